@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Sets up, builds a release build and starts the planner, or the program named
+# as the first argument (Vozuruz, Pictavo, Proposal, Solidor, Glyphor).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+verdigo_install_packages
+verdigo_ccache_env
+
+BUILD="$VERDIGO_ROOT/build/release"
+cmake -S "$VERDIGO_ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$BUILD" -j "$(verdigo_jobs)"
+
+program="Vozuruz"
+case "${1:-}" in
+    Vozuruz|Pictavo|Proposal|Solidor|Glyphor) program="$1"; shift ;;
+esac
+
+exe="$BUILD/bin/$program"
+if [ ! -x "$exe" ]; then
+    echo "$program is not built yet: the programs of the suite do not exist so far."
+    echo "Built so far: the libraries in $BUILD/lib."
+    exit 1
+fi
+exec "$exe" "$@"

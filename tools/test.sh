@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Sets up, builds a debug build with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs every test. Tests labelled "gui" run under a virtual X server.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+verdigo_install_packages
+verdigo_ensure_locale
+verdigo_ccache_env
+
+BUILD="$VERDIGO_ROOT/build/test"
+cmake -S "$VERDIGO_ROOT" -B "$BUILD" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_SANITIZE=ON >/dev/null
+cmake --build "$BUILD" -j "$(verdigo_jobs)"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export VERDIGO_TEST_ROOT="$VERDIGO_ROOT"
+
+for hook in "$VERDIGO_ROOT"/tools/test.d/*.sh; do
+    [ -e "$hook" ] || continue
+    # shellcheck disable=SC1090
+    source "$hook"
+done
+
+cd "$BUILD"
+status=0
+ctest --output-on-failure -j "$(verdigo_jobs)" -LE gui --timeout 600 || status=$?
+if ctest -N -L gui | grep -q 'Total Tests: [1-9]'; then
+    xvfb-run -a ctest --output-on-failure -L gui --timeout 600 || status=$?
+fi
+exit $status
