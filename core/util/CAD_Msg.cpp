@@ -1,0 +1,526 @@
+#include "CAD_Msg.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "CAD_Str.h"
+#include "KtAppContext.h"
+#include "KtMsgOutput.h"
+#include "Lexifile.h"
+#include "platform/PfMessage.h"
+#include "platform/PfSettings.h"
+#include "platform/PfTextCodec.h"
+
+namespace {
+
+constexpr size_t kMaxTextChars = 1024;
+constexpr size_t kMaxLoadedChars = 256;
+
+// Message ids of the string library used here.
+constexpr unsigned kIdAbortMacro = 9064;        // "Do you want to abort this macro?"
+constexpr unsigned kIdMissingErrorText = 9217;  // "Can't load error string resource (%u)."
+constexpr unsigned kIdMissingText = 9232;       // "Can't load string resource (%u)."
+constexpr unsigned kIdStatusOk = 9253;          // "Error status is OK."
+constexpr unsigned kIdOutOfMemory = 9257;
+constexpr unsigned kIdUnknownError = 9294;      // "Unknown Error Message...report ASAP"
+constexpr unsigned kIdBadStringPointer = 8743;  // "String pointer is bad."
+constexpr unsigned kIdProduct = 30766, kIdVersion = 30767;
+// The drawing core's own ids of the macro-echo prefixes, 19350 + kind.
+constexpr unsigned kIdKindPrefix = 19350;
+
+constexpr int kCommandInModalDialog = 30;
+
+// Used when even the text that says a text is missing cannot be loaded.
+constexpr const char* kMissingErrorFallback = "Can't load error string resource (%u).";
+
+KtStatus g_lastStatus = 0;
+std::vector<uint32_t> g_masked;
+
+class DefaultOutput : public KtMsgOutput {
+public:
+    int MessageBox(const KtMsgBoxRequest& r) override
+    {
+        PfMessageRequest m;
+        m.text = r.text;
+        m.caption = r.caption;
+        m.kind = r.icon == KtMsgIcon::Stop ? PfMessageKind::Error
+            : r.icon == KtMsgIcon::Exclamation ? PfMessageKind::Warning
+                                               : PfMessageKind::Information;
+        m.yesNo = r.buttons == KtMsgButtons_YesNo || r.buttons == KtMsgButtons_YesNoCancel;
+        switch (PfMessageBox(m)) {
+        case PfMessageAnswer::Cancel: return KT_IDCANCEL;
+        case PfMessageAnswer::Yes: return KT_IDYES;
+        case PfMessageAnswer::No: return KT_IDNO;
+        case PfMessageAnswer::Ok: break;
+        }
+        return KT_IDOK;
+    }
+    bool DoNotShowAgain(const std::string& text, const std::string& caption) override
+    {
+        PfMessageRequest m;
+        m.text = text;
+        m.caption = caption;
+        m.kind = PfMessageKind::Warning;
+        PfMessageBox(m);
+        return false;
+    }
+};
+
+KtMsgOutput* g_output = nullptr;
+
+KtMsgOutput& output()
+{
+    static DefaultOutput fallback;
+    return g_output ? *g_output : fallback;
+}
+
+void cutToChars(std::string& text, size_t chars)
+{
+    text.resize(PfTextCodec::CharsToBytes(text, chars));
+}
+
+// The text of id: the application's loader first, then the string table of
+// module itself. False when neither has a text.
+bool loadText(PfInstance module, unsigned id, size_t maxChars, std::string& text)
+{
+    char buffer[4096];
+    int n = 0;
+    if (KtAppContext* app = KtGetAppContext())
+        n = app->LoadStringA(id, buffer, sizeof buffer, module);
+    if (n <= 0)
+        n = Kt_LoadString(module, id, buffer, sizeof buffer);
+    if (n <= 0)
+        return false;
+    text.assign(buffer, size_t(std::min<int>(n, int(sizeof buffer) - 1)));
+    cutToChars(text, maxChars);
+    return true;
+}
+
+std::string title()
+{
+    if (KtAppContext* app = KtGetAppContext())
+        return app->Title();
+    return Kt_LoadString(nullptr, kIdProduct);
+}
+
+std::string defaultProgramKey()
+{
+    return "Software\\Halvern\\" + Kt_LoadString(nullptr, kIdProduct) + "\\" + Kt_LoadString(nullptr, kIdVersion);
+}
+
+// Only conversions that read the arguments they name: no %n, nothing unknown,
+// no dangling '%'. A text that fails is shown as it is instead of formatted.
+bool isSafeFormat(std::string_view f)
+{
+    const size_t n = f.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (f[i] != '%')
+            continue;
+        if (++i == n)
+            return false;
+        if (f[i] == '%')
+            continue;
+        while (i < n && std::strchr("-+ #0'", f[i]) && f[i])
+            ++i;
+        auto skipCount = [&] { // width or precision: '*' or digits
+            if (i < n && f[i] == '*')
+                ++i;
+            else
+                while (i < n && f[i] >= '0' && f[i] <= '9')
+                    ++i;
+        };
+        skipCount();
+        if (i < n && f[i] == '.') {
+            ++i;
+            skipCount();
+        }
+        while (i < n && f[i] && std::strchr("hlLqjzt", f[i]))
+            ++i;
+        if (i == n || !f[i] || !std::strchr("diouxXeEfFgGaAcsp", f[i]))
+            return false;
+    }
+    return true;
+}
+
+std::string formatV(const char* format, va_list args)
+{
+    if (!format)
+        return std::string();
+    if (!isSafeFormat(format)) {
+        std::string text = format;
+        cutToChars(text, kMaxTextChars);
+        return text;
+    }
+    // 1024 characters take at most 4096 bytes; anything longer is cut below.
+    char buffer[4 * kMaxTextChars + 4];
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(buffer, sizeof buffer, format, copy);
+    va_end(copy);
+    if (n < 0)
+        return format;
+    std::string text(buffer, std::min(size_t(n), sizeof buffer - 1));
+    cutToChars(text, kMaxTextChars);
+    return text;
+}
+
+// The text of the id forms (0 format, -1 literal, else a message id). False
+// when a message id has no text.
+bool buildText(int id, va_list args, std::string& text)
+{
+    if (id == CADMSG_ID_FORMAT) {
+        const char* format = va_arg(args, const char*);
+        text = formatV(format, args);
+        return true;
+    }
+    if (id == CADMSG_ID_LITERAL) {
+        const char* literal = va_arg(args, const char*);
+        text = literal ? literal : "";
+        cutToChars(text, kMaxTextChars);
+        return true;
+    }
+    std::string format;
+    if (!loadText(nullptr, unsigned(id), kMaxLoadedChars, format))
+        return false;
+    text = formatV(format.c_str(), args);
+    return true;
+}
+
+std::string formatOne(const char* format, unsigned value)
+{
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+// A message whose text is missing: says so in an owner-less stop box with
+// OK and Cancel, and answers that box.
+int showMissing(unsigned id)
+{
+    std::string format;
+    if (!loadText(nullptr, kIdMissingErrorText, kMaxLoadedChars, format) || !isSafeFormat(format))
+        format = kMissingErrorFallback;
+    KtMsgBoxRequest r;
+    r.text = formatOne(format.c_str(), id);
+    r.caption = title();
+    r.buttons = KtMsgButtons_OkCancel;
+    r.icon = KtMsgIcon::Stop;
+    r.ownerless = true;
+    return output().MessageBox(r);
+}
+
+KtMsgIcon iconOf(uint32_t kind)
+{
+    switch (kind) {
+    case KtMsgKind_Warning:
+    case KtMsgKind_Question: return KtMsgIcon::Exclamation;
+    case KtMsgKind_Error:
+    case KtMsgKind_Fatal: return KtMsgIcon::Stop;
+    default: return KtMsgIcon::None;
+    }
+}
+
+std::string kindPrefix(uint32_t kind)
+{
+    std::string prefix;
+    if (!loadText(Kt2_Module(), kIdKindPrefix + kind, kMaxLoadedChars, prefix))
+        loadText(nullptr, kIdKindPrefix + kind, kMaxLoadedChars, prefix);
+    return prefix;
+}
+
+int show(uint32_t flags, const std::string& text, bool& ticked)
+{
+    KtMsgOutput& out = output();
+    const uint32_t kind = KtStatusKind(flags);
+    if (flags & CADMSG_BEEP)
+        out.PlaySound("WarningBeep");
+    if (kind == KtMsgKind_Print || kind == KtMsgKind_Debug) {
+        if (out.HasMacroOutput())
+            out.MacroOutput(kind == KtMsgKind_Debug ? text + "\n" : text);
+        return KT_IDOK;
+    }
+    if (flags & CADMSG_MACRO) {
+        const std::string prefix = kindPrefix(kind);
+        if (out.HasMacroOutput())
+            out.MacroOutput(prefix + text + "\n");
+    }
+    if (kind == KtMsgKind_Clear) {
+        if (out.HasStatusPane())
+            out.ClearStatusText();
+        return KT_IDOK;
+    }
+    if (kind == KtMsgKind_Info && out.HasStatusPane())
+        out.SetStatusText(text);
+    if (flags & CADMSG_BOX) {
+        int result = KT_IDOK;
+        if (flags & CADMSG_MASKABLE) {
+            ticked = out.DoNotShowAgain(text, title());
+        } else {
+            KtMsgBoxRequest r;
+            r.text = text;
+            r.caption = title();
+            r.buttons = flags & CADMSG_BUTTONS;
+            r.icon = iconOf(kind);
+            result = out.MessageBox(r);
+        }
+        KtAppContext* app = KtGetAppContext();
+        if (app && app->ActiveCommandId() == kCommandInModalDialog)
+            out.RestoreFocus();
+        return result;
+    }
+    if (kind == KtMsgKind_Warning && out.HasStatusPane()) {
+        out.SetStatusText(text);
+        CAD_MsgDispatchText(CADMSG_BEEP, "");
+    }
+    return KT_IDOK;
+}
+
+// Steps after the text is built: the abort-macro question, showing, and
+// remembering a ticked do-not-show-again box. maskId is the message the user
+// masks: the dispatched id, or for a literal text the id its status carries,
+// so that masking is kept also for texts formatted by the caller.
+int deliver(uint32_t flags, uint32_t maskId, std::string text)
+{
+    if (KtStatusKind(flags) == KtMsgKind_AbortMacro) {
+        std::string question;
+        loadText(nullptr, kIdAbortMacro, kMaxLoadedChars, question);
+        text += "\n" + question;
+        flags = (flags & ~CADMSG_KIND) | (KtMsgKind_Question << 8);
+    }
+    bool ticked = false;
+    const int result = show(flags, text, ticked);
+    if ((flags & CADMSG_MASKABLE) && ticked && maskId != 0)
+        CAD_MsgAddMasked(maskId);
+    return result;
+}
+
+bool skippedAsMasked(uint32_t flags, uint32_t maskId)
+{
+    return (flags & CADMSG_MASKABLE) && maskId != 0 && CAD_MsgIsMasked(maskId);
+}
+
+int dispatchV(unsigned flagWord, int id, va_list args)
+{
+    const uint32_t flags = KtStatusFlags(flagWord);
+    const uint32_t maskId = id > 0 ? uint32_t(id) : flagWord >> 16;
+    std::string text;
+    if (KtStatusKind(flags) != KtMsgKind_Clear) {
+        if (skippedAsMasked(flags, maskId))
+            return KT_IDOK;
+        if (!buildText(id, args, text))
+            return showMissing(unsigned(id));
+    }
+    return deliver(flags, maskId, std::move(text));
+}
+
+PfSettings& settings()
+{
+    KtAppContext* app = KtGetAppContext();
+    return app ? app->Settings() : PfSettings::Instance();
+}
+
+std::string maskedKey()
+{
+    KtAppContext* app = KtGetAppContext();
+    return (app ? app->ProgramKey() : defaultProgramKey()) + "\\Preferences";
+}
+
+constexpr const char* kMaskedValue = "MaskedMessages";
+
+void saveMasked()
+{
+    if (g_masked.empty()) {
+        settings().DeleteValue(maskedKey(), kMaskedValue);
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    bytes.reserve(g_masked.size() * 4);
+    for (uint32_t id : g_masked)
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(uint8_t(id >> shift));
+    settings().SetBinary(maskedKey(), kMaskedValue, bytes.data(), bytes.size());
+}
+
+} // namespace
+
+KtMsgOutput* CAD_MsgSetOutput(KtMsgOutput* out)
+{
+    return std::exchange(g_output, out);
+}
+
+int CAD_MsgDispatch(unsigned flags, int id, ...)
+{
+    va_list args;
+    va_start(args, id);
+    const int result = dispatchV(flags, id, args);
+    va_end(args);
+    return result;
+}
+
+int CAD_MsgDispatchFormat(unsigned flags, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const uint32_t f = KtStatusFlags(flags);
+    const uint32_t maskId = flags >> 16;
+    int result = KT_IDOK;
+    if (KtStatusKind(f) == KtMsgKind_Clear)
+        result = deliver(f, maskId, std::string());
+    else if (!skippedAsMasked(f, maskId))
+        result = deliver(f, maskId, formatV(format, args));
+    va_end(args);
+    return result;
+}
+
+int CAD_MsgDispatchText(unsigned flags, const char* text)
+{
+    return CAD_MsgDispatch(flags, CADMSG_ID_LITERAL, text);
+}
+
+bool CAD_MsgIsErr(uint32_t mask, KtStatus status)
+{
+    g_lastStatus = status;
+    if (status == KT_STATUS_OK || (status & mask) == 0)
+        return false;
+    if (status & CADMSG_SHOWN)
+        return true;
+    const uint32_t id = CAD_MsgStatusId(status);
+    std::string text;
+    if (!loadText(nullptr, id, kMaxLoadedChars, text))
+        CAD_MsgDispatch(status, int(kIdUnknownError));
+    else if (text.find('%') != std::string::npos)
+        CAD_MsgDispatch(status, CADMSG_ID_LITERAL, text.c_str()); // no arguments to format with
+    else
+        CAD_MsgDispatch(status, int(id));
+    return true;
+}
+
+KtStatus CAD_MsgGetLastErr()
+{
+    return g_lastStatus;
+}
+
+uint32_t CAD_MsgStatusId(KtStatus status)
+{
+    return status == KT_STATUS_OK ? kIdStatusOk : status >> 16;
+}
+
+KtStatus CAD_MsgLoadString(PfInstance module, unsigned id, char* buffer, size_t size)
+{
+    if (!buffer || size == 0)
+        return KtStatusMake(kIdBadStringPointer, 0x9820);
+    const unsigned bounded = unsigned(std::min<size_t>(size, UINT_MAX));
+    if (KtAppContext* app = KtGetAppContext())
+        if (app->LoadStringA(id, buffer, bounded, module) > 0)
+            return KT_STATUS_OK;
+    if (Kt_LoadString(module, id, buffer, bounded) > 0)
+        return KT_STATUS_OK;
+    buffer[0] = '\0';
+    return CAD_MsgReport(0x9820, int(kIdMissingText), id);
+}
+
+KtStatus CAD_MsgReport(KtStatus status, int id, ...)
+{
+    va_list args;
+    va_start(args, id);
+    std::string text;
+    const bool built = buildText(id, args, text);
+    va_end(args);
+    if (!built) {
+        showMissing(unsigned(id));
+        return status | CADMSG_SHOWN;
+    }
+    const uint32_t flags = KtStatusFlags(status);
+    const uint32_t maskId = id > 0 ? uint32_t(id) : status >> 16;
+    if (KtStatusKind(flags) == KtMsgKind_Clear)
+        text.clear();
+    else if (skippedAsMasked(flags, maskId))
+        return status | CADMSG_SHOWN;
+    deliver(flags, maskId, std::move(text));
+    return status | CADMSG_SHOWN;
+}
+
+KtStatus CAD_MsgFormat(char* buffer, size_t size, PfInstance module, unsigned id, ...)
+{
+    if (!buffer || size == 0)
+        return KtStatusMake(kIdBadStringPointer, 0x9820);
+    char format[4096];
+    const KtStatus loaded = CAD_MsgLoadString(module, id, format, sizeof format);
+    if (loaded != KT_STATUS_OK) {
+        buffer[0] = '\0';
+        return loaded;
+    }
+    std::string cut = format;
+    cutToChars(cut, kMaxLoadedChars);
+    va_list args;
+    va_start(args, id);
+    const std::string text = formatV(cut.c_str(), args);
+    va_end(args);
+    CAD_StrCopy(buffer, text.c_str(), size);
+    return KT_STATUS_OK;
+}
+
+KtStatus CAD_MsgAppendString(PfInstance module, unsigned id, char* buffer, size_t size)
+{
+    char text[4096];
+    const KtStatus loaded = CAD_MsgLoadString(module, id, text, sizeof text);
+    if (loaded != KT_STATUS_OK)
+        return loaded;
+    return CAD_StrCat(buffer, text, size);
+}
+
+KtStatus CAD_MsgOutOfMemory()
+{
+    KtMsgBoxRequest r;
+    if (!loadText(nullptr, kIdOutOfMemory, kMaxLoadedChars, r.text))
+        r.text = "There is insufficient memory. Close extra windows and save your work.";
+    r.caption = title();
+    r.buttons = KtMsgButtons_Ok;
+    r.icon = KtMsgIcon::Stop;
+    r.systemModal = true;
+    output().MessageBox(r);
+    return KtStatusMake(kIdOutOfMemory, 0x9970);
+}
+
+int CAD_MsgLoadMasked()
+{
+    g_masked.clear();
+    auto bytes = settings().GetBinary(PfSettingsRoot::CurrentUser, maskedKey(), kMaskedValue);
+    if (!bytes)
+        return 0;
+    const size_t count = bytes->size() / 4;
+    g_masked.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = bytes->data() + 4 * i;
+        g_masked.push_back(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    }
+    return int(count);
+}
+
+bool CAD_MsgIsMasked(uint32_t id)
+{
+    return std::find(g_masked.begin(), g_masked.end(), id) != g_masked.end();
+}
+
+void CAD_MsgAddMasked(uint32_t id)
+{
+    if (CAD_MsgIsMasked(id))
+        return;
+    g_masked.push_back(id);
+    saveMasked(); // a failed save still keeps the list in memory
+}
+
+void CAD_MsgTraceWindowMessage(unsigned message)
+{
+    if (!KtGetAppContext())
+        return;
+    char name[32];
+    CAD_MsgWindowMessageName(message, name, sizeof name);
+}

@@ -1,0 +1,101 @@
+#pragma once
+// String and character functions of the C-callable layer. Texts are
+// NUL-terminated UTF-8 in caller buffers whose size counts bytes including the
+// terminator; nothing is ever written beyond size bytes, and a text that is cut
+// is cut before a whole UTF-8 character, never inside one. Wide texts are
+// UTF-16 (char16_t), terminated, their counts in 16-bit units.
+//
+// Character arguments are code points; a negative value (a plain char above
+// 127 passed through a signed char) counts as its byte value.
+#include <cstddef>
+#include <cstdint>
+
+#include "KtStatus.h"
+
+// Copy and append.
+size_t CAD_StrLength(const char* text); // 0 for null
+// A null or zero-size destination gives the status of message 9096; a null
+// source copies the empty text. A source that does not fit is cut (OK).
+KtStatus CAD_StrCopy(char* dst, const char* src, size_t size);
+// A null destination gives 9095; a destination that is not terminated within
+// size bytes gives 9108; one exactly size - 1 long gives OK and is unchanged.
+KtStatus CAD_StrCat(char* dst, const char* src, size_t size);
+// Appends one character when it and the terminator fit; statuses as CAD_StrCat.
+KtStatus CAD_StrAppendChar(char* text, int32_t character, size_t size);
+// At most count - 1 units, never half a surrogate pair; a null destination 9096.
+KtStatus CAD_StrWideCopy(char16_t* dst, const char16_t* src, size_t count);
+
+// Comparison tests (low 4 bits of flags) and case flags.
+inline constexpr unsigned CAD_STRCMP_EQ = 1, CAD_STRCMP_NE = 2, CAD_STRCMP_LT = 3, CAD_STRCMP_LE = 4,
+                          CAD_STRCMP_GT = 5, CAD_STRCMP_GE = 6;
+inline constexpr unsigned CAD_STRCMP_CASE = 0x100;       // case-sensitive
+inline constexpr unsigned CAD_STRCMP_MACROCASE = 0x800;  // case as the setting MacroCaseSensitive
+inline constexpr unsigned CAD_STRCMP_DATACASE = 0x1000;  // case as the setting DataCaseSensitive
+// Setting ids of those two.
+inline constexpr int KT_SETTING_MACRO_CASE_SENSITIVE = 78;
+inline constexpr int KT_SETTING_DATA_CASE_SENSITIVE = 81;
+
+// False when either text is null or the test is unknown. Texts compare by
+// letters first, ignoring case, and then (when case-sensitive) lower case
+// before upper case, as a dictionary orders words.
+bool CAD_StrCompare(const char* first, unsigned flags, const char* second);
+bool CAD_StrWideCompare(const char16_t* first, unsigned flags, const char16_t* second);
+
+// Search and split.
+// First byte position of byte at or after start; false when absent or start
+// lies beyond the text.
+bool CAD_StrFindChar(const char* text, int byte, size_t start, size_t* position);
+// First and last occurrence of a character, stepping by whole characters.
+const char* CAD_StrFindCharMB(const char* text, int32_t character);
+const char* CAD_StrFindLastChar(const char* text, int32_t character);
+// Ends the text at every occurrence of the character; returns the terminator of
+// the whole.
+char* CAD_StrSplitAt(char* text, int32_t character);
+// One comma-separated field at position (see the source for the rules); the
+// position after the field, or 0 when the default was copied.
+size_t CAD_StrGetCsvField(const char* line, size_t position, const char* deflt, char* field, size_t size);
+// Copies the first line of text into line; returns where the next line starts,
+// or null when the text was used up.
+const char* CAD_StrNextLine(const char* text, char* line, size_t size);
+
+// Line ends and blanks.
+bool CAD_StrLfToCrLf(char* text, size_t size);
+bool CAD_StrExpandNewlines(char* text, size_t size);
+void CAD_StrCrLfToLf(char* text);
+void CAD_StrTrimRight(char* text);
+inline constexpr unsigned CAD_STRTRIM_LEFT = 1, CAD_STRTRIM_RIGHT = 2;
+void CAD_StrTrim(char* text, unsigned flags);
+
+// Escapes.
+// Control characters as \t \n \f \r or \xHH; returns bytes used with the terminator.
+size_t CAD_StrEscape(const char* src, char* dst, size_t size);
+// The reverse (\b \f \n \r \t, \xHH, \ddd decimal, \c any other c). The result
+// is never longer than the source, so dst needs CAD_StrLength(src) + 1 bytes
+// (dst may be src). Returns the source length.
+size_t CAD_StrUnescape(const char* src, char* dst);
+// Doubles every '&' (menu and control labels); returns bytes written.
+size_t CAD_StrEscapeAmpersand(const char* src, char* dst, size_t size);
+
+// Keeps letters and, after the first kept character, digits, lower-cased;
+// returns the bytes of the result (0: empty).
+size_t CAD_StrNormalizeName(const char* text, char* result, size_t size);
+
+// Characters (code points of 128 and above count as letters).
+bool CAD_IsExponentChar(int32_t c);
+bool CAD_StrIsSpace(int32_t c);
+bool CAD_IsLetter(int32_t c);
+bool CAD_IsLetterOrDigit(int32_t c);
+bool CAD_IsDigit(int32_t c);
+bool CAD_IsIdentChar(int32_t c);
+// Lower case of a code point below 256 (Latin-1); others unchanged.
+int32_t CAD_CharLower(int32_t c);
+// Lower-cases count units, or up to the terminator for count -1.
+void CAD_StrWideLower(char16_t* text, int count);
+
+// Conversions between UTF-16 and UTF-8; the result is terminated, cut before a
+// whole character when it does not fit, and its length returned.
+size_t CAD_StrFromWide(const char16_t* wide, char* text, size_t size);
+size_t CAD_StrToWide(const char* text, char16_t* wide, size_t count);
+size_t CAD_StrWideLength(const char16_t* wide);
+// The Windows code page of a font character set (as stored in drawings).
+int CAD_StrCharsetCodePage(int charset);

@@ -1,0 +1,44 @@
+#pragma once
+// What the C-callable layer needs of the application object: texts by id,
+// the caption of boxes, settings, the active command and the current drawing.
+// The application installs its implementation once it exists; until then (and
+// in tests without one) the layer works on its own: texts come from the
+// string library, settings from the process-wide store, and there is no
+// active command and no drawing.
+#include <string>
+
+#include "platform/PfStringTable.h"
+
+class PfSettings;
+
+class KtAppContext {
+public:
+    virtual ~KtAppContext() = default;
+
+    // The application's overridable string loader: the text of id (from the
+    // application's own texts first, then from module; null module: the
+    // string library) into buffer, cut to size - 1 bytes at a character
+    // boundary. Returns the bytes copied, 0 when the id has no text.
+    virtual int LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance module) = 0;
+    // The application's title, the caption of its message boxes.
+    virtual std::string Title() = 0;
+    // The program's current-user key, "Software\Halvern\<product>\<version>".
+    virtual std::string ProgramKey() = 0;
+    virtual PfSettings& Settings() = 0;
+    // Command id of the active command; 0 when there is none.
+    virtual int ActiveCommandId() { return 0; }
+    // A boolean program setting by id; fallback when the store has none.
+    virtual bool GetBoolSetting(int /*settingId*/, bool fallback) { return fallback; }
+
+    // The current drawing's comparison tolerance and scale; false when no
+    // drawing is current.
+    virtual bool GetDrawingTolerance(double& /*tolerance*/, double& /*drawingScale*/) { return false; }
+    virtual void SetDrawingTolerance(double /*tolerance*/) {}
+};
+
+// Installs the application's context (null: none) and returns the previous one.
+KtAppContext* KtSetAppContext(KtAppContext* context);
+KtAppContext* KtGetAppContext();
+
+// The drawing core's own string table (message prefixes and other texts of the core).
+PfInstance Kt2_Module();

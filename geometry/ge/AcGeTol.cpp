@@ -1,0 +1,3 @@
+#include "ge/AcGeTol.h"
+
+constinit AcGeTol AcGeContext::gTol{};

@@ -1,0 +1,45 @@
+#pragma once
+// The tolerance of the platform geometry layer: how close two points or two
+// directions must be to count as equal.
+
+// The two defaults, chosen once for the whole suite.
+//
+// Point tolerance 1e-10 inch: coordinates are drawing lengths in inches, and
+// drawings reach a few miles (about 1e5 inches), where a double still resolves
+// better than 1e-11. Every fixed threshold the drawing core uses sits well above
+// this value, so whatever the point tests call equal is also treated as one
+// point by them: the fixed 1e-6 of point ==, box emptiness and the arc
+// thresholds; the 1.5e-9 per coordinate under which the polygon clipper merges
+// points; the 6e-5 (a squared 3.6e-9) within which segment ends are snapped;
+// and the doubled area 3e-8 below which a loop is degenerate (a loop whose
+// points all lie within 1e-10 of a line spans far less than that). The on-edge
+// tolerances derived from the point tolerance (a half, an eighth) stay above
+// the rounding noise of coordinates up to 1e4 inches.
+//
+// Vector tolerance 1e-12: directions are compared as unit vectors (the sine of
+// the angle between them, the difference of lengths), where rounding of
+// normalised doubles is about 1e-16; 1e-12 accepts that noise and nothing
+// that a user could draw on purpose.
+inline constexpr double kAcGeDefaultEqualPoint = 1e-10;
+inline constexpr double kAcGeDefaultEqualVector = 1e-12;
+
+class AcGeTol {
+public:
+    constexpr AcGeTol() = default;
+    constexpr AcGeTol(double equalPoint, double equalVector)
+        : m_equalPoint(equalPoint), m_equalVector(equalVector) {}
+
+    constexpr double equalPoint() const { return m_equalPoint; }
+    constexpr double equalVector() const { return m_equalVector; }
+    void setEqualPoint(double value) { m_equalPoint = value; }
+    void setEqualVector(double value) { m_equalVector = value; }
+
+private:
+    double m_equalPoint = kAcGeDefaultEqualPoint;
+    double m_equalVector = kAcGeDefaultEqualVector;
+};
+
+// The tolerance the layer uses where a caller passes none.
+struct AcGeContext {
+    static AcGeTol gTol;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// Circles and ellipses as one shape for the curve layer (internal):
+// P(t) = c + cos t * u + sin t * v with u perpendicular to v, over [t0, t1].
+// Intersections of lines and conics are computed here for every curve class.
+#include <vector>
+
+#include "ge/AcGePoint.h"
+
+namespace ge_detail {
+
+struct Conic {
+    AcGePoint3d c;
+    AcGeVector3d u{1.0, 0.0, 0.0};
+    AcGeVector3d v{0.0, 1.0, 0.0};
+    double t0 = 0.0;
+    double t1 = 6.283185307179586;
+
+    AcGePoint3d at(double t) const;
+    bool isFull() const;
+    bool isDegenerate() const;
+    // The parameter of the direction of p from the centre (projected into the
+    // plane), brought into [t0, t0 + 2pi).
+    double directionParam(const AcGePoint3d& p) const;
+    // Whether t (any turn) lies in [t0, t1] widened by slack.
+    bool containsParam(double t, double slack) const;
+    // A first-order distance from p to the whole conic, exact on the curve's
+    // plane as p approaches it.
+    double approxDistance(const AcGePoint3d& p) const;
+};
+
+struct Line {
+    AcGePoint3d p;
+    AcGeVector3d d;
+    bool bounded = false; // parameters 0..1 only
+};
+
+// Intersection points, each within tol of both curves and on both extents.
+void intersectLines(const Line& a, const Line& b, double tol, std::vector<AcGePoint3d>& out);
+void intersectLineConic(const Line& l, const Conic& c, double tol, std::vector<AcGePoint3d>& out);
+void intersectConics(const Conic& a, const Conic& b, double tol, std::vector<AcGePoint3d>& out);
+
+// Appends p unless a point within tol is already there.
+void addUnique(std::vector<AcGePoint3d>& out, const AcGePoint3d& p, double tol);
+
+} // namespace ge_detail

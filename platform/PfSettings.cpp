@@ -1,0 +1,885 @@
+#include "platform/PfSettings.h"
+
+#include "platform/PfMessage.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace {
+
+constexpr const char* kOtherFile = "Other.settings";
+constexpr const char* kExtension = ".settings";
+constexpr const char* kFileHeader = "# Verdigo settings\n";
+// Far above anything the suite writes; a bigger file is treated as damaged
+// rather than read into memory.
+constexpr off_t kMaxFileBytes = 64 * 1024 * 1024;
+constexpr int kMaxDamagedCopies = 100;
+
+char foldChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+std::string fold(std::string_view s)
+{
+    std::string r(s);
+    for (char& c : r)
+        c = foldChar(c);
+    return r;
+}
+
+bool equalFolded(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (foldChar(a[i]) != foldChar(b[i]))
+            return false;
+    return true;
+}
+
+// Key path components; repeated, leading and trailing separators are dropped.
+std::vector<std::string> splitKey(std::string_view key)
+{
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i < key.size()) {
+        size_t j = key.find('\\', i);
+        if (j == std::string_view::npos)
+            j = key.size();
+        if (j > i)
+            parts.emplace_back(key.substr(i, j - i));
+        i = j + 1;
+    }
+    return parts;
+}
+
+std::string joinKey(const std::vector<std::string>& parts)
+{
+    std::string r;
+    for (const std::string& p : parts) {
+        if (!r.empty())
+            r += '\\';
+        r += p;
+    }
+    return r;
+}
+
+const char kHex[] = "0123456789abcdef";
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string escape(std::string_view s, std::string_view extra)
+{
+    std::string r;
+    r.reserve(s.size());
+    for (char c : s) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || c == '%' || extra.find(c) != std::string_view::npos) {
+            r += '%';
+            r += kHex[u >> 4];
+            r += kHex[u & 15];
+        } else {
+            r += c;
+        }
+    }
+    return r;
+}
+
+bool unescape(std::string_view s, std::string& out)
+{
+    out.clear();
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '%') {
+            out += s[i];
+            continue;
+        }
+        if (i + 2 >= s.size())
+            return false;
+        int hi = hexValue(s[i + 1]), lo = hexValue(s[i + 2]);
+        if (hi < 0 || lo < 0)
+            return false;
+        out += char(hi * 16 + lo);
+        i += 2;
+    }
+    return true;
+}
+
+struct Value {
+    std::string name;
+    PfSettingType type = PfSettingType::None;
+    std::string text;
+    uint32_t number = 0;
+    std::vector<uint8_t> data;
+};
+
+struct Key {
+    std::string path; // as first spelled
+    std::vector<Value> values;
+
+    Value* Find(std::string_view name)
+    {
+        for (Value& v : values)
+            if (equalFolded(v.name, name))
+                return &v;
+        return nullptr;
+    }
+};
+
+// One file's keys by folded path.
+using Document = std::map<std::string, Key>;
+
+struct Op {
+    enum class Kind { CreateKey, SetValue, DeleteValue, DeleteKey } kind;
+    std::string key; // normalised path
+    Value value;     // SetValue: the value; DeleteValue: its name
+};
+
+void applyOp(Document& doc, const Op& op)
+{
+    const std::string folded = fold(op.key);
+    switch (op.kind) {
+    case Op::Kind::CreateKey:
+        doc.try_emplace(folded, Key{op.key, {}});
+        break;
+    case Op::Kind::SetValue: {
+        Key& k = doc.try_emplace(folded, Key{op.key, {}}).first->second;
+        if (Value* v = k.Find(op.value.name)) {
+            std::string name = v->name;
+            *v = op.value;
+            v->name = name;
+        } else {
+            k.values.push_back(op.value);
+        }
+        break;
+    }
+    case Op::Kind::DeleteValue: {
+        auto it = doc.find(folded);
+        if (it == doc.end())
+            break;
+        auto& vals = it->second.values;
+        vals.erase(std::remove_if(vals.begin(), vals.end(),
+                       [&](const Value& v) { return equalFolded(v.name, op.value.name); }),
+            vals.end());
+        break;
+    }
+    case Op::Kind::DeleteKey: {
+        const std::string prefix = folded + '\\';
+        for (auto it = doc.begin(); it != doc.end();) {
+            if (it->first == folded || it->first.compare(0, prefix.size(), prefix) == 0)
+                it = doc.erase(it);
+            else
+                ++it;
+        }
+        break;
+    }
+    }
+}
+
+bool parseValue(std::string_view line, Value& v)
+{
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return false;
+    if (!unescape(line.substr(0, eq), v.name))
+        return false;
+    std::string_view rest = line.substr(eq + 1);
+    size_t colon = rest.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    std::string_view type = rest.substr(0, colon);
+    std::string_view payload = rest.substr(colon + 1);
+    if (type == "string") {
+        v.type = PfSettingType::String;
+        return unescape(payload, v.text);
+    }
+    if (type == "number") {
+        if (payload.empty() || payload.size() > 10)
+            return false;
+        uint64_t n = 0;
+        for (char c : payload) {
+            if (c < '0' || c > '9')
+                return false;
+            n = n * 10 + uint64_t(c - '0');
+        }
+        if (n > 0xFFFFFFFFu)
+            return false;
+        v.type = PfSettingType::Number;
+        v.number = uint32_t(n);
+        return true;
+    }
+    if (type == "binary") {
+        if (payload.size() % 2 != 0)
+            return false;
+        v.type = PfSettingType::Binary;
+        v.data.reserve(payload.size() / 2);
+        for (size_t i = 0; i < payload.size(); i += 2) {
+            int hi = hexValue(payload[i]), lo = hexValue(payload[i + 1]);
+            if (hi < 0 || lo < 0)
+                return false;
+            v.data.push_back(uint8_t(hi * 16 + lo));
+        }
+        return true;
+    }
+    return false;
+}
+
+bool parseDocument(std::string_view text, Document& doc)
+{
+    doc.clear();
+    Key* current = nullptr;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line.find('\0') != std::string_view::npos)
+            return false;
+        if (line[0] == '[') {
+            if (line.back() != ']')
+                return false;
+            std::vector<std::string> parts;
+            for (const std::string& raw : splitKey(line.substr(1, line.size() - 2))) {
+                std::string part;
+                if (!unescape(raw, part) || part.find('\\') != std::string::npos)
+                    return false;
+                parts.push_back(std::move(part));
+            }
+            if (parts.empty())
+                return false;
+            std::string path = joinKey(parts);
+            current = &doc.try_emplace(fold(path), Key{path, {}}).first->second;
+            continue;
+        }
+        if (!current)
+            return false;
+        Value v;
+        if (!parseValue(line, v))
+            return false;
+        if (Value* old = current->Find(v.name))
+            *old = std::move(v);
+        else
+            current->values.push_back(std::move(v));
+    }
+    return true;
+}
+
+std::string formatDocument(const Document& doc)
+{
+    std::string out = kFileHeader;
+    for (const auto& [folded, key] : doc) {
+        out += '[';
+        std::vector<std::string> parts = splitKey(key.path);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (i)
+                out += '\\';
+            out += escape(parts[i], "[]");
+        }
+        out += "]\n";
+        for (const Value& v : key.values) {
+            out += escape(v.name, "=[#;");
+            switch (v.type) {
+            case PfSettingType::String:
+                out += "=string:";
+                out += escape(v.text, "");
+                break;
+            case PfSettingType::Number:
+                out += "=number:";
+                out += std::to_string(v.number);
+                break;
+            case PfSettingType::Binary:
+                out += "=binary:";
+                for (uint8_t b : v.data) {
+                    out += kHex[b >> 4];
+                    out += kHex[b & 15];
+                }
+                break;
+            case PfSettingType::None:
+                break;
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+// The file name of a key path inside its folder.
+std::string fileNameOf(const std::vector<std::string>& parts)
+{
+    if (parts.size() < 3 || !equalFolded(parts[0], "Software") || !equalFolded(parts[1], "Halvern"))
+        return kOtherFile;
+    std::string name;
+    const std::string product = fold(parts[2]);
+    for (size_t i = 0; i < product.size(); ++i) {
+        const char c = product[i];
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+            || c == ' ' || (c == '.' && i > 0);
+        if (plain) {
+            name += c;
+        } else {
+            auto u = static_cast<unsigned char>(c);
+            name += '%';
+            name += kHex[u >> 4];
+            name += kHex[u & 15];
+        }
+    }
+    return name + kExtension;
+}
+
+bool isProductLevel(const std::vector<std::string>& parts)
+{
+    return parts.size() >= 3 && equalFolded(parts[0], "Software") && equalFolded(parts[1], "Halvern");
+}
+
+// Identity of a file's content on disk, to notice changes by other programs.
+struct Signature {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    struct timespec mtime {};
+
+    bool operator==(const Signature& o) const
+    {
+        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size
+            && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+};
+
+Signature signatureOf(const std::string& path)
+{
+    Signature s;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        s.exists = true;
+        s.dev = st.st_dev;
+        s.ino = st.st_ino;
+        s.size = st.st_size;
+        s.mtime = st.st_mtim;
+    }
+    return s;
+}
+
+enum class ReadResult { Ok, Missing, Damaged };
+
+ReadResult readFile(const std::string& path, std::string& text)
+{
+    text.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Damaged;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
+        ::close(fd);
+        return ReadResult::Damaged;
+    }
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return ReadResult::Damaged;
+        }
+        if (n == 0)
+            break;
+        if (text.size() + size_t(n) > size_t(kMaxFileBytes)) {
+            ::close(fd);
+            return ReadResult::Damaged;
+        }
+        text.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return ReadResult::Ok;
+}
+
+bool makeFolders(const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    std::string path;
+    size_t i = 0;
+    while (i <= folder.size()) {
+        size_t j = folder.find('/', i);
+        if (j == std::string::npos)
+            j = folder.size();
+        path = folder.substr(0, j);
+        if (!path.empty() && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        i = j + 1;
+    }
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool writeAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool writeAtomically(const std::string& folder, const std::string& path, const std::string& text)
+{
+    std::string tmp = path + ".XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok)
+        ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+// Keeps a damaged file for the user instead of overwriting it.
+void moveAside(const std::string& path)
+{
+    std::string target = path + ".damaged";
+    for (int n = 1; n <= kMaxDamagedCopies && ::access(target.c_str(), F_OK) == 0; ++n)
+        target = path + ".damaged." + std::to_string(n);
+    ::rename(path.c_str(), target.c_str());
+}
+
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder)
+    {
+        m_fd = ::open((folder + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd >= 0) {
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+std::string homeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    struct passwd pw {};
+    struct passwd* result = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(::getuid(), &pw, buf, sizeof buf, &result) == 0 && result && result->pw_dir)
+        return result->pw_dir;
+    return "/tmp";
+}
+
+} // namespace
+
+struct PfSettings::Impl {
+    struct File {
+        bool loaded = false;
+        bool damaged = false;
+        bool warned = false;
+        Signature signature;
+        Document doc;
+        std::vector<Op> pending; // changes not yet written (in a batch)
+    };
+
+    std::string userFolder;
+    std::string machineFolder;
+    std::map<std::string, File> userFiles;    // by file name
+    std::map<std::string, File> machineFiles; // by file name
+    int batchDepth = 0;
+
+    const std::string& folderOf(PfSettingsRoot root) const
+    {
+        return root == PfSettingsRoot::CurrentUser ? userFolder : machineFolder;
+    }
+    std::map<std::string, File>& filesOf(PfSettingsRoot root)
+    {
+        return root == PfSettingsRoot::CurrentUser ? userFiles : machineFiles;
+    }
+
+    void warnDamaged(File& f, const std::string& path, bool userFile)
+    {
+        if (f.warned)
+            return;
+        f.warned = true;
+        std::string text = "The settings file \"" + path + "\" is damaged and was read as empty.";
+        if (userFile)
+            text += " It is kept as \"" + path + ".damaged\" before new settings are saved.";
+        PfMessageBox(text, PfMessageKind::Warning);
+    }
+
+    // The file's keys as on disk plus this process's unwritten changes.
+    File& load(PfSettingsRoot root, const std::string& name)
+    {
+        File& f = filesOf(root)[name];
+        const std::string path = folderOf(root) + "/" + name;
+        Signature sig = signatureOf(path);
+        if (f.loaded && sig == f.signature)
+            return f;
+        std::string text;
+        ReadResult r = readFile(path, text);
+        f.loaded = true;
+        f.signature = sig;
+        f.damaged = false;
+        if (r == ReadResult::Missing) {
+            f.doc.clear();
+        } else if (r == ReadResult::Damaged || !parseDocument(text, f.doc)) {
+            f.doc.clear();
+            f.damaged = true;
+            warnDamaged(f, path, root == PfSettingsRoot::CurrentUser);
+        }
+        for (const Op& op : f.pending)
+            applyOp(f.doc, op);
+        return f;
+    }
+
+    // The files that may hold key (or keys below it).
+    std::vector<std::string> fileNamesFor(PfSettingsRoot root, const std::vector<std::string>& parts)
+    {
+        if (isProductLevel(parts))
+            return {fileNameOf(parts)};
+        std::set<std::string> names{kOtherFile};
+        for (const auto& [name, file] : filesOf(root))
+            if (!file.pending.empty())
+                names.insert(name);
+        if (DIR* dir = ::opendir(folderOf(root).c_str())) {
+            while (dirent* e = ::readdir(dir)) {
+                std::string n = e->d_name;
+                const size_t ext = std::strlen(kExtension);
+                if (n.size() > ext && n.compare(n.size() - ext, ext, kExtension) == 0 && n[0] != '.')
+                    names.insert(n);
+            }
+            ::closedir(dir);
+        }
+        return {names.begin(), names.end()};
+    }
+
+    const Value* findValue(PfSettingsRoot root, std::string_view key, std::string_view name)
+    {
+        std::vector<std::string> parts = splitKey(key);
+        if (parts.empty())
+            return nullptr;
+        File& f = load(root, fileNameOf(parts));
+        auto it = f.doc.find(fold(joinKey(parts)));
+        if (it == f.doc.end())
+            return nullptr;
+        return it->second.Find(name);
+    }
+
+    // Writes the pending changes of one user file; see the header.
+    bool commit(const std::string& name)
+    {
+        File& f = userFiles[name];
+        if (f.pending.empty())
+            return true;
+        std::vector<Op> ops = std::move(f.pending);
+        f.pending.clear();
+        const std::string path = userFolder + "/" + name;
+        bool ok = makeFolders(userFolder);
+        if (ok) {
+            FolderLock lock(userFolder);
+            ok = lock.Held();
+            if (ok) {
+                std::string text;
+                Document doc;
+                ReadResult r = readFile(path, text);
+                bool damaged = r == ReadResult::Damaged || (r == ReadResult::Ok && !parseDocument(text, doc));
+                if (damaged) {
+                    doc.clear();
+                    warnDamaged(f, path, true);
+                    moveAside(path);
+                }
+                for (const Op& op : ops)
+                    applyOp(doc, op);
+                ok = writeAtomically(userFolder, path, formatDocument(doc));
+                if (ok) {
+                    f.doc = std::move(doc);
+                    f.loaded = true;
+                    f.damaged = false;
+                    f.signature = signatureOf(path);
+                }
+            }
+        }
+        if (!ok)
+            f.loaded = false; // show what the disk holds
+        return ok;
+    }
+
+    bool change(Op op)
+    {
+        std::vector<std::string> parts = splitKey(op.key);
+        if (parts.empty())
+            return false;
+        op.key = joinKey(parts);
+        const std::string name = fileNameOf(parts);
+        File& f = load(PfSettingsRoot::CurrentUser, name);
+        applyOp(f.doc, op);
+        f.pending.push_back(std::move(op));
+        return batchDepth > 0 ? true : commit(name);
+    }
+
+    bool commitAll()
+    {
+        bool ok = true;
+        for (auto& [name, file] : userFiles)
+            if (!file.pending.empty())
+                ok = commit(name) && ok;
+        return ok;
+    }
+};
+
+PfSettings::PfSettings(std::string userFolder, std::string machineFolder)
+    : m_impl(std::make_unique<Impl>())
+{
+    m_impl->userFolder = std::move(userFolder);
+    m_impl->machineFolder = std::move(machineFolder);
+}
+
+PfSettings::~PfSettings()
+{
+    m_impl->commitAll();
+}
+
+PfSettings& PfSettings::Instance()
+{
+    static PfSettings instance(DefaultUserFolder(), DefaultMachineFolder());
+    return instance;
+}
+
+std::string PfSettings::DefaultUserFolder()
+{
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::string base = (xdg && xdg[0] == '/') ? std::string(xdg) : homeFolder() + "/.config";
+    return base + "/Halvern";
+}
+
+std::string PfSettings::DefaultMachineFolder()
+{
+    const char* dir = std::getenv("VERDIGO_SYSTEM_SETTINGS_DIR");
+    return (dir && *dir) ? std::string(dir) : std::string("/etc/xdg/Halvern");
+}
+
+const std::string& PfSettings::UserFolder() const { return m_impl->userFolder; }
+const std::string& PfSettings::MachineFolder() const { return m_impl->machineFolder; }
+
+bool PfSettings::KeyExists(PfSettingsRoot root, std::string_view key)
+{
+    std::vector<std::string> parts = splitKey(key);
+    if (parts.empty())
+        return true;
+    const std::string folded = fold(joinKey(parts));
+    const std::string prefix = folded + '\\';
+    for (const std::string& name : m_impl->fileNamesFor(root, parts)) {
+        Impl::File& f = m_impl->load(root, name);
+        if (f.doc.count(folded))
+            return true;
+        // A key exists also through its subkeys, which sort together after the prefix.
+        auto it = f.doc.lower_bound(prefix);
+        if (it != f.doc.end() && it->first.compare(0, prefix.size(), prefix) == 0)
+            return true;
+    }
+    return false;
+}
+
+PfSettingType PfSettings::GetType(PfSettingsRoot root, std::string_view key, std::string_view name)
+{
+    const Value* v = m_impl->findValue(root, key, name);
+    return v ? v->type : PfSettingType::None;
+}
+
+std::optional<std::string> PfSettings::GetString(PfSettingsRoot root, std::string_view key, std::string_view name)
+{
+    const Value* v = m_impl->findValue(root, key, name);
+    if (!v || v->type != PfSettingType::String)
+        return std::nullopt;
+    return v->text;
+}
+
+std::optional<uint32_t> PfSettings::GetNumber(PfSettingsRoot root, std::string_view key, std::string_view name)
+{
+    const Value* v = m_impl->findValue(root, key, name);
+    if (!v || v->type != PfSettingType::Number)
+        return std::nullopt;
+    return v->number;
+}
+
+std::optional<std::vector<uint8_t>> PfSettings::GetBinary(PfSettingsRoot root, std::string_view key,
+    std::string_view name)
+{
+    const Value* v = m_impl->findValue(root, key, name);
+    if (!v || v->type != PfSettingType::Binary)
+        return std::nullopt;
+    return v->data;
+}
+
+std::vector<std::string> PfSettings::GetSubkeys(PfSettingsRoot root, std::string_view key)
+{
+    std::vector<std::string> parts = splitKey(key);
+    const size_t depth = parts.size();
+    const std::string folded = fold(joinKey(parts));
+    const std::string prefix = depth ? folded + '\\' : std::string();
+    std::vector<std::string> result;
+    std::set<std::string> seen;
+    for (const std::string& name : m_impl->fileNamesFor(root, parts)) {
+        Impl::File& f = m_impl->load(root, name);
+        for (auto it = f.doc.lower_bound(prefix); it != f.doc.end(); ++it) {
+            if (it->first.compare(0, prefix.size(), prefix) != 0)
+                break;
+            std::vector<std::string> childParts = splitKey(it->second.path);
+            if (childParts.size() <= depth)
+                continue;
+            if (seen.insert(fold(childParts[depth])).second)
+                result.push_back(childParts[depth]);
+        }
+    }
+    std::sort(result.begin(), result.end(),
+        [](const std::string& a, const std::string& b) { return fold(a) < fold(b); });
+    return result;
+}
+
+std::vector<std::string> PfSettings::GetValueNames(PfSettingsRoot root, std::string_view key)
+{
+    std::vector<std::string> parts = splitKey(key);
+    std::vector<std::string> result;
+    if (parts.empty())
+        return result;
+    Impl::File& f = m_impl->load(root, fileNameOf(parts));
+    auto it = f.doc.find(fold(joinKey(parts)));
+    if (it != f.doc.end())
+        for (const Value& v : it->second.values)
+            result.push_back(v.name);
+    return result;
+}
+
+bool PfSettings::CreateKey(std::string_view key)
+{
+    return m_impl->change(Op{Op::Kind::CreateKey, std::string(key), {}});
+}
+
+bool PfSettings::SetString(std::string_view key, std::string_view name, std::string_view value)
+{
+    Value v;
+    v.name = name;
+    v.type = PfSettingType::String;
+    v.text = value;
+    return m_impl->change(Op{Op::Kind::SetValue, std::string(key), std::move(v)});
+}
+
+bool PfSettings::SetNumber(std::string_view key, std::string_view name, uint32_t value)
+{
+    Value v;
+    v.name = name;
+    v.type = PfSettingType::Number;
+    v.number = value;
+    return m_impl->change(Op{Op::Kind::SetValue, std::string(key), std::move(v)});
+}
+
+bool PfSettings::SetBinary(std::string_view key, std::string_view name, const void* data, size_t size)
+{
+    Value v;
+    v.name = name;
+    v.type = PfSettingType::Binary;
+    if (size)
+        v.data.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+    return m_impl->change(Op{Op::Kind::SetValue, std::string(key), std::move(v)});
+}
+
+bool PfSettings::DeleteValue(std::string_view key, std::string_view name)
+{
+    Value v;
+    v.name = name;
+    return m_impl->change(Op{Op::Kind::DeleteValue, std::string(key), std::move(v)});
+}
+
+bool PfSettings::DeleteKey(std::string_view key)
+{
+    std::vector<std::string> parts = splitKey(key);
+    if (parts.empty())
+        return false;
+    if (isProductLevel(parts))
+        return m_impl->change(Op{Op::Kind::DeleteKey, std::string(key), {}});
+    // A key above the product level spans every file.
+    bool ok = true;
+    ++m_impl->batchDepth;
+    for (const std::string& name : m_impl->fileNamesFor(PfSettingsRoot::CurrentUser, parts)) {
+        Impl::File& f = m_impl->load(PfSettingsRoot::CurrentUser, name);
+        Op op{Op::Kind::DeleteKey, joinKey(parts), {}};
+        applyOp(f.doc, op);
+        f.pending.push_back(std::move(op));
+    }
+    if (--m_impl->batchDepth == 0)
+        ok = m_impl->commitAll();
+    return ok;
+}
+
+void PfSettings::Reload()
+{
+    m_impl->commitAll();
+    m_impl->userFiles.clear();
+    m_impl->machineFiles.clear();
+}
+
+PfSettings::Batch::Batch(PfSettings& settings) : m_settings(settings)
+{
+    ++m_settings.m_impl->batchDepth;
+}
+
+PfSettings::Batch::~Batch()
+{
+    Commit();
+}
+
+bool PfSettings::Batch::Commit()
+{
+    if (m_done)
+        return true;
+    m_done = true;
+    if (--m_settings.m_impl->batchDepth > 0)
+        return true;
+    return m_settings.m_impl->commitAll();
+}

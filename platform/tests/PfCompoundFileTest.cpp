@@ -1,0 +1,457 @@
+// Compound files are read whole and exactly, names match without case, the reader's lock holds off writers, and damaged files fail cleanly.
+#include "platform/PfCompoundFile.h"
+
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-output.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+void PrintTo(PfStorageStatus status, std::ostream* os) { *os << PfStorageStatusText(status); }
+
+namespace {
+
+struct Node {
+    std::string name;
+    bool storage = false;
+    std::string data;
+    std::vector<Node> children;
+};
+
+Node Stream(std::string name, std::string data) { return Node{std::move(name), false, std::move(data), {}}; }
+Node Storage(std::string name, std::vector<Node> children)
+{
+    return Node{std::move(name), true, {}, std::move(children)};
+}
+
+void WriteChildren(GsfOutfile* parent, const std::vector<Node>& nodes)
+{
+    for (const Node& n : nodes) {
+        GsfOutput* child = gsf_outfile_new_child(parent, n.name.c_str(), n.storage);
+        ASSERT_NE(child, nullptr);
+        if (n.storage)
+            WriteChildren(GSF_OUTFILE(child), n.children);
+        else if (!n.data.empty()) {
+            ASSERT_TRUE(gsf_output_write(child, n.data.size(), reinterpret_cast<const guint8*>(n.data.data())));
+        }
+        gsf_output_close(child);
+        g_object_unref(child);
+    }
+}
+
+void WriteCompound(const fs::path& path, const std::vector<Node>& root)
+{
+    GsfOutput* sink = gsf_output_stdio_new(path.c_str(), nullptr);
+    ASSERT_NE(sink, nullptr);
+    GsfOutfile* file = gsf_outfile_msole_new(sink);
+    g_object_unref(sink);
+    WriteChildren(file, root);
+    gsf_output_close(GSF_OUTPUT(file));
+    g_object_unref(file);
+}
+
+std::string Bytes(size_t n, unsigned seed)
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 131 + seed * 7 + (i >> 8)) & 0xFF);
+    return s;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string AsString(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+// Reads every stream below storage; each one that reads must equal the
+// original, found by its path in expected.
+void WalkAndCompare(const PfStorage& storage, const std::vector<Node>& expected, int depth = 0)
+{
+    std::vector<PfStorageEntry> children;
+    if (storage.Children(children) != PfStorageStatus::Ok || depth > 8)
+        return;
+    for (const PfStorageEntry& entry : children) {
+        const Node* original = nullptr;
+        for (const Node& n : expected)
+            if (n.name == entry.name)
+                original = &n;
+        if (entry.isStorage) {
+            PfStorage sub;
+            if (storage.OpenStorage(entry.name, sub) == PfStorageStatus::Ok)
+                WalkAndCompare(sub, original ? original->children : std::vector<Node>{}, depth + 1);
+            continue;
+        }
+        PfStream stream;
+        std::vector<uint8_t> bytes;
+        if (storage.OpenStream(entry.name, stream) == PfStorageStatus::Ok &&
+            stream.ReadAll(bytes, 1u << 24) == PfStorageStatus::Ok && original) {
+            EXPECT_EQ(AsString(bytes), original->data) << entry.name;
+        }
+    }
+}
+
+class CompoundFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() /
+                ("pfcf-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_tree = {
+            Stream("Version", std::string("\x02\x02", 2) + std::string(60, 'v')),
+            Stream("Directory", Bytes(400, 1)),
+            Storage("Maple", {Stream("Halvern2D", Bytes(5000, 2)),
+                              Storage("Bitmaps", {Stream("Small", Bytes(394, 3)), Stream("Color", Bytes(818, 4))})}),
+            Storage("Oak", {Storage("Bitmaps", {})}),
+            Stream("Empty", ""),
+        };
+        m_path = m_dir / "lib.slb";
+        WriteCompound(m_path, m_tree);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path m_dir;
+    fs::path m_path;
+    std::vector<Node> m_tree;
+};
+
+TEST_F(CompoundFileTest, ReadsTreeExactly)
+{
+    PfCompoundFile file;
+    ASSERT_EQ(file.Open(m_path), PfStorageStatus::Ok);
+    ASSERT_TRUE(file.IsOpen());
+
+    std::vector<PfStorageEntry> children;
+    ASSERT_EQ(file.Root().Children(children), PfStorageStatus::Ok);
+    ASSERT_EQ(children.size(), 5u);
+    for (const PfStorageEntry& e : children) {
+        SCOPED_TRACE(e.name);
+        if (e.name == "Maple" || e.name == "Oak") {
+            EXPECT_TRUE(e.isStorage);
+        } else {
+            EXPECT_FALSE(e.isStorage);
+            for (const Node& n : m_tree)
+                if (n.name == e.name) {
+                    EXPECT_EQ(e.size, n.data.size());
+                }
+        }
+    }
+
+    PfStorage maple, bitmaps;
+    PfStream color, definition;
+    ASSERT_EQ(file.Root().OpenStorage("Maple", maple), PfStorageStatus::Ok);
+    ASSERT_EQ(maple.OpenStorage("Bitmaps", bitmaps), PfStorageStatus::Ok);
+    ASSERT_EQ(bitmaps.OpenStream("Color", color), PfStorageStatus::Ok);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(color.ReadAll(bytes, 818), PfStorageStatus::Ok);
+    EXPECT_EQ(AsString(bytes), Bytes(818, 4));
+
+    // A stream above the small-block limit is read through the big blocks.
+    ASSERT_EQ(maple.OpenStream("Halvern2D", definition), PfStorageStatus::Ok);
+    ASSERT_EQ(definition.ReadAll(bytes, 1u << 20), PfStorageStatus::Ok);
+    EXPECT_EQ(AsString(bytes), Bytes(5000, 2));
+    uint8_t part[10];
+    ASSERT_EQ(definition.ReadAt(4990, part, 10), PfStorageStatus::Ok);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(part), 10), Bytes(5000, 2).substr(4990));
+    EXPECT_EQ(definition.ReadAt(4991, part, 10), PfStorageStatus::ReadError);
+
+    PfStream empty;
+    ASSERT_EQ(file.Root().OpenStream("Empty", empty), PfStorageStatus::Ok);
+    EXPECT_EQ(empty.Size(), 0u);
+    EXPECT_EQ(empty.ReadAll(bytes, 0), PfStorageStatus::Ok);
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST_F(CompoundFileTest, SizeLimitOfCaller)
+{
+    PfCompoundFile file;
+    ASSERT_EQ(file.Open(m_path), PfStorageStatus::Ok);
+    PfStream directory;
+    ASSERT_EQ(file.Root().OpenStream("Directory", directory), PfStorageStatus::Ok);
+    std::vector<uint8_t> bytes{1, 2, 3};
+    EXPECT_EQ(directory.ReadAll(bytes, 399), PfStorageStatus::TooLarge);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(directory.ReadAll(bytes, 400), PfStorageStatus::Ok);
+    EXPECT_EQ(bytes.size(), 400u);
+}
+
+TEST_F(CompoundFileTest, NamesMatchWithoutCase)
+{
+    struct Case {
+        const char* name;
+        const char* asked;
+        bool storage;
+        PfStorageStatus expected;
+    } cases[] = {
+        {"exact stream", "Version", false, PfStorageStatus::Ok},
+        {"lower-case stream", "version", false, PfStorageStatus::Ok},
+        {"upper-case storage", "MAPLE", true, PfStorageStatus::Ok},
+        {"missing", "Birch", true, PfStorageStatus::NotFound},
+        {"prefix is no match", "Ma", true, PfStorageStatus::NotFound},
+        {"storage asked as stream", "maple", false, PfStorageStatus::WrongKind},
+        {"stream asked as storage", "Directory", true, PfStorageStatus::WrongKind},
+    };
+    PfCompoundFile file;
+    ASSERT_EQ(file.Open(m_path), PfStorageStatus::Ok);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.storage) {
+            PfStorage s;
+            EXPECT_EQ(file.Root().OpenStorage(c.asked, s), c.expected);
+            EXPECT_EQ(s.IsOpen(), c.expected == PfStorageStatus::Ok);
+        } else {
+            PfStream s;
+            EXPECT_EQ(file.Root().OpenStream(c.asked, s), c.expected);
+            EXPECT_EQ(s.IsOpen(), c.expected == PfStorageStatus::Ok);
+        }
+    }
+}
+
+TEST_F(CompoundFileTest, ExactNameWinsOverCaseVariant)
+{
+    // libgsf writes names that differ only in case; such a file is invalid,
+    // but the exact name must still find its own stream.
+    fs::path path = m_dir / "dup.slb";
+    WriteCompound(path, {Stream("Dup", "upper"), Stream("dup", "lower")});
+    PfCompoundFile file;
+    ASSERT_EQ(file.Open(path), PfStorageStatus::Ok);
+    for (const char* name : {"Dup", "dup"}) {
+        PfStream s;
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(file.Root().OpenStream(name, s), PfStorageStatus::Ok);
+        ASSERT_EQ(s.ReadAll(bytes, 100), PfStorageStatus::Ok);
+        EXPECT_EQ(AsString(bytes), std::string(name) == "Dup" ? "upper" : "lower");
+    }
+}
+
+TEST_F(CompoundFileTest, SharedLockWhileAnythingIsOpen)
+{
+    auto tryExclusive = [&] {
+        int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        bool got = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        return got;
+    };
+    PfStream stream;
+    {
+        PfCompoundFile file;
+        ASSERT_EQ(file.Open(m_path), PfStorageStatus::Ok);
+        EXPECT_FALSE(tryExclusive());
+
+        // Readers share the file.
+        PfCompoundFile second;
+        EXPECT_EQ(second.Open(m_path), PfStorageStatus::Ok);
+
+        ASSERT_EQ(file.Root().OpenStream("Directory", stream), PfStorageStatus::Ok);
+    }
+    // The stream still holds the file, and the lock.
+    EXPECT_FALSE(tryExclusive());
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(stream.ReadAll(bytes, 1000), PfStorageStatus::Ok);
+    stream.Close();
+    EXPECT_TRUE(tryExclusive());
+}
+
+TEST_F(CompoundFileTest, WriterLockRefusesReader)
+{
+    int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    PfCompoundFile file;
+    EXPECT_EQ(file.Open(m_path), PfStorageStatus::Locked);
+    EXPECT_FALSE(file.IsOpen());
+    ::close(fd);
+    EXPECT_EQ(file.Open(m_path), PfStorageStatus::Ok);
+}
+
+TEST_F(CompoundFileTest, FileRenamedOverStaysTheOneOpened)
+{
+    PfCompoundFile file;
+    ASSERT_EQ(file.Open(m_path), PfStorageStatus::Ok);
+    fs::path other = m_dir / "other.slb";
+    WriteCompound(other, {Stream("Version", "new"), Storage("Maple", {})});
+    fs::rename(other, m_path);
+
+    // Children opened after the rename still come from the file opened.
+    PfStorage maple, bitmaps;
+    PfStream small;
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(file.Root().OpenStorage("Maple", maple), PfStorageStatus::Ok);
+    ASSERT_EQ(maple.OpenStorage("Bitmaps", bitmaps), PfStorageStatus::Ok);
+    ASSERT_EQ(bitmaps.OpenStream("Small", small), PfStorageStatus::Ok);
+    ASSERT_EQ(small.ReadAll(bytes, 1000), PfStorageStatus::Ok);
+    EXPECT_EQ(AsString(bytes), Bytes(394, 3));
+}
+
+TEST_F(CompoundFileTest, ForeignFilesFail)
+{
+    struct Case {
+        const char* name;
+        std::string content; // written to the file unless missing
+        bool missing;
+        PfStorageStatus probe;
+        PfStorageStatus open;
+    } cases[] = {
+        {"missing file", "", true, PfStorageStatus::FileNotFound, PfStorageStatus::FileNotFound},
+        {"empty file", "", false, PfStorageStatus::NotCompoundFile, PfStorageStatus::NotCompoundFile},
+        {"text file", "Maple;Oak;Birch\n", false, PfStorageStatus::NotCompoundFile,
+         PfStorageStatus::NotCompoundFile},
+        {"signature only", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", false, PfStorageStatus::Ok, PfStorageStatus::Corrupt},
+        {"signature and zeros", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") + std::string(2000, '\0'), false,
+         PfStorageStatus::Ok, PfStorageStatus::Corrupt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path path = m_dir / "foreign";
+        fs::remove(path);
+        if (!c.missing)
+            WriteFile(path, c.content);
+        EXPECT_EQ(PfCompoundFile::Probe(path), c.probe);
+        PfCompoundFile file;
+        EXPECT_EQ(file.Open(path), c.open);
+        EXPECT_FALSE(file.IsOpen());
+    }
+    EXPECT_EQ(PfCompoundFile::Probe(m_dir), PfStorageStatus::NotCompoundFile);
+    PfCompoundFile file;
+    EXPECT_EQ(file.Open(m_dir), PfStorageStatus::NotCompoundFile);
+    EXPECT_EQ(PfCompoundFile::Probe(m_path), PfStorageStatus::Ok);
+}
+
+TEST_F(CompoundFileTest, TruncatedCopiesFailOrReadTrueBytes)
+{
+    const std::string whole = ReadFile(m_path);
+    ASSERT_GT(whole.size(), 2048u);
+    const size_t cuts[] = {8, 100, 511, 512, 513, 1024, 1536, whole.size() / 2, whole.size() - 512,
+                           whole.size() - 1};
+    for (size_t cut : cuts) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        fs::path path = m_dir / "cut.slb";
+        WriteFile(path, whole.substr(0, cut));
+        PfCompoundFile file;
+        PfStorageStatus status = file.Open(path);
+        if (cut < 512) {
+            EXPECT_EQ(status, PfStorageStatus::Corrupt);
+        }
+        if (status == PfStorageStatus::Ok)
+            WalkAndCompare(file.Root(), m_tree);
+        else
+            EXPECT_FALSE(file.IsOpen());
+    }
+}
+
+TEST_F(CompoundFileTest, DamagedStructureFails)
+{
+    const std::string whole = ReadFile(m_path);
+    // The header's fields, and the directory sector that libgsf writes first.
+    struct Case {
+        const char* name;
+        size_t offset;
+        std::string bytes;
+        PfStorageStatus expected;
+    } cases[] = {
+        {"signature", 0, "X", PfStorageStatus::NotCompoundFile},
+        {"byte order", 0x1C, std::string(2, '\0'), PfStorageStatus::Corrupt},
+        {"sector shift", 0x1E, "\x1F\x00", PfStorageStatus::Corrupt},
+        {"mini sector shift", 0x20, "\x07\x00", PfStorageStatus::Corrupt},
+        {"no allocation table", 0x2C, std::string(4, '\0'), PfStorageStatus::Corrupt},
+        {"allocation tables beyond the file", 0x2C, std::string("\xFF\xFF\x00\x00", 4), PfStorageStatus::Corrupt},
+        {"directory start beyond the file", 0x30, std::string("\x00\x00\x01\x00", 4), PfStorageStatus::Corrupt},
+        {"first allocation table sector beyond the file", 0x4C, std::string("\x00\x00\x01\x00", 4), PfStorageStatus::Corrupt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string damaged = whole;
+        damaged.replace(c.offset, c.bytes.size(), c.bytes);
+        fs::path path = m_dir / "damaged.slb";
+        WriteFile(path, damaged);
+        PfCompoundFile file;
+        EXPECT_EQ(file.Open(path), c.expected);
+    }
+}
+
+TEST_F(CompoundFileTest, UnterminatedEntryNameFails)
+{
+    std::string whole = ReadFile(m_path);
+    // Find the directory entry named "Directory" (UTF-16) and fill its name
+    // field up to the length field with letters, without a terminator.
+    std::u16string name = u"Directory";
+    std::string utf16;
+    for (char16_t c : name) {
+        utf16 += static_cast<char>(c & 0xFF);
+        utf16 += static_cast<char>(c >> 8);
+    }
+    size_t at = whole.find(utf16);
+    ASSERT_NE(at, std::string::npos);
+    for (size_t i = 0; i < 64; ++i)
+        whole[at + i] = (i % 2 == 0) ? 'A' : '\0';
+    whole[at + 62] = 'A';
+    fs::path path = m_dir / "unterminated.slb";
+    WriteFile(path, whole);
+    PfCompoundFile file;
+    EXPECT_EQ(file.Open(path), PfStorageStatus::Corrupt);
+}
+
+TEST_F(CompoundFileTest, FlippedBytesNeverCrash)
+{
+    const std::string whole = ReadFile(m_path);
+    // Bytes of the header and of the directory sector, one at a time.
+    const std::string root("R\0o\0o\0t\0 \0E\0", 12);
+    const size_t directory = whole.find(root);
+    ASSERT_NE(directory, std::string::npos);
+    std::vector<size_t> offsets;
+    for (size_t offset = 0; offset < 512; offset += 3)
+        offsets.push_back(offset);
+    for (size_t offset = directory; offset < directory + 512 && offset < whole.size(); ++offset)
+        offsets.push_back(offset);
+    for (size_t offset : offsets) {
+        std::string damaged = whole;
+        damaged[offset] = static_cast<char>(damaged[offset] ^ 0xA5);
+        fs::path path = m_dir / "flipped.slb";
+        WriteFile(path, damaged);
+        PfCompoundFile file;
+        if (file.Open(path) == PfStorageStatus::Ok)
+            WalkAndCompare(file.Root(), {});
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CompoundFileTest, DirectoryBeyondReaderLimitsIsRefused)
+{
+    // libgsf chains siblings, so this many children make a path longer than
+    // the reader walks; the file is refused instead of exhausting the stack.
+    std::vector<Node> many;
+    for (int i = 0; i < 16400; ++i)
+        many.push_back(Stream("S" + std::to_string(i), ""));
+    fs::path path = m_dir / "many.slb";
+    WriteCompound(path, many);
+    PfCompoundFile file;
+    EXPECT_EQ(file.Open(path), PfStorageStatus::TooLarge);
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+// The settings store keeps typed values under key paths across restarts, in files that survive damage and failed writes.
+#include "platform/PfSettings.h"
+
+#include "platform/PfMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kPrefs = "Software\\Halvern\\Verdigo\\18.0\\Preferences";
+
+std::string readBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeBytes(const fs::path& p, const std::string& text)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+class PfSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = (fs::temp_directory_path() / "pfsettings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        m_root = tmpl;
+        m_user = m_root / "config" / "Halvern";
+        m_machine = m_root / "etc" / "Halvern";
+        m_oldSink = PfSetMessageSink([this](const PfMessageRequest& r) {
+            m_warnings.push_back(r.text);
+            return PfMessageAnswer::Ok;
+        });
+    }
+    void TearDown() override
+    {
+        PfSetMessageSink(m_oldSink);
+        fs::remove_all(m_root);
+    }
+    std::unique_ptr<PfSettings> open()
+    {
+        return std::make_unique<PfSettings>(m_user.string(), m_machine.string());
+    }
+    std::vector<std::string> filesIn(const fs::path& dir)
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path m_root, m_user, m_machine;
+    std::vector<std::string> m_warnings;
+    PfMessageSink m_oldSink;
+};
+
+TEST_F(PfSettingsTest, TypedValuesSurviveARestart)
+{
+    const std::string awkward = "50% off\n[x]=y\t\xC3\xA9t\xC3\xA9 \\ ;#";
+    const std::vector<uint8_t> bytes{0x28, 0x23, 0x00, 0x00, 0xFF};
+    {
+        auto s = open();
+        EXPECT_TRUE(s->SetString(kPrefs, "Caption", awkward));
+        EXPECT_TRUE(s->SetString(kPrefs, "we=ird[#name", "v"));
+        EXPECT_TRUE(s->SetString(kPrefs, "", "default value"));
+        EXPECT_TRUE(s->SetNumber(kPrefs, "Units", 0xFFFFFFFFu));
+        EXPECT_TRUE(s->SetBinary(kPrefs, "MaskedMessages", bytes.data(), bytes.size()));
+        EXPECT_TRUE(s->SetBinary(kPrefs, "Empty", nullptr, 0));
+    }
+    auto s = open();
+    EXPECT_EQ(s->GetString(PfSettingsRoot::CurrentUser, kPrefs, "Caption"), awkward);
+    EXPECT_EQ(s->GetString(PfSettingsRoot::CurrentUser, kPrefs, "we=ird[#name"), "v");
+    EXPECT_EQ(s->GetString(PfSettingsRoot::CurrentUser, kPrefs, ""), "default value");
+    EXPECT_EQ(s->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, "Units"), 0xFFFFFFFFu);
+    EXPECT_EQ(s->GetBinary(PfSettingsRoot::CurrentUser, kPrefs, "MaskedMessages"), bytes);
+    EXPECT_EQ(s->GetBinary(PfSettingsRoot::CurrentUser, kPrefs, "Empty"), std::vector<uint8_t>{});
+    // Key paths and names ignore ASCII case and stray separators, like the registry.
+    EXPECT_EQ(s->GetNumber(PfSettingsRoot::CurrentUser, "\\software\\HALVERN\\verdigo\\18.0\\\\preferences\\", "UNITS"),
+        0xFFFFFFFFu);
+    // A value of another type is not answered as this type.
+    EXPECT_EQ(s->GetString(PfSettingsRoot::CurrentUser, kPrefs, "Units"), std::nullopt);
+    EXPECT_EQ(s->GetType(PfSettingsRoot::CurrentUser, kPrefs, "Units"), PfSettingType::Number);
+    EXPECT_EQ(s->GetType(PfSettingsRoot::CurrentUser, kPrefs, "Missing"), PfSettingType::None);
+    EXPECT_TRUE(m_warnings.empty());
+
+    // One file per product, private to the user, with no temporary file left.
+    EXPECT_EQ(filesIn(m_user), (std::vector<std::string>{".lock", "verdigo.settings"}));
+    EXPECT_EQ(fs::status(m_user / "verdigo.settings").permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(m_user).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(PfSettingsTest, EnumeratesAndDeletesKeys)
+{
+    auto s = open();
+    ASSERT_TRUE(s->SetNumber("Software\\Halvern\\Verdigo\\18.0\\Preferences", "A", 1));
+    ASSERT_TRUE(s->SetNumber("Software\\Halvern\\Verdigo\\18.0\\Bars\\Edit", "B", 2));
+    ASSERT_TRUE(s->CreateKey("Software\\Halvern\\Verdigo\\18.0\\Commands"));
+    ASSERT_TRUE(s->SetString("Software\\Halvern\\Pictavo\\3.0", "C", "c"));
+    ASSERT_TRUE(s->SetString("Software\\Other", "D", "d"));
+    ASSERT_TRUE(s->CreateKey("Software\\Halvern\\Verdigo\\18.0\\Bars Old")); // sorts between Bars and its subkeys
+
+    EXPECT_EQ(s->GetSubkeys(PfSettingsRoot::CurrentUser, "Software\\Halvern\\Verdigo\\18.0"),
+        (std::vector<std::string>{"Bars", "Bars Old", "Commands", "Preferences"}));
+    EXPECT_TRUE(s->KeyExists(PfSettingsRoot::CurrentUser, "Software\\Halvern\\Verdigo\\18.0\\Commands"));
+    EXPECT_TRUE(s->KeyExists(PfSettingsRoot::CurrentUser, "Software\\Halvern\\Verdigo\\18.0\\Bars"));
+    EXPECT_FALSE(s->KeyExists(PfSettingsRoot::CurrentUser, "Software\\Halvern\\Verdigo\\18.0\\Bar"));
+
+    // Above the product level the keys of every product file are seen.
+    auto fresh = open();
+    auto products = fresh->GetSubkeys(PfSettingsRoot::CurrentUser, "Software\\Halvern");
+    std::sort(products.begin(), products.end());
+    EXPECT_EQ(products, (std::vector<std::string>{"Pictavo", "Verdigo"}));
+    auto top = fresh->GetSubkeys(PfSettingsRoot::CurrentUser, "Software");
+    std::sort(top.begin(), top.end());
+    EXPECT_EQ(top, (std::vector<std::string>{"Halvern", "Other"}));
+
+    ASSERT_TRUE(s->SetNumber(kPrefs, "Z", 3));
+    EXPECT_EQ(s->GetValueNames(PfSettingsRoot::CurrentUser, kPrefs), (std::vector<std::string>{"A", "Z"}));
+    EXPECT_TRUE(s->DeleteValue(kPrefs, "a"));
+    EXPECT_TRUE(s->DeleteValue(kPrefs, "not there"));
+    EXPECT_EQ(s->GetValueNames(PfSettingsRoot::CurrentUser, kPrefs), (std::vector<std::string>{"Z"}));
+
+    EXPECT_TRUE(s->DeleteKey("Software\\Halvern\\Verdigo\\18.0\\Bars"));
+    EXPECT_FALSE(s->KeyExists(PfSettingsRoot::CurrentUser, "Software\\Halvern\\Verdigo\\18.0\\Bars\\Edit"));
+    EXPECT_TRUE(s->DeleteKey("Software\\Halvern"));
+    auto after = open();
+    EXPECT_FALSE(after->KeyExists(PfSettingsRoot::CurrentUser, "Software\\Halvern\\Pictavo"));
+    EXPECT_FALSE(after->KeyExists(PfSettingsRoot::CurrentUser, kPrefs));
+    EXPECT_EQ(after->GetString(PfSettingsRoot::CurrentUser, "Software\\Other", "D"), "d");
+}
+
+TEST_F(PfSettingsTest, DamagedFileReadsEmptyAndIsKeptAside)
+{
+    const std::string garbage = "[Software\\Halvern\\Verdigo\\18.0\\Preferences]\nUnits=number:99999999999\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"number out of range", garbage},
+        {"bad escape", "[K]\nA=string:%zz\n"},
+        {"value before any key", "A=number:1\n"},
+        {"odd hex digits", "[K]\nA=binary:abc\n"},
+        {"unknown type", "[K]\nA=float:1.5\n"},
+        {"unclosed section", "[K\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_user);
+        m_warnings.clear();
+        writeBytes(m_user / "Other.settings", c.text);
+        auto s = open();
+        EXPECT_EQ(s->GetString(PfSettingsRoot::CurrentUser, "K", "A"), std::nullopt);
+        EXPECT_EQ(s->GetNumber(PfSettingsRoot::CurrentUser, "K", "A"), std::nullopt);
+        EXPECT_EQ(m_warnings.size(), 1u);
+        // The next save keeps the damaged bytes beside the new file.
+        ASSERT_TRUE(s->SetNumber("K", "A", 7));
+        EXPECT_EQ(readBytes(m_user / "Other.settings.damaged"), c.text);
+        EXPECT_EQ(open()->GetNumber(PfSettingsRoot::CurrentUser, "K", "A"), 7u);
+        EXPECT_EQ(m_warnings.size(), 1u);
+    }
+}
+
+TEST_F(PfSettingsTest, MachineFileIsReadOnly)
+{
+    writeBytes(m_machine / "verdigo.settings",
+        "# installed\n[Software\\Halvern\\Verdigo\\18.0]\nInstallDir=string:/opt/verdigo\n");
+    auto s = open();
+    const char* key = "Software\\Halvern\\Verdigo\\18.0";
+    EXPECT_EQ(s->GetString(PfSettingsRoot::LocalMachine, key, "InstallDir"), "/opt/verdigo");
+    EXPECT_EQ(s->GetString(PfSettingsRoot::CurrentUser, key, "InstallDir"), std::nullopt);
+    ASSERT_TRUE(s->SetString(key, "InstallDir", "/home/me"));
+    EXPECT_EQ(s->GetString(PfSettingsRoot::LocalMachine, key, "InstallDir"), "/opt/verdigo");
+    EXPECT_EQ(filesIn(m_machine), (std::vector<std::string>{"verdigo.settings"}));
+}
+
+TEST_F(PfSettingsTest, ChangesOfAnotherProgramAreKept)
+{
+    auto a = open();
+    auto b = open();
+    ASSERT_TRUE(a->SetNumber(kPrefs, "FromA", 1));
+    ASSERT_TRUE(b->SetNumber(kPrefs, "FromB", 2));
+    EXPECT_EQ(a->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, "FromB"), 2u);
+    auto c = open();
+    EXPECT_EQ(c->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, "FromA"), 1u);
+    EXPECT_EQ(c->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, "FromB"), 2u);
+}
+
+TEST_F(PfSettingsTest, BatchWritesAtItsEnd)
+{
+    auto s = open();
+    {
+        PfSettings::Batch batch(*s);
+        ASSERT_TRUE(s->SetNumber(kPrefs, "One", 1));
+        ASSERT_TRUE(s->SetNumber(kPrefs, "Two", 2));
+        EXPECT_EQ(s->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, "Two"), 2u);
+        EXPECT_FALSE(fs::exists(m_user / "verdigo.settings"));
+        EXPECT_TRUE(batch.Commit());
+    }
+    auto fresh = open();
+    EXPECT_EQ(fresh->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, "One"), 1u);
+    EXPECT_EQ(fresh->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, "Two"), 2u);
+}
+
+TEST_F(PfSettingsTest, FailedWriteLeavesTheOldFile)
+{
+    auto s = open();
+    ASSERT_TRUE(s->SetString(kPrefs, "Name", "old"));
+    const fs::path file = m_user / "verdigo.settings";
+    const std::string before = readBytes(file);
+
+    // The new file cannot grow beyond the old one's size.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = before.size();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = s->SetString(kPrefs, "Name", std::string(1000, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(filesIn(m_user), (std::vector<std::string>{".lock", "verdigo.settings"}));
+    EXPECT_EQ(s->GetString(PfSettingsRoot::CurrentUser, kPrefs, "Name"), "old");
+
+    // A folder that cannot be made fails too.
+    writeBytes(m_root / "blocker", "x");
+    PfSettings blocked((m_root / "blocker" / "Halvern").string(), m_machine.string());
+    EXPECT_FALSE(blocked.SetNumber(kPrefs, "A", 1));
+}
+
+TEST(PfSettingsFolders, FollowTheEnvironment)
+{
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = oldXdg ? oldXdg : "";
+    ::setenv("XDG_CONFIG_HOME", "/tmp/xdg-test", 1);
+    EXPECT_EQ(PfSettings::DefaultUserFolder(), "/tmp/xdg-test/Halvern");
+    ::setenv("XDG_CONFIG_HOME", "relative/path", 1); // ignored, as the XDG rules say
+    EXPECT_EQ(PfSettings::DefaultUserFolder().substr(PfSettings::DefaultUserFolder().size() - 16),
+        "/.config/Halvern");
+    if (oldXdg)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("VERDIGO_SYSTEM_SETTINGS_DIR", "/tmp/machine", 1);
+    EXPECT_EQ(PfSettings::DefaultMachineFolder(), "/tmp/machine");
+    ::unsetenv("VERDIGO_SYSTEM_SETTINGS_DIR");
+    EXPECT_EQ(PfSettings::DefaultMachineFolder(), "/etc/xdg/Halvern");
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#pragma once
+// The shared settings of the catalogue programs (database folder and servers,
+// connection kind, backup, image, user, render and symbol folders, number
+// symbols, naming choice, company logo), kept in the settings store.
+#include <string>
+
+class PfSettings;
+
+class CRegistry {
+public:
+    // Where the settings live: the process-wide store unless a test gives its
+    // own. The store must outlive its use here.
+    static void UseStore(PfSettings* store);
+
+    // The database folder; when none is set, the user's data folder
+    // ($XDG_DATA_HOME/Halvern/Verdigo/Database), where the embedded databases
+    // are made on first start.
+    std::string GetDatabasePath() const;
+    bool SetDatabasePath(const std::string& path);
+    static std::string DefaultDatabasePath();
+
+    // 0: database files (the embedded engine); 1: a database server.
+    int GetConnectionType() const;
+    bool SetConnectionType(int type);
+
+    // The source of each database as CSqlConnection::SetDatabaseConnection
+    // takes it: for kind 0 the file in the database folder unless a path is
+    // set; for kind 1 the server connection text that is set.
+    std::string GetObjectServer() const;
+    std::string GetQuoteServer() const;
+    std::string GetGreenhouseServer() const;
+    bool SetObjectServer(const std::string& source);
+    bool SetQuoteServer(const std::string& source);
+    bool SetGreenhouseServer(const std::string& source);
+
+    // Backups go here; by default the folder "Backup" in the database folder.
+    std::string GetBackupPath() const;
+    bool SetBackupPath(const std::string& path);
+
+    std::string GetImagePath() const;
+    bool SetImagePath(const std::string& path);
+    std::string GetUserPath() const;
+    bool SetUserPath(const std::string& path);
+    std::string GetRenderPath() const;
+    bool SetRenderPath(const std::string& path);
+    std::string GetSymbolPath() const;
+    bool SetSymbolPath(const std::string& path);
+
+    int GetThumbnailSize() const; // pixels, 100 by default
+    bool SetThumbnailSize(int size);
+    std::string GetDecimalSymbol() const;   // "." by default
+    bool SetDecimalSymbol(const std::string& symbol);
+    std::string GetThousandsSymbol() const; // "," by default
+    bool SetThousandsSymbol(const std::string& symbol);
+
+    // Which name of an object is shown: 0 common, 1 botanical, 2 Spanish.
+    int GetShowSymbolAs() const;
+    bool SetShowSymbolAs(int choice);
+
+    std::string GetCompanyLogo() const;
+    bool SetCompanyLogo(const std::string& path);
+
+    // The user's climate zones as a mask (bit n is zone n); all ten by default.
+    unsigned GetClimateZone() const;
+    bool SetClimateZone(unsigned mask);
+
+    // The database file names in the database folder.
+    static constexpr const char* kObjectFile = "Verdigo-Object.mdb";
+    static constexpr const char* kQuoteFile = "Verdigo-Quote.mdb";
+    static constexpr const char* kGreenhouseFile = "Verdigo-Greenhouse.mdb";
+
+private:
+    std::string Text(const char* name, const std::string& fallback) const;
+    bool SetText(const char* name, const std::string& value);
+    unsigned Number(const char* name, unsigned fallback) const;
+    bool SetNumber(const char* name, unsigned value);
+    std::string Source(const char* name, const char* file) const;
+};

@@ -1,0 +1,657 @@
+#include "CSql.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+
+#include "SqlEngine.h"
+#include "platform/PfMessage.h"
+
+// The rows of one result with the cursor and the changes of the current row.
+struct SqlResult {
+    SqlRows data;
+    int current = -1;
+    bool updateable = false;
+    std::string table;
+    int hidden = 0; // leading columns the reader keeps to itself (the row key)
+    std::weak_ptr<SqlEngine> engine;
+    std::vector<bool> changed;
+};
+
+namespace {
+
+bool equalNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string paramName(const std::string& name)
+{
+    return !name.empty() && name[0] == '@' ? name.substr(1) : name;
+}
+
+[[noreturn]] void misuse(const std::string& what)
+{
+    throw CSqlException(what, CSqlException::kLayerError);
+}
+
+std::string realText(double v)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+} // namespace
+
+void DisplaySQLError(CWnd* /*parent*/, const std::exception& error)
+{
+    PfMessageRequest r;
+    r.kind = PfMessageKind::Error;
+    r.caption = "Database Error";
+    r.text = error.what();
+    if (auto* sql = dynamic_cast<const CSqlException*>(&error)) {
+        if (!sql->GetSqlState().empty())
+            r.text += " (" + sql->GetSqlState() + ")";
+        else if (sql->GetNativeError() != CSqlException::kLayerError)
+            r.text += " (" + std::to_string(sql->GetNativeError()) + ")";
+    }
+    PfMessageBox(r);
+}
+
+CSqlDateTime CSqlDateTime::Now()
+{
+    CSqlDateTime d;
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    if (!localtime_r(&t, &tm))
+        return d;
+    d.year = tm.tm_year + 1900;
+    d.month = tm.tm_mon + 1;
+    d.day = tm.tm_mday;
+    d.hour = tm.tm_hour;
+    d.minute = tm.tm_min;
+    d.second = tm.tm_sec;
+    d.valid = true;
+    return d;
+}
+
+std::string CSqlDateTime::Text() const
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+    return buf;
+}
+
+// --- connection ---
+
+CSqlConnection::CSqlConnection() = default;
+CSqlConnection::~CSqlConnection() = default;
+
+CSqlConnection::CSqlConnection(const CSqlConnection& other)
+    : m_source(other.m_source), m_type(other.m_type), m_create(false)
+{
+    if (other.m_engine)
+        m_engine = other.m_engine->Reopen();
+}
+
+CSqlConnection& CSqlConnection::operator=(const CSqlConnection& other)
+{
+    if (this == &other)
+        return *this;
+    std::shared_ptr<SqlEngine> engine;
+    if (other.m_engine)
+        engine = other.m_engine->Reopen();
+    m_source = other.m_source;
+    m_type = other.m_type;
+    m_create = false;
+    m_engine = std::move(engine);
+    m_depth = 0;
+    return *this;
+}
+
+void CSqlConnection::SetDatabaseConnection(const std::string& source, int type)
+{
+    m_source = source;
+    m_type = type;
+    m_create = false;
+}
+
+void CSqlConnection::SetDatabaseFile(const std::string& path, bool create)
+{
+    m_source = path;
+    m_type = kFile;
+    m_create = create;
+}
+
+void CSqlConnection::Open(CWnd*)
+{
+    Close();
+    if (m_source.empty())
+        misuse(m_type == kServer ? "No database server is set" : "No database file is set");
+    if (m_type == kFile)
+        m_engine = SqlOpenSqlite(m_source, m_create);
+    else if (m_type == kServer)
+        m_engine = SqlOpenPostgres(m_source);
+    else
+        misuse("Unknown database connection type " + std::to_string(m_type));
+}
+
+void CSqlConnection::Close()
+{
+    m_engine.reset();
+    m_depth = 0;
+}
+
+SqlEngine& CSqlConnection::Engine() const
+{
+    if (!m_engine)
+        misuse("The database connection is not open");
+    return *m_engine;
+}
+
+void CSqlConnection::BeginTransaction()
+{
+    SqlEngine& e = Engine();
+    if (m_depth == 0)
+        e.Execute(e.Dialect() == SqlDialect::Sqlite ? "BEGIN IMMEDIATE" : "BEGIN", {});
+    else
+        e.Execute("SAVEPOINT hv_sp" + std::to_string(m_depth), {});
+    ++m_depth;
+}
+
+void CSqlConnection::CommitTransaction()
+{
+    if (m_depth <= 0)
+        misuse("No transaction to commit");
+    SqlEngine& e = Engine();
+    --m_depth;
+    e.Execute(m_depth == 0 ? std::string("COMMIT") : "RELEASE SAVEPOINT hv_sp" + std::to_string(m_depth), {});
+}
+
+void CSqlConnection::RollbackTransaction()
+{
+    if (m_depth <= 0)
+        misuse("No transaction to roll back");
+    SqlEngine& e = Engine();
+    --m_depth;
+    if (m_depth == 0) {
+        e.Execute("ROLLBACK", {});
+        return;
+    }
+    const std::string sp = "hv_sp" + std::to_string(m_depth);
+    e.Execute("ROLLBACK TO SAVEPOINT " + sp, {});
+    e.Execute("RELEASE SAVEPOINT " + sp, {});
+}
+
+CSqlTransaction::CSqlTransaction(CSqlConnection& connection) : m_connection(connection)
+{
+    m_connection.BeginTransaction();
+}
+
+CSqlTransaction::~CSqlTransaction()
+{
+    if (!m_open)
+        return;
+    try {
+        m_connection.RollbackTransaction();
+    } catch (...) {
+        // The connection is gone; the engine has dropped the transaction.
+    }
+}
+
+void CSqlTransaction::Commit()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_connection.CommitTransaction();
+}
+
+void CSqlTransaction::Rollback()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_connection.RollbackTransaction();
+}
+
+// --- reader ---
+
+CSqlDataReader::CSqlDataReader() = default;
+CSqlDataReader::~CSqlDataReader() = default;
+
+CSqlDataReader::CSqlDataReader(std::shared_ptr<SqlResult> result) : m_result(std::move(result)) {}
+
+CSqlDataReader::CSqlDataReader(CSqlConnection& connection, const std::string& statement, bool updateable, bool)
+{
+    CSqlCommand cmd(statement, connection);
+    *this = updateable ? cmd.ExecuteUpdateableQuery() : cmd.ExecuteQuery();
+}
+
+SqlResult& CSqlDataReader::Result() const
+{
+    if (!m_result)
+        misuse("The reader is closed");
+    return *m_result;
+}
+
+bool CSqlDataReader::Read()
+{
+    SqlResult& r = Result();
+    if (r.current < static_cast<int>(r.data.rows.size()))
+        ++r.current;
+    std::fill(r.changed.begin(), r.changed.end(), false);
+    return r.current < static_cast<int>(r.data.rows.size());
+}
+
+int CSqlDataReader::GetRowCount() const
+{
+    return static_cast<int>(Result().data.rows.size());
+}
+
+int CSqlDataReader::GetFieldCount() const
+{
+    const SqlResult& r = Result();
+    return static_cast<int>(r.data.names.size()) - r.hidden;
+}
+
+std::string CSqlDataReader::GetName(int column) const
+{
+    if (column < 0 || column >= GetFieldCount())
+        misuse("Column index " + std::to_string(column) + " is out of range");
+    return Result().data.names[static_cast<size_t>(column + Result().hidden)];
+}
+
+int CSqlDataReader::GetOrdinal(const std::string& name) const
+{
+    const SqlResult& r = Result();
+    for (size_t i = static_cast<size_t>(r.hidden); i < r.data.names.size(); ++i)
+        if (equalNoCase(r.data.names[i], name))
+            return static_cast<int>(i) - r.hidden;
+    misuse("The result has no column " + name);
+}
+
+namespace {
+
+SqlValue& cell(SqlResult& r, int column)
+{
+    if (column < 0 || column >= static_cast<int>(r.data.names.size()) - r.hidden)
+        misuse("Column index " + std::to_string(column) + " is out of range");
+    if (r.current < 0 || r.current >= static_cast<int>(r.data.rows.size()))
+        misuse("The reader has no current row");
+    return r.data.rows[static_cast<size_t>(r.current)][static_cast<size_t>(column + r.hidden)];
+}
+
+} // namespace
+
+int CSqlDataReader::GetInt32(int column) const
+{
+    const SqlValue& v = cell(Result(), column);
+    switch (v.type) {
+    case SqlType::Integer:
+        if (v.i < std::numeric_limits<int32_t>::min() || v.i > std::numeric_limits<int32_t>::max())
+            misuse("The value of column " + GetName(column) + " does not fit in an integer");
+        return static_cast<int>(v.i);
+    case SqlType::Real:
+        if (!std::isfinite(v.r) || std::fabs(v.r) > 2147483647.0)
+            misuse("The value of column " + GetName(column) + " does not fit in an integer");
+        return static_cast<int>(v.r);
+    case SqlType::Text: {
+        const long long n = std::strtoll(v.s.c_str(), nullptr, 10);
+        return n < INT32_MIN || n > INT32_MAX ? 0 : static_cast<int>(n);
+    }
+    default:
+        return 0;
+    }
+}
+
+double CSqlDataReader::GetDouble(int column) const
+{
+    const SqlValue& v = cell(Result(), column);
+    switch (v.type) {
+    case SqlType::Integer: return static_cast<double>(v.i);
+    case SqlType::Real: return v.r;
+    case SqlType::Text: return std::strtod(v.s.c_str(), nullptr);
+    default: return 0.0;
+    }
+}
+
+bool CSqlDataReader::GetBoolean(int column) const
+{
+    const SqlValue& v = cell(Result(), column);
+    switch (v.type) {
+    case SqlType::Integer: return v.i != 0;
+    case SqlType::Real: return v.r != 0.0;
+    case SqlType::Text:
+        return equalNoCase(v.s, "true") || equalNoCase(v.s, "yes") || equalNoCase(v.s, "t") ||
+               std::strtol(v.s.c_str(), nullptr, 10) != 0;
+    default: return false;
+    }
+}
+
+std::string CSqlDataReader::GetString(int column) const
+{
+    const SqlValue& v = cell(Result(), column);
+    switch (v.type) {
+    case SqlType::Integer: return std::to_string(v.i);
+    case SqlType::Real: return realText(v.r);
+    case SqlType::Text:
+    case SqlType::Blob: return v.s;
+    default: return {};
+    }
+}
+
+std::vector<uint8_t> CSqlDataReader::GetBinary(int column) const
+{
+    const SqlValue& v = cell(Result(), column);
+    if (v.type != SqlType::Blob && v.type != SqlType::Text)
+        return {};
+    return std::vector<uint8_t>(v.s.begin(), v.s.end());
+}
+
+bool CSqlDataReader::IsDBNull(int column) const
+{
+    return cell(Result(), column).type == SqlType::Null;
+}
+
+namespace {
+
+void change(SqlResult& r, int column, SqlValue v)
+{
+    if (!r.updateable)
+        misuse("The reader is not updateable");
+    cell(r, column) = std::move(v);
+    if (r.changed.size() < r.data.names.size())
+        r.changed.resize(r.data.names.size(), false);
+    r.changed[static_cast<size_t>(column + r.hidden)] = true;
+}
+
+} // namespace
+
+void CSqlDataReader::SetString(int column, const std::string& value)
+{
+    SqlValue v;
+    v.type = SqlType::Text;
+    v.s = value;
+    change(Result(), column, std::move(v));
+}
+
+void CSqlDataReader::SetInt32(int column, int value)
+{
+    SqlValue v;
+    v.type = SqlType::Integer;
+    v.i = value;
+    change(Result(), column, std::move(v));
+}
+
+void CSqlDataReader::SetDouble(int column, double value)
+{
+    SqlValue v;
+    v.type = SqlType::Real;
+    v.r = value;
+    change(Result(), column, std::move(v));
+}
+
+void CSqlDataReader::SetBoolean(int column, bool value)
+{
+    SetInt32(column, value ? 1 : 0);
+}
+
+void CSqlDataReader::SetBinary(int column, const void* bytes, size_t length)
+{
+    SqlValue v;
+    v.type = SqlType::Blob;
+    if (bytes && length)
+        v.s.assign(static_cast<const char*>(bytes), length);
+    change(Result(), column, std::move(v));
+}
+
+void CSqlDataReader::SetNull(int column)
+{
+    change(Result(), column, SqlValue{});
+}
+
+void CSqlDataReader::Update()
+{
+    SqlResult& r = Result();
+    if (!r.updateable)
+        misuse("The reader is not updateable");
+    if (r.current < 0 || r.current >= static_cast<int>(r.data.rows.size()))
+        misuse("The reader has no current row");
+    std::shared_ptr<SqlEngine> engine = r.engine.lock();
+    if (!engine)
+        misuse("The database connection of the reader is closed");
+    std::vector<std::string> columns;
+    std::vector<SqlParam> values;
+    auto& row = r.data.rows[static_cast<size_t>(r.current)];
+    for (size_t i = static_cast<size_t>(r.hidden); i < r.changed.size(); ++i) {
+        if (!r.changed[i])
+            continue;
+        columns.push_back(r.data.names[i]);
+        values.push_back({r.data.names[i], row[i]});
+    }
+    if (columns.empty())
+        return;
+    row[0] = engine->UpdateRow(r.table, columns, values, row[0]);
+    std::fill(r.changed.begin(), r.changed.end(), false);
+}
+
+void CSqlDataReader::Close()
+{
+    m_result.reset();
+}
+
+// --- command ---
+
+CSqlCommand::CSqlCommand() = default;
+CSqlCommand::~CSqlCommand() = default;
+CSqlCommand::CSqlCommand(CSqlConnection& connection) : m_connection(&connection) {}
+CSqlCommand::CSqlCommand(const std::string& statement, CSqlConnection& connection)
+    : m_connection(&connection), m_statement(statement)
+{
+}
+
+void CSqlCommand::SetConnection(CSqlConnection& connection)
+{
+    m_connection = &connection;
+}
+
+void CSqlCommand::SetStatement(const std::string& statement)
+{
+    m_statement = statement;
+    m_params.clear();
+}
+
+CSqlConnection& CSqlCommand::Connection() const
+{
+    if (!m_connection)
+        misuse("The command has no connection");
+    return *m_connection;
+}
+
+void CSqlCommand::Add(const std::string& name, SqlParam param)
+{
+    param.name = paramName(name);
+    m_params.push_back(std::move(param));
+}
+
+void CSqlCommand::AddParameter(const std::string& name, const std::string& value, bool)
+{
+    SqlParam p;
+    p.value.type = SqlType::Text;
+    p.value.s = value;
+    Add(name, std::move(p));
+}
+
+void CSqlCommand::AddParameter(const std::string& name, const char* value, bool unicode)
+{
+    AddParameter(name, std::string(value ? value : ""), unicode);
+}
+
+void CSqlCommand::AddParameter(const std::string& name, int value)
+{
+    SqlParam p;
+    p.value.type = SqlType::Integer;
+    p.value.i = value;
+    Add(name, std::move(p));
+}
+
+void CSqlCommand::AddParameter(const std::string& name, double value)
+{
+    SqlParam p;
+    p.value.type = SqlType::Real;
+    p.value.r = value;
+    Add(name, std::move(p));
+}
+
+void CSqlCommand::AddParameter(const std::string& name, bool value)
+{
+    AddParameter(name, value ? 1 : 0);
+}
+
+void CSqlCommand::AddParameter(const std::string& name, const CSqlDateTime& value)
+{
+    if (!value.valid) {
+        AddNullParameter(name);
+        return;
+    }
+    AddParameter(name, value.Text());
+}
+
+void CSqlCommand::AddParameter(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    SqlParam p;
+    p.value.type = SqlType::Blob;
+    p.value.s.assign(bytes.begin(), bytes.end());
+    Add(name, std::move(p));
+}
+
+void CSqlCommand::AddNullParameter(const std::string& name)
+{
+    Add(name, SqlParam{});
+}
+
+namespace {
+
+// The values in placeholder order, checked against the placeholders' names.
+void checkParams(const SqlStatement& st, const std::vector<SqlParam>& params)
+{
+    if (st.placeholders.size() != params.size())
+        misuse("The statement has " + std::to_string(st.placeholders.size()) + " parameters but " +
+               std::to_string(params.size()) + " values were bound");
+    for (size_t i = 0; i < params.size(); ++i)
+        if (!equalNoCase(st.placeholders[i], params[i].name))
+            misuse("Parameter @" + params[i].name + " was bound where @" + st.placeholders[i] + " is expected");
+}
+
+} // namespace
+
+int CSqlCommand::ExecuteNonQuery()
+{
+    SqlEngine& e = Connection().Engine();
+    SqlStatement st = SqlTranslate(m_statement, e.Dialect());
+    checkParams(st, m_params);
+    if (st.sql.empty())
+        return 0; // a change the engine has no need of
+    return e.Execute(st.sql, m_params);
+}
+
+int CSqlCommand::ExecuteNonQuery(const std::string& statement)
+{
+    SetStatement(statement);
+    return ExecuteNonQuery();
+}
+
+CSqlDataReader CSqlCommand::Run(bool updateable)
+{
+    CSqlConnection& c = Connection();
+    SqlEngine& e = c.Engine();
+    auto result = std::make_shared<SqlResult>();
+    std::string text = m_statement;
+    if (updateable) {
+        SqlUpdateable u = SqlMakeUpdateable(m_statement, e.Dialect());
+        text = u.statement;
+        result->table = u.table;
+        result->updateable = true;
+        result->hidden = 1;
+    }
+    SqlStatement st = SqlTranslate(text, e.Dialect());
+    checkParams(st, m_params);
+    if (st.sql.empty())
+        misuse("The statement returns no rows");
+    result->data = e.Query(st.sql, m_params);
+    result->engine = c.SharedEngine();
+    result->changed.assign(result->data.names.size(), false);
+    return CSqlDataReader(std::move(result));
+}
+
+CSqlDataReader CSqlCommand::ExecuteQuery()
+{
+    return Run(false);
+}
+
+CSqlDataReader CSqlCommand::ExecuteUpdateableQuery()
+{
+    return Run(true);
+}
+
+int CSqlCommand::GetIdentity()
+{
+    const int64_t id = Connection().Engine().LastIdentity();
+    return id < INT32_MIN || id > INT32_MAX ? -1 : static_cast<int>(id);
+}
+
+namespace {
+
+CSqlDataReader listing(const char* column, const std::vector<std::string>& names)
+{
+    auto result = std::make_shared<SqlResult>();
+    result->data.names.push_back(column);
+    for (const std::string& n : names) {
+        SqlValue v;
+        v.type = SqlType::Text;
+        v.s = n;
+        result->data.rows.push_back({v});
+    }
+    return CSqlDataReader(std::move(result));
+}
+
+} // namespace
+
+CSqlDataReader CSqlCommand::QueryTables()
+{
+    return listing("TABLE_NAME", Connection().Engine().Tables());
+}
+
+CSqlDataReader CSqlCommand::QueryColumns(const std::string& table)
+{
+    return listing("COLUMN_NAME", Connection().Engine().Columns(table));
+}
+
+// --- paths ---
+
+std::string AppendPathEx(const std::string& folder, const std::string& name)
+{
+    std::string out = folder;
+    AppendPath(out, name);
+    return out;
+}
+
+void AppendPath(std::string& path, const std::string& name)
+{
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    size_t start = 0;
+    while (start < name.size() && name[start] == '/')
+        ++start;
+    path += name.substr(start);
+}

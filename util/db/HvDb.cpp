@@ -1,0 +1,277 @@
+#include "HvDb.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+std::string trim(const std::string& s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
+    return s.substr(b, e - b);
+}
+
+} // namespace
+
+void HvDbBind(CSqlCommand& cmd, const HvDbParams& params)
+{
+    for (const HvDbParam& p : params)
+        std::visit([&](const auto& v) { cmd.AddParameter(p.name, v); }, p.value);
+}
+
+// --- HvDb ---
+
+HvDb::HvDb(const std::string& databaseFile)
+{
+    m_connection.SetDatabaseFile(databaseFile);
+    m_connection.Open();
+}
+
+HvDb::HvDb(const std::string& source, int connectionType)
+{
+    m_connection.SetDatabaseConnection(source, connectionType);
+    m_connection.Open();
+}
+
+HvDb::~HvDb() = default;
+
+HvQuery* HvDb::CreateQuery(const std::string& statement, CWnd* parent) const
+{
+    return new HvQuery(m_connection, statement, parent, false);
+}
+
+HvQuery* HvDb::CreateQuery(const std::string& statement, const HvDbParams& params, CWnd* parent) const
+{
+    return new HvQuery(m_connection, statement, params, parent, false);
+}
+
+HvUpdate* HvDb::CreateUpdate(const std::string& statement, CWnd* parent) const
+{
+    return new HvUpdate(m_connection, statement, parent);
+}
+
+HvUpdate* HvDb::CreateUpdate(const std::string& statement, const HvDbParams& params, CWnd* parent) const
+{
+    return new HvUpdate(m_connection, statement, params, parent);
+}
+
+bool HvDb::ExecuteNonQuery(const std::string& statement) const
+{
+    return ExecuteNonQuery(statement, {});
+}
+
+bool HvDb::ExecuteNonQuery(const std::string& statement, const HvDbParams& params) const
+{
+    try {
+        CSqlCommand cmd(statement, m_connection);
+        HvDbBind(cmd, params);
+        return cmd.ExecuteNonQuery() > 0;
+    } catch (const CSqlException& e) {
+        if (e.GetNativeError(0) != CSqlException::kColumnExists)
+            DisplaySQLError(nullptr, e);
+    } catch (const std::exception& e) {
+        DisplaySQLError(nullptr, e);
+    }
+    return false;
+}
+
+std::string HvDb::SQLQuotedString(const std::string& text)
+{
+    if (text.find('\'') == std::string::npos)
+        return text;
+    std::string out;
+    out.reserve(text.size() + 4);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\'') {
+            out += text[i];
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == '\'') {
+            out += "''"; // already escaped
+            ++i;
+            continue;
+        }
+        out += "''";
+    }
+    return out;
+}
+
+// --- HvQuery ---
+
+HvQuery::HvQuery(CSqlConnection& connection, const std::string& statement, CWnd* parent, bool updateable)
+    : HvQuery(connection, statement, HvDbParams{}, parent, updateable)
+{
+}
+
+HvQuery::HvQuery(CSqlConnection& connection, const std::string& statement, const HvDbParams& params, CWnd* parent,
+                 bool updateable)
+{
+    try {
+        CSqlCommand cmd(statement, connection);
+        HvDbBind(cmd, params);
+        m_reader = std::make_unique<CSqlDataReader>(updateable ? cmd.ExecuteUpdateableQuery() : cmd.ExecuteQuery());
+    } catch (const CException& e) {
+        if (parent)
+            DisplaySQLError(parent, e);
+        m_reader.reset();
+    } catch (...) {
+        m_reader.reset();
+    }
+}
+
+HvQuery::~HvQuery()
+{
+    if (!m_reader)
+        return;
+    try {
+        m_reader->Close();
+    } catch (const std::exception& e) {
+        DisplaySQLError(nullptr, e);
+    }
+}
+
+bool HvQuery::Read()
+{
+    if (!m_reader)
+        return false;
+    try {
+        return m_reader->Read();
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string HvQuery::GetString(int column) const
+{
+    if (!m_reader)
+        return {};
+    try {
+        return trim(m_reader->GetString(column));
+    } catch (const std::exception& e) {
+        DisplaySQLError(nullptr, e);
+        return {};
+    }
+}
+
+int HvQuery::GetInteger(int column, int defaultValue) const
+{
+    if (!m_reader)
+        return defaultValue;
+    try {
+        if (m_reader->IsDBNull(column))
+            return defaultValue;
+        return m_reader->GetInt32(column);
+    } catch (const std::exception& e) {
+        DisplaySQLError(nullptr, e);
+        return defaultValue;
+    }
+}
+
+double HvQuery::GetData(int column, unsigned /*kind*/, double defaultValue) const
+{
+    if (!m_reader)
+        return defaultValue;
+    try {
+        if (m_reader->IsDBNull(column))
+            return defaultValue;
+        const std::string text = m_reader->GetString(column);
+        return std::strtod(text.c_str(), nullptr);
+    } catch (...) {
+        return defaultValue;
+    }
+}
+
+std::vector<uint8_t> HvQuery::GetBinary(int column) const
+{
+    if (!m_reader)
+        return {};
+    try {
+        return m_reader->GetBinary(column);
+    } catch (const std::exception& e) {
+        DisplaySQLError(nullptr, e);
+        return {};
+    }
+}
+
+int HvQuery::GetRowCount() const
+{
+    return m_reader ? m_reader->GetRowCount() : 0;
+}
+
+bool HvQuery::IsDBNull(int column) const
+{
+    try {
+        return !m_reader || m_reader->IsDBNull(column);
+    } catch (...) {
+        return true;
+    }
+}
+
+bool HvQuery::IsDBNull(const std::string& column) const
+{
+    try {
+        return !m_reader || m_reader->IsDBNull(column);
+    } catch (...) {
+        return true;
+    }
+}
+
+// --- HvUpdate ---
+
+HvUpdate::HvUpdate(CSqlConnection& connection, const std::string& statement, CWnd* parent)
+    : HvQuery(connection, statement, parent, true)
+{
+}
+
+HvUpdate::HvUpdate(CSqlConnection& connection, const std::string& statement, const HvDbParams& params, CWnd* parent)
+    : HvQuery(connection, statement, params, parent, true)
+{
+}
+
+void HvUpdate::SetString(int column, const std::string& text)
+{
+    if (!m_reader)
+        return;
+    try {
+        m_reader->SetString(column, text);
+    } catch (const std::exception& e) {
+        DisplaySQLError(nullptr, e);
+    }
+}
+
+void HvUpdate::SetBoolean(int column, bool value)
+{
+    if (!m_reader)
+        return;
+    try {
+        m_reader->SetBoolean(column, value);
+    } catch (const std::exception& e) {
+        DisplaySQLError(nullptr, e);
+    }
+}
+
+void HvUpdate::SetBinary(int column, const std::vector<uint8_t>& bytes)
+{
+    if (!m_reader)
+        return;
+    try {
+        m_reader->SetBinary(column, bytes.data(), bytes.size());
+    } catch (const std::exception& e) {
+        DisplaySQLError(nullptr, e);
+    }
+}
+
+void HvUpdate::Update()
+{
+    if (!m_reader)
+        return;
+    try {
+        m_reader->Update();
+    } catch (const std::exception& e) {
+        DisplaySQLError(nullptr, e);
+    }
+}

@@ -1,0 +1,595 @@
+#include "HvDbObject.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <strings.h>
+#include <algorithm>
+
+#include "CFormat.h"
+#include "CHvUIBmp.h"
+#include "CHvUtilFile.h"
+#include "CRegistry.h"
+
+namespace {
+
+// Up to maxCount signed integers of at most maxDigits digits each, separated
+// by one character each.
+std::vector<int> parseList(const std::string& text, int maxCount, int maxDigits)
+{
+    std::vector<int> out;
+    size_t p = 0;
+    while (p < text.size() && static_cast<int>(out.size()) < maxCount) {
+        bool negative = false;
+        if (text[p] == '-' || text[p] == '+')
+            negative = text[p++] == '-';
+        int digits = 0;
+        long value = 0;
+        while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p]))) {
+            if (digits < maxDigits)
+                value = value * 10 + (text[p] - '0');
+            ++digits;
+            ++p;
+        }
+        if (digits == 0)
+            break;
+        out.push_back(static_cast<int>(negative ? -value : value));
+        ++p; // the separator
+    }
+    return out;
+}
+
+int maximum(const PfArray<int>& ids)
+{
+    int m = INT_MIN;
+    for (int v : ids)
+        m = v > m ? v : m;
+    return ids.IsEmpty() ? 0 : m;
+}
+
+const char* const kRenderColumns[] = {"HandImage",          "PastelImage",  "WaterColorImage", "PhotoImage",
+                                      "ColoredPencilImage", "StylizedImage"};
+
+} // namespace
+
+HvDbObject::HvDbObject(const std::string& databaseFile) : HvDb(databaseFile) {}
+HvDbObject::HvDbObject(const std::string& source, int connectionType) : HvDb(source, connectionType) {}
+HvDbObject::~HvDbObject() = default;
+
+std::string HvDbObject::First(const std::string& statement, const HvDbParams& params)
+{
+    std::unique_ptr<HvQuery> q(CreateQuery(statement, params, GetFrame()));
+    return q->Read() ? q->GetString(0) : std::string();
+}
+
+// --- names and identity ---
+
+std::string HvDbObject::Name(int objectId, Hv::eDbName kind)
+{
+    const char* column = nullptr;
+    switch (kind) {
+    case Hv::kCommonName: column = "CommonName"; break;
+    case Hv::kBotanicalName: column = "BotanicalName"; break;
+    case Hv::kSpanishName: column = "SpanishName"; break;
+    default: return {};
+    }
+    return First(std::string("Select ") + column + " from Objects where ObjectID = @ObjectID", {{"@ObjectID", objectId}});
+}
+
+bool HvDbObject::ObjectName(int objectId, std::string* common, std::string* botanical, std::string* zones)
+{
+    CSqlCommand cmd("Select CommonName, BotanicalName, ClimateZones"
+                    "  from Objects"
+                    " where ObjectID = @ObjectID",
+                    Connection());
+    cmd.AddParameter("@ObjectID", objectId);
+    CSqlDataReader r = cmd.ExecuteQuery();
+    if (!r.Read())
+        return false;
+    if (common)
+        *common = r.GetString(0);
+    if (botanical)
+        *botanical = r.GetString(1);
+    if (zones)
+        *zones = r.GetString(2);
+    return true;
+}
+
+int HvDbObject::convertPlantName(const std::string& name, std::string* converted, bool fromCommon)
+{
+    // Names of 31 characters and more were cut by older programs: match by pattern.
+    const bool longName = name.size() > 30;
+    std::string sql = fromCommon ? "select BotanicalName, ObjectID   from Objects" : "select CommonName, ObjectID   from Objects";
+    if (fromCommon)
+        sql += longName ? "  where CommonName like (@Pattern)" : "  where CommonName = @Pattern";
+    else
+        sql += longName ? "  where BotanicalName like (@Pattern)" : "  where BotanicalName = @Pattern";
+    CSqlCommand cmd(sql, Connection());
+    cmd.AddParameter("@Pattern", name);
+    CSqlDataReader r = cmd.ExecuteQuery();
+    if (r.Read()) {
+        if (converted)
+            *converted = r.GetString(0);
+        return r.GetInt32(1);
+    }
+    if (converted)
+        *converted = name;
+    return -1;
+}
+
+int HvDbObject::ObjectID(const std::string& name, Hv::eDbName kind)
+{
+    const char* column = nullptr;
+    switch (kind) {
+    case Hv::kCommonName: column = "CommonName"; break;
+    case Hv::kBotanicalName: column = "BotanicalName"; break;
+    case Hv::kSpanishName: column = "SpanishName"; break;
+    default: return -1;
+    }
+    std::unique_ptr<HvQuery> q(CreateQuery(std::string("Select ObjectID from Objects where ") + column + " = @Name",
+                                           {{"@Name", name}}, GetFrame()));
+    if (q->GetRowCount() != 1 || !q->Read())
+        return -1;
+    return q->GetInteger(0, -1);
+}
+
+int HvDbObject::ObjectNamesAndIDs(PfArray<std::string>& names, PfArray<int>& ids, Hv::eDbName)
+{
+    names.RemoveAll();
+    ids.RemoveAll();
+    std::unique_ptr<HvQuery> q(CreateQuery("Select ObjectID, CommonName from Objects", GetFrame()));
+    while (q->Read()) {
+        ids.Add(q->GetInteger(0, -1));
+        names.Add(q->GetString(1));
+    }
+    return ids.GetCount();
+}
+
+bool HvDbObject::IsValid(int objectId)
+{
+    std::unique_ptr<HvQuery> q(
+        CreateQuery("Select Classification from Objects where ObjectID = @ObjectID", {{"@ObjectID", objectId}}, GetFrame()));
+    return q->Read();
+}
+
+int HvDbObject::MaximumObjectID()
+{
+    std::unique_ptr<HvQuery> q(CreateQuery("Select MAX(ObjectID) From Objects", GetFrame()));
+    return q->Read() ? q->GetInteger(0, -1) : -1;
+}
+
+std::string HvDbObject::Classification(int objectId)
+{
+    return First("Select Classification from Objects where ObjectID = @ObjectID", {{"@ObjectID", objectId}});
+}
+
+// --- categories ---
+
+std::string HvDbObject::Category(int categoryId)
+{
+    std::unique_ptr<HvQuery> q(CreateQuery("Select Category, DisplayName from Categories where CategoryID = @CategoryID",
+                                           {{"@CategoryID", categoryId}}, GetFrame()));
+    if (!q->Read())
+        return {};
+    return q->IsDBNull(1) ? q->GetString(0) : q->GetString(1);
+}
+
+int HvDbObject::Categories(PfArray<int>& ids, PfArray<std::string>& names)
+{
+    std::unique_ptr<HvQuery> q(CreateQuery("Select CategoryID,Category, DisplayName from Categories", GetFrame()));
+    if (!q->IsValid())
+        return 0;
+    ids.RemoveAll();
+    while (q->Read()) {
+        ids.Add(std::atoi(q->GetString(0).c_str()));
+        names.Add(q->IsDBNull(2) ? q->GetString(1) : q->GetString(2));
+    }
+    return maximum(ids);
+}
+
+int HvDbObject::Subcategories(PfArray<int>& ids, PfArray<std::string>& names)
+{
+    std::unique_ptr<HvQuery> q(CreateQuery("Select SubcategoryID,Subcategory from Subcategories", GetFrame()));
+    if (!q->IsValid())
+        return 0;
+    ids.RemoveAll();
+    while (q->Read()) {
+        ids.Add(std::atoi(q->GetString(0).c_str()));
+        names.Add(q->GetString(1));
+    }
+    return maximum(ids);
+}
+
+int HvDbObject::Subcategories(int categoryId, PfArray<std::string>& names)
+{
+    names.RemoveAll();
+    std::unique_ptr<HvQuery> q(CreateQuery("Select Subcategory from Subcategories where CategoryID = @CategoryID",
+                                           {{"@CategoryID", categoryId}}, GetFrame()));
+    while (q->Read())
+        names.Add(q->GetString(0));
+    return names.GetCount();
+}
+
+int HvDbObject::LibrarySubcategories(const std::string& library, PfArray<int>& ids)
+{
+    ids.RemoveAll();
+    std::unique_ptr<HvQuery> q(CreateQuery("Select SubcategoryID from Subcategories where PlannerSLB = @PlannerSLB",
+                                           {{"@PlannerSLB", library}}, GetFrame()));
+    while (q->Read())
+        ids.Add(q->GetInteger(0, -1));
+    return ids.GetCount();
+}
+
+bool HvDbObject::SubCategoryData(int objectId, CSubCategoryData* data)
+{
+    if (objectId == -1 || !data)
+        return false;
+    int sub = -1;
+    {
+        std::unique_ptr<HvQuery> q(CreateQuery("Select SubcategoryID from Objects where ObjectID = @ObjectID",
+                                               {{"@ObjectID", objectId}}, GetFrame()));
+        if (!q->Read())
+            return false;
+        sub = q->GetInteger(0, -1);
+    }
+    if (sub == -1)
+        return false;
+    // The columns are named, in the positions the delivered table had them,
+    // so that a database whose columns were added in another order reads the same.
+    std::unique_ptr<HvQuery> q(CreateQuery(
+        "Select SubcategoryID, CategoryID, Subcategory, SubcategoryDiscount, ImagePath, PlannerSLB,"
+        " Updateable, LaborType, RateID, CostMethod, DisplayName from Subcategories where SubcategoryID = @SubcategoryID",
+        {{"@SubcategoryID", sub}}, GetFrame()));
+    if (!q->Read())
+        return false;
+    data->m_subcategoryID = sub;
+    data->m_categoryID = q->GetInteger(1, -1);
+    data->m_symbolLibrary = q->GetString(5);
+    data->m_name = q->IsDBNull(10) ? q->GetString(2) : q->GetString(10);
+    const std::string discount = q->GetString(3);
+    if (!discount.empty())
+        data->m_discount = static_cast<float>(std::atof(discount.c_str()));
+    data->m_imageFolder = q->GetString(4);
+    return true;
+}
+
+bool HvDbObject::PolyNamesAndPriceIDs(const std::string& group, PfArray<std::string>& names, PfArray<int>& priceIds)
+{
+    names.RemoveAll();
+    priceIds.RemoveAll();
+    std::string list;
+    {
+        std::unique_ptr<HvQuery> q(CreateQuery("Select SubcategoryIDList from PolyType where PolyGroup = @PolyGroup",
+                                               {{"@PolyGroup", group}}, GetFrame()));
+        if (!q->Read())
+            return false;
+        list = q->GetString(0);
+    }
+    for (int sub : parseList(list, 1000, 10)) {
+        std::unique_ptr<HvQuery> q(CreateQuery("Select CommonName, PriceID from Objects inner join Prices on "
+                                               "Objects.ObjectID = Prices.ObjectID where SubcategoryID = @SubcategoryID",
+                                               {{"@SubcategoryID", sub}}, GetFrame()));
+        bool underscoreTaken = false;
+        while (q->Read()) {
+            const std::string name = q->GetString(0);
+            if (!name.empty() && name[0] == '_') {
+                if (underscoreTaken)
+                    continue;
+                underscoreTaken = true;
+            }
+            names.Add(name);
+            priceIds.Add(q->GetInteger(1, -1));
+        }
+    }
+    return !names.IsEmpty();
+}
+
+// --- sizes and prices ---
+
+std::string HvDbObject::DefaultPlantSize(int objectId)
+{
+    std::unique_ptr<HvQuery> q(CreateQuery("Select SizeOrUnit,DefaultSizeOrUnit from Prices where ObjectID = @ObjectID",
+                                           {{"@ObjectID", objectId}}, GetFrame()));
+    while (q->Read())
+        if (q->GetInteger(1, 0) != 0)
+            return q->GetString(0);
+    return {};
+}
+
+int HvDbObject::PlantSizes(int objectId, PfArray<std::string>* sizes, std::string* defaultSize)
+{
+    if (sizes)
+        sizes->RemoveAll();
+    if (defaultSize)
+        defaultSize->clear();
+    std::unique_ptr<HvQuery> q(CreateQuery("Select SizeOrUnit,DefaultSizeOrUnit from Prices where ObjectID = @ObjectID",
+                                           {{"@ObjectID", objectId}}, GetFrame()));
+    if (!q->IsValid())
+        return 0;
+    while (q->Read()) {
+        const std::string size = q->GetString(0);
+        if (sizes)
+            sizes->Add(size);
+        if (defaultSize && q->GetInteger(1, 0) != 0)
+            *defaultSize = size;
+    }
+    return q->GetRowCount();
+}
+
+std::string HvDbObject::Price(int objectId, bool formatted)
+{
+    const std::string price =
+        First("Select ListPrice from Prices where DefaultSizeOrUnit <> 0 and ObjectID = @ObjectID", {{"@ObjectID", objectId}});
+    if (price.empty() || !formatted)
+        return price;
+    return CFormat::FormatCurrency(std::atof(price.c_str()));
+}
+
+int HvDbObject::PriceID(int objectId, const std::string& size)
+{
+    std::unique_ptr<HvQuery> q(CreateQuery("Select PriceID from Prices where ObjectID = @ObjectID and SizeOrUnit = @SizeOrUnit",
+                                           {{"@ObjectID", objectId}, {"@SizeOrUnit", size}}, GetFrame()));
+    return q->Read() ? q->GetInteger(0, -1) : -1;
+}
+
+int HvDbObject::PriceID(int objectId)
+{
+    std::unique_ptr<HvQuery> q(
+        CreateQuery("Select PriceID from Prices where ObjectID = @ObjectID", {{"@ObjectID", objectId}}, GetFrame()));
+    return q->Read() ? q->GetInteger(0, -1) : -1;
+}
+
+// --- climate zones ---
+
+std::string HvDbObject::ClimateZones(int objectId)
+{
+    return First("Select ClimateZones from Objects where ObjectID = @ObjectID", {{"@ObjectID", objectId}});
+}
+
+unsigned HvDbObject::ClimateZonesToFlag(const std::string& zones)
+{
+    unsigned mask = 0;
+    size_t start = 0;
+    while (start <= zones.size()) {
+        size_t comma = zones.find(',', start);
+        if (comma == std::string::npos)
+            comma = zones.size();
+        const int n = std::atoi(zones.substr(start, comma - start).c_str());
+        mask |= 1u << (((n % 32) + 32) % 32);
+        start = comma + 1;
+    }
+    return mask;
+}
+
+int HvDbObject::ClimateZones(int count, PfArray<unsigned int>& flags)
+{
+    constexpr unsigned kAllZones = 2046; // zones 1 to 10
+    flags.SetSize(count < 0 ? 0 : count);
+    for (unsigned& f : flags)
+        f = kAllZones;
+    std::unique_ptr<HvQuery> q(CreateQuery("Select ObjectID, ClimateZones from Objects", GetFrame()));
+    while (q->Read()) {
+        const int id = q->GetInteger(0, -1);
+        if (id < 0 || id >= flags.GetSize())
+            continue;
+        std::string text = q->GetString(1);
+        if (text.size() > 39)
+            text.resize(39);
+        if (text.empty() || text.size() == 20) // the full list of the ten zones
+            continue;
+        unsigned mask = 0;
+        for (int zone : parseList(text, 10, 3))
+            if (zone >= 1 && zone <= 10)
+                mask |= 1u << zone;
+        flags[id] = mask;
+    }
+    return flags.GetSize();
+}
+
+// --- favourites ---
+
+bool HvDbObject::IsFavorite(int objectId)
+{
+    std::unique_ptr<HvQuery> q(
+        CreateQuery("Select FolderID from FavoritesDetail where ObjectID = @ObjectID", {{"@ObjectID", objectId}}, GetFrame()));
+    return q->Read();
+}
+
+int HvDbObject::Favorites(int folderId, PfArray<int>& ids)
+{
+    ids.RemoveAll();
+    std::unique_ptr<HvQuery> q(
+        CreateQuery("Select ObjectID from FavoritesDetail where FolderID=@FolderID", {{"@FolderID", folderId}}, GetFrame()));
+    while (q->Read())
+        ids.Add(q->GetInteger(0, -1));
+    return ids.GetCount();
+}
+
+std::string HvDbObject::FavoriteFolderName(int folderId)
+{
+    return First("Select Name from Favorites where FolderID=@FolderID", {{"@FolderID", folderId}});
+}
+
+int HvDbObject::FavoriteFolders(PfArray<int>& folderIds, PfArray<int>& parentIds, PfArray<std::string>& names)
+{
+    folderIds.RemoveAll();
+    parentIds.RemoveAll();
+    names.RemoveAll();
+    std::unique_ptr<HvQuery> q(CreateQuery("Select FolderID,ParentID,Name from Favorites", GetFrame()));
+    while (q->Read()) {
+        folderIds.Add(q->GetInteger(0, -1));
+        parentIds.Add(q->GetInteger(1, -1));
+        names.Add(q->GetString(2));
+    }
+    return folderIds.GetCount();
+}
+
+int HvDbObject::RootFavoriteFolder()
+{
+    int root = 1;
+    std::unique_ptr<HvQuery> q(CreateQuery("Select FolderID from Favorites where ParentID < 1", GetFrame()));
+    while (q->Read())
+        root = q->GetInteger(0, root);
+    return root;
+}
+
+bool HvDbObject::AddFavorite(int objectId)
+{
+    std::unique_ptr<HvUpdate> u(
+        CreateUpdate("Select Favorites from Objects where ObjectID = @ObjectID", {{"@ObjectID", objectId}}, GetFrame()));
+    if (!u->Read())
+        return false;
+    u->SetBoolean(0, true);
+    u->Update();
+    return true;
+}
+
+bool HvDbObject::DeleteFavorite(int objectId)
+{
+    std::unique_ptr<HvUpdate> u(
+        CreateUpdate("Select Favorites from Objects where ObjectID = @ObjectID", {{"@ObjectID", objectId}}, GetFrame()));
+    if (!u->Read())
+        return false;
+    u->SetBoolean(0, false);
+    u->Update();
+    return true;
+}
+
+// --- saved defaults ---
+
+bool HvDbObject::GetDefaultValue(const std::string& type, const std::string& subtype, std::string& value)
+{
+    std::unique_ptr<HvQuery> q(CreateQuery("Select SubtypeValue from Defaults where Type=@Type and Subtype=@Subtype",
+                                           {{"@Type", type}, {"@Subtype", subtype}}, GetFrame()));
+    if (!q->Read())
+        return false;
+    value = q->GetString(0);
+    return true;
+}
+
+void HvDbObject::AddDefaultValue(const std::string& type, const std::string& subtype, const std::string& value)
+{
+    std::string old;
+    if (GetDefaultValue(type, subtype, old))
+        ExecuteNonQuery("update Defaults set SubtypeValue=@SubtypeValue where Type = @Type and Subtype = @Subtype",
+                        {{"@SubtypeValue", value}, {"@Type", type}, {"@Subtype", subtype}});
+    else
+        ExecuteNonQuery("insert into Defaults (Type, Subtype, SubtypeValue) values (@Type,@Subtype,@SubtypeValue)",
+                        {{"@Type", type}, {"@Subtype", subtype}, {"@SubtypeValue", value}});
+}
+
+void HvDbObject::ResetDefaults()
+{
+    ExecuteNonQuery("delete from Defaults");
+}
+
+// --- lists, pictures and render images ---
+
+void HvDbObject::InfoData(int infoType, PfArray<std::string>* names, PfArray<std::string>* displayNames, PfArray<int>* ids)
+{
+    if (names)
+        names->RemoveAll();
+    if (displayNames)
+        displayNames->RemoveAll();
+    if (ids)
+        ids->RemoveAll();
+    std::unique_ptr<HvQuery> q(CreateQuery("Select InfoID,InfoName,DisplayName from Info where InfoType = @InfoType order by InfoID",
+                                           {{"@InfoType", infoType}}, GetFrame()));
+    while (q->Read()) {
+        if (ids)
+            ids->Add(q->GetInteger(0, -1));
+        if (names)
+            names->Add(q->GetString(1));
+        if (displayNames)
+            displayNames->Add(q->GetString(2));
+    }
+}
+
+bool HvDbObject::IsImageFile(int objectId)
+{
+    return !First("Select PictureFileName from Pictures where ObjectID = @ObjectID and PictureIndex = 1",
+                  {{"@ObjectID", objectId}})
+                .empty();
+}
+
+std::string HvDbObject::FullPicturePath(int objectId, const std::string& fileName)
+{
+    if (fileName.empty())
+        return {};
+    // A stored name with a folder in it is a full path already.
+    if (fileName.find('\\') != std::string::npos || fileName[0] == '/')
+        return fileName;
+    CSubCategoryData data;
+    if (!SubCategoryData(objectId, &data))
+        return {};
+    return data.m_imageFolder + fileName;
+}
+
+std::string HvDbObject::ImageFilename(int objectId)
+{
+    if (objectId == -1)
+        return {};
+    const std::string name = First("Select PictureFileName from Pictures where ObjectID = @ObjectID order by PictureIndex, PictureID",
+                                   {{"@ObjectID", objectId}});
+    return FullPicturePath(objectId, name);
+}
+
+std::string HvDbObject::ImageFilenameByIndex(int objectId, int pictureIndex, bool, bool useThumbnail, CHvUIBmp* bitmap,
+                                             int width, int height)
+{
+    std::unique_ptr<HvUpdate> u(
+        CreateUpdate("Select PictureFileName,Thumbnail from Pictures where ObjectID = @ObjectID and PictureIndex = @PictureIndex",
+                     {{"@ObjectID", objectId}, {"@PictureIndex", pictureIndex}}, GetFrame()));
+    if (!u->Read())
+        return {};
+    const std::string path = FullPicturePath(objectId, u->GetString(0));
+    if (path.empty() || !bitmap)
+        return path;
+    const bool exists = CHvUtilFile(path.c_str(), false).isFile(false);
+    if (!useThumbnail) {
+        bitmap->load(path.c_str(), false);
+        return exists ? path : std::string();
+    }
+    if (!bitmap->load(path.c_str(), false))
+        return {};
+    bitmap->setSize(width, height, true);
+    // The thumbnail is encoded in memory; nothing passes through a shared
+    // temporary file.
+    const uint8_t* bytes = nullptr;
+    const size_t size = bitmap->FileData(&bytes, CHvUIBmp::kPng);
+    if (size > 0) {
+        u->SetBinary(1, std::vector<uint8_t>(bytes, bytes + size));
+        u->Update();
+    }
+    return exists ? path : std::string();
+}
+
+std::string HvDbObject::RenderData(int objectId, const std::string& column)
+{
+    for (const char* known : kRenderColumns) {
+        if (strcasecmp(known, column.c_str()) != 0)
+            continue;
+        return First(std::string("Select ") + known + " from Render where ObjectID = @ObjectID", {{"@ObjectID", objectId}});
+    }
+    return {};
+}
+
+void HvDbObject::initImagePathFromSetupRegistry()
+{
+    static const std::string kDeliveredFolder = "C:\\Verdigo Library\\Images";
+    CRegistry reg;
+    const std::string imagePath = reg.GetImagePath();
+    const std::string userPath = reg.GetUserPath();
+    std::unique_ptr<HvUpdate> u(CreateUpdate("Select ImagePath from Subcategories", GetFrame()));
+    while (u->Read()) {
+        std::string path = u->GetString(0);
+        std::string lowered = path;
+        for (char& c : lowered)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        path.replace(0, std::min(path.size(), kDeliveredFolder.size()),
+                     lowered.find("user") != std::string::npos ? userPath : imagePath);
+        u->SetString(0, path);
+        u->Update();
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The engines behind CSqlConnection (inside the data layer only): SQLite for
+// database files and PostgreSQL through libpq for servers, and the mapping of
+// the suite's statements into each engine's SQL.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+enum class SqlType { Null, Integer, Real, Text, Blob };
+
+// One value of a row or of a parameter.
+struct SqlValue {
+    SqlType type = SqlType::Null;
+    int64_t i = 0;
+    double r = 0.0;
+    std::string s; // text (UTF-8) or blob bytes
+};
+
+struct SqlParam {
+    std::string name; // as given to AddParameter, without "@"
+    SqlValue value;
+};
+
+enum class SqlDialect { Sqlite, Postgres };
+
+// A statement mapped for one engine.
+struct SqlStatement {
+    std::string sql;                       // the engine's SQL; empty: nothing to run
+    std::vector<std::string> placeholders; // "@Name" names in order, without "@"
+};
+
+// Maps the suite's form of a statement into the engine's. Throws
+// CSqlException on a statement this layer refuses (more than one statement).
+SqlStatement SqlTranslate(const std::string& statement, SqlDialect dialect);
+
+// For an updateable reader: the single table a "select ... from Table ..."
+// reads, and the statement with the row key prepended as column 0. Throws
+// CSqlException when the statement does not read one table.
+struct SqlUpdateable {
+    std::string table;
+    std::string statement;
+};
+SqlUpdateable SqlMakeUpdateable(const std::string& statement, SqlDialect dialect);
+
+// Quotes a column or table name that came from a result set for this engine.
+std::string SqlQuoteName(const std::string& name, SqlDialect dialect);
+
+struct SqlRows {
+    std::vector<std::string> names;
+    std::vector<std::vector<SqlValue>> rows;
+};
+
+class SqlEngine {
+public:
+    virtual ~SqlEngine() = default;
+    virtual SqlDialect Dialect() const = 0;
+    // A second connection to the same database.
+    virtual std::unique_ptr<SqlEngine> Reopen() const = 0;
+
+    // Statements in the engine's SQL with positional parameters.
+    virtual int Execute(const std::string& sql, const std::vector<SqlParam>& params) = 0;
+    virtual SqlRows Query(const std::string& sql, const std::vector<SqlParam>& params) = 0;
+    virtual int64_t LastIdentity() = 0;
+
+    virtual std::vector<std::string> Tables() = 0;
+    virtual std::vector<std::string> Columns(const std::string& table) = 0;
+
+    // The hidden key of a row that an updateable reader writes back by, and
+    // the update statement that writes columns (placeholders 1..n for the
+    // values, n+1 for the key). After an update the key may change (the
+    // PostgreSQL row address does): UpdateRow returns the new one.
+    virtual std::string RowKeyColumn() const = 0;
+    virtual SqlValue UpdateRow(const std::string& table, const std::vector<std::string>& columns,
+                               const std::vector<SqlParam>& values, const SqlValue& key) = 0;
+};
+
+std::unique_ptr<SqlEngine> SqlOpenSqlite(const std::string& path, bool create);
+std::unique_ptr<SqlEngine> SqlOpenPostgres(const std::string& connection);
+
+// Packs a five-character SQLSTATE into an int as PostgreSQL's own code does.
+int SqlPackSqlState(const std::string& state);
