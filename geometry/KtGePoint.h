@@ -18,7 +18,7 @@ public:
     constexpr KtGePoint2d(double x, double y) : AcGePoint2d(x, y) {}
     constexpr KtGePoint2d(const AcGePoint2d& p) : AcGePoint2d(p) {}
     // z is dropped.
-    constexpr KtGePoint2d(const AcGePoint3d& p) : AcGePoint2d(p.x, p.y) {}
+    constexpr explicit KtGePoint2d(const AcGePoint3d& p) : AcGePoint2d(p.x, p.y) {}
     // Polar: (r cos a, r sin a), and the same about a centre.
     KtGePoint2d(double r, const KtGeAngle& a);
     KtGePoint2d(const AcGePoint2d& centre, double r, const KtGeAngle& a);
@@ -73,6 +73,7 @@ public:
     KtGePoint3d(const AcGePoint3d& centre, double r, const KtGeAngle& a);
     KtGePoint3d(const AcGePoint2d& centre, double r, const KtGeAngle& a);
 
+    KtGePoint3d& operator=(const AcGePoint3d& p) { AcGePoint3d::operator=(p); return *this; }
     KtGePoint3d& operator=(const KtGePoint2d& p) { x = p.x; y = p.y; z = 0.0; return *this; }
     // Divides by w; a w of 0 leaves the point as it was.
     KtGePoint3d& operator=(const KtGePoint4d& p);

@@ -71,6 +71,10 @@ constexpr uint32_t kJpeg = 4;
 constexpr uint32_t kPng = 5;
 constexpr uint32_t kAlphaBitfields = 6;
 
+// Run-length data may leave most of a picture blank, but a picture of more
+// pixels than this per byte of data is refused as implausible.
+constexpr uint64_t kRleMaxPixelsPerByte = 256;
+
 // One colour channel given by a bit mask.
 struct Channel {
     uint32_t mask = 0;
@@ -140,20 +144,29 @@ public:
         const uint8_t* pixels = m_data + pixelStart;
         const size_t available = m_size - static_cast<size_t>(pixelStart);
 
-        PfImage image(static_cast<int>(m_info.width), static_cast<int>(m_info.height));
-        if (image.IsEmpty())
-            return PfBmpStatus::TooLarge;
-        if (m_info.compression == kRle8 || m_info.compression == kRle4) {
-            size_t length = available;
+        // The data must be able to hold the picture before the picture is
+        // made, so that a few bytes cannot ask for a huge image.
+        const uint64_t pixelCount = static_cast<uint64_t>(m_info.width) * static_cast<uint64_t>(m_info.height);
+        const bool rle = m_info.compression == kRle8 || m_info.compression == kRle4;
+        size_t length = available;
+        if (rle) {
             if (m_info.sizeImage != 0) {
                 if (m_info.sizeImage > available)
                     return PfBmpStatus::Truncated;
                 length = m_info.sizeImage;
             }
-            status = DecodeRle(pixels, length, image);
+            // Runs and moves can cover much with little, but not without end.
+            if (pixelCount > static_cast<uint64_t>(length) * kRleMaxPixelsPerByte + 65536)
+                return PfBmpStatus::TooLarge;
         } else {
-            status = DecodeRows(pixels, available, image);
+            const uint64_t rowBytes = (static_cast<uint64_t>(m_info.width) * m_info.bitCount + 31) / 32 * 4;
+            if (rowBytes * static_cast<uint64_t>(m_info.height) > available)
+                return PfBmpStatus::Truncated;
         }
+        PfImage image(static_cast<int>(m_info.width), static_cast<int>(m_info.height));
+        if (image.IsEmpty())
+            return PfBmpStatus::TooLarge;
+        status = rle ? DecodeRle(pixels, length, image) : DecodeRows(pixels, available, image);
         if (status == PfBmpStatus::Ok)
             out = std::move(image);
         return status;
@@ -354,7 +367,6 @@ private:
     // Run-length data, bottom-up. Pixels the data skips stay transparent.
     PfBmpStatus DecodeRle(const uint8_t* d, size_t length, PfImage& image) const
     {
-        image = PfImage(image.Width(), image.Height(), PfRgba{});
         const bool four = m_info.compression == kRle4;
         int64_t x = 0, row = 0;
         auto put = [&](unsigned index) {

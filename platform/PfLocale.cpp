@@ -2,6 +2,7 @@
 
 #include "platform/PfTextCodec.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -100,8 +101,11 @@ std::string GroupingText(const char* g)
     while (repeat && sizes.size() > 1 && sizes[sizes.size() - 1] == sizes[sizes.size() - 2])
         sizes.pop_back();
     std::string out;
-    for (int v : sizes)
-        out += (out.empty() ? "" : ";") + std::to_string(v);
+    for (int v : sizes) {
+        if (!out.empty())
+            out += ';';
+        out += std::to_string(v);
+    }
     if (repeat)
         out += ";0";
     return out;
@@ -781,7 +785,14 @@ std::string WithoutSeconds(std::string_view pic)
     for (std::size_t k = 0; k < runs.size(); ++k) {
         if (!runs[k].format || runs[k].text[0] != 's')
             continue;
-        const bool unitAfter = k + 1 < runs.size() && runs[k + 1].text[0] != ' ';
+        // A literal right after the seconds that does not start with a blank
+        // is their unit, and goes with them.
+        bool unitAfter = false;
+        if (k + 1 < runs.size()) {
+            const std::string& next = runs[k + 1].text;
+            const char first = next[0] == '\'' && next.size() > 1 ? next[1] : next[0];
+            unitAfter = first != ' ';
+        }
         if (unitAfter) {
             runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(k), runs.begin() + static_cast<std::ptrdiff_t>(k + 2));
         } else {

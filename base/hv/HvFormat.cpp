@@ -79,7 +79,7 @@ HvFormat::HvFormat(const char* text)
 HvFormat::HvFormat(bool value, eBoolean style)
 {
     switch (style) {
-    case kOneZero: m_string = value ? "1" : "0"; break;
+    case kOneZero: m_string.assign(1, value ? '1' : '0'); break;
     case kYesNo: m_string = Kt_LoadString(nullptr, value ? idYesWord : idNoWord); break;
     case kYN: m_string = Kt_LoadString(nullptr, value ? idYesLetter : idNoLetter); break;
     case kTrueFalseLower: m_string = PfTextCodec::MakeLower(Kt_LoadString(nullptr, value ? idTrueWord : idFalseWord)); break;

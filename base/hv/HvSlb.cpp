@@ -91,9 +91,9 @@ HvSlb::~HvSlb()
 unsigned short HvSlb::ReadVersion(const char *path)
 {
     const std::string systemPath = HvFile::ToSystemPath(path ? path : "");
-    // Whatever the compound-file test cannot confirm, a file that is not
-    // one included, stands for the flat version-1 format; its readers check
-    // the records themselves.
+    // A file the compound-file test does not confirm (a flat version-1
+    // library, a foreign file, or one that cannot be read) reads as 256; the
+    // version-1 reader checks its records itself.
     if (PfCompoundFile::Probe(systemPath) != PfStorageStatus::Ok)
         return 256;
     PfCompoundFile file;
@@ -313,36 +313,31 @@ bool HvSlb::AddToImageList(eImageSize size, PfImageList& list, const HvIntArray&
 
 HvString HvSlb::GetStorageError(long result)
 {
-    const int32_t code = static_cast<int32_t>(static_cast<uint32_t>(result));
-    switch (static_cast<uint32_t>(code)) {
-    case 0x00000000u: return HvString(std::string("S_OK: The stream was successfully opened."));
-    case 0x8000000Au:
-        return HvString(std::string("E_PENDING: Asynchronous Storage only: Part or all of the stream data is "
-                                    "currently unavailable. For more information, see IFillLockBytes and "
-                                    "Asynchronous Storage."));
-    case 0x80030001u:
-        return HvString(std::string("STG_E_INVALIDFUNCTION: The specified combination of flags in the grfMode "
-                                    "parameter is not supported; for example, when this method is called "
-                                    "without the STGM_SHARE_EXCLUSIVE flag."));
-    case 0x80030002u:
-        return HvString(std::string("STG_E_FILENOTFOUND: The stream with specified name does not exist."));
-    case 0x80030004u:
-        return HvString(std::string(
-            "STG_E_TOOMANYOPENFILES: The stream was not opened because there are too many open files."));
-    case 0x80030005u: return HvString(std::string("STG_E_ACCESSDENIED: Not enough permissions to open stream."));
-    case 0x80030008u:
-        return HvString(
-            std::string("STG_E_INSUFFICIENTMEMORY: The stream was not opened due to a lack of memory."));
-    case 0x80030009u:
-        return HvString(std::string("STG_E_INVALIDPOINTER: The pointer specified for the stream object was not valid."));
-    case 0x80030057u: return HvString(std::string("STG_E_INVALIDPARAMETER: One of the parameters was not valid."));
-    case 0x800300FCu: return HvString(std::string("STG_E_INVALIDNAME: Invalid value for pwcsName."));
-    case 0x800300FFu:
-        return HvString(std::string(
-            "STG_E_INVALIDFLAG: The value specified for the grfMode parameter is not a valid STGM Constants value."));
-    case 0x80030102u:
-        return HvString(std::string("STG_E_REVERTED: The storage object has been invalidated by a revert operation "
-                                    "above it in the transaction tree."));
-    }
-    return HvString("STG_E_?: Unknown storage error %ld", static_cast<long>(code));
+    struct Text {
+        uint32_t code;
+        const char *text;
+    };
+    static const Text kTexts[] = {
+        {0x00000000u, "S_OK: The stream was successfully opened."},
+        {0x8000000Au, "E_PENDING: Asynchronous Storage only: Part or all of the stream data is currently "
+                      "unavailable. For more information, see IFillLockBytes and Asynchronous Storage."},
+        {0x80030001u, "STG_E_INVALIDFUNCTION: The specified combination of flags in the grfMode parameter is not "
+                      "supported; for example, when this method is called without the STGM_SHARE_EXCLUSIVE flag."},
+        {0x80030002u, "STG_E_FILENOTFOUND: The stream with specified name does not exist."},
+        {0x80030004u, "STG_E_TOOMANYOPENFILES: The stream was not opened because there are too many open files."},
+        {0x80030005u, "STG_E_ACCESSDENIED: Not enough permissions to open stream."},
+        {0x80030008u, "STG_E_INSUFFICIENTMEMORY: The stream was not opened due to a lack of memory."},
+        {0x80030009u, "STG_E_INVALIDPOINTER: The pointer specified for the stream object was not valid."},
+        {0x80030057u, "STG_E_INVALIDPARAMETER: One of the parameters was not valid."},
+        {0x800300FCu, "STG_E_INVALIDNAME: Invalid value for pwcsName."},
+        {0x800300FFu, "STG_E_INVALIDFLAG: The value specified for the grfMode parameter is not a valid STGM "
+                      "Constants value."},
+        {0x80030102u, "STG_E_REVERTED: The storage object has been invalidated by a revert operation above it in "
+                      "the transaction tree."},
+    };
+    const uint32_t code = static_cast<uint32_t>(result);
+    for (const Text& t : kTexts)
+        if (t.code == code)
+            return HvString(std::string(t.text));
+    return HvString("STG_E_?: Unknown storage error %ld", static_cast<long>(static_cast<int32_t>(code)));
 }

@@ -633,6 +633,30 @@ TEST_F(SlbTest, FailedPreviewLetsGoOfTheFile)
     EXPECT_EQ(list.Get(0)->Pixel(0, 0), PfRgba::Opaque(255, 0, 0));
 }
 
+TEST_F(SlbTest, LargeLibrary)
+{
+    // A library as large as the biggest plant groups: nothing of the reader's
+    // limits refuses it, and every preview comes back in its place.
+    Library lib;
+    for (int i = 0; i < 3000; ++i) {
+        std::string name = "Plant" + std::to_string(i);
+        // Markers 0 to 6: colour 7 is the background, masked in lists.
+        lib.symbols.push_back({name, name, 10000 + i, Preview(23, i % 7), std::nullopt, true});
+    }
+    HvSlb slb;
+    ASSERT_TRUE(slb.Open(HvFile(Write("large.slb", lib).string())));
+    ASSERT_EQ(slb.GetCount(), 3000);
+    EXPECT_EQ(slb.FindSymbol("plant2999"), 2999);
+    EXPECT_EQ(slb.FindSymbol(12345), 2345);
+    PfImageList list;
+    ASSERT_TRUE(slb.ImageList(HvSlb::eImageSmall, list));
+    ASSERT_EQ(list.GetImageCount(), 3000);
+    for (int i : {0, 1500, 2999}) {
+        const uint8_t* marker = kPalette[i % 7];
+        EXPECT_EQ(list.Get(i)->Pixel(0, 0), PfRgba::Opaque(marker[0], marker[1], marker[2])) << i;
+    }
+}
+
 // ---- Directory memory and copies ----------------------------------------------------
 
 TEST_F(SlbTest, DirectoryGrowsInStepsOf16)

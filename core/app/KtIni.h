@@ -87,6 +87,11 @@ public:
     // "Preferences", "Environment", ... for a subkey index; "" for 0 or unknown.
     static const char* SubkeyName(uint32_t subkey);
 
+    // What Init needs to know of the running program: a three-dimensional
+    // program, and the application's second style word (by default that of a
+    // two-dimensional drawing program, with bit 0x2000000).
+    static void SetProgramKind(bool threeDimensional, uint32_t secondStyle);
+
     // Loads every setting from the settings files, computes the folder
     // settings that are empty, upgrades older layouts; once at start-up.
     static KtStatus Init();

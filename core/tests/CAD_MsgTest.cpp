@@ -8,6 +8,7 @@
 
 #include "CAD_Str.h"
 #include "KtTestApp.h"
+#include "platform/PfMessage.h"
 #include "platform/PfTextCodec.h"
 
 namespace {
@@ -284,6 +285,23 @@ TEST_F(CAD_Msg, DamagedMaskedListLoadsPartially)
         "MaskedMessages", bytes, sizeof bytes));
     EXPECT_EQ(CAD_MsgLoadMasked(), 1);
     EXPECT_TRUE(CAD_MsgIsMasked(kIdMaskable));
+}
+
+TEST(CAD_MsgWithoutApplication, BoxesGoToThePlatformMessageBox)
+{
+    std::vector<PfMessageRequest> shown;
+    PfMessageSink old = PfSetMessageSink([&](const PfMessageRequest& r) {
+        shown.push_back(r);
+        return PfMessageAnswer::Ok;
+    });
+    EXPECT_EQ(CAD_MsgDispatchText(0x9820, "Plan saved as 100%.vdg"), KT_IDOK);
+    EXPECT_EQ(CAD_MsgDispatchText(0x9610, "Careful"), KT_IDOK);
+    PfSetMessageSink(old);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "Plan saved as 100%.vdg");
+    EXPECT_EQ(shown[0].kind, PfMessageKind::Error);
+    EXPECT_EQ(shown[0].caption, "Verdigo"); // the product name of the string library
+    EXPECT_EQ(shown[1].kind, PfMessageKind::Warning);
 }
 
 TEST(CAD_MsgNames, WindowMessages)

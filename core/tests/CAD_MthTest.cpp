@@ -124,11 +124,11 @@ void* currentHandler()
                                            : reinterpret_cast<void*>(current.sa_handler);
 }
 
-double divideTrapped(double a)
+__attribute__((noinline)) double divideTrapped(double a)
 {
     volatile double zero = 0.0;
     feenableexcept(FE_DIVBYZERO);
-    const double r = a / zero;
+    volatile double r = a / zero;
     return r;
 }
 
@@ -161,7 +161,7 @@ TEST_F(CAD_Mth, DivideByZeroTrapIsReportedOnTheMainLoop)
 
     // Cancel masks everything and removes the handler.
     alarm(20);
-    divideTrapped(2.0);
+    EXPECT_TRUE(std::isinf(divideTrapped(2.0)));
     alarm(0);
     m_out.answer = KT_IDCANCEL;
     EXPECT_TRUE(CAD_MthReportTraps());

@@ -83,10 +83,8 @@ public:
     const std::string& Token() const { return m_token; }
 
 private:
-    void ReadChar();
-    void StepBack();
     void ReadNumber();
-    void ReadWord(bool stringQuote);
+    void ReadWord();
     void ReadString(char32_t quote);
     bool IsWordChar(char32_t c) const;
     bool MatchCurrent(const char* pattern, uint32_t flags);
@@ -101,7 +99,6 @@ private:
     uint32_t m_flags = 0;
     size_t m_pos = 0;        // next character to read
     size_t m_tokenStart = 0; // where the current token began
-    char32_t m_char = kEnd;  // the character last read
 };
 
 // Matches text against a keyword pattern; the case rule follows flags as in

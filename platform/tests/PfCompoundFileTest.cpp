@@ -447,7 +447,7 @@ TEST_F(CompoundFileTest, DirectoryBeyondReaderLimitsIsRefused)
     // the reader walks; the file is refused instead of exhausting the stack.
     std::vector<Node> many;
     for (int i = 0; i < 16400; ++i)
-        many.push_back(Stream("S" + std::to_string(i), ""));
+        many.push_back(Stream(std::string("S").append(std::to_string(i)), ""));
     fs::path path = m_dir / "many.slb";
     WriteCompound(path, many);
     PfCompoundFile file;

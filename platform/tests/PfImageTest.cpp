@@ -263,6 +263,29 @@ TEST(BmpDecode, CutDataNeverReadsPastItsEnd)
     }
 }
 
+TEST(BmpDecode, MutatedDataNeverReadsPastItsEnd)
+{
+    // Random bytes written over valid bitmaps: any result is allowed but a
+    // read past the data (the sanitizer's finding) or an image of the wrong
+    // size.
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (const GoodCase& c : GoodCases()) {
+        SCOPED_TRACE(c.name);
+        const Bytes data = Build(c.dib);
+        for (int round = 0; round < 300; ++round) {
+            Bytes damaged = data;
+            for (int k = 0; k < 3; ++k)
+                damaged[(next() >> 8) % damaged.size()] = static_cast<uint8_t>(next() >> 16);
+            PfImage image;
+            if (Decode(damaged, image, damaged.size()) == PfBmpStatus::Ok) {
+                EXPECT_EQ(image.Pixels().size(),
+                          static_cast<size_t>(image.Width()) * static_cast<size_t>(image.Height()));
+            }
+        }
+    }
+}
+
 TEST(BmpDecode, StoredPreviewFile)
 {
     // A "Small" preview as the library writer stores it: 23 × 23, 4 bits,
@@ -324,6 +347,9 @@ TEST(BmpDecode, BadHeadersFail)
     add("pixel offset past the end", PfBmpStatus::Truncated, [](Dib& d) { d.offBits = 10000; });
     add("pixel offset inside the headers", PfBmpStatus::BadHeader, [](Dib& d) { d.offBits = 20; });
     add("huge dimensions", PfBmpStatus::TooLarge, [](Dib& d) { d.width = 40000, d.height = 40000; });
+    add("rows of a large picture missing", PfBmpStatus::Truncated, [](Dib& d) { d.width = 5000, d.height = 5000; });
+    add("run-length picture far larger than its data", PfBmpStatus::TooLarge,
+        [](Dib& d) { d.compression = 1, d.width = 40000, d.height = 1000, d.pixels = {0, 1}; });
     add("most negative height", PfBmpStatus::TooLarge, [](Dib& d) { d.height = INT32_MIN; });
     add("masks not contiguous", PfBmpStatus::BadMasks, [](Dib& d) {
         d.bitCount = 16, d.compression = 3, d.colorsUsed = 0, d.palette.clear(), d.masks = {0xF00F, 0x0F00, 0x00F0};

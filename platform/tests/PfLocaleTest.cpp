@@ -7,8 +7,17 @@
 #include <cctype>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+extern char** environ;
 
 namespace {
 
@@ -213,6 +222,7 @@ TEST(PfLocale, DateAndTimePictures)
         {"H'h'mm'm'ss's'", "9h05m"},
         {"H\u6642mm\u5206ss\u79D2", "9\u664205\u5206"},
         {"HH:mm", "09:05"},
+        {"HH:mm:ss' Uhr'", "09:05 Uhr"},
     };
     for (const Case& c : noSeconds) {
         SCOPED_TRACE(c.picture);
@@ -260,6 +270,54 @@ TEST(PfLocale, UserLocaleComesFromTheEnvironment)
         ::setenv("LC_ALL", saved.c_str(), 1);
     else
         ::unsetenv("LC_ALL");
+}
+
+// A comma locale read from the C library: German, compiled by the test into a
+// folder of its own (LOCPATH), so that it does not depend on the machine.
+TEST(PfLocale, GermanFromTheCLibrary)
+{
+    char tmpl[] = "/tmp/pflocale-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    const std::string out = dir + "/de_DE.UTF-8";
+    const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", out.c_str(), nullptr};
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char**>(argv), environ) == 0)
+        waitpid(pid, &status, 0);
+    if (status != 0 || !std::filesystem::exists(out)) {
+        std::filesystem::remove_all(dir);
+        GTEST_SKIP() << "localedef cannot build de_DE here";
+    }
+    const char* oldPath = std::getenv("LOCPATH");
+    const std::string saved = oldPath ? oldPath : "";
+    ::setenv("LOCPATH", dir.c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable(); // the C library keeps the LOCPATH search list for the process
+#endif
+    PfLocale de("de_DE.UTF-8");
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    if (oldPath)
+        ::setenv("LOCPATH", saved.c_str(), 1);
+    else
+        ::unsetenv("LOCPATH");
+    std::filesystem::remove_all(dir);
+
+    ASSERT_FALSE(de.IsFallback());
+    EXPECT_EQ(de.GetDecimalSeparator(), ",");
+    EXPECT_EQ(de.GetThousandSeparator(), ".");
+    EXPECT_EQ(de.GetListSeparator(), ";");
+    EXPECT_EQ(de.GetMeasurementSystem(), 0);
+    EXPECT_EQ(de.FormatNumber("-1234567.891"), "-1.234.567,89");
+    EXPECT_EQ(de.FormatCurrency("1234.5"), "1.234,50 \u20AC");
+    EXPECT_EQ(de.FormatDate(2012, 4, 17, PfDateStyle::Long), "Dienstag, 17. April 2012");
+    EXPECT_EQ(de.FormatDate(2012, 3, 5, PfDateStyle::Short), "05.03.2012");
+    EXPECT_EQ(de.FormatTime(21, 5, 0), "21:05:00");
+    EXPECT_EQ(de.FormatTime(21, 5, 0, PfTimeStyle::NoSeconds), "21:05");
+    EXPECT_EQ(de.GetMonthName(3), "M\u00E4rz");
+    EXPECT_LT(de.Collate("\u00C4pfel", "Birne"), 0);
 }
 
 TEST(PfLocale, SettingsMayChangeMeasurementAndLeadingZero)

@@ -173,8 +173,11 @@ void stepProposalRows(CSqlConnection& quote, CSqlConnection& object)
         {"OriginalNetPrice", "NetPrice", "OriginalAmount"},
         {"OriginalListPrice", "ListPrice", "OriginalListPrice"},
     };
+    // The original cost is the cost the row first had: in a database older
+    // than the Cost column, the one that column is filled with below.
+    const bool costLater = !has.Has("Cost");
     for (const Original& o : originals)
-        if (!has.Has(o.column))
+        if (!has.Has(o.column) && !(costLater && std::string(o.source) == "Cost"))
             copyAmount(quote, o.column, o.source, o.param);
 
     if (!has.Has("RowNumber")) {
@@ -269,6 +272,9 @@ void stepProposalRows(CSqlConnection& quote, CSqlConnection& object)
         }
     }
 
+    if (costLater && !has.Has("OriginalCost"))
+        copyAmount(quote, "OriginalCost", "Cost", "OriginalAmount");
+
     if (!has.Has("Hours")) {
         addColumn(quote, "ALTER TABLE QuoteDetail ADD COLUMN Hours real");
         exec(quote, "update QuoteDetail set Hours = 0");
@@ -287,13 +293,19 @@ void stepProposalRows(CSqlConnection& quote, CSqlConnection& object)
     if (!has.Has("CostMethod")) {
         addColumn(quote, "ALTER TABLE QuoteDetail ADD COLUMN CostMethod int");
         addColumn(quote, "ALTER TABLE QuoteDetail ADD COLUMN Multiplier double");
+        // A catalogue older than its own price methods (they come in the
+        // later steps) has only the values those steps give: method 0, multiplier 1.
+        const Names objects = columnsOf(object, "Objects");
+        const Names subcategories = columnsOf(object, "Subcategories");
+        const bool catalogueHasMethods = objects.Has("CostMethod") && objects.Has("Multiplier") &&
+                                         subcategories.Has("CostMethod") && subcategories.Has("Multiplier");
         CSqlDataReader r = CSqlCommand("select ID, ObjectID from QuoteDetail", quote).ExecuteQuery();
         CSqlCommand cmd(quote);
         while (r.Read()) {
             int method = 0;
             double multiplier = 1.0;
             const int objectID = r.GetInt32(1);
-            if (objectID != 0) {
+            if (objectID != 0 && catalogueHasMethods) {
                 CSqlCommand look("select O.CostMethod as ObjectMethod,"
                                  "       O.Multiplier as ObjectMultiplier,"
                                  "       S.CostMethod as SMethod,"

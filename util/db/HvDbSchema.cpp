@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <iterator>
@@ -535,7 +536,16 @@ void SyncCounters(CSqlConnection& c, eDatabase db)
 {
     if (c.Engine().Dialect() != SqlDialect::Postgres)
         return;
+    std::vector<std::string> present = c.Engine().Tables();
+    for (std::string& name : present)
+        for (char& ch : name)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     for (const Table& t : tablesOf(db)) {
+        std::string key = t.name;
+        for (char& ch : key)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (std::find(present.begin(), present.end(), key) == present.end())
+            continue;
         for (const Column& col : t.columns) {
             if (std::strncmp(col.type, "COUNTER", 7) != 0)
                 continue;

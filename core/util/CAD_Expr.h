@@ -1,0 +1,70 @@
+#pragma once
+// Arithmetic expressions and number lists of number fields: "=12*3+4'6",
+// "=sqrt(2)*10", "1 2 5 to 9", "0 to 90 by 15", "3 @ 2.5".
+//
+// Expressions: "+" "-" (lowest), "*" "/", unary "-" "+", "'" (a'b is 12a + b),
+// "^" (highest, right-associative); numbers, parentheses and the functions of
+// the function table. Several expressions in a row leave the last one.
+//
+// Lists: expressions, "a to b", "a to b by step", "n @ value"; "+" toggles
+// cumulative mode (a running sum) and takes the token after it with it. At most
+// 128 values are kept.
+//
+// The first error abandons a parse, which then answers false. Syntax errors of
+// expressions are reported only when the tokenizer's flags hold any of
+// KTGRAM_REPORT_ERRORS; those of lists always. Division by zero (within the
+// drawing's tolerance) is always reported. Nesting is bounded: deeper than
+// KT_EXPR_MAX_DEPTH reports "Parser stack overflow". Results that are no
+// finite number (overflow, a logarithm of a negative) abandon the parse too.
+//
+// One parse at a time (user-interface thread).
+#include <cstddef>
+#include <cstdint>
+
+class KtGrammar;
+class KtDwgUnits;
+
+inline constexpr int KT_EXPR_MAX_DEPTH = 200;
+inline constexpr int KT_EXPR_MAX_LIST = 128;
+
+// Token codes the scanners deliver (characters stand for themselves).
+inline constexpr int KTEXPR_END = 0;
+inline constexpr int KTEXPR_NUMBER = 258;
+inline constexpr int KTEXPR_FUNCTION = 259;
+inline constexpr int KTEXPR_CUMULATIVE = 262;
+inline constexpr int KTEXPR_TO = 263;
+inline constexpr int KTEXPR_BY = 264;
+
+// The function table (table 58): rows 0-16, "sin" to "floor".
+inline constexpr int KT_EXPR_FUNCTION_COUNT = 17;
+// The keyword of row (empty for a row the table does not have).
+const char* CAD_ExprFunctionKeyword(int row);
+
+// Gives the value of a field reference that follows "%" in a field formula:
+// reads the field's name from the tokenizer; false when it does not resolve.
+class KtFieldResolver {
+public:
+    virtual ~KtFieldResolver() = default;
+    virtual bool FieldValue(KtGrammar& tokenizer, double& value) = 0;
+};
+
+// Runs the expression grammar on a tokenizer that stands after the "=". The
+// result replaces value (kept for an empty expression). drawing gives the
+// angle unit of the trigonometric functions and the tolerance of the
+// division test; null: the current drawing, else degrees.
+bool CAD_ParEvaluate(KtGrammar* tokenizer, const KtDwgUnits* drawing, double* value);
+// The same for field formulas, where "%" and a field reference give the
+// field's value for the entity being evaluated.
+bool CAD_ParEvaluateFormula(KtGrammar* tokenizer, const KtDwgUnits* drawing, KtFieldResolver* fields,
+                            double* value);
+// Runs the list grammar and copies the collected values times factor into
+// values (at most capacity of them); count receives the number copied.
+bool CAD_ParListRun(KtGrammar* tokenizer, double factor, double* values, int* count,
+                    int capacity = KT_EXPR_MAX_LIST);
+
+// The scanners: the next token code for the expression grammar, the
+// field-formula grammar and the list grammar; the current token's value
+// (number, or function row) is written to value. An abandoning error gives -1.
+int CAD_ExprScan(KtGrammar& tokenizer, double* value);
+int CAD_ExprScanFormula(KtGrammar& tokenizer, KtFieldResolver* fields, double* value);
+int CAD_ExprScanList(KtGrammar& tokenizer, double* value);

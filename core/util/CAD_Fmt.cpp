@@ -1,0 +1,657 @@
+#include "CAD_Fmt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "CAD_Msg.h"
+#include "CAD_Mth.h"
+#include "CAD_Str.h"
+#include "KtDwgUnits.h"
+#include "KtGeAngle.h"
+#include "KtGrammar.h"
+#include "KtNumberSettings.h"
+#include "Lexifile.h"
+#include "platform/PfLocale.h"
+#include "platform/PfTextCodec.h"
+
+namespace {
+
+constexpr uint32_t kErrorBox = 0x9820;
+constexpr uint32_t kWarning = 0x1610;
+constexpr unsigned kIdBadNumber = 9080;
+constexpr unsigned kIdUndefinedType = 9093;
+constexpr unsigned kIdTooLongForCat = 9108;
+constexpr unsigned kIdExponentNeeded = 9110;
+constexpr unsigned kIdTruncating = 9118;
+constexpr unsigned kIdNorth = 31604, kIdSouth = 31605, kIdEast = 31606, kIdWest = 31607;
+constexpr unsigned kIdSizeBy = 31616, kIdSizeInches = 31617, kIdSizeMm = 31618;
+constexpr unsigned kIdFalse = 9377, kIdTrue = 9380, kIdTo = 9379, kIdBy = 9373;
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kMmPerInch = 0.03937007874015748; // inches per millimetre
+constexpr int kMaxDecimals = 20;
+constexpr const char* kNotANumber = "#NOTANUM";
+constexpr const char* kInchMark = "\"";
+constexpr const char* kFootMark = "'";
+
+std::string decimalSeparator()
+{
+    std::string s;
+    const int32_t c = KtNumberSetting(KT_SETTING_DECIMAL_CHAR);
+    PfTextCodec::AppendUtf8(s, c > 0 ? char32_t(c) : U'.');
+    return s;
+}
+
+std::string coreText(unsigned id, const char* fallback)
+{
+    std::string text = KtCoreText(id);
+    return text.empty() ? fallback : text;
+}
+
+KtStatus put(const std::string& text, char* buffer, size_t size)
+{
+    return CAD_StrCopy(buffer, text.c_str(), size);
+}
+
+int clampDecimals(int decimals)
+{
+    return std::clamp(decimals, 0, kMaxDecimals);
+}
+
+// The digits of |v| with decimals places and the user's separator; no sign.
+std::string fixedDigits(double v, int decimals)
+{
+    char digits[400]; // the largest double has 309 integer digits
+    std::snprintf(digits, sizeof digits, "%.*f", clampDecimals(decimals), std::fabs(v));
+    std::string s(digits);
+    size_t point = s.find('.');
+    if (point == std::string::npos)
+        return s;
+    if (point == 1 && s[0] == '0' && !KtNumberSetting(KT_SETTING_LEADING_ZERO)) {
+        s.erase(0, 1); // ".25" where the user's locale shows no leading zero
+        point = 0;
+    }
+    s.replace(point, 1, decimalSeparator());
+    return s;
+}
+
+std::string exponentText(double v)
+{
+    if (!std::isfinite(v))
+        return kNotANumber;
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.9e", std::fabs(v));
+    std::string s(digits);
+    const size_t e = s.find('e');
+    const int exponent = std::atoi(s.c_str() + e + 1);
+    std::string out = v < 0 ? "-" : " ";
+    out += s.substr(0, 1) + decimalSeparator() + s.substr(2, e - 2) + "e" + std::to_string(exponent);
+    return out;
+}
+
+// The fixed form for a buffer of size bytes.
+std::string fixedText(double v, int width, int decimals, size_t size, KtStatus& status)
+{
+    status = KT_STATUS_OK;
+    if (!std::isfinite(v)) {
+        status = KtStatusMake(kIdBadNumber, kWarning);
+        return kNotANumber;
+    }
+    std::string s = fixedDigits(v, decimals);
+    if (v < 0)
+        s.insert(0, "-");
+    if (s.size() + 4 > size) {
+        status = KtStatusMake(kIdExponentNeeded, kWarning);
+        s = exponentText(v);
+    }
+    if (width > 0 && s.size() < size_t(width))
+        s.insert(0, size_t(width) - s.size(), ' ');
+    return s;
+}
+
+void trimZeros(std::string& s, bool keepPoint)
+{
+    const std::string sep = decimalSeparator();
+    const size_t point = s.find(sep);
+    if (point == std::string::npos || s.find('e') != std::string::npos)
+        return;
+    size_t end = s.size();
+    while (end > point + sep.size() && s[end - 1] == '0')
+        --end;
+    if (end == point + sep.size() && !keepPoint)
+        end = point;
+    s.resize(end);
+}
+
+std::string generalText(double v, uint32_t flags, int significant, size_t size, KtStatus& status)
+{
+    status = KT_STATUS_OK;
+    if (!std::isfinite(v)) {
+        status = KtStatusMake(kIdBadNumber, kErrorBox);
+        return kNotANumber;
+    }
+    int e = 0;
+    if (std::fabs(v) < 1e-6)
+        v = 0.0;
+    else
+        e = int(std::log10(std::fabs(v)));
+    if (e < -10 || e > 10) {
+        status = KtStatusMake(kIdExponentNeeded, kWarning);
+        return exponentText(v);
+    }
+    std::string s = fixedDigits(v, std::max(0, significant - e));
+    if (v < 0)
+        s.insert(0, "-");
+    trimZeros(s, (flags & KTFMT_KEEP_POINT) != 0);
+    if (s.size() + 1 > size) {
+        status = KtStatusMake(kIdExponentNeeded, kWarning);
+        return exponentText(v);
+    }
+    return s;
+}
+
+std::string general(double v, uint32_t flags, size_t size, int significant = 13)
+{
+    KtStatus status;
+    return generalText(v, flags, significant, size, status);
+}
+
+std::string fixed(double v, int decimals, size_t size)
+{
+    KtStatus status;
+    return fixedText(v, 0, decimals, size, status);
+}
+
+std::string wholeNumber(double v)
+{
+    char digits[400];
+    std::snprintf(digits, sizeof digits, "%.0f", v);
+    return digits;
+}
+
+// A value as whole, "-", numerator, "/", denominator (0.5 as "0-1/2").
+std::string fractionText(double v, int32_t denominator)
+{
+    const double d = denominator;
+    const double whole = std::floor(v + (denominator != 0 ? 1e-6 : 0.5));
+    const double diff = v - whole;
+    long n = long(d * (diff < 0 ? diff + 1e-6 : diff) + 0.5);
+    long den = denominator;
+    if (n == 0)
+        return wholeNumber(whole);
+    while (n % 2 == 0 && den % 2 == 0) {
+        n /= 2;
+        den /= 2;
+    }
+    if (n == den)
+        return wholeNumber(whole + 1);
+    return wholeNumber(whole) + "-" + std::to_string(n) + "/" + std::to_string(den);
+}
+
+bool drawingEqual(const KtDwgUnits& drawing, double a, double b)
+{
+    return CAD_MthCompare(a, CAD_MTHCMP_EQ | CAD_MTHCMP_GIVEN_TOL, drawing.DrawingTolerance(), b);
+}
+
+std::string lengthText(const KtDwgUnits& drawing, double value, uint32_t flags, size_t size, uint32_t unitType,
+                       bool& ok)
+{
+    ok = true;
+    const int32_t t = unitType == KT_UNIT_OF_DRAWING ? drawing.UnitLinearType() : int32_t(unitType);
+    const KtUnitRow* row = KtUnitTableRow(KtUnitTable::Linear, t);
+    if (!row) {
+        ok = false;
+        return {};
+    }
+    if (!std::isfinite(value))
+        return kNotANumber;
+    const bool precise = (flags & (KTFMT_FIXED | KTFMT_BARE)) != 0;
+    const bool noLabels = drawing.UnitNoLabels();
+    const int p = clampDecimals(drawing.UnitLinearDecPrec());
+    const int32_t denominator = std::max<int32_t>(0, KtFractionDenominator(drawing.UnitLinearFracPrec()));
+    std::string out;
+    double x = value;
+    if (value < 0) {
+        out = "-";
+        x = -value;
+    }
+    switch (t) {
+    case 2: { // feet and inches
+        const double r = precise ? 5.0 / std::pow(10.0, p + 1) : 1e-12;
+        double feet = std::floor((x + 1e-13 + r) / 12.0);
+        double inches = std::max(0.0, x - 12.0 * feet);
+        if (inches < (precise ? 1e-8 : 1e-6))
+            inches = 0.0;
+        if (drawingEqual(drawing, inches, 12.0)) {
+            inches = 0.0;
+            feet += 1.0;
+        }
+        out += feet <= 2147483647.0 ? wholeNumber(feet) : general(feet, 0, size);
+        out += std::string(kFootMark) + " ";
+        out += (precise || noLabels) ? fixed(inches, p, size) : general(inches, 0, size);
+        return out + kInchMark;
+    }
+    case 6:
+    case 7: { // inches or feet with a fraction
+        const bool feet = t == 7;
+        const double v = feet ? (x + 1e-13) / 12.0 : x + 1e-13;
+        out += v >= 1e11 ? exponentText(v) : fractionText(v, precise ? denominator : 1024);
+        if (!(flags & KTFMT_NO_LABEL) && !noLabels)
+            out += feet ? kFootMark : kInchMark;
+        return out;
+    }
+    case 8: { // feet and inches with a fraction
+        if (x >= 1e11) {
+            out += exponentText(x);
+        } else {
+            const int32_t d = precise ? denominator : 1024;
+            // Half the last fraction, so that a value that rounds up to a
+            // whole foot shows it; a whole inch without a fraction precision.
+            const double half = d == 0 ? 0.5 : 1.0 / (2.0 * d);
+            const double feet = std::trunc((half + x) / 12.0);
+            const double inches = std::max(0.0, x - 12.0 * feet);
+            out += wholeNumber(feet) + kFootMark + " " + fractionText(inches, d);
+        }
+        if (!(flags & KTFMT_NO_LABEL) && !noLabels)
+            out += kInchMark;
+        return out;
+    }
+    default: break;
+    }
+    const double f = row->factor;
+    if (precise) {
+        std::string digits = fixed((x + 1e-13) / f, p, size);
+        if (p == 0 && x / f < 0.499999999999)
+            out.clear(); // no minus zero
+        out += digits;
+    } else {
+        out += general(x / f, 0, size);
+    }
+    if (flags & KTFMT_TRIM_ZEROS)
+        trimZeros(out, false);
+    if (!(flags & (KTFMT_NO_LABEL | KTFMT_BARE)) && !noLabels)
+        out += row->label;
+    return out;
+}
+
+std::string dmsText(double radians)
+{
+    std::string out;
+    if (radians < 0) {
+        out = "-";
+        radians = -radians;
+    }
+    const double degrees = radians * 180.0 / kPi + 1.0 / 7200.0;
+    const double d = std::trunc(degrees);
+    const long seconds = long((degrees - d) * 3600.0);
+    out += wholeNumber(d) + KT_DEGREE_SIGN + std::to_string(seconds / 60) + kFootMark + std::to_string(seconds % 60) +
+           kInchMark;
+    return out;
+}
+
+double normalized(double a)
+{
+    KtGeAngle angle(a);
+    angle.Normalize();
+    double v = angle;
+    if (v < 0.0)
+        v = 0.0; // within the tolerance below zero
+    return v;
+}
+
+std::string bearingText(double a)
+{
+    a = normalized(a);
+    const std::string north = coreText(kIdNorth, "N"), south = coreText(kIdSouth, "S");
+    const std::string east = coreText(kIdEast, "E"), west = coreText(kIdWest, "W");
+    const KtGeAngle angle(a);
+    if (angle == kPi / 2)
+        return north;
+    if (angle == 3 * kPi / 2)
+        return south;
+    if (a < 1e-6 || a > 2 * kPi - 1e-6)
+        return east;
+    if (angle == kPi)
+        return west;
+    const bool toNorth = a < kPi;
+    const double distance = std::fabs(a - (toNorth ? kPi / 2 : 3 * kPi / 2));
+    const bool toEast = a < kPi / 2 || a > 3 * kPi / 2;
+    return (toNorth ? north : south) + " " + dmsText(distance) + " " + (toEast ? east : west);
+}
+
+std::string angleText(const KtDwgUnits& drawing, uint32_t type, uint32_t flags, double value, size_t size, bool& ok)
+{
+    ok = true;
+    const int32_t t = drawing.UnitAngularType();
+    const KtUnitRow* row = KtUnitTableRow(KtUnitTable::Angular, t);
+    if (!row) {
+        ok = false;
+        return {};
+    }
+    if (!std::isfinite(value))
+        return kNotANumber;
+    const bool relative = (type & KT_TYPE_RELATIVE) != 0;
+    KtGeAngle angle(value);
+    if (t == 4 && !relative)
+        return bearingText(value);
+    angle.Orient(drawing.UnitAnglesCompass(), type);
+    double a = angle;
+    if (!relative || t == 4)
+        a = normalized(a);
+    if (t == 1 || t == 4)
+        return dmsText(a);
+    const double v = a / row->factor;
+    std::string out = (flags & (KTFMT_FIXED | KTFMT_BARE)) ? fixed(v, drawing.UnitAngularDecPrec(), size)
+                                                           : general(v, 0, size);
+    if (!(flags & (KTFMT_NO_LABEL | KTFMT_BARE)) && !drawing.UnitNoLabels())
+        out += row->label;
+    return out;
+}
+
+std::string measureText(const KtDwgUnits& drawing, KtUnitTable table, int32_t unit, int decimals, uint32_t flags,
+                        double value, size_t size, bool& ok)
+{
+    const KtUnitRow* row = KtUnitTableRow(table, unit);
+    ok = row != nullptr;
+    if (!row)
+        return {};
+    const double v = value / row->factor;
+    std::string out = (flags & (KTFMT_FIXED | KTFMT_BARE)) ? fixed(v, decimals, size) : general(v, 0, size);
+    if (!(flags & (KTFMT_NO_LABEL | KTFMT_BARE)) && !drawing.UnitNoLabels() && std::isfinite(v))
+        out += row->label;
+    return out;
+}
+
+const KtDwgUnits* drawingOrCurrent(const KtDwgUnits* drawing)
+{
+    return drawing ? drawing : KtCurrentDrawingUnits();
+}
+
+bool undefinedType(uint32_t type, char* buffer, size_t size)
+{
+    CAD_MsgDispatch(kErrorBox, int(kIdUndefinedType), type);
+    put("", buffer, size);
+    return false;
+}
+
+} // namespace
+
+KtStatus CAD_FmtGeneral(double value, uint32_t flags, char* buffer, size_t size)
+{
+    KtStatus status;
+    const std::string s = generalText(value, flags, (flags & KTFMT_SHORT) ? 7 : 13, size, status);
+    put(s, buffer, size);
+    return status;
+}
+
+KtStatus CAD_FmtFixed(double value, int width, int decimals, char* buffer, size_t size)
+{
+    KtStatus status;
+    const std::string s = fixedText(value, width, decimals, size, status);
+    put(s, buffer, size);
+    return status;
+}
+
+void CAD_FmtExponent(double value, char* buffer, size_t size)
+{
+    put(exponentText(value), buffer, size);
+}
+
+bool CAD_FmtDwgNumber(const KtDwgUnits* drawing, double value, uint32_t flags, char* buffer, size_t size,
+                      uint32_t unitType)
+{
+    if (!drawing) {
+        put("", buffer, size);
+        return false;
+    }
+    bool ok = false;
+    put(lengthText(*drawing, value, flags, size, unitType, ok), buffer, size);
+    return ok;
+}
+
+bool CAD_FmtNumber(uint32_t type, uint32_t flags, double value, char* buffer, size_t size, const KtDwgUnits* drawing)
+{
+    drawing = drawingOrCurrent(drawing);
+    const KtDwgUnitValues defaults;
+    const KtDwgUnits& units = drawing ? *drawing : defaults;
+    if ((flags & KTFMT_BAR) && !(flags & KTFMT_FIXED) && KtNumberSetting(KT_SETTING_EDIT_BAR_PRECISION_LOSS))
+        flags |= KTFMT_FIXED;
+    bool ok = true;
+    std::string out;
+    switch (KtTypeKind(type)) {
+    case KtKind_Percent:
+        out = fixed(value * 100.0, 0, size);
+        if (!(flags & (KTFMT_NO_LABEL | KTFMT_BARE)))
+            out += "%";
+        break;
+    case KtKind_Volume:
+        out = measureText(units, KtUnitTable::Volume, units.UnitVolumeType(), units.UnitVolumeDecPrec(), flags, value,
+                          size, ok);
+        break;
+    case KtKind_Area:
+        out = measureText(units, KtUnitTable::Area, units.UnitAreaType(), units.UnitAreaDecPrec(), flags, value, size,
+                          ok);
+        break;
+    case KtKind_Scalar:
+        if (flags & KTFMT_FIXED)
+            out = fixed(value, drawing ? drawing->UnitScalarDecPrec() : 4, size);
+        else
+            out = general(value, flags, size, (flags & KTFMT_SHORT) ? 7 : 13);
+        break;
+    case KtKind_Length: {
+        const uint32_t lengthClass = KtTypeLengthClass(type);
+        if (lengthClass == 1) {
+            if (KtNumberSetting(KT_SETTING_MEASUREMENT_SYSTEM) == 1) {
+                const int p = drawing ? drawing->UnitLinearDecPrec() : 2;
+                out = (flags & KTFMT_FIXED) ? fixed(value, p, size) : general(value, 0, size);
+                out += kInchMark;
+            } else {
+                const int p = drawing ? drawing->UnitLinearDecPrec() : 2;
+                const double mm = value / kMmPerInch;
+                out = ((flags & KTFMT_FIXED) ? fixed(mm, p, size) : general(mm, 0, size)) + " mm";
+            }
+            break;
+        }
+        if (lengthClass == 2 && drawing) {
+            if (!(type & KT_TYPE_RELATIVE))
+                value += KtTypeAxis(type) == 1 ? drawing->SheetOriginY() : drawing->SheetOriginX();
+            value *= drawing->DrawingScale();
+        }
+        if (!drawing) {
+            put("", buffer, size);
+            return false;
+        }
+        out = lengthText(*drawing, value, flags, size, KT_UNIT_OF_DRAWING, ok);
+        break;
+    }
+    case KtKind_Angle:
+        out = angleText(units, type, flags, value, size, ok);
+        break;
+    default:
+        return undefinedType(type, buffer, size);
+    }
+    put(out, buffer, size);
+    return ok;
+}
+
+bool CAD_FmtValue(uint32_t type, uint32_t flags, int width, int decimals, const void* value, char* buffer, size_t size)
+{
+    if (!value)
+        return undefinedType(type, buffer, size);
+    const KtDwgUnits* drawing = KtCurrentDrawingUnits();
+    const bool commas = (flags & KTFMT_COMMAS) != 0;
+    std::string out;
+    switch (KtTypeData(type)) {
+    case 1: {
+        const int32_t v = *static_cast<const int32_t*>(value);
+        if (flags & KTFMT_FIXED) {
+            out = std::to_string(v);
+        } else if (flags & KTFMT_NO_LABEL) {
+            out = std::to_string(v);
+            if (width > 0 && out.size() < size_t(width))
+                out.insert(0, size_t(width) - out.size(), ' ');
+        } else if (flags & KTFMT_SHORT) {
+            for (int bit = 14; bit >= 0; --bit)
+                out += (v >> bit) & 1 ? '1' : '0';
+        } else if (flags & 0x80) {
+            out = Kt_LoadString(nullptr, v ? kIdTrue : kIdFalse);
+        } else {
+            out = std::to_string(v);
+        }
+        break;
+    }
+    case 2: {
+        const uint32_t v = *static_cast<const uint32_t*>(value);
+        if ((flags & KTFMT_SHORT) && !(flags & KTFMT_FIXED)) {
+            for (int bit = 30; bit >= 0; --bit)
+                out += (v >> bit) & 1 ? '1' : '0';
+        } else {
+            out = std::to_string(v);
+        }
+        break;
+    }
+    case 3: {
+        const double v = *static_cast<const double*>(value);
+        if (flags & KTFMT_NO_LABEL && !(flags & KTFMT_FIXED)) {
+            KtStatus status;
+            out = fixedText(v, width, decimals, size, status);
+        } else {
+            out = general(v, 0, size);
+        }
+        break;
+    }
+    case 4:
+        out = static_cast<const char*>(value);
+        break;
+    case 5: {
+        const double* d = static_cast<const double*>(value);
+        double w = d[0], h = d[1];
+        if (KtTypeLengthClass(type) == 2 && drawing && drawing->DrawingScale() != 0.0) {
+            w /= drawing->DrawingScale();
+            h /= drawing->DrawingScale();
+        }
+        const bool inches = KtNumberSetting(KT_SETTING_MEASUREMENT_SYSTEM) == 1;
+        if (!inches) {
+            w /= kMmPerInch;
+            h /= kMmPerInch;
+        }
+        const int p = drawing ? drawing->UnitLinearDecPrec() : 2;
+        auto number = [&](double v) { return (flags & KTFMT_FIXED) ? fixed(v, p, size) : general(v, 0, size); };
+        out = number(w) + coreText(kIdSizeBy, " by ") + number(h) +
+              (inches ? coreText(kIdSizeInches, " inches") : coreText(kIdSizeMm, " mm"));
+        break;
+    }
+    case 6: {
+        const double* d = static_cast<const double*>(value);
+        char part[4][128];
+        const double coords[4] = {d[0], d[1], d[3], d[4]};
+        for (int i = 0; i < 4; ++i)
+            CAD_FmtNumber(KT_TYPE_LENGTH, KTFMT_FIXED, coords[i], part[i], sizeof part[i], drawing);
+        out = std::string(part[0]) + (commas ? "," : " ") + part[1] + " " + part[2] + (commas ? "," : " ") + part[3];
+        break;
+    }
+    case 7:
+    case 9: {
+        const int32_t* v = static_cast<const int32_t*>(value);
+        const int n = KtTypeData(type) == 7 ? 4 : 2;
+        for (int i = 0; i < n; ++i) {
+            if (i)
+                out += commas ? "," : " ";
+            out += std::to_string(v[i]);
+        }
+        break;
+    }
+    default:
+        return undefinedType(type, buffer, size);
+    }
+    put(out, buffer, size);
+    return true;
+}
+
+bool CAD_FmtRange(uint32_t type, uint32_t flags, double first, double last, double step, char* buffer, size_t size)
+{
+    char number[128];
+    std::string out;
+    bool ok = true;
+    const double values[3] = {first, last, step};
+    const unsigned words[2] = {kIdTo, kIdBy};
+    for (int i = 0; i < 3; ++i) {
+        ok = CAD_FmtNumber(type, flags, values[i], number, sizeof number) && ok;
+        out += std::string(number) + " ";
+        if (i < 2)
+            out += Kt_LoadString(nullptr, words[i]) + " ";
+    }
+    put(out, buffer, size);
+    return ok;
+}
+
+bool CAD_FmtCurrentDateTime(uint32_t flags, int, char* buffer, size_t size)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm tm {};
+    localtime_r(&now, &tm);
+    std::string out;
+    if ((flags & 1) && (flags & 4))
+        out = PfLocale::User().FormatDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, PfDateStyle::Short).value_or("");
+    else if ((flags & 2) && !(flags & 1))
+        out = PfLocale::User().FormatTime(tm.tm_hour, tm.tm_min, tm.tm_sec, (flags & 0x20) != 0).value_or("");
+    put(out, buffer, size);
+    return !out.empty();
+}
+
+namespace {
+bool fieldFits(int width, char* buffer, size_t size, KtStatus& status)
+{
+    if (!buffer || size < size_t(std::max(width, 0)) + 1) {
+        if (buffer && size > 0)
+            buffer[0] = '\0';
+        status = KtStatusMake(kIdTooLongForCat, kWarning);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+KtStatus CAD_StrPadFixed(const char* text, int width, char* buffer, size_t size)
+{
+    KtStatus status = KT_STATUS_OK;
+    if (!fieldFits(width, buffer, size, status))
+        return status;
+    const std::string_view s = text ? text : "";
+    const size_t w = size_t(std::max(width, 0));
+    const size_t chars = PfTextCodec::CodePointCount(s);
+    std::string out(s.substr(0, PfTextCodec::CharsToBytes(s, w)));
+    if (chars > w)
+        status = KtStatusMake(kIdTruncating, kWarning);
+    else
+        out.append(w - chars, ' ');
+    if (out.size() + 1 > size) {
+        out = std::string(PfTextCodec::CutToBytes(out, size - 1));
+        status = KtStatusMake(kIdTruncating, kWarning);
+    }
+    put(out, buffer, size);
+    return status;
+}
+
+KtStatus CAD_StrPadLeftFixed(const char* text, int width, char* buffer, size_t size)
+{
+    KtStatus status = KT_STATUS_OK;
+    if (!fieldFits(width, buffer, size, status))
+        return status;
+    const std::string_view s = text ? text : "";
+    const size_t w = size_t(std::max(width, 0));
+    const size_t chars = PfTextCodec::CodePointCount(s);
+    std::string out;
+    if (chars < w)
+        out.assign(w - chars, ' ');
+    else if (chars > w)
+        status = KtStatusMake(kIdTruncating, kWarning); // kept whole: a cut number would mislead
+    out += s;
+    if (out.size() + 1 > size)
+        status = KtStatusMake(kIdTruncating, kWarning);
+    put(out, buffer, size);
+    return status;
+}

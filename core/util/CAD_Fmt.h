@@ -1,0 +1,91 @@
+#pragma once
+// Numbers as text by the kind of quantity (the number type code) and the
+// drawing's unit settings: lengths in inches shown as inches, feet,
+// feet-and-inches, metric units or fractions; angles in radians shown as
+// degrees, degrees-minutes-seconds, minutes, radians, bearings or grads; areas
+// in square inches and volumes in cubic inches in their units.
+//
+// Every formatter writes some text: "#NOTANUM" for a value that is no finite
+// number, the exponent form when the fixed form does not fit. Buffers are
+// UTF-8 with their size in bytes; nothing is written beyond it.
+#include <cstddef>
+#include <cstdint>
+
+#include "KtStatus.h"
+
+class KtDwgUnits;
+
+// Number type codes: data type in bits 0-7, 1 in bits 8-15 for every numeric
+// code, kind in bits 16-23, axis in bits 24-25, relative bit 26, length
+// class in bits 28-30.
+inline constexpr uint32_t KT_TYPE_LENGTH = 0x04020103;
+inline constexpr uint32_t KT_TYPE_ANGLE = 0x00030103;
+inline constexpr uint32_t KT_TYPE_RELATIVE_ANGLE = 0x04030103;
+inline constexpr uint32_t KT_TYPE_AREA = 0x00040103;
+inline constexpr uint32_t KT_TYPE_VOLUME = 0x000D0103;
+inline constexpr uint32_t KT_TYPE_NUMBER = 0x00010103;
+inline constexpr uint32_t KT_TYPE_PLAIN = 0x00080103;
+inline constexpr uint32_t KT_TYPE_PERCENT = 0x000A0103;
+inline constexpr uint32_t KT_TYPE_RELATIVE = 0x04000000;
+
+enum KtNumberKind : uint32_t {
+    KtKind_Scalar = 1,
+    KtKind_Length = 2,
+    KtKind_Angle = 3,
+    KtKind_Area = 4,
+    KtKind_Plain = 8,
+    KtKind_Percent = 10,
+    KtKind_Volume = 13,
+};
+constexpr uint32_t KtTypeKind(uint32_t type) { return (type >> 16) & 0xFF; }
+constexpr uint32_t KtTypeData(uint32_t type) { return type & 0xFF; }
+constexpr uint32_t KtTypeAxis(uint32_t type) { return (type >> 24) & 0x3; }
+constexpr uint32_t KtTypeLengthClass(uint32_t type) { return (type >> 28) & 0x7; }
+
+// Format flags.
+inline constexpr uint32_t KTFMT_FIXED = 0x0001;       // the drawing's precision
+inline constexpr uint32_t KTFMT_BARE = 0x0002;        // fixed precision, no unit label
+inline constexpr uint32_t KTFMT_NO_LABEL = 0x0004;
+inline constexpr uint32_t KTFMT_TRIM_ZEROS = 0x0008;  // plain length units only
+inline constexpr uint32_t KTFMT_BAR = 0x0010;         // fixed when EditBarPrecisionLoss is on
+inline constexpr uint32_t KTFMT_SHORT = 0x0020;       // scalars: 7 significant digits
+inline constexpr uint32_t KTFMT_COMMAS = 0x0100;      // typed values: parts joined by commas
+inline constexpr uint32_t KTFMT_KEEP_POINT = 0x4000;  // general form keeps a final separator
+
+// The unit type that stands for the drawing's own linear unit.
+inline constexpr uint32_t KT_UNIT_OF_DRAWING = 0x80000000;
+
+// drawing null: the current drawing. False (with message 9093) for an
+// unknown kind, and for a length without any drawing.
+bool CAD_FmtNumber(uint32_t type, uint32_t flags, double value, char* buffer, size_t size,
+                   const KtDwgUnits* drawing = nullptr);
+// A length in the unit type (KT_UNIT_OF_DRAWING: the drawing's). A null
+// drawing gives the empty text and false.
+bool CAD_FmtDwgNumber(const KtDwgUnits* drawing, double value, uint32_t flags, char* buffer, size_t size,
+                      uint32_t unitType = KT_UNIT_OF_DRAWING);
+
+// The three number forms. General: 13 significant digits (7 with
+// KTFMT_SHORT), trailing zeros removed, the exponent form beyond 1e10.
+KtStatus CAD_FmtGeneral(double value, uint32_t flags, char* buffer, size_t size);
+// Fixed: decimals after the separator, right-aligned in width (> 0).
+KtStatus CAD_FmtFixed(double value, int width, int decimals, char* buffer, size_t size);
+// Exponent: ten significant digits, " 1.234567890e12".
+void CAD_FmtExponent(double value, char* buffer, size_t size);
+
+// Typed values by the data type of type: 1 integer and 2 unsigned (int32_t
+// and uint32_t), 3 double, 4 text (const char*), 5 size (two doubles), 6 box
+// (six doubles, two 3D corners), 7 four integers, 9 two integers (int32_t).
+bool CAD_FmtValue(uint32_t type, uint32_t flags, int width, int decimals, const void* value, char* buffer,
+                  size_t size);
+// "<first> to <last> by <step> ", each number as CAD_FmtNumber writes it.
+bool CAD_FmtRange(uint32_t type, uint32_t flags, double first, double last, double step, char* buffer,
+                  size_t size);
+// Flags 1 and 4: today's date in the user's short format; flag 2 (without 1):
+// the current time, with seconds when flag 0x20 is set.
+bool CAD_FmtCurrentDateTime(uint32_t flags, int ignored, char* buffer, size_t size);
+
+// Text in a field of width characters, padded with blanks on the right (a
+// longer text is cut, status 9118), or right-aligned (a longer text is kept
+// whole, status 9118). A buffer too small for the field: status 9108.
+KtStatus CAD_StrPadFixed(const char* text, int width, char* buffer, size_t size);
+KtStatus CAD_StrPadLeftFixed(const char* text, int width, char* buffer, size_t size);

@@ -1,0 +1,642 @@
+#include "CAD_Par.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string_view>
+
+#include "CAD_Expr.h"
+#include "CAD_Fmt.h"
+#include "CAD_Msg.h"
+#include "KtDwgUnits.h"
+#include "KtGeAngle.h"
+#include "KtGrammar.h"
+#include "KtNumberSettings.h"
+
+namespace {
+
+constexpr uint32_t kErrorBox = 0x9820;
+constexpr uint32_t kWarning = 0x1610;
+constexpr unsigned kIdNotANumberText = 8565;
+constexpr unsigned kIdPartOfAngle = 9078;
+constexpr unsigned kIdPartOfArea = 9079;
+constexpr unsigned kIdBadBearing = 9092;
+constexpr unsigned kIdUndefinedType = 9093;
+constexpr unsigned kIdBadLength = 9094;
+constexpr unsigned kIdPartOfLength = 9097;
+constexpr unsigned kIdTooManyNumbers = 9098;
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kDegree = kPi / 180.0;
+
+// Tokenizer options of the parsers.
+constexpr uint32_t kLengthFlags = KTGRAM_NO_STRINGS | KTGRAM_SIGN_TOKENS | KTGRAM_CHAR_TOKENS;
+constexpr uint32_t kAreaFlags = KTGRAM_NO_STRINGS | KTGRAM_NO_EXPONENT | KTGRAM_LETTER_WORDS | KTGRAM_CHAR_TOKENS;
+constexpr uint32_t kAngleFlags = kAreaFlags | KTGRAM_SIGN_TOKENS;
+constexpr uint32_t kEntityFlags = KTGRAM_NO_STRINGS | KTGRAM_SIGN_TOKENS;
+
+struct UnitWord {
+    const char* pattern;
+    double factor;
+};
+
+// Tried in this order: a pattern accepts every token that begins with its
+// required part, so longer words come before shorter ones that begin alike.
+constexpr UnitWord kLengthUnits[] = {
+    {"fe*et", 12.0},
+    {"'", 12.0},
+    {"ft", 12.0},
+    {"\"", 1.0},
+    {"in*ch", 1.0},
+    {"ce*ntimeters", 0.39370078740157477},
+    {"cm", 0.39370078740157477},
+    {"mm", 0.03937007874015748},
+    {"mile", 63360.0},
+    {"mill*imeter", 0.03937007874015748},
+    {"me*ter", 39.37007874015748},
+    {"m", 39.37007874015748},
+    {"y*ard", 36.0},
+    {"fa*thom", 72.0},
+};
+
+constexpr UnitWord kAngleUnits[] = {
+    {KT_DEGREE_SIGN, kPi / 180.0},
+    {"d*egree", kPi / 180.0},
+    {"r*adian", 1.0},
+    {"m*inute", kPi / 10800.0},
+    {"'", kPi / 10800.0},
+    {"s*econd", kPi / 648000.0},
+    {"\"", kPi / 648000.0},
+    {"g*rad", kPi / 200.0},
+};
+
+constexpr UnitWord kAreaUnits[] = {
+    {"sqin", 1.0},
+    {"sqft", 144.0},
+    {"sqmm", 0.0015500031000062},
+    {"sqcm", 0.15500031000061998},
+    {"sqm", 1550.0031000062002},
+    {"sqyd", 1296.0},
+};
+
+// The units after the word "square".
+constexpr UnitWord kSquareUnits[] = {
+    {"in", 1.0},
+    {"ft", 144.0},
+    {"mm", 0.0015500031000062},
+    {"cm", 0.15500031000061998},
+    {"m", 1550.0031000062002},
+    {"yd", 1296.0},
+};
+
+constexpr UnitWord kLandUnits[] = {
+    {"a*cre", 6272640.0},
+    {"h*ectare", 15500031.000062002},
+};
+
+// Compass directions: the angle is k x 22.5 degrees counter-clockwise from east.
+struct Direction {
+    const char* pattern;
+    int k;
+};
+constexpr Direction kDirections[] = {
+    {"nne", 3}, {"ene", 1}, {"ese", 15}, {"sse", 13}, {"ssw", 11}, {"wsw", 9}, {"wnw", 7}, {"nnw", 5},
+    {"ne", 2},  {"se", 14}, {"sw", 10},  {"nw", 6},   {"n", 4},    {"e", 0},   {"s", 12},  {"w", 8},
+};
+
+template <size_t N>
+bool unitWord(KtGrammar& t, const UnitWord (&units)[N], double& factor)
+{
+    for (const UnitWord& u : units)
+        if (t.IsKeyword(u.pattern)) {
+            factor = u.factor;
+            return true;
+        }
+    return false;
+}
+
+template <size_t N>
+double unitOr(KtGrammar& t, const UnitWord (&units)[N], double fallback)
+{
+    double factor = fallback;
+    unitWord(t, units, factor);
+    return factor;
+}
+
+bool isSignToken(const KtGrammar& t)
+{
+    return t.Kind() == KTGRAM_WORD && (t.Token() == "-" || t.Token() == "+");
+}
+
+// An optional sign token: -1 or 1.
+double readSign(KtGrammar& t)
+{
+    if (!isSignToken(t))
+        return 1.0;
+    const double s = t.Token() == "-" ? -1.0 : 1.0;
+    t.GetNextToken();
+    return s;
+}
+
+double lengthFactor(const KtDwgUnits& drawing)
+{
+    const KtUnitRow* row = KtUnitTableRow(KtUnitTable::Linear, drawing.UnitLinearType());
+    return row ? row->factor : 1.0;
+}
+
+double areaFactor(const KtDwgUnits& drawing)
+{
+    const KtUnitRow* row = KtUnitTableRow(KtUnitTable::Area, drawing.UnitAreaType());
+    return row ? row->factor : 1.0;
+}
+
+// The drawing whose units a parse reads: the current one, or a temporary new
+// drawing that lives for the parse.
+class ParseDrawing {
+public:
+    ParseDrawing()
+    {
+        m_drawing = KtCurrentDrawingUnits();
+        if (!m_drawing) {
+            m_temporary = KtNewDrawingUnits();
+            m_drawing = m_temporary.get();
+        }
+    }
+    const KtDwgUnits* get() const { return m_drawing; }
+
+private:
+    std::unique_ptr<KtDwgUnits> m_temporary;
+    const KtDwgUnits* m_drawing = nullptr;
+};
+
+bool lengthError()
+{
+    CAD_MsgDispatch(kErrorBox, int(kIdBadLength));
+    return false;
+}
+
+// A / B after the joining "-" or "+".
+bool readFraction(KtGrammar& t, double& fraction)
+{
+    double a = 0.0, b = 0.0;
+    if (!t.IsNumber(0, &a) || !t.IsCharacter('/') || !t.IsNumber(0, &b) || b == 0.0)
+        return false;
+    fraction = a / b;
+    return true;
+}
+
+bool parseLength(const char* text, const KtDwgUnits& drawing, double& result)
+{
+    KtGrammar t(text, kLengthFlags);
+    const double f = lengthFactor(drawing);
+    if (t.IsCharacter('=')) {
+        double v = 0.0;
+        if (!CAD_ParEvaluate(&t, &drawing, &v))
+            return false;
+        result = v * f;
+        return std::isfinite(result) || lengthError();
+    }
+    const double s = readSign(t);
+    double v = 0.0;
+    if (!t.IsNumber(0, &v))
+        return lengthError();
+    double value = 0.0;
+    if (t.IsCharacter('\'')) {
+        double inches = 0.0;
+        if (t.IsNumber(0, &inches)) {
+            double fraction = 0.0;
+            if (isSignToken(t)) {
+                t.GetNextToken();
+                if (!readFraction(t, fraction))
+                    return lengthError();
+            }
+            t.IsCharacter('"');
+            value = s * (12.0 * v + inches + fraction);
+        } else {
+            value = s * 12.0 * v;
+        }
+    } else if (isSignToken(t)) {
+        t.GetNextToken();
+        double fraction = 0.0;
+        if (!readFraction(t, fraction))
+            return lengthError();
+        const double whole = v + fraction;
+        if (t.IsCharacter('\''))
+            value = s * 12.0 * whole;
+        else if (t.IsCharacter('"'))
+            value = s * whole;
+        else
+            value = s * whole * unitOr(t, kLengthUnits, f);
+    } else if (t.IsCharacter('/')) {
+        double b = 0.0;
+        if (!t.IsNumber(0, &b))
+            return lengthError();
+        const double unit = unitOr(t, kLengthUnits, f);
+        if (b == 0.0)
+            return lengthError();
+        value = s * v * unit / b;
+    } else {
+        value = s * v * unitOr(t, kLengthUnits, f);
+    }
+    if (!std::isfinite(value))
+        return lengthError();
+    if (!t.IsEOL())
+        CAD_MsgDispatch(kWarning, int(kIdPartOfLength));
+    result = value;
+    return true;
+}
+
+bool degreeMark(KtGrammar& t)
+{
+    return t.IsKeyword(KT_DEGREE_SIGN) || t.IsKeyword("d*egree");
+}
+
+// Minutes and seconds after a degree mark: M, then after "'" or "minute" SS,
+// with an optional closing mark.
+double minutesAndSeconds(KtGrammar& t)
+{
+    double minutes = 0.0, seconds = 0.0;
+    if (t.IsNumber(0, &minutes)) {
+        if (t.IsCharacter('\'') || t.IsKeyword("m*inute")) {
+            if (t.IsNumber(0, &seconds)) {
+                t.IsCharacter('"');
+                t.IsKeyword("s*econd");
+            }
+        }
+    }
+    return minutes / 60.0 + seconds / 3600.0;
+}
+
+double fromDrawingConvention(const KtDwgUnits& drawing, uint32_t type, double a)
+{
+    KtGeAngle angle(a);
+    angle.SetOrientation(angle, drawing.UnitAnglesCompass(), type);
+    return angle;
+}
+
+bool parseCompass(KtGrammar& t, double& result)
+{
+    for (const Direction& d : kDirections) {
+        if (!t.IsKeyword(d.pattern))
+            continue;
+        double degrees = d.k * 22.5;
+        if (d.k == 4 || d.k == 12) {
+            const double s = readSign(t);
+            double x = 0.0;
+            if (t.IsNumber(0, &x)) {
+                if (degreeMark(t))
+                    x += minutesAndSeconds(t);
+                x *= s;
+                const bool north = d.k == 4;
+                if (t.IsKeyword("e*ast"))
+                    degrees = north ? 90.0 - x : 270.0 + x;
+                else if (t.IsKeyword("w*est"))
+                    degrees = north ? 90.0 + x : 270.0 - x;
+                else {
+                    CAD_MsgDispatch(kErrorBox, int(kIdBadBearing));
+                    return false;
+                }
+            }
+        }
+        result = degrees * kDegree;
+        return true;
+    }
+    return false;
+}
+
+bool parseAngle(const char* text, uint32_t type, const KtDwgUnits& drawing, double& result)
+{
+    KtGrammar t(text, kAngleFlags);
+    const double f = drawing.GetAngleFactor();
+    double value = 0.0;
+    if (t.IsCharacter('=')) {
+        double v = 0.0;
+        if (!CAD_ParEvaluate(&t, &drawing, &v))
+            return false;
+        value = fromDrawingConvention(drawing, type, v * f);
+    } else {
+        const double s = readSign(t);
+        double v = 0.0;
+        if (t.IsNumber(0, &v)) {
+            if (degreeMark(t))
+                value = s * (v + minutesAndSeconds(t)) * kDegree;
+            else
+                value = s * v * unitOr(t, kAngleUnits, f);
+            value = fromDrawingConvention(drawing, type, value);
+        } else if (!parseCompass(t, value)) {
+            return false;
+        }
+        if (!t.IsEOL())
+            CAD_MsgDispatch(kWarning, int(kIdPartOfAngle));
+    }
+    if (!std::isfinite(value))
+        return false;
+    if (!(type & KT_TYPE_RELATIVE)) {
+        KtGeAngle a(value);
+        a.Normalize();
+        value = double(a) < 0.0 ? 0.0 : double(a);
+    }
+    result = value;
+    return true;
+}
+
+bool parseArea(const char* text, const KtDwgUnits& drawing, double& result)
+{
+    KtGrammar t(text, kAreaFlags);
+    const double f = areaFactor(drawing);
+    double value = 0.0;
+    if (t.IsCharacter('=')) {
+        double v = 0.0;
+        if (!CAD_ParEvaluate(&t, &drawing, &v))
+            return false;
+        value = v * f;
+    } else {
+        double v = 0.0;
+        if (!t.IsNumber(0, &v))
+            return false;
+        double unit = f;
+        if (!unitWord(t, kAreaUnits, unit)) {
+            if (t.IsKeyword("sq*uare"))
+                unit = unitOr(t, kSquareUnits, f);
+            else
+                unitWord(t, kLandUnits, unit);
+        }
+        value = v * unit;
+        if (!t.IsEOL())
+            CAD_MsgDispatch(kWarning, int(kIdPartOfArea));
+    }
+    if (!std::isfinite(value))
+        return false;
+    result = value;
+    return true;
+}
+
+bool parsePlain(const char* text, const KtDwgUnits& drawing, double& result)
+{
+    KtGrammar t(text, kLengthFlags);
+    if (t.IsCharacter('=')) {
+        double v = 0.0;
+        if (!CAD_ParEvaluate(&t, &drawing, &v))
+            return false;
+        result = v;
+        return std::isfinite(v);
+    }
+    // Read again with the signs belonging to the number; what follows it is ignored.
+    KtGrammar again(text, 0);
+    double v = 0.0;
+    if (!again.IsNumber(1, &v) || !std::isfinite(v))
+        return false;
+    result = v;
+    return true;
+}
+
+bool parsePercent(const char* text, const KtDwgUnits& drawing, double& result)
+{
+    KtGrammar t(text, kLengthFlags);
+    if (t.IsCharacter('=')) {
+        double v = 0.0;
+        if (!CAD_ParEvaluate(&t, &drawing, &v))
+            return false;
+        result = v;
+        return std::isfinite(v);
+    }
+    const double s = readSign(t);
+    if (t.Kind() != KTGRAM_NUMBER)
+        return false;
+    const bool whole = t.IsInteger();
+    double v = 0.0;
+    t.IsNumber(0, &v);
+    // A whole number is a percentage (50 is a half); a decimal number is the
+    // fraction itself unless a "%" follows it.
+    const bool percent = t.IsCharacter('%') || whole;
+    result = s * (percent ? v / 100.0 : v);
+    return std::isfinite(result);
+}
+
+bool parseInteger(std::string_view s, bool hex, bool isSigned, int64_t& out)
+{
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (!hex && i < s.size() && (s[i] == '-' || s[i] == '+'))
+        negative = s[i++] == '-';
+    const size_t maxDigits = hex ? 8 : 10;
+    int64_t v = 0;
+    size_t digits = 0;
+    bool ok = true;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        int d = -1;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        if (d < 0 || digits == maxDigits) {
+            ok = false; // the digits so far are kept
+            break;
+        }
+        v = v * (hex ? 16 : 10) + d;
+        ++digits;
+    }
+    if (negative)
+        v = -v;
+    if (hex || !isSigned) {
+        if (v < 0 || v > int64_t(std::numeric_limits<uint32_t>::max()))
+            return false;
+    } else if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+        return false;
+    }
+    out = v;
+    return ok && digits > 0;
+}
+
+bool parseDouble(std::string_view s, double& out)
+{
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r')))
+        ++i;
+    size_t begin = i;
+    if (i < s.size() && s[i] == '+')
+        begin = ++i; // std::from_chars takes no plus sign
+    else if (i < s.size() && s[i] == '-')
+        ++i;
+    double v = 0.0;
+    const auto [ptr, ec] = std::from_chars(s.data() + begin, s.data() + s.size(), v, std::chars_format::general);
+    if (ec != std::errc() || !std::isfinite(v))
+        return false;
+    (void)ptr; // trailing text is ignored
+    out = v;
+    return true;
+}
+
+bool parseIntegers(std::string_view s, int n, int32_t* out)
+{
+    size_t pos = 0;
+    for (int k = 0; k < n; ++k) {
+        while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t'))
+            ++pos;
+        size_t end = pos;
+        if (end < s.size() && (s[end] == '-' || s[end] == '+'))
+            ++end;
+        while (end < s.size() && s[end] >= '0' && s[end] <= '9')
+            ++end;
+        int64_t v = 0;
+        if (!parseInteger(s.substr(pos, end - pos), false, true, v))
+            return false;
+        out[k] = int32_t(v);
+        pos = end < s.size() ? end + 1 : end; // one separator character of any kind
+    }
+    return true;
+}
+
+} // namespace
+
+bool CAD_ParNumber(uint32_t type, int, int, const char* text, double* result)
+{
+    if (!result)
+        return false;
+    std::string_view s = text ? text : "";
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    if (s.empty() || s == "=") {
+        *result = 0.0;
+        return true;
+    }
+    const ParseDrawing dwg;
+    if (!dwg.get())
+        return false;
+    const KtDwgUnits& drawing = *dwg.get();
+    double value = 0.0;
+    bool ok = false;
+    switch (KtTypeKind(type)) {
+    case KtKind_Plain:
+    case KtKind_Scalar: ok = parsePlain(text, drawing, value); break;
+    case KtKind_Percent: ok = parsePercent(text, drawing, value); break;
+    case KtKind_Area: ok = parseArea(text, drawing, value); break;
+    case KtKind_Length:
+        ok = parseLength(text, drawing, value);
+        if (ok && KtTypeLengthClass(type) == 2 && drawing.DrawingScale() != 0.0)
+            value /= drawing.DrawingScale();
+        break;
+    case KtKind_Angle: ok = parseAngle(text, type, drawing, value); break;
+    default:
+        if (((type >> 8) & 0xFF) != 1) {
+            CAD_MsgDispatch(kErrorBox, int(kIdUndefinedType), type);
+            return false;
+        }
+        ok = parsePlain(text, drawing, value);
+        value = std::trunc(value);
+        break;
+    }
+    if (ok)
+        *result = value;
+    return ok;
+}
+
+bool CAD_ParNumberList(uint32_t type, KtGrammar* tokenizer, uint32_t options, const char* text, double* values,
+                       int* count, int capacity)
+{
+    if (count)
+        *count = 0;
+    const uint32_t reportBits = options & KTGRAM_REPORT_ERRORS;
+    if (type == KT_TYPE_NUMBER) {
+        if (!text || !values)
+            return false;
+        KtGrammar t(text, kLengthFlags | reportBits);
+        const char32_t separator = char32_t(KtNumberSetting(KT_SETTING_SEPARATOR_CHAR));
+        int n = 0;
+        while (!t.IsEOL()) {
+            double v = 0.0;
+            if (!t.IsNumber(1, &v)) {
+                t.BadCommandNamed("Number List");
+                return false;
+            }
+            if (n >= capacity) {
+                CAD_MsgDispatch(kErrorBox, int(kIdTooManyNumbers));
+                if (count)
+                    *count = n;
+                return reportBits == 0;
+            }
+            values[n++] = v;
+            t.IsCharacter(separator);
+        }
+        if (count)
+            *count = n;
+        return true;
+    }
+    if (type != KT_TYPE_ANGLE && type != KT_TYPE_LENGTH) {
+        CAD_MsgDispatch(kErrorBox, int(kIdUndefinedType), type);
+        return false;
+    }
+    const ParseDrawing dwg;
+    if (!dwg.get())
+        return false;
+    const double factor = type == KT_TYPE_ANGLE ? dwg.get()->GetAngleFactor() : lengthFactor(*dwg.get());
+    if (text) {
+        KtGrammar t(text, kLengthFlags | reportBits);
+        return CAD_ParListRun(&t, factor, values, count, capacity);
+    }
+    if (!tokenizer || type != KT_TYPE_LENGTH)
+        return false;
+    return CAD_ParListRun(tokenizer, factor, values, count, capacity);
+}
+
+bool CAD_ParEntityList(const char* text, uint32_t* numbers, int* count, int capacity)
+{
+    if (count)
+        *count = 0;
+    if (!text || !numbers)
+        return false;
+    KtGrammar t(text, kEntityFlags);
+    double values[KT_EXPR_MAX_LIST];
+    int n = 0;
+    if (!CAD_ParListRun(&t, 1.0, values, &n, std::min(capacity, KT_EXPR_MAX_LIST)))
+        return false;
+    for (int i = 0; i < n; ++i) {
+        const double v = std::trunc(values[i]);
+        numbers[i] = v <= 0.0 ? 0u : v >= 4294967295.0 ? 4294967295u : uint32_t(v);
+    }
+    if (count)
+        *count = n;
+    return true;
+}
+
+bool CAD_ParValue(uint32_t type, uint32_t flags, const char* text, void* result)
+{
+    const std::string_view s = text ? text : "";
+    bool ok = false;
+    if (text && result) {
+        switch (KtTypeData(type)) {
+        case 1:
+        case 2: {
+            int64_t v = 0;
+            const bool hex = (type & 0x20000) != 0;
+            const bool isSigned = KtTypeData(type) == 1 && !hex;
+            ok = parseInteger(s, hex, isSigned, v);
+            if (KtTypeData(type) == 1)
+                *static_cast<int32_t*>(result) = int32_t(uint32_t(v));
+            else
+                *static_cast<uint32_t*>(result) = uint32_t(v);
+            break;
+        }
+        case 3: ok = parseDouble(s, *static_cast<double*>(result)); break;
+        case 4:
+            *static_cast<std::string*>(result) = std::string(s);
+            ok = true;
+            break;
+        case 7: ok = parseIntegers(s, 4, static_cast<int32_t*>(result)); break;
+        case 9: ok = parseIntegers(s, 2, static_cast<int32_t*>(result)); break;
+        default: break;
+        }
+    }
+    if (!ok && (flags & 0x100))
+        CAD_MsgDispatch(kErrorBox, int(kIdNotANumberText), text ? text : "");
+    return ok;
+}

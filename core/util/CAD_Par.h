@@ -1,0 +1,36 @@
+#pragma once
+// Numbers typed by the user, read into internal units (inches, radians,
+// square inches): units and mixed forms ("5' 6-1/2\"", "3.5m", "7/8\"",
+// "45°30'15\"", "N 30 E", "2 sq ft", "12.5%") or, after a leading "=", an
+// arithmetic expression. The type codes are those of CAD_Fmt.h.
+//
+// Parsers answer false for a text they cannot read and show the message
+// that says why; text left after a complete length, angle or area is a
+// warning, not an error.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class KtGrammar;
+
+// An empty text, or "=" alone, gives 0 and true. The current drawing supplies
+// the unit settings (a temporary new drawing while there is none).
+bool CAD_ParNumber(uint32_t type, int unused1, int unused2, const char* text, double* result);
+
+// A list of numbers: plain numbers (KT_TYPE_NUMBER) separated by the list
+// separator, or angles (KT_TYPE_ANGLE) and lengths (KT_TYPE_LENGTH) by the
+// list grammar. A length list can continue on tokenizer when text is null.
+// At most capacity values; count receives the number read. Options are
+// tokenizer flags: any of KTGRAM_REPORT_ERRORS reports expression errors and
+// makes too many numbers a failure.
+bool CAD_ParNumberList(uint32_t type, KtGrammar* tokenizer, uint32_t options, const char* text, double* values,
+                       int* count, int capacity);
+// Entity numbers of a selection: the list grammar, every value truncated to
+// an unsigned integer.
+bool CAD_ParEntityList(const char* text, uint32_t* numbers, int* count, int capacity = 128);
+
+// Typed values by the data type of type: 1 integer (int32_t; with type bit
+// 0x20000 hexadecimal), 2 unsigned (uint32_t), 3 double, 4 text (std::string),
+// 7 four and 9 two integers (int32_t). Flag 0x100 shows message 8565 for a
+// text that cannot be read.
+bool CAD_ParValue(uint32_t type, uint32_t flags, const char* text, void* result);

@@ -1,0 +1,491 @@
+#include "KtGrammar.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "CAD_Msg.h"
+#include "CAD_Str.h"
+#include "KtAppContext.h"
+#include "KtNumberSettings.h"
+#include "Lexifile.h"
+#include "platform/PfTextCodec.h"
+
+extern const PfModule g_kt2NumberModule;
+
+namespace {
+
+constexpr uint32_t kErrorBox = 0x9820;
+constexpr uint32_t kWarning = 0x1610;
+constexpr unsigned kIdCantLoadString = 9232;
+constexpr unsigned kIdInvalidOption = 9088;
+constexpr unsigned kIdMissingQuote = 9099;
+constexpr unsigned kIdStringTooLong = 9111;
+constexpr unsigned kIdEol = 9376;
+constexpr unsigned kIdNotANumber = 31010;
+
+std::u32string decode(const char* text)
+{
+    std::u32string out;
+    const std::string_view s(text);
+    for (size_t pos = 0; pos < s.size();) {
+        size_t len = 1;
+        out.push_back(PfTextCodec::DecodeAt(s, pos, len));
+        pos += len;
+    }
+    return out;
+}
+
+std::string encode(std::u32string_view text)
+{
+    std::string out;
+    for (char32_t c : text)
+        PfTextCodec::AppendUtf8(out, c);
+    return out;
+}
+
+bool isSpace(char32_t c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool isDigit(char32_t c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isLetter(char32_t c)
+{
+    return CAD_IsLetter(int32_t(c));
+}
+
+bool isIdent(char32_t c)
+{
+    return isLetter(c) || isDigit(c) || c == '_';
+}
+
+char32_t decimalChar()
+{
+    const int32_t c = KtNumberSetting(KT_SETTING_DECIMAL_CHAR);
+    return c > 0 ? char32_t(c) : U'.';
+}
+
+// Whether case counts for a keyword match with these flags, as CAD_StrCompare
+// decides it.
+bool caseSensitive(uint32_t flags)
+{
+    KtAppContext* app = KtGetAppContext();
+    if (flags & CAD_STRCMP_MACROCASE)
+        return app ? app->GetBoolSetting(KT_SETTING_MACRO_CASE_SENSITIVE, true) : true;
+    if (flags & CAD_STRCMP_DATACASE)
+        return app ? app->GetBoolSetting(KT_SETTING_DATA_CASE_SENSITIVE, false) : false;
+    return (flags & CAD_STRCMP_CASE) != 0;
+}
+
+std::u32string lowered(std::u32string text)
+{
+    for (char32_t& c : text)
+        c = PfTextCodec::ToLower(c);
+    return text;
+}
+
+bool matchKeyword(uint32_t flags, std::u32string token, std::u32string pattern)
+{
+    if (token.size() > KtGrammar::kMaxToken)
+        token.resize(KtGrammar::kMaxToken);
+    if (!caseSensitive(flags)) {
+        token = lowered(std::move(token));
+        pattern = lowered(std::move(pattern));
+    }
+    const bool exact = (flags & KTGRAM_KEY_EXACT) != 0;
+    size_t start = 0;
+    while (start <= pattern.size()) {
+        size_t end = pattern.find(U'|', start);
+        if (end == std::u32string::npos)
+            end = pattern.size();
+        const std::u32string_view alt(pattern.data() + start, end - start);
+        for (size_t i = 0;; ++i) {
+            if (i == alt.size()) {
+                if (!exact || i == token.size())
+                    return true;
+                return false;
+            }
+            if (alt[i] == U'*' && !exact)
+                return true;
+            if (i >= token.size() || token[i] != alt[i])
+                break;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string KtCoreText(unsigned id)
+{
+    if (const char* text = Kt2_Module()->Find(id))
+        return text;
+    if (const char* text = g_kt2NumberModule.Find(id))
+        return text;
+    return {};
+}
+
+KtGrammar::KtGrammar(const char* text, uint32_t flags) : m_valid(text != nullptr), m_flags(flags)
+{
+    if (text)
+        m_text = decode(text);
+    GetNextToken();
+}
+
+void KtGrammar::SetToEnd()
+{
+    m_pos = m_text.size();
+    m_tokenStart = m_pos;
+    m_kind = KTGRAM_EOL;
+    m_token.clear();
+    m_value = 0.0;
+    m_integer = false;
+}
+
+bool KtGrammar::IsWordChar(char32_t c) const
+{
+    if (m_flags & KTGRAM_LETTER_WORDS)
+        return isLetter(c);
+    if (m_flags & KTGRAM_FIELD_WORDS)
+        return c != ',' && c != '\t' && c != kEnd;
+    return isIdent(c);
+}
+
+int KtGrammar::GetNextToken()
+{
+    m_tokenStart = m_pos;
+    m_token.clear();
+    m_value = 0.0;
+    m_integer = false;
+    m_kind = KTGRAM_EOL;
+    if (!KtGetAppContext() || !m_valid)
+        return m_kind;
+    if (!(m_flags & KTGRAM_NO_SKIP_SPACE))
+        while (m_pos < m_text.size() && isSpace(m_text[m_pos]))
+            ++m_pos;
+    if (m_pos >= m_text.size())
+        return m_kind;
+
+    const char32_t c = m_text[m_pos];
+    const bool sign = c == '+' || c == '-';
+    if (sign && (m_flags & KTGRAM_SIGN_TOKENS)) {
+        ++m_pos;
+        m_kind = KTGRAM_WORD;
+        m_token = char(c);
+        return m_kind;
+    }
+    if (sign || c == decimalChar() || isDigit(c)) {
+        ReadNumber();
+        return m_kind;
+    }
+    if (isLetter(c)) {
+        ReadWord();
+        return m_kind;
+    }
+    const bool quote = c == '"' || (c == '\'' && !(m_flags & KTGRAM_FIELD_WORDS));
+    if (!(m_flags & KTGRAM_NO_STRINGS) && quote) {
+        ++m_pos;
+        ReadString(c);
+        return m_kind;
+    }
+    if (!(m_flags & KTGRAM_NO_STRINGS) || (m_flags & KTGRAM_CHAR_TOKENS) || c == '"' || c == '\'') {
+        ++m_pos;
+        m_kind = KTGRAM_WORD;
+        PfTextCodec::AppendUtf8(m_token, c);
+        return m_kind;
+    }
+    // Read as a word; a character that cannot be part of one gives an empty
+    // word and stays unread.
+    ReadWord();
+    return m_kind;
+}
+
+void KtGrammar::ReadNumber()
+{
+    const char32_t dec = decimalChar();
+    std::string ascii; // the number in the form std::from_chars reads
+    const size_t begin = m_pos;
+    bool negative = false;
+    if (m_text[m_pos] == '+' || m_text[m_pos] == '-')
+        negative = m_text[m_pos++] == '-';
+    size_t intDigits = 0, fracDigits = 0, leadingZeros = 0;
+    bool significant = false;
+    while (m_pos < m_text.size() && isDigit(m_text[m_pos])) {
+        if (m_text[m_pos] != '0')
+            significant = true;
+        else if (!significant)
+            ++leadingZeros;
+        ascii += char(m_text[m_pos++]);
+        ++intDigits;
+    }
+    bool integer = true;
+    if (m_pos < m_text.size() && m_text[m_pos] == dec) {
+        integer = false;
+        ++m_pos;
+        ascii += '.';
+        while (m_pos < m_text.size() && isDigit(m_text[m_pos])) {
+            ascii += char(m_text[m_pos++]);
+            ++fracDigits;
+        }
+    }
+    long exponent = 0;
+    if (!(m_flags & KTGRAM_NO_EXPONENT) && m_pos < m_text.size() && (m_text[m_pos] == 'e' || m_text[m_pos] == 'E')) {
+        integer = false;
+        ++m_pos;
+        bool expNegative = false;
+        if (m_pos < m_text.size() && (m_text[m_pos] == '+' || m_text[m_pos] == '-'))
+            expNegative = m_text[m_pos++] == '-';
+        bool expDigits = false;
+        while (m_pos < m_text.size() && isDigit(m_text[m_pos])) {
+            // Saturates: far below this any exponent over- or underflows.
+            exponent = std::min(exponent * 10 + long(m_text[m_pos] - '0'), 999999999L);
+            expDigits = true;
+            ++m_pos;
+        }
+        if (expDigits) {
+            if (expNegative)
+                exponent = -exponent;
+            ascii += 'e' + std::to_string(exponent);
+        }
+    }
+    m_token = encode(std::u32string_view(m_text).substr(begin, std::min(m_pos - begin, kMaxToken)));
+    m_integer = integer;
+    m_kind = KTGRAM_NUMBER;
+    if (intDigits + fracDigits == 0) {
+        m_value = 0.0; // a sign or separator without digits
+        return;
+    }
+    double v = 0.0;
+    const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range) {
+        // Out of range upwards is no number; downwards it is zero.
+        const long magnitude = long(intDigits) - long(leadingZeros) + exponent;
+        if (significant && magnitude > 0) {
+            m_kind = KTGRAM_WORD;
+            m_token = KtCoreText(kIdNotANumber);
+            m_integer = false;
+            return;
+        }
+        v = 0.0;
+    }
+    m_value = negative ? -v : v;
+}
+
+void KtGrammar::ReadWord()
+{
+    std::u32string word;
+    bool cut = false;
+    while (m_pos < m_text.size() && IsWordChar(m_text[m_pos])) {
+        if (word.size() < kMaxToken)
+            word.push_back(m_text[m_pos]);
+        else
+            cut = true;
+        ++m_pos;
+    }
+    m_kind = KTGRAM_WORD;
+    m_token = encode(word);
+    if (cut)
+        CAD_MsgDispatch(kErrorBox, kIdStringTooLong, m_token.c_str());
+}
+
+void KtGrammar::ReadString(char32_t quote)
+{
+    std::u32string text;
+    bool cut = false;
+    bool closed = false;
+    auto put = [&](char32_t c) {
+        if (text.size() < kMaxToken)
+            text.push_back(c);
+        else
+            cut = true;
+    };
+    while (m_pos < m_text.size()) {
+        char32_t c = m_text[m_pos];
+        if (c == '\n')
+            break;
+        ++m_pos;
+        if (c == '\\' && m_pos < m_text.size()) {
+            const char32_t e = m_text[m_pos++];
+            switch (e) {
+            case 'b': put(8); break;
+            case 'f': put(12); break;
+            case 'n': put(13); break; // a carriage return, as the core's texts use
+            case 't': put('\t'); break;
+            default: put(e); break;
+            }
+            continue;
+        }
+        if (c == quote) {
+            if (quote == '"' && m_pos < m_text.size() && m_text[m_pos] == '"') {
+                ++m_pos;
+                put('"');
+                continue;
+            }
+            closed = true;
+            break;
+        }
+        put(c);
+    }
+    m_kind = KTGRAM_STRING;
+    m_token = encode(text);
+    if (!closed)
+        CAD_MsgDispatch(kWarning, kIdMissingQuote);
+    if (cut)
+        CAD_MsgDispatch(kWarning, kIdStringTooLong, m_token.c_str());
+}
+
+bool KtGrammar::IsEOL() const
+{
+    return m_kind == KTGRAM_EOL;
+}
+
+bool KtGrammar::IsExact(const char* text)
+{
+    if (!text || m_kind != KTGRAM_WORD || PfTextCodec::CompareNoCase(m_token, text) != 0)
+        return false;
+    GetNextToken();
+    return true;
+}
+
+bool KtGrammar::MatchCurrent(const char* pattern, uint32_t flags)
+{
+    if (!pattern)
+        return false;
+    const bool kindOk = m_kind == KTGRAM_WORD || (m_kind == KTGRAM_STRING && (flags & KTGRAM_KEY_STRING)) ||
+                        (m_kind == KTGRAM_NUMBER && (flags & KTGRAM_KEY_NUMBER));
+    if (!kindOk || m_token.empty())
+        return false;
+    return matchKeyword((flags & KTGRAM_KEY_EXACT) | CAD_STRCMP_DATACASE, decode(m_token.c_str()), decode(pattern));
+}
+
+bool KtGrammar::IsKeyword(const char* pattern, uint32_t flags)
+{
+    if (!MatchCurrent(pattern, flags))
+        return false;
+    GetNextToken();
+    return true;
+}
+
+bool KtGrammar::IsKeyword(unsigned id, uint32_t flags, PfInstance module)
+{
+    char pattern[256];
+    if (!GetParseString(id, pattern, sizeof pattern, module) || pattern[0] == '\0') {
+        CAD_MsgDispatch(kErrorBox, kIdCantLoadString, id);
+        return false;
+    }
+    return IsKeyword(pattern, flags);
+}
+
+bool KtGrammar::IsCharacter(char32_t c)
+{
+    if (m_kind != KTGRAM_WORD || m_token.empty())
+        return false;
+    size_t len = 1;
+    if (PfTextCodec::DecodeAt(m_token, 0, len) != c)
+        return false;
+    GetNextToken();
+    return true;
+}
+
+bool KtGrammar::IsNumber(int mode, double* value, int* sign)
+{
+    double s = 1.0;
+    if (mode == 1 && m_kind == KTGRAM_WORD && (m_token == "-" || m_token == "+")) {
+        s = m_token == "-" ? -1.0 : 1.0;
+        GetNextToken(); // the sign stays consumed even when no number follows
+    }
+    if (m_kind != KTGRAM_NUMBER || (mode == 2 && !m_integer))
+        return false;
+    const double v = s * m_value;
+    if (value)
+        *value = v;
+    if (sign && mode == 1)
+        *sign = (s < 0 || (!m_token.empty() && m_token[0] == '-')) ? -1 : 1;
+    GetNextToken();
+    return true;
+}
+
+bool KtGrammar::GetParseString(unsigned id, char* buffer, size_t size, PfInstance module)
+{
+    if (!buffer || size == 0)
+        return false;
+    if (module)
+        return Kt_LoadString(module, id, buffer, unsigned(size)) > 0;
+    const std::string text = KtCoreText(id);
+    CAD_StrCopy(buffer, text.c_str(), size);
+    return !text.empty();
+}
+
+bool KtGrammar::GetToken(bool rest, char* buffer, size_t size)
+{
+    if (m_kind == KTGRAM_EOL)
+        return false;
+    if (rest) {
+        size_t begin = m_tokenStart, end = m_text.size();
+        while (begin < end && isSpace(m_text[begin]))
+            ++begin;
+        while (end > begin && isSpace(m_text[end - 1]))
+            --end;
+        CAD_StrCopy(buffer, encode(std::u32string_view(m_text).substr(begin, end - begin)).c_str(), size);
+        SetToEnd();
+        return true;
+    }
+    CAD_StrCopy(buffer, m_token.c_str(), size);
+    GetNextToken();
+    return true;
+}
+
+void KtGrammar::BadCommandNamed(const char* name)
+{
+    const std::string token = m_kind == KTGRAM_EOL ? Kt_LoadString(nullptr, kIdEol) : m_token;
+    CAD_MsgDispatch(kWarning, kIdInvalidOption, name ? name : "", token.c_str());
+    SetToEnd();
+}
+
+void KtGrammar::BadCommand(unsigned id)
+{
+    BadCommandNamed(KtCoreText(id).c_str());
+}
+
+bool CAD_StrMatchKeyword(uint32_t flags, const char* text, const char* pattern)
+{
+    if (!text || !pattern)
+        return false;
+    return matchKeyword(flags, decode(text), decode(pattern));
+}
+
+bool CAD_StrIsKeywordPattern(const char* text)
+{
+    if (!text)
+        return false;
+    const std::u32string p = decode(text);
+    if (p.empty())
+        return true;
+    size_t start = 0;
+    while (true) {
+        size_t end = p.find(U'|', start);
+        if (end == std::u32string::npos)
+            end = p.size();
+        if (end == start || !isLetter(p[start]))
+            return false; // empty alternative (doubled or trailing '|') or no letter first
+        int stars = 0;
+        for (size_t i = start + 1; i < end; ++i) {
+            if (p[i] == U'*')
+                ++stars;
+            else if (!isLetter(p[i]))
+                return false;
+        }
+        if (stars > 1)
+            return false;
+        if (end == p.size())
+            return true;
+        start = end + 1;
+    }
+}
