@@ -122,7 +122,10 @@ void KtTransform::MapXYZ_LCtoWC(KtGePoint3d& p) const
 {
     if (isIdentity())
         return;
-    p = matrix3d() * p;
+    if (is2d())
+        p = KtGeMatrix3d(m_2d[m_2d.GetUpperBound()]) * p;
+    else
+        p = m_3d[m_3d.GetUpperBound()] * p;
 }
 
 void KtTransform::mapLCtoWC(KtGePoint2d& p) const

@@ -91,10 +91,11 @@ HvSlb::~HvSlb()
 unsigned short HvSlb::ReadVersion(const char *path)
 {
     const std::string systemPath = HvFile::ToSystemPath(path ? path : "");
-    // A file the compound-file test does not confirm (a flat version-1
-    // library, a foreign file, or one that cannot be read) reads as 256; the
-    // version-1 reader checks its records itself.
-    if (PfCompoundFile::Probe(systemPath) != PfStorageStatus::Ok)
+    // Only a file the compound-file test cannot even look at (missing,
+    // unreadable) reads as 256; a readable file that is not a compound file
+    // fails to open below and reads as 0.
+    const PfStorageStatus probe = PfCompoundFile::Probe(systemPath);
+    if (probe != PfStorageStatus::Ok && probe != PfStorageStatus::NotCompoundFile)
         return 256;
     PfCompoundFile file;
     PfStream stream;

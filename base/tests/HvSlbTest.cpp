@@ -232,8 +232,8 @@ TEST_F(SlbTest, ReadVersion)
         {"no Version stream", Write("nover.slb", noVersion), 0},
         {"Version stream of one byte", Write("short.slb", shortVersion), 0},
         {"damaged compound file", m_dir / "damaged.slb", 0},
-        {"plain text file", m_dir / "plain.txt", 256},
-        {"empty file", m_dir / "empty.slb", 256},
+        {"plain text file", m_dir / "plain.txt", 0},
+        {"empty file", m_dir / "empty.slb", 0},
         {"missing file", m_dir / "missing.slb", 256},
     };
     for (const Case& c : cases) {
@@ -490,7 +490,7 @@ TEST_F(SlbTest, ForeignFiles)
         SCOPED_TRACE(name);
         HvSlb slb;
         EXPECT_FALSE(slb.Open(HvFile((m_dir / name).string())));
-        EXPECT_EQ(HvSlb::ReadVersion((m_dir / name).c_str()), 256);
+        EXPECT_EQ(HvSlb::ReadVersion((m_dir / name).c_str()), 0);
     }
 }
 

@@ -3,12 +3,12 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
+#include "CAD_Fmt.h"
+#include "CAD_Par.h"
 #include "CAD_Str.h"
 #include "KtAppContext.h"
 #include "KtIni.h"
@@ -76,78 +76,6 @@ PfSettingType typeOf(uint32_t root, std::string_view key, std::string_view name)
     return type;
 }
 
-// Reads up to digits decimal (or hexadecimal) digits after optional blanks
-// and a sign; false when no digit came or another character follows.
-bool parseInteger(const char*& p, bool hex, int64_t& out, bool stopAtAny)
-{
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    bool negative = false;
-    if (!hex && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    const int maxDigits = hex ? 8 : 10;
-    int digits = 0;
-    int64_t v = 0;
-    while (digits < maxDigits) {
-        const char c = *p;
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (hex && c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            break;
-        v = v * (hex ? 16 : 10) + d;
-        ++digits;
-        ++p;
-    }
-    out = negative ? -v : v;
-    if (digits == 0)
-        return false;
-    return stopAtAny || *p == '\0';
-}
-
-bool parseDouble(const char* text, double& out)
-{
-    const char* p = text;
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        ++p;
-    }
-    // Digits or a point and a digit; no "inf" or "nan".
-    if (!((*p >= '0' && *p <= '9') || (*p == '.' && p[1] >= '0' && p[1] <= '9')))
-        return false;
-    double v = 0;
-    auto [end, ec] = std::from_chars(p, p + std::strlen(p), v, std::chars_format::general);
-    if (ec != std::errc() || !std::isfinite(v))
-        return false;
-    out = negative ? -v : v;
-    return true;
-}
-
-bool parseIntegers(const char* text, int n, int32_t* out)
-{
-    const char* p = text;
-    for (int i = 0; i < n; ++i) {
-        int64_t v = 0;
-        if (!parseInteger(p, false, v, true))
-            return false;
-        out[i] = int32_t(uint32_t(uint64_t(v)));
-        if (*p != '\0')
-            ++p; // the one separator that ends each integer
-        else if (i + 1 < n)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 // -----------------------------------------------------------------------------
@@ -200,78 +128,45 @@ bool KtRegParseValue(uint32_t type, const char* text, void* result, size_t size)
 {
     if (!text || !result)
         return false;
+    size_t need = 0;
     switch (kindOf(type)) {
     case 1:
-    case 2: {
-        if (size < 4)
-            return false;
-        const char* p = text;
-        int64_t v = 0;
-        if (!parseInteger(p, (type & 0x20000) != 0, v, false))
-            return false;
-        const int32_t i = int32_t(uint32_t(uint64_t(v)));
-        std::memcpy(result, &i, 4);
-        return true;
-    }
-    case 3: {
-        double v = 0;
-        if (size < 8 || !parseDouble(text, v))
-            return false;
-        std::memcpy(result, &v, 8);
-        return true;
-    }
+    case 2: need = 4; break;
+    case 3:
+    case 9: need = 8; break;
+    case 7: need = 16; break;
     case 4:
         if (size == 0)
             return false;
         CAD_StrCopy(static_cast<char*>(result), text, size);
         return true;
-    case 7:
-    case 9: {
-        const int n = kindOf(type) == 7 ? 4 : 2;
-        int32_t v[4] = {};
-        if (size < size_t(n) * 4 || !parseIntegers(text, n, v))
-            return false;
-        std::memcpy(result, v, size_t(n) * 4);
-        return true;
-    }
     default: return false;
     }
+    // Parsed aside: a text that fails leaves the caller's value as it was.
+    uint8_t value[16] = {};
+    if (size < need || !CAD_ParValue(type, 0, text, value))
+        return false;
+    std::memcpy(result, value, need);
+    return true;
 }
 
 std::string KtRegFormatValue(uint32_t type, const void* value)
 {
     if (!value)
         return {};
-    char buffer[128];
     switch (kindOf(type)) {
-    case 1: {
-        int32_t v;
-        std::memcpy(&v, value, 4);
-        return std::to_string(v);
-    }
-    case 2: {
-        uint32_t v;
-        std::memcpy(&v, value, 4);
-        return std::to_string(v);
-    }
-    case 3: {
-        double v;
-        std::memcpy(&v, value, 8);
-        std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+    case 9: {
+        char buffer[256] = {};
+        CAD_FmtValue(type, 0, 0, 0, value, buffer, sizeof buffer);
         return buffer;
     }
     case 4: return static_cast<const char*>(value);
-    case 7:
-    case 9: {
-        int32_t v[4];
-        const int n = kindOf(type) == 7 ? 4 : 2;
-        std::memcpy(v, value, size_t(n) * 4);
-        if (n == 4)
-            std::snprintf(buffer, sizeof buffer, "%d %d %d %d", v[0], v[1], v[2], v[3]);
-        else
-            std::snprintf(buffer, sizeof buffer, "%d %d", v[0], v[1]);
-        return buffer;
-    }
     default: return {};
     }
 }

@@ -80,8 +80,9 @@ std::optional<std::string> KtRegReadText(uint32_t root, std::string_view key, st
 // size or not finite.
 std::optional<double> KtRegReadDouble(uint32_t root, std::string_view key, std::string_view name);
 
-// Typed values as text (the registry form of integers, colours, rectangles):
-// 1 and 2 a decimal integer, 3 a number, 4 the text, 7 four integers and 9
-// two integers separated by blanks. False for a text that is not of the kind.
+// Typed values as text, the registry form of integers, colours and
+// rectangles (CAD_ParValue and CAD_FmtValue by the kind in the low byte of
+// type; 4 copies a text into size bytes). Parsing is false, and leaves result
+// as it was, for a text that is not of the kind or a result smaller than it.
 bool KtRegParseValue(uint32_t type, const char* text, void* result, size_t size);
 std::string KtRegFormatValue(uint32_t type, const void* value);

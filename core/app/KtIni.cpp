@@ -274,7 +274,9 @@ void loadRow(const KtIniRow& row, uint8_t* place, bool comma)
     bool write = false;
     if (row.subkey == kSubkeyEnvironment && kindOf(row.type) == 4 && text.empty()) {
         text = computedFolder(row.number);
-        write = !text.empty();
+        // A machine-wide folder is computed again at each start instead: a
+        // copy in the user's file would hide what the machine-wide file says.
+        write = !text.empty() && row.root == KT_REG_CURRENT_USER;
     } else if (row.number == kDefaultSnaps && strcasecmp(text.c_str(), row.deflt) == 0) {
         if (g_programKind.threeDimensional)
             text = "10";

@@ -124,6 +124,16 @@ TEST(KtIniTable, RowsAreConsistent)
     EXPECT_EQ(KtIniRowOf(365), nullptr);
 }
 
+TEST(KtIniNoApp, DefaultsWithoutAnApplication)
+{
+    ASSERT_EQ(KtGetAppContext(), nullptr);
+    KtIni::ResetToDefaults();
+    EXPECT_EQ(KtIni::GetIndex(5), 50);
+    EXPECT_EQ(KtIni::GetNumber(272), 1.2);
+    const int32_t point = KtIni::GetIndex(68);
+    EXPECT_TRUE(point == '.' || point == ',');
+}
+
 TEST_F(KtIniTest, MetaRowsByNameAndNumber)
 {
     KtMetaReg row;
@@ -291,13 +301,11 @@ TEST_F(KtIniTest, IntegerRangesAreEnforcedWhenLoading)
         {"trailing text gives the default", 73, "12px", 7},
     };
     for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.name);
         KtMetaReg row;
         KtIni::GetMetaByIndex(c.number, &row);
         settings().SetString(key(KtIni::SubkeyName(row.subkey)), row.name, c.stored);
-    }
-    ASSERT_EQ(KtIni::Init(), KT_STATUS_OK);
-    for (const LoadCase& c : cases) {
-        SCOPED_TRACE(c.name);
+        ASSERT_EQ(KtIni::Init(), KT_STATUS_OK);
         EXPECT_EQ(KtIni::GetIndex(c.number), c.loaded);
     }
 }
@@ -473,7 +481,13 @@ TEST_F(KtIniTest, EmptyFolderSettingsAreComputedAndWritten)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(KtIni::GetString(c.number), c.folder);
-        EXPECT_EQ(KtRegReadText(KT_REG_LOCAL_MACHINE, key("Environment"), c.name), c.folder);
+        KtMetaReg row;
+        KtIni::GetMetaByIndex(c.number, &row);
+        auto written = settings().GetString(PfSettingsRoot::CurrentUser, key("Environment"), c.name);
+        if (row.root == KT_REG_CURRENT_USER)
+            EXPECT_EQ(written, c.folder);
+        else
+            EXPECT_FALSE(written); // machine-wide: computed again at each start
     }
     EXPECT_TRUE(fs::is_directory(m_folder + "/docs"));
     // Other empty texts under "Environment" stay empty.
@@ -509,6 +523,57 @@ TEST_F(KtIniTest, MigrateIsIgnoredOnceUpToDate)
     ASSERT_EQ(KtIni::Init(), KT_STATUS_OK);
     EXPECT_EQ(KtIni::GetIndex(220), 0);
     EXPECT_TRUE(settings().KeyExists(PfSettingsRoot::CurrentUser, migrate));
+}
+
+TEST_F(KtIniTest, OldCustomListsAreRenumbered)
+{
+    const std::string scales = key("Scales\\Custom"), templates = key("Templates\\Custom"),
+                      reports = key("Reports\\Custom");
+    const double quarter = 48.0, half = 24.0;
+    settings().SetBinary(scales + "\\Quarter", "Factor", &quarter, 8);
+    settings().SetBinary(scales + "\\Half", "Factor", &half, 8);
+    settings().SetString(templates + "\\Site plan", "File", "site.vdt");
+    settings().SetString(reports + "\\Plants", "Title", "Plant list");
+    settings().SetString(reports + "\\Plants", "Fields", "2");
+    settings().SetString(reports + "\\Plants\\Field_0", "Type", "0");
+    settings().SetString(reports + "\\Plants\\Field_0", "Title", "Name");
+    settings().SetString(reports + "\\Plants\\Field_1", "Type", "5");
+    settings().SetString(reports + "\\Plants\\Field_1", "Name", "Height");
+    settings().SetString(reports + "\\Plants\\Field_1", "Width", "12");
+    settings().SetString(reports + "\\Plants\\Field_1", "Edit", "1");
+    settings().SetString(reports + "\\0", "Footer", "no title"); // not read completely: kept
+    ASSERT_EQ(KtIni::Init(), KT_STATUS_OK);
+
+    auto text = [&](const std::string& k, const char* name) {
+        return settings().GetString(PfSettingsRoot::CurrentUser, k, name).value_or("<none>");
+    };
+    EXPECT_EQ(settings().GetSubkeys(PfSettingsRoot::CurrentUser, scales), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(text(scales + "\\0", "Name"), "Half");
+    EXPECT_EQ(KtRegReadDouble(KT_REG_CURRENT_USER, scales + "\\0", "Factor"), 24.0);
+    EXPECT_EQ(text(scales + "\\1", "Name"), "Quarter");
+
+    EXPECT_EQ(text(templates + "\\0", "Name"), "Site plan");
+    EXPECT_EQ(text(templates + "\\0", "File"), "site.vdt");
+    EXPECT_EQ(text(templates + "\\0", "Type"), "2");
+
+    EXPECT_EQ(settings().GetSubkeys(PfSettingsRoot::CurrentUser, reports), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(text(reports + "\\0", "Footer"), "no title");
+    const std::string plants = reports + "\\1";
+    EXPECT_EQ(text(plants, "Name"), "Plants");
+    EXPECT_EQ(text(plants, "Title"), "Plant list");
+    EXPECT_EQ(text(plants, "Selection"), "ALL");
+    EXPECT_EQ(text(plants, "Fields"), "2");
+    EXPECT_EQ(text(plants + "\\Field_0", "Width"), "10");
+    EXPECT_EQ(text(plants + "\\Field_0", "Title"), "Name");
+    EXPECT_EQ(text(plants + "\\Field_1", "Type"), "6");
+    EXPECT_EQ(text(plants + "\\Field_1", "Name"), "Height");
+    EXPECT_EQ(text(plants + "\\Field_1", "Width"), "12");
+    EXPECT_EQ(text(plants + "\\Field_1", "Title"), "<none>");
+
+    // Once renumbered, a later start leaves the lists alone.
+    restart();
+    EXPECT_EQ(text(scales + "\\0", "Name"), "Half");
+    EXPECT_EQ(settings().GetSubkeys(PfSettingsRoot::CurrentUser, reports), (std::vector<std::string>{"0", "1"}));
 }
 
 } // namespace

@@ -82,7 +82,7 @@ int32_t CAD_TimeOfDaySeconds()
 bool CAD_TimeText(char* buffer, int withSeconds, size_t size)
 {
     const std::tm tm = localNow();
-    const std::string text = PfLocale::User().FormatTime(tm.tm_hour, tm.tm_min, tm.tm_sec, withSeconds != 0).value_or("");
+    const std::string text = PfLocale::User().FormatTime(tm.tm_hour, tm.tm_min, tm.tm_sec, withSeconds ? PfTimeStyle::WithSeconds : PfTimeStyle::NoSeconds).value_or("");
     CAD_StrCopy(buffer, text.c_str(), size);
     return true;
 }

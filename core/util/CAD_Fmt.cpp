@@ -597,7 +597,7 @@ bool CAD_FmtCurrentDateTime(uint32_t flags, int, char* buffer, size_t size)
     if ((flags & 1) && (flags & 4))
         out = PfLocale::User().FormatDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, PfDateStyle::Short).value_or("");
     else if ((flags & 2) && !(flags & 1))
-        out = PfLocale::User().FormatTime(tm.tm_hour, tm.tm_min, tm.tm_sec, (flags & 0x20) != 0).value_or("");
+        out = PfLocale::User().FormatTime(tm.tm_hour, tm.tm_min, tm.tm_sec, (flags & 0x20) ? PfTimeStyle::WithSeconds : PfTimeStyle::NoSeconds).value_or("");
     put(out, buffer, size);
     return !out.empty();
 }

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "KtIni.h"
 #include "KtNumberSettings.h"
 #include "platform/PfLocale.h"
 
@@ -107,18 +108,17 @@ int32_t KtFractionDenominator(int32_t row)
     return row == 0 ? 0 : 1 << (row - 1);
 }
 
-// Until the program settings store is up, the settings come from the user's
-// locale, as the store seeds them.
+// The settings store holds its defaults from the start of the process, so
+// numbers read before it loads the user's settings see the locale's separators.
 int32_t KtNumberSetting(int id)
 {
-    const PfLocale& locale = PfLocale::User();
-    const bool commaLocale = locale.GetDecimalSeparator() == ",";
     switch (id) {
-    case KT_SETTING_MEASUREMENT_SYSTEM: return locale.GetMeasurementSystem() == 1 ? 1 : 0;
-    case KT_SETTING_DECIMAL_CHAR: return commaLocale ? ',' : '.';
-    case KT_SETTING_SEPARATOR_CHAR: return commaLocale ? ';' : ',';
-    case KT_SETTING_LEADING_ZERO: return locale.GetLeadingZero() ? 1 : 0;
-    case KT_SETTING_EDIT_BAR_PRECISION_LOSS: return 0;
+    case KT_SETTING_MEASUREMENT_SYSTEM:
+    case KT_SETTING_DECIMAL_CHAR:
+    case KT_SETTING_SEPARATOR_CHAR: return KtIni::GetIndex(id);
+    // Kept in the user's locale, which the store updates when the setting changes.
+    case KT_SETTING_LEADING_ZERO: return PfLocale::User().GetLeadingZero() ? 1 : 0;
+    case KT_SETTING_EDIT_BAR_PRECISION_LOSS: return KtIni::GetBool(id) ? 1 : 0;
     default: return 0;
     }
 }

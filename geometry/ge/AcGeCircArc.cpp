@@ -14,18 +14,6 @@ using ge_detail::kTwoPi;
 
 namespace {
 
-// The end of a sweep: an end below the start moves up by whole turns, and a
-// sweep above one turn is cut to one turn.
-double sweepEnd(double start, double end)
-{
-    if (!std::isfinite(start) || !std::isfinite(end))
-        return end;
-    if (end < start)
-        end = start + (kTwoPi - std::fmod(start - end, kTwoPi));
-    if (end - start > kTwoPi)
-        end = start + kTwoPi;
-    return end;
-}
 
 // Bring t into [start, start + 2pi).
 double intoTurn(double t, double start)
@@ -47,15 +35,6 @@ double clampToSweep(double a, double start, double end, bool closed)
     return pastEnd <= beforeStart ? end : start;
 }
 
-// Extremes of c + cos t * u + sin t * v along one axis that lie in the sweep.
-template <class Block, class Point>
-void extendAxisExtremes(Block& box, const ge_detail::Conic& c, int axis, Point (*make)(const AcGePoint3d&))
-{
-    double t = std::atan2(c.v[axis], c.u[axis]);
-    for (double s : {t, t + kPi})
-        if (c.containsParam(s, 0.0))
-            box.extend(make(c.at(s)));
-}
 
 AcGePoint2d flat(const AcGePoint3d& p) { return {p.x, p.y}; }
 AcGePoint3d same(const AcGePoint3d& p) { return p; }
@@ -150,7 +129,7 @@ AcGeCircArc2d& AcGeCircArc2d::setRefVec(const AcGeVector2d& refVec)
 AcGeCircArc2d& AcGeCircArc2d::setAngles(double startAng, double endAng)
 {
     m_startAng = startAng;
-    m_endAng = sweepEnd(startAng, endAng);
+    m_endAng = ge_detail::sweepEnd(startAng, endAng);
     return *this;
 }
 
@@ -212,8 +191,7 @@ AcGeBoundBlock2d AcGeCircArc2d::orthoBoundBlock() const
 {
     ge_detail::Conic c = ge_detail::conicOf(*this);
     AcGeBoundBlock2d box(startPoint(), endPoint());
-    for (int axis = 0; axis < 2; ++axis)
-        extendAxisExtremes(box, c, axis, &flat);
+    ge_detail::extendByExtremes(box, c, 2, &flat);
     return box;
 }
 
@@ -222,11 +200,7 @@ bool AcGeCircArc2d::intersectWith(const AcGeLinearEnt2d& line, int& numInt, AcGe
 {
     std::vector<AcGePoint3d> pts;
     ge_detail::intersectLineConic(ge_detail::lineOf(line), ge_detail::conicOf(*this), tol.equalPoint(), pts);
-    numInt = static_cast<int>(std::min<std::size_t>(pts.size(), 2));
-    if (numInt > 0)
-        p1.set(pts[0].x, pts[0].y);
-    if (numInt > 1)
-        p2.set(pts[1].x, pts[1].y);
+    numInt = ge_detail::firstTwo(pts, p1, p2);
     return numInt > 0;
 }
 
@@ -235,11 +209,7 @@ bool AcGeCircArc2d::intersectWith(const AcGeCircArc2d& arc, int& numInt, AcGePoi
 {
     std::vector<AcGePoint3d> pts;
     ge_detail::intersectConics(ge_detail::conicOf(*this), ge_detail::conicOf(arc), tol.equalPoint(), pts);
-    numInt = static_cast<int>(std::min<std::size_t>(pts.size(), 2));
-    if (numInt > 0)
-        p1.set(pts[0].x, pts[0].y);
-    if (numInt > 1)
-        p2.set(pts[1].x, pts[1].y);
+    numInt = ge_detail::firstTwo(pts, p1, p2);
     return numInt > 0;
 }
 
@@ -323,7 +293,7 @@ AcGeCircArc3d& AcGeCircArc3d::setAxes(const AcGeVector3d& normal, const AcGeVect
 AcGeCircArc3d& AcGeCircArc3d::setAngles(double startAng, double endAng)
 {
     m_startAng = startAng;
-    m_endAng = sweepEnd(startAng, endAng);
+    m_endAng = ge_detail::sweepEnd(startAng, endAng);
     return *this;
 }
 
@@ -369,8 +339,7 @@ AcGeBoundBlock3d AcGeCircArc3d::orthoBoundBlock() const
 {
     ge_detail::Conic c = ge_detail::conicOf(*this);
     AcGeBoundBlock3d box(startPoint(), endPoint());
-    for (int axis = 0; axis < 3; ++axis)
-        extendAxisExtremes(box, c, axis, &same);
+    ge_detail::extendByExtremes(box, c, 3, &same);
     return box;
 }
 
@@ -379,11 +348,7 @@ bool AcGeCircArc3d::intersectWith(const AcGeLinearEnt3d& line, int& numInt, AcGe
 {
     std::vector<AcGePoint3d> pts;
     ge_detail::intersectLineConic(ge_detail::lineOf(line), ge_detail::conicOf(*this), tol.equalPoint(), pts);
-    numInt = static_cast<int>(std::min<std::size_t>(pts.size(), 2));
-    if (numInt > 0)
-        p1 = pts[0];
-    if (numInt > 1)
-        p2 = pts[1];
+    numInt = ge_detail::firstTwo(pts, p1, p2);
     return numInt > 0;
 }
 
@@ -392,11 +357,7 @@ bool AcGeCircArc3d::intersectWith(const AcGeCircArc3d& arc, int& numInt, AcGePoi
 {
     std::vector<AcGePoint3d> pts;
     ge_detail::intersectConics(ge_detail::conicOf(*this), ge_detail::conicOf(arc), tol.equalPoint(), pts);
-    numInt = static_cast<int>(std::min<std::size_t>(pts.size(), 2));
-    if (numInt > 0)
-        p1 = pts[0];
-    if (numInt > 1)
-        p2 = pts[1];
+    numInt = ge_detail::firstTwo(pts, p1, p2);
     return numInt > 0;
 }
 

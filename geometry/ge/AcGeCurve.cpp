@@ -105,11 +105,8 @@ double numericParamOf(const Curve& c, const Point& p)
     for (int i = 0; i <= kSamples; ++i) {
         double left = i > 0 ? d[i - 1] : (closed ? d[kSamples - 1] : INFINITY);
         double right = i < kSamples ? d[i + 1] : (closed ? d[1] : INFINITY);
-        if (!(d[i] <= left && d[i] <= right)) {
-            if (std::isnan(d[i]))
-                continue;
-            continue;
-        }
+        if (!(d[i] <= left && d[i] <= right))
+            continue; // not a sampled minimum (or not a number)
         double a = lo + (i - 1) * step, b = lo + (i + 1) * step;
         if (!closed) {
             a = std::max(a, lo);

@@ -15,16 +15,6 @@ using ge_detail::kTwoPi;
 
 namespace {
 
-double sweepEnd(double start, double end)
-{
-    if (!std::isfinite(start) || !std::isfinite(end))
-        return end;
-    if (end < start)
-        end = start + (kTwoPi - std::fmod(start - end, kTwoPi));
-    if (end - start > kTwoPi)
-        end = start + kTwoPi;
-    return end;
-}
 
 // The principal half-axes of the ellipse c + cos t * U + sin t * V: the angle
 // phi with A = U cos phi + V sin phi the longest half-diameter and
@@ -40,14 +30,6 @@ double principalAxes(const Vector& U, const Vector& V, Vector& A, Vector& B)
     return phi;
 }
 
-template <class Block, class Point>
-void extendAxisExtremes(Block& box, const ge_detail::Conic& c, int axis, Point (*make)(const AcGePoint3d&))
-{
-    double t = std::atan2(c.v[axis], c.u[axis]);
-    for (double s : {t, t + kPi})
-        if (c.containsParam(s, 0.0))
-            box.extend(make(c.at(s)));
-}
 
 AcGePoint2d flat(const AcGePoint3d& p) { return {p.x, p.y}; }
 AcGePoint3d same(const AcGePoint3d& p) { return p; }
@@ -112,7 +94,7 @@ AcGeEllipArc2d& AcGeEllipArc2d::setAxes(const AcGeVector2d& majorAxis, const AcG
 AcGeEllipArc2d& AcGeEllipArc2d::setAngles(double startAng, double endAng)
 {
     m_startAng = startAng;
-    m_endAng = sweepEnd(startAng, endAng);
+    m_endAng = ge_detail::sweepEnd(startAng, endAng);
     return *this;
 }
 
@@ -144,8 +126,7 @@ AcGeBoundBlock2d AcGeEllipArc2d::orthoBoundBlock() const
 {
     ge_detail::Conic c = ge_detail::conicOf(*this);
     AcGeBoundBlock2d box(startPoint(), endPoint());
-    for (int axis = 0; axis < 2; ++axis)
-        extendAxisExtremes(box, c, axis, &flat);
+    ge_detail::extendByExtremes(box, c, 2, &flat);
     return box;
 }
 
@@ -154,11 +135,7 @@ bool AcGeEllipArc2d::intersectWith(const AcGeLinearEnt2d& line, int& numInt, AcG
 {
     std::vector<AcGePoint3d> pts;
     ge_detail::intersectLineConic(ge_detail::lineOf(line), ge_detail::conicOf(*this), tol.equalPoint(), pts);
-    numInt = static_cast<int>(std::min<std::size_t>(pts.size(), 2));
-    if (numInt > 0)
-        p1.set(pts[0].x, pts[0].y);
-    if (numInt > 1)
-        p2.set(pts[1].x, pts[1].y);
+    numInt = ge_detail::firstTwo(pts, p1, p2);
     return numInt > 0;
 }
 
@@ -236,7 +213,7 @@ AcGeEllipArc3d& AcGeEllipArc3d::setAxes(const AcGeVector3d& majorAxis, const AcG
 AcGeEllipArc3d& AcGeEllipArc3d::setAngles(double startAng, double endAng)
 {
     m_startAng = startAng;
-    m_endAng = sweepEnd(startAng, endAng);
+    m_endAng = ge_detail::sweepEnd(startAng, endAng);
     return *this;
 }
 
@@ -268,8 +245,7 @@ AcGeBoundBlock3d AcGeEllipArc3d::orthoBoundBlock() const
 {
     ge_detail::Conic c = ge_detail::conicOf(*this);
     AcGeBoundBlock3d box(startPoint(), endPoint());
-    for (int axis = 0; axis < 3; ++axis)
-        extendAxisExtremes(box, c, axis, &same);
+    ge_detail::extendByExtremes(box, c, 3, &same);
     return box;
 }
 
@@ -278,11 +254,7 @@ bool AcGeEllipArc3d::intersectWith(const AcGeLinearEnt3d& line, int& numInt, AcG
 {
     std::vector<AcGePoint3d> pts;
     ge_detail::intersectLineConic(ge_detail::lineOf(line), ge_detail::conicOf(*this), tol.equalPoint(), pts);
-    numInt = static_cast<int>(std::min<std::size_t>(pts.size(), 2));
-    if (numInt > 0)
-        p1 = pts[0];
-    if (numInt > 1)
-        p2 = pts[1];
+    numInt = ge_detail::firstTwo(pts, p1, p2);
     return numInt > 0;
 }
 

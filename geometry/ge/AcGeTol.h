@@ -4,20 +4,19 @@
 
 // The two defaults, chosen once for the whole suite.
 //
-// Point tolerance 1e-10 inch: coordinates are drawing lengths in inches, and
-// drawings reach a few miles (about 1e5 inches), where a double still resolves
-// better than 1e-11. Every fixed threshold the drawing core uses sits well above
-// this value, so whatever the point tests call equal is also treated as one
-// point by them: the fixed 1e-6 of point ==, box emptiness and the arc
-// thresholds; the 1.5e-9 per coordinate under which the polygon clipper merges
-// points; the 6e-5 (a squared 3.6e-9) within which segment ends are snapped;
-// and the doubled area 3e-8 below which a loop is degenerate (a loop whose
-// points all lie within 1e-10 of a line spans far less than that). The on-edge
-// tolerances derived from the point tolerance (a half, an eighth) stay above
-// the rounding noise of coordinates up to 1e4 inches.
+// Point tolerance 1e-10 inch. Garden drawings keep their coordinates below
+// about 1e4 inches, where a double resolves about 2e-12, so the tolerance and
+// the on-edge tolerances derived from it (a half, an eighth) stay above
+// rounding noise. It also sits well below every fixed threshold of the
+// drawing core, so that what the point tests call one point is one point
+// there too: the fixed 1e-6 of point ==, box emptiness and the arc
+// thresholds; the 1.5e-9 per coordinate under which the polygon clipper
+// merges points; the 6e-5 (the root of 3.6e-9) within which segment ends
+// snap. The doubled area 3e-8 below which a loop is degenerate is far above
+// the square of the tolerance, so a loop's own area decides, never rounding.
 //
-// Vector tolerance 1e-12: directions are compared as unit vectors (the sine of
-// the angle between them, the difference of lengths), where rounding of
+// Vector tolerance 1e-12: directions are compared as unit vectors (the sine
+// of the angle between them, the difference of lengths), where rounding of
 // normalised doubles is about 1e-16; 1e-12 accepts that noise and nothing
 // that a user could draw on purpose.
 inline constexpr double kAcGeDefaultEqualPoint = 1e-10;

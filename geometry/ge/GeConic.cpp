@@ -58,6 +58,17 @@ double Conic::approxDistance(const AcGePoint3d& p) const
     return std::hypot(inPlane, ga);
 }
 
+double sweepEnd(double start, double end)
+{
+    if (!std::isfinite(start) || !std::isfinite(end))
+        return end;
+    if (end < start)
+        end = start + (kTwoPi - std::fmod(start - end, kTwoPi));
+    if (end - start > kTwoPi)
+        end = start + kTwoPi;
+    return end;
+}
+
 void addUnique(std::vector<AcGePoint3d>& out, const AcGePoint3d& p, double tol)
 {
     for (const auto& q : out)

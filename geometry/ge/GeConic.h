@@ -2,6 +2,7 @@
 // Circles and ellipses as one shape for the curve layer (internal):
 // P(t) = c + cos t * u + sin t * v with u perpendicular to v, over [t0, t1].
 // Intersections of lines and conics are computed here for every curve class.
+#include <cmath>
 #include <vector>
 
 #include "ge/AcGePoint.h"
@@ -38,6 +39,23 @@ struct Line {
 void intersectLines(const Line& a, const Line& b, double tol, std::vector<AcGePoint3d>& out);
 void intersectLineConic(const Line& l, const Conic& c, double tol, std::vector<AcGePoint3d>& out);
 void intersectConics(const Conic& a, const Conic& b, double tol, std::vector<AcGePoint3d>& out);
+
+// The end of a sweep from start: an end below the start moves up by whole
+// turns, and a sweep above one turn is cut to one turn.
+double sweepEnd(double start, double end);
+
+// Grows box by the extremes of the conic along each of the first axes
+// coordinates that lie within its sweep.
+template <class Block, class Point>
+void extendByExtremes(Block& box, const Conic& c, int axes, Point (*make)(const AcGePoint3d&))
+{
+    for (int axis = 0; axis < axes; ++axis) {
+        double t = std::atan2(c.v[axis], c.u[axis]);
+        for (double s : {t, t + 3.141592653589793})
+            if (c.containsParam(s, 0.0))
+                box.extend(make(c.at(s)));
+    }
+}
 
 // Appends p unless a point within tol is already there.
 void addUnique(std::vector<AcGePoint3d>& out, const AcGePoint3d& p, double tol);

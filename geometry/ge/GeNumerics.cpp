@@ -88,8 +88,10 @@ double ellipseArcLength(double a, double b, double t0, double t1)
 {
     a = std::fabs(a);
     b = std::fabs(b);
-    if (t0 == t1 || !std::isfinite(t0) || !std::isfinite(t1))
-        return t0 == t1 ? 0.0 : NAN;
+    if (t0 == t1)
+        return 0.0;
+    if (!std::isfinite(t0) || !std::isfinite(t1) || !std::isfinite(a) || !std::isfinite(b))
+        return NAN;
     if (a == b)
         return a * (t1 - t0);
     double big = std::max(a, b), small = std::min(a, b);
@@ -124,7 +126,7 @@ double ellipseParamAtLength(double a, double b, double t0, double length)
 {
     a = std::fabs(a);
     b = std::fabs(b);
-    if (length == 0.0 || !std::isfinite(length) || !std::isfinite(t0))
+    if (length == 0.0 || !std::isfinite(length) || !std::isfinite(t0) || !std::isfinite(a) || !std::isfinite(b))
         return t0;
     double perimeter = ellipseArcLength(a, b, 0.0, kTwoPi);
     if (!(perimeter > 0.0))
@@ -151,9 +153,7 @@ double ellipseParamAtLength(double a, double b, double t0, double length)
             hi = t;
         double sp = speed(a, b, t);
         double next = sp > 0.0 ? t - dir * ft / sp : lo + (hi - lo) / 2;
-        bool inside = dir > 0 ? (next > std::min(lo, hi) && next < std::max(lo, hi))
-                              : (next > std::min(lo, hi) && next < std::max(lo, hi));
-        if (!inside)
+        if (!(next > std::min(lo, hi) && next < std::max(lo, hi)))
             next = lo + (hi - lo) / 2;
         if (next == t)
             return t;

@@ -1,5 +1,7 @@
 #include "ge/GeShapes.h"
 
+#include <algorithm>
+
 #include "ge/AcGeCircArc.h"
 #include "ge/AcGeEllipArc.h"
 #include "ge/AcGeLinear.h"
@@ -51,6 +53,26 @@ Conic conicOf(const AcGeEllipArc3d& arc)
     c.t0 = arc.startAng();
     c.t1 = arc.endAng();
     return c;
+}
+
+int firstTwo(const std::vector<AcGePoint3d>& pts, AcGePoint2d& p1, AcGePoint2d& p2)
+{
+    int n = static_cast<int>(std::min<std::size_t>(pts.size(), 2));
+    if (n > 0)
+        p1.set(pts[0].x, pts[0].y);
+    if (n > 1)
+        p2.set(pts[1].x, pts[1].y);
+    return n;
+}
+
+int firstTwo(const std::vector<AcGePoint3d>& pts, AcGePoint3d& p1, AcGePoint3d& p2)
+{
+    int n = static_cast<int>(std::min<std::size_t>(pts.size(), 2));
+    if (n > 0)
+        p1 = pts[0];
+    if (n > 1)
+        p2 = pts[1];
+    return n;
 }
 
 Line lineOf(const AcGeLinearEnt2d& line)

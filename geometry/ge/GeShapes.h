@@ -22,6 +22,10 @@ Line lineOf(const AcGeLinearEnt2d& line);
 Line lineOf(const AcGeLinearEnt3d& line);
 inline AcGePoint3d to3d(double x, double y) { return {x, y, 0.0}; }
 
+// The first two points of pts into p1 and p2; returns how many (0 to 2).
+int firstTwo(const std::vector<AcGePoint3d>& pts, AcGePoint2d& p1, AcGePoint2d& p2);
+int firstTwo(const std::vector<AcGePoint3d>& pts, AcGePoint3d& p1, AcGePoint3d& p2);
+
 // The common points of two curves of the kinds the layer knows (lines,
 // segments, circular and elliptical arcs); false for another kind.
 bool intersectCurves(const AcGeCurve3d& a, const AcGeCurve3d& b, double tol, std::vector<AcGePoint3d>& out);

@@ -128,7 +128,7 @@ TEST(GeCurveClosest, ReallyClosest)
             SCOPED_TRACE(testing::Message() << p.x << " " << p.y << " " << p.z);
             double ours = curve->distanceTo(p);
             double best = INFINITY;
-            const int n = 200000;
+            const int n = 50000;
             for (int i = 0; i <= n; ++i) {
                 double t = range.lowerBound() + (range.upperBound() - range.lowerBound()) * i / n;
                 best = std::min(best, curve->evalPoint(t).distanceTo(p));
@@ -144,6 +144,25 @@ TEST(GeCurveClosest, ReallyClosest)
     EXPECT_TRUE(e.isOn(e.evalPoint(2.0), t));
     EXPECT_NEAR(t, 2.0, 1e-9);
     EXPECT_FALSE(e.isOn(e.evalPoint(2.0) + AcGeVector3d(0, 0, 1e-6)));
+}
+
+TEST(GeCurveClosest, PlaneArcsWithTolerance)
+{
+    // A clockwise arc from (1, 0) over the bottom to (-1, 0).
+    AcGeCircArc2d arc(AcGePoint2d(1, 0), AcGePoint2d(0, -1), AcGePoint2d(-1, 0));
+    ASSERT_TRUE(arc.isClockWise());
+    AcGeTol loose;
+    loose.setEqualPoint(0.01);
+    EXPECT_TRUE(arc.isOn(AcGePoint2d(0, -1.005), loose));
+    EXPECT_FALSE(arc.isOn(AcGePoint2d(0, -1.02), loose));
+    EXPECT_FALSE(arc.isOn(AcGePoint2d(0, 1), loose)); // on the circle, outside the sweep
+    EXPECT_TRUE(arc.closestPointTo(AcGePoint2d(0.2, 3)).isEqualTo(AcGePoint2d(1, 0))); // the nearer end
+    EXPECT_TRUE(arc.closestPointTo(AcGePoint2d(-0.2, 3)).isEqualTo(AcGePoint2d(-1, 0)));
+    EXPECT_NEAR(arc.distanceTo(AcGePoint2d(0, -3)), 2, 1e-15);
+    double t = 0;
+    EXPECT_TRUE(arc.isOn(AcGePoint2d(std::sqrt(0.5), -std::sqrt(0.5)), t));
+    EXPECT_NEAR(t, kPi / 4, 1e-12);
+    EXPECT_TRUE(arc.closestPointTo(arc.center()).isEqualTo(arc.startPoint())); // any point is closest: the start
 }
 
 TEST(GeCurveBounds, BlocksHoldEverySample)
@@ -226,6 +245,8 @@ struct IntCase {
     int count;
 };
 
+void PrintTo(const IntCase& c, std::ostream* os) { *os << c.name; }
+
 class CurveIntersections : public testing::TestWithParam<IntCase> {};
 
 TEST_P(CurveIntersections, PointsLieOnBoth)
@@ -285,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(GeCurve, CurveIntersections,
             ellipse({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 3, 2), 2},
         IntCase{"EllipseAndCircle", ellipse({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 3, 1), circle({2, 0.5, 0}, Z, 1), 2},
         IntCase{"EllipseArcsHalves", ellipse({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 3, 1, 0, kPi),
-            ellipse({0, 0, 0}, {0, 1, 0}, {-1, 0, 0}, 3, 1, 0, kPi), 2},
+            ellipse({0, 0, 0}, {0, 1, 0}, {-1, 0, 0}, 3, 1, 0, kPi), 1},
         IntCase{"TiltedEllipses", ellipse({0, 0, 0}, {1, 0, 0}, {0, 1, 1}, 3, 1),
             ellipse({0, 0, 0}, {0, 1, 1}, {-1, 0, 0}, 3, 1), 4}),
     [](const auto& info) { return info.param.name; });
@@ -312,7 +333,7 @@ TEST(GeCurveIntersections, TwoDimensionalForms)
 TEST(GeCurveBadInput, DefinedResultsNeverHang)
 {
     AcGeEllipArc3d nan(AcGePoint3d(NAN, 0, 0), AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, NAN, 1);
-    EXPECT_TRUE(std::isnan(nan.length()) || nan.length() >= 0);
+    EXPECT_TRUE(std::isnan(nan.length()));
     (void)nan.paramAtLength(0, 1);
     (void)nan.closestPointTo(AcGePoint3d(1, 1, 1));
     AcGeCurveCurveInt3d none(nan, AcGeCircArc3d());

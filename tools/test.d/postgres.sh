@@ -22,7 +22,13 @@ verdigo_pg_setup() {
         runas=(runuser -u verdigo-pg --)
     fi
 
-    VERDIGO_PG_DIR="$(mktemp -d "${TMPDIR:-/tmp}/verdigo-pg.XXXXXX")"
+    # The server user must reach the folder, and a Unix socket path has at
+    # most 107 bytes: under root, or with a long TMPDIR, use /tmp.
+    local base="${TMPDIR:-/tmp}"
+    if [ "${#runas[@]}" -gt 0 ] || [ "${#base}" -gt 60 ]; then
+        base=/tmp
+    fi
+    VERDIGO_PG_DIR="$(mktemp -d "$base/verdigo-pg.XXXXXX")"
     if [ "${#runas[@]}" -gt 0 ]; then
         chown verdigo-pg: "$VERDIGO_PG_DIR"
     fi
@@ -38,6 +44,12 @@ verdigo_pg_setup() {
     VERDIGO_PG_STOP="$(printf '%q ' "${runas[@]}" "$bindir/pg_ctl" -D "$VERDIGO_PG_DIR/data" -m immediate -s stop)"
     # shellcheck disable=SC2064
     trap -- "${prev:+$prev; }verdigo_pg_teardown" EXIT
+    # Interrupted runs end through the exit handler too, unless test.sh
+    # handles the signal itself.
+    local sig
+    for sig in INT TERM HUP; do
+        [ -n "$(trap -p "$sig")" ] || trap -- "exit 130" "$sig"
+    done
 
     if ! "${runas[@]}" "$bindir/initdb" --no-sync --auth=trust --username=verdigo \
             --encoding=UTF8 --locale=C -D "$VERDIGO_PG_DIR/data" >"$VERDIGO_PG_DIR/initdb.log" 2>&1; then

@@ -361,7 +361,12 @@ void stepProposalRows(CSqlConnection& quote, CSqlConnection& object)
         }
         CSqlCommand cmd(quote);
         for (size_t i = 0; i < ids.size(); ++i) {
-            const double rounded = std::trunc(quantities[i] * 100.0 + 0.5) / 100.0;
+            // This runs at every start: a quantity already at two decimals
+            // stays, or a negative one would move by a cent each time.
+            const double cents = quantities[i] * 100.0;
+            if (std::fabs(cents - std::round(cents)) < 1e-6)
+                continue;
+            const double rounded = std::trunc(cents + 0.5) / 100.0;
             cmd.SetStatement("update QuoteDetail set Quantity = @Quantity where ID = @QuoteDetailID");
             cmd.AddParameter("@Quantity", rounded);
             cmd.AddParameter("@QuoteDetailID", ids[i]);
@@ -563,24 +568,6 @@ void stepCustomers(CSqlConnection& quote)
                 {"Rounding", {"alter table Company add Rounding int", "update Company set Rounding = 0"}}});
 }
 
-void stepDisplayNames(CSqlConnection& object)
-{
-    CSqlDataReader r = CSqlCommand("select InfoID  from Info where InfoType > 9", object).ExecuteQuery();
-    CSqlCommand cmd(object);
-    while (r.Read()) {
-        const int id = r.GetInt32(0);
-        cmd.SetStatement("select DisplayValue from Translation where InfoID = @InfoID and LocaleID = 1033");
-        cmd.AddParameter("@InfoID", id);
-        CSqlDataReader t = cmd.ExecuteQuery();
-        if (!t.Read())
-            continue;
-        cmd.SetStatement("update Info set DisplayName = @DisplayName where InfoID = @InfoID");
-        cmd.AddParameter("@DisplayName", t.GetString(0));
-        cmd.AddParameter("@InfoID", id);
-        cmd.ExecuteNonQuery();
-    }
-}
-
 bool openAll(CSqlConnection& quote, CSqlConnection& object, CSqlConnection& greenhouse)
 {
     CRegistry reg;
@@ -713,7 +700,7 @@ void CheckDatabaseFields()
     });
 
     // The display names of the newer lookup lists: shown and gone on like the others.
-    step(object, S::All, [&] { stepDisplayNames(object); });
+    step(object, S::All, [&] { HvDbSchema::CopyEnglishDisplayNames(object); });
 
     step(quote, S::AllButColumnExists, [&] {
         if (!tablesOf(quote).Has("PKQuoteDetails"))

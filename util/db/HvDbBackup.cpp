@@ -99,22 +99,6 @@ std::string stamp()
     return buf;
 }
 
-bool makeFolder(const std::string& folder)
-{
-    std::string path;
-    size_t pos = 0;
-    while (pos <= folder.size()) {
-        size_t next = folder.find('/', pos);
-        if (next == std::string::npos)
-            next = folder.size();
-        path = folder.substr(0, next);
-        if (!path.empty() && mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-        pos = next + 1;
-    }
-    return true;
-}
-
 // Keeps the newest copies of one database: names are "<stem>-<stamp><ext>",
 // so they sort by age.
 void prune(const std::string& folder, const std::string& stem, const std::string& ext)
@@ -292,7 +276,7 @@ bool BackupDatabase(const std::string& path)
 {
     CRegistry reg;
     const std::string folder = reg.GetBackupPath();
-    if (!makeFolder(folder))
+    if (!HvDbSchema::MakeFolders(folder))
         return false;
     const CHvUtilFile file(path.c_str(), false);
     const std::string temp = tempIn(folder);
@@ -311,7 +295,7 @@ bool BackupServerDatabase(const std::string& connection, const std::string& name
 {
     CRegistry reg;
     const std::string folder = reg.GetBackupPath();
-    if (!makeFolder(folder))
+    if (!HvDbSchema::MakeFolders(folder))
         return false;
     std::string schema;
     try {
@@ -341,7 +325,11 @@ bool BackupServerDatabase(const std::string& connection, const std::string& name
             env.push_back(std::string("PGPASSWORD=") + o->val);
             continue;
         }
-        conninfo += (conninfo.empty() ? "" : " ") + std::string(o->keyword) + "=" + conninfoValue(o->val);
+        if (!conninfo.empty())
+            conninfo += ' ';
+        conninfo += o->keyword;
+        conninfo += '=';
+        conninfo += conninfoValue(o->val);
     }
     PQconninfoFree(options);
     const std::string temp = tempIn(folder);

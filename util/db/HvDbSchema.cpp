@@ -406,6 +406,7 @@ void seedObject(CSqlConnection& c)
     cmd.ExecuteNonQuery("insert into Info (InfoType, InfoName, DisplayName) values (8, 'BackupInterval', '7')");
     cmd.ExecuteNonQuery("insert into Info (InfoType, InfoName, DisplayName) values (9, 'LastBackup', '')");
     SeedLookupLists(c);
+    CopyEnglishDisplayNames(c);
     cmd.ExecuteNonQuery("insert into LaborRate (Description, Rate) values('Standard', 5.00)");
     cmd.SetStatement("insert into Favorites (ParentID, Name, CreateDate) values (NULL, 'Favorites', @CreateDate)");
     cmd.AddParameter("@CreateDate", CSqlDateTime::Now());
@@ -488,6 +489,24 @@ std::string CreateStatement(const Table& table, bool current)
         first = false;
     }
     return sql + " )";
+}
+
+void CopyEnglishDisplayNames(CSqlConnection& object)
+{
+    CSqlDataReader r = CSqlCommand("select InfoID  from Info where InfoType > 9", object).ExecuteQuery();
+    CSqlCommand cmd(object);
+    while (r.Read()) {
+        const int id = r.GetInt32(0);
+        cmd.SetStatement("select DisplayValue from Translation where InfoID = @InfoID and LocaleID = 1033");
+        cmd.AddParameter("@InfoID", id);
+        CSqlDataReader t = cmd.ExecuteQuery();
+        if (!t.Read())
+            continue;
+        cmd.SetStatement("update Info set DisplayName = @DisplayName where InfoID = @InfoID");
+        cmd.AddParameter("@DisplayName", t.GetString(0));
+        cmd.AddParameter("@InfoID", id);
+        cmd.ExecuteNonQuery();
+    }
 }
 
 void SeedLookupLists(CSqlConnection& c)
@@ -575,9 +594,7 @@ bool CreateIfEmpty(CSqlConnection& c, eDatabase db)
     return true;
 }
 
-namespace {
-
-bool makeFolders(const std::string& folder, std::string* error)
+bool MakeFolders(const std::string& folder, std::string* error)
 {
     std::string path;
     size_t pos = 0;
@@ -596,11 +613,9 @@ bool makeFolders(const std::string& folder, std::string* error)
     return true;
 }
 
-} // namespace
-
 bool CreateMissingFiles(const std::string& folder, std::string* error)
 {
-    if (!makeFolders(folder, error))
+    if (!MakeFolders(folder, error))
         return false;
     for (eDatabase db : {eDatabase::Object, eDatabase::Quote, eDatabase::Greenhouse}) {
         const std::string target = AppendPathEx(folder, FileName(db));

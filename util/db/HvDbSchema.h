@@ -43,6 +43,11 @@ bool CreateIfEmpty(CSqlConnection& connection, eDatabase db);
 // all. Returns false, with the reason in error, when one could not be made.
 bool CreateMissingFiles(const std::string& folder, std::string* error = nullptr);
 
+// Makes folder and the folders above it that are missing, readable by the
+// user only (databases and their backups are private). False, with the
+// reason in error, when one cannot be made.
+bool MakeFolders(const std::string& folder, std::string* error = nullptr);
+
 // The lookup lists of heights (InfoType 10) and growth speeds (InfoType 11)
 // with their English texts, and the English texts of the delivered lookup
 // values: replaces whatever Translation and the two lists held.
@@ -51,6 +56,10 @@ void SeedLookupLists(CSqlConnection& object);
 // After rows were inserted with explicit counter values: makes the server's
 // counters hand out numbers above them (SQLite's do so by themselves).
 void SyncCounters(CSqlConnection& connection, eDatabase db);
+
+// Gives the Info rows of the newer lookup lists (InfoType above 9) their
+// English texts from Translation; rows without one keep theirs.
+void CopyEnglishDisplayNames(CSqlConnection& object);
 
 // The file name of db in the database folder.
 const char* FileName(eDatabase db);

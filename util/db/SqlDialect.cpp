@@ -213,7 +213,8 @@ SqlStatement SqlTranslate(const std::string& statement, SqlDialect d)
         switch (k.kind) {
         case TokKind::Param:
             out.placeholders.push_back(k.text.substr(1));
-            out.sql += (d == SqlDialect::Sqlite ? "?" : "$") + std::to_string(out.placeholders.size());
+            out.sql += d == SqlDialect::Sqlite ? '?' : '$';
+            out.sql += std::to_string(out.placeholders.size());
             continue;
         case TokKind::Bracket:
             out.sql += quoted(bracketBody(k), d);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "CHvUtilFile.h"
+#include "HvFile.h"
 
 namespace {
 
@@ -278,7 +279,7 @@ bool CHvUIBmp::save(const char* fileName, int format)
     const size_t size = FileData(&bytes, format);
     if (size == 0 || !fileName || !*fileName)
         return false;
-    const std::string target = fileName;
+    const std::string target = HvFile::ToSystemPath(fileName);
     std::string temp = target + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0)

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "CHvUtilString.h"
+#include "HvFile.h"
 #include "platform/PfMessage.h"
 
 namespace {
@@ -23,10 +24,12 @@ CHvUtilFile::CHvUtilFile(const char* fileName, bool load) : m_path(fileName ? fi
     m_extension = dot == std::string::npos || dot == 0 ? std::string() : base.substr(dot);
     if (!load)
         return;
+    // Stored paths may keep their backslashes and drive; the file system sees the Linux form.
+    const std::string sys = HvFile::ToSystemPath(m_path);
     struct stat st;
-    if (stat(m_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uintmax_t>(st.st_size) > kMaxLoad)
+    if (stat(sys.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uintmax_t>(st.st_size) > kMaxLoad)
         return;
-    std::ifstream in(m_path, std::ios::binary);
+    std::ifstream in(sys, std::ios::binary);
     std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
     if (in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
         m_data = std::move(bytes);
@@ -44,7 +47,8 @@ const uint8_t* CHvUtilFile::FileData(size_t* size) const
 bool CHvUtilFile::isFile(bool report) const
 {
     struct stat st;
-    const bool exists = !m_path.empty() && stat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const bool exists =
+        !m_path.empty() && stat(HvFile::ToSystemPath(m_path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
     if (!exists && report)
         PfMessageBox(HvUtilString(3201, &m_path), PfMessageKind::Information);
     return exists;
@@ -52,7 +56,7 @@ bool CHvUtilFile::isFile(bool report) const
 
 bool CHvUtilFile::Delete(bool report) const
 {
-    if (unlink(m_path.c_str()) == 0 || errno == ENOENT)
+    if (unlink(HvFile::ToSystemPath(m_path).c_str()) == 0 || errno == ENOENT)
         return true;
     if (report)
         PfMessageBox(HvUtilString(3204, &m_path), PfMessageKind::Error);

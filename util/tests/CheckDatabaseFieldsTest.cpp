@@ -100,7 +100,11 @@ protected:
         Run(object, "insert into Pictures (PictureID, ObjectID, PictureFileName, PictureIndex, Favorites) values (200, 12, 'a.jpg', 1, 1)");
         Run(object, "insert into Pictures (PictureID, ObjectID, PictureFileName, PictureIndex, Favorites) values (201, 12, 'b.jpg', 2, 1)");
         Run(object, "insert into Pictures (PictureID, ObjectID, PictureFileName, PictureIndex, Favorites) values (202, 6251, 'c.jpg', 2, 0)");
-        Run(object, "insert into Info (InfoID, InfoType, InfoName, DisplayName) values (8, 8, 'Interval', '7')");
+        // The delivered lookup values hold InfoID 1 to 49.
+        for (int id = 1; id <= 49; ++id)
+            Run(object, "insert into Info (InfoID, InfoType, InfoName, DisplayName) values (" + std::to_string(id) +
+                            ", 1, 'Value', 'Value')");
+        Run(object, "insert into Info (InfoID, InfoType, InfoName, DisplayName) values (50, 8, 'Interval', '7')");
         Run(object, "insert into Render (ObjectID, HandImage) values (12, 'h.png')");
         HvDbSchema::SyncCounters(object, eDatabase::Object);
 
@@ -258,5 +262,24 @@ TEST_P(Upgrade, FailedStepIsUndoneAndShown)
 }
 
 DB_TEST_ENGINES(Upgrade);
+
+class UpgradeCurrent : public DbTest {};
+
+TEST_P(UpgradeCurrent, CurrentDatabaseIsLeftAsItIs)
+{
+    MakeDatabases(true);
+    CSqlConnection quote = Open(eDatabase::Quote), object = Open(eDatabase::Object);
+    CSqlCommand(quote).ExecuteNonQuery("insert into QuoteDetail (QuoteID, Quantity, Description) values (1, 2.5, 'Kept')");
+    const auto q = contents(quote), o = contents(object);
+    const auto shapeQ = shape(quote), shapeO = shape(object);
+    CheckDatabaseFields();
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(shape(quote), shapeQ);
+    EXPECT_EQ(shape(object), shapeO);
+    EXPECT_EQ(contents(quote), q);
+    EXPECT_EQ(contents(object), o);
+}
+
+DB_TEST_ENGINES(UpgradeCurrent);
 
 } // namespace

@@ -1,0 +1,170 @@
+// Timings of the drawing core's number texts: formatting and parsing a million
+// lengths in the units designers use most. Every sample is first checked to
+// read back as the length it was formatted from.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CAD_Fmt.h"
+#include "CAD_Par.h"
+#include "KtAppContext.h"
+#include "KtDwgUnits.h"
+#include "KtMsgOutput.h"
+#include "Lexifile.h"
+#include "platform/PfSettings.h"
+
+namespace {
+
+constexpr int kLengths = 1000000;
+
+// The least application the parsers need: texts from the string library,
+// settings in a private folder, and no message reaching a screen.
+class BenchApp : public KtAppContext {
+public:
+    explicit BenchApp(const std::string& folder) : m_settings(folder, folder + "-machine") {}
+    int LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance module) override
+    {
+        return Kt_LoadString(module, id, buffer, size);
+    }
+    std::string Title() override { return "Kt2 bench"; }
+    std::string ProgramKey() override { return "Software\\Halvern\\Kt2Bench\\1.0"; }
+    PfSettings& Settings() override { return m_settings; }
+
+private:
+    PfSettings m_settings;
+};
+
+class SilentOutput : public KtMsgOutput {
+public:
+    int MessageBox(const KtMsgBoxRequest&) override { return 1; }
+    bool DoNotShowAgain(const std::string&, const std::string&) override { return false; }
+};
+
+struct Unit {
+    const char* name;
+    int32_t type;
+    double tolerance; // how close a length reads back after general formatting
+};
+
+// Feet-inches, metres, millimetres, inch fractions, feet-inch fractions.
+constexpr Unit kUnits[] = {
+    {"FeetInches", 2, 1e-9},
+    {"Meters", 3, 1e-9},
+    {"Millimeters", 5, 1e-9},
+    {"InchFraction", 6, 0.5 / 1024},
+    {"FeetInchFraction", 8, 0.5 / 1024},
+};
+
+std::vector<double> makeLengths()
+{
+    std::vector<double> v(kLengths);
+    for (int i = 0; i < kLengths; ++i)
+        v[i] = std::fmod(i * 7.31, 20000.0) - 5000.0 + (i % 97) / 97.0;
+    return v;
+}
+
+const std::vector<double>& lengths()
+{
+    static const std::vector<double> v = makeLengths();
+    return v;
+}
+
+std::vector<std::string> formatAll(const KtDwgUnits& dwg)
+{
+    std::vector<std::string> texts(kLengths);
+    char buffer[64];
+    for (int i = 0; i < kLengths; ++i) {
+        CAD_FmtNumber(KT_TYPE_LENGTH, 0, lengths()[i], buffer, sizeof buffer, &dwg);
+        texts[i] = buffer;
+    }
+    return texts;
+}
+
+KtDwgUnitValues g_dwg;
+
+void BM_FormatLengths(benchmark::State& state)
+{
+    g_dwg.linearType = kUnits[state.range(0)].type;
+    state.SetLabel(kUnits[state.range(0)].name);
+    char buffer[64];
+    for (auto _ : state) {
+        for (double v : lengths()) {
+            CAD_FmtNumber(KT_TYPE_LENGTH, 0, v, buffer, sizeof buffer, &g_dwg);
+            benchmark::DoNotOptimize(buffer);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kLengths);
+}
+
+void BM_ParseLengths(benchmark::State& state)
+{
+    g_dwg.linearType = kUnits[state.range(0)].type;
+    state.SetLabel(kUnits[state.range(0)].name);
+    const std::vector<std::string> texts = formatAll(g_dwg);
+    for (auto _ : state) {
+        for (const std::string& t : texts) {
+            double v = 0;
+            CAD_ParNumber(KT_TYPE_LENGTH, 0, 0, t.c_str(), &v);
+            benchmark::DoNotOptimize(v);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kLengths);
+}
+
+BENCHMARK(BM_FormatLengths)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ParseLengths)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every length of every unit reads back as itself before anything is timed.
+bool roundTripsAgree()
+{
+    for (const Unit& unit : kUnits) {
+        g_dwg.linearType = unit.type;
+        const std::vector<std::string> texts = formatAll(g_dwg);
+        for (int i = 0; i < kLengths; ++i) {
+            double back = NAN;
+            if (!CAD_ParNumber(KT_TYPE_LENGTH, 0, 0, texts[i].c_str(), &back) ||
+                !(std::fabs(back - lengths()[i]) <= unit.tolerance)) {
+                std::fprintf(stderr, "%s: %.17g shown as '%s' reads back as %.17g\n", unit.name, lengths()[i],
+                             texts[i].c_str(), back);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "kt2bench-XXXXXX").string();
+    if (!::mkdtemp(folder.data()))
+        return 1;
+    int rc = 0;
+    {
+        BenchApp app(folder + "/Halvern");
+        SilentOutput out;
+        KtSetAppContext(&app);
+        CAD_MsgSetOutput(&out);
+        KtSetCurrentDrawingUnits(&g_dwg);
+        if (!roundTripsAgree()) {
+            rc = 1;
+        } else {
+            benchmark::Initialize(&argc, argv);
+            benchmark::RunSpecifiedBenchmarks();
+            benchmark::Shutdown();
+        }
+        KtSetCurrentDrawingUnits(nullptr);
+        CAD_MsgSetOutput(nullptr);
+        KtSetAppContext(nullptr);
+    }
+    std::filesystem::remove_all(folder);
+    return rc;
+}
