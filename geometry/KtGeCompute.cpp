@@ -296,7 +296,13 @@ bool spanningTriple(const KtGePoint3dPtrList& pts, const AcGePoint3d*& a, const 
 bool KtGe::FitPlane(const KtGePoint3dPtrList& points, AcGePlane& plane)
 {
     int n = points.GetCount();
-    if (n < 3 || std::any_of(points.begin(), points.end(), [](const KtGePoint3d* p) { return p == nullptr; }))
+    // A point that is missing or not finite has no place on any plane; the
+    // equality and collinearity tests would not catch it (NaN compares
+    // unequal to everything) and the plane would come out as NaN.
+    auto unusable = [](const KtGePoint3d* p) {
+        return p == nullptr || !std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z);
+    };
+    if (n < 3 || std::any_of(points.begin(), points.end(), unusable))
         return false;
     if (n == 3) {
         if (degenerate(*points[0], *points[1], *points[2]))

@@ -1,8 +1,13 @@
 #include "KtGePoint.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "KtGeBox.h"
 #include "KtGeMatrix.h"
+#include "KtGePointInLoop.h"
+#include "KtGePoly.h"
 
 namespace {
 constexpr double kFixed = 1e-6;
@@ -130,6 +135,21 @@ void KtGePoint3d::GetPolar(double& r, KtGeAngle& a, int plane) const
         return;
     r = std::sqrt(x * x + y * y);
     a = KtGeAngle::Angle(y, x);
+}
+
+bool KtGePoint3d::IsInRegion(bool useBox, const KtGeBox2d& box, const KtGePoly& poly, uint32_t accept) const
+{
+    constexpr uint32_t kInside = 0x1, kOutside = 0x2, kOnEdge = 0x20;
+    uint32_t where = kOutside;
+    if (useBox) {
+        if (box.IsInside(AcGePoint2d(x, y)))
+            where = kInside;
+    } else if (z >= -1.0 && z <= 0.0) {
+        int count = poly.m_points ? static_cast<int>(std::min<uint32_t>(poly.m_count, INT32_MAX)) : 0;
+        int r = KtGePointInLoop(poly.m_points, count, AcGePoint2d(x, y));
+        where = r == 1 ? kInside : (r == 2 ? kOnEdge : kOutside);
+    }
+    return (accept & where) != 0;
 }
 
 KtGePoint3d operator*(const KtGeMatrix3d& m, const KtGePoint3d& p)

@@ -2,13 +2,17 @@
 // The points every entity, command and view passes around, in inches: the
 // platform's points with the library's operators, equality within the fixed
 // 1e-6 per coordinate, and polar helpers; and homogeneous 4D points.
+#include <cstdint>
+
 #include "KtGeAngle.h"
 #include "KtGeTol.h"
 #include "ge/AcGePoint.h"
 
+class KtGeBox2d;
 class KtGeMatrix2d;
 class KtGeMatrix3d;
 class KtGePoint4d;
+class KtGePoly;
 
 class KtGePoint2d : public AcGePoint2d {
 public:
@@ -108,6 +112,12 @@ public:
 
     // r and a from x and y when plane is 2 (the XY plane); otherwise untouched.
     void GetPolar(double& r, KtGeAngle& a, int plane) const;
+
+    // Whether the position is one that accept asks for: bit 0 inside, bit 1
+    // outside, bit 5 on the outline. With useBox the box decides (its
+    // boundary counts as inside); otherwise the straight outline of poly in
+    // x and y, for points with -1 <= z <= 0 only (any other z is outside).
+    bool IsInRegion(bool useBox, const KtGeBox2d& box, const KtGePoly& poly, uint32_t accept) const;
 };
 
 inline KtGePoint3d operator*(double f, const KtGePoint3d& p) { return p * f; }

@@ -472,12 +472,21 @@ bool writeAtomically(const std::string& folder, const std::string& path, const s
 }
 
 // Keeps a damaged file for the user instead of overwriting it.
-void moveAside(const std::string& path)
+// Keeps the damaged file under the first free ".damaged" name. link() never
+// replaces an existing copy; when no name is free or the file cannot be kept,
+// the answer is false and the caller must not write over the damaged file.
+bool moveAside(const std::string& path)
 {
-    std::string target = path + ".damaged";
-    for (int n = 1; n <= kMaxDamagedCopies && ::access(target.c_str(), F_OK) == 0; ++n)
-        target = path + ".damaged." + std::to_string(n);
-    ::rename(path.c_str(), target.c_str());
+    for (int n = 0; n <= kMaxDamagedCopies; ++n) {
+        std::string target = path + ".damaged";
+        if (n > 0)
+            target += "." + std::to_string(n);
+        if (::link(path.c_str(), target.c_str()) == 0)
+            return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 class FolderLock {
@@ -632,11 +641,13 @@ struct PfSettings::Impl {
                 if (damaged) {
                     doc.clear();
                     warnDamaged(f, path, true);
-                    moveAside(path);
+                    ok = moveAside(path);
                 }
-                for (const Op& op : ops)
-                    applyOp(doc, op);
-                ok = writeAtomically(userFolder, path, formatDocument(doc));
+                if (ok) {
+                    for (const Op& op : ops)
+                        applyOp(doc, op);
+                    ok = writeAtomically(userFolder, path, formatDocument(doc));
+                }
                 if (ok) {
                     f.doc = std::move(doc);
                     f.loaded = true;

@@ -49,7 +49,8 @@ public:
     static int Maximum(int a, int b) { return a > b ? a : b; }
     static double Minimum(double a, double b) { return a < b ? a : b; }
     static double Maximum(double a, double b) { return a > b ? a : b; }
-    static int Absolute(int x) { return x < 0 ? -x : x; }
+    // The smallest int has no positive counterpart; it answers the largest.
+    static int Absolute(int x) { return x >= 0 ? x : x < -2147483647 ? 2147483647 : -x; }
     static double Absolute(double x) { return x < 0 ? -x : x; }
     static void Swap(int& a, int& b);
     static void Swap(double& a, double& b);

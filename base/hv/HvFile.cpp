@@ -65,6 +65,16 @@ std::string CleanFolder(std::string folder)
     return folder;
 }
 
+// folder, cleaned, a backslash, then name. The backslash that a root folder
+// ("C:\") keeps through the cleaning is not doubled.
+std::string InFolder(const char *folder, const std::string& name)
+{
+    std::string path = CleanFolder(folder ? folder : "");
+    if (path.empty() || !IsSeparator(path.back()))
+        path += '\\';
+    return path + name;
+}
+
 std::string& DriveRootText()
 {
     static std::string root = "/";
@@ -80,6 +90,14 @@ bool StatOf(const char *path, struct stat& st)
 {
     const std::string sys = Sys(path);
     return !sys.empty() && ::stat(sys.c_str(), &st) == 0;
+}
+
+// Whether a and b name one existing file, whatever their spelling (a drive
+// letter, a link, a folder reached through a link).
+bool IsSameFile(const char *a, const char *b)
+{
+    struct stat sa {}, sb {};
+    return StatOf(a, sa) && StatOf(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // ---- Wildcards ---------------------------------------------------------------
@@ -115,6 +133,13 @@ bool MatchesWildcard(const char *pattern, const char *name)
     }
     while (*pattern == '*')
         ++pattern;
+    // A final ".*" also matches a name without an extension, as the Windows
+    // file search does: callers list whole folders with "*.*".
+    if (pattern[0] == '.' && pattern[1] == '*') {
+        pattern += 2;
+        while (*pattern == '*')
+            ++pattern;
+    }
     return *pattern == '\0';
 }
 
@@ -425,7 +450,7 @@ bool HvFile::SetPath(const char *folder)
     std::string name, extension;
     if (!SplitPath(nullptr, nullptr, &name, &extension))
         return false;
-    m_string = CleanFolder(folder ? folder : "") + "\\" + name + extension;
+    m_string = InFolder(folder, name + extension);
     return true;
 }
 
@@ -458,7 +483,7 @@ bool HvFile::IsEqualTo(const char *name, const char *folder) const
     const std::string bare = name ? name : "";
     if (HasPath(bare.c_str()))
         return EqualNoCase(m_string, bare);
-    return EqualNoCase(m_string, CleanFolder(folder ? folder : "") + "\\" + bare);
+    return EqualNoCase(m_string, InFolder(folder, bare));
 }
 
 // -----------------------------------------------------------------------------
@@ -607,6 +632,10 @@ bool HvFile::Delete(const char *path, bool)
 bool HvFile::Rename(const char *from, const char *to, bool replace)
 {
     if (IsExisting(to)) {
+        // A file moved onto itself is already there; deleting the target
+        // first would delete the file.
+        if (replace && IsSameFile(from, to))
+            return true;
         if (!replace || !Delete(to))
             return false;
     }
@@ -653,6 +682,10 @@ bool HvFile::BackupToFolder(HvStringArray& files, const char *folder)
             continue;
         HvFile target(source);
         target.ReplacePath(folder);
+        // A file already in folder is its own backup: deleting the older
+        // copy first would delete it.
+        if (IsSameFile(source.c_str(), target.m_string.c_str()))
+            continue;
         if (IsExisting(target.m_string.c_str()))
             Delete(target.m_string.c_str());
         if (!CopyFileNoReplace(source.c_str(), target.m_string.c_str()))

@@ -46,10 +46,10 @@ public:
     virtual ~HvSlb();
 
     // The format version of the library at path (the stored form): 256 when
-    // the file is not a compound file (a version-1 library, or no readable
-    // file at all), 0 when the compound file cannot be opened or its
-    // "Version" stream is missing or shorter than 2 bytes, else the stream's
-    // first 16-bit number.
+    // the file cannot be examined at all (missing, unreadable), 0 when it is
+    // not a compound file, cannot be opened as one, or its "Version" stream
+    // is missing or shorter than 2 bytes, else the stream's first 16-bit
+    // number.
     static unsigned short ReadVersion(const char *path);
 
     // Loads the directory of the library at path; true when it is then open

@@ -175,6 +175,7 @@ TEST(HvFilePath, IsEqualToAFolder)
     EXPECT_TRUE(file.IsEqualTo("b.txt", "C:\\a"));
     EXPECT_TRUE(file.IsEqualTo("C:\\a\\b.txt", "D:\\elsewhere"));
     EXPECT_FALSE(file.IsEqualTo("b.txt", "C:\\b"));
+    EXPECT_TRUE(HvFile("C:\\B.TXT").IsEqualTo("b.txt", "c:\\")); // a root folder
     // Letters beyond ASCII compare without regard to case too.
     EXPECT_TRUE(HvFile("C:\\Gärten\\Ähre.slb").IsEqualTo("ähre.SLB", "c:\\GÄRTEN"));
     EXPECT_FALSE(HvFile("C:\\Garten\\a.slb").IsEqualTo("a.slb", "C:\\Gärten"));
@@ -206,6 +207,8 @@ TEST(HvFilePath, ReplacingParts)
     HvFile file("C:\\old\\f.txt");
     EXPECT_TRUE(file.SetPath("D:\\new\\"));
     EXPECT_EQ(file.Text(), "D:\\new\\f.txt");
+    EXPECT_TRUE(file.SetPath("E:\\"));
+    EXPECT_EQ(file.Text(), "E:\\f.txt");
     EXPECT_TRUE(file.SetPath("E:\\other"));
     EXPECT_EQ(file.Text(), "E:\\other\\f.txt");
     EXPECT_EQ(file.ReplaceExtension(".bak").Text(), "E:\\other\\f.bak");
@@ -519,6 +522,9 @@ TEST_F(HvFileSystem, Rename)
     EXPECT_TRUE(HvFile(Stored("to.txt")).Rename(Stored("moved.txt").c_str(), false));
     EXPECT_EQ(Read("moved.txt"), "new");
     EXPECT_FALSE(HvFile::Rename(Stored("missing.txt").c_str(), Stored("x.txt").c_str(), true));
+    // Onto itself, under another spelling: the file stays.
+    EXPECT_TRUE(HvFile::Rename(Stored("moved.txt").c_str(), Linux("moved.txt").c_str(), true));
+    EXPECT_EQ(Read("moved.txt"), "new");
 
     // A read-only target cannot be replaced.
     Write("a.txt", "a");
@@ -584,6 +590,11 @@ TEST_F(HvFileSystem, BackupToFolder)
     EXPECT_TRUE(HvFile::BackupToFolder(files, folder.c_str()));
     EXPECT_EQ(Read("backup/2012/a.slb"), "A2");
 
+    // Into the files' own folder: each file is its own backup and stays.
+    EXPECT_TRUE(HvFile::BackupToFolder(files, Stored("").c_str()));
+    EXPECT_EQ(Read("a.slb"), "A2");
+    EXPECT_EQ(Read("b.slb"), "B");
+
     // A folder that cannot exist (below a file) fails the copies.
     Write("plain", "x");
     EXPECT_FALSE(HvFile::BackupToFolder(files, (Stored("plain\\sub") + "\\").c_str()));
@@ -610,6 +621,14 @@ TEST_F(HvFileSystem, WildcardSearch)
     EXPECT_EQ(HvFile::FindFiles(Stored("?.slb").c_str(), names), 1);
     ASSERT_EQ(names.GetSize(), 1);
     EXPECT_EQ(names.GetAt(0), "c.slb");
+
+    // "*.*" lists every entry, names without an extension too.
+    Write("noext", "");
+    EXPECT_EQ(HvFile::FindFiles(Stored("*.*").c_str(), names), 7);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()),
+        (std::vector<std::string> { ".", "..", "a.txt", "B.TXT", "c.slb", "d.txt", "noext" }));
+    EXPECT_EQ(HvFile::FindFiles(Stored("noext.*").c_str(), names), 1);
+    EXPECT_EQ(HvFile::FindFiles(Stored("noext.t*").c_str(), names), 0);
 
     EXPECT_EQ(HvFile::FindFiles(Stored("*.zzz").c_str(), names), 0);
     EXPECT_EQ(names.GetSize(), 0);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
 
 #include "platform/PfLocale.h"
@@ -67,6 +68,7 @@ TEST(Hv, SignBoundAndSwap)
     EXPECT_EQ(Hv::Minimum(3, -4), -4);
     EXPECT_DOUBLE_EQ(Hv::Maximum(3.5, -4.0), 3.5);
     EXPECT_EQ(Hv::Absolute(-7), 7);
+    EXPECT_EQ(Hv::Absolute(INT_MIN), INT_MAX);
 
     std::string a = "left", b = "right";
     Hv::Swap(a, b);

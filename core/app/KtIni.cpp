@@ -13,7 +13,7 @@
 #include "CAD_Reg.h"
 #include "CAD_Str.h"
 #include "HvFile.h"
-#include "HvString.h"
+#include "KtGe.h"
 #include "KtIniTable.h"
 #include "KtRegistry.h"
 #include "Lexifile.h"
@@ -39,14 +39,11 @@ constexpr uint32_t kMsgFlags = 0x9820;
 constexpr KtStatus kStatusBadReference = 0x9860;
 constexpr uint32_t kMsgBadReference = 9322; // "Invalid reference to session data %d (%u bytes)"
 constexpr uint32_t kMsgProgrammerError = 9278;
-// Two numbers closer than the geometry library's default point tolerance are
-// the same setting value: no write-through for a change below it.
-constexpr double kNumberTolerance = 1e-10;
 // The longest text read for one setting.
 constexpr size_t kMaxSettingText = 1024;
 
-const char* const kSubkeys[] = {"",        "Display",   "Filter",  "Macro",     "Network",
-    "Path",    "Preferences", "Printer", "File List", "Startup", "Windows", "Rendering", "Environment"};
+const char* const kSubkeys[] = {"", "Display", "Filter", "Macro", "Network", "Path", "Preferences", "Printer",
+    "File List", "Startup", "Windows", "Rendering", "Environment"};
 
 uint32_t kindOf(uint32_t type) { return type & 0xFFu; }
 
@@ -283,7 +280,7 @@ void loadRow(const KtIniRow& row, uint8_t* place, bool comma)
         else
             text = (g_programKind.secondStyle & 0x2000000) ? "1024" : "171";
     } else if (row.number == kPenWidthDisplayUnit && text.empty()) {
-        text = measurementSystem() ? "1" : "0";
+        text.assign(1, measurementSystem() ? '1' : '0');
         write = true;
     }
     putParsed(row, place, text.c_str());
@@ -426,7 +423,9 @@ KtStatus KtIni::StoreValue(int number, uint32_t flags, const void* value)
         double before, after;
         std::memcpy(&before, place, 8);
         std::memcpy(&after, value, 8);
-        changed = !(std::fabs(before - after) <= kNumberTolerance);
+        // Closer than the geometry library's point tolerance: the same value,
+        // nothing to write through.
+        changed = !KtGe::IsEqualTo(before, after, KtGe::m_tol.equalPoint());
         std::memcpy(place, &after, 8);
         break;
     }
@@ -483,10 +482,12 @@ std::string KtIni::GetString(int number)
     }
     if (number < 0)
         return {};
-    char buffer[256] = {};
-    FetchValue(number, buffer, sizeof buffer);
-    buffer[sizeof buffer - 1] = '\0';
-    return buffer;
+    // At least the text's own size, so that a path of 259 bytes comes whole.
+    const KtIniRow* row = KtIniRowOf(number);
+    std::vector<char> buffer(std::max<size_t>(256, row ? sizeOfRow(*row) : 0), '\0');
+    FetchValue(number, buffer.data(), buffer.size());
+    buffer.back() = '\0';
+    return buffer.data();
 }
 
 size_t KtIni::GetString(int number, char* buffer, size_t size)

@@ -312,8 +312,8 @@ TEST_F(CAD_FmtTest, ProgramSettingsDecideSeparatorAndBarPrecision)
     EXPECT_EQ(Fmt(KT_TYPE_LENGTH, KTFMT_BAR, 2.5), "2,5\"");
     KtIni::SetBool(KT_SETTING_EDIT_BAR_PRECISION_LOSS, true);
     EXPECT_EQ(Fmt(KT_TYPE_LENGTH, KTFMT_BAR, 2.5), "2,50\"");
-    KtIni::ResetToDefaults();
-    EXPECT_EQ(Fmt(KT_TYPE_LENGTH, KTFMT_BAR, 2.5), "2.5\"");
+    KtIni::SetBool(KT_SETTING_EDIT_BAR_PRECISION_LOSS, false);
+    EXPECT_EQ(Fmt(KT_TYPE_LENGTH, KTFMT_BAR, 2.5), "2,5\"");
 }
 
 } // namespace

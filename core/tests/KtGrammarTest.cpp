@@ -127,6 +127,13 @@ TEST_F(KtGrammarTest, KeywordTestsAdvanceOnlyOnMatch)
     EXPECT_TRUE(abc.IsCharacter('a'));
     EXPECT_TRUE(abc.IsEOL());
 
+    KtGrammar quoted("\"inch\"", 0);
+    EXPECT_FALSE(quoted.IsKeyword("in*ch"));
+    EXPECT_TRUE(quoted.IsKeyword("in*ch", KTGRAM_KEY_STRING));
+    KtGrammar number("12", 0);
+    EXPECT_FALSE(number.IsKeyword("12"));
+    EXPECT_TRUE(number.IsKeyword("12", KTGRAM_KEY_NUMBER));
+
     KtGrammar exact("Open", 0);
     EXPECT_FALSE(exact.IsExact("ope"));
     EXPECT_TRUE(exact.IsExact("OPEN"));

@@ -247,6 +247,13 @@ TEST_F(KtIniTest, TextsAreCutToTheirSizeAndTheBuffer)
     EXPECT_EQ(KtIni::GetString(111), "v\xc3\xa9");
     KtIni::SetString(111, "ab\xc3\xa9");
     EXPECT_EQ(KtIni::GetString(111), "ab");
+
+    // A folder setting keeps 259 bytes.
+    const std::string path = "/" + std::string(258, 'p');
+    KtIni::SetString(33, path.c_str());
+    EXPECT_EQ(KtIni::GetString(33), path);
+    KtIni::SetString(33, (path + "q").c_str());
+    EXPECT_EQ(KtIni::GetString(33), path);
 }
 
 TEST_F(KtIniTest, SpecialStringNumbersAreFolders)
@@ -425,7 +432,8 @@ TEST_F(KtIniTest, UnchangedValuesAreNotWrittenUnlessForced)
 
 TEST_F(KtIniTest, DamagedFileGivesDefaultsAndIsKeptAside)
 {
-    const std::string damaged = "[" + key("Preferences") + "]\nAutoSaveTime=string:30\nthis line has no shape\n";
+    const std::string damaged =
+        std::string("[").append(key("Preferences")).append("]\nAutoSaveTime=string:30\nthis line has no shape\n");
     writeBytes(userFile(), damaged);
     ASSERT_EQ(KtIni::Init(), KT_STATUS_OK);
     EXPECT_EQ(KtIni::GetIndex(220), 0);

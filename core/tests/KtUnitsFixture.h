@@ -4,7 +4,10 @@
 #include <string>
 
 #include "KtDwgUnits.h"
+#include "KtIni.h"
+#include "KtNumberSettings.h"
 #include "KtTestApp.h"
+#include "platform/PfLocale.h"
 
 class KtUnitsTest : public KtUtilTest {
 protected:
@@ -12,11 +15,16 @@ protected:
     {
         KtUtilTest::SetUp();
         KtSetCurrentDrawingUnits(&m_dwg);
+        // The same separators whatever the locale the tests run in.
+        KtIni::SetIndex(KT_SETTING_DECIMAL_CHAR, '.');
+        KtIni::SetIndex(KT_SETTING_SEPARATOR_CHAR, ',');
+        PfLocale::User().SetLeadingZero(true);
     }
     void TearDown() override
     {
         KtSetCurrentDrawingUnits(nullptr);
         KtSetNewDrawingFactory(nullptr);
+        KtIni::ResetToDefaults();
         KtUtilTest::TearDown();
     }
 

@@ -100,9 +100,8 @@ std::string fixedText(double v, int width, int decimals, size_t size, KtStatus& 
         status = KtStatusMake(kIdBadNumber, kWarning);
         return kNotANumber;
     }
-    std::string s = fixedDigits(v, decimals);
-    if (v < 0)
-        s.insert(0, "-");
+    std::string s(v < 0 ? "-" : "");
+    s += fixedDigits(v, decimals);
     if (s.size() + 4 > size) {
         status = KtStatusMake(kIdExponentNeeded, kWarning);
         s = exponentText(v);
@@ -142,9 +141,8 @@ std::string generalText(double v, uint32_t flags, int significant, size_t size, 
         status = KtStatusMake(kIdExponentNeeded, kWarning);
         return exponentText(v);
     }
-    std::string s = fixedDigits(v, std::max(0, significant - e));
-    if (v < 0)
-        s.insert(0, "-");
+    std::string s(v < 0 ? "-" : "");
+    s += fixedDigits(v, std::max(0, significant - e));
     trimZeros(s, (flags & KTFMT_KEEP_POINT) != 0);
     if (s.size() + 1 > size) {
         status = KtStatusMake(kIdExponentNeeded, kWarning);
@@ -279,11 +277,8 @@ std::string lengthText(const KtDwgUnits& drawing, double value, uint32_t flags, 
 
 std::string dmsText(double radians)
 {
-    std::string out;
-    if (radians < 0) {
-        out = "-";
-        radians = -radians;
-    }
+    std::string out(radians < 0 ? "-" : "");
+    radians = std::fabs(radians);
     const double degrees = radians * 180.0 / kPi + 1.0 / 7200.0;
     const double d = std::trunc(degrees);
     const long seconds = long((degrees - d) * 3600.0);

@@ -82,42 +82,38 @@ bool caseSensitive(uint32_t flags)
     return (flags & CAD_STRCMP_CASE) != 0;
 }
 
-std::u32string lowered(std::u32string text)
-{
-    for (char32_t& c : text)
-        c = PfTextCodec::ToLower(c);
-    return text;
-}
-
-bool matchKeyword(uint32_t flags, std::u32string token, std::u32string pattern)
+// Matches a token (code points) against a UTF-8 pattern without building
+// copies of either: this runs for every unit word a parser tries.
+bool matchKeyword(uint32_t flags, std::u32string_view token, std::string_view pattern)
 {
     if (token.size() > KtGrammar::kMaxToken)
-        token.resize(KtGrammar::kMaxToken);
-    if (!caseSensitive(flags)) {
-        token = lowered(std::move(token));
-        pattern = lowered(std::move(pattern));
-    }
+        token = token.substr(0, KtGrammar::kMaxToken);
+    const bool fold = !caseSensitive(flags);
     const bool exact = (flags & KTGRAM_KEY_EXACT) != 0;
-    size_t start = 0;
-    while (start <= pattern.size()) {
-        size_t end = pattern.find(U'|', start);
-        if (end == std::u32string::npos)
-            end = pattern.size();
-        const std::u32string_view alt(pattern.data() + start, end - start);
-        for (size_t i = 0;; ++i) {
-            if (i == alt.size()) {
-                if (!exact || i == token.size())
+    size_t pos = 0;
+    for (;;) {
+        // One alternative, from pos to the next '|' or the end.
+        size_t i = 0;
+        bool differs = false;
+        while (pos < pattern.size() && pattern[pos] != '|') {
+            size_t len = 1;
+            const char32_t p = PfTextCodec::DecodeAt(pattern, pos, len);
+            if (!differs) {
+                if (p == U'*' && !exact)
                     return true;
-                return false;
+                const char32_t t = i < token.size() ? token[i] : 0;
+                if (i >= token.size() || (fold ? PfTextCodec::ToLower(t) != PfTextCodec::ToLower(p) : t != p))
+                    differs = true;
+                ++i;
             }
-            if (alt[i] == U'*' && !exact)
-                return true;
-            if (i >= token.size() || token[i] != alt[i])
-                break;
+            pos += len;
         }
-        start = end + 1;
+        if (!differs)
+            return !exact || i == token.size(); // exact: a longer token fails the whole match
+        if (pos >= pattern.size())
+            return false;
+        ++pos; // past '|'
     }
-    return false;
 }
 
 } // namespace
@@ -144,6 +140,7 @@ void KtGrammar::SetToEnd()
     m_tokenStart = m_pos;
     m_kind = KTGRAM_EOL;
     m_token.clear();
+    m_tokenDecoded = false;
     m_value = 0.0;
     m_integer = false;
 }
@@ -159,6 +156,7 @@ bool KtGrammar::IsWordChar(char32_t c) const
 
 int KtGrammar::GetNextToken()
 {
+    m_tokenDecoded = false;
     m_tokenStart = m_pos;
     m_token.clear();
     m_value = 0.0;
@@ -362,7 +360,11 @@ bool KtGrammar::MatchCurrent(const char* pattern, uint32_t flags)
                         (m_kind == KTGRAM_NUMBER && (flags & KTGRAM_KEY_NUMBER));
     if (!kindOk || m_token.empty())
         return false;
-    return matchKeyword((flags & KTGRAM_KEY_EXACT) | CAD_STRCMP_DATACASE, decode(m_token.c_str()), decode(pattern));
+    if (!m_tokenDecoded) {
+        m_tokenChars = decode(m_token.c_str());
+        m_tokenDecoded = true;
+    }
+    return matchKeyword((flags & KTGRAM_KEY_EXACT) | CAD_STRCMP_DATACASE, m_tokenChars, pattern);
 }
 
 bool KtGrammar::IsKeyword(const char* pattern, uint32_t flags)
@@ -458,7 +460,7 @@ bool CAD_StrMatchKeyword(uint32_t flags, const char* text, const char* pattern)
 {
     if (!text || !pattern)
         return false;
-    return matchKeyword(flags, decode(text), decode(pattern));
+    return matchKeyword(flags, decode(text), pattern);
 }
 
 bool CAD_StrIsKeywordPattern(const char* text)

@@ -92,6 +92,8 @@ private:
 
     std::u32string m_text;
     std::string m_token; // UTF-8
+    std::u32string m_tokenChars; // m_token decoded, once a keyword test needs it
+    bool m_tokenDecoded = false;
     double m_value = 0.0;
     int m_kind = KTGRAM_EOL;
     bool m_integer = false;

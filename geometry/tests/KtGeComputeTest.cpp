@@ -199,6 +199,9 @@ TEST(KtGeCompute, FitPlaneThroughPoints)
         {"FiveClockwise", {{-1, 1, 2}, {1, 3, 2}, {3, 1, 2}, {2, 0, 2}, {0, 0, 2}}, true, {0, 0, -1}},
         {"SixWithRepeats", {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 1}}, true, {0, -1, 0}},
         {"FiveOnALine", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}, false, {}},
+        {"ThreeWithNaN", {{0, 0, 0}, {1, 0, 0}, {NAN, 0, 0}}, false, {}},
+        {"FourWithInfinity", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, INFINITY, 0}}, false, {}},
+        {"FiveWithNaN", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {NAN, NAN, NAN}}, false, {}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,10 +3,16 @@
 
 #include <cmath>
 
+#include <string>
+#include <vector>
+
 #include "KtGe.h"
+#include "KtGeBox.h"
+#include "KtGeExtent.h"
 #include "KtGeMatrix.h"
 #include "KtGePoint.h"
 #include "KtGePointArray.h"
+#include "KtGePoly.h"
 #include "KtGeSize.h"
 
 namespace {
@@ -150,6 +156,72 @@ TEST(KtGeSize, NormalizeMakesExtentsNonNegative)
     t.Set(-1, -2, 3).Normalize();
     EXPECT_EQ(t.x, 1);
     EXPECT_EQ(t.y, 2);
+}
+
+TEST(KtGeSize, FromBoxesAndExtents)
+{
+    KtGeSize2d flat(KtGeBox2d(1, 2, 4, 7));
+    EXPECT_EQ(flat.width, 3);
+    EXPECT_EQ(flat.height, 5);
+    flat.Set(KtGeBox2d(4, 7, 1, 2)); // corners as stored: reversed gives negative extents
+    EXPECT_EQ(flat.width, -3);
+    EXPECT_EQ(flat.height, -5);
+
+    KtGeSize3d box(KtGeBox3d(1, 2, 3, 2, 4, 9));
+    EXPECT_EQ(box.x, 1);
+    EXPECT_EQ(box.y, 2);
+    EXPECT_EQ(box.z, 6);
+
+    KtGeExtent extent(AcGePoint3d(-1, -2, -3), AcGePoint3d(1, 2, 3));
+    KtGeSize3d fromExtent(extent);
+    EXPECT_EQ(fromExtent.x, 2);
+    EXPECT_EQ(fromExtent.y, 4);
+    EXPECT_EQ(fromExtent.z, 6);
+    extent.SetToEmpty(); // the flags are not consulted: the corners are
+    fromExtent.Set(extent);
+    EXPECT_EQ(fromExtent.x, 0);
+    EXPECT_EQ(fromExtent.z, 0);
+}
+
+TEST(KtGePoint, IsInRegion)
+{
+    // The square (0,0)-(2,2) as an outline and as a box.
+    KtGePoint3d square[4] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+    KtGePoly poly;
+    poly.m_flags = KtGePoly::kClosed;
+    poly.m_count = 4;
+    poly.m_points = square;
+    KtGeBox2d box(0, 0, 2, 2);
+    constexpr uint32_t kIn = 0x1, kOut = 0x2, kEdge = 0x20;
+    struct Case {
+        const char* name;
+        KtGePoint3d point;
+        bool useBox;
+        uint32_t accept;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"InsideOutline", {1, 1, 0}, false, kIn, true},
+        {"InsideNotAsked", {1, 1, 0}, false, kOut | kEdge, false},
+        {"OutsideOutline", {3, 1, 0}, false, kOut, true},
+        {"OnOutlineEdge", {2, 1, 0}, false, kEdge, true},
+        {"OnOutlineIsNotInside", {2, 1, 0}, false, kIn, false},
+        {"LowestZBand", {1, 1, -1}, false, kIn, true},
+        {"AboveZBandIsOutside", {1, 1, 0.5}, false, kOut, true},
+        {"AboveZBandNotInside", {1, 1, 0.5}, false, kIn | kEdge, false},
+        {"BelowZBandIsOutside", {1, 1, -1.5}, false, kOut, true},
+        {"BoxInside", {1, 1, 7}, true, kIn, true},
+        {"BoxBoundaryIsInside", {2, 1, 0}, true, kIn, true},
+        {"BoxOutside", {3, 1, 0}, true, kOut, true},
+        {"BoxOutsideNotInside", {3, 1, 0}, true, kIn | kEdge, false},
+        {"NaNIsOutside", {NAN, 1, 0}, false, kOut, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.point.IsInRegion(c.useBox, box, poly, c.accept), c.expected);
+    }
+    KtGePoly none; // no points at all: everything is outside
+    EXPECT_TRUE(KtGePoint3d(1, 1, 0).IsInRegion(false, box, none, kOut));
 }
 
 } // namespace

@@ -178,6 +178,24 @@ TEST_F(PfSettingsTest, DamagedFileReadsEmptyAndIsKeptAside)
     }
 }
 
+TEST_F(PfSettingsTest, EveryDamagedCopyIsKept)
+{
+    writeBytes(m_user / "Other.settings", "first damage");
+    ASSERT_TRUE(open()->SetNumber("K", "A", 1));
+    writeBytes(m_user / "Other.settings", "second damage");
+    ASSERT_TRUE(open()->SetNumber("K", "A", 2));
+    EXPECT_EQ(readBytes(m_user / "Other.settings.damaged"), "first damage");
+    EXPECT_EQ(readBytes(m_user / "Other.settings.damaged.1"), "second damage");
+    EXPECT_EQ(open()->GetNumber(PfSettingsRoot::CurrentUser, "K", "A"), 2u);
+
+    // With no free name left, the damaged file is not written over.
+    for (int n = 2; n <= 100; ++n)
+        writeBytes(m_user / ("Other.settings.damaged." + std::to_string(n)), "old");
+    writeBytes(m_user / "Other.settings", "third damage");
+    EXPECT_FALSE(open()->SetNumber("K", "A", 3));
+    EXPECT_EQ(readBytes(m_user / "Other.settings"), "third damage");
+}
+
 TEST_F(PfSettingsTest, MachineFileIsReadOnly)
 {
     writeBytes(m_machine / "verdigo.settings",

@@ -60,7 +60,7 @@ void DbTest::SetUp()
         return r.yesNo ? PfMessageAnswer::No : PfMessageAnswer::Ok;
     });
     static std::atomic<int> counter{0};
-    m_schemaBase = "t" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+    m_schemaBase = std::string("t").append(std::to_string(getpid())).append("_").append(std::to_string(counter++));
 }
 
 void DbTest::TearDown()
