@@ -13,6 +13,9 @@ constexpr double kTwoPi = KtGeAngle::kTwoPi;
 // The quarter turn of the axis walk, as the system has always used it.
 constexpr double kQuarter = KtGeAngle::kDirectionHalfPi;
 
+// Beyond this, adding a turn no longer changes a double by a useful amount.
+constexpr double kNoTurns = 1e15;
+
 // Brings a within a few turns of ref in one step, so that the loops that
 // follow, which move by whole turns, stay short for any finite input.
 double nearTurns(double a, double ref)
@@ -180,10 +183,13 @@ KtGeAngle KtGeCircArc2d::AngleOf(const AcGePoint2d& p, const KtGeAngle& from) co
     double a = std::atan2(p.y - m_center.y, p.x - m_center.x);
     if (!std::isfinite(double(from)))
         return a;
+    // Where a turn is below the resolution of from, from is the answer.
+    if (std::fabs(double(from)) > kNoTurns)
+        return from;
     a = nearTurns(a, from);
-    while (KtGeAngle(a) >= from + kTwoPi)
+    for (int i = 0; i < 4 && KtGeAngle(a) >= from + kTwoPi; ++i)
         a -= kTwoPi;
-    while (a < double(from))
+    for (int i = 0; i < 4 && a < double(from); ++i)
         a += kTwoPi;
     return a;
 }

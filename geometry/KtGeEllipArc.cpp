@@ -19,6 +19,9 @@ constexpr double kQuarter = KtGeAngle::kDirectionHalfPi;
 
 double angleTol() { return KtGe::m_tol.equalAngle(); }
 
+// Beyond this, adding a turn no longer changes a double by a useful amount.
+constexpr double kNoTurns = 1e15;
+
 // Moves a close to ref by one remainder when it is many turns away, so
 // that the loops below, which step by whole turns, stay short.
 double nearTurns(double a, double ref)
@@ -30,15 +33,16 @@ double nearTurns(double a, double ref)
 }
 
 // Whole turns off while at least 2pi less the angle tolerance, then on
-// while negative: [0, 2pi).
+// while negative: [0, 2pi). After nearTurns a few turns remain at most; the
+// counts only guard against what rounding might leave.
 double normalised(double a)
 {
     if (!std::isfinite(a))
         return a;
     a = nearTurns(a, 0.0);
-    while (a >= kTwoPi - angleTol())
+    for (int i = 0; i < 70 && a >= kTwoPi - angleTol(); ++i)
         a -= kTwoPi;
-    while (a < 0.0)
+    for (int i = 0; i < 70 && a < 0.0; ++i)
         a += kTwoPi;
     return a;
 }
@@ -136,9 +140,9 @@ double KtGeEllipArc3d::endAngle() const
     if (!std::isfinite(s) || !std::isfinite(e))
         return e;
     e = nearTurns(e, s);
-    while (e > s + kTwoPi)
+    for (int i = 0; i < 70 && e > s + kTwoPi; ++i)
         e -= kTwoPi;
-    while (KtGeAngle(e) <= KtGeAngle(s))
+    for (int i = 0; i < 70 && KtGeAngle(e) <= KtGeAngle(s); ++i)
         e += kTwoPi;
     return e;
 }
@@ -152,9 +156,9 @@ double KtGeEllipArc3d::normalIncludedAngle() const
     double d = angleAtParam(endAngle()) - angleAtParam(startAngle());
     if (!std::isfinite(d))
         return d;
-    while (d > kTwoPi + angleTol())
+    for (int i = 0; i < 4 && d > kTwoPi + angleTol(); ++i)
         d -= kTwoPi;
-    while (d <= angleTol())
+    for (int i = 0; i < 4 && d <= angleTol(); ++i)
         d += kTwoPi;
     return d;
 }
@@ -164,10 +168,12 @@ double KtGeEllipArc3d::angleOf(const AcGePoint3d& p, double from) const
     double a = paramOf(p);
     if (!std::isfinite(a) || !std::isfinite(from))
         return a;
+    if (std::fabs(from) > kNoTurns)
+        return from;
     a = nearTurns(a, from);
-    while (KtGeAngle(a) >= KtGeAngle(from + kTwoPi))
+    for (int i = 0; i < 4 && KtGeAngle(a) >= KtGeAngle(from + kTwoPi); ++i)
         a -= kTwoPi;
-    while (a < from)
+    for (int i = 0; i < 4 && a < from; ++i)
         a += kTwoPi;
     return a;
 }
@@ -219,12 +225,12 @@ AcGePoint3d KtGeEllipArc3d::focus2() const
 
 double KtGeEllipArc3d::minArcLength(double t1, double t2) const
 {
-    if (!std::isfinite(t1) || !std::isfinite(t2))
+    if (!std::isfinite(t1) || !std::isfinite(t2) || std::fabs(t2) > kNoTurns)
         return NAN;
     t1 = nearTurns(t1, t2);
-    while (t1 > t2)
+    for (int i = 0; i < 4 && t1 > t2; ++i)
         t1 -= kTwoPi;
-    while (t1 <= t2 - kTwoPi)
+    for (int i = 0; i < 4 && t1 <= t2 - kTwoPi; ++i)
         t1 += kTwoPi;
     if (t1 + kPi < t2)
         return length(t2, t1 + kTwoPi);

@@ -266,7 +266,7 @@ TEST_F(CAD_FmtTest, FormattedLengthsParseBack)
     for (int32_t unit = 0; unit <= 8; ++unit) {
         m_dwg.linearType = unit;
         for (double v : values) {
-            SCOPED_TRACE(std::to_string(unit) + " " + std::to_string(v));
+            SCOPED_TRACE(testing::Message() << unit << " " << v);
             const std::string text = Fmt(KT_TYPE_LENGTH, 0, v);
             double back = NAN;
             ASSERT_TRUE(CAD_ParNumber(KT_TYPE_LENGTH, 0, 0, text.c_str(), &back)) << text;

@@ -11,7 +11,6 @@
 #include "Lexifile.h"
 #include "platform/PfTextCodec.h"
 
-extern const PfModule g_kt2NumberModule;
 
 namespace {
 
@@ -121,8 +120,6 @@ bool matchKeyword(uint32_t flags, std::u32string_view token, std::string_view pa
 std::string KtCoreText(unsigned id)
 {
     if (const char* text = Kt2_Module()->Find(id))
-        return text;
-    if (const char* text = g_kt2NumberModule.Find(id))
         return text;
     return {};
 }
