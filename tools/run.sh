@@ -17,8 +17,12 @@ esac
 
 exe="$BUILD/bin/$program"
 if [ ! -x "$exe" ]; then
-    echo "$program is not built yet: the programs of the suite do not exist so far."
-    echo "Built so far: the libraries in $BUILD/lib."
+    echo "$program is not built yet, so it cannot start."
+    for p in Vozuruz Pictavo Proposal Solidor Glyphor; do
+        if [ -x "$BUILD/bin/$p" ]; then echo "  $p: built"; else echo "  $p: not built yet"; fi
+    done
+    echo "Built so far: the libraries in $BUILD/lib:"
+    (cd "$BUILD/lib" && ls -1 ./*.so 2>/dev/null | sed 's|^\./|  |')
     exit 1
 fi
 exec "$exe" "$@"
