@@ -264,7 +264,10 @@ int KtGe::Search(double key, const double* values, int count)
 {
     if (!values || count <= 0)
         return INT_MIN;
-    return binarySearch(key, values, count, std::less<double>());
+    // Exact comparison: a NaN key (or a NaN met on the way) equals nothing,
+    // though neither compares less than the other.
+    int i = binarySearch(key, values, count, std::less<double>());
+    return i != INT_MIN && values[i] == key ? i : INT_MIN;
 }
 
 int KtGe::Search(const std::string& key, const PfArray<std::string>& values, int count)

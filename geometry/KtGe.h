@@ -9,6 +9,7 @@
 #include "KtGeAngle.h"
 #include "KtGeArea.h"
 #include "KtGePoint.h"
+#include "KtGeTessellate.h"
 #include "KtGeTol.h"
 #include "ge/AcGeCircArc.h"
 #include "ge/AcGeLinear.h"
@@ -23,7 +24,9 @@ struct KtGeDevicePoint {
     int32_t y = 0;
 };
 
-class KtGe {
+// The curve tessellation operations (MakeArc, MakeEllipse, ...) are
+// inherited, so callers write KtGe::MakeArc.
+class KtGe : public KtGeTessellate {
 public:
     KtGe() = delete;
 

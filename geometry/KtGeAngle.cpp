@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "KtGe.h"
+#include "KtGeTurns.h"
 #include "ge/AcGeLinear.h"
 
 namespace {
@@ -14,14 +15,7 @@ double angleTol() { return KtGe::m_tol.equalAngle(); }
 // Loops below add or subtract whole turns one at a time, as the rules say;
 // a value many turns away is first brought near by one remainder, so that no
 // input (1e300, infinity) can make them run long. NaN passes through.
-double nearTurns(double a, double ref)
-{
-    constexpr double kFar = 64.0 * kTwoPi;
-    double d = a - ref;
-    if (std::fabs(d) > kFar && std::isfinite(d))
-        return ref + std::fmod(d, kTwoPi);
-    return a;
-}
+using kt_turns::nearTurns;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "KtGe.h"
 #include "KtGeExtent.h"
 #include "KtGeMatrix.h"
+#include "KtGeTurns.h"
 #include "ge/AcGeLinear.h"
 
 namespace {
@@ -13,18 +14,8 @@ constexpr double kTwoPi = KtGeAngle::kTwoPi;
 // The quarter turn of the axis walk, as the system has always used it.
 constexpr double kQuarter = KtGeAngle::kDirectionHalfPi;
 
-// Beyond this, adding a turn no longer changes a double by a useful amount.
-constexpr double kNoTurns = 1e15;
-
-// Brings a within a few turns of ref in one step, so that the loops that
-// follow, which move by whole turns, stay short for any finite input.
-double nearTurns(double a, double ref)
-{
-    double d = a - ref;
-    if (std::isfinite(d) && std::fabs(d) > 64.0 * kTwoPi)
-        return ref + std::fmod(d, kTwoPi);
-    return a;
-}
+using kt_turns::kNoTurns;
+using kt_turns::nearTurns;
 
 } // namespace
 

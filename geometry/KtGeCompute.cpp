@@ -26,9 +26,12 @@ unsigned KtGe::Intersect(const AcGePoint2d& p1, const AcGePoint2d& p2, const AcG
     if (!(std::fabs(h) >= 1e-6))
         return 0;
     double t = ((p1.y - p3.y) * d2.x - (p1.x - p3.x) * d2.y) / h;
+    double u = (d1.x * (p1.y - p3.y) - d1.y * (p1.x - p3.x)) / h;
+    // Infinite or NaN coordinates give no meeting point to place.
+    if (!std::isfinite(t) || !std::isfinite(u))
+        return 0;
     if (out)
         *out = p1 + d1 * t;
-    double u = (d1.x * (p1.y - p3.y) - d1.y * (p1.x - p3.x)) / h;
     return positionCode(t) * 256 + positionCode(u);
 }
 
@@ -160,8 +163,12 @@ bool KtGe::Solve(double& x, double& y, double a, double b, double c, double d, d
     double det = a * e - b * d;
     if (!(std::fabs(det) >= tol))
         return false;
-    x = (c * e - b * f) / det;
-    y = (a * f - c * d) / det;
+    // Coefficients that are not finite give no solution to report.
+    double sx = (c * e - b * f) / det, sy = (a * f - c * d) / det;
+    if (!std::isfinite(sx) || !std::isfinite(sy))
+        return false;
+    x = sx;
+    y = sy;
     return true;
 }
 
@@ -171,9 +178,14 @@ bool KtGe::Solve(double& x, double& y, double& z, double a, double b, double c, 
     double det = Determinant(a, b, c, e, f, g, l, m, o);
     if (!(std::fabs(det) >= tol))
         return false;
-    x = Determinant(d, b, c, h, f, g, r, m, o) / det;
-    y = Determinant(a, d, c, e, h, g, l, r, o) / det;
-    z = Determinant(a, b, d, e, f, h, l, m, r) / det;
+    double sx = Determinant(d, b, c, h, f, g, r, m, o) / det;
+    double sy = Determinant(a, d, c, e, h, g, l, r, o) / det;
+    double sz = Determinant(a, b, d, e, f, h, l, m, r) / det;
+    if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(sz))
+        return false;
+    x = sx;
+    y = sy;
+    z = sz;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "KtGe.h"
 #include "KtGeCircArc.h"
 #include "KtGeMatrix.h"
+#include "KtGeTurns.h"
 #include "ge/AcGeCircArc.h"
 #include "ge/AcGeCurveCurveInt.h"
 #include "ge/AcGeLinear.h"
@@ -19,18 +20,8 @@ constexpr double kQuarter = KtGeAngle::kDirectionHalfPi;
 
 double angleTol() { return KtGe::m_tol.equalAngle(); }
 
-// Beyond this, adding a turn no longer changes a double by a useful amount.
-constexpr double kNoTurns = 1e15;
-
-// Moves a close to ref by one remainder when it is many turns away, so
-// that the loops below, which step by whole turns, stay short.
-double nearTurns(double a, double ref)
-{
-    double d = a - ref;
-    if (std::isfinite(d) && std::fabs(d) > 64.0 * kTwoPi)
-        return ref + std::fmod(d, kTwoPi);
-    return a;
-}
+using kt_turns::kNoTurns;
+using kt_turns::nearTurns;
 
 // Whole turns off while at least 2pi less the angle tolerance, then on
 // while negative: [0, 2pi). After nearTurns a few turns remain at most; the
@@ -318,6 +309,10 @@ int KtGeEllipArc3d::GetEllipseOutline(KtGePoint3dArray& points, int count) const
         return count;
     }
     double s = startAngle(), e = endAngle();
+    if (!std::isfinite(s) || !std::isfinite(e)) {
+        points.RemoveAll();
+        return 0;
+    }
     double b = std::trunc(s / step);
     // e - s is at most a turn, so n is at most count + 2.
     int n = static_cast<int>(std::trunc(e / step) - b) + 2;

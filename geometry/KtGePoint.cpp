@@ -141,7 +141,12 @@ bool KtGePoint3d::IsInRegion(bool useBox, const KtGeBox2d& box, const KtGePoly& 
 {
     constexpr uint32_t kInside = 0x1, kOutside = 0x2, kOnEdge = 0x20;
     uint32_t where = kOutside;
-    if (useBox) {
+    // A point that is not finite lies in no region (the box and outline
+    // tests would take NaN for a point on their boundary).
+    bool finite = std::isfinite(x) && std::isfinite(y);
+    if (!finite) {
+        where = kOutside;
+    } else if (useBox) {
         if (box.IsInside(AcGePoint2d(x, y)))
             where = kInside;
     } else if (z >= -1.0 && z <= 0.0) {

@@ -4,7 +4,8 @@
 // points from points[0] (n <= 0 writes none; n = 1 only the first). Angles
 // and parameters advance by adding the step to a running value, so the last
 // point carries the rounding of n - 1 additions unless an exact end is said.
-// The functions are KtGe's: KtGe derives from this class.
+// These are KtGe's tessellation operations, kept in a class of their own
+// that KtGe derives from.
 class AcGeEllipArc2d;
 class AcGePoint3d;
 class KtGeCircArc2d;

@@ -42,6 +42,8 @@ TEST_F(CAD_CvtTest, ConvertByFlags)
     EXPECT_STREQ(buffer, "abc");
     CAD_StrConvert(8, 0, text, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, " a b\tc");
+    CAD_StrConvert(8, 0, "a\v ", buffer, sizeof buffer); // a trailing vertical tab stays
+    EXPECT_STREQ(buffer, "a\v");
     CAD_StrConvert(1, 6, "ab", buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "ab    ");
     CAD_StrConvert(4, 6, "ab", buffer, sizeof buffer);

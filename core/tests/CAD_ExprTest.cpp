@@ -195,6 +195,8 @@ TEST_F(CAD_ExprTest, LengthListsInInches)
         {"singleAndRange", "1 3 to 6", {1, 3, 4, 5, 6}},
         {"rangeWithStep", "0 to 90 by 30", {0, 30, 60, 90}},
         {"countDown", "10 to 0 by -5", {10, 5, 0}},
+        {"stepEndsOnLast", "0 to 0.3 by 0.1", {0, 0.1, 0.2, 0.3}},
+        {"negativeStepEndsOnLast", "0.3 to 0 by -0.1", {0.3, 0.3 - 0.1, 0.3 - 2 * 0.1, 0}},
         {"repeat", "3 @ 2.5", {2.5, 2.5, 2.5}},
         {"zeroStep", "0 to 5 by 0", {}},
         {"expressionItems", "2*3 1'6", {6, 18}},

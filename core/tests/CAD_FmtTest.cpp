@@ -39,6 +39,7 @@ TEST_F(CAD_FmtTest, LengthsByUnit)
         {"feetInchesCarriesTwelveInches", 2, 2, 5, 0, 23.9999999999999, "2' 0\""},
         {"feetInchesGeneral", 2, 2, 5, 0, 66.25, "5' 6.25\""},
         {"feetInchesNegative", 2, 2, 5, 0, -18, "-1' 6\""},
+        {"feetInchesHalfInchRoundsUp", 2, 0, 5, KTFMT_FIXED, 18.5, "1' 7\""},
         {"inchFractionHalf", 6, 2, 4, KTFMT_FIXED, 0.5, "0-1/2\""},
         {"inchFractionQuarter", 6, 2, 4, KTFMT_FIXED, 2.25, "2-1/4\""},
         {"inchFractionRoundsToEighth", 6, 2, 4, KTFMT_FIXED, 2.4, "2-3/8\""},
@@ -159,6 +160,7 @@ TEST_F(CAD_FmtTest, AreasVolumesPercentagesAndScalars)
 
     EXPECT_EQ(Fmt(KT_TYPE_PERCENT, 0, 0.5), "50%");
     EXPECT_EQ(Fmt(KT_TYPE_PERCENT, KTFMT_NO_LABEL, 0.126), "13");
+    EXPECT_EQ(Fmt(KT_TYPE_PERCENT, 0, 0.125), "13%"); // exactly halfway rounds up
 
     EXPECT_EQ(Fmt(KT_TYPE_NUMBER, 0, 123456789012.0), " 1.234567890e11");
     EXPECT_EQ(Fmt(KT_TYPE_NUMBER, 0, 12345678901.0), "12345678901");
@@ -174,6 +176,22 @@ TEST_F(CAD_FmtTest, UnknownKindIsReported)
     EXPECT_TRUE(BoxShown("Undefined data class/type (0x00050103)."));
     m_dwg.linearType = 42; // a unit the table does not have
     EXPECT_FALSE(CAD_FmtNumber(KT_TYPE_LENGTH, 0, 1, buffer, sizeof buffer));
+}
+
+TEST_F(CAD_FmtTest, NoLeadingZeroStillShowsZero)
+{
+    PfLocale::User().SetLeadingZero(false);
+    char buffer[64];
+    CAD_FmtFixed(0.25, 0, 2, buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, ".25");
+    CAD_FmtGeneral(0.5, 0, buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, ".5");
+    CAD_FmtGeneral(0.0, 0, buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "0");
+    m_dwg.linearType = 2;
+    EXPECT_EQ(Fmt(KT_TYPE_LENGTH, 0, 60), "5' 0\"");
+    m_dwg.linearType = 5;
+    EXPECT_EQ(Fmt(KT_TYPE_LENGTH, KTFMT_FIXED | KTFMT_TRIM_ZEROS, 0), "0 mm");
 }
 
 TEST_F(CAD_FmtTest, NumberForms)
@@ -194,6 +212,10 @@ TEST_F(CAD_FmtTest, NumberForms)
     EXPECT_STREQ(buffer, "-0.25");
     CAD_FmtFixed(7.6, 0, 0, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "8");
+    CAD_FmtFixed(0.125, 0, 2, buffer, sizeof buffer); // halfway: away from zero, not to even
+    EXPECT_STREQ(buffer, "0.13");
+    CAD_FmtFixed(-2.5, 0, 0, buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "-3");
     EXPECT_EQ(CAD_FmtFixed(123456.789, 0, 2, buffer, 12), KtStatusMake(9110, 0x1610));
     EXPECT_EQ(CAD_FmtFixed(INFINITY, 0, 2, buffer, sizeof buffer), KtStatusMake(9080, 0x1610));
     EXPECT_STREQ(buffer, "#NOTANUM");

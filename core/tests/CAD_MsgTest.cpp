@@ -122,7 +122,9 @@ TEST_F(CAD_Msg, FormattedTextIsCutAt1024Characters)
         longText += "\xC3\xA9";
     CAD_MsgDispatchText(0x8820, longText.c_str());
     CAD_MsgDispatch(0x8820, CADMSG_ID_FORMAT, "%s%s", longText.c_str(), longText.c_str());
-    ASSERT_EQ(m_out.boxes.size(), 2u);
+    // Also when the conversion fails and the format itself is shown.
+    CAD_MsgDispatch(0x8820, CADMSG_ID_FORMAT, (longText + "%ls").c_str(), L"\u00E9");
+    ASSERT_EQ(m_out.boxes.size(), 3u);
     for (const auto& box : m_out.boxes) {
         EXPECT_EQ(PfTextCodec::CodePointCount(box.text), 1024u);
         EXPECT_TRUE(PfTextCodec::IsValidUtf8(box.text));

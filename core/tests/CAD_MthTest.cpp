@@ -9,6 +9,11 @@
 #include <csignal>
 #include <unistd.h>
 
+#if defined(__x86_64__)
+#include <fpu_control.h>
+#include <xmmintrin.h>
+#endif
+
 #include "CAD_Msg.h"
 #include "KtTestApp.h"
 
@@ -124,6 +129,25 @@ void* currentHandler()
                                            : reinterpret_cast<void*>(current.sa_handler);
 }
 
+#if defined(__x86_64__)
+// The denormal-operand exception, which the C library's calls do not reach.
+void setDenormalMasked(bool masked)
+{
+    fpu_control_t cw = 0;
+    _FPU_GETCW(cw);
+    cw = masked ? (cw | _FPU_MASK_DM) : (cw & ~fpu_control_t(_FPU_MASK_DM));
+    _FPU_SETCW(cw);
+    _mm_setcsr(masked ? (_mm_getcsr() | _MM_MASK_DENORM) : (_mm_getcsr() & ~_MM_MASK_DENORM));
+}
+
+bool denormalMasked()
+{
+    fpu_control_t cw = 0;
+    _FPU_GETCW(cw);
+    return (cw & _FPU_MASK_DM) && (_mm_getcsr() & _MM_MASK_DENORM);
+}
+#endif
+
 __attribute__((noinline)) double divideTrapped(double a)
 {
     volatile double zero = 0.0;
@@ -135,10 +159,17 @@ __attribute__((noinline)) double divideTrapped(double a)
 TEST_F(CAD_Mth, DivideByZeroTrapIsReportedOnTheMainLoop)
 {
     void* before = currentHandler();
+#if defined(__x86_64__)
+    setDenormalMasked(false);
+#endif
     ASSERT_EQ(CAD_MthInitTraps(), KT_STATUS_OK);
     void* ours = currentHandler();
     EXPECT_NE(ours, before);
     EXPECT_EQ(fegetexcept(), 0); // every exception masked
+#if defined(__x86_64__)
+    EXPECT_TRUE(denormalMasked());
+    setDenormalMasked(true);
+#endif
     EXPECT_FALSE(CAD_MthReportTraps());
 
     alarm(20); // a handler that fails to recover would trap forever
@@ -164,9 +195,16 @@ TEST_F(CAD_Mth, DivideByZeroTrapIsReportedOnTheMainLoop)
     EXPECT_TRUE(std::isinf(divideTrapped(2.0)));
     alarm(0);
     m_out.answer = KT_IDCANCEL;
+#if defined(__x86_64__)
+    setDenormalMasked(false);
+#endif
     EXPECT_TRUE(CAD_MthReportTraps());
     EXPECT_EQ(currentHandler(), before);
     EXPECT_EQ(fegetexcept(), 0);
+#if defined(__x86_64__)
+    EXPECT_TRUE(denormalMasked());
+    setDenormalMasked(true);
+#endif
 }
 
 } // namespace

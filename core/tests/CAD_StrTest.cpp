@@ -198,6 +198,8 @@ TEST(CAD_Str, CsvFieldsAndLines)
     EXPECT_STREQ(field, "def");
     EXPECT_EQ(CAD_StrGetCsvField("a", 50, nullptr, field, sizeof field), 0u); // past the end
     EXPECT_STREQ(field, "");
+    EXPECT_EQ(CAD_StrGetCsvField("a,\"open\r\n", 1, "def", field, sizeof field), 7u); // quote never closed
+    EXPECT_STREQ(field, "open");
     Guarded small;
     EXPECT_EQ(CAD_StrGetCsvField("abcdefgh", 0, "", small.bytes, 4), 8u);
     EXPECT_STREQ(small.bytes, "abc");

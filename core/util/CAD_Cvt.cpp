@@ -33,7 +33,7 @@ std::string withoutSpace(std::string_view s)
 void trimTrailing(char* text)
 {
     size_t n = std::strlen(text);
-    while (n > 0 && (isBlankOrLineEnd(text[n - 1]) || text[n - 1] == '\v'))
+    while (n > 0 && isBlankOrLineEnd(text[n - 1])) // a vertical tab is text, not white space, here
         --n;
     text[n] = '\0';
 }

@@ -329,12 +329,14 @@ private:
                 step = Expr(1, 0);
             }
             // Every turn appends a value or finds the list full, so the loop
-            // ends after at most the list's capacity.
+            // ends after at most the list's capacity. A step that lands on
+            // the last value but for rounding (3 x 0.1 against 0.3) ends on it.
+            const double tolerance = std::fabs(step) * 1e-9;
             for (long i = 0; step != 0.0 && !Full(); ++i) {
                 const double v = first + double(i) * step;
-                if ((step > 0.0 && v > last) || (step < 0.0 && v < last))
+                if ((step > 0.0 && v > last + tolerance) || (step < 0.0 && v < last - tolerance))
                     break;
-                Append(v);
+                Append(std::fabs(v - last) <= tolerance ? last : v);
             }
             return;
         }

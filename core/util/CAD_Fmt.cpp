@@ -61,12 +61,37 @@ int clampDecimals(int decimals)
     return std::clamp(decimals, 0, kMaxDecimals);
 }
 
+// The digits of |v| rounded to decimals places; a value exactly halfway
+// rounds away from zero (12.5% shows as 13%, 0.125 with two places as 0.13),
+// where the C library would round to the even digit.
+std::string roundedDigits(double v, int decimals)
+{
+    char digits[400]; // the largest double has 309 integer digits
+    std::snprintf(digits, sizeof digits, "%.*f", decimals, v);
+    if (decimals > 22)
+        return digits; // beyond the powers of ten a double holds exactly
+    double scale = 1.0;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10.0;
+    const double scaled = v * scale;
+    // Exactly halfway only when the product is exact and ends in .5; such a
+    // product lies below 2^53, so its whole part plus one is exact too.
+    if (std::fma(v, scale, -scaled) != 0.0 || scaled - std::floor(scaled) != 0.5)
+        return digits;
+    std::snprintf(digits, sizeof digits, "%.0f", std::floor(scaled) + 1.0);
+    std::string s(digits);
+    if (decimals == 0)
+        return s;
+    if (s.size() <= size_t(decimals))
+        s.insert(0, size_t(decimals) + 1 - s.size(), '0');
+    s.insert(s.size() - size_t(decimals), 1, '.');
+    return s;
+}
+
 // The digits of |v| with decimals places and the user's separator; no sign.
 std::string fixedDigits(double v, int decimals)
 {
-    char digits[400]; // the largest double has 309 integer digits
-    std::snprintf(digits, sizeof digits, "%.*f", clampDecimals(decimals), std::fabs(v));
-    std::string s(digits);
+    std::string s = roundedDigits(std::fabs(v), clampDecimals(decimals));
     size_t point = s.find('.');
     if (point == std::string::npos)
         return s;
@@ -123,6 +148,9 @@ void trimZeros(std::string& s, bool keepPoint)
     if (end == point + sep.size() && !keepPoint)
         end = point;
     s.resize(end);
+    // Without a leading zero, zero is ".000" and would trim to nothing.
+    if (s.empty() || s == "-")
+        s = "0";
 }
 
 std::string generalText(double v, uint32_t flags, int significant, size_t size, KtStatus& status)

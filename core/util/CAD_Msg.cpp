@@ -164,9 +164,8 @@ std::string formatV(const char* format, va_list args)
     va_copy(copy, args);
     int n = std::vsnprintf(buffer, sizeof buffer, format, copy);
     va_end(copy);
-    if (n < 0)
-        return format;
-    std::string text(buffer, std::min(size_t(n), sizeof buffer - 1));
+    // A conversion that fails (a wide text the locale cannot encode) shows the format itself.
+    std::string text = n < 0 ? std::string(format) : std::string(buffer, std::min(size_t(n), sizeof buffer - 1));
     cutToChars(text, kMaxTextChars);
     return text;
 }

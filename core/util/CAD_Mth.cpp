@@ -5,7 +5,9 @@
 #include <csignal>
 
 #if defined(__x86_64__)
+#include <fpu_control.h>
 #include <ucontext.h>
+#include <xmmintrin.h>
 #endif
 
 #include "CAD_Msg.h"
@@ -57,6 +59,20 @@ void onFloatingPointSignal(int, siginfo_t* info, void* context)
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     sigaction(SIGFPE, &dfl, nullptr);
+}
+
+// Masks every floating-point exception, the denormal operand too, which the
+// C library's exception calls leave as it is.
+void maskAllExceptions()
+{
+    fedisableexcept(FE_ALL_EXCEPT);
+#if defined(__x86_64__)
+    fpu_control_t cw = 0;
+    _FPU_GETCW(cw);
+    cw |= _FPU_MASK_DM;
+    _FPU_SETCW(cw);
+    _mm_setcsr(_mm_getcsr() | _MM_MASK_DENORM);
+#endif
 }
 
 } // namespace
@@ -162,7 +178,7 @@ int CAD_MthCompare(double x, unsigned flags, double tolerance, double y)
 
 KtStatus CAD_MthInitTraps()
 {
-    fedisableexcept(FE_ALL_EXCEPT);
+    maskAllExceptions();
     struct sigaction action {};
     action.sa_sigaction = onFloatingPointSignal;
     action.sa_flags = SA_SIGINFO;
@@ -189,7 +205,7 @@ bool CAD_MthReportTraps()
     g_trapCode = 0;
     const int answer = CAD_MsgDispatch(kTrapMessageFlags, int(kIdFloatingPointError), unsigned(code));
     if (answer == KT_IDCANCEL) {
-        fedisableexcept(FE_ALL_EXCEPT);
+        maskAllExceptions();
         if (g_installed)
             sigaction(SIGFPE, &g_previousAction, nullptr);
         g_installed = false;

@@ -289,8 +289,12 @@ size_t CAD_StrGetCsvField(const char* line, size_t position, const char* deflt, 
     if (*p == '"') {
         start = p + 1;
         stop = std::strchr(start, '"');
-        if (!stop)
-            stop = line + len;
+        if (!stop) {
+            // A quote left open runs to the line end, which is not part of the field.
+            stop = start;
+            while (!isEndOfLine(*stop))
+                ++stop;
+        }
         after = *stop == '"' ? stop + 1 : stop;
     } else {
         while (!isEndOfLine(*stop) && *stop != ',')

@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(KtGe, IntersectCodes,
     testing::Values(CrossCase{"Crossing", {1, -1}, {1, 1}, 0x303}, CrossCase{"BeyondEnd", {3, -1}, {3, 1}, 0x203},
         CrossCase{"BeforeStart", {-1, -1}, {-1, 1}, 0x103}, CrossCase{"Parallel", {0, 1}, {2, 1}, 0},
         CrossCase{"ExactlyAtEnd", {2, -1}, {2, 1}, 0x303}, CrossCase{"JustBeyondEnd", {2.000002, -1}, {2.000002, 1}, 0x203},
-        CrossCase{"SecondBeyond", {1, 1}, {1, 3}, 0x301}),
+        CrossCase{"SecondBeyond", {1, 1}, {1, 3}, 0x301}, CrossCase{"InfiniteEnd", {1, -INFINITY}, {1, 1}, 0},
+        CrossCase{"NaNEnd", {NAN, -1}, {1, 1}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KtGeCompute, IntersectForms)
@@ -141,6 +142,15 @@ TEST(KtGeCompute, LinearSystems)
     EXPECT_NEAR(y, 3, 1e-12);
     EXPECT_NEAR(z, -2, 1e-12);
     EXPECT_FALSE(KtGe::Solve(x, y, z, 1, 2, 3, 1, 2, 4, 6, 2, 1, 1, 1, 1, 1e-9));
+    // Coefficients that are not finite: no solution, outputs untouched.
+    x = y = z = 7;
+    EXPECT_FALSE(KtGe::Solve(x, y, INFINITY, 0, 1, 0, 1, 2, 1e-9));
+    EXPECT_FALSE(KtGe::Solve(x, y, 1, 0, NAN, 0, 1, 2, 1e-9));
+    EXPECT_FALSE(KtGe::Solve(x, y, z, INFINITY, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3, 1e-9));
+    EXPECT_FALSE(KtGe::Solve(x, y, z, 1, 0, 0, NAN, 0, 1, 0, 2, 0, 0, 1, 3, 1e-9));
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 7);
+    EXPECT_EQ(z, 7);
 }
 
 TEST(KtGeCompute, Clipt)

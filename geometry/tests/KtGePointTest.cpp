@@ -1,4 +1,4 @@
-// Points, homogeneous points, sizes and point arrays: construction, equality, polar forms, transforms, measures.
+// Points, homogeneous points, sizes and point arrays: construction, equality, polar forms, transforms, region tests, measures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -215,6 +215,8 @@ TEST(KtGePoint, IsInRegion)
         {"BoxOutside", {3, 1, 0}, true, kOut, true},
         {"BoxOutsideNotInside", {3, 1, 0}, true, kIn | kEdge, false},
         {"NaNIsOutside", {NAN, 1, 0}, false, kOut, true},
+        {"NaNNotOnOutline", {NAN, 1, 0}, false, kIn | kEdge, false},
+        {"NaNOutsideBox", {1, NAN, 0}, true, kIn, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -173,6 +173,9 @@ TEST(KtGeSort, SortUniqueAndSearch)
     double d[] = {0.5, 1.5};
     EXPECT_EQ(KtGe::Search(1.5, d, 2), 1);
     EXPECT_EQ(KtGe::Search(1.5000001, d, 2), INT_MIN); // exact comparison
+    EXPECT_EQ(KtGe::Search(NAN, d, 2), INT_MIN);         // NaN equals nothing
+    const double withNaN[3] = {1.0, NAN, 3.0};
+    EXPECT_EQ(KtGe::Search(2.0, withNaN, 3), INT_MIN);
     PfArray<std::string> words;
     words.Add("a");
     words.Add("b");

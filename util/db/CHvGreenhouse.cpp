@@ -54,7 +54,8 @@ int CHvGreenhouse::AccumulatedTime(const std::string& name, GeneratedBy generate
     CSqlCommand cmd("Select ProjectTime"
                     "  from Greenhouses"
                     " where Name = @Name"
-                    "   and GeneratedBy = @GeneratedBy",
+                    "   and GeneratedBy = @GeneratedBy"
+                    " order by GreenhouseID",
                     m_greenhouse);
     cmd.AddParameter("@Name", name);
     cmd.AddParameter("@GeneratedBy", static_cast<int>(generatedBy));
@@ -221,9 +222,11 @@ int CHvGreenhouse::ObjectIDs(PfArray<unsigned int>* ids, PfArray<std::string>* s
         sizes->RemoveAll();
     if (m_current == -1)
         return 0;
+    // Items come back in the order they were added, on every engine.
     CSqlCommand cmd("Select ObjectID, Size"
                     "  from GreenhouseItems"
-                    " where GreenhouseID = @GreenhouseID",
+                    " where GreenhouseID = @GreenhouseID"
+                    " order by GreenhouseItemID",
                     m_greenhouse);
     cmd.AddParameter("@GreenhouseID", m_current);
     CSqlDataReader r = cmd.ExecuteQuery();
@@ -245,7 +248,8 @@ int CHvGreenhouse::GreenhouseData(std::vector<CHvGreenhouseData>& items)
         return 0;
     CSqlCommand cmd("Select ObjectID, Size, PosX, PosY, Layer, Perimeter, Area, Volume, Type, Zone, PriceID"
                     "  from GreenhouseItems"
-                    " where GreenhouseID = @GreenhouseID",
+                    " where GreenhouseID = @GreenhouseID"
+                    " order by GreenhouseItemID",
                     m_greenhouse);
     cmd.AddParameter("@GreenhouseID", m_current);
     CSqlDataReader r = cmd.ExecuteQuery();

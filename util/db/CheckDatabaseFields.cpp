@@ -102,7 +102,7 @@ PriceHit findPrice(CSqlConnection& object, int objectID, const std::string& sku,
     PriceHit hit;
     CSqlCommand cmd(object);
     if (!sku.empty()) {
-        cmd.SetStatement("select PriceID from Prices where ObjectID = @ObjectID and SKU = @SKU");
+        cmd.SetStatement("select PriceID from Prices where ObjectID = @ObjectID and SKU = @SKU order by PriceID");
         cmd.AddParameter("@ObjectID", objectID);
         cmd.AddParameter("@SKU", sku);
         CSqlDataReader r = cmd.ExecuteQuery();
@@ -114,7 +114,7 @@ PriceHit findPrice(CSqlConnection& object, int objectID, const std::string& sku,
             return hit;
         }
     }
-    cmd.SetStatement("select PriceID, SKU from Prices where ObjectID = @ObjectID and SizeOrUnit = @SizeOrUnit");
+    cmd.SetStatement("select PriceID, SKU from Prices where ObjectID = @ObjectID and SizeOrUnit = @SizeOrUnit order by PriceID");
     cmd.AddParameter("@ObjectID", objectID);
     cmd.AddParameter("@SizeOrUnit", size);
     {
@@ -131,7 +131,7 @@ PriceHit findPrice(CSqlConnection& object, int objectID, const std::string& sku,
     hit.size = size;
     if (!sku.empty())
         return hit;
-    cmd.SetStatement("select PriceID, SKU, SizeOrUnit from Prices where ObjectID = @ObjectID");
+    cmd.SetStatement("select PriceID, SKU, SizeOrUnit from Prices where ObjectID = @ObjectID order by PriceID");
     cmd.AddParameter("@ObjectID", objectID);
     CSqlDataReader r = cmd.ExecuteQuery();
     if (r.Read()) {
@@ -221,7 +221,7 @@ void stepProposalRows(CSqlConnection& quote, CSqlConnection& object)
                 r.Update();
                 continue;
             }
-            CSqlCommand cmd("select ObjectID from Prices where SKU = @SKU", object);
+            CSqlCommand cmd("select ObjectID from Prices where SKU = @SKU order by PriceID", object);
             cmd.AddParameter("@SKU", sku);
             CSqlDataReader bySku = cmd.ExecuteQuery();
             if (!bySku.Read())
@@ -423,7 +423,7 @@ void stepCatalogueTables(CSqlConnection& object)
     cmd.ExecuteNonQuery();
     const int root = cmd.GetIdentity();
 
-    cmd.SetStatement("select ObjectID from Objects where Favorites = @Favorites");
+    cmd.SetStatement("select ObjectID from Objects where Favorites = @Favorites order by ObjectID");
     cmd.AddParameter("@Favorites", true);
     CSqlDataReader objects = cmd.ExecuteQuery();
     while (objects.Read()) {
@@ -434,13 +434,13 @@ void stepCatalogueTables(CSqlConnection& object)
         cmd.AddParameter("@CreateDate", CSqlDateTime::Now());
         cmd.ExecuteNonQuery();
     }
-    cmd.SetStatement("select ObjectID, PictureID from Pictures where Favorites = @Favorites");
+    cmd.SetStatement("select ObjectID, PictureID from Pictures where Favorites = @Favorites order by PictureID");
     cmd.AddParameter("@Favorites", true);
     CSqlDataReader pictures = cmd.ExecuteQuery();
     while (pictures.Read()) {
         const int objectID = pictures.GetInt32(0);
         const int pictureID = pictures.GetInt32(1);
-        cmd.SetStatement("select ItemID  from FavoritesDetail where ObjectID = @ObjectID   and PictureID is null");
+        cmd.SetStatement("select ItemID  from FavoritesDetail where ObjectID = @ObjectID   and PictureID is null order by ItemID");
         cmd.AddParameter("@ObjectID", objectID);
         CSqlDataReader entry = cmd.ExecuteQuery();
         if (entry.Read()) {
@@ -471,7 +471,7 @@ void stepGreenhouseItems(CSqlConnection& greenhouse, CSqlConnection& object)
                 r.Update();
                 continue;
             }
-            CSqlCommand cmd("select PictureID from Pictures where ObjectID = @ObjectID and PictureIndex = 1", object);
+            CSqlCommand cmd("select PictureID from Pictures where ObjectID = @ObjectID and PictureIndex = 1 order by PictureID", object);
             cmd.AddParameter("@ObjectID", r.GetInt32(0));
             CSqlDataReader p = cmd.ExecuteQuery();
             if (p.Read()) {

@@ -99,12 +99,16 @@ bool HvDbObject::ObjectName(int objectId, std::string* common, std::string* bota
 int HvDbObject::convertPlantName(const std::string& name, std::string* converted, bool fromCommon)
 {
     // Names of 31 characters and more were cut by older programs: match by pattern.
-    const bool longName = name.size() > 30;
+    size_t characters = 0;
+    for (char c : name)
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0; // UTF-8 lead bytes
+    const bool longName = characters > 30;
     std::string sql = fromCommon ? "select BotanicalName, ObjectID   from Objects" : "select CommonName, ObjectID   from Objects";
     if (fromCommon)
         sql += longName ? "  where CommonName like (@Pattern)" : "  where CommonName = @Pattern";
     else
         sql += longName ? "  where BotanicalName like (@Pattern)" : "  where BotanicalName = @Pattern";
+    sql += " order by ObjectID";
     CSqlCommand cmd(sql, Connection());
     cmd.AddParameter("@Pattern", name);
     CSqlDataReader r = cmd.ExecuteQuery();
@@ -138,7 +142,7 @@ int HvDbObject::ObjectNamesAndIDs(PfArray<std::string>& names, PfArray<int>& ids
 {
     names.RemoveAll();
     ids.RemoveAll();
-    std::unique_ptr<HvQuery> q(CreateQuery("Select ObjectID, CommonName from Objects", GetFrame()));
+    std::unique_ptr<HvQuery> q(CreateQuery("Select ObjectID, CommonName from Objects order by ObjectID", GetFrame()));
     while (q->Read()) {
         ids.Add(q->GetInteger(0, -1));
         names.Add(q->GetString(1));
@@ -177,7 +181,7 @@ std::string HvDbObject::Category(int categoryId)
 
 int HvDbObject::Categories(PfArray<int>& ids, PfArray<std::string>& names)
 {
-    std::unique_ptr<HvQuery> q(CreateQuery("Select CategoryID,Category, DisplayName from Categories", GetFrame()));
+    std::unique_ptr<HvQuery> q(CreateQuery("Select CategoryID,Category, DisplayName from Categories order by CategoryID", GetFrame()));
     if (!q->IsValid())
         return 0;
     ids.RemoveAll();
@@ -190,7 +194,7 @@ int HvDbObject::Categories(PfArray<int>& ids, PfArray<std::string>& names)
 
 int HvDbObject::Subcategories(PfArray<int>& ids, PfArray<std::string>& names)
 {
-    std::unique_ptr<HvQuery> q(CreateQuery("Select SubcategoryID,Subcategory from Subcategories", GetFrame()));
+    std::unique_ptr<HvQuery> q(CreateQuery("Select SubcategoryID,Subcategory from Subcategories order by SubcategoryID", GetFrame()));
     if (!q->IsValid())
         return 0;
     ids.RemoveAll();
@@ -204,7 +208,7 @@ int HvDbObject::Subcategories(PfArray<int>& ids, PfArray<std::string>& names)
 int HvDbObject::Subcategories(int categoryId, PfArray<std::string>& names)
 {
     names.RemoveAll();
-    std::unique_ptr<HvQuery> q(CreateQuery("Select Subcategory from Subcategories where CategoryID = @CategoryID",
+    std::unique_ptr<HvQuery> q(CreateQuery("Select Subcategory from Subcategories where CategoryID = @CategoryID order by SubcategoryID",
                                            {{"@CategoryID", categoryId}}, GetFrame()));
     while (q->Read())
         names.Add(q->GetString(0));
@@ -214,7 +218,7 @@ int HvDbObject::Subcategories(int categoryId, PfArray<std::string>& names)
 int HvDbObject::LibrarySubcategories(const std::string& library, PfArray<int>& ids)
 {
     ids.RemoveAll();
-    std::unique_ptr<HvQuery> q(CreateQuery("Select SubcategoryID from Subcategories where PlannerSLB = @PlannerSLB",
+    std::unique_ptr<HvQuery> q(CreateQuery("Select SubcategoryID from Subcategories where PlannerSLB = @PlannerSLB order by SubcategoryID",
                                            {{"@PlannerSLB", library}}, GetFrame()));
     while (q->Read())
         ids.Add(q->GetInteger(0, -1));
@@ -268,7 +272,8 @@ bool HvDbObject::PolyNamesAndPriceIDs(const std::string& group, PfArray<std::str
     }
     for (int sub : parseList(list, 1000, 10)) {
         std::unique_ptr<HvQuery> q(CreateQuery("Select CommonName, PriceID from Objects inner join Prices on "
-                                               "Objects.ObjectID = Prices.ObjectID where SubcategoryID = @SubcategoryID",
+                                               "Objects.ObjectID = Prices.ObjectID where SubcategoryID = @SubcategoryID"
+                                               " order by Objects.ObjectID, PriceID",
                                                {{"@SubcategoryID", sub}}, GetFrame()));
         bool underscoreTaken = false;
         while (q->Read()) {
@@ -289,7 +294,7 @@ bool HvDbObject::PolyNamesAndPriceIDs(const std::string& group, PfArray<std::str
 
 std::string HvDbObject::DefaultPlantSize(int objectId)
 {
-    std::unique_ptr<HvQuery> q(CreateQuery("Select SizeOrUnit,DefaultSizeOrUnit from Prices where ObjectID = @ObjectID",
+    std::unique_ptr<HvQuery> q(CreateQuery("Select SizeOrUnit,DefaultSizeOrUnit from Prices where ObjectID = @ObjectID order by PriceID",
                                            {{"@ObjectID", objectId}}, GetFrame()));
     while (q->Read())
         if (q->GetInteger(1, 0) != 0)
@@ -303,7 +308,7 @@ int HvDbObject::PlantSizes(int objectId, PfArray<std::string>* sizes, std::strin
         sizes->RemoveAll();
     if (defaultSize)
         defaultSize->clear();
-    std::unique_ptr<HvQuery> q(CreateQuery("Select SizeOrUnit,DefaultSizeOrUnit from Prices where ObjectID = @ObjectID",
+    std::unique_ptr<HvQuery> q(CreateQuery("Select SizeOrUnit,DefaultSizeOrUnit from Prices where ObjectID = @ObjectID order by PriceID",
                                            {{"@ObjectID", objectId}}, GetFrame()));
     if (!q->IsValid())
         return 0;
@@ -320,7 +325,7 @@ int HvDbObject::PlantSizes(int objectId, PfArray<std::string>* sizes, std::strin
 std::string HvDbObject::Price(int objectId, bool formatted)
 {
     const std::string price =
-        First("Select ListPrice from Prices where DefaultSizeOrUnit <> 0 and ObjectID = @ObjectID", {{"@ObjectID", objectId}});
+        First("Select ListPrice from Prices where DefaultSizeOrUnit <> 0 and ObjectID = @ObjectID order by PriceID", {{"@ObjectID", objectId}});
     if (price.empty() || !formatted)
         return price;
     return CFormat::FormatCurrency(std::atof(price.c_str()));
@@ -328,7 +333,7 @@ std::string HvDbObject::Price(int objectId, bool formatted)
 
 int HvDbObject::PriceID(int objectId, const std::string& size)
 {
-    std::unique_ptr<HvQuery> q(CreateQuery("Select PriceID from Prices where ObjectID = @ObjectID and SizeOrUnit = @SizeOrUnit",
+    std::unique_ptr<HvQuery> q(CreateQuery("Select PriceID from Prices where ObjectID = @ObjectID and SizeOrUnit = @SizeOrUnit order by PriceID",
                                            {{"@ObjectID", objectId}, {"@SizeOrUnit", size}}, GetFrame()));
     return q->Read() ? q->GetInteger(0, -1) : -1;
 }
@@ -336,7 +341,7 @@ int HvDbObject::PriceID(int objectId, const std::string& size)
 int HvDbObject::PriceID(int objectId)
 {
     std::unique_ptr<HvQuery> q(
-        CreateQuery("Select PriceID from Prices where ObjectID = @ObjectID", {{"@ObjectID", objectId}}, GetFrame()));
+        CreateQuery("Select PriceID from Prices where ObjectID = @ObjectID order by PriceID", {{"@ObjectID", objectId}}, GetFrame()));
     return q->Read() ? q->GetInteger(0, -1) : -1;
 }
 
@@ -400,7 +405,7 @@ int HvDbObject::Favorites(int folderId, PfArray<int>& ids)
 {
     ids.RemoveAll();
     std::unique_ptr<HvQuery> q(
-        CreateQuery("Select ObjectID from FavoritesDetail where FolderID=@FolderID", {{"@FolderID", folderId}}, GetFrame()));
+        CreateQuery("Select ObjectID from FavoritesDetail where FolderID=@FolderID order by ItemID", {{"@FolderID", folderId}}, GetFrame()));
     while (q->Read())
         ids.Add(q->GetInteger(0, -1));
     return ids.GetCount();
@@ -416,7 +421,7 @@ int HvDbObject::FavoriteFolders(PfArray<int>& folderIds, PfArray<int>& parentIds
     folderIds.RemoveAll();
     parentIds.RemoveAll();
     names.RemoveAll();
-    std::unique_ptr<HvQuery> q(CreateQuery("Select FolderID,ParentID,Name from Favorites", GetFrame()));
+    std::unique_ptr<HvQuery> q(CreateQuery("Select FolderID,ParentID,Name from Favorites order by FolderID", GetFrame()));
     while (q->Read()) {
         folderIds.Add(q->GetInteger(0, -1));
         parentIds.Add(q->GetInteger(1, -1));
@@ -428,7 +433,7 @@ int HvDbObject::FavoriteFolders(PfArray<int>& folderIds, PfArray<int>& parentIds
 int HvDbObject::RootFavoriteFolder()
 {
     int root = 1;
-    std::unique_ptr<HvQuery> q(CreateQuery("Select FolderID from Favorites where ParentID < 1", GetFrame()));
+    std::unique_ptr<HvQuery> q(CreateQuery("Select FolderID from Favorites where ParentID < 1 order by FolderID", GetFrame()));
     while (q->Read())
         root = q->GetInteger(0, root);
     return root;

@@ -23,6 +23,9 @@ constexpr const char* kInt = "int";
 constexpr const char* kText = "text";
 constexpr const char* kNumber = "double";
 constexpr const char* kYesNo = "bit";
+// Yes/no columns with the value new rows get.
+constexpr const char* kYes = "bit DEFAULT 1";
+constexpr const char* kNo = "bit DEFAULT 0";
 constexpr const char* kDate = "datetime";
 constexpr const char* kBinary = "image";
 
@@ -36,7 +39,7 @@ const std::vector<Table> kObjectTables = {
      {{"SubcategoryID", kCounter, false},
       {"CategoryID", kInt, false},
       {"Subcategory", kText, false},
-      {"SubcategoryDiscount", kNumber, false},
+      {"SubcategoryDiscount", "double DEFAULT 0", false},
       {"ImagePath", kText, false},
       {"PlannerSLB", kText, false},
       {"Updateable", "bit", true},
@@ -54,7 +57,7 @@ const std::vector<Table> kObjectTables = {
       {"TypicalHeight", kText, false},
       {"MaximumHeight", kText, false},
       {"Width", kText, false},
-      {"ClimateZones", kText, false},
+      {"ClimateZones", "text DEFAULT '1,2,3,4,5,6,7,8,9,10'", false},
       {"FlowerColor", kText, false},
       {"FlowerSeason", kText, false},
       {"Sun", kText, false},
@@ -63,12 +66,12 @@ const std::vector<Table> kObjectTables = {
       {"Classification", kText, false},
       {"Description", kText, false},
       {"GrowthSpeed", kInt, false},
-      {"Favorites", kYesNo, false},
-      {"ChangedFlag", kYesNo, false},
+      {"Favorites", kNo, false},
+      {"ChangedFlag", kNo, false},
       {"HorticopiaID", kText, false},
-      {"IncludeInQuote", kYesNo, false},
-      {"IncludeInPlantList", kYesNo, false},
-      {"IncludeInSupplyForm", kYesNo, false},
+      {"IncludeInQuote", kYes, false},
+      {"IncludeInPlantList", kYes, false},
+      {"IncludeInSupplyForm", kYes, false},
       {"CareInformation", kText, false},
       {"ImageContributor", kText, false},
       {"ContributorWebSite", kText, false},
@@ -96,7 +99,7 @@ const std::vector<Table> kObjectTables = {
       {"Discount", kNumber, false},
       {"Taxable", kYesNo, false},
       {"Supplier", kText, false},
-      {"ChangedFlag", kYesNo, false},
+      {"ChangedFlag", kNo, false},
       {"Availability", kYesNo, false},
       {"LaborHours", "real", true}}},
     {"Pictures", false,
@@ -104,8 +107,8 @@ const std::vector<Table> kObjectTables = {
       {"ObjectID", kInt, false},
       {"PictureFileName", kText, false},
       {"PictureIndex", kInt, false},
-      {"PictureSeason", kInt, false},
-      {"ChangedFlag", kYesNo, false},
+      {"PictureSeason", "int DEFAULT -1", false},
+      {"ChangedFlag", kNo, false},
       {"Thumbnail", kBinary, false},
       {"BigThumbnail", kBinary, false},
       {"Favorites", kYesNo, false},
@@ -116,7 +119,7 @@ const std::vector<Table> kObjectTables = {
       {"SymbolImageIndex", kInt, false},
       {"SymbolSizeLength", kText, false},
       {"SymbolSizeWidth", kText, false},
-      {"SymbolImported", kYesNo, false},
+      {"SymbolImported", kNo, false},
       {"ChangedFlag", kYesNo, false}}},
     {"Render", false,
      {{"ObjectID", kInt, false},
@@ -267,7 +270,7 @@ const std::vector<Table> kQuoteTables = {
       {"Classification", kText, false},
       {"Description", kText, false},
       {"ObjectID", kInt, false},
-      {"Quantity", kNumber, false},
+      {"Quantity", "money", false},
       {"ListPrice", kNumber, false},
       {"ItemDiscount", kNumber, false},
       {"NetPrice", kNumber, false},

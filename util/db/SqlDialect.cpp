@@ -236,8 +236,14 @@ SqlStatement SqlTranslate(const std::string& statement, SqlDialect d)
         }
         const std::string w = lower(k.text);
         if (w == "default") {
-            // Only ever a column name here: the Pictures table's default flag.
-            out.sql += quoted(k.text, d);
+            // The Pictures table's default flag, except in a definition where
+            // it gives a column's value for new rows (after the column's type).
+            size_t p = i;
+            while (p > 0 && t[p - 1].kind == TokKind::Space)
+                --p;
+            const bool namePosition = p == 0 || t[p - 1].text == "(" || t[p - 1].text == "," ||
+                                      is(t[p - 1], "add") || is(t[p - 1], "column");
+            out.sql += ddl && !namePosition ? k.text : quoted(k.text, d);
             continue;
         }
         if (d == SqlDialect::Postgres && (w == "true" || w == "false")) {

@@ -115,6 +115,8 @@ TEST_P(Greenhouse, ItemsReadBackAsRecordsAndCopyUnchanged)
     manual.m_objectID = 12345; // no such object
     manual.m_layer = "Manual";
     gh->add(id, manual);
+    // A changed item keeps its place in the list (a server moves changed rows).
+    CSqlCommand("update GreenhouseItems set PKKit = 1 where Size = '5 Gal.'", gh->GreenhouseConnection()).ExecuteNonQuery();
 
     Choose("Front");
     std::string name;

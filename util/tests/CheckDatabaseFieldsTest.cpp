@@ -1,4 +1,4 @@
-// The schema upgrade: an old-schema fixture reaches the current schema with its rows filled, and a second run changes nothing.
+// The schema and its upgrade: new rows get the schema's values, an old-schema fixture reaches the current schema with its rows filled, and a second run changes nothing.
 #include <strings.h>
 
 #include <algorithm>
@@ -278,6 +278,47 @@ TEST_P(UpgradeCurrent, CurrentDatabaseIsLeftAsItIs)
     EXPECT_EQ(shape(object), shapeO);
     EXPECT_EQ(contents(quote), q);
     EXPECT_EQ(contents(object), o);
+}
+
+TEST_P(UpgradeCurrent, NewRowsGetTheValuesOfTheSchema)
+{
+    MakeDatabases(true);
+    CSqlConnection object = Open(eDatabase::Object);
+    CSqlCommand cmd(object);
+    cmd.ExecuteNonQuery("insert into Subcategories (CategoryID, Subcategory) values (1, 'New')");
+    cmd.ExecuteNonQuery("insert into Objects (SubcategoryID, CommonName) values (1, 'New')");
+    cmd.ExecuteNonQuery("insert into Prices (ObjectID, SizeOrUnit) values (1, 'New')");
+    cmd.ExecuteNonQuery("insert into Pictures (ObjectID, PictureFileName) values (1, 'New')");
+    cmd.ExecuteNonQuery("insert into Symbols (ObjectID, SymbolSizeLength) values (1, 'New')");
+    // Each row above is found by the text column it was given.
+    struct Case {
+        const char* table;
+        const char* key;
+        const char* column;
+        const char* value;
+    } cases[] = {
+        {"Subcategories", "Subcategory", "SubcategoryDiscount", "0"},
+        {"Objects", "CommonName", "ClimateZones", "1,2,3,4,5,6,7,8,9,10"},
+        {"Objects", "CommonName", "Favorites", "0"},
+        {"Objects", "CommonName", "ChangedFlag", "0"},
+        {"Objects", "CommonName", "IncludeInQuote", "1"},
+        {"Objects", "CommonName", "IncludeInPlantList", "1"},
+        {"Objects", "CommonName", "IncludeInSupplyForm", "1"},
+        {"Prices", "SizeOrUnit", "ChangedFlag", "0"},
+        {"Pictures", "PictureFileName", "PictureSeason", "-1"},
+        {"Pictures", "PictureFileName", "ChangedFlag", "0"},
+        {"Symbols", "SymbolSizeLength", "SymbolImported", "0"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.table) + "." + k.column);
+        CSqlDataReader r = CSqlCommand(std::string("select ") + k.column + " from " + k.table + " where " + k.key +
+                                           " = 'New'",
+                                       object)
+                               .ExecuteQuery();
+        ASSERT_TRUE(r.Read());
+        EXPECT_FALSE(r.IsDBNull(0));
+        EXPECT_EQ(r.GetString(0), k.value);
+    }
 }
 
 DB_TEST_ENGINES(UpgradeCurrent);

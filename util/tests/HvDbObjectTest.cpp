@@ -110,6 +110,10 @@ TEST_P(Facade, ConvertPlantName)
     const int id = AddObject(1, longName, "Longus plantus");
     EXPECT_EQ(db->convertPlantName("A very long common name of a pl%", &other, true), id);
     EXPECT_EQ(other, "Longus plantus");
+    // Characters, not bytes, are counted: 30 accented characters still match exactly.
+    const int maple = AddObject(1, "Érable à sucre du Québec, doré", "Acer saccharum");
+    EXPECT_EQ(db->convertPlantName("Érable à sucre du Québec, dor%", &other, true), -1);
+    EXPECT_EQ(db->convertPlantName("Érable à sucre du Québec, doré", &other, true), maple);
 }
 
 TEST_P(Facade, ListsOfObjectsAndIdentity)
@@ -196,6 +200,8 @@ TEST_P(Facade, SizesAndPrices)
 {
     // Object 2 has three sizes; make the last one a second default.
     Run("update Prices set DefaultSizeOrUnit = 1 where ObjectID = @O and SizeOrUnit = '15 Gal.'", {{"@O", Id(2)}});
+    // A changed row keeps its place: "first" and "last" follow the price rows' order.
+    Run("update Prices set Supplier = 'Nursery' where ObjectID = @O and SizeOrUnit = '1 Gal.'", {{"@O", Id(2)}});
     EXPECT_EQ(db->DefaultPlantSize(Id(2)), "1 Gal.");
     PfArray<std::string> sizes;
     std::string def;
