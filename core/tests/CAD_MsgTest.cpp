@@ -280,6 +280,18 @@ TEST_F(CAD_Msg, MaskedMessagesStayMaskedAfterARestart)
     EXPECT_EQ(CAD_MsgLoadMasked(), 2);
 }
 
+TEST_F(CAD_Msg, MaskingBeforeTheListIsLoadedKeepsTheStoredList)
+{
+    const uint8_t bytes[] = {0x63, 0xEA, 0x00, 0x00};
+    ASSERT_TRUE(m_app->Settings().SetBinary("Software\\Halvern\\VerdigoTest\\18.0\\Preferences",
+        "MaskedMessages", bytes, sizeof bytes));
+    CAD_MsgAddMasked(kIdMaskable2); // start-up has not loaded the list yet
+    m_app->RestartSettings();
+    EXPECT_EQ(CAD_MsgLoadMasked(), 2);
+    EXPECT_TRUE(CAD_MsgIsMasked(kIdMaskable));
+    EXPECT_TRUE(CAD_MsgIsMasked(kIdMaskable2));
+}
+
 TEST_F(CAD_Msg, DamagedMaskedListLoadsPartially)
 {
     const uint8_t bytes[] = {0x63, 0xEA, 0x00, 0x00, 0x01, 0x02}; // one id and a torn one

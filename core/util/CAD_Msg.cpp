@@ -488,19 +488,29 @@ KtStatus CAD_MsgOutOfMemory()
     return KtStatusMake(kIdOutOfMemory, 0x9970);
 }
 
-int CAD_MsgLoadMasked()
+namespace {
+
+std::vector<uint32_t> storedMasked()
 {
-    g_masked.clear();
+    std::vector<uint32_t> ids;
     auto bytes = settings().GetBinary(PfSettingsRoot::CurrentUser, maskedKey(), kMaskedValue);
     if (!bytes)
-        return 0;
-    const size_t count = bytes->size() / 4;
-    g_masked.reserve(count);
+        return ids;
+    const size_t count = bytes->size() / 4; // a torn last id is dropped
+    ids.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = bytes->data() + 4 * i;
-        g_masked.push_back(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+        ids.push_back(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
     }
-    return int(count);
+    return ids;
+}
+
+} // namespace
+
+int CAD_MsgLoadMasked()
+{
+    g_masked = storedMasked();
+    return int(g_masked.size());
 }
 
 bool CAD_MsgIsMasked(uint32_t id)
@@ -512,6 +522,11 @@ void CAD_MsgAddMasked(uint32_t id)
 {
     if (CAD_MsgIsMasked(id))
         return;
+    // A message masked before the list was loaded at start-up must not
+    // replace the user's stored list: keep what is stored, then add.
+    for (uint32_t stored : storedMasked())
+        if (!CAD_MsgIsMasked(stored))
+            g_masked.push_back(stored);
     g_masked.push_back(id);
     saveMasked(); // a failed save still keeps the list in memory
 }
