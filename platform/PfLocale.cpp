@@ -1,5 +1,6 @@
 #include "platform/PfLocale.h"
 
+#include "platform/PfCalendar.h"
 #include "platform/PfTextCodec.h"
 
 #include <algorithm>
@@ -379,25 +380,6 @@ std::string FillPattern(const char* pattern, const std::string& number, const st
 }
 
 // ------------------------------------------------------------- dates
-
-int DaysInMonth(int y, int m)
-{
-    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && leap ? 29 : kDays[m - 1];
-}
-
-// Day of the week, 0 for Sunday, of a proleptic Gregorian date.
-int Weekday(int y, int m, int d)
-{
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const long days = static_cast<long>(era) * 146097 + doe - 719468; // since 1970-01-01, a Thursday
-    return static_cast<int>(((days % 7) + 7 + 4) % 7);
-}
 
 std::string Pad(int v, int width)
 {
@@ -816,13 +798,13 @@ std::optional<std::string> PfLocale::FormatDate(int year, int month, int day, Pf
 
 std::optional<std::string> PfLocale::FormatDate(int year, int month, int day, std::string_view picture) const
 {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > PfDaysInMonth(year, month))
         return std::nullopt;
     Fields f;
     f.year = year;
     f.month = month;
     f.day = day;
-    f.weekday = Weekday(year, month, day);
+    f.weekday = PfWeekday(year, month, day);
     Names names{*this};
     return FormatPicture(picture, f, true, names);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/PfCalendar.h"
 #include "platform/PfLocale.h"
 #include "platform/PfTextCodec.h"
 
@@ -20,40 +21,9 @@ constexpr int64_t kUnixEpochDay = 25569;
 constexpr int64_t kMinDay = -657434;
 constexpr int64_t kMaxDay = 2958465;
 
-// Days from 1 January 1970 of a proleptic Gregorian date.
-int64_t DaysFromCivil(int64_t y, int m, int d)
-{
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t z, int64_t& y, int& m, int& d)
-{
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = yoe + era * 400 + (m <= 2);
-}
-
-bool IsLeap(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month)
-{
-    static const int kDays[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
-    return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
-}
+int64_t DaysFromCivil(int64_t y, int m, int d) { return PfDaysFromCivil(y, m, d); }
+void CivilFromDays(int64_t z, int64_t& y, int& m, int& d) { PfCivilFromDays(z, y, m, d); }
+int DaysInMonth(int year, int month) { return PfDaysInMonth(year, month); }
 
 bool IsDateInRange(int year, int month, int day)
 {

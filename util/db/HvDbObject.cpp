@@ -273,7 +273,7 @@ bool HvDbObject::PolyNamesAndPriceIDs(const std::string& group, PfArray<std::str
     for (int sub : parseList(list, 1000, 10)) {
         std::unique_ptr<HvQuery> q(CreateQuery("Select CommonName, PriceID from Objects inner join Prices on "
                                                "Objects.ObjectID = Prices.ObjectID where SubcategoryID = @SubcategoryID"
-                                               " order by Objects.ObjectID, PriceID",
+                                               ,
                                                {{"@SubcategoryID", sub}}, GetFrame()));
         bool underscoreTaken = false;
         while (q->Read()) {
