@@ -177,10 +177,11 @@ KtGeAngle KtGeCircArc2d::AngleOf(const AcGePoint2d& p, const KtGeAngle& from) co
     // Where a turn is below the resolution of from, from is the answer.
     if (std::fabs(double(from)) > kNoTurns)
         return from;
+    // nearTurns leaves up to 64 turns to walk.
     a = nearTurns(a, from);
-    for (int i = 0; i < 4 && KtGeAngle(a) >= from + kTwoPi; ++i)
+    for (int i = 0; i < 70 && KtGeAngle(a) >= from + kTwoPi; ++i)
         a -= kTwoPi;
-    for (int i = 0; i < 4 && a < double(from); ++i)
+    for (int i = 0; i < 70 && a < double(from); ++i)
         a += kTwoPi;
     return a;
 }

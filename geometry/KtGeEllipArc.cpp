@@ -24,8 +24,8 @@ using kt_turns::kNoTurns;
 using kt_turns::nearTurns;
 
 // Whole turns off while at least 2pi less the angle tolerance, then on
-// while negative: [0, 2pi). After nearTurns a few turns remain at most; the
-// counts only guard against what rounding might leave.
+// while negative: [0, 2pi). After nearTurns at most 64 turns remain, so
+// the counts of the walks here never cut a walk short.
 double normalised(double a)
 {
     if (!std::isfinite(a))
@@ -162,9 +162,9 @@ double KtGeEllipArc3d::angleOf(const AcGePoint3d& p, double from) const
     if (std::fabs(from) > kNoTurns)
         return from;
     a = nearTurns(a, from);
-    for (int i = 0; i < 4 && KtGeAngle(a) >= KtGeAngle(from + kTwoPi); ++i)
+    for (int i = 0; i < 70 && KtGeAngle(a) >= KtGeAngle(from + kTwoPi); ++i)
         a -= kTwoPi;
-    for (int i = 0; i < 4 && a < from; ++i)
+    for (int i = 0; i < 70 && a < from; ++i)
         a += kTwoPi;
     return a;
 }
@@ -219,9 +219,9 @@ double KtGeEllipArc3d::minArcLength(double t1, double t2) const
     if (!std::isfinite(t1) || !std::isfinite(t2) || std::fabs(t2) > kNoTurns)
         return NAN;
     t1 = nearTurns(t1, t2);
-    for (int i = 0; i < 4 && t1 > t2; ++i)
+    for (int i = 0; i < 70 && t1 > t2; ++i)
         t1 -= kTwoPi;
-    for (int i = 0; i < 4 && t1 <= t2 - kTwoPi; ++i)
+    for (int i = 0; i < 70 && t1 <= t2 - kTwoPi; ++i)
         t1 += kTwoPi;
     if (t1 + kPi < t2)
         return length(t2, t1 + kTwoPi);

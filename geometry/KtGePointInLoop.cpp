@@ -21,7 +21,9 @@ int KtGeQuadrantCode(double x, double y, double x0, double y0, double tol)
 int KtGePointInLoop(const AcGePoint3d* loop, int n, const AcGePoint2d& p)
 {
     constexpr int kOutside = 0, kInside = 1, kOnEdge = 2;
-    if (loop == nullptr || n <= 0)
+    // A point without a place (NaN, infinity) lies in no loop; NaN would
+    // otherwise compare as coinciding with every vertex.
+    if (loop == nullptr || n <= 0 || !std::isfinite(p.x) || !std::isfinite(p.y))
         return kOutside;
     const double tol = AcGeTol().equalPoint();
     const double q = tol / 2;

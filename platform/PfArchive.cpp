@@ -398,9 +398,20 @@ std::vector<std::uint8_t> PfArchiveReader::ReadFile(const std::string& path, std
     std::size_t got = 0;
     for (;;) {
         if (got == data.size()) {
-            // The file may have grown since fstat; read on, within the limit.
-            if (data.size() >= maxBytes)
+            // The file may have grown since fstat (or, like /proc files, state
+            // no size); read on, within the limit.
+            if (data.size() >= maxBytes) {
+                std::uint8_t more = 0;
+                ssize_t n = 0;
+                do
+                    n = ::read(fd, &more, 1);
+                while (n < 0 && errno == EINTR);
+                if (n < 0)
+                    ThrowFile("cannot read", path, errno);
+                if (n > 0)
+                    throw PfArchiveError(PfArchiveCause::FileError, "\"" + path + "\" is too large");
                 break;
+            }
             data.resize(std::min<std::uint64_t>(maxBytes, data.size() + 65536));
         }
         ssize_t n = ::read(fd, data.data() + got, data.size() - got);

@@ -64,9 +64,10 @@ public:
     void SetAtGrow(int i, const T& v)
     {
         assert(i >= 0);
+        T value = v; // v may be an element of this array, which growing moves
         if (i >= GetSize())
             SetSize(i + 1);
-        pf_detail::ref(m_data[static_cast<std::size_t>(i)]) = v;
+        pf_detail::ref(m_data[static_cast<std::size_t>(i)]) = std::move(value);
     }
     int Add(const T& v)
     {
@@ -89,14 +90,19 @@ public:
     void InsertAt(int i, const T& v, int count = 1)
     {
         assert(i >= 0 && count >= 0);
+        const T value = v; // as in SetAtGrow
         if (i > GetSize())
             SetSize(i);
-        m_data.insert(m_data.begin() + i, static_cast<std::size_t>(count), v);
+        m_data.insert(m_data.begin() + i, static_cast<std::size_t>(count), value);
     }
+    // Inserts a copy of other before index i, growing the array to i first as
+    // the single-element form does.
     void InsertAt(int i, const PfArray* other)
     {
-        assert(other && i >= 0 && i <= GetSize());
+        assert(other && i >= 0);
         Storage copy = other->m_data; // other may be this array
+        if (i > GetSize())
+            SetSize(i);
         m_data.insert(m_data.begin() + i, copy.begin(), copy.end());
     }
     void RemoveAt(int i, int count = 1)

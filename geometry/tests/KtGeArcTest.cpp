@@ -182,6 +182,8 @@ TEST(KtGeCircArc2d, AngleQueries)
     EXPECT_NEAR(double(a.AngleOf({0, -1}, 0.0)), 3 * kPi / 2, 1e-12);
     EXPECT_NEAR(double(a.AngleOf({0, 1}, 4 * kPi)), 4 * kPi + kPi / 2, 1e-12);
     EXPECT_NEAR(double(a.AngleOf({1, 0}, -kTwoPi)), -kTwoPi, 1e-12);
+    EXPECT_NEAR(double(a.AngleOf({0, 1}, 100.0)), kPi / 2 + 16 * kTwoPi, 1e-9) << "many turns from zero";
+    EXPECT_NEAR(double(a.AngleOf({0, 1}, -100.0)), kPi / 2 - 16 * kTwoPi, 1e-9);
     // Far-away and non-finite turns answer at once.
     double far = double(a.AngleOf({0, 1}, 1e300));
     EXPECT_TRUE(std::isfinite(far));

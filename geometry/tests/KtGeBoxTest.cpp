@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "KtGeBox.h"
 #include "KtGeCircArc.h"
 #include "KtGeExtent.h"
+#include "KtGePointInLoop.h"
 #include "KtGePoly.h"
 #include "ge/AcGeEllipArc.h"
 #include "ge/AcGeLinear.h"
@@ -328,6 +330,30 @@ TEST(KtGeBox2d, PolylineInOutAndFence)
     EXPECT_FALSE(box.IsOverlapWithFence(inner.data(), 4)) << "wholly inside";
     EXPECT_FALSE(box.IsOverlapWithFence(away.data(), 3));
     EXPECT_FALSE(box.IsOverlapWithFence(crossing.data(), 1));
+}
+
+TEST(KtGePointInLoop, Positions)
+{
+    const KtGePoint3d square[4] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::string name;
+        AcGePoint2d p;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"inside", {1, 3}, 1},
+        {"outside beside", {5, 2}, 0},
+        {"outside level with a vertex", {-1, 4}, 0},
+        {"on an edge", {4, 2}, 2},
+        {"at a vertex", {0, 0}, 2},
+        {"not a number", {std::nan(""), 2}, 0},
+        {"infinitely far", {inf, inf}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KtGePointInLoop(square, 4, c.p), c.result);
+    }
 }
 
 TEST(KtGeBox3d, SegmentInOut)

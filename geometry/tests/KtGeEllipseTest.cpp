@@ -80,6 +80,16 @@ TEST(KtGeEllipArc3d, EvalAngleAndAngleOf)
         EXPECT_NEAR(std::remainder(param - t, kTwoPi), 0, 1e-7);
     }
     EXPECT_TRUE(std::isfinite(e.angleOf({3, 1, 0}, 1e300))) << "no endless walk";
+    // Many turns from zero: still brought into the turn that begins at from.
+    double t0 = 0;
+    ASSERT_TRUE(e.evalAngle({1, 6, 0}, t0));
+    for (double from : {100.0, -100.0}) {
+        SCOPED_TRACE(from);
+        double param = e.angleOf(e.evalPoint(t0), from);
+        EXPECT_GE(param, from);
+        EXPECT_LT(param, from + kTwoPi);
+        EXPECT_NEAR(std::remainder(param - t0, kTwoPi), 0, 1e-7);
+    }
 }
 
 TEST(KtGeEllipArc3d, ConjugateRadii)
@@ -150,6 +160,9 @@ TEST(KtGeEllipArc3d, LengthsAgainstReferences)
     EXPECT_NEAR(circle.minArcLength(0.1, 6.0), kTwoPi - 5.9, 1e-12);
     EXPECT_NEAR(circle.minArcLength(6.0, 0.1), kTwoPi - 5.9, 1e-12);
     EXPECT_NEAR(circle.minArcLength(1.0, 2.5), 1.5, 1e-12);
+    // Parameters many turns apart: the shorter way is still under half a turn.
+    EXPECT_NEAR(circle.minArcLength(0.1, 100.0), 0.1 + 16 * kTwoPi - 100.0, 1e-9);
+    EXPECT_NEAR(circle.minArcLength(100.0, 0.1), 0.1 + 16 * kTwoPi - 100.0, 1e-9);
 
     KtGeEllipArc3d r2 = ellipse(2, 2, 0, kTwoPi);
     EXPECT_NEAR(r2.evalOffsetAngle(0.5, 1.0), 1.0, 1e-9);

@@ -583,6 +583,9 @@ TEST_F(PfArchiveFile, UnwritablePlacesAndMissingFilesFail)
     EXPECT_EQ(CauseOf([&] { PfArchiveReader::ReadFile((dir / "sub").string()); }), PfArchiveCause::FileError);
     w.SaveToFile((dir / "a.vdp").string());
     EXPECT_EQ(CauseOf([&] { PfArchiveReader::ReadFile((dir / "a.vdp").string(), 0); }), PfArchiveCause::FileError);
+    // A file that states no size (or grows while read) is still held to the limit.
+    EXPECT_EQ(CauseOf([&] { PfArchiveReader::ReadFile("/proc/self/status", 10); }), PfArchiveCause::FileError);
+    EXPECT_GT(PfArchiveReader::ReadFile("/proc/self/status").size(), 10u);
 }
 
 } // namespace

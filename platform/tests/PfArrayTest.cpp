@@ -24,6 +24,29 @@ TEST(PfArray, InsertRemoveAndGrow)
     EXPECT_EQ(a[5], 1);
 }
 
+TEST(PfArray, GrowingFromAnElementOfTheSameArray)
+{
+    // The value is one of the array's own elements, which growing moves.
+    const std::string text(40, 'x');
+    PfArray<std::string> a;
+    a.Add(text);
+    a.FreeExtra();
+    a.SetAtGrow(5, a[0]);
+    EXPECT_EQ(a[5], text);
+    a.FreeExtra();
+    a.InsertAt(9, a[5], 2);
+    ASSERT_EQ(a.GetSize(), 11);
+    EXPECT_EQ(a[9], text);
+    EXPECT_EQ(a[10], text);
+
+    PfArray<int> b, c;
+    b.Add(1);
+    c.Add(7);
+    c.Add(8);
+    b.InsertAt(3, &c); // past the end: grows with zeros first, as InsertAt of one element
+    EXPECT_EQ((std::vector<int>(b.begin(), b.end())), (std::vector<int>{1, 0, 0, 7, 8}));
+}
+
 TEST(PfArray, BoolElementsAreAddressable)
 {
     PfArray<bool> b;

@@ -57,6 +57,9 @@ HvDbObject::HvDbObject(const std::string& databaseFile) : HvDb(databaseFile) {}
 HvDbObject::HvDbObject(const std::string& source, int connectionType) : HvDb(source, connectionType) {}
 HvDbObject::~HvDbObject() = default;
 
+// Statements that answer with the first or last of several rows, or with a
+// list, read in key order: a server hands rows out in no fixed order (a
+// changed row moves), and every engine must give the same answer.
 std::string HvDbObject::First(const std::string& statement, const HvDbParams& params)
 {
     std::unique_ptr<HvQuery> q(CreateQuery(statement, params, GetFrame()));
@@ -273,7 +276,7 @@ bool HvDbObject::PolyNamesAndPriceIDs(const std::string& group, PfArray<std::str
     for (int sub : parseList(list, 1000, 10)) {
         std::unique_ptr<HvQuery> q(CreateQuery("Select CommonName, PriceID from Objects inner join Prices on "
                                                "Objects.ObjectID = Prices.ObjectID where SubcategoryID = @SubcategoryID"
-                                               ,
+                                               " order by Objects.ObjectID, PriceID",
                                                {{"@SubcategoryID", sub}}, GetFrame()));
         bool underscoreTaken = false;
         while (q->Read()) {
