@@ -98,8 +98,11 @@ bool KtGeEllipArc3d::AxesFromConjugateRadii(const AcGeVector3d& r1, const AcGeVe
         return false;
     AcGeVector3d a, b;
     if (r1.isPerpendicularTo(r2)) {
-        a = r1;
-        b = r2;
+        // Already the axes; the longer one is the major axis, as the
+        // construction below always gives it.
+        bool swap = r2.length() > r1.length();
+        a = swap ? r2 : r1;
+        b = swap ? r1 : r2;
     } else {
         AcGeVector3d w = r2;
         w.rotateBy(kQuarter, r2.crossProduct(r1));
@@ -250,13 +253,16 @@ KtGeArea KtGeEllipArc3d::pieArea() const
     if (isClosed())
         return full;
     double turn = -majorAngle();
+    // An ellipse whose normal points down runs clockwise in the xy plane:
+    // its sectors grow towards negative y once the major axis lies on x.
+    const bool below = normal().z < 0.0;
     auto sector = [&](const AcGePoint3d& p) {
         AcGeVector3d v = p - center();
         v.rotateBy(turn, AcGeVector3d::kZAxis);
         double x = v.x / a;
         double u = x > 1.0 ? 0.0 : (x < -1.0 ? kPi : std::acos(x));
         double area = u * a * b / 2;
-        return v.y < 0.0 ? full - area : area;
+        return (below ? v.y > 0.0 : v.y < 0.0) ? full - area : area;
     };
     double S = sector(startPoint()), E = sector(endPoint());
     if (E > S)

@@ -32,11 +32,13 @@ public:
     explicit KtGeEllipArc3d(const KtGeCircArc2d& arc);
 
     // Between a parameter and a geometric angle, for the radius ratio r;
-    // the result lies within half a turn of the argument.
+    // the result is moved by at most one turn towards the argument, which
+    // puts it within half a turn of any argument in [-3pi, 3pi].
     static double paramToAngle(double t, double r);
     static double angleToParam(double theta, double r);
     // The principal semi-axes of the ellipse with conjugate semi-diameters
-    // r1 and r2 (Rytz's construction); major x minor points along normal.
+    // r1 and r2 (Rytz's construction); the major one is the longer, and
+    // major x minor points along normal.
     // False, outputs untouched, for short or parallel radii or radii off the
     // plane of normal.
     static bool AxesFromConjugateRadii(const AcGeVector3d& r1, const AcGeVector3d& r2, const AcGeVector3d& normal,

@@ -4,7 +4,8 @@
 #include "KtGePoint.h"
 
 // 0 outside, 1 inside, 2 on an edge (within a fraction of the platform's
-// point tolerance). n points, the last joined to the first.
+// point tolerance); a point that is not finite is outside. n points, the
+// last joined to the first.
 int KtGePointInLoop(const AcGePoint3d* loop, int n, const AcGePoint2d& p);
 
 // Position of (x, y) against (x0, y0): 1 left, 2 right, plus 4 below, 8

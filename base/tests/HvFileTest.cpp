@@ -17,6 +17,7 @@
 #include "HvArray.h"
 #include "HvDate.h"
 #include "HvFile.h"
+#include "platform/tests/support/PfTestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -335,20 +336,6 @@ TEST(HvFilePath, BrowsePathGoesThroughTheInstalledHook)
 
 class HvFileSystem : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/hvfile-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(m_dir, ec);
-    }
-
     // The Linux path of name in the folder.
     std::string Linux(const std::string& name) const { return m_dir + "/" + name; }
     // The same in the stored backslash form.
@@ -373,7 +360,8 @@ protected:
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     }
 
-    std::string m_dir;
+    PfTestFolder m_folder{"hvfile"};
+    std::string m_dir = m_folder.String();
 };
 
 TEST_F(HvFileSystem, ExistenceOfFilesAndFolders)

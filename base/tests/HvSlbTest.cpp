@@ -3,6 +3,7 @@
 
 #include "HvArray.h"
 #include "platform/PfImage.h"
+#include "platform/tests/support/PfTestFolder.h"
 
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
@@ -154,17 +155,8 @@ void WriteLibrary(const fs::path& path, const Library& lib)
     CloseStorage(root);
 }
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+std::string ReadFile(const fs::path& path) { return PfTestReadFile(path); }
+void WriteFile(const fs::path& path, const std::string& bytes) { PfTestWriteFile(path, bytes); }
 
 // Opens the protected operations for the tests.
 class TestSlb : public HvSlb {
@@ -182,11 +174,6 @@ class SlbTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() /
-                ("hvslb-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
         m_lib.symbols = {
             {"Maple", "Maple", 1234, Preview(23, 9), Preview(35, 12), true},
             {"Oak", "Oak", -1, Preview(23, 0), Preview(35, 10), true},
@@ -195,7 +182,6 @@ protected:
         m_path = m_dir / "Trees.slb";
         WriteLibrary(m_path, m_lib);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     fs::path Write(const char* name, const Library& lib)
     {
@@ -204,7 +190,8 @@ protected:
         return path;
     }
 
-    fs::path m_dir;
+    PfTestFolder m_folder{"hvslb"};
+    fs::path m_dir = m_folder.Path();
     fs::path m_path;
     Library m_lib;
 };

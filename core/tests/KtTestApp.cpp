@@ -63,9 +63,8 @@ void KtTestApp::RestartSettings()
 
 void KtUtilTest::SetUp()
 {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kt2-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    m_folder = tmpl;
+    m_tempFolder = std::make_unique<PfTestFolder>("kt2");
+    m_folder = m_tempFolder->String();
     m_app = std::make_unique<KtTestApp>(m_folder + "/Halvern");
     KtSetAppContext(m_app.get());
     CAD_MsgSetOutput(&m_out);
@@ -77,5 +76,5 @@ void KtUtilTest::TearDown()
     CAD_MsgSetOutput(nullptr);
     KtSetAppContext(nullptr);
     m_app.reset();
-    std::filesystem::remove_all(m_folder);
+    m_tempFolder.reset();
 }

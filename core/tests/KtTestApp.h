@@ -12,6 +12,7 @@
 #include "KtAppContext.h"
 #include "KtMsgOutput.h"
 #include "platform/PfSettings.h"
+#include "platform/tests/support/PfTestFolder.h"
 
 class KtRecordingOutput : public KtMsgOutput {
 public:
@@ -72,6 +73,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    std::unique_ptr<PfTestFolder> m_tempFolder;
     std::string m_folder;
     std::unique_ptr<KtTestApp> m_app;
     KtRecordingOutput m_out;

@@ -112,6 +112,11 @@ TEST(KtGeEllipArc3d, ConjugateRadii)
     ASSERT_TRUE(KtGeEllipArc3d::AxesFromConjugateRadii({3, 0, 0}, {0, 1, 0}, {0, 0, -1}, major, minor));
     EXPECT_NEAR(major.x, 3, 1e-15);
     EXPECT_NEAR(minor.y, -1, 1e-15);
+    // The longer of two perpendicular radii is the major axis, whichever comes first.
+    ASSERT_TRUE(KtGeEllipArc3d::AxesFromConjugateRadii({1, 0, 0}, {0, 3, 0}, {0, 0, 1}, major, minor));
+    EXPECT_NEAR(major.y, 3, 1e-15);
+    EXPECT_NEAR(major.x, 0, 1e-15);
+    EXPECT_NEAR(minor.x, -1, 1e-15) << "major x minor along the normal";
 
     AcGeVector3d keepMajor(9, 9, 9), keepMinor(8, 8, 8);
     struct Bad {
@@ -182,6 +187,13 @@ TEST(KtGeEllipArc3d, AreasAndContainment)
     EXPECT_NEAR(ellipse(2, 1, 3 * kPi / 2, kTwoPi + kPi / 2).pieArea(), kPi, 1e-12);
     // Turned in the XY plane the rule still holds.
     EXPECT_NEAR(ellipse(2, 1, 0, kPi / 2, 0.8, {3, -2, 0}).pieArea(), kPi / 2, 1e-12);
+    // Seen from below (normal -z) the quarter runs clockwise and keeps its area.
+    KtGeEllipArc3d down(AcGePoint3d(1, 1, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(1, 0, 0), 2, 1, 0, kPi / 2);
+    ASSERT_LT(down.normal().z, 0);
+    EXPECT_NEAR(down.pieArea(), kPi / 2, 1e-12);
+    EXPECT_NEAR(down.segmentArea(), kPi / 2 - 1, 1e-12);
+    KtGeEllipArc3d downWide(AcGePoint3d(1, 1, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(1, 0, 0), 2, 1, 0.5, 5.0);
+    EXPECT_NEAR(downWide.pieArea(), 4.5, 1e-12) << "a sector of a b t / 2 for a parameter sweep t";
     EXPECT_EQ(double(ellipse(0, 0, 0, 1).pieArea()), 0.0);
 
     KtGeEllipArc3d f = ellipse(5, 3, 0, 1);
@@ -307,6 +319,11 @@ TEST(KtGeEllipArc3d, TransformKeepsTheEnds)
         {"rotation", AcGeMatrix3d::rotation(0.7, AcGeVector3d::kZAxis, {1, 2, 0}), false},
         {"move", AcGeMatrix3d::translation({3, -4, 2}), false},
         {"uneven scaling", KtGeMatrix3d::scaling(3, 1, 1, AcGePoint3d::kOrigin), false},
+        // Stretched along its minor axis until that axis is the longer one.
+        {"stretch along the minor axis",
+            AcGeMatrix3d::rotation(kPi / 6, AcGeVector3d::kZAxis) * KtGeMatrix3d::scaling(1, 3, 1, AcGePoint3d::kOrigin)
+                * AcGeMatrix3d::rotation(-kPi / 6, AcGeVector3d::kZAxis),
+            false},
         {"mirror", KtGeMatrix3d::scaling(-1, 1, 1, {2, 0, 0}), true},
         {"mirror and shear", AcGeMatrix3d::translation({1, 1, 0}) * KtGeMatrix3d::scaling(1, -2, 1, AcGePoint3d::kOrigin)
                 * KtGeMatrix3d(1, 0.5, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1),

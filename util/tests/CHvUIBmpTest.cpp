@@ -7,19 +7,14 @@
 #include <fstream>
 
 #include "CHvUIBmp.h"
+#include "platform/tests/support/PfTestFolder.h"
 
 namespace {
 
 class Bitmap : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "hvbmp.XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        folder = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::string folder;
+    PfTestFolder m_folder{"hvbmp"};
+    std::string folder = m_folder.String();
 };
 
 TEST_F(Bitmap, RoundTripsThroughPngAndJpeg)

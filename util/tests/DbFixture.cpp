@@ -47,9 +47,8 @@ void DbTest::SetUp()
     if (IsServer() && (!env("VERDIGO_PG_SOCKET") || !env("VERDIGO_PG_USER")))
         GTEST_SKIP() << "PostgreSQL cases need the server that tools/test.sh starts "
                         "(VERDIGO_PG_SOCKET and VERDIGO_PG_USER are not set)";
-    std::string tmpl = (std::filesystem::temp_directory_path() / "hvdbtest.XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    m_folder = tmpl;
+    m_tempFolder = std::make_unique<PfTestFolder>("hvdbtest");
+    m_folder = m_tempFolder->String();
     m_settings = std::make_unique<PfSettings>(m_folder + "/config", m_folder + "/machine");
     CRegistry::UseStore(m_settings.get());
     CRegistry reg;
@@ -80,10 +79,7 @@ void DbTest::TearDown()
             ADD_FAILURE() << "dropping the test schemas: " << e.what();
         }
     }
-    if (!m_folder.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
-    }
+    m_tempFolder.reset();
 }
 
 std::string DbTest::DatabaseFolder() const

@@ -12,6 +12,7 @@
 #include "HvDbSchema.h"
 #include "platform/PfMessage.h"
 #include "platform/PfSettings.h"
+#include "platform/tests/support/PfTestFolder.h"
 
 
 enum class TestEngine { Sqlite, Postgres };
@@ -42,6 +43,7 @@ protected:
     std::vector<PfMessageRequest> m_messages;
 
 private:
+    std::unique_ptr<PfTestFolder> m_tempFolder;
     std::string m_folder;
     std::vector<std::string> m_schemas;
     std::unique_ptr<PfSettings> m_settings;
