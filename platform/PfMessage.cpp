@@ -27,7 +27,9 @@ PfMessageSink PfSetMessageSink(PfMessageSink s)
 
 PfMessageAnswer PfMessageBox(const PfMessageRequest& request)
 {
-    const PfMessageSink& s = sink();
+    // A copy: the sink may install another one while its dialog is up, which
+    // would destroy the one running.
+    const PfMessageSink s = sink();
     return s ? s(request) : toStderr(request);
 }
 

@@ -149,6 +149,7 @@ TEST(PfTextCodec, CaseOfLatinGreekAndCyrillicLetters)
         {"\u00FF\u0161\u0153\u017E", "\u0178\u0160\u0152\u017D"},
         {"\u0142\u0144\u013A", "\u0141\u0143\u0139"},
         {"\u03B1\u03C9", "\u0391\u03A9"},
+        {"\u03AC\u03AD\u03AF\u03CA\u03CB\u03CC\u03CD\u03CE", "\u0386\u0388\u038A\u03AA\u03AB\u038C\u038E\u038F"},
         {"\u0434\u0451", "\u0414\u0401"},
     };
     for (const Case& c : cases) {
