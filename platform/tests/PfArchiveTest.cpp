@@ -1,5 +1,6 @@
 // Archives: the framework's byte layout of primitives, counts, strings, class records and arrays; damaged input fails cleanly; saves are atomic.
 #include "platform/PfArchive.h"
+#include "platform/tests/support/PfTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -502,13 +503,6 @@ TEST(PfArchive, ArrayLoadingChecksItsElements)
 
 class PfArchiveFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/pfarchive-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::vector<std::string> Entries() const
     {
         std::vector<std::string> names;
@@ -517,7 +511,8 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    std::filesystem::path dir;
+    PfTestFolder m_folder{"pfarchive"};
+    std::filesystem::path dir = m_folder.Path();
 };
 
 TEST_F(PfArchiveFile, SaveAndReadBackReplacingTheOldFile)

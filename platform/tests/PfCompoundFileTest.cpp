@@ -1,5 +1,6 @@
 // Compound files are read whole and exactly, names match without case, the reader's lock holds off writers, and damaged files fail cleanly.
 #include "platform/PfCompoundFile.h"
+#include "platform/tests/support/PfTestFolder.h"
 
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
@@ -71,17 +72,8 @@ std::string Bytes(size_t n, unsigned seed)
     return s;
 }
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+std::string ReadFile(const fs::path& path) { return PfTestReadFile(path); }
+void WriteFile(const fs::path& path, const std::string& bytes) { PfTestWriteFile(path, bytes); }
 
 std::string AsString(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
 
@@ -116,11 +108,6 @@ class CompoundFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() /
-                ("pfcf-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
         m_tree = {
             Stream("Version", std::string("\x02\x02", 2) + std::string(60, 'v')),
             Stream("Directory", Bytes(400, 1)),
@@ -132,9 +119,9 @@ protected:
         m_path = m_dir / "lib.slb";
         WriteCompound(m_path, m_tree);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
-    fs::path m_dir;
+    PfTestFolder m_folder{"pfcf"};
+    fs::path m_dir = m_folder.Path();
     fs::path m_path;
     std::vector<Node> m_tree;
 };

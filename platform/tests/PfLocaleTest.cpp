@@ -1,5 +1,6 @@
 // Locale: collation and the number, currency, date and time formats, in en_US and in the C fallback alike.
 #include "platform/PfLocale.h"
+#include "platform/tests/support/PfTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -276,9 +277,8 @@ TEST(PfLocale, UserLocaleComesFromTheEnvironment)
 // folder of its own (LOCPATH), so that it does not depend on the machine.
 TEST(PfLocale, GermanFromTheCLibrary)
 {
-    char tmpl[] = "/tmp/pflocale-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl;
+    PfTestFolder folder("pflocale");
+    const std::string dir = folder.String();
     const std::string out = dir + "/de_DE.UTF-8";
     const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", out.c_str(), nullptr};
     pid_t pid = 0;
@@ -286,7 +286,6 @@ TEST(PfLocale, GermanFromTheCLibrary)
     if (posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char**>(argv), environ) == 0)
         waitpid(pid, &status, 0);
     if (status != 0 || !std::filesystem::exists(out)) {
-        std::filesystem::remove_all(dir);
         GTEST_SKIP() << "localedef cannot build de_DE here";
     }
     const char* oldPath = std::getenv("LOCPATH");
@@ -303,7 +302,6 @@ TEST(PfLocale, GermanFromTheCLibrary)
         ::setenv("LOCPATH", saved.c_str(), 1);
     else
         ::unsetenv("LOCPATH");
-    std::filesystem::remove_all(dir);
 
     ASSERT_FALSE(de.IsFallback());
     EXPECT_EQ(de.GetDecimalSeparator(), ",");

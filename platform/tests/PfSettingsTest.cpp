@@ -1,5 +1,6 @@
 // The settings store keeps typed values under key paths across restarts, in files that survive damage and failed writes.
 #include "platform/PfSettings.h"
+#include "platform/tests/support/PfTestFolder.h"
 
 #include "platform/PfMessage.h"
 
@@ -38,9 +39,6 @@ class PfSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string tmpl = (fs::temp_directory_path() / "pfsettings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        m_root = tmpl;
         m_user = m_root / "config" / "Halvern";
         m_machine = m_root / "etc" / "Halvern";
         m_oldSink = PfSetMessageSink([this](const PfMessageRequest& r) {
@@ -51,7 +49,6 @@ protected:
     void TearDown() override
     {
         PfSetMessageSink(m_oldSink);
-        fs::remove_all(m_root);
     }
     std::unique_ptr<PfSettings> open()
     {
@@ -66,7 +63,9 @@ protected:
         return names;
     }
 
-    fs::path m_root, m_user, m_machine;
+    PfTestFolder m_folder{"pfsettings"};
+    fs::path m_root = m_folder.Path();
+    fs::path m_user, m_machine;
     std::vector<std::string> m_warnings;
     PfMessageSink m_oldSink;
 };
