@@ -11,7 +11,24 @@
 
 namespace {
 constexpr double kFixed = 1e-6;
+
+// The x and y of the point at distance r from centre in direction a; the 3D
+// points keep their z.
+template <class Point, class Centre>
+void setPolarXY(Point& p, const Centre& centre, double r, const KtGeAngle& a)
+{
+    p.x = centre.x + r * a.Cosine();
+    p.y = centre.y + r * a.Sine();
 }
+
+// Polar coordinates of p's x and y about the origin.
+template <class Point>
+void polarOf(const Point& p, double& r, KtGeAngle& a)
+{
+    r = std::sqrt(p.x * p.x + p.y * p.y);
+    a = KtGeAngle::Angle(p.y, p.x);
+}
+} // namespace
 
 const KtGePoint2d KtGePoint2d::kOrigin{0.0, 0.0};
 const KtGePoint3d KtGePoint3d::kOrigin{0.0, 0.0, 0.0};
@@ -34,8 +51,7 @@ KtGePoint2d& KtGePoint2d::SetToSum(const AcGePoint2d& p, const AcGeVector2d& v)
 
 KtGePoint2d& KtGePoint2d::SetPolar(const AcGePoint2d& centre, double r, const KtGeAngle& a)
 {
-    x = centre.x + r * a.Cosine();
-    y = centre.y + r * a.Sine();
+    setPolarXY(*this, centre, r, a);
     return *this;
 }
 
@@ -68,11 +84,7 @@ KtGePoint2d& KtGePoint2d::transformBy(const KtGeMatrix3d& m)
     return *this;
 }
 
-void KtGePoint2d::GetPolar(double& r, KtGeAngle& a) const
-{
-    r = std::sqrt(x * x + y * y);
-    a = KtGeAngle::Angle(y, x);
-}
+void KtGePoint2d::GetPolar(double& r, KtGeAngle& a) const { polarOf(*this, r, a); }
 
 // ---- 3D
 
@@ -106,15 +118,13 @@ KtGePoint3d& KtGePoint3d::SetToSum(const AcGePoint3d& p, const AcGeVector3d& v)
 
 KtGePoint3d& KtGePoint3d::SetPolar(const AcGePoint2d& centre, double r, const KtGeAngle& a)
 {
-    x = centre.x + r * a.Cosine();
-    y = centre.y + r * a.Sine();
+    setPolarXY(*this, centre, r, a);
     return *this;
 }
 
 KtGePoint3d& KtGePoint3d::SetPolar(const AcGePoint3d& centre, double r, const KtGeAngle& a)
 {
-    x = centre.x + r * a.Cosine();
-    y = centre.y + r * a.Sine();
+    setPolarXY(*this, centre, r, a);
     return *this;
 }
 
@@ -133,8 +143,7 @@ void KtGePoint3d::GetPolar(double& r, KtGeAngle& a, int plane) const
 {
     if (plane != 2)
         return;
-    r = std::sqrt(x * x + y * y);
-    a = KtGeAngle::Angle(y, x);
+    polarOf(*this, r, a);
 }
 
 bool KtGePoint3d::IsInRegion(bool useBox, const KtGeBox2d& box, const KtGePoly& poly, uint32_t accept) const

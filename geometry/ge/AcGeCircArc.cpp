@@ -35,9 +35,39 @@ double clampToSweep(double a, double start, double end, bool closed)
     return pastEnd <= beforeStart ? end : start;
 }
 
+// The members below read the same in the plane and in space; each 2D and 3D
+// pair calls one of these.
 
-AcGePoint2d flat(const AcGePoint3d& p) { return {p.x, p.y}; }
-AcGePoint3d same(const AcGePoint3d& p) { return p; }
+// The point and derivatives at t of centre + radius * (cos t * ref + sin t * perp).
+template <class Point, class Vector>
+void evaluateCircle(const Point& center, const Vector& ref, const Vector& perp, double radius, double t, Point& p,
+    Vector* d1, Vector* d2)
+{
+    double c = std::cos(t), s = std::sin(t);
+    p = center + (ref * c + perp * s) * radius;
+    if (d1)
+        *d1 = (perp * c - ref * s) * radius;
+    if (d2)
+        *d2 = (ref * c + perp * s) * -radius;
+}
+
+template <class Arc>
+double circleParamAtLength(const Arc& arc, double datumParam, double len, bool posParamDir)
+{
+    if (!(arc.radius() > 0.0))
+        return datumParam;
+    double t = datumParam + (posParamDir ? len : -len) / arc.radius();
+    return ge_detail::clampToArc(arc, t);
+}
+
+template <class Arc, class Point>
+bool arcsMeet(const Arc& a, const Arc& b, int& numInt, Point& p1, Point& p2, const AcGeTol& tol)
+{
+    std::vector<AcGePoint3d> pts;
+    ge_detail::intersectConics(ge_detail::conicOf(a), ge_detail::conicOf(b), tol.equalPoint(), pts);
+    numInt = ge_detail::firstTwo(pts, p1, p2);
+    return numInt > 0;
+}
 
 } // namespace
 
@@ -142,15 +172,10 @@ AcGeCircArc2d& AcGeCircArc2d::setToComplement()
 void AcGeCircArc2d::evaluate(double t, AcGePoint2d& p, AcGeVector2d* d1, AcGeVector2d* d2) const
 {
     AcGeVector2d perp = m_clockwise ? -m_refVec.perpVector() : m_refVec.perpVector();
-    double c = std::cos(t), s = std::sin(t);
-    p = m_center + (m_refVec * c + perp * s) * m_radius;
-    if (d1)
-        *d1 = (perp * c - m_refVec * s) * m_radius;
-    if (d2)
-        *d2 = (m_refVec * c + perp * s) * -m_radius;
+    evaluateCircle(m_center, m_refVec, perp, m_radius, t, p, d1, d2);
 }
 
-bool AcGeCircArc2d::isClosed(const AcGeTol&) const { return m_endAng - m_startAng >= kTwoPi * (1.0 - 1e-12); }
+bool AcGeCircArc2d::isClosed(const AcGeTol&) const { return ge_detail::isFullSweep(m_startAng, m_endAng); }
 
 double AcGeCircArc2d::length(double fromParam, double toParam, double) const
 {
@@ -159,10 +184,7 @@ double AcGeCircArc2d::length(double fromParam, double toParam, double) const
 
 double AcGeCircArc2d::paramAtLength(double datumParam, double len, bool posParamDir, double) const
 {
-    if (!(m_radius > 0.0))
-        return datumParam;
-    double t = datumParam + (posParamDir ? len : -len) / m_radius;
-    return isClosed() ? t : std::clamp(t, m_startAng, m_endAng);
+    return circleParamAtLength(*this, datumParam, len, posParamDir);
 }
 
 double AcGeCircArc2d::paramOf(const AcGePoint2d& p, const AcGeTol&) const
@@ -189,28 +211,19 @@ bool AcGeCircArc2d::area(double startParam, double endParam, double& value, cons
 
 AcGeBoundBlock2d AcGeCircArc2d::orthoBoundBlock() const
 {
-    ge_detail::Conic c = ge_detail::conicOf(*this);
-    AcGeBoundBlock2d box(startPoint(), endPoint());
-    ge_detail::extendByExtremes(box, c, 2, &flat);
-    return box;
+    return ge_detail::arcBoundBlock<AcGeBoundBlock2d>(*this, 2, &ge_detail::to2d);
 }
 
 bool AcGeCircArc2d::intersectWith(const AcGeLinearEnt2d& line, int& numInt, AcGePoint2d& p1, AcGePoint2d& p2,
     const AcGeTol& tol) const
 {
-    std::vector<AcGePoint3d> pts;
-    ge_detail::intersectLineConic(ge_detail::lineOf(line), ge_detail::conicOf(*this), tol.equalPoint(), pts);
-    numInt = ge_detail::firstTwo(pts, p1, p2);
-    return numInt > 0;
+    return ge_detail::arcMeetsLine(*this, line, numInt, p1, p2, tol);
 }
 
 bool AcGeCircArc2d::intersectWith(const AcGeCircArc2d& arc, int& numInt, AcGePoint2d& p1, AcGePoint2d& p2,
     const AcGeTol& tol) const
 {
-    std::vector<AcGePoint3d> pts;
-    ge_detail::intersectConics(ge_detail::conicOf(*this), ge_detail::conicOf(arc), tol.equalPoint(), pts);
-    numInt = ge_detail::firstTwo(pts, p1, p2);
-    return numInt > 0;
+    return arcsMeet(*this, arc, numInt, p1, p2, tol);
 }
 
 AcGeCircArc2d& AcGeCircArc2d::transformBy(const AcGeMatrix2d& m)
@@ -284,9 +297,7 @@ AcGePlane AcGeCircArc3d::getPlane() const { return AcGePlane(m_center, m_normal)
 
 AcGeCircArc3d& AcGeCircArc3d::setAxes(const AcGeVector3d& normal, const AcGeVector3d& refVec)
 {
-    m_normal = normal.isZeroLength() ? AcGeVector3d::kZAxis : normal.normal();
-    AcGeVector3d r = refVec - m_normal * refVec.dotProduct(m_normal);
-    m_refVec = r.isZeroLength() ? m_normal.perpVector() : r.normal();
+    ge_detail::orthonormalAxes(normal, AcGeVector3d::kZAxis, refVec, m_normal, m_refVec);
     return *this;
 }
 
@@ -299,16 +310,10 @@ AcGeCircArc3d& AcGeCircArc3d::setAngles(double startAng, double endAng)
 
 void AcGeCircArc3d::evaluate(double t, AcGePoint3d& p, AcGeVector3d* d1, AcGeVector3d* d2) const
 {
-    AcGeVector3d perp = m_normal.crossProduct(m_refVec);
-    double c = std::cos(t), s = std::sin(t);
-    p = m_center + (m_refVec * c + perp * s) * m_radius;
-    if (d1)
-        *d1 = (perp * c - m_refVec * s) * m_radius;
-    if (d2)
-        *d2 = (m_refVec * c + perp * s) * -m_radius;
+    evaluateCircle(m_center, m_refVec, m_normal.crossProduct(m_refVec), m_radius, t, p, d1, d2);
 }
 
-bool AcGeCircArc3d::isClosed(const AcGeTol&) const { return m_endAng - m_startAng >= kTwoPi * (1.0 - 1e-12); }
+bool AcGeCircArc3d::isClosed(const AcGeTol&) const { return ge_detail::isFullSweep(m_startAng, m_endAng); }
 
 double AcGeCircArc3d::length(double fromParam, double toParam, double) const
 {
@@ -317,10 +322,7 @@ double AcGeCircArc3d::length(double fromParam, double toParam, double) const
 
 double AcGeCircArc3d::paramAtLength(double datumParam, double len, bool posParamDir, double) const
 {
-    if (!(m_radius > 0.0))
-        return datumParam;
-    double t = datumParam + (posParamDir ? len : -len) / m_radius;
-    return isClosed() ? t : std::clamp(t, m_startAng, m_endAng);
+    return circleParamAtLength(*this, datumParam, len, posParamDir);
 }
 
 double AcGeCircArc3d::paramOf(const AcGePoint3d& p, const AcGeTol&) const
@@ -337,28 +339,19 @@ double AcGeCircArc3d::paramOf(const AcGePoint3d& p, const AcGeTol&) const
 
 AcGeBoundBlock3d AcGeCircArc3d::orthoBoundBlock() const
 {
-    ge_detail::Conic c = ge_detail::conicOf(*this);
-    AcGeBoundBlock3d box(startPoint(), endPoint());
-    ge_detail::extendByExtremes(box, c, 3, &same);
-    return box;
+    return ge_detail::arcBoundBlock<AcGeBoundBlock3d>(*this, 3, &ge_detail::as3d);
 }
 
 bool AcGeCircArc3d::intersectWith(const AcGeLinearEnt3d& line, int& numInt, AcGePoint3d& p1, AcGePoint3d& p2,
     const AcGeTol& tol) const
 {
-    std::vector<AcGePoint3d> pts;
-    ge_detail::intersectLineConic(ge_detail::lineOf(line), ge_detail::conicOf(*this), tol.equalPoint(), pts);
-    numInt = ge_detail::firstTwo(pts, p1, p2);
-    return numInt > 0;
+    return ge_detail::arcMeetsLine(*this, line, numInt, p1, p2, tol);
 }
 
 bool AcGeCircArc3d::intersectWith(const AcGeCircArc3d& arc, int& numInt, AcGePoint3d& p1, AcGePoint3d& p2,
     const AcGeTol& tol) const
 {
-    std::vector<AcGePoint3d> pts;
-    ge_detail::intersectConics(ge_detail::conicOf(*this), ge_detail::conicOf(arc), tol.equalPoint(), pts);
-    numInt = ge_detail::firstTwo(pts, p1, p2);
-    return numInt > 0;
+    return arcsMeet(*this, arc, numInt, p1, p2, tol);
 }
 
 AcGeCircArc3d& AcGeCircArc3d::transformBy(const AcGeMatrix3d& m)

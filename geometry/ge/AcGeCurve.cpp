@@ -172,6 +172,54 @@ bool closedByEnds(const Curve& c, const AcGeTol& tol)
     return c.evalPoint(range.lowerBound()).isEqualTo(c.evalPoint(range.upperBound()), tol);
 }
 
+// The members below read the same in the plane and in space; each 2D and 3D
+// pair calls one of these.
+
+template <class Curve, class Point, class Vector>
+Point evalWithDerivs(const Curve& c, double param, int numDeriv, std::vector<Vector>& derivs)
+{
+    Point p;
+    Vector d1, d2;
+    c.evaluate(param, p, numDeriv > 0 ? &d1 : nullptr, numDeriv > 1 ? &d2 : nullptr);
+    derivs.clear();
+    if (numDeriv > 0)
+        derivs.push_back(d1);
+    if (numDeriv > 1)
+        derivs.push_back(d2);
+    return p;
+}
+
+template <class Curve>
+double wholeLength(const Curve& c)
+{
+    AcGeInterval range;
+    c.getInterval(range);
+    if (!range.isBounded())
+        return std::numeric_limits<double>::infinity();
+    return c.length(range.lowerBound(), range.upperBound());
+}
+
+template <class Curve, class Point>
+bool isOnAt(const Curve& c, const Point& p, double& param, const AcGeTol& tol)
+{
+    double t = c.paramOf(p, tol);
+    if (!(p.distanceTo(c.evalPoint(t)) <= tol.equalPoint()))
+        return false;
+    param = t;
+    return true;
+}
+
+template <class Box, class Curve>
+Box sampledBoundBlock(const Curve& c)
+{
+    double lo, hi;
+    workInterval(c, lo, hi);
+    Box box(c.evalPoint(lo), c.evalPoint(lo));
+    for (int i = 1; i <= 256; ++i)
+        box.extend(c.evalPoint(lo + (hi - lo) * i / 256));
+    return box;
+}
+
 } // namespace
 
 // ---- 2D
@@ -185,15 +233,7 @@ AcGePoint2d AcGeCurve2d::evalPoint(double param) const
 
 AcGePoint2d AcGeCurve2d::evalPoint(double param, int numDeriv, std::vector<AcGeVector2d>& derivs) const
 {
-    AcGePoint2d p;
-    AcGeVector2d d1, d2;
-    evaluate(param, p, numDeriv > 0 ? &d1 : nullptr, numDeriv > 1 ? &d2 : nullptr);
-    derivs.clear();
-    if (numDeriv > 0)
-        derivs.push_back(d1);
-    if (numDeriv > 1)
-        derivs.push_back(d2);
-    return p;
+    return evalWithDerivs<AcGeCurve2d, AcGePoint2d, AcGeVector2d>(*this, param, numDeriv, derivs);
 }
 
 bool AcGeCurve2d::isClosed(const AcGeTol& tol) const { return closedByEnds(*this, tol); }
@@ -203,14 +243,7 @@ double AcGeCurve2d::length(double fromParam, double toParam, double) const
     return numericLength<AcGeCurve2d, AcGePoint2d, AcGeVector2d>(*this, fromParam, toParam);
 }
 
-double AcGeCurve2d::length() const
-{
-    AcGeInterval range;
-    getInterval(range);
-    if (!range.isBounded())
-        return std::numeric_limits<double>::infinity();
-    return length(range.lowerBound(), range.upperBound());
-}
+double AcGeCurve2d::length() const { return wholeLength(*this); }
 
 double AcGeCurve2d::paramAtLength(double datumParam, double len, bool posParamDir, double) const
 {
@@ -239,11 +272,7 @@ bool AcGeCurve2d::isOn(const AcGePoint2d& p, const AcGeTol& tol) const
 
 bool AcGeCurve2d::isOn(const AcGePoint2d& p, double& param, const AcGeTol& tol) const
 {
-    double t = paramOf(p, tol);
-    if (!(p.distanceTo(evalPoint(t)) <= tol.equalPoint()))
-        return false;
-    param = t;
-    return true;
+    return isOnAt(*this, p, param, tol);
 }
 
 bool AcGeCurve2d::area(double startParam, double endParam, double& value, const AcGeTol&) const
@@ -265,15 +294,7 @@ bool AcGeCurve2d::area(double startParam, double endParam, double& value, const 
     return true;
 }
 
-AcGeBoundBlock2d AcGeCurve2d::orthoBoundBlock() const
-{
-    double lo, hi;
-    workInterval(*this, lo, hi);
-    AcGeBoundBlock2d box(evalPoint(lo), evalPoint(lo));
-    for (int i = 1; i <= 256; ++i)
-        box.extend(evalPoint(lo + (hi - lo) * i / 256));
-    return box;
-}
+AcGeBoundBlock2d AcGeCurve2d::orthoBoundBlock() const { return sampledBoundBlock<AcGeBoundBlock2d>(*this); }
 
 // ---- 3D
 
@@ -286,15 +307,7 @@ AcGePoint3d AcGeCurve3d::evalPoint(double param) const
 
 AcGePoint3d AcGeCurve3d::evalPoint(double param, int numDeriv, std::vector<AcGeVector3d>& derivs) const
 {
-    AcGePoint3d p;
-    AcGeVector3d d1, d2;
-    evaluate(param, p, numDeriv > 0 ? &d1 : nullptr, numDeriv > 1 ? &d2 : nullptr);
-    derivs.clear();
-    if (numDeriv > 0)
-        derivs.push_back(d1);
-    if (numDeriv > 1)
-        derivs.push_back(d2);
-    return p;
+    return evalWithDerivs<AcGeCurve3d, AcGePoint3d, AcGeVector3d>(*this, param, numDeriv, derivs);
 }
 
 bool AcGeCurve3d::isClosed(const AcGeTol& tol) const { return closedByEnds(*this, tol); }
@@ -304,14 +317,7 @@ double AcGeCurve3d::length(double fromParam, double toParam, double) const
     return numericLength<AcGeCurve3d, AcGePoint3d, AcGeVector3d>(*this, fromParam, toParam);
 }
 
-double AcGeCurve3d::length() const
-{
-    AcGeInterval range;
-    getInterval(range);
-    if (!range.isBounded())
-        return std::numeric_limits<double>::infinity();
-    return length(range.lowerBound(), range.upperBound());
-}
+double AcGeCurve3d::length() const { return wholeLength(*this); }
 
 double AcGeCurve3d::paramAtLength(double datumParam, double len, bool posParamDir, double) const
 {
@@ -340,19 +346,7 @@ bool AcGeCurve3d::isOn(const AcGePoint3d& p, const AcGeTol& tol) const
 
 bool AcGeCurve3d::isOn(const AcGePoint3d& p, double& param, const AcGeTol& tol) const
 {
-    double t = paramOf(p, tol);
-    if (!(p.distanceTo(evalPoint(t)) <= tol.equalPoint()))
-        return false;
-    param = t;
-    return true;
+    return isOnAt(*this, p, param, tol);
 }
 
-AcGeBoundBlock3d AcGeCurve3d::orthoBoundBlock() const
-{
-    double lo, hi;
-    workInterval(*this, lo, hi);
-    AcGeBoundBlock3d box(evalPoint(lo), evalPoint(lo));
-    for (int i = 1; i <= 256; ++i)
-        box.extend(evalPoint(lo + (hi - lo) * i / 256));
-    return box;
-}
+AcGeBoundBlock3d AcGeCurve3d::orthoBoundBlock() const { return sampledBoundBlock<AcGeBoundBlock3d>(*this); }

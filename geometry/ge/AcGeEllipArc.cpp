@@ -30,11 +30,95 @@ double principalAxes(const Vector& U, const Vector& V, Vector& A, Vector& B)
     return phi;
 }
 
+// The minor axis after a mapping, from the images U, V of the scaled axes and
+// the principal half-axis B: in the plane an image collapsed to a segment
+// keeps the turning sense of (U, V).
+AcGeVector2d mappedMinorAxis(const AcGeVector2d& U, const AcGeVector2d& V, const AcGeVector2d& B,
+    const AcGeVector2d& majorAxis)
+{
+    double side = U.crossProduct(V) < 0.0 ? -1.0 : 1.0;
+    return B.isZeroLength() ? majorAxis.perpVector() * side : B.normal();
+}
 
-AcGePoint2d flat(const AcGePoint3d& p) { return {p.x, p.y}; }
-AcGePoint3d same(const AcGePoint3d& p) { return p; }
+// In space an image collapsed to a segment keeps the plane of (U, V) where
+// there is one.
+AcGeVector3d mappedMinorAxis(const AcGeVector3d& U, const AcGeVector3d& V, const AcGeVector3d& B,
+    const AcGeVector3d& majorAxis)
+{
+    if (B.isZeroLength()) {
+        AcGeVector3d n = U.crossProduct(V);
+        return n.isZeroLength() ? majorAxis.perpVector() : n.crossProduct(majorAxis).normal();
+    }
+    return B.normal();
+}
 
-bool fullSweep(double start, double end) { return end - start >= kTwoPi * (1.0 - 1e-12); }
+// The members below read the same in the plane and in space; each 2D and 3D
+// pair calls one of these.
+
+template <class Arc, class Point, class Vector>
+Arc& setEllipse(Arc& arc, const Point& center, const Vector& majorAxis, const Vector& minorAxis, double majorRadius,
+    double minorRadius, double startAng, double endAng)
+{
+    arc.setCenter(center);
+    arc.setMajorRadius(majorRadius);
+    arc.setMinorRadius(minorRadius);
+    arc.setAxes(majorAxis, minorAxis);
+    return arc.setAngles(startAng, endAng);
+}
+
+template <class Arc>
+bool radiiEqual(const Arc& arc, const AcGeTol& tol)
+{
+    return std::fabs(arc.majorRadius() - arc.minorRadius()) <= tol.equalPoint();
+}
+
+template <class Arc, class Point, class Vector>
+void evaluateEllipse(const Arc& arc, double t, Point& p, Vector* d1, Vector* d2)
+{
+    double c = std::cos(t), s = std::sin(t);
+    Vector u = arc.majorAxis() * arc.majorRadius(), v = arc.minorAxis() * arc.minorRadius();
+    p = arc.center() + u * c + v * s;
+    if (d1)
+        *d1 = v * c - u * s;
+    if (d2)
+        *d2 = -(u * c + v * s);
+}
+
+template <class Arc>
+double ellipseLength(const Arc& arc, double fromParam, double toParam)
+{
+    return std::fabs(ge_detail::ellipseArcLength(arc.majorRadius(), arc.minorRadius(), fromParam, toParam));
+}
+
+template <class Arc>
+double ellipseParamAtLength(const Arc& arc, double datumParam, double len, bool posParamDir)
+{
+    double t = ge_detail::ellipseParamAtLength(arc.majorRadius(), arc.minorRadius(), datumParam,
+        posParamDir ? len : -len);
+    return ge_detail::clampToArc(arc, t);
+}
+
+// The image of the ellipse under m: the images of the scaled axes are
+// conjugate half-diameters, brought back to principal ones, and the
+// parameters shift by the angle between them. A mapping that collapses the
+// ellipse to a point leaves it unchanged.
+template <class Point, class Vector, class Matrix>
+void mapEllipse(const Matrix& m, Point& center, Vector& majorAxis, Vector& minorAxis, double& majorRadius,
+    double& minorRadius, double& startAng, double& endAng)
+{
+    Vector U = m * (majorAxis * majorRadius), V = m * (minorAxis * minorRadius);
+    Vector A, B;
+    double phi = principalAxes(U, V, A, B);
+    if (A.isZeroLength())
+        return;
+    center.transformBy(m);
+    majorRadius = A.length();
+    minorRadius = B.length();
+    majorAxis = A.normal();
+    minorAxis = mappedMinorAxis(U, V, B, majorAxis);
+    startAng -= phi;
+    endAng -= phi;
+}
 
 } // namespace
 
@@ -63,11 +147,7 @@ AcGeEllipArc2d& AcGeEllipArc2d::set(const AcGePoint2d& center, const AcGeVector2
 AcGeEllipArc2d& AcGeEllipArc2d::set(const AcGePoint2d& center, const AcGeVector2d& majorAxis,
     const AcGeVector2d& minorAxis, double majorRadius, double minorRadius, double startAng, double endAng)
 {
-    m_center = center;
-    m_majorRadius = majorRadius;
-    m_minorRadius = minorRadius;
-    setAxes(majorAxis, minorAxis);
-    return setAngles(startAng, endAng);
+    return setEllipse(*this, center, majorAxis, minorAxis, majorRadius, minorRadius, startAng, endAng);
 }
 
 AcGeEllipArc2d& AcGeEllipArc2d::set(const AcGeCircArc2d& arc)
@@ -77,10 +157,7 @@ AcGeEllipArc2d& AcGeEllipArc2d::set(const AcGeCircArc2d& arc)
     return set(arc.center(), ref, perp, arc.radius(), arc.radius(), arc.startAng(), arc.endAng());
 }
 
-bool AcGeEllipArc2d::isCircular(const AcGeTol& tol) const
-{
-    return std::fabs(m_majorRadius - m_minorRadius) <= tol.equalPoint();
-}
+bool AcGeEllipArc2d::isCircular(const AcGeTol& tol) const { return radiiEqual(*this, tol); }
 
 AcGeEllipArc2d& AcGeEllipArc2d::setAxes(const AcGeVector2d& majorAxis, const AcGeVector2d& minorAxis)
 {
@@ -100,60 +177,35 @@ AcGeEllipArc2d& AcGeEllipArc2d::setAngles(double startAng, double endAng)
 
 void AcGeEllipArc2d::evaluate(double t, AcGePoint2d& p, AcGeVector2d* d1, AcGeVector2d* d2) const
 {
-    double c = std::cos(t), s = std::sin(t);
-    AcGeVector2d u = m_majorAxis * m_majorRadius, v = m_minorAxis * m_minorRadius;
-    p = m_center + u * c + v * s;
-    if (d1)
-        *d1 = v * c - u * s;
-    if (d2)
-        *d2 = -(u * c + v * s);
+    evaluateEllipse(*this, t, p, d1, d2);
 }
 
-bool AcGeEllipArc2d::isClosed(const AcGeTol&) const { return fullSweep(m_startAng, m_endAng); }
+bool AcGeEllipArc2d::isClosed(const AcGeTol&) const { return ge_detail::isFullSweep(m_startAng, m_endAng); }
 
 double AcGeEllipArc2d::length(double fromParam, double toParam, double) const
 {
-    return std::fabs(ge_detail::ellipseArcLength(m_majorRadius, m_minorRadius, fromParam, toParam));
+    return ellipseLength(*this, fromParam, toParam);
 }
 
 double AcGeEllipArc2d::paramAtLength(double datumParam, double len, bool posParamDir, double) const
 {
-    double t = ge_detail::ellipseParamAtLength(m_majorRadius, m_minorRadius, datumParam, posParamDir ? len : -len);
-    return isClosed() ? t : std::clamp(t, m_startAng, m_endAng);
+    return ellipseParamAtLength(*this, datumParam, len, posParamDir);
 }
 
 AcGeBoundBlock2d AcGeEllipArc2d::orthoBoundBlock() const
 {
-    ge_detail::Conic c = ge_detail::conicOf(*this);
-    AcGeBoundBlock2d box(startPoint(), endPoint());
-    ge_detail::extendByExtremes(box, c, 2, &flat);
-    return box;
+    return ge_detail::arcBoundBlock<AcGeBoundBlock2d>(*this, 2, &ge_detail::to2d);
 }
 
 bool AcGeEllipArc2d::intersectWith(const AcGeLinearEnt2d& line, int& numInt, AcGePoint2d& p1, AcGePoint2d& p2,
     const AcGeTol& tol) const
 {
-    std::vector<AcGePoint3d> pts;
-    ge_detail::intersectLineConic(ge_detail::lineOf(line), ge_detail::conicOf(*this), tol.equalPoint(), pts);
-    numInt = ge_detail::firstTwo(pts, p1, p2);
-    return numInt > 0;
+    return ge_detail::arcMeetsLine(*this, line, numInt, p1, p2, tol);
 }
 
 AcGeEllipArc2d& AcGeEllipArc2d::transformBy(const AcGeMatrix2d& m)
 {
-    AcGeVector2d U = m * (m_majorAxis * m_majorRadius), V = m * (m_minorAxis * m_minorRadius);
-    AcGeVector2d A, B;
-    double phi = principalAxes(U, V, A, B);
-    if (A.isZeroLength())
-        return *this;
-    m_center.transformBy(m);
-    m_majorRadius = A.length();
-    m_minorRadius = B.length();
-    m_majorAxis = A.normal();
-    double side = U.crossProduct(V) < 0.0 ? -1.0 : 1.0;
-    m_minorAxis = B.isZeroLength() ? m_majorAxis.perpVector() * side : B.normal();
-    m_startAng -= phi;
-    m_endAng -= phi;
+    mapEllipse(m, m_center, m_majorAxis, m_minorAxis, m_majorRadius, m_minorRadius, m_startAng, m_endAng);
     return *this;
 }
 
@@ -182,11 +234,7 @@ AcGeEllipArc3d& AcGeEllipArc3d::set(const AcGePoint3d& center, const AcGeVector3
 AcGeEllipArc3d& AcGeEllipArc3d::set(const AcGePoint3d& center, const AcGeVector3d& majorAxis,
     const AcGeVector3d& minorAxis, double majorRadius, double minorRadius, double startAng, double endAng)
 {
-    m_center = center;
-    m_majorRadius = majorRadius;
-    m_minorRadius = minorRadius;
-    setAxes(majorAxis, minorAxis);
-    return setAngles(startAng, endAng);
+    return setEllipse(*this, center, majorAxis, minorAxis, majorRadius, minorRadius, startAng, endAng);
 }
 
 AcGeEllipArc3d& AcGeEllipArc3d::set(const AcGeCircArc3d& arc)
@@ -195,18 +243,13 @@ AcGeEllipArc3d& AcGeEllipArc3d::set(const AcGeCircArc3d& arc)
     return set(arc.center(), ref, perp, arc.radius(), arc.radius(), arc.startAng(), arc.endAng());
 }
 
-bool AcGeEllipArc3d::isCircular(const AcGeTol& tol) const
-{
-    return std::fabs(m_majorRadius - m_minorRadius) <= tol.equalPoint();
-}
+bool AcGeEllipArc3d::isCircular(const AcGeTol& tol) const { return radiiEqual(*this, tol); }
 
 AcGePlane AcGeEllipArc3d::getPlane() const { return AcGePlane(m_center, m_majorAxis, m_minorAxis); }
 
 AcGeEllipArc3d& AcGeEllipArc3d::setAxes(const AcGeVector3d& majorAxis, const AcGeVector3d& minorAxis)
 {
-    m_majorAxis = majorAxis.isZeroLength() ? AcGeVector3d::kXAxis : majorAxis.normal();
-    AcGeVector3d m = minorAxis - m_majorAxis * minorAxis.dotProduct(m_majorAxis);
-    m_minorAxis = m.isZeroLength() ? m_majorAxis.perpVector() : m.normal();
+    ge_detail::orthonormalAxes(majorAxis, AcGeVector3d::kXAxis, minorAxis, m_majorAxis, m_minorAxis);
     return *this;
 }
 
@@ -219,63 +262,34 @@ AcGeEllipArc3d& AcGeEllipArc3d::setAngles(double startAng, double endAng)
 
 void AcGeEllipArc3d::evaluate(double t, AcGePoint3d& p, AcGeVector3d* d1, AcGeVector3d* d2) const
 {
-    double c = std::cos(t), s = std::sin(t);
-    AcGeVector3d u = m_majorAxis * m_majorRadius, v = m_minorAxis * m_minorRadius;
-    p = m_center + u * c + v * s;
-    if (d1)
-        *d1 = v * c - u * s;
-    if (d2)
-        *d2 = -(u * c + v * s);
+    evaluateEllipse(*this, t, p, d1, d2);
 }
 
-bool AcGeEllipArc3d::isClosed(const AcGeTol&) const { return fullSweep(m_startAng, m_endAng); }
+bool AcGeEllipArc3d::isClosed(const AcGeTol&) const { return ge_detail::isFullSweep(m_startAng, m_endAng); }
 
 double AcGeEllipArc3d::length(double fromParam, double toParam, double) const
 {
-    return std::fabs(ge_detail::ellipseArcLength(m_majorRadius, m_minorRadius, fromParam, toParam));
+    return ellipseLength(*this, fromParam, toParam);
 }
 
 double AcGeEllipArc3d::paramAtLength(double datumParam, double len, bool posParamDir, double) const
 {
-    double t = ge_detail::ellipseParamAtLength(m_majorRadius, m_minorRadius, datumParam, posParamDir ? len : -len);
-    return isClosed() ? t : std::clamp(t, m_startAng, m_endAng);
+    return ellipseParamAtLength(*this, datumParam, len, posParamDir);
 }
 
 AcGeBoundBlock3d AcGeEllipArc3d::orthoBoundBlock() const
 {
-    ge_detail::Conic c = ge_detail::conicOf(*this);
-    AcGeBoundBlock3d box(startPoint(), endPoint());
-    ge_detail::extendByExtremes(box, c, 3, &same);
-    return box;
+    return ge_detail::arcBoundBlock<AcGeBoundBlock3d>(*this, 3, &ge_detail::as3d);
 }
 
 bool AcGeEllipArc3d::intersectWith(const AcGeLinearEnt3d& line, int& numInt, AcGePoint3d& p1, AcGePoint3d& p2,
     const AcGeTol& tol) const
 {
-    std::vector<AcGePoint3d> pts;
-    ge_detail::intersectLineConic(ge_detail::lineOf(line), ge_detail::conicOf(*this), tol.equalPoint(), pts);
-    numInt = ge_detail::firstTwo(pts, p1, p2);
-    return numInt > 0;
+    return ge_detail::arcMeetsLine(*this, line, numInt, p1, p2, tol);
 }
 
 AcGeEllipArc3d& AcGeEllipArc3d::transformBy(const AcGeMatrix3d& m)
 {
-    AcGeVector3d U = m * (m_majorAxis * m_majorRadius), V = m * (m_minorAxis * m_minorRadius);
-    AcGeVector3d A, B;
-    double phi = principalAxes(U, V, A, B);
-    if (A.isZeroLength())
-        return *this;
-    m_center.transformBy(m);
-    m_majorRadius = A.length();
-    m_minorRadius = B.length();
-    m_majorAxis = A.normal();
-    if (B.isZeroLength()) {
-        AcGeVector3d n = U.crossProduct(V);
-        m_minorAxis = n.isZeroLength() ? m_majorAxis.perpVector() : n.crossProduct(m_majorAxis).normal();
-    } else {
-        m_minorAxis = B.normal();
-    }
-    m_startAng -= phi;
-    m_endAng -= phi;
+    mapEllipse(m, m_center, m_majorAxis, m_minorAxis, m_majorRadius, m_minorRadius, m_startAng, m_endAng);
     return *this;
 }

@@ -20,17 +20,92 @@ double paramSlack(double len, const AcGeTol& tol)
     return len > 0.0 ? tol.equalPoint() / len : 0.0;
 }
 
+// The members below read the same in the plane and in space; each 2D and 3D
+// pair calls one of these with the entity's point and vector.
+
+template <class Point, class Vector>
+void evaluateLinear(const Point& base, const Vector& v, double param, Point& p, Vector* d1, Vector* d2)
+{
+    p = base + v * param;
+    if (d1)
+        *d1 = v;
+    if (d2)
+        *d2 = Vector::kIdentity;
+}
+
+// t brought into the entity's interval when that is bounded.
+template <class Curve>
+double clampToInterval(const Curve& c, double t)
+{
+    AcGeInterval range;
+    c.getInterval(range);
+    if (range.isBounded())
+        t = std::fmin(std::fmax(t, range.lowerBound()), range.upperBound());
+    return t;
+}
+
+template <class Curve, class Vector>
+double linearParamAtLength(const Curve& c, const Vector& v, double datumParam, double len, bool posParamDir)
+{
+    double l = v.length();
+    if (!(l > 0.0))
+        return datumParam;
+    double t = datumParam + (posParamDir ? len : -len) / l;
+    return clampToInterval(c, t);
+}
+
+template <class Curve, class Point, class Vector>
+double linearParamOf(const Curve& c, const Point& base, const Vector& v, const Point& p)
+{
+    double l2 = v.lengthSqrd();
+    if (!(l2 > 0.0))
+        return 0.0;
+    double t = (p - base).dotProduct(v) / l2;
+    return clampToInterval(c, t);
+}
+
+template <class Line, class Ent>
+bool colinear(const Ent& self, const Ent& other, const AcGeTol& tol)
+{
+    if (!self.isParallelTo(other, tol))
+        return false;
+    Line line(self.pointOnLine(), self.vector());
+    return line.isOn(other.pointOnLine(), tol) && line.isOn(other.pointOnLine() + other.vector(), tol);
+}
+
+// A line maps through its points at parameters 0 and 1.
+template <class Point, class Vector, class Matrix>
+void transformLinear(Point& base, Vector& v, const Matrix& m)
+{
+    Point q = base + v;
+    base.transformBy(m);
+    q.transformBy(m);
+    v = q - base;
+}
+
+template <class Seg, class Matrix>
+Seg& transformSeg(Seg& seg, const Matrix& m)
+{
+    auto s = seg.startPoint(), e = seg.endPoint();
+    s.transformBy(m);
+    e.transformBy(m);
+    return seg.set(s, e);
+}
+
+// Whether t lies in a segment's [0, 1], widened by the point tolerance.
+bool segWithinParams(double t, double len, const AcGeTol& tol)
+{
+    double e = paramSlack(len, tol);
+    return t >= -e && t <= 1.0 + e;
+}
+
 } // namespace
 
 // ---- 2D
 
 void AcGeLinearEnt2d::evaluate(double param, AcGePoint2d& p, AcGeVector2d* d1, AcGeVector2d* d2) const
 {
-    p = m_point + m_vector * param;
-    if (d1)
-        *d1 = m_vector;
-    if (d2)
-        *d2 = AcGeVector2d::kIdentity;
+    evaluateLinear(m_point, m_vector, param, p, d1, d2);
 }
 
 double AcGeLinearEnt2d::length(double fromParam, double toParam, double) const
@@ -40,28 +115,12 @@ double AcGeLinearEnt2d::length(double fromParam, double toParam, double) const
 
 double AcGeLinearEnt2d::paramAtLength(double datumParam, double len, bool posParamDir, double) const
 {
-    double l = m_vector.length();
-    if (!(l > 0.0))
-        return datumParam;
-    double t = datumParam + (posParamDir ? len : -len) / l;
-    AcGeInterval range;
-    getInterval(range);
-    if (range.isBounded())
-        t = std::fmin(std::fmax(t, range.lowerBound()), range.upperBound());
-    return t;
+    return linearParamAtLength(*this, m_vector, datumParam, len, posParamDir);
 }
 
 double AcGeLinearEnt2d::paramOf(const AcGePoint2d& p, const AcGeTol&) const
 {
-    double l2 = m_vector.lengthSqrd();
-    if (!(l2 > 0.0))
-        return 0.0;
-    double t = (p - m_point).dotProduct(m_vector) / l2;
-    AcGeInterval range;
-    getInterval(range);
-    if (range.isBounded())
-        t = std::fmin(std::fmax(t, range.lowerBound()), range.upperBound());
-    return t;
+    return linearParamOf(*this, m_point, m_vector, p);
 }
 
 bool AcGeLinearEnt2d::isParallelTo(const AcGeLinearEnt2d& other, const AcGeTol& tol) const
@@ -76,10 +135,7 @@ bool AcGeLinearEnt2d::isPerpendicularTo(const AcGeLinearEnt2d& other, const AcGe
 
 bool AcGeLinearEnt2d::isColinearTo(const AcGeLinearEnt2d& other, const AcGeTol& tol) const
 {
-    if (!isParallelTo(other, tol))
-        return false;
-    AcGeLine2d self(m_point, m_vector);
-    return self.isOn(other.m_point, tol) && self.isOn(other.m_point + other.m_vector, tol);
+    return colinear<AcGeLine2d>(*this, other, tol);
 }
 
 bool AcGeLinearEnt2d::intersectWith(const AcGeLinearEnt2d& other, AcGePoint2d& point, const AcGeTol& tol) const
@@ -115,10 +171,7 @@ AcGeBoundBlock2d AcGeLine2d::orthoBoundBlock() const
 
 AcGeLine2d& AcGeLine2d::transformBy(const AcGeMatrix2d& m)
 {
-    AcGePoint2d q = m_point + m_vector;
-    m_point.transformBy(m);
-    q.transformBy(m);
-    m_vector = q - m_point;
+    transformLinear(m_point, m_vector, m);
     return *this;
 }
 
@@ -131,27 +184,16 @@ AcGeLineSeg2d& AcGeLineSeg2d::set(const AcGePoint2d& start, const AcGePoint2d& e
 
 bool AcGeLineSeg2d::isWithinParams(double t, const AcGeTol& tol) const
 {
-    double e = paramSlack(m_vector.length(), tol);
-    return t >= -e && t <= 1.0 + e;
+    return segWithinParams(t, m_vector.length(), tol);
 }
 
-AcGeLineSeg2d& AcGeLineSeg2d::transformBy(const AcGeMatrix2d& m)
-{
-    AcGePoint2d s = startPoint(), e = endPoint();
-    s.transformBy(m);
-    e.transformBy(m);
-    return set(s, e);
-}
+AcGeLineSeg2d& AcGeLineSeg2d::transformBy(const AcGeMatrix2d& m) { return transformSeg(*this, m); }
 
 // ---- 3D
 
 void AcGeLinearEnt3d::evaluate(double param, AcGePoint3d& p, AcGeVector3d* d1, AcGeVector3d* d2) const
 {
-    p = m_point + m_vector * param;
-    if (d1)
-        *d1 = m_vector;
-    if (d2)
-        *d2 = AcGeVector3d::kIdentity;
+    evaluateLinear(m_point, m_vector, param, p, d1, d2);
 }
 
 double AcGeLinearEnt3d::length(double fromParam, double toParam, double) const
@@ -161,28 +203,12 @@ double AcGeLinearEnt3d::length(double fromParam, double toParam, double) const
 
 double AcGeLinearEnt3d::paramAtLength(double datumParam, double len, bool posParamDir, double) const
 {
-    double l = m_vector.length();
-    if (!(l > 0.0))
-        return datumParam;
-    double t = datumParam + (posParamDir ? len : -len) / l;
-    AcGeInterval range;
-    getInterval(range);
-    if (range.isBounded())
-        t = std::fmin(std::fmax(t, range.lowerBound()), range.upperBound());
-    return t;
+    return linearParamAtLength(*this, m_vector, datumParam, len, posParamDir);
 }
 
 double AcGeLinearEnt3d::paramOf(const AcGePoint3d& p, const AcGeTol&) const
 {
-    double l2 = m_vector.lengthSqrd();
-    if (!(l2 > 0.0))
-        return 0.0;
-    double t = (p - m_point).dotProduct(m_vector) / l2;
-    AcGeInterval range;
-    getInterval(range);
-    if (range.isBounded())
-        t = std::fmin(std::fmax(t, range.lowerBound()), range.upperBound());
-    return t;
+    return linearParamOf(*this, m_point, m_vector, p);
 }
 
 bool AcGeLinearEnt3d::isParallelTo(const AcGeLinearEnt3d& other, const AcGeTol& tol) const
@@ -197,10 +223,7 @@ bool AcGeLinearEnt3d::isPerpendicularTo(const AcGeLinearEnt3d& other, const AcGe
 
 bool AcGeLinearEnt3d::isColinearTo(const AcGeLinearEnt3d& other, const AcGeTol& tol) const
 {
-    if (!isParallelTo(other, tol))
-        return false;
-    AcGeLine3d self(m_point, m_vector);
-    return self.isOn(other.m_point, tol) && self.isOn(other.m_point + other.m_vector, tol);
+    return colinear<AcGeLine3d>(*this, other, tol);
 }
 
 bool AcGeLinearEnt3d::isOn(const AcGePlane& plane, const AcGeTol& tol) const
@@ -254,10 +277,7 @@ AcGeBoundBlock3d AcGeLine3d::orthoBoundBlock() const
 
 AcGeLine3d& AcGeLine3d::transformBy(const AcGeMatrix3d& m)
 {
-    AcGePoint3d q = m_point + m_vector;
-    m_point.transformBy(m);
-    q.transformBy(m);
-    m_vector = q - m_point;
+    transformLinear(m_point, m_vector, m);
     return *this;
 }
 
@@ -270,14 +290,7 @@ AcGeLineSeg3d& AcGeLineSeg3d::set(const AcGePoint3d& start, const AcGePoint3d& e
 
 bool AcGeLineSeg3d::isWithinParams(double t, const AcGeTol& tol) const
 {
-    double e = paramSlack(m_vector.length(), tol);
-    return t >= -e && t <= 1.0 + e;
+    return segWithinParams(t, m_vector.length(), tol);
 }
 
-AcGeLineSeg3d& AcGeLineSeg3d::transformBy(const AcGeMatrix3d& m)
-{
-    AcGePoint3d s = startPoint(), e = endPoint();
-    s.transformBy(m);
-    e.transformBy(m);
-    return set(s, e);
-}
+AcGeLineSeg3d& AcGeLineSeg3d::transformBy(const AcGeMatrix3d& m) { return transformSeg(*this, m); }

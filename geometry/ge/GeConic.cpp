@@ -9,7 +9,7 @@ namespace ge_detail {
 
 AcGePoint3d Conic::at(double t) const { return c + u * std::cos(t) + v * std::sin(t); }
 
-bool Conic::isFull() const { return t1 - t0 >= kTwoPi * (1.0 - 1e-12); }
+bool Conic::isFull() const { return isFullSweep(t0, t1); }
 
 bool Conic::isDegenerate() const
 {
@@ -57,6 +57,8 @@ double Conic::approxDistance(const AcGePoint3d& p) const
     double inPlane = g > 0.0 ? f / g : std::max(a, b);
     return std::hypot(inPlane, ga);
 }
+
+bool isFullSweep(double start, double end) { return end - start >= kTwoPi * (1.0 - 1e-12); }
 
 double sweepEnd(double start, double end)
 {

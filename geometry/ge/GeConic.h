@@ -44,6 +44,9 @@ void intersectConics(const Conic& a, const Conic& b, double tol, std::vector<AcG
 // turns, and a sweep above one turn is cut to one turn.
 double sweepEnd(double start, double end);
 
+// Whether a sweep from start to end makes a whole turn (to a rounding).
+bool isFullSweep(double start, double end);
+
 // Grows box by the extremes of the conic along each of the first axes
 // coordinates that lie within its sweep.
 template <class Block, class Point>
