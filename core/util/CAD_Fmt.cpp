@@ -150,7 +150,7 @@ void trimZeros(std::string& s, bool keepPoint)
     s.resize(end);
     // Without a leading zero, zero is ".000" and would trim to nothing.
     if (s.empty() || s == "-")
-        s = "0";
+        s.assign(1, '0');
 }
 
 std::string generalText(double v, uint32_t flags, int significant, size_t size, KtStatus& status)
@@ -636,6 +636,20 @@ bool fieldFits(int width, char* buffer, size_t size, KtStatus& status)
     }
     return true;
 }
+
+// The text of a fixed field (empty for null), the field's width and the
+// text's length, both in characters.
+struct FixedField {
+    std::string_view text;
+    size_t width;
+    size_t chars;
+};
+
+FixedField fixedField(const char* text, int width)
+{
+    const std::string_view s = text ? text : "";
+    return {s, size_t(std::max(width, 0)), PfTextCodec::CodePointCount(s)};
+}
 } // namespace
 
 KtStatus CAD_StrPadFixed(const char* text, int width, char* buffer, size_t size)
@@ -643,9 +657,7 @@ KtStatus CAD_StrPadFixed(const char* text, int width, char* buffer, size_t size)
     KtStatus status = KT_STATUS_OK;
     if (!fieldFits(width, buffer, size, status))
         return status;
-    const std::string_view s = text ? text : "";
-    const size_t w = size_t(std::max(width, 0));
-    const size_t chars = PfTextCodec::CodePointCount(s);
+    const auto [s, w, chars] = fixedField(text, width);
     std::string out(s.substr(0, PfTextCodec::CharsToBytes(s, w)));
     if (chars > w)
         status = KtStatusMake(kIdTruncating, kWarning);
@@ -664,9 +676,7 @@ KtStatus CAD_StrPadLeftFixed(const char* text, int width, char* buffer, size_t s
     KtStatus status = KT_STATUS_OK;
     if (!fieldFits(width, buffer, size, status))
         return status;
-    const std::string_view s = text ? text : "";
-    const size_t w = size_t(std::max(width, 0));
-    const size_t chars = PfTextCodec::CodePointCount(s);
+    const auto [s, w, chars] = fixedField(text, width);
     std::string out;
     if (chars < w)
         out.assign(w - chars, ' ');

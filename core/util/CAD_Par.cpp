@@ -373,16 +373,22 @@ bool parseArea(const char* text, const KtDwgUnits& drawing, double& result)
     return true;
 }
 
+// The expression after "=" of a plain number or a percentage. The value is
+// given back even when it is not finite; false then says it is no number.
+bool parseExpression(KtGrammar& t, const KtDwgUnits& drawing, double& result)
+{
+    double v = 0.0;
+    if (!CAD_ParEvaluate(&t, &drawing, &v))
+        return false;
+    result = v;
+    return std::isfinite(v);
+}
+
 bool parsePlain(const char* text, const KtDwgUnits& drawing, double& result)
 {
     KtGrammar t(text, kLengthFlags);
-    if (t.IsCharacter('=')) {
-        double v = 0.0;
-        if (!CAD_ParEvaluate(&t, &drawing, &v))
-            return false;
-        result = v;
-        return std::isfinite(v);
-    }
+    if (t.IsCharacter('='))
+        return parseExpression(t, drawing, result);
     // Read again with the signs belonging to the number; what follows it is ignored.
     KtGrammar again(text, 0);
     double v = 0.0;
@@ -395,13 +401,8 @@ bool parsePlain(const char* text, const KtDwgUnits& drawing, double& result)
 bool parsePercent(const char* text, const KtDwgUnits& drawing, double& result)
 {
     KtGrammar t(text, kLengthFlags);
-    if (t.IsCharacter('=')) {
-        double v = 0.0;
-        if (!CAD_ParEvaluate(&t, &drawing, &v))
-            return false;
-        result = v;
-        return std::isfinite(v);
-    }
+    if (t.IsCharacter('='))
+        return parseExpression(t, drawing, result);
     const double s = readSign(t);
     if (t.Kind() != KTGRAM_NUMBER)
         return false;

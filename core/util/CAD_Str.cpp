@@ -45,16 +45,6 @@ void place(char* dst, const char* src, size_t n)
     dst[n] = '\0';
 }
 
-bool caseSensitive(unsigned flags)
-{
-    KtAppContext* app = KtGetAppContext();
-    if (flags & CAD_STRCMP_MACROCASE)
-        return app ? app->GetBoolSetting(KT_SETTING_MACRO_CASE_SENSITIVE, true) : true;
-    if (flags & CAD_STRCMP_DATACASE)
-        return app ? app->GetBoolSetting(KT_SETTING_DATA_CASE_SENSITIVE, false) : false;
-    return (flags & CAD_STRCMP_CASE) != 0;
-}
-
 bool testOrder(int order, unsigned flags)
 {
     switch (flags & 0xF) {
@@ -109,6 +99,16 @@ void forEachChar(std::string_view text, Step step)
 }
 
 } // namespace
+
+bool CAD_StrCaseSensitive(unsigned flags)
+{
+    KtAppContext* app = KtGetAppContext();
+    if (flags & CAD_STRCMP_MACROCASE)
+        return app ? app->GetBoolSetting(KT_SETTING_MACRO_CASE_SENSITIVE, true) : true;
+    if (flags & CAD_STRCMP_DATACASE)
+        return app ? app->GetBoolSetting(KT_SETTING_DATA_CASE_SENSITIVE, false) : false;
+    return (flags & CAD_STRCMP_CASE) != 0;
+}
 
 size_t CAD_StrLength(const char* text)
 {
@@ -173,14 +173,14 @@ bool CAD_StrCompare(const char* first, unsigned flags, const char* second)
 {
     if (!first || !second)
         return false;
-    return testOrder(compareText(first, second, caseSensitive(flags)), flags);
+    return testOrder(compareText(first, second, CAD_StrCaseSensitive(flags)), flags);
 }
 
 bool CAD_StrWideCompare(const char16_t* first, unsigned flags, const char16_t* second)
 {
     if (!first || !second)
         return false;
-    const bool sensitive = caseSensitive(flags);
+    const bool sensitive = CAD_StrCaseSensitive(flags);
     int order = 0;
     for (size_t i = 0;; ++i) {
         char16_t a = sensitive ? first[i] : lowerLatin1(first[i]);

@@ -35,6 +35,10 @@ inline constexpr unsigned CAD_STRCMP_DATACASE = 0x1000;  // case as the setting 
 inline constexpr int KT_SETTING_MACRO_CASE_SENSITIVE = 78;
 inline constexpr int KT_SETTING_DATA_CASE_SENSITIVE = 81;
 
+// Whether case counts under these flags: CAD_STRCMP_CASE, or the setting
+// that CAD_STRCMP_MACROCASE or CAD_STRCMP_DATACASE names.
+bool CAD_StrCaseSensitive(unsigned flags);
+
 // False when either text is null or the test is unknown. Texts compare by
 // letters first, ignoring case, and then (when case-sensitive) lower case
 // before upper case, as a dictionary orders words.

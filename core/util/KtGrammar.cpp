@@ -69,25 +69,13 @@ char32_t decimalChar()
     return c > 0 ? char32_t(c) : U'.';
 }
 
-// Whether case counts for a keyword match with these flags, as CAD_StrCompare
-// decides it.
-bool caseSensitive(uint32_t flags)
-{
-    KtAppContext* app = KtGetAppContext();
-    if (flags & CAD_STRCMP_MACROCASE)
-        return app ? app->GetBoolSetting(KT_SETTING_MACRO_CASE_SENSITIVE, true) : true;
-    if (flags & CAD_STRCMP_DATACASE)
-        return app ? app->GetBoolSetting(KT_SETTING_DATA_CASE_SENSITIVE, false) : false;
-    return (flags & CAD_STRCMP_CASE) != 0;
-}
-
 // Matches a token (code points) against a UTF-8 pattern without building
 // copies of either: this runs for every unit word a parser tries.
 bool matchKeyword(uint32_t flags, std::u32string_view token, std::string_view pattern)
 {
     if (token.size() > KtGrammar::kMaxToken)
         token = token.substr(0, KtGrammar::kMaxToken);
-    const bool fold = !caseSensitive(flags);
+    const bool fold = !CAD_StrCaseSensitive(flags);
     const bool exact = (flags & KTGRAM_KEY_EXACT) != 0;
     size_t pos = 0;
     for (;;) {

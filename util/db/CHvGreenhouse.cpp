@@ -36,6 +36,19 @@ void addMeasure(CSqlCommand& cmd, const char* name, const std::string& value)
         cmd.AddParameter(name, value);
 }
 
+// Writes bytes into the one blob column that select (one row, picked by
+// @<key>) reads; nothing when that row is gone.
+void writeBlob(CSqlCommand& cmd, const char* select, const char* key, int id, const uint8_t* bytes, size_t size)
+{
+    cmd.SetStatement(select);
+    cmd.AddParameter(key, id);
+    CSqlDataReader row = cmd.ExecuteUpdateableQuery();
+    if (row.Read()) {
+        row.SetBinary(0, bytes, size);
+        row.Update();
+    }
+}
+
 } // namespace
 
 CHvGreenhouse::CHvGreenhouse()
@@ -93,17 +106,12 @@ int CHvGreenhouse::createGreenhouse(const char* name, const char* picture, Gener
     cmd.AddParameter("@ProjectTime", projectTime ? *projectTime : time);
     cmd.ExecuteNonQuery();
     const int id = cmd.GetIdentity();
-    if (!thumbnail.empty()) {
-        cmd.SetStatement("select ProjectThumbnail"
-                         "  from Greenhouses"
-                         " where GreenhouseID = @GreenhouseID");
-        cmd.AddParameter("@GreenhouseID", id);
-        CSqlDataReader row = cmd.ExecuteUpdateableQuery();
-        if (row.Read()) {
-            row.SetBinary(0, thumbnail.data(), thumbnail.size());
-            row.Update();
-        }
-    }
+    if (!thumbnail.empty())
+        writeBlob(cmd,
+                  "select ProjectThumbnail"
+                  "  from Greenhouses"
+                  " where GreenhouseID = @GreenhouseID",
+                  "@GreenhouseID", id, thumbnail.data(), thumbnail.size());
     tx.Commit();
     return id;
 }
@@ -148,15 +156,11 @@ void CHvGreenhouse::FillBigThumbnail(int pictureID)
     const size_t size = bmp.FileData(&bytes, CHvUIBmp::kJpeg);
     if (size == 0)
         return;
-    cmd.SetStatement("select BigThumbnail"
-                     "  from Pictures"
-                     " where PictureID = @PictureID");
-    cmd.AddParameter("@PictureID", pictureID);
-    CSqlDataReader row = cmd.ExecuteUpdateableQuery();
-    if (row.Read()) {
-        row.SetBinary(0, bytes, size);
-        row.Update();
-    }
+    writeBlob(cmd,
+              "select BigThumbnail"
+              "  from Pictures"
+              " where PictureID = @PictureID",
+              "@PictureID", pictureID, bytes, size);
 }
 
 void CHvGreenhouse::add(int greenhouseID, int objectID, const std::string& layer, int priceID, double perimeter,

@@ -15,6 +15,33 @@ std::string trim(const std::string& s)
     return s.substr(b, e - b);
 }
 
+// A reader call of the forgiving layer: without a reader, or when the call
+// fails, the fallback; a failure is shown (there is no parent to show it over).
+template <class Result, class Call>
+Result shownOnFailure(const std::unique_ptr<CSqlDataReader>& reader, Result fallback, Call call)
+{
+    if (!reader)
+        return fallback;
+    try {
+        return call(*reader);
+    } catch (const std::exception& e) {
+        DisplaySQLError(nullptr, e);
+        return fallback;
+    }
+}
+
+template <class Call>
+void shownOnFailure(const std::unique_ptr<CSqlDataReader>& reader, Call call)
+{
+    if (!reader)
+        return;
+    try {
+        call(*reader);
+    } catch (const std::exception& e) {
+        DisplaySQLError(nullptr, e);
+    }
+}
+
 } // namespace
 
 void HvDbBind(CSqlCommand& cmd, const HvDbParams& params)
@@ -125,13 +152,7 @@ HvQuery::HvQuery(CSqlConnection& connection, const std::string& statement, const
 
 HvQuery::~HvQuery()
 {
-    if (!m_reader)
-        return;
-    try {
-        m_reader->Close();
-    } catch (const std::exception& e) {
-        DisplaySQLError(nullptr, e);
-    }
+    shownOnFailure(m_reader, [](CSqlDataReader& r) { r.Close(); });
 }
 
 bool HvQuery::Read()
@@ -147,28 +168,14 @@ bool HvQuery::Read()
 
 std::string HvQuery::GetString(int column) const
 {
-    if (!m_reader)
-        return {};
-    try {
-        return trim(m_reader->GetString(column));
-    } catch (const std::exception& e) {
-        DisplaySQLError(nullptr, e);
-        return {};
-    }
+    return shownOnFailure(m_reader, std::string(), [&](CSqlDataReader& r) { return trim(r.GetString(column)); });
 }
 
 int HvQuery::GetInteger(int column, int defaultValue) const
 {
-    if (!m_reader)
-        return defaultValue;
-    try {
-        if (m_reader->IsDBNull(column))
-            return defaultValue;
-        return m_reader->GetInt32(column);
-    } catch (const std::exception& e) {
-        DisplaySQLError(nullptr, e);
-        return defaultValue;
-    }
+    return shownOnFailure(m_reader, defaultValue, [&](CSqlDataReader& r) {
+        return r.IsDBNull(column) ? defaultValue : r.GetInt32(column);
+    });
 }
 
 double HvQuery::GetData(int column, unsigned /*kind*/, double defaultValue) const
@@ -187,14 +194,7 @@ double HvQuery::GetData(int column, unsigned /*kind*/, double defaultValue) cons
 
 std::vector<uint8_t> HvQuery::GetBinary(int column) const
 {
-    if (!m_reader)
-        return {};
-    try {
-        return m_reader->GetBinary(column);
-    } catch (const std::exception& e) {
-        DisplaySQLError(nullptr, e);
-        return {};
-    }
+    return shownOnFailure(m_reader, std::vector<uint8_t>(), [&](CSqlDataReader& r) { return r.GetBinary(column); });
 }
 
 int HvQuery::GetRowCount() const
@@ -234,44 +234,20 @@ HvUpdate::HvUpdate(CSqlConnection& connection, const std::string& statement, con
 
 void HvUpdate::SetString(int column, const std::string& text)
 {
-    if (!m_reader)
-        return;
-    try {
-        m_reader->SetString(column, text);
-    } catch (const std::exception& e) {
-        DisplaySQLError(nullptr, e);
-    }
+    shownOnFailure(m_reader, [&](CSqlDataReader& r) { r.SetString(column, text); });
 }
 
 void HvUpdate::SetBoolean(int column, bool value)
 {
-    if (!m_reader)
-        return;
-    try {
-        m_reader->SetBoolean(column, value);
-    } catch (const std::exception& e) {
-        DisplaySQLError(nullptr, e);
-    }
+    shownOnFailure(m_reader, [&](CSqlDataReader& r) { r.SetBoolean(column, value); });
 }
 
 void HvUpdate::SetBinary(int column, const std::vector<uint8_t>& bytes)
 {
-    if (!m_reader)
-        return;
-    try {
-        m_reader->SetBinary(column, bytes.data(), bytes.size());
-    } catch (const std::exception& e) {
-        DisplaySQLError(nullptr, e);
-    }
+    shownOnFailure(m_reader, [&](CSqlDataReader& r) { r.SetBinary(column, bytes.data(), bytes.size()); });
 }
 
 void HvUpdate::Update()
 {
-    if (!m_reader)
-        return;
-    try {
-        m_reader->Update();
-    } catch (const std::exception& e) {
-        DisplaySQLError(nullptr, e);
-    }
+    shownOnFailure(m_reader, [&](CSqlDataReader& r) { r.Update(); });
 }

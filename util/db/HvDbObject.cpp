@@ -442,26 +442,30 @@ int HvDbObject::RootFavoriteFolder()
     return root;
 }
 
-bool HvDbObject::AddFavorite(int objectId)
+namespace {
+
+// Sets or clears an object's favourite flag; false when there is no such object.
+bool markFavorite(HvDbObject& db, int objectId, bool favorite)
 {
-    std::unique_ptr<HvUpdate> u(
-        CreateUpdate("Select Favorites from Objects where ObjectID = @ObjectID", {{"@ObjectID", objectId}}, GetFrame()));
+    std::unique_ptr<HvUpdate> u(db.CreateUpdate("Select Favorites from Objects where ObjectID = @ObjectID",
+                                                {{"@ObjectID", objectId}}, db.GetFrame()));
     if (!u->Read())
         return false;
-    u->SetBoolean(0, true);
+    u->SetBoolean(0, favorite);
     u->Update();
     return true;
 }
 
+} // namespace
+
+bool HvDbObject::AddFavorite(int objectId)
+{
+    return markFavorite(*this, objectId, true);
+}
+
 bool HvDbObject::DeleteFavorite(int objectId)
 {
-    std::unique_ptr<HvUpdate> u(
-        CreateUpdate("Select Favorites from Objects where ObjectID = @ObjectID", {{"@ObjectID", objectId}}, GetFrame()));
-    if (!u->Read())
-        return false;
-    u->SetBoolean(0, false);
-    u->Update();
-    return true;
+    return markFavorite(*this, objectId, false);
 }
 
 // --- saved defaults ---

@@ -213,8 +213,7 @@ SqlStatement SqlTranslate(const std::string& statement, SqlDialect d)
         switch (k.kind) {
         case TokKind::Param:
             out.placeholders.push_back(k.text.substr(1));
-            out.sql += d == SqlDialect::Sqlite ? '?' : '$';
-            out.sql += std::to_string(out.placeholders.size());
+            out.sql += SqlPlaceholder(out.placeholders.size(), d);
             continue;
         case TokKind::Bracket:
             out.sql += quoted(bracketBody(k), d);
@@ -315,6 +314,20 @@ SqlUpdateable SqlMakeUpdateable(const std::string& statement, SqlDialect d)
 std::string SqlQuoteName(const std::string& name, SqlDialect d)
 {
     return quoted(name, d);
+}
+
+std::string SqlPlaceholder(size_t n, SqlDialect d)
+{
+    std::string text(1, d == SqlDialect::Sqlite ? '?' : '$');
+    return text.append(std::to_string(n));
+}
+
+std::string SqlUpdateSet(const std::string& table, const std::vector<std::string>& columns, SqlDialect d)
+{
+    std::string sql = "update " + quoted(table, d) + " set ";
+    for (size_t i = 0; i < columns.size(); ++i)
+        sql += (i ? ", " : "") + quoted(columns[i], d) + " = " + SqlPlaceholder(i + 1, d);
+    return sql;
 }
 
 int SqlPackSqlState(const std::string& state)

@@ -46,6 +46,12 @@ SqlUpdateable SqlMakeUpdateable(const std::string& statement, SqlDialect dialect
 // Quotes a column or table name that came from a result set for this engine.
 std::string SqlQuoteName(const std::string& name, SqlDialect dialect);
 
+// "update <table> set <column 1> = <placeholder 1>, ..." in the engine's SQL;
+// the caller adds the condition on the row key, placeholder columns.size() + 1.
+std::string SqlUpdateSet(const std::string& table, const std::vector<std::string>& columns, SqlDialect dialect);
+// The engine's numbered placeholder: "?n" or "$n".
+std::string SqlPlaceholder(size_t n, SqlDialect dialect);
+
 struct SqlRows {
     std::vector<std::string> names;
     std::vector<std::vector<SqlValue>> rows;
@@ -73,6 +79,17 @@ public:
     virtual std::string RowKeyColumn() const = 0;
     virtual SqlValue UpdateRow(const std::string& table, const std::vector<std::string>& columns,
                                const std::vector<SqlParam>& values, const SqlValue& key) = 0;
+
+protected:
+    // The first column of every row of a catalogue query, as text.
+    std::vector<std::string> FirstColumn(const std::string& sql, const std::vector<SqlParam>& params)
+    {
+        SqlRows r = Query(sql, params);
+        std::vector<std::string> out;
+        for (auto& row : r.rows)
+            out.push_back(row[0].s);
+        return out;
+    }
 };
 
 std::unique_ptr<SqlEngine> SqlOpenSqlite(const std::string& path, bool create);

@@ -119,14 +119,10 @@ public:
 
     std::vector<std::string> Tables() override
     {
-        SqlRows r = Query("select table_name from information_schema.tables"
-                          " where table_schema = current_schema() and table_type = 'BASE TABLE'"
-                          " order by table_name",
-                          {});
-        std::vector<std::string> out;
-        for (auto& row : r.rows)
-            out.push_back(row[0].s);
-        return out;
+        return FirstColumn("select table_name from information_schema.tables"
+                           " where table_schema = current_schema() and table_type = 'BASE TABLE'"
+                           " order by table_name",
+                           {});
     }
 
     std::vector<std::string> Columns(const std::string& table) override
@@ -134,14 +130,10 @@ public:
         SqlParam p;
         p.value.type = SqlType::Text;
         p.value.s = table;
-        SqlRows r = Query("select column_name from information_schema.columns"
-                          " where table_schema = current_schema() and table_name = lower($1)"
-                          " order by ordinal_position",
-                          {p});
-        std::vector<std::string> out;
-        for (auto& row : r.rows)
-            out.push_back(row[0].s);
-        return out;
+        return FirstColumn("select column_name from information_schema.columns"
+                           " where table_schema = current_schema() and table_name = lower($1)"
+                           " order by ordinal_position",
+                           {p});
     }
 
     std::string RowKeyColumn() const override { return "ctid"; }
@@ -149,10 +141,8 @@ public:
     SqlValue UpdateRow(const std::string& table, const std::vector<std::string>& columns,
                        const std::vector<SqlParam>& values, const SqlValue& key) override
     {
-        std::string sql = "update " + SqlQuoteName(table, SqlDialect::Postgres) + " set ";
-        for (size_t i = 0; i < columns.size(); ++i)
-            sql += (i ? ", " : "") + SqlQuoteName(columns[i], SqlDialect::Postgres) + " = $" + std::to_string(i + 1);
-        sql += " where ctid = $" + std::to_string(columns.size() + 1) + "::tid returning ctid";
+        std::string sql = SqlUpdateSet(table, columns, SqlDialect::Postgres);
+        sql += " where ctid = " + SqlPlaceholder(columns.size() + 1, SqlDialect::Postgres) + "::tid returning ctid";
         std::vector<SqlParam> all = values;
         all.push_back({"rowkey", key});
         SqlRows r = Query(sql, all);

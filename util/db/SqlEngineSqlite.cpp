@@ -175,11 +175,7 @@ public:
 
     std::vector<std::string> Tables() override
     {
-        SqlRows r = Query("select name from sqlite_master where type = 'table' and name not like 'sqlite!_%' escape '!' order by rowid", {});
-        std::vector<std::string> out;
-        for (auto& row : r.rows)
-            out.push_back(row[0].s);
-        return out;
+        return FirstColumn("select name from sqlite_master where type = 'table' and name not like 'sqlite!_%' escape '!' order by rowid", {});
     }
 
     std::vector<std::string> Columns(const std::string& table) override
@@ -187,11 +183,7 @@ public:
         SqlParam p;
         p.value.type = SqlType::Text;
         p.value.s = table;
-        SqlRows r = Query("select name from pragma_table_info(?1) order by cid", {p});
-        std::vector<std::string> out;
-        for (auto& row : r.rows)
-            out.push_back(row[0].s);
-        return out;
+        return FirstColumn("select name from pragma_table_info(?1) order by cid", {p});
     }
 
     std::string RowKeyColumn() const override { return "rowid"; }
@@ -199,10 +191,8 @@ public:
     SqlValue UpdateRow(const std::string& table, const std::vector<std::string>& columns,
                        const std::vector<SqlParam>& values, const SqlValue& key) override
     {
-        std::string sql = "update " + SqlQuoteName(table, SqlDialect::Sqlite) + " set ";
-        for (size_t i = 0; i < columns.size(); ++i)
-            sql += (i ? ", " : "") + SqlQuoteName(columns[i], SqlDialect::Sqlite) + " = ?" + std::to_string(i + 1);
-        sql += " where rowid = ?" + std::to_string(columns.size() + 1);
+        std::string sql = SqlUpdateSet(table, columns, SqlDialect::Sqlite);
+        sql += " where rowid = " + SqlPlaceholder(columns.size() + 1, SqlDialect::Sqlite);
         std::vector<SqlParam> all = values;
         all.push_back({"rowkey", key});
         Execute(sql, all);

@@ -19,10 +19,8 @@ class Greenhouse : public DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        if (!SetUpWithDatabases(true))
             return;
-        MakeDatabases(true);
         gh = std::make_unique<CHvGreenhouse>();
         fixture = BuildFixtureCatalogue(gh->ObjectConnection(), 12);
     }

@@ -20,6 +20,16 @@ std::string lower(std::string s)
     return s;
 }
 
+// The columns of one table, in lower case.
+std::set<std::string> columns(CSqlConnection& c, const std::string& table)
+{
+    std::set<std::string> out;
+    CSqlDataReader k = CSqlCommand(c).QueryColumns(table);
+    while (k.Read())
+        out.insert(lower(k.GetString(0)));
+    return out;
+}
+
 // Every table with its columns, in lower case.
 std::map<std::string, std::set<std::string>> shape(CSqlConnection& c)
 {
@@ -30,9 +40,8 @@ std::map<std::string, std::set<std::string>> shape(CSqlConnection& c)
         const std::string table = t.GetString(0);
         if (lower(table) == "sqlite_sequence")
             continue;
-        CSqlDataReader k = cmd.QueryColumns(table);
-        while (k.Read())
-            out[lower(table)].insert(lower(k.GetString(0)));
+        const std::set<std::string> names = columns(c, table);
+        out[lower(table)].insert(names.begin(), names.end());
     }
     return out;
 }
@@ -60,14 +69,30 @@ std::vector<std::string> contents(CSqlConnection& c)
     return out;
 }
 
+// A database's tables, columns and rows, to show that a run left it as it was.
+struct Snapshot {
+    std::map<std::string, std::set<std::string>> shape;
+    std::vector<std::string> contents;
+};
+
+Snapshot snapshot(CSqlConnection& c)
+{
+    return {shape(c), contents(c)};
+}
+
+void expectAsBefore(const char* name, CSqlConnection& c, const Snapshot& before)
+{
+    SCOPED_TRACE(name);
+    EXPECT_EQ(shape(c), before.shape);
+    EXPECT_EQ(contents(c), before.contents);
+}
+
 class Upgrade : public DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        if (!SetUpWithDatabases(false))
             return;
-        MakeDatabases(false);
         quote = Open(eDatabase::Quote);
         object = Open(eDatabase::Object);
         greenhouse = Open(eDatabase::Greenhouse);
@@ -207,14 +232,12 @@ TEST_P(Upgrade, SecondRunChangesNothing)
 {
     FillOldRows();
     CheckDatabaseFields();
-    const auto q = contents(quote), o = contents(object), g = contents(greenhouse);
-    const auto shapeQ = shape(quote);
+    const Snapshot q = snapshot(quote), o = snapshot(object), g = snapshot(greenhouse);
     CheckDatabaseFields();
     EXPECT_TRUE(m_messages.empty());
-    EXPECT_EQ(contents(quote), q);
-    EXPECT_EQ(contents(object), o);
-    EXPECT_EQ(contents(greenhouse), g);
-    EXPECT_EQ(shape(quote), shapeQ);
+    expectAsBefore("quote", quote, q);
+    expectAsBefore("object", object, o);
+    expectAsBefore("greenhouse", greenhouse, g);
 }
 
 TEST_P(Upgrade, ExistingLookupListIsNotReseeded)
@@ -232,11 +255,7 @@ TEST_P(Upgrade, StepStoppedHalfWayIsFinished)
     FillOldRows();
     CheckDatabaseFields();
     EXPECT_TRUE(m_messages.empty());
-    CSqlCommand cmd(quote);
-    std::set<std::string> detail;
-    CSqlDataReader k = cmd.QueryColumns("QuoteDetail");
-    while (k.Read())
-        detail.insert(lower(k.GetString(0)));
+    const std::set<std::string> detail = columns(quote, "QuoteDetail");
     EXPECT_TRUE(detail.count("greenhouseitemid"));
     EXPECT_TRUE(detail.count("discountindicator"));
 }
@@ -251,10 +270,7 @@ TEST_P(Upgrade, FailedStepIsUndoneAndShown)
     CheckDatabaseFields();
     ASSERT_FALSE(m_messages.empty());
     // The first step failed on the missing Prices table: none of its columns stayed.
-    std::set<std::string> detail;
-    CSqlDataReader k = CSqlCommand(quote).QueryColumns("QuoteDetail");
-    while (k.Read())
-        detail.insert(lower(k.GetString(0)));
+    const std::set<std::string> detail = columns(quote, "QuoteDetail");
     EXPECT_FALSE(detail.count("originalcost"));
     EXPECT_FALSE(detail.count("rownumber"));
     // The later steps ran.
@@ -270,14 +286,11 @@ TEST_P(UpgradeCurrent, CurrentDatabaseIsLeftAsItIs)
     MakeDatabases(true);
     CSqlConnection quote = Open(eDatabase::Quote), object = Open(eDatabase::Object);
     CSqlCommand(quote).ExecuteNonQuery("insert into QuoteDetail (QuoteID, Quantity, Description) values (1, 2.5, 'Kept')");
-    const auto q = contents(quote), o = contents(object);
-    const auto shapeQ = shape(quote), shapeO = shape(object);
+    const Snapshot q = snapshot(quote), o = snapshot(object);
     CheckDatabaseFields();
     EXPECT_TRUE(m_messages.empty());
-    EXPECT_EQ(shape(quote), shapeQ);
-    EXPECT_EQ(shape(object), shapeO);
-    EXPECT_EQ(contents(quote), q);
-    EXPECT_EQ(contents(object), o);
+    expectAsBefore("quote", quote, q);
+    expectAsBefore("object", object, o);
 }
 
 TEST_P(UpgradeCurrent, NewRowsGetTheValuesOfTheSchema)

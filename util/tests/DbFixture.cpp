@@ -62,6 +62,15 @@ void DbTest::SetUp()
     m_schemaBase = std::string("t").append(std::to_string(getpid())).append("_").append(std::to_string(counter++));
 }
 
+bool DbTest::SetUpWithDatabases(bool current)
+{
+    DbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return false;
+    MakeDatabases(current);
+    return true;
+}
+
 void DbTest::TearDown()
 {
     PfSetMessageSink({});

@@ -4,6 +4,7 @@
 // settings, a private folder and the messages shown collected.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ class DbTest : public testing::TestWithParam<TestEngine> {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // For a derived fixture's SetUp: SetUp, then MakeDatabases(current).
+    // False when the case is skipped or its set-up failed: the derived
+    // fixture then stops there.
+    bool SetUpWithDatabases(bool current = true);
 
     bool IsServer() const { return GetParam() == TestEngine::Postgres; }
     int Type() const { return IsServer() ? CSqlConnection::kServer : CSqlConnection::kFile; }
@@ -49,6 +54,21 @@ private:
     std::unique_ptr<PfSettings> m_settings;
     std::string m_schemaBase;
 };
+
+// A table of texts and what a function makes of them.
+struct TextCase {
+    const char* in;
+    const char* out;
+};
+
+template <class Function>
+void ExpectTextCases(std::initializer_list<TextCase> cases, Function function)
+{
+    for (const TextCase& k : cases) {
+        SCOPED_TRACE(k.in);
+        EXPECT_EQ(function(k.in), k.out);
+    }
+}
 
 #define DB_TEST_ENGINES(Suite)                                                                                       \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite, testing::Values(TestEngine::Sqlite, TestEngine::Postgres), TestEngineName)

@@ -16,21 +16,16 @@ namespace {
 
 TEST(ObjectNames, NormalizeName)
 {
-    struct Case {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"  - -  ", ""},
-        {"", ""},
-        {"'.,\"-_+{}[]()`~!@#$%^&*<>:;/\\", ""},
-        {"  O'Brien  ", "O'Brien"},
-        {"Smith & Sons", "Smith & Sons"},
-        {"\tAda\n", "Ada"},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.in);
-        EXPECT_EQ(NormalizeName(k.in), k.out);
-    }
+    ExpectTextCases(
+        {
+            {"  - -  ", ""},
+            {"", ""},
+            {"'.,\"-_+{}[]()`~!@#$%^&*<>:;/\\", ""},
+            {"  O'Brien  ", "O'Brien"},
+            {"Smith & Sons", "Smith & Sons"},
+            {"\tAda\n", "Ada"},
+        },
+        [](const char* in) { return NormalizeName(in); });
 }
 
 class ObjectNameChoice : public DbTest {};
@@ -72,10 +67,8 @@ class Backups : public DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        if (!SetUpWithDatabases(true))
             return;
-        MakeDatabases(true);
         CRegistry().SetBackupPath(Folder() + "/backups");
         object = Open(eDatabase::Object);
     }

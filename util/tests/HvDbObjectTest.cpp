@@ -29,10 +29,8 @@ class Facade : public DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        if (!SetUpWithDatabases(true))
             return;
-        MakeDatabases(true);
         db = std::make_unique<TestFacade>(Source(eDatabase::Object), Type());
         fixture = BuildFixtureCatalogue(db->Connection(), kObjects);
     }

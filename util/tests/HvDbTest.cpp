@@ -10,33 +10,26 @@ namespace {
 
 TEST(HvDbQuoting, SQLQuotedStringDoublesLoneQuotesOnly)
 {
-    struct Case {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"", ""},
-        {"Rose", "Rose"},
-        {"'", "''"},
-        {"Jack's", "Jack''s"},
-        {"end'", "end''"},
-        {"two''side", "two''side"},
-        {"'''", "''''"},
-        {"a'b''c'", "a''b''c''"},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.in);
-        EXPECT_EQ(HvDb::SQLQuotedString(k.in), k.out);
-    }
+    ExpectTextCases(
+        {
+            {"", ""},
+            {"Rose", "Rose"},
+            {"'", "''"},
+            {"Jack's", "Jack''s"},
+            {"end'", "end''"},
+            {"two''side", "two''side"},
+            {"'''", "''''"},
+            {"a'b''c'", "a''b''c''"},
+        },
+        [](const char* in) { return HvDb::SQLQuotedString(in); });
 }
 
 class HvDbTest : public DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        if (!SetUpWithDatabases(true))
             return;
-        MakeDatabases(true);
         db = std::make_unique<HvDb>(Source(eDatabase::Greenhouse), Type());
     }
     std::unique_ptr<HvDb> db;

@@ -14,10 +14,8 @@ class SqlLayer : public DbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        if (!SetUpWithDatabases(true))
             return;
-        MakeDatabases(true);
         c = Open(eDatabase::Greenhouse);
     }
     CSqlConnection c;
