@@ -53,6 +53,10 @@ TEST_F(CAD_FmtTest, LengthsByUnit)
         {"feetInchFractionNoPrecisionRow", 8, 2, 0, KTFMT_FIXED, 35.6, "3' 0\""},
         {"inchesNoMinusZero", 0, 0, 5, KTFMT_FIXED, -0.3, "0\""},
         {"inchesNegative", 0, 2, 5, KTFMT_FIXED, -2.5, "-2.50\""},
+        {"inchesGeneralNoMinusZero", 0, 2, 5, 0, -1e-7, "0\""},
+        {"millimetersDecimalsNoMinusZero", 5, 1, 5, KTFMT_FIXED, -0.001, "0.0 mm"},
+        {"feetInchesNoMinusZero", 2, 0, 5, KTFMT_FIXED, -0.25, "0' 0\""},
+        {"inchFractionNoMinusZero", 6, 2, 4, KTFMT_FIXED, -0.05, "0\""},
         {"inchesGeneral", 0, 2, 5, 0, 2.5, "2.5\""},
         {"feetGeneral", 1, 2, 5, 0, 66, "5.5'"},
         {"meters", 3, 2, 5, 0, 1000, "25.4 m"},
@@ -79,6 +83,8 @@ TEST_F(CAD_FmtTest, NoLabelsKeepsOnlyFeetInchMarks)
     EXPECT_EQ(Fmt(KT_TYPE_LENGTH, 0, 2), "2");
     m_dwg.linearType = 2;
     EXPECT_EQ(Fmt(KT_TYPE_LENGTH, 0, 18.5), "1' 6.50\"");
+    m_dwg.linearDecPrec = 0; // inches shown fixed round up into the feet
+    EXPECT_EQ(Fmt(KT_TYPE_LENGTH, 0, 35.999), "3' 0\"");
     EXPECT_EQ(Fmt(KT_TYPE_AREA, 0, 2), "2");
 }
 
@@ -136,6 +142,7 @@ TEST_F(CAD_FmtTest, AnglesByUnit)
         {"bearingWest", 4, false, KT_TYPE_ANGLE, 0, 180, "W"},
         {"bearingNegativeAngle", 4, false, KT_TYPE_ANGLE, 0, -45, "S 45\u00B00'0\" E"},
         {"bearingRelativeIsDms", 4, false, KT_TYPE_RELATIVE_ANGLE, 0, 30, "30\u00B00'0\""},
+        {"degMinSecNoMinusZero", 1, false, KT_TYPE_RELATIVE_ANGLE, 0, -0.0001, "0\u00B00'0\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,6 +223,8 @@ TEST_F(CAD_FmtTest, NumberForms)
     EXPECT_STREQ(buffer, "0.13");
     CAD_FmtFixed(-2.5, 0, 0, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "-3");
+    CAD_FmtFixed(-0.001, 0, 2, buffer, sizeof buffer); // no minus zero
+    EXPECT_STREQ(buffer, "0.00");
     EXPECT_EQ(CAD_FmtFixed(123456.789, 0, 2, buffer, 12), KtStatusMake(9110, 0x1610));
     EXPECT_EQ(CAD_FmtFixed(INFINITY, 0, 2, buffer, sizeof buffer), KtStatusMake(9080, 0x1610));
     EXPECT_STREQ(buffer, "#NOTANUM");

@@ -82,6 +82,7 @@ TEST_F(CAD_ParTest, TypedTexts)
         {"areaHectares", KT_TYPE_AREA, 0, "2 hectares", 31000062.000124004, nullptr},
         {"areaDrawingUnit", KT_TYPE_AREA, 1, "3", 432, nullptr},
         {"areaNegative", KT_TYPE_AREA, 0, "-2 sqin", -2, nullptr},
+        {"areaExponentForm", KT_TYPE_AREA, 4, " 1.000000000e11 sq mm", 155000310.00062, nullptr},
         {"plainNumber", KT_TYPE_NUMBER, 0, "-3.5 apples", -3.5, nullptr},
         {"plainExpression", KT_TYPE_PLAIN, 0, "=sqrt(2)*10", 14.142135623730951, nullptr},
         {"integerKindTruncates", 0x00050103, 0, "7.9", 7, nullptr},

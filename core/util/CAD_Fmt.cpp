@@ -125,8 +125,10 @@ std::string fixedText(double v, int width, int decimals, size_t size, KtStatus& 
         status = KtStatusMake(kIdBadNumber, kWarning);
         return kNotANumber;
     }
-    std::string s(v < 0 ? "-" : "");
-    s += fixedDigits(v, decimals);
+    const std::string digits = fixedDigits(v, decimals);
+    // A negative value that rounds to zero shows no minus sign.
+    std::string s(v < 0 && digits.find_first_of("123456789") != std::string::npos ? "-" : "");
+    s += digits;
     if (s.size() + 4 > size) {
         status = KtStatusMake(kIdExponentNeeded, kWarning);
         s = exponentText(v);
@@ -222,8 +224,8 @@ bool drawingEqual(const KtDwgUnits& drawing, double a, double b)
     return CAD_MthCompare(a, CAD_MTHCMP_EQ | CAD_MTHCMP_GIVEN_TOL, drawing.DrawingTolerance(), b);
 }
 
-std::string lengthText(const KtDwgUnits& drawing, double value, uint32_t flags, size_t size, uint32_t unitType,
-                       bool& ok)
+std::string signedLengthText(const KtDwgUnits& drawing, double value, uint32_t flags, size_t size,
+                             uint32_t unitType, bool& ok)
 {
     ok = true;
     const int32_t t = unitType == KT_UNIT_OF_DRAWING ? drawing.UnitLinearType() : int32_t(unitType);
@@ -246,10 +248,13 @@ std::string lengthText(const KtDwgUnits& drawing, double value, uint32_t flags, 
     }
     switch (t) {
     case 2: { // feet and inches
-        const double r = precise ? 5.0 / std::pow(10.0, p + 1) : 1e-12;
+        // Inches shown with fixed decimals round up into the feet, so that
+        // 11.9999 with no decimals is 1' 0", never 0' 12".
+        const bool fixedInches = precise || noLabels;
+        const double r = fixedInches ? 5.0 / std::pow(10.0, p + 1) : 1e-12;
         double feet = std::floor((x + 1e-13 + r) / 12.0);
         double inches = std::max(0.0, x - 12.0 * feet);
-        if (inches < (precise ? 1e-8 : 1e-6))
+        if (inches < (fixedInches ? 1e-8 : 1e-6))
             inches = 0.0;
         if (drawingEqual(drawing, inches, 12.0)) {
             inches = 0.0;
@@ -257,7 +262,7 @@ std::string lengthText(const KtDwgUnits& drawing, double value, uint32_t flags, 
         }
         out += feet <= 2147483647.0 ? wholeNumber(feet) : general(feet, 0, size);
         out += std::string(kFootMark) + " ";
-        out += (precise || noLabels) ? fixed(inches, p, size) : general(inches, 0, size);
+        out += fixedInches ? fixed(inches, p, size) : general(inches, 0, size);
         return out + kInchMark;
     }
     case 6:
@@ -303,6 +308,17 @@ std::string lengthText(const KtDwgUnits& drawing, double value, uint32_t flags, 
     return out;
 }
 
+// A length whose shown digits are all zero carries no minus sign, in every
+// unit and form.
+std::string lengthText(const KtDwgUnits& drawing, double value, uint32_t flags, size_t size, uint32_t unitType,
+                       bool& ok)
+{
+    std::string out = signedLengthText(drawing, value, flags, size, unitType, ok);
+    if (!out.empty() && out[0] == '-' && out.find_first_of("123456789") == std::string::npos)
+        out.erase(0, 1);
+    return out;
+}
+
 std::string dmsText(double radians)
 {
     std::string out(radians < 0 ? "-" : "");
@@ -310,6 +326,8 @@ std::string dmsText(double radians)
     const double degrees = radians * 180.0 / kPi + 1.0 / 7200.0;
     const double d = std::trunc(degrees);
     const long seconds = long((degrees - d) * 3600.0);
+    if (d == 0.0 && seconds == 0)
+        out.clear(); // no minus zero
     out += wholeNumber(d) + KT_DEGREE_SIGN + std::to_string(seconds / 60) + kFootMark + std::to_string(seconds % 60) +
            kInchMark;
     return out;

@@ -33,8 +33,10 @@ constexpr double kDegree = kPi / 180.0;
 
 // Tokenizer options of the parsers.
 constexpr uint32_t kLengthFlags = KTGRAM_NO_STRINGS | KTGRAM_SIGN_TOKENS | KTGRAM_CHAR_TOKENS;
-constexpr uint32_t kAreaFlags = KTGRAM_NO_STRINGS | KTGRAM_NO_EXPONENT | KTGRAM_LETTER_WORDS | KTGRAM_CHAR_TOKENS;
-constexpr uint32_t kAngleFlags = kAreaFlags | KTGRAM_SIGN_TOKENS;
+// Areas take exponents, as the exponent form shows large areas; angles do
+// not, so that the E of a bearing typed as "N 30E" is not read as one.
+constexpr uint32_t kAreaFlags = KTGRAM_NO_STRINGS | KTGRAM_LETTER_WORDS | KTGRAM_CHAR_TOKENS;
+constexpr uint32_t kAngleFlags = kAreaFlags | KTGRAM_NO_EXPONENT | KTGRAM_SIGN_TOKENS;
 constexpr uint32_t kEntityFlags = KTGRAM_NO_STRINGS | KTGRAM_SIGN_TOKENS;
 
 struct UnitWord {
