@@ -286,7 +286,13 @@ void HvBoolArray::Parse(const HvTextArray& texts)
     const std::string yes = Kt_LoadString(nullptr, idYesLetter);
     const std::string no = Kt_LoadString(nullptr, idNoLetter);
     RemoveAll();
-    for (const std::string& t : texts) {
+    for (const std::string& text : texts) {
+        // Blanks around a text are not part of it: a list that MakeList
+        // broke into lines has a line feed before some of its elements.
+        const size_t first = text.find_first_not_of(" \t\n\v\f\r");
+        const std::string t = first == std::string::npos
+            ? std::string()
+            : text.substr(first, text.find_last_not_of(" \t\n\v\f\r") - first + 1);
         if ((!yes.empty() && EqualsNoCase(t, yes.c_str())) || t == "1")
             Add(true);
         else if ((!no.empty() && t == no) || t == "0")

@@ -78,9 +78,10 @@ double ScanDouble(const char*& p)
         double exponent = 0.0;
         for (; IsDigit(*p); ++p)
             exponent = exponent * 10 + (*p - '0');
-        factor = std::pow(10.0, exponent);
-        if (negative)
-            factor = 1.0 / factor;
+        // 10 to the negative power directly rather than 1 over the positive
+        // one, which overflows to infinity below 1e-308 and would read the
+        // smallest doubles HvFormat writes as 0.
+        factor = std::pow(10.0, negative ? -exponent : exponent);
     }
     double result = sign * value * factor;
     // An exponent too large for a double makes infinity or, times 0, NaN;

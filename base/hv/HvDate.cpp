@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/PfCalendar.h"
@@ -364,6 +365,7 @@ bool ParseDateTokens(const std::vector<Token>& tokens, ParsedText& out)
     if (numbers.empty() && month == 0)
         return true; // no date in the text
     int year = 0, day = 0;
+    bool monthAndDayAsNumbers = false;
     if (month != 0) {
         if (numbers.size() == 2) {
             // "4 Jul 2012", "Jul 4, 2012", "2012 Jul 4": the year-like one is
@@ -383,6 +385,7 @@ bool ParseDateTokens(const std::vector<Token>& tokens, ParsedText& out)
             return false;
         }
     } else if (numbers.size() == 3) {
+        monthAndDayAsNumbers = true;
         DateOrder order = UserDateOrder();
         if (numbers[0].text.size() >= 3)
             order = DateOrder::YearMonthDay;
@@ -409,6 +412,7 @@ bool ParseDateTokens(const std::vector<Token>& tokens, ParsedText& out)
             year = YearOf(numbers[1]);
             day = 1;
         } else {
+            monthAndDayAsNumbers = true;
             const bool dayFirst = UserDateOrder() == DateOrder::DayMonthYear;
             month = std::stoi(numbers[dayFirst ? 1 : 0].text);
             day = std::stoi(numbers[dayFirst ? 0 : 1].text);
@@ -417,6 +421,12 @@ bool ParseDateTokens(const std::vector<Token>& tokens, ParsedText& out)
     } else {
         return false;
     }
+    // Numbers that make no date in the user's order are read the other way
+    // round when that makes one, as the automation date parser does: the
+    // day-first style of HvFormat reads back in a month-first locale
+    // ("13/2/2012"), and the month-first styles in a day-first one.
+    if (monthAndDayAsNumbers && !IsDateInRange(year, month, day) && IsDateInRange(year, day, month))
+        std::swap(month, day);
     if (!IsDateInRange(year, month, day))
         return false;
     out.hasDate = true;

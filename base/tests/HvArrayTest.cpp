@@ -148,8 +148,10 @@ TEST(HvBoolArray, SearchCountAndParse)
     EXPECT_EQ(Elements<int>(found), (std::vector<int>{0, 1}));
 
     // "Y" in any case, "N" only as stored.
-    a.Parse(Texts({"y", "n", "N", "1", "x", "0", "Y"}));
-    EXPECT_EQ(Elements<bool>(a), (std::vector<bool>{true, false, true, false, true}));
+    // Blanks around a text, such as the line feed of a list broken into
+    // lines, are not part of it.
+    a.Parse(Texts({"y", "n", "N", "1", "x", "0", "Y", "\n1", "\nN "}));
+    EXPECT_EQ(Elements<bool>(a), (std::vector<bool>{true, false, true, false, true, true, false}));
 }
 
 TEST(HvBoolArray, MakeList)

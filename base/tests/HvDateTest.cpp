@@ -244,6 +244,8 @@ TEST(HvDate, ReadsText)
     const Case cases[] = {
         { "7/4/2012", { 7, 4, 2012 } },
         { "07/04/12", { 7, 4, 2012 } },
+        { "13/2/2012", { 2, 13, 2012 } }, // only day first makes a date
+        { "7/13/2012", { 7, 13, 2012 } }, // only month first makes a date
         { "7-4-2012", { 7, 4, 2012 } },
         { "1/1/29", { 1, 1, 2029 } },
         { "1/1/30", { 1, 1, 1930 } },
@@ -279,7 +281,7 @@ TEST(HvDate, ReadsMonthAndDayInTheCurrentYear)
 
 TEST(HvDate, UnreadableTextIsInvalid)
 {
-    const char *const texts[] = { "", "   ", "hello", "13/1/2012", "2/30/2012", "7/4/2012/5",
+    const char *const texts[] = { "", "   ", "hello", "13/13/2012", "2/30/2012", "7/4/2012/5",
         "1/1/99999", "12345678901/1/1", "7/4/2012 #", "Jul Aug 2012", "Tuesday", "1/2/3/4",
         "\xff\xfe" };
     for (const char *text : texts) {

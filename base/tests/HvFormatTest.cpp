@@ -176,6 +176,7 @@ TEST(HvData, ParseDouble)
         {"CommaIsNotAPoint", "1,5", 1.0},
         {"ExponentTooLarge", "1e999", 0.0},
         {"ZeroTimesHugeExponent", "0e99999", 0.0},
+        {"BelowTheSmallestNormal", "2.5e-310", 2.5e-310},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
