@@ -382,16 +382,28 @@ Signature signatureOf(const std::string& path)
     return s;
 }
 
-enum class ReadResult { Ok, Missing, Damaged };
+// Unreadable: the file is there but could not be read now (no descriptor
+// free, no permission, an input error); unlike a damaged one it is neither
+// set aside nor written over.
+enum class ReadResult { Ok, Missing, Damaged, Unreadable };
 
 ReadResult readFile(const std::string& path, std::string& text)
 {
     text.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Damaged;
+    // Non-blocking: a pipe in the file's place must not hang the program.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return ReadResult::Missing;
+        // A link that leads round in a circle holds nothing to keep.
+        return errno == ELOOP ? ReadResult::Damaged : ReadResult::Unreadable;
+    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return ReadResult::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
         ::close(fd);
         return ReadResult::Damaged;
     }
@@ -402,7 +414,7 @@ ReadResult readFile(const std::string& path, std::string& text)
             continue;
         if (n < 0) {
             ::close(fd);
-            return ReadResult::Damaged;
+            return ReadResult::Unreadable;
         }
         if (n == 0)
             break;
@@ -447,6 +459,30 @@ bool writeAll(int fd, const std::string& text)
         done += size_t(n);
     }
     return true;
+}
+
+// Where a file's new content goes: a settings file that is a symbolic link
+// (kept with the user's other configuration files, say) is written at the
+// file it points to, so that the link stays.
+std::string writeTarget(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return path;
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
+std::string folderOfPath(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 bool writeAtomically(const std::string& folder, const std::string& path, const std::string& text)
@@ -577,6 +613,10 @@ struct PfSettings::Impl {
         f.damaged = false;
         if (r == ReadResult::Missing) {
             f.doc.clear();
+        } else if (r == ReadResult::Unreadable) {
+            // Read as empty for now and tried again at the next access.
+            f.doc.clear();
+            f.loaded = false;
         } else if (r == ReadResult::Damaged || !parseDocument(text, f.doc)) {
             f.doc.clear();
             f.damaged = true;
@@ -637,16 +677,27 @@ struct PfSettings::Impl {
                 std::string text;
                 Document doc;
                 ReadResult r = readFile(path, text);
+                // What cannot be read now is not known to be damaged: writing
+                // would replace settings that are still there.
+                ok = r != ReadResult::Unreadable;
                 bool damaged = r == ReadResult::Damaged || (r == ReadResult::Ok && !parseDocument(text, doc));
-                if (damaged) {
+                if (ok && damaged) {
                     doc.clear();
                     warnDamaged(f, path, true);
-                    ok = moveAside(path);
                 }
+                std::string out;
                 if (ok) {
                     for (const Op& op : ops)
                         applyOp(doc, op);
-                    ok = writeAtomically(userFolder, path, formatDocument(doc));
+                    out = formatDocument(doc);
+                    // A file the reader would refuse as too big is not written.
+                    ok = out.size() <= size_t(kMaxFileBytes);
+                }
+                if (ok && damaged)
+                    ok = moveAside(path);
+                if (ok) {
+                    const std::string target = writeTarget(path);
+                    ok = writeAtomically(folderOfPath(target), target, out);
                 }
                 if (ok) {
                     f.doc = std::move(doc);

@@ -33,10 +33,13 @@
 //   on "<folder>/.lock", re-reads the file from disk so that changes made by the
 //   suite's other programs are kept, applies the change, writes a temporary
 //   file beside the target, flushes it to disk and renames it over the target.
-//   A failed write leaves the old file as it was and the call answers false.
+//   A failed write leaves the old file as it was and the call answers false;
+//   so does a file that is there but cannot be read at the moment, and a
+//   change that would make the file bigger than the reader accepts. A file
+//   that is a symbolic link is written at the file it points to.
 //
 // Damaged files
-//   A file that cannot be read (a line of no known shape, a bad escape, a
+//   A damaged file (a line of no known shape, a bad escape, a
 //   number out of range, odd hexadecimal digits, over 64 MiB) is read as empty,
 //   with one warning through PfMessageBox; before the first change would
 //   overwrite it, it is renamed to "<name>.damaged" (or "<name>.damaged.N") so

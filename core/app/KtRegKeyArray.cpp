@@ -25,7 +25,6 @@ bool numberOf(const std::string& text, int32_t& number)
 KtRegKeyArray::KtRegKeyArray(std::string subkeyPath, int capacity)
     : m_path(std::move(subkeyPath)), m_capacity(capacity > 0 ? capacity : 0)
 {
-    m_used.assign(size_t(m_capacity), false);
     scan();
 }
 
@@ -43,6 +42,7 @@ std::vector<std::string> KtRegKeyArray::subkeys() const
 
 void KtRegKeyArray::scan()
 {
+    m_used.assign(size_t(m_capacity), false);
     m_open = KtRegSettings().KeyExists(PfSettingsRoot::CurrentUser, keyPath());
     m_count = 0;
     if (!m_open)
@@ -69,6 +69,9 @@ std::string KtRegKeyArray::nameOf(const std::string& subkey) const
 int32_t KtRegKeyArray::Add(const char* name)
 {
     PfSettings& settings = KtRegSettings();
+    // Numbers taken since the last look (by a copy of this list or another
+    // program) must not be given out again: that would overwrite their entry.
+    scan();
     if (!m_open) {
         if (!settings.CreateKey(keyPath()))
             return kNone;

@@ -395,6 +395,9 @@ TEST_F(KtRegistryTest, KeyArrayWithoutItsKey)
     EXPECT_TRUE(reports.IsOpen());
     KtRegKeyArray copy = reports;
     EXPECT_EQ(copy.Add("Second"), 1);
+    // The first list sees the number its copy took.
+    EXPECT_EQ(reports.Add("Third"), 2);
+    EXPECT_EQ(settings().GetString(PfSettingsRoot::CurrentUser, kProgramKey + "\\Reports\\Custom\\1", "Name"), "Second");
 }
 
 // ---- Templates and shell registration -------------------------------------------------

@@ -8,11 +8,13 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -263,6 +265,66 @@ TEST_F(PfSettingsTest, FailedWriteLeavesTheOldFile)
     writeBytes(m_root / "blocker", "x");
     PfSettings blocked((m_root / "blocker" / "Halvern").string(), m_machine.string());
     EXPECT_FALSE(blocked.SetNumber(kPrefs, "A", 1));
+}
+
+// Writes that would cost the settings already saved are refused instead.
+TEST_F(PfSettingsTest, RefusedWritesKeepEverySetting)
+{
+    const struct {
+        const char* name;
+        std::function<bool(PfSettings&)> write;
+    } cases[] = {
+        {"bigger than the reader accepts", [](PfSettings& s) {
+             const std::vector<uint8_t> big(33u << 20, 0xAB); // twice that in hexadecimal
+             return s.SetBinary(kPrefs, "Big", big.data(), big.size());
+         }},
+        {"no file descriptor free to read the file", [](PfSettings& s) {
+             // One descriptor left: enough for the lock, not for reading.
+             struct rlimit old {};
+             ::getrlimit(RLIMIT_NOFILE, &old);
+             struct rlimit few = old;
+             few.rlim_cur = std::min<rlim_t>(old.rlim_cur, 512);
+             ::setrlimit(RLIMIT_NOFILE, &few);
+             std::vector<int> fds;
+             for (int fd; (fd = ::dup(0)) >= 0;)
+                 fds.push_back(fd);
+             if (!fds.empty()) {
+                 ::close(fds.back());
+                 fds.pop_back();
+             }
+             const bool written = s.SetNumber(kPrefs, "Other", 1);
+             for (int fd : fds)
+                 ::close(fd);
+             ::setrlimit(RLIMIT_NOFILE, &old);
+             return written;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_user);
+        ASSERT_TRUE(open()->SetString(kPrefs, "Keep", "yes"));
+        const std::string before = readBytes(m_user / "verdigo.settings");
+        auto s = open();
+        EXPECT_FALSE(c.write(*s));
+        EXPECT_EQ(readBytes(m_user / "verdigo.settings"), before);
+        EXPECT_EQ(filesIn(m_user), (std::vector<std::string>{".lock", "verdigo.settings"}));
+        EXPECT_EQ(open()->GetString(PfSettingsRoot::CurrentUser, kPrefs, "Keep"), "yes");
+    }
+    EXPECT_TRUE(m_warnings.empty());
+}
+
+TEST_F(PfSettingsTest, LinkedFileIsWrittenWhereItPoints)
+{
+    const fs::path kept = m_root / "dotfiles" / "verdigo.settings";
+    writeBytes(kept, "[Software\\Halvern\\Verdigo\\18.0\\Preferences]\nA=number:1\n");
+    fs::create_directories(m_user);
+    fs::create_symlink(kept, m_user / "verdigo.settings");
+    ASSERT_TRUE(open()->SetNumber(kPrefs, "B", 2));
+    EXPECT_TRUE(fs::is_symlink(m_user / "verdigo.settings"));
+    auto s = open();
+    EXPECT_EQ(s->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, "A"), 1u);
+    EXPECT_EQ(s->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, "B"), 2u);
+    EXPECT_NE(readBytes(kept).find("B=number:2"), std::string::npos);
 }
 
 TEST(PfSettingsFolders, FollowTheEnvironment)
