@@ -1,5 +1,6 @@
 #include "platform/PfCompoundFile.h"
 
+#include "platform/PfByteOrder.h"
 #include "platform/PfTextCodec.h"
 
 #include <gsf/gsf-infile-msole.h>
@@ -124,12 +125,6 @@ bool ReadFully(int fd, uint64_t offset, void* buffer, size_t size)
     return true;
 }
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 const uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
@@ -167,10 +162,10 @@ public:
             return PfStorageStatus::NotCompoundFile;
         if (have < sizeof header)
             return PfStorageStatus::Corrupt;
-        if (Le16(header + 0x1C) != 0xFFFE)
+        if (PfGetLe16(header + 0x1C) != 0xFFFE)
             return PfStorageStatus::Corrupt;
-        unsigned shift = Le16(header + 0x1E);
-        if ((shift != 9 && shift != 12) || Le16(header + 0x20) != 6)
+        unsigned shift = PfGetLe16(header + 0x1E);
+        if ((shift != 9 && shift != 12) || PfGetLe16(header + 0x20) != 6)
             return PfStorageStatus::Corrupt;
         m_sectorSize = 1u << shift;
         m_firstSector = m_sectorSize < 512 ? 512 : m_sectorSize;
@@ -181,7 +176,7 @@ public:
         PfStorageStatus status = LoadFat(header);
         if (status != PfStorageStatus::Ok)
             return status;
-        status = LoadDirectory(Le32(header + 0x30));
+        status = LoadDirectory(PfGetLe32(header + 0x30));
         if (status != PfStorageStatus::Ok)
             return status;
         return WalkTree();
@@ -199,24 +194,24 @@ private:
 
     PfStorageStatus LoadFat(const uint8_t* header)
     {
-        uint32_t fatCount = Le32(header + 0x2C);
+        uint32_t fatCount = PfGetLe32(header + 0x2C);
         if (fatCount == 0 || fatCount > m_sectors)
             return PfStorageStatus::Corrupt;
         std::vector<uint32_t> fatSectors;
         fatSectors.reserve(fatCount);
         for (uint32_t i = 0; i < 109 && fatSectors.size() < fatCount; ++i)
-            fatSectors.push_back(Le32(header + 0x4C + 4 * i));
+            fatSectors.push_back(PfGetLe32(header + 0x4C + 4 * i));
 
-        uint32_t difat = Le32(header + 0x44);
-        uint32_t difatCount = Le32(header + 0x48);
+        uint32_t difat = PfGetLe32(header + 0x44);
+        uint32_t difatCount = PfGetLe32(header + 0x48);
         const uint32_t perDifat = m_sectorSize / 4 - 1;
         std::vector<uint8_t> sector;
         for (uint32_t n = 0; fatSectors.size() < fatCount; ++n) {
             if (n >= difatCount || !ReadSector(difat, sector))
                 return PfStorageStatus::Corrupt;
             for (uint32_t i = 0; i < perDifat && fatSectors.size() < fatCount; ++i)
-                fatSectors.push_back(Le32(sector.data() + 4 * i));
-            difat = Le32(sector.data() + 4 * perDifat);
+                fatSectors.push_back(PfGetLe32(sector.data() + 4 * i));
+            difat = PfGetLe32(sector.data() + 4 * perDifat);
         }
 
         const uint32_t perFat = m_sectorSize / 4;
@@ -227,7 +222,7 @@ private:
             if (!ReadSector(fatSectors[i], sector))
                 return PfStorageStatus::Corrupt;
             for (uint32_t k = 0; k < perFat; ++k)
-                m_fat[static_cast<size_t>(i) * perFat + k] = Le32(sector.data() + 4 * k);
+                m_fat[static_cast<size_t>(i) * perFat + k] = PfGetLe32(sector.data() + 4 * k);
         }
         return PfStorageStatus::Ok;
     }
@@ -279,9 +274,9 @@ private:
             if (type != 1 && type != 2 && type != 5)
                 return PfStorageStatus::Corrupt;
             bool isStorage = type != 2 || v.parent == kNoEntry;
-            if (!isStorage && Le32(e + 0x78) > m_size)
+            if (!isStorage && PfGetLe32(e + 0x78) > m_size)
                 return PfStorageStatus::Corrupt;
-            uint16_t nameLength = Le16(e + 0x40);
+            uint16_t nameLength = PfGetLe16(e + 0x40);
             if (nameLength != 0 &&
                 (nameLength > 64 || nameLength % 2 != 0 || e[nameLength - 2] != 0 || e[nameLength - 1] != 0))
                 return PfStorageStatus::Corrupt;
@@ -291,9 +286,9 @@ private:
                 return PfStorageStatus::TooLarge;
             // Pushed in reverse so that the left sibling is visited first.
             if (isStorage)
-                stack.push_back({Le32(e + 0x4C), v.depth + 1, v.nesting + 1, v.entry});
-            stack.push_back({Le32(e + 0x48), v.depth + 1, v.nesting, v.parent});
-            stack.push_back({Le32(e + 0x44), v.depth + 1, v.nesting, v.parent});
+                stack.push_back({PfGetLe32(e + 0x4C), v.depth + 1, v.nesting + 1, v.entry});
+            stack.push_back({PfGetLe32(e + 0x48), v.depth + 1, v.nesting, v.parent});
+            stack.push_back({PfGetLe32(e + 0x44), v.depth + 1, v.nesting, v.parent});
         }
         return PfStorageStatus::Ok;
     }

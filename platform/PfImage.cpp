@@ -1,5 +1,7 @@
 #include "platform/PfImage.h"
 
+#include "platform/PfByteOrder.h"
+
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -55,12 +57,6 @@ const char* PfBmpStatusText(PfBmpStatus status)
 
 namespace {
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // Compression codes of the information header.
 constexpr uint32_t kRgb = 0;
@@ -125,7 +121,7 @@ public:
         if (m_size >= 2 && m_data[0] == 'B' && m_data[1] == 'M') {
             if (m_size < 14)
                 return PfBmpStatus::Truncated;
-            pixelOffset = Le32(m_data + 10);
+            pixelOffset = PfGetLe32(m_data + 10);
             dibStart = 14;
         }
         size_t pos = 0;
@@ -178,7 +174,7 @@ private:
         if (m_size - start < 4)
             return PfBmpStatus::Truncated;
         const uint8_t* h = m_data + start;
-        const uint32_t headerSize = Le32(h);
+        const uint32_t headerSize = PfGetLe32(h);
         const bool core = headerSize == 12;
         if (headerSize == 64)
             return PfBmpStatus::Unsupported; // the OS/2 2.x header
@@ -192,18 +188,18 @@ private:
         unsigned planes;
         uint32_t colorsUsed = 0;
         if (core) {
-            width = Le16(h + 4);
-            height = Le16(h + 6);
-            planes = Le16(h + 8);
-            m_info.bitCount = Le16(h + 10);
+            width = PfGetLe16(h + 4);
+            height = PfGetLe16(h + 6);
+            planes = PfGetLe16(h + 8);
+            m_info.bitCount = PfGetLe16(h + 10);
         } else {
-            width = static_cast<int32_t>(Le32(h + 4));
-            height = static_cast<int32_t>(Le32(h + 8));
-            planes = Le16(h + 12);
-            m_info.bitCount = Le16(h + 14);
-            m_info.compression = Le32(h + 16);
-            m_info.sizeImage = Le32(h + 20);
-            colorsUsed = Le32(h + 32);
+            width = static_cast<int32_t>(PfGetLe32(h + 4));
+            height = static_cast<int32_t>(PfGetLe32(h + 8));
+            planes = PfGetLe16(h + 12);
+            m_info.bitCount = PfGetLe16(h + 14);
+            m_info.compression = PfGetLe32(h + 16);
+            m_info.sizeImage = PfGetLe32(h + 20);
+            colorsUsed = PfGetLe32(h + 32);
         }
         if (planes != 1 || width <= 0 || height == 0)
             return PfBmpStatus::BadHeader;
@@ -243,22 +239,22 @@ private:
         uint32_t r = 0, g = 0, b = 0, a = 0;
         if (compression == kBitfields || compression == kAlphaBitfields) {
             if (headerSize >= 52) {
-                r = Le32(h + 40);
-                g = Le32(h + 44);
-                b = Le32(h + 48);
+                r = PfGetLe32(h + 40);
+                g = PfGetLe32(h + 44);
+                b = PfGetLe32(h + 48);
                 if (headerSize >= 56)
-                    a = Le32(h + 52);
+                    a = PfGetLe32(h + 52);
                 m_info.hasAlphaMask = headerSize >= 56 || compression == kAlphaBitfields;
             } else {
                 // The 40-byte header is followed by the masks.
                 size_t count = compression == kAlphaBitfields ? 4 : 3;
                 if (m_size - pos < 4 * count)
                     return PfBmpStatus::Truncated;
-                r = Le32(m_data + pos);
-                g = Le32(m_data + pos + 4);
-                b = Le32(m_data + pos + 8);
+                r = PfGetLe32(m_data + pos);
+                g = PfGetLe32(m_data + pos + 4);
+                b = PfGetLe32(m_data + pos + 8);
                 if (count == 4)
-                    a = Le32(m_data + pos + 12);
+                    a = PfGetLe32(m_data + pos + 12);
                 m_info.hasAlphaMask = count == 4;
                 pos += 4 * count;
             }
@@ -341,7 +337,7 @@ private:
                 case 8: c = PaletteColour(p[x]); break;
                 case 24: c = PfRgba::Opaque(p[3 * x + 2], p[3 * x + 1], p[3 * x]); break;
                 default: {
-                    uint32_t v = bits == 16 ? Le16(p + 2 * x) : Le32(p + 4 * x);
+                    uint32_t v = bits == 16 ? PfGetLe16(p + 2 * x) : PfGetLe32(p + 4 * x);
                     c = PfRgba::Opaque(m_info.red.Get(v), m_info.green.Get(v), m_info.blue.Get(v));
                     if (useAlpha || guessAlpha) {
                         c.a = m_info.alpha.Get(v);

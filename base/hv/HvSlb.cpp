@@ -5,6 +5,7 @@
 #include <new>
 
 #include "HvArray.h"
+#include "platform/PfByteOrder.h"
 #include "platform/PfCompoundFile.h"
 #include "platform/PfImage.h"
 #include "platform/PfTextCodec.h"
@@ -22,11 +23,7 @@ constexpr uint64_t kMaxPreviewBytes = 1u << 20;
 // The background of every preview; transparent in image lists.
 constexpr PfRgba kMaskColour = PfRgba::Opaque(192, 192, 192);
 
-int32_t Le32(const uint8_t *p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
+int32_t Le32(const uint8_t *p) { return static_cast<int32_t>(PfGetLe32(p)); }
 
 const char *PreviewStream(HvSlb::eImageSize size)
 {
@@ -104,7 +101,7 @@ unsigned short HvSlb::ReadVersion(const char *path)
         file.Root().OpenStream(kVersionStream, stream) != PfStorageStatus::Ok ||
         stream.ReadAt(0, bytes, sizeof bytes) != PfStorageStatus::Ok)
         return 0;
-    return static_cast<unsigned short>(bytes[0] | (bytes[1] << 8));
+    return PfGetLe16(bytes);
 }
 
 bool HvSlb::Open(const HvFile& path)

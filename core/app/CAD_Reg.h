@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "KtIni.h" // the registry roots
+
 class PfSettings;
 
 inline constexpr size_t KT_REG_PATH_SIZE = 1024;

@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "CAD_Reg.h"
 #include "CAD_Str.h"
 #include "KtAppContext.h"
 #include "KtMsgOutput.h"
+#include "platform/PfByteOrder.h"
 #include "Lexifile.h"
 #include "platform/PfMessage.h"
 #include "platform/PfSettings.h"
@@ -31,7 +33,7 @@ constexpr unsigned kIdStatusOk = 9253;          // "Error status is OK."
 constexpr unsigned kIdOutOfMemory = 9257;
 constexpr unsigned kIdUnknownError = 9294;      // "Unknown Error Message...report ASAP"
 constexpr unsigned kIdBadStringPointer = 8743;  // "String pointer is bad."
-constexpr unsigned kIdProduct = 30766, kIdVersion = 30767;
+constexpr unsigned kIdProduct = 30766;
 // The drawing core's own ids of the macro-echo prefixes, 19350 + kind.
 constexpr unsigned kIdKindPrefix = 19350;
 
@@ -108,11 +110,6 @@ std::string title()
     if (KtAppContext* app = KtGetAppContext())
         return app->Title();
     return Kt_LoadString(nullptr, kIdProduct);
-}
-
-std::string defaultProgramKey()
-{
-    return "Software\\Halvern\\" + Kt_LoadString(nullptr, kIdProduct) + "\\" + Kt_LoadString(nullptr, kIdVersion);
 }
 
 // Only conversions that read the arguments they name: no %n, nothing unknown,
@@ -319,17 +316,9 @@ int dispatchV(unsigned flagWord, int id, va_list args)
     return deliver(flags, maskId, std::move(text));
 }
 
-PfSettings& settings()
-{
-    KtAppContext* app = KtGetAppContext();
-    return app ? app->Settings() : PfSettings::Instance();
-}
+PfSettings& settings() { return KtRegSettings(); }
 
-std::string maskedKey()
-{
-    KtAppContext* app = KtGetAppContext();
-    return (app ? app->ProgramKey() : defaultProgramKey()) + "\\Preferences";
-}
+std::string maskedKey() { return KtRegProgramKey(KT_REG_CURRENT_USER) + "\\Preferences"; }
 
 constexpr const char* kMaskedValue = "MaskedMessages";
 
@@ -499,8 +488,7 @@ std::vector<uint32_t> storedMasked()
     const size_t count = bytes->size() / 4; // a torn last id is dropped
     ids.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        const uint8_t* p = bytes->data() + 4 * i;
-        ids.push_back(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+        ids.push_back(PfGetLe32(bytes->data() + 4 * i));
     }
     return ids;
 }

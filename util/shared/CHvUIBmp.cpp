@@ -1,7 +1,5 @@
 #include "CHvUIBmp.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -13,6 +11,7 @@
 
 #include "CHvUtilFile.h"
 #include "HvFile.h"
+#include "platform/PfArchive.h"
 
 namespace {
 
@@ -279,16 +278,10 @@ bool CHvUIBmp::save(const char* fileName, int format)
     const size_t size = FileData(&bytes, format);
     if (size == 0 || !fileName || !*fileName)
         return false;
-    const std::string target = HvFile::ToSystemPath(fileName);
-    std::string temp = target + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = write(fd, bytes, size) == static_cast<ssize_t>(size);
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), target.c_str()) == 0)
+    try {
+        PfSaveFileAtomically(HvFile::ToSystemPath(fileName), std::span<const uint8_t>(bytes, size));
         return true;
-    unlink(temp.c_str());
-    return false;
+    } catch (const PfArchiveError&) {
+        return false;
+    }
 }
