@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "CRegistry.h"
-#include "FixtureCatalogue.h"
-#include "HvDbObject.h"
-#include "HvDbSchema.h"
 #include "platform/PfSettings.h"
+#include "tests/support/halvern/FixtureCatalogue.h"
+#include "util/db/CRegistry.h"
+#include "util/db/HvDbObject.h"
+#include "util/db/HvDbSchema.h"
 
 namespace {
 

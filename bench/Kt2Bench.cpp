@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "CAD_Fmt.h"
-#include "CAD_Par.h"
-#include "KtAppContext.h"
-#include "KtDwgUnits.h"
-#include "KtMsgOutput.h"
-#include "Lexifile.h"
+#include "base/lexifile/Lexifile.h"
+#include "core/util/CAD_Fmt.h"
+#include "core/util/CAD_Par.h"
+#include "core/util/KtAppContext.h"
+#include "core/util/KtDwgUnits.h"
+#include "core/util/KtMsgOutput.h"
 #include "platform/PfSettings.h"
 
 namespace {

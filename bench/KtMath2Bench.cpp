@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "KtGeMatrix.h"
-#include "KtGePoint.h"
-#include "KtTransform.h"
-#include "ge/AcGeCircArc.h"
-#include "ge/AcGeEllipArc.h"
+#include "geometry/ge/AcGeCircArc.h"
+#include "geometry/ge/AcGeEllipArc.h"
+#include "geometry/primitives/KtGeMatrix.h"
+#include "geometry/primitives/KtGePoint.h"
+#include "geometry/primitives/KtTransform.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "KtGeCircArc.h"
-#include "KtGeEllipArc.h"
-#include "KtGePoint.h"
-#include "KtGeTessellate.h"
+#include "geometry/primitives/KtGeCircArc.h"
+#include "geometry/primitives/KtGeEllipArc.h"
+#include "geometry/primitives/KtGePoint.h"
+#include "geometry/primitives/KtGeTessellate.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "Hv.h"
+#include "base/hv/Hv.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
-#include "HvDate.h"
-#include "Lexifile.h"
+#include "base/hv/HvDate.h"
+#include "base/lexifile/Lexifile.h"
 #include "platform/PfLocale.h"
 #include "platform/PfTextCodec.h"
 

@@ -1,4 +1,4 @@
-#include "HvArray.h"
+#include "base/hv/HvArray.h"
 
 #include <charconv>
 #include <climits>
@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "Hv.h"
-#include "Lexifile.h"
+#include "base/hv/Hv.h"
+#include "base/lexifile/Lexifile.h"
 #include "platform/PfLocale.h"
 #include "platform/PfTextCodec.h"
 

@@ -3,7 +3,7 @@
 // texts and list parsing on top of the plain arrays.
 #include <string>
 
-#include "HvFormat.h"
+#include "base/hv/HvFormat.h"
 #include "platform/PfArray.h"
 
 // A plain array of texts; the destructors of all arrays are virtual through

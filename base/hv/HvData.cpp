@@ -1,11 +1,11 @@
-#include "HvData.h"
+#include "base/hv/HvData.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
 
-#include "HvArray.h"
-#include "Lexifile.h"
+#include "base/hv/HvArray.h"
+#include "base/lexifile/Lexifile.h"
 #include "platform/PfTextCodec.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "HvDate.h"
+#include "base/hv/HvDate.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "HvFile.h"
+#include "base/hv/HvFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,8 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "HvArray.h"
-#include "HvDate.h"
+#include "base/hv/HvArray.h"
+#include "base/hv/HvDate.h"
 #include "platform/PfTextCodec.h"
 
 namespace {

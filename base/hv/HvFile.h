@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "Hv.h"
-#include "HvRegistry.h"
+#include "base/hv/Hv.h"
+#include "base/hv/HvRegistry.h"
 
 class HvDate;
 class HvTime;

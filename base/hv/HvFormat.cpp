@@ -1,11 +1,11 @@
-#include "HvFormat.h"
+#include "base/hv/HvFormat.h"
 
 #include <cstdio>
 #include <ctime>
 #include <string_view>
 
-#include "HvDate.h"
-#include "Lexifile.h"
+#include "base/hv/HvDate.h"
+#include "base/lexifile/Lexifile.h"
 #include "platform/PfLocale.h"
 #include "platform/PfTextCodec.h"
 

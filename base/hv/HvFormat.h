@@ -1,6 +1,6 @@
 #pragma once
 // Typed values as text in the fixed styles of the base library.
-#include "HvString.h"
+#include "base/hv/HvString.h"
 
 class HvDate;
 class HvTime;

@@ -1,10 +1,10 @@
-#include "HvSlb.h"
+#include "base/hv/HvSlb.h"
 
 #include <climits>
 #include <cstring>
 #include <new>
 
-#include "HvArray.h"
+#include "base/hv/HvArray.h"
 #include "platform/PfByteOrder.h"
 #include "platform/PfCompoundFile.h"
 #include "platform/PfImage.h"

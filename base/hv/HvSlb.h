@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "HvFile.h"
-#include "HvString.h"
+#include "base/hv/HvFile.h"
+#include "base/hv/HvString.h"
 
 class HvIntArray;
 class PfCompoundFile;

@@ -1,10 +1,10 @@
-#include "HvString.h"
+#include "base/hv/HvString.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "Lexifile.h"
+#include "base/lexifile/Lexifile.h"
 #include "platform/PfMessage.h"
 #include "platform/PfTextCodec.h"
 

@@ -1,4 +1,4 @@
-#include "Lexifile.h"
+#include "base/lexifile/Lexifile.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "CAD_Cvt.h"
+#include "core/util/CAD_Cvt.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "CAD_Fmt.h"
-#include "CAD_Str.h"
+#include "core/util/CAD_Fmt.h"
+#include "core/util/CAD_Str.h"
 #include "platform/PfLocale.h"
 #include "platform/PfTextCodec.h"
 

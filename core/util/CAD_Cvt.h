@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "KtStatus.h"
+#include "core/util/KtStatus.h"
 
 // The decimal text of value; the status of CAD_StrCopy.
 KtStatus CAD_StrFromLong(int32_t value, char* buffer, size_t size);

@@ -1,15 +1,15 @@
-#include "CAD_Expr.h"
+#include "core/util/CAD_Expr.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "CAD_Msg.h"
-#include "CAD_Mth.h"
-#include "KtAppContext.h"
-#include "KtDwgUnits.h"
-#include "KtGrammar.h"
-#include "Lexifile.h"
+#include "base/lexifile/Lexifile.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/CAD_Mth.h"
+#include "core/util/KtAppContext.h"
+#include "core/util/KtDwgUnits.h"
+#include "core/util/KtGrammar.h"
 #include "platform/PfTextCodec.h"
 
 namespace {

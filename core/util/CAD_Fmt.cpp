@@ -1,4 +1,4 @@
-#include "CAD_Fmt.h"
+#include "core/util/CAD_Fmt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,14 +6,14 @@
 #include <ctime>
 #include <string>
 
-#include "CAD_Msg.h"
-#include "CAD_Mth.h"
-#include "CAD_Str.h"
-#include "KtDwgUnits.h"
-#include "KtGeAngle.h"
-#include "KtGrammar.h"
-#include "KtNumberSettings.h"
-#include "Lexifile.h"
+#include "base/lexifile/Lexifile.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/CAD_Mth.h"
+#include "core/util/CAD_Str.h"
+#include "core/util/KtDwgUnits.h"
+#include "core/util/KtGrammar.h"
+#include "core/util/KtNumberSettings.h"
+#include "geometry/primitives/KtGeAngle.h"
 #include "platform/PfLocale.h"
 #include "platform/PfTextCodec.h"
 

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "KtStatus.h"
+#include "core/util/KtStatus.h"
 
 class KtDwgUnits;
 

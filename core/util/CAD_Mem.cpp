@@ -1,4 +1,4 @@
-#include "CAD_Mem.h"
+#include "core/util/CAD_Mem.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "CAD_Msg.h"
+#include "core/util/CAD_Msg.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,12 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "CAD_Reg.h"
-#include "CAD_Str.h"
-#include "KtAppContext.h"
-#include "KtMsgOutput.h"
+#include "base/lexifile/Lexifile.h"
+#include "core/util/CAD_Str.h"
+#include "core/util/KtAppContext.h"
+#include "core/util/KtMsgOutput.h"
 #include "platform/PfByteOrder.h"
-#include "Lexifile.h"
 #include "platform/PfMessage.h"
 #include "platform/PfSettings.h"
 #include "platform/PfTextCodec.h"
@@ -316,9 +315,9 @@ int dispatchV(unsigned flagWord, int id, va_list args)
     return deliver(flags, maskId, std::move(text));
 }
 
-PfSettings& settings() { return KtRegSettings(); }
+PfSettings& settings() { return KtAppSettings(); }
 
-std::string maskedKey() { return KtRegProgramKey(KT_REG_CURRENT_USER) + "\\Preferences"; }
+std::string maskedKey() { return KtAppProgramKey() + "\\Preferences"; }
 
 constexpr const char* kMaskedValue = "MaskedMessages";
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "KtStatus.h"
+#include "core/util/KtStatus.h"
 #include "platform/PfStringTable.h"
 
 // The id forms of CAD_MsgDispatch and CAD_MsgReport.

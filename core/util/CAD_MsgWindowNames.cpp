@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <iterator>
 
-#include "CAD_Msg.h"
-#include "CAD_Str.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/CAD_Str.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CAD_Mth.h"
+#include "core/util/CAD_Mth.h"
 
 #include <cfenv>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include <xmmintrin.h>
 #endif
 
-#include "CAD_Msg.h"
-#include "KtAppContext.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/KtAppContext.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // division by zero, and the square root and logarithms of a negative number,
 // which write their fallback value and answer an error status instead of
 // reporting a wrong number as success.
-#include "KtStatus.h"
+#include "core/util/KtStatus.h"
 
 KtStatus CAD_MthAbs(double x, double* out);
 // b == 0: writes a and answers the status of message 9081 (error box).

@@ -1,4 +1,4 @@
-#include "CAD_Par.h"
+#include "core/util/CAD_Par.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,13 +7,13 @@
 #include <memory>
 #include <string_view>
 
-#include "CAD_Expr.h"
-#include "CAD_Fmt.h"
-#include "CAD_Msg.h"
-#include "KtDwgUnits.h"
-#include "KtGeAngle.h"
-#include "KtGrammar.h"
-#include "KtNumberSettings.h"
+#include "core/util/CAD_Expr.h"
+#include "core/util/CAD_Fmt.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/KtDwgUnits.h"
+#include "core/util/KtGrammar.h"
+#include "core/util/KtNumberSettings.h"
+#include "geometry/primitives/KtGeAngle.h"
 
 namespace {
 

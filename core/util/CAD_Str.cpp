@@ -1,11 +1,11 @@
-#include "CAD_Str.h"
+#include "core/util/CAD_Str.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "KtAppContext.h"
+#include "core/util/KtAppContext.h"
 #include "platform/PfTextCodec.h"
 
 namespace {

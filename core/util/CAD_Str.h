@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "KtStatus.h"
+#include "core/util/KtStatus.h"
 
 // Copy and append.
 size_t CAD_StrLength(const char* text); // 0 for null

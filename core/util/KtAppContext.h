@@ -5,6 +5,7 @@
 // in tests without one) the layer works on its own: texts come from the
 // string library, settings from the process-wide store, and there is no
 // active command and no drawing.
+#include <cstdint>
 #include <string>
 
 #include "platform/PfStringTable.h"
@@ -39,6 +40,26 @@ public:
 // Installs the application's context (null: none) and returns the previous one.
 KtAppContext* KtSetAppContext(KtAppContext* context);
 KtAppContext* KtGetAppContext();
+
+// The settings store of the installed application, else the process store.
+PfSettings& KtAppSettings();
+// The current user's program key of the installed application, else the one
+// composed from the string texts (KtComposeProgramKey(false)).
+std::string KtAppProgramKey();
+// "Software\Halvern\<product>\<version>" from the string texts; the machine
+// form starts with "SOFTWARE\".
+std::string KtComposeProgramKey(bool machine);
+
+// The program settings the number formatting and parsing read (the numbers
+// of KtNumberSettings.h). The settings layer above installs its store once
+// when it is loaded; without it, the defaults of a new installation in the
+// user's locale are answered.
+class KtNumberSettingSource {
+public:
+    virtual ~KtNumberSettingSource() = default;
+    virtual int32_t NumberSetting(int id) = 0;
+};
+void KtSetNumberSettingSource(KtNumberSettingSource* source);
 
 // The drawing core's own string table (message prefixes and other texts of the core).
 PfInstance Kt2_Module();

@@ -1,9 +1,9 @@
-#include "KtDwgUnits.h"
+#include "core/util/KtDwgUnits.h"
 
 #include <iterator>
 
-#include "KtIni.h"
-#include "KtNumberSettings.h"
+#include "core/util/KtAppContext.h"
+#include "core/util/KtNumberSettings.h"
 #include "platform/PfLocale.h"
 
 namespace {
@@ -108,17 +108,34 @@ int32_t KtFractionDenominator(int32_t row)
     return row == 0 ? 0 : 1 << (row - 1);
 }
 
+namespace {
+KtNumberSettingSource* g_numberSettings = nullptr;
+
+// A new installation's values in the user's locale, for a process without the
+// settings layer.
+int32_t defaultNumberSetting(int id)
+{
+    const bool comma = PfLocale::User().GetDecimalSeparator() == ",";
+    switch (id) {
+    case KT_SETTING_MEASUREMENT_SYSTEM: return PfLocale::User().GetMeasurementSystem() == 1 ? 1 : 0;
+    case KT_SETTING_DECIMAL_CHAR: return comma ? ',' : '.';
+    case KT_SETTING_SEPARATOR_CHAR: return comma ? ';' : ',';
+    default: return 0;
+    }
+}
+} // namespace
+
+void KtSetNumberSettingSource(KtNumberSettingSource* source)
+{
+    g_numberSettings = source;
+}
+
 // The settings store holds its defaults from the start of the process, so
 // numbers read before it loads the user's settings see the locale's separators.
 int32_t KtNumberSetting(int id)
 {
-    switch (id) {
-    case KT_SETTING_MEASUREMENT_SYSTEM:
-    case KT_SETTING_DECIMAL_CHAR:
-    case KT_SETTING_SEPARATOR_CHAR: return KtIni::GetIndex(id);
     // Kept in the user's locale, which the store updates when the setting changes.
-    case KT_SETTING_LEADING_ZERO: return PfLocale::User().GetLeadingZero() ? 1 : 0;
-    case KT_SETTING_EDIT_BAR_PRECISION_LOSS: return KtIni::GetBool(id) ? 1 : 0;
-    default: return 0;
-    }
+    if (id == KT_SETTING_LEADING_ZERO)
+        return PfLocale::User().GetLeadingZero() ? 1 : 0;
+    return g_numberSettings ? g_numberSettings->NumberSetting(id) : defaultNumberSetting(id);
 }

@@ -1,14 +1,14 @@
-#include "KtGrammar.h"
+#include "core/util/KtGrammar.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 
-#include "CAD_Msg.h"
-#include "CAD_Str.h"
-#include "KtAppContext.h"
-#include "KtNumberSettings.h"
-#include "Lexifile.h"
+#include "base/lexifile/Lexifile.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/CAD_Str.h"
+#include "core/util/KtAppContext.h"
+#include "core/util/KtNumberSettings.h"
 #include "platform/PfTextCodec.h"
 
 

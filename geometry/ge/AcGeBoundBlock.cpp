@@ -1,4 +1,4 @@
-#include "ge/AcGeBoundBlock.h"
+#include "geometry/ge/AcGeBoundBlock.h"
 
 #include <algorithm>
 

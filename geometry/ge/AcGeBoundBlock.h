@@ -1,6 +1,6 @@
 #pragma once
 // Axis-aligned bounding blocks of curves.
-#include "ge/AcGePoint.h"
+#include "geometry/ge/AcGePoint.h"
 
 class AcGeBoundBlock2d {
 public:

@@ -1,13 +1,13 @@
-#include "ge/AcGeCircArc.h"
+#include "geometry/ge/AcGeCircArc.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ge/AcGeLinear.h"
-#include "ge/AcGeMatrix.h"
-#include "ge/AcGePlane.h"
-#include "ge/GeNumerics.h"
-#include "ge/GeShapes.h"
+#include "geometry/ge/AcGeLinear.h"
+#include "geometry/ge/AcGeMatrix.h"
+#include "geometry/ge/AcGePlane.h"
+#include "geometry/ge/GeNumerics.h"
+#include "geometry/ge/GeShapes.h"
 
 using ge_detail::kPi;
 using ge_detail::kTwoPi;

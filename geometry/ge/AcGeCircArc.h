@@ -4,7 +4,7 @@
 // vector turned a quarter turn about the normal (3D) or counter-clockwise,
 // clockwise for a clockwise arc (2D). Parameters run from startAng to endAng,
 // startAng <= endAng <= startAng + 2pi.
-#include "ge/AcGeCurve.h"
+#include "geometry/ge/AcGeCurve.h"
 
 class AcGeLinearEnt2d;
 class AcGeLinearEnt3d;

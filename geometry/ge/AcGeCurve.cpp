@@ -1,10 +1,10 @@
-#include "ge/AcGeCurve.h"
+#include "geometry/ge/AcGeCurve.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "ge/GeNumerics.h"
+#include "geometry/ge/GeNumerics.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // closed forms where a curve kind has them and bounded numerics otherwise.
 #include <vector>
 
-#include "ge/AcGeBoundBlock.h"
-#include "ge/AcGeInterval.h"
-#include "ge/AcGePoint.h"
+#include "geometry/ge/AcGeBoundBlock.h"
+#include "geometry/ge/AcGeInterval.h"
+#include "geometry/ge/AcGePoint.h"
 
 class AcGeMatrix2d;
 class AcGeMatrix3d;

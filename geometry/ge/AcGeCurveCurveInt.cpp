@@ -1,6 +1,6 @@
-#include "ge/AcGeCurveCurveInt.h"
+#include "geometry/ge/AcGeCurveCurveInt.h"
 
-#include "ge/GeShapes.h"
+#include "geometry/ge/GeShapes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // are ends of an arc.
 #include <vector>
 
-#include "ge/AcGeCurve.h"
+#include "geometry/ge/AcGeCurve.h"
 
 class AcGeCurveCurveInt2d {
 public:

@@ -3,7 +3,7 @@
 // centre + majorRadius * cos t * majorAxis + minorRadius * sin t * minorAxis,
 // with unit, perpendicular axes; the arc runs from startAng to endAng about
 // the normal majorAxis x minorAxis (2D: clockwise when that product is negative).
-#include "ge/AcGeCurve.h"
+#include "geometry/ge/AcGeCurve.h"
 
 class AcGeCircArc2d;
 class AcGeCircArc3d;

@@ -1,4 +1,4 @@
-#include "ge/AcGeInterval.h"
+#include "geometry/ge/AcGeInterval.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "ge/AcGeLinear.h"
+#include "geometry/ge/AcGeLinear.h"
 
 #include <cmath>
 #include <limits>
 
-#include "ge/AcGeMatrix.h"
-#include "ge/AcGePlane.h"
+#include "geometry/ge/AcGeMatrix.h"
+#include "geometry/ge/AcGePlane.h"
 
 const AcGeLine2d AcGeLine2d::kXAxis{AcGePoint2d::kOrigin, AcGeVector2d::kXAxis};
 const AcGeLine2d AcGeLine2d::kYAxis{AcGePoint2d::kOrigin, AcGeVector2d::kYAxis};

@@ -2,7 +2,7 @@
 // Straight curves: unbounded lines and segments, in the plane and in space.
 // A linear entity is a point and a vector; the point at parameter t is
 // point + t * vector. A segment's parameters run from 0 (start) to 1 (end).
-#include "ge/AcGeCurve.h"
+#include "geometry/ge/AcGeCurve.h"
 
 class AcGePlane;
 

@@ -1,4 +1,4 @@
-#include "ge/AcGeMatrix.h"
+#include "geometry/ge/AcGeMatrix.h"
 
 #include <cmath>
 #include <cstring>

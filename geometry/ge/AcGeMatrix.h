@@ -3,8 +3,8 @@
 // row by row (entry[row][column]) and a point is a column vector multiplied
 // from the left; A * B applies B first. The 2D matrix is 3x3 with the
 // translation in the third column, the 3D matrix 4x4 with it in the fourth.
-#include "ge/AcGePoint.h"
-#include "ge/AcGeScale.h"
+#include "geometry/ge/AcGePoint.h"
+#include "geometry/ge/AcGeScale.h"
 
 class AcGeMatrix2d {
 public:

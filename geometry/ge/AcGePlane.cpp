@@ -1,9 +1,9 @@
-#include "ge/AcGePlane.h"
+#include "geometry/ge/AcGePlane.h"
 
 #include <cmath>
 
-#include "ge/AcGeLinear.h"
-#include "ge/AcGeMatrix.h"
+#include "geometry/ge/AcGeLinear.h"
+#include "geometry/ge/AcGeMatrix.h"
 
 const AcGePlane AcGePlane::kXYPlane{AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis};
 const AcGePlane AcGePlane::kYZPlane{AcGePoint3d::kOrigin, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis};

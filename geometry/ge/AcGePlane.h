@@ -1,7 +1,7 @@
 #pragma once
 // Surfaces of the platform geometry layer: an unbounded plane with its own
 // coordinate system (origin, u and v axes; normal = u x v).
-#include "ge/AcGePoint.h"
+#include "geometry/ge/AcGePoint.h"
 
 class AcGeLinearEnt3d;
 class AcGeLine3d;

@@ -1,7 +1,7 @@
-#include "ge/AcGePoint.h"
+#include "geometry/ge/AcGePoint.h"
 
-#include "ge/AcGeMatrix.h"
-#include "ge/AcGePlane.h"
+#include "geometry/ge/AcGeMatrix.h"
+#include "geometry/ge/AcGePlane.h"
 
 const AcGePoint2d AcGePoint2d::kOrigin{0.0, 0.0};
 const AcGePoint3d AcGePoint3d::kOrigin{0.0, 0.0, 0.0};

@@ -1,6 +1,6 @@
 #pragma once
 // Plane and space points of the platform geometry layer.
-#include "ge/AcGeVector.h"
+#include "geometry/ge/AcGeVector.h"
 
 class AcGeMatrix2d;
 class AcGeMatrix3d;

@@ -1,3 +1,3 @@
-#include "ge/AcGeTol.h"
+#include "geometry/ge/AcGeTol.h"
 
 constinit AcGeTol AcGeContext::gTol{};

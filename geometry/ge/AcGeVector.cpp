@@ -1,8 +1,8 @@
-#include "ge/AcGeVector.h"
+#include "geometry/ge/AcGeVector.h"
 
 #include <algorithm>
 
-#include "ge/AcGeMatrix.h"
+#include "geometry/ge/AcGeMatrix.h"
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;

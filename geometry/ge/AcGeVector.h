@@ -3,7 +3,7 @@
 // directions, angles in radians counter-clockwise, right-handed coordinates.
 #include <cmath>
 
-#include "ge/AcGeTol.h"
+#include "geometry/ge/AcGeTol.h"
 
 class AcGeMatrix2d;
 class AcGeMatrix3d;

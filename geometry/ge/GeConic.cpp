@@ -1,9 +1,9 @@
-#include "ge/GeConic.h"
+#include "geometry/ge/GeConic.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ge/GeNumerics.h"
+#include "geometry/ge/GeNumerics.h"
 
 namespace ge_detail {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ge/AcGePoint.h"
+#include "geometry/ge/AcGePoint.h"
 
 namespace ge_detail {
 

@@ -1,4 +1,4 @@
-#include "ge/GeNumerics.h"
+#include "geometry/ge/GeNumerics.h"
 
 #include <algorithm>
 

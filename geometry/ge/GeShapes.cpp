@@ -1,10 +1,10 @@
-#include "ge/GeShapes.h"
+#include "geometry/ge/GeShapes.h"
 
 #include <algorithm>
 
-#include "ge/AcGeCircArc.h"
-#include "ge/AcGeEllipArc.h"
-#include "ge/AcGeLinear.h"
+#include "geometry/ge/AcGeCircArc.h"
+#include "geometry/ge/AcGeEllipArc.h"
+#include "geometry/ge/AcGeLinear.h"
 
 namespace ge_detail {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "ge/AcGeTol.h"
-#include "ge/GeConic.h"
+#include "geometry/ge/AcGeTol.h"
+#include "geometry/ge/GeConic.h"
 
 class AcGeCircArc2d;
 class AcGeCircArc3d;

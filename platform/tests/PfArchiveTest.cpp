@@ -1,6 +1,6 @@
 // Archives: the framework's byte layout of primitives, counts, strings, class records and arrays; damaged input fails cleanly; saves are atomic.
 #include "platform/PfArchive.h"
-#include "platform/tests/support/PfTestFolder.h"
+#include "tests/support/platform/PfTestFolder.h"
 
 #include <gtest/gtest.h>
 

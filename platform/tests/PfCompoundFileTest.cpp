@@ -1,6 +1,6 @@
 // Compound files are read whole and exactly, names match without case, the reader's lock holds off writers, and damaged files fail cleanly.
 #include "platform/PfCompoundFile.h"
-#include "platform/tests/support/PfTestFolder.h"
+#include "tests/support/platform/PfTestFolder.h"
 
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>

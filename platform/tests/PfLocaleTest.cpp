@@ -1,6 +1,6 @@
 // Locale: collation and the number, currency, date and time formats, in en_US and in the C fallback alike.
 #include "platform/PfLocale.h"
-#include "platform/tests/support/PfTestFolder.h"
+#include "tests/support/platform/PfTestFolder.h"
 
 #include <gtest/gtest.h>
 

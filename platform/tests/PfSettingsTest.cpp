@@ -1,6 +1,6 @@
 // The settings store keeps typed values under key paths across restarts, in files that survive damage and failed writes.
 #include "platform/PfSettings.h"
-#include "platform/tests/support/PfTestFolder.h"
+#include "tests/support/platform/PfTestFolder.h"
 
 #include "platform/PfMessage.h"
 

@@ -1,10 +1,10 @@
-#include "CDlgChooseGreenhouse.h"
+#include "util/catalog/CDlgChooseGreenhouse.h"
 
 #include <utility>
 
-#include "CHvUtilString.h"
-#include "CRegistry.h"
 #include "platform/PfMessage.h"
+#include "util/db/CRegistry.h"
+#include "util/shared/CHvUtilString.h"
 
 namespace {
 

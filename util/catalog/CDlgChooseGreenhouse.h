@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CSql.h"
+#include "util/db/CSql.h"
 
 class CDlgChooseGreenhouse {
 public:

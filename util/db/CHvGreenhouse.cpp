@@ -1,11 +1,10 @@
-#include "CHvGreenhouse.h"
+#include "util/db/CHvGreenhouse.h"
 
 #include <cstdio>
 
-#include "CDlgChooseGreenhouse.h"
-#include "CHvUIBmp.h"
-#include "CHvUtilString.h"
-#include "CRegistry.h"
+#include "util/db/CRegistry.h"
+#include "util/shared/CHvUIBmp.h"
+#include "util/shared/CHvUtilString.h"
 
 namespace {
 
@@ -204,20 +203,6 @@ void CHvGreenhouse::add(int greenhouseID, const CHvGreenhouseData& item)
     cmd.ExecuteNonQuery();
 }
 
-int CHvGreenhouse::select(CWnd*, GeneratedBy generatedBy, const std::string& caption, std::string* name)
-{
-    m_current = -1;
-    CDlgChooseGreenhouse dlg(nullptr);
-    dlg.m_caption = caption;
-    dlg.m_generatedBy = generatedBy;
-    if (dlg.DoModal() == CDlgChooseGreenhouse::IDOK) {
-        m_current = dlg.m_chosenID;
-        if (name)
-            *name = dlg.m_chosenName;
-    }
-    return m_current;
-}
-
 int CHvGreenhouse::ObjectIDs(PfArray<unsigned int>* ids, PfArray<std::string>* sizes)
 {
     if (ids)
@@ -315,15 +300,4 @@ void CHvGreenhouse::deleteGreenhouse(const std::string& name, GeneratedBy genera
         cmd.ExecuteNonQuery();
     }
     tx.Commit();
-}
-
-void CHvGreenhouse::deleteGreenhouse(CWnd*, GeneratedBy generatedBy)
-{
-    CDlgChooseGreenhouse dlg(nullptr);
-    dlg.m_caption = HvUtilString(3649);
-    dlg.m_generatedBy = generatedBy;
-    if (dlg.DoModal() != CDlgChooseGreenhouse::IDOK)
-        return;
-    m_current = dlg.m_chosenID;
-    deleteGreenhouse(dlg.m_chosenName, generatedBy);
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "CSql.h"
 #include "platform/PfArray.h"
+#include "util/db/CSql.h"
 
 class CHvGreenhouse {
 public:

@@ -1,4 +1,4 @@
-#include "CPriceRecord.h"
+#include "util/db/CPriceRecord.h"
 
 #include <strings.h>
 

@@ -1,9 +1,9 @@
-#include "CRegistry.h"
+#include "util/db/CRegistry.h"
 
 #include <cstdlib>
 
-#include "CSql.h"
 #include "platform/PfSettings.h"
+#include "util/db/CSql.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CSql.h"
+#include "util/db/CSql.h"
 
 #include <cctype>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <ctime>
 #include <limits>
 
-#include "SqlEngine.h"
 #include "platform/PfMessage.h"
+#include "util/db/SqlEngine.h"
 
 // The rows of one result with the cursor and the changes of the current row.
 struct SqlResult {

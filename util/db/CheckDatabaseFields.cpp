@@ -1,4 +1,4 @@
-#include "CheckDatabaseFields.h"
+#include "util/db/CheckDatabaseFields.h"
 
 #include <strings.h>
 
@@ -8,10 +8,10 @@
 #include <set>
 #include <vector>
 
-#include "CRegistry.h"
-#include "CSql.h"
-#include "HvDbBackup.h"
-#include "HvDbSchema.h"
+#include "util/db/CRegistry.h"
+#include "util/db/CSql.h"
+#include "util/db/HvDbBackup.h"
+#include "util/db/HvDbSchema.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "HvDb.h"
+#include "util/db/HvDb.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "CSql.h"
+#include "util/db/CSql.h"
 
 // A value bound to one "@Name" placeholder; values are given in placeholder order.
 struct HvDbParam {

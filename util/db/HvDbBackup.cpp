@@ -1,4 +1,4 @@
-#include "HvDbBackup.h"
+#include "util/db/HvDbBackup.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,12 +18,12 @@
 #include <utility>
 #include <vector>
 
-#include "CHvUtilFile.h"
-#include "CHvUtilString.h"
-#include "CRegistry.h"
-#include "CSql.h"
-#include "HvDbSchema.h"
 #include "platform/PfMessage.h"
+#include "util/db/CRegistry.h"
+#include "util/db/CSql.h"
+#include "util/db/HvDbSchema.h"
+#include "util/shared/CHvUtilFile.h"
+#include "util/shared/CHvUtilString.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "HvDbObject.h"
+#include "util/db/HvDbObject.h"
 
 #include <cctype>
 #include <climits>
@@ -7,10 +7,10 @@
 #include <strings.h>
 #include <algorithm>
 
-#include "CFormat.h"
-#include "CHvUIBmp.h"
-#include "CHvUtilFile.h"
-#include "CRegistry.h"
+#include "util/db/CRegistry.h"
+#include "util/shared/CFormat.h"
+#include "util/shared/CHvUIBmp.h"
+#include "util/shared/CHvUtilFile.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // give the empty answers.
 #include <string>
 
-#include "HvDb.h"
 #include "platform/PfArray.h"
+#include "util/db/HvDb.h"
 
 class CHvUIBmp;
 

@@ -1,4 +1,4 @@
-#include "HvDbSchema.h"
+#include "util/db/HvDbSchema.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,9 +9,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "CRegistry.h"
-#include "CSql.h"
-#include "SqlEngine.h"
+#include "util/db/CRegistry.h"
+#include "util/db/CSql.h"
+#include "util/db/SqlEngine.h"
 
 namespace HvDbSchema {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "CSql.h"
-#include "SqlEngine.h"
+#include "util/db/CSql.h"
+#include "util/db/SqlEngine.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "CSql.h"
-#include "SqlEngine.h"
+#include "util/db/CSql.h"
+#include "util/db/SqlEngine.h"
 
 namespace {
 

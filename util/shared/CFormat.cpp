@@ -1,4 +1,4 @@
-#include "CFormat.h"
+#include "util/shared/CFormat.h"
 
 #include <locale.h>
 #include <monetary.h>

@@ -1,4 +1,4 @@
-#include "CHvUIBmp.h"
+#include "util/shared/CHvUIBmp.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "CHvUtilFile.h"
-#include "HvFile.h"
+#include "base/hv/HvFile.h"
 #include "platform/PfArchive.h"
+#include "util/shared/CHvUtilFile.h"
 
 namespace {
 

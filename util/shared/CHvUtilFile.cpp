@@ -1,4 +1,4 @@
-#include "CHvUtilFile.h"
+#include "util/shared/CHvUtilFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <fstream>
 
-#include "CHvUtilString.h"
-#include "HvFile.h"
+#include "base/hv/HvFile.h"
 #include "platform/PfMessage.h"
+#include "util/shared/CHvUtilString.h"
 
 namespace {
 constexpr uintmax_t kMaxLoad = 512u << 20; // larger files are not read into memory

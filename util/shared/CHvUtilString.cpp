@@ -1,6 +1,6 @@
-#include "CHvUtilString.h"
+#include "util/shared/CHvUtilString.h"
 
-#include "Lexifile.h"
+#include "base/lexifile/Lexifile.h"
 
 extern const PfModule g_halvernUtilModule;
 

@@ -1,0 +1,142 @@
+# The layers of the tree, as the build sees them.
+#
+# Every subsystem folder is one library. A library names the libraries it may
+# use (DEPS); its sources see, through a private include tree of symbolic
+# links, only its own folder and the folders of those libraries, all named
+# from the repository root ("core/util/CAD_Msg.h"). An include of a higher
+# layer's header therefore fails to compile, and a call into a higher layer
+# fails to link in the folder's own test program.
+#
+# Folder libraries are object libraries; a deliverable (Kt2, HalvernUtil,
+# KtMath2) is one shared library made of its folders' objects. Shared
+# libraries that are their own folder (platform, Lexifile, HvLibrary) are
+# declared with SHARED.
+
+set(VERDIGO_GEN_DIR ${CMAKE_BINARY_DIR}/gen)
+file(MAKE_DIRECTORY ${VERDIGO_GEN_DIR})
+
+# The include tree of a target: <build>/inc/<target>/<folder> -> <source>/<folder>.
+function(_verdigo_include_tree target)
+    get_target_property(folders ${target} VERDIGO_FOLDERS)
+    set(tree ${CMAKE_BINARY_DIR}/inc/${target})
+    file(REMOVE_RECURSE ${tree})
+    foreach(folder IN LISTS folders)
+        get_filename_component(parent ${tree}/${folder} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${tree}/${folder} SYMBOLIC)
+    endforeach()
+    target_include_directories(${target} PRIVATE ${tree} ${VERDIGO_GEN_DIR})
+endfunction()
+
+# Collects the folders and folder objects of DEPS into the target's properties.
+function(_verdigo_take_deps target)
+    get_target_property(folders ${target} VERDIGO_FOLDERS)
+    set(objects "")
+    foreach(dep IN LISTS ARGN)
+        if(NOT TARGET ${dep})
+            message(FATAL_ERROR "${target}: unknown dependency ${dep}")
+        endif()
+        get_target_property(depFolders ${dep} VERDIGO_FOLDERS)
+        if(depFolders)
+            list(APPEND folders ${depFolders})
+        endif()
+        get_target_property(type ${dep} TYPE)
+        if(type STREQUAL "OBJECT_LIBRARY")
+            get_target_property(depObjects ${dep} VERDIGO_OBJECTS)
+            list(APPEND objects ${dep} ${depObjects})
+        endif()
+        target_link_libraries(${target} PUBLIC ${dep})
+    endforeach()
+    list(REMOVE_DUPLICATES folders)
+    list(REMOVE_DUPLICATES objects)
+    set_target_properties(${target} PROPERTIES VERDIGO_FOLDERS "${folders}" VERDIGO_OBJECTS "${objects}")
+endfunction()
+
+# verdigo_library(<name> [SHARED] FOLDER <folder> SOURCES ... [DEPS ...]
+#                 [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+function(verdigo_library name)
+    cmake_parse_arguments(ARG "SHARED" "FOLDER" "SOURCES;DEPS;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+    if(ARG_SHARED)
+        add_library(${name} SHARED ${ARG_SOURCES})
+    else()
+        add_library(${name} OBJECT ${ARG_SOURCES})
+    endif()
+    set_target_properties(${name} PROPERTIES VERDIGO_FOLDERS "${ARG_FOLDER}" VERDIGO_OBJECTS "")
+    _verdigo_take_deps(${name} ${ARG_DEPS})
+    if(ARG_PUBLIC_LIBS)
+        target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})
+    endif()
+    if(ARG_PRIVATE_LIBS)
+        target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LIBS})
+    endif()
+    _verdigo_include_tree(${name})
+endfunction()
+
+# verdigo_deliverable(<name> PARTS <folder libraries>): one shared library of
+# the parts' objects. Consumers link the deliverable, never its parts.
+function(verdigo_deliverable name)
+    cmake_parse_arguments(ARG "" "" "PARTS" ${ARGN})
+    set(empty ${VERDIGO_GEN_DIR}/deliverable_${name}.cpp)
+    file(WRITE ${empty} "// ${name}: made of its folders' objects.\n")
+    add_library(${name} SHARED ${empty})
+    set(folders "")
+    set(outside "")
+    foreach(part IN LISTS ARG_PARTS)
+        get_target_property(partFolders ${part} VERDIGO_FOLDERS)
+        list(APPEND folders ${partFolders})
+        target_link_libraries(${name} PRIVATE ${part})
+        # The suite's shared libraries the parts use stay visible to the
+        # deliverable's consumers; outside libraries stay private.
+        get_target_property(partLinks ${part} INTERFACE_LINK_LIBRARIES)
+        foreach(link IN LISTS partLinks)
+            if(TARGET ${link})
+                get_target_property(linkType ${link} TYPE)
+                get_target_property(linkFolders ${link} VERDIGO_FOLDERS)
+                if(linkType STREQUAL "SHARED_LIBRARY" AND linkFolders)
+                    list(APPEND outside ${link})
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES folders)
+    list(REMOVE_DUPLICATES outside)
+    if(outside)
+        target_link_libraries(${name} PUBLIC ${outside})
+    endif()
+    set_target_properties(${name} PROPERTIES VERDIGO_FOLDERS "${folders}" VERDIGO_OBJECTS "")
+endfunction()
+
+# verdigo_add_tests(<target> SOURCES ... LIBS <libraries under test and support>
+#                   [LABELS ...]): one GoogleTest program, registered with CTest.
+function(verdigo_add_tests target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    set_target_properties(${target} PROPERTIES VERDIGO_FOLDERS "" VERDIGO_OBJECTS "")
+    _verdigo_take_deps(${target} ${ARG_LIBS})
+    get_target_property(objects ${target} VERDIGO_OBJECTS)
+    if(objects)
+        target_link_libraries(${target} PRIVATE ${objects})
+    endif()
+    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+    _verdigo_include_tree(${target})
+    set(props "")
+    if(ARG_LABELS)
+        set(props PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+    gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        DISCOVERY_TIMEOUT 60 ${props})
+endfunction()
+
+# verdigo_program(<target> SOURCES ... LIBS ...): a program of the suite or a
+# benchmark, with the same include rules.
+function(verdigo_program target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${target} ${ARG_SOURCES})
+    set_target_properties(${target} PROPERTIES VERDIGO_FOLDERS "" VERDIGO_OBJECTS "")
+    _verdigo_take_deps(${target} ${ARG_LIBS})
+    get_target_property(objects ${target} VERDIGO_OBJECTS)
+    if(objects)
+        target_link_libraries(${target} PRIVATE ${objects})
+    endif()
+    _verdigo_include_tree(${target})
+endfunction()

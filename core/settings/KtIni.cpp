@@ -1,0 +1,633 @@
+#include "core/settings/KtIni.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "base/hv/HvFile.h"
+#include "base/lexifile/Lexifile.h"
+#include "core/settings/CAD_Reg.h"
+#include "core/settings/KtIniTable.h"
+#include "core/settings/KtRegistry.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/CAD_Str.h"
+#include "core/util/KtAppContext.h"
+#include "core/util/KtNumberSettings.h"
+#include "geometry/primitives/KtGe.h"
+#include "platform/PfLocale.h"
+#include "platform/PfSettings.h"
+
+// The upgrade steps of Init live in KtIniUpgrade.cpp.
+void KtIniUpgradeCustomLists();
+
+namespace {
+
+constexpr int kMeasurementSystem = 67;
+constexpr int kDecimalChar = 68;
+constexpr int kSeparatorChar = 69;
+constexpr int kLeadingZero = 70;
+constexpr int kDefaultSnaps = 38;
+constexpr int kPenWidthDisplayUnit = 346;
+constexpr int kRegistryVersion = 277;
+constexpr int kPathDrawing = 32;
+
+constexpr uint32_t kSubkeyEnvironment = 12;
+constexpr uint32_t kMsgFlags = 0x9820;
+constexpr KtStatus kStatusBadReference = 0x9860;
+constexpr uint32_t kMsgBadReference = 9322; // "Invalid reference to session data %d (%u bytes)"
+constexpr uint32_t kMsgProgrammerError = 9278;
+// The longest text read for one setting.
+constexpr size_t kMaxSettingText = 1024;
+
+const char* const kSubkeys[] = {"", "Display", "Filter", "Macro", "Network", "Path", "Preferences", "Printer",
+    "File List", "Startup", "Windows", "Rendering", "Environment"};
+
+uint32_t kindOf(uint32_t type) { return type & 0xFFu; }
+
+size_t sizeOfRow(const KtIniRow& row)
+{
+    switch (kindOf(row.type)) {
+    case 1:
+    case 2: return 4;
+    case 3:
+    case 9: return 8;
+    case 4: return size_t(row.checkOrSize > 0 ? row.checkOrSize : 0);
+    case 5:
+    case 7: return 16;
+    case 6: return 48;
+    default: return 0;
+    }
+}
+
+struct ProgramKind {
+    bool threeDimensional = false;
+    uint32_t secondStyle = 0x2000000;
+};
+ProgramKind g_programKind;
+
+// The value store: every setting at a fixed place, seeded with the table's
+// defaults when first touched.
+class Store {
+public:
+    Store()
+    {
+        size_t end = 0;
+        m_offset.assign(KtIni::kCount + 1, -1);
+        for (int n = 1; n <= KtIni::kCount; ++n) {
+            const size_t size = sizeOfRow(*KtIniRowOf(n));
+            if (size == 0)
+                continue;
+            m_offset[n] = int32_t(end);
+            end += (size + 7) & ~size_t(7);
+        }
+        m_buffer.assign(end, 0);
+        SeedDefaults();
+    }
+
+    uint8_t* Place(int number)
+    {
+        if (number < 1 || number > KtIni::kCount || m_offset[number] < 0)
+            return nullptr;
+        return m_buffer.data() + m_offset[number];
+    }
+
+    void SeedDefaults();
+
+private:
+    std::vector<uint8_t> m_buffer;
+    std::vector<int32_t> m_offset;
+};
+
+Store& store()
+{
+    static Store s;
+    return s;
+}
+
+bool commaLocale() { return PfLocale::User().GetDecimalSeparator() == ","; }
+
+int32_t measurementSystem() { return PfLocale::User().GetMeasurementSystem() == 1 ? 1 : 0; }
+
+// Copies text into a place of size bytes, cut before a whole character.
+void putText(uint8_t* place, size_t size, const char* text)
+{
+    if (size == 0)
+        return;
+    CAD_StrCopy(reinterpret_cast<char*>(place), text ? text : "", size);
+}
+
+// Puts a value given as text into the store; a text that is not of the
+// setting's kind gives the default.
+void putParsed(const KtIniRow& row, uint8_t* place, const char* text)
+{
+    const size_t size = sizeOfRow(row);
+    if (kindOf(row.type) == 4) {
+        putText(place, size, text);
+        return;
+    }
+    std::vector<uint8_t> value(size, 0);
+    if (!KtRegParseValue(row.type, text, value.data(), size))
+        KtRegParseValue(row.type, row.deflt, value.data(), size);
+    std::memcpy(place, value.data(), size);
+}
+
+void putInt(uint8_t* place, int32_t v) { std::memcpy(place, &v, 4); }
+
+int32_t getInt(const uint8_t* place)
+{
+    int32_t v;
+    std::memcpy(&v, place, 4);
+    return v;
+}
+
+void clamp(const KtIniRow& row, uint8_t* place)
+{
+    const uint32_t kind = kindOf(row.type);
+    if ((kind != 1 && kind != 2) || row.checkOrSize != 1)
+        return;
+    const int32_t v = getInt(place);
+    if (v < row.minimum)
+        putInt(place, row.minimum);
+    else if (v > row.maximum)
+        putInt(place, row.maximum);
+}
+
+void Store::SeedDefaults()
+{
+    const bool comma = commaLocale();
+    for (int n = 1; n <= KtIni::kCount; ++n) {
+        const KtIniRow& row = *KtIniRowOf(n);
+        uint8_t* place = Place(n);
+        if (!place)
+            continue;
+        std::memset(place, 0, sizeOfRow(row));
+        putParsed(row, place, row.deflt);
+    }
+    // The computed settings hold the user's locale from the start, so numbers
+    // read and shown before Init use the right separators.
+    putInt(Place(kMeasurementSystem), measurementSystem());
+    putInt(Place(kDecimalChar), comma ? ',' : '.');
+    putInt(Place(kSeparatorChar), comma ? ';' : ',');
+    putInt(Place(kLeadingZero), 0);
+}
+
+std::string keyOf(const KtIniRow& row)
+{
+    return KtRegProgramKey(row.root) + "\\" + KtIni::SubkeyName(row.subkey);
+}
+
+// Writes the stored value of a row with a subkey to the settings file.
+void writeThrough(const KtIniRow& row, const uint8_t* place)
+{
+    PfSettings& settings = KtRegSettings();
+    const std::string key = keyOf(row);
+    switch (kindOf(row.type)) {
+    case 3: settings.SetBinary(key, row.name, place, 8); break;
+    case 4: settings.SetString(key, row.name, reinterpret_cast<const char*>(place)); break;
+    default: settings.SetString(key, row.name, KtRegFormatValue(row.type, place)); break;
+    }
+}
+
+// The folder computed for an empty folder setting; empty for the others.
+std::string computedFolder(int number)
+{
+    if (number == kPathDrawing) {
+        std::string docs = KtRegistry::DocumentsFolder();
+        HvFile::CreatePath(docs.c_str());
+        return docs;
+    }
+    unsigned id = 0;
+    switch (number) {
+    case 33: id = 9554; break;  // "Symbols"
+    case 34: id = 9555; break;  // "Macros"
+    case 121:
+    case 259: id = 9818; break; // "Properties"
+    case 141: id = 9556; break; // "Bitmaps"
+    case 266: id = 9346; break; // "Symbols"
+    case 268: id = 9347; break; // "Templates"
+    case 285:
+    case 333: id = 9571; break; // "Support"
+    case 309: id = 9986; break; // "3DBitmaps"
+    case 310: id = 9987; break; // "Textures"
+    case 311: id = 9988; break; // "Decals"
+    case 312: id = 9989; break; // "Hatch"
+    case 357: id = 10207; break; // "Render"
+    case 358: id = 10208; break; // "Log"
+    default: return {};
+    }
+    const std::string name = Kt_LoadString(nullptr, id);
+    if (name.empty())
+        return {};
+    return KtRegistry::ProgramFolder() + "/" + name;
+}
+
+// The text of a row's value in the settings files; nullopt when absent.
+std::optional<std::string> readText(const KtIniRow& row)
+{
+    std::optional<std::string> text = KtRegReadText(row.root, keyOf(row), row.name);
+    if (!text) {
+        // A whole number written by another tool is accepted as its decimal text.
+        if (auto n = KtRegSettings().GetNumber(PfSettingsRoot::CurrentUser, keyOf(row), row.name))
+            text = std::to_string(int32_t(*n));
+    }
+    if (text && text->size() > kMaxSettingText)
+        text->resize(kMaxSettingText);
+    return text;
+}
+
+void loadRow(const KtIniRow& row, uint8_t* place, bool comma)
+{
+    const size_t size = sizeOfRow(row);
+    std::memset(place, 0, size);
+    if (row.subkey == 0) {
+        switch (row.number) {
+        case kMeasurementSystem: putInt(place, measurementSystem()); break;
+        case kDecimalChar: putInt(place, comma ? ',' : '.'); break;
+        case kSeparatorChar: putInt(place, comma ? ';' : ','); break;
+        default: break;
+        }
+        return;
+    }
+    if (kindOf(row.type) == 3) {
+        std::optional<double> v = KtRegReadDouble(row.root, keyOf(row), row.name);
+        if (!v) {
+            double parsed = 0;
+            std::optional<std::string> text = readText(row);
+            if (text && KtRegParseValue(row.type, text->c_str(), &parsed, 8))
+                v = parsed;
+        }
+        if (!v) {
+            double parsed = 0;
+            KtRegParseValue(row.type, row.deflt, &parsed, 8);
+            v = parsed;
+        }
+        std::memcpy(place, &*v, 8);
+        return;
+    }
+    std::string text = readText(row).value_or(row.deflt);
+    bool write = false;
+    if (row.subkey == kSubkeyEnvironment && kindOf(row.type) == 4 && text.empty()) {
+        text = computedFolder(row.number);
+        // A machine-wide folder is computed again at each start instead: a
+        // copy in the user's file would hide what the machine-wide file says.
+        write = !text.empty() && row.root == KT_REG_CURRENT_USER;
+    } else if (row.number == kDefaultSnaps && strcasecmp(text.c_str(), row.deflt) == 0) {
+        if (g_programKind.threeDimensional)
+            text = "10";
+        else
+            text = (g_programKind.secondStyle & 0x2000000) ? "1024" : "171";
+    } else if (row.number == kPenWidthDisplayUnit && text.empty()) {
+        text.assign(1, measurementSystem() ? '1' : '0');
+        write = true;
+    }
+    putParsed(row, place, text.c_str());
+    clamp(row, place);
+    if (write)
+        writeThrough(row, place);
+}
+
+// "Software\Halvern\<product>\Migrate": values an installer left for the
+// program to take over, below the subkeys of the settings.
+std::string migrateKey()
+{
+    std::string key = KtRegProgramKey(KT_REG_CURRENT_USER);
+    const size_t last = key.rfind('\\');
+    if (last != std::string::npos)
+        key.resize(last);
+    return key + "\\Migrate";
+}
+
+void takeOverMigrate()
+{
+    PfSettings& settings = KtRegSettings();
+    const std::string migrate = migrateKey();
+    if (!settings.KeyExists(PfSettingsRoot::CurrentUser, migrate))
+        return;
+    {
+        PfSettings::Batch batch(settings);
+        for (int n = 1; n <= KtIni::kCount; ++n) {
+            const KtIniRow& row = *KtIniRowOf(n);
+            uint8_t* place = store().Place(n);
+            if (!place || row.subkey == 0 || n == kRegistryVersion)
+                continue;
+            const std::string key = migrate + "\\" + KtIni::SubkeyName(row.subkey);
+            if (kindOf(row.type) == 3) {
+                std::optional<double> v = KtRegReadDouble(KT_REG_CURRENT_USER, key, row.name);
+                double parsed = 0;
+                if (!v) {
+                    auto text = settings.GetString(PfSettingsRoot::CurrentUser, key, row.name);
+                    if (text && KtRegParseValue(row.type, text->c_str(), &parsed, 8))
+                        v = parsed;
+                }
+                if (!v)
+                    continue;
+                std::memcpy(place, &*v, 8);
+            } else {
+                auto text = settings.GetString(PfSettingsRoot::CurrentUser, key, row.name);
+                if (!text)
+                    continue;
+                if (text->size() > kMaxSettingText)
+                    text->resize(kMaxSettingText);
+                putParsed(row, place, text->c_str());
+                clamp(row, place);
+            }
+            writeThrough(row, place);
+        }
+        settings.DeleteKey(migrate);
+    }
+}
+
+void showBadReference(int number, size_t size)
+{
+    CAD_MsgDispatch(kMsgFlags, int(kMsgBadReference), number, unsigned(size));
+}
+
+} // namespace
+
+// -----------------------------------------------------------------------------
+
+const char* KtIni::SubkeyName(uint32_t subkey)
+{
+    return subkey < std::size(kSubkeys) ? kSubkeys[subkey] : "";
+}
+
+void KtIni::SetProgramKind(bool threeDimensional, uint32_t secondStyle)
+{
+    g_programKind.threeDimensional = threeDimensional;
+    g_programKind.secondStyle = secondStyle;
+}
+
+void KtIni::ResetToDefaults()
+{
+    store().SeedDefaults();
+}
+
+KtStatus KtIni::FetchValue(int number, void* buffer, size_t size)
+{
+    const KtIniRow* row = KtIniRowOf(number);
+    uint8_t* place = store().Place(number);
+    if (!row || !place || !buffer) {
+        showBadReference(number, size);
+        return kStatusBadReference;
+    }
+    if (number == kMeasurementSystem) {
+        // The user may change the measurement system while the program runs.
+        putInt(place, measurementSystem());
+        std::memcpy(buffer, place, std::min<size_t>(size, 4));
+        return KT_STATUS_OK;
+    }
+    const size_t own = sizeOfRow(*row);
+    switch (kindOf(row->type)) {
+    case 4: {
+        const size_t bound = std::min(size, own);
+        if (bound > 0)
+            CAD_StrCopy(static_cast<char*>(buffer), reinterpret_cast<const char*>(place), bound);
+        return KT_STATUS_OK;
+    }
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+    case 9:
+        if (size != own) {
+            showBadReference(number, size);
+            return kStatusBadReference;
+        }
+        std::memcpy(buffer, place, own);
+        return KT_STATUS_OK;
+    default: return KT_STATUS_OK;
+    }
+}
+
+KtStatus KtIni::StoreValue(int number, uint32_t flags, const void* value)
+{
+    const KtIniRow* row = KtIniRowOf(number);
+    uint8_t* place = store().Place(number);
+    const uint32_t kind = row ? kindOf(row->type) : 0;
+    if (!row || !place || (!value && kind != 4))
+        return KtStatusMake(kMsgProgrammerError, 0x1610);
+    const size_t own = sizeOfRow(*row);
+    bool changed = true;
+    switch (kind) {
+    case 1:
+    case 2:
+        changed = std::memcmp(place, value, 4) != 0;
+        std::memcpy(place, value, 4);
+        break;
+    case 3: {
+        double before, after;
+        std::memcpy(&before, place, 8);
+        std::memcpy(&after, value, 8);
+        // Closer than the geometry library's point tolerance: the same value,
+        // nothing to write through.
+        changed = !KtGe::IsEqualTo(before, after, KtGe::m_tol.equalPoint());
+        std::memcpy(place, &after, 8);
+        break;
+    }
+    case 4: putText(place, own, static_cast<const char*>(value)); break;
+    case 5:
+    case 6:
+    case 7:
+    case 9: std::memcpy(place, value, own); break;
+    default: return KT_STATUS_OK;
+    }
+    if (!(flags & KT_INI_WRITE))
+        return KT_STATUS_OK;
+    if (row->subkey != 0) {
+        if (changed || (flags & KT_INI_FORCE))
+            writeThrough(*row, place);
+    } else if (number == kMeasurementSystem) {
+        PfLocale::User().SetMeasurementSystem(getInt(place) != 0 ? 1 : 0);
+    } else if (number == kLeadingZero) {
+        PfLocale::User().SetLeadingZero(getInt(place) != 0);
+    }
+    return KT_STATUS_OK;
+}
+
+// ---- Typed access -------------------------------------------------------------
+
+namespace {
+int32_t fetchInt(int number)
+{
+    int32_t v = 0;
+    KtIni::FetchValue(number, &v, 4);
+    return v;
+}
+} // namespace
+
+bool KtIni::GetBool(int number) { return fetchInt(number) == 1; }
+int32_t KtIni::GetBoolean(int number) { return fetchInt(number); }
+int32_t KtIni::GetIndex(int number) { return fetchInt(number); }
+int32_t KtIni::GetColor(int number) { return fetchInt(number); }
+
+double KtIni::GetNumber(int number, unsigned)
+{
+    double v = 0;
+    FetchValue(number, &v, 8);
+    return v;
+}
+
+std::string KtIni::GetString(int number)
+{
+    switch (number) {
+    case -1: return KtRegistry::ProgramFolder();
+    case -2: return KtRegistry::CurrentFolder();
+    case -3: return KtRegistry::TemporaryFolder();
+    default: break;
+    }
+    if (number < 0)
+        return {};
+    // At least the text's own size, so that a path of 259 bytes comes whole.
+    const KtIniRow* row = KtIniRowOf(number);
+    std::vector<char> buffer(std::max<size_t>(256, row ? sizeOfRow(*row) : 0), '\0');
+    FetchValue(number, buffer.data(), buffer.size());
+    buffer.back() = '\0';
+    return buffer.data();
+}
+
+size_t KtIni::GetString(int number, char* buffer, size_t size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    buffer[0] = '\0';
+    if (number < 0) {
+        CAD_StrCopy(buffer, GetString(number).c_str(), size);
+        return std::strlen(buffer);
+    }
+    const KtIniRow* row = KtIniRowOf(number);
+    if (row && kindOf(row->type) != 4) {
+        // Only texts copy into a text buffer; anything else is a wrong reference.
+        showBadReference(number, size);
+        return 0;
+    }
+    FetchValue(number, buffer, size);
+    return std::strlen(buffer);
+}
+
+KtStatus KtIni::GetData(int number, void* buffer, size_t size) { return FetchValue(number, buffer, size); }
+
+KtStatus KtIni::SetData(int number, const void* value, size_t, bool write)
+{
+    return StoreValue(number, write ? KT_INI_WRITE : 0, value);
+}
+
+KtStatus KtIni::SetBool(int number, bool value, bool write)
+{
+    const int32_t v = value ? 1 : 0;
+    return StoreValue(number, write ? KT_INI_WRITE : 0, &v);
+}
+
+KtStatus KtIni::SetBoolean(int number, int32_t value, bool write)
+{
+    return StoreValue(number, write ? KT_INI_WRITE : 0, &value);
+}
+
+KtStatus KtIni::SetIndex(int number, int32_t value, bool write) { return SetBoolean(number, value, write); }
+KtStatus KtIni::SetColor(int number, int32_t value, bool write) { return SetBoolean(number, value, write); }
+
+KtStatus KtIni::SetNumber(int number, unsigned, double value, bool write)
+{
+    return StoreValue(number, write ? KT_INI_WRITE : 0, &value);
+}
+
+KtStatus KtIni::SetString(int number, const char* text, bool write)
+{
+    return StoreValue(number, write ? KT_INI_WRITE : 0, text);
+}
+
+// ---- Rows -----------------------------------------------------------------------
+
+namespace {
+void copyRow(const KtIniRow& row, KtMetaReg* meta)
+{
+    *meta = KtMetaReg{};
+    meta->root = row.root;
+    meta->type = row.type;
+    meta->subkey = row.subkey;
+    meta->number = uint32_t(row.number);
+    meta->storage = store().Place(row.number) ? int32_t(row.number) : -1;
+    CAD_StrCopy(meta->name, row.name, sizeof meta->name);
+    CAD_StrCopy(meta->deflt, row.deflt, sizeof meta->deflt);
+    meta->minimum = row.minimum;
+    meta->maximum = row.maximum;
+    meta->checkOrSize = row.checkOrSize;
+}
+} // namespace
+
+int KtIni::GetMeta(const char* valueName, KtMetaReg* row)
+{
+    if (!valueName || !row)
+        return 0;
+    for (int n = 1; n <= kCount; ++n) {
+        const KtIniRow& r = *KtIniRowOf(n);
+        if (r.type != 0 && strcasecmp(r.name, valueName) == 0) {
+            copyRow(r, row);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int KtIni::GetMetaByIndex(int number, KtMetaReg* row)
+{
+    const KtIniRow* r = KtIniRowOf(number);
+    if (!r || !row)
+        return 0;
+    copyRow(*r, row);
+    return 1;
+}
+
+// ---- Start-up ---------------------------------------------------------------------
+
+KtStatus KtIni::Init()
+{
+    PfSettings& settings = KtRegSettings();
+    settings.CreateKey(KtRegProgramKey(KT_REG_CURRENT_USER));
+    const bool comma = commaLocale();
+    {
+        // Folders computed for empty settings are saved together.
+        PfSettings::Batch batch(settings);
+        for (int n = 1; n <= kCount; ++n) {
+            uint8_t* place = store().Place(n);
+            if (place)
+                loadRow(*KtIniRowOf(n), place, comma);
+        }
+    }
+    CAD_MsgLoadMasked();
+    if (GetIndex(kRegistryVersion) < 1)
+        KtIniUpgradeCustomLists();
+    if (GetIndex(kRegistryVersion) < 2)
+        takeOverMigrate();
+    SetIndex(kRegistryVersion, 2, true);
+    return KT_STATUS_OK;
+}
+
+namespace {
+
+// The number settings the utility layer reads, answered from this store.
+class IniNumberSettings : public KtNumberSettingSource {
+public:
+    int32_t NumberSetting(int id) override
+    {
+        switch (id) {
+        case KT_SETTING_MEASUREMENT_SYSTEM:
+        case KT_SETTING_DECIMAL_CHAR:
+        case KT_SETTING_SEPARATOR_CHAR: return KtIni::GetIndex(id);
+        case KT_SETTING_EDIT_BAR_PRECISION_LOSS: return KtIni::GetBool(id) ? 1 : 0;
+        default: return 0;
+        }
+    }
+};
+
+IniNumberSettings g_iniNumberSettings;
+// Installed when the settings layer is loaded, before any caller can read.
+[[maybe_unused]] const bool g_iniNumberSettingsInstalled = (KtSetNumberSettingSource(&g_iniNumberSettings), true);
+
+} // namespace

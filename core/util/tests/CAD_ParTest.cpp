@@ -1,0 +1,270 @@
+// Typed numbers with units, fractions, bearings and expressions read into internal units.
+#include <cmath>
+#include <string>
+
+#include "core/util/CAD_Fmt.h"
+#include "core/util/CAD_Par.h"
+#include "core/util/KtGrammar.h"
+#include "core/util/tests/KtUnitsFixture.h"
+
+namespace {
+
+class CAD_ParTest : public KtUnitsTest {
+protected:
+    bool Parse(uint32_t type, const std::string& text, double& value)
+    {
+        value = -999.0;
+        return CAD_ParNumber(type, 0, 0, text.c_str(), &value);
+    }
+};
+
+struct ParseCase {
+    const char* name;
+    uint32_t type;
+    int32_t unit; // the drawing's unit of the type's kind
+    const char* text;
+    double value;
+    const char* warning; // status text, or null for none
+};
+
+constexpr const char* kPartOfLength = "Part of length ignored.";
+
+TEST_F(CAD_ParTest, TypedTexts)
+{
+    const ParseCase cases[] = {
+        {"feetInchesFraction", KT_TYPE_LENGTH, 1, "5' 6-1/2\"", 66.5, nullptr},
+        {"feetInches", KT_TYPE_LENGTH, 1, "5'6", 66, nullptr},
+        {"negativeFeetInches", KT_TYPE_LENGTH, 1, "-5' 6", -66, nullptr},
+        {"fractionNeedsJoiner", KT_TYPE_LENGTH, 1, "5 1/2", 60, kPartOfLength},
+        {"wholeAndFraction", KT_TYPE_LENGTH, 5, "3-1/2 in", 3.5, nullptr},
+        {"fractionOfInches", KT_TYPE_LENGTH, 5, "7/8\"", 0.875, nullptr},
+        {"fractionInDrawingUnit", KT_TYPE_LENGTH, 1, "3/4", 9, nullptr},
+        {"wholeFractionFeet", KT_TYPE_LENGTH, 0, "2+1/2'", 30, nullptr},
+        {"millimetres", KT_TYPE_LENGTH, 0, "10 mm", 0.3937007874015748, nullptr},
+        {"millimetreWord", KT_TYPE_LENGTH, 0, "10 millimeters", 0.3937007874015748, nullptr},
+        {"centimetres", KT_TYPE_LENGTH, 0, "2 cm", 0.78740157480314954, nullptr},
+        {"metres", KT_TYPE_LENGTH, 0, "3.5m", 137.79527559055118, nullptr},
+        {"mile", KT_TYPE_LENGTH, 0, "1 mile", 63360, nullptr},
+        {"minReadAsMetres", KT_TYPE_LENGTH, 0, "2 min", 78.74015748031496, nullptr},
+        {"yards", KT_TYPE_LENGTH, 0, "2 yd", 72, nullptr},
+        {"fathom", KT_TYPE_LENGTH, 0, "1 fathom", 72, nullptr},
+        {"feetWord", KT_TYPE_LENGTH, 0, "2 feet", 24, nullptr},
+        {"drawingUnit", KT_TYPE_LENGTH, 3, "2", 78.74015748031496, nullptr},
+        {"exponent", KT_TYPE_LENGTH, 0, "1.5e2", 150, nullptr},
+        {"expressionInches", KT_TYPE_LENGTH, 0, "=2*3+1", 7, nullptr},
+        {"expressionFeet", KT_TYPE_LENGTH, 1, "=2*3+1", 84, nullptr},
+        {"partIgnored", KT_TYPE_LENGTH, 0, "5 inches and more", 5, kPartOfLength},
+        {"degreesMinutesSeconds", KT_TYPE_ANGLE, 0, "45\u00B030'15\"", Deg(45.50416666666667), nullptr},
+        {"degreeWordMinutes", KT_TYPE_ANGLE, 0, "45d30", Deg(45.5), nullptr},
+        {"minuteWords", KT_TYPE_ANGLE, 0, "10d 30 min 36 sec", Deg(10.51), nullptr},
+        {"radiansWord", KT_TYPE_ANGLE, 0, "1 rad", 1, nullptr},
+        {"gradsInDrawingUnit", KT_TYPE_ANGLE, 5, "100", Deg(90), nullptr},
+        {"negativeNormalised", KT_TYPE_ANGLE, 0, "-90", Deg(270), nullptr},
+        {"relativeKeepsSign", KT_TYPE_RELATIVE_ANGLE, 0, "-90", Deg(-90), nullptr},
+        {"north", KT_TYPE_ANGLE, 0, "n", Deg(90), nullptr},
+        {"northEast", KT_TYPE_ANGLE, 0, "NE", Deg(45), nullptr},
+        {"southSouthWest", KT_TYPE_ANGLE, 0, "ssw", Deg(247.5), nullptr},
+        {"bearingNE", KT_TYPE_ANGLE, 0, "N 30 E", Deg(60), nullptr},
+        {"bearingSW", KT_TYPE_ANGLE, 0, "S 45 W", Deg(225), nullptr},
+        {"bearingWithSeconds", KT_TYPE_ANGLE, 0, "N 44\u00B030'0\" E", Deg(45.5), nullptr},
+        {"bearingNegativeFlips", KT_TYPE_ANGLE, 0, "N -30 E", Deg(120), nullptr},
+        {"angleExpression", KT_TYPE_ANGLE, 0, "=45*2", Deg(90), nullptr},
+        {"percentWhole", KT_TYPE_PERCENT, 0, "50", 0.5, nullptr},
+        {"percentFraction", KT_TYPE_PERCENT, 0, "0.5", 0.5, nullptr},
+        {"percentSign", KT_TYPE_PERCENT, 0, "12.5%", 0.125, nullptr},
+        {"percentOne", KT_TYPE_PERCENT, 0, "1", 0.01, nullptr},
+        {"percentOnePointZero", KT_TYPE_PERCENT, 0, "1.0", 1.0, nullptr},
+        {"percentNegative", KT_TYPE_PERCENT, 0, "-25", -0.25, nullptr},
+        {"areaSquareFeet", KT_TYPE_AREA, 0, "2 square ft", 288, nullptr},
+        {"areaSqft", KT_TYPE_AREA, 0, "2 sqft", 288, nullptr},
+        {"areaSqmm", KT_TYPE_AREA, 0, "1 sqmm", 0.0015500031000062, nullptr},
+        {"areaAcre", KT_TYPE_AREA, 0, "1 acre", 6272640, nullptr},
+        {"areaHectares", KT_TYPE_AREA, 0, "2 hectares", 31000062.000124004, nullptr},
+        {"areaDrawingUnit", KT_TYPE_AREA, 1, "3", 432, nullptr},
+        {"areaNegative", KT_TYPE_AREA, 0, "-2 sqin", -2, nullptr},
+        {"areaExponentForm", KT_TYPE_AREA, 4, " 1.000000000e11 sq mm", 155000310.00062, nullptr},
+        {"plainNumber", KT_TYPE_NUMBER, 0, "-3.5 apples", -3.5, nullptr},
+        {"plainExpression", KT_TYPE_PLAIN, 0, "=sqrt(2)*10", 14.142135623730951, nullptr},
+        {"integerKindTruncates", 0x00050103, 0, "7.9", 7, nullptr},
+        {"empty", KT_TYPE_LENGTH, 0, "", 0, nullptr},
+        {"equalsAlone", KT_TYPE_ANGLE, 0, " = ", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_out.status.clear();
+        m_dwg.linearType = c.unit;
+        m_dwg.angularType = c.unit;
+        m_dwg.areaType = c.unit;
+        double v;
+        ASSERT_TRUE(Parse(c.type, c.text, v));
+        EXPECT_NEAR(v, c.value, 1e-9 * std::max(1.0, std::fabs(c.value)));
+        if (c.warning)
+            EXPECT_TRUE(StatusShown(c.warning));
+        else
+            EXPECT_TRUE(m_out.status.empty());
+    }
+    EXPECT_TRUE(m_out.boxes.empty());
+}
+
+TEST_F(CAD_ParTest, CoordinatesAreDividedByScale)
+{
+    m_dwg.drawingScale = 4;
+    m_dwg.sheetOriginX = 100;
+    double v;
+    ASSERT_TRUE(Parse(0x20020103, "8", v));
+    EXPECT_EQ(v, 2.0); // no origin taken off
+}
+
+TEST_F(CAD_ParTest, CompassDrawingReadsClockwiseFromNorth)
+{
+    m_dwg.anglesCompass = true;
+    double v;
+    ASSERT_TRUE(Parse(KT_TYPE_ANGLE, "0", v));
+    EXPECT_NEAR(v, Deg(90), 1e-12);
+    ASSERT_TRUE(Parse(KT_TYPE_ANGLE, "90", v));
+    EXPECT_NEAR(v, 0.0, 1e-12);
+    ASSERT_TRUE(Parse(KT_TYPE_ANGLE, "S 45 W", v)); // bearings are absolute
+    EXPECT_NEAR(v, Deg(225), 1e-12);
+}
+
+struct BadCase {
+    const char* name;
+    uint32_t type;
+    const char* text;
+    const char* box; // message shown, or null for a silent failure
+};
+
+TEST_F(CAD_ParTest, BadTextsFailWithTheirMessage)
+{
+    const BadCase cases[] = {
+        {"fractionWithoutSlash", KT_TYPE_LENGTH, "5'6-1", "Invalid length expression."},
+        {"joinerWithoutFraction", KT_TYPE_LENGTH, "3-x", "Invalid length expression."},
+        {"slashWithoutNumber", KT_TYPE_LENGTH, "3/", "Invalid length expression."},
+        {"divisionByZero", KT_TYPE_LENGTH, "1/0 in", "Invalid length expression."},
+        {"zeroDenominator", KT_TYPE_LENGTH, "3-1/0", "Invalid length expression."},
+        {"noNumber", KT_TYPE_LENGTH, "abc", "Invalid length expression."},
+        {"overflow", KT_TYPE_LENGTH, "1e308 miles", "Invalid length expression."},
+        {"tooManyDigits", KT_TYPE_LENGTH, "1e999", "Invalid length expression."},
+        {"expressionDivideByZero", KT_TYPE_LENGTH, "=1/0", "Divide by zero."},
+        {"expressionSyntaxSilent", KT_TYPE_LENGTH, "=1+", nullptr},
+        {"bearingWithoutEastWest", KT_TYPE_ANGLE, "N 30", "Invalid bearing; not of form: N|S <degrees> E|W."},
+        {"angleWord", KT_TYPE_ANGLE, "up", nullptr},
+        {"areaWithoutNumber", KT_TYPE_AREA, "sqft", nullptr},
+        {"percentWord", KT_TYPE_PERCENT, "half", nullptr},
+        {"plainWord", KT_TYPE_NUMBER, "x", nullptr},
+        {"unknownKind", 0x00050203, "1", "Undefined data class/type (0x00050203)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_out.boxes.clear();
+        double v = 123.0;
+        EXPECT_FALSE(CAD_ParNumber(c.type, 0, 0, c.text, &v));
+        EXPECT_EQ(v, 123.0); // a failed parse leaves the result alone
+        if (c.box) {
+            EXPECT_TRUE(BoxShown(c.box));
+        } else {
+            EXPECT_TRUE(m_out.boxes.empty());
+        }
+    }
+}
+
+TEST_F(CAD_ParTest, HugeInputsFailWithoutCrashing)
+{
+    double v;
+    const std::string deep = "=" + std::string(20000, '(') + "1" + std::string(20000, ')');
+    EXPECT_FALSE(Parse(KT_TYPE_LENGTH, deep, v));
+    std::string sum = "=1";
+    for (int i = 0; i < 2500; ++i)
+        sum += "+1";
+    ASSERT_TRUE(Parse(KT_TYPE_LENGTH, sum, v));
+    EXPECT_EQ(v, 2501.0);
+    const std::string digits(5000, '7');
+    EXPECT_FALSE(Parse(KT_TYPE_LENGTH, digits, v));
+    const std::string word(5000, 'q');
+    EXPECT_FALSE(Parse(KT_TYPE_ANGLE, word, v));
+}
+
+TEST_F(CAD_ParTest, WithoutDrawingATemporaryNewDrawingGivesUnits)
+{
+    KtSetCurrentDrawingUnits(nullptr);
+    double v;
+    ASSERT_TRUE(Parse(KT_TYPE_LENGTH, "2", v));
+    EXPECT_EQ(v, 2.0); // a new drawing is in inches
+
+    KtSetNewDrawingFactory([] { return std::unique_ptr<KtDwgUnits>(); });
+    EXPECT_FALSE(Parse(KT_TYPE_LENGTH, "2", v));
+}
+
+TEST_F(CAD_ParTest, PlainNumberLists)
+{
+    double values[4];
+    int n = 0;
+    ASSERT_TRUE(CAD_ParNumberList(KT_TYPE_NUMBER, nullptr, 0x100, "1, -2.5, 3", values, &n, 4));
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(values[1], -2.5);
+
+    EXPECT_FALSE(CAD_ParNumberList(KT_TYPE_NUMBER, nullptr, 0x100, "1 x", values, &n, 4));
+    EXPECT_TRUE(StatusShown("Invalid Number List option: x."));
+
+    EXPECT_FALSE(CAD_ParNumberList(KT_TYPE_NUMBER, nullptr, 0x100, "1 2 3", values, &n, 2));
+    EXPECT_TRUE(BoxShown("Maximum number of numbers exceeded."));
+    ASSERT_TRUE(CAD_ParNumberList(KT_TYPE_NUMBER, nullptr, 0, "1 2 3", values, &n, 2));
+    EXPECT_EQ(n, 2);
+
+    EXPECT_FALSE(CAD_ParNumberList(KT_TYPE_AREA, nullptr, 0, "1", values, &n, 4));
+}
+
+TEST_F(CAD_ParTest, AngleAndLengthListsTakeDrawingFactor)
+{
+    double values[8];
+    int n = 0;
+    ASSERT_TRUE(CAD_ParNumberList(KT_TYPE_ANGLE, nullptr, 0x100, "0 to 90 by 45", values, &n, 8));
+    ASSERT_EQ(n, 3);
+    EXPECT_NEAR(values[2], Deg(90), 1e-12);
+
+    m_dwg.linearType = 1;
+    KtGrammar rest("1 2", 0x25);
+    ASSERT_TRUE(CAD_ParNumberList(KT_TYPE_LENGTH, &rest, 0x100, nullptr, values, &n, 8));
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(values[1], 24.0);
+}
+
+TEST_F(CAD_ParTest, TypedValues)
+{
+    int32_t i = 0;
+    EXPECT_TRUE(CAD_ParValue(0x101, 0, "  -42", &i));
+    EXPECT_EQ(i, -42);
+    EXPECT_FALSE(CAD_ParValue(0x101, 0, "12a", &i));
+    EXPECT_EQ(i, 12); // the digits so far are kept
+    EXPECT_FALSE(CAD_ParValue(0x101, 0, "99999999999", &i));
+    EXPECT_FALSE(CAD_ParValue(0x101, 0, "3000000000", &i)); // beyond 32 bits
+    EXPECT_FALSE(CAD_ParValue(0x101, 0, "", &i));
+    EXPECT_TRUE(CAD_ParValue(0x20101, 0, "ff", &i));
+    EXPECT_EQ(i, 255);
+    uint32_t u = 0;
+    EXPECT_TRUE(CAD_ParValue(0x102, 0, "4000000000", &u));
+    EXPECT_EQ(u, 4000000000u);
+
+    double d = 0;
+    EXPECT_TRUE(CAD_ParValue(0x103, 0, " 3.5e2xyz", &d));
+    EXPECT_EQ(d, 350.0);
+    EXPECT_TRUE(CAD_ParValue(0x103, 0, "+.5", &d));
+    EXPECT_EQ(d, 0.5);
+    EXPECT_FALSE(CAD_ParValue(0x103, 0, "1e999", &d));
+    EXPECT_FALSE(CAD_ParValue(0x103, 0, "nan", &d));
+
+    std::string text;
+    EXPECT_TRUE(CAD_ParValue(0x104, 0, "any text", &text));
+    EXPECT_EQ(text, "any text");
+
+    int32_t rect[4] = {};
+    EXPECT_TRUE(CAD_ParValue(0x107, 0, "10 20 -30 40", rect));
+    EXPECT_EQ(rect[2], -30);
+    EXPECT_FALSE(CAD_ParValue(0x107, 0, "10 20 30", rect));
+    EXPECT_FALSE(CAD_ParValue(0x108, 0, "1", rect));
+
+    EXPECT_FALSE(CAD_ParValue(0x101, 0x100, "x", &i));
+    EXPECT_TRUE(BoxShown("The numeric value 'x' is invalid, i.e. it is not a number."));
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include "geometry/primitives/KtTransform.h"
+
+#include "geometry/primitives/KtGeInstance.h"
+
+KtTransform::KtTransform(int kind)
+{
+    m_flags = (kind == 2 ? k2d : k3d) | kIdentityMark;
+    if (is2d())
+        m_2d.Add(KtGeMatrix2d());
+    else
+        m_3d.Add(KtGeMatrix3d());
+}
+
+void KtTransform::push(const KtGeMatrix3d& m)
+{
+    if (is2d()) {
+        KtGeMatrix2d top = m_2d[m_2d.GetUpperBound()];
+        m_2d.Add(KtGeMatrix2d(top * KtGeMatrix2d(m)));
+    } else {
+        KtGeMatrix3d top = m_3d[m_3d.GetUpperBound()];
+        m_3d.Add(KtGeMatrix3d(top * m));
+    }
+    m_flags &= ~kIdentityMark;
+}
+
+void KtTransform::push(const KtGeMatrix2d& m)
+{
+    if (is2d()) {
+        KtGeMatrix2d top = m_2d[m_2d.GetUpperBound()];
+        m_2d.Add(KtGeMatrix2d(top * m));
+    } else {
+        KtGeMatrix3d top = m_3d[m_3d.GetUpperBound()];
+        m_3d.Add(KtGeMatrix3d(top * KtGeMatrix3d(m)));
+    }
+    m_flags &= ~kIdentityMark;
+}
+
+void KtTransform::push(const KtGeInstance& inst)
+{
+    if (is2d())
+        push(KtGeMatrix2d::instance(inst));
+    else
+        push(KtGeMatrix3d::instance(inst));
+}
+
+void KtTransform::pop()
+{
+    if (is2d()) {
+        if (m_2d.GetSize() > 1)
+            m_2d.RemoveAt(m_2d.GetUpperBound());
+    } else if (m_3d.GetSize() > 1) {
+        m_3d.RemoveAt(m_3d.GetUpperBound());
+    }
+    markBase();
+}
+
+void KtTransform::markBase()
+{
+    int count = is2d() ? m_2d.GetSize() : m_3d.GetSize();
+    bool identity = false;
+    if (count == 1)
+        identity = is2d() ? m_2d[0].isEqualTo(AcGeMatrix2d::kIdentity, AcGeContext::gTol)
+                          : m_3d[0].isEqualTo(AcGeMatrix3d::kIdentity, AcGeContext::gTol);
+    if (identity)
+        m_flags |= kIdentityMark;
+    else
+        m_flags &= ~kIdentityMark;
+}
+
+KtGeMatrix3d KtTransform::matrix3d() const
+{
+    if (is2d())
+        return KtGeMatrix3d(m_2d[m_2d.GetUpperBound()]);
+    return m_3d[m_3d.GetUpperBound()];
+}
+
+KtGeMatrix2d KtTransform::matrix2d() const
+{
+    if (is2d())
+        return m_2d[m_2d.GetUpperBound()];
+    return KtGeMatrix2d();
+}
+
+void KtTransform::InitializeTo(const KtTransform& other)
+{
+    if (is2d())
+        InitializeTo(other.matrix2d());
+    else
+        InitializeTo(other.matrix3d());
+}
+
+void KtTransform::InitializeTo(const KtGeMatrix2d& m)
+{
+    m_2d.RemoveAll();
+    m_3d.RemoveAll();
+    if (is2d())
+        m_2d.Add(m);
+    else
+        m_3d.Add(KtGeMatrix3d(m));
+    markBase();
+}
+
+void KtTransform::InitializeTo(const KtGeMatrix3d& m)
+{
+    m_2d.RemoveAll();
+    m_3d.RemoveAll();
+    if (is2d())
+        m_2d.Add(KtGeMatrix2d(m));
+    else
+        m_3d.Add(m);
+    markBase();
+}
+
+bool KtTransform::isIdentity() const
+{
+    if (m_flags & kIdentityMark)
+        return true;
+    return (is2d() ? m_2d.GetSize() : m_3d.GetSize()) == 1;
+}
+
+void KtTransform::MapXYZ_LCtoWC(KtGePoint3d& p) const
+{
+    if (isIdentity())
+        return;
+    if (is2d())
+        p = KtGeMatrix3d(m_2d[m_2d.GetUpperBound()]) * p;
+    else
+        p = m_3d[m_3d.GetUpperBound()] * p;
+}
+
+void KtTransform::mapLCtoWC(KtGePoint2d& p) const
+{
+    if (isIdentity())
+        return;
+    if (is2d()) {
+        p.transformBy(m_2d[m_2d.GetUpperBound()]);
+        return;
+    }
+    KtGePoint3d q(p.x, p.y, 0.0);
+    q.transformBy(m_3d[m_3d.GetUpperBound()]);
+    p.Set(q.x, q.y);
+}

@@ -1,0 +1,164 @@
+// Angles: tolerant comparisons, the direction rule, normalisation of any value, sweeps and display orientation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "geometry/ge/AcGeLinear.h"
+#include "geometry/primitives/KtGe.h"
+#include "geometry/primitives/KtGeAngle.h"
+
+namespace {
+
+constexpr double kPi = KtGeAngle::kPi;
+constexpr double kTwoPi = KtGeAngle::kTwoPi;
+
+struct ValueCase {
+    const char* name;
+    double actual;
+    double expected;
+};
+
+class AngleValues : public testing::TestWithParam<ValueCase> {};
+
+// Exact where the rule produces exact constants; within rounding elsewhere.
+TEST_P(AngleValues, Match) { EXPECT_NEAR(GetParam().actual, GetParam().expected, 1e-15); }
+
+INSTANTIATE_TEST_SUITE_P(KtGeAngle, AngleValues,
+    testing::Values(ValueCase{"NoDirection", KtGeAngle::Angle(0.0, 0.0), 0.0},
+        ValueCase{"NearlyNorth", KtGeAngle::Angle(1.0, 0.0000005), 1.5707963267948977},
+        ValueCase{"South", KtGeAngle::Angle(-1.0, 0.0), 4.712388980384691},
+        ValueCase{"JustBelowXAxis", KtGeAngle::Angle(-0.0000001, 1.0), 0.0},
+        ValueCase{"SmallPositiveKept", KtGeAngle::Angle(0.01, 1.0), std::atan2(0.01, 1.0)},
+        ValueCase{"West", KtGeAngle::Angle(0.0, -1.0), kPi},
+        ValueCase{"PointToPoint", KtGeAngle::Angle(AcGePoint2d(1, 1), AcGePoint2d(2, 2)), kPi / 4},
+        ValueCase{"Segment", KtGeAngle::Angle(AcGeLineSeg2d(AcGePoint2d(1, 1), AcGePoint2d(0, 0))), 5 * kPi / 4},
+        ValueCase{"VertexQuarter",
+            KtGeAngle::Angle(AcGePoint2d(0, 0), AcGePoint2d(1, 0), AcGePoint2d(0, 1)), 1.5707963267948977},
+        ValueCase{"VertexThreeQuarters",
+            KtGeAngle::Angle(AcGePoint2d(0, 0), AcGePoint2d(0, 1), AcGePoint2d(1, 0)),
+            kTwoPi - 1.5707963267948977},
+        ValueCase{"TwoVectorsSigned", KtGeAngle::Angle(AcGeVector2d(1, 0), AcGeVector2d(0, -1)), -kPi / 2},
+        ValueCase{"NormalTinyNegativeStays", KtGeAngle::Normal(-0.0000005), -0.0000005},
+        ValueCase{"NormalNegative", KtGeAngle::Normal(-0.1), kTwoPi - 0.1},
+        ValueCase{"NormalSeven", KtGeAngle::Normal(7), 7 - kTwoPi},
+        ValueCase{"DifferenceHalfTurn", KtGeAngle::Difference(3 * kPi / 2, kPi / 2), kPi},
+        ValueCase{"DifferenceWithinTolerance", KtGeAngle::Difference(1, 1.0000001), 0.0},
+        ValueCase{"DifferenceForward", KtGeAngle::Difference(0.5, 1.5), 1.0},
+        ValueCase{"DegToRad", KtGeAngle::DegToRad(180), kPi},
+        ValueCase{"RadToDeg", KtGeAngle::RadToDeg(kPi / 2), 90}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KtGeAngle, Comparisons)
+{
+    KtGeAngle a(1.0);
+    EXPECT_TRUE(a == KtGeAngle(1.0000005));
+    EXPECT_FALSE(a != 1.0000005);
+    EXPECT_TRUE(a != 1.000002);
+    EXPECT_TRUE(a <= 0.9999995); // within the tolerance
+    EXPECT_TRUE(a < 1.0000005); // plain, though within the tolerance
+    EXPECT_TRUE(a >= 1.0000005);
+    EXPECT_TRUE(a > 0.9999999);
+    EXPECT_TRUE(KtGeAngle(-1.0).IsAcute());
+    EXPECT_FALSE(KtGeAngle(kPi / 2).IsAcute());
+    EXPECT_TRUE(KtGeAngle(0.0).Is360());
+    EXPECT_TRUE(KtGeAngle(kTwoPi).Is360());
+    EXPECT_FALSE(KtGeAngle(kPi).Is360());
+    KtGeTol loose;
+    loose.setEqualAngle(0.1);
+    EXPECT_TRUE(a.IsEqualTo(1.05, loose));
+    EXPECT_FALSE(a.IsEqualTo(1.05, KtGe::m_tol));
+}
+
+TEST(KtGeAngle, Arithmetic)
+{
+    KtGeAngle a(1.0), b(0.5);
+    EXPECT_DOUBLE_EQ(a + b, 1.5);
+    EXPECT_DOUBLE_EQ(a - b, 0.5);
+    EXPECT_DOUBLE_EQ(2.0 * a, 2.0);
+    EXPECT_DOUBLE_EQ(a * 3.0, 3.0);
+    EXPECT_DOUBLE_EQ(a / 4.0, 0.25);
+    EXPECT_DOUBLE_EQ(a / b, 2.0);
+    EXPECT_DOUBLE_EQ(-a, -1.0);
+    a += b;
+    a -= 0.25;
+    a *= 2.0;
+    a /= 5.0;
+    EXPECT_DOUBLE_EQ(a, 0.5);
+    EXPECT_DOUBLE_EQ(KtGeAngle(-2.0).Absolute(), 2.0);
+    EXPECT_DOUBLE_EQ(KtGeAngle(2.0).Negate(), -2.0);
+    AcGeVector2d v = KtGeAngle::Vector(kPi / 2);
+    EXPECT_NEAR(v.x, 0.0, 1e-16);
+    EXPECT_DOUBLE_EQ(v.y, 1.0);
+}
+
+TEST(KtGeAngle, NormalizeStartEnd)
+{
+    struct Case {
+        const char* name;
+        double start, end, wantStart, wantEnd;
+    } cases[] = {
+        {"EqualMakesFullTurn", 0.5, 0.5, 0.5, 0.5 + kTwoPi},
+        {"NegativeStart", -kPi / 2, 0, 3 * kPi / 2, kTwoPi},
+        {"EndManyTurnsAhead", 1.0, 1.5 + 3 * kTwoPi, 1.0, 1.5},
+        {"StartAtFullTurn", kTwoPi, kTwoPi + 1.0, 0.0, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtGeAngle s(c.start), e(c.end);
+        KtGeAngle::NormalizeStartEnd(s, e);
+        EXPECT_NEAR(s, c.wantStart, 1e-12);
+        EXPECT_NEAR(e, c.wantEnd, 1e-12);
+        EXPECT_GT(double(e), double(s));
+        EXPECT_LE(double(e), double(s) + kTwoPi);
+    }
+}
+
+TEST(KtGeAngle, CompareFoldsDifference)
+{
+    double d = 0;
+    EXPECT_FALSE(KtGeAngle::Compare(0.1, kTwoPi - 0.1, d));
+    EXPECT_NEAR(d, 0.2, 1e-15);
+    EXPECT_TRUE(KtGeAngle::Compare(kTwoPi, 0.0000001, d));
+}
+
+TEST(KtGeAngle, OrientForDisplay)
+{
+    EXPECT_NEAR(KtGeAngle(0.0).Orient(true, 0x30000), kPi / 2, 1e-15);
+    EXPECT_NEAR(KtGeAngle(kPi / 2).Orient(true, 0x30000), 0.0, 1e-15);
+    EXPECT_NEAR(KtGeAngle(kPi / 2).Orient(true, 0x30000 | 0x4000000), -kPi / 2, 1e-15);
+    EXPECT_EQ(double(KtGeAngle(1.0).Orient(false, 0x30000)), 1.0);
+    EXPECT_EQ(double(KtGeAngle(1.0).Orient(true, 0x4000000)), 1.0); // no orientation bits
+    EXPECT_NEAR(KtGeAngle(kPi).Orient(true, 0x10000), 3 * kPi / 2, 1e-15); // west is bearing 270 degrees
+    KtGeAngle a(0.0);
+    a.SetOrientation(KtGeAngle(5.0), true, 0x20000);
+    EXPECT_NEAR(a, kPi / 2, 1e-15);
+}
+
+TEST(KtGeAngle, HugeAndNonFiniteValuesEndQuickly)
+{
+    // None of these may loop: each must finish with a defined result.
+    EXPECT_TRUE(std::isfinite(double(KtGeAngle::Normal(1e300))));
+    EXPECT_GE(double(KtGeAngle::Normal(-1e300)), -1e-6);
+    EXPECT_LT(double(KtGeAngle::Normal(-1e300)), kTwoPi);
+    EXPECT_TRUE(std::isnan(double(KtGeAngle::Normal(INFINITY))));
+    KtGeAngle s(1e300), e(-1e300);
+    KtGeAngle::NormalizeStartEnd(s, e);
+    EXPECT_GE(double(s), 0.0);
+    EXPECT_LT(double(s), kTwoPi);
+    EXPECT_GT(double(e), double(s));
+    KtGeAngle si(INFINITY), ei(0.0);
+    KtGeAngle::NormalizeStartEnd(si, ei); // left as it is
+    EXPECT_TRUE(std::isinf(double(si)));
+    KtGeAngle sn(NAN), en(1.0);
+    KtGeAngle::NormalizeStartEnd(sn, en);
+    double diff = KtGeAngle::Difference(1e300, -1e300);
+    EXPECT_GE(diff, 0.0);
+    EXPECT_LT(diff, kTwoPi);
+    EXPECT_TRUE(std::isnan(double(KtGeAngle::Difference(-INFINITY, 0.0))));
+    EXPECT_TRUE(std::isnan(KtGeAngle::Angle(NAN, 1.0)));
+    double d = 0;
+    EXPECT_FALSE(KtGeAngle::Compare(NAN, 0.0, d));
+}
+
+} // namespace

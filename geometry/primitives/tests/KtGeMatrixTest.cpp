@@ -1,0 +1,183 @@
+// Matrices and the transform stack: conversions, scalings, read-back of rotation and scale, instance placement, rotation removal.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geometry/primitives/KtGe.h"
+#include "geometry/primitives/KtGeInstance.h"
+#include "geometry/primitives/KtGeMatrix.h"
+#include "geometry/primitives/KtTransform.h"
+
+namespace {
+
+constexpr double kPi = KtGeAngle::kPi;
+
+void expectPoint(const AcGePoint3d& p, double x, double y, double z)
+{
+    EXPECT_NEAR(p.x, x, 1e-12);
+    EXPECT_NEAR(p.y, y, 1e-12);
+    EXPECT_NEAR(p.z, z, 1e-12);
+}
+
+TEST(KtGeMatrix, SizeConversionsDropZ)
+{
+    KtGeMatrix3d rx = AcGeMatrix3d::rotation(0.3, AcGeVector3d::kXAxis);
+    rx.entry[0][3] = 5;
+    KtGeMatrix2d flat(rx);
+    EXPECT_DOUBLE_EQ(flat.entry[0][0], 1);
+    EXPECT_DOUBLE_EQ(flat.entry[1][1], std::cos(0.3));
+    EXPECT_DOUBLE_EQ(flat.entry[0][2], 5);
+    KtGeMatrix3d back(flat);
+    EXPECT_EQ(back.entry[1][2], 0); // every Z term is gone
+    EXPECT_EQ(back.entry[2][1], 0);
+    EXPECT_EQ(back.entry[2][2], 1);
+    EXPECT_DOUBLE_EQ(back.entry[0][3], 5);
+    KtGeMatrix3d assigned;
+    assigned = static_cast<const AcGeMatrix2d&>(flat);
+    EXPECT_TRUE(assigned.isEqualTo(back));
+}
+
+TEST(KtGeMatrix, Scalings)
+{
+    EXPECT_TRUE(KtGeMatrix2d::scaling(1.0, AcGePoint2d(7, -3)).isEqualTo(AcGeMatrix2d::kIdentity));
+    KtGeMatrix2d half = KtGeMatrix2d::scaling(0.5, AcGePoint2d(2, 2));
+    KtGePoint2d a(2, 2), b(4, 2);
+    a.transformBy(half);
+    b.transformBy(half);
+    EXPECT_TRUE(a == KtGePoint2d(2, 2));
+    EXPECT_TRUE(b == KtGePoint2d(3, 2));
+    KtGeMatrix3d s = KtGeMatrix3d::scaling(2, 3, 4, AcGePoint3d(1, 1, 1));
+    expectPoint(s * KtGePoint3d(1, 1, 1), 1, 1, 1);
+    expectPoint(s * KtGePoint3d(2, 2, 2), 3, 4, 5);
+    KtGeMatrix3d t;
+    t.setToScaling(2.0, AcGePoint3d::kOrigin);
+    expectPoint(t * KtGePoint3d(1, 2, 3), 2, 4, 6);
+    KtGeMatrix3d sh = KtGeMatrix3d::shearing(0.5, -1);
+    expectPoint(sh * KtGePoint3d(1, 1, 2), 2, -1, 2);
+}
+
+TEST(KtGeMatrix, ReadBack)
+{
+    KtGeMatrix3d r = AcGeMatrix3d::rotation(0.7, AcGeVector3d::kZAxis);
+    EXPECT_NEAR(r.getRotation(), 0.7, 1e-15);
+    KtGeMatrix3d rs = r * KtGeMatrix3d::scaling(1, 3, 1, AcGePoint3d::kOrigin);
+    EXPECT_NEAR(rs.getRotation(), 0.7, 1e-15); // a scale along Y does not disturb it
+    KtGeMatrix3d mirror;
+    mirror.entry[0][0] = -1;
+    EXPECT_DOUBLE_EQ(mirror.getScales().sx, -1);
+    EXPECT_TRUE(mirror.IsMirrored());
+    EXPECT_FALSE(r.IsMirrored());
+    EXPECT_DOUBLE_EQ(KtGeMatrix3d::scaling(2, 2, 1, AcGePoint3d::kOrigin).getScale(), 2);
+    EXPECT_TRUE(KtGeMatrix3d(r * KtGeMatrix3d::scaling(3.0, AcGePoint3d::kOrigin)).IsUniScaledOrtho());
+    EXPECT_FALSE(KtGeMatrix3d::scaling(1, 2, 1, AcGePoint3d::kOrigin).IsUniScaledOrtho());
+    EXPECT_FALSE(KtGeMatrix3d::scaling(0.0, AcGePoint3d::kOrigin).IsUniScaledOrtho());
+}
+
+TEST(KtGeMatrix, InstancePlacement)
+{
+    KtGeInstance inst(10, 20, 2, 3, KtGeAngle(kPi / 2));
+    KtGePoint2d p(1, 1);
+    p.transformBy(KtGeMatrix2d::instance(inst));
+    // Scaled to (2, 3), turned a quarter to (-3, 2), moved by (10, 20).
+    EXPECT_NEAR(p.x, 7, 1e-12);
+    EXPECT_NEAR(p.y, 22, 1e-12);
+    expectPoint(KtGeMatrix3d::instance(inst) * KtGePoint3d(1, 1, 1), 7, 22, 1);
+    KtGeInstance down;
+    down.SetNormal(AcGeVector3d(0, 0, -1)).SetPosition(1, 2, 3);
+    // The arbitrary-axis rule gives X = (-1, 0, 0), Y = (0, 1, 0).
+    expectPoint(KtGeMatrix3d::instance(down) * KtGePoint3d(1, 1, 1), 0, 3, 2);
+    EXPECT_TRUE(inst.IsValid());
+    EXPECT_FALSE(KtGeInstance(0, 0, 1, 1e-7, 0.0).IsValid());
+}
+
+TEST(KtGeMatrix, WithoutRotation)
+{
+    KtGePoint3d pivot(5, 5, 0);
+    struct Case {
+        const char* name;
+        double rotation;
+        double step;
+        bool kept;
+    } cases[] = {
+        {"HalfTurnKeptForStepPi", kPi, kPi, true},
+        {"QuarterStrippedForStepPi", kPi / 2, kPi, false},
+        {"AnyStrippedForStepZero", 0.3, 0.0, false},
+        {"ZeroKeptForStepZero", 0.0, 0.0, true},
+        {"QuarterKeptForQuarterStep", kPi / 2, kPi / 2, true},
+        {"OtherStepKeeps", 0.3, 1.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtGeMatrix3d m = AcGeMatrix3d::translation(AcGeVector3d(1, 2, 0));
+        m *= AcGeMatrix3d::rotation(c.rotation, AcGeVector3d::kZAxis);
+        KtGeMatrix3d out = KtGeMatrix3d::withoutRotation(m, pivot, c.step);
+        if (c.kept) {
+            EXPECT_TRUE(out.isEqualTo(m));
+        } else {
+            EXPECT_NEAR(KtGeAngle::Normal(out.getRotation()), 0.0, 1e-12);
+            // The pivot keeps its image.
+            KtGePoint3d before = m * pivot, after = out * pivot;
+            EXPECT_TRUE(before == after);
+        }
+    }
+}
+
+TEST(KtTransform, StackAndIdentityMark)
+{
+    KtTransform t;
+    EXPECT_TRUE(t.isIdentity());
+    t.pop();
+    EXPECT_TRUE(t.isIdentity());
+    t.push(KtGeMatrix3d());
+    EXPECT_FALSE(t.isIdentity()); // pushing the identity clears the mark
+    t.pop();
+    EXPECT_TRUE(t.isIdentity());
+
+    KtGeMatrix3d base = AcGeMatrix3d::translation(AcGeVector3d(10, 0, 0));
+    t.InitializeTo(base);
+    EXPECT_TRUE(t.isIdentity()); // only the base entry
+    KtGePoint3d p(1, 1, 1);
+    t.MapXYZ_LCtoWC(p);
+    expectPoint(p, 1, 1, 1);
+    EXPECT_TRUE(t.matrix3d().isEqualTo(base));
+    t.push(KtGeMatrix3d::scaling(2.0, AcGePoint3d::kOrigin));
+    t.MapXYZ_LCtoWC(p);
+    expectPoint(p, 12, 2, 2); // base x pushed
+    KtGePoint2d q(1, 1);
+    t.mapLCtoWC(q);
+    EXPECT_TRUE(q == KtGePoint2d(12, 2));
+    EXPECT_TRUE(t.matrix2d().isEqualTo(AcGeMatrix2d::kIdentity)); // a 3D stack answers the identity
+    t.pop();
+    t.pop();
+    EXPECT_TRUE(t.matrix3d().isEqualTo(base));
+}
+
+TEST(KtTransform, TwoDimensionalStack)
+{
+    KtTransform t(2);
+    t.push(KtGeInstance(1, 2, 1, 1, 0.0));
+    KtGePoint2d q(0, 0);
+    t.mapLCtoWC(q);
+    EXPECT_TRUE(q == KtGePoint2d(1, 2));
+    KtGeMatrix3d lifted = t.matrix3d();
+    EXPECT_DOUBLE_EQ(lifted.entry[1][3], 2);
+    KtTransform copy(2);
+    copy.InitializeTo(t);
+    EXPECT_TRUE(copy.matrix2d().isEqualTo(t.matrix2d()));
+    copy.InitializeTo(KtGeMatrix2d());
+    EXPECT_TRUE(copy.isIdentity());
+}
+
+TEST(KtTransform, SingularMatricesAreAccepted)
+{
+    KtTransform t;
+    t.push(KtGeMatrix3d::scaling(0.0, AcGePoint3d::kOrigin));
+    KtGePoint3d p(3, 4, 5);
+    t.MapXYZ_LCtoWC(p);
+    expectPoint(p, 0, 0, 0);
+    AcGeMatrix3d zero = KtGeMatrix3d::scaling(0.0, AcGePoint3d::kOrigin);
+    EXPECT_TRUE(zero.isSingular());
+    EXPECT_TRUE(zero.inverse().isEqualTo(zero)); // left as it is
+}
+
+} // namespace

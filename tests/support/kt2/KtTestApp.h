@@ -1,0 +1,80 @@
+#pragma once
+// A stand-in application for the utility layer's tests: texts from the tests'
+// own string table, settings in a private temporary folder, and an output that
+// records what would have reached the user.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/util/KtAppContext.h"
+#include "core/util/KtMsgOutput.h"
+#include "platform/PfSettings.h"
+#include "tests/support/platform/PfTestFolder.h"
+
+class KtRecordingOutput : public KtMsgOutput {
+public:
+    int MessageBox(const KtMsgBoxRequest& request) override;
+    bool DoNotShowAgain(const std::string& text, const std::string& caption) override;
+    void RestoreFocus() override { ++focusRestores; }
+    bool HasStatusPane() override { return hasStatusPane; }
+    void SetStatusText(const std::string& text) override { status.push_back(text); }
+    void ClearStatusText() override { status.push_back("<clear>"); }
+    bool HasMacroOutput() override { return hasMacroOutput; }
+    void MacroOutput(const std::string& text) override { macro += text; }
+    void PlaySound(const char* eventName) override { sounds.push_back(eventName); }
+
+    // What the user would answer.
+    int answer = 1;
+    bool tickBox = false;
+    bool hasStatusPane = true;
+    bool hasMacroOutput = true;
+
+    std::vector<KtMsgBoxRequest> boxes;
+    std::vector<std::string> dialogs; // do-not-show-again texts
+    std::vector<std::string> status;
+    std::vector<std::string> sounds;
+    std::string macro;
+    int focusRestores = 0;
+};
+
+class KtTestApp : public KtAppContext {
+public:
+    explicit KtTestApp(std::string settingsFolder);
+
+    int LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance module) override;
+    std::string Title() override { return "Verdigo Test"; }
+    std::string ProgramKey() override { return "Software\\Halvern\\VerdigoTest\\18.0"; }
+    PfSettings& Settings() override { return *m_settings; }
+    int ActiveCommandId() override { return activeCommand; }
+    bool GetBoolSetting(int settingId, bool fallback) override;
+    bool GetDrawingTolerance(double& tolerance, double& scale) override;
+    void SetDrawingTolerance(double tolerance) override { drawingTolerance = tolerance; }
+
+    // A new settings store over the same folder, as after a restart.
+    void RestartSettings();
+
+    int activeCommand = 0;
+    std::map<int, bool> boolSettings;
+    bool hasDrawing = false;
+    double drawingTolerance = 0.0;
+    double drawingScale = 1.0;
+
+private:
+    std::string m_folder;
+    std::unique_ptr<PfSettings> m_settings;
+};
+
+// Installs a KtTestApp and a recording output for each test.
+class KtUtilTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<PfTestFolder> m_tempFolder;
+    std::string m_folder;
+    std::unique_ptr<KtTestApp> m_app;
+    KtRecordingOutput m_out;
+};

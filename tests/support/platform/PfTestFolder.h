@@ -1,0 +1,46 @@
+#pragma once
+// Test support shared by the test programs: a private temporary folder for
+// one test, removed with everything in it, and whole-file reads and writes.
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <unistd.h>
+
+class PfTestFolder {
+public:
+    explicit PfTestFolder(const char* prefix = "verdigo-test")
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a temporary folder from " + pattern);
+        m_path = pattern;
+    }
+    ~PfTestFolder()
+    {
+        // Tests make files and folders read-only; give the rights back first.
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(m_path, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                std::filesystem::perm_options::add, ec);
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+            std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(m_path, ec);
+    }
+    PfTestFolder(const PfTestFolder&) = delete;
+    PfTestFolder& operator=(const PfTestFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+    std::string String() const { return m_path.string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// The whole content of a file; empty when it cannot be read.
+std::string PfTestReadFile(const std::filesystem::path& path);
+// Replaces a file's content with bytes.
+void PfTestWriteFile(const std::filesystem::path& path, const std::string& bytes);

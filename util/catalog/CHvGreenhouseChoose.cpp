@@ -1,0 +1,31 @@
+// The greenhouse operations of CHvGreenhouse that ask the user: they live
+// with the chooser dialog, above the data layer.
+#include "util/db/CHvGreenhouse.h"
+
+#include "util/catalog/CDlgChooseGreenhouse.h"
+#include "util/shared/CHvUtilString.h"
+
+int CHvGreenhouse::select(CWnd*, GeneratedBy generatedBy, const std::string& caption, std::string* name)
+{
+    m_current = -1;
+    CDlgChooseGreenhouse dlg(nullptr);
+    dlg.m_caption = caption;
+    dlg.m_generatedBy = generatedBy;
+    if (dlg.DoModal() == CDlgChooseGreenhouse::IDOK) {
+        m_current = dlg.m_chosenID;
+        if (name)
+            *name = dlg.m_chosenName;
+    }
+    return m_current;
+}
+
+void CHvGreenhouse::deleteGreenhouse(CWnd*, GeneratedBy generatedBy)
+{
+    CDlgChooseGreenhouse dlg(nullptr);
+    dlg.m_caption = HvUtilString(3649);
+    dlg.m_generatedBy = generatedBy;
+    if (dlg.DoModal() != CDlgChooseGreenhouse::IDOK)
+        return;
+    m_current = dlg.m_chosenID;
+    deleteGreenhouse(dlg.m_chosenName, generatedBy);
+}

@@ -1,0 +1,310 @@
+// The database folder check, scheduled and immediate backups, and the name and labour-rate helpers.
+#include <locale.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/halvern/DbFixture.h"
+#include "util/db/CRegistry.h"
+#include "util/db/HvDbBackup.h"
+
+using HvDbSchema::eDatabase;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ObjectNames, NormalizeName)
+{
+    ExpectTextCases(
+        {
+            {"  - -  ", ""},
+            {"", ""},
+            {"'.,\"-_+{}[]()`~!@#$%^&*<>:;/\\", ""},
+            {"  O'Brien  ", "O'Brien"},
+            {"Smith & Sons", "Smith & Sons"},
+            {"\tAda\n", "Ada"},
+        },
+        [](const char* in) { return NormalizeName(in); });
+}
+
+class ObjectNameChoice : public DbTest {};
+
+TEST_P(ObjectNameChoice, ByKindAndSetting)
+{
+    struct Case {
+        int show, kind;
+        const char *common, *botanical, *spanish, *out;
+    } cases[] = {
+        {0, 0, "Maple", "Acer", "Arce", "Maple"},
+        {1, 0, "Maple", "", "Arce", "Maple"},
+        {2, 0, "Maple", "", "Arce", "Arce"},
+        {1, 0, "Maple", "Acer", "", "Acer"},
+        {2, 0, "Maple", "Acer", "", "Maple"},
+        {7, 0, "Maple", "Acer", "Arce", ""},
+        {0, 1, "Maple", "Acer", "", "Acer"},
+        {1, 1, "Maple", "Acer", "", "Maple"},
+        {0, 2, "Maple", "", "", "Maple (N\\A)"},
+        {1, 2, "Maple", "Acer", "", "Acer (Acer)"},
+        {7, 2, "Maple", "Acer", "", " (Acer)"},
+        {0, 3, "Maple", "Acer", "", "Acer (Maple)"},
+        {2, 3, "Maple", "", "", "Maple (N\\A)"},
+        {7, 3, "Maple", "Acer", "", "Acer ()"},
+        {0, 9, "Maple", "Acer", "", ""},
+    };
+    CRegistry reg;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.show) + "/" + std::to_string(k.kind) + " " + k.out);
+        reg.SetShowSymbolAs(k.show);
+        EXPECT_EQ(GetObjectName(k.kind, k.common, k.botanical, k.spanish), k.out);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ObjectNameChoice, testing::Values(TestEngine::Sqlite), TestEngineName);
+
+// Labour rates and backups on both engines.
+class Backups : public DbTest {
+protected:
+    void SetUp() override
+    {
+        if (!SetUpWithDatabases(true))
+            return;
+        CRegistry().SetBackupPath(Folder() + "/backups");
+        object = Open(eDatabase::Object);
+    }
+    void Run(const std::string& sql, const std::string& text = {})
+    {
+        CSqlCommand cmd(sql, object);
+        if (!text.empty())
+            cmd.AddParameter("@Text", text);
+        cmd.ExecuteNonQuery();
+    }
+    std::string Info(int type)
+    {
+        CSqlDataReader r = CSqlCommand("select DisplayName from Info where InfoType = " + std::to_string(type), object).ExecuteQuery();
+        return r.Read() ? (r.IsDBNull(0) ? "<null>" : r.GetString(0)) : "<none>";
+    }
+    static std::string DaysAgo(int days)
+    {
+        locale_t loc = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
+        std::time_t t = std::time(nullptr) - days * 86400;
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        char buf[64];
+        strftime_l(buf, sizeof buf, "%x", &tm, loc);
+        freelocale(loc);
+        return buf;
+    }
+    int BackupCount() const
+    {
+        int n = 0;
+        if (fs::exists(Folder() + "/backups"))
+            for (const auto& e : fs::directory_iterator(Folder() + "/backups"))
+                n += e.path().filename().string()[0] != '.';
+        return n;
+    }
+    CSqlConnection object;
+};
+
+TEST_P(Backups, RateAndTypeComeFromTheObjectOrItsSubcategory)
+{
+    Run("insert into LaborRate (Description, Rate) values ('Expert', 42.5)");
+    const int expert = CSqlCommand(object).GetIdentity();
+    Run("update Subcategories set LaborType = 2, RateID = " + std::to_string(expert) + " where SubcategoryID = 1");
+    Run("insert into Objects (SubcategoryID, CommonName) values (1, 'Inherits')");
+    const int inherits = CSqlCommand(object).GetIdentity();
+    Run("insert into Objects (SubcategoryID, CommonName, LaborType, RateID) values (1, 'Own', 5, 1)");
+    const int own = CSqlCommand(object).GetIdentity();
+
+    int type = 99;
+    double rate = 99;
+    EXPECT_TRUE(GetRateAndType(inherits, type, rate));
+    EXPECT_EQ(type, 2);
+    EXPECT_DOUBLE_EQ(rate, 42.5);
+    EXPECT_TRUE(GetRateAndType(own, type, rate));
+    EXPECT_EQ(type, 5);
+    EXPECT_DOUBLE_EQ(rate, 5.0);
+    EXPECT_TRUE(GetRateAndType(999999, type, rate));
+    EXPECT_EQ(type, 0);
+    EXPECT_DOUBLE_EQ(rate, 0.0);
+}
+
+TEST_P(Backups, ScheduleByIntervalAndLastDate)
+{
+    struct Case {
+        const char* name;
+        std::string interval; // "<null>" for a null value
+        std::string last;
+        bool backedUp;
+        std::string intervalAfter;
+        bool dateIsToday;
+    } cases[] = {
+        {"due after seven days", "7", DaysAgo(7), true, "7", true},
+        {"not due after six", "7", DaysAgo(6), false, "7", false},
+        {"null interval counts as seven", "<null>", DaysAgo(8), true, "7", true},
+        {"first check records the date only", "7", "", false, "7", true},
+        {"unreadable date is due", "3", "not a date", true, "3", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        fs::remove_all(Folder() + "/backups");
+        if (k.interval == "<null>")
+            Run("update Info set DisplayName = NULL where InfoType = 8");
+        else
+            Run("update Info set DisplayName = @Text where InfoType = 8", k.interval);
+        Run("update Info set DisplayName = @Text where InfoType = 9", k.last.empty() ? std::string(" ") : k.last);
+        if (k.last.empty())
+            Run("update Info set DisplayName = '' where InfoType = 9");
+        m_messages.clear();
+        EXPECT_TRUE(BackupDatabasesIfNeeded());
+        EXPECT_EQ(BackupCount(), k.backedUp ? 3 : 0);
+        EXPECT_EQ(Info(8), k.intervalAfter);
+        EXPECT_EQ(Info(9), k.dateIsToday ? DaysAgo(0) : k.last);
+        if (k.backedUp) {
+            ASSERT_EQ(m_messages.size(), 1u);
+            EXPECT_EQ(m_messages[0].text, "The Verdigo databases were backed up.");
+        } else {
+            EXPECT_TRUE(m_messages.empty());
+        }
+    }
+}
+
+TEST_P(Backups, NoDateRowMeansNoBackup)
+{
+    Run("delete from Info where InfoType = 9");
+    EXPECT_TRUE(BackupDatabasesIfNeeded());
+    EXPECT_EQ(BackupCount(), 0);
+    EXPECT_EQ(Info(9), "<none>");
+}
+
+TEST_P(Backups, CopiesAreCompleteDatabases)
+{
+    Run("insert into Objects (SubcategoryID, CommonName) values (1, 'Copied')");
+    m_messages.clear();
+    EXPECT_TRUE(BackupDatabases(true));
+    EXPECT_TRUE(m_messages.empty()) << "quiet leaves out the success message";
+    ASSERT_EQ(BackupCount(), 3);
+    EXPECT_EQ(Info(9), DaysAgo(0));
+    for (const auto& e : fs::directory_iterator(Folder() + "/backups")) {
+        const std::string name = e.path().filename().string();
+        SCOPED_TRACE(name);
+        if (IsServer()) {
+            std::ifstream in(e.path(), std::ios::binary);
+            char magic[5] = {};
+            in.read(magic, 5);
+            EXPECT_EQ(std::string(magic, 5), "PGDMP");
+            continue;
+        }
+        if (name.rfind("Verdigo-Object-", 0) != 0)
+            continue;
+        CSqlConnection copy;
+        copy.SetDatabaseFile(e.path().string());
+        copy.Open();
+        CSqlDataReader r = CSqlCommand("select count(*) from Objects where CommonName = 'Copied'", copy).ExecuteQuery();
+        ASSERT_TRUE(r.Read());
+        EXPECT_EQ(r.GetInt32(0), 1);
+    }
+}
+
+TEST_P(Backups, PartialBackupWarnsAndKeepsTheOldDate)
+{
+    Run("update Info set DisplayName = @Text where InfoType = 9", DaysAgo(30));
+    if (IsServer()) {
+        CRegistry().SetQuoteServer(Source(eDatabase::Quote) + " user=no_such_role");
+    } else {
+        std::ofstream(Source(eDatabase::Quote), std::ios::trunc) << "no longer a database file, just text of some length";
+    }
+    m_messages.clear();
+    EXPECT_TRUE(BackupDatabasesIfNeeded());
+    EXPECT_EQ(BackupCount(), 2);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, "Some of the Verdigo databases were backed up.");
+    EXPECT_EQ(m_messages[0].kind, PfMessageKind::Warning);
+    EXPECT_EQ(Info(9), DaysAgo(30)) << "the backup is tried again at the next start";
+
+    m_messages.clear();
+    EXPECT_TRUE(BackupDatabases(true));
+    ASSERT_EQ(m_messages.size(), 1u) << "a partial backup is reported even when quiet";
+    EXPECT_EQ(Info(9), DaysAgo(30));
+}
+
+DB_TEST_ENGINES(Backups);
+
+// The folder check concerns the database files.
+class FolderCheck : public DbTest {};
+
+TEST_P(FolderCheck, MissingFileLetsTheUserChooseAnotherFolder)
+{
+    MakeDatabases(true);
+    EXPECT_TRUE(ValidateResetDatabasePath());
+    EXPECT_TRUE(m_messages.empty());
+
+    const std::string good = DatabaseFolder();
+    const std::string moved = Folder() + "/moved";
+    fs::rename(good, moved);
+    std::string offered;
+    std::string answer;
+    SetDatabaseFolderBrowser([&](const std::string& title, const std::string& start) {
+        offered = title + "|" + start;
+        return answer;
+    });
+    EXPECT_FALSE(ValidateResetDatabasePath()) << "cancelled";
+    ASSERT_FALSE(m_messages.empty());
+    EXPECT_EQ(m_messages[0].text, good + "/Verdigo-Quote.mdb not found");
+    EXPECT_EQ(offered, "Set the path to the Verdigo reports folder. The reports folder contains the reports also.|" + good);
+
+    answer = Folder(); // lacks the files
+    EXPECT_FALSE(ValidateResetDatabasePath());
+    EXPECT_EQ(CRegistry().GetDatabasePath(), good);
+
+    answer = moved;
+    EXPECT_TRUE(ValidateResetDatabasePath());
+    EXPECT_EQ(CRegistry().GetDatabasePath(), moved);
+    SetDatabaseFolderBrowser({});
+}
+
+TEST_P(FolderCheck, DefaultFolderGetsNewDatabasesOnFirstStart)
+{
+    setenv("XDG_DATA_HOME", (Folder() + "/data").c_str(), 1);
+    CRegistry reg;
+    reg.SetDatabasePath("");
+    const std::string folder = reg.GetDatabasePath();
+    EXPECT_EQ(folder, Folder() + "/data/Halvern/Verdigo/Database");
+    EXPECT_TRUE(ValidateResetDatabasePath());
+    EXPECT_TRUE(m_messages.empty());
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Verdigo-Greenhouse.mdb", "Verdigo-Object.mdb", "Verdigo-Quote.mdb"}));
+
+    CSqlConnection c;
+    c.SetDatabaseFile(folder + "/Verdigo-Object.mdb");
+    c.Open();
+    auto count = [&](const std::string& sql) {
+        CSqlDataReader r = CSqlCommand(sql, c).ExecuteQuery();
+        return r.Read() ? r.GetInt32(0) : -1;
+    };
+    EXPECT_EQ(count("select count(*) from Translation where InfoID between 1 and 49"), 48);
+    EXPECT_EQ(count("select count(*) from Translation where InfoID = 43"), 0);
+    CSqlDataReader foot = CSqlCommand("select t.DisplayValue from Info i inner join Translation t on t.InfoID = i.InfoID"
+                                      " where i.InfoName = 'GH_6'", c).ExecuteQuery();
+    ASSERT_TRUE(foot.Read());
+    EXPECT_EQ(foot.GetString(0), "5'");
+    CSqlDataReader inch = CSqlCommand("select t.DisplayValue from Info i inner join Translation t on t.InfoID = i.InfoID"
+                                      " where i.InfoName = 'GH_13'", c).ExecuteQuery();
+    ASSERT_TRUE(inch.Read());
+    EXPECT_EQ(inch.GetString(0), "50' +");
+
+    // A damaged file is not replaced: it is reported.
+    std::ofstream(folder + "/Verdigo-Greenhouse.mdb", std::ios::trunc) << "damaged";
+    EXPECT_TRUE(ValidateResetDatabasePath());
+    CSqlConnection g;
+    g.SetDatabaseFile(folder + "/Verdigo-Greenhouse.mdb");
+    EXPECT_THROW(g.Open(), CSqlException);
+    unsetenv("XDG_DATA_HOME");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FolderCheck, testing::Values(TestEngine::Sqlite), TestEngineName);
+
+} // namespace

@@ -1,0 +1,115 @@
+// The forgiving access layer: failed statements become invalid queries that read nothing, with the error shown once.
+#include "tests/support/halvern/DbFixture.h"
+#include "util/db/HvDb.h"
+
+class CWnd {};
+
+using HvDbSchema::eDatabase;
+
+namespace {
+
+TEST(HvDbQuoting, SQLQuotedStringDoublesLoneQuotesOnly)
+{
+    ExpectTextCases(
+        {
+            {"", ""},
+            {"Rose", "Rose"},
+            {"'", "''"},
+            {"Jack's", "Jack''s"},
+            {"end'", "end''"},
+            {"two''side", "two''side"},
+            {"'''", "''''"},
+            {"a'b''c'", "a''b''c''"},
+        },
+        [](const char* in) { return HvDb::SQLQuotedString(in); });
+}
+
+class HvDbTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        if (!SetUpWithDatabases(true))
+            return;
+        db = std::make_unique<HvDb>(Source(eDatabase::Greenhouse), Type());
+    }
+    std::unique_ptr<HvDb> db;
+    CWnd frame;
+};
+
+TEST_P(HvDbTest, FailedStatementIsAnInvalidQueryThatReadsNothing)
+{
+    std::unique_ptr<HvQuery> q(db->CreateQuery("select Name from NoSuchTable", &frame));
+    EXPECT_FALSE(q->IsValid());
+    EXPECT_FALSE(q->Read());
+    EXPECT_EQ(q->GetRowCount(), 0);
+    EXPECT_EQ(q->GetString(0), "");
+    EXPECT_EQ(q->GetInteger(0, 42), 42);
+    EXPECT_DOUBLE_EQ(q->GetData(0, 0x10007, 2.5), 2.5);
+    EXPECT_EQ(m_messages.size(), 1u) << "the error is shown over the parent";
+
+    m_messages.clear();
+    std::unique_ptr<HvQuery> quiet(db->CreateQuery("select Name from NoSuchTable", nullptr));
+    EXPECT_FALSE(quiet->IsValid());
+    EXPECT_TRUE(m_messages.empty()) << "no parent, no message";
+}
+
+TEST_P(HvDbTest, ReadsTrimmedTextsAndDefaultsForNulls)
+{
+    ASSERT_TRUE(db->ExecuteNonQuery("insert into GreenhouseItems (GreenhouseID, ObjectID, Size, PosX) values (@G, @O, @S, @X)",
+                                    {{"@G", 1}, {"@O", 9}, {"@S", std::string("  5 Gal.\t")}, {"@X", 3.25}}));
+    std::unique_ptr<HvQuery> q(db->CreateQuery("select ObjectID, Size, PosX, PosY from GreenhouseItems", &frame));
+    ASSERT_TRUE(q->Read());
+    EXPECT_EQ(q->GetInteger(0, -1), 9);
+    EXPECT_EQ(q->GetString(1), "5 Gal.");
+    EXPECT_DOUBLE_EQ(q->GetData(2, 0x10007, -1), 3.25);
+    EXPECT_EQ(q->GetInteger(3, -7), -7);
+    EXPECT_DOUBLE_EQ(q->GetData(3, 0x10007, -7.5), -7.5);
+    EXPECT_TRUE(q->IsDBNull(3));
+    EXPECT_TRUE(q->IsDBNull("PosY"));
+    EXPECT_FALSE(q->Read());
+}
+
+TEST_P(HvDbTest, ExecuteNonQueryReportsWhetherARowChanged)
+{
+    EXPECT_FALSE(db->ExecuteNonQuery("update Greenhouses set Name = 'x' where GreenhouseID = 99"));
+    EXPECT_TRUE(m_messages.empty()) << "no row is no error";
+
+    EXPECT_FALSE(db->ExecuteNonQuery("ALTER TABLE GreenhouseItems add PictureID int"));
+    EXPECT_TRUE(m_messages.empty()) << "an existing column passes silently";
+
+    EXPECT_FALSE(db->ExecuteNonQuery("delete from NoSuchTable"));
+    EXPECT_EQ(m_messages.size(), 1u);
+}
+
+TEST_P(HvDbTest, UpdateWritesTheRowAndDoesNothingWhenInvalid)
+{
+    db->ExecuteNonQuery("insert into Greenhouses (Name, GeneratedBy) values ('one', 0)");
+    {
+        std::unique_ptr<HvUpdate> u(db->CreateUpdate("select Name from Greenhouses where GeneratedBy = @G", {{"@G", 0}}, &frame));
+        ASSERT_TRUE(u->Read());
+        u->SetString(0, "renamed");
+        u->Update();
+    }
+    std::unique_ptr<HvQuery> q(db->CreateQuery("select Name from Greenhouses", &frame));
+    ASSERT_TRUE(q->Read());
+    EXPECT_EQ(q->GetString(0), "renamed");
+
+    std::unique_ptr<HvUpdate> bad(db->CreateUpdate("select Name from Missing", nullptr));
+    EXPECT_FALSE(bad->IsValid());
+    bad->SetString(0, "x");
+    bad->SetBoolean(0, true);
+    bad->Update();
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_P(HvDbTest, CopyIsASecondConnection)
+{
+    HvDb copy(*db);
+    EXPECT_TRUE(copy.ExecuteNonQuery("insert into Greenhouses (Name, GeneratedBy) values ('copy', 0)"));
+    std::unique_ptr<HvQuery> q(db->CreateQuery("select Name from Greenhouses", &frame));
+    EXPECT_EQ(q->GetRowCount(), 1);
+}
+
+DB_TEST_ENGINES(HvDbTest);
+
+} // namespace

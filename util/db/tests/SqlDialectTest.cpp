@@ -1,0 +1,93 @@
+// The mapping of the suite's statements into each engine's SQL, and the refusal of statements this layer does not run.
+#include <gtest/gtest.h>
+
+#include "util/db/CSql.h"
+#include "util/db/SqlEngine.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    const char* in;
+    const char* sqlite;
+    const char* postgres;
+};
+
+const Case kCases[] = {
+    {"parameters become positional", "update T set a = @A where b = @B", "update T set a = ?1 where b = ?2",
+     "update T set a = $1 where b = $2"},
+    {"texts are left alone", "select 'a @B [c] true' from T where x = @X", "select 'a @B [c] true' from T where x = ?1",
+     "select 'a @B [c] true' from T where x = $1"},
+    {"bracketed names", "select [Name], [Index] from T", "select \"Name\", \"Index\" from T",
+     "select \"name\", \"index\" from T"},
+    {"the Default column", "update Pictures set Default = 1", "update Pictures set \"Default\" = 1",
+     "update Pictures set \"default\" = 1"},
+    {"a value for new rows", "create table T ( Default bit, a bit DEFAULT 0, b int default -1 )",
+     "create table T ( \"Default\" bit, a bit DEFAULT 0, b int default -1 )",
+     "create table T ( \"default\" smallint, a smallint DEFAULT 0, b int default -1 )"},
+    {"adding the Default column", "ALTER TABLE Pictures ADD COLUMN Default bit",
+     "ALTER TABLE Pictures ADD COLUMN \"Default\" bit", "ALTER TABLE Pictures ADD COLUMN \"default\" smallint"},
+    {"yes/no literals", "update T set a = true where b = false", "update T set a = true where b = false",
+     "update T set a = 1 where b = 0"},
+    {"like ignores case", "select a from T where b like (@P)", "select a from T where b like (?1)",
+     "select a from T where b ilike ($1)"},
+    {"counter key", "create table T ( ID COUNTER NOT NULL PRIMARY KEY, P int )",
+     "create table T ( ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, P int )",
+     "create table T ( ID serial NOT NULL PRIMARY KEY, P int )"},
+    {"jet types", "ALTER TABLE T ADD COLUMN A currency", "ALTER TABLE T ADD COLUMN A currency",
+     "ALTER TABLE T ADD COLUMN A double precision"},
+    {"more jet types", "create table T ( a money, b bit, c image, d datetime, e double )",
+     "create table T ( a money, b bit, c BLOB, d datetime, e double )",
+     "create table T ( a double precision, b smallint, c bytea, d timestamp, e double precision )"},
+    {"alter column", "alter table QuoteDetail alter column Quantity money", "",
+     "ALTER TABLE QuoteDetail ALTER COLUMN Quantity TYPE double precision USING Quantity::double precision"},
+    {"a trailing semicolon", "delete from T;", "delete from T", "delete from T"},
+};
+
+TEST(SqlDialect, MapsStatementsForEachEngine)
+{
+    for (const Case& k : kCases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(SqlTranslate(k.in, SqlDialect::Sqlite).sql, k.sqlite);
+        EXPECT_EQ(SqlTranslate(k.in, SqlDialect::Postgres).sql, k.postgres);
+    }
+    const SqlStatement st = SqlTranslate("insert into T (a, b) values (@A, @bb)", SqlDialect::Sqlite);
+    EXPECT_EQ(st.placeholders, (std::vector<std::string>{"A", "bb"}));
+}
+
+TEST(SqlDialect, RefusesWhatItDoesNotRun)
+{
+    const char* refused[] = {
+        "delete from T; drop table U",
+        "select 'unterminated from T",
+        "select a from T -- where b = 1",
+        "select [a from T",
+    };
+    for (const char* sql : refused) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(SqlTranslate(sql, SqlDialect::Sqlite), CSqlException);
+        EXPECT_THROW(SqlTranslate(sql, SqlDialect::Postgres), CSqlException);
+    }
+}
+
+TEST(SqlDialect, UpdateableReadersReadOneTable)
+{
+    const SqlUpdateable u = SqlMakeUpdateable("select Favorites from Objects where ObjectID = @ObjectID", SqlDialect::Sqlite);
+    EXPECT_EQ(u.table, "Objects");
+    EXPECT_EQ(u.statement, "select rowid as hv_rowkey, Favorites from Objects where ObjectID = @ObjectID");
+    EXPECT_EQ(SqlMakeUpdateable("Select * from [Greenhouses]", SqlDialect::Postgres).statement,
+              "Select ctid as hv_rowkey, * from [Greenhouses]");
+    const char* refused[] = {
+        "select a from T inner join U on T.x = U.x",
+        "select a from T, U",
+        "select distinct a from T",
+        "update T set a = 1",
+        "select (select max(a) from U)",
+    };
+    for (const char* sql : refused) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(SqlMakeUpdateable(sql, SqlDialect::Sqlite), CSqlException);
+    }
+}
+
+} // namespace

@@ -1,0 +1,284 @@
+// The data layer on both engines: bound parameters, readers, updateable rows, schema listing, identities, errors, transactions.
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "tests/support/halvern/DbFixture.h"
+#include "util/db/HvDb.h"
+
+using HvDbSchema::eDatabase;
+
+namespace {
+
+class SqlLayer : public DbTest {
+protected:
+    void SetUp() override
+    {
+        if (!SetUpWithDatabases(true))
+            return;
+        c = Open(eDatabase::Greenhouse);
+    }
+    CSqlConnection c;
+};
+
+TEST_P(SqlLayer, ParametersAreBoundInOrderAndNeverBecomeStatementText)
+{
+    const std::string hostile = "x'); delete from Greenhouses; --";
+    CSqlCommand cmd("insert into Greenhouses (Name, GeneratedBy, ProjectTime) values (@Name, @GeneratedBy, @ProjectTime)", c);
+    cmd.AddParameter("@Name", hostile, true);
+    cmd.AddParameter("@GeneratedBy", 3);
+    cmd.AddParameter("@ProjectTime", 120);
+    EXPECT_EQ(cmd.ExecuteNonQuery(), 1);
+    const int id = cmd.GetIdentity();
+    EXPECT_GT(id, 0);
+
+    cmd.SetStatement("select GreenhouseID, Name, GeneratedBy, ProjectTime from Greenhouses where Name = @Name");
+    cmd.AddParameter("@Name", hostile);
+    CSqlDataReader r = cmd.ExecuteQuery();
+    ASSERT_EQ(r.GetRowCount(), 1);
+    ASSERT_TRUE(r.Read());
+    EXPECT_EQ(r.GetInt32(0), id);
+    EXPECT_EQ(r.GetString("name"), hostile); // names in any case
+    EXPECT_EQ(r.GetInt32("GENERATEDBY"), 3);
+    EXPECT_DOUBLE_EQ(r.GetDouble(3), 120.0);
+    EXPECT_FALSE(r.Read());
+}
+
+TEST_P(SqlLayer, MisboundParametersAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> params;
+    } cases[] = {
+        {"too few", {"@Name"}},
+        {"too many", {"@Name", "@GeneratedBy", "@Extra"}},
+        {"out of order", {"@GeneratedBy", "@Name"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CSqlCommand cmd("insert into Greenhouses (Name, GeneratedBy) values (@Name, @GeneratedBy)", c);
+        for (const std::string& p : k.params)
+            cmd.AddParameter(p, 1);
+        EXPECT_THROW(cmd.ExecuteNonQuery(), CSqlException);
+    }
+    CSqlDataReader r = CSqlCommand("select count(*) from Greenhouses", c).ExecuteQuery();
+    ASSERT_TRUE(r.Read());
+    EXPECT_EQ(r.GetInt32(0), 0);
+}
+
+TEST_P(SqlLayer, OnlyOneStatementRunsAtATime)
+{
+    CSqlCommand cmd(c);
+    EXPECT_THROW(cmd.ExecuteNonQuery("delete from Greenhouses; delete from GreenhouseItems"), CSqlException);
+    EXPECT_NO_THROW(cmd.ExecuteNonQuery("delete from Greenhouses;"));
+}
+
+TEST_P(SqlLayer, NullsAndTypesReadAsTheCallersExpect)
+{
+    CSqlCommand cmd(c);
+    cmd.ExecuteNonQuery("insert into GreenhouseItems (GreenhouseID, ObjectID, Size, PosX) values (1, 7, ' 5 Gal. ', 12.5)");
+    CSqlDataReader r = CSqlCommand("select ObjectID, Size, PosX, PosY, Layer from GreenhouseItems", c).ExecuteQuery();
+    ASSERT_TRUE(r.Read());
+    EXPECT_EQ(r.GetFieldCount(), 5);
+    EXPECT_EQ(r.GetString(1), " 5 Gal. ");
+    EXPECT_EQ(r.GetString(2), "12.5");
+    EXPECT_TRUE(r.IsDBNull(3));
+    EXPECT_TRUE(r.IsDBNull("Layer"));
+    EXPECT_EQ(r.GetInt32(3), 0);
+    EXPECT_EQ(r.GetString(4), "");
+    EXPECT_THROW(r.GetInt32(5), CSqlException);
+    EXPECT_THROW(r.GetString("NoSuchColumn"), CSqlException);
+}
+
+TEST_P(SqlLayer, UpdateableReaderWritesTheCurrentRowBack)
+{
+    CSqlCommand cmd(c);
+    for (int i = 0; i < 3; ++i)
+        cmd.ExecuteNonQuery("insert into GreenhouseItems (GreenhouseID, ObjectID, Layer) values (5, " + std::to_string(i) + ", 'L')");
+    cmd.SetStatement("select ObjectID, Layer, PictureID from GreenhouseItems where GreenhouseID = @GreenhouseID order by ObjectID");
+    cmd.AddParameter("@GreenhouseID", 5);
+    CSqlDataReader r = cmd.ExecuteUpdateableQuery();
+    EXPECT_EQ(r.GetFieldCount(), 3); // the row key stays hidden
+    while (r.Read()) {
+        if (r.GetInt32(0) == 1)
+            continue;
+        r.SetString("Layer", "Layer " + std::to_string(r.GetInt32(0)));
+        r.SetInt32(2, 40 + r.GetInt32(0));
+        r.Update();
+        r.Update(); // nothing changed since: harmless
+    }
+    CSqlDataReader back = CSqlCommand("select ObjectID, Layer, PictureID from GreenhouseItems order by ObjectID", c).ExecuteQuery();
+    const char* layers[] = {"Layer 0", "L", "Layer 2"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(back.Read());
+        EXPECT_EQ(back.GetString(1), layers[i]);
+        EXPECT_EQ(back.IsDBNull(2), i == 1);
+    }
+}
+
+TEST_P(SqlLayer, BinaryColumnsKeepEveryByte)
+{
+    std::vector<uint8_t> bytes(300);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7);
+    CSqlCommand cmd("insert into Greenhouses (Name, GeneratedBy, ProjectThumbnail) values (@Name, 0, @Thumb)", c);
+    cmd.AddParameter("@Name", "bytes");
+    cmd.AddParameter("@Thumb", bytes);
+    cmd.ExecuteNonQuery();
+    CSqlDataReader r = CSqlCommand("select ProjectThumbnail from Greenhouses", c).ExecuteUpdateableQuery();
+    ASSERT_TRUE(r.Read());
+    EXPECT_EQ(r.GetBinary(0), bytes);
+    const uint8_t other[] = {0, 255, 0, 1};
+    r.SetBinary(0, other, sizeof other);
+    r.Update();
+    CSqlDataReader back = CSqlCommand("select ProjectThumbnail from Greenhouses", c).ExecuteQuery();
+    ASSERT_TRUE(back.Read());
+    EXPECT_EQ(back.GetBinary(0), std::vector<uint8_t>(other, other + 4));
+}
+
+TEST_P(SqlLayer, UpdateableReaderNeedsOneTable)
+{
+    CSqlCommand cmd("select g.Name from Greenhouses g inner join GreenhouseItems i on i.GreenhouseID = g.GreenhouseID", c);
+    EXPECT_THROW(cmd.ExecuteUpdateableQuery(), CSqlException);
+    CSqlDataReader plain = CSqlCommand("select Name from Greenhouses", c).ExecuteQuery();
+    EXPECT_FALSE(plain.Read());
+    EXPECT_THROW(plain.SetString(0, "x"), CSqlException);
+}
+
+TEST_P(SqlLayer, SchemaIsListedByTableAndColumn)
+{
+    CSqlCommand cmd(c);
+    std::vector<std::string> tables;
+    CSqlDataReader t = cmd.QueryTables();
+    while (t.Read())
+        tables.push_back(t.GetString("TABLE_NAME"));
+    ASSERT_EQ(tables.size(), 2u);
+    std::vector<std::string> columns;
+    CSqlDataReader k = cmd.QueryColumns("Greenhouses");
+    while (k.Read())
+        columns.push_back(k.GetString("COLUMN_NAME"));
+    ASSERT_EQ(columns.size(), 5u);
+    EXPECT_TRUE(strcasecmp(columns[0].c_str(), "GreenhouseID") == 0);
+    EXPECT_TRUE(strcasecmp(columns[4].c_str(), "ProjectThumbnail") == 0);
+    EXPECT_EQ(cmd.QueryColumns("NoSuchTable").GetRowCount(), 0);
+}
+
+TEST_P(SqlLayer, AddingAnExistingColumnCarriesTheColumnExistsCode)
+{
+    CSqlCommand cmd(c);
+    try {
+        cmd.ExecuteNonQuery("ALTER TABLE GreenhouseItems add PictureID int");
+        FAIL() << "no exception";
+    } catch (const CSqlException& e) {
+        EXPECT_EQ(e.GetNativeError(0), CSqlException::kColumnExists);
+    }
+    try {
+        cmd.ExecuteNonQuery("select * from NoSuchTable");
+        FAIL() << "no exception";
+    } catch (const CSqlException& e) {
+        EXPECT_NE(e.GetNativeError(0), CSqlException::kColumnExists);
+        EXPECT_NE(e.GetNativeError(0), 0);
+    }
+}
+
+TEST_P(SqlLayer, JetFormsRunOnTheEngine)
+{
+    CSqlCommand cmd(c);
+    cmd.ExecuteNonQuery("create table Jet ( ItemID COUNTER NOT NULL PRIMARY KEY, [Index] SMALLINT, Amount currency,"
+                        " Rate money, Flag bit, Stamp datetime, Picture image, Ratio double, Quantity real )");
+    cmd.ExecuteNonQuery("ALTER TABLE Jet ADD COLUMN Default bit");
+    cmd.ExecuteNonQuery("insert into Jet ([Index], Amount, Rate, Flag, Quantity) values (2, 1.25, 5.00, true, 2.5)");
+    const int first = cmd.GetIdentity();
+    cmd.ExecuteNonQuery("insert into Jet ([Index], Flag) values (3, false)");
+    EXPECT_EQ(cmd.GetIdentity(), first + 1);
+    EXPECT_EQ(cmd.ExecuteNonQuery("update Jet set Default = 1 where [Index] = 2"), 1);
+    EXPECT_EQ(cmd.ExecuteNonQuery("alter table Jet alter column Quantity money"), 0);
+    // A counter never hands out a number twice, even after the last row went.
+    cmd.ExecuteNonQuery("delete from Jet where ItemID = " + std::to_string(first + 1));
+    cmd.ExecuteNonQuery("insert into Jet ([Index]) values (4)");
+    EXPECT_EQ(cmd.GetIdentity(), first + 2);
+
+    CSqlDataReader r = CSqlCommand("select [Index], Amount, Rate, Flag, Default, Quantity from Jet order by ItemID", c).ExecuteQuery();
+    ASSERT_TRUE(r.Read());
+    EXPECT_EQ(r.GetInt32(0), 2);
+    EXPECT_DOUBLE_EQ(r.GetDouble(1), 1.25);
+    EXPECT_DOUBLE_EQ(r.GetDouble(2), 5.0);
+    EXPECT_TRUE(r.GetBoolean(3));
+    EXPECT_TRUE(r.GetBoolean(4));
+    EXPECT_DOUBLE_EQ(r.GetDouble(5), 2.5);
+    ASSERT_TRUE(r.Read());
+    EXPECT_FALSE(r.GetBoolean(3));
+}
+
+TEST_P(SqlLayer, TransactionsUndoWhatFailedHalfWay)
+{
+    {
+        CSqlTransaction tx(c);
+        CSqlCommand(c).ExecuteNonQuery("insert into Greenhouses (Name, GeneratedBy) values ('kept', 0)");
+        {
+            CSqlTransaction inner(c);
+            CSqlCommand(c).ExecuteNonQuery("insert into Greenhouses (Name, GeneratedBy) values ('dropped', 0)");
+            EXPECT_THROW(CSqlCommand(c).ExecuteNonQuery("insert into NoSuchTable values (1)"), CSqlException);
+        } // inner rolled back
+        CSqlCommand(c).ExecuteNonQuery("insert into Greenhouses (Name, GeneratedBy) values ('after', 0)");
+        tx.Commit();
+    }
+    {
+        CSqlTransaction tx(c);
+        CSqlCommand(c).ExecuteNonQuery("insert into Greenhouses (Name, GeneratedBy) values ('abandoned', 0)");
+    }
+    CSqlDataReader r = CSqlCommand("select Name from Greenhouses order by GreenhouseID", c).ExecuteQuery();
+    std::vector<std::string> names;
+    while (r.Read())
+        names.push_back(r.GetString(0));
+    EXPECT_EQ(names, (std::vector<std::string>{"kept", "after"}));
+}
+
+TEST_P(SqlLayer, CopiedConnectionIsASecondConnection)
+{
+    CSqlConnection second(c);
+    ASSERT_TRUE(second.IsOpen());
+    CSqlCommand(c).ExecuteNonQuery("insert into Greenhouses (Name, GeneratedBy) values ('shared', 0)");
+    c.Close();
+    CSqlDataReader r = CSqlCommand("select Name from Greenhouses", second).ExecuteQuery();
+    ASSERT_TRUE(r.Read());
+    EXPECT_EQ(r.GetString(0), "shared");
+    EXPECT_THROW(CSqlCommand("select 1", c).ExecuteQuery(), CSqlException);
+}
+
+DB_TEST_ENGINES(SqlLayer);
+
+// Opening what is not a usable database.
+class SqlOpen : public DbTest {};
+
+TEST_P(SqlOpen, UnusableDatabasesAreReportedAtOpen)
+{
+    CSqlConnection c;
+    if (IsServer()) {
+        std::string down = "host=" + Folder() + " user=nobody dbname=postgres connect_timeout=2";
+        c.SetDatabaseConnection(down, CSqlConnection::kServer);
+        EXPECT_THROW(c.Open(), CSqlException);
+        c.SetDatabaseConnection(Source(eDatabase::Object) + " user=no_such_role", CSqlConnection::kServer);
+        EXPECT_THROW(c.Open(), CSqlException);
+        return;
+    }
+    const std::string missing = Folder() + "/missing.mdb";
+    c.SetDatabaseFile(missing);
+    EXPECT_THROW(c.Open(), CSqlException);
+    struct stat st;
+    EXPECT_NE(stat(missing.c_str(), &st), 0) << "opening must not create the file";
+
+    const std::string junk = Folder() + "/junk.mdb";
+    std::ofstream(junk) << "this is not a database, just some text that fills more than a header would";
+    c.SetDatabaseFile(junk);
+    try {
+        c.Open();
+        FAIL() << "a text file opened as a database";
+    } catch (const CSqlException& e) {
+        EXPECT_NE(std::string(e.what()).find(junk), std::string::npos) << e.what();
+    }
+}
+
+DB_TEST_ENGINES(SqlOpen);
+
+} // namespace
