@@ -106,29 +106,9 @@ function(verdigo_deliverable name)
     set_target_properties(${name} PROPERTIES VERDIGO_FOLDERS "${folders}" VERDIGO_OBJECTS "")
 endfunction()
 
-# verdigo_add_tests(<target> SOURCES ... LIBS <libraries under test and support>
-#                   [LABELS ...]): one GoogleTest program, registered with CTest.
-function(verdigo_add_tests target)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
-    add_executable(${target} ${ARG_SOURCES})
-    set_target_properties(${target} PROPERTIES VERDIGO_FOLDERS "" VERDIGO_OBJECTS "")
-    _verdigo_take_deps(${target} ${ARG_LIBS})
-    get_target_property(objects ${target} VERDIGO_OBJECTS)
-    if(objects)
-        target_link_libraries(${target} PRIVATE ${objects})
-    endif()
-    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
-    _verdigo_include_tree(${target})
-    set(props "")
-    if(ARG_LABELS)
-        set(props PROPERTIES LABELS "${ARG_LABELS}")
-    endif()
-    gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-        DISCOVERY_TIMEOUT 60 ${props})
-endfunction()
-
-# verdigo_program(<target> SOURCES ... LIBS ...): a program of the suite or a
-# benchmark, with the same include rules.
+# verdigo_program(<target> SOURCES ... LIBS ...): a program of the suite, a
+# benchmark or a test program, with the same include rules. A folder library
+# in LIBS brings the objects of the folders below it.
 function(verdigo_program target)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
@@ -139,4 +119,18 @@ function(verdigo_program target)
         target_link_libraries(${target} PRIVATE ${objects})
     endif()
     _verdigo_include_tree(${target})
+endfunction()
+
+# verdigo_add_tests(<target> SOURCES ... LIBS <libraries under test and support>
+#                   [LABELS ...]): one GoogleTest program, registered with CTest.
+function(verdigo_add_tests target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    verdigo_program(${target} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
+    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+    set(props "")
+    if(ARG_LABELS)
+        set(props PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+    gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        DISCOVERY_TIMEOUT 60 ${props})
 endfunction()
