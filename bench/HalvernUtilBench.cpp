@@ -24,7 +24,7 @@ class BenchFacade : public HvDbObject {
 public:
     explicit BenchFacade(const std::string& file) : HvDbObject(file) {}
     std::string CommonName(int id) override { return Name(id, Hv::kCommonName); }
-    CWnd* GetFrame() override { return nullptr; }
+    PfWindow* GetFrame() override { return nullptr; }
 };
 
 struct Catalogue {

@@ -17,8 +17,8 @@
 #include "core/util/CAD_Par.h"
 #include "core/util/KtAppContext.h"
 #include "core/util/KtDwgUnits.h"
-#include "core/util/KtMsgOutput.h"
 #include "platform/PfSettings.h"
+#include "platform/PfUi.h"
 
 namespace {
 
@@ -41,9 +41,9 @@ private:
     PfSettings m_settings;
 };
 
-class SilentOutput : public KtMsgOutput {
+class SilentUi : public PfUi {
 public:
-    int MessageBox(const KtMsgBoxRequest&) override { return 1; }
+    PfMessageAnswer MessageBox(const PfMessageRequest&) override { return PfMessageAnswer::Ok; }
     bool DoNotShowAgain(const std::string&, const std::string&) override { return false; }
 };
 
@@ -150,9 +150,9 @@ int main(int argc, char** argv)
     int rc = 0;
     {
         BenchApp app(folder + "/Halvern");
-        SilentOutput out;
+        SilentUi ui;
         KtSetAppContext(&app);
-        CAD_MsgSetOutput(&out);
+        PfUi* const previousUi = PfSetUi(&ui);
         KtSetCurrentDrawingUnits(&g_dwg);
         if (!roundTripsAgree()) {
             rc = 1;
@@ -162,7 +162,7 @@ int main(int argc, char** argv)
             benchmark::Shutdown();
         }
         KtSetCurrentDrawingUnits(nullptr);
-        CAD_MsgSetOutput(nullptr);
+        PfSetUi(previousUi);
         KtSetAppContext(nullptr);
     }
     std::filesystem::remove_all(folder);

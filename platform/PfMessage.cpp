@@ -1,36 +1,16 @@
 #include "platform/PfMessage.h"
 
-#include <cstdio>
-#include <utility>
+#include "platform/PfUi.h"
 
-namespace {
-
-PfMessageSink& sink()
+PfMessageAnswer PfDefaultAnswer(PfMessageButtons buttons)
 {
-    static PfMessageSink s;
-    return s;
-}
-
-PfMessageAnswer toStderr(const PfMessageRequest& r)
-{
-    static const char* const kinds[] = {"Information", "Warning", "Error", "Question"};
-    std::fprintf(stderr, "%s: %s\n", kinds[static_cast<int>(r.kind)], r.text.c_str());
-    return r.yesNo ? PfMessageAnswer::No : PfMessageAnswer::Ok;
-}
-
-} // namespace
-
-PfMessageSink PfSetMessageSink(PfMessageSink s)
-{
-    return std::exchange(sink(), std::move(s));
+    const bool asksYesOrNo = buttons == PfMessageButtons::YesNo || buttons == PfMessageButtons::YesNoCancel;
+    return asksYesOrNo ? PfMessageAnswer::No : PfMessageAnswer::Ok;
 }
 
 PfMessageAnswer PfMessageBox(const PfMessageRequest& request)
 {
-    // A copy: the sink may install another one while its dialog is up, which
-    // would destroy the one running.
-    const PfMessageSink s = sink();
-    return s ? s(request) : toStderr(request);
+    return PfGetUi().MessageBox(request);
 }
 
 PfMessageAnswer PfMessageBox(const std::string& text, PfMessageKind kind)

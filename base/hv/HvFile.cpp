@@ -18,6 +18,7 @@
 #include "base/hv/HvArray.h"
 #include "base/hv/HvDate.h"
 #include "platform/PfTextCodec.h"
+#include "platform/PfUi.h"
 
 namespace {
 
@@ -788,28 +789,10 @@ HvFile::eTime HvFile::CompareModifiedTime(std::time_t time) const
 // -----------------------------------------------------------------------------
 // Folder browser
 
-namespace {
-HvFile::BrowsePathHook& TheBrowsePathHook()
-{
-    static HvFile::BrowsePathHook hook;
-    return hook;
-}
-} // namespace
-
-HvFile::BrowsePathHook HvFile::SetBrowsePathHook(BrowsePathHook hook)
-{
-    BrowsePathHook previous = std::move(TheBrowsePathHook());
-    TheBrowsePathHook() = std::move(hook);
-    return previous;
-}
-
-std::string HvFile::BrowsePath(void *parent, const char *title, const char *startFolder,
+std::string HvFile::BrowsePath(PfWindow *parent, const char *title, const char *startFolder,
     bool trailingBackslash)
 {
-    const BrowsePathHook& hook = TheBrowsePathHook();
-    if (!hook)
-        return std::string();
-    std::string folder = hook(parent, title ? title : "", startFolder ? startFolder : "");
+    std::string folder = PfGetUi().ChooseFolder({parent, title ? title : "", startFolder ? startFolder : ""});
     if (!folder.empty() && trailingBackslash && !IsSeparator(folder.back()))
         folder += '\\';
     return folder;

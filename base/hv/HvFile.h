@@ -4,11 +4,11 @@
 // HvRegistry.
 #include <cstdint>
 #include <ctime>
-#include <functional>
 #include <string>
 
 #include "base/hv/Hv.h"
 #include "base/hv/HvRegistry.h"
+#include "platform/PfWindow.h"
 
 class HvDate;
 class HvTime;
@@ -144,17 +144,11 @@ public:
     eTime CompareCreateTime(std::time_t) const { return kTimeEqual; }
 
     // ---- Folder browser ----------------------------------------------------
-    // The base library has no windows: the window layer installs the browser
-    // (parent is its own window pointer, may be null). It answers the chosen
-    // folder, or the empty text when the user cancels.
-    using BrowsePathHook = std::function<std::string(
-        void *parent, const std::string& title, const std::string& startFolder)>;
-    // Installs hook and answers the previous one; an empty hook removes it.
-    static BrowsePathHook SetBrowsePathHook(BrowsePathHook hook);
-    // The chosen folder, with a backslash added when trailingBackslash asks
-    // and it ends in no separator; the empty text on cancel or when no
-    // browser is installed.
-    static std::string BrowsePath(void *parent, const char *title, const char *startFolder,
+    // The folder the user chose in the window bridge's folder chooser (parent
+    // may be null), with a backslash added when trailingBackslash asks and it
+    // ends in no separator; the empty text on cancel or when no window layer
+    // is installed.
+    static std::string BrowsePath(PfWindow *parent, const char *title, const char *startFolder,
         bool trailingBackslash);
 
 protected:

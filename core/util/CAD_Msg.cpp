@@ -13,11 +13,11 @@
 #include "base/lexifile/Lexifile.h"
 #include "core/util/CAD_Str.h"
 #include "core/util/KtAppContext.h"
-#include "core/util/KtMsgOutput.h"
 #include "platform/PfByteOrder.h"
 #include "platform/PfMessage.h"
 #include "platform/PfSettings.h"
 #include "platform/PfTextCodec.h"
+#include "platform/PfUi.h"
 
 namespace {
 
@@ -44,42 +44,24 @@ constexpr const char* kMissingErrorFallback = "Can't load error string resource 
 KtStatus g_lastStatus = 0;
 std::vector<uint32_t> g_masked;
 
-class DefaultOutput : public KtMsgOutput {
-public:
-    int MessageBox(const KtMsgBoxRequest& r) override
-    {
-        PfMessageRequest m;
-        m.text = r.text;
-        m.caption = r.caption;
-        m.kind = r.icon == KtMsgIcon::Stop ? PfMessageKind::Error
-            : r.icon == KtMsgIcon::Exclamation ? PfMessageKind::Warning
-                                               : PfMessageKind::Information;
-        m.yesNo = r.buttons == KtMsgButtons_YesNo || r.buttons == KtMsgButtons_YesNoCancel;
-        switch (PfMessageBox(m)) {
-        case PfMessageAnswer::Cancel: return KT_IDCANCEL;
-        case PfMessageAnswer::Yes: return KT_IDYES;
-        case PfMessageAnswer::No: return KT_IDNO;
-        case PfMessageAnswer::Ok: break;
-        }
-        return KT_IDOK;
-    }
-    bool DoNotShowAgain(const std::string& text, const std::string& caption) override
-    {
-        PfMessageRequest m;
-        m.text = text;
-        m.caption = caption;
-        m.kind = PfMessageKind::Warning;
-        PfMessageBox(m);
-        return false;
-    }
-};
+// The flag word's button field and the answers keep the system's numbers, as
+// the bridge's do.
+static_assert(int(PfMessageButtons::RetryCancel) == KtMsgButtons_RetryCancel);
+static_assert(int(PfMessageAnswer::Ok) == KT_IDOK && int(PfMessageAnswer::Cancel) == KT_IDCANCEL);
+static_assert(int(PfMessageAnswer::Abort) == KT_IDABORT && int(PfMessageAnswer::Retry) == KT_IDRETRY);
+static_assert(int(PfMessageAnswer::Ignore) == KT_IDIGNORE && int(PfMessageAnswer::Yes) == KT_IDYES);
+static_assert(int(PfMessageAnswer::No) == KT_IDNO);
 
-KtMsgOutput* g_output = nullptr;
-
-KtMsgOutput& output()
+PfMessageButtons buttonsOf(uint32_t flags)
 {
-    static DefaultOutput fallback;
-    return g_output ? *g_output : fallback;
+    const uint32_t buttons = flags & CADMSG_BUTTONS;
+    return buttons <= KtMsgButtons_RetryCancel ? PfMessageButtons(buttons) : PfMessageButtons::Ok;
+}
+
+// Shows a box through the window bridge and answers the button pressed (KtMsgAnswer).
+int showBox(const PfMessageRequest& request)
+{
+    return int(PfGetUi().MessageBox(request));
 }
 
 void cutToChars(std::string& text, size_t chars)
@@ -202,23 +184,25 @@ int showMissing(unsigned id)
     std::string format;
     if (!loadText(nullptr, kIdMissingErrorText, kMaxLoadedChars, format) || !isSafeFormat(format))
         format = kMissingErrorFallback;
-    KtMsgBoxRequest r;
+    PfMessageRequest r;
     r.text = formatOne(format.c_str(), id);
     r.caption = title();
-    r.buttons = KtMsgButtons_OkCancel;
-    r.icon = KtMsgIcon::Stop;
+    r.buttons = PfMessageButtons::OkCancel;
+    r.kind = PfMessageKind::Error;
     r.ownerless = true;
-    return output().MessageBox(r);
+    return showBox(r);
 }
 
-KtMsgIcon iconOf(uint32_t kind)
+// The icon of a box: the exclamation mark for warnings and questions, the
+// stop sign for errors, none for the rest.
+PfMessageKind iconOf(uint32_t kind)
 {
     switch (kind) {
     case KtMsgKind_Warning:
-    case KtMsgKind_Question: return KtMsgIcon::Exclamation;
+    case KtMsgKind_Question: return PfMessageKind::Warning;
     case KtMsgKind_Error:
-    case KtMsgKind_Fatal: return KtMsgIcon::Stop;
-    default: return KtMsgIcon::None;
+    case KtMsgKind_Fatal: return PfMessageKind::Error;
+    default: return PfMessageKind::None;
     }
 }
 
@@ -232,7 +216,7 @@ std::string kindPrefix(uint32_t kind)
 
 int show(uint32_t flags, const std::string& text, bool& ticked)
 {
-    KtMsgOutput& out = output();
+    PfUi& out = PfGetUi();
     const uint32_t kind = KtStatusKind(flags);
     if (flags & CADMSG_BEEP)
         out.PlaySound("WarningBeep");
@@ -258,12 +242,12 @@ int show(uint32_t flags, const std::string& text, bool& ticked)
         if (flags & CADMSG_MASKABLE) {
             ticked = out.DoNotShowAgain(text, title());
         } else {
-            KtMsgBoxRequest r;
+            PfMessageRequest r;
             r.text = text;
             r.caption = title();
-            r.buttons = flags & CADMSG_BUTTONS;
-            r.icon = iconOf(kind);
-            result = out.MessageBox(r);
+            r.buttons = buttonsOf(flags);
+            r.kind = iconOf(kind);
+            result = showBox(r);
         }
         KtAppContext* app = KtGetAppContext();
         if (app && app->ActiveCommandId() == kCommandInModalDialog)
@@ -336,11 +320,6 @@ void saveMasked()
 }
 
 } // namespace
-
-KtMsgOutput* CAD_MsgSetOutput(KtMsgOutput* out)
-{
-    return std::exchange(g_output, out);
-}
 
 int CAD_MsgDispatch(unsigned flags, int id, ...)
 {
@@ -465,14 +444,14 @@ KtStatus CAD_MsgAppendString(PfInstance module, unsigned id, char* buffer, size_
 
 KtStatus CAD_MsgOutOfMemory()
 {
-    KtMsgBoxRequest r;
+    PfMessageRequest r;
     if (!loadText(nullptr, kIdOutOfMemory, kMaxLoadedChars, r.text))
         r.text = "There is insufficient memory. Close extra windows and save your work.";
     r.caption = title();
-    r.buttons = KtMsgButtons_Ok;
-    r.icon = KtMsgIcon::Stop;
+    r.buttons = PfMessageButtons::Ok;
+    r.kind = PfMessageKind::Error;
     r.systemModal = true;
-    output().MessageBox(r);
+    showBox(r);
     return KtStatusMake(kIdOutOfMemory, 0x9970);
 }
 

@@ -1,8 +1,8 @@
 // The settings store keeps typed values under key paths across restarts, in files that survive damage and failed writes.
 #include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestUi.h"
 
-#include "platform/PfMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +43,6 @@ protected:
     {
         m_user = m_root / "config" / "Halvern";
         m_machine = m_root / "etc" / "Halvern";
-        m_oldSink = PfSetMessageSink([this](const PfMessageRequest& r) {
-            m_warnings.push_back(r.text);
-            return PfMessageAnswer::Ok;
-        });
-    }
-    void TearDown() override
-    {
-        PfSetMessageSink(m_oldSink);
     }
     std::unique_ptr<PfSettings> open()
     {
@@ -68,8 +60,8 @@ protected:
     PfTestFolder m_folder{"pfsettings"};
     fs::path m_root = m_folder.Path();
     fs::path m_user, m_machine;
-    std::vector<std::string> m_warnings;
-    PfMessageSink m_oldSink;
+    PfTestUi m_ui;
+    std::vector<PfMessageRequest>& m_warnings = m_ui.boxes;
 };
 
 TEST_F(PfSettingsTest, TypedValuesSurviveARestart)

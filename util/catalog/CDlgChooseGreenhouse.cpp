@@ -1,18 +1,13 @@
 #include "util/catalog/CDlgChooseGreenhouse.h"
 
+#include <optional>
 #include <utility>
 
-#include "platform/PfMessage.h"
+#include "platform/PfUi.h"
 #include "util/db/CRegistry.h"
 #include "util/shared/CHvUtilString.h"
 
 namespace {
-
-CDlgChooseGreenhouse::Presenter& presenter()
-{
-    static CDlgChooseGreenhouse::Presenter p;
-    return p;
-}
 
 // The filter as a LIKE pattern that matches its text anywhere, wildcards in
 // the text taken literally.
@@ -29,7 +24,7 @@ std::string containsPattern(const std::string& text)
 
 } // namespace
 
-CDlgChooseGreenhouse::CDlgChooseGreenhouse(CWnd* parent) : m_parent(parent)
+CDlgChooseGreenhouse::CDlgChooseGreenhouse(PfWindow* parent) : m_parent(parent)
 {
     CRegistry reg;
     m_connection.SetDatabaseConnection(reg.GetGreenhouseServer(), reg.GetConnectionType());
@@ -75,24 +70,17 @@ int CDlgChooseGreenhouse::DoModal()
 {
     m_chosenID = -1;
     m_chosenName.clear();
-    const Presenter& p = presenter();
-    if (!p)
+    const std::vector<Entry> list = List();
+    PfRowRequest request;
+    request.parent = m_parent;
+    request.caption = m_caption;
+    request.noSelectionText = HvUtilString(3648);
+    for (const Entry& e : list)
+        request.rows.push_back(e.label);
+    const std::optional<size_t> row = PfGetUi().ChooseRow(request);
+    if (!row || *row >= list.size())
         return IDCANCEL;
-    const int answer = p(*this);
-    if (answer != IDOK || m_chosenID == -1) {
-        m_chosenID = -1;
-        m_chosenName.clear();
-        return IDCANCEL;
-    }
+    m_chosenID = list[*row].id;
+    m_chosenName = list[*row].name;
     return IDOK;
-}
-
-CDlgChooseGreenhouse::Presenter CDlgChooseGreenhouse::SetPresenter(Presenter p)
-{
-    return std::exchange(presenter(), std::move(p));
-}
-
-void CDlgChooseGreenhouse::NoSelection()
-{
-    PfMessageBox(HvUtilString(3648), PfMessageKind::Warning);
 }

@@ -5,10 +5,10 @@
 #include "util/catalog/CDlgChooseGreenhouse.h"
 #include "util/shared/CHvUtilString.h"
 
-int CHvGreenhouse::select(CWnd*, GeneratedBy generatedBy, const std::string& caption, std::string* name)
+int CHvGreenhouse::select(PfWindow* parent, GeneratedBy generatedBy, const std::string& caption, std::string* name)
 {
     m_current = -1;
-    CDlgChooseGreenhouse dlg(nullptr);
+    CDlgChooseGreenhouse dlg(parent);
     dlg.m_caption = caption;
     dlg.m_generatedBy = generatedBy;
     if (dlg.DoModal() == CDlgChooseGreenhouse::IDOK) {
@@ -19,9 +19,9 @@ int CHvGreenhouse::select(CWnd*, GeneratedBy generatedBy, const std::string& cap
     return m_current;
 }
 
-void CHvGreenhouse::deleteGreenhouse(CWnd*, GeneratedBy generatedBy)
+void CHvGreenhouse::deleteGreenhouse(PfWindow* parent, GeneratedBy generatedBy)
 {
-    CDlgChooseGreenhouse dlg(nullptr);
+    CDlgChooseGreenhouse dlg(parent);
     dlg.m_caption = HvUtilString(3649);
     dlg.m_generatedBy = generatedBy;
     if (dlg.DoModal() != CDlgChooseGreenhouse::IDOK)

@@ -49,7 +49,7 @@ public:
     int AccumulatedTime(const std::string& name, GeneratedBy generatedBy);
 
     // Lets the user choose a greenhouse, which becomes current; -1 when cancelled.
-    int select(CWnd* parent, GeneratedBy generatedBy, const std::string& caption, std::string* name);
+    int select(PfWindow* parent, GeneratedBy generatedBy, const std::string& caption, std::string* name);
     int CurrentID() const { return m_current; }
 
     // The items of the current greenhouse; 0 and empty arrays without one.
@@ -59,7 +59,7 @@ public:
     // Every greenhouse of that name and maker (Any: every maker), with its items.
     void deleteGreenhouse(const std::string& name, GeneratedBy generatedBy);
     // Lets the user choose the greenhouse to delete.
-    void deleteGreenhouse(CWnd* parent, GeneratedBy generatedBy);
+    void deleteGreenhouse(PfWindow* parent, GeneratedBy generatedBy);
 
     CSqlConnection& GreenhouseConnection() { return m_greenhouse; }
     CSqlConnection& ObjectConnection() { return m_object; }

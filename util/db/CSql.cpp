@@ -52,9 +52,11 @@ std::string realText(double v)
 
 } // namespace
 
-void DisplaySQLError(CWnd* /*parent*/, const std::exception& error)
+void DisplaySQLError(PfWindow* parent, const std::exception& error)
 {
     PfMessageRequest r;
+    r.parent = parent;
+    r.ownerless = !parent;
     r.kind = PfMessageKind::Error;
     r.caption = "Database Error";
     r.text = error.what();
@@ -132,7 +134,7 @@ void CSqlConnection::SetDatabaseFile(const std::string& path, bool create)
     m_create = create;
 }
 
-void CSqlConnection::Open(CWnd*)
+void CSqlConnection::Open(PfWindow*)
 {
     Close();
     if (m_source.empty())

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-class CWnd; // a window of the window layer; error boxes are shown over it
+#include "platform/PfWindow.h"
 
 class SqlEngine;
 struct SqlResult;
@@ -54,8 +54,9 @@ private:
     std::string m_sqlState;
 };
 
-// Shows a database error in a message box over parent (none: no owner).
-void DisplaySQLError(CWnd* parent, const std::exception& error);
+// Shows a database error in a message box through the window bridge, over
+// parent (none: no owner).
+void DisplaySQLError(PfWindow* parent, const std::exception& error);
 
 // A date and time as commands bind it; an invalid one binds as null.
 struct CSqlDateTime {
@@ -87,7 +88,7 @@ public:
     void SetDatabaseFile(const std::string& path, bool create = false);
 
     // Throws CSqlException when the database cannot be opened.
-    void Open(CWnd* parent = nullptr);
+    void Open(PfWindow* parent = nullptr);
     void Close();
     bool IsOpen() const { return m_engine != nullptr; }
 

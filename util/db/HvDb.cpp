@@ -66,22 +66,22 @@ HvDb::HvDb(const std::string& source, int connectionType)
 
 HvDb::~HvDb() = default;
 
-HvQuery* HvDb::CreateQuery(const std::string& statement, CWnd* parent) const
+HvQuery* HvDb::CreateQuery(const std::string& statement, PfWindow* parent) const
 {
     return new HvQuery(m_connection, statement, parent, false);
 }
 
-HvQuery* HvDb::CreateQuery(const std::string& statement, const HvDbParams& params, CWnd* parent) const
+HvQuery* HvDb::CreateQuery(const std::string& statement, const HvDbParams& params, PfWindow* parent) const
 {
     return new HvQuery(m_connection, statement, params, parent, false);
 }
 
-HvUpdate* HvDb::CreateUpdate(const std::string& statement, CWnd* parent) const
+HvUpdate* HvDb::CreateUpdate(const std::string& statement, PfWindow* parent) const
 {
     return new HvUpdate(m_connection, statement, parent);
 }
 
-HvUpdate* HvDb::CreateUpdate(const std::string& statement, const HvDbParams& params, CWnd* parent) const
+HvUpdate* HvDb::CreateUpdate(const std::string& statement, const HvDbParams& params, PfWindow* parent) const
 {
     return new HvUpdate(m_connection, statement, params, parent);
 }
@@ -129,12 +129,12 @@ std::string HvDb::SQLQuotedString(const std::string& text)
 
 // --- HvQuery ---
 
-HvQuery::HvQuery(CSqlConnection& connection, const std::string& statement, CWnd* parent, bool updateable)
+HvQuery::HvQuery(CSqlConnection& connection, const std::string& statement, PfWindow* parent, bool updateable)
     : HvQuery(connection, statement, HvDbParams{}, parent, updateable)
 {
 }
 
-HvQuery::HvQuery(CSqlConnection& connection, const std::string& statement, const HvDbParams& params, CWnd* parent,
+HvQuery::HvQuery(CSqlConnection& connection, const std::string& statement, const HvDbParams& params, PfWindow* parent,
                  bool updateable)
 {
     try {
@@ -142,8 +142,7 @@ HvQuery::HvQuery(CSqlConnection& connection, const std::string& statement, const
         HvDbBind(cmd, params);
         m_reader = std::make_unique<CSqlDataReader>(updateable ? cmd.ExecuteUpdateableQuery() : cmd.ExecuteQuery());
     } catch (const CException& e) {
-        if (parent)
-            DisplaySQLError(parent, e);
+        DisplaySQLError(parent, e);
         m_reader.reset();
     } catch (...) {
         m_reader.reset();
@@ -222,12 +221,12 @@ bool HvQuery::IsDBNull(const std::string& column) const
 
 // --- HvUpdate ---
 
-HvUpdate::HvUpdate(CSqlConnection& connection, const std::string& statement, CWnd* parent)
+HvUpdate::HvUpdate(CSqlConnection& connection, const std::string& statement, PfWindow* parent)
     : HvQuery(connection, statement, parent, true)
 {
 }
 
-HvUpdate::HvUpdate(CSqlConnection& connection, const std::string& statement, const HvDbParams& params, CWnd* parent)
+HvUpdate::HvUpdate(CSqlConnection& connection, const std::string& statement, const HvDbParams& params, PfWindow* parent)
     : HvQuery(connection, statement, params, parent, true)
 {
 }

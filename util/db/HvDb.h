@@ -36,11 +36,12 @@ public:
     HvDb(const HvDb& other) = default;
     HvDb& operator=(const HvDb& other) = default;
 
-    // The caller owns the result; parent receives the error box of a failed statement.
-    HvQuery* CreateQuery(const std::string& statement, CWnd* parent) const;
-    HvQuery* CreateQuery(const std::string& statement, const HvDbParams& params, CWnd* parent) const;
-    HvUpdate* CreateUpdate(const std::string& statement, CWnd* parent) const;
-    HvUpdate* CreateUpdate(const std::string& statement, const HvDbParams& params, CWnd* parent) const;
+    // The caller owns the result. The error of a failed statement is shown
+    // over parent, or without an owner when parent is null.
+    HvQuery* CreateQuery(const std::string& statement, PfWindow* parent) const;
+    HvQuery* CreateQuery(const std::string& statement, const HvDbParams& params, PfWindow* parent) const;
+    HvUpdate* CreateUpdate(const std::string& statement, PfWindow* parent) const;
+    HvUpdate* CreateUpdate(const std::string& statement, const HvDbParams& params, PfWindow* parent) const;
 
     // Runs a statement that returns no rows; true when it affected a row. An
     // error is shown, except that of adding a column that exists; then false.
@@ -60,8 +61,8 @@ private:
 
 class HvQuery {
 public:
-    HvQuery(CSqlConnection& connection, const std::string& statement, CWnd* parent, bool updateable = false);
-    HvQuery(CSqlConnection& connection, const std::string& statement, const HvDbParams& params, CWnd* parent,
+    HvQuery(CSqlConnection& connection, const std::string& statement, PfWindow* parent, bool updateable = false);
+    HvQuery(CSqlConnection& connection, const std::string& statement, const HvDbParams& params, PfWindow* parent,
             bool updateable = false);
     virtual ~HvQuery();
     HvQuery(const HvQuery&) = delete;
@@ -87,8 +88,8 @@ protected:
 
 class HvUpdate : public HvQuery {
 public:
-    HvUpdate(CSqlConnection& connection, const std::string& statement, CWnd* parent);
-    HvUpdate(CSqlConnection& connection, const std::string& statement, const HvDbParams& params, CWnd* parent);
+    HvUpdate(CSqlConnection& connection, const std::string& statement, PfWindow* parent);
+    HvUpdate(CSqlConnection& connection, const std::string& statement, const HvDbParams& params, PfWindow* parent);
 
     void SetString(int column, const std::string& text);
     void SetBoolean(int column, bool value);

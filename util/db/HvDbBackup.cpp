@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/hv/HvFile.h"
 #include "platform/PfMessage.h"
 #include "util/db/CRegistry.h"
 #include "util/db/CSql.h"
@@ -30,12 +31,6 @@ extern char** environ;
 bool SqlSqliteBackup(const std::string& source, const std::string& target, std::string* error);
 
 namespace {
-
-HvFolderBrowser& browser()
-{
-    static HvFolderBrowser b;
-    return b;
-}
 
 bool allFilesIn(const std::string& folder)
 {
@@ -246,11 +241,6 @@ bool checkFolder()
 
 } // namespace
 
-HvFolderBrowser SetDatabaseFolderBrowser(HvFolderBrowser b)
-{
-    return std::exchange(browser(), std::move(b));
-}
-
 bool ValidateResetDatabasePath()
 {
     CRegistry reg;
@@ -262,8 +252,7 @@ bool ValidateResetDatabasePath()
     }
     if (allFilesIn(folder))
         return true;
-    const HvFolderBrowser& b = browser();
-    const std::string chosen = b ? b(HvUtilString(3323), folder) : std::string();
+    const std::string chosen = HvFile::BrowsePath(nullptr, HvUtilString(3323).c_str(), folder.c_str(), false);
     if (chosen.empty())
         return false;
     if (!allFilesIn(chosen))

@@ -2,7 +2,6 @@
 // The shared free functions of the catalogue programs: the database folder
 // check, scheduled and immediate backups of the three databases, and three
 // helpers over object names and labour rates.
-#include <functional>
 #include <string>
 
 // True when the database folder of the shared settings holds the three
@@ -25,11 +24,6 @@ std::string GetObjectName(int kind, const std::string& common, const std::string
 // The labour type and hourly rate of an object, its own or else its
 // subcategory's; false after a database error.
 bool GetRateAndType(int objectID, int& laborType, double& rate);
-
-// The folder browser the window layer installs: (title, start folder) to the
-// chosen folder, empty when cancelled. Returns the previous one.
-using HvFolderBrowser = std::function<std::string(const std::string& title, const std::string& start)>;
-HvFolderBrowser SetDatabaseFolderBrowser(HvFolderBrowser browser);
 
 // Backups kept of each database; older copies are removed after a new one is made.
 constexpr int kBackupGenerations = 5;

@@ -37,7 +37,7 @@ public:
 
     // Supplied by the deriving application.
     virtual std::string CommonName(int objectId) = 0;
-    virtual CWnd* GetFrame() = 0;
+    virtual PfWindow* GetFrame() = 0;
 
     // Names and identity.
     std::string Name(int objectId, Hv::eDbName kind);

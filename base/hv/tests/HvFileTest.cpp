@@ -18,6 +18,7 @@
 #include "base/hv/HvDate.h"
 #include "base/hv/HvFile.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestUi.h"
 
 namespace fs = std::filesystem;
 
@@ -309,27 +310,25 @@ TEST(HvFilePath, StoredPathsMapToLinuxInOnePlace)
     HvFile::SetDriveRoot(saved);
 }
 
-TEST(HvFilePath, BrowsePathGoesThroughTheInstalledHook)
+TEST(HvFilePath, BrowsePathGoesThroughTheWindowBridge)
 {
-    const auto previous = HvFile::SetBrowsePathHook({});
+    PfUi* const previous = PfSetUi(nullptr);
     EXPECT_EQ(HvFile::BrowsePath(nullptr, "Pick", "/tmp", true), "");
+    PfSetUi(previous);
 
-    std::string seenTitle, seenStart;
-    std::string answer = "/home/u/plans";
-    HvFile::SetBrowsePathHook([&](void *, const std::string& title, const std::string& start) {
-        seenTitle = title;
-        seenStart = start;
-        return answer;
-    });
-    EXPECT_EQ(HvFile::BrowsePath(nullptr, "Pick", "/tmp", true), "/home/u/plans\\");
+    PfTestUi ui;
+    std::string& answer = ui.folderAnswer;
+    answer = "/home/u/plans";
+    EXPECT_EQ(HvFile::BrowsePath(PfTestWindow(), "Pick", "/tmp", true), "/home/u/plans\\");
+    const std::string seenTitle = ui.folders.at(0).title, seenStart = ui.folders.at(0).startFolder;
     EXPECT_EQ(seenTitle, "Pick");
     EXPECT_EQ(seenStart, "/tmp");
+    EXPECT_EQ(ui.folders[0].parent, PfTestWindow());
     EXPECT_EQ(HvFile::BrowsePath(nullptr, "Pick", "/tmp", false), "/home/u/plans");
     answer = "C:\\plans\\";
     EXPECT_EQ(HvFile::BrowsePath(nullptr, "Pick", nullptr, true), "C:\\plans\\");
     answer.clear(); // cancelled
     EXPECT_EQ(HvFile::BrowsePath(nullptr, "Pick", nullptr, true), "");
-    HvFile::SetBrowsePathHook(previous);
 }
 
 // ---- The file system -------------------------------------------------------

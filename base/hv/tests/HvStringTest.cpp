@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PfMessage.h"
+#include "tests/support/platform/PfTestUi.h"
 
 namespace {
 
@@ -24,12 +24,7 @@ protected:
         m_split = std::string(1022, 'x') + "\xC3\xA9" + "tail"; // "é" at bytes 1022-1023
         m_entries = {{1, m_long.c_str()}, {2, m_split.c_str()}, {3, "%d of %s"}, {4, "plain"}};
         m_module = std::make_unique<PfModule>("Program", m_entries.data(), m_entries.size());
-        m_previousSink = PfSetMessageSink([this](const PfMessageRequest& r) {
-            m_messages.push_back(r);
-            return PfMessageAnswer::Ok;
-        });
     }
-    void TearDown() override { PfSetMessageSink(m_previousSink); }
 
     PfInstance module() const { return m_module.get(); }
 
@@ -37,8 +32,8 @@ protected:
     std::string m_split;
     std::vector<PfStringEntry> m_entries;
     std::unique_ptr<PfModule> m_module;
-    std::vector<PfMessageRequest> m_messages;
-    PfMessageSink m_previousSink;
+    PfTestUi m_ui;
+    std::vector<PfMessageRequest>& m_messages = m_ui.boxes;
 };
 
 } // namespace

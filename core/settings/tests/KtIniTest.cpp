@@ -18,7 +18,6 @@
 #include "core/settings/KtIniTable.h"
 #include "core/settings/KtRegistry.h"
 #include "platform/PfLocale.h"
-#include "platform/PfMessage.h"
 #include "tests/support/kt2/KtTestApp.h"
 
 namespace fs = std::filesystem;
@@ -47,10 +46,6 @@ protected:
     void SetUp() override
     {
         KtUtilTest::SetUp();
-        m_oldSink = PfSetMessageSink([this](const PfMessageRequest& r) {
-            m_warnings.push_back(r.text);
-            return PfMessageAnswer::Ok;
-        });
         m_oldMeasure = PfLocale::User().GetMeasurementSystem();
         PfLocale::User().SetMeasurementSystem(1);
         m_program = m_folder + "/program";
@@ -66,7 +61,6 @@ protected:
         KtRegistry::SetProgramFolder({});
         unsetenv("XDG_DOCUMENTS_DIR");
         PfLocale::User().SetMeasurementSystem(m_oldMeasure);
-        PfSetMessageSink(m_oldSink);
         KtUtilTest::TearDown();
     }
 
@@ -84,8 +78,7 @@ protected:
     }
 
     std::string m_program;
-    std::vector<std::string> m_warnings;
-    PfMessageSink m_oldSink;
+    std::vector<PfMessageRequest>& m_warnings = m_out.boxes;
     int m_oldMeasure = 1;
 };
 
@@ -438,7 +431,7 @@ TEST_F(KtIniTest, DamagedFileGivesDefaultsAndIsKeptAside)
     ASSERT_EQ(KtIni::Init(), KT_STATUS_OK);
     EXPECT_EQ(KtIni::GetIndex(220), 0);
     ASSERT_FALSE(m_warnings.empty());
-    EXPECT_NE(m_warnings[0].find("damaged"), std::string::npos);
+    EXPECT_NE(m_warnings[0].text.find("damaged"), std::string::npos);
     // Init's own writes kept the damaged bytes beside the new file.
     EXPECT_EQ(readBytes(userFile().string() + ".damaged"), damaged);
     KtIni::SetIndex(220, 15, true);

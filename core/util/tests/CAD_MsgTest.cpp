@@ -66,7 +66,7 @@ TEST_F(CAD_Msg, IsErrByMaskAndShownBit)
         EXPECT_EQ(m_out.macro, c.macro);
         if (c.boxes) {
             EXPECT_EQ(m_out.boxes[0].text, "Invalid target string in string copy.");
-            EXPECT_EQ(m_out.boxes[0].icon, KtMsgIcon::Stop);
+            EXPECT_EQ(m_out.boxes[0].kind, PfMessageKind::Error);
             EXPECT_EQ(m_out.boxes[0].caption, "Verdigo Test");
         }
     }
@@ -105,13 +105,13 @@ TEST_F(CAD_Msg, TextForms)
 
     // A missing text says so in an owner-less stop box with OK and Cancel,
     // whose answer is returned.
-    m_out.answer = KT_IDCANCEL;
+    m_out.answer = PfMessageAnswer::Cancel;
     EXPECT_EQ(CAD_MsgDispatch(0x9820, kIdMissing), KT_IDCANCEL);
     ASSERT_EQ(m_out.boxes.size(), 7u);
     EXPECT_EQ(m_out.boxes[6].text, "Can't load error string resource (61000).");
     EXPECT_TRUE(m_out.boxes[6].ownerless);
-    EXPECT_EQ(m_out.boxes[6].buttons, unsigned(KtMsgButtons_OkCancel));
-    EXPECT_EQ(m_out.boxes[6].icon, KtMsgIcon::Stop);
+    EXPECT_EQ(m_out.boxes[6].buttons, PfMessageButtons::OkCancel);
+    EXPECT_EQ(m_out.boxes[6].kind, PfMessageKind::Error);
     EXPECT_TRUE(m_out.macro.empty()); // nothing else happens
 }
 
@@ -137,34 +137,34 @@ TEST_F(CAD_Msg, KindsReachTheirPlaces)
         const char* name;
         unsigned flags;
         size_t boxes;
-        KtMsgIcon icon;
+        PfMessageKind icon;
         const char* macro;
         std::vector<std::string> status;
         std::vector<std::string> sounds;
     } cases[] = {
-        {"clear the status pane", 0x0100, 0, KtMsgIcon::None, "", {"<clear>"}, {}},
-        {"information to the status pane", 0x0500, 0, KtMsgIcon::None, "", {"Hello"}, {}},
-        {"information with sound", 0x2500, 0, KtMsgIcon::None, "", {"Hello"}, {"WarningBeep"}},
-        {"warning to the status pane with sound", 0x0610, 0, KtMsgIcon::None, "", {"Hello"}, {"WarningBeep"}},
-        {"warning to the macro output", 0x1610, 0, KtMsgIcon::None, "[Warning] Hello\n", {"Hello"}, {"WarningBeep"}},
-        {"macro print", 0x1300, 0, KtMsgIcon::None, "Hello", {}, {}},
-        {"macro debug trace", 0x1400, 0, KtMsgIcon::None, "Hello\n", {}, {}},
-        {"sound only", 0x2000, 0, KtMsgIcon::None, "", {}, {"WarningBeep"}},
-        {"error box with echo", 0x9820, 1, KtMsgIcon::Stop, "[Error] Hello\n", {}, {}},
-        {"fatal box", 0x9930, 1, KtMsgIcon::Stop, "[Fatal] Hello\n", {}, {}},
-        {"warning box", 0x9610, 1, KtMsgIcon::Exclamation, "[Warning] Hello\n", {}, {}},
-        {"question uses the exclamation icon", 0x8704, 1, KtMsgIcon::Exclamation, "", {}, {}},
-        {"plain box", 0x8000, 1, KtMsgIcon::None, "", {}, {}},
-        {"error box with sound", 0xB820, 1, KtMsgIcon::Stop, "[Error] Hello\n", {}, {"WarningBeep"}},
+        {"clear the status pane", 0x0100, 0, PfMessageKind::None, "", {"<clear>"}, {}},
+        {"information to the status pane", 0x0500, 0, PfMessageKind::None, "", {"Hello"}, {}},
+        {"information with sound", 0x2500, 0, PfMessageKind::None, "", {"Hello"}, {"WarningBeep"}},
+        {"warning to the status pane with sound", 0x0610, 0, PfMessageKind::None, "", {"Hello"}, {"WarningBeep"}},
+        {"warning to the macro output", 0x1610, 0, PfMessageKind::None, "[Warning] Hello\n", {"Hello"}, {"WarningBeep"}},
+        {"macro print", 0x1300, 0, PfMessageKind::None, "Hello", {}, {}},
+        {"macro debug trace", 0x1400, 0, PfMessageKind::None, "Hello\n", {}, {}},
+        {"sound only", 0x2000, 0, PfMessageKind::None, "", {}, {"WarningBeep"}},
+        {"error box with echo", 0x9820, 1, PfMessageKind::Error, "[Error] Hello\n", {}, {}},
+        {"fatal box", 0x9930, 1, PfMessageKind::Error, "[Fatal] Hello\n", {}, {}},
+        {"warning box", 0x9610, 1, PfMessageKind::Warning, "[Warning] Hello\n", {}, {}},
+        {"question uses the exclamation icon", 0x8704, 1, PfMessageKind::Warning, "", {}, {}},
+        {"plain box", 0x8000, 1, PfMessageKind::None, "", {}, {}},
+        {"error box with sound", 0xB820, 1, PfMessageKind::Error, "[Error] Hello\n", {}, {"WarningBeep"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_out = KtRecordingOutput();
+        m_out.Clear();
         EXPECT_EQ(CAD_MsgDispatchText(c.flags, "Hello"), KT_IDOK);
         ASSERT_EQ(m_out.boxes.size(), c.boxes);
         if (c.boxes) {
-            EXPECT_EQ(m_out.boxes[0].icon, c.icon);
-            EXPECT_EQ(m_out.boxes[0].buttons, c.flags & CADMSG_BUTTONS);
+            EXPECT_EQ(m_out.boxes[0].kind, c.icon);
+            EXPECT_EQ(m_out.boxes[0].buttons, PfMessageButtons(c.flags & CADMSG_BUTTONS));
             EXPECT_FALSE(m_out.boxes[0].systemModal);
         }
         EXPECT_EQ(m_out.macro, c.macro);
@@ -173,7 +173,7 @@ TEST_F(CAD_Msg, KindsReachTheirPlaces)
     }
 
     // Without a macro host or status bar the echoes are skipped.
-    m_out = KtRecordingOutput();
+    m_out.Clear();
     m_out.hasMacroOutput = false;
     m_out.hasStatusPane = false;
     CAD_MsgDispatchText(0x1610, "Hello");
@@ -184,12 +184,12 @@ TEST_F(CAD_Msg, KindsReachTheirPlaces)
 
 TEST_F(CAD_Msg, AbortMacroQuestionAndFocus)
 {
-    m_out.answer = KT_IDYES;
+    m_out.answer = PfMessageAnswer::Yes;
     EXPECT_EQ(CAD_MsgDispatchText(0x8A04, "Line 12 failed."), KT_IDYES);
     ASSERT_EQ(m_out.boxes.size(), 1u);
     EXPECT_EQ(m_out.boxes[0].text, "Line 12 failed.\nDo you want to abort this macro?");
-    EXPECT_EQ(m_out.boxes[0].icon, KtMsgIcon::Exclamation);
-    EXPECT_EQ(m_out.boxes[0].buttons, unsigned(KtMsgButtons_YesNo));
+    EXPECT_EQ(m_out.boxes[0].kind, PfMessageKind::Warning);
+    EXPECT_EQ(m_out.boxes[0].buttons, PfMessageButtons::YesNo);
     EXPECT_EQ(m_out.focusRestores, 0);
 
     // While a modal dialog of the drawing core is open the focus goes back to it.
@@ -235,7 +235,7 @@ TEST_F(CAD_Msg, ReportLoadFormatAndAppendStayInBounds)
     EXPECT_EQ(CAD_MsgOutOfMemory(), (9257u << 16) | 0x9970);
     ASSERT_EQ(m_out.boxes.size(), 1u);
     EXPECT_TRUE(m_out.boxes[0].systemModal);
-    EXPECT_EQ(m_out.boxes[0].icon, KtMsgIcon::Stop);
+    EXPECT_EQ(m_out.boxes[0].kind, PfMessageKind::Error);
     EXPECT_EQ(m_out.boxes[0].text, "There is insufficient memory. Close extra windows and save your work.");
 }
 
@@ -303,14 +303,10 @@ TEST_F(CAD_Msg, DamagedMaskedListLoadsPartially)
 
 TEST(CAD_MsgWithoutApplication, BoxesGoToThePlatformMessageBox)
 {
-    std::vector<PfMessageRequest> shown;
-    PfMessageSink old = PfSetMessageSink([&](const PfMessageRequest& r) {
-        shown.push_back(r);
-        return PfMessageAnswer::Ok;
-    });
+    PfTestUi ui;
+    const std::vector<PfMessageRequest>& shown = ui.boxes;
     EXPECT_EQ(CAD_MsgDispatchText(0x9820, "Plan saved as 100%.vdg"), KT_IDOK);
     EXPECT_EQ(CAD_MsgDispatchText(0x9610, "Careful"), KT_IDOK);
-    PfSetMessageSink(old);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, "Plan saved as 100%.vdg");
     EXPECT_EQ(shown[0].kind, PfMessageKind::Error);

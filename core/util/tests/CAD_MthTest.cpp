@@ -182,11 +182,11 @@ TEST_F(CAD_Mth, DivideByZeroTrapIsReportedOnTheMainLoop)
     EXPECT_TRUE(m_out.boxes.empty()); // nothing shown from the handler
 
     // OK keeps the handler.
-    m_out.answer = KT_IDOK;
+    m_out.answer = PfMessageAnswer::Ok;
     EXPECT_TRUE(CAD_MthReportTraps());
     ASSERT_EQ(m_out.boxes.size(), 1u);
     EXPECT_EQ(m_out.boxes[0].text, "Floating point error 0x3 signaled.");
-    EXPECT_EQ(m_out.boxes[0].buttons, unsigned(KtMsgButtons_OkCancel));
+    EXPECT_EQ(m_out.boxes[0].buttons, PfMessageButtons::OkCancel);
     EXPECT_FALSE(CAD_MthReportTraps());
     EXPECT_EQ(currentHandler(), ours);
 
@@ -194,7 +194,7 @@ TEST_F(CAD_Mth, DivideByZeroTrapIsReportedOnTheMainLoop)
     alarm(20);
     EXPECT_TRUE(std::isinf(divideTrapped(2.0)));
     alarm(0);
-    m_out.answer = KT_IDCANCEL;
+    m_out.answer = PfMessageAnswer::Cancel;
 #if defined(__x86_64__)
     setDenormalMasked(false);
 #endif

@@ -54,10 +54,6 @@ void DbTest::SetUp()
     CRegistry reg;
     reg.SetDatabasePath(DatabaseFolder());
     reg.SetConnectionType(Type());
-    PfSetMessageSink([this](const PfMessageRequest& r) {
-        m_messages.push_back(r);
-        return r.yesNo ? PfMessageAnswer::No : PfMessageAnswer::Ok;
-    });
     static std::atomic<int> counter{0};
     m_schemaBase = std::string("t").append(std::to_string(getpid())).append("_").append(std::to_string(counter++));
 }
@@ -73,7 +69,6 @@ bool DbTest::SetUpWithDatabases(bool current)
 
 void DbTest::TearDown()
 {
-    PfSetMessageSink({});
     CRegistry::UseStore(nullptr);
     m_settings.reset();
     if (!m_schemas.empty()) {

@@ -1,7 +1,7 @@
 #pragma once
 // Shared fixture of the catalogue tests: every case runs once on SQLite files
 // and once on a PostgreSQL server (the one tools/test.sh starts), with private
-// settings, a private folder and the messages shown collected.
+// settings, a private folder and the recording window bridge.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/PfMessage.h"
 #include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestUi.h"
 #include "util/db/CSql.h"
 #include "util/db/HvDbSchema.h"
 
@@ -45,7 +45,8 @@ protected:
     const std::string& Folder() const { return m_folder; }
     std::string DatabaseFolder() const;
 
-    std::vector<PfMessageRequest> m_messages;
+    PfTestUi m_ui; // installed for the whole case
+    std::vector<PfMessageRequest>& m_messages = m_ui.boxes;
 
 private:
     std::unique_ptr<PfTestFolder> m_tempFolder;

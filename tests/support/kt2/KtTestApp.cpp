@@ -10,18 +10,6 @@
 
 extern const PfModule g_kt2TestModule;
 
-int KtRecordingOutput::MessageBox(const KtMsgBoxRequest& request)
-{
-    boxes.push_back(request);
-    return answer;
-}
-
-bool KtRecordingOutput::DoNotShowAgain(const std::string& text, const std::string&)
-{
-    dialogs.push_back(text);
-    return tickBox;
-}
-
 KtTestApp::KtTestApp(std::string settingsFolder)
     : m_folder(std::move(settingsFolder)), m_settings(std::make_unique<PfSettings>(m_folder, m_folder + "-machine"))
 {
@@ -67,13 +55,11 @@ void KtUtilTest::SetUp()
     m_folder = m_tempFolder->String();
     m_app = std::make_unique<KtTestApp>(m_folder + "/Halvern");
     KtSetAppContext(m_app.get());
-    CAD_MsgSetOutput(&m_out);
     CAD_MsgLoadMasked(); // an empty list for every test
 }
 
 void KtUtilTest::TearDown()
 {
-    CAD_MsgSetOutput(nullptr);
     KtSetAppContext(nullptr);
     m_app.reset();
     m_tempFolder.reset();

@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in application for the utility layer's tests: texts from the tests'
-// own string table, settings in a private temporary folder, and an output that
-// records what would have reached the user.
+// own string table, settings in a private temporary folder, and the recording
+// window bridge.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,35 +10,9 @@
 #include <vector>
 
 #include "core/util/KtAppContext.h"
-#include "core/util/KtMsgOutput.h"
 #include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
-
-class KtRecordingOutput : public KtMsgOutput {
-public:
-    int MessageBox(const KtMsgBoxRequest& request) override;
-    bool DoNotShowAgain(const std::string& text, const std::string& caption) override;
-    void RestoreFocus() override { ++focusRestores; }
-    bool HasStatusPane() override { return hasStatusPane; }
-    void SetStatusText(const std::string& text) override { status.push_back(text); }
-    void ClearStatusText() override { status.push_back("<clear>"); }
-    bool HasMacroOutput() override { return hasMacroOutput; }
-    void MacroOutput(const std::string& text) override { macro += text; }
-    void PlaySound(const char* eventName) override { sounds.push_back(eventName); }
-
-    // What the user would answer.
-    int answer = 1;
-    bool tickBox = false;
-    bool hasStatusPane = true;
-    bool hasMacroOutput = true;
-
-    std::vector<KtMsgBoxRequest> boxes;
-    std::vector<std::string> dialogs; // do-not-show-again texts
-    std::vector<std::string> status;
-    std::vector<std::string> sounds;
-    std::string macro;
-    int focusRestores = 0;
-};
+#include "tests/support/platform/PfTestUi.h"
 
 class KtTestApp : public KtAppContext {
 public:
@@ -67,7 +41,7 @@ private:
     std::unique_ptr<PfSettings> m_settings;
 };
 
-// Installs a KtTestApp and a recording output for each test.
+// Installs a KtTestApp and the recording window bridge for each test.
 class KtUtilTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -76,5 +50,5 @@ protected:
     std::unique_ptr<PfTestFolder> m_tempFolder;
     std::string m_folder;
     std::unique_ptr<KtTestApp> m_app;
-    KtRecordingOutput m_out;
+    PfTestUi m_out;
 };

@@ -26,7 +26,6 @@ protected:
     }
     void TearDown() override
     {
-        CDlgChooseGreenhouse::SetPresenter({});
         gh.reset();
         DbTest::TearDown();
     }
@@ -36,22 +35,11 @@ protected:
         return r.Read() ? r.GetInt32(0) : -1;
     }
     // Chooses the greenhouse named name (or cancels when empty) in the next chooser.
-    void Choose(const std::string& name)
-    {
-        CDlgChooseGreenhouse::SetPresenter([name, this](CDlgChooseGreenhouse& dlg) {
-            lastCaption = dlg.m_caption;
-            for (const auto& e : dlg.List())
-                if (!name.empty() && e.name == name) {
-                    dlg.m_chosenID = e.id;
-                    dlg.m_chosenName = e.name;
-                    return int(CDlgChooseGreenhouse::IDOK);
-                }
-            return int(CDlgChooseGreenhouse::IDCANCEL);
-        });
-    }
+    void Choose(const std::string& name) { m_ui.rowAnswer = name; }
+    // The caption of the last chooser shown.
+    std::string LastCaption() const { return m_ui.rowChoices.empty() ? "<none>" : m_ui.rowChoices.back().caption; }
     std::unique_ptr<CHvGreenhouse> gh;
     FixtureCatalogue fixture;
-    std::string lastCaption;
 };
 
 TEST_P(Greenhouse, SavingTwiceUnderOneNameLeavesOneAndKeepsTheTime)
@@ -120,7 +108,7 @@ TEST_P(Greenhouse, ItemsReadBackAsRecordsAndCopyUnchanged)
     std::string name;
     EXPECT_EQ(gh->select(nullptr, GH::kImageEditor, "Pick", &name), id);
     EXPECT_EQ(name, "Front");
-    EXPECT_EQ(lastCaption, "Pick");
+    EXPECT_EQ(LastCaption(), "Pick");
     std::vector<CHvGreenhouse::CHvGreenhouseData> items;
     ASSERT_EQ(gh->GreenhouseData(items), 3);
     EXPECT_EQ(items[0].m_commonName, FixtureCommonName(0));
@@ -196,7 +184,7 @@ TEST_P(Greenhouse, DeleteThroughTheChooser)
     gh->createGreenhouse("Gone", nullptr, GH::kAssembly, nullptr);
     Choose("Gone");
     gh->deleteGreenhouse(nullptr, GH::kAssembly);
-    EXPECT_EQ(lastCaption, "Choose a greenhouse to delete");
+    EXPECT_EQ(LastCaption(), "Choose a greenhouse to delete");
     EXPECT_EQ(Count("select count(*) from Greenhouses"), 0);
 }
 

@@ -242,15 +242,13 @@ TEST_P(FolderCheck, MissingFileLetsTheUserChooseAnotherFolder)
     const std::string good = DatabaseFolder();
     const std::string moved = Folder() + "/moved";
     fs::rename(good, moved);
-    std::string offered;
-    std::string answer;
-    SetDatabaseFolderBrowser([&](const std::string& title, const std::string& start) {
-        offered = title + "|" + start;
-        return answer;
-    });
+    std::string& answer = m_ui.folderAnswer;
+    answer.clear();
     EXPECT_FALSE(ValidateResetDatabasePath()) << "cancelled";
     ASSERT_FALSE(m_messages.empty());
     EXPECT_EQ(m_messages[0].text, good + "/Verdigo-Quote.mdb not found");
+    ASSERT_EQ(m_ui.folders.size(), 1u);
+    const std::string offered = m_ui.folders[0].title + "|" + m_ui.folders[0].startFolder;
     EXPECT_EQ(offered, "Set the path to the Verdigo reports folder. The reports folder contains the reports also.|" + good);
 
     answer = Folder(); // lacks the files
@@ -260,7 +258,6 @@ TEST_P(FolderCheck, MissingFileLetsTheUserChooseAnotherFolder)
     answer = moved;
     EXPECT_TRUE(ValidateResetDatabasePath());
     EXPECT_EQ(CRegistry().GetDatabasePath(), moved);
-    SetDatabaseFolderBrowser({});
 }
 
 TEST_P(FolderCheck, DefaultFolderGetsNewDatabasesOnFirstStart)

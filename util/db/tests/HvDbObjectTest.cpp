@@ -7,8 +7,6 @@
 #include "util/db/HvDbObject.h"
 #include "util/shared/CHvUIBmp.h"
 
-class CWnd {};
-
 using HvDbSchema::eDatabase;
 
 namespace {
@@ -17,10 +15,7 @@ class TestFacade : public HvDbObject {
 public:
     TestFacade(const std::string& source, int type) : HvDbObject(source, type) {}
     std::string CommonName(int id) override { return Name(id, Hv::kCommonName); }
-    CWnd* GetFrame() override { return &m_frame; }
-
-private:
-    CWnd m_frame;
+    PfWindow* GetFrame() override { return PfTestWindow(); }
 };
 
 constexpr int kObjects = 300;

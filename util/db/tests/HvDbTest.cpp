@@ -2,8 +2,6 @@
 #include "tests/support/halvern/DbFixture.h"
 #include "util/db/HvDb.h"
 
-class CWnd {};
-
 using HvDbSchema::eDatabase;
 
 namespace {
@@ -33,31 +31,54 @@ protected:
         db = std::make_unique<HvDb>(Source(eDatabase::Greenhouse), Type());
     }
     std::unique_ptr<HvDb> db;
-    CWnd frame;
+    PfWindow* const frame = PfTestWindow();
 };
 
 TEST_P(HvDbTest, FailedStatementIsAnInvalidQueryThatReadsNothing)
 {
-    std::unique_ptr<HvQuery> q(db->CreateQuery("select Name from NoSuchTable", &frame));
+    std::unique_ptr<HvQuery> q(db->CreateQuery("select Name from NoSuchTable", frame));
     EXPECT_FALSE(q->IsValid());
     EXPECT_FALSE(q->Read());
     EXPECT_EQ(q->GetRowCount(), 0);
     EXPECT_EQ(q->GetString(0), "");
     EXPECT_EQ(q->GetInteger(0, 42), 42);
     EXPECT_DOUBLE_EQ(q->GetData(0, 0x10007, 2.5), 2.5);
-    EXPECT_EQ(m_messages.size(), 1u) << "the error is shown over the parent";
+    ASSERT_EQ(m_messages.size(), 1u) << "the error is shown over the parent";
+    EXPECT_EQ(m_messages[0].parent, frame);
+}
 
-    m_messages.clear();
-    std::unique_ptr<HvQuery> quiet(db->CreateQuery("select Name from NoSuchTable", nullptr));
-    EXPECT_FALSE(quiet->IsValid());
-    EXPECT_TRUE(m_messages.empty()) << "no parent, no message";
+TEST_P(HvDbTest, FailedStatementWithoutParentIsShownWithTheEnginesText)
+{
+    const struct {
+        const char* name;
+        const char* statement;
+        const char* sqliteText;
+        const char* postgresText;
+    } cases[] = {
+        {"query", "select Name from NoSuchTable", "no such table: NoSuchTable", "relation \"nosuchtable\" does not exist"},
+        {"update", "select Name from Missing", "no such table: Missing", "relation \"missing\" does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.clear();
+        std::unique_ptr<HvQuery> q(c.name == std::string("query") ? db->CreateQuery(c.statement, nullptr)
+                                                                  : db->CreateUpdate(c.statement, nullptr));
+        EXPECT_FALSE(q->IsValid());
+        ASSERT_EQ(m_messages.size(), 1u) << "shown once, also without a parent window";
+        const PfMessageRequest& box = m_messages[0];
+        EXPECT_NE(box.text.find(IsServer() ? c.postgresText : c.sqliteText), std::string::npos) << box.text;
+        EXPECT_EQ(box.kind, PfMessageKind::Error);
+        EXPECT_EQ(box.caption, "Database Error");
+        EXPECT_EQ(box.parent, nullptr);
+        EXPECT_TRUE(box.ownerless);
+    }
 }
 
 TEST_P(HvDbTest, ReadsTrimmedTextsAndDefaultsForNulls)
 {
     ASSERT_TRUE(db->ExecuteNonQuery("insert into GreenhouseItems (GreenhouseID, ObjectID, Size, PosX) values (@G, @O, @S, @X)",
                                     {{"@G", 1}, {"@O", 9}, {"@S", std::string("  5 Gal.\t")}, {"@X", 3.25}}));
-    std::unique_ptr<HvQuery> q(db->CreateQuery("select ObjectID, Size, PosX, PosY from GreenhouseItems", &frame));
+    std::unique_ptr<HvQuery> q(db->CreateQuery("select ObjectID, Size, PosX, PosY from GreenhouseItems", frame));
     ASSERT_TRUE(q->Read());
     EXPECT_EQ(q->GetInteger(0, -1), 9);
     EXPECT_EQ(q->GetString(1), "5 Gal.");
@@ -85,17 +106,19 @@ TEST_P(HvDbTest, UpdateWritesTheRowAndDoesNothingWhenInvalid)
 {
     db->ExecuteNonQuery("insert into Greenhouses (Name, GeneratedBy) values ('one', 0)");
     {
-        std::unique_ptr<HvUpdate> u(db->CreateUpdate("select Name from Greenhouses where GeneratedBy = @G", {{"@G", 0}}, &frame));
+        std::unique_ptr<HvUpdate> u(db->CreateUpdate("select Name from Greenhouses where GeneratedBy = @G", {{"@G", 0}}, frame));
         ASSERT_TRUE(u->Read());
         u->SetString(0, "renamed");
         u->Update();
     }
-    std::unique_ptr<HvQuery> q(db->CreateQuery("select Name from Greenhouses", &frame));
+    std::unique_ptr<HvQuery> q(db->CreateQuery("select Name from Greenhouses", frame));
     ASSERT_TRUE(q->Read());
     EXPECT_EQ(q->GetString(0), "renamed");
 
     std::unique_ptr<HvUpdate> bad(db->CreateUpdate("select Name from Missing", nullptr));
     EXPECT_FALSE(bad->IsValid());
+    ASSERT_EQ(m_messages.size(), 1u) << "the failed statement itself is shown";
+    m_messages.clear();
     bad->SetString(0, "x");
     bad->SetBoolean(0, true);
     bad->Update();
@@ -106,7 +129,7 @@ TEST_P(HvDbTest, CopyIsASecondConnection)
 {
     HvDb copy(*db);
     EXPECT_TRUE(copy.ExecuteNonQuery("insert into Greenhouses (Name, GeneratedBy) values ('copy', 0)"));
-    std::unique_ptr<HvQuery> q(db->CreateQuery("select Name from Greenhouses", &frame));
+    std::unique_ptr<HvQuery> q(db->CreateQuery("select Name from Greenhouses", frame));
     EXPECT_EQ(q->GetRowCount(), 1);
 }
 

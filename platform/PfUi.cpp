@@ -1,0 +1,60 @@
+#include "platform/PfUi.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+std::atomic<PfUi*> g_ui{nullptr};
+
+const char* kindName(PfMessageKind kind)
+{
+    switch (kind) {
+    case PfMessageKind::Warning: return "Warning";
+    case PfMessageKind::Error: return "Error";
+    case PfMessageKind::Question: return "Question";
+    case PfMessageKind::Information:
+    case PfMessageKind::None: break;
+    }
+    return "Information";
+}
+
+} // namespace
+
+PfMessageAnswer PfUi::MessageBox(const PfMessageRequest& r)
+{
+    std::fprintf(stderr, "%s: %s\n", kindName(r.kind), r.text.c_str());
+    return PfDefaultAnswer(r.buttons);
+}
+
+bool PfUi::DoNotShowAgain(const std::string& text, const std::string& caption)
+{
+    PfMessageRequest r;
+    r.text = text;
+    r.caption = caption;
+    r.kind = PfMessageKind::Warning;
+    MessageBox(r);
+    return false;
+}
+
+PfUi* PfSetUi(PfUi* ui)
+{
+    return g_ui.exchange(ui);
+}
+
+PfUi& PfGetUi()
+{
+    static PfUi defaults;
+    PfUi* ui = g_ui.load();
+    return ui ? *ui : defaults;
+}
+
+PfProgress::PfProgress(PfWindow* parent, const std::string& title, int64_t total) : m_ui(PfGetUi())
+{
+    m_ui.BeginProgress(parent, title, total);
+}
+
+PfProgress::~PfProgress()
+{
+    m_ui.EndProgress();
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The window bridge: everything code below the window layer asks of a window
+// (message boxes, the status pane, the macro output, sounds, the folder, file
+// and list choosers, progress). The window layer installs its implementation
+// once at start-up; tests install a recording one. While none is installed,
+// the defaults of this class answer: boxes go to standard error with their
+// default answer, there is no status pane, macro output or sound, every
+// chooser is cancelled and progress is never cancelled.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/PfMessage.h"
+#include "platform/PfWindow.h"
+
+struct PfFolderRequest {
+    PfWindow* parent = nullptr;
+    std::string title;
+    std::string startFolder;
+};
+
+struct PfFileRequest {
+    PfWindow* parent = nullptr;
+    std::string title;
+    std::string startFolder;
+    std::string fileName; // proposed
+    // Pairs of description and patterns: "Drawings (*.vdg)|*.vdg|All files|*".
+    std::string filter;
+    bool save = false; // a file to write, rather than one to open
+};
+
+// One row of a list to choose ("Select a Greenhouse").
+struct PfRowRequest {
+    PfWindow* parent = nullptr;
+    std::string caption; // empty: the chooser's own title
+    std::vector<std::string> rows;
+    // Shown as a warning when OK is pressed without a row; the chooser stays open.
+    std::string noSelectionText;
+};
+
+class PfUi {
+public:
+    virtual ~PfUi() = default;
+
+    // ---- Boxes -----------------------------------------------------------
+    virtual PfMessageAnswer MessageBox(const PfMessageRequest& request);
+    // The do-not-show-again box: the warning icon, the text, the check box
+    // "Do not show this message again." and OK. True when the box was ticked.
+    virtual bool DoNotShowAgain(const std::string& text, const std::string& caption);
+    // Gives the focus back to the window that had it before the last box.
+    virtual void RestoreFocus() {}
+
+    // ---- The status bar's message pane (at most 127 characters; setting the
+    // text it already shows does nothing) ----------------------------------
+    virtual bool HasStatusPane() { return false; }
+    virtual void SetStatusText(const std::string& /*text*/) {}
+    virtual void ClearStatusText() {}
+
+    // ---- The macro interpreter's output window; absent while there is no
+    // macro host -------------------------------------------------------------
+    virtual bool HasMacroOutput() { return false; }
+    virtual void MacroOutput(const std::string& /*text*/) {}
+
+    // Plays an application sound event ("WarningBeep") without waiting.
+    virtual void PlaySound(const char* /*eventName*/) {}
+
+    // ---- Choosers: the chosen folder or file, empty when cancelled; the
+    // chosen row, none when cancelled ----------------------------------------
+    virtual std::string ChooseFolder(const PfFolderRequest& /*request*/) { return {}; }
+    virtual std::string ChooseFile(const PfFileRequest& /*request*/) { return {}; }
+    virtual std::optional<size_t> ChooseRow(const PfRowRequest& /*request*/) { return std::nullopt; }
+
+    // ---- Progress of one long job: total steps, then the steps done; false
+    // when the user cancelled. Prefer PfProgress. --------------------------
+    virtual void BeginProgress(PfWindow* /*parent*/, const std::string& /*title*/, int64_t /*total*/) {}
+    virtual bool StepProgress(int64_t /*done*/) { return true; }
+    virtual void EndProgress() {}
+};
+
+// Installs ui (null: the defaults) and returns the one installed before.
+PfUi* PfSetUi(PfUi* ui);
+// The installed bridge, else the defaults.
+PfUi& PfGetUi();
+
+// The progress of one scope: begun on construction, ended when it goes.
+class PfProgress {
+public:
+    PfProgress(PfWindow* parent, const std::string& title, int64_t total);
+    ~PfProgress();
+    PfProgress(const PfProgress&) = delete;
+    PfProgress& operator=(const PfProgress&) = delete;
+
+    // False when the user cancelled.
+    bool Step(int64_t done) { return m_ui.StepProgress(done); }
+
+private:
+    PfUi& m_ui; // the one that began it ends it
+};

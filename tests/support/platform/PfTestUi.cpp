@@ -1,0 +1,60 @@
+#include "tests/support/platform/PfTestUi.h"
+
+PfTestUi::PfTestUi() : m_previous(PfSetUi(this))
+{
+}
+
+PfTestUi::~PfTestUi()
+{
+    PfSetUi(m_previous);
+}
+
+PfMessageAnswer PfTestUi::MessageBox(const PfMessageRequest& request)
+{
+    boxes.push_back(request);
+    return answer;
+}
+
+bool PfTestUi::DoNotShowAgain(const std::string& text, const std::string&)
+{
+    dialogs.push_back(text);
+    return tickBox;
+}
+
+std::string PfTestUi::ChooseFolder(const PfFolderRequest& request)
+{
+    folders.push_back(request);
+    return folderAnswer;
+}
+
+std::string PfTestUi::ChooseFile(const PfFileRequest& request)
+{
+    files.push_back(request);
+    return fileAnswer;
+}
+
+std::optional<size_t> PfTestUi::ChooseRow(const PfRowRequest& request)
+{
+    rowChoices.push_back(request);
+    for (size_t i = 0; i < request.rows.size(); ++i)
+        if (request.rows[i] == rowAnswer)
+            return i;
+    return std::nullopt;
+}
+
+void PfTestUi::BeginProgress(PfWindow*, const std::string& title, int64_t total)
+{
+    progress.push_back("begin " + title + " of " + std::to_string(total));
+}
+
+bool PfTestUi::StepProgress(int64_t done)
+{
+    progress.push_back("step " + std::to_string(done));
+    return cancelAtStep < 0 || done < cancelAtStep;
+}
+
+PfWindow* PfTestWindow()
+{
+    static char window;
+    return reinterpret_cast<PfWindow*>(&window);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The recording window bridge of every test program: while it lives it is the
+// installed bridge; it records what would have reached the user and answers
+// as the test tells it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/PfUi.h"
+
+struct PfTestUiState {
+    // What the user answers.
+    PfMessageAnswer answer = PfMessageAnswer::Ok; // to every box
+    bool tickBox = false;                         // in the do-not-show-again box
+    bool hasStatusPane = true;
+    bool hasMacroOutput = true;
+    std::string folderAnswer; // empty: cancelled
+    std::string fileAnswer;   // empty: cancelled
+    std::string rowAnswer;    // the text of the row to choose; no such row: cancelled
+    int64_t cancelAtStep = -1; // the progress step at which the user cancels; -1: never
+
+    // What reached the user.
+    std::vector<PfMessageRequest> boxes;
+    std::vector<std::string> dialogs; // do-not-show-again texts
+    std::vector<std::string> status;  // "<clear>" where the pane was cleared
+    std::vector<std::string> sounds;
+    std::string macro;
+    int focusRestores = 0;
+    std::vector<PfFolderRequest> folders;
+    std::vector<PfFileRequest> files;
+    std::vector<PfRowRequest> rowChoices;
+    std::vector<std::string> progress; // "begin <title> of <total>", "step <done>", "end"
+};
+
+class PfTestUi : public PfUi, public PfTestUiState {
+public:
+    PfTestUi();           // installs itself
+    ~PfTestUi() override; // installs the one before again
+    PfTestUi(const PfTestUi&) = delete;
+    PfTestUi& operator=(const PfTestUi&) = delete;
+
+    // Forgets what was recorded and takes the first answers again.
+    void Clear() { static_cast<PfTestUiState&>(*this) = PfTestUiState(); }
+
+    PfMessageAnswer MessageBox(const PfMessageRequest& request) override;
+    bool DoNotShowAgain(const std::string& text, const std::string& caption) override;
+    void RestoreFocus() override { ++focusRestores; }
+    bool HasStatusPane() override { return hasStatusPane; }
+    void SetStatusText(const std::string& text) override { status.push_back(text); }
+    void ClearStatusText() override { status.push_back("<clear>"); }
+    bool HasMacroOutput() override { return hasMacroOutput; }
+    void MacroOutput(const std::string& text) override { macro += text; }
+    void PlaySound(const char* eventName) override { sounds.push_back(eventName); }
+    std::string ChooseFolder(const PfFolderRequest& request) override;
+    std::string ChooseFile(const PfFileRequest& request) override;
+    std::optional<size_t> ChooseRow(const PfRowRequest& request) override;
+    void BeginProgress(PfWindow* parent, const std::string& title, int64_t total) override;
+    bool StepProgress(int64_t done) override;
+    void EndProgress() override { progress.push_back("end"); }
+
+private:
+    PfUi* m_previous;
+};
+
+// A window handle for tests that pass an owner: not null, never looked into.
+PfWindow* PfTestWindow();
