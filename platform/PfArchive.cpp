@@ -1,15 +1,13 @@
 #include "platform/PfArchive.h"
 
+#include "platform/PfAtomicFile.h"
 #include "platform/PfTextCodec.h"
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -432,70 +430,9 @@ std::vector<std::uint8_t> PfArchiveReader::ReadFile(const std::string& path, std
 
 void PfSaveFileAtomically(const std::string& path, std::span<const std::uint8_t> data)
 {
-    namespace fs = std::filesystem;
-    std::string target = path;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        // Replace the file the link points to, not the link itself.
-        char* real = ::realpath(path.c_str(), nullptr);
-        if (real) {
-            target = real;
-            std::free(real);
-        }
-    }
-    fs::path targetPath(target);
-    fs::path dir = targetPath.parent_path();
-    if (dir.empty())
-        dir = ".";
-    const std::string base = targetPath.filename().string();
-    if (base.empty())
+    if (std::filesystem::path(path).filename().empty())
         throw PfArchiveError(PfArchiveCause::FileError, "cannot save \"" + path + "\": no file name");
-
-    std::random_device rd;
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(rd()));
-        temp = (dir / ("." + base + ".tmp" + suffix)).string();
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            ThrowFile("cannot save", path, errno);
-    }
-    if (fd < 0)
-        ThrowFile("cannot save", path, EEXIST);
-
-    auto fail = [&](int err) {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(temp.c_str());
-        ThrowFile("cannot save", path, err);
-    };
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        (void)::fchmod(fd, old.st_mode & 07777); // keep the permissions the old file had
-    if (::fsync(fd) != 0)
-        fail(errno);
-    int rc = ::close(fd);
-    fd = -1;
-    if (rc != 0)
-        fail(errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0)
-        fail(errno);
-    // Make the rename itself durable; the new file is in place either way.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        (void)::fsync(dfd);
-        ::close(dfd);
-    }
+    PfAtomicFile file(path);
+    if (!file.Write(data) || !file.Commit())
+        ThrowFile("cannot save", path, file.Error());
 }

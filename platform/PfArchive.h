@@ -250,10 +250,9 @@ private:
     int m_depth = 0;
 };
 
-// Writes bytes to path so that the old file stays whole until the new one is
-// complete: a temporary file beside it, flushed to disk, then renamed over it.
-// A failure throws PfArchiveError (FileError), leaves the old file as it was
-// and removes the temporary file.
+// Writes bytes to path through PfAtomicFile, so that the old file stays whole
+// until the new one is complete. A failure throws PfArchiveError (FileError),
+// leaves the old file as it was and removes the temporary file.
 void PfSaveFileAtomically(const std::string& path, std::span<const std::uint8_t> data);
 
 // Arrays in the framework's array layout: the count, then the elements; plain

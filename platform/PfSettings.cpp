@@ -1,5 +1,6 @@
 #include "platform/PfSettings.h"
 
+#include "platform/PfAtomicFile.h"
 #include "platform/PfMessage.h"
 
 #include <dirent.h>
@@ -447,78 +448,18 @@ bool makeFolders(const std::string& folder)
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool writeAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-// Where a file's new content goes: a settings file that is a symbolic link
-// (kept with the user's other configuration files, say) is written at the
-// file it points to, so that the link stays.
-std::string writeTarget(const std::string& path)
-{
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return path;
-    std::string target = resolved;
-    std::free(resolved);
-    return target;
-}
-
-std::string folderOfPath(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-bool writeAtomically(const std::string& folder, const std::string& path, const std::string& text)
-{
-    std::string tmp = path + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
-}
-
-// Keeps a damaged file for the user instead of overwriting it.
-// Keeps the damaged file under the first free ".damaged" name. link() never
-// replaces an existing copy; when no name is free or the file cannot be kept,
-// the answer is false and the caller must not write over the damaged file.
+// Keeps the damaged file for the user instead of overwriting it, under the
+// first free ".damaged" name, never replacing an existing copy; when no name
+// is free or the file cannot be kept, the answer is false and the caller must
+// not write over the damaged file.
 bool moveAside(const std::string& path)
 {
     for (int n = 0; n <= kMaxDamagedCopies; ++n) {
         std::string target = path + ".damaged";
         if (n > 0)
             target += "." + std::to_string(n);
-        if (::link(path.c_str(), target.c_str()) == 0)
-            return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+        if (PfAtomicFile::MoveNoReplace(path, target))
+            return true;
         if (errno != EEXIST)
             return false;
     }
@@ -696,8 +637,10 @@ struct PfSettings::Impl {
                 if (ok && damaged)
                     ok = moveAside(path);
                 if (ok) {
-                    const std::string target = writeTarget(path);
-                    ok = writeAtomically(folderOfPath(target), target, out);
+                    // A linked settings file (kept with the user's other
+                    // configuration files, say) is written where it points.
+                    PfAtomicFile file(path, 0600);
+                    ok = file.Write(out) && file.Commit();
                 }
                 if (ok) {
                     f.doc = std::move(doc);

@@ -17,6 +17,7 @@
 
 #include "base/hv/HvArray.h"
 #include "base/hv/HvDate.h"
+#include "platform/PfAtomicFile.h"
 #include "platform/PfTextCodec.h"
 #include "platform/PfUi.h"
 
@@ -222,17 +223,12 @@ bool CopyFileNoReplace(const char *from, const char *to)
         ::close(in);
         return false;
     }
-    const std::size_t slash = dst.rfind('/');
-    std::string temp = (slash == std::string::npos ? std::string() : dst.substr(0, slash + 1))
-        + ".hvcopy-XXXXXX";
-    const int out = ::mkstemp(temp.data());
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    bool ok = true;
+    // The copy refuses a target that appeared meanwhile, and gets the source's
+    // permissions exactly.
+    PfAtomicFile out(dst, st.st_mode & 07777);
+    bool ok = out.IsOpen();
     std::vector<char> buffer(1 << 16);
-    for (;;) {
+    while (ok) {
         const ssize_t got = ::read(in, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
             continue;
@@ -240,31 +236,14 @@ bool CopyFileNoReplace(const char *from, const char *to)
             ok = got == 0;
             break;
         }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0) {
-                ok = false;
-                break;
-            }
-            done += put;
-        }
-        if (!ok)
-            break;
+        ok = out.Write(buffer.data(), static_cast<std::size_t>(got));
     }
-    if (ok) {
-        ::fchmod(out, st.st_mode & 07777);
-        const struct timespec times[2] = { st.st_atim, st.st_mtim };
-        ::futimens(out, times);
-    }
-    ok = ::close(out) == 0 && ok;
     ::close(in);
-    // link() refuses an existing target, which rename() would replace.
-    if (ok)
-        ok = ::link(temp.c_str(), dst.c_str()) == 0;
-    ::unlink(temp.c_str());
-    return ok;
+    if (ok) {
+        const struct timespec times[2] = { st.st_atim, st.st_mtim };
+        ::futimens(out.Fd(), times);
+    }
+    return ok && out.CommitNoReplace();
 }
 
 } // namespace

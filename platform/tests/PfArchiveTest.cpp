@@ -505,11 +505,7 @@ class PfArchiveFile : public ::testing::Test {
 protected:
     std::vector<std::string> Entries() const
     {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
+        return PfTestFolderNames(dir);
     }
     PfTestFolder m_folder{"pfarchive"};
     std::filesystem::path dir = m_folder.Path();

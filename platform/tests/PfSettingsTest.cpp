@@ -15,21 +15,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const char* const kPrefs = "Software\\Halvern\\Verdigo\\18.0\\Preferences";
-
-std::string readBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void writeBytes(const fs::path& p, const std::string& text)
 {
@@ -50,11 +41,7 @@ protected:
     }
     std::vector<std::string> filesIn(const fs::path& dir)
     {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
+        return PfTestFolderNames(dir);
     }
 
     PfTestFolder m_folder{"pfsettings"};
@@ -165,7 +152,7 @@ TEST_F(PfSettingsTest, DamagedFileReadsEmptyAndIsKeptAside)
         EXPECT_EQ(m_warnings.size(), 1u);
         // The next save keeps the damaged bytes beside the new file.
         ASSERT_TRUE(s->SetNumber("K", "A", 7));
-        EXPECT_EQ(readBytes(m_user / "Other.settings.damaged"), c.text);
+        EXPECT_EQ(PfTestReadFile(m_user / "Other.settings.damaged"), c.text);
         EXPECT_EQ(open()->GetNumber(PfSettingsRoot::CurrentUser, "K", "A"), 7u);
         EXPECT_EQ(m_warnings.size(), 1u);
     }
@@ -177,8 +164,8 @@ TEST_F(PfSettingsTest, EveryDamagedCopyIsKept)
     ASSERT_TRUE(open()->SetNumber("K", "A", 1));
     writeBytes(m_user / "Other.settings", "second damage");
     ASSERT_TRUE(open()->SetNumber("K", "A", 2));
-    EXPECT_EQ(readBytes(m_user / "Other.settings.damaged"), "first damage");
-    EXPECT_EQ(readBytes(m_user / "Other.settings.damaged.1"), "second damage");
+    EXPECT_EQ(PfTestReadFile(m_user / "Other.settings.damaged"), "first damage");
+    EXPECT_EQ(PfTestReadFile(m_user / "Other.settings.damaged.1"), "second damage");
     EXPECT_EQ(open()->GetNumber(PfSettingsRoot::CurrentUser, "K", "A"), 2u);
 
     // With no free name left, the damaged file is not written over.
@@ -186,7 +173,7 @@ TEST_F(PfSettingsTest, EveryDamagedCopyIsKept)
         writeBytes(m_user / ("Other.settings.damaged." + std::to_string(n)), "old");
     writeBytes(m_user / "Other.settings", "third damage");
     EXPECT_FALSE(open()->SetNumber("K", "A", 3));
-    EXPECT_EQ(readBytes(m_user / "Other.settings"), "third damage");
+    EXPECT_EQ(PfTestReadFile(m_user / "Other.settings"), "third damage");
 }
 
 TEST_F(PfSettingsTest, MachineFileIsReadOnly)
@@ -235,7 +222,7 @@ TEST_F(PfSettingsTest, FailedWriteLeavesTheOldFile)
     auto s = open();
     ASSERT_TRUE(s->SetString(kPrefs, "Name", "old"));
     const fs::path file = m_user / "verdigo.settings";
-    const std::string before = readBytes(file);
+    const std::string before = PfTestReadFile(file);
 
     // The new file cannot grow beyond the old one's size.
     struct rlimit old {};
@@ -249,7 +236,7 @@ TEST_F(PfSettingsTest, FailedWriteLeavesTheOldFile)
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(written);
-    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(PfTestReadFile(file), before);
     EXPECT_EQ(filesIn(m_user), (std::vector<std::string>{".lock", "verdigo.settings"}));
     EXPECT_EQ(s->GetString(PfSettingsRoot::CurrentUser, kPrefs, "Name"), "old");
 
@@ -295,10 +282,10 @@ TEST_F(PfSettingsTest, RefusedWritesKeepEverySetting)
         SCOPED_TRACE(c.name);
         fs::remove_all(m_user);
         ASSERT_TRUE(open()->SetString(kPrefs, "Keep", "yes"));
-        const std::string before = readBytes(m_user / "verdigo.settings");
+        const std::string before = PfTestReadFile(m_user / "verdigo.settings");
         auto s = open();
         EXPECT_FALSE(c.write(*s));
-        EXPECT_EQ(readBytes(m_user / "verdigo.settings"), before);
+        EXPECT_EQ(PfTestReadFile(m_user / "verdigo.settings"), before);
         EXPECT_EQ(filesIn(m_user), (std::vector<std::string>{".lock", "verdigo.settings"}));
         EXPECT_EQ(open()->GetString(PfSettingsRoot::CurrentUser, kPrefs, "Keep"), "yes");
     }
@@ -316,7 +303,7 @@ TEST_F(PfSettingsTest, LinkedFileIsWrittenWhereItPoints)
     auto s = open();
     EXPECT_EQ(s->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, "A"), 1u);
     EXPECT_EQ(s->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, "B"), 2u);
-    EXPECT_NE(readBytes(kept).find("B=number:2"), std::string::npos);
+    EXPECT_NE(PfTestReadFile(kept).find("B=number:2"), std::string::npos);
 }
 
 TEST(PfSettingsFolders, FollowTheEnvironment)

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/hv/HvFile.h"
+#include "platform/PfAtomicFile.h"
 #include "platform/PfMessage.h"
 #include "util/db/CRegistry.h"
 #include "util/db/CSql.h"
@@ -112,25 +113,6 @@ void prune(const std::string& folder, const std::string& stem, const std::string
     std::sort(copies.begin(), copies.end());
     for (size_t i = 0; i + kBackupGenerations < copies.size(); ++i)
         unlink(AppendPathEx(folder, copies[i]).c_str());
-}
-
-// A private file in folder to write a copy into before it gets its name.
-std::string tempIn(const std::string& folder)
-{
-    std::string temp = AppendPathEx(folder, ".backup.XXXXXX");
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return {};
-    close(fd);
-    return temp;
-}
-
-bool finish(const std::string& temp, const std::string& target, bool ok)
-{
-    if (ok && std::rename(temp.c_str(), target.c_str()) == 0)
-        return true;
-    unlink(temp.c_str());
-    return false;
 }
 
 // Runs a program with an argument vector (never a shell) and waits for it.
@@ -268,13 +250,12 @@ bool BackupDatabase(const std::string& path)
     if (!HvDbSchema::MakeFolders(folder))
         return false;
     const CHvUtilFile file(path.c_str(), false);
-    const std::string temp = tempIn(folder);
-    if (temp.empty())
+    // A copy of a database is as private as the database.
+    PfAtomicFile copy(AppendPathEx(folder, file.Name() + "-" + stamp() + file.Extension()), 0600);
+    if (!copy.IsOpen())
         return false;
     std::string error;
-    const bool ok = SqlSqliteBackup(path, temp, &error);
-    const std::string target = AppendPathEx(folder, file.Name() + "-" + stamp() + file.Extension());
-    if (!finish(temp, target, ok))
+    if (!SqlSqliteBackup(path, copy.TempPath(), &error) || !copy.Commit())
         return false;
     prune(folder, file.Name(), file.Extension());
     return true;
@@ -321,17 +302,17 @@ bool BackupServerDatabase(const std::string& connection, const std::string& name
         conninfo += conninfoValue(o->val);
     }
     PQconninfoFree(options);
-    const std::string temp = tempIn(folder);
-    if (temp.empty())
+    PfAtomicFile dump(AppendPathEx(folder, name + "-" + stamp() + ".dump"), 0600);
+    if (!dump.IsOpen())
         return false;
-    std::vector<std::string> args = {"pg_dump", "--format=custom", "--file=" + temp};
+    std::vector<std::string> args = {"pg_dump", "--format=custom", "--file=" + dump.TempPath()};
     if (!schema.empty() && schema != "public")
         args.push_back("--schema=" + schema);
     args.push_back("--dbname=" + conninfo);
     bool ok = run(args, env);
     struct stat st;
-    ok = ok && stat(temp.c_str(), &st) == 0 && st.st_size > 0;
-    if (!finish(temp, AppendPathEx(folder, name + "-" + stamp() + ".dump"), ok))
+    ok = ok && stat(dump.TempPath().c_str(), &st) == 0 && st.st_size > 0;
+    if (!ok || !dump.Commit())
         return false;
     prune(folder, name, ".dump");
     return true;

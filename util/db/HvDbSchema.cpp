@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/PfAtomicFile.h"
 #include "util/db/CRegistry.h"
 #include "util/db/CSql.h"
 #include "util/db/SqlEngine.h"
@@ -626,25 +627,22 @@ bool CreateMissingFiles(const std::string& folder, std::string* error)
             continue;
         // Made under a private name and renamed when complete, so that a
         // failure leaves no half database under the real name.
-        std::string temp = target + ".XXXXXX";
-        const int fd = mkstemp(temp.data());
-        if (fd < 0) {
+        PfAtomicFile file(target, 0600);
+        if (!file.IsOpen()) {
             if (error)
-                *error = "Cannot create " + target + ": " + std::strerror(errno);
+                *error = "Cannot create " + target + ": " + std::strerror(file.Error());
             return false;
         }
-        close(fd);
         try {
             {
                 CSqlConnection c;
-                c.SetDatabaseFile(temp, true);
+                c.SetDatabaseFile(file.TempPath(), true);
                 c.Open();
                 Create(c, db);
             }
-            if (rename(temp.c_str(), target.c_str()) != 0)
-                throw CException("Cannot create " + target + ": " + std::strerror(errno));
+            if (!file.Commit())
+                throw CException("Cannot create " + target + ": " + std::strerror(file.Error()));
         } catch (const std::exception& e) {
-            unlink(temp.c_str());
             if (error)
                 *error = e.what();
             return false;

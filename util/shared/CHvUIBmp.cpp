@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/hv/HvFile.h"
-#include "platform/PfArchive.h"
+#include "platform/PfAtomicFile.h"
 #include "util/shared/CHvUtilFile.h"
 
 namespace {
@@ -278,10 +278,6 @@ bool CHvUIBmp::save(const char* fileName, int format)
     const size_t size = FileData(&bytes, format);
     if (size == 0 || !fileName || !*fileName)
         return false;
-    try {
-        PfSaveFileAtomically(HvFile::ToSystemPath(fileName), std::span<const uint8_t>(bytes, size));
-        return true;
-    } catch (const PfArchiveError&) {
-        return false;
-    }
+    PfAtomicFile file(HvFile::ToSystemPath(fileName));
+    return file.Write(bytes, size) && file.Commit();
 }

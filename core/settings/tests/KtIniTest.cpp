@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <variant>
 
 #include "core/settings/CAD_Reg.h"
@@ -19,6 +18,7 @@
 #include "core/settings/KtRegistry.h"
 #include "platform/PfLocale.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/platform/PfTestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -26,14 +26,6 @@ namespace {
 
 const std::string kProgramKey = "Software\\Halvern\\VerdigoTest\\18.0";
 const std::string kMachineKey = "SOFTWARE\\Halvern\\VerdigoTest\\18.0";
-
-std::string readBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void writeBytes(const fs::path& p, const std::string& text)
 {
@@ -433,11 +425,11 @@ TEST_F(KtIniTest, DamagedFileGivesDefaultsAndIsKeptAside)
     ASSERT_FALSE(m_warnings.empty());
     EXPECT_NE(m_warnings[0].text.find("damaged"), std::string::npos);
     // Init's own writes kept the damaged bytes beside the new file.
-    EXPECT_EQ(readBytes(userFile().string() + ".damaged"), damaged);
+    EXPECT_EQ(PfTestReadFile(userFile().string() + ".damaged"), damaged);
     KtIni::SetIndex(220, 15, true);
     restart();
     EXPECT_EQ(KtIni::GetIndex(220), 15);
-    EXPECT_EQ(readBytes(userFile().string() + ".damaged"), damaged);
+    EXPECT_EQ(PfTestReadFile(userFile().string() + ".damaged"), damaged);
 }
 
 TEST_F(KtIniTest, MachineWideSettingsComeFromTheSystemFile)
@@ -460,7 +452,7 @@ TEST_F(KtIniTest, MachineWideSettingsComeFromTheSystemFile)
     restart();
     EXPECT_EQ(KtIni::GetString(58), "Blue Hills");
     EXPECT_EQ(KtIni::GetString(33), "/opt/verdigo/Symbols");
-    EXPECT_NE(readBytes(machineFile()).find("Green Acres"), std::string::npos);
+    EXPECT_NE(PfTestReadFile(machineFile()).find("Green Acres"), std::string::npos);
 }
 
 TEST_F(KtIniTest, EmptyFolderSettingsAreComputedAndWritten)

@@ -1,5 +1,6 @@
 #include "tests/support/platform/PfTestFolder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -13,4 +14,13 @@ void PfTestWriteFile(const std::filesystem::path& path, const std::string& bytes
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> PfTestFolderNames(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -44,3 +45,5 @@ private:
 std::string PfTestReadFile(const std::filesystem::path& path);
 // Replaces a file's content with bytes.
 void PfTestWriteFile(const std::filesystem::path& path, const std::string& bytes);
+// The names of what a folder holds, sorted; hidden names included.
+std::vector<std::string> PfTestFolderNames(const std::filesystem::path& folder);
