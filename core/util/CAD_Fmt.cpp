@@ -23,9 +23,7 @@ constexpr uint32_t kErrorBox = 0x9820;
 constexpr uint32_t kWarning = 0x1610;
 constexpr unsigned kIdBadNumber = 9080;
 constexpr unsigned kIdUndefinedType = 9093;
-constexpr unsigned kIdTooLongForCat = 9108;
 constexpr unsigned kIdExponentNeeded = 9110;
-constexpr unsigned kIdTruncating = 9118;
 constexpr unsigned kIdNorth = 31604, kIdSouth = 31605, kIdEast = 31606, kIdWest = 31607;
 constexpr unsigned kIdSizeBy = 31616, kIdSizeInches = 31617, kIdSizeMm = 31618;
 constexpr unsigned kIdFalse = 9377, kIdTrue = 9380, kIdTo = 9379, kIdBy = 9373;
@@ -641,68 +639,4 @@ bool CAD_FmtCurrentDateTime(uint32_t flags, int, char* buffer, size_t size)
         out = PfLocale::User().FormatTime(tm.tm_hour, tm.tm_min, tm.tm_sec, (flags & 0x20) ? PfTimeStyle::WithSeconds : PfTimeStyle::NoSeconds).value_or("");
     put(out, buffer, size);
     return !out.empty();
-}
-
-namespace {
-bool fieldFits(int width, char* buffer, size_t size, KtStatus& status)
-{
-    if (!buffer || size < size_t(std::max(width, 0)) + 1) {
-        if (buffer && size > 0)
-            buffer[0] = '\0';
-        status = KtStatusMake(kIdTooLongForCat, kWarning);
-        return false;
-    }
-    return true;
-}
-
-// The text of a fixed field (empty for null), the field's width and the
-// text's length, both in characters.
-struct FixedField {
-    std::string_view text;
-    size_t width;
-    size_t chars;
-};
-
-FixedField fixedField(const char* text, int width)
-{
-    const std::string_view s = text ? text : "";
-    return {s, size_t(std::max(width, 0)), PfTextCodec::CodePointCount(s)};
-}
-} // namespace
-
-KtStatus CAD_StrPadFixed(const char* text, int width, char* buffer, size_t size)
-{
-    KtStatus status = KT_STATUS_OK;
-    if (!fieldFits(width, buffer, size, status))
-        return status;
-    const auto [s, w, chars] = fixedField(text, width);
-    std::string out(s.substr(0, PfTextCodec::CharsToBytes(s, w)));
-    if (chars > w)
-        status = KtStatusMake(kIdTruncating, kWarning);
-    else
-        out.append(w - chars, ' ');
-    if (out.size() + 1 > size) {
-        out = std::string(PfTextCodec::CutToBytes(out, size - 1));
-        status = KtStatusMake(kIdTruncating, kWarning);
-    }
-    put(out, buffer, size);
-    return status;
-}
-
-KtStatus CAD_StrPadLeftFixed(const char* text, int width, char* buffer, size_t size)
-{
-    KtStatus status = KT_STATUS_OK;
-    if (!fieldFits(width, buffer, size, status))
-        return status;
-    const auto [s, w, chars] = fixedField(text, width);
-    std::string out;
-    if (chars < w)
-        out.assign(w - chars, ' ');
-    else if (chars > w)
-        status = KtStatusMake(kIdTruncating, kWarning); // kept whole: a cut number would mislead
-    out += s;
-    if (out.size() + 1 > size)
-        status = KtStatusMake(kIdTruncating, kWarning);
-    put(out, buffer, size);
-    return status;
 }
