@@ -1,6 +1,7 @@
 #include "core/util/CAD_Fmt.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -59,13 +60,21 @@ int clampDecimals(int decimals)
     return std::clamp(decimals, 0, kMaxDecimals);
 }
 
+// v as printf prints it in the C locale ("%.*f", "%.*e"), whatever locale
+// the process runs in.
+std::string printed(double v, std::chars_format format, int precision)
+{
+    std::string out(330 + size_t(std::max(precision, 0)), '\0'); // 309 integer digits at most
+    out.resize(size_t(std::to_chars(out.data(), out.data() + out.size(), v, format, std::max(precision, 0)).ptr - out.data()));
+    return out;
+}
+
 // The digits of |v| rounded to decimals places; a value exactly halfway
 // rounds away from zero (12.5% shows as 13%, 0.125 with two places as 0.13),
 // where the C library would round to the even digit.
 std::string roundedDigits(double v, int decimals)
 {
-    char digits[400]; // the largest double has 309 integer digits
-    std::snprintf(digits, sizeof digits, "%.*f", decimals, v);
+    const std::string digits = printed(v, std::chars_format::fixed, decimals);
     if (decimals > 22)
         return digits; // beyond the powers of ten a double holds exactly
     double scale = 1.0;
@@ -76,8 +85,7 @@ std::string roundedDigits(double v, int decimals)
     // product lies below 2^53, so its whole part plus one is exact too.
     if (std::fma(v, scale, -scaled) != 0.0 || scaled - std::floor(scaled) != 0.5)
         return digits;
-    std::snprintf(digits, sizeof digits, "%.0f", std::floor(scaled) + 1.0);
-    std::string s(digits);
+    std::string s = printed(std::floor(scaled) + 1.0, std::chars_format::fixed, 0);
     if (decimals == 0)
         return s;
     if (s.size() <= size_t(decimals))
@@ -105,9 +113,7 @@ std::string exponentText(double v)
 {
     if (!std::isfinite(v))
         return kNotANumber;
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%.9e", std::fabs(v));
-    std::string s(digits);
+    const std::string s = printed(std::fabs(v), std::chars_format::scientific, 9);
     const size_t e = s.find('e');
     const int exponent = std::atoi(s.c_str() + e + 1);
     std::string out = v < 0 ? "-" : " ";
@@ -193,9 +199,7 @@ std::string fixed(double v, int decimals, size_t size)
 
 std::string wholeNumber(double v)
 {
-    char digits[400];
-    std::snprintf(digits, sizeof digits, "%.0f", v);
-    return digits;
+    return printed(v, std::chars_format::fixed, 0);
 }
 
 // A value as whole, "-", numerator, "/", denominator (0.5 as "0-1/2").
