@@ -267,6 +267,17 @@ std::u16string Utf8ToUtf16(std::string_view utf8)
     return out;
 }
 
+std::u32string Utf8ToUtf32(std::string_view utf8)
+{
+    std::u32string out;
+    out.reserve(utf8.size());
+    ForEachChar(utf8, [&](char32_t cp, std::size_t, std::size_t) {
+        out.push_back(cp);
+        return true;
+    });
+    return out;
+}
+
 std::string Utf16ToUtf8(std::u16string_view utf16)
 {
     std::string out;

@@ -49,6 +49,8 @@ char ToWindows1252(char32_t cp, bool* lossy = nullptr);
 char32_t FromWindows1252(unsigned char byte);
 
 std::u16string Utf8ToUtf16(std::string_view utf8);
+// The code points, an invalid sequence as U+FFFD.
+std::u32string Utf8ToUtf32(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 std::vector<std::uint8_t> Utf8ToUtf16LE(std::string_view utf8);
 // An odd trailing byte decodes to U+FFFD.

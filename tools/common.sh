@@ -30,16 +30,26 @@ verdigo_install_packages() {
     apt-get install -y -q --no-install-recommends $missing
 }
 
-# Tests compare texts in the United States English locale; make sure it exists.
+# Tests compare texts in the United States English locale and read numbers
+# under a German one (decimal comma); make sure both exist.
 verdigo_ensure_locale() {
-    if locale -a 2>/dev/null | grep -qi '^en_US\.utf-\?8$'; then return 0; fi
+    local name missing=()
+    for name in en_US de_DE; do
+        locale -a 2>/dev/null | grep -qi "^$name\.utf-\?8\$" || missing+=("$name")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
-        echo "The locale en_US.UTF-8 is missing; some tests need it. Generate it with:" >&2
-        echo "  sudo sed -i 's/^# *en_US.UTF-8/en_US.UTF-8/' /etc/locale.gen && sudo locale-gen" >&2
+        echo "The locales ${missing[*]/%/.UTF-8} are missing; some tests need them. Generate them with:" >&2
+        for name in "${missing[@]}"; do
+            echo "  sudo sed -i 's/^# *$name.UTF-8/$name.UTF-8/' /etc/locale.gen" >&2
+        done
+        echo "  sudo locale-gen" >&2
         return 0
     fi
-    sed -i 's/^# *en_US.UTF-8 UTF-8/en_US.UTF-8 UTF-8/' /etc/locale.gen
-    grep -q '^en_US.UTF-8 UTF-8' /etc/locale.gen || echo 'en_US.UTF-8 UTF-8' >> /etc/locale.gen
+    for name in "${missing[@]}"; do
+        sed -i "s/^# *$name.UTF-8 UTF-8/$name.UTF-8 UTF-8/" /etc/locale.gen
+        grep -q "^$name.UTF-8 UTF-8" /etc/locale.gen || echo "$name.UTF-8 UTF-8" >> /etc/locale.gen
+    done
     locale-gen >/dev/null
 }
 

@@ -25,6 +25,9 @@ public:
     static constexpr int kidUndefined = -1;
     static constexpr int kidNotInTable = -2147483647 - 1;
 
+    // Which name of an object is meant.
+    enum eDbName : int { kCommonName = 0, kBotanicalName = 1, kSpanishName = 2 };
+
     // A set of climate zones is a mask in which bit n stands for zone n
     // (zones 1 to kMaxZones; bit 0 is unused).
     static constexpr unsigned int kAllZones = 2046;

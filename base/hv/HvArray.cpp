@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/hv/Hv.h"
+#include "base/hv/HvData.h"
 #include "base/lexifile/Lexifile.h"
 #include "platform/PfLocale.h"
 #include "platform/PfTextCodec.h"
@@ -88,23 +89,6 @@ unsigned int ToFlags(long long value)
     if (value < INT32_MIN)
         return static_cast<unsigned int>(INT32_MIN);
     return static_cast<unsigned int>(static_cast<uint32_t>(value));
-}
-
-// The leading decimal number of text, always with "." as the decimal point
-// whatever the process locale; nothing readable, or a value that is not
-// finite, gives 0.
-double LeadingDouble(const char* text)
-{
-    const char* p = text;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
-        ++p;
-    if (*p == '+' && p[1] != '-')
-        ++p;
-    double value = 0.0;
-    auto result = std::from_chars(p, p + std::strlen(p), value, std::chars_format::general);
-    if (result.ec != std::errc() || !std::isfinite(value))
-        return 0.0;
-    return value;
 }
 
 // The shared searching and counting of the element arrays.
@@ -447,7 +431,7 @@ void HvDoubleArray::Parse(unsigned long, const HvTextArray& texts)
 {
     RemoveAll();
     for (const std::string& t : texts)
-        Add(LeadingDouble(t.c_str()));
+        Add(HvData::LeadingDouble(t.c_str()));
 }
 
 // ------------------------------------------------------------- HvStringArray

@@ -1,8 +1,10 @@
 #include "base/hv/HvData.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "base/hv/HvArray.h"
 #include "base/lexifile/Lexifile.h"
@@ -115,6 +117,22 @@ double HvData::ParseDouble(const char* text, unsigned)
     if (!text || !*text)
         return 0.0;
     return ScanDouble(text);
+}
+
+double HvData::LeadingDouble(const char* text)
+{
+    if (!text)
+        return 0.0;
+    const char* p = text;
+    while (IsBlank(*p))
+        ++p;
+    if (*p == '+' && p[1] != '-')
+        ++p; // std::from_chars takes no plus sign
+    double value = 0.0;
+    const auto result = std::from_chars(p, p + std::strlen(p), value, std::chars_format::general);
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return 0.0;
+    return value;
 }
 
 int HvData::ParseInteger(const char* text, unsigned)

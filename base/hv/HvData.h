@@ -34,6 +34,12 @@ public:
     // gives 0. length is not used.
     static double ParseDouble(const char* text, unsigned length);
     double ParseDouble(unsigned length) const { return ParseDouble(m_text.c_str(), length); }
+    // The leading decimal number of text as the C library's strtod reads it
+    // in the C locale (blanks, a sign, digits, a point, an exponent), to the
+    // nearest double and with "." as the decimal point whatever the process
+    // locale; nothing readable, or a value that is not finite, gives 0. For
+    // numbers stored as text in files and databases.
+    static double LeadingDouble(const char* text);
     // Reads "[blanks][sign]" and up to 10 digits; a value beyond the 32-bit
     // range gives the nearest end of it. length is not used.
     static int ParseInteger(const char* text, unsigned length);

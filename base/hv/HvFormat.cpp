@@ -1,5 +1,6 @@
 #include "base/hv/HvFormat.h"
 
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <string_view>
@@ -18,13 +19,19 @@ constexpr unsigned idNoWord = 10353;
 constexpr unsigned idTrueWord = 10354;
 constexpr unsigned idFalseWord = 10355;
 
-std::string Trimmed(std::string_view text)
+// value as printf prints it in the C locale with precision digits ("%.*f",
+// "%.*e"), padded with blanks on the left to width: the styles write "." as
+// the decimal point whatever locale the process runs in.
+std::string Printed(double value, std::chars_format format, int precision, size_t width = 0)
 {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return std::string();
-    size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
+    if (precision < 0)
+        precision = 6;
+    std::string out(330 + static_cast<size_t>(precision), '\0'); // 309 integer digits at most
+    const std::to_chars_result r = std::to_chars(out.data(), out.data() + out.size(), value, format, precision);
+    out.resize(static_cast<size_t>(r.ptr - out.data()));
+    if (out.size() < width)
+        out.insert(0, width - out.size(), ' ');
+    return out;
 }
 
 std::string Binary(unsigned int value, int bits)
@@ -156,19 +163,19 @@ HvFormat::HvFormat(double value, eDouble style, int precision)
     // A negative precision falls back to printf's default of 6 digits.
     switch (style) {
     case kCurrency: {
-        std::string plain = Trimmed(HvString("%8.2f", value).Text());
+        std::string plain = Printed(value, std::chars_format::fixed, 2);
         m_string = PfLocale::User().FormatCurrency(plain).value_or(plain);
         break;
     }
-    case kFixed2: m_string = HvString("%12.2f", value).Text(); break;
-    case kExponent: m_string = HvString("%12.6e", value).Text(); break;
-    case kFixed: m_string = HvString("%12.*f", precision, value).Text(); break;
+    case kFixed2: m_string = Printed(value, std::chars_format::fixed, 2, 12); break;
+    case kExponent: m_string = Printed(value, std::chars_format::scientific, 6, 12); break;
+    case kFixed: m_string = Printed(value, std::chars_format::fixed, precision, 12); break;
     case kNumber: {
-        std::string plain = Trimmed(HvString("%12.*f", precision, value).Text());
+        std::string plain = Printed(value, std::chars_format::fixed, precision);
         m_string = PfLocale::User().FormatNumber(plain).value_or(plain);
         break;
     }
-    case kPercentOfHundred: m_string = HvString("%12.2f%%", value / 100).Text(); break;
+    case kPercentOfHundred: m_string = Printed(value / 100, std::chars_format::fixed, 2, 12) + '%'; break;
     }
 }
 

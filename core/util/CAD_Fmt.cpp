@@ -1,6 +1,7 @@
 #include "core/util/CAD_Fmt.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -23,9 +24,7 @@ constexpr uint32_t kErrorBox = 0x9820;
 constexpr uint32_t kWarning = 0x1610;
 constexpr unsigned kIdBadNumber = 9080;
 constexpr unsigned kIdUndefinedType = 9093;
-constexpr unsigned kIdTooLongForCat = 9108;
 constexpr unsigned kIdExponentNeeded = 9110;
-constexpr unsigned kIdTruncating = 9118;
 constexpr unsigned kIdNorth = 31604, kIdSouth = 31605, kIdEast = 31606, kIdWest = 31607;
 constexpr unsigned kIdSizeBy = 31616, kIdSizeInches = 31617, kIdSizeMm = 31618;
 constexpr unsigned kIdFalse = 9377, kIdTrue = 9380, kIdTo = 9379, kIdBy = 9373;
@@ -61,13 +60,21 @@ int clampDecimals(int decimals)
     return std::clamp(decimals, 0, kMaxDecimals);
 }
 
+// v as printf prints it in the C locale ("%.*f", "%.*e"), whatever locale
+// the process runs in.
+std::string printed(double v, std::chars_format format, int precision)
+{
+    std::string out(330 + size_t(std::max(precision, 0)), '\0'); // 309 integer digits at most
+    out.resize(size_t(std::to_chars(out.data(), out.data() + out.size(), v, format, std::max(precision, 0)).ptr - out.data()));
+    return out;
+}
+
 // The digits of |v| rounded to decimals places; a value exactly halfway
 // rounds away from zero (12.5% shows as 13%, 0.125 with two places as 0.13),
 // where the C library would round to the even digit.
 std::string roundedDigits(double v, int decimals)
 {
-    char digits[400]; // the largest double has 309 integer digits
-    std::snprintf(digits, sizeof digits, "%.*f", decimals, v);
+    const std::string digits = printed(v, std::chars_format::fixed, decimals);
     if (decimals > 22)
         return digits; // beyond the powers of ten a double holds exactly
     double scale = 1.0;
@@ -78,8 +85,7 @@ std::string roundedDigits(double v, int decimals)
     // product lies below 2^53, so its whole part plus one is exact too.
     if (std::fma(v, scale, -scaled) != 0.0 || scaled - std::floor(scaled) != 0.5)
         return digits;
-    std::snprintf(digits, sizeof digits, "%.0f", std::floor(scaled) + 1.0);
-    std::string s(digits);
+    std::string s = printed(std::floor(scaled) + 1.0, std::chars_format::fixed, 0);
     if (decimals == 0)
         return s;
     if (s.size() <= size_t(decimals))
@@ -107,9 +113,7 @@ std::string exponentText(double v)
 {
     if (!std::isfinite(v))
         return kNotANumber;
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%.9e", std::fabs(v));
-    std::string s(digits);
+    const std::string s = printed(std::fabs(v), std::chars_format::scientific, 9);
     const size_t e = s.find('e');
     const int exponent = std::atoi(s.c_str() + e + 1);
     std::string out = v < 0 ? "-" : " ";
@@ -195,9 +199,7 @@ std::string fixed(double v, int decimals, size_t size)
 
 std::string wholeNumber(double v)
 {
-    char digits[400];
-    std::snprintf(digits, sizeof digits, "%.0f", v);
-    return digits;
+    return printed(v, std::chars_format::fixed, 0);
 }
 
 // A value as whole, "-", numerator, "/", denominator (0.5 as "0-1/2").
@@ -641,68 +643,4 @@ bool CAD_FmtCurrentDateTime(uint32_t flags, int, char* buffer, size_t size)
         out = PfLocale::User().FormatTime(tm.tm_hour, tm.tm_min, tm.tm_sec, (flags & 0x20) ? PfTimeStyle::WithSeconds : PfTimeStyle::NoSeconds).value_or("");
     put(out, buffer, size);
     return !out.empty();
-}
-
-namespace {
-bool fieldFits(int width, char* buffer, size_t size, KtStatus& status)
-{
-    if (!buffer || size < size_t(std::max(width, 0)) + 1) {
-        if (buffer && size > 0)
-            buffer[0] = '\0';
-        status = KtStatusMake(kIdTooLongForCat, kWarning);
-        return false;
-    }
-    return true;
-}
-
-// The text of a fixed field (empty for null), the field's width and the
-// text's length, both in characters.
-struct FixedField {
-    std::string_view text;
-    size_t width;
-    size_t chars;
-};
-
-FixedField fixedField(const char* text, int width)
-{
-    const std::string_view s = text ? text : "";
-    return {s, size_t(std::max(width, 0)), PfTextCodec::CodePointCount(s)};
-}
-} // namespace
-
-KtStatus CAD_StrPadFixed(const char* text, int width, char* buffer, size_t size)
-{
-    KtStatus status = KT_STATUS_OK;
-    if (!fieldFits(width, buffer, size, status))
-        return status;
-    const auto [s, w, chars] = fixedField(text, width);
-    std::string out(s.substr(0, PfTextCodec::CharsToBytes(s, w)));
-    if (chars > w)
-        status = KtStatusMake(kIdTruncating, kWarning);
-    else
-        out.append(w - chars, ' ');
-    if (out.size() + 1 > size) {
-        out = std::string(PfTextCodec::CutToBytes(out, size - 1));
-        status = KtStatusMake(kIdTruncating, kWarning);
-    }
-    put(out, buffer, size);
-    return status;
-}
-
-KtStatus CAD_StrPadLeftFixed(const char* text, int width, char* buffer, size_t size)
-{
-    KtStatus status = KT_STATUS_OK;
-    if (!fieldFits(width, buffer, size, status))
-        return status;
-    const auto [s, w, chars] = fixedField(text, width);
-    std::string out;
-    if (chars < w)
-        out.assign(w - chars, ' ');
-    else if (chars > w)
-        status = KtStatusMake(kIdTruncating, kWarning); // kept whole: a cut number would mislead
-    out += s;
-    if (out.size() + 1 > size)
-        status = KtStatusMake(kIdTruncating, kWarning);
-    put(out, buffer, size);
-    return status;
 }

@@ -83,9 +83,3 @@ bool CAD_FmtRange(uint32_t type, uint32_t flags, double first, double last, doub
 // Flags 1 and 4: today's date in the user's short format; flag 2 (without 1):
 // the current time, with seconds when flag 0x20 is set.
 bool CAD_FmtCurrentDateTime(uint32_t flags, int ignored, char* buffer, size_t size);
-
-// Text in a field of width characters, padded with blanks on the right (a
-// longer text is cut, status 9118), or right-aligned (a longer text is kept
-// whole, status 9118). A buffer too small for the field: status 9108.
-KtStatus CAD_StrPadFixed(const char* text, int width, char* buffer, size_t size);
-KtStatus CAD_StrPadLeftFixed(const char* text, int width, char* buffer, size_t size);

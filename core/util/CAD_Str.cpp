@@ -1,11 +1,13 @@
 #include "core/util/CAD_Str.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "core/util/KtAppContext.h"
+#include "core/util/KtGrammar.h"
 #include "platform/PfTextCodec.h"
 
 namespace {
@@ -683,5 +685,309 @@ int CAD_StrCharsetCodePage(int charset)
     case 222: return 874;
     case 238: return 1250;
     default: return 1252;
+    }
+}
+
+// --- Numbers, fixed fields, conversions and keywords ---------------------------------
+
+namespace {
+
+constexpr uint32_t kWarning = 0x1610;
+constexpr unsigned kIdTruncating = 9118;
+
+bool isBlankOrLineEnd(char c)
+{
+    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+
+std::string withoutSpace(std::string_view s)
+{
+    std::string out;
+    for (char c : s)
+        if (!isBlankOrLineEnd(c))
+            out += c; // bytes of a multibyte character are never white space
+    return out;
+}
+
+void trimTrailing(char* text)
+{
+    size_t n = std::strlen(text);
+    while (n > 0 && isBlankOrLineEnd(text[n - 1])) // a vertical tab is text, not white space, here
+        --n;
+    text[n] = '\0';
+}
+
+bool fieldFits(int width, char* buffer, size_t size, KtStatus& status)
+{
+    if (!buffer || size < size_t(std::max(width, 0)) + 1) {
+        if (buffer && size > 0)
+            buffer[0] = '\0';
+        status = KtStatusMake(kIdTooLongForCat, kWarning);
+        return false;
+    }
+    return true;
+}
+
+// The text of a fixed field (empty for null), the field's width and the
+// text's length, both in characters.
+struct FixedField {
+    std::string_view text;
+    size_t width;
+    size_t chars;
+};
+
+FixedField fixedField(const char* text, int width)
+{
+    const std::string_view s = text ? text : "";
+    return {s, size_t(std::max(width, 0)), PfTextCodec::CodePointCount(s)};
+}
+
+} // namespace
+
+KtStatus CAD_StrFromLong(int32_t value, char* buffer, size_t size)
+{
+    return CAD_StrCopy(buffer, std::to_string(value).c_str(), size);
+}
+
+KtStatus CAD_StrFromInt(int value, char* buffer, size_t size)
+{
+    return CAD_StrCopy(buffer, std::to_string(value).c_str(), size);
+}
+
+KtStatus CAD_StrFromIntRight(int value, int width, char* buffer, size_t size)
+{
+    const KtStatus truncating = KtStatusMake(kIdTruncating, kWarning);
+    if (!buffer || width < 0 || size < size_t(width))
+        return truncating;
+    std::string text = std::to_string(value);
+    if (text.size() <= size_t(width)) {
+        text.insert(0, size_t(width) - text.size(), ' ');
+        CAD_StrCopy(buffer, text.c_str(), size);
+        return KT_STATUS_OK;
+    }
+    CAD_StrCopy(buffer, text.substr(0, size_t(width)).c_str(), size);
+    return truncating;
+}
+
+char16_t CAD_StrCharToWide(const char* text, int)
+{
+    if (!text || !*text)
+        return 0;
+    size_t len = 1;
+    const char32_t c = PfTextCodec::DecodeAt(text, 0, len);
+    return c > 0xFFFF ? 0 : char16_t(c);
+}
+
+size_t CAD_StrCharsToBytes(const char* text, size_t n, int)
+{
+    return text ? PfTextCodec::CharsToBytes(text, n) : 0;
+}
+
+int CAD_StrRemoveSpace(const char* source, char* target)
+{
+    if (!source || !target)
+        return 1;
+    const std::string out = withoutSpace(source);
+    std::memmove(target, out.c_str(), out.size() + 1); // never longer than the source
+    return 1;
+}
+
+KtStatus CAD_StrConvert(uint32_t flags, int width, const char* source, char* target, size_t size)
+{
+    if (!target || size == 0)
+        return KT_STATUS_OK;
+    const char* src = source ? source : "";
+    if (flags & 1)
+        CAD_StrPadFixed(src, width, target, size);
+    else if (flags & 4)
+        CAD_StrPadLeftFixed(src, width, target, size);
+    else if (flags & 0x10)
+        CAD_StrCopy(target, withoutSpace(src).c_str(), size);
+    else if (flags & 0x200)
+        CAD_StrToIdentifier(flags, src, target, size);
+    else
+        CAD_StrCopy(target, src, size);
+    if (flags & 8)
+        trimTrailing(target);
+    return KT_STATUS_OK;
+}
+
+bool CAD_StrToIdentifier(uint32_t flags, const char* source, char* target, size_t size)
+{
+    if (!target || size == 0)
+        return true;
+    const std::string_view s = source ? source : "";
+    std::string out;
+    for (size_t pos = 0; pos < s.size();) {
+        if (out.size() >= size - 1)
+            break;
+        size_t len = 1;
+        const char32_t c = PfTextCodec::DecodeAt(s, pos, len);
+        const std::string_view bytes = s.substr(pos, len);
+        pos += len;
+        if (c < 32 || (c >= 128 && c <= 159) || (c >= 0x2000 && c <= 0x2FFF))
+            continue;
+        if (c < 128) {
+            const char a = char(c);
+            const bool alnum = (a >= '0' && a <= '9') || (a >= 'a' && a <= 'z') || (a >= 'A' && a <= 'Z');
+            if (alnum || a == '$' || a == '-' || a == '_')
+                out += a;
+            continue;
+        }
+        if (flags & 0x400) {
+            if (out.size() + bytes.size() > size - 1)
+                break;
+            out += bytes;
+            continue;
+        }
+        char escape[16];
+        std::snprintf(escape, sizeof escape, "\\U+%04X", unsigned(c));
+        if (out.size() + std::strlen(escape) > size - 1)
+            break;
+        out += escape;
+    }
+    out = PfTextCodec::MakeUpper(out);
+    CAD_StrCopy(target, out.c_str(), size);
+    return true;
+}
+
+bool CAD_StrDoubleQuotes(const char* source, char* target, size_t size)
+{
+    if (!target || size == 0)
+        return true;
+    const std::string_view s = source ? source : "";
+    std::string out;
+    for (size_t pos = 0; pos < s.size();) {
+        const size_t len = PfTextCodec::CharLength(s, pos);
+        const bool quote = s[pos] == '"';
+        const size_t need = quote ? 2 : len;
+        if (out.size() + need + 1 > size)
+            break;
+        if (quote)
+            out += "\"\"";
+        else
+            out += s.substr(pos, len);
+        pos += len;
+    }
+    std::memcpy(target, out.c_str(), out.size() + 1);
+    return true;
+}
+
+bool CAD_StrFlattenLines(const char* source, char* target, size_t size)
+{
+    if (!target || size == 0)
+        return true;
+    const std::string_view s = source ? source : "";
+    std::string out(size > 5 ? PfTextCodec::CutToBytes(s, size - 5) : std::string_view());
+    out += "...";
+    for (char& c : out)
+        if (c == '\t' || c == '\n' || c == '\f' || c == '\r')
+            c = ' ';
+    CAD_StrCopy(target, out.c_str(), size);
+    return true;
+}
+
+KtStatus CAD_StrPadFixed(const char* text, int width, char* buffer, size_t size)
+{
+    KtStatus status = KT_STATUS_OK;
+    if (!fieldFits(width, buffer, size, status))
+        return status;
+    const auto [s, w, chars] = fixedField(text, width);
+    std::string out(s.substr(0, PfTextCodec::CharsToBytes(s, w)));
+    if (chars > w)
+        status = KtStatusMake(kIdTruncating, kWarning);
+    else
+        out.append(w - chars, ' ');
+    if (out.size() + 1 > size) {
+        out = std::string(PfTextCodec::CutToBytes(out, size - 1));
+        status = KtStatusMake(kIdTruncating, kWarning);
+    }
+    CAD_StrCopy(buffer, out.c_str(), size);
+    return status;
+}
+
+KtStatus CAD_StrPadLeftFixed(const char* text, int width, char* buffer, size_t size)
+{
+    KtStatus status = KT_STATUS_OK;
+    if (!fieldFits(width, buffer, size, status))
+        return status;
+    const auto [s, w, chars] = fixedField(text, width);
+    std::string out;
+    if (chars < w)
+        out.assign(w - chars, ' ');
+    else if (chars > w)
+        status = KtStatusMake(kIdTruncating, kWarning); // kept whole: a cut number would mislead
+    out += s;
+    if (out.size() + 1 > size)
+        status = KtStatusMake(kIdTruncating, kWarning);
+    CAD_StrCopy(buffer, out.c_str(), size);
+    return status;
+}
+
+bool CAD_StrMatchKeyword(uint32_t flags, std::u32string_view token, std::string_view pattern)
+{
+    if (token.size() > KtGrammar::kMaxToken)
+        token = token.substr(0, KtGrammar::kMaxToken);
+    const bool fold = !CAD_StrCaseSensitive(flags);
+    const bool exact = (flags & KTGRAM_KEY_EXACT) != 0;
+    size_t pos = 0;
+    for (;;) {
+        // One alternative, from pos to the next '|' or the end.
+        size_t i = 0;
+        bool differs = false;
+        while (pos < pattern.size() && pattern[pos] != '|') {
+            size_t len = 1;
+            const char32_t p = PfTextCodec::DecodeAt(pattern, pos, len);
+            if (!differs) {
+                if (p == U'*' && !exact)
+                    return true;
+                const char32_t t = i < token.size() ? token[i] : 0;
+                if (i >= token.size() || (fold ? PfTextCodec::ToLower(t) != PfTextCodec::ToLower(p) : t != p))
+                    differs = true;
+                ++i;
+            }
+            pos += len;
+        }
+        if (!differs)
+            return !exact || i == token.size(); // exact: a longer token fails the whole match
+        if (pos >= pattern.size())
+            return false;
+        ++pos; // past '|'
+    }
+}
+
+bool CAD_StrMatchKeyword(uint32_t flags, const char* text, const char* pattern)
+{
+    if (!text || !pattern)
+        return false;
+    return CAD_StrMatchKeyword(flags, PfTextCodec::Utf8ToUtf32(text), pattern);
+}
+
+bool CAD_StrIsKeywordPattern(const char* text)
+{
+    if (!text)
+        return false;
+    const std::u32string p = PfTextCodec::Utf8ToUtf32(text);
+    if (p.empty())
+        return true;
+    size_t start = 0;
+    while (true) {
+        size_t end = p.find(U'|', start);
+        if (end == std::u32string::npos)
+            end = p.size();
+        if (end == start || !CAD_IsLetter(int32_t(p[start])))
+            return false; // empty alternative (doubled or trailing '|') or no letter first
+        int stars = 0;
+        for (size_t i = start + 1; i < end; ++i) {
+            if (p[i] == U'*')
+                ++stars;
+            else if (!CAD_IsLetter(int32_t(p[i])))
+                return false;
+        }
+        if (stars > 1)
+            return false;
+        if (end == p.size())
+            return true;
+        start = end + 1;
     }
 }

@@ -9,6 +9,7 @@
 // 127 passed through a signed char) counts as its byte value.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "core/util/KtStatus.h"
 
@@ -103,3 +104,55 @@ size_t CAD_StrToWide(const char* text, char16_t* wide, size_t count);
 size_t CAD_StrWideLength(const char16_t* wide);
 // The Windows code page of a font character set (as stored in drawings).
 int CAD_StrCharsetCodePage(int charset);
+
+// Numbers and texts of fixed shapes: decimal and right-aligned numbers,
+// fixed fields, identifier-safe names for exchange files, doubled quotes for
+// comma-separated output, one-line previews.
+
+// The decimal text of value; the status of CAD_StrCopy.
+KtStatus CAD_StrFromLong(int32_t value, char* buffer, size_t size);
+KtStatus CAD_StrFromInt(int value, char* buffer, size_t size);
+// Right-aligned in width characters. A longer text is cut to width (status
+// 9118); a buffer smaller than width writes nothing (status 9118).
+KtStatus CAD_StrFromIntRight(int value, int width, char* buffer, size_t size);
+
+// Text in a field of width characters, padded with blanks on the right (a
+// longer text is cut, status 9118), or right-aligned (a longer text is kept
+// whole, status 9118). A buffer too small for the field: status 9108.
+KtStatus CAD_StrPadFixed(const char* text, int width, char* buffer, size_t size);
+KtStatus CAD_StrPadLeftFixed(const char* text, int width, char* buffer, size_t size);
+
+// The UTF-16 unit of the text's first character; 0 when it takes two units
+// or there is none. Texts are UTF-8 whatever the code page.
+char16_t CAD_StrCharToWide(const char* text, int codePage);
+// The bytes of the first n characters of text; 0 for a null text.
+size_t CAD_StrCharsToBytes(const char* text, size_t n, int codePage);
+
+// Copies source without tabs, line ends, form feeds and blanks. target needs
+// the source's length plus one bytes (may be source itself). Returns 1.
+int CAD_StrRemoveSpace(const char* source, char* target);
+// Flag 1: left-aligned in width (CAD_StrPadFixed); 4: right-aligned
+// (CAD_StrPadLeftFixed); 0x10: blanks removed; 0x200: CAD_StrToIdentifier; 8:
+// copied. With flag 8 trailing white space is then removed.
+KtStatus CAD_StrConvert(uint32_t flags, int width, const char* source, char* target, size_t size);
+// A name exchange formats accept: letters, digits, "$", "-" and "_", upper
+// case ("Oak tree #2" gives "OAKTREE2"). A character beyond ASCII is kept
+// with flag 0x400, else written as "\U+" and its code in hexadecimal.
+bool CAD_StrToIdentifier(uint32_t flags, const char* source, char* target, size_t size);
+// Every double quote of source twice.
+bool CAD_StrDoubleQuotes(const char* source, char* target, size_t size);
+// A one-line preview: cut to size - 5 bytes, "..." appended, tabs and line
+// ends as blanks.
+bool CAD_StrFlattenLines(const char* source, char* target, size_t size);
+
+// Matches text against a keyword pattern; the case rule follows flags as in
+// CAD_StrCompare, KTGRAM_KEY_EXACT (KtGrammar.h) makes '*' ordinary and asks a whole match.
+// Texts of up to 255 characters.
+bool CAD_StrMatchKeyword(uint32_t flags, const char* text, const char* pattern);
+// The same for a text of code points, without copies of either: a parser
+// matches every word it tries.
+bool CAD_StrMatchKeyword(uint32_t flags, std::u32string_view text, std::string_view pattern);
+// Every alternative starts with a letter and holds only letters apart from at
+// most one '*' (not first); alternatives are separated by single '|'. The
+// empty text passes.
+bool CAD_StrIsKeywordPattern(const char* text);

@@ -23,18 +23,6 @@ constexpr unsigned kIdStringTooLong = 9111;
 constexpr unsigned kIdEol = 9376;
 constexpr unsigned kIdNotANumber = 31010;
 
-std::u32string decode(const char* text)
-{
-    std::u32string out;
-    const std::string_view s(text);
-    for (size_t pos = 0; pos < s.size();) {
-        size_t len = 1;
-        out.push_back(PfTextCodec::DecodeAt(s, pos, len));
-        pos += len;
-    }
-    return out;
-}
-
 std::string encode(std::u32string_view text)
 {
     std::string out;
@@ -69,40 +57,6 @@ char32_t decimalChar()
     return c > 0 ? char32_t(c) : U'.';
 }
 
-// Matches a token (code points) against a UTF-8 pattern without building
-// copies of either: this runs for every unit word a parser tries.
-bool matchKeyword(uint32_t flags, std::u32string_view token, std::string_view pattern)
-{
-    if (token.size() > KtGrammar::kMaxToken)
-        token = token.substr(0, KtGrammar::kMaxToken);
-    const bool fold = !CAD_StrCaseSensitive(flags);
-    const bool exact = (flags & KTGRAM_KEY_EXACT) != 0;
-    size_t pos = 0;
-    for (;;) {
-        // One alternative, from pos to the next '|' or the end.
-        size_t i = 0;
-        bool differs = false;
-        while (pos < pattern.size() && pattern[pos] != '|') {
-            size_t len = 1;
-            const char32_t p = PfTextCodec::DecodeAt(pattern, pos, len);
-            if (!differs) {
-                if (p == U'*' && !exact)
-                    return true;
-                const char32_t t = i < token.size() ? token[i] : 0;
-                if (i >= token.size() || (fold ? PfTextCodec::ToLower(t) != PfTextCodec::ToLower(p) : t != p))
-                    differs = true;
-                ++i;
-            }
-            pos += len;
-        }
-        if (!differs)
-            return !exact || i == token.size(); // exact: a longer token fails the whole match
-        if (pos >= pattern.size())
-            return false;
-        ++pos; // past '|'
-    }
-}
-
 } // namespace
 
 std::string KtCoreText(unsigned id)
@@ -115,7 +69,7 @@ std::string KtCoreText(unsigned id)
 KtGrammar::KtGrammar(const char* text, uint32_t flags) : m_valid(text != nullptr), m_flags(flags)
 {
     if (text)
-        m_text = decode(text);
+        m_text = PfTextCodec::Utf8ToUtf32(text);
     GetNextToken();
 }
 
@@ -346,10 +300,10 @@ bool KtGrammar::MatchCurrent(const char* pattern, uint32_t flags)
     if (!kindOk || m_token.empty())
         return false;
     if (!m_tokenDecoded) {
-        m_tokenChars = decode(m_token.c_str());
+        m_tokenChars = PfTextCodec::Utf8ToUtf32(m_token);
         m_tokenDecoded = true;
     }
-    return matchKeyword((flags & KTGRAM_KEY_EXACT) | CAD_STRCMP_DATACASE, m_tokenChars, pattern);
+    return CAD_StrMatchKeyword((flags & KTGRAM_KEY_EXACT) | CAD_STRCMP_DATACASE, m_tokenChars, pattern);
 }
 
 bool KtGrammar::IsKeyword(const char* pattern, uint32_t flags)
@@ -439,40 +393,4 @@ void KtGrammar::BadCommandNamed(const char* name)
 void KtGrammar::BadCommand(unsigned id)
 {
     BadCommandNamed(KtCoreText(id).c_str());
-}
-
-bool CAD_StrMatchKeyword(uint32_t flags, const char* text, const char* pattern)
-{
-    if (!text || !pattern)
-        return false;
-    return matchKeyword(flags, decode(text), pattern);
-}
-
-bool CAD_StrIsKeywordPattern(const char* text)
-{
-    if (!text)
-        return false;
-    const std::u32string p = decode(text);
-    if (p.empty())
-        return true;
-    size_t start = 0;
-    while (true) {
-        size_t end = p.find(U'|', start);
-        if (end == std::u32string::npos)
-            end = p.size();
-        if (end == start || !isLetter(p[start]))
-            return false; // empty alternative (doubled or trailing '|') or no letter first
-        int stars = 0;
-        for (size_t i = start + 1; i < end; ++i) {
-            if (p[i] == U'*')
-                ++stars;
-            else if (!isLetter(p[i]))
-                return false;
-        }
-        if (stars > 1)
-            return false;
-        if (end == p.size())
-            return true;
-        start = end + 1;
-    }
 }

@@ -103,15 +103,6 @@ private:
     size_t m_tokenStart = 0; // where the current token began
 };
 
-// Matches text against a keyword pattern; the case rule follows flags as in
-// CAD_StrCompare, KTGRAM_KEY_EXACT makes '*' ordinary and asks a whole match.
-// Texts of up to 255 characters.
-bool CAD_StrMatchKeyword(uint32_t flags, const char* text, const char* pattern);
-// Every alternative starts with a letter and holds only letters apart from at
-// most one '*' (not first); alternatives are separated by single '|'. The
-// empty text passes.
-bool CAD_StrIsKeywordPattern(const char* text);
-
 // A text of the drawing core's own tables (units, functions, labels) by id;
 // empty when there is none.
 std::string KtCoreText(unsigned id);

@@ -1,5 +1,6 @@
 #include "util/db/CHvGreenhouse.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "util/db/CRegistry.h"
@@ -8,14 +9,13 @@
 
 namespace {
 
-// "%12.4f" without the leading blanks: 12.5 becomes "12.5000".
+// "%12.4f" in the C locale without the leading blanks: 12.5 becomes "12.5000".
 std::string measure(const CSqlDataReader& r, int column)
 {
     if (r.IsDBNull(column))
         return {};
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%12.4f", r.GetDouble(column));
-    std::string s = buf;
+    char buf[400]; // the largest double has 309 integer digits
+    std::string s(buf, std::to_chars(buf, buf + sizeof buf, r.GetDouble(column), std::chars_format::fixed, 4).ptr);
     const size_t first = s.find_first_not_of(' ');
     return first == std::string::npos ? std::string() : s.substr(first);
 }

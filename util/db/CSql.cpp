@@ -1,12 +1,14 @@
 #include "util/db/CSql.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
 
+#include "base/hv/HvData.h"
 #include "platform/PfMessage.h"
 #include "util/db/SqlEngine.h"
 
@@ -43,11 +45,11 @@ std::string paramName(const std::string& name)
     throw CSqlException(what, CSqlException::kLayerError);
 }
 
+// "%.15g" in the C locale, whatever locale the process runs in.
 std::string realText(double v)
 {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr);
 }
 
 } // namespace
@@ -322,7 +324,7 @@ double CSqlDataReader::GetDouble(int column) const
     switch (v.type) {
     case SqlType::Integer: return static_cast<double>(v.i);
     case SqlType::Real: return v.r;
-    case SqlType::Text: return std::strtod(v.s.c_str(), nullptr);
+    case SqlType::Text: return HvData::LeadingDouble(v.s.c_str());
     default: return 0.0;
     }
 }

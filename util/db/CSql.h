@@ -231,10 +231,3 @@ private:
 std::string AppendPathEx(const std::string& folder, const std::string& name);
 // Joins in place; with an empty name the path ends in a separator.
 void AppendPath(std::string& path, const std::string& name);
-
-// Copies one database file, consistently even while others have it open, into
-// the backup folder of the shared settings; true on success.
-bool BackupDatabase(const std::string& path);
-// The same for a database of a server (connection kind 1), by the server's
-// own dump program; name is the file name the copy is made under.
-bool BackupServerDatabase(const std::string& connection, const std::string& name);

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "base/hv/HvData.h"
+
 namespace {
 
 std::string trim(const std::string& s)
@@ -177,7 +179,7 @@ int HvQuery::GetInteger(int column, int defaultValue) const
     });
 }
 
-double HvQuery::GetData(int column, unsigned /*kind*/, double defaultValue) const
+double HvQuery::GetData(int column, unsigned kind, double defaultValue) const
 {
     if (!m_reader)
         return defaultValue;
@@ -185,7 +187,7 @@ double HvQuery::GetData(int column, unsigned /*kind*/, double defaultValue) cons
         if (m_reader->IsDBNull(column))
             return defaultValue;
         const std::string text = m_reader->GetString(column);
-        return std::strtod(text.c_str(), nullptr);
+        return HvData::ParseDouble(text.c_str(), kind);
     } catch (...) {
         return defaultValue;
     }

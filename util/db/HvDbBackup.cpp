@@ -24,12 +24,11 @@
 #include "util/db/CRegistry.h"
 #include "util/db/CSql.h"
 #include "util/db/HvDbSchema.h"
+#include "util/db/SqlEngine.h"
 #include "util/shared/CHvUtilFile.h"
 #include "util/shared/CHvUtilString.h"
 
 extern char** environ;
-
-bool SqlSqliteBackup(const std::string& source, const std::string& target, std::string* error);
 
 namespace {
 

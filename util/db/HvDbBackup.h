@@ -16,6 +16,13 @@ bool BackupDatabasesIfNeeded();
 // Backs them up now; quiet leaves out only the message of full success.
 bool BackupDatabases(bool quiet);
 
+// Copies one database file, consistently even while others have it open, into
+// the backup folder of the shared settings; true on success.
+bool BackupDatabase(const std::string& path);
+// The same for a database of a server (connection kind 1), by the server's
+// own dump program; name is the file name the copy is made under.
+bool BackupServerDatabase(const std::string& connection, const std::string& name);
+
 // The name with white space trimmed, or empty when it holds nothing but
 // punctuation and blanks.
 std::string NormalizeName(std::string name);

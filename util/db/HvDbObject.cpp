@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <algorithm>
 
+#include "base/hv/HvData.h"
 #include "util/db/CRegistry.h"
 #include "util/shared/CFormat.h"
 #include "util/shared/CHvUIBmp.h"
@@ -256,7 +257,7 @@ bool HvDbObject::SubCategoryData(int objectId, CSubCategoryData* data)
     data->m_name = q->IsDBNull(10) ? q->GetString(2) : q->GetString(10);
     const std::string discount = q->GetString(3);
     if (!discount.empty())
-        data->m_discount = static_cast<float>(std::atof(discount.c_str()));
+        data->m_discount = static_cast<float>(HvData::LeadingDouble(discount.c_str()));
     data->m_imageFolder = q->GetString(4);
     return true;
 }
@@ -331,7 +332,7 @@ std::string HvDbObject::Price(int objectId, bool formatted)
         First("Select ListPrice from Prices where DefaultSizeOrUnit <> 0 and ObjectID = @ObjectID order by PriceID", {{"@ObjectID", objectId}});
     if (price.empty() || !formatted)
         return price;
-    return CFormat::FormatCurrency(std::atof(price.c_str()));
+    return CFormat::FormatCurrency(HvData::LeadingDouble(price.c_str()));
 }
 
 int HvDbObject::PriceID(int objectId, const std::string& size)

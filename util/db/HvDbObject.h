@@ -6,15 +6,11 @@
 // give the empty answers.
 #include <string>
 
+#include "base/hv/Hv.h"
 #include "platform/PfArray.h"
 #include "util/db/HvDb.h"
 
 class CHvUIBmp;
-
-namespace Hv {
-// Which name of an object is meant.
-enum eDbName : int { kCommonName = 0, kBotanicalName = 1, kSpanishName = 2 };
-} // namespace Hv
 
 // One subcategory's data as the facade hands it out.
 class CSubCategoryData {

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "util/db/CSql.h"
-#include "util/db/SqlEngine.h"
+#include "util/db/SqlDialect.h"
 
 namespace {
 

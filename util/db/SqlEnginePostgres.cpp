@@ -2,6 +2,7 @@
 // connection text's search_path) through libpq.
 #include <libpq-fe.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,7 +89,9 @@ public:
                 case kOidFloat8:
                 case kOidNumeric:
                     v.type = SqlType::Real;
-                    v.r = std::strtod(text, nullptr);
+                    // The server's own form ("-1.5e-07", "Infinity", "NaN"), read
+                    // without the C locale.
+                    std::from_chars(text, text + std::strlen(text), v.r);
                     break;
                 case kOidBytea: {
                     v.type = SqlType::Blob;
@@ -166,8 +169,7 @@ private:
             case SqlType::Integer: texts[i] = std::to_string(v.i); values[i] = texts[i].c_str(); break;
             case SqlType::Real: {
                 char buf[40];
-                std::snprintf(buf, sizeof buf, "%.17g", v.r);
-                texts[i] = buf;
+                texts[i].assign(buf, std::to_chars(buf, buf + sizeof buf, v.r, std::chars_format::general, 17).ptr);
                 values[i] = texts[i].c_str();
                 break;
             }

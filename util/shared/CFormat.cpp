@@ -1,21 +1,14 @@
 #include "util/shared/CFormat.h"
 
-#include <locale.h>
-#include <monetary.h>
-
 #include <cmath>
+
+#include "base/hv/HvFormat.h"
 
 std::string CFormat::FormatCurrency(double amount)
 {
+    // The base library's currency style keeps the plain digits of a number
+    // the locale cannot format; this one promises the empty text then.
     if (!std::isfinite(amount))
         return {};
-    locale_t loc = newlocale(LC_MONETARY_MASK | LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
-    if (loc == static_cast<locale_t>(0))
-        loc = newlocale(LC_MONETARY_MASK | LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
-    if (loc == static_cast<locale_t>(0))
-        return {};
-    char buf[128];
-    const ssize_t n = strfmon_l(buf, sizeof buf, loc, "%.2n", std::round(amount * 100.0) / 100.0);
-    freelocale(loc);
-    return n < 0 ? std::string() : std::string(buf, static_cast<size_t>(n));
+    return HvFormat(amount, HvFormat::kCurrency, 2).Text();
 }

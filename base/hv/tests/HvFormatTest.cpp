@@ -185,6 +185,31 @@ TEST(HvData, ParseDouble)
     EXPECT_DOUBLE_EQ(HvData("2.75").ParseDouble(0), 2.75);
 }
 
+TEST(HvData, LeadingDoubleReadsAsStrtodInTheCLocale)
+{
+    struct Case {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"12.5", 12.5},
+        {"  -1.5e2x", -150.0},
+        {"+3", 3.0},
+        {"0.3", 0.3}, // to the nearest double, which digit-by-digit sums miss
+        {"19.99", 19.99},
+        {".25", 0.25},
+        {"1,5", 1.0},
+        {"+-1", 0.0},
+        {"abc", 0.0},
+        {"", 0.0},
+        {nullptr, 0.0},
+        {"1e999", 0.0},
+        {"inf", 0.0},
+        {"nan", 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HvData::LeadingDouble(c.text), c.expected) << (c.text ? c.text : "null");
+}
+
 TEST(HvData, ParseInteger)
 {
     struct Case {

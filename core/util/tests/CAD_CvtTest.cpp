@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/util/CAD_Cvt.h"
+#include "core/util/CAD_Str.h"
 #include "core/util/tests/KtUnitsFixture.h"
 
 namespace {

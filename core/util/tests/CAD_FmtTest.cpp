@@ -6,6 +6,7 @@
 #include "core/settings/KtIni.h"
 #include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Par.h"
+#include "core/util/CAD_Str.h"
 #include "core/util/KtNumberSettings.h"
 #include "core/util/tests/KtUnitsFixture.h"
 

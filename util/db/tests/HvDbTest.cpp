@@ -1,4 +1,7 @@
 // The forgiving access layer: failed statements become invalid queries that read nothing, with the error shown once.
+#include <clocale>
+#include <string>
+
 #include "tests/support/halvern/DbFixture.h"
 #include "util/db/HvDb.h"
 
@@ -131,6 +134,39 @@ TEST_P(HvDbTest, CopyIsASecondConnection)
     EXPECT_TRUE(copy.ExecuteNonQuery("insert into Greenhouses (Name, GeneratedBy) values ('copy', 0)"));
     std::unique_ptr<HvQuery> q(db->CreateQuery("select Name from Greenhouses", frame));
     EXPECT_EQ(q->GetRowCount(), 1);
+}
+
+// The process's C locale for a test's time, and the old one back after it.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name) : m_old(std::setlocale(LC_ALL, nullptr))
+    {
+        m_ok = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ScopedLocale() { std::setlocale(LC_ALL, m_old.c_str()); }
+    bool Ok() const { return m_ok; }
+
+private:
+    std::string m_old;
+    bool m_ok = false;
+};
+
+// The window layer sets the user's locale, whose decimal separator may be a
+// comma; numbers in the database keep their point.
+TEST_P(HvDbTest, NumbersReadTheSameUnderADecimalCommaLocale)
+{
+    ScopedLocale german("de_DE.UTF-8");
+    if (!german.Ok())
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed (tools/common.sh makes it)";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    ASSERT_TRUE(db->ExecuteNonQuery("insert into GreenhouseItems (GreenhouseID, ObjectID, Size, PosX) values (@G, @O, @S, @X)",
+                                    {{"@G", 1}, {"@O", 9}, {"@S", std::string("12.5")}, {"@X", 12.5}}));
+    std::unique_ptr<HvQuery> q(db->CreateQuery("select Size, PosX from GreenhouseItems", &frame));
+    ASSERT_TRUE(q->Read());
+    EXPECT_EQ(q->GetData(0, 0x10007, -1), 12.5) << "text";
+    EXPECT_EQ(q->GetData(1, 0x10007, -1), 12.5) << "real";
+    EXPECT_EQ(q->GetString(1), "12.5");
+    EXPECT_TRUE(m_messages.empty());
 }
 
 DB_TEST_ENGINES(HvDbTest);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "util/db/CSql.h"
-#include "util/db/SqlEngine.h"
+#include "util/db/SqlDialect.h"
 
 namespace {
 

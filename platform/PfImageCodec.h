@@ -1,0 +1,31 @@
+#pragma once
+// PNG and JPEG files to and from PfImage, through libpng and libjpeg, and the
+// choice of decoder by a file's first bytes (PNG, JPEG or BMP). The outside
+// libraries stay inside platform: callers see only these functions.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/PfImage.h"
+
+enum class PfCodecStatus {
+    Ok,
+    Unreadable, // not of the format, damaged or cut short
+    TooLarge,   // announces more than PfImage::kMaxPixels pixels; refused before decoding
+};
+
+// Each decoder leaves out untouched unless it answers Ok.
+PfCodecStatus PfDecodePng(const uint8_t* data, size_t size, PfImage& out);
+PfCodecStatus PfDecodeJpeg(const uint8_t* data, size_t size, PfImage& out);
+// A PNG, a JPEG or a bitmap file ("BM" file header), told by its first bytes.
+PfCodecStatus PfDecodeImage(const uint8_t* data, size_t size, PfImage& out);
+
+// Each encoder replaces out with the file's bytes; false (out empty) for an
+// empty image or a failure of the library. JPEG is written at quality 90, with
+// every pixel shown over white as PfOverWhite does.
+bool PfEncodePng(const PfImage& image, std::vector<uint8_t>& out);
+bool PfEncodeJpeg(const PfImage& image, std::vector<uint8_t>& out);
+
+// The colour over white, opaque: how an image without alpha shows a
+// transparent pixel.
+PfRgba PfOverWhite(PfRgba colour);
