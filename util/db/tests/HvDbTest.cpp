@@ -161,7 +161,7 @@ TEST_P(HvDbTest, NumbersReadTheSameUnderADecimalCommaLocale)
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     ASSERT_TRUE(db->ExecuteNonQuery("insert into GreenhouseItems (GreenhouseID, ObjectID, Size, PosX) values (@G, @O, @S, @X)",
                                     {{"@G", 1}, {"@O", 9}, {"@S", std::string("12.5")}, {"@X", 12.5}}));
-    std::unique_ptr<HvQuery> q(db->CreateQuery("select Size, PosX from GreenhouseItems", &frame));
+    std::unique_ptr<HvQuery> q(db->CreateQuery("select Size, PosX from GreenhouseItems", frame));
     ASSERT_TRUE(q->Read());
     EXPECT_EQ(q->GetData(0, 0x10007, -1), 12.5) << "text";
     EXPECT_EQ(q->GetData(1, 0x10007, -1), 12.5) << "real";
