@@ -10,11 +10,9 @@
 #include "core/util/CAD_Str.h"
 #include "platform/PfLocale.h"
 #include "platform/PfTextCodec.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
-
-constexpr uint32_t kWarning = 0x1610;
-constexpr unsigned kIdTruncating = 9118;
 
 bool isBlankOrLineEnd(char c)
 {
@@ -60,7 +58,7 @@ KtStatus CAD_StrFromInt(int value, char* buffer, size_t size)
 
 KtStatus CAD_StrFromIntRight(int value, int width, char* buffer, size_t size)
 {
-    const KtStatus truncating = KtStatusMake(kIdTruncating, kWarning);
+    const KtStatus truncating = KtStatusMake(kIdsTruncating, kMsgWarning);
     if (!buffer || width < 0 || size < size_t(width))
         return truncating;
     std::string text = std::to_string(value);

@@ -38,7 +38,20 @@ enum KtNumberKind : uint32_t {
     KtKind_Volume = 13,
 };
 constexpr uint32_t KtTypeKind(uint32_t type) { return (type >> 16) & 0xFF; }
-constexpr uint32_t KtTypeData(uint32_t type) { return type & 0xFF; }
+// The data type in bits 0-7 of a number type code or a settings type code:
+// how a typed value is held.
+enum class KtDataKind : uint32_t {
+    None = 0,
+    Integer = 1,      // int32_t
+    Unsigned = 2,     // uint32_t
+    Double = 3,
+    Text = 4,         // const char*, or a text of a given size
+    Size = 5,         // two doubles
+    Box = 6,          // six doubles, two 3D corners
+    FourIntegers = 7, // int32_t[4], a rectangle
+    TwoIntegers = 9,  // int32_t[2]
+};
+constexpr KtDataKind KtTypeData(uint32_t type) { return KtDataKind(type & 0xFF); }
 constexpr uint32_t KtTypeAxis(uint32_t type) { return (type >> 24) & 0x3; }
 constexpr uint32_t KtTypeLengthClass(uint32_t type) { return (type >> 28) & 0x7; }
 

@@ -7,13 +7,9 @@
 
 #include "core/util/KtAppContext.h"
 #include "platform/PfTextCodec.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
-
-constexpr uint32_t kErrorBox = 0x9820;
-constexpr uint32_t kIdBadCopyTarget = 9096;
-constexpr uint32_t kIdBadCatTarget = 9095;
-constexpr uint32_t kIdTooLongForCat = 9108;
 
 int32_t normalizeChar(int32_t c)
 {
@@ -104,9 +100,9 @@ bool CAD_StrCaseSensitive(unsigned flags)
 {
     KtAppContext* app = KtGetAppContext();
     if (flags & CAD_STRCMP_MACROCASE)
-        return app ? app->GetBoolSetting(KT_SETTING_MACRO_CASE_SENSITIVE, true) : true;
+        return app ? app->GetBoolSetting(kMacroCaseSensitive, true) : true;
     if (flags & CAD_STRCMP_DATACASE)
-        return app ? app->GetBoolSetting(KT_SETTING_DATA_CASE_SENSITIVE, false) : false;
+        return app ? app->GetBoolSetting(kDataCaseSensitive, false) : false;
     return (flags & CAD_STRCMP_CASE) != 0;
 }
 
@@ -118,7 +114,7 @@ size_t CAD_StrLength(const char* text)
 KtStatus CAD_StrCopy(char* dst, const char* src, size_t size)
 {
     if (!dst || size == 0)
-        return KtStatusMake(kIdBadCopyTarget, kErrorBox);
+        return KtStatusMake(kIdsBadCopyTarget, kMsgErrorBox);
     if (!src) {
         dst[0] = '\0';
         return KT_STATUS_OK;
@@ -130,12 +126,12 @@ KtStatus CAD_StrCopy(char* dst, const char* src, size_t size)
 KtStatus CAD_StrCat(char* dst, const char* src, size_t size)
 {
     if (!dst)
-        return KtStatusMake(kIdBadCatTarget, kErrorBox);
+        return KtStatusMake(kIdsBadCatTarget, kMsgErrorBox);
     if (!src)
         return KT_STATUS_OK;
     const size_t len = strnlen(dst, size);
     if (len == size)
-        return KtStatusMake(kIdTooLongForCat, kErrorBox);
+        return KtStatusMake(kIdsTooLongForCat, kMsgErrorBox);
     place(dst + len, src, fitting(src, size - 1 - len));
     return KT_STATUS_OK;
 }
@@ -143,10 +139,10 @@ KtStatus CAD_StrCat(char* dst, const char* src, size_t size)
 KtStatus CAD_StrAppendChar(char* text, int32_t character, size_t size)
 {
     if (!text)
-        return KtStatusMake(kIdBadCatTarget, kErrorBox);
+        return KtStatusMake(kIdsBadCatTarget, kMsgErrorBox);
     const size_t len = strnlen(text, size);
     if (len == size)
-        return KtStatusMake(kIdTooLongForCat, kErrorBox);
+        return KtStatusMake(kIdsTooLongForCat, kMsgErrorBox);
     if (normalizeChar(character) == 0)
         return KT_STATUS_OK;
     const std::string ch = encode(character);
@@ -158,7 +154,7 @@ KtStatus CAD_StrAppendChar(char* text, int32_t character, size_t size)
 KtStatus CAD_StrWideCopy(char16_t* dst, const char16_t* src, size_t count)
 {
     if (!dst || count == 0)
-        return KtStatusMake(kIdBadCopyTarget, kErrorBox);
+        return KtStatusMake(kIdsBadCopyTarget, kMsgErrorBox);
     const size_t len = CAD_StrWideLength(src);
     size_t n = std::min(len, count - 1);
     if (n > 0 && n < len && src[n - 1] >= 0xD800 && src[n - 1] <= 0xDBFF)

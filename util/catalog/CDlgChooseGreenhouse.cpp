@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/PfMessage.h"
+#include "resources/halvernutil/HalvernUtilStringIds.h"
 #include "util/db/CRegistry.h"
 #include "util/shared/CHvUtilString.h"
 
@@ -94,5 +95,5 @@ CDlgChooseGreenhouse::Presenter CDlgChooseGreenhouse::SetPresenter(Presenter p)
 
 void CDlgChooseGreenhouse::NoSelection()
 {
-    PfMessageBox(HvUtilString(3648), PfMessageKind::Warning);
+    PfMessageBox(HvUtilString(kHvUtilIdsYouDontHaveAGreenhouseSelected), PfMessageKind::Warning);
 }

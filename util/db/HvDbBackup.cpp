@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/PfMessage.h"
+#include "resources/halvernutil/HalvernUtilStringIds.h"
 #include "util/db/CRegistry.h"
 #include "util/db/CSql.h"
 #include "util/db/HvDbSchema.h"
@@ -212,11 +213,11 @@ int backupAll(bool quiet)
         ok += done ? 1 : 0;
     }
     if (ok == 3 && !quiet)
-        PfMessageBox(HvUtilString(3325), PfMessageKind::Information);
+        PfMessageBox(HvUtilString(kHvUtilIdsTheVerdigoDatabasesWereBackedUp), PfMessageKind::Information);
     else if (ok > 0 && ok < 3)
-        PfMessageBox(HvUtilString(3326), PfMessageKind::Warning);
+        PfMessageBox(HvUtilString(kHvUtilIdsSomeOfTheVerdigoDatabasesWereBacked), PfMessageKind::Warning);
     else if (ok == 0)
-        PfMessageBox(HvUtilString(3327), PfMessageKind::Error);
+        PfMessageBox(HvUtilString(kHvUtilIdsNoneOfTheVerdigoDatabasesWereBacked), PfMessageKind::Error);
     return ok;
 }
 
@@ -263,7 +264,7 @@ bool ValidateResetDatabasePath()
     if (allFilesIn(folder))
         return true;
     const HvFolderBrowser& b = browser();
-    const std::string chosen = b ? b(HvUtilString(3323), folder) : std::string();
+    const std::string chosen = b ? b(HvUtilString(kHvUtilIdsSetThePathToTheVerdigoReports), folder) : std::string();
     if (chosen.empty())
         return false;
     if (!allFilesIn(chosen))
