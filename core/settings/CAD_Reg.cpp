@@ -152,7 +152,7 @@ int CAD_RegGetAppRegistryPath(char* buffer, int machine)
 {
     if (!buffer)
         return 0;
-    CAD_StrCopy(buffer, KtComposeProgramKey(machine != 0).c_str(), KT_REG_PATH_SIZE);
+    CAD_StrCopy(buffer, KtComposeProgramKey(machine != 0).c_str(), kRegPathSize);
     return 1;
 }
 

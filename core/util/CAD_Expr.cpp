@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kFunctionKeywords[KT_EXPR_FUNCTION_COUNT] = {
+constexpr const char* kFunctionKeywords[kExprFunctionCount] = {
     "sin", "cos", "tan", "acos", "asin", "atan", "sinh", "cosh", "tanh",
     "log", "log10", "exp", "sqrt", "int", "abs", "ceil", "floor",
 };
@@ -30,7 +30,7 @@ int functionRow(const std::string& word)
 {
     if (PfTextCodec::CodePointCount(word) < 2)
         return -1;
-    for (int row = 0; row < KT_EXPR_FUNCTION_COUNT; ++row) {
+    for (int row = 0; row < kExprFunctionCount; ++row) {
         // The keyword comes from the core's texts (kKt2IdsSin to kKt2IdsFloor,
         // in row order) so that it can be translated.
         std::string keyword = KtCoreText(kKt2IdsSin + unsigned(row));
@@ -186,7 +186,7 @@ private:
 
     double Expr(int minPrecedence, int depth)
     {
-        if (depth >= KT_EXPR_MAX_DEPTH)
+        if (depth >= kExprMaxDepth)
             Fail(kIdsStackOverflow);
         double left = Unary(depth);
         for (;;) {
@@ -292,19 +292,19 @@ private:
 
     void Append(double v)
     {
-        if (values.size() >= size_t(KT_EXPR_MAX_LIST))
+        if (values.size() >= size_t(kExprMaxList))
             return;
         if (m_cumulative) {
             if (values.empty())
                 values.push_back(0.0);
-            if (values.size() >= size_t(KT_EXPR_MAX_LIST))
+            if (values.size() >= size_t(kExprMaxList))
                 return;
             v += values.back();
         }
         values.push_back(v);
     }
 
-    bool Full() const { return values.size() >= size_t(KT_EXPR_MAX_LIST); }
+    bool Full() const { return values.size() >= size_t(kExprMaxList); }
 
     void ListItem()
     {
@@ -390,7 +390,7 @@ bool evaluate(KtGrammar* tokenizer, Grammar grammar, const KtDwgUnits* drawing, 
 
 const char* CAD_ExprFunctionKeyword(int row)
 {
-    return row >= 0 && row < KT_EXPR_FUNCTION_COUNT ? kFunctionKeywords[row] : "";
+    return row >= 0 && row < kExprFunctionCount ? kFunctionKeywords[row] : "";
 }
 
 bool CAD_ParEvaluate(KtGrammar* tokenizer, const KtDwgUnits* drawing, double* value)

@@ -219,7 +219,7 @@ std::string signedLengthText(const KtDwgUnits& drawing, double value, uint32_t f
                              uint32_t unitType, bool& ok)
 {
     ok = true;
-    const int32_t t = unitType == KT_UNIT_OF_DRAWING ? drawing.UnitLinearType() : int32_t(unitType);
+    const int32_t t = unitType == kUnitOfDrawing ? drawing.UnitLinearType() : int32_t(unitType);
     const KtUnitRow* row = KtUnitTableRow(KtUnitTable::Linear, t);
     if (!row) {
         ok = false;
@@ -319,7 +319,7 @@ std::string dmsText(double radians)
     const long seconds = long((degrees - d) * 3600.0);
     if (d == 0.0 && seconds == 0)
         out.clear(); // no minus zero
-    out += wholeNumber(d) + KT_DEGREE_SIGN + std::to_string(seconds / 60) + kFootMark + std::to_string(seconds % 60) +
+    out += wholeNumber(d) + kDegreeSign + std::to_string(seconds / 60) + kFootMark + std::to_string(seconds % 60) +
            kInchMark;
     return out;
 }
@@ -496,7 +496,7 @@ bool CAD_FmtNumber(uint32_t type, uint32_t flags, double value, char* buffer, si
             put("", buffer, size);
             return false;
         }
-        out = lengthText(*drawing, value, flags, size, KT_UNIT_OF_DRAWING, ok);
+        out = lengthText(*drawing, value, flags, size, kUnitOfDrawing, ok);
         break;
     }
     case KtKind_Angle:

@@ -66,16 +66,16 @@ inline constexpr uint32_t KTFMT_COMMAS = 0x0100;      // typed values: parts joi
 inline constexpr uint32_t KTFMT_KEEP_POINT = 0x4000;  // general form keeps a final separator
 
 // The unit type that stands for the drawing's own linear unit.
-inline constexpr uint32_t KT_UNIT_OF_DRAWING = 0x80000000;
+inline constexpr uint32_t kUnitOfDrawing = 0x80000000;
 
 // drawing null: the current drawing. False (with message 9093) for an
 // unknown kind, and for a length without any drawing.
 bool CAD_FmtNumber(uint32_t type, uint32_t flags, double value, char* buffer, size_t size,
                    const KtDwgUnits* drawing = nullptr);
-// A length in the unit type (KT_UNIT_OF_DRAWING: the drawing's). A null
+// A length in the unit type (kUnitOfDrawing: the drawing's). A null
 // drawing gives the empty text and false.
 bool CAD_FmtDwgNumber(const KtDwgUnits* drawing, double value, uint32_t flags, char* buffer, size_t size,
-                      uint32_t unitType = KT_UNIT_OF_DRAWING);
+                      uint32_t unitType = kUnitOfDrawing);
 
 // The three number forms. General: 13 significant digits (7 with
 // KTFMT_SHORT), trailing zeros removed, the exponent form beyond 1e10.

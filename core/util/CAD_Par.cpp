@@ -54,7 +54,7 @@ constexpr UnitWord kLengthUnits[] = {
 };
 
 constexpr UnitWord kAngleUnits[] = {
-    {KT_DEGREE_SIGN, kPi / 180.0},
+    {kDegreeSign, kPi / 180.0},
     {"d*egree", kPi / 180.0},
     {"r*adian", 1.0},
     {"m*inute", kPi / 10800.0},
@@ -242,7 +242,7 @@ bool parseLength(const char* text, const KtDwgUnits& drawing, double& result)
 
 bool degreeMark(KtGrammar& t)
 {
-    return t.IsKeyword(KT_DEGREE_SIGN) || t.IsKeyword("d*egree");
+    return t.IsKeyword(kDegreeSign) || t.IsKeyword("d*egree");
 }
 
 // Minutes and seconds after a degree mark: M, then after "'" or "minute" SS,
@@ -588,9 +588,9 @@ bool CAD_ParEntityList(const char* text, uint32_t* numbers, int* count, int capa
     if (!text || !numbers)
         return false;
     KtGrammar t(text, kEntityFlags);
-    double values[KT_EXPR_MAX_LIST];
+    double values[kExprMaxList];
     int n = 0;
-    if (!CAD_ParListRun(&t, 1.0, values, &n, std::min(capacity, KT_EXPR_MAX_LIST)))
+    if (!CAD_ParListRun(&t, 1.0, values, &n, std::min(capacity, kExprMaxList)))
         return false;
     for (int i = 0; i < n; ++i) {
         const double v = std::trunc(values[i]);

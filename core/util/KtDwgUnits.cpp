@@ -23,7 +23,7 @@ constexpr KtUnitRow kLinear[] = {
 };
 
 constexpr KtUnitRow kAngular[] = {
-    {"Degrees", kPi / 180.0, KT_DEGREE_SIGN},
+    {"Degrees", kPi / 180.0, kDegreeSign},
     {"Deg-Min-Sec", kPi / 180.0, ""},
     {"Minutes", kPi / 10800.0, "'"},
     {"Radians", 1.0, " rad"},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/PfMessage.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
 
@@ -103,12 +104,12 @@ TEST_F(ProgramTable, LoadOfMissingIdShowsInformationBox)
 
 TEST_F(ProgramTable, NullModuleReadsTheSharedLibrary)
 {
-    EXPECT_EQ(Kt_LoadString(nullptr, 30766), "Verdigo");
-    EXPECT_EQ(HvString::Load(30768).Text(), "Halvern");
+    EXPECT_EQ(Kt_LoadString(nullptr, kIdsProduct), "Verdigo");
+    EXPECT_EQ(HvString::Load(kIdsCompany).Text(), "Halvern");
     HvString s;
-    EXPECT_TRUE(s.LoadStringA(nullptr, 8559));
+    EXPECT_TRUE(s.LoadStringA(nullptr, kIdsVersion));
     EXPECT_EQ(s.Text(), "Version 18.2");
-    EXPECT_FALSE(s.LoadStringA(module(), 8559)); // the program's table has no such text
+    EXPECT_FALSE(s.LoadStringA(module(), kIdsVersion)); // the program's table has no such text
 }
 
 TEST(KtLoadString, BufferSizes)
