@@ -129,21 +129,13 @@ std::string KtRegFormatValue(uint32_t type, const void* value)
 {
     if (!value)
         return {};
-    switch (KtTypeData(type)) {
-    case KtDataKind::Integer:
-    case KtDataKind::Unsigned:
-    case KtDataKind::Double:
-    case KtDataKind::Size:
-    case KtDataKind::Box:
-    case KtDataKind::FourIntegers:
-    case KtDataKind::TwoIntegers: {
-        char buffer[256] = {};
-        CAD_FmtValue(type, 0, 0, 0, value, buffer, sizeof buffer);
-        return buffer;
-    }
-    case KtDataKind::Text: return static_cast<const char*>(value);
-    default: return {};
-    }
+    if (KtTypeData(type) == KtDataKind::Text)
+        return static_cast<const char*>(value);
+    if (KtDataKindBytes(KtTypeData(type)) == 0)
+        return {};
+    char buffer[256] = {};
+    CAD_FmtValue(type, 0, 0, 0, value, buffer, sizeof buffer);
+    return buffer;
 }
 
 // ---- The C-callable routines ---------------------------------------------------

@@ -41,17 +41,9 @@ const char* const kSubkeys[] = {"", "Display", "Filter", "Macro", "Network", "Pa
 
 size_t sizeOfRow(const KtIniRow& row)
 {
-    switch (KtTypeData(row.type)) {
-    case KtDataKind::Integer:
-    case KtDataKind::Unsigned: return 4;
-    case KtDataKind::Double:
-    case KtDataKind::TwoIntegers: return 8;
-    case KtDataKind::Text: return size_t(row.checkOrSize > 0 ? row.checkOrSize : 0);
-    case KtDataKind::Size:
-    case KtDataKind::FourIntegers: return 16;
-    case KtDataKind::Box: return 48;
-    default: return 0;
-    }
+    if (KtTypeData(row.type) == KtDataKind::Text)
+        return size_t(row.checkOrSize > 0 ? row.checkOrSize : 0);
+    return KtDataKindBytes(KtTypeData(row.type));
 }
 
 struct ProgramKind {
@@ -372,28 +364,20 @@ KtStatus KtIni::FetchValue(int number, void* buffer, size_t size)
         return KT_STATUS_OK;
     }
     const size_t own = sizeOfRow(*row);
-    switch (KtTypeData(row->type)) {
-    case KtDataKind::Text: {
+    if (KtTypeData(row->type) == KtDataKind::Text) {
         const size_t bound = std::min(size, own);
         if (bound > 0)
             CAD_StrCopy(static_cast<char*>(buffer), reinterpret_cast<const char*>(place), bound);
         return KT_STATUS_OK;
     }
-    case KtDataKind::Integer:
-    case KtDataKind::Unsigned:
-    case KtDataKind::Double:
-    case KtDataKind::Size:
-    case KtDataKind::Box:
-    case KtDataKind::FourIntegers:
-    case KtDataKind::TwoIntegers:
-        if (size != own) {
-            showBadReference(number, size);
-            return kStatusBadReference;
-        }
-        std::memcpy(buffer, place, own);
+    if (own == 0)
         return KT_STATUS_OK;
-    default: return KT_STATUS_OK;
+    if (size != own) {
+        showBadReference(number, size);
+        return kStatusBadReference;
     }
+    std::memcpy(buffer, place, own);
+    return KT_STATUS_OK;
 }
 
 KtStatus KtIni::StoreValue(int number, uint32_t flags, const void* value)
@@ -422,11 +406,11 @@ KtStatus KtIni::StoreValue(int number, uint32_t flags, const void* value)
         break;
     }
     case KtDataKind::Text: putText(place, own, static_cast<const char*>(value)); break;
-    case KtDataKind::Size:
-    case KtDataKind::Box:
-    case KtDataKind::FourIntegers:
-    case KtDataKind::TwoIntegers: std::memcpy(place, value, own); break;
-    default: return KT_STATUS_OK;
+    default:
+        if (own == 0)
+            return KT_STATUS_OK;
+        std::memcpy(place, value, own); // the other fixed-size kinds
+        break;
     }
     if (!(flags & KT_INI_WRITE))
         return KT_STATUS_OK;

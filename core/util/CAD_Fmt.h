@@ -52,6 +52,21 @@ enum class KtDataKind : uint32_t {
     TwoIntegers = 9,  // int32_t[2]
 };
 constexpr KtDataKind KtTypeData(uint32_t type) { return KtDataKind(type & 0xFF); }
+// The bytes of a value of a fixed-size kind; 0 for a text and for a code that
+// is no kind.
+constexpr size_t KtDataKindBytes(KtDataKind kind)
+{
+    switch (kind) {
+    case KtDataKind::Integer:
+    case KtDataKind::Unsigned: return 4;
+    case KtDataKind::Double:
+    case KtDataKind::TwoIntegers: return 8;
+    case KtDataKind::Size:
+    case KtDataKind::FourIntegers: return 16;
+    case KtDataKind::Box: return 48;
+    default: return 0;
+    }
+}
 constexpr uint32_t KtTypeAxis(uint32_t type) { return (type >> 24) & 0x3; }
 constexpr uint32_t KtTypeLengthClass(uint32_t type) { return (type >> 28) & 0x7; }
 
