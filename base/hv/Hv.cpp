@@ -8,14 +8,7 @@
 #include "base/lexifile/Lexifile.h"
 #include "platform/PfLocale.h"
 #include "platform/PfTextCodec.h"
-
-namespace {
-
-constexpr unsigned idBuildDate = 8557;
-constexpr unsigned idBuild = 8558;
-constexpr unsigned idVersion = 8559;
-
-} // namespace
+#include "resources/lexifile/LexifileStringIds.h"
 
 void Hv::Swap(int& a, int& b)
 {
@@ -68,18 +61,18 @@ bool Hv::IsEqualTo(double a, double b)
 
 std::string Hv::GetVersion()
 {
-    return Kt_LoadString(nullptr, idVersion);
+    return Kt_LoadString(nullptr, kIdsVersion);
 }
 
 std::string Hv::GetBuild()
 {
-    return Kt_LoadString(nullptr, idBuild);
+    return Kt_LoadString(nullptr, kIdsBuild);
 }
 
 std::string Hv::GetBuildDate()
 {
     char text[64];
-    Kt_LoadString(nullptr, idBuildDate, text, sizeof text);
+    Kt_LoadString(nullptr, kIdsBuildDate, text, sizeof text);
 
     // "month/day/year"; a part that is missing reads as 0 and makes the date
     // impossible, which gives the empty text.

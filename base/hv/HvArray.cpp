@@ -13,11 +13,9 @@
 #include "base/lexifile/Lexifile.h"
 #include "platform/PfLocale.h"
 #include "platform/PfTextCodec.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
-
-constexpr unsigned idYesLetter = 10350;
-constexpr unsigned idNoLetter = 10351;
 
 // The list text of count elements, textOf(i) giving element i. A line feed
 // may precede any element but the last once the line gets longer than width
@@ -267,8 +265,8 @@ void HvBoolArray::Parse(const HvTextArray& texts)
 {
     // "Y" is taken in any case but "N" only as stored: lists written by
     // older versions rely on a lower-case "n" being skipped.
-    const std::string yes = Kt_LoadString(nullptr, idYesLetter);
-    const std::string no = Kt_LoadString(nullptr, idNoLetter);
+    const std::string yes = Kt_LoadString(nullptr, kIdsYesLetter);
+    const std::string no = Kt_LoadString(nullptr, kIdsNoLetter);
     RemoveAll();
     for (const std::string& text : texts) {
         // Blanks around a text are not part of it: a list that MakeList

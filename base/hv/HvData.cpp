@@ -9,12 +9,9 @@
 #include "base/hv/HvArray.h"
 #include "base/lexifile/Lexifile.h"
 #include "platform/PfTextCodec.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
-
-constexpr unsigned idYesLetter = 10350;
-constexpr unsigned idYesWord = 10352;
-constexpr unsigned idTrueWord = 10354;
 
 constexpr unsigned long kCodeNumber = 0x00010103;
 constexpr unsigned long kCodeLength = 0x04020103;
@@ -153,7 +150,7 @@ bool HvData::ParseBoolean(const char* text, unsigned)
         t.remove_suffix(1);
     if (t == "1")
         return true;
-    for (unsigned id : {idYesLetter, idYesWord, idTrueWord}) {
+    for (unsigned id : {kIdsYesLetter, kIdsYesWord, kIdsTrueWord}) {
         std::string word = Kt_LoadString(nullptr, id);
         if (!word.empty() && PfTextCodec::CompareNoCase(t, word) == 0)
             return true;

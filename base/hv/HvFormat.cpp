@@ -9,15 +9,9 @@
 #include "base/lexifile/Lexifile.h"
 #include "platform/PfLocale.h"
 #include "platform/PfTextCodec.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
-
-constexpr unsigned idYesLetter = 10350;
-constexpr unsigned idNoLetter = 10351;
-constexpr unsigned idYesWord = 10352;
-constexpr unsigned idNoWord = 10353;
-constexpr unsigned idTrueWord = 10354;
-constexpr unsigned idFalseWord = 10355;
 
 // value as printf prints it in the C locale with precision digits ("%.*f",
 // "%.*e"), padded with blanks on the left to width: the styles write "." as
@@ -87,11 +81,11 @@ HvFormat::HvFormat(bool value, eBoolean style)
 {
     switch (style) {
     case kOneZero: m_string.assign(1, value ? '1' : '0'); break;
-    case kYesNo: m_string = Kt_LoadString(nullptr, value ? idYesWord : idNoWord); break;
-    case kYN: m_string = Kt_LoadString(nullptr, value ? idYesLetter : idNoLetter); break;
-    case kTrueFalseLower: m_string = PfTextCodec::MakeLower(Kt_LoadString(nullptr, value ? idTrueWord : idFalseWord)); break;
-    case kTrueFalseUpper: m_string = PfTextCodec::MakeUpper(Kt_LoadString(nullptr, value ? idTrueWord : idFalseWord)); break;
-    case kTrueFalse: m_string = Kt_LoadString(nullptr, value ? idTrueWord : idFalseWord); break;
+    case kYesNo: m_string = Kt_LoadString(nullptr, value ? kIdsYesWord : kIdsNoWord); break;
+    case kYN: m_string = Kt_LoadString(nullptr, value ? kIdsYesLetter : kIdsNoLetter); break;
+    case kTrueFalseLower: m_string = PfTextCodec::MakeLower(Kt_LoadString(nullptr, value ? kIdsTrueWord : kIdsFalseWord)); break;
+    case kTrueFalseUpper: m_string = PfTextCodec::MakeUpper(Kt_LoadString(nullptr, value ? kIdsTrueWord : kIdsFalseWord)); break;
+    case kTrueFalse: m_string = Kt_LoadString(nullptr, value ? kIdsTrueWord : kIdsFalseWord); break;
     }
 }
 

@@ -7,10 +7,9 @@
 #include "base/lexifile/Lexifile.h"
 #include "platform/PfMessage.h"
 #include "platform/PfTextCodec.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
-
-constexpr unsigned idCannotLoad = 9232;
 
 std::string FormatV(const char* format, va_list args)
 {
@@ -85,7 +84,7 @@ HvString HvString::Load(unsigned id, PfInstance module)
     HvString loaded(Kt_LoadString(module, id));
     if (loaded.m_string.empty()) {
         HvString message;
-        if (!message.LoadFormat(nullptr, idCannotLoad, id))
+        if (!message.LoadFormat(nullptr, kIdsMissingText, id))
             message = HvString("Can't load string resource (%u).", id);
         PfMessageBox(message.Text(), PfMessageKind::Information);
     }

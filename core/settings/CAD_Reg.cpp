@@ -24,8 +24,6 @@ constexpr int kMaxNames = 32;
 constexpr size_t kMaxValueText = 1024;
 constexpr size_t kMaxListedName = 31;
 
-uint32_t kindOf(uint32_t type) { return type & 0xFFu; }
-
 std::vector<std::string> takeNames(int count, va_list args)
 {
     std::vector<std::string> names;
@@ -106,13 +104,13 @@ bool KtRegParseValue(uint32_t type, const char* text, void* result, size_t size)
     if (!text || !result)
         return false;
     size_t need = 0;
-    switch (kindOf(type)) {
-    case 1:
-    case 2: need = 4; break;
-    case 3:
-    case 9: need = 8; break;
-    case 7: need = 16; break;
-    case 4:
+    switch (KtTypeData(type)) {
+    case KtDataKind::Integer:
+    case KtDataKind::Unsigned: need = 4; break;
+    case KtDataKind::Double:
+    case KtDataKind::TwoIntegers: need = 8; break;
+    case KtDataKind::FourIntegers: need = 16; break;
+    case KtDataKind::Text:
         if (size == 0)
             return false;
         CAD_StrCopy(static_cast<char*>(result), text, size);
@@ -131,21 +129,13 @@ std::string KtRegFormatValue(uint32_t type, const void* value)
 {
     if (!value)
         return {};
-    switch (kindOf(type)) {
-    case 1:
-    case 2:
-    case 3:
-    case 5:
-    case 6:
-    case 7:
-    case 9: {
-        char buffer[256] = {};
-        CAD_FmtValue(type, 0, 0, 0, value, buffer, sizeof buffer);
-        return buffer;
-    }
-    case 4: return static_cast<const char*>(value);
-    default: return {};
-    }
+    if (KtTypeData(type) == KtDataKind::Text)
+        return static_cast<const char*>(value);
+    if (KtDataKindBytes(KtTypeData(type)) == 0)
+        return {};
+    char buffer[256] = {};
+    CAD_FmtValue(type, 0, 0, 0, value, buffer, sizeof buffer);
+    return buffer;
 }
 
 // ---- The C-callable routines ---------------------------------------------------
@@ -154,7 +144,7 @@ int CAD_RegGetAppRegistryPath(char* buffer, int machine)
 {
     if (!buffer)
         return 0;
-    CAD_StrCopy(buffer, KtComposeProgramKey(machine != 0).c_str(), KT_REG_PATH_SIZE);
+    CAD_StrCopy(buffer, KtComposeProgramKey(machine != 0).c_str(), kRegPathSize);
     return 1;
 }
 
@@ -189,14 +179,14 @@ int CAD_RegReadValue(const char* deflt, void* buffer, size_t size, uint32_t type
         return 1;
     }
 
-    const uint32_t kind = kindOf(type);
-    if (kind == 3) {
+    const KtDataKind kind = KtTypeData(type);
+    if (kind == KtDataKind::Double) {
         if (auto bytes = settings.GetBinary(PfSettingsRoot::CurrentUser, key, valueName)) {
             std::memcpy(buffer, bytes->data(), std::min(size, bytes->size()));
             return 1;
         }
     } else if (auto text = settings.GetString(PfSettingsRoot::CurrentUser, key, valueName)) {
-        if (kind == 4) {
+        if (kind == KtDataKind::Text) {
             CAD_StrCopy(static_cast<char*>(buffer), text->c_str(), size);
             return 1;
         }
@@ -209,7 +199,7 @@ int CAD_RegReadValue(const char* deflt, void* buffer, size_t size, uint32_t type
         }
     }
     if (deflt) {
-        if (kind == 4) {
+        if (kind == KtDataKind::Text) {
             CAD_StrCopy(static_cast<char*>(buffer), deflt, size);
         } else {
             std::vector<uint8_t> parsed(size, 0);
@@ -240,9 +230,9 @@ int CAD_RegWriteValue(uint32_t type, int count, ...)
         settings.DeleteValue(key, valueName);
         return 1;
     }
-    switch (kindOf(type)) {
-    case 3: settings.SetBinary(key, valueName, value, 8); break;
-    case 4: settings.SetString(key, valueName, static_cast<const char*>(value)); break;
+    switch (KtTypeData(type)) {
+    case KtDataKind::Double: settings.SetBinary(key, valueName, value, 8); break;
+    case KtDataKind::Text: settings.SetString(key, valueName, static_cast<const char*>(value)); break;
     default: settings.SetString(key, valueName, KtRegFormatValue(type, value)); break;
     }
     return 1;

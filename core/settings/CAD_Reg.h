@@ -24,14 +24,14 @@
 
 class PfSettings;
 
-inline constexpr size_t KT_REG_PATH_SIZE = 1024;
+inline constexpr size_t kRegPathSize = 1024;
 
 // CAD_RegNameExists: what to look for.
 inline constexpr unsigned KT_REG_VALUE_NAME = 0x100;
 inline constexpr unsigned KT_REG_SUBKEY_NAME = 0x200;
 
 // The program key path, "SOFTWARE\" first when machine is set, else
-// "Software\"; buffer holds KT_REG_PATH_SIZE bytes. Answers 1.
+// "Software\"; buffer holds kRegPathSize bytes. Answers 1.
 int CAD_RegGetAppRegistryPath(char* buffer, int machine);
 
 // Reads the value at key 1 \ ... \ key count-1, value name (count names in

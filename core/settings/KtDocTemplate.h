@@ -10,7 +10,7 @@
 #include <vector>
 
 // The resource id meaning "no resource" for the optional ids of a template.
-inline constexpr uint32_t KT_NO_RESOURCE = 0x80000000u;
+inline constexpr uint32_t kNoResource = 0x80000000u;
 
 class KtDocTemplate {
 public:
@@ -33,7 +33,7 @@ public:
     // OLE server information: the embedding and in-place resources and the
     // in-place frame class.
     void SetServerInfo(uint32_t embeddingResource, uint32_t inPlaceResource, std::string inPlaceFrameClass);
-    bool HasServerInfo() const { return m_embeddingResource != KT_NO_RESOURCE; }
+    bool HasServerInfo() const { return m_embeddingResource != kNoResource; }
     uint32_t EmbeddingResource() const { return m_embeddingResource; }
     uint32_t InPlaceResource() const { return m_inPlaceResource; }
     const std::string& InPlaceFrameClass() const { return m_inPlaceFrameClass; }
@@ -59,10 +59,10 @@ private:
     uint32_t m_resourceId;
     std::string m_documentClass, m_frameClass, m_viewClass;
     std::vector<std::string> m_extraViews;
-    uint32_t m_menuResourceId = KT_NO_RESOURCE;
-    uint32_t m_acceleratorResourceId = KT_NO_RESOURCE;
-    uint32_t m_embeddingResource = KT_NO_RESOURCE;
-    uint32_t m_inPlaceResource = KT_NO_RESOURCE;
+    uint32_t m_menuResourceId = kNoResource;
+    uint32_t m_acceleratorResourceId = kNoResource;
+    uint32_t m_embeddingResource = kNoResource;
+    uint32_t m_inPlaceResource = kNoResource;
     std::string m_inPlaceFrameClass;
 };
 

@@ -14,6 +14,7 @@
 #include "core/settings/CAD_Reg.h"
 #include "core/settings/KtIniTable.h"
 #include "core/settings/KtRegistry.h"
+#include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
 #include "core/util/KtAppContext.h"
@@ -21,52 +22,33 @@
 #include "geometry/primitives/KtGe.h"
 #include "platform/PfLocale.h"
 #include "platform/PfSettings.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 // The upgrade steps of Init live in KtIniUpgrade.cpp.
 void KtIniUpgradeCustomLists();
 
 namespace {
 
-constexpr int kMeasurementSystem = 67;
-constexpr int kDecimalChar = 68;
-constexpr int kSeparatorChar = 69;
-constexpr int kLeadingZero = 70;
-constexpr int kDefaultSnaps = 38;
-constexpr int kPenWidthDisplayUnit = 346;
-constexpr int kRegistryVersion = 277;
-constexpr int kPathDrawing = 32;
-
 constexpr uint32_t kSubkeyEnvironment = 12;
-constexpr uint32_t kMsgFlags = 0x9820;
-constexpr KtStatus kStatusBadReference = 0x9860;
-constexpr uint32_t kMsgBadReference = 9322; // "Invalid reference to session data %d (%u bytes)"
-constexpr uint32_t kMsgProgrammerError = 9278;
+constexpr KtStatus kStatusBadReference = kMsgErrorBox | CADMSG_SHOWN;
+// The bit of the application's second style word of a two-dimensional drawing program.
+constexpr uint32_t kStyleDrawing2d = 0x2000000;
 // The longest text read for one setting.
 constexpr size_t kMaxSettingText = 1024;
 
 const char* const kSubkeys[] = {"", "Display", "Filter", "Macro", "Network", "Path", "Preferences", "Printer",
     "File List", "Startup", "Windows", "Rendering", "Environment"};
 
-uint32_t kindOf(uint32_t type) { return type & 0xFFu; }
-
 size_t sizeOfRow(const KtIniRow& row)
 {
-    switch (kindOf(row.type)) {
-    case 1:
-    case 2: return 4;
-    case 3:
-    case 9: return 8;
-    case 4: return size_t(row.checkOrSize > 0 ? row.checkOrSize : 0);
-    case 5:
-    case 7: return 16;
-    case 6: return 48;
-    default: return 0;
-    }
+    if (KtTypeData(row.type) == KtDataKind::Text)
+        return size_t(row.checkOrSize > 0 ? row.checkOrSize : 0);
+    return KtDataKindBytes(KtTypeData(row.type));
 }
 
 struct ProgramKind {
     bool threeDimensional = false;
-    uint32_t secondStyle = 0x2000000;
+    uint32_t secondStyle = kStyleDrawing2d;
 };
 ProgramKind g_programKind;
 
@@ -126,7 +108,7 @@ void putText(uint8_t* place, size_t size, const char* text)
 void putParsed(const KtIniRow& row, uint8_t* place, const char* text)
 {
     const size_t size = sizeOfRow(row);
-    if (kindOf(row.type) == 4) {
+    if (KtTypeData(row.type) == KtDataKind::Text) {
         putText(place, size, text);
         return;
     }
@@ -147,8 +129,8 @@ int32_t getInt(const uint8_t* place)
 
 void clamp(const KtIniRow& row, uint8_t* place)
 {
-    const uint32_t kind = kindOf(row.type);
-    if ((kind != 1 && kind != 2) || row.checkOrSize != 1)
+    const KtDataKind kind = KtTypeData(row.type);
+    if ((kind != KtDataKind::Integer && kind != KtDataKind::Unsigned) || row.checkOrSize != 1)
         return;
     const int32_t v = getInt(place);
     if (v < row.minimum)
@@ -186,9 +168,9 @@ void writeThrough(const KtIniRow& row, const uint8_t* place)
 {
     PfSettings& settings = KtRegSettings();
     const std::string key = keyOf(row);
-    switch (kindOf(row.type)) {
-    case 3: settings.SetBinary(key, row.name, place, 8); break;
-    case 4: settings.SetString(key, row.name, reinterpret_cast<const char*>(place)); break;
+    switch (KtTypeData(row.type)) {
+    case KtDataKind::Double: settings.SetBinary(key, row.name, place, 8); break;
+    case KtDataKind::Text: settings.SetString(key, row.name, reinterpret_cast<const char*>(place)); break;
     default: settings.SetString(key, row.name, KtRegFormatValue(row.type, place)); break;
     }
 }
@@ -203,21 +185,21 @@ std::string computedFolder(int number)
     }
     unsigned id = 0;
     switch (number) {
-    case 33: id = 9554; break;  // "Symbols"
-    case 34: id = 9555; break;  // "Macros"
-    case 121:
-    case 259: id = 9818; break; // "Properties"
-    case 141: id = 9556; break; // "Bitmaps"
-    case 266: id = 9346; break; // "Symbols"
-    case 268: id = 9347; break; // "Templates"
-    case 285:
-    case 333: id = 9571; break; // "Support"
-    case 309: id = 9986; break; // "3DBitmaps"
-    case 310: id = 9987; break; // "Textures"
-    case 311: id = 9988; break; // "Decals"
-    case 312: id = 9989; break; // "Hatch"
-    case 357: id = 10207; break; // "Render"
-    case 358: id = 10208; break; // "Log"
+    case kPathSymbol: id = kIdsSymbols9554; break;
+    case kPathMacro: id = kIdsMacros; break;
+    case kPathShape:
+    case kPathProperty: id = kIdsProperties9818; break;
+    case kPathBitmap: id = kIdsBitmaps; break;
+    case kPathWizard: id = kIdsSymbols9346; break;
+    case kPathTemplate: id = kIdsTemplates; break;
+    case kSpellCheckPath:
+    case kPathSupport: id = kIdsSupport; break;
+    case kPath3DBitmap: id = kIds3DBitmaps; break;
+    case kPathTexture: id = kIdsTextures; break;
+    case kPathDecal: id = kIdsDecals; break;
+    case kPathHatch: id = kIdsHatch9989; break;
+    case kPathRender: id = kIdsRender; break;
+    case kPathLog: id = kIdsLog; break;
     default: return {};
     }
     const std::string name = Kt_LoadString(nullptr, id);
@@ -253,7 +235,7 @@ void loadRow(const KtIniRow& row, uint8_t* place, bool comma)
         }
         return;
     }
-    if (kindOf(row.type) == 3) {
+    if (KtTypeData(row.type) == KtDataKind::Double) {
         std::optional<double> v = KtRegReadDouble(row.root, keyOf(row), row.name);
         if (!v) {
             double parsed = 0;
@@ -271,7 +253,7 @@ void loadRow(const KtIniRow& row, uint8_t* place, bool comma)
     }
     std::string text = readText(row).value_or(row.deflt);
     bool write = false;
-    if (row.subkey == kSubkeyEnvironment && kindOf(row.type) == 4 && text.empty()) {
+    if (row.subkey == kSubkeyEnvironment && KtTypeData(row.type) == KtDataKind::Text && text.empty()) {
         text = computedFolder(row.number);
         // A machine-wide folder is computed again at each start instead: a
         // copy in the user's file would hide what the machine-wide file says.
@@ -280,7 +262,7 @@ void loadRow(const KtIniRow& row, uint8_t* place, bool comma)
         if (g_programKind.threeDimensional)
             text = "10";
         else
-            text = (g_programKind.secondStyle & 0x2000000) ? "1024" : "171";
+            text = (g_programKind.secondStyle & kStyleDrawing2d) ? "1024" : "171";
     } else if (row.number == kPenWidthDisplayUnit && text.empty()) {
         text.assign(1, measurementSystem() ? '1' : '0');
         write = true;
@@ -316,7 +298,7 @@ void takeOverMigrate()
             if (!place || row.subkey == 0 || n == kRegistryVersion)
                 continue;
             const std::string key = migrate + "\\" + KtIni::SubkeyName(row.subkey);
-            if (kindOf(row.type) == 3) {
+            if (KtTypeData(row.type) == KtDataKind::Double) {
                 std::optional<double> v = KtRegReadDouble(KT_REG_CURRENT_USER, key, row.name);
                 double parsed = 0;
                 if (!v) {
@@ -344,7 +326,7 @@ void takeOverMigrate()
 
 void showBadReference(int number, size_t size)
 {
-    CAD_MsgDispatch(kMsgFlags, int(kMsgBadReference), number, unsigned(size));
+    CAD_MsgDispatch(kMsgErrorBox, int(kIdsBadReference), number, unsigned(size));
 }
 
 } // namespace
@@ -382,46 +364,38 @@ KtStatus KtIni::FetchValue(int number, void* buffer, size_t size)
         return KT_STATUS_OK;
     }
     const size_t own = sizeOfRow(*row);
-    switch (kindOf(row->type)) {
-    case 4: {
+    if (KtTypeData(row->type) == KtDataKind::Text) {
         const size_t bound = std::min(size, own);
         if (bound > 0)
             CAD_StrCopy(static_cast<char*>(buffer), reinterpret_cast<const char*>(place), bound);
         return KT_STATUS_OK;
     }
-    case 1:
-    case 2:
-    case 3:
-    case 5:
-    case 6:
-    case 7:
-    case 9:
-        if (size != own) {
-            showBadReference(number, size);
-            return kStatusBadReference;
-        }
-        std::memcpy(buffer, place, own);
+    if (own == 0)
         return KT_STATUS_OK;
-    default: return KT_STATUS_OK;
+    if (size != own) {
+        showBadReference(number, size);
+        return kStatusBadReference;
     }
+    std::memcpy(buffer, place, own);
+    return KT_STATUS_OK;
 }
 
 KtStatus KtIni::StoreValue(int number, uint32_t flags, const void* value)
 {
     const KtIniRow* row = KtIniRowOf(number);
     uint8_t* place = store().Place(number);
-    const uint32_t kind = row ? kindOf(row->type) : 0;
-    if (!row || !place || (!value && kind != 4))
-        return KtStatusMake(kMsgProgrammerError, 0x1610);
+    const KtDataKind kind = row ? KtTypeData(row->type) : KtDataKind::None;
+    if (!row || !place || (!value && kind != KtDataKind::Text))
+        return KtStatusMake(kIdsProgrammerError, kMsgWarning);
     const size_t own = sizeOfRow(*row);
     bool changed = true;
     switch (kind) {
-    case 1:
-    case 2:
+    case KtDataKind::Integer:
+    case KtDataKind::Unsigned:
         changed = std::memcmp(place, value, 4) != 0;
         std::memcpy(place, value, 4);
         break;
-    case 3: {
+    case KtDataKind::Double: {
         double before, after;
         std::memcpy(&before, place, 8);
         std::memcpy(&after, value, 8);
@@ -431,12 +405,12 @@ KtStatus KtIni::StoreValue(int number, uint32_t flags, const void* value)
         std::memcpy(place, &after, 8);
         break;
     }
-    case 4: putText(place, own, static_cast<const char*>(value)); break;
-    case 5:
-    case 6:
-    case 7:
-    case 9: std::memcpy(place, value, own); break;
-    default: return KT_STATUS_OK;
+    case KtDataKind::Text: putText(place, own, static_cast<const char*>(value)); break;
+    default:
+        if (own == 0)
+            return KT_STATUS_OK;
+        std::memcpy(place, value, own); // the other fixed-size kinds
+        break;
     }
     if (!(flags & KT_INI_WRITE))
         return KT_STATUS_OK;
@@ -502,7 +476,7 @@ size_t KtIni::GetString(int number, char* buffer, size_t size)
         return std::strlen(buffer);
     }
     const KtIniRow* row = KtIniRowOf(number);
-    if (row && kindOf(row->type) != 4) {
+    if (row && KtTypeData(row->type) != KtDataKind::Text) {
         // Only texts copy into a text buffer; anything else is a wrong reference.
         showBadReference(number, size);
         return 0;
@@ -617,10 +591,10 @@ public:
     int32_t NumberSetting(int id) override
     {
         switch (id) {
-        case KT_SETTING_MEASUREMENT_SYSTEM:
-        case KT_SETTING_DECIMAL_CHAR:
-        case KT_SETTING_SEPARATOR_CHAR: return KtIni::GetIndex(id);
-        case KT_SETTING_EDIT_BAR_PRECISION_LOSS: return KtIni::GetBool(id) ? 1 : 0;
+        case kMeasurementSystem:
+        case kDecimalChar:
+        case kSeparatorChar: return KtIni::GetIndex(id);
+        case kEditBarPrecisionLoss: return KtIni::GetBool(id) ? 1 : 0;
         default: return 0;
         }
     }

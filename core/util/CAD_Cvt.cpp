@@ -5,6 +5,7 @@
 
 #include "core/util/CAD_Str.h"
 #include "platform/PfLocale.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
 

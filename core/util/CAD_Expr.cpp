@@ -11,19 +11,12 @@
 #include "core/util/KtDwgUnits.h"
 #include "core/util/KtGrammar.h"
 #include "platform/PfTextCodec.h"
+#include "resources/kt2/Kt2StringIds.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
 
-constexpr uint32_t kErrorBox = 0x9820;
-constexpr unsigned kIdDivideByZero = 8808;
-constexpr unsigned kIdBadExpression = 9083;
-constexpr unsigned kIdStackOverflow = 9103;
-constexpr unsigned kIdStringInExpression = 9109;
-constexpr unsigned kIdTo = 9379;
-constexpr unsigned kIdBy = 9373;
-constexpr unsigned kIdFirstFunction = 9260;
-
-constexpr const char* kFunctionKeywords[KT_EXPR_FUNCTION_COUNT] = {
+constexpr const char* kFunctionKeywords[kExprFunctionCount] = {
     "sin", "cos", "tan", "acos", "asin", "atan", "sinh", "cosh", "tanh",
     "log", "log10", "exp", "sqrt", "int", "abs", "ceil", "floor",
 };
@@ -37,9 +30,10 @@ int functionRow(const std::string& word)
 {
     if (PfTextCodec::CodePointCount(word) < 2)
         return -1;
-    for (int row = 0; row < KT_EXPR_FUNCTION_COUNT; ++row) {
-        // The keyword comes from the core's texts so that it can be translated.
-        std::string keyword = KtCoreText(kIdFirstFunction + unsigned(row));
+    for (int row = 0; row < kExprFunctionCount; ++row) {
+        // The keyword comes from the core's texts (kKt2IdsSin to kKt2IdsFloor,
+        // in row order) so that it can be translated.
+        std::string keyword = KtCoreText(kKt2IdsSin + unsigned(row));
         if (keyword.empty())
             keyword = kFunctionKeywords[row];
         if (PfTextCodec::CompareNoCase(word, keyword) == 0)
@@ -100,7 +94,7 @@ private:
     [[noreturn]] void Fail(unsigned id, const char* argument = nullptr)
     {
         if (ReportsErrors())
-            CAD_MsgDispatch(kErrorBox, int(id), argument ? argument : "");
+            CAD_MsgDispatch(kMsgErrorBox, int(id), argument ? argument : "");
         throw Abandon{};
     }
 
@@ -112,7 +106,7 @@ private:
             return KTEXPR_END;
         m_lookText = m_tok.Token();
         switch (m_tok.Kind()) {
-        case KTGRAM_STRING: Fail(kIdStringInExpression);
+        case KTGRAM_STRING: Fail(kIdsStringInExpression);
         case KTGRAM_NUMBER:
             value = m_tok.Value();
             m_tok.GetNextToken();
@@ -130,7 +124,7 @@ private:
             m_tok.GetNextToken();
             if (m_fields && m_fields->FieldValue(m_tok, value))
                 return KTEXPR_NUMBER;
-            Fail(kIdBadExpression, m_tok.Token().c_str());
+            Fail(kIdsBadExpression, m_tok.Token().c_str());
         }
         if (word.size() == 1 && std::string_view("+-*/^'()@").find(word[0]) != std::string_view::npos) {
             const int c = word[0];
@@ -142,16 +136,16 @@ private:
             return c;
         }
         if (m_grammar == Grammar::List) {
-            if (PfTextCodec::CompareNoCase(word, Kt_LoadString(nullptr, kIdTo)) == 0) {
+            if (PfTextCodec::CompareNoCase(word, Kt_LoadString(nullptr, kIdsTo)) == 0) {
                 m_tok.GetNextToken();
                 return KTEXPR_TO;
             }
-            if (PfTextCodec::CompareNoCase(word, Kt_LoadString(nullptr, kIdBy)) == 0) {
+            if (PfTextCodec::CompareNoCase(word, Kt_LoadString(nullptr, kIdsBy)) == 0) {
                 m_tok.GetNextToken();
                 return KTEXPR_BY;
             }
         }
-        Fail(kIdBadExpression, word.c_str());
+        Fail(kIdsBadExpression, word.c_str());
     }
 
     void Next() { m_look = ScanToken(m_lookValue); }
@@ -165,8 +159,8 @@ private:
 
     [[noreturn]] void SyntaxError()
     {
-        const std::string text = m_look == KTEXPR_END ? Kt_LoadString(nullptr, 9376) : m_lookText;
-        Fail(kIdBadExpression, text.c_str());
+        const std::string text = m_look == KTEXPR_END ? Kt_LoadString(nullptr, kIdsEol) : m_lookText;
+        Fail(kIdsBadExpression, text.c_str());
     }
 
     static int BinaryPrecedence(int code)
@@ -186,14 +180,14 @@ private:
     double Finite(double v, const char* what)
     {
         if (!std::isfinite(v))
-            Fail(kIdBadExpression, what);
+            Fail(kIdsBadExpression, what);
         return v;
     }
 
     double Expr(int minPrecedence, int depth)
     {
-        if (depth >= KT_EXPR_MAX_DEPTH)
-            Fail(kIdStackOverflow);
+        if (depth >= kExprMaxDepth)
+            Fail(kIdsStackOverflow);
         double left = Unary(depth);
         for (;;) {
             const int op = m_look;
@@ -251,7 +245,7 @@ private:
         case '*': return a * b;
         case '/':
             if (CAD_MthCompare(b, CAD_MTHCMP_EQ | CAD_MTHCMP_GIVEN_TOL, m_drawing->DrawingTolerance(), 0.0)) {
-                CAD_MsgDispatch(kErrorBox, int(kIdDivideByZero));
+                CAD_MsgDispatch(kMsgErrorBox, int(kIdsDivideByZero));
                 throw Abandon{};
             }
             return a / b;
@@ -298,19 +292,19 @@ private:
 
     void Append(double v)
     {
-        if (values.size() >= size_t(KT_EXPR_MAX_LIST))
+        if (values.size() >= size_t(kExprMaxList))
             return;
         if (m_cumulative) {
             if (values.empty())
                 values.push_back(0.0);
-            if (values.size() >= size_t(KT_EXPR_MAX_LIST))
+            if (values.size() >= size_t(kExprMaxList))
                 return;
             v += values.back();
         }
         values.push_back(v);
     }
 
-    bool Full() const { return values.size() >= size_t(KT_EXPR_MAX_LIST); }
+    bool Full() const { return values.size() >= size_t(kExprMaxList); }
 
     void ListItem()
     {
@@ -396,7 +390,7 @@ bool evaluate(KtGrammar* tokenizer, Grammar grammar, const KtDwgUnits* drawing, 
 
 const char* CAD_ExprFunctionKeyword(int row)
 {
-    return row >= 0 && row < KT_EXPR_FUNCTION_COUNT ? kFunctionKeywords[row] : "";
+    return row >= 0 && row < kExprFunctionCount ? kFunctionKeywords[row] : "";
 }
 
 bool CAD_ParEvaluate(KtGrammar* tokenizer, const KtDwgUnits* drawing, double* value)

@@ -14,7 +14,7 @@
 // expressions are reported only when the tokenizer's flags hold any of
 // KTGRAM_REPORT_ERRORS; those of lists always. Division by zero (within the
 // drawing's tolerance) is always reported. Nesting is bounded: deeper than
-// KT_EXPR_MAX_DEPTH reports "Parser stack overflow". Results that are no
+// kExprMaxDepth reports "Parser stack overflow". Results that are no
 // finite number (overflow, a logarithm of a negative) abandon the parse too.
 //
 // One parse at a time (user-interface thread).
@@ -24,8 +24,8 @@
 class KtGrammar;
 class KtDwgUnits;
 
-inline constexpr int KT_EXPR_MAX_DEPTH = 200;
-inline constexpr int KT_EXPR_MAX_LIST = 128;
+inline constexpr int kExprMaxDepth = 200;
+inline constexpr int kExprMaxList = 128;
 
 // Token codes the scanners deliver (characters stand for themselves).
 inline constexpr int KTEXPR_END = 0;
@@ -36,7 +36,7 @@ inline constexpr int KTEXPR_TO = 263;
 inline constexpr int KTEXPR_BY = 264;
 
 // The function table (table 58): rows 0-16, "sin" to "floor".
-inline constexpr int KT_EXPR_FUNCTION_COUNT = 17;
+inline constexpr int kExprFunctionCount = 17;
 // The keyword of row (empty for a row the table does not have).
 const char* CAD_ExprFunctionKeyword(int row);
 
@@ -60,7 +60,7 @@ bool CAD_ParEvaluateFormula(KtGrammar* tokenizer, const KtDwgUnits* drawing, KtF
 // Runs the list grammar and copies the collected values times factor into
 // values (at most capacity of them); count receives the number copied.
 bool CAD_ParListRun(KtGrammar* tokenizer, double factor, double* values, int* count,
-                    int capacity = KT_EXPR_MAX_LIST);
+                    int capacity = kExprMaxList);
 
 // The scanners: the next token code for the expression grammar, the
 // field-formula grammar and the list grammar; the current token's value

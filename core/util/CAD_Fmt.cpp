@@ -17,17 +17,10 @@
 #include "geometry/primitives/KtGeAngle.h"
 #include "platform/PfLocale.h"
 #include "platform/PfTextCodec.h"
+#include "resources/kt2/Kt2StringIds.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
-
-constexpr uint32_t kErrorBox = 0x9820;
-constexpr uint32_t kWarning = 0x1610;
-constexpr unsigned kIdBadNumber = 9080;
-constexpr unsigned kIdUndefinedType = 9093;
-constexpr unsigned kIdExponentNeeded = 9110;
-constexpr unsigned kIdNorth = 31604, kIdSouth = 31605, kIdEast = 31606, kIdWest = 31607;
-constexpr unsigned kIdSizeBy = 31616, kIdSizeInches = 31617, kIdSizeMm = 31618;
-constexpr unsigned kIdFalse = 9377, kIdTrue = 9380, kIdTo = 9379, kIdBy = 9373;
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kMmPerInch = 0.03937007874015748; // inches per millimetre
@@ -39,7 +32,7 @@ constexpr const char* kFootMark = "'";
 std::string decimalSeparator()
 {
     std::string s;
-    const int32_t c = KtNumberSetting(KT_SETTING_DECIMAL_CHAR);
+    const int32_t c = KtNumberSetting(kDecimalChar);
     PfTextCodec::AppendUtf8(s, c > 0 ? char32_t(c) : U'.');
     return s;
 }
@@ -101,7 +94,7 @@ std::string fixedDigits(double v, int decimals)
     size_t point = s.find('.');
     if (point == std::string::npos)
         return s;
-    if (point == 1 && s[0] == '0' && !KtNumberSetting(KT_SETTING_LEADING_ZERO)) {
+    if (point == 1 && s[0] == '0' && !KtNumberSetting(kLeadingZero)) {
         s.erase(0, 1); // ".25" where the user's locale shows no leading zero
         point = 0;
     }
@@ -126,7 +119,7 @@ std::string fixedText(double v, int width, int decimals, size_t size, KtStatus& 
 {
     status = KT_STATUS_OK;
     if (!std::isfinite(v)) {
-        status = KtStatusMake(kIdBadNumber, kWarning);
+        status = KtStatusMake(kIdsBadNumber, kMsgWarning);
         return kNotANumber;
     }
     const std::string digits = fixedDigits(v, decimals);
@@ -134,7 +127,7 @@ std::string fixedText(double v, int width, int decimals, size_t size, KtStatus& 
     std::string s(v < 0 && digits.find_first_of("123456789") != std::string::npos ? "-" : "");
     s += digits;
     if (s.size() + 4 > size) {
-        status = KtStatusMake(kIdExponentNeeded, kWarning);
+        status = KtStatusMake(kIdsExponentNeeded, kMsgWarning);
         s = exponentText(v);
     }
     if (width > 0 && s.size() < size_t(width))
@@ -163,7 +156,7 @@ std::string generalText(double v, uint32_t flags, int significant, size_t size, 
 {
     status = KT_STATUS_OK;
     if (!std::isfinite(v)) {
-        status = KtStatusMake(kIdBadNumber, kErrorBox);
+        status = KtStatusMake(kIdsBadNumber, kMsgErrorBox);
         return kNotANumber;
     }
     int e = 0;
@@ -172,14 +165,14 @@ std::string generalText(double v, uint32_t flags, int significant, size_t size, 
     else
         e = int(std::log10(std::fabs(v)));
     if (e < -10 || e > 10) {
-        status = KtStatusMake(kIdExponentNeeded, kWarning);
+        status = KtStatusMake(kIdsExponentNeeded, kMsgWarning);
         return exponentText(v);
     }
     std::string s(v < 0 ? "-" : "");
     s += fixedDigits(v, std::max(0, significant - e));
     trimZeros(s, (flags & KTFMT_KEEP_POINT) != 0);
     if (s.size() + 1 > size) {
-        status = KtStatusMake(kIdExponentNeeded, kWarning);
+        status = KtStatusMake(kIdsExponentNeeded, kMsgWarning);
         return exponentText(v);
     }
     return s;
@@ -230,7 +223,7 @@ std::string signedLengthText(const KtDwgUnits& drawing, double value, uint32_t f
                              uint32_t unitType, bool& ok)
 {
     ok = true;
-    const int32_t t = unitType == KT_UNIT_OF_DRAWING ? drawing.UnitLinearType() : int32_t(unitType);
+    const int32_t t = unitType == kUnitOfDrawing ? drawing.UnitLinearType() : int32_t(unitType);
     const KtUnitRow* row = KtUnitTableRow(KtUnitTable::Linear, t);
     if (!row) {
         ok = false;
@@ -330,7 +323,7 @@ std::string dmsText(double radians)
     const long seconds = long((degrees - d) * 3600.0);
     if (d == 0.0 && seconds == 0)
         out.clear(); // no minus zero
-    out += wholeNumber(d) + KT_DEGREE_SIGN + std::to_string(seconds / 60) + kFootMark + std::to_string(seconds % 60) +
+    out += wholeNumber(d) + kDegreeSign + std::to_string(seconds / 60) + kFootMark + std::to_string(seconds % 60) +
            kInchMark;
     return out;
 }
@@ -348,8 +341,8 @@ double normalized(double a)
 std::string bearingText(double a)
 {
     a = normalized(a);
-    const std::string north = coreText(kIdNorth, "N"), south = coreText(kIdSouth, "S");
-    const std::string east = coreText(kIdEast, "E"), west = coreText(kIdWest, "W");
+    const std::string north = coreText(kKt2IdsNorth, "N"), south = coreText(kKt2IdsSouth, "S");
+    const std::string east = coreText(kKt2IdsEast, "E"), west = coreText(kKt2IdsWest, "W");
     const KtGeAngle angle(a);
     if (angle == kPi / 2)
         return north;
@@ -415,7 +408,7 @@ const KtDwgUnits* drawingOrCurrent(const KtDwgUnits* drawing)
 
 bool undefinedType(uint32_t type, char* buffer, size_t size)
 {
-    CAD_MsgDispatch(kErrorBox, int(kIdUndefinedType), type);
+    CAD_MsgDispatch(kMsgErrorBox, int(kIdsUndefinedType), type);
     put("", buffer, size);
     return false;
 }
@@ -460,7 +453,7 @@ bool CAD_FmtNumber(uint32_t type, uint32_t flags, double value, char* buffer, si
     drawing = drawingOrCurrent(drawing);
     const KtDwgUnitValues defaults;
     const KtDwgUnits& units = drawing ? *drawing : defaults;
-    if ((flags & KTFMT_BAR) && !(flags & KTFMT_FIXED) && KtNumberSetting(KT_SETTING_EDIT_BAR_PRECISION_LOSS))
+    if ((flags & KTFMT_BAR) && !(flags & KTFMT_FIXED) && KtNumberSetting(kEditBarPrecisionLoss))
         flags |= KTFMT_FIXED;
     bool ok = true;
     std::string out;
@@ -487,7 +480,7 @@ bool CAD_FmtNumber(uint32_t type, uint32_t flags, double value, char* buffer, si
     case KtKind_Length: {
         const uint32_t lengthClass = KtTypeLengthClass(type);
         if (lengthClass == 1) {
-            if (KtNumberSetting(KT_SETTING_MEASUREMENT_SYSTEM) == 1) {
+            if (KtNumberSetting(kMeasurementSystem) == 1) {
                 const int p = drawing ? drawing->UnitLinearDecPrec() : 2;
                 out = (flags & KTFMT_FIXED) ? fixed(value, p, size) : general(value, 0, size);
                 out += kInchMark;
@@ -507,7 +500,7 @@ bool CAD_FmtNumber(uint32_t type, uint32_t flags, double value, char* buffer, si
             put("", buffer, size);
             return false;
         }
-        out = lengthText(*drawing, value, flags, size, KT_UNIT_OF_DRAWING, ok);
+        out = lengthText(*drawing, value, flags, size, kUnitOfDrawing, ok);
         break;
     }
     case KtKind_Angle:
@@ -528,7 +521,7 @@ bool CAD_FmtValue(uint32_t type, uint32_t flags, int width, int decimals, const 
     const bool commas = (flags & KTFMT_COMMAS) != 0;
     std::string out;
     switch (KtTypeData(type)) {
-    case 1: {
+    case KtDataKind::Integer: {
         const int32_t v = *static_cast<const int32_t*>(value);
         if (flags & KTFMT_FIXED) {
             out = std::to_string(v);
@@ -540,13 +533,13 @@ bool CAD_FmtValue(uint32_t type, uint32_t flags, int width, int decimals, const 
             for (int bit = 14; bit >= 0; --bit)
                 out += (v >> bit) & 1 ? '1' : '0';
         } else if (flags & 0x80) {
-            out = Kt_LoadString(nullptr, v ? kIdTrue : kIdFalse);
+            out = Kt_LoadString(nullptr, v ? kIdsTrue : kIdsFalse);
         } else {
             out = std::to_string(v);
         }
         break;
     }
-    case 2: {
+    case KtDataKind::Unsigned: {
         const uint32_t v = *static_cast<const uint32_t*>(value);
         if ((flags & KTFMT_SHORT) && !(flags & KTFMT_FIXED)) {
             for (int bit = 30; bit >= 0; --bit)
@@ -556,7 +549,7 @@ bool CAD_FmtValue(uint32_t type, uint32_t flags, int width, int decimals, const 
         }
         break;
     }
-    case 3: {
+    case KtDataKind::Double: {
         const double v = *static_cast<const double*>(value);
         if (flags & KTFMT_NO_LABEL && !(flags & KTFMT_FIXED)) {
             KtStatus status;
@@ -566,28 +559,28 @@ bool CAD_FmtValue(uint32_t type, uint32_t flags, int width, int decimals, const 
         }
         break;
     }
-    case 4:
+    case KtDataKind::Text:
         out = static_cast<const char*>(value);
         break;
-    case 5: {
+    case KtDataKind::Size: {
         const double* d = static_cast<const double*>(value);
         double w = d[0], h = d[1];
         if (KtTypeLengthClass(type) == 2 && drawing && drawing->DrawingScale() != 0.0) {
             w /= drawing->DrawingScale();
             h /= drawing->DrawingScale();
         }
-        const bool inches = KtNumberSetting(KT_SETTING_MEASUREMENT_SYSTEM) == 1;
+        const bool inches = KtNumberSetting(kMeasurementSystem) == 1;
         if (!inches) {
             w /= kMmPerInch;
             h /= kMmPerInch;
         }
         const int p = drawing ? drawing->UnitLinearDecPrec() : 2;
         auto number = [&](double v) { return (flags & KTFMT_FIXED) ? fixed(v, p, size) : general(v, 0, size); };
-        out = number(w) + coreText(kIdSizeBy, " by ") + number(h) +
-              (inches ? coreText(kIdSizeInches, " inches") : coreText(kIdSizeMm, " mm"));
+        out = number(w) + coreText(kKt2IdsSizeBy, " by ") + number(h) +
+              (inches ? coreText(kKt2IdsSizeInches, " inches") : coreText(kKt2IdsSizeMm, " mm"));
         break;
     }
-    case 6: {
+    case KtDataKind::Box: {
         const double* d = static_cast<const double*>(value);
         char part[4][128];
         const double coords[4] = {d[0], d[1], d[3], d[4]};
@@ -596,10 +589,10 @@ bool CAD_FmtValue(uint32_t type, uint32_t flags, int width, int decimals, const 
         out = std::string(part[0]) + (commas ? "," : " ") + part[1] + " " + part[2] + (commas ? "," : " ") + part[3];
         break;
     }
-    case 7:
-    case 9: {
+    case KtDataKind::FourIntegers:
+    case KtDataKind::TwoIntegers: {
         const int32_t* v = static_cast<const int32_t*>(value);
-        const int n = KtTypeData(type) == 7 ? 4 : 2;
+        const int n = KtTypeData(type) == KtDataKind::FourIntegers ? 4 : 2;
         for (int i = 0; i < n; ++i) {
             if (i)
                 out += commas ? "," : " ";
@@ -620,7 +613,7 @@ bool CAD_FmtRange(uint32_t type, uint32_t flags, double first, double last, doub
     std::string out;
     bool ok = true;
     const double values[3] = {first, last, step};
-    const unsigned words[2] = {kIdTo, kIdBy};
+    const unsigned words[2] = {kIdsTo, kIdsBy};
     for (int i = 0; i < 3; ++i) {
         ok = CAD_FmtNumber(type, flags, values[i], number, sizeof number) && ok;
         out += std::string(number) + " ";

@@ -38,7 +38,35 @@ enum KtNumberKind : uint32_t {
     KtKind_Volume = 13,
 };
 constexpr uint32_t KtTypeKind(uint32_t type) { return (type >> 16) & 0xFF; }
-constexpr uint32_t KtTypeData(uint32_t type) { return type & 0xFF; }
+// The data type in bits 0-7 of a number type code or a settings type code:
+// how a typed value is held.
+enum class KtDataKind : uint32_t {
+    None = 0,
+    Integer = 1,      // int32_t
+    Unsigned = 2,     // uint32_t
+    Double = 3,
+    Text = 4,         // const char*, or a text of a given size
+    Size = 5,         // two doubles
+    Box = 6,          // six doubles, two 3D corners
+    FourIntegers = 7, // int32_t[4], a rectangle
+    TwoIntegers = 9,  // int32_t[2]
+};
+constexpr KtDataKind KtTypeData(uint32_t type) { return KtDataKind(type & 0xFF); }
+// The bytes of a value of a fixed-size kind; 0 for a text and for a code that
+// is no kind.
+constexpr size_t KtDataKindBytes(KtDataKind kind)
+{
+    switch (kind) {
+    case KtDataKind::Integer:
+    case KtDataKind::Unsigned: return 4;
+    case KtDataKind::Double:
+    case KtDataKind::TwoIntegers: return 8;
+    case KtDataKind::Size:
+    case KtDataKind::FourIntegers: return 16;
+    case KtDataKind::Box: return 48;
+    default: return 0;
+    }
+}
 constexpr uint32_t KtTypeAxis(uint32_t type) { return (type >> 24) & 0x3; }
 constexpr uint32_t KtTypeLengthClass(uint32_t type) { return (type >> 28) & 0x7; }
 
@@ -53,16 +81,16 @@ inline constexpr uint32_t KTFMT_COMMAS = 0x0100;      // typed values: parts joi
 inline constexpr uint32_t KTFMT_KEEP_POINT = 0x4000;  // general form keeps a final separator
 
 // The unit type that stands for the drawing's own linear unit.
-inline constexpr uint32_t KT_UNIT_OF_DRAWING = 0x80000000;
+inline constexpr uint32_t kUnitOfDrawing = 0x80000000;
 
 // drawing null: the current drawing. False (with message 9093) for an
 // unknown kind, and for a length without any drawing.
 bool CAD_FmtNumber(uint32_t type, uint32_t flags, double value, char* buffer, size_t size,
                    const KtDwgUnits* drawing = nullptr);
-// A length in the unit type (KT_UNIT_OF_DRAWING: the drawing's). A null
+// A length in the unit type (kUnitOfDrawing: the drawing's). A null
 // drawing gives the empty text and false.
 bool CAD_FmtDwgNumber(const KtDwgUnits* drawing, double value, uint32_t flags, char* buffer, size_t size,
-                      uint32_t unitType = KT_UNIT_OF_DRAWING);
+                      uint32_t unitType = kUnitOfDrawing);
 
 // The three number forms. General: 13 significant digits (7 with
 // KTFMT_SHORT), trailing zeros removed, the exponent form beyond 1e10.

@@ -18,23 +18,17 @@
 #include "platform/PfSettings.h"
 #include "platform/PfTextCodec.h"
 #include "platform/PfUi.h"
+#include "resources/kt2/Kt2StringIds.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
 
 constexpr size_t kMaxTextChars = 1024;
 constexpr size_t kMaxLoadedChars = 256;
 
-// Message ids of the string library used here.
-constexpr unsigned kIdAbortMacro = 9064;        // "Do you want to abort this macro?"
-constexpr unsigned kIdMissingErrorText = 9217;  // "Can't load error string resource (%u)."
-constexpr unsigned kIdMissingText = 9232;       // "Can't load string resource (%u)."
-constexpr unsigned kIdStatusOk = 9253;          // "Error status is OK."
-constexpr unsigned kIdOutOfMemory = 9257;
-constexpr unsigned kIdUnknownError = 9294;      // "Unknown Error Message...report ASAP"
-constexpr unsigned kIdBadStringPointer = 8743;  // "String pointer is bad."
-constexpr unsigned kIdProduct = 30766;
-// The drawing core's own ids of the macro-echo prefixes, 19350 + kind.
-constexpr unsigned kIdKindPrefix = 19350;
+// The flags of the out-of-memory status: a fatal error, already shown.
+constexpr uint32_t kOutOfMemoryFlags =
+    CADMSG_BOX | CADMSG_MACRO | (KtMsgKind_Fatal << 8) | CADMSG_SHOWN | CADMSG_ERROR | CADMSG_WARNING;
 
 constexpr int kCommandInModalDialog = 30;
 
@@ -90,7 +84,7 @@ std::string title()
 {
     if (KtAppContext* app = KtGetAppContext())
         return app->Title();
-    return Kt_LoadString(nullptr, kIdProduct);
+    return Kt_LoadString(nullptr, kIdsProduct);
 }
 
 // Only conversions that read the arguments they name: no %n, nothing unknown,
@@ -182,7 +176,7 @@ std::string formatOne(const char* format, unsigned value)
 int showMissing(unsigned id)
 {
     std::string format;
-    if (!loadText(nullptr, kIdMissingErrorText, kMaxLoadedChars, format) || !isSafeFormat(format))
+    if (!loadText(nullptr, kIdsMissingErrorText, kMaxLoadedChars, format) || !isSafeFormat(format))
         format = kMissingErrorFallback;
     PfMessageRequest r;
     r.text = formatOne(format.c_str(), id);
@@ -209,8 +203,8 @@ PfMessageKind iconOf(uint32_t kind)
 std::string kindPrefix(uint32_t kind)
 {
     std::string prefix;
-    if (!loadText(Kt2_Module(), kIdKindPrefix + kind, kMaxLoadedChars, prefix))
-        loadText(nullptr, kIdKindPrefix + kind, kMaxLoadedChars, prefix);
+    if (!loadText(Kt2_Module(), kKt2IdsKindPrefix + kind, kMaxLoadedChars, prefix))
+        loadText(nullptr, kKt2IdsKindPrefix + kind, kMaxLoadedChars, prefix);
     return prefix;
 }
 
@@ -269,7 +263,7 @@ int deliver(uint32_t flags, uint32_t maskId, std::string text)
 {
     if (KtStatusKind(flags) == KtMsgKind_AbortMacro) {
         std::string question;
-        loadText(nullptr, kIdAbortMacro, kMaxLoadedChars, question);
+        loadText(nullptr, kIdsAbortMacro, kMaxLoadedChars, question);
         text += "\n" + question;
         flags = (flags & ~CADMSG_KIND) | (KtMsgKind_Question << 8);
     }
@@ -360,7 +354,7 @@ bool CAD_MsgIsErr(uint32_t mask, KtStatus status)
     const uint32_t id = CAD_MsgStatusId(status);
     std::string text;
     if (!loadText(nullptr, id, kMaxLoadedChars, text))
-        CAD_MsgDispatch(status, int(kIdUnknownError));
+        CAD_MsgDispatch(status, int(kIdsUnknownError));
     else if (text.find('%') != std::string::npos)
         CAD_MsgDispatch(status, CADMSG_ID_LITERAL, text.c_str()); // no arguments to format with
     else
@@ -375,13 +369,13 @@ KtStatus CAD_MsgGetLastErr()
 
 uint32_t CAD_MsgStatusId(KtStatus status)
 {
-    return status == KT_STATUS_OK ? kIdStatusOk : status >> 16;
+    return status == KT_STATUS_OK ? kIdsStatusOk : status >> 16;
 }
 
 KtStatus CAD_MsgLoadString(PfInstance module, unsigned id, char* buffer, size_t size)
 {
     if (!buffer || size == 0)
-        return KtStatusMake(kIdBadStringPointer, 0x9820);
+        return KtStatusMake(kIdsBadStringPointer, kMsgErrorBox);
     const unsigned bounded = unsigned(std::min<size_t>(size, UINT_MAX));
     if (KtAppContext* app = KtGetAppContext())
         if (app->LoadStringA(id, buffer, bounded, module) > 0)
@@ -389,7 +383,7 @@ KtStatus CAD_MsgLoadString(PfInstance module, unsigned id, char* buffer, size_t 
     if (Kt_LoadString(module, id, buffer, bounded) > 0)
         return KT_STATUS_OK;
     buffer[0] = '\0';
-    return CAD_MsgReport(0x9820, int(kIdMissingText), id);
+    return CAD_MsgReport(kMsgErrorBox, int(kIdsMissingText), id);
 }
 
 KtStatus CAD_MsgReport(KtStatus status, int id, ...)
@@ -416,7 +410,7 @@ KtStatus CAD_MsgReport(KtStatus status, int id, ...)
 KtStatus CAD_MsgFormat(char* buffer, size_t size, PfInstance module, unsigned id, ...)
 {
     if (!buffer || size == 0)
-        return KtStatusMake(kIdBadStringPointer, 0x9820);
+        return KtStatusMake(kIdsBadStringPointer, kMsgErrorBox);
     char format[4096];
     const KtStatus loaded = CAD_MsgLoadString(module, id, format, sizeof format);
     if (loaded != KT_STATUS_OK) {
@@ -445,14 +439,14 @@ KtStatus CAD_MsgAppendString(PfInstance module, unsigned id, char* buffer, size_
 KtStatus CAD_MsgOutOfMemory()
 {
     PfMessageRequest r;
-    if (!loadText(nullptr, kIdOutOfMemory, kMaxLoadedChars, r.text))
+    if (!loadText(nullptr, kIdsOutOfMemory, kMaxLoadedChars, r.text))
         r.text = "There is insufficient memory. Close extra windows and save your work.";
     r.caption = title();
     r.buttons = PfMessageButtons::Ok;
     r.kind = PfMessageKind::Error;
     r.systemModal = true;
     showBox(r);
-    return KtStatusMake(kIdOutOfMemory, 0x9970);
+    return KtStatusMake(kIdsOutOfMemory, kOutOfMemoryFlags);
 }
 
 namespace {

@@ -12,14 +12,11 @@
 
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtAppContext.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
 
-constexpr uint32_t kErrorBox = 0x9820;
-constexpr uint32_t kIdDivisionByZero = 9081;
-constexpr uint32_t kIdNegativeValue = 8569; // "Value can't be less than zero (negative)!"
-constexpr uint32_t kIdFloatingPointError = 8811;
-constexpr uint32_t kTrapMessageFlags = 0x9821; // error box with OK and Cancel
+constexpr uint32_t kTrapMessageFlags = kMsgErrorBox | KtMsgButtons_OkCancel;
 constexpr double kTinyTolerance = 1e-12;
 
 KtStatus put(double* out, double value)
@@ -83,7 +80,7 @@ KtStatus CAD_MthDivide(double a, double b, double* out)
 {
     if (b == 0.0) {
         put(out, a);
-        return KtStatusMake(kIdDivisionByZero, kErrorBox);
+        return KtStatusMake(kIdsDivisionByZero, kMsgErrorBox);
     }
     return put(out, a / b);
 }
@@ -92,7 +89,7 @@ KtStatus CAD_MthMod(double a, double b, double* out)
 {
     if (b == 0.0) {
         put(out, a);
-        return KtStatusMake(kIdDivisionByZero, kErrorBox);
+        return KtStatusMake(kIdsDivisionByZero, kMsgErrorBox);
     }
     return put(out, std::fmod(a, b));
 }
@@ -120,13 +117,13 @@ KtStatus CAD_MthTanh(double angle, double* out) { return put(out, std::tanh(angl
 KtStatus CAD_MthLog(double x, double* out)
 {
     put(out, std::log(x));
-    return x < 0.0 ? KtStatusMake(kIdNegativeValue, kErrorBox) : KT_STATUS_OK;
+    return x < 0.0 ? KtStatusMake(kIdsNegativeValue, kMsgErrorBox) : KT_STATUS_OK;
 }
 
 KtStatus CAD_MthLog10(double x, double* out)
 {
     put(out, std::log10(x));
-    return x < 0.0 ? KtStatusMake(kIdNegativeValue, kErrorBox) : KT_STATUS_OK;
+    return x < 0.0 ? KtStatusMake(kIdsNegativeValue, kMsgErrorBox) : KT_STATUS_OK;
 }
 
 KtStatus CAD_MthExp(double x, double* out) { return put(out, std::exp(x)); }
@@ -135,7 +132,7 @@ KtStatus CAD_MthSqrt(double x, double* out)
 {
     if (x < -kTinyTolerance) {
         put(out, 0.0);
-        return KtStatusMake(kIdNegativeValue, kErrorBox);
+        return KtStatusMake(kIdsNegativeValue, kMsgErrorBox);
     }
     return put(out, x <= kTinyTolerance ? 0.0 : std::sqrt(x));
 }
@@ -203,7 +200,7 @@ bool CAD_MthReportTraps()
     if (code == 0)
         return false;
     g_trapCode = 0;
-    const int answer = CAD_MsgDispatch(kTrapMessageFlags, int(kIdFloatingPointError), unsigned(code));
+    const int answer = CAD_MsgDispatch(kTrapMessageFlags, int(kIdsFloatingPointError), unsigned(code));
     if (answer == KT_IDCANCEL) {
         maskAllExceptions();
         if (g_installed)

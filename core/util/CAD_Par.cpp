@@ -14,19 +14,9 @@
 #include "core/util/KtGrammar.h"
 #include "core/util/KtNumberSettings.h"
 #include "geometry/primitives/KtGeAngle.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
-
-constexpr uint32_t kErrorBox = 0x9820;
-constexpr uint32_t kWarning = 0x1610;
-constexpr unsigned kIdNotANumberText = 8565;
-constexpr unsigned kIdPartOfAngle = 9078;
-constexpr unsigned kIdPartOfArea = 9079;
-constexpr unsigned kIdBadBearing = 9092;
-constexpr unsigned kIdUndefinedType = 9093;
-constexpr unsigned kIdBadLength = 9094;
-constexpr unsigned kIdPartOfLength = 9097;
-constexpr unsigned kIdTooManyNumbers = 9098;
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kDegree = kPi / 180.0;
@@ -64,7 +54,7 @@ constexpr UnitWord kLengthUnits[] = {
 };
 
 constexpr UnitWord kAngleUnits[] = {
-    {KT_DEGREE_SIGN, kPi / 180.0},
+    {kDegreeSign, kPi / 180.0},
     {"d*egree", kPi / 180.0},
     {"r*adian", 1.0},
     {"m*inute", kPi / 10800.0},
@@ -175,7 +165,7 @@ private:
 
 bool lengthError()
 {
-    CAD_MsgDispatch(kErrorBox, int(kIdBadLength));
+    CAD_MsgDispatch(kMsgErrorBox, int(kIdsBadLength));
     return false;
 }
 
@@ -245,14 +235,14 @@ bool parseLength(const char* text, const KtDwgUnits& drawing, double& result)
     if (!std::isfinite(value))
         return lengthError();
     if (!t.IsEOL())
-        CAD_MsgDispatch(kWarning, int(kIdPartOfLength));
+        CAD_MsgDispatch(kMsgWarning, int(kIdsPartOfLength));
     result = value;
     return true;
 }
 
 bool degreeMark(KtGrammar& t)
 {
-    return t.IsKeyword(KT_DEGREE_SIGN) || t.IsKeyword("d*egree");
+    return t.IsKeyword(kDegreeSign) || t.IsKeyword("d*egree");
 }
 
 // Minutes and seconds after a degree mark: M, then after "'" or "minute" SS,
@@ -297,7 +287,7 @@ bool parseCompass(KtGrammar& t, double& result)
                 else if (t.IsKeyword("w*est"))
                     degrees = north ? 90.0 + x : 270.0 - x;
                 else {
-                    CAD_MsgDispatch(kErrorBox, int(kIdBadBearing));
+                    CAD_MsgDispatch(kMsgErrorBox, int(kIdsBadBearing));
                     return false;
                 }
             }
@@ -331,7 +321,7 @@ bool parseAngle(const char* text, uint32_t type, const KtDwgUnits& drawing, doub
             return false;
         }
         if (!t.IsEOL())
-            CAD_MsgDispatch(kWarning, int(kIdPartOfAngle));
+            CAD_MsgDispatch(kMsgWarning, int(kIdsPartOfAngle));
     }
     if (!std::isfinite(value))
         return false;
@@ -367,7 +357,7 @@ bool parseArea(const char* text, const KtDwgUnits& drawing, double& result)
         }
         value = v * unit;
         if (!t.IsEOL())
-            CAD_MsgDispatch(kWarning, int(kIdPartOfArea));
+            CAD_MsgDispatch(kMsgWarning, int(kIdsPartOfArea));
     }
     if (!std::isfinite(value))
         return false;
@@ -531,7 +521,7 @@ bool CAD_ParNumber(uint32_t type, int, int, const char* text, double* result)
     case KtKind_Angle: ok = parseAngle(text, type, drawing, value); break;
     default:
         if (((type >> 8) & 0xFF) != 1) {
-            CAD_MsgDispatch(kErrorBox, int(kIdUndefinedType), type);
+            CAD_MsgDispatch(kMsgErrorBox, int(kIdsUndefinedType), type);
             return false;
         }
         ok = parsePlain(text, drawing, value);
@@ -553,7 +543,7 @@ bool CAD_ParNumberList(uint32_t type, KtGrammar* tokenizer, uint32_t options, co
         if (!text || !values)
             return false;
         KtGrammar t(text, kLengthFlags | reportBits);
-        const char32_t separator = char32_t(KtNumberSetting(KT_SETTING_SEPARATOR_CHAR));
+        const char32_t separator = char32_t(KtNumberSetting(kSeparatorChar));
         int n = 0;
         while (!t.IsEOL()) {
             double v = 0.0;
@@ -562,7 +552,7 @@ bool CAD_ParNumberList(uint32_t type, KtGrammar* tokenizer, uint32_t options, co
                 return false;
             }
             if (n >= capacity) {
-                CAD_MsgDispatch(kErrorBox, int(kIdTooManyNumbers));
+                CAD_MsgDispatch(kMsgErrorBox, int(kIdsTooManyNumbers));
                 if (count)
                     *count = n;
                 return reportBits == 0;
@@ -575,7 +565,7 @@ bool CAD_ParNumberList(uint32_t type, KtGrammar* tokenizer, uint32_t options, co
         return true;
     }
     if (type != KT_TYPE_ANGLE && type != KT_TYPE_LENGTH) {
-        CAD_MsgDispatch(kErrorBox, int(kIdUndefinedType), type);
+        CAD_MsgDispatch(kMsgErrorBox, int(kIdsUndefinedType), type);
         return false;
     }
     const ParseDrawing dwg;
@@ -598,9 +588,9 @@ bool CAD_ParEntityList(const char* text, uint32_t* numbers, int* count, int capa
     if (!text || !numbers)
         return false;
     KtGrammar t(text, kEntityFlags);
-    double values[KT_EXPR_MAX_LIST];
+    double values[kExprMaxList];
     int n = 0;
-    if (!CAD_ParListRun(&t, 1.0, values, &n, std::min(capacity, KT_EXPR_MAX_LIST)))
+    if (!CAD_ParListRun(&t, 1.0, values, &n, std::min(capacity, kExprMaxList)))
         return false;
     for (int i = 0; i < n; ++i) {
         const double v = std::trunc(values[i]);
@@ -617,29 +607,29 @@ bool CAD_ParValue(uint32_t type, uint32_t flags, const char* text, void* result)
     bool ok = false;
     if (text && result) {
         switch (KtTypeData(type)) {
-        case 1:
-        case 2: {
+        case KtDataKind::Integer:
+        case KtDataKind::Unsigned: {
             int64_t v = 0;
             const bool hex = (type & 0x20000) != 0;
-            const bool isSigned = KtTypeData(type) == 1 && !hex;
+            const bool isSigned = KtTypeData(type) == KtDataKind::Integer && !hex;
             ok = parseInteger(s, hex, isSigned, v);
-            if (KtTypeData(type) == 1)
+            if (KtTypeData(type) == KtDataKind::Integer)
                 *static_cast<int32_t*>(result) = int32_t(uint32_t(v));
             else
                 *static_cast<uint32_t*>(result) = uint32_t(v);
             break;
         }
-        case 3: ok = parseDouble(s, *static_cast<double*>(result)); break;
-        case 4:
+        case KtDataKind::Double: ok = parseDouble(s, *static_cast<double*>(result)); break;
+        case KtDataKind::Text:
             *static_cast<std::string*>(result) = std::string(s);
             ok = true;
             break;
-        case 7: ok = parseIntegers(s, 4, static_cast<int32_t*>(result)); break;
-        case 9: ok = parseIntegers(s, 2, static_cast<int32_t*>(result)); break;
+        case KtDataKind::FourIntegers: ok = parseIntegers(s, 4, static_cast<int32_t*>(result)); break;
+        case KtDataKind::TwoIntegers: ok = parseIntegers(s, 2, static_cast<int32_t*>(result)); break;
         default: break;
         }
     }
     if (!ok && (flags & 0x100))
-        CAD_MsgDispatch(kErrorBox, int(kIdNotANumberText), text ? text : "");
+        CAD_MsgDispatch(kMsgErrorBox, int(kIdsNotANumberText), text ? text : "");
     return ok;
 }

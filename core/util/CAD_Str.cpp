@@ -9,13 +9,9 @@
 #include "core/util/KtAppContext.h"
 #include "core/util/KtGrammar.h"
 #include "platform/PfTextCodec.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
-
-constexpr uint32_t kErrorBox = 0x9820;
-constexpr uint32_t kIdBadCopyTarget = 9096;
-constexpr uint32_t kIdBadCatTarget = 9095;
-constexpr uint32_t kIdTooLongForCat = 9108;
 
 int32_t normalizeChar(int32_t c)
 {
@@ -106,9 +102,9 @@ bool CAD_StrCaseSensitive(unsigned flags)
 {
     KtAppContext* app = KtGetAppContext();
     if (flags & CAD_STRCMP_MACROCASE)
-        return app ? app->GetBoolSetting(KT_SETTING_MACRO_CASE_SENSITIVE, true) : true;
+        return app ? app->GetBoolSetting(kMacroCaseSensitive, true) : true;
     if (flags & CAD_STRCMP_DATACASE)
-        return app ? app->GetBoolSetting(KT_SETTING_DATA_CASE_SENSITIVE, false) : false;
+        return app ? app->GetBoolSetting(kDataCaseSensitive, false) : false;
     return (flags & CAD_STRCMP_CASE) != 0;
 }
 
@@ -120,7 +116,7 @@ size_t CAD_StrLength(const char* text)
 KtStatus CAD_StrCopy(char* dst, const char* src, size_t size)
 {
     if (!dst || size == 0)
-        return KtStatusMake(kIdBadCopyTarget, kErrorBox);
+        return KtStatusMake(kIdsBadCopyTarget, kMsgErrorBox);
     if (!src) {
         dst[0] = '\0';
         return KT_STATUS_OK;
@@ -132,12 +128,12 @@ KtStatus CAD_StrCopy(char* dst, const char* src, size_t size)
 KtStatus CAD_StrCat(char* dst, const char* src, size_t size)
 {
     if (!dst)
-        return KtStatusMake(kIdBadCatTarget, kErrorBox);
+        return KtStatusMake(kIdsBadCatTarget, kMsgErrorBox);
     if (!src)
         return KT_STATUS_OK;
     const size_t len = strnlen(dst, size);
     if (len == size)
-        return KtStatusMake(kIdTooLongForCat, kErrorBox);
+        return KtStatusMake(kIdsTooLongForCat, kMsgErrorBox);
     place(dst + len, src, fitting(src, size - 1 - len));
     return KT_STATUS_OK;
 }
@@ -145,10 +141,10 @@ KtStatus CAD_StrCat(char* dst, const char* src, size_t size)
 KtStatus CAD_StrAppendChar(char* text, int32_t character, size_t size)
 {
     if (!text)
-        return KtStatusMake(kIdBadCatTarget, kErrorBox);
+        return KtStatusMake(kIdsBadCatTarget, kMsgErrorBox);
     const size_t len = strnlen(text, size);
     if (len == size)
-        return KtStatusMake(kIdTooLongForCat, kErrorBox);
+        return KtStatusMake(kIdsTooLongForCat, kMsgErrorBox);
     if (normalizeChar(character) == 0)
         return KT_STATUS_OK;
     const std::string ch = encode(character);
@@ -160,7 +156,7 @@ KtStatus CAD_StrAppendChar(char* text, int32_t character, size_t size)
 KtStatus CAD_StrWideCopy(char16_t* dst, const char16_t* src, size_t count)
 {
     if (!dst || count == 0)
-        return KtStatusMake(kIdBadCopyTarget, kErrorBox);
+        return KtStatusMake(kIdsBadCopyTarget, kMsgErrorBox);
     const size_t len = CAD_StrWideLength(src);
     size_t n = std::min(len, count - 1);
     if (n > 0 && n < len && src[n - 1] >= 0xD800 && src[n - 1] <= 0xDBFF)
@@ -692,9 +688,6 @@ int CAD_StrCharsetCodePage(int charset)
 
 namespace {
 
-constexpr uint32_t kWarning = 0x1610;
-constexpr unsigned kIdTruncating = 9118;
-
 bool isBlankOrLineEnd(char c)
 {
     return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
@@ -722,7 +715,7 @@ bool fieldFits(int width, char* buffer, size_t size, KtStatus& status)
     if (!buffer || size < size_t(std::max(width, 0)) + 1) {
         if (buffer && size > 0)
             buffer[0] = '\0';
-        status = KtStatusMake(kIdTooLongForCat, kWarning);
+        status = KtStatusMake(kIdsTooLongForCat, kMsgWarning);
         return false;
     }
     return true;
@@ -756,7 +749,7 @@ KtStatus CAD_StrFromInt(int value, char* buffer, size_t size)
 
 KtStatus CAD_StrFromIntRight(int value, int width, char* buffer, size_t size)
 {
-    const KtStatus truncating = KtStatusMake(kIdTruncating, kWarning);
+    const KtStatus truncating = KtStatusMake(kIdsTruncating, kMsgWarning);
     if (!buffer || width < 0 || size < size_t(width))
         return truncating;
     std::string text = std::to_string(value);
@@ -895,12 +888,12 @@ KtStatus CAD_StrPadFixed(const char* text, int width, char* buffer, size_t size)
     const auto [s, w, chars] = fixedField(text, width);
     std::string out(s.substr(0, PfTextCodec::CharsToBytes(s, w)));
     if (chars > w)
-        status = KtStatusMake(kIdTruncating, kWarning);
+        status = KtStatusMake(kIdsTruncating, kMsgWarning);
     else
         out.append(w - chars, ' ');
     if (out.size() + 1 > size) {
         out = std::string(PfTextCodec::CutToBytes(out, size - 1));
-        status = KtStatusMake(kIdTruncating, kWarning);
+        status = KtStatusMake(kIdsTruncating, kMsgWarning);
     }
     CAD_StrCopy(buffer, out.c_str(), size);
     return status;
@@ -916,10 +909,10 @@ KtStatus CAD_StrPadLeftFixed(const char* text, int width, char* buffer, size_t s
     if (chars < w)
         out.assign(w - chars, ' ');
     else if (chars > w)
-        status = KtStatusMake(kIdTruncating, kWarning); // kept whole: a cut number would mislead
+        status = KtStatusMake(kIdsTruncating, kMsgWarning); // kept whole: a cut number would mislead
     out += s;
     if (out.size() + 1 > size)
-        status = KtStatusMake(kIdTruncating, kWarning);
+        status = KtStatusMake(kIdsTruncating, kMsgWarning);
     CAD_StrCopy(buffer, out.c_str(), size);
     return status;
 }

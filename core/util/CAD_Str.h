@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/util/KtNumberSettings.h" // the setting numbers of CAD_STRCMP_MACROCASE and _DATACASE
 #include "core/util/KtStatus.h"
 
 // Copy and append.
@@ -32,9 +33,6 @@ inline constexpr unsigned CAD_STRCMP_EQ = 1, CAD_STRCMP_NE = 2, CAD_STRCMP_LT = 
 inline constexpr unsigned CAD_STRCMP_CASE = 0x100;       // case-sensitive
 inline constexpr unsigned CAD_STRCMP_MACROCASE = 0x800;  // case as the setting MacroCaseSensitive
 inline constexpr unsigned CAD_STRCMP_DATACASE = 0x1000;  // case as the setting DataCaseSensitive
-// Setting ids of those two.
-inline constexpr int KT_SETTING_MACRO_CASE_SENSITIVE = 78;
-inline constexpr int KT_SETTING_DATA_CASE_SENSITIVE = 81;
 
 // Whether case counts under these flags: CAD_STRCMP_CASE, or the setting
 // that CAD_STRCMP_MACROCASE or CAD_STRCMP_DATACASE names.

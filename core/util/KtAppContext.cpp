@@ -4,13 +4,12 @@
 
 #include "base/lexifile/Lexifile.h"
 #include "platform/PfSettings.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 extern const PfModule g_kt2Module;
 
 namespace {
 KtAppContext* g_appContext = nullptr;
-
-constexpr unsigned kIdProductFallback = 30765, kIdProduct = 30766, kIdVersion = 30767, kIdCompany = 30768;
 
 std::string loadText(unsigned id)
 {
@@ -38,11 +37,11 @@ std::string KtAppProgramKey()
 
 std::string KtComposeProgramKey(bool machine)
 {
-    std::string product = loadText(kIdProduct);
+    std::string product = loadText(kIdsProduct);
     if (product.empty())
-        product = loadText(kIdProductFallback);
-    return std::string(machine ? "SOFTWARE\\" : "Software\\") + loadText(kIdCompany) + "\\" + product + "\\"
-        + loadText(kIdVersion);
+        product = loadText(kIdsProductFallback);
+    return std::string(machine ? "SOFTWARE\\" : "Software\\") + loadText(kIdsCompany) + "\\" + product + "\\"
+        + loadText(kIdsKeyVersion);
 }
 
 KtAppContext* KtSetAppContext(KtAppContext* context)

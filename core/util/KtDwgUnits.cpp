@@ -23,7 +23,7 @@ constexpr KtUnitRow kLinear[] = {
 };
 
 constexpr KtUnitRow kAngular[] = {
-    {"Degrees", kPi / 180.0, KT_DEGREE_SIGN},
+    {"Degrees", kPi / 180.0, kDegreeSign},
     {"Deg-Min-Sec", kPi / 180.0, ""},
     {"Minutes", kPi / 10800.0, "'"},
     {"Radians", 1.0, " rad"},
@@ -117,9 +117,9 @@ int32_t defaultNumberSetting(int id)
 {
     const bool comma = PfLocale::User().GetDecimalSeparator() == ",";
     switch (id) {
-    case KT_SETTING_MEASUREMENT_SYSTEM: return PfLocale::User().GetMeasurementSystem() == 1 ? 1 : 0;
-    case KT_SETTING_DECIMAL_CHAR: return comma ? ',' : '.';
-    case KT_SETTING_SEPARATOR_CHAR: return comma ? ';' : ',';
+    case kMeasurementSystem: return PfLocale::User().GetMeasurementSystem() == 1 ? 1 : 0;
+    case kDecimalChar: return comma ? ',' : '.';
+    case kSeparatorChar: return comma ? ';' : ',';
     default: return 0;
     }
 }
@@ -135,7 +135,7 @@ void KtSetNumberSettingSource(KtNumberSettingSource* source)
 int32_t KtNumberSetting(int id)
 {
     // Kept in the user's locale, which the store updates when the setting changes.
-    if (id == KT_SETTING_LEADING_ZERO)
+    if (id == kLeadingZero)
         return PfLocale::User().GetLeadingZero() ? 1 : 0;
     return g_numberSettings ? g_numberSettings->NumberSetting(id) : defaultNumberSetting(id);
 }

@@ -106,4 +106,4 @@ const KtUnitRow* KtUnitTableRow(KtUnitTable table, int32_t row);
 int32_t KtFractionDenominator(int32_t row);
 
 // The application's degree-sign text.
-inline constexpr const char* KT_DEGREE_SIGN = "\u00B0";
+inline constexpr const char* kDegreeSign = "\u00B0";

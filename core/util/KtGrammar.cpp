@@ -10,18 +10,12 @@
 #include "core/util/KtAppContext.h"
 #include "core/util/KtNumberSettings.h"
 #include "platform/PfTextCodec.h"
+#include "resources/kt2/Kt2StringIds.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 
 namespace {
 
-constexpr uint32_t kErrorBox = 0x9820;
-constexpr uint32_t kWarning = 0x1610;
-constexpr unsigned kIdCantLoadString = 9232;
-constexpr unsigned kIdInvalidOption = 9088;
-constexpr unsigned kIdMissingQuote = 9099;
-constexpr unsigned kIdStringTooLong = 9111;
-constexpr unsigned kIdEol = 9376;
-constexpr unsigned kIdNotANumber = 31010;
 
 std::string encode(std::u32string_view text)
 {
@@ -53,7 +47,7 @@ bool isIdent(char32_t c)
 
 char32_t decimalChar()
 {
-    const int32_t c = KtNumberSetting(KT_SETTING_DECIMAL_CHAR);
+    const int32_t c = KtNumberSetting(kDecimalChar);
     return c > 0 ? char32_t(c) : U'.';
 }
 
@@ -206,7 +200,7 @@ void KtGrammar::ReadNumber()
         const long magnitude = long(intDigits) - long(leadingZeros) + exponent;
         if (significant && magnitude > 0) {
             m_kind = KTGRAM_WORD;
-            m_token = KtCoreText(kIdNotANumber);
+            m_token = KtCoreText(kKt2IdsNotANumber);
             m_integer = false;
             return;
         }
@@ -229,7 +223,7 @@ void KtGrammar::ReadWord()
     m_kind = KTGRAM_WORD;
     m_token = encode(word);
     if (cut)
-        CAD_MsgDispatch(kErrorBox, kIdStringTooLong, m_token.c_str());
+        CAD_MsgDispatch(kMsgErrorBox, kIdsStringTooLong, m_token.c_str());
 }
 
 void KtGrammar::ReadString(char32_t quote)
@@ -273,9 +267,9 @@ void KtGrammar::ReadString(char32_t quote)
     m_kind = KTGRAM_STRING;
     m_token = encode(text);
     if (!closed)
-        CAD_MsgDispatch(kWarning, kIdMissingQuote);
+        CAD_MsgDispatch(kMsgWarning, kIdsMissingQuote);
     if (cut)
-        CAD_MsgDispatch(kWarning, kIdStringTooLong, m_token.c_str());
+        CAD_MsgDispatch(kMsgWarning, kIdsStringTooLong, m_token.c_str());
 }
 
 bool KtGrammar::IsEOL() const
@@ -318,7 +312,7 @@ bool KtGrammar::IsKeyword(unsigned id, uint32_t flags, PfInstance module)
 {
     char pattern[256];
     if (!GetParseString(id, pattern, sizeof pattern, module) || pattern[0] == '\0') {
-        CAD_MsgDispatch(kErrorBox, kIdCantLoadString, id);
+        CAD_MsgDispatch(kMsgErrorBox, kIdsMissingText, id);
         return false;
     }
     return IsKeyword(pattern, flags);
@@ -385,8 +379,8 @@ bool KtGrammar::GetToken(bool rest, char* buffer, size_t size)
 
 void KtGrammar::BadCommandNamed(const char* name)
 {
-    const std::string token = m_kind == KTGRAM_EOL ? Kt_LoadString(nullptr, kIdEol) : m_token;
-    CAD_MsgDispatch(kWarning, kIdInvalidOption, name ? name : "", token.c_str());
+    const std::string token = m_kind == KTGRAM_EOL ? Kt_LoadString(nullptr, kIdsEol) : m_token;
+    CAD_MsgDispatch(kMsgWarning, kIdsInvalidOption, name ? name : "", token.c_str());
     SetToEnd();
 }
 

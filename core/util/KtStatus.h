@@ -57,6 +57,13 @@ enum KtMsgKind : uint32_t {
     KtMsgKind_AbortMacro = 10, // appends the abort-macro question; shown as kind 7
 };
 
+// The flag words the layer shows its messages with.
+// An error in a box, echoed to the macro output window.
+inline constexpr uint32_t kMsgErrorBox = CADMSG_BOX | CADMSG_MACRO | (KtMsgKind_Error << 8) | CADMSG_ERROR;
+// A warning echoed to the macro output window only.
+inline constexpr uint32_t kMsgWarning = CADMSG_MACRO | (KtMsgKind_Warning << 8) | CADMSG_WARNING;
+static_assert(kMsgErrorBox == 0x9820 && kMsgWarning == 0x1610);
+
 constexpr KtStatus KtStatusMake(uint32_t messageId, uint32_t flags)
 {
     return (messageId << 16) | (flags & 0xFFFFu);

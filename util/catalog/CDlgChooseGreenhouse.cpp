@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/PfUi.h"
+#include "resources/halvernutil/HalvernUtilStringIds.h"
 #include "util/db/CRegistry.h"
 #include "util/shared/CHvUtilString.h"
 

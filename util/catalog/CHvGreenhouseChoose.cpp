@@ -2,6 +2,7 @@
 // with the chooser dialog, above the data layer.
 #include "util/db/CHvGreenhouse.h"
 
+#include "resources/halvernutil/HalvernUtilStringIds.h"
 #include "util/catalog/CDlgChooseGreenhouse.h"
 #include "util/shared/CHvUtilString.h"
 
@@ -22,7 +23,7 @@ int CHvGreenhouse::select(PfWindow* parent, GeneratedBy generatedBy, const std::
 void CHvGreenhouse::deleteGreenhouse(PfWindow* parent, GeneratedBy generatedBy)
 {
     CDlgChooseGreenhouse dlg(parent);
-    dlg.m_caption = HvUtilString(3649);
+    dlg.m_caption = HvUtilString(kHvUtilIdsChooseAGreenhouseToDelete);
     dlg.m_generatedBy = generatedBy;
     if (dlg.DoModal() != CDlgChooseGreenhouse::IDOK)
         return;

@@ -21,6 +21,7 @@
 #include "base/hv/HvFile.h"
 #include "platform/PfAtomicFile.h"
 #include "platform/PfMessage.h"
+#include "resources/halvernutil/HalvernUtilStringIds.h"
 #include "util/db/CRegistry.h"
 #include "util/db/CSql.h"
 #include "util/db/HvDbSchema.h"
@@ -188,11 +189,11 @@ int backupAll(bool quiet)
         ok += done ? 1 : 0;
     }
     if (ok == 3 && !quiet)
-        PfMessageBox(HvUtilString(3325), PfMessageKind::Information);
+        PfMessageBox(HvUtilString(kHvUtilIdsTheVerdigoDatabasesWereBackedUp), PfMessageKind::Information);
     else if (ok > 0 && ok < 3)
-        PfMessageBox(HvUtilString(3326), PfMessageKind::Warning);
+        PfMessageBox(HvUtilString(kHvUtilIdsSomeOfTheVerdigoDatabasesWereBacked), PfMessageKind::Warning);
     else if (ok == 0)
-        PfMessageBox(HvUtilString(3327), PfMessageKind::Error);
+        PfMessageBox(HvUtilString(kHvUtilIdsNoneOfTheVerdigoDatabasesWereBacked), PfMessageKind::Error);
     return ok;
 }
 
@@ -233,7 +234,7 @@ bool ValidateResetDatabasePath()
     }
     if (allFilesIn(folder))
         return true;
-    const std::string chosen = HvFile::BrowsePath(nullptr, HvUtilString(3323).c_str(), folder.c_str(), false);
+    const std::string chosen = HvFile::BrowsePath(nullptr, HvUtilString(kHvUtilIdsSetThePathToTheVerdigoReports).c_str(), folder.c_str(), false);
     if (chosen.empty())
         return false;
     if (!allFilesIn(chosen))

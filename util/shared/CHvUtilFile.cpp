@@ -8,6 +8,7 @@
 
 #include "base/hv/HvFile.h"
 #include "platform/PfMessage.h"
+#include "resources/halvernutil/HalvernUtilStringIds.h"
 #include "util/shared/CHvUtilString.h"
 
 namespace {
@@ -50,7 +51,7 @@ bool CHvUtilFile::isFile(bool report) const
     const bool exists =
         !m_path.empty() && stat(HvFile::ToSystemPath(m_path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
     if (!exists && report)
-        PfMessageBox(HvUtilString(3201, &m_path), PfMessageKind::Information);
+        PfMessageBox(HvUtilString(kHvUtilIdsNotFound, &m_path), PfMessageKind::Information);
     return exists;
 }
 
@@ -59,6 +60,6 @@ bool CHvUtilFile::Delete(bool report) const
     if (unlink(HvFile::ToSystemPath(m_path).c_str()) == 0 || errno == ENOENT)
         return true;
     if (report)
-        PfMessageBox(HvUtilString(3204, &m_path), PfMessageKind::Error);
+        PfMessageBox(HvUtilString(kHvUtilIdsUnableToDelete, &m_path), PfMessageKind::Error);
     return false;
 }

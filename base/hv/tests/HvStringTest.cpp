@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/lexifile/LexifileStringIds.h"
 #include "tests/support/platform/PfTestUi.h"
 
 namespace {
@@ -98,12 +99,12 @@ TEST_F(ProgramTable, LoadOfMissingIdShowsInformationBox)
 
 TEST_F(ProgramTable, NullModuleReadsTheSharedLibrary)
 {
-    EXPECT_EQ(Kt_LoadString(nullptr, 30766), "Verdigo");
-    EXPECT_EQ(HvString::Load(30768).Text(), "Halvern");
+    EXPECT_EQ(Kt_LoadString(nullptr, kIdsProduct), "Verdigo");
+    EXPECT_EQ(HvString::Load(kIdsCompany).Text(), "Halvern");
     HvString s;
-    EXPECT_TRUE(s.LoadStringA(nullptr, 8559));
+    EXPECT_TRUE(s.LoadStringA(nullptr, kIdsVersion));
     EXPECT_EQ(s.Text(), "Version 18.2");
-    EXPECT_FALSE(s.LoadStringA(module(), 8559)); // the program's table has no such text
+    EXPECT_FALSE(s.LoadStringA(module(), kIdsVersion)); // the program's table has no such text
 }
 
 TEST(KtLoadString, BufferSizes)

@@ -109,6 +109,43 @@ TEST(KtIniTable, RowsAreConsistent)
     EXPECT_EQ(KtIniRowOf(365), nullptr);
 }
 
+// The names of the setting numbers are those of their rows, the utility
+// layer's names included; the numbers are written out by hand.
+TEST(KtIniTable, SettingNamesAreTheirRows)
+{
+    const struct {
+        int named;
+        int number;
+        const char* valueName;
+    } cases[] = {
+        {kDisplayGrid, 1, "DisplayGrid"},
+        {kDBExportTypeData, 30, "DBExportTypeData"},
+        {kPathDrawing, 32, "PathDrawing"},
+        {kDefaultSnaps, 38, "DefaultSnaps"},
+        {kMessageStack, 62, "MessageStack"},
+        {kAppMaximized, 65, "AppMaximized"},
+        {kMeasurementSystem, 67, "MeasurementSystem"},
+        {kDecimalChar, 68, "DecimalChar"},
+        {kSeparatorChar, 69, "SeparatorChar"},
+        {kLeadingZero, 70, "LeadingZero"},
+        {kMacroCaseSensitive, 78, "MacroCaseSensitive"},
+        {kDataCaseSensitive, 81, "DataCaseSensitive"},
+        {kEditBarPrecisionLoss, 92, "EditBarPrecisionLoss"},
+        {kAutoSaveTime, 220, "AutoSaveTime"},
+        {kRegistryVersion, 277, "RegistryVersion"},
+        {kEMailWizardPathProcessing, 339, "eMail Wizard-Path Processing"},
+        {kPenWidthDisplayUnit, 346, "PenWidthDisplayUnit"},
+        {kShowRubberbandLength, 364, "ShowRubberbandLength"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.valueName);
+        EXPECT_EQ(c.named, c.number);
+        const KtIniRow* row = KtIniRowOf(c.named);
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(row->name, c.valueName);
+    }
+}
+
 TEST(KtIniNoApp, DefaultsWithoutAnApplication)
 {
     ASSERT_EQ(KtGetAppContext(), nullptr);

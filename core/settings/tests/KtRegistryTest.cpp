@@ -14,6 +14,7 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtRegKeyArray.h"
 #include "core/util/CAD_Str.h"
+#include "resources/lexifile/LexifileStringIds.h"
 #include "tests/support/kt2/KtTestApp.h"
 
 namespace fs = std::filesystem;
@@ -67,9 +68,9 @@ TEST_F(KtRegistryTest, ProgramKeyComesFromTheProgramsTexts)
         const char* user;
         const char* machine;
     } cases[] = {
-        {"own product and version", {{30766, "Planner"}, {30767, "19.5"}}, "Software\\Halvern\\Planner\\19.5",
+        {"own product and version", {{kIdsProduct, "Planner"}, {kIdsKeyVersion, "19.5"}}, "Software\\Halvern\\Planner\\19.5",
             "SOFTWARE\\Halvern\\Planner\\19.5"},
-        {"no product: the fallback text", {{30766, ""}, {30765, "Drafter"}}, "Software\\Halvern\\Drafter\\18.0",
+        {"no product: the fallback text", {{kIdsProduct, ""}, {kIdsProductFallback, "Drafter"}}, "Software\\Halvern\\Drafter\\18.0",
             "SOFTWARE\\Halvern\\Drafter\\18.0"},
         {"the string library's texts", {}, "Software\\Halvern\\Verdigo\\18.0", "SOFTWARE\\Halvern\\Verdigo\\18.0"},
     };
@@ -78,7 +79,7 @@ TEST_F(KtRegistryTest, ProgramKeyComesFromTheProgramsTexts)
         KtRenamedApp app(m_folder + "/renamed");
         app.texts = c.texts;
         KtSetAppContext(&app);
-        char buffer[KT_REG_PATH_SIZE];
+        char buffer[kRegPathSize];
         EXPECT_EQ(CAD_RegGetAppRegistryPath(buffer, 0), 1);
         EXPECT_STREQ(buffer, c.user);
         EXPECT_EQ(CAD_RegGetAppRegistryPath(buffer, 1), 1);
@@ -90,7 +91,7 @@ TEST_F(KtRegistryTest, ProgramKeyComesFromTheProgramsTexts)
 TEST(KtRegistryNoApp, ProgramKeyWithoutAnApplication)
 {
     ASSERT_EQ(KtGetAppContext(), nullptr);
-    char buffer[KT_REG_PATH_SIZE];
+    char buffer[kRegPathSize];
     CAD_RegGetAppRegistryPath(buffer, 0);
     EXPECT_STREQ(buffer, "Software\\Halvern\\Verdigo\\18.0");
     EXPECT_EQ(KtRegProgramKey(KT_REG_CURRENT_USER), "Software\\Halvern\\Verdigo\\18.0");
@@ -455,7 +456,7 @@ TEST(KtDocTemplates, InitTemplatesByStyle)
     EXPECT_EQ(t.ResourceId(), 129u);
     EXPECT_EQ(t.DocumentClass(), "KtDoc");
     EXPECT_EQ(t.ViewClass(), "CMfcView");
-    EXPECT_EQ(t.MenuResourceId(), KT_NO_RESOURCE);
+    EXPECT_EQ(t.MenuResourceId(), kNoResource);
     EXPECT_TRUE(t.HasServerInfo());
     EXPECT_EQ(t.InPlaceFrameClass(), "KtInPlaceFrame");
     EXPECT_TRUE(server.connectServer);

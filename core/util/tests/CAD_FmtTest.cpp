@@ -329,8 +329,8 @@ TEST_F(CAD_FmtTest, FormattedAnglesParseBack)
 // The decimal separator and the bar precision come from the program settings.
 TEST_F(CAD_FmtTest, ProgramSettingsDecideSeparatorAndBarPrecision)
 {
-    KtIni::SetIndex(KT_SETTING_DECIMAL_CHAR, ',');
-    KtIni::SetIndex(KT_SETTING_SEPARATOR_CHAR, ';');
+    KtIni::SetIndex(kDecimalChar, ',');
+    KtIni::SetIndex(kSeparatorChar, ';');
     EXPECT_EQ(Fmt(KT_TYPE_LENGTH, 0, 2.5), "2,5\"");
     double v = 0;
     EXPECT_TRUE(CAD_ParNumber(KT_TYPE_LENGTH, 0, 0, "2,5", &v));
@@ -342,9 +342,9 @@ TEST_F(CAD_FmtTest, ProgramSettingsDecideSeparatorAndBarPrecision)
     EXPECT_EQ(values[0], 1.5);
 
     EXPECT_EQ(Fmt(KT_TYPE_LENGTH, KTFMT_BAR, 2.5), "2,5\"");
-    KtIni::SetBool(KT_SETTING_EDIT_BAR_PRECISION_LOSS, true);
+    KtIni::SetBool(kEditBarPrecisionLoss, true);
     EXPECT_EQ(Fmt(KT_TYPE_LENGTH, KTFMT_BAR, 2.5), "2,50\"");
-    KtIni::SetBool(KT_SETTING_EDIT_BAR_PRECISION_LOSS, false);
+    KtIni::SetBool(kEditBarPrecisionLoss, false);
     EXPECT_EQ(Fmt(KT_TYPE_LENGTH, KTFMT_BAR, 2.5), "2,5\"");
 }
 

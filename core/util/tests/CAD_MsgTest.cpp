@@ -10,15 +10,11 @@
 #include "platform/PfMessage.h"
 #include "platform/PfTextCodec.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/kt2/Kt2TestsStringIds.h"
 
 namespace {
 
-constexpr int kIdOpen = 60001;        // "Cannot open %s with %d layers."
-constexpr int kIdPercent = 60002;     // "Rate is 100%d percent"
-constexpr int kIdMaskable = 60003;
-constexpr int kIdMaskable2 = 60004;
-constexpr int kIdBrokenFormat = 60008; // "Broken %n format"
-constexpr int kIdMissing = 61000;
+constexpr int kIdMissing = 61000; // no table has a text for it
 
 using CAD_Msg = KtUtilTest;
 
@@ -74,7 +70,7 @@ TEST_F(CAD_Msg, IsErrByMaskAndShownBit)
 
 TEST_F(CAD_Msg, IsErrNeverFormatsWithoutArguments)
 {
-    EXPECT_TRUE(CAD_MsgIsErr(0x20, KtStatusMake(kIdPercent, 0x8820)));
+    EXPECT_TRUE(CAD_MsgIsErr(0x20, KtStatusMake(kTestIdsPercent, 0x8820)));
     ASSERT_EQ(m_out.boxes.size(), 1u);
     EXPECT_EQ(m_out.boxes[0].text, "Rate is 100%d percent");
 
@@ -86,7 +82,7 @@ TEST_F(CAD_Msg, IsErrNeverFormatsWithoutArguments)
 TEST_F(CAD_Msg, TextForms)
 {
     // A message id formatted with its arguments.
-    CAD_MsgDispatch(0x8820, kIdOpen, "plan.vdg", 3);
+    CAD_MsgDispatch(0x8820, kTestIdsOpen, "plan.vdg", 3);
     // The format form, and the same checked by the compiler.
     CAD_MsgDispatch(0x8820, CADMSG_ID_FORMAT, "%d of %s", 2, "five");
     CAD_MsgDispatchFormat(0x8820, "%u%%", 50u);
@@ -94,7 +90,7 @@ TEST_F(CAD_Msg, TextForms)
     CAD_MsgDispatch(0x8820, CADMSG_ID_LITERAL, "/home/me/100%s/%n.vdg");
     CAD_MsgDispatchText(0x8820, "50% done");
     // A message text with a conversion that writes is shown, not formatted.
-    CAD_MsgDispatch(0x8820, kIdBrokenFormat, 1);
+    CAD_MsgDispatch(0x8820, kTestIdsBrokenFormat, 1);
     ASSERT_EQ(m_out.boxes.size(), 6u);
     EXPECT_EQ(m_out.boxes[0].text, "Cannot open plan.vdg with 3 layers.");
     EXPECT_EQ(m_out.boxes[1].text, "2 of five");
@@ -200,8 +196,8 @@ TEST_F(CAD_Msg, AbortMacroQuestionAndFocus)
 
 TEST_F(CAD_Msg, ReportLoadFormatAndAppendStayInBounds)
 {
-    const KtStatus reported = CAD_MsgReport(KtStatusMake(kIdOpen, 0x9820), kIdOpen, "a.vdg", 2);
-    EXPECT_EQ(reported, KtStatusMake(kIdOpen, 0x9820) | CADMSG_SHOWN);
+    const KtStatus reported = CAD_MsgReport(KtStatusMake(kTestIdsOpen, 0x9820), kTestIdsOpen, "a.vdg", 2);
+    EXPECT_EQ(reported, KtStatusMake(kTestIdsOpen, 0x9820) | CADMSG_SHOWN);
     ASSERT_EQ(m_out.boxes.size(), 1u);
     EXPECT_EQ(m_out.boxes[0].text, "Cannot open a.vdg with 2 layers.");
     // A reported status counts as shown: the caller's test does not show it twice.
@@ -210,10 +206,10 @@ TEST_F(CAD_Msg, ReportLoadFormatAndAppendStayInBounds)
 
     char buf[40];
     std::memset(buf, 'Z', sizeof buf);
-    EXPECT_EQ(CAD_MsgFormat(buf, 16, nullptr, kIdOpen, "garden.vdg", 12), KT_STATUS_OK);
+    EXPECT_EQ(CAD_MsgFormat(buf, 16, nullptr, kTestIdsOpen, "garden.vdg", 12), KT_STATUS_OK);
     EXPECT_STREQ(buf, "Cannot open gar");
     EXPECT_EQ(buf[16], 'Z');
-    EXPECT_EQ(CAD_MsgFormat(nullptr, 16, nullptr, kIdOpen, "x", 1), KtStatusMake(8743, 0x9820));
+    EXPECT_EQ(CAD_MsgFormat(nullptr, 16, nullptr, kTestIdsOpen, "x", 1), KtStatusMake(8743, 0x9820));
 
     char loaded[64];
     EXPECT_EQ(CAD_MsgLoadString(nullptr, 9096, loaded, sizeof loaded), KT_STATUS_OK);
@@ -243,12 +239,12 @@ TEST_F(CAD_Msg, MaskedMessagesStayMaskedAfterARestart)
 {
     // The user ticks "Do not show this message again."
     m_out.tickBox = true;
-    EXPECT_EQ(CAD_MsgDispatch(0x9618, kIdMaskable), KT_IDOK);
+    EXPECT_EQ(CAD_MsgDispatch(0x9618, kTestIdsMaskable), KT_IDOK);
     ASSERT_EQ(m_out.dialogs.size(), 1u);
     EXPECT_EQ(m_out.dialogs[0], "Maskable warning");
     EXPECT_TRUE(m_out.boxes.empty());
-    EXPECT_TRUE(CAD_MsgIsMasked(kIdMaskable));
-    EXPECT_EQ(CAD_MsgDispatch(0x9618, kIdMaskable), KT_IDOK);
+    EXPECT_TRUE(CAD_MsgIsMasked(kTestIdsMaskable));
+    EXPECT_EQ(CAD_MsgDispatch(0x9618, kTestIdsMaskable), KT_IDOK);
     EXPECT_EQ(m_out.dialogs.size(), 1u);
 
     // Stored as 32-bit little-endian ids.
@@ -259,22 +255,22 @@ TEST_F(CAD_Msg, MaskedMessagesStayMaskedAfterARestart)
 
     // A restart: a new settings store over the same files, the list read again.
     m_app->RestartSettings();
-    CAD_MsgAddMasked(kIdMaskable); // present already: nothing written twice
+    CAD_MsgAddMasked(kTestIdsMaskable); // present already: nothing written twice
     m_app->RestartSettings();
     EXPECT_EQ(CAD_MsgLoadMasked(), 1);
     m_out.tickBox = false;
-    CAD_MsgDispatch(0x9618, kIdMaskable);
+    CAD_MsgDispatch(0x9618, kTestIdsMaskable);
     EXPECT_EQ(m_out.dialogs.size(), 1u);
     // Another maskable message, and the masked one without the maskable flag, still show.
-    CAD_MsgDispatch(0x9618, kIdMaskable2);
+    CAD_MsgDispatch(0x9618, kTestIdsMaskable2);
     EXPECT_EQ(m_out.dialogs.size(), 2u);
-    CAD_MsgDispatch(0x9610, kIdMaskable);
+    CAD_MsgDispatch(0x9610, kTestIdsMaskable);
     EXPECT_EQ(m_out.boxes.size(), 1u);
     // A text formatted by the caller is masked by the id its status carries.
     m_out.tickBox = true;
-    CAD_MsgReport(KtStatusMake(kIdMaskable2, 0x9618), CADMSG_ID_LITERAL, "Second, formatted");
+    CAD_MsgReport(KtStatusMake(kTestIdsMaskable2, 0x9618), CADMSG_ID_LITERAL, "Second, formatted");
     EXPECT_EQ(m_out.dialogs.size(), 3u);
-    CAD_MsgReport(KtStatusMake(kIdMaskable2, 0x9618), CADMSG_ID_LITERAL, "Second, formatted");
+    CAD_MsgReport(KtStatusMake(kTestIdsMaskable2, 0x9618), CADMSG_ID_LITERAL, "Second, formatted");
     EXPECT_EQ(m_out.dialogs.size(), 3u);
     m_app->RestartSettings();
     EXPECT_EQ(CAD_MsgLoadMasked(), 2);
@@ -285,11 +281,11 @@ TEST_F(CAD_Msg, MaskingBeforeTheListIsLoadedKeepsTheStoredList)
     const uint8_t bytes[] = {0x63, 0xEA, 0x00, 0x00};
     ASSERT_TRUE(m_app->Settings().SetBinary("Software\\Halvern\\VerdigoTest\\18.0\\Preferences",
         "MaskedMessages", bytes, sizeof bytes));
-    CAD_MsgAddMasked(kIdMaskable2); // start-up has not loaded the list yet
+    CAD_MsgAddMasked(kTestIdsMaskable2); // start-up has not loaded the list yet
     m_app->RestartSettings();
     EXPECT_EQ(CAD_MsgLoadMasked(), 2);
-    EXPECT_TRUE(CAD_MsgIsMasked(kIdMaskable));
-    EXPECT_TRUE(CAD_MsgIsMasked(kIdMaskable2));
+    EXPECT_TRUE(CAD_MsgIsMasked(kTestIdsMaskable));
+    EXPECT_TRUE(CAD_MsgIsMasked(kTestIdsMaskable2));
 }
 
 TEST_F(CAD_Msg, DamagedMaskedListLoadsPartially)
@@ -298,7 +294,7 @@ TEST_F(CAD_Msg, DamagedMaskedListLoadsPartially)
     ASSERT_TRUE(m_app->Settings().SetBinary("Software\\Halvern\\VerdigoTest\\18.0\\Preferences",
         "MaskedMessages", bytes, sizeof bytes));
     EXPECT_EQ(CAD_MsgLoadMasked(), 1);
-    EXPECT_TRUE(CAD_MsgIsMasked(kIdMaskable));
+    EXPECT_TRUE(CAD_MsgIsMasked(kTestIdsMaskable));
 }
 
 TEST(CAD_MsgWithoutApplication, BoxesGoToThePlatformMessageBox)

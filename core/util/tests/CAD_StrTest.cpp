@@ -144,8 +144,8 @@ TEST_F(CAD_StrCompareTest, TestsAndCaseRules)
     // The settings decide case where the flags defer to them.
     EXPECT_FALSE(CAD_StrCompare("A", CAD_STRCMP_EQ | CAD_STRCMP_MACROCASE, "a")); // default: sensitive
     EXPECT_TRUE(CAD_StrCompare("A", CAD_STRCMP_EQ | CAD_STRCMP_DATACASE, "a"));   // default: insensitive
-    m_app->boolSettings[KT_SETTING_MACRO_CASE_SENSITIVE] = false;
-    m_app->boolSettings[KT_SETTING_DATA_CASE_SENSITIVE] = true;
+    m_app->boolSettings[kMacroCaseSensitive] = false;
+    m_app->boolSettings[kDataCaseSensitive] = true;
     EXPECT_TRUE(CAD_StrCompare("A", CAD_STRCMP_EQ | CAD_STRCMP_MACROCASE, "a"));
     EXPECT_FALSE(CAD_StrCompare("A", CAD_STRCMP_EQ | CAD_STRCMP_DATACASE | CAD_STRCMP_CASE, "a"));
 

@@ -143,7 +143,7 @@ TEST_F(KtGrammarTest, KeywordCaseFollowsDataCaseSetting)
 {
     KtGrammar upper("INCH", 0);
     EXPECT_TRUE(upper.IsKeyword("in*ch"));
-    m_app->boolSettings[KT_SETTING_DATA_CASE_SENSITIVE] = true;
+    m_app->boolSettings[kDataCaseSensitive] = true;
     KtGrammar again("INCH", 0);
     EXPECT_FALSE(again.IsKeyword("in*ch"));
 }

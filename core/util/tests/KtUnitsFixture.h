@@ -16,8 +16,8 @@ protected:
         KtUtilTest::SetUp();
         KtSetCurrentDrawingUnits(&m_dwg);
         // The same separators whatever the locale the tests run in.
-        KtIni::SetIndex(KT_SETTING_DECIMAL_CHAR, '.');
-        KtIni::SetIndex(KT_SETTING_SEPARATOR_CHAR, ',');
+        KtIni::SetIndex(kDecimalChar, '.');
+        KtIni::SetIndex(kSeparatorChar, ',');
         PfLocale::User().SetLeadingZero(true);
     }
     void TearDown() override
