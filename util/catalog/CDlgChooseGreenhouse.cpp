@@ -75,7 +75,7 @@ int CDlgChooseGreenhouse::DoModal()
     PfRowRequest request;
     request.parent = m_parent;
     request.caption = m_caption;
-    request.noSelectionText = HvUtilString(3648);
+    request.noSelectionText = HvUtilString(kHvUtilIdsYouDontHaveAGreenhouseSelected);
     for (const Entry& e : list)
         request.rows.push_back(e.label);
     const std::optional<size_t> row = PfGetUi().ChooseRow(request);
