@@ -49,7 +49,6 @@ public:
 
 private:
     std::string m_text;
-    uint32_t m_kind = 0; // no kind until one is given
 };
 
 // An empty value type.
@@ -83,5 +82,4 @@ public:
 
 private:
     std::string m_text;
-    uint32_t m_kind = 0;
 };

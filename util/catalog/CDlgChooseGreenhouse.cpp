@@ -29,7 +29,7 @@ std::string containsPattern(const std::string& text)
 
 } // namespace
 
-CDlgChooseGreenhouse::CDlgChooseGreenhouse(CWnd* parent) : m_parent(parent)
+CDlgChooseGreenhouse::CDlgChooseGreenhouse(CWnd* /*parent*/)
 {
     CRegistry reg;
     m_connection.SetDatabaseConnection(reg.GetGreenhouseServer(), reg.GetConnectionType());

@@ -49,6 +49,5 @@ public:
     static const char* MakerLabel(int generatedBy);
 
 private:
-    CWnd* m_parent;
     CSqlConnection m_connection;
 };
