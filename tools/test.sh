@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds a debug build with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test. Tests labelled "gui" run under a virtual X server.
+# and runs every test, warnings as errors. Tests labelled "gui" run under a
+# virtual X server. Then compiles everything with clang too (tools/clang-check.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 verdigo_install_packages
@@ -9,7 +10,7 @@ verdigo_ccache_env
 
 BUILD="$VERDIGO_ROOT/build/test"
 cmake -S "$VERDIGO_ROOT" -B "$BUILD" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_SANITIZE=ON >/dev/null
+    -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_SANITIZE=ON -DVERDIGO_WERROR=ON >/dev/null
 cmake --build "$BUILD" -j "$(verdigo_jobs)"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
@@ -28,4 +29,5 @@ ctest --output-on-failure -j "$(verdigo_jobs)" -LE gui --timeout 600 || status=$
 if ctest -N -L gui | grep -q 'Total Tests: [1-9]'; then
     xvfb-run -a ctest --output-on-failure -L gui --timeout 600 || status=$?
 fi
+bash "$VERDIGO_ROOT/tools/clang-check.sh" || status=$?
 exit $status

@@ -55,7 +55,6 @@ public:
 
 private:
     std::string m_text;
-    uint32_t m_kind = 0; // no kind until one is given
 };
 
 // An empty value type.
@@ -89,5 +88,4 @@ public:
 
 private:
     std::string m_text;
-    uint32_t m_kind = 0;
 };

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr double kTwoPi = KtGeAngle::kTwoPi;
-
 double angleTol() { return KtGe::m_tol.equalAngle(); }
 
 // Loops below add or subtract whole turns one at a time, as the rules say;

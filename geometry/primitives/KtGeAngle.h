@@ -3,6 +3,7 @@
 // any value until normalised. The comparisons ==, !=, <= and >= honour the
 // global angle tolerance; < and > are plain.
 #include <cstdint>
+#include <type_traits>
 
 #include "geometry/ge/AcGePoint.h"
 #include "geometry/primitives/KtGeTol.h"
@@ -125,6 +126,31 @@ inline KtGeAngle operator*(double f, const KtGeAngle& a) { return f * double(a);
 inline KtGeAngle operator/(const KtGeAngle& a, double f) { return double(a) / f; }
 // The ratio of two angles.
 inline double operator/(const KtGeAngle& a, const KtGeAngle& b) { return double(a) / double(b); }
+
+// Any other number (a + 1, n * a) is read as an angle as a double is: an int
+// would otherwise fit the double forms and the built-in arithmetic on the
+// converted angle equally well.
+template <class T>
+concept KtGeAngleNumber = std::is_arithmetic_v<T>;
+inline bool operator==(const KtGeAngle& a, KtGeAngleNumber auto b) { return a == double(b); }
+inline bool operator!=(const KtGeAngle& a, KtGeAngleNumber auto b) { return a != double(b); }
+inline bool operator<=(const KtGeAngle& a, KtGeAngleNumber auto b) { return a <= double(b); }
+inline bool operator>=(const KtGeAngle& a, KtGeAngleNumber auto b) { return a >= double(b); }
+inline bool operator<(const KtGeAngle& a, KtGeAngleNumber auto b) { return a < double(b); }
+inline bool operator>(const KtGeAngle& a, KtGeAngleNumber auto b) { return a > double(b); }
+inline bool operator==(KtGeAngleNumber auto a, const KtGeAngle& b) { return double(a) == b; }
+inline bool operator!=(KtGeAngleNumber auto a, const KtGeAngle& b) { return double(a) != b; }
+inline bool operator<=(KtGeAngleNumber auto a, const KtGeAngle& b) { return double(a) <= b; }
+inline bool operator>=(KtGeAngleNumber auto a, const KtGeAngle& b) { return double(a) >= b; }
+inline bool operator<(KtGeAngleNumber auto a, const KtGeAngle& b) { return double(a) < b; }
+inline bool operator>(KtGeAngleNumber auto a, const KtGeAngle& b) { return double(a) > b; }
+inline KtGeAngle operator+(const KtGeAngle& a, KtGeAngleNumber auto b) { return a + double(b); }
+inline KtGeAngle operator+(KtGeAngleNumber auto a, const KtGeAngle& b) { return double(a) + b; }
+inline KtGeAngle operator-(const KtGeAngle& a, KtGeAngleNumber auto b) { return a - double(b); }
+inline KtGeAngle operator-(KtGeAngleNumber auto a, const KtGeAngle& b) { return double(a) - b; }
+inline KtGeAngle operator*(const KtGeAngle& a, KtGeAngleNumber auto f) { return a * double(f); }
+inline KtGeAngle operator*(KtGeAngleNumber auto f, const KtGeAngle& a) { return double(f) * a; }
+inline KtGeAngle operator/(const KtGeAngle& a, KtGeAngleNumber auto f) { return a / double(f); }
 
 // Three angles, all 0 at construction.
 class KtGeAngle3d {

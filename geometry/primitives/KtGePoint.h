@@ -48,6 +48,10 @@ public:
     // Every coordinate within the fixed 1e-6.
     bool operator==(const AcGePoint2d& q) const;
     bool operator!=(const AcGePoint2d& q) const { return !(*this == q); }
+    // The same between two of these; without it C++20's reversed form of the
+    // one above would compete with it.
+    bool operator==(const KtGePoint2d& q) const { return *this == static_cast<const AcGePoint2d&>(q); }
+    bool operator!=(const KtGePoint2d& q) const { return !(*this == q); }
     // Every coordinate within the point tolerance of tol.
     bool IsEqualTo(const AcGePoint2d& q, const AcGeTol& tol) const;
     using AcGePoint2d::isEqualTo;
@@ -107,6 +111,8 @@ public:
 
     bool operator==(const AcGePoint3d& q) const;
     bool operator!=(const AcGePoint3d& q) const { return !(*this == q); }
+    bool operator==(const KtGePoint3d& q) const { return *this == static_cast<const AcGePoint3d&>(q); }
+    bool operator!=(const KtGePoint3d& q) const { return !(*this == q); }
     bool IsEqualTo(const AcGePoint3d& q, const AcGeTol& tol) const;
     using AcGePoint3d::isEqualTo;
 
@@ -125,6 +131,9 @@ inline KtGePoint3d operator*(double f, const KtGePoint3d& p) { return p * f; }
 // The projective image: each coordinate divided by the fourth row's value,
 // which is not tested for zero.
 KtGePoint3d operator*(const KtGeMatrix3d& m, const KtGePoint3d& p);
+// The same for the platform's point, which would otherwise fit the
+// platform's product of the platform's matrix equally well.
+inline KtGePoint3d operator*(const KtGeMatrix3d& m, const AcGePoint3d& p) { return m * KtGePoint3d(p); }
 
 class KtGePoint4d {
 public:

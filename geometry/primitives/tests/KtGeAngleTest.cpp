@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "geometry/ge/AcGeLinear.h"
 #include "geometry/primitives/KtGe.h"
@@ -159,6 +160,33 @@ TEST(KtGeAngle, HugeAndNonFiniteValuesEndQuickly)
     EXPECT_TRUE(std::isnan(KtGeAngle::Angle(NAN, 1.0)));
     double d = 0;
     EXPECT_FALSE(KtGeAngle::Compare(NAN, 0.0, d));
+}
+
+// Whole numbers mix with angles as doubles do: the result is an angle, and
+// ==, !=, <= and >= keep the angle tolerance (1e-6).
+TEST(KtGeAngle, WholeNumbersActAsAngles)
+{
+    const KtGeAngle a(0.5);
+    static_assert(std::is_same_v<decltype(a + 1), KtGeAngle>);
+    static_assert(std::is_same_v<decltype(2 * a), KtGeAngle>);
+    EXPECT_DOUBLE_EQ(double(a + 1), 1.5);
+    EXPECT_DOUBLE_EQ(double(1 + a), 1.5);
+    EXPECT_DOUBLE_EQ(double(a - 1), -0.5);
+    EXPECT_DOUBLE_EQ(double(1 - a), 0.5);
+    EXPECT_DOUBLE_EQ(double(a * 4), 2.0);
+    EXPECT_DOUBLE_EQ(double(3 * a), 1.5);
+    EXPECT_DOUBLE_EQ(double(a / 2u), 0.25);
+    const KtGeAngle nearOne(1.0 + 1e-7);
+    EXPECT_TRUE(nearOne == 1);
+    EXPECT_TRUE(1 == nearOne);
+    EXPECT_FALSE(nearOne != 1);
+    EXPECT_FALSE(1 != nearOne);
+    EXPECT_TRUE(nearOne <= 1);
+    EXPECT_TRUE(1 >= nearOne);
+    EXPECT_TRUE(nearOne > 1); // < and > are plain
+    EXPECT_TRUE(1 < nearOne);
+    EXPECT_FALSE(KtGeAngle(1.1) == 1);
+    EXPECT_TRUE(KtGeAngle(1.1) != 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 #include "geometry/primitives/KtGe.h"
 #include "geometry/primitives/KtGeInstance.h"
@@ -178,6 +179,20 @@ TEST(KtTransform, SingularMatricesAreAccepted)
     AcGeMatrix3d zero = KtGeMatrix3d::scaling(0.0, AcGePoint3d::kOrigin);
     EXPECT_TRUE(zero.isSingular());
     EXPECT_TRUE(zero.inverse().isEqualTo(zero)); // left as it is
+}
+
+// The library's matrix times the platform's point is the library's projective
+// image: every coordinate divided by the fourth row's value, zero included.
+TEST(KtGeMatrix3d, TimesPlatformPointIsTheProjectiveImage)
+{
+    KtGeMatrix3d m; // the identity, with w = x + 1
+    m.entry[3][0] = 1.0;
+    const AcGePoint3d p(1, 4, 6);
+    static_assert(std::is_same_v<decltype(m * p), KtGePoint3d>);
+    expectPoint(m * p, 0.5, 2, 3);
+    const KtGePoint3d atInfinity = m * AcGePoint3d(-1, 2, 3); // w = 0
+    EXPECT_EQ(atInfinity.y, INFINITY);
+    EXPECT_EQ(atInfinity.z, INFINITY);
 }
 
 } // namespace
