@@ -59,7 +59,11 @@ public:
     virtual ~KtNumberSettingSource() = default;
     virtual int32_t NumberSetting(int id) = 0;
 };
-void KtSetNumberSettingSource(KtNumberSettingSource* source);
+// Installs source (null: none) and returns the one installed before.
+KtNumberSettingSource* KtSetNumberSettingSource(KtNumberSettingSource* source);
+// A new installation's value of a number setting in the user's locale: what
+// is answered while no source is installed.
+int32_t KtDefaultNumberSetting(int id);
 
 // The drawing core's own string table (message prefixes and other texts of the core).
 PfInstance Kt2_Module();

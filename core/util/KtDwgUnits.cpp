@@ -1,6 +1,7 @@
 #include "core/util/KtDwgUnits.h"
 
 #include <iterator>
+#include <utility>
 
 #include "core/util/KtAppContext.h"
 #include "core/util/KtNumberSettings.h"
@@ -110,10 +111,9 @@ int32_t KtFractionDenominator(int32_t row)
 
 namespace {
 KtNumberSettingSource* g_numberSettings = nullptr;
+} // namespace
 
-// A new installation's values in the user's locale, for a process without the
-// settings layer.
-int32_t defaultNumberSetting(int id)
+int32_t KtDefaultNumberSetting(int id)
 {
     const bool comma = PfLocale::User().GetDecimalSeparator() == ",";
     switch (id) {
@@ -123,11 +123,10 @@ int32_t defaultNumberSetting(int id)
     default: return 0;
     }
 }
-} // namespace
 
-void KtSetNumberSettingSource(KtNumberSettingSource* source)
+KtNumberSettingSource* KtSetNumberSettingSource(KtNumberSettingSource* source)
 {
-    g_numberSettings = source;
+    return std::exchange(g_numberSettings, source);
 }
 
 // The settings store holds its defaults from the start of the process, so
@@ -137,5 +136,5 @@ int32_t KtNumberSetting(int id)
     // Kept in the user's locale, which the store updates when the setting changes.
     if (id == kLeadingZero)
         return PfLocale::User().GetLeadingZero() ? 1 : 0;
-    return g_numberSettings ? g_numberSettings->NumberSetting(id) : defaultNumberSetting(id);
+    return g_numberSettings ? g_numberSettings->NumberSetting(id) : KtDefaultNumberSetting(id);
 }

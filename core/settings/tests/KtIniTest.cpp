@@ -16,6 +16,7 @@
 #include "core/settings/CAD_Reg.h"
 #include "core/settings/KtIniTable.h"
 #include "core/settings/KtRegistry.h"
+#include "core/util/KtNumberSettings.h"
 #include "platform/PfLocale.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/platform/PfTestFolder.h"
@@ -405,6 +406,26 @@ TEST_F(KtIniTest, MeasurementSystemIsReadLive)
     KtIni::SetIndex(70, leading ? 0 : 1, true);
     EXPECT_EQ(PfLocale::User().GetLeadingZero(), !leading);
     PfLocale::User().SetLeadingZero(leading);
+}
+
+// The number formatting and parsing read these settings from this store.
+TEST_F(KtIniTest, NumberSettingsReachTheUtilityLayer)
+{
+    ASSERT_EQ(KtIni::Init(), KT_STATUS_OK);
+    KtIni::SetIndex(68, ',');
+    KtIni::SetIndex(69, ';');
+    KtIni::SetBool(92, true);
+    EXPECT_EQ(KtNumberSetting(68), ',');
+    EXPECT_EQ(KtNumberSetting(69), ';');
+    EXPECT_EQ(KtNumberSetting(92), 1);
+    KtIni::SetIndex(68, '.');
+    KtIni::SetBool(92, false);
+    EXPECT_EQ(KtNumberSetting(68), '.');
+    EXPECT_EQ(KtNumberSetting(92), 0);
+    PfLocale::User().SetMeasurementSystem(0);
+    EXPECT_EQ(KtNumberSetting(67), 0);
+    PfLocale::User().SetMeasurementSystem(1);
+    EXPECT_EQ(KtNumberSetting(67), 1);
 }
 
 // ---- Files ---------------------------------------------------------------------------

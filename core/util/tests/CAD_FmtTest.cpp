@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/settings/KtIni.h"
 #include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Par.h"
 #include "core/util/CAD_Str.h"
@@ -329,8 +328,8 @@ TEST_F(CAD_FmtTest, FormattedAnglesParseBack)
 // The decimal separator and the bar precision come from the program settings.
 TEST_F(CAD_FmtTest, ProgramSettingsDecideSeparatorAndBarPrecision)
 {
-    KtIni::SetIndex(kDecimalChar, ',');
-    KtIni::SetIndex(kSeparatorChar, ';');
+    m_numbers.values[kDecimalChar] = ',';
+    m_numbers.values[kSeparatorChar] = ';';
     EXPECT_EQ(Fmt(KT_TYPE_LENGTH, 0, 2.5), "2,5\"");
     double v = 0;
     EXPECT_TRUE(CAD_ParNumber(KT_TYPE_LENGTH, 0, 0, "2,5", &v));
@@ -342,9 +341,9 @@ TEST_F(CAD_FmtTest, ProgramSettingsDecideSeparatorAndBarPrecision)
     EXPECT_EQ(values[0], 1.5);
 
     EXPECT_EQ(Fmt(KT_TYPE_LENGTH, KTFMT_BAR, 2.5), "2,5\"");
-    KtIni::SetBool(kEditBarPrecisionLoss, true);
+    m_numbers.values[kEditBarPrecisionLoss] = 1;
     EXPECT_EQ(Fmt(KT_TYPE_LENGTH, KTFMT_BAR, 2.5), "2,50\"");
-    KtIni::SetBool(kEditBarPrecisionLoss, false);
+    m_numbers.values[kEditBarPrecisionLoss] = 0;
     EXPECT_EQ(Fmt(KT_TYPE_LENGTH, KTFMT_BAR, 2.5), "2,5\"");
 }
 

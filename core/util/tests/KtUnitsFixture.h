@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/settings/KtIni.h"
+#include "core/util/KtAppContext.h"
 #include "core/util/KtDwgUnits.h"
 #include "core/util/KtNumberSettings.h"
 #include "platform/PfLocale.h"
@@ -16,15 +16,16 @@ protected:
         KtUtilTest::SetUp();
         KtSetCurrentDrawingUnits(&m_dwg);
         // The same separators whatever the locale the tests run in.
-        KtIni::SetIndex(kDecimalChar, '.');
-        KtIni::SetIndex(kSeparatorChar, ',');
+        m_numbers.values[kDecimalChar] = '.';
+        m_numbers.values[kSeparatorChar] = ',';
+        m_oldNumbers = KtSetNumberSettingSource(&m_numbers);
         PfLocale::User().SetLeadingZero(true);
     }
     void TearDown() override
     {
         KtSetCurrentDrawingUnits(nullptr);
         KtSetNewDrawingFactory(nullptr);
-        KtIni::ResetToDefaults();
+        KtSetNumberSettingSource(m_oldNumbers);
         KtUtilTest::TearDown();
     }
 
@@ -45,6 +46,9 @@ protected:
     }
 
     KtDwgUnitValues m_dwg;
+    // The program settings as the tests set them.
+    KtTestNumberSettings m_numbers;
+    KtNumberSettingSource* m_oldNumbers = nullptr;
 };
 
 inline constexpr double kTestPi = 3.141592653589793;

@@ -42,6 +42,19 @@ private:
 };
 
 // Installs a KtTestApp and the recording window bridge for each test.
+// Number settings the utility layer reads, as a test sets them; the others
+// answer a new installation's values.
+class KtTestNumberSettings : public KtNumberSettingSource {
+public:
+    int32_t NumberSetting(int id) override
+    {
+        auto it = values.find(id);
+        return it != values.end() ? it->second : KtDefaultNumberSetting(id);
+    }
+
+    std::map<int, int32_t> values;
+};
+
 class KtUtilTest : public ::testing::Test {
 protected:
     void SetUp() override;
