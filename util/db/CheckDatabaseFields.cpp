@@ -10,7 +10,7 @@
 
 #include "util/db/CRegistry.h"
 #include "util/db/CSql.h"
-#include "util/db/HvDbBackup.h"
+#include "util/db/HvDbLookups.h"
 #include "util/db/HvDbSchema.h"
 
 namespace {

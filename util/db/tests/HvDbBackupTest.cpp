@@ -1,4 +1,4 @@
-// The database folder check, scheduled and immediate backups, and the name and labour-rate helpers.
+// The database folder check, scheduled and immediate backups, and the shared name and labour-rate lookups.
 #include <locale.h>
 
 #include <ctime>
@@ -8,6 +8,7 @@
 #include "tests/support/halvern/DbFixture.h"
 #include "util/db/CRegistry.h"
 #include "util/db/HvDbBackup.h"
+#include "util/db/HvDbLookups.h"
 
 using HvDbSchema::eDatabase;
 namespace fs = std::filesystem;

@@ -1,0 +1,134 @@
+#include "util/db/HvDbLookups.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "util/db/CRegistry.h"
+
+CSqlConnection OpenCatalogueConnection()
+{
+    CRegistry reg;
+    CSqlConnection c;
+    c.SetDatabaseConnection(reg.GetObjectServer(), reg.GetConnectionType());
+    c.Open();
+    return c;
+}
+
+std::string NormalizeName(std::string name)
+{
+    static const char kRemoved[] = ". ,'\"-_+{}[]()`~!@#$%^&*<>:;/\\";
+    std::string copy;
+    for (char c : name)
+        if (!std::strchr(kRemoved, c) || c == '\0')
+            copy += c;
+    if (copy.empty())
+        return {};
+    size_t b = 0, e = name.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(name[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(name[e - 1])))
+        --e;
+    return name.substr(b, e - b);
+}
+
+std::string GetObjectName(int kind, const std::string& common, const std::string& botanical, const std::string& spanish)
+{
+    const int s = CRegistry().GetShowSymbolAs();
+    auto orCommon = [&](const std::string& n) { return n.empty() ? common : n; };
+    auto orNA = [](const std::string& n) { return n.empty() ? std::string("N\\A") : n; };
+    auto shown = [&]() -> std::string {
+        switch (s) {
+        case 0: return common;
+        case 1: return orCommon(botanical);
+        case 2: return orCommon(spanish);
+        default: return {};
+        }
+    };
+    switch (kind) {
+    case 0: return shown();
+    case 1:
+        switch (s) {
+        case 0: return orCommon(botanical);
+        case 1: return common;
+        case 2: return orCommon(spanish);
+        default: return {};
+        }
+    case 2: return (s >= 0 && s <= 2 ? shown() : std::string()) + " (" + orNA(botanical) + ")";
+    case 3:
+        switch (s) {
+        case 0: return orCommon(botanical) + " (" + common + ")";
+        case 1: return orCommon(botanical) + " (" + orNA(botanical) + ")";
+        case 2: return orCommon(botanical) + " (" + orNA(spanish) + ")";
+        default: return orCommon(botanical) + " ()";
+        }
+    default: return {};
+    }
+}
+
+bool GetRateAndType(int objectID, int& laborType, double& rate)
+{
+    laborType = -1;
+    rate = 0.0;
+    try {
+        CSqlConnection c = OpenCatalogueConnection();
+        int sub = -1;
+        int rateID = -1;
+        bool haveRate = false;
+        CSqlCommand cmd("select RateID, LaborType, SubcategoryID"
+                        "  from Objects"
+                        " where ObjectID = @ObjectID",
+                        c);
+        cmd.AddParameter("@ObjectID", objectID);
+        {
+            CSqlDataReader r = cmd.ExecuteQuery();
+            if (r.Read()) {
+                sub = r.IsDBNull(2) ? -1 : r.GetInt32(2);
+                if (!r.IsDBNull(1))
+                    laborType = r.GetInt32(1);
+                if (!r.IsDBNull(0)) {
+                    rateID = r.GetInt32(0);
+                    haveRate = true;
+                }
+            }
+        }
+        if (laborType == -1) {
+            cmd.SetStatement("select LaborType"
+                             "  from Subcategories"
+                             " where SubcategoryID = @SubcategoryID");
+            cmd.AddParameter("@SubcategoryID", sub);
+            CSqlDataReader r = cmd.ExecuteQuery();
+            if (r.Read() && !r.IsDBNull(0))
+                laborType = r.GetInt32(0);
+            if (laborType == -1)
+                laborType = 0;
+        }
+        if (!haveRate) {
+            cmd.SetStatement("select RateID"
+                             "  from Subcategories"
+                             " where SubcategoryID = @SubcategoryID");
+            cmd.AddParameter("@SubcategoryID", sub);
+            CSqlDataReader r = cmd.ExecuteQuery();
+            if (r.Read() && !r.IsDBNull(0)) {
+                rateID = r.GetInt32(0);
+                haveRate = true;
+            }
+            if (!haveRate)
+                return true;
+        }
+        cmd.SetStatement("select Rate"
+                         "  from LaborRate"
+                         " where RateID = @RateID");
+        cmd.AddParameter("@RateID", rateID);
+        CSqlDataReader r = cmd.ExecuteQuery();
+        if (r.Read())
+            rate = r.GetDouble(0);
+        return true;
+    } catch (const CSqlException& e) {
+        if (e.GetNativeError(0) != CSqlException::kColumnExists)
+            DisplaySQLError(nullptr, e);
+        return false;
+    } catch (const std::exception& e) {
+        DisplaySQLError(nullptr, e);
+        return false;
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Shared lookups of the catalogue programs over object names and labour
+// rates, and the catalogue connection of the shared settings.
+#include <string>
+
+#include "util/db/CSql.h"
+
+// The name with white space trimmed, or empty when it holds nothing but
+// punctuation and blanks.
+std::string NormalizeName(std::string name);
+// The name of an object to show, by kind and the ShowSymbolAs setting.
+std::string GetObjectName(int kind, const std::string& common, const std::string& botanical, const std::string& spanish);
+// The labour type and hourly rate of an object, its own or else its
+// subcategory's; false after a database error.
+bool GetRateAndType(int objectID, int& laborType, double& rate);
+// A connection to the catalogue database named by the shared settings,
+// opened; throws the data layer's exception when it cannot be opened.
+CSqlConnection OpenCatalogueConnection();
