@@ -393,35 +393,23 @@ const char* CAD_ExprFunctionKeyword(int row)
     return row >= 0 && row < kExprFunctionCount ? kFunctionKeywords[row] : "";
 }
 
-bool CAD_ParEvaluate(KtGrammar* tokenizer, const KtDwgUnits* drawing, double* value)
+bool KtExprEvaluate(KtGrammar* tokenizer, bool formula, const KtDwgUnits* drawing, KtFieldResolver* fields,
+                    double* value)
 {
-    return evaluate(tokenizer, Grammar::Expression, drawing, nullptr, value);
+    return evaluate(tokenizer, formula ? Grammar::Formula : Grammar::Expression, drawing, formula ? fields : nullptr,
+                    value);
 }
 
-bool CAD_ParEvaluateFormula(KtGrammar* tokenizer, const KtDwgUnits* drawing, KtFieldResolver* fields,
-                            double* value)
+bool KtExprRunList(KtGrammar* tokenizer, std::vector<double>& values)
 {
-    return evaluate(tokenizer, Grammar::Formula, drawing, fields, value);
-}
-
-bool CAD_ParListRun(KtGrammar* tokenizer, double factor, double* values, int* count, int capacity)
-{
-    if (count)
-        *count = 0;
+    values.clear();
     if (!tokenizer)
         return false;
     DrawingChoice dwg(nullptr);
     Parser parser(*tokenizer, Grammar::List, dwg.get(), nullptr);
     if (!parser.RunList())
         return false;
-    int n = 0;
-    for (double v : parser.values) {
-        if (n >= capacity || !values)
-            break;
-        values[n++] = v * factor;
-    }
-    if (count)
-        *count = n;
+    values = std::move(parser.values);
     return true;
 }
 

@@ -20,6 +20,7 @@
 // One parse at a time (user-interface thread).
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class KtGrammar;
 class KtDwgUnits;
@@ -48,19 +49,12 @@ public:
     virtual bool FieldValue(KtGrammar& tokenizer, double& value) = 0;
 };
 
-// Runs the expression grammar on a tokenizer that stands after the "=". The
-// result replaces value (kept for an empty expression). drawing gives the
-// angle unit of the trigonometric functions and the tolerance of the
-// division test; null: the current drawing, else degrees.
-bool CAD_ParEvaluate(KtGrammar* tokenizer, const KtDwgUnits* drawing, double* value);
-// The same for field formulas, where "%" and a field reference give the
-// field's value for the entity being evaluated.
-bool CAD_ParEvaluateFormula(KtGrammar* tokenizer, const KtDwgUnits* drawing, KtFieldResolver* fields,
-                            double* value);
-// Runs the list grammar and copies the collected values times factor into
-// values (at most capacity of them); count receives the number copied.
-bool CAD_ParListRun(KtGrammar* tokenizer, double factor, double* values, int* count,
-                    int capacity = kExprMaxList);
+// The grammars' runs behind CAD_ParEvaluate, CAD_ParEvaluateFormula and
+// CAD_ParListRun: the expression (formula: the field-formula grammar, with
+// fields) into value, and the list grammar's values in order.
+bool KtExprEvaluate(KtGrammar* tokenizer, bool formula, const KtDwgUnits* drawing, KtFieldResolver* fields,
+                    double* value);
+bool KtExprRunList(KtGrammar* tokenizer, std::vector<double>& values);
 
 // The scanners: the next token code for the expression grammar, the
 // field-formula grammar and the list grammar; the current token's value

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/util/CAD_Expr.h"
 #include "core/util/CAD_Fmt.h"
@@ -632,4 +633,33 @@ bool CAD_ParValue(uint32_t type, uint32_t flags, const char* text, void* result)
     if (!ok && (flags & 0x100))
         CAD_MsgDispatch(kMsgErrorBox, int(kIdsNotANumberText), text ? text : "");
     return ok;
+}
+
+bool CAD_ParEvaluate(KtGrammar* tokenizer, const KtDwgUnits* drawing, double* value)
+{
+    return KtExprEvaluate(tokenizer, false, drawing, nullptr, value);
+}
+
+bool CAD_ParEvaluateFormula(KtGrammar* tokenizer, const KtDwgUnits* drawing, KtFieldResolver* fields,
+                            double* value)
+{
+    return KtExprEvaluate(tokenizer, true, drawing, fields, value);
+}
+
+bool CAD_ParListRun(KtGrammar* tokenizer, double factor, double* values, int* count, int capacity)
+{
+    if (count)
+        *count = 0;
+    std::vector<double> run;
+    if (!KtExprRunList(tokenizer, run))
+        return false;
+    int n = 0;
+    for (double v : run) {
+        if (n >= capacity || !values)
+            break;
+        values[n++] = v * factor;
+    }
+    if (count)
+        *count = n;
+    return true;
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/util/CAD_Expr.h"
+
 class KtGrammar;
 
 // An empty text, or "=" alone, gives 0 and true. The current drawing supplies
@@ -34,3 +36,17 @@ bool CAD_ParEntityList(const char* text, uint32_t* numbers, int* count, int capa
 // 7 four and 9 two integers (int32_t). Flag 0x100 shows message 8565 for a
 // text that cannot be read.
 bool CAD_ParValue(uint32_t type, uint32_t flags, const char* text, void* result);
+
+// Runs the expression grammar on a tokenizer that stands after the "=". The
+// result replaces value (kept for an empty expression). drawing gives the
+// angle unit of the trigonometric functions and the tolerance of the
+// division test; null: the current drawing, else degrees.
+bool CAD_ParEvaluate(KtGrammar* tokenizer, const KtDwgUnits* drawing, double* value);
+// The same for field formulas, where "%" and a field reference give the
+// field's value for the entity being evaluated.
+bool CAD_ParEvaluateFormula(KtGrammar* tokenizer, const KtDwgUnits* drawing, KtFieldResolver* fields,
+                            double* value);
+// Runs the list grammar and copies the collected values times factor into
+// values (at most capacity of them); count receives the number copied.
+bool CAD_ParListRun(KtGrammar* tokenizer, double factor, double* values, int* count,
+                    int capacity = kExprMaxList);
