@@ -86,12 +86,18 @@ bool isIdentifier(const std::string& name)
 std::string commentOf(const std::string& escaped)
 {
     constexpr size_t kMax = 60;
-    if (escaped.size() <= kMax)
-        return "\"" + escaped + "\"";
-    size_t cut = kMax;
-    while (cut > 0 && (static_cast<unsigned char>(escaped[cut]) & 0xC0) == 0x80)
-        --cut; // not inside a UTF-8 character
-    return "\"" + escaped.substr(0, cut) + "...\"";
+    size_t cut = escaped.size();
+    if (cut > kMax) {
+        cut = kMax;
+        while (cut > 0 && (static_cast<unsigned char>(escaped[cut]) & 0xC0) == 0x80)
+            --cut; // not inside a UTF-8 character
+    }
+    std::string comment(1, '"');
+    comment.append(escaped, 0, cut);
+    if (cut < escaped.size())
+        comment.append("...");
+    comment.push_back('"');
+    return comment;
 }
 
 bool writeFile(const char* path, const std::string& content)
