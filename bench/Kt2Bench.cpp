@@ -81,7 +81,7 @@ std::vector<std::string> formatAll(const KtDwgUnits& dwg)
     std::vector<std::string> texts(kLengths);
     char buffer[64];
     for (int i = 0; i < kLengths; ++i) {
-        CAD_FmtNumber(KT_TYPE_LENGTH, 0, lengths()[i], buffer, sizeof buffer, &dwg);
+        CAD_FmtNumber(kTypeLength, 0, lengths()[i], buffer, sizeof buffer, &dwg);
         texts[i] = buffer;
     }
     return texts;
@@ -96,7 +96,7 @@ void BM_FormatLengths(benchmark::State& state)
     char buffer[64];
     for (auto _ : state) {
         for (double v : lengths()) {
-            CAD_FmtNumber(KT_TYPE_LENGTH, 0, v, buffer, sizeof buffer, &g_dwg);
+            CAD_FmtNumber(kTypeLength, 0, v, buffer, sizeof buffer, &g_dwg);
             benchmark::DoNotOptimize(buffer);
         }
     }
@@ -111,7 +111,7 @@ void BM_ParseLengths(benchmark::State& state)
     for (auto _ : state) {
         for (const std::string& t : texts) {
             double v = 0;
-            CAD_ParNumber(KT_TYPE_LENGTH, 0, 0, t.c_str(), &v);
+            CAD_ParNumber(kTypeLength, 0, 0, t.c_str(), &v);
             benchmark::DoNotOptimize(v);
         }
     }
@@ -129,7 +129,7 @@ bool roundTripsAgree()
         const std::vector<std::string> texts = formatAll(g_dwg);
         for (int i = 0; i < kLengths; ++i) {
             double back = NAN;
-            if (!CAD_ParNumber(KT_TYPE_LENGTH, 0, 0, texts[i].c_str(), &back) ||
+            if (!CAD_ParNumber(kTypeLength, 0, 0, texts[i].c_str(), &back) ||
                 !(std::fabs(back - lengths()[i]) <= unit.tolerance)) {
                 std::fprintf(stderr, "%s: %.17g shown as '%s' reads back as %.17g\n", unit.name, lengths()[i],
                              texts[i].c_str(), back);

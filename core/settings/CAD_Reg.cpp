@@ -39,7 +39,7 @@ std::optional<std::vector<uint8_t>> readBinary(uint32_t root, std::string_view k
 {
     PfSettings& settings = KtRegSettings();
     auto bytes = settings.GetBinary(PfSettingsRoot::CurrentUser, key, name);
-    if (!bytes && root == KT_REG_LOCAL_MACHINE)
+    if (!bytes && root == kRegLocalMachine)
         bytes = settings.GetBinary(PfSettingsRoot::LocalMachine, key, name);
     return bytes;
 }
@@ -48,7 +48,7 @@ PfSettingType typeOf(uint32_t root, std::string_view key, std::string_view name)
 {
     PfSettings& settings = KtRegSettings();
     PfSettingType type = settings.GetType(PfSettingsRoot::CurrentUser, key, name);
-    if (type == PfSettingType::None && root == KT_REG_LOCAL_MACHINE)
+    if (type == PfSettingType::None && root == kRegLocalMachine)
         type = settings.GetType(PfSettingsRoot::LocalMachine, key, name);
     return type;
 }
@@ -65,7 +65,7 @@ PfSettings& KtRegSettings()
 std::string KtRegProgramKey(uint32_t root)
 {
     std::string key = KtAppProgramKey();
-    if (root == KT_REG_LOCAL_MACHINE && key.size() >= 9 && strncasecmp(key.c_str(), "Software\\", 9) == 0)
+    if (root == kRegLocalMachine && key.size() >= 9 && strncasecmp(key.c_str(), "Software\\", 9) == 0)
         key.replace(0, 9, "SOFTWARE\\");
     return key;
 }
@@ -82,7 +82,7 @@ std::optional<std::string> KtRegReadText(uint32_t root, std::string_view key, st
 {
     PfSettings& settings = KtRegSettings();
     auto text = settings.GetString(PfSettingsRoot::CurrentUser, key, name);
-    if (!text && root == KT_REG_LOCAL_MACHINE)
+    if (!text && root == kRegLocalMachine)
         text = settings.GetString(PfSettingsRoot::LocalMachine, key, name);
     return text;
 }
@@ -159,7 +159,7 @@ int CAD_RegReadValue(const char* deflt, void* buffer, size_t size, uint32_t type
     va_end(args);
 
     PfSettings& settings = KtRegSettings();
-    const std::string key = KtRegKeyPath(KT_REG_CURRENT_USER, keys);
+    const std::string key = KtRegKeyPath(kRegCurrentUser, keys);
 
     if (!valueName) {
         // The names of all values, each followed by a NUL, as far as they fit.
@@ -222,7 +222,7 @@ int CAD_RegWriteValue(uint32_t type, int count, ...)
     va_end(args);
 
     PfSettings& settings = KtRegSettings();
-    const std::string key = KtRegKeyPath(KT_REG_CURRENT_USER, keys);
+    const std::string key = KtRegKeyPath(kRegCurrentUser, keys);
     if (!settings.CreateKey(key))
         return 0;
     const std::string valueName = name ? name : "";
@@ -250,7 +250,7 @@ int CAD_RegDeleteKey(int count, ...)
     PfSettings& settings = KtRegSettings();
     const std::string last = keys.back();
     keys.pop_back();
-    const std::string parent = KtRegKeyPath(KT_REG_CURRENT_USER, keys);
+    const std::string parent = KtRegKeyPath(kRegCurrentUser, keys);
     if (!keys.empty() && !settings.KeyExists(PfSettingsRoot::CurrentUser, parent))
         return 0;
     const std::string key = parent + "\\" + last;
@@ -271,7 +271,7 @@ int CAD_RegDeleteKeyPath(int count, ...)
     va_end(args);
 
     PfSettings& settings = KtRegSettings();
-    const std::string key = KtRegKeyPath(KT_REG_CURRENT_USER, keys);
+    const std::string key = KtRegKeyPath(kRegCurrentUser, keys);
     if (!settings.KeyExists(PfSettingsRoot::CurrentUser, key))
         return 0;
     return settings.DeleteKey(key) ? 1 : 0;
@@ -287,12 +287,12 @@ bool CAD_RegNameExists(unsigned compareFlags, const char* name, unsigned what, i
     va_end(args);
 
     PfSettings& settings = KtRegSettings();
-    const std::string key = KtRegKeyPath(KT_REG_CURRENT_USER, keys);
-    if (what & KT_REG_VALUE_NAME)
+    const std::string key = KtRegKeyPath(kRegCurrentUser, keys);
+    if (what & kRegValueName)
         for (const std::string& n : settings.GetValueNames(PfSettingsRoot::CurrentUser, key))
             if (CAD_StrCompare(name, compareFlags, n.c_str()))
                 return true;
-    if (what & KT_REG_SUBKEY_NAME)
+    if (what & kRegSubkeyName)
         for (const std::string& n : settings.GetSubkeys(PfSettingsRoot::CurrentUser, key))
             if (CAD_StrCompare(name, compareFlags, n.c_str()))
                 return true;

@@ -27,8 +27,8 @@ class PfSettings;
 inline constexpr size_t kRegPathSize = 1024;
 
 // CAD_RegNameExists: what to look for.
-inline constexpr unsigned KT_REG_VALUE_NAME = 0x100;
-inline constexpr unsigned KT_REG_SUBKEY_NAME = 0x200;
+inline constexpr unsigned kRegValueName = 0x100;
+inline constexpr unsigned kRegSubkeyName = 0x200;
 
 // The program key path, "SOFTWARE\" first when machine is set, else
 // "Software\"; buffer holds kRegPathSize bytes. Answers 1.
@@ -52,12 +52,12 @@ int CAD_RegDeleteKey(int count, ...);
 // Deletes the last of count keys with all its subkeys; answers 1 when it
 // existed and was deleted.
 int CAD_RegDeleteKeyPath(int count, ...);
-// True when a value name (what has KT_REG_VALUE_NAME) or a subkey name (what
-// has KT_REG_SUBKEY_NAME) of the key count keys down equals name under the
+// True when a value name (what has kRegValueName) or a subkey name (what
+// has kRegSubkeyName) of the key count keys down equals name under the
 // CAD_StrCompare flags.
 bool CAD_RegNameExists(unsigned compareFlags, const char* name, unsigned what, int count, ...);
 
-// Binary values by root (KT_REG_CURRENT_USER, KT_REG_LOCAL_MACHINE) and the
+// Binary values by root (kRegCurrentUser, kRegLocalMachine) and the
 // full key path below it.
 uint32_t CAD_RegValueSize(uint32_t root, const char* subkey, const char* valueName);
 // The bytes read of a binary value (at most size); 0 when absent or not binary.

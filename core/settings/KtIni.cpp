@@ -257,7 +257,7 @@ void loadRow(const KtIniRow& row, uint8_t* place, bool comma)
         text = computedFolder(row.number);
         // A machine-wide folder is computed again at each start instead: a
         // copy in the user's file would hide what the machine-wide file says.
-        write = !text.empty() && row.root == KT_REG_CURRENT_USER;
+        write = !text.empty() && row.root == kRegCurrentUser;
     } else if (row.number == kDefaultSnaps && strcasecmp(text.c_str(), row.deflt) == 0) {
         if (g_programKind.threeDimensional)
             text = "10";
@@ -277,7 +277,7 @@ void loadRow(const KtIniRow& row, uint8_t* place, bool comma)
 // program to take over, below the subkeys of the settings.
 std::string migrateKey()
 {
-    std::string key = KtRegProgramKey(KT_REG_CURRENT_USER);
+    std::string key = KtRegProgramKey(kRegCurrentUser);
     const size_t last = key.rfind('\\');
     if (last != std::string::npos)
         key.resize(last);
@@ -299,7 +299,7 @@ void takeOverMigrate()
                 continue;
             const std::string key = migrate + "\\" + KtIni::SubkeyName(row.subkey);
             if (KtTypeData(row.type) == KtDataKind::Double) {
-                std::optional<double> v = KtRegReadDouble(KT_REG_CURRENT_USER, key, row.name);
+                std::optional<double> v = KtRegReadDouble(kRegCurrentUser, key, row.name);
                 double parsed = 0;
                 if (!v) {
                     auto text = settings.GetString(PfSettingsRoot::CurrentUser, key, row.name);
@@ -563,7 +563,7 @@ int KtIni::GetMetaByIndex(int number, KtMetaReg* row)
 KtStatus KtIni::Init()
 {
     PfSettings& settings = KtRegSettings();
-    settings.CreateKey(KtRegProgramKey(KT_REG_CURRENT_USER));
+    settings.CreateKey(KtRegProgramKey(kRegCurrentUser));
     const bool comma = commaLocale();
     {
         // Folders computed for empty settings are saved together.

@@ -15,8 +15,8 @@
 #include "core/util/KtStatus.h"
 
 // Registry roots of the table.
-inline constexpr uint32_t KT_REG_CURRENT_USER = 0;
-inline constexpr uint32_t KT_REG_LOCAL_MACHINE = 1;
+inline constexpr uint32_t kRegCurrentUser = 0;
+inline constexpr uint32_t kRegLocalMachine = 1;
 
 // Type codes of the settings (bits 0-7 the kind; bits 8-23 formatting details).
 inline constexpr uint32_t KT_INI_BOOL = 0x80101;   // b: 0 or 1
@@ -33,7 +33,7 @@ inline constexpr uint32_t KT_INI_FORCE = 0x1000; // write even when the value di
 
 // One row of the settings table, as callers receive it.
 struct KtMetaReg {
-    uint32_t root = KT_REG_CURRENT_USER;
+    uint32_t root = kRegCurrentUser;
     uint32_t type = 0;
     uint32_t generation = 0;
     uint32_t oldSection = 0;

@@ -10,7 +10,7 @@ struct KtIniRow {
     int32_t number;
     uint32_t type;    // KT_INI_... type code; 0 for a number no setting uses
     uint32_t subkey;  // index into KtIni::SubkeyName; 0: computed, not stored
-    uint32_t root;    // KT_REG_CURRENT_USER or KT_REG_LOCAL_MACHINE
+    uint32_t root;    // kRegCurrentUser or kRegLocalMachine
     const char* name; // registry value name
     const char* deflt;
     int32_t minimum;

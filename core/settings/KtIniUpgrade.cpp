@@ -65,7 +65,7 @@ void upgradeScales(PfSettings& s, const std::string& list)
     std::vector<Scale> scales;
     for (const std::string& sub : s.GetSubkeys(kUser, list)) {
         const std::string key = list + "\\" + sub;
-        scales.push_back({sub, entryName(s, key, sub), KtRegReadDouble(KT_REG_CURRENT_USER, key, "Factor")});
+        scales.push_back({sub, entryName(s, key, sub), KtRegReadDouble(kRegCurrentUser, key, "Factor")});
     }
     for (const Scale& sc : scales)
         s.DeleteKey(list + "\\" + sc.subkey);
@@ -201,7 +201,7 @@ void KtIniUpgradeCustomLists()
 {
     PfSettings& s = KtRegSettings();
     PfSettings::Batch batch(s);
-    const std::string program = KtRegProgramKey(KT_REG_CURRENT_USER);
+    const std::string program = KtRegProgramKey(kRegCurrentUser);
     upgradeScales(s, program + "\\Scales\\Custom");
     upgradeTemplates(s, program + "\\Templates\\Custom");
     upgradeReports(s, program + "\\Reports\\Custom");

@@ -32,7 +32,7 @@ KtRegKeyArray::~KtRegKeyArray() = default;
 
 std::string KtRegKeyArray::keyPath() const
 {
-    return KtRegProgramKey(KT_REG_CURRENT_USER) + "\\" + m_path;
+    return KtRegProgramKey(kRegCurrentUser) + "\\" + m_path;
 }
 
 std::vector<std::string> KtRegKeyArray::subkeys() const
@@ -93,7 +93,7 @@ bool KtRegKeyArray::Delete(const char* name)
 {
     if (!m_open)
         return false;
-    const int32_t number = Find(name, CAD_STRCMP_EQ | CAD_STRCMP_CASE);
+    const int32_t number = Find(name, kStrCmpEq | kStrCmpCase);
     if (number == kNone)
         return false;
     if (!KtRegSettings().DeleteKey(keyPath() + "\\" + std::to_string(number)))

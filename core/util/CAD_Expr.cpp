@@ -63,7 +63,7 @@ public:
     {
         try {
             Next();
-            while (m_look != KTEXPR_END)
+            while (m_look != kExprEnd)
                 result = Expr(1, 0);
             return true;
         } catch (const Abandon&) {
@@ -75,7 +75,7 @@ public:
     {
         try {
             Next();
-            while (m_look != KTEXPR_END)
+            while (m_look != kExprEnd)
                 ListItem();
             return true;
         } catch (const Abandon&) {
@@ -88,7 +88,7 @@ public:
 private:
     bool ReportsErrors() const
     {
-        return m_grammar == Grammar::List || (m_tok.GetFlags() & KTGRAM_REPORT_ERRORS) != 0;
+        return m_grammar == Grammar::List || (m_tok.GetFlags() & kGramReportErrors) != 0;
     }
 
     [[noreturn]] void Fail(unsigned id, const char* argument = nullptr)
@@ -102,15 +102,15 @@ private:
     {
         value = 0.0;
         m_lookText.clear();
-        if (!KtGetAppContext() || m_tok.Kind() == KTGRAM_EOL)
-            return KTEXPR_END;
+        if (!KtGetAppContext() || m_tok.Kind() == kGramEol)
+            return kExprEnd;
         m_lookText = m_tok.Token();
         switch (m_tok.Kind()) {
-        case KTGRAM_STRING: Fail(kIdsStringInExpression);
-        case KTGRAM_NUMBER:
+        case kGramString: Fail(kIdsStringInExpression);
+        case kGramNumber:
             value = m_tok.Value();
             m_tok.GetNextToken();
-            return KTEXPR_NUMBER;
+            return kExprNumber;
         default: break;
         }
         const std::string& word = m_tok.Token();
@@ -118,12 +118,12 @@ private:
         if (row >= 0) {
             value = row;
             m_tok.GetNextToken();
-            return KTEXPR_FUNCTION;
+            return kExprFunction;
         }
         if (m_grammar == Grammar::Formula && word == "%") {
             m_tok.GetNextToken();
             if (m_fields && m_fields->FieldValue(m_tok, value))
-                return KTEXPR_NUMBER;
+                return kExprNumber;
             Fail(kIdsBadExpression, m_tok.Token().c_str());
         }
         if (word.size() == 1 && std::string_view("+-*/^'()@").find(word[0]) != std::string_view::npos) {
@@ -131,18 +131,18 @@ private:
             m_tok.GetNextToken();
             if (m_grammar == Grammar::List && c == '+') {
                 m_tok.GetNextToken(); // the list scanner takes the token after "+" with it
-                return KTEXPR_CUMULATIVE;
+                return kExprCumulative;
             }
             return c;
         }
         if (m_grammar == Grammar::List) {
             if (PfTextCodec::CompareNoCase(word, Kt_LoadString(nullptr, kIdsTo)) == 0) {
                 m_tok.GetNextToken();
-                return KTEXPR_TO;
+                return kExprTo;
             }
             if (PfTextCodec::CompareNoCase(word, Kt_LoadString(nullptr, kIdsBy)) == 0) {
                 m_tok.GetNextToken();
-                return KTEXPR_BY;
+                return kExprBy;
             }
         }
         Fail(kIdsBadExpression, word.c_str());
@@ -159,7 +159,7 @@ private:
 
     [[noreturn]] void SyntaxError()
     {
-        const std::string text = m_look == KTEXPR_END ? Kt_LoadString(nullptr, kIdsEol) : m_lookText;
+        const std::string text = m_look == kExprEnd ? Kt_LoadString(nullptr, kIdsEol) : m_lookText;
         Fail(kIdsBadExpression, text.c_str());
     }
 
@@ -214,12 +214,12 @@ private:
 
     double Primary(int depth)
     {
-        if (m_look == KTEXPR_NUMBER) {
+        if (m_look == kExprNumber) {
             const double v = m_lookValue;
             Next();
             return v;
         }
-        if (m_look == KTEXPR_FUNCTION) {
+        if (m_look == kExprFunction) {
             const int row = int(m_lookValue);
             const std::string name = m_lookText;
             Next();
@@ -244,7 +244,7 @@ private:
         case '-': return a - b;
         case '*': return a * b;
         case '/':
-            if (CAD_MthCompare(b, CAD_MTHCMP_EQ | CAD_MTHCMP_GIVEN_TOL, m_drawing->DrawingTolerance(), 0.0)) {
+            if (CAD_MthCompare(b, kMthCmpEq | kMthCmpGivenTol, m_drawing->DrawingTolerance(), 0.0)) {
                 CAD_MsgDispatch(kMsgErrorBox, int(kIdsDivideByZero));
                 throw Abandon{};
             }
@@ -308,17 +308,17 @@ private:
 
     void ListItem()
     {
-        if (m_look == KTEXPR_CUMULATIVE) {
+        if (m_look == kExprCumulative) {
             m_cumulative = !m_cumulative;
             Next();
             return;
         }
         const double first = Expr(1, 0);
-        if (m_look == KTEXPR_TO) {
+        if (m_look == kExprTo) {
             Next();
             const double last = Expr(1, 0);
             double step = 1.0;
-            if (m_look == KTEXPR_BY) {
+            if (m_look == kExprBy) {
                 Next();
                 step = Expr(1, 0);
             }
@@ -349,7 +349,7 @@ private:
     Grammar m_grammar;
     const KtDwgUnits* m_drawing;
     KtFieldResolver* m_fields;
-    int m_look = KTEXPR_END;
+    int m_look = kExprEnd;
     double m_lookValue = 0.0;
     std::string m_lookText;
     bool m_cumulative = false;

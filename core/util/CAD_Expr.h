@@ -12,7 +12,7 @@
 //
 // The first error abandons a parse, which then answers false. Syntax errors of
 // expressions are reported only when the tokenizer's flags hold any of
-// KTGRAM_REPORT_ERRORS; those of lists always. Division by zero (within the
+// kGramReportErrors; those of lists always. Division by zero (within the
 // drawing's tolerance) is always reported. Nesting is bounded: deeper than
 // kExprMaxDepth reports "Parser stack overflow". Results that are no
 // finite number (overflow, a logarithm of a negative) abandon the parse too.
@@ -29,12 +29,12 @@ inline constexpr int kExprMaxDepth = 200;
 inline constexpr int kExprMaxList = 128;
 
 // Token codes the scanners deliver (characters stand for themselves).
-inline constexpr int KTEXPR_END = 0;
-inline constexpr int KTEXPR_NUMBER = 258;
-inline constexpr int KTEXPR_FUNCTION = 259;
-inline constexpr int KTEXPR_CUMULATIVE = 262;
-inline constexpr int KTEXPR_TO = 263;
-inline constexpr int KTEXPR_BY = 264;
+inline constexpr int kExprEnd = 0;
+inline constexpr int kExprNumber = 258;
+inline constexpr int kExprFunction = 259;
+inline constexpr int kExprCumulative = 262;
+inline constexpr int kExprTo = 263;
+inline constexpr int kExprBy = 264;
 
 // The function table (table 58): rows 0-16, "sin" to "floor".
 inline constexpr int kExprFunctionCount = 17;

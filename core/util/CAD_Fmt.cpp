@@ -170,7 +170,7 @@ std::string generalText(double v, uint32_t flags, int significant, size_t size, 
     }
     std::string s(v < 0 ? "-" : "");
     s += fixedDigits(v, std::max(0, significant - e));
-    trimZeros(s, (flags & KTFMT_KEEP_POINT) != 0);
+    trimZeros(s, (flags & kFmtKeepPoint) != 0);
     if (s.size() + 1 > size) {
         status = KtStatusMake(kIdsExponentNeeded, kMsgWarning);
         return exponentText(v);
@@ -216,7 +216,7 @@ std::string fractionText(double v, int32_t denominator)
 
 bool drawingEqual(const KtDwgUnits& drawing, double a, double b)
 {
-    return CAD_MthCompare(a, CAD_MTHCMP_EQ | CAD_MTHCMP_GIVEN_TOL, drawing.DrawingTolerance(), b);
+    return CAD_MthCompare(a, kMthCmpEq | kMthCmpGivenTol, drawing.DrawingTolerance(), b);
 }
 
 std::string signedLengthText(const KtDwgUnits& drawing, double value, uint32_t flags, size_t size,
@@ -231,7 +231,7 @@ std::string signedLengthText(const KtDwgUnits& drawing, double value, uint32_t f
     }
     if (!std::isfinite(value))
         return kNotANumber;
-    const bool precise = (flags & (KTFMT_FIXED | KTFMT_BARE)) != 0;
+    const bool precise = (flags & (kFmtFixed | kFmtBare)) != 0;
     const bool noLabels = drawing.UnitNoLabels();
     const int p = clampDecimals(drawing.UnitLinearDecPrec());
     const int32_t denominator = std::max<int32_t>(0, KtFractionDenominator(drawing.UnitLinearFracPrec()));
@@ -265,7 +265,7 @@ std::string signedLengthText(const KtDwgUnits& drawing, double value, uint32_t f
         const bool feet = t == 7;
         const double v = feet ? (x + 1e-13) / 12.0 : x + 1e-13;
         out += v >= 1e11 ? exponentText(v) : fractionText(v, precise ? denominator : 1024);
-        if (!(flags & KTFMT_NO_LABEL) && !noLabels)
+        if (!(flags & kFmtNoLabel) && !noLabels)
             out += feet ? kFootMark : kInchMark;
         return out;
     }
@@ -281,7 +281,7 @@ std::string signedLengthText(const KtDwgUnits& drawing, double value, uint32_t f
             const double inches = std::max(0.0, x - 12.0 * feet);
             out += wholeNumber(feet) + kFootMark + " " + fractionText(inches, d);
         }
-        if (!(flags & KTFMT_NO_LABEL) && !noLabels)
+        if (!(flags & kFmtNoLabel) && !noLabels)
             out += kInchMark;
         return out;
     }
@@ -296,9 +296,9 @@ std::string signedLengthText(const KtDwgUnits& drawing, double value, uint32_t f
     } else {
         out += general(x / f, 0, size);
     }
-    if (flags & KTFMT_TRIM_ZEROS)
+    if (flags & kFmtTrimZeros)
         trimZeros(out, false);
-    if (!(flags & (KTFMT_NO_LABEL | KTFMT_BARE)) && !noLabels)
+    if (!(flags & (kFmtNoLabel | kFmtBare)) && !noLabels)
         out += row->label;
     return out;
 }
@@ -369,7 +369,7 @@ std::string angleText(const KtDwgUnits& drawing, uint32_t type, uint32_t flags, 
     }
     if (!std::isfinite(value))
         return kNotANumber;
-    const bool relative = (type & KT_TYPE_RELATIVE) != 0;
+    const bool relative = (type & kTypeRelative) != 0;
     KtGeAngle angle(value);
     if (t == 4 && !relative)
         return bearingText(value);
@@ -380,9 +380,9 @@ std::string angleText(const KtDwgUnits& drawing, uint32_t type, uint32_t flags, 
     if (t == 1 || t == 4)
         return dmsText(a);
     const double v = a / row->factor;
-    std::string out = (flags & (KTFMT_FIXED | KTFMT_BARE)) ? fixed(v, drawing.UnitAngularDecPrec(), size)
+    std::string out = (flags & (kFmtFixed | kFmtBare)) ? fixed(v, drawing.UnitAngularDecPrec(), size)
                                                            : general(v, 0, size);
-    if (!(flags & (KTFMT_NO_LABEL | KTFMT_BARE)) && !drawing.UnitNoLabels())
+    if (!(flags & (kFmtNoLabel | kFmtBare)) && !drawing.UnitNoLabels())
         out += row->label;
     return out;
 }
@@ -395,8 +395,8 @@ std::string measureText(const KtDwgUnits& drawing, KtUnitTable table, int32_t un
     if (!row)
         return {};
     const double v = value / row->factor;
-    std::string out = (flags & (KTFMT_FIXED | KTFMT_BARE)) ? fixed(v, decimals, size) : general(v, 0, size);
-    if (!(flags & (KTFMT_NO_LABEL | KTFMT_BARE)) && !drawing.UnitNoLabels() && std::isfinite(v))
+    std::string out = (flags & (kFmtFixed | kFmtBare)) ? fixed(v, decimals, size) : general(v, 0, size);
+    if (!(flags & (kFmtNoLabel | kFmtBare)) && !drawing.UnitNoLabels() && std::isfinite(v))
         out += row->label;
     return out;
 }
@@ -418,7 +418,7 @@ bool undefinedType(uint32_t type, char* buffer, size_t size)
 KtStatus CAD_FmtGeneral(double value, uint32_t flags, char* buffer, size_t size)
 {
     KtStatus status;
-    const std::string s = generalText(value, flags, (flags & KTFMT_SHORT) ? 7 : 13, size, status);
+    const std::string s = generalText(value, flags, (flags & kFmtShort) ? 7 : 13, size, status);
     put(s, buffer, size);
     return status;
 }
@@ -453,14 +453,14 @@ bool CAD_FmtNumber(uint32_t type, uint32_t flags, double value, char* buffer, si
     drawing = drawingOrCurrent(drawing);
     const KtDwgUnitValues defaults;
     const KtDwgUnits& units = drawing ? *drawing : defaults;
-    if ((flags & KTFMT_BAR) && !(flags & KTFMT_FIXED) && KtNumberSetting(kEditBarPrecisionLoss))
-        flags |= KTFMT_FIXED;
+    if ((flags & kFmtBar) && !(flags & kFmtFixed) && KtNumberSetting(kEditBarPrecisionLoss))
+        flags |= kFmtFixed;
     bool ok = true;
     std::string out;
     switch (KtTypeKind(type)) {
     case KtKind_Percent:
         out = fixed(value * 100.0, 0, size);
-        if (!(flags & (KTFMT_NO_LABEL | KTFMT_BARE)))
+        if (!(flags & (kFmtNoLabel | kFmtBare)))
             out += "%";
         break;
     case KtKind_Volume:
@@ -472,27 +472,27 @@ bool CAD_FmtNumber(uint32_t type, uint32_t flags, double value, char* buffer, si
                           ok);
         break;
     case KtKind_Scalar:
-        if (flags & KTFMT_FIXED)
+        if (flags & kFmtFixed)
             out = fixed(value, drawing ? drawing->UnitScalarDecPrec() : 4, size);
         else
-            out = general(value, flags, size, (flags & KTFMT_SHORT) ? 7 : 13);
+            out = general(value, flags, size, (flags & kFmtShort) ? 7 : 13);
         break;
     case KtKind_Length: {
         const uint32_t lengthClass = KtTypeLengthClass(type);
         if (lengthClass == 1) {
             if (KtNumberSetting(kMeasurementSystem) == 1) {
                 const int p = drawing ? drawing->UnitLinearDecPrec() : 2;
-                out = (flags & KTFMT_FIXED) ? fixed(value, p, size) : general(value, 0, size);
+                out = (flags & kFmtFixed) ? fixed(value, p, size) : general(value, 0, size);
                 out += kInchMark;
             } else {
                 const int p = drawing ? drawing->UnitLinearDecPrec() : 2;
                 const double mm = value / kMmPerInch;
-                out = ((flags & KTFMT_FIXED) ? fixed(mm, p, size) : general(mm, 0, size)) + " mm";
+                out = ((flags & kFmtFixed) ? fixed(mm, p, size) : general(mm, 0, size)) + " mm";
             }
             break;
         }
         if (lengthClass == 2 && drawing) {
-            if (!(type & KT_TYPE_RELATIVE))
+            if (!(type & kTypeRelative))
                 value += KtTypeAxis(type) == 1 ? drawing->SheetOriginY() : drawing->SheetOriginX();
             value *= drawing->DrawingScale();
         }
@@ -518,18 +518,18 @@ bool CAD_FmtValue(uint32_t type, uint32_t flags, int width, int decimals, const 
     if (!value)
         return undefinedType(type, buffer, size);
     const KtDwgUnits* drawing = KtCurrentDrawingUnits();
-    const bool commas = (flags & KTFMT_COMMAS) != 0;
+    const bool commas = (flags & kFmtCommas) != 0;
     std::string out;
     switch (KtTypeData(type)) {
     case KtDataKind::Integer: {
         const int32_t v = *static_cast<const int32_t*>(value);
-        if (flags & KTFMT_FIXED) {
+        if (flags & kFmtFixed) {
             out = std::to_string(v);
-        } else if (flags & KTFMT_NO_LABEL) {
+        } else if (flags & kFmtNoLabel) {
             out = std::to_string(v);
             if (width > 0 && out.size() < size_t(width))
                 out.insert(0, size_t(width) - out.size(), ' ');
-        } else if (flags & KTFMT_SHORT) {
+        } else if (flags & kFmtShort) {
             for (int bit = 14; bit >= 0; --bit)
                 out += (v >> bit) & 1 ? '1' : '0';
         } else if (flags & 0x80) {
@@ -541,7 +541,7 @@ bool CAD_FmtValue(uint32_t type, uint32_t flags, int width, int decimals, const 
     }
     case KtDataKind::Unsigned: {
         const uint32_t v = *static_cast<const uint32_t*>(value);
-        if ((flags & KTFMT_SHORT) && !(flags & KTFMT_FIXED)) {
+        if ((flags & kFmtShort) && !(flags & kFmtFixed)) {
             for (int bit = 30; bit >= 0; --bit)
                 out += (v >> bit) & 1 ? '1' : '0';
         } else {
@@ -551,7 +551,7 @@ bool CAD_FmtValue(uint32_t type, uint32_t flags, int width, int decimals, const 
     }
     case KtDataKind::Double: {
         const double v = *static_cast<const double*>(value);
-        if (flags & KTFMT_NO_LABEL && !(flags & KTFMT_FIXED)) {
+        if (flags & kFmtNoLabel && !(flags & kFmtFixed)) {
             KtStatus status;
             out = fixedText(v, width, decimals, size, status);
         } else {
@@ -575,7 +575,7 @@ bool CAD_FmtValue(uint32_t type, uint32_t flags, int width, int decimals, const 
             h /= kMmPerInch;
         }
         const int p = drawing ? drawing->UnitLinearDecPrec() : 2;
-        auto number = [&](double v) { return (flags & KTFMT_FIXED) ? fixed(v, p, size) : general(v, 0, size); };
+        auto number = [&](double v) { return (flags & kFmtFixed) ? fixed(v, p, size) : general(v, 0, size); };
         out = number(w) + coreText(kKt2IdsSizeBy, " by ") + number(h) +
               (inches ? coreText(kKt2IdsSizeInches, " inches") : coreText(kKt2IdsSizeMm, " mm"));
         break;
@@ -585,7 +585,7 @@ bool CAD_FmtValue(uint32_t type, uint32_t flags, int width, int decimals, const 
         char part[4][128];
         const double coords[4] = {d[0], d[1], d[3], d[4]};
         for (int i = 0; i < 4; ++i)
-            CAD_FmtNumber(KT_TYPE_LENGTH, KTFMT_FIXED, coords[i], part[i], sizeof part[i], drawing);
+            CAD_FmtNumber(kTypeLength, kFmtFixed, coords[i], part[i], sizeof part[i], drawing);
         out = std::string(part[0]) + (commas ? "," : " ") + part[1] + " " + part[2] + (commas ? "," : " ") + part[3];
         break;
     }

@@ -18,15 +18,15 @@ class KtDwgUnits;
 // Number type codes: data type in bits 0-7, 1 in bits 8-15 for every numeric
 // code, kind in bits 16-23, axis in bits 24-25, relative bit 26, length
 // class in bits 28-30.
-inline constexpr uint32_t KT_TYPE_LENGTH = 0x04020103;
-inline constexpr uint32_t KT_TYPE_ANGLE = 0x00030103;
-inline constexpr uint32_t KT_TYPE_RELATIVE_ANGLE = 0x04030103;
-inline constexpr uint32_t KT_TYPE_AREA = 0x00040103;
-inline constexpr uint32_t KT_TYPE_VOLUME = 0x000D0103;
-inline constexpr uint32_t KT_TYPE_NUMBER = 0x00010103;
-inline constexpr uint32_t KT_TYPE_PLAIN = 0x00080103;
-inline constexpr uint32_t KT_TYPE_PERCENT = 0x000A0103;
-inline constexpr uint32_t KT_TYPE_RELATIVE = 0x04000000;
+inline constexpr uint32_t kTypeLength = 0x04020103;
+inline constexpr uint32_t kTypeAngle = 0x00030103;
+inline constexpr uint32_t kTypeRelativeAngle = 0x04030103;
+inline constexpr uint32_t kTypeArea = 0x00040103;
+inline constexpr uint32_t kTypeVolume = 0x000D0103;
+inline constexpr uint32_t kTypeNumber = 0x00010103;
+inline constexpr uint32_t kTypePlain = 0x00080103;
+inline constexpr uint32_t kTypePercent = 0x000A0103;
+inline constexpr uint32_t kTypeRelative = 0x04000000;
 
 enum KtNumberKind : uint32_t {
     KtKind_Scalar = 1,
@@ -71,14 +71,14 @@ constexpr uint32_t KtTypeAxis(uint32_t type) { return (type >> 24) & 0x3; }
 constexpr uint32_t KtTypeLengthClass(uint32_t type) { return (type >> 28) & 0x7; }
 
 // Format flags.
-inline constexpr uint32_t KTFMT_FIXED = 0x0001;       // the drawing's precision
-inline constexpr uint32_t KTFMT_BARE = 0x0002;        // fixed precision, no unit label
-inline constexpr uint32_t KTFMT_NO_LABEL = 0x0004;
-inline constexpr uint32_t KTFMT_TRIM_ZEROS = 0x0008;  // plain length units only
-inline constexpr uint32_t KTFMT_BAR = 0x0010;         // fixed when EditBarPrecisionLoss is on
-inline constexpr uint32_t KTFMT_SHORT = 0x0020;       // scalars: 7 significant digits
-inline constexpr uint32_t KTFMT_COMMAS = 0x0100;      // typed values: parts joined by commas
-inline constexpr uint32_t KTFMT_KEEP_POINT = 0x4000;  // general form keeps a final separator
+inline constexpr uint32_t kFmtFixed = 0x0001;       // the drawing's precision
+inline constexpr uint32_t kFmtBare = 0x0002;        // fixed precision, no unit label
+inline constexpr uint32_t kFmtNoLabel = 0x0004;
+inline constexpr uint32_t kFmtTrimZeros = 0x0008;  // plain length units only
+inline constexpr uint32_t kFmtBar = 0x0010;         // fixed when EditBarPrecisionLoss is on
+inline constexpr uint32_t kFmtShort = 0x0020;       // scalars: 7 significant digits
+inline constexpr uint32_t kFmtCommas = 0x0100;      // typed values: parts joined by commas
+inline constexpr uint32_t kFmtKeepPoint = 0x4000;  // general form keeps a final separator
 
 // The unit type that stands for the drawing's own linear unit.
 inline constexpr uint32_t kUnitOfDrawing = 0x80000000;
@@ -93,7 +93,7 @@ bool CAD_FmtDwgNumber(const KtDwgUnits* drawing, double value, uint32_t flags, c
                       uint32_t unitType = kUnitOfDrawing);
 
 // The three number forms. General: 13 significant digits (7 with
-// KTFMT_SHORT), trailing zeros removed, the exponent form beyond 1e10.
+// kFmtShort), trailing zeros removed, the exponent form beyond 1e10.
 KtStatus CAD_FmtGeneral(double value, uint32_t flags, char* buffer, size_t size);
 // Fixed: decimals after the separator, right-aligned in width (> 0).
 KtStatus CAD_FmtFixed(double value, int width, int decimals, char* buffer, size_t size);

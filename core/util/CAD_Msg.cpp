@@ -147,12 +147,12 @@ std::string formatV(const char* format, va_list args)
 // when a message id has no text.
 bool buildText(int id, va_list args, std::string& text)
 {
-    if (id == CADMSG_ID_FORMAT) {
+    if (id == kMsgIdFormat) {
         const char* format = va_arg(args, const char*);
         text = formatV(format, args);
         return true;
     }
-    if (id == CADMSG_ID_LITERAL) {
+    if (id == kMsgIdLiteral) {
         const char* literal = va_arg(args, const char*);
         text = literal ? literal : "";
         cutToChars(text, kMaxTextChars);
@@ -342,7 +342,7 @@ int CAD_MsgDispatchFormat(unsigned flags, const char* format, ...)
 
 int CAD_MsgDispatchText(unsigned flags, const char* text)
 {
-    return CAD_MsgDispatch(flags, CADMSG_ID_LITERAL, text);
+    return CAD_MsgDispatch(flags, kMsgIdLiteral, text);
 }
 
 bool CAD_MsgIsErr(uint32_t mask, KtStatus status)
@@ -357,7 +357,7 @@ bool CAD_MsgIsErr(uint32_t mask, KtStatus status)
     if (!loadText(nullptr, id, kMaxLoadedChars, text))
         CAD_MsgDispatch(status, int(kIdsUnknownError));
     else if (text.find('%') != std::string::npos)
-        CAD_MsgDispatch(status, CADMSG_ID_LITERAL, text.c_str()); // no arguments to format with
+        CAD_MsgDispatch(status, kMsgIdLiteral, text.c_str()); // no arguments to format with
     else
         CAD_MsgDispatch(status, int(id));
     return true;

@@ -13,8 +13,8 @@
 #include "platform/PfStringTable.h"
 
 // The id forms of CAD_MsgDispatch and CAD_MsgReport.
-inline constexpr int CADMSG_ID_FORMAT = 0;   // first argument: a printf format of the program
-inline constexpr int CADMSG_ID_LITERAL = -1; // first argument: the final text, used unchanged
+inline constexpr int kMsgIdFormat = 0;   // first argument: a printf format of the program
+inline constexpr int kMsgIdLiteral = -1; // first argument: the final text, used unchanged
 
 // Shows a message (flags: the CADMSG_ word; id: a message id of the string
 // library, or one of the forms above) formatted with the arguments. Answers

@@ -152,23 +152,23 @@ int CAD_MthCompare(double x, unsigned flags, double tolerance, double y)
     double drawingTolerance = 0.0, scale = 1.0;
     const bool drawing = app && app->GetDrawingTolerance(drawingTolerance, scale);
     double t = tolerance;
-    if (!(flags & CAD_MTHCMP_GIVEN_TOL))
+    if (!(flags & kMthCmpGivenTol))
         t = drawing ? drawingTolerance : kTinyTolerance;
-    if ((flags & CAD_MTHCMP_SCALED) && drawing)
+    if ((flags & kMthCmpScaled) && drawing)
         t *= scale;
     if (t == 0.0) {
         t = kTinyTolerance;
         if (drawing)
             app->SetDrawingTolerance(kTinyTolerance);
     }
-    const bool exact = (flags & CAD_MTHCMP_EXACT) != 0;
+    const bool exact = (flags & kMthCmpExact) != 0;
     switch (flags & 0xF) {
-    case CAD_MTHCMP_EQ: return exact ? x == y : std::fabs(x - y) < t;
-    case CAD_MTHCMP_NE: return exact ? x != y : std::fabs(x - y) >= t;
-    case CAD_MTHCMP_LT: return x < y;
-    case CAD_MTHCMP_LE: return exact ? x <= y : x <= y + t;
-    case CAD_MTHCMP_GT: return x > y;
-    case CAD_MTHCMP_GE: return exact ? x >= y : y <= x + t;
+    case kMthCmpEq: return exact ? x == y : std::fabs(x - y) < t;
+    case kMthCmpNe: return exact ? x != y : std::fabs(x - y) >= t;
+    case kMthCmpLt: return x < y;
+    case kMthCmpLe: return exact ? x <= y : x <= y + t;
+    case kMthCmpGt: return x > y;
+    case kMthCmpGe: return exact ? x >= y : y <= x + t;
     default: return 0;
     }
 }

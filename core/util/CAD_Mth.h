@@ -38,12 +38,12 @@ KtStatus CAD_MthFloor(double x, double* out);
 KtStatus CAD_MthCeil(double x, double* out);
 
 // Operator codes (flags & 0xF) and flags of CAD_MthCompare.
-inline constexpr unsigned CAD_MTHCMP_EQ = 1, CAD_MTHCMP_NE = 2, CAD_MTHCMP_LT = 3, CAD_MTHCMP_LE = 4,
-                          CAD_MTHCMP_GT = 5, CAD_MTHCMP_GE = 6;
-inline constexpr unsigned CAD_MTHCMP_EXACT = 0x1000;
-inline constexpr unsigned CAD_MTHCMP_GIVEN_TOL = 0x2000; // use the tolerance argument
-inline constexpr unsigned CAD_MTHCMP_SCALED = 0x4000;    // tolerance times the drawing scale
-// 1 or 0. Without CAD_MTHCMP_GIVEN_TOL the current drawing's comparison
+inline constexpr unsigned kMthCmpEq = 1, kMthCmpNe = 2, kMthCmpLt = 3, kMthCmpLe = 4,
+                          kMthCmpGt = 5, kMthCmpGe = 6;
+inline constexpr unsigned kMthCmpExact = 0x1000;
+inline constexpr unsigned kMthCmpGivenTol = 0x2000; // use the tolerance argument
+inline constexpr unsigned kMthCmpScaled = 0x4000;    // tolerance times the drawing scale
+// 1 or 0. Without kMthCmpGivenTol the current drawing's comparison
 // tolerance is used (1e-12 without a drawing).
 int CAD_MthCompare(double x, unsigned flags, double tolerance, double y);
 

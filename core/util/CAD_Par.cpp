@@ -23,12 +23,12 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kDegree = kPi / 180.0;
 
 // Tokenizer options of the parsers.
-constexpr uint32_t kLengthFlags = KTGRAM_NO_STRINGS | KTGRAM_SIGN_TOKENS | KTGRAM_CHAR_TOKENS;
+constexpr uint32_t kLengthFlags = kGramNoStrings | kGramSignTokens | kGramCharTokens;
 // Areas take exponents, as the exponent form shows large areas; angles do
 // not, so that the E of a bearing typed as "N 30E" is not read as one.
-constexpr uint32_t kAreaFlags = KTGRAM_NO_STRINGS | KTGRAM_LETTER_WORDS | KTGRAM_CHAR_TOKENS;
-constexpr uint32_t kAngleFlags = kAreaFlags | KTGRAM_NO_EXPONENT | KTGRAM_SIGN_TOKENS;
-constexpr uint32_t kEntityFlags = KTGRAM_NO_STRINGS | KTGRAM_SIGN_TOKENS;
+constexpr uint32_t kAreaFlags = kGramNoStrings | kGramLetterWords | kGramCharTokens;
+constexpr uint32_t kAngleFlags = kAreaFlags | kGramNoExponent | kGramSignTokens;
+constexpr uint32_t kEntityFlags = kGramNoStrings | kGramSignTokens;
 
 struct UnitWord {
     const char* pattern;
@@ -120,7 +120,7 @@ double unitOr(KtGrammar& t, const UnitWord (&units)[N], double fallback)
 
 bool isSignToken(const KtGrammar& t)
 {
-    return t.Kind() == KTGRAM_WORD && (t.Token() == "-" || t.Token() == "+");
+    return t.Kind() == kGramWord && (t.Token() == "-" || t.Token() == "+");
 }
 
 // An optional sign token: -1 or 1.
@@ -326,7 +326,7 @@ bool parseAngle(const char* text, uint32_t type, const KtDwgUnits& drawing, doub
     }
     if (!std::isfinite(value))
         return false;
-    if (!(type & KT_TYPE_RELATIVE)) {
+    if (!(type & kTypeRelative)) {
         KtGeAngle a(value);
         a.Normalize();
         value = double(a) < 0.0 ? 0.0 : double(a);
@@ -397,7 +397,7 @@ bool parsePercent(const char* text, const KtDwgUnits& drawing, double& result)
     if (t.IsCharacter('='))
         return parseExpression(t, drawing, result);
     const double s = readSign(t);
-    if (t.Kind() != KTGRAM_NUMBER)
+    if (t.Kind() != kGramNumber)
         return false;
     const bool whole = t.IsInteger();
     double v = 0.0;
@@ -539,8 +539,8 @@ bool CAD_ParNumberList(uint32_t type, KtGrammar* tokenizer, uint32_t options, co
 {
     if (count)
         *count = 0;
-    const uint32_t reportBits = options & KTGRAM_REPORT_ERRORS;
-    if (type == KT_TYPE_NUMBER) {
+    const uint32_t reportBits = options & kGramReportErrors;
+    if (type == kTypeNumber) {
         if (!text || !values)
             return false;
         KtGrammar t(text, kLengthFlags | reportBits);
@@ -565,19 +565,19 @@ bool CAD_ParNumberList(uint32_t type, KtGrammar* tokenizer, uint32_t options, co
             *count = n;
         return true;
     }
-    if (type != KT_TYPE_ANGLE && type != KT_TYPE_LENGTH) {
+    if (type != kTypeAngle && type != kTypeLength) {
         CAD_MsgDispatch(kMsgErrorBox, int(kIdsUndefinedType), type);
         return false;
     }
     const ParseDrawing dwg;
     if (!dwg.get())
         return false;
-    const double factor = type == KT_TYPE_ANGLE ? dwg.get()->GetAngleFactor() : lengthFactor(*dwg.get());
+    const double factor = type == kTypeAngle ? dwg.get()->GetAngleFactor() : lengthFactor(*dwg.get());
     if (text) {
         KtGrammar t(text, kLengthFlags | reportBits);
         return CAD_ParListRun(&t, factor, values, count, capacity);
     }
-    if (!tokenizer || type != KT_TYPE_LENGTH)
+    if (!tokenizer || type != kTypeLength)
         return false;
     return CAD_ParListRun(tokenizer, factor, values, count, capacity);
 }

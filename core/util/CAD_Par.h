@@ -19,11 +19,11 @@ class KtGrammar;
 // the unit settings (a temporary new drawing while there is none).
 bool CAD_ParNumber(uint32_t type, int unused1, int unused2, const char* text, double* result);
 
-// A list of numbers: plain numbers (KT_TYPE_NUMBER) separated by the list
-// separator, or angles (KT_TYPE_ANGLE) and lengths (KT_TYPE_LENGTH) by the
+// A list of numbers: plain numbers (kTypeNumber) separated by the list
+// separator, or angles (kTypeAngle) and lengths (kTypeLength) by the
 // list grammar. A length list can continue on tokenizer when text is null.
 // At most capacity values; count receives the number read. Options are
-// tokenizer flags: any of KTGRAM_REPORT_ERRORS reports expression errors and
+// tokenizer flags: any of kGramReportErrors reports expression errors and
 // makes too many numbers a failure.
 bool CAD_ParNumberList(uint32_t type, KtGrammar* tokenizer, uint32_t options, const char* text, double* values,
                        int* count, int capacity);

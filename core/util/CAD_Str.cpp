@@ -46,12 +46,12 @@ void place(char* dst, const char* src, size_t n)
 bool testOrder(int order, unsigned flags)
 {
     switch (flags & 0xF) {
-    case CAD_STRCMP_EQ: return order == 0;
-    case CAD_STRCMP_NE: return order != 0;
-    case CAD_STRCMP_LT: return order < 0;
-    case CAD_STRCMP_LE: return order <= 0;
-    case CAD_STRCMP_GT: return order > 0;
-    case CAD_STRCMP_GE: return order >= 0;
+    case kStrCmpEq: return order == 0;
+    case kStrCmpNe: return order != 0;
+    case kStrCmpLt: return order < 0;
+    case kStrCmpLe: return order <= 0;
+    case kStrCmpGt: return order > 0;
+    case kStrCmpGe: return order >= 0;
     default: return false;
     }
 }
@@ -101,11 +101,11 @@ void forEachChar(std::string_view text, Step step)
 bool CAD_StrCaseSensitive(unsigned flags)
 {
     KtAppContext* app = KtGetAppContext();
-    if (flags & CAD_STRCMP_MACROCASE)
+    if (flags & kStrCmpMacroCase)
         return app ? app->GetBoolSetting(kMacroCaseSensitive, true) : true;
-    if (flags & CAD_STRCMP_DATACASE)
+    if (flags & kStrCmpDataCase)
         return app ? app->GetBoolSetting(kDataCaseSensitive, false) : false;
-    return (flags & CAD_STRCMP_CASE) != 0;
+    return (flags & kStrCmpCase) != 0;
 }
 
 size_t CAD_StrLength(const char* text)
@@ -407,11 +407,11 @@ void CAD_StrTrim(char* text, unsigned flags)
     if (!text)
         return;
     size_t len = std::strlen(text);
-    if (flags & CAD_STRTRIM_RIGHT)
+    if (flags & kStrTrimRight)
         while (len > 0 && CAD_StrIsSpace(text[len - 1]))
             --len;
     size_t start = 0;
-    if (flags & CAD_STRTRIM_LEFT)
+    if (flags & kStrTrimLeft)
         while (start < len && CAD_StrIsSpace(text[start]))
             ++start;
     place(text, text + start, len - start);
@@ -922,7 +922,7 @@ bool CAD_StrMatchKeyword(uint32_t flags, std::u32string_view token, std::string_
     if (token.size() > KtGrammar::kMaxToken)
         token = token.substr(0, KtGrammar::kMaxToken);
     const bool fold = !CAD_StrCaseSensitive(flags);
-    const bool exact = (flags & KTGRAM_KEY_EXACT) != 0;
+    const bool exact = (flags & kGramKeyExact) != 0;
     size_t pos = 0;
     for (;;) {
         // One alternative, from pos to the next '|' or the end.

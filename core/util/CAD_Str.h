@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/util/KtNumberSettings.h" // the setting numbers of CAD_STRCMP_MACROCASE and _DATACASE
+#include "core/util/KtNumberSettings.h" // the setting numbers of kStrCmpMacroCase and _DATACASE
 #include "core/util/KtStatus.h"
 
 // Copy and append.
@@ -28,14 +28,14 @@ KtStatus CAD_StrAppendChar(char* text, int32_t character, size_t size);
 KtStatus CAD_StrWideCopy(char16_t* dst, const char16_t* src, size_t count);
 
 // Comparison tests (low 4 bits of flags) and case flags.
-inline constexpr unsigned CAD_STRCMP_EQ = 1, CAD_STRCMP_NE = 2, CAD_STRCMP_LT = 3, CAD_STRCMP_LE = 4,
-                          CAD_STRCMP_GT = 5, CAD_STRCMP_GE = 6;
-inline constexpr unsigned CAD_STRCMP_CASE = 0x100;       // case-sensitive
-inline constexpr unsigned CAD_STRCMP_MACROCASE = 0x800;  // case as the setting MacroCaseSensitive
-inline constexpr unsigned CAD_STRCMP_DATACASE = 0x1000;  // case as the setting DataCaseSensitive
+inline constexpr unsigned kStrCmpEq = 1, kStrCmpNe = 2, kStrCmpLt = 3, kStrCmpLe = 4,
+                          kStrCmpGt = 5, kStrCmpGe = 6;
+inline constexpr unsigned kStrCmpCase = 0x100;       // case-sensitive
+inline constexpr unsigned kStrCmpMacroCase = 0x800;  // case as the setting MacroCaseSensitive
+inline constexpr unsigned kStrCmpDataCase = 0x1000;  // case as the setting DataCaseSensitive
 
-// Whether case counts under these flags: CAD_STRCMP_CASE, or the setting
-// that CAD_STRCMP_MACROCASE or CAD_STRCMP_DATACASE names.
+// Whether case counts under these flags: kStrCmpCase, or the setting
+// that kStrCmpMacroCase or kStrCmpDataCase names.
 bool CAD_StrCaseSensitive(unsigned flags);
 
 // False when either text is null or the test is unknown. Texts compare by
@@ -66,7 +66,7 @@ bool CAD_StrLfToCrLf(char* text, size_t size);
 bool CAD_StrExpandNewlines(char* text, size_t size);
 void CAD_StrCrLfToLf(char* text);
 void CAD_StrTrimRight(char* text);
-inline constexpr unsigned CAD_STRTRIM_LEFT = 1, CAD_STRTRIM_RIGHT = 2;
+inline constexpr unsigned kStrTrimLeft = 1, kStrTrimRight = 2;
 void CAD_StrTrim(char* text, unsigned flags);
 
 // Escapes.
@@ -144,7 +144,7 @@ bool CAD_StrDoubleQuotes(const char* source, char* target, size_t size);
 bool CAD_StrFlattenLines(const char* source, char* target, size_t size);
 
 // Matches text against a keyword pattern; the case rule follows flags as in
-// CAD_StrCompare, KTGRAM_KEY_EXACT (KtGrammar.h) makes '*' ordinary and asks a whole match.
+// CAD_StrCompare, kGramKeyExact (KtGrammar.h) makes '*' ordinary and asks a whole match.
 // Texts of up to 255 characters.
 bool CAD_StrMatchKeyword(uint32_t flags, const char* text, const char* pattern);
 // The same for a text of code points, without copies of either: a parser

@@ -71,7 +71,7 @@ void KtGrammar::SetToEnd()
 {
     m_pos = m_text.size();
     m_tokenStart = m_pos;
-    m_kind = KTGRAM_EOL;
+    m_kind = kGramEol;
     m_token.clear();
     m_tokenDecoded = false;
     m_value = 0.0;
@@ -80,9 +80,9 @@ void KtGrammar::SetToEnd()
 
 bool KtGrammar::IsWordChar(char32_t c) const
 {
-    if (m_flags & KTGRAM_LETTER_WORDS)
+    if (m_flags & kGramLetterWords)
         return isLetter(c);
-    if (m_flags & KTGRAM_FIELD_WORDS)
+    if (m_flags & kGramFieldWords)
         return c != ',' && c != '\t' && c != kEnd;
     return isIdent(c);
 }
@@ -94,10 +94,10 @@ int KtGrammar::GetNextToken()
     m_token.clear();
     m_value = 0.0;
     m_integer = false;
-    m_kind = KTGRAM_EOL;
+    m_kind = kGramEol;
     if (!KtGetAppContext() || !m_valid)
         return m_kind;
-    if (!(m_flags & KTGRAM_NO_SKIP_SPACE))
+    if (!(m_flags & kGramNoSkipSpace))
         while (m_pos < m_text.size() && isSpace(m_text[m_pos]))
             ++m_pos;
     if (m_pos >= m_text.size())
@@ -105,9 +105,9 @@ int KtGrammar::GetNextToken()
 
     const char32_t c = m_text[m_pos];
     const bool sign = c == '+' || c == '-';
-    if (sign && (m_flags & KTGRAM_SIGN_TOKENS)) {
+    if (sign && (m_flags & kGramSignTokens)) {
         ++m_pos;
-        m_kind = KTGRAM_WORD;
+        m_kind = kGramWord;
         m_token = char(c);
         return m_kind;
     }
@@ -119,15 +119,15 @@ int KtGrammar::GetNextToken()
         ReadWord();
         return m_kind;
     }
-    const bool quote = c == '"' || (c == '\'' && !(m_flags & KTGRAM_FIELD_WORDS));
-    if (!(m_flags & KTGRAM_NO_STRINGS) && quote) {
+    const bool quote = c == '"' || (c == '\'' && !(m_flags & kGramFieldWords));
+    if (!(m_flags & kGramNoStrings) && quote) {
         ++m_pos;
         ReadString(c);
         return m_kind;
     }
-    if (!(m_flags & KTGRAM_NO_STRINGS) || (m_flags & KTGRAM_CHAR_TOKENS) || c == '"' || c == '\'') {
+    if (!(m_flags & kGramNoStrings) || (m_flags & kGramCharTokens) || c == '"' || c == '\'') {
         ++m_pos;
-        m_kind = KTGRAM_WORD;
+        m_kind = kGramWord;
         PfTextCodec::AppendUtf8(m_token, c);
         return m_kind;
     }
@@ -166,7 +166,7 @@ void KtGrammar::ReadNumber()
         }
     }
     long exponent = 0;
-    if (!(m_flags & KTGRAM_NO_EXPONENT) && m_pos < m_text.size() && (m_text[m_pos] == 'e' || m_text[m_pos] == 'E')) {
+    if (!(m_flags & kGramNoExponent) && m_pos < m_text.size() && (m_text[m_pos] == 'e' || m_text[m_pos] == 'E')) {
         integer = false;
         ++m_pos;
         bool expNegative = false;
@@ -187,7 +187,7 @@ void KtGrammar::ReadNumber()
     }
     m_token = encode(std::u32string_view(m_text).substr(begin, std::min(m_pos - begin, kMaxToken)));
     m_integer = integer;
-    m_kind = KTGRAM_NUMBER;
+    m_kind = kGramNumber;
     if (intDigits + fracDigits == 0) {
         m_value = 0.0; // a sign or separator without digits
         return;
@@ -199,7 +199,7 @@ void KtGrammar::ReadNumber()
         // Out of range upwards is no number; downwards it is zero.
         const long magnitude = long(intDigits) - long(leadingZeros) + exponent;
         if (significant && magnitude > 0) {
-            m_kind = KTGRAM_WORD;
+            m_kind = kGramWord;
             m_token = KtCoreText(kKt2IdsNotANumber);
             m_integer = false;
             return;
@@ -220,7 +220,7 @@ void KtGrammar::ReadWord()
             cut = true;
         ++m_pos;
     }
-    m_kind = KTGRAM_WORD;
+    m_kind = kGramWord;
     m_token = encode(word);
     if (cut)
         CAD_MsgDispatch(kMsgErrorBox, kIdsStringTooLong, m_token.c_str());
@@ -264,7 +264,7 @@ void KtGrammar::ReadString(char32_t quote)
         }
         put(c);
     }
-    m_kind = KTGRAM_STRING;
+    m_kind = kGramString;
     m_token = encode(text);
     if (!closed)
         CAD_MsgDispatch(kMsgWarning, kIdsMissingQuote);
@@ -274,12 +274,12 @@ void KtGrammar::ReadString(char32_t quote)
 
 bool KtGrammar::IsEOL() const
 {
-    return m_kind == KTGRAM_EOL;
+    return m_kind == kGramEol;
 }
 
 bool KtGrammar::IsExact(const char* text)
 {
-    if (!text || m_kind != KTGRAM_WORD || PfTextCodec::CompareNoCase(m_token, text) != 0)
+    if (!text || m_kind != kGramWord || PfTextCodec::CompareNoCase(m_token, text) != 0)
         return false;
     GetNextToken();
     return true;
@@ -289,15 +289,15 @@ bool KtGrammar::MatchCurrent(const char* pattern, uint32_t flags)
 {
     if (!pattern)
         return false;
-    const bool kindOk = m_kind == KTGRAM_WORD || (m_kind == KTGRAM_STRING && (flags & KTGRAM_KEY_STRING)) ||
-                        (m_kind == KTGRAM_NUMBER && (flags & KTGRAM_KEY_NUMBER));
+    const bool kindOk = m_kind == kGramWord || (m_kind == kGramString && (flags & kGramKeyString)) ||
+                        (m_kind == kGramNumber && (flags & kGramKeyNumber));
     if (!kindOk || m_token.empty())
         return false;
     if (!m_tokenDecoded) {
         m_tokenChars = PfTextCodec::Utf8ToUtf32(m_token);
         m_tokenDecoded = true;
     }
-    return CAD_StrMatchKeyword((flags & KTGRAM_KEY_EXACT) | CAD_STRCMP_DATACASE, m_tokenChars, pattern);
+    return CAD_StrMatchKeyword((flags & kGramKeyExact) | kStrCmpDataCase, m_tokenChars, pattern);
 }
 
 bool KtGrammar::IsKeyword(const char* pattern, uint32_t flags)
@@ -320,7 +320,7 @@ bool KtGrammar::IsKeyword(unsigned id, uint32_t flags, PfInstance module)
 
 bool KtGrammar::IsCharacter(char32_t c)
 {
-    if (m_kind != KTGRAM_WORD || m_token.empty())
+    if (m_kind != kGramWord || m_token.empty())
         return false;
     size_t len = 1;
     if (PfTextCodec::DecodeAt(m_token, 0, len) != c)
@@ -332,11 +332,11 @@ bool KtGrammar::IsCharacter(char32_t c)
 bool KtGrammar::IsNumber(int mode, double* value, int* sign)
 {
     double s = 1.0;
-    if (mode == 1 && m_kind == KTGRAM_WORD && (m_token == "-" || m_token == "+")) {
+    if (mode == 1 && m_kind == kGramWord && (m_token == "-" || m_token == "+")) {
         s = m_token == "-" ? -1.0 : 1.0;
         GetNextToken(); // the sign stays consumed even when no number follows
     }
-    if (m_kind != KTGRAM_NUMBER || (mode == 2 && !m_integer))
+    if (m_kind != kGramNumber || (mode == 2 && !m_integer))
         return false;
     const double v = s * m_value;
     if (value)
@@ -360,7 +360,7 @@ bool KtGrammar::GetParseString(unsigned id, char* buffer, size_t size, PfInstanc
 
 bool KtGrammar::GetToken(bool rest, char* buffer, size_t size)
 {
-    if (m_kind == KTGRAM_EOL)
+    if (m_kind == kGramEol)
         return false;
     if (rest) {
         size_t begin = m_tokenStart, end = m_text.size();
@@ -379,7 +379,7 @@ bool KtGrammar::GetToken(bool rest, char* buffer, size_t size)
 
 void KtGrammar::BadCommandNamed(const char* name)
 {
-    const std::string token = m_kind == KTGRAM_EOL ? Kt_LoadString(nullptr, kIdsEol) : m_token;
+    const std::string token = m_kind == kGramEol ? Kt_LoadString(nullptr, kIdsEol) : m_token;
     CAD_MsgDispatch(kMsgWarning, kIdsInvalidOption, name ? name : "", token.c_str());
     SetToEnd();
 }

@@ -17,25 +17,25 @@
 #include "platform/PfStringTable.h"
 
 // Token kinds.
-inline constexpr int KTGRAM_EOL = 508;
-inline constexpr int KTGRAM_STRING = 509;
-inline constexpr int KTGRAM_NUMBER = 510;
-inline constexpr int KTGRAM_WORD = 511; // words and single characters
+inline constexpr int kGramEol = 508;
+inline constexpr int kGramString = 509;
+inline constexpr int kGramNumber = 510;
+inline constexpr int kGramWord = 511; // words and single characters
 
 // Option flags.
-inline constexpr uint32_t KTGRAM_NO_STRINGS = 0x0001;    // quotes are single characters
-inline constexpr uint32_t KTGRAM_NO_SKIP_SPACE = 0x0002; // scan from the current character
-inline constexpr uint32_t KTGRAM_SIGN_TOKENS = 0x0004;   // "+" and "-" never start a number
-inline constexpr uint32_t KTGRAM_NO_EXPONENT = 0x0008;
-inline constexpr uint32_t KTGRAM_LETTER_WORDS = 0x0010;  // words of letters only
-inline constexpr uint32_t KTGRAM_CHAR_TOKENS = 0x0020;   // with NO_STRINGS: other characters alone
-inline constexpr uint32_t KTGRAM_FIELD_WORDS = 0x0040;   // words run to a comma or a tab
-inline constexpr uint32_t KTGRAM_REPORT_ERRORS = 0x0F00; // expression errors are reported
+inline constexpr uint32_t kGramNoStrings = 0x0001;    // quotes are single characters
+inline constexpr uint32_t kGramNoSkipSpace = 0x0002; // scan from the current character
+inline constexpr uint32_t kGramSignTokens = 0x0004;   // "+" and "-" never start a number
+inline constexpr uint32_t kGramNoExponent = 0x0008;
+inline constexpr uint32_t kGramLetterWords = 0x0010;  // words of letters only
+inline constexpr uint32_t kGramCharTokens = 0x0020;   // with NO_STRINGS: other characters alone
+inline constexpr uint32_t kGramFieldWords = 0x0040;   // words run to a comma or a tab
+inline constexpr uint32_t kGramReportErrors = 0x0F00; // expression errors are reported
 
 // Flags of IsKeyword beyond the case flags of CAD_StrCompare.
-inline constexpr uint32_t KTGRAM_KEY_NUMBER = 0x0010; // a number token may match
-inline constexpr uint32_t KTGRAM_KEY_STRING = 0x0020; // a quoted string may match
-inline constexpr uint32_t KTGRAM_KEY_EXACT = 0x0400;  // '*' is an ordinary character; whole match
+inline constexpr uint32_t kGramKeyNumber = 0x0010; // a number token may match
+inline constexpr uint32_t kGramKeyString = 0x0020; // a quoted string may match
+inline constexpr uint32_t kGramKeyExact = 0x0400;  // '*' is an ordinary character; whole match
 
 class KtGrammar {
 public:
@@ -95,7 +95,7 @@ private:
     std::u32string m_tokenChars; // m_token decoded, once a keyword test needs it
     bool m_tokenDecoded = false;
     double m_value = 0.0;
-    int m_kind = KTGRAM_EOL;
+    int m_kind = kGramEol;
     bool m_integer = false;
     bool m_valid = false;
     uint32_t m_flags = 0;

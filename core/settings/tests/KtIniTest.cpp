@@ -172,7 +172,7 @@ TEST_F(KtIniTest, MetaRowsByNameAndNumber)
 
     ASSERT_EQ(KtIni::GetMetaByIndex(32, &row), 1);
     EXPECT_STREQ(row.name, "PathDrawing");
-    EXPECT_EQ(row.root, KT_REG_LOCAL_MACHINE);
+    EXPECT_EQ(row.root, kRegLocalMachine);
     EXPECT_STREQ(KtIni::SubkeyName(row.subkey), "Environment");
     EXPECT_EQ(row.checkOrSize, 260);
     EXPECT_EQ(KtIni::GetMetaByIndex(365, &row), 0);
@@ -535,7 +535,7 @@ TEST_F(KtIniTest, EmptyFolderSettingsAreComputedAndWritten)
         KtMetaReg row;
         KtIni::GetMetaByIndex(c.number, &row);
         auto written = settings().GetString(PfSettingsRoot::CurrentUser, key("Environment"), c.name);
-        if (row.root == KT_REG_CURRENT_USER)
+        if (row.root == kRegCurrentUser)
             EXPECT_EQ(written, c.folder);
         else
             EXPECT_FALSE(written); // machine-wide: computed again at each start
@@ -600,7 +600,7 @@ TEST_F(KtIniTest, OldCustomListsAreRenumbered)
     };
     EXPECT_EQ(settings().GetSubkeys(PfSettingsRoot::CurrentUser, scales), (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(text(scales + "\\0", "Name"), "Half");
-    EXPECT_EQ(KtRegReadDouble(KT_REG_CURRENT_USER, scales + "\\0", "Factor"), 24.0);
+    EXPECT_EQ(KtRegReadDouble(kRegCurrentUser, scales + "\\0", "Factor"), 24.0);
     EXPECT_EQ(text(scales + "\\1", "Name"), "Quarter");
 
     EXPECT_EQ(text(templates + "\\0", "Name"), "Site plan");

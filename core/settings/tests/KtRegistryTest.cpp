@@ -94,15 +94,15 @@ TEST(KtRegistryNoApp, ProgramKeyWithoutAnApplication)
     char buffer[kRegPathSize];
     CAD_RegGetAppRegistryPath(buffer, 0);
     EXPECT_STREQ(buffer, "Software\\Halvern\\Verdigo\\18.0");
-    EXPECT_EQ(KtRegProgramKey(KT_REG_CURRENT_USER), "Software\\Halvern\\Verdigo\\18.0");
-    EXPECT_EQ(KtRegProgramKey(KT_REG_LOCAL_MACHINE), "SOFTWARE\\Halvern\\Verdigo\\18.0");
+    EXPECT_EQ(KtRegProgramKey(kRegCurrentUser), "Software\\Halvern\\Verdigo\\18.0");
+    EXPECT_EQ(KtRegProgramKey(kRegLocalMachine), "SOFTWARE\\Halvern\\Verdigo\\18.0");
 }
 
 TEST_F(KtRegistryTest, RoutinesWorkBelowTheApplicationsKey)
 {
-    EXPECT_EQ(KtRegProgramKey(KT_REG_CURRENT_USER), kProgramKey);
-    EXPECT_EQ(KtRegProgramKey(KT_REG_LOCAL_MACHINE), "SOFTWARE\\Halvern\\VerdigoTest\\18.0");
-    EXPECT_EQ(KtRegKeyPath(KT_REG_CURRENT_USER, {"Bars", "Tool"}), kProgramKey + "\\Bars\\Tool");
+    EXPECT_EQ(KtRegProgramKey(kRegCurrentUser), kProgramKey);
+    EXPECT_EQ(KtRegProgramKey(kRegLocalMachine), "SOFTWARE\\Halvern\\VerdigoTest\\18.0");
+    EXPECT_EQ(KtRegKeyPath(kRegCurrentUser, {"Bars", "Tool"}), kProgramKey + "\\Bars\\Tool");
 }
 
 // ---- Path kinds ---------------------------------------------------------------------
@@ -286,12 +286,12 @@ TEST_F(KtRegistryTest, NamesExistUnderCompareFlags)
         unsigned what;
         bool exists;
     } cases[] = {
-        {"value, any case", "mymacro", CAD_STRCMP_EQ, KT_REG_VALUE_NAME, true},
-        {"value, case-sensitive", "mymacro", CAD_STRCMP_EQ | CAD_STRCMP_CASE, KT_REG_VALUE_NAME, false},
-        {"subkey asked as value", "Popups", CAD_STRCMP_EQ, KT_REG_VALUE_NAME, false},
-        {"subkey", "POPUPS", CAD_STRCMP_EQ, KT_REG_SUBKEY_NAME, true},
-        {"either", "MyMacro", CAD_STRCMP_EQ, KT_REG_VALUE_NAME | KT_REG_SUBKEY_NAME, true},
-        {"absent", "Other", CAD_STRCMP_EQ, KT_REG_VALUE_NAME | KT_REG_SUBKEY_NAME, false},
+        {"value, any case", "mymacro", kStrCmpEq, kRegValueName, true},
+        {"value, case-sensitive", "mymacro", kStrCmpEq | kStrCmpCase, kRegValueName, false},
+        {"subkey asked as value", "Popups", kStrCmpEq, kRegValueName, false},
+        {"subkey", "POPUPS", kStrCmpEq, kRegSubkeyName, true},
+        {"either", "MyMacro", kStrCmpEq, kRegValueName | kRegSubkeyName, true},
+        {"absent", "Other", kStrCmpEq, kRegValueName | kRegSubkeyName, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,29 +303,29 @@ TEST_F(KtRegistryTest, BinaryValuesByRoot)
 {
     const std::string key = kProgramKey + "\\Bars";
     const uint8_t data[5] = {1, 2, 3, 4, 5};
-    ASSERT_EQ(CAD_RegWriteBinary(KT_REG_CURRENT_USER, key.c_str(), "State", 5, data), 1);
-    EXPECT_EQ(CAD_RegValueSize(KT_REG_CURRENT_USER, key.c_str(), "State"), 5u);
+    ASSERT_EQ(CAD_RegWriteBinary(kRegCurrentUser, key.c_str(), "State", 5, data), 1);
+    EXPECT_EQ(CAD_RegValueSize(kRegCurrentUser, key.c_str(), "State"), 5u);
     uint8_t back[8] = {};
-    EXPECT_EQ(CAD_RegReadBinary(KT_REG_CURRENT_USER, key.c_str(), "State", 3, back), 3u);
+    EXPECT_EQ(CAD_RegReadBinary(kRegCurrentUser, key.c_str(), "State", 3, back), 3u);
     EXPECT_EQ(back[2], 3);
     EXPECT_EQ(back[3], 0);
 
     settings().SetString(key, "Label", "abc");
-    EXPECT_EQ(CAD_RegValueSize(KT_REG_CURRENT_USER, key.c_str(), "Label"), 4u);
-    EXPECT_EQ(CAD_RegReadBinary(KT_REG_CURRENT_USER, key.c_str(), "Label", 8, back), 0u);
-    EXPECT_EQ(CAD_RegValueSize(KT_REG_CURRENT_USER, key.c_str(), "Missing"), 0u);
+    EXPECT_EQ(CAD_RegValueSize(kRegCurrentUser, key.c_str(), "Label"), 4u);
+    EXPECT_EQ(CAD_RegReadBinary(kRegCurrentUser, key.c_str(), "Label", 8, back), 0u);
+    EXPECT_EQ(CAD_RegValueSize(kRegCurrentUser, key.c_str(), "Missing"), 0u);
 
-    ASSERT_EQ(CAD_RegWriteBinary(KT_REG_CURRENT_USER, key.c_str(), "State", 0, nullptr), 1);
-    EXPECT_EQ(CAD_RegValueSize(KT_REG_CURRENT_USER, key.c_str(), "State"), 0u);
+    ASSERT_EQ(CAD_RegWriteBinary(kRegCurrentUser, key.c_str(), "State", 0, nullptr), 1);
+    EXPECT_EQ(CAD_RegValueSize(kRegCurrentUser, key.c_str(), "State"), 0u);
 
     // The machine-wide file is read for the machine root.
     const fs::path machine = fs::path(m_folder) / "Halvern-machine" / "verdigotest.settings";
     fs::create_directories(machine.parent_path());
     std::ofstream(machine) << "[SOFTWARE\\Halvern\\VerdigoTest\\18.0\\Licence]\nSeat=binary:0A0B\n";
     const std::string lm = "SOFTWARE\\Halvern\\VerdigoTest\\18.0\\Licence";
-    EXPECT_EQ(CAD_RegReadBinary(KT_REG_LOCAL_MACHINE, lm.c_str(), "Seat", 8, back), 2u);
+    EXPECT_EQ(CAD_RegReadBinary(kRegLocalMachine, lm.c_str(), "Seat", 8, back), 2u);
     EXPECT_EQ(back[1], 0x0B);
-    EXPECT_EQ(CAD_RegReadBinary(KT_REG_CURRENT_USER, lm.c_str(), "Seat", 8, back), 0u);
+    EXPECT_EQ(CAD_RegReadBinary(kRegCurrentUser, lm.c_str(), "Seat", 8, back), 0u);
 }
 
 // ---- Numbered key lists ---------------------------------------------------------------
@@ -356,10 +356,10 @@ TEST_F(KtRegistryTest, KeyArrayNumbersEntries)
     EXPECT_EQ(scales.Add("Third"), 4);
     EXPECT_EQ(scales.Add("Full"), KtRegKeyArray::kNone); // capacity reached
 
-    EXPECT_EQ(scales.Find("half", CAD_STRCMP_EQ), 2);
-    EXPECT_EQ(scales.Find("half", CAD_STRCMP_EQ | CAD_STRCMP_CASE), KtRegKeyArray::kNone);
-    EXPECT_EQ(scales.Find("Odd one", CAD_STRCMP_EQ), KtRegKeyArray::kNone); // "abc" is not a number
-    EXPECT_EQ(scales.FindIndex("Odd one", CAD_STRCMP_EQ), 5);
+    EXPECT_EQ(scales.Find("half", kStrCmpEq), 2);
+    EXPECT_EQ(scales.Find("half", kStrCmpEq | kStrCmpCase), KtRegKeyArray::kNone);
+    EXPECT_EQ(scales.Find("Odd one", kStrCmpEq), KtRegKeyArray::kNone); // "abc" is not a number
+    EXPECT_EQ(scales.FindIndex("Odd one", kStrCmpEq), 5);
 
     char name[16];
     ASSERT_TRUE(scales.GetIndexName(0, name, sizeof name));
@@ -387,7 +387,7 @@ TEST_F(KtRegistryTest, KeyArrayWithoutItsKey)
     KtRegKeyArray reports("Reports\\Custom", 8);
     EXPECT_FALSE(reports.IsOpen());
     EXPECT_EQ(reports.GetCount(), 0);
-    EXPECT_EQ(reports.Find("x", CAD_STRCMP_EQ), KtRegKeyArray::kNone);
+    EXPECT_EQ(reports.Find("x", kStrCmpEq), KtRegKeyArray::kNone);
     EXPECT_FALSE(reports.Delete("x"));
     KtRecordingList box;
     EXPECT_EQ(reports.FillList(box, 0, 0), 0);

@@ -22,7 +22,7 @@ protected:
     {
         double values[200];
         int n = 0;
-        const bool result = CAD_ParNumberList(KT_TYPE_LENGTH, nullptr, 0x100, text, values, &n, 200);
+        const bool result = CAD_ParNumberList(kTypeLength, nullptr, 0x100, text, values, &n, 200);
         if (ok)
             *ok = result;
         return std::vector<double>(values, values + n);

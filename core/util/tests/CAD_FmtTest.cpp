@@ -34,36 +34,36 @@ struct LengthCase {
 TEST_F(CAD_FmtTest, LengthsByUnit)
 {
     const LengthCase cases[] = {
-        {"feetInchesFixed", 2, 2, 5, KTFMT_FIXED, 18.5, "1' 6.50\""},
-        {"feetInchesRoundsUpToWholeFeet", 2, 0, 5, KTFMT_FIXED, 35.999, "3' 0\""},
+        {"feetInchesFixed", 2, 2, 5, kFmtFixed, 18.5, "1' 6.50\""},
+        {"feetInchesRoundsUpToWholeFeet", 2, 0, 5, kFmtFixed, 35.999, "3' 0\""},
         {"feetInchesCarriesTwelveInches", 2, 2, 5, 0, 23.9999999999999, "2' 0\""},
         {"feetInchesGeneral", 2, 2, 5, 0, 66.25, "5' 6.25\""},
         {"feetInchesNegative", 2, 2, 5, 0, -18, "-1' 6\""},
-        {"feetInchesHalfInchRoundsUp", 2, 0, 5, KTFMT_FIXED, 18.5, "1' 7\""},
-        {"inchFractionHalf", 6, 2, 4, KTFMT_FIXED, 0.5, "0-1/2\""},
-        {"inchFractionQuarter", 6, 2, 4, KTFMT_FIXED, 2.25, "2-1/4\""},
-        {"inchFractionRoundsToEighth", 6, 2, 4, KTFMT_FIXED, 2.4, "2-3/8\""},
-        {"inchFractionWhole", 6, 2, 4, KTFMT_FIXED, 2.999, "3\""},
+        {"feetInchesHalfInchRoundsUp", 2, 0, 5, kFmtFixed, 18.5, "1' 7\""},
+        {"inchFractionHalf", 6, 2, 4, kFmtFixed, 0.5, "0-1/2\""},
+        {"inchFractionQuarter", 6, 2, 4, kFmtFixed, 2.25, "2-1/4\""},
+        {"inchFractionRoundsToEighth", 6, 2, 4, kFmtFixed, 2.4, "2-3/8\""},
+        {"inchFractionWhole", 6, 2, 4, kFmtFixed, 2.999, "3\""},
         {"inchFractionFine", 6, 2, 4, 0, 0.3, "0-307/1024\""},
-        {"inchFractionNoLabel", 6, 2, 4, KTFMT_FIXED | KTFMT_NO_LABEL, 0.5, "0-1/2"},
+        {"inchFractionNoLabel", 6, 2, 4, kFmtFixed | kFmtNoLabel, 0.5, "0-1/2"},
         {"inchFractionHuge", 6, 2, 4, 0, 1e12, " 1.000000000e12\""},
-        {"feetFraction", 7, 2, 2, KTFMT_FIXED, 66, "5-1/2'"},
-        {"feetInchFraction", 8, 2, 5, KTFMT_FIXED, 66.5, "5' 6-1/2\""},
-        {"feetInchFractionCarries", 8, 2, 4, KTFMT_FIXED, 35.99, "3' 0\""},
-        {"feetInchFractionNoPrecisionRow", 8, 2, 0, KTFMT_FIXED, 35.6, "3' 0\""},
-        {"inchesNoMinusZero", 0, 0, 5, KTFMT_FIXED, -0.3, "0\""},
-        {"inchesNegative", 0, 2, 5, KTFMT_FIXED, -2.5, "-2.50\""},
+        {"feetFraction", 7, 2, 2, kFmtFixed, 66, "5-1/2'"},
+        {"feetInchFraction", 8, 2, 5, kFmtFixed, 66.5, "5' 6-1/2\""},
+        {"feetInchFractionCarries", 8, 2, 4, kFmtFixed, 35.99, "3' 0\""},
+        {"feetInchFractionNoPrecisionRow", 8, 2, 0, kFmtFixed, 35.6, "3' 0\""},
+        {"inchesNoMinusZero", 0, 0, 5, kFmtFixed, -0.3, "0\""},
+        {"inchesNegative", 0, 2, 5, kFmtFixed, -2.5, "-2.50\""},
         {"inchesGeneralNoMinusZero", 0, 2, 5, 0, -1e-7, "0\""},
-        {"millimetersDecimalsNoMinusZero", 5, 1, 5, KTFMT_FIXED, -0.001, "0.0 mm"},
-        {"feetInchesNoMinusZero", 2, 0, 5, KTFMT_FIXED, -0.25, "0' 0\""},
-        {"inchFractionNoMinusZero", 6, 2, 4, KTFMT_FIXED, -0.05, "0\""},
+        {"millimetersDecimalsNoMinusZero", 5, 1, 5, kFmtFixed, -0.001, "0.0 mm"},
+        {"feetInchesNoMinusZero", 2, 0, 5, kFmtFixed, -0.25, "0' 0\""},
+        {"inchFractionNoMinusZero", 6, 2, 4, kFmtFixed, -0.05, "0\""},
         {"inchesGeneral", 0, 2, 5, 0, 2.5, "2.5\""},
         {"feetGeneral", 1, 2, 5, 0, 66, "5.5'"},
         {"meters", 3, 2, 5, 0, 1000, "25.4 m"},
-        {"centimeters", 4, 1, 5, KTFMT_FIXED, 1, "2.5 cm"},
-        {"millimetersFixed", 5, 2, 5, KTFMT_FIXED, 1, "25.40 mm"},
-        {"millimetersTrimmed", 5, 2, 5, KTFMT_FIXED | KTFMT_TRIM_ZEROS, 1, "25.4 mm"},
-        {"bareNumber", 5, 2, 5, KTFMT_BARE, 1, "25.40"},
+        {"centimeters", 4, 1, 5, kFmtFixed, 1, "2.5 cm"},
+        {"millimetersFixed", 5, 2, 5, kFmtFixed, 1, "25.40 mm"},
+        {"millimetersTrimmed", 5, 2, 5, kFmtFixed | kFmtTrimZeros, 1, "25.4 mm"},
+        {"bareNumber", 5, 2, 5, kFmtBare, 1, "25.40"},
         {"inchesHuge", 0, 2, 5, 0, 1e15, " 1.000000000e15\""},
         {"notANumber", 0, 2, 5, 0, NAN, "#NOTANUM"},
     };
@@ -72,7 +72,7 @@ TEST_F(CAD_FmtTest, LengthsByUnit)
         m_dwg.linearType = c.unit;
         m_dwg.linearDecPrec = c.decimals;
         m_dwg.linearFracPrec = c.fractionRow;
-        EXPECT_EQ(Fmt(KT_TYPE_LENGTH, c.flags, c.value), c.text);
+        EXPECT_EQ(Fmt(kTypeLength, c.flags, c.value), c.text);
     }
 }
 
@@ -80,12 +80,12 @@ TEST_F(CAD_FmtTest, NoLabelsKeepsOnlyFeetInchMarks)
 {
     m_dwg.noLabels = true;
     m_dwg.linearType = 0;
-    EXPECT_EQ(Fmt(KT_TYPE_LENGTH, 0, 2), "2");
+    EXPECT_EQ(Fmt(kTypeLength, 0, 2), "2");
     m_dwg.linearType = 2;
-    EXPECT_EQ(Fmt(KT_TYPE_LENGTH, 0, 18.5), "1' 6.50\"");
+    EXPECT_EQ(Fmt(kTypeLength, 0, 18.5), "1' 6.50\"");
     m_dwg.linearDecPrec = 0; // inches shown fixed round up into the feet
-    EXPECT_EQ(Fmt(KT_TYPE_LENGTH, 0, 35.999), "3' 0\"");
-    EXPECT_EQ(Fmt(KT_TYPE_AREA, 0, 2), "2");
+    EXPECT_EQ(Fmt(kTypeLength, 0, 35.999), "3' 0\"");
+    EXPECT_EQ(Fmt(kTypeArea, 0, 2), "2");
 }
 
 TEST_F(CAD_FmtTest, CoordinatesTakeOriginAndScale)
@@ -96,14 +96,14 @@ TEST_F(CAD_FmtTest, CoordinatesTakeOriginAndScale)
     EXPECT_EQ(Fmt(0x20020103, 0, 5), "30\"");             // X
     EXPECT_EQ(Fmt(0x21020103, 0, 5), "50\"");             // Y
     EXPECT_EQ(Fmt(0x22020103, 0, 5), "30\"");             // Z takes the X origin
-    EXPECT_EQ(Fmt(0x20020103 | KT_TYPE_RELATIVE, 0, 5), "10\""); // a distance: scale only
+    EXPECT_EQ(Fmt(0x20020103 | kTypeRelative, 0, 5), "10\""); // a distance: scale only
 }
 
 TEST_F(CAD_FmtTest, LengthNeedsADrawing)
 {
     KtSetCurrentDrawingUnits(nullptr);
     char buffer[32] = "x";
-    EXPECT_FALSE(CAD_FmtNumber(KT_TYPE_LENGTH, 0, 1, buffer, sizeof buffer));
+    EXPECT_FALSE(CAD_FmtNumber(kTypeLength, 0, 1, buffer, sizeof buffer));
     EXPECT_STREQ(buffer, "");
     EXPECT_FALSE(CAD_FmtDwgNumber(nullptr, 1, 0, buffer, sizeof buffer));
 }
@@ -121,28 +121,28 @@ struct AngleCase {
 TEST_F(CAD_FmtTest, AnglesByUnit)
 {
     const AngleCase cases[] = {
-        {"degrees", 0, false, KT_TYPE_ANGLE, 0, 45, "45\u00B0"},
-        {"degreesFixed", 0, false, KT_TYPE_ANGLE, KTFMT_FIXED, 45, "45.00\u00B0"},
-        {"degreesNormalised", 0, false, KT_TYPE_ANGLE, 0, -90, "270\u00B0"},
-        {"relativeNotNormalised", 0, false, KT_TYPE_RELATIVE_ANGLE, 0, -90, "-90\u00B0"},
-        {"compassEastIsNinety", 0, true, KT_TYPE_ANGLE, 0, 0, "90\u00B0"},
-        {"compassNorthIsZero", 0, true, KT_TYPE_ANGLE, 0, 90, "0\u00B0"},
-        {"degMinSec", 1, false, KT_TYPE_ANGLE, 0, 45.504166666666667, "45\u00B030'15\""},
-        {"degMinSecRoundsToSecond", 1, false, KT_TYPE_ANGLE, 0, 29.99999, "30\u00B00'0\""},
-        {"minutes", 2, false, KT_TYPE_ANGLE, 0, 1.5, "90'"},
-        {"radians", 3, false, KT_TYPE_ANGLE, 0, 180, "3.1415926535898 rad"},
-        {"grads", 5, false, KT_TYPE_ANGLE, 0, 90, "100 g"},
-        {"bearingNE", 4, false, KT_TYPE_ANGLE, 0, 45, "N 45\u00B00'0\" E"},
-        {"bearingNW", 4, false, KT_TYPE_ANGLE, 0, 135, "N 45\u00B00'0\" W"},
-        {"bearingSW", 4, false, KT_TYPE_ANGLE, 0, 225, "S 45\u00B00'0\" W"},
-        {"bearingSE", 4, false, KT_TYPE_ANGLE, 0, 300, "S 30\u00B00'0\" E"},
-        {"bearingNorth", 4, false, KT_TYPE_ANGLE, 0, 90, "N"},
-        {"bearingSouth", 4, false, KT_TYPE_ANGLE, 0, 270, "S"},
-        {"bearingEast", 4, false, KT_TYPE_ANGLE, 0, 0, "E"},
-        {"bearingWest", 4, false, KT_TYPE_ANGLE, 0, 180, "W"},
-        {"bearingNegativeAngle", 4, false, KT_TYPE_ANGLE, 0, -45, "S 45\u00B00'0\" E"},
-        {"bearingRelativeIsDms", 4, false, KT_TYPE_RELATIVE_ANGLE, 0, 30, "30\u00B00'0\""},
-        {"degMinSecNoMinusZero", 1, false, KT_TYPE_RELATIVE_ANGLE, 0, -0.0001, "0\u00B00'0\""},
+        {"degrees", 0, false, kTypeAngle, 0, 45, "45\u00B0"},
+        {"degreesFixed", 0, false, kTypeAngle, kFmtFixed, 45, "45.00\u00B0"},
+        {"degreesNormalised", 0, false, kTypeAngle, 0, -90, "270\u00B0"},
+        {"relativeNotNormalised", 0, false, kTypeRelativeAngle, 0, -90, "-90\u00B0"},
+        {"compassEastIsNinety", 0, true, kTypeAngle, 0, 0, "90\u00B0"},
+        {"compassNorthIsZero", 0, true, kTypeAngle, 0, 90, "0\u00B0"},
+        {"degMinSec", 1, false, kTypeAngle, 0, 45.504166666666667, "45\u00B030'15\""},
+        {"degMinSecRoundsToSecond", 1, false, kTypeAngle, 0, 29.99999, "30\u00B00'0\""},
+        {"minutes", 2, false, kTypeAngle, 0, 1.5, "90'"},
+        {"radians", 3, false, kTypeAngle, 0, 180, "3.1415926535898 rad"},
+        {"grads", 5, false, kTypeAngle, 0, 90, "100 g"},
+        {"bearingNE", 4, false, kTypeAngle, 0, 45, "N 45\u00B00'0\" E"},
+        {"bearingNW", 4, false, kTypeAngle, 0, 135, "N 45\u00B00'0\" W"},
+        {"bearingSW", 4, false, kTypeAngle, 0, 225, "S 45\u00B00'0\" W"},
+        {"bearingSE", 4, false, kTypeAngle, 0, 300, "S 30\u00B00'0\" E"},
+        {"bearingNorth", 4, false, kTypeAngle, 0, 90, "N"},
+        {"bearingSouth", 4, false, kTypeAngle, 0, 270, "S"},
+        {"bearingEast", 4, false, kTypeAngle, 0, 0, "E"},
+        {"bearingWest", 4, false, kTypeAngle, 0, 180, "W"},
+        {"bearingNegativeAngle", 4, false, kTypeAngle, 0, -45, "S 45\u00B00'0\" E"},
+        {"bearingRelativeIsDms", 4, false, kTypeRelativeAngle, 0, 30, "30\u00B00'0\""},
+        {"degMinSecNoMinusZero", 1, false, kTypeRelativeAngle, 0, -0.0001, "0\u00B00'0\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,25 +155,25 @@ TEST_F(CAD_FmtTest, AnglesByUnit)
 TEST_F(CAD_FmtTest, AreasVolumesPercentagesAndScalars)
 {
     m_dwg.areaType = 1;
-    EXPECT_EQ(Fmt(KT_TYPE_AREA, 0, 288), "2 sq ft");
+    EXPECT_EQ(Fmt(kTypeArea, 0, 288), "2 sq ft");
     m_dwg.areaType = 3;
-    EXPECT_EQ(Fmt(KT_TYPE_AREA, KTFMT_FIXED, 6272640), "1.00 acres");
+    EXPECT_EQ(Fmt(kTypeArea, kFmtFixed, 6272640), "1.00 acres");
     m_dwg.areaType = 6;
-    EXPECT_EQ(Fmt(KT_TYPE_AREA, KTFMT_BARE, 1550.0031000062002), "1.00");
+    EXPECT_EQ(Fmt(kTypeArea, kFmtBare, 1550.0031000062002), "1.00");
     m_dwg.volumeType = 1;
-    EXPECT_EQ(Fmt(KT_TYPE_VOLUME, 0, 1728), "1 cu ft");
+    EXPECT_EQ(Fmt(kTypeVolume, 0, 1728), "1 cu ft");
     m_dwg.volumeType = 5;
-    EXPECT_EQ(Fmt(KT_TYPE_VOLUME, KTFMT_NO_LABEL, 61023.74409473229), "1");
+    EXPECT_EQ(Fmt(kTypeVolume, kFmtNoLabel, 61023.74409473229), "1");
 
-    EXPECT_EQ(Fmt(KT_TYPE_PERCENT, 0, 0.5), "50%");
-    EXPECT_EQ(Fmt(KT_TYPE_PERCENT, KTFMT_NO_LABEL, 0.126), "13");
-    EXPECT_EQ(Fmt(KT_TYPE_PERCENT, 0, 0.125), "13%"); // exactly halfway rounds up
+    EXPECT_EQ(Fmt(kTypePercent, 0, 0.5), "50%");
+    EXPECT_EQ(Fmt(kTypePercent, kFmtNoLabel, 0.126), "13");
+    EXPECT_EQ(Fmt(kTypePercent, 0, 0.125), "13%"); // exactly halfway rounds up
 
-    EXPECT_EQ(Fmt(KT_TYPE_NUMBER, 0, 123456789012.0), " 1.234567890e11");
-    EXPECT_EQ(Fmt(KT_TYPE_NUMBER, 0, 12345678901.0), "12345678901");
-    EXPECT_EQ(Fmt(KT_TYPE_NUMBER, 0, 0.0000001), "0");
-    EXPECT_EQ(Fmt(KT_TYPE_NUMBER, KTFMT_SHORT, 1.0 / 3.0), "0.3333333");
-    EXPECT_EQ(Fmt(KT_TYPE_NUMBER, KTFMT_FIXED, 2), "2.0000");
+    EXPECT_EQ(Fmt(kTypeNumber, 0, 123456789012.0), " 1.234567890e11");
+    EXPECT_EQ(Fmt(kTypeNumber, 0, 12345678901.0), "12345678901");
+    EXPECT_EQ(Fmt(kTypeNumber, 0, 0.0000001), "0");
+    EXPECT_EQ(Fmt(kTypeNumber, kFmtShort, 1.0 / 3.0), "0.3333333");
+    EXPECT_EQ(Fmt(kTypeNumber, kFmtFixed, 2), "2.0000");
 }
 
 TEST_F(CAD_FmtTest, UnknownKindIsReported)
@@ -182,7 +182,7 @@ TEST_F(CAD_FmtTest, UnknownKindIsReported)
     EXPECT_FALSE(CAD_FmtNumber(0x00050103, 0, 1, buffer, sizeof buffer));
     EXPECT_TRUE(BoxShown("Undefined data class/type (0x00050103)."));
     m_dwg.linearType = 42; // a unit the table does not have
-    EXPECT_FALSE(CAD_FmtNumber(KT_TYPE_LENGTH, 0, 1, buffer, sizeof buffer));
+    EXPECT_FALSE(CAD_FmtNumber(kTypeLength, 0, 1, buffer, sizeof buffer));
 }
 
 TEST_F(CAD_FmtTest, NoLeadingZeroStillShowsZero)
@@ -196,9 +196,9 @@ TEST_F(CAD_FmtTest, NoLeadingZeroStillShowsZero)
     CAD_FmtGeneral(0.0, 0, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "0");
     m_dwg.linearType = 2;
-    EXPECT_EQ(Fmt(KT_TYPE_LENGTH, 0, 60), "5' 0\"");
+    EXPECT_EQ(Fmt(kTypeLength, 0, 60), "5' 0\"");
     m_dwg.linearType = 5;
-    EXPECT_EQ(Fmt(KT_TYPE_LENGTH, KTFMT_FIXED | KTFMT_TRIM_ZEROS, 0), "0 mm");
+    EXPECT_EQ(Fmt(kTypeLength, kFmtFixed | kFmtTrimZeros, 0), "0 mm");
 }
 
 TEST_F(CAD_FmtTest, NumberForms)
@@ -206,7 +206,7 @@ TEST_F(CAD_FmtTest, NumberForms)
     char buffer[64];
     EXPECT_EQ(CAD_FmtGeneral(2.5, 0, buffer, sizeof buffer), KT_STATUS_OK);
     EXPECT_STREQ(buffer, "2.5");
-    CAD_FmtGeneral(2.0, KTFMT_KEEP_POINT, buffer, sizeof buffer);
+    CAD_FmtGeneral(2.0, kFmtKeepPoint, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "2.");
     EXPECT_EQ(CAD_FmtGeneral(NAN, 0, buffer, sizeof buffer), KtStatusMake(9080, 0x9820));
     EXPECT_STREQ(buffer, "#NOTANUM");
@@ -242,7 +242,7 @@ TEST_F(CAD_FmtTest, SmallBuffersAreNeverOverrun)
     char buffer[6];
     std::memset(buffer, 'x', sizeof buffer);
     m_dwg.linearType = 8;
-    CAD_FmtNumber(KT_TYPE_LENGTH, 0, 1234.5678, buffer, 4);
+    CAD_FmtNumber(kTypeLength, 0, 1234.5678, buffer, 4);
     EXPECT_EQ(buffer[4], 'x');
     EXPECT_EQ(buffer[3], '\0');
 }
@@ -251,22 +251,22 @@ TEST_F(CAD_FmtTest, TypedValues)
 {
     char buffer[64];
     const int32_t five = 5, one = 1;
-    ASSERT_TRUE(CAD_FmtValue(0x101, KTFMT_SHORT, 0, 0, &five, buffer, sizeof buffer));
+    ASSERT_TRUE(CAD_FmtValue(0x101, kFmtShort, 0, 0, &five, buffer, sizeof buffer));
     EXPECT_STREQ(buffer, "000000000000101");
     CAD_FmtValue(0x101, 0x80, 0, 0, &one, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "True");
-    CAD_FmtValue(0x101, KTFMT_NO_LABEL, 4, 0, &five, buffer, sizeof buffer);
+    CAD_FmtValue(0x101, kFmtNoLabel, 4, 0, &five, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "   5");
     const double d = 2.5;
-    CAD_FmtValue(0x103, KTFMT_NO_LABEL, 6, 2, &d, buffer, sizeof buffer);
+    CAD_FmtValue(0x103, kFmtNoLabel, 6, 2, &d, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "  2.50");
     const int32_t rect[4] = {1, 2, 3, 4};
     CAD_FmtValue(0x107, 0, 0, 0, rect, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "1 2 3 4");
-    CAD_FmtValue(0x109, KTFMT_COMMAS, 0, 0, rect, buffer, sizeof buffer);
+    CAD_FmtValue(0x109, kFmtCommas, 0, 0, rect, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "1,2");
     const double box[6] = {1, 2, 0, 3, 4, 0};
-    CAD_FmtValue(0x106, KTFMT_COMMAS, 0, 0, box, buffer, sizeof buffer);
+    CAD_FmtValue(0x106, kFmtCommas, 0, 0, box, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "1.00\",2.00\" 3.00\",4.00\"");
     EXPECT_FALSE(CAD_FmtValue(0x108, 0, 0, 0, &d, buffer, sizeof buffer));
 }
@@ -274,7 +274,7 @@ TEST_F(CAD_FmtTest, TypedValues)
 TEST_F(CAD_FmtTest, RangeAndFixedFields)
 {
     char buffer[64];
-    ASSERT_TRUE(CAD_FmtRange(KT_TYPE_NUMBER, 0, 0, 90, 15, buffer, sizeof buffer));
+    ASSERT_TRUE(CAD_FmtRange(kTypeNumber, 0, 0, 90, 15, buffer, sizeof buffer));
     EXPECT_STREQ(buffer, "0 to 90 by 15 ");
 
     EXPECT_EQ(CAD_StrPadFixed("abc", 5, buffer, sizeof buffer), KT_STATUS_OK);
@@ -298,9 +298,9 @@ TEST_F(CAD_FmtTest, FormattedLengthsParseBack)
         m_dwg.linearType = unit;
         for (double v : values) {
             SCOPED_TRACE(testing::Message() << unit << " " << v);
-            const std::string text = Fmt(KT_TYPE_LENGTH, 0, v);
+            const std::string text = Fmt(kTypeLength, 0, v);
             double back = NAN;
-            ASSERT_TRUE(CAD_ParNumber(KT_TYPE_LENGTH, 0, 0, text.c_str(), &back)) << text;
+            ASSERT_TRUE(CAD_ParNumber(kTypeLength, 0, 0, text.c_str(), &back)) << text;
             // Fractions are 1/1024 of the unit shown: of a foot for feet with fractions.
             const double tolerance = unit == 7 ? 6.0 / 1024 : unit >= 6 ? 0.5 / 1024 : 1e-9;
             EXPECT_NEAR(back, v, tolerance) << text;
@@ -316,9 +316,9 @@ TEST_F(CAD_FmtTest, FormattedAnglesParseBack)
         m_dwg.angularType = unit;
         for (double d : degrees) {
             SCOPED_TRACE(std::to_string(unit) + " " + std::to_string(d));
-            const std::string text = Fmt(KT_TYPE_ANGLE, 0, Deg(d));
+            const std::string text = Fmt(kTypeAngle, 0, Deg(d));
             double back = NAN;
-            ASSERT_TRUE(CAD_ParNumber(KT_TYPE_ANGLE, 0, 0, text.c_str(), &back)) << text;
+            ASSERT_TRUE(CAD_ParNumber(kTypeAngle, 0, 0, text.c_str(), &back)) << text;
             const bool seconds = unit == 1 || unit == 4;
             EXPECT_NEAR(back, Deg(d), seconds ? Deg(1.0 / 3600) : 1e-9) << text;
         }
@@ -330,21 +330,21 @@ TEST_F(CAD_FmtTest, ProgramSettingsDecideSeparatorAndBarPrecision)
 {
     m_numbers.values[kDecimalChar] = ',';
     m_numbers.values[kSeparatorChar] = ';';
-    EXPECT_EQ(Fmt(KT_TYPE_LENGTH, 0, 2.5), "2,5\"");
+    EXPECT_EQ(Fmt(kTypeLength, 0, 2.5), "2,5\"");
     double v = 0;
-    EXPECT_TRUE(CAD_ParNumber(KT_TYPE_LENGTH, 0, 0, "2,5", &v));
+    EXPECT_TRUE(CAD_ParNumber(kTypeLength, 0, 0, "2,5", &v));
     EXPECT_EQ(v, 2.5);
     double values[4];
     int n = 0;
-    EXPECT_TRUE(CAD_ParNumberList(KT_TYPE_NUMBER, nullptr, 0x100, "1,5; 2", values, &n, 4));
+    EXPECT_TRUE(CAD_ParNumberList(kTypeNumber, nullptr, 0x100, "1,5; 2", values, &n, 4));
     EXPECT_EQ(n, 2);
     EXPECT_EQ(values[0], 1.5);
 
-    EXPECT_EQ(Fmt(KT_TYPE_LENGTH, KTFMT_BAR, 2.5), "2,5\"");
+    EXPECT_EQ(Fmt(kTypeLength, kFmtBar, 2.5), "2,5\"");
     m_numbers.values[kEditBarPrecisionLoss] = 1;
-    EXPECT_EQ(Fmt(KT_TYPE_LENGTH, KTFMT_BAR, 2.5), "2,50\"");
+    EXPECT_EQ(Fmt(kTypeLength, kFmtBar, 2.5), "2,50\"");
     m_numbers.values[kEditBarPrecisionLoss] = 0;
-    EXPECT_EQ(Fmt(KT_TYPE_LENGTH, KTFMT_BAR, 2.5), "2,5\"");
+    EXPECT_EQ(Fmt(kTypeLength, kFmtBar, 2.5), "2,5\"");
 }
 
 } // namespace

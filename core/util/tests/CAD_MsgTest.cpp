@@ -84,10 +84,10 @@ TEST_F(CAD_Msg, TextForms)
     // A message id formatted with its arguments.
     CAD_MsgDispatch(0x8820, kTestIdsOpen, "plan.vdg", 3);
     // The format form, and the same checked by the compiler.
-    CAD_MsgDispatch(0x8820, CADMSG_ID_FORMAT, "%d of %s", 2, "five");
+    CAD_MsgDispatch(0x8820, kMsgIdFormat, "%d of %s", 2, "five");
     CAD_MsgDispatchFormat(0x8820, "%u%%", 50u);
     // A literal text is never a format: a path with '%' stays as it is.
-    CAD_MsgDispatch(0x8820, CADMSG_ID_LITERAL, "/home/me/100%s/%n.vdg");
+    CAD_MsgDispatch(0x8820, kMsgIdLiteral, "/home/me/100%s/%n.vdg");
     CAD_MsgDispatchText(0x8820, "50% done");
     // A message text with a conversion that writes is shown, not formatted.
     CAD_MsgDispatch(0x8820, kTestIdsBrokenFormat, 1);
@@ -117,9 +117,9 @@ TEST_F(CAD_Msg, FormattedTextIsCutAt1024Characters)
     for (int i = 0; i < 1500; ++i)
         longText += "\xC3\xA9";
     CAD_MsgDispatchText(0x8820, longText.c_str());
-    CAD_MsgDispatch(0x8820, CADMSG_ID_FORMAT, "%s%s", longText.c_str(), longText.c_str());
+    CAD_MsgDispatch(0x8820, kMsgIdFormat, "%s%s", longText.c_str(), longText.c_str());
     // Also when the conversion fails and the format itself is shown.
-    CAD_MsgDispatch(0x8820, CADMSG_ID_FORMAT, (longText + "%ls").c_str(), L"\u00E9");
+    CAD_MsgDispatch(0x8820, kMsgIdFormat, (longText + "%ls").c_str(), L"\u00E9");
     ASSERT_EQ(m_out.boxes.size(), 3u);
     for (const auto& box : m_out.boxes) {
         EXPECT_EQ(PfTextCodec::CodePointCount(box.text), 1024u);
@@ -268,9 +268,9 @@ TEST_F(CAD_Msg, MaskedMessagesStayMaskedAfterARestart)
     EXPECT_EQ(m_out.boxes.size(), 1u);
     // A text formatted by the caller is masked by the id its status carries.
     m_out.tickBox = true;
-    CAD_MsgReport(KtStatusMake(kTestIdsMaskable2, 0x9618), CADMSG_ID_LITERAL, "Second, formatted");
+    CAD_MsgReport(KtStatusMake(kTestIdsMaskable2, 0x9618), kMsgIdLiteral, "Second, formatted");
     EXPECT_EQ(m_out.dialogs.size(), 3u);
-    CAD_MsgReport(KtStatusMake(kTestIdsMaskable2, 0x9618), CADMSG_ID_LITERAL, "Second, formatted");
+    CAD_MsgReport(KtStatusMake(kTestIdsMaskable2, 0x9618), kMsgIdLiteral, "Second, formatted");
     EXPECT_EQ(m_out.dialogs.size(), 3u);
     m_app->RestartSettings();
     EXPECT_EQ(CAD_MsgLoadMasked(), 2);

@@ -82,7 +82,7 @@ TEST(CAD_MthValues, ResultsAndStatuses)
 TEST_F(CAD_Mth, CompareWithTolerance)
 {
     const double t = 1e-3;
-    const unsigned given = CAD_MTHCMP_GIVEN_TOL;
+    const unsigned given = kMthCmpGivenTol;
     const struct {
         const char* name;
         double x;
@@ -90,17 +90,17 @@ TEST_F(CAD_Mth, CompareWithTolerance)
         double y;
         int expected;
     } cases[] = {
-        {"equal within the tolerance", 1.0, CAD_MTHCMP_EQ | given, 1.0 + t / 2, 1},
-        {"exact equality", 1.0, CAD_MTHCMP_EQ | given | CAD_MTHCMP_EXACT, 1.0 + t / 2, 0},
-        {"not equal within the tolerance", 1.0, CAD_MTHCMP_NE | given, 1.0 + t / 2, 0},
-        {"less ignores the tolerance", 1.0, CAD_MTHCMP_LT | given, 1.0 + t / 2, 1},
-        {"less or equal within the tolerance", 1.0 + t / 2, CAD_MTHCMP_LE | given, 1.0, 1},
-        {"exact less or equal", 1.0 + t / 2, CAD_MTHCMP_LE | given | CAD_MTHCMP_EXACT, 1.0, 0},
-        {"greater or equal within the tolerance", 1.0, CAD_MTHCMP_GE | given, 1.0 + t / 2, 1},
-        {"greater", 2.0, CAD_MTHCMP_GT | given, 1.0, 1},
+        {"equal within the tolerance", 1.0, kMthCmpEq | given, 1.0 + t / 2, 1},
+        {"exact equality", 1.0, kMthCmpEq | given | kMthCmpExact, 1.0 + t / 2, 0},
+        {"not equal within the tolerance", 1.0, kMthCmpNe | given, 1.0 + t / 2, 0},
+        {"less ignores the tolerance", 1.0, kMthCmpLt | given, 1.0 + t / 2, 1},
+        {"less or equal within the tolerance", 1.0 + t / 2, kMthCmpLe | given, 1.0, 1},
+        {"exact less or equal", 1.0 + t / 2, kMthCmpLe | given | kMthCmpExact, 1.0, 0},
+        {"greater or equal within the tolerance", 1.0, kMthCmpGe | given, 1.0 + t / 2, 1},
+        {"greater", 2.0, kMthCmpGt | given, 1.0, 1},
         {"operator 0", 1.0, 0 | given, 1.0, 0},
         {"operator 7", 1.0, 7 | given, 1.0, 0},
-        {"no drawing: 1e-12", 1.0, CAD_MTHCMP_EQ, 1.0 + t / 2, 0},
+        {"no drawing: 1e-12", 1.0, kMthCmpEq, 1.0 + t / 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,11 +112,11 @@ TEST_F(CAD_Mth, CompareWithTolerance)
     m_app->hasDrawing = true;
     m_app->drawingTolerance = 0.01;
     m_app->drawingScale = 10.0;
-    EXPECT_EQ(CAD_MthCompare(1.0, CAD_MTHCMP_EQ, 0.0, 1.005), 1);
-    EXPECT_EQ(CAD_MthCompare(1.0, CAD_MTHCMP_EQ, 0.0, 1.05), 0);
-    EXPECT_EQ(CAD_MthCompare(1.0, CAD_MTHCMP_EQ | CAD_MTHCMP_SCALED, 0.0, 1.05), 1);
+    EXPECT_EQ(CAD_MthCompare(1.0, kMthCmpEq, 0.0, 1.005), 1);
+    EXPECT_EQ(CAD_MthCompare(1.0, kMthCmpEq, 0.0, 1.05), 0);
+    EXPECT_EQ(CAD_MthCompare(1.0, kMthCmpEq | kMthCmpScaled, 0.0, 1.05), 1);
     m_app->drawingTolerance = 0.0;
-    EXPECT_EQ(CAD_MthCompare(1.0, CAD_MTHCMP_EQ, 0.0, 1.0 + 1e-13), 1);
+    EXPECT_EQ(CAD_MthCompare(1.0, kMthCmpEq, 0.0, 1.0 + 1e-13), 1);
     EXPECT_EQ(m_app->drawingTolerance, 1e-12);
 }
 

@@ -32,62 +32,62 @@ constexpr const char* kPartOfLength = "Part of length ignored.";
 TEST_F(CAD_ParTest, TypedTexts)
 {
     const ParseCase cases[] = {
-        {"feetInchesFraction", KT_TYPE_LENGTH, 1, "5' 6-1/2\"", 66.5, nullptr},
-        {"feetInches", KT_TYPE_LENGTH, 1, "5'6", 66, nullptr},
-        {"negativeFeetInches", KT_TYPE_LENGTH, 1, "-5' 6", -66, nullptr},
-        {"fractionNeedsJoiner", KT_TYPE_LENGTH, 1, "5 1/2", 60, kPartOfLength},
-        {"wholeAndFraction", KT_TYPE_LENGTH, 5, "3-1/2 in", 3.5, nullptr},
-        {"fractionOfInches", KT_TYPE_LENGTH, 5, "7/8\"", 0.875, nullptr},
-        {"fractionInDrawingUnit", KT_TYPE_LENGTH, 1, "3/4", 9, nullptr},
-        {"wholeFractionFeet", KT_TYPE_LENGTH, 0, "2+1/2'", 30, nullptr},
-        {"millimetres", KT_TYPE_LENGTH, 0, "10 mm", 0.3937007874015748, nullptr},
-        {"millimetreWord", KT_TYPE_LENGTH, 0, "10 millimeters", 0.3937007874015748, nullptr},
-        {"centimetres", KT_TYPE_LENGTH, 0, "2 cm", 0.78740157480314954, nullptr},
-        {"metres", KT_TYPE_LENGTH, 0, "3.5m", 137.79527559055118, nullptr},
-        {"mile", KT_TYPE_LENGTH, 0, "1 mile", 63360, nullptr},
-        {"minReadAsMetres", KT_TYPE_LENGTH, 0, "2 min", 78.74015748031496, nullptr},
-        {"yards", KT_TYPE_LENGTH, 0, "2 yd", 72, nullptr},
-        {"fathom", KT_TYPE_LENGTH, 0, "1 fathom", 72, nullptr},
-        {"feetWord", KT_TYPE_LENGTH, 0, "2 feet", 24, nullptr},
-        {"drawingUnit", KT_TYPE_LENGTH, 3, "2", 78.74015748031496, nullptr},
-        {"exponent", KT_TYPE_LENGTH, 0, "1.5e2", 150, nullptr},
-        {"expressionInches", KT_TYPE_LENGTH, 0, "=2*3+1", 7, nullptr},
-        {"expressionFeet", KT_TYPE_LENGTH, 1, "=2*3+1", 84, nullptr},
-        {"partIgnored", KT_TYPE_LENGTH, 0, "5 inches and more", 5, kPartOfLength},
-        {"degreesMinutesSeconds", KT_TYPE_ANGLE, 0, "45\u00B030'15\"", Deg(45.50416666666667), nullptr},
-        {"degreeWordMinutes", KT_TYPE_ANGLE, 0, "45d30", Deg(45.5), nullptr},
-        {"minuteWords", KT_TYPE_ANGLE, 0, "10d 30 min 36 sec", Deg(10.51), nullptr},
-        {"radiansWord", KT_TYPE_ANGLE, 0, "1 rad", 1, nullptr},
-        {"gradsInDrawingUnit", KT_TYPE_ANGLE, 5, "100", Deg(90), nullptr},
-        {"negativeNormalised", KT_TYPE_ANGLE, 0, "-90", Deg(270), nullptr},
-        {"relativeKeepsSign", KT_TYPE_RELATIVE_ANGLE, 0, "-90", Deg(-90), nullptr},
-        {"north", KT_TYPE_ANGLE, 0, "n", Deg(90), nullptr},
-        {"northEast", KT_TYPE_ANGLE, 0, "NE", Deg(45), nullptr},
-        {"southSouthWest", KT_TYPE_ANGLE, 0, "ssw", Deg(247.5), nullptr},
-        {"bearingNE", KT_TYPE_ANGLE, 0, "N 30 E", Deg(60), nullptr},
-        {"bearingSW", KT_TYPE_ANGLE, 0, "S 45 W", Deg(225), nullptr},
-        {"bearingWithSeconds", KT_TYPE_ANGLE, 0, "N 44\u00B030'0\" E", Deg(45.5), nullptr},
-        {"bearingNegativeFlips", KT_TYPE_ANGLE, 0, "N -30 E", Deg(120), nullptr},
-        {"angleExpression", KT_TYPE_ANGLE, 0, "=45*2", Deg(90), nullptr},
-        {"percentWhole", KT_TYPE_PERCENT, 0, "50", 0.5, nullptr},
-        {"percentFraction", KT_TYPE_PERCENT, 0, "0.5", 0.5, nullptr},
-        {"percentSign", KT_TYPE_PERCENT, 0, "12.5%", 0.125, nullptr},
-        {"percentOne", KT_TYPE_PERCENT, 0, "1", 0.01, nullptr},
-        {"percentOnePointZero", KT_TYPE_PERCENT, 0, "1.0", 1.0, nullptr},
-        {"percentNegative", KT_TYPE_PERCENT, 0, "-25", -0.25, nullptr},
-        {"areaSquareFeet", KT_TYPE_AREA, 0, "2 square ft", 288, nullptr},
-        {"areaSqft", KT_TYPE_AREA, 0, "2 sqft", 288, nullptr},
-        {"areaSqmm", KT_TYPE_AREA, 0, "1 sqmm", 0.0015500031000062, nullptr},
-        {"areaAcre", KT_TYPE_AREA, 0, "1 acre", 6272640, nullptr},
-        {"areaHectares", KT_TYPE_AREA, 0, "2 hectares", 31000062.000124004, nullptr},
-        {"areaDrawingUnit", KT_TYPE_AREA, 1, "3", 432, nullptr},
-        {"areaNegative", KT_TYPE_AREA, 0, "-2 sqin", -2, nullptr},
-        {"areaExponentForm", KT_TYPE_AREA, 4, " 1.000000000e11 sq mm", 155000310.00062, nullptr},
-        {"plainNumber", KT_TYPE_NUMBER, 0, "-3.5 apples", -3.5, nullptr},
-        {"plainExpression", KT_TYPE_PLAIN, 0, "=sqrt(2)*10", 14.142135623730951, nullptr},
+        {"feetInchesFraction", kTypeLength, 1, "5' 6-1/2\"", 66.5, nullptr},
+        {"feetInches", kTypeLength, 1, "5'6", 66, nullptr},
+        {"negativeFeetInches", kTypeLength, 1, "-5' 6", -66, nullptr},
+        {"fractionNeedsJoiner", kTypeLength, 1, "5 1/2", 60, kPartOfLength},
+        {"wholeAndFraction", kTypeLength, 5, "3-1/2 in", 3.5, nullptr},
+        {"fractionOfInches", kTypeLength, 5, "7/8\"", 0.875, nullptr},
+        {"fractionInDrawingUnit", kTypeLength, 1, "3/4", 9, nullptr},
+        {"wholeFractionFeet", kTypeLength, 0, "2+1/2'", 30, nullptr},
+        {"millimetres", kTypeLength, 0, "10 mm", 0.3937007874015748, nullptr},
+        {"millimetreWord", kTypeLength, 0, "10 millimeters", 0.3937007874015748, nullptr},
+        {"centimetres", kTypeLength, 0, "2 cm", 0.78740157480314954, nullptr},
+        {"metres", kTypeLength, 0, "3.5m", 137.79527559055118, nullptr},
+        {"mile", kTypeLength, 0, "1 mile", 63360, nullptr},
+        {"minReadAsMetres", kTypeLength, 0, "2 min", 78.74015748031496, nullptr},
+        {"yards", kTypeLength, 0, "2 yd", 72, nullptr},
+        {"fathom", kTypeLength, 0, "1 fathom", 72, nullptr},
+        {"feetWord", kTypeLength, 0, "2 feet", 24, nullptr},
+        {"drawingUnit", kTypeLength, 3, "2", 78.74015748031496, nullptr},
+        {"exponent", kTypeLength, 0, "1.5e2", 150, nullptr},
+        {"expressionInches", kTypeLength, 0, "=2*3+1", 7, nullptr},
+        {"expressionFeet", kTypeLength, 1, "=2*3+1", 84, nullptr},
+        {"partIgnored", kTypeLength, 0, "5 inches and more", 5, kPartOfLength},
+        {"degreesMinutesSeconds", kTypeAngle, 0, "45\u00B030'15\"", Deg(45.50416666666667), nullptr},
+        {"degreeWordMinutes", kTypeAngle, 0, "45d30", Deg(45.5), nullptr},
+        {"minuteWords", kTypeAngle, 0, "10d 30 min 36 sec", Deg(10.51), nullptr},
+        {"radiansWord", kTypeAngle, 0, "1 rad", 1, nullptr},
+        {"gradsInDrawingUnit", kTypeAngle, 5, "100", Deg(90), nullptr},
+        {"negativeNormalised", kTypeAngle, 0, "-90", Deg(270), nullptr},
+        {"relativeKeepsSign", kTypeRelativeAngle, 0, "-90", Deg(-90), nullptr},
+        {"north", kTypeAngle, 0, "n", Deg(90), nullptr},
+        {"northEast", kTypeAngle, 0, "NE", Deg(45), nullptr},
+        {"southSouthWest", kTypeAngle, 0, "ssw", Deg(247.5), nullptr},
+        {"bearingNE", kTypeAngle, 0, "N 30 E", Deg(60), nullptr},
+        {"bearingSW", kTypeAngle, 0, "S 45 W", Deg(225), nullptr},
+        {"bearingWithSeconds", kTypeAngle, 0, "N 44\u00B030'0\" E", Deg(45.5), nullptr},
+        {"bearingNegativeFlips", kTypeAngle, 0, "N -30 E", Deg(120), nullptr},
+        {"angleExpression", kTypeAngle, 0, "=45*2", Deg(90), nullptr},
+        {"percentWhole", kTypePercent, 0, "50", 0.5, nullptr},
+        {"percentFraction", kTypePercent, 0, "0.5", 0.5, nullptr},
+        {"percentSign", kTypePercent, 0, "12.5%", 0.125, nullptr},
+        {"percentOne", kTypePercent, 0, "1", 0.01, nullptr},
+        {"percentOnePointZero", kTypePercent, 0, "1.0", 1.0, nullptr},
+        {"percentNegative", kTypePercent, 0, "-25", -0.25, nullptr},
+        {"areaSquareFeet", kTypeArea, 0, "2 square ft", 288, nullptr},
+        {"areaSqft", kTypeArea, 0, "2 sqft", 288, nullptr},
+        {"areaSqmm", kTypeArea, 0, "1 sqmm", 0.0015500031000062, nullptr},
+        {"areaAcre", kTypeArea, 0, "1 acre", 6272640, nullptr},
+        {"areaHectares", kTypeArea, 0, "2 hectares", 31000062.000124004, nullptr},
+        {"areaDrawingUnit", kTypeArea, 1, "3", 432, nullptr},
+        {"areaNegative", kTypeArea, 0, "-2 sqin", -2, nullptr},
+        {"areaExponentForm", kTypeArea, 4, " 1.000000000e11 sq mm", 155000310.00062, nullptr},
+        {"plainNumber", kTypeNumber, 0, "-3.5 apples", -3.5, nullptr},
+        {"plainExpression", kTypePlain, 0, "=sqrt(2)*10", 14.142135623730951, nullptr},
         {"integerKindTruncates", 0x00050103, 0, "7.9", 7, nullptr},
-        {"empty", KT_TYPE_LENGTH, 0, "", 0, nullptr},
-        {"equalsAlone", KT_TYPE_ANGLE, 0, " = ", 0, nullptr},
+        {"empty", kTypeLength, 0, "", 0, nullptr},
+        {"equalsAlone", kTypeAngle, 0, " = ", 0, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,11 +119,11 @@ TEST_F(CAD_ParTest, CompassDrawingReadsClockwiseFromNorth)
 {
     m_dwg.anglesCompass = true;
     double v;
-    ASSERT_TRUE(Parse(KT_TYPE_ANGLE, "0", v));
+    ASSERT_TRUE(Parse(kTypeAngle, "0", v));
     EXPECT_NEAR(v, Deg(90), 1e-12);
-    ASSERT_TRUE(Parse(KT_TYPE_ANGLE, "90", v));
+    ASSERT_TRUE(Parse(kTypeAngle, "90", v));
     EXPECT_NEAR(v, 0.0, 1e-12);
-    ASSERT_TRUE(Parse(KT_TYPE_ANGLE, "S 45 W", v)); // bearings are absolute
+    ASSERT_TRUE(Parse(kTypeAngle, "S 45 W", v)); // bearings are absolute
     EXPECT_NEAR(v, Deg(225), 1e-12);
 }
 
@@ -137,21 +137,21 @@ struct BadCase {
 TEST_F(CAD_ParTest, BadTextsFailWithTheirMessage)
 {
     const BadCase cases[] = {
-        {"fractionWithoutSlash", KT_TYPE_LENGTH, "5'6-1", "Invalid length expression."},
-        {"joinerWithoutFraction", KT_TYPE_LENGTH, "3-x", "Invalid length expression."},
-        {"slashWithoutNumber", KT_TYPE_LENGTH, "3/", "Invalid length expression."},
-        {"divisionByZero", KT_TYPE_LENGTH, "1/0 in", "Invalid length expression."},
-        {"zeroDenominator", KT_TYPE_LENGTH, "3-1/0", "Invalid length expression."},
-        {"noNumber", KT_TYPE_LENGTH, "abc", "Invalid length expression."},
-        {"overflow", KT_TYPE_LENGTH, "1e308 miles", "Invalid length expression."},
-        {"tooManyDigits", KT_TYPE_LENGTH, "1e999", "Invalid length expression."},
-        {"expressionDivideByZero", KT_TYPE_LENGTH, "=1/0", "Divide by zero."},
-        {"expressionSyntaxSilent", KT_TYPE_LENGTH, "=1+", nullptr},
-        {"bearingWithoutEastWest", KT_TYPE_ANGLE, "N 30", "Invalid bearing; not of form: N|S <degrees> E|W."},
-        {"angleWord", KT_TYPE_ANGLE, "up", nullptr},
-        {"areaWithoutNumber", KT_TYPE_AREA, "sqft", nullptr},
-        {"percentWord", KT_TYPE_PERCENT, "half", nullptr},
-        {"plainWord", KT_TYPE_NUMBER, "x", nullptr},
+        {"fractionWithoutSlash", kTypeLength, "5'6-1", "Invalid length expression."},
+        {"joinerWithoutFraction", kTypeLength, "3-x", "Invalid length expression."},
+        {"slashWithoutNumber", kTypeLength, "3/", "Invalid length expression."},
+        {"divisionByZero", kTypeLength, "1/0 in", "Invalid length expression."},
+        {"zeroDenominator", kTypeLength, "3-1/0", "Invalid length expression."},
+        {"noNumber", kTypeLength, "abc", "Invalid length expression."},
+        {"overflow", kTypeLength, "1e308 miles", "Invalid length expression."},
+        {"tooManyDigits", kTypeLength, "1e999", "Invalid length expression."},
+        {"expressionDivideByZero", kTypeLength, "=1/0", "Divide by zero."},
+        {"expressionSyntaxSilent", kTypeLength, "=1+", nullptr},
+        {"bearingWithoutEastWest", kTypeAngle, "N 30", "Invalid bearing; not of form: N|S <degrees> E|W."},
+        {"angleWord", kTypeAngle, "up", nullptr},
+        {"areaWithoutNumber", kTypeArea, "sqft", nullptr},
+        {"percentWord", kTypePercent, "half", nullptr},
+        {"plainWord", kTypeNumber, "x", nullptr},
         {"unknownKind", 0x00050203, "1", "Undefined data class/type (0x00050203)."},
     };
     for (const auto& c : cases) {
@@ -172,59 +172,59 @@ TEST_F(CAD_ParTest, HugeInputsFailWithoutCrashing)
 {
     double v;
     const std::string deep = "=" + std::string(20000, '(') + "1" + std::string(20000, ')');
-    EXPECT_FALSE(Parse(KT_TYPE_LENGTH, deep, v));
+    EXPECT_FALSE(Parse(kTypeLength, deep, v));
     std::string sum = "=1";
     for (int i = 0; i < 2500; ++i)
         sum += "+1";
-    ASSERT_TRUE(Parse(KT_TYPE_LENGTH, sum, v));
+    ASSERT_TRUE(Parse(kTypeLength, sum, v));
     EXPECT_EQ(v, 2501.0);
     const std::string digits(5000, '7');
-    EXPECT_FALSE(Parse(KT_TYPE_LENGTH, digits, v));
+    EXPECT_FALSE(Parse(kTypeLength, digits, v));
     const std::string word(5000, 'q');
-    EXPECT_FALSE(Parse(KT_TYPE_ANGLE, word, v));
+    EXPECT_FALSE(Parse(kTypeAngle, word, v));
 }
 
 TEST_F(CAD_ParTest, WithoutDrawingATemporaryNewDrawingGivesUnits)
 {
     KtSetCurrentDrawingUnits(nullptr);
     double v;
-    ASSERT_TRUE(Parse(KT_TYPE_LENGTH, "2", v));
+    ASSERT_TRUE(Parse(kTypeLength, "2", v));
     EXPECT_EQ(v, 2.0); // a new drawing is in inches
 
     KtSetNewDrawingFactory([] { return std::unique_ptr<KtDwgUnits>(); });
-    EXPECT_FALSE(Parse(KT_TYPE_LENGTH, "2", v));
+    EXPECT_FALSE(Parse(kTypeLength, "2", v));
 }
 
 TEST_F(CAD_ParTest, PlainNumberLists)
 {
     double values[4];
     int n = 0;
-    ASSERT_TRUE(CAD_ParNumberList(KT_TYPE_NUMBER, nullptr, 0x100, "1, -2.5, 3", values, &n, 4));
+    ASSERT_TRUE(CAD_ParNumberList(kTypeNumber, nullptr, 0x100, "1, -2.5, 3", values, &n, 4));
     ASSERT_EQ(n, 3);
     EXPECT_EQ(values[1], -2.5);
 
-    EXPECT_FALSE(CAD_ParNumberList(KT_TYPE_NUMBER, nullptr, 0x100, "1 x", values, &n, 4));
+    EXPECT_FALSE(CAD_ParNumberList(kTypeNumber, nullptr, 0x100, "1 x", values, &n, 4));
     EXPECT_TRUE(StatusShown("Invalid Number List option: x."));
 
-    EXPECT_FALSE(CAD_ParNumberList(KT_TYPE_NUMBER, nullptr, 0x100, "1 2 3", values, &n, 2));
+    EXPECT_FALSE(CAD_ParNumberList(kTypeNumber, nullptr, 0x100, "1 2 3", values, &n, 2));
     EXPECT_TRUE(BoxShown("Maximum number of numbers exceeded."));
-    ASSERT_TRUE(CAD_ParNumberList(KT_TYPE_NUMBER, nullptr, 0, "1 2 3", values, &n, 2));
+    ASSERT_TRUE(CAD_ParNumberList(kTypeNumber, nullptr, 0, "1 2 3", values, &n, 2));
     EXPECT_EQ(n, 2);
 
-    EXPECT_FALSE(CAD_ParNumberList(KT_TYPE_AREA, nullptr, 0, "1", values, &n, 4));
+    EXPECT_FALSE(CAD_ParNumberList(kTypeArea, nullptr, 0, "1", values, &n, 4));
 }
 
 TEST_F(CAD_ParTest, AngleAndLengthListsTakeDrawingFactor)
 {
     double values[8];
     int n = 0;
-    ASSERT_TRUE(CAD_ParNumberList(KT_TYPE_ANGLE, nullptr, 0x100, "0 to 90 by 45", values, &n, 8));
+    ASSERT_TRUE(CAD_ParNumberList(kTypeAngle, nullptr, 0x100, "0 to 90 by 45", values, &n, 8));
     ASSERT_EQ(n, 3);
     EXPECT_NEAR(values[2], Deg(90), 1e-12);
 
     m_dwg.linearType = 1;
     KtGrammar rest("1 2", 0x25);
-    ASSERT_TRUE(CAD_ParNumberList(KT_TYPE_LENGTH, &rest, 0x100, nullptr, values, &n, 8));
+    ASSERT_TRUE(CAD_ParNumberList(kTypeLength, &rest, 0x100, nullptr, values, &n, 8));
     ASSERT_EQ(n, 2);
     EXPECT_EQ(values[1], 24.0);
 }

@@ -121,20 +121,20 @@ TEST_F(CAD_StrCompareTest, TestsAndCaseRules)
         const char* b;
         bool expected;
     } cases[] = {
-        {"abc less than ABD ignoring case", "abc", CAD_STRCMP_LT, "ABD", true},
-        {"equal ignoring case", "Rose", CAD_STRCMP_EQ, "rOSE", true},
-        {"not equal with case", "Rose", CAD_STRCMP_EQ | CAD_STRCMP_CASE, "rose", false},
-        {"lower case sorts first", "rose", CAD_STRCMP_LT | CAD_STRCMP_CASE, "Rose", true},
-        {"letters decide before case", "abc", CAD_STRCMP_LT | CAD_STRCMP_CASE, "ABD", true},
-        {"accented letters ignore case", "\xC3\xA9t\xC3\xA9", CAD_STRCMP_EQ, "\xC3\x89T\xC3\x89", true},
-        {"greater or equal", "b", CAD_STRCMP_GE, "a", true},
-        {"less or equal on equal", "a", CAD_STRCMP_LE, "A", true},
-        {"not equal", "a", CAD_STRCMP_NE, "b", true},
-        {"greater", "a", CAD_STRCMP_GT, "b", false},
+        {"abc less than ABD ignoring case", "abc", kStrCmpLt, "ABD", true},
+        {"equal ignoring case", "Rose", kStrCmpEq, "rOSE", true},
+        {"not equal with case", "Rose", kStrCmpEq | kStrCmpCase, "rose", false},
+        {"lower case sorts first", "rose", kStrCmpLt | kStrCmpCase, "Rose", true},
+        {"letters decide before case", "abc", kStrCmpLt | kStrCmpCase, "ABD", true},
+        {"accented letters ignore case", "\xC3\xA9t\xC3\xA9", kStrCmpEq, "\xC3\x89T\xC3\x89", true},
+        {"greater or equal", "b", kStrCmpGe, "a", true},
+        {"less or equal on equal", "a", kStrCmpLe, "A", true},
+        {"not equal", "a", kStrCmpNe, "b", true},
+        {"greater", "a", kStrCmpGt, "b", false},
         {"unknown test", "a", 7, "a", false},
         {"test 0", "a", 0, "a", false},
-        {"null first", nullptr, CAD_STRCMP_EQ, "a", false},
-        {"null second", "a", CAD_STRCMP_NE, nullptr, false},
+        {"null first", nullptr, kStrCmpEq, "a", false},
+        {"null second", "a", kStrCmpNe, nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,16 +142,16 @@ TEST_F(CAD_StrCompareTest, TestsAndCaseRules)
     }
 
     // The settings decide case where the flags defer to them.
-    EXPECT_FALSE(CAD_StrCompare("A", CAD_STRCMP_EQ | CAD_STRCMP_MACROCASE, "a")); // default: sensitive
-    EXPECT_TRUE(CAD_StrCompare("A", CAD_STRCMP_EQ | CAD_STRCMP_DATACASE, "a"));   // default: insensitive
+    EXPECT_FALSE(CAD_StrCompare("A", kStrCmpEq | kStrCmpMacroCase, "a")); // default: sensitive
+    EXPECT_TRUE(CAD_StrCompare("A", kStrCmpEq | kStrCmpDataCase, "a"));   // default: insensitive
     m_app->boolSettings[kMacroCaseSensitive] = false;
     m_app->boolSettings[kDataCaseSensitive] = true;
-    EXPECT_TRUE(CAD_StrCompare("A", CAD_STRCMP_EQ | CAD_STRCMP_MACROCASE, "a"));
-    EXPECT_FALSE(CAD_StrCompare("A", CAD_STRCMP_EQ | CAD_STRCMP_DATACASE | CAD_STRCMP_CASE, "a"));
+    EXPECT_TRUE(CAD_StrCompare("A", kStrCmpEq | kStrCmpMacroCase, "a"));
+    EXPECT_FALSE(CAD_StrCompare("A", kStrCmpEq | kStrCmpDataCase | kStrCmpCase, "a"));
 
-    EXPECT_TRUE(CAD_StrWideCompare(u"\u00C0BC", CAD_STRCMP_EQ, u"\u00E0bc"));
-    EXPECT_FALSE(CAD_StrWideCompare(u"\u00C0BC", CAD_STRCMP_EQ | CAD_STRCMP_CASE, u"\u00E0bc"));
-    EXPECT_FALSE(CAD_StrWideCompare(u"ab", CAD_STRCMP_EQ, u"abc"));
+    EXPECT_TRUE(CAD_StrWideCompare(u"\u00C0BC", kStrCmpEq, u"\u00E0bc"));
+    EXPECT_FALSE(CAD_StrWideCompare(u"\u00C0BC", kStrCmpEq | kStrCmpCase, u"\u00E0bc"));
+    EXPECT_FALSE(CAD_StrWideCompare(u"ab", kStrCmpEq, u"abc"));
 }
 
 TEST(CAD_Str, SearchAndSplit)
@@ -254,10 +254,10 @@ TEST(CAD_Str, LineEndsAndTrimming)
         unsigned flags;
         const char* expected;
     } trims[] = {
-        {"  ab", CAD_STRTRIM_LEFT, "ab"},
-        {"  ab \t\r\n", CAD_STRTRIM_RIGHT, "  ab"},
-        {"\v ab \f", CAD_STRTRIM_LEFT | CAD_STRTRIM_RIGHT, "ab"},
-        {" \t ", CAD_STRTRIM_LEFT | CAD_STRTRIM_RIGHT, ""},
+        {"  ab", kStrTrimLeft, "ab"},
+        {"  ab \t\r\n", kStrTrimRight, "  ab"},
+        {"\v ab \f", kStrTrimLeft | kStrTrimRight, "ab"},
+        {" \t ", kStrTrimLeft | kStrTrimRight, ""},
     };
     for (const auto& t : trims) {
         SCOPED_TRACE(t.text);

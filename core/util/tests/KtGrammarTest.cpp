@@ -31,9 +31,9 @@ TEST_F(KtGrammarTest, SplitsFeetAndInchesIntoThreeTokens)
 {
     const auto t = tokens("5'6", 0x25);
     ASSERT_EQ(t.size(), 3u);
-    EXPECT_EQ(t[0].kind, KTGRAM_NUMBER);
+    EXPECT_EQ(t[0].kind, kGramNumber);
     EXPECT_EQ(t[0].value, 5.0);
-    EXPECT_EQ(t[1].kind, KTGRAM_WORD);
+    EXPECT_EQ(t[1].kind, kGramWord);
     EXPECT_EQ(t[1].text, "'");
     EXPECT_EQ(t[2].value, 6.0);
 }
@@ -41,7 +41,7 @@ TEST_F(KtGrammarTest, SplitsFeetAndInchesIntoThreeTokens)
 TEST_F(KtGrammarTest, ReadsSignedNumberWithExponent)
 {
     KtGrammar g("-3.5e2", 0);
-    EXPECT_EQ(g.Kind(), KTGRAM_NUMBER);
+    EXPECT_EQ(g.Kind(), kGramNumber);
     EXPECT_DOUBLE_EQ(g.Value(), -350.0);
     EXPECT_FALSE(g.IsInteger());
     g.GetNextToken();
@@ -62,7 +62,7 @@ TEST_F(KtGrammarTest, SignsAreSeparateTokensWithFlag4)
 TEST_F(KtGrammarTest, NumberBeyondDoubleBecomesNotANumberWord)
 {
     KtGrammar big("1e400 7", 0);
-    EXPECT_EQ(big.Kind(), KTGRAM_WORD);
+    EXPECT_EQ(big.Kind(), kGramWord);
     EXPECT_EQ(big.Token(), "#NOTANUM");
     big.GetNextToken();
     EXPECT_EQ(big.Value(), 7.0);
@@ -72,7 +72,7 @@ TEST_F(KtGrammarTest, NumberBeyondDoubleBecomesNotANumberWord)
     EXPECT_EQ(many.Token(), "#NOTANUM");
 
     KtGrammar tiny("1e-400", 0);
-    EXPECT_EQ(tiny.Kind(), KTGRAM_NUMBER);
+    EXPECT_EQ(tiny.Kind(), kGramNumber);
     EXPECT_EQ(tiny.Value(), 0.0);
 }
 
@@ -85,14 +85,14 @@ TEST_F(KtGrammarTest, LongWordIsCutOnceAndConsumedWhole)
     ASSERT_EQ(m_out.boxes.size(), 1u);
     EXPECT_EQ(m_out.boxes[0].text, "String too long:" + std::string(255, 'a'));
     g.GetNextToken();
-    EXPECT_EQ(g.Kind(), KTGRAM_NUMBER);
+    EXPECT_EQ(g.Kind(), kGramNumber);
     EXPECT_EQ(g.Value(), 7.0);
 }
 
 TEST_F(KtGrammarTest, QuotedStringsTakeEscapesAndDoubledQuotes)
 {
     KtGrammar doubled("\"a\"\"b\"", 0);
-    EXPECT_EQ(doubled.Kind(), KTGRAM_STRING);
+    EXPECT_EQ(doubled.Kind(), kGramString);
     EXPECT_EQ(doubled.Token(), "a\"b");
 
     KtGrammar escaped("'x\\ny\\tz'", 0);
@@ -129,10 +129,10 @@ TEST_F(KtGrammarTest, KeywordTestsAdvanceOnlyOnMatch)
 
     KtGrammar quoted("\"inch\"", 0);
     EXPECT_FALSE(quoted.IsKeyword("in*ch"));
-    EXPECT_TRUE(quoted.IsKeyword("in*ch", KTGRAM_KEY_STRING));
+    EXPECT_TRUE(quoted.IsKeyword("in*ch", kGramKeyString));
     KtGrammar number("12", 0);
     EXPECT_FALSE(number.IsKeyword("12"));
-    EXPECT_TRUE(number.IsKeyword("12", KTGRAM_KEY_NUMBER));
+    EXPECT_TRUE(number.IsKeyword("12", kGramKeyNumber));
 
     KtGrammar exact("Open", 0);
     EXPECT_FALSE(exact.IsExact("ope"));
@@ -212,7 +212,7 @@ TEST_F(KtGrammarTest, NullTextAndMissingApplicationGiveEndOfLine)
 TEST_F(KtGrammarTest, UnreadableCharacterGivesEmptyWordWithFlag1)
 {
     KtGrammar g(",5", 0x01);
-    EXPECT_EQ(g.Kind(), KTGRAM_WORD);
+    EXPECT_EQ(g.Kind(), kGramWord);
     EXPECT_EQ(g.Token(), "");
 }
 
@@ -235,10 +235,10 @@ TEST(CAD_StrMatchKeyword, PatternTable)
         {"ftx", 0, "ftx", "fe*et|ft", true},
         {"f", 0, "f", "fe*et|ft", false},
         {"upperIgnored", 0, "FEET", "fe*et", true},
-        {"upperCaseSensitive", CAD_STRCMP_CASE, "FEET", "fe*et", false},
-        {"exactStarIsOrdinary", KTGRAM_KEY_EXACT, "feet", "fe*et|ft", false},
-        {"exactWhole", KTGRAM_KEY_EXACT, "ft", "fe*et|ft", true},
-        {"exactLonger", KTGRAM_KEY_EXACT, "ftx", "ft|ftx", false},
+        {"upperCaseSensitive", kStrCmpCase, "FEET", "fe*et", false},
+        {"exactStarIsOrdinary", kGramKeyExact, "feet", "fe*et|ft", false},
+        {"exactWhole", kGramKeyExact, "ft", "fe*et|ft", true},
+        {"exactLonger", kGramKeyExact, "ftx", "ft|ftx", false},
         {"unicode", 0, "\u00B0", "\u00B0", true},
     };
     for (const auto& c : cases) {
