@@ -3,7 +3,7 @@
 # errors: clang holds to the standard where g++ lets code through with a
 # warning or none (ambiguous overloads, unused private fields). Builds
 # build/clang without sanitizers and runs no tests; tools/test.sh calls it
-# after the tests.
+# before the tests.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 verdigo_install_packages

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds a debug build with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test, warnings as errors. Tests labelled "gui" run under a
-# virtual X server. Then compiles everything with clang too (tools/clang-check.sh).
+# warnings as errors, compiles everything with clang too (tools/clang-check.sh),
+# and runs every test. Tests labelled "gui" run under a virtual X server.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 verdigo_install_packages
@@ -12,6 +12,10 @@ BUILD="$VERDIGO_ROOT/build/test"
 cmake -S "$VERDIGO_ROOT" -B "$BUILD" -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug -DVERDIGO_SANITIZE=ON -DVERDIGO_WERROR=ON >/dev/null
 cmake --build "$BUILD" -j "$(verdigo_jobs)"
+# The same tree through clang, before the tests, so that the tests' summary
+# closes the output.
+clang_status=0
+bash "$VERDIGO_ROOT/tools/clang-check.sh" || clang_status=$?
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -24,10 +28,9 @@ for hook in "$VERDIGO_ROOT"/tools/test.d/*.sh; do
 done
 
 cd "$BUILD"
-status=0
+status=$clang_status
 ctest --output-on-failure -j "$(verdigo_jobs)" -LE gui --timeout 600 || status=$?
 if ctest -N -L gui | grep -q 'Total Tests: [1-9]'; then
     xvfb-run -a ctest --output-on-failure -L gui --timeout 600 || status=$?
 fi
-bash "$VERDIGO_ROOT/tools/clang-check.sh" || status=$?
 exit $status
