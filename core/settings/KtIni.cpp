@@ -91,9 +91,7 @@ Store& store()
     return s;
 }
 
-bool commaLocale() { return PfLocale::User().GetDecimalSeparator() == ","; }
-
-int32_t measurementSystem() { return PfLocale::User().GetMeasurementSystem() == 1 ? 1 : 0; }
+int32_t measurementSystem() { return KtDefaultNumberSetting(kMeasurementSystem); }
 
 // Copies text into a place of size bytes, cut before a whole character.
 void putText(uint8_t* place, size_t size, const char* text)
@@ -141,7 +139,6 @@ void clamp(const KtIniRow& row, uint8_t* place)
 
 void Store::SeedDefaults()
 {
-    const bool comma = commaLocale();
     for (int n = 1; n <= KtIni::kCount; ++n) {
         const KtIniRow& row = *KtIniRowOf(n);
         uint8_t* place = Place(n);
@@ -152,9 +149,8 @@ void Store::SeedDefaults()
     }
     // The computed settings hold the user's locale from the start, so numbers
     // read and shown before Init use the right separators.
-    putInt(Place(kMeasurementSystem), measurementSystem());
-    putInt(Place(kDecimalChar), comma ? ',' : '.');
-    putInt(Place(kSeparatorChar), comma ? ';' : ',');
+    for (int number : {kMeasurementSystem, kDecimalChar, kSeparatorChar})
+        putInt(Place(number), KtDefaultNumberSetting(number));
     putInt(Place(kLeadingZero), 0);
 }
 
@@ -222,15 +218,15 @@ std::optional<std::string> readText(const KtIniRow& row)
     return text;
 }
 
-void loadRow(const KtIniRow& row, uint8_t* place, bool comma)
+void loadRow(const KtIniRow& row, uint8_t* place)
 {
     const size_t size = sizeOfRow(row);
     std::memset(place, 0, size);
     if (row.subkey == 0) {
         switch (row.number) {
-        case kMeasurementSystem: putInt(place, measurementSystem()); break;
-        case kDecimalChar: putInt(place, comma ? ',' : '.'); break;
-        case kSeparatorChar: putInt(place, comma ? ';' : ','); break;
+        case kMeasurementSystem:
+        case kDecimalChar:
+        case kSeparatorChar: putInt(place, KtDefaultNumberSetting(row.number)); break;
         default: break;
         }
         return;
@@ -564,14 +560,13 @@ KtStatus KtIni::Init()
 {
     PfSettings& settings = KtRegSettings();
     settings.CreateKey(KtRegProgramKey(kRegCurrentUser));
-    const bool comma = commaLocale();
     {
         // Folders computed for empty settings are saved together.
         PfSettings::Batch batch(settings);
         for (int n = 1; n <= kCount; ++n) {
             uint8_t* place = store().Place(n);
             if (place)
-                loadRow(*KtIniRowOf(n), place, comma);
+                loadRow(*KtIniRowOf(n), place);
         }
     }
     CAD_MsgLoadMasked();
