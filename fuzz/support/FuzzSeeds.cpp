@@ -1,0 +1,21 @@
+#include "fuzz/support/FuzzSeeds.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+bool VerdigoFuzzWriteSeeds(const std::string& folder)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::vector<std::string> seeds = VerdigoFuzzSeeds();
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "seed_%03zu", i);
+        std::ofstream out(std::filesystem::path(folder) / name, std::ios::binary | std::ios::trunc);
+        out.write(seeds[i].data(), static_cast<std::streamsize>(seeds[i].size()));
+        if (!out)
+            return false;
+    }
+    return true;
+}

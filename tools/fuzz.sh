@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer (build/fuzz) and runs one
+# target or all of them for a while each:
+#   tools/fuzz.sh [TARGET] [SECONDS]      (default: every target, 60 s each)
+# The corpus of each target is kept in build/fuzz/corpus/<target>/ between
+# runs; a finding is written to build/fuzz/findings/<target>/. Keep a fixed
+# reproducer in fuzz/regressions/<target>/, named for what it reproduces.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+verdigo_install_packages
+verdigo_ccache_env
+
+TARGET="${1:-}"
+SECONDS_EACH="${2:-60}"
+BUILD="$VERDIGO_ROOT/build/fuzz"
+cmake -S "$VERDIGO_ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVERDIGO_FUZZ=ON -DVERDIGO_BENCH=OFF >/dev/null
+if [ -n "$TARGET" ]; then
+    cmake --build "$BUILD" -j "$(verdigo_jobs)" --target "fuzz_$TARGET" "fuzz_${TARGET}_replay"
+    targets=("$TARGET")
+else
+    cmake --build "$BUILD" -j "$(verdigo_jobs)"
+    targets=()
+    for f in "$VERDIGO_ROOT"/fuzz/targets/*.cmake; do
+        targets+=("$(basename "$f" .cmake)")
+    done
+fi
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+status=0
+for t in "${targets[@]}"; do
+    corpus="$BUILD/corpus/$t"; findings="$BUILD/findings/$t"; seeds="$BUILD/seeds/$t"
+    mkdir -p "$corpus" "$findings"
+    rm -rf "$seeds"; "$BUILD/bin/fuzz_${t}_replay" --write-seeds "$seeds"
+    regressions=()
+    [ -d "$VERDIGO_ROOT/fuzz/regressions/$t" ] && regressions=("$VERDIGO_ROOT/fuzz/regressions/$t")
+    log="$BUILD/$t.log"
+    rc=0
+    (cd "$findings" && "$BUILD/bin/fuzz_$t" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=10 \
+        -print_final_stats=1 "$corpus" "$seeds" "${regressions[@]}") >"$log" 2>&1 || rc=$?
+    execs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)"
+    found="$(find "$findings" -type f | wc -l)"
+    printf '%-28s %10s runs  %6s in corpus  %s findings\n' "$t" "${execs:-0}" \
+        "$(find "$corpus" -type f | wc -l)" "$found"
+    if [ "$rc" -ne 0 ] || [ "$found" -ne 0 ]; then
+        status=1
+        tail -n 40 "$log" >&2
+    fi
+done
+exit $status
