@@ -5,16 +5,19 @@
 
 #include <strings.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <variant>
 
 #include "core/settings/CAD_Reg.h"
 #include "core/settings/KtIniTable.h"
+#include "core/settings/tests/KtIniExpectedRows.h"
 #include "core/settings/KtRegistry.h"
 #include "core/util/KtNumberSettings.h"
 #include "platform/PfLocale.h"
@@ -144,6 +147,53 @@ TEST(KtIniTable, SettingNamesAreTheirRows)
         const KtIniRow* row = KtIniRowOf(c.named);
         ASSERT_NE(row, nullptr);
         EXPECT_STREQ(row->name, c.valueName);
+    }
+}
+
+// Every row of the store's table against the settings list written out apart
+// from it: kind, subkey, root, value name, default, range and text size.
+TEST(KtIniTable, RowsMatchTheSettingsList)
+{
+    const std::map<char, uint32_t> kindCodes = {
+        {'b', 0x80101}, {'i', 0xC0101}, {'j', 0x102}, {'c', 0x10102}, {'d', 0x10103}, {'t', 0x204}, {'r', 0x7}};
+    KtIni::ResetToDefaults();
+    std::set<int> listed;
+    for (const KtExpectedSettingRow& e : kExpectedSettingRows) {
+        SCOPED_TRACE(std::to_string(e.number) + " " + e.name);
+        listed.insert(e.number);
+        KtMetaReg row;
+        ASSERT_EQ(KtIni::GetMetaByIndex(e.number, &row), 1);
+        EXPECT_EQ(row.number, uint32_t(e.number));
+        EXPECT_EQ(row.type, kindCodes.at(e.kind));
+        EXPECT_EQ(row.subkey, e.subkey);
+        EXPECT_EQ(row.root, e.machine ? kRegLocalMachine : kRegCurrentUser);
+        EXPECT_STREQ(row.name, e.name);
+        EXPECT_STREQ(row.deflt, e.deflt);
+        EXPECT_EQ(row.minimum, e.minimum);
+        EXPECT_EQ(row.maximum, e.maximum);
+        if (e.kind == 't') {
+            EXPECT_EQ(row.checkOrSize, e.textSize);
+        } else if (e.kind == 'b' || e.kind == 'i' || e.kind == 'j' || e.kind == 'c') {
+            EXPECT_EQ(row.checkOrSize, e.clamped ? 1 : 0);
+        }
+        // The store starts from that default.
+        if (e.kind == 't') {
+            EXPECT_EQ(KtIni::GetString(e.number), e.deflt);
+        } else if (e.kind == 'd') {
+            double v = 0;
+            const std::string_view text = e.deflt;
+            ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), v).ec, std::errc());
+            EXPECT_EQ(KtIni::GetNumber(e.number), v);
+        } else if (e.kind != 'r' && e.deflt[0]) {
+            EXPECT_EQ(KtIni::GetIndex(e.number), std::atoi(e.deflt));
+        }
+    }
+    // The numbers the list leaves out have no setting.
+    for (int n = 1; n <= KtIni::kCount; ++n) {
+        if (listed.count(n))
+            continue;
+        SCOPED_TRACE(n);
+        EXPECT_EQ(KtIniRowOf(n)->type, 0u);
     }
 }
 
