@@ -589,7 +589,9 @@ public:
         case kMeasurementSystem:
         case kDecimalChar:
         case kSeparatorChar: return KtIni::GetIndex(id);
-        case kEditBarPrecisionLoss: return KtIni::GetBool(id) ? 1 : 0;
+        case kEditBarPrecisionLoss:
+        case kMacroCaseSensitive:
+        case kDataCaseSensitive: return KtIni::GetBool(id) ? 1 : 0;
         default: return 0;
         }
     }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/util/KtAppContext.h"
+#include "core/util/KtNumberSettings.h"
 #include "core/util/KtGrammar.h"
 #include "platform/PfTextCodec.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -100,11 +100,10 @@ void forEachChar(std::string_view text, Step step)
 
 bool CAD_StrCaseSensitive(unsigned flags)
 {
-    KtAppContext* app = KtGetAppContext();
     if (flags & kStrCmpMacroCase)
-        return app ? app->GetBoolSetting(kMacroCaseSensitive, true) : true;
+        return KtNumberSetting(kMacroCaseSensitive) != 0;
     if (flags & kStrCmpDataCase)
-        return app ? app->GetBoolSetting(kDataCaseSensitive, false) : false;
+        return KtNumberSetting(kDataCaseSensitive) != 0;
     return (flags & kStrCmpCase) != 0;
 }
 

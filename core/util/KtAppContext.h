@@ -28,8 +28,6 @@ public:
     virtual PfSettings& Settings() = 0;
     // Command id of the active command; 0 when there is none.
     virtual int ActiveCommandId() { return 0; }
-    // A boolean program setting by id; fallback when the store has none.
-    virtual bool GetBoolSetting(int /*settingId*/, bool fallback) { return fallback; }
 
     // The current drawing's comparison tolerance and scale; false when no
     // drawing is current.
@@ -50,8 +48,8 @@ std::string KtAppProgramKey();
 // form starts with "SOFTWARE\".
 std::string KtComposeProgramKey(bool machine);
 
-// The program settings the number formatting and parsing read (the numbers
-// of KtNumberSettings.h). The settings layer above installs its store once
+// The program settings the number formatting, parsing and comparisons read
+// (the numbers of KtNumberSettings.h). The settings layer above installs its store once
 // when it is loaded; without it, the defaults of a new installation in the
 // user's locale are answered.
 class KtNumberSettingSource {

@@ -120,6 +120,7 @@ int32_t KtDefaultNumberSetting(int id)
     case kMeasurementSystem: return PfLocale::User().GetMeasurementSystem() == 1 ? 1 : 0;
     case kDecimalChar: return comma ? ',' : '.';
     case kSeparatorChar: return comma ? ';' : ',';
+    case kMacroCaseSensitive: return 1;
     default: return 0;
     }
 }

@@ -19,6 +19,8 @@
 #include "core/settings/KtIniTable.h"
 #include "core/settings/tests/KtIniExpectedRows.h"
 #include "core/settings/KtRegistry.h"
+#include "core/util/CAD_Str.h"
+#include "core/util/KtGrammar.h"
 #include "core/util/KtNumberSettings.h"
 #include "platform/PfLocale.h"
 #include "tests/support/kt2/KtTestApp.h"
@@ -476,6 +478,38 @@ TEST_F(KtIniTest, NumberSettingsReachTheUtilityLayer)
     EXPECT_EQ(KtNumberSetting(67), 0);
     PfLocale::User().SetMeasurementSystem(1);
     EXPECT_EQ(KtNumberSetting(67), 1);
+}
+
+// MacroCaseSensitive and DataCaseSensitive, as the store holds them, decide
+// the comparisons and keyword matches that defer to them; also when they
+// come from the settings file at the next start.
+TEST_F(KtIniTest, CaseSettingsDecideComparisonsAndKeywords)
+{
+    ASSERT_EQ(KtIni::Init(), KT_STATUS_OK);
+    // A new installation: macro names by case, data without.
+    EXPECT_TRUE(CAD_StrMatchKeyword(kStrCmpDataCase, "FEET", "fe*et"));
+    EXPECT_FALSE(CAD_StrCompare("abc", kStrCmpEq | kStrCmpMacroCase, "ABC"));
+    EXPECT_TRUE(KtGrammar("INCH", 0).IsKeyword("in*ch"));
+
+    for (bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a restart" : "as set");
+        if (restarted) {
+            // Back to the defaults in memory; the file still says otherwise.
+            KtIni::ResetToDefaults();
+            restart();
+        } else {
+            KtIni::SetBool(kDataCaseSensitive, true, true);
+            KtIni::SetBool(kMacroCaseSensitive, false, true);
+        }
+        EXPECT_FALSE(CAD_StrMatchKeyword(kStrCmpDataCase, "FEET", "fe*et"));
+        EXPECT_TRUE(CAD_StrMatchKeyword(kStrCmpDataCase, "feet", "fe*et"));
+        EXPECT_TRUE(CAD_StrCompare("abc", kStrCmpEq | kStrCmpMacroCase, "ABC"));
+        EXPECT_FALSE(CAD_StrCompare("abc", kStrCmpEq | kStrCmpDataCase, "ABC"));
+        EXPECT_FALSE(KtGrammar("INCH", 0).IsKeyword("in*ch"));
+    }
+    // Only an exact 1 is on.
+    KtIni::SetIndex(kDataCaseSensitive, 2);
+    EXPECT_TRUE(CAD_StrMatchKeyword(kStrCmpDataCase, "FEET", "fe*et"));
 }
 
 // ---- Files ---------------------------------------------------------------------------

@@ -28,12 +28,6 @@ int KtTestApp::LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance 
     return Kt_LoadString(module, id, buffer, size);
 }
 
-bool KtTestApp::GetBoolSetting(int settingId, bool fallback)
-{
-    auto it = boolSettings.find(settingId);
-    return it == boolSettings.end() ? fallback : it->second;
-}
-
 bool KtTestApp::GetDrawingTolerance(double& tolerance, double& scale)
 {
     if (!hasDrawing)

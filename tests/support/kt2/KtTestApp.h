@@ -23,7 +23,6 @@ public:
     std::string ProgramKey() override { return "Software\\Halvern\\VerdigoTest\\18.0"; }
     PfSettings& Settings() override { return *m_settings; }
     int ActiveCommandId() override { return activeCommand; }
-    bool GetBoolSetting(int settingId, bool fallback) override;
     bool GetDrawingTolerance(double& tolerance, double& scale) override;
     void SetDrawingTolerance(double tolerance) override { drawingTolerance = tolerance; }
 
@@ -31,7 +30,6 @@ public:
     void RestartSettings();
 
     int activeCommand = 0;
-    std::map<int, bool> boolSettings;
     bool hasDrawing = false;
     double drawingTolerance = 0.0;
     double drawingScale = 1.0;
