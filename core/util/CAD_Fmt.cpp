@@ -48,6 +48,27 @@ KtStatus put(const std::string& text, char* buffer, size_t size)
     return CAD_StrCopy(buffer, text.c_str(), size);
 }
 
+// A number and its label go into the buffer whole or not at all: cut, "12.5
+// mm" becomes "12.5 m" and " 1.234567890e5" becomes " 1.23", other values
+// that the user would take for the real one. A text that does not fit
+// leaves the buffer empty and answers false.
+bool putWhole(const std::string& text, char* buffer, size_t size)
+{
+    if (!buffer || size == 0)
+        return false;
+    if (text.size() + 1 > size) {
+        buffer[0] = '\0';
+        return false;
+    }
+    put(text, buffer, size);
+    return true;
+}
+
+KtStatus truncatedStatus()
+{
+    return KtStatusMake(kIdsTruncating, kMsgWarning);
+}
+
 int clampDecimals(int decimals)
 {
     return std::clamp(decimals, 0, kMaxDecimals);
@@ -419,21 +440,19 @@ KtStatus CAD_FmtGeneral(double value, uint32_t flags, char* buffer, size_t size)
 {
     KtStatus status;
     const std::string s = generalText(value, flags, (flags & kFmtShort) ? 7 : 13, size, status);
-    put(s, buffer, size);
-    return status;
+    return putWhole(s, buffer, size) ? status : truncatedStatus();
 }
 
 KtStatus CAD_FmtFixed(double value, int width, int decimals, char* buffer, size_t size)
 {
     KtStatus status;
     const std::string s = fixedText(value, width, decimals, size, status);
-    put(s, buffer, size);
-    return status;
+    return putWhole(s, buffer, size) ? status : truncatedStatus();
 }
 
 void CAD_FmtExponent(double value, char* buffer, size_t size)
 {
-    put(exponentText(value), buffer, size);
+    putWhole(exponentText(value), buffer, size);
 }
 
 bool CAD_FmtDwgNumber(const KtDwgUnits* drawing, double value, uint32_t flags, char* buffer, size_t size,
@@ -444,8 +463,8 @@ bool CAD_FmtDwgNumber(const KtDwgUnits* drawing, double value, uint32_t flags, c
         return false;
     }
     bool ok = false;
-    put(lengthText(*drawing, value, flags, size, unitType, ok), buffer, size);
-    return ok;
+    const std::string text = lengthText(*drawing, value, flags, size, unitType, ok);
+    return putWhole(text, buffer, size) && ok;
 }
 
 bool CAD_FmtNumber(uint32_t type, uint32_t flags, double value, char* buffer, size_t size, const KtDwgUnits* drawing)
@@ -509,8 +528,7 @@ bool CAD_FmtNumber(uint32_t type, uint32_t flags, double value, char* buffer, si
     default:
         return undefinedType(type, buffer, size);
     }
-    put(out, buffer, size);
-    return ok;
+    return putWhole(out, buffer, size) && ok;
 }
 
 bool CAD_FmtValue(uint32_t type, uint32_t flags, int width, int decimals, const void* value, char* buffer, size_t size)
@@ -560,8 +578,9 @@ bool CAD_FmtValue(uint32_t type, uint32_t flags, int width, int decimals, const 
         break;
     }
     case KtDataKind::Text:
-        out = static_cast<const char*>(value);
-        break;
+        // A text is cut as every copy of a text is.
+        put(static_cast<const char*>(value), buffer, size);
+        return true;
     case KtDataKind::Size: {
         const double* d = static_cast<const double*>(value);
         double w = d[0], h = d[1];
@@ -603,8 +622,7 @@ bool CAD_FmtValue(uint32_t type, uint32_t flags, int width, int decimals, const 
     default:
         return undefinedType(type, buffer, size);
     }
-    put(out, buffer, size);
-    return true;
+    return putWhole(out, buffer, size);
 }
 
 bool CAD_FmtRange(uint32_t type, uint32_t flags, double first, double last, double step, char* buffer, size_t size)
@@ -620,8 +638,7 @@ bool CAD_FmtRange(uint32_t type, uint32_t flags, double first, double last, doub
         if (i < 2)
             out += Kt_LoadString(nullptr, words[i]) + " ";
     }
-    put(out, buffer, size);
-    return ok;
+    return putWhole(out, buffer, size) && ok;
 }
 
 bool CAD_FmtCurrentDateTime(uint32_t flags, int, char* buffer, size_t size)

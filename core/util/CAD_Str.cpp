@@ -749,7 +749,9 @@ KtStatus CAD_StrFromInt(int value, char* buffer, size_t size)
 KtStatus CAD_StrFromIntRight(int value, int width, char* buffer, size_t size)
 {
     const KtStatus truncating = KtStatusMake(kIdsTruncating, kMsgWarning);
-    if (!buffer || width < 0 || size < size_t(width))
+    // The field and its terminator must fit; a buffer of width bytes would
+    // keep all but the last digit and call it done.
+    if (!buffer || width < 0 || size <= size_t(width))
         return truncating;
     std::string text = std::to_string(value);
     if (text.size() <= size_t(width)) {

@@ -33,6 +33,11 @@ TEST_F(CAD_CvtTest, RightAlignedNumbers)
     std::strcpy(buffer, "keep");
     EXPECT_EQ(CAD_StrFromIntRight(7, 10, buffer, 4), kTruncating);
     EXPECT_STREQ(buffer, "keep"); // a buffer smaller than the field gets nothing
+    // The field fills the buffer and leaves no room for the terminator.
+    EXPECT_EQ(CAD_StrFromIntRight(123, 3, buffer, 3), kTruncating);
+    EXPECT_STREQ(buffer, "keep");
+    EXPECT_EQ(CAD_StrFromIntRight(123, 3, buffer, 4), KT_STATUS_OK);
+    EXPECT_STREQ(buffer, "123");
 }
 
 TEST_F(CAD_CvtTest, ConvertByFlags)

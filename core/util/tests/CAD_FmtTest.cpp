@@ -225,7 +225,8 @@ TEST_F(CAD_FmtTest, NumberForms)
     EXPECT_STREQ(buffer, "-3");
     CAD_FmtFixed(-0.001, 0, 2, buffer, sizeof buffer); // no minus zero
     EXPECT_STREQ(buffer, "0.00");
-    EXPECT_EQ(CAD_FmtFixed(123456.789, 0, 2, buffer, 12), KtStatusMake(9110, 0x1610));
+    EXPECT_EQ(CAD_FmtFixed(1234567890.123, 0, 2, buffer, 16), KtStatusMake(9110, 0x1610));
+    EXPECT_STREQ(buffer, " 1.234567890e9");
     EXPECT_EQ(CAD_FmtFixed(INFINITY, 0, 2, buffer, sizeof buffer), KtStatusMake(9080, 0x1610));
     EXPECT_STREQ(buffer, "#NOTANUM");
     CAD_FmtFixed(1.0, 0, 500, buffer, sizeof buffer); // absurd precision stays bounded
@@ -242,9 +243,57 @@ TEST_F(CAD_FmtTest, SmallBuffersAreNeverOverrun)
     char buffer[6];
     std::memset(buffer, 'x', sizeof buffer);
     m_dwg.linearType = 8;
-    CAD_FmtNumber(kTypeLength, 0, 1234.5678, buffer, 4);
+    EXPECT_FALSE(CAD_FmtNumber(kTypeLength, 0, 1234.5678, buffer, 4));
+    EXPECT_EQ(buffer[0], '\0');
     EXPECT_EQ(buffer[4], 'x');
-    EXPECT_EQ(buffer[3], '\0');
+}
+
+// A number that does not fit its buffer, label included, fails and leaves
+// the buffer empty: cut, it would read as another number or another unit.
+TEST_F(CAD_FmtTest, NumbersThatDoNotFitFail)
+{
+    m_dwg.linearType = 5; // millimetres
+    m_dwg.linearDecPrec = 1;
+    const double mm = 0.03937007874015748;
+    const struct {
+        const char* name;
+        uint32_t type;
+        uint32_t flags;
+        double value;
+        size_t size;
+        size_t room;       // a buffer that holds it
+        const char* whole; // what that buffer shows
+    } cases[] = {
+        {"scalar whose exponent would be cut", 0x00010103, 0, 123456.789, 6, 11, "123456.789"},
+        {"exponent form that fits", 0x00010103, 0, 1.5e11, 10, 16, " 1.500000000e11"},
+        {"scalar one byte short", 0x00010103, 0, 2.5, 3, 4, "2.5"},
+        {"length whose label would be cut", 0x04020103, kFmtFixed, 12.5 * mm, 7, 8, "12.5 mm"},
+        {"percentage whose sign would be cut", 0x000A0103, 0, 0.25, 3, 6, "25%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        char buffer[64];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_FALSE(CAD_FmtNumber(c.type, c.flags, c.value, buffer, c.size));
+        EXPECT_STREQ(buffer, "");
+        EXPECT_EQ(buffer[c.size], 'x');
+        ASSERT_TRUE(CAD_FmtNumber(c.type, c.flags, c.value, buffer, c.room));
+        EXPECT_STREQ(buffer, c.whole);
+    }
+
+    char buffer[16];
+    EXPECT_EQ(CAD_FmtGeneral(123456.789, 0, buffer, 6), KtStatusMake(9118, 0x1610));
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(CAD_FmtFixed(123456.789, 0, 2, buffer, 12), KtStatusMake(9118, 0x1610));
+    EXPECT_STREQ(buffer, "");
+    CAD_FmtExponent(1.5, buffer, 8);
+    EXPECT_STREQ(buffer, "");
+    const int32_t big = 1234567;
+    EXPECT_FALSE(CAD_FmtValue(0x101, kFmtFixed, 0, 0, &big, buffer, 5));
+    EXPECT_STREQ(buffer, "");
+    // A text value is cut as every text copy is.
+    EXPECT_TRUE(CAD_FmtValue(0x204, 0, 0, 0, "abcdef", buffer, 4));
+    EXPECT_STREQ(buffer, "abc");
 }
 
 TEST_F(CAD_FmtTest, TypedValues)
