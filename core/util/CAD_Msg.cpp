@@ -26,6 +26,8 @@ namespace {
 
 constexpr size_t kMaxTextChars = 1024;
 constexpr size_t kMaxLoadedChars = 256;
+// A caller's format is copied into a buffer of 256 characters with its terminator.
+constexpr size_t kMaxFormatChars = 255;
 
 // The flags of the out-of-memory status: a fatal error, already shown.
 constexpr uint32_t kOutOfMemoryFlags =
@@ -149,7 +151,13 @@ bool buildText(int id, va_list args, std::string& text)
 {
     if (id == kMsgIdFormat) {
         const char* format = va_arg(args, const char*);
-        text = formatV(format, args);
+        if (!format) {
+            text.clear();
+            return true;
+        }
+        std::string copied = format;
+        cutToChars(copied, kMaxFormatChars);
+        text = formatV(copied.c_str(), args);
         return true;
     }
     if (id == kMsgIdLiteral) {
@@ -476,17 +484,20 @@ int CAD_MsgLoadMasked()
 
 bool CAD_MsgIsMasked(uint32_t id)
 {
+    // 0 names no message: nothing can be masked under it.
+    if (id == 0)
+        return false;
     return std::find(g_masked.begin(), g_masked.end(), id) != g_masked.end();
 }
 
 void CAD_MsgAddMasked(uint32_t id)
 {
-    if (CAD_MsgIsMasked(id))
+    if (id == 0 || CAD_MsgIsMasked(id))
         return;
     // A message masked before the list was loaded at start-up must not
     // replace the user's stored list: keep what is stored, then add.
     for (uint32_t stored : storedMasked())
-        if (!CAD_MsgIsMasked(stored))
+        if (stored != 0 && !CAD_MsgIsMasked(stored))
             g_masked.push_back(stored);
     g_masked.push_back(id);
     saveMasked(); // a failed save still keeps the list in memory

@@ -118,13 +118,29 @@ TEST_F(CAD_Msg, FormattedTextIsCutAt1024Characters)
         longText += "\xC3\xA9";
     CAD_MsgDispatchText(0x8820, longText.c_str());
     CAD_MsgDispatch(0x8820, kMsgIdFormat, "%s%s", longText.c_str(), longText.c_str());
-    // Also when the conversion fails and the format itself is shown.
-    CAD_MsgDispatch(0x8820, kMsgIdFormat, (longText + "%ls").c_str(), L"\u00E9");
-    ASSERT_EQ(m_out.boxes.size(), 3u);
+    ASSERT_EQ(m_out.boxes.size(), 2u);
     for (const auto& box : m_out.boxes) {
         EXPECT_EQ(PfTextCodec::CodePointCount(box.text), 1024u);
         EXPECT_TRUE(PfTextCodec::IsValidUtf8(box.text));
     }
+}
+
+// A caller's format is taken into a buffer of 256 characters, terminator
+// included, before it is formatted: its arguments may make the text longer,
+// the format itself may not.
+TEST_F(CAD_Msg, CallersFormatIsCutTo255Characters)
+{
+    std::string longText;
+    for (int i = 0; i < 300; ++i)
+        longText += "\xC3\xA9";
+    CAD_MsgDispatch(0x8820, kMsgIdFormat, longText.c_str());
+    // Also when the conversion fails and the format itself is shown.
+    CAD_MsgDispatch(0x8820, kMsgIdFormat, (longText + "%ls").c_str(), L"\u00E9");
+    CAD_MsgDispatch(0x8820, kMsgIdFormat, (std::string(250, 'a') + "%s").c_str(), longText.c_str());
+    ASSERT_EQ(m_out.boxes.size(), 3u);
+    EXPECT_EQ(m_out.boxes[0].text, longText.substr(0, 2 * 255));
+    EXPECT_EQ(m_out.boxes[1].text, longText.substr(0, 2 * 255));
+    EXPECT_EQ(m_out.boxes[2].text, std::string(250, 'a') + longText);
 }
 
 TEST_F(CAD_Msg, KindsReachTheirPlaces)
@@ -274,6 +290,23 @@ TEST_F(CAD_Msg, MaskedMessagesStayMaskedAfterARestart)
     EXPECT_EQ(m_out.dialogs.size(), 3u);
     m_app->RestartSettings();
     EXPECT_EQ(CAD_MsgLoadMasked(), 2);
+}
+
+// 0 names no message: it is never stored, nor counted as masked when a
+// damaged list holds it.
+TEST_F(CAD_Msg, IdZeroIsNeverMasked)
+{
+    CAD_MsgAddMasked(0);
+    EXPECT_FALSE(CAD_MsgIsMasked(0));
+    EXPECT_FALSE(m_app->Settings().GetBinary(PfSettingsRoot::CurrentUser,
+        "Software\\Halvern\\VerdigoTest\\18.0\\Preferences", "MaskedMessages"));
+
+    const uint8_t bytes[] = {0x00, 0x00, 0x00, 0x00, 0x63, 0xEA, 0x00, 0x00};
+    ASSERT_TRUE(m_app->Settings().SetBinary("Software\\Halvern\\VerdigoTest\\18.0\\Preferences",
+        "MaskedMessages", bytes, sizeof bytes));
+    CAD_MsgLoadMasked();
+    EXPECT_FALSE(CAD_MsgIsMasked(0));
+    EXPECT_TRUE(CAD_MsgIsMasked(kTestIdsMaskable));
 }
 
 TEST_F(CAD_Msg, MaskingBeforeTheListIsLoadedKeepsTheStoredList)
