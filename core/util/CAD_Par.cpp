@@ -133,6 +133,36 @@ double readSign(KtGrammar& t)
     return s;
 }
 
+// A number token of a tokenizer whose signs belong to the numbers; a sign or
+// separator without digits is such a token too, but no number.
+bool hasDigits(const KtGrammar& t)
+{
+    return t.Kind() == kGramNumber && t.Token().find_first_of("0123456789") != std::string::npos;
+}
+
+// One signed number where signs belong to the numbers: "-5", or a sign and a
+// number apart ("- 5"). A second sign ("+-5") or a sign without digits is
+// no number, where the tokenizer alone would read the bare sign as 0.
+bool readOwnSignedNumber(KtGrammar& t, double& value)
+{
+    double s = 1.0;
+    if (t.Kind() == kGramNumber && !hasDigits(t)) {
+        const std::string sign = t.Token();
+        if (sign != "+" && sign != "-")
+            return false;
+        s = sign == "-" ? -1.0 : 1.0;
+        t.GetNextToken();
+        const std::string next = t.Token();
+        if (!next.empty() && (next[0] == '+' || next[0] == '-'))
+            return false;
+    }
+    double v = 0.0;
+    if (!hasDigits(t) || !t.IsNumber(0, &v))
+        return false;
+    value = s * v;
+    return true;
+}
+
 double lengthFactor(const KtDwgUnits& drawing)
 {
     const KtUnitRow* row = KtUnitTableRow(KtUnitTable::Linear, drawing.UnitLinearType());
@@ -310,18 +340,24 @@ bool parseAngle(const char* text, uint32_t type, const KtDwgUnits& drawing, doub
             return false;
         value = fromDrawingConvention(drawing, type, v * f);
     } else {
+        const bool signToken = isSignToken(t);
         const double s = readSign(t);
         double v = 0.0;
+        bool ignored = false;
         if (t.IsNumber(0, &v)) {
             if (degreeMark(t))
                 value = s * (v + minutesAndSeconds(t)) * kDegree;
             else
                 value = s * v * unitOr(t, kAngleUnits, f);
             value = fromDrawingConvention(drawing, type, value);
-        } else if (!parseCompass(t, value)) {
+        } else if (parseCompass(t, value)) {
+            // Directions and bearings are absolute: a sign before one is
+            // text that was not used, and the user is told so.
+            ignored = signToken;
+        } else {
             return false;
         }
-        if (!t.IsEOL())
+        if (ignored || !t.IsEOL())
             CAD_MsgDispatch(kMsgWarning, int(kIdsPartOfAngle));
     }
     if (!std::isfinite(value))
@@ -347,7 +383,7 @@ bool parseArea(const char* text, const KtDwgUnits& drawing, double& result)
         value = v * f;
     } else {
         double v = 0.0;
-        if (!t.IsNumber(0, &v))
+        if (!readOwnSignedNumber(t, v))
             return false;
         double unit = f;
         if (!unitWord(t, kAreaUnits, unit)) {
@@ -385,7 +421,7 @@ bool parsePlain(const char* text, const KtDwgUnits& drawing, double& result)
     // Read again with the signs belonging to the number; what follows it is ignored.
     KtGrammar again(text, 0);
     double v = 0.0;
-    if (!again.IsNumber(1, &v) || !std::isfinite(v))
+    if (!readOwnSignedNumber(again, v) || !std::isfinite(v))
         return false;
     result = v;
     return true;

@@ -763,12 +763,29 @@ KtStatus CAD_StrFromIntRight(int value, int width, char* buffer, size_t size)
     return truncating;
 }
 
+namespace {
+
+// The picture characters shown for the control codes 1 to 31 (index 0 is
+// unused: a text that starts with its terminator has no character), as the
+// system's code-page conversion gives them when asked for glyphs.
+constexpr char16_t kControlGlyphs[32] = {
+    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+constexpr char16_t kDeleteGlyph = 0x2302; // for 0x7F
+
+} // namespace
+
 char16_t CAD_StrCharToWide(const char* text, int)
 {
     if (!text || !*text)
         return 0;
     size_t len = 1;
     const char32_t c = PfTextCodec::DecodeAt(text, 0, len);
+    if (c < 0x20)
+        return kControlGlyphs[c];
+    if (c == 0x7F)
+        return kDeleteGlyph;
     return c > 0xFFFF ? 0 : char16_t(c);
 }
 

@@ -127,6 +127,19 @@ TEST_F(CAD_CvtTest, CharacterMeasures)
     EXPECT_EQ(CAD_StrCharToWide("\u00E9x", 0), u'\u00E9');
     EXPECT_EQ(CAD_StrCharToWide("\U0001F600", 0), 0); // two UTF-16 units
     EXPECT_EQ(CAD_StrCharToWide("", 0), 0);
+    // Control codes become the picture characters shown for them.
+    const struct {
+        const char* text;
+        char16_t glyph;
+    } controls[] = {
+        {"\x01", u'\u263A'}, {"\x02", u'\u263B'}, {"\x07", u'\u2022'}, {"\t", u'\u25CB'},
+        {"\n", u'\u25D9'}, {"\r", u'\u266A'}, {"\x14", u'\u00B6'}, {"\x15", u'\u00A7'},
+        {"\x1B", u'\u2190'}, {"\x1F", u'\u25BC'}, {"\x7F", u'\u2302'}, {" ", u' '},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(int(c.text[0]));
+        EXPECT_EQ(CAD_StrCharToWide(c.text, 1252), c.glyph);
+    }
 }
 
 TEST_F(CAD_CvtTest, ClockTexts)

@@ -68,6 +68,10 @@ TEST_F(CAD_ParTest, TypedTexts)
         {"bearingSW", kTypeAngle, 0, "S 45 W", Deg(225), nullptr},
         {"bearingWithSeconds", kTypeAngle, 0, "N 44\u00B030'0\" E", Deg(45.5), nullptr},
         {"bearingNegativeFlips", kTypeAngle, 0, "N -30 E", Deg(120), nullptr},
+        // A sign cannot turn a direction: it is text left over, and said so.
+        {"signBeforeBearing", kTypeAngle, 0, "-N 30 E", Deg(60), "Part of angle ignored."},
+        {"signBeforeDirection", kTypeAngle, 0, "+ne", Deg(45), "Part of angle ignored."},
+        {"plainSignApart", kTypeNumber, 0, "- 5", -5, nullptr},
         {"angleExpression", kTypeAngle, 0, "=45*2", Deg(90), nullptr},
         {"percentWhole", kTypePercent, 0, "50", 0.5, nullptr},
         {"percentFraction", kTypePercent, 0, "0.5", 0.5, nullptr},
@@ -152,6 +156,15 @@ TEST_F(CAD_ParTest, BadTextsFailWithTheirMessage)
         {"areaWithoutNumber", kTypeArea, "sqft", nullptr},
         {"percentWord", kTypePercent, "half", nullptr},
         {"plainWord", kTypeNumber, "x", nullptr},
+        {"plainTwoSigns", kTypeNumber, "+-5", nullptr},
+        {"plainTwoMinus", kTypeNumber, "--5", nullptr},
+        {"plainSignWithoutDigits", kTypeNumber, "- x", nullptr},
+        {"scalarTwoSigns", kTypePlain, "-+5", nullptr},
+        {"plainTwoSignsApart", kTypeNumber, "+ -5", nullptr},
+        {"lengthTwoSigns", kTypeLength, "+-5", "Invalid length expression."},
+        {"percentTwoSigns", kTypePercent, "+-5", nullptr},
+        {"areaTwoSigns", kTypeArea, "+-5", nullptr},
+        {"angleTwoSigns", kTypeAngle, "+-5", nullptr},
         {"unknownKind", 0x00050203, "1", "Undefined data class/type (0x00050203)."},
     };
     for (const auto& c : cases) {
