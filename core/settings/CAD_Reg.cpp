@@ -144,7 +144,8 @@ int CAD_RegGetAppRegistryPath(char* buffer, int machine)
 {
     if (!buffer)
         return 0;
-    CAD_StrCopy(buffer, KtComposeProgramKey(machine != 0).c_str(), kRegPathSize);
+    // The key the store itself uses, so that a plug-in reads what the core writes.
+    CAD_StrCopy(buffer, KtRegProgramKey(machine ? kRegLocalMachine : kRegCurrentUser).c_str(), kRegPathSize);
     return 1;
 }
 

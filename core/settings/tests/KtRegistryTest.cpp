@@ -35,6 +35,8 @@ public:
         CAD_StrCopy(buffer, it->second.c_str(), size);
         return int(std::strlen(buffer));
     }
+    // As a program's application object composes it: from its texts.
+    std::string ProgramKey() override { return KtComposeProgramKey(false); }
     std::map<unsigned, std::string> texts;
 };
 
@@ -86,6 +88,26 @@ TEST_F(KtRegistryTest, ProgramKeyComesFromTheProgramsTexts)
         EXPECT_STREQ(buffer, c.machine);
         KtSetAppContext(m_app.get());
     }
+}
+
+// The path given to plug-ins is the key the store reads and writes, also
+// when the application's key is not the one its texts would compose.
+TEST_F(KtRegistryTest, ProgramKeyHasOneSource)
+{
+    ASSERT_NE(KtComposeProgramKey(false), kProgramKey);
+    char buffer[kRegPathSize];
+    ASSERT_EQ(CAD_RegGetAppRegistryPath(buffer, 0), 1);
+    EXPECT_EQ(buffer, kProgramKey);
+    EXPECT_EQ(buffer, KtRegProgramKey(kRegCurrentUser));
+    ASSERT_EQ(CAD_RegGetAppRegistryPath(buffer, 1), 1);
+    EXPECT_EQ(buffer, KtRegProgramKey(kRegLocalMachine));
+    EXPECT_STREQ(buffer, "SOFTWARE\\Halvern\\VerdigoTest\\18.0");
+
+    // A plug-in reads under that path what the core wrote.
+    ASSERT_EQ(CAD_RegWriteValue(0x204, 3, "Probe", "Name", "written by the core"), 1);
+    ASSERT_EQ(CAD_RegGetAppRegistryPath(buffer, 0), 1);
+    EXPECT_EQ(m_app->Settings().GetString(PfSettingsRoot::CurrentUser, std::string(buffer) + "\\Probe", "Name"),
+              "written by the core");
 }
 
 TEST(KtRegistryNoApp, ProgramKeyWithoutAnApplication)
