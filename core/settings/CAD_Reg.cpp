@@ -227,16 +227,16 @@ int CAD_RegWriteValue(uint32_t type, int count, ...)
     if (!settings.CreateKey(key))
         return 0;
     const std::string valueName = name ? name : "";
-    if (!value) {
-        settings.DeleteValue(key, valueName);
-        return 1;
-    }
+    // A change the store could not save answers 0, as the registry's failure would.
+    if (!value)
+        return settings.DeleteValue(key, valueName) ? 1 : 0;
+    bool written = false;
     switch (KtTypeData(type)) {
-    case KtDataKind::Double: settings.SetBinary(key, valueName, value, 8); break;
-    case KtDataKind::Text: settings.SetString(key, valueName, static_cast<const char*>(value)); break;
-    default: settings.SetString(key, valueName, KtRegFormatValue(type, value)); break;
+    case KtDataKind::Double: written = settings.SetBinary(key, valueName, value, 8); break;
+    case KtDataKind::Text: written = settings.SetString(key, valueName, static_cast<const char*>(value)); break;
+    default: written = settings.SetString(key, valueName, KtRegFormatValue(type, value)); break;
     }
-    return 1;
+    return written ? 1 : 0;
 }
 
 int CAD_RegDeleteKey(int count, ...)
@@ -333,9 +333,7 @@ int CAD_RegWriteBinary(uint32_t, const char* subkey, const char* valueName, uint
     if (!settings.CreateKey(subkey))
         return 0;
     const std::string name = valueName ? valueName : "";
-    if (!data || size == 0)
-        settings.DeleteValue(subkey, name);
-    else
-        settings.SetBinary(subkey, name, data, size);
-    return 1;
+    const bool written = (!data || size == 0) ? settings.DeleteValue(subkey, name)
+                                              : settings.SetBinary(subkey, name, data, size);
+    return written ? 1 : 0;
 }

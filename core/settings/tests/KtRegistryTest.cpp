@@ -350,6 +350,23 @@ TEST_F(KtRegistryTest, BinaryValuesByRoot)
     EXPECT_EQ(CAD_RegReadBinary(kRegCurrentUser, lm.c_str(), "Seat", 8, back), 0u);
 }
 
+// A value the settings store refuses (it would make the file bigger than the
+// reader accepts) is reported as not written, and what was saved stays.
+TEST_F(KtRegistryTest, RefusedWritesAnswerZero)
+{
+    ASSERT_EQ(CAD_RegWriteValue(KT_INI_TEXT, 3, "Probe", "Small", "kept"), 1);
+    const std::string big(65u << 20, 'x');
+    EXPECT_EQ(CAD_RegWriteValue(KT_INI_TEXT, 3, "Probe", "Big", big.c_str()), 0);
+    const std::vector<uint8_t> bytes(33u << 20, 0xAB); // twice as many hexadecimal digits
+    const std::string key = kProgramKey + "\\Probe";
+    EXPECT_EQ(CAD_RegWriteBinary(kRegCurrentUser, key.c_str(), "Blob", uint32_t(bytes.size()), bytes.data()), 0);
+
+    m_app->RestartSettings();
+    EXPECT_EQ(settings().GetString(PfSettingsRoot::CurrentUser, key, "Small"), "kept");
+    EXPECT_FALSE(settings().GetString(PfSettingsRoot::CurrentUser, key, "Big"));
+    EXPECT_EQ(CAD_RegValueSize(kRegCurrentUser, key.c_str(), "Blob"), 0u);
+}
+
 // ---- Numbered key lists ---------------------------------------------------------------
 
 class KtRecordingList : public KtRegListSink {
