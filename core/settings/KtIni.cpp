@@ -251,9 +251,9 @@ void loadRow(const KtIniRow& row, uint8_t* place)
     bool write = false;
     if (row.subkey == kSubkeyEnvironment && KtTypeData(row.type) == KtDataKind::Text && text.empty()) {
         text = computedFolder(row.number);
-        // A machine-wide folder is computed again at each start instead: a
-        // copy in the user's file would hide what the machine-wide file says.
-        write = !text.empty() && row.root == kRegCurrentUser;
+        // Written at once, machine-wide folders too: the user's file is the
+        // one the program may write, and it is read first for those keys.
+        write = !text.empty();
     } else if (row.number == kDefaultSnaps && strcasecmp(text.c_str(), row.deflt) == 0) {
         if (g_programKind.threeDimensional)
             text = "10";

@@ -607,8 +607,17 @@ TEST_F(KtIniTest, EmptyFolderSettingsAreComputedAndWritten)
         {33, "PathSymbol", m_program + "/Symbols"},
         {34, "PathMacro", m_program + "/Macros"},
         {121, "PathShape", m_program + "/Properties"},
+        {141, "PathBitmap", m_program + "/Bitmaps"},
+        {259, "PathProperty", m_program + "/Properties"},
+        {266, "PathWizard", m_program + "/Symbols"},
         {268, "PathTemplate", m_program + "/Templates"},
+        {285, "SpellCheckPath", m_program + "/Support"},
         {309, "Path3DBitmap", m_program + "/3DBitmaps"},
+        {310, "PathTexture", m_program + "/Textures"},
+        {311, "PathDecal", m_program + "/Decals"},
+        {312, "PathHatch", m_program + "/Hatch"},
+        {333, "PathSupport", m_program + "/Support"},
+        {357, "PathRender", m_program + "/Render"},
         {358, "PathLog", m_program + "/Log"},
         {32, "PathDrawing", m_folder + "/docs"},
     };
@@ -616,13 +625,16 @@ TEST_F(KtIniTest, EmptyFolderSettingsAreComputedAndWritten)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(KtIni::GetString(c.number), c.folder);
-        KtMetaReg row;
-        KtIni::GetMetaByIndex(c.number, &row);
-        auto written = settings().GetString(PfSettingsRoot::CurrentUser, key("Environment"), c.name);
-        if (row.root == kRegCurrentUser)
-            EXPECT_EQ(written, c.folder);
-        else
-            EXPECT_FALSE(written); // machine-wide: computed again at each start
+        // Machine-wide ones too: the user's file is the one that can be
+        // written, and it is read first for the machine-wide keys.
+        EXPECT_EQ(settings().GetString(PfSettingsRoot::CurrentUser, key("Environment"), c.name), c.folder);
+    }
+    // What was written is what the next start reads, without computing again.
+    KtRegistry::SetProgramFolder(m_folder + "/moved");
+    restart();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " after a restart");
+        EXPECT_EQ(KtIni::GetString(c.number), c.folder);
     }
     EXPECT_TRUE(fs::is_directory(m_folder + "/docs"));
     // Other empty texts under "Environment" stay empty.
