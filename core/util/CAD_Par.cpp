@@ -491,9 +491,11 @@ bool parseDouble(std::string_view s, double& out)
     while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r')))
         ++i;
     size_t begin = i;
-    if (i < s.size() && s[i] == '+')
+    if (i < s.size() && s[i] == '+') {
         begin = ++i; // std::from_chars takes no plus sign
-    else if (i < s.size() && s[i] == '-')
+        if (i < s.size() && s[i] == '-')
+            return false; // "+-5" has one sign too many
+    } else if (i < s.size() && s[i] == '-')
         ++i;
     double v = 0.0;
     const auto [ptr, ec] = std::from_chars(s.data() + begin, s.data() + s.size(), v, std::chars_format::general);

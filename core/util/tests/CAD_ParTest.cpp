@@ -263,6 +263,15 @@ TEST_F(CAD_ParTest, TypedValues)
     EXPECT_EQ(d, 350.0);
     EXPECT_TRUE(CAD_ParValue(0x103, 0, "+.5", &d));
     EXPECT_EQ(d, 0.5);
+    // One sign only.
+    for (const char* twoSigns : {"+-5", "-+5", "--5", "++5", " + -5"}) {
+        SCOPED_TRACE(twoSigns);
+        d = 7.0;
+        EXPECT_FALSE(CAD_ParValue(0x103, 0, twoSigns, &d));
+        EXPECT_EQ(d, 7.0);
+        i = 7;
+        EXPECT_FALSE(CAD_ParValue(0x101, 0, twoSigns, &i));
+    }
     EXPECT_FALSE(CAD_ParValue(0x103, 0, "1e999", &d));
     EXPECT_FALSE(CAD_ParValue(0x103, 0, "nan", &d));
 
