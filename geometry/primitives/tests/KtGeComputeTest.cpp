@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/primitives/KtGe.h"
+#include "geometry/primitives/KtGeCircArc.h"
 #include "geometry/primitives/KtGePointArray.h"
 
 namespace {
@@ -282,6 +283,33 @@ TEST(KtGeCompute, BulgeToArc)
     EXPECT_FALSE(KtGe::bulgeToArc3d(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 1), 1, AcGeVector3d::kZAxis, arc));
     EXPECT_FALSE(KtGe::bulgeToArc3d(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), 0, AcGeVector3d::kZAxis, arc));
     EXPECT_FALSE(KtGe::bulgeToArc3d(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), NAN, AcGeVector3d::kZAxis, arc));
+}
+
+// Bulges the plane arc's construction refuses are refused here too; every
+// accepted one runs from the start to the end it was given.
+TEST(KtGeCompute, BulgeToArcAgreesWithThePlaneArc)
+{
+    const AcGePoint3d p1(0, 0, 0), p2(2, 0, 0);
+    for (double bulge : {1e10, -1e10, 1e7, 1e300, HUGE_VAL, 1e-7, -1e-7, 1e6, -1e5, 1e3, 0.5, -3.0, 1e-5}) {
+        SCOPED_TRACE(bulge);
+        // The plane arc leaves a marker arc unchanged when it refuses.
+        KtGeCircArc2d plane({7, 7}, 3, 0.25, 0.5, {1, 0}, false);
+        plane.Set(AcGePoint2d(0, 0), AcGePoint2d(2, 0), bulge);
+        const bool planeAccepts = plane.Radius() != 3;
+        AcGeCircArc3d arc(AcGePoint3d(9, 9, 9), AcGeVector3d::kZAxis, 4);
+        EXPECT_EQ(KtGe::bulgeToArc3d(p1, p2, bulge, AcGeVector3d::kZAxis, arc), planeAccepts);
+        if (!planeAccepts) {
+            EXPECT_TRUE(arc.center().isEqualTo(AcGePoint3d(9, 9, 9))) << "untouched";
+            continue;
+        }
+        // Counter-clockwise about +z from the start of the drawn direction.
+        const AcGePoint3d& s = bulge < 0 ? p2 : p1;
+        const AcGePoint3d& e = bulge < 0 ? p1 : p2;
+        double slack = 1e-12 * arc.radius();
+        EXPECT_LT(arc.startPoint().distanceTo(s), slack + 1e-12);
+        EXPECT_LT(arc.endPoint().distanceTo(e), slack + 1e-12);
+        EXPECT_NEAR(arc.endAng(), 4 * std::atan(std::fabs(bulge)), 1e-12);
+    }
 }
 
 TEST(KtGeCompute, Bezier)
