@@ -1,6 +1,7 @@
 // The curve layer against closed forms: arc lengths (ellipse quadrants against a series), walks by length, closest points, bounds, intersections, bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -310,6 +311,78 @@ INSTANTIATE_TEST_SUITE_P(GeCurve, CurveIntersections,
         IntCase{"TiltedEllipses", ellipse({0, 0, 0}, {1, 0, 0}, {0, 1, 1}, 3, 1),
             ellipse({0, 0, 0}, {0, 1, 1}, {-1, 0, 0}, 3, 1), 4}),
     [](const auto& info) { return info.param.name; });
+
+struct FarCase {
+    std::string name;
+    // The curves built about a given origin, and their common points about
+    // the origin worked out by hand.
+    std::shared_ptr<AcGeCurve3d> (*make)(const AcGePoint3d& o, bool second);
+    std::vector<AcGePoint3d> points;
+};
+
+AcGePoint3d at(const AcGePoint3d& o, double x, double y) { return o + AcGeVector3d(x, y, 0); }
+
+// Site plans in survey coordinates lie 1e6 to 1e8 inches from the origin:
+// the same figures there meet in the same points, moved.
+TEST(GeCurveIntersections, FarFromTheOrigin)
+{
+    const double r63 = std::sqrt(63.0) / 12, r09 = std::sqrt(0.9), r75 = std::sqrt(0.75);
+    const std::vector<FarCase> cases = {
+        {"unit circles crossing",
+            [](const AcGePoint3d& o, bool b) { return b ? circle(at(o, 1, 1), Z, 1) : circle(o, Z, 1); },
+            {{1, 0, 0}, {0, 1, 0}}},
+        {"circles of radius 100 crossing",
+            [](const AcGePoint3d& o, bool b) { return b ? circle(at(o, 100, 100), Z, 100) : circle(o, Z, 100); },
+            {{100, 0, 0}, {0, 100, 0}}},
+        {"circles touching",
+            [](const AcGePoint3d& o, bool b) { return b ? circle(at(o, 2, 0), Z, 1) : circle(o, Z, 1); },
+            {{1, 0, 0}}},
+        {"circles missing by 1e-5",
+            [](const AcGePoint3d& o, bool b) { return b ? circle(at(o, 2 + 1e-5, 0), Z, 1) : circle(o, Z, 1); }, {}},
+        {"segments missing by 1e-5",
+            [](const AcGePoint3d& o, bool b) { return b ? seg(at(o, 1 + 1e-5, 1), at(o, 2, 0)) : seg(o, at(o, 1, 1)); },
+            {}},
+        {"line through a circle",
+            [](const AcGePoint3d& o, bool b) { return b ? line(at(o, -5, 0.5), {1, 0, 0}) : circle(o, Z, 1); },
+            {{r75, 0.5, 0}, {-r75, 0.5, 0}}},
+        {"ellipse and circle",
+            [](const AcGePoint3d& o, bool b) {
+                return b ? circle(at(o, 3, 0), Z, 1) : ellipse(o, {1, 0, 0}, {0, 1, 0}, 3, 1);
+            },
+            {{2.25, r63, 0}, {2.25, -r63, 0}}},
+        {"ellipses in four points",
+            [](const AcGePoint3d& o, bool b) {
+                return b ? ellipse(o, {0, 1, 0}, {-1, 0, 0}, 3, 1) : ellipse(o, {1, 0, 0}, {0, 1, 0}, 3, 1);
+            },
+            {{r09, r09, 0}, {-r09, r09, 0}, {-r09, -r09, 0}, {r09, -r09, 0}}},
+        {"segments crossing",
+            [](const AcGePoint3d& o, bool b) { return b ? seg(at(o, 0, 2), at(o, 2, 0)) : seg(o, at(o, 2, 2)); },
+            {{1, 1, 0}}},
+    };
+    for (double offset : {0.0, 1e4, 1e6, 8e6, 1e7, 5e7, 1e8}) {
+        for (const AcGePoint3d& o : {AcGePoint3d(offset, offset, 0), AcGePoint3d(offset, -offset, offset / 2)}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.name + " at (" + std::to_string(o.x) + ", " + std::to_string(o.y) + ", " +
+                    std::to_string(o.z) + ")");
+                auto a = c.make(o, false), b = c.make(o, true);
+                AcGeCurveCurveInt3d xs(*a, *b);
+                EXPECT_EQ(xs.numIntPoints(), int(c.points.size()));
+                // A few units in the last place of the coordinates, and a
+                // tangent's point along the common tangent.
+                double slack = 1e-9 + 1e-13 * offset;
+                if (c.name == "circles touching")
+                    slack = 1e-5 + 1e-12 * offset;
+                for (const auto& expected : c.points) {
+                    AcGePoint3d want = o + expected.asVector();
+                    double best = 1e300;
+                    for (int i = 0; i < xs.numIntPoints(); ++i)
+                        best = std::min(best, xs.intPoint(i).distanceTo(want));
+                    EXPECT_LT(best, slack);
+                }
+            }
+        }
+    }
+}
 
 TEST(GeCurveIntersections, TwoDimensionalForms)
 {

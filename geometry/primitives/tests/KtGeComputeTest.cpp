@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,44 @@ TEST(KtGeCompute, CoincidenceAndCollinearity)
     EXPECT_TRUE(KtGe::isColinear(AcGePoint2d(0, 0), AcGePoint2d(1, 1), AcGePoint2d(-3, -3), tol));
     EXPECT_FALSE(KtGe::isColinear(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1e-6, 0), tol));
     EXPECT_TRUE(KtGe::isColinear(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 0), AcGePoint3d(5, 5, 5), tol));
+}
+
+// Triples on one line up to the rounding of their coordinates are collinear
+// wherever they lie; a third point off the line by a sine of 1e-5 is not,
+// far from the origin as near it.
+TEST(KtGeCompute, CollinearityFarFromTheOrigin)
+{
+    const KtGeTol& tol = KtGe::m_tol;
+    for (double offset : {0.0, 1e3, 1e5, 1e6, 1e7, 1e8}) {
+        SCOPED_TRACE(offset);
+        std::mt19937 gen(7);
+        std::uniform_real_distribution<double> spread(-50, 50), unit(-1, 1), len(0.5, 20), along(1, 3);
+        int on2 = 0, on3 = 0, off2 = 0, off3 = 0;
+        const int n = 2000;
+        for (int i = 0; i < n; ++i) {
+            AcGePoint3d a(offset + spread(gen), -offset + spread(gen), offset / 2 + spread(gen));
+            AcGeVector3d d(unit(gen), unit(gen), unit(gen));
+            if (d.length() < 0.1)
+                d = AcGeVector3d(1, 0.5, 0.25);
+            d = d.normal() * len(gen);
+            double s = along(gen), t = (i % 2 ? 1 : -1) * along(gen);
+            AcGePoint3d b = a + d * s, c = a + d * t;
+            // Off the line by a sine of 1e-5 seen from a.
+            AcGeVector3d away = d.perpVector().normal() * (1e-5 * (c - a).length());
+            AcGePoint3d c2 = c + away;
+            AcGeVector3d flat(d.x, d.y, 0);
+            AcGePoint3d c3 = c + AcGeVector3d(-flat.y, flat.x, 0).normal() * (1e-5 * std::hypot(d.x, d.y) * std::fabs(t));
+            auto p2 = [](const AcGePoint3d& p) { return AcGePoint2d(p.x, p.y); };
+            on3 += KtGe::isColinear(a, b, c, tol);
+            on2 += KtGe::isColinear(p2(a), p2(b), p2(c), tol);
+            off3 += KtGe::isColinear(a, b, c2, tol);
+            off2 += KtGe::isColinear(p2(a), p2(b), p2(c3), tol);
+        }
+        EXPECT_EQ(on3, n);
+        EXPECT_EQ(on2, n);
+        EXPECT_EQ(off3, 0);
+        EXPECT_EQ(off2, 0);
+    }
 }
 
 TEST(KtGeCompute, DeterminantsAndAxes)
