@@ -327,6 +327,12 @@ AcGePoint3d at(const AcGePoint3d& o, double x, double y) { return o + AcGeVector
 TEST(GeCurveIntersections, FarFromTheOrigin)
 {
     const double r63 = std::sqrt(63.0) / 12, r09 = std::sqrt(0.9), r75 = std::sqrt(0.75);
+    // Radii 1.3 about the origin and 0.9 about (1.1, 0.7): the common chord
+    // lies at a = (r1^2 - r2^2 + d^2) / 2d along the centre line, h either side.
+    long double d = std::hypot(1.1L, 0.7L), a = (1.69L - 0.81L + d * d) / (2 * d), h = std::sqrt(1.69L - a * a);
+    long double ex = 1.1L / d, ey = 0.7L / d;
+    const AcGePoint3d q1(double(a * ex - h * ey), double(a * ey + h * ex), 0);
+    const AcGePoint3d q2(double(a * ex + h * ey), double(a * ey - h * ex), 0);
     const std::vector<FarCase> cases = {
         {"unit circles crossing",
             [](const AcGePoint3d& o, bool b) { return b ? circle(at(o, 1, 1), Z, 1) : circle(o, Z, 1); },
@@ -334,6 +340,9 @@ TEST(GeCurveIntersections, FarFromTheOrigin)
         {"circles of radius 100 crossing",
             [](const AcGePoint3d& o, bool b) { return b ? circle(at(o, 100, 100), Z, 100) : circle(o, Z, 100); },
             {{100, 0, 0}, {0, 100, 0}}},
+        {"circles of odd radii crossing",
+            [](const AcGePoint3d& o, bool b) { return b ? circle(at(o, 1.1, 0.7), Z, 0.9) : circle(o, Z, 1.3); },
+            {q1, q2}},
         {"circles touching",
             [](const AcGePoint3d& o, bool b) { return b ? circle(at(o, 2, 0), Z, 1) : circle(o, Z, 1); },
             {{1, 0, 0}}},
