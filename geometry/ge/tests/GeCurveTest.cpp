@@ -412,14 +412,45 @@ TEST(GeCurveIntersections, TwoDimensionalForms)
     EXPECT_TRUE(xs.intPoint(5).isEqualTo(AcGePoint2d::kOrigin)); // a bad index answers the origin
 }
 
+// The point of the ellipse about c with radii a along x and b along y
+// nearest to p, by a fine sweep and a bisection on the derivative of the
+// squared distance, in long double.
+AcGePoint2d nearestOnEllipse(AcGePoint2d c, double a, double b, AcGePoint2d p)
+{
+    long double px = p.x - c.x, py = p.y - c.y;
+    auto d2 = [&](long double t) { return (a * cosl(t) - px) * (a * cosl(t) - px) + (b * sinl(t) - py) * (b * sinl(t) - py); };
+    const int n = 100000;
+    long double best = 0, bestD = d2(0);
+    for (int i = 1; i < n; ++i) {
+        long double t = 2 * 3.14159265358979323846264338L * i / n;
+        if (d2(t) < bestD) {
+            bestD = d2(t);
+            best = t;
+        }
+    }
+    long double lo = best - 1e-4L, hi = best + 1e-4L;
+    for (int k = 0; k < 200; ++k) {
+        long double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        if (d2(m1) < d2(m2))
+            hi = m2;
+        else
+            lo = m1;
+    }
+    long double t = (lo + hi) / 2;
+    return AcGePoint2d(double(c.x + a * cosl(t)), double(c.y + b * sinl(t)));
+}
+
 TEST(GeCurveBadInput, DefinedResultsNeverHang)
 {
+    // A radius that is not a number: no length, no point, and a walk that
+    // stays where it began.
     AcGeEllipArc3d nan(AcGePoint3d(NAN, 0, 0), AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, NAN, 1);
     EXPECT_TRUE(std::isnan(nan.length()));
-    (void)nan.paramAtLength(0, 1);
-    (void)nan.closestPointTo(AcGePoint3d(1, 1, 1));
-    AcGeCurveCurveInt3d none(nan, AcGeCircArc3d());
-    EXPECT_EQ(none.numIntPoints(), 0);
+    EXPECT_EQ(nan.paramAtLength(0, 1), 0);
+    AcGePoint3d none = nan.closestPointTo(AcGePoint3d(1, 1, 1));
+    EXPECT_TRUE(std::isnan(none.x));
+    AcGeCurveCurveInt3d noneMeet(nan, AcGeCircArc3d());
+    EXPECT_EQ(noneMeet.numIntPoints(), 0);
 
     AcGeEllipArc3d zero(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, 0, 0);
     EXPECT_EQ(zero.length(), 0);
@@ -427,20 +458,34 @@ TEST(GeCurveBadInput, DefinedResultsNeverHang)
     AcGeCurveCurveInt3d withZero(zero, AcGeLineSeg3d(AcGePoint3d(-1, 0, 0), AcGePoint3d(1, 0, 0)));
     EXPECT_EQ(withZero.numIntPoints(), 0);
 
+    // Coordinates near the top of the double range: the same figure as the
+    // ellipse about (1, -1) with radii 1 and 0.1, scaled by 1e300.
     AcGeEllipArc2d huge(AcGePoint2d(1e300, -1e300), AcGeVector2d(1, 0), AcGeVector2d(0, 1), 1e300, 1e299);
-    (void)huge.length();
-    (void)huge.closestPointTo(AcGePoint2d(0, 0));
+    EXPECT_NEAR(huge.length() / 1e300, 4 * quadrantBySeries(1, 0.1), 1e-12);
+    AcGePoint2d nearest = huge.closestPointTo(AcGePoint2d(0, 0));
+    AcGePoint2d expected = nearestOnEllipse(AcGePoint2d(1, -1), 1, 0.1, AcGePoint2d(0, 0));
+    EXPECT_NEAR(nearest.x / 1e300, expected.x, 1e-9);
+    EXPECT_NEAR(nearest.y / 1e300, expected.y, 1e-9);
+
+    // An infinite radius: every sweep is infinitely long, and no finite walk
+    // leaves the start. Sweeps beyond a turn are cut to one turn.
     AcGeEllipArc2d inf(AcGePoint2d(0, 0), AcGeVector2d(1, 0), AcGeVector2d(0, 1), INFINITY, 1, 0, 1e300);
-    (void)inf.length();
-    (void)inf.paramAtLength(0, 1e300);
+    EXPECT_EQ(inf.endAng() - inf.startAng(), kTwoPi);
+    EXPECT_EQ(inf.length(), HUGE_VAL);
+    EXPECT_EQ(inf.paramAtLength(0, 1e300), 0);
     AcGeCircArc2d arc(AcGePoint2d(0, 0), 1, 1e300, -1e300);
+    EXPECT_EQ(arc.startAng(), 1e300);
+    EXPECT_GE(arc.endAng() - arc.startAng(), 0);
     EXPECT_LE(arc.endAng() - arc.startAng(), kTwoPi);
+    // A normal and a reference vector of zero length: the z axis and a unit
+    // vector square to it.
     AcGeCircArc3d weird(AcGePoint3d::kOrigin, AcGeVector3d::kIdentity, AcGeVector3d::kIdentity, 1, 0, 1);
-    EXPECT_TRUE(weird.normal().isUnitLength());
+    EXPECT_TRUE(weird.normal().isEqualTo(AcGeVector3d::kZAxis));
     EXPECT_TRUE(weird.refVec().isUnitLength());
+    EXPECT_NEAR(weird.refVec().dotProduct(weird.normal()), 0, 1e-15);
     AcGeCircArc2d circle(AcGePoint2d(0, 0), 1);
-    int n = 0;
-    AcGePoint2d p, q;
+    int n = 7;
+    AcGePoint2d p(3, 4), q(5, 6);
     EXPECT_FALSE(circle.intersectWith(AcGeLineSeg2d(AcGePoint2d(0, 0), AcGePoint2d(0, 0)), n, p, q));
     EXPECT_FALSE(circle.intersectWith(AcGeLine2d(AcGePoint2d(NAN, 0), AcGeVector2d(1, 0)), n, p, q));
 }
