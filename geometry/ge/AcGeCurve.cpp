@@ -71,13 +71,15 @@ double numericParamAtLength(const Curve& c, double datum, double length, bool fo
     return t;
 }
 
-// Squared distance from p to the curve point at t.
+// Distance from p to the curve point at t. The distance itself, not its
+// square: the square of coordinates beyond about 1e154 overflows, and every
+// sample would then tie at infinity.
 template <class Curve, class Point>
-double dist2(const Curve& c, const Point& p, double t)
+double distAt(const Curve& c, const Point& p, double t)
 {
     Point q;
     c.evaluate(t, q, nullptr, nullptr);
-    return (q - p).lengthSqrd();
+    return (q - p).length();
 }
 
 // Samples the interval, then refines every sampled local minimum: a golden
@@ -93,10 +95,10 @@ double numericParamOf(const Curve& c, const Point& p)
     double step = (hi - lo) / kSamples;
     double d[kSamples + 1];
     for (int i = 0; i <= kSamples; ++i)
-        d[i] = dist2(c, p, lo + i * step);
+        d[i] = distAt(c, p, lo + i * step);
     double bestT = lo, bestD = std::numeric_limits<double>::infinity();
     auto consider = [&](double t) {
-        double dd = dist2(c, p, t);
+        double dd = distAt(c, p, t);
         if (dd < bestD) {
             bestD = dd;
             bestT = t;
@@ -115,36 +117,45 @@ double numericParamOf(const Curve& c, const Point& p)
         // Golden section.
         constexpr double g = 0.6180339887498949;
         double x1 = b - g * (b - a), x2 = a + g * (b - a);
-        double f1 = dist2(c, p, x1), f2 = dist2(c, p, x2);
+        double f1 = distAt(c, p, x1), f2 = distAt(c, p, x2);
         for (int k = 0; k < 40; ++k) {
             if (f1 < f2) {
                 b = x2;
                 x2 = x1;
                 f2 = f1;
                 x1 = b - g * (b - a);
-                f1 = dist2(c, p, x1);
+                f1 = distAt(c, p, x1);
             } else {
                 a = x1;
                 x1 = x2;
                 f1 = f2;
                 x2 = a + g * (b - a);
-                f2 = dist2(c, p, x2);
+                f2 = distAt(c, p, x2);
             }
         }
         double t = f1 < f2 ? x1 : x2;
-        double dt = dist2(c, p, t);
+        double dt = distAt(c, p, t);
         for (int k = 0; k < 8; ++k) {
             Point q;
             Vector d1, d2;
             c.evaluate(t, q, &d1, &d2);
             Vector w = q - p;
+            // The step is the same for vectors scaled alike; scaled to about
+            // 1 the products cannot overflow for coordinates near the top of
+            // the double range.
+            double scale = std::max(w.length(), d1.length());
+            if (scale > 0.0 && std::isfinite(scale)) {
+                w = w / scale;
+                d1 = d1 / scale;
+                d2 = d2 / scale;
+            }
             double gv = w.dotProduct(d1), gd = d1.dotProduct(d1) + w.dotProduct(d2);
             if (!(gd > 0.0))
                 break;
             double tn = t - gv / gd;
             if (!closed)
                 tn = std::clamp(tn, lo, hi);
-            double dn = dist2(c, p, tn);
+            double dn = distAt(c, p, tn);
             if (!(dn <= dt))
                 break;
             if (tn == t)

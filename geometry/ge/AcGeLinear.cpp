@@ -64,9 +64,19 @@ double linearParamOf(const Curve& c, const Point& base, const Vector& v, const P
     return clampToInterval(c, t);
 }
 
+double largestCoordinate(const AcGePoint2d& p) { return std::fmax(std::fabs(p.x), std::fabs(p.y)); }
+double largestCoordinate(const AcGePoint3d& p) { return std::fmax(largestCoordinate(AcGePoint2d(p.x, p.y)), std::fabs(p.z)); }
+
 template <class Line, class Ent>
-bool colinear(const Ent& self, const Ent& other, const AcGeTol& tol)
+bool colinear(const Ent& self, const Ent& other, const AcGeTol& given)
 {
+    // Lines through points far from the origin carry the rounding of those
+    // points in their directions: the tolerance follows the coordinates.
+    auto p = self.pointOnLine(), q = other.pointOnLine();
+    double magnitude = std::fmax(std::fmax(largestCoordinate(p), largestCoordinate(p + self.vector())),
+        std::fmax(largestCoordinate(q), largestCoordinate(q + other.vector())));
+    double shorter = std::fmin(self.vector().length(), other.vector().length());
+    AcGeTol tol = acGeTolAtMagnitude(given, magnitude, shorter);
     if (!self.isParallelTo(other, tol))
         return false;
     Line line(self.pointOnLine(), self.vector());

@@ -38,6 +38,16 @@ private:
     double m_equalVector = kAcGeDefaultEqualVector;
 };
 
+// tol for figures whose coordinates reach magnitude, with directions taken
+// from differences of points about length apart (0: no such directions).
+// Within the range of garden drawings (coordinates below about 1e4 inches)
+// it is tol itself. Beyond it, rounding alone moves a computed point farther
+// than the point tolerance, so that grows to 32 units in the last place of
+// the coordinates, and the vector tolerance to the angle that such a point
+// error makes over length. Site plans in survey coordinates (1e6 to 1e8
+// inches from the origin) then meet, touch and line up as they do near it.
+AcGeTol acGeTolAtMagnitude(const AcGeTol& tol, double magnitude, double length = 0.0);
+
 // The tolerance the layer uses where a caller passes none.
 struct AcGeContext {
     static AcGeTol gTol;

@@ -71,6 +71,17 @@ double sweepEnd(double start, double end)
     return end;
 }
 
+double toleranceAt(double tol, double magnitude)
+{
+    return acGeTolAtMagnitude(AcGeTol(tol, kAcGeDefaultEqualVector), magnitude).equalPoint();
+}
+
+double magnitudeOf(const AcGePoint3d& p) { return std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}); }
+
+double magnitudeOf(const Line& l) { return std::max(magnitudeOf(l.p), magnitudeOf(l.p + l.d)); }
+
+double magnitudeOf(const Conic& c) { return magnitudeOf(c.c) + std::max(c.u.length(), c.v.length()); }
+
 void addUnique(std::vector<AcGePoint3d>& out, const AcGePoint3d& p, double tol)
 {
     for (const auto& q : out)
@@ -123,6 +134,7 @@ int quadraticRoots(double A, double B, double C, double s[2], bool& tangent)
 
 void intersectLines(const Line& a, const Line& b, double tol, std::vector<AcGePoint3d>& out)
 {
+    tol = toleranceAt(tol, std::max(magnitudeOf(a), magnitudeOf(b)));
     AcGeVector3d v = a.d, w = b.d, r = a.p - b.p;
     double aa = v.dotProduct(v), bb = v.dotProduct(w), cc = w.dotProduct(w);
     double d = v.dotProduct(r), e = w.dotProduct(r);
@@ -140,6 +152,7 @@ void intersectLineConic(const Line& l, const Conic& c, double tol, std::vector<A
 {
     if (c.isDegenerate())
         return;
+    tol = toleranceAt(tol, std::max(magnitudeOf(l), magnitudeOf(c)));
     double dl = l.d.length();
     if (!(dl > 0.0) || !std::isfinite(dl))
         return;
@@ -263,6 +276,7 @@ void intersectConics(const Conic& a, const Conic& b, double tol, std::vector<AcG
 {
     if (a.isDegenerate() || b.isDegenerate())
         return;
+    tol = toleranceAt(tol, std::max(magnitudeOf(a), magnitudeOf(b)));
     AcGeVector3d na = a.u.crossProduct(a.v).normal(), nb = b.u.crossProduct(b.v).normal();
     std::vector<AcGePoint3d> cand;
     if (na.crossProduct(nb).length() <= 1e-12) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/ge/AcGePoint.h"
+#include "geometry/ge/AcGeTol.h"
 
 namespace ge_detail {
 
@@ -35,7 +36,16 @@ struct Line {
     bool bounded = false; // parameters 0..1 only
 };
 
-// Intersection points, each within tol of both curves and on both extents.
+// The point tolerance for figures whose coordinates reach magnitude
+// (acGeTolAtMagnitude).
+double toleranceAt(double tol, double magnitude);
+// The largest coordinate a figure reaches.
+double magnitudeOf(const AcGePoint3d& p);
+double magnitudeOf(const Line& l);
+double magnitudeOf(const Conic& c);
+
+// Intersection points, each within tol of both curves and on both extents;
+// tol grows with the size of the coordinates (toleranceAt).
 void intersectLines(const Line& a, const Line& b, double tol, std::vector<AcGePoint3d>& out);
 void intersectLineConic(const Line& l, const Conic& c, double tol, std::vector<AcGePoint3d>& out);
 void intersectConics(const Conic& a, const Conic& b, double tol, std::vector<AcGePoint3d>& out);

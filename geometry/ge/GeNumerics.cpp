@@ -90,8 +90,11 @@ double ellipseArcLength(double a, double b, double t0, double t1)
     b = std::fabs(b);
     if (t0 == t1)
         return 0.0;
-    if (!std::isfinite(t0) || !std::isfinite(t1) || !std::isfinite(a) || !std::isfinite(b))
+    if (!std::isfinite(t0) || !std::isfinite(t1) || std::isnan(a) || std::isnan(b))
         return NAN;
+    // An infinite radius makes any sweep infinitely long.
+    if (std::isinf(a) || std::isinf(b))
+        return t1 > t0 ? HUGE_VAL : -HUGE_VAL;
     if (a == b)
         return a * (t1 - t0);
     double big = std::max(a, b), small = std::min(a, b);

@@ -102,14 +102,64 @@ void swapBytes(char* a, char* b, std::size_t size)
         std::swap_ranges(a, a + size, b);
 }
 
-// Quicksort with the first element of a range as pivot; the smaller side is
+// Heap sort of the elements lo..hi: the fall-back that keeps the quicksort
+// below within n log n comparisons whatever the input.
+void heapSort(char* base, std::size_t lo, std::size_t hi, std::size_t size, int (*compare)(const void*, const void*))
+{
+    char* b = base + lo * size;
+    std::size_t n = hi - lo + 1;
+    auto at = [&](std::size_t i) { return b + i * size; };
+    auto siftDown = [&](std::size_t root, std::size_t end) {
+        for (;;) {
+            std::size_t child = 2 * root + 1;
+            if (child >= end)
+                return;
+            if (child + 1 < end && compare(at(child), at(child + 1)) < 0)
+                ++child;
+            if (compare(at(root), at(child)) >= 0)
+                return;
+            swapBytes(at(root), at(child), size);
+            root = child;
+        }
+    };
+    for (std::size_t i = n / 2; i-- > 0;)
+        siftDown(i, n);
+    for (std::size_t end = n - 1; end > 0; --end) {
+        swapBytes(at(0), at(end), size);
+        siftDown(0, end);
+    }
+}
+
+// Quicksort with the first element of a range as pivot, after the median of
+// the first, middle and last elements has been moved there: sorted,
+// reversed and nearly sorted lists then split evenly. The smaller side is
 // sorted by recursion and the larger by the loop, so the depth stays
-// logarithmic. The scans stop at elements equal to the pivot, which keeps
-// lists of many equal elements from degrading.
-void quickSort(char* base, std::size_t lo, std::size_t hi, std::size_t size, int (*compare)(const void*, const void*))
+// logarithmic; a range that still splits badly too often (an input made to
+// defeat the median) is finished by heap sort. The scans stop at elements
+// equal to the pivot, which keeps lists of many equal elements from
+// degrading.
+void quickSort(char* base, std::size_t lo, std::size_t hi, std::size_t size, int (*compare)(const void*, const void*),
+    int depth)
 {
     while (lo < hi) {
+        if (depth-- <= 0) {
+            heapSort(base, lo, hi, size, compare);
+            return;
+        }
         char* pivot = base + lo * size;
+        if (hi - lo >= 2) {
+            char *first = pivot + size, *mid = base + (lo + (hi - lo) / 2) * size, *last = base + hi * size;
+            // first <= mid <= last, then the median goes to the pivot place.
+            swapBytes(first, mid, size);
+            mid = first;
+            if (compare(mid, pivot) < 0)
+                swapBytes(mid, pivot, size);
+            if (compare(last, mid) < 0)
+                swapBytes(last, mid, size);
+            if (compare(mid, pivot) < 0)
+                swapBytes(mid, pivot, size);
+            swapBytes(pivot, mid, size);
+        }
         std::size_t i = lo + 1, j = hi;
         for (;;) {
             while (i <= hi && compare(base + i * size, pivot) < 0)
@@ -125,11 +175,11 @@ void quickSort(char* base, std::size_t lo, std::size_t hi, std::size_t size, int
         swapBytes(pivot, base + j * size, size);
         if (j - lo < hi - j) {
             if (j > lo)
-                quickSort(base, lo, j - 1, size, compare);
+                quickSort(base, lo, j - 1, size, compare, depth);
             lo = j + 1;
         } else {
             if (j < hi)
-                quickSort(base, j + 1, hi, size, compare);
+                quickSort(base, j + 1, hi, size, compare, depth);
             if (j == 0)
                 return;
             hi = j - 1;
@@ -137,23 +187,74 @@ void quickSort(char* base, std::size_t lo, std::size_t hi, std::size_t size, int
     }
 }
 
+// Twice the number of halvings of n: the depth a quicksort of n elements
+// needs with good splits, and then some.
+int depthBudget(std::size_t n)
+{
+    int d = 0;
+    for (; n > 1; n >>= 1)
+        d += 2;
+    return d;
+}
+
+// Heap sort of keys lo..hi, every exchange applied to the companions too:
+// the index sort's fall-back for ranges that keep splitting badly.
+template <class K, class Less>
+void indexHeapSort(int lo, int hi, K* keys, int* companions, Less less)
+{
+    int n = hi - lo + 1;
+    auto exchange = [&](int a, int b) {
+        std::swap(keys[lo + a], keys[lo + b]);
+        if (companions)
+            std::swap(companions[lo + a], companions[lo + b]);
+    };
+    auto siftDown = [&](int root, int end) {
+        for (;;) {
+            int child = 2 * root + 1;
+            if (child >= end)
+                return;
+            if (child + 1 < end && less(keys[lo + child], keys[lo + child + 1]))
+                ++child;
+            if (!less(keys[lo + root], keys[lo + child]))
+                return;
+            exchange(root, child);
+            root = child;
+        }
+    };
+    for (int i = n / 2; i-- > 0;)
+        siftDown(i, n);
+    for (int end = n - 1; end > 0; --end) {
+        exchange(0, end);
+        siftDown(0, end);
+    }
+}
+
 // The index sort: middle pivot, a stack of pending ranges (the larger side
-// is pushed, so 32 entries hold any int-sized range).
+// is pushed, so 32 entries hold any int-sized range). Each range carries
+// what is left of the depth budget; one that has split badly that often is
+// finished by heap sort, so no input costs more than n log n comparisons.
 template <class K, class Less>
 void indexSort(int low, int high, K* keys, int* companions, Less less)
 {
     if (low >= high)
         return;
     struct Range {
-        int lo, hi;
+        int lo, hi, depth;
     };
+    int budget = 0;
+    for (unsigned n = static_cast<unsigned>(high - low) + 1; n > 1; n >>= 1)
+        budget += 2;
     Range stack[32];
     int sp = 0;
-    stack[sp++] = {low, high};
+    stack[sp++] = {low, high, budget};
     while (sp > 0) {
         Range r = stack[--sp];
-        int lo = r.lo, hi = r.hi;
+        int lo = r.lo, hi = r.hi, depth = r.depth;
         while (lo < hi) {
+            if (depth-- <= 0) {
+                indexHeapSort(lo, hi, keys, companions, less);
+                break;
+            }
             K pivot = keys[lo + (hi - lo) / 2];
             int i = lo, j = hi;
             do {
@@ -173,7 +274,7 @@ void indexSort(int low, int high, K* keys, int* companions, Less less)
             int bigLo = leftSmaller ? i : lo, bigHi = leftSmaller ? hi : j;
             if (bigHi > bigLo) {
                 if (sp < 32)
-                    stack[sp++] = {bigLo, bigHi};
+                    stack[sp++] = {bigLo, bigHi, depth};
                 else
                     indexSort(bigLo, bigHi, keys, companions, less);
             }
@@ -218,7 +319,7 @@ bool KtGe::Sort(void* base, std::size_t count, std::size_t size, int (*compare)(
     for (std::size_t i = 0; i + 1 < count && ordered; ++i)
         ordered = compare(b + i * size, b + (i + 1) * size) <= 0;
     if (!ordered)
-        quickSort(b, 0, count - 1, size, compare);
+        quickSort(b, 0, count - 1, size, compare, depthBudget(count));
     return true;
 }
 

@@ -196,8 +196,19 @@ bool KtGeBox2d::isEmpty() const
     return std::fabs(m_max.x - m_min.x) < kFixed && std::fabs(m_max.y - m_min.y) < kFixed;
 }
 
+namespace {
+
+bool isFinite(const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+} // namespace
+
 int KtGeBox2d::ClipLine(AcGePoint2d& p, AcGePoint2d& q) const
 {
+    // A coordinate that is not a finite number has no region (NaN compares
+    // as inside every edge) and no place to clip to: such a segment is
+    // outside, and its ends stay as they were.
+    if (!isFinite(p) || !isFinite(q))
+        return kOutside;
     unsigned cp = EncodeXY(p), cq = EncodeXY(q);
     if (cp == 0 && cq == 0)
         return kInside;
@@ -244,6 +255,8 @@ int KtGeBox2d::ClipLine(AcGePoint2d& p, AcGePoint2d& q) const
 int KtGeBox2d::IsInOut(const AcGeLineSeg2d& segment) const
 {
     AcGePoint2d p = segment.startPoint(), q = segment.endPoint();
+    if (!isFinite(p) || !isFinite(q))
+        return kOutside;
     unsigned s = EncodeXY(p), e = EncodeXY(q);
     if (s == 0 && e == 0)
         return kInside;
@@ -299,7 +312,20 @@ bool countsOnEdgeAndArc(const AcGePoint2d& p, const AcGePoint2d& a, const AcGePo
         return false;
     if (p.distanceTo(arc.StartPoint()) <= kFixed || p.distanceTo(arc.EndPoint()) <= kFixed || arc.IsClosed())
         return true;
-    return arc.IsAngleIncluded(KtGeAngle::Angle(p.y - arc.Center().y, p.x - arc.Center().x), KtGe::m_tol);
+    // The sweep test answers nothing for an arc whose end lies below its
+    // start (as a negative bulge leaves it) and misses directions for a start
+    // outside [0, 2pi): the same arc is asked as a counter-clockwise sweep
+    // from its lower angle, so the answer no longer depends on the direction
+    // the arc was drawn in.
+    double sweep = double(arc.EndAng()) - double(arc.StartAng());
+    double len = std::fabs(sweep);
+    if (!(len >= kFixed))
+        return false;
+    if (len >= KtGeAngle::kTwoPi)
+        return true;
+    KtGeAngle from = KtGeAngle::Normal(sweep >= 0.0 ? arc.StartAng() : arc.EndAng());
+    KtGeCircArc2d forward(arc.Center(), arc.Radius(), from, from + len, AcGeVector2d(1.0, 0.0), false);
+    return forward.IsAngleIncluded(KtGeAngle::Angle(p.y - arc.Center().y, p.x - arc.Center().x), KtGe::m_tol);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "geometry/primitives/KtGeCircArc.h"
 
 #include <cmath>
+#include <utility>
 
 #include "geometry/ge/AcGeLinear.h"
 #include "geometry/primitives/KtGe.h"
@@ -246,18 +247,42 @@ KtGeExtent KtGeCircArc2d::extent() const
 
 void KtGeCircArc2d::TransformBy(const KtGeMatrix3d& m)
 {
-    KtGeAngle included = m_end - m_start;
+    // The image is read off the images of the arc's own directions: the
+    // radius vectors to the start and the end (in the plane z = 0, so the
+    // matrix's z column never enters) and the plane's orientation. Reading
+    // them off the matrix's determinant, scale factor and rotation instead
+    // goes wrong for every matrix that turns the plane over (a rotation
+    // about an axis in the plane, an instance whose normal points down),
+    // and for scalings that stretch z.
+    const auto& e = m.entry;
+    auto image = [&e](double angle) {
+        double c = std::cos(angle), s = std::sin(angle);
+        return AcGeVector3d(e[0][0] * c + e[0][1] * s, e[1][0] * c + e[1][1] * s, e[2][0] * c + e[2][1] * s);
+    };
+    const double start = m_start, end = m_end, included = end - start;
+    AcGeVector3d toStart = image(start), toEnd = image(end);
+    // The z of the image normal (the images of the x and y axes crossed):
+    // below zero the image, seen from above, runs the other way round, so it
+    // starts at the image of the old end.
+    const bool turnedOver = e[0][0] * e[1][1] - e[1][0] * e[0][1] < 0.0;
+    if (turnedOver)
+        std::swap(toStart, toEnd);
     m_center.transformBy(m);
-    if (m.IsMirrored()) {
-        // A mirror reverses the sense of the sweep: the image runs
-        // counter-clockwise from the image of the old end. Its angle is
-        // measured against the image of the x axis, which for a mirror is
-        // not the rotation read from the y axis.
-        double xAxisAngle = std::atan2(m.entry[1][0], m.entry[0][0]);
-        m_start = KtGeAngle::Normal(xAxisAngle - double(m_end));
-    } else {
-        m_start = KtGeAngle::Normal(m_start + m.getRotation());
+    // The length of the image of a radius vector in the arc's plane; a
+    // scaling that differs within the plane makes an ellipse, which this
+    // class cannot hold, and the start's radius is kept.
+    m_radius *= toStart.length();
+    const double newStart = std::atan2(toStart.y, toStart.x);
+    // The image sweep is the one nearest the old sweep that ends in the
+    // direction of the other end's image: the old sweep itself where the
+    // matrix keeps angles, so full circles and sweeps of any sign survive.
+    double sweep = included;
+    if (std::isfinite(included)) {
+        double reached = std::atan2(toEnd.y, toEnd.x) - newStart;
+        double off = std::remainder(reached - included, kTwoPi);
+        if (std::fabs(off) > 1e-12)
+            sweep = included + off;
     }
-    m_radius *= std::fabs(m.getScale());
-    m_end = m_start + included;
+    m_start = KtGeAngle::Normal(newStart);
+    m_end = m_start + sweep;
 }

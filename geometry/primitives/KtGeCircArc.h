@@ -82,6 +82,13 @@ public:
     // whose end lies below its start (as a negative bulge leaves it) gives
     // its two end points only.
     KtGeExtent extent() const;
+    // The image under any matrix that maps the plane z = 0 to a plane, seen
+    // from above: the centre's image, the length of a radius vector's image
+    // as the radius, and the sweep from the image of the start (of the end
+    // where the image plane faces down, so the image still runs
+    // counter-clockwise). A matrix that scales unevenly within the plane
+    // makes an ellipse, which this class cannot hold: the start's radius
+    // and both end directions are kept.
     void TransformBy(const KtGeMatrix3d& m);
 
 private:

@@ -380,18 +380,28 @@ bool KtGe::bulgeToArc3d(const AcGePoint3d& p1, const AcGePoint3d& p2, double bul
     AcGeVector3d chordVec = e - s;
     double chord = chordVec.length();
     double theta = 4.0 * std::atan(b);
-    double r = chord / (2.0 * std::sin(theta / 2.0));
     if (chordVec.isZeroLength() || normal.isZeroLength())
         return false;
     AcGeVector3d w = chordVec.crossProduct(normal);
     if (w.isZeroLength())
         return false;
-    // A bulge of 0 (or one that is not a number) has no finite radius.
-    if (!(b > 0.0) || !std::isfinite(r))
+    // 2 sin(theta/2) and the radius chord / (2 sin(theta/2)) in the bulge's
+    // own terms (sin(theta/2) = 2b / (1 + b^2)): the sine of an angle near a
+    // half turn loses most of its digits, and the radius with them. A bulge
+    // of 0 (or one that is not a number) has no finite radius; a chord that
+    // spans almost nothing of its circle (2 sin(theta/2) below the fixed
+    // 1e-6, as for a bulge near 0 or one beyond about 4e6) is refused as the
+    // plane arc's bulge construction refuses it.
+    double twoSin = 4.0 * b / (1.0 + b * b);
+    if (!(b > 0.0) || !(twoSin >= 1e-6))
+        return false;
+    double r = chord * (1.0 + b * b) / (4.0 * b);
+    // The sagitta b chord / 2 less the radius, without the cancellation.
+    double rise = chord * (b * b - 1.0) / (4.0 * b);
+    if (!std::isfinite(r) || !std::isfinite(rise))
         return false;
     w.normalize();
-    double h = b * chord / 2.0;
-    AcGePoint3d centre = KtGe::Center(s, e) + w * (h - r);
+    AcGePoint3d centre = KtGe::Center(s, e) + w * rise;
     arc.set(centre, normal, s - centre, r, 0.0, theta);
     return true;
 }

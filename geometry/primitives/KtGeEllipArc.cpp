@@ -1,6 +1,7 @@
 #include "geometry/primitives/KtGeEllipArc.h"
 
 #include <cmath>
+#include <utility>
 
 #include "geometry/ge/AcGeCircArc.h"
 #include "geometry/ge/AcGeCurveCurveInt.h"
@@ -159,7 +160,12 @@ double KtGeEllipArc3d::normalIncludedAngle() const
 
 double KtGeEllipArc3d::angleOf(const AcGePoint3d& p, double from) const
 {
-    double a = paramOf(p);
+    // The parameter of the point on the whole ellipse: the arc's own
+    // parameter search stops at the ends of the sweep, which would answer an
+    // end for every point beyond it (the circular arc answers the point's
+    // own direction there too).
+    const AcGeEllipArc3d whole(center(), majorAxis(), minorAxis(), majorRadius(), minorRadius(), 0.0, kTwoPi);
+    double a = whole.paramOf(p);
     if (!std::isfinite(a) || !std::isfinite(from))
         return a;
     if (std::fabs(from) > kNoTurns)
@@ -360,18 +366,26 @@ bool KtGeEllipArc3d::TransformBy(const KtGeMatrix3d& m)
     if (m.isSingular())
         return false;
     AcGeVector3d r1 = majorAxis() * majorRadius(), r2 = minorAxis() * minorRadius();
-    AcGeVector3d oldNormal = normal();
     AcGePoint3d c = center(), s = startPoint(), e = endPoint();
-    // A mirror reverses the sense of the sweep; the ends change roles.
-    if (m.IsMirrored())
-        std::swap(s, e);
     c.transformBy(m);
     s.transformBy(m);
     e.transformBy(m);
     r1.transformBy(m);
     r2.transformBy(m);
+    // The arc runs counter-clockwise about the normal of its image plane,
+    // major x minor of the images. A mirror keeps that normal pointing the
+    // way the old one would under the matrix (for a mirror within the plane
+    // it stays where it was) by turning it round and letting the ends change
+    // roles. The old normal would be wrong for every matrix that turns the
+    // plane over, a rotation about an axis in the plane among them: the arc
+    // would come out as its complement.
+    AcGeVector3d imageNormal = r1.crossProduct(r2);
+    if (m.IsMirrored()) {
+        imageNormal = -imageNormal;
+        std::swap(s, e);
+    }
     AcGeVector3d major = r1, minor = r2;
-    AxesFromConjugateRadii(r1, r2, oldNormal, major, minor);
+    AxesFromConjugateRadii(r1, r2, imageNormal, major, minor);
     set(c, major, minor, major.length(), minor.length());
     double ts = 0.0, te = 0.0;
     evalAngle(s, ts);

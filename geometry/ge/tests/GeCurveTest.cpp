@@ -1,6 +1,7 @@
 // The curve layer against closed forms: arc lengths (ellipse quadrants against a series), walks by length, closest points, bounds, intersections, bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -311,6 +312,87 @@ INSTANTIATE_TEST_SUITE_P(GeCurve, CurveIntersections,
             ellipse({0, 0, 0}, {0, 1, 1}, {-1, 0, 0}, 3, 1), 4}),
     [](const auto& info) { return info.param.name; });
 
+struct FarCase {
+    std::string name;
+    // The curves built about a given origin, and their common points about
+    // the origin worked out by hand.
+    std::shared_ptr<AcGeCurve3d> (*make)(const AcGePoint3d& o, bool second);
+    std::vector<AcGePoint3d> points;
+};
+
+AcGePoint3d at(const AcGePoint3d& o, double x, double y) { return o + AcGeVector3d(x, y, 0); }
+
+// Site plans in survey coordinates lie 1e6 to 1e8 inches from the origin:
+// the same figures there meet in the same points, moved.
+TEST(GeCurveIntersections, FarFromTheOrigin)
+{
+    const double r63 = std::sqrt(63.0) / 12, r09 = std::sqrt(0.9), r75 = std::sqrt(0.75);
+    // Radii 1.3 about the origin and 0.9 about (1.1, 0.7): the common chord
+    // lies at a = (r1^2 - r2^2 + d^2) / 2d along the centre line, h either side.
+    long double d = std::hypot(1.1L, 0.7L), a = (1.69L - 0.81L + d * d) / (2 * d), h = std::sqrt(1.69L - a * a);
+    long double ex = 1.1L / d, ey = 0.7L / d;
+    const AcGePoint3d q1(double(a * ex - h * ey), double(a * ey + h * ex), 0);
+    const AcGePoint3d q2(double(a * ex + h * ey), double(a * ey - h * ex), 0);
+    const std::vector<FarCase> cases = {
+        {"unit circles crossing",
+            [](const AcGePoint3d& o, bool b) { return b ? circle(at(o, 1, 1), Z, 1) : circle(o, Z, 1); },
+            {{1, 0, 0}, {0, 1, 0}}},
+        {"circles of radius 100 crossing",
+            [](const AcGePoint3d& o, bool b) { return b ? circle(at(o, 100, 100), Z, 100) : circle(o, Z, 100); },
+            {{100, 0, 0}, {0, 100, 0}}},
+        {"circles of odd radii crossing",
+            [](const AcGePoint3d& o, bool b) { return b ? circle(at(o, 1.1, 0.7), Z, 0.9) : circle(o, Z, 1.3); },
+            {q1, q2}},
+        {"circles touching",
+            [](const AcGePoint3d& o, bool b) { return b ? circle(at(o, 2, 0), Z, 1) : circle(o, Z, 1); },
+            {{1, 0, 0}}},
+        {"circles missing by 1e-5",
+            [](const AcGePoint3d& o, bool b) { return b ? circle(at(o, 2 + 1e-5, 0), Z, 1) : circle(o, Z, 1); }, {}},
+        {"segments missing by 1e-5",
+            [](const AcGePoint3d& o, bool b) { return b ? seg(at(o, 1 + 1e-5, 1), at(o, 2, 0)) : seg(o, at(o, 1, 1)); },
+            {}},
+        {"line through a circle",
+            [](const AcGePoint3d& o, bool b) { return b ? line(at(o, -5, 0.5), {1, 0, 0}) : circle(o, Z, 1); },
+            {{r75, 0.5, 0}, {-r75, 0.5, 0}}},
+        {"ellipse and circle",
+            [](const AcGePoint3d& o, bool b) {
+                return b ? circle(at(o, 3, 0), Z, 1) : ellipse(o, {1, 0, 0}, {0, 1, 0}, 3, 1);
+            },
+            {{2.25, r63, 0}, {2.25, -r63, 0}}},
+        {"ellipses in four points",
+            [](const AcGePoint3d& o, bool b) {
+                return b ? ellipse(o, {0, 1, 0}, {-1, 0, 0}, 3, 1) : ellipse(o, {1, 0, 0}, {0, 1, 0}, 3, 1);
+            },
+            {{r09, r09, 0}, {-r09, r09, 0}, {-r09, -r09, 0}, {r09, -r09, 0}}},
+        {"segments crossing",
+            [](const AcGePoint3d& o, bool b) { return b ? seg(at(o, 0, 2), at(o, 2, 0)) : seg(o, at(o, 2, 2)); },
+            {{1, 1, 0}}},
+    };
+    for (double offset : {0.0, 1e4, 1e6, 8e6, 1e7, 5e7, 1e8}) {
+        for (const AcGePoint3d& o : {AcGePoint3d(offset, offset, 0), AcGePoint3d(offset, -offset, offset / 2)}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.name + " at (" + std::to_string(o.x) + ", " + std::to_string(o.y) + ", " +
+                    std::to_string(o.z) + ")");
+                auto a = c.make(o, false), b = c.make(o, true);
+                AcGeCurveCurveInt3d xs(*a, *b);
+                EXPECT_EQ(xs.numIntPoints(), int(c.points.size()));
+                // A few units in the last place of the coordinates, and a
+                // tangent's point along the common tangent.
+                double slack = 1e-9 + 1e-13 * offset;
+                if (c.name == "circles touching")
+                    slack = 1e-5 + 1e-12 * offset;
+                for (const auto& expected : c.points) {
+                    AcGePoint3d want = o + expected.asVector();
+                    double best = 1e300;
+                    for (int i = 0; i < xs.numIntPoints(); ++i)
+                        best = std::min(best, xs.intPoint(i).distanceTo(want));
+                    EXPECT_LT(best, slack);
+                }
+            }
+        }
+    }
+}
+
 TEST(GeCurveIntersections, TwoDimensionalForms)
 {
     AcGeCircArc2d c(AcGePoint2d(0, 0), 1);
@@ -330,14 +412,45 @@ TEST(GeCurveIntersections, TwoDimensionalForms)
     EXPECT_TRUE(xs.intPoint(5).isEqualTo(AcGePoint2d::kOrigin)); // a bad index answers the origin
 }
 
+// The point of the ellipse about c with radii a along x and b along y
+// nearest to p, by a fine sweep and a bisection on the derivative of the
+// squared distance, in long double.
+AcGePoint2d nearestOnEllipse(AcGePoint2d c, double a, double b, AcGePoint2d p)
+{
+    long double px = p.x - c.x, py = p.y - c.y;
+    auto d2 = [&](long double t) { return (a * cosl(t) - px) * (a * cosl(t) - px) + (b * sinl(t) - py) * (b * sinl(t) - py); };
+    const int n = 100000;
+    long double best = 0, bestD = d2(0);
+    for (int i = 1; i < n; ++i) {
+        long double t = 2 * 3.14159265358979323846264338L * i / n;
+        if (d2(t) < bestD) {
+            bestD = d2(t);
+            best = t;
+        }
+    }
+    long double lo = best - 1e-4L, hi = best + 1e-4L;
+    for (int k = 0; k < 200; ++k) {
+        long double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        if (d2(m1) < d2(m2))
+            hi = m2;
+        else
+            lo = m1;
+    }
+    long double t = (lo + hi) / 2;
+    return AcGePoint2d(double(c.x + a * cosl(t)), double(c.y + b * sinl(t)));
+}
+
 TEST(GeCurveBadInput, DefinedResultsNeverHang)
 {
+    // A radius that is not a number: no length, no point, and a walk that
+    // stays where it began.
     AcGeEllipArc3d nan(AcGePoint3d(NAN, 0, 0), AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, NAN, 1);
     EXPECT_TRUE(std::isnan(nan.length()));
-    (void)nan.paramAtLength(0, 1);
-    (void)nan.closestPointTo(AcGePoint3d(1, 1, 1));
-    AcGeCurveCurveInt3d none(nan, AcGeCircArc3d());
-    EXPECT_EQ(none.numIntPoints(), 0);
+    EXPECT_EQ(nan.paramAtLength(0, 1), 0);
+    AcGePoint3d none = nan.closestPointTo(AcGePoint3d(1, 1, 1));
+    EXPECT_TRUE(std::isnan(none.x));
+    AcGeCurveCurveInt3d noneMeet(nan, AcGeCircArc3d());
+    EXPECT_EQ(noneMeet.numIntPoints(), 0);
 
     AcGeEllipArc3d zero(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, 0, 0);
     EXPECT_EQ(zero.length(), 0);
@@ -345,20 +458,34 @@ TEST(GeCurveBadInput, DefinedResultsNeverHang)
     AcGeCurveCurveInt3d withZero(zero, AcGeLineSeg3d(AcGePoint3d(-1, 0, 0), AcGePoint3d(1, 0, 0)));
     EXPECT_EQ(withZero.numIntPoints(), 0);
 
+    // Coordinates near the top of the double range: the same figure as the
+    // ellipse about (1, -1) with radii 1 and 0.1, scaled by 1e300.
     AcGeEllipArc2d huge(AcGePoint2d(1e300, -1e300), AcGeVector2d(1, 0), AcGeVector2d(0, 1), 1e300, 1e299);
-    (void)huge.length();
-    (void)huge.closestPointTo(AcGePoint2d(0, 0));
+    EXPECT_NEAR(huge.length() / 1e300, 4 * quadrantBySeries(1, 0.1), 1e-12);
+    AcGePoint2d nearest = huge.closestPointTo(AcGePoint2d(0, 0));
+    AcGePoint2d expected = nearestOnEllipse(AcGePoint2d(1, -1), 1, 0.1, AcGePoint2d(0, 0));
+    EXPECT_NEAR(nearest.x / 1e300, expected.x, 1e-9);
+    EXPECT_NEAR(nearest.y / 1e300, expected.y, 1e-9);
+
+    // An infinite radius: every sweep is infinitely long, and no finite walk
+    // leaves the start. Sweeps beyond a turn are cut to one turn.
     AcGeEllipArc2d inf(AcGePoint2d(0, 0), AcGeVector2d(1, 0), AcGeVector2d(0, 1), INFINITY, 1, 0, 1e300);
-    (void)inf.length();
-    (void)inf.paramAtLength(0, 1e300);
+    EXPECT_EQ(inf.endAng() - inf.startAng(), kTwoPi);
+    EXPECT_EQ(inf.length(), HUGE_VAL);
+    EXPECT_EQ(inf.paramAtLength(0, 1e300), 0);
     AcGeCircArc2d arc(AcGePoint2d(0, 0), 1, 1e300, -1e300);
+    EXPECT_EQ(arc.startAng(), 1e300);
+    EXPECT_GE(arc.endAng() - arc.startAng(), 0);
     EXPECT_LE(arc.endAng() - arc.startAng(), kTwoPi);
+    // A normal and a reference vector of zero length: the z axis and a unit
+    // vector square to it.
     AcGeCircArc3d weird(AcGePoint3d::kOrigin, AcGeVector3d::kIdentity, AcGeVector3d::kIdentity, 1, 0, 1);
-    EXPECT_TRUE(weird.normal().isUnitLength());
+    EXPECT_TRUE(weird.normal().isEqualTo(AcGeVector3d::kZAxis));
     EXPECT_TRUE(weird.refVec().isUnitLength());
+    EXPECT_NEAR(weird.refVec().dotProduct(weird.normal()), 0, 1e-15);
     AcGeCircArc2d circle(AcGePoint2d(0, 0), 1);
-    int n = 0;
-    AcGePoint2d p, q;
+    int n = 7;
+    AcGePoint2d p(3, 4), q(5, 6);
     EXPECT_FALSE(circle.intersectWith(AcGeLineSeg2d(AcGePoint2d(0, 0), AcGePoint2d(0, 0)), n, p, q));
     EXPECT_FALSE(circle.intersectWith(AcGeLine2d(AcGePoint2d(NAN, 0), AcGeVector2d(1, 0)), n, p, q));
 }

@@ -138,28 +138,41 @@ TEST(KtGeAngle, OrientForDisplay)
 
 TEST(KtGeAngle, HugeAndNonFiniteValuesEndQuickly)
 {
-    // None of these may loop: each must finish with a defined result.
-    EXPECT_TRUE(std::isfinite(double(KtGeAngle::Normal(1e300))));
-    EXPECT_GE(double(KtGeAngle::Normal(-1e300)), -1e-6);
-    EXPECT_LT(double(KtGeAngle::Normal(-1e300)), kTwoPi);
+    // None of these may loop, and each answers the angle the value stands
+    // for. fmod is exact, so the remainder of 1e300 by the library's 2pi is
+    // known to the last bit: r, and -1e300 stands for -r.
+    const double r = std::fmod(1e300, kTwoPi);
+    ASSERT_GT(r, 1e-3);
+    ASSERT_LT(r, kTwoPi - 1e-3);
+    EXPECT_EQ(double(KtGeAngle::Normal(1e300)), r);
+    EXPECT_NEAR(double(KtGeAngle::Normal(-1e300)), kTwoPi - r, 1e-15);
     EXPECT_TRUE(std::isnan(double(KtGeAngle::Normal(INFINITY))));
+    // Start into [0, 2pi), end into (start, start + 2pi] by whole turns.
     KtGeAngle s(1e300), e(-1e300);
     KtGeAngle::NormalizeStartEnd(s, e);
-    EXPECT_GE(double(s), 0.0);
-    EXPECT_LT(double(s), kTwoPi);
-    EXPECT_GT(double(e), double(s));
+    EXPECT_NEAR(double(s), r, 1e-15);
+    EXPECT_NEAR(double(e), kTwoPi - r + kTwoPi, 1e-12);
+    KtGeAngle s2(3.0), e2(-1e300);
+    KtGeAngle::NormalizeStartEnd(s2, e2);
+    EXPECT_NEAR(double(s2), 3.0, 1e-15);
+    EXPECT_NEAR(double(e2), kTwoPi - r + (kTwoPi - r < 3.0 ? kTwoPi : 0.0), 1e-12);
+    // Values that are not finite are left as they are.
     KtGeAngle si(INFINITY), ei(0.0);
-    KtGeAngle::NormalizeStartEnd(si, ei); // left as it is
+    KtGeAngle::NormalizeStartEnd(si, ei);
     EXPECT_TRUE(std::isinf(double(si)));
+    EXPECT_EQ(double(ei), 0.0);
     KtGeAngle sn(NAN), en(1.0);
     KtGeAngle::NormalizeStartEnd(sn, en);
-    double diff = KtGeAngle::Difference(1e300, -1e300);
-    EXPECT_GE(diff, 0.0);
-    EXPECT_LT(diff, kTwoPi);
+    EXPECT_TRUE(std::isnan(double(sn)));
+    EXPECT_EQ(double(en), 1.0);
+    // The sweep from 1e300 to -1e300 is -2e300, whose remainder is exact too.
+    EXPECT_NEAR(double(KtGeAngle::Difference(1e300, -1e300)), std::fmod(-2e300, kTwoPi) + kTwoPi, 1e-12);
+    EXPECT_NEAR(double(KtGeAngle::Difference(-1e300, 2.0)), std::fmod(2.0 + r, kTwoPi), 1e-12);
     EXPECT_TRUE(std::isnan(double(KtGeAngle::Difference(-INFINITY, 0.0))));
     EXPECT_TRUE(std::isnan(KtGeAngle::Angle(NAN, 1.0)));
     double d = 0;
     EXPECT_FALSE(KtGeAngle::Compare(NAN, 0.0, d));
+    EXPECT_TRUE(std::isnan(d));
 }
 
 // Whole numbers mix with angles as doubles do: the result is an angle, and

@@ -11,6 +11,7 @@
 #include "geometry/primitives/KtGe.h"
 #include "geometry/primitives/KtGeCircArc.h"
 #include "geometry/primitives/KtGeExtent.h"
+#include "geometry/primitives/KtGeInstance.h"
 #include "geometry/primitives/KtGeMatrix.h"
 
 namespace {
@@ -272,6 +273,73 @@ TEST(KtGeCircArc2d, TransformMovesTheEndPoints)
         EXPECT_NEAR(double(a.IncludedAng()), 1.6, 1e-12);
         EXPECT_TRUE(a.IsAngleIncluded(KtGeAngle::Angle(a.Center(), mid), KtGe::m_tol)) << "the middle stays inside";
     }
+}
+
+KtGeMatrix3d placedAt(const AcGePoint3d& position, const AcGeVector3d& normal, double fx = 1, double fy = 1,
+    double fz = 1)
+{
+    KtGeInstance inst;
+    inst.SetPosition(position).SetNormal(normal).SetScaleFactors(fx, fy, fz);
+    return KtGeMatrix3d::instance(inst);
+}
+
+struct ImageCase {
+    std::string name;
+    KtGeMatrix3d m;
+    // The image worked out by hand: centre, radius, start and end.
+    double cx, cy, r, start, end;
+};
+
+// The arc about (1, 0) of radius 1 from 0 to pi/2, (2, 0) to (1, 1), under
+// matrices that keep, move, turn over or stretch its plane. The expected
+// images follow from where the two end points and the middle go and from
+// which way the image plane faces: a plane turned upside down is seen from
+// above running the other way round.
+TEST(KtGeCircArc2d, TransformImageOfEveryPlaneMap)
+{
+    const double h = kPi / 2;
+    const std::vector<ImageCase> cases = {
+        {"identity", KtGeMatrix3d(), 1, 0, 1, 0, h},
+        {"instance facing down at (10, 0, 0)", placedAt({10, 0, 0}, {0, 0, -1}), 9, 0, 1, h, kPi},
+        {"rotation by pi about x", AcGeMatrix3d::rotation(kPi, AcGeVector3d::kXAxis), 1, 0, 1, 3 * h, kTwoPi},
+        {"rotation by pi about y", AcGeMatrix3d::rotation(kPi, AcGeVector3d::kYAxis), -1, 0, 1, h, kPi},
+        {"half turn about the diagonal", AcGeMatrix3d::rotation(kPi, AcGeVector3d(1, 1, 0)), 0, 1, 1, 0, h},
+        {"instance scale (-1, 1, -1)", placedAt({0, 0, 0}, {0, 0, 1}, -1, 1, -1), -1, 0, 1, h, kPi},
+        {"instance scale (-1, 1, 1)", placedAt({0, 0, 0}, {0, 0, 1}, -1, 1, 1), -1, 0, 1, h, kPi},
+        {"z mirrored only", KtGeMatrix3d::scaling(1, 1, -1, AcGePoint3d::kOrigin), 1, 0, 1, 0, h},
+        {"uniform scaling by 2", KtGeMatrix3d::scaling(2, AcGePoint3d::kOrigin), 2, 0, 2, 0, h},
+        {"z stretched by 5", KtGeMatrix3d::scaling(1, 1, 5, AcGePoint3d::kOrigin), 1, 0, 1, 0, h},
+        {"moved up to z = 5", AcGeMatrix3d::translation({3, 4, 5}), 4, 4, 1, 0, h},
+        {"quarter turn about z", AcGeMatrix3d::rotation(h, AcGeVector3d::kZAxis), 0, 1, 1, h, kPi},
+        {"facing down, then scaled by 3 about (10, 0, 0)",
+            KtGeMatrix3d::scaling(3, AcGePoint3d(10, 0, 0)) * placedAt({10, 0, 0}, {0, 0, -1}), 7, 0, 3, h, kPi},
+    };
+    const KtGeCircArc2d original({1, 0}, 1, 0.0, h, {1, 0}, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtGeCircArc2d a = original;
+        a.TransformBy(c.m);
+        expectArc(a, c.cx, c.cy, c.r, c.start, c.end, 1e-12);
+        // The image of the middle of the old arc lies inside the new sweep.
+        AcGePoint3d mid(1 + std::cos(h / 2), std::sin(h / 2), 0);
+        mid.transformBy(c.m);
+        EXPECT_NEAR(std::hypot(mid.x - c.cx, mid.y - c.cy), c.r, 1e-12);
+        EXPECT_TRUE(a.IsAngleIncluded(KtGeAngle::Angle(a.Center(), AcGePoint2d(mid.x, mid.y)), KtGe::m_tol));
+    }
+}
+
+// Sweeps of either sign and full circles keep their size under a turn-over.
+TEST(KtGeCircArc2d, TransformKeepsSweepsOfAnySign)
+{
+    const KtGeMatrix3d flip = AcGeMatrix3d::rotation(kPi, AcGeVector3d::kXAxis);
+    KtGeCircArc2d cw({0, 0}, {2, 0}, -1.0); // from (0, 0) clockwise over (1, 1) to (2, 0)
+    cw.TransformBy(flip);
+    EXPECT_NEAR(double(cw.IncludedAng()), -kPi, 1e-12);
+    expectNear(cw.StartPoint(), {2, 0}, 1e-12);
+    expectNear(cw.EndPoint(), {0, 0}, 1e-12);
+    KtGeCircArc2d full({3, 4}, 2);
+    full.TransformBy(flip);
+    expectArc(full, 3, -4, 2, 0, kTwoPi, 1e-12);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -154,12 +155,22 @@ TEST(KtGeBox2d, ClipLine)
         {"through a corner", {1, 3}, {3, 1}, 2, {2, 2}, {2, 2}},
         {"past a corner, ends moved", {1.5, 3}, {3, 1.5}, 0, {2.5, 2}, {3, 1.5}},
     };
+    const double nan = std::nan(""), inf = HUGE_VAL;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AcGePoint2d p = c.p, q = c.q;
         EXPECT_EQ(box.ClipLine(p, q), c.result);
         expectPoint(p, c.p2.x, c.p2.y);
         expectPoint(q, c.q2.x, c.q2.y);
+    }
+    // Ends that are not finite numbers: outside, nothing moved.
+    const std::vector<std::pair<AcGePoint2d, AcGePoint2d>> bad = {
+        {{nan, nan}, {3, 1}}, {{1, 1}, {nan, 1}}, {{-inf, 1}, {3, 1}}, {{1, 1}, {1, inf}}, {{nan, nan}, {nan, nan}}};
+    for (const auto& [p0, q0] : bad) {
+        AcGePoint2d p = p0, q = q0;
+        EXPECT_EQ(box.ClipLine(p, q), 0);
+        EXPECT_EQ(box.IsInOut(AcGeLineSeg2d(p0, q0)), 0);
+        EXPECT_TRUE(std::memcmp(&p, &p0, sizeof p) == 0 && std::memcmp(&q, &q0, sizeof q) == 0);
     }
 }
 
@@ -278,6 +289,15 @@ TEST(KtGeBox2d, ArcInOut)
         {"ends outside, sweep away from the box", KtGeCircArc2d({11, 5}, 3, -kPi / 3, kPi / 3, {1, 0}, false), 0},
         {"ends inside, bulging out", KtGeCircArc2d({5, 9}, 2, 0.0, kPi, {1, 0}, false), 2},
         {"ends inside, bulging in", KtGeCircArc2d({5, 9}, 2, kPi, 2 * kPi, {1, 0}, false), 1},
+        // The same arcs drawn either way round give the same answer.
+        {"across both sides, bulge -0.2", KtGeCircArc2d({-1, 5}, {11, 5}, -0.2), 2},
+        {"across both sides, bulge +0.2 reversed", KtGeCircArc2d({11, 5}, {-1, 5}, 0.2), 2},
+        {"dipping through the top, bulge -0.5", KtGeCircArc2d({8, 11}, {2, 11}, -0.5), 2},
+        {"dipping through the top, bulge +0.5 reversed", KtGeCircArc2d({2, 11}, {8, 11}, 0.5), 2},
+        {"rising away from the top, bulge +0.5", KtGeCircArc2d({8, 11}, {2, 11}, 0.5), 0},
+        {"rising away from the top, bulge -0.5 reversed", KtGeCircArc2d({2, 11}, {8, 11}, -0.5), 0},
+        {"ends outside, sweep through the box, a turn below zero",
+            KtGeCircArc2d({12, 5}, 3, -3 * kPi / 2, -kPi / 2, {1, 0}, false), 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

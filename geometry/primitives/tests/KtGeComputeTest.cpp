@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "geometry/primitives/KtGe.h"
+#include "geometry/primitives/KtGeCircArc.h"
 #include "geometry/primitives/KtGePointArray.h"
 
 namespace {
@@ -74,6 +76,44 @@ TEST(KtGeCompute, CoincidenceAndCollinearity)
     EXPECT_TRUE(KtGe::isColinear(AcGePoint2d(0, 0), AcGePoint2d(1, 1), AcGePoint2d(-3, -3), tol));
     EXPECT_FALSE(KtGe::isColinear(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1e-6, 0), tol));
     EXPECT_TRUE(KtGe::isColinear(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 0), AcGePoint3d(5, 5, 5), tol));
+}
+
+// Triples on one line up to the rounding of their coordinates are collinear
+// wherever they lie; a third point off the line by a sine of 1e-5 is not,
+// far from the origin as near it.
+TEST(KtGeCompute, CollinearityFarFromTheOrigin)
+{
+    const KtGeTol& tol = KtGe::m_tol;
+    for (double offset : {0.0, 1e3, 1e5, 1e6, 1e7, 1e8}) {
+        SCOPED_TRACE(offset);
+        std::mt19937 gen(7);
+        std::uniform_real_distribution<double> spread(-50, 50), unit(-1, 1), len(0.5, 20), along(1, 3);
+        int on2 = 0, on3 = 0, off2 = 0, off3 = 0;
+        const int n = 2000;
+        for (int i = 0; i < n; ++i) {
+            AcGePoint3d a(offset + spread(gen), -offset + spread(gen), offset / 2 + spread(gen));
+            AcGeVector3d d(unit(gen), unit(gen), unit(gen));
+            if (d.length() < 0.1)
+                d = AcGeVector3d(1, 0.5, 0.25);
+            d = d.normal() * len(gen);
+            double s = along(gen), t = (i % 2 ? 1 : -1) * along(gen);
+            AcGePoint3d b = a + d * s, c = a + d * t;
+            // Off the line by a sine of 1e-5 seen from a.
+            AcGeVector3d away = d.perpVector().normal() * (1e-5 * (c - a).length());
+            AcGePoint3d c2 = c + away;
+            AcGeVector3d flat(d.x, d.y, 0);
+            AcGePoint3d c3 = c + AcGeVector3d(-flat.y, flat.x, 0).normal() * (1e-5 * std::hypot(d.x, d.y) * std::fabs(t));
+            auto p2 = [](const AcGePoint3d& p) { return AcGePoint2d(p.x, p.y); };
+            on3 += KtGe::isColinear(a, b, c, tol);
+            on2 += KtGe::isColinear(p2(a), p2(b), p2(c), tol);
+            off3 += KtGe::isColinear(a, b, c2, tol);
+            off2 += KtGe::isColinear(p2(a), p2(b), p2(c3), tol);
+        }
+        EXPECT_EQ(on3, n);
+        EXPECT_EQ(on2, n);
+        EXPECT_EQ(off3, 0);
+        EXPECT_EQ(off2, 0);
+    }
 }
 
 TEST(KtGeCompute, DeterminantsAndAxes)
@@ -282,6 +322,33 @@ TEST(KtGeCompute, BulgeToArc)
     EXPECT_FALSE(KtGe::bulgeToArc3d(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 0, 1), 1, AcGeVector3d::kZAxis, arc));
     EXPECT_FALSE(KtGe::bulgeToArc3d(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), 0, AcGeVector3d::kZAxis, arc));
     EXPECT_FALSE(KtGe::bulgeToArc3d(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), NAN, AcGeVector3d::kZAxis, arc));
+}
+
+// Bulges the plane arc's construction refuses are refused here too; every
+// accepted one runs from the start to the end it was given.
+TEST(KtGeCompute, BulgeToArcAgreesWithThePlaneArc)
+{
+    const AcGePoint3d p1(0, 0, 0), p2(2, 0, 0);
+    for (double bulge : {1e10, -1e10, 1e7, 1e300, HUGE_VAL, 1e-7, -1e-7, 1e6, -1e5, 1e3, 0.5, -3.0, 1e-5}) {
+        SCOPED_TRACE(bulge);
+        // The plane arc leaves a marker arc unchanged when it refuses.
+        KtGeCircArc2d plane({7, 7}, 3, 0.25, 0.5, {1, 0}, false);
+        plane.Set(AcGePoint2d(0, 0), AcGePoint2d(2, 0), bulge);
+        const bool planeAccepts = plane.Radius() != 3;
+        AcGeCircArc3d arc(AcGePoint3d(9, 9, 9), AcGeVector3d::kZAxis, 4);
+        EXPECT_EQ(KtGe::bulgeToArc3d(p1, p2, bulge, AcGeVector3d::kZAxis, arc), planeAccepts);
+        if (!planeAccepts) {
+            EXPECT_TRUE(arc.center().isEqualTo(AcGePoint3d(9, 9, 9))) << "untouched";
+            continue;
+        }
+        // Counter-clockwise about +z from the start of the drawn direction.
+        const AcGePoint3d& s = bulge < 0 ? p2 : p1;
+        const AcGePoint3d& e = bulge < 0 ? p1 : p2;
+        double slack = 1e-12 * arc.radius();
+        EXPECT_LT(arc.startPoint().distanceTo(s), slack + 1e-12);
+        EXPECT_LT(arc.endPoint().distanceTo(e), slack + 1e-12);
+        EXPECT_NEAR(arc.endAng(), 4 * std::atan(std::fabs(bulge)), 1e-12);
+    }
 }
 
 TEST(KtGeCompute, Bezier)

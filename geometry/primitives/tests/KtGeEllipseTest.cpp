@@ -10,6 +10,7 @@
 #include "geometry/primitives/KtGe.h"
 #include "geometry/primitives/KtGeCircArc.h"
 #include "geometry/primitives/KtGeEllipArc.h"
+#include "geometry/primitives/KtGeInstance.h"
 #include "geometry/primitives/KtGeMatrix.h"
 
 namespace {
@@ -358,6 +359,89 @@ TEST(KtGeEllipArc3d, TransformKeepsTheEnds)
     EXPECT_DOUBLE_EQ(keep.majorRadius(), 2);
     ASSERT_TRUE(keep.transformBy(AcGeMatrix3d::translation({1, 0, 0})));
     expectNear(keep.center(), {2, -1, 0});
+}
+
+// Whether p lies on the arc e, read from e's own centre, axes and radii:
+// on the ellipse, in its plane, and within its sweep.
+void expectOnArc(const KtGeEllipArc3d& e, const AcGePoint3d& p, double tol)
+{
+    AcGeVector3d w = p - e.center();
+    double x = w.dotProduct(e.majorAxis()) / e.majorRadius(), y = w.dotProduct(e.minorAxis()) / e.minorRadius();
+    EXPECT_NEAR(x * x + y * y, 1.0, tol);
+    EXPECT_NEAR(w.dotProduct(e.normal()), 0.0, tol);
+    double rel = std::fmod(std::atan2(y, x) - e.startAngle() + 4 * kTwoPi, kTwoPi);
+    EXPECT_LT(rel, e.includedAngle() + tol) << "inside the sweep";
+}
+
+KtGeMatrix3d facingDownAt(const AcGePoint3d& position)
+{
+    KtGeInstance inst;
+    inst.SetPosition(position).SetNormal({0, 0, -1});
+    return KtGeMatrix3d::instance(inst);
+}
+
+struct PlaneCase {
+    std::string name;
+    KtGeEllipArc3d arc;
+};
+
+// Ellipses in the XY plane, in a tilted plane and in a vertical one, under
+// matrices that keep, turn over, mirror and stretch their planes: the image
+// holds the image of every point of the old arc and no other, its ends are
+// the images of the old ends (changing roles under a mirror), and its normal
+// is the old normal carried as a normal (the inverse transpose).
+TEST(KtGeEllipArc3d, TransformImageInEveryPlane)
+{
+    const double s6 = std::sqrt(6.0), s2 = std::sqrt(2.0);
+    const std::vector<PlaneCase> arcs = {
+        {"flat 3 x 1 from 0.3 to 2.5", ellipse(3, 1, 0.3, 2.5)},
+        {"tilted", KtGeEllipArc3d({1, 2, 3}, {1 / s2, 1 / s2, 0}, {-1 / s6, 1 / s6, 2 / s6}, 3, 1, 0.3, 2.5)},
+        {"vertical", KtGeEllipArc3d({0, 5, 0}, {1, 0, 0}, {0, 0, 1}, 2, 1.5, 4.0, 6.0)},
+    };
+    const std::vector<std::pair<std::string, KtGeMatrix3d>> matrices = {
+        {"rotation by pi about x", AcGeMatrix3d::rotation(kPi, AcGeVector3d::kXAxis)},
+        {"rotation by pi about y", AcGeMatrix3d::rotation(kPi, AcGeVector3d::kYAxis, {1, 0, 0})},
+        {"rotation by 2 about (1, 2, 3)", AcGeMatrix3d::rotation(2.0, AcGeVector3d(1, 2, 3), {0, 1, 0})},
+        {"instance facing down", facingDownAt({10, 0, 0})},
+        {"z mirrored", KtGeMatrix3d::scaling(1, 1, -1, AcGePoint3d::kOrigin)},
+        {"scale (-1, 1, -1)", KtGeMatrix3d::scaling(-1, 1, -1, AcGePoint3d::kOrigin)},
+        {"mirror in x", KtGeMatrix3d::scaling(-1, 1, 1, {2, 0, 0})},
+        {"uniform scaling", KtGeMatrix3d::scaling(2.5, {1, 1, 1})},
+        {"uneven scaling", KtGeMatrix3d::scaling(3, 1, 0.5, AcGePoint3d::kOrigin)},
+        {"shear and move", AcGeMatrix3d::translation({1, -2, 3}) * KtGeMatrix3d::shearing(0.5, -0.25)},
+    };
+    for (const auto& a : arcs) {
+        for (const auto& [name, m] : matrices) {
+            SCOPED_TRACE(a.name + ", " + name);
+            KtGeEllipArc3d e = a.arc;
+            ASSERT_TRUE(e.TransformBy(m));
+            const bool mirror = m.det() < 0.0;
+            AcGePoint3d s = apply(m, a.arc.startPoint()), end = apply(m, a.arc.endPoint());
+            expectNear(e.startPoint(), mirror ? end : s, 1e-9);
+            expectNear(e.endPoint(), mirror ? s : end, 1e-9);
+            const double from = a.arc.startAngle(), sweep = a.arc.includedAngle();
+            for (int k = 1; k < 8; ++k)
+                expectOnArc(e, apply(m, a.arc.evalPoint(from + sweep * k / 8)), 1e-9);
+            // The normal as a normal: (M^-1)^T n, whatever the matrix.
+            AcGeMatrix3d inv = m.inverse();
+            AcGeVector3d n = a.arc.normal();
+            AcGeVector3d expected(inv.entry[0][0] * n.x + inv.entry[1][0] * n.y + inv.entry[2][0] * n.z,
+                inv.entry[0][1] * n.x + inv.entry[1][1] * n.y + inv.entry[2][1] * n.z,
+                inv.entry[0][2] * n.x + inv.entry[1][2] * n.y + inv.entry[2][2] * n.z);
+            expectNear(AcGePoint3d::kOrigin + e.normal(), AcGePoint3d::kOrigin + expected.normal(), 1e-9);
+        }
+    }
+}
+
+// A point beyond the sweep answers its own parameter, not the nearer end.
+TEST(KtGeEllipArc3d, AngleOfBeyondTheSweep)
+{
+    const KtGeEllipArc3d quarter = ellipse(2, 1, 0, kPi / 2, 0.4, {3, -1, 2});
+    for (double t : {kPi, 2.0, 4.5, 6.0, 0.7}) {
+        SCOPED_TRACE(t);
+        EXPECT_NEAR(quarter.angleOf(quarter.evalPoint(t), 0.0), t, 1e-9);
+        EXPECT_NEAR(quarter.angleOf(quarter.evalPoint(t), -kPi), t > kPi - 1e-9 ? t - kTwoPi : t, 1e-9);
+    }
 }
 
 TEST(KtGeEllipArc3d, ComplementAndConstruction)

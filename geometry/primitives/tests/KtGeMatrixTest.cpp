@@ -87,6 +87,12 @@ TEST(KtGeMatrix, InstancePlacement)
     down.SetNormal(AcGeVector3d(0, 0, -1)).SetPosition(1, 2, 3);
     // The arbitrary-axis rule gives X = (-1, 0, 0), Y = (0, 1, 0).
     expectPoint(KtGeMatrix3d::instance(down) * KtGePoint3d(1, 1, 1), 0, 3, 2);
+    // On a wall facing +x: X = z x N = (0, 1, 0), Y = N x X = (0, 0, 1).
+    // Scaled by (2, 3, 4) to (2, 6, 12), turned a quarter to (-6, 2, 12),
+    // laid on the wall as -6 X + 2 Y + 12 N, moved by (1, 2, 3).
+    KtGeInstance wall;
+    wall.SetNormal(AcGeVector3d(1, 0, 0)).SetPosition(1, 2, 3).SetScaleFactors(2, 3, 4).SetRotation(kPi / 2);
+    expectPoint(KtGeMatrix3d::instance(wall) * KtGePoint3d(1, 2, 3), 13, -4, 5);
     EXPECT_TRUE(inst.IsValid());
     EXPECT_FALSE(KtGeInstance(0, 0, 1, 1e-7, 0.0).IsValid());
 }

@@ -115,6 +115,119 @@ TEST(KtGeSort, GenericSortOrdersAndKeepsSortedInput)
     }
 }
 
+// Comparisons counted, for the cost of the generic sort.
+long g_comparisons = 0;
+int countedCompare(const void* a, const void* b)
+{
+    ++g_comparisons;
+    int x = *static_cast<const int*>(a), y = *static_cast<const int*>(b);
+    return (x > y) - (x < y);
+}
+
+// McIlroy's adversary: values are fixed only when a comparison needs them,
+// always so that the element most likely to be the pivot is small. Any
+// quicksort without a fall-back takes quadratically many comparisons.
+std::vector<int> g_value;
+int g_gas = 0, g_solid = 0, g_candidate = 0;
+int adversaryCompare(const void* a, const void* b)
+{
+    ++g_comparisons;
+    int x = *static_cast<const int*>(a), y = *static_cast<const int*>(b);
+    auto freeze = [](int i) { g_value[static_cast<std::size_t>(i)] = g_solid++; };
+    if (g_value[x] == g_gas && g_value[y] == g_gas)
+        freeze(x == g_candidate ? x : y);
+    if (g_value[x] == g_gas)
+        g_candidate = x;
+    else if (g_value[y] == g_gas)
+        g_candidate = y;
+    return (g_value[x] > g_value[y]) - (g_value[x] < g_value[y]);
+}
+
+double nLogN(std::size_t n) { return double(n) * std::log2(double(n)); }
+
+// Every input costs O(n log n) comparisons: orders that defeat a first or a
+// middle pivot, and an adversary that defeats the median of three too.
+TEST(KtGeSort, GenericSortStaysNLogN)
+{
+    const int n = 40000;
+    std::vector<std::pair<std::string, std::vector<int>>> inputs;
+    std::vector<int> v(n);
+    for (int i = 0; i < n; ++i)
+        v[i] = n - i;
+    inputs.emplace_back("reversed", v);
+    for (int i = 0; i < n; ++i)
+        v[i] = i;
+    std::swap(v.front(), v.back());
+    inputs.emplace_back("sorted with the ends swapped", v);
+    for (int i = 0; i < n; ++i)
+        v[i] = i < n / 2 ? i : n - i;
+    inputs.emplace_back("organ pipe", v);
+    for (int i = 0; i < n; ++i)
+        v[i] = i % 2 ? i : n - i;
+    inputs.emplace_back("interleaved", v);
+    for (auto& [name, values] : inputs) {
+        SCOPED_TRACE(name);
+        std::vector<int> expected = values;
+        std::sort(expected.begin(), expected.end());
+        g_comparisons = 0;
+        EXPECT_TRUE(KtGe::Sort(values.data(), values.size(), sizeof(int), &countedCompare));
+        EXPECT_EQ(values, expected);
+        EXPECT_LT(double(g_comparisons), 4.0 * nLogN(values.size()));
+    }
+
+    const int m = 20000;
+    g_value.assign(m, m - 1);
+    g_gas = m - 1;
+    g_solid = 0;
+    g_candidate = 0;
+    std::vector<int> items(m);
+    for (int i = 0; i < m; ++i)
+        items[i] = i;
+    g_comparisons = 0;
+    EXPECT_TRUE(KtGe::Sort(items.data(), items.size(), sizeof(int), &adversaryCompare));
+    EXPECT_LT(double(g_comparisons), 6.0 * nLogN(m));
+    for (int i = 1; i < m; ++i)
+        ASSERT_LE(g_value[items[i - 1]], g_value[items[i]]) << i;
+}
+
+// The index sorts' middle pivot meets its worst case: each middle element
+// the smallest of its range. The result is ordered and the companions
+// follow their keys.
+TEST(KtGeSort, IndexSortOfItsWorstCase)
+{
+    const int n = 3000;
+    std::vector<int> slotAt(n), valueOf(n);
+    for (int i = 0; i < n; ++i)
+        slotAt[i] = i;
+    for (int k = 0; k + 1 < n; ++k) {
+        int mid = k + (n - 1 - k) / 2;
+        valueOf[slotAt[mid]] = k;
+        std::swap(slotAt[k], slotAt[mid]);
+    }
+    valueOf[slotAt[n - 1]] = n - 1;
+    PfArray<int> keys, companions;
+    PfArray<double> dkeys;
+    PfArray<int> dcompanions;
+    for (int i = 0; i < n; ++i) {
+        keys.Add(valueOf[i]);
+        companions.Add(i);
+        dkeys.Add(valueOf[i] * 0.5);
+        dcompanions.Add(i);
+    }
+    KtGe::Sort(0, n - 1, keys, companions);
+    KtGe::Sort(0, n - 1, dkeys, dcompanions);
+    for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(keys[i], i);
+        ASSERT_EQ(valueOf[companions[i]], i);
+        ASSERT_EQ(dkeys[i], i * 0.5);
+        ASSERT_EQ(valueOf[dcompanions[i]], i);
+    }
+    std::vector<int> unique(valueOf);
+    EXPECT_EQ(KtGe::SortUnique(unique.data(), n), n);
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(unique[i], i);
+}
+
 TEST(KtGeSort, IndexSortMovesCompanions)
 {
     PfArray<double> keys;
