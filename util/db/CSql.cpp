@@ -18,7 +18,8 @@ struct SqlResult {
     int current = -1;
     bool updateable = false;
     std::string table;
-    int hidden = 0; // leading columns the reader keeps to itself (the row key)
+    std::string key; // the table's key column, which the hidden column 0 holds
+    int hidden = 0;  // leading columns the reader keeps to itself (the row key)
     std::weak_ptr<SqlEngine> engine;
     std::vector<bool> changed;
 };
@@ -445,7 +446,14 @@ void CSqlDataReader::Update()
     }
     if (columns.empty())
         return;
-    row[0] = engine->UpdateRow(r.table, columns, values, row[0]);
+    // The row is found by its key, which no other row can have: when it is
+    // gone (another user deleted it) nothing is written, and the caller hears so.
+    if (engine->UpdateRow(r.table, r.key, columns, values, row[0]) == 0)
+        throw CSqlException("The row to update in " + r.table + " no longer exists", CSqlException::kLayerError);
+    // A changed key is where the row is found from now on.
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (equalNoCase(columns[i], r.key))
+            row[0] = values[i].value;
     std::fill(r.changed.begin(), r.changed.end(), false);
 }
 
@@ -582,9 +590,20 @@ CSqlDataReader CSqlCommand::Run(bool updateable)
     auto result = std::make_shared<SqlResult>();
     std::string text = m_statement;
     if (updateable) {
-        SqlUpdateable u = SqlMakeUpdateable(m_statement, e.Dialect());
+        auto keyOf = [&](const std::string& table) {
+            std::string key = e.KeyColumn(table);
+            if (key.empty()) {
+                // A table that is not there is told in the engine's words.
+                SqlStatement plain = SqlTranslate(m_statement, e.Dialect());
+                checkParams(plain, m_params);
+                e.Query(plain.sql, m_params);
+            }
+            return key;
+        };
+        SqlUpdateable u = SqlMakeUpdateable(m_statement, e.Dialect(), keyOf);
         text = u.statement;
         result->table = u.table;
+        result->key = u.key;
         result->updateable = true;
         result->hidden = 1;
     }

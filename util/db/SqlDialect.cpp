@@ -272,7 +272,8 @@ SqlStatement SqlTranslate(const std::string& statement, SqlDialect d)
     return out;
 }
 
-SqlUpdateable SqlMakeUpdateable(const std::string& statement, SqlDialect d)
+SqlUpdateable SqlMakeUpdateable(const std::string& statement, SqlDialect d,
+                                const std::function<std::string(const std::string& table)>& keyOf)
 {
     const std::vector<Tok> t = tokenize(statement);
     const size_t sel = nextSolid(t, 0);
@@ -302,11 +303,13 @@ SqlUpdateable SqlMakeUpdateable(const std::string& statement, SqlDialect d)
 
     SqlUpdateable out;
     out.table = t[name].kind == TokKind::Bracket ? bracketBody(t[name]) : t[name].text;
-    const std::string key = d == SqlDialect::Sqlite ? "rowid" : "ctid";
+    out.key = keyOf(out.table);
+    if (out.key.empty())
+        refuse("An updateable reader needs a table with a key column: " + out.table + " has none");
     for (size_t i = 0; i < t.size(); ++i) {
         out.statement += t[i].text;
         if (i == sel)
-            out.statement += " " + key + " as hv_rowkey,";
+            out.statement += " " + quoted(out.key, d) + " as hv_rowkey,";
     }
     return out;
 }

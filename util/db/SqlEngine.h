@@ -43,13 +43,15 @@ public:
     virtual std::vector<std::string> Tables() = 0;
     virtual std::vector<std::string> Columns(const std::string& table) = 0;
 
-    // The hidden key of a row that an updateable reader writes back by, and
-    // the update statement that writes columns (placeholders 1..n for the
-    // values, n+1 for the key). After an update the key may change (the
-    // PostgreSQL row address does): UpdateRow returns the new one.
-    virtual std::string RowKeyColumn() const = 0;
-    virtual SqlValue UpdateRow(const std::string& table, const std::vector<std::string>& columns,
-                               const std::vector<SqlParam>& values, const SqlValue& key) = 0;
+    // The one column of table's primary key, by which an updateable reader
+    // finds its rows again; empty when the table has no key of one column.
+    // (A row's address, SQLite's rowid or PostgreSQL's ctid, is no key: both
+    // are handed to a new row once the old one is gone.)
+    virtual std::string KeyColumn(const std::string& table) = 0;
+    // "update table set columns... where keyColumn = key": the number of rows
+    // it changed (placeholders 1..n for the values, n+1 for the key).
+    virtual int UpdateRow(const std::string& table, const std::string& keyColumn, const std::vector<std::string>& columns,
+                          const std::vector<SqlParam>& values, const SqlValue& key) = 0;
 
 protected:
     // The first column of every row of a catalogue query, as text.

@@ -139,19 +139,28 @@ public:
                            {p});
     }
 
-    std::string RowKeyColumn() const override { return "ctid"; }
+    std::string KeyColumn(const std::string& table) override
+    {
+        SqlParam p;
+        p.value.type = SqlType::Text;
+        p.value.s = SqlQuoteName(table, SqlDialect::Postgres);
+        const std::vector<std::string> keys =
+            FirstColumn("select a.attname from pg_index i"
+                        " join pg_attribute a on a.attrelid = i.indrelid and a.attnum = any(i.indkey)"
+                        " where i.indrelid = to_regclass($1) and i.indisprimary",
+                        {p});
+        return keys.size() == 1 ? keys[0] : std::string();
+    }
 
-    SqlValue UpdateRow(const std::string& table, const std::vector<std::string>& columns,
-                       const std::vector<SqlParam>& values, const SqlValue& key) override
+    int UpdateRow(const std::string& table, const std::string& keyColumn, const std::vector<std::string>& columns,
+                  const std::vector<SqlParam>& values, const SqlValue& key) override
     {
         std::string sql = SqlUpdateSet(table, columns, SqlDialect::Postgres);
-        sql += " where ctid = " + SqlPlaceholder(columns.size() + 1, SqlDialect::Postgres) + "::tid returning ctid";
+        sql += " where " + SqlQuoteName(keyColumn, SqlDialect::Postgres) + " = " +
+               SqlPlaceholder(columns.size() + 1, SqlDialect::Postgres);
         std::vector<SqlParam> all = values;
         all.push_back({"rowkey", key});
-        SqlRows r = Query(sql, all);
-        if (r.rows.empty())
-            throw CSqlException("The row to update no longer exists", CSqlException::kLayerError);
-        return r.rows[0][0];
+        return Execute(sql, all);
     }
 
 private:

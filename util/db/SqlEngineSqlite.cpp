@@ -186,17 +186,24 @@ public:
         return FirstColumn("select name from pragma_table_info(?1) order by cid", {p});
     }
 
-    std::string RowKeyColumn() const override { return "rowid"; }
+    std::string KeyColumn(const std::string& table) override
+    {
+        SqlParam p;
+        p.value.type = SqlType::Text;
+        p.value.s = table;
+        const std::vector<std::string> keys = FirstColumn("select name from pragma_table_info(?1) where pk > 0", {p});
+        return keys.size() == 1 ? keys[0] : std::string();
+    }
 
-    SqlValue UpdateRow(const std::string& table, const std::vector<std::string>& columns,
-                       const std::vector<SqlParam>& values, const SqlValue& key) override
+    int UpdateRow(const std::string& table, const std::string& keyColumn, const std::vector<std::string>& columns,
+                  const std::vector<SqlParam>& values, const SqlValue& key) override
     {
         std::string sql = SqlUpdateSet(table, columns, SqlDialect::Sqlite);
-        sql += " where rowid = " + SqlPlaceholder(columns.size() + 1, SqlDialect::Sqlite);
+        sql += " where " + SqlQuoteName(keyColumn, SqlDialect::Sqlite) + " = " +
+               SqlPlaceholder(columns.size() + 1, SqlDialect::Sqlite);
         std::vector<SqlParam> all = values;
         all.push_back({"rowkey", key});
-        Execute(sql, all);
-        return key;
+        return Execute(sql, all);
     }
 
     sqlite3* Handle() const { return m_db; }
