@@ -120,9 +120,16 @@ public:
     {
         Statement st(m_db, sql);
         st.Bind(params);
+        // sqlite3_changes keeps the count of the last insert, update or
+        // delete through any other statement (a create or alter table leaves
+        // it as it was): only a statement that moved the running total
+        // changed rows itself.
+        const sqlite3_int64 before = sqlite3_total_changes64(m_db);
         while (st.Step()) {
         }
-        return sqlite3_stmt_readonly(st.get()) ? 0 : sqlite3_changes(m_db);
+        if (sqlite3_stmt_readonly(st.get()) || sqlite3_total_changes64(m_db) == before)
+            return 0;
+        return sqlite3_changes(m_db);
     }
 
     SqlRows Query(const std::string& sql, const std::vector<SqlParam>& params) override

@@ -105,6 +105,34 @@ TEST_P(HvDbTest, ExecuteNonQueryReportsWhetherARowChanged)
     EXPECT_EQ(m_messages.size(), 1u);
 }
 
+// Each statement right after an insert of one row: a statement that changes
+// no row itself must not answer with the insert's count.
+TEST_P(HvDbTest, SchemaStatementsAfterAnInsertChangeNoRow)
+{
+    const struct {
+        const char* statement;
+        bool changed;
+    } steps[] = {
+        {"insert into Greenhouses (Name, GeneratedBy) values ('one', 0)", true},
+        {"alter table Greenhouses add Extra int", false},
+        {"insert into Greenhouses (Name, GeneratedBy) values ('two', 0)", true},
+        {"create table Scratch (A int)", false},
+        {"insert into Greenhouses (Name, GeneratedBy) values ('three', 0)", true},
+        {"update Greenhouses set Extra = 1 where GreenhouseID = -5", false},
+        {"insert into Scratch (A) values (1)", true},
+        {"alter table Scratch add B int", false},
+        {"update Greenhouses set Extra = 2", true},
+        {"delete from Greenhouses where GreenhouseID = -5", false},
+        {"delete from Scratch", true},
+        {"drop table Scratch", false},
+    };
+    for (const auto& k : steps) {
+        SCOPED_TRACE(k.statement);
+        EXPECT_EQ(db->ExecuteNonQuery(k.statement), k.changed);
+    }
+    EXPECT_TRUE(m_messages.empty());
+}
+
 TEST_P(HvDbTest, UpdateWritesTheRowAndDoesNothingWhenInvalid)
 {
     db->ExecuteNonQuery("insert into Greenhouses (Name, GeneratedBy) values ('one', 0)");
