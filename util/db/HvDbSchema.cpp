@@ -43,7 +43,7 @@ const std::vector<Table> kObjectTables = {
       {"SubcategoryDiscount", "double DEFAULT 0", false},
       {"ImagePath", kText, false},
       {"PlannerSLB", kText, false},
-      {"Updateable", "bit", true},
+      {"Updateable", "bit DEFAULT 1", true},
       {"LaborType", "int", true},
       {"RateID", "int", true},
       {"DisplayName", "varchar(50)", true},
