@@ -1,9 +1,14 @@
 // The database folder check, scheduled and immediate backups, and the shared name and labour-rate lookups.
 #include <locale.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "tests/support/halvern/DbFixture.h"
 #include "util/db/CRegistry.h"
@@ -301,6 +306,108 @@ TEST_P(FolderCheck, DefaultFolderGetsNewDatabasesOnFirstStart)
     g.SetDatabaseFile(folder + "/Verdigo-Greenhouse.mdb");
     EXPECT_THROW(g.Open(), CSqlException);
     unsetenv("XDG_DATA_HOME");
+}
+
+// Two programs of the suite started together on a new installation both find
+// the database files missing and both make them. Each then writes a row to
+// every database at once: none may be lost to the other program's file put
+// over the one it writes to.
+TEST_P(FolderCheck, ProgramsStartingTogetherShareTheFirstFilesMade)
+{
+    const struct {
+        eDatabase db;
+        const char* insert;
+        const char* count;
+    } rows[] = {
+        {eDatabase::Object, "insert into Defaults (Type, Subtype, SubtypeValue) values ('race', @Name, '')",
+         "select count(*) from Defaults where Type = 'race'"},
+        {eDatabase::Quote, "insert into Customers (Company) values (@Name)", "select count(*) from Customers"},
+        {eDatabase::Greenhouse, "insert into Greenhouses (Name, GeneratedBy) values (@Name, 0)",
+         "select count(*) from Greenhouses"},
+    };
+    auto fileOf = [](const std::string& folder, eDatabase db) { return folder + "/" + HvDbSchema::FileName(db); };
+    // One program: waits for the start signal, makes the missing files, then
+    // writes its row to each database. Its exit code says what failed.
+    auto program = [&](const std::string& folder, int start, int index) {
+        char go = 0;
+        if (read(start, &go, 1) != 1)
+            return 10;
+        if (!HvDbSchema::CreateMissingFiles(folder))
+            return 11;
+        try {
+            for (const auto& r : rows) {
+                CSqlConnection c;
+                c.SetDatabaseFile(fileOf(folder, r.db));
+                c.Open();
+                CSqlCommand cmd(r.insert, c);
+                cmd.AddParameter("@Name", "program " + std::to_string(index));
+                if (cmd.ExecuteNonQuery() != 1)
+                    return 12;
+            }
+        } catch (const std::exception&) {
+            return 13;
+        }
+        return 0;
+    };
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string folder = Folder() + "/race" + std::to_string(round);
+        ASSERT_TRUE(fs::create_directory(folder));
+        // Every file put in place under one of the three names: exactly one
+        // each, the first; a second would have replaced it.
+        const int watch = inotify_init1(IN_NONBLOCK);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        pid_t children[2];
+        for (int i = 0; i < 2; ++i) {
+            children[i] = fork();
+            ASSERT_GE(children[i], 0);
+            if (children[i] == 0) {
+                close(start[1]);
+                _exit(program(folder, start[0], i));
+            }
+        }
+        close(start[0]);
+        ASSERT_EQ(write(start[1], "gg", 2), 2); // both go at once
+        close(start[1]);
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+        std::map<std::string, int> placed;
+        alignas(inotify_event) char events[64 * 1024];
+        for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                if (e->len > 0)
+                    ++placed[e->name];
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        close(watch);
+        for (const auto& r : rows) {
+            SCOPED_TRACE(HvDbSchema::FileName(r.db));
+            EXPECT_EQ(placed[HvDbSchema::FileName(r.db)], 1) << "put in place once, never replaced";
+            CSqlConnection c;
+            c.SetDatabaseFile(fileOf(folder, r.db));
+            c.Open();
+            CSqlDataReader n = CSqlCommand(r.count, c).ExecuteQuery();
+            ASSERT_TRUE(n.Read());
+            EXPECT_EQ(n.GetInt32(0), 2) << "a program's row was lost";
+        }
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(folder))
+            left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"Verdigo-Greenhouse.mdb", "Verdigo-Object.mdb", "Verdigo-Quote.mdb"}))
+            << "nothing but the three files is left";
+        if (HasFailure())
+            break;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FolderCheck, testing::Values(TestEngine::Sqlite), TestEngineName);
