@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -232,6 +233,80 @@ TEST_P(Backups, PartialBackupWarnsAndKeepsTheOldDate)
     EXPECT_TRUE(BackupDatabases(true));
     ASSERT_EQ(m_messages.size(), 1u) << "a partial backup is reported even when quiet";
     EXPECT_EQ(Info(9), DaysAgo(30));
+}
+
+// The backup folder by generation (the name part the copies of one run
+// share): how many of the three databases each holds a copy of.
+std::map<std::string, int> Generations(const std::string& folder)
+{
+    std::map<std::string, int> out;
+    if (!fs::exists(folder))
+        return out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        for (const char* stem : {"Verdigo-Object-", "Verdigo-Greenhouse-", "Verdigo-Quote-"}) {
+            if (name.rfind(stem, 0) != 0)
+                continue;
+            const std::string rest = name.substr(std::strlen(stem));
+            ++out[rest.substr(0, rest.find('.'))];
+        }
+    }
+    return out;
+}
+
+// One database's copy keeps failing (the Quote file is no database any
+// more): each start then makes a new, incomplete generation. The complete
+// generations from before are what a user restores from; they must stay.
+TEST_P(Backups, FailingCopyNeverPrunesTheCompleteGenerations)
+{
+    const std::string folder = Folder() + "/backups";
+    auto count = [&](int held) {
+        int n = 0;
+        for (const auto& [g, k] : Generations(folder))
+            n += k == held;
+        return n;
+    };
+    for (int i = 0; i < kBackupGenerations; ++i)
+        ASSERT_TRUE(BackupDatabases(true));
+    ASSERT_EQ(count(3), kBackupGenerations) << "each run is a generation of its own, even within one second";
+    const std::map<std::string, int> complete = Generations(folder);
+
+    const std::string quote = Source(eDatabase::Quote);
+    std::string saved;
+    if (IsServer()) {
+        CRegistry().SetQuoteServer(quote + " user=no_such_role");
+    } else {
+        std::ifstream in(quote, std::ios::binary);
+        saved.assign(std::istreambuf_iterator<char>(in), {});
+        std::ofstream(quote, std::ios::trunc) << "no longer a database file, just text of some length";
+    }
+    for (int start = 1; start <= 6; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        Run("update Info set DisplayName = @Text where InfoType = 9", DaysAgo(30));
+        EXPECT_TRUE(BackupDatabasesIfNeeded());
+        const std::map<std::string, int> now = Generations(folder);
+        for (const auto& [g, k] : complete)
+            EXPECT_EQ(now.count(g) ? now.at(g) : 0, 3) << "complete generation " << g;
+        EXPECT_EQ(count(3), kBackupGenerations);
+        EXPECT_EQ(count(2), std::min(start, kBackupGenerations)) << "the newest failed runs are kept, not more";
+        EXPECT_EQ(count(1) + count(0), 0);
+    }
+
+    // Once all three copy again, the new complete generation supersedes the
+    // incomplete ones and the oldest complete one.
+    if (IsServer())
+        CRegistry().SetQuoteServer(quote);
+    else
+        std::ofstream(quote, std::ios::binary | std::ios::trunc) << saved;
+    m_messages.clear();
+    EXPECT_TRUE(BackupDatabasesIfNeeded());
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, "The Verdigo databases were backed up.");
+    const std::map<std::string, int> after = Generations(folder);
+    EXPECT_EQ(count(3), kBackupGenerations);
+    EXPECT_EQ(count(2), 0);
+    EXPECT_EQ(after.count(complete.begin()->first), 0u) << "the oldest complete generation went";
+    EXPECT_EQ(after.count(complete.rbegin()->first), 1u);
 }
 
 DB_TEST_ENGINES(Backups);
