@@ -273,7 +273,8 @@ SqlStatement SqlTranslate(const std::string& statement, SqlDialect d)
 }
 
 SqlUpdateable SqlMakeUpdateable(const std::string& statement, SqlDialect d,
-                                const std::function<std::string(const std::string& table)>& keyOf)
+                                const std::function<std::string(const std::string& table)>& keyOf,
+                                const std::string& address)
 {
     const std::vector<Tok> t = tokenize(statement);
     const size_t sel = nextSolid(t, 0);
@@ -304,12 +305,11 @@ SqlUpdateable SqlMakeUpdateable(const std::string& statement, SqlDialect d,
     SqlUpdateable out;
     out.table = t[name].kind == TokKind::Bracket ? bracketBody(t[name]) : t[name].text;
     out.key = keyOf(out.table);
-    if (out.key.empty())
-        refuse("An updateable reader needs a table with a key column: " + out.table + " has none");
+    const std::string column = out.key.empty() ? address : quoted(out.key, d);
     for (size_t i = 0; i < t.size(); ++i) {
         out.statement += t[i].text;
         if (i == sel)
-            out.statement += " " + quoted(out.key, d) + " as hv_rowkey,";
+            out.statement += " " + column + " as hv_rowkey,";
     }
     return out;
 }

@@ -152,15 +152,32 @@ public:
         return keys.size() == 1 ? keys[0] : std::string();
     }
 
+    std::string RowAddress() const override { return "ctid"; }
+
     int UpdateRow(const std::string& table, const std::string& keyColumn, const std::vector<std::string>& columns,
-                  const std::vector<SqlParam>& values, const SqlValue& key) override
+                  const std::vector<SqlParam>& values, const SqlValue& key, const std::vector<SqlParam>& match,
+                  SqlValue& newKey) override
     {
-        std::string sql = SqlUpdateSet(table, columns, SqlDialect::Postgres);
-        sql += " where " + SqlQuoteName(keyColumn, SqlDialect::Postgres) + " = " +
-               SqlPlaceholder(columns.size() + 1, SqlDialect::Postgres);
+        constexpr SqlDialect d = SqlDialect::Postgres;
+        std::string sql = SqlUpdateSet(table, columns, d);
+        size_t n = columns.size() + 1;
         std::vector<SqlParam> all = values;
         all.push_back({"rowkey", key});
-        return Execute(sql, all);
+        newKey = key;
+        if (!keyColumn.empty()) {
+            sql += " where " + SqlQuoteName(keyColumn, d) + " = " + SqlPlaceholder(n, d);
+            return Execute(sql, all);
+        }
+        sql += " where ctid = " + SqlPlaceholder(n, d) + "::tid";
+        for (const SqlParam& m : match) {
+            sql += " and " + SqlQuoteName(m.name, d) + " is not distinct from " + SqlPlaceholder(++n, d);
+            all.push_back(m);
+        }
+        SqlRows r = Query(sql + " returning ctid", all);
+        if (r.rows.empty())
+            return 0;
+        newKey = r.rows[0][0];
+        return static_cast<int>(r.rows.size());
     }
 
 private:

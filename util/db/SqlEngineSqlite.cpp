@@ -202,14 +202,24 @@ public:
         return keys.size() == 1 ? keys[0] : std::string();
     }
 
+    std::string RowAddress() const override { return "rowid"; }
+
     int UpdateRow(const std::string& table, const std::string& keyColumn, const std::vector<std::string>& columns,
-                  const std::vector<SqlParam>& values, const SqlValue& key) override
+                  const std::vector<SqlParam>& values, const SqlValue& key, const std::vector<SqlParam>& match,
+                  SqlValue& newKey) override
     {
-        std::string sql = SqlUpdateSet(table, columns, SqlDialect::Sqlite);
-        sql += " where " + SqlQuoteName(keyColumn, SqlDialect::Sqlite) + " = " +
-               SqlPlaceholder(columns.size() + 1, SqlDialect::Sqlite);
+        constexpr SqlDialect d = SqlDialect::Sqlite;
+        std::string sql = SqlUpdateSet(table, columns, d);
+        size_t n = columns.size() + 1;
+        sql += " where " + (keyColumn.empty() ? RowAddress() : SqlQuoteName(keyColumn, d)) + " = " + SqlPlaceholder(n, d);
         std::vector<SqlParam> all = values;
         all.push_back({"rowkey", key});
+        if (keyColumn.empty())
+            for (const SqlParam& m : match) {
+                sql += " and " + SqlQuoteName(m.name, d) + " is " + SqlPlaceholder(++n, d);
+                all.push_back(m);
+            }
+        newKey = key;
         return Execute(sql, all);
     }
 

@@ -80,24 +80,27 @@ TEST(SqlDialect, UpdateableReadersReadOneTableByItsKey)
         asked.push_back(table);
         return table == "Objects" ? std::string("ObjectID") : table == "Greenhouses" ? std::string("GreenhouseID") : std::string();
     };
-    const SqlUpdateable u = SqlMakeUpdateable("select Favorites from Objects where ObjectID = @ObjectID", SqlDialect::Sqlite, keyOf);
+    const SqlUpdateable u = SqlMakeUpdateable("select Favorites from Objects where ObjectID = @ObjectID", SqlDialect::Sqlite, keyOf, "rowid");
     EXPECT_EQ(u.table, "Objects");
     EXPECT_EQ(u.key, "ObjectID");
     EXPECT_EQ(u.statement, "select \"ObjectID\" as hv_rowkey, Favorites from Objects where ObjectID = @ObjectID");
-    EXPECT_EQ(SqlMakeUpdateable("Select * from [Greenhouses]", SqlDialect::Postgres, keyOf).statement,
+    EXPECT_EQ(SqlMakeUpdateable("Select * from [Greenhouses]", SqlDialect::Postgres, keyOf, "ctid").statement,
               "Select \"greenhouseid\" as hv_rowkey, * from [Greenhouses]");
-    EXPECT_EQ(asked, (std::vector<std::string>{"Objects", "Greenhouses"}));
+    // A table without a key of one column: the row address instead.
+    const SqlUpdateable keyless = SqlMakeUpdateable("select HandImage from Render where ObjectID = 1", SqlDialect::Postgres, keyOf, "ctid");
+    EXPECT_EQ(keyless.key, "");
+    EXPECT_EQ(keyless.statement, "select ctid as hv_rowkey, HandImage from Render where ObjectID = 1");
+    EXPECT_EQ(asked, (std::vector<std::string>{"Objects", "Greenhouses", "Render"}));
     const char* refused[] = {
         "select a from T inner join U on T.x = U.x",
         "select a from T, U",
         "select distinct a from T",
         "update T set a = 1",
         "select (select max(a) from U)",
-        "select HandImage from Render where ObjectID = 1", // a table without a key
     };
     for (const char* sql : refused) {
         SCOPED_TRACE(sql);
-        EXPECT_THROW(SqlMakeUpdateable(sql, SqlDialect::Sqlite, keyOf), CSqlException);
+        EXPECT_THROW(SqlMakeUpdateable(sql, SqlDialect::Sqlite, keyOf, "rowid"), CSqlException);
     }
 }
 

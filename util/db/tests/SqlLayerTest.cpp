@@ -337,6 +337,69 @@ TEST_P(RowReplacedUnderTheReader, ChangedKeyIsFollowed)
     EXPECT_FALSE(back.Read());
 }
 
+// The same on a table without a key (Render has a row per object but no
+// declared key): the row is found by its address and what it held.
+TEST_P(RowReplacedUnderTheReader, KeylessTableIsWrittenByAddressAndContent)
+{
+    CSqlConnection mine = Open(eDatabase::Object);
+    CSqlConnection other = Open(eDatabase::Object);
+    CSqlCommand cmd(other);
+    for (int id = 1; id <= 3; ++id)
+        cmd.ExecuteNonQuery("insert into Render (ObjectID, HandImage, PhotoImage) values (" + std::to_string(id) + ", 'h" +
+                            std::to_string(id) + ".png', NULL)");
+    auto addressOf = [&](int id) {
+        CSqlDataReader r = CSqlCommand(std::string("select ") + (IsServer() ? "ctid::text" : "rowid") +
+                                           " from Render where ObjectID = " + std::to_string(id),
+                                       other)
+                               .ExecuteQuery();
+        return r.Read() ? r.GetString(0) : std::string();
+    };
+    auto images = [&](int id) {
+        CSqlDataReader r = CSqlCommand("select HandImage, PhotoImage from Render where ObjectID = " + std::to_string(id), other)
+                               .ExecuteQuery();
+        if (!r.Read())
+            return std::string("<none>");
+        return r.GetString(0) + "|" + (r.IsDBNull(1) ? "<null>" : r.GetString(1));
+    };
+
+    // Written back twice: the second write finds the row where the first
+    // left it (PostgreSQL moves a changed row).
+    {
+        CSqlDataReader r = CSqlCommand("select * from Render where ObjectID = 2", mine).ExecuteUpdateableQuery();
+        ASSERT_TRUE(r.Read());
+        r.SetString("HandImage", "new2.png");
+        r.Update();
+        r.SetString("PhotoImage", "photo2.png");
+        r.Update();
+    }
+    EXPECT_EQ(images(2), "new2.png|photo2.png");
+    EXPECT_EQ(images(1), "h1.png|<null>");
+    EXPECT_EQ(images(3), "h3.png|<null>");
+
+    // Object 3's row is deleted and object 4's takes its address.
+    CSqlCommand read("select HandImage from Render where ObjectID = @ObjectID", mine);
+    read.AddParameter("@ObjectID", 3);
+    CSqlDataReader r = read.ExecuteUpdateableQuery();
+    ASSERT_TRUE(r.Read());
+    const std::string before = addressOf(3);
+    cmd.ExecuteNonQuery("delete from Render where ObjectID = 3");
+    bool replaced = false;
+    for (int attempt = 0; attempt < 50 && !replaced; ++attempt) {
+        if (IsServer())
+            cmd.ExecuteNonQuery("vacuum Render");
+        cmd.ExecuteNonQuery("insert into Render (ObjectID, HandImage) values (4, 'h4.png')");
+        replaced = addressOf(4) == before;
+        if (!replaced) {
+            cmd.ExecuteNonQuery("delete from Render where ObjectID = 4");
+            usleep(100000);
+        }
+    }
+    ASSERT_TRUE(replaced) << "the new row never took the old row's place";
+    r.SetString(0, "changed.png");
+    EXPECT_THROW(r.Update(), CSqlException);
+    EXPECT_EQ(images(4), "h4.png|<null>");
+}
+
 DB_TEST_ENGINES(RowReplacedUnderTheReader);
 
 
