@@ -1,5 +1,6 @@
 #include "util/db/CSql.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -18,7 +19,10 @@ struct SqlResult {
     int current = -1;
     bool updateable = false;
     std::string table;
-    int hidden = 0; // leading columns the reader keeps to itself (the row key)
+    std::string key; // the table's key column, which the hidden column 0 holds;
+                     // empty: column 0 holds the row's address
+    int hidden = 0;  // leading columns the reader keeps to itself (the row key)
+    std::vector<SqlValue> original; // without a key: the current row as read
     std::weak_ptr<SqlEngine> engine;
     std::vector<bool> changed;
 };
@@ -373,9 +377,14 @@ void change(SqlResult& r, int column, SqlValue v)
 {
     if (!r.updateable)
         misuse("The reader is not updateable");
-    cell(r, column) = std::move(v);
+    SqlValue& target = cell(r, column);
     if (r.changed.size() < r.data.names.size())
         r.changed.resize(r.data.names.size(), false);
+    // The row as read (or as last written), which a row found by its address
+    // must still hold.
+    if (r.key.empty() && std::find(r.changed.begin(), r.changed.end(), true) == r.changed.end())
+        r.original = r.data.rows[static_cast<size_t>(r.current)];
+    target = std::move(v);
     r.changed[static_cast<size_t>(column + r.hidden)] = true;
 }
 
@@ -445,7 +454,27 @@ void CSqlDataReader::Update()
     }
     if (columns.empty())
         return;
-    row[0] = engine->UpdateRow(r.table, columns, values, row[0]);
+    // The row is found by its key, which no other row can have, or by its
+    // address and all it held when read: when it is gone (another user
+    // deleted it) nothing is written, and the caller hears so.
+    std::vector<SqlParam> match;
+    if (r.key.empty()) {
+        const std::vector<std::string> tableColumns = engine->Columns(r.table);
+        for (size_t i = static_cast<size_t>(r.hidden); i < r.data.names.size() && i < r.original.size(); ++i)
+            for (const std::string& c : tableColumns)
+                if (equalNoCase(c, r.data.names[i])) {
+                    match.push_back({c, r.original[i]});
+                    break;
+                }
+    }
+    SqlValue newKey;
+    if (engine->UpdateRow(r.table, r.key, columns, values, row[0], match, newKey) == 0)
+        throw CSqlException("The row to update in " + r.table + " no longer exists", CSqlException::kLayerError);
+    row[0] = newKey;
+    // A changed key is where the row is found from now on.
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (!r.key.empty() && equalNoCase(columns[i], r.key))
+            row[0] = values[i].value;
     std::fill(r.changed.begin(), r.changed.end(), false);
 }
 
@@ -582,9 +611,20 @@ CSqlDataReader CSqlCommand::Run(bool updateable)
     auto result = std::make_shared<SqlResult>();
     std::string text = m_statement;
     if (updateable) {
-        SqlUpdateable u = SqlMakeUpdateable(m_statement, e.Dialect());
+        auto keyOf = [&](const std::string& table) {
+            std::string key = e.KeyColumn(table);
+            if (key.empty()) {
+                // A table that is not there is told in the engine's words.
+                SqlStatement plain = SqlTranslate(m_statement, e.Dialect());
+                checkParams(plain, m_params);
+                e.Query(plain.sql, m_params);
+            }
+            return key;
+        };
+        SqlUpdateable u = SqlMakeUpdateable(m_statement, e.Dialect(), keyOf, e.RowAddress());
         text = u.statement;
         result->table = u.table;
+        result->key = u.key;
         result->updateable = true;
         result->hidden = 1;
     }

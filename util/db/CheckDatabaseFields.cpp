@@ -678,7 +678,9 @@ void CheckDatabaseFields()
     step(object, S::AllButColumnExists, [&] {
         addMissing(object, "Subcategories",
                    {{"Updateable",
-                     {"alter table Subcategories add Updateable bit",
+                     // With a default for the subcategories added later: they are
+                     // updateable; the two updates give the rows there are now theirs.
+                     {"alter table Subcategories add Updateable bit DEFAULT 1",
                       "update Subcategories set Updateable = false where SubcategoryID <= 67",
                       "update Subcategories set Updateable = true where SubcategoryID > 67"}},
                     {"LaborType", {"alter table Subcategories add LaborType int", "update Subcategories set LaborType = 0"}},

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -86,34 +87,132 @@ private:
     locale_t m_loc;
 };
 
-std::string stamp()
+// --- generations of copies ---
+//
+// One backup run copies the three databases into one generation: their
+// copies share a name part, "<stem>-<generation><ext>", where the generation
+// is the time of the run ("20261217-034500"), with "-2", "-3", ... after it
+// when a run of the same second came before. A generation is complete when
+// it holds a copy of every database; only a complete one restores the three
+// as they were together.
+
+// One database's copies: the stem and extension of their names.
+struct Member {
+    std::string stem;
+    std::string ext;
+};
+
+// A generation's place in time: its stamp, then its number within the second.
+struct Generation {
+    std::string stamp;
+    int sequence = 1;
+    std::string Text() const { return sequence == 1 ? stamp : stamp + "-" + std::to_string(sequence); }
+    bool operator<(const Generation& o) const { return stamp != o.stamp ? stamp < o.stamp : sequence < o.sequence; }
+};
+
+constexpr size_t kStampLength = 15; // YYYYMMDD-HHMMSS
+
+std::string copyName(const Member& m, const Generation& g)
+{
+    return m.stem + "-" + g.Text() + m.ext;
+}
+
+// The generation of a copy of m named name; false when name is no such copy.
+bool generationOf(const std::string& name, const Member& m, Generation& out)
+{
+    if (name.size() < m.stem.size() + 1 + kStampLength + m.ext.size() || name.compare(0, m.stem.size() + 1, m.stem + "-") != 0 ||
+        name.compare(name.size() - m.ext.size(), m.ext.size(), m.ext) != 0)
+        return false;
+    const std::string g = name.substr(m.stem.size() + 1, name.size() - m.stem.size() - 1 - m.ext.size());
+    for (size_t i = 0; i < kStampLength; ++i)
+        if (i == 8 ? g[i] != '-' : !std::isdigit(static_cast<unsigned char>(g[i])))
+            return false;
+    out.stamp = g.substr(0, kStampLength);
+    out.sequence = 1;
+    if (g.size() == kStampLength)
+        return true;
+    if (g[kStampLength] != '-' || g.size() == kStampLength + 1 || g.size() > kStampLength + 6)
+        return false;
+    int n = 0;
+    for (size_t i = kStampLength + 1; i < g.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(g[i])))
+            return false;
+        n = n * 10 + (g[i] - '0');
+    }
+    if (n < 2)
+        return false; // the first of a second has no number
+    out.sequence = n;
+    return true;
+}
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* e = readdir(dir))
+            names.emplace_back(e->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+// A generation of this moment that no copy of members in folder has yet.
+Generation newGeneration(const std::string& folder, const std::vector<Member>& members)
 {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
+    Generation g{buf, 1};
+    for (const std::string& name : namesIn(folder))
+        for (const Member& m : members) {
+            Generation other;
+            if (generationOf(name, m, other) && other.stamp == g.stamp && other.sequence >= g.sequence)
+                g.sequence = other.sequence + 1;
+        }
+    return g;
 }
 
-// Keeps the newest copies of one database: names are "<stem>-<stamp><ext>",
-// so they sort by age.
-void prune(const std::string& folder, const std::string& stem, const std::string& ext)
+// Removes old generations of the copies of members in folder. The newest
+// complete generation, and every generation after it, hold the copies a user
+// would restore from: a database whose copy keeps failing must not make them
+// go. So of the complete generations the newest kBackupGenerations are kept;
+// of the incomplete ones only those after the newest complete one, at most
+// kBackupGenerations of them (the latest state of the databases that still
+// copy). Without any complete generation the newest kBackupGenerations stay.
+void prune(const std::string& folder, const std::vector<Member>& members)
 {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        return;
-    std::vector<std::string> copies;
-    while (dirent* e = readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name.size() == stem.size() + 1 + 15 + ext.size() && name.compare(0, stem.size() + 1, stem + "-") == 0 &&
-            name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
-            copies.push_back(name);
+    std::map<Generation, std::vector<std::string>> copies; // generation: its files
+    std::map<Generation, size_t> held;                       // generation: members with a copy
+    for (const std::string& name : namesIn(folder))
+        for (const Member& m : members) {
+            Generation g;
+            if (generationOf(name, m, g)) {
+                copies[g].push_back(name);
+                ++held[g];
+                break;
+            }
+        }
+    const Generation* lastComplete = nullptr;
+    for (const auto& [g, n] : held)
+        if (n == members.size())
+            lastComplete = &g;
+    int completeKept = 0, incompleteKept = 0, anyKept = 0;
+    for (auto it = held.rbegin(); it != held.rend(); ++it) { // newest first
+        const Generation& g = it->first;
+        bool keep;
+        if (!lastComplete)
+            keep = anyKept < kBackupGenerations;
+        else if (it->second == members.size())
+            keep = completeKept++ < kBackupGenerations;
+        else
+            keep = *lastComplete < g && incompleteKept++ < kBackupGenerations;
+        anyKept += keep ? 1 : 0;
+        if (!keep)
+            for (const std::string& name : copies[g])
+                unlink(AppendPathEx(folder, name).c_str());
     }
-    closedir(dir);
-    std::sort(copies.begin(), copies.end());
-    for (size_t i = 0; i + kBackupGenerations < copies.size(); ++i)
-        unlink(AppendPathEx(folder, copies[i]).c_str());
 }
 
 // Runs a program with an argument vector (never a shell) and waits for it.
@@ -173,21 +272,64 @@ std::vector<Database> databases(const CRegistry& reg)
             {HvDbSchema::eDatabase::Quote, reg.GetQuoteServer()}};
 }
 
-// Backs the three up; the number that succeeded, with the message of the result.
+// The copies of the three databases as backups of this kind name them.
+std::vector<Member> members(const CRegistry& reg, bool server)
+{
+    std::vector<Member> out;
+    for (const Database& d : databases(reg)) {
+        if (server) {
+            std::string stem = HvDbSchema::FileName(d.db);
+            out.push_back({stem.substr(0, stem.find_last_of('.')), ".dump"});
+        } else {
+            const CHvUtilFile file(d.source.c_str(), false);
+            out.push_back({file.Name(), file.Extension()});
+        }
+    }
+    return out;
+}
+
+// The three databases' members, or the one of path when it is none of them.
+std::vector<Member> membersWith(const CRegistry& reg, const Member& one, bool server)
+{
+    std::vector<Member> all = members(reg, server);
+    for (const Member& m : all)
+        if (m.stem == one.stem && m.ext == one.ext)
+            return all;
+    return {one};
+}
+
+bool backupFile(const std::string& path, const std::string& folder, const Generation& generation)
+{
+    const CHvUtilFile file(path.c_str(), false);
+    // A copy of a database is as private as the database.
+    PfAtomicFile copy(AppendPathEx(folder, copyName({file.Name(), file.Extension()}, generation)), 0600);
+    if (!copy.IsOpen())
+        return false;
+    std::string error;
+    return SqlSqliteBackup(path, copy.TempPath(), &error) && copy.CommitNoReplace();
+}
+
+bool backupServer(const std::string& connection, const std::string& name, const std::string& folder,
+                  const Generation& generation);
+
+// Backs the three up into one generation; the number that succeeded, with
+// the message of the result.
 int backupAll(bool quiet)
 {
     CRegistry reg;
+    const bool server = reg.GetConnectionType() == CSqlConnection::kServer;
+    const std::string folder = reg.GetBackupPath();
     int ok = 0;
-    for (const Database& d : databases(reg)) {
-        bool done = false;
-        if (reg.GetConnectionType() == CSqlConnection::kServer) {
-            std::string stem = HvDbSchema::FileName(d.db);
-            stem = stem.substr(0, stem.find_last_of('.'));
-            done = BackupServerDatabase(d.source, stem);
-        } else {
-            done = BackupDatabase(d.source);
+    if (HvDbSchema::MakeFolders(folder)) {
+        const std::vector<Member> all = members(reg, server);
+        const Generation generation = newGeneration(folder, all);
+        const std::vector<Database> dbs = databases(reg);
+        for (size_t i = 0; i < dbs.size(); ++i) {
+            const bool done = server ? backupServer(dbs[i].source, all[i].stem, folder, generation)
+                                     : backupFile(dbs[i].source, folder, generation);
+            ok += done ? 1 : 0;
         }
-        ok += done ? 1 : 0;
+        prune(folder, all);
     }
     if (ok == 3 && !quiet)
         PfMessageBox(HvUtilString(kHvUtilIdsTheVerdigoDatabasesWereBackedUp), PfMessageKind::Information);
@@ -242,15 +384,11 @@ bool BackupDatabase(const std::string& path)
     if (!HvDbSchema::MakeFolders(folder))
         return false;
     const CHvUtilFile file(path.c_str(), false);
-    // A copy of a database is as private as the database.
-    PfAtomicFile copy(AppendPathEx(folder, file.Name() + "-" + stamp() + file.Extension()), 0600);
-    if (!copy.IsOpen())
-        return false;
-    std::string error;
-    if (!SqlSqliteBackup(path, copy.TempPath(), &error) || !copy.Commit())
-        return false;
-    prune(folder, file.Name(), file.Extension());
-    return true;
+    const std::vector<Member> all = membersWith(reg, {file.Name(), file.Extension()}, false);
+    const bool ok = backupFile(path, folder, newGeneration(folder, all));
+    if (ok)
+        prune(folder, all);
+    return ok;
 }
 
 bool BackupServerDatabase(const std::string& connection, const std::string& name)
@@ -259,6 +397,18 @@ bool BackupServerDatabase(const std::string& connection, const std::string& name
     const std::string folder = reg.GetBackupPath();
     if (!HvDbSchema::MakeFolders(folder))
         return false;
+    const std::vector<Member> all = membersWith(reg, {name, ".dump"}, true);
+    const bool ok = backupServer(connection, name, folder, newGeneration(folder, all));
+    if (ok)
+        prune(folder, all);
+    return ok;
+}
+
+namespace {
+
+bool backupServer(const std::string& connection, const std::string& name, const std::string& folder,
+                  const Generation& generation)
+{
     std::string schema;
     try {
         CSqlConnection c;
@@ -294,7 +444,7 @@ bool BackupServerDatabase(const std::string& connection, const std::string& name
         conninfo += conninfoValue(o->val);
     }
     PQconninfoFree(options);
-    PfAtomicFile dump(AppendPathEx(folder, name + "-" + stamp() + ".dump"), 0600);
+    PfAtomicFile dump(AppendPathEx(folder, copyName({name, ".dump"}, generation)), 0600);
     if (!dump.IsOpen())
         return false;
     std::vector<std::string> args = {"pg_dump", "--format=custom", "--file=" + dump.TempPath()};
@@ -304,11 +454,10 @@ bool BackupServerDatabase(const std::string& connection, const std::string& name
     bool ok = run(args, env);
     struct stat st;
     ok = ok && stat(dump.TempPath().c_str(), &st) == 0 && st.st_size > 0;
-    if (!ok || !dump.Commit())
-        return false;
-    prune(folder, name, ".dump");
-    return true;
+    return ok && dump.CommitNoReplace();
 }
+
+} // namespace
 
 bool BackupDatabasesIfNeeded()
 {

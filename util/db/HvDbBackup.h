@@ -22,5 +22,8 @@ bool BackupDatabase(const std::string& path);
 // own dump program; name is the file name the copy is made under.
 bool BackupServerDatabase(const std::string& connection, const std::string& name);
 
-// Backups kept of each database; older copies are removed after a new one is made.
+// Generations of backups kept: a run copies the three databases into one
+// generation, complete when every copy succeeded. After a run the newest this
+// many complete generations stay, and at most this many incomplete ones made
+// since the last complete one; older generations are removed.
 constexpr int kBackupGenerations = 5;

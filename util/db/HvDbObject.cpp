@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <algorithm>
 
+#include "base/hv/HvArray.h"
 #include "base/hv/HvData.h"
 #include "util/db/CRegistry.h"
 #include "util/shared/CFormat.h"
@@ -14,32 +15,6 @@
 #include "util/shared/CHvUtilFile.h"
 
 namespace {
-
-// Up to maxCount signed integers of at most maxDigits digits each, separated
-// by one character each.
-std::vector<int> parseList(const std::string& text, int maxCount, int maxDigits)
-{
-    std::vector<int> out;
-    size_t p = 0;
-    while (p < text.size() && static_cast<int>(out.size()) < maxCount) {
-        bool negative = false;
-        if (text[p] == '-' || text[p] == '+')
-            negative = text[p++] == '-';
-        int digits = 0;
-        long value = 0;
-        while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p]))) {
-            if (digits < maxDigits)
-                value = value * 10 + (text[p] - '0');
-            ++digits;
-            ++p;
-        }
-        if (digits == 0)
-            break;
-        out.push_back(static_cast<int>(negative ? -value : value));
-        ++p; // the separator
-    }
-    return out;
-}
 
 int maximum(const PfArray<int>& ids)
 {
@@ -274,7 +249,10 @@ bool HvDbObject::PolyNamesAndPriceIDs(const std::string& group, PfArray<std::str
             return false;
         list = q->GetString(0);
     }
-    for (int sub : parseList(list, 1000, 10)) {
+    // Every number of the list, whatever separates them ("4, 5" is two).
+    HvIntArray subcategories;
+    HvParse::List(list.c_str(), subcategories, 0);
+    for (int sub : subcategories) {
         std::unique_ptr<HvQuery> q(CreateQuery("Select CommonName, PriceID from Objects inner join Prices on "
                                                "Objects.ObjectID = Prices.ObjectID where SubcategoryID = @SubcategoryID"
                                                " order by Objects.ObjectID, PriceID",
@@ -387,10 +365,15 @@ int HvDbObject::ClimateZones(int count, PfArray<unsigned int>& flags)
             text.resize(39);
         if (text.empty() || text.size() == 20) // the full list of the ten zones
             continue;
+        // Up to ten zone numbers of at most three digits, each followed by
+        // one separator of any kind; an entry that is no number reads as 0
+        // and, like any number outside 1 to 10, names no zone.
+        int zones[10] = {};
+        const int read = HvParse::List(text.c_str(), 10, zones, 3);
         unsigned mask = 0;
-        for (int zone : parseList(text, 10, 3))
-            if (zone >= 1 && zone <= 10)
-                mask |= 1u << zone;
+        for (int z = 0; z < read; ++z)
+            if (zones[z] >= 1 && zones[z] <= 10)
+                mask |= 1u << zones[z];
         flags[id] = mask;
     }
     return flags.GetSize();

@@ -43,7 +43,7 @@ const std::vector<Table> kObjectTables = {
       {"SubcategoryDiscount", "double DEFAULT 0", false},
       {"ImagePath", kText, false},
       {"PlannerSLB", kText, false},
-      {"Updateable", "bit", true},
+      {"Updateable", "bit DEFAULT 1", true},
       {"LaborType", "int", true},
       {"RateID", "int", true},
       {"DisplayName", "varchar(50)", true},
@@ -625,8 +625,11 @@ bool CreateMissingFiles(const std::string& folder, std::string* error)
         const std::string target = AppendPathEx(folder, FileName(db));
         if (access(target.c_str(), F_OK) == 0)
             continue;
-        // Made under a private name and renamed when complete, so that a
-        // failure leaves no half database under the real name.
+        // Made under a private name and put in place when complete, so that
+        // a failure leaves no half database under the real name. Two
+        // programs started together may both get here: the first file in
+        // place is the database, the other program's is never put over it
+        // (someone may already be writing to the first).
         PfAtomicFile file(target, 0600);
         if (!file.IsOpen()) {
             if (error)
@@ -640,8 +643,11 @@ bool CreateMissingFiles(const std::string& folder, std::string* error)
                 c.Open();
                 Create(c, db);
             }
-            if (!file.Commit())
+            if (!file.CommitNoReplace()) {
+                if (file.Error() == EEXIST)
+                    continue; // another program made it first: that one is used
                 throw CException("Cannot create " + target + ": " + std::strerror(file.Error()));
+            }
         } catch (const std::exception& e) {
             if (error)
                 *error = e.what();

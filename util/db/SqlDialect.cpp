@@ -272,7 +272,9 @@ SqlStatement SqlTranslate(const std::string& statement, SqlDialect d)
     return out;
 }
 
-SqlUpdateable SqlMakeUpdateable(const std::string& statement, SqlDialect d)
+SqlUpdateable SqlMakeUpdateable(const std::string& statement, SqlDialect d,
+                                const std::function<std::string(const std::string& table)>& keyOf,
+                                const std::string& address)
 {
     const std::vector<Tok> t = tokenize(statement);
     const size_t sel = nextSolid(t, 0);
@@ -302,11 +304,12 @@ SqlUpdateable SqlMakeUpdateable(const std::string& statement, SqlDialect d)
 
     SqlUpdateable out;
     out.table = t[name].kind == TokKind::Bracket ? bracketBody(t[name]) : t[name].text;
-    const std::string key = d == SqlDialect::Sqlite ? "rowid" : "ctid";
+    out.key = keyOf(out.table);
+    const std::string column = out.key.empty() ? address : quoted(out.key, d);
     for (size_t i = 0; i < t.size(); ++i) {
         out.statement += t[i].text;
         if (i == sel)
-            out.statement += " " + key + " as hv_rowkey,";
+            out.statement += " " + column + " as hv_rowkey,";
     }
     return out;
 }

@@ -2,6 +2,7 @@
 // The mapping of the suite's statements into each engine's SQL (inside the
 // data layer only).
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,19 @@ struct SqlStatement {
 SqlStatement SqlTranslate(const std::string& statement, SqlDialect dialect);
 
 // For an updateable reader: the single table a "select ... from Table ..."
-// reads, and the statement with the row key prepended as column 0. Throws
-// CSqlException when the statement does not read one table.
+// reads, its key column (keyOf(table), the engine's answer), and the
+// statement with that key prepended as column 0. A table without a key of
+// one column is read with the row address (address) as column 0 instead,
+// and key is empty. Throws CSqlException when the statement does not read
+// one table.
 struct SqlUpdateable {
     std::string table;
+    std::string key;
     std::string statement;
 };
-SqlUpdateable SqlMakeUpdateable(const std::string& statement, SqlDialect dialect);
+SqlUpdateable SqlMakeUpdateable(const std::string& statement, SqlDialect dialect,
+                                const std::function<std::string(const std::string& table)>& keyOf,
+                                const std::string& address);
 
 // Quotes a column or table name that came from a result set for this engine.
 std::string SqlQuoteName(const std::string& name, SqlDialect dialect);

@@ -43,13 +43,23 @@ public:
     virtual std::vector<std::string> Tables() = 0;
     virtual std::vector<std::string> Columns(const std::string& table) = 0;
 
-    // The hidden key of a row that an updateable reader writes back by, and
-    // the update statement that writes columns (placeholders 1..n for the
-    // values, n+1 for the key). After an update the key may change (the
-    // PostgreSQL row address does): UpdateRow returns the new one.
-    virtual std::string RowKeyColumn() const = 0;
-    virtual SqlValue UpdateRow(const std::string& table, const std::vector<std::string>& columns,
-                               const std::vector<SqlParam>& values, const SqlValue& key) = 0;
+    // The one column of table's primary key, by which an updateable reader
+    // finds its rows again; empty when the table has no key of one column.
+    virtual std::string KeyColumn(const std::string& table) = 0;
+    // The engine's address of a row ("rowid", "ctid"), by which a reader
+    // finds a row of a table without such a key. An address is no key: both
+    // engines hand a freed one to the next new row, so a row found by its
+    // address is also checked to hold what was read.
+    virtual std::string RowAddress() const = 0;
+    // "update table set columns... where keyColumn = key": the number of
+    // rows it changed (placeholders 1..n for the values, n+1 for the key).
+    // With keyColumn empty, key is the row's address, and the row must still
+    // hold the values of match (by column name, nulls equal to nulls);
+    // newKey then receives the row's address after the update (PostgreSQL
+    // moves a changed row). With a key column newKey is key.
+    virtual int UpdateRow(const std::string& table, const std::string& keyColumn, const std::vector<std::string>& columns,
+                          const std::vector<SqlParam>& values, const SqlValue& key, const std::vector<SqlParam>& match,
+                          SqlValue& newKey) = 0;
 
 protected:
     // The first column of every row of a catalogue query, as text.

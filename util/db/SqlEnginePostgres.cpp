@@ -139,19 +139,45 @@ public:
                            {p});
     }
 
-    std::string RowKeyColumn() const override { return "ctid"; }
-
-    SqlValue UpdateRow(const std::string& table, const std::vector<std::string>& columns,
-                       const std::vector<SqlParam>& values, const SqlValue& key) override
+    std::string KeyColumn(const std::string& table) override
     {
-        std::string sql = SqlUpdateSet(table, columns, SqlDialect::Postgres);
-        sql += " where ctid = " + SqlPlaceholder(columns.size() + 1, SqlDialect::Postgres) + "::tid returning ctid";
+        SqlParam p;
+        p.value.type = SqlType::Text;
+        p.value.s = SqlQuoteName(table, SqlDialect::Postgres);
+        const std::vector<std::string> keys =
+            FirstColumn("select a.attname from pg_index i"
+                        " join pg_attribute a on a.attrelid = i.indrelid and a.attnum = any(i.indkey)"
+                        " where i.indrelid = to_regclass($1) and i.indisprimary",
+                        {p});
+        return keys.size() == 1 ? keys[0] : std::string();
+    }
+
+    std::string RowAddress() const override { return "ctid"; }
+
+    int UpdateRow(const std::string& table, const std::string& keyColumn, const std::vector<std::string>& columns,
+                  const std::vector<SqlParam>& values, const SqlValue& key, const std::vector<SqlParam>& match,
+                  SqlValue& newKey) override
+    {
+        constexpr SqlDialect d = SqlDialect::Postgres;
+        std::string sql = SqlUpdateSet(table, columns, d);
+        size_t n = columns.size() + 1;
         std::vector<SqlParam> all = values;
         all.push_back({"rowkey", key});
-        SqlRows r = Query(sql, all);
+        newKey = key;
+        if (!keyColumn.empty()) {
+            sql += " where " + SqlQuoteName(keyColumn, d) + " = " + SqlPlaceholder(n, d);
+            return Execute(sql, all);
+        }
+        sql += " where ctid = " + SqlPlaceholder(n, d) + "::tid";
+        for (const SqlParam& m : match) {
+            sql += " and " + SqlQuoteName(m.name, d) + " is not distinct from " + SqlPlaceholder(++n, d);
+            all.push_back(m);
+        }
+        SqlRows r = Query(sql + " returning ctid", all);
         if (r.rows.empty())
-            throw CSqlException("The row to update no longer exists", CSqlException::kLayerError);
-        return r.rows[0][0];
+            return 0;
+        newKey = r.rows[0][0];
+        return static_cast<int>(r.rows.size());
     }
 
 private:

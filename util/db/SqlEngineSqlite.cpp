@@ -120,9 +120,16 @@ public:
     {
         Statement st(m_db, sql);
         st.Bind(params);
+        // sqlite3_changes keeps the count of the last insert, update or
+        // delete through any other statement (a create or alter table leaves
+        // it as it was): only a statement that moved the running total
+        // changed rows itself.
+        const sqlite3_int64 before = sqlite3_total_changes64(m_db);
         while (st.Step()) {
         }
-        return sqlite3_stmt_readonly(st.get()) ? 0 : sqlite3_changes(m_db);
+        if (sqlite3_stmt_readonly(st.get()) || sqlite3_total_changes64(m_db) == before)
+            return 0;
+        return sqlite3_changes(m_db);
     }
 
     SqlRows Query(const std::string& sql, const std::vector<SqlParam>& params) override
@@ -186,17 +193,34 @@ public:
         return FirstColumn("select name from pragma_table_info(?1) order by cid", {p});
     }
 
-    std::string RowKeyColumn() const override { return "rowid"; }
-
-    SqlValue UpdateRow(const std::string& table, const std::vector<std::string>& columns,
-                       const std::vector<SqlParam>& values, const SqlValue& key) override
+    std::string KeyColumn(const std::string& table) override
     {
-        std::string sql = SqlUpdateSet(table, columns, SqlDialect::Sqlite);
-        sql += " where rowid = " + SqlPlaceholder(columns.size() + 1, SqlDialect::Sqlite);
+        SqlParam p;
+        p.value.type = SqlType::Text;
+        p.value.s = table;
+        const std::vector<std::string> keys = FirstColumn("select name from pragma_table_info(?1) where pk > 0", {p});
+        return keys.size() == 1 ? keys[0] : std::string();
+    }
+
+    std::string RowAddress() const override { return "rowid"; }
+
+    int UpdateRow(const std::string& table, const std::string& keyColumn, const std::vector<std::string>& columns,
+                  const std::vector<SqlParam>& values, const SqlValue& key, const std::vector<SqlParam>& match,
+                  SqlValue& newKey) override
+    {
+        constexpr SqlDialect d = SqlDialect::Sqlite;
+        std::string sql = SqlUpdateSet(table, columns, d);
+        size_t n = columns.size() + 1;
+        sql += " where " + (keyColumn.empty() ? RowAddress() : SqlQuoteName(keyColumn, d)) + " = " + SqlPlaceholder(n, d);
         std::vector<SqlParam> all = values;
         all.push_back({"rowkey", key});
-        Execute(sql, all);
-        return key;
+        if (keyColumn.empty())
+            for (const SqlParam& m : match) {
+                sql += " and " + SqlQuoteName(m.name, d) + " is " + SqlPlaceholder(++n, d);
+                all.push_back(m);
+            }
+        newKey = key;
+        return Execute(sql, all);
     }
 
     sqlite3* Handle() const { return m_db; }

@@ -208,6 +208,9 @@ TEST_P(Upgrade, OldSchemaReachesTheCurrentSchema)
     // Catalogue.
     EXPECT_EQ(Int(object, "select Updateable from Subcategories where SubcategoryID = 67"), 0);
     EXPECT_EQ(Int(object, "select Updateable from Subcategories where SubcategoryID = 68"), 1);
+    Run(object, "insert into Subcategories (CategoryID, Subcategory) values (1, 'Added after the upgrade')");
+    EXPECT_EQ(Int(object, "select Updateable from Subcategories where Subcategory = 'Added after the upgrade'"), 1)
+        << "new subcategories are updateable";
     EXPECT_EQ(Int(object, "select Updateable from Objects where ObjectID = 6251"), 0);
     EXPECT_EQ(Int(object, "select Updateable from Objects where ObjectID = 6252"), 1);
     EXPECT_EQ(Int(object, "select Default from Pictures where PictureID = 200"), 1);
@@ -311,6 +314,7 @@ TEST_P(UpgradeCurrent, NewRowsGetTheValuesOfTheSchema)
         const char* value;
     } cases[] = {
         {"Subcategories", "Subcategory", "SubcategoryDiscount", "0"},
+        {"Subcategories", "Subcategory", "Updateable", "1"},
         {"Objects", "CommonName", "ClimateZones", "1,2,3,4,5,6,7,8,9,10"},
         {"Objects", "CommonName", "Favorites", "0"},
         {"Objects", "CommonName", "ChangedFlag", "0"},

@@ -1,9 +1,15 @@
 // The database folder check, scheduled and immediate backups, and the shared name and labour-rate lookups.
 #include <locale.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "tests/support/halvern/DbFixture.h"
 #include "util/db/CRegistry.h"
@@ -229,6 +235,80 @@ TEST_P(Backups, PartialBackupWarnsAndKeepsTheOldDate)
     EXPECT_EQ(Info(9), DaysAgo(30));
 }
 
+// The backup folder by generation (the name part the copies of one run
+// share): how many of the three databases each holds a copy of.
+std::map<std::string, int> Generations(const std::string& folder)
+{
+    std::map<std::string, int> out;
+    if (!fs::exists(folder))
+        return out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        for (const char* stem : {"Verdigo-Object-", "Verdigo-Greenhouse-", "Verdigo-Quote-"}) {
+            if (name.rfind(stem, 0) != 0)
+                continue;
+            const std::string rest = name.substr(std::strlen(stem));
+            ++out[rest.substr(0, rest.find('.'))];
+        }
+    }
+    return out;
+}
+
+// One database's copy keeps failing (the Quote file is no database any
+// more): each start then makes a new, incomplete generation. The complete
+// generations from before are what a user restores from; they must stay.
+TEST_P(Backups, FailingCopyNeverPrunesTheCompleteGenerations)
+{
+    const std::string folder = Folder() + "/backups";
+    auto count = [&](int held) {
+        int n = 0;
+        for (const auto& [g, k] : Generations(folder))
+            n += k == held;
+        return n;
+    };
+    for (int i = 0; i < kBackupGenerations; ++i)
+        ASSERT_TRUE(BackupDatabases(true));
+    ASSERT_EQ(count(3), kBackupGenerations) << "each run is a generation of its own, even within one second";
+    const std::map<std::string, int> complete = Generations(folder);
+
+    const std::string quote = Source(eDatabase::Quote);
+    std::string saved;
+    if (IsServer()) {
+        CRegistry().SetQuoteServer(quote + " user=no_such_role");
+    } else {
+        std::ifstream in(quote, std::ios::binary);
+        saved.assign(std::istreambuf_iterator<char>(in), {});
+        std::ofstream(quote, std::ios::trunc) << "no longer a database file, just text of some length";
+    }
+    for (int start = 1; start <= 6; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        Run("update Info set DisplayName = @Text where InfoType = 9", DaysAgo(30));
+        EXPECT_TRUE(BackupDatabasesIfNeeded());
+        const std::map<std::string, int> now = Generations(folder);
+        for (const auto& [g, k] : complete)
+            EXPECT_EQ(now.count(g) ? now.at(g) : 0, 3) << "complete generation " << g;
+        EXPECT_EQ(count(3), kBackupGenerations);
+        EXPECT_EQ(count(2), std::min(start, kBackupGenerations)) << "the newest failed runs are kept, not more";
+        EXPECT_EQ(count(1) + count(0), 0);
+    }
+
+    // Once all three copy again, the new complete generation supersedes the
+    // incomplete ones and the oldest complete one.
+    if (IsServer())
+        CRegistry().SetQuoteServer(quote);
+    else
+        std::ofstream(quote, std::ios::binary | std::ios::trunc) << saved;
+    m_messages.clear();
+    EXPECT_TRUE(BackupDatabasesIfNeeded());
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, "The Verdigo databases were backed up.");
+    const std::map<std::string, int> after = Generations(folder);
+    EXPECT_EQ(count(3), kBackupGenerations);
+    EXPECT_EQ(count(2), 0);
+    EXPECT_EQ(after.count(complete.begin()->first), 0u) << "the oldest complete generation went";
+    EXPECT_EQ(after.count(complete.rbegin()->first), 1u);
+}
+
 DB_TEST_ENGINES(Backups);
 
 // The folder check concerns the database files.
@@ -301,6 +381,108 @@ TEST_P(FolderCheck, DefaultFolderGetsNewDatabasesOnFirstStart)
     g.SetDatabaseFile(folder + "/Verdigo-Greenhouse.mdb");
     EXPECT_THROW(g.Open(), CSqlException);
     unsetenv("XDG_DATA_HOME");
+}
+
+// Two programs of the suite started together on a new installation both find
+// the database files missing and both make them. Each then writes a row to
+// every database at once: none may be lost to the other program's file put
+// over the one it writes to.
+TEST_P(FolderCheck, ProgramsStartingTogetherShareTheFirstFilesMade)
+{
+    const struct {
+        eDatabase db;
+        const char* insert;
+        const char* count;
+    } rows[] = {
+        {eDatabase::Object, "insert into Defaults (Type, Subtype, SubtypeValue) values ('race', @Name, '')",
+         "select count(*) from Defaults where Type = 'race'"},
+        {eDatabase::Quote, "insert into Customers (Company) values (@Name)", "select count(*) from Customers"},
+        {eDatabase::Greenhouse, "insert into Greenhouses (Name, GeneratedBy) values (@Name, 0)",
+         "select count(*) from Greenhouses"},
+    };
+    auto fileOf = [](const std::string& folder, eDatabase db) { return folder + "/" + HvDbSchema::FileName(db); };
+    // One program: waits for the start signal, makes the missing files, then
+    // writes its row to each database. Its exit code says what failed.
+    auto program = [&](const std::string& folder, int start, int index) {
+        char go = 0;
+        if (read(start, &go, 1) != 1)
+            return 10;
+        if (!HvDbSchema::CreateMissingFiles(folder))
+            return 11;
+        try {
+            for (const auto& r : rows) {
+                CSqlConnection c;
+                c.SetDatabaseFile(fileOf(folder, r.db));
+                c.Open();
+                CSqlCommand cmd(r.insert, c);
+                cmd.AddParameter("@Name", "program " + std::to_string(index));
+                if (cmd.ExecuteNonQuery() != 1)
+                    return 12;
+            }
+        } catch (const std::exception&) {
+            return 13;
+        }
+        return 0;
+    };
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string folder = Folder() + "/race" + std::to_string(round);
+        ASSERT_TRUE(fs::create_directory(folder));
+        // Every file put in place under one of the three names: exactly one
+        // each, the first; a second would have replaced it.
+        const int watch = inotify_init1(IN_NONBLOCK);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        pid_t children[2];
+        for (int i = 0; i < 2; ++i) {
+            children[i] = fork();
+            ASSERT_GE(children[i], 0);
+            if (children[i] == 0) {
+                close(start[1]);
+                _exit(program(folder, start[0], i));
+            }
+        }
+        close(start[0]);
+        ASSERT_EQ(write(start[1], "gg", 2), 2); // both go at once
+        close(start[1]);
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+        std::map<std::string, int> placed;
+        alignas(inotify_event) char events[64 * 1024];
+        for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                if (e->len > 0)
+                    ++placed[e->name];
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        close(watch);
+        for (const auto& r : rows) {
+            SCOPED_TRACE(HvDbSchema::FileName(r.db));
+            EXPECT_EQ(placed[HvDbSchema::FileName(r.db)], 1) << "put in place once, never replaced";
+            CSqlConnection c;
+            c.SetDatabaseFile(fileOf(folder, r.db));
+            c.Open();
+            CSqlDataReader n = CSqlCommand(r.count, c).ExecuteQuery();
+            ASSERT_TRUE(n.Read());
+            EXPECT_EQ(n.GetInt32(0), 2) << "a program's row was lost";
+        }
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(folder))
+            left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"Verdigo-Greenhouse.mdb", "Verdigo-Object.mdb", "Verdigo-Quote.mdb"}))
+            << "nothing but the three files is left";
+        if (HasFailure())
+            break;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FolderCheck, testing::Values(TestEngine::Sqlite), TestEngineName);

@@ -187,6 +187,16 @@ TEST_P(Facade, PolyGroupTakesOneUnderscoreObjectPerSubcategory)
     EXPECT_EQ(names.GetCount(), expected);
     EXPECT_FALSE(db->PolyNamesAndPriceIDs("No'Group", names, prices));
     EXPECT_EQ(names.GetCount(), 0);
+
+    // A list of two subcategories written with a blank after the comma:
+    // subcategory 5 holds fixture objects 4, 12, 20, ...
+    Run("update PolyType set SubcategoryIDList = '4, 5' where PolyGroup = 'Grass'");
+    for (int i = 4; i < kObjects; i += 8)
+        expected += 1 + i % 3;
+    ASSERT_TRUE(db->PolyNamesAndPriceIDs("Grass", names, prices));
+    EXPECT_EQ(names.GetCount(), expected);
+    EXPECT_EQ(prices.GetCount(), expected);
+    EXPECT_EQ(names[names.GetCount() - 1], FixtureCommonName(4 + (kObjects - 5) / 8 * 8)) << "subcategory 5 comes last";
 }
 
 TEST_P(Facade, SizesAndPrices)
@@ -216,8 +226,19 @@ TEST_P(Facade, SizesAndPrices)
 
 TEST_P(Facade, ClimateZones)
 {
-    EXPECT_EQ(HvDbObject::ClimateZonesToFlag("3,5"), (1u << 3) | (1u << 5));
-    EXPECT_EQ(HvDbObject::ClimateZonesToFlag("1,33"), (1u << 1) | (1u << 1));
+    const struct {
+        const char* text;
+        unsigned mask;
+    } toFlag[] = {
+        {"3,5", 0x28},
+        {"1,33", 0x2}, // 33 modulo 32 is 1: zone 1 twice
+        {"3, 5", 0x28},
+        {"10,31,32", 0x80000401},
+    };
+    for (const auto& k : toFlag) {
+        SCOPED_TRACE(k.text);
+        EXPECT_EQ(HvDbObject::ClimateZonesToFlag(k.text), k.mask);
+    }
     EXPECT_EQ(db->ClimateZones(Id(1)), "3,5");
     PfArray<unsigned int> flags;
     const int count = Id(kObjects) + 1;
@@ -231,9 +252,28 @@ TEST_P(Facade, ClimateZones)
         EXPECT_EQ(flags[Id(k.i)], k.mask);
     }
     EXPECT_EQ(flags[0], 2046u) << "no object";
-    Run("update Objects set ClimateZones = 'none' where ObjectID = @O", {{"@O", Id(1)}});
+    // Texts as a designer types them: each with the object it is stored on
+    // (fixture objects 1, 5, 9, ... hold "3,5" before) and its mask.
+    const struct {
+        const char* text;
+        unsigned mask;
+    } typed[] = {
+        {"none", 0},
+        {"3, 5", 0x28},      // a blank after the comma
+        {"1,2,x,5", 0x26},   // an entry that is no number
+        {" 7 ;8", 0x180},    // other separators
+        {"0,11,-3,4", 0x10}, // numbers that name no zone
+        {"1,2,3,4,5,6,7,8,9,10,", 0x7FE},
+        {"1,1,1,1,1,1,1,1,1,1,5", 0x2}, // the eleventh is not read
+    };
+    for (size_t t = 0; t < std::size(typed); ++t)
+        Run("update Objects set ClimateZones = @Z where ObjectID = @O",
+            {{"@Z", std::string(typed[t].text)}, {"@O", Id(1 + 4 * static_cast<int>(t))}});
     db->ClimateZones(count, flags);
-    EXPECT_EQ(flags[Id(1)], 0u);
+    for (size_t t = 0; t < std::size(typed); ++t) {
+        SCOPED_TRACE(typed[t].text);
+        EXPECT_EQ(flags[Id(1 + 4 * static_cast<int>(t))], typed[t].mask);
+    }
     // A count below the ids skips the rows past it.
     EXPECT_EQ(db->ClimateZones(2, flags), 2);
 }

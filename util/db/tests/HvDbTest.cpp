@@ -105,6 +105,34 @@ TEST_P(HvDbTest, ExecuteNonQueryReportsWhetherARowChanged)
     EXPECT_EQ(m_messages.size(), 1u);
 }
 
+// Each statement right after an insert of one row: a statement that changes
+// no row itself must not answer with the insert's count.
+TEST_P(HvDbTest, SchemaStatementsAfterAnInsertChangeNoRow)
+{
+    const struct {
+        const char* statement;
+        bool changed;
+    } steps[] = {
+        {"insert into Greenhouses (Name, GeneratedBy) values ('one', 0)", true},
+        {"alter table Greenhouses add Extra int", false},
+        {"insert into Greenhouses (Name, GeneratedBy) values ('two', 0)", true},
+        {"create table Scratch (A int)", false},
+        {"insert into Greenhouses (Name, GeneratedBy) values ('three', 0)", true},
+        {"update Greenhouses set Extra = 1 where GreenhouseID = -5", false},
+        {"insert into Scratch (A) values (1)", true},
+        {"alter table Scratch add B int", false},
+        {"update Greenhouses set Extra = 2", true},
+        {"delete from Greenhouses where GreenhouseID = -5", false},
+        {"delete from Scratch", true},
+        {"drop table Scratch", false},
+    };
+    for (const auto& k : steps) {
+        SCOPED_TRACE(k.statement);
+        EXPECT_EQ(db->ExecuteNonQuery(k.statement), k.changed);
+    }
+    EXPECT_TRUE(m_messages.empty());
+}
+
 TEST_P(HvDbTest, UpdateWritesTheRowAndDoesNothingWhenInvalid)
 {
     db->ExecuteNonQuery("insert into Greenhouses (Name, GeneratedBy) values ('one', 0)");
@@ -167,6 +195,29 @@ TEST_P(HvDbTest, NumbersReadTheSameUnderADecimalCommaLocale)
     EXPECT_EQ(q->GetData(1, 0x10007, -1), 12.5) << "real";
     EXPECT_EQ(q->GetString(1), "12.5");
     EXPECT_TRUE(m_messages.empty());
+
+    // Texts as a number column's text holds them, read by GetData (and by the
+    // reader's GetDouble) as decimal numbers with a point, never as the C
+    // library reads them: no hexadecimal, no infinity, no locale comma.
+    const struct {
+        const char* text;
+        double value;
+    } texts[] = {
+        {"12.5", 12.5}, {" -2.5e-1", -0.25}, {"1E3", 1000}, {"0x10", 0}, {"inf", 0},
+        {"-infinity", 0}, {"nan", 0}, {"12,5", 12}, {"3.75 Gal.", 3.75}, {"1e999", 0},
+    };
+    ASSERT_TRUE(db->ExecuteNonQuery("delete from GreenhouseItems"));
+    for (const auto& k : texts)
+        ASSERT_TRUE(db->ExecuteNonQuery("insert into GreenhouseItems (GreenhouseID, Size) values (2, @S)", {{"@S", std::string(k.text)}}));
+    std::unique_ptr<HvQuery> all(db->CreateQuery("select Size from GreenhouseItems order by GreenhouseItemID", frame));
+    CSqlDataReader reader = CSqlCommand("select Size from GreenhouseItems order by GreenhouseItemID", db->Connection()).ExecuteQuery();
+    for (const auto& k : texts) {
+        SCOPED_TRACE(k.text);
+        ASSERT_TRUE(all->Read());
+        ASSERT_TRUE(reader.Read());
+        EXPECT_EQ(all->GetData(0, 0x10007, -1), k.value);
+        EXPECT_EQ(reader.GetDouble(0), k.value);
+    }
 }
 
 DB_TEST_ENGINES(HvDbTest);

@@ -1,6 +1,9 @@
 // The mapping of the suite's statements into each engine's SQL, and the refusal of statements this layer does not run.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "util/db/CSql.h"
 #include "util/db/SqlDialect.h"
 
@@ -70,13 +73,24 @@ TEST(SqlDialect, RefusesWhatItDoesNotRun)
     }
 }
 
-TEST(SqlDialect, UpdateableReadersReadOneTable)
+TEST(SqlDialect, UpdateableReadersReadOneTableByItsKey)
 {
-    const SqlUpdateable u = SqlMakeUpdateable("select Favorites from Objects where ObjectID = @ObjectID", SqlDialect::Sqlite);
+    std::vector<std::string> asked;
+    auto keyOf = [&asked](const std::string& table) {
+        asked.push_back(table);
+        return table == "Objects" ? std::string("ObjectID") : table == "Greenhouses" ? std::string("GreenhouseID") : std::string();
+    };
+    const SqlUpdateable u = SqlMakeUpdateable("select Favorites from Objects where ObjectID = @ObjectID", SqlDialect::Sqlite, keyOf, "rowid");
     EXPECT_EQ(u.table, "Objects");
-    EXPECT_EQ(u.statement, "select rowid as hv_rowkey, Favorites from Objects where ObjectID = @ObjectID");
-    EXPECT_EQ(SqlMakeUpdateable("Select * from [Greenhouses]", SqlDialect::Postgres).statement,
-              "Select ctid as hv_rowkey, * from [Greenhouses]");
+    EXPECT_EQ(u.key, "ObjectID");
+    EXPECT_EQ(u.statement, "select \"ObjectID\" as hv_rowkey, Favorites from Objects where ObjectID = @ObjectID");
+    EXPECT_EQ(SqlMakeUpdateable("Select * from [Greenhouses]", SqlDialect::Postgres, keyOf, "ctid").statement,
+              "Select \"greenhouseid\" as hv_rowkey, * from [Greenhouses]");
+    // A table without a key of one column: the row address instead.
+    const SqlUpdateable keyless = SqlMakeUpdateable("select HandImage from Render where ObjectID = 1", SqlDialect::Postgres, keyOf, "ctid");
+    EXPECT_EQ(keyless.key, "");
+    EXPECT_EQ(keyless.statement, "select ctid as hv_rowkey, HandImage from Render where ObjectID = 1");
+    EXPECT_EQ(asked, (std::vector<std::string>{"Objects", "Greenhouses", "Render"}));
     const char* refused[] = {
         "select a from T inner join U on T.x = U.x",
         "select a from T, U",
@@ -86,7 +100,7 @@ TEST(SqlDialect, UpdateableReadersReadOneTable)
     };
     for (const char* sql : refused) {
         SCOPED_TRACE(sql);
-        EXPECT_THROW(SqlMakeUpdateable(sql, SqlDialect::Sqlite), CSqlException);
+        EXPECT_THROW(SqlMakeUpdateable(sql, SqlDialect::Sqlite, keyOf, "rowid"), CSqlException);
     }
 }
 

@@ -1,5 +1,6 @@
 // The data layer on both engines: bound parameters, readers, updateable rows, schema listing, identities, errors, transactions.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -247,6 +248,161 @@ TEST_P(SqlLayer, CopiedConnectionIsASecondConnection)
 }
 
 DB_TEST_ENGINES(SqlLayer);
+
+// Between a user's read and write-back, another user deletes the row and a
+// new row takes its place on disk: PostgreSQL hands the freed row address
+// (ctid) to the next insert once a vacuum has run, SQLite the freed rowid of
+// a table whose key is not its rowid. The write-back must find the row by
+// its key, leave the new row alone and say that it wrote nothing.
+class RowReplacedUnderTheReader : public SqlLayer {
+protected:
+    // The engine's address of a category's row, as text; empty when none.
+    std::string AddressOf(CSqlConnection& other, int id)
+    {
+        CSqlDataReader r = CSqlCommand(std::string("select ") + (IsServer() ? "ctid::text" : "rowid") +
+                                           " from Categories where CategoryID = " + std::to_string(id),
+                                       other)
+                               .ExecuteQuery();
+        return r.Read() ? r.GetString(0) : std::string();
+    }
+    // Deletes category 3 and inserts 'Stone' (4) where it stood. False when
+    // the engine would not put it there (another transaction keeps the old
+    // row from being vacuumed away): then the case cannot be shown.
+    bool ReplaceCategory3(CSqlConnection& other)
+    {
+        const std::string before = AddressOf(other, 3);
+        CSqlCommand cmd(other);
+        cmd.ExecuteNonQuery("delete from Categories where CategoryID = 3");
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (IsServer())
+                cmd.ExecuteNonQuery("vacuum Categories");
+            cmd.ExecuteNonQuery("insert into Categories (CategoryID, Category) values (4, 'Stone')");
+            if (AddressOf(other, 4) == before)
+                return true;
+            cmd.ExecuteNonQuery("delete from Categories where CategoryID = 4");
+            usleep(100000);
+        }
+        return false;
+    }
+    std::string StoneDisplayName(CSqlConnection& other)
+    {
+        CSqlDataReader r = CSqlCommand("select DisplayName from Categories where CategoryID = 4", other).ExecuteQuery();
+        return !r.Read() ? "<none>" : r.IsDBNull(0) ? "<null>" : r.GetString(0);
+    }
+};
+
+TEST_P(RowReplacedUnderTheReader, ReaderUpdateFailsAndLeavesTheNewRow)
+{
+    CSqlConnection mine = Open(eDatabase::Object);
+    CSqlConnection other = Open(eDatabase::Object);
+    CSqlCommand cmd("select DisplayName from Categories where CategoryID = @CategoryID", mine);
+    cmd.AddParameter("@CategoryID", 3);
+    CSqlDataReader r = cmd.ExecuteUpdateableQuery();
+    ASSERT_TRUE(r.Read());
+    ASSERT_TRUE(ReplaceCategory3(other)) << "the new row never took the old row's place";
+    r.SetString(0, "Stone and gravel");
+    EXPECT_THROW(r.Update(), CSqlException);
+    EXPECT_EQ(StoneDisplayName(other), "<null>");
+}
+
+TEST_P(RowReplacedUnderTheReader, HvUpdateShowsTheFailureAndLeavesTheNewRow)
+{
+    HvDb db(Source(eDatabase::Object), Type());
+    CSqlConnection other = Open(eDatabase::Object);
+    std::unique_ptr<HvUpdate> u(db.CreateUpdate("select DisplayName from Categories where CategoryID = @CategoryID",
+                                                {{"@CategoryID", 3}}, nullptr));
+    ASSERT_TRUE(u->Read());
+    ASSERT_TRUE(ReplaceCategory3(other)) << "the new row never took the old row's place";
+    u->SetString(0, "Stone and gravel");
+    m_messages.clear();
+    u->Update();
+    ASSERT_EQ(m_messages.size(), 1u) << "a write-back that found no row is shown";
+    EXPECT_NE(m_messages[0].text.find("no longer exists"), std::string::npos) << m_messages[0].text;
+    EXPECT_EQ(StoneDisplayName(other), "<null>");
+}
+
+TEST_P(RowReplacedUnderTheReader, ChangedKeyIsFollowed)
+{
+    CSqlConnection mine = Open(eDatabase::Object);
+    CSqlDataReader r = CSqlCommand("select CategoryID, DisplayName from Categories where CategoryID = 3", mine).ExecuteUpdateableQuery();
+    ASSERT_TRUE(r.Read());
+    r.SetInt32(0, 30);
+    r.Update();
+    r.SetString(1, "Moved");
+    r.Update(); // found under its new key
+    CSqlDataReader back = CSqlCommand("select CategoryID, DisplayName from Categories where CategoryID >= 3", mine).ExecuteQuery();
+    ASSERT_TRUE(back.Read());
+    EXPECT_EQ(back.GetInt32(0), 30);
+    EXPECT_EQ(back.GetString(1), "Moved");
+    EXPECT_FALSE(back.Read());
+}
+
+// The same on a table without a key (Render has a row per object but no
+// declared key): the row is found by its address and what it held.
+TEST_P(RowReplacedUnderTheReader, KeylessTableIsWrittenByAddressAndContent)
+{
+    CSqlConnection mine = Open(eDatabase::Object);
+    CSqlConnection other = Open(eDatabase::Object);
+    CSqlCommand cmd(other);
+    for (int id = 1; id <= 3; ++id)
+        cmd.ExecuteNonQuery("insert into Render (ObjectID, HandImage, PhotoImage) values (" + std::to_string(id) + ", 'h" +
+                            std::to_string(id) + ".png', NULL)");
+    auto addressOf = [&](int id) {
+        CSqlDataReader r = CSqlCommand(std::string("select ") + (IsServer() ? "ctid::text" : "rowid") +
+                                           " from Render where ObjectID = " + std::to_string(id),
+                                       other)
+                               .ExecuteQuery();
+        return r.Read() ? r.GetString(0) : std::string();
+    };
+    auto images = [&](int id) {
+        CSqlDataReader r = CSqlCommand("select HandImage, PhotoImage from Render where ObjectID = " + std::to_string(id), other)
+                               .ExecuteQuery();
+        if (!r.Read())
+            return std::string("<none>");
+        return r.GetString(0) + "|" + (r.IsDBNull(1) ? "<null>" : r.GetString(1));
+    };
+
+    // Written back twice: the second write finds the row where the first
+    // left it (PostgreSQL moves a changed row).
+    {
+        CSqlDataReader r = CSqlCommand("select * from Render where ObjectID = 2", mine).ExecuteUpdateableQuery();
+        ASSERT_TRUE(r.Read());
+        r.SetString("HandImage", "new2.png");
+        r.Update();
+        r.SetString("PhotoImage", "photo2.png");
+        r.Update();
+    }
+    EXPECT_EQ(images(2), "new2.png|photo2.png");
+    EXPECT_EQ(images(1), "h1.png|<null>");
+    EXPECT_EQ(images(3), "h3.png|<null>");
+
+    // Object 3's row is deleted and object 4's takes its address.
+    CSqlCommand read("select HandImage from Render where ObjectID = @ObjectID", mine);
+    read.AddParameter("@ObjectID", 3);
+    CSqlDataReader r = read.ExecuteUpdateableQuery();
+    ASSERT_TRUE(r.Read());
+    const std::string before = addressOf(3);
+    cmd.ExecuteNonQuery("delete from Render where ObjectID = 3");
+    bool replaced = false;
+    for (int attempt = 0; attempt < 50 && !replaced; ++attempt) {
+        if (IsServer())
+            cmd.ExecuteNonQuery("vacuum Render");
+        cmd.ExecuteNonQuery("insert into Render (ObjectID, HandImage) values (4, 'h4.png')");
+        replaced = addressOf(4) == before;
+        if (!replaced) {
+            cmd.ExecuteNonQuery("delete from Render where ObjectID = 4");
+            usleep(100000);
+        }
+    }
+    ASSERT_TRUE(replaced) << "the new row never took the old row's place";
+    r.SetString(0, "changed.png");
+    EXPECT_THROW(r.Update(), CSqlException);
+    EXPECT_EQ(images(4), "h4.png|<null>");
+}
+
+DB_TEST_ENGINES(RowReplacedUnderTheReader);
+
+
 
 // Opening what is not a usable database.
 class SqlOpen : public DbTest {};
