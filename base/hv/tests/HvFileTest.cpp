@@ -398,8 +398,59 @@ TEST_F(HvFileSystem, DriveLettersMapToTheDriveRoot)
     EXPECT_TRUE(fs::is_directory(Linux("plans/2012")));
     Write("plans/2012/a.cad", "drawing");
     EXPECT_TRUE(HvFile::IsExisting("C:\\plans\\2012\\a.cad"));
-    EXPECT_FALSE(HvFile::IsExisting("d:\\PLANS\\2012\\A.CAD")); // Linux names keep their case
+    // Letters of any case find the file, as on Windows.
+    EXPECT_TRUE(HvFile::IsExisting("d:\\PLANS\\2012\\A.CAD"));
     HvFile::SetDriveRoot(saved);
+}
+
+// A stored path finds its file whatever the case of its letters, and every
+// operation finds the same file: the search, the queries and the changes.
+TEST_F(HvFileSystem, EveryOperationFindsTheFileWhateverItsCase)
+{
+    Write("file.txt", "x");
+    fs::create_directory(Linux("Sub"));
+    Write("Sub/plan.cad", "plan");
+    Write("old.bak", "kept");
+
+    EXPECT_TRUE(HvFile::IsExisting(Stored("FILE.TXT").c_str()));
+    EXPECT_FALSE(HvFile::IsPathExisting(Stored("FILE.TXT").c_str()));
+    EXPECT_TRUE(HvFile::IsPathExisting(Stored("SUB").c_str()));
+    EXPECT_EQ(HvFile(Stored("File.Txt")).Size(), 1u);
+    EXPECT_NE(HvFile(Stored("FILE.txt")).ModifiedTime(), 0);
+    std::string name;
+    EXPECT_TRUE(HvFile::FindFirst(Stored("FILE.TXT").c_str(), &name));
+    EXPECT_EQ(name, "file.txt");
+    EXPECT_TRUE(HvFile::FindFirst(Stored("sub\\*.CAD").c_str(), &name));
+    EXPECT_EQ(name, "plan.cad");
+
+    // The folder is found; a new name is made as given.
+    EXPECT_TRUE(HvFile::Rename(Stored("SUB\\PLAN.CAD").c_str(), Stored("sub\\Moved.cad").c_str(), false));
+    EXPECT_EQ(Read("Sub/Moved.cad"), "plan");
+    EXPECT_FALSE(fs::exists(Linux("Sub/plan.cad")));
+    EXPECT_TRUE(HvFile::BackupToBAK(Stored("SUB\\moved.CAD").c_str()));
+    EXPECT_EQ(Read("Sub/moved.bak"), "plan");
+    EXPECT_TRUE(HvFile::CreatePath(Stored("SUB\\New").c_str()));
+    EXPECT_TRUE(fs::is_directory(Linux("Sub/New")));
+    EXPECT_FALSE(fs::exists(Linux("SUB")));
+
+    // A backup is never its own backup, in whatever case it is named.
+    EXPECT_FALSE(HvFile::BackupToBAK(Stored("OLD.BAK").c_str()));
+    EXPECT_EQ(Read("old.bak"), "kept");
+
+    // Delete removes the file it says it removed.
+    EXPECT_TRUE(HvFile::Delete(Stored("FILE.TXT").c_str()));
+    EXPECT_FALSE(fs::exists(Linux("file.txt")));
+    EXPECT_FALSE(HvFile::FindFirst(Stored("file.txt").c_str(), &name));
+
+    // Of names that differ only in case, the exact spelling wins, else the
+    // first in byte order.
+    Write("Twin.txt", "upper");
+    Write("twin.txt", "lower");
+    EXPECT_EQ(HvFile::ToSystemPath(Stored("twin.txt")), Linux("twin.txt"));
+    EXPECT_EQ(HvFile::ToSystemPath(Stored("TWIN.TXT")), Linux("Twin.txt"));
+    EXPECT_TRUE(HvFile::Delete(Stored("TWIN.TXT").c_str()));
+    EXPECT_FALSE(fs::exists(Linux("Twin.txt")));
+    EXPECT_EQ(Read("twin.txt"), "lower");
 }
 
 TEST_F(HvFileSystem, NamesThatWindowsForbidsWork)
