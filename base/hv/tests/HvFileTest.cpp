@@ -17,6 +17,7 @@
 #include "base/hv/HvArray.h"
 #include "base/hv/HvDate.h"
 #include "base/hv/HvFile.h"
+#include "tests/support/platform/PfNoHardLinks.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestUi.h"
 
@@ -607,6 +608,28 @@ TEST_F(HvFileSystem, BackupToBAK)
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_dir))
         ++entries;
     EXPECT_EQ(entries, 2);
+}
+
+// Copies are made where hard links are refused (FAT, network shares): the
+// new file is checked for and renamed into place, and an existing one is
+// still never replaced.
+TEST_F(HvFileSystem, CopiesWorkWithoutHardLinks)
+{
+    PfNoHardLinks noLinks;
+    Write("plan.cad", "drawing");
+    EXPECT_TRUE(HvFile::BackupToBAK(Stored("plan.cad").c_str()));
+    EXPECT_EQ(Read("plan.bak"), "drawing");
+    HvStringArray files;
+    files.Add(Stored("plan.cad"));
+    EXPECT_TRUE(HvFile::BackupToFolder(files, (Stored("saved") + "\\").c_str()));
+    EXPECT_EQ(Read("saved/plan.cad"), "drawing");
+    EXPECT_GT(noLinks.Refused(), 0);
+    // No temporary copy is left behind.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(m_dir))
+        names.push_back(fs::relative(entry.path(), m_dir).string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"plan.bak", "plan.cad", "saved", "saved/plan.cad"}));
 }
 
 TEST_F(HvFileSystem, BackupToFolder)
