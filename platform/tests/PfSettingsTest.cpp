@@ -241,8 +241,9 @@ TEST_F(PfSettingsTest, ManyValuesUnderOneKeyStayQuick)
     s->Reload();
     const std::vector<std::string> names = s->GetValueNames(PfSettingsRoot::CurrentUser, kPrefs);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    // Generous for sanitizer builds; the walk over every value took minutes.
-    EXPECT_LT(seconds, 5.0);
+    // Generous for sanitizer builds on a busy machine (under 3 s alone); a
+    // walk over every value for each one read takes minutes here.
+    EXPECT_LT(seconds, 10.0);
 
     ASSERT_EQ(names.size(), size_t(kCount));
     EXPECT_EQ(names[0], "Entry0");
