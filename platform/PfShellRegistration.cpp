@@ -144,8 +144,9 @@ std::string PfXdgDataHome()
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/')
         return xdg;
+    // Without a home there is no place of the user's own to register in.
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.local/share";
+    return home && home[0] == '/' ? std::string(home) + "/.local/share" : std::string();
 }
 
 bool PfRegisterShellTypes(const PfShellProgram& program, const std::vector<PfShellFileType>& types,
@@ -156,6 +157,8 @@ bool PfRegisterShellTypes(const PfShellProgram& program, const std::vector<PfShe
     if (HasLineBreak(program.name) || HasLineBreak(program.program))
         return Fail(error, "a line break in the program's name or path cannot be registered");
     const std::string home = PfXdgDataHome();
+    if (home.empty())
+        return Fail(error, "neither XDG_DATA_HOME nor HOME names a folder to register in");
     const std::string packages = home + "/mime/packages";
     const std::string applications = home + "/applications";
     if (!MakeFolders(packages) || !MakeFolders(applications))

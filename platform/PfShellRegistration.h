@@ -3,7 +3,7 @@
 // file types and programs kept in the Windows registry: one shared-MIME-info
 // package per type under $XDG_DATA_HOME/mime/packages/ and the program's
 // desktop entry under $XDG_DATA_HOME/applications/ (an unset or relative
-// XDG_DATA_HOME gives ~/.local/share). The desktop's caches are refreshed by
+// XDG_DATA_HOME gives $HOME/.local/share). The desktop's caches are refreshed by
 // update-mime-database and update-desktop-database when they are installed.
 #include <string>
 #include <vector>
@@ -30,7 +30,8 @@ struct PfShellProgram {
 // "application/x-tessary-landscape".
 std::string PfMimeTypeOf(const std::string& typeId);
 
-// The folder the registration is written below.
+// The folder the registration is written below; empty when neither
+// XDG_DATA_HOME nor HOME is an absolute path.
 std::string PfXdgDataHome();
 
 // Writes the package of each type, "<vendor>-<subtype>.xml", and the desktop
