@@ -476,6 +476,28 @@ bool makeFolders(const std::string& folder)
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The n-th name a damaged copy of path may take: ".damaged", ".damaged.1", ...
+std::string damagedCopyName(const std::string& path, int n)
+{
+    std::string target = path + ".damaged";
+    if (n > 0)
+        target += "." + std::to_string(n);
+    return target;
+}
+
+// The name the next moveAside takes, as far as the folder tells now; empty
+// when every name is taken.
+std::string freeDamagedCopyName(const std::string& path)
+{
+    for (int n = 0; n <= kMaxDamagedCopies; ++n) {
+        const std::string target = damagedCopyName(path, n);
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 && errno == ENOENT)
+            return target;
+    }
+    return {};
+}
+
 // Keeps the damaged file for the user instead of overwriting it, under the
 // first free ".damaged" name, never replacing an existing copy; when no name
 // is free or the file cannot be kept, the answer is false and the caller must
@@ -483,10 +505,7 @@ bool makeFolders(const std::string& folder)
 bool moveAside(const std::string& path)
 {
     for (int n = 0; n <= kMaxDamagedCopies; ++n) {
-        std::string target = path + ".damaged";
-        if (n > 0)
-            target += "." + std::to_string(n);
-        if (PfAtomicFile::MoveNoReplace(path, target))
+        if (PfAtomicFile::MoveNoReplace(path, damagedCopyName(path, n)))
             return true;
         if (errno != EEXIST)
             return false;
@@ -562,8 +581,15 @@ struct PfSettings::Impl {
             return;
         f.warned = true;
         std::string text = "The settings file \"" + path + "\" is damaged and was read as empty.";
-        if (userFile)
-            text += " It is kept as \"" + path + ".damaged\" before new settings are saved.";
+        if (userFile) {
+            // Earlier damaged copies keep their names, so this one may take a
+            // numbered name.
+            const std::string copy = freeDamagedCopyName(path);
+            if (copy.empty())
+                text += " No new settings are saved there until older damaged copies beside it are removed.";
+            else
+                text += " It is kept as \"" + copy + "\" before new settings are saved.";
+        }
         PfMessageBox(text, PfMessageKind::Warning);
     }
 

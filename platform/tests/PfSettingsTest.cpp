@@ -164,7 +164,12 @@ TEST_F(PfSettingsTest, EveryDamagedCopyIsKept)
     writeBytes(m_user / "Other.settings", "first damage");
     ASSERT_TRUE(open()->SetNumber("K", "A", 1));
     writeBytes(m_user / "Other.settings", "second damage");
+    m_warnings.clear();
     ASSERT_TRUE(open()->SetNumber("K", "A", 2));
+    // The warning names the copy that is made, not the one already there.
+    ASSERT_EQ(m_warnings.size(), 1u);
+    EXPECT_NE(m_warnings[0].text.find("\"" + (m_user / "Other.settings.damaged.1").string() + "\""), std::string::npos)
+        << m_warnings[0].text;
     EXPECT_EQ(PfTestReadFile(m_user / "Other.settings.damaged"), "first damage");
     EXPECT_EQ(PfTestReadFile(m_user / "Other.settings.damaged.1"), "second damage");
     EXPECT_EQ(open()->GetNumber(PfSettingsRoot::CurrentUser, "K", "A"), 2u);
@@ -173,7 +178,10 @@ TEST_F(PfSettingsTest, EveryDamagedCopyIsKept)
     for (int n = 2; n <= 100; ++n)
         writeBytes(m_user / ("Other.settings.damaged." + std::to_string(n)), "old");
     writeBytes(m_user / "Other.settings", "third damage");
+    m_warnings.clear();
     EXPECT_FALSE(open()->SetNumber("K", "A", 3));
+    ASSERT_EQ(m_warnings.size(), 1u);
+    EXPECT_EQ(m_warnings[0].text.find(".damaged"), std::string::npos) << m_warnings[0].text;
     EXPECT_EQ(PfTestReadFile(m_user / "Other.settings"), "third damage");
 }
 
