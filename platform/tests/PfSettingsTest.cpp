@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <ctime>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -238,7 +238,14 @@ TEST_F(PfSettingsTest, ManyValuesUnderOneKeyStayQuick)
         text += name(i) + "=number:" + std::to_string(i * 7) + "\n";
     writeBytes(m_user / "verdigo.settings", text);
 
-    const auto started = std::chrono::steady_clock::now();
+    // The processor time of this thread, which other programs on a busy
+    // machine do not stretch the way they stretch the clock on the wall.
+    const auto cpuSeconds = [] {
+        timespec ts {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+    };
+    const double started = cpuSeconds();
     auto s = open();
     EXPECT_EQ(s->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, name(kCount - 1)), uint32_t(kCount - 1) * 7u);
     // Each write reads the file again under the lock before it writes it.
@@ -248,9 +255,9 @@ TEST_F(PfSettingsTest, ManyValuesUnderOneKeyStayQuick)
     ASSERT_TRUE(s->SetNumber(kPrefs, "Added", 5));
     s->Reload();
     const std::vector<std::string> names = s->GetValueNames(PfSettingsRoot::CurrentUser, kPrefs);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    // Generous for sanitizer builds on a busy machine (under 3 s alone); a
-    // walk over every value for each one read takes minutes here.
+    const double seconds = cpuSeconds() - started;
+    // Generous for sanitizer builds (under 3 s here); a walk over every value
+    // for each one read takes minutes.
     EXPECT_LT(seconds, 10.0);
 
     ASSERT_EQ(names.size(), size_t(kCount));
