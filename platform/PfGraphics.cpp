@@ -1,6 +1,7 @@
 #include "platform/PfGraphics.h"
 
 #include <cairo.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -429,6 +430,64 @@ void PfGraphics::DrawImageThrough(const PfBitmap& source, const PfRect& srcRect,
     cairo_surface_destroy(sub);
 }
 
+bool PfGraphics::DrawNearestThroughPixman(const PfBitmap& source, const PfRect& srcRect,
+    const PfImageAttributes* attributes, const double toSource[6])
+{
+    // Nearest sampling drawn over the target needs no outline: outside the
+    // source nothing is sampled and the target stays as it was. The pixel
+    // library then does the whole job in one pass.
+    if (PfQualityLookup(K::Interpolation, m_interpolation).filter != PfFilter::Nearest
+        || PfQualityLookup(K::CompositingMode, m_compositingMode).op != PfOperator::Over)
+        return false;
+    cairo_matrix_t ctm;
+    cairo_get_matrix(m_cr, &ctm);
+    if (ctm.xx != 1 || ctm.yx != 0 || ctm.xy != 0 || ctm.yy != 1 || ctm.x0 != 0 || ctm.y0 != 0)
+        return false;
+    std::unique_ptr<PfBitmap> copy;
+    const PfBitmap* from = &source;
+    PfRect rect = srcRect;
+    if ((attributes && !attributes->IsEmpty()) || from == &m_target) {
+        copy = attributes && !attributes->IsEmpty() ? attributes->ApplyTo(source, srcRect)
+                                                    : source.Clone(srcRect, source.Format());
+        if (!copy)
+            return true;
+        from = copy.get();
+        rect = PfRect{0, 0, srcRect.width, srcRect.height};
+    }
+    const int x0 = std::max(0, rect.x), y0 = std::max(0, rect.y);
+    const int x1 = static_cast<int>(std::min<int64_t>(from->Width(), int64_t{rect.x} + rect.width));
+    const int y1 = static_cast<int>(std::min<int64_t>(from->Height(), int64_t{rect.y} + rect.height));
+    if (x1 <= x0 || y1 <= y0)
+        return true;
+    from->Flush();
+    cairo_surface_flush(m_target.Surface());
+    auto format = [](const PfBitmap& b) { return b.HasAlpha() ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8; };
+    pixman_image_t* src = pixman_image_create_bits(format(*from), x1 - x0, y1 - y0,
+        const_cast<uint32_t*>(from->Row(y0) + x0), from->Stride() * 4);
+    pixman_image_t* dst = pixman_image_create_bits(format(m_target), m_target.Width(), m_target.Height(),
+        m_target.Row(0), m_target.Stride() * 4);
+    // toSource maps onto the source rectangle from its corner; the cut rows
+    // and columns move that corner.
+    pixman_f_transform ft;
+    pixman_f_transform_init_identity(&ft);
+    ft.m[0][0] = toSource[0], ft.m[0][1] = toSource[2], ft.m[0][2] = toSource[4] - (x0 - rect.x);
+    ft.m[1][0] = toSource[1], ft.m[1][1] = toSource[3], ft.m[1][2] = toSource[5] - (y0 - rect.y);
+    pixman_transform transform;
+    const bool ok = src && dst && pixman_transform_from_pixman_f_transform(&transform, &ft);
+    if (ok) {
+        pixman_image_set_transform(src, &transform);
+        pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
+        pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, m_target.Width(), m_target.Height());
+    }
+    if (src)
+        pixman_image_unref(src);
+    if (dst)
+        pixman_image_unref(dst);
+    cairo_surface_mark_dirty(m_target.Surface());
+    return ok;
+}
+
 void PfGraphics::DrawImage(const PfBitmap& source, const PfRectF& dest, const PfRect& srcRect,
     const PfImageAttributes* attributes)
 {
@@ -458,6 +517,8 @@ void PfGraphics::DrawImage(const PfBitmap& source, const PfPointF points[3], con
     if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS)
         return;
     const double toSource[6] = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+    if (DrawNearestThroughPixman(source, srcRect, attributes, toSource))
+        return;
     const PfPointF fourth{points[1].x + points[2].x - points[0].x, points[1].y + points[2].y - points[0].y};
     const PfPointF outline[4] = {points[0], points[1], fourth, points[2]};
     DrawImageThrough(source, srcRect, attributes, toSource, outline, 4, false);

@@ -258,6 +258,8 @@ public:
 private:
     void ApplyQuality(bool forImage);
     void SetBrush(const PfBrush& brush);
+    bool DrawNearestThroughPixman(const PfBitmap& source, const PfRect& srcRect, const PfImageAttributes* attributes,
+        const double toSource[6]);
     void DrawImageThrough(const PfBitmap& source, const PfRect& srcRect, const PfImageAttributes* attributes,
         const double toSource[6], const PfPointF* outline, int outlineCount, bool pad);
 

@@ -137,9 +137,9 @@ std::unique_ptr<PfBitmap> CreateShadowSilhouette(const PfBitmap* picture, const 
     const int marginX = static_cast<int>(static_cast<float>(sw) * 0.045f);
     const int marginY = static_cast<int>(static_cast<float>(sh) * 0.045f);
     const PfRectF dest{float(left + marginX), float(top + marginY), float(sw - 2 * marginX), float(sh - 2 * marginY)};
-    // Every colour becomes black with its alpha, white is keyed out and black
-    // is remapped to white: the shape of the picture without its dark parts
-    // filled as black.
+    // White is keyed out, black is remapped to white, and every other colour
+    // becomes black with its alpha: the shape of the picture's coloured
+    // parts, drawn black on the white canvas.
     PfColorMatrix black;
     for (auto& row : black.m)
         std::fill(row, row + 5, 0.0f);
