@@ -236,7 +236,10 @@ int main(int argc, char** argv)
     vips_concurrency_set(1);
     Photo();
     PhotoRgb();
-    const bool agree = ResizeAgrees() & RotateAgrees();
+    // Both checks run, so that both agreements are printed.
+    const bool resizeAgrees = ResizeAgrees();
+    const bool rotateAgrees = RotateAgrees();
+    const bool agree = resizeAgrees && rotateAgrees;
     if (!agree) {
         std::fprintf(stderr, "the variants disagree: nothing timed\n");
         return 1;
