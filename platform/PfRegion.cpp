@@ -2,11 +2,26 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "platform/PfByteOrder.h"
 #include "platform/PfDib.h"
+
+namespace {
+
+int32_t Limit(int64_t v)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(v, -kPfRegionLimit, kPfRegionLimit));
+}
+
+pixman_box32_t BoxOf(const PfRect& r)
+{
+    return pixman_box32_t{Limit(r.x), Limit(r.y), Limit(int64_t{r.x} + r.width), Limit(int64_t{r.y} + r.height)};
+}
+
+} // namespace
 
 struct PfRegion::Impl {
     pixman_region32_t region;
@@ -41,8 +56,11 @@ PfRegion PfRegion::FromRects(std::span<const PfRect> rects)
     std::vector<pixman_box32_t> boxes;
     boxes.reserve(rects.size());
     for (const PfRect& r : rects)
-        if (r.width > 0 && r.height > 0)
-            boxes.push_back(pixman_box32_t{r.x, r.y, r.x + r.width, r.y + r.height});
+        if (r.width > 0 && r.height > 0) {
+            const pixman_box32_t box = BoxOf(r);
+            if (box.x2 > box.x1 && box.y2 > box.y1)
+                boxes.push_back(box);
+        }
     if (!boxes.empty()) {
         pixman_region32_fini(&result.m_impl->region);
         pixman_region32_init_rects(&result.m_impl->region, boxes.data(), static_cast<int>(boxes.size()));
@@ -94,8 +112,11 @@ void PfRegion::Union(const PfRegion& other)
 
 void PfRegion::Union(const PfRect& r)
 {
-    if (r.width > 0 && r.height > 0)
-        pixman_region32_union_rect(&m_impl->region, &m_impl->region, r.x, r.y, r.width, r.height);
+    if (r.width <= 0 || r.height <= 0)
+        return;
+    const pixman_box32_t b = BoxOf(r);
+    if (b.x2 > b.x1 && b.y2 > b.y1)
+        pixman_region32_union_rect(&m_impl->region, &m_impl->region, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
 }
 
 void PfRegion::Intersect(const PfRegion& other)
@@ -105,7 +126,12 @@ void PfRegion::Intersect(const PfRegion& other)
 
 void PfRegion::Translate(int dx, int dy)
 {
-    pixman_region32_translate(&m_impl->region, dx, dy);
+    // Moved rectangle by rectangle so that the limit holds afterwards too.
+    std::vector<PfRect> moved = Rects();
+    for (PfRect& r : moved) {
+        r.x = Limit(int64_t{r.x} + dx), r.y = Limit(int64_t{r.y} + dy);
+    }
+    *this = FromRects(moved);
 }
 
 bool PfRegion::Scale(double sx, double sy)
@@ -113,11 +139,11 @@ bool PfRegion::Scale(double sx, double sy)
     if (!std::isfinite(sx) || !std::isfinite(sy) || !(sx > 0) || !(sy > 0))
         return false;
     std::vector<PfRect> scaled;
-    constexpr double kLo = std::numeric_limits<int32_t>::min(), kHi = std::numeric_limits<int32_t>::max();
+    constexpr double kLo = -kPfRegionLimit, kHi = kPfRegionLimit;
     for (const PfRect& r : Rects()) {
         const double x0 = std::round(r.x * sx), y0 = std::round(r.y * sy);
         const double x1 = std::round((double(r.x) + r.width) * sx), y1 = std::round((double(r.y) + r.height) * sy);
-        if (x0 < kLo || y0 < kLo || x1 > kHi || y1 > kHi || x1 - x0 > kHi || y1 - y0 > kHi)
+        if (x0 < kLo || y0 < kLo || x1 > kHi || y1 > kHi)
             return false;
         scaled.push_back(PfRect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)});
     }
@@ -166,7 +192,7 @@ std::optional<PfRegion> PfRegionFromRgnData(std::span<const uint8_t> block)
         const uint8_t* r = p + kPfRgnDataHeaderSize + i * kPfRgnDataRectSize;
         const int64_t l = static_cast<int32_t>(PfGetLe32(r)), t = static_cast<int32_t>(PfGetLe32(r + 4));
         const int64_t rt = static_cast<int32_t>(PfGetLe32(r + 8)), b = static_cast<int32_t>(PfGetLe32(r + 12));
-        if (rt < l || b < t || rt - l > std::numeric_limits<int32_t>::max() || b - t > std::numeric_limits<int32_t>::max())
+        if (rt < l || b < t || l < -kPfRegionLimit || t < -kPfRegionLimit || rt > kPfRegionLimit || b > kPfRegionLimit)
             return std::nullopt;
         rects.push_back(PfRect{int(l), int(t), int(rt - l), int(b - t)});
     }

@@ -12,6 +12,10 @@
 
 #include "platform/PfGdiTypes.h"
 
+// Every coordinate of a region lies within ±kPfRegionLimit, so that any
+// width, height or bound of it fits 32 bits.
+constexpr int32_t kPfRegionLimit = (1 << 30) - 1;
+
 class PfRegion {
 public:
     PfRegion();                        // empty
@@ -20,7 +24,8 @@ public:
     PfRegion(const PfRegion& other);
     PfRegion& operator=(const PfRegion& other);
 
-    // The rectangles' union; rectangles without area are left out.
+    // The rectangles' union; rectangles without area are left out, and
+    // corners beyond kPfRegionLimit are moved onto it.
     static PfRegion FromRects(std::span<const PfRect> rects);
 
     bool IsEmpty() const;
@@ -63,7 +68,8 @@ void PfWriteRgnDataHeader(const PfRgnDataHeader& header, uint8_t* out);
 void PfWriteRgnDataRect(const PfRect& rect, uint8_t* out); // left, top, right, bottom
 // The region a block describes: its header must be a rectangle block of 32
 // bytes whose count of rectangles fits in the bytes given; each rectangle
-// needs left <= right and top <= bottom. None for anything else.
+// needs left <= right, top <= bottom and corners within kPfRegionLimit.
+// None for anything else.
 std::optional<PfRegion> PfRegionFromRgnData(std::span<const uint8_t> block);
 // The block for a region, bounds and count filled in.
 std::vector<uint8_t> PfRegionToRgnData(const PfRegion& region);

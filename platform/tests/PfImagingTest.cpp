@@ -283,6 +283,24 @@ TEST(PfRegionTest, ScaleRoundsCornersAndRefusesBadFactors)
     EXPECT_EQ(r.Bounds(), (PfRect{1, 2, 3, 1}));
 }
 
+TEST(PfRegionTest, CoordinatesStayWithinTheLimit)
+{
+    // Two rectangles far apart: the bounds of their union must still fit.
+    const PfRect far[2] = {{-(1 << 30) - 50, 0, 100, 1}, {(1 << 30) - 50, 0, 100, 1}};
+    const PfRegion r = PfRegion::FromRects(far);
+    const PfRect b = r.Bounds();
+    EXPECT_EQ(b.x, -kPfRegionLimit);
+    EXPECT_EQ(int64_t{b.x} + b.width, kPfRegionLimit);
+    PfRegion wide;
+    wide.Union(PfRect{-kPfRegionLimit, 0, INT32_MAX, 1});
+    wide.Union(PfRect{0, 0, INT32_MAX, 1});
+    EXPECT_EQ(wide.Rects().size(), 1u);
+    EXPECT_EQ(wide.Rects()[0].width, 2 * kPfRegionLimit);
+    std::vector<uint8_t> block = PfRegionToRgnData(PfRegion(PfRect{0, 0, 1, 1}));
+    block[32 + 8] = 0, block[32 + 9] = 0, block[32 + 10] = 0, block[32 + 11] = 0x50; // right = 2^30 + ...
+    EXPECT_FALSE(PfRegionFromRgnData(block).has_value());
+}
+
 TEST(PfRegionTest, DataBlockRoundTripAndRefusals)
 {
     PfRegion r;
