@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <set>
 
-#include <unistd.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "platform/PfBitmap.h"
 #include "platform/PfImage.h"
@@ -150,25 +152,27 @@ INSTANTIATE_TEST_SUITE_P(Formats, PfImageEncoderFormatTest,
 TEST(PfImageEncoderTest, FailedSaveLeavesTheOldFileAndNoTemporary)
 {
     PfTestFolder folder;
-    const std::string path = folder.String() + "/old.png";
+    const std::string path = folder.String() + "/old.bmp";
     PfTestWriteFile(path, "old bytes");
-    auto picture = Gradient(4, 4);
+    auto picture = Gradient(40, 40);
     // An unknown class id writes nothing at all.
     EXPECT_EQ(PfSaveBitmap(*picture, path, PfClsid{}), PfStatus::UnknownImageFormat);
-    // A folder that cannot be written to: the rename never happens.
-    const std::string locked = folder.String() + "/locked";
-    std::filesystem::create_directory(locked);
-    PfTestWriteFile(locked + "/a.bmp", "keep me");
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // A write that fails half-way: the file size limit binds every user.
     std::string error;
-    if (::geteuid() != 0) {
-        EXPECT_EQ(PfSaveBitmap(*picture, locked + "/a.bmp", PfImageEncoders()[0].clsid, &error), PfStatus::Win32Error);
-        EXPECT_NE(error.find("a.bmp"), std::string::npos) << error;
+    {
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        rlimit limit = before;
+        limit.rlim_cur = 100;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        EXPECT_EQ(PfSaveBitmap(*picture, path, PfImageEncoders()[0].clsid, &error), PfStatus::Win32Error);
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previous);
     }
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
-    EXPECT_EQ(PfTestReadFile(locked + "/a.bmp"), "keep me");
+    EXPECT_NE(error.find("old.bmp"), std::string::npos) << error;
     EXPECT_EQ(PfTestReadFile(path), "old bytes");
-    EXPECT_EQ(PfTestFolderNames(locked), std::vector<std::string>{"a.bmp"});
+    EXPECT_EQ(PfTestFolderNames(folder.Path()), std::vector<std::string>{"old.bmp"});
 }
 
 } // namespace
