@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PfImage.h"
 #include "platform/PfMessage.h"
 #include "platform/PfWindow.h"
 
@@ -29,6 +30,10 @@ struct PfFileRequest {
     // Pairs of description and patterns: "Drawings (*.vdg)|*.vdg|All files|*".
     std::string filter;
     bool save = false; // a file to write, rather than one to open
+    // Appended to a chosen name without an ending (".jpg"); empty: none.
+    std::string defaultExtension;
+    // A save asks before it names an existing file.
+    bool overwritePrompt = false;
 };
 
 // One row of a list to choose ("Select a Greenhouse").
@@ -71,6 +76,10 @@ public:
     virtual std::string ChooseFolder(const PfFolderRequest& /*request*/) { return {}; }
     virtual std::string ChooseFile(const PfFileRequest& /*request*/) { return {}; }
     virtual std::optional<size_t> ChooseRow(const PfRowRequest& /*request*/) { return std::nullopt; }
+
+    // ---- Pictures of windows: the window renders what it shows into image,
+    // off screen (the screen is never read back); false when it cannot. ----
+    virtual bool RenderWindowImage(PfWindow* /*window*/, PfImage& /*image*/) { return false; }
 
     // ---- Progress of one long job: total steps, then the steps done; false
     // when the user cancelled. Prefer PfProgress. --------------------------
