@@ -63,6 +63,20 @@ private:
 
 class PfFile {
 public:
+    // Open flags, with the values callers store and pass on.
+    static constexpr std::uint32_t kModeRead = 0x0000;
+    static constexpr std::uint32_t kModeWrite = 0x0001;
+    static constexpr std::uint32_t kModeReadWrite = 0x0002;
+    static constexpr std::uint32_t kShareExclusive = 0x0010;
+    static constexpr std::uint32_t kShareDenyWrite = 0x0020;
+    static constexpr std::uint32_t kShareDenyRead = 0x0030;
+    static constexpr std::uint32_t kShareDenyNone = 0x0040;
+    static constexpr std::uint32_t kModeNoInherit = 0x0080;
+    static constexpr std::uint32_t kModeCreate = 0x1000;
+    static constexpr std::uint32_t kModeNoTruncate = 0x2000;
+    static constexpr std::uint32_t kTypeText = 0x4000;
+    static constexpr std::uint32_t kTypeBinary = 0x8000;
+
     PfFile() = default;
     virtual ~PfFile() = default;
     PfFile(const PfFile&) = delete;

@@ -9,7 +9,8 @@
 //   2D box 32 | vertex 32 (three doubles, u32 flags, 4 zero bytes)
 //   3D box 48 | extent 56 (min, max, u32 flags, 4 zero bytes)
 //   2D matrix 72, 3D matrix 128 (rows one after the other)
-//   instance 56 (2D: x, y) or 104 (3D: x, y, z and the normal)
+//   instance 48 (2D: x, y, three scales, rotation) or 80 (3D: x, y, z,
+//   three scales, rotation, normal)
 //   string: a length prefix, then the characters without a terminator
 //
 // Strings are UTF-8 in memory. A text that Windows-1252 can hold is written
