@@ -14,6 +14,7 @@
 
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
+#include "platform/PfFile.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
@@ -362,6 +363,133 @@ private:
     uint32_t m_position = 0;
 };
 
+// ---- Kind 3: a file object the caller holds -------------------------------------
+// Reads go through a small read-ahead so that lines are not read byte by
+// byte from the object; the object's position then runs ahead of the
+// stream's, and is put back before anything else touches the object.
+class KtBufObject final : public KtBufStream {
+public:
+    explicit KtBufObject(PfFile* file) : m_file(file), m_buffer(kDefaultBufferSize) {}
+
+    bool Rewind()
+    {
+        try {
+            m_file->SeekToBegin();
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    KtStatus Write(const uint8_t* data, uint32_t length) override
+    {
+        try {
+            Settle();
+            m_file->Write(data, length);
+        } catch (const std::exception&) {
+            return kBufWriteFailed;
+        }
+        return KT_STATUS_OK;
+    }
+
+    KtStatus Read(uint8_t* buffer, uint32_t length) override
+    {
+        try {
+            const uint32_t buffered = std::min(m_valid - m_offset, length);
+            std::memcpy(buffer, m_buffer.data() + m_offset, buffered);
+            m_offset += buffered;
+            if (buffered == length)
+                return KT_STATUS_OK;
+            const size_t got = m_file->Read(buffer + buffered, length - buffered);
+            return got == length - buffered ? KT_STATUS_OK : kBufEnd;
+        } catch (const std::exception&) {
+            return kBufEnd;
+        }
+    }
+
+    KtStatus Seek(int64_t offset, int origin) override
+    {
+        pushBack = kNoPushBack;
+        if (origin < 0 || origin > 2)
+            return kBufSeekFailed;
+        try {
+            Settle();
+            const int64_t base = origin == 0 ? 0 : origin == 1 ? int64_t(m_file->GetPosition()) : int64_t(m_file->GetLength());
+            if (base + offset < 0)
+                return kBufSeekFailed;
+            m_file->Seek(offset, PfSeekFrom(origin));
+        } catch (const std::exception&) {
+            return kBufSeekFailed;
+        }
+        return KT_STATUS_OK;
+    }
+
+    int64_t Position() const override
+    {
+        try {
+            return int64_t(m_file->GetPosition()) - int64_t(m_valid - m_offset);
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }
+    int64_t Size() const override
+    {
+        try {
+            return int64_t(m_file->GetLength());
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }
+    void Info(uint32_t* capacity, uint32_t* size, uint32_t* position) const override
+    {
+        if (capacity)
+            *capacity = 0;
+        if (size)
+            *size = uint32_t(Size());
+        if (position)
+            *position = uint32_t(Position());
+    }
+
+    KtStatus Close(unsigned /*keep*/, std::vector<uint8_t>* /*block*/) override
+    {
+        m_offset = m_valid = 0;
+        return Rewind() ? KT_STATUS_OK : kBufSeekFailed;
+    }
+
+    bool Peek(const uint8_t*& bytes, size_t& count) override
+    {
+        if (m_offset >= m_valid) {
+            m_offset = m_valid = 0;
+            try {
+                m_valid = uint32_t(m_file->Read(m_buffer.data(), m_buffer.size()));
+            } catch (const std::exception&) {
+                return false;
+            }
+            if (m_valid == 0)
+                return false;
+        }
+        bytes = m_buffer.data() + m_offset;
+        count = m_valid - m_offset;
+        return true;
+    }
+    void Skip(size_t count) override { m_offset += uint32_t(count); }
+
+private:
+    // Puts the object back where the stream stands and drops the read-ahead.
+    void Settle()
+    {
+        const uint32_t ahead = m_valid - m_offset;
+        m_offset = m_valid = 0;
+        if (ahead > 0)
+            m_file->Seek(-int64_t(ahead), PfSeekFrom::Current);
+    }
+
+    PfFile* m_file; // not owned
+    std::vector<uint8_t> m_buffer;
+    uint32_t m_offset = 0;
+    uint32_t m_valid = 0;
+};
+
 struct KtBufSlot {
     uint32_t flags = 0; // 0: free
     std::unique_ptr<KtBufStream> stream;
@@ -487,6 +615,26 @@ KtStatus CAD_BufOpen(uint32_t flags, uint32_t initialBytes, uint32_t size, const
     default:
         return kBufBadHandle;
     }
+    KtBufSlot& s = (*g_table)[size_t(slot)];
+    s.flags = flags | kBufSlotOpen;
+    s.stream = std::move(stream);
+    if (handle)
+        *handle = slot;
+    return KT_STATUS_OK;
+}
+
+KtStatus CAD_BufOpen(uint32_t flags, uint32_t /*initialBytes*/, uint32_t /*size*/, PfFile* object, int* handle)
+{
+    if (handle)
+        *handle = 0;
+    if (!object || (flags & kBufKindMask) != kBufKindObject)
+        return kBufBadHandle;
+    const int slot = freeSlot();
+    if (slot < 0)
+        return CAD_MsgOutOfMemory();
+    auto stream = std::make_unique<KtBufObject>(object);
+    if (!stream->Rewind())
+        return kBufSeekFailed;
     KtBufSlot& s = (*g_table)[size_t(slot)];
     s.flags = flags | kBufSlotOpen;
     s.stream = std::move(stream);

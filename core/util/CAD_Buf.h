@@ -17,6 +17,8 @@
 
 #include "core/util/KtStatus.h"
 
+class PfFile;
+
 // Open flags of CAD_BufOpen.
 inline constexpr uint32_t kBufKindMask = 0x000F;
 inline constexpr uint32_t kBufKindFile = 1;   // buffered file
@@ -58,6 +60,9 @@ KtStatus CAD_BufTerm();
 // or 8726 (reading) and answers the reported status; a full table answers
 // the out-of-memory status.
 KtStatus CAD_BufOpen(uint32_t flags, uint32_t initialBytes, uint32_t size, const char* name, int* handle);
+// Kind 3 over a file object that stays the caller's; it is sought to its
+// start. A null object, or flags of another kind, answer kBufBadHandle.
+KtStatus CAD_BufOpen(uint32_t flags, uint32_t initialBytes, uint32_t size, PfFile* object, int* handle);
 
 // Kind 1 writes out what is pending and closes the file; kind 2 frees the
 // block unless keep has kBufKeepBlock, when its data (the bytes written, up

@@ -7,6 +7,7 @@
 #include "core/stream/CAD_Dxf.h"
 #include "core/stream/CAD_File.h"
 #include "core/stream/KtNullFile.h"
+#include "core/util/CAD_Buf.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 TEST(KtNullFile, CountsWithoutStoring)
@@ -100,9 +101,39 @@ TEST(CAD_FileErrorThrow, ReasonIsCutTo255CharactersAtACharacterBoundary)
     }
 }
 
-TEST(CAD_DxfIsValid, RecognisesNothingUntilDataStreamsReadFiles)
+TEST(CAD_DxfIsValid, RecognisesTextAndBinaryDxfAndLeavesTheFileAtItsStart)
 {
+    ASSERT_EQ(CAD_BufInit(), KT_STATUS_OK);
+    using namespace std::string_literals;
+    struct Row {
+        const char* name;
+        std::string bytes;
+        int answer;
+    };
+    const Row rows[] = {
+        {"a plain section", "  0\r\nSECTION\r\n  2\r\nHEADER\r\n", kFilterIsType},
+        {"comment pairs first", "999\ndxfrw 0.6\n999\nsecond\n   0   \nSection \n2\nENTITIES\n", kFilterIsType},
+        {"lf only, lower case", "0\nsection\n2\n", kFilterIsType},
+        {"the last group code without line end", "0\nSECTION\n2", kFilterIsType},
+        {"binary sentinel", "AutoCAD Binary DXF\r\n\x1a\0\x01\x02"s, kFilterIsType},
+        {"binary sentinel, blanks and case", "  autocad binary dxf \r\n", kFilterIsType},
+        {"first group code not 0", "1\nSECTION\n2\n", kFilterIsNotType},
+        {"not a section", "0\nEOF\n", kFilterIsNotType},
+        {"section without 2", "0\nSECTION\n9\n", kFilterIsNotType},
+        {"group code with more", "0 x\nSECTIONS\n2\n", kFilterIsNotType},
+        {"a comment without its line", "999\n", kFilterIsNotType},
+        {"empty", "", kFilterIsNotType},
+        {"native drawing bytes", "\x01\x00\xff\xfe\x00\x00"s, kFilterIsNotType},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        KtMemFile file(std::vector<std::uint8_t>(r.bytes.begin(), r.bytes.end()));
+        file.Seek(2, PfSeekFrom::Begin); // the test reads from the start wherever the file stands
+        EXPECT_EQ(CAD_DxfIsValid(&file), r.answer);
+        EXPECT_EQ(file.GetPosition(), 0u);
+    }
+    EXPECT_EQ(CAD_DxfIsValid(nullptr), kFilterIsNotType);
+    CAD_BufTerm();
     KtMemFile file(std::vector<std::uint8_t>{'0', '\n', 'S', 'E', 'C', 'T', 'I', 'O', 'N', '\n', '2', '\n'});
-    EXPECT_EQ(CAD_DxfIsValid(&file), kFilterIsNotType);
-    EXPECT_EQ(file.GetPosition(), 0u);
+    EXPECT_EQ(CAD_DxfIsValid(&file), kFilterIsNotType); // no stream table: nothing can be read
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PfFile.h"
 #include "tests/support/kt2/KtTestApp.h"
 
 namespace {
@@ -306,13 +307,13 @@ TEST_F(CAD_Buf, ADuplicatedDescriptorIsWrittenAndTheCallersStaysOpen)
     const int fd = ::open(path.c_str(), O_RDWR);
     ASSERT_GE(fd, 0);
     int h = fd;
-    ASSERT_EQ(CAD_BufOpen(kBufKindFile | kBufWrite | kBufDuplicate, 0, 4, nullptr, &h), KT_STATUS_OK);
+    ASSERT_EQ(CAD_BufOpen(kBufKindFile | kBufWrite | kBufDuplicate, 0, 4, static_cast<const char*>(nullptr), &h), KT_STATUS_OK);
     EXPECT_NE(h, fd);
     ASSERT_EQ(CAD_BufWrite(h, "fresh", 5), KT_STATUS_OK);
     ASSERT_EQ(CAD_BufClose(h), KT_STATUS_OK);
     EXPECT_EQ(PfTestReadFile(path), "fresh"); // truncated first
     h = fd;
-    ASSERT_EQ(CAD_BufOpen(kBufKindFile | kBufWrite | kBufAppend | kBufDuplicate, 0, 4, nullptr, &h), KT_STATUS_OK);
+    ASSERT_EQ(CAD_BufOpen(kBufKindFile | kBufWrite | kBufAppend | kBufDuplicate, 0, 4, static_cast<const char*>(nullptr), &h), KT_STATUS_OK);
     ASSERT_EQ(CAD_BufWrite(h, "+more", 5), KT_STATUS_OK);
     ASSERT_EQ(CAD_BufClose(h), KT_STATUS_OK);
     EXPECT_EQ(PfTestReadFile(path), "fresh+more");
@@ -322,7 +323,7 @@ TEST_F(CAD_Buf, ADuplicatedDescriptorIsWrittenAndTheCallersStaysOpen)
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
     h = pipeFds[1];
-    ASSERT_EQ(CAD_BufOpen(kBufKindFile | kBufWrite | kBufDuplicate, 0, 4, nullptr, &h), KT_STATUS_OK);
+    ASSERT_EQ(CAD_BufOpen(kBufKindFile | kBufWrite | kBufDuplicate, 0, 4, static_cast<const char*>(nullptr), &h), KT_STATUS_OK);
     ASSERT_EQ(CAD_BufPrintf(h, "to %s", "a pipe"), KT_STATUS_OK);
     ASSERT_EQ(CAD_BufClose(h), KT_STATUS_OK);
     ::close(pipeFds[1]);
@@ -356,8 +357,8 @@ TEST_F(CAD_Buf, FilesThatCannotBeOpenedReportAndFreeTheSlot)
         EXPECT_NE(shown.find(r.text), std::string::npos) << shown;
         EXPECT_NE(shown.find(r.path), std::string::npos) << shown;
     }
-    int h = 3; // not a descriptor of this process
-    EXPECT_EQ(CAD_BufOpen(kBufKindFile | kBufWrite | kBufDuplicate, 0, 4, nullptr, &h), (8723u << 16) | 0x9860);
+    int h = 987654; // not a descriptor of this process
+    EXPECT_EQ(CAD_BufOpen(kBufKindFile | kBufWrite | kBufDuplicate, 0, 4, static_cast<const char*>(nullptr), &h), (8723u << 16) | 0x9860);
     EXPECT_EQ(OpenMemory(1, 1), 1); // nothing was left in a slot
 }
 
@@ -401,6 +402,54 @@ TEST_F(CAD_Buf, TermClosesWhatIsOpenAndWritesItOut)
     EXPECT_EQ(CAD_BufTerm(), KT_STATUS_OK);
     EXPECT_EQ(PfTestReadFile(path), "pending");
     EXPECT_EQ(CAD_BufInit(1), kOutOfMemory);
+}
+
+// A file object whose writes fail, as on a full disk.
+class FullFile : public PfMemFile {
+public:
+    void Write(const void*, std::size_t) override { throw PfFileException(PfFileCause::DiskFull, 28, "full", "disk full"); }
+};
+
+TEST_F(CAD_Buf, FileObjectsAreReadAndWrittenWhereTheStreamStands)
+{
+    PfMemFile file(std::vector<uint8_t>{'a', 'b', '\r', '\n', 'c', 'd', '\n', 'e'});
+    file.Seek(5, PfSeekFrom::Begin);
+    int h = -1;
+    ASSERT_EQ(CAD_BufOpen(kBufKindObject, 0, 0, &file, &h), KT_STATUS_OK);
+    EXPECT_EQ(file.GetPosition(), 0u); // sought to its start
+    EXPECT_EQ(CAD_BufGetSize(h), 8u);
+    char line[16];
+    ASSERT_EQ(CAD_BufReadLine(h, line, sizeof line), KT_STATUS_OK);
+    EXPECT_STREQ(line, "ab");
+    EXPECT_EQ(CAD_BufGetPosition(h), 4u); // not where the read-ahead stands
+    uint32_t capacity = 9, size = 0, position = 0;
+    ASSERT_EQ(CAD_BufGetInfo(h, &capacity, &size, &position), KT_STATUS_OK);
+    EXPECT_EQ(capacity, 0u);
+    EXPECT_EQ(size, 8u);
+    EXPECT_EQ(position, 4u);
+    ASSERT_EQ(CAD_BufWrite(h, "XY", 2), KT_STATUS_OK); // written at 4, over "cd"
+    EXPECT_EQ(CAD_BufGetChar(h), '\n');
+    ASSERT_EQ(CAD_BufSeek(h, -1, 2), KT_STATUS_OK);
+    EXPECT_EQ(CAD_BufGetChar(h), 'e');
+    EXPECT_EQ(CAD_BufGetChar(h), -1);
+    EXPECT_EQ(CAD_BufSeek(h, -9, 2), kBufSeekFailed);
+    ASSERT_EQ(CAD_BufSeek(h, 1, 0), KT_STATUS_OK);
+    char two[3] = "";
+    ASSERT_EQ(CAD_BufRead(h, two, 2), KT_STATUS_OK);
+    EXPECT_EQ(std::string(two, 2), "b\r");
+    char rest[16] = "";
+    EXPECT_EQ(CAD_BufRead(h, rest, 10), kBufEnd); // fewer than asked: what there was is copied
+    EXPECT_EQ(std::string(rest, 5), "\nXY\ne");
+    ASSERT_EQ(CAD_BufClose(h), KT_STATUS_OK);
+    EXPECT_EQ(file.GetPosition(), 0u); // back at its start, still open
+    EXPECT_EQ(std::string(file.GetData().begin(), file.GetData().end()), "ab\r\nXY\ne");
+
+    FullFile full;
+    ASSERT_EQ(CAD_BufOpen(kBufKindObject, 0, 0, &full, &h), KT_STATUS_OK);
+    EXPECT_EQ(CAD_BufPrintf(h, "%d", 1), kBufWriteFailed);
+    CAD_BufClose(h);
+    EXPECT_EQ(CAD_BufOpen(kBufKindObject, 0, 0, static_cast<PfFile*>(nullptr), &h), kBufBadHandle);
+    EXPECT_EQ(CAD_BufOpen(kBufKindFile, 0, 0, &file, &h), kBufBadHandle);
 }
 
 TEST_F(CAD_Buf, ALongFileWithoutLineEndsIsReadInPieces)
