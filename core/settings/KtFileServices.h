@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+class KtGrammar;
+
 // A lookup that found nothing: no filter, no row, no position.
 inline constexpr int32_t kNoFilter = int32_t(0x80000000u);
 
@@ -59,6 +61,10 @@ public:
     // The file-kind table: the kind's default filter and folder setting
     // (either kNoFilter when the row names none); false without a row.
     virtual bool GetFileKind(int /*kind*/, int32_t& /*defaultFilter*/, int32_t& /*folderSetting*/) { return false; }
+
+    // The file-mode table's row parsing: the row whose keyword the
+    // tokenizer's words match (the tokenizer advanced past them), or kNoFilter.
+    virtual int32_t ParseFileModeRow(KtGrammar& /*grammar*/) { return kNoFilter; }
 
     // The current drawing: being saved automatically, and its flags word.
     virtual bool IsAutoSaving() { return false; }
