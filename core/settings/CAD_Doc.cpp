@@ -130,7 +130,7 @@ int CAD_DocRecentUpdate(const KtFileInfo* record)
         KtFilter f;
         if (!services.GetFilter(record->filter, f))
             return 0;
-        const bool listed = (f.supportImport && (f.flags & kFilterReads)) || (f.flags & kFilterByExtension);
+        const bool listed = (f.SupportImport() && (f.flags & kFilterReads)) || (f.flags & kFilterByExtension);
         if (!listed || (record->flags & kFileInfoNoRecent))
             return 0;
         entries.pop_back();

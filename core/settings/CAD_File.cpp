@@ -263,8 +263,8 @@ int32_t CAD_FileFilterFromExtension(int kind, const char* extension)
         KtFilter f;
         if (!services.GetFilter(i, f) || !(f.kindMask & (1u << kind)))
             continue;
-        const bool reads = f.supportImport && (f.flags & kFilterReads);
-        const bool writes = f.supportExport && (f.flags & kFilterWrites);
+        const bool reads = f.SupportImport() && (f.flags & kFilterReads);
+        const bool writes = f.SupportExport() && (f.flags & kFilterWrites);
         if (!reads && !writes)
             continue;
         // "*.dwg;*.dxf": each item after its "*.".

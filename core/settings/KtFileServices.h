@@ -37,8 +37,11 @@ struct KtFilter {
     uint32_t flags = 0;    // kFilterReads, kFilterWrites, kFilterByExtension
     std::string patterns;  // "*.dwg;*.dxf"
     std::string name;      // "cad"
-    bool supportImport = false;
-    bool supportExport = false;
+    bool canImport = false; // the filter's code can read
+    bool canExport = false; // and write
+
+    bool SupportImport() const { return canImport; }
+    bool SupportExport() const { return canExport; }
 };
 
 // A document file: its path, flags and filter index (the document layer
