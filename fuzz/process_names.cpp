@@ -70,7 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string link = std::string("/usr/bin/") + std::string(fields[0]);
     const size_t slash = link.find_last_of('/');
     const std::string base = link.substr(slash + 1);
-    if (!base.empty() && !KtProcessNameMatches(base, link, fields[2], fields[3]))
+    // A backslash cuts a stored Windows path; the kernel marks a replaced
+    // executable with " (deleted)": names with either are not their own base name.
+    const bool plain = base.find('\\') == std::string::npos && base.find(" (deleted)") == std::string::npos;
+    if (plain && !base.empty() && !KtProcessNameMatches(base, link, fields[2], fields[3]))
         std::abort();
     return 0;
 }

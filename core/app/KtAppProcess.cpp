@@ -100,7 +100,10 @@ bool reaped(pid_t pid, int* status = nullptr)
 bool KtProcessNameMatches(std::string_view name, std::string_view exeLink, std::string_view cmdline,
     std::string_view comm)
 {
-    name = baseName(name);
+    // The name asked for may be a stored Windows path.
+    const size_t cut = name.find_last_of("/\\");
+    if (cut != std::string_view::npos)
+        name = name.substr(cut + 1);
     if (name.empty())
         return false;
     // The kernel marks the link of a replaced executable.

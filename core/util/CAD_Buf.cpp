@@ -803,10 +803,12 @@ KtStatus CAD_BufPrintf(int handle, const char* format, ...)
 {
     if (!streamOf(handle))
         return kBufBadHandle;
+    if (!format)
+        return KT_STATUS_OK;
     char text[kPrintfSize];
     va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(text, sizeof text, format ? format : "", args);
+    const int n = std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     if (n < 0)
         return kBufWriteFailed;

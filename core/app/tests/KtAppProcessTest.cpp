@@ -131,6 +131,7 @@ TEST(KtProcessNameMatches, ComparesBaseNamesIgnoringCaseAndExe)
         {"Vozuruz.exe", "/opt/verdigo/bin/vozuruz", "", "", true},
         {"VOZURUZ", "/opt/verdigo/bin/vozuruz.EXE", "", "", true},
         {"/other/place/vozuruz", "/opt/verdigo/bin/vozuruz", "", "", true},
+        {"C:\\Program Files\\Halvern\\Vozuruz.exe", "/opt/verdigo/bin/vozuruz", "", "", true},
         {"vozuru", "/opt/verdigo/bin/vozuruz", "", "", false},
         {"vozuruz", "/opt/verdigo/bin/vozuruz (deleted)", "", "", true},
         {"vozuruz", "", "/usr/bin/vozuruz\0--open\0a.vdg\0"s, "", true},
