@@ -284,18 +284,17 @@ int KtApp::SpawnProcess(const char* program, const char* arguments, uint32_t fla
     return 1;
 }
 
-void KtApp::WaitForProgram(pid_t pid, uint32_t flags)
+void KtApp::WaitForProgram(pid_t pid, uint32_t /*flags*/)
 {
     PfUi& ui = PfGetUi();
     const bool outermost = !(m_state & kAppStateSpawnWait);
     m_state |= kAppStateSpawnWait;
     ++m_spawnWaits;
     ui.EnableWindow(m_pMainWnd, false);
-    if (!(flags & kSpawnNoFront)) {
-        // The program's window cannot be reached; nothing to bring forward.
-    }
-    // The application's own events go on while the program runs: commands
-    // and painting continue behind the disabled main window.
+    // The program's window cannot be reached from here, so there is nothing
+    // to bring to the front whatever kSpawnNoFront says. The application's
+    // own events go on while the program runs: commands and painting
+    // continue behind the disabled main window.
     for (;;) {
         ui.PumpEvents();
         if (reaped(pid))

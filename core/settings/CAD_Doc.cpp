@@ -1,5 +1,6 @@
 #include "core/settings/CAD_Doc.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

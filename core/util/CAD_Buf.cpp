@@ -48,8 +48,8 @@ public:
 // ---- Kind 1: a file read or written through a buffer ------------------------
 class KtBufFile final : public KtBufStream {
 public:
-    KtBufFile(int fd, uint32_t bufferSize, int64_t start, int64_t position)
-        : m_fd(fd), m_start(start), m_bufStart(position), m_fdPos(position), m_buffer(bufferSize)
+    KtBufFile(int fd, uint32_t bufferSize, int64_t start, int64_t position, bool writing)
+        : m_fd(fd), m_start(start), m_bufStart(position), m_fdPos(position), m_writing(writing), m_buffer(bufferSize)
     {
     }
     ~KtBufFile() override
@@ -184,8 +184,6 @@ public:
     }
     void Skip(size_t count) override { m_offset += uint32_t(count); }
 
-    bool m_writing = false;
-
 private:
     bool Refill()
     {
@@ -251,6 +249,7 @@ private:
     int64_t m_start;    // reading: the size at opening; writing: where it started
     int64_t m_bufStart; // file offset of the buffer's first byte
     int64_t m_fdPos;    // where the descriptor stands
+    bool m_writing;     // opened for writing: a failed close loses data
     uint32_t m_offset = 0; // next byte of the buffer
     uint32_t m_valid = 0;  // bytes read into the buffer
     bool m_dirty = false;  // the buffer holds m_offset bytes not yet written
@@ -546,9 +545,7 @@ KtStatus openFile(uint32_t flags, uint32_t size, const char* name, int callerFd,
             const off_t end = ::lseek(fd, 0, SEEK_END);
             start = end < 0 ? 0 : end;
         }
-        auto file = std::make_unique<KtBufFile>(fd, bufferSize, start, start);
-        file->m_writing = true;
-        out = std::move(file);
+        out = std::make_unique<KtBufFile>(fd, bufferSize, start, start, true);
         return KT_STATUS_OK;
     }
     const int fd = name ? ::open(name, O_RDONLY | O_CLOEXEC) : -1;
@@ -559,7 +556,7 @@ KtStatus openFile(uint32_t flags, uint32_t size, const char* name, int callerFd,
         return CAD_MsgReport(KtStatusMake(kIdsImportOpenFailureCantFindFile, kMsgErrorBox),
             int(kIdsImportOpenFailureCantFindFile), shown);
     }
-    out = std::make_unique<KtBufFile>(fd, bufferSize, int64_t(st.st_size), 0);
+    out = std::make_unique<KtBufFile>(fd, bufferSize, int64_t(st.st_size), 0, false);
     return KT_STATUS_OK;
 }
 
