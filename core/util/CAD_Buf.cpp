@@ -782,9 +782,12 @@ KtStatus CAD_BufReadLine(int handle, char* buffer, size_t size)
         if (!stream->Peek(bytes, count))
             return finish(kBufEnd);
         const size_t want = std::min(count, room - stored);
-        size_t n = 0;
-        while (n < want && bytes[n] != '\n' && bytes[n] != '\r')
-            ++n;
+        // The first line end: a CR is looked for only before the first LF,
+        // so that each byte is looked at about once.
+        const void* lf = std::memchr(bytes, '\n', want);
+        const size_t limit = lf ? size_t(static_cast<const uint8_t*>(lf) - bytes) : want;
+        const void* cr = std::memchr(bytes, '\r', limit);
+        const size_t n = cr ? size_t(static_cast<const uint8_t*>(cr) - bytes) : limit;
         std::memcpy(buffer + stored, bytes, n);
         stored += n;
         if (n < want) {

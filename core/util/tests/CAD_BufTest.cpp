@@ -471,4 +471,24 @@ TEST_F(CAD_Buf, ALongFileWithoutLineEndsIsReadInPieces)
     EXPECT_EQ(total, 8u << 20);
 }
 
+TEST_F(CAD_Buf, AGibibyteWithoutLineEndsEndsWithoutAHugeAllocation)
+{
+    // A sparse file: a gibibyte of zero bytes costs no disk.
+    const std::string path = Path("gibibyte.bin");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t(1) << 30), 0);
+    ::close(fd);
+    const int h = OpenRead(path, 65536);
+    EXPECT_EQ(CAD_BufGetSize(h), 1u << 30);
+    std::vector<char> line(65536);
+    int calls = 0;
+    KtStatus s;
+    while ((s = CAD_BufReadLine(h, line.data(), line.size())) == KT_STATUS_OK)
+        ASSERT_LT(++calls, 20000);
+    EXPECT_EQ(s, kBufEnd);
+    EXPECT_EQ(calls, int((1u << 30) / 65535));
+    EXPECT_EQ(CAD_BufGetPosition(h), 1u << 30);
+}
+
 } // namespace
