@@ -83,6 +83,10 @@ private:
 bool KtProcessNameMatches(std::string_view name, std::string_view exeLink, std::string_view cmdline,
     std::string_view comm);
 
+// The search of FindProcessByExeName over a folder laid out as /proc (tests
+// give a folder of their own); skip is a process id never answered (0: none).
+uint32_t KtFindProcessIn(const std::string& procFolder, const char* name, uint32_t skip);
+
 // The arguments of a command-line text by the Windows rules: blanks and tabs
 // separate; double quotes group (a doubled quote inside them is one quote);
 // 2n backslashes before a quote give n and the quote groups, 2n + 1 give n

@@ -203,33 +203,37 @@ int KtApp::WindowsVersion()
     return 10 * 256 + 0;
 }
 
-uint32_t KtApp::FindProcessByExeName(const char* name, bool exclude)
+uint32_t KtFindProcessIn(const std::string& procFolder, const char* name, uint32_t skip)
 {
     if (!name || !*name)
         return 0;
-    DIR* proc = ::opendir("/proc");
+    DIR* proc = ::opendir(procFolder.c_str());
     if (!proc)
         return 0;
-    const pid_t self = ::getpid();
     uint32_t found = 0;
     while (const dirent* entry = ::readdir(proc)) {
         const char* d = entry->d_name;
         if (*d < '1' || *d > '9' || std::strspn(d, "0123456789") != std::strlen(d) || std::strlen(d) > 9)
             continue;
-        const pid_t pid = pid_t(std::atol(d));
-        if (exclude && pid == self)
+        const uint32_t pid = uint32_t(std::atol(d));
+        if (pid == skip)
             continue;
         // A process may end while it is read: what vanished reads empty and
         // the next entry follows.
-        const std::string folder = std::string("/proc/") + d;
+        const std::string folder = procFolder + "/" + d;
         if (KtProcessNameMatches(name, readProcLink(folder + "/exe"), readProcFile(folder + "/cmdline"),
                 readProcFile(folder + "/comm"))) {
-            found = uint32_t(pid);
+            found = pid;
             break;
         }
     }
     ::closedir(proc);
     return found;
+}
+
+uint32_t KtApp::FindProcessByExeName(const char* name, bool exclude)
+{
+    return KtFindProcessIn("/proc", name, exclude ? uint32_t(::getpid()) : 0);
 }
 
 PfWindow* KtApp::GetProcessMainWindow(uint32_t /*pid*/)

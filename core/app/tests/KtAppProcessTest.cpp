@@ -268,6 +268,25 @@ TEST_F(KtAppProcess, TheSearchNeverAnswersTheCaller)
     EXPECT_EQ(KtApp::GetProcessMainWindow(uint32_t(::getpid())), nullptr);
 }
 
+TEST_F(KtAppProcess, ProcessesThatVanishOrHideAreSkipped)
+{
+    // A folder laid out as /proc: 12 gone between the listing and the reads,
+    // 13 hides its link (another user's), 14 is a kernel thread, 15 the one.
+    const std::string proc = m_folder + "/proc";
+    for (const char* d : {"", "/12", "/13", "/14", "/15", "/self", "/0", "/1234567890"})
+        ASSERT_EQ(::mkdir((proc + d).c_str(), 0755), 0) << d;
+    PfTestWriteFile(proc + "/13/cmdline", std::string("/usr/bin/other\0-x\0", 15));
+    PfTestWriteFile(proc + "/14/comm", "kthreadd\n");
+    ASSERT_EQ(::symlink("/opt/verdigo/bin/Vozuruz", (proc + "/15/exe").c_str()), 0);
+    ASSERT_EQ(::symlink("/opt/verdigo/bin/vozuruz", (proc + "/0/exe").c_str()), 0);
+    ASSERT_EQ(::symlink("/opt/verdigo/bin/vozuruz", (proc + "/1234567890/exe").c_str()), 0);
+    EXPECT_EQ(KtFindProcessIn(proc, "vozuruz.exe", 0), 15u);
+    EXPECT_EQ(KtFindProcessIn(proc, "vozuruz", 15), 0u); // the caller is skipped
+    EXPECT_EQ(KtFindProcessIn(proc, "other", 0), 13u);
+    EXPECT_EQ(KtFindProcessIn(proc, "kthreadd", 0), 14u);
+    EXPECT_EQ(KtFindProcessIn(m_folder + "/none", "vozuruz", 0), 0u);
+}
+
 TEST_F(KtAppProcess, KtSpawnStartsTheCommandLineAndReportsWhenAsked)
 {
     const std::string line = std::string("\"") + KT_TEST_CHILD + "\" one \"two words\"";
