@@ -2,8 +2,9 @@
 // The small value types the imaging layer shares with its callers, shaped
 // like the drawing platform's: colours as ARGB numbers, the Windows colour
 // reference (red in the low byte), integer and floating-point rectangles and
-// points, and the 16-byte class id that names an encoder. No drawing library
-// in here.
+// points, the 16-byte class id that names an encoder, and the integer point,
+// size and rectangle records that files and window code exchange (32-bit
+// fields in this order, as stored). No drawing library in here.
 #include <cstdint>
 
 // A Windows colour reference: 0x00BBGGRR.
@@ -84,3 +85,23 @@ enum class PfStatus : int {
 // How a matrix operation combines with the matrix it changes: prepend makes
 // the result M × this, append this × M.
 enum class PfMatrixOrder : int { Prepend = 0, Append = 1 };
+
+// The records as stored in files.
+struct tagPOINT {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+struct tagSIZE {
+    std::int32_t cx = 0;
+    std::int32_t cy = 0;
+};
+
+struct tagRECT {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+static_assert(sizeof(tagPOINT) == 8 && sizeof(tagSIZE) == 8 && sizeof(tagRECT) == 16);

@@ -16,6 +16,9 @@
 #include "platform/PfMessage.h"
 #include "platform/PfWindow.h"
 
+// A menu of the window layer as code below it names one: opaque, like PfWindow.
+class PfMenu;
+
 struct PfFolderRequest {
     PfWindow* parent = nullptr;
     std::string title;
@@ -86,6 +89,30 @@ public:
     virtual void BeginProgress(PfWindow* /*parent*/, const std::string& /*title*/, int64_t /*total*/) {}
     virtual bool StepProgress(int64_t /*done*/) { return true; }
     virtual void EndProgress() {}
+
+    // ---- The application's own windows while it waits for another program --
+    virtual void EnableWindow(PfWindow* /*window*/, bool /*enable*/) {}
+    // Brings a window to the front and shows it normally.
+    virtual void BringToFront(PfWindow* /*window*/) {}
+    // Handles the events that are waiting and returns at once.
+    virtual void PumpEvents() {}
+    // The wait cursor, shown from true until false.
+    virtual void SetWaitCursor(bool /*on*/) {}
+
+    // ---- Menus: the main window's menu (null while there is none), an
+    // item's label by command id (false when the menu has no such item) ----
+    virtual PfMenu* MainMenu() { return nullptr; }
+    virtual bool SetMenuItemText(PfMenu* /*menu*/, int /*id*/, const std::string& /*text*/) { return false; }
+    virtual void RedrawMenuBar() {}
+
+    // ---- Edit windows: the whole text, or the selection replaced ----------
+    virtual std::string GetWindowText(PfWindow* /*window*/) { return {}; }
+    virtual void SetWindowText(PfWindow* /*window*/, const std::string& /*text*/) {}
+    virtual void ReplaceSelection(PfWindow* /*window*/, const std::string& /*text*/) {}
+    // Rich text in and out of a rich-edit window; false when the window takes
+    // no rich text (as here, until the rich-text editor fills these in).
+    virtual bool StreamInRichText(PfWindow* /*window*/, const std::string& /*rtf*/, bool /*replaceSelection*/) { return false; }
+    virtual bool StreamOutRichText(PfWindow* /*window*/, std::string& /*rtf*/) { return false; }
 };
 
 // Installs ui (null: the defaults) and returns the one installed before.

@@ -58,3 +58,55 @@ PfWindow* PfTestWindow()
     static char window;
     return reinterpret_cast<PfWindow*>(&window);
 }
+
+PfWindow* PfTestOtherWindow()
+{
+    static char window;
+    return reinterpret_cast<PfWindow*>(&window);
+}
+
+PfMenu* PfTestMenu()
+{
+    static char menu;
+    return reinterpret_cast<PfMenu*>(&menu);
+}
+
+void PfTestUi::EnableWindow(PfWindow* window, bool enable)
+{
+    windows.push_back(std::string(enable ? "enable " : "disable ") + (window && window == mainWindow ? "main" : "other"));
+}
+
+void PfTestUi::BringToFront(PfWindow* window)
+{
+    windows.push_back(std::string("front ") + (window && window == mainWindow ? "main" : "other"));
+}
+
+bool PfTestUi::SetMenuItemText(PfMenu* m, int id, const std::string& text)
+{
+    if (!m || m != menu)
+        return false;
+    auto it = menuItems.find(id);
+    if (it == menuItems.end())
+        return false;
+    it->second = text;
+    return true;
+}
+
+bool PfTestUi::StreamInRichText(PfWindow*, const std::string& rtf, bool replaceSelection)
+{
+    if (!richText)
+        return false;
+    if (replaceSelection)
+        selectionReplacements.push_back(rtf);
+    else
+        richContent = rtf;
+    return true;
+}
+
+bool PfTestUi::StreamOutRichText(PfWindow*, std::string& rtf)
+{
+    if (!richText)
+        return false;
+    rtf = richContent;
+    return true;
+}

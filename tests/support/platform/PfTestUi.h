@@ -3,6 +3,7 @@
 // installed bridge; it records what would have reached the user and answers
 // as the test tells it.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,24 @@ struct PfTestUiState {
     std::vector<PfFileRequest> files;
     std::vector<PfRowRequest> rowChoices;
     std::vector<std::string> progress; // "begin <title> of <total>", "step <done>", "end"
+
+    // The application's windows: "disable", "enable", "front" (with "main"
+    // when the window is mainWindow, else "other"); events pumped; the wait cursor.
+    PfWindow* mainWindow = nullptr;
+    std::vector<std::string> windows;
+    int pumps = 0;
+    std::vector<bool> waitCursor;
+    // The main menu (null: none) and its labels by command id; a label is set
+    // only for an id the menu holds.
+    PfMenu* menu = nullptr;
+    std::map<int, std::string> menuItems;
+    int menuRedraws = 0;
+    // One edit window's text and what replaced its selection; rich text only
+    // when richText is set.
+    std::string editText;
+    std::vector<std::string> selectionReplacements;
+    bool richText = false;
+    std::string richContent;
 };
 
 class PfTestUi : public PfUi, public PfTestUiState {
@@ -57,6 +76,18 @@ public:
     void BeginProgress(PfWindow* parent, const std::string& title, int64_t total) override;
     bool StepProgress(int64_t done) override;
     void EndProgress() override { progress.push_back("end"); }
+    void EnableWindow(PfWindow* window, bool enable) override;
+    void BringToFront(PfWindow* window) override;
+    void PumpEvents() override { ++pumps; }
+    void SetWaitCursor(bool on) override { waitCursor.push_back(on); }
+    PfMenu* MainMenu() override { return menu; }
+    bool SetMenuItemText(PfMenu* m, int id, const std::string& text) override;
+    void RedrawMenuBar() override { ++menuRedraws; }
+    std::string GetWindowText(PfWindow*) override { return editText; }
+    void SetWindowText(PfWindow*, const std::string& text) override { editText = text; }
+    void ReplaceSelection(PfWindow*, const std::string& text) override { selectionReplacements.push_back(text); }
+    bool StreamInRichText(PfWindow* window, const std::string& rtf, bool replaceSelection) override;
+    bool StreamOutRichText(PfWindow* window, std::string& rtf) override;
 
 private:
     PfUi* m_previous;
@@ -64,3 +95,6 @@ private:
 
 // A window handle for tests that pass an owner: not null, never looked into.
 PfWindow* PfTestWindow();
+// A second one, and a menu handle, alike.
+PfWindow* PfTestOtherWindow();
+PfMenu* PfTestMenu();

@@ -1,0 +1,44 @@
+#include "core/app/KtSpawn.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "core/app/KtApp.h"
+#include "core/util/CAD_Msg.h"
+#include "resources/lexifile/LexifileStringIds.h"
+
+extern char** environ;
+
+KtSpawn::KtSpawn(const char* commandLine, bool wait, bool report)
+{
+    std::vector<std::string> args = KtSplitCommandLine(commandLine ? commandLine : "", true);
+    int error = ENOENT;
+    if (!args.empty() && !args[0].empty()) {
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        error = ::posix_spawnp(&m_pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ);
+    }
+    if (error != 0) {
+        m_pid = 0;
+        m_error = KtSpawnErrorCode(error);
+        if (report)
+            CAD_MsgReport(KtStatusMake(kIdsErrorExecutingErrorNumber, kMsgErrorBox), int(kIdsErrorExecutingErrorNumber),
+                commandLine ? commandLine : "", m_error);
+        return;
+    }
+    if (!wait)
+        return;
+    int status = 0;
+    pid_t r;
+    do
+        r = ::waitpid(m_pid, &status, 0);
+    while (r < 0 && errno == EINTR);
+    if (r == m_pid && WIFEXITED(status))
+        m_exitCode = WEXITSTATUS(status);
+}
