@@ -1,0 +1,54 @@
+#pragma once
+// The shared base of the native stream's writer (HvSave) and reader (HvLoad):
+// a buffered byte stream over a file object, and what every writer or reader
+// of a drawing shares (format version, entity flags, the font lookup).
+//
+// Every value is little-endian and is written at the width of its file form
+// (a 32-bit "long" is 4 bytes here too), with no type tag or framing.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class HvFontNames;
+class PfFile;
+
+class HvArchive {
+public:
+    // Versions of the native format that readers tell apart.
+    enum eVersion : std::uint16_t {
+        kVersion401 = 401,
+        kVersion402 = 402,
+        kVersion412 = 412,
+        kVersion415 = 415,
+    };
+    // The version every writer starts with and the newest a reader accepts.
+    static constexpr std::uint16_t kCurrentVersion = kVersion415;
+    // Bytes buffered between the stream and its file.
+    static constexpr std::size_t kBufferSize = 4096;
+    // Entity flag: the entity carries 3D data, so placements are stored with
+    // z and the normal.
+    static constexpr std::uint32_t kEntityFlag3d = 0x1000;
+
+    virtual ~HvArchive();
+    HvArchive(const HvArchive&) = delete;
+    HvArchive& operator=(const HvArchive&) = delete;
+
+    bool IsStoring() const { return m_storing; }
+    bool IsLoading() const { return !m_storing; }
+
+    // The font lookup records use for font names; borrowed, may be null.
+    const HvFontNames* FontNames() const { return m_fontNames; }
+    void SetFontNames(const HvFontNames* names) { m_fontNames = names; }
+
+protected:
+    HvArchive(PfFile* file, bool storing);
+
+    PfFile* m_file = nullptr;
+    std::unique_ptr<std::uint8_t[]> m_buffer; // kBufferSize bytes
+    std::size_t m_bufPos = 0;                 // next byte to read or write
+    std::size_t m_bufLen = 0;                 // valid bytes (reading)
+    const HvFontNames* m_fontNames = nullptr;
+
+private:
+    bool m_storing;
+};

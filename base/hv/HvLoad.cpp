@@ -1,0 +1,286 @@
+#include "base/hv/HvLoad.h"
+
+#include "base/hv/HvString.h"
+#include "platform/PfGdiTypes.h"
+#include "platform/PfTextCodec.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+HvLoad::HvLoad(PfFile* file, std::uint32_t loadFlags) : HvArchive(file, false), m_loadFlags(loadFlags)
+{
+    if (m_file) {
+        m_fileLength = m_file->GetLength();
+        m_position = m_file->GetPosition();
+    }
+    m_positionValid = true;
+}
+
+HvLoad::~HvLoad()
+{
+    try {
+        DiscardBuffer();
+    } catch (...) {
+        // Giving back read-ahead only moves the file; a destructor must not
+        // throw, and the next reader seeks where it needs to.
+    }
+}
+
+void HvLoad::DiscardBuffer()
+{
+    std::size_t ahead = m_bufLen - m_bufPos;
+    m_bufPos = m_bufLen = 0;
+    if (ahead > 0 && m_file)
+        m_file->Seek(-static_cast<std::int64_t>(ahead), PfSeekFrom::Current);
+}
+
+void HvLoad::TakePositionFromFile()
+{
+    DiscardBuffer();
+    if (m_file) {
+        m_position = m_file->GetPosition();
+        m_fileLength = m_file->GetLength();
+    }
+    m_positionValid = true;
+}
+
+std::size_t HvLoad::ReadBytes(void* data, std::size_t size)
+{
+    auto* p = static_cast<std::uint8_t*>(data);
+    std::size_t copied = 0;
+    while (copied < size) {
+        if (m_bufPos < m_bufLen) {
+            std::size_t n = std::min(size - copied, m_bufLen - m_bufPos);
+            std::memcpy(p + copied, m_buffer.get() + m_bufPos, n);
+            m_bufPos += n;
+            copied += n;
+            continue;
+        }
+        if (!m_file)
+            break;
+        if (size - copied >= kBufferSize) {
+            // A large block is read straight into the target.
+            std::size_t n = m_file->Read(p + copied, size - copied);
+            if (n == 0)
+                break;
+            copied += n;
+            continue;
+        }
+        m_bufPos = 0;
+        m_bufLen = m_file->Read(m_buffer.get(), kBufferSize);
+        if (m_bufLen == 0)
+            break;
+    }
+    m_position += copied;
+    return copied;
+}
+
+void HvLoad::ReadExact(void* data, std::size_t size, const char* what)
+{
+    if (size <= sizeof(std::uint64_t) * 16) {
+        // Read into a scratch copy first, so that a short read leaves the
+        // target as it was.
+        std::uint8_t scratch[sizeof(std::uint64_t) * 16];
+        if (ReadBytes(scratch, size) != size)
+            throw PfArchiveError(PfArchiveCause::EndOfFile, std::string("stream: the data ended inside a ") + what);
+        std::memcpy(data, scratch, size);
+        return;
+    }
+    std::vector<std::uint8_t> scratch(size);
+    if (ReadBytes(scratch.data(), size) != size)
+        throw PfArchiveError(PfArchiveCause::EndOfFile, std::string("stream: the data ended inside a ") + what);
+    std::memcpy(data, scratch.data(), size);
+}
+
+void HvLoad::ReadByte(std::uint8_t& value) { ReadExact(&value, 1, "byte"); }
+void HvLoad::ReadChar(char& value) { ReadExact(&value, 1, "character"); }
+void HvLoad::ReadShort(std::int16_t& value) { ReadExact(&value, 2, "16-bit integer"); }
+void HvLoad::ReadUShort(std::uint16_t& value) { ReadExact(&value, 2, "16-bit integer"); }
+void HvLoad::ReadInt(std::int32_t& value) { ReadExact(&value, 4, "32-bit integer"); }
+void HvLoad::ReadUInt(std::uint32_t& value) { ReadExact(&value, 4, "32-bit integer"); }
+void HvLoad::ReadLong(std::int32_t& value) { ReadExact(&value, 4, "32-bit integer"); }
+void HvLoad::ReadULong(std::uint32_t& value) { ReadExact(&value, 4, "32-bit integer"); }
+void HvLoad::ReadDouble(double& value) { ReadExact(&value, 8, "double"); }
+
+void HvLoad::ReadPoint(tagPOINT& value)
+{
+    std::int32_t v[2];
+    ReadExact(v, sizeof v, "point");
+    value.x = v[0];
+    value.y = v[1];
+}
+
+void HvLoad::ReadSize(tagSIZE& value)
+{
+    std::int32_t v[2];
+    ReadExact(v, sizeof v, "size");
+    value.cx = v[0];
+    value.cy = v[1];
+}
+
+void HvLoad::ReadRect(tagRECT& value)
+{
+    std::int32_t v[4];
+    ReadExact(v, sizeof v, "rectangle");
+    value.left = v[0];
+    value.top = v[1];
+    value.right = v[2];
+    value.bottom = v[3];
+}
+
+std::uint8_t HvLoad::ReadByte()
+{
+    std::uint8_t v;
+    ReadByte(v);
+    return v;
+}
+
+std::int16_t HvLoad::ReadShort()
+{
+    std::int16_t v;
+    ReadShort(v);
+    return v;
+}
+
+std::uint16_t HvLoad::ReadUShort()
+{
+    std::uint16_t v;
+    ReadUShort(v);
+    return v;
+}
+
+std::int32_t HvLoad::ReadInt()
+{
+    std::int32_t v;
+    ReadInt(v);
+    return v;
+}
+
+std::uint32_t HvLoad::ReadUInt()
+{
+    std::uint32_t v;
+    ReadUInt(v);
+    return v;
+}
+
+double HvLoad::ReadDouble()
+{
+    double v;
+    ReadDouble(v);
+    return v;
+}
+
+std::string HvLoad::ReadString()
+{
+    std::string text;
+    ReadString(text);
+    return text;
+}
+
+std::uint64_t HvLoad::ReadStringLength(bool& utf16)
+{
+    utf16 = false;
+    std::uint8_t b = ReadByte();
+    if (b < 0xFF)
+        return b;
+    std::uint16_t w = ReadUShort();
+    if (w == 0xFFFE) {
+        utf16 = true;
+        b = ReadByte();
+        if (b < 0xFF)
+            return b;
+        w = ReadUShort();
+    }
+    if (w < 0xFFFF)
+        return w;
+    std::uint32_t d = ReadUInt();
+    if (d < 0xFFFFFFFFu)
+        return d;
+    std::uint64_t q;
+    ReadExact(&q, sizeof q, "string length");
+    return q;
+}
+
+void HvLoad::ReadString(std::string& text)
+{
+    bool utf16 = false;
+    std::uint64_t length = ReadStringLength(utf16);
+    CheckCount(length, utf16 ? 2 : 1, "string");
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(length * (utf16 ? 2 : 1)));
+    if (!raw.empty() && ReadBytes(raw.data(), raw.size()) != raw.size())
+        throw PfArchiveError(PfArchiveCause::EndOfFile, "stream: the data ended inside a string");
+    if (utf16)
+        text = PfTextCodec::Utf16LEToUtf8(raw);
+    else
+        text = PfTextCodec::Windows1252ToUtf8(std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()));
+}
+
+void HvLoad::ReadString(char* buffer, std::size_t size)
+{
+    std::string text;
+    ReadString(text);
+    if (size > 0)
+        HvString::Copy(buffer, text.c_str(), static_cast<unsigned>(std::min<std::size_t>(size, 0xFFFFFFFFu)));
+}
+
+std::uint64_t HvLoad::BytesLeft()
+{
+    std::uint64_t pos = GetPosition();
+    return m_fileLength > pos ? m_fileLength - pos : 0;
+}
+
+void HvLoad::CheckCount(std::uint64_t count, std::uint64_t minBytes, const char* what)
+{
+    if (minBytes == 0)
+        minBytes = 1;
+    if (count > BytesLeft() / minBytes)
+        throw PfArchiveError(PfArchiveCause::EndOfFile,
+                             std::string("stream: the data ends before the ") + what + " it announces");
+}
+
+PfFile* HvLoad::GetFile()
+{
+    DiscardBuffer();
+    m_positionValid = false;
+    return m_file;
+}
+
+HvArchive& HvLoad::GetArchive()
+{
+    m_positionValid = false;
+    return *this;
+}
+
+std::uint64_t HvLoad::Seek(std::int64_t offset, PfSeekFrom from)
+{
+    DiscardBuffer();
+    if (!m_file)
+        throw PfFileException(PfFileCause::InvalidFile, -1, "", "stream: seeking without a file");
+    m_position = m_file->Seek(offset, from);
+    m_fileLength = m_file->GetLength();
+    m_positionValid = true;
+    return m_position;
+}
+
+std::uint64_t HvLoad::GetPosition()
+{
+    if (!m_positionValid)
+        TakePositionFromFile();
+    return m_position;
+}
+
+double HvLoad::GetPercentRead()
+{
+    std::uint64_t pos = GetPosition();
+    if (m_fileLength == 0)
+        return 0.0;
+    return static_cast<double>(pos) / static_cast<double>(m_fileLength) * 100.0;
+}
+
+void HvLoad::SetHeaderTexts(std::string productVersion, std::string build, std::string buildDate)
+{
+    m_productVersionText = std::move(productVersion);
+    m_buildText = std::move(build);
+    m_buildDateText = std::move(buildDate);
+}

@@ -1,0 +1,169 @@
+#include "base/hv/HvSave.h"
+
+#include "platform/PfGdiTypes.h"
+#include "platform/PfTextCodec.h"
+
+#include <cstring>
+
+HvSave::HvSave(PfFile* file, std::uint32_t saveFlags) : HvArchive(file, true), m_saveFlags(saveFlags) {}
+
+HvSave::HvSave(const HvSave& other, PfFile* file, std::uint32_t saveFlags) : HvArchive(file, true)
+{
+    CopySettings(other);
+    m_saveFlags = other.m_saveFlags | saveFlags;
+}
+
+HvSave::HvSave(const HvSave& other) : HvArchive(nullptr, true)
+{
+    CopySettings(other);
+}
+
+HvSave& HvSave::operator=(const HvSave& other)
+{
+    if (this != &other)
+        CopySettings(other);
+    return *this;
+}
+
+void HvSave::CopySettings(const HvSave& other)
+{
+    m_saveFlags = other.m_saveFlags;
+    m_entityFlags = other.m_entityFlags;
+    m_version = other.m_version;
+    m_fontNames = other.m_fontNames;
+}
+
+HvSave::~HvSave()
+{
+    try {
+        Flush();
+    } catch (...) {
+        // A destructor must not throw; the file object remembers a failed
+        // write and refuses to complete the save.
+    }
+}
+
+void HvSave::Flush()
+{
+    if (m_bufPos == 0)
+        return;
+    if (!m_file)
+        throw PfFileException(PfFileCause::InvalidFile, -1, "", "stream: writing without a file");
+    std::size_t n = m_bufPos;
+    m_bufPos = 0; // bytes handed to a failing file are not written again
+    m_file->Write(m_buffer.get(), n);
+}
+
+PfFile* HvSave::GetFile()
+{
+    Flush();
+    return m_file;
+}
+
+std::uint64_t HvSave::Seek(std::int64_t offset, PfSeekFrom from)
+{
+    Flush();
+    if (!m_file)
+        throw PfFileException(PfFileCause::InvalidFile, -1, "", "stream: seeking without a file");
+    return m_file->Seek(offset, from);
+}
+
+std::uint64_t HvSave::GetPosition() const
+{
+    return (m_file ? m_file->GetPosition() : 0) + m_bufPos;
+}
+
+void HvSave::WriteBytes(const void* data, std::size_t size)
+{
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    while (size > 0) {
+        if (m_bufPos == kBufferSize)
+            Flush();
+        if (m_bufPos == 0 && size >= kBufferSize) {
+            // A large block goes straight to the file, as the buffer would
+            // only copy it once more.
+            if (!m_file)
+                throw PfFileException(PfFileCause::InvalidFile, -1, "", "stream: writing without a file");
+            m_file->Write(p, size);
+            return;
+        }
+        std::size_t n = std::min(size, kBufferSize - m_bufPos);
+        std::memcpy(m_buffer.get() + m_bufPos, p, n);
+        m_bufPos += n;
+        p += n;
+        size -= n;
+    }
+}
+
+void HvSave::WriteByte(std::uint8_t value) { WriteBytes(&value, 1); }
+void HvSave::WriteChar(char value) { WriteBytes(&value, 1); }
+void HvSave::WriteShort(std::int16_t value) { WriteBytes(&value, 2); }
+void HvSave::WriteUShort(std::uint16_t value) { WriteBytes(&value, 2); }
+void HvSave::WriteInt(std::int32_t value) { WriteBytes(&value, 4); }
+void HvSave::WriteUInt(std::uint32_t value) { WriteBytes(&value, 4); }
+void HvSave::WriteLong(std::int32_t value) { WriteBytes(&value, 4); }
+void HvSave::WriteULong(std::uint32_t value) { WriteBytes(&value, 4); }
+void HvSave::WriteDouble(double value) { WriteBytes(&value, 8); }
+
+void HvSave::WritePoint(const tagPOINT& value)
+{
+    WriteInt(value.x);
+    WriteInt(value.y);
+}
+
+void HvSave::WriteSize(const tagSIZE& value)
+{
+    WriteInt(value.cx);
+    WriteInt(value.cy);
+}
+
+void HvSave::WriteRect(const tagRECT& value)
+{
+    WriteInt(value.left);
+    WriteInt(value.top);
+    WriteInt(value.right);
+    WriteInt(value.bottom);
+}
+
+void HvSave::WriteStringLength(std::uint64_t length, bool utf16)
+{
+    if (utf16) {
+        WriteByte(0xFF);
+        WriteUShort(0xFFFE);
+    }
+    if (length < 0xFF) {
+        WriteByte(static_cast<std::uint8_t>(length));
+        return;
+    }
+    WriteByte(0xFF);
+    if (length < 0xFFFE) {
+        WriteUShort(static_cast<std::uint16_t>(length));
+        return;
+    }
+    WriteUShort(0xFFFF);
+    if (length < 0xFFFFFFFFu) {
+        WriteUInt(static_cast<std::uint32_t>(length));
+        return;
+    }
+    WriteUInt(0xFFFFFFFFu);
+    WriteBytes(&length, 8);
+}
+
+void HvSave::WriteString(const std::string& text)
+{
+    bool lossy = false;
+    std::string single = PfTextCodec::Utf8ToWindows1252(text, &lossy);
+    if (!lossy) {
+        WriteStringLength(single.size(), false);
+        WriteBytes(single.data(), single.size());
+        return;
+    }
+    std::vector<std::uint8_t> wide = PfTextCodec::Utf8ToUtf16LE(text);
+    WriteStringLength(wide.size() / 2, true);
+    WriteBytes(wide.data(), wide.size());
+}
+
+void HvSave::WriteString(const char* text)
+{
+    WriteString(std::string(text ? text : ""));
+}

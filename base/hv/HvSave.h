@@ -1,0 +1,138 @@
+#pragma once
+// The writing half of the native stream. HvSave buffers bytes (kBufferSize)
+// in front of its file and writes every primitive value in its fixed file
+// form:
+//
+//   byte, char 1 | short, ushort 2 | int, uint, long, ulong 4 (always 32-bit)
+//   double, angle 8 | tagPOINT, tagSIZE 8 (two i32) | tagRECT 16 (four i32)
+//   2D point, vector, scale, size 16 | 3D point, vector, scale 24
+//   2D box 32 | vertex 32 (three doubles, u32 flags, 4 zero bytes)
+//   3D box 48 | extent 56 (min, max, u32 flags, 4 zero bytes)
+//   2D matrix 72, 3D matrix 128 (rows one after the other)
+//   instance 48 (2D: x, y, three scales, rotation) or 80 (3D: x, y, z,
+//   three scales, rotation, normal)
+//   string: a length prefix, then the characters without a terminator
+//
+// Strings are UTF-8 in memory. A text that Windows-1252 can hold is written
+// single-byte; any other is written in the UTF-16 form (0xFF 0xFFFE, then the
+// length in UTF-16 units, then two bytes per unit). The length prefix is one
+// byte below 255, else 0xFF and 16 bits below 0xFFFE, else 0xFF 0xFFFF and 32
+// bits.
+//
+// The operations on geometry values are implemented by the drawing core's
+// writer (KtSaveContext), which knows the geometry classes; the rest are
+// implemented here. All are virtual so that a writer may change any one.
+//
+// Failures of the file arrive as PfFileException; the stream neither catches
+// nor translates them.
+#include "base/hv/HvArchive.h"
+#include "platform/PfFile.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class AcGeMatrix2d;
+class AcGeMatrix3d;
+class AcGePoint2d;
+class AcGePoint3d;
+class AcGeScale2d;
+class AcGeScale3d;
+class AcGeVector2d;
+class AcGeVector3d;
+class KtGeAngle;
+class KtGeBox2d;
+class KtGeBox3d;
+class KtGeExtent;
+class KtGeInstance;
+class KtGeSize2d;
+class KtGeVertex;
+struct tagPOINT;
+struct tagRECT;
+struct tagSIZE;
+
+class HvSave : public HvArchive {
+public:
+    // A writer over file (borrowed; may be null for a writer that only
+    // carries settings, whose writes then throw).
+    explicit HvSave(PfFile* file, std::uint32_t saveFlags = 0);
+    // A second writer over file with the other's settings (entity flags,
+    // version, font lookup) and its save flags or'ed with saveFlags. Record
+    // writers measure a record this way before writing its length.
+    HvSave(const HvSave& other, PfFile* file, std::uint32_t saveFlags);
+    // Copying takes the settings (save flags, entity flags, version, font
+    // lookup) and never the file: a copy has none, an assigned writer keeps
+    // its own.
+    HvSave(const HvSave& other);
+    HvSave& operator=(const HvSave& other);
+    // Writes what is still buffered; a failure there is lost, so callers that
+    // must know call Flush first.
+    ~HvSave() override;
+
+    // The 30 operations, in slot order.
+    virtual void WriteBytes(const void* data, std::size_t size);
+    virtual void WriteByte(std::uint8_t value);
+    virtual void WriteChar(char value);
+    virtual void WriteShort(std::int16_t value);
+    virtual void WriteUShort(std::uint16_t value);
+    virtual void WriteInt(std::int32_t value);
+    virtual void WriteUInt(std::uint32_t value);
+    virtual void WriteLong(std::int32_t value);
+    virtual void WriteULong(std::uint32_t value);
+    virtual void WriteDouble(double value);
+    virtual void WritePoint(const tagPOINT& value);
+    virtual void WriteSize(const tagSIZE& value);
+    virtual void WritePoint2d(const AcGePoint2d& value) = 0;
+    virtual void WritePoint3d(const AcGePoint3d& value) = 0;
+    virtual void WriteVector2d(const AcGeVector2d& value) = 0;
+    virtual void WriteVector3d(const AcGeVector3d& value) = 0;
+    virtual void WriteScale2d(const AcGeScale2d& value) = 0;
+    virtual void WriteScale3d(const AcGeScale3d& value) = 0;
+    virtual void WriteSize2d(const KtGeSize2d& value) = 0;
+    virtual void WriteBox2d(const KtGeBox2d& value) = 0;
+    virtual void WriteBox3d(const KtGeBox3d& value) = 0;
+    virtual void WriteMatrix2d(const AcGeMatrix2d& value) = 0;
+    virtual void WriteMatrix3d(const AcGeMatrix3d& value) = 0;
+    virtual void WriteExtent(const KtGeExtent& value) = 0;
+    virtual void WriteRect(const tagRECT& value);
+    virtual void WriteAngle(const KtGeAngle& value) = 0;
+    virtual void WriteString(const std::string& text);
+    virtual void WriteString(const char* text); // null writes the empty text
+    virtual void WriteInstance(const KtGeInstance& value) = 0;
+    virtual void WriteVertex(const KtGeVertex& value) = 0;
+
+    // Writes the buffered bytes to the file.
+    void Flush();
+    // Flushes and answers the file, for a caller that writes to it directly
+    // at the current position.
+    PfFile* GetFile();
+    // Flushes, then moves the file's position; answers the new position.
+    // Seek(0, PfSeekFrom::Current) is the writer's position.
+    std::uint64_t Seek(std::int64_t offset, PfSeekFrom from);
+    // The bytes written so far plus where the file stood: the position the
+    // next byte goes to, without flushing.
+    std::uint64_t GetPosition() const;
+
+    std::uint32_t GetSaveFlags() const { return m_saveFlags; }
+    void SetSaveFlags(std::uint32_t flags) { m_saveFlags = flags; }
+    std::uint32_t GetEntityFlags() const { return m_entityFlags; }
+    void SetEntityFlags(std::uint32_t flags) { m_entityFlags = flags; }
+    std::int32_t GetVersion() const { return m_version; }
+    void SetVersion(std::int32_t version) { m_version = version; }
+    bool Is3d() const { return (m_entityFlags & kEntityFlag3d) != 0; }
+
+    // The file under the writer; null for a copy.
+    PfFile* GetArchiveFile() const { return m_file; }
+
+protected:
+    // Writes the length prefix of a text of length units; utf16 puts the
+    // UTF-16 mark first.
+    void WriteStringLength(std::uint64_t length, bool utf16);
+
+private:
+    void CopySettings(const HvSave& other);
+
+    std::uint32_t m_saveFlags = 0;
+    std::uint32_t m_entityFlags = 0;
+    std::int32_t m_version = kCurrentVersion;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// The reader of the native drawing stream: HvLoad with the geometry values,
+// the drawing being filled and the placement applied while merging. Every
+// geometry value must be finite: a NaN or an infinity read from a file
+// throws PfArchiveError (BadValue) and leaves the target as it was.
+#include <cstdint>
+#include <string>
+
+#include "base/hv/HvLoad.h"
+#include "geometry/primitives/KtGeMatrix.h"
+
+class KtDbDrawing;
+
+class KtLoad : public HvLoad {
+public:
+    // Load flags.
+    static constexpr std::uint32_t kLoadQuiet = 0x1;        // no older-format notice
+    static constexpr std::uint32_t kLoadSelect = 0x2;       // select entities read into the main list
+    static constexpr std::uint32_t kLoadMerge = 0x4;        // new UIDs, transform by the placement
+    static constexpr std::uint32_t kLoadReadSymbols = 0x8;  // read stored symbols of existing names
+    static constexpr std::uint32_t kLoadNoLayers = 0x10;    // ignore layer names
+    static constexpr std::uint32_t kLoadRecordUndo = 0x20;  // record each entity read as an addition
+    static constexpr std::uint32_t kLoadSkipPictures = 0x40; // linked pictures are not read from disk
+
+    // transform (may be null: identity) is copied.
+    KtLoad(KtDbDrawing* drawing, PfFile* file, std::uint32_t loadFlags = 0,
+           const KtGeMatrix3d* transform = nullptr);
+
+    using HvLoad::ReadString;
+    void ReadPoint2d(AcGePoint2d& value) override;
+    // Also into a 3D point: x and y are read, z becomes 0.
+    void ReadPoint2d(AcGePoint3d& value);
+    void ReadPoint3d(AcGePoint3d& value) override;
+    void ReadVector2d(AcGeVector2d& value) override;
+    void ReadVector3d(AcGeVector3d& value) override;
+    void ReadScale2d(AcGeScale2d& value) override;
+    void ReadScale3d(AcGeScale3d& value) override;
+    void ReadSize2d(KtGeSize2d& value) override;
+    void ReadBox2d(KtGeBox2d& value) override;
+    void ReadBox3d(KtGeBox3d& value) override;
+    void ReadMatrix2d(AcGeMatrix2d& value) override;
+    void ReadMatrix3d(AcGeMatrix3d& value) override;
+    void ReadExtent(KtGeExtent& value) override;
+    void ReadAngle(KtGeAngle& value) override;
+    // A 2D instance gets z 0 and the z axis as its normal.
+    void ReadInstance(KtGeInstance& value) override;
+    void ReadVertex(KtGeVertex& value) override;
+
+    KtDbDrawing* GetDrawing() const { return m_drawing; }
+    const KtGeMatrix3d& GetTransform() const { return m_transform; }
+    // The name the file reports; GetName gives message 8779 ("Untitled") for
+    // a file without one.
+    std::string GetFileName() const;
+    std::string GetName() const;
+
+private:
+    // n finite doubles, or PfArchiveError with out unchanged.
+    void ReadFinite(double* out, std::size_t n, const char* what);
+
+    KtDbDrawing* m_drawing = nullptr;
+    KtGeMatrix3d m_transform;
+};

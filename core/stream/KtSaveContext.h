@@ -1,0 +1,62 @@
+#pragma once
+// The writer of the native drawing stream: HvSave with the geometry values
+// and the drawing being written. Layouts in base/hv/HvSave.h.
+#include <cstdint>
+#include <string>
+
+#include "base/hv/HvSave.h"
+
+// The drawing as the entity database sees it (core/entities); the stream
+// only carries it to the records.
+class KtDbDrawing;
+
+class KtSaveContext : public HvSave {
+public:
+    // Save flag: write only the entities of the drawing's selection.
+    static constexpr std::uint32_t kSaveSelectionOnly = 0x2;
+
+    KtSaveContext(KtDbDrawing* drawing, PfFile* file, std::uint32_t saveFlags = 0);
+    // A second writer over file with the other's drawing, version and
+    // settings, its save flags or'ed with saveFlags: measuring a record
+    // over a KtNullFile gives exactly the bytes the real writer writes.
+    KtSaveContext(const KtSaveContext& other, PfFile* file, std::uint32_t saveFlags);
+    // Copies the settings (drawing, save flags, entity flags, version), never
+    // the file.
+    KtSaveContext(const KtSaveContext& other);
+    KtSaveContext& operator=(const KtSaveContext& other);
+
+    using HvSave::WriteString;
+    void WritePoint2d(const AcGePoint2d& value) override;
+    void WritePoint3d(const AcGePoint3d& value) override;
+    void WriteVector2d(const AcGeVector2d& value) override;
+    void WriteVector3d(const AcGeVector3d& value) override;
+    void WriteScale2d(const AcGeScale2d& value) override;
+    void WriteScale3d(const AcGeScale3d& value) override;
+    void WriteSize2d(const KtGeSize2d& value) override;
+    void WriteBox2d(const KtGeBox2d& value) override;
+    void WriteBox3d(const KtGeBox3d& value) override;
+    void WriteMatrix2d(const AcGeMatrix2d& value) override;
+    void WriteMatrix3d(const AcGeMatrix3d& value) override;
+    void WriteExtent(const KtGeExtent& value) override;
+    void WriteAngle(const KtGeAngle& value) override;
+    // 3D (entity flag 0x1000): x, y, z, three scales, rotation, normal (80
+    // bytes); else x, y, three scales, rotation (48 bytes).
+    void WriteInstance(const KtGeInstance& value) override;
+    void WriteVertex(const KtGeVertex& value) override;
+
+    // A length written before a record without writing the record twice:
+    // BeginLength writes a placeholder and answers where it stands;
+    // EndLength puts the count of bytes written since in its place. The
+    // bytes are those of measuring first.
+    std::uint64_t BeginLength();
+    void EndLength(std::uint64_t placeholder);
+
+    KtDbDrawing* GetDrawing() const { return m_drawing; }
+    // The file's full path, and its name (message 8779, "Untitled", when it
+    // has none).
+    std::string GetPath() const;
+    std::string GetName() const;
+
+private:
+    KtDbDrawing* m_drawing = nullptr;
+};
