@@ -1,5 +1,12 @@
 #include "geometry/records/KtGeGuides.h"
 
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "base/hv/HvLoad.h"
+#include "base/hv/HvSave.h"
+
 namespace {
 
 AcGePoint2d flat(const AcGePoint3d& p)
@@ -200,4 +207,78 @@ int KtGeGuides::isAutoSnap(int, const AcGePoint3d& point, double distance, AcGeP
         }
     }
     return kNone;
+}
+
+// ---- stream record
+//
+//   L i32, L x (point 2 d, direction 2 d) | C i32, C x (centre 2 d, radius d)
+
+namespace {
+
+constexpr std::uint64_t kLineBytes = 32;
+constexpr std::uint64_t kCircleBytes = 24;
+// Numbers beyond this are refused: their squares stay finite.
+constexpr double kMaxCoordinate = 1e100;
+
+[[noreturn]] void refuse(const std::string& what)
+{
+    throw PfArchiveError(PfArchiveCause::BadValue, "guides record: " + what);
+}
+
+bool usable(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate;
+}
+
+int32_t readCount(HvLoad& load, std::uint64_t minBytes, const char* what)
+{
+    int32_t n = load.ReadInt();
+    if (n < 0)
+        refuse(std::string("negative number of ") + what);
+    load.CheckCount(static_cast<std::uint64_t>(n), minBytes, what);
+    return n;
+}
+
+} // namespace
+
+void KtGeGuides::Save_CAD3D(HvSave& save) const
+{
+    if (m_lines.IsEmpty() && m_circles.IsEmpty())
+        return;
+    save.WriteInt(m_lines.GetSize());
+    for (const KtGeGuideLine& g : m_lines) {
+        save.WritePoint2d(g.m_point);
+        save.WriteVector2d(g.m_direction);
+    }
+    save.WriteInt(m_circles.GetSize());
+    for (const KtGeGuideCircle& g : m_circles) {
+        save.WritePoint2d(g.m_center);
+        save.WriteDouble(g.m_radius);
+    }
+}
+
+void KtGeGuides::Load_CAD3D(HvLoad& load)
+{
+    // The guides are appended only once the whole record has been read.
+    KtGeGuideLineArray lines;
+    KtGeGuideCircleArray circles;
+    int32_t n = readCount(load, kLineBytes, "guide lines");
+    lines.SetSize(n);
+    for (KtGeGuideLine& g : lines) {
+        load.ReadPoint2d(g.m_point);
+        load.ReadVector2d(g.m_direction);
+        if (!usable(g.m_point.x) || !usable(g.m_point.y) || !usable(g.m_direction.x) || !usable(g.m_direction.y))
+            refuse("a guide line is not made of usable numbers");
+    }
+    n = readCount(load, kCircleBytes, "guide circles");
+    circles.SetSize(n);
+    for (KtGeGuideCircle& g : circles) {
+        load.ReadPoint2d(g.m_center);
+        g.m_radius = load.ReadDouble();
+        if (!usable(g.m_center.x) || !usable(g.m_center.y) || !usable(g.m_radius))
+            refuse("a guide circle is not made of usable numbers");
+    }
+    m_lines.Append(lines);
+    m_circles.Append(circles);
+    m_stale = true;
 }

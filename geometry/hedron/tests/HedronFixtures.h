@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/hv/HvLoad.h"
+#include "base/hv/HvSave.h"
 #include "geometry/ge/AcGeMatrix.h"
 #include "geometry/hedron/KtGeHedron.h"
 
@@ -21,7 +23,20 @@ public:
     {
         m_moves.push_back(m.translation().x);
     }
-    void Save_CAD3D(HvSave&) const override {}
+    // The test material's record: a tag and the value.
+    static constexpr uint32_t kTag = 0x4D415431;
+    void Save_CAD3D(HvSave& save) const override
+    {
+        save.WriteULong(kTag);
+        save.WriteInt(m_value);
+    }
+    // Null for a record of another kind.
+    static KtGeMaterial* Read(HvLoad& load)
+    {
+        if (load.ReadUInt() != kTag)
+            return nullptr;
+        return new FakeMaterial(load.ReadInt());
+    }
 
     int m_value;
     // The x translation of every transformation applied.
