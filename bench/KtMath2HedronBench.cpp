@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "geometry/hedron/KtGeHedron.h"
-#include "geometry/primitives/KtGe.h"
 #include "geometry/primitives/KtGePointArray.h"
+#include "tests/support/geometry/GeTestHedron.h"
 
 namespace {
 
@@ -33,55 +33,13 @@ KtGePoint3dArray terrain(int n)
     return pts;
 }
 
-std::unique_ptr<KtGeHedron> meshByScanning(const KtGePoint3dArray& pts, int m, int n)
-{
-    auto h = std::make_unique<KtGeHedron>();
-    std::vector<KtGeVertex3d*> v(static_cast<std::size_t>(m) * n, nullptr);
-    for (int i = 0; i < m * n; ++i) {
-        for (int j = 0; j < i && !v[i]; ++j)
-            if (pts[j].IsEqualTo(pts[i], KtGe::m_tol))
-                v[i] = v[j];
-        if (!v[i])
-            v[i] = h->InsertVertex(new KtGeVertex3d(pts[i]));
-    }
-    for (int r = 0; r + 1 < m; ++r)
-        for (int c = 0; c + 1 < n; ++c) {
-            int q[4] = {r * n + c, r * n + c + 1, (r + 1) * n + c + 1, (r + 1) * n + c};
-            KtGeVertex3dPtrList loop;
-            for (int k = 0; k < 4; ++k)
-                if (v[q[k]] != v[q[(k + 1) % 4]])
-                    loop.AddTail(v[q[k]]);
-            if (loop.size() >= 3)
-                h->InsertFace(loop, nullptr, nullptr);
-        }
-    h->UpdateVertexNormals();
-    h->UpdateEdgeVisibilities();
-    return h;
-}
-
-std::string topologyOf(const KtGeHedron& h)
-{
-    std::string out;
-    for (const KtGeVertex3d* v : h.Vertices())
-        out += std::to_string(v->x) + "," + std::to_string(v->y) + "," + std::to_string(v->z) + ";";
-    for (const KtGeEdge3d* e : h.Edges())
-        out += std::to_string(h.Vertices().Find(e->StartVertex())) + "-"
-            + std::to_string(h.Vertices().Find(e->EndVertex())) + (e->IsVisible() ? "v;" : "h;");
-    for (const KtGeFace3d* f : h.Faces()) {
-        for (const KtGeCoedge3d* c : f->Coedges())
-            out += (c->IsReversed() ? "-" : "+") + std::to_string(h.Edges().Find(c->Edge()));
-        out += ";";
-    }
-    return out;
-}
-
 bool variantsAgree()
 {
     const int n = 60;
     KtGePoint3dArray pts = terrain(n);
     std::unique_ptr<KtGeHedron> indexed(KtGeHedron::CreateMesh(pts, n, n, false, false));
-    std::unique_ptr<KtGeHedron> scanned = meshByScanning(pts, n, n);
-    bool same = indexed && topologyOf(*indexed) == topologyOf(*scanned);
+    std::unique_ptr<KtGeHedron> scanned(GeMeshByScanning(pts, n, n, false, false));
+    bool same = indexed && scanned && GeTopologyOf(*indexed) == GeTopologyOf(*scanned);
     std::printf("CreateMesh %dx%d: %d vertices, %d edges, %d faces, %s the plain algorithm\n", n, n,
         indexed ? indexed->Vertices().GetCount() : -1, indexed ? indexed->Edges().GetCount() : -1,
         indexed ? indexed->Faces().GetCount() : -1, same ? "same as" : "DIFFERENT FROM");

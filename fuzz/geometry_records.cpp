@@ -9,90 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "base/hv/HvFontNames.h"
-#include "base/hv/HvLoad.h"
-#include "base/hv/HvSave.h"
 #include "fuzz/support/FuzzSeeds.h"
-#include "geometry/primitives/KtGeAngle.h"
 #include "geometry/records/KtGeDimension.h"
 #include "geometry/records/KtGeFont.h"
 #include "geometry/records/KtGeGuides.h"
 #include "platform/PfFile.h"
 #include "platform/PfTextCodec.h"
+#include "tests/support/geometry/GeTestStream.h"
 
 namespace {
 
-class FuzzSave : public HvSave {
-public:
-    using HvSave::HvSave;
-    using HvSave::WriteString;
-    void WritePoint2d(const AcGePoint2d& v) override { WriteDouble(v.x); WriteDouble(v.y); }
-    void WritePoint3d(const AcGePoint3d&) override { std::abort(); }
-    void WriteVector2d(const AcGeVector2d& v) override { WriteDouble(v.x); WriteDouble(v.y); }
-    void WriteVector3d(const AcGeVector3d&) override { std::abort(); }
-    void WriteScale2d(const AcGeScale2d&) override { std::abort(); }
-    void WriteScale3d(const AcGeScale3d&) override { std::abort(); }
-    void WriteSize2d(const KtGeSize2d&) override { std::abort(); }
-    void WriteBox2d(const KtGeBox2d&) override { std::abort(); }
-    void WriteBox3d(const KtGeBox3d&) override { std::abort(); }
-    void WriteMatrix2d(const AcGeMatrix2d&) override { std::abort(); }
-    void WriteMatrix3d(const AcGeMatrix3d&) override { std::abort(); }
-    void WriteExtent(const KtGeExtent&) override { std::abort(); }
-    void WriteAngle(const KtGeAngle& v) override { WriteDouble(static_cast<double>(v)); }
-    void WriteInstance(const KtGeInstance&) override { std::abort(); }
-    void WriteVertex(const KtGeVertex&) override { std::abort(); }
-};
-
-class FuzzLoad : public HvLoad {
-public:
-    using HvLoad::HvLoad;
-    using HvLoad::ReadString;
-    void ReadPoint2d(AcGePoint2d& v) override { two(v.x, v.y); }
-    void ReadPoint3d(AcGePoint3d&) override { std::abort(); }
-    void ReadVector2d(AcGeVector2d& v) override { two(v.x, v.y); }
-    void ReadVector3d(AcGeVector3d&) override { std::abort(); }
-    void ReadScale2d(AcGeScale2d&) override { std::abort(); }
-    void ReadScale3d(AcGeScale3d&) override { std::abort(); }
-    void ReadSize2d(KtGeSize2d&) override { std::abort(); }
-    void ReadBox2d(KtGeBox2d&) override { std::abort(); }
-    void ReadBox3d(KtGeBox3d&) override { std::abort(); }
-    void ReadMatrix2d(AcGeMatrix2d&) override { std::abort(); }
-    void ReadMatrix3d(AcGeMatrix3d&) override { std::abort(); }
-    void ReadExtent(KtGeExtent&) override { std::abort(); }
-    void ReadAngle(KtGeAngle& v) override { v = ReadDouble(); }
-    void ReadInstance(KtGeInstance&) override { std::abort(); }
-    void ReadVertex(KtGeVertex&) override { std::abort(); }
-
-private:
-    void two(double& x, double& y)
-    {
-        double a = ReadDouble(), b = ReadDouble();
-        x = a;
-        y = b;
-    }
-};
-
-class FuzzFonts : public HvFontNames {
-public:
-    std::string GetRowName(int32_t row) const override
-    {
-        static const char* const names[] = {"Standard", "Arial", "Times"};
-        return row >= 0 && row < 3 ? names[row] : "";
-    }
-    bool ParseName(const std::string& name, int32_t& row) const override
-    {
-        for (int32_t i = 0; i < 3; ++i)
-            if (GetRowName(i) == name) {
-                row = i;
-                return true;
-            }
-        return false;
-    }
-    int32_t GetCount() const override { return 3; }
-    int32_t GetDefaultFont() const override { return 2; }
-};
-
-const FuzzFonts kFonts;
+const GeTestFonts kFonts({"Standard", "Arial", "Times"}, 2);
 
 bool same(double a, double b)
 {
@@ -142,7 +69,7 @@ std::vector<std::uint8_t> written(Write write)
 {
     PfMemFile file;
     {
-        FuzzSave save(&file);
+        GeTestSave save(&file);
         save.SetFontNames(&kFonts);
         write(save);
     }
@@ -152,7 +79,7 @@ std::vector<std::uint8_t> written(Write write)
 // Reads with read; true when whole. A stream error must leave the object
 // unchanged (checked by the caller), anything else is a broken promise.
 template <class Read>
-bool readWith(FuzzLoad& load, Read read)
+bool readWith(HvLoad& load, Read read)
 {
     try {
         read(load);
@@ -163,7 +90,7 @@ bool readWith(FuzzLoad& load, Read read)
 }
 
 template <class T, class Read, class Write>
-void check(FuzzLoad& load, T object, Read read, Write write)
+void check(HvLoad& load, T object, Read read, Write write)
 {
     const T before = object;
     if (!readWith(load, [&](HvLoad& l) { read(object, l); })) {
@@ -174,7 +101,7 @@ void check(FuzzLoad& load, T object, Read read, Write write)
     // Written in the current form and read back, it is the same object.
     std::vector<std::uint8_t> bytes = written([&](HvSave& s) { write(object, s); });
     PfMemFile file(bytes);
-    FuzzLoad again(&file);
+    GeTestLoad again(&file);
     again.SetFontNames(&kFonts);
     T back{};
     if (!readWith(again, [&](HvLoad& l) { read(back, l); }) || again.BytesLeft() != 0)
@@ -222,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::uint8_t op = data[0];
     PfMemFile file(std::vector<std::uint8_t>(data + 1, data + size));
-    FuzzLoad load(&file);
+    GeTestLoad load(&file);
     load.SetFontNames(&kFonts);
     const uint16_t* version = kVersions[op & 3];
     load.SetVersion(version[0]);

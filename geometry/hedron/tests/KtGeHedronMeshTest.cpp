@@ -32,44 +32,9 @@ KtGePoint3dArray torus(int m, int n)
     return pts;
 }
 
-// The grid mesh the plain way: every point welded against all earlier
-// points, every face through InsertFace and its scan of the edges.
 std::unique_ptr<KtGeHedron> meshByScanning(const KtGePoint3dArray& pts, int m, int n, bool cc, bool cr)
 {
-    auto h = std::make_unique<KtGeHedron>();
-    std::vector<KtGeVertex3d*> v(pts.GetSize());
-    for (int i = 0; i < m * n; ++i) {
-        v[i] = nullptr;
-        for (int j = 0; j < i && !v[i]; ++j)
-            if (pts[j].IsEqualTo(pts[i], KtGe::m_tol))
-                v[i] = v[j];
-        if (!v[i])
-            v[i] = h->InsertVertex(new KtGeVertex3d(pts[i]));
-    }
-    auto quad = [&](int a, int b, int c, int d) {
-        int q[4] = {a, b, c, d};
-        KtGeVertex3dPtrList loop;
-        for (int k = 0; k < 4; ++k)
-            if (v[q[k]] != v[q[(k + 1) % 4]])
-                loop.AddTail(v[q[k]]);
-        if (loop.size() >= 3)
-            h->InsertFace(loop, nullptr, nullptr);
-    };
-    for (int r = 0; r + 1 < m; ++r) {
-        for (int c = 0; c + 1 < n; ++c)
-            quad(r * n + c, r * n + c + 1, (r + 1) * n + c + 1, (r + 1) * n + c);
-        if (cc)
-            quad(r * n + n - 1, r * n, (r + 1) * n, (r + 1) * n + n - 1);
-    }
-    if (cr) {
-        for (int c = 0; c + 1 < n; ++c)
-            quad((m - 1) * n + c, (m - 1) * n + c + 1, c + 1, c);
-        if (cc)
-            quad((m - 1) * n + n - 1, (m - 1) * n, 0, n - 1);
-    }
-    h->UpdateVertexNormals();
-    h->UpdateEdgeVisibilities();
-    return h;
+    return std::unique_ptr<KtGeHedron>(GeMeshByScanning(pts, m, n, cc, cr));
 }
 
 struct MeshCase {
@@ -94,7 +59,7 @@ TEST_P(CreateMeshTest, FaceCountsAndClosure)
     EXPECT_TRUE(h->IsManifold());
     EXPECT_EQ(h->Flags(), 0u);
     // The same hedron as the plain algorithm builds, element for element.
-    EXPECT_EQ(topologyOf(*h), topologyOf(*meshByScanning(pts, 3, 4, c.closeColumns, c.closeRows)));
+    EXPECT_EQ(GeTopologyOf(*h), GeTopologyOf(*meshByScanning(pts, 3, 4, c.closeColumns, c.closeRows)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Torus3x4, CreateMeshTest,
@@ -118,7 +83,7 @@ TEST(CreateMesh, CollapsedRowAtAPoleGivesTriangles)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(h->Face(i)->NumVertices(), 3) << i;
     EXPECT_EQ(h->Face(4)->NumVertices(), 4);
-    EXPECT_EQ(topologyOf(*h), topologyOf(*meshByScanning(pts, 3, 4, true, false)));
+    EXPECT_EQ(GeTopologyOf(*h), GeTopologyOf(*meshByScanning(pts, 3, 4, true, false)));
 }
 
 TEST(CreateMesh, WeldsWithinTheGlobalToleranceOnly)
@@ -132,7 +97,7 @@ TEST(CreateMesh, WeldsWithinTheGlobalToleranceOnly)
     std::unique_ptr<KtGeHedron> h(KtGeHedron::CreateMesh(pts, 2, 3, false, false));
     ASSERT_TRUE(h);
     EXPECT_EQ(h->Vertices().GetCount(), 5);
-    EXPECT_EQ(topologyOf(*h), topologyOf(*meshByScanning(pts, 2, 3, false, false)));
+    EXPECT_EQ(GeTopologyOf(*h), GeTopologyOf(*meshByScanning(pts, 2, 3, false, false)));
 }
 
 TEST(CreateMesh, DegenerateArguments)
@@ -214,8 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Folds, VertexNormalTest,
 
 TEST(Slice, CubeByHalfPlaneKeepsTheLowerHalfWithoutATop)
 {
-    KtGeHedron cube = makeCube(true);
-    int live = FakeMaterial::s_live;
+    KtGeHedron cube = GeMakeCube(true);
+    int live = GeTestMaterial::s_live;
     AcGePlane plane(AcGePoint3d(0, 0, 0.5), AcGeVector3d::kZAxis);
     ASSERT_TRUE(cube.Slice(plane));
     EXPECT_EQ(cube.Faces().GetCount(), 5);
@@ -228,7 +193,7 @@ TEST(Slice, CubeByHalfPlaneKeepsTheLowerHalfWithoutATop)
     KtGeExtent e = cube.Extent(true);
     EXPECT_TRUE(e.Max().isEqualTo(AcGePoint3d(1, 1, 0.5)));
     // The top's material went with it; the sides carry copies of theirs.
-    EXPECT_EQ(FakeMaterial::s_live, live - 1);
+    EXPECT_EQ(GeTestMaterial::s_live, live - 1);
     int sides = 0;
     for (const KtGeFace3d* f : cube.Faces()) {
         ASSERT_NE(f->Material(), nullptr);
@@ -244,10 +209,10 @@ TEST(Slice, CubeByHalfPlaneKeepsTheLowerHalfWithoutATop)
 
 TEST(Slice, WholeCubeBehindIsUntouchedInFrontIsDestroyed)
 {
-    KtGeHedron cube = makeCube();
-    std::string before = topologyOf(cube);
+    KtGeHedron cube = GeMakeCube();
+    std::string before = GeTopologyOf(cube);
     EXPECT_FALSE(cube.Slice(AcGePlane(AcGePoint3d(0, 0, 2), AcGeVector3d::kZAxis)));
-    EXPECT_EQ(topologyOf(cube), before);
+    EXPECT_EQ(GeTopologyOf(cube), before);
 
     EXPECT_TRUE(cube.Slice(AcGePlane(AcGePoint3d(0, 0, -1), AcGeVector3d::kZAxis)));
     EXPECT_TRUE(cube.Faces().IsEmpty());
@@ -264,7 +229,7 @@ TEST(Slice, ThroughADiagonalPlaneLeavesAPrism)
     // so no edge is cut and the half behind it is a prism of two side faces,
     // a triangle at the bottom and one at the top; the diagonal face that
     // would close it is not made.
-    KtGeHedron cube = makeCube();
+    KtGeHedron cube = GeMakeCube();
     AcGePlane plane(AcGePoint3d(1, 0, 0), AcGeVector3d(1, 1, 0));
     ASSERT_TRUE(cube.Slice(plane));
     EXPECT_EQ(cube.Faces().GetCount(), 4);

@@ -24,7 +24,7 @@ KtGeHedron sharedEdgeHedron()
     KtGeVertex3dPtrList a = loopOf(h, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}});
     KtGeVertex3dPtrList b{a[0], a[2], h.InsertVertex(AcGePoint3d(0, 2, 0))};
     AcGePlane plane(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis);
-    KtGeFace3d* fa = h.InsertFace(a, &plane, new FakeMaterial(7));
+    KtGeFace3d* fa = h.InsertFace(a, &plane, new GeTestMaterial(7));
     h.InsertFace(b, &plane, nullptr);
     for (KtGeCoedge3d* c : fa->Coedges())
         c->SetVertexNormal(AcGeVector3d::kZAxis);
@@ -41,7 +41,7 @@ std::vector<uint8_t> bytesOf(KtGeHedron& h)
 }
 
 // Reads the bytes into h; true when the record was read whole.
-bool readInto(KtGeHedron& h, std::vector<uint8_t> bytes, KtGeMaterialReader reader = &FakeMaterial::Read)
+bool readInto(KtGeHedron& h, std::vector<uint8_t> bytes, KtGeMaterialReader reader = &GeTestMaterial::Read)
 {
     PfMemFile file(std::move(bytes));
     GeTestLoad load(&file);
@@ -53,23 +53,9 @@ bool readInto(KtGeHedron& h, std::vector<uint8_t> bytes, KtGeMaterialReader read
     }
 }
 
-// Every face's co-edges are listed by their edges, their edges are in the
-// hedron, their start vertices list the face and are in the hedron.
 void expectFullyLinked(const KtGeHedron& h)
 {
-    for (const KtGeFace3d* f : h.Faces())
-        for (const KtGeCoedge3d* c : f->Coedges()) {
-            ASSERT_NE(c->Edge(), nullptr);
-            EXPECT_TRUE(c->Edge()->Coedges().Contains(c));
-            EXPECT_TRUE(h.Edges().Contains(c->Edge()));
-            EXPECT_TRUE(c->StartVertex()->Faces().Contains(f));
-            EXPECT_TRUE(h.Vertices().Contains(c->StartVertex()));
-            EXPECT_EQ(c->Face(), f);
-        }
-    for (const KtGeEdge3d* e : h.Edges()) {
-        EXPECT_TRUE(h.Vertices().Contains(e->StartVertex()));
-        EXPECT_TRUE(h.Vertices().Contains(e->EndVertex()));
-    }
+    EXPECT_TRUE(GeIsFullyLinked(h)) << GeTopologyOf(h);
 }
 
 TEST(HedronRecord, WritesTheFixtureByteForByte)
@@ -85,7 +71,7 @@ TEST(HedronRecord, ReadsTheFixtureBackAsBuilt)
     KtGeHedron h;
     ASSERT_TRUE(readInto(h, GeReadDataFile(kFixture)));
     KtGeHedron built = sharedEdgeHedron();
-    EXPECT_EQ(topologyOf(h), topologyOf(built));
+    EXPECT_EQ(GeTopologyOf(h), GeTopologyOf(built));
     EXPECT_EQ(h.Flags(), 0x8000u);
     EXPECT_EQ(h.Edge(0)->DisplayFlags(), 0x10u);
     EXPECT_EQ(h.Edge(0)->Color(), 5);
@@ -93,7 +79,7 @@ TEST(HedronRecord, ReadsTheFixtureBackAsBuilt)
     EXPECT_FALSE(h.Edge(2)->IsVisible());
     ASSERT_EQ(h.Edge(2)->Coedges().GetCount(), 2);
     EXPECT_TRUE(h.IsManifold());
-    auto* m = dynamic_cast<FakeMaterial*>(h.Face(0)->Material());
+    auto* m = dynamic_cast<GeTestMaterial*>(h.Face(0)->Material());
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->m_value, 7);
     EXPECT_EQ(h.Face(1)->Material(), nullptr);
@@ -114,19 +100,19 @@ TEST(HedronRecord, MeshRoundTripKeepsOrderFlagsVisibilityAndNormals)
     std::unique_ptr<KtGeHedron> mesh(KtGeHedron::CreateMesh(pts, 5, 6, true, false));
     ASSERT_TRUE(mesh);
     mesh->SetFlags(0x8000);
-    mesh->Face(3)->SetMaterial(new FakeMaterial(42));
+    mesh->Face(3)->SetMaterial(new GeTestMaterial(42));
     std::vector<uint8_t> bytes = bytesOf(*mesh);
     PfMemFile file(bytes);
     GeTestLoad load(&file);
-    std::unique_ptr<KtGeHedron> back(KtGeHedron::Create(load, &FakeMaterial::Read));
+    std::unique_ptr<KtGeHedron> back(KtGeHedron::Create(load, &GeTestMaterial::Read));
     EXPECT_EQ(load.BytesLeft(), 0u);
-    EXPECT_EQ(topologyOf(*back), topologyOf(*mesh));
+    EXPECT_EQ(GeTopologyOf(*back), GeTopologyOf(*mesh));
     EXPECT_EQ(back->Flags(), 0x8000u);
     for (int f = 0; f < mesh->Faces().GetCount(); ++f)
         for (int c = 0; c < mesh->Face(f)->NumVertices(); ++c)
             EXPECT_TRUE(back->Face(f)->Coedges()[c]->VertexNormal().isEqualTo(
                 mesh->Face(f)->Coedges()[c]->VertexNormal()));
-    EXPECT_EQ(static_cast<FakeMaterial*>(back->Face(3)->Material())->m_value, 42);
+    EXPECT_EQ(static_cast<GeTestMaterial*>(back->Face(3)->Material())->m_value, 42);
     // Face planes are set again from point and normal, which normalises the
     // normal once more: the planes agree within the tolerance, not bit for bit.
     for (int f = 0; f < mesh->Faces().GetCount(); ++f) {
@@ -139,13 +125,13 @@ TEST(HedronRecord, MeshRoundTripKeepsOrderFlagsVisibilityAndNormals)
 TEST(HedronRecord, EveryPrefixOfTheFixtureIsRefused)
 {
     std::vector<uint8_t> golden = GeReadDataFile(kFixture);
-    int live = FakeMaterial::s_live;
+    int live = GeTestMaterial::s_live;
     for (std::size_t n = 0; n < golden.size(); ++n) {
         KtGeHedron h;
         EXPECT_FALSE(readInto(h, std::vector<uint8_t>(golden.begin(), golden.begin() + n))) << n;
         expectFullyLinked(h);
     }
-    EXPECT_EQ(FakeMaterial::s_live, live);
+    EXPECT_EQ(GeTestMaterial::s_live, live);
 }
 
 // Offsets in the fixture.
@@ -187,14 +173,14 @@ TEST_P(HedronDamageTest, IsRefusedWithoutHalfLinkedElements)
     std::vector<uint8_t> bytes = GeReadDataFile(kFixture);
     ASSERT_LE(d.offset + d.bytes.size(), bytes.size());
     std::copy(d.bytes.begin(), d.bytes.end(), bytes.begin() + d.offset);
-    int live = FakeMaterial::s_live;
+    int live = GeTestMaterial::s_live;
     {
         KtGeHedron h;
         EXPECT_FALSE(readInto(h, bytes));
         EXPECT_EQ(h.Faces().GetCount(), d.facesLeft);
         expectFullyLinked(h);
     }
-    EXPECT_EQ(FakeMaterial::s_live, live);
+    EXPECT_EQ(GeTestMaterial::s_live, live);
 }
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -130,7 +130,7 @@ TEST(KtGeHedron, FacesRunningOppositeWaysShareOneEdge)
 
 TEST(KtGeHedron, CubeIsClosedManifoldAndLean)
 {
-    KtGeHedron cube = makeCube();
+    KtGeHedron cube = GeMakeCube();
     EXPECT_EQ(cube.Vertices().GetCount(), 8);
     EXPECT_EQ(cube.Edges().GetCount(), 12);
     EXPECT_EQ(cube.Faces().GetCount(), 6);
@@ -157,7 +157,7 @@ TEST(KtGeHedron, ExtentIsRecomputedWhenDirty)
     EXPECT_TRUE(none.Max().isEqualTo(AcGePoint3d::kOrigin));
     EXPECT_EQ(none.Flags(), 0u);
 
-    KtGeHedron cube = makeCube();
+    KtGeHedron cube = GeMakeCube();
     KtGeExtent e = cube.Extent();
     EXPECT_TRUE(e.Min().isEqualTo(AcGePoint3d(0, 0, 0)));
     EXPECT_TRUE(e.Max().isEqualTo(AcGePoint3d(1, 1, 1)));
@@ -169,7 +169,7 @@ TEST(KtGeHedron, ExtentIsRecomputedWhenDirty)
 
 TEST(KtGeHedron, TransformMovesPointsPlanesNormalsAndMaterials)
 {
-    KtGeHedron cube = makeCube(true);
+    KtGeHedron cube = GeMakeCube(true);
     for (KtGeFace3d* f : cube.Faces())
         for (KtGeCoedge3d* c : f->Coedges())
             c->SetVertexNormal(AcGeVector3d(1, 0, 0));
@@ -183,29 +183,29 @@ TEST(KtGeHedron, TransformMovesPointsPlanesNormalsAndMaterials)
     EXPECT_NEAR(cube.Face(2)->Plane().signedDistanceTo(AcGePoint3d(10, 0.5, 0.5)), 0.0, 1e-12);
     // Vertex normals turn as vectors: the translation does not reach them.
     EXPECT_TRUE(cube.Face(0)->Coedges()[0]->VertexNormal().isEqualTo(AcGeVector3d(0, 1, 0)));
-    auto* mat = static_cast<FakeMaterial*>(cube.Face(3)->Material());
+    auto* mat = static_cast<GeTestMaterial*>(cube.Face(3)->Material());
     ASSERT_EQ(mat->m_moves.size(), 1u);
     EXPECT_DOUBLE_EQ(mat->m_moves[0], 10.0);
 
     KtGeHedron before = cube;
     AcGeMatrix3d singular = AcGeMatrix3d::scaling(AcGeScale3d(1, 0, 1));
     EXPECT_FALSE(cube.Transform(singular));
-    EXPECT_EQ(topologyOf(cube), topologyOf(before));
+    EXPECT_EQ(GeTopologyOf(cube), GeTopologyOf(before));
 }
 
 TEST(KtGeHedron, CopyIsDeepAndCopiesMaterials)
 {
-    int live = FakeMaterial::s_live;
+    int live = GeTestMaterial::s_live;
     {
-        KtGeHedron cube = makeCube(true);
+        KtGeHedron cube = GeMakeCube(true);
         cube.SetFlags(0x8000);
         cube.Edge(3)->SetColor(7);
         cube.Edge(3)->SetVisibility(false);
         cube.Face(1)->Coedges()[2]->SetVertexNormal(AcGeVector3d(0, 0, 2));
-        EXPECT_EQ(FakeMaterial::s_live, live + 6);
+        EXPECT_EQ(GeTestMaterial::s_live, live + 6);
         KtGeHedron copy(cube);
-        EXPECT_EQ(FakeMaterial::s_live, live + 12);
-        EXPECT_EQ(topologyOf(copy), topologyOf(cube));
+        EXPECT_EQ(GeTestMaterial::s_live, live + 12);
+        EXPECT_EQ(GeTopologyOf(copy), GeTopologyOf(cube));
         EXPECT_EQ(copy.Flags(), 0x8000u);
         EXPECT_EQ(copy.Edge(3)->Color(), 7);
         EXPECT_FALSE(copy.Edge(3)->IsVisible());
@@ -213,7 +213,7 @@ TEST(KtGeHedron, CopyIsDeepAndCopiesMaterials)
         EXPECT_TRUE(copy.IsClosed());
         for (int i = 0; i < 6; ++i) {
             EXPECT_NE(copy.Face(i)->Material(), cube.Face(i)->Material());
-            EXPECT_EQ(static_cast<FakeMaterial*>(copy.Face(i)->Material())->m_value, i);
+            EXPECT_EQ(static_cast<GeTestMaterial*>(copy.Face(i)->Material())->m_value, i);
         }
         // Nothing is shared: moving the copy leaves the source.
         ASSERT_TRUE(copy.Transform(AcGeMatrix3d::translation(AcGeVector3d(1, 1, 1))));
@@ -222,10 +222,10 @@ TEST(KtGeHedron, CopyIsDeepAndCopiesMaterials)
             EXPECT_NE(copy.Vertex(i), cube.Vertex(i));
         KtGeHedron assigned;
         assigned = cube;
-        EXPECT_EQ(topologyOf(assigned), topologyOf(cube));
+        EXPECT_EQ(GeTopologyOf(assigned), GeTopologyOf(cube));
     }
     // Faces destroy their materials.
-    EXPECT_EQ(FakeMaterial::s_live, live);
+    EXPECT_EQ(GeTestMaterial::s_live, live);
 }
 
 TEST(KtGeHedron, RemoveFaceDestroysWhatOnlyItUsed)
@@ -252,10 +252,10 @@ TEST(KtGeHedron, RemoveFaceDestroysWhatOnlyItUsed)
     EXPECT_TRUE(h.Edges().IsEmpty());
     EXPECT_TRUE(h.Vertices().IsEmpty());
 
-    KtGeHedron cube = makeCube(true);
-    int live = FakeMaterial::s_live;
+    KtGeHedron cube = GeMakeCube(true);
+    int live = GeTestMaterial::s_live;
     cube.DeleteAllFaces();
-    EXPECT_EQ(FakeMaterial::s_live, live - 6);
+    EXPECT_EQ(GeTestMaterial::s_live, live - 6);
     EXPECT_TRUE(cube.Faces().IsEmpty());
     EXPECT_TRUE(cube.Edges().IsEmpty());
     EXPECT_TRUE(cube.Vertices().IsEmpty());
@@ -327,10 +327,10 @@ TEST(KtGeHedron, FlagsAndStretch)
     EXPECT_TRUE(h.FlagsAreSet(0x8003));
     h.RemoveFlags(0x8000);
     EXPECT_EQ(h.Flags(), 0x3u);
-    KtGeHedron cube = makeCube();
-    std::string before = topologyOf(cube);
+    KtGeHedron cube = GeMakeCube();
+    std::string before = GeTopologyOf(cube);
     EXPECT_FALSE(cube.Stretch(nullptr, AcGeMatrix3d::kIdentity));
-    EXPECT_EQ(topologyOf(cube), before);
+    EXPECT_EQ(GeTopologyOf(cube), before);
 }
 
 } // namespace
