@@ -91,8 +91,8 @@ void KtGeCoedge3d::TransformBy(const AcGeMatrix3d& m)
 
 // ---- KtGeFace3d
 
-KtGeFace3d::KtGeFace3d(const AcGePlane& plane, const KtGeCoedge3dPtrList& coedges, KtGeMaterial* material)
-    : m_plane(plane), m_coedges(coedges), m_material(material)
+KtGeFace3d::KtGeFace3d(const AcGePlane& plane, KtGeCoedge3dPtrList coedges, KtGeMaterial* material)
+    : m_plane(plane), m_coedges(std::move(coedges)), m_material(material)
 {
     for (KtGeCoedge3d* c : m_coedges)
         c->SetFace(this);
@@ -561,8 +561,8 @@ KtGeFace3d* KtGeHedron::insertFace(const KtGeVertex3dPtrList& loop, const AcGePl
         }
         coedges.AddTail(KtGeCoedge3d::Create(edge, reversed));
     }
-    KtGeFace3d* face = KtGeFace3d::Create(facePlane, coedges, material);
-    for (KtGeCoedge3d* c : coedges) {
+    KtGeFace3d* face = new KtGeFace3d(facePlane, std::move(coedges), material);
+    for (KtGeCoedge3d* c : face->Coedges()) {
         c->StartVertex()->InsertFace(face);
         c->Edge()->InsertCoedge(c);
     }

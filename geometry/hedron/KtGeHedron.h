@@ -159,7 +159,7 @@ class KtGeFace3d {
 public:
     // Takes over the co-edges and the material (which may be null); the
     // co-edges get this face.
-    KtGeFace3d(const AcGePlane& plane, const KtGeCoedge3dPtrList& coedges, KtGeMaterial* material);
+    KtGeFace3d(const AcGePlane& plane, KtGeCoedge3dPtrList coedges, KtGeMaterial* material);
     KtGeFace3d(const KtGeFace3d&) = delete;
     KtGeFace3d& operator=(const KtGeFace3d&) = delete;
     // Destroys the co-edges and the material.

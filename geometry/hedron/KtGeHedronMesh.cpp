@@ -7,7 +7,6 @@
 #include <limits>
 #include <memory>
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 #include "geometry/ge/AcGeLinear.h"
@@ -83,76 +82,117 @@ namespace {
 
 // Finds, for each point of a grid, the first earlier point equal to it
 // within the global tolerance (per coordinate, strictly), through a hash of
-// cells at least as wide as the tolerance: an equal point lies in the same
-// or a neighbouring cell. Points too large for a cell number are compared
-// one by one; a point that is not a number equals none.
+// cells much wider than the tolerance: an equal point lies in the same cell
+// or, for a point within the tolerance of a cell's side, in the cell beyond
+// that side. Points too large for a cell number are compared one by one; a
+// point that is not a number equals none. The cells are an open-addressed
+// table of chains threaded through one array of entries, so that a lookup
+// touches one slot and no cell allocates.
 class PointWelder {
 public:
-    explicit PointWelder(std::size_t expected) { m_cells.reserve(expected); }
-
-    // The vertex of the first earlier point equal to p, or fresh when there
-    // is none; p is remembered with the vertex it got.
-    KtGeVertex3d* Weld(const KtGePoint3d& p, KtGeVertex3d* fresh)
+    explicit PointWelder(std::size_t expected)
     {
-        const Entry* best = nullptr;
-        auto consider = [&](const std::vector<Entry>& entries) {
-            for (const Entry& e : entries)
-                if ((!best || e.order < best->order) && e.point->IsEqualTo(p, KtGe::m_tol))
-                    best = &e;
+        std::size_t size = 16;
+        while (size < 2 * expected)
+            size *= 2;
+        m_slots.assign(size, Slot{});
+        m_entries.reserve(expected);
+    }
+
+    // The vertex of the first earlier point equal to p, or null when there
+    // is none; p is remembered, with the vertex it got or with the one that
+    // SetLastVertex gives it.
+    KtGeVertex3d* Weld(const KtGePoint3d& p)
+    {
+        const uint32_t none = kNone;
+        uint32_t best = none;
+        auto consider = [&](uint32_t head) {
+            for (uint32_t i = head; i != none; i = m_entries[i].next)
+                if ((best == none || i < best) && m_entries[i].point->IsEqualTo(p, KtGe::m_tol))
+                    best = i;
         };
         int64_t c[3];
-        const bool hashed = cellOf(p, c);
+        int lo[3], hi[3];
+        const bool hashed = cellOf(p, c, lo, hi);
         if (hashed) {
-            for (int64_t dx = -1; dx <= 1; ++dx)
-                for (int64_t dy = -1; dy <= 1; ++dy)
-                    for (int64_t dz = -1; dz <= 1; ++dz) {
-                        auto it = m_cells.find(Key{c[0] + dx, c[1] + dy, c[2] + dz});
-                        if (it != m_cells.end())
-                            consider(it->second);
+            for (int dx = lo[0]; dx <= hi[0]; ++dx)
+                for (int dy = lo[1]; dy <= hi[1]; ++dy)
+                    for (int dz = lo[2]; dz <= hi[2]; ++dz) {
+                        const Slot& slot = m_slots[find(Key{c[0] + dx, c[1] + dy, c[2] + dz})];
+                        if (slot.head != none)
+                            consider(slot.head);
                     }
         } else if (finite(p)) {
             // Near the end of the range of cell numbers a hashed point may
             // still be within the tolerance.
-            for (const auto& cell : m_cells)
-                consider(cell.second);
+            for (const Slot& slot : m_slots)
+                if (slot.head != none)
+                    consider(slot.head);
         }
         consider(m_outside);
-        KtGeVertex3d* v = best ? best->vertex : fresh;
-        Entry entry{&p, v, m_order++};
-        if (hashed)
-            m_cells[Key{c[0], c[1], c[2]}].push_back(entry);
-        else
-            m_outside.push_back(entry);
+        KtGeVertex3d* v = best != none ? m_entries[best].vertex : nullptr;
+        // Entries are numbered in the order of the points, and each chain
+        // runs from the newest to the oldest.
+        uint32_t self = static_cast<uint32_t>(m_entries.size());
+        if (hashed) {
+            Slot& slot = m_slots[find(Key{c[0], c[1], c[2]})];
+            slot.key = Key{c[0], c[1], c[2]};
+            m_entries.push_back({&p, v, slot.head});
+            slot.head = self;
+        } else {
+            m_entries.push_back({&p, v, m_outside});
+            m_outside = self;
+        }
         return v;
     }
+    void SetLastVertex(KtGeVertex3d* v) { m_entries.back().vertex = v; }
 
 private:
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
     struct Entry {
         const KtGePoint3d* point;
         KtGeVertex3d* vertex;
-        uint64_t order;
+        uint32_t next;
     };
     struct Key {
         int64_t x, y, z;
         bool operator==(const Key& k) const { return x == k.x && y == k.y && z == k.z; }
     };
-    struct Hash {
-        std::size_t operator()(const Key& k) const
-        {
-            uint64_t h = static_cast<uint64_t>(k.x) * 0x9E3779B97F4A7C15ULL;
-            h ^= static_cast<uint64_t>(k.y) * 0xC2B2AE3D27D4EB4FULL + (h << 6) + (h >> 2);
-            h ^= static_cast<uint64_t>(k.z) * 0x165667B19E3779F9ULL + (h << 6) + (h >> 2);
-            return static_cast<std::size_t>(h);
-        }
+    struct Slot {
+        Key key{0, 0, 0};
+        uint32_t head = kNone; // kNone: the slot is free
     };
+
+    static uint64_t mix(uint64_t h)
+    {
+        h ^= h >> 30;
+        h *= 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 27;
+        h *= 0x94D049BB133111EBULL;
+        return h ^ (h >> 31);
+    }
+    // The slot of k, or the free slot where it belongs. The table is at
+    // least twice as large as the points, so a free slot is always found.
+    std::size_t find(const Key& k) const
+    {
+        uint64_t h = mix(static_cast<uint64_t>(k.x) ^ mix(static_cast<uint64_t>(k.y) ^ mix(static_cast<uint64_t>(k.z))));
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask)
+            if (m_slots[i].head == kNone || m_slots[i].key == k)
+                return i;
+    }
 
     static bool finite(const AcGePoint3d& p)
     {
         return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
     }
-    bool cellOf(const AcGePoint3d& p, int64_t c[3]) const
+    // The cell of p and, per axis, whether the cell below (lo -1) or above
+    // (hi +1) may hold an equal point too. Twice the tolerance decides, so
+    // that rounding near a side never skips a cell.
+    bool cellOf(const AcGePoint3d& p, int64_t c[3], int lo[3], int hi[3]) const
     {
         const double v[3] = {p.x, p.y, p.z};
+        const double reach = 2.0 * KtGe::m_tol.equalPoint();
         for (int i = 0; i < 3; ++i) {
             double q = std::floor(v[i] / m_cell);
             // Far inside the range of cell numbers, so that a neighbour's
@@ -160,15 +200,19 @@ private:
             if (!(std::fabs(q) < 4e18))
                 return false;
             c[i] = static_cast<int64_t>(q);
+            lo[i] = std::floor((v[i] - reach) / m_cell) < q ? -1 : 0;
+            hi[i] = std::floor((v[i] + reach) / m_cell) > q ? 1 : 0;
         }
         return true;
     }
 
-    // Twice the tolerance: an equal point is at most one cell away.
-    double m_cell = std::max(2.0 * KtGe::m_tol.equalPoint(), 1e-300);
-    std::unordered_map<Key, std::vector<Entry>, Hash> m_cells;
-    std::vector<Entry> m_outside;
-    uint64_t m_order = 0;
+    // Far wider than the tolerance, so that almost every point looks into
+    // its own cell only, and far below any spacing of points a drawing
+    // meshes, so that a cell holds one point or copies of it.
+    const double m_cell = std::max(1e-6, 8.0 * KtGe::m_tol.equalPoint());
+    std::vector<Slot> m_slots;
+    std::vector<Entry> m_entries;
+    uint32_t m_outside = kNone;
 };
 
 } // namespace
@@ -184,22 +228,31 @@ KtGeHedron* KtGeHedron::CreateMesh(const KtGePoint3dArray& points, int m, int n,
         auto hedron = std::make_unique<KtGeHedron>();
         std::vector<KtGeVertex3d*> grid(static_cast<std::size_t>(count));
         PointWelder welder(static_cast<std::size_t>(count));
+        hedron->m_vertices.reserve(static_cast<std::size_t>(count));
         for (int64_t i = 0; i < count; ++i) {
             const KtGePoint3d& p = points[static_cast<int>(i)];
-            auto fresh = std::make_unique<KtGeVertex3d>(p);
-            KtGeVertex3d* v = welder.Weld(p, fresh.get());
+            KtGeVertex3d* v = welder.Weld(p);
+            if (!v) {
+                auto fresh = std::make_unique<KtGeVertex3d>(p);
+                hedron->m_vertices.AddTail(fresh.get());
+                v = fresh.release();
+                welder.SetLastVertex(v);
+            }
             grid[static_cast<std::size_t>(i)] = v;
-            if (v == fresh.get())
-                hedron->m_vertices.AddTail(fresh.release());
         }
         hedron->m_extent.SetDirty(true);
+        for (std::size_t i = 0; i < hedron->m_vertices.size(); ++i)
+            hedron->m_vertices[i]->m_index = static_cast<int32_t>(i);
+        hedron->m_edges.reserve(static_cast<std::size_t>(2 * count));
+        hedron->m_faces.reserve(static_cast<std::size_t>(count));
 
-        EdgeIndex index;
-        index.Reserve(static_cast<std::size_t>(2 * count + 16));
+        EdgeIndex index(hedron->m_vertices.size());
         auto at = [&](int r, int c) { return grid[static_cast<std::size_t>(static_cast<int64_t>(r) * n + c)]; };
+        KtGeVertex3dPtrList loop;
+        loop.reserve(4);
         auto quad = [&](KtGeVertex3d* a, KtGeVertex3d* b, KtGeVertex3d* c, KtGeVertex3d* d) {
             KtGeVertex3d* cycle[4] = {a, b, c, d};
-            KtGeVertex3dPtrList loop;
+            loop.clear();
             for (int k = 0; k < 4; ++k)
                 if (cycle[k] != cycle[(k + 1) % 4])
                     loop.AddTail(cycle[k]);

@@ -100,6 +100,21 @@ TEST(CreateMesh, WeldsWithinTheGlobalToleranceOnly)
     EXPECT_EQ(GeTopologyOf(*h), GeTopologyOf(*meshByScanning(pts, 2, 3, false, false)));
 }
 
+TEST(CreateMesh, WeldsAcrossTheSidesOfItsHashCells)
+{
+    // Points are hashed in cells of 1e-6; two points within the tolerance
+    // of each other on either side of a cell corner are still one vertex.
+    const double t = KtGe::m_tol.equalPoint();
+    KtGePoint3dArray pts = grid(2, 3, nullptr);
+    pts[1] = KtGePoint3d(5e-6 - 0.3 * t, 3e-6 + 0.3 * t, -7e-6 - 0.3 * t);
+    pts[4] = KtGePoint3d(5e-6 + 0.3 * t, 3e-6 - 0.3 * t, -7e-6 + 0.3 * t);
+    ASSERT_NE(std::floor(pts[1].x / 1e-6), std::floor(pts[4].x / 1e-6));
+    std::unique_ptr<KtGeHedron> h(KtGeHedron::CreateMesh(pts, 2, 3, false, false));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->Vertices().GetCount(), 5);
+    EXPECT_EQ(GeTopologyOf(*h), GeTopologyOf(*meshByScanning(pts, 2, 3, false, false)));
+}
+
 TEST(CreateMesh, DegenerateArguments)
 {
     KtGePoint3dArray pts = grid(3, 4, nullptr);
