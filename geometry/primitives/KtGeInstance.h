@@ -6,6 +6,9 @@
 #include "geometry/primitives/KtGeAngle.h"
 #include "geometry/primitives/KtGePoint.h"
 
+class AcGeMatrix3d;
+class KtGeBox2d;
+
 class KtGeInstance {
 public:
     static const KtGeInstance kIdentity;
@@ -37,6 +40,14 @@ public:
 
     // Every scale factor at least 1e-6 in absolute value.
     bool IsValid() const;
+
+    // The box of a marker: two scale factors each way around the position.
+    KtGeBox2d MarkerBox() const;
+    // Applies m in the XY plane only: the position gets z = 0 and the normal
+    // and reference vector stay as they were, since placements are drawn
+    // from plan views. A mirrored result is stored as a negative X scale
+    // with the rotation turned by a half turn.
+    KtGeInstance& TransformBy(const AcGeMatrix3d& m);
 
 private:
     KtGePoint3d m_position;

@@ -18,6 +18,7 @@
 #include "geometry/primitives/KtGeSize.h"
 #include "geometry/primitives/KtGeVertex.h"
 #include "platform/PfGdiTypes.h"
+#include "tests/support/platform/PfHexFixture.h"
 
 namespace {
 
@@ -260,4 +261,34 @@ TEST(KtLoad, KeepsTheTransformGiven)
     KtLoad moved(nullptr, &file, KtLoad::kLoadMerge, &m);
     EXPECT_EQ(moved.GetTransform().entry[0][3], 5.0);
     EXPECT_EQ(moved.GetLoadFlags(), KtLoad::kLoadMerge);
+}
+
+// Strings at the changes of their length form, against fixtures written by
+// hand: the writer gives the fixture's bytes, the reader the text.
+TEST(KtSaveContext, StringsMatchTheirHandWrittenFixtures)
+{
+    struct Row {
+        const char* fixture;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"data/string-254-characters.hex", std::string(254, 'x')},
+        {"data/string-255-characters.hex", std::string(255, 'x')},
+        {"data/string-65534-characters.hex", std::string(65534, 'x')},
+        {"data/string-utf16-omega.hex", "a\xCE\xA9"},
+    };
+    for (const Row& row : rows) {
+        const Bytes fixture = PfReadHexFixture(row.fixture);
+        EXPECT_EQ(Written([&](KtSaveContext& s) { s.WriteString(row.text); }), fixture) << row.fixture;
+        PfMemFile file(fixture);
+        KtLoad load(nullptr, &file);
+        EXPECT_EQ(load.ReadString(), row.text) << row.fixture;
+        EXPECT_EQ(load.BytesLeft(), 0u) << row.fixture;
+        // Every shorter copy is refused with the end-of-data error.
+        for (std::size_t n = 0; n < fixture.size(); n += (n < 8 ? 1 : 997)) {
+            PfMemFile cut(Bytes(fixture.begin(), fixture.begin() + static_cast<long>(n)));
+            KtLoad short_(nullptr, &cut);
+            EXPECT_THROW(short_.ReadString(), PfArchiveError) << row.fixture << " cut at " << n;
+        }
+    }
 }

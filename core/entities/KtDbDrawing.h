@@ -1,0 +1,120 @@
+#pragma once
+// What an entity asks of the drawing it belongs to: numbering, the undo
+// journal, the modified mark, the pen table and the names of layers,
+// fields, palette colours, line styles and hatches, materials, progress and
+// the add context. The drawing implements it; the entities never see the
+// drawing's own class, which lives above them.
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "core/entities/KtField.h"
+
+class HvLoad;
+class KtDbEntity;
+class KtDbList;
+class KtGeMaterial;
+class KtLoad;
+
+// A position in the undo journal that a change can be rolled back to.
+struct KtUndoState {
+    std::int64_t position = -1; // -1: no journal, nothing to roll back
+    void* journal = nullptr;    // the journal the position belongs to
+    bool IsValid() const { return position >= 0; }
+};
+
+class KtDbDrawing {
+public:
+    static constexpr std::int32_t kNoRow = static_cast<std::int32_t>(0x80000000u);
+
+    virtual ~KtDbDrawing() = default;
+
+    // ---- Numbering ---------------------------------------------------------
+    // The drawing variable of the last UID given to an entity.
+    virtual std::uint32_t DBLastUID() const = 0;
+    virtual void SetDBLastUID(std::uint32_t uid) = 0;
+    // The entity of the drawing that holds uid, or null.
+    virtual KtDbEntity* FindEntityByUID(std::uint32_t uid) = 0;
+
+    // ---- Undo journal and modified mark -------------------------------------
+    virtual bool UndoRecordAdd(KtDbEntity* entity) = 0;
+    virtual bool UndoRecordChange(KtDbEntity* entity) = 0;
+    virtual bool UndoRecordDelete(KtDbEntity* entity) = 0;
+    // Stores the journal's position in state; false (position -1) without a
+    // journal.
+    virtual bool UndoGetState(KtUndoState& state) = 0;
+    // Undoes every record written since state; false for an invalid state.
+    virtual bool UndoBackup(KtUndoState& state) = 0;
+    // The document's modified mark.
+    virtual void SetDrawingModifiedFlag(bool modified) = 0;
+
+    // ---- Entity lists and the add context -----------------------------------
+    // The drawing's own entity list (kind 0).
+    virtual KtDbList* GetListMain() = 0;
+    // Where AddToDwg puts an entity when no list is given.
+    virtual KtDbList* GetAddList() = 0;
+    // The automatic selection of new entities, and the last entity added.
+    virtual void AutoSelectAdd(KtDbEntity* entity) = 0;
+    virtual void SetLastAdded(KtDbEntity* entity) = 0;
+    // Tells the control bars to update their state.
+    virtual void UpdateBars() = 0;
+
+    // ---- Pen table ------------------------------------------------------------
+    // The actual colour, width and style of a pen row (null outputs skipped);
+    // false when there is no such pen.
+    virtual bool PenGetActuals(std::int32_t pen, std::int32_t* colour, std::int32_t* width,
+                               std::int32_t* style) const = 0;
+    // The pen row of this combination, found or added; kNoRow when none can be
+    // made.
+    virtual std::int32_t PenMerge(std::int32_t colour, std::int32_t width, std::int32_t style) = 0;
+
+    // ---- Layers (sorted table, names compared case-sensitively) -------------
+    virtual std::string LayerName(std::int32_t layer) const = 0;
+    virtual std::int32_t CurrentLayer() const = 0;
+    virtual bool FindLayer(const std::string& name, std::int32_t& layer) const = 0;
+
+    // ---- Fields ---------------------------------------------------------------
+    virtual std::string FieldName(std::int32_t field) const = 0;
+    virtual KtField FieldDefinition(std::int32_t field) const = 0;
+    virtual bool FindField(const std::string& name, std::int32_t& field) const = 0;
+    // Finds a field of that name or adds it with the definition; kNoRow when
+    // it cannot.
+    virtual std::int32_t MergeField(const std::string& name, const KtField& definition) = 0;
+
+    // ---- Palette ----------------------------------------------------------------
+    virtual std::string PaletteRowName(std::int32_t row) const = 0;
+    virtual std::uint32_t PaletteRGB(std::int32_t row) const = 0;
+    virtual bool FindPaletteRow(const std::string& name, std::int32_t& row) const = 0;
+    virtual std::int32_t FindClosestPaletteRow(std::uint32_t rgb) const = 0;
+
+    // ---- Line styles (rows 0 to 8 by index, 9 and up user styles) -----------
+    virtual std::string StyleName(std::int32_t style) const = 0;
+    // Any row of that name (old files); false when none.
+    virtual bool FindStyle(const std::string& name, std::int32_t& style) const = 0;
+    // The first row from 9 up whose name (its first 31 characters) equals
+    // name; false and 0 when none.
+    virtual bool ParseUserStyle(const std::string& name, std::int32_t& style) const = 0;
+
+    // ---- Hatches (rows 18 and up user hatches) --------------------------------
+    virtual std::string HatchName(std::int32_t hatch) const = 0;
+    virtual bool FindHatch(const std::string& name, std::int32_t& hatch) const = 0;
+    // The first row from 18 up of that name; false and 1 when none.
+    virtual bool ParseUserHatch(const std::string& name, std::int32_t& hatch) const = 0;
+
+    // ---- Materials and textures -------------------------------------------------
+    // Reads a material record of any kind and creates it (null when the kind
+    // is unknown).
+    virtual KtGeMaterial* LoadCreateMaterial(KtLoad& load) = 0;
+    // A new colour material (index, flags, two colours).
+    virtual KtGeMaterial* CreateColorMaterial(std::int32_t index, std::uint32_t flags, std::uint32_t colour1,
+                                              std::uint32_t colour2) = 0;
+    // Reads and discards a texture record.
+    virtual void SkipTexture(KtLoad& load) = 0;
+
+    // ---- Reading ------------------------------------------------------------------
+    // Shows percent in the progress window when there is one; true when the
+    // user asked to stop.
+    virtual bool ProgressCancelled(double percent) = 0;
+    // Shows a failure to the user with the caption text id.
+    virtual void ReportException(const std::exception& e, unsigned captionId) = 0;
+};

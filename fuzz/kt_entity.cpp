@@ -1,0 +1,73 @@
+// Entity records under any bytes, read as a preview reads them (no drawing):
+// ReadEntity gives an entity, skips an unknown record or throws the file
+// error, nothing else; an entity it gives writes and reads back to the same
+// bytes.
+#include "core/entities/KtDbEntity.h"
+#include "core/stream/KtFileException.h"
+#include "core/stream/KtLoad.h"
+#include "core/stream/KtSaveContext.h"
+#include "fuzz/support/FuzzSeeds.h"
+
+#include <cstdlib>
+
+namespace {
+
+std::vector<std::uint8_t> Written(KtDbEntity& e)
+{
+    PfMemFile file;
+    KtSaveContext ctx(nullptr, &file);
+    e.WriteEntity(ctx);
+    ctx.Flush();
+    return file.GetData();
+}
+
+} // namespace
+
+std::vector<std::string> VerdigoFuzzSeeds()
+{
+    const std::string bare("\x00\x00\x00\x80\x0aKtDbEntity\x0a\x00\x00\x00\x00\x10\x00\x00\x01"
+                           "0\x2a\x00\x00\x00",
+                           29);
+    return {
+        "\x9f" + bare,                                                    // version 415
+        "\x92" + bare,                                                    // version 402: read by class name
+        std::string("\x9f\x24\x00\x00\x00\x03\x00\x00\x00\xaa\xbb\xcc", 12), // an unknown kind
+        "\x9f" + bare.substr(0, 19) + std::string("\xfe\xff\x01\x00\x01" "0", 6) + std::string(40, '\x01'),
+        std::string("\x9f\x00\x00\x00\x80\x0aKtDbEntity\x0e\x00\x00\x00\x00\x11\x00\x00\x01" "0\xff\xff\xff\x7f\x01\x00\x00\x00", 34),
+    };
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    // The first byte picks the file version: 0x80 and up 415, else 402.
+    const std::uint16_t version = data[0] >= 0x80 ? 415 : 402;
+    PfMemFile file(std::vector<std::uint8_t>(data + 1, data + size));
+    KtLoad load(nullptr, &file);
+    load.SetVersion(version);
+    for (int i = 0; i < 16 && load.BytesLeft() > 0; ++i) {
+        std::unique_ptr<KtDbEntity> e;
+        try {
+            e = KtDbEntity::ReadEntity(load);
+        } catch (const KtFileException&) {
+            return 0;
+        }
+        if (load.GetPosition() > size - 1)
+            std::abort();
+        if (!e)
+            continue;
+        std::vector<std::uint8_t> once = Written(*e);
+        PfMemFile again(once);
+        KtLoad reload(nullptr, &again);
+        std::unique_ptr<KtDbEntity> back;
+        try {
+            back = KtDbEntity::ReadEntity(reload);
+        } catch (const KtFileException&) {
+            std::abort(); // what we wrote must read
+        }
+        if (!back || Written(*back) != once)
+            std::abort();
+    }
+    return 0;
+}
