@@ -171,7 +171,9 @@ void KtDbEntity::SetFields(const KtDbFieldsExchange& fields)
     // Renumbering is allowed, but never onto a UID another entity of the
     // drawing holds: undo finds entities by UID.
     KtDbDrawing* dwg = GetDwg();
-    KtDbEntity* holder = (dwg && fields.uid != 0) ? dwg->FindEntityByUID(fields.uid) : nullptr;
+    KtDbEntity* holder = nullptr;
+    if (dwg && fields.uid != 0 && fields.uid != m_fields.uid)
+        holder = dwg->FindEntityByUID(fields.uid);
     if (!holder || holder == this)
         m_fields.uid = fields.uid;
     if (fields.values && fields.count > 0) {

@@ -66,6 +66,8 @@ double NormalizedTurn(double a)
 
 std::string CutChars(std::string text, std::size_t chars)
 {
+    if (text.size() <= chars)
+        return text; // no more bytes than characters allowed
     text.resize(PfTextCodec::CharsToBytes(text, chars));
     return text;
 }
