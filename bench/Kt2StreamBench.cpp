@@ -52,13 +52,13 @@ public:
         auto it = m_palette.find(name);
         return it != m_palette.end() && (row = it->second, true);
     }
-    std::int32_t PenMerge(std::int32_t c, std::int32_t w, std::int32_t s) override
+    std::int32_t Merge(std::int32_t c, std::int32_t w, std::int32_t s) override
     {
         auto key = std::make_tuple(c, w, s);
         auto it = m_pens.find(key);
         if (it != m_pens.end())
             return it->second;
-        std::int32_t row = KtFakeDrawing::PenMerge(c, w, s);
+        std::int32_t row = KtFakeDrawing::Merge(c, w, s);
         m_pens[key] = row;
         return row;
     }
@@ -89,7 +89,7 @@ struct Fixture {
             e->AddToDwg(&dwg, nullptr, KtDbEntity::kAddNoUndo);
             KtProperty p;
             p.SetLayer(i % kLayers);
-            p.SetPen(dwg.PenMerge(16 + i % 200, i % 4, 0)); // palette colours from 16 up
+            p.SetPen(dwg.Merge(16 + i % 200, i % 4, 0)); // palette colours from 16 up
             e->SetProperty(p);
             KtDbFieldExchangeItem items[2];
             items[0].id = 0;

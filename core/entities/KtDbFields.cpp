@@ -104,7 +104,7 @@ void KtDbFields::Load_CAD3D(KtLoad& load, std::uint32_t recordFlags)
         load.ReadLong(def.value);
         KtDbFieldItem item;
         if (dwg && !dwg->FindField(name, item.id)) {
-            item.id = dwg->MergeField(name, def);
+            item.id = dwg->MergeFLD(name, def);
             if (item.id == KtDbDrawing::kNoRow) {
                 std::string file = load.GetName();
                 CAD_FileErrorThrow(1, -1, file.c_str(), kIdsInvalidFieldName, name.c_str());
