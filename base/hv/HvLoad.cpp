@@ -5,6 +5,8 @@
 #include "platform/PfTextCodec.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <span>
 
@@ -294,7 +296,22 @@ double HvLoad::GetPercentRead()
 
 void HvLoad::SetHeaderTexts(std::string productVersion, std::string build, std::string buildDate)
 {
+    m_productVersion = ParseVersionText(productVersion);
     m_productVersionText = std::move(productVersion);
     m_buildText = std::move(build);
     m_buildDateText = std::move(buildDate);
+}
+
+double HvLoad::ParseVersionText(const std::string& text)
+{
+    std::size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos)
+        return 0.0;
+    double value = 0.0;
+    auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value,
+                                        std::chars_format::fixed);
+    (void)end;
+    if (error != std::errc() || !std::isfinite(value))
+        return 0.0;
+    return value;
 }
