@@ -5,6 +5,8 @@
 #include "platform/PfTextCodec.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <span>
 
@@ -78,6 +80,13 @@ std::size_t HvLoad::ReadBytes(void* data, std::size_t size)
 
 void HvLoad::ReadExact(void* data, std::size_t size, const char* what)
 {
+    if (m_bufLen - m_bufPos >= size) {
+        // The common case: the value lies whole in the buffer.
+        std::memcpy(data, m_buffer.get() + m_bufPos, size);
+        m_bufPos += size;
+        m_position += size;
+        return;
+    }
     if (size <= sizeof(std::uint64_t) * 16) {
         // Read into a scratch copy first, so that a short read leaves the
         // target as it was.
@@ -207,13 +216,20 @@ void HvLoad::ReadString(std::string& text)
     bool utf16 = false;
     std::uint64_t length = ReadStringLength(utf16);
     CheckCount(length, utf16 ? 2 : 1, "string");
-    std::vector<std::uint8_t> raw(static_cast<std::size_t>(length * (utf16 ? 2 : 1)));
+    std::string raw(static_cast<std::size_t>(length * (utf16 ? 2 : 1)), '\0');
     if (!raw.empty() && ReadBytes(raw.data(), raw.size()) != raw.size())
         throw PfArchiveError(PfArchiveCause::EndOfFile, "stream: the data ended inside a string");
-    if (utf16)
-        text = PfTextCodec::Utf16LEToUtf8(raw);
-    else
-        text = PfTextCodec::Windows1252ToUtf8(std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()));
+    if (utf16) {
+        text = PfTextCodec::Utf16LEToUtf8(
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size()));
+        return;
+    }
+    for (unsigned char c : raw)
+        if (c >= 0x80) {
+            text = PfTextCodec::Windows1252ToUtf8(raw);
+            return;
+        }
+    text = std::move(raw); // ASCII reads as it stands
 }
 
 void HvLoad::ReadString(char* buffer, std::size_t size)
@@ -226,7 +242,7 @@ void HvLoad::ReadString(char* buffer, std::size_t size)
 
 std::uint64_t HvLoad::BytesLeft()
 {
-    std::uint64_t pos = GetPosition();
+    std::uint64_t pos = m_positionValid ? m_position : GetPosition();
     return m_fileLength > pos ? m_fileLength - pos : 0;
 }
 
@@ -280,7 +296,22 @@ double HvLoad::GetPercentRead()
 
 void HvLoad::SetHeaderTexts(std::string productVersion, std::string build, std::string buildDate)
 {
+    m_productVersion = ParseVersionText(productVersion);
     m_productVersionText = std::move(productVersion);
     m_buildText = std::move(build);
     m_buildDateText = std::move(buildDate);
+}
+
+double HvLoad::ParseVersionText(const std::string& text)
+{
+    std::size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos)
+        return 0.0;
+    double value = 0.0;
+    auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value,
+                                        std::chars_format::fixed);
+    (void)end;
+    if (error != std::errc() || !std::isfinite(value))
+        return 0.0;
+    return value;
 }

@@ -133,7 +133,11 @@ public:
     const std::string& ProductVersionText() const { return m_productVersionText; }
     const std::string& BuildText() const { return m_buildText; }
     const std::string& BuildDateText() const { return m_buildDateText; }
+    // Also sets the product version from its text.
     void SetHeaderTexts(std::string productVersion, std::string build, std::string buildDate);
+    // The number a version text starts with ("18.0" gives 18), read the same
+    // whatever the user's locale; 0 when it starts with none.
+    static double ParseVersionText(const std::string& text);
 
     PfFile* GetArchiveFile() const { return m_file; }
 

@@ -75,6 +75,12 @@ std::uint64_t HvSave::GetPosition() const
 
 void HvSave::WriteBytes(const void* data, std::size_t size)
 {
+    if (kBufferSize - m_bufPos > size) {
+        // The common case: the value fits the buffer.
+        std::memcpy(m_buffer.get() + m_bufPos, data, size);
+        m_bufPos += size;
+        return;
+    }
     const auto* p = static_cast<const std::uint8_t*>(data);
     while (size > 0) {
         if (m_bufPos == kBufferSize)
@@ -149,8 +155,24 @@ void HvSave::WriteStringLength(std::uint64_t length, bool utf16)
     WriteBytes(&length, 8);
 }
 
+namespace {
+bool IsAscii(const std::string& text)
+{
+    for (unsigned char c : text)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
+} // namespace
+
 void HvSave::WriteString(const std::string& text)
 {
+    if (IsAscii(text)) {
+        // The common case: ASCII is the same in UTF-8 and Windows-1252.
+        WriteStringLength(text.size(), false);
+        WriteBytes(text.data(), text.size());
+        return;
+    }
     bool lossy = false;
     std::string single = PfTextCodec::Utf8ToWindows1252(text, &lossy);
     if (!lossy) {

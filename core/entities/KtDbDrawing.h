@@ -53,20 +53,20 @@ public:
     virtual KtDbList* GetListMain() = 0;
     // Where AddToDwg puts an entity when no list is given.
     virtual KtDbList* GetAddList() = 0;
-    // The automatic selection of new entities, and the last entity added.
-    virtual void AutoSelectAdd(KtDbEntity* entity) = 0;
+    // Adds to the automatic selection of new entities; the last entity added.
+    virtual void AddOne(KtDbEntity* entity) = 0;
     virtual void SetLastAdded(KtDbEntity* entity) = 0;
-    // Tells the control bars to update their state.
-    virtual void UpdateBars() = 0;
+    // Tells the application's control bars to update their state.
+    virtual void UpdateState() = 0;
 
-    // ---- Pen table ------------------------------------------------------------
+    // ---- Pen table (the calls are the table's) ---------------------------------
     // The actual colour, width and style of a pen row (null outputs skipped);
     // false when there is no such pen.
-    virtual bool PenGetActuals(std::int32_t pen, std::int32_t* colour, std::int32_t* width,
+    virtual bool GetActuals(std::int32_t pen, std::int32_t* colour, std::int32_t* width,
                                std::int32_t* style) const = 0;
     // The pen row of this combination, found or added; kNoRow when none can be
     // made.
-    virtual std::int32_t PenMerge(std::int32_t colour, std::int32_t width, std::int32_t style) = 0;
+    virtual std::int32_t Merge(std::int32_t colour, std::int32_t width, std::int32_t style) = 0;
 
     // ---- Layers (sorted table, names compared case-sensitively) -------------
     virtual std::string LayerName(std::int32_t layer) const = 0;
@@ -79,13 +79,13 @@ public:
     virtual bool FindField(const std::string& name, std::int32_t& field) const = 0;
     // Finds a field of that name or adds it with the definition; kNoRow when
     // it cannot.
-    virtual std::int32_t MergeField(const std::string& name, const KtField& definition) = 0;
+    virtual std::int32_t MergeFLD(const std::string& name, const KtField& definition) = 0;
 
-    // ---- Palette ----------------------------------------------------------------
+    // ---- Palette (row names, RGB values, the row closest to a colour) ---------
     virtual std::string PaletteRowName(std::int32_t row) const = 0;
-    virtual std::uint32_t PaletteRGB(std::int32_t row) const = 0;
+    virtual std::uint32_t GetRGB(std::int32_t row) const = 0;
     virtual bool FindPaletteRow(const std::string& name, std::int32_t& row) const = 0;
-    virtual std::int32_t FindClosestPaletteRow(std::uint32_t rgb) const = 0;
+    virtual std::int32_t FindClosestRow(std::uint32_t rgb) const = 0;
 
     // ---- Line styles (rows 0 to 8 by index, 9 and up user styles) -----------
     virtual std::string StyleName(std::int32_t style) const = 0;

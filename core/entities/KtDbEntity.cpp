@@ -20,7 +20,6 @@ constexpr std::int32_t kNoRow = KtDbDrawing::kNoRow;
 constexpr double kFloatTolerance = 1e-6;
 constexpr double kMaxExtentSize = 1073741823.5;
 constexpr double kMaxExtentCentre = 1.584e9;
-KtDbClass g_entityClass{"KtDbEntity", KtDbClass::kNoType, &KtDbEntity::CreateObject};
 
 std::string CutChars(const std::string& text, std::size_t chars)
 {
@@ -36,14 +35,11 @@ std::unique_ptr<KtDbEntity> KtDbEntity::CreateObject()
     return std::make_unique<KtDbEntity>();
 }
 
-const KtDbClass& KtDbEntity::GetThisClass()
-{
-    return g_entityClass;
-}
+const KtDbClass KtDbEntity::classKtDbEntity{"KtDbEntity", KtDbClass::kNoType, &KtDbEntity::CreateObject};
 
 const KtDbClass& KtDbEntity::GetRuntimeClass() const
 {
-    return g_entityClass;
+    return classKtDbEntity;
 }
 
 // ---- Life -------------------------------------------------------------------
@@ -171,7 +167,9 @@ void KtDbEntity::SetFields(const KtDbFieldsExchange& fields)
     // Renumbering is allowed, but never onto a UID another entity of the
     // drawing holds: undo finds entities by UID.
     KtDbDrawing* dwg = GetDwg();
-    KtDbEntity* holder = (dwg && fields.uid != 0) ? dwg->FindEntityByUID(fields.uid) : nullptr;
+    KtDbEntity* holder = nullptr;
+    if (dwg && fields.uid != 0 && fields.uid != m_fields.uid)
+        holder = dwg->FindEntityByUID(fields.uid);
     if (!holder || holder == this)
         m_fields.uid = fields.uid;
     if (fields.values && fields.count > 0) {
@@ -300,7 +298,7 @@ int KtDbEntity::AddToDwg(KtDbDrawing* dwg, KtDbList* list, std::uint32_t flags)
     if (!list)
         return 0;
     if (list->IsEmpty() && dwg)
-        dwg->UpdateBars();
+        dwg->UpdateState();
     list->Add(this, !(flags & kAddAtFront));
     SetDwg(dwg);
     if (dwg && list->Kind() != KtDbList::kKindScratch) {
@@ -309,7 +307,7 @@ int KtDbEntity::AddToDwg(KtDbDrawing* dwg, KtDbList* list, std::uint32_t flags)
         dwg->SetDrawingModifiedFlag(true);
     }
     if (dwg && (flags & kAddSelect)) {
-        dwg->AutoSelectAdd(this);
+        dwg->AddOne(this);
         dwg->SetLastAdded(this);
     }
     return 0;
@@ -355,7 +353,7 @@ std::int32_t KtDbEntity::PenColor() const
 {
     std::int32_t c = kNoRow;
     if (KtDbDrawing* dwg = GetDwg())
-        dwg->PenGetActuals(Pen(), &c, nullptr, nullptr);
+        dwg->GetActuals(Pen(), &c, nullptr, nullptr);
     return c;
 }
 
@@ -363,7 +361,7 @@ std::int32_t KtDbEntity::PenWidth() const
 {
     std::int32_t w = kNoRow;
     if (KtDbDrawing* dwg = GetDwg())
-        dwg->PenGetActuals(Pen(), nullptr, &w, nullptr);
+        dwg->GetActuals(Pen(), nullptr, &w, nullptr);
     return w;
 }
 
@@ -371,7 +369,7 @@ std::int32_t KtDbEntity::PenStyle() const
 {
     std::int32_t s = kNoRow;
     if (KtDbDrawing* dwg = GetDwg())
-        dwg->PenGetActuals(Pen(), nullptr, nullptr, &s);
+        dwg->GetActuals(Pen(), nullptr, nullptr, &s);
     return s;
 }
 
@@ -411,9 +409,9 @@ void KtDbEntity::SetPenColor(std::int32_t colour)
 {
     KtDbDrawing* dwg = GetDwg();
     std::int32_t w = 0, s = 0;
-    if (!dwg || !dwg->PenGetActuals(Pen(), nullptr, &w, &s))
+    if (!dwg || !dwg->GetActuals(Pen(), nullptr, &w, &s))
         return;
-    std::int32_t pen = dwg->PenMerge(colour, w, s);
+    std::int32_t pen = dwg->Merge(colour, w, s);
     if (pen != kNoRow)
         SetPen(pen, true);
 }
@@ -422,9 +420,9 @@ void KtDbEntity::SetPenWidth(std::int32_t width)
 {
     KtDbDrawing* dwg = GetDwg();
     std::int32_t c = 0, s = 0;
-    if (!dwg || !dwg->PenGetActuals(Pen(), &c, nullptr, &s))
+    if (!dwg || !dwg->GetActuals(Pen(), &c, nullptr, &s))
         return;
-    std::int32_t pen = dwg->PenMerge(c, width, s);
+    std::int32_t pen = dwg->Merge(c, width, s);
     if (pen != kNoRow)
         SetPen(pen, true);
 }
@@ -433,9 +431,9 @@ void KtDbEntity::SetPenStyle(std::int32_t style)
 {
     KtDbDrawing* dwg = GetDwg();
     std::int32_t c = 0, w = 0;
-    if (!dwg || !dwg->PenGetActuals(Pen(), &c, &w, nullptr))
+    if (!dwg || !dwg->GetActuals(Pen(), &c, &w, nullptr))
         return;
-    std::int32_t pen = dwg->PenMerge(c, w, style);
+    std::int32_t pen = dwg->Merge(c, w, style);
     if (pen != kNoRow)
         SetPen(pen, true);
 }

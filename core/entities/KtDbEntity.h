@@ -111,8 +111,11 @@ public:
     static constexpr KtStatus kRenderNothing = 0x00009820;
 
     // ---- Class records ------------------------------------------------------
+    static const KtDbClass classKtDbEntity;
     static std::unique_ptr<KtDbEntity> CreateObject();
-    static const KtDbClass& GetThisClass();
+    static const KtDbClass& GetThisClass() { return classKtDbEntity; }
+    // The same record, for callers in other libraries.
+    static const KtDbClass& GetRuntimeClassFromOutsideDLL() { return classKtDbEntity; }
 
     KtDbEntity();
     KtDbEntity(const KtDbEntity& other);

@@ -42,14 +42,14 @@ constexpr std::uint32_t kCauseGeneric = 1;
 constexpr int kMaxNestedLists = 16;
 constexpr std::uint32_t kCauseBadSeek = 9;
 
-std::int32_t ColorToPalette(std::int32_t colour)
+std::int32_t COLORtoPAL(std::int32_t colour)
 {
     if (colour >= 8 && colour <= 15)
         return colour + 240;
     return colour >= 16 ? colour - 8 : colour;
 }
 
-std::int32_t PaletteToColor(std::int32_t row)
+std::int32_t PALtoCOLOR(std::int32_t row)
 {
     if (row >= 248 && row <= 255)
         return row - 240;
@@ -66,6 +66,8 @@ double NormalizedTurn(double a)
 
 std::string CutChars(std::string text, std::size_t chars)
 {
+    if (text.size() <= chars)
+        return text; // no more bytes than characters allowed
     text.resize(PfTextCodec::CharsToBytes(text, chars));
     return text;
 }
@@ -90,13 +92,13 @@ std::int32_t ReadPaletteRow(KtLoad& load, KtDbDrawing* dwg)
     std::int32_t row = 0;
     if (dwg->FindPaletteRow(name, row))
         return row;
-    return dwg->FindClosestPaletteRow(rgb);
+    return dwg->FindClosestRow(rgb);
 }
 
 void WritePaletteRow(KtSaveContext& ctx, KtDbDrawing* dwg, std::int32_t row)
 {
     ctx.WriteString(dwg ? dwg->PaletteRowName(row) : std::string());
-    ctx.WriteULong(dwg ? dwg->PaletteRGB(row) : 0u);
+    ctx.WriteULong(dwg ? dwg->GetRGB(row) : 0u);
 }
 
 bool IsSymbolClass(const KtDbEntity& e)
@@ -113,7 +115,7 @@ void KtDbEntity::Save_CAD3D(KtSaveContext& ctx)
     KtDbDrawing* dwg = ctx.GetDrawing();
     std::int32_t c = 0, w = 0, s = 0;
     if (dwg)
-        dwg->PenGetActuals(Pen(), &c, &w, &s);
+        dwg->GetActuals(Pen(), &c, &w, &s);
     const std::uint32_t mode = Mode() & ~kModeTransient;
     const double styleScale = m_property.StyleScale();
     const std::int32_t method = m_property.PatternMethod();
@@ -149,7 +151,7 @@ void KtDbEntity::Save_CAD3D(KtSaveContext& ctx)
     if (flags & kRecColor) {
         ctx.WriteInt(c);
         if (c > kLastFixedColor)
-            WritePaletteRow(ctx, dwg, ColorToPalette(c));
+            WritePaletteRow(ctx, dwg, COLORtoPAL(c));
     }
     if (flags & kRecWidth)
         ctx.WriteInt(w);
@@ -263,7 +265,7 @@ void KtDbEntity::Load_CAD3D(KtLoad& load)
         if (c >= 0 && (version < kVersionOldColors || c > kLastFixedColor)) {
             std::int32_t row = ReadPaletteRow(load, dwg);
             if (dwg)
-                c = PaletteToColor(row);
+                c = PALtoCOLOR(row);
         }
     }
     std::int32_t w = 0;
@@ -317,7 +319,7 @@ void KtDbEntity::Load_CAD3D(KtLoad& load)
 
     std::int32_t pen = 0;
     if (dwg) {
-        pen = dwg->PenMerge(c, w, s);
+        pen = dwg->Merge(c, w, s);
         if (pen == kNoRow)
             ThrowMessage(load, kCauseGeneric, kIdsCantLoadEntityProperties, std::string());
     }

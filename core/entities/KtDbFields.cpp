@@ -51,7 +51,9 @@ void KtDbFields::Save_CAD3D(KtSaveContext& ctx, std::uint32_t recordFlags) const
     KtDbDrawing* dwg = ctx.GetDrawing();
     for (const KtDbFieldItem& item : values) {
         std::string name = dwg ? dwg->FieldName(item.id) : std::string();
-        ctx.WriteString(name.substr(0, PfTextCodec::CharsToBytes(name, kNameChars)));
+        if (name.size() > kNameChars)
+            name.resize(PfTextCodec::CharsToBytes(name, kNameChars));
+        ctx.WriteString(name);
         KtField def = dwg ? dwg->FieldDefinition(item.id) : KtField{};
         ctx.WriteByte(def.type[0]);
         ctx.WriteByte(def.type[1]);
@@ -93,7 +95,8 @@ void KtDbFields::Load_CAD3D(KtLoad& load, std::uint32_t recordFlags)
     items.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
         std::string name = load.ReadString();
-        name.resize(PfTextCodec::CharsToBytes(name, kNameChars));
+        if (name.size() > kNameChars)
+            name.resize(PfTextCodec::CharsToBytes(name, kNameChars));
         KtField def;
         load.ReadByte(def.type[0]);
         load.ReadByte(def.type[1]);
@@ -101,7 +104,7 @@ void KtDbFields::Load_CAD3D(KtLoad& load, std::uint32_t recordFlags)
         load.ReadLong(def.value);
         KtDbFieldItem item;
         if (dwg && !dwg->FindField(name, item.id)) {
-            item.id = dwg->MergeField(name, def);
+            item.id = dwg->MergeFLD(name, def);
             if (item.id == KtDbDrawing::kNoRow) {
                 std::string file = load.GetName();
                 CAD_FileErrorThrow(1, -1, file.c_str(), kIdsInvalidFieldName, name.c_str());

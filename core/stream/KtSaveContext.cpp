@@ -1,5 +1,7 @@
 #include "core/stream/KtSaveContext.h"
 
+#include <cstring>
+
 #include "core/util/CAD_Msg.h"
 #include "geometry/ge/AcGeMatrix.h"
 #include "geometry/ge/AcGeScale.h"
@@ -143,7 +145,17 @@ void KtSaveContext::EndLength(std::uint64_t placeholder)
     if (length > 0xFFFFFFFFu)
         throw PfFileException(PfFileCause::Generic, -1, GetPath(), "stream: a record is longer than 4 GiB");
     auto value = static_cast<std::uint32_t>(length);
-    PfFile* file = GetFile();
+    PfFile* file = GetArchiveFile();
+    if (file) {
+        // Still in the buffer (the usual case for an entity record): put the
+        // length in place there, without a trip to the file.
+        std::uint64_t bufferStart = file->GetPosition();
+        if (placeholder >= bufferStart && placeholder + sizeof value <= bufferStart + m_bufPos) {
+            std::memcpy(m_buffer.get() + (placeholder - bufferStart), &value, sizeof value);
+            return;
+        }
+    }
+    file = GetFile();
     file->Seek(static_cast<std::int64_t>(placeholder), PfSeekFrom::Begin);
     file->Write(&value, sizeof value);
     file->Seek(static_cast<std::int64_t>(end), PfSeekFrom::Begin);

@@ -397,3 +397,20 @@ TEST(HvLoad, SettingsStartAtTheCurrentVersion)
     EXPECT_TRUE(load.Is3d());
     EXPECT_EQ(load.GetPercentRead(), 0.0);
 }
+
+TEST(HvLoad, VersionTextsReadTheSameInEveryLocale)
+{
+    struct Row {
+        const char* text;
+        double value;
+    };
+    const Row rows[] = {{"18.0", 18.0}, {"18.2", 18.2}, {" 17.5 Build 3", 17.5}, {"415", 415.0},
+                        {"", 0.0},      {"abc", 0.0},   {"18,5", 18.0},          {"-", 0.0}};
+    for (const Row& row : rows)
+        EXPECT_EQ(HvLoad::ParseVersionText(row.text), row.value) << row.text;
+    PfMemFile file;
+    TestLoad load(&file);
+    load.SetHeaderTexts("18.0", "1234", "04/17/2012");
+    EXPECT_EQ(load.ProductVersion(), 18.0);
+    EXPECT_EQ(load.BuildText(), "1234");
+}

@@ -150,7 +150,7 @@ TEST_F(KtDbEntityRecord, OldStreamsHoldOnlyNarrowWidths)
     std::unique_ptr<KtDbEntity> back = Read(PfReadHexFixture("data/width-7-at-version-412.hex"), 412);
     ASSERT_NE(back, nullptr);
     std::int32_t width = -5;
-    dwg.PenGetActuals(back->Pen(), nullptr, &width, nullptr);
+    dwg.GetActuals(back->Pen(), nullptr, &width, nullptr);
     EXPECT_EQ(width, 0);
     back = Read(PfReadHexFixture("data/width-7-at-version-415.hex"));
     dwg.main.Add(back.get());
@@ -166,7 +166,7 @@ TEST_F(KtDbEntityRecord, Version402RecordIsReadByClassName)
     EXPECT_EQ(e->GetUID(), 7u);
     EXPECT_EQ(e->Property().StyleScale(), 2.5);
     std::int32_t c, w, s;
-    ASSERT_TRUE(dwg.PenGetActuals(e->Pen(), &c, &w, &s));
+    ASSERT_TRUE(dwg.GetActuals(e->Pen(), &c, &w, &s));
     EXPECT_EQ(c, 5);
     EXPECT_EQ(w, 3);
     EXPECT_EQ(s, 9);
@@ -327,7 +327,7 @@ TEST_F(KtDbEntityRecord, ColoursByTheirStoredForm)
         EXPECT_EQ(bytes.size(), base + 4 + row.extraBytes) << row.colour;
         std::unique_ptr<KtDbEntity> back = Read(bytes);
         std::int32_t c = 0;
-        dwg.PenGetActuals(back->Pen(), &c, nullptr, nullptr);
+        dwg.GetActuals(back->Pen(), &c, nullptr, nullptr);
         EXPECT_EQ(c, row.readBack) << row.colour;
     }
 }

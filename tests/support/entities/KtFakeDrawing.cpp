@@ -69,7 +69,7 @@ bool KtFakeDrawing::UndoBackup(KtUndoState& state)
     return true;
 }
 
-bool KtFakeDrawing::PenGetActuals(std::int32_t pen, std::int32_t* c, std::int32_t* w, std::int32_t* s) const
+bool KtFakeDrawing::GetActuals(std::int32_t pen, std::int32_t* c, std::int32_t* w, std::int32_t* s) const
 {
     if (pen < 0 || static_cast<std::size_t>(pen) >= pens.size())
         return false;
@@ -82,7 +82,7 @@ bool KtFakeDrawing::PenGetActuals(std::int32_t pen, std::int32_t* c, std::int32_
     return true;
 }
 
-std::int32_t KtFakeDrawing::PenMerge(std::int32_t c, std::int32_t w, std::int32_t s)
+std::int32_t KtFakeDrawing::Merge(std::int32_t c, std::int32_t w, std::int32_t s)
 {
     if (penMergeFails)
         return kNoRow;
@@ -132,7 +132,7 @@ bool KtFakeDrawing::FindField(const std::string& name, std::int32_t& field) cons
     return false;
 }
 
-std::int32_t KtFakeDrawing::MergeField(const std::string& name, const KtField& definition)
+std::int32_t KtFakeDrawing::MergeFLD(const std::string& name, const KtField& definition)
 {
     std::int32_t row = 0;
     if (FindField(name, row))
@@ -148,7 +148,7 @@ std::string KtFakeDrawing::PaletteRowName(std::int32_t row) const
     return row >= 0 && row < 256 ? palette[row].first : std::string();
 }
 
-std::uint32_t KtFakeDrawing::PaletteRGB(std::int32_t row) const
+std::uint32_t KtFakeDrawing::GetRGB(std::int32_t row) const
 {
     return row >= 0 && row < 256 ? palette[row].second : 0x01000000u;
 }
@@ -163,7 +163,7 @@ bool KtFakeDrawing::FindPaletteRow(const std::string& name, std::int32_t& row) c
     return false;
 }
 
-std::int32_t KtFakeDrawing::FindClosestPaletteRow(std::uint32_t rgb) const
+std::int32_t KtFakeDrawing::FindClosestRow(std::uint32_t rgb) const
 {
     auto dist = [](std::uint32_t a, std::uint32_t b) {
         long d = 0;

@@ -45,12 +45,12 @@ public:
 
     KtDbList* GetListMain() override { return &main; }
     KtDbList* GetAddList() override { return addList ? addList : &main; }
-    void AutoSelectAdd(KtDbEntity* entity) override { autoSelected.push_back(entity); }
+    void AddOne(KtDbEntity* entity) override { autoSelected.push_back(entity); }
     void SetLastAdded(KtDbEntity* entity) override { lastAdded = entity; }
-    void UpdateBars() override { ++barUpdates; }
+    void UpdateState() override { ++barUpdates; }
 
-    bool PenGetActuals(std::int32_t pen, std::int32_t* c, std::int32_t* w, std::int32_t* s) const override;
-    std::int32_t PenMerge(std::int32_t c, std::int32_t w, std::int32_t s) override;
+    bool GetActuals(std::int32_t pen, std::int32_t* c, std::int32_t* w, std::int32_t* s) const override;
+    std::int32_t Merge(std::int32_t c, std::int32_t w, std::int32_t s) override;
 
     std::string LayerName(std::int32_t layer) const override;
     std::int32_t CurrentLayer() const override { return currentLayer; }
@@ -59,12 +59,12 @@ public:
     std::string FieldName(std::int32_t field) const override;
     KtField FieldDefinition(std::int32_t field) const override;
     bool FindField(const std::string& name, std::int32_t& field) const override;
-    std::int32_t MergeField(const std::string& name, const KtField& definition) override;
+    std::int32_t MergeFLD(const std::string& name, const KtField& definition) override;
 
     std::string PaletteRowName(std::int32_t row) const override;
-    std::uint32_t PaletteRGB(std::int32_t row) const override;
+    std::uint32_t GetRGB(std::int32_t row) const override;
     bool FindPaletteRow(const std::string& name, std::int32_t& row) const override;
-    std::int32_t FindClosestPaletteRow(std::uint32_t rgb) const override;
+    std::int32_t FindClosestRow(std::uint32_t rgb) const override;
 
     std::string StyleName(std::int32_t style) const override;
     bool FindStyle(const std::string& name, std::int32_t& style) const override;
