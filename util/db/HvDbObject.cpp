@@ -46,14 +46,19 @@ std::string HvDbObject::First(const std::string& statement, const HvDbParams& pa
 
 std::string HvDbObject::Name(int objectId, Hv::eDbName kind)
 {
-    const char* column = nullptr;
+    // Whole statements, not joined on every call: a name is asked for per
+    // symbol shown.
+    static const std::string kByKind[] = {"Select CommonName from Objects where ObjectID = @ObjectID",
+                                          "Select BotanicalName from Objects where ObjectID = @ObjectID",
+                                          "Select SpanishName from Objects where ObjectID = @ObjectID"};
+    const std::string* statement = nullptr;
     switch (kind) {
-    case Hv::kCommonName: column = "CommonName"; break;
-    case Hv::kBotanicalName: column = "BotanicalName"; break;
-    case Hv::kSpanishName: column = "SpanishName"; break;
+    case Hv::kCommonName: statement = &kByKind[0]; break;
+    case Hv::kBotanicalName: statement = &kByKind[1]; break;
+    case Hv::kSpanishName: statement = &kByKind[2]; break;
     default: return {};
     }
-    return First(std::string("Select ") + column + " from Objects where ObjectID = @ObjectID", {{"@ObjectID", objectId}});
+    return First(*statement, {{"@ObjectID", objectId}});
 }
 
 bool HvDbObject::ObjectName(int objectId, std::string* common, std::string* botanical, std::string* zones)
@@ -103,15 +108,17 @@ int HvDbObject::convertPlantName(const std::string& name, std::string* converted
 
 int HvDbObject::ObjectID(const std::string& name, Hv::eDbName kind)
 {
-    const char* column = nullptr;
+    static const std::string kByKind[] = {"Select ObjectID from Objects where CommonName = @Name",
+                                          "Select ObjectID from Objects where BotanicalName = @Name",
+                                          "Select ObjectID from Objects where SpanishName = @Name"};
+    const std::string* statement = nullptr;
     switch (kind) {
-    case Hv::kCommonName: column = "CommonName"; break;
-    case Hv::kBotanicalName: column = "BotanicalName"; break;
-    case Hv::kSpanishName: column = "SpanishName"; break;
+    case Hv::kCommonName: statement = &kByKind[0]; break;
+    case Hv::kBotanicalName: statement = &kByKind[1]; break;
+    case Hv::kSpanishName: statement = &kByKind[2]; break;
     default: return -1;
     }
-    std::unique_ptr<HvQuery> q(CreateQuery(std::string("Select ObjectID from Objects where ") + column + " = @Name",
-                                           {{"@Name", name}}, GetFrame()));
+    std::unique_ptr<HvQuery> q(CreateQuery(*statement, {{"@Name", name}}, GetFrame()));
     // Exactly one: a second row is looked for, not every row counted.
     if (!q->Read())
         return -1;

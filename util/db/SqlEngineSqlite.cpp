@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "util/db/CSql.h"
@@ -68,7 +70,7 @@ bool stepRow(sqlite3* db, sqlite3_stmt* stmt)
 // The current row of stmt into row, reusing the storage of its values.
 void readRow(sqlite3_stmt* stmt, std::vector<SqlValue>& row)
 {
-    const int n = sqlite3_column_count(stmt);
+    const int n = sqlite3_data_count(stmt);
     row.resize(static_cast<size_t>(n));
     for (int c = 0; c < n; ++c) {
         SqlValue& v = row[static_cast<size_t>(c)];
@@ -147,11 +149,34 @@ private:
     std::exception_ptr m_error; // a step of Drain that failed
 };
 
+class SqliteEngine;
+
+// The engines of the process with the thread that opened each. A reader
+// standing inside its rows keeps a shared lock on its file, under which no
+// other connection can commit: a write on one connection first steps the
+// readers of the other connections of its thread to their end, as they
+// would be if each had read all at once. Another thread's connections are
+// never touched (they may be in use); their readers are waited for like
+// another program's.
+struct SqliteEngines {
+    std::mutex mutex;
+    std::vector<SqliteEngine*> engines;
+};
+
+SqliteEngines& sqliteEngines()
+{
+    static SqliteEngines* all = new SqliteEngines; // outlives every engine
+    return *all;
+}
+
 class SqliteEngine final : public SqlEngine {
 public:
     SqliteEngine(const std::string& path, bool create) : m_path(path)
     {
-        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+        // One thread at a time uses a connection (a worker thread opens its
+        // own), as the kept statements and open cursors here require anyway:
+        // SQLite need not lock the connection on every call.
+        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
         if (create)
             flags |= SQLITE_OPEN_CREATE;
         const int rc = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr);
@@ -183,10 +208,18 @@ public:
             throw CSqlException("Cannot open the database " + path + ": " + msg, code);
         }
         sqlite3_finalize(probe);
+        SqliteEngines& all = sqliteEngines();
+        std::lock_guard<std::mutex> lock(all.mutex);
+        all.engines.push_back(this);
     }
 
     ~SqliteEngine() override
     {
+        {
+            SqliteEngines& all = sqliteEngines();
+            std::lock_guard<std::mutex> lock(all.mutex);
+            all.engines.erase(std::remove(all.engines.begin(), all.engines.end(), this), all.engines.end());
+        }
         // Readers still open keep their rows.
         DrainCursors();
         for (SqliteCursor* c : m_open)
@@ -200,7 +233,8 @@ public:
 
     int Execute(const std::string& sql, const std::vector<SqlParam>& params) override
     {
-        DrainCursors();
+        // Writes and the ends of transactions go through here, reads never.
+        DrainThreadCursors();
         sqlite3_stmt* st = Prepared(sql);
         Rewind rewind{st};
         bindAll(m_db, st, params);
@@ -346,6 +380,22 @@ private:
         m_statements.clear();
     }
 
+    // The open cursors of every connection this thread opened.
+    void DrainThreadCursors()
+    {
+        std::vector<SqliteEngine*> mine;
+        {
+            SqliteEngines& all = sqliteEngines();
+            std::lock_guard<std::mutex> lock(all.mutex);
+            for (SqliteEngine* e : all.engines)
+                if (e->m_owner == std::this_thread::get_id() && !e->m_open.empty())
+                    mine.push_back(e);
+        }
+        DrainCursors();
+        for (SqliteEngine* e : mine)
+            e->DrainCursors();
+    }
+
     void DrainCursors()
     {
         if (m_open.empty())
@@ -363,6 +413,7 @@ private:
     sqlite3* m_db = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> m_statements;
     std::vector<SqliteCursor*> m_open;
+    std::thread::id m_owner = std::this_thread::get_id();
 };
 
 SqliteCursor::~SqliteCursor()

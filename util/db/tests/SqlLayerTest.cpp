@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "tests/support/halvern/DbFixture.h"
@@ -311,6 +312,23 @@ TEST_P(ReaderRows, ReaderOutlivesItsConnection)
     c.Close();
     EXPECT_EQ(r.GetString(0), "a");
     EXPECT_EQ(Rest(r), "bcde");
+}
+
+TEST_P(ReaderRows, AnotherConnectionCommitsWhileAReaderStandsInItsRows)
+{
+    CSqlConnection other(c);
+    CSqlDataReader r = Names();
+    ASSERT_TRUE(r.Read());
+    const auto start = std::chrono::steady_clock::now();
+    {
+        CSqlTransaction tx(other);
+        CSqlCommand(other).ExecuteNonQuery("insert into Greenhouses (Name, GeneratedBy) values ('other', 0)");
+        EXPECT_NO_THROW(tx.Commit());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "no wait for the reader's lock";
+    EXPECT_EQ(Rest(r), "bcde") << "the reader reads the result as it was";
+    CSqlDataReader after = Names();
+    EXPECT_EQ(Rest(after), "abcdeother");
 }
 
 TEST_P(ReaderRows, TheSameStatementReadTwiceAtOnce)
