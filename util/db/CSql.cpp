@@ -14,9 +14,14 @@
 #include "util/db/SqlEngine.h"
 
 // The rows of one result with the cursor and the changes of the current row.
+// A result read forward only takes its rows from the engine's cursor as the
+// reader moves, holding just the current row; an updateable one holds all.
 struct SqlResult {
     SqlRows data;
     int current = -1;
+    std::unique_ptr<SqlCursor> cursor; // the rows still to come, or null
+    std::vector<SqlValue> row;         // with a cursor: the current row
+    bool ended = false;                // with a cursor: read past the last row
     bool updateable = false;
     std::string table;
     std::string key; // the table's key column, which the hidden column 0 holds;
@@ -25,7 +30,27 @@ struct SqlResult {
     std::vector<SqlValue> original; // without a key: the current row as read
     std::weak_ptr<SqlEngine> engine;
     std::vector<bool> changed;
+
+    bool Streamed() const { return cursor != nullptr; }
+    bool HasRow() const
+    {
+        if (Streamed())
+            return current >= 0 && !ended;
+        return current >= 0 && current < static_cast<int>(data.rows.size());
+    }
+    std::vector<SqlValue>& Row() { return Streamed() ? row : data.rows[static_cast<size_t>(current)]; }
 };
+
+const SqlStatement& SqlEngine::Translated(const std::string& statement)
+{
+    auto it = m_translations.find(statement);
+    if (it != m_translations.end())
+        return it->second;
+    SqlStatement st = SqlTranslate(statement, Dialect());
+    if (m_translations.size() >= kTranslationsKept)
+        m_translations.clear();
+    return m_translations.emplace(statement, std::move(st)).first->second;
+}
 
 namespace {
 
@@ -176,6 +201,17 @@ void CSqlConnection::BeginTransaction()
     ++m_depth;
 }
 
+bool CSqlConnection::BeginReadTransaction()
+{
+    if (!m_engine || m_depth > 0 || m_engine->Dialect() != SqlDialect::Sqlite)
+        return false;
+    // Deferred: the shared lock is taken by the first read, and no writer is
+    // kept out.
+    m_engine->Execute("BEGIN DEFERRED", {});
+    ++m_depth;
+    return true;
+}
+
 void CSqlConnection::CommitTransaction()
 {
     if (m_depth <= 0)
@@ -232,6 +268,33 @@ void CSqlTransaction::Rollback()
     m_connection.RollbackTransaction();
 }
 
+CSqlReadTransaction::CSqlReadTransaction(CSqlConnection& connection)
+{
+    try {
+        if (connection.BeginReadTransaction())
+            m_connection = &connection;
+    } catch (const CSqlException&) {
+        // The reads run one by one, as without it.
+    }
+}
+
+CSqlReadTransaction::~CSqlReadTransaction()
+{
+    if (!m_connection)
+        return;
+    try {
+        m_connection->CommitTransaction();
+    } catch (...) {
+        // Nothing was written: a read that cannot be committed is ended by a
+        // rollback, which loses nothing, so the next transaction can begin.
+        try {
+            if (m_connection->IsOpen())
+                m_connection->Engine().Execute("ROLLBACK", {});
+        } catch (...) {
+        }
+    }
+}
+
 // --- reader ---
 
 CSqlDataReader::CSqlDataReader() = default;
@@ -255,6 +318,17 @@ SqlResult& CSqlDataReader::Result() const
 bool CSqlDataReader::Read()
 {
     SqlResult& r = Result();
+    if (r.Streamed()) {
+        if (r.ended)
+            return false;
+        if (!r.cursor->Next(r.row)) {
+            r.ended = true;
+            ++r.current;
+            return false;
+        }
+        ++r.current;
+        return true;
+    }
     if (r.current < static_cast<int>(r.data.rows.size()))
         ++r.current;
     std::fill(r.changed.begin(), r.changed.end(), false);
@@ -263,7 +337,12 @@ bool CSqlDataReader::Read()
 
 int CSqlDataReader::GetRowCount() const
 {
-    return static_cast<int>(Result().data.rows.size());
+    SqlResult& r = Result();
+    if (r.Streamed()) {
+        const size_t read = static_cast<size_t>(r.ended ? r.current : r.current + 1);
+        return static_cast<int>(read + r.cursor->Remaining());
+    }
+    return static_cast<int>(r.data.rows.size());
 }
 
 int CSqlDataReader::GetFieldCount() const
@@ -294,9 +373,9 @@ SqlValue& cell(SqlResult& r, int column)
 {
     if (column < 0 || column >= static_cast<int>(r.data.names.size()) - r.hidden)
         misuse("Column index " + std::to_string(column) + " is out of range");
-    if (r.current < 0 || r.current >= static_cast<int>(r.data.rows.size()))
+    if (!r.HasRow())
         misuse("The reader has no current row");
-    return r.data.rows[static_cast<size_t>(r.current)][static_cast<size_t>(column + r.hidden)];
+    return r.Row()[static_cast<size_t>(column + r.hidden)];
 }
 
 } // namespace
@@ -591,7 +670,7 @@ void checkParams(const SqlStatement& st, const std::vector<SqlParam>& params)
 int CSqlCommand::ExecuteNonQuery()
 {
     SqlEngine& e = Connection().Engine();
-    SqlStatement st = SqlTranslate(m_statement, e.Dialect());
+    const SqlStatement& st = e.Translated(m_statement);
     checkParams(st, m_params);
     if (st.sql.empty())
         return 0; // a change the engine has no need of
@@ -609,13 +688,13 @@ CSqlDataReader CSqlCommand::Run(bool updateable)
     CSqlConnection& c = Connection();
     SqlEngine& e = c.Engine();
     auto result = std::make_shared<SqlResult>();
-    std::string text = m_statement;
+    std::string text;
     if (updateable) {
         auto keyOf = [&](const std::string& table) {
             std::string key = e.KeyColumn(table);
             if (key.empty()) {
                 // A table that is not there is told in the engine's words.
-                SqlStatement plain = SqlTranslate(m_statement, e.Dialect());
+                const SqlStatement& plain = e.Translated(m_statement);
                 checkParams(plain, m_params);
                 e.Query(plain.sql, m_params);
             }
@@ -628,13 +707,17 @@ CSqlDataReader CSqlCommand::Run(bool updateable)
         result->updateable = true;
         result->hidden = 1;
     }
-    SqlStatement st = SqlTranslate(text, e.Dialect());
+    const SqlStatement& st = e.Translated(updateable ? text : m_statement);
     checkParams(st, m_params);
     if (st.sql.empty())
         misuse("The statement returns no rows");
-    result->data = e.Query(st.sql, m_params);
+    if (!updateable)
+        result->cursor = e.OpenCursor(st.sql, m_params, result->data.names);
+    if (!result->cursor) {
+        result->data = e.Query(st.sql, m_params);
+        result->changed.assign(result->data.names.size(), false);
+    }
     result->engine = c.SharedEngine();
-    result->changed.assign(result->data.names.size(), false);
     return CSqlDataReader(std::move(result));
 }
 

@@ -102,6 +102,12 @@ public:
     void BeginTransaction();
     void CommitTransaction();
     void RollbackTransaction();
+    // A transaction for reading only, where the engine gains by one: SQLite
+    // takes the file's lock and checks the file once for all the statements
+    // inside instead of once each. False, and nothing begun, on other engines
+    // and inside a transaction. Ended by CommitTransaction; prefer
+    // CSqlReadTransaction.
+    bool BeginReadTransaction();
 
     SqlEngine& Engine() const; // throws when not open
     std::shared_ptr<SqlEngine> SharedEngine() const { return m_engine; }
@@ -128,6 +134,19 @@ public:
 private:
     CSqlConnection& m_connection;
     bool m_open = true;
+};
+
+// Several reads on a connection as one (see BeginReadTransaction), ended
+// when it goes out of scope. Only for statements that change nothing.
+class CSqlReadTransaction {
+public:
+    explicit CSqlReadTransaction(CSqlConnection& connection);
+    ~CSqlReadTransaction();
+    CSqlReadTransaction(const CSqlReadTransaction&) = delete;
+    CSqlReadTransaction& operator=(const CSqlReadTransaction&) = delete;
+
+private:
+    CSqlConnection* m_connection = nullptr; // null: none was begun
 };
 
 // The rows of one result, read forward. Copies share the rows and the cursor.

@@ -704,6 +704,9 @@ void CheckDatabaseFields()
     // The display names of the newer lookup lists: shown and gone on like the others.
     step(object, S::All, [&] { HvDbSchema::CopyEnglishDisplayNames(object); });
 
+    // The indexes of the searches, after every step that makes a table.
+    step(object, S::All, [&] { HvDbSchema::CreateIndexes(object, HvDbSchema::eDatabase::Object); });
+
     step(quote, S::AllButColumnExists, [&] {
         if (!tablesOf(quote).Has("PKQuoteDetails"))
             exec(quote, "create table PKQuoteDetails( ItemID COUNTER NOT NULL PRIMARY KEY, QuoteID int NOT NULL,"

@@ -7,14 +7,20 @@
 
 namespace {
 
-std::string trim(const std::string& s)
+// Trimmed in place: a text without white space at its ends (nearly every
+// catalogue text) is handed on without a second copy.
+std::string trim(std::string s)
 {
-    size_t b = 0, e = s.size();
+    size_t e = s.size();
+    while (e > 0 && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
+    s.resize(e);
+    size_t b = 0;
     while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
         ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
-        --e;
-    return s.substr(b, e - b);
+    if (b > 0)
+        s.erase(0, b);
+    return s;
 }
 
 // A reader call of the forgiving layer: without a reader, or when the call

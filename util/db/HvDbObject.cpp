@@ -46,14 +46,19 @@ std::string HvDbObject::First(const std::string& statement, const HvDbParams& pa
 
 std::string HvDbObject::Name(int objectId, Hv::eDbName kind)
 {
-    const char* column = nullptr;
+    // Whole statements, not joined on every call: a name is asked for per
+    // symbol shown.
+    static const std::string kByKind[] = {"Select CommonName from Objects where ObjectID = @ObjectID",
+                                          "Select BotanicalName from Objects where ObjectID = @ObjectID",
+                                          "Select SpanishName from Objects where ObjectID = @ObjectID"};
+    const std::string* statement = nullptr;
     switch (kind) {
-    case Hv::kCommonName: column = "CommonName"; break;
-    case Hv::kBotanicalName: column = "BotanicalName"; break;
-    case Hv::kSpanishName: column = "SpanishName"; break;
+    case Hv::kCommonName: statement = &kByKind[0]; break;
+    case Hv::kBotanicalName: statement = &kByKind[1]; break;
+    case Hv::kSpanishName: statement = &kByKind[2]; break;
     default: return {};
     }
-    return First(std::string("Select ") + column + " from Objects where ObjectID = @ObjectID", {{"@ObjectID", objectId}});
+    return First(*statement, {{"@ObjectID", objectId}});
 }
 
 bool HvDbObject::ObjectName(int objectId, std::string* common, std::string* botanical, std::string* zones)
@@ -103,28 +108,35 @@ int HvDbObject::convertPlantName(const std::string& name, std::string* converted
 
 int HvDbObject::ObjectID(const std::string& name, Hv::eDbName kind)
 {
-    const char* column = nullptr;
+    static const std::string kByKind[] = {"Select ObjectID from Objects where CommonName = @Name",
+                                          "Select ObjectID from Objects where BotanicalName = @Name",
+                                          "Select ObjectID from Objects where SpanishName = @Name"};
+    const std::string* statement = nullptr;
     switch (kind) {
-    case Hv::kCommonName: column = "CommonName"; break;
-    case Hv::kBotanicalName: column = "BotanicalName"; break;
-    case Hv::kSpanishName: column = "SpanishName"; break;
+    case Hv::kCommonName: statement = &kByKind[0]; break;
+    case Hv::kBotanicalName: statement = &kByKind[1]; break;
+    case Hv::kSpanishName: statement = &kByKind[2]; break;
     default: return -1;
     }
-    std::unique_ptr<HvQuery> q(CreateQuery(std::string("Select ObjectID from Objects where ") + column + " = @Name",
-                                           {{"@Name", name}}, GetFrame()));
-    if (q->GetRowCount() != 1 || !q->Read())
+    std::unique_ptr<HvQuery> q(CreateQuery(*statement, {{"@Name", name}}, GetFrame()));
+    // Exactly one: a second row is looked for, not every row counted.
+    if (!q->Read())
         return -1;
-    return q->GetInteger(0, -1);
+    const int id = q->GetInteger(0, -1);
+    return q->Read() ? -1 : id;
 }
 
 int HvDbObject::ObjectNamesAndIDs(PfArray<std::string>& names, PfArray<int>& ids, Hv::eDbName)
 {
     names.RemoveAll();
     ids.RemoveAll();
+    CSqlReadTransaction read(Connection());
     std::unique_ptr<HvQuery> q(CreateQuery("Select ObjectID, CommonName from Objects order by ObjectID", GetFrame()));
     while (q->Read()) {
         ids.Add(q->GetInteger(0, -1));
-        names.Add(q->GetString(1));
+        // Moved in, not copied: the index of the whole catalogue is read at start-up.
+        names.Add(std::string());
+        names[names.GetCount() - 1] = q->GetString(1);
     }
     return ids.GetCount();
 }
@@ -208,6 +220,7 @@ bool HvDbObject::SubCategoryData(int objectId, CSubCategoryData* data)
 {
     if (objectId == -1 || !data)
         return false;
+    CSqlReadTransaction read(Connection());
     int sub = -1;
     {
         std::unique_ptr<HvQuery> q(CreateQuery("Select SubcategoryID from Objects where ObjectID = @ObjectID",
@@ -241,6 +254,7 @@ bool HvDbObject::PolyNamesAndPriceIDs(const std::string& group, PfArray<std::str
 {
     names.RemoveAll();
     priceIds.RemoveAll();
+    CSqlReadTransaction read(Connection());
     std::string list;
     {
         std::unique_ptr<HvQuery> q(CreateQuery("Select SubcategoryIDList from PolyType where PolyGroup = @PolyGroup",
@@ -355,6 +369,7 @@ int HvDbObject::ClimateZones(int count, PfArray<unsigned int>& flags)
     flags.SetSize(count < 0 ? 0 : count);
     for (unsigned& f : flags)
         f = kAllZones;
+    CSqlReadTransaction read(Connection());
     std::unique_ptr<HvQuery> q(CreateQuery("Select ObjectID, ClimateZones from Objects", GetFrame()));
     while (q->Read()) {
         const int id = q->GetInteger(0, -1);
@@ -526,6 +541,7 @@ std::string HvDbObject::ImageFilename(int objectId)
 {
     if (objectId == -1)
         return {};
+    CSqlReadTransaction read(Connection());
     const std::string name = First("Select PictureFileName from Pictures where ObjectID = @ObjectID order by PictureIndex, PictureID",
                                    {{"@ObjectID", objectId}});
     return FullPicturePath(objectId, name);

@@ -482,6 +482,55 @@ const char* FileName(eDatabase db)
     }
 }
 
+namespace {
+
+// Name searches (common and botanical name, and the objects of a
+// subcategory), and the rows of one object in the tables that hold several
+// per object.
+const std::vector<Index> kObjectIndexes = {
+    {"IX_Objects_CommonName", "Objects", "CommonName"},
+    {"IX_Objects_BotanicalName", "Objects", "BotanicalName"},
+    {"IX_Objects_SubcategoryID", "Objects", "SubcategoryID"},
+    {"IX_Prices_ObjectID", "Prices", "ObjectID"},
+    {"IX_Pictures_ObjectID", "Pictures", "ObjectID"},
+    {"IX_Render_ObjectID", "Render", "ObjectID"},
+    {"IX_FavoritesDetail_ObjectID", "FavoritesDetail", "ObjectID"},
+};
+
+const std::vector<Index> kNoIndexes;
+
+std::string lowered(std::string s)
+{
+    for (char& ch : s)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+} // namespace
+
+const std::vector<Index>& Indexes(eDatabase db)
+{
+    return db == eDatabase::Object ? kObjectIndexes : kNoIndexes;
+}
+
+void CreateIndexes(CSqlConnection& c, eDatabase db)
+{
+    const std::vector<Index>& indexes = Indexes(db);
+    if (indexes.empty())
+        return;
+    std::vector<std::string> present = c.Engine().Tables();
+    for (std::string& name : present)
+        name = lowered(name);
+    CSqlCommand cmd(c);
+    for (const Index& ix : indexes) {
+        if (std::find(present.begin(), present.end(), lowered(ix.table)) == present.end())
+            continue;
+        // Names from the table above, never from input; "if not exists"
+        // makes a second run (or a run after one stopped half-way) a no-op.
+        cmd.ExecuteNonQuery(std::string("create index if not exists ") + ix.name + " on " + ix.table + " (" + ix.column + ")");
+    }
+}
+
 std::string CreateStatement(const Table& table, bool current)
 {
     std::string sql = std::string("create table ") + table.name + " (";
@@ -547,6 +596,7 @@ void Create(CSqlConnection& c, eDatabase db)
     CSqlCommand cmd(c);
     for (const Table& t : tablesOf(db))
         cmd.ExecuteNonQuery(CreateStatement(t));
+    CreateIndexes(c, db);
     if (db == eDatabase::Object)
         seedObject(c);
     else if (db == eDatabase::Quote)

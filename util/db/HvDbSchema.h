@@ -26,6 +26,22 @@ struct Table {
 // The tables of one database, in the order they are made.
 const std::vector<Table>& Tables(eDatabase db);
 
+// An index of one column, for the searches the programs run on every
+// keystroke and the reads of an object's rows by its id.
+struct Index {
+    const char* name;
+    const char* table;
+    const char* column;
+};
+
+// The indexes of one database.
+const std::vector<Index>& Indexes(eDatabase db);
+
+// Makes the indexes of db that are missing, on the tables of db that exist
+// (the schema upgrade adds some tables later). Changes nothing when all are
+// there; the caller gives the transaction.
+void CreateIndexes(CSqlConnection& connection, eDatabase db);
+
 // "create table" of a table; with current false, without the columns the
 // upgrade adds (the shape of a database older than the upgrade).
 std::string CreateStatement(const Table& table, bool current = true);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "util/db/SqlDialect.h"
@@ -28,6 +29,18 @@ struct SqlRows {
     std::vector<std::vector<SqlValue>> rows;
 };
 
+// The rows of one query as the engine steps them, for a reader that may stop
+// at the row it wants. Inside the data layer only.
+class SqlCursor {
+public:
+    virtual ~SqlCursor() = default;
+    // The next row into row (whose values' storage is reused); false after
+    // the last.
+    virtual bool Next(std::vector<SqlValue>& row) = 0;
+    // The number of rows not yet handed out (the engine steps them all now).
+    virtual size_t Remaining() = 0;
+};
+
 class SqlEngine {
 public:
     virtual ~SqlEngine() = default;
@@ -39,6 +52,23 @@ public:
     virtual int Execute(const std::string& sql, const std::vector<SqlParam>& params) = 0;
     virtual SqlRows Query(const std::string& sql, const std::vector<SqlParam>& params) = 0;
     virtual int64_t LastIdentity() = 0;
+    // The rows of a query handed out one by one, with the column names into
+    // names; null when the engine hands out whole results only (Query then).
+    // A cursor stays valid while the engine lives; any other statement on
+    // the engine first steps the open cursors to their end, so a statement
+    // that writes never changes what a reader already open reads.
+    virtual std::unique_ptr<SqlCursor> OpenCursor(const std::string& sql, const std::vector<SqlParam>& params,
+                                                  std::vector<std::string>& names)
+    {
+        (void)sql;
+        (void)params;
+        (void)names;
+        return nullptr;
+    }
+
+    // The engine's form of one of the suite's statements, kept per
+    // connection: each distinct statement is mapped once.
+    const SqlStatement& Translated(const std::string& statement);
 
     virtual std::vector<std::string> Tables() = 0;
     virtual std::vector<std::string> Columns(const std::string& table) = 0;
@@ -60,6 +90,10 @@ public:
     virtual int UpdateRow(const std::string& table, const std::string& keyColumn, const std::vector<std::string>& columns,
                           const std::vector<SqlParam>& values, const SqlValue& key, const std::vector<SqlParam>& match,
                           SqlValue& newKey) = 0;
+
+private:
+    static constexpr size_t kTranslationsKept = 512;
+    std::unordered_map<std::string, SqlStatement> m_translations;
 
 protected:
     // The first column of every row of a catalogue query, as text.

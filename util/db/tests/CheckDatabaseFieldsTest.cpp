@@ -69,6 +69,43 @@ std::vector<std::string> contents(CSqlConnection& c)
     return out;
 }
 
+// The columns of a table that an index of its own holds, in lower
+// case, from the engine's own catalogue.
+std::set<std::string> indexedColumns(CSqlConnection& c, const std::string& table)
+{
+    const bool server = c.GetConnectionType() == CSqlConnection::kServer;
+    CSqlCommand cmd(server ? "select a.attname from pg_index i join pg_class t on t.oid = i.indrelid"
+                             " join pg_namespace n on n.oid = t.relnamespace"
+                             " join pg_attribute a on a.attrelid = t.oid and a.attnum = any(i.indkey)"
+                             " where n.nspname = current_schema() and t.relname = lower(@Table) and not i.indisprimary"
+                           : "select ii.name from sqlite_master m, pragma_index_info(m.name) ii"
+                             " where m.type = 'index' and lower(m.tbl_name) = lower(@Table) and ii.seqno = 0",
+                    c);
+    cmd.AddParameter("@Table", table);
+    std::set<std::string> out;
+    CSqlDataReader r = cmd.ExecuteQuery();
+    while (r.Read())
+        out.insert(lower(r.GetString(0)));
+    return out;
+}
+
+// The searches by name and the reads of an object's rows by its id.
+void expectSearchIndexes(CSqlConnection& object)
+{
+    const struct {
+        const char* table;
+        const char* column;
+    } wanted[] = {
+        {"Objects", "commonname"},  {"Objects", "botanicalname"}, {"Objects", "subcategoryid"},
+        {"Prices", "objectid"},     {"Pictures", "objectid"},     {"Render", "objectid"},
+        {"FavoritesDetail", "objectid"},
+    };
+    for (const auto& w : wanted) {
+        SCOPED_TRACE(std::string(w.table) + "." + w.column);
+        EXPECT_EQ(indexedColumns(object, w.table).count(w.column), 1u);
+    }
+}
+
 // A database's tables, columns and rows, to show that a run left it as it was.
 struct Snapshot {
     std::map<std::string, std::set<std::string>> shape;
@@ -280,6 +317,29 @@ TEST_P(Upgrade, FailedStepIsUndoneAndShown)
     EXPECT_EQ(Int(object, "select count(*) from Info where InfoType = 10"), 15);
 }
 
+TEST_P(Upgrade, SearchIndexesAreAddedOnceInOneStep)
+{
+    FillOldRows();
+    EXPECT_TRUE(indexedColumns(object, "Objects").empty()) << "an old database has none";
+    CheckDatabaseFields();
+    EXPECT_TRUE(m_messages.empty());
+    expectSearchIndexes(object);
+    // A second run finds them there and adds nothing.
+    CheckDatabaseFields();
+    EXPECT_TRUE(m_messages.empty());
+    expectSearchIndexes(object);
+    EXPECT_EQ(indexedColumns(object, "Objects").size(), 3u);
+}
+
+TEST_P(Upgrade, IndexStepStoppedHalfWayIsFinished)
+{
+    // An older run made one index and stopped.
+    Run(object, "create index IX_Objects_CommonName on Objects (CommonName)");
+    CheckDatabaseFields();
+    EXPECT_TRUE(m_messages.empty());
+    expectSearchIndexes(object);
+}
+
 DB_TEST_ENGINES(Upgrade);
 
 class UpgradeCurrent : public DbTest {};
@@ -336,6 +396,13 @@ TEST_P(UpgradeCurrent, NewRowsGetTheValuesOfTheSchema)
         EXPECT_FALSE(r.IsDBNull(0));
         EXPECT_EQ(r.GetString(0), k.value);
     }
+}
+
+TEST_P(UpgradeCurrent, NewDatabaseHasTheSearchIndexes)
+{
+    MakeDatabases(true);
+    CSqlConnection object = Open(eDatabase::Object);
+    expectSearchIndexes(object);
 }
 
 DB_TEST_ENGINES(UpgradeCurrent);

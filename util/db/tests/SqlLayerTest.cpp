@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "tests/support/halvern/DbFixture.h"
@@ -248,6 +249,139 @@ TEST_P(SqlLayer, CopiedConnectionIsASecondConnection)
 }
 
 DB_TEST_ENGINES(SqlLayer);
+
+// Readers read forward and may stop at the row they want; what they read is
+// still the result as it was when the statement ran.
+class ReaderRows : public SqlLayer {
+protected:
+    void SetUp() override
+    {
+        SqlLayer::SetUp();
+        if (!c.IsOpen())
+            return;
+        for (const char* name : {"a", "b", "c", "d", "e"})
+            CSqlCommand(std::string("insert into Greenhouses (Name, GeneratedBy) values ('") + name + "', 0)", c)
+                .ExecuteNonQuery();
+    }
+    CSqlDataReader Names() { return CSqlCommand("select Name from Greenhouses order by GreenhouseID", c).ExecuteQuery(); }
+    static std::string Rest(CSqlDataReader& r)
+    {
+        std::string out;
+        while (r.Read())
+            out += r.GetString(0);
+        return out;
+    }
+};
+
+TEST_P(ReaderRows, WritesOnTheConnectionLeaveAnOpenReadersRows)
+{
+    CSqlDataReader r = Names();
+    ASSERT_TRUE(r.Read());
+    ASSERT_TRUE(r.Read());
+    EXPECT_EQ(r.GetString(0), "b");
+    CSqlCommand(c).ExecuteNonQuery("delete from Greenhouses where Name <> 'b'");
+    CSqlCommand(c).ExecuteNonQuery("insert into Greenhouses (Name, GeneratedBy) values ('new', 0)");
+    EXPECT_EQ(r.GetString(0), "b") << "the current row stays";
+    EXPECT_EQ(Rest(r), "cde");
+    CSqlDataReader after = Names();
+    EXPECT_EQ(Rest(after), "bnew");
+}
+
+TEST_P(ReaderRows, RowCountIsTheWholeResultWhereverTheReaderStands)
+{
+    CSqlDataReader r = Names();
+    EXPECT_EQ(r.GetRowCount(), 5);
+    ASSERT_TRUE(r.Read());
+    ASSERT_TRUE(r.Read());
+    EXPECT_EQ(r.GetRowCount(), 5);
+    EXPECT_EQ(r.GetString(0), "b");
+    EXPECT_EQ(Rest(r), "cde");
+    EXPECT_EQ(r.GetRowCount(), 5);
+    EXPECT_FALSE(r.Read()) << "past the end stays past the end";
+    EXPECT_THROW(r.GetString(0), CSqlException) << "no current row";
+
+    CSqlDataReader none = CSqlCommand("select Name from Greenhouses where Name = 'zz'", c).ExecuteQuery();
+    EXPECT_EQ(none.GetRowCount(), 0);
+    EXPECT_FALSE(none.Read());
+}
+
+TEST_P(ReaderRows, ReaderOutlivesItsConnection)
+{
+    CSqlDataReader r = Names();
+    ASSERT_TRUE(r.Read());
+    c.Close();
+    EXPECT_EQ(r.GetString(0), "a");
+    EXPECT_EQ(Rest(r), "bcde");
+}
+
+TEST_P(ReaderRows, AnotherConnectionCommitsWhileAReaderStandsInItsRows)
+{
+    CSqlConnection other(c);
+    CSqlDataReader r = Names();
+    ASSERT_TRUE(r.Read());
+    const auto start = std::chrono::steady_clock::now();
+    {
+        CSqlTransaction tx(other);
+        CSqlCommand(other).ExecuteNonQuery("insert into Greenhouses (Name, GeneratedBy) values ('other', 0)");
+        EXPECT_NO_THROW(tx.Commit());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "no wait for the reader's lock";
+    EXPECT_EQ(Rest(r), "bcde") << "the reader reads the result as it was";
+    CSqlDataReader after = Names();
+    EXPECT_EQ(Rest(after), "abcdeother");
+}
+
+TEST_P(ReaderRows, TheSameStatementReadTwiceAtOnce)
+{
+    CSqlDataReader outer = Names();
+    std::string seen;
+    while (outer.Read()) {
+        CSqlDataReader inner = Names();
+        seen += outer.GetString(0) + ":" + Rest(inner) + " ";
+    }
+    EXPECT_EQ(seen, "a:abcde b:abcde c:abcde d:abcde e:abcde ");
+}
+
+TEST_P(ReaderRows, AStatementReadAgainAfterTheTableChangedShowsTheNewColumns)
+{
+    const std::string all = "select * from Greenhouses where Name = 'a'";
+    CSqlDataReader before = CSqlCommand(all, c).ExecuteQuery();
+    const int columns = before.GetFieldCount();
+    before.Close();
+    CSqlCommand(c).ExecuteNonQuery("alter table Greenhouses add Extra int");
+    CSqlCommand(c).ExecuteNonQuery("update Greenhouses set Extra = 41 where Name = 'a'");
+    CSqlDataReader after = CSqlCommand(all, c).ExecuteQuery();
+    ASSERT_TRUE(after.Read());
+    EXPECT_EQ(after.GetFieldCount(), columns + 1);
+    EXPECT_EQ(after.GetInt32("Extra"), 41);
+}
+
+TEST_P(ReaderRows, AReadTransactionNeverEndsTheTransactionAroundIt)
+{
+    {
+        CSqlTransaction tx(c);
+        CSqlCommand(c).ExecuteNonQuery("insert into Greenhouses (Name, GeneratedBy) values ('undone', 0)");
+        {
+            CSqlReadTransaction read(c);
+            CSqlDataReader r = Names();
+            EXPECT_EQ(Rest(r), "abcdeundone");
+        }
+    } // rolled back
+    {
+        CSqlReadTransaction read(c);
+        CSqlDataReader r = Names();
+        EXPECT_EQ(Rest(r), "abcde");
+    }
+    // The read transaction has ended: a write transaction begins and commits.
+    CSqlTransaction tx(c);
+    CSqlCommand(c).ExecuteNonQuery("insert into Greenhouses (Name, GeneratedBy) values ('kept', 0)");
+    tx.Commit();
+    CSqlConnection other(c);
+    CSqlDataReader r = CSqlCommand("select Name from Greenhouses order by GreenhouseID", other).ExecuteQuery();
+    EXPECT_EQ(Rest(r), "abcdekept");
+}
+
+DB_TEST_ENGINES(ReaderRows);
 
 // Between a user's read and write-back, another user deletes the row and a
 // new row takes its place on disk: PostgreSQL hands the freed row address
