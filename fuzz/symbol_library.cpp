@@ -103,14 +103,16 @@ void WriteStream(GsfOutfile* parent, const char* name, const std::string& data)
 }
 
 // A library in the stored layout, made in memory.
-std::string Library(const std::vector<Symbol>& symbols, const std::string& version)
+// The directory lists directory (default: one entry per symbol).
+std::string Library(const std::vector<Symbol>& symbols, const std::string& version,
+                    const std::vector<Symbol>* directoryEntries = nullptr)
 {
     gsf_init();
     GsfOutput* sink = gsf_output_memory_new();
     GsfOutfile* root = gsf_outfile_msole_new(sink);
     WriteStream(root, "Version", version);
     std::string directory;
-    for (const Symbol& s : symbols)
+    for (const Symbol& s : directoryEntries ? *directoryEntries : symbols)
         directory += Entry(s);
     WriteStream(root, "Directory", directory);
     for (const Symbol& s : symbols) {
@@ -169,6 +171,24 @@ std::vector<std::string> VerdigoFuzzSeeds()
     return seeds;
 }
 
+std::vector<VerdigoFuzzLargeInput> VerdigoFuzzLargeInputs()
+{
+    return {{"symbols_10000", [] {
+                 // 10,000 directory entries over 100 storages: the writer used
+                 // here slows down with every storage it adds, the reader reads
+                 // a preview per entry all the same.
+                 std::vector<Symbol> storages;
+                 for (int i = 0; i < 100; ++i)
+                     storages.push_back({"Symbol " + std::to_string(i), "S" + std::to_string(i), 100 + i,
+                                         Preview(23, i % 16), Preview(35, i % 16)});
+                 std::vector<Symbol> entries;
+                 for (int i = 0; i < 10000; ++i)
+                     entries.push_back({"Symbol " + std::to_string(i), "S" + std::to_string(i % 100), 100 + i,
+                                        std::nullopt, std::nullopt});
+                 return Library(storages, kVersion, &entries);
+             }}};
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const fs::path path = Folder() / "input.slb";
@@ -191,7 +211,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     HvIntArray ids;
     if (slb.ObjectIDs(ids) < 0)
         std::abort();
-    for (int i = 0; i < count; ++i) {
+    // Each lookup walks the directory: a sample of at most 500 entries keeps
+    // a large library's check linear.
+    const int stride = count > 500 ? count / 500 : 1;
+    for (int i = 0; i < count; i += stride) {
         if (slb.ObjectID(i) == -1)
             continue; // not linked to the catalogue
         const int found = slb.FindSymbol(slb.ObjectID(i));
