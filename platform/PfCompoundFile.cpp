@@ -273,6 +273,10 @@ private:
             uint8_t type = e[0x42];
             if (type != 1 && type != 2 && type != 5)
                 return PfStorageStatus::Corrupt;
+            // The root entry has no siblings: there is no storage they could
+            // belong to.
+            if (v.parent == kNoEntry && (PfGetLe32(e + 0x44) != kNoEntry || PfGetLe32(e + 0x48) != kNoEntry))
+                return PfStorageStatus::Corrupt;
             bool isStorage = type != 2 || v.parent == kNoEntry;
             if (!isStorage && PfGetLe32(e + 0x78) > m_size)
                 return PfStorageStatus::Corrupt;

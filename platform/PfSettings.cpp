@@ -17,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -90,17 +91,26 @@ int hexValue(char c)
 
 std::string escape(std::string_view s, std::string_view extra)
 {
+    const auto special = [&](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F || c == '%' || extra.find(c) != std::string_view::npos;
+    };
     std::string r;
     r.reserve(s.size());
-    for (char c : s) {
-        auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || c == '%' || extra.find(c) != std::string_view::npos) {
-            r += '%';
-            r += kHex[u >> 4];
-            r += kHex[u & 15];
-        } else {
-            r += c;
-        }
+    size_t i = 0;
+    while (i < s.size()) {
+        // Plain runs are copied whole: most texts need no escape at all.
+        size_t j = i;
+        while (j < s.size() && !special(s[j]))
+            ++j;
+        r.append(s.substr(i, j - i));
+        if (j == s.size())
+            break;
+        auto u = static_cast<unsigned char>(s[j]);
+        r += '%';
+        r += kHex[u >> 4];
+        r += kHex[u & 15];
+        i = j + 1;
     }
     return r;
 }
@@ -108,18 +118,20 @@ std::string escape(std::string_view s, std::string_view extra)
 bool unescape(std::string_view s, std::string& out)
 {
     out.clear();
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '%') {
-            out += s[i];
-            continue;
-        }
-        if (i + 2 >= s.size())
+    size_t i = 0;
+    while (i < s.size()) {
+        // Plain runs are copied whole: most texts hold no escape at all.
+        const size_t percent = std::min(s.find('%', i), s.size());
+        out.append(s.substr(i, percent - i));
+        if (percent == s.size())
+            break;
+        if (percent + 2 >= s.size())
             return false;
-        int hi = hexValue(s[i + 1]), lo = hexValue(s[i + 2]);
+        int hi = hexValue(s[percent + 1]), lo = hexValue(s[percent + 2]);
         if (hi < 0 || lo < 0)
             return false;
         out += char(hi * 16 + lo);
-        i += 2;
+        i = percent + 3;
     }
     return true;
 }
@@ -132,16 +144,45 @@ struct Value {
     std::vector<uint8_t> data;
 };
 
+// A key's values in the order first written, found by folded name through an
+// index: a key may hold tens of thousands of values, and reading or changing
+// one must not walk them all.
 struct Key {
     std::string path; // as first spelled
     std::vector<Value> values;
+    std::unordered_map<std::string, size_t> index; // folded name -> position
 
     Value* Find(std::string_view name)
     {
-        for (Value& v : values)
-            if (equalFolded(v.name, name))
-                return &v;
-        return nullptr;
+        auto it = index.find(fold(name));
+        return it == index.end() ? nullptr : &values[it->second];
+    }
+
+    // Replaces the value of that name (keeping the spelling first written) or
+    // appends it.
+    void Set(Value v)
+    {
+        auto [it, added] = index.try_emplace(fold(v.name), values.size());
+        if (added) {
+            values.push_back(std::move(v));
+            return;
+        }
+        Value& old = values[it->second];
+        v.name = std::move(old.name);
+        old = std::move(v);
+    }
+
+    void Erase(std::string_view name)
+    {
+        auto it = index.find(fold(name));
+        if (it == index.end())
+            return;
+        const size_t at = it->second;
+        index.erase(it);
+        values.erase(values.begin() + static_cast<std::ptrdiff_t>(at));
+        for (auto& [folded, position] : index)
+            if (position > at)
+                --position;
     }
 };
 
@@ -159,27 +200,17 @@ void applyOp(Document& doc, const Op& op)
     const std::string folded = fold(op.key);
     switch (op.kind) {
     case Op::Kind::CreateKey:
-        doc.try_emplace(folded, Key{op.key, {}});
+        doc.try_emplace(folded, Key{op.key, {}, {}});
         break;
     case Op::Kind::SetValue: {
-        Key& k = doc.try_emplace(folded, Key{op.key, {}}).first->second;
-        if (Value* v = k.Find(op.value.name)) {
-            std::string name = v->name;
-            *v = op.value;
-            v->name = name;
-        } else {
-            k.values.push_back(op.value);
-        }
+        doc.try_emplace(folded, Key{op.key, {}, {}}).first->second.Set(op.value);
         break;
     }
     case Op::Kind::DeleteValue: {
         auto it = doc.find(folded);
         if (it == doc.end())
             break;
-        auto& vals = it->second.values;
-        vals.erase(std::remove_if(vals.begin(), vals.end(),
-                       [&](const Value& v) { return equalFolded(v.name, op.value.name); }),
-            vals.end());
+        it->second.Erase(op.value.name);
         break;
     }
     case Op::Kind::DeleteKey: {
@@ -271,7 +302,7 @@ bool parseDocument(std::string_view text, Document& doc)
             if (parts.empty())
                 return false;
             std::string path = joinKey(parts);
-            current = &doc.try_emplace(fold(path), Key{path, {}}).first->second;
+            current = &doc.try_emplace(fold(path), Key{path, {}, {}}).first->second;
             continue;
         }
         if (!current)
@@ -279,10 +310,7 @@ bool parseDocument(std::string_view text, Document& doc)
         Value v;
         if (!parseValue(line, v))
             return false;
-        if (Value* old = current->Find(v.name))
-            *old = std::move(v);
-        else
-            current->values.push_back(std::move(v));
+        current->Set(std::move(v));
     }
     return true;
 }
@@ -617,19 +645,29 @@ struct PfSettings::Impl {
             if (ok) {
                 std::string text;
                 Document doc;
-                ReadResult r = readFile(path, text);
-                // What cannot be read now is not known to be damaged: writing
-                // would replace settings that are still there.
-                ok = r != ReadResult::Unreadable;
-                bool damaged = r == ReadResult::Damaged || (r == ReadResult::Ok && !parseDocument(text, doc));
-                if (ok && damaged) {
-                    doc.clear();
-                    warnDamaged(f, path, true);
+                bool damaged = false;
+                if (f.loaded && !f.damaged && signatureOf(path) == f.signature) {
+                    // Nobody wrote the file since it was read: what was read,
+                    // with these changes applied in order, is the new content.
+                    // (A failed write below reads the disk again.)
+                    doc = std::move(f.doc);
+                } else {
+                    ReadResult r = readFile(path, text);
+                    // What cannot be read now is not known to be damaged:
+                    // writing would replace settings that are still there.
+                    ok = r != ReadResult::Unreadable;
+                    damaged = r == ReadResult::Damaged || (r == ReadResult::Ok && !parseDocument(text, doc));
+                    if (ok && damaged) {
+                        doc.clear();
+                        warnDamaged(f, path, true);
+                    }
+                    if (ok) {
+                        for (const Op& op : ops)
+                            applyOp(doc, op);
+                    }
                 }
                 std::string out;
                 if (ok) {
-                    for (const Op& op : ops)
-                        applyOp(doc, op);
                     out = formatDocument(doc);
                     // A file the reader would refuse as too big is not written.
                     ok = out.size() <= size_t(kMaxFileBytes);

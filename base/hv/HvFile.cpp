@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <dirent.h>
@@ -81,6 +82,80 @@ std::string& DriveRootText()
 {
     static std::string root = "/";
     return root;
+}
+
+// The stored path's text as a Linux path: separators, drive letter and
+// network prefix converted, letters as given.
+std::string SystemSpelling(const std::string& path)
+{
+    std::string rest = path;
+    std::string prefix;
+    if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+        rest.erase(0, 2);
+        prefix = DriveRootText();
+        if (prefix.empty() || prefix.back() != '/')
+            prefix += '/';
+        while (!rest.empty() && IsSeparator(rest.front()))
+            rest.erase(0, 1);
+    }
+    std::replace(rest.begin(), rest.end(), '\\', '/');
+    return prefix + rest;
+}
+
+// The entry of folder whose name equals name without regard to case; of
+// several such (names that differ only in case), the first in byte order, so
+// the answer never depends on the order of the folder listing.
+std::optional<std::string> EntryNoCase(const std::string& folder, const std::string& name)
+{
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.empty() ? "." : folder.c_str()), &::closedir);
+    if (!dir)
+        return std::nullopt;
+    std::optional<std::string> found;
+    while (const dirent *entry = ::readdir(dir.get())) {
+        const std::string candidate = entry->d_name;
+        if (candidate != "." && candidate != ".." && EqualNoCase(candidate, name) && (!found || candidate < *found))
+            found = candidate;
+    }
+    return found;
+}
+
+// Windows finds a file whatever the case of the name it is asked for; Linux
+// does not. Each part of the path that does not exist as spelled is looked up
+// in its folder without regard to case; from the first part that does not
+// exist in any spelling on, the rest stays as given (a file or folder to be
+// made).
+std::string ResolveCase(const std::string& sys)
+{
+    struct stat st {};
+    if (sys.empty() || ::lstat(sys.c_str(), &st) == 0)
+        return sys;
+    std::string resolved;
+    std::size_t pos = 0;
+    if (sys[0] == '/') {
+        resolved = "/";
+        pos = 1;
+    }
+    bool looking = true;
+    while (pos <= sys.size()) {
+        std::size_t slash = sys.find('/', pos);
+        if (slash == std::string::npos)
+            slash = sys.size();
+        const std::string part = sys.substr(pos, slash - pos);
+        if (!part.empty()) {
+            std::string candidate = resolved + part;
+            if (looking && part != "." && part != ".." && ::lstat(candidate.c_str(), &st) != 0) {
+                if (const std::optional<std::string> entry = EntryNoCase(resolved, part))
+                    candidate = resolved + *entry;
+                else
+                    looking = false;
+            }
+            resolved = std::move(candidate);
+        }
+        if (slash < sys.size())
+            resolved += '/';
+        pos = slash + 1;
+    }
+    return resolved;
 }
 
 std::string Sys(const char *path)
@@ -161,11 +236,13 @@ struct FoundEntry {
 std::vector<FoundEntry> Search(const char *pattern)
 {
     std::vector<FoundEntry> found;
-    const std::string sys = Sys(pattern);
+    // The folder is found like any path; the final part is a pattern, matched
+    // below, never looked up as a name.
+    const std::string sys = SystemSpelling(pattern ? pattern : "");
     if (sys.empty() || sys.back() == '/')
         return found;
     const std::size_t slash = sys.rfind('/');
-    const std::string folder = slash == std::string::npos ? "./" : sys.substr(0, slash + 1);
+    const std::string folder = slash == std::string::npos ? "./" : ResolveCase(sys.substr(0, slash + 1));
     const std::string part = slash == std::string::npos ? sys : sys.substr(slash + 1);
     if (HasWildcard(folder))
         return found;
@@ -477,18 +554,7 @@ bool HvFile::IsEqualTo(const char *name, const char *folder) const
 // unchanged: the file system itself refuses what it cannot hold.
 std::string HvFile::ToSystemPath(const std::string& path)
 {
-    std::string rest = path;
-    std::string prefix;
-    if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
-        rest.erase(0, 2);
-        prefix = DriveRootText();
-        if (prefix.empty() || prefix.back() != '/')
-            prefix += '/';
-        while (!rest.empty() && IsSeparator(rest.front()))
-            rest.erase(0, 1);
-    }
-    std::replace(rest.begin(), rest.end(), '\\', '/');
-    return prefix + rest;
+    return ResolveCase(SystemSpelling(path));
 }
 
 void HvFile::SetDriveRoot(const std::string& root)
@@ -646,8 +712,10 @@ bool HvFile::BackupToBAK(const char *path)
         return false;
     HvFile backup(path);
     backup.ReplaceExtension(".bak");
-    // A path that already ends in ".bak" would be deleted as its own backup.
-    if (backup.m_string == (path ? path : "") || !Delete(backup.m_string.c_str()))
+    // A path that already ends in ".bak" (in any case) would be deleted as its
+    // own backup.
+    if (backup.m_string == (path ? path : "") || IsSameFile(path, backup.m_string.c_str())
+        || !Delete(backup.m_string.c_str()))
         return false;
     return CopyFileNoReplace(path, backup.m_string.c_str());
 }

@@ -90,7 +90,12 @@ public:
 
     // ---- The file system ---------------------------------------------------
     // Stored paths reach the file system through ToSystemPath, the one place
-    // where the stored form becomes a Linux path.
+    // where the stored form becomes a Linux path: separators and drive
+    // converted, and each part of the path that does not exist as spelled
+    // found in its folder without regard to case (of several such names the
+    // first in byte order), so every operation finds the file that Windows
+    // would. From the first part that exists in no spelling on, the rest is
+    // kept as given.
     static std::string ToSystemPath(const std::string& path);
     // The folder a drive letter ("C:\...") stands for; "/" until set. The
     // drive letter itself is dropped: every drive maps to this one root. Set

@@ -1,6 +1,7 @@
 #include "base/hv/HvSlb.h"
 
 #include <climits>
+#include <sys/stat.h>
 #include <cstring>
 #include <new>
 
@@ -89,8 +90,12 @@ unsigned short HvSlb::ReadVersion(const char *path)
 {
     const std::string systemPath = HvFile::ToSystemPath(path ? path : "");
     // Only a file the compound-file test cannot even look at (missing,
-    // unreadable) reads as 256; a readable file that is not a compound file
-    // fails to open below and reads as 0.
+    // unreadable, a folder or a device rather than a file) reads as 256; a
+    // readable file that is not a compound file fails to open below and reads
+    // as 0.
+    struct stat st {};
+    if (::stat(systemPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return 256;
     const PfStorageStatus probe = PfCompoundFile::Probe(systemPath);
     if (probe != PfStorageStatus::Ok && probe != PfStorageStatus::NotCompoundFile)
         return 256;

@@ -46,7 +46,8 @@ public:
     virtual ~HvSlb();
 
     // The format version of the library at path (the stored form): 256 when
-    // the file cannot be examined at all (missing, unreadable), 0 when it is
+    // the file cannot be examined at all (missing, unreadable, not a file but
+    // a folder or a device), 0 when it is
     // not a compound file, cannot be opened as one, or its "Version" stream
     // is missing or shorter than 2 bytes, else the stream's first 16-bit
     // number.

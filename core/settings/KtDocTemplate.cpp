@@ -68,9 +68,17 @@ KtTemplateSetup KtInitTemplates(uint32_t appStyle, const std::string& classId)
     return setup;
 }
 
-std::string KtGetTemplateExtension(const std::string& nativeExtension)
+std::string KtFilterFirstExtension(const std::string& patterns)
 {
-    std::string ext = nativeExtension.substr(0, nativeExtension.find(';'));
+    std::string ext = patterns.substr(0, patterns.find(';'));
+    if (!ext.empty() && ext.front() == '*')
+        ext.erase(0, 1);
+    return ext;
+}
+
+std::string KtTemplateExtensionOf(const std::string& patterns)
+{
+    std::string ext = KtFilterFirstExtension(patterns);
     if (ext.empty())
         return ext;
     const unsigned char last = static_cast<unsigned char>(ext.back());

@@ -28,6 +28,10 @@ public:
     // Views beyond the first; none by default.
     const std::vector<std::string>& ExtraViews() const { return m_extraViews; }
     uint32_t MenuResourceId() const { return m_menuResourceId; }
+    // The extension of the template's documents as the desktop knows them
+    // (".vdn"); empty when the template registers none.
+    const std::string& FilterExtension() const { return m_filterExtension; }
+    void SetFilterExtension(std::string extension) { m_filterExtension = std::move(extension); }
     uint32_t AcceleratorResourceId() const { return m_acceleratorResourceId; }
 
     // OLE server information: the embedding and in-place resources and the
@@ -64,6 +68,7 @@ private:
     uint32_t m_embeddingResource = kNoResource;
     uint32_t m_inPlaceResource = kNoResource;
     std::string m_inPlaceFrameClass;
+    std::string m_filterExtension;
 };
 
 class Kt2DDocTemplate : public KtDocTemplate {
@@ -92,10 +97,13 @@ struct KtTemplateSetup {
 };
 KtTemplateSetup KtInitTemplates(uint32_t appStyle, const std::string& classId);
 
-// The extension of document templates: the native filter's extension cut at
-// the first ";", its last character replaced by "t" ("T" when upper case):
-// ".VDN" gives ".VDT".
-std::string KtGetTemplateExtension(const std::string& nativeExtension);
+// The first extension of a filter's pattern list ("*.VDN;*.VDX" gives
+// ".VDN"): the list cut at the first ";", without the pattern's "*".
+std::string KtFilterFirstExtension(const std::string& patterns);
+// The extension of document templates made from a filter's pattern list: its
+// first extension with the last character replaced by "t" ("T" when upper
+// case): "*.VDN" gives ".VDT".
+std::string KtTemplateExtensionOf(const std::string& patterns);
 
 // The six texts of the shell registration: class id, program file, the
 // library holding the icons, type id, version-independent type id, type name.

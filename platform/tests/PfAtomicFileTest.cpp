@@ -1,5 +1,6 @@
 // The atomic file: a save that fails or is abandoned leaves the old file byte for byte and no temporary file beside it; a commit replaces the content, through links, keeping permissions.
 #include "platform/PfAtomicFile.h"
+#include "tests/support/platform/PfNoHardLinks.h"
 #include "tests/support/platform/PfTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -293,6 +294,33 @@ TEST_F(PfAtomicFileTest, NoReplaceCommitMakesAMissingFile)
     EXPECT_EQ(PfTestReadFile(m_file), kNew);
     EXPECT_EQ(ModeOf(m_file), 0640u);
     EXPECT_EQ(PfTestFolderNames(m_dir), std::vector<std::string>{"plan.vdp"});
+}
+
+// FAT and many network shares have neither hard links nor the rename that
+// refuses an existing name: the no-replace commit checks and renames there.
+TEST_F(PfAtomicFileTest, NoReplaceCommitWorksWithoutHardLinks)
+{
+    PfNoHardLinks noLinks;
+    {
+        PfAtomicFile file(m_file.string(), 0640);
+        ASSERT_TRUE(file.Write(kNew));
+        PfNoReplace how = PfNoReplace::Renamed;
+        ASSERT_TRUE(file.CommitNoReplace(&how)) << file.ErrorText();
+        EXPECT_EQ(how, PfNoReplace::CheckedRename);
+        EXPECT_EQ(PfTestReadFile(m_file), kNew);
+        EXPECT_EQ(ModeOf(m_file), 0640u);
+    }
+    PfTestWriteFile(m_file, kOld);
+    {
+        PfAtomicFile file(m_file.string());
+        ASSERT_TRUE(file.Write(kNew));
+        EXPECT_FALSE(file.CommitNoReplace());
+        EXPECT_EQ(file.Error(), EEXIST) << file.ErrorText();
+    }
+    EXPECT_EQ(PfTestReadFile(m_file), kOld);
+    EXPECT_EQ(PfTestFolderNames(m_dir), std::vector<std::string>{"plan.vdp"});
+    // Both the one-step rename and the link were asked for, and refused.
+    EXPECT_GE(noLinks.Refused(), 4);
 }
 
 TEST_F(PfAtomicFileTest, MoveNoReplaceKeepsWhatHasTheName)

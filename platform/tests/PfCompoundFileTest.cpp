@@ -401,6 +401,45 @@ TEST_F(CompoundFileTest, UnterminatedEntryNameFails)
     EXPECT_EQ(file.Open(path), PfStorageStatus::Corrupt);
 }
 
+// The root entry stands alone: an entry linked as its sibling has no storage
+// to belong to. A reader that took it for a root-level entry would walk what
+// no writer made; the file is refused as damaged.
+TEST_F(CompoundFileTest, RootEntryWithSiblingsIsRefused)
+{
+    fs::path path = m_dir / "two.slb";
+    WriteCompound(path, {Stream("A", "a"), Stream("B", "b")});
+    const std::string whole = ReadFile(path);
+    const size_t root = whole.find(std::string("R\0o\0o\0t\0 \0E\0", 12));
+    ASSERT_NE(root, std::string::npos);
+    const auto le32 = [&](size_t at) {
+        return uint32_t(uint8_t(whole[at])) | uint32_t(uint8_t(whole[at + 1])) << 8 |
+               uint32_t(uint8_t(whole[at + 2])) << 16 | uint32_t(uint8_t(whole[at + 3])) << 24;
+    };
+    // Three entries in one directory sector: the root, its child, and the
+    // child's one sibling.
+    const size_t child = root + 128 * size_t(le32(root + 0x4C));
+    const bool left = le32(child + 0x44) != 0xFFFFFFFFu;
+    const size_t link = child + (left ? 0x44 : 0x48);
+    const uint32_t sibling = le32(link);
+    ASSERT_NE(sibling, 0xFFFFFFFFu);
+    {
+        PfCompoundFile file;
+        ASSERT_EQ(file.Open(path), PfStorageStatus::Ok);
+    }
+    for (const size_t rootLink : {size_t(0x44), size_t(0x48)}) {
+        SCOPED_TRACE(rootLink == 0x44 ? "left sibling" : "right sibling");
+        std::string damaged = whole;
+        // The sibling moves from the child to the root entry.
+        damaged.replace(link, 4, std::string(4, '\xFF'));
+        damaged.replace(root + rootLink, 4, whole.substr(link, 4));
+        fs::path moved = m_dir / "moved.slb";
+        WriteFile(moved, damaged);
+        PfCompoundFile file;
+        EXPECT_EQ(file.Open(moved), PfStorageStatus::Corrupt);
+        EXPECT_FALSE(file.IsOpen());
+    }
+}
+
 TEST_F(CompoundFileTest, FlippedBytesNeverCrash)
 {
     const std::string whole = ReadFile(m_path);

@@ -216,12 +216,12 @@ TEST(PfImageCodec, PngHeaderBeyondThePixelLimitIsRefused)
 }
 
 // A progressive JPEG holds its whole image's coefficients at once; a header
-// of a few hundred bytes may announce 65000 × 65000 pixels, many gigabytes.
+// of a few hundred bytes may announce 65500 × 65500 pixels, many gigabytes.
 // The decoder refuses it from the header, also where it could not reserve
 // the buffers.
 TEST(PfImageCodec, TinyJpegHeaderOfAHugeImageIsRefusedWithoutReservingIt)
 {
-    const Bytes huge = ProgressiveHeader(65000, 65000);
+    const Bytes huge = ProgressiveHeader(65500, 65500);
     ASSERT_LT(huge.size(), 1000u);
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(DecodeWithLittleAddressSpace(huge), testing::ExitedWithCode(0), "");

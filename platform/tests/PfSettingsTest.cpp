@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -215,6 +216,47 @@ TEST_F(PfSettingsTest, BatchWritesAtItsEnd)
     auto fresh = open();
     EXPECT_EQ(fresh->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, "One"), 1u);
     EXPECT_EQ(fresh->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, "Two"), 2u);
+}
+
+// Many values under one key (a list the user grew over years, or a file
+// another program wrote) are read and changed in time proportional to their
+// number: each value is found by its name, not by a walk over all the others.
+TEST_F(PfSettingsTest, ManyValuesUnderOneKeyStayQuick)
+{
+    constexpr int kCount = 80000;
+    const auto name = [](int i) { return "Entry" + std::to_string(i); };
+    std::string text = "[Software\\Halvern\\Verdigo\\18.0\\Preferences]\n";
+    for (int i = 0; i < kCount; ++i)
+        text += name(i) + "=number:" + std::to_string(i * 7) + "\n";
+    writeBytes(m_user / "verdigo.settings", text);
+
+    const auto started = std::chrono::steady_clock::now();
+    auto s = open();
+    EXPECT_EQ(s->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, name(kCount - 1)), uint32_t(kCount - 1) * 7u);
+    // Each write reads the file again under the lock before it writes it.
+    // A second spelling of a name replaces the value and keeps the first one.
+    ASSERT_TRUE(s->SetString(kPrefs, "ENTRY40000", "changed"));
+    ASSERT_TRUE(s->DeleteValue(kPrefs, "entry1"));
+    ASSERT_TRUE(s->SetNumber(kPrefs, "Added", 5));
+    s->Reload();
+    const std::vector<std::string> names = s->GetValueNames(PfSettingsRoot::CurrentUser, kPrefs);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // Generous for sanitizer builds on a busy machine (under 3 s alone); a
+    // walk over every value for each one read takes minutes here.
+    EXPECT_LT(seconds, 10.0);
+
+    ASSERT_EQ(names.size(), size_t(kCount));
+    EXPECT_EQ(names[0], "Entry0");
+    EXPECT_EQ(names[1], "Entry2");
+    EXPECT_EQ(names[39999], "Entry40000");
+    EXPECT_EQ(names.back(), "Added");
+    EXPECT_EQ(s->GetString(PfSettingsRoot::CurrentUser, kPrefs, "entry40000"), "changed");
+    EXPECT_EQ(s->GetType(PfSettingsRoot::CurrentUser, kPrefs, "Entry1"), PfSettingType::None);
+    for (int i = 0; i < kCount; i += 97) {
+        if (i != 1 && i != 40000) {
+            ASSERT_EQ(s->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, name(i)), uint32_t(i) * 7u) << i;
+        }
+    }
 }
 
 TEST_F(PfSettingsTest, FailedWriteLeavesTheOldFile)

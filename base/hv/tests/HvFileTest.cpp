@@ -17,6 +17,7 @@
 #include "base/hv/HvArray.h"
 #include "base/hv/HvDate.h"
 #include "base/hv/HvFile.h"
+#include "tests/support/platform/PfNoHardLinks.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestUi.h"
 
@@ -398,8 +399,59 @@ TEST_F(HvFileSystem, DriveLettersMapToTheDriveRoot)
     EXPECT_TRUE(fs::is_directory(Linux("plans/2012")));
     Write("plans/2012/a.cad", "drawing");
     EXPECT_TRUE(HvFile::IsExisting("C:\\plans\\2012\\a.cad"));
-    EXPECT_FALSE(HvFile::IsExisting("d:\\PLANS\\2012\\A.CAD")); // Linux names keep their case
+    // Letters of any case find the file, as on Windows.
+    EXPECT_TRUE(HvFile::IsExisting("d:\\PLANS\\2012\\A.CAD"));
     HvFile::SetDriveRoot(saved);
+}
+
+// A stored path finds its file whatever the case of its letters, and every
+// operation finds the same file: the search, the queries and the changes.
+TEST_F(HvFileSystem, EveryOperationFindsTheFileWhateverItsCase)
+{
+    Write("file.txt", "x");
+    fs::create_directory(Linux("Sub"));
+    Write("Sub/plan.cad", "plan");
+    Write("old.bak", "kept");
+
+    EXPECT_TRUE(HvFile::IsExisting(Stored("FILE.TXT").c_str()));
+    EXPECT_FALSE(HvFile::IsPathExisting(Stored("FILE.TXT").c_str()));
+    EXPECT_TRUE(HvFile::IsPathExisting(Stored("SUB").c_str()));
+    EXPECT_EQ(HvFile(Stored("File.Txt")).Size(), 1u);
+    EXPECT_NE(HvFile(Stored("FILE.txt")).ModifiedTime(), 0);
+    std::string name;
+    EXPECT_TRUE(HvFile::FindFirst(Stored("FILE.TXT").c_str(), &name));
+    EXPECT_EQ(name, "file.txt");
+    EXPECT_TRUE(HvFile::FindFirst(Stored("sub\\*.CAD").c_str(), &name));
+    EXPECT_EQ(name, "plan.cad");
+
+    // The folder is found; a new name is made as given.
+    EXPECT_TRUE(HvFile::Rename(Stored("SUB\\PLAN.CAD").c_str(), Stored("sub\\Moved.cad").c_str(), false));
+    EXPECT_EQ(Read("Sub/Moved.cad"), "plan");
+    EXPECT_FALSE(fs::exists(Linux("Sub/plan.cad")));
+    EXPECT_TRUE(HvFile::BackupToBAK(Stored("SUB\\moved.CAD").c_str()));
+    EXPECT_EQ(Read("Sub/moved.bak"), "plan");
+    EXPECT_TRUE(HvFile::CreatePath(Stored("SUB\\New").c_str()));
+    EXPECT_TRUE(fs::is_directory(Linux("Sub/New")));
+    EXPECT_FALSE(fs::exists(Linux("SUB")));
+
+    // A backup is never its own backup, in whatever case it is named.
+    EXPECT_FALSE(HvFile::BackupToBAK(Stored("OLD.BAK").c_str()));
+    EXPECT_EQ(Read("old.bak"), "kept");
+
+    // Delete removes the file it says it removed.
+    EXPECT_TRUE(HvFile::Delete(Stored("FILE.TXT").c_str()));
+    EXPECT_FALSE(fs::exists(Linux("file.txt")));
+    EXPECT_FALSE(HvFile::FindFirst(Stored("file.txt").c_str(), &name));
+
+    // Of names that differ only in case, the exact spelling wins, else the
+    // first in byte order.
+    Write("Twin.txt", "upper");
+    Write("twin.txt", "lower");
+    EXPECT_EQ(HvFile::ToSystemPath(Stored("twin.txt")), Linux("twin.txt"));
+    EXPECT_EQ(HvFile::ToSystemPath(Stored("TWIN.TXT")), Linux("Twin.txt"));
+    EXPECT_TRUE(HvFile::Delete(Stored("TWIN.TXT").c_str()));
+    EXPECT_FALSE(fs::exists(Linux("Twin.txt")));
+    EXPECT_EQ(Read("twin.txt"), "lower");
 }
 
 TEST_F(HvFileSystem, NamesThatWindowsForbidsWork)
@@ -556,6 +608,28 @@ TEST_F(HvFileSystem, BackupToBAK)
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_dir))
         ++entries;
     EXPECT_EQ(entries, 2);
+}
+
+// Copies are made where hard links are refused (FAT, network shares): the
+// new file is checked for and renamed into place, and an existing one is
+// still never replaced.
+TEST_F(HvFileSystem, CopiesWorkWithoutHardLinks)
+{
+    PfNoHardLinks noLinks;
+    Write("plan.cad", "drawing");
+    EXPECT_TRUE(HvFile::BackupToBAK(Stored("plan.cad").c_str()));
+    EXPECT_EQ(Read("plan.bak"), "drawing");
+    HvStringArray files;
+    files.Add(Stored("plan.cad"));
+    EXPECT_TRUE(HvFile::BackupToFolder(files, (Stored("saved") + "\\").c_str()));
+    EXPECT_EQ(Read("saved/plan.cad"), "drawing");
+    EXPECT_GT(noLinks.Refused(), 0);
+    // No temporary copy is left behind.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(m_dir))
+        names.push_back(fs::relative(entry.path(), m_dir).string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"plan.bak", "plan.cad", "saved", "saved/plan.cad"}));
 }
 
 TEST_F(HvFileSystem, BackupToFolder)

@@ -222,6 +222,7 @@ TEST_F(SlbTest, ReadVersion)
         {"plain text file", m_dir / "plain.txt", 0},
         {"empty file", m_dir / "empty.slb", 0},
         {"missing file", m_dir / "missing.slb", 256},
+        {"folder", m_dir, 256},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,14 +398,40 @@ void ExerciseDamaged(const fs::path& path)
     EXPECT_EQ(list.GetImageCount(), slb.GetCount());
 }
 
+// The writer puts the allocation table and the directory after the streams,
+// at the end of the file, so every copy cut short has lost them: none reads a
+// version or opens, however much of the streams it keeps. The whole file is
+// the row that opens.
 TEST_F(SlbTest, TruncatedCopies)
 {
     const std::string whole = ReadFile(m_path);
-    for (size_t cut : {size_t(0), size_t(7), size_t(100), size_t(512), size_t(513), size_t(1024), whole.size() / 3,
-                       whole.size() / 2, whole.size() - 600, whole.size() - 1}) {
-        SCOPED_TRACE("cut at " + std::to_string(cut));
+    struct Case {
+        size_t cut;
+        unsigned short version;
+        bool opens;
+        int count;
+    } cases[] = {
+        {0, 0, false, 0},
+        {7, 0, false, 0},
+        {100, 0, false, 0},
+        {512, 0, false, 0},
+        {513, 0, false, 0},
+        {1024, 0, false, 0},
+        {whole.size() / 3, 0, false, 0},
+        {whole.size() / 2, 0, false, 0},
+        {whole.size() - 600, 0, false, 0},
+        {whole.size() - 1, 0, false, 0},
+        {whole.size(), HvSlb::kVersionCurrent, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cut at " + std::to_string(c.cut) + " of " + std::to_string(whole.size()));
         fs::path path = m_dir / "cut.slb";
-        WriteFile(path, whole.substr(0, cut));
+        WriteFile(path, whole.substr(0, c.cut));
+        EXPECT_EQ(HvSlb::ReadVersion(path.c_str()), c.version);
+        TestSlb slb;
+        EXPECT_EQ(slb.Open(HvFile(path.string())), c.opens);
+        EXPECT_EQ(slb.IsOpen(), c.opens);
+        EXPECT_EQ(slb.GetCount(), c.count);
         ExerciseDamaged(path);
     }
 }

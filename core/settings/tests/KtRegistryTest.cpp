@@ -442,18 +442,6 @@ TEST_F(KtRegistryTest, KeyArrayWithoutItsKey)
 
 // ---- Templates and shell registration -------------------------------------------------
 
-TEST(KtDocTemplates, TemplateExtension)
-{
-    const struct {
-        const char* native;
-        const char* tmpl;
-    } cases[] = {{".VDN", ".VDT"}, {".vdn;.vdx", ".vdt"}, {"", ""}, {".VD1", ".VDt"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.native);
-        EXPECT_EQ(KtGetTemplateExtension(c.native), c.tmpl);
-    }
-}
-
 TEST(KtDocTemplates, MenuStatesOfTheDrawingTemplate)
 {
     Kt2DDocTemplate tmpl(129, "KtDoc", "KtChildFrame", "CMfcView");

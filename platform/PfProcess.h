@@ -1,0 +1,18 @@
+#pragma once
+// Other programs, started with an argument vector and never through a shell,
+// so that no name or path given to them is read as shell syntax.
+#include <optional>
+#include <string>
+#include <vector>
+
+// The full path of the program name as the search through $PATH finds it (a
+// name holding a '/' is taken as a path); empty when there is no such
+// executable file.
+std::string PfFindProgram(const std::string& name);
+
+// Runs argv[0] (found as PfFindProgram finds it) with the arguments argv[1...]
+// and waits for it to end. Its standard input is /dev/null; its standard
+// output goes to output when given, else to /dev/null; its errors go where
+// ours go. The answer is its exit status, or nullopt when it could not be
+// started or did not end normally (a signal).
+std::optional<int> PfRunProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
