@@ -62,14 +62,28 @@ std::vector<std::string> VerdigoFuzzSeeds()
     seeds.push_back(Bitmap(3, 3, 16, 3));
     seeds.push_back(Bitmap(3, 3, 32, 3, 108));
     seeds.push_back(Bitmap(2, 2, 32, 3, 124));
-    // Run-length compressed 8 and 4 bits: runs, an end of line, a delta, the end.
-    std::string rle8 = Bitmap(6, 2, 8, 1);
-    rle8.resize(rle8.size() - 16);
-    rle8 += std::string("\x03\x05\x00\x03\x01\x02\x03\x00\x00\x00\x02\x01\x00\x00\x01", 15);
-    seeds.push_back(rle8);
-    std::string rle4 = Bitmap(6, 2, 4, 2);
-    rle4 += std::string("\x04\x12\x00\x00\x00\x04\x12\x34\x00\x01", 10);
-    seeds.push_back(rle4);
+    // Run-length compressed 8 and 4 bits: runs, an end of line, a delta, an
+    // absolute run and the end; once with the data's size in the header, once
+    // without (the data runs to the end of the file).
+    const std::string rle8 = std::string("\x03\x05\x00\x00\x00\x02\x01\x00\x00\x03\x01\x02\x03\x00\x00\x01", 16);
+    const std::string rle4 = std::string("\x04\x12\x00\x00\x00\x04\x12\x34\x00\x02\x01\x00\x00\x01", 14);
+    for (bool sized : {true, false}) {
+        std::string f8 = Bitmap(6, 3, 8, 1).substr(0, 14 + 40 + 4 * 256) + rle8;
+        std::string f4 = Bitmap(6, 3, 4, 2).substr(0, 14 + 40 + 4 * 16) + rle4;
+        Put(f8, 2, static_cast<uint32_t>(f8.size()), 4);
+        Put(f4, 2, static_cast<uint32_t>(f4.size()), 4);
+        Put(f8, 34, sized ? static_cast<uint32_t>(rle8.size()) : 0, 4);
+        Put(f4, 34, sized ? static_cast<uint32_t>(rle4.size()) : 0, 4);
+        seeds.push_back(f8);
+        seeds.push_back(f4);
+        // The data ending early inside every code of the stream.
+        if (!sized)
+            for (size_t cut = 1; cut < rle8.size(); ++cut) {
+                seeds.push_back(f8.substr(0, f8.size() - cut));
+                if (cut < rle4.size())
+                    seeds.push_back(f4.substr(0, f4.size() - cut));
+            }
+    }
     // A bare DIB, without the file header.
     seeds.push_back(Bitmap(2, 2, 24).substr(14));
     // Hostile sizes: beyond the pixel limit, and an offset past the end.
