@@ -69,6 +69,17 @@ std::vector<std::string> VerdigoFuzzSeeds()
     };
 }
 
+// The header of a progressive JPEG of 65500 × 65500 pixels with almost no
+// data: a decoder that believed the header would ask for gigabytes.
+std::vector<VerdigoFuzzLargeInput> VerdigoFuzzLargeInputs()
+{
+    return {{"progressive_jpeg_65500x65500", [] {
+                 std::vector<uint8_t> jpeg;
+                 PfEncodeJpeg(PfImage(8, 8, PfRgba::Opaque(90, 140, 60)), jpeg);
+                 return Progressive(AsText(jpeg), 65500, 65500);
+             }}};
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     PfImage out(1, 1, PfRgba::Opaque(1, 2, 3));

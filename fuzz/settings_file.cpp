@@ -125,6 +125,33 @@ std::vector<std::string> VerdigoFuzzSeeds()
     };
 }
 
+std::vector<VerdigoFuzzLargeInput> VerdigoFuzzLargeInputs()
+{
+    return {
+        {"values_80000_one_key",
+         [] {
+             std::string file = "[Software\\Halvern\\Verdigo\\18.0\\Preferences]\n";
+             for (int i = 0; i < 80000; ++i)
+                 file += "Value" + std::to_string(i) + "=string:" + std::to_string(i * 7) + "\n";
+             return file;
+         }},
+        // The largest file the store reads, in one key per 256 values.
+        {"file_64MiB",
+         [] {
+             const size_t target = size_t(64) << 20;
+             std::string file;
+             file.reserve(target);
+             for (int i = 0; file.size() + 200 < target; ++i) {
+                 if (i % 256 == 0)
+                     file += "[Software\\Halvern\\Verdigo\\18.0\\Preferences\\K" + std::to_string(i / 256) + "]\n";
+                 file += "V" + std::to_string(i) + "=string:" + std::string(100, 'a' + i % 26) + "\n";
+             }
+             file += "#" + std::string(target - file.size() - 2, '-') + "\n";
+             return file;
+         }},
+    };
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static QuietUi ui;

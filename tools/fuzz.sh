@@ -2,9 +2,13 @@
 # Builds the fuzz targets with clang and libFuzzer (build/fuzz) and runs one
 # target or all of them for a while each:
 #   tools/fuzz.sh [TARGET] [SECONDS]      (default: every target, 60 s each)
-# The corpus of each target is kept in build/fuzz/corpus/<target>/ between
-# runs; a finding is written to build/fuzz/findings/<target>/. Keep a fixed
-# reproducer in fuzz/regressions/<target>/, named for what it reproduces.
+# Each run is capped at 2 GiB of memory and 10 s per input. The corpus of each
+# target is kept in build/fuzz/corpus/<target>/ between runs; a finding
+# (crash-*, leak-*, oom-*, timeout-*) is written to build/fuzz/findings/<target>/.
+# Keep a fixed reproducer in fuzz/regressions/<target>/, named for what it
+# reproduces: every build replays it as the test fuzz.<target>.
+# Prints one line per target (executions, corpus size, new findings) and
+# fails when any target found something.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 verdigo_install_packages
@@ -16,15 +20,23 @@ BUILD="$VERDIGO_ROOT/build/fuzz"
 cmake -S "$VERDIGO_ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVERDIGO_FUZZ=ON -DVERDIGO_BENCH=OFF >/dev/null
 if [ -n "$TARGET" ]; then
-    cmake --build "$BUILD" -j "$(verdigo_jobs)" --target "fuzz_$TARGET" "fuzz_${TARGET}_replay"
+    if [ ! -f "$VERDIGO_ROOT/fuzz/targets/$TARGET.cmake" ]; then
+        echo "no fuzz target $TARGET (fuzz/targets/*.cmake)" >&2
+        exit 2
+    fi
     targets=("$TARGET")
 else
-    cmake --build "$BUILD" -j "$(verdigo_jobs)"
     targets=()
     for f in "$VERDIGO_ROOT"/fuzz/targets/*.cmake; do
         targets+=("$(basename "$f" .cmake)")
     done
 fi
+# Only the fuzz programs and their replays, not the whole tree's tests.
+programs=()
+for t in "${targets[@]}"; do
+    programs+=("fuzz_$t" "fuzz_${t}_replay")
+done
+cmake --build "$BUILD" -j "$(verdigo_jobs)" --target "${programs[@]}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -33,15 +45,18 @@ for t in "${targets[@]}"; do
     corpus="$BUILD/corpus/$t"; findings="$BUILD/findings/$t"; seeds="$BUILD/seeds/$t"
     mkdir -p "$corpus" "$findings"
     rm -rf "$seeds"; "$BUILD/bin/fuzz_${t}_replay" --write-seeds "$seeds"
-    regressions=()
-    [ -d "$VERDIGO_ROOT/fuzz/regressions/$t" ] && regressions=("$VERDIGO_ROOT/fuzz/regressions/$t")
+    inputs=("$corpus" "$seeds")
+    [ -d "$VERDIGO_ROOT/fuzz/regressions/$t" ] && inputs+=("$VERDIGO_ROOT/fuzz/regressions/$t")
     log="$BUILD/$t.log"
+    marker="$BUILD/.$t.started"
+    touch "$marker"
     rc=0
     (cd "$findings" && "$BUILD/bin/fuzz_$t" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=10 \
-        -print_final_stats=1 "$corpus" "$seeds" "${regressions[@]}") >"$log" 2>&1 || rc=$?
-    execs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)"
-    found="$(find "$findings" -type f | wc -l)"
-    printf '%-28s %10s runs  %6s in corpus  %s findings\n' "$t" "${execs:-0}" \
+        -artifact_prefix="$findings/" -print_final_stats=1 "${inputs[@]}") >"$log" 2>&1 || rc=$?
+    execs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)"
+    found="$(find "$findings" -type f -newer "$marker" | wc -l)"
+    rm -f "$marker"
+    printf '%-20s %10s runs  %6s in corpus  %s findings\n' "$t" "${execs:-0}" \
         "$(find "$corpus" -type f | wc -l)" "$found"
     if [ "$rc" -ne 0 ] || [ "$found" -ne 0 ]; then
         status=1

@@ -19,3 +19,9 @@ bool VerdigoFuzzWriteSeeds(const std::string& folder)
     }
     return true;
 }
+
+// Targets with large inputs define their own; this one stands for the rest.
+__attribute__((weak)) std::vector<VerdigoFuzzLargeInput> VerdigoFuzzLargeInputs()
+{
+    return {};
+}

@@ -1,14 +1,26 @@
 // What every fuzz target provides besides LLVMFuzzerTestOneInput: the seeds it
-// starts from, made in code the way the tests make their fixtures.
+// starts from, made in code the way the tests make their fixtures, and, for a
+// reader whose cost grows with its input, the large inputs that the fuzzer's
+// small ones never reach.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 // One starting input per entry; binary data in a std::string.
 std::vector<std::string> VerdigoFuzzSeeds();
+
+// A large input made in code, run once by its own test with a time limit
+// and a memory cap (fuzz_<target>_replay --large NAME).
+struct VerdigoFuzzLargeInput {
+    std::string name;
+    std::function<std::string()> make;
+};
+// The target's large inputs; a target without any need not define it.
+std::vector<VerdigoFuzzLargeInput> VerdigoFuzzLargeInputs();
 
 // Writes the seeds into a folder as seed_000, seed_001, ...; false when a file
 // cannot be written.

@@ -1,0 +1,1 @@
+verdigo_fuzz_target(paths SOURCES ${PROJECT_SOURCE_DIR}/fuzz/paths.cpp LIBS HvLibrary)
