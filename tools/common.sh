@@ -62,6 +62,15 @@ verdigo_ccache_env() {
     export CCACHE_COMPILERCHECK=content
 }
 
+# The clang tree, build/clang: everything compiled with clang, warnings as
+# errors, and the fuzz programs with libFuzzer and the sanitizers. The clang
+# check (tools/clang-check.sh) builds all of it, tools/fuzz.sh the fuzz
+# programs, so CI compiles the tree with clang once.
+verdigo_clang_configure() {
+    cmake -S "$VERDIGO_ROOT" -B "$VERDIGO_ROOT/build/clang" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVERDIGO_WERROR=ON -DVERDIGO_FUZZ=ON >/dev/null
+}
+
 verdigo_jobs() {
     nproc 2>/dev/null || echo 2
 }

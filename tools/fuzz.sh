@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and libFuzzer (build/fuzz) and runs one
+# Builds the fuzz targets with clang and libFuzzer (in build/clang, the clang
+# tree of tools/clang-check.sh) and runs one
 # target or all of them for a while each:
 #   tools/fuzz.sh [TARGET] [SECONDS]      (default: every target, 60 s each)
 # Each run is capped at 2 GiB of memory and 10 s per input. The corpus of each
@@ -16,9 +17,9 @@ verdigo_ccache_env
 
 TARGET="${1:-}"
 SECONDS_EACH="${2:-60}"
-BUILD="$VERDIGO_ROOT/build/fuzz"
-cmake -S "$VERDIGO_ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVERDIGO_FUZZ=ON -DVERDIGO_BENCH=OFF >/dev/null
+BUILD="$VERDIGO_ROOT/build/clang"
+WORK="$VERDIGO_ROOT/build/fuzz"
+verdigo_clang_configure
 if [ -n "$TARGET" ]; then
     if [ ! -f "$VERDIGO_ROOT/fuzz/targets/$TARGET.cmake" ]; then
         echo "no fuzz target $TARGET (fuzz/targets/*.cmake)" >&2
@@ -42,13 +43,13 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
 for t in "${targets[@]}"; do
-    corpus="$BUILD/corpus/$t"; findings="$BUILD/findings/$t"; seeds="$BUILD/seeds/$t"
+    corpus="$WORK/corpus/$t"; findings="$WORK/findings/$t"; seeds="$WORK/seeds/$t"
     mkdir -p "$corpus" "$findings"
     rm -rf "$seeds"; "$BUILD/bin/fuzz_${t}_replay" --write-seeds "$seeds"
     inputs=("$corpus" "$seeds")
     [ -d "$VERDIGO_ROOT/fuzz/regressions/$t" ] && inputs+=("$VERDIGO_ROOT/fuzz/regressions/$t")
-    log="$BUILD/$t.log"
-    marker="$BUILD/.$t.started"
+    log="$WORK/$t.log"
+    marker="$WORK/.$t.started"
     touch "$marker"
     rc=0
     (cd "$findings" && "$BUILD/bin/fuzz_$t" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=10 \
