@@ -125,6 +125,25 @@ TEST_F(CAD_EntTest, SubListIsChosenByType)
     }
 }
 
+TEST_F(CAD_EntTest, DescentRefusesWhatHasNoListOrNoWalker)
+{
+    KtWalkEntity* g = d.Add(kGroup);
+    d.Add(kLine, 0, &g->MakeList(&d, 0));
+    // A bare entity answers the symbol type but holds no lists: no class of
+    // that kind exists behind it.
+    auto* bare = new KtDbEntity;
+    d.main.Add(bare, true);
+    ASSERT_EQ(bare->Type(), kSymbol);
+    ASSERT_EQ(d.GetReset(0, 0), 1);
+    EXPECT_EQ(CAD_EntGetSubList(&d, 0, bare), kNoMore);
+    EXPECT_EQ(CAD_EntGetSubList(&d, 0, nullptr), kNoMore);
+    for (int n : {-1, 8, 64})
+        EXPECT_EQ(CAD_EntGetSubList(&d, n, g), kNoMore) << n;
+    EXPECT_EQ(CAD_EntGetSubList(nullptr, 0, g), kNoMore);
+    EXPECT_EQ(Walker(0).m_depth, 0);
+    EXPECT_EQ(Walker(0).m_position, g);
+}
+
 TEST_F(CAD_EntTest, WalkContinuesAfterTheEntityItDescendedFrom)
 {
     KtWalkEntity* a = d.Add(kLine);
