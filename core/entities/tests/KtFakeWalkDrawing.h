@@ -14,7 +14,7 @@
 #include "core/entities/KtDbList.h"
 #include "core/util/CAD_Mem.h"
 #include "core/util/KtGet.h"
-#include "core/walk/KtWalkDrawing.h"
+#include "core/entities/KtWalkDrawing.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "geometry/records/KtGeInsert.h"

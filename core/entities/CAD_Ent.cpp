@@ -1,4 +1,4 @@
-#include "core/walk/CAD_Ent.h"
+#include "core/entities/CAD_Ent.h"
 
 #include <climits>
 #include <cstdint>
@@ -9,8 +9,8 @@
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtProperty.h"
 #include "core/util/KtGet.h"
-#include "core/walk/KtEntityTypes.h"
-#include "core/walk/KtWalkDrawing.h"
+#include "core/entities/KtEntityTypes.h"
+#include "core/entities/KtWalkDrawing.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -207,8 +207,9 @@ std::int32_t CAD_EntGetType(const KtDbEntity* entity)
 
 std::int32_t CAD_EntGetTypeClass(const KtWalkDrawing* unused, std::int32_t type)
 {
+    (void)unused; // the application's table answers
     KtEntityTypeRow row;
-    return typeRow(unused, type, row) ? row.typeClass : kEntNoType;
+    return typeRow(nullptr, type, row) ? row.typeClass : kEntNoType;
 }
 
 std::int32_t CAD_EntTypeFlag(const KtWalkDrawing* drawing, std::int32_t type)

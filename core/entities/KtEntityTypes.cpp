@@ -1,4 +1,4 @@
-#include "core/walk/KtEntityTypes.h"
+#include "core/entities/KtEntityTypes.h"
 
 namespace {
 const KtEntityTypeTable* g_table = nullptr;

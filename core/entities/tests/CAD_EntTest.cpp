@@ -1,4 +1,5 @@
-#include "core/walk/CAD_Ent.h"
+// Walkers descend into nested lists and come back, the symbol walk ends and stays ended, and whole-drawing deletions are recorded for undo.
+#include "core/entities/CAD_Ent.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,8 @@
 
 #include "core/entities/KtDbFields.h"
 #include "core/entities/KtProperty.h"
-#include "core/walk/KtEntityTypes.h"
-#include "core/walk/tests/KtFakeWalkDrawing.h"
+#include "core/entities/KtEntityTypes.h"
+#include "core/entities/tests/KtFakeWalkDrawing.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {

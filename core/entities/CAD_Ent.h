@@ -43,10 +43,11 @@ KtStatus CAD_EntEndSubList(KtWalkDrawing* drawing, int n);
 
 // The entity's type code; kEntNoType for null.
 std::int32_t CAD_EntGetType(const KtDbEntity* entity);
-// The class word of type's row of the entity-type table; kEntNoType for
-// kEntNoType and for a type without a row.
+// The class word of type's row of the application's entity-type table;
+// kEntNoType for kEntNoType and for a type without a row.
 std::int32_t CAD_EntGetTypeClass(const KtWalkDrawing* unused, std::int32_t type);
-// Bit 0 of the third word of type's row; 0 without a row.
+// Bit 0 of the third word of type's row (the drawing's own table when it
+// has one, else the application's); 0 without a row.
 std::int32_t CAD_EntTypeFlag(const KtWalkDrawing* drawing, std::int32_t type);
 
 KtStatus CAD_EntGetProperty(const KtDbEntity* entity, KtProperty* property);
@@ -80,8 +81,9 @@ KtStatus CAD_EntGetNextSymbol(KtWalkDrawing* drawing, int n, KtGeSymbol* record,
 // else null and 8673.
 KtStatus CAD_EntFindSymbol(KtWalkDrawing* drawing, const char* name, KtDbEntity** symbol);
 
-// Copies a polyline's geometry into poly (its arrays borrowed).
+// Copies a polyline's geometry into poly (its arrays borrowed). An entity
+// without polyline geometry answers the status of 8670 and leaves poly.
 KtStatus CAD_EntGetPoly(const KtWalkDrawing* unused, const KtDbEntity* entity, KtGePoly* poly);
 // Points poly's point and vertex arrays at the polyline's own, without
-// copying: poly must neither free nor outlive them.
+// copying: poly must neither free nor outlive them. 8670 as above.
 KtStatus CAD_EntGetPolyPtr(KtDbEntity* entity, KtGePoly* poly);
