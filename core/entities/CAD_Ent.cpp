@@ -87,11 +87,13 @@ void deleteOnLayer(KtDbList* list, std::int32_t layer)
         if (entity->Layer() == layer) {
             entity->Delete(0); // recorded in the open undo step
         } else if (entity->Type() == KtDbEntity::kTypeGroup) {
-            KtDbList* members = entity->GetEntList(kGroupMembers);
-            if (members)
+            // A group kind without a member list is left alone: nothing
+            // says it was emptied.
+            if (KtDbList* members = entity->GetEntList(kGroupMembers)) {
                 deleteOnLayer(members, layer);
-            if (!hasEntities(members))
-                entity->Delete(0);
+                if (members->IsEmpty())
+                    entity->Delete(0);
+            }
         }
     }
 }

@@ -433,6 +433,7 @@ TEST_F(CAD_EntTest, DeleteOnLayerRecordsEveryDeletion)
     KtDbList& keptMembers = kept->MakeList(&d, 0);
     KtWalkEntity* m2 = d.Add(kLine, 2, &keptMembers);
     KtWalkEntity* m3 = d.Add(kLine, 3, &keptMembers);
+    KtWalkEntity* listless = d.Add(kGroup, 1); // a group kind without a member list
     KtWalkEntity* other = d.Add(kLine, 2, &d.extra);
     KtWalkEntity* last = d.Add(kLine, 2);
     const std::uint32_t uids[] = {gone->GetUID(), m1->GetUID(), emptied->GetUID(), m2->GetUID(),
@@ -441,7 +442,7 @@ TEST_F(CAD_EntTest, DeleteOnLayerRecordsEveryDeletion)
 
     EXPECT_EQ(CAD_EntDeleteOnLayer(&d, 2), KT_STATUS_OK);
     EXPECT_EQ(std::vector<KtDbEntity*>(d.main.Entities().begin(), d.main.Entities().end()),
-              (std::vector<KtDbEntity*>{keep, kept}));
+              (std::vector<KtDbEntity*>{keep, kept, listless}));
     EXPECT_EQ(std::vector<KtDbEntity*>(keptMembers.Entities().begin(), keptMembers.Entities().end()),
               std::vector<KtDbEntity*>{m3});
     EXPECT_TRUE(d.extra.IsEmpty());
