@@ -43,6 +43,8 @@ class KtGeHedron;
 class KtGeMaterial;
 class KtGePoint3d;
 class KtGePoly;
+class KtGeSymbol;
+class KtGeVertex;
 class KtGrip;
 class KtGripArray;
 class KtHit;
@@ -286,6 +288,32 @@ public:
     virtual int EditDlgDataValidate(PfWindow* dialog, EDITDLGDATA* item);
     virtual void EditDlgApply() {}
     virtual void SpellCheck(CSpeller* speller);
+
+    // ---- Nested lists and records of the entity walks ---------------------------
+    // The kinds that hold entities of their own answer them; the base holds
+    // none. A dimension answers its parts (which 1: built when needed), a
+    // group its members, a symbol definition its list 0 or 1 (-1: the one the
+    // program displays); null when the entity has no such list.
+    virtual KtDbList* GetEntList(int which) { (void)which; return nullptr; }
+    // An insert writes the symbol definition it places (null when missing)
+    // and answers true; a kind that places no symbol answers false.
+    virtual bool GetInsertSymbol(KtDbEntity*& symbol) const { symbol = nullptr; return false; }
+    // A symbol definition fills the given records (either may be null) of its
+    // list (as GetEntList) and answers true.
+    virtual bool GetSYM(KtGeSymbol* symbol, KtGeExtent* extent, int which) const
+    {
+        (void)symbol, (void)extent, (void)which;
+        return false;
+    }
+    // A polyline fills poly with its geometry (its arrays borrowed, as the
+    // record never owns them) and answers true.
+    virtual bool GetPOLY(KtGePoly& poly) const { (void)poly; return false; }
+    // A polyline writes its own point and vertex arrays and answers true.
+    virtual bool GetPolyArrays(KtGePoint3d*& points, KtGeVertex*& vertices)
+    {
+        points = nullptr, vertices = nullptr;
+        return false;
+    }
 
 protected:
     virtual KtGeHedron* CreateHedron() const { return nullptr; }

@@ -1,5 +1,7 @@
 #include "core/entities/KtDbList.h"
 
+#include <iterator>
+
 #include "core/entities/KtDbEntity.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
@@ -45,6 +47,31 @@ void KtDbList::Clear()
         delete entity;
     }
     SetExtentDirty();
+}
+
+KtDbEntity* KtDbList::Head() const
+{
+    return m_entities.empty() ? nullptr : m_entities.front();
+}
+
+KtDbEntity* KtDbList::Tail() const
+{
+    return m_entities.empty() ? nullptr : m_entities.back();
+}
+
+KtDbEntity* KtDbList::Next(const KtDbEntity* entity) const
+{
+    if (!entity || entity->m_list != this)
+        return nullptr;
+    auto it = std::next(entity->m_listPos);
+    return it == m_entities.end() ? nullptr : *it;
+}
+
+KtDbEntity* KtDbList::Prev(const KtDbEntity* entity) const
+{
+    if (!entity || entity->m_list != this || entity->m_listPos == m_entities.begin())
+        return nullptr;
+    return *std::prev(entity->m_listPos);
 }
 
 void KtDbList::SetExtentDirty()

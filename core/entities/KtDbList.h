@@ -39,6 +39,12 @@ public:
     bool IsEmpty() const { return m_entities.empty(); }
     std::size_t GetCount() const { return m_entities.size(); }
     const std::list<KtDbEntity*>& Entities() const { return m_entities; }
+    // The ends of the list and the neighbours of an entity held here; null at
+    // the ends, for an empty list and for an entity of another list.
+    KtDbEntity* Head() const;
+    KtDbEntity* Tail() const;
+    KtDbEntity* Next(const KtDbEntity* entity) const;
+    KtDbEntity* Prev(const KtDbEntity* entity) const;
 
     // The list record: the count, then each entity's framed record. Reading
     // adds the entities with valid geometry and stops at an unknown record
