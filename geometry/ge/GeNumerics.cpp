@@ -1,6 +1,7 @@
 #include "geometry/ge/GeNumerics.h"
 
 #include <algorithm>
+#include <cfloat>
 
 namespace ge_detail {
 
@@ -264,8 +265,12 @@ double ellipseArcLength(double a, double b, double t0, double t1)
     if (turns != 0.0) {
         double rest = sweep - turns * kTwoPi;
         if (std::fabs(rest) <= 1e-9) {
-            double whole = small == 0.0 ? 4.0 * big : ellipsePerimeter(big, small);
-            return rest == 0.0 ? turns * whole : turns * whole + rest * speed(a, b, t0 + rest / 2);
+            double whole = turns * (small == 0.0 ? 4.0 * big : ellipsePerimeter(big, small));
+            // A rest no larger than the rounding of the angles themselves
+            // (start + 2 pi - start) adds less than a unit of the length.
+            if (std::fabs(rest) <= 8.0 * DBL_EPSILON * std::max({std::fabs(t0), std::fabs(t1), kTwoPi}))
+                return whole;
+            return whole + rest * speed(a, b, t0 + rest / 2);
         }
     }
     if (small == 0.0)
