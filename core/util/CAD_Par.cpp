@@ -11,6 +11,7 @@
 #include "core/util/CAD_Expr.h"
 #include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Msg.h"
+#include "core/util/KtAppContext.h"
 #include "core/util/KtDwgUnits.h"
 #include "core/util/KtGrammar.h"
 #include "core/util/KtNumberSettings.h"
@@ -99,11 +100,46 @@ constexpr Direction kDirections[] = {
     {"ne", 2},  {"se", 14}, {"sw", 10},  {"nw", 6},   {"n", 4},    {"e", 0},   {"s", 12},  {"w", 8},
 };
 
+// Whether a word token whose first byte is first may match the keyword
+// pattern: that byte against the first character of each alternative,
+// whatever the case. Never false for a token that matches; an alternative
+// that is empty, begins with '*' or with a character beyond ASCII (whose
+// case may fold onto a letter of ASCII) leaves the answer to the full test.
+bool mayMatch(unsigned char first, const char* pattern)
+{
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c | 0x20 : c; };
+    if (first >= 0x80)
+        return true;
+    const unsigned char want = lower(first);
+    for (const char* p = pattern;;) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '|' || c == '\0' || c == '*' || c >= 0x80 || lower(c) == want)
+            return true;
+        while (*p && *p != '|')
+            ++p;
+        if (!*p)
+            return false;
+        ++p;
+    }
+}
+
+// The first byte of a token that keyword tests of flags 0 may match; 0 for
+// one that none can (only non-empty words are matched).
+unsigned char keywordFirst(const KtGrammar& t)
+{
+    return t.Kind() == kGramWord && !t.Token().empty() ? static_cast<unsigned char>(t.Token()[0]) : 0;
+}
+
 template <size_t N>
 bool unitWord(KtGrammar& t, const UnitWord (&units)[N], double& factor)
 {
+    // The unit words are tried in their order, each only when its first
+    // character can match: most tokens are passed over by one comparison.
+    const unsigned char first = keywordFirst(t);
+    if (first == 0)
+        return false;
     for (const UnitWord& u : units)
-        if (t.IsKeyword(u.pattern)) {
+        if (mayMatch(first, u.pattern) && t.IsKeyword(u.pattern)) {
             factor = u.factor;
             return true;
         }
@@ -210,10 +246,62 @@ bool readFraction(KtGrammar& t, double& fraction)
     return true;
 }
 
+// A length typed as a bare decimal number in the drawing's unit ("-12.5",
+// "3e2"), read without a tokenizer: the text is a sign, digits with at most
+// one '.', and an exponent with digits, and nothing else. Gives exactly what
+// the tokenizer's path gives such a text (sign times number times the unit);
+// false for anything else, which the tokenizer then reads.
+bool plainDecimalLength(std::string_view s, double unit, double& result)
+{
+    if (s.empty() || KtNumberSetting(kDecimalChar) != '.' || !KtGetAppContext())
+        return false;
+    size_t i = 0;
+    double sign = 1.0;
+    if (s[0] == '+' || s[0] == '-') {
+        sign = s[0] == '-' ? -1.0 : 1.0;
+        ++i;
+    }
+    const size_t begin = i;
+    size_t digits = 0;
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    while (i < s.size() && isDigit(s[i]))
+        ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i]))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        const size_t expBegin = i;
+        while (i < s.size() && isDigit(s[i]))
+            ++i;
+        if (i == expBegin || i - expBegin > 6)
+            return false; // no exponent digits, or one long enough to need the saturating reader
+    }
+    if (i != s.size())
+        return false;
+    double v = 0.0;
+    const auto [ptr, ec] = std::from_chars(s.data() + begin, s.data() + s.size(), v);
+    if (ec != std::errc() || ptr != s.data() + s.size())
+        return false;
+    const double value = sign * v * unit;
+    if (!std::isfinite(value))
+        return false;
+    result = value;
+    return true;
+}
+
 bool parseLength(const char* text, const KtDwgUnits& drawing, double& result)
 {
-    KtGrammar t(text, kLengthFlags);
     const double f = lengthFactor(drawing);
+    if (plainDecimalLength(text, f, result))
+        return true;
+    KtGrammar t(text, kLengthFlags);
     if (t.IsCharacter('=')) {
         double v = 0.0;
         if (!CAD_ParEvaluate(&t, &drawing, &v))
@@ -301,8 +389,11 @@ double fromDrawingConvention(const KtDwgUnits& drawing, uint32_t type, double a)
 
 bool parseCompass(KtGrammar& t, double& result)
 {
+    const unsigned char first = keywordFirst(t);
+    if (first == 0)
+        return false;
     for (const Direction& d : kDirections) {
-        if (!t.IsKeyword(d.pattern))
+        if (!mayMatch(first, d.pattern) || !t.IsKeyword(d.pattern))
             continue;
         double degrees = d.k * 22.5;
         if (d.k == 4 || d.k == 12) {

@@ -354,7 +354,11 @@ bool KtGrammar::MatchCurrent(const char* pattern, uint32_t flags)
         m_tokenChars = PfTextCodec::Utf8ToUtf32(m_token);
         m_tokenDecoded = true;
     }
-    return CAD_StrMatchKeyword((flags & kGramKeyExact) | kStrCmpDataCase, m_tokenChars, pattern);
+    // Data case sensitivity as the program settings had it when the line was
+    // taken: asked once per tokenizer, not at every keyword tried.
+    if (m_dataCase < 0)
+        m_dataCase = CAD_StrCaseSensitive(kStrCmpDataCase) ? 1 : 0;
+    return CAD_StrMatchKeyword((flags & kGramKeyExact) | (m_dataCase ? kStrCmpCase : 0), m_tokenChars, pattern);
 }
 
 bool KtGrammar::IsKeyword(const char* pattern, uint32_t flags)

@@ -95,6 +95,7 @@ private:
 
     std::string m_text; // valid UTF-8
     char32_t m_decimal = U'.'; // the decimal separator, read once
+    int m_dataCase = -1;       // keywords compare by case: 1; unknown yet: -1
     std::string m_token; // UTF-8
     std::u32string m_tokenChars; // m_token decoded, once a keyword test needs it
     bool m_tokenDecoded = false;
