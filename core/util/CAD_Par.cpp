@@ -253,7 +253,7 @@ bool readFraction(KtGrammar& t, double& fraction)
 // false for anything else, which the tokenizer then reads.
 bool plainDecimalLength(std::string_view s, double unit, double& result)
 {
-    if (s.empty() || KtNumberSetting(kDecimalChar) != '.' || !KtGetAppContext())
+    if (s.empty() || !KtGetAppContext())
         return false;
     size_t i = 0;
     double sign = 1.0;
@@ -284,6 +284,10 @@ bool plainDecimalLength(std::string_view s, double unit, double& result)
             return false; // no exponent digits, or one long enough to need the saturating reader
     }
     if (i != s.size())
+        return false;
+    // The '.' is the separator only where the user's is; asked only now,
+    // when the text has proved to be a bare number.
+    if (s.find('.') != std::string_view::npos && KtNumberSetting(kDecimalChar) != '.')
         return false;
     double v = 0.0;
     const auto [ptr, ec] = std::from_chars(s.data() + begin, s.data() + s.size(), v);
