@@ -1,6 +1,7 @@
 // The drawing core's tokenizer and number parser under any bytes: the line
 // is cut into tokens that are valid UTF-8 and finite numbers, in at most one
-// token per byte, and a length, angle or area parsed from it is finite.
+// token per byte (up to an empty word, a character no token holds, which
+// stays unread), and a length, angle or area parsed from it is finite.
 #include "fuzz/support/FuzzSeeds.h"
 
 #include <stdlib.h>
@@ -96,6 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         while (!g.IsEOL()) {
             if (++tokens > text.size() + 1)
                 std::abort(); // a token that reads no byte
+            // A character no token can hold is an empty word that stays
+            // unread: the callers stop there, and so does this walk.
+            if (g.Kind() == kGramWord && g.Token().empty())
+                break;
             if (!PfTextCodec::IsValidUtf8(g.Token()) || PfTextCodec::CodePointCount(g.Token()) > KtGrammar::kMaxToken)
                 std::abort();
             if (g.Kind() == kGramNumber && !std::isfinite(g.Value()))

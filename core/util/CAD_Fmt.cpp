@@ -133,8 +133,15 @@ std::string printed(double v, std::chars_format format, int precision)
     // 309 integer digits at most, and the decimals asked for.
     char local[400];
     const size_t need = 330 + size_t(std::max(precision, 0));
-    if (need <= sizeof local)
-        return std::string(local, std::to_chars(local, local + sizeof local, v, format, std::max(precision, 0)).ptr);
+    if (need <= sizeof local) {
+        const char* end = std::to_chars(local, local + sizeof local, v, format, std::max(precision, 0)).ptr;
+        // Room for what the callers add (a sign, a separator of several
+        // bytes, a unit label) without growing the text again.
+        std::string out;
+        out.reserve(size_t(end - local) + 16);
+        out.assign(local, size_t(end - local));
+        return out;
+    }
     std::string out(need, '\0');
     out.resize(size_t(std::to_chars(out.data(), out.data() + out.size(), v, format, std::max(precision, 0)).ptr - out.data()));
     return out;
@@ -246,8 +253,9 @@ std::string generalText(double v, uint32_t flags, int significant, size_t size, 
         status = KtStatusMake(kIdsExponentNeeded, kMsgWarning);
         return exponentText(v);
     }
-    std::string s(v < 0 ? "-" : "");
-    s += fixedDigits(v, std::max(0, significant - e));
+    std::string s = fixedDigits(v, std::max(0, significant - e));
+    if (v < 0)
+        s.insert(s.begin(), '-');
     trimZeros(s, (flags & kFmtKeepPoint) != 0);
     if (s.size() + 1 > size) {
         status = KtStatusMake(kIdsExponentNeeded, kMsgWarning);
@@ -366,14 +374,12 @@ std::string signedLengthText(const KtDwgUnits& drawing, double value, uint32_t f
     default: break;
     }
     const double f = row->factor;
-    if (precise) {
-        std::string digits = fixed((x + 1e-13) / f, p, size);
-        if (p == 0 && x / f < 0.499999999999)
-            out.clear(); // no minus zero
-        out += digits;
-    } else {
-        out += general(x / f, 0, size);
-    }
+    // The number's own text carries the sign in front: one text, not a copy.
+    std::string number = precise ? fixed((x + 1e-13) / f, p, size) : general(x / f, 0, size);
+    if (precise && p == 0 && x / f < 0.499999999999)
+        out.clear(); // no minus zero
+    number.insert(0, out);
+    out = std::move(number);
     if (flags & kFmtTrimZeros)
         trimZeros(out, false);
     if (!(flags & (kFmtNoLabel | kFmtBare)) && !noLabels)
