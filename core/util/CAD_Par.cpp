@@ -11,6 +11,7 @@
 #include "core/util/CAD_Expr.h"
 #include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Msg.h"
+#include "core/util/CAD_Str.h"
 #include "core/util/KtAppContext.h"
 #include "core/util/KtDwgUnits.h"
 #include "core/util/KtGrammar.h"
@@ -246,18 +247,16 @@ bool readFraction(KtGrammar& t, double& fraction)
     return true;
 }
 
-// A length typed as a bare decimal number in the drawing's unit ("-12.5",
-// "3e2"), read without a tokenizer: the text is a sign, digits with at most
-// one '.', and an exponent with digits, and nothing else. Gives exactly what
-// the tokenizer's path gives such a text (sign times number times the unit);
-// false for anything else, which the tokenizer then reads.
-bool plainDecimalLength(std::string_view s, double unit, double& result)
+// The number at the start of s as the tokenizer of lengths reads it: a sign,
+// digits with at most one '.', an exponent with digits. Sets the end of the
+// number, its sign and its unsigned value; false for anything the tokenizer
+// would read otherwise (no digits, an exponent without digits or one long
+// enough to need its saturating reader, a value out of range).
+bool leadingDecimal(std::string_view s, size_t& end, double& sign, double& value)
 {
-    if (s.empty() || !KtGetAppContext())
-        return false;
     size_t i = 0;
-    double sign = 1.0;
-    if (s[0] == '+' || s[0] == '-') {
+    sign = 1.0;
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
         sign = s[0] == '-' ? -1.0 : 1.0;
         ++i;
     }
@@ -281,19 +280,88 @@ bool plainDecimalLength(std::string_view s, double unit, double& result)
         while (i < s.size() && isDigit(s[i]))
             ++i;
         if (i == expBegin || i - expBegin > 6)
-            return false; // no exponent digits, or one long enough to need the saturating reader
+            return false;
     }
-    if (i != s.size())
+    const auto [ptr, ec] = std::from_chars(s.data() + begin, s.data() + i, value);
+    if (ec != std::errc() || ptr != s.data() + i)
         return false;
-    // The '.' is the separator only where the user's is; asked only now,
-    // when the text has proved to be a bare number.
-    if (s.find('.') != std::string_view::npos && KtNumberSetting(kDecimalChar) != '.')
+    end = i;
+    return true;
+}
+
+// Whether an ASCII word matches an ASCII keyword pattern, as the keyword
+// test of the tokenizer decides it (alternatives split by '|', '*' ending
+// the required part, a pattern without '*' accepting every word that begins
+// with it).
+bool asciiKeyword(std::string_view word, const char* pattern, bool fold)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c | 0x20) : c; };
+    for (const char* p = pattern;;) {
+        size_t i = 0;
+        bool differs = false;
+        for (; *p && *p != '|'; ++p) {
+            if (differs)
+                continue;
+            if (*p == '*')
+                return true;
+            if (i >= word.size() || (fold ? lower(word[i]) != lower(*p) : word[i] != *p))
+                differs = true;
+            ++i;
+        }
+        if (!differs)
+            return true;
+        if (!*p)
+            return false;
+        ++p;
+    }
+}
+
+// A length typed as a decimal number, optionally followed by blanks and a
+// unit word of ASCII letters ("-12.5", "3e2", "2.5 mm"), read without a
+// tokenizer. Gives exactly what the tokenizer's path gives such a text: the
+// sign times the number times the unit (the drawing's when none is named);
+// false for anything else, which the tokenizer then reads.
+bool quickLength(std::string_view s, double unit, double& result)
+{
+    if (s.empty() || !KtGetAppContext())
         return false;
-    double v = 0.0;
-    const auto [ptr, ec] = std::from_chars(s.data() + begin, s.data() + s.size(), v);
-    if (ec != std::errc() || ptr != s.data() + s.size())
+    size_t i = 0;
+    double sign = 1.0, v = 0.0;
+    if (!leadingDecimal(s, i, sign, v))
         return false;
-    const double value = sign * v * unit;
+    const std::string_view number = s.substr(0, i);
+    size_t wordBegin = i;
+    while (wordBegin < s.size() && (s[wordBegin] == ' ' || (s[wordBegin] >= '\t' && s[wordBegin] <= '\r')))
+        ++wordBegin;
+    const std::string_view word = s.substr(wordBegin);
+    for (char c : word)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false; // digits, marks, fractions: the tokenizer's path
+    if (word.size() > KtGrammar::kMaxToken || (wordBegin == i && !word.empty()))
+        return false;
+    // The '.' is the separator only where the user's is, and a separator
+    // that is a letter would change the words: asked only now, when the
+    // text has proved to be this simple.
+    const int32_t decimal = KtNumberSetting(kDecimalChar);
+    if (number.find('.') != std::string_view::npos && decimal != '.')
+        return false;
+    if (!word.empty() && decimal > 0 && decimal < 0x80 && word.find(char(decimal)) != std::string_view::npos)
+        return false;
+    double factor = unit;
+    if (!word.empty()) {
+        const bool fold = !CAD_StrCaseSensitive(kStrCmpDataCase);
+        const unsigned char first = static_cast<unsigned char>(word[0]);
+        bool found = false;
+        for (const UnitWord& u : kLengthUnits)
+            if (mayMatch(first, u.pattern) && asciiKeyword(word, u.pattern, fold)) {
+                factor = u.factor;
+                found = true;
+                break;
+            }
+        if (!found)
+            return false; // a word that is no unit: the tokenizer's path warns of it
+    }
+    const double value = sign * v * factor;
     if (!std::isfinite(value))
         return false;
     result = value;
@@ -303,7 +371,7 @@ bool plainDecimalLength(std::string_view s, double unit, double& result)
 bool parseLength(const char* text, const KtDwgUnits& drawing, double& result)
 {
     const double f = lengthFactor(drawing);
-    if (plainDecimalLength(text, f, result))
+    if (quickLength(text, f, result))
         return true;
     KtGrammar t(text, kLengthFlags);
     if (t.IsCharacter('=')) {
