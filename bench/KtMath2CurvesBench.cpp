@@ -4,10 +4,15 @@
 // they do not.
 #include <benchmark/benchmark.h>
 
+#include <boost/math/special_functions/ellint_2.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
+
+#include "bench/BenchRatio.h"
 
 #include "geometry/primitives/KtGeCircArc.h"
 #include "geometry/primitives/KtGeEllipArc.h"
@@ -81,6 +86,184 @@ double perimeterAgm(double a, double b)
 
 double relative(double v, double ref) { return std::fabs(v - ref) / std::fabs(ref); }
 
+// The peer: Boost.Math's Legendre integrals in double, without promotion to
+// long double inside.
+using NoPromotion = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
+
+double lengthBoost(double a, double b, double t0, double t1)
+{
+    double big = std::max(a, b), small = std::min(a, b);
+    double k = std::sqrt((1.0 - small / big) * (1.0 + small / big));
+    if (a >= b)
+        return std::fabs(big * (boost::math::ellint_2(k, kPi / 2 - t0, NoPromotion())
+                                   - boost::math::ellint_2(k, kPi / 2 - t1, NoPromotion())));
+    return std::fabs(big * (boost::math::ellint_2(k, t1, NoPromotion()) - boost::math::ellint_2(k, t0, NoPromotion())));
+}
+
+double perimeterBoost(double a, double b)
+{
+    double big = std::max(a, b), small = std::min(a, b);
+    double k = std::sqrt((1.0 - small / big) * (1.0 + small / big));
+    return 4.0 * big * boost::math::ellint_2(k, NoPromotion());
+}
+
+// ---- The accuracy gate: an adaptive 20-point Gauss-Legendre quadrature of
+// the speed in long double, nodes found by Newton's method in long double.
+
+struct LongRule {
+    static constexpr int kHalf = 10;
+    long double x[kHalf], w[kHalf];
+    LongRule()
+    {
+        const int n = 2 * kHalf;
+        for (int i = 0; i < kHalf; ++i) {
+            long double z = cosl(3.14159265358979323846264338L * (i + 0.75L) / (n + 0.5L)), dp = 0;
+            for (int it = 0; it < 100; ++it) {
+                long double p0 = 1, p1 = 0;
+                for (int j = 1; j <= n; ++j) {
+                    long double p2 = p1;
+                    p1 = p0;
+                    p0 = ((2 * j - 1) * z * p1 - (j - 1) * p2) / j;
+                }
+                dp = n * (z * p0 - p1) / (z * z - 1);
+                long double dz = p0 / dp;
+                z -= dz;
+                if (fabsl(dz) < 1e-21L)
+                    break;
+            }
+            x[i] = z;
+            w[i] = 2 / ((1 - z * z) * dp * dp);
+        }
+    }
+};
+
+long double ruleOver(double a, double b, long double lo, long double hi)
+{
+    static const LongRule rule;
+    long double half = (hi - lo) / 2, mid = lo + half, sum = 0;
+    auto f = [&](long double t) {
+        long double s = sinl(t), c = cosl(t);
+        return sqrtl((long double)a * a * s * s + (long double)b * b * c * c);
+    };
+    for (int i = 0; i < LongRule::kHalf; ++i)
+        sum += rule.w[i] * (f(mid - half * rule.x[i]) + f(mid + half * rule.x[i]));
+    return sum * half;
+}
+
+long double lengthReference(double a, double b, double t0, double t1)
+{
+    struct Piece {
+        long double lo, hi, whole;
+        int depth;
+    };
+    std::vector<Piece> stack{{t0, t1, ruleOver(a, b, t0, t1), 0}};
+    long double sum = 0;
+    while (!stack.empty()) {
+        Piece p = stack.back();
+        stack.pop_back();
+        long double mid = (p.lo + p.hi) / 2;
+        long double left = ruleOver(a, b, p.lo, mid), right = ruleOver(a, b, mid, p.hi);
+        if (fabsl(left + right - p.whole) <= 1e-17L * fabsl(left + right) || p.depth > 50) {
+            sum += left + right;
+        } else {
+            stack.push_back({p.lo, mid, left, p.depth + 1});
+            stack.push_back({mid, p.hi, right, p.depth + 1});
+        }
+    }
+    return fabsl(sum);
+}
+
+struct FlatArc {
+    double a, b, t0, t1;
+};
+
+// 100,000 arcs from round to b/a = 0.001, sweeps from a full turn down to
+// 1e-6, either axis the longer.
+std::vector<FlatArc> makeFlatArcs()
+{
+    uint64_t state = 0x9E3779B97F4A7C15ULL;
+    auto uniform = [&] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return double(state >> 11) / 9007199254740992.0;
+    };
+    std::vector<FlatArc> out;
+    for (int i = 0; i < kCurves; ++i) {
+        double a = 0.1 * std::pow(1000.0, uniform());
+        double b = a * std::pow(0.001, uniform());
+        if (i % 3 == 0)
+            std::swap(a, b);
+        double t0 = -10.0 + 20.0 * uniform();
+        double sweep = kTwoPi * std::pow(1e-6 / kTwoPi, uniform());
+        out.push_back({a, b, t0, t0 + sweep});
+    }
+    return out;
+}
+
+// Every arc of the flat set within 1e-12 of the long-double reference; the
+// peer's misses are counted alongside.
+bool flatArcsAccurate()
+{
+    int misses = 0, peerMisses = 0;
+    double worst = 0.0, peerWorst = 0.0;
+    for (const FlatArc& f : makeFlatArcs()) {
+        KtGeEllipArc3d e(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), f.a, f.b, 0.0, kTwoPi);
+        double ref = double(lengthReference(f.a, f.b, f.t0, f.t1));
+        double err = relative(e.length(f.t0, f.t1), ref);
+        double peer = relative(lengthBoost(f.a, f.b, f.t0, f.t1), ref);
+        if (err > 1e-12) {
+            if (misses < 10)
+                std::printf("  off by %.3g: a %.17g b %.17g t %.17g..%.17g\n", err, f.a, f.b, f.t0, f.t1);
+            ++misses;
+        }
+        peerMisses += peer > 1e-12;
+        worst = std::fmax(worst, err);
+        peerWorst = std::fmax(peerWorst, peer);
+    }
+    std::printf("flat and short arcs beside a long-double quadrature: %d of %d miss 1e-12 (worst %.3g); "
+                "Boost.Math without promotion: %d miss (worst %.3g)\n",
+        misses, kCurves, worst, peerMisses, peerWorst);
+    return misses == 0;
+}
+
+// Median times of the library against its peers on the benchmark's arcs and
+// whole ellipses, and on the flat set.
+bool lengthRatios()
+{
+    const std::vector<KtGeEllipArc3d> arcs = makeEllipses(false), full = makeEllipses(true);
+    double sink = 0.0;
+    auto over = [&](const std::vector<KtGeEllipArc3d>& set, auto fn) {
+        return bench::medianMs([&] {
+            double total = 0.0;
+            for (const auto& e : set)
+                total += fn(e);
+            sink += total;
+        });
+    };
+    double ours = over(arcs, [](const KtGeEllipArc3d& e) { return e.length(); });
+    double boost = over(arcs, [](const KtGeEllipArc3d& e) {
+        return lengthBoost(e.majorRadius(), e.minorRadius(), e.startAngle(), e.endAngle());
+    });
+    double oursFull = over(full, [](const KtGeEllipArc3d& e) { return e.length(); });
+    double agm = over(full, [](const KtGeEllipArc3d& e) { return perimeterAgm(e.majorRadius(), e.minorRadius()); });
+    double boostFull = over(full, [](const KtGeEllipArc3d& e) { return perimeterBoost(e.majorRadius(), e.minorRadius()); });
+
+    const std::vector<FlatArc> flat = makeFlatArcs();
+    std::vector<KtGeEllipArc3d> flatArcs;
+    for (const FlatArc& f : flat)
+        flatArcs.emplace_back(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), f.a, f.b, f.t0, f.t1);
+    double oursFlat = over(flatArcs, [](const KtGeEllipArc3d& e) { return e.length(); });
+    double boostFlat = over(flatArcs, [](const KtGeEllipArc3d& e) {
+        return lengthBoost(e.majorRadius(), e.minorRadius(), e.startAngle(), e.endAngle());
+    });
+    benchmark::DoNotOptimize(sink);
+    bool ok = bench::reportRatio("length of 100k elliptical arcs", ours, "Boost.Math E(phi), no promotion", boost, 1.0);
+    ok = bench::reportRatio("length of 100k whole ellipses", oursFull, "AGM", agm, 1.2) && ok;
+    bench::reportRatio("length of 100k whole ellipses", oursFull, "Boost.Math E(k), no promotion", boostFull, 1e9);
+    bench::reportRatio("length of 100k flat and short arcs", oursFlat, "Boost.Math E(phi), no promotion", boostFlat,
+        1e9);
+    return ok;
+}
+
 bool lengthsAgree()
 {
     double worstArc = 0.0, worstFull = 0.0;
@@ -96,15 +279,21 @@ bool lengthsAgree()
     return worstArc < 1e-9 && worstFull < 1e-9;
 }
 
+bool lengthsVerified()
+{
+    static const bool agree = lengthsAgree() && flatArcsAccurate();
+    return agree;
+}
+
 bool lengthsChecked(benchmark::State& state)
 {
-    static const bool agree = lengthsAgree();
+    const bool agree = lengthsVerified();
     if (!agree)
         state.SkipWithError("the ellipse length variants disagree");
     return agree;
 }
 
-enum class Length { Library, Gauss, Agm };
+enum class Length { Library, Gauss, Agm, Boost };
 
 // Arcs of any sweep, or whole ellipses, measured by one of the variants.
 void BM_EllipseLength(benchmark::State& state, Length variant, bool full)
@@ -124,6 +313,10 @@ void BM_EllipseLength(benchmark::State& state, Length variant, bool full)
                 break;
             case Length::Agm:
                 total += perimeterAgm(e.majorRadius(), e.minorRadius());
+                break;
+            case Length::Boost:
+                total += full ? perimeterBoost(e.majorRadius(), e.minorRadius())
+                              : lengthBoost(e.majorRadius(), e.minorRadius(), e.startAngle(), e.endAngle());
                 break;
             }
         }
@@ -213,6 +406,8 @@ void BM_Tessellate(benchmark::State& state, Variant v)
 
 BENCHMARK_CAPTURE(BM_EllipseLength, ArcsLibrary, Length::Library, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EllipseLength, ArcsGaussLegendre, Length::Gauss, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EllipseLength, ArcsBoost, Length::Boost, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EllipseLength, FullBoost, Length::Boost, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EllipseLength, FullLibrary, Length::Library, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EllipseLength, FullAgm, Length::Agm, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Tessellate, MakeArc, Variant::Arc)->Unit(benchmark::kMillisecond);
@@ -220,3 +415,7 @@ BENCHMARK_CAPTURE(BM_Tessellate, MakeEllipticalArc, Variant::EllipticalArc)->Uni
 BENCHMARK_CAPTURE(BM_Tessellate, MakeEllipse, Variant::Ellipse)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The side-by-side ratios of the lengths, run by the program before the timed
+// benchmarks; nothing is timed when the variants disagree.
+bool ktMath2LengthRatios() { return lengthsVerified() && lengthRatios(); }

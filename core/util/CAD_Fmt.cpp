@@ -29,12 +29,64 @@ constexpr const char* kNotANumber = "#NOTANUM";
 constexpr const char* kInchMark = "\"";
 constexpr const char* kFootMark = "'";
 
-std::string decimalSeparator()
+// The user's number style: the decimal separator and whether numbers below
+// one show their leading zero. Each public call reads the settings once, on
+// first need, and every number it writes uses them.
+struct NumberStyle {
+    bool loaded = false;
+    std::string separator;
+    bool leadingZero = true;
+};
+
+thread_local NumberStyle* t_style = nullptr;
+
+void loadStyle(NumberStyle& style)
 {
-    std::string s;
+    style.separator.clear();
     const int32_t c = KtNumberSetting(kDecimalChar);
-    PfTextCodec::AppendUtf8(s, c > 0 ? char32_t(c) : U'.');
-    return s;
+    PfTextCodec::AppendUtf8(style.separator, c > 0 ? char32_t(c) : U'.');
+    style.leadingZero = KtNumberSetting(kLeadingZero) != 0;
+    style.loaded = true;
+}
+
+const NumberStyle& numberStyle()
+{
+    if (!t_style) {
+        // Outside a call's scope: read afresh.
+        thread_local NumberStyle fresh;
+        loadStyle(fresh);
+        return fresh;
+    }
+    if (!t_style->loaded)
+        loadStyle(*t_style);
+    return *t_style;
+}
+
+// Held by every public formatter for the length of its call; a nested call
+// shares the scope of the outer one.
+class StyleScope {
+public:
+    StyleScope() : m_owner(t_style == nullptr)
+    {
+        if (m_owner)
+            t_style = &m_style;
+    }
+    ~StyleScope()
+    {
+        if (m_owner)
+            t_style = nullptr;
+    }
+    StyleScope(const StyleScope&) = delete;
+    StyleScope& operator=(const StyleScope&) = delete;
+
+private:
+    NumberStyle m_style;
+    bool m_owner;
+};
+
+const std::string& decimalSeparator()
+{
+    return numberStyle().separator;
 }
 
 std::string coreText(unsigned id, const char* fallback)
@@ -78,7 +130,19 @@ int clampDecimals(int decimals)
 // the process runs in.
 std::string printed(double v, std::chars_format format, int precision)
 {
-    std::string out(330 + size_t(std::max(precision, 0)), '\0'); // 309 integer digits at most
+    // 309 integer digits at most, and the decimals asked for.
+    char local[400];
+    const size_t need = 330 + size_t(std::max(precision, 0));
+    if (need <= sizeof local) {
+        const char* end = std::to_chars(local, local + sizeof local, v, format, std::max(precision, 0)).ptr;
+        // Room for what the callers add (a sign, a separator of several
+        // bytes, a unit label) without growing the text again.
+        std::string out;
+        out.reserve(size_t(end - local) + 16);
+        out.assign(local, size_t(end - local));
+        return out;
+    }
+    std::string out(need, '\0');
     out.resize(size_t(std::to_chars(out.data(), out.data() + out.size(), v, format, std::max(precision, 0)).ptr - out.data()));
     return out;
 }
@@ -115,7 +179,7 @@ std::string fixedDigits(double v, int decimals)
     size_t point = s.find('.');
     if (point == std::string::npos)
         return s;
-    if (point == 1 && s[0] == '0' && !KtNumberSetting(kLeadingZero)) {
+    if (point == 1 && s[0] == '0' && !numberStyle().leadingZero) {
         s.erase(0, 1); // ".25" where the user's locale shows no leading zero
         point = 0;
     }
@@ -158,7 +222,7 @@ std::string fixedText(double v, int width, int decimals, size_t size, KtStatus& 
 
 void trimZeros(std::string& s, bool keepPoint)
 {
-    const std::string sep = decimalSeparator();
+    const std::string& sep = decimalSeparator();
     const size_t point = s.find(sep);
     if (point == std::string::npos || s.find('e') != std::string::npos)
         return;
@@ -189,8 +253,9 @@ std::string generalText(double v, uint32_t flags, int significant, size_t size, 
         status = KtStatusMake(kIdsExponentNeeded, kMsgWarning);
         return exponentText(v);
     }
-    std::string s(v < 0 ? "-" : "");
-    s += fixedDigits(v, std::max(0, significant - e));
+    std::string s = fixedDigits(v, std::max(0, significant - e));
+    if (v < 0)
+        s.insert(s.begin(), '-');
     trimZeros(s, (flags & kFmtKeepPoint) != 0);
     if (s.size() + 1 > size) {
         status = KtStatusMake(kIdsExponentNeeded, kMsgWarning);
@@ -309,14 +374,12 @@ std::string signedLengthText(const KtDwgUnits& drawing, double value, uint32_t f
     default: break;
     }
     const double f = row->factor;
-    if (precise) {
-        std::string digits = fixed((x + 1e-13) / f, p, size);
-        if (p == 0 && x / f < 0.499999999999)
-            out.clear(); // no minus zero
-        out += digits;
-    } else {
-        out += general(x / f, 0, size);
-    }
+    // The number's own text carries the sign in front: one text, not a copy.
+    std::string number = precise ? fixed((x + 1e-13) / f, p, size) : general(x / f, 0, size);
+    if (precise && p == 0 && x / f < 0.499999999999)
+        out.clear(); // no minus zero
+    number.insert(0, out);
+    out = std::move(number);
     if (flags & kFmtTrimZeros)
         trimZeros(out, false);
     if (!(flags & (kFmtNoLabel | kFmtBare)) && !noLabels)
@@ -438,6 +501,7 @@ bool undefinedType(uint32_t type, char* buffer, size_t size)
 
 KtStatus CAD_FmtGeneral(double value, uint32_t flags, char* buffer, size_t size)
 {
+    const StyleScope style;
     KtStatus status;
     const std::string s = generalText(value, flags, (flags & kFmtShort) ? 7 : 13, size, status);
     return putWhole(s, buffer, size) ? status : truncatedStatus();
@@ -445,6 +509,7 @@ KtStatus CAD_FmtGeneral(double value, uint32_t flags, char* buffer, size_t size)
 
 KtStatus CAD_FmtFixed(double value, int width, int decimals, char* buffer, size_t size)
 {
+    const StyleScope style;
     KtStatus status;
     const std::string s = fixedText(value, width, decimals, size, status);
     return putWhole(s, buffer, size) ? status : truncatedStatus();
@@ -452,12 +517,14 @@ KtStatus CAD_FmtFixed(double value, int width, int decimals, char* buffer, size_
 
 void CAD_FmtExponent(double value, char* buffer, size_t size)
 {
+    const StyleScope style;
     putWhole(exponentText(value), buffer, size);
 }
 
 bool CAD_FmtDwgNumber(const KtDwgUnits* drawing, double value, uint32_t flags, char* buffer, size_t size,
                       uint32_t unitType)
 {
+    const StyleScope style;
     if (!drawing) {
         put("", buffer, size);
         return false;
@@ -469,6 +536,7 @@ bool CAD_FmtDwgNumber(const KtDwgUnits* drawing, double value, uint32_t flags, c
 
 bool CAD_FmtNumber(uint32_t type, uint32_t flags, double value, char* buffer, size_t size, const KtDwgUnits* drawing)
 {
+    const StyleScope style;
     drawing = drawingOrCurrent(drawing);
     const KtDwgUnitValues defaults;
     const KtDwgUnits& units = drawing ? *drawing : defaults;
@@ -533,6 +601,7 @@ bool CAD_FmtNumber(uint32_t type, uint32_t flags, double value, char* buffer, si
 
 bool CAD_FmtValue(uint32_t type, uint32_t flags, int width, int decimals, const void* value, char* buffer, size_t size)
 {
+    const StyleScope style;
     if (!value)
         return undefinedType(type, buffer, size);
     const KtDwgUnits* drawing = KtCurrentDrawingUnits();
@@ -627,6 +696,7 @@ bool CAD_FmtValue(uint32_t type, uint32_t flags, int width, int decimals, const 
 
 bool CAD_FmtRange(uint32_t type, uint32_t flags, double first, double last, double step, char* buffer, size_t size)
 {
+    const StyleScope style;
     char number[128];
     std::string out;
     bool ok = true;

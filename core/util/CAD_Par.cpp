@@ -11,6 +11,8 @@
 #include "core/util/CAD_Expr.h"
 #include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Msg.h"
+#include "core/util/CAD_Str.h"
+#include "core/util/KtAppContext.h"
 #include "core/util/KtDwgUnits.h"
 #include "core/util/KtGrammar.h"
 #include "core/util/KtNumberSettings.h"
@@ -99,11 +101,46 @@ constexpr Direction kDirections[] = {
     {"ne", 2},  {"se", 14}, {"sw", 10},  {"nw", 6},   {"n", 4},    {"e", 0},   {"s", 12},  {"w", 8},
 };
 
+// Whether a word token whose first byte is first may match the keyword
+// pattern: that byte against the first character of each alternative,
+// whatever the case. Never false for a token that matches; an alternative
+// that is empty, begins with '*' or with a character beyond ASCII (whose
+// case may fold onto a letter of ASCII) leaves the answer to the full test.
+bool mayMatch(unsigned char first, const char* pattern)
+{
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c | 0x20 : c; };
+    if (first >= 0x80)
+        return true;
+    const unsigned char want = lower(first);
+    for (const char* p = pattern;;) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '|' || c == '\0' || c == '*' || c >= 0x80 || lower(c) == want)
+            return true;
+        while (*p && *p != '|')
+            ++p;
+        if (!*p)
+            return false;
+        ++p;
+    }
+}
+
+// The first byte of a token that keyword tests of flags 0 may match; 0 for
+// one that none can (only non-empty words are matched).
+unsigned char keywordFirst(const KtGrammar& t)
+{
+    return t.Kind() == kGramWord && !t.Token().empty() ? static_cast<unsigned char>(t.Token()[0]) : 0;
+}
+
 template <size_t N>
 bool unitWord(KtGrammar& t, const UnitWord (&units)[N], double& factor)
 {
+    // The unit words are tried in their order, each only when its first
+    // character can match: most tokens are passed over by one comparison.
+    const unsigned char first = keywordFirst(t);
+    if (first == 0)
+        return false;
     for (const UnitWord& u : units)
-        if (t.IsKeyword(u.pattern)) {
+        if (mayMatch(first, u.pattern) && t.IsKeyword(u.pattern)) {
             factor = u.factor;
             return true;
         }
@@ -210,10 +247,133 @@ bool readFraction(KtGrammar& t, double& fraction)
     return true;
 }
 
+// The number at the start of s as the tokenizer of lengths reads it: a sign,
+// digits with at most one '.', an exponent with digits. Sets the end of the
+// number, its sign and its unsigned value; false for anything the tokenizer
+// would read otherwise (no digits, an exponent without digits or one long
+// enough to need its saturating reader, a value out of range).
+bool leadingDecimal(std::string_view s, size_t& end, double& sign, double& value)
+{
+    size_t i = 0;
+    sign = 1.0;
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+        sign = s[0] == '-' ? -1.0 : 1.0;
+        ++i;
+    }
+    const size_t begin = i;
+    size_t digits = 0;
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    while (i < s.size() && isDigit(s[i]))
+        ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i]))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        const size_t expBegin = i;
+        while (i < s.size() && isDigit(s[i]))
+            ++i;
+        if (i == expBegin || i - expBegin > 6)
+            return false;
+    }
+    const auto [ptr, ec] = std::from_chars(s.data() + begin, s.data() + i, value);
+    if (ec != std::errc() || ptr != s.data() + i)
+        return false;
+    end = i;
+    return true;
+}
+
+// Whether an ASCII word matches an ASCII keyword pattern, as the keyword
+// test of the tokenizer decides it (alternatives split by '|', '*' ending
+// the required part, a pattern without '*' accepting every word that begins
+// with it).
+bool asciiKeyword(std::string_view word, const char* pattern, bool fold)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c | 0x20) : c; };
+    for (const char* p = pattern;;) {
+        size_t i = 0;
+        bool differs = false;
+        for (; *p && *p != '|'; ++p) {
+            if (differs)
+                continue;
+            if (*p == '*')
+                return true;
+            if (i >= word.size() || (fold ? lower(word[i]) != lower(*p) : word[i] != *p))
+                differs = true;
+            ++i;
+        }
+        if (!differs)
+            return true;
+        if (!*p)
+            return false;
+        ++p;
+    }
+}
+
+// A length typed as a decimal number, optionally followed by blanks and a
+// unit word of ASCII letters ("-12.5", "3e2", "2.5 mm"), read without a
+// tokenizer. Gives exactly what the tokenizer's path gives such a text: the
+// sign times the number times the unit (the drawing's when none is named);
+// false for anything else, which the tokenizer then reads.
+bool quickLength(std::string_view s, double unit, double& result)
+{
+    if (s.empty() || !KtGetAppContext())
+        return false;
+    size_t i = 0;
+    double sign = 1.0, v = 0.0;
+    if (!leadingDecimal(s, i, sign, v))
+        return false;
+    const std::string_view number = s.substr(0, i);
+    size_t wordBegin = i;
+    while (wordBegin < s.size() && (s[wordBegin] == ' ' || (s[wordBegin] >= '\t' && s[wordBegin] <= '\r')))
+        ++wordBegin;
+    const std::string_view word = s.substr(wordBegin);
+    for (char c : word)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false; // digits, marks, fractions: the tokenizer's path
+    if (word.size() > KtGrammar::kMaxToken || (wordBegin == i && !word.empty()))
+        return false;
+    // The '.' is the separator only where the user's is, and a separator
+    // that is a letter would change the words: asked only now, when the
+    // text has proved to be this simple.
+    const int32_t decimal = KtNumberSetting(kDecimalChar);
+    if (number.find('.') != std::string_view::npos && decimal != '.')
+        return false;
+    if (!word.empty() && decimal > 0 && decimal < 0x80 && word.find(char(decimal)) != std::string_view::npos)
+        return false;
+    double factor = unit;
+    if (!word.empty()) {
+        const bool fold = !CAD_StrCaseSensitive(kStrCmpDataCase);
+        const unsigned char first = static_cast<unsigned char>(word[0]);
+        bool found = false;
+        for (const UnitWord& u : kLengthUnits)
+            if (mayMatch(first, u.pattern) && asciiKeyword(word, u.pattern, fold)) {
+                factor = u.factor;
+                found = true;
+                break;
+            }
+        if (!found)
+            return false; // a word that is no unit: the tokenizer's path warns of it
+    }
+    const double value = sign * v * factor;
+    if (!std::isfinite(value))
+        return false;
+    result = value;
+    return true;
+}
+
 bool parseLength(const char* text, const KtDwgUnits& drawing, double& result)
 {
-    KtGrammar t(text, kLengthFlags);
     const double f = lengthFactor(drawing);
+    if (quickLength(text, f, result))
+        return true;
+    KtGrammar t(text, kLengthFlags);
     if (t.IsCharacter('=')) {
         double v = 0.0;
         if (!CAD_ParEvaluate(&t, &drawing, &v))
@@ -301,8 +461,11 @@ double fromDrawingConvention(const KtDwgUnits& drawing, uint32_t type, double a)
 
 bool parseCompass(KtGrammar& t, double& result)
 {
+    const unsigned char first = keywordFirst(t);
+    if (first == 0)
+        return false;
     for (const Direction& d : kDirections) {
-        if (!t.IsKeyword(d.pattern))
+        if (!mayMatch(first, d.pattern) || !t.IsKeyword(d.pattern))
             continue;
         double degrees = d.k * 22.5;
         if (d.k == 4 || d.k == 12) {

@@ -17,14 +17,6 @@
 namespace {
 
 
-std::string encode(std::u32string_view text)
-{
-    std::string out;
-    for (char32_t c : text)
-        PfTextCodec::AppendUtf8(out, c);
-    return out;
-}
-
 bool isSpace(char32_t c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -51,6 +43,22 @@ char32_t decimalChar()
     return c > 0 ? char32_t(c) : U'.';
 }
 
+// The byte length of the first n characters of a valid UTF-8 slice.
+size_t bytesOfChars(std::string_view text, size_t n)
+{
+    return text.size() <= n ? text.size() : PfTextCodec::CharsToBytes(text, n);
+}
+
+// The first bytes that are all ASCII: most command lines and every number
+// text are, and need no check beyond this.
+bool isAscii(std::string_view text)
+{
+    for (unsigned char c : text)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::string KtCoreText(unsigned id)
@@ -62,9 +70,24 @@ std::string KtCoreText(unsigned id)
 
 KtGrammar::KtGrammar(const char* text, uint32_t flags) : m_valid(text != nullptr), m_flags(flags)
 {
-    if (text)
-        m_text = PfTextCodec::Utf8ToUtf32(text);
+    if (text) {
+        m_text = text;
+        // An invalid sequence reads as one U+FFFD, in the token texts too.
+        if (!isAscii(m_text) && !PfTextCodec::IsValidUtf8(m_text))
+            m_text = PfTextCodec::MakeValidUtf8(m_text);
+    }
+    m_decimal = decimalChar();
     GetNextToken();
+}
+
+char32_t KtGrammar::CharAt(size_t pos, size_t& length) const
+{
+    const unsigned char c = static_cast<unsigned char>(m_text[pos]);
+    if (c < 0x80) {
+        length = 1;
+        return c;
+    }
+    return PfTextCodec::DecodeAt(m_text, pos, length);
 }
 
 void KtGrammar::SetToEnd()
@@ -98,12 +121,13 @@ int KtGrammar::GetNextToken()
     if (!KtGetAppContext() || !m_valid)
         return m_kind;
     if (!(m_flags & kGramNoSkipSpace))
-        while (m_pos < m_text.size() && isSpace(m_text[m_pos]))
+        while (m_pos < m_text.size() && isSpace(char32_t(m_text[m_pos])))
             ++m_pos;
     if (m_pos >= m_text.size())
         return m_kind;
 
-    const char32_t c = m_text[m_pos];
+    size_t length = 1;
+    const char32_t c = CharAt(m_pos, length);
     const bool sign = c == '+' || c == '-';
     if (sign && (m_flags & kGramSignTokens)) {
         ++m_pos;
@@ -111,7 +135,7 @@ int KtGrammar::GetNextToken()
         m_token = char(c);
         return m_kind;
     }
-    if (sign || c == decimalChar() || isDigit(c)) {
+    if (sign || c == m_decimal || isDigit(c)) {
         ReadNumber();
         return m_kind;
     }
@@ -126,9 +150,9 @@ int KtGrammar::GetNextToken()
         return m_kind;
     }
     if (!(m_flags & kGramNoStrings) || (m_flags & kGramCharTokens) || c == '"' || c == '\'') {
-        ++m_pos;
+        m_token.assign(m_text, m_pos, length);
+        m_pos += length;
         m_kind = kGramWord;
-        PfTextCodec::AppendUtf8(m_token, c);
         return m_kind;
     }
     // Read as a word; a character that cannot be part of one gives an empty
@@ -139,53 +163,63 @@ int KtGrammar::GetNextToken()
 
 void KtGrammar::ReadNumber()
 {
-    const char32_t dec = decimalChar();
-    std::string ascii; // the number in the form std::from_chars reads
-    const size_t begin = m_pos;
+    // The number is read where it stands: digits, the separator and the
+    // exponent are scanned once, and std::from_chars reads the same bytes
+    // (through a small copy only where the separator is not '.').
+    const size_t begin = m_pos, end = m_text.size();
+    const char* text = m_text.data();
     bool negative = false;
-    if (m_text[m_pos] == '+' || m_text[m_pos] == '-')
-        negative = m_text[m_pos++] == '-';
+    if (text[m_pos] == '+' || text[m_pos] == '-')
+        negative = text[m_pos++] == '-';
+    const size_t digitsBegin = m_pos;
     size_t intDigits = 0, fracDigits = 0, leadingZeros = 0;
     bool significant = false;
-    while (m_pos < m_text.size() && isDigit(m_text[m_pos])) {
-        if (m_text[m_pos] != '0')
+    while (m_pos < end && isDigit(char32_t(text[m_pos]))) {
+        if (text[m_pos] != '0')
             significant = true;
         else if (!significant)
             ++leadingZeros;
-        ascii += char(m_text[m_pos++]);
+        ++m_pos;
         ++intDigits;
     }
     bool integer = true;
-    if (m_pos < m_text.size() && m_text[m_pos] == dec) {
-        integer = false;
-        ++m_pos;
-        ascii += '.';
-        while (m_pos < m_text.size() && isDigit(m_text[m_pos])) {
-            ascii += char(m_text[m_pos++]);
-            ++fracDigits;
+    size_t separatorAt = std::string::npos, separatorLength = 0;
+    if (m_pos < end) {
+        size_t length = 1;
+        if (CharAt(m_pos, length) == m_decimal) {
+            integer = false;
+            separatorAt = m_pos;
+            separatorLength = length;
+            m_pos += length;
+            while (m_pos < end && isDigit(char32_t(text[m_pos]))) {
+                ++m_pos;
+                ++fracDigits;
+            }
         }
     }
+    size_t mantissaEnd = m_pos, numberEnd = m_pos;
     long exponent = 0;
-    if (!(m_flags & kGramNoExponent) && m_pos < m_text.size() && (m_text[m_pos] == 'e' || m_text[m_pos] == 'E')) {
+    if (!(m_flags & kGramNoExponent) && m_pos < end && (text[m_pos] == 'e' || text[m_pos] == 'E')) {
         integer = false;
         ++m_pos;
         bool expNegative = false;
-        if (m_pos < m_text.size() && (m_text[m_pos] == '+' || m_text[m_pos] == '-'))
-            expNegative = m_text[m_pos++] == '-';
+        if (m_pos < end && (text[m_pos] == '+' || text[m_pos] == '-'))
+            expNegative = text[m_pos++] == '-';
         bool expDigits = false;
-        while (m_pos < m_text.size() && isDigit(m_text[m_pos])) {
+        while (m_pos < end && isDigit(char32_t(text[m_pos]))) {
             // Saturates: far below this any exponent over- or underflows.
-            exponent = std::min(exponent * 10 + long(m_text[m_pos] - '0'), 999999999L);
+            exponent = std::min(exponent * 10 + long(text[m_pos] - '0'), 999999999L);
             expDigits = true;
             ++m_pos;
         }
         if (expDigits) {
             if (expNegative)
                 exponent = -exponent;
-            ascii += 'e' + std::to_string(exponent);
+            numberEnd = m_pos;
         }
     }
-    m_token = encode(std::u32string_view(m_text).substr(begin, std::min(m_pos - begin, kMaxToken)));
+    const std::string_view number(text + begin, m_pos - begin);
+    m_token.assign(number.data(), bytesOfChars(number, kMaxToken));
     m_integer = integer;
     m_kind = kGramNumber;
     if (intDigits + fracDigits == 0) {
@@ -193,8 +227,24 @@ void KtGrammar::ReadNumber()
         return;
     }
     double v = 0.0;
-    const auto [ptr, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
-    (void)ptr;
+    std::errc ec{};
+    if (separatorAt == std::string::npos || (separatorLength == 1 && text[separatorAt] == '.')) {
+        if (numberEnd != mantissaEnd && numberEnd - mantissaEnd > 12) {
+            // A long exponent: read in its saturated form.
+            std::string ascii(text + digitsBegin, mantissaEnd - digitsBegin);
+            ascii += 'e' + std::to_string(exponent);
+            ec = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v).ec;
+        } else {
+            ec = std::from_chars(text + digitsBegin, text + numberEnd, v).ec;
+        }
+    } else {
+        std::string ascii(text + digitsBegin, separatorAt - digitsBegin);
+        ascii += '.';
+        ascii.append(text + separatorAt + separatorLength, mantissaEnd - separatorAt - separatorLength);
+        if (numberEnd != mantissaEnd)
+            ascii += 'e' + std::to_string(exponent);
+        ec = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v).ec;
+    }
     if (ec == std::errc::result_out_of_range) {
         // Out of range upwards is no number; downwards it is zero.
         const long magnitude = long(intDigits) - long(leadingZeros) + exponent;
@@ -211,39 +261,46 @@ void KtGrammar::ReadNumber()
 
 void KtGrammar::ReadWord()
 {
-    std::u32string word;
-    bool cut = false;
-    while (m_pos < m_text.size() && IsWordChar(m_text[m_pos])) {
-        if (word.size() < kMaxToken)
-            word.push_back(m_text[m_pos]);
-        else
-            cut = true;
-        ++m_pos;
+    const size_t begin = m_pos;
+    size_t chars = 0, cutAt = std::string::npos;
+    while (m_pos < m_text.size()) {
+        size_t length = 1;
+        if (!IsWordChar(CharAt(m_pos, length)))
+            break;
+        if (chars == kMaxToken)
+            cutAt = m_pos;
+        ++chars;
+        m_pos += length;
     }
     m_kind = kGramWord;
-    m_token = encode(word);
-    if (cut)
+    m_token.assign(m_text, begin, (cutAt == std::string::npos ? m_pos : cutAt) - begin);
+    if (cutAt != std::string::npos)
         CAD_MsgDispatch(kMsgErrorBox, kIdsStringTooLong, m_token.c_str());
 }
 
 void KtGrammar::ReadString(char32_t quote)
 {
-    std::u32string text;
+    std::string text;
+    size_t chars = 0;
     bool cut = false;
     bool closed = false;
     auto put = [&](char32_t c) {
-        if (text.size() < kMaxToken)
-            text.push_back(c);
-        else
+        if (chars < kMaxToken) {
+            PfTextCodec::AppendUtf8(text, c);
+            ++chars;
+        } else {
             cut = true;
+        }
     };
     while (m_pos < m_text.size()) {
-        char32_t c = m_text[m_pos];
+        size_t length = 1;
+        char32_t c = CharAt(m_pos, length);
         if (c == '\n')
             break;
-        ++m_pos;
+        m_pos += length;
         if (c == '\\' && m_pos < m_text.size()) {
-            const char32_t e = m_text[m_pos++];
+            const char32_t e = CharAt(m_pos, length);
+            m_pos += length;
             switch (e) {
             case 'b': put(8); break;
             case 'f': put(12); break;
@@ -265,7 +322,7 @@ void KtGrammar::ReadString(char32_t quote)
         put(c);
     }
     m_kind = kGramString;
-    m_token = encode(text);
+    m_token = std::move(text);
     if (!closed)
         CAD_MsgDispatch(kMsgWarning, kIdsMissingQuote);
     if (cut)
@@ -297,7 +354,11 @@ bool KtGrammar::MatchCurrent(const char* pattern, uint32_t flags)
         m_tokenChars = PfTextCodec::Utf8ToUtf32(m_token);
         m_tokenDecoded = true;
     }
-    return CAD_StrMatchKeyword((flags & kGramKeyExact) | kStrCmpDataCase, m_tokenChars, pattern);
+    // Data case sensitivity as the program settings had it when the line was
+    // taken: asked once per tokenizer, not at every keyword tried.
+    if (m_dataCase < 0)
+        m_dataCase = CAD_StrCaseSensitive(kStrCmpDataCase) ? 1 : 0;
+    return CAD_StrMatchKeyword((flags & kGramKeyExact) | (m_dataCase ? kStrCmpCase : 0), m_tokenChars, pattern);
 }
 
 bool KtGrammar::IsKeyword(const char* pattern, uint32_t flags)
@@ -364,11 +425,11 @@ bool KtGrammar::GetToken(bool rest, char* buffer, size_t size)
         return false;
     if (rest) {
         size_t begin = m_tokenStart, end = m_text.size();
-        while (begin < end && isSpace(m_text[begin]))
+        while (begin < end && isSpace(char32_t(m_text[begin])))
             ++begin;
-        while (end > begin && isSpace(m_text[end - 1]))
+        while (end > begin && isSpace(char32_t(m_text[end - 1])))
             --end;
-        CAD_StrCopy(buffer, encode(std::u32string_view(m_text).substr(begin, end - begin)).c_str(), size);
+        CAD_StrCopy(buffer, m_text.substr(begin, end - begin).c_str(), size);
         SetToEnd();
         return true;
     }

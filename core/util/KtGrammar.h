@@ -8,8 +8,9 @@
 // pattern without '*' accepts every token that begins with it, so callers try
 // longer patterns before shorter ones that begin the same way ("mm" before "m").
 //
-// Texts are UTF-8; the tokenizer works on code points, and token texts are
-// given back as UTF-8.
+// Texts are UTF-8; the tokenizer reads the text in place, a character at a
+// time (an invalid sequence reads as U+FFFD), and token texts are slices of
+// it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -89,8 +90,12 @@ private:
     bool IsWordChar(char32_t c) const;
     bool MatchCurrent(const char* pattern, uint32_t flags);
     void SetToEnd();
+    // The character at byte pos (pos < m_text.size()) and its length in bytes.
+    char32_t CharAt(size_t pos, size_t& length) const;
 
-    std::u32string m_text;
+    std::string m_text; // valid UTF-8
+    char32_t m_decimal = U'.'; // the decimal separator, read once
+    int m_dataCase = -1;       // keywords compare by case: 1; unknown yet: -1
     std::string m_token; // UTF-8
     std::u32string m_tokenChars; // m_token decoded, once a keyword test needs it
     bool m_tokenDecoded = false;
@@ -99,8 +104,8 @@ private:
     bool m_integer = false;
     bool m_valid = false;
     uint32_t m_flags = 0;
-    size_t m_pos = 0;        // next character to read
-    size_t m_tokenStart = 0; // where the current token began
+    size_t m_pos = 0;        // byte of the next character to read
+    size_t m_tokenStart = 0; // byte where the current token began
 };
 
 // A text of the drawing core's own tables (units, functions, labels) by id;

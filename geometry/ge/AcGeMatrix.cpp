@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "geometry/ge/GeTransformLoop.h"
+
 const AcGeMatrix2d AcGeMatrix2d::kIdentity{};
 const AcGeMatrix3d AcGeMatrix3d::kIdentity{};
 
@@ -517,4 +519,14 @@ AcGeMatrix3d AcGeMatrix3d::alignCoordSys(const AcGePoint3d& fromOrigin, const Ac
     const AcGeVector3d& toX, const AcGeVector3d& toY, const AcGeVector3d& toZ)
 {
     return AcGeMatrix3d().setToAlignCoordSys(fromOrigin, fromX, fromY, fromZ, toOrigin, toX, toY, toZ);
+}
+
+void AcGeMatrix2d::transformPoints(AcGePoint2d* points, std::size_t count) const
+{
+    ge_detail::transformPoints2d(entry, points, count);
+}
+
+void AcGeMatrix3d::transformPoints(AcGePoint3d* points, std::size_t count) const
+{
+    ge_detail::transformPoints3d(entry, points, count);
 }

@@ -3,6 +3,8 @@
 // row by row (entry[row][column]) and a point is a column vector multiplied
 // from the left; A * B applies B first. The 2D matrix is 3x3 with the
 // translation in the third column, the 3D matrix 4x4 with it in the fourth.
+#include <cstddef>
+
 #include "geometry/ge/AcGePoint.h"
 #include "geometry/ge/AcGeScale.h"
 
@@ -61,6 +63,10 @@ public:
     static AcGeMatrix2d alignCoordSys(const AcGePoint2d& fromOrigin, const AcGeVector2d& fromE0,
         const AcGeVector2d& fromE1, const AcGePoint2d& toOrigin, const AcGeVector2d& toE0,
         const AcGeVector2d& toE1);
+
+    // Maps count points in place in one pass; each gets exactly what its
+    // own transformBy gives.
+    void transformPoints(AcGePoint2d* points, std::size_t count) const;
 };
 
 class AcGeMatrix3d {
@@ -123,6 +129,10 @@ public:
     static AcGeMatrix3d alignCoordSys(const AcGePoint3d& fromOrigin, const AcGeVector3d& fromX,
         const AcGeVector3d& fromY, const AcGeVector3d& fromZ, const AcGePoint3d& toOrigin,
         const AcGeVector3d& toX, const AcGeVector3d& toY, const AcGeVector3d& toZ);
+
+    // Maps count points in place in one pass; each gets exactly what its
+    // own transformBy gives.
+    void transformPoints(AcGePoint3d* points, std::size_t count) const;
 };
 
 inline AcGePoint2d operator*(const AcGeMatrix2d& m, const AcGePoint2d& p)

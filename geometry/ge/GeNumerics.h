@@ -12,12 +12,18 @@ inline constexpr double kTwoPi = 6.283185307179586;
 // Carlson's symmetric integrals R_F and R_D (duplication method).
 double carlsonRF(double x, double y, double z);
 double carlsonRD(double x, double y, double z);
+// R_F(x, y, z) and R_D(x, y, z) together: both integrals reduce the same
+// arguments by the same duplication steps, so one sweep serves the two.
+void carlsonRFRD(double x, double y, double z, double& rf, double& rd);
 // Legendre's elliptic integral of the second kind E(phi | m), m = k^2 in [0, 1].
 double ellipticE(double phi, double m);
 double ellipticE(double m);
 
 // Signed arc length of t -> (a cos t, b sin t), a, b >= 0, from t0 to t1.
 double ellipseArcLength(double a, double b, double t0, double t1);
+// The perimeter of the whole ellipse, 4 max(a, b) E(m), by the
+// arithmetic-geometric mean.
+double ellipsePerimeter(double a, double b);
 // The parameter t with ellipseArcLength(a, b, t0, t) == length (length may be
 // negative: the walk goes backwards).
 double ellipseParamAtLength(double a, double b, double t0, double length);

@@ -1,5 +1,7 @@
 #include "geometry/primitives/KtGeEllipArc.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -7,6 +9,7 @@
 #include "geometry/ge/AcGeCurveCurveInt.h"
 #include "geometry/ge/AcGeLinear.h"
 #include "geometry/ge/AcGeMatrix.h"
+#include "geometry/ge/GeNumerics.h"
 #include "geometry/primitives/KtGe.h"
 #include "geometry/primitives/KtGeCircArc.h"
 #include "geometry/primitives/KtGeMatrix.h"
@@ -125,6 +128,16 @@ bool KtGeEllipArc3d::AxesFromConjugateRadii(const AcGeVector3d& r1, const AcGeVe
     major = a;
     minor = b;
     return true;
+}
+
+double KtGeEllipArc3d::length() const
+{
+    const double s = startAng(), e = endAng();
+    // A stored sweep of one turn (to the rounding of the angles) is the
+    // whole ellipse, whatever its normalised angles would be.
+    if (std::fabs(e - s - kTwoPi) <= 8.0 * DBL_EPSILON * std::max({std::fabs(s), std::fabs(e), kTwoPi}))
+        return ge_detail::ellipsePerimeter(majorRadius(), minorRadius());
+    return length(startAngle(), endAngle());
 }
 
 double KtGeEllipArc3d::startAngle() const { return normalised(startAng()); }

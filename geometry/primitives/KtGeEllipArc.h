@@ -70,7 +70,9 @@ public:
     AcGePoint3d focus1() const;
     AcGePoint3d focus2() const;
     using AcGeEllipArc3d::length;
-    double length() const { return length(startAngle(), endAngle()); }
+    // The length from startAngle to endAngle; a whole ellipse is its
+    // perimeter, without normalising its angles first.
+    double length() const;
     // The shorter way round between two parameters.
     double minArcLength(double t1, double t2) const;
     double piePerimeter() const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/ge/GeTransformLoop.h"
 #include "geometry/primitives/KtGe.h"
 #include "geometry/primitives/KtGeInstance.h"
 
@@ -185,4 +186,14 @@ KtGeMatrix3d KtGeMatrix3d::withoutRotation(const KtGeMatrix3d& m, const KtGePoin
     // A step of a quarter turn (no caller uses it) keeps every matrix, turned
     // to a multiple of it or not.
     return m;
+}
+
+void KtGeMatrix2d::transformPoints(KtGePoint2d* points, std::size_t count) const
+{
+    ge_detail::transformPoints2d(entry, points, count);
+}
+
+void KtGeMatrix3d::transformPoints(KtGePoint3d* points, std::size_t count) const
+{
+    ge_detail::transformPoints3d<KtGePoint3d, true>(entry, points, count);
 }

@@ -26,6 +26,10 @@ public:
     // Scale, then rotate, then move to the instance position.
     static KtGeMatrix2d instance(const KtGeInstance& inst);
     KtGeMatrix2d& setToInstance(const KtGeInstance& inst);
+
+    // Maps count points in place in one pass, as transformBy maps one.
+    using AcGeMatrix2d::transformPoints;
+    void transformPoints(KtGePoint2d* points, std::size_t count) const;
 };
 
 class KtGeMatrix3d : public AcGeMatrix3d {
@@ -65,6 +69,11 @@ public:
     // m with its rotation about Z removed, unless the rotation is already a
     // multiple of step (0 or 2pi: any rotation; pi; pi/2).
     static KtGeMatrix3d withoutRotation(const KtGeMatrix3d& m, const KtGePoint3d& pivot, const KtGeAngle& step);
+
+    // Maps count points in place in one pass to their projective images,
+    // as m * p maps one: every coordinate divided by w, zero included.
+    using AcGeMatrix3d::transformPoints;
+    void transformPoints(KtGePoint3d* points, std::size_t count) const;
 };
 
 class KtGeMatrix2dArray : public PfArray<KtGeMatrix2d> {};

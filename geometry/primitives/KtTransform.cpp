@@ -118,25 +118,36 @@ bool KtTransform::isIdentity() const
     return (is2d() ? m_2d.GetSize() : m_3d.GetSize()) == 1;
 }
 
-void KtTransform::MapXYZ_LCtoWC(KtGePoint3d& p) const
-{
-    if (isIdentity())
-        return;
-    if (is2d())
-        p = KtGeMatrix3d(m_2d[m_2d.GetUpperBound()]) * p;
-    else
-        p = m_3d[m_3d.GetUpperBound()] * p;
-}
+void KtTransform::MapXYZ_LCtoWC(KtGePoint3d& p) const { MapXYZ_LCtoWC(&p, 1); }
 
-void KtTransform::mapLCtoWC(KtGePoint2d& p) const
+void KtTransform::mapLCtoWC(KtGePoint2d& p) const { mapLCtoWC(&p, 1); }
+
+// The projective image of each point (as KtGeMatrix3d * KtGePoint3d gives).
+void KtTransform::MapXYZ_LCtoWC(KtGePoint3d* points, std::size_t count) const
 {
     if (isIdentity())
         return;
     if (is2d()) {
-        p.transformBy(m_2d[m_2d.GetUpperBound()]);
+        const KtGeMatrix3d top(m_2d[m_2d.GetUpperBound()]);
+        top.transformPoints(points, count);
+    } else {
+        m_3d[m_3d.GetUpperBound()].transformPoints(points, count);
+    }
+}
+
+void KtTransform::mapLCtoWC(KtGePoint2d* points, std::size_t count) const
+{
+    if (isIdentity())
+        return;
+    if (is2d()) {
+        m_2d[m_2d.GetUpperBound()].transformPoints(points, count);
         return;
     }
-    KtGePoint3d q(p.x, p.y, 0.0);
-    q.transformBy(m_3d[m_3d.GetUpperBound()]);
-    p.Set(q.x, q.y);
+    // A 3D stack maps the points at z = 0 and keeps x and y.
+    const KtGeMatrix3d& top = m_3d[m_3d.GetUpperBound()];
+    for (std::size_t i = 0; i < count; ++i) {
+        AcGePoint3d q(points[i].x, points[i].y, 0.0);
+        q.transformBy(top);
+        points[i].Set(q.x, q.y);
+    }
 }

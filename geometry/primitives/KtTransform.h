@@ -3,6 +3,7 @@
 // everything below it, so the top maps the innermost object being drawn in
 // one step. The base entry always exists; while the stack stands at its base
 // and that base is the identity, callers may skip mapping altogether.
+#include <cstddef>
 #include <cstdint>
 
 #include "geometry/primitives/KtGeMatrix.h"
@@ -34,6 +35,9 @@ public:
     // The local point mapped to world coordinates, unless isIdentity.
     void MapXYZ_LCtoWC(KtGePoint3d& p) const;
     void mapLCtoWC(KtGePoint2d& p) const;
+    // The same for count points in one pass over the top matrix.
+    void MapXYZ_LCtoWC(KtGePoint3d* points, std::size_t count) const;
+    void mapLCtoWC(KtGePoint2d* points, std::size_t count) const;
 
 private:
     static constexpr uint32_t k2d = 0x1;

@@ -1,7 +1,11 @@
 // Matrices and the transform stack: conversions, scalings, read-back of rotation and scale, instance placement, rotation removal.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 #include <type_traits>
 
 #include "geometry/primitives/KtGe.h"
@@ -199,6 +203,125 @@ TEST(KtGeMatrix3d, TimesPlatformPointIsTheProjectiveImage)
     const KtGePoint3d atInfinity = m * AcGePoint3d(-1, 2, 3); // w = 0
     EXPECT_EQ(atInfinity.y, INFINITY);
     EXPECT_EQ(atInfinity.z, INFINITY);
+}
+
+} // namespace
+
+namespace {
+
+// Points of every kind a transform meets: ordinary, far out, negative zero,
+// and (for the projective matrix) on the plane where w is 0 or 1.
+std::vector<KtGePoint3d> transformSample()
+{
+    std::vector<KtGePoint3d> pts;
+    for (int i = 0; i < 200; ++i)
+        pts.emplace_back(std::sin(i * 0.37) * 1e3, std::cos(i * 0.11) * 5e5, (i % 7) * -0.25);
+    pts.emplace_back(-0.0, 0.0, -0.0);
+    pts.emplace_back(1e300, -1e300, 3.0);
+    pts.emplace_back(-1, 2, 3);  // w = 0 under the projective matrix
+    pts.emplace_back(0, 5, -7);  // w = 1 under it
+    return pts;
+}
+
+// The coordinates' bit patterns: equal only when the doubles are identical
+// (signed zeros and infinities included).
+std::array<uint64_t, 3> bits(const AcGePoint3d& p)
+{
+    return {std::bit_cast<uint64_t>(p.x), std::bit_cast<uint64_t>(p.y), std::bit_cast<uint64_t>(p.z)};
+}
+
+struct MatrixCase {
+    const char* name;
+    KtGeMatrix3d m;
+};
+
+std::vector<MatrixCase> transformMatrices()
+{
+    KtGeMatrix3d placement = AcGeMatrix3d::translation(AcGeVector3d(120.0, -40.0, 3.0));
+    placement *= AcGeMatrix3d::rotation(0.6, AcGeVector3d(0.2, 0.3, 1.0));
+    placement *= KtGeMatrix3d::scaling(2.0, 2.0, 1.0, AcGePoint3d::kOrigin);
+    KtGeMatrix3d projective = placement;
+    projective.entry[3][0] = 1.0; // w = x + 1
+    return {{"Identity", KtGeMatrix3d()}, {"Affine", placement}, {"Projective", projective}};
+}
+
+// The array transforms give each point bit for bit what mapping it alone
+// gives: the platform's rule for the platform matrix, the projective image
+// for the library's, and the stack's own one-point mapping for the stack.
+TEST(KtTransform, ArraysMapAsOnePointAtATime)
+{
+    for (const MatrixCase& c : transformMatrices()) {
+        SCOPED_TRACE(c.name);
+        const std::vector<KtGePoint3d> pts = transformSample();
+        std::vector<AcGePoint3d> platform(pts.begin(), pts.end());
+        c.m.AcGeMatrix3d::transformPoints(platform.data(), platform.size());
+        std::vector<KtGePoint3d> library = pts;
+        c.m.transformPoints(library.data(), library.size());
+        KtTransform stack;
+        stack.push(c.m);
+        std::vector<KtGePoint3d> stacked = pts;
+        stack.MapXYZ_LCtoWC(stacked.data(), stacked.size());
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            SCOPED_TRACE(i);
+            AcGePoint3d one = pts[i];
+            one.transformBy(c.m);
+            const KtGePoint3d image = c.m * pts[i];
+            KtGePoint3d viaStack = pts[i];
+            stack.MapXYZ_LCtoWC(viaStack);
+            EXPECT_EQ(bits(platform[i]), bits(one));
+            EXPECT_EQ(bits(library[i]), bits(image));
+            EXPECT_EQ(bits(stacked[i]), bits(image));
+            EXPECT_EQ(bits(viaStack), bits(image));
+        }
+    }
+    // The two rules part where w is 0: the platform leaves the point, the
+    // projective image goes to infinity.
+    KtGeMatrix3d m;
+    m.entry[3][0] = 1.0;
+    KtGePoint3d p(-1, 2, 3);
+    AcGePoint3d q(-1, 2, 3);
+    m.transformPoints(&p, 1);
+    m.AcGeMatrix3d::transformPoints(&q, 1);
+    EXPECT_EQ(p.y, INFINITY);
+    EXPECT_EQ(q.y, 2);
+    // w = 2 at (1, 4, 6): both divide.
+    KtGePoint3d r(1, 4, 6);
+    m.transformPoints(&r, 1);
+    expectPoint(r, 0.5, 2, 3);
+}
+
+TEST(KtTransform, TwoDimensionalArraysMapAsOnePointAtATime)
+{
+    KtGeMatrix2d affine = KtGeMatrix2d::scaling(3.0, -2.0, AcGePoint2d(1, 1));
+    affine *= AcGeMatrix2d::rotation(1.1);
+    KtGeMatrix2d projective = affine;
+    projective.entry[2][1] = 0.5; // w = y / 2 + 1
+    for (const KtGeMatrix2d& m : {affine, projective}) {
+        std::vector<KtGePoint2d> pts;
+        for (int i = 0; i < 100; ++i)
+            pts.emplace_back(std::sin(i * 0.3) * 40, std::cos(i * 0.7) * 90);
+        pts.emplace_back(3, -2); // w = 0 under the projective matrix
+        KtTransform stack2(2), stack3;
+        stack2.push(m);
+        stack3.push(m);
+        std::vector<KtGePoint2d> arr = pts, s2 = pts, s3 = pts;
+        m.transformPoints(arr.data(), arr.size());
+        stack2.mapLCtoWC(s2.data(), s2.size());
+        stack3.mapLCtoWC(s3.data(), s3.size());
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            SCOPED_TRACE(i);
+            AcGePoint2d one = pts[i];
+            one.transformBy(m);
+            AcGePoint3d lifted(pts[i].x, pts[i].y, 0.0);
+            lifted.transformBy(KtGeMatrix3d(m));
+            EXPECT_EQ(std::bit_cast<uint64_t>(arr[i].x), std::bit_cast<uint64_t>(one.x));
+            EXPECT_EQ(std::bit_cast<uint64_t>(arr[i].y), std::bit_cast<uint64_t>(one.y));
+            EXPECT_EQ(std::bit_cast<uint64_t>(s2[i].x), std::bit_cast<uint64_t>(one.x));
+            EXPECT_EQ(std::bit_cast<uint64_t>(s2[i].y), std::bit_cast<uint64_t>(one.y));
+            EXPECT_EQ(std::bit_cast<uint64_t>(s3[i].x), std::bit_cast<uint64_t>(lifted.x));
+            EXPECT_EQ(std::bit_cast<uint64_t>(s3[i].y), std::bit_cast<uint64_t>(lifted.y));
+        }
+    }
 }
 
 } // namespace

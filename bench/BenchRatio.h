@@ -1,0 +1,37 @@
+#pragma once
+// Side-by-side timing for the benchmark programs: each variant is run a few
+// times in turn, in one process on the same inputs, and the medians are
+// compared against a stated target.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace bench {
+
+// The median wall time of fn in milliseconds over `runs` runs.
+inline double medianMs(const std::function<void()>& fn, int runs = 5)
+{
+    std::vector<double> t;
+    fn(); // warm caches and pages
+    for (int i = 0; i < runs; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        fn();
+        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// Prints ours against the peer and whether the ratio meets the target.
+inline bool reportRatio(const char* what, double oursMs, const char* peer, double peerMs, double target)
+{
+    double ratio = oursMs / peerMs;
+    bool ok = ratio <= target;
+    std::printf("%-44s %9.3f ms  %-28s %9.3f ms  ratio %5.2f (target <= %.2f) %s\n", what, oursMs, peer, peerMs,
+        ratio, target, ok ? "ok" : "MISSED");
+    return ok;
+}
+
+} // namespace bench
