@@ -154,9 +154,17 @@ void HvLoad::ReadString(std::string& text)
         const std::size_t n = m_buffer[m_bufPos];
         if (n < 0xFF && m_bufLen - m_bufPos > n && m_fileLength >= m_position + 1 + n) {
             const char* p = reinterpret_cast<const char*>(m_buffer + m_bufPos + 1);
-            bool ascii = true;
-            for (std::size_t i = 0; i < n; ++i)
-                ascii &= static_cast<unsigned char>(p[i]) < 0x80;
+            // ASCII when no byte has its top bit, tested eight at a time.
+            std::uint64_t high = 0;
+            std::size_t i = 0;
+            for (; i + 8 <= n; i += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p + i, 8);
+                high |= word;
+            }
+            for (; i < n; ++i)
+                high |= static_cast<unsigned char>(p[i]);
+            const bool ascii = (high & 0x8080808080808080ull) == 0;
             m_bufPos += 1 + n;
             m_position += 1 + n;
             if (ascii)
