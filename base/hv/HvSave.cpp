@@ -145,19 +145,29 @@ void HvSave::WriteStringLength(std::uint64_t length, bool utf16)
 }
 
 namespace {
+// No byte has its top bit, tested eight at a time.
 bool IsAscii(const std::string& text)
 {
-    for (unsigned char c : text)
-        if (c >= 0x80)
-            return false;
-    return true;
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        high |= word;
+    }
+    for (; i < n; ++i)
+        high |= static_cast<unsigned char>(p[i]);
+    return (high & 0x8080808080808080ull) == 0;
 }
 } // namespace
 
 void HvSave::WriteString(const std::string& text)
 {
     const std::size_t n = text.size();
-    if (n < 0xFF && kBufferSize - m_bufPos > n + 1 && IsAscii(text)) {
+    const bool ascii = IsAscii(text);
+    if (ascii && n < 0xFF && kBufferSize - m_bufPos > n + 1) {
         // The common case: a short ASCII text, its one-byte length and its
         // bytes put in the buffer at once.
         m_buffer[m_bufPos] = static_cast<std::uint8_t>(n);
@@ -165,7 +175,7 @@ void HvSave::WriteString(const std::string& text)
         m_bufPos += n + 1;
         return;
     }
-    if (IsAscii(text)) {
+    if (ascii) {
         // The common case: ASCII is the same in UTF-8 and Windows-1252.
         WriteStringLength(text.size(), false);
         WriteBytes(text.data(), text.size());
