@@ -7,10 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -52,9 +50,12 @@ public:
         auto it = m_palette.find(name);
         return it != m_palette.end() && (row = it->second, true);
     }
+    // Asked once per entity; the fake's list of every percentage would grow
+    // by the whole drawing on each load.
+    bool ProgressCancelled(double percent) override { return percent >= cancelAtPercent; }
     std::int32_t Merge(std::int32_t c, std::int32_t w, std::int32_t s) override
     {
-        auto key = std::make_tuple(c, w, s);
+        const PenKey key{c, w, s};
         auto it = m_pens.find(key);
         if (it != m_pens.end())
             return it->second;
@@ -66,7 +67,19 @@ public:
 private:
     std::unordered_map<std::string, std::int32_t> m_layers;
     std::unordered_map<std::string, std::int32_t> m_palette;
-    std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::int32_t> m_pens;
+    struct PenKey {
+        std::int32_t c, w, s;
+        bool operator==(const PenKey&) const = default;
+    };
+    struct PenHash {
+        std::size_t operator()(const PenKey& k) const
+        {
+            return std::hash<std::uint64_t>()((static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.c)) << 32) ^
+                                              (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.w)) << 16) ^
+                                              static_cast<std::uint32_t>(k.s));
+        }
+    };
+    std::unordered_map<PenKey, std::int32_t, PenHash> m_pens;
 };
 
 struct Fixture {

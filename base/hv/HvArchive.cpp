@@ -1,7 +1,7 @@
 #include "base/hv/HvArchive.h"
 
 HvArchive::HvArchive(PfFile* file, bool storing)
-    : m_file(file), m_buffer(std::make_unique<std::uint8_t[]>(kBufferSize)), m_storing(storing)
+    : m_file(file), m_storing(storing)
 {
 }
 

@@ -7,7 +7,6 @@
 // (a 32-bit "long" is 4 bytes here too), with no type tag or framing.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 class HvFontNames;
 class PfFile;
@@ -44,9 +43,12 @@ protected:
     HvArchive(PfFile* file, bool storing);
 
     PfFile* m_file = nullptr;
-    std::unique_ptr<std::uint8_t[]> m_buffer; // kBufferSize bytes
-    std::size_t m_bufPos = 0;                 // next byte to read or write
-    std::size_t m_bufLen = 0;                 // valid bytes (reading)
+    std::size_t m_bufPos = 0; // next byte to read or write
+    std::size_t m_bufLen = 0; // valid bytes (reading)
+    // Kept inside the object: a buffer from the heap would be a large
+    // request, which makes the allocator sweep every small block freed since
+    // (the entities of the drawing closed before) on each open.
+    std::uint8_t m_buffer[kBufferSize];
     const HvFontNames* m_fontNames = nullptr;
 
 private:

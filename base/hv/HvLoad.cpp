@@ -54,7 +54,7 @@ std::size_t HvLoad::ReadBytes(void* data, std::size_t size)
     while (copied < size) {
         if (m_bufPos < m_bufLen) {
             std::size_t n = std::min(size - copied, m_bufLen - m_bufPos);
-            std::memcpy(p + copied, m_buffer.get() + m_bufPos, n);
+            std::memcpy(p + copied, m_buffer + m_bufPos, n);
             m_bufPos += n;
             copied += n;
             continue;
@@ -70,7 +70,7 @@ std::size_t HvLoad::ReadBytes(void* data, std::size_t size)
             continue;
         }
         m_bufPos = 0;
-        m_bufLen = m_file->Read(m_buffer.get(), kBufferSize);
+        m_bufLen = m_file->Read(m_buffer, kBufferSize);
         if (m_bufLen == 0)
             break;
     }
@@ -78,15 +78,8 @@ std::size_t HvLoad::ReadBytes(void* data, std::size_t size)
     return copied;
 }
 
-void HvLoad::ReadExact(void* data, std::size_t size, const char* what)
+void HvLoad::ReadExactSlow(void* data, std::size_t size, const char* what)
 {
-    if (m_bufLen - m_bufPos >= size) {
-        // The common case: the value lies whole in the buffer.
-        std::memcpy(data, m_buffer.get() + m_bufPos, size);
-        m_bufPos += size;
-        m_position += size;
-        return;
-    }
     if (size <= sizeof(std::uint64_t) * 16) {
         // Read into a scratch copy first, so that a short read leaves the
         // target as it was.
@@ -101,16 +94,6 @@ void HvLoad::ReadExact(void* data, std::size_t size, const char* what)
         throw PfArchiveError(PfArchiveCause::EndOfFile, std::string("stream: the data ended inside a ") + what);
     std::memcpy(data, scratch.data(), size);
 }
-
-void HvLoad::ReadByte(std::uint8_t& value) { ReadExact(&value, 1, "byte"); }
-void HvLoad::ReadChar(char& value) { ReadExact(&value, 1, "character"); }
-void HvLoad::ReadShort(std::int16_t& value) { ReadExact(&value, 2, "16-bit integer"); }
-void HvLoad::ReadUShort(std::uint16_t& value) { ReadExact(&value, 2, "16-bit integer"); }
-void HvLoad::ReadInt(std::int32_t& value) { ReadExact(&value, 4, "32-bit integer"); }
-void HvLoad::ReadUInt(std::uint32_t& value) { ReadExact(&value, 4, "32-bit integer"); }
-void HvLoad::ReadLong(std::int32_t& value) { ReadExact(&value, 4, "32-bit integer"); }
-void HvLoad::ReadULong(std::uint32_t& value) { ReadExact(&value, 4, "32-bit integer"); }
-void HvLoad::ReadDouble(double& value) { ReadExact(&value, 8, "double"); }
 
 void HvLoad::ReadPoint(tagPOINT& value)
 {
@@ -136,55 +119,6 @@ void HvLoad::ReadRect(tagRECT& value)
     value.top = v[1];
     value.right = v[2];
     value.bottom = v[3];
-}
-
-std::uint8_t HvLoad::ReadByte()
-{
-    std::uint8_t v;
-    ReadByte(v);
-    return v;
-}
-
-std::int16_t HvLoad::ReadShort()
-{
-    std::int16_t v;
-    ReadShort(v);
-    return v;
-}
-
-std::uint16_t HvLoad::ReadUShort()
-{
-    std::uint16_t v;
-    ReadUShort(v);
-    return v;
-}
-
-std::int32_t HvLoad::ReadInt()
-{
-    std::int32_t v;
-    ReadInt(v);
-    return v;
-}
-
-std::uint32_t HvLoad::ReadUInt()
-{
-    std::uint32_t v;
-    ReadUInt(v);
-    return v;
-}
-
-double HvLoad::ReadDouble()
-{
-    double v;
-    ReadDouble(v);
-    return v;
-}
-
-std::string HvLoad::ReadString()
-{
-    std::string text;
-    ReadString(text);
-    return text;
 }
 
 std::uint64_t HvLoad::ReadStringLength(bool& utf16)
@@ -213,6 +147,33 @@ std::uint64_t HvLoad::ReadStringLength(bool& utf16)
 
 void HvLoad::ReadString(std::string& text)
 {
+    // The common case: a short single-byte text lying whole in the buffer
+    // (and inside the file's length, as the general path checks) is taken
+    // from there without a scratch copy.
+    if (m_positionValid && m_bufPos < m_bufLen) {
+        const std::size_t n = m_buffer[m_bufPos];
+        if (n < 0xFF && m_bufLen - m_bufPos > n && m_fileLength >= m_position + 1 + n) {
+            const char* p = reinterpret_cast<const char*>(m_buffer + m_bufPos + 1);
+            // ASCII when no byte has its top bit, tested eight at a time.
+            std::uint64_t high = 0;
+            std::size_t i = 0;
+            for (; i + 8 <= n; i += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p + i, 8);
+                high |= word;
+            }
+            for (; i < n; ++i)
+                high |= static_cast<unsigned char>(p[i]);
+            const bool ascii = (high & 0x8080808080808080ull) == 0;
+            m_bufPos += 1 + n;
+            m_position += 1 + n;
+            if (ascii)
+                text.assign(p, n);
+            else
+                text = PfTextCodec::Windows1252ToUtf8(std::string_view(p, n));
+            return;
+        }
+    }
     bool utf16 = false;
     std::uint64_t length = ReadStringLength(utf16);
     CheckCount(length, utf16 ? 2 : 1, "string");
@@ -240,19 +201,9 @@ void HvLoad::ReadString(char* buffer, std::size_t size)
         HvString::Copy(buffer, text.c_str(), static_cast<unsigned>(std::min<std::size_t>(size, 0xFFFFFFFFu)));
 }
 
-std::uint64_t HvLoad::BytesLeft()
+void HvLoad::ThrowCountPastEnd(const char* what)
 {
-    std::uint64_t pos = m_positionValid ? m_position : GetPosition();
-    return m_fileLength > pos ? m_fileLength - pos : 0;
-}
-
-void HvLoad::CheckCount(std::uint64_t count, std::uint64_t minBytes, const char* what)
-{
-    if (minBytes == 0)
-        minBytes = 1;
-    if (count > BytesLeft() / minBytes)
-        throw PfArchiveError(PfArchiveCause::EndOfFile,
-                             std::string("stream: the data ends before the ") + what + " it announces");
+    throw PfArchiveError(PfArchiveCause::EndOfFile, std::string("stream: the data ends before the ") + what + " it announces");
 }
 
 PfFile* HvLoad::GetFile()

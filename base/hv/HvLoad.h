@@ -20,6 +20,7 @@
 #include "platform/PfFile.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 class AcGeMatrix2d;
@@ -49,15 +50,17 @@ public:
 
     // The 30 operations, in slot order.
     virtual std::size_t ReadBytes(void* data, std::size_t size);
-    virtual void ReadByte(std::uint8_t& value);
-    virtual void ReadChar(char& value);
-    virtual void ReadShort(std::int16_t& value);
-    virtual void ReadUShort(std::uint16_t& value);
-    virtual void ReadInt(std::int32_t& value);
-    virtual void ReadUInt(std::uint32_t& value);
-    virtual void ReadLong(std::int32_t& value);
-    virtual void ReadULong(std::uint32_t& value);
-    virtual void ReadDouble(double& value);
+    // The fixed-width reads are defined here, so that a reader that does not
+    // override them (KtLoad) takes a value from the buffer without a call.
+    virtual void ReadByte(std::uint8_t& value) { ReadExact(&value, 1, "byte"); }
+    virtual void ReadChar(char& value) { ReadExact(&value, 1, "character"); }
+    virtual void ReadShort(std::int16_t& value) { ReadExact(&value, 2, "16-bit integer"); }
+    virtual void ReadUShort(std::uint16_t& value) { ReadExact(&value, 2, "16-bit integer"); }
+    virtual void ReadInt(std::int32_t& value) { ReadExact(&value, 4, "32-bit integer"); }
+    virtual void ReadUInt(std::uint32_t& value) { ReadExact(&value, 4, "32-bit integer"); }
+    virtual void ReadLong(std::int32_t& value) { ReadExact(&value, 4, "32-bit integer"); }
+    virtual void ReadULong(std::uint32_t& value) { ReadExact(&value, 4, "32-bit integer"); }
+    virtual void ReadDouble(double& value) { ReadExact(&value, 8, "double"); }
     virtual void ReadPoint(tagPOINT& value);
     virtual void ReadSize(tagSIZE& value);
     virtual void ReadPoint2d(AcGePoint2d& value) = 0;
@@ -83,22 +86,82 @@ public:
 
     // Reads exactly size bytes into data or throws PfArchiveError (EndOfFile)
     // with data unchanged; what names the value for the message.
-    void ReadExact(void* data, std::size_t size, const char* what);
+    void ReadExact(void* data, std::size_t size, const char* what)
+    {
+        if (m_bufLen - m_bufPos >= size) {
+            // The common case: the value lies whole in the buffer.
+            std::memcpy(data, m_buffer + m_bufPos, size);
+            m_bufPos += size;
+            m_position += size;
+            return;
+        }
+        ReadExactSlow(data, size, what);
+    }
     // Convenience forms of the typed reads.
-    std::uint8_t ReadByte();
-    std::int16_t ReadShort();
-    std::uint16_t ReadUShort();
-    std::int32_t ReadInt();
-    std::uint32_t ReadUInt();
-    double ReadDouble();
-    std::string ReadString();
+    std::uint8_t ReadByte()
+    {
+        std::uint8_t v;
+        ReadByte(v);
+        return v;
+    }
+    std::int16_t ReadShort()
+    {
+        std::int16_t v;
+        ReadShort(v);
+        return v;
+    }
+    std::uint16_t ReadUShort()
+    {
+        std::uint16_t v;
+        ReadUShort(v);
+        return v;
+    }
+    std::int32_t ReadInt()
+    {
+        std::int32_t v;
+        ReadInt(v);
+        return v;
+    }
+    std::uint32_t ReadUInt()
+    {
+        std::uint32_t v;
+        ReadUInt(v);
+        return v;
+    }
+    double ReadDouble()
+    {
+        double v;
+        ReadDouble(v);
+        return v;
+    }
+    std::string ReadString()
+    {
+        std::string text;
+        ReadString(text);
+        return text;
+    }
 
     // Bytes between the read position and the end of the file; what a count
     // read from the file is checked against before anything is allocated.
-    std::uint64_t BytesLeft();
+    std::uint64_t BytesLeft()
+    {
+        std::uint64_t pos = m_positionValid ? m_position : GetPosition();
+        return m_fileLength > pos ? m_fileLength - pos : 0;
+    }
     // Throws PfArchiveError (EndOfFile) unless count items of at least
     // minBytes each fit in the bytes left.
-    void CheckCount(std::uint64_t count, std::uint64_t minBytes, const char* what);
+    void CheckCount(std::uint64_t count, std::uint64_t minBytes, const char* what)
+    {
+        if (minBytes == 0)
+            minBytes = 1;
+        const std::uint64_t left = BytesLeft();
+        // Below 2^32 each the product cannot overflow, and count * minBytes
+        // > left says the same as count > left / minBytes without dividing.
+        const bool fits = count <= 0xFFFFFFFFu && minBytes <= 0xFFFFFFFFu ? count * minBytes <= left
+                                                                           : count <= left / minBytes;
+        if (!fits)
+            ThrowCountPastEnd(what);
+    }
 
     // Discards read-ahead, puts the file at the logical read position and
     // answers it, for a caller that reads the file directly.
@@ -146,6 +209,8 @@ protected:
     std::uint64_t ReadStringLength(bool& utf16);
 
 private:
+    void ReadExactSlow(void* data, std::size_t size, const char* what);
+    [[noreturn]] static void ThrowCountPastEnd(const char* what);
     void DiscardBuffer();
     void TakePositionFromFile();
 

@@ -51,7 +51,7 @@ void HvSave::Flush()
         throw PfFileException(PfFileCause::InvalidFile, -1, "", "stream: writing without a file");
     std::size_t n = m_bufPos;
     m_bufPos = 0; // bytes handed to a failing file are not written again
-    m_file->Write(m_buffer.get(), n);
+    m_file->Write(m_buffer, n);
 }
 
 PfFile* HvSave::GetFile()
@@ -75,12 +75,11 @@ std::uint64_t HvSave::GetPosition() const
 
 void HvSave::WriteBytes(const void* data, std::size_t size)
 {
-    if (kBufferSize - m_bufPos > size) {
-        // The common case: the value fits the buffer.
-        std::memcpy(m_buffer.get() + m_bufPos, data, size);
-        m_bufPos += size;
-        return;
-    }
+    Put(data, size);
+}
+
+void HvSave::PutSlow(const void* data, std::size_t size)
+{
     const auto* p = static_cast<const std::uint8_t*>(data);
     while (size > 0) {
         if (m_bufPos == kBufferSize)
@@ -94,22 +93,12 @@ void HvSave::WriteBytes(const void* data, std::size_t size)
             return;
         }
         std::size_t n = std::min(size, kBufferSize - m_bufPos);
-        std::memcpy(m_buffer.get() + m_bufPos, p, n);
+        std::memcpy(m_buffer + m_bufPos, p, n);
         m_bufPos += n;
         p += n;
         size -= n;
     }
 }
-
-void HvSave::WriteByte(std::uint8_t value) { WriteBytes(&value, 1); }
-void HvSave::WriteChar(char value) { WriteBytes(&value, 1); }
-void HvSave::WriteShort(std::int16_t value) { WriteBytes(&value, 2); }
-void HvSave::WriteUShort(std::uint16_t value) { WriteBytes(&value, 2); }
-void HvSave::WriteInt(std::int32_t value) { WriteBytes(&value, 4); }
-void HvSave::WriteUInt(std::uint32_t value) { WriteBytes(&value, 4); }
-void HvSave::WriteLong(std::int32_t value) { WriteBytes(&value, 4); }
-void HvSave::WriteULong(std::uint32_t value) { WriteBytes(&value, 4); }
-void HvSave::WriteDouble(double value) { WriteBytes(&value, 8); }
 
 void HvSave::WritePoint(const tagPOINT& value)
 {
@@ -156,18 +145,37 @@ void HvSave::WriteStringLength(std::uint64_t length, bool utf16)
 }
 
 namespace {
+// No byte has its top bit, tested eight at a time.
 bool IsAscii(const std::string& text)
 {
-    for (unsigned char c : text)
-        if (c >= 0x80)
-            return false;
-    return true;
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        high |= word;
+    }
+    for (; i < n; ++i)
+        high |= static_cast<unsigned char>(p[i]);
+    return (high & 0x8080808080808080ull) == 0;
 }
 } // namespace
 
 void HvSave::WriteString(const std::string& text)
 {
-    if (IsAscii(text)) {
+    const std::size_t n = text.size();
+    const bool ascii = IsAscii(text);
+    if (ascii && n < 0xFF && kBufferSize - m_bufPos > n + 1) {
+        // The common case: a short ASCII text, its one-byte length and its
+        // bytes put in the buffer at once.
+        m_buffer[m_bufPos] = static_cast<std::uint8_t>(n);
+        std::memcpy(m_buffer + m_bufPos + 1, text.data(), n);
+        m_bufPos += n + 1;
+        return;
+    }
+    if (ascii) {
         // The common case: ASCII is the same in UTF-8 and Windows-1252.
         WriteStringLength(text.size(), false);
         WriteBytes(text.data(), text.size());

@@ -29,6 +29,7 @@
 #include "platform/PfFile.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -71,15 +72,17 @@ public:
 
     // The 30 operations, in slot order.
     virtual void WriteBytes(const void* data, std::size_t size);
-    virtual void WriteByte(std::uint8_t value);
-    virtual void WriteChar(char value);
-    virtual void WriteShort(std::int16_t value);
-    virtual void WriteUShort(std::uint16_t value);
-    virtual void WriteInt(std::int32_t value);
-    virtual void WriteUInt(std::uint32_t value);
-    virtual void WriteLong(std::int32_t value);
-    virtual void WriteULong(std::uint32_t value);
-    virtual void WriteDouble(double value);
+    // The fixed-width writes are defined here, so that a writer that does not
+    // override them (KtSaveContext) puts a value in the buffer without a call.
+    virtual void WriteByte(std::uint8_t value) { Put(&value, 1); }
+    virtual void WriteChar(char value) { Put(&value, 1); }
+    virtual void WriteShort(std::int16_t value) { Put(&value, 2); }
+    virtual void WriteUShort(std::uint16_t value) { Put(&value, 2); }
+    virtual void WriteInt(std::int32_t value) { Put(&value, 4); }
+    virtual void WriteUInt(std::uint32_t value) { Put(&value, 4); }
+    virtual void WriteLong(std::int32_t value) { Put(&value, 4); }
+    virtual void WriteULong(std::uint32_t value) { Put(&value, 4); }
+    virtual void WriteDouble(double value) { Put(&value, 8); }
     virtual void WritePoint(const tagPOINT& value);
     virtual void WriteSize(const tagSIZE& value);
     virtual void WritePoint2d(const AcGePoint2d& value) = 0;
@@ -128,8 +131,20 @@ protected:
     // Writes the length prefix of a text of length units; utf16 puts the
     // UTF-16 mark first.
     void WriteStringLength(std::uint64_t length, bool utf16);
+    // What WriteBytes does, with the common case (the value fits the buffer)
+    // inline; the fixed-width writes go through it.
+    void Put(const void* data, std::size_t size)
+    {
+        if (kBufferSize - m_bufPos > size) {
+            std::memcpy(m_buffer + m_bufPos, data, size);
+            m_bufPos += size;
+            return;
+        }
+        PutSlow(data, size);
+    }
 
 private:
+    void PutSlow(const void* data, std::size_t size);
     void CopySettings(const HvSave& other);
 
     std::uint32_t m_saveFlags = 0;

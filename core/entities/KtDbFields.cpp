@@ -79,7 +79,7 @@ void KtDbFields::Load_CAD3D(KtLoad& load, std::uint32_t recordFlags)
     std::int32_t flag = 0, object = -1, price = -1;
     std::uint32_t render = 0;
     if (recordFlags & kHasHyperlink)
-        link = load.ReadString();
+        load.ReadString(link);
     if (recordFlags & kHasDBFlag)
         load.ReadLong(flag);
     if (recordFlags & kHasObjectID)
@@ -93,8 +93,9 @@ void KtDbFields::Load_CAD3D(KtLoad& load, std::uint32_t recordFlags)
     load.CheckCount(static_cast<std::uint64_t>(count), kMinItemBytes, "field values");
     std::vector<KtDbFieldItem> items;
     items.reserve(static_cast<std::size_t>(count));
+    std::string name; // one buffer for every name of the record
     for (std::int32_t i = 0; i < count; ++i) {
-        std::string name = load.ReadString();
+        load.ReadString(name);
         if (name.size() > kNameChars)
             name.resize(PfTextCodec::CharsToBytes(name, kNameChars));
         KtField def;
@@ -102,7 +103,7 @@ void KtDbFields::Load_CAD3D(KtLoad& load, std::uint32_t recordFlags)
         load.ReadByte(def.type[1]);
         load.ReadByte(def.type[2]);
         load.ReadLong(def.value);
-        KtDbFieldItem item;
+        KtDbFieldItem& item = items.emplace_back(); // read in place, not moved in
         if (dwg && !dwg->FindField(name, item.id)) {
             item.id = dwg->MergeFLD(name, def);
             if (item.id == KtDbDrawing::kNoRow) {
@@ -111,8 +112,7 @@ void KtDbFields::Load_CAD3D(KtLoad& load, std::uint32_t recordFlags)
             }
         }
         load.ReadDouble(item.number);
-        item.text = load.ReadString();
-        items.push_back(std::move(item));
+        load.ReadString(item.text);
     }
     values = std::move(items);
     uid = readUid;

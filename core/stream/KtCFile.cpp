@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,9 +78,21 @@ std::string KtCFile::BackupName(const std::string& path)
     return path.substr(0, dot + 1) + "BAK";
 }
 
+void KtCFile::BufferRelease::operator()(std::uint8_t* p) const noexcept
+{
+    ::munmap(p, kBufferSize);
+}
+
 void KtCFile::Reset()
 {
-    m_buffer.assign(kBufferSize, 0);
+    if (m_buffer) {
+        std::memset(m_buffer.get(), 0, kBufferSize);
+    } else {
+        void* p = ::mmap(nullptr, kBufferSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc(); // as the heap would have
+        m_buffer.reset(static_cast<std::uint8_t*>(p)); // zero-filled by the system
+    }
     m_offset = 0;
     m_bufferPos = 0;
     m_valid = 0;
@@ -249,7 +263,7 @@ void KtCFile::WriteThrough(const void* data, std::size_t count, std::uint64_t po
 void KtCFile::FlushBuffer()
 {
     if (m_dirty && m_valid > 0)
-        WriteThrough(m_buffer.data(), m_valid, m_bufferPos);
+        WriteThrough(m_buffer.get(), m_valid, m_bufferPos);
     m_bufferPos += m_offset;
     m_offset = 0;
     m_valid = 0;
@@ -308,7 +322,7 @@ std::size_t KtCFile::Read(void* buffer, std::size_t count)
     while (copied < count) {
         if (m_offset < m_valid) {
             std::size_t n = std::min(count - copied, m_valid - m_offset);
-            std::memcpy(out + copied, m_buffer.data() + m_offset, n);
+            std::memcpy(out + copied, m_buffer.get() + m_offset, n);
             m_offset += n;
             copied += n;
             continue;
@@ -316,7 +330,7 @@ std::size_t KtCFile::Read(void* buffer, std::size_t count)
         FlushBuffer();
         ssize_t n;
         do
-            n = ::pread(m_save ? m_readFd : m_fd, m_buffer.data(), kBufferSize, static_cast<off_t>(m_bufferPos));
+            n = ::pread(m_save ? m_readFd : m_fd, m_buffer.get(), kBufferSize, static_cast<off_t>(m_bufferPos));
         while (n < 0 && errno == EINTR);
         if (n < 0)
             PfFileException::ThrowErrno(errno, m_path, "cannot read");
@@ -334,7 +348,7 @@ void KtCFile::Write(const void* buffer, std::size_t count)
     const auto* in = static_cast<const std::uint8_t*>(buffer);
     while (count > 0) {
         std::size_t n = std::min(count, kBufferSize - m_offset);
-        std::memcpy(m_buffer.data() + m_offset, in, n);
+        std::memcpy(m_buffer.get() + m_offset, in, n);
         m_offset += n;
         m_valid = std::max(m_valid, m_offset);
         m_dirty = true;

@@ -88,7 +88,13 @@ private:
     bool m_failed = false;
     bool m_keepBackup = false;
     std::uint32_t m_openFlags = 0;
-    std::vector<std::uint8_t> m_buffer;
+    // The buffer comes straight from the system, not from the heap: a heap
+    // block this large would make the allocator sweep every small block
+    // freed since (the entities of the drawing closed before) on each open.
+    struct BufferRelease {
+        void operator()(std::uint8_t* p) const noexcept;
+    };
+    std::unique_ptr<std::uint8_t[], BufferRelease> m_buffer; // kBufferSize bytes
     std::size_t m_offset = 0;      // current position inside the buffer
     std::uint64_t m_bufferPos = 0; // file position of the buffer's first byte
     std::size_t m_valid = 0;       // meaningful bytes in the buffer

@@ -26,7 +26,63 @@ public:
     KtLoad(KtDbDrawing* drawing, PfFile* file, std::uint32_t loadFlags = 0,
            const KtGeMatrix3d* transform = nullptr);
 
-    using HvLoad::ReadString;
+    // The fixed-width reads and the text read are the base's, final here:
+    // entity records call them through a KtLoad, and so take each value from
+    // the buffer inline instead of through the table of virtual calls.
+    void ReadByte(std::uint8_t& value) final { HvLoad::ReadByte(value); }
+    void ReadChar(char& value) final { HvLoad::ReadChar(value); }
+    void ReadShort(std::int16_t& value) final { HvLoad::ReadShort(value); }
+    void ReadUShort(std::uint16_t& value) final { HvLoad::ReadUShort(value); }
+    void ReadInt(std::int32_t& value) final { HvLoad::ReadInt(value); }
+    void ReadUInt(std::uint32_t& value) final { HvLoad::ReadUInt(value); }
+    void ReadLong(std::int32_t& value) final { HvLoad::ReadLong(value); }
+    void ReadULong(std::uint32_t& value) final { HvLoad::ReadULong(value); }
+    void ReadDouble(double& value) final { HvLoad::ReadDouble(value); }
+    void ReadString(std::string& text) final { HvLoad::ReadString(text); }
+    using HvLoad::ReadString; // the buffer form
+    std::uint8_t ReadByte()
+    {
+        std::uint8_t v;
+        ReadByte(v);
+        return v;
+    }
+    std::int16_t ReadShort()
+    {
+        std::int16_t v;
+        ReadShort(v);
+        return v;
+    }
+    std::uint16_t ReadUShort()
+    {
+        std::uint16_t v;
+        ReadUShort(v);
+        return v;
+    }
+    std::int32_t ReadInt()
+    {
+        std::int32_t v;
+        ReadInt(v);
+        return v;
+    }
+    std::uint32_t ReadUInt()
+    {
+        std::uint32_t v;
+        ReadUInt(v);
+        return v;
+    }
+    double ReadDouble()
+    {
+        double v;
+        ReadDouble(v);
+        return v;
+    }
+    std::string ReadString()
+    {
+        std::string text;
+        ReadString(text);
+        return text;
+    }
+
     void ReadPoint2d(AcGePoint2d& value) override;
     // Also into a 3D point: x and y are read, z becomes 0.
     void ReadPoint2d(AcGePoint3d& value);

@@ -151,7 +151,7 @@ void KtSaveContext::EndLength(std::uint64_t placeholder)
         // length in place there, without a trip to the file.
         std::uint64_t bufferStart = file->GetPosition();
         if (placeholder >= bufferStart && placeholder + sizeof value <= bufferStart + m_bufPos) {
-            std::memcpy(m_buffer.get() + (placeholder - bufferStart), &value, sizeof value);
+            std::memcpy(m_buffer + (placeholder - bufferStart), &value, sizeof value);
             return;
         }
     }

@@ -25,7 +25,20 @@ public:
     KtSaveContext(const KtSaveContext& other);
     KtSaveContext& operator=(const KtSaveContext& other);
 
-    using HvSave::WriteString;
+    // The fixed-width writes and the text write are the base's, final here:
+    // entity records call them through a KtSaveContext, and so put each value
+    // in the buffer inline instead of through the table of virtual calls.
+    void WriteByte(std::uint8_t value) final { HvSave::WriteByte(value); }
+    void WriteChar(char value) final { HvSave::WriteChar(value); }
+    void WriteShort(std::int16_t value) final { HvSave::WriteShort(value); }
+    void WriteUShort(std::uint16_t value) final { HvSave::WriteUShort(value); }
+    void WriteInt(std::int32_t value) final { HvSave::WriteInt(value); }
+    void WriteUInt(std::uint32_t value) final { HvSave::WriteUInt(value); }
+    void WriteLong(std::int32_t value) final { HvSave::WriteLong(value); }
+    void WriteULong(std::uint32_t value) final { HvSave::WriteULong(value); }
+    void WriteDouble(double value) final { HvSave::WriteDouble(value); }
+    void WriteString(const std::string& text) final { HvSave::WriteString(text); }
+    using HvSave::WriteString; // the C-string form
     void WritePoint2d(const AcGePoint2d& value) override;
     void WritePoint3d(const AcGePoint3d& value) override;
     void WriteVector2d(const AcGeVector2d& value) override;

@@ -309,6 +309,45 @@ TEST(HvSave, BufferedWritesReachTheFileInOrderAcrossTheBuffer)
     EXPECT_EQ(back, Bytes(10000, 0x5C));
 }
 
+TEST(HvSave, ShortTextsKeepTheirFormOnEitherSideOfTheBuffersEnd)
+{
+    // Texts of every short length, ASCII and with a Windows-1252 letter
+    // ("\xC3\xA9" in UTF-8, 0xE9 in the file), one after another, so that
+    // some lie whole in the buffer and others cross its end on writing and
+    // on reading.
+    std::vector<std::string> texts;
+    Bytes expect;
+    for (std::size_t n = 0; n < 255; ++n) {
+        std::string ascii;
+        for (std::size_t i = 0; i < n; ++i)
+            ascii.push_back(static_cast<char>('a' + i % 26));
+        texts.push_back(ascii);
+        expect.push_back(static_cast<std::uint8_t>(n));
+        expect.insert(expect.end(), ascii.begin(), ascii.end());
+        if (n == 0)
+            continue;
+        // n characters, the last one the accented letter
+        std::string accented = ascii.substr(0, n - 1) + "\xC3\xA9";
+        texts.push_back(accented);
+        expect.push_back(static_cast<std::uint8_t>(n));
+        expect.insert(expect.end(), ascii.begin(), ascii.begin() + static_cast<std::ptrdiff_t>(n - 1));
+        expect.push_back(0xE9);
+    }
+    ASSERT_GT(expect.size(), 4 * HvArchive::kBufferSize); // the buffer's end is crossed many times
+    Bytes bytes = Written([&](HvSave& s) {
+        for (const std::string& t : texts)
+            s.WriteString(t);
+    });
+    ASSERT_EQ(bytes, expect);
+
+    PfMemFile file(bytes);
+    TestLoad load(&file);
+    for (const std::string& t : texts)
+        ASSERT_EQ(load.ReadString(), t) << t.size();
+    EXPECT_EQ(load.BytesLeft(), 0u);
+    EXPECT_EQ(load.GetPosition(), bytes.size());
+}
+
 TEST(HvSave, MeasuringWriterCountsTheSameBytesAsTheRealOne)
 {
     PfMemFile real;
