@@ -111,7 +111,7 @@ public:
     void GetObjectDescription(int objectID, std::string& classification, std::string& description, bool& inPlantList,
                               bool& inSupplyForm);
     // The instant proposal builds the proposal (not built yet: refuses, -1).
-    int CreateInstantProposal(int projectID, int customerID, CProposalHeader& info);
+    virtual int CreateInstantProposal(int projectID, int customerID, CProposalHeader& info);
 
     // ---- State the other parts reach through the application ----------------
     CSqlConnection m_ObjectConnection;
