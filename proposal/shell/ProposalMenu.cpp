@@ -113,6 +113,20 @@ std::vector<MenuTree> MainMenuTree()
     return root.children;
 }
 
+const std::vector<AccelRow>& AcceleratorRows()
+{
+    static const std::vector<AccelRow> rows = {
+        {kAccelCtrl, 'C', kCmdEditCopy},          {kAccelCtrl, kKeyInsert, kCmdEditCopy},
+        {kAccelCtrl, 'X', kCmdEditCut},           {kAccelShift, kKeyDelete, kCmdEditCut},
+        {kAccelCtrl, 'V', kCmdEditPaste},         {kAccelShift, kKeyInsert, kCmdEditPaste},
+        {kAccelCtrl, 'Z', kCmdEditUndo},          {kAccelAlt, kKeyBackspace, kCmdEditUndo},
+        {kAccelCtrl, 'N', kCmdFileNewStd},        {kAccelCtrl, 'O', kCmdFileOpenStd},
+        {kAccelCtrl, 'P', kCmdFilePrintStd},      {kAccelNone, kKeyF6, kCmdNextPane},
+        {kAccelShift, kKeyF6, kCmdPrevPane},
+    };
+    return rows;
+}
+
 int ReportsMenuIndex(bool activeProposalMaximised)
 {
     return activeProposalMaximised ? 3 : 2;

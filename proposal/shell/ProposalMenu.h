@@ -28,6 +28,17 @@ struct MenuTree {
 };
 std::vector<MenuTree> MainMenuTree();
 
+// Accelerator table 1000, which serves the main window and every proposal
+// window: keys and the framework's standard commands they give.
+enum eAccelModifier : int { kAccelNone = 0, kAccelCtrl = 1, kAccelShift = 2, kAccelAlt = 4 };
+enum eAccelKey : int { kKeyInsert = 0x1000, kKeyDelete, kKeyBackspace, kKeyF6 };
+struct AccelRow {
+    int modifiers;
+    int key; // an upper-case letter, or an eAccelKey
+    int command;
+};
+const std::vector<AccelRow>& AcceleratorRows();
+
 // The index of the Reports popup on the menu bar: the third entry, or the
 // fourth while a maximised proposal window's system menu takes the first.
 int ReportsMenuIndex(bool activeProposalMaximised);
