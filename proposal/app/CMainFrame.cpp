@@ -147,7 +147,10 @@ void CMainFrame::OnWindowCommand(wxCommandEvent& event)
 
 void CMainFrame::OnInitMenuPopup(wxMenuEvent& event)
 {
-    // The Reports entries come with the report layer; its separator stays.
+    // The Reports popup is rebuilt each time it opens; until the report
+    // layer lists templates its one separator stays.
+    if (m_app && GetMenuBar() && event.GetMenu() == GetMenuBar()->GetMenu(ReportsMenuIndex(false)))
+        m_app->BuildReportsMenu();
     event.Skip();
 }
 

@@ -61,6 +61,7 @@ bool CProposalApp::OnInit()
         return false;
     }
     SetTopWindow(m_pMainFrame);
+    m_hProposalMenu = m_pMainFrame->GetMenuBar();
     m_ui.SetFrame(m_pMainFrame);
     // A request to end (the session, a terminal) closes the window as the
     // user would, so every proposal window and connection closes in order.
@@ -83,8 +84,8 @@ int CProposalApp::OnExit()
 {
     EndAccountingSession();
     m_ui.SetFrame(nullptr);
-    if (m_previousUi || PfGetUi().HasStatusPane() || true)
-        PfSetUi(m_previousUi);
+    m_hProposalMenu = nullptr;
+    PfSetUi(m_previousUi);
     CloseDatabases();
     return wxApp::OnExit();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <wx/app.h>
+#include <wx/menu.h>
 
 #include "proposal/app/WxProposalUi.h"
 #include "proposal/shell/CProposalCore.h"
@@ -21,6 +22,9 @@ public:
     int OnExit() override;
 
     CMainFrame* m_pMainFrame = nullptr;
+    // The menu every proposal window shows: the main window's menu bar,
+    // which the toolkit's MDI children share.
+    wxMenuBar* m_hProposalMenu = nullptr;
 
     // IProposalHost
     PfWindow* MainWindow() override;

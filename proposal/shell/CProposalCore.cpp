@@ -22,6 +22,8 @@
 #include "util/db/HvDbSchema.h"
 #include "util/shared/CHvUIBmp.h"
 
+extern const PfModule g_proposalModule;
+
 namespace proposal {
 
 namespace {
@@ -98,7 +100,7 @@ void CQuickBooksObj::ShowLastError()
     RefuseNotBuilt("QuickBooks");
 }
 
-CProposalCore::CProposalCore() = default;
+CProposalCore::CProposalCore() : m_hResource(&g_proposalModule) {}
 
 CProposalCore::~CProposalCore()
 {
@@ -258,6 +260,16 @@ std::string CProposalCore::QuoteTemplatePath(const std::string& name) const
     }
     return AppendPathEx(folder, kStandardQuoteTemplate);
 }
+
+void CProposalCore::BuildReportsMenu()
+{
+    m_ReportMenu.clear();
+}
+
+void CProposalCore::ImportCustomers() { Refuse(kCmdImportCustomers); }
+void CProposalCore::ExportCustomers() { Refuse(kCmdExportCustomers); }
+void CProposalCore::ExportPrices() { Refuse(kCmdExportPrices); }
+void CProposalCore::ExportProposal(int command) { Refuse(command); }
 
 void CProposalCore::PrepareReportImages(const std::string& /*formula*/) {}
 
@@ -423,17 +435,17 @@ void CProposalCore::OnAppCommand(int id)
     case kCmdImportDatabase: { CImportDatabase d; d.DoModal(); return; }
     case kCmdPdfBooklet: { CDlgPDFCreator d(nullptr); d.DoModal(); return; }
     // The exchange files (customers, prices, proposals) come with their own parts.
-    case kCmdImportCustomers:
+    case kCmdImportCustomers: ImportCustomers(); return;
+    case kCmdExportCustomers: ExportCustomers(); return;
+    case kCmdExportPrices: ExportPrices(); return;
     case kCmdExportQuickBooks:
     case kCmdExportClip:
     case kCmdExportHorticopia:
-    case kCmdExportPrices:
     case kCmdLoadHorticopia:
     case kCmdPrintHorticopia:
     case kCmdExportSlicePlus:
-    case kCmdExportCustomers:
     case kCmdExportIncludeSoftware:
-        Refuse(id);
+        ExportProposal(id);
         return;
     default:
         break;

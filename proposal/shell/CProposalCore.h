@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PfStringTable.h"
 #include "platform/PfWindow.h"
 #include "proposal/shell/CProposalHeader.h"
 #include "proposal/shell/CQuickBooksObj.h"
@@ -17,6 +18,14 @@
 #include "util/db/CSql.h"
 
 namespace proposal {
+
+// One entry of the Reports menu: its command (from 8064 up), its text and
+// the report template it opens.
+struct CReportMenuData {
+    int command = 0;
+    std::string text;
+    std::string templatePath;
+};
 
 // A proposal window as the shell names it.
 using ProposalWindow = void*;
@@ -90,6 +99,16 @@ public:
     // A Reports entry; false when the id is none (no report layer yet).
     bool OnReportCommand(int id);
     static std::string SelectionFormula(int quoteID);
+    // Rebuilds the Reports popup from the report templates; until the
+    // report layer exists it keeps its one separator and lists no entry.
+    void BuildReportsMenu();
+
+    // The exchange files of customers, prices and proposals; each refuses
+    // until its part is built.
+    void ImportCustomers();
+    void ExportCustomers();
+    void ExportPrices();
+    void ExportProposal(int command);
 
     // ---- The main window's private messages ---------------------------------
     intptr_t OnPrivateMessage(int message, uintptr_t wParam, intptr_t lParam);
@@ -108,6 +127,11 @@ public:
 
     // ---- Instant proposal services ------------------------------------------
     bool CreateQuoteHeader(int greenhouseID, int& quoteID, CProposalHeader& header);
+    // The name the instant proposal calls the same insert by.
+    bool InsertQuoteHeader(int greenhouseID, int& quoteID, CProposalHeader& header)
+    {
+        return CreateQuoteHeader(greenhouseID, quoteID, header);
+    }
     void GetObjectDescription(int objectID, std::string& classification, std::string& description, bool& inPlantList,
                               bool& inSupplyForm);
     // The instant proposal builds the proposal (not built yet: refuses, -1).
@@ -118,6 +142,9 @@ public:
     CSqlConnection m_GreenhouseConnection;
     CSqlConnection m_QuoteConnection;
     std::string m_HorticopiaPath;
+    std::vector<CReportMenuData> m_ReportMenu;
+    // The module holding the program's texts (and, later, its dialogs).
+    const PfModule* m_hResource = nullptr;
     int m_StartCommand = -1;
     int m_QuickNewProject = 0;
     bool m_OpenForEditing = false;
