@@ -502,6 +502,33 @@ TEST_P(ShellDb, ProgramsThatDoNotStartAreReportedWithTheirNumber)
     EXPECT_TRUE(RunProgram({"true"}, true, true));
 }
 
+TEST_P(ShellDb, StartUpOpensTheDatabasesOrEndsWithTheError)
+{
+    CProposalCore fresh;
+    ASSERT_TRUE(fresh.StartDatabasesAndCommand("/QUICKNEW 17"));
+    EXPECT_TRUE(fresh.m_ObjectConnection.IsOpen());
+    EXPECT_TRUE(fresh.m_QuoteConnection.IsOpen());
+    EXPECT_TRUE(fresh.m_GreenhouseConnection.IsOpen());
+    EXPECT_EQ(fresh.m_CompanyID, 1);
+    EXPECT_EQ(fresh.m_StartCommand, kCmdQuickNew);
+    EXPECT_EQ(fresh.m_QuickNewProject, 17);
+    EXPECT_TRUE(m_messages.empty());
+    fresh.CloseDatabases();
+
+    CProposalCore broken;
+    if (IsServer()) {
+        // A server that is down.
+        CRegistry().SetQuoteServer("host=127.0.0.1 port=1 dbname=none connect_timeout=2");
+    } else {
+        // A file that is no database.
+        core.CloseDatabases();
+        std::ofstream(AppendPathEx(DatabaseFolder(), "Verdigo-Quote.mdb"), std::ios::trunc) << "not a database";
+    }
+    EXPECT_FALSE(broken.StartDatabasesAndCommand("/new"));
+    EXPECT_FALSE(m_messages.empty());
+    EXPECT_FALSE(broken.m_QuoteConnection.IsOpen());
+}
+
 DB_TEST_ENGINES(ShellDb);
 
 } // namespace
