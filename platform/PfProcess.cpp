@@ -112,3 +112,24 @@ std::optional<int> PfRunProgram(const std::vector<std::string>& argv, std::strin
         return std::nullopt;
     return WEXITSTATUS(status);
 }
+
+PfStartedProgram PfStartProgram(const std::vector<std::string>& argv)
+{
+    PfStartedProgram started;
+    if (argv.empty() || argv[0].empty()) {
+        started.error = ENOENT;
+        return started;
+    }
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+    if (rc != 0) {
+        started.error = rc;
+        return started;
+    }
+    started.pid = pid;
+    return started;
+}

@@ -67,7 +67,10 @@ verdigo_ccache_env() {
 # check (tools/clang-check.sh) builds all of it, tools/fuzz.sh the fuzz
 # programs, so CI compiles the tree with clang once.
 verdigo_clang_configure() {
-    cmake -S "$VERDIGO_ROOT" -B "$VERDIGO_ROOT/build/clang" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    # -O1 with line tables: what fuzzing wants (fast enough, readable stacks),
+    # and quicker to compile than a full optimised build with debug info.
+    cmake -S "$VERDIGO_ROOT" -B "$VERDIGO_ROOT/build/clang" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVERDIGO_WERROR=ON -DVERDIGO_FUZZ=ON >/dev/null
 }
 

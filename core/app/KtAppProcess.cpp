@@ -6,7 +6,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,9 +15,9 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/PfProcess.h"
 #include "platform/PfUi.h"
 
-extern char** environ;
 
 namespace {
 
@@ -267,16 +266,12 @@ int KtApp::SpawnProcess(const char* program, const char* arguments, uint32_t fla
     if (arguments)
         for (std::string& a : KtSplitCommandLine(arguments, false))
             args.push_back(std::move(a));
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int error = ::posix_spawnp(&pid, program, nullptr, nullptr, argv.data(), environ);
-    if (error != 0) {
-        m_lastSpawnError = KtSpawnErrorCode(error);
+    const PfStartedProgram started = PfStartProgram(args);
+    if (started.error != 0) {
+        m_lastSpawnError = KtSpawnErrorCode(started.error);
         return 0;
     }
+    const pid_t pid = started.pid;
     // There is no ready-for-input signal here: kSpawnWaitReady returns once it runs.
     std::string command = program;
     if (arguments && *arguments)

@@ -1,6 +1,5 @@
 #include "core/app/KtSpawn.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -9,21 +8,15 @@
 
 #include "core/app/KtApp.h"
 #include "core/util/CAD_Msg.h"
+#include "platform/PfProcess.h"
 #include "resources/lexifile/LexifileStringIds.h"
-
-extern char** environ;
 
 KtSpawn::KtSpawn(const char* commandLine, bool wait, bool report)
 {
     std::vector<std::string> args = KtSplitCommandLine(commandLine ? commandLine : "", true);
-    int error = ENOENT;
-    if (!args.empty() && !args[0].empty()) {
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        error = ::posix_spawnp(&m_pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ);
-    }
+    const PfStartedProgram started = PfStartProgram(args);
+    const int error = started.error;
+    m_pid = started.pid;
     if (error != 0) {
         m_pid = 0;
         m_error = KtSpawnErrorCode(error);

@@ -276,12 +276,16 @@ public:
     double GetListPrice() const { return m_listPrice; }
     void SetListPrice(double value) { m_listPrice = value; }
     const std::string& GetCommonName() const { return m_commonName; }
+    std::string& GetCommonName() { return m_commonName; } // changed in place by callers
     void SetCommonName(const std::string& value) { m_commonName = value; }
     const std::string& GetBotanicalName() const { return m_botanicalName; }
+    std::string& GetBotanicalName() { return m_botanicalName; } // changed in place by callers
     void SetBotanicalName(const std::string& value) { m_botanicalName = value; }
     const std::string& GetSize() const { return m_size; }
+    std::string& GetSize() { return m_size; } // changed in place by callers
     void SetSize(const std::string& value) { m_size = value; }
     const std::string& GetSKU() const { return m_sku; }
+    std::string& GetSKU() { return m_sku; } // changed in place by callers
     void SetSKU(const std::string& value) { m_sku = value; }
 
 private:

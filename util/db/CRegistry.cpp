@@ -111,3 +111,44 @@ bool CRegistry::SetCompanyLogo(const std::string& path) { return SetText("Compan
 
 unsigned CRegistry::GetClimateZone() const { return Number("ClimateZone", 2046); }
 bool CRegistry::SetClimateZone(unsigned mask) { return SetNumber("ClimateZone", mask); }
+
+// Each setting of the proposal program once, with its stored name and default.
+namespace {
+constexpr const char* kTutorialPath = "TutorialPath";
+constexpr const char* kDefaultTemplates = "DefaultTemplates";
+constexpr const char* kCustomerSortOption = "CustomerSortOption";
+constexpr unsigned kCustomerSortDefault = 2;
+constexpr const char* kHorticopiaPath = "HorticopiaPath";
+constexpr const char* kQuickBooksIntegration = "QuickBooksIntegration";
+constexpr const char* kQuickBooksDisconnected = "QuickBooksDisconnectedIntegration";
+constexpr const char* kCompanyFileName = "CompanyFileName";
+constexpr const char* kCashAccount = "CashAccount";
+constexpr const char* kIncomeAccount = "IncomeAccount";
+constexpr const char* kCurrencySymbol = "CurrencySymbol";
+constexpr const char* kCurrencyDefault = "$";
+constexpr const char* kGridFontSize = "GridFontSize";
+constexpr unsigned kGridFontDefault = 8;
+} // namespace
+
+std::string CRegistry::GetTutorialPath() const { return Text(kTutorialPath, AppendPathEx(GetDatabasePath(), "Tutorials")); }
+bool CRegistry::SetTutorialPath(const std::string& path) { return SetText(kTutorialPath, path); }
+std::string CRegistry::GetDefaultTemplates() const { return Text(kDefaultTemplates, ""); }
+bool CRegistry::SetDefaultTemplates(const std::string& names) { return SetText(kDefaultTemplates, names); }
+int CRegistry::GetCustomerSortOption() const { return static_cast<int>(Number(kCustomerSortOption, kCustomerSortDefault)); }
+bool CRegistry::SetCustomerSortOption(int option) { return SetNumber(kCustomerSortOption, static_cast<unsigned>(option)); }
+std::string CRegistry::GetHorticopiaPath() const { return Text(kHorticopiaPath, ""); }
+bool CRegistry::SetHorticopiaPath(const std::string& path) { return SetText(kHorticopiaPath, path); }
+bool CRegistry::GetQuickBooksIntegration() const { return Number(kQuickBooksIntegration, 0) != 0; }
+bool CRegistry::SetQuickBooksIntegration(bool on) { return SetNumber(kQuickBooksIntegration, on ? 1 : 0); }
+bool CRegistry::GetQuickBooksDisconnectedIntegration() const { return Number(kQuickBooksDisconnected, 0) != 0; }
+bool CRegistry::SetQuickBooksDisconnectedIntegration(bool on) { return SetNumber(kQuickBooksDisconnected, on ? 1 : 0); }
+std::string CRegistry::GetCompanyFileName() const { return Text(kCompanyFileName, ""); }
+bool CRegistry::SetCompanyFileName(const std::string& path) { return SetText(kCompanyFileName, path); }
+std::string CRegistry::GetCashAccount() const { return Text(kCashAccount, ""); }
+bool CRegistry::SetCashAccount(const std::string& id) { return SetText(kCashAccount, id); }
+std::string CRegistry::GetIncomeAccount() const { return Text(kIncomeAccount, ""); }
+bool CRegistry::SetIncomeAccount(const std::string& id) { return SetText(kIncomeAccount, id); }
+std::string CRegistry::GetCurrencySymbol() const { return Text(kCurrencySymbol, kCurrencyDefault); }
+bool CRegistry::SetCurrencySymbol(const std::string& symbol) { return SetText(kCurrencySymbol, symbol); }
+int CRegistry::GetGridFontSize() const { return static_cast<int>(Number(kGridFontSize, kGridFontDefault)); }
+bool CRegistry::SetGridFontSize(int points) { return SetNumber(kGridFontSize, static_cast<unsigned>(points)); }

@@ -64,6 +64,39 @@ public:
     unsigned GetClimateZone() const;
     bool SetClimateZone(unsigned mask);
 
+    // ---- The proposal program's settings ----------------------------------
+    // The folder of the tutorials program; the database folder's "Tutorials" by default.
+    std::string GetTutorialPath() const;
+    bool SetTutorialPath(const std::string& path);
+    // The default presentation templates: names joined by " /"; empty by default.
+    std::string GetDefaultTemplates() const;
+    bool SetDefaultTemplates(const std::string& names);
+    // How customer lists name people: 0 "First M. Last", 1 "First Middle
+    // Last", 2 "Last, First M." (the default), 3 "Last, First Middle".
+    int GetCustomerSortOption() const;
+    bool SetCustomerSortOption(int option);
+    // The outside plant-information program; empty until it was found.
+    std::string GetHorticopiaPath() const;
+    bool SetHorticopiaPath(const std::string& path);
+    // The accounting link: integration on, and working without a running
+    // accounting program (both off by default).
+    bool GetQuickBooksIntegration() const;
+    bool SetQuickBooksIntegration(bool on);
+    bool GetQuickBooksDisconnectedIntegration() const;
+    bool SetQuickBooksDisconnectedIntegration(bool on);
+    // The accounting program's company file and the ids of its cash and
+    // income accounts; empty by default.
+    std::string GetCompanyFileName() const;
+    bool SetCompanyFileName(const std::string& path);
+    std::string GetCashAccount() const;
+    bool SetCashAccount(const std::string& id);
+    std::string GetIncomeAccount() const;
+    bool SetIncomeAccount(const std::string& id);
+    std::string GetCurrencySymbol() const; // "$" by default
+    bool SetCurrencySymbol(const std::string& symbol);
+    int GetGridFontSize() const;           // points, 8 by default
+    bool SetGridFontSize(int points);
+
     // The database file names in the database folder.
     static constexpr const char* kObjectFile = "Verdigo-Object.mdb";
     static constexpr const char* kQuoteFile = "Verdigo-Quote.mdb";

@@ -10,8 +10,10 @@
 #include <limits>
 
 #include "base/hv/HvData.h"
+#include "platform/PfImageCodec.h"
 #include "platform/PfMessage.h"
 #include "util/db/SqlEngine.h"
+#include "util/shared/CHvUIBmp.h"
 
 // The rows of one result with the cursor and the changes of the current row.
 // A result read forward only takes its rows from the engine's cursor as the
@@ -115,6 +117,40 @@ CSqlDateTime CSqlDateTime::Now()
     d.second = tm.tm_sec;
     d.valid = true;
     return d;
+}
+
+CSqlDateTime CSqlDateTime::Parse(const std::string& text)
+{
+    CSqlDateTime t;
+    auto digits = [&](size_t at, size_t count, int& out) {
+        if (at + count > text.size())
+            return false;
+        int n = 0;
+        for (size_t i = at; i < at + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            n = n * 10 + (text[i] - '0');
+        }
+        out = n;
+        return true;
+    };
+    if (!digits(0, 4, t.year) || text.size() < 10 || text[4] != '-' || !digits(5, 2, t.month) || text[7] != '-' ||
+        !digits(8, 2, t.day))
+        return {};
+    if (text.size() > 10) {
+        if ((text[10] != ' ' && text[10] != 'T') || !digits(11, 2, t.hour) || text.size() < 19 || text[13] != ':' ||
+            !digits(14, 2, t.minute) || text[16] != ':' || !digits(17, 2, t.second))
+            return {};
+    }
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > kDays[t.month - 1] || t.hour > 23 || t.minute > 59 ||
+        t.second > 60)
+        return {};
+    const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+    if (t.month == 2 && t.day == 29 && !leap)
+        return {};
+    t.valid = true;
+    return t;
 }
 
 std::string CSqlDateTime::Text() const
@@ -450,6 +486,45 @@ bool CSqlDataReader::IsDBNull(int column) const
     return cell(Result(), column).type == SqlType::Null;
 }
 
+CSqlDateTime CSqlDataReader::GetDateTime(int column) const
+{
+    const SqlValue& v = cell(Result(), column);
+    if (v.type != SqlType::Text)
+        return {};
+    return CSqlDateTime::Parse(v.s);
+}
+
+size_t CSqlDataReader::GetBinarySize(int column) const
+{
+    const SqlValue& v = cell(Result(), column);
+    return v.type == SqlType::Blob || v.type == SqlType::Text ? v.s.size() : 0;
+}
+
+bool CSqlDataReader::GetBitmap(const std::string& name, CHvUIBmp& bitmap) const
+{
+    bitmap.zap();
+    const SqlValue& v = cell(Result(), GetOrdinal(name));
+    if (v.type != SqlType::Blob && v.type != SqlType::Text)
+        return false;
+    PfImage image;
+    // The decoder refuses pictures that announce more pixels than we hold
+    // before it allocates them.
+    if (PfDecodeImage(reinterpret_cast<const uint8_t*>(v.s.data()), v.s.size(), image) != PfCodecStatus::Ok)
+        return false;
+    bitmap.SetImage(std::move(image));
+    return bitmap.isImage();
+}
+
+bool CSqlDataReader::SetBitmap(int column, CHvUIBmp& bitmap)
+{
+    const uint8_t* bytes = nullptr;
+    const size_t size = bitmap.FileData(&bytes, CHvUIBmp::kPng);
+    if (size == 0)
+        return false;
+    SetBinary(column, bytes, size);
+    return true;
+}
+
 namespace {
 
 void change(SqlResult& r, int column, SqlValue v)
@@ -614,6 +689,14 @@ void CSqlCommand::AddParameter(const std::string& name, int value)
     SqlParam p;
     p.value.type = SqlType::Integer;
     p.value.i = value;
+    Add(name, std::move(p));
+}
+
+void CSqlCommand::AddParameter(const std::string& name, unsigned value)
+{
+    SqlParam p;
+    p.value.type = SqlType::Integer;
+    p.value.i = static_cast<int64_t>(value);
     Add(name, std::move(p));
 }
 

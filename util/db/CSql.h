@@ -17,6 +17,8 @@
 
 #include "platform/PfWindow.h"
 
+class CHvUIBmp;
+
 class SqlEngine;
 struct SqlResult;
 struct SqlParam;
@@ -64,6 +66,10 @@ struct CSqlDateTime {
     bool valid = false;
     static CSqlDateTime Now(); // local time
     std::string Text() const;  // "YYYY-MM-DD HH:MM:SS"
+    // Reads "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or the same with a "T" and
+    // fractions of a second (as the engines give dates back); anything else,
+    // or a day that does not exist, gives an invalid value.
+    static CSqlDateTime Parse(const std::string& text);
 };
 
 class CSqlConnection {
@@ -180,6 +186,15 @@ public:
     std::vector<uint8_t> GetBinary(const std::string& name) const { return GetBinary(GetOrdinal(name)); }
     bool IsDBNull(int column) const;
     bool IsDBNull(const std::string& name) const { return IsDBNull(GetOrdinal(name)); }
+    // A date column; null or unreadable gives an invalid value.
+    CSqlDateTime GetDateTime(int column) const;
+    CSqlDateTime GetDateTime(const std::string& name) const { return GetDateTime(GetOrdinal(name)); }
+    // The byte count of a binary column, 0 when null.
+    size_t GetBinarySize(int column) const;
+    size_t GetBinarySize(const std::string& name) const { return GetBinarySize(GetOrdinal(name)); }
+    // A picture column decoded into bitmap; false (and bitmap emptied) when
+    // the column is null or holds no picture that can be read.
+    bool GetBitmap(const std::string& name, CHvUIBmp& bitmap) const;
 
     // Changes to the current row of an updateable reader, written by Update.
     void SetString(int column, const std::string& value);
@@ -192,6 +207,9 @@ public:
     void SetBoolean(const std::string& name, bool value) { SetBoolean(GetOrdinal(name), value); }
     void SetBinary(int column, const void* bytes, size_t length);
     void SetBinary(const std::string& name, const void* bytes, size_t length) { SetBinary(GetOrdinal(name), bytes, length); }
+    // The picture as PNG bytes; false (nothing changed) when it cannot be encoded.
+    bool SetBitmap(int column, CHvUIBmp& bitmap);
+    bool SetBitmap(const std::string& name, CHvUIBmp& bitmap) { return SetBitmap(GetOrdinal(name), bitmap); }
     void SetNull(int column);
     void Update();
 
@@ -218,6 +236,7 @@ public:
     void AddParameter(const std::string& name, const std::string& value, bool unicode = true);
     void AddParameter(const std::string& name, const char* value, bool unicode = true);
     void AddParameter(const std::string& name, int value);
+    void AddParameter(const std::string& name, unsigned value);
     void AddParameter(const std::string& name, double value);
     void AddParameter(const std::string& name, bool value);
     void AddParameter(const std::string& name, const CSqlDateTime& value);

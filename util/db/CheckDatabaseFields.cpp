@@ -1,4 +1,5 @@
 #include "util/db/CheckDatabaseFields.h"
+#include "util/db/HvCustomerName.h"
 
 #include <strings.h>
 
@@ -590,16 +591,9 @@ bool openAll(CSqlConnection& quote, CSqlConnection& object, CSqlConnection& gree
 std::string CustomerDisplayName(const std::string& company, const std::string& first, const std::string& middle,
                                 const std::string& last)
 {
-    std::string name = company;
-    if (name.empty()) {
-        std::string given = first;
-        if (!middle.empty())
-            given += (given.empty() ? "" : " ") + middle;
-        name = last;
-        if (!given.empty())
-            name += (name.empty() ? "" : ", ") + given;
-    }
-    // At most 41 characters, cut at a character boundary.
+    // The list rule names the customer; the stored copy only orders lists
+    // and is cut to the column's 41 characters at a character boundary.
+    const std::string name = GetCustomerName(company, first, middle, last);
     size_t chars = 0, i = 0;
     for (; i < name.size(); ++i) {
         if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80 && chars++ == 41)

@@ -9,6 +9,8 @@ class CHvUtilFile {
 public:
     // Reads the file's bytes when load is true (nothing when it cannot be read).
     CHvUtilFile(const char* fileName, bool load);
+    // An empty holder: no path, no bytes.
+    CHvUtilFile() : CHvUtilFile(nullptr, false) {}
 
     const std::string& Path() const { return m_path; }
     const std::string& Folder() const { return m_folder; }       // with its trailing separator
@@ -18,6 +20,12 @@ public:
     // The bytes held (null when none were loaded) and their number.
     const uint8_t* FileData(size_t* size) const;
     size_t Size() const { return m_data.size(); }
+    // Holds a copy of size bytes (an empty block for size 0) in place of what it held.
+    void setFileData(const uint8_t* bytes, size_t size)
+    {
+        m_data.assign(bytes, bytes + (bytes ? size : 0));
+        m_loaded = true;
+    }
 
     // Whether a file of this path exists; when report is set and it does not,
     // says "<path> not found".
