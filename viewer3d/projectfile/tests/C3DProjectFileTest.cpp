@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(__FILE__).parent_path() / "data";
+// Tests run in their source folder.
+const fs::path kData = "data";
 
 std::string Fixture(const char* name)
 {
-    return PfTestReadFile(kData / name);
+    const std::string bytes = PfTestReadFile(kData / name);
+    if (bytes.empty())
+        throw std::runtime_error(std::string("missing fixture ") + name);
+    return bytes;
 }
 
 // A small PNG of width x height.
@@ -176,7 +181,7 @@ struct GoldenProject {
             Record(R"(C:\Verdigo\Images\maple.png)", 400, 260, 70, 110, "Sugar Maple", 12, 3, 1, 1, 80, 5, 0, "", -30, 0)};
         sidePaths = {(sources / "front.png").string(), (sources / "back.png").string(), (sources / "left.png").string(),
             (sources / "right.png").string()};
-        grid = PfTestReadFile(kData / "TerrainPoints.bin");
+        grid = Fixture("TerrainPoints.bin");
     }
 
     void Fill(C3DProjectFile& project) const
