@@ -1,13 +1,12 @@
 #include "viewer3d/projectfile/C3DProjectFile.h"
 
 #include "platform/PfAtomicFile.h"
-#include "platform/PfImage.h"
-#include "platform/PfImageCodec.h"
 #include "platform/PfStringTable.h"
 #include "platform/PfUi.h"
 #include "resources/solidor/SolidorStringIds.h"
 #include "util/db/CRegistry.h"
 #include "viewer3d/projectfile/C3DZip.h"
+#include "viewer3d/projectfile/CHvUIBmp_ex.h"
 #include "viewer3d/projectfile/CDbLandscape_ex.h"
 
 #include <algorithm>
@@ -142,38 +141,6 @@ std::string EntryName(std::string name)
             c = '_';
     }
     return name;
-}
-
-bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool LoadPicture(const std::string& path, PfImage& image)
-{
-    std::vector<std::uint8_t> bytes;
-    if (!ReadBytes(path, bytes) || bytes.empty())
-        return false;
-    return PfDecodeImage(bytes.data(), bytes.size(), image) == PfCodecStatus::Ok && !image.IsEmpty();
-}
-
-bool SavePng(const PfImage& image, const std::string& path, std::string& error)
-{
-    std::vector<std::uint8_t> png;
-    if (!PfEncodePng(image, png)) {
-        error = "cannot encode " + path;
-        return false;
-    }
-    PfAtomicFile file(path, 0600);
-    if (!file.Write(png) || !file.Commit()) {
-        error = file.ErrorText();
-        return false;
-    }
-    return true;
 }
 
 bool IsInside(const std::string& path, const std::string& folder)
@@ -624,9 +591,9 @@ bool C3DProjectFile::Write(const char* path, C3DObjectInfoArray& objects)
             ::unlink(file.c_str());
     };
 
-    PfImage image;
-    if (BottomTexturePath.size() > 4 && LoadPicture(BottomTexturePath, image)) {
-        if (!SavePng(image, ground, error)) {
+    CHvUIBmp_ex image;
+    if (BottomTexturePath.size() > 4 && image.Load(BottomTexturePath)) {
+        if (!image.SaveAsPng(ground, error)) {
             cleanUp();
             return fail(error);
         }
@@ -634,7 +601,7 @@ bool C3DProjectFile::Write(const char* path, C3DObjectInfoArray& objects)
     made.push_back(ground);
     if (BackTexturePath.size() > 3) {
         backName = base + "_Back.png";
-        if (LoadPicture(BackTexturePath, image) && !SavePng(image, folder + "/" + backName, error)) {
+        if (image.Load(BackTexturePath) && !image.SaveAsPng(folder + "/" + backName, error)) {
             cleanUp();
             return fail(error);
         }
@@ -671,7 +638,7 @@ bool C3DProjectFile::Write(const char* path, C3DObjectInfoArray& objects)
     }};
     std::vector<std::pair<std::string, std::string>> backdropFiles;
     for (const Backdrop& backdrop : backdrops) {
-        if (backdrop.source.empty() || !LoadPicture(backdrop.source, image))
+        if (backdrop.source.empty() || !image.Load(backdrop.source))
             continue;
         // The source is normally the stored file of the previous save: its
         // stem is not added a second time.
@@ -681,7 +648,7 @@ bool C3DProjectFile::Write(const char* path, C3DObjectInfoArray& objects)
             && sourceName.compare(sourceName.size() - suffix.size(), suffix.size(), suffix) == 0;
         const std::string stored = (hasStem ? sourceName : sourceName + suffix) + ".png";
         const std::string storedPath = folder + "/" + stored;
-        if (!SavePng(image, storedPath, error)) {
+        if (!image.SaveAsPng(storedPath, error)) {
             cleanUp();
             return fail(error);
         }
