@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+namespace Ogre {
+class Texture;
+}
+
 class C3DProjectFile : public CParseFile {
 public:
     // The terrain grid file: N, then 60 x 60 points of three float32 values.
@@ -62,6 +66,11 @@ public:
     bool ReadTerrainPoints(void* buffer);
     // Writes the grid (kTerrainPointsSize bytes) for the next Write.
     bool WriteTerrainPoints(const void* buffer);
+
+    // Saves a texture of the rendering engine (its shared texture pointer)
+    // into an image file; the engine chooses the codec by the extension.
+    // Nothing happens for an empty path or a texture that is not loaded.
+    void SaveTextureImage(const std::string& path, const std::shared_ptr<Ogre::Texture>& texture);
 
     // Writes the whole project archive; false with GetLastError set when it
     // could not, the old file left as it was.
