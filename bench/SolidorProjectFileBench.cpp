@@ -20,6 +20,7 @@
 #include "platform/PfUi.h"
 #include "viewer3d/projectfile/C3DProjectFile.h"
 #include "viewer3d/projectfile/C3DZip.h"
+#include "viewer3d/projectfile/CDbLandscape_ex.h"
 
 namespace {
 
@@ -195,6 +196,8 @@ int main(int argc, char** argv)
 {
     QuietUi ui;
     PfUi* previous = PfSetUi(&ui);
+    // The file's own work is timed, not the user's catalogue.
+    C3DSetCatalogueOpener(nullptr);
     CheckRecords();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -158,24 +158,7 @@ float LittleFloat(const std::uint8_t* p)
     return value;
 }
 
-C3DCatalogueOpener& CatalogueOpener()
-{
-    static C3DCatalogueOpener opener = nullptr;
-    return opener;
-}
-
 } // namespace
-
-void C3DSetCatalogueOpener(C3DCatalogueOpener opener)
-{
-    CatalogueOpener() = opener;
-}
-
-std::unique_ptr<CDbLandscape_ex> C3DOpenCatalogue(const std::string& databaseFile)
-{
-    const C3DCatalogueOpener opener = CatalogueOpener();
-    return opener ? opener(databaseFile) : nullptr;
-}
 
 C3DProjectFile::C3DProjectFile()
     : CParseFile()

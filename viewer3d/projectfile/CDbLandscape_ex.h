@@ -21,9 +21,11 @@ public:
     virtual std::string ObjectName(int objectId) = 0;
 };
 
-// Opens the catalogue of a database file; the program installs the opener of
-// its data layer. Without one (or when it answers nothing) the catalogue
-// cannot be opened.
+// Opens the catalogue of a database file (or the catalogue server the shared
+// settings name) through the data layer; tests install an opener of their
+// own, and none (null) means the catalogue cannot be opened.
 using C3DCatalogueOpener = std::unique_ptr<CDbLandscape_ex> (*)(const std::string& databaseFile);
 void C3DSetCatalogueOpener(C3DCatalogueOpener opener);
 std::unique_ptr<CDbLandscape_ex> C3DOpenCatalogue(const std::string& databaseFile);
+// The opener of the data layer, installed at start.
+C3DCatalogueOpener C3DDefaultCatalogueOpener();

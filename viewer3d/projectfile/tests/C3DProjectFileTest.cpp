@@ -1,6 +1,8 @@
 // The 3D project file: each writer's scene text read with the format's defaults, a project written byte for byte as the golden scene text and read back record by record, hostile archives refused, a failed save leaving the old file.
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
+#include "platform/PfSettings.h"
+#include "util/db/CRegistry.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestUi.h"
 #include "viewer3d/projectfile/C3DProjectFile.h"
@@ -603,6 +605,31 @@ TEST_F(ProjectFileTest, CatalogueCompletesOrdinaryObjects)
     EXPECT_EQ(objects[2].Path, "/catalogue/rose3.png");
     EXPECT_EQ(objects[3].Path, "one.png");
     EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(ProjectFileTest, MissingCatalogueOfTheSharedDatabaseFolderIsNamedAndNotCreated)
+{
+    PfSettings store((folder.Path() / "user").string(), (folder.Path() / "machine").string());
+    CRegistry::UseStore(&store);
+    const fs::path databases = folder.Path() / "databases";
+    fs::create_directory(databases);
+    ASSERT_TRUE(CRegistry().SetDatabasePath(databases.string()));
+    C3DSetCatalogueOpener(C3DDefaultCatalogueOpener());
+
+    const fs::path archive = folder.Path() / "Garden plan.vd3";
+    MakeArchive(archive, {{"Garden plan.vew", Fixture("planner-two-plants.vew")}});
+    C3DProjectFile project;
+    std::string path;
+    project.GetDatabasePath(path);
+    EXPECT_EQ(path, databases.string() + "/");
+    ASSERT_TRUE(project.Extract(archive.c_str()));
+    C3DObjectInfoArray objects;
+    EXPECT_EQ(project.ReadObjects(objects, C3DProjectFile::kSectionObjectTexture), 2);
+    CRegistry::UseStore(nullptr);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Unable to open database: " + (databases / "Verdigo-Object.mdb").string());
+    EXPECT_TRUE(PfTestFolderNames(databases).empty());
+    EXPECT_EQ(objects[1].Description, "Rose");
 }
 
 TEST_F(ProjectFileTest, PrivateFolderIsTheUsersAloneAndGoesWithTheProject)
