@@ -80,7 +80,7 @@ private:
 
 TEST(ProjectFileTexture, SavedPictureHoldsTheTexturePixels)
 {
-    const DriverAllocations driver;
+    [[maybe_unused]] const DriverAllocations driver;
     Engine engine;
     constexpr int kSide = 4;
     Ogre::TexturePtr texture = Ogre::TextureManager::getSingleton().createManual("garden", Ogre::RGN_DEFAULT,
