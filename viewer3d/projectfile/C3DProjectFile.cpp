@@ -568,11 +568,10 @@ bool C3DProjectFile::Write(const char* path, C3DObjectInfoArray& objects)
     std::vector<std::pair<std::string, std::string>> pack;
     std::string error;
 
-    // The grid stays until a save succeeds, so that a save tried again still has it.
-    const auto cleanUp = [&] {
-        for (const auto& file : made)
-            ::unlink(file.c_str());
-    };
+    // A failed save removes only its scene text: the pictures (which may be
+    // the very sources of this save) and the grid stay, so that the save can
+    // be tried again with nothing lost.
+    const auto cleanUp = [&] { ::unlink(scene.c_str()); };
 
     CHvUIBmp_ex image;
     if (BottomTexturePath.size() > 4 && image.Load(BottomTexturePath)) {
@@ -753,9 +752,12 @@ bool C3DProjectFile::Write(const char* path, C3DObjectInfoArray& objects)
     }
     if (!ok)
         out.Abandon();
-    cleanUp();
-    if (!ok)
+    if (!ok) {
+        cleanUp();
         return fail(error);
+    }
+    for (const auto& file : made)
+        ::unlink(file.c_str());
     ::unlink(grid.c_str());
     return true;
 }

@@ -79,6 +79,8 @@ std::map<std::string, std::string> Unpack(const fs::path& archive, const fs::pat
     return out;
 }
 
+std::string Grid(std::int32_t side, float value, std::size_t size = C3DProjectFile::kTerrainPointsSize);
+
 C3DObjectInfo Record(const char* path, int cx, int cy, int w, int h, const char* description, int id, int picture,
     int stereo, int render, int depth, int z, int visible, const char* wall, int rotation, int type,
     const char* resource = "", const char* ground = "")
@@ -440,8 +442,14 @@ TEST_F(ProjectFileTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile)
     fs::create_directory(taken);
     PfTestWriteFile(taken / "inside", "kept");
     C3DObjectInfoArray fine = {Record("/a.png", 1, 1, 1, 1, "Oak", 1, 1, 0, 0, 0, 0, 1, "", 0, 0)};
+    project.BottomTexturePath = project.TempFolder() + "/Taken_Bottom.png";
+    PfTestWriteFile(project.BottomTexturePath, Png(4, 4));
+    const std::string grid = Grid(5, 1.0f);
+    ASSERT_TRUE(project.WriteTerrainPoints(grid.data()));
     EXPECT_FALSE(project.Write(taken.c_str(), fine));
     EXPECT_EQ(PfTestReadFile(taken / "inside"), "kept");
+    // What the save was made of stays for the next try; its scene text goes.
+    EXPECT_EQ(PfTestFolderNames(project.TempFolder()), (std::vector<std::string>{"Taken_Bottom.png", "TerrainPoints.bin"}));
     EXPECT_EQ(PfTestFolderNames(folder.Path()), (std::vector<std::string>{"Kept.vd3", "Taken.vd3"}));
 }
 
@@ -529,7 +537,7 @@ TEST(ProjectZip, DeclaredSizesBeyondTheBoundAreRefusedBeforeWriting)
     EXPECT_EQ(names, (std::vector<std::string>{"a.vew", "b.png"}));
 }
 
-std::string Grid(std::int32_t side, float value, std::size_t size = C3DProjectFile::kTerrainPointsSize)
+std::string Grid(std::int32_t side, float value, std::size_t size)
 {
     std::string bytes(size, '\0');
     std::memcpy(bytes.data(), &side, std::min<std::size_t>(4, size));
