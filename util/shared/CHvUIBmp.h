@@ -23,7 +23,7 @@ class PfGraphics;
 class CHvUIBmp {
 public:
     // Encoding formats by number.
-    enum eFormat : int { kBmp = 0, kJpeg = 1, kGif = 2, kTiff = 3, kPng = 4 };
+    enum kFileFormat : int { kBmp = 0, kJpeg = 1, kGif = 2, kTiff = 3, kPng = 4 };
     // Above 0xFFFFFF: no transparent colour.
     static constexpr uint32_t kNoTransparentColor = 0x1000000;
     // The resolution of the drawing contexts' bitmaps, for DPI units.
@@ -50,6 +50,8 @@ public:
     // A new bitmap of the held image (the caller's), null without one.
     std::unique_ptr<PfBitmap> BitmapHandle() const;
     const PfImage& Image() const { return m_image; }
+    // The held image, still the holder's.
+    const PfImage& GetBitmap() const { return m_image; }
     void SetImage(PfImage image) { m_image = std::move(image); }
     void zap();
 

@@ -114,7 +114,7 @@ public:
 // The files or folders below a folder whose names match a pattern.
 class CHvUtilDirectory {
 public:
-    enum Flags : unsigned {
+    enum fFlags : unsigned {
         kFiles = 1,
         kFolders = 2,  // and a trailing separator on every entry
         kFullPath = 4, // otherwise the name after the last separator
