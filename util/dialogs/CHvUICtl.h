@@ -14,6 +14,7 @@
 
 #include "platform/PfStringTable.h"
 
+class wxDC;
 class wxWindow;
 class wxToolTip;
 
@@ -116,6 +117,12 @@ protected:
     virtual int onKeyUp(int /*key*/, int /*keyData*/) { passOn(); return 0; }
     virtual void onContextMenu(wxWindow* /*window*/, wxPoint& /*p*/) { passOn(); }
     virtual int onWMCommand(int /*code*/, int /*id*/, wxWindow* /*sender*/) { passOn(); return 0; }
+    // The toolkit draws no items for their owner and sends no notices or
+    // dialog-code questions: nothing raises these three, which stay for
+    // controls that answer them where a caller asks directly.
+    virtual void onDrawItem(CHvUIDrawItem* /*item*/, wxDC* /*dc*/) { passOn(); }
+    virtual void onNotify(int /*id*/, void* /*header*/) { passOn(); }
+    virtual unsigned onGetDlgCode(void* /*message*/) { passOn(); return 0; }
     virtual void onTimer(int /*id*/) { passOn(); }
     virtual void onInitMenuPopup(void* /*menu*/, unsigned /*index*/, int /*system*/) {}
     virtual void onEraseBackground() { passOn(); }

@@ -63,6 +63,15 @@ TEST(CHvUIBmpThumbnail, SizesAndPlaces)
         EXPECT_EQ(b.h, row.drawn.h) << row.iw << "x" << row.ih;
         EXPECT_EQ(bmp.Image().Pixel(0, 0).r == 255, row.drawn.y > 0 || row.drawn.x > 0);
     }
+    // Canvases past what a bitmap may hold, or of no size, change nothing.
+    CHvUIBmp kept;
+    kept.SetImage(PfImage(4, 4, kRed));
+    kept.createThumbnail(65536, 65536);
+    kept.setSize(65536, 65536, false);
+    kept.createThumbnail(0, 0);
+    kept.setSize(-1, 5, true);
+    EXPECT_EQ(kept.Width(), 4);
+    EXPECT_EQ(kept.PixelColor(0, 0), PfRgb(255, 0, 0));
     CHvUIBmp empty;
     empty.createThumbnail(75, 75);
     EXPECT_FALSE(empty.isImage());

@@ -190,6 +190,26 @@ TEST(CHvUtilFile, LoadRefusesWhatIsNotARegularFile)
     }
 }
 
+TEST(CHvUtilFile, FilesTooLargeToHoldAreRefused)
+{
+    PfTestFolder dir;
+    PfTestUi ui;
+    const std::string huge = dir.String() + "/huge.bin";
+    PfTestWriteFile(huge, "");
+    std::error_code ec;
+    fs::resize_file(huge, uint64_t{4} << 30, ec); // sparse: no disk used
+    if (ec)
+        GTEST_SKIP() << "no sparse files here";
+    CHvUtilFile f(huge.c_str(), false);
+    EXPECT_EQ(f.Size(), 0u); // the low 32 bits of 4 GiB
+    EXPECT_FALSE(f.Load());
+    EXPECT_EQ(f.FileData(nullptr), nullptr);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Unable to load " + huge);
+    fs::resize_file(huge, (uint64_t{4} << 30) + 5, ec);
+    EXPECT_EQ(f.Size(), 5u);
+}
+
 TEST(CHvUtilFile, RenameDeleteAndExistence)
 {
     PfTestFolder dir;
