@@ -196,6 +196,7 @@ void CHvUICtl::Dispatch(wxEvent& event)
         // The control goes before the wrapper: let go of it now.
         event.Skip();
         m_current = outer;
+        Released();
         Unbind();
         return;
     } else {

@@ -97,6 +97,9 @@ protected:
 
     // Lets the control handle the event being dispatched.
     void passOn();
+    // The control is being destroyed while the wrapper lives: let go of
+    // whatever else was hooked through it.
+    virtual void Released() {}
 
     virtual void onPaint() { passOn(); }
     virtual void onLButtonUp(int /*keys*/, wxPoint& /*p*/) { passOn(); }

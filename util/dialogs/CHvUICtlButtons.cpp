@@ -94,8 +94,15 @@ PfImage HvUIDisabledLook(const PfImage& picture, PfRgba brush, PfRgba background
 
 CHvUICtlMMButton::~CHvUICtlMMButton()
 {
+    Released();
+}
+
+void CHvUICtlMMButton::Released()
+{
+    // The dialog goes with its controls: its paint hook must go first.
     if (m_hooked)
         m_hooked->Unbind(wxEVT_PAINT, &CHvUICtlMMButton::OnParentPaint, this);
+    m_hooked = nullptr;
 }
 
 bool CHvUICtlMMButton::init(wxWindow* parent, int id, const wxPoint& position, std::unique_ptr<PfBitmap> normal,

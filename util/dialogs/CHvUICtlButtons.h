@@ -102,6 +102,7 @@ protected:
     virtual int DisabledLeft() const { return 0; }
     void PaintPicture(wxDC& dc);
     void HookParent();
+    void Released() override;
 
     CHvUIImageList m_images;
     std::string m_caption;
