@@ -317,11 +317,11 @@ void CHvUIDlg::moveControl(wxWindow* control, wxPoint clientPoint)
     control->Refresh();
 }
 
-void CHvUIDlg::shiftControl(wxWindow* control, int dx, int dy)
+void CHvUIDlg::shiftControl(wxWindow* control, int horizontalOffset, int verticalOffset)
 {
     if (!control)
         return;
-    control->Move(control->GetPosition() + wxPoint(dx, dy));
+    control->Move(control->GetPosition() + wxPoint(horizontalOffset, verticalOffset));
     control->Refresh();
 }
 

@@ -55,16 +55,16 @@ public:
     wxDialog* Window() const { return m_bound ? m_dialog : nullptr; }
 
     void initControl(CHvUICtlMMButton* button, int controlId, wxPoint position, PfInstance module, int bitmapId,
-                     int secondBitmapId, const PfColorRef* transparent);
+                     int secondBitmapId, const PfColorRef* transparentColour);
     void initControl(CHvUICtlMMCheckBox* box, int controlId, wxPoint position, PfInstance module, int bitmapId,
-                     int secondBitmapId, bool initialState, int thirdBitmapId, const PfColorRef* transparent);
+                     int secondBitmapId, bool initialState, int thirdBitmapId, const PfColorRef* transparentColour);
     // At (100, 100) on the screen with the client area of size.
     void sizeDialog(wxSize client);
     void centerDlg();
     // Where centerDlg puts a dialog of size dialog over ref on a screen of size screen.
     static wxPoint CenterPosition(const wxRect& ref, wxSize dialog, wxSize screen);
     void moveControl(wxWindow* control, wxPoint clientPoint);
-    void shiftControl(wxWindow* control, int dx, int dy);
+    void shiftControl(wxWindow* control, int horizontalOffset, int verticalOffset);
     void addToolTip(wxWindow* control, const char* text);
     void setInitialFocus(wxWindow* control) { m_initialFocus = control; }
     void disableCancel(bool disable) { m_cancelDisabled = disable; }
@@ -78,12 +78,12 @@ public:
     virtual bool onWMCommand(int /*id*/, int /*code*/) { return true; }
     virtual void onInitDialog() {}
     virtual bool onEraseBackground(wxDC* /*dc*/) { return false; }
-    virtual void onLButtonUp(int /*keys*/, wxPoint& /*p*/) {}
-    virtual void onMouseMove(int /*keys*/, wxPoint& /*p*/) {}
+    virtual void onLButtonUp(int /*keyFlags*/, wxPoint& /*p*/) {}
+    virtual void onMouseMove(int /*keyFlags*/, wxPoint& /*p*/) {}
     virtual void onPaint(wxDC* /*dc*/) {}
-    virtual void onScroll(int /*controlId*/, int /*code*/, int /*position*/) {}
+    virtual void onScroll(int /*controlId*/, int /*scrollCode*/, int /*position*/) {}
     virtual void onNotify(void* /*header*/) {}
-    virtual void onTimer(int /*id*/) {}
+    virtual void onTimer(int /*timerId*/) {}
     wxDialog* GetThisWindow() const { return m_dialog; }
 
 protected:
