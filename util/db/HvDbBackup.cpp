@@ -102,6 +102,13 @@ struct Member {
     std::string ext;
 };
 
+// A file's stem and extension (with its point) as its copies are named.
+Member memberOf(const CHvUtilFile& file)
+{
+    const std::string ext = file.Extension();
+    return {file.Name(), ext.empty() ? ext : "." + ext};
+}
+
 // A generation's place in time: its stamp, then its number within the second.
 struct Generation {
     std::string stamp;
@@ -281,8 +288,7 @@ std::vector<Member> members(const CRegistry& reg, bool server)
             std::string stem = HvDbSchema::FileName(d.db);
             out.push_back({stem.substr(0, stem.find_last_of('.')), ".dump"});
         } else {
-            const CHvUtilFile file(d.source.c_str(), false);
-            out.push_back({file.Name(), file.Extension()});
+            out.push_back(memberOf(CHvUtilFile(d.source.c_str(), false)));
         }
     }
     return out;
@@ -302,7 +308,7 @@ bool backupFile(const std::string& path, const std::string& folder, const Genera
 {
     const CHvUtilFile file(path.c_str(), false);
     // A copy of a database is as private as the database.
-    PfAtomicFile copy(AppendPathEx(folder, copyName({file.Name(), file.Extension()}, generation)), 0600);
+    PfAtomicFile copy(AppendPathEx(folder, copyName(memberOf(file), generation)), 0600);
     if (!copy.IsOpen())
         return false;
     std::string error;
@@ -384,7 +390,7 @@ bool BackupDatabase(const std::string& path)
     if (!HvDbSchema::MakeFolders(folder))
         return false;
     const CHvUtilFile file(path.c_str(), false);
-    const std::vector<Member> all = membersWith(reg, {file.Name(), file.Extension()}, false);
+    const std::vector<Member> all = membersWith(reg, memberOf(file), false);
     const bool ok = backupFile(path, folder, newGeneration(folder, all));
     if (ok)
         prune(folder, all);

@@ -264,7 +264,9 @@ TEST_P(ShellDb, HeaderGetsItsNoteAndTheProjectsThumbnail)
     CProposalHeader other;
     other.QuoteName = "No project";
     ASSERT_TRUE(core.CreateQuoteHeader(4711, id, other));
-    EXPECT_EQ(other.thumbnail.Size(), 0u);
+    size_t none = 1;
+    EXPECT_EQ(other.thumbnail.FileData(&none), nullptr);
+    EXPECT_EQ(none, 0u);
     EXPECT_EQ(Text(eDatabase::Quote, "select count(*) from QuoteHeader"), "2");
 }
 

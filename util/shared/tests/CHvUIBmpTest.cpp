@@ -33,10 +33,10 @@ TEST_F(Bitmap, RoundTripsThroughPngAndJpeg)
     EXPECT_EQ(back.Image().Width(), 30);
     EXPECT_NEAR(back.Image().Pixel(15, 10).g, 200, 8);
     const uint8_t* bytes = nullptr;
-    EXPECT_EQ(bmp.FileData(&bytes, CHvUIBmp::kGif), 0u) << "no encoder";
+    EXPECT_EQ(bmp.FileData(&bytes, 5), 0u) << "no such format";
     EXPECT_EQ(bytes, nullptr);
-    EXPECT_FALSE(bmp.save((folder + "/a.gif").c_str(), CHvUIBmp::kGif));
-    EXPECT_FALSE(std::filesystem::exists(folder + "/a.gif"));
+    EXPECT_FALSE(bmp.save((folder + "/a.x").c_str(), -1));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/a.x"));
 }
 
 TEST_F(Bitmap, DamagedOrMissingFilesHoldNoImage)
