@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class KtDbDrawing;
 class KtSaveContext;
 class KtLoad;
 class KtTextFragmentArray;
@@ -53,6 +54,12 @@ public:
     // The colour of a palette name in the loading drawing, else the closest
     // entry to rgb.
     virtual std::int32_t PaletteColor(const std::string& name, std::uint32_t rgb) const = 0;
+    // Rich text: the RGB a colour index draws with on the drawing's layer,
+    // the drawing's colour closest to an RGB, and the drawing's text height.
+    virtual bool ColorRgb(const KtDbDrawing* drawing, int layer, std::int32_t color,
+                          std::uint32_t& rgb) const = 0;
+    virtual std::int32_t ClosestColor(const KtDbDrawing* drawing, std::uint32_t rgb) const = 0;
+    virtual bool DrawingTextHeight(const KtDbDrawing* drawing, double& height) const = 0;
 };
 
 // The services installed by the application (null: none). Not owned.

@@ -2,6 +2,7 @@
 // The run list of a text entity: lines, places, formulas and plain text.
 // See KtTextFragment.h for text positions and characters.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,14 @@ public:
     void CheckFormulas();
     void ClearFormulas();
     int FindEndOfFormula(int& run, int& pos) const;
+    // The runs as RTF, the first run at 12 points and the others in
+    // proportion; none without a drawing, without runs or when the first
+    // run has no usable height.
+    std::optional<std::string> RTFString(KtDbDrawing* dwg, int layer) const;
+    // Replaces the runs by those of an RTF text, 12 points becoming the
+    // drawing's text height; an RTF that yields no runs, or cannot be read,
+    // leaves the runs as they are. format is not used.
+    void SetRTFString(KtDbDrawing* dwg, const char* rtf, const KtTextFragment& format);
 
 private:
     void CheckIndex(int index) const;

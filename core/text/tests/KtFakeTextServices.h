@@ -63,4 +63,22 @@ public:
     {
         return name == "Moss" ? kMoss : kNearest;
     }
+    // Colour c draws as the grey c, c, c; layer 7 draws everything red.
+    bool ColorRgb(const KtDbDrawing*, int layer, std::int32_t color, std::uint32_t& rgb) const override
+    {
+        if (color < 0 || color > 255)
+            return false;
+        rgb = layer == 7 ? 0x0000FF : static_cast<std::uint32_t>(color) * 0x010101u;
+        return true;
+    }
+    std::int32_t ClosestColor(const KtDbDrawing*, std::uint32_t rgb) const override
+    {
+        return static_cast<std::int32_t>(rgb & 0xFF);
+    }
+    bool DrawingTextHeight(const KtDbDrawing*, double& height) const override
+    {
+        height = textHeight;
+        return true;
+    }
+    double textHeight = 0.25;
 };
