@@ -432,6 +432,9 @@ private:
 
     void AppendChar(const Format& fmt, char32_t cp)
     {
+        // Run texts end at their first zero byte: a zero is no character.
+        if (cp == 0)
+            return;
         if (m_hasPending && !Same(fmt, m_pendingFormat))
             Flush();
         if (!m_hasPending) {
