@@ -439,6 +439,12 @@ TEST(KtTextRecord, DamagedRecordsLeaveTheRunAsItWas)
     KtLoad load(nullptr, &file);
     EXPECT_ANY_THROW(run.Load_CAD3D(load));
     EXPECT_STREQ(run.Text(), "keep");
+    // A text said to be 2^31 bytes long in a record of a few bytes.
+    const std::vector<std::uint8_t> huge{0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80, 'a', 'b'};
+    PfMemFile hugeFile(huge);
+    KtLoad hugeLoad(nullptr, &hugeFile);
+    EXPECT_ANY_THROW(run.Load_CAD3D(hugeLoad));
+    EXPECT_STREQ(run.Text(), "keep");
 }
 
 TEST(KtTextLineCount, LastLineWithText)
