@@ -29,60 +29,6 @@ long Rounded(double v)
     return static_cast<long>(std::lround(std::clamp(v, -1e9, 1e9)));
 }
 
-// UTF-8 to code points; a broken sequence gives U+FFFD for its first byte.
-std::vector<char32_t> CodePoints(const std::string& s)
-{
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t cp = len == 1 ? c : c & (0x7F >> len);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            const unsigned char t = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((t & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (t & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(len);
-    }
-    return out;
-}
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 void WriteUnit(std::string& out, unsigned unit)
 {
     // RTF's \u takes a signed 16-bit number.
@@ -92,7 +38,7 @@ void WriteUnit(std::string& out, unsigned unit)
 
 void WriteText(std::string& out, const std::string& text)
 {
-    for (char32_t cp : CodePoints(text)) {
+    for (char32_t cp : PfTextCodec::Utf8ToUtf32(text)) {
         if (cp == '\\' || cp == '{' || cp == '}') {
             out += '\\';
             out += static_cast<char>(cp);
@@ -417,7 +363,7 @@ private:
             }
             std::string& name = m_fonts[m_fontNumber].name;
             if (name.size() < kMaxFontName)
-                AppendUtf8(name, cp);
+                PfTextCodec::AppendUtf8(name, cp);
             return;
         }
         if (fmt.dest == Dest::ColorTable) {
@@ -441,7 +387,7 @@ private:
             m_pendingFormat = fmt;
             m_hasPending = true;
         }
-        AppendUtf8(m_pendingText, cp);
+        PfTextCodec::AppendUtf8(m_pendingText, cp);
     }
 
     static bool Same(const Format& a, const Format& b)

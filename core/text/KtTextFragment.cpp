@@ -13,8 +13,6 @@ namespace {
 
 KtTextServices* g_services = nullptr;
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 // Without a measured font every character is half an em wide.
 constexpr double kPlainAdvance = 0.5;
 constexpr double kDefaultWidthFactor = 0.6;
@@ -25,26 +23,6 @@ constexpr double kTinyTab = 1e-6;
 
 void KtTextSetServices(KtTextServices* services) { g_services = services; }
 KtTextServices* KtTextGetServices() { return g_services; }
-
-unsigned KtTextCharCount(const std::string& text)
-{
-    unsigned n = 0;
-    for (unsigned char c : text)
-        if (!IsContinuation(c))
-            ++n;
-    return n;
-}
-
-std::size_t KtTextCharOffset(const std::string& text, unsigned n)
-{
-    std::size_t i = 0;
-    for (unsigned k = 0; k < n && i < text.size(); ++k) {
-        ++i;
-        while (i < text.size() && IsContinuation(static_cast<unsigned char>(text[i])))
-            ++i;
-    }
-    return i;
-}
 
 const std::u16string& KtTextFragment::WText() const
 {
@@ -83,7 +61,10 @@ int KtTextFragment::CharSet() const
 
 int KtTextFragment::GetCodePage() const { return CAD_StrCharsetCodePage(CharSet()); }
 
-unsigned KtTextFragment::NumCharacters() const { return KtTextCharCount(m_text); }
+unsigned KtTextFragment::NumCharacters() const
+{
+    return static_cast<unsigned>(PfTextCodec::CodePointCount(m_text));
+}
 
 void KtTextFragment::SetHeight(double height)
 {
@@ -174,9 +155,7 @@ void KtTextFragment::RecalcCharWidths(double x)
         }
         m_widths.push_back(static_cast<float>(w));
         p += w;
-        ++byte;
-        while (byte < m_text.size() && IsContinuation(static_cast<unsigned char>(m_text[byte])))
-            ++byte;
+        byte += PfTextCodec::CharLength(m_text, byte);
     }
 }
 
@@ -207,7 +186,7 @@ int KtTextFragment::InsertChars(unsigned at, const char* s)
 {
     if (!s || !*s || at > NumCharacters())
         return 0;
-    m_text.insert(KtTextCharOffset(m_text, at), s);
+    m_text.insert(PfTextCodec::CharsToBytes(m_text, at), s);
     TextChanged();
     return 1;
 }
@@ -226,11 +205,11 @@ int KtTextFragment::DeleteChars(unsigned from, unsigned to)
         to = lineEnd ? n + 1 : n;
     if (from == to)
         return 0;
-    const std::size_t start = KtTextCharOffset(m_text, from);
+    const std::size_t start = PfTextCodec::CharsToBytes(m_text, from);
     if (to > last)
         m_text.erase(start);
     else
-        m_text.erase(start, KtTextCharOffset(m_text, to) - start);
+        m_text.erase(start, PfTextCodec::CharsToBytes(m_text, to) - start);
     TextChanged();
     return 1;
 }

@@ -144,8 +144,3 @@ private:
     std::uint32_t m_flags = 0;
     KtTextFragmentArray* m_parent = nullptr;
 };
-
-// Code point helpers over UTF-8 text: the count, and the byte offset of
-// character n (the text's size when n reaches past its end).
-unsigned KtTextCharCount(const std::string& text);
-std::size_t KtTextCharOffset(const std::string& text, unsigned n);

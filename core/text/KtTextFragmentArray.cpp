@@ -5,6 +5,7 @@
 
 #include "core/util/CAD_Str.h"
 #include "geometry/primitives/KtGeSize.h"
+#include "platform/PfTextCodec.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ void KtTextFragmentArray::SetToText(const char* text, const KtTextFragment& form
         const std::size_t brk = all.find_first_of("\r\n", start);
         const std::size_t end = brk == std::string::npos ? all.size() : brk;
         std::string line = all.substr(start, end - start);
-        line.resize(KtTextCharOffset(line, kMaxLineCharacters));
+        line.resize(PfTextCodec::CharsToBytes(line, kMaxLineCharacters));
         KtTextFragment run(format);
         run.SetText(line.c_str());
         std::uint32_t flags = run.Flags() & ~F::kLineBreaks;
@@ -170,7 +171,7 @@ int KtTextFragmentArray::SetFormat(unsigned run, unsigned from, unsigned to, con
     const std::string text = current.TextString();
     KtTextFragment tail(current);
     if (to < n) {
-        tail.SetText(text.substr(KtTextCharOffset(text, to)).c_str());
+        tail.SetText(text.substr(PfTextCodec::CharsToBytes(text, to)).c_str());
         InsertAt(d + 1, tail);
         KtTextFragment& head = (*this)[d];
         head.SetFlags(head.Flags() & ~F::kLineBreaks);
@@ -180,8 +181,8 @@ int KtTextFragmentArray::SetFormat(unsigned run, unsigned from, unsigned to, con
     KtTextFragment& head = (*this)[d];
     const std::string kept = head.TextString();
     if (from > 0) {
-        const std::size_t a = KtTextCharOffset(kept, from);
-        const std::size_t b = KtTextCharOffset(kept, to);
+        const std::size_t a = PfTextCodec::CharsToBytes(kept, from);
+        const std::size_t b = PfTextCodec::CharsToBytes(kept, to);
         KtTextFragment middle(head);
         // Without a tail the line break moves on with the middle part; with
         // one, the head has already given it to the tail.
@@ -193,7 +194,7 @@ int KtTextFragmentArray::SetFormat(unsigned run, unsigned from, unsigned to, con
         InsertAt(d + 1, middle);
     } else {
         head.Set(format, mask);
-        head.SetText(kept.substr(0, KtTextCharOffset(kept, to)).c_str());
+        head.SetText(kept.substr(0, PfTextCodec::CharsToBytes(kept, to)).c_str());
     }
     return 1;
 }
