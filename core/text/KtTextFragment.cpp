@@ -1,0 +1,269 @@
+#include "core/text/KtTextFragment.h"
+
+#include <cmath>
+
+#include "core/stream/KtLoad.h"
+#include "core/stream/KtSaveContext.h"
+#include "core/text/KtTextFragmentArray.h"
+#include "core/util/CAD_Str.h"
+#include "platform/PfArchive.h"
+#include "platform/PfTextCodec.h"
+
+namespace {
+
+KtTextServices* g_services = nullptr;
+
+// Without a measured font every character is half an em wide.
+constexpr double kPlainAdvance = 0.5;
+constexpr double kDefaultWidthFactor = 0.6;
+constexpr double kDefaultTabWidth = 0.5;
+constexpr double kTinyTab = 1e-6;
+
+} // namespace
+
+void KtTextSetServices(KtTextServices* services) { g_services = services; }
+KtTextServices* KtTextGetServices() { return g_services; }
+
+const std::u16string& KtTextFragment::WText() const
+{
+    if (!m_wideValid) {
+        m_wide = PfTextCodec::Utf8ToUtf16(m_text);
+        m_wideValid = true;
+    }
+    return m_wide;
+}
+
+void KtTextFragment::TextChanged()
+{
+    m_wide.clear();
+    m_wideValid = false;
+    m_widths.clear();
+}
+
+void KtTextFragment::SetText(const char* text)
+{
+    m_text = text ? text : "";
+    TextChanged();
+}
+
+void KtTextFragment::SetWText(const char16_t* text)
+{
+    m_text = text ? PfTextCodec::Utf16ToUtf8(text) : std::string();
+    TextChanged();
+}
+
+int KtTextFragment::CharSet() const
+{
+    if (!g_services || m_font == kNoFont)
+        return 0;
+    return g_services->FontCharset(m_font);
+}
+
+int KtTextFragment::GetCodePage() const { return CAD_StrCharsetCodePage(CharSet()); }
+
+unsigned KtTextFragment::NumCharacters() const
+{
+    return static_cast<unsigned>(PfTextCodec::CodePointCount(m_text));
+}
+
+void KtTextFragment::SetHeight(double height)
+{
+    m_height = height;
+    m_widths.clear();
+}
+
+void KtTextFragment::SetFont(std::uint32_t font)
+{
+    m_font = font;
+    m_widths.clear();
+}
+
+void KtTextFragment::SetFlags(std::uint32_t flags)
+{
+    m_flags = flags;
+    m_widths.clear();
+}
+
+void KtTextFragment::SetParent(KtTextFragmentArray* parent)
+{
+    m_parent = parent;
+    m_widths.clear();
+}
+
+double KtTextFragment::Width()
+{
+    if (m_widths.empty()) {
+        if (m_parent)
+            m_parent->RecalcWidths();
+        // A run whose parent no longer holds it is measured on its own.
+        if (m_widths.empty())
+            RecalcCharWidths(0.0);
+    }
+    double sum = 0.0;
+    for (float w : m_widths)
+        sum += w;
+    return sum;
+}
+
+void KtTextFragment::CharWidths(double x, std::vector<float>& out)
+{
+    if (m_widths.empty())
+        RecalcCharWidths(x);
+    out = m_widths;
+}
+
+void KtTextFragment::RecalcCharWidths(double x)
+{
+    m_widths.clear();
+    if (m_text.empty()) {
+        m_widths.push_back(0.0f);
+        return;
+    }
+    double widthFactor = kDefaultWidthFactor;
+    double tab = kDefaultTabWidth;
+    KtTextOwner* owner = m_parent ? m_parent->Parent() : nullptr;
+    if (owner) {
+        widthFactor = owner->WidthFactor();
+        tab = owner->TabWidth();
+        owner->SetExtentDirty();
+    } else if (g_services) {
+        double aspect = 0.0, tabWidth = 0.0;
+        if (g_services->DrawingTextVariables(aspect, tabWidth)) {
+            widthFactor = aspect;
+            tab = tabWidth;
+        }
+    }
+    const unsigned n = NumCharacters();
+    std::vector<double> advances;
+    if (!g_services || !g_services->Advances(m_font, widthFactor, m_text, advances))
+        advances.clear();
+    advances.resize(n, 0.0);
+    const double average = g_services ? g_services->AverageAdvance(m_font) : kPlainAdvance;
+    m_widths.reserve(n);
+    double p = x;
+    std::size_t byte = 0;
+    for (unsigned k = 0; k < n; ++k) {
+        double w;
+        if (m_text[byte] == '\t') {
+            const double modulus = std::fabs(tab) < kTinyTab ? 0.0 : std::fmod(p, tab);
+            w = std::fabs(tab) < kTinyTab ? 0.0 : tab - modulus;
+        } else {
+            double advance = advances[k];
+            if (!(advance > 0.0 && advance <= 3.0))
+                advance = g_services ? average : kPlainAdvance;
+            w = advance * m_height;
+        }
+        m_widths.push_back(static_cast<float>(w));
+        p += w;
+        byte += PfTextCodec::CharLength(m_text, byte);
+    }
+}
+
+void KtTextFragment::Set(const KtTextFragment& format, unsigned long mask)
+{
+    for (std::uint32_t bit : {kBold, kItalic, kUnderline, kStrikeOut}) {
+        if (mask & bit)
+            m_flags = (m_flags & ~bit) | (format.m_flags & bit);
+    }
+    if (mask & kFormatHeight)
+        m_height = format.m_height;
+    if (mask & kFormatOffset)
+        m_offset = format.m_offset;
+    if (mask & kFormatFont)
+        m_font = format.m_font;
+    if (mask & kFormatColor)
+        m_color = format.m_color;
+    m_widths.clear();
+}
+
+bool KtTextFragment::IsSameFormat(const KtTextFragment& other) const
+{
+    return m_color == other.m_color && (m_flags & ~kLineBreaks) == (other.m_flags & ~kLineBreaks) &&
+           m_font == other.m_font && m_height == other.m_height && m_offset == other.m_offset;
+}
+
+int KtTextFragment::InsertChars(unsigned at, const char* s)
+{
+    if (!s || !*s || at > NumCharacters())
+        return 0;
+    m_text.insert(PfTextCodec::CharsToBytes(m_text, at), s);
+    TextChanged();
+    return 1;
+}
+
+int KtTextFragment::DeleteChars(unsigned from, unsigned to)
+{
+    if (to < from)
+        std::swap(from, to);
+    const unsigned n = NumCharacters();
+    const bool lineEnd = (m_flags & kLineEnd) != 0;
+    const unsigned last = lineEnd ? n : (n == 0 ? 0 : n - 1);
+    // A run without text and without a line end has no place to remove.
+    if (from > last || (n == 0 && !lineEnd))
+        return 0;
+    if (to > last)
+        to = lineEnd ? n + 1 : n;
+    if (from == to)
+        return 0;
+    const std::size_t start = PfTextCodec::CharsToBytes(m_text, from);
+    if (to > last)
+        m_text.erase(start);
+    else
+        m_text.erase(start, PfTextCodec::CharsToBytes(m_text, to) - start);
+    TextChanged();
+    return 1;
+}
+
+void KtTextFragment::Save_CAD3D(KtSaveContext& save) const
+{
+    save.WriteString(m_text);
+    save.WriteDouble(m_height);
+    save.WriteDouble(m_offset);
+    save.WriteString(g_services && m_font != kNoFont ? g_services->FontName(m_font) : std::string());
+    save.WriteInt(m_color);
+    if (m_color >= 16) {
+        std::string name;
+        std::uint32_t rgb = 0;
+        if (!g_services || !g_services->PaletteEntry(m_color, name, rgb)) {
+            name.clear();
+            rgb = 0;
+        }
+        save.WriteString(name);
+        save.WriteULong(rgb);
+    }
+    save.WriteULong(m_flags);
+}
+
+void KtTextFragment::Load_CAD3D(KtLoad& load)
+{
+    std::string text, fontName, paletteName;
+    double height = 0.0, offset = 0.0;
+    std::int32_t color = 0;
+    std::uint32_t rgb = 0, flags = 0;
+    load.ReadString(text);
+    load.ReadDouble(height);
+    load.ReadDouble(offset);
+    if (!std::isfinite(height) || !std::isfinite(offset))
+        throw PfArchiveError(PfArchiveCause::BadValue, "text run: a height or offset that is not a number");
+    load.ReadString(fontName);
+    load.ReadInt(color);
+    if (color >= 16) {
+        load.ReadString(paletteName);
+        load.ReadULong(rgb);
+    }
+    load.ReadULong(flags);
+    // Nothing changes until the whole record was read.
+    m_text = std::move(text);
+    m_height = height;
+    m_offset = offset;
+    if (g_services) {
+        std::uint32_t row = 0;
+        m_font = g_services->FindFont(fontName, row) ? row : g_services->DefaultFont();
+        m_color = color >= 16 ? g_services->PaletteColor(paletteName, rgb) : color;
+    } else {
+        m_font = kNoFont;
+        m_color = color;
+    }
+    m_flags = flags;
+    TextChanged();
+}

@@ -1,0 +1,67 @@
+// Character advances measured with Pango against the pinned font: a known
+// line width, per-character advances that add up to it, and refusals.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "core/text/KtTextPango.h"
+
+// Fontconfig, Pango and Cairo keep their font caches until the process ends.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libglib\nleak:libgobject\n";
+}
+
+namespace {
+
+class KtTextPangoTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const std::string conf = std::filesystem::absolute("data/fonts.conf").string();
+        ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    }
+};
+
+double Sum(const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); }
+
+TEST_F(KtTextPangoTest, LineWidthOfTheReferenceText)
+{
+    // Arial (Liberation Sans) at 16 pixels, unhinted: 143.1797 pixels.
+    std::vector<double> advances;
+    ASSERT_TRUE(KtTextPangoAdvances("Arial", false, false, 1.0, "The quick brown fox", advances));
+    ASSERT_EQ(advances.size(), 19u);
+    EXPECT_NEAR(Sum(advances) * 16.0, 143.1797, 0.01);
+    for (double a : advances)
+        EXPECT_GT(a, 0.0);
+    // A wide letter is wider than a narrow one; stretch scales every advance.
+    EXPECT_GT(advances[0], advances[6]); // T against i
+    std::vector<double> stretched;
+    ASSERT_TRUE(KtTextPangoAdvances("Arial", false, false, 0.5, "The quick brown fox", stretched));
+    EXPECT_NEAR(Sum(stretched), Sum(advances) / 2.0, 1e-9);
+}
+
+TEST_F(KtTextPangoTest, OneAdvancePerCodePointAndTabsAsBlanks)
+{
+    std::vector<double> advances, blanks;
+    ASSERT_TRUE(KtTextPangoAdvances("Arial", false, false, 1.0, "a\xC3\xA9\t\xE2\x82\xAC", advances));
+    EXPECT_EQ(advances.size(), 4u);
+    ASSERT_TRUE(KtTextPangoAdvances("Arial", false, false, 1.0, "a\xC3\xA9 \xE2\x82\xAC", blanks));
+    EXPECT_EQ(advances, blanks);
+}
+
+TEST_F(KtTextPangoTest, Refusals)
+{
+    std::vector<double> advances{1.0};
+    EXPECT_FALSE(KtTextPangoAdvances("", false, false, 1.0, "a", advances));
+    EXPECT_TRUE(advances.empty());
+    EXPECT_FALSE(KtTextPangoAdvances("Arial", false, false, 1.0, "a\xFF" "b", advances));
+    ASSERT_TRUE(KtTextPangoAdvances("Arial", false, false, 1.0, "", advances));
+    EXPECT_TRUE(advances.empty());
+}
+
+} // namespace

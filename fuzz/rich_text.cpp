@@ -1,0 +1,56 @@
+// The RTF reader under any bytes: it ends within its input, refuses nesting
+// it does not follow, gives runs with finite positive heights and valid
+// UTF-8 text, and what it read comes back unchanged through the writer.
+#include "core/text/KtRichText.h"
+#include "core/text/KtTextFragmentArray.h"
+#include "fuzz/support/FuzzSeeds.h"
+#include "platform/PfTextCodec.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+void Check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+constexpr double kScale = 240.0 / 0.125;
+
+} // namespace
+
+std::vector<std::string> VerdigoFuzzSeeds()
+{
+    return {
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fcharset0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}"
+        "\\pard\\plain{\\f0\\fs24\\cf1\\b ab\\par}\n{\\f0\\fs12\\up6\\i c\\tab d}}",
+        "{\\rtf1 \\u8364?\\u-10188?\\u-8930?\\'e9\\u-1?\\u99999?}",
+        "{\\rtf1 a\\bin3 }}}b\\bin999999999 }",
+        "{\\rtf1{\\*\\generator x;}{\\stylesheet{\\s0 Normal;}}{\\info{\\title t}}q\\par\\par}",
+        "{\\rtf1 " + std::string(300, '{') + "x",
+        "}}{\\rtf1 \\fs-5\\fs99999999999999 a\\f-3 b\\uc9\\u65 cdef",
+    };
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string rtf(reinterpret_cast<const char*>(data), size);
+    KtTextFragmentArray runs;
+    if (!CAD_RichEditToFragments(nullptr, rtf, runs, kScale)) {
+        Check(runs.GetSize() == 0);
+        return 0;
+    }
+    for (int i = 0; i < runs.GetSize(); ++i) {
+        Check(std::isfinite(runs[i].Height()) && runs[i].Height() > 0.0);
+        Check(std::isfinite(runs[i].Offset()));
+        const std::string& text = runs[i].TextString();
+        Check(PfTextCodec::Utf16ToUtf8(PfTextCodec::Utf8ToUtf16(text)) == text);
+    }
+    const std::string written = CAD_RichEditFromFragments(nullptr, 0, runs, kScale);
+    KtTextFragmentArray again;
+    Check(CAD_RichEditToFragments(nullptr, written, again, kScale));
+    Check(again.GetText() == runs.GetText());
+    return 0;
+}
