@@ -69,6 +69,9 @@ public:
 
     // The number of per-drawing tables registered.
     int PerDrawingCount() const { return m_perDrawing; }
+    // The user's custom drawing scales, counted at start-up.
+    int CustomScales() const { return m_customScales; }
+    void SetCustomScales(int count) { m_customScales = count; }
     // Creates and binds every per-drawing table of dwg through the factory;
     // the number created.
     int CreateDrawingTables(KtTblDrawing& dwg);
@@ -79,6 +82,7 @@ private:
     std::vector<KtTableMeta> m_meta; // size is the capacity
     int m_count = 0;
     int m_perDrawing = 0;
+    int m_customScales = 0;
     KtMemHeap m_pool = nullptr;
     Factory m_factory;
     KtTables* m_previous = nullptr;

@@ -459,14 +459,17 @@ int KtTbl::ParseRow(unsigned flags, KtGrammar* grammar, const char* text, int* r
     const bool whole = own && text;
     if ((m_id == kTblIdFonts || m_id == kTblIdMaterialMap) && whole && ParseName(text, row))
         return 1;
-    if (m_id != kTblIdMaterialMap && m_count > 0) {
+    const int count = GetCount();
+    if (m_id != kTblIdMaterialMap && count > 0) {
         if (!m_parseTree) {
-            for (int i = 0; i < m_count; ++i) {
-                const KtRow* r = m_rows[size_t(i)];
-                const std::string& pattern = r->m_parse.empty() ? r->m_name : r->m_parse;
-                if (pattern.empty())
+            // Through the row accessors, so tables whose rows are virtual
+            // (the table of tables) parse like any other.
+            for (int i = 0; i < count; ++i) {
+                char pattern[kTblTextBuffer] = "";
+                if (!GetRowParse(m_base + i, pattern, sizeof pattern) &&
+                    !GetRowName(m_base + i, pattern, sizeof pattern))
                     continue;
-                if (CAD_KeyIndexAdd(&m_parseTree, pattern.c_str(), m_base + i) != KT_STATUS_OK)
+                if (CAD_KeyIndexAdd(&m_parseTree, pattern, m_base + i) != KT_STATUS_OK)
                     break;
             }
         }

@@ -15,6 +15,7 @@
 
 #include "base/hv/Hv.h"
 #include "base/hv/HvArray.h"
+#include "core/tables/KtTableIdNames.h"
 #include "core/tables/KtTblObject.h"
 #include "core/tables/KtTblSinks.h"
 #include "core/util/KtStatus.h"
@@ -27,17 +28,16 @@ class KtTblDrawing;
 class KtTables;
 struct KtKeyIndex;
 
-// Table ids the base class knows by their behaviour.
-inline constexpr int kTblIdTables = 0;
-inline constexpr int kTblIdLayers = 2;
-inline constexpr int kTblIdFields = 3;
-inline constexpr int kTblIdScenes = 4;
-inline constexpr int kTblIdColors = 7;
-inline constexpr int kTblIdFonts = 12;
-inline constexpr int kTblIdPalette = 30;
-inline constexpr int kTblIdNumbers = 55;
-inline constexpr int kTblIdSettings = 77;
-inline constexpr int kTblIdMaterialMap = 78;
+// The table ids the base class knows by their behaviour.
+inline constexpr int kTblIdTables = kTblIdTable;
+inline constexpr int kTblIdLayers = kTblIdLayer;
+inline constexpr int kTblIdFields = kTblIdField;
+inline constexpr int kTblIdScenes = kTblIdScene;
+inline constexpr int kTblIdColors = kTblIdColor;
+inline constexpr int kTblIdFonts = kTblIdFont;
+inline constexpr int kTblIdPalette = kTblIdColorPalette;
+inline constexpr int kTblIdNumbers = kTblIdNumericList;
+inline constexpr int kTblIdSettings = kTblIdRegistryVariables;
 
 inline constexpr int kTblNumberRows = 512;   // virtual rows of the numeric list
 inline constexpr size_t kTblNameChars = 31;  // a reported token, a menu item, a sorted name
