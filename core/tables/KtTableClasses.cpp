@@ -4,6 +4,7 @@
 
 #include "core/settings/KtRegKeyArray.h"
 #include "core/tables/KtTables.h"
+#include "core/tables/KtTblDefaults.h"
 #include "core/tables/KtTblText.h"
 #include "core/util/KtGrammar.h"
 
@@ -58,8 +59,9 @@ std::unique_ptr<KtTables> KtTablesInitTables(std::function<KtTbl*(int)> factory)
         const int id = tables->Register(name.c_str(), r.classText, parse.c_str(), r.flags, r.base, r.defaultRow,
             r.variable);
         if (id == Hv::kidNotInTable)
-            break;
+            return tables; // without the default rows
     }
+    CAD_TblInitDefaults(*tables);
     return tables;
 }
 
