@@ -167,7 +167,8 @@ TEST_F(KtTableIdsTest, FactoryClasses)
     for (const auto& c : cases) {
         std::unique_ptr<KtTbl> t(KtTablesGetTableObject(c.id));
         ASSERT_NE(t, nullptr);
-        EXPECT_EQ(typeid(*t), c.type) << c.id;
+        const KtTbl& made = *t;
+        EXPECT_EQ(typeid(made), c.type) << c.id;
         EXPECT_EQ(t->GetTable(), Hv::kidNotInTable); // bound by the registry only
     }
     std::unique_ptr<KtTbl> layer(KtTablesGetTableObject(kTblIdLayer));
@@ -194,7 +195,8 @@ TEST_F(KtTableIdsTest, LaterIdsAreRowsOfTheTableOfTables)
     EXPECT_STREQ(buf, "Macro Table");
     EXPECT_EQ(t->GetRowParse(id, buf, sizeof buf), 1);
     EXPECT_STREQ(buf, "Macro Table");
-    EXPECT_EQ(typeid(*m_tables->GetTablePtr(id, nullptr)), typeid(KtTbl));
+    const KtTbl& later = *m_tables->GetTablePtr(id, nullptr);
+    EXPECT_EQ(typeid(later), typeid(KtTbl));
 }
 
 TEST_F(KtTableIdsTest, DrawingTablesTakeTheirSlots)
@@ -206,7 +208,8 @@ TEST_F(KtTableIdsTest, DrawingTablesTakeTheirSlots)
     KtTbl* pen = m_tables->GetTablePtr(kTblIdPen, &drawing);
     ASSERT_NE(pen, nullptr);
     EXPECT_EQ(pen->GetDrawing(), &drawing);
-    EXPECT_EQ(typeid(*pen), typeid(KtTbl_PEN));
+    const KtTbl& penTable = *pen;
+    EXPECT_EQ(typeid(penTable), typeid(KtTbl_PEN));
     EXPECT_EQ(m_tables->GetTablePtr(kTblIdPen, nullptr), nullptr);
 }
 
