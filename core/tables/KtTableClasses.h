@@ -1,0 +1,116 @@
+#pragma once
+// The table classes the factory makes, and the table of tables. A class whose
+// behaviour comes with a later table kind acts as its base until then.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/tables/KtTbl.h"
+#include "core/tables/KtTblSort.h"
+
+class KtTables;
+
+// The table of tables (id 0): its rows are the registered ids, answered from
+// the registry.
+class KtTbl_TBL : public KtTbl {
+public:
+    int GetCount() override;
+    using KtTbl::GetRowName;
+    int GetRowName(int row, char* buf, unsigned size) override;
+    int GetRowParse(int row, char* buf, unsigned size) override;
+    virtual int GetRowClass(int row, char* buf, unsigned size);
+    // The first id whose class text equals name ignoring case.
+    virtual int ParseClass(const char* name, int* row);
+
+private:
+    bool InTable(int row);
+};
+
+class KtTbl_LAYER : public KtTblSort {};
+class KtTbl_FIELD : public KtTblSort {};
+
+#define KT_TABLE_PLAIN(klass) \
+    class klass : public KtTbl {};
+KT_TABLE_PLAIN(KtTbl_VAR)
+KT_TABLE_PLAIN(KtTbl_SCENE)
+KT_TABLE_PLAIN(KtTbl_COLOR)
+KT_TABLE_PLAIN(KtTbl_SOLIDCOLOR)
+KT_TABLE_PLAIN(KtTbl_STYLE)
+KT_TABLE_PLAIN(KtTbl_HATCH)
+KT_TABLE_PLAIN(KtTbl_PEN)
+KT_TABLE_PLAIN(KtTbl_FONT)
+KT_TABLE_PLAIN(KtTbl_LIGHT)
+KT_TABLE_PLAIN(KtTbl_SNAP)
+KT_TABLE_PLAIN(KtTbl_LOCK)
+KT_TABLE_PLAIN(KtTbl_WIDTH)
+KT_TABLE_PLAIN(KtTbl_ETI)
+KT_TABLE_PLAIN(KtTbl_MKR)
+KT_TABLE_PLAIN(KtTbl_POT)
+KT_TABLE_PLAIN(KtTbl_PALETTE)
+KT_TABLE_PLAIN(KtTbl_SYMBOL)
+KT_TABLE_PLAIN(KtTbl_ALIGN)
+KT_TABLE_PLAIN(KtTbl_PAT)
+KT_TABLE_PLAIN(KtTbl_SCALE)
+KT_TABLE_PLAIN(KtTbl_WALL)
+KT_TABLE_PLAIN(KtTbl_DIMLINK)
+KT_TABLE_PLAIN(KtTbl_XYZSYS)
+KT_TABLE_PLAIN(KtTbl_LENS)
+KT_TABLE_PLAIN(KtTbl_MTL)
+KT_TABLE_PLAIN(KtTbl_PROJ)
+KT_TABLE_PLAIN(KtTbl_TEXTURE)
+KT_TABLE_PLAIN(KtTbl_CIRINS)
+KT_TABLE_PLAIN(KtTbl_LITYPE)
+KT_TABLE_PLAIN(KtTbl_ALIGN2)
+KT_TABLE_PLAIN(KtTbl_ALIGN3)
+KT_TABLE_PLAIN(KtTbl_UCS)
+KT_TABLE_PLAIN(KtTbl_GRID)
+KT_TABLE_PLAIN(KtTbl_GRIDSTYLE)
+KT_TABLE_PLAIN(KtTbl_GRIDMINOR)
+KT_TABLE_PLAIN(KtTbl_ENTLIST)
+KT_TABLE_PLAIN(KtTbl_REPORT)
+KT_TABLE_PLAIN(KtTbl_DRAWMETHOD)
+KT_TABLE_PLAIN(KtTbl_GAP)
+KT_TABLE_PLAIN(KtTbl_VPORTDRAW)
+KT_TABLE_PLAIN(KtTbl_GUIDES)
+KT_TABLE_PLAIN(KtTbl_IMAGE)
+KT_TABLE_PLAIN(KtTbl_3DBITMAP)
+KT_TABLE_PLAIN(KtTbl_DECAL)
+KT_TABLE_PLAIN(KtTbl_SETXYZ)
+KT_TABLE_PLAIN(KtTbl_POTOPEN)
+#undef KT_TABLE_PLAIN
+
+// Where a table kind's records stand in drawing files.
+enum KtTblBlock : int {
+    kTblBlockNone = 0, // writes and reads no block
+    kTblBlockOwn = 1,  // writes and reads its block
+    kTblBlockRead = 2, // reads its block and discards it, writes none
+};
+
+// One record of the start-up list.
+struct KtTableIdRecord {
+    int id;
+    const char* name;      // the English display name (text 13000 + id)
+    const char* classText; // the block's class text in drawing files
+    const char* parse;     // the English keywords (text 14000 + id)
+    unsigned flags;
+    int base;
+    int defaultRow;
+    int variable;           // the bound drawing variable's id, 0 when none
+    const char* variableName;
+    KtTblBlock block;
+    const char* className; // the class the factory makes
+};
+
+// The 131 records in id order.
+const KtTableIdRecord* KtTableIdList();
+
+// The core's table factory: a new, empty table of the id's class (a plain
+// table for ids without a class of their own), none when memory runs out.
+KtTbl* KtTablesGetTableObject(int id);
+// The core's row factory: a new, empty row whatever the arguments.
+KtRow* KtTablesGetRowObject(int table, int row);
+// Start-up registration: a registry with the 131 ids, names and keywords read
+// from the drawing core's texts (none found: empty), through factory (null:
+// KtTablesGetTableObject); the custom drawing scales are counted from the
+// settings. Registration stops at the first id that cannot be registered.
+std::unique_ptr<KtTables> KtTablesInitTables(std::function<KtTbl*(int)> factory = nullptr);

@@ -1,0 +1,63 @@
+#pragma once
+// The sorted table: rows kept in name order with stable handles that survive
+// insertions and deletions and are never reused. Entities store handles,
+// never positions. Base of the layer and field tables.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/tables/KtTbl.h"
+
+class KtTblSort : public KtTbl {
+public:
+    KtTblSort();
+    ~KtTblSort() override;
+
+    void DeleteRow(int position) override;
+    unsigned GetRowData(int position, void* buf, unsigned size) override;
+    int SetRowData(int position, const void* data, unsigned size) override;
+    using KtTbl::GetRowName;
+    int GetRowName(int position, char* buf, unsigned size) override;
+    int GetRowKey(int position, char* buf, unsigned size) override;
+    KtStatus SetRowName(int position, const char* name) override;
+    KtStatus SetRowParse(int position, const char* keyword) override;
+    int ParseRow(unsigned flags, KtGrammar* grammar, const char* text, int* row) override;
+
+    using KtTbl::AddRow;
+    // The new row's handle, or Hv::kidNotInTable when memory runs out.
+    virtual int AddRow(const char* name, const void* data, unsigned size);
+    virtual int GetHandle(int position);
+    virtual unsigned GetHandleData(int handle, void* buf, unsigned size);
+    virtual int SetHandleData(int handle, const void* data, unsigned size);
+    virtual void* GetHandleDataPtr(int handle);
+    virtual int FindHandle(int handle);
+    virtual int GetHandleName(int handle, char* buf, unsigned size);
+    virtual int Search(unsigned flags, const char* name, int* handle);
+    virtual void ResetContents();
+    virtual void ZeroContents();
+
+    int GetCount() override { return m_count; }
+    int HandlesIssued() const { return m_issued; }
+
+protected:
+    // The field table's built-in fields; other tables find nothing.
+    virtual int SearchBuiltIn(unsigned /*flags*/, const char* /*name*/, int* /*handle*/) { return 0; }
+    // What deleting a row does to the drawing's entities (layers, fields).
+    virtual void OnDeleteRow(int /*position*/) {}
+
+private:
+    struct Entry {
+        std::string name; // at most 31 characters
+        uint32_t size = 0;
+        int32_t handle = Hv::kidNotInTable;
+        void* data = nullptr;
+    };
+    size_t UpperBound(const std::string& name) const;
+    void* AllocData(unsigned size);
+    void FreeData(void* block);
+    const Entry* EntryOf(int handle) const;
+
+    std::vector<Entry> m_entries;
+    std::vector<int32_t> m_handleMap;
+    int32_t m_issued = 0;
+};
