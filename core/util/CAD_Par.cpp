@@ -349,7 +349,12 @@ bool quickLength(std::string_view s, double unit, double& result)
         return false;
     double factor = unit;
     if (!word.empty()) {
-        const bool fold = !CAD_StrCaseSensitive(kStrCmpDataCase);
+        // The unit words are in lower case: a word in lower case matches
+        // them alike whether or not case counts, and the setting is not asked.
+        bool upper = false;
+        for (char c : word)
+            upper = upper || (c >= 'A' && c <= 'Z');
+        const bool fold = upper && !CAD_StrCaseSensitive(kStrCmpDataCase);
         const unsigned char first = static_cast<unsigned char>(word[0]);
         bool found = false;
         for (const UnitWord& u : kLengthUnits)
@@ -368,10 +373,67 @@ bool quickLength(std::string_view s, double unit, double& result)
     return true;
 }
 
+bool isBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+size_t skipBlanks(std::string_view s, size_t i)
+{
+    while (i < s.size() && isBlank(s[i]))
+        ++i;
+    return i;
+}
+
+// Feet and inches as a decimal number, the foot mark, optionally an unsigned
+// decimal number of inches and the inch mark ("-12' 3.5\"", "4'", "4'2"),
+// blanks allowed between them, read without a tokenizer. Gives exactly what
+// the tokenizer's path gives such a text; false for anything else (a
+// fraction, a sign before the inches, text after the inch mark), which the
+// tokenizer then reads.
+bool quickFeetInches(std::string_view s, double& result)
+{
+    if (s.empty() || !KtGetAppContext())
+        return false;
+    size_t i = 0;
+    double sign = 1.0, feet = 0.0;
+    if (!leadingDecimal(s, i, sign, feet))
+        return false;
+    i = skipBlanks(s, i);
+    if (i >= s.size() || s[i] != '\'')
+        return false;
+    i = skipBlanks(s, i + 1);
+    bool hasInches = false;
+    double inches = 0.0;
+    if (i < s.size() && s[i] != '+' && s[i] != '-') {
+        double inchSign = 1.0;
+        size_t end = 0;
+        if (!leadingDecimal(s.substr(i), end, inchSign, inches))
+            return false;
+        hasInches = true;
+        i = skipBlanks(s, i + end);
+        if (i < s.size() && s[i] == '"')
+            i = skipBlanks(s, i + 1);
+    }
+    if (i != s.size())
+        return false;
+    // The '.' is the separator only where the user's is; a separator that is
+    // one of the marks or a blank would read the text otherwise.
+    const int32_t decimal = KtNumberSetting(kDecimalChar);
+    if (decimal != '.' && (s.find('.') != std::string_view::npos ||
+                           (decimal > 0 && decimal < 0x80 && s.find(char(decimal)) != std::string_view::npos)))
+        return false;
+    const double value = hasInches ? sign * (12.0 * feet + inches + 0.0) : sign * 12.0 * feet;
+    if (!std::isfinite(value))
+        return false;
+    result = value;
+    return true;
+}
+
 bool parseLength(const char* text, const KtDwgUnits& drawing, double& result)
 {
     const double f = lengthFactor(drawing);
-    if (quickLength(text, f, result))
+    if (quickLength(text, f, result) || quickFeetInches(text, result))
         return true;
     KtGrammar t(text, kLengthFlags);
     if (t.IsCharacter('=')) {
