@@ -38,6 +38,9 @@ struct NumberStyle {
     bool loaded = false;
     std::string separator;
     bool leadingZero = true;
+    // The separator can be found only where it was put, and no 'e' is in a
+    // number's fixed digits: not a digit, a minus or a text with an 'e'.
+    bool plainSeparator = true;
 };
 
 thread_local NumberStyle* t_style = nullptr;
@@ -48,6 +51,9 @@ void loadStyle(NumberStyle& style)
     const int32_t c = KtNumberSetting(kDecimalChar);
     PfTextCodec::AppendUtf8(style.separator, c > 0 ? char32_t(c) : U'.');
     style.leadingZero = KtNumberSetting(kLeadingZero) != 0;
+    const char first = style.separator[0];
+    style.plainSeparator = !(first >= '0' && first <= '9') && first != '-' &&
+                           style.separator.find('e') == std::string::npos;
     style.loaded = true;
 }
 
@@ -232,9 +238,10 @@ std::string printed(double v, std::chars_format format, int precision)
 // with two places as 0.13), where the C library would round to the even digit.
 void roundedDigitsInto(NumText& out, double v, int decimals)
 {
-    double scale = 1.0;
-    for (int i = 0; i < decimals; ++i)
-        scale *= 10.0;
+    // Every power of ten up to 10^22 is a double exactly.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double scale = kPowers[decimals];
     const double scaled = v * scale;
     // Exactly halfway only when the product is exact and ends in .5; such a
     // product lies below 2^53, so its whole part plus one is exact too.
@@ -255,23 +262,28 @@ void roundedDigitsInto(NumText& out, double v, int decimals)
 }
 
 // The digits of |v| with decimals places and the user's separator, appended
-// to out; no sign.
-void fixedDigitsInto(NumText& out, double v, int decimals)
+// to out; no sign. Answers where the separator stands (npos: none).
+size_t fixedDigitsInto(NumText& out, double v, int decimals, const NumberStyle& style)
 {
     const size_t begin = out.size();
     roundedDigitsInto(out, std::fabs(v), clampDecimals(decimals));
     size_t point = out.find('.', begin);
     if (point == std::string::npos)
-        return;
-    if (point == begin + 1 && out[begin] == '0' && !numberStyle().leadingZero) {
+        return point;
+    if (point == begin + 1 && out[begin] == '0' && !style.leadingZero) {
         out.erase(begin, 1); // ".25" where the user's locale shows no leading zero
         point = begin;
     }
-    const std::string& separator = decimalSeparator();
-    if (separator.size() == 1)
-        out.data()[point] = separator[0];
+    if (style.separator.size() == 1)
+        out.data()[point] = style.separator[0];
     else
-        out.replace(point, 1, separator);
+        out.replace(point, 1, style.separator);
+    return point;
+}
+
+size_t fixedDigitsInto(NumText& out, double v, int decimals)
+{
+    return fixedDigitsInto(out, v, decimals, numberStyle());
 }
 
 std::string fixedDigits(double v, int decimals)
@@ -360,8 +372,25 @@ void generalInto(NumText& out, double v, uint32_t flags, int significant, size_t
     }
     if (v < 0)
         out.push_back('-');
-    fixedDigitsInto(out, v, std::max(0, significant - e));
-    trimZerosFrom(out, begin, (flags & kFmtKeepPoint) != 0);
+    const NumberStyle& style = numberStyle();
+    const size_t point = fixedDigitsInto(out, v, std::max(0, significant - e), style);
+    if (!style.plainSeparator) {
+        trimZerosFrom(out, begin, (flags & kFmtKeepPoint) != 0);
+    } else if (point != std::string::npos) {
+        // The separator is where the digits put it: the zeros after it go,
+        // and the separator too when no digit is left after it.
+        const size_t after = point + style.separator.size();
+        size_t end = out.size();
+        while (end > after && out[end - 1] == '0')
+            --end;
+        if (end == after && !(flags & kFmtKeepPoint))
+            end = point;
+        out.resize(end);
+        if (out.size() == begin || (out.size() == begin + 1 && out[begin] == '-')) {
+            out.resize(begin);
+            out.push_back('0');
+        }
+    }
     if (out.size() - begin + 1 > size) {
         status = KtStatusMake(kIdsExponentNeeded, kMsgWarning);
         out.resize(begin);

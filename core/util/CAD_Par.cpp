@@ -355,10 +355,12 @@ bool quickLength(std::string_view s, double unit, double& result)
         for (char c : word)
             upper = upper || (c >= 'A' && c <= 'Z');
         const bool fold = upper && !CAD_StrCaseSensitive(kStrCmpDataCase);
-        const unsigned char first = static_cast<unsigned char>(word[0]);
+        // Each unit pattern is one word beginning with a character of ASCII:
+        // its first character alone tells the patterns the word may match.
+        const char first = char(word[0] | 0x20);
         bool found = false;
         for (const UnitWord& u : kLengthUnits)
-            if (mayMatch(first, u.pattern) && asciiKeyword(word, u.pattern, fold)) {
+            if ((u.pattern[0] | 0x20) == first && asciiKeyword(word, u.pattern, fold)) {
                 factor = u.factor;
                 found = true;
                 break;
@@ -433,7 +435,8 @@ bool quickFeetInches(std::string_view s, double& result)
 bool parseLength(const char* text, const KtDwgUnits& drawing, double& result)
 {
     const double f = lengthFactor(drawing);
-    if (quickLength(text, f, result) || quickFeetInches(text, result))
+    // A foot mark cannot be in a text the plain reader takes.
+    if (std::strchr(text, '\'') ? quickFeetInches(text, result) : quickLength(text, f, result))
         return true;
     KtGrammar t(text, kLengthFlags);
     if (t.IsCharacter('=')) {
