@@ -47,9 +47,13 @@ thread_local NumberStyle* t_style = nullptr;
 
 void loadStyle(NumberStyle& style)
 {
-    style.separator.clear();
     const int32_t c = KtNumberSetting(kDecimalChar);
-    PfTextCodec::AppendUtf8(style.separator, c > 0 ? char32_t(c) : U'.');
+    if (c > 0 && c < 0x80) {
+        style.separator.assign(1, char(c));
+    } else {
+        style.separator.clear();
+        PfTextCodec::AppendUtf8(style.separator, c > 0 ? char32_t(c) : U'.');
+    }
     style.leadingZero = KtNumberSetting(kLeadingZero) != 0;
     const char first = style.separator[0];
     style.plainSeparator = !(first >= '0' && first <= '9') && first != '-' &&
@@ -349,6 +353,24 @@ void trimZerosFrom(NumText& out, size_t begin, bool keepPoint)
     }
 }
 
+// int(log10(a)) for a > 0, as the library's log10 gives it: the powers of ten
+// decide where a is clearly between two of them, log10 itself near one.
+int decimalExponent(double a)
+{
+    // 10^-6 to 10^11.
+    static constexpr double kTen[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2,
+                                      1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10, 1e11};
+    if (!(a >= 1e-6 && a < 1e11))
+        return int(std::log10(a));
+    int i = 0; // kTen[i] <= a < kTen[i + 1]
+    while (a >= kTen[i + 1])
+        ++i;
+    if (a < kTen[i] * (1 + 1e-9) || a > kTen[i + 1] * (1 - 1e-9))
+        return int(std::log10(a));
+    const int k = i - 6;
+    return k >= 0 ? k : k + 1; // the logarithm truncated toward zero
+}
+
 // The general form of v appended to out; what out holds before it is left
 // as it stands.
 void generalInto(NumText& out, double v, uint32_t flags, int significant, size_t size, KtStatus& status)
@@ -364,7 +386,7 @@ void generalInto(NumText& out, double v, uint32_t flags, int significant, size_t
     if (std::fabs(v) < 1e-6)
         v = 0.0;
     else
-        e = int(std::log10(std::fabs(v)));
+        e = decimalExponent(std::fabs(v));
     if (e < -10 || e > 10) {
         status = KtStatusMake(kIdsExponentNeeded, kMsgWarning);
         out.append(exponentText(v));

@@ -254,38 +254,41 @@ bool readFraction(KtGrammar& t, double& fraction)
 // enough to need its saturating reader, a value out of range).
 bool leadingDecimal(std::string_view s, size_t& end, double& sign, double& value)
 {
-    size_t i = 0;
-    sign = 1.0;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        sign = s[0] == '-' ? -1.0 : 1.0;
-        ++i;
-    }
-    const size_t begin = i;
-    size_t digits = 0;
+    const char* const first = s.data();
+    const char* const last = first + s.size();
+    const char* p = first;
     auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    while (i < s.size() && isDigit(s[i]))
-        ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && isDigit(s[i]))
-            ++i, ++digits;
+    sign = 1.0;
+    if (p < last && (*p == '+' || *p == '-')) {
+        sign = *p == '-' ? -1.0 : 1.0;
+        ++p;
     }
-    if (digits == 0)
+    const char* const begin = p;
+    while (p < last && isDigit(*p))
+        ++p;
+    bool digits = p != begin;
+    if (p < last && *p == '.') {
+        const char* const fraction = ++p;
+        while (p < last && isDigit(*p))
+            ++p;
+        digits = digits || p != fraction;
+    }
+    if (!digits)
         return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            ++i;
-        const size_t expBegin = i;
-        while (i < s.size() && isDigit(s[i]))
-            ++i;
-        if (i == expBegin || i - expBegin > 6)
+    if (p < last && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p < last && (*p == '+' || *p == '-'))
+            ++p;
+        const char* const expBegin = p;
+        while (p < last && isDigit(*p))
+            ++p;
+        if (p == expBegin || p - expBegin > 6)
             return false;
     }
-    const auto [ptr, ec] = std::from_chars(s.data() + begin, s.data() + i, value);
-    if (ec != std::errc() || ptr != s.data() + i)
+    const auto [ptr, ec] = std::from_chars(begin, p, value);
+    if (ec != std::errc() || ptr != p)
         return false;
-    end = i;
+    end = size_t(p - first);
     return true;
 }
 
@@ -300,12 +303,14 @@ bool asciiKeyword(std::string_view word, const char* pattern, bool fold)
         size_t i = 0;
         bool differs = false;
         for (; *p && *p != '|'; ++p) {
-            if (differs)
-                continue;
             if (*p == '*')
                 return true;
-            if (i >= word.size() || (fold ? lower(word[i]) != lower(*p) : word[i] != *p))
+            if (i >= word.size() || (fold ? lower(word[i]) != lower(*p) : word[i] != *p)) {
                 differs = true;
+                while (*p && *p != '|')
+                    ++p;
+                break;
+            }
             ++i;
         }
         if (!differs)
@@ -432,11 +437,11 @@ bool quickFeetInches(std::string_view s, double& result)
     return true;
 }
 
-bool parseLength(const char* text, const KtDwgUnits& drawing, double& result)
+bool parseLength(const char* text, std::string_view whole, const KtDwgUnits& drawing, double& result)
 {
     const double f = lengthFactor(drawing);
     // A foot mark cannot be in a text the plain reader takes.
-    if (std::strchr(text, '\'') ? quickFeetInches(text, result) : quickLength(text, f, result))
+    if (whole.find('\'') != std::string_view::npos ? quickFeetInches(whole, result) : quickLength(whole, f, result))
         return true;
     KtGrammar t(text, kLengthFlags);
     if (t.IsCharacter('=')) {
@@ -760,7 +765,8 @@ bool CAD_ParNumber(uint32_t type, int, int, const char* text, double* result)
 {
     if (!result)
         return false;
-    std::string_view s = text ? text : "";
+    const std::string_view whole = text ? text : "";
+    std::string_view s = whole;
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
@@ -781,7 +787,7 @@ bool CAD_ParNumber(uint32_t type, int, int, const char* text, double* result)
     case KtKind_Percent: ok = parsePercent(text, drawing, value); break;
     case KtKind_Area: ok = parseArea(text, drawing, value); break;
     case KtKind_Length:
-        ok = parseLength(text, drawing, value);
+        ok = parseLength(text, whole, drawing, value);
         if (ok && KtTypeLengthClass(type) == 2 && drawing.DrawingScale() != 0.0)
             value /= drawing.DrawingScale();
         break;
