@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -25,7 +26,16 @@
 
 namespace {
 
-constexpr int kLengths = 1000000;
+// A million lengths; fewer where KT2_BENCH_LENGTHS asks (a run under
+// callgrind, whose instruction counts are steady on a busy machine).
+int lengthCount()
+{
+    const char* asked = std::getenv("KT2_BENCH_LENGTHS");
+    const int n = asked ? std::atoi(asked) : 0;
+    return n > 0 ? n : 1000000;
+}
+
+const int kLengths = lengthCount();
 
 // The least application the parsers need: texts from the string library,
 // settings in a private folder, and no message reaching a screen.

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 #include <ctime>
 #include <string>
 
@@ -36,16 +38,26 @@ struct NumberStyle {
     bool loaded = false;
     std::string separator;
     bool leadingZero = true;
+    // The separator can be found only where it was put, and no 'e' is in a
+    // number's fixed digits: not a digit, a minus or a text with an 'e'.
+    bool plainSeparator = true;
 };
 
 thread_local NumberStyle* t_style = nullptr;
 
 void loadStyle(NumberStyle& style)
 {
-    style.separator.clear();
     const int32_t c = KtNumberSetting(kDecimalChar);
-    PfTextCodec::AppendUtf8(style.separator, c > 0 ? char32_t(c) : U'.');
+    if (c > 0 && c < 0x80) {
+        style.separator.assign(1, char(c));
+    } else {
+        style.separator.clear();
+        PfTextCodec::AppendUtf8(style.separator, c > 0 ? char32_t(c) : U'.');
+    }
     style.leadingZero = KtNumberSetting(kLeadingZero) != 0;
+    const char first = style.separator[0];
+    style.plainSeparator = !(first >= '0' && first <= '9') && first != '-' &&
+                           style.separator.find('e') == std::string::npos;
     style.loaded = true;
 }
 
@@ -126,65 +138,163 @@ int clampDecimals(int decimals)
     return std::clamp(decimals, 0, kMaxDecimals);
 }
 
-// v as printf prints it in the C locale ("%.*f", "%.*e"), whatever locale
-// the process runs in.
-std::string printed(double v, std::chars_format format, int precision)
-{
-    // 309 integer digits at most, and the decimals asked for.
-    char local[400];
-    const size_t need = 330 + size_t(std::max(precision, 0));
-    if (need <= sizeof local) {
-        const char* end = std::to_chars(local, local + sizeof local, v, format, std::max(precision, 0)).ptr;
-        // Room for what the callers add (a sign, a separator of several
-        // bytes, a unit label) without growing the text again.
-        std::string out;
-        out.reserve(size_t(end - local) + 16);
-        out.assign(local, size_t(end - local));
-        return out;
+// A number's text built on the stack: the hot formatters write their digits,
+// sign, separator and label here and copy the whole into the caller's buffer
+// once, without a string on the heap.
+class NumText {
+public:
+    // 309 integer digits at most, 20 decimals, a separator of up to four
+    // bytes, a sign and a unit label.
+    static constexpr size_t kRoom = 480;
+    char* data() { return m_data; }
+    const char* data() const { return m_data; }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    char* end() { return m_data + m_size; }
+    char operator[](size_t i) const { return m_data[i]; }
+    void resize(size_t n) { m_size = n; }
+    void clear() { m_size = 0; }
+    void append(const char* text, size_t n)
+    {
+        n = std::min(n, kRoom - m_size);
+        if (n > 0)
+            std::memcpy(m_data + m_size, text, n);
+        m_size += n;
     }
-    std::string out(need, '\0');
-    out.resize(size_t(std::to_chars(out.data(), out.data() + out.size(), v, format, std::max(precision, 0)).ptr - out.data()));
-    return out;
+    void append(std::string_view text) { append(text.data(), text.size()); }
+    void push_back(char c) { append(&c, 1); }
+    // Replaces n bytes at pos by text.
+    void replace(size_t pos, size_t n, std::string_view text)
+    {
+        const size_t tail = m_size - pos - n;
+        if (m_size - n + text.size() > kRoom)
+            return;
+        std::memmove(m_data + pos + text.size(), m_data + pos + n, tail);
+        if (!text.empty())
+            std::memcpy(m_data + pos, text.data(), text.size());
+        m_size = m_size - n + text.size();
+    }
+    void insert(size_t pos, std::string_view text) { replace(pos, 0, text); }
+    void erase(size_t pos, size_t n) { replace(pos, n, {}); }
+    size_t find(char c, size_t from = 0) const
+    {
+        if (from >= m_size)
+            return std::string::npos;
+        const void* hit = std::memchr(m_data + from, c, m_size - from);
+        return hit ? size_t(static_cast<const char*>(hit) - m_data) : std::string::npos;
+    }
+    size_t find(std::string_view text) const { return view().find(text); }
+    std::string_view view() const { return {m_data, m_size}; }
+    std::string str() const { return std::string(m_data, m_size); }
+    // Whether a digit other than zero is shown: a text without one carries
+    // no minus sign.
+    bool hasNonZeroDigit() const
+    {
+        for (size_t i = 0; i < m_size; ++i)
+            if (m_data[i] >= '1' && m_data[i] <= '9')
+                return true;
+        return false;
+    }
+
+private:
+    char m_data[kRoom];
+    size_t m_size = 0;
+};
+
+bool putWhole(const NumText& text, char* buffer, size_t size)
+{
+    if (!buffer || size == 0)
+        return false;
+    if (text.size() + 1 > size) {
+        buffer[0] = '\0';
+        return false;
+    }
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    return true;
 }
 
-// The digits of |v| rounded to decimals places; a value exactly halfway
-// rounds away from zero (12.5% shows as 13%, 0.125 with two places as 0.13),
-// where the C library would round to the even digit.
-std::string roundedDigits(double v, int decimals)
+// v as printf prints it in the C locale ("%.*f", "%.*e"), whatever locale
+// the process runs in, appended to out.
+void printedInto(NumText& out, double v, std::chars_format format, int precision)
 {
-    const std::string digits = printed(v, std::chars_format::fixed, decimals);
-    if (decimals > 22)
-        return digits; // beyond the powers of ten a double holds exactly
-    double scale = 1.0;
-    for (int i = 0; i < decimals; ++i)
-        scale *= 10.0;
+    precision = std::max(precision, 0);
+    char local[400];
+    if (330 + size_t(precision) <= sizeof local) {
+        out.append(local, size_t(std::to_chars(local, local + sizeof local, v, format, precision).ptr - local));
+        return;
+    }
+    std::string big(330 + size_t(precision), '\0');
+    big.resize(size_t(std::to_chars(big.data(), big.data() + big.size(), v, format, precision).ptr - big.data()));
+    out.append(big);
+}
+
+// Precisions here are small: exponents with 9 digits, whole numbers.
+std::string printed(double v, std::chars_format format, int precision)
+{
+    NumText t;
+    printedInto(t, v, format, precision);
+    return t.str();
+}
+
+// The digits of |v| rounded to decimals places (0 to 20), appended to out; a
+// value exactly halfway rounds away from zero (12.5% shows as 13%, 0.125
+// with two places as 0.13), where the C library would round to the even digit.
+void roundedDigitsInto(NumText& out, double v, int decimals)
+{
+    // Every power of ten up to 10^22 is a double exactly.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double scale = kPowers[decimals];
     const double scaled = v * scale;
     // Exactly halfway only when the product is exact and ends in .5; such a
     // product lies below 2^53, so its whole part plus one is exact too.
-    if (std::fma(v, scale, -scaled) != 0.0 || scaled - std::floor(scaled) != 0.5)
-        return digits;
-    std::string s = printed(std::floor(scaled) + 1.0, std::chars_format::fixed, 0);
+    if (std::fma(v, scale, -scaled) != 0.0 || scaled - std::floor(scaled) != 0.5) {
+        printedInto(out, v, std::chars_format::fixed, decimals);
+        return;
+    }
+    const size_t begin = out.size();
+    printedInto(out, std::floor(scaled) + 1.0, std::chars_format::fixed, 0);
     if (decimals == 0)
-        return s;
-    if (s.size() <= size_t(decimals))
-        s.insert(0, size_t(decimals) + 1 - s.size(), '0');
-    s.insert(s.size() - size_t(decimals), 1, '.');
-    return s;
+        return;
+    const size_t n = out.size() - begin;
+    if (n <= size_t(decimals)) {
+        const std::string zeros(size_t(decimals) + 1 - n, '0');
+        out.insert(begin, zeros);
+    }
+    out.insert(out.size() - size_t(decimals), ".");
 }
 
-// The digits of |v| with decimals places and the user's separator; no sign.
+// The digits of |v| with decimals places and the user's separator, appended
+// to out; no sign. Answers where the separator stands (npos: none).
+size_t fixedDigitsInto(NumText& out, double v, int decimals, const NumberStyle& style)
+{
+    const size_t begin = out.size();
+    roundedDigitsInto(out, std::fabs(v), clampDecimals(decimals));
+    size_t point = out.find('.', begin);
+    if (point == std::string::npos)
+        return point;
+    if (point == begin + 1 && out[begin] == '0' && !style.leadingZero) {
+        out.erase(begin, 1); // ".25" where the user's locale shows no leading zero
+        point = begin;
+    }
+    if (style.separator.size() == 1)
+        out.data()[point] = style.separator[0];
+    else
+        out.replace(point, 1, style.separator);
+    return point;
+}
+
+size_t fixedDigitsInto(NumText& out, double v, int decimals)
+{
+    return fixedDigitsInto(out, v, decimals, numberStyle());
+}
+
 std::string fixedDigits(double v, int decimals)
 {
-    std::string s = roundedDigits(std::fabs(v), clampDecimals(decimals));
-    size_t point = s.find('.');
-    if (point == std::string::npos)
-        return s;
-    if (point == 1 && s[0] == '0' && !numberStyle().leadingZero) {
-        s.erase(0, 1); // ".25" where the user's locale shows no leading zero
-        point = 0;
-    }
-    s.replace(point, 1, decimalSeparator());
-    return s;
+    NumText t;
+    fixedDigitsInto(t, v, decimals);
+    return t.str();
 }
 
 std::string exponentText(double v)
@@ -220,48 +330,101 @@ std::string fixedText(double v, int width, int decimals, size_t size, KtStatus& 
     return s;
 }
 
-void trimZeros(std::string& s, bool keepPoint)
+// Drops the zeros that end the decimals of the text of out from begin on, and
+// the separator left alone unless keepPoint; what stands before begin is no
+// part of it.
+void trimZerosFrom(NumText& out, size_t begin, bool keepPoint)
 {
     const std::string& sep = decimalSeparator();
-    const size_t point = s.find(sep);
-    if (point == std::string::npos || s.find('e') != std::string::npos)
+    const std::string_view s = out.view().substr(begin);
+    const size_t found = s.find(sep);
+    if (found == std::string::npos || s.find('e') != std::string::npos)
         return;
-    size_t end = s.size();
-    while (end > point + sep.size() && s[end - 1] == '0')
+    const size_t point = begin + found;
+    size_t end = out.size();
+    while (end > point + sep.size() && out[end - 1] == '0')
         --end;
     if (end == point + sep.size() && !keepPoint)
         end = point;
-    s.resize(end);
-    // Without a leading zero, zero is ".000" and would trim to nothing.
-    if (s.empty() || s == "-")
-        s.assign(1, '0');
+    out.resize(end);
+    if (out.size() == begin || (out.size() == begin + 1 && out[begin] == '-')) {
+        out.resize(begin);
+        out.push_back('0');
+    }
 }
 
-std::string generalText(double v, uint32_t flags, int significant, size_t size, KtStatus& status)
+// int(log10(a)) for a > 0, as the library's log10 gives it: the powers of ten
+// decide where a is clearly between two of them, log10 itself near one.
+int decimalExponent(double a)
+{
+    // 10^-6 to 10^11.
+    static constexpr double kTen[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2,
+                                      1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10, 1e11};
+    if (!(a >= 1e-6 && a < 1e11))
+        return int(std::log10(a));
+    int i = 0; // kTen[i] <= a < kTen[i + 1]
+    while (a >= kTen[i + 1])
+        ++i;
+    if (a < kTen[i] * (1 + 1e-9) || a > kTen[i + 1] * (1 - 1e-9))
+        return int(std::log10(a));
+    const int k = i - 6;
+    return k >= 0 ? k : k + 1; // the logarithm truncated toward zero
+}
+
+// The general form of v appended to out; what out holds before it is left
+// as it stands.
+void generalInto(NumText& out, double v, uint32_t flags, int significant, size_t size, KtStatus& status)
 {
     status = KT_STATUS_OK;
+    const size_t begin = out.size();
     if (!std::isfinite(v)) {
         status = KtStatusMake(kIdsBadNumber, kMsgErrorBox);
-        return kNotANumber;
+        out.append(kNotANumber);
+        return;
     }
     int e = 0;
     if (std::fabs(v) < 1e-6)
         v = 0.0;
     else
-        e = int(std::log10(std::fabs(v)));
+        e = decimalExponent(std::fabs(v));
     if (e < -10 || e > 10) {
         status = KtStatusMake(kIdsExponentNeeded, kMsgWarning);
-        return exponentText(v);
+        out.append(exponentText(v));
+        return;
     }
-    std::string s = fixedDigits(v, std::max(0, significant - e));
     if (v < 0)
-        s.insert(s.begin(), '-');
-    trimZeros(s, (flags & kFmtKeepPoint) != 0);
-    if (s.size() + 1 > size) {
-        status = KtStatusMake(kIdsExponentNeeded, kMsgWarning);
-        return exponentText(v);
+        out.push_back('-');
+    const NumberStyle& style = numberStyle();
+    const size_t point = fixedDigitsInto(out, v, std::max(0, significant - e), style);
+    if (!style.plainSeparator) {
+        trimZerosFrom(out, begin, (flags & kFmtKeepPoint) != 0);
+    } else if (point != std::string::npos) {
+        // The separator is where the digits put it: the zeros after it go,
+        // and the separator too when no digit is left after it.
+        const size_t after = point + style.separator.size();
+        size_t end = out.size();
+        while (end > after && out[end - 1] == '0')
+            --end;
+        if (end == after && !(flags & kFmtKeepPoint))
+            end = point;
+        out.resize(end);
+        if (out.size() == begin || (out.size() == begin + 1 && out[begin] == '-')) {
+            out.resize(begin);
+            out.push_back('0');
+        }
     }
-    return s;
+    if (out.size() - begin + 1 > size) {
+        status = KtStatusMake(kIdsExponentNeeded, kMsgWarning);
+        out.resize(begin);
+        out.append(exponentText(v));
+    }
+}
+
+std::string generalText(double v, uint32_t flags, int significant, size_t size, KtStatus& status)
+{
+    NumText t;
+    generalInto(t, v, flags, significant, size, status);
+    return t.str();
 }
 
 std::string general(double v, uint32_t flags, size_t size, int significant = 13)
@@ -303,6 +466,27 @@ std::string fractionText(double v, int32_t denominator)
 bool drawingEqual(const KtDwgUnits& drawing, double a, double b)
 {
     return CAD_MthCompare(a, kMthCmpEq | kMthCmpGivenTol, drawing.DrawingTolerance(), b);
+}
+
+// A length x >= 0 in a plain decimal unit: the sign when negative, the number
+// in the unit and its label, appended to out.
+void decimalLengthInto(NumText& out, const KtUnitRow& row, double x, bool negative, bool precise, int p,
+                       uint32_t flags, bool noLabels, size_t size)
+{
+    const size_t begin = out.size();
+    const double f = row.factor;
+    if (negative && !(precise && p == 0 && x / f < 0.499999999999)) // no minus zero
+        out.push_back('-');
+    if (precise) {
+        out.append(fixed((x + 1e-13) / f, p, size));
+    } else {
+        KtStatus status;
+        generalInto(out, x / f, 0, 13, size, status);
+    }
+    if (flags & kFmtTrimZeros)
+        trimZerosFrom(out, begin, false);
+    if (!(flags & (kFmtNoLabel | kFmtBare)) && !noLabels)
+        out.append(row.label);
 }
 
 std::string signedLengthText(const KtDwgUnits& drawing, double value, uint32_t flags, size_t size,
@@ -373,29 +557,36 @@ std::string signedLengthText(const KtDwgUnits& drawing, double value, uint32_t f
     }
     default: break;
     }
-    const double f = row->factor;
-    // The number's own text carries the sign in front: one text, not a copy.
-    std::string number = precise ? fixed((x + 1e-13) / f, p, size) : general(x / f, 0, size);
-    if (precise && p == 0 && x / f < 0.499999999999)
-        out.clear(); // no minus zero
-    number.insert(0, out);
-    out = std::move(number);
-    if (flags & kFmtTrimZeros)
-        trimZeros(out, false);
-    if (!(flags & (kFmtNoLabel | kFmtBare)) && !noLabels)
-        out += row->label;
-    return out;
+    NumText text;
+    decimalLengthInto(text, *row, x, !out.empty(), precise, p, flags, noLabels, size);
+    return text.str();
+}
+
+// Whether a length of unit type t is shown as one decimal number and a label.
+bool isDecimalLength(int32_t t)
+{
+    return t != 2 && t != 6 && t != 7 && t != 8;
 }
 
 // A length whose shown digits are all zero carries no minus sign, in every
-// unit and form.
-std::string lengthText(const KtDwgUnits& drawing, double value, uint32_t flags, size_t size, uint32_t unitType,
-                       bool& ok)
+// unit and form. Written into out: the plain decimal units, the ones shown
+// most, without a string on the heap.
+void lengthInto(NumText& out, const KtDwgUnits& drawing, double value, uint32_t flags, size_t size,
+                uint32_t unitType, bool& ok)
 {
-    std::string out = signedLengthText(drawing, value, flags, size, unitType, ok);
-    if (!out.empty() && out[0] == '-' && out.find_first_of("123456789") == std::string::npos)
+    ok = true;
+    const int32_t t = unitType == kUnitOfDrawing ? drawing.UnitLinearType() : int32_t(unitType);
+    const KtUnitRow* row = isDecimalLength(t) ? KtUnitTableRow(KtUnitTable::Linear, t) : nullptr;
+    if (row && std::isfinite(value)) {
+        const bool precise = (flags & (kFmtFixed | kFmtBare)) != 0;
+        const int p = clampDecimals(drawing.UnitLinearDecPrec());
+        decimalLengthInto(out, *row, value < 0 ? -value : value, value < 0, precise, p, flags, drawing.UnitNoLabels(),
+                          size);
+    } else {
+        out.append(signedLengthText(drawing, value, flags, size, unitType, ok));
+    }
+    if (!out.empty() && out[0] == '-' && !out.hasNonZeroDigit())
         out.erase(0, 1);
-    return out;
 }
 
 std::string dmsText(double radians)
@@ -530,7 +721,8 @@ bool CAD_FmtDwgNumber(const KtDwgUnits* drawing, double value, uint32_t flags, c
         return false;
     }
     bool ok = false;
-    const std::string text = lengthText(*drawing, value, flags, size, unitType, ok);
+    NumText text;
+    lengthInto(text, *drawing, value, flags, size, unitType, ok);
     return putWhole(text, buffer, size) && ok;
 }
 
@@ -587,8 +779,9 @@ bool CAD_FmtNumber(uint32_t type, uint32_t flags, double value, char* buffer, si
             put("", buffer, size);
             return false;
         }
-        out = lengthText(*drawing, value, flags, size, kUnitOfDrawing, ok);
-        break;
+        NumText text;
+        lengthInto(text, *drawing, value, flags, size, kUnitOfDrawing, ok);
+        return putWhole(text, buffer, size) && ok;
     }
     case KtKind_Angle:
         out = angleText(units, type, flags, value, size, ok);

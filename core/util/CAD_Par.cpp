@@ -254,38 +254,41 @@ bool readFraction(KtGrammar& t, double& fraction)
 // enough to need its saturating reader, a value out of range).
 bool leadingDecimal(std::string_view s, size_t& end, double& sign, double& value)
 {
-    size_t i = 0;
-    sign = 1.0;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        sign = s[0] == '-' ? -1.0 : 1.0;
-        ++i;
-    }
-    const size_t begin = i;
-    size_t digits = 0;
+    const char* const first = s.data();
+    const char* const last = first + s.size();
+    const char* p = first;
     auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    while (i < s.size() && isDigit(s[i]))
-        ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && isDigit(s[i]))
-            ++i, ++digits;
+    sign = 1.0;
+    if (p < last && (*p == '+' || *p == '-')) {
+        sign = *p == '-' ? -1.0 : 1.0;
+        ++p;
     }
-    if (digits == 0)
+    const char* const begin = p;
+    while (p < last && isDigit(*p))
+        ++p;
+    bool digits = p != begin;
+    if (p < last && *p == '.') {
+        const char* const fraction = ++p;
+        while (p < last && isDigit(*p))
+            ++p;
+        digits = digits || p != fraction;
+    }
+    if (!digits)
         return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            ++i;
-        const size_t expBegin = i;
-        while (i < s.size() && isDigit(s[i]))
-            ++i;
-        if (i == expBegin || i - expBegin > 6)
+    if (p < last && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p < last && (*p == '+' || *p == '-'))
+            ++p;
+        const char* const expBegin = p;
+        while (p < last && isDigit(*p))
+            ++p;
+        if (p == expBegin || p - expBegin > 6)
             return false;
     }
-    const auto [ptr, ec] = std::from_chars(s.data() + begin, s.data() + i, value);
-    if (ec != std::errc() || ptr != s.data() + i)
+    const auto [ptr, ec] = std::from_chars(begin, p, value);
+    if (ec != std::errc() || ptr != p)
         return false;
-    end = i;
+    end = size_t(p - first);
     return true;
 }
 
@@ -300,12 +303,14 @@ bool asciiKeyword(std::string_view word, const char* pattern, bool fold)
         size_t i = 0;
         bool differs = false;
         for (; *p && *p != '|'; ++p) {
-            if (differs)
-                continue;
             if (*p == '*')
                 return true;
-            if (i >= word.size() || (fold ? lower(word[i]) != lower(*p) : word[i] != *p))
+            if (i >= word.size() || (fold ? lower(word[i]) != lower(*p) : word[i] != *p)) {
                 differs = true;
+                while (*p && *p != '|')
+                    ++p;
+                break;
+            }
             ++i;
         }
         if (!differs)
@@ -349,11 +354,18 @@ bool quickLength(std::string_view s, double unit, double& result)
         return false;
     double factor = unit;
     if (!word.empty()) {
-        const bool fold = !CAD_StrCaseSensitive(kStrCmpDataCase);
-        const unsigned char first = static_cast<unsigned char>(word[0]);
+        // The unit words are in lower case: a word in lower case matches
+        // them alike whether or not case counts, and the setting is not asked.
+        bool upper = false;
+        for (char c : word)
+            upper = upper || (c >= 'A' && c <= 'Z');
+        const bool fold = upper && !CAD_StrCaseSensitive(kStrCmpDataCase);
+        // Each unit pattern is one word beginning with a character of ASCII:
+        // its first character alone tells the patterns the word may match.
+        const char first = char(word[0] | 0x20);
         bool found = false;
         for (const UnitWord& u : kLengthUnits)
-            if (mayMatch(first, u.pattern) && asciiKeyword(word, u.pattern, fold)) {
+            if ((u.pattern[0] | 0x20) == first && asciiKeyword(word, u.pattern, fold)) {
                 factor = u.factor;
                 found = true;
                 break;
@@ -368,10 +380,68 @@ bool quickLength(std::string_view s, double unit, double& result)
     return true;
 }
 
-bool parseLength(const char* text, const KtDwgUnits& drawing, double& result)
+bool isBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+size_t skipBlanks(std::string_view s, size_t i)
+{
+    while (i < s.size() && isBlank(s[i]))
+        ++i;
+    return i;
+}
+
+// Feet and inches as a decimal number, the foot mark, optionally an unsigned
+// decimal number of inches and the inch mark ("-12' 3.5\"", "4'", "4'2"),
+// blanks allowed between them, read without a tokenizer. Gives exactly what
+// the tokenizer's path gives such a text; false for anything else (a
+// fraction, a sign before the inches, text after the inch mark), which the
+// tokenizer then reads.
+bool quickFeetInches(std::string_view s, double& result)
+{
+    if (s.empty() || !KtGetAppContext())
+        return false;
+    size_t i = 0;
+    double sign = 1.0, feet = 0.0;
+    if (!leadingDecimal(s, i, sign, feet))
+        return false;
+    i = skipBlanks(s, i);
+    if (i >= s.size() || s[i] != '\'')
+        return false;
+    i = skipBlanks(s, i + 1);
+    bool hasInches = false;
+    double inches = 0.0;
+    if (i < s.size() && s[i] != '+' && s[i] != '-') {
+        double inchSign = 1.0;
+        size_t end = 0;
+        if (!leadingDecimal(s.substr(i), end, inchSign, inches))
+            return false;
+        hasInches = true;
+        i = skipBlanks(s, i + end);
+        if (i < s.size() && s[i] == '"')
+            i = skipBlanks(s, i + 1);
+    }
+    if (i != s.size())
+        return false;
+    // The '.' is the separator only where the user's is; a separator that is
+    // one of the marks or a blank would read the text otherwise.
+    const int32_t decimal = KtNumberSetting(kDecimalChar);
+    if (decimal != '.' && (s.find('.') != std::string_view::npos ||
+                           (decimal > 0 && decimal < 0x80 && s.find(char(decimal)) != std::string_view::npos)))
+        return false;
+    const double value = hasInches ? sign * (12.0 * feet + inches + 0.0) : sign * 12.0 * feet;
+    if (!std::isfinite(value))
+        return false;
+    result = value;
+    return true;
+}
+
+bool parseLength(const char* text, std::string_view whole, const KtDwgUnits& drawing, double& result)
 {
     const double f = lengthFactor(drawing);
-    if (quickLength(text, f, result))
+    // A foot mark cannot be in a text the plain reader takes.
+    if (whole.find('\'') != std::string_view::npos ? quickFeetInches(whole, result) : quickLength(whole, f, result))
         return true;
     KtGrammar t(text, kLengthFlags);
     if (t.IsCharacter('=')) {
@@ -695,7 +765,8 @@ bool CAD_ParNumber(uint32_t type, int, int, const char* text, double* result)
 {
     if (!result)
         return false;
-    std::string_view s = text ? text : "";
+    const std::string_view whole = text ? text : "";
+    std::string_view s = whole;
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
@@ -716,7 +787,7 @@ bool CAD_ParNumber(uint32_t type, int, int, const char* text, double* result)
     case KtKind_Percent: ok = parsePercent(text, drawing, value); break;
     case KtKind_Area: ok = parseArea(text, drawing, value); break;
     case KtKind_Length:
-        ok = parseLength(text, drawing, value);
+        ok = parseLength(text, whole, drawing, value);
         if (ok && KtTypeLengthClass(type) == 2 && drawing.DrawingScale() != 0.0)
             value /= drawing.DrawingScale();
         break;

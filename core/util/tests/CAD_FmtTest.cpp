@@ -1,6 +1,9 @@
 // Numbers are shown in the drawing's units with the right precision, labels and forms.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <ios>
 #include <string>
 
 #include "core/util/CAD_Fmt.h"
@@ -199,6 +202,39 @@ TEST_F(CAD_FmtTest, NoLeadingZeroStillShowsZero)
     EXPECT_EQ(Fmt(kTypeLength, 0, 60), "5' 0\"");
     m_dwg.linearType = 5;
     EXPECT_EQ(Fmt(kTypeLength, kFmtFixed | kFmtTrimZeros, 0), "0 mm");
+}
+
+// The general form's digits around every power of ten it shows without an
+// exponent, where the count of decimals changes: against printf's digits
+// with the decimals from log10, trimmed by hand.
+TEST_F(CAD_FmtTest, GeneralFormAroundPowersOfTen)
+{
+    char buffer[64];
+    char expected[400];
+    for (int k = -5; k <= 11; ++k) {
+        const double power = std::pow(10.0, k);
+        const double values[] = {std::nextafter(power, 0.0), power, std::nextafter(power, 1e300),
+                                 power * (1 - 1e-10), power * (1 + 1e-10), power * (1 - 1e-8), power * (1 + 1e-8),
+                                 power * 0.9999999999999, power * 1.0000000000001,
+                                 // just past a hair from the power, digits up to the 14th
+                                 power * 0.9999999899999, power * 1.0000000100001, power * 3.0000000000001};
+        for (double v : values) {
+            const int e = int(std::log10(v));
+            if (e > 10)
+                continue; // shown with an exponent
+            std::snprintf(expected, sizeof expected, "%.*f", std::max(0, 13 - e), v);
+            std::string want = expected;
+            if (want.find('.') != std::string::npos) {
+                want.erase(want.find_last_not_of('0') + 1);
+                if (want.back() == '.')
+                    want.pop_back();
+            }
+            CAD_FmtGeneral(v, 0, buffer, sizeof buffer);
+            EXPECT_EQ(buffer, want) << "k " << k << " value " << std::hexfloat << v;
+            CAD_FmtGeneral(-v, 0, buffer, sizeof buffer);
+            EXPECT_EQ(buffer, "-" + want) << "k " << k << " value " << std::hexfloat << -v;
+        }
+    }
 }
 
 TEST_F(CAD_FmtTest, NumberForms)
