@@ -72,6 +72,9 @@ std::vector<std::string> VerdigoFuzzSeeds()
     return {
         "12.5",
         "-3' 4-1/2\"",
+        "-12' 3.5\"",        // the quick feet-and-inches reader
+        "4'2",
+        "4' ",
         "2.5 mm",
         "1e999 1e-999 1e 1e+ 5.",
         "N 30d 15' E",
