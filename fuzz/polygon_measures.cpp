@@ -3,6 +3,7 @@
 // vertex of a finite polygon lies on its edge, contact statuses stay in
 // their table, and cutting bulges stays within its bound.
 #include "fuzz/support/FuzzSeeds.h"
+#include "geometry/ge/AcGeTol.h"
 #include "geometry/poly/KtGePolygon.h"
 
 #include <cmath>
@@ -46,16 +47,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         double v[5];
         std::memcpy(v, data + 1 + i * sizeof(v), sizeof(v));
         pts[i] = KtGePoint3d(v[0], v[1], v[2]);
-        verts[i] = KtGeVertex(0.0, 0.0, v[3], std::isfinite(v[4]) && static_cast<int>(v[4]) == 4 ? 4u : 0u);
+        verts[i] = KtGeVertex(0.0, 0.0, v[3], v[4] == 4.0 ? 4u : 0u);
         for (double x : {v[0], v[1], v[2]})
             finite = finite && std::isfinite(x) && std::fabs(x) < 1e6;
     }
     KtGePolygon p;
     p.SetPointsVertices(static_cast<unsigned>(n), pts.data(), verts.data());
-    for (size_t i = 0; i < n; ++i) {
-        const int r = p.IsPointInOutEdge(pts[i]);
-        if (r < 0 || r > 2 || (finite && r != 2))
-            std::abort();
+    // A vertex lies on its loop's edge unless the loop is that one point
+    // over and over, within the point tolerance (a loop of one place has no
+    // edge to be on).
+    const double tol = AcGeTol().equalPoint();
+    CUIntArray counts;
+    const int loops = p.GetLoopCounts(counts);
+    unsigned start = 0;
+    for (int k = 0; k < loops; ++k) {
+        const unsigned count = counts[k];
+        for (unsigned i = start; i < start + count; ++i) {
+            bool apart = false;
+            for (unsigned j = start; j < start + count && !apart; ++j)
+                apart = std::fabs(pts[j].x - pts[i].x) > tol || std::fabs(pts[j].y - pts[i].y) > tol;
+            const int r = p.IsPointInOutEdge(pts[i]);
+            if (r < 0 || r > 2 || (finite && apart && r != 2))
+                std::abort();
+        }
+        start += count;
     }
     (void)p.Area2D();
     (void)p.Perimeter();
