@@ -82,6 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (s < -8 || s > 6)
             std::abort();
     }
+    KtGePolygon clean = p;
+    clean.CleanDuplicatePoints();
+    if (clean.NumberPoints() > n)
+        std::abort();
+
     KtGePolygon cut = p;
     cut.ConvertBulgesToSegments(maxSegments);
     if (cut.NumberPoints() > n + n * 65536u || cut.HasBulges())

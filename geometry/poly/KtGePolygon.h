@@ -116,6 +116,9 @@ public:
         double y4, double* x, double* y);
     // Cuts every bulge arc into straight segments (arc records are not kept).
     void ConvertBulgesToSegments(unsigned maxSegments);
+    // Drops each point that repeats the one before it within the point
+    // tolerance, and loops left too short to bound anything.
+    void CleanDuplicatePoints();
 
 private:
     void MakeVertices();
@@ -164,3 +167,4 @@ private:
 
 class KtGePolygonArray : public PfArray<KtGePolygon*> {};
 class KtGeLineSeg3dArray : public PfArray<AcGeLineSeg3d> {};
+class KtGeLineSeg2dArray : public PfArray<AcGeLineSeg2d> {};

@@ -178,3 +178,51 @@ void KtGePolygon::ConvertBulgesToSegments(unsigned maxSegments)
     if (!flat)
         *this *= toXY.inverse();
 }
+
+void KtGePolygon::CleanDuplicatePoints()
+{
+    const double tol = AcGeTol().equalPoint();
+    auto same = [tol](const KtGePoint3d& a, const KtGePoint3d& b) {
+        return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
+    };
+    std::vector<KtGePoint3d> pts;
+    std::vector<KtGeVertex> verts;
+    pts.reserve(m_points.size());
+    verts.reserve(m_points.size());
+    bool dropped = false;
+    const std::vector<unsigned> s = LoopStarts();
+    for (size_t k = 0; k + 1 < s.size(); ++k) {
+        const unsigned b = s[k], e = s[k + 1];
+        const size_t first = pts.size();
+        bool bulge = false;
+        for (unsigned i = b; i < e; ++i) {
+            // Always against the input neighbour: a creeping run collapses
+            // to its first point.
+            if (same(m_points[i], m_points[i == b ? e - 1 : i - 1]) && e - b > 1) {
+                dropped = true;
+                continue;
+            }
+            pts.push_back(m_points[i]);
+            if (m_hasVertexData) {
+                verts.push_back(m_vertices[i]);
+                bulge = bulge || m_vertices[i].hasBulge();
+            }
+        }
+        const size_t kept = pts.size() - first;
+        if (kept < 3 && !(kept >= 2 && bulge)) {
+            dropped = dropped || kept > 0;
+            pts.resize(first);
+            if (m_hasVertexData)
+                verts.resize(first);
+            continue;
+        }
+        if (m_hasVertexData && first > 0)
+            verts[first].flags = KtGeVertex::kLoopHeader;
+    }
+    if (!dropped)
+        return;
+    if (m_hasVertexData)
+        SetPointsVertices(static_cast<unsigned>(pts.size()), pts.data(), verts.data());
+    else
+        SetPoints(static_cast<unsigned>(pts.size()), pts.data());
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/ge/AcGeTol.h"
 #include "geometry/poly/KtGePolygon.h"
 
 namespace {
@@ -143,6 +144,60 @@ TEST(ConvertBulgesToSegments, HugeCountsStayBounded)
         EXPECT_GE(p.NumberPoints(), 4u) << n;
         EXPECT_LE(p.NumberPoints(), 2u + 2 * 65536u) << n;
     }
+}
+
+struct CleanRow {
+    const char* name;
+    std::vector<KtGePoint3d> points;
+    std::vector<unsigned> headers; // points that start a hole
+    std::vector<double> bulges;    // per point, or empty
+    std::vector<unsigned> loopCounts;
+};
+
+TEST(CleanDuplicatePoints, Table)
+{
+    const double t = AcGeTol().equalPoint() / 2;
+    const CleanRow rows[] = {
+        {"nothing to drop", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {}, {}, {3}},
+        {"repeat in the middle", {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {}, {}, {3}},
+        {"last repeats the first", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}}, {}, {}, {3}},
+        {"creeping run keeps its first", {{0, 0, 0}, {1, 0, 0}, {1 + t, 0, 0}, {1 + 2 * t, 0, 0}, {1, 1, 0}}, {}, {},
+            {3}},
+        {"hole that collapses is dropped",
+            {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {1, 1, 0}, {1, 1, 0}, {2, 2, 0}, {2, 2, 0}}, {4}, {}, {4}},
+        {"two points with a bulge stay", {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, {}, {0.5, 0.5, 0.5}, {2}},
+        {"all points equal", {{3, 3, 0}, {3, 3, 0}, {3, 3, 0}, {3, 3, 0}}, {}, {}, {0}},
+    };
+    for (const CleanRow& r : rows) {
+        KtGePolygon p;
+        p.SetPoints(static_cast<unsigned>(r.points.size()), r.points.data());
+        for (unsigned h : r.headers)
+            p.SetVertex(h, KtGeVertex(0.0, KtGeVertex::kLoopHeader));
+        for (size_t i = 0; i < r.bulges.size(); ++i)
+            p.SetBulgeAt(static_cast<unsigned>(i), r.bulges[i]);
+        p.CleanDuplicatePoints();
+        CUIntArray counts;
+        const int loops = p.GetLoopCounts(counts);
+        ASSERT_EQ(loops, static_cast<int>(r.loopCounts.size())) << r.name;
+        for (int k = 0; k < loops; ++k)
+            EXPECT_EQ(counts[k], r.loopCounts[k]) << r.name << " loop " << k;
+        for (unsigned i = 1; i < p.NumberPoints(); ++i)
+            EXPECT_FALSE(p.Point(i)->isEqualTo(*p.Point(i - 1))) << r.name << " point " << i;
+    }
+}
+
+TEST(CleanDuplicatePoints, HoleKeepsItsHeaderWhenItsFirstPointGoes)
+{
+    const std::vector<KtGePoint3d> pts = {
+        {0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {1, 1, 0}, {1, 2, 0}, {2, 2, 0}, {1, 1, 0}};
+    KtGePolygon p;
+    p.SetPoints(8, pts.data());
+    p.SetVertex(4, KtGeVertex(0.25, KtGeVertex::kLoopHeader | KtGeVertex::kHidden));
+    p.CleanDuplicatePoints();
+    ASSERT_EQ(p.NumberPoints(), 7u);
+    EXPECT_EQ(*p.Point(4), KtGePoint3d(1, 2, 0));
+    EXPECT_EQ(p.Vertex(4)->flags, KtGeVertex::kLoopHeader);
+    EXPECT_EQ(p.NumberHoles(), 1);
 }
 
 } // namespace
