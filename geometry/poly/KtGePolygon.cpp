@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "geometry/ge/AcGeTol.h"
+#include "geometry/primitives/KtGePointInLoop.h"
 
 KtGePolygon::KtGePolygon(const KtGePoly& poly)
 {
@@ -305,87 +306,28 @@ int KtGePolygon::OrderDirection()
 
 int KtGePolygon::QuadrantCode(double x, double y, double x0, double y0, double tol)
 {
-    int code = 0;
-    if (x < x0 - tol)
-        code |= 1;
-    else if (x > x0 + tol)
-        code |= 2;
-    if (y < y0 - tol)
-        code |= 4;
-    else if (y > y0 + tol)
-        code |= 8;
-    return code;
+    return KtGeQuadrantCode(x, y, x0, y0, tol);
 }
 
 KtGePolygon::ContainStatus KtGePolygon::IsPointInOutEdge(const AcGePoint2d& p) const
 {
     if (m_points.empty() || !std::isfinite(p.x) || !std::isfinite(p.y))
         return kOutside;
-    const double tol = AcGeTol().equalPoint();
-    const double q = tol / 2;
-    const double e = tol / 8;
+    // Beyond the cached extent no loop needs walking.
     const KtGeExtent& ext = Extent();
     if (p.x < ext.Min().x - kSmall || p.x > ext.Max().x + kSmall || p.y < ext.Min().y - kSmall
         || p.y > ext.Max().y + kSmall)
         return kOutside;
-
+    // One crossing-number test for the whole library, loop by loop; the
+    // parity over all loops cuts the holes out.
     bool inside = false;
     const std::vector<unsigned> s = LoopStarts();
     for (size_t k = 0; k + 1 < s.size(); ++k) {
-        const unsigned b = s[k];
-        const unsigned n = s[k + 1] - b;
-        if (n == 0)
-            continue;
-        const KtGePoint3d* v = m_points.data() + b;
-        auto code = [&](unsigned i) { return QuadrantCode(v[i].x, v[i].y, p.x, p.y, q); };
-        int prev = -1, pc = 0;
-        for (unsigned t = 0; t < n; ++t) {
-            const unsigned i = t == 0 ? n - 1 : t - 1;
-            const int c = code(i);
-            if (c != 2) {
-                prev = static_cast<int>(i);
-                pc = c;
-                break;
-            }
-        }
-        if (prev < 0)
-            continue;
-        unsigned pi = static_cast<unsigned>(prev);
-        unsigned cur = (pi + 1) % n;
-        int pending = 0;
-        for (unsigned step = 0; step < n; ++step) {
-            const int cc = code(cur);
-            if (cc == pc || (pc & cc & 13) != 0) {
-                // Same side: no crossing.
-            } else if (cc == 0) {
-                return kOnEdge;
-            } else if ((pc | cc) == 3 || (pc | cc) == 12) {
-                return kOnEdge;
-            } else if (pending != 0) {
-                if (((cc | pending) & 12) == 12)
-                    inside = !inside;
-                pending = 0;
-            } else if (cc == 2) {
-                pending = pc;
-            } else if (pc + cc == 16) {
-                inside = !inside;
-            } else if (pc == 1 || cc == 1) {
-            } else if (pc + cc == 14) {
-                inside = !inside;
-            } else if (pc + cc == 13) {
-            } else {
-                const KtGePoint3d& a = v[pi];
-                const KtGePoint3d& c = v[cur];
-                const double x = a.x + (p.y - a.y) * (c.x - a.x) / (c.y - a.y);
-                if (std::fabs(x - p.x) < e)
-                    return kOnEdge;
-                if (p.x < x)
-                    inside = !inside;
-            }
-            pi = cur;
-            pc = cc;
-            cur = (cur + 1) % n;
-        }
+        const int r = KtGePointInLoop(m_points.data() + s[k], static_cast<int>(s[k + 1] - s[k]), p);
+        if (r == kOnEdge)
+            return kOnEdge;
+        if (r == kInside)
+            inside = !inside;
     }
     return inside ? kInside : kOutside;
 }
