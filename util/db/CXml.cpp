@@ -62,11 +62,28 @@ CXmlDocument::~CXmlDocument() = default;
 namespace {
 bool report(const pugi::xml_parse_result& r, pugi::xml_document& doc, std::string* error)
 {
-    if (r)
+    if (!r) {
+        doc.reset();
+        if (error)
+            *error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
+        return false;
+    }
+    // The parser lets text and a second element stand beside the root; such
+    // a file is no XML document, and written out again it would not read
+    // back the same.
+    int elements = 0;
+    bool stray = false;
+    for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
+        if (n.type() == pugi::node_element)
+            ++elements;
+        else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+            stray = true;
+    }
+    if (elements == 1 && !stray)
         return true;
     doc.reset();
     if (error)
-        *error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
+        *error = elements == 0 ? "No document element" : "Text or elements beside the document element";
     return false;
 }
 } // namespace

@@ -190,6 +190,30 @@ TEST_P(ReaderAdditions, XmlDocumentsAreWrittenAndReadBack)
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(doc.GetRoot().IsValid());
     EXPECT_FALSE(doc.Save("/nonexistent-folder/x.xml"));
+
+    // One document element, with only comments, instructions and the
+    // declaration beside it; the parser alone would take the others.
+    const struct {
+        const char* text;
+        bool read;
+    } texts[] = {
+        {"<a/>", true},
+        {"<?xml version=\"1.0\"?><!-- made by hand --><?pi x?><a>t<![CDATA[c]]></a>", true},
+        {"", false},
+        {"<!-- only a comment -->", false},
+        // Plain text outside the element is dropped by the parser itself.
+        {"text<a/>", true},
+        {"<a/>text", true},
+        {"<![CDATA[x]]><a/>", false},
+        {"<a/><b/>", false},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.text);
+        error.clear();
+        EXPECT_EQ(doc.Parse(t.text, &error), t.read);
+        EXPECT_EQ(doc.GetRoot().IsValid(), t.read);
+        EXPECT_EQ(error.empty(), t.read);
+    }
 }
 
 DB_TEST_ENGINES(ReaderAdditions);
