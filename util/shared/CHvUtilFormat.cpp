@@ -14,22 +14,22 @@ namespace {
 constexpr int kMaxWidth = 4096;
 
 // One conversion's flags, width and precision as written, ready for snprintf.
-struct Spec {
+struct Conversion {
     std::string flags;
     int width = -1;
     int precision = -1;
     char conversion = 0;
 };
 
-std::string Printf(const Spec& spec, const char* length, auto value)
+std::string Printf(const Conversion& conv, const char* length, auto value)
 {
-    std::string f = "%" + spec.flags;
-    if (spec.width >= 0)
-        f += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        f += "." + std::to_string(spec.precision);
+    std::string f = "%" + conv.flags;
+    if (conv.width >= 0)
+        f += std::to_string(conv.width);
+    if (conv.precision >= 0)
+        f += "." + std::to_string(conv.precision);
     f += length;
-    f += spec.conversion;
+    f += conv.conversion;
     const int n = std::snprintf(nullptr, 0, f.c_str(), value);
     if (n <= 0)
         return {};
@@ -80,31 +80,31 @@ std::string AsText(const CHvUtilFormatArg& arg)
         arg.Value());
 }
 
-std::string Convert(const Spec& spec, const CHvUtilFormatArg* arg)
+std::string Convert(const Conversion& conv, const CHvUtilFormatArg* arg)
 {
     if (!arg)
         return {};
-    switch (spec.conversion) {
+    switch (conv.conversion) {
     case 'd':
     case 'i':
-        return Printf(spec, "ll", AsSigned(*arg));
+        return Printf(conv, "ll", AsSigned(*arg));
     case 'u':
     case 'x':
     case 'X':
     case 'o':
-        return Printf(spec, "ll", static_cast<unsigned long long>(AsSigned(*arg)));
+        return Printf(conv, "ll", static_cast<unsigned long long>(AsSigned(*arg)));
     case 'c':
-        return Printf(spec, "", static_cast<int>(static_cast<unsigned char>(AsSigned(*arg))));
+        return Printf(conv, "", static_cast<int>(static_cast<unsigned char>(AsSigned(*arg))));
     case 'f':
     case 'F':
     case 'e':
     case 'E':
     case 'g':
     case 'G':
-        return Printf(spec, "", AsReal(*arg));
+        return Printf(conv, "", AsReal(*arg));
     case 's': {
         const std::string text = AsText(*arg);
-        return Printf(spec, "", text.c_str());
+        return Printf(conv, "", text.c_str());
     }
     default:
         return {};
@@ -133,10 +133,10 @@ std::string HvUtilFormatText(const std::string& format, const std::vector<CHvUti
             ++i;
             continue;
         }
-        Spec spec;
+        Conversion conv;
         size_t j = i + 1;
         while (j < format.size() && std::strchr("-+ #0", format[j]))
-            spec.flags += format[j++];
+            conv.flags += format[j++];
         auto number = [&](int& into) {
             if (j < format.size() && format[j] == '*') {
                 into = next < args.size() ? static_cast<int>(std::clamp<long long>(AsSigned(args[next]), -1, kMaxWidth)) : -1;
@@ -151,12 +151,12 @@ std::string HvUtilFormatText(const std::string& format, const std::vector<CHvUti
             }
             into = static_cast<int>(n);
         };
-        number(spec.width);
+        number(conv.width);
         if (j < format.size() && format[j] == '.') {
             ++j;
-            number(spec.precision);
-            if (spec.precision < 0)
-                spec.precision = 0;
+            number(conv.precision);
+            if (conv.precision < 0)
+                conv.precision = 0;
         }
         while (j < format.size() && std::strchr("hlLqjzt", format[j]))
             ++j;
@@ -164,11 +164,11 @@ std::string HvUtilFormatText(const std::string& format, const std::vector<CHvUti
             out.append(format, i, std::string::npos);
             break;
         }
-        spec.conversion = format[j];
-        if (!std::strchr("diuxXocfFeEgGs", spec.conversion)) {
+        conv.conversion = format[j];
+        if (!std::strchr("diuxXocfFeEgGs", conv.conversion)) {
             out.append(format, i, j - i + 1);
         } else {
-            out += Convert(spec, next < args.size() ? &args[next] : nullptr);
+            out += Convert(conv, next < args.size() ? &args[next] : nullptr);
             ++next;
         }
         i = j;
