@@ -24,7 +24,7 @@
 #include "base/hv/HvData.h"
 #include "platform/PfSettings.h"
 #include "tests/support/halvern/FixtureCatalogue.h"
-#include "util/db/CRegistry.h"
+#include "util/sql/CRegistry.h"
 #include "util/db/HvDbObject.h"
 #include "util/db/HvDbSchema.h"
 

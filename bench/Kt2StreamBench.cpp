@@ -228,6 +228,20 @@ void BM_LoadStream(benchmark::State& state)
     }
 }
 
+// The load alone: freeing the entities again is left out of the time, as the
+// plain read keeps nothing to free.
+void BM_LoadStreamWithoutFreeing(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    for (auto _ : state) {
+        std::unique_ptr<KtDbList> list = f.Load();
+        benchmark::DoNotOptimize(list.get());
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+}
+
 void BM_LoadPlainFread(benchmark::State& state)
 {
     Fixture& f = TheFixture();
@@ -238,6 +252,7 @@ void BM_LoadPlainFread(benchmark::State& state)
 BENCHMARK(BM_SaveStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePlainFwrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadStream)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadStreamWithoutFreeing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPlainFread)->Unit(benchmark::kMillisecond);
 
 } // namespace

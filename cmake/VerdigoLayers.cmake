@@ -134,3 +134,21 @@ function(verdigo_add_tests target)
     gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
         DISCOVERY_TIMEOUT 60 ${props})
 endfunction()
+
+# verdigo_embed_file(<target> <symbol> <file>): the bytes of file, as
+# `extern const unsigned char <symbol>[]` and `extern const unsigned long
+# <symbol>_size`, compiled into target (pictures of a deliverable's resources).
+function(verdigo_embed_file target symbol file)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    file(READ ${file} hex HEX)
+    string(LENGTH "${hex}" length)
+    math(EXPR size "${length} / 2")
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+    string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){32})" "\\1\n" bytes "${bytes}")
+    set(out ${VERDIGO_GEN_DIR}/embed_${symbol}.cpp)
+    file(WRITE ${out}.new "// Generated from ${file}.\nextern const unsigned char ${symbol}[] = {\n${bytes}\n};\n"
+        "extern const unsigned long ${symbol}_size = ${size};\n")
+    file(COPY_FILE ${out}.new ${out} ONLY_IF_DIFFERENT)
+    file(REMOVE ${out}.new)
+    target_sources(${target} PRIVATE ${out})
+endfunction()

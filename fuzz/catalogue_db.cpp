@@ -8,8 +8,8 @@
 #include "fuzz/support/FuzzSeeds.h"
 #include "fuzz/support/QuietUi.h"
 #include "platform/PfSettings.h"
-#include "util/db/CRegistry.h"
-#include "util/db/CSql.h"
+#include "util/sql/CRegistry.h"
+#include "util/sql/CSql.h"
 #include "util/db/CheckDatabaseFields.h"
 #include "util/db/HvDb.h"
 #include "util/db/HvDbSchema.h"
@@ -105,12 +105,17 @@ std::set<std::string> Columns(CSqlConnection& c, const std::string& table)
     return out;
 }
 
-// Every table and column of the current schema is in the object database.
+// Everything the upgrade adds is in the object database: its tables whole,
+// and its columns of the older tables. The older tables' own columns are the
+// file's; a damaged file may lack one (its reads then fail with the
+// database's message), and the upgrade does not remake them.
 bool Current(CSqlConnection& object)
 {
     for (const HvDbSchema::Table& t : HvDbSchema::Tables(eDatabase::Object)) {
         const std::set<std::string> have = Columns(object, t.name);
         for (const HvDbSchema::Column& col : t.columns) {
+            if (!t.upgrade && !col.upgrade)
+                continue;
             std::string name = col.name; // "[Index]": a name the statements quote
             if (name.size() > 2 && name.front() == '[' && name.back() == ']')
                 name = name.substr(1, name.size() - 2);

@@ -1,9 +1,11 @@
-// The picture decoders (PNG, JPEG, bitmap) under any bytes: a decoded image
+// The picture decoders (PNG, JPEG, GIF, TIFF, bitmap) under any bytes: a decoded image
 // has the pixels its size promises and stays within the pixel limit; a
 // refused one leaves the caller's image as it was; a decoded PNG encodes and
 // decodes again to the same pixels.
 #include "fuzz/support/FuzzSeeds.h"
+#include "platform/PfBitmap.h"
 #include "platform/PfImageCodec.h"
+#include "platform/PfImageEncoder.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -58,9 +60,21 @@ std::vector<std::string> VerdigoFuzzSeeds()
     const std::string bmp = std::string("BM\x3E\0\0\0\0\0\0\0\x36\0\0\0", 14) +
                             std::string("\x28\0\0\0\x02\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x08\0\0\0", 24) +
                             std::string(16, '\0') + std::string("\xFF\0\0\0\xFF\0\0\0", 8);
+    auto bitmap = PfBitmap::Create(6, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            bitmap->SetPixel(x, y, PfColor::Rgb(uint8_t(40 * x), uint8_t(60 * y), 90));
+    bitmap->MarkDirty();
+    std::vector<uint8_t> gif, tiff;
+    PfEncodeBitmap(*bitmap, PfImageFormat::Gif, gif);
+    PfEncodeBitmap(*bitmap, PfImageFormat::Tiff, tiff);
     return {
         AsText(png),
         AsText(jpeg),
+        AsText(gif),
+        AsText(tiff),
+        AsText(gif).substr(0, gif.size() - 4),
+        AsText(tiff).substr(0, tiff.size() / 2),
         Progressive(AsText(jpeg), 64, 48),
         Progressive(AsText(jpeg), 65500, 65500),
         bmp,

@@ -3,6 +3,10 @@
 // error, nothing else; an entity it gives writes and reads back to the same
 // bytes.
 #include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbMarker.h"
+#include "core/entities/KtDbSymbol.h"
 #include "core/stream/KtFileException.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
@@ -28,7 +32,34 @@ std::vector<std::string> VerdigoFuzzSeeds()
     const std::string bare("\x00\x00\x00\x80\x0aKtDbEntity\x0a\x00\x00\x00\x00\x10\x00\x00\x01"
                            "0\x2a\x00\x00\x00",
                            29);
+    // A symbol definition holding a line and an insert, an insert alone and a
+    // marker.
+    KtDbSymbol symbol;
+    symbol.SetName("Oak");
+    symbol.SetDescription("Quercus");
+    symbol.GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)), true);
+    auto* inner = new KtDbInsert;
+    KtGeInsert record;
+    record.m_name = "Leaf";
+    record.SetScaleFactors(2, 3, 1);
+    inner->SetOBJ(record);
+    symbol.GetEntList(kSymList3D)->Add(inner, true);
+    KtDbInsert insert;
+    insert.SetOBJ(record);
+    KtDbMarker marker;
+    KtGeMarker placed;
+    placed.SetPosition(1, 2, 0);
+    placed.SetScaleFactors(4, 2, 1);
+    placed.m_type = 3;
+    marker.SetMKR(placed);
+    const std::vector<std::uint8_t> markerBytes = Written(marker);
+    const std::vector<std::uint8_t> symbolBytes = Written(symbol);
+    const std::vector<std::uint8_t> insertBytes = Written(insert);
     return {
+        "\x9f" + std::string(symbolBytes.begin(), symbolBytes.end()),
+        "\x9f" + std::string(insertBytes.begin(), insertBytes.end()),
+        "\x9f" + std::string(markerBytes.begin(), markerBytes.end()),
+        "\x12" + std::string(markerBytes.begin(), markerBytes.end()), // version 402
         "\x9f" + bare,                                                    // version 415
         "\x92" + bare,                                                    // version 402: read by class name
         std::string("\x9f\x24\x00\x00\x00\x03\x00\x00\x00\xaa\xbb\xcc", 12), // an unknown kind

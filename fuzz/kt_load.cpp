@@ -17,9 +17,11 @@
 
 namespace {
 
-void Finite(double v)
+// Each value on its own: a sum of two large finite values may overflow.
+template <typename... T>
+void Finite(T... values)
 {
-    if (!std::isfinite(v))
+    if (!(std::isfinite(static_cast<double>(values)) && ...))
         std::abort();
 }
 
@@ -56,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             case 0: {
                 KtGeInstance in;
                 load.ReadInstance(in);
-                Finite(in.Position().x + in.Position().y + in.Position().z);
-                Finite(in.Normal().x + in.Normal().y + in.Normal().z);
+                Finite(in.Position().x, in.Position().y, in.Position().z);
+                Finite(in.Normal().x, in.Normal().y, in.Normal().z);
                 if (!load.Is3d() && (in.Position().z != 0.0 || in.Normal().z != 1.0))
                     std::abort();
                 break;
@@ -65,13 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             case 1: {
                 KtGeExtent e;
                 load.ReadExtent(e);
-                Finite(e.Min().x + e.Max().z);
+                Finite(e.Min().x, e.Min().y, e.Min().z, e.Max().x, e.Max().y, e.Max().z);
                 break;
             }
             case 2: {
                 KtGePoint3d p;
                 load.ReadPoint3d(p);
-                Finite(p.x * 0 + p.y * 0 + p.z * 0);
+                Finite(p.x, p.y, p.z);
                 break;
             }
             case 3: {
@@ -92,19 +94,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             case 5: {
                 KtGeBox2d b;
                 load.ReadBox2d(b);
-                Finite(b.Min().x + b.Max().y);
+                Finite(b.Min().x, b.Min().y, b.Max().x, b.Max().y);
                 break;
             }
             case 6: {
                 KtGeVertex v;
                 load.ReadVertex(v);
-                Finite(v.startWidth + v.endWidth + v.bulge);
+                Finite(v.startWidth, v.endWidth, v.bulge);
                 break;
             }
             default: {
                 KtGeAngle a;
                 load.ReadAngle(a);
-                Finite(static_cast<double>(a));
+                Finite(a);
                 break;
             }
             }

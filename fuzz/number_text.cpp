@@ -1,12 +1,17 @@
 // The drawing core's tokenizer and number parser under any bytes: the line
 // is cut into tokens that are valid UTF-8 and finite numbers, in at most one
 // token per byte (up to an empty word, a character no token holds, which
-// stays unread), and a length, angle or area parsed from it is finite.
+// stays unread), and a length, angle or area parsed from it is finite. A
+// plain decimal length (sign, digits, point, an exponent of up to six
+// digits) reads bit for bit as the standard conversion reads its digits.
 #include "fuzz/support/FuzzSeeds.h"
 
 #include <stdlib.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +23,7 @@
 #include "core/util/KtAppContext.h"
 #include "core/util/KtDwgUnits.h"
 #include "core/util/KtGrammar.h"
+#include "core/util/KtNumberSettings.h"
 #include "platform/PfSettings.h"
 #include "platform/PfTextCodec.h"
 #include "platform/PfUi.h"
@@ -65,6 +71,33 @@ void installOnce()
     std::atexit([] { std::filesystem::remove_all(folder); });
 }
 
+// Whether text is a sign, digits with at most one '.', and an exponent of
+// one to six digits, with at least one digit before the exponent.
+bool plainDecimal(const std::string& text)
+{
+    size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    size_t digits = 0;
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    for (; i < text.size() && isDigit(text[i]); ++i)
+        ++digits;
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && isDigit(text[i]); ++i)
+            ++digits;
+    if (digits == 0)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        const size_t begin = i;
+        for (; i < text.size() && isDigit(text[i]); ++i) {
+        }
+        if (i == begin || i - begin > 6)
+            return false;
+    }
+    return i == text.size();
+}
+
 } // namespace
 
 std::vector<std::string> VerdigoFuzzSeeds()
@@ -83,6 +116,11 @@ std::vector<std::string> VerdigoFuzzSeeds()
         std::string("bad \xff\xfe \xc3 bytes\x00tail", 20),
         std::string(300, '7') + " " + std::string(300, 'q'),
         "=(2+3)*4 mm",
+        "9007199254740993",   // halfway between two doubles
+        "61805797173.012043", // rounded twice, one digit off
+        "-0.30000000000000004",
+        "123456789012345678.9e-10",
+        "00000000000000000000001.5e+3",
     };
 }
 
@@ -115,6 +153,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 break;
             }
             g.GetNextToken();
+        }
+    }
+    // Where the user's separator is not '.', a '.' is no separator.
+    if (!text.empty() && plainDecimal(text) &&
+        (KtNumberSetting(kDecimalChar) == '.' || text.find('.') == std::string::npos)) {
+        const size_t sign = text[0] == '-' || text[0] == '+' ? 1 : 0;
+        double expected = 0.0;
+        const auto [ptr, ec] = std::from_chars(text.data() + sign, text.data() + text.size(), expected);
+        if (ec == std::errc() && ptr == text.data() + text.size()) {
+            if (text[0] == '-')
+                expected = -expected;
+            double v = 0.0;
+            // The drawing is in inches: the number is the length.
+            if (!CAD_ParNumber(kTypeLength, 0, 0, text.c_str(), &v) ||
+                std::bit_cast<uint64_t>(v) != std::bit_cast<uint64_t>(expected))
+                std::abort();
         }
     }
     for (uint32_t type : {kTypeLength, kTypeAngle, kTypeArea, kTypeNumber}) {

@@ -254,6 +254,84 @@ void PfPen::SetCustomEndCap(const PfCustomLineCap& cap)
     m_endCap = PfLineCap::Custom;
 }
 
+void PfPen::SetBrush(const PfBrush& brush)
+{
+    m_brush = std::make_shared<const PfBrush>(brush);
+}
+
+namespace {
+
+constexpr PfHatchTile kHatches[] = {
+    {0, "Horizontal", {0xFF, 0, 0, 0, 0, 0, 0, 0}},
+    {1, "Vertical", {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}},
+    {2, "ForwardDiagonal", {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}},
+    {3, "BackwardDiagonal", {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80}},
+    {4, "Cross", {0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}},
+    {5, "DiagonalCross", {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}},
+    {6, "05Percent", {0x80, 0, 0, 0, 0x08, 0, 0, 0}},
+    {7, "10Percent", {0x80, 0, 0x08, 0, 0x80, 0, 0x08, 0}},
+    {9, "25Percent", {0x88, 0, 0x22, 0, 0x88, 0, 0x22, 0}},
+    {12, "50Percent", {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}},
+    {15, "75Percent", {0x77, 0xFF, 0xDD, 0xFF, 0x77, 0xFF, 0xDD, 0xFF}},
+    {17, "90Percent", {0x7F, 0xFF, 0xFF, 0xFF, 0xF7, 0xFF, 0xFF, 0xFF}},
+    {18, "LightDownwardDiagonal", {0x88, 0x44, 0x22, 0x11, 0x88, 0x44, 0x22, 0x11}},
+    {19, "LightUpwardDiagonal", {0x11, 0x22, 0x44, 0x88, 0x11, 0x22, 0x44, 0x88}},
+    {20, "DarkDownwardDiagonal", {0xCC, 0x66, 0x33, 0x99, 0xCC, 0x66, 0x33, 0x99}},
+    {21, "DarkUpwardDiagonal", {0x33, 0x66, 0xCC, 0x99, 0x33, 0x66, 0xCC, 0x99}},
+    {22, "WideDownwardDiagonal", {0xC1, 0xE0, 0x70, 0x38, 0x1C, 0x0E, 0x07, 0x83}},
+    {23, "WideUpwardDiagonal", {0x83, 0x07, 0x0E, 0x1C, 0x38, 0x70, 0xE0, 0xC1}},
+    {24, "LightVertical", {0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88}},
+    {25, "LightHorizontal", {0xFF, 0, 0, 0, 0xFF, 0, 0, 0}},
+    {26, "NarrowVertical", {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA}},
+    {27, "NarrowHorizontal", {0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0}},
+    {28, "DarkVertical", {0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC}},
+    {29, "DarkHorizontal", {0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0}},
+    {42, "SmallGrid", {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88}},
+    {43, "SmallCheckerBoard", {0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33}},
+    {44, "LargeCheckerBoard", {0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F}},
+};
+
+// The area centroid of the figures; the mean of their points when they
+// enclose no area.
+PfPointF Centroid(const PfPath& path)
+{
+    double area = 0, cx = 0, cy = 0, sx = 0, sy = 0;
+    size_t n = 0;
+    for (const std::vector<PfPointF>& figure : path.Figures()) {
+        for (size_t i = 0; i < figure.size(); ++i) {
+            const PfPointF& a = figure[i];
+            const PfPointF& b = figure[(i + 1) % figure.size()];
+            const double cross = double(a.x) * b.y - double(b.x) * a.y;
+            area += cross;
+            cx += (double(a.x) + b.x) * cross;
+            cy += (double(a.y) + b.y) * cross;
+            sx += a.x;
+            sy += a.y;
+            ++n;
+        }
+    }
+    if (std::fabs(area) > 1e-9)
+        return PfPointF{float(cx / (3 * area)), float(cy / (3 * area))};
+    if (n == 0)
+        return PfPointF{};
+    return PfPointF{float(sx / double(n)), float(sy / double(n))};
+}
+
+} // namespace
+
+std::span<const PfHatchTile> PfHatchTable()
+{
+    return kHatches;
+}
+
+const PfHatchTile& PfHatchLookup(int style)
+{
+    for (const PfHatchTile& tile : kHatches)
+        if (tile.style == style)
+            return tile;
+    return kHatches[0];
+}
+
 PfBrush PfBrush::Solid(PfColor colour)
 {
     PfBrush brush;
@@ -264,9 +342,41 @@ PfBrush PfBrush::Solid(PfColor colour)
 PfBrush PfBrush::Texture(const PfBitmap& texture, PfWrapMode mode)
 {
     PfBrush brush;
-    brush.m_isTexture = true;
+    brush.m_kind = PfBrushKind::Texture;
     brush.m_texture = texture.Clone();
     brush.m_wrap = mode;
+    return brush;
+}
+
+PfBrush PfBrush::Hatch(int style, PfColor foreground, PfColor background)
+{
+    PfBrush brush;
+    brush.m_kind = PfBrushKind::Hatch;
+    brush.m_hatch = PfHatchLookup(style).style;
+    brush.m_colour = foreground;
+    brush.m_colour2 = background;
+    return brush;
+}
+
+PfBrush PfBrush::LinearGradient(const PfRectF& rect, PfColor first, PfColor second, int mode)
+{
+    PfBrush brush;
+    brush.m_kind = PfBrushKind::LinearGradient;
+    brush.m_rect = rect;
+    brush.m_colour = first;
+    brush.m_colour2 = second;
+    brush.m_gradientMode = mode >= 0 && mode <= 3 ? mode : 0;
+    return brush;
+}
+
+PfBrush PfBrush::PathGradient(const PfPath& path, PfColor centre, PfColor surround)
+{
+    PfBrush brush;
+    brush.m_kind = PfBrushKind::PathGradient;
+    brush.m_path = path;
+    brush.m_centre = Centroid(path);
+    brush.m_colour = centre;
+    brush.m_colour2 = surround;
     return brush;
 }
 
@@ -441,7 +551,7 @@ bool PfGraphics::DrawNearestThroughPixman(const PfBitmap& source, const PfRect& 
         return false;
     cairo_matrix_t ctm;
     cairo_get_matrix(m_cr, &ctm);
-    if (ctm.xx != 1 || ctm.yx != 0 || ctm.xy != 0 || ctm.yy != 1 || ctm.x0 != 0 || ctm.y0 != 0)
+    if (ctm.xx != 1 || ctm.yx != 0 || ctm.xy != 0 || ctm.yy != 1 || ctm.x0 != 0 || ctm.y0 != 0 || m_clipped)
         return false;
     std::unique_ptr<PfBitmap> copy;
     const PfBitmap* from = &source;
@@ -524,23 +634,222 @@ void PfGraphics::DrawImage(const PfBitmap& source, const PfPointF points[3], con
     DrawImageThrough(source, srcRect, attributes, toSource, outline, 4, false);
 }
 
+namespace {
+
+// Brush space to the drawing library's pattern space: the inverse of the
+// brush's transform after the given placement. False when it has no inverse.
+bool PatternMatrix(const PfMatrix& transform, const cairo_matrix_t& placement, cairo_matrix_t& out)
+{
+    float e[6];
+    transform.GetElements(e);
+    cairo_matrix_t toPage;
+    cairo_matrix_init(&toPage, e[0], e[1], e[2], e[3], e[4], e[5]);
+    cairo_matrix_multiply(&out, &placement, &toPage);
+    return cairo_matrix_invert(&out) == CAIRO_STATUS_SUCCESS;
+}
+
+double ToLinear(uint8_t v)
+{
+    return std::pow(v / 255.0, 2.2);
+}
+
+// The colour at t between a and b, as components 0..1; with gamma the
+// colour channels blend in linear light.
+void Blend(PfColor a, PfColor b, double t, bool gamma, double out[4])
+{
+    const uint8_t ca[3] = {a.R(), a.G(), a.B()}, cb[3] = {b.R(), b.G(), b.B()};
+    for (int i = 0; i < 3; ++i) {
+        if (gamma)
+            out[i] = std::pow((1 - t) * ToLinear(ca[i]) + t * ToLinear(cb[i]), 1 / 2.2);
+        else
+            out[i] = ((1 - t) * ca[i] + t * cb[i]) / 255.0;
+    }
+    out[3] = ((1 - t) * a.A() + t * b.A()) / 255.0;
+}
+
+// Stops enough for a gamma-corrected blend to stay within a level or two
+// away from the steep start of the curve near black.
+int BlendSteps(bool gamma)
+{
+    return gamma ? 32 : 1;
+}
+
+cairo_pattern_t* LinearPattern(const PfBrush& brush)
+{
+    const PfRectF& r = brush.GradientRect();
+    if (!(r.width != 0 && r.height != 0))
+        return nullptr;
+    static constexpr double kEnds[4][4] = {{0, 0, 1, 0}, {0, 0, 0, 1}, {0, 0, 1, 1}, {1, 0, 0, 1}};
+    const double* end = kEnds[brush.GradientMode()];
+    cairo_pattern_t* pattern = cairo_pattern_create_linear(end[0], end[1], end[2], end[3]);
+    const int steps = BlendSteps(brush.GammaCorrection());
+    for (int i = 0; i <= steps; ++i) {
+        const double t = double(i) / steps;
+        double c[4];
+        Blend(brush.SolidColor(), brush.SecondColor(), t, brush.GammaCorrection(), c);
+        cairo_pattern_add_color_stop_rgba(pattern, t, c[0], c[1], c[2], c[3]);
+    }
+    cairo_matrix_t unitToRect, m;
+    cairo_matrix_init(&unitToRect, r.width, 0, 0, r.height, r.x, r.y);
+    if (!PatternMatrix(brush.Transform(), unitToRect, m)) {
+        cairo_pattern_destroy(pattern);
+        return nullptr;
+    }
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    return pattern;
+}
+
+// A fan of patches from the centre to each edge of each figure, cut into
+// rings when the blend is gamma-corrected.
+cairo_pattern_t* PathPattern(const PfBrush& brush)
+{
+    const PfPointF c = brush.CentrePoint();
+    const int rings = BlendSteps(brush.GammaCorrection());
+    cairo_pattern_t* pattern = cairo_pattern_create_mesh();
+    for (const std::vector<PfPointF>& figure : brush.GradientPath().Figures()) {
+        for (size_t i = 0; i < figure.size() && figure.size() >= 2; ++i) {
+            const PfPointF& p = figure[i];
+            const PfPointF& q = figure[(i + 1) % figure.size()];
+            for (int j = 0; j < rings; ++j) {
+                const double t0 = double(j) / rings, t1 = double(j + 1) / rings;
+                auto at = [&](const PfPointF& e, double t) {
+                    return std::pair<double, double>{c.x + t * (e.x - c.x), c.y + t * (e.y - c.y)};
+                };
+                const auto a = at(p, t0), b = at(q, t0), d = at(q, t1), e = at(p, t1);
+                double c0[4], c1[4];
+                Blend(brush.SolidColor(), brush.SecondColor(), t0, brush.GammaCorrection(), c0);
+                Blend(brush.SolidColor(), brush.SecondColor(), t1, brush.GammaCorrection(), c1);
+                cairo_mesh_pattern_begin_patch(pattern);
+                cairo_mesh_pattern_move_to(pattern, a.first, a.second);
+                cairo_mesh_pattern_line_to(pattern, b.first, b.second);
+                cairo_mesh_pattern_line_to(pattern, d.first, d.second);
+                cairo_mesh_pattern_line_to(pattern, e.first, e.second);
+                cairo_mesh_pattern_set_corner_color_rgba(pattern, 0, c0[0], c0[1], c0[2], c0[3]);
+                cairo_mesh_pattern_set_corner_color_rgba(pattern, 1, c0[0], c0[1], c0[2], c0[3]);
+                cairo_mesh_pattern_set_corner_color_rgba(pattern, 2, c1[0], c1[1], c1[2], c1[3]);
+                cairo_mesh_pattern_set_corner_color_rgba(pattern, 3, c1[0], c1[1], c1[2], c1[3]);
+                cairo_mesh_pattern_end_patch(pattern);
+            }
+        }
+    }
+    cairo_matrix_t identity, m;
+    cairo_matrix_init_identity(&identity);
+    if (!PatternMatrix(brush.Transform(), identity, m)) {
+        cairo_pattern_destroy(pattern);
+        return nullptr;
+    }
+    cairo_pattern_set_matrix(pattern, &m);
+    return pattern;
+}
+
+cairo_pattern_t* HatchPattern(const PfBrush& brush)
+{
+    cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    if (cairo_surface_status(tile) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(tile);
+        return nullptr;
+    }
+    auto premultiplied = [](PfColor c) {
+        const uint32_t a = c.A();
+        return (a << 24) | ((c.R() * a + 127) / 255) << 16 | ((c.G() * a + 127) / 255) << 8 | ((c.B() * a + 127) / 255);
+    };
+    const uint32_t fore = premultiplied(brush.SolidColor()), back = premultiplied(brush.SecondColor());
+    const PfHatchTile& hatch = PfHatchLookup(brush.HatchStyle());
+    cairo_surface_flush(tile);
+    unsigned char* data = cairo_image_surface_get_data(tile);
+    const int stride = cairo_image_surface_get_stride(tile);
+    for (int y = 0; y < 8; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        for (int x = 0; x < 8; ++x)
+            row[x] = (hatch.rows[y] & (0x80 >> x)) ? fore : back;
+    }
+    cairo_surface_mark_dirty(tile);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
+    cairo_surface_destroy(tile);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    return pattern;
+}
+
+cairo_pattern_t* TexturePattern(const PfBrush& brush)
+{
+    const PfBitmap* texture = brush.TextureBitmap();
+    if (!texture)
+        return nullptr;
+    texture->Flush();
+    cairo_matrix_t identity, m;
+    cairo_matrix_init_identity(&identity);
+    if (!PatternMatrix(brush.Transform(), identity, m))
+        return nullptr;
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(texture->Surface());
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_set_extend(pattern, brush.WrapMode() == PfWrapMode::Tile ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_NONE);
+    cairo_pattern_set_filter(pattern, brush.Transform().IsIdentity() ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+    return pattern;
+}
+
+// What a brush paints with; transparent when it cannot be made.
+void SetBrushSource(cairo_t* cr, const PfBrush& brush)
+{
+    cairo_pattern_t* pattern = nullptr;
+    switch (brush.Kind()) {
+    case PfBrushKind::Solid: SetSource(cr, brush.SolidColor()); return;
+    case PfBrushKind::Texture: pattern = TexturePattern(brush); break;
+    case PfBrushKind::Hatch: pattern = HatchPattern(brush); break;
+    case PfBrushKind::LinearGradient:
+        pattern = LinearPattern(brush);
+        if (!pattern) {
+            // An empty rectangle has no direction: its first colour.
+            SetSource(cr, brush.SolidColor());
+            return;
+        }
+        break;
+    case PfBrushKind::PathGradient: pattern = PathPattern(brush); break;
+    }
+    if (!pattern) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 0);
+        return;
+    }
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+}
+
+// The pen's paint, width and dashes.
+void SetPenStroke(cairo_t* cr, const PfPen& pen)
+{
+    if (pen.Brush())
+        SetBrushSource(cr, *pen.Brush());
+    else
+        SetSource(cr, pen.Color());
+    cairo_set_line_width(cr, pen.Width());
+    cairo_set_miter_limit(cr, std::max(1.0f, pen.MiterLimit()));
+    static constexpr double kDash[] = {3, 1}, kDot[] = {1, 1}, kDashDot[] = {3, 1, 1, 1},
+                            kDashDotDot[] = {3, 1, 1, 1, 1, 1};
+    const double* dashes = nullptr;
+    int count = 0;
+    switch (pen.DashStyle()) {
+    case 1: dashes = kDash; count = 2; break;
+    case 2: dashes = kDot; count = 2; break;
+    case 3: dashes = kDashDot; count = 4; break;
+    case 4: dashes = kDashDotDot; count = 6; break;
+    default: break;
+    }
+    if (!dashes || !(pen.Width() > 0))
+        return;
+    double scaled[6];
+    for (int i = 0; i < count; ++i)
+        scaled[i] = dashes[i] * pen.Width();
+    cairo_set_dash(cr, scaled, count, 0);
+    if (pen.DashCap() == PfLineCap::Round)
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+}
+
+} // namespace
+
 void PfGraphics::SetBrush(const PfBrush& brush)
 {
-    if (!brush.IsTexture()) {
-        SetSource(m_cr, brush.SolidColor());
-        return;
-    }
-    const PfBitmap* texture = brush.TextureBitmap();
-    if (!texture) {
-        cairo_set_source_rgba(m_cr, 0, 0, 0, 0);
-        return;
-    }
-    texture->Flush();
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(texture->Surface());
-    cairo_pattern_set_extend(pattern, brush.WrapMode() == PfWrapMode::Tile ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_NONE);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-    cairo_set_source(m_cr, pattern);
-    cairo_pattern_destroy(pattern);
+    SetBrushSource(m_cr, brush);
 }
 
 void PfGraphics::FillRectangle(const PfBrush& brush, const PfRectF& rect)
@@ -588,10 +897,90 @@ void PfGraphics::DrawRectangle(const PfPen& pen, const PfRectF& rect)
         return;
     cairo_save(m_cr);
     ApplyQuality(false);
-    SetSource(m_cr, pen.Color());
-    cairo_set_line_width(m_cr, pen.Width());
+    SetPenStroke(m_cr, pen);
     cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_MITER);
     cairo_rectangle(m_cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_stroke(m_cr);
+    cairo_restore(m_cr);
+}
+
+void PfGraphics::SetTransform(const PfMatrix& matrix)
+{
+    if (!m_cr)
+        return;
+    float e[6];
+    matrix.GetElements(e);
+    for (float v : e)
+        if (!Finite(v))
+            return;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, e[0], e[1], e[2], e[3], e[4], e[5]);
+    // A transform without an inverse would put the context in error for good.
+    cairo_matrix_t probe = m;
+    if (cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS)
+        return;
+    cairo_set_matrix(m_cr, &m);
+}
+
+void PfGraphics::ResetTransform()
+{
+    if (m_cr)
+        cairo_identity_matrix(m_cr);
+}
+
+PfMatrix PfGraphics::GetTransform() const
+{
+    if (!m_cr)
+        return PfMatrix();
+    cairo_matrix_t m;
+    cairo_get_matrix(m_cr, &m);
+    return PfMatrix(static_cast<float>(m.xx), static_cast<float>(m.yx), static_cast<float>(m.xy),
+        static_cast<float>(m.yy), static_cast<float>(m.x0), static_cast<float>(m.y0));
+}
+
+void PfGraphics::SetClip(const PfRegion& region)
+{
+    if (!m_cr)
+        return;
+    cairo_reset_clip(m_cr);
+    cairo_new_path(m_cr);
+    for (const PfRect& r : region.Rects())
+        cairo_rectangle(m_cr, r.x, r.y, r.width, r.height);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(m_cr); // an empty path clips everything away
+    m_clipped = true;
+}
+
+void PfGraphics::SetClip(const PfPath& path)
+{
+    if (!m_cr)
+        return;
+    cairo_reset_clip(m_cr);
+    cairo_new_path(m_cr);
+    AppendFigures(m_cr, path);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(m_cr);
+    m_clipped = true;
+}
+
+void PfGraphics::ResetClip()
+{
+    if (!m_cr)
+        return;
+    cairo_reset_clip(m_cr);
+    m_clipped = false;
+}
+
+void PfGraphics::DrawPath(const PfPen& pen, const PfPath& path)
+{
+    if (!m_cr || path.IsEmpty())
+        return;
+    cairo_save(m_cr);
+    ApplyQuality(false);
+    SetPenStroke(m_cr, pen);
+    cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_MITER);
+    cairo_new_path(m_cr);
+    AppendFigures(m_cr, path);
     cairo_stroke(m_cr);
     cairo_restore(m_cr);
 }
@@ -632,12 +1021,11 @@ void PfGraphics::DrawLines(const PfPen& pen, std::span<const PfPointF> input)
 
     cairo_save(m_cr);
     ApplyQuality(false);
-    SetSource(m_cr, pen.Color());
-    cairo_set_line_width(m_cr, width);
     const PfLineCap base = pen.StartCap();
     cairo_set_line_cap(m_cr, base == PfLineCap::Round || base == PfLineCap::RoundAnchor ? CAIRO_LINE_CAP_ROUND
             : base == PfLineCap::Square || base == PfLineCap::SquareAnchor         ? CAIRO_LINE_CAP_SQUARE
                                                                                      : CAIRO_LINE_CAP_BUTT);
+    SetPenStroke(m_cr, pen);
     cairo_move_to(m_cr, points[0].x, points[0].y);
     for (size_t i = 1; i < points.size(); ++i)
         cairo_line_to(m_cr, points[i].x, points[i].y);

@@ -115,9 +115,19 @@ private:
     float m_widthScale = 1;
 };
 
+class PfBrush;
+
 class PfPen {
 public:
     explicit PfPen(PfColor colour, float width = 1) : m_colour(colour), m_width(width) {}
+
+    // A brush the pen paints with in place of its colour.
+    void SetBrush(const PfBrush& brush);
+    const PfBrush* Brush() const { return m_brush.get(); }
+    // The platform's dash styles: 0 solid, 1 dash, 2 dot, 3 dash-dot,
+    // 4 dash-dot-dot; any other style draws solid.
+    int DashStyle() const { return m_dashStyle; }
+    void SetDashStyle(int style) { m_dashStyle = style; }
 
     PfColor Color() const { return m_colour; }
     float Width() const { return m_width; }
@@ -126,6 +136,9 @@ public:
     PfLineCap EndCap() const { return m_endCap; }
     void SetStartCap(PfLineCap cap);
     void SetEndCap(PfLineCap cap);
+    // Joins are mitred up to this multiple of half the width, beveled beyond.
+    float MiterLimit() const { return m_miterLimit; }
+    void SetMiterLimit(float limit) { m_miterLimit = limit; }
     PfLineCap DashCap() const { return m_dashCap; }
     void SetDashCap(PfLineCap cap) { m_dashCap = cap; }
     // Copies the cap; the end's cap becomes Custom.
@@ -143,29 +156,83 @@ private:
     PfLineCap m_dashCap = PfLineCap::Flat;
     std::shared_ptr<const PfCustomLineCap> m_customStart;
     std::shared_ptr<const PfCustomLineCap> m_customEnd;
+    std::shared_ptr<const PfBrush> m_brush;
+    int m_dashStyle = 0;
+    float m_miterLimit = 10;
 };
 
 // ---- Brushes -------------------------------------------------------------------
 // Wrap modes of a texture brush, by the platform's numbers.
 enum class PfWrapMode : int { Tile = 0, Clamp = 4 };
 
+enum class PfBrushKind { Solid, Texture, Hatch, LinearGradient, PathGradient };
+
+// The hatch patterns by the platform's style numbers: 8 × 8 tiles, one byte
+// a row from the top, the leftmost pixel in bit 7; set bits take the
+// foreground colour, clear bits the background. The tiles repeat from the
+// page's origin.
+struct PfHatchTile {
+    int style;
+    const char* name;
+    uint8_t rows[8];
+};
+std::span<const PfHatchTile> PfHatchTable();
+// The tile of a style; a style not in the table is drawn as style 0.
+const PfHatchTile& PfHatchLookup(int style);
+
 class PfBrush {
 public:
     static PfBrush Solid(PfColor colour);
     // The texture is copied; the brush is empty (draws nothing) when it
-    // cannot be. The texture's top-left lies at the origin.
+    // cannot be. The texture's top-left lies at the origin, moved by the
+    // brush's transform.
     static PfBrush Texture(const PfBitmap& texture, PfWrapMode mode = PfWrapMode::Tile);
+    static PfBrush Hatch(int style, PfColor foreground, PfColor background);
+    // From the first colour to the second over rect: mode 0 left to right,
+    // 1 top to bottom, 2 top-left to bottom-right, 3 top-right to
+    // bottom-left; the diagonal modes keep lines of one colour parallel to
+    // the rectangle's other diagonal. Beyond rect the pattern repeats.
+    static PfBrush LinearGradient(const PfRectF& rect, PfColor first, PfColor second, int mode);
+    // The centre colour at the area centroid of the path, the surround
+    // colour on its outline, blended along the straight lines between them;
+    // nothing is painted outside the path.
+    static PfBrush PathGradient(const PfPath& path, PfColor centre, PfColor surround);
 
+    PfBrushKind Kind() const { return m_kind; }
     PfColor SolidColor() const { return m_colour; }
+    // Hatch background, gradient end and path-gradient surround.
+    PfColor SecondColor() const { return m_colour2; }
     const PfBitmap* TextureBitmap() const { return m_texture.get(); }
     PfWrapMode WrapMode() const { return m_wrap; }
-    bool IsTexture() const { return m_isTexture; }
+    void SetWrapMode(PfWrapMode mode) { m_wrap = mode; }
+    bool IsTexture() const { return m_kind == PfBrushKind::Texture; }
+    int HatchStyle() const { return m_hatch; }
+    int GradientMode() const { return m_gradientMode; }
+    const PfRectF& GradientRect() const { return m_rect; }
+    const PfPath& GradientPath() const { return m_path; }
+    PfPointF CentrePoint() const { return m_centre; }
+
+    // Texture and gradient space to page space.
+    const PfMatrix& Transform() const { return m_transform; }
+    void SetTransform(const PfMatrix& matrix) { m_transform = matrix; }
+    // Gradients blend in linear light (gamma 2.2) rather than in the stored
+    // colour values.
+    bool GammaCorrection() const { return m_gamma; }
+    void SetGammaCorrection(bool on) { m_gamma = on; }
 
 private:
+    PfBrushKind m_kind = PfBrushKind::Solid;
     PfColor m_colour{};
+    PfColor m_colour2{};
     std::shared_ptr<const PfBitmap> m_texture;
     PfWrapMode m_wrap = PfWrapMode::Tile;
-    bool m_isTexture = false;
+    int m_hatch = 0;
+    int m_gradientMode = 0;
+    PfRectF m_rect{};
+    PfPath m_path;
+    PfPointF m_centre{};
+    PfMatrix m_transform;
+    bool m_gamma = false;
 };
 
 // ---- Image attributes ------------------------------------------------------------
@@ -222,6 +289,8 @@ public:
 
     // False when the drawing library could not make its context.
     bool IsOk() const { return m_cr != nullptr; }
+    // The bitmap this context paints into.
+    PfBitmap& Target() const { return m_target; }
 
     // The platform's quality numbers; unknown numbers act as their default.
     void SetInterpolationMode(int mode) { m_interpolation = mode; }
@@ -237,6 +306,17 @@ public:
 
     // Every pixel becomes colour (alpha included).
     void Clear(PfColor colour);
+
+    // The world transform: what is drawn goes through it onto the page.
+    void SetTransform(const PfMatrix& matrix);
+    void ResetTransform();
+    PfMatrix GetTransform() const;
+    // Drawing is limited to the region or the path (winding), given in
+    // world coordinates; a new clip replaces the old one.
+    void SetClip(const PfRegion& region);
+    void SetClip(const PfPath& path);
+    void ResetClip();
+    bool IsClipped() const { return m_clipped; }
 
     // srcRect of source (in its pixels) stretched over dest, through the
     // attributes when given. Drawing a bitmap onto itself draws from a copy.
@@ -254,6 +334,8 @@ public:
     // An open line through the points, with the pen's caps at its two ends.
     void DrawLines(const PfPen& pen, std::span<const PfPointF> points);
     void DrawLine(const PfPen& pen, PfPointF from, PfPointF to);
+    // The outline of every closed figure of the path.
+    void DrawPath(const PfPen& pen, const PfPath& path);
 
 private:
     void ApplyQuality(bool forImage);
@@ -270,4 +352,5 @@ private:
     int m_compositingQuality = 0;
     int m_compositingMode = 0;
     int m_pixelOffset = 0;
+    bool m_clipped = false;
 };

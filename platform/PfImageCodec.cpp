@@ -114,6 +114,10 @@ PfCodecStatus PfDecodeImage(const uint8_t* data, size_t size, PfImage& out)
         return PfDecodePng(data, size, out);
     if (data[0] == 0xFF && data[1] == 0xD8)
         return PfDecodeJpeg(data, size, out);
+    if (size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0))
+        return PfDecodeGif(data, size, out);
+    if (std::memcmp(data, "II*\0", 4) == 0 || std::memcmp(data, "MM\0*", 4) == 0)
+        return PfDecodeTiff(data, size, out);
     if (data[0] != 'B' || data[1] != 'M')
         return PfCodecStatus::Unreadable;
     PfImage image;

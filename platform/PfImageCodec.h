@@ -1,6 +1,7 @@
 #pragma once
-// PNG and JPEG files to and from PfImage, through libpng and libjpeg, and the
-// choice of decoder by a file's first bytes (PNG, JPEG or BMP). The outside
+// PNG and JPEG files to and from PfImage, through libpng and libjpeg, GIF
+// and TIFF files to PfImage through giflib and libtiff, and the choice of
+// decoder by a file's first bytes. The outside
 // libraries stay inside platform: callers see only these functions.
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,13 @@ enum class PfCodecStatus {
 // Each decoder leaves out untouched unless it answers Ok.
 PfCodecStatus PfDecodePng(const uint8_t* data, size_t size, PfImage& out);
 PfCodecStatus PfDecodeJpeg(const uint8_t* data, size_t size, PfImage& out);
-// A PNG, a JPEG or a bitmap file ("BM" file header), told by its first bytes.
+// The first picture of a GIF over a transparent screen of the file's size;
+// the transparent colour reads as transparent pixels.
+PfCodecStatus PfDecodeGif(const uint8_t* data, size_t size, PfImage& out);
+// The first picture of a TIFF, every kind libtiff turns into RGBA.
+PfCodecStatus PfDecodeTiff(const uint8_t* data, size_t size, PfImage& out);
+// A PNG, a JPEG, a GIF, a TIFF or a bitmap file ("BM" file header), told by
+// its first bytes.
 PfCodecStatus PfDecodeImage(const uint8_t* data, size_t size, PfImage& out);
 
 // Each encoder replaces out with the file's bytes; false (out empty) for an

@@ -1,7 +1,6 @@
 #include "platform/PfImageEncoder.h"
 
 #include <gif_lib.h>
-#include <tiffio.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "platform/PfDib.h"
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
+#include "platform/PfTiffMemory.h"
 
 namespace {
 
@@ -110,54 +110,10 @@ bool EncodeGif(const PfBitmap& bitmap, std::vector<uint8_t>& out)
     return ok;
 }
 
-// libtiff writes through these callbacks into a growing buffer.
-struct TiffBuffer {
-    std::vector<uint8_t> bytes;
-    uint64_t pos = 0;
-};
-
-tsize_t TiffRead(thandle_t h, tdata_t data, tsize_t size)
-{
-    auto* t = static_cast<TiffBuffer*>(h);
-    const uint64_t n = t->pos < t->bytes.size() ? std::min<uint64_t>(size, t->bytes.size() - t->pos) : 0;
-    std::memcpy(data, t->bytes.data() + t->pos, n);
-    t->pos += n;
-    return static_cast<tsize_t>(n);
-}
-
-tsize_t TiffWrite(thandle_t h, tdata_t data, tsize_t size)
-{
-    auto* t = static_cast<TiffBuffer*>(h);
-    if (size < 0)
-        return -1;
-    if (t->pos + size > t->bytes.size())
-        t->bytes.resize(t->pos + size);
-    std::memcpy(t->bytes.data() + t->pos, data, size);
-    t->pos += size;
-    return size;
-}
-
-toff_t TiffSeek(thandle_t h, toff_t off, int whence)
-{
-    auto* t = static_cast<TiffBuffer*>(h);
-    const uint64_t base = whence == SEEK_CUR ? t->pos : whence == SEEK_END ? t->bytes.size() : 0;
-    t->pos = base + off;
-    return t->pos;
-}
-
-int TiffClose(thandle_t) { return 0; }
-toff_t TiffSize(thandle_t h) { return static_cast<TiffBuffer*>(h)->bytes.size(); }
-int TiffMap(thandle_t, tdata_t*, toff_t*) { return 0; }
-void TiffUnmap(thandle_t, tdata_t, toff_t) {}
-
-void TiffQuiet(const char*, const char*, va_list) {}
-
 bool EncodeTiff(const PfBitmap& bitmap, std::vector<uint8_t>& out)
 {
-    TIFFSetErrorHandler(TiffQuiet);
-    TIFFSetWarningHandler(TiffQuiet);
-    TiffBuffer buffer;
-    TIFF* tif = TIFFClientOpen("memory", "w", &buffer, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize, TiffMap, TiffUnmap);
+    PfTiffMemory buffer;
+    TIFF* tif = PfTiffOpenMemory(buffer, "w");
     if (!tif)
         return false;
     bool ok = TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(bitmap.Width()))

@@ -124,6 +124,11 @@ void PfRegion::Intersect(const PfRegion& other)
     pixman_region32_intersect(&m_impl->region, &m_impl->region, &other.m_impl->region);
 }
 
+void PfRegion::Subtract(const PfRegion& other)
+{
+    pixman_region32_subtract(&m_impl->region, &m_impl->region, &other.m_impl->region);
+}
+
 void PfRegion::Translate(int dx, int dy)
 {
     // Moved rectangle by rectangle so that the limit holds afterwards too.

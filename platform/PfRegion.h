@@ -38,6 +38,8 @@ public:
     void Union(const PfRegion& other);
     void Union(const PfRect& rect);
     void Intersect(const PfRegion& other);
+    // The parts of this region outside the other.
+    void Subtract(const PfRegion& other);
     void Translate(int dx, int dy);
     // Each rectangle's corners scaled and rounded to whole pixels (a region
     // transformed by a scaling matrix); rectangles that lose their area drop

@@ -5,18 +5,24 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -548,6 +554,156 @@ std::string homeFolder()
     return "/tmp";
 }
 
+// Changes made through any store of this program.
+std::atomic<std::uint64_t> g_processChanges{0};
+
+// A watch on the folders of a store: tells whether anything may have changed
+// in them since the last question, without a call into the system. A thread
+// of its own waits for the folders' events and counts them; a folder not
+// there yet is watched through the nearest folder above it that is.
+class FolderWatch {
+public:
+    FolderWatch() = default;
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+    ~FolderWatch()
+    {
+        if (m_thread.joinable()) {
+            const std::uint64_t one = 1;
+            while (::write(m_wake, &one, sizeof one) < 0 && errno == EINTR) {
+            }
+            m_thread.join();
+        }
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (m_wake >= 0)
+            ::close(m_wake);
+    }
+
+    // True when something may have changed since the last question, or when
+    // no watch could be kept. The folders are those of the first question.
+    bool Changed(const std::string& userFolder, const std::string& machineFolder)
+    {
+        if (!m_started) {
+            m_started = true;
+            start({userFolder, machineFolder});
+            return true;
+        }
+        if (!m_ok.load(std::memory_order_acquire))
+            return true;
+        const std::uint64_t events = m_events.load(std::memory_order_acquire);
+        const bool changed = events != m_seen;
+        m_seen = events;
+        return changed;
+    }
+
+private:
+    void start(const std::vector<std::string>& folders)
+    {
+        m_folders = folders;
+        m_fd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        m_wake = ::eventfd(0, EFD_CLOEXEC);
+        // The watches are set before the first answer, so that every change
+        // after it is counted.
+        if (m_fd < 0 || m_wake < 0 || !watch())
+            return;
+        try {
+            m_thread = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            return;
+        }
+        m_ok.store(true, std::memory_order_release);
+    }
+
+    void run()
+    {
+        alignas(struct inotify_event) char buf[4096];
+        for (;;) {
+            struct pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_wake, POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                break;
+            }
+            if (fds[1].revents)
+                return;
+            bool lost = false, changed = false;
+            for (;;) {
+                const ssize_t n = ::read(m_fd, buf, sizeof buf);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                for (ssize_t at = 0; at + ssize_t(sizeof(struct inotify_event)) <= n;) {
+                    const auto* ev = reinterpret_cast<const struct inotify_event*>(buf + at);
+                    at += ssize_t(sizeof(struct inotify_event) + ev->len);
+                    const auto mine = std::find(m_wds.begin(), m_wds.end(), ev->wd);
+                    if (ev->mask & IN_IGNORED) {
+                        // The end of a watch dropped here tells nothing.
+                        lost = lost || mine != m_wds.end();
+                        continue;
+                    }
+                    changed = true;
+                    if (ev->mask & (IN_Q_OVERFLOW | IN_DELETE_SELF | IN_MOVE_SELF))
+                        lost = true;
+                    // Something new above a folder not there yet: maybe the folder.
+                    if (mine != m_wds.end() && (ev->mask & (IN_CREATE | IN_MOVED_TO))) {
+                        const size_t i = size_t(mine - m_wds.begin());
+                        lost = lost || m_watched[i] != m_folders[i];
+                    }
+                }
+            }
+            if (lost && !watch())
+                break;
+            if (changed || lost)
+                m_events.fetch_add(1, std::memory_order_release);
+        }
+        // Without a watch every question is answered "changed".
+        m_ok.store(false, std::memory_order_release);
+    }
+
+    bool watch()
+    {
+        // Old watches are dropped so that their events stop arriving.
+        const std::vector<int> old = std::move(m_wds);
+        m_wds.clear();
+        m_watched.clear();
+        for (int wd : old)
+            ::inotify_rm_watch(m_fd, wd);
+        constexpr uint32_t kEvents = IN_CLOSE_WRITE | IN_MODIFY | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE
+            | IN_DELETE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+        for (const std::string& asked : m_folders) {
+            std::string folder = asked.empty() ? std::string(".") : asked;
+            int wd = ::inotify_add_watch(m_fd, folder.c_str(), kEvents);
+            // Not there yet: its appearance shows in a folder above.
+            while (wd < 0 && errno == ENOENT && folder.size() > 1) {
+                const size_t slash = folder.find_last_of('/', folder.size() - 2);
+                folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+                wd = ::inotify_add_watch(m_fd, folder.c_str(), kEvents);
+            }
+            if (wd < 0)
+                return false;
+            m_wds.push_back(wd);
+            m_watched.push_back(folder);
+        }
+        return true;
+    }
+
+    bool m_started = false;
+    std::uint64_t m_seen = 0;
+    std::atomic<bool> m_ok{false};
+    std::atomic<std::uint64_t> m_events{0};
+    std::thread m_thread;
+    int m_fd = -1;
+    int m_wake = -1;
+    // Touched by the thread alone once it runs: the folders asked for, and
+    // one watch per folder with the folder it is on (that one, or the
+    // nearest one above it).
+    std::vector<std::string> m_folders;
+    std::vector<int> m_wds;
+    std::vector<std::string> m_watched;
+};
+
 } // namespace
 
 struct PfSettings::Impl {
@@ -565,6 +721,9 @@ struct PfSettings::Impl {
     std::map<std::string, File> userFiles;    // by file name
     std::map<std::string, File> machineFiles; // by file name
     int batchDepth = 0;
+    FolderWatch watch;
+    std::uint64_t stamp = 0;
+    std::uint64_t processChangesSeen = 0;
 
     const std::string& folderOf(PfSettingsRoot root) const
     {
@@ -721,6 +880,7 @@ struct PfSettings::Impl {
 
     bool change(Op op)
     {
+        ++g_processChanges;
         std::vector<std::string> parts = splitKey(op.key);
         if (parts.empty())
             return false;
@@ -914,6 +1074,7 @@ bool PfSettings::DeleteKey(std::string_view key)
         return m_impl->change(Op{Op::Kind::DeleteKey, std::string(key), {}});
     // A key above the product level spans every file.
     bool ok = true;
+    ++g_processChanges;
     ++m_impl->batchDepth;
     for (const std::string& name : m_impl->fileNamesFor(PfSettingsRoot::CurrentUser, parts)) {
         Impl::File& f = m_impl->load(PfSettingsRoot::CurrentUser, name);
@@ -931,6 +1092,19 @@ void PfSettings::Reload()
     m_impl->commitAll();
     m_impl->userFiles.clear();
     m_impl->machineFiles.clear();
+    ++g_processChanges;
+}
+
+std::uint64_t PfSettings::ChangeStamp()
+{
+    Impl& impl = *m_impl;
+    const std::uint64_t ours = g_processChanges.load(std::memory_order_relaxed);
+    bool changed = ours != impl.processChangesSeen;
+    impl.processChangesSeen = ours;
+    changed = impl.watch.Changed(impl.userFolder, impl.machineFolder) || changed;
+    if (changed)
+        ++impl.stamp;
+    return impl.stamp;
 }
 
 PfSettings::Batch::Batch(PfSettings& settings) : m_settings(settings)

@@ -101,6 +101,16 @@ public:
     // Forgets everything read; the next access reads the files again.
     void Reload();
 
+    // A number that moves on whenever a value read from this store may have
+    // changed since: a change made through any store of this program, a
+    // Reload, or a settings file changed by another program (seen by a watch
+    // on the two folders, or on the nearest folder above one not there yet,
+    // so such a change shows a moment after the other program wrote it).
+    // Where no watch can be kept it moves on at every call, so an answer kept
+    // by it is read anew. A settings file that is a link is watched where it
+    // stands, not where it points.
+    std::uint64_t ChangeStamp();
+
     // Collects the changes made while it lives and writes each file once at
     // the end (many settings saved together cost one write per file). Reads
     // see the changes at once. Nested batches write when the outermost ends.

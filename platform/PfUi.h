@@ -8,16 +8,29 @@
 // chooser is cancelled and progress is never cancelled.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/PfGdiTypes.h"
 #include "platform/PfImage.h"
 #include "platform/PfMessage.h"
 #include "platform/PfWindow.h"
 
 // A menu of the window layer as code below it names one: opaque, like PfWindow.
 class PfMenu;
+
+// A mouse cursor the window layer made from a picture; it goes with its owner.
+// What one turn of a nested event loop met: nothing queued (idle work may
+// run), one event handled, a close request of the main frame, or the end of
+// the application.
+enum class PfLoopStep { Idle, Handled, CloseRequest, Quit };
+
+class PfCursor {
+public:
+    virtual ~PfCursor() = default;
+};
 
 struct PfFolderRequest {
     PfWindow* parent = nullptr;
@@ -37,6 +50,23 @@ struct PfFileRequest {
     std::string defaultExtension;
     // A save asks before it names an existing file.
     bool overwritePrompt = false;
+};
+
+// One line of text to ask for.
+struct PfInputRequest {
+    PfWindow* parent = nullptr;
+    std::string title;
+    std::string prompt;
+    std::string text;      // the initial text, then the answer
+    int maxChars = 0;      // the most characters the answer may hold; 0: no limit
+    bool editorButton = true; // offer the "&Editor" button
+    bool insideCommand = false; // runs inside the active command
+};
+
+// One monitor of the display, in screen pixels.
+struct PfMonitor {
+    PfRect whole;
+    PfRect work;
 };
 
 // One row of a list to choose ("Select a Greenhouse").
@@ -96,14 +126,76 @@ public:
     virtual void BringToFront(PfWindow* /*window*/) {}
     // Handles the events that are waiting and returns at once.
     virtual void PumpEvents() {}
+    // One turn of a nested event loop that a modal wait of the model layer
+    // runs: handles at most one queued event and tells what it was. Without
+    // a window layer there is nothing to wait for, so the wait ends.
+    virtual PfLoopStep NestedLoopStep() { return PfLoopStep::Quit; }
     // The wait cursor, shown from true until false.
     virtual void SetWaitCursor(bool /*on*/) {}
+
+    // ---- Cursors: one made of a picture (transparent pixels let the window
+    // show through) with its hot spot, null when the layer makes none; and
+    // the cursor shown over a window (null: the window's default) ---------
+    virtual std::unique_ptr<PfCursor> CreateCursor(const PfImage& /*picture*/, int /*hotX*/, int /*hotY*/)
+    {
+        return nullptr;
+    }
+    virtual void SetWindowCursor(PfWindow* /*window*/, const PfCursor* /*cursor*/) {}
 
     // ---- Menus: the main window's menu (null while there is none), an
     // item's label by command id (false when the menu has no such item) ----
     virtual PfMenu* MainMenu() { return nullptr; }
     virtual bool SetMenuItemText(PfMenu* /*menu*/, int /*id*/, const std::string& /*text*/) { return false; }
     virtual void RedrawMenuBar() {}
+
+    // ---- Dialog items: the control of a dialog by its id (null when the
+    // dialog has none), and giving a window the keyboard focus ----------
+    virtual PfWindow* GetDlgItem(PfWindow* /*dialog*/, int /*id*/) { return nullptr; }
+    virtual void SetFocus(PfWindow* /*window*/) {}
+    // The window of this program that has the keyboard focus; null: none.
+    virtual PfWindow* GetFocus() { return nullptr; }
+
+    // ---- Monitors, the primary one first: the whole area and the work
+    // area (without panels and docks) of each; none without a display -----
+    virtual std::vector<PfMonitor> Monitors() { return {}; }
+
+    // ---- Controls of dialogs beyond their text. A control answers as its
+    // kind does: an edit its text, a choice or combo box its entries, a list
+    // box its selection, a check or radio button its tick. The defaults know
+    // no control. ------------------------------------------------------------
+    // The kind of a control, compared without case by callers: "edit",
+    // "static", "combobox", "listbox", "button"; empty for none.
+    virtual std::string GetWindowClass(PfWindow* /*window*/) { return {}; }
+    // Selects the whole text of an edit control.
+    virtual void SelectAllText(PfWindow* /*window*/) {}
+    // At most chars characters may be typed into an edit control.
+    virtual void SetTextLimit(PfWindow* /*window*/, int /*chars*/) {}
+    virtual void SetModified(PfWindow* /*window*/, bool /*modified*/) {}
+    virtual bool IsWindowEnabled(PfWindow* /*window*/) { return false; }
+    virtual void ShowWindow(PfWindow* /*window*/, bool /*show*/) {}
+    // Repaints a window later, without erasing it first.
+    virtual void Invalidate(PfWindow* /*window*/) {}
+    virtual bool GetCheck(PfWindow* /*window*/) { return false; }
+    virtual void SetCheck(PfWindow* /*window*/, bool /*checked*/) {}
+    // Replaces entry index of a choice or combo box, keeping its selection;
+    // false when there is no such entry.
+    virtual bool SetEntryText(PfWindow* /*window*/, int /*index*/, const std::string& /*text*/) { return false; }
+    // The selected entries of a multi-selection list box; none when the
+    // window gives no selection.
+    virtual std::optional<std::vector<int>> GetListSelection(PfWindow* /*window*/) { return std::nullopt; }
+    // An up-down spinner with id beside control buddy of dialog, writing its
+    // position into the buddy's text; null when it cannot be made.
+    virtual PfWindow* CreateUpDown(PfWindow* /*dialog*/, int /*id*/, PfWindow* /*buddy*/, int /*lower*/, int /*upper*/,
+        int /*position*/)
+    {
+        return nullptr;
+    }
+
+    // ---- One line of text asked of the user (the text-input dialogs) -------
+    // Answers the button that closed the dialog: 1 OK, 2 Cancel, the editor
+    // button's id, or 3 when the dialog could not run; text holds the answer
+    // after OK and after the editor button.
+    virtual int InputText(PfInputRequest& /*request*/) { return 3; }
 
     // ---- Edit windows: the whole text, or the selection replaced ----------
     virtual std::string GetWindowText(PfWindow* /*window*/) { return {}; }

@@ -2,16 +2,54 @@
 // The application object of every drawing program. This header holds its
 // process members: finding running programs, starting others by argument
 // vector (never through a shell), waiting for them and closing them at exit.
-// The start-up, main loop, command routing and built-in commands join the
-// class in their own files.
+// Its command operations answer what the drawing core knows of every
+// command id: flags, menu requirements, style, help, texts, the interactive
+// command object and whether the command can run now. An application class
+// answers its own ids and passes every other id to these versions. The
+// start-up, idle work and shut-down (KtAppStartup.cpp), the services of
+// menus, texts, notices and modes (KtAppMenus.cpp), the resources
+// (KtAppResources.cpp), the command routing (KtAppRoad.cpp) and the built-in
+// commands (KtCmd_Simple.cpp) are in files of their own.
 #include <sys/types.h>
 
+#include <climits>
+#include <exception>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/util/KtAppCommands.h"
+#include "core/util/KtCmdFlags.h"
+#include "core/util/KtStatus.h"
+#include "platform/PfMessage.h"
+
+class KtCmd;
+class KtCmdDrawingSource;
+class KtCmdHostSource;
+class KtCmdStackSource;
+class KtCmdViewSource;
+class KtDbDrawing;
+class KtDbEntities;
+class KtDbEntity;
+class KtFilterObject;
+class KtTbl;
+class KtCmdStackOps;
+class KtRemoteFileMap;
+class KtAppProgress;
+class KtAppRoadHost;
 class PfWindow;
+class KtAppFront;
+class KtMenuBuilder;
+class KtFrameMgr;
+class PfMenu;
+class PfCursor;
+class HvFile;
+struct KtStartInfo;
+struct KtKeyMessage;
+enum class KtKeyRoute;
 
 // Spawn flags of KtApp::SpawnProcess.
 inline constexpr uint32_t kSpawnWait = 0x01;        // wait until the program ends; the main window is disabled
@@ -22,7 +60,41 @@ inline constexpr uint32_t kSpawn16Bit = 0x10;       // a 16-bit program (none ex
 inline constexpr uint32_t kSpawnNoFront = 0x20;     // while waiting, do not bring it to the front
 
 // Application state bits.
-inline constexpr uint32_t kAppStateSpawnWait = 0x0040; // waiting for a started program
+inline constexpr uint32_t kAppStatePalette = 0x0001;     // an 8-bit palette display (never here)
+inline constexpr uint32_t kAppStateSizing = 0x0010;      // the main frame is being moved or sized
+inline constexpr uint32_t kAppStateMessageBox = 0x0020;  // an application message box is open
+inline constexpr uint32_t kAppStateSpawnWait = 0x0040;   // waiting for a started program
+inline constexpr uint32_t kAppStateBarsPending = 0x0080; // the bars' first state update is due
+inline constexpr uint32_t kAppStateQuiet = 0x0200;       // no splash, no start-up command
+inline constexpr uint32_t kAppStateRecovering = 0x0800;  // crash-recovery load or write
+inline constexpr uint32_t kAppStateOwnCommandLine = 0x1000; // the application parses its command line
+
+// The second style word's default: a landscape application.
+inline constexpr uint32_t kAppFlags2Landscape = 0x400;
+inline constexpr uint32_t kAppFlags2Default = 0x2000400;
+
+// Origin codes of a command call.
+inline constexpr int kCmdCodeMenu = 0;
+inline constexpr int kCmdCodeAccelerator = 1;
+inline constexpr int kCmdCodeStartup = 3;   // the new drawing made at start-up
+inline constexpr int kCmdCodeUserPopup = 4; // chosen by name from a user pop-up menu
+inline constexpr int kCmdCodeProgram = 5;   // issued by the program itself
+
+// PostCommand's destination: the main frame's queue.
+inline constexpr int kPostToMainFrame = -1;
+
+// The result the router gives for an id handed to the active command.
+inline constexpr long kCmdResultToActive = 0x0FFFFF0F;
+
+// End codes passed to the active command.
+inline constexpr uint32_t kCmdEndReplace = 0x800;
+inline constexpr uint32_t kCmdEndDraw = 0x1000;
+inline constexpr uint32_t kCmdEndNotify = 0x10000;
+
+// Queue flags of the macro host.
+inline constexpr uint32_t kMacroQueueAutoExec = 0x42;
+inline constexpr uint32_t kMacroQueueTemplate = 17;
+inline constexpr uint32_t kMacroQueueUser = 37;
 
 // One program started or reused by SpawnProcess.
 struct KtSpawnedProgram {
@@ -33,12 +105,354 @@ struct KtSpawnedProgram {
     bool ended = false;         // reaped already
 };
 
-class KtApp {
+// Sizes of the application's texts, in bytes with the terminator.
+inline constexpr size_t kAppHelpFileSize = 260;
+inline constexpr size_t kAppReasonSize = 256;
+
+class KtApp : public KtAppCommands {
 public:
-    KtApp() = default;
-    virtual ~KtApp();
+    // The first application made installs itself as the lower folders'
+    // KtAppCommands; it uninstalls itself when destroyed.
+    KtApp();
+    ~KtApp() override;
     KtApp(const KtApp&) = delete;
     KtApp& operator=(const KtApp&) = delete;
+
+    // ---- Command operations (KtAppCommandFlags.cpp, KtAppCommandObject.cpp,
+    //      KtAppCommandStrings.cpp) ----
+
+    // A new interactive command object for id, owned by the caller; null
+    // for an id without a class or a class no command folder has built.
+    virtual KtCmd* GetCommandObject(int id);
+    // The command flag word; 0 for an unknown id.
+    uint32_t GetCommandFlags(int id) override;
+    // The command style word; 0 for an id without entry.
+    uint32_t GetCommandStyle(int id) override;
+    // The menu flag word; 0 for an id without entry.
+    uint32_t GetMenuFlags(int id) override;
+    // Text kind 0-3 of id into buffer (at most size bytes, terminated when
+    // size > 0, cut at a character boundary): 1 when a text was produced, 0
+    // for id 0 or a missing fixed text; a kind above 3 answers 1 and writes
+    // nothing. context is 5 in ordinary calls; 3 changes ids 111 and 117.
+    int GetCommandString(int id, int kind, char* buffer, unsigned size, PfInstance module, int context) override;
+    // Nonzero when id cannot run now; the reason is left in m_reason.
+    int IsCommandDisabled(int id, int context) override;
+    // A packed device-independent bitmap of the tool button of id; null
+    // while no bar brings pictures.
+    virtual std::unique_ptr<std::vector<uint8_t>> GetButtonBitmap(int id, int size);
+    uint32_t GetHelpContext(int id) override;
+    // The full path of the help file into buffer; 1 (also when the path did
+    // not fit: it then ends in '?' and message 8702 was shown).
+    virtual int GetCommandHelpFile(int id, char* buffer, unsigned size);
+    // True when what runs id exists in this program: the class of an
+    // interactive command, or the action of a one-shot command. Ids of
+    // other kinds are always built here.
+    virtual bool IsCommandBuilt(int id);
+    // The Clipboard holds data the application can paste.
+    virtual bool IsClipboardAvailable();
+
+    const char* DisabledReason() const override { return m_reason; }
+    uint32_t AppFlags() const override { return m_appFlags; }
+    uint32_t AppFlags2() const override { return m_appFlags2; }
+
+    // ---- Start-up, main loop and shut-down (KtAppStartup.cpp) ----
+
+    // The window front the start-up and the idle work call (null: none).
+    void SetFront(KtAppFront* front) { m_front = front; }
+    KtAppFront* Front() const { return m_front; }
+    // The start-up in its fixed order; false ends the program.
+    virtual bool InitInstance(const KtStartInfo& info);
+    // Closes started programs and frees what the start-up made; 0.
+    virtual int ExitInstance();
+    // The derived application's early hook.
+    virtual void InitShell() {}
+    virtual bool InitDatabaseAndLibraries() { return true; }
+    // Pushes the default command (101) on the installed command stack.
+    virtual void InitCommands();
+    // The macro host and the tables come with their layers.
+    virtual void InitMacros() {}
+    virtual void InitTables() {}
+    // The document templates and the desktop's registration of the file
+    // types come with the application's KtAppTemplates.
+    virtual void InitTemplates() {}
+    virtual void RegisterFileTypes() {}
+    // The bars of the views and the user bars come with the bar layer.
+    virtual void InitAppBars() {}
+    virtual void InitUserBars() {}
+    virtual void InitFinal();
+    // One turn of idle work; true when more idle time is wanted.
+    virtual bool OnIdle(long count);
+    // A key message before the accelerators see it.
+    virtual KtKeyRoute PreTranslateMessage(const KtKeyMessage& message);
+    // A "[run2("name"[, kind])]" request of another program of the user;
+    // false for a text that does not begin so.
+    virtual bool OnDDECommand(const char* text);
+    // Echoes the "run2" request and queues the macro; the main window
+    // comes forward.
+    void AcceptRun2(const std::string& name, int kind);
+    // Queues the named macro with kind 17; 0.
+    int RunMacro(const char* name);
+    // ending: the desktop session ends (the closing flag is set first).
+    virtual void CloseAllDocuments(bool ending);
+    // Opens a drawing through the document layer; a URL through its
+    // recorded local copy or a new download. False when it is not opened.
+    virtual bool OpenDocumentFile(const char* path);
+    // A box of the application, with the box state bit set while it is open.
+    PfMessageAnswer DoMessageBox(const PfMessageRequest& request);
+    // The two start-up routines of the resources (KtAppResources.cpp).
+    bool InitApplication();
+    void InitApplication2();
+
+    bool Is3D() const { return (m_appFlags & CAF_3D) != 0; }
+    bool Is2D() const { return !Is3D(); }
+    bool isSDI() const { return (m_appFlags & CAF_SDI) != 0; }
+    bool IsLandscape() const
+    {
+        return (m_appFlags2 & kAppFlags2Planner) && (m_appFlags2 & kAppFlags2Landscape);
+    }
+    bool IsLimitedUser() const { return m_limitedUser; }
+
+    bool m_startFinished = false;
+    bool m_otherInstanceActivated = false;
+    bool m_limitedUser = false;
+    std::string m_profileName = "HALVERN.INI";
+    std::string m_readmeHelp = "README.HLP";
+    std::string m_company = "Halvern";
+    // The filter of the next file open (0x80000000: none) and the native one.
+    int32_t m_filterIndex = INT32_MIN;
+    int32_t m_nativeFilter = 0;
+    // The degree sign (U+00B0 in UTF-8).
+    std::string m_degreeSign;
+    // The show command a "run2" request brings the window forward with
+    // (-1: none pending).
+    int m_pendingShow = -1;
+    // The drawing of the command line, made absolute.
+    std::string m_startFile;
+
+    // ---- Menus, texts, boxes, notices and modes (KtAppMenus.cpp) ----
+
+    // The menu builder of the frame layer (null: none yet, no menus).
+    void SetMenuBuilder(KtMenuBuilder* builder) { m_menuBuilder = builder; }
+    // The menus of kind 2 (base), 8 (in-place server), 9 (in-place
+    // container), 7 (embedded) and 3 (2D); null without a menu builder.
+    virtual PfMenu* LoadBaseMenu();
+    virtual PfMenu* LoadOleInPlaceMenu();
+    virtual PfMenu* LoadOleIPCntrMenu();
+    virtual PfMenu* LoadOleEmbeddedMenu();
+    virtual PfMenu* LoadCad2DMenu();
+    // The names of the accelerator tables the front loads.
+    virtual const char* LoadMainFrameAccelerator() { return "CadMainFrame"; }
+    virtual const char* LoadOleInPlaceAccelerator() { return "CadSrvrIP"; }
+    virtual const char* LoadOleIPCntrAccelerator() { return "CadCntrIP"; }
+    virtual const char* LoadOleEmbeddedAccelerator() { return "CadSrvrEmb"; }
+    virtual const char* LoadViewAccelerator() { return "CadView"; }
+    // Text id of module into buffer; on failure message 9232 and false.
+    virtual bool LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance module);
+    // Text id (up to 1024 characters); on failure message 9232 and empty.
+    static std::string LoadStringA(unsigned id, PfInstance module);
+    // The prompt of the command whose pop-up menu is menu; empty when the
+    // menu builder did not record it.
+    virtual std::string LoadStringA(PfMenu* menu, PfInstance module);
+    // A box with text id of the string library, or with text; style holds
+    // the button set in its low four bits and the icon in the next four.
+    static int MessageBoxA(unsigned id, unsigned style, unsigned flag);
+    static int MessageBoxA(const char* text, unsigned style, unsigned flag);
+    // text shown literally by the flags of status.
+    static void Message(KtStatus status, const char* text);
+    // The cursor id of the core's cursor library, made on first ask and held
+    // until the application ends; null for an id the library does not hold
+    // or while the window layer makes no cursors.
+    virtual PfCursor* GetCursor(int id);
+    // The core's own cursor (21), taken while the application starts.
+    PfCursor* GlobalCursor() const { return m_globalCursor; }
+    // Lets go of every cursor held (before the window layer goes).
+    void ReleaseCursors();
+
+    // Sends a symbol-change notice to the running planner over its socket;
+    // 0 when none runs or the notice cannot be made.
+    virtual int SendSymbolChanged(int change, uint32_t param, int number, const char* text);
+    // The symbol pages hear that the library of path (in the symbol folder)
+    // changed; false for none.
+    virtual bool SymbolLibraryChanged(const char* path);
+    virtual bool UpdateSymbolPages(int kind, const char* path);
+    virtual void SendTableChange(int a, int b, void* drawing);
+
+    // Draws (true) or erases the rubber band of every view.
+    virtual void SetRubberbandMode(bool draw);
+    // The full-screen cross hair, when setting 99 or 246 is on.
+    virtual void EnableFullScreenCursor(bool on);
+    bool m_fullScreenCursor = false;
+    // Import bit 0x1 and export bit 0x2 of a filter's row, as asked and as
+    // the filter supports them.
+    void EnableFileFilter(int filter, bool import, bool exportOn);
+    void SetFileFilterFlags(int filter, uint32_t flags);
+    // A new descriptor for a filter id (the caller owns it), or null for an
+    // id without one; the document layer's catalogue once it is installed.
+    virtual KtFilterObject* GetFilterObject(int id);
+    // The capabilities the application allows for a filter id: import and
+    // export (0x3) for every id.
+    virtual uint32_t GetFilterFlags(int id, uint32_t fileClasses);
+    // Called after the wizard table's own rows are added; may add rows. 1.
+    virtual int WizardInitialize(KtTbl* table);
+    // The maker of the filter descriptors (null: none); answers the one before.
+    using FilterFactory = KtFilterObject* (*)(int id);
+    static FilterFactory SetFilterFactory(FilterFactory factory);
+    // The installed maker's descriptor for id, or null.
+    static KtFilterObject* MakeFilterObject(int id);
+    // The native filter's row of the filter table as the start-up found it
+    // from the NativeFilter setting; 0x80000000 when there is none.
+    int32_t NativeFilterIndex() const { return m_nativeFilter; }
+    // The start-up's look-up of the native filter (null: none; the document
+    // layer installs the filter catalogue's); answers the one before.
+    using NativeFilterStep = int32_t (*)();
+    static NativeFilterStep SetNativeFilterStep(NativeFilterStep step);
+    // Runs the installed look-up into m_nativeFilter (InitApplication, once
+    // the tables exist).
+    void FindNativeFilter();
+    // The program's folder, with or without the trailing separator.
+    virtual HvFile AppPath(bool trailingSeparator);
+    // The frame manager of the main or in-place frame; none for others.
+    virtual KtFrameMgr* GetFrameMgr();
+    // A new frame manager for frame, owned by the caller.
+    virtual KtFrameMgr* CreateFrameMgr(PfWindow* frame);
+    void PropertyChanged();
+    void SetPropertyGroup(int group);
+
+    // The window hover tracking reports the mouse leaving (one at a time).
+    virtual void HoverRegister(PfWindow* window);
+    // Cancels the tracking and tells the window, when it is window or
+    // window is null.
+    virtual void HoverClear(PfWindow* window);
+    PfWindow* m_hoverWindow = nullptr;
+    // The PNG bytes of a picture of the application's resources
+    // ("CadLogo"); empty when there is none.
+    virtual std::string_view FindBitmap(const char* name);
+
+    // The command id named name (kind-0 text, case ignored); 0 for none.
+    int FindCommandByName(const char* name);
+
+    // The main frame's window (no in-place frame here); null before the start.
+    virtual PfWindow* GetFrame() { return m_pMainWnd; }
+    // The entity's type name.
+    virtual std::string GetEntityName(const KtDbEntity* entity);
+    // The error text of an exception (at most 255 characters) in the status
+    // pane, literally.
+    static void ReportException(const std::exception& exception, const char* text);
+
+    // ---- Catalogue operations whose base answer is fixed; the layers and
+    //      applications above override them ----
+    virtual int AllowByLayer() { return 1; }
+    // A dialog object for id (none in the base) and running one.
+    virtual void* GetDialogObject(int /*id*/) { return nullptr; }
+    virtual void* GetRowDataObject(int /*table*/) { return nullptr; }
+    // The landscape application object; none in the drawing core.
+    virtual void* GetLvApp() { return nullptr; }
+    // Extra pages of the symbol and hatch choosers; none in the base.
+    virtual void* GetSymbolExPage() { return nullptr; }
+    virtual void* GetHatchExPage() { return nullptr; }
+    virtual std::string GetPageTabTooltip(int /*page*/) { return {}; }
+    virtual void GetProductIdentification(std::string& /*identification*/) {}
+    // Pictures the application draws itself; false: the core draws them.
+    virtual bool RenderPicture(void* /*context*/, void* /*entity*/) { return false; }
+    virtual bool RenderSymbol(void* /*context*/, void* /*entity*/) { return false; }
+    virtual void RenderBitmapWithOpacity(void* /*context*/, void* /*bitmap*/, int /*opacity*/) {}
+    virtual void CopyToClipboard() {}
+    virtual bool IsToolPressed(int /*id*/) { return false; }
+    virtual int WizardInitialize(void* /*table*/) { return 1; }
+    // The platform's help calls do nothing: help goes through MFCHelp.
+    virtual void WinHelp(uint32_t /*data*/, unsigned /*command*/) {}
+    virtual void HtmlHelp(uint32_t /*data*/, unsigned /*command*/) {}
+    virtual void WinHelpInternal(uint32_t /*data*/, unsigned /*command*/) {}
+    // Opens the program's manual (the help file) with the desktop's opener.
+    virtual bool MFCHelp(uint32_t data, unsigned command);
+
+    // ---- The road of a command id (KtAppRoad.cpp) ----
+
+    // The gate: makes room for id by ending or keeping the active command,
+    // then routes it. The router's result, 0 when the id was refused, 1
+    // when it was handled without the router.
+    virtual long CommandSend(int id, int code, long value, unsigned int param);
+    // The router: sends id where its flag word says. Overrides handle their
+    // own ids and call this for the rest.
+    virtual long CommandExec(int id, int code, long value, unsigned int param);
+    // Queues id for the main frame; any where but kPostToMainFrame does nothing.
+    virtual void PostCommand(int id, int code, int where);
+
+    // The layers above the application (null: not there).
+    void SetRoad(KtCmdStackOps* stack, KtAppRoadHost* host);
+    KtCmdStackOps* RoadStack() const { return m_roadStack; }
+    KtAppRoadHost* RoadHost() const { return m_roadHost; }
+
+    // ---- Application services (KtAppServiceMembers.cpp) ----
+    static uint32_t GetPageID(int kind);
+    int GetTipCount(PfInstance module);
+    bool GetTipString(int n, char* buffer, size_t size, PfInstance module);
+    virtual bool CopyFiles(const char* from, const char* to);
+    void MapRemoteToLocalFile(const char* remote, const char* local);
+    void UnmapRemoteFile(const char* remote, const char* local);
+    // The recorded name; false when there is none.
+    bool GetRemoteNameFromLocalName(const char* local, std::string& remote) const;
+    bool GetLocalNameFromRemoteName(const char* remote, std::string& local) const;
+    virtual bool SymbolChanged() { return true; }
+    virtual int LookupObjectID() { return -1; }
+    // Entry index (0-11) of the current-symbol array.
+    void SetCurrentSymbol(int index, int32_t value);
+    int32_t m_currentSymbols[12] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 4 };
+    void EnableBackgroundPaint(bool on) { m_backgroundPaint = on; }
+    bool IsBackgroundPaintEnabled() const { return m_backgroundPaint; }
+    bool m_backgroundPaint = true;
+    // The progress window: total stands for 100 percent.
+    void InitProcess(const char* title, int64_t total);
+    void SetProcess(int64_t n);
+    void DeleteProcess();
+    // The notice text for the running planner, or empty when change is out
+    // of range; the planner's socket carries it once the planner listens.
+    std::string SymbolNotice(int change, int number, const char* text);
+
+    // ---- Services of the built-in commands (KtCmd_Simple.cpp) ----
+    virtual void SetActiveAxis(int axis) { m_activeAxis = axis; }
+    int GetActiveAxis() const { return m_activeAxis; }
+    // A symbol of a library changed; the base accepts every change.
+    virtual int OnSymbolChanged(int kind, int a, int b, const char* name);
+    // Shows a document or address with the desktop's opener (xdg-open by
+    // argument vector, through the host when one is installed).
+    virtual bool ShellOpen(const std::string& target);
+    // The folder of the program's plug-in libraries (absolute; empty: none).
+    std::string m_pluginFolder;
+    int m_activeAxis = 2;
+    bool m_helpMode = false;
+    // Cleared by the command stack on every push and pop.
+    uint32_t m_helpState = 0;
+    // The command id under the pointer, for context help.
+    int m_helpCommand = 0;
+    // The web-publishing library once loaded (stays loaded).
+    void* m_webcastle = nullptr;
+    bool m_webcastleTried = false;
+    // The flags of the user commands and pop-ups, as their settings held them
+    // at the settings' change stamp; worked out again when it moves on.
+    struct UserFlagsCache {
+        const void* context = nullptr;
+        const void* settings = nullptr;
+        std::uint64_t stamp = 0;
+        std::vector<uint32_t> flags; // by id from the first user command; 0 not known yet
+    } m_userFlags;
+
+    // What the command operations read of the program (null: none yet).
+    void SetCommandSources(KtCmdDrawingSource* drawing, KtCmdViewSource* views, KtCmdStackSource* stack,
+        KtCmdHostSource* host);
+
+    uint32_t m_appFlags = 0;
+    uint32_t m_appFlags2 = 0;
+    char m_helpFile[kAppHelpFileSize] = {};
+    // Why IsCommandDisabled refused the last command it was asked about.
+    char m_reason[kAppReasonSize] = {};
+    std::string m_appName;
+    // The cursors handed out by GetCursor, by id.
+    std::map<int, std::unique_ptr<PfCursor>> m_cursors;
+    PfCursor* m_globalCursor = nullptr;
+    // The current printer: driver and device names.
+    std::string m_printerDriver;
+    std::string m_printerDevice;
 
     // The id of a running process whose program has the base name name
     // (case ignored, with or without ".exe"); the caller's own process is
@@ -61,9 +475,19 @@ public:
 
     // Windows 10.0: 10 * 256 + 0 (a fixed answer).
     static int WindowsVersion();
+    // Entry index (0 to 15) of the standard colours, the values of rows 0 to
+    // 15 of the colour table.
+    static uint32_t GetColor(int index);
+
+    // The entity operations object of a drawing (made once per drawing); an
+    // application answers its own class derived from KtDbEntities.
+    virtual std::unique_ptr<KtDbEntities> GetEntitiesObject(KtDbDrawing* drawing);
 
     // The main window the waits disable; set by the window layer.
     PfWindow* m_pMainWnd = nullptr;
+    // Set when the desktop session ends and every document is being closed:
+    // the focus is no longer given back to the main window.
+    bool m_closingAll = false;
     uint32_t m_state = 0;
     int m_spawnWaits = 0; // nested waits
     std::vector<KtSpawnedProgram> m_spawned;
@@ -72,7 +496,40 @@ public:
 
 private:
     void WaitForProgram(pid_t pid, uint32_t flags);
+    int CommandStringName(int id, char* buffer, unsigned size, PfInstance module);
+    int CommandStringMenu(int id, char* buffer, unsigned size, PfInstance module, int context);
+    int CommandStringPrompt(int id, char* buffer, unsigned size, PfInstance module, int context);
+    int CommandStringTip(int id, char* buffer, unsigned size, PfInstance module, int context);
+    uint32_t UserCommandFlags(int id);
+    uint32_t ReadUserCommandFlags(int id);
+    int DisabledByState(int id, uint32_t menuFlags, int context);
+    int DisabledById(int id, int context);
+    void SetReason(unsigned messageId);
+
+    KtCmdDrawingSource* m_drawingSource = nullptr;
+    KtCmdViewSource* m_viewSource = nullptr;
+    KtCmdStackSource* m_stackSource = nullptr;
+    KtCmdHostSource* m_hostSource = nullptr;
+    KtCmdStackOps* m_roadStack = nullptr;
+    KtAppRoadHost* m_roadHost = nullptr;
+    KtAppFront* m_front = nullptr;
+    KtMenuBuilder* m_menuBuilder = nullptr;
+    std::unique_ptr<KtRemoteFileMap> m_remoteFiles;
+    std::unique_ptr<KtAppProgress> m_progress;
+
+    long EndForGate(uint32_t flags, bool& stop);
+    long RouterAction(int id, int code, long value, unsigned int param);
+    void ReportInvalidCommand(int id);
 };
+
+// The application object: the one installed as the lower folders'
+// KtAppCommands; null while there is none.
+KtApp* KtGetApp();
+
+// The Ctrl+Shift shortcut of key: bound (1) or not (0); and running its
+// command (1 when one was sent; a name that is no command shows 9226).
+int CAD_IsShortCutKey(uint32_t key);
+int CAD_RunShortCutCommand(uint32_t key);
 
 // ---- What the process search reads of /proc, for the tests and the fuzzer ----
 

@@ -195,8 +195,6 @@ int KtSpawnErrorCode(int error)
     }
 }
 
-KtApp::~KtApp() = default;
-
 int KtApp::WindowsVersion()
 {
     return 10 * 256 + 0;

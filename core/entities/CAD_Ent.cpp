@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbFields.h"
 #include "core/entities/KtDbList.h"
@@ -105,26 +106,15 @@ void deleteOnLayer(KtDbList* list, std::int32_t layer)
 int KtWalkDrawing::GetReset(unsigned flags, int n)
 {
     KtGet* context = GetContext(n);
-    if (!context)
-        return 0;
-    if (flags & KtGet::kKeepPosition) {
-        context->m_flags = (context->m_flags & KtGet::kBackwards) | (flags & ~KtGet::kKeepPosition);
-        return 1;
-    }
-    context->m_flags = flags;
-    CAD_EntResetContext(this, *context);
-    return 1;
+    KtDbEntities* entities = GetEntitiesObject();
+    return context && entities ? entities->GetReset(flags, *context) : 0;
 }
 
 KtDbEntity* KtWalkDrawing::GetNext(int n)
 {
     KtGet* context = GetContext(n);
-    if (!context || !context->m_position || !context->m_list)
-        return nullptr;
-    KtDbEntity* entity = context->m_position;
-    context->m_position = (context->m_flags & KtGet::kBackwards) ? context->m_list->Prev(entity)
-                                                                 : context->m_list->Next(entity);
-    return entity;
+    KtDbEntities* entities = GetEntitiesObject();
+    return context && entities ? entities->GetNext(*context) : nullptr;
 }
 
 void CAD_EntResetContext(KtWalkDrawing* drawing, KtGet& context)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "core/entities/KtField.h"
 
@@ -15,6 +16,7 @@ class KtDbEntity;
 class KtDbList;
 class KtGeMaterial;
 class KtLoad;
+class KtWalkDrawing;
 
 // A position in the undo journal that a change can be rolled back to.
 struct KtUndoState {
@@ -73,6 +75,46 @@ public:
     virtual std::int32_t CurrentLayer() const = 0;
     virtual bool FindLayer(const std::string& name, std::int32_t& layer) const = 0;
 
+    // The state word of a layer's row (0x2 background, 0x4 masked, 0x8,
+    // 0x80 current); false when the layer has no row.
+    virtual bool LayerState(std::int32_t layer, std::uint32_t& state) const = 0;
+
+    // ---- Walkers, extent and the user's selection -----------------------------
+    // The drawing's walkers and walk tables; null for a drawing without them.
+    virtual KtWalkDrawing* Walks() { return nullptr; }
+    // Set while the drawing is being destroyed: lists being cleared then
+    // search no walkers.
+    virtual bool IsTearingDown() const { return false; }
+    // A list of the drawing has marked its extent for recomputation.
+    virtual void OnExtentChange(KtDbList* list) { (void)list; }
+    // The user's selection (the selection sets answer once they exist).
+    virtual bool UserFind(const KtDbEntity* entity) { (void)entity; return false; }
+    virtual void UserAdd(KtDbEntity* entity, bool redraw) { (void)entity, (void)redraw; }
+    // The first list of a file that skipped records of kinds this program
+    // cannot read, with its count (the reader, KtLoad::SkippedRecords, has
+    // the file's total once it is read): the user is warned once.
+    virtual void ReportSkippedRecords(std::uint32_t count) { (void)count; }
+
+    // ---- Symbol table (the drawing's definitions; none until it has one) ------
+    // The definition of that name (letter case ignored), or null; by default
+    // the walks' symbol table answers.
+    virtual KtDbEntity* FindSymbolDefinition(const std::string& name);
+    // Enters a definition as a new row named for it; the table then owns it.
+    // The row index, or -1 when the table did not take it (the caller keeps
+    // it).
+    virtual int AddSymbolRow(KtDbEntity* symbol) { (void)symbol; return -1; }
+    // Renames the row of oldName; false when there is none.
+    virtual bool RenameSymbolRow(const std::string& oldName, const std::string& newName)
+    {
+        (void)oldName, (void)newName;
+        return false;
+    }
+    // Every definition of the table, in row order (by default the walks'
+    // rows).
+    virtual std::vector<KtDbEntity*> SymbolDefinitions();
+    // Set while the C-level entity calls build a definition entity by entity.
+    virtual bool IsBuildingSymbol() const { return false; }
+
     // ---- Fields ---------------------------------------------------------------
     virtual std::string FieldName(std::int32_t field) const = 0;
     virtual KtField FieldDefinition(std::int32_t field) const = 0;
@@ -110,6 +152,13 @@ public:
                                               std::uint32_t colour2) = 0;
     // Reads and discards a texture record.
     virtual void SkipTexture(KtLoad& load) = 0;
+
+    // ---- Drawing variables of the curves -------------------------------------------
+    // The segments a curve is sampled with (EllipseSegments).
+    virtual int EllipseSegments() const { return 36; }
+    // Added to each entity's hatch angle, multiplied into its hatch scale.
+    virtual double HatchAngle() const { return 0.0; }
+    virtual double HatchScale() const { return 1.0; }
 
     // ---- Reading ------------------------------------------------------------------
     // Shows percent in the progress window when there is one; true when the

@@ -208,9 +208,12 @@ bool KtDbEntity::IsGeometryValid()
         return true;
     double sx = extent.Max().x - extent.Min().x;
     double sy = extent.Max().y - extent.Min().y;
-    if (!std::isfinite(sx) || !std::isfinite(sy))
+    double sz = extent.Max().z - extent.Min().z;
+    if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(sz))
         return false;
-    if (std::fabs(sx) <= kFloatTolerance && std::fabs(sy) <= kFloatTolerance)
+    // Degenerate only when it has no size in any direction: a vertical
+    // line or wall seen from above is a point in plan but valid geometry.
+    if (std::fabs(sx) <= kFloatTolerance && std::fabs(sy) <= kFloatTolerance && std::fabs(sz) <= kFloatTolerance)
         return Type() == kTypeGroup;
     if (std::fabs(sx) > kMaxExtentSize || std::fabs(sy) > kMaxExtentSize)
         return false;
@@ -263,7 +266,8 @@ int KtDbEntity::GetAbout(KtGePoint3d& point) const
 
 void KtDbEntity::SetDwg(KtDbDrawing* dwg)
 {
-    if (m_fields.uid != 0 || !dwg)
+    // The drawing first: leaving a list must not read the fields' cache line.
+    if (!dwg || m_fields.uid != 0)
         return;
     m_fields.uid = dwg->DBLastUID() + 1;
     dwg->SetDBLastUID(m_fields.uid);
@@ -501,33 +505,14 @@ int KtDbEntity::TransformBy(const KtGeMatrix3d& m)
 
 // ---- Base answers of the drawing, selection, snap and bar protocol ----------------------------
 // A bare entity has no geometry: it is never picked by a region, draws
-// nothing, offers no grips, snaps or conversions.
+// nothing, offers no grips, snaps or conversions. The common drawing,
+// picking, snapping, grip, bar and match-properties code is in
+// KtDbEntityAids.cpp.
 
-int KtDbEntity::IsSelectable(std::int32_t /*commandId*/, int /*flag*/) { return 1; }
 int KtDbEntity::RegionTest2D(int, const KtGeBox2d&, const KtGePoly&, KtView*) { return 0; }
 int KtDbEntity::RegionTest3D(int, const KtGeBox3d&, const KtGePoly&, KtView*) { return 0; }
 int KtDbEntity::IsOnFence(KtTransform&, const KtGePoint3d*, int, KtView*) { return 0; }
-int KtDbEntity::PreRender(KtDC*, unsigned&) { return 0; }
 KtStatus KtDbEntity::Render(KtDC*, unsigned) { return kRenderNothing; }
-KtStatus KtDbEntity::RenderDBA(KtDC*, unsigned) { return KT_STATUS_OK; }
-void KtDbEntity::RenderAllPanes(unsigned) {}
-void KtDbEntity::Erase() { RenderAllPanes(0x40); }
-
-void KtDbEntity::Highlight(int)
-{
-    if (IsHighlighted())
-        return;
-    SetHighlight(1);
-    RenderAllPanes(0);
-}
-
-void KtDbEntity::Unhighlight(int)
-{
-    if (!IsHighlighted())
-        return;
-    SetHighlight(0);
-    RenderAllPanes(0);
-}
 
 bool KtDbEntity::GetViewExtent(KtDC&) { return false; }
 void KtDbEntity::AppendContextMenu_Edit(int, KtCmd*) {}
@@ -546,29 +531,19 @@ KtSet* KtDbEntity::ConvertForTransform(int) { return nullptr; }
 KtSet* KtDbEntity::ConvertAndTransform(const KtGeMatrix3d&) const { return nullptr; }
 KtStatus KtDbEntity::RubberbandGripEdit(KtDC*, int) const { return KT_STATUS_OK; }
 int KtDbEntity::GetGripPoints(KtGripArray&, std::uint32_t) const { return 0; }
-int KtDbEntity::SnapPoint(KtView*, KtSnap&, std::uint32_t, void*) { return 0; }
 int KtDbEntity::isHit(KtHit&) { return 0; }
 int KtDbEntity::Stretch2D(const KtStretch&, KtSet&) { return 0; }
 int KtDbEntity::Stretch3D(KtView*, const KtStretch&, KtSet&) { return 0; }
 int KtDbEntity::Slice(const AcGePlane&, KtSet&) { return 0; }
-KtGeMatrix3d KtDbEntity::ECSMatrix() const { return KtGeMatrix3d(); }
 AcGeVector3d KtDbEntity::normal() const { return AcGeVector3d(0.0, 0.0, 1.0); }
 void KtDbEntity::setNormal(const AcGeVector3d&) {}
 KtSet* KtDbEntity::ExtrudeBy(const KtGeMatrix3d&) { return nullptr; }
-void KtDbEntity::EditBarCreate(int) {}
-void KtDbEntity::AddControls(KtBar_Control*, int) {}
 int KtDbEntity::GetDistance(double&, KtGePoint3d&) { return 0; }
 int KtDbEntity::GetAngle(KtGeAngle&, KtGePoint3d&) { return 0; }
 int KtDbEntity::TrimChannelMath(const AcGeLineSeg3d&, const AcGeLineSeg3d&, const KtGePoint3d&) { return 0; }
 KtSet* KtDbEntity::Flatten(const AcGePlane&) const { return nullptr; }
-int KtDbEntity::gripMove(KtView*, KtGripArray&, KtEvent&) { return 0; }
 int KtDbEntity::gripMove(KtView*, KtGrip&, KtEvent&) { return 0; }
-void KtDbEntity::gripCommand(KtView*, KtGripArray&, unsigned) {}
 void KtDbEntity::gripCommand(KtView*, KtGrip&, unsigned) {}
 void KtDbEntity::gripSelect(KtView*, KtGrip*, KtEvent&, int) {}
-void KtDbEntity::CreateMatchPropEbar() {}
-void KtDbEntity::MatchProperty(KtMatchProperty&) {}
-void KtDbEntity::GetMatchProperty(KtMatchProperty&) {}
 void KtDbEntity::Inquire(KtDlg_InquireProperties*) {}
-int KtDbEntity::EditDlgDataValidate(PfWindow*, EDITDLGDATA*) { return 1; }
 void KtDbEntity::SpellCheck(CSpeller*) {}

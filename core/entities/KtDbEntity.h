@@ -14,7 +14,6 @@
 // ReadEntity reads one and creates the entity through the class registry;
 // Save_CAD3D/Load_CAD3D write and read the body, the base part first.
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <string>
 
@@ -320,13 +319,31 @@ protected:
     // Deep copy of what a copy takes: not the UID, not the list.
     void CopyData(const KtDbEntity& other);
 
-    KtDbFields m_fields;
-    KtProperty m_property;
-    KtDbList* m_list = nullptr;
-    std::uint32_t m_rnf = 0;
-    std::unique_ptr<KtGeMaterial> m_material;
-
 private:
     friend class KtDbList;
-    std::list<KtDbEntity*>::iterator m_listPos; // where the owning list holds it
+    // The entity's own node in its list: removal is constant time and needs
+    // no block of its own. First, with the list and the property record, so
+    // that a walk reads one cache line per entity.
+    KtDbEntity* m_listPrev = nullptr;
+    KtDbEntity* m_listNext = nullptr;
+
+protected:
+    KtDbList* m_list = nullptr;
+    KtProperty m_property;
+    KtDbFields m_fields;
+    std::uint32_t m_rnf = 0;
+    std::unique_ptr<KtGeMaterial> m_material;
+};
+
+// One recorded change of an entity as a scope: BeginChange when made,
+// EndChange when left, however the scope is left.
+class KtEntityChange {
+public:
+    explicit KtEntityChange(KtDbEntity& entity) : m_entity(entity) { m_entity.BeginChange(nullptr); }
+    ~KtEntityChange() { m_entity.EndChange(); }
+    KtEntityChange(const KtEntityChange&) = delete;
+    KtEntityChange& operator=(const KtEntityChange&) = delete;
+
+private:
+    KtDbEntity& m_entity;
 };

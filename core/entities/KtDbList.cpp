@@ -1,14 +1,30 @@
 #include "core/entities/KtDbList.h"
 
-#include <iterator>
+#include <memory>
 
+#include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntity.h"
+#include "core/entities/KtWalkDrawing.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
+#include "core/util/KtGet.h"
+
+namespace {
+
+constexpr std::uint32_t kLayerMasked = 0x4;
+
+} // namespace
+
+KtDbList::Iterator& KtDbList::Iterator::operator++()
+{
+    m_at = m_at ? m_at->m_listNext : nullptr;
+    return *this;
+}
 
 KtDbList::KtDbList(KtDbDrawing* drawing, std::int32_t kind, KtDbEntity* owner)
     : m_drawing(drawing), m_kind(kind), m_owner(owner)
 {
+    m_extent.SetToEmpty();
 }
 
 KtDbList::~KtDbList()
@@ -16,88 +32,190 @@ KtDbList::~KtDbList()
     Clear();
 }
 
+void KtDbList::SetDwg(KtDbDrawing* drawing)
+{
+    if (drawing == m_drawing)
+        return;
+    m_drawing = drawing;
+    for (KtDbEntity* entity = m_head; entity; entity = entity->m_listNext)
+        entity->SetDwg(drawing);
+}
+
 void KtDbList::Add(KtDbEntity* entity, bool atEnd)
 {
     if (!entity)
         return;
-    if (KtDbList* previous = entity->GetList())
-        previous->Remove(entity);
-    auto at = atEnd ? m_entities.end() : m_entities.begin();
-    entity->m_listPos = m_entities.insert(at, entity);
+    if (entity->GetList())
+        entity->RemoveFromList();
+    if (atEnd) {
+        entity->m_listPrev = m_tail;
+        entity->m_listNext = nullptr;
+        (m_tail ? m_tail->m_listNext : m_head) = entity;
+        m_tail = entity;
+    } else {
+        entity->m_listPrev = nullptr;
+        entity->m_listNext = m_head;
+        (m_head ? m_head->m_listPrev : m_tail) = entity;
+        m_head = entity;
+    }
+    ++m_count;
     entity->SetList(this);
     SetExtentDirty();
 }
 
+void KtDbList::Unlink(KtDbEntity* entity)
+{
+    (entity->m_listPrev ? entity->m_listPrev->m_listNext : m_head) = entity->m_listNext;
+    (entity->m_listNext ? entity->m_listNext->m_listPrev : m_tail) = entity->m_listPrev;
+    entity->m_listPrev = entity->m_listNext = nullptr;
+    --m_count;
+}
+
+void KtDbList::MoveWalkersOff(KtDbEntity* entity)
+{
+    if (!m_drawing || m_drawing->IsTearingDown())
+        return;
+    KtWalkDrawing* walks = m_drawing->Walks();
+    if (!walks)
+        return;
+    for (KtGet& walker : walks->m_contexts) {
+        const bool backwards = (walker.m_flags & KtGet::kBackwards) != 0;
+        if (walker.m_position == entity && walker.m_list == this)
+            walker.m_position = backwards ? entity->m_listPrev : entity->m_listNext;
+        // The places a walker will come back to from its sub-lists must not
+        // keep the entity either: returning there would use a freed entity.
+        for (KtGetNest* nest = walker.m_nest; nest; nest = nest->next)
+            if (nest->position == entity && nest->list == this)
+                nest->position = backwards ? entity->m_listPrev : entity->m_listNext;
+    }
+}
+
 bool KtDbList::Remove(KtDbEntity* entity)
 {
-    if (!entity || entity->GetList() != this)
+    if (!entity || entity->m_list != this)
         return false;
-    m_entities.erase(entity->m_listPos);
-    entity->m_list = nullptr;
+    MoveWalkersOff(entity);
+    Unlink(entity);
+    entity->SetList(nullptr);
     SetExtentDirty();
     return true;
 }
 
 void KtDbList::Clear()
 {
-    while (!m_entities.empty()) {
-        KtDbEntity* entity = m_entities.front();
-        m_entities.pop_front();
-        entity->m_list = nullptr; // already unlinked: its destructor has nothing to remove
+    while (KtDbEntity* entity = m_tail) {
+        // Unlinked first, so that its destructor has nothing to remove; the
+        // walkers still move off it, unless the drawing is going away.
+        MoveWalkersOff(entity);
+        Unlink(entity);
+        entity->m_list = nullptr;
         delete entity;
     }
+    m_extent.SetToEmpty();
     SetExtentDirty();
-}
-
-KtDbEntity* KtDbList::Head() const
-{
-    return m_entities.empty() ? nullptr : m_entities.front();
-}
-
-KtDbEntity* KtDbList::Tail() const
-{
-    return m_entities.empty() ? nullptr : m_entities.back();
 }
 
 KtDbEntity* KtDbList::Next(const KtDbEntity* entity) const
 {
-    if (!entity || entity->m_list != this)
-        return nullptr;
-    auto it = std::next(entity->m_listPos);
-    return it == m_entities.end() ? nullptr : *it;
+    return entity && entity->m_list == this ? entity->m_listNext : nullptr;
 }
 
 KtDbEntity* KtDbList::Prev(const KtDbEntity* entity) const
 {
-    if (!entity || entity->m_list != this || entity->m_listPos == m_entities.begin())
-        return nullptr;
-    return *std::prev(entity->m_listPos);
+    return entity && entity->m_list == this ? entity->m_listPrev : nullptr;
+}
+
+bool KtDbList::GetExtent(KtGeExtent& extent)
+{
+    if (IsEmpty()) {
+        // Nothing to wait for: the next change is news again.
+        m_extent.SetToEmpty();
+        m_extentDirty = false;
+        return false;
+    }
+    if (m_extentDirty || m_extent.IsEmpty()) {
+        m_extent.SetToEmpty();
+        for (KtDbEntity* entity = m_head; entity; entity = entity->m_listNext)
+            entity->AddExtent(m_extent);
+        m_extentDirty = false;
+    }
+    extent = m_extent;
+    return true;
+}
+
+bool KtDbList::GetVisibleExtent(KtGeExtent& extent) const
+{
+    extent.SetToEmpty();
+    bool passed = false;
+    for (KtDbEntity* entity = m_head; entity; entity = entity->m_listNext) {
+        std::uint32_t state = 0;
+        // Without a drawing no layer is masked; a layer without a row is
+        // not visible.
+        if (m_drawing && (!m_drawing->LayerState(entity->Layer(), state) || (state & kLayerMasked)))
+            continue;
+        passed = true;
+        entity->AddExtent(extent);
+    }
+    return passed;
 }
 
 void KtDbList::SetExtentDirty()
 {
+    // The drawing hears of the change once until the extent is computed
+    // again (GetExtent clears the mark): a removal during a walk of the
+    // whole drawing must not call out for every entity.
+    if (m_extentDirty)
+        return;
     m_extentDirty = true;
+    if (m_drawing)
+        m_drawing->OnExtentChange(this);
 }
 
 void KtDbList::Save_CAD3D(KtSaveContext& ctx) const
 {
-    ctx.WriteULong(static_cast<std::uint32_t>(m_entities.size()));
-    for (KtDbEntity* entity : m_entities)
-        entity->WriteEntity(ctx);
+    const bool selectionOnly = (ctx.GetSaveFlags() & KtSaveContext::kSaveSelectionOnly) != 0;
+    auto written = [&](const KtDbEntity* entity) {
+        return !selectionOnly || (m_drawing && m_drawing->UserFind(entity));
+    };
+    std::uint32_t count = 0;
+    for (KtDbEntity* entity = m_head; entity; entity = entity->m_listNext)
+        count += written(entity) ? 1 : 0;
+    ctx.WriteULong(count);
+    for (KtDbEntity* entity = m_head; entity; entity = entity->m_listNext)
+        if (written(entity))
+            entity->WriteEntity(ctx);
 }
 
 bool KtDbList::Load_CAD3D(KtLoad& load)
 {
-    // A record takes at least its length word and its flags word.
+    // A record takes at least its length word and its flags word, so a
+    // count beyond the bytes left is refused before anything is read.
     constexpr std::uint64_t kMinRecordBytes = 8;
+    m_skipped = 0;
     std::uint32_t count = load.ReadUInt();
     load.CheckCount(count, kMinRecordBytes, "entity records");
+    const bool select = (load.GetLoadFlags() & KtLoad::kLoadSelect) && m_kind == kKindMain && m_drawing;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::unique_ptr<KtDbEntity> entity = KtDbEntity::ReadEntity(load);
-        if (!entity)
-            return false;
-        if (entity->IsGeometryValid())
-            Add(entity.release(), true);
+        if (!entity) {
+            // Skipped by its length already: the records after it are read.
+            ++m_skipped;
+            continue;
+        }
+        if (!entity->IsGeometryValid())
+            continue;
+        KtDbEntity* added = entity.release();
+        Add(added, true);
+        if (select)
+            m_drawing->UserAdd(added, true);
     }
-    return true;
+    if (m_skipped == 0)
+        return true;
+    // The user hears of it once per file: the first list that skips tells
+    // the drawing, the reader keeps the total.
+    const bool first = load.SkippedRecords() == 0;
+    load.AddSkippedRecords(m_skipped);
+    if (first && m_drawing)
+        m_drawing->ReportSkippedRecords(m_skipped);
+    return false;
 }

@@ -1,10 +1,15 @@
 #pragma once
 // An owning, ordered list of entities: the drawing's entity lists and the
-// lists of symbol definitions, groups and dimensions. This is the part the
-// entity base needs (linking, unlinking, the extent mark, the drawing and
-// owner); the list operations of the entity database complete it.
+// lists of symbol definitions, groups and dimensions, and scratch lists. The
+// links live in the entities themselves, so adding and removing take no heap
+// block and removal is constant time; removing an entity moves the drawing's
+// walkers that stand on it to its neighbour in their direction. The list
+// keeps a cached extent and reads and writes itself in the native format.
+#include <cstddef>
 #include <cstdint>
-#include <list>
+#include <iterator>
+
+#include "geometry/primitives/KtGeExtent.h"
 
 class KtDbDrawing;
 class KtDbEntity;
@@ -13,53 +18,124 @@ class KtSaveContext;
 
 class KtDbList {
 public:
-    // Kind of a scratch list that is not part of the drawing's data.
+    // Kind of a scratch list whose changes are not recorded for undo.
     static constexpr std::int32_t kKindScratch = -1;
     // Kind of the drawing's own entity list.
     static constexpr std::int32_t kKindMain = 0;
 
+    // A forward walk over the entities, head to tail. The entity an iterator
+    // stands on must stay in the list while the iterator is used.
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = KtDbEntity*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = KtDbEntity* const*;
+        using reference = KtDbEntity* const&;
+
+        Iterator() = default;
+        explicit Iterator(KtDbEntity* at) : m_at(at) {}
+        reference operator*() const { return m_at; }
+        Iterator& operator++();
+        Iterator operator++(int)
+        {
+            Iterator old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const Iterator& other) const { return m_at == other.m_at; }
+        bool operator!=(const Iterator& other) const { return m_at != other.m_at; }
+
+    private:
+        KtDbEntity* m_at = nullptr;
+    };
+    // The list seen as a range (for loops and copies into containers).
+    class Range {
+    public:
+        explicit Range(const KtDbList& list) : m_list(list) {}
+        Iterator begin() const { return Iterator(m_list.Head()); }
+        Iterator end() const { return Iterator(); }
+        KtDbEntity* front() const { return m_list.Head(); }
+        KtDbEntity* back() const { return m_list.Tail(); }
+
+    private:
+        const KtDbList& m_list;
+    };
+
+    // A list of no drawing, kind -1 and no owner (the dynamic-creation form).
+    KtDbList() : KtDbList(nullptr, kKindScratch) {}
     KtDbList(KtDbDrawing* drawing, std::int32_t kind, KtDbEntity* owner = nullptr);
     // Deletes the entities it holds.
     ~KtDbList();
     KtDbList(const KtDbList&) = delete;
     KtDbList& operator=(const KtDbList&) = delete;
 
+    // Stores the drawing when it differs and gives it to every entity (which
+    // numbers the unnumbered ones).
+    void SetDwg(KtDbDrawing* drawing);
     // Takes entity out of any previous list and links it at the end (atEnd)
     // or the front; the entity is numbered for the drawing and the extent
     // marked for recomputation.
     void Add(KtDbEntity* entity, bool atEnd = true);
     // Unlinks entity (the caller owns it again); false when it is not here.
+    // Walkers of the drawing whose next entity it was move on to its
+    // neighbour in their own direction.
     bool Remove(KtDbEntity* entity);
-    // Deletes every entity.
+    // Deletes every entity, from the last to the first; the extent becomes
+    // empty.
     void Clear();
 
     KtDbDrawing* GetDrawing() const { return m_drawing; }
     KtDbEntity* GetOwner() const { return m_owner; }
     std::int32_t Kind() const { return m_kind; }
-    bool IsEmpty() const { return m_entities.empty(); }
-    std::size_t GetCount() const { return m_entities.size(); }
-    const std::list<KtDbEntity*>& Entities() const { return m_entities; }
+    bool IsEmpty() const { return m_head == nullptr; }
+    std::size_t GetCount() const { return m_count; }
+    Range Entities() const { return Range(*this); }
+    Iterator begin() const { return Iterator(m_head); }
+    Iterator end() const { return Iterator(); }
     // The ends of the list and the neighbours of an entity held here; null at
     // the ends, for an empty list and for an entity of another list.
-    KtDbEntity* Head() const;
-    KtDbEntity* Tail() const;
+    KtDbEntity* Head() const { return m_head; }
+    KtDbEntity* Tail() const { return m_tail; }
     KtDbEntity* Next(const KtDbEntity* entity) const;
     KtDbEntity* Prev(const KtDbEntity* entity) const;
 
-    // The list record: the count, then each entity's framed record. Reading
-    // adds the entities with valid geometry and stops at an unknown record
-    // (false); a damaged record throws.
-    void Save_CAD3D(KtSaveContext& ctx) const;
-    bool Load_CAD3D(KtLoad& load);
-
+    // False for an empty list; otherwise the extent of all entities (the
+    // cache recomputed when dirty or empty).
+    bool GetExtent(KtGeExtent& extent);
+    // The extent of the entities whose layer is not masked, computed afresh
+    // into extent (set empty first) without touching the cache: true when at
+    // least one entity's layer passed, even if none of them has an extent.
+    bool GetVisibleExtent(KtGeExtent& extent) const;
     bool IsExtentDirty() const { return m_extentDirty; }
-    // Marks the cached extent for recomputation.
+    // Marks the cached extent for recomputation and tells the drawing.
     void SetExtentDirty();
 
+    // The list record: the count, then each entity's framed record; with the
+    // writer's selection-only flag just the entities of the user's selection.
+    void Save_CAD3D(KtSaveContext& ctx) const;
+    // Reads a list record. Entities with valid geometry are added (and, with
+    // the reader's select flag, selected when this is the drawing's own
+    // list); invalid ones are dropped. A record of an unknown kind is skipped
+    // by its length and reading goes on: the answer is then false, and the
+    // drawing is told at the first skip of the reader (the reader counts
+    // them all). A damaged record throws.
+    bool Load_CAD3D(KtLoad& load);
+    // Records of unknown kinds the last Load_CAD3D skipped.
+    std::uint32_t SkippedRecords() const { return m_skipped; }
+
 private:
+    void Unlink(KtDbEntity* entity);
+    // Moves the drawing's walkers off entity before it leaves this list.
+    void MoveWalkersOff(KtDbEntity* entity);
+
     KtDbDrawing* m_drawing;
     std::int32_t m_kind;
     KtDbEntity* m_owner;
-    std::list<KtDbEntity*> m_entities;
+    KtDbEntity* m_head = nullptr;
+    KtDbEntity* m_tail = nullptr;
+    std::size_t m_count = 0;
+    KtGeExtent m_extent;
     bool m_extentDirty = true;
+    std::uint32_t m_skipped = 0;
 };

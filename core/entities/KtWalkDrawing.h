@@ -4,15 +4,17 @@
 // current pen values and style scale, and the entity operations that reset
 // and step a walker. The drawing implements it beside the entities'
 // interface; the walks never see the drawing's own class.
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "core/util/CAD_Mem.h"
+#include "core/util/KtGet.h"
 
+class KtDbEntities;
 class KtDbEntity;
 class KtDbList;
 class KtEntityTypeTable;
-class KtGet;
 
 class KtWalkDrawing {
 public:
@@ -22,7 +24,14 @@ public:
     virtual ~KtWalkDrawing() = default;
 
     // Walker n, or null when n names none.
-    virtual KtGet* GetContext(int n) = 0;
+    KtGet* GetContext(int n)
+    {
+        return n >= 0 && n < kContextCount ? &m_contexts[static_cast<std::size_t>(n)] : nullptr;
+    }
+    // The drawing's eight walkers, held here so that a list losing an entity
+    // looks at them without a call per walker.
+    std::array<KtGet, kContextCount> m_contexts;
+
     // The heap that holds the walkers' nesting records; null when it cannot
     // give any.
     virtual KtMemHeap* SmallBlockHeap() = 0;
@@ -57,12 +66,15 @@ public:
     virtual const KtEntityTypeTable* EntityTypes() const { return nullptr; }
 
     // ---- Stepping a walker (the entity operations object answers) ------------------
+    // The drawing's entity operations object; null when it has none (its
+    // walkers then return nothing).
+    virtual KtDbEntities* GetEntitiesObject() = 0;
     // Sets walker n's flags; unless flags has KtGet::kKeepPosition (then only
     // the old backwards bit stays beside the new flags) the walker is reset
     // (CAD_EntResetContext). 0 when n names no walker, else 1.
     virtual int GetReset(unsigned flags, int n);
     // The entity walker n stands on, which it then leaves for the next one in
-    // its direction; null at the end of its list. Layer filters are the
-    // entity operations' own and come with their override.
+    // its direction; at depth 0 the walker's layer filters apply. Null at the
+    // end of its list.
     virtual KtDbEntity* GetNext(int n);
 };

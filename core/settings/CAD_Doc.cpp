@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/settings/CAD_File.h"
+#include "core/settings/KtAppTemplates.h"
+#include "core/settings/KtDocTemplate.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Str.h"
@@ -66,7 +69,7 @@ int CAD_DocRecentRead(KtFileInfo* records, int count)
     for (int i = 0; i < count; ++i) {
         KtFileInfo& r = records[i];
         r = KtFileInfo{};
-        CAD_StrCopy(r.path, entries[size_t(i)].path.c_str(), sizeof r.path);
+        r.path = entries[size_t(i)].path;
         std::string name = entries[size_t(i)].label;
         const std::string suffix = kReadOnlySuffix;
         bool readOnly = false;
@@ -103,7 +106,7 @@ bool CAD_DocRecentLabel(const KtFileInfo* record, char* buffer, size_t size)
     std::string name = f.name;
     if (f.flags & kFilterByExtension) {
         KtFilter chosen;
-        const int32_t byExtension = CAD_FileFilterOfPath(kFileKindDrawing, record->path);
+        const int32_t byExtension = CAD_FileFilterOfPath(kFileKindDrawing, record->path.c_str());
         if (byExtension != kNoFilter && KtGetFileServices().GetFilter(byExtension, chosen))
             name = chosen.name;
     }
@@ -123,7 +126,7 @@ int CAD_DocRecentUpdate(const KtFileInfo* record)
     if (path.empty())
         path = record->path;
     // A path the setting cannot hold whole is not entered cut.
-    if (path.empty() || path.size() >= kMaxPath)
+    if (path.empty() || path.size() >= kMaxRecentPath)
         return 0;
     std::vector<RecentEntry> entries = readEntries();
     const int32_t at = CAD_DocRecentFind(path.c_str());
@@ -146,4 +149,22 @@ int CAD_DocRecentUpdate(const KtFileInfo* record)
     }
     writeEntries(entries);
     return 1;
+}
+
+extern "C" KtDoc* CAD_DocIsOpen(const char* path)
+{
+    KtAppTemplates* app = KtGetAppTemplates();
+    char wanted[kMaxPath];
+    if (!app || !path || !*path || CAD_FileMakeFullPath(path, wanted, sizeof wanted) != KT_STATUS_OK)
+        return nullptr;
+    for (const auto& tmpl : app->Templates()) {
+        for (const KtDocTemplate::OpenDocument& d : tmpl->Documents()) {
+            char open[kMaxPath];
+            if (d.path.empty() || CAD_FileMakeFullPath(d.path.c_str(), open, sizeof open) != KT_STATUS_OK)
+                continue;
+            if (std::string_view(open) == std::string_view(wanted))
+                return d.document;
+        }
+    }
+    return nullptr;
 }

@@ -21,5 +21,15 @@ int32_t CAD_DocRecentFind(const char* path);
 // selects; " readonly" appended for a read-only record; true.
 bool CAD_DocRecentLabel(const KtFileInfo* record, char* buffer, size_t size);
 // Moves a drawing opened or saved to the top of the list; 1 when the list
-// was written, 0 when the record is not entered.
+// was written, 0 when the record is not entered (also for a path of
+// kMaxRecentPath bytes or more, which the settings cannot hold whole).
 int CAD_DocRecentUpdate(const KtFileInfo* record);
+
+class KtDoc;
+
+extern "C" {
+// The first open document, over every template of the application, whose
+// path is path: both made absolute and compared exactly, as the file system
+// tells names apart. Null when none is open under that path.
+KtDoc* CAD_DocIsOpen(const char* path);
+}

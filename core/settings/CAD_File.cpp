@@ -98,17 +98,22 @@ int32_t defaultFilterOf(int kind)
 
 } // namespace
 
-KtStatus CAD_FileMakeFullPath(const char* path, char* buffer, size_t size)
+std::string CAD_FileFullPath(const std::string& path)
 {
-    if (!path)
-        return kFileNoKindRow;
     std::filesystem::path p(path);
     if (p.is_relative())
         p = std::filesystem::path(KtRegistry::CurrentFolder()) / p;
     std::string full = p.lexically_normal().string();
     if (full.size() > 1 && full.back() == '/')
         full.pop_back();
-    return place(full, buffer, size) ? KT_STATUS_OK : kFileNoKindRow;
+    return full;
+}
+
+KtStatus CAD_FileMakeFullPath(const char* path, char* buffer, size_t size)
+{
+    if (!path)
+        return kFileNoKindRow;
+    return place(CAD_FileFullPath(path), buffer, size) ? KT_STATUS_OK : kFileNoKindRow;
 }
 
 int CAD_FileHasFolder(const char* path)
@@ -148,13 +153,10 @@ KtStatus CAD_FileDefaultExtension(char* path, const char* extension, size_t size
     return KT_STATUS_OK;
 }
 
-int CAD_FileSetExtension(char* path, const char* extensionList, size_t size)
+namespace {
+// Where the extension of path starts, its dot included (the end without one).
+size_t extensionStem(const char* path)
 {
-    if (!path || size == 0)
-        return 1;
-    std::string first = extensionList ? extensionList : "";
-    first = first.substr(0, std::min(first.find(';'), first.size()));
-    first = std::string(PfTextCodec::CutToBytes(first, kMaxExtension));
     const char* extension = nullptr;
     CAD_FileGetExtension(path, &extension);
     size_t stem = size_t(extension - path);
@@ -163,9 +165,31 @@ int CAD_FileSetExtension(char* path, const char* extensionList, size_t size)
         --stem;
     else if (stem > 0 && path[stem - 1] == '.')
         --stem;
-    path[stem] = '\0';
-    CAD_StrCat(path, ("." + first).c_str(), size);
+    return stem;
+}
+
+// "." and the first item of a ";"-separated list, at most kMaxExtension bytes of it.
+std::string firstExtension(const char* extensionList)
+{
+    std::string first = extensionList ? extensionList : "";
+    first = first.substr(0, std::min(first.find(';'), first.size()));
+    return "." + std::string(PfTextCodec::CutToBytes(first, kMaxExtension));
+}
+} // namespace
+
+int CAD_FileSetExtension(char* path, const char* extensionList, size_t size)
+{
+    if (!path || size == 0)
+        return 1;
+    path[extensionStem(path)] = '\0';
+    CAD_StrCat(path, firstExtension(extensionList).c_str(), size);
     return 1;
+}
+
+void CAD_FileSetExtension(std::string& path, const char* extensionList)
+{
+    path.resize(extensionStem(path.c_str()));
+    path += firstExtension(extensionList);
 }
 
 KtStatus CAD_FileProgramPath(const char* name, char* buffer, size_t size)

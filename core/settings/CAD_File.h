@@ -9,6 +9,7 @@
 // read the same. Buffers hold kMaxPath bytes unless a size is given.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/settings/KtFileServices.h"
 #include "core/util/KtStatus.h"
@@ -22,6 +23,8 @@ inline constexpr KtStatus kFileNoKindRow = 0x00009820;
 // and ".." resolved by name) into buffer, which may be path itself; a
 // result that does not fit leaves buffer and answers kFileNoKindRow.
 KtStatus CAD_FileMakeFullPath(const char* path, char* buffer, size_t size);
+// The same absolute form, of any length.
+std::string CAD_FileFullPath(const std::string& path);
 // 1 when the text holds "/", "\" or ":", else 0.
 int CAD_FileHasFolder(const char* path);
 // *extension: the text after the last "." that follows the last separator,
@@ -32,6 +35,8 @@ KtStatus CAD_FileDefaultExtension(char* path, const char* extension, size_t size
 // Replaces the extension (or appends at the end) with "." and the first item
 // of a ";"-separated list (at most 31 characters), within size; 1.
 int CAD_FileSetExtension(char* path, const char* extensionList, size_t size = kMaxPath);
+// The same on a path of any length.
+void CAD_FileSetExtension(std::string& path, const char* extensionList);
 // The program's folder followed by name; when that does not fit, the folder
 // and "?" and message 8702, whose status is answered.
 KtStatus CAD_FileProgramPath(const char* name, char* buffer, size_t size);

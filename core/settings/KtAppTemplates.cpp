@@ -9,6 +9,29 @@
 
 namespace {
 
+KtAppTemplates* g_appTemplates = nullptr;
+
+} // namespace
+
+KtAppTemplates::KtAppTemplates(KtTemplateServices* services) : m_services(services)
+{
+    if (!g_appTemplates)
+        g_appTemplates = this;
+}
+
+KtAppTemplates::~KtAppTemplates()
+{
+    if (g_appTemplates == this)
+        g_appTemplates = nullptr;
+}
+
+KtAppTemplates* KtGetAppTemplates()
+{
+    return g_appTemplates;
+}
+
+namespace {
+
 constexpr const char* kNullClassId = "{00000000-0000-0000-0000-000000000000}";
 
 // The position of each text in the registration values.

@@ -42,8 +42,10 @@ public:
 
 class KtAppTemplates {
 public:
-    explicit KtAppTemplates(KtTemplateServices* services = nullptr) : m_services(services) {}
-    virtual ~KtAppTemplates() = default;
+    // The first application's templates become the process's templates
+    // (KtGetAppTemplates) until that application goes.
+    explicit KtAppTemplates(KtTemplateServices* services = nullptr);
+    virtual ~KtAppTemplates();
     KtAppTemplates(const KtAppTemplates&) = delete;
     KtAppTemplates& operator=(const KtAppTemplates&) = delete;
 
@@ -102,3 +104,6 @@ private:
     KtTemplateServices* m_services;
     KtTemplateSetup m_setup;
 };
+
+// The templates of the running application, or null while there is none.
+KtAppTemplates* KtGetAppTemplates();

@@ -130,3 +130,23 @@ bool KtUpdateRegistry(const std::vector<std::string>& values)
         settings.SetString(std::string(kClassesKey) + "\\" + key, "", value);
     return batch.Commit();
 }
+
+void KtDocTemplate::AddDocument(KtDoc* document, std::string path)
+{
+    if (!document)
+        return;
+    RemoveDocument(document);
+    m_documents.push_back({document, std::move(path)});
+}
+
+void KtDocTemplate::RemoveDocument(KtDoc* document)
+{
+    std::erase_if(m_documents, [document](const OpenDocument& d) { return d.document == document; });
+}
+
+void KtDocTemplate::SetDocumentPath(KtDoc* document, std::string path)
+{
+    for (OpenDocument& d : m_documents)
+        if (d.document == document)
+            d.path = std::move(path);
+}

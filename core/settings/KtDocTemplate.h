@@ -12,6 +12,8 @@
 // The resource id meaning "no resource" for the optional ids of a template.
 inline constexpr uint32_t kNoResource = 0x80000000u;
 
+class KtDoc; // the drawing document of the document layer
+
 class KtDocTemplate {
 public:
     KtDocTemplate(uint32_t resourceId, std::string documentClass, std::string frameClass, std::string viewClass)
@@ -59,7 +61,19 @@ public:
         return {};
     }
 
+    // The template's open documents by the path each was opened or saved
+    // under (empty for a new one). The document layer keeps this list.
+    struct OpenDocument {
+        KtDoc* document;
+        std::string path;
+    };
+    void AddDocument(KtDoc* document, std::string path);
+    void RemoveDocument(KtDoc* document);
+    void SetDocumentPath(KtDoc* document, std::string path);
+    const std::vector<OpenDocument>& Documents() const { return m_documents; }
+
 private:
+    std::vector<OpenDocument> m_documents;
     uint32_t m_resourceId;
     std::string m_documentClass, m_frameClass, m_viewClass;
     std::vector<std::string> m_extraViews;

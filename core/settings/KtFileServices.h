@@ -10,6 +10,19 @@
 #include <string>
 
 class KtGrammar;
+class PfImage;
+
+// The picture control of the file dialogs' preview as a filter draws into
+// it: a picture (null clears it), its background, its style and the text it
+// shows while it has no picture.
+class KtPicture {
+public:
+    virtual ~KtPicture() = default;
+    virtual void SetStyle(uint32_t style) = 0;
+    virtual void SetBackgroundColor(uint32_t rgb) = 0;
+    virtual void SetPicture(const PfImage* image) = 0;
+    virtual void SetMessage(const char* text) = 0;
+};
 
 // A lookup that found nothing: no filter, no row, no position.
 inline constexpr int32_t kNoFilter = int32_t(0x80000000u);
@@ -30,6 +43,9 @@ inline constexpr uint32_t kFileInfoReadOnly = 0x2;
 inline constexpr uint32_t kFileInfoNoRecent = 0x80000000u; // never entered in the recent list
 
 inline constexpr size_t kMaxPath = 260;
+// The longest path the recent-drawing settings hold, terminator included:
+// the longest path Linux opens.
+inline constexpr size_t kMaxRecentPath = 4096;
 
 // A row of the filter table as the helpers read it.
 struct KtFilter {
@@ -42,12 +58,17 @@ struct KtFilter {
 
     bool SupportImport() const { return canImport; }
     bool SupportExport() const { return canExport; }
+    // The names of the filter in the open and the save dialogs' type lists.
+    const std::string& GetImportName() const { return name; }
+    const std::string& GetExportName() const { return name; }
 };
 
 // A document file: its path, flags and filter index (the document layer
-// adds what reading and writing through the filters need).
+// adds what reading and writing through the filters need). The path is
+// UTF-8 of any length; a format that stores paths in a fixed field cuts
+// it there, at a character boundary.
 struct KtFileInfo {
-    char path[kMaxPath] = {};
+    std::string path;
     uint32_t flags = 0;
     int32_t filter = kNoFilter;
 };
@@ -59,6 +80,21 @@ public:
     // The filter table: its rows in order; false for an index without a filter.
     virtual int FilterCount() { return 0; }
     virtual bool GetFilter(int /*index*/, KtFilter& /*filter*/) { return false; }
+    // Writes the flag word of a filter's row back; nothing for an index
+    // without a filter.
+    virtual void SetFilterFlags(int /*index*/, uint32_t /*flags*/) {}
+    // A filter's own work in the file dialogs: a preview of a file (false
+    // when it draws none), and its options for a dialog mode (1 the drawing
+    // dialogs, 0 the others).
+    virtual bool FilterPreview(int /*index*/, KtPicture& /*picture*/, const char* /*path*/) { return false; }
+    virtual bool SupportOptions(int /*index*/, int /*mode*/) { return false; }
+    virtual void InitOptionsData(int /*index*/, int /*mode*/) {}
+    virtual void OptionsDlg(int /*index*/, void* /*dialog*/, int /*mode*/) {}
+    virtual void FreeOptionsData(int /*index*/, int /*mode*/) {}
+    // The file-kind table's default filter of a kind becomes filter.
+    virtual void SetFileKindDefault(int /*kind*/, int32_t /*filter*/) {}
+    // The application opens every file read-only.
+    virtual bool OpensReadOnly() { return false; }
     // The application's native filter (kNoFilter while there is none).
     virtual int32_t NativeFilter() { return kNoFilter; }
     // The file-kind table: the kind's default filter and folder setting

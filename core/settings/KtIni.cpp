@@ -22,6 +22,7 @@
 #include "geometry/primitives/KtGe.h"
 #include "platform/PfLocale.h"
 #include "platform/PfSettings.h"
+#include "platform/PfTextCodec.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 // The upgrade steps of Init live in KtIniUpgrade.cpp.
@@ -204,6 +205,21 @@ std::string computedFolder(int number)
     return KtRegistry::ProgramFolder() + "/" + name;
 }
 
+// A text read from the settings files as the store keeps it: UTF-8 (a text
+// that is not, written by another tool, is taken as Windows-1252, as older
+// files are), at most kMaxSettingText bytes cut before a whole character.
+void soundText(std::string& text)
+{
+    if (!PfTextCodec::IsValidUtf8(text))
+        text = PfTextCodec::Windows1252ToUtf8(text);
+    if (text.size() <= kMaxSettingText)
+        return;
+    size_t end = kMaxSettingText;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+}
+
 // The text of a row's value in the settings files; nullopt when absent.
 std::optional<std::string> readText(const KtIniRow& row)
 {
@@ -213,8 +229,8 @@ std::optional<std::string> readText(const KtIniRow& row)
         if (auto n = KtRegSettings().GetNumber(PfSettingsRoot::CurrentUser, keyOf(row), row.name))
             text = std::to_string(int32_t(*n));
     }
-    if (text && text->size() > kMaxSettingText)
-        text->resize(kMaxSettingText);
+    if (text)
+        soundText(*text);
     return text;
 }
 
@@ -309,8 +325,7 @@ void takeOverMigrate()
                 auto text = settings.GetString(PfSettingsRoot::CurrentUser, key, row.name);
                 if (!text)
                     continue;
-                if (text->size() > kMaxSettingText)
-                    text->resize(kMaxSettingText);
+                soundText(*text);
                 putParsed(row, place, text->c_str());
                 clamp(row, place);
             }
@@ -580,15 +595,29 @@ KtStatus KtIni::Init()
 
 namespace {
 
+// A setting of four bytes straight from its place: the separators are read
+// for every number formatted or parsed, and their rows always exist.
+int32_t storedInt(int number)
+{
+    static uint8_t* const decimal = store().Place(kDecimalChar);
+    static uint8_t* const separator = store().Place(kSeparatorChar);
+    uint8_t* const place = number == kDecimalChar ? decimal : number == kSeparatorChar ? separator : nullptr;
+    if (!place)
+        return KtIni::GetIndex(number);
+    int32_t v = 0;
+    std::memcpy(&v, place, sizeof v);
+    return v;
+}
+
 // The number settings the utility layer reads, answered from this store.
 class IniNumberSettings : public KtNumberSettingSource {
 public:
     int32_t NumberSetting(int id) override
     {
         switch (id) {
-        case kMeasurementSystem:
+        case kMeasurementSystem: return KtIni::GetIndex(id);
         case kDecimalChar:
-        case kSeparatorChar: return KtIni::GetIndex(id);
+        case kSeparatorChar: return storedInt(id);
         case kEditBarPrecisionLoss:
         case kMacroCaseSensitive:
         case kDataCaseSensitive: return KtIni::GetBool(id) ? 1 : 0;

@@ -108,6 +108,11 @@ public:
     // a file without one.
     std::string GetFileName() const;
     std::string GetName() const;
+    // Records of unknown kinds the entity lists read through this reader
+    // have skipped, so that a file is reported once however many lists it
+    // holds.
+    std::uint64_t SkippedRecords() const { return m_skippedRecords; }
+    void AddSkippedRecords(std::uint32_t count) { m_skippedRecords += count; }
 
 private:
     // n finite doubles, or PfArchiveError with out unchanged.
@@ -115,4 +120,5 @@ private:
 
     KtDbDrawing* m_drawing = nullptr;
     KtGeMatrix3d m_transform;
+    std::uint64_t m_skippedRecords = 0;
 };

@@ -6,7 +6,16 @@
 #include <string>
 
 #include "core/tables/KtTbl.h"
+#include "core/tables/KtTblCodedLists.h"
+#include "core/tables/KtTblEntList.h"
+#include "core/tables/KtTblFonts.h"
+#include "core/tables/KtTblLayer.h"
+#include "core/tables/KtTblPalette.h"
+#include "core/tables/KtTblPen.h"
+#include "core/tables/KtTblScene.h"
+#include "core/tables/KtTblOptions.h"
 #include "core/tables/KtTblSort.h"
+#include "core/tables/KtTblVar.h"
 
 class KtTables;
 
@@ -26,31 +35,16 @@ private:
     bool InTable(int row);
 };
 
-class KtTbl_LAYER : public KtTblSort {};
-class KtTbl_FIELD : public KtTblSort {};
-
 #define KT_TABLE_PLAIN(klass) \
     class klass : public KtTbl {};
-KT_TABLE_PLAIN(KtTbl_VAR)
-KT_TABLE_PLAIN(KtTbl_SCENE)
-KT_TABLE_PLAIN(KtTbl_COLOR)
-KT_TABLE_PLAIN(KtTbl_SOLIDCOLOR)
 KT_TABLE_PLAIN(KtTbl_STYLE)
 KT_TABLE_PLAIN(KtTbl_HATCH)
-KT_TABLE_PLAIN(KtTbl_PEN)
-KT_TABLE_PLAIN(KtTbl_FONT)
-KT_TABLE_PLAIN(KtTbl_LIGHT)
-KT_TABLE_PLAIN(KtTbl_SNAP)
-KT_TABLE_PLAIN(KtTbl_LOCK)
 KT_TABLE_PLAIN(KtTbl_WIDTH)
-KT_TABLE_PLAIN(KtTbl_ETI)
 KT_TABLE_PLAIN(KtTbl_MKR)
 KT_TABLE_PLAIN(KtTbl_POT)
-KT_TABLE_PLAIN(KtTbl_PALETTE)
 KT_TABLE_PLAIN(KtTbl_SYMBOL)
 KT_TABLE_PLAIN(KtTbl_ALIGN)
 KT_TABLE_PLAIN(KtTbl_PAT)
-KT_TABLE_PLAIN(KtTbl_SCALE)
 KT_TABLE_PLAIN(KtTbl_WALL)
 KT_TABLE_PLAIN(KtTbl_DIMLINK)
 KT_TABLE_PLAIN(KtTbl_XYZSYS)
@@ -66,12 +60,9 @@ KT_TABLE_PLAIN(KtTbl_UCS)
 KT_TABLE_PLAIN(KtTbl_GRID)
 KT_TABLE_PLAIN(KtTbl_GRIDSTYLE)
 KT_TABLE_PLAIN(KtTbl_GRIDMINOR)
-KT_TABLE_PLAIN(KtTbl_ENTLIST)
 KT_TABLE_PLAIN(KtTbl_REPORT)
-KT_TABLE_PLAIN(KtTbl_DRAWMETHOD)
 KT_TABLE_PLAIN(KtTbl_GAP)
 KT_TABLE_PLAIN(KtTbl_VPORTDRAW)
-KT_TABLE_PLAIN(KtTbl_GUIDES)
 KT_TABLE_PLAIN(KtTbl_IMAGE)
 KT_TABLE_PLAIN(KtTbl_3DBITMAP)
 KT_TABLE_PLAIN(KtTbl_DECAL)

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr unsigned kMsgDebugEcho = 0x1400;
-
 bool CopyOut(const std::string& text, char* buf, unsigned size)
 {
     if (text.empty())
@@ -534,4 +532,18 @@ void KtTbl::Clear()
         CAD_KeyIndexFree(&m_parseTree);
     m_count = 0;
     m_marked = 0;
+}
+
+void KtTbl::SkipTableRevision(KtLoad& load)
+{
+    if (load.Version() == 401)
+        load.ReadUShort();
+}
+
+bool KtTbl::ReadListName(KtLoad& load, std::string& name)
+{
+    std::string text;
+    load.ReadString(text);
+    name = KtTblCutChars(text.c_str(), kTblNameChars);
+    return !name.empty();
 }

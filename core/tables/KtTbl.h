@@ -42,6 +42,8 @@ inline constexpr int kTblIdSettings = kTblIdRegistryVariables;
 inline constexpr int kTblNumberRows = 512;   // virtual rows of the numeric list
 inline constexpr size_t kTblNameChars = 31;  // a reported token, a menu item, a sorted name
 inline constexpr size_t kTblTextBuffer = 256;
+// The message flags of the tables' notices that only the macro output shows.
+inline constexpr unsigned kMsgDebugEcho = 0x1400;
 
 // Table flags.
 inline constexpr uint32_t kTblSorted = 0x4;
@@ -169,6 +171,12 @@ protected:
     // Step 6 of parsing: the current row, the default row, or the report.
     int ParseFallback(unsigned flags, KtGrammar& grammar, const char* text, int* row);
     std::string RegisteredName() const;
+    // The named lists of the layer, field and scene blocks: a version-401
+    // file stores a table revision first, which nothing reads.
+    static void SkipTableRevision(KtLoad& load);
+    // The next name of such a list, cut to 31 characters; false at the empty
+    // name that ends the list.
+    static bool ReadListName(KtLoad& load, std::string& name);
 
     uint32_t m_flags = 0;
     int32_t m_count = 0;

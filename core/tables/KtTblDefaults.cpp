@@ -1,9 +1,13 @@
 #include "core/tables/KtTblDefaults.h"
 
 #include "core/tables/KtTableIdNames.h"
+#include "core/tables/KtTblDefaultRows.h"
+#include "core/tables/KtTblFonts.h"
 #include "core/tables/KtTables.h"
+#include "core/tables/KtTblCodedLists.h"
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtTblText.h"
+#include "core/tables/KtTblUnits.h"
 #include "core/util/KtGrammar.h"
 
 namespace {
@@ -17,28 +21,33 @@ enum class Builder {
     Options, // the general option lists below
     Nothing, // a builder that adds nothing and succeeds
     Later,   // rows of a later table kind; until it exists, none
+    Own,     // a builder of its own
+    Units,   // units, precisions, paper sizes, lenses and scale types
+    Scales,  // the standard drawing scales
 };
 
 struct Step {
     int table;
     Builder builder;
+    int (*build)(KtTbl*) = nullptr; // Builder::Own
 };
 
 constexpr Step kOrder[] = {
-    {kTblIdColor, Builder::Later}, {kTblIdSolidColor, Builder::Later}, {kTblIdStyle, Builder::Later},
-    {kTblIdFont, Builder::Later}, {kTblIdPrintOrientation, Builder::Options},
+    {kTblIdColor, Builder::Own, CAD_TblInitColors}, {kTblIdSolidColor, Builder::Own, CAD_TblInitSolidColors},
+    {kTblIdStyle, Builder::Own, CAD_TblInitStyles}, {kTblIdFont, Builder::Own, CAD_TblInitFonts},
+    {kTblIdPrintOrientation, Builder::Options},
     {kTblIdPrintView, Builder::Options}, {kTblIdPrintSizingMethod, Builder::Options},
     {kTblIdSnap, Builder::Options}, {kTblIdLock, Builder::Options},
     {kTblIdDistanceInputMethod, Builder::Nothing}, {kTblIdAngleInputMethod, Builder::Nothing},
-    {kTblIdWidth, Builder::Later}, {kTblIdLinearUnitType, Builder::Later},
-    {kTblIdAngularUnitType, Builder::Later}, {kTblIdAreaUnitType, Builder::Later},
-    {kTblIdDecimalPrecision, Builder::Later}, {kTblIdFractionalPrecision, Builder::Later},
-    {kTblIdEntityTypes, Builder::Later}, {kTblIdMarkerTypes, Builder::Later},
-    {kTblIdPolygonTypes, Builder::Later}, {kTblIdJustification, Builder::Later},
-    {kTblIdPaperSize, Builder::Later}, {kTblIdDialogControl, Builder::Later}, {kTblIdDataType, Builder::Later},
-    {kTblIdPattern, Builder::Options}, {kTblIdDrawingScale, Builder::Later}, {kTblIdLayerState, Builder::Later},
+    {kTblIdWidth, Builder::Own, CAD_TblInitWidths}, {kTblIdLinearUnitType, Builder::Units},
+    {kTblIdAngularUnitType, Builder::Units}, {kTblIdAreaUnitType, Builder::Units},
+    {kTblIdDecimalPrecision, Builder::Units}, {kTblIdFractionalPrecision, Builder::Units},
+    {kTblIdEntityTypes, Builder::Own, CAD_TblInitEntityTypes}, {kTblIdMarkerTypes, Builder::Own, CAD_TblInitMarkers},
+    {kTblIdPolygonTypes, Builder::Options}, {kTblIdJustification, Builder::Options},
+    {kTblIdPaperSize, Builder::Units}, {kTblIdDialogControl, Builder::Own, CAD_TblInitDialogControls}, {kTblIdDataType, Builder::Options},
+    {kTblIdPattern, Builder::Options}, {kTblIdDrawingScale, Builder::Scales}, {kTblIdLayerState, Builder::Options},
     {kTblIdFieldType, Builder::Options}, {kTblIdSheet, Builder::Options},
-    {kTblIdAngleOrientation, Builder::Options}, {kTblIdEntityClass, Builder::Later},
+    {kTblIdAngleOrientation, Builder::Options}, {kTblIdEntityClass, Builder::Options},
     {kTblIdDimensionTextLocation, Builder::Options}, {kTblIdDimensionTextDisplay, Builder::Options},
     {kTblIdTolerancingMethod, Builder::Options}, {kTblIdOffsetMethod, Builder::Options},
     {kTblIdDimensionTextAlignment, Builder::Options}, {kTblIdDimensionMethod, Builder::Options},
@@ -46,28 +55,28 @@ constexpr Step kOrder[] = {
     {kTblIdBarTextSize, Builder::Nothing}, {kTblIdGenericSize, Builder::Options},
     {kTblIdDBStringOperators, Builder::Later}, {kTblIdDBNumericOperators, Builder::Later},
     {kTblIdBuiltinFunctions, Builder::Later}, {kTblIdEntityClassProperties, Builder::Later},
-    {kTblIdFilterClass, Builder::Later}, {kTblIdFilterType, Builder::Later}, {kTblIdHatchStyle, Builder::Later},
-    {kTblIdMessageLevel, Builder::Later}, {kTblIdVirtualOpenMode, Builder::Later},
+    {kTblIdFilterClass, Builder::Own, CAD_TblInitFilterClasses}, {kTblIdFilterType, Builder::Own, CAD_TblInitFilterTypes}, {kTblIdHatchStyle, Builder::Later},
+    {kTblIdMessageLevel, Builder::Options}, {kTblIdVirtualOpenMode, Builder::Options},
     {kTblIdMessageButtons, Builder::Later}, {kTblIdMonth, Builder::Later}, {kTblIdDayOfTheWeek, Builder::Later},
     {kTblIdBasepoint, Builder::Options}, {kTblIdCoordinateSystem, Builder::Options},
-    {kTblIdSkewDirection, Builder::Options}, {kTblIdVisibility, Builder::Options}, {kTblIdLens, Builder::Later},
-    {kTblIdDocumentTemplate, Builder::Options}, {kTblIdScaleType, Builder::Later},
+    {kTblIdSkewDirection, Builder::Options}, {kTblIdVisibility, Builder::Options}, {kTblIdLens, Builder::Units},
+    {kTblIdDocumentTemplate, Builder::Options}, {kTblIdScaleType, Builder::Units},
     {kTblIdSortOrder, Builder::Options}, {kTblIdSortType, Builder::Options},
     {kTblIdReportFieldTypes, Builder::Later}, {kTblIdProjectionTypes, Builder::Options},
-    {kTblIdTexture, Builder::Later}, {kTblIdCircumscribeInscribe, Builder::Options},
+    {kTblIdTexture, Builder::Own, CAD_TblInitTextures}, {kTblIdCircumscribeInscribe, Builder::Options},
     {kTblIdLightTypes, Builder::Options}, {kTblIdAlignment, Builder::Options},
     {kTblIdAlignment86, Builder::Options}, {kTblIdRenderingEngine, Builder::Options},
     {kTblIdGridType, Builder::Options}, {kTblIdGridStyle, Builder::Options},
     {kTblIdGridMinorStyle, Builder::Options}, {kTblIdDialogButtons, Builder::Later},
-    {kTblIdMessageLevel95, Builder::Later}, {kTblIdWizard, Builder::Later}, {kTblIdVolume, Builder::Later},
-    {kTblIdDrawingMethod, Builder::Later}, {kTblIdArrayGap, Builder::Options},
+    {kTblIdMessageLevel95, Builder::Later}, {kTblIdWizard, Builder::Own, CAD_TblInitWizards}, {kTblIdVolume, Builder::Units},
+    {kTblIdDrawingMethod, Builder::Own, CAD_TblInitDrawMethods}, {kTblIdArrayGap, Builder::Options},
     {kTblIdZoomLevel, Builder::Options}, {kTblIdJumpMode, Builder::Options},
     {kTblIdViewportMethod, Builder::Options}, {kTblIdQuality, Builder::Options},
     {kTblIdSetXYZ, Builder::Options}, {kTblIdBitmap, Builder::Nothing}, {kTblIdGradient, Builder::Nothing},
     {kTblIdVozuruzLayer, Builder::Later}, {kTblIdVozuruzField, Builder::Later}, {kTblIdVozuruzSLB, Builder::Later}, {kTblIdDbName, Builder::Later},
     {kTblIdPolyGroup, Builder::Later}, {kTblIdLegendKey, Builder::Later}, {kTblIdImageSize, Builder::Later}, {kTblIdOpenPolyType, Builder::Later},
     {kTblIdGradientType, Builder::Later}, {kTblIdPaintOrder, Builder::Later}, {kTblIdSides, Builder::Later}, {kTblIdAllOrNone, Builder::Later},
-    {kTblIdSnapState, Builder::Later}, {kTblIdLockState, Builder::Later}, {kTblIdGardenKit, Builder::Later},
+    {kTblIdSnapState, Builder::Later}, {kTblIdLockState, Builder::Later}, {kTblIdGardenKit, Builder::Own, CAD_TblInitGardenKits},
 };
 
 int BuildOptions(KtTbl* table, int id)
@@ -113,6 +122,18 @@ int CAD_TblInitDefaults(KtTables& tables)
         switch (step.builder) {
         case Builder::Options:
             if (!BuildOptions(table, step.table))
+                return 0;
+            break;
+        case Builder::Own:
+            if (!step.build(table))
+                return 0;
+            break;
+        case Builder::Units:
+            if (!CAD_TblInitUnits(table, step.table))
+                return 0;
+            break;
+        case Builder::Scales:
+            if (!CAD_TblInitScales(table))
                 return 0;
             break;
         case Builder::Nothing:

@@ -1,9 +1,59 @@
 #include "core/tables/KtTblDrawing.h"
 
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/tables/KtTbl.h"
+#include "core/tables/KtVar.h"
+
+namespace {
+
+KtTblDrawing* g_activeDrawing = nullptr;
+
+} // namespace
+
+KtTblDrawing* KtTblDrawing::Active()
+{
+    return g_activeDrawing;
+}
+
+void KtTblDrawing::SetActive(KtTblDrawing* drawing)
+{
+    g_activeDrawing = drawing;
+}
+
+KtTblDrawing::KtTblDrawing() : m_variables(std::make_unique<KtVar>())
+{
+    m_tables.fill(nullptr);
+    m_variables->LayerNumber = Hv::kidNotInTable;
+}
+
+int32_t KtTblDrawing::LayerNumber() const
+{
+    return m_variables->LayerNumber;
+}
+
+void KtTblDrawing::SetLayerNumber(int32_t number)
+{
+    m_variables->LayerNumber = number;
+}
+
+int32_t KtTblDrawing::UserSnap() const
+{
+    return KtIni::GetIndex(kDefaultSnaps);
+}
+
+bool KtTblDrawing::ParseUserHatch(const std::string& name, int32_t& row) const
+{
+    // The hatch table keeps no user hatches yet.
+    (void)name;
+    row = 1;
+    return false;
+}
 
 KtTblDrawing::~KtTblDrawing()
 {
+    if (g_activeDrawing == this)
+        g_activeDrawing = nullptr;
     // The tables return their data blocks to the pool before it goes.
     for (KtTbl*& table : m_tables) {
         delete table;

@@ -58,13 +58,26 @@ size_t KtTblSort::UpperBound(const std::string& name) const
     return lo;
 }
 
+namespace {
+
+// Room for one more element, growing by doubling: a bad_alloc here leaves
+// the vector as it was.
+template <class T>
+void roomForOne(std::vector<T>& v)
+{
+    if (v.size() == v.capacity())
+        v.reserve(std::max<size_t>(16, v.capacity() * 2));
+}
+
+} // namespace
+
 int KtTblSort::AddRow(const char* name, const void* data, unsigned size)
 {
     Entry entry;
     try {
         entry.name = KtTblCutChars(name, kTblNameChars);
-        m_entries.reserve(m_entries.size() + 1);
-        m_handleMap.reserve(m_handleMap.size() + 1);
+        roomForOne(m_entries);
+        roomForOne(m_handleMap);
     } catch (const std::bad_alloc&) {
         CAD_MsgOutOfMemory();
         return Hv::kidNotInTable;
@@ -79,21 +92,37 @@ int KtTblSort::AddRow(const char* name, const void* data, unsigned size)
         entry.size = size;
     }
     FreeParseTree();
-    const size_t pos = UpperBound(entry.name);
-    for (int32_t& p : m_handleMap)
-        if (p != Hv::kidNotInTable && size_t(p) >= pos)
-            ++p;
     entry.handle = m_issued++;
-    m_handleMap.push_back(int32_t(pos));
-    m_entries.insert(m_entries.begin() + std::ptrdiff_t(pos), std::move(entry));
+    m_handleMap.push_back(int32_t(m_entries.size()));
+    m_entries.push_back(std::move(entry));
     ++m_count;
     return m_issued - 1;
+}
+
+void KtTblSort::Settle()
+{
+    const size_t total = m_entries.size();
+    if (m_settled == total)
+        return;
+    // Equal names keep the order they came in, after the rows placed before
+    // them: as if each had been put after its equals when it was added.
+    auto before = [](const Entry& a, const Entry& b) { return KtTblCompare(a.name.c_str(), b.name.c_str(), true) < 0; };
+    const auto first = m_entries.begin();
+    const auto middle = first + std::ptrdiff_t(m_settled);
+    std::stable_sort(middle, m_entries.end(), before);
+    // The rows before the place of the first new one keep their positions.
+    const size_t from = size_t(std::upper_bound(first, middle, *middle, before) - first);
+    std::inplace_merge(first, middle, m_entries.end(), before);
+    for (size_t p = from; p < total; ++p)
+        m_handleMap[size_t(m_entries[p].handle)] = int32_t(p);
+    m_settled = total;
 }
 
 int KtTblSort::GetHandle(int position)
 {
     if (position < 0 || position >= m_count)
         return Hv::kidNotInTable;
+    Settle();
     return m_entries[size_t(position)].handle;
 }
 
@@ -101,6 +130,7 @@ int KtTblSort::FindHandle(int handle)
 {
     if (handle < 0 || handle >= m_issued)
         return Hv::kidNotInTable;
+    Settle();
     return m_handleMap[size_t(handle)];
 }
 
@@ -166,6 +196,7 @@ int KtTblSort::GetRowName(int position, char* buf, unsigned size)
         ReportMissingRow(position);
         return 0;
     }
+    Settle();
     KtTblCopyText(m_entries[size_t(position)].name, buf, size);
     return 1;
 }
@@ -183,6 +214,7 @@ KtStatus KtTblSort::SetRowName(int position, const char* name)
         ReportMissingRow(position);
         return 0;
     }
+    Settle();
     const size_t from = size_t(position);
     std::string cut = KtTblCutChars(name, kTblNameChars);
     Entry moved = std::move(m_entries[from]);
@@ -208,14 +240,17 @@ void KtTblSort::DeleteRow(int position)
         ReportMissingRow(position);
         return;
     }
+    Settle();
     OnDeleteRow(position);
     if (position >= m_count)
         return;
+    Settle(); // rows the entities' update may have added
     const size_t pos = size_t(position);
     Entry& e = m_entries[pos];
     FreeData(e.data);
     m_handleMap[size_t(e.handle)] = Hv::kidNotInTable;
     m_entries.erase(m_entries.begin() + std::ptrdiff_t(pos));
+    m_settled = m_entries.size();
     for (int32_t& p : m_handleMap)
         if (p != Hv::kidNotInTable && size_t(p) > pos)
             --p;
@@ -227,6 +262,7 @@ int KtTblSort::Search(unsigned flags, const char* name, int* handle)
 {
     if (!name)
         return 0;
+    Settle();
     const bool caseSensitive = CAD_StrCaseSensitive(flags);
     if (caseSensitive) {
         size_t lo = 0;
@@ -287,12 +323,45 @@ void KtTblSort::ZeroContents()
         m_drawing->SetLayerNumber(Hv::kidNotInTable);
     }
     m_entries.clear();
+    m_settled = 0;
     m_handleMap.clear();
     if (m_parseTree)
         CAD_KeyIndexFree(&m_parseTree);
     m_count = 0;
     m_issued = 0;
     m_marked = 0;
+}
+
+bool KtTblSort::CopyContents(KtTblSort& other)
+{
+    ZeroContents();
+    other.Settle();
+    try {
+        m_entries.reserve(other.m_entries.size());
+        for (const Entry& from : other.m_entries) {
+            Entry to;
+            to.name = from.name;
+            to.handle = from.handle;
+            if (from.data && from.size) {
+                to.data = AllocData(from.size);
+                if (!to.data)
+                    throw std::bad_alloc();
+                std::memcpy(to.data, from.data, from.size);
+                to.size = from.size;
+            }
+            m_entries.push_back(std::move(to));
+        }
+        m_handleMap = other.m_handleMap;
+    } catch (const std::bad_alloc&) {
+        ZeroContents();
+        CAD_MsgOutOfMemory();
+        return false;
+    }
+    m_settled = m_entries.size();
+    m_issued = other.m_issued;
+    m_count = other.m_count;
+    m_marked = other.m_marked;
+    return true;
 }
 
 void KtTblSort::ResetContents()

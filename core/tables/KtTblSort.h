@@ -2,6 +2,11 @@
 // The sorted table: rows kept in name order with stable handles that survive
 // insertions and deletions and are never reused. Entities store handles,
 // never positions. Base of the layer and field tables.
+//
+// New rows are put in their places when the order is next needed: a run of
+// additions (a drawing loading its layers) costs one sort and one merge,
+// not a move of every row after each. A handle's data is found at once,
+// placed or not.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,6 +49,10 @@ protected:
     virtual int SearchBuiltIn(unsigned /*flags*/, const char* /*name*/, int* /*handle*/) { return 0; }
     // What deleting a row does to the drawing's entities (layers, fields).
     virtual void OnDeleteRow(int /*position*/) {}
+    // Empties the table and copies other's entries, handles and counters,
+    // each data block copied into this table's pool; false when memory runs
+    // out (the table is then empty).
+    bool CopyContents(KtTblSort& other);
 
 private:
     struct Entry {
@@ -56,8 +65,14 @@ private:
     void* AllocData(unsigned size);
     void FreeData(void* block);
     const Entry* EntryOf(int handle) const;
+    // Puts the rows added since the last call in their places.
+    void Settle();
 
+    // Rows [0, m_settled) in name order, then the rows added since, in the
+    // order they came.
     std::vector<Entry> m_entries;
+    size_t m_settled = 0;
+    // Each handle's index in m_entries, Hv::kidNotInTable once deleted.
     std::vector<int32_t> m_handleMap;
     int32_t m_issued = 0;
 };

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -71,4 +72,42 @@ bool KtTextPangoAdvances(const std::string& family, bool bold, bool italic, doub
     for (std::size_t k = 0; k + 1 < x.size(); ++k)
         advances.push_back((x[k + 1] - x[k]) / em * stretch);
     return true;
+}
+
+bool KtTextPangoFontMetrics(const std::string& family, bool bold, bool italic, int pixelSize, int& height,
+                            int& internalLeading)
+{
+    if (family.empty() || pixelSize < 1 || pixelSize > 10000 || !g_utf8_validate(family.c_str(), -1, nullptr))
+        return false;
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    std::unique_ptr<PangoContext, Deleter<void, FreeObject>> context(pango_font_map_create_context(map));
+    std::unique_ptr<PangoFontDescription, Deleter<PangoFontDescription, pango_font_description_free>> desc(
+        pango_font_description_new());
+    pango_font_description_set_family(desc.get(), family.c_str());
+    pango_font_description_set_weight(desc.get(), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(desc.get(), italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(desc.get(), static_cast<double>(pixelSize) * PANGO_SCALE);
+    std::unique_ptr<PangoFontMetrics, Deleter<PangoFontMetrics, pango_font_metrics_unref>> metrics(
+        pango_context_get_metrics(context.get(), desc.get(), nullptr));
+    if (!metrics)
+        return false;
+    const int ascent = pango_font_metrics_get_ascent(metrics.get());
+    const int descent = pango_font_metrics_get_descent(metrics.get());
+    height = static_cast<int>(std::lround(static_cast<double>(ascent + descent) / PANGO_SCALE));
+    internalLeading = std::max(0, height - pixelSize);
+    return height > 0;
+}
+
+bool KtTextPangoHasFamily(const std::string& family)
+{
+    if (family.empty())
+        return false;
+    PangoFontFamily** families = nullptr;
+    int count = 0;
+    pango_font_map_list_families(pango_cairo_font_map_get_default(), &families, &count);
+    bool found = false;
+    for (int i = 0; i < count && !found; ++i)
+        found = g_ascii_strcasecmp(pango_font_family_get_name(families[i]), family.c_str()) == 0;
+    g_free(families);
+    return found;
 }

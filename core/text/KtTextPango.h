@@ -12,3 +12,12 @@
 bool KtTextPangoAdvances(const std::string& family, bool bold, bool italic, double stretch, const std::string& text,
                          std::vector<double>& advances);
 
+
+// The line metrics of a font at pixelSize pixels per em, in whole pixels:
+// height (ascent + descent) and the internal leading (height less the em).
+// False for an empty family or a size outside 1 to 10000.
+bool KtTextPangoFontMetrics(const std::string& family, bool bold, bool italic, int pixelSize, int& height,
+                            int& internalLeading);
+// The display has a font family of that name (case ignored), not only a
+// substitute.
+bool KtTextPangoHasFamily(const std::string& family);

@@ -1,8 +1,10 @@
 #include "core/util/CAD_Fmt.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -36,28 +38,39 @@ constexpr const char* kFootMark = "'";
 // first need, and every number it writes uses them.
 struct NumberStyle {
     bool loaded = false;
-    std::string separator;
     bool leadingZero = true;
     // The separator can be found only where it was put, and no 'e' is in a
     // number's fixed digits: not a digit, a minus or a text with an 'e'.
     bool plainSeparator = true;
+    uint8_t separatorSize = 0;
+    char separatorBytes[4] = {}; // one character of UTF-8
+    std::string_view separator() const { return {separatorBytes, separatorSize}; }
 };
 
+// The scope of the call on this thread. Initial-exec: read for every number
+// formatted, without a call into the dynamic linker each time.
+#if defined(__GNUC__)
+__attribute__((tls_model("initial-exec")))
+#endif
 thread_local NumberStyle* t_style = nullptr;
 
 void loadStyle(NumberStyle& style)
 {
     const int32_t c = KtNumberSetting(kDecimalChar);
     if (c > 0 && c < 0x80) {
-        style.separator.assign(1, char(c));
+        style.separatorBytes[0] = char(c);
+        style.separatorSize = 1;
     } else {
-        style.separator.clear();
-        PfTextCodec::AppendUtf8(style.separator, c > 0 ? char32_t(c) : U'.');
+        std::string text;
+        PfTextCodec::AppendUtf8(text, c > 0 ? char32_t(c) : U'.');
+        style.separatorSize = uint8_t(std::min(text.size(), sizeof style.separatorBytes));
+        std::memcpy(style.separatorBytes, text.data(), style.separatorSize);
     }
     style.leadingZero = KtNumberSetting(kLeadingZero) != 0;
-    const char first = style.separator[0];
+    const std::string_view separator = style.separator();
+    const char first = separator.empty() ? '\0' : separator[0];
     style.plainSeparator = !(first >= '0' && first <= '9') && first != '-' &&
-                           style.separator.find('e') == std::string::npos;
+                           separator.find('e') == std::string_view::npos;
     style.loaded = true;
 }
 
@@ -96,9 +109,9 @@ private:
     bool m_owner;
 };
 
-const std::string& decimalSeparator()
+std::string_view decimalSeparator()
 {
-    return numberStyle().separator;
+    return numberStyle().separator();
 }
 
 std::string coreText(unsigned id, const char* fallback)
@@ -237,6 +250,96 @@ std::string printed(double v, std::chars_format format, int precision)
     return t.str();
 }
 
+// Every power of ten a number's decimals take, as an integer.
+constexpr uint64_t kTenPowers[] = {1ULL,
+                                   10ULL,
+                                   100ULL,
+                                   1000ULL,
+                                   10000ULL,
+                                   100000ULL,
+                                   1000000ULL,
+                                   10000000ULL,
+                                   100000000ULL,
+                                   1000000000ULL,
+                                   10000000000ULL,
+                                   100000000000ULL,
+                                   1000000000000ULL,
+                                   10000000000000ULL,
+                                   100000000000000ULL,
+                                   1000000000000000ULL,
+                                   10000000000000000ULL,
+                                   100000000000000000ULL,
+                                   1000000000000000000ULL,
+                                   10000000000000000000ULL};
+
+// "00" to "99".
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
+
+// The decimal digits of n, at least minDigits of them (zeros in front),
+// written to end at end; answers where they begin.
+char* integerDigits(char* end, uint64_t n, int minDigits)
+{
+    char* p = end;
+    while (n >= 100) {
+        const unsigned pair = unsigned(n % 100) * 2;
+        n /= 100;
+        *--p = kPairs[pair + 1];
+        *--p = kPairs[pair];
+    }
+    if (n >= 10) {
+        *--p = kPairs[n * 2 + 1];
+        *--p = kPairs[n * 2];
+    } else {
+        *--p = char('0' + n);
+    }
+    while (end - p < minDigits)
+        *--p = '0';
+    return p;
+}
+
+// v >= 0 rounded to decimals places (0 to 19), as a count of units of the
+// last place, worked out exactly in integers: v is m * 2^-s, so v *
+// 10^decimals is the 128-bit m * 10^decimals shifted right by s, and the
+// bits shifted out tell the rounding without doubt. A value exactly halfway
+// rounds away from zero. False for the values this cannot take (very large
+// or very small ones, a halfway value of 2^52 units or more), which the
+// general conversion then writes.
+bool exactUnits(double v, int decimals, uint64_t& units)
+{
+    const uint64_t bits = std::bit_cast<uint64_t>(v);
+    if ((bits >> 63) != 0 || decimals < 0 || decimals >= int(std::size(kTenPowers)))
+        return false; // a sign, or 10^decimals beyond 64 bits
+    const int biased = int(bits >> 52) & 0x7FF;
+    uint64_t m = bits & ((uint64_t(1) << 52) - 1);
+    if (biased == 0) {
+        units = 0;
+        return m == 0; // zero; a subnormal is too small
+    }
+    m |= uint64_t(1) << 52;
+    const int shift = 1075 - biased; // v = m * 2^-shift
+    if (shift < 0 || shift > 120)
+        return false;
+    const unsigned __int128 product = static_cast<unsigned __int128>(m) * kTenPowers[decimals];
+    const unsigned __int128 whole = product >> shift;
+    if ((whole >> 63) != 0)
+        return false;
+    units = uint64_t(whole);
+    if (shift > 0) {
+        const unsigned __int128 rest = product - (whole << shift);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        // The general conversion sees a halfway value only below 2^52 units,
+        // where the scaled value is a double exactly, and rounds the others
+        // to the even digit: those are left to it.
+        if (rest == half && units >= (uint64_t(1) << 52))
+            return false;
+        if (rest >= half)
+            ++units;
+    }
+    return true;
+}
+
 // The digits of |v| rounded to decimals places (0 to 20), appended to out; a
 // value exactly halfway rounds away from zero (12.5% shows as 13%, 0.125
 // with two places as 0.13), where the C library would round to the even digit.
@@ -269,8 +372,42 @@ void roundedDigitsInto(NumText& out, double v, int decimals)
 // to out; no sign. Answers where the separator stands (npos: none).
 size_t fixedDigitsInto(NumText& out, double v, int decimals, const NumberStyle& style)
 {
+    decimals = clampDecimals(decimals);
+    uint64_t units = 0;
+    if (exactUnits(std::fabs(v), decimals, units)) {
+        // Written from the right: the decimals, the separator, the whole
+        // part; then copied once.
+        char text[48];
+        char* const end = text + sizeof text;
+        if (decimals == 0) {
+            const char* const first = integerDigits(end, units, 1);
+            out.append(first, size_t(end - first));
+            return std::string::npos;
+        }
+        // The decimals two at a time, dividing by constants only.
+        char* first = end;
+        uint64_t whole = units;
+        int left = decimals;
+        for (; left >= 2; left -= 2) {
+            const unsigned pair = unsigned(whole % 100) * 2;
+            whole /= 100;
+            *--first = kPairs[pair + 1];
+            *--first = kPairs[pair];
+        }
+        if (left == 1) {
+            *--first = char('0' + whole % 10);
+            whole /= 10;
+        }
+        first -= style.separatorSize;
+        std::memcpy(first, style.separatorBytes, style.separatorSize);
+        const size_t separatorAt = size_t(end - first);
+        if (whole != 0 || style.leadingZero)
+            first = integerDigits(first, whole, 1); // ".25" where the user's locale shows no leading zero
+        out.append(first, size_t(end - first));
+        return out.size() - separatorAt;
+    }
     const size_t begin = out.size();
-    roundedDigitsInto(out, std::fabs(v), clampDecimals(decimals));
+    roundedDigitsInto(out, std::fabs(v), decimals);
     size_t point = out.find('.', begin);
     if (point == std::string::npos)
         return point;
@@ -278,10 +415,10 @@ size_t fixedDigitsInto(NumText& out, double v, int decimals, const NumberStyle& 
         out.erase(begin, 1); // ".25" where the user's locale shows no leading zero
         point = begin;
     }
-    if (style.separator.size() == 1)
-        out.data()[point] = style.separator[0];
+    if (style.separatorSize == 1)
+        out.data()[point] = style.separatorBytes[0];
     else
-        out.replace(point, 1, style.separator);
+        out.replace(point, 1, style.separator());
     return point;
 }
 
@@ -305,7 +442,9 @@ std::string exponentText(double v)
     const size_t e = s.find('e');
     const int exponent = std::atoi(s.c_str() + e + 1);
     std::string out = v < 0 ? "-" : " ";
-    out += s.substr(0, 1) + decimalSeparator() + s.substr(2, e - 2) + "e" + std::to_string(exponent);
+    out += s.substr(0, 1);
+    out += decimalSeparator();
+    out += s.substr(2, e - 2) + "e" + std::to_string(exponent);
     return out;
 }
 
@@ -335,7 +474,7 @@ std::string fixedText(double v, int width, int decimals, size_t size, KtStatus& 
 // part of it.
 void trimZerosFrom(NumText& out, size_t begin, bool keepPoint)
 {
-    const std::string& sep = decimalSeparator();
+    const std::string_view sep = decimalSeparator();
     const std::string_view s = out.view().substr(begin);
     const size_t found = s.find(sep);
     if (found == std::string::npos || s.find('e') != std::string::npos)
@@ -401,7 +540,7 @@ void generalInto(NumText& out, double v, uint32_t flags, int significant, size_t
     } else if (point != std::string::npos) {
         // The separator is where the digits put it: the zeros after it go,
         // and the separator too when no digit is left after it.
-        const size_t after = point + style.separator.size();
+        const size_t after = point + style.separatorSize;
         size_t end = out.size();
         while (end > after && out[end - 1] == '0')
             --end;
@@ -730,7 +869,7 @@ bool CAD_FmtNumber(uint32_t type, uint32_t flags, double value, char* buffer, si
 {
     const StyleScope style;
     drawing = drawingOrCurrent(drawing);
-    const KtDwgUnitValues defaults;
+    static const KtDwgUnitValues defaults;
     const KtDwgUnits& units = drawing ? *drawing : defaults;
     if ((flags & kFmtBar) && !(flags & kFmtFixed) && KtNumberSetting(kEditBarPrecisionLoss))
         flags |= kFmtFixed;

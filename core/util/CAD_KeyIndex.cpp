@@ -187,17 +187,31 @@ void CAD_KeyIndexFree(KtKeyIndex** index)
 
 bool CAD_StrIsParseKeyword(const char* text)
 {
-    if (!text || !*text)
+    if (!text)
         return false;
-    const std::u32string s = PfTextCodec::Utf8ToUtf32(text);
-    if (s.size() > kKeyIndexMaxChars)
-        return false;
-    int stars = 0;
-    for (char32_t c : s) {
-        if (c == U' ' || c == U'\t' || c == U'|')
+    // Byte by byte: every byte of a character beyond ASCII counts as a letter.
+    bool alternativeStart = true;
+    bool star = false;
+    for (const char* p = text; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '|') {
+            if (alternativeStart)
+                return false;
+            alternativeStart = true;
+            star = false;
+            continue;
+        }
+        if (c == '*') {
+            if (alternativeStart || star)
+                return false;
+            star = true;
+            continue;
+        }
+        const bool letter = c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter)
             return false;
-        if (c == U'*')
-            ++stars;
+        alternativeStart = false;
     }
-    return stars <= 1 && s != U"*";
+    // An alternative left empty at the end begins with no letter either.
+    return !alternativeStart || !*text;
 }

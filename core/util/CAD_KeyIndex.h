@@ -46,6 +46,7 @@ void CAD_KeyIndexFree(KtKeyIndex** index);
 // The simple case folding of one code point (Latin, Greek and Cyrillic);
 // other code points fold to themselves.
 char32_t CAD_KeyFold(char32_t c);
-// Whether text is one word of keyword syntax: not empty, no blank or "|",
-// at most one "*", within the character limit.
+// Whether text is a valid table keyword: letters (every character beyond
+// ASCII counts as one), "|" and "*" only; every alternative between "|"
+// begins with a letter and holds at most one "*". The empty text is valid.
 bool CAD_StrIsParseKeyword(const char* text);

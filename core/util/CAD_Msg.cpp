@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "base/lexifile/Lexifile.h"
+#include "core/util/CAD_Dge.h"
 #include "core/util/CAD_Str.h"
+#include "core/util/CAD_Text.h"
 #include "core/util/KtAppContext.h"
 #include "platform/PfByteOrder.h"
 #include "platform/PfMessage.h"
@@ -501,6 +503,163 @@ void CAD_MsgAddMasked(uint32_t id)
             g_masked.push_back(stored);
     g_masked.push_back(id);
     saveMasked(); // a failed save still keeps the list in memory
+}
+
+// ---- The message box of the dialogs and commands ----
+
+namespace {
+
+// The text of a box is at most this many characters; a longer one is cut.
+constexpr size_t kMaxBoxChars = 32767;
+
+// Formats into a buffer that grows to what the text needs.
+std::string formatGrowing(const char* format, va_list args)
+{
+    if (!format)
+        return std::string();
+    if (!isSafeFormat(format))
+        return format;
+    std::string text(256, '\0');
+    for (;;) {
+        va_list copy;
+        va_copy(copy, args);
+        const int n = std::vsnprintf(text.data(), text.size(), format, copy);
+        va_end(copy);
+        if (n < 0)
+            return format;
+        if (size_t(n) < text.size()) {
+            text.resize(size_t(n));
+            return text;
+        }
+        text.resize(size_t(n) + 1);
+    }
+}
+
+// The text of CAD_MsgBox; false when a message id has no text.
+bool composeBoxText(uint32_t kind, int id, va_list args, std::string& text)
+{
+    if (kind == KtMsgKind_Clear) {
+        text.clear();
+        return true;
+    }
+    if (id == kMsgIdFormat) {
+        const char* format = va_arg(args, const char*);
+        std::string copied = format ? format : "";
+        cutToChars(copied, kMaxFormatChars);
+        text = formatGrowing(copied.c_str(), args);
+    } else if (id == kMsgIdLiteral) {
+        const char* literal = va_arg(args, const char*);
+        text = literal ? literal : "";
+    } else {
+        std::string format;
+        if (!loadText(nullptr, unsigned(id), kMaxLoadedChars, format))
+            return false;
+        text = formatGrowing(format.c_str(), args);
+    }
+    cutToChars(text, kMaxBoxChars);
+    return true;
+}
+
+void dge(const std::string& text, int code)
+{
+    CAD_DgeRequest(text.c_str(), code);
+}
+
+int boxV(PfWindow* owner, uint32_t flags, int id, va_list args)
+{
+    const uint32_t kind = KtStatusKind(flags);
+    std::string text;
+    if (!composeBoxText(kind, id, args, text)) {
+        KtAppContext* app = KtGetAppContext();
+        if (app)
+            app->SetMessageBoxUp(true);
+        const int answer = showMissing(unsigned(id));
+        if (app)
+            app->SetMessageBoxUp(false);
+        return answer;
+    }
+    PfUi& out = PfGetUi();
+    if (flags & CADMSG_BEEP)
+        out.PlaySound("WarningBeep");
+    if (kind == KtMsgKind_Print || kind == KtMsgKind_Debug) {
+        if (out.HasMacroOutput())
+            out.MacroOutput(kind == KtMsgKind_Debug ? text + "\n" : text);
+        return KT_IDOK;
+    }
+    if ((flags & CADMSG_MACRO) && out.HasMacroOutput())
+        out.MacroOutput(kindPrefix(kind) + text + "\n");
+    if (kind == KtMsgKind_Clear) {
+        dge(std::string(), kDgeClear);
+        return KT_IDOK;
+    }
+    if (kind == KtMsgKind_Info)
+        dge(text, kDgeInfo);
+    if (flags & CADMSG_BOX) {
+        PfMessageRequest r;
+        r.text = text;
+        r.caption = title();
+        r.buttons = buttonsOf(flags);
+        r.kind = iconOf(kind);
+        r.parent = owner;
+        KtAppContext* app = KtGetAppContext();
+        if (app)
+            app->SetMessageBoxUp(true);
+        const int answer = showBox(r);
+        if (app)
+            app->SetMessageBoxUp(false);
+        return answer;
+    }
+    if (kind == KtMsgKind_Warning)
+        dge(text, kDgeWarning);
+    return KT_IDOK;
+}
+
+} // namespace
+
+extern "C" int CAD_MsgBox(PfWindow* owner, int /*reserved*/, unsigned flags, int id, ...)
+{
+    va_list args;
+    va_start(args, id);
+    const int result = boxV(owner, flags, id, args);
+    va_end(args);
+    return result;
+}
+
+extern "C" int CAD_MsgInput(PfWindow* owner, const char* title, unsigned flags, const char* prompt, char* text, int size)
+{
+    if (!text || size <= 0)
+        return 3;
+    PfInputRequest r;
+    r.parent = owner;
+    r.title = title ? title : "";
+    r.prompt = prompt ? prompt : "";
+    r.text = text;
+    r.maxChars = size - 1;
+    cutToChars(r.text, size_t(r.maxChars));
+    r.editorButton = !(flags & kMsgInputNoEditor);
+    r.insideCommand = (flags & kMsgInputInCommand) != 0;
+    PfUi& ui = PfGetUi();
+    int result = ui.InputText(r);
+    if (result == KT_IDOK || result == kMsgInputEditorId) {
+        // Characters, then bytes: a multi-byte character is never split.
+        cutToChars(r.text, size_t(size - 1));
+        CAD_StrCopy(text, r.text.c_str(), size_t(size));
+    }
+    if (result == kMsgInputEditorId && !(flags & kMsgInputEditorOff))
+        result = CAD_TextEditDialog(owner, text, size);
+    ui.RestoreFocus();
+    return result;
+}
+
+extern "C" int CAD_MsgAskSaveChanges(PfWindow* owner, const char* fileName)
+{
+    std::string name = fileName ? fileName : "";
+    if (name.empty()) {
+        if (!loadText(nullptr, kIdsUntitled, 32, name))
+            name = "Untitled";
+    }
+    constexpr unsigned kQuestionYesNoCancel = CADMSG_BOX | (KtMsgKind_Question << 8) | KtMsgButtons_YesNoCancel;
+    return CAD_MsgBox(owner, 0, kQuestionYesNoCancel, int(kIdsHasBeenChangedSaveFileBeforeClosing), name.c_str());
 }
 
 void CAD_MsgTraceWindowMessage(unsigned message)

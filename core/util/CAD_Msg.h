@@ -12,6 +12,8 @@
 #include "core/util/KtStatus.h"
 #include "platform/PfStringTable.h"
 
+class PfWindow;
+
 // The id forms of CAD_MsgDispatch and CAD_MsgReport.
 inline constexpr int kMsgIdFormat = 0;   // first argument: a printf format of the program
 inline constexpr int kMsgIdLiteral = -1; // first argument: the final text, used unchanged
@@ -52,6 +54,33 @@ KtStatus CAD_MsgOutOfMemory();
 int CAD_MsgLoadMasked();
 bool CAD_MsgIsMasked(uint32_t id);
 void CAD_MsgAddMasked(uint32_t id);
+
+// ---- The message box, text input and save question of the dialogs ----
+extern "C" {
+// Composes a message (id: a message id, kMsgIdFormat with a format of the
+// program as first argument, or kMsgIdLiteral with the text itself) and
+// delivers it by the flags (the CADMSG_ word; the buttons, the kind, the echo
+// to the macro output, the beep, the box). Answers the button pressed when a
+// box was shown, else 1. reserved is not used. A message id without text
+// shows message 9217 instead and answers that box.
+int CAD_MsgBox(PfWindow* owner, int reserved, unsigned flags, int id, ...);
+// Asks for one line of text (text holds the initial text and receives the
+// answer, at most size - 1 bytes cut at a character). Flags: kMsgInputNoEditor
+// leaves out the "&Editor" button, kMsgInputEditorOff does not open the
+// editor after it, kMsgInputInCommand runs inside the active command.
+// Answers 1 (OK), 2 (Cancel), 3 when the dialog could not run, or the
+// editor's result.
+int CAD_MsgInput(PfWindow* owner, const char* title, unsigned flags, const char* prompt, char* text, int size);
+// "<name> has been changed. Save file before closing?" with Yes, No and
+// Cancel; an empty name reads "Untitled". Answers the button.
+int CAD_MsgAskSaveChanges(PfWindow* owner, const char* fileName);
+}
+
+inline constexpr unsigned kMsgInputNoEditor = 0x1000;
+inline constexpr unsigned kMsgInputEditorOff = 0x2000;
+inline constexpr unsigned kMsgInputInCommand = 0x4000;
+// The id the text-input dialog ends with for its "&Editor" button.
+inline constexpr int kMsgInputEditorId = 2496;
 
 // Diagnostic name of a window message number ("WM_PAINT", "WM_USER+6(406)").
 void CAD_MsgWindowMessageName(unsigned message, char* buffer, size_t size);

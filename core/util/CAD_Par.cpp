@@ -1,8 +1,11 @@
 #include "core/util/CAD_Par.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -247,79 +250,155 @@ bool readFraction(KtGrammar& t, double& fraction)
     return true;
 }
 
+// w * 10^e10 correctly rounded, as std::from_chars gives it, for the numbers
+// typed most (at most 19 significant digits, a small exponent); false for
+// the others, which from_chars then reads. Below 2^53 with |e10| <= 22 both
+// w and the power of ten are doubles exactly, and one multiplication or
+// division rounds once. Otherwise the extended type's 64-bit product or
+// quotient is rounded a second time to a double, which can differ from one
+// rounding only where the first result lies exactly halfway between two
+// doubles: that case is left to from_chars.
+bool quickDecimal(uint64_t w, int e10, double& value)
+{
+    static constexpr double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (w == 0) {
+        value = 0.0;
+        return true;
+    }
+    const int k = e10 < 0 ? -e10 : e10;
+    if (w <= (uint64_t(1) << 53) && k <= 22) {
+        const double d = double(w);
+        value = e10 < 0 ? d / kTen[k] : d * kTen[k];
+        return true;
+    }
+    if constexpr (std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::radix == 2) {
+        // Every power of ten up to 10^27 has at most 64 significant bits.
+        static constexpr long double kTenL[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                                1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                                1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+        if (k > 27)
+            return false;
+        const long double x = static_cast<long double>(w);
+        const long double y = e10 < 0 ? x / kTenL[k] : x * kTenL[k];
+        // The 64 bits of y's significand, its integer bit included, lead
+        // the extended format's bytes; the 11 below a double's 53 say
+        // whether y is halfway between two doubles.
+        uint64_t significand = 0;
+        std::memcpy(&significand, &y, sizeof significand);
+        if ((significand & 0x7FF) == 0x400)
+            return false;
+        value = double(y);
+        return true;
+    }
+    return false;
+}
+
 // The number at the start of s as the tokenizer of lengths reads it: a sign,
 // digits with at most one '.', an exponent with digits. Sets the end of the
 // number, its sign and its unsigned value; false for anything the tokenizer
 // would read otherwise (no digits, an exponent without digits or one long
-// enough to need its saturating reader, a value out of range).
+// enough to need its saturating reader, a value out of range). The digits
+// are gathered in the one pass that finds the number's end.
 bool leadingDecimal(std::string_view s, size_t& end, double& sign, double& value)
 {
     const char* const first = s.data();
     const char* const last = first + s.size();
     const char* p = first;
-    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    auto digitOf = [](char c) { return unsigned(static_cast<unsigned char>(c)) - unsigned('0'); };
     sign = 1.0;
     if (p < last && (*p == '+' || *p == '-')) {
         sign = *p == '-' ? -1.0 : 1.0;
         ++p;
     }
     const char* const begin = p;
-    while (p < last && isDigit(*p))
-        ++p;
-    bool digits = p != begin;
+    // Every digit goes into w; only when more than 19 follow the leading
+    // zeros has w wrapped, and then from_chars reads the text.
+    uint64_t w = 0;
+    while (p < last && digitOf(*p) < 10)
+        w = w * 10 + digitOf(*p++);
+    const char* const wholeEnd = p;
+    const char* fraction = p;
     if (p < last && *p == '.') {
-        const char* const fraction = ++p;
-        while (p < last && isDigit(*p))
-            ++p;
-        digits = digits || p != fraction;
+        fraction = ++p;
+        while (p < last && digitOf(*p) < 10)
+            w = w * 10 + digitOf(*p++);
+    }
+    const int scale = -int(p - fraction); // minus the digits after the point
+    const size_t count = size_t(wholeEnd - begin) + size_t(p - fraction);
+    const bool digits = count != 0;
+    bool tooMany = false;
+    if (count > 19) {
+        size_t zeros = 0;
+        for (const char* z = begin; z < p && (*z == '0' || *z == '.'); ++z)
+            zeros += *z == '0';
+        tooMany = count - zeros > 19;
     }
     if (!digits)
         return false;
+    int exponent = 0;
     if (p < last && (*p == 'e' || *p == 'E')) {
         ++p;
+        bool negative = false;
         if (p < last && (*p == '+' || *p == '-'))
-            ++p;
+            negative = *p++ == '-';
         const char* const expBegin = p;
-        while (p < last && isDigit(*p))
-            ++p;
+        for (unsigned d; p < last && (d = digitOf(*p)) < 10 && p - expBegin < 7; ++p)
+            exponent = exponent * 10 + int(d);
         if (p == expBegin || p - expBegin > 6)
             return false;
+        if (negative)
+            exponent = -exponent;
     }
-    const auto [ptr, ec] = std::from_chars(begin, p, value);
-    if (ec != std::errc() || ptr != p)
-        return false;
+    if (tooMany || !quickDecimal(w, scale + exponent, value)) {
+        const auto [ptr, ec] = std::from_chars(begin, p, value);
+        if (ec != std::errc() || ptr != p)
+            return false;
+    }
     end = size_t(p - first);
     return true;
 }
 
-// Whether an ASCII word matches an ASCII keyword pattern, as the keyword
-// test of the tokenizer decides it (alternatives split by '|', '*' ending
-// the required part, a pattern without '*' accepting every word that begins
+// Whether an ASCII word matches an ASCII keyword pattern of one alternative
+// as the keyword test of the tokenizer decides it: the word agrees with the
+// pattern up to the '*' that ends its required part or, without one, up to
+// the pattern's end (a pattern without '*' accepts every word that begins
 // with it).
-bool asciiKeyword(std::string_view word, const char* pattern, bool fold)
+bool oneWordKeyword(std::string_view word, const char* pattern, bool fold)
 {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c | 0x20) : c; };
-    for (const char* p = pattern;;) {
-        size_t i = 0;
-        bool differs = false;
-        for (; *p && *p != '|'; ++p) {
-            if (*p == '*')
-                return true;
-            if (i >= word.size() || (fold ? lower(word[i]) != lower(*p) : word[i] != *p)) {
-                differs = true;
-                while (*p && *p != '|')
-                    ++p;
-                break;
-            }
-            ++i;
-        }
-        if (!differs)
-            return true;
-        if (!*p)
+    size_t i = 0;
+    for (const char* p = pattern; *p && *p != '*'; ++p, ++i)
+        if (i >= word.size() || (fold ? lower(word[i]) != lower(*p) : word[i] != *p))
             return false;
-        ++p;
-    }
+    return true;
 }
+
+constexpr bool oneAlternativeEach(const UnitWord* units, size_t n)
+{
+    for (size_t k = 0; k < n; ++k)
+        for (const char* p = units[k].pattern; *p; ++p)
+            if (*p == '|')
+                return false;
+    return true;
+}
+static_assert(oneAlternativeEach(kLengthUnits, std::size(kLengthUnits)), "one alternative per length unit");
+static_assert(std::size(kLengthUnits) <= 32, "a bit per length unit");
+
+// For each byte, the length units whose pattern begins with it whatever the
+// case, one bit per unit in the units' order.
+struct UnitsByFirst {
+    uint32_t bits[256] = {};
+    constexpr UnitsByFirst()
+    {
+        for (size_t k = 0; k < std::size(kLengthUnits); ++k) {
+            const unsigned char c = static_cast<unsigned char>(kLengthUnits[k].pattern[0]);
+            bits[c | 0x20] |= uint32_t(1) << k;
+        }
+    }
+    constexpr uint32_t operator[](unsigned char c) const { return bits[c]; }
+};
+constexpr UnitsByFirst kLengthUnitsByFirst;
 
 // A length typed as a decimal number, optionally followed by blanks and a
 // unit word of ASCII letters ("-12.5", "3e2", "2.5 mm"), read without a
@@ -361,15 +440,18 @@ bool quickLength(std::string_view s, double unit, double& result)
             upper = upper || (c >= 'A' && c <= 'Z');
         const bool fold = upper && !CAD_StrCaseSensitive(kStrCmpDataCase);
         // Each unit pattern is one word beginning with a character of ASCII:
-        // its first character alone tells the patterns the word may match.
-        const char first = char(word[0] | 0x20);
+        // its first character alone tells the patterns the word may match,
+        // taken in their order from the set of that character.
+        const uint32_t candidates = kLengthUnitsByFirst[static_cast<unsigned char>(word[0] | 0x20)];
         bool found = false;
-        for (const UnitWord& u : kLengthUnits)
-            if ((u.pattern[0] | 0x20) == first && asciiKeyword(word, u.pattern, fold)) {
+        for (uint32_t left = candidates; left != 0; left &= left - 1) {
+            const UnitWord& u = kLengthUnits[std::countr_zero(left)];
+            if (oneWordKeyword(word, u.pattern, fold)) {
                 factor = u.factor;
                 found = true;
                 break;
             }
+        }
         if (!found)
             return false; // a word that is no unit: the tokenizer's path warns of it
     }

@@ -12,6 +12,11 @@
 
 class PfSettings;
 
+// The codes of KtAppContext::DgeRequest.
+inline constexpr int kDgeClear = 0x100;
+inline constexpr int kDgeInfo = 0x500;
+inline constexpr int kDgeWarning = 0x600;
+
 class KtAppContext {
 public:
     virtual ~KtAppContext() = default;
@@ -28,6 +33,12 @@ public:
     virtual PfSettings& Settings() = 0;
     // Command id of the active command; 0 when there is none.
     virtual int ActiveCommandId() { return 0; }
+
+    // The macro editor's message line: kDgeClear empties it, kDgeInfo and
+    // kDgeWarning show text. Nothing while there is no macro editor.
+    virtual void DgeRequest(const std::string& /*text*/, int /*code*/) {}
+    // A box of the message functions is up (from true until false).
+    virtual void SetMessageBoxUp(bool /*up*/) {}
 
     // The current drawing's comparison tolerance and scale; false when no
     // drawing is current.

@@ -4,6 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+// Fontconfig and FreeType keep their caches until the process ends; the
+// readers that look fonts up leave them so in every fuzz program.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\nleak:libfreetype\n";
+}
+
 bool VerdigoFuzzWriteSeeds(const std::string& folder)
 {
     std::error_code ec;

@@ -56,6 +56,9 @@ public:
 
     AcGePoint3d evalPoint(double param) const;
     AcGePoint3d evalPoint(double param, int numDeriv, std::vector<AcGeVector3d>& derivs) const;
+    // numSample points at equal parameter steps from the start to the end
+    // of the interval, both ends included (one point: the start).
+    void getSamplePoints(int numSample, std::vector<AcGePoint3d>& points) const;
     virtual bool isClosed(const AcGeTol& tol = AcGeContext::gTol) const;
     virtual double length(double fromParam, double toParam, double tol = AcGeContext::gTol.equalPoint()) const;
     double length() const;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "geometry/ge/AcGeTol.h"
+#include "geometry/poly/KtGePolyTol.h"
 #include "geometry/primitives/KtGePointInLoop.h"
 
 KtGePolygon::KtGePolygon(const KtGePoly& poly)
@@ -352,7 +353,7 @@ int KtGePolygon::IsInsidePolygon(const AcGeLineSeg3d& seg) const
 
 int KtGePolygon::IsInsidePolygon(KtGePolygon& other) const
 {
-    const double tol = AcGeTol().equalPoint();
+    const double tol = KtGePolyTol::kPoint;
     const KtGeExtent& me = Extent();
     const KtGeExtent& oe = other.Extent();
     if (other.m_points.empty())

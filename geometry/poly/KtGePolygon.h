@@ -6,12 +6,15 @@
 // clockwise seen from +Z once OrderDirection has run.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
 #include "base/hv/HvArray.h"
+#include "geometry/ge/AcGeCircArc.h"
 #include "geometry/ge/AcGeLinear.h"
 #include "geometry/ge/AcGeMatrix.h"
+#include "geometry/primitives/KtGeAngle.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "geometry/primitives/KtGeMatrix.h"
 #include "geometry/primitives/KtGePoint.h"
@@ -22,6 +25,13 @@
 
 // The counts of a polygon's loops.
 class CUIntArray : public PfArray<unsigned> {};
+class KtGePolygonList;
+class KtGeLineSeg3dArray;
+
+class KtGeLineSeg3dArray : public PfArray<AcGeLineSeg3d> {};
+class KtGeLineSeg2dArray : public PfArray<AcGeLineSeg2d> {};
+class AcGePlane;
+class KtGePolygonList;
 
 class KtGePolygon {
 public:
@@ -33,6 +43,30 @@ public:
     // A bulge, a Newell sum or a centroid weight below this is zero.
     static constexpr double kSmall = 1e-6;
     static constexpr double kNewellTol = 1e-8;
+
+    // ---- Node graph, visible outlines and the region around a point
+    // (KtGePolyNodeArray.h defines the graph).
+    // Asked between steps of a long computation that a user started; true
+    // stops it with the aborted result. An empty one never stops anything.
+    using AbortCheck = std::function<bool()>;
+    struct PolyNode;
+    struct PolyEdge;
+    class PolyEdgeArray;
+    class PolyNodeArray;
+    // Appends the simple polygons that the loops make by the even-odd rule to
+    // polygons and replaces segments with the boundary stretches drawn an even
+    // number of times. toPlane: work in the polygon's own plane. Returns 1.
+    int MakeVisibleList(KtGePolygonList& polygons, KtGeLineSeg3dArray& segments, int toPlane);
+
+protected:
+    int MVLFixLoop(PolyNodeArray& graph, KtGePolygonList& out, KtGeLineSeg3dArray& segments);
+    int MVLProcessDupEdges(PolyNodeArray& graph, KtGeLineSeg3dArray& segments);
+    int MVLIsLoopSelfIntersected(PolyNodeArray& graph);
+    int MVLLocalMinYNode(PolyNodeArray& graph, unsigned& node);
+    void MVLRemoveUnfilled(KtGePolygonList& list);
+
+public:
+    // ---- End of the node graph block.
 
     KtGePolygon() = default;
     explicit KtGePolygon(const KtGePoly& poly);
@@ -114,11 +148,71 @@ public:
     using SegIntStatus = int;
     static SegIntStatus SegLineLineInt(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
         double y4, double* x, double* y);
-    // Cuts every bulge arc into straight segments (arc records are not kept).
-    void ConvertBulgesToSegments(unsigned maxSegments);
     // Drops each point that repeats the one before it within the point
     // tolerance, and loops left too short to bound anything.
     void CleanDuplicatePoints();
+
+    // ---- Arc records, bulge cutting, line clipping and self-intersection.
+    // One bulge arc as it was before it was cut into segments, so that a
+    // boolean result can have its arcs rebuilt.
+    struct PolyboolArcInfo {
+        AcGeCircArc2d arc;     // the whole arc, in the XY plane of the matrix below
+        double stepLength = 0; // chord of one cut segment plus the point tolerance
+        double onArcTol = 0;   // sagitta of one cut segment plus the point tolerance
+    };
+    // The records of every arc cut, and the matrix that took the cut polygon
+    // into the XY plane (identity for a polygon already facing +Z).
+    class PolyboolArcInfoArray : public PfArray<PolyboolArcInfo> {
+    public:
+        AcGeMatrix3d m_matrix;
+    };
+    // Records by pointer; the list owns nothing.
+    class PolyboolArcInfoList : public std::vector<PolyboolArcInfo*> {};
+
+    // Appends the record of an arc about to be cut in steps of segAngle, when
+    // both its step length and on-arc tolerance are non-zero. Returns 0.
+    static int MakeArcInfo(KtGeAngle segAngle, AcGeCircArc2d& arc, PolyboolArcInfoArray* records);
+    // Cuts every bulge arc into straight segments; records each arc when
+    // arcs is given.
+    void ConvertBulgesToSegments(unsigned maxSegments, PolyboolArcInfoArray* arcs = nullptr);
+    // The polyline's points with every bulge arc cut into segments, in XY.
+    static void ConvertBulgesToSegments(unsigned maxSegments, const KtGePoly& poly, KtGePoint3dArray& out,
+        PolyboolArcInfoArray* arcs);
+    // Cuts a line at the boundary into pieces inside and outside (either
+    // output may be null); 1 when any piece was produced.
+    int ClipLine(const AcGeLineSeg2d& line, KtGeLineSeg2dArray* inside, KtGeLineSeg2dArray* outside);
+    int ClipLine(const AcGeLineSeg3d& line, KtGeLineSeg3dArray* inside, KtGeLineSeg3dArray* outside);
+    // 1 when two edges (of any loops) cross, or overlap along one line.
+    int IsSelfIntersecting() const;
+
+    // ---- Set operations in 2D and 3D, and the splitting of loops into
+    // polygons with their holes. option is the clip engine's point-merge
+    // switch.
+    int Union2d(KtGePolygon& other, KtGePolygon& result, int option);
+    // The part of other outside this polygon.
+    int Difference2d(KtGePolygon& other, KtGePolygonList& result, int option);
+    // The part of other inside this polygon.
+    int Intersection2d(KtGePolygon& other, KtGePolygonList& result, int option);
+    int IntAndDif2d(KtGePolygon& other, KtGePolygonList& intersection, KtGePolygonList& difference, int option);
+    int Union3d(KtGePolygon& other, KtGePolygon& result, int option);
+    int Difference3d(const AcGeVector3d& direction, KtGePolygon& other, KtGePolygonList& result, int option);
+    int Intersection3d(const AcGeVector3d& direction, KtGePolygon& other, KtGePolygonList& result, int option);
+    int IntAndDif3d(const AcGeVector3d& direction, KtGePolygon& other, KtGePolygonList& intersection,
+        KtGePolygonList& difference, int option);
+    int IsBrokenByPlane(AcGePlane& plane, KtGePolygonList& pieces);
+    int IsOverlapWith(KtGePolygon& other);
+    // Nests polygons lying inside others as their holes; returns the number
+    // of polygons left in list.
+    static int OrderAndCombinePolygons(KtGePolygonList& list);
+    static int MakePolygonsFromPoly(const KtGePoly& poly, KtGePolygonList& list);
+    static int MakePolygonsFromPoly(const KtGePolygon& polygon, KtGePolygonList& list);
+    static int MakePolygonsFromLoops(int loopCount, int* loopSizes, int* nodeIndices, KtGePoint3d* points,
+        KtGePolygonList& list);
+
+protected:
+    int ClipLineGuarded(const AcGeLineSeg2d& line, KtGeLineSeg2dArray* inside, KtGeLineSeg2dArray* outside);
+    int ClipLineGuarded(const AcGeLineSeg3d& line, KtGeLineSeg3dArray* inside, KtGeLineSeg3dArray* outside);
+    // ---- End of the arc-record, clipping and set-operation block.
 
 private:
     void MakeVertices();
@@ -166,5 +260,3 @@ private:
 };
 
 class KtGePolygonArray : public PfArray<KtGePolygon*> {};
-class KtGeLineSeg3dArray : public PfArray<AcGeLineSeg3d> {};
-class KtGeLineSeg2dArray : public PfArray<AcGeLineSeg2d> {};

@@ -4,6 +4,7 @@
 #include "geometry/ge/AcGeCircArc.h"
 #include "geometry/ge/AcGeInterval.h"
 #include "geometry/ge/AcGeTol.h"
+#include "geometry/poly/KtGePolyTol.h"
 #include "geometry/poly/KtGePolygon.h"
 
 namespace {
@@ -76,16 +77,20 @@ double KtGePolygon::Area2D() const
         area += k == 0 ? std::fabs(a) : -std::fabs(a);
         if (!bulges)
             continue;
+        double segments = 0.0;
         for (unsigned i = b; i < e; ++i) {
             const double bulge = m_vertices[i].bulge;
             if (!m_vertices[i].hasBulge())
                 continue;
             const KtGePoint3d& p = m_points[i];
             const KtGePoint3d& q = m_points[i + 1 < e ? i + 1 : b];
-            const double sa = SegmentArea(std::hypot(q.x - p.x, q.y - p.y), bulge);
-            const bool add = k == 0 ? a > 0 : a < 0;
-            area += add ? sa : -sa;
+            segments += SegmentArea(std::hypot(q.x - p.x, q.y - p.y), bulge);
         }
+        // A loop whose chords enclose nothing (a circle of two bulge
+        // vertices) runs the way its bulges turn.
+        const double turn = a != 0.0 ? a : segments;
+        const bool add = k == 0 ? turn > 0 : turn < 0;
+        area += add ? segments : -segments;
     }
     return area;
 }
@@ -142,7 +147,7 @@ int KtGePolygon::IsPlanar(double tol) const
     if (!PlaneEquation(e))
         return 0;
     if (tol < 0)
-        tol = AcGeTol().equalPoint();
+        tol = KtGePolyTol::kPoint;
     for (const KtGePoint3d& p : m_points)
         if (!(std::fabs(e[0] * p.x + e[1] * p.y + e[2] * p.z + e[3]) <= tol))
             return 0;

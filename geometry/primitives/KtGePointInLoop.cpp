@@ -4,20 +4,6 @@
 
 #include "geometry/ge/AcGeTol.h"
 
-int KtGeQuadrantCode(double x, double y, double x0, double y0, double tol)
-{
-    int code = 0;
-    if (x < x0 - tol)
-        code |= 1;
-    else if (x > x0 + tol)
-        code |= 2;
-    if (y < y0 - tol)
-        code |= 4;
-    else if (y > y0 + tol)
-        code |= 8;
-    return code;
-}
-
 int KtGePointInLoop(const AcGePoint3d* loop, int n, const AcGePoint2d& p)
 {
     constexpr int kOutside = 0, kInside = 1, kOnEdge = 2;

@@ -9,5 +9,18 @@
 int KtGePointInLoop(const AcGePoint3d* loop, int n, const AcGePoint2d& p);
 
 // Position of (x, y) against (x0, y0): 1 left, 2 right, plus 4 below, 8
-// above, each beyond tol; 0 when the two coincide within tol.
-int KtGeQuadrantCode(double x, double y, double x0, double y0, double tol);
+// above, each beyond tol; 0 when the two coincide within tol. Inline: the
+// segment and loop tests call it several times per edge.
+inline int KtGeQuadrantCode(double x, double y, double x0, double y0, double tol)
+{
+    int code = 0;
+    if (x < x0 - tol)
+        code |= 1;
+    else if (x > x0 + tol)
+        code |= 2;
+    if (y < y0 - tol)
+        code |= 4;
+    else if (y > y0 + tol)
+        code |= 8;
+    return code;
+}

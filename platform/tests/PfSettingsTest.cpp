@@ -3,19 +3,20 @@
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestUi.h"
 
-
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -208,6 +209,53 @@ TEST_F(PfSettingsTest, ChangesOfAnotherProgramAreKept)
     auto c = open();
     EXPECT_EQ(c->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, "FromA"), 1u);
     EXPECT_EQ(c->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, "FromB"), 2u);
+}
+
+// Another program's change shows a moment after it was written: waits for
+// the stamp to move on from old, at most a few seconds.
+bool stampMovesOn(PfSettings& s, std::uint64_t old)
+{
+    for (int i = 0; i < 5000; ++i) {
+        if (s.ChangeStamp() != old)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+TEST_F(PfSettingsTest, TheChangeStampMovesWhenAValueMayHaveChanged)
+{
+    auto s = open();
+    // Neither folder is there yet: they are watched from above.
+    const std::uint64_t first = s->ChangeStamp();
+    EXPECT_EQ(s->ChangeStamp(), first);
+    EXPECT_EQ(s->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, "Size"), std::nullopt);
+    EXPECT_EQ(s->ChangeStamp(), first) << "reading changes nothing";
+
+    // Another program makes the folder and writes a file in it, then changes
+    // the file again once the folder itself is watched.
+    writeBytes(m_user / "verdigo.settings", "[Software\\Halvern\\Verdigo\\18.0\\Preferences]\nSize=number:7\n");
+    EXPECT_TRUE(stampMovesOn(*s, first));
+    EXPECT_EQ(s->GetNumber(PfSettingsRoot::CurrentUser, kPrefs, "Size"), 7u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the rest of that write's events
+    const std::uint64_t afterFile = s->ChangeStamp();
+    writeBytes(m_user / "verdigo.settings", "");
+    EXPECT_TRUE(stampMovesOn(*s, afterFile));
+
+    // A change through this store or another one of this program shows at once.
+    std::uint64_t before = s->ChangeStamp();
+    ASSERT_TRUE(s->SetNumber(kPrefs, "Size", 1));
+    EXPECT_NE(s->ChangeStamp(), before);
+    before = s->ChangeStamp();
+    auto other = open();
+    ASSERT_TRUE(other->SetNumber(kPrefs, "Size", 2));
+    EXPECT_NE(s->ChangeStamp(), before);
+
+    // The machine's folder appearing later is seen as well.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    before = s->ChangeStamp();
+    writeBytes(m_machine / "verdigo.settings", "");
+    EXPECT_TRUE(stampMovesOn(*s, before));
 }
 
 TEST_F(PfSettingsTest, BatchWritesAtItsEnd)

@@ -10,7 +10,7 @@
 #include <wx/stdpaths.h>
 
 #include "platform/PfProcess.h"
-#include "proposal/app/CChildFrame.h"
+#include "proposal/editor/CChildFrame.h"
 #include "proposal/app/CMainFrame.h"
 #include "proposal/shell/ProposalIds.h"
 
@@ -49,6 +49,7 @@ bool CProposalApp::OnInit()
         break;
     }
     m_previousUi = PfSetUi(&m_ui);
+    SetCustomerDialogViews(&m_customerViews);
     SetProgramFolder(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath().ToStdString(wxConvUTF8));
 
     if (!StartDatabasesAndCommand(RawCommandLine(argc, argv.operator wxChar**())))
@@ -86,6 +87,7 @@ int CProposalApp::OnExit()
     m_ui.SetFrame(nullptr);
     m_hProposalMenu = nullptr;
     PfSetUi(m_previousUi);
+    SetCustomerDialogViews(nullptr);
     CloseDatabases();
     return wxApp::OnExit();
 }
@@ -104,15 +106,7 @@ void CProposalApp::PostCommand(int id)
 bool CProposalApp::CreateProposalWindow(const std::string& templatePath, const std::string& title,
                                         const std::string& formula)
 {
-    if (!m_pMainFrame)
-        return false;
-    auto* child = new CChildFrame(m_pMainFrame, m_OpenForEditing);
-    if (!child->LoadProposal(templatePath, title, formula)) {
-        child->Destroy();
-        return false;
-    }
-    child->Show(true);
-    return true;
+    return OpenProposalWindow(m_pMainFrame, m_OpenForEditing, templatePath, title, formula) != nullptr;
 }
 
 std::vector<ProposalWindow> CProposalApp::ProposalWindows()
@@ -144,6 +138,16 @@ void CProposalApp::DestroyMainWindow()
     if (m_pMainFrame)
         m_pMainFrame->Destroy();
     m_pMainFrame = nullptr;
+}
+
+int CProposalApp::CreateInstantProposal(int projectID, int customerID, CProposalHeader& info)
+{
+    return proposal::CreateInstantProposal(*this, projectID, customerID, info);
+}
+
+bool CProposalApp::AddProjectItems(int quoteID, const ProjectItemLists& items, CProposalHeader& header)
+{
+    return proposal::AddProjectItems(*this, quoteID, items, header);
 }
 
 bool CProposalApp::OpenDocument(const std::string& path)

@@ -8,8 +8,10 @@
 #include <wx/menu.h>
 
 #include "proposal/app/WxProposalUi.h"
+#include "proposal/items/CProposalItems.h"
 #include "proposal/shell/CProposalCore.h"
 #include "proposal/shell/StartCommand.h"
+#include "util/dialogs/CHvCustomerDialogs.h"
 
 namespace proposal {
 
@@ -37,8 +39,13 @@ public:
     void DestroyMainWindow() override;
     bool OpenDocument(const std::string& path) override;
 
+    // The instant proposal and the conversion of a project's items.
+    int CreateInstantProposal(int projectID, int customerID, CProposalHeader& info) override;
+    bool AddProjectItems(int quoteID, const ProjectItemLists& items, CProposalHeader& header);
+
 private:
     WxProposalUi m_ui;
+    CHvCustomerDialogViews m_customerViews;
     PfUi* m_previousUi = nullptr;
 };
 

@@ -1,25 +1,14 @@
 #pragma once
-// The window bridge of the proposal program on wxWidgets: boxes, the status
-// pane of the main window, the wait cursor and waiting events.
-#include "platform/PfUi.h"
-
-class wxFrame;
+// The window bridge of the proposal program: the shared wx bridge with the
+// program's title on its boxes and "Ready" in its status pane.
+#include "util/dialogs/CHvUIBridge.h"
 
 namespace proposal {
 
-class WxProposalUi : public PfUi {
-public:
-    void SetFrame(wxFrame* frame) { m_frame = frame; }
-    PfMessageAnswer MessageBox(const PfMessageRequest& request) override;
-    bool HasStatusPane() override;
-    void SetStatusText(const std::string& text) override;
-    void ClearStatusText() override;
-    void PumpEvents() override;
-    void SetWaitCursor(bool on) override;
-
-private:
-    wxFrame* m_frame = nullptr;
-    int m_busy = 0;
+class WxProposalUi : public CHvUIBridge {
+protected:
+    std::string DefaultCaption() override;
+    std::string ReadyText() override;
 };
 
 } // namespace proposal

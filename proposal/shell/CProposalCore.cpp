@@ -15,8 +15,10 @@
 #include "proposal/shell/LaterCallees.h"
 #include "proposal/shell/ProposalIds.h"
 #include "proposal/shell/ProposalMenu.h"
+#include "proposal/shell/ProposalReports.h"
 #include "proposal/shell/StartCommand.h"
 #include "resources/proposal/ProposalStringIds.h"
+#include "util/customers/CDlgChooseCustomer.h"
 #include "util/db/CheckDatabaseFields.h"
 #include "util/db/HvDbBackup.h"
 #include "util/db/HvDbSchema.h"
@@ -182,6 +184,9 @@ void CProposalCore::NormaliseAccountingSettings()
 
 void CProposalCore::FinishStartUp()
 {
+    // The stock templates a proposal falls back on; a folder that cannot
+    // take them only costs the preview of proposals without a template.
+    InstallStockTemplates(m_Settings.GetDatabasePath());
     LoadHorticopiaPath();
     const bool company = HasCompany();
     if (!company)
@@ -333,7 +338,9 @@ void CProposalCore::OpenInstantProposal()
         WaitCursor wait;
         quoteID = CreateInstantProposal(ids.project, ids.customer, info);
     }
-    if (quoteID < 0)
+    // Nothing was created (a missing project, a failed write): the reason was
+    // shown, and no window opens on a proposal that does not exist.
+    if (quoteID <= 0)
         return;
     OpenWithPresentationTemplates(info.QuoteName, info.ReportTemplate, quoteID);
 }

@@ -14,8 +14,8 @@
 #include "platform/PfWindow.h"
 #include "proposal/shell/CProposalHeader.h"
 #include "proposal/shell/CQuickBooksObj.h"
-#include "util/db/CRegistry.h"
-#include "util/db/CSql.h"
+#include "util/sql/CRegistry.h"
+#include "util/sql/CSql.h"
 
 namespace proposal {
 
@@ -156,8 +156,10 @@ public:
     std::string m_CommandLine;
     std::string m_ProgramFolder;
 
-private:
+    // The main window, owner of the boxes the commands show (none in tests).
     PfWindow* Parent() const;
+
+private:
     void Refuse(int id);
     void OpenInstantProposal();
     void OpenWithPresentationTemplates(const std::string& proposalName, const std::string& templateName, int quoteID);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "util/db/CSql.h"
+#include "util/sql/CSql.h"
 #include "util/shared/CHvUtilFile.h"
 
 namespace proposal {

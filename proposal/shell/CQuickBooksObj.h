@@ -10,6 +10,14 @@
 
 namespace proposal {
 
+// An account of the accounting program.
+class CQBAccount {
+public:
+    std::string GetListID() const { return m_listID; }
+    std::string GetName() const { return m_name; }
+    std::string m_listID, m_name;
+};
+
 class CQuickBooksObj {
 public:
     bool Connect(const std::string& /*applicationName*/) { return false; }
@@ -33,6 +41,14 @@ public:
         return false;
     }
     bool GetTermsList(std::vector<CQBTerm>* /*terms*/) { return false; }
+    // True and a new account (the caller frees it) when the program knows the list id.
+    bool GetAccountInfo(const std::string& /*listID*/, CQBAccount** account)
+    {
+        if (account)
+            *account = nullptr;
+        return false;
+    }
+    const std::string& GetCompanyFile() const { return m_companyFile; }
 
 private:
     std::string m_companyFile;

@@ -133,17 +133,7 @@ public:
     explicit COrganizeFavorites(PfWindow* parent) : CNotBuiltDialog("Organize Favorites", parent) {}
 };
 
-// ---- Shared dialogs: customer chooser, booklet -------------------------------
-class CDlgChooseCustomer : public CNotBuiltDialog {
-public:
-    CDlgChooseCustomer(int /*companyID*/, PfWindow* parent) : CNotBuiltDialog("Customer List", parent) {}
-    void SetTitle(const std::string& title) { m_title = title; }
-    void SetCustomerID(int id) { m_customerID = id; }
-
-private:
-    std::string m_title;
-    int m_customerID = -1;
-};
+// ---- Shared dialogs: booklet ----------------------------------------------------
 class CDlgPDFCreator : public CNotBuiltDialog {
 public:
     explicit CDlgPDFCreator(PfWindow* parent) : CNotBuiltDialog("PDF Booklet Creator", parent) {}

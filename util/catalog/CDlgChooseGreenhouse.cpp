@@ -5,7 +5,7 @@
 
 #include "platform/PfUi.h"
 #include "resources/halvernutil/HalvernUtilStringIds.h"
-#include "util/db/CRegistry.h"
+#include "util/sql/CRegistry.h"
 #include "util/shared/CHvUtilString.h"
 
 namespace {

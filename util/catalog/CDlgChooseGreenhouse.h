@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "util/db/CSql.h"
+#include "util/sql/CSql.h"
 
 class CDlgChooseGreenhouse {
 public:
@@ -25,6 +25,12 @@ public:
     std::string m_caption;    // the window title when not empty
     std::string m_nameFilter; // when not empty: only names that contain it
     int m_generatedBy = 4;    // CHvGreenhouse::GeneratedBy; 4 lists every maker
+
+    void SetTitle(const std::string& title) { m_caption = title; }
+    void SetGeneratedBy(int origin) { m_generatedBy = origin; }
+    void SetNameFilter(const std::string& text) { m_nameFilter = text; }
+    int GetGreenhouseID() const { return m_chosenID; }
+    const std::string& GetGreenhouseName() const { return m_chosenName; }
 
     // The greenhouses the list shows.
     std::vector<Entry> List();

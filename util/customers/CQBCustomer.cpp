@@ -4,8 +4,8 @@
 
 #include "platform/PfTextCodec.h"
 #include "platform/PfUi.h"
-#include "util/db/CRegistry.h"
-#include "util/db/CSql.h"
+#include "util/sql/CRegistry.h"
+#include "util/sql/CSql.h"
 #include "util/db/CheckDatabaseFields.h"
 
 CQBCustomer::CQBCustomer()

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "util/db/CRegistry.h"
+#include "util/sql/CRegistry.h"
 #include "util/shared/CHvUIBmp.h"
 #include "util/shared/CHvUtilString.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/PfArray.h"
-#include "util/db/CSql.h"
+#include "util/sql/CSql.h"
 
 class CHvGreenhouse {
 public:

@@ -60,6 +60,59 @@ CXmlDocument::CXmlDocument() : m_doc(std::make_unique<pugi::xml_document>()) {}
 CXmlDocument::~CXmlDocument() = default;
 
 namespace {
+// A document reads back as it was written. Whitespace alone inside an
+// element is kept when it is the element's whole text (a value of one space
+// is a value). Between elements the writer's own indenting would make it
+// unreadable again, so whitespace there, also when it came as character
+// references, is dropped the way the parser drops whitespace typed between
+// elements. A carriage return that came as a reference would be written as
+// itself and read back as a line end, so it is a line end from the start.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+
+bool allWhitespace(const char* text)
+{
+    for (; *text; ++text)
+        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r')
+            return false;
+    return true;
+}
+
+void endLinesAsTheParserDoes(pugi::xml_node text)
+{
+    const std::string value = text.value();
+    if (value.find('\r') == std::string::npos)
+        return;
+    std::string ended;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\r')
+            ended += value[i];
+        else if (i + 1 == value.size() || value[i + 1] != '\n')
+            ended += '\n';
+    }
+    text.set_value(ended.c_str());
+}
+
+void normaliseTexts(pugi::xml_node node)
+{
+    for (pugi::xml_node child = node.first_child(); child;) {
+        pugi::xml_node next = child.next_sibling();
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            endLinesAsTheParserDoes(child);
+        if (child.type() == pugi::node_pcdata && !*child.value()) {
+            // Nothing left of it (a reference to character 0 ends a text):
+            // the writer would write nothing, so there is nothing to keep.
+            node.remove_child(child);
+        } else if (child.type() == pugi::node_pcdata) {
+            const bool alone = !child.previous_sibling() && !next && node.type() == pugi::node_element;
+            if (!alone && allWhitespace(child.value()))
+                node.remove_child(child);
+        } else if (child.type() == pugi::node_element) {
+            normaliseTexts(child);
+        }
+        child = next;
+    }
+}
+
 bool report(const pugi::xml_parse_result& r, pugi::xml_document& doc, std::string* error)
 {
     if (!r) {
@@ -79,8 +132,10 @@ bool report(const pugi::xml_parse_result& r, pugi::xml_document& doc, std::strin
         else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
             stray = true;
     }
-    if (elements == 1 && !stray)
+    if (elements == 1 && !stray) {
+        normaliseTexts(doc);
         return true;
+    }
     doc.reset();
     if (error)
         *error = elements == 0 ? "No document element" : "Text or elements beside the document element";
@@ -90,13 +145,12 @@ bool report(const pugi::xml_parse_result& r, pugi::xml_document& doc, std::strin
 
 bool CXmlDocument::Open(const std::string& path, std::string* error)
 {
-    return report(m_doc->load_file(path.c_str(), pugi::parse_default | pugi::parse_declaration), *m_doc, error);
+    return report(m_doc->load_file(path.c_str(), kParseOptions), *m_doc, error);
 }
 
 bool CXmlDocument::Parse(const std::string& text, std::string* error)
 {
-    return report(m_doc->load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration), *m_doc,
-                  error);
+    return report(m_doc->load_buffer(text.data(), text.size(), kParseOptions), *m_doc, error);
 }
 
 std::string CXmlDocument::ToText() const

@@ -9,8 +9,8 @@
 #include <set>
 #include <vector>
 
-#include "util/db/CRegistry.h"
-#include "util/db/CSql.h"
+#include "util/sql/CRegistry.h"
+#include "util/sql/CSql.h"
 #include "util/db/HvDbLookups.h"
 #include "util/db/HvDbSchema.h"
 

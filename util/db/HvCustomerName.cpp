@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "util/db/CRegistry.h"
+#include "util/sql/CRegistry.h"
 
 namespace {
 

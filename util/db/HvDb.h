@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "util/db/CSql.h"
+#include "util/sql/CSql.h"
 
 // A value bound to one "@Name" placeholder; values are given in placeholder order.
 struct HvDbParam {

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "util/db/CRegistry.h"
+#include "util/sql/CRegistry.h"
 
 CSqlConnection OpenCatalogueConnection()
 {
@@ -71,6 +71,18 @@ bool GetRateAndType(int objectID, int& laborType, double& rate)
     rate = 0.0;
     try {
         CSqlConnection c = OpenCatalogueConnection();
+        return GetRateAndType(c, objectID, laborType, rate);
+    } catch (const std::exception& e) {
+        DisplaySQLError(nullptr, e);
+        return false;
+    }
+}
+
+bool GetRateAndType(CSqlConnection& c, int objectID, int& laborType, double& rate)
+{
+    laborType = -1;
+    rate = 0.0;
+    try {
         int sub = -1;
         int rateID = -1;
         bool haveRate = false;

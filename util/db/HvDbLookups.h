@@ -3,7 +3,7 @@
 // rates, and the catalogue connection of the shared settings.
 #include <string>
 
-#include "util/db/CSql.h"
+#include "util/sql/CSql.h"
 
 // The name with white space trimmed, or empty when it holds nothing but
 // punctuation and blanks.
@@ -13,6 +13,9 @@ std::string GetObjectName(int kind, const std::string& common, const std::string
 // The labour type and hourly rate of an object, its own or else its
 // subcategory's; false after a database error.
 bool GetRateAndType(int objectID, int& laborType, double& rate);
+// The same on an open catalogue connection (a run of many lookups keeps its
+// statements prepared).
+bool GetRateAndType(CSqlConnection& catalogue, int objectID, int& laborType, double& rate);
 // A connection to the catalogue database named by the shared settings,
 // opened; throws the data layer's exception when it cannot be opened.
 CSqlConnection OpenCatalogueConnection();

@@ -9,7 +9,8 @@
 
 #include "base/hv/HvArray.h"
 #include "base/hv/HvData.h"
-#include "util/db/CRegistry.h"
+#include "util/sql/CRegistry.h"
+#include "util/sql/CatalogPicture.h"
 #include "util/shared/CFormat.h"
 #include "util/shared/CHvUIBmp.h"
 #include "util/shared/CHvUtilFile.h"
@@ -526,15 +527,12 @@ bool HvDbObject::IsImageFile(int objectId)
 
 std::string HvDbObject::FullPicturePath(int objectId, const std::string& fileName)
 {
-    if (fileName.empty())
-        return {};
-    // A stored name with a folder in it is a full path already.
-    if (fileName.find('\\') != std::string::npos || fileName[0] == '/')
-        return fileName;
+    if (!CatalogPictureNeedsFolder(fileName))
+        return fileName; // empty, or a full path already
     CSubCategoryData data;
     if (!SubCategoryData(objectId, &data))
         return {};
-    return data.m_imageFolder + fileName;
+    return CatalogPicturePath(data.m_imageFolder, fileName);
 }
 
 std::string HvDbObject::ImageFilename(int objectId)

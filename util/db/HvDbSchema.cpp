@@ -10,9 +10,9 @@
 #include <iterator>
 
 #include "platform/PfAtomicFile.h"
-#include "util/db/CRegistry.h"
-#include "util/db/CSql.h"
-#include "util/db/SqlEngine.h"
+#include "util/sql/CRegistry.h"
+#include "util/sql/CSql.h"
+#include "util/sql/SqlEngine.h"
 
 namespace HvDbSchema {
 

@@ -15,7 +15,7 @@
 #include "platform/PfGraphics.h"
 #include "platform/PfMessage.h"
 #include "resources/halvernutil/HalvernUtilStringIds.h"
-#include "util/db/CRegistry.h"
+#include "util/sql/CRegistry.h"
 #include "util/shared/CHvUtilFile.h"
 #include "util/shared/CHvUtilFormat.h"
 #include "util/shared/CHvUtilString.h"

@@ -469,10 +469,12 @@ const char* CHvUIDlgFileBrowse::doModal(wxWindow* parent)
     static std::string chosen;
     if (!ListsUsable())
         return nullptr;
-    long style = (m_flags & kSave) ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN;
+    long style = (m_flags & kSave) ? wxFD_SAVE : wxFD_OPEN;
+    if ((m_flags & kSave) && !(m_flags & kNoOverwritePrompt))
+        style |= wxFD_OVERWRITE_PROMPT;
     if (m_flags & kMustExist)
         style |= wxFD_FILE_MUST_EXIST;
-    wxFileDialog dialog(parent, wxString::FromUTF8(m_title), wxString::FromUTF8(m_folder), "",
+    wxFileDialog dialog(parent, wxString::FromUTF8(m_title), wxString::FromUTF8(m_folder), wxString::FromUTF8(m_fileName),
                         wxString::FromUTF8(Wildcard()), style);
     if (dialog.ShowModal() != wxID_OK)
         return nullptr;

@@ -139,7 +139,9 @@ private:
 
 class CHvUIDlgFileBrowse {
 public:
-    enum fFlags : unsigned { kMustExist = 1, kSave = 2 };
+    // kNoOverwritePrompt: a save names an existing file without asking
+    // (the window bridge's requests choose).
+    enum fFlags : unsigned { kMustExist = 1, kSave = 2, kNoOverwritePrompt = 4 };
 
     CHvUIDlgFileBrowse(const char* title, const char* startFolder, const std::vector<std::string>& filterNames,
                        const std::vector<std::string>& filterPatterns, unsigned flags);
@@ -149,6 +151,12 @@ public:
     // filter lists are empty or of different lengths.
     const char* doModal(wxWindow* parent);
     int Type() const { return m_type; }
+    // The name the dialog proposes in its folder; none by default.
+    void setFileName(const std::string& name) { m_fileName = name; }
+    const std::string& FileName() const { return m_fileName; }
+    const std::string& Title() const { return m_title; }
+    const std::string& Folder() const { return m_folder; }
+    unsigned Flags() const { return m_flags; }
 
     // The first name the dialog offers: folder, a separator, the pattern.
     static std::string InitialName(const std::string& folder, const std::string& pattern);
@@ -158,7 +166,7 @@ public:
     std::string Wildcard() const;
 
 private:
-    std::string m_title, m_folder;
+    std::string m_title, m_folder, m_fileName;
     std::vector<std::string> m_names, m_patterns;
     unsigned m_flags = 0;
     int m_type = 0;

@@ -4,7 +4,7 @@
 #include "platform/PfStringTable.h"
 #include "platform/PfUi.h"
 #include "resources/solidor/SolidorStringIds.h"
-#include "util/db/CRegistry.h"
+#include "util/sql/CRegistry.h"
 #include "viewer3d/projectfile/C3DZip.h"
 #include "viewer3d/projectfile/CHvUIBmp_ex.h"
 #include "viewer3d/projectfile/CDbLandscape_ex.h"

@@ -1,8 +1,8 @@
 #include "viewer3d/projectfile/CDbLandscape_ex.h"
 
-#include "util/db/CRegistry.h"
-#include "util/db/CSql.h"
-#include "util/db/HvDbObject.h"
+#include "util/sql/CRegistry.h"
+#include "util/sql/CSql.h"
+#include "util/sql/CatalogPicture.h"
 
 #include <algorithm>
 #include <exception>
@@ -11,15 +11,9 @@
 
 namespace {
 
-// The catalogue facade of the data layer, which holds the picture rule every
-// program shares; the 3D editor only reads through it.
-class SolidorCatalogue final : public HvDbObject {
-public:
-    using HvDbObject::HvDbObject;
-    std::string CommonName(int objectId) override { return Name(objectId, Hv::eDbName::kCommonName); }
-    PfWindow* GetFrame() override { return nullptr; }
-};
-
+// The few catalogue reads of the 3D project reader, straight on the
+// connection classes with bound parameters. Picture names resolve by the
+// catalogue's one rule, so the 3D editor finds the files the planner does.
 class LandscapeCatalogue final : public CDbLandscape_ex {
 public:
     explicit LandscapeCatalogue(const std::string& databaseFile)
@@ -27,56 +21,121 @@ public:
         try {
             const CRegistry settings;
             if (settings.GetConnectionType() == CSqlConnection::kServer) {
-                m_db = std::make_unique<SolidorCatalogue>(settings.GetObjectServer(), CSqlConnection::kServer);
+                m_db.SetDatabaseConnection(settings.GetObjectServer(), CSqlConnection::kServer);
             } else if (std::error_code ec; std::filesystem::is_regular_file(databaseFile, ec)) {
                 // A missing file is not created: the catalogue is only read.
-                m_db = std::make_unique<SolidorCatalogue>(databaseFile);
+                m_db.SetDatabaseFile(databaseFile, false);
             } else {
                 m_error = "File not found: " + databaseFile;
+                return;
             }
+            m_db.Open();
         } catch (const std::exception& e) {
             m_error = e.what();
-            m_db.reset();
+            m_db.Close();
         }
     }
 
-    bool IsOpen() const override { return m_db != nullptr; }
+    bool IsOpen() const override { return m_db.IsOpen(); }
     std::string GetError() const override { return m_error; }
-    void Close() override { m_db.reset(); }
+    void Close() override { m_db.Close(); }
 
     int SubCategoryData(int objectId) override
     {
         return Guard(0, [&] {
-            CSubCategoryData data;
-            return m_db->SubCategoryData(objectId, &data) ? std::max(0, data.m_categoryID) : 0;
+            int category = 0;
+            Subcategory(objectId, &category, nullptr);
+            return std::max(0, category);
         });
     }
     std::string ImageFilenameByIndex(int objectId, int pictureIndex) override
     {
-        return Guard(std::string(), [&] { return m_db->ImageFilenameByIndex(objectId, pictureIndex, true, false, nullptr, 75, 75); });
+        return Guard(std::string(), [&] { return Picture(objectId, pictureIndex); });
     }
     std::string ImageFilenameByIndex(const std::string& objectName, int pictureIndex) override
     {
         return Guard(std::string(), [&] {
-            const int id = m_db->ObjectID(objectName, Hv::eDbName::kCommonName);
-            return id > 0 ? m_db->ImageFilenameByIndex(id, pictureIndex, true, false, nullptr, 75, 75) : std::string();
+            const int id = ObjectID(objectName);
+            return id > 0 ? Picture(id, pictureIndex) : std::string();
         });
     }
     std::string ObjectName(int objectId) override
     {
         return Guard(std::string(), [&] {
-            std::string common;
-            return m_db->ObjectName(objectId, &common, nullptr, nullptr) ? common : std::string();
+            CSqlCommand cmd("Select CommonName from Objects where ObjectID = @ObjectID", m_db);
+            cmd.AddParameter("@ObjectID", objectId);
+            CSqlDataReader r = cmd.ExecuteQuery();
+            return r.Read() ? r.GetString(0) : std::string();
         });
     }
 
 private:
+    // The category and image folder of the object's subcategory; false when
+    // the object or its subcategory is not there.
+    bool Subcategory(int objectId, int* category, std::string* imageFolder)
+    {
+        if (objectId == -1)
+            return false;
+        CSqlReadTransaction read(m_db);
+        int sub = -1;
+        {
+            CSqlCommand cmd("Select SubcategoryID from Objects where ObjectID = @ObjectID", m_db);
+            cmd.AddParameter("@ObjectID", objectId);
+            CSqlDataReader r = cmd.ExecuteQuery();
+            if (!r.Read() || r.IsDBNull(0))
+                return false;
+            sub = r.GetInt32(0);
+        }
+        if (sub == -1)
+            return false;
+        CSqlCommand cmd("Select CategoryID, ImagePath from Subcategories where SubcategoryID = @SubcategoryID", m_db);
+        cmd.AddParameter("@SubcategoryID", sub);
+        CSqlDataReader r = cmd.ExecuteQuery();
+        if (!r.Read())
+            return false;
+        if (category)
+            *category = r.IsDBNull(0) ? -1 : r.GetInt32(0);
+        if (imageFolder)
+            *imageFolder = r.GetString(1);
+        return true;
+    }
+
+    std::string Picture(int objectId, int pictureIndex)
+    {
+        std::string name;
+        {
+            CSqlCommand cmd("Select PictureFileName from Pictures where ObjectID = @ObjectID and PictureIndex = @PictureIndex", m_db);
+            cmd.AddParameter("@ObjectID", objectId);
+            cmd.AddParameter("@PictureIndex", pictureIndex);
+            CSqlDataReader r = cmd.ExecuteQuery();
+            if (!r.Read())
+                return {};
+            name = r.GetString(0);
+        }
+        if (!CatalogPictureNeedsFolder(name))
+            return name;
+        std::string folder;
+        return Subcategory(objectId, nullptr, &folder) ? CatalogPicturePath(folder, name) : std::string();
+    }
+
+    // The one object of that common name; -1 for none or several.
+    int ObjectID(const std::string& name)
+    {
+        CSqlCommand cmd("Select ObjectID from Objects where CommonName = @Name", m_db);
+        cmd.AddParameter("@Name", name);
+        CSqlDataReader r = cmd.ExecuteQuery();
+        if (!r.Read())
+            return -1;
+        const int id = r.IsDBNull(0) ? -1 : r.GetInt32(0);
+        return r.Read() ? -1 : id;
+    }
+
     // A failed lookup answers nothing and keeps its words; the reader goes on
     // with the values the file holds.
     template <typename T, typename Body>
     T Guard(T fallback, Body&& body)
     {
-        if (!m_db)
+        if (!m_db.IsOpen())
             return fallback;
         try {
             return body();
@@ -86,7 +145,7 @@ private:
         }
     }
 
-    std::unique_ptr<SolidorCatalogue> m_db;
+    CSqlConnection m_db;
     std::string m_error;
 };
 

@@ -234,7 +234,12 @@ TEST_F(KtAppProcess, ARunningChildIsFoundReusedAndEndedAtClose)
         EXPECT_NE(found, 0u);
         std::string exe(4096, '\0');
         const ssize_t n = ::readlink(("/proc/" + std::to_string(found) + "/exe").c_str(), exe.data(), exe.size());
-        ASSERT_GT(n, 0);
+        if (n <= 0) {
+            // Another test program's child may end between the search and
+            // this look; ours runs on.
+            EXPECT_NE(found, uint32_t(pid)) << "the child started here is gone";
+            continue;
+        }
         exe.resize(size_t(n));
         EXPECT_NE(exe.find("kt2_test_child"), std::string::npos) << exe;
     }

@@ -410,7 +410,7 @@ TEST_F(KtDbEntityRecord, TablesThatCannotTakeTheRecordFailWithTheirMessage)
     }
 }
 
-TEST_F(KtDbEntityRecord, ListRecordReadsItsEntitiesAndStopsAtAnUnknownOne)
+TEST_F(KtDbEntityRecord, ListRecordReadsItsEntitiesAndSkipsUnknownOnes)
 {
     KtDbList list(&dwg, 4);
     for (int i = 0; i < 3; ++i)
@@ -435,6 +435,9 @@ TEST_F(KtDbEntityRecord, ListRecordReadsItsEntitiesAndStopsAtAnUnknownOne)
     KtLoad l2(&dwg, &f2);
     KtDbList partial(&dwg, 4);
     EXPECT_FALSE(partial.Load_CAD3D(l2));
+    EXPECT_EQ(partial.SkippedRecords(), 2u);
+    EXPECT_EQ(l2.GetPosition(), listBytes.size()) << "both skipped by their lengths";
+    EXPECT_EQ(dwg.skipReports, std::vector<std::uint32_t>{2}) << "told once for the list";
 
     PfMemFile f3(Bytes{0xff, 0xff, 0xff, 0x7f});
     KtLoad l3(&dwg, &f3);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbList.h"
 #include "core/util/CAD_Mem.h"
@@ -86,10 +87,8 @@ public:
         CAD_MemBlockFreeAll(&heap);
     }
 
-    KtGet* GetContext(int n) override
-    {
-        return n >= 0 && n < kContextCount ? &contexts[static_cast<std::size_t>(n)] : nullptr;
-    }
+    KtWalkDrawing* Walks() override { return this; }
+    KtDbEntities* GetEntitiesObject() override { return &entities; }
     KtMemHeap* SmallBlockHeap() override { return heapFails ? nullptr : &heap; }
     KtDbList* GetListMain() override { return &main; }
 
@@ -144,7 +143,8 @@ public:
         return e;
     }
 
-    std::array<KtGet, kContextCount> contexts;
+    std::array<KtGet, kContextCount>& contexts = m_contexts;
+    KtDbEntities entities{static_cast<KtDbDrawing*>(this)};
     KtMemHeap heap = nullptr;
     bool heapFails = false;
     std::int32_t symbolFirst = 5;

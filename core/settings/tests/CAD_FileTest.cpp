@@ -92,7 +92,7 @@ protected:
     static KtFileInfo Record(const std::string& path, int32_t filter, uint32_t flags = 0)
     {
         KtFileInfo r;
-        std::strncpy(r.path, path.c_str(), sizeof r.path - 1);
+        r.path = path;
         r.filter = filter;
         r.flags = flags;
         return r;
@@ -248,7 +248,7 @@ TEST_F(CAD_File, OpeningTheThirdDrawingAgainMovesItToTheTop)
 {
     SetRecent({"/d/one.vdg", "/d/two.vdg", "/d/three.vdg"});
     const KtFileInfo third = Record("/D/THREE.vdg", 0);
-    EXPECT_EQ(CAD_DocRecentFind(third.path), 2);
+    EXPECT_EQ(CAD_DocRecentFind(third.path.c_str()), 2);
     EXPECT_EQ(CAD_DocRecentUpdate(&third), 1);
     EXPECT_EQ(Recent(), (std::vector<std::string>{"/D/THREE.vdg|cad", "/d/one.vdg|cad", "/d/two.vdg|cad", "|cad", "|cad",
                             "|cad", "|cad", "|cad"}));
@@ -259,7 +259,7 @@ TEST_F(CAD_File, OpeningTheThirdDrawingAgainMovesItToTheTop)
     EXPECT_EQ(Recent()[1], "/D/THREE.vdg|cad");
     KtFileInfo records[kRecentCount];
     ASSERT_EQ(CAD_DocRecentRead(records, kRecentCount), 1);
-    EXPECT_STREQ(records[0].path, "/d/site.dxf");
+    EXPECT_EQ(records[0].path, "/d/site.dxf");
     EXPECT_EQ(records[0].filter, 1);
     EXPECT_EQ(records[0].flags, kFileInfoReadOnly);
     EXPECT_EQ(records[1].filter, 0);
@@ -306,6 +306,64 @@ TEST_F(CAD_File, RecordsThatMayNotEnterTheListLeaveItAsItWas)
     EXPECT_EQ(Recent()[0], "ftp://site/plan.vdg|cad");
 }
 
+// 99 folders of ten characters (15 bytes: "ä" takes two, "花" and "園"
+// three) and a ten-character name: 1000 characters, 1495 bytes.
+std::string LongPath()
+{
+    std::string path;
+    for (int i = 0; i < 99; ++i)
+        path += "/gärten-花園";
+    return path + "/plan1.vdg";
+}
+
+TEST_F(CAD_File, ALongPathEntersAndLeavesTheRecentListWhole)
+{
+    const std::string path = LongPath();
+    ASSERT_EQ(path.size(), 1495u);
+    SetRecent({"/d/one.vdg"});
+    const KtFileInfo record = Record(path, 0, kFileInfoReadOnly);
+    EXPECT_EQ(CAD_DocRecentUpdate(&record), 1);
+    EXPECT_EQ(Recent()[0], path + "|cad readonly");
+    EXPECT_EQ(Recent()[1], "/d/one.vdg|cad");
+    EXPECT_EQ(CAD_DocRecentFind(path.c_str()), 0);
+    KtFileInfo records[kRecentCount];
+    ASSERT_EQ(CAD_DocRecentRead(records, kRecentCount), 1);
+    EXPECT_EQ(records[0].path, path);
+    EXPECT_EQ(records[0].flags, kFileInfoReadOnly);
+    // Opened again, the same entry moves, no second one is made.
+    SetRecent({"/d/one.vdg", path});
+    EXPECT_EQ(CAD_DocRecentUpdate(&record), 1);
+    EXPECT_EQ(Recent()[0], path + "|cad readonly");
+    EXPECT_EQ(Recent()[1], "/d/one.vdg|cad");
+    EXPECT_EQ(Recent()[2], "|cad");
+    // The longest path Linux opens, 4095 bytes, enters whole; a longer one
+    // is not entered cut.
+    const KtFileInfo longest = Record("/" + std::string(4094, 'x'), 0);
+    EXPECT_EQ(CAD_DocRecentUpdate(&longest), 1);
+    ASSERT_EQ(CAD_DocRecentRead(records, kRecentCount), 1);
+    EXPECT_EQ(records[0].path, longest.path);
+    const std::vector<std::string> before = Recent();
+    const KtFileInfo tooLong = Record("/" + std::string(4095, 'x'), 0);
+    EXPECT_EQ(CAD_DocRecentUpdate(&tooLong), 0);
+    EXPECT_EQ(Recent(), before);
+}
+
+TEST_F(CAD_File, LongPathsKeepTheirLengthWhenMadeAbsoluteOrRenamed)
+{
+    const std::string path = LongPath();
+    EXPECT_EQ(CAD_FileFullPath(path + "/./x/.."), path);
+    EXPECT_EQ(CAD_FileFullPath("plans" + path), KtRegistry::CurrentFolder() + "/plans" + path);
+    std::string renamed = path;
+    CAD_FileSetExtension(renamed, "vzd;dxf");
+    EXPECT_EQ(renamed, path.substr(0, path.size() - 3) + "vzd");
+    std::string bare = "/a.b/花園";
+    CAD_FileSetExtension(bare, "VZD");
+    EXPECT_EQ(bare, "/a.b/花園.VZD");
+    std::string dotted = "/a/name.";
+    CAD_FileSetExtension(dotted, "vdg");
+    EXPECT_EQ(dotted, "/a/name.vdg");
+}
+
 TEST_F(CAD_File, OddRecentSettingsReadSafely)
 {
     KtIni::SetString(kFile1, std::string(10000, 'L').c_str());
@@ -314,7 +372,8 @@ TEST_F(CAD_File, OddRecentSettingsReadSafely)
     KtIni::SetString(kFile2Filter, "no such filter readonly");
     KtFileInfo records[kRecentCount];
     ASSERT_EQ(CAD_DocRecentRead(records, 99), 1);
-    EXPECT_LT(std::strlen(records[0].path), sizeof records[0].path);
+    // The setting keeps what its row holds: 4095 bytes and the terminator.
+    EXPECT_EQ(records[0].path, std::string(4095, 'L'));
     EXPECT_EQ(records[0].filter, 0); // the native filter
     EXPECT_EQ(records[1].filter, 0);
     EXPECT_EQ(records[1].flags, 0u);

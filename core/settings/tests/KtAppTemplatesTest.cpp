@@ -9,7 +9,9 @@
 #include <map>
 #include <optional>
 
+#include "core/settings/CAD_Doc.h"
 #include "core/settings/CAD_Reg.h"
+#include "core/settings/KtDocTemplate.h"
 #include "platform/PfProcess.h"
 #include "platform/PfSettings.h"
 #include "platform/PfShellRegistration.h"
@@ -296,6 +298,38 @@ TEST_F(KtShellRegistrationTest, ProgramPathsAreQuotedForTheDesktop)
     std::string error;
     EXPECT_FALSE(PfRegisterShellTypes(broken, {}, &error));
     EXPECT_NE(error.find("line break"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The open documents are found by their absolute path, spelled exactly.
+TEST(KtAppTemplates, AnOpenDocumentIsFoundByItsExactAbsolutePath)
+{
+    EXPECT_EQ(CAD_DocIsOpen("/tmp/garden.vdn"), nullptr) << "no application";
+    KtAppTemplates app;
+    app.InitTemplates(0);
+    ASSERT_EQ(KtGetAppTemplates(), &app);
+    KtDocTemplate& tmpl = *app.Templates()[0];
+    auto* garden = reinterpret_cast<KtDoc*>(0x1000);
+    auto* untitled = reinterpret_cast<KtDoc*>(0x2000);
+    tmpl.AddDocument(untitled, "");
+    tmpl.AddDocument(garden, "/tmp/plans/./garden.vdn");
+    EXPECT_EQ(CAD_DocIsOpen("/tmp/plans/garden.vdn"), garden);
+    EXPECT_EQ(CAD_DocIsOpen("/tmp/plans/x/../garden.vdn"), garden);
+    EXPECT_EQ(CAD_DocIsOpen("/tmp/plans/Garden.vdn"), nullptr) << "another file on a case-sensitive file system";
+    EXPECT_EQ(CAD_DocIsOpen(""), nullptr);
+    EXPECT_EQ(CAD_DocIsOpen(nullptr), nullptr);
+    const std::string here = std::filesystem::current_path().string();
+    tmpl.SetDocumentPath(garden, "beds.vdn");
+    EXPECT_EQ(CAD_DocIsOpen((here + "/beds.vdn").c_str()), garden) << "a relative path is made absolute";
+    tmpl.RemoveDocument(garden);
+    EXPECT_EQ(CAD_DocIsOpen((here + "/beds.vdn").c_str()), nullptr);
+    {
+        KtAppTemplates second;
+        EXPECT_EQ(KtGetAppTemplates(), &app) << "the first application keeps the place";
+    }
 }
 
 } // namespace

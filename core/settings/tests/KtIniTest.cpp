@@ -23,6 +23,7 @@
 #include "core/util/KtGrammar.h"
 #include "core/util/KtNumberSettings.h"
 #include "platform/PfLocale.h"
+#include "platform/PfTextCodec.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/platform/PfTestFolder.h"
 
@@ -329,6 +330,27 @@ TEST_F(KtIniTest, TextsAreCutToTheirSizeAndTheBuffer)
     EXPECT_EQ(KtIni::GetString(33), path);
     KtIni::SetString(33, (path + "q").c_str());
     EXPECT_EQ(KtIni::GetString(33), path);
+}
+
+// A text another tool wrote in its own code page is taken as Windows-1252,
+// and a long one is cut before a whole character: what the program holds is
+// always UTF-8.
+TEST_F(KtIniTest, TextsFromTheFilesAreKeptAsWholeUtf8)
+{
+    KtMetaReg macro, recent;
+    ASSERT_TRUE(KtIni::GetMetaByIndex(20, &macro));
+    ASSERT_TRUE(KtIni::GetMetaByIndex(49, &recent));
+    ASSERT_GT(recent.checkOrSize, 1100) << "a text setting longer than what is read of a file";
+    settings().SetString(key(KtIni::SubkeyName(macro.subkey)), macro.name, "start caf\xe9.mac");
+    std::string accents = "a";
+    for (int i = 0; i < 600; ++i)
+        accents += "\xc3\xa9";
+    settings().SetString(key(KtIni::SubkeyName(recent.subkey)), recent.name, accents);
+    ASSERT_EQ(KtIni::Init(), KT_STATUS_OK);
+    EXPECT_EQ(KtIni::GetString(20), "start caf\xc3\xa9.mac");
+    const std::string kept = KtIni::GetString(49);
+    EXPECT_EQ(kept, accents.substr(0, 1023)) << "1,024 bytes would end inside a character";
+    EXPECT_TRUE(PfTextCodec::IsValidUtf8(kept));
 }
 
 TEST_F(KtIniTest, SpecialStringNumbersAreFolders)

@@ -3,11 +3,15 @@
 #include "core/tables/KtTblSort.h"
 
 #include <gtest/gtest.h>
+#include <strings.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/tables/tests/KtTblFixture.h"
+#include "core/util/CAD_Str.h"
 #include "core/util/KtGrammar.h"
 #include "core/util/KtNumberSettings.h"
 #include "platform/PfSettings.h"
@@ -150,6 +154,138 @@ TEST_F(KtTblSortTest, ParseRowTakesTheNextTokenCaseSensitively)
     char key[32];
     EXPECT_EQ(m_sort->GetRowKey(1, key, sizeof key), 1);
     EXPECT_STREQ(key, "Walls");
+}
+
+// The table against a plain model of its rules, each row put in its place as
+// it is added (after its equals), over random runs of additions mixed with
+// every other call: positions, handles, names, data, deletions, renames and
+// searches by both case rules answer as the model does at every step.
+TEST_F(KtTblSortTest, AdditionsBetweenOtherCallsAnswerAsImmediatePlacement)
+{
+    struct Row {
+        std::string name;
+        int handle;
+    };
+    std::vector<Row> model;
+    std::vector<int> positionOf; // by handle; -1 once deleted
+    auto caseSearch = [&](const std::string& name) {
+        size_t lo = 0, hi = model.size();
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            const int c = std::strcmp(model[mid].name.c_str(), name.c_str());
+            if (c == 0)
+                return model[mid].handle;
+            if (c < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return int(Hv::kidNotInTable);
+    };
+    auto reindex = [&] {
+        for (size_t p = 0; p < model.size(); ++p)
+            positionOf[size_t(model[p].handle)] = int(p);
+    };
+    auto place = [&](Row row) {
+        size_t at = 0;
+        while (at < model.size() && std::strcmp(model[at].name.c_str(), row.name.c_str()) <= 0)
+            ++at;
+        model.insert(model.begin() + std::ptrdiff_t(at), std::move(row));
+        reindex();
+    };
+    std::mt19937 random(7110);
+    const char* const stems[] = {"Walls", "walls", "Roof", "Trees", "A", "b", "Path", "path"};
+    auto randomName = [&] { return std::string(stems[random() % 8]) + std::to_string(random() % 6); };
+    for (int step = 0; step < 6000; ++step) {
+        const unsigned op = random() % 16;
+        if (op < 7 || model.empty()) {
+            // Runs of additions: several before anything looks at the order.
+            const std::string name = randomName();
+            const int handle = Add(name.c_str(), int32_t(positionOf.size()));
+            ASSERT_EQ(handle, int(positionOf.size()));
+            positionOf.push_back(-1);
+            place(Row{name, handle});
+            continue;
+        }
+        const int count = int(model.size());
+        ASSERT_EQ(m_sort->GetCount(), count);
+        const int position = int(random() % unsigned(count));
+        const int handle = int(random() % unsigned(positionOf.size()));
+        switch (op) {
+        case 7: {
+            // The data of a handle, without the order being asked for.
+            const void* data = m_sort->GetHandleDataPtr(handle);
+            if (positionOf[size_t(handle)] < 0) {
+                EXPECT_EQ(data, nullptr);
+            } else {
+                ASSERT_NE(data, nullptr);
+                int32_t value = -1;
+                std::memcpy(&value, data, sizeof value);
+                EXPECT_EQ(value, handle);
+            }
+            break;
+        }
+        case 8:
+            ASSERT_EQ(m_sort->FindHandle(handle),
+                      positionOf[size_t(handle)] < 0 ? Hv::kidNotInTable : positionOf[size_t(handle)]);
+            break;
+        case 9:
+            ASSERT_EQ(m_sort->GetHandle(position), model[size_t(position)].handle);
+            break;
+        case 10:
+            ASSERT_EQ(m_sort->GetRowName(position), model[size_t(position)].name);
+            break;
+        case 11: {
+            m_sort->DeleteRow(position);
+            positionOf[size_t(model[size_t(position)].handle)] = -1;
+            model.erase(model.begin() + position);
+            reindex();
+            break;
+        }
+        case 12: {
+            const std::string name = randomName();
+            ASSERT_EQ(m_sort->SetRowName(position, name.c_str()), 1);
+            Row row = model[size_t(position)];
+            model.erase(model.begin() + position);
+            row.name = name;
+            place(std::move(row));
+            break;
+        }
+        case 13: {
+            const std::string name = randomName();
+            int found = Hv::kidNotInTable;
+            const int hit = m_sort->Search(kStrCmpCase, name.c_str(), &found);
+            const int expected = caseSearch(name);
+            ASSERT_EQ(hit, expected != Hv::kidNotInTable ? 1 : 0) << name;
+            ASSERT_EQ(found, expected) << name;
+            break;
+        }
+        case 14: {
+            // Whatever the case: the first row in order whose name folds alike.
+            const std::string name = randomName();
+            int expected = Hv::kidNotInTable;
+            for (const Row& row : model)
+                if (strcasecmp(row.name.c_str(), name.c_str()) == 0) {
+                    expected = row.handle;
+                    break;
+                }
+            int found = Hv::kidNotInTable;
+            ASSERT_EQ(m_sort->Search(0, name.c_str(), &found), expected != Hv::kidNotInTable ? 1 : 0) << name;
+            ASSERT_EQ(found, expected) << name;
+            break;
+        }
+        default: {
+            std::vector<std::string> names;
+            for (const Row& row : model)
+                names.push_back(row.name);
+            ASSERT_EQ(Names(), names);
+            for (size_t p = 0; p < model.size(); ++p)
+                ASSERT_EQ(m_sort->GetHandle(int(p)), model[p].handle);
+            break;
+        }
+        }
+    }
+    EXPECT_EQ(m_sort->HandlesIssued(), int(positionOf.size()));
 }
 
 TEST_F(KtTblSortTest, ZeroContentsStartsHandlesAgainAndClearsTheLayer)

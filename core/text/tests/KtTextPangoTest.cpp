@@ -9,12 +9,8 @@
 #include <vector>
 
 #include "core/text/KtTextPango.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 
-// Fontconfig, Pango and Cairo keep their font caches until the process ends.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libglib\nleak:libgobject\n";
-}
 
 namespace {
 

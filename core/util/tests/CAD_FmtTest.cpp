@@ -1,9 +1,12 @@
 // Numbers are shown in the drawing's units with the right precision, labels and forms.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ios>
+#include <random>
 #include <string>
 
 #include "core/util/CAD_Fmt.h"
@@ -272,6 +275,67 @@ TEST_F(CAD_FmtTest, NumberForms)
     EXPECT_STREQ(buffer, " 1.234567890e12");
     CAD_FmtExponent(-2.5e-7, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "-2.500000000e-7");
+}
+
+// The fixed form against the standard conversion, which rounds the exact
+// binary value correctly: random values over the magnitudes a drawing meets
+// and beyond, every number of decimals.
+TEST_F(CAD_FmtTest, FixedDigitsEqualTheExactConversion)
+{
+    std::mt19937_64 random(20261217);
+    std::uniform_int_distribution<int> exponent(-80, 80);
+    std::uniform_int_distribution<int> places(0, 20);
+    char ours[512];
+    char theirs[512];
+    for (int i = 0; i < 200000; ++i) {
+        const double v = std::ldexp(1.0 + double(random() >> 12) / 4503599627370496.0, exponent(random)) *
+                         ((i & 1) ? -1.0 : 1.0);
+        const int decimals = places(random);
+        // Exactly halfway has its own rule (below): the exact expansion,
+        // at most 132 decimals here, shows "5" and zeros after the places.
+        char exact[512];
+        *std::to_chars(exact, exact + sizeof exact, std::fabs(v), std::chars_format::fixed, 200).ptr = 0;
+        const char* after = std::strchr(exact, '.') + 1 + decimals;
+        if (*after == '5' && std::strspn(after + 1, "0") == std::strlen(after + 1))
+            continue;
+        CAD_FmtFixed(v, 0, decimals, ours, sizeof ours);
+        char* end = std::to_chars(theirs + 1, theirs + sizeof theirs, std::fabs(v), std::chars_format::fixed,
+                                  decimals).ptr;
+        *end = 0;
+        const bool shownNonZero = std::strpbrk(theirs + 1, "123456789") != nullptr;
+        theirs[0] = '-';
+        const char* expected = v < 0 && shownNonZero ? theirs : theirs + 1;
+        ASSERT_STREQ(ours, expected) << std::hexfloat << v << " with " << decimals << " decimals";
+    }
+}
+
+// Exactly halfway: away from zero where the scaled value is a double, to the
+// even digit beyond 2^52 units of the last place, where the value itself is
+// exact but its scaled form is not.
+TEST_F(CAD_FmtTest, FixedDigitsExactlyHalfway)
+{
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {0.125, 2, "0.13"},
+        {-0.125, 2, "-0.13"},
+        {2.5, 0, "3"},
+        {3.5, 0, "4"},
+        {1.25, 1, "1.3"},
+        {0.0009765625, 9, "0.000976563"},
+        {4503599627370494.5, 0, "4503599627370495"},
+        {450359962737049.25, 1, "450359962737049.3"},
+        {450359962737050.25, 1, "450359962737050.2"},
+        {0.0, 3, "0.000"},
+        {-0.0, 0, "0"},
+    };
+    char buffer[128];
+    for (const Case& c : cases) {
+        CAD_FmtFixed(c.value, 0, c.decimals, buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, c.text) << c.value;
+    }
 }
 
 TEST_F(CAD_FmtTest, SmallBuffersAreNeverOverrun)

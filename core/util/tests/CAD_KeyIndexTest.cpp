@@ -91,12 +91,16 @@ TEST_F(CAD_KeyIndexTest, OddTextsAddNothingHarmful)
     EXPECT_FALSE(CAD_KeyIndexMatch(nullptr, *std::make_unique<KtGrammar>("a"), nullptr));
 }
 
-TEST(CAD_StrIsParseKeyword, OneWordOfTheSyntax)
+TEST(CAD_StrIsParseKeyword, LettersBarsAndStars)
 {
-    EXPECT_TRUE(CAD_StrIsParseKeyword("lay*er"));
-    EXPECT_TRUE(CAD_StrIsParseKeyword("mm"));
-    for (const char* bad : {"", "a b", "a|b", "a**", "*", "sixteen-letters!"})
+    for (const char* good : {"lay*er", "mm", "", "a|b", "darkyel*low|dyel", "grey|soliddarkgray|sdgray",
+             "gr\xc3\xbcn", "\xc3\xbc*ber"})
+        EXPECT_TRUE(CAD_StrIsParseKeyword(good)) << good;
+    for (const char* bad : {"a b", "a**", "*", "**", "|", "a|", "|a", "a|*b", "a*b*c", "a*b|c*d*e", "lnwt005",
+             "r255g0b0", "sixteen-letters!", "a,b"})
         EXPECT_FALSE(CAD_StrIsParseKeyword(bad)) << bad;
+    // A star per alternative.
+    EXPECT_TRUE(CAD_StrIsParseKeyword("a*b|c*d"));
     EXPECT_FALSE(CAD_StrIsParseKeyword(nullptr));
 }
 

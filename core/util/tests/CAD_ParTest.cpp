@@ -1,6 +1,11 @@
 // Typed numbers with units, fractions, bearings and expressions read into internal units.
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Par.h"
@@ -185,6 +190,47 @@ TEST_F(CAD_ParTest, BadTextsFailWithTheirMessage)
         } else {
             EXPECT_TRUE(m_out.boxes.empty());
         }
+    }
+}
+
+// Decimal lengths in inches read bit for bit as the standard conversion reads
+// the same digits: random texts of 1 to 22 digits with the point anywhere
+// and exponents, the integers exactly halfway between two doubles, and
+// texts where rounding twice would go wrong.
+TEST_F(CAD_ParTest, DecimalTextsReadAsTheStandardConversion)
+{
+    m_dwg.linearType = 0;
+    std::vector<std::string> texts = {"9007199254740993", "9007199254740995", "18014398509481986",
+        "18014398509481990", "9007199254740993e-3", "90071992547409930e-4", "9223372036854775807",
+        "9999999999999999999", "0.30000000000000004", "0.1", "1e-27", "1e27", "123456789012345678.9e-10",
+        "4503599627370496.5", "0.000000000000000000000000001", "5.", ".5", "007.25", "1.7976931348623157e308",
+        // Each a digit off if the 64-bit quotient were simply rounded again.
+        "61805797173.012043", "0.000064649068615691190", "0.000006314860347679996498"};
+    std::mt19937_64 random(20261217);
+    for (int i = 0; i < 200000; ++i) {
+        const int n = 1 + int(random() % 22);
+        std::string digits;
+        for (int k = 0; k < n; ++k)
+            digits += char('0' + random() % 10);
+        const size_t point = random() % (digits.size() + 2);
+        if (point <= digits.size())
+            digits.insert(point, ".");
+        if (random() % 3 == 0)
+            digits += "e" + std::to_string(int(random() % 61) - 30);
+        texts.push_back((random() & 1) ? "-" + digits : digits);
+    }
+    for (const std::string& text : texts) {
+        const bool negative = text[0] == '-';
+        double expected = 0.0;
+        const char* first = text.data() + negative;
+        const auto [ptr, ec] = std::from_chars(first, text.data() + text.size(), expected);
+        if (ec != std::errc() || ptr != text.data() + text.size())
+            continue; // "." alone: no number for either
+        if (negative)
+            expected = -expected;
+        double v = 0.0;
+        ASSERT_TRUE(Parse(kTypeLength, text, v)) << text;
+        ASSERT_EQ(std::bit_cast<uint64_t>(v), std::bit_cast<uint64_t>(expected)) << text;
     }
 }
 

@@ -491,3 +491,20 @@ TEST(GeCurveBadInput, DefinedResultsNeverHang)
 }
 
 } // namespace
+
+TEST(AcGeCurve3dSamples, RunFromTheStartToTheEndOfTheInterval)
+{
+    const AcGeCircArc3d arc(AcGePoint3d(1, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, 2.0, 0.0,
+                            3.141592653589793);
+    std::vector<AcGePoint3d> points;
+    arc.getSamplePoints(3, points);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_TRUE(points[0].isEqualTo(AcGePoint3d(3, 0, 0)));
+    EXPECT_TRUE(points[1].isEqualTo(AcGePoint3d(1, 2, 0)));
+    EXPECT_TRUE(points[2].isEqualTo(AcGePoint3d(-1, 0, 0)));
+    arc.getSamplePoints(1, points);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_TRUE(points[0].isEqualTo(AcGePoint3d(3, 0, 0)));
+    arc.getSamplePoints(0, points);
+    EXPECT_TRUE(points.empty());
+}

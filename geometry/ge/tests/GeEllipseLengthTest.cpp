@@ -10,78 +10,11 @@
 #include <vector>
 
 #include "geometry/ge/AcGeEllipArc.h"
+#include "tests/support/geometry/GeArcLengthReference.h"
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-
-// Nodes and weights of the 20-point rule, found by Newton's method on the
-// Legendre polynomial in long double.
-struct LongRule {
-    static constexpr int kHalf = 10;
-    long double x[kHalf], w[kHalf];
-    LongRule()
-    {
-        const int n = 2 * kHalf;
-        for (int i = 0; i < kHalf; ++i) {
-            long double z = cosl(3.14159265358979323846264338L * (i + 0.75L) / (n + 0.5L)), dp = 0;
-            for (int it = 0; it < 100; ++it) {
-                long double p0 = 1, p1 = 0;
-                for (int j = 1; j <= n; ++j) {
-                    long double p2 = p1;
-                    p1 = p0;
-                    p0 = ((2 * j - 1) * z * p1 - (j - 1) * p2) / j;
-                }
-                dp = n * (z * p0 - p1) / (z * z - 1);
-                long double dz = p0 / dp;
-                z -= dz;
-                if (fabsl(dz) < 1e-21L)
-                    break;
-            }
-            x[i] = z;
-            w[i] = 2 / ((1 - z * z) * dp * dp);
-        }
-    }
-};
-
-long double ruleOver(double a, double b, long double lo, long double hi)
-{
-    static const LongRule rule;
-    long double half = (hi - lo) / 2, mid = lo + half, sum = 0;
-    auto f = [&](long double t) {
-        long double s = sinl(t), c = cosl(t);
-        return sqrtl((long double)a * a * s * s + (long double)b * b * c * c);
-    };
-    for (int i = 0; i < LongRule::kHalf; ++i)
-        sum += rule.w[i] * (f(mid - half * rule.x[i]) + f(mid + half * rule.x[i]));
-    return sum * half;
-}
-
-// Halves each piece until the rule over it and over its halves agree to far
-// below double rounding (though not below long double's own, which would
-// never be met).
-long double lengthReference(double a, double b, double t0, double t1)
-{
-    struct Piece {
-        long double lo, hi, whole;
-        int depth;
-    };
-    std::vector<Piece> stack{{t0, t1, ruleOver(a, b, t0, t1), 0}};
-    long double sum = 0;
-    while (!stack.empty()) {
-        Piece p = stack.back();
-        stack.pop_back();
-        long double mid = (p.lo + p.hi) / 2;
-        long double left = ruleOver(a, b, p.lo, mid), right = ruleOver(a, b, mid, p.hi);
-        if (fabsl(left + right - p.whole) <= 1e-17L * fabsl(left + right) || p.depth > 50) {
-            sum += left + right;
-        } else {
-            stack.push_back({p.lo, mid, left, p.depth + 1});
-            stack.push_back({mid, p.hi, right, p.depth + 1});
-        }
-    }
-    return sum;
-}
 
 double relative(double v, long double ref) { return double(fabsl((long double)v - ref) / fabsl(ref)); }
 
@@ -112,7 +45,7 @@ TEST(GeEllipseLength, FlatArcsWithinRounding)
 {
     for (const FlatArc& c : kFlatArcs) {
         SCOPED_TRACE(c.name);
-        long double ref = lengthReference(c.a, c.b, c.t0, c.t1);
+        long double ref = GeEllipseArcLengthReference(c.a, c.b, c.t0, c.t1);
         if (c.published != 0) {
             EXPECT_LE(relative(c.published, ref), 2e-15) << "the reference itself";
         }
@@ -140,7 +73,7 @@ TEST(GeEllipseLength, RandomFlatAndShortArcsWithinRounding)
         double t0 = -10.0 + 20.0 * uniform();
         double sweep = kTwoPi * std::pow(1e-6 / kTwoPi, uniform());
         double t1 = t0 + sweep;
-        double err = relative(arcLength(a, b, t0, t1), lengthReference(a, b, t0, t1));
+        double err = relative(arcLength(a, b, t0, t1), GeEllipseArcLengthReference(a, b, t0, t1));
         if (err > 1e-12) {
             ++misses;
             std::printf("a %.17g b %.17g t %.17g..%.17g off by %.3g\n", a, b, t0, t1, err);
@@ -157,7 +90,7 @@ TEST(GeEllipseLength, WholeTurnsAgainstQuadrature)
     const double radii[][2] = {{1, 1e-3}, {3, 2}, {40, 0.8}, {0.5, 7}, {1, 0.999999}};
     for (const auto& r : radii) {
         SCOPED_TRACE(r[0]);
-        long double turn = lengthReference(r[0], r[1], 0, kTwoPi);
+        long double turn = GeEllipseArcLengthReference(r[0], r[1], 0, kTwoPi);
         AcGeEllipArc3d e(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, r[0], r[1], 0.7,
             0.7 + kTwoPi);
         EXPECT_LE(relative(e.length(), turn), 1e-14);

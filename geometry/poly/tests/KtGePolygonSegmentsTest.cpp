@@ -42,6 +42,11 @@ const SegRow kSegRows[] = {
     {"parallel apart", 0, 0, 2, 0, 0, 1, 2, 1, 0, 0, false, 0, 0},
     {"degenerate segment 2", 0, 0, 2, 0, 1, 0, 1, 1e-12, 0, 0, false, 0, 0},
     {"vertical crossing", 0, -1, 0, 1, -1, 0, 1, 0, 1, 1, true, 0, 0},
+    // Long edges at a sine of 0.0002 (below the parallel limit) still cross.
+    {"crossing at a tiny angle", 0, 0, 100, 0, 0, -0.01, 100, 0.01, 1, 1, true, 50, 0},
+    {"parallel a hair apart", 0, 0, 100, 0, 0, 1e-6, 100, 1e-6, 0, 0, false, 0, 0},
+    // From one end at a sine of 0.0002: they meet only there.
+    {"shared end at a tiny angle", 0, 0, 100, 0, 0, 0, 50, 0.01, 6, 6, true, 0, 0},
 };
 
 TEST(SegLineLineInt, EveryStatusInBothOrders)

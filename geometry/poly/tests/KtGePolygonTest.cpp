@@ -84,6 +84,20 @@ TEST(KtGePolygon, Measures)
              return FromPoints({{0, 0, 0}, {1, 0, 1}, {1, 1, 1}, {0, 1, 0}});
          }, 1.0, std::sqrt(2.0), 2 + 2 * std::sqrt(2.0)},
         {"empty", [] { return KtGePolygon(); }, 0.0, 0.0, 0.0},
+        // Two points and two bulges of 1 (or -1): a whole circle of radius
+        // 1 either way round, though its chords enclose nothing.
+        {"circle of two bulges", [] {
+             KtGePolygon p = FromPoints({{-1, 0, 0}, {1, 0, 0}});
+             p.SetBulgeAt(0, 1.0);
+             p.SetBulgeAt(1, 1.0);
+             return p;
+         }, kPi, 0.0, 2 * kPi},
+        {"clockwise circle of two bulges", [] {
+             KtGePolygon p = FromPoints({{-1, 0, 0}, {1, 0, 0}});
+             p.SetBulgeAt(0, -1.0);
+             p.SetBulgeAt(1, -1.0);
+             return p;
+         }, kPi, 0.0, 2 * kPi},
     };
     for (const MeasureRow& r : rows) {
         const KtGePolygon p = r.make();

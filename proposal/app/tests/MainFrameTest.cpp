@@ -12,28 +12,10 @@
 #include "proposal/shell/CProposalCore.h"
 #include "proposal/shell/ProposalIds.h"
 #include "proposal/shell/ProposalMenu.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 
 using namespace proposal;
 
-// The toolkit's libraries keep caches (fonts, types, themes) until the
-// process ends; what they hold is not ours to free.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n"
-           "leak:libglib-2.0.so\n"
-           "leak:libgobject-2.0.so\n"
-           "leak:libgio-2.0.so\n"
-           "leak:libgtk-3.so\n"
-           "leak:libgdk-3.so\n"
-           "leak:libpango\n"
-           "leak:libcairo.so\n"
-           "leak:libharfbuzz.so\n"
-           "leak:libX11.so\n"
-           "leak:libdbus\n"
-           "leak:libatk\n"
-           "leak:libwx_gtk3u_core\n"
-           "leak:libwx_baseu\n";
-}
 
 namespace {
 

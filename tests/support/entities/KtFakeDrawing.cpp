@@ -1,5 +1,6 @@
 #include "tests/support/entities/KtFakeDrawing.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/hv/HvSave.h"
@@ -101,6 +102,26 @@ template <class V> std::string RowName(const V& rows, std::int32_t row)
 } // namespace
 
 std::string KtFakeDrawing::LayerName(std::int32_t layer) const { return RowName(layers, layer); }
+
+bool KtFakeDrawing::LayerState(std::int32_t layer, std::uint32_t& state) const
+{
+    if (layer < 0 || static_cast<std::size_t>(layer) >= layers.size())
+        return false;
+    auto row = static_cast<std::size_t>(layer);
+    state = row < layerStates.size() ? layerStates[row] : 0;
+    return true;
+}
+
+bool KtFakeDrawing::UserFind(const KtDbEntity* entity)
+{
+    return std::find(userSelection.begin(), userSelection.end(), entity) != userSelection.end();
+}
+
+void KtFakeDrawing::UserAdd(KtDbEntity* entity, bool /*redraw*/)
+{
+    if (!UserFind(entity))
+        userSelection.push_back(entity);
+}
 
 bool KtFakeDrawing::FindLayer(const std::string& name, std::int32_t& layer) const
 {

@@ -55,6 +55,12 @@ public:
     std::string LayerName(std::int32_t layer) const override;
     std::int32_t CurrentLayer() const override { return currentLayer; }
     bool FindLayer(const std::string& name, std::int32_t& layer) const override;
+    // A row of layers has the state of its row in layerStates (0 past its end).
+    bool LayerState(std::int32_t layer, std::uint32_t& state) const override;
+    bool UserFind(const KtDbEntity* entity) override;
+    void UserAdd(KtDbEntity* entity, bool redraw) override;
+    void ReportSkippedRecords(std::uint32_t count) override { skipReports.push_back(count); }
+    void OnExtentChange(KtDbList* list) override { extentChanges.push_back(list); }
 
     std::string FieldName(std::int32_t field) const override;
     KtField FieldDefinition(std::int32_t field) const override;
@@ -84,6 +90,11 @@ public:
     // The tables; rows are indexes.
     std::vector<std::string> layers{"0", "Walls", "Plants"};
     std::int32_t currentLayer = 1;
+    std::vector<std::uint32_t> layerStates;
+    // The user's selection, in the order of UserAdd.
+    std::vector<KtDbEntity*> userSelection;
+    std::vector<std::uint32_t> skipReports;
+    std::vector<KtDbList*> extentChanges;
     std::vector<std::pair<std::string, KtField>> fields;
     std::vector<std::pair<std::string, std::uint32_t>> palette; // 256 rows
     struct Pen {

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/PfSettings.h"
-#include "util/db/CRegistry.h"
+#include "util/sql/CRegistry.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestUi.h"
-#include "util/db/CSql.h"
+#include "util/sql/CSql.h"
 #include "util/db/HvDbSchema.h"
 
 

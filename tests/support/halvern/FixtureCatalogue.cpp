@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "util/db/CSql.h"
+#include "util/sql/CSql.h"
 
 std::string FixtureCommonName(int i)
 {
@@ -56,8 +56,7 @@ FixtureCatalogue BuildFixtureCatalogue(CSqlConnection& object, int count)
             cmd.AddParameter("@SKU", "SKU" + std::to_string(i) + "-" + std::to_string(s));
             cmd.AddParameter("@SizeOrUnit", sizes[s]);
             cmd.AddParameter("@Default", s == 0);
-            cmd.AddParameter("@ListPrice", 5.0 + i % 50 + s);
-            cmd.AddParameter("@ListPrice", 5.0 + i % 50 + s);
+            cmd.AddParameter("@ListPrice", 5.0 + i % 50 + s); // list and net price alike
             cmd.ExecuteNonQuery();
         }
         if (i % 2 == 0) {

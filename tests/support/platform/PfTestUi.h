@@ -3,6 +3,8 @@
 // installed bridge; it records what would have reached the user and answers
 // as the test tells it.
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,6 +51,16 @@ struct PfTestUiState {
     std::vector<std::string> selectionReplacements;
     bool richText = false;
     std::string richContent;
+    // The display's monitors (none: no display), the window that has the
+    // keyboard focus and every window given it.
+    std::vector<PfMonitor> monitors;
+    PfWindow* focus = nullptr;
+    std::vector<PfWindow*> focusGiven;
+    // The turns a nested event loop takes, first first: each feeds its
+    // events and answers what the turn met. An empty queue ends the loop
+    // (Quit), so a wait under test never hangs.
+    std::deque<std::function<PfLoopStep()>> loopSteps;
+    int loopTurns = 0;
 };
 
 class PfTestUi : public PfUi, public PfTestUiState {
@@ -79,6 +91,15 @@ public:
     void EnableWindow(PfWindow* window, bool enable) override;
     void BringToFront(PfWindow* window) override;
     void PumpEvents() override { ++pumps; }
+    PfLoopStep NestedLoopStep() override
+    {
+        ++loopTurns;
+        if (loopSteps.empty())
+            return PfLoopStep::Quit;
+        std::function<PfLoopStep()> step = std::move(loopSteps.front());
+        loopSteps.pop_front();
+        return step();
+    }
     void SetWaitCursor(bool on) override { waitCursor.push_back(on); }
     PfMenu* MainMenu() override { return menu; }
     bool SetMenuItemText(PfMenu* m, int id, const std::string& text) override;
@@ -88,6 +109,13 @@ public:
     void ReplaceSelection(PfWindow*, const std::string& text) override { selectionReplacements.push_back(text); }
     bool StreamInRichText(PfWindow* window, const std::string& rtf, bool replaceSelection) override;
     bool StreamOutRichText(PfWindow* window, std::string& rtf) override;
+    void SetFocus(PfWindow* window) override
+    {
+        focus = window;
+        focusGiven.push_back(window);
+    }
+    PfWindow* GetFocus() override { return focus; }
+    std::vector<PfMonitor> Monitors() override { return monitors; }
 
 private:
     PfUi* m_previous;

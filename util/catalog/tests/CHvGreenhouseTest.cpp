@@ -7,7 +7,7 @@
 #include "tests/support/halvern/FixtureCatalogue.h"
 #include "util/catalog/CDlgChooseGreenhouse.h"
 #include "util/db/CHvGreenhouse.h"
-#include "util/db/CRegistry.h"
+#include "util/sql/CRegistry.h"
 #include "util/shared/CHvUIBmp.h"
 
 using HvDbSchema::eDatabase;
@@ -177,6 +177,24 @@ TEST_P(Greenhouse, ChooserListsByMakerAndFilter)
     dlg.m_generatedBy = GH::kVozuruzView;
     ASSERT_EQ(dlg.List().size(), 1u);
     EXPECT_EQ(dlg.List()[0].label, "Garden view");
+}
+
+TEST_P(Greenhouse, ChooserAccessorsSetTheListAndGiveTheChoice)
+{
+    gh->createGreenhouse("Back Yard", nullptr, GH::kVozuruz, nullptr);
+    gh->createGreenhouse("Front Yard", nullptr, GH::kImageEditor, nullptr);
+    CDlgChooseGreenhouse dlg(nullptr);
+    dlg.SetGeneratedBy(GH::kImageEditor);
+    dlg.SetNameFilter("Yard");
+    dlg.SetTitle("Pick a project");
+    Choose("Front Yard");
+    ASSERT_EQ(dlg.DoModal(), CDlgChooseGreenhouse::IDOK);
+    EXPECT_EQ(LastCaption(), "Pick a project");
+    EXPECT_EQ(dlg.GetGreenhouseName(), "Front Yard");
+    EXPECT_GT(dlg.GetGreenhouseID(), 0);
+    // The other maker's project is not offered.
+    Choose("Back Yard");
+    EXPECT_EQ(dlg.DoModal(), CDlgChooseGreenhouse::IDCANCEL);
 }
 
 TEST_P(Greenhouse, DeleteThroughTheChooser)

@@ -5,7 +5,7 @@
 #include "tests/support/halvern/DbFixture.h"
 #include "util/customers/CQBCustomer.h"
 #include "util/customers/CQBTerm.h"
-#include "util/db/CRegistry.h"
+#include "util/sql/CRegistry.h"
 
 using HvDbSchema::eDatabase;
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "tests/support/halvern/DbFixture.h"
-#include "util/db/CRegistry.h"
+#include "util/sql/CRegistry.h"
 #include "util/db/CheckDatabaseFields.h"
 
 using HvDbSchema::eDatabase;

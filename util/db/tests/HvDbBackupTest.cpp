@@ -12,7 +12,7 @@
 #include <map>
 
 #include "tests/support/halvern/DbFixture.h"
-#include "util/db/CRegistry.h"
+#include "util/sql/CRegistry.h"
 #include "util/db/HvDbBackup.h"
 #include "util/db/HvDbLookups.h"
 

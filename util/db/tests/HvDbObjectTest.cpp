@@ -3,7 +3,7 @@
 
 #include "tests/support/halvern/DbFixture.h"
 #include "tests/support/halvern/FixtureCatalogue.h"
-#include "util/db/CRegistry.h"
+#include "util/sql/CRegistry.h"
 #include "util/db/HvDbObject.h"
 #include "util/shared/CHvUIBmp.h"
 

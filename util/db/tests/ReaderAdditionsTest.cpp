@@ -4,7 +4,7 @@
 
 #include "platform/PfImageCodec.h"
 #include "tests/support/halvern/DbFixture.h"
-#include "util/db/CRegistry.h"
+#include "util/sql/CRegistry.h"
 #include "util/db/CXml.h"
 #include "util/shared/CHvUIBmp.h"
 
@@ -213,6 +213,42 @@ TEST_P(ReaderAdditions, XmlDocumentsAreWrittenAndReadBack)
         EXPECT_EQ(doc.Parse(t.text, &error), t.read);
         EXPECT_EQ(doc.GetRoot().IsValid(), t.read);
         EXPECT_EQ(error.empty(), t.read);
+    }
+
+    // Whitespace that is an element's whole text is a value and survives a
+    // save; whitespace between elements does not, however it was written.
+    {
+        CXmlDocument saved;
+        CXmlElement root = saved.CreateRoot("Customer");
+        root.AppendTextElement("Company", " ");
+        root.AppendTextElement("City", "\n");
+        ASSERT_TRUE(doc.Parse(saved.ToText(), &error)) << error;
+        EXPECT_EQ(doc.GetRoot().GetChild("Company").GetText(), " ");
+        EXPECT_EQ(doc.GetRoot().GetChild("City").GetText(), "\n");
+    }
+    const struct {
+        const char* text;
+        const char* written;
+    } spaces[] = {
+        {"<a>&#10;</a>", "<a>\n</a>\n"},
+        {"<a>&#32;</a>", "<a> </a>\n"},
+        {"<a><b/>&#32;<c/></a>", "<a>\n  <b />\n  <c />\n</a>\n"},
+        {"<a>\n  <b/>\n</a>", "<a>\n  <b />\n</a>\n"},
+        // A carriage return read back as a line end, as a typed one is.
+        {"<a>x&#13;y&#13;&#10;z</a>", "<a>x\ny\nz</a>\n"},
+        {"<a><![CDATA[x\ry]]></a>", "<a><![CDATA[x\ny]]></a>\n"},
+        // A reference to character 0 ends the text there.
+        {"<a>&#00;</a>", "<a />\n"},
+        {"<a>x&#0;y</a>", "<a>x</a>\n"},
+    };
+    for (const auto& t : spaces) {
+        SCOPED_TRACE(t.text);
+        ASSERT_TRUE(doc.Parse(t.text, &error)) << error;
+        const std::string written = std::string("<?xml version=\"1.0\"?>\n") + t.written;
+        EXPECT_EQ(doc.ToText(), written);
+        CXmlDocument again;
+        ASSERT_TRUE(again.Parse(doc.ToText(), &error)) << error;
+        EXPECT_EQ(again.ToText(), written);
     }
 }
 

@@ -23,7 +23,7 @@ protected:
     CSqlConnection c;
 };
 
-TEST_P(SqlLayer, ParametersAreBoundInOrderAndNeverBecomeStatementText)
+TEST_P(SqlLayer, ParametersAreBoundByNameAndNeverBecomeStatementText)
 {
     const std::string hostile = "x'); delete from Greenhouses; --";
     CSqlCommand cmd("insert into Greenhouses (Name, GeneratedBy, ProjectTime) values (@Name, @GeneratedBy, @ProjectTime)", c);
@@ -54,7 +54,8 @@ TEST_P(SqlLayer, MisboundParametersAreRefused)
     } cases[] = {
         {"too few", {"@Name"}},
         {"too many", {"@Name", "@GeneratedBy", "@Extra"}},
-        {"out of order", {"@GeneratedBy", "@Name"}},
+        {"a name the statement lacks", {"@Name", "@Generated"}},
+        {"bound twice", {"@Name", "@GeneratedBy", "@name"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -66,6 +67,24 @@ TEST_P(SqlLayer, MisboundParametersAreRefused)
     CSqlDataReader r = CSqlCommand("select count(*) from Greenhouses", c).ExecuteQuery();
     ASSERT_TRUE(r.Read());
     EXPECT_EQ(r.GetInt32(0), 0);
+}
+
+TEST_P(SqlLayer, ParametersBindByNameInAnyOrder)
+{
+    // Bound backwards, and one name used twice by the statement.
+    CSqlCommand cmd("insert into Greenhouses (Name, GeneratedBy, ProjectTime) values (@Name, @Kind, @Kind)", c);
+    cmd.AddParameter("@kind", 4);
+    cmd.AddParameter("@Name", "backwards");
+    EXPECT_EQ(cmd.ExecuteNonQuery(), 1);
+    cmd.SetStatement("select Name, GeneratedBy, ProjectTime from Greenhouses where GeneratedBy = @Kind and Name = @Name");
+    cmd.AddParameter("@Name", "backwards");
+    cmd.AddParameter("@Kind", 4);
+    CSqlDataReader r = cmd.ExecuteQuery();
+    ASSERT_TRUE(r.Read());
+    EXPECT_EQ(r.GetString(0), "backwards");
+    EXPECT_EQ(r.GetInt32(1), 4);
+    EXPECT_EQ(r.GetInt32(2), 4);
+    EXPECT_FALSE(r.Read());
 }
 
 TEST_P(SqlLayer, OnlyOneStatementRunsAtATime)

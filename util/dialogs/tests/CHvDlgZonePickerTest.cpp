@@ -18,7 +18,7 @@
 #include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestUi.h"
-#include "util/db/CRegistry.h"
+#include "util/sql/CRegistry.h"
 #include "util/dialogs/CHvDlgZonePicker.h"
 #include "util/dialogs/tests/WxTestApp.h"
 

@@ -10,11 +10,13 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include "util/dialogs/CHvUIBridge.h"
 #include "util/dialogs/CHvUIDlg.h"
 #include "util/dialogs/tests/WxTestApp.h"
 #include "util/shared/CHvUtilString.h"
@@ -219,3 +221,132 @@ TEST(CHvUIDlgBrowseFolder, TrailingSeparators)
 }
 
 } // namespace
+
+namespace {
+
+// The bridge with the dialogs answered in place: it records what each dialog
+// was opened with and answers a given name.
+class AnsweringBridge : public CHvUIBridge {
+public:
+    const char* answer = nullptr;
+    std::string title, folder, fileName, wildcard;
+    unsigned flags = 0;
+    wxWindow* parent = nullptr;
+    int fileDialogs = 0, folderDialogs = 0;
+
+protected:
+    const char* RunFileDialog(CHvUIDlgFileBrowse& dialog, wxWindow* owner) override
+    {
+        ++fileDialogs;
+        title = dialog.Title();
+        folder = dialog.Folder();
+        fileName = dialog.FileName();
+        wildcard = dialog.Wildcard();
+        flags = dialog.Flags();
+        parent = owner;
+        return answer;
+    }
+    const char* RunFolderDialog(wxWindow* owner, const std::string& t, const std::string& start) override
+    {
+        ++folderDialogs;
+        title = t;
+        folder = start;
+        parent = owner;
+        return answer;
+    }
+};
+
+} // namespace
+
+TEST(CHvUIBridge, FiltersSplitIntoNamesAndPatterns)
+{
+    const struct {
+        const char* filter;
+        bool ok;
+        std::vector<std::string> names, patterns;
+    } rows[] = {
+        {"Drawings (*.vdg)|*.vdg|All files|*", true, {"Drawings (*.vdg)", "All files"}, {"*.vdg", "*"}},
+        {"Text|*.txt|", true, {"Text"}, {"*.txt"}},
+        {"", true, {"All files"}, {"*"}},
+        {"Pictures|*.png;*.jpg", true, {"Pictures"}, {"*.png;*.jpg"}},
+        {"Text", false, {}, {}},
+        {"Text|*.txt|Odd", false, {}, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.filter);
+        std::vector<std::string> names{"stale"}, patterns{"stale"};
+        EXPECT_EQ(CHvUIBridge::SplitFilter(row.filter, names, patterns), row.ok);
+        if (row.ok) {
+            EXPECT_EQ(names, row.names);
+            EXPECT_EQ(patterns, row.patterns);
+        }
+    }
+}
+
+TEST(CHvUIBridge, DefaultExtensionOnlyForNamesWithoutOne)
+{
+    const struct {
+        const char* path;
+        const char* extension;
+        const char* result;
+    } rows[] = {
+        {"/home/ann/garden", ".jpg", "/home/ann/garden.jpg"},
+        {"/home/ann/garden.png", ".jpg", "/home/ann/garden.png"},
+        {"/home/ann.d/garden", ".jpg", "/home/ann.d/garden.jpg"},
+        {"/home/ann/.profile", ".jpg", "/home/ann/.profile.jpg"},
+        {"C:\\Plans\\garden", "vdg", "C:\\Plans\\garden.vdg"},
+        {"/home/ann/garden", "", "/home/ann/garden"},
+        {"", ".jpg", ""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(CHvUIBridge::WithDefaultExtension(row.path, row.extension), row.result) << row.path;
+}
+
+TEST(CHvUIBridge, ChoosersOpenTheSharedDialogs)
+{
+    AnsweringBridge bridge;
+    wxFrame frame(nullptr, wxID_ANY, "Owner");
+    PfFileRequest save;
+    save.parent = reinterpret_cast<PfWindow*>(&frame);
+    save.title = "Save Picture";
+    save.startFolder = "/home/ann/Pictures";
+    save.fileName = "Front yard";
+    save.filter = "JPEG (*.jpg)|*.jpg|PNG (*.png)|*.png";
+    save.save = true;
+    save.defaultExtension = ".jpg";
+    save.overwritePrompt = true;
+    bridge.answer = "/home/ann/Pictures/Front yard";
+    EXPECT_EQ(bridge.ChooseFile(save), "/home/ann/Pictures/Front yard.jpg");
+    EXPECT_EQ(bridge.fileDialogs, 1);
+    EXPECT_EQ(bridge.title, "Save Picture");
+    EXPECT_EQ(bridge.folder, "/home/ann/Pictures");
+    EXPECT_EQ(bridge.fileName, "Front yard");
+    EXPECT_EQ(bridge.wildcard, "JPEG (*.jpg)|*.jpg|PNG (*.png)|*.png");
+    EXPECT_EQ(bridge.flags, unsigned(CHvUIDlgFileBrowse::kSave));
+    EXPECT_EQ(bridge.parent, &frame);
+
+    save.overwritePrompt = false;
+    bridge.ChooseFile(save);
+    EXPECT_EQ(bridge.flags, unsigned(CHvUIDlgFileBrowse::kSave | CHvUIDlgFileBrowse::kNoOverwritePrompt));
+
+    PfFileRequest open;
+    open.title = "Open";
+    bridge.answer = nullptr; // cancelled
+    EXPECT_EQ(bridge.ChooseFile(open), "");
+    EXPECT_EQ(bridge.flags, unsigned(CHvUIDlgFileBrowse::kMustExist));
+    EXPECT_EQ(bridge.wildcard, "All files|*");
+
+    // A filter that is not pairs opens no dialog.
+    open.filter = "Text";
+    const int before = bridge.fileDialogs;
+    EXPECT_EQ(bridge.ChooseFile(open), "");
+    EXPECT_EQ(bridge.fileDialogs, before);
+
+    bridge.answer = "/home/ann/Plans";
+    EXPECT_EQ(bridge.ChooseFolder({nullptr, "Choose a Folder", "/home/ann"}), "/home/ann/Plans");
+    EXPECT_EQ(bridge.folderDialogs, 1);
+    EXPECT_EQ(bridge.title, "Choose a Folder");
+    EXPECT_EQ(bridge.folder, "/home/ann");
+    bridge.answer = nullptr;
+    EXPECT_EQ(bridge.ChooseFolder({nullptr, "Choose a Folder", "/home/ann"}), "");
+}

@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include "tests/support/platform/PfLibraryCaches.h"
 
 namespace {
 
@@ -35,23 +36,3 @@ void WxTestYield()
         wxTheApp->Yield(true);
 }
 
-// The toolkit's own libraries keep caches (fonts, types, the session bus)
-// until the process ends; those are not leaks of ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n"
-           "leak:libglib-2.0.so\n"
-           "leak:libgobject-2.0.so\n"
-           "leak:libgio-2.0.so\n"
-           "leak:libdbus-1.so\n"
-           "leak:libgtk-3.so\n"
-           "leak:libgdk-3.so\n"
-           "leak:libpango-1.0.so\n"
-           "leak:libpangoft2-1.0.so\n"
-           "leak:libcairo.so\n"
-           "leak:libatk-1.0.so\n"
-           "leak:libatk-bridge-2.0.so\n"
-           "leak:libatspi.so\n"
-           "leak:libharfbuzz.so\n"
-           "leak:libX11.so\n";
-}

@@ -258,6 +258,22 @@ TEST(CHvUIBmpFiles, EveryFormatEncodes)
     EXPECT_FALSE(back.load(kept.data(), static_cast<unsigned>(kept.size() / 2))); // cut short
     EXPECT_FALSE(back.isImage());
     EXPECT_FALSE(back.load(static_cast<const unsigned char*>(nullptr), 0u));
+    // GIF and TIFF pictures load too; cut short they are refused.
+    for (int format : {int(CHvUIBmp::kGif), int(CHvUIBmp::kTiff)}) {
+        SCOPED_TRACE(format);
+        const uint8_t* bytes = nullptr;
+        const size_t size = bmp.FileData(&bytes, format);
+        const std::vector<uint8_t> file(bytes, bytes + size);
+        CHvUIBmp picture;
+        ASSERT_TRUE(picture.load(file.data(), static_cast<unsigned>(file.size())));
+        ASSERT_EQ(picture.Image().Width(), 8);
+        ASSERT_EQ(picture.Image().Height(), 6);
+        if (format == CHvUIBmp::kTiff) {
+            EXPECT_EQ(picture.Image(), bmp.Image());
+        }
+        EXPECT_FALSE(picture.load(file.data(), static_cast<unsigned>(file.size() / 2)));
+        EXPECT_FALSE(picture.isImage());
+    }
 }
 
 TEST(CHvUIBmpFiles, SaveAndLoad)

@@ -2,7 +2,7 @@
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
 #include "platform/PfSettings.h"
-#include "util/db/CRegistry.h"
+#include "util/sql/CRegistry.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestUi.h"
 #include "viewer3d/projectfile/C3DProjectFile.h"

@@ -1,0 +1,275 @@
+// The inter-process socket.
+#include "core/app/KtIpc.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/PfTextCodec.h"
+
+namespace {
+
+constexpr size_t kMaxLine = 4096;
+constexpr size_t kMaxMacroName = 256;
+constexpr size_t kMaxDdeText = 1024;
+constexpr size_t kMaxNotice = 512;
+
+// Valid UTF-8 without control characters.
+bool PlainText(const std::string& text)
+{
+    if (!PfTextCodec::IsValidUtf8(text))
+        return false;
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A symbol notice: "<hex param> <hex text>".
+KtIpcRequest ParseSymbol(const std::string& rest)
+{
+    KtIpcRequest request;
+    const size_t blank = rest.find(' ');
+    if (blank == std::string::npos || blank == 0 || blank > 8)
+        return request;
+    uint32_t param = 0;
+    for (size_t i = 0; i < blank; ++i) {
+        const int d = HexDigit(rest[i]);
+        if (d < 0)
+            return request;
+        param = param << 4 | uint32_t(d);
+    }
+    const std::string hex = rest.substr(blank + 1);
+    if (hex.empty() || hex.size() % 2 != 0 || hex.size() / 2 > kMaxNotice)
+        return request;
+    std::string text;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int high = HexDigit(hex[i]), low = HexDigit(hex[i + 1]);
+        if (high < 0 || low < 0)
+            return request;
+        text += static_cast<char>(high << 4 | low);
+    }
+    // The change character first, then "%3d", a line break and the name.
+    const size_t lineBreak = text.find('\n', 1);
+    // The change character is a byte of its own; the rest is UTF-8.
+    if (lineBreak == std::string::npos || text[0] == '\0' || !PfTextCodec::IsValidUtf8(text.substr(1)))
+        return request;
+    for (size_t i = 1; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c < 0x20 && i != lineBreak) || c == 0x7F)
+            return request;
+    }
+    request.kind = KtIpcRequest::Kind::Symbol;
+    request.text = std::move(text);
+    request.param = param;
+    return request;
+}
+
+bool PrivateFolder(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0077) == 0;
+}
+
+bool FillAddress(const std::string& path, sockaddr_un& address)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    return true;
+}
+
+} // namespace
+
+std::string KtIpcFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string base = runtime && runtime[0] == '/' && PrivateFolder(runtime) ? std::string(runtime)
+                                                                                 : std::string("/tmp");
+    const std::string folder = base + "/verdigo-" + std::to_string(::getuid());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return PrivateFolder(folder) ? folder : std::string();
+}
+
+std::string KtIpcSocketPath(const std::string& program)
+{
+    const std::string folder = KtIpcFolder();
+    if (folder.empty())
+        return {};
+    std::string name;
+    for (char c : program)
+        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
+    return folder + "/" + (name.empty() ? "program" : name) + ".sock";
+}
+
+bool KtIpcSend(const std::string& program, const std::string& line)
+{
+    sockaddr_un address;
+    if (!FillAddress(KtIpcSocketPath(program), address) || line.size() >= kMaxLine)
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const std::string data = line + "\n";
+    size_t sent = 0;
+    while (ok && sent < data.size()) {
+        const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            sent += size_t(n);
+    }
+    ::close(fd);
+    return ok;
+}
+
+KtIpcRequest KtIpcParse(const std::string& line)
+{
+    KtIpcRequest request;
+    if (line == "front") {
+        request.kind = KtIpcRequest::Kind::Front;
+        return request;
+    }
+    static const std::string kDde = "dde ";
+    if (line.compare(0, kDde.size(), kDde) == 0) {
+        const std::string text = line.substr(kDde.size());
+        if (!text.empty() && text.size() <= kMaxDdeText && PlainText(text)) {
+            request.kind = KtIpcRequest::Kind::Dde;
+            request.text = text;
+        }
+        return request;
+    }
+    static const std::string kSymbol = "symbol ";
+    if (line.compare(0, kSymbol.size(), kSymbol) == 0)
+        return ParseSymbol(line.substr(kSymbol.size()));
+    static const std::string kRun2 = "run2 ";
+    if (line.compare(0, kRun2.size(), kRun2) != 0)
+        return request;
+    const std::string name = line.substr(kRun2.size());
+    if (name.empty() || name.size() > kMaxMacroName || !PfTextCodec::IsValidUtf8(name))
+        return request;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || c == '\'')
+            return request;
+    request.kind = KtIpcRequest::Kind::Run2;
+    request.text = name;
+    return request;
+}
+
+std::string KtIpcSymbolLine(uint32_t param, const std::string& notice)
+{
+    static const char kHex[] = "0123456789abcdef";
+    char head[16];
+    std::snprintf(head, sizeof head, "%x", param);
+    std::string line = std::string("symbol ") + head + " ";
+    for (unsigned char c : notice) {
+        line += kHex[c >> 4];
+        line += kHex[c & 15];
+    }
+    return line;
+}
+
+std::string KtIpcRun2Echo(const std::string& name)
+{
+    return "DDE=run2('" + name + "')";
+}
+
+KtIpcServer::KtIpcServer(std::string program) : m_path(KtIpcSocketPath(program))
+{
+    sockaddr_un address;
+    if (!FillAddress(m_path, address))
+        return;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return;
+    // A socket left by a program that ended is replaced; the folder is the
+    // user's own, so nobody else can have put it there.
+    ::unlink(m_path.c_str());
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0) {
+        ::close(fd);
+        return;
+    }
+    ::chmod(m_path.c_str(), 0600);
+    m_fd = fd;
+}
+
+KtIpcServer::~KtIpcServer()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlink(m_path.c_str());
+    }
+}
+
+void KtIpcServer::Poll(const std::function<void(const KtIpcRequest&)>& handle)
+{
+    if (m_fd < 0)
+        return;
+    for (;;) {
+        const int peer = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (peer < 0)
+            return;
+        // Only the user's own programs are heard.
+        ucred credentials {};
+        socklen_t length = sizeof credentials;
+        if (::getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0
+            || credentials.uid != ::getuid()) {
+            ::close(peer);
+            continue;
+        }
+        // One line, read for at most half a second; longer or unterminated
+        // texts are dropped.
+        std::string line;
+        bool complete = false;
+        char buffer[512];
+        while (line.size() <= kMaxLine) {
+            pollfd p { peer, POLLIN, 0 };
+            if (::poll(&p, 1, 500) <= 0)
+                break;
+            const ssize_t n = ::recv(peer, buffer, sizeof buffer, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            line.append(buffer, size_t(n));
+            const size_t end = line.find('\n');
+            if (end != std::string::npos) {
+                line.resize(end);
+                complete = true;
+                break;
+            }
+        }
+        ::close(peer);
+        if (complete && line.size() <= kMaxLine)
+            handle(KtIpcParse(line));
+        else
+            handle(KtIpcRequest{});
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The inter-process socket of a drawing program: a Unix socket in a folder
+// only the user can open (0700, owned by the user, not a link), through which
+// a second start asks the first to come forward and other programs send
+// "run2" macro requests. Only peers of the same user are heard; every text
+// is bounded and checked before it is used.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The user's socket folder, created 0700 when missing; empty when it exists
+// but is not the user's own private folder.
+std::string KtIpcFolder();
+// The socket path of program name (letters, digits, '-' and '_' kept,
+// others replaced).
+std::string KtIpcSocketPath(const std::string& program);
+
+// Sends one line to the running program; false when none listens.
+bool KtIpcSend(const std::string& program, const std::string& line);
+
+// One request as the server hands it on.
+struct KtIpcRequest {
+    enum class Kind { Front, Run2, Dde, Symbol, Invalid } kind = Kind::Invalid;
+    // The macro name of Run2, the command text of Dde, the notice of Symbol.
+    std::string text;
+    uint32_t param = 0; // the notice's parameter word
+};
+
+// Reads a request line: "front"; "run2 " followed by a macro name of at
+// most 256 bytes; "dde " followed by a command text of at most 1024 bytes;
+// "symbol ", the parameter word in hexadecimal, a blank and the notice text
+// in hexadecimal (at most 512 bytes once decoded; the notice holds a line
+// break). Names and command texts are valid UTF-8 without control
+// characters; notices without control characters other than their first
+// character and the line break. Everything else (too long, not UTF-8,
+// unterminated in the caller's sense) is Invalid.
+KtIpcRequest KtIpcParse(const std::string& line);
+// The line that carries a symbol notice.
+std::string KtIpcSymbolLine(uint32_t param, const std::string& notice);
+
+// The echo of a run2 request.
+std::string KtIpcRun2Echo(const std::string& name);
+
+class KtIpcServer {
+public:
+    explicit KtIpcServer(std::string program);
+    ~KtIpcServer();
+    KtIpcServer(const KtIpcServer&) = delete;
+    KtIpcServer& operator=(const KtIpcServer&) = delete;
+
+    bool IsListening() const { return m_fd >= 0; }
+    // Accepts what waits (never blocks) and hands each request on.
+    void Poll(const std::function<void(const KtIpcRequest&)>& handle);
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+};

@@ -1,0 +1,222 @@
+// The four texts of every command id: the table's texts, the numbered
+// families, the user's own texts shown as they are, and the menu texts
+// built from the drawing's state; within every buffer size.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "core/app/KtCommandTable.h"
+#include "core/app/tests/KtAppCommandTestApp.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "resources/kt2/Kt2CommandIds.h"
+
+namespace {
+
+using KtAppStringsTest = KtAppCommandTest;
+
+// The ids whose texts the application builds instead of taking the row's.
+bool builtText(int id, int kind)
+{
+    if (KtCommandTableFamily(id) && KtCommandTableFamily(id)->formatId > 0)
+        return true;
+    if (id >= kCmdUserButtonFirst && id <= kCmdUserButtonLast)
+        return kind == 3;
+    if (id >= kCmdRecentSymbolLibraryFirst && id <= kCmdRecentSymbolLibraryLast)
+        return kind == 1;
+    return (kind == 1 && (id == kCmdAboutApp || id == kCmdAppWebSite)) || (kind == 2 && id == kCmdFileExit)
+        || ((kind == 2 || kind == 3) && id == kCmdFileNew);
+}
+
+TEST_F(KtAppStringsTest, EveryRowAnswersItsFlagsAndTexts)
+{
+    KtIni::SetBool(kFileNewWizard, false);
+    for (const KtCommandRow& row : KtCommandTableRows()) {
+        SCOPED_TRACE(row.id);
+        const int id = row.id;
+        // Flags: the row's word where it has one (in an application without CAF_ flags).
+        if (row.flags != 0) {
+            const uint32_t expected = row.expose == KtExposeRule::With3D ? row.flags & ~CMF_EXPOSE : row.flags;
+            EXPECT_EQ(app.GetCommandFlags(id), expected);
+        }
+        EXPECT_EQ(app.GetMenuFlags(id), row.menuFlags);
+        EXPECT_EQ(app.GetCommandStyle(id), row.style);
+        if (!KtCommandTableFamily(id)) {
+            EXPECT_EQ(app.GetHelpContext(id), uint32_t(id));
+        }
+        for (int kind = 0; kind < 4; ++kind) {
+            if (builtText(id, kind))
+                continue;
+            char buffer[256] = {};
+            EXPECT_EQ(app.GetCommandString(id, kind, buffer, sizeof buffer, nullptr, 5), 1) << kind;
+            EXPECT_STREQ(buffer, row.texts[kind]) << kind;
+        }
+    }
+}
+
+TEST_F(KtAppStringsTest, FamiliesFormatTheirNumber)
+{
+    struct Case {
+        int id, kind;
+        const char* text;
+    } cases[] = {
+        {1290, 0, "UserCommand9"},
+        {1282, 0, "UserCommand1"},
+        {1473, 0, "UserCommand192"},
+        {1474, 0, "UserPopup1"},
+        {1540, 0, "RecentMacro3"},
+        {482, 0, "Window3"},
+        {530, 0, "Bar1"},
+        {520, 3, "Item 9"},
+        {594, 3, "Bar 65"},
+        {1550, 3, "Recent Macro 13"},
+        {1290, 3, "User Command 9"},
+        {1500, 3, "User Menu 27"},
+        {1290, 2, "User command 9"},
+        {485, 2, "Activates this window"},
+        {65285, 2, "Activates this window"},
+        {600, 2, "Segment Move"},
+        {11640, 2, "Execute macro command: 9"},
+        {61440, 2, "Changes the size of the window"},
+        {61744, 2, "Switches to another program"},
+        {61536, 2, "Closes the window"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text(c.id, c.kind), c.text) << c.id << " kind " << c.kind;
+}
+
+TEST_F(KtAppStringsTest, UserTextsAreShownAsTheyAre)
+{
+    setUserValue("Message", "UserCommand9", "Draws %s%n the %d plan");
+    setUserValue("Tip", "User Command 9", "%n%s%x");
+    EXPECT_EQ(text(1290, 2), "Draws %s%n the %d plan");
+    EXPECT_EQ(text(1290, 3), "%n%s%x");
+    // A long value is cut to the 256 bytes a user text may have.
+    setUserValue("Message", "UserCommand10", std::string(65536, 'p'));
+    EXPECT_EQ(text(1291, 2), std::string(255, 'p'));
+    // Empty values keep the formatted defaults.
+    setUserValue("Tip", "User Command 10", "");
+    EXPECT_EQ(text(1291, 3), "User Command 10");
+}
+
+TEST_F(KtAppStringsTest, RecentMacroPromptsNameTheMacroPlainly)
+{
+    app.host.recentMacros[1] = "Plan %s%n.mac";
+    EXPECT_EQ(text(1538, 2), "Runs recent macro 1: Plan %s%n.mac");
+    app.host.recentMacros[2] = std::string(100, 'm');
+    EXPECT_EQ(text(1539, 2), "Runs recent macro 2: " + std::string(31, 'm'));
+    EXPECT_EQ(text(1540, 2), "Runs recent macro 3: ");
+}
+
+TEST_F(KtAppStringsTest, MenuTextsFromTheState)
+{
+    EXPECT_EQ(text(kCmdUndo, 1), "&Undo\tCtrl-Z");
+    EXPECT_EQ(text(kCmdRedo, 1), "&Redo\tCtrl-Y");
+    EXPECT_EQ(text(kCmdRepeatDraw, 1), "&Repeat\tF4");
+    EXPECT_EQ(text(kCmdRepeatEdit, 1), "Repe&at\tF3");
+    app.drawing.undo = "Move %s%n";
+    app.drawing.redo = "Erase";
+    app.stack.lastDraw = kCmdLineSingle;
+    app.stack.lastEdit = 25; // no texts
+    EXPECT_EQ(text(kCmdUndo, 1), "&Undo Move %s%n\tCtrl-Z");
+    EXPECT_EQ(text(kCmdRedo, 1), "&Redo Erase\tCtrl-Y");
+    EXPECT_EQ(text(kCmdRepeatDraw, 1), "&Repeat Line Single\tF4");
+    EXPECT_EQ(text(kCmdRepeatEdit, 1), "Repe&at Undefined\tF3");
+    app.drawing.drawing = false;
+    EXPECT_EQ(text(kCmdUndo, 1), "&Undo\tCtrl-Z");
+}
+
+TEST_F(KtAppStringsTest, RecentSymbolLibraries)
+{
+    EXPECT_EQ(text(301, 1), "&1 ");
+    KtIni::SetString(kSymbolLibrary1, "/home/plans/Trees.slb");
+    KtIni::SetString(kSymbolLibrary1 + 7, "/home/plans/Pool %s.slb");
+    EXPECT_EQ(text(301, 1), "&1 /home/plans/Trees.slb");
+    EXPECT_EQ(text(308, 1), "&8 /home/plans/Pool %s.slb");
+}
+
+TEST_F(KtAppStringsTest, TheApplicationsNameIsAValue)
+{
+    app.m_appName = "Vozuruz %n%s";
+    EXPECT_EQ(text(kCmdAboutApp, 1), "&About Vozuruz %n%s...");
+    EXPECT_EQ(text(kCmdFileExit, 2), "Quits Vozuruz %n%s");
+}
+
+TEST_F(KtAppStringsTest, NewDrawingAndPrintByContext)
+{
+    KtIni::SetBool(kFileNewWizard, true);
+    EXPECT_EQ(text(kCmdFileNew, 2), text(kCmdFileNewWizard, 2));
+    EXPECT_EQ(text(kCmdFileNew, 3), "New Drawing Wizard");
+    EXPECT_EQ(text(kCmdFileNew, 2, 3), "Starts a new drawing");
+    KtIni::SetBool(kFileNewWizard, false);
+    EXPECT_EQ(text(kCmdFileNew, 2), "Starts a new drawing");
+    app.m_printerDevice = "Laser %s";
+    EXPECT_EQ(text(kCmdFilePrint, 3, 3), "Print (Laser %s)");
+    EXPECT_EQ(text(kCmdFilePrint, 3), "Print");
+}
+
+TEST_F(KtAppStringsTest, ControlTipsOfTheSheet)
+{
+    app.drawing.sheet = "11\" x 8.5\"";
+    app.drawing.scale = "1\" = 10'";
+    EXPECT_EQ(text(3413, 3), "\nPage Size: 11\" x 8.5\"\nScale: 1\" = 10'");
+    EXPECT_EQ(text(3739, 3), "1\" = 10'");
+    app.drawing.drawing = false;
+    EXPECT_EQ(text(3413, 3), "\nPage Size: \nScale: ");
+    EXPECT_EQ(text(3739, 3), "");
+}
+
+TEST_F(KtAppStringsTest, UserButtonTips)
+{
+    app.host.buttonTips[2] = "Plant %s";
+    char buffer[64] = {};
+    EXPECT_EQ(app.GetCommandString(962, 3, buffer, sizeof buffer, nullptr, 5), 1);
+    EXPECT_STREQ(buffer, "Plant %s");
+    EXPECT_EQ(app.GetCommandString(963, 3, buffer, sizeof buffer, nullptr, 5), 0);
+    EXPECT_STREQ(buffer, "");
+}
+
+TEST_F(KtAppStringsTest, KindsAndIdsOutsideTheTables)
+{
+    char buffer[16];
+    std::memcpy(buffer, "untouched", 10);
+    EXPECT_EQ(app.GetCommandString(kCmdFileNew, 4, buffer, sizeof buffer, nullptr, 5), 1);
+    EXPECT_STREQ(buffer, "untouched");
+    EXPECT_EQ(app.GetCommandString(kCmdFileNew, -1, buffer, sizeof buffer, nullptr, 5), 0);
+    EXPECT_STREQ(buffer, "untouched");
+    for (int id : {-1, 0, 70000, INT_MIN, INT_MAX})
+        for (int kind = 0; kind < 4; ++kind) {
+            SCOPED_TRACE(std::to_string(id) + " kind " + std::to_string(kind));
+            std::memset(buffer, 'x', sizeof buffer);
+            EXPECT_EQ(app.GetCommandString(id, kind, buffer, sizeof buffer, nullptr, 5), 0);
+            EXPECT_LT(std::strlen(buffer), sizeof buffer);
+        }
+}
+
+TEST_F(KtAppStringsTest, BuffersOfSizeZeroAndOne)
+{
+    app.drawing.undo = "Move";
+    for (int id : {kCmdFileNew, kCmdUndo, 1290, 1538, 482, 11640, 3413, kCmdFilePrint})
+        for (int kind = 0; kind < 4; ++kind) {
+            SCOPED_TRACE(std::to_string(id) + " kind " + std::to_string(kind));
+            char buffer[2] = {'x', 'x'};
+            app.GetCommandString(id, kind, buffer, 0, nullptr, 3);
+            EXPECT_EQ(buffer[0], 'x');
+            app.GetCommandString(id, kind, buffer, 1, nullptr, 3);
+            EXPECT_EQ(buffer[0], '\0');
+            EXPECT_EQ(buffer[1], 'x');
+            app.GetCommandString(id, kind, nullptr, 0, nullptr, 3);
+        }
+}
+
+TEST_F(KtAppStringsTest, LongTextsAreCutAtACharacter)
+{
+    app.drawing.undo = "M\xc3\xa9tre"; // "Métre"
+    char buffer[9];
+    app.GetCommandString(kCmdUndo, 1, buffer, sizeof buffer, nullptr, 5);
+    EXPECT_STREQ(buffer, "&Undo M"); // the two bytes of é do not fit
+}
+
+} // namespace

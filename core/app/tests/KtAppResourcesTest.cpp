@@ -1,0 +1,178 @@
+// Work buffers, font texts, bar metrics, colour mixes and monitor fits.
+#include "core/app/KtAppResources.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "tests/support/kt2/KtTestApp.h"
+
+namespace {
+
+class KtAppResourcesTest : public KtUtilTest {
+protected:
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        KtIni::ResetToDefaults();
+    }
+    void TearDown() override
+    {
+        KtAppFreeBuffers();
+        KtIni::ResetToDefaults();
+        KtUtilTest::TearDown();
+    }
+};
+
+TEST_F(KtAppResourcesTest, BuffersAreSizedFromTheSettings)
+{
+    KtIni::SetIndex(kMaxVertices, 100);
+    KtIni::SetIndex(kMaxFields, 10);
+    ASSERT_TRUE(KtAppAllocateBuffers());
+    const size_t expected[] = { 6400, 2400, 2400, 3200, 3200, 2720, 2720 };
+    for (int n = 1; n <= 7; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(CAD_AppBufSize(n), expected[n - 1]);
+        ASSERT_NE(CAD_AppGetBufPtr(n), nullptr);
+        const auto* bytes = static_cast<const unsigned char*>(CAD_AppGetBufPtr(n));
+        for (size_t i = 0; i < expected[n - 1]; ++i)
+            ASSERT_EQ(bytes[i], 0) << i;
+    }
+    for (int n : { INT_MIN, -1, 0, 8, 70000 })
+        EXPECT_EQ(CAD_AppGetBufPtr(n), nullptr) << n;
+}
+
+TEST_F(KtAppResourcesTest, ResizingByKindStoresTheCount)
+{
+    ASSERT_TRUE(KtAppAllocateBuffers());
+    EXPECT_EQ(CAD_AppResizeBuf(3, 50), KT_STATUS_OK);
+    EXPECT_EQ(KtIni::GetIndex(kMaxVertices), 50);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(CAD_AppBufSize(n), size_t(50) * (n == 1 ? 64 : n <= 3 ? 24 : 32)) << n;
+    const size_t fields = CAD_AppBufSize(6);
+    EXPECT_EQ(CAD_AppResizeBuf(7, 3), KT_STATUS_OK);
+    EXPECT_EQ(KtIni::GetIndex(kMaxFields), 3);
+    EXPECT_EQ(CAD_AppBufSize(6), 3u * 272);
+    EXPECT_EQ(CAD_AppBufSize(7), 3u * 272);
+    EXPECT_NE(fields, CAD_AppBufSize(6));
+    // Other kinds change nothing.
+    for (int kind : { 0, 8, -1 })
+        EXPECT_EQ(CAD_AppResizeBuf(kind, 9), KT_STATUS_OK);
+    EXPECT_EQ(CAD_AppBufSize(1), 50u * 64);
+    EXPECT_TRUE(m_out.boxes.empty());
+}
+
+TEST_F(KtAppResourcesTest, AnImpossibleSizeKeepsTheBuffers)
+{
+    ASSERT_TRUE(KtAppAllocateBuffers());
+    const size_t before = CAD_AppBufSize(1);
+    EXPECT_NE(CAD_AppResizeBuf(1, -5), KT_STATUS_OK);
+    EXPECT_EQ(CAD_AppBufSize(1), before);
+    EXPECT_EQ(m_out.boxes.size(), 1u); // the out-of-memory message
+}
+
+TEST_F(KtAppResourcesTest, ClearVertexBufferZeroesMaxVerticesTimes32)
+{
+    KtIni::SetIndex(kMaxVertices, 4);
+    std::vector<unsigned char> bytes(200, 0xAB);
+    CAD_ClearVTXBuffer(bytes.data());
+    for (size_t i = 0; i < bytes.size(); ++i)
+        ASSERT_EQ(bytes[i], i < 128 ? 0 : 0xAB) << i;
+    CAD_ClearVTXBuffer(nullptr);
+}
+
+int32_t CharsetOf(const std::string& face)
+{
+    return face == "Courier New" || face == "courier new" ? 186 : -1;
+}
+
+struct FontCase {
+    const char* text;
+    const char* face;
+    int32_t weight;
+    bool italic;
+    int32_t height;
+    int32_t charset;
+};
+
+TEST_F(KtAppResourcesTest, FontTexts)
+{
+    KtSetFontCharsetLookup(CharsetOf);
+    const FontCase cases[] = {
+        { "", "", 0, false, 0, 0 },
+        { "Arial", "Arial", 400, false, 8, 0 },
+        { "Arial~0~0~9", "Arial", 400, false, 9, 0 },
+        { "Courier New~1~1~12", "Courier New", 700, true, 12, 186 },
+        { "Arial~1", "Arial", 700, false, 8, 0 },
+        { "Arial~0~1", "Arial", 400, true, 8, 0 },
+        { "~~~", "", 400, false, 8, 0 },
+        { "Arial~0~0~1000000000", "Arial", 400, false, 8, 0 },
+        { "Arial~0~0~12pt", "Arial", 400, false, 8, 0 },
+        { "Arial~2~0~-3", "Arial", 400, false, 8, 0 },
+        { "An extremely long face name that goes on~0~0~10", "An extremely long face name tha", 400, false, 10, 0 },
+    };
+    for (const FontCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        KtFontDescription d;
+        d.face = "left over";
+        CAD_FontFromText(c.text, d);
+        EXPECT_EQ(d.face, c.face);
+        EXPECT_EQ(d.weight, c.weight);
+        EXPECT_EQ(d.italic, c.italic);
+        EXPECT_EQ(d.height, c.height);
+        EXPECT_EQ(d.charset, c.charset);
+    }
+    KtSetFontCharsetLookup(nullptr);
+}
+
+TEST(KtAppMetrics, BarMetricsFollowTheFontHeights)
+{
+    // line = min(13, 16) / 2 + 13 = 19; bar = max(21, 22) + 2 + 2 + 2 = 28.
+    KtBarMetrics m = KtComputeBarMetrics(13, 16, 14, 3, 1920);
+    EXPECT_EQ(m.lineHeight, 19);
+    EXPECT_EQ(m.barHeight, 28);
+    EXPECT_EQ(m.captionHeight, 17);
+    EXPECT_EQ(m.scrollHeight, 11);
+    // A tall font: line = 8 / 2 + 30 = 34; bar = 36 + 6 = 42.
+    m = KtComputeBarMetrics(30, 8, 0, 0, 640);
+    EXPECT_EQ(m.lineHeight, 34);
+    EXPECT_EQ(m.barHeight, 42);
+    EXPECT_EQ(KtPointSizeToLowEnglish(9), -12);
+    EXPECT_EQ(KtPointSizeToLowEnglish(72), -100);
+}
+
+TEST(KtAppMetrics, ColourMixes)
+{
+    // 0.8 x 200 + 0.2 x 255 = 211; 0.8 x 100 + 0.2 x 255 = 131; 0.8 x 0 + 0.2 x 255 = 51.
+    EXPECT_EQ(KtColorAverage(0x0064C8u, 0xFFFFFFu, 0.8), 0x3383D3u);
+    EXPECT_EQ(KtColorAverage(0x102030u, 0x000000u, 1.0), 0x102030u);
+    EXPECT_EQ(KtColorAverage(0x102030u, 0x000000u, 0.0), 0u);
+    // 0.5 x 255 + 0.5 x 0 = 127.5, cut to 127.
+    EXPECT_EQ(KtColorAverage(0xFFu, 0u, 0.5), 0x7Fu);
+}
+
+TEST(KtAppMetrics, RectanglesAreFittedIntoTheMonitor)
+{
+    const KtRect monitor{ 0, 0, 1920, 1080 };
+    struct Row {
+        KtRect in, out;
+    };
+    const Row rows[] = {
+        { { -50, 10, 50, 110 }, { 0, 10, 100, 110 } },        // 50 px left of the monitor
+        { { -10, 0, 2500, 500 }, { 0, 0, 1920, 500 } },       // wider than the monitor
+        { { 1900, 1000, 2000, 1100 }, { 1820, 980, 1920, 1080 } }, // past the right and bottom
+        { { 100, 100, 100, 50 }, { 100, 100, 100, 50 } },     // no positive extent: left
+        { { 10, 10, 200, 200 }, { 10, 10, 200, 200 } },       // inside already
+    };
+    for (const Row& r : rows) {
+        const KtRect got = KtFitRectInto(r.in, monitor);
+        EXPECT_EQ(got.left, r.out.left);
+        EXPECT_EQ(got.top, r.out.top);
+        EXPECT_EQ(got.right, r.out.right);
+        EXPECT_EQ(got.bottom, r.out.bottom);
+    }
+}
+
+} // namespace

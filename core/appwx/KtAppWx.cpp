@@ -1,0 +1,349 @@
+// The thin wx front.
+#include "core/appwx/KtAppWx.h"
+
+#include <wx/display.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/mstream.h>
+#include <wx/statbmp.h>
+#include <wx/utils.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+
+#include "core/app/KtApp.h"
+#include "core/appwx/KtAppDlgHost.h"
+
+PfMessageAnswer KtWxUi::MessageBox(const PfMessageRequest& request)
+{
+    long style = wxOK;
+    switch (request.buttons) {
+    case PfMessageButtons::YesNo: style = wxYES_NO; break;
+    case PfMessageButtons::YesNoCancel: style = wxYES_NO | wxCANCEL; break;
+    case PfMessageButtons::OkCancel: style = wxOK | wxCANCEL; break;
+    default: break;
+    }
+    if (request.kind == PfMessageKind::Error)
+        style |= wxICON_ERROR;
+    else if (request.kind == PfMessageKind::Warning)
+        style |= wxICON_WARNING;
+    else if (request.kind == PfMessageKind::Question)
+        style |= wxICON_QUESTION;
+    const int answer = wxMessageBox(wxString::FromUTF8(request.text), wxString::FromUTF8(request.caption), style,
+        request.ownerless ? nullptr : m_frame);
+    switch (answer) {
+    case wxYES: return PfMessageAnswer::Yes;
+    case wxNO: return PfMessageAnswer::No;
+    case wxCANCEL: return PfMessageAnswer::Cancel;
+    default: return PfMessageAnswer::Ok;
+    }
+}
+
+void KtWxUi::SetStatusText(const std::string& text)
+{
+    if (m_frame && m_frame->GetStatusBar())
+        m_frame->SetStatusText(wxString::FromUTF8(text));
+}
+
+void KtWxUi::BringToFront(PfWindow* /*window*/)
+{
+    // Windows of other processes are not reachable here; the main frame is.
+    if (m_frame)
+        m_frame->Raise();
+}
+
+void KtWxUi::SetFocus(PfWindow* window)
+{
+    // A PfWindow of the window layer is its wxWindow.
+    if (window)
+        reinterpret_cast<wxWindow*>(window)->SetFocus();
+}
+
+PfWindow* KtWxUi::GetFocus()
+{
+    return reinterpret_cast<PfWindow*>(wxWindow::FindFocus());
+}
+
+std::vector<PfMonitor> KtWxUi::Monitors()
+{
+    std::vector<PfMonitor> monitors;
+    const unsigned count = wxDisplay::GetCount();
+    for (unsigned i = 0; i < count; ++i) {
+        const wxDisplay display(i);
+        const wxRect whole = display.GetGeometry();
+        const wxRect work = display.GetClientArea();
+        PfMonitor monitor{ { whole.x, whole.y, whole.width, whole.height }, { work.x, work.y, work.width, work.height } };
+        if (display.IsPrimary())
+            monitors.insert(monitors.begin(), monitor);
+        else
+            monitors.push_back(monitor);
+    }
+    return monitors;
+}
+
+KtWxMainFrame::KtWxMainFrame(KtApp& app, const std::string& title)
+    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition, wxSize(640, 480)), m_app(app)
+{
+    Bind(wxEVT_MENU, &KtWxMainFrame::OnMenu, this);
+    Bind(wxEVT_IDLE, &KtWxMainFrame::OnIdle, this);
+}
+
+void KtWxMainFrame::OnMenu(wxCommandEvent& event)
+{
+    // The code travels in the event's integer: 0 for a menu, the posted
+    // code for a queued command.
+    m_app.CommandSend(event.GetId(), event.GetInt(), 0, 0);
+}
+
+void KtWxMainFrame::OnIdle(wxIdleEvent& event)
+{
+    // The turns count up while the application wants more idle time and
+    // start again at 0 once it has had enough.
+    if (m_app.OnIdle(m_idleCount)) {
+        ++m_idleCount;
+        event.RequestMore();
+    } else {
+        m_idleCount = 0;
+    }
+    event.Skip();
+}
+
+void KtWxFrameHost::PostFrameMessage(uint32_t packed)
+{
+    if (!m_frame)
+        return;
+    auto* event = new wxCommandEvent(wxEVT_MENU, static_cast<int>(packed & 0xFFFFu));
+    event->SetInt(static_cast<int>(packed >> 16));
+    m_frame->GetEventHandler()->QueueEvent(event);
+}
+
+uint32_t KtWxVirtualKey(int code)
+{
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
+        return static_cast<uint32_t>(code);
+    if (code >= 'a' && code <= 'z')
+        return static_cast<uint32_t>(code - 'a' + 'A');
+    if (code >= WXK_F1 && code <= WXK_F24)
+        return static_cast<uint32_t>(112 + (code - WXK_F1));
+    return 0;
+}
+
+namespace {
+
+// The splash window: the picture, titled, closed by itself after 3000 ms;
+// the wait cursor shows while it is open.
+class KtWxSplash : public wxFrame {
+public:
+    KtWxSplash(const wxBitmap& picture, const std::string& title, std::function<void()> closed)
+        : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition, wxDefaultSize,
+              wxCAPTION | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP),
+          m_closed(std::move(closed)), m_timer(this)
+    {
+        auto* image = new wxStaticBitmap(this, 2654, picture);
+        SetClientSize(image->GetBestSize());
+        CentreOnScreen();
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Close(true); });
+        Bind(wxEVT_CLOSE_WINDOW, &KtWxSplash::OnClose, this);
+        wxBeginBusyCursor();
+        m_timer.StartOnce(3000);
+    }
+
+private:
+    void OnClose(wxCloseEvent&)
+    {
+        m_timer.Stop();
+        wxEndBusyCursor();
+        if (m_closed)
+            m_closed();
+        Destroy();
+    }
+    std::function<void()> m_closed;
+    wxTimer m_timer;
+};
+
+} // namespace
+
+KtWxFront::KtWxFront(KtApp& app, std::string program) : m_app(app), m_program(std::move(program))
+{
+    m_timer.Bind(wxEVT_TIMER, &KtWxFront::OnTimer, this);
+    m_dialogHost = std::make_unique<KtAppDlgHost>(app, *this);
+    KtSetDlgHost(m_dialogHost.get());
+    m_app.SetFront(this);
+    wxEvtHandler::AddFilter(this);
+}
+
+KtWxFront::~KtWxFront()
+{
+    wxEvtHandler::RemoveFilter(this);
+    m_timer.Stop();
+    if (&KtGetDlgHost() == m_dialogHost.get())
+        KtSetDlgHost(nullptr);
+    for (wxWindow* window : m_tracked)
+        window->Unbind(wxEVT_LEAVE_WINDOW, &KtWxFront::OnLeave, this);
+    if (m_app.Front() == this)
+        m_app.SetFront(nullptr);
+}
+
+void KtWxFront::SetFrameLayout(const std::string& title, const std::vector<KtWxMenu>& menus)
+{
+    m_title = title;
+    m_menus = menus;
+}
+
+bool KtWxFront::OtherInstanceAnswered()
+{
+    m_checker = std::make_unique<wxSingleInstanceChecker>(
+        wxString::FromUTF8("KtSemaphore:" + m_program + "-" + wxGetUserId().ToStdString()));
+    if (!m_checker->IsAnotherRunning())
+        return false;
+    if (KtIpcSend(m_program, "front"))
+        return true;
+    // The lock is held but nobody answers: a program that ended without
+    // freeing it lets this start go on, unless the program still runs.
+    return KtApp::FindProcessByExeName(m_program.c_str(), true) != 0;
+}
+
+void KtWxFront::ShowSplash(const std::string& title)
+{
+    std::string_view png = m_app.FindBitmap("CadLogo256");
+    if (png.empty())
+        png = m_app.FindBitmap("CadLogo");
+    if (png.empty())
+        return;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxMemoryInputStream stream(png.data(), png.size());
+    wxImage image(stream, wxBITMAP_TYPE_PNG);
+    if (!image.IsOk())
+        return;
+    auto* splash = new KtWxSplash(wxBitmap(image), title, onSplashClosed);
+    splash->Show();
+    m_splash = splash;
+}
+
+PfWindow* KtWxFront::CreateMainFrame()
+{
+    m_frame = new KtWxMainFrame(m_app, m_title);
+    auto* bar = new wxMenuBar;
+    for (const KtWxMenu& menu : m_menus) {
+        auto* pop = new wxMenu;
+        for (const auto& [id, text] : menu.items)
+            pop->Append(id, wxString::FromUTF8(text));
+        bar->Append(pop, wxString::FromUTF8(menu.title));
+    }
+    m_frame->SetMenuBar(bar);
+    m_frame->CreateStatusBar();
+    m_server = std::make_unique<KtIpcServer>(m_program);
+    m_timer.Start(100);
+    // A PfWindow of the window layer is its wxWindow.
+    return reinterpret_cast<PfWindow*>(static_cast<wxWindow*>(m_frame));
+}
+
+void KtWxFront::PlaceMainFrame(int show, const KtRect& rect, bool /*move*/)
+{
+    if (!m_frame)
+        return;
+    // The desktop keeps one rectangle: the normal one, which a maximised
+    // frame returns to.
+    m_frame->SetSize(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    switch (show) {
+    case kShowMaximized: m_frame->Maximize(true); break;
+    case kShowMinimized:
+    case kShowMinimize:
+    case kShowMinNoActive: m_frame->Iconize(true); break;
+    default: break;
+    }
+    if (show != kShowHide)
+        m_frame->Show();
+    m_frame->Update();
+    // The splash stays above the frame for the rest of its time.
+    if (m_splash)
+        m_splash->Raise();
+}
+
+bool KtWxFront::IsMainWindowVisible()
+{
+    return m_frame && m_frame->IsShown();
+}
+
+void KtWxFront::ShowMainWindow(int show)
+{
+    if (!m_frame)
+        return;
+    if (show == kShowMinimize || show == kShowMinimized) {
+        m_frame->Iconize(true);
+        return;
+    }
+    m_frame->Iconize(false);
+    m_frame->Show();
+    m_frame->Raise();
+}
+
+void KtWxFront::TrackMouseLeave(PfWindow* window, bool on)
+{
+    auto* w = reinterpret_cast<wxWindow*>(window);
+    if (!w)
+        return;
+    if (on && m_tracked.insert(w).second)
+        w->Bind(wxEVT_LEAVE_WINDOW, &KtWxFront::OnLeave, this);
+    else if (!on && m_tracked.erase(w))
+        w->Unbind(wxEVT_LEAVE_WINDOW, &KtWxFront::OnLeave, this);
+}
+
+void KtWxFront::SendMouseLeave(PfWindow* window)
+{
+    auto* w = reinterpret_cast<wxWindow*>(window);
+    if (!w)
+        return;
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.SetEventObject(w);
+    w->GetEventHandler()->ProcessEvent(leave);
+}
+
+void KtWxFront::OnLeave(wxMouseEvent& event)
+{
+    event.Skip();
+    m_app.HoverClear(reinterpret_cast<PfWindow*>(static_cast<wxWindow*>(event.GetEventObject())));
+}
+
+int KtWxFront::FilterEvent(wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (type != wxEVT_KEY_DOWN && type != wxEVT_KEY_UP)
+        return Event_Skip;
+    const auto& key = static_cast<wxKeyEvent&>(event);
+    KtKeyMessage message;
+    message.kind = type == wxEVT_KEY_DOWN ? (key.AltDown() ? KtKeyKind::SysDown : KtKeyKind::Down)
+                                          : (key.AltDown() ? KtKeyKind::SysUp : KtKeyKind::Up);
+    message.key = KtWxVirtualKey(key.GetKeyCode());
+    message.ctrl = key.ControlDown();
+    message.shift = key.ShiftDown();
+    return m_app.PreTranslateMessage(message) == KtKeyRoute::Consumed ? Event_Processed : Event_Skip;
+}
+
+void KtWxFront::OnTimer(wxTimerEvent&)
+{
+    if (!m_server)
+        return;
+    m_server->Poll([this](const KtIpcRequest& request) {
+        std::string echo;
+        switch (request.kind) {
+        case KtIpcRequest::Kind::Front: ShowMainWindow(kShowNormal); break;
+        case KtIpcRequest::Kind::Run2:
+            echo = KtIpcRun2Echo(request.text);
+            m_app.AcceptRun2(request.text, 17);
+            break;
+        case KtIpcRequest::Kind::Dde: {
+            std::string name;
+            int kind = 0;
+            if (KtParseDdeRun2(request.text.c_str(), name, kind))
+                echo = KtIpcRun2Echo(name);
+            m_app.OnDDECommand(request.text.c_str());
+            break;
+        }
+        default: break; // symbol notices are the planner's own
+        }
+        if (onRequest)
+            onRequest(request, echo);
+    });
+}

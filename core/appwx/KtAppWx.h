@@ -1,0 +1,137 @@
+#pragma once
+// The thin wx front of a drawing program: the main loop's idle turns, the
+// key preview, the stand-in main frame (until the frame layer brings its
+// own), the splash window, the window bridge, the single-instance check, the
+// inter-process server and hover tracking. It turns wx events into KtApp's
+// calls and carries out what KtApp's start-up asks of a window.
+#include <wx/eventfilter.h>
+#include <wx/frame.h>
+#include <wx/snglinst.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/app/KtAppFront.h"
+#include "core/app/KtAppRoad.h"
+#include "core/app/KtIpc.h"
+#include "core/dialogs/KtDlgBridge.h"
+#include "platform/PfUi.h"
+
+class KtApp;
+class KtAppDlgHost;
+class wxCursor;
+class wxImage;
+
+// The wx cursor a PfCursor made by KtWxUi holds; null for another.
+const wxCursor* KtWxCursorOf(const PfCursor* cursor);
+// The image a cursor is made of: the picture's pixels and alpha with the hot
+// spot as its options; not ok for an empty picture or a hot spot outside it.
+wxImage KtWxCursorImage(const PfImage& picture, int hotX, int hotY);
+
+// The window bridge over wx: boxes, the status pane, the front window, the
+// keyboard focus and the monitors.
+class KtWxUi : public KtDlgBridge {
+public:
+    PfMessageAnswer MessageBox(const PfMessageRequest& request) override;
+    bool HasStatusPane() override { return m_frame != nullptr; }
+    void SetStatusText(const std::string& text) override;
+    void ClearStatusText() override { SetStatusText({}); }
+    void BringToFront(PfWindow* window) override;
+    void SetFocus(PfWindow* window) override;
+    PfWindow* GetFocus() override;
+    std::vector<PfMonitor> Monitors() override;
+    // Cursors as wx cursors (KtWxCursor.cpp).
+    std::unique_ptr<PfCursor> CreateCursor(const PfImage& picture, int hotX, int hotY) override;
+    void SetWindowCursor(PfWindow* window, const PfCursor* cursor) override;
+    void SetFrame(wxFrame* frame) { m_frame = frame; }
+
+protected:
+    wxFrame* m_frame = nullptr;
+};
+
+// The stand-in main frame: menu choices go to KtApp::CommandSend, idle
+// turns to KtApp::OnIdle.
+class KtWxMainFrame : public wxFrame {
+public:
+    KtWxMainFrame(KtApp& app, const std::string& title);
+
+private:
+    void OnMenu(wxCommandEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    KtApp& m_app;
+    long m_idleCount = 0;
+};
+
+// A menu of the stand-in frame: its title and (id, text) items.
+struct KtWxMenu {
+    std::string title;
+    std::vector<std::pair<int, std::string>> items;
+};
+
+// The frame's part of the road: posted commands become menu events queued
+// for the frame.
+class KtWxFrameHost : public KtAppRoadHost {
+public:
+    void PostFrameMessage(uint32_t packed) override;
+    void SetFrame(wxFrame* frame) { m_frame = frame; }
+
+protected:
+    wxFrame* m_frame = nullptr;
+};
+
+// A wx key code as the virtual-key code of the shortcuts: letters and
+// digits as themselves, F1-F24 as 112-135; 0 for other keys.
+uint32_t KtWxVirtualKey(int wxKeyCode);
+
+class KtWxFront : public KtAppFront, public wxEventFilter {
+public:
+    // The program name names the single-instance lock and the socket. The
+    // front installs itself on app and as the key filter of the program.
+    KtWxFront(KtApp& app, std::string program);
+    ~KtWxFront() override;
+    KtWxFront(const KtWxFront&) = delete;
+    KtWxFront& operator=(const KtWxFront&) = delete;
+
+    // The stand-in frame's title and menus, made by CreateMainFrame.
+    void SetFrameLayout(const std::string& title, const std::vector<KtWxMenu>& menus);
+    KtWxMainFrame* Frame() const { return m_frame; }
+    // Called for every request the server accepts, after the application
+    // has handled it (echo: the "DDE=run2('%s')" text of a run2).
+    std::function<void(const KtIpcRequest&, const std::string& echo)> onRequest;
+    // Called when the splash window closes.
+    std::function<void()> onSplashClosed;
+
+    // ---- KtAppFront ----
+    bool OtherInstanceAnswered() override;
+    void ShowSplash(const std::string& title) override;
+    PfWindow* CreateMainFrame() override;
+    void PlaceMainFrame(int show, const KtRect& rect, bool move) override;
+    bool IsMainWindowVisible() override;
+    void ShowMainWindow(int show) override;
+    void TrackMouseLeave(PfWindow* window, bool on) override;
+    void SendMouseLeave(PfWindow* window) override;
+
+    // ---- wxEventFilter: key messages before the accelerators ----
+    int FilterEvent(wxEvent& event) override;
+
+private:
+    void OnTimer(wxTimerEvent& event);
+    void OnLeave(wxMouseEvent& event);
+
+    KtApp& m_app;
+    std::string m_program;
+    std::string m_title;
+    std::vector<KtWxMenu> m_menus;
+    std::unique_ptr<KtAppDlgHost> m_dialogHost; // the toolkit's dialogs see the application through it
+    std::unique_ptr<wxSingleInstanceChecker> m_checker;
+    std::unique_ptr<KtIpcServer> m_server;
+    wxTimer m_timer;
+    KtWxMainFrame* m_frame = nullptr;
+    wxWeakRef<wxFrame> m_splash; // while it is open
+    std::set<wxWindow*> m_tracked;
+};

@@ -1,0 +1,160 @@
+// The harness on the display (run under xvfb-run -a): its window and menus,
+// a screenshot that is not blank, the second start, the road of each kind of
+// id and the "run2" echo.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "core/app/KtIpc.h"
+#include "core/appwx/KtAppWx.h"
+#include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestFolder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ReadLog(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool WaitFor(const std::string& path, const std::string& text, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (ReadLog(path).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+class KtAppHarnessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
+        m_folder = std::make_unique<PfTestFolder>("harness");
+        m_log = m_folder->String() + "/log.txt";
+        ::setenv("KT_HARNESS_LOG", m_log.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (m_folder->String() + "/config").c_str(), 1);
+        // The toolkit's own libraries keep a little memory to the end; the
+        // harness is checked by what it does, not by their leaks.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    }
+    void TearDown() override
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            int status = 0;
+            ::waitpid(m_pid, &status, 0);
+        }
+        ::unsetenv("KT_HARNESS_LOG");
+    }
+    pid_t Start(const std::string& send)
+    {
+        std::vector<std::string> argv = { KT_HARNESS };
+        if (!send.empty()) {
+            argv.push_back("--send");
+            argv.push_back(send);
+        }
+        return PfStartProgram(argv).pid;
+    }
+
+    std::unique_ptr<PfTestFolder> m_folder;
+    std::string m_log;
+    pid_t m_pid = 0;
+};
+
+TEST_F(KtAppHarnessTest, StartsRoutesIdsAndAnswersOtherStarts)
+{
+    m_pid = Start("1901,1902,1903,1904,1905,40,1907");
+    ASSERT_GT(m_pid, 0);
+    ASSERT_TRUE(WaitFor(m_log, "ready", 20s)) << ReadLog(m_log);
+    const std::string log = ReadLog(m_log);
+    EXPECT_NE(log.find("title KtApp harness\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("menus 2\n"), std::string::npos) << log;
+    // The start-up pushed the default command and opened the start-up
+    // dialog; the splash, titled "About %s", closes by itself.
+    EXPECT_NE(log.find("command-object 101\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("dialog 71\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("window About KtApp harness\n"), std::string::npos) << log;
+    // Hover tracking: the one leave after the registration clears it.
+    EXPECT_TRUE(WaitFor(m_log, "hover cleared", 5s)) << ReadLog(m_log);
+    const std::string hover = ReadLog(m_log);
+    EXPECT_EQ(hover.find("hover cleared"), hover.rfind("hover cleared")) << hover;
+    // Each id where its flag word sends it.
+    for (const char* line : { "dialog 1901\nsent 1901 -> 1", "view 1902\nsent 1902 -> 1",
+             "command-object 1903\nsent 1903 -> 1", "sub-command 1904\n",
+             "simple-pushed 1905\nsimple-command 1905\nsimple-action 1905\nsent 1905 -> 1",
+             "router-action 40\n", "sent 1907 -> 0" })
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_NE(log.find("because it is disabled for the current application"), std::string::npos) << log;
+    EXPECT_NE(log.find("box Can't execute the '"), std::string::npos) << log;
+
+    // A screenshot of the display is not blank.
+    const std::string shot = m_folder->String() + "/shot.png";
+    ASSERT_EQ(PfRunProgram({ "import", "-window", "root", shot }), 0);
+    std::string deviation;
+    ASSERT_EQ(PfRunProgram({ "convert", shot, "-format", "%[fx:standard_deviation]", "info:" }, &deviation), 0);
+    EXPECT_GT(std::atof(deviation.c_str()), 0.0) << deviation;
+
+    // A second start asks the first to come forward and ends within 5 s.
+    const auto begun = std::chrono::steady_clock::now();
+    const pid_t second = Start("");
+    ASSERT_GT(second, 0);
+    int status = -1;
+    while (::waitpid(second, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() - begun < 5s)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, 5s);
+    if (::waitpid(second, &status, WNOHANG) == 0) {
+        ::kill(second, SIGKILL);
+        ::waitpid(second, &status, 0);
+        ADD_FAILURE() << "the second start did not end";
+    }
+    EXPECT_TRUE(WaitFor(m_log, "front requested", 5s)) << ReadLog(m_log);
+    EXPECT_NE(ReadLog(m_log).find("second start ended"), std::string::npos);
+
+    EXPECT_TRUE(WaitFor(m_log, "splash closed", 5s)) << ReadLog(m_log);
+    EXPECT_NE(ReadLog(m_log).find("idle work\n"), std::string::npos);
+
+    // "run2" over the socket is echoed and queued; a malformed one is refused.
+    ASSERT_TRUE(KtIpcSend("KtAppHarness", "run2 Garden"));
+    EXPECT_TRUE(WaitFor(m_log, "echo DDE=run2('Garden')", 5s)) << ReadLog(m_log);
+    EXPECT_TRUE(WaitFor(m_log, "macro DDE=run2('Garden')", 5s)) << ReadLog(m_log);
+    EXPECT_TRUE(WaitFor(m_log, "pending 17 Garden", 5s)) << ReadLog(m_log);
+    ASSERT_TRUE(KtIpcSend("KtAppHarness", "dde [run2(\"Roses\", 5)]"));
+    EXPECT_TRUE(WaitFor(m_log, "echo DDE=run2('Roses')", 5s)) << ReadLog(m_log);
+    EXPECT_TRUE(WaitFor(m_log, "pending 5 Roses", 5s)) << ReadLog(m_log);
+    ASSERT_TRUE(KtIpcSend("KtAppHarness", "run2 a'b"));
+    EXPECT_TRUE(WaitFor(m_log, "request refused", 5s)) << ReadLog(m_log);
+}
+
+TEST(KtAppWxKeys, ToolkitKeysBecomeShortcutKeys)
+{
+    struct Row {
+        int wx;
+        uint32_t key;
+    };
+    const Row rows[] = {
+        { 'A', 'A' }, { 'z', 'Z' }, { '0', '0' }, { '9', '9' }, { WXK_F1, 112 }, { WXK_F12, 123 },
+        { WXK_F24, 135 }, { WXK_SPACE, 0 }, { WXK_DELETE, 0 }, { WXK_NUMPAD5, 0 }, { '-', 0 },
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(KtWxVirtualKey(r.wx), r.key) << r.wx;
+}
+
+} // namespace

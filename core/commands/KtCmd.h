@@ -1,0 +1,380 @@
+#pragma once
+// The base of every interactive command. The command stack creates it for a
+// command id, runs Init and Start, and from then on the drawing view drives
+// it through the send operations, which filter each event through the
+// command's event mask and call the matching handler. A derived command
+// overrides the handlers it needs.
+//
+// A command may be ended, and so popped from the stack, inside one of its
+// own handlers (also inside a nested Wait). The stack then only unlinks it;
+// the object is deleted when the outermost send operation of that command
+// returns, so the handler still running never touches freed memory.
+#include <cstdint>
+#include <vector>
+
+#include "core/commands/KtSave.h"
+#include "core/entities/KtSnap.h"
+#include "core/entities/KtEvent.h"
+#include "core/util/KtStatus.h"
+#include "geometry/primitives/KtGePoint.h"
+
+class KtCmdStack;
+class KtCtl;
+class KtDbEntity;
+class KtDwg;
+class KtView;
+class PfWindow;
+class PfMenu;
+struct KtKeyMessage;
+
+// Event mask bits.
+inline constexpr uint32_t kCmdEvtLBDown = 0x1;
+inline constexpr uint32_t kCmdEvtLBUp = 0x2;
+inline constexpr uint32_t kCmdEvtRBDown = 0x4;
+inline constexpr uint32_t kCmdEvtRBUp = 0x8;
+inline constexpr uint32_t kCmdEvtMove = 0x10;
+inline constexpr uint32_t kCmdEvtLBDrag = 0x20;
+inline constexpr uint32_t kCmdEvtRBDrag = 0x40;
+inline constexpr uint32_t kCmdEvtEnd = 0x80;
+inline constexpr uint32_t kCmdEvtLBDoubleClick = 0x100;
+inline constexpr uint32_t kCmdEvtRBDoubleClick = 0x200;
+inline constexpr uint32_t kCmdEvtMBDown = 0x400;
+inline constexpr uint32_t kCmdEvtMBUp = 0x800;
+inline constexpr uint32_t kCmdEvtMBDrag = 0x1000;
+inline constexpr uint32_t kCmdEvtMBDoubleClick = 0x2000;
+inline constexpr uint32_t kCmdEvtWheel = 0x4000;
+inline constexpr uint32_t kCmdEvtTimer = 0x8000;
+inline constexpr uint32_t kCmdEvtSubclass = 0x10000;
+inline constexpr uint32_t kCmdEvtKeyPreview = 0x20000;
+// Right button, end, and every middle-button and wheel event.
+inline constexpr uint32_t kCmdEvtDefault = 0x5C8C;
+
+// Command flag bits the base reads.
+inline constexpr uint32_t kCmdFlagResident = 0x2;
+inline constexpr uint32_t kCmdFlagDrawing = 0x8;
+inline constexpr uint32_t kCmdFlagKeepSpots = 0x4010;
+inline constexpr uint32_t kCmdFlagCarrySnap = 0x10;
+inline constexpr uint32_t kCmdFlagNoSelection = 0x100;
+inline constexpr uint32_t kCmdFlagNoToolSelect = 0x400;
+inline constexpr uint32_t kCmdFlagHandBackLast = 0x10000;
+inline constexpr uint32_t kCmdFlagNoSnapDefaults = 0x200000;
+inline constexpr uint32_t kCmdFlagCarrySnap2 = 0x2000000;
+inline constexpr uint32_t kCmdFlagViewNavigation = 0x4000000;
+inline constexpr uint32_t kCmdFlagUndoStep = 0x48008;
+
+// Command style bits the base reads.
+inline constexpr uint32_t kCmdStyleRestartEndsWait = 0x2;
+inline constexpr uint32_t kCmdStyleRestartStarts = 0x4;
+inline constexpr uint32_t kCmdStyleDrawing = 0x8;
+inline constexpr uint32_t kCmdStyleEndDestroysControls = 0x10;
+
+// Wait results.
+inline constexpr KtStatus kCmdWaitOk = KT_STATUS_OK;
+inline constexpr KtStatus kCmdWaitCancel = 0x21EB1610;
+
+// "none" in kind, index and mode fields.
+inline constexpr int kCmdNone = static_cast<int>(0x80000000u);
+
+// Prompt ids.
+inline constexpr unsigned kCmdPromptReady = 50101;
+inline constexpr unsigned kCmdPromptMacro = 50111;
+
+// Command ids the base sends or answers.
+inline constexpr int kCmdIdEnd = 28;
+
+class KtCmd {
+public:
+    KtCmd();
+    virtual ~KtCmd();
+    KtCmd(const KtCmd&) = delete;
+    KtCmd& operator=(const KtCmd&) = delete;
+
+    // ---- Life cycle ----
+    virtual int Init(unsigned wParam, long lParam);
+    virtual void Restart();
+    virtual void Start();
+    virtual void Destroy(unsigned wParam, long lParam);
+    virtual void End(unsigned wParam, long lParam);
+    virtual KtDbEntity* AddEntity(KtEvent* event, unsigned flags);
+    virtual void SaveEntity(KtEvent* event, KtDbEntity* entity, unsigned flags);
+
+    // ---- Rubber band (drawn by the rubber-band code) ----
+    virtual void SetRubberband(int kind, uint32_t flags);
+    virtual void Rubberband(KtView* view, uint32_t flags);
+    virtual void Unrubberband(KtView* view, uint32_t flags);
+    virtual void DrawRubberband(KtView* view, uint32_t flags, int index, int extra);
+    virtual void DrawRubberbandLabel(KtView* view, uint32_t flags);
+    virtual int DrawRubberbandUser(KtView* view, uint32_t flags);
+
+    virtual int IsSubclassingEnabled() { return (m_eventMask & kCmdEvtSubclass) != 0; }
+    virtual long SubclassAppCommand(int, int, long) { return 0; }
+
+    // ---- Event enabling ----
+    virtual void EnableEnd(int on) { SetEnableFlag(on, kCmdEvtEnd); }
+    virtual void EnableMove(int on) { SetEnableFlag(on, kCmdEvtMove); }
+    virtual void EnableKeyboardXYZ(unsigned mode);
+    virtual void EnableSnap(int on);
+    virtual void EnableTimer(int on) { SetEnableFlag(on, kCmdEvtTimer); }
+    virtual void EnableApplicationSubclass(int on) { SetEnableFlag(on, kCmdEvtSubclass); }
+    virtual void EnableKeyMsgPreview(int on) { SetEnableFlag(on, kCmdEvtKeyPreview); }
+    virtual void EnableLBDoubleClick(int on) { SetEnableFlag(on, kCmdEvtLBDoubleClick); }
+    virtual void EnableLBDown(int on) { SetEnableFlag(on, kCmdEvtLBDown); }
+    virtual void EnableLBDrag(int on) { SetEnableFlag(on, kCmdEvtLBDrag); }
+    virtual void EnableLBUp(int on) { SetEnableFlag(on, kCmdEvtLBUp); }
+    virtual void EnableRBDoubleClick(int on) { SetEnableFlag(on, kCmdEvtRBDoubleClick); }
+    virtual void EnableRBDown(int on) { SetEnableFlag(on, kCmdEvtRBDown); }
+    virtual void EnableRBDrag(int on) { SetEnableFlag(on, kCmdEvtRBDrag); }
+    virtual void EnableRBUp(int on) { SetEnableFlag(on, kCmdEvtRBUp); }
+    virtual void EnableMBDoubleClick(int on) { SetEnableFlag(on, kCmdEvtMBDoubleClick); }
+    virtual void EnableMBDown(int on) { SetEnableFlag(on, kCmdEvtMBDown); }
+    virtual void EnableMBDrag(int on) { SetEnableFlag(on, kCmdEvtMBDrag); }
+    virtual void EnableMBUp(int on) { SetEnableFlag(on, kCmdEvtMBUp); }
+    virtual void EnableMBWheelRotate(int on) { SetEnableFlag(on, kCmdEvtWheel); }
+    virtual void InitKeyFlags();
+
+    // ---- Saved points ----
+    virtual void InitSave(unsigned count);
+    // 1 when the event's world point coincides with a saved one by flags
+    // (0x1 the newest, 0x2 any, 0x4 two consecutive saved points).
+    virtual int IsZeroDistance(KtEvent* event, const KtGePoint3d* points, unsigned flags);
+    virtual int IsZeroDistance(KtEvent* event, unsigned flags);
+    virtual void SaveXYZ(KtEvent* event, unsigned flags, const KtSnap* snap);
+    virtual void SaveLastXYZ(const KtGePoint3d& point, unsigned flags);
+    virtual void SavePolyXYZ(KtEvent* event, unsigned flags);
+    virtual void SaveXYZFromPrev(unsigned count);
+    virtual void SaveXYZChanged(const KtGePoint3d&, int) {}
+    virtual void ResetSaveFirstXYZ(const KtGePoint3d& point);
+    virtual void UnsaveXYZ(unsigned flags);
+    virtual void UnsaveLastXYZ(unsigned flags);
+    virtual void UnsavePolyXYZ(unsigned flags);
+    virtual void SetMaxSave(unsigned count) { m_maxSaves = count < 8 ? count : 8; }
+    virtual unsigned GetMaxSave() { return m_maxSaves; }
+    virtual void SetMinSave(unsigned count) { m_minSaves = count; }
+
+    // ---- Prompts ----
+    virtual void SetMsgCommand(int id);
+    virtual void SetMsgModifiers(unsigned id);
+    virtual void SetMsgSnap(unsigned id);
+    virtual void SetMsgPrompt(unsigned id);
+    virtual int IsAutoSnap();
+
+    // ---- Snap, lock and cursor (the snap code) ----
+    virtual void SetLock(int kind, int id);
+    virtual void SetSnap(uint32_t mode);
+    virtual void SetSnapFlags(uint32_t flags);
+    virtual void SetSnapDefault(int on);
+    virtual void SetSnapOff();
+    // Snaps event's point by mode: 0 no point, 1 a point (the event's world
+    // point), 2 the hover point did not change.
+    virtual int SnapXYZ(KtEvent* event, unsigned long mode, unsigned long rubberFlags);
+    // Fills snap's world point from its device point (object snap and lock
+    // by snapFlags); 0 when no point was found.
+    virtual int SnapDCtoWC(KtView* view, KtSnap& snap, unsigned long snapFlags);
+    virtual int SnapVerify(KtEvent*, KtSnap&, unsigned long) { return 1; }
+    virtual void DrawCursor(KtEvent*) {}
+    virtual void GetCursor(KtView*, unsigned, unsigned) { ShowCursor(32); }
+    virtual void SetCursor(int id, unsigned type);
+    virtual void ShowCursor(unsigned flags);
+    virtual void PostAppendContextMenu(unsigned) {}
+    virtual void ContextMenu(KtEvent*, unsigned) {}
+
+    // ---- Handlers ----
+    virtual int TimerEvent(KtEvent*) { return 0; }
+    virtual int Character(KtEvent* event);
+    virtual int KeyUp(KtEvent* event);
+    virtual int KeyDown(KtEvent*) { return 0; }
+    virtual int SysKeyUp(KtEvent*) { return 0; }
+    virtual int SysKeyDown(KtEvent*) { return 0; }
+    virtual unsigned MapCharacter(unsigned ch);
+    virtual int IsKeyMsgPreviewEnabled() { return (m_eventMask & kCmdEvtKeyPreview) != 0; }
+    virtual int PreviewKeyMsg(KtKeyMessage*) { return 0; }
+    virtual void Move(KtEvent*) {}
+    virtual void PreMove(KtEvent* event);
+    virtual void LBDoubleClick(KtEvent*) {}
+    virtual void LBDown(KtEvent* event);
+    virtual void LBDrag(KtEvent* event);
+    virtual void LBUp(KtEvent*) {}
+    virtual void MBDoubleClick(KtEvent*) {}
+    virtual void MBDown(KtEvent*) {}
+    virtual void MBDrag(KtEvent*) {}
+    virtual void MBUp(KtEvent*) {}
+    virtual void MBWheelRotate(KtEvent*) {}
+    virtual void RBDown(KtEvent*) {}
+    virtual void RBDrag(KtEvent* event);
+    virtual void RBUp(KtEvent*) { End(0, 0); }
+    virtual int Pop(unsigned, long) { return 1; }
+    virtual int Push() { return 1; }
+
+    // ---- Send operations (the views call these) ----
+    virtual void SendCaptureChanged(KtEvent* event, PfWindow* window);
+    virtual void SendEnd(unsigned wParam, long lParam);
+    virtual void SendMove(KtEvent* event);
+    virtual int SendTimerEvent(KtEvent* event);
+    // Enters point (the cursor when null) with world point as if clicked.
+    virtual void SendXYZ(const int* point, const KtGePoint3d* world);
+    virtual void SendLBDoubleClick(KtEvent* event);
+    virtual void SendLBDown(KtEvent* event);
+    virtual void SendLBDrag(KtEvent* event);
+    virtual void SendLBUp(KtEvent* event);
+    virtual void SendMBDoubleClick(KtEvent* event);
+    virtual void SendMBDown(KtEvent* event);
+    virtual void SendMBDrag(KtEvent* event);
+    virtual void SendMBUp(KtEvent* event);
+    virtual void SendMBWheelRotate(KtEvent* event);
+    virtual void SendRBDown(KtEvent* event);
+    virtual void SendRBDrag(KtEvent* event);
+    virtual void SendRBUp(KtEvent* event);
+    virtual void Command(int id, unsigned wParam, long lParam);
+    virtual void ClearLastSpot();
+    virtual unsigned GetLastCount() { return m_lastCount; }
+    // Last point n: 1 the newest, 2 the older; 0 when there is none.
+    virtual int GetLastXYZ(unsigned n, KtGePoint3d* point);
+    virtual double GetZeroDistance(KtEvent* event);
+    // Runs a nested event loop while waiting is set: kCmdWaitOk when End or
+    // Restart cleared it, kCmdWaitCancel on Escape, a close request of the
+    // main frame or the end of the application.
+    virtual KtStatus Wait();
+    virtual void ShowMsg();
+    virtual void CaptureChanged(PfWindow*) {}
+    virtual void Switch(KtEvent*) {}
+    virtual int IsDrag(KtEvent* event, unsigned button);
+    virtual void ForceMove(KtView* view);
+    virtual void OnTableChange(int, int, KtDwg*) {}
+
+    // ---- Plain members ----
+    KtView* GetView() const { return m_view; }
+    void SetView(KtView* view) { m_view = view; }
+    KtDwg* GetDwg() const { return m_dwg; }
+    void SetDwg(KtDwg* dwg) { m_dwg = dwg; }
+    int GetCommandID() const { return m_commandId; }
+    void SetCommandID(int id) { m_commandId = id; }
+    int GetParentCommandID() const { return m_parentId; }
+    void SetParentCommandID(int id) { m_parentId = id; }
+    KtCmd* GetPreviousCommand() const { return m_previous; }
+    void SetPreviousCommand(KtCmd* command) { m_previous = command; }
+    unsigned NumPointsEntered() const { return m_savedCount; }
+    void SetNumPointsEntered(unsigned count) { m_savedCount = count < 8 ? count : 8; }
+    KtCtl* GetControl(int index) const;
+    int IsSnapValid() const { return m_snapEnabled; }
+    void SetCursorType(int type) { m_cursorType = type; }
+    int IsLBDragEnabled() const { return (m_eventMask & kCmdEvtLBDrag) != 0; }
+    int IsMBDragEnabled() const { return (m_eventMask & kCmdEvtMBDrag) != 0; }
+
+    // The context menu: items are command ids.
+    void CreateContextMenu();
+    void AppendContextMenu(int id, unsigned flags);
+    void DeleteContextMenu(int id, unsigned flags);
+    int IsContextMenu() const { return m_hasMenu; }
+    void DestroyContextMenu();
+    // The chosen id with flag set, else 0 (the window gets the command); 0
+    // without a menu, -1 in context-help mode.
+    int DisplayContextMenu(PfWindow* window, int flag);
+
+    uint32_t GetCommandFlags() const { return m_commandFlags; }
+    void SetCommandFlags(uint32_t flags) { m_commandFlags = flags; }
+    uint32_t GetCommandStyle() const { return m_commandStyle; }
+    void SetCommandStyle(uint32_t style) { m_commandStyle = style; }
+    uint32_t GetEventMask() const { return m_eventMask; }
+    unsigned GetPrompt() const { return m_prompt; }
+    int GetMsgCommand() const { return m_msgCommand; }
+    // The message command without showing the prompt (the stack sets it).
+    void SetMsgCommandId(int id) { m_msgCommand = id; }
+    int IsRubberbandShown() const { return m_rubberbandShown; }
+    int GetRubberbandKind() const { return m_rubberbandKind; }
+    uint32_t GetSnapFlags() const { return m_snapFlags; }
+    int IsWaiting() const { return m_waiting; }
+    void SetWaiting(int on) { m_waiting = on; }
+    int GetDragState() const { return m_dragState; }
+    void SetLastPoints(unsigned count, const KtGePoint3d* points);
+    const KtSave& GetSave(unsigned index) const { return m_saves[index < 8 ? index : 7]; }
+    const KtSnap& GetLastSnap() const { return m_lastSnap; }
+    // The polyline input buffer: room for capacity points.
+    void SetPolyBuffer(unsigned capacity);
+    const std::vector<KtGePoint3d>& PolyPoints() const { return m_polyPoints; }
+    const KtGePoint3d* LastPoints() const { return m_lastPoints; }
+
+    // The edit-bar state kept while a nested command runs.
+    struct EditBarState {
+        KtDbEntity* entity = nullptr;
+        int currentControl = kCmdNone;
+        std::vector<KtCtl*> controls;
+    };
+    EditBarState& SavedEditBar() { return m_editBar; }
+
+    // The stack the command is on (set by the stack).
+    KtCmdStack* GetStack() const { return m_stack; }
+    void SetStack(KtCmdStack* stack) { m_stack = stack; }
+
+    // Deferred deletion: the stack calls Release when it pops the command;
+    // the object is deleted at once, or when its outermost send returns.
+    static void Release(KtCmd* command);
+    bool IsReleased() const { return m_released; }
+
+protected:
+    // Counts a send operation of this command as running; the last one to
+    // return deletes a command that was released meanwhile.
+    class Running {
+    public:
+        explicit Running(KtCmd* command) : m_command(command) { ++command->m_running; }
+        ~Running();
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        KtCmd* m_command;
+    };
+    bool IsDrawingCommand() const { return (m_commandFlags & kCmdFlagDrawing) != 0; }
+    // Takes the event's view and that view's drawing.
+    void TakeView(const KtEvent* event);
+    static bool Allowed(const KtEvent* event, uint32_t mask, uint32_t bit)
+    {
+        return (event && (event->GetFlags() & kEvtForced)) || (mask & bit);
+    }
+
+    uint32_t m_commandFlags = 0;
+    uint32_t m_commandStyle = 0;
+    int m_msgCommand = 0;
+    unsigned m_prompt = kCmdPromptReady;
+    unsigned m_msgModifiers = 0;
+    unsigned m_msgSnap = 0;
+    unsigned m_minSaves = 0;
+    int m_keyFlags[3] = {0, 0, 0};
+    int m_dragState = 0;
+    int m_pressX = -1;
+    int m_pressY = -1;
+    KtSave m_saves[8];
+    KtSnap m_lastSnap;
+    std::vector<KtGePoint3d> m_polyPoints;
+    unsigned m_polyCapacity = 0;
+    unsigned m_lastCount = 0;
+    KtGePoint3d m_lastPoints[2];
+    int m_cursorId = 0;
+    int m_cursorType = 0;
+    int m_snapEnabled = 0;
+    uint32_t m_snapFlags = 0;
+    int m_lockMode = kCmdNone;
+    int m_onSnap = 0;
+    int m_rubberbandKind = kCmdNone;
+    uint32_t m_rubberbandFlags = 0;
+    int m_rubberbandShown = 0;
+    int m_waiting = 0;
+    int m_cancelWait = 0;
+    int m_hasMenu = 0;
+    std::vector<std::pair<int, unsigned>> m_menu;
+    EditBarState m_editBar;
+    KtView* m_view = nullptr;
+    KtDwg* m_dwg = nullptr;
+    int m_commandId = 0;
+    int m_parentId = 0;
+    KtCmd* m_previous = nullptr;
+    unsigned m_savedCount = 0;
+    unsigned m_maxSaves = 0;
+    uint32_t m_eventMask = kCmdEvtDefault;
+
+private:
+    void SetEnableFlag(int on, uint32_t bits);
+
+    KtCmdStack* m_stack = nullptr;
+    int m_running = 0;
+    bool m_released = false;
+};

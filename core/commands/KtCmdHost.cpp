@@ -1,0 +1,18 @@
+#include "core/commands/KtCmdHost.h"
+
+#include "core/entities/KtEvent.h"
+
+namespace {
+KtCmdHost g_defaultHost;
+KtCmdHost* g_host = nullptr;
+} // namespace
+
+KtCmdHost* KtSetCmdHost(KtCmdHost* host)
+{
+    KtCmdHost* before = g_host;
+    g_host = host;
+    KtEvent::SetActiveViewSource([] { return KtGetCmdHost().ActiveView(); });
+    return before;
+}
+
+KtCmdHost& KtGetCmdHost() { return g_host ? *g_host : g_defaultHost; }

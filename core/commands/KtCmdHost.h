@@ -1,0 +1,106 @@
+#pragma once
+// What the commands ask of the layers above them: the application's active
+// view and the drawing of a view, the active command, the bars and the
+// edit bar, the cursor and the keyboard state the view window records, the
+// macro host and the command sends. The application installs its host once;
+// until then (and in tests without one) these defaults answer as for a
+// program with no window, no drawing and no bars.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class KtCmd;
+class KtCtl;
+class KtDbEntity;
+class KtDwg;
+class KtView;
+class PfWindow;
+class KtEvent;
+
+// The edit bar of the main frame, as the command stack hands it over.
+class KtCmdEditBar {
+public:
+    virtual ~KtCmdEditBar() = default;
+    virtual KtDbEntity* CurrentEntity() = 0;
+    virtual void SetCurrentEntity(KtDbEntity* entity) = 0;
+    virtual int CurrentControlIndex() = 0;
+    virtual void SelectControl(int index) = 0;
+    virtual std::vector<KtCtl*> Controls() = 0;
+    virtual void SetControls(const std::vector<KtCtl*>& controls) = 0;
+    virtual void KillActiveAllControls() = 0;
+    virtual void SetActiveAllControls() = 0;
+    virtual void DisplayCommandControls() = 0;
+    virtual void DestroyControls() = 0;
+};
+
+// One item of a command's context menu.
+struct KtCmdMenuItem {
+    int id = 0;
+    std::string text;
+    bool grayed = false;
+};
+
+class KtCmdHost {
+public:
+    virtual ~KtCmdHost() = default;
+
+    // ---- Views and drawings ----
+    virtual KtView* ActiveView() { return nullptr; }
+    // The drawing of view; null for a view whose drawing is closed.
+    virtual KtDwg* DrawingOf(KtView* /*view*/) { return nullptr; }
+
+    // ---- The application's active command and current command name ----
+    virtual void SetActiveCommand(KtCmd* /*command*/) {}
+    virtual void SetCommandName(const std::string& /*name*/) {}
+    // The application's documents are closed for good or its main window is
+    // going away.
+    virtual bool IsShuttingDown() { return false; }
+    // Idle processing with count; true when it wants more.
+    virtual bool OnIdle(long /*count*/) { return false; }
+    virtual long CommandSend(int /*id*/, int /*code*/, long /*value*/, unsigned /*param*/) { return 0; }
+    virtual void EnableFullScreenCursor(bool /*on*/) {}
+    virtual void InvalidateCursorCache() {}
+    virtual void HideTip() {}
+    virtual bool IsContextHelpMode() { return false; }
+    // Shows items as a pop-up menu at (x, y) of the screen tracked with the
+    // right button; the chosen id, 0 when none was chosen or there is no
+    // window layer.
+    virtual int TrackContextMenu(PfWindow* /*window*/, const std::vector<KtCmdMenuItem>& /*items*/, int /*x*/,
+                                 int /*y*/)
+    {
+        return 0;
+    }
+    // The Delete key of a drawing command deletes the selection of view;
+    // 1 when it did (nothing until the selection commands install it).
+    virtual int DeleteSelection(KtView* /*view*/) { return 0; }
+    // The Ctrl+Shift shortcut of a key; its result (0 until the drawing
+    // windows install the shortcut runner).
+    virtual int RunShortCutCommand(KtEvent* /*event*/) { return 0; }
+
+    // ---- Bars ----
+    virtual void BarsUpdateState() {}
+    virtual void BarsSelectTool(int /*id*/) {}
+    // The frame's edit bar; null without one.
+    virtual KtCmdEditBar* EditBar() { return nullptr; }
+    // The status bar's prompt pane is cleared.
+    virtual void ClearPrompt() {}
+
+    // ---- The state the view window records from its events ----
+    virtual bool IsCtrlDown() { return false; }
+    virtual bool IsShiftDown() { return false; }
+    // The primary mouse button (the right one when the buttons are swapped).
+    virtual bool IsPrimaryButtonDown() { return false; }
+    // The cursor in view's client coordinates; false when unknown.
+    virtual bool CursorPosition(KtView* /*view*/, int& /*x*/, int& /*y*/) { return false; }
+    virtual void SetSystemBeep(bool /*on*/) {}
+
+    // ---- The macro host ----
+    virtual bool IsMacroRunning() { return false; }
+    virtual void AbortMacro() {}
+    // The line of the running macro (empty while none runs).
+    virtual std::string MacroLine() { return {}; }
+};
+
+// Installs host (null: the defaults) and returns the one installed before.
+KtCmdHost* KtSetCmdHost(KtCmdHost* host);
+KtCmdHost& KtGetCmdHost();

@@ -1,0 +1,233 @@
+#include "core/commands/KtCmdStack.h"
+
+#include <bit>
+#include <string>
+
+#include "core/commands/KtCmd.h"
+#include "core/commands/KtCmdHost.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/KtAppCommands.h"
+#include "resources/lexifile/LexifileStringIds.h"
+
+namespace {
+
+constexpr unsigned kCommandNameSize = 256;
+
+// Whether a snap mode word names exactly one of the sixteen snap modes.
+bool NamesSingleSnapMode(uint32_t word) { return std::popcount(word & 0xFFFFu) == 1 && (word >> 16) == 0; }
+
+std::string CommandName(int id)
+{
+    KtAppCommands* commands = KtGetAppCommands();
+    std::string name(kCommandNameSize, '\0');
+    if (!commands || !commands->GetCommandString(id, 0, name.data(), kCommandNameSize, nullptr, 5))
+        return {};
+    name.resize(std::char_traits<char>::length(name.c_str()));
+    return name;
+}
+
+} // namespace
+
+KtCmdStack::KtCmdStack()
+{
+    m_userSnap = static_cast<uint32_t>(KtIni::GetIndex(kDefaultSnaps));
+    if (!KtIni::GetBool(kMultiSnap) && !NamesSingleSnapMode(m_userSnap))
+        m_userSnap = kCmdSnapOff;
+}
+
+KtCmdStack::~KtCmdStack()
+{
+    const unsigned count = m_count;
+    m_count = 0;
+    m_active = nullptr;
+    for (unsigned i = 0; i < count; ++i)
+        KtCmd::Release(m_commands[i]);
+}
+
+void KtCmdStack::SetActive(KtCmd* cmd)
+{
+    m_active = cmd;
+    KtGetCmdHost().SetActiveCommand(cmd);
+}
+
+KtCmd* KtCmdStack::Unlink()
+{
+    KtCmd* top = m_commands[m_count - 1];
+    m_commands[m_count - 1] = nullptr;
+    --m_count;
+    return top;
+}
+
+bool KtCmdStack::Create(int id, int parentId, KtCmd* cmd, int asBase, unsigned wParam, long lParam)
+{
+    if (!cmd)
+        return false;
+    KtCmdHost& host = KtGetCmdHost();
+    if (asBase) {
+        // The stacked commands point to the old base: they end before it goes.
+        while (m_count > 1) {
+            KtCmd* top = Unlink();
+            m_active = m_commands[m_count - 1];
+            KtCmd::Release(top);
+        }
+        if (m_count == 1)
+            KtCmd::Release(Unlink());
+        m_commands[0] = cmd;
+        m_count = 1;
+        m_baseCommand = id;
+        cmd->SetStack(this);
+        cmd->SetPreviousCommand(nullptr);
+        SetActive(cmd);
+    } else {
+        cmd->SetStack(this);
+        if (!Push(m_active, cmd, id)) {
+            cmd->SetStack(nullptr);
+            delete cmd;
+            return false;
+        }
+    }
+    host.SetCommandName(CommandName(id));
+    cmd->SetCommandID(id);
+    cmd->SetParentCommandID(parentId);
+    cmd->SetMsgCommandId(id);
+    KtAppCommands* commands = KtGetAppCommands();
+    cmd->SetCommandFlags(commands ? commands->GetCommandFlags(id) : 0);
+    cmd->SetCommandStyle(commands ? commands->GetCommandStyle(id) : 0);
+    if (cmd->Init(wParam, lParam)) {
+        cmd->Start();
+        return true;
+    }
+    cmd->Destroy(0, 0);
+    return false;
+}
+
+int KtCmdStack::Push(KtCmd* previous, KtCmd* cmd, int id)
+{
+    if (!cmd)
+        return 0;
+    if (m_count >= kCmdStackDepth) {
+        CAD_MsgDispatch(kMsgErrorBox, static_cast<int>(kIdsCommandStackOverflowCancelParenthetical));
+        return 0;
+    }
+    KtCmdHost& host = KtGetCmdHost();
+    if (KtCmdEditBar* bar = host.EditBar(); bar && previous) {
+        bar->KillActiveAllControls();
+        KtCmd::EditBarState& saved = previous->SavedEditBar();
+        saved.entity = bar->CurrentEntity();
+        saved.currentControl = bar->CurrentControlIndex();
+        saved.controls = bar->Controls();
+    }
+    m_commands[m_count++] = cmd;
+    cmd->SetStack(this);
+    SetActive(cmd);
+    cmd->SetPreviousCommand(previous);
+    if (previous)
+        cmd->SetLastPoints(previous->GetLastCount(), previous->LastPoints());
+    host.InvalidateCursorCache();
+    cmd->SetCommandID(id);
+    cmd->SetMsgCommandId(id);
+    if (previous)
+        previous->Push();
+    return 1;
+}
+
+int KtCmdStack::Pop(unsigned wParam, long lParam)
+{
+    if (m_count < 2)
+        return 0;
+    KtCmdHost& host = KtGetCmdHost();
+    KtCmd* popped = m_commands[m_count - 1];
+    const bool poppedIs30 = popped->GetCommandID() == kCmdIdNoSnapCarry;
+    const uint32_t poppedFlags = popped->GetCommandFlags();
+    const uint32_t poppedSnap = popped->GetSnapFlags();
+    Unlink();
+    KtCmd::Release(popped);
+    KtCmd* resumed = m_commands[m_count - 1];
+    SetActive(resumed);
+
+    if (KtCmdEditBar* bar = host.EditBar()) {
+        KtCmd::EditBarState& saved = resumed->SavedEditBar();
+        bar->SetCurrentEntity(saved.entity);
+        if (!saved.controls.empty()) {
+            bar->SetControls(saved.controls);
+            if (!host.IsShuttingDown())
+                bar->DisplayCommandControls();
+            saved.controls.clear();
+            if (!host.IsShuttingDown())
+                bar->SetActiveAllControls();
+        }
+        if (saved.currentControl != kCmdNone)
+            bar->SelectControl(saved.currentControl);
+        saved = KtCmd::EditBarState{};
+    }
+    if (resumed->GetPrompt()) {
+        host.ClearPrompt();
+        resumed->ShowMsg();
+    }
+    const uint32_t resumedFlags = resumed->GetCommandFlags();
+    const bool carry = ((poppedFlags & kCmdFlagCarrySnap) && (poppedFlags & kCmdFlagCarrySnap2)) ||
+        ((poppedFlags & kCmdFlagDrawing) && (resumedFlags & kCmdFlagResident));
+    if (carry) {
+        if (!poppedIs30)
+            resumed->SetSnapFlags(poppedSnap);
+    } else {
+        resumed->SetSnapFlags(resumed->GetSnapFlags());
+    }
+    host.InvalidateCursorCache();
+    resumed->ShowCursor(0);
+    if (!(resumedFlags & kCmdFlagNoToolSelect)) {
+        if (resumed->GetMsgCommand() == kCmdIdToolFromBelow) {
+            if (m_count >= 2 && !(m_commands[m_count - 2]->GetCommandFlags() & kCmdFlagNoToolSelect))
+                host.BarsSelectTool(m_commands[m_count - 2]->GetMsgCommand());
+        } else {
+            host.BarsSelectTool(resumed->GetMsgCommand());
+        }
+    }
+    return resumed->Pop(wParam, lParam);
+}
+
+int KtCmdStack::Rubberband(KtView* view, unsigned long flags)
+{
+    int any = 0;
+    for (unsigned i = 0; i < m_count; ++i) {
+        if (m_commands[i]->IsRubberbandShown()) {
+            m_commands[i]->DrawRubberband(view, static_cast<uint32_t>(flags) | 0x100000u, -1, 0);
+            any = 1;
+        }
+    }
+    return any;
+}
+
+int KtCmdStack::Unrubberband(KtView* view, unsigned long flags)
+{
+    int any = 0;
+    for (unsigned i = 0; i < m_count; ++i) {
+        if (m_commands[i]->IsRubberbandShown()) {
+            m_commands[i]->DrawRubberband(view, static_cast<uint32_t>(flags) | 0x20100000u, -1, 0);
+            any = 1;
+        }
+    }
+    return any;
+}
+
+void KtCmdStack::OnTableChange(int table, int row, KtDwg* dwg)
+{
+    for (unsigned i = 0; i < m_count; ++i)
+        m_commands[i]->OnTableChange(table, row, dwg);
+}
+
+int KtCmdStack::IsSelectionGrayed() const
+{
+    for (unsigned i = 0; i < m_count; ++i)
+        if (m_commands[i]->GetCommandFlags() & kCmdFlagNoSelection)
+            return 1;
+    return 0;
+}
+
+void KtCmdStack::InvalidateEntity()
+{
+    if (m_count >= 2)
+        m_commands[m_count - 2]->SavedEditBar().entity = nullptr;
+}

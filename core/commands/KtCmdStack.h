@@ -1,0 +1,90 @@
+#pragma once
+// The application's stack of nested active commands. The bottom entry is the
+// base command, which stays while others run; every other command is pushed
+// on the one it interrupts and popped when it ends, so that view, inquiry and
+// coordinate-entry commands can run in the middle of a drawing command and
+// hand back to it. The stack also keeps the user's snap and lock choice and
+// the last draw and edit commands. It owns the commands on it.
+#include <cstdint>
+
+class KtCmd;
+class KtDwg;
+class KtView;
+
+// The most commands the stack holds.
+inline constexpr unsigned kCmdStackDepth = 15;
+// The last draw command of a new stack.
+inline constexpr int kCmdStackFirstDrawCommand = 217;
+// The command whose snap choice never carries over.
+inline constexpr int kCmdIdNoSnapCarry = 30;
+// A command whose tool is the one of the command under it.
+inline constexpr int kCmdIdToolFromBelow = 65;
+// The user snap of a stack whose default snaps name several modes while
+// several snaps at once are off: Snap Off.
+inline constexpr uint32_t kCmdSnapOff = 0x400;
+
+class KtCmdStack {
+public:
+    KtCmdStack();
+    virtual ~KtCmdStack();
+    KtCmdStack(const KtCmdStack&) = delete;
+    KtCmdStack& operator=(const KtCmdStack&) = delete;
+
+    // Installs cmd (owned from here on, also when refused) as the base or
+    // on top, and runs its Init and Start; false when it was refused.
+    virtual bool Create(int id, int parentId, KtCmd* cmd, int asBase, unsigned wParam, long lParam);
+    // Removes the active command, resumes the one below and answers its
+    // Pop; 0 with fewer than two commands.
+    virtual int Pop(unsigned wParam, long lParam);
+    // Puts cmd on top of previous; 0 when the stack is full.
+    virtual int Push(KtCmd* previous, KtCmd* cmd, int id);
+    virtual int Rubberband(KtView* view, unsigned long flags);
+    virtual int Unrubberband(KtView* view, unsigned long flags);
+    virtual void OnTableChange(int table, int row, KtDwg* dwg);
+
+    int IsSelectionGrayed() const;
+    void InvalidateEntity();
+
+    int IsKeyboardInput() const { return m_keyboardInput; }
+    // The coordinate-entry dialog; none until keyboard coordinate entry is built.
+    void* GetKeyboardInputDlg() const { return nullptr; }
+    void SetKeyboardInput(int on) { m_keyboardInput = on; }
+    // Keyboard coordinate entry is not built yet: the mode is only kept.
+    void EnableKeyboardInput(unsigned mode) { m_keyboardMode = mode; }
+    void DestroyKeyboardInput() { m_keyboardInput = 0; }
+    void EnableDeleteLast(int) {}
+    unsigned GetKeyboardMode() const { return m_keyboardMode; }
+    uint32_t GetUserSnap() const { return m_userSnap; }
+    void SetUserSnap(uint32_t snap) { m_userSnap = snap; }
+    uint32_t GetSavedUserSnap() const { return m_savedUserSnap; }
+    void SaveUserSnap(uint32_t snap) { m_savedUserSnap = snap; }
+    int GetUserLock() const { return m_userLock; }
+    void SetUserLock(int lock) { m_userLock = lock; }
+    int GetLastDrawCommand() const { return m_lastDrawCommand; }
+    void SetLastDrawCommand(int id) { m_lastDrawCommand = id; }
+    int GetLastEditCommand() const { return m_lastEditCommand; }
+    void SetLastEditCommand(int id) { m_lastEditCommand = id; }
+    int GetBaseCommand() const { return m_baseCommand; }
+    void SetBaseCommand(int id) { m_baseCommand = id; }
+    KtCmd* GetActiveCommand() const { return m_active; }
+    unsigned GetCount() const { return m_count; }
+    KtCmd* GetCommandPtr(unsigned index) const { return index < m_count ? m_commands[index] : nullptr; }
+
+private:
+    void SetActive(KtCmd* cmd);
+    // Unlinks the top command and lets it go (deleted at once or when its
+    // running handler returns).
+    KtCmd* Unlink();
+
+    int m_keyboardInput = 0;
+    unsigned m_keyboardMode = 0;
+    uint32_t m_userSnap = 0;
+    uint32_t m_savedUserSnap = 0;
+    int m_userLock = 0;
+    int m_lastDrawCommand = kCmdStackFirstDrawCommand;
+    int m_lastEditCommand = 0;
+    int m_baseCommand = 0;
+    KtCmd* m_active = nullptr;
+    unsigned m_count = 0;
+    KtCmd* m_commands[kCmdStackDepth + 1] = {};
+};

@@ -1,0 +1,339 @@
+// The command stack: creating, pushing and popping commands, the full
+// stack, the snap hand-over, the last points, the edit bar's state and a
+// command run to its result by fed events.
+#include <string>
+
+#include "core/commands/tests/KtCmdTestSupport.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+
+namespace {
+
+class KtCmdStackTest : public KtCmdTest {
+protected:
+    // A stack with a resident base command (id 1).
+    void MakeBase(KtCmdStack& stack, std::vector<std::string>* log = nullptr)
+    {
+        commands.rows[1].flags = kCmdFlagResident;
+        ASSERT_TRUE(stack.Create(1, 1, new KtLogCmd(log), 1, 0, 0));
+    }
+};
+
+TEST_F(KtCmdStackTest, CreateLoadsTheCatalogueAndStarts)
+{
+    commands.rows[42] = {0x4000000u, 0x4u, "Zoom"};
+    KtCmdStack stack;
+    MakeBase(stack);
+    std::vector<std::string> log;
+    auto* cmd = new KtLogCmd(&log);
+    ASSERT_TRUE(stack.Create(42, 7, cmd, 0, 0, 0));
+    EXPECT_EQ(log, (std::vector<std::string>{"Init", "Start"}));
+    EXPECT_EQ(cmd->GetCommandID(), 42);
+    EXPECT_EQ(cmd->GetParentCommandID(), 7);
+    EXPECT_EQ(cmd->GetMsgCommand(), 42);
+    EXPECT_EQ(cmd->GetCommandFlags(), 0x4000000u);
+    EXPECT_EQ(cmd->GetCommandStyle(), 0x4u);
+    EXPECT_EQ(host.commandName, "Zoom");
+    EXPECT_EQ(host.activeCommand, cmd);
+    EXPECT_EQ(stack.GetCount(), 2u);
+    EXPECT_EQ(stack.GetBaseCommand(), 1);
+    EXPECT_EQ(cmd->GetPreviousCommand(), stack.GetCommandPtr(0));
+}
+
+TEST_F(KtCmdStackTest, RefusedInitDestroysThePushedCommand)
+{
+    KtCmdStack stack;
+    MakeBase(stack);
+    bool deleted = false;
+    auto* cmd = new KtLogCmd(nullptr, &deleted);
+    cmd->refuseInit = true;
+    EXPECT_FALSE(stack.Create(5, 5, cmd, 0, 0, 0));
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(stack.GetCount(), 1u);
+    EXPECT_EQ(host.activeCommand, stack.GetCommandPtr(0));
+}
+
+TEST_F(KtCmdStackTest, SixteenthCommandIsRefusedWithMessage9235)
+{
+    KtCmdStack stack;
+    MakeBase(stack);
+    for (int id = 2; id <= 15; ++id)
+        ASSERT_TRUE(stack.Create(id, id, new KtLogCmd, 0, 0, 0));
+    ASSERT_EQ(stack.GetCount(), 15u);
+    KtCmd* top = stack.GetActiveCommand();
+    bool deleted = false;
+    EXPECT_FALSE(stack.Create(16, 16, new KtLogCmd(nullptr, &deleted), 0, 0, 0));
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(stack.GetCount(), 15u);
+    EXPECT_EQ(stack.GetActiveCommand(), top);
+    EXPECT_EQ(host.activeCommand, top);
+    ASSERT_EQ(Ui().boxes.size(), 1u);
+    EXPECT_NE(Ui().boxes[0].text.find("Command Stack Overflow; cancel parenthetical (View, Inquire, ...) commands."),
+              std::string::npos);
+}
+
+TEST_F(KtCmdStackTest, PushAndPopTellTheCoveredCommand)
+{
+    KtCmdStack stack;
+    std::vector<std::string> log;
+    MakeBase(stack, &log);
+    log.clear();
+    ASSERT_TRUE(stack.Create(3, 3, new KtLogCmd, 0, 0, 0));
+    EXPECT_EQ(stack.Pop(11, 12), 7);
+    EXPECT_EQ(log, (std::vector<std::string>{"Push", "Pop 11 12"}));
+    EXPECT_EQ(stack.Pop(0, 0), 0); // the base is never popped
+    EXPECT_EQ(stack.GetCount(), 1u);
+}
+
+TEST_F(KtCmdStackTest, PushedCommandStartsWithTheLastPointsAndHandsThemBack)
+{
+    KtCmdStack stack;
+    MakeBase(stack);
+    const KtGePoint3d points[2] = {KtGePoint3d(1, 2, 3), KtGePoint3d(4, 5, 6)};
+    auto* drawing = new KtLogCmd;
+    ASSERT_TRUE(stack.Create(2, 2, drawing, 0, 0, 0));
+    drawing->SetLastPoints(2, points);
+    commands.rows[3].flags = kCmdFlagHandBackLast;
+    auto* nested = new KtLogCmd;
+    ASSERT_TRUE(stack.Create(3, 3, nested, 0, 0, 0));
+    ASSERT_EQ(nested->GetLastCount(), 2u);
+    KtGePoint3d got;
+    ASSERT_TRUE(nested->GetLastXYZ(1, &got));
+    EXPECT_EQ(got, points[1]);
+    ASSERT_TRUE(nested->GetLastXYZ(2, &got));
+    EXPECT_EQ(got, points[0]);
+    EXPECT_FALSE(nested->GetLastXYZ(3, &got));
+    const KtGePoint3d moved(7, 8, 9);
+    nested->SetLastPoints(1, &moved);
+    nested->End(0, 0);
+    ASSERT_EQ(stack.GetActiveCommand(), drawing);
+    EXPECT_EQ(drawing->GetLastCount(), 1u);
+    ASSERT_TRUE(drawing->GetLastXYZ(1, &got));
+    EXPECT_EQ(got, moved);
+}
+
+TEST_F(KtCmdStackTest, SnapChoiceCarriesOverOnlyForTheNamedFlags)
+{
+    struct Row {
+        uint32_t poppedFlags;
+        uint32_t resumedFlags;
+        int poppedId;
+        uint32_t expected;
+    };
+    // Resumed snap 0x1, popped snap 0x2.
+    const Row rows[] = {
+        {0x0, 0x0, 5, 0x1},
+        {0x10, 0x0, 5, 0x1},
+        {0x2000000, 0x0, 5, 0x1},
+        {0x2000010, 0x0, 5, 0x2},
+        {0x2000010, 0x0, 30, 0x1},
+        {0x8, 0x2, 5, 0x2},
+        {0x8, 0x0, 5, 0x1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.poppedFlags);
+        KtCmdStack stack;
+        MakeBase(stack);
+        commands.rows[20].flags = row.resumedFlags;
+        auto* resumed = new KtLogCmd;
+        ASSERT_TRUE(stack.Create(20, 20, resumed, 0, 0, 0));
+        resumed->SetSnapFlags(0x1);
+        commands.rows[row.poppedId].flags = row.poppedFlags;
+        auto* popped = new KtLogCmd;
+        ASSERT_TRUE(stack.Create(row.poppedId, row.poppedId, popped, 0, 0, 0));
+        popped->SetSnapFlags(0x2);
+        stack.Pop(0, 0);
+        EXPECT_EQ(resumed->GetSnapFlags(), row.expected);
+        commands.rows.erase(row.poppedId);
+    }
+}
+
+TEST_F(KtCmdStackTest, SelectionIsGrayedWhileAnyCommandHasFlag0x100)
+{
+    KtCmdStack stack;
+    MakeBase(stack);
+    EXPECT_EQ(stack.IsSelectionGrayed(), 0);
+    commands.rows[2].flags = kCmdFlagNoSelection;
+    ASSERT_TRUE(stack.Create(2, 2, new KtLogCmd, 0, 0, 0));
+    ASSERT_TRUE(stack.Create(3, 3, new KtLogCmd, 0, 0, 0));
+    EXPECT_EQ(stack.IsSelectionGrayed(), 1);
+    stack.Pop(0, 0);
+    stack.Pop(0, 0);
+    EXPECT_EQ(stack.IsSelectionGrayed(), 0);
+}
+
+TEST_F(KtCmdStackTest, UserSnapOfANewStack)
+{
+    {
+        KtCmdStack stack; // several snaps at once allowed: all modes
+        EXPECT_EQ(stack.GetUserSnap(), 0xFFFFFFFFu);
+    }
+    KtIni::SetBool(kMultiSnap, false);
+    {
+        KtCmdStack stack;
+        EXPECT_EQ(stack.GetUserSnap(), 0x400u);
+    }
+    KtIni::SetIndex(kDefaultSnaps, 0x2); // Endpoint alone
+    KtCmdStack stack;
+    EXPECT_EQ(stack.GetUserSnap(), 0x2u);
+    EXPECT_EQ(stack.GetLastDrawCommand(), 217);
+}
+
+TEST_F(KtCmdStackTest, NewBaseEndsTheStackedCommandsFirst)
+{
+    KtCmdStack stack;
+    bool baseDeleted = false, nestedDeleted = false;
+    ASSERT_TRUE(stack.Create(1, 1, new KtLogCmd(nullptr, &baseDeleted), 1, 0, 0));
+    ASSERT_TRUE(stack.Create(2, 2, new KtLogCmd(nullptr, &nestedDeleted), 0, 0, 0));
+    auto* base = new KtLogCmd;
+    ASSERT_TRUE(stack.Create(8, 8, base, 1, 0, 0));
+    EXPECT_TRUE(baseDeleted);
+    EXPECT_TRUE(nestedDeleted);
+    EXPECT_EQ(stack.GetCount(), 1u);
+    EXPECT_EQ(stack.GetBaseCommand(), 8);
+    EXPECT_EQ(stack.GetActiveCommand(), base);
+    EXPECT_EQ(base->GetPreviousCommand(), nullptr);
+}
+
+// An edit bar that keeps a list of controls and a current entity.
+class KtTestEditBar : public KtCmdEditBar {
+public:
+    KtDbEntity* CurrentEntity() override { return entity; }
+    void SetCurrentEntity(KtDbEntity* e) override { entity = e; }
+    int CurrentControlIndex() override { return current; }
+    void SelectControl(int index) override { current = index; }
+    std::vector<KtCtl*> Controls() override { return controls; }
+    void SetControls(const std::vector<KtCtl*>& c) override { controls = c; }
+    void KillActiveAllControls() override { log += "kill;"; }
+    void SetActiveAllControls() override { log += "activate;"; }
+    void DisplayCommandControls() override { log += "display;"; }
+    void DestroyControls() override
+    {
+        controls.clear();
+        log += "destroy;";
+    }
+    KtDbEntity* entity = nullptr;
+    int current = kCmdNone;
+    std::vector<KtCtl*> controls;
+    std::string log;
+};
+
+TEST_F(KtCmdStackTest, EditBarIsHandedBackToTheResumedCommand)
+{
+    KtTestEditBar bar;
+    host.editBar = &bar;
+    KtCmdStack stack;
+    MakeBase(stack);
+    auto* drawing = new KtLogCmd;
+    ASSERT_TRUE(stack.Create(2, 2, drawing, 0, 0, 0));
+    KtCtl* const a = reinterpret_cast<KtCtl*>(0x10);
+    KtCtl* const b = reinterpret_cast<KtCtl*>(0x20);
+    bar.controls = {a, b};
+    bar.current = 1;
+    commands.rows[3].style = kCmdStyleEndDestroysControls;
+    bar.log.clear();
+    auto* nested = new KtLogCmd;
+    ASSERT_TRUE(stack.Create(3, 3, nested, 0, 0, 0));
+    EXPECT_EQ(drawing->GetControl(1), b);
+    EXPECT_EQ(drawing->GetControl(2), nullptr);
+    EXPECT_EQ(drawing->GetControl(-1), nullptr);
+    bar.controls = {};
+    bar.current = kCmdNone;
+    nested->End(0, 0);
+    EXPECT_EQ(bar.controls, (std::vector<KtCtl*>{a, b}));
+    EXPECT_EQ(bar.current, 1);
+    EXPECT_EQ(bar.log, "kill;destroy;display;activate;");
+    EXPECT_EQ(drawing->GetControl(0), nullptr); // the saved copy is given back
+}
+
+// A command that asks for one point in a modal wait and keeps it.
+class KtPointCmd : public KtLogCmd {
+public:
+    using KtLogCmd::KtLogCmd;
+    void Start() override
+    {
+        EnableLBDown(1);
+        SetMaxSave(1);
+        KtLogCmd::Start();
+    }
+    void LBDown(KtEvent* event) override
+    {
+        if (IsWaiting()) {
+            point = event->WorldPoint();
+            SetWaiting(0);
+        }
+    }
+    KtStatus Ask()
+    {
+        SetWaiting(1);
+        return Wait();
+    }
+    KtGePoint3d point;
+};
+
+TEST_F(KtCmdStackTest, CommandPushedByIdRunsToItsResultByFedEvents)
+{
+    commands.rows[600] = {0x10000u, 0, "Probe"};
+    KtCmdStack stack;
+    MakeBase(stack);
+    KtCmd* base = stack.GetActiveCommand();
+    bool deleted = false;
+    auto* cmd = new KtPointCmd(nullptr, &deleted);
+    ASSERT_TRUE(stack.Create(600, 600, cmd, 0, 0, 0));
+    const KtGePoint3d clicked(2.5, 3.5, 0);
+    Ui().loopSteps.push_back([] { return PfLoopStep::Idle; });
+    Ui().loopSteps.push_back([&] {
+        KtEvent down = At(9, 9, kEvtWorldPoint);
+        down.SetWorldPoint(clicked);
+        cmd->SendLBDown(&down);
+        return PfLoopStep::Handled;
+    });
+    EXPECT_EQ(cmd->Ask(), 0x0FFFFF0Fu);
+    EXPECT_EQ(cmd->point, clicked);
+    // Escape during the next wait cancels it; the command stays.
+    Ui().loopSteps.push_back([&] {
+        KtEvent key = At(0, 0);
+        key.SetCharacter(27, 0);
+        cmd->Character(&key);
+        return PfLoopStep::Handled;
+    });
+    EXPECT_EQ(cmd->Ask(), 0x21EB1610u);
+    EXPECT_EQ(stack.GetActiveCommand(), cmd);
+    // A nested command hands its last points back.
+    commands.rows[601].flags = kCmdFlagHandBackLast;
+    auto* nested = new KtLogCmd;
+    ASSERT_TRUE(stack.Create(601, 601, nested, 0, 0, 0));
+    nested->SetLastPoints(1, &clicked);
+    KtEvent up = At(0, 0);
+    nested->SendRBUp(&up);
+    ASSERT_EQ(stack.GetActiveCommand(), cmd);
+    KtGePoint3d last;
+    ASSERT_TRUE(cmd->GetLastXYZ(1, &last));
+    EXPECT_EQ(last, clicked);
+    // Escape outside a wait ends it.
+    KtEvent key = At(0, 0);
+    key.SetCharacter(27, 0);
+    cmd->Character(&key);
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(stack.GetActiveCommand(), base);
+    EXPECT_EQ(host.activeCommand, base);
+}
+
+TEST_F(KtCmdStackTest, TableChangesReachEveryCommand)
+{
+    class Listening : public KtLogCmd {
+    public:
+        void OnTableChange(int table, int, KtDwg*) override { seen = table; }
+        int seen = 0;
+    };
+    KtCmdStack stack;
+    auto* base = new Listening;
+    ASSERT_TRUE(stack.Create(1, 1, base, 1, 0, 0));
+    auto* top = new Listening;
+    ASSERT_TRUE(stack.Create(2, 2, top, 0, 0, 0));
+    stack.OnTableChange(68, 0, nullptr);
+    EXPECT_EQ(base->seen, 68);
+    EXPECT_EQ(top->seen, 68);
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// The drawing programs' side of the window bridge for dialogs: the controls
+// of a dialog found by id among its wx windows (edits, choices and combo
+// boxes, list boxes, check and radio buttons, statics, spinners), and the
+// text-input dialogs 61 and 62 run through the toolkit. The programs'
+// bridge derives from this.
+#include "platform/PfUi.h"
+
+class KtDlgBridge : public PfUi {
+public:
+    KtDlgBridge();
+
+    PfWindow* GetDlgItem(PfWindow* dialog, int id) override;
+    void SetFocus(PfWindow* window) override;
+    std::string GetWindowText(PfWindow* window) override;
+    void SetWindowText(PfWindow* window, const std::string& text) override;
+    std::string GetWindowClass(PfWindow* window) override;
+    void SelectAllText(PfWindow* window) override;
+    void SetTextLimit(PfWindow* window, int chars) override;
+    void SetModified(PfWindow* window, bool modified) override;
+    void EnableWindow(PfWindow* window, bool enable) override;
+    bool IsWindowEnabled(PfWindow* window) override;
+    void ShowWindow(PfWindow* window, bool show) override;
+    void Invalidate(PfWindow* window) override;
+    bool GetCheck(PfWindow* window) override;
+    void SetCheck(PfWindow* window, bool checked) override;
+    bool SetEntryText(PfWindow* window, int index, const std::string& text) override;
+    std::optional<std::vector<int>> GetListSelection(PfWindow* window) override;
+    PfWindow* CreateUpDown(PfWindow* dialog, int id, PfWindow* buddy, int lower, int upper, int position) override;
+    int InputText(PfInputRequest& request) override;
+};
+
+// The control ids and templates of the text-input dialogs.
+inline constexpr int kDlgInputWithEditor = 61;
+inline constexpr int kDlgInputPlain = 62;
+inline constexpr int kDlgInputEdit = 2494;
+inline constexpr int kDlgInputLabel = 2495;
+inline constexpr int kDlgInputEditor = 2496;
+inline constexpr int kDlgInputHelpId = 22;
+
+// Registers the layouts of the drawing core's dialogs (once; again does nothing).
+void Kt2RegisterDialogLayouts();

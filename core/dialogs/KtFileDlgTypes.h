@@ -1,0 +1,42 @@
+#pragma once
+// The rules of the file dialogs that need no window: the type list built
+// from the filter table, the name kept in step with the chosen type, and the
+// name accepted on OK.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// One entry of the type list: its filter and what it shows.
+struct KtFileType {
+    int32_t filter = 0;
+    std::string name;       // the filter's import or export name
+    std::string extensions; // "JPG;*.JPEG": the first without "*.", the rest with it
+};
+
+// The most filters a type list holds.
+inline constexpr size_t kFileDlgMaxTypes = 64;
+
+// "*.jpg;*.jpeg" (a filter's patterns) as the extension list "jpg;*.jpeg".
+std::string KtFileExtensionList(const std::string& patterns);
+// The extensions of a list, without "*." ("JPG", "JPEG").
+std::vector<std::string> KtFileExtensions(const std::string& list);
+// The filters of kind that can open (or save) it, hidden ones left out,
+// sorted by name with case. False, after saying so, when there are more
+// than kFileDlgMaxTypes: the list then holds the first of them by index.
+bool KtFileDlgTypes(int kind, bool open, std::vector<KtFileType>& types);
+// "Name (*.ext)" of an entry, and its patterns ("*.JPG;*.JPEG").
+std::string KtFileTypeLabel(const KtFileType& type);
+std::string KtFileTypePatterns(const KtFileType& type);
+
+// The name field after the type changed to newList: a name without
+// extension, or with one that some offered type has, takes newList's first
+// extension; another extension is kept and the new one appended.
+std::string KtFileDlgTypeChangeName(const std::string& name, const std::string& newList,
+    const std::vector<KtFileType>& types);
+// A name to save: one without an extension of list gets list's first.
+std::string KtFileDlgSaveName(const std::string& name, const std::string& list);
+// A name to open that does not exist: the first of name.<extension> over
+// list that exists, else name unchanged.
+std::string KtFileDlgOpenName(const std::string& name, const std::string& list,
+    const std::function<bool(const std::string&)>& exists);

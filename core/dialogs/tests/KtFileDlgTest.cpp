@@ -1,0 +1,349 @@
+// The file dialogs: the type list from the filter table, the name kept in
+// step with the type, the name accepted on OK, the save checks, the folder
+// and type remembered, and the preview of the selected file.
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/generic/filectrlg.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "core/dialogs/CAD_DlgFile.h"
+#include "core/dialogs/KtDlgWindow.h"
+#include "core/dialogs/KtFileDlgTypes.h"
+#include "core/dialogs/tests/DlgTestSupport.h"
+#include "core/settings/KtFileServices.h"
+#include "core/settings/KtIni.h"
+#include "platform/PfImage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPathDrawing = 32;
+
+// The test filters: a native drawing, DXF, a picture type with two
+// extensions, a hidden one and one that only writes.
+class TestFilters : public KtFileServices {
+public:
+    TestFilters()
+    {
+        rows = {
+            {1u << 2, kFilterReads | kFilterWrites, "*.vdn", "Drawing", true, true},
+            {1u << 2, kFilterReads | kFilterWrites, "*.dxf", "DXF", true, true},
+            {1u << 2, kFilterReads, "*.JPG;*.JPEG", "JPEG Image", true, false},
+            {1u << 2, kFilterReads | 0x200, "*.hid", "Hidden", true, true},
+            {1u << 2, kFilterWrites, "*.pdf", "PDF", false, true},
+            {1u << 3, kFilterReads, "*.txt", "Text", true, false},
+        };
+    }
+    int FilterCount() override { return int(rows.size()); }
+    bool GetFilter(int index, KtFilter& filter) override
+    {
+        if (index < 0 || index >= int(rows.size()))
+            return false;
+        filter = rows[size_t(index)];
+        return true;
+    }
+    bool GetFileKind(int kind, int32_t& defaultFilter, int32_t& folderSetting) override
+    {
+        if (kind != kFileKindDrawing)
+            return false;
+        defaultFilter = kindDefault;
+        folderSetting = kPathDrawing;
+        return true;
+    }
+    void SetFileKindDefault(int kind, int32_t filter) override
+    {
+        if (kind == kFileKindDrawing)
+            kindDefault = filter;
+    }
+    bool FilterPreview(int index, KtPicture& picture, const char*) override
+    {
+        if (index != 1)
+            return false;
+        const PfImage red(40, 30, PfRgba::Opaque(255, 0, 0));
+        picture.SetPicture(&red);
+        return true;
+    }
+
+    std::vector<KtFilter> rows;
+    int32_t kindDefault = 2;
+};
+
+class FileDlgTest : public DlgTest {
+protected:
+    void SetUp() override
+    {
+        DlgTest::SetUp();
+        m_previous = KtSetFileServices(&m_filters);
+        m_dir = m_folder->String() + "/plans";
+        fs::create_directories(m_dir);
+        KtIni::StoreValue(kPathDrawing, 0, m_dir.c_str());
+        KtIni::SetBool(60, false);
+        KtIni::SetBool(105, true);
+        KtIni::SetBool(270, true);
+        KtIni::SetBool(320, false);
+    }
+    void TearDown() override
+    {
+        KtSetFileServices(m_previous);
+        DlgTest::TearDown();
+    }
+    void Touch(const std::string& name)
+    {
+        std::ofstream(m_dir + "/" + name) << "x";
+    }
+    // Acts on the file dialog once it is up.
+    void WhenUp(std::function<void(KtDlgWindow*, wxGenericFileCtrl*)> act)
+    {
+        wxTheApp->CallAfter([this, act] { Poll(act, 100); });
+    }
+    static void Press(wxWindow* dialog, int id)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(dialog->FindWindow(id));
+        dialog->GetEventHandler()->ProcessEvent(click);
+    }
+    static void ChooseType(KtDlgWindow* d, wxGenericFileCtrl* list, int position)
+    {
+        list->SetFilterIndex(position);
+        KtDlgSend(KtPf(d), KtDlgMsg::Notify, kFileDlgList, kDlgNotifyTypeChange);
+    }
+    KtFileDlgRequest Request(KtFileInfo& info, uint32_t flags)
+    {
+        KtFileDlgRequest r;
+        r.fileInfo = &info;
+        r.requestFlags = flags;
+        r.fileKind = kFileKindDrawing;
+        return r;
+    }
+
+    TestFilters m_filters;
+    std::string m_dir;
+
+private:
+    void Poll(std::function<void(KtDlgWindow*, wxGenericFileCtrl*)> act, int tries)
+    {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<KtDlgWindow*>(top); d && d->IsModal())
+                if (auto* list = dynamic_cast<wxGenericFileCtrl*>(d->FindWindow(kFileDlgList))) {
+                    act(d, list);
+                    return;
+                }
+        if (tries > 0)
+            wxTheApp->CallAfter([this, act, tries] { Poll(act, tries - 1); });
+    }
+    KtFileServices* m_previous = nullptr;
+};
+
+TEST_F(FileDlgTest, TheTypeListHoldsTheOfferedFiltersByName)
+{
+    std::vector<KtFileType> types;
+    EXPECT_TRUE(KtFileDlgTypes(kFileKindDrawing, true, types));
+    ASSERT_EQ(types.size(), 3u);
+    // Case-sensitive order: "DXF" before "Drawing" ('X' < 'r').
+    EXPECT_EQ(types[0].name, "DXF");
+    EXPECT_EQ(types[1].name, "Drawing");
+    EXPECT_EQ(types[2].name, "JPEG Image");
+    EXPECT_EQ(KtFileTypeLabel(types[2]), "JPEG Image (*.JPG;*.JPEG)");
+    EXPECT_EQ(KtFileTypePatterns(types[2]), "*.JPG;*.JPEG");
+    EXPECT_TRUE(KtFileDlgTypes(kFileKindDrawing, false, types));
+    ASSERT_EQ(types.size(), 3u);
+    EXPECT_EQ(types[2].name, "PDF");
+
+    m_filters.rows.assign(70, {1u << 2, kFilterReads, "*.x", "Many", true, false});
+    EXPECT_FALSE(KtFileDlgTypes(kFileKindDrawing, true, types));
+    EXPECT_EQ(types.size(), kFileDlgMaxTypes);
+    EXPECT_EQ(m_ui.boxes.size(), 1u);
+    m_filters.rows = {{1u << 2, kFilterReads, "", "Empty", true, false}, {1u << 2, kFilterReads, "*.;", "Dot", true, false}};
+    EXPECT_TRUE(KtFileDlgTypes(kFileKindDrawing, true, types));
+    for (const KtFileType& t : types)
+        EXPECT_EQ(KtFileTypePatterns(t), "*") << t.name << ": no extension offers every file";
+}
+
+TEST_F(FileDlgTest, NamesFollowTheTypeAndTheAcceptRules)
+{
+    std::vector<KtFileType> types;
+    KtFileDlgTypes(kFileKindDrawing, true, types);
+    struct Row {
+        const char* name;
+        const char* expected;
+    };
+    const Row typeChange[] = {
+        {"garden", "garden.JPG"},
+        {"garden.xyz", "garden.xyz.JPG"},
+        {"garden.dxf", "garden.JPG"},
+        {"garden.jpeg", "garden.JPG"},
+        {"garden.", "garden.JPG"},
+        {"", "*.JPG"},
+        {"*.vdn", "*.JPG"},
+        {"*.*", "*.JPG"},
+    };
+    for (const Row& row : typeChange)
+        EXPECT_EQ(KtFileDlgTypeChangeName(row.name, "JPG;*.JPEG", types), row.expected) << row.name;
+    EXPECT_EQ(types[2].extensions, "JPG;*.JPEG") << "the filter's list stays as it was";
+
+    const Row save[] = {
+        {"garden", "garden.dxf"}, {"garden.", "garden.dxf"}, {"garden.DXF", "garden.DXF"}, {"garden.txt", "garden.txt.dxf"},
+    };
+    for (const Row& row : save)
+        EXPECT_EQ(KtFileDlgSaveName(row.name, "dxf"), row.expected) << row.name;
+
+    auto onlyDxf = [](const std::string& p) { return p == "/p/garden.dxf"; };
+    EXPECT_EQ(KtFileDlgOpenName("/p/garden", "vdn;*.dxf", onlyDxf), "/p/garden.dxf");
+    EXPECT_EQ(KtFileDlgOpenName("/p/pond", "vdn;*.dxf", onlyDxf), "/p/pond");
+}
+
+TEST_F(FileDlgTest, OpeningFindsTheFileOfTheTypeAndRemembersFolderAndType)
+{
+    Touch("garden.dxf");
+    Touch("garden.vdn.bak");
+    KtIni::SetBool(320, true);
+    std::string wildcardFirst;
+    int preselected = -1;
+    WhenUp([&](KtDlgWindow* d, wxGenericFileCtrl* list) {
+        preselected = list->GetFilterIndex();
+        wildcardFirst = list->GetWildcard().utf8_string();
+        ChooseType(d, list, 0); // DXF
+        list->SetFilename("garden");
+        Press(d, kDlgIdOk);
+    });
+    KtFileInfo info;
+    KtFileDlgRequest r = Request(info, kFileDlgOpen);
+    ASSERT_EQ(CAD_DlgFileOpen(&r, nullptr), 1);
+    EXPECT_EQ(preselected, 2) << "the kind's default type, JPEG, third by name";
+    EXPECT_EQ(wildcardFirst.rfind("DXF (*.dxf)|*.dxf|Drawing (*.vdn)|*.vdn|JPEG Image", 0), 0u) << wildcardFirst;
+    EXPECT_EQ(std::string(info.path), m_dir + "/garden.dxf");
+    EXPECT_EQ(info.filter, 1);
+    EXPECT_EQ(info.flags, 0u);
+    EXPECT_EQ(m_filters.kindDefault, 1) << "the type chosen is the kind's default now";
+
+    // The next dialog starts in the folder chosen last and with that type.
+    const std::string other = m_folder->String() + "/other";
+    fs::create_directories(other);
+    std::ofstream(other + "/pond.dxf") << "x";
+    WhenUp([&](KtDlgWindow* d, wxGenericFileCtrl* list) {
+        list->SetPath(wxString::FromUTF8(other + "/pond.dxf"));
+        Press(d, kDlgIdOk);
+    });
+    ASSERT_EQ(CAD_DlgFileOpen(&r, nullptr), 1);
+    std::string nextFolder;
+    int nextType = -1;
+    WhenUp([&](KtDlgWindow* d, wxGenericFileCtrl* list) {
+        nextFolder = list->GetDirectory().utf8_string();
+        nextType = list->GetFilterIndex();
+        Press(d, kDlgIdCancel);
+    });
+    EXPECT_EQ(CAD_DlgFileOpen(&r, nullptr), 0);
+    EXPECT_EQ(nextFolder, other);
+    EXPECT_EQ(nextType, 0);
+    EXPECT_EQ(std::string(info.path), other + "/pond.dxf") << "a cancelled dialog leaves the file info";
+}
+
+TEST_F(FileDlgTest, AGoneFolderAndPatternsDoNotBreakTheDialog)
+{
+    KtIni::StoreValue(kPathDrawing, 0, (m_dir + "/gone").c_str());
+    bool stillOpen = false;
+    WhenUp([&](KtDlgWindow* d, wxGenericFileCtrl* list) {
+        list->SetFilename("*.dxf");
+        Press(d, kDlgIdOk);
+        stillOpen = d->IsModal();
+        list->SetFilename(wxString::FromUTF8(std::string(4096, 'a')));
+        Press(d, kDlgIdOk);
+        stillOpen = stillOpen && d->IsModal();
+        Press(d, kDlgIdCancel);
+    });
+    KtFileInfo info;
+    KtFileDlgRequest r = Request(info, kFileDlgOpen | kFileDlgMustExist);
+    EXPECT_EQ(CAD_DlgFileOpen(&r, nullptr), 0);
+    EXPECT_TRUE(stillOpen) << "a pattern and an impossible name keep the dialog open";
+}
+
+TEST_F(FileDlgTest, SavingOverAFileAsksAndCancelKeepsTheDialog)
+{
+    Touch("beds.dxf");
+    m_ui.answer = PfMessageAnswer::Cancel;
+    bool openAfterCancel = false;
+    std::string typed;
+    WhenUp([&](KtDlgWindow* d, wxGenericFileCtrl* list) {
+        ChooseType(d, list, 0);
+        typed = list->GetFilename().utf8_string();
+        list->SetFilename("beds");
+        Press(d, kDlgIdOk);
+        openAfterCancel = d->IsModal();
+        m_ui.answer = PfMessageAnswer::Ok;
+        Press(d, kDlgIdOk);
+    });
+    KtFileInfo info;
+    KtFileDlgRequest r = Request(info, kFileDlgSave);
+    ASSERT_EQ(CAD_DlgFileSave(&r), 1);
+    EXPECT_TRUE(openAfterCancel);
+    const std::string asked = "Replace existing file " + m_dir + "/beds.dxf?";
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{asked, asked}));
+    EXPECT_EQ(m_ui.boxes[0].buttons, PfMessageButtons::OkCancel);
+    EXPECT_EQ(std::string(info.path), m_dir + "/beds.dxf");
+    EXPECT_TRUE(info.flags & kFileDlgExisted);
+    EXPECT_EQ(typed, "*.dxf") << "the pattern follows the type";
+}
+
+TEST_F(FileDlgTest, AReadOnlyDocumentIsNotSavedOverItself)
+{
+    Touch("locked.dxf");
+    bool refused = false;
+    WhenUp([&](KtDlgWindow* d, wxGenericFileCtrl* list) {
+        ChooseType(d, list, 0);
+        list->SetFilename("locked.dxf");
+        Press(d, kDlgIdOk);
+        refused = d->IsModal();
+        Press(d, kDlgIdCancel);
+    });
+    KtFileInfo info;
+    const std::string own = m_dir + "/locked.dxf";
+    info.path = own;
+    info.flags = kFileInfoReadOnly;
+    info.filter = 1;
+    KtFileDlgRequest r = Request(info, kFileDlgSave);
+    EXPECT_EQ(CAD_DlgFileSave(&r), 0);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Cannot save to that name.  Document was opened as Read Only."}));
+}
+
+TEST_F(FileDlgTest, SelectingAFileShowsTheFiltersPreview)
+{
+    Touch("garden.dxf");
+    wxImage screen;
+    wxRect pictureRect;
+    bool grabbed = false;
+    WhenUp([&](KtDlgWindow* d, wxGenericFileCtrl* list) {
+        wxWindow* picture = d->FindWindow(kFileDlgPicture);
+        list->SetPath(wxString::FromUTF8(m_dir + "/garden.dxf"));
+        KtDlgSend(KtPf(d), KtDlgMsg::Notify, kFileDlgList, kDlgNotifySelChange);
+        // The preview is due 250 ms after the selection.
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(400))
+            wxTheApp->Yield(true);
+        d->Raise();
+        DlgTestYield();
+        pictureRect = picture->GetScreenRect();
+        grabbed = GrabScreen(m_folder->String(), "fileopen", screen);
+        Press(d, kDlgIdCancel);
+    });
+    KtFileInfo info;
+    KtFileDlgRequest r = Request(info, kFileDlgOpen);
+    CAD_DlgFileOpen(&r, nullptr);
+    if (!grabbed)
+        GTEST_SKIP() << "the display cannot be grabbed (xwd, convert)";
+    const wxPoint centre = pictureRect.GetPosition() + wxSize(pictureRect.width / 2, pictureRect.height / 2);
+    EXPECT_EQ(wxColour(screen.GetRed(centre.x, centre.y), screen.GetGreen(centre.x, centre.y),
+                  screen.GetBlue(centre.x, centre.y)),
+        *wxRED)
+        << "the test filter's red preview";
+    EXPECT_GT(CountColours(screen), 2);
+}
+
+} // namespace

@@ -1,0 +1,277 @@
+#include "core/document/KtDwgEntityHost.h"
+
+#include "core/document/KtDwg.h"
+#include "core/document/KtDwgHost.h"
+#include "core/entities/KtDbEntities.h"
+#include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbList.h"
+#include "core/tables/KtTblEntList.h"
+#include "core/tables/KtTblLayer.h"
+#include "core/tables/KtTblPen.h"
+#include "core/util/CAD_Str.h"
+#include "core/tables/KtTblPalette.h"
+#include "core/util/CAD_Msg.h"
+
+namespace {
+
+// The flag of walker 30's reset: the walk of a new drawing's entity set.
+constexpr unsigned kWalkerResetNew = 1;
+
+} // namespace
+
+void KtDwgEntityHost::ResetWalkers()
+{
+    GetReset(0, 0);
+    if (KtDbEntities* entities = GetEntitiesObject())
+        entities->GetReset(kWalkerResetNew, m_contexts[1]);
+}
+
+std::uint32_t KtDwgEntityHost::DBLastUID() const
+{
+    return m_drawing.DBLastUID();
+}
+
+void KtDwgEntityHost::SetDBLastUID(std::uint32_t uid)
+{
+    m_drawing.SetDBLastUID(uid);
+}
+
+KtDbEntity* KtDwgEntityHost::FindEntityByUID(std::uint32_t uid)
+{
+    KtTbl_ENTLIST* lists = m_drawing.GetEntListPtr();
+    for (int row = 0; lists && row < lists->GetCount(); ++row)
+        if (KtDbList* list = lists->GetList(row))
+            for (KtDbEntity* entity : list->Entities())
+                if (entity->GetUID() == uid)
+                    return entity;
+    return nullptr;
+}
+
+bool KtDwgEntityHost::UndoRecordAdd(KtDbEntity* entity)
+{
+    return m_drawing.UndoRecordAdd(entity) != 0;
+}
+
+bool KtDwgEntityHost::UndoRecordChange(KtDbEntity* entity)
+{
+    return m_drawing.UndoRecordChange(entity) != 0;
+}
+
+bool KtDwgEntityHost::UndoRecordDelete(KtDbEntity* entity)
+{
+    return m_drawing.UndoRecordDelete(entity) != 0;
+}
+
+bool KtDwgEntityHost::UndoGetState(KtUndoState& state)
+{
+    return m_drawing.UndoGetState(state);
+}
+
+bool KtDwgEntityHost::UndoBackup(KtUndoState& state)
+{
+    return m_drawing.UndoBackup(state);
+}
+
+void KtDwgEntityHost::UndoClear()
+{
+    m_drawing.UndoClear();
+}
+
+void KtDwgEntityHost::UpdateState()
+{
+    KtDwgGetHost().UpdateBarsState();
+}
+
+void KtDwgEntityHost::SetDrawingModifiedFlag(bool modified)
+{
+    KtDwgGetHost().SetModified(m_drawing, modified);
+}
+
+KtDbList* KtDwgEntityHost::GetListMain()
+{
+    return m_drawing.GetListMain();
+}
+
+KtDbList* KtDwgEntityHost::GetAddList()
+{
+    KtDbList* list = m_drawing.GetAddList();
+    return list ? list : m_drawing.GetListMain();
+}
+
+std::int32_t KtDwgEntityHost::CurrentLayer() const
+{
+    return m_drawing.KtTblDrawing::CurrentLayer();
+}
+
+namespace {
+
+KtTbl_LAYER* LayersOf(KtDwg& drawing)
+{
+    return dynamic_cast<KtTbl_LAYER*>(drawing.GetLayerPtr());
+}
+
+KtTbl_FIELD* FieldsOf(KtDwg& drawing)
+{
+    return dynamic_cast<KtTbl_FIELD*>(drawing.GetFieldPtr());
+}
+
+KtTbl_PEN* PensOf(KtDwg& drawing)
+{
+    return dynamic_cast<KtTbl_PEN*>(drawing.GetPenPtr());
+}
+
+} // namespace
+
+bool KtDwgEntityHost::GetActuals(std::int32_t pen, std::int32_t* colour, std::int32_t* width,
+    std::int32_t* style) const
+{
+    KtTbl_PEN* pens = PensOf(m_drawing);
+    return pens && pens->GetActuals(pen, colour, width, style) == 1;
+}
+
+std::int32_t KtDwgEntityHost::Merge(std::int32_t colour, std::int32_t width, std::int32_t style)
+{
+    KtTbl_PEN* pens = PensOf(m_drawing);
+    return pens ? pens->Merge(colour, width, style) : kNoRow;
+}
+
+std::string KtDwgEntityHost::LayerName(std::int32_t layer) const
+{
+    KtTbl_LAYER* layers = LayersOf(m_drawing);
+    char name[kTblTextBuffer] = "";
+    return layers && layers->GetLayerName(layer, name, sizeof name) ? std::string(name) : std::string();
+}
+
+bool KtDwgEntityHost::FindLayer(const std::string& name, std::int32_t& layer) const
+{
+    KtTbl_LAYER* layers = LayersOf(m_drawing);
+    int handle = kNoRow;
+    if (!layers || !layers->Search(kStrCmpCase, name.c_str(), &handle))
+        return false;
+    layer = handle;
+    return true;
+}
+
+bool KtDwgEntityHost::LayerState(std::int32_t layer, std::uint32_t& state) const
+{
+    KtTbl_LAYER* layers = LayersOf(m_drawing);
+    KtLayer record;
+    if (!layers || !layers->GetLayer(layer, record))
+        return false;
+    state = record.state;
+    return true;
+}
+
+std::string KtDwgEntityHost::FieldName(std::int32_t field) const
+{
+    KtTbl_FIELD* fields = FieldsOf(m_drawing);
+    char name[kTblTextBuffer] = "";
+    return fields && fields->GetHandleName(field, name, sizeof name) ? std::string(name) : std::string();
+}
+
+KtField KtDwgEntityHost::FieldDefinition(std::int32_t field) const
+{
+    KtTbl_FIELD* fields = FieldsOf(m_drawing);
+    KtField definition;
+    if (fields)
+        fields->GetHandleData(field, &definition, sizeof definition);
+    return definition;
+}
+
+bool KtDwgEntityHost::FindField(const std::string& name, std::int32_t& field) const
+{
+    KtTbl_FIELD* fields = FieldsOf(m_drawing);
+    int handle = kNoRow;
+    if (!fields || !fields->Search(kStrCmpCase, name.c_str(), &handle))
+        return false;
+    field = handle;
+    return true;
+}
+
+std::int32_t KtDwgEntityHost::MergeFLD(const std::string& name, const KtField& definition)
+{
+    KtTbl_FIELD* fields = FieldsOf(m_drawing);
+    KtField incoming = definition;
+    return fields ? fields->MergeFLD(name.c_str(), &incoming) : kNoRow;
+}
+
+bool KtDwgEntityHost::IsTearingDown() const
+{
+    return (m_drawing.CreationFlags() & kDwgDestroying) != 0;
+}
+
+void KtDwgEntityHost::OnExtentChange(KtDbList* list)
+{
+    m_drawing.OnExtentChange(list);
+}
+
+std::string KtDwgEntityHost::PaletteRowName(std::int32_t row) const
+{
+    KtTbl* palette = m_drawing.GetPalettePtr();
+    return palette ? palette->GetRowName(row) : std::string();
+}
+
+std::uint32_t KtDwgEntityHost::GetRGB(std::int32_t row) const
+{
+    auto* palette = dynamic_cast<KtTbl_PALETTE*>(m_drawing.GetPalettePtr());
+    return palette ? palette->GetRGB(row) : 0;
+}
+
+bool KtDwgEntityHost::FindPaletteRow(const std::string& name, std::int32_t& row) const
+{
+    KtTbl* palette = m_drawing.GetPalettePtr();
+    int found = 0;
+    if (!palette || !palette->ParseName(name.c_str(), &found))
+        return false;
+    row = found;
+    return true;
+}
+
+std::int32_t KtDwgEntityHost::FindClosestRow(std::uint32_t rgb) const
+{
+    auto* palette = dynamic_cast<KtTbl_PALETTE*>(m_drawing.GetPalettePtr());
+    return palette ? palette->FindClosestRow(rgb) : 0;
+}
+
+void KtDwgEntityHost::ReportException(const std::exception& e, unsigned captionId)
+{
+    (void)captionId;
+    CAD_MsgDispatchText(kMsgErrorBox, e.what());
+}
+
+KtMemHeap* KtDwgEntityHost::SmallBlockHeap()
+{
+    return m_drawing.DataPool();
+}
+
+std::int32_t KtDwgEntityHost::ListRowCount() const
+{
+    KtTbl_ENTLIST* lists = m_drawing.GetEntListPtr();
+    return lists ? lists->GetCount() : 0;
+}
+
+bool KtDwgEntityHost::ListRow(std::int32_t row, KtDbList*& list)
+{
+    KtTbl_ENTLIST* lists = m_drawing.GetEntListPtr();
+    if (!lists || row < 0 || row >= lists->GetCount())
+        return false;
+    list = lists->GetList(row);
+    return true;
+}
+
+void KtDwgEntityHost::CurrentPenValues(std::int32_t& colour, std::int32_t& width, std::int32_t& style) const
+{
+    colour = m_drawing.PenColor();
+    width = m_drawing.PenWidth();
+    style = m_drawing.PenStyle();
+}
+
+double KtDwgEntityHost::CurrentStyleScale() const
+{
+    return m_drawing.LineScaleFactor();
+}
+
+KtDbEntities* KtDwgEntityHost::GetEntitiesObject()
+{
+    return m_drawing.Entities();
+}

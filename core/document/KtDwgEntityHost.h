@@ -1,0 +1,99 @@
+#pragma once
+// The drawing as its entities and entity walks see it: numbering, the add
+// context, the walkers, the lists of the entity-list table and the layers,
+// fields and pens of the drawing's tables. What needs the line-style and
+// hatch tables answers "none" until those tables keep rows.
+#include <string>
+
+#include "core/entities/KtDbDrawing.h"
+#include "core/entities/KtWalkDrawing.h"
+
+class KtDwg;
+
+class KtDwgEntityHost : public KtDbDrawing, public KtWalkDrawing {
+public:
+    explicit KtDwgEntityHost(KtDwg& drawing) : m_drawing(drawing) {}
+
+    KtDwg& Drawing() const { return m_drawing; }
+    // Walker 0 and walker 30's stand-in, as a new drawing's entity walk.
+    void ResetWalkers();
+
+    // ---- KtDbDrawing ----------------------------------------------------------------
+    std::uint32_t DBLastUID() const override;
+    void SetDBLastUID(std::uint32_t uid) override;
+    KtDbEntity* FindEntityByUID(std::uint32_t uid) override;
+    // The drawing's undo journal.
+    bool UndoRecordAdd(KtDbEntity* entity) override;
+    bool UndoRecordChange(KtDbEntity* entity) override;
+    bool UndoRecordDelete(KtDbEntity* entity) override;
+    bool UndoGetState(KtUndoState& state) override;
+    bool UndoBackup(KtUndoState& state) override;
+    void SetDrawingModifiedFlag(bool modified) override;
+    KtDbList* GetListMain() override;
+    KtDbList* GetAddList() override;
+    void AddOne(KtDbEntity*) override {}
+    void SetLastAdded(KtDbEntity*) override {}
+    void UpdateState() override;
+    bool GetActuals(std::int32_t pen, std::int32_t* colour, std::int32_t* width, std::int32_t* style) const override;
+    std::int32_t Merge(std::int32_t colour, std::int32_t width, std::int32_t style) override;
+    std::string LayerName(std::int32_t layer) const override;
+    std::int32_t CurrentLayer() const override;
+    bool FindLayer(const std::string& name, std::int32_t& layer) const override;
+    bool LayerState(std::int32_t layer, std::uint32_t& state) const override;
+    KtWalkDrawing* Walks() override { return this; }
+    bool IsTearingDown() const override;
+    void OnExtentChange(KtDbList* list) override;
+    std::string FieldName(std::int32_t field) const override;
+    KtField FieldDefinition(std::int32_t field) const override;
+    bool FindField(const std::string& name, std::int32_t& field) const override;
+    std::int32_t MergeFLD(const std::string& name, const KtField& definition) override;
+    std::string PaletteRowName(std::int32_t row) const override;
+    std::uint32_t GetRGB(std::int32_t row) const override;
+    bool FindPaletteRow(const std::string& name, std::int32_t& row) const override;
+    std::int32_t FindClosestRow(std::uint32_t rgb) const override;
+    std::string StyleName(std::int32_t) const override { return {}; }
+    bool FindStyle(const std::string&, std::int32_t&) const override { return false; }
+    bool ParseUserStyle(const std::string&, std::int32_t& style) const override
+    {
+        style = 0;
+        return false;
+    }
+    std::string HatchName(std::int32_t) const override { return {}; }
+    bool FindHatch(const std::string&, std::int32_t&) const override { return false; }
+    bool ParseUserHatch(const std::string&, std::int32_t& hatch) const override
+    {
+        hatch = 1;
+        return false;
+    }
+    KtGeMaterial* LoadCreateMaterial(KtLoad&) override { return nullptr; }
+    KtGeMaterial* CreateColorMaterial(std::int32_t, std::uint32_t, std::uint32_t, std::uint32_t) override
+    {
+        return nullptr;
+    }
+    void SkipTexture(KtLoad&) override {}
+    bool ProgressCancelled(double) override { return false; }
+    void ReportException(const std::exception& e, unsigned captionId) override;
+
+    // ---- KtWalkDrawing ---------------------------------------------------------------
+    KtMemHeap* SmallBlockHeap() override;
+    std::int32_t SymbolFirstRow() const override { return 0; }
+    std::int32_t SymbolRowCount() const override { return 0; }
+    bool SymbolRow(std::int32_t, KtDbEntity*& symbol) override
+    {
+        symbol = nullptr;
+        return false;
+    }
+    KtDbEntity* FindSymbol(const std::string&) override { return nullptr; }
+    std::int32_t ListFirstRow() const override { return 0; }
+    std::int32_t ListRowCount() const override;
+    bool ListRow(std::int32_t row, KtDbList*& list) override;
+    void UndoClear() override;
+    void CurrentPenValues(std::int32_t& colour, std::int32_t& width, std::int32_t& style) const override;
+    std::int32_t KeyboardInput() const override { return 0; }
+    double CurrentStyleScale() const override;
+    KtDbEntities* GetEntitiesObject() override;
+
+private:
+    KtDwg& m_drawing;
+    KtMemHeap m_heap = nullptr;
+};

@@ -1,0 +1,451 @@
+// The native drawing file: header, header items, table records in table-id
+// order with the entities inside the entity-list record; the partial
+// readers of the file choosers and the clipboard; the recognition test.
+#include "core/document/KtDwgFile.h"
+
+#include <charconv>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <unordered_set>
+
+#include "base/hv/Hv.h"
+#include "core/document/KtDwg.h"
+#include "core/document/KtDwgEntityHost.h"
+#include "core/document/KtDwgHost.h"
+#include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbList.h"
+#include "core/stream/CAD_File.h"
+#include "core/stream/KtCFile.h"
+#include "core/stream/KtFileException.h"
+#include "core/stream/KtLoad.h"
+#include "core/stream/KtSaveContext.h"
+#include "core/tables/KtTables.h"
+#include "core/tables/KtTbl.h"
+#include "core/tables/KtTblEntList.h"
+#include "core/tables/KtTblSort.h"
+#include "core/tables/KtTblText.h"
+#include "core/util/CAD_Msg.h"
+#include "platform/PfArchive.h"
+#include "platform/PfMessage.h"
+#include "platform/PfUi.h"
+#include "resources/lexifile/LexifileStringIds.h"
+
+namespace {
+
+constexpr uint32_t kFirstReadable = 401;
+constexpr uint32_t kFirstOlder = 403;
+constexpr uint32_t kLastOlder = 408;
+constexpr uint32_t kLastReadable = 415;
+constexpr uint32_t kVersionWithTexts = 402;
+constexpr int kCauseGeneric = 1;
+constexpr size_t kClassChars = 255;
+
+std::string Text(unsigned id)
+{
+    char buffer[1024] = "";
+    CAD_MsgLoadString(nullptr, id, buffer, sizeof buffer);
+    return buffer;
+}
+
+struct Header {
+    KtDwgHeaderState state = KtDwgHeaderState::NotNative;
+    uint32_t version = 0;
+};
+
+// Items 1 to 7. A stream that breaks off inside the header is not a native
+// file; the caller decides what follows.
+Header ReadHeader(KtLoad& load)
+{
+    Header header;
+    try {
+        const uint8_t first = load.ReadByte();
+        (void)load.ReadInt(); // reserved
+        const uint8_t second = load.ReadByte();
+        if (first != kDwgFileFirstMagic || second != kDwgFileSecondMagic)
+            return header;
+        header.state = KtDwgHeaderState::BadVersion;
+        const std::string text = load.ReadString();
+        if (!KtDwgParseVersion(text, header.version))
+            return header;
+        header.state = KtDwgVersionState(header.version);
+        if (header.state != KtDwgHeaderState::Readable)
+            return header;
+        load.SetVersion(static_cast<uint16_t>(header.version));
+        if (header.version >= kVersionWithTexts) {
+            std::string product = load.ReadString();
+            std::string build = load.ReadString();
+            std::string date = load.ReadString();
+            load.SetHeaderTexts(std::move(product), std::move(build), std::move(date));
+        } else {
+            load.SetHeaderTexts({}, {}, {});
+        }
+    } catch (const PfArchiveError&) {
+        header.state = KtDwgHeaderState::NotNative;
+    } catch (const PfFileException&) {
+        header.state = KtDwgHeaderState::NotNative;
+    }
+    return header;
+}
+
+// The progress window shows the percentage read and tells of the user's
+// cancel, as does the drawing's own loader; the user's press stays pressed,
+// so it is asked again when a record fails.
+bool Cancelled(KtLoad& load)
+{
+    const double percent = load.GetPercentRead();
+    if (!PfGetUi().StepProgress(static_cast<int64_t>(percent)))
+        return true;
+    KtDbDrawing* db = load.GetDrawing();
+    return db && db->ProgressCancelled(percent);
+}
+
+[[noreturn]] void ThrowCancelled(KtLoad& load)
+{
+    const std::string name = load.GetName();
+    CAD_FileErrorThrow(kCauseGeneric, -1, name.c_str(), kIdsUserCancelledFileOpenOf, name.c_str());
+}
+
+void CheckCancel(KtLoad& load)
+{
+    if (Cancelled(load))
+        ThrowCancelled(load);
+}
+
+// The table id whose class text is cls (case ignored); Hv::kidNotInTable.
+int FindTableClass(KtTables& tables, const std::string& cls)
+{
+    char buffer[kTblTextBuffer];
+    for (int id = 0; id < tables.GetCount(); ++id)
+        if (tables.GetTableClass(id, buffer, sizeof buffer) && KtTblCompare(buffer, cls.c_str(), false) == 0)
+            return id;
+    return Hv::kidNotInTable;
+}
+
+// Every entity of the drawing's lists keeps a UID of its own: one read with
+// 0, or with one an entity before it holds, gets a fresh one (undo finds
+// entities by UID).
+void RenumberEntities(KtDwg& dwg)
+{
+    KtTbl_ENTLIST* lists = dwg.GetEntListPtr();
+    if (!lists)
+        return;
+    std::unordered_set<uint32_t> seen;
+    uint32_t last = dwg.DBLastUID();
+    std::vector<KtDbEntity*> fresh;
+    for (int row = 0; row < lists->GetCount(); ++row)
+        if (KtDbList* list = lists->GetList(row))
+            for (KtDbEntity* entity : list->Entities()) {
+                const uint32_t uid = entity->GetUID();
+                if (uid == 0 || !seen.insert(uid).second)
+                    fresh.push_back(entity);
+                else if (uid > last)
+                    last = uid;
+            }
+    for (KtDbEntity* entity : fresh) {
+        do
+            ++last;
+        while (last == 0 || seen.count(last));
+        seen.insert(last);
+        entity->SetUID(last);
+    }
+    dwg.SetDBLastUID(last);
+}
+
+} // namespace
+
+uint32_t KtDwgRecogniseFile(PfFile& file)
+{
+    const uint64_t at = file.GetPosition();
+    uint8_t bytes[6] = {};
+    size_t got = 0;
+    try {
+        got = file.Read(bytes, sizeof bytes);
+    } catch (const PfFileException&) {
+        got = 0;
+    }
+    file.Seek(static_cast<int64_t>(at), PfSeekFrom::Begin);
+    return got == sizeof bytes && bytes[0] == kDwgFileFirstMagic && bytes[5] == kDwgFileSecondMagic
+        ? kDwgRecognised
+        : kDwgNotRecognised;
+}
+
+bool KtDwgParseVersion(const std::string& text, uint32_t& version)
+{
+    if (text.empty() || text.size() > 10)
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    uint64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()
+        || value > uint64_t(std::numeric_limits<int32_t>::max()))
+        return false;
+    version = static_cast<uint32_t>(value);
+    return true;
+}
+
+KtDwgHeaderState KtDwgVersionState(uint32_t version)
+{
+    if (version < kFirstReadable || (version >= kFirstOlder && version <= kLastOlder))
+        return KtDwgHeaderState::Older;
+    if (version > kLastReadable)
+        return KtDwgHeaderState::Newer;
+    return KtDwgHeaderState::Readable;
+}
+
+// ---- Writing -----------------------------------------------------------------------
+
+void KtDwg::Save_CAD3D(KtSaveContext& save)
+{
+    const bool selectionOnly = (save.GetSaveFlags() & KtSaveContext::kSaveSelectionOnly) != 0;
+    save.WriteByte(kDwgFileFirstMagic);
+    save.WriteInt(0);
+    save.WriteByte(kDwgFileSecondMagic);
+    save.WriteString(std::to_string(static_cast<uint32_t>(save.GetVersion())));
+    if (save.GetVersion() >= int32_t(kVersionWithTexts)) {
+        save.WriteString(Text(kIdsKeyVersion));
+        save.WriteString(Hv::GetBuild());
+        save.WriteString(Hv::GetBuildDate());
+    }
+
+    KtGeExtent extent;
+    extent.SetToEmpty();
+    if (selectionOnly) {
+        KtDbDrawing* db = EntityHost();
+        if (KtDbList* main = GetListMain())
+            for (KtDbEntity* entity : main->Entities()) {
+                KtGeExtent one;
+                if (db && db->UserFind(entity) && entity->GetExtent(one))
+                    extent += one;
+            }
+    } else {
+        GetExtent(extent, false);
+    }
+    save.WriteUInt(kDwgItemExtent);
+    save.WriteUInt(kDwgExtentBytes);
+    save.WriteExtent(extent);
+    if (!selectionOnly) {
+        ClearSelection();
+        SavePreviewBitmap(&save, nullptr, kDwgPreviewWidth, kDwgPreviewHeight, nullptr);
+    }
+    save.WriteUInt(kDwgItemEnd);
+
+    // One record per table with a body. The length goes in front of the
+    // class text once the body is written; an empty body takes the record
+    // back.
+    if (KtTables* tables = KtTables::Active()) {
+        char cls[kTblTextBuffer];
+        for (int id = 0; id < tables->GetCount(); ++id) {
+            KtTbl* table = GetTablePtr(id);
+            if (!table || !tables->GetTableClass(id, cls, sizeof cls))
+                continue;
+            const uint64_t start = save.Seek(0, PfSeekFrom::Current);
+            save.WriteUInt(0);
+            save.WriteString(cls);
+            const uint64_t bodyStart = save.Seek(0, PfSeekFrom::Current);
+            table->Save_CAD3D(save);
+            const uint64_t bodyEnd = save.Seek(0, PfSeekFrom::Current);
+            if (bodyEnd == bodyStart) {
+                save.Seek(static_cast<int64_t>(start), PfSeekFrom::Begin);
+                continue;
+            }
+            if (bodyEnd - bodyStart > 0xFFFFFFFFu)
+                CAD_FileExceptionThrow(kCauseGeneric, -1, save.GetPath().c_str(), cls);
+            save.Seek(static_cast<int64_t>(start), PfSeekFrom::Begin);
+            save.WriteUInt(static_cast<uint32_t>(bodyEnd - bodyStart));
+            save.Seek(static_cast<int64_t>(bodyEnd), PfSeekFrom::Begin);
+        }
+    }
+    save.WriteUInt(0);
+    // Records taken back may have left bytes behind the end.
+    PfFile* file = save.GetFile();
+    if (file && file->GetLength() > file->GetPosition())
+        file->SetLength(file->GetPosition());
+}
+
+// ---- Reading -----------------------------------------------------------------------
+
+int KtDwg::Load_CAD3D_Header(KtLoad& load)
+{
+    return ReadHeader(load).state == KtDwgHeaderState::Readable ? 1 : 0;
+}
+
+int KtDwg::Load_CAD3D_HeaderData(KtLoad& load, uint32_t kind, void* buffer, uint32_t size)
+{
+    const uint64_t at = load.GetPosition();
+    int found = 0;
+    try {
+        if (kind != kDwgItemEnd && ReadHeader(load).state == KtDwgHeaderState::Readable) {
+            for (uint32_t k = load.ReadUInt(); k != kDwgItemEnd; k = load.ReadUInt()) {
+                const uint32_t length = load.ReadUInt();
+                if (length > load.BytesLeft())
+                    break;
+                if (k == kind) {
+                    const uint32_t n = std::min(length, size);
+                    found = length != 0 && buffer && load.ReadBytes(buffer, n) == n ? 1 : 0;
+                    break;
+                }
+                load.Seek(int64_t(length), PfSeekFrom::Current);
+            }
+        }
+    } catch (const PfArchiveError&) {
+        found = 0;
+    } catch (const PfFileException&) {
+        found = 0;
+    }
+    load.Seek(static_cast<int64_t>(at), PfSeekFrom::Begin);
+    return found;
+}
+
+bool KtDwg::Load_CAD3D(KtLoad& load)
+{
+    const uint64_t start = load.GetPosition();
+    const Header header = ReadHeader(load);
+    if (header.state != KtDwgHeaderState::Readable) {
+        if (header.state == KtDwgHeaderState::Newer) {
+            char text[1024] = "";
+            const std::string name = load.GetName();
+            CAD_MsgFormat(text, sizeof text, nullptr, kIdsThisFilesVersionIsNewerThanThat, name.c_str(),
+                int(header.version));
+            PfMessageRequest request;
+            request.text = text;
+            request.kind = PfMessageKind::None;
+            PfGetUi().MessageBox(request);
+        }
+        // The older-format reader would take the stream from here. Until it
+        // exists the open fails: an empty drawing in the file's place would
+        // be saved over the user's file.
+        load.Seek(static_cast<int64_t>(start), PfSeekFrom::Begin);
+        return false;
+    }
+
+    for (uint32_t kind = load.ReadUInt(); kind != kDwgItemEnd; kind = load.ReadUInt()) {
+        CheckCancel(load);
+        const uint32_t length = load.ReadUInt();
+        if (length > load.BytesLeft()) {
+            const std::string name = load.GetName();
+            CAD_FileErrorThrow(kCauseGeneric, -1, name.c_str(), kIdsUnexpectedEndOfFileReading, name.c_str());
+        }
+        load.Seek(int64_t(length), PfSeekFrom::Current);
+    }
+
+    const bool merging = (load.GetLoadFlags() & KtLoad::kLoadMerge) != 0;
+    if (auto* host = dynamic_cast<KtDwgEntityHost*>(EntityHost()))
+        host->ResetWalkers();
+    if (merging) {
+        KtDwgGetHost().SetModified(*this, true);
+        ClearSelection();
+    } else {
+        // The stored rows replace the defaults: the sorted tables empty their
+        // own entries, which the plain row list does not hold.
+        if (auto* layers = dynamic_cast<KtTblSort*>(GetLayerPtr()))
+            layers->ZeroContents();
+        if (auto* fields = dynamic_cast<KtTblSort*>(GetFieldPtr()))
+            fields->ResetContents();
+    }
+
+    KtTables* tables = KtTables::Active();
+    bool reported = false;
+    auto report = [&](const std::exception& error) {
+        // One report per file, with the file's name in it.
+        if (!reported)
+            CAD_MsgDispatchText(kMsgErrorBox, error.what());
+        reported = true;
+    };
+    auto reportDamage = [&]() {
+        const std::string name = load.GetName();
+        char text[1024] = "";
+        CAD_MsgFormat(text, sizeof text, nullptr, kIdsUnexpectedEndOfFileReading, name.c_str());
+        report(KtFileException(kCauseGeneric, -1, name.c_str(), text));
+    };
+    for (;;) {
+        CheckCancel(load);
+        const uint32_t length = load.ReadUInt();
+        if (length == 0)
+            break;
+        const std::string cls = KtTblCutChars(load.ReadString().c_str(), kClassChars);
+        const uint64_t bodyStart = load.GetPosition();
+        const uint64_t end = bodyStart + length;
+        const bool endInFile = length <= load.BytesLeft();
+        const int id = tables ? FindTableClass(*tables, cls) : Hv::kidNotInTable;
+        KtTbl* table = id == Hv::kidNotInTable ? nullptr : GetTablePtr(id);
+        if (!endInFile) {
+            // No record reaches past the file: what is left is not read.
+            reportDamage();
+            break;
+        }
+        if (table) {
+            load.SetRecordLength(length);
+            try {
+                table->Load_CAD3D(load);
+            } catch (const PfArchiveError& error) {
+                report(error);
+            } catch (const PfFileException& error) {
+                if (Cancelled(load))
+                    throw;
+                report(error);
+            }
+            // A body that ran past its length took the next record's bytes:
+            // it is reported, and reading goes on at the record's end as it
+            // does after a list that stopped early.
+            if (load.GetPosition() > end)
+                reportDamage();
+        }
+        load.Seek(static_cast<int64_t>(end), PfSeekFrom::Begin);
+    }
+
+    RenumberEntities(*this);
+    if (merging) {
+        if (auto* host = dynamic_cast<KtDwgEntityHost*>(EntityHost()))
+            host->ResetWalkers();
+    }
+    UpdatePrinterValues();
+    return true;
+}
+
+// ---- The preview of a file ---------------------------------------------------------
+
+PfImage KtDwg::Load_CAD3D_Preview(const char* path, char* message, unsigned size)
+{
+    auto fail = [&](unsigned id) {
+        if (message && size)
+            CAD_MsgLoadString(nullptr, id, message, size);
+        return PfImage();
+    };
+    KtCFile file;
+    if (!path || !file.Open(path, PfFile::kModeRead | PfFile::kShareDenyNone))
+        return fail(kIdsCantOpenFile8703);
+    if (KtDwgRecogniseFile(file) != kDwgRecognised)
+        return fail(kIdsPreviewNotSupportedForThisFileType);
+    std::vector<uint8_t> bytes;
+    try {
+        KtLoad load(nullptr, &file);
+        const Header header = ReadHeader(load);
+        if (header.state == KtDwgHeaderState::NotNative)
+            return fail(kIdsPreviewNotSupportedForThisFileType);
+        if (header.state != KtDwgHeaderState::Readable)
+            return fail(kIdsOldFileVersionNoPreviewAvailable);
+        for (uint32_t kind = load.ReadUInt(); kind != kDwgItemEnd; kind = load.ReadUInt()) {
+            const uint32_t length = load.ReadUInt();
+            if (length > load.BytesLeft())
+                break;
+            if (kind == kDwgItemPreview) {
+                bytes.resize(length);
+                if (load.ReadBytes(bytes.data(), length) != length)
+                    bytes.clear();
+                break;
+            }
+            load.Seek(int64_t(length), PfSeekFrom::Current);
+        }
+    } catch (const PfArchiveError&) {
+        bytes.clear();
+    } catch (const PfFileException&) {
+        bytes.clear();
+    }
+    PfImage image;
+    if (bytes.empty() || image.LoadBmp(bytes) != PfBmpStatus::Ok)
+        return fail(kIdsNoPreviewAvailable);
+    return image;
+}

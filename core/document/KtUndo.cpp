@@ -1,0 +1,594 @@
+// The drawing's undo and redo journal: opening and closing groups, the
+// records entities report, replaying a group backwards in effect (undo,
+// redo) and rolling the open group back to a position.
+#include "core/document/KtUndo.h"
+
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "core/document/KtDwg.h"
+#include "core/document/KtDwgHost.h"
+#include "core/entities/KtDbDrawing.h"
+#include "core/entities/KtDbEntities.h"
+#include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbList.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/stream/KtFileException.h"
+#include "core/stream/KtLoad.h"
+#include "core/tables/KtTblEntList.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/KtAppCommands.h"
+#include "platform/PfUi.h"
+#include "resources/lexifile/LexifileStringIds.h"
+
+namespace {
+
+constexpr int kNoCommand = static_cast<int>(0x80000000u);
+constexpr unsigned kGroupNameBytes = 32; // 31 characters and a terminator
+constexpr int kTipText = 3;
+constexpr int kNameText = 0;
+constexpr std::uint32_t kReplayAddFlags = KtDbEntity::kAddNoUndo | KtDbEntity::kAddAtFront;
+constexpr int kDefaultDepth = 16;
+
+std::string CommandText(int id, int kind)
+{
+    char text[kGroupNameBytes] = "";
+    KtAppCommands* commands = KtGetAppCommands();
+    if (!commands || !commands->GetCommandString(id, kind, text, sizeof text, nullptr, 0))
+        return {};
+    return text;
+}
+
+std::string MessageText(unsigned id)
+{
+    char text[256] = "";
+    CAD_MsgLoadString(nullptr, id, text, sizeof text);
+    return text;
+}
+
+KtUndoJournal& Journal(std::unique_ptr<KtUndoJournal>& journal)
+{
+    if (!journal)
+        journal = std::make_unique<KtUndoJournal>();
+    return *journal;
+}
+
+// A writer for the drawing over a group log, in the format a replay reads.
+std::unique_ptr<KtSaveContext> GroupWriter(KtDwg& dwg, KtChainFile& file)
+{
+    auto writer = std::make_unique<KtSaveContext>(dwg.EntityHost(), &file, 0);
+    writer->SetVersion(HvArchive::kVersion415);
+    return writer;
+}
+
+void ReaderForGroup(KtLoad& load)
+{
+    load.SetVersion(HvArchive::kVersion415);
+    load.SetTableRevision(0);
+}
+
+// The entities a drawing holds, nested members included, by UID: built once
+// per replay and kept up to date by it, so that no record walks the drawing.
+class EntityIndex {
+public:
+    explicit EntityIndex(KtDwg& dwg)
+    {
+        KtTbl_ENTLIST* lists = dwg.GetEntListPtr();
+        for (int row = 0; lists && row < lists->GetCount(); ++row)
+            if (KtDbList* list = lists->GetList(row))
+                for (KtDbEntity* entity : list->Entities())
+                    Add(entity);
+    }
+
+    KtDbEntity* Find(std::uint32_t uid) const
+    {
+        auto it = m_byUid.find(uid);
+        return it == m_byUid.end() ? nullptr : it->second;
+    }
+    // Gives the entity, and what is nested in it, a fresh UID wherever it
+    // has none or one that another entity (or an earlier part of itself)
+    // holds, so that undo never confuses the two.
+    void Renumber(KtDbEntity& entity, KtDbDrawing& dwg) const
+    {
+        std::unordered_set<std::uint32_t> own;
+        Visit(&entity, [&](KtDbEntity* e) {
+            const std::uint32_t uid = e->GetUID();
+            if (uid != 0 && !m_byUid.count(uid) && own.insert(uid).second)
+                return;
+            std::uint32_t fresh = dwg.DBLastUID();
+            do
+                ++fresh;
+            while (fresh == 0 || m_byUid.count(fresh) || own.count(fresh));
+            dwg.SetDBLastUID(fresh);
+            e->SetUID(fresh);
+            own.insert(fresh);
+        });
+    }
+
+    // The entity and everything nested in it; the first holder of a UID
+    // stays the one found.
+    void Add(KtDbEntity* entity)
+    {
+        Visit(entity, [this](KtDbEntity* e) { m_byUid.emplace(e->GetUID(), e); });
+    }
+    // Before the entity goes: it and its members are no longer found.
+    void Remove(KtDbEntity* entity)
+    {
+        Visit(entity, [this](KtDbEntity* e) {
+            auto it = m_byUid.find(e->GetUID());
+            if (it != m_byUid.end() && it->second == e)
+                m_byUid.erase(it);
+        });
+    }
+
+private:
+    // Depth first without recursion: groups may nest as deep as a file says.
+    template <class F>
+    static void Visit(KtDbEntity* root, F&& visit)
+    {
+        std::vector<KtDbEntity*> pending{root};
+        while (!pending.empty()) {
+            KtDbEntity* e = pending.back();
+            pending.pop_back();
+            visit(e);
+            if (KtDbList* members = e->GetEntList(0))
+                for (KtDbEntity* member : members->Entities())
+                    pending.push_back(member);
+        }
+    }
+
+    std::unordered_map<std::uint32_t, KtDbEntity*> m_byUid;
+};
+
+// The entity's body as Save_CAD3D writes it for this drawing.
+std::vector<std::uint8_t> BodyBytes(KtDwg& dwg, KtDbEntity& entity)
+{
+    KtMemFile file;
+    {
+        KtSaveContext writer(dwg.EntityHost(), &file, 0);
+        writer.SetVersion(HvArchive::kVersion415);
+        entity.Save_CAD3D(writer);
+        writer.Flush();
+    }
+    return file.TakeData();
+}
+
+void WriteChanged(KtSaveContext& writer, std::uint32_t uid, const std::vector<std::uint8_t>& body)
+{
+    writer.WriteInt(kUndoRecordChanged);
+    writer.WriteUInt(uid);
+    writer.WriteUInt(0);
+    writer.WriteUInt(static_cast<std::uint32_t>(body.size()));
+    writer.WriteBytes(body.data(), body.size());
+}
+
+// Recording stays off while a replay changes the drawing: the replay
+// writes its inverse records itself, and nothing it does may clear the
+// redo steps or record into the open group.
+class SuspendRecording {
+public:
+    explicit SuspendRecording(std::uint32_t& flags) : m_flags(flags), m_was(flags & kDwgUndoSuspended)
+    {
+        m_flags |= kDwgUndoSuspended;
+    }
+    ~SuspendRecording()
+    {
+        if (!m_was)
+            m_flags &= ~kDwgUndoSuspended;
+    }
+    SuspendRecording(const SuspendRecording&) = delete;
+    SuspendRecording& operator=(const SuspendRecording&) = delete;
+
+private:
+    std::uint32_t& m_flags;
+    std::uint32_t m_was;
+};
+
+class WaitCursor {
+public:
+    WaitCursor() { PfGetUi().SetWaitCursor(true); }
+    ~WaitCursor() { PfGetUi().SetWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+bool KtUndoJournal::OpenGroupHasData()
+{
+    if (!writer || !file)
+        return false;
+    writer->Flush();
+    return file->GetLength() > 0;
+}
+
+// ---- The records ---------------------------------------------------------------------------
+
+int KtDwg::RecordAdd(KtDbEntity* entity, KtSaveContext* writer)
+{
+    writer->WriteInt(kUndoRecordAdded);
+    writer->WriteUInt(entity->GetUID());
+    // The slot once held the object's address; a file never gets one.
+    writer->WriteUInt(0);
+    return 1;
+}
+
+int KtDwg::RecordChange(KtDbEntity* entity, KtSaveContext* writer)
+{
+    writer->WriteInt(kUndoRecordChanged);
+    writer->WriteUInt(entity->GetUID());
+    writer->WriteUInt(0);
+    std::uint64_t length = writer->BeginLength();
+    entity->Save_CAD3D(*writer);
+    writer->EndLength(length);
+    return 1;
+}
+
+int KtDwg::RecordDelete(KtDbEntity* entity, KtSaveContext* writer)
+{
+    writer->WriteInt(kUndoRecordDeleted);
+    entity->WriteEntity(*writer);
+    return 1;
+}
+
+// ---- Groups --------------------------------------------------------------------------------
+
+const std::string& KtDwg::UndoName() const
+{
+    static const std::string none;
+    return m_undo ? m_undo->name : none;
+}
+
+int KtDwg::UndoClear()
+{
+    KtUndoJournal& j = Journal(m_undo);
+    RedoClear();
+    j.recorded.clear();
+    j.undo.clear();
+    j.writer.reset();
+    j.file.reset();
+    j.name.clear();
+    // A drawing that goes keeps no group.
+    if (!(m_flags & kDwgDestroying)) {
+        j.file = std::make_unique<KtChainFile>(kUndoBlockSize);
+        j.writer = GroupWriter(*this, *j.file);
+    }
+    return 1;
+}
+
+int KtDwg::UndoOpen(const char* name)
+{
+    KtUndoJournal& j = Journal(m_undo);
+    const bool wasEmpty = j.undo.empty();
+    if (j.writer) {
+        if (j.OpenGroupHasData()) {
+            j.writer->WriteInt(kUndoRecordEnd);
+            j.writer->Flush();
+            j.writer.reset();
+            auto entry = std::make_unique<KtUndoEntry>();
+            entry->file = std::move(j.file);
+            entry->name = j.name;
+            j.undo.push_front(std::move(entry));
+            j.file = std::make_unique<KtChainFile>(kUndoBlockSize);
+        }
+        // A group without records keeps its file for the next one.
+        j.writer.reset();
+    }
+    if (!j.file)
+        j.file = std::make_unique<KtChainFile>(kUndoBlockSize);
+    j.writer = GroupWriter(*this, *j.file);
+    j.name = name ? name : "";
+    j.recorded.clear();
+    if (wasEmpty)
+        KtDwgGetHost().UpdateBarsState();
+    return 1;
+}
+
+int KtDwg::UndoOpen(int commandId)
+{
+    std::string name;
+    if (commandId != kNoCommand)
+        name = CommandText(commandId, kTipText);
+    if (name.empty())
+        name = MessageText(kIdsUndefined9381);
+    return UndoOpen(name.c_str());
+}
+
+int KtDwg::UndoIsValid()
+{
+    if (!m_undo)
+        return 0;
+    return static_cast<int>(m_undo->undo.size()) + (m_undo->OpenGroupHasData() ? 1 : 0);
+}
+
+int KtDwg::RedoIsValid()
+{
+    return m_undo ? static_cast<int>(m_undo->redo.size()) : 0;
+}
+
+int KtDwg::RedoClear()
+{
+    if (m_undo && !m_undo->redo.empty()) {
+        m_undo->redo.clear();
+        KtDwgGetHost().UpdateBarsState();
+    }
+    return 1;
+}
+
+// ---- Recording -----------------------------------------------------------------------------
+
+namespace {
+
+enum class RecordKind { Add, Change, Delete };
+
+int RecordInOpenGroup(KtDwg& dwg, KtUndoJournal& j, KtDbEntity* entity, RecordKind kind)
+{
+    dwg.RedoClear();
+    const int depth = KtIni::GetIndex(kUndoStackDepth);
+    const auto limit = static_cast<std::size_t>(depth > 0 ? depth : kDefaultDepth);
+    if (j.undo.size() > limit)
+        j.undo.pop_back(); // one per call
+    if (!j.writer || !entity)
+        return 1;
+    if (!j.recorded.insert(entity->GetUID()).second)
+        return 1;
+    switch (kind) {
+    case RecordKind::Add: return dwg.RecordAdd(entity, j.writer.get());
+    case RecordKind::Change: return dwg.RecordChange(entity, j.writer.get());
+    case RecordKind::Delete: return dwg.RecordDelete(entity, j.writer.get());
+    }
+    return 1;
+}
+
+} // namespace
+
+int KtDwg::UndoRecordAdd(KtDbEntity* entity)
+{
+    if (m_flags & kDwgUndoSuspended)
+        return 1;
+    return RecordInOpenGroup(*this, Journal(m_undo), entity, RecordKind::Add);
+}
+
+int KtDwg::UndoRecordChange(KtDbEntity* entity)
+{
+    if (m_flags & kDwgUndoSuspended)
+        return 1;
+    return RecordInOpenGroup(*this, Journal(m_undo), entity, RecordKind::Change);
+}
+
+int KtDwg::UndoRecordDelete(KtDbEntity* entity)
+{
+    if (m_flags & kDwgUndoSuspended)
+        return 1;
+    return RecordInOpenGroup(*this, Journal(m_undo), entity, RecordKind::Delete);
+}
+
+// ---- Replaying -----------------------------------------------------------------------------
+
+namespace {
+
+// Replays a group log from the reader's position to its end-of-group record
+// or the end of the data: added entities are deleted, changed ones read
+// their old body, deleted ones are re-created. The inverse records go to
+// inverse (none: a rollback). ids gets the UID of every record replayed.
+void ReplayGroup(KtDwg& dwg, KtLoad& load, KtSaveContext* inverse, PfProgress* progress,
+    std::vector<std::uint32_t>& ids)
+{
+    EntityIndex index(dwg);
+    KtDbDrawing* host = dwg.EntityHost();
+    for (;;) {
+        if (progress)
+            progress->Step(static_cast<std::int64_t>(load.GetPercentRead()));
+        std::int32_t kind = 0;
+        if (load.ReadBytes(&kind, sizeof kind) != sizeof kind)
+            return;
+        try {
+            switch (kind) {
+            case kUndoRecordAdded: {
+                const std::uint32_t uid = load.ReadUInt();
+                (void)load.ReadUInt(); // the handle slot
+                ids.push_back(uid);
+                if (KtDbEntity* entity = index.Find(uid)) {
+                    if (inverse)
+                        dwg.RecordDelete(entity, inverse);
+                    entity->SetExtentDirty();
+                    index.Remove(entity);
+                    entity->Delete(KtDbEntity::kAddNoUndo);
+                }
+                break;
+            }
+            case kUndoRecordChanged: {
+                const std::uint32_t uid = load.ReadUInt();
+                (void)load.ReadUInt(); // the handle slot
+                const std::uint32_t length = load.ReadUInt();
+                const std::uint64_t end = load.GetPosition() + length;
+                if (length > load.BytesLeft())
+                    return; // a log cut short: nothing after it can be read
+                ids.push_back(uid);
+                KtDbEntity* entity = index.Find(uid);
+                if (!entity) {
+                    load.Seek(static_cast<std::int64_t>(end), PfSeekFrom::Begin);
+                    break;
+                }
+                // The state it has now: the inverse record, and what it
+                // keeps when the old body cannot be read.
+                std::vector<std::uint8_t> now = BodyBytes(dwg, *entity);
+                entity->SetExtentDirty();
+                bool read = false;
+                try {
+                    entity->Load_CAD3D(load);
+                    read = load.GetPosition() == end;
+                } catch (const PfArchiveError&) {
+                } catch (const PfFileException&) {
+                }
+                load.Seek(static_cast<std::int64_t>(end), PfSeekFrom::Begin);
+                if (read) {
+                    if (inverse)
+                        WriteChanged(*inverse, uid, now);
+                } else {
+                    KtMemFile file(std::move(now));
+                    KtLoad again(host, &file, 0);
+                    ReaderForGroup(again);
+                    try {
+                        entity->Load_CAD3D(again);
+                    } catch (const std::exception&) {
+                        // What it wrote itself reads back; nothing else to do.
+                    }
+                }
+                // The old body must not renumber it: the index and the other
+                // records know it by this UID.
+                entity->SetUID(uid);
+                entity->ClearCache();
+                break;
+            }
+            case kUndoRecordDeleted: {
+                std::unique_ptr<KtDbEntity> entity;
+                try {
+                    entity = KtDbEntity::ReadEntity(load);
+                } catch (const KtFileException&) {
+                    break; // a record that cannot be read is skipped
+                }
+                if (!entity)
+                    break; // a kind this program does not know
+                ids.push_back(entity->GetUID());
+                index.Renumber(*entity, *host);
+                KtDbEntity* added = entity.release();
+                added->AddToDwg(host, nullptr, kReplayAddFlags);
+                if (!added->GetList()) {
+                    delete added; // the drawing has no list to take it
+                    break;
+                }
+                index.Add(added);
+                if (inverse)
+                    dwg.RecordAdd(added, inverse);
+                break;
+            }
+            default: return; // the end of the group, or a record of no known kind
+            }
+        } catch (const PfArchiveError&) {
+            return; // the data ends inside a record
+        } catch (const PfFileException&) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+std::vector<std::uint32_t> KtDwg::ReplayUndoFile(PfFile& file, KtSaveContext* inverse, const std::string& title)
+{
+    std::vector<std::uint32_t> ids;
+    SuspendRecording suspend(m_flags);
+    std::unique_ptr<PfProgress> progress;
+    if (!title.empty())
+        progress = std::make_unique<PfProgress>(nullptr, title, 100);
+    KtLoad load(EntityHost(), &file, 0);
+    ReaderForGroup(load);
+    ReplayGroup(*this, load, inverse, progress.get(), ids);
+    return ids;
+}
+
+int KtDwg::Undo(bool quiet)
+{
+    WaitCursor cursor;
+    KtUndoJournal& j = Journal(m_undo);
+    if (j.OpenGroupHasData())
+        UndoOpen(std::string(j.name).c_str());
+    if (j.undo.empty())
+        return 0;
+
+    auto redoFile = std::make_unique<KtChainFile>(kUndoBlockSize);
+    std::unique_ptr<KtSaveContext> redoWriter = GroupWriter(*this, *redoFile);
+    std::unique_ptr<KtUndoEntry> entry = std::move(j.undo.front());
+    j.undo.pop_front();
+    entry->file->Seek(0, PfSeekFrom::Begin);
+
+    if (!quiet) {
+        if (m_entities)
+            m_entities->EditBarClear();
+        KtDwgGetHost().DestroySelectionSet(*this, 0);
+    }
+    ReplayUndoFile(*entry->file, redoWriter.get(), CommandText(kUndoCommandUndo, kNameText) + " " + entry->name);
+    redoWriter->WriteInt(kUndoRecordEnd);
+    redoWriter->Flush();
+    redoWriter.reset();
+    auto redo = std::make_unique<KtUndoEntry>();
+    redo->file = std::move(redoFile);
+    redo->name = entry->name;
+    j.redo.push_front(std::move(redo));
+
+    if (!quiet) {
+        KtDwgGetHost().SetModified(*this, true);
+        KtDwgGetHost().SendViewCommand(kViewCmdUCS);
+    }
+    return 1;
+}
+
+int KtDwg::Redo(bool quiet)
+{
+    WaitCursor cursor;
+    KtUndoJournal& j = Journal(m_undo);
+    if (j.redo.empty())
+        return 0;
+    std::unique_ptr<KtUndoEntry> entry = std::move(j.redo.front());
+    j.redo.pop_front();
+    entry->file->Seek(0, PfSeekFrom::Begin);
+    UndoOpen(entry->name.c_str());
+
+    if (!quiet) {
+        if (m_entities)
+            m_entities->EditBarClear();
+        KtDwgGetHost().DestroySelectionSet(*this, 0);
+    }
+    const std::vector<std::uint32_t> ids =
+        ReplayUndoFile(*entry->file, j.writer.get(), CommandText(kUndoCommandRedo, kNameText) + " " + entry->name);
+    // The new group holds what restores these: a later change in the same
+    // group must not record a second, newer state over it.
+    j.recorded.insert(ids.begin(), ids.end());
+
+    if (!quiet) {
+        KtDwgGetHost().SetModified(*this, true);
+        KtDwgGetHost().SendViewCommand(kViewCmdUCS);
+    }
+    return 1;
+}
+
+// ---- Rolling back ----------------------------------------------------------------------------
+
+bool KtDwg::UndoGetState(KtUndoState& state)
+{
+    state = KtUndoState();
+    if (!m_undo || !m_undo->writer)
+        return false;
+    m_undo->writer->Flush();
+    state.journal = m_undo->file.get();
+    state.position = static_cast<std::int64_t>(m_undo->writer->GetPosition());
+    return true;
+}
+
+bool KtDwg::UndoBackup(KtUndoState& state)
+{
+    if (state.position < 0)
+        return false;
+    // Only the open group's records can be rolled back: a closed group's
+    // log may be gone already, and its records belong to a step.
+    if (!m_undo || !m_undo->writer || state.journal != m_undo->file.get())
+        return false;
+    KtUndoJournal& j = *m_undo;
+    j.writer->Flush();
+    const auto position = static_cast<std::uint64_t>(state.position);
+    if (position > j.file->GetLength())
+        return false;
+    j.file->Seek(state.position, PfSeekFrom::Begin);
+    const std::vector<std::uint32_t> ids = ReplayUndoFile(*j.file, nullptr, {});
+    // The next records overwrite the rolled-back ones, and the entities
+    // they named can be recorded again.
+    j.writer->Seek(state.position, PfSeekFrom::Begin);
+    j.file->SetLength(position);
+    for (std::uint32_t uid : ids)
+        j.recorded.erase(uid);
+    return true;
+}

@@ -1,0 +1,611 @@
+// The drawing's undo and redo journal: the group log's records byte for
+// byte, undo and redo of additions, changes and deletions, the depth bound,
+// rolling back to a state, group names, and logs that are damaged.
+#include "core/document/KtUndo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/document/KtDwg.h"
+#include "core/document/KtDwgHost.h"
+#include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbDrawing.h"
+#include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/stream/KtLoad.h"
+#include "core/stream/KtSaveContext.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "core/util/KtAppCommands.h"
+#include "core/util/KtNumberSettings.h"
+#include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/kt2/KtTestRecords.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Command texts: the names of undo and redo, the tips of two commands.
+class CommandTexts : public KtTestAppFlags {
+public:
+    int GetCommandString(int id, int kind, char* buffer, unsigned size, PfInstance, int) override
+    {
+        const char* text = nullptr;
+        if (kind == 0 && id == kUndoCommandUndo)
+            text = "Undo";
+        else if (kind == 0 && id == kUndoCommandRedo)
+            text = "Redo";
+        else if (kind == 3 && id == 500)
+            text = "Move";
+        else if (kind == 3 && id == 501)
+            text = "Replace every symbol of the selection by another one";
+        if (!text)
+            return 0;
+        std::snprintf(buffer, size, "%s", text);
+        return 1;
+    }
+};
+
+class CountingHost : public KtDwgHost {
+public:
+    void UpdateBarsState() override { ++barUpdates; }
+    void SendViewCommand(int id) override { viewCommands.push_back(id); }
+    void SetModified(KtDwg&, bool modified) override { modifiedMarks += modified ? 1 : 0; }
+    void DestroySelectionSet(KtDwg&, int slot) override { destroyedSlots.push_back(slot); }
+    int barUpdates = 0;
+    int modifiedMarks = 0;
+    std::vector<int> viewCommands;
+    std::vector<int> destroyedSlots;
+};
+
+class KtUndoTest : public KtUtilTest {
+protected:
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        m_previousNumbers = KtSetNumberSettingSource(&m_numbers);
+        m_previousApp = KtSetAppCommands(&m_texts);
+        m_previousHost = KtDwgSetHost(&m_host);
+        m_tables = KtTablesInitTables();
+        m_owned = std::make_unique<KtDwg>();
+        m_owned->Create();
+        m_dwg = m_owned.get();
+    }
+    void TearDown() override
+    {
+        m_owned.reset();
+        m_tables.reset();
+        KtDwgSetHost(m_previousHost);
+        KtSetAppCommands(m_previousApp);
+        KtSetNumberSettingSource(m_previousNumbers);
+        KtUtilTest::TearDown();
+    }
+
+    KtDbDrawing* Host() { return m_dwg->EntityHost(); }
+
+    KtDbLine* AddLine(double x0, double y0, double x1, double y1)
+    {
+        auto* line = new KtDbLine(KtGePoint3d(x0, y0, 0), KtGePoint3d(x1, y1, 0));
+        line->AddToDwg(Host(), nullptr, 0);
+        return line;
+    }
+    KtDbCircle* AddCircle(double x, double y, double r)
+    {
+        auto* circle = new KtDbCircle(KtGePoint3d(x, y, 0), r);
+        circle->AddToDwg(Host(), nullptr, 0);
+        return circle;
+    }
+
+    // One entity's framed record or body, as a file of this drawing holds it.
+    Bytes Record(KtDbEntity& e, bool framed)
+    {
+        KtMemFile file;
+        {
+            KtSaveContext writer(Host(), &file, 0);
+            if (framed)
+                e.WriteEntity(writer);
+            else
+                e.Save_CAD3D(writer);
+            writer.Flush();
+        }
+        return file.TakeData();
+    }
+    // The drawing's main list, record after record, in list order.
+    Bytes DrawingBytes()
+    {
+        Bytes all;
+        for (KtDbEntity* e : m_dwg->GetListMain()->Entities()) {
+            Bytes one = Record(*e, true);
+            all.insert(all.end(), one.begin(), one.end());
+        }
+        return all;
+    }
+    // The same records, whatever their order.
+    std::vector<Bytes> DrawingRecords()
+    {
+        std::vector<Bytes> records;
+        for (KtDbEntity* e : m_dwg->GetListMain()->Entities())
+            records.push_back(Record(*e, true));
+        std::sort(records.begin(), records.end());
+        return records;
+    }
+    size_t EntityCount() { return DrawingRecords().size(); }
+    KtDbEntity* FindByUid(uint32_t uid)
+    {
+        for (KtDbEntity* e : m_dwg->GetListMain()->Entities())
+            if (e->GetUID() == uid)
+                return e;
+        return nullptr;
+    }
+
+    // The open group's log as it stands.
+    Bytes OpenLog()
+    {
+        KtUndoState state;
+        if (!m_dwg->UndoGetState(state))
+            return {};
+        auto* file = static_cast<KtChainFile*>(state.journal);
+        Bytes bytes(size_t(file->GetLength()));
+        file->Seek(0, PfSeekFrom::Begin);
+        EXPECT_EQ(file->Read(bytes.data(), bytes.size()), bytes.size());
+        file->Seek(state.position, PfSeekFrom::Begin);
+        return bytes;
+    }
+    // Puts raw records into the open group, as a damaged log would hold them.
+    void AppendToOpenLog(const Bytes& bytes)
+    {
+        KtUndoState state;
+        ASSERT_TRUE(m_dwg->UndoGetState(state));
+        static_cast<KtChainFile*>(state.journal)->Write(bytes.data(), bytes.size());
+    }
+
+    KtTestNumberSettings m_numbers;
+    KtNumberSettingSource* m_previousNumbers = nullptr;
+    CommandTexts m_texts;
+    KtAppCommands* m_previousApp = nullptr;
+    CountingHost m_host;
+    KtDwgHost* m_previousHost = nullptr;
+    std::unique_ptr<KtTables> m_tables;
+    std::unique_ptr<KtDwg> m_owned;
+    KtDwg* m_dwg = nullptr;
+};
+
+Bytes Concat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+Bytes Le32(uint32_t v)
+{
+    return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+}
+
+// ---- The log ------------------------------------------------------------------------------
+
+TEST_F(KtUndoTest, TheLogHoldsEachRecordAsLaidOutWithNoObjectAddress)
+{
+    KtDbLine* kept = AddLine(0, 0, 10, 0);
+    KtDbCircle* doomed = AddCircle(5, 5, 2);
+    m_dwg->UndoOpen("Edit");
+    const Bytes keptBody = Record(*kept, false);
+    const Bytes doomedRecord = Record(*doomed, true);
+    const uint32_t keptUid = kept->GetUID(), doomedUid = doomed->GetUID();
+
+    KtDbLine* added = AddLine(1, 1, 2, 2);
+    kept->setStartPoint(KtGePoint3d(-4, 0, 0));
+    kept->setStartPoint(KtGePoint3d(-8, 0, 0)); // recorded once per group
+    doomed->Delete(0);
+
+    const Bytes expected = Concat({Le32(0), Le32(added->GetUID()), Le32(0), // added, handle slot 0
+        Le32(1), Le32(keptUid), Le32(0), Le32(uint32_t(keptBody.size())), keptBody,
+        Le32(2), doomedRecord});
+    EXPECT_EQ(OpenLog(), expected);
+    EXPECT_NE(doomedUid, 0u);
+    EXPECT_EQ(m_dwg->UndoIsValid(), 1);
+}
+
+TEST_F(KtUndoTest, NothingIsRecordedWithoutAGroupOrWhileSuspended)
+{
+    // A new drawing opens no group: its entities are not recorded.
+    AddLine(0, 0, 1, 1);
+    EXPECT_EQ(m_dwg->UndoIsValid(), 0);
+    KtUndoState state;
+    EXPECT_FALSE(m_dwg->UndoGetState(state));
+    EXPECT_EQ(state.position, -1);
+    EXPECT_FALSE(m_dwg->UndoBackup(state));
+
+    KtDwg suspended(nullptr, kDwgUndoSuspended);
+    ASSERT_TRUE(suspended.Create());
+    suspended.UndoOpen("Draw");
+    auto* line = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+    line->AddToDwg(suspended.EntityHost(), nullptr, 0);
+    EXPECT_EQ(suspended.UndoIsValid(), 0);
+}
+
+TEST_F(KtUndoTest, AnEmptyGroupIsReusedAndLeavesNoStep)
+{
+    m_dwg->UndoOpen("First");
+    m_dwg->UndoOpen("Second");
+    EXPECT_EQ(m_dwg->UndoIsValid(), 0);
+    EXPECT_EQ(m_dwg->UndoName(), "Second");
+    AddLine(0, 0, 1, 0);
+    m_dwg->UndoOpen("Third");
+    EXPECT_EQ(m_dwg->UndoIsValid(), 1);
+    m_dwg->UndoOpen("Fourth");
+    EXPECT_EQ(m_dwg->UndoIsValid(), 1);
+}
+
+TEST_F(KtUndoTest, GroupsAreNamedByTheCommandsTip)
+{
+    const struct {
+        int command;
+        const char* name;
+    } cases[] = {
+        {500, "Move"},
+        {501, "Replace every symbol of the sel"}, // 31 characters at most
+        {static_cast<int>(0x80000000u), "Undefined"},
+        {502, "Undefined"}, // a command without a tip
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        m_dwg->UndoOpen(c.command);
+        EXPECT_EQ(m_dwg->UndoName(), c.name);
+    }
+    EXPECT_EQ(std::string(cases[1].name).size(), 31u);
+}
+
+TEST_F(KtUndoTest, ClearingForgetsEveryStepAndLeavesAnEmptyOpenGroup)
+{
+    m_dwg->UndoOpen("One");
+    AddLine(0, 0, 1, 0);
+    m_dwg->UndoOpen("Two");
+    AddLine(0, 0, 2, 0);
+    m_dwg->Undo();
+    ASSERT_EQ(m_dwg->UndoIsValid(), 1);
+    ASSERT_EQ(m_dwg->RedoIsValid(), 1);
+    EXPECT_EQ(m_dwg->UndoClear(), 1);
+    EXPECT_EQ(m_dwg->UndoIsValid(), 0);
+    EXPECT_EQ(m_dwg->RedoIsValid(), 0);
+    EXPECT_EQ(m_dwg->UndoName(), "");
+    KtUndoState state;
+    ASSERT_TRUE(m_dwg->UndoGetState(state));
+    EXPECT_EQ(state.position, 0);
+    // The open group records at once.
+    AddLine(0, 0, 3, 0);
+    EXPECT_EQ(m_dwg->UndoIsValid(), 1);
+}
+
+TEST_F(KtUndoTest, AnEntityReadForUndoIsRecordedAsAnAddition)
+{
+    KtDbLine line(KtGePoint3d(0, 0, 0), KtGePoint3d(5, 5, 0));
+    line.SetUID(77);
+    KtMemFile file(Record(line, true));
+    m_dwg->UndoOpen("Paste");
+    KtLoad load(Host(), &file, KtLoad::kLoadRecordUndo);
+    std::unique_ptr<KtDbEntity> read = KtDbEntity::ReadEntity(load);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(OpenLog(), Concat({Le32(0), Le32(77), Le32(0)}));
+}
+
+// ---- Undo and redo -------------------------------------------------------------------------
+
+TEST_F(KtUndoTest, AddChangeTwiceAndDeleteAreUndoneAndRedoneInTurn)
+{
+    const std::vector<Bytes> empty = DrawingRecords();
+
+    m_dwg->UndoOpen("Add");
+    KtDbLine* line = AddLine(0, 0, 10, 0);
+    KtDbCircle* circle = AddCircle(3, 3, 1);
+    const uint32_t lineUid = line->GetUID();
+    const std::vector<Bytes> afterAdd = DrawingRecords();
+
+    m_dwg->UndoOpen("Change");
+    line->setStartPoint(KtGePoint3d(-5, 0, 0));
+    line->setEndPoint(KtGePoint3d(20, 7, 0));
+    const std::vector<Bytes> afterChange = DrawingRecords();
+
+    m_dwg->UndoOpen("Delete");
+    circle->Delete(0);
+    const std::vector<Bytes> afterDelete = DrawingRecords();
+    ASSERT_EQ(afterDelete.size(), 1u);
+    EXPECT_EQ(m_dwg->UndoIsValid(), 3);
+
+    const std::vector<Bytes>* states[] = {&empty, &afterAdd, &afterChange, &afterDelete};
+    // Undo walks back through every state, the newest step first.
+    for (int step = 3; step >= 1; --step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(m_dwg->Undo(), 1);
+        EXPECT_EQ(DrawingRecords(), *states[step - 1]);
+        EXPECT_EQ(m_dwg->UndoIsValid(), step - 1);
+        EXPECT_EQ(m_dwg->RedoIsValid(), 4 - step);
+    }
+    // With nothing left to undo nothing happens.
+    EXPECT_EQ(m_dwg->Undo(), 0);
+    EXPECT_EQ(DrawingRecords(), empty);
+
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(m_dwg->Redo(), 1);
+        EXPECT_EQ(DrawingRecords(), *states[step]);
+        EXPECT_EQ(m_dwg->RedoIsValid(), 3 - step);
+    }
+    EXPECT_EQ(m_dwg->Redo(), 0);
+    EXPECT_EQ(DrawingRecords(), afterDelete);
+
+    // Redone steps are undone again, and the line kept its number throughout.
+    EXPECT_EQ(m_dwg->Undo(), 1);
+    EXPECT_EQ(DrawingRecords(), afterChange);
+    EXPECT_EQ(m_dwg->Undo(), 1);
+    EXPECT_EQ(DrawingRecords(), afterAdd);
+    KtDbEntity* found = FindByUid(lineUid);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(static_cast<KtDbLine*>(found)->startPoint(), KtGePoint3d(0, 0, 0));
+}
+
+TEST_F(KtUndoTest, OneUndoOfAChangeRestoresTheDrawingByteForByte)
+{
+    AddLine(0, 0, 10, 0);
+    KtDbLine* line = AddLine(1, 2, 3, 4);
+    AddCircle(5, 5, 2.5);
+    auto* group = new KtDbGroup;
+    group->AddToDwg(Host(), nullptr, 0);
+    group->GetEntList()->Add(new KtDbLine(KtGePoint3d(7, 7, 0), KtGePoint3d(8, 9, 0)));
+    const Bytes before = DrawingBytes();
+
+    m_dwg->UndoOpen(500);
+    line->setEndPoint(KtGePoint3d(30, 40, 0));
+    line->setWidth(0.25);
+    ASSERT_NE(DrawingBytes(), before);
+    m_host.viewCommands.clear();
+    m_out.Clear();
+
+    EXPECT_EQ(m_dwg->Undo(), 1);
+    EXPECT_EQ(DrawingBytes(), before);
+    // The views redraw, the document is marked, the wait cursor comes and
+    // goes and the progress window is titled with the step.
+    EXPECT_EQ(m_host.viewCommands, std::vector<int>{kViewCmdUCS});
+    EXPECT_GE(m_host.modifiedMarks, 1);
+    EXPECT_EQ(m_host.destroyedSlots, std::vector<int>{0});
+    EXPECT_EQ(m_out.waitCursor, (std::vector<bool>{true, false}));
+    ASSERT_FALSE(m_out.progress.empty());
+    EXPECT_EQ(m_out.progress.front(), "begin Undo Move of 100");
+    EXPECT_EQ(m_out.progress.back(), "end");
+
+    // Quietly, redo leaves the views and the selection alone.
+    m_host.viewCommands.clear();
+    m_host.destroyedSlots.clear();
+    EXPECT_EQ(m_dwg->Redo(true), 1);
+    EXPECT_TRUE(m_host.viewCommands.empty());
+    EXPECT_TRUE(m_host.destroyedSlots.empty());
+    EXPECT_EQ(line->endPoint(), KtGePoint3d(30, 40, 0));
+}
+
+TEST_F(KtUndoTest, UndoingAGroupTakesItsMembersAlong)
+{
+    m_dwg->UndoOpen("Group");
+    auto* group = new KtDbGroup;
+    group->AddToDwg(Host(), nullptr, 0);
+    auto* member = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0));
+    group->GetEntList()->Add(member);
+    const uint32_t memberUid = member->GetUID();
+    // The member's change is recorded after the group's addition: once the
+    // group is gone, the member must not be found any more.
+    member->setEndPoint(KtGePoint3d(4, 4, 0));
+    ASSERT_NE(memberUid, 0u);
+    EXPECT_EQ(m_dwg->Undo(), 1);
+    EXPECT_EQ(EntityCount(), 0u);
+    EXPECT_EQ(m_dwg->Redo(), 1);
+    ASSERT_EQ(EntityCount(), 1u);
+    auto* back = dynamic_cast<KtDbGroup*>(*m_dwg->GetListMain()->Entities().begin());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetEntList()->GetCount(), 1u);
+}
+
+TEST_F(KtUndoTest, AnyRecordingForgetsTheRedoSteps)
+{
+    m_dwg->UndoOpen("Add");
+    AddLine(0, 0, 1, 0);
+    m_dwg->Undo();
+    ASSERT_EQ(m_dwg->RedoIsValid(), 1);
+    const int updates = m_host.barUpdates;
+    m_dwg->UndoOpen("Other");
+    AddLine(0, 0, 2, 0);
+    EXPECT_EQ(m_dwg->RedoIsValid(), 0);
+    EXPECT_GT(m_host.barUpdates, updates);
+}
+
+// ---- Depth -----------------------------------------------------------------------------------
+
+TEST_F(KtUndoTest, TheDepthSettingDropsTheOldestStepOnePerRecording)
+{
+    ASSERT_EQ(KtIni::GetIndex(kUndoStackDepth), 16); // the setting's default
+    std::vector<uint32_t> uids;
+    for (int i = 0; i < 17; ++i) {
+        m_dwg->UndoOpen(("Step " + std::to_string(i)).c_str());
+        uids.push_back(AddLine(i, 0, i, 1)->GetUID());
+    }
+    m_dwg->UndoOpen("Next");
+    ASSERT_EQ(m_dwg->UndoIsValid(), 17); // 17 closed groups, none dropped yet
+
+    // The next recording call drops the oldest one: 16 closed and the open.
+    AddLine(100, 0, 100, 1);
+    EXPECT_EQ(m_dwg->UndoIsValid(), 17);
+    for (int i = 0; i < 17; ++i)
+        EXPECT_EQ(m_dwg->Undo(), 1);
+    EXPECT_EQ(m_dwg->Undo(), 0);
+    // Only the line of the dropped step is left.
+    ASSERT_EQ(EntityCount(), 1u);
+    EXPECT_NE(FindByUid(uids[0]), nullptr);
+
+    // Each call drops at most one, however far over the bound the list is.
+    KtDwg other(nullptr, 0);
+    ASSERT_TRUE(other.Create());
+    ASSERT_EQ(KtIni::SetIndex(kUndoStackDepth, 256), KT_STATUS_OK);
+    for (int i = 0; i < 20; ++i) {
+        other.UndoOpen("Step");
+        (new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 2, 0)))->AddToDwg(other.EntityHost(), nullptr, 0);
+    }
+    other.UndoOpen("Next");
+    ASSERT_EQ(other.UndoIsValid(), 20);
+    ASSERT_EQ(KtIni::SetIndex(kUndoStackDepth, 16), KT_STATUS_OK);
+    auto* line = new KtDbLine(KtGePoint3d(0, 5, 0), KtGePoint3d(1, 5, 0));
+    line->AddToDwg(other.EntityHost(), nullptr, 0); // 19 closed + the open group
+    EXPECT_EQ(other.UndoIsValid(), 20);
+    line->setEndPoint(KtGePoint3d(2, 5, 0)); // 18 closed (the line is already recorded)
+    EXPECT_EQ(other.UndoIsValid(), 19);
+}
+
+// ---- Rolling back ------------------------------------------------------------------------------
+
+TEST_F(KtUndoTest, AnAbandonedChangeRollsBackAndCanBeRecordedAgain)
+{
+    KtDbLine* line = AddLine(0, 0, 10, 0);
+    m_dwg->UndoOpen("Drag");
+    const Bytes before = DrawingBytes();
+    const Bytes emptyLog = OpenLog();
+
+    KtUndoState state;
+    line->BeginChange(&state);
+    EXPECT_EQ(state.position, 0);
+    line->setEndPoint(KtGePoint3d(50, 50, 0));
+    line->AbortChange(state);
+    EXPECT_EQ(DrawingBytes(), before);
+    EXPECT_EQ(OpenLog(), emptyLog); // the rolled-back record is gone
+    EXPECT_EQ(m_dwg->UndoIsValid(), 0);
+
+    // The line is recorded afresh by the next change, so undo restores it.
+    line->setEndPoint(KtGePoint3d(-3, 0, 0));
+    EXPECT_EQ(m_dwg->UndoIsValid(), 1);
+    EXPECT_EQ(m_dwg->Undo(), 1);
+    EXPECT_EQ(DrawingBytes(), before);
+}
+
+TEST_F(KtUndoTest, ARollbackAfterTheEntityWasRecordedChangesNothing)
+{
+    KtDbLine* line = AddLine(0, 0, 10, 0);
+    m_dwg->UndoOpen("Drag");
+    line->setEndPoint(KtGePoint3d(20, 0, 0));
+    const Bytes log = OpenLog();
+    KtUndoState state;
+    line->BeginChange(&state); // already recorded: nothing is added
+    line->setEndPoint(KtGePoint3d(30, 0, 0));
+    const Bytes now = DrawingBytes();
+    EXPECT_TRUE(m_dwg->UndoBackup(state));
+    EXPECT_EQ(DrawingBytes(), now);
+    EXPECT_EQ(OpenLog(), log);
+
+    // A rollback to a group no longer open is refused.
+    m_dwg->UndoOpen("Next");
+    EXPECT_FALSE(m_dwg->UndoBackup(state));
+}
+
+TEST_F(KtUndoTest, ARollbackReCreatesWhatWasDeletedAndRemovesWhatWasAdded)
+{
+    KtDbCircle* circle = AddCircle(1, 1, 1);
+    m_dwg->UndoOpen("Try");
+    const std::vector<Bytes> before = DrawingRecords();
+    KtUndoState state;
+    ASSERT_TRUE(m_dwg->UndoGetState(state));
+    circle->Delete(0);
+    AddLine(0, 0, 4, 4);
+    EXPECT_TRUE(m_dwg->UndoBackup(state));
+    EXPECT_EQ(DrawingRecords(), before);
+    EXPECT_EQ(m_dwg->UndoIsValid(), 0);
+}
+
+// ---- Damaged logs ----------------------------------------------------------------------------
+
+TEST_F(KtUndoTest, AnUnknownRecordKindEndsTheReplay)
+{
+    KtDbLine* first = AddLine(0, 0, 1, 0);
+    KtDbLine* second = AddLine(0, 1, 1, 1);
+    const uint32_t firstUid = first->GetUID(), secondUid = second->GetUID();
+    m_dwg->UndoOpen("Damaged");
+    AppendToOpenLog(KtTestBytes().i32(0).u32(firstUid).u32(0xDEADBEEF).i32(7).i32(0).u32(secondUid).u32(0).data);
+    EXPECT_EQ(m_dwg->Undo(), 1);
+    EXPECT_EQ(FindByUid(firstUid), nullptr); // the handle slot is ignored
+    EXPECT_NE(FindByUid(secondUid), nullptr);
+}
+
+TEST_F(KtUndoTest, DamagedRecordsAreSkippedOrEndTheReplayWithoutHarm)
+{
+    KtDbLine* line = AddLine(0, 0, 1, 0);
+    KtDbLine* other = AddLine(0, 3, 1, 3);
+    const uint32_t uid = line->GetUID(), otherUid = other->GetUID();
+    const Bytes lineBefore = Record(*line, true);
+
+    // A deleted record whose body is shorter than its length is skipped; a
+    // changed record of a missing entity is skipped by its length; a changed
+    // record whose body cannot be read leaves the entity as it was; then an
+    // added record still applies.
+    Bytes garbageBody(12, 0xFF);
+    m_dwg->UndoOpen("Damaged");
+    AppendToOpenLog(KtTestBytes()
+            .i32(2).i32(KtDbLine::kType).u32(4).u32(0xFFFFFFFF) // a line body of four bytes
+            .i32(1).u32(999999).u32(0).u32(8).u32(1).u32(2)     // no such entity
+            .i32(1).u32(uid).u32(0).u32(12).raw(garbageBody.data(), garbageBody.size())
+            .i32(0).u32(otherUid).u32(0)
+            .data);
+    EXPECT_EQ(m_dwg->Undo(), 1);
+    EXPECT_EQ(FindByUid(otherUid), nullptr);
+    ASSERT_EQ(EntityCount(), 1u);
+    EXPECT_EQ(Record(*line, true), lineBefore);
+
+    // A length past the end of the data ends the replay.
+    m_dwg->UndoOpen("Cut");
+    AppendToOpenLog(KtTestBytes().i32(1).u32(uid).u32(0).u32(0x7FFFFFFF).u32(5).data);
+    EXPECT_EQ(m_dwg->Undo(), 1);
+    EXPECT_EQ(Record(*line, true), lineBefore);
+}
+
+// Every UID of the main list, nested members included.
+std::vector<uint32_t> AllUids(KtDbList& list)
+{
+    std::vector<uint32_t> uids;
+    for (KtDbEntity* e : list.Entities()) {
+        uids.push_back(e->GetUID());
+        if (KtDbList* members = e->GetEntList(0)) {
+            std::vector<uint32_t> inner = AllUids(*members);
+            uids.insert(uids.end(), inner.begin(), inner.end());
+        }
+    }
+    return uids;
+}
+
+TEST_F(KtUndoTest, AReCreatedEntityNeverTakesANumberAnotherHolds)
+{
+    // Deleted records of entities that still exist (a damaged log): a line,
+    // and a group whose member is there too.
+    KtDbLine* line = AddLine(0, 0, 1, 0);
+    auto* group = new KtDbGroup;
+    group->AddToDwg(Host(), nullptr, 0);
+    group->GetEntList()->Add(new KtDbLine(KtGePoint3d(7, 7, 0), KtGePoint3d(8, 9, 0)));
+    const std::vector<uint32_t> before = AllUids(*m_dwg->GetListMain());
+    ASSERT_EQ(before.size(), 3u);
+    m_dwg->UndoOpen("Twice");
+    AppendToOpenLog(Concat({Le32(2), Record(*line, true), Le32(2), Record(*group, true)}));
+    EXPECT_EQ(m_dwg->Undo(), 1);
+
+    std::vector<uint32_t> uids = AllUids(*m_dwg->GetListMain());
+    ASSERT_EQ(uids.size(), 6u);
+    std::sort(uids.begin(), uids.end());
+    EXPECT_EQ(std::adjacent_find(uids.begin(), uids.end()), uids.end());
+    EXPECT_EQ(std::count(uids.begin(), uids.end(), 0u), 0);
+    for (uint32_t uid : before) // the entities that were there keep theirs
+        EXPECT_TRUE(std::binary_search(uids.begin(), uids.end(), uid)) << uid;
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#pragma once
+// What the entities' bar controls are written against: the entity edit bar
+// (its entity and the transaction that brackets a change of it) and the
+// typed value control with its number field. The control bars and the
+// control base live above the entity database and implement these; the
+// controls here only fill their overrides.
+#include <cstdint>
+
+#include "geometry/primitives/KtGePoint.h"
+
+class KtDbDrawing;
+class KtDbEntity;
+
+class KtBar_Edit {
+public:
+    virtual ~KtBar_Edit() = default;
+    // The entity the bar shows, or null.
+    virtual KtDbEntity* GetEntity() const = 0;
+    // Brackets a change of the entity (a null drawing: the current one): the
+    // first opens an undo group and marks the document modified, the second
+    // regenerates and redraws the entity and updates the grips and bars.
+    virtual void BeginTransaction(KtDbEntity* entity, KtDbDrawing* drawing) = 0;
+    virtual void EndTransaction(KtDbEntity* entity, KtDbDrawing* drawing) = 0;
+};
+
+// A control of a bar, by id, on the bar's edit bar, with the picture it
+// paints beside its field.
+class KtCtl {
+public:
+    explicit KtCtl(int controlId) : m_id(controlId) {}
+    virtual ~KtCtl() = default;
+    KtCtl(const KtCtl&) = delete;
+    KtCtl& operator=(const KtCtl&) = delete;
+
+    int GetControlId() const { return m_id; }
+    // The edit bar the control sits on (null: none).
+    KtBar_Edit* GetBar() const { return m_bar; }
+    void SetBar(KtBar_Edit* bar) { m_bar = bar; }
+    void SetIcon(std::int32_t icon) { m_icon = icon; }
+    std::int32_t GetIcon() const { return m_icon; }
+
+private:
+    int m_id;
+    KtBar_Edit* m_bar = nullptr;
+    std::int32_t m_icon = 0;
+};
+
+// A bar control bound to a value, with up to three numbers in one field.
+class KtCtlData : public KtCtl {
+public:
+    using KtCtl::KtCtl;
+
+    // Creates the field; false when it cannot.
+    virtual bool Init() = 0;
+    // Shows the values of the entity being edited.
+    virtual void UpdateOnChange() {}
+    // The user entered one number, or a point of two or three.
+    virtual void ApplyNumber(unsigned long /*event*/, double /*value*/) {}
+    virtual void ApplyXYZ(unsigned long /*event*/, const KtGePoint3d& /*point*/) {}
+
+    // The number field: its style bits (or'ed into the control's), how many
+    // numbers (count flags 0x10 or 0x40 two, 0x20 one, 0x80 three, else one),
+    // the number type, the icon beside it and the first numbers.
+    virtual bool CreateNumber(std::uint32_t style, std::uint32_t countFlags, std::int32_t numberType,
+                              std::int32_t icon, double a, double b, double c, bool flag);
+    // Shows numbers, or a point.
+    virtual void SetNumber(double a, double b, double c, bool redraw);
+    virtual void SetXYZ(const KtGePoint3d& point);
+
+    // What the field was made with and shows.
+    struct Field {
+        bool created = false;
+        std::uint32_t style = 0;
+        int count = 0;
+        std::int32_t numberType = 0;
+        double values[3] = {0.0, 0.0, 0.0};
+    };
+    const Field& GetField() const { return m_field; }
+
+    // The count of numbers that count flags stand for.
+    static int NumberCount(std::uint32_t countFlags);
+
+private:
+    Field m_field;
+};

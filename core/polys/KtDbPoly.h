@@ -1,0 +1,197 @@
+#pragma once
+// The polyline entity: open polylines, closed polygons with holes, circles
+// given by two points, regular polygons, spline and fitted curves. Each
+// segment is a line or an arc (a bulge) and may carry widths and be hidden;
+// the poly lies in the plane of its normal and may be extruded along it.
+//
+// Geometry comes in through SetPOLY or Set and goes out through GetPOLY,
+// GetPolyPtr or Get. Every change of points, flags, widths, thickness or
+// normal ends in ClearCache, so the caches (planarity, extent, curve points,
+// face list, hedron) always describe the current geometry. The vertex array
+// always has as many records as there are points, or is absent.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/entities/KtDbEntity.h"
+#include "geometry/ge/AcGeVector.h"
+#include "geometry/primitives/KtGeExtent.h"
+#include "geometry/primitives/KtGePoint.h"
+#include "geometry/primitives/KtGeVertex.h"
+
+class KtGeFacelist2d;
+class KtGePolygon;
+
+class KtDbPoly : public KtDbEntity {
+public:
+    // Poly flags.
+    static constexpr std::uint32_t kClosed = 0x1;
+    static constexpr std::uint32_t kCircle = 0x4;
+    static constexpr std::uint32_t kSpline = 0x8;
+    static constexpr std::uint32_t kFitted = 0x10;
+    static constexpr std::uint32_t kHasVertexData = 0x20;
+    static constexpr std::uint32_t kCircumscribed = 0x100;
+    static constexpr std::uint32_t kInscribed = 0x200;
+    static constexpr std::uint32_t kRegular = kCircumscribed | kInscribed;
+    static constexpr std::uint32_t kOpened = 0x400;
+    static constexpr std::uint32_t kSegmentHighlight = 0x10000;
+    static constexpr std::uint32_t kHedronFailed = 0x40000000;
+    static constexpr std::uint32_t kCacheMark = 0x80000000;
+    // Vertex flags beyond those of KtGeVertex.
+    static constexpr std::uint32_t kVertexMarked = 0x2;
+    static constexpr std::uint32_t kVertexSelected = 0x8;
+    // Entity type codes and the class.
+    static constexpr std::int32_t kTypeOpen = 4;
+    static constexpr std::int32_t kTypeRegular = 5;
+    static constexpr std::int32_t kTypeClosed = 6;
+    static constexpr std::int32_t kTypeCurve = 7;
+    static constexpr std::int32_t kClass = 3;
+    // Mode bit of the property record that draws the current segment.
+    static constexpr std::uint32_t kModeSegmentHighlight = 0x10;
+    static constexpr int kEditRows = 4;
+    // "Memory allocation failed." (8662) as an error.
+    static constexpr KtStatus kStatusNoMemory = 0x21D60020;
+
+    static const KtDbClass classKtDbPoly;
+    static std::unique_ptr<KtDbEntity> CreateObject() { return std::make_unique<KtDbPoly>(); }
+    static const KtDbClass& GetThisClass() { return classKtDbPoly; }
+    static const KtDbClass& GetRuntimeClassFromOutsideDLL() { return classKtDbPoly; }
+
+    // The poly type 1 to 8 of a flag word: spline 5/6, fitted 7/8, circle
+    // 3/4, else 1/2 (the second when closed), tested in that order.
+    static std::int32_t PolyFlagToType(std::uint32_t flags);
+    // The entity type code of a flag word (4 to 7).
+    static std::int32_t TypeOfFlags(std::uint32_t flags);
+
+    KtDbPoly();
+    KtDbPoly(const KtDbPoly& other);
+    KtDbPoly& operator=(const KtDbPoly& other);
+    ~KtDbPoly() override;
+
+    // ---- Geometry in and out --------------------------------------------------
+    KtStatus SetPOLY(const KtGePoly& poly);
+    KtStatus Set(const KtGePolygon& polygon);
+    bool GetPOLY(KtGePoly& poly) const override;
+    void GetPolyPtr(KtGePoly& poly) const;
+    void Get(KtGePolygon& polygon) const;
+    bool GetPolyArrays(KtGePoint3d*& points, KtGeVertex*& vertices) override;
+    bool HasVertexData() const { return (m_flags & kHasVertexData) && !m_vertices.empty(); }
+    bool IsClosed() const { return (m_flags & kClosed) != 0; }
+    std::uint32_t VertexCount() const { return m_count; }
+    std::int32_t PolyType() const { return m_polyType; }
+    const KtGePoint3d* Points() const { return m_points.empty() ? nullptr : m_points.data(); }
+    const KtGeVertex* Vertices() const { return HasVertexData() ? m_vertices.data() : nullptr; }
+    double thickness() const { return m_thickness; }
+    void setThickness(double t);
+    double Width() const { return m_width; }
+    void SetWidth(double w);
+    int currentSeg() const { return m_currentSeg; }
+    void setCurrentSeg(int segment) { m_currentSeg = segment; }
+    bool isPlanar() const;
+    bool isClockwise() const;
+    // The cached wide outline at the detail level, built when it has no
+    // points or was built for another level; dropped with every change.
+    KtGeFacelist2d* GetFaceList(unsigned level);
+
+    // ---- Base operations, in slot order -----------------------------------------
+    const KtDbClass& GetRuntimeClass() const override { return classKtDbPoly; }
+    bool IsGeometryValid() override;
+    std::string GetEntityName() const override;
+    std::int32_t GetTYPE() const override { return Type(); }
+    using KtDbEntity::GetTYPE;
+    std::int32_t Type() const override { return TypeOfFlags(m_flags); }
+    std::int32_t Class() const override { return kClass; }
+    int IsSelectable(std::int32_t commandId, int flag) override;
+    int RegionTest2D(int mode, const KtGeBox2d& box, const KtGePoly& poly, KtView* view) override;
+    int RegionTest3D(int mode, const KtGeBox3d& box, const KtGePoly& poly, KtView* view) override;
+    int IsOnFence(KtTransform& transform, const KtGePoint3d* points, int count, KtView* view) override;
+    KtStatus Render(KtDC* dc, unsigned renderFlags) override;
+    void AppendContextMenu_Edit(int how, KtCmd* cmd) override;
+    KtSet* ConvertTo(const KtDbClass* cls, std::uint32_t flags) override;
+    KtSet* Convert(int code, std::uint32_t flags) override;
+    int CanExplode() override;
+    KtSet* Explode(std::uint32_t flags) override;
+    KtSet* ConvertForTransform(int how) override;
+    KtStatus RubberbandGripEdit(KtDC* dc, int how) const override;
+    int GetGripPoints(KtGripArray& grips, std::uint32_t flags) const override;
+    int isHit(KtHit& hit) override;
+    int TransformBy(const KtGeMatrix3d& m) override;
+    int Stretch2D(const KtStretch& stretch, KtSet& set) override;
+    int Stretch3D(KtView* view, const KtStretch& stretch, KtSet& set) override;
+    KtGeMatrix3d ECSMatrix() const override;
+    AcGeVector3d normal() const override { return m_normal; }
+    void setNormal(const AcGeVector3d& n) override;
+    int CanExtrude() override { return 1; }
+    KtSet* ExtrudeBy(const KtGeMatrix3d& m) override;
+    void AddControls(KtBar_Control* control, int how) override;
+    const KtGeHedron* GetHedron() const override;
+    void GetFieldPosition(KtGePoint3d& position) override;
+    int HasMaterial() const override;
+    void SetProperty(const KtProperty& property) override;
+    void SetPen(std::int32_t pen, bool record) override;
+    bool GetExtent(KtGeExtent& extent) override;
+    void SetExtentDirty() override;
+    void ClearCache() override;
+    int TrimChannelMath(const AcGeLineSeg3d& a, const AcGeLineSeg3d& b, const KtGePoint3d& point) override;
+    std::unique_ptr<KtDbEntity> Copy() const override { return std::make_unique<KtDbPoly>(*this); }
+    int DoubleClick() override;
+    int GetAbout(KtGePoint3d& point) const override;
+    KtSet* Flatten(const AcGePlane& plane) const override;
+    bool Is3D() const override;
+    void Save_CAD3D(KtSaveContext& ctx) override;
+    void Load_CAD3D(KtLoad& load) override;
+    int gripMove(KtView* view, KtGripArray& grips, KtEvent& event) override;
+    int gripMove(KtView* view, KtGrip& grip, KtEvent& event) override;
+    void gripCommand(KtView* view, KtGripArray& grips, unsigned command) override;
+    void gripCommand(KtView* view, KtGrip& grip, unsigned command) override;
+    void gripSelect(KtView* view, KtGrip* grip, KtEvent& event, int how) override;
+    std::uint32_t MPF() override;
+    void Inquire(KtDlg_InquireProperties* dialog) override;
+    int EditDlgID() override;
+    EDITDLGDATA* EditDlgDataPtr() override;
+    int EditDlgDataCount() override { return kEditRows; }
+    void EditDlgSetData() override;
+    void EditDlgApply() override;
+
+    // ---- Added operations, in slot order ------------------------------------------
+    virtual void Highlight(int segment, int flag);
+    using KtDbEntity::Highlight;
+    virtual std::uint32_t PolyFlags() const { return m_flags; }
+    virtual void SetPolyFlags(std::uint32_t flags);
+    virtual int NumberHoles() const;
+    virtual void HideAllEdges();
+    virtual void HideHoleEdges();
+    virtual void ClearCurvePts();
+    // The generated points of a spline or fitted curve for the tolerance,
+    // cached; none until curve sampling exists.
+    virtual const KtGePoint3d* GetCurvePts(double tolerance, std::uint32_t& count);
+    virtual void DeleteFaceList();
+    // Every segment has the poly's one width.
+    virtual bool IsConstantWC() const;
+
+protected:
+    KtGeHedron* CreateHedron() const override;
+    void CopyData(const KtDbPoly& other);
+
+private:
+    // Keeps the count records of source when one of them carries anything
+    // (flags, a bulge, a width), else none; flag 0x20 follows. Throws
+    // std::bad_alloc when the array cannot be had.
+    void TakeVertices(const KtGeVertex* source, std::uint32_t count);
+
+    AcGeVector3d m_normal{0.0, 0.0, 1.0};
+    mutable std::int32_t m_planar = -1;
+    double m_thickness = 0.0;
+    std::uint32_t m_flags = 0;
+    std::int32_t m_polyType = 0;
+    std::uint32_t m_count = 0;
+    std::vector<KtGePoint3d> m_points;
+    std::vector<KtGeVertex> m_vertices;
+    double m_width = 0.0;
+    std::int32_t m_currentSeg = -1;
+    std::vector<KtGePoint3d> m_curvePoints;
+    double m_curveTolerance = -1.0;
+    KtGeExtent m_extent;
+    mutable std::unique_ptr<KtGeHedron> m_hedron;
+    std::unique_ptr<KtGeFacelist2d> m_faceList;
+};

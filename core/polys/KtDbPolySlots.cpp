@@ -1,0 +1,129 @@
+// The operations of the polyline whose bodies come with the drawing, grip,
+// selection, segment, conversion and hit-test work on it: until then each
+// keeps the base entity's behaviour.
+#include "core/entities/KtDbDrawing.h"
+#include "core/entities/KtDbEntityAids.h"
+#include "core/polys/KtDbPoly.h"
+#include "core/tables/KtTblPalette.h"
+#include "geometry/hedron/KtGeHedron.h"
+#include "geometry/primitives/KtGeExtent.h"
+
+namespace {
+
+constexpr std::int32_t kFillSolid = 1;
+
+// The one edit table of all polys.
+double g_values[KtDbPoly::kEditRows];
+EDITDLGDATA g_rows[KtDbPoly::kEditRows] = {};
+
+// A solid fill of a 3D program takes the pen's colour.
+void FillFromPen(KtDbEntity& e, KtDbDrawing* dwg)
+{
+    std::int32_t method = 0, index = 0;
+    e.Pattern(method, index);
+    if (!dwg || method != kFillSolid)
+        return;
+    std::int32_t colour = 0;
+    if (dwg->GetActuals(e.Pen(), &colour, nullptr, nullptr))
+        e.KtDbEntity::SetPattern(method, KtTbl_COLOR::COLORtoPAL(colour));
+}
+
+} // namespace
+
+std::string KtDbPoly::GetEntityName() const { return KtDbEntity::GetEntityName(); }
+
+void KtDbPoly::SetProperty(const KtProperty& property)
+{
+    KtDbEntity::SetProperty(property);
+    KtEntityAidsHost& host = KtGetEntityAidsHost();
+    if (host.Is3D())
+        FillFromPen(*this, GetDwg() ? GetDwg() : host.ActiveDrawing());
+}
+
+void KtDbPoly::SetPen(std::int32_t pen, bool record)
+{
+    KtDbEntity::SetPen(pen, record);
+    if (GetDwg() && KtGetEntityAidsHost().Is3D())
+        FillFromPen(*this, GetDwg());
+}
+
+int KtDbPoly::IsSelectable(std::int32_t commandId, int flag) { return KtDbEntity::IsSelectable(commandId, flag); }
+int KtDbPoly::RegionTest2D(int mode, const KtGeBox2d& box, const KtGePoly& poly, KtView* view)
+{
+    return KtDbEntity::RegionTest2D(mode, box, poly, view);
+}
+int KtDbPoly::RegionTest3D(int mode, const KtGeBox3d& box, const KtGePoly& poly, KtView* view)
+{
+    return KtDbEntity::RegionTest3D(mode, box, poly, view);
+}
+int KtDbPoly::IsOnFence(KtTransform& transform, const KtGePoint3d* points, int count, KtView* view)
+{
+    return KtDbEntity::IsOnFence(transform, points, count, view);
+}
+KtStatus KtDbPoly::Render(KtDC* dc, unsigned renderFlags) { return KtDbEntity::Render(dc, renderFlags); }
+void KtDbPoly::AppendContextMenu_Edit(int how, KtCmd* cmd) { KtDbEntity::AppendContextMenu_Edit(how, cmd); }
+KtSet* KtDbPoly::ConvertTo(const KtDbClass* cls, std::uint32_t flags) { return KtDbEntity::ConvertTo(cls, flags); }
+KtSet* KtDbPoly::Convert(int code, std::uint32_t flags) { return KtDbEntity::Convert(code, flags); }
+int KtDbPoly::CanExplode() { return KtDbEntity::CanExplode(); }
+KtSet* KtDbPoly::Explode(std::uint32_t flags) { return KtDbEntity::Explode(flags); }
+KtSet* KtDbPoly::ConvertForTransform(int how) { return KtDbEntity::ConvertForTransform(how); }
+KtStatus KtDbPoly::RubberbandGripEdit(KtDC*, int) const { return KT_STATUS_OK; }
+int KtDbPoly::GetGripPoints(KtGripArray& grips, std::uint32_t flags) const
+{
+    return KtDbEntity::GetGripPoints(grips, flags);
+}
+int KtDbPoly::isHit(KtHit& hit) { return KtDbEntity::isHit(hit); }
+int KtDbPoly::TransformBy(const KtGeMatrix3d& m) { return KtDbEntity::TransformBy(m); }
+int KtDbPoly::Stretch2D(const KtStretch& stretch, KtSet& set) { return KtDbEntity::Stretch2D(stretch, set); }
+int KtDbPoly::Stretch3D(KtView* view, const KtStretch& stretch, KtSet& set)
+{
+    return KtDbEntity::Stretch3D(view, stretch, set);
+}
+KtGeMatrix3d KtDbPoly::ECSMatrix() const { return KtDbEntity::ECSMatrix(); }
+KtSet* KtDbPoly::ExtrudeBy(const KtGeMatrix3d& m) { return KtDbEntity::ExtrudeBy(m); }
+void KtDbPoly::AddControls(KtBar_Control* control, int how) { KtDbEntity::AddControls(control, how); }
+const KtGeHedron* KtDbPoly::GetHedron() const
+{
+    if (!m_hedron && !(m_flags & kHedronFailed))
+        m_hedron.reset(CreateHedron());
+    return m_hedron.get();
+}
+KtGeHedron* KtDbPoly::CreateHedron() const { return nullptr; }
+void KtDbPoly::GetFieldPosition(KtGePoint3d& position) { KtDbEntity::GetFieldPosition(position); }
+bool KtDbPoly::GetExtent(KtGeExtent& extent) { return KtDbEntity::GetExtent(extent); }
+int KtDbPoly::TrimChannelMath(const AcGeLineSeg3d& a, const AcGeLineSeg3d& b, const KtGePoint3d& point)
+{
+    return KtDbEntity::TrimChannelMath(a, b, point);
+}
+int KtDbPoly::DoubleClick() { return KtDbEntity::DoubleClick(); }
+int KtDbPoly::GetAbout(KtGePoint3d& point) const { return KtDbEntity::GetAbout(point); }
+KtSet* KtDbPoly::Flatten(const AcGePlane& plane) const { return KtDbEntity::Flatten(plane); }
+int KtDbPoly::gripMove(KtView* view, KtGripArray& grips, KtEvent& event)
+{
+    return KtDbEntity::gripMove(view, grips, event);
+}
+int KtDbPoly::gripMove(KtView* view, KtGrip& grip, KtEvent& event) { return KtDbEntity::gripMove(view, grip, event); }
+void KtDbPoly::gripCommand(KtView* view, KtGripArray& grips, unsigned command)
+{
+    KtDbEntity::gripCommand(view, grips, command);
+}
+void KtDbPoly::gripCommand(KtView* view, KtGrip& grip, unsigned command)
+{
+    KtDbEntity::gripCommand(view, grip, command);
+}
+void KtDbPoly::gripSelect(KtView* view, KtGrip* grip, KtEvent& event, int how)
+{
+    KtDbEntity::gripSelect(view, grip, event, how);
+}
+std::uint32_t KtDbPoly::MPF() { return KtDbEntity::MPF(); }
+void KtDbPoly::Inquire(KtDlg_InquireProperties* dialog) { KtDbEntity::Inquire(dialog); }
+int KtDbPoly::EditDlgID() { return KtDbEntity::EditDlgID(); }
+EDITDLGDATA* KtDbPoly::EditDlgDataPtr()
+{
+    (void)g_values;
+    return g_rows;
+}
+void KtDbPoly::EditDlgSetData() {}
+void KtDbPoly::EditDlgApply() {}
+// Drawing one segment highlighted comes with the poly's drawing.
+void KtDbPoly::Highlight(int segment, int flag) { (void)segment, (void)flag; }

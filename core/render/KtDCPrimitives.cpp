@@ -1,0 +1,480 @@
+// The drawing context's primitives: points, lines, strips, boxes, text,
+// arcs, circles, ellipses, solids, markers and the origin triad.
+#include <algorithm>
+#include <cmath>
+
+#include "core/render/KtDC.h"
+#include "core/render/KtRendererCAD2D.h"
+#include "core/render/KtView.h"
+#include "geometry/ge/AcGeCircArc.h"
+#include "geometry/ge/AcGeLinear.h"
+#include "geometry/primitives/KtGeBox.h"
+#include "geometry/primitives/KtGeCircArc.h"
+#include "geometry/primitives/KtGeEllipArc.h"
+#include "geometry/primitives/KtGeInstance.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "geometry/primitives/KtTransform.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr unsigned kWorldPoints = 0x8000;
+// Outline points of a full ellipse.
+constexpr int kEllipsePoints = 64;
+
+bool Finite(const AcGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+} // namespace
+
+void KtDC::SetPoint(const KtGePoint3d& p, int size, unsigned flags)
+{
+    if (!m_pRenderer || !Finite(p))
+        return;
+    RealizePen(flags);
+    KtGePoint3d w;
+    Map(p, w, flags);
+    m_pRenderer->SetPoint(w, size, flags);
+}
+
+void KtDC::MoveTo(const KtGePoint3d& p, unsigned flags)
+{
+    if (!m_pRenderer || !Finite(p))
+        return;
+    KtGePoint3d w;
+    Map(p, w, flags);
+    m_pRenderer->MoveTo(w, flags);
+    m_currentPoint = w;
+}
+
+void KtDC::LineTo(const KtGePoint3d& p, unsigned flags, int continueDash)
+{
+    if (!m_pRenderer || !Finite(p))
+        return;
+    RealizePen(flags);
+    KtGePoint3d w;
+    Map(p, w, flags);
+    if (m_pUserStyle)
+        LineWithStyle(m_pUserStyle, m_currentPoint, w, continueDash, 0);
+    else
+        m_pRenderer->LineTo(w, flags, continueDash);
+    m_currentPoint = w;
+}
+
+void KtDC::DrawLine(const KtGePoint3d& a, const KtGePoint3d& b, unsigned flags)
+{
+    if (!m_pRenderer || !Finite(a) || !Finite(b))
+        return;
+    KtGePoint3d wa, wb;
+    Map(a, wa, flags);
+    Map(b, wb, flags);
+    RealizePen(flags);
+    if (m_pUserStyle) {
+        LineWithStyle(m_pUserStyle, wa, wb, 0, 0);
+    } else {
+        m_pRenderer->MoveTo(wa, flags);
+        m_pRenderer->LineTo(wb, flags, 0);
+    }
+}
+
+void KtDC::DrawLine(const AcGeLineSeg3d& seg, unsigned flags)
+{
+    DrawLine(KtGePoint3d(seg.startPoint()), KtGePoint3d(seg.endPoint()), flags);
+}
+
+void KtDC::LineStripBegin(const KtGePoint3d& p, int closed, unsigned flags)
+{
+    if (!m_pRenderer)
+        return;
+    RealizePen(flags);
+    KtGePoint3d w;
+    Map(p, w, flags);
+    if (!m_pUserStyle)
+        m_pRenderer->LineStripBegin(w, closed, flags);
+    m_currentPoint = w;
+    m_stripClosed = closed;
+    if (closed)
+        m_stripStart = w;
+    m_stripFirst = 1;
+}
+
+void KtDC::LineStripPoint(const KtGePoint3d& q, unsigned flags)
+{
+    if (!m_pRenderer || !Finite(q))
+        return;
+    KtGePoint3d w;
+    Map(q, w, flags);
+    if (m_pUserStyle)
+        LineWithStyle(m_pUserStyle, m_currentPoint, w, m_stripFirst ? 0 : 1, 1);
+    else
+        m_pRenderer->LineStripPoint(w, flags);
+    m_stripFirst = 0;
+    m_currentPoint = w;
+}
+
+void KtDC::LineStripEnd(unsigned flags)
+{
+    if (!m_pRenderer)
+        return;
+    if (!m_pUserStyle)
+        m_pRenderer->LineStripEnd(flags);
+    else if (m_stripClosed)
+        LineWithStyle(m_pUserStyle, m_currentPoint, m_stripStart, 1, 0);
+    m_currentPoint = m_stripStart;
+}
+
+void KtDC::LineWithStyle(KtLineStyle*, const KtGePoint3d& a, const KtGePoint3d& b, int cont, int)
+{
+    // User line styles are not dashed yet: the segment is drawn solid.
+    if (!m_pRenderer)
+        return;
+    m_pRenderer->MoveTo(a, kWorldPoints);
+    m_pRenderer->LineTo(b, kWorldPoints, cont);
+}
+
+void KtDC::DrawXLine(const KtGePoint3d& p, const AcGeVector3d& dir, unsigned flags)
+{
+    if (!m_pRenderer || !Finite(p))
+        return;
+    KtGePoint3d w;
+    Map(p, w, flags);
+    AcGeVector3d d = dir;
+    const double len = d.length();
+    if (!(len > 0) || !std::isfinite(len))
+        return;
+    d = d * (1.0 / len);
+    if (!(flags & 0x18000))
+        d = getTransformation() * d;
+    RealizePen(flags);
+    m_pRenderer->XLine(w, d, flags);
+}
+
+void KtDC::DrawHedron(const KtGeHedron& hedron, unsigned flags)
+{
+    if (!m_pRenderer)
+        return;
+    RealizePen(flags);
+    m_pRenderer->RenderHedron(hedron, flags);
+}
+
+void KtDC::DrawMarker(const KtGePoint3d& p, unsigned flags)
+{
+    if (!m_pRenderer || !Finite(p))
+        return;
+    RealizePen(flags);
+    KtGePoint3d w;
+    Map(p, w, flags);
+    m_pRenderer->DrawMarker(w, static_cast<unsigned>(std::max(Setting("GridSize", 0), 0)), flags);
+}
+
+void KtDC::DrawMarker(int, KtGeInstance&, int, unsigned)
+{
+    // The drawing's marker table gives no definitions yet: nothing is drawn.
+}
+
+int KtDC::DrawPattern(const KtGePoly&, unsigned, unsigned)
+{
+    // Pattern fills come with the hatch engine; until then nothing is filled.
+    return 0;
+}
+
+void KtDC::DrawBox(const KtGeBox3d& box, unsigned flags)
+{
+    if (!m_pRenderer)
+        return;
+    const KtGePoint3d& lo = box.Min();
+    const KtGePoint3d& hi = box.Max();
+    if (!Finite(lo) || !Finite(hi))
+        return;
+    const bool fx = lo.x == hi.x, fy = lo.y == hi.y, fz = lo.z == hi.z;
+    const int flat = int(fx) + int(fy) + int(fz);
+    RealizePen(flags);
+    auto strip = [&](std::initializer_list<KtGePoint3d> pts) {
+        auto it = pts.begin();
+        MoveTo(*it, flags);
+        for (++it; it != pts.end(); ++it)
+            LineTo(*it, flags, 1);
+    };
+    const bool plane = dynamic_cast<KtRendererCAD2D*>(m_pRenderer.get()) != nullptr;
+    if (!plane && flat == 0) {
+        strip({lo, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, lo});
+        strip({lo, {lo.x, lo.y, hi.z}});
+        strip({{lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}});
+        strip({{lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}});
+        strip({{hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}});
+        strip({{hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}});
+        return;
+    }
+    if (flat == 3)
+        SetPoint(lo, 1, flags);
+    else if (flat == 2)
+        strip({lo, hi});
+    else if (fx)
+        strip({lo, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z}, lo});
+    else if (fy)
+        strip({lo, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, lo});
+    else
+        strip({lo, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, lo});
+}
+
+void KtDC::DrawTextA(const char* text, const KtGePoint3d& position, const HvFloatArray* widths, unsigned flags,
+    int a, int b)
+{
+    if (!text || !m_pRenderer || !Finite(position))
+        return;
+    const double h = m_font.Height();
+    if (!std::isfinite(h) || (m_pView && h > m_pView->LongSpan()))
+        return;
+    RealizePen(flags);
+    KtGePoint3d w;
+    Map(position, w, flags);
+    if (!(flags & kRqRubberband) && (!Setting("FastText", 0) || IsPrinting())) {
+        m_pRenderer->TextOutA(text, w, const_cast<HvFloatArray*>(widths), flags, a, b);
+        return;
+    }
+    if (!*text)
+        return;
+    double width = 0;
+    for (int i = 0; widths && i < widths->GetCount(); ++i)
+        width += (*widths)[i];
+    KtGeInstance inst(0, 0, 1, 1, m_font.Rotation());
+    inst.TransformBy(getTransformation());
+    const double height = h * inst.ScaleFactors().sy;
+    const double t = double(m_font.Rotation());
+    const AcGeVector3d along(std::cos(t) * width, std::sin(t) * width, 0);
+    const AcGeVector3d up(-std::sin(t) * height, std::cos(t) * height, 0);
+    MoveTo(w, kWorldPoints);
+    KtGePoint3d p = w + along;
+    LineTo(p, kWorldPoints, 1);
+    p = p + up;
+    LineTo(p, kWorldPoints, 1);
+    p = p - along;
+    LineTo(p, kWorldPoints, 1);
+    p = p - up;
+    LineTo(p, kWorldPoints, 1);
+}
+
+void KtDC::DrawArc(const KtGeCircArc2d& arc, unsigned flags)
+{
+    if (!m_pRenderer)
+        return;
+    double r = arc.Radius();
+    const double a0 = double(arc.StartAng());
+    const double inc = double(arc.IncludedAng());
+    if (!std::isfinite(r) || !std::isfinite(a0) || !std::isfinite(inc) || !std::isfinite(arc.Center().x) ||
+        !std::isfinite(arc.Center().y))
+        return;
+    if (!IsLCtoWCTransformIdentity())
+        r = (getTransformation() * AcGeVector3d(r, 0, 0)).length();
+    if (!(r > 0) || !std::isfinite(r))
+        return;
+    double sx = 1, sy = 1;
+    if (m_pView)
+        m_pView->GetScaleWD(sx, sy);
+    double t = IsMetafile() ? 2.16 : GetDeviceCaps(88) * 0.0015;
+    if (!IsPrinting())
+        t *= 3;
+    const double q = std::max(1.0 - t / (r * std::fabs(sx)), 0.0);
+    const double step = std::max(2.0 * std::acos(std::min(q, 1.0)), 0.001);
+    const int n = std::max(static_cast<int>(std::min(std::fabs(inc / step), 1.0e6)), 4);
+    const double ds = inc / n;
+    const double cs = std::cos(ds), sn = std::sin(ds);
+    const double cx = arc.Center().x, cy = arc.Center().y;
+    const double rr = arc.Radius();
+    const KtGePoint3d start(cx + rr * std::cos(a0), cy + rr * std::sin(a0), 0);
+    const KtGePoint3d end(cx + rr * std::cos(a0 + inc), cy + rr * std::sin(a0 + inc), 0);
+    const bool full = std::fabs(std::fabs(inc) - kTwoPi) < 1e-9 || start.isEqualTo(end);
+    std::vector<KtGePoint3d> pts;
+    pts.reserve(static_cast<size_t>(n));
+    double vx = rr * std::cos(a0), vy = rr * std::sin(a0);
+    pts.push_back(start);
+    for (int i = 1; i < n; ++i) {
+        const double x = vx * cs - vy * sn, y = vx * sn + vy * cs;
+        vx = x;
+        vy = y;
+        pts.push_back(KtGePoint3d(cx + vx, cy + vy, 0));
+    }
+    if (full && m_pattern != 0 && !(flags & kRqRubberband) && !Setting("FastPattern", 0)) {
+        KtGePoly poly;
+        poly.m_flags = KtGePoly::kClosed;
+        poly.m_count = static_cast<uint32_t>(pts.size());
+        poly.m_points = pts.data();
+        DrawPattern(poly, 0x401, flags);
+    }
+    RealizePen(flags);
+    LineStripBegin(start, full ? 1 : 0, flags);
+    for (int i = 1; i < n; ++i)
+        LineStripPoint(pts[static_cast<size_t>(i)], flags);
+    if (!full)
+        LineStripPoint(end, flags);
+    LineStripEnd(flags);
+}
+
+void KtDC::DrawCircle(const KtGePoint3d& centre, const double& radius, unsigned flags)
+{
+    DrawArc(KtGeCircArc2d(AcGePoint2d(centre.x, centre.y), radius), flags);
+}
+
+void KtDC::DrawArc(const AcGeCircArc3d& arc, unsigned flags)
+{
+    if (!m_pRenderer || !Finite(arc.center()) || !std::isfinite(arc.radius()))
+        return;
+    RealizePen(flags);
+    const double s = arc.startAng(), e = arc.endAng();
+    if (!std::isfinite(s) || !std::isfinite(e))
+        return;
+    const bool full = std::fabs((e - s) - kTwoPi) < 1e-9;
+    const int count = full ? 31 : 32;
+    const double step = (e - s) / (full ? 31 : 31);
+    const KtGeMatrix3d m = getTransformation();
+    std::vector<KtGePoint3d> pts;
+    for (int i = 0; i < count; ++i)
+        pts.push_back(KtGePoint3d(m * arc.evalPoint(full ? s + (e - s) * i / 31.0 : s + step * i)));
+    const int lighting = EnableLighting(0);
+    LineStripBegin(pts[0], full ? 1 : 0, flags | kWorldPoints);
+    for (size_t i = 1; i < pts.size(); ++i)
+        LineStripPoint(pts[i], flags | kWorldPoints);
+    LineStripEnd(flags | kWorldPoints);
+    if (lighting)
+        EnableLighting(1);
+}
+
+void KtDC::DrawCircle(const AcGeCircArc3d& circle, unsigned flags)
+{
+    if (!m_pRenderer || !Finite(circle.center()) || !std::isfinite(circle.radius()))
+        return;
+    const KtGeMatrix3d m = getTransformation();
+    const KtGePoint3d c = m * circle.center();
+    AcGeVector3d x = circle.refVec(), z = circle.normal();
+    if (!(x.length() > 0) || !(z.length() > 0))
+        return;
+    x = x * (1.0 / x.length());
+    z = z * (1.0 / z.length());
+    AcGeVector3d y = z.crossProduct(x);
+    AcGeMatrix3d frame;
+    frame.setCoordSystem(circle.center(), x, y, z);
+    const AcGeMatrix3d fm = m * frame;
+    AcGeMatrix3d rz;
+    rz.setToRotation(kTwoPi / 32.0, AcGeVector3d(0, 0, 1), AcGePoint3d(0, 0, 0));
+    const AcGeMatrix3d rot = fm * rz * fm.inverse();
+    AcGeVector3d v = m * (x * circle.radius());
+    RealizePen(flags);
+    LineStripBegin(c + v, 1, flags | kWorldPoints);
+    for (int i = 1; i < 32; ++i) {
+        v = rot * v;
+        LineStripPoint(c + v, flags | kWorldPoints);
+    }
+    LineStripEnd(flags | kWorldPoints);
+}
+
+void KtDC::DrawEllipse(const KtGeEllipArc3d& arc, unsigned flags)
+{
+    if (!m_pRenderer)
+        return;
+    KtGePoint3dArray pts;
+    arc.GetEllipseOutline(pts, kEllipsePoints);
+    for (int i = 0; i < pts.GetCount(); ++i)
+        if (!Finite(pts[i]))
+            return;
+    if (pts.GetCount() < 2)
+        return;
+    RealizePen(flags);
+    const bool closed = arc.isClosed();
+    if (closed && pts.GetCount() > 3) {
+        KtGePoly poly;
+        poly.m_flags = KtGePoly::kClosed;
+        poly.m_count = static_cast<uint32_t>(pts.GetCount());
+        poly.m_points = pts.GetData();
+        if (DrawPattern(poly, 0x400, flags))
+            return;
+    }
+    LineStripBegin(pts[0], closed ? 1 : 0, flags);
+    for (int i = 1; i < pts.GetCount(); ++i)
+        LineStripPoint(pts[i], flags);
+    LineStripEnd(flags);
+}
+
+void KtDC::DrawSolid(const KtGePoint3d& p1, const KtGePoint3d& p2, const KtGePoint3d& p3, unsigned long colour,
+    unsigned flags)
+{
+    if (!m_pRenderer || !Finite(p1) || !Finite(p2) || !Finite(p3))
+        return;
+    KtGePoint3d a, b, c;
+    Map(p1, a, flags);
+    Map(p2, b, flags);
+    Map(p3, c, flags);
+    if (colour == kPenColour)
+        RealizePen(flags);
+    else if (colour == kPatternColour)
+        RealizePattern(flags);
+    m_pRenderer->DrawSolid(a, b, c, colour, flags);
+}
+
+void KtDC::DrawSolid(const KtGePoint3d& p1, const KtGePoint3d& p2, const KtGePoint3d& p3, const KtGePoint3d& p4,
+    unsigned long colour, unsigned flags)
+{
+    if (!m_pRenderer || !Finite(p1) || !Finite(p2) || !Finite(p3) || !Finite(p4))
+        return;
+    KtGePoint3d a, b, c, d;
+    Map(p1, a, flags);
+    Map(p2, b, flags);
+    Map(p3, c, flags);
+    Map(p4, d, flags);
+    if (colour == kPenColour)
+        RealizePen(flags);
+    else if (colour == kPatternColour)
+        RealizePattern(flags);
+    m_pRenderer->DrawSolid(a, b, c, d, colour, flags);
+}
+
+void KtDC::DrawOriginTriad(int withZ)
+{
+    if (!m_pRenderer)
+        return;
+    KtDCDrawing* dwg = GetDwg();
+    const KtGePoint2d grid = dwg ? dwg->GridLines() : KtGePoint2d(1, 1);
+    const double g = std::min(grid.x, grid.y);
+    if (!std::isfinite(g) || !(g > 0))
+        return;
+    const double L = 0.8 * g, a = 0.2 * g, h = a / 2;
+    const int lighting = EnableLighting(0);
+    auto axisPen = [&](const char* name, int dflt) {
+        if (!dwg)
+            return;
+        const int32_t row = dwg->FindClosestColorRow(static_cast<COLORREF>(Setting(name, dflt)));
+        const int32_t pen = dwg->MergePen(row, 0, 0);
+        if (pen >= 0)
+            SetPen(pen, 0, 0);
+        RealizePen(0);
+    };
+    auto outline = [&](std::initializer_list<KtGePoint3d> pts) {
+        auto it = pts.begin();
+        m_pRenderer->LineStripBegin(*it, 1, 0);
+        for (++it; it != pts.end(); ++it)
+            m_pRenderer->LineStripPoint(*it, 0);
+        m_pRenderer->LineStripEnd(0);
+    };
+    auto line = [&](const KtGePoint3d& p, const KtGePoint3d& q) {
+        m_pRenderer->MoveTo(p, 0);
+        m_pRenderer->LineTo(q, 0, 0);
+    };
+    axisPen("XAxisColor", 255);
+    outline({{0, -h, 0}, {L, -h, 0}, {L, -a, 0}, {L + a, 0, 0}, {L, a, 0}, {L, h, 0}, {0, h, 0}});
+    line({L, -h / 2, 0}, {L + h, h / 2, 0});
+    line({L, h / 2, 0}, {L + h, -h / 2, 0});
+    axisPen("YAxisColor", 65280);
+    outline({{-h, 0, 0}, {-h, L, 0}, {-a, L, 0}, {0, L + a, 0}, {a, L, 0}, {h, L, 0}, {h, 0, 0}});
+    line({h / 2, L + h, 0}, {0, L + h / 2, 0});
+    line({0, L + h / 2, 0}, {-h / 2, L + h, 0});
+    line({0, L + h / 2, 0}, {0, L, 0});
+    if (withZ) {
+        axisPen("ZAxisColor", 16711680);
+        outline({{-h, 0, 0}, {-h, 0, L}, {-a, 0, L}, {0, 0, L + a}, {a, 0, L}, {h, 0, L}, {h, 0, 0}});
+        m_pRenderer->LineStripBegin({-h / 2, 0, L + h}, 0, 0);
+        m_pRenderer->LineStripPoint({h / 2, 0, L + h}, 0);
+        m_pRenderer->LineStripPoint({-h / 2, 0, L}, 0);
+        m_pRenderer->LineStripPoint({h / 2, 0, L}, 0);
+        m_pRenderer->LineStripEnd(0);
+    }
+    if (lighting)
+        EnableLighting(1);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The light sources of a drawing's 3D view: an ambient light and point
+// lights. Colours are RGB values (red in the low byte); kLightSameColor in a
+// point light's second or third colour means "as the first".
+#include <cstdint>
+
+#include "geometry/ge/AcGePoint.h"
+
+inline constexpr uint32_t kLightSameColor = 0x1000000;
+inline constexpr uint32_t kLightStateOn = 1;
+
+class KtLight {
+public:
+    // Kinds, the rows of the light-type table.
+    static constexpr int kAmbient = 0;
+    static constexpr int kPoint = 3;
+
+    virtual ~KtLight() = default;
+    virtual int Kind() const = 0;
+    // An ambient light's colour, a point light's second colour.
+    virtual uint32_t GetColor() const = 0;
+    // An ambient light takes colour as its colour; a point light makes its
+    // first colour black and the other two colour.
+    virtual void SetColor(uint32_t colour) = 0;
+
+    uint32_t m_state = kLightStateOn;
+    uint32_t m_flags = 0;
+    uint32_t m_colors[3] = {};
+
+protected:
+    KtLight() = default;
+};
+
+class KtLight_Ambient : public KtLight {
+public:
+    KtLight_Ambient(uint32_t colour, uint32_t flags);
+    int Kind() const override { return kAmbient; }
+    uint32_t GetColor() const override { return m_colors[0]; }
+    void SetColor(uint32_t colour) override { m_colors[0] = colour; }
+};
+
+class KtLight_Point : public KtLight {
+public:
+    KtLight_Point(const AcGePoint3d& position, uint32_t colour1, uint32_t colour2, uint32_t colour3, float factor1,
+        float factor2, float factor3, uint32_t flags);
+    int Kind() const override { return kPoint; }
+    uint32_t GetColor() const override { return m_colors[1]; }
+    void SetColor(uint32_t colour) override;
+    // 1 when the third coefficient is zero (within 1e-6), else
+    // -log10(coefficient) / 6.
+    double GetFalloffLevel() const;
+    // The third coefficient: 0 for a level of exactly 1, else 10^(-6 level).
+    void SetFalloffLevel(double level);
+
+    AcGePoint3d m_position;
+    float m_factors[3] = {};
+};

@@ -1,0 +1,266 @@
+// A plan drawn through the drawing context into an image, compared with its
+// golden picture; the same plan printed into a PDF file; and input that
+// must draw as far as it is sound without harming the surface.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "core/render/KtDC.h"
+#include "core/render/KtRendererCAD2D.h"
+#include "geometry/ge/AcGeVector.h"
+#include "geometry/primitives/KtGeCircArc.h"
+#include "geometry/primitives/KtGeEllipArc.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "geometry/primitives/KtGeVertex.h"
+#include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/render/KtRenderFakes.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+const char* kGolden = "data/render-plan-320x240.png";
+
+class KtRenderImageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // The fixture fonts: Liberation Sans standing in for Arial.
+        const std::string conf = std::filesystem::absolute("../../text/tests/data/fonts.conf").string();
+        ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    }
+    KtFakeDCApp app;
+};
+
+// Pens, built-in dashes, arcs, circles, an ellipse, a wide polyline with a
+// bulge, solids, text at 0° and 90° and gradient fills, on 32 × 24 inches.
+void DrawPlan(KtPlanFixture& plan)
+{
+    KtFakeDCDrawing& d = plan.drawing;
+    KtStyle dash;
+    dash.count = 2;
+    dash.lengths[0] = 5;
+    dash.lengths[1] = 3;
+    d.styles[1] = dash;
+    KtStyle dashDot;
+    dashDot.count = 4;
+    dashDot.lengths[0] = 6;
+    dashDot.lengths[1] = 2;
+    dashDot.lengths[2] = 1;
+    dashDot.lengths[3] = 2;
+    d.styles[2] = dashDot;
+    KtGeFontRecord arial;
+    arial.heightRatio = 1.0;
+    arial.secondRatio = 1.0;
+    arial.fontType = 4;
+    std::snprintf(arial.faceName, sizeof arial.faceName, "Arial");
+    d.fonts[1] = arial;
+    KtDC& dc = *plan.dc;
+
+    dc.SetPen(d.AddPen(1, 1), 0, 0);
+    dc.DrawLine(KtGePoint3d(1, 23, 0), KtGePoint3d(15, 23, 0), 0);
+    dc.SetPen(d.AddPen(5, 3), 0, 0);
+    dc.DrawLine(KtGePoint3d(1, 22, 0), KtGePoint3d(15, 21, 0), 0);
+    dc.SetPen(d.AddPen(3, 1, 1), 0, 0);
+    dc.DrawLine(KtGePoint3d(1, 20, 0), KtGePoint3d(15, 20, 0), 0);
+    dc.SetPen(d.AddPen(0, 1, 2), 0, 0);
+    std::vector<KtGePoint3d> zig{{1, 19, 0}, {5, 17, 0}, {9, 19, 0}, {13, 17, 0}};
+    KtGePoly strip;
+    strip.m_count = 4;
+    strip.m_points = zig.data();
+    dc.DrawPoly(strip, 0, 0, 0);
+
+    dc.SetPen(d.AddPen(6, 1), 0, 0);
+    dc.DrawCircle(KtGePoint3d(20, 19, 0), 3.0, 0);
+    dc.DrawArc(KtGeCircArc2d(AcGePoint2d(27, 19), 3.0, KtGeAngle(0.2), KtGeAngle(kPi * 1.3), AcGeVector2d(1, 0), false), 0);
+    dc.SetPen(d.AddPen(5, 1), 0, 0);
+    dc.DrawEllipse(KtGeEllipArc3d(AcGePoint3d(24, 12, 0), AcGeVector3d(1, 0.3, 0), AcGeVector3d(-0.3, 1, 0), 5, 2, 0,
+                       2 * kPi),
+        0);
+
+    // A wide polyline: straight, bulged, then tapering to a point.
+    std::vector<KtGePoint3d> wp{{1, 14, 0}, {6, 14, 0}, {10, 11, 0}, {14, 14, 0}};
+    std::vector<KtGeVertex> wv{KtGeVertex(0.6, 0.6, 0, 0), KtGeVertex(0.6, 0.6, 0.5, 0), KtGeVertex(0.6, 0.0, 0, 0),
+        KtGeVertex(0, 0, 0, 0)};
+    KtGePoly wide;
+    wide.m_flags = KtGePoly::kHasVertexData;
+    wide.m_count = 4;
+    wide.m_points = wp.data();
+    wide.m_vertices = wv.data();
+    dc.SetPen(d.AddPen(2, 1), 0, 0);
+    dc.DrawPoly(wide, 0x20, 0, 0);
+
+    dc.DrawSolid(KtGePoint3d(1, 6, 0), KtGePoint3d(5, 6, 0), KtGePoint3d(5, 9, 0), KtGePoint3d(1, 9, 0), 0x008000, 0);
+    dc.DrawSolid(KtGePoint3d(6, 6, 0), KtGePoint3d(10, 6, 0), KtGePoint3d(8, 9, 0), KtDC::kPenColour, 0);
+
+    KtGeFont font;
+    font.SetHeight(1.2).SetWidthFactor(1.0).SetFaceRow(1);
+    dc.SetPen(d.AddPen(0, 1), 0, 0);
+    dc.SetFont(font);
+    HvFloatArray adv;
+    for (const char* c = "Plan 1:50"; *c; ++c)
+        adv.Add(0.7f);
+    dc.DrawTextA("Plan 1:50", KtGePoint3d(1, 2, 0), &adv, 0, -1, -1);
+    font.SetRotation(KtGeAngle(kPi / 2));
+    dc.SetFont(font);
+    dc.DrawTextA("Beds", KtGePoint3d(14, 1, 0), nullptr, 0, -1, -1);
+
+    auto* cad = dynamic_cast<KtRendererCAD2D*>(dc.Renderer());
+    std::vector<KtGePoint3d> rect{{16, 1, 0}, {22, 1, 0}, {22, 6, 0}, {16, 6, 0}};
+    KtGePoly box;
+    box.m_flags = KtGePoly::kClosed;
+    box.m_count = 4;
+    box.m_points = rect.data();
+    cad->CreatePatternBrush(0xA00000, 0);
+    dc.SetGradientType(2);
+    cad->DrawPatternGradient(box, 0, 0);
+    std::vector<KtGePoint3d> round;
+    for (int i = 0; i < 48; ++i)
+        round.emplace_back(27 + 3 * std::cos(i * kPi / 24), 4 + 3 * std::sin(i * kPi / 24), 0);
+    KtGePoly disc;
+    disc.m_flags = KtGePoly::kClosed;
+    disc.m_count = 48;
+    disc.m_points = round.data();
+    cad->CreatePatternBrush(0x0060C0, 0);
+    dc.SetGradientType(9);
+    cad->DrawPatternGradient(disc, 0, 0);
+}
+
+int CountDifferent(const PfDrawTarget& image, cairo_surface_t* golden)
+{
+    const int w = cairo_image_surface_get_width(golden), h = cairo_image_surface_get_height(golden);
+    if (w != image.Width() || h != image.Height())
+        return w * h + 1;
+    cairo_surface_flush(golden);
+    const unsigned char* g = cairo_image_surface_get_data(golden);
+    const int stride = cairo_image_surface_get_stride(golden);
+    int different = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t v;
+            std::memcpy(&v, g + y * stride + x * 4, 4);
+            const COLORREF c = PfRgb(static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v));
+            if (c != image.GetPixel(x, y))
+                ++different;
+        }
+    return different;
+}
+
+TEST_F(KtRenderImageTest, PlanMatchesItsGoldenPicture)
+{
+    KtPlanFixture plan(320, 240, KtGeBox2d(0, 0, 32, 24));
+    ASSERT_TRUE(plan.Attach());
+    DrawPlan(plan);
+    plan.image->Finish();
+    PfTestFolder folder;
+    const std::string drawn = (folder.Path() / "drawn.png").string();
+    ASSERT_TRUE(plan.image->WritePng(drawn));
+    if (std::getenv("VERDIGO_UPDATE_GOLDEN"))
+        std::filesystem::copy_file(drawn, kGolden, std::filesystem::copy_options::overwrite_existing);
+    cairo_surface_t* golden = cairo_image_surface_create_from_png(kGolden);
+    ASSERT_EQ(cairo_surface_status(golden), CAIRO_STATUS_SUCCESS) << kGolden;
+    // Glyph rasterising may differ slightly between library versions.
+    EXPECT_LE(CountDifferent(*plan.image, golden), 320 * 240 / 200);
+    cairo_surface_destroy(golden);
+    // Spot checks that do not depend on the golden file.
+    EXPECT_EQ(plan.image->GetPixel(30, 10), 0x0000FFu);  // the red line at y 23
+    EXPECT_EQ(plan.image->GetPixel(30, 165), 0x008000u); // the green solid
+    EXPECT_EQ(plan.image->GetPixel(300, 230), 0xFFFFFFu);
+}
+
+TEST_F(KtRenderImageTest, PrintTargetWritesAPdf)
+{
+    PfTestFolder folder;
+    const std::string path = (folder.Path() / "plan.pdf").string();
+    auto pdf = PfDrawTarget::Pdf(path, 3200, 2400, 300);
+    ASSERT_NE(pdf, nullptr);
+    KtPlanFixture plan(3200, 2400, KtGeBox2d(0, 0, 32, 24), 300);
+    ASSERT_TRUE(plan.Attach(pdf.get(), 1, 0));
+    EXPECT_TRUE(plan.dc->IsPrinting());
+    EXPECT_EQ(dynamic_cast<KtRendererCAD2D*>(plan.dc->Renderer())->Resolution(), 300);
+    DrawPlan(plan);
+    plan.dc->Detach(0);
+    ASSERT_TRUE(pdf->Finish());
+    const std::string bytes = PfTestReadFile(path);
+    ASSERT_GT(bytes.size(), 100u);
+    EXPECT_EQ(bytes.substr(0, 4), "%PDF");
+    EXPECT_EQ(PfDrawTarget::Pdf((folder.Path() / "no" / "such.pdf").string(), 10, 10, 300), nullptr);
+}
+
+TEST_F(KtRenderImageTest, UnsoundInputDrawsAsFarAsSound)
+{
+    KtPlanFixture plan(200, 100, KtGeBox2d(0, 0, 20, 10));
+    ASSERT_TRUE(plan.Attach());
+    KtDC& dc = *plan.dc;
+    const double bad[] = {NAN, INFINITY, -INFINITY, 1e300, -1e300};
+    const auto start = std::chrono::steady_clock::now();
+    dc.SetPen(plan.drawing.AddPen(1, 1000000), 0, 0); // a pen a million pixels wide
+    dc.DrawLine(KtGePoint3d(1, 1, 0), KtGePoint3d(2, 2, 0), 0);
+    dc.SetPen(plan.drawing.AddPen(1, -2000000000), 0, 0);
+    dc.DrawLine(KtGePoint3d(1, 1, 0), KtGePoint3d(2, 2, 0), 0);
+    dc.SetPen(plan.drawing.AddPen(5, 1, 1), 0, 0);
+    for (double v : bad) {
+        dc.DrawLine(KtGePoint3d(v, 1, 0), KtGePoint3d(5, 5, 0), 0);
+        dc.DrawLine(KtGePoint3d(1, 1, 0), KtGePoint3d(5, v, 0), 0);
+        dc.DrawCircle(KtGePoint3d(5, 5, 0), v, 0);
+        dc.DrawCircle(KtGePoint3d(v, 5, 0), 1.0, 0);
+        dc.DrawSolid(KtGePoint3d(1, 1, 0), KtGePoint3d(v, 1, 0), KtGePoint3d(3, 3, 0), 0xFF, 0);
+        dc.DrawPolySeg(nullptr, KtGePoint3d(1, 1, 0), KtGePoint3d(4, 4, 0), nullptr, 0, 0, v, v, 0, 0, 0);
+        KtGeFont font;
+        font.SetHeight(v).SetWidthFactor(1);
+        dc.SetFont(font);
+        dc.DrawTextA("x", KtGePoint3d(2, 2, 0), nullptr, 0, -1, -1);
+        KtGeMatrix3d m;
+        m.setToScaling(v, AcGePoint3d(0, 0, 0));
+        dc.push(m);
+        dc.DrawLine(KtGePoint3d(1, 1, 0), KtGePoint3d(2, 2, 0), 0);
+        dc.DrawCircle(KtGePoint3d(1, 1, 0), 1.0, 0);
+        dc.pop();
+    }
+    // A polyline of a million points, zero-length and coincident segments.
+    std::vector<KtGePoint3d> many;
+    for (int i = 0; i < 1000000; ++i)
+        many.emplace_back((i % 200) * 0.1, (i % 3) * 0.01 + 5, 0);
+    many[10] = many[11];
+    KtGePoly poly;
+    poly.m_count = static_cast<uint32_t>(many.size());
+    poly.m_points = many.data();
+    dc.DrawPoly(poly, 0, 0, 0);
+    // Long texts and advance arrays shorter than the text.
+    KtGeFont font;
+    font.SetHeight(0.5).SetWidthFactor(1);
+    dc.SetFont(font);
+    std::string longText(1000000, 'a');
+    HvFloatArray few;
+    few.Add(0.3f);
+    few.Add(0.3f);
+    dc.DrawTextA(longText.c_str(), KtGePoint3d(1, 1, 0), &few, 0, -1, -1);
+    dc.DrawTextA(longText.c_str(), KtGePoint3d(1, 1, 0), nullptr, 0, -1, -1);
+    // A gradient type that does not exist fills like the default.
+    std::vector<KtGePoint3d> rect{{1, 1, 0}, {4, 1, 0}, {4, 4, 0}, {1, 4, 0}};
+    KtGePoly box;
+    box.m_count = 4;
+    box.m_points = rect.data();
+    auto* cad = dynamic_cast<KtRendererCAD2D*>(dc.Renderer());
+    dc.SetGradientType(99);
+    cad->CreatePatternBrush(0, 0);
+    cad->DrawPatternGradient(box, 0, 0);
+    EXPECT_NE(plan.image->GetPixel(25, 75), 0xFFFFFFu);
+    // Loop counts that do not match the points.
+    std::vector<KtGeVertex> v(4);
+    v[3].flags = KtGeVertex::kLoopHeader;
+    box.m_flags = KtGePoly::kHasVertexData;
+    box.m_vertices = v.data();
+    cad->DrawPatternSolid(box, 0, 0);
+
+    EXPECT_EQ(cairo_status(plan.image->Cairo()), CAIRO_STATUS_SUCCESS);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+}
+
+} // namespace

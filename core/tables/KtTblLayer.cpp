@@ -1,0 +1,660 @@
+#include "core/tables/KtTblLayer.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/entities/KtDbDrawing.h"
+#include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbList.h"
+#include "core/stream/CAD_File.h"
+#include "core/stream/KtLoad.h"
+#include "core/stream/KtSaveContext.h"
+#include "core/tables/KtTables.h"
+#include "core/tables/KtTblDrawing.h"
+#include "core/tables/KtTblEntList.h"
+#include "core/tables/KtTblText.h"
+#include "core/tables/KtVar.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/CAD_Str.h"
+#include "core/util/KtGrammar.h"
+#include "core/util/KtStatus.h"
+#include "resources/lexifile/LexifileStringIds.h"
+
+namespace {
+
+// An information message in the tip window, without a box.
+constexpr uint32_t kMsgInfoTip = KtMsgKind_Info << 8;
+
+// The commands whose button bitmaps are the layer state icons.
+constexpr int kCmdIconLayerMasked = 3419;
+constexpr int kCmdIconLayerEditable = 3420;
+constexpr int kCmdIconLayerBackground = 3421;
+constexpr int kCmdIconLayerCurrent = 3422;
+
+// The first version that stores state words instead of state indexes, and
+// the first that stores the paint order.
+constexpr int kVersionStateWords = 413;
+constexpr int kVersionPaintOrder = 415;
+
+// A state index of older files (0 current, 1 editable, 2 background, 3
+// masked) and back.
+constexpr uint32_t kStateOfIndex[] = {KtLayer::kCurrent, KtLayer::kEditable, KtLayer::kBackground, KtLayer::kMasked};
+
+int32_t StateIndex(uint32_t state)
+{
+    if (state & KtLayer::kMasked)
+        return 3;
+    if (state & KtLayer::kBackground)
+        return 2;
+    if (state & KtLayer::kCurrent)
+        return 0;
+    return 1;
+}
+
+bool IsGroup(const KtDbEntity& entity)
+{
+    return entity.Type() == KtDbGroup::kType;
+}
+
+// The entity lists of the drawing (the rows of the entity-list table).
+template <class Visit>
+void ForEachList(KtTblDrawing* drawing, Visit visit)
+{
+    KtTables* tables = KtTables::Active();
+    auto* lists = tables && drawing ? dynamic_cast<KtTbl_ENTLIST*>(tables->GetTablePtr(kTblIdEntityList, drawing))
+                                    : nullptr;
+    if (!lists)
+        return;
+    const int first = lists->GetBase();
+    for (int row = first; row < first + lists->GetCount(); ++row)
+        if (KtDbList* list = lists->GetList(row))
+            visit(*list);
+}
+
+// Whether removing the entities on layer leaves nothing of the group.
+bool Emptied(KtDbEntity& group, int32_t layer)
+{
+    KtDbList* members = group.GetEntList(0);
+    if (!members)
+        return false;
+    for (KtDbEntity* member : members->Entities()) {
+        if (member->Layer() == layer)
+            continue;
+        if (!IsGroup(*member) || !Emptied(*member, layer))
+            return false;
+    }
+    return true;
+}
+
+bool HoldsLayer(KtDbEntity& group, int32_t layer)
+{
+    KtDbList* members = group.GetEntList(0);
+    if (!members)
+        return false;
+    for (KtDbEntity* member : members->Entities())
+        if (member->Layer() == layer || (IsGroup(*member) && HoldsLayer(*member, layer)))
+            return true;
+    return false;
+}
+
+// Deletes what of list lies on layer. flags: the entities' Delete flags.
+// Inside a group that keeps members, the group's before-image stands for
+// every member removed, so those go without their own records.
+void DeleteOnLayer(KtDbList& list, int32_t layer, uint32_t flags)
+{
+    KtDbEntity* entity = list.Head();
+    while (entity) {
+        KtDbEntity* next = list.Next(entity);
+        if (entity->Layer() == layer || (IsGroup(*entity) && Emptied(*entity, layer))) {
+            entity->Delete(flags);
+        } else if (IsGroup(*entity) && HoldsLayer(*entity, layer)) {
+            if (!(flags & KtDbEntity::kAddNoUndo))
+                if (KtDbDrawing* dwg = entity->GetDwg())
+                    dwg->UndoRecordChange(entity);
+            DeleteOnLayer(*entity->GetEntList(0), layer, flags | KtDbEntity::kAddNoUndo);
+            list.SetExtentDirty();
+        }
+        entity = next;
+    }
+}
+
+void MarkLayers(KtDbEntity& entity, KtTbl_LAYER& layers)
+{
+    KtLayer layer;
+    if (layers.GetLayer(entity.Layer(), layer) && !layer.isUsed()) {
+        layer.setUsed(true);
+        layers.SetLayer(entity.Layer(), layer);
+    }
+    if (IsGroup(entity))
+        if (KtDbList* members = entity.GetEntList(0))
+            for (KtDbEntity* member : members->Entities())
+                MarkLayers(*member, layers);
+}
+
+} // namespace
+
+void KtLayer::SetDescription(const char* text)
+{
+    KtTblCopyText(KtTblCutChars(text ? text : "", kDescriptionChars), description, sizeof description);
+}
+
+// ---- Layers -------------------------------------------------------------------------
+
+KtLayer* KtTbl_LAYER::Record(int handle)
+{
+    return static_cast<KtLayer*>(GetHandleDataPtr(handle));
+}
+
+bool KtTbl_LAYER::GetLayer(int handle, KtLayer& layer)
+{
+    return GetHandleData(handle, &layer, sizeof layer) == sizeof layer;
+}
+
+bool KtTbl_LAYER::SetLayer(int handle, KtLayer& layer)
+{
+    return SetHandleData(handle, &layer, sizeof layer) == 1;
+}
+
+bool KtTbl_LAYER::IsLayerMasked(int handle)
+{
+    const KtLayer* layer = Record(handle);
+    return layer && (layer->state & KtLayer::kMasked);
+}
+
+bool KtTbl_LAYER::IsLayerBackground(int handle)
+{
+    const KtLayer* layer = Record(handle);
+    return layer && (layer->state & KtLayer::kBackground);
+}
+
+int KtTbl_LAYER::Update(int handle, KtLayer::eLayerState state)
+{
+    if (!(state & KtLayer::kCurrent))
+        return 1;
+    if (m_drawing) {
+        const int32_t previous = m_drawing->CurrentLayer();
+        if (previous != Hv::kidNotInTable && previous != handle)
+            if (KtLayer* old = Record(previous))
+                old->state &= ~uint32_t(KtLayer::kCurrent);
+        m_drawing->SetCurrentLayer(handle);
+        m_drawing->SetLayerNumber(FindHandle(handle));
+    }
+    return 1;
+}
+
+int KtTbl_LAYER::AddLAY(const char* name, KtLayer* layer)
+{
+    if (!name || !layer)
+        return Hv::kidNotInTable;
+    int handle = Hv::kidNotInTable;
+    if (Search(kStrCmpCase, KtTblCutChars(name, kTblNameChars).c_str(), &handle))
+        return handle;
+    handle = AddRow(name, layer, sizeof *layer);
+    if (handle != Hv::kidNotInTable)
+        Update(handle, KtLayer::eLayerState(layer->state));
+    return handle;
+}
+
+int KtTbl_LAYER::AddLAY(const char* name, const char* description, KtLayer::eLayerState state, int colour,
+    int width, int style, int order)
+{
+    KtLayer layer;
+    layer.state = state;
+    const KtVar* var = m_drawing ? &m_drawing->Variables() : nullptr;
+    layer.colour = colour == -1 ? (var ? var->HoldColor : 0) : colour;
+    layer.width = width == -1 ? (var ? var->HoldWidth : 0) : width;
+    layer.style = style == -1 ? (var ? var->HoldStyle : 0) : style;
+    layer.order = order;
+    layer.SetDescription(description);
+    return AddLAY(name, &layer);
+}
+
+int KtTbl_LAYER::MergeLAY(const char* name, KtLayer* layer)
+{
+    if (!name || !layer)
+        return Hv::kidNotInTable;
+    int handle = Hv::kidNotInTable;
+    if (Search(kStrCmpCase, KtTblCutChars(name, kTblNameChars).c_str(), &handle)) {
+        Update(handle, KtLayer::eLayerState(layer->state));
+        return handle;
+    }
+    int style = layer->style;
+    if (KtTables* tables = KtTables::Active())
+        if (KtTbl* styles = tables->GetTablePtr(kTblIdStyle, nullptr)) {
+            int first = 0;
+            unsigned count = 0;
+            styles->GetRange(&first, &count);
+            if (style < first || int64_t(style) >= int64_t(first) + count) {
+                char tableName[kTblTextBuffer] = "";
+                tables->GetTableName(kTblIdStyle, tableName, sizeof tableName);
+                CAD_MsgDispatch(kMsgInfoTip, kIdsTableValueOutOfRangeInTable, tableName);
+                style = 0;
+            }
+        }
+    return AddLAY(name, layer->description, KtLayer::eLayerState(layer->state), layer->colour, layer->width, style,
+        layer->order);
+}
+
+void KtTbl_LAYER::ResetContents()
+{
+    ZeroContents();
+    AddLAY("1", nullptr, KtLayer::kCurrent, 0, 0, 0, 0);
+}
+
+int KtTbl_LAYER::SetState(int handle, KtLayer::eLayerState state)
+{
+    KtLayer* layer = Record(handle);
+    if (!layer)
+        return 0;
+    if ((layer->state & KtLayer::kCurrent) && m_drawing && m_drawing->CurrentLayer() == handle)
+        m_drawing->SetCurrentLayer(Hv::kidNotInTable);
+    layer->state = state;
+    return Update(handle, state);
+}
+
+int KtTbl_LAYER::IsAnyValid()
+{
+    if (GetCount() == 0)
+        return AddLAY("1", nullptr, KtLayer::kCurrent, 0, 0, 0, 0) == Hv::kidNotInTable ? 0 : 1;
+    bool current = false;
+    int last = Hv::kidNotInTable;
+    for (int position = 0; position < GetCount(); ++position) {
+        last = GetHandle(position);
+        const KtLayer* layer = Record(last);
+        if (!layer || !(layer->state & KtLayer::kCurrent))
+            continue;
+        if (!current) {
+            current = true;
+            // The first current layer is the drawing's, whatever it held.
+            Update(last, KtLayer::kCurrent);
+        } else {
+            SetState(last, KtLayer::kEditable);
+        }
+    }
+    if (!current)
+        SetState(last, KtLayer::kCurrent);
+    return 1;
+}
+
+void KtTbl_LAYER::Clone(KtTbl_LAYER* other)
+{
+    if (!other || other == this)
+        return;
+    ZeroContents();
+    if (other->GetCount() == 0 || !CopyContents(*other) || !m_drawing)
+        return;
+    for (int position = 0; position < GetCount(); ++position) {
+        const int handle = GetHandle(position);
+        const KtLayer* layer = Record(handle);
+        if (layer && (layer->state & KtLayer::kCurrent)) {
+            m_drawing->SetCurrentLayer(handle);
+            m_drawing->SetLayerNumber(position);
+        }
+    }
+}
+
+int KtTbl_LAYER::GetComboTip(int position, char* buf, unsigned size)
+{
+    const int handle = GetHandle(position);
+    const KtLayer* layer = Record(handle);
+    if (!layer)
+        return GetRowName(position, buf, size);
+    char name[kTblTextBuffer] = "";
+    GetHandleName(handle, name, sizeof name);
+    if (!layer->description[0])
+        return KtTblCopyText(name, buf, size) ? 1 : 0;
+    return KtTblCopyText(std::string(name) + " (" + layer->description + ")", buf, size) ? 1 : 0;
+}
+
+int KtTbl_LAYER::MapRowToID(int position)
+{
+    const KtLayer* layer = Record(GetHandle(position));
+    if (!layer)
+        return 0;
+    if (layer->state & KtLayer::kCurrent)
+        return kCmdIconLayerCurrent;
+    if (layer->state & KtLayer::kMasked)
+        return kCmdIconLayerMasked;
+    if (layer->state & KtLayer::kBackground)
+        return kCmdIconLayerBackground;
+    return kCmdIconLayerEditable;
+}
+
+void KtTbl_LAYER::OnDeleteRow(int position)
+{
+    const int32_t handle = GetHandle(position);
+    if (handle == Hv::kidNotInTable || !m_drawing)
+        return;
+    // The entities go as one undo step named for the layer.
+    char name[kTblTextBuffer] = "";
+    GetHandleName(handle, name, sizeof name);
+    m_drawing->UndoOpenStep((RegisteredName() + " " + name).c_str());
+    ForEachList(m_drawing, [handle](KtDbList& list) { DeleteOnLayer(list, handle, 0); });
+}
+
+void KtTbl_LAYER::DeleteRow(int position)
+{
+    KtTblSort::DeleteRow(position);
+    if (m_drawing && m_drawing->CurrentLayer() != Hv::kidNotInTable && !Record(m_drawing->CurrentLayer())) {
+        m_drawing->SetCurrentLayer(Hv::kidNotInTable);
+        IsAnyValid();
+    }
+}
+
+void KtTbl_LAYER::MarkSelection()
+{
+    for (int position = 0; position < GetCount(); ++position)
+        if (KtLayer* layer = Record(GetHandle(position)))
+            layer->setUsed(false);
+    if (m_drawing)
+        m_drawing->ForEachSelected([this](KtDbEntity& entity) { MarkLayers(entity, *this); });
+}
+
+void KtTbl_LAYER::Save_CAD3D(KtSaveContext& context)
+{
+    const bool selection = (context.GetSaveFlags() & KtSaveContext::kSaveSelectionOnly) != 0;
+    if (selection)
+        MarkSelection();
+    bool written = false;
+    for (int position = 0; position < GetCount(); ++position) {
+        const int handle = GetHandle(position);
+        KtLayer layer;
+        if (!GetLayer(handle, layer) || (selection && !layer.isUsed()))
+            continue;
+        char name[kTblTextBuffer] = "";
+        GetHandleName(handle, name, sizeof name);
+        context.WriteString(name);
+        context.WriteString(layer.description);
+        context.WriteInt(context.GetVersion() < kVersionStateWords ? StateIndex(layer.state) : int32_t(layer.state));
+        context.WriteInt(layer.colour);
+        context.WriteInt(layer.width);
+        context.WriteInt(layer.style);
+        context.WriteInt(layer.order);
+        written = true;
+    }
+    if (written)
+        context.WriteString("");
+}
+
+int KtTbl_LAYER::Load_CAD3D(KtLoad& load)
+{
+    SkipTableRevision(load);
+    try {
+        LoadLayers(load);
+    } catch (...) {
+        // The layers read before the damage stay, with one current layer.
+        SettleCurrent();
+        throw;
+    }
+    SettleCurrent();
+    return -1;
+}
+
+void KtTbl_LAYER::LoadLayers(KtLoad& load)
+{
+    std::string name;
+    std::string text;
+    while (ReadListName(load, name)) {
+        KtLayer layer;
+        load.ReadString(text);
+        layer.SetDescription(text.c_str());
+        const int32_t stored = load.ReadInt();
+        bool known = true;
+        if (load.Version() < kVersionStateWords) {
+            known = stored >= 0 && stored < 4;
+            layer.state = known ? kStateOfIndex[stored] : 0;
+        } else {
+            known = (uint32_t(stored) & ~KtLayer::kKnownStates) == 0;
+            layer.state = uint32_t(stored);
+        }
+        layer.colour = load.ReadInt();
+        layer.width = load.ReadInt();
+        layer.style = load.ReadInt();
+        layer.order = load.Version() >= kVersionPaintOrder ? load.ReadInt()
+                      : m_drawing                          ? m_drawing->DefaultLayerOrder(name)
+                                                           : 0;
+        // A state this program does not know is a layer it cannot load.
+        if (!known || MergeLAY(name.c_str(), &layer) == Hv::kidNotInTable)
+            CAD_FileErrorThrow(1, -1, load.GetName().c_str(), kIdsCantLoadLayer, name.c_str());
+    }
+}
+
+void KtTbl_LAYER::SettleCurrent()
+{
+    if (!m_drawing)
+        return;
+    const KtLayer* current = Record(m_drawing->CurrentLayer());
+    if (!current) {
+        if (GetCount() > 0)
+            SetState(GetHandle(0), KtLayer::kCurrent);
+    } else if (current->state != KtLayer::kCurrent) {
+        SetState(m_drawing->CurrentLayer(), KtLayer::kCurrent);
+    }
+}
+
+// ---- Fields -------------------------------------------------------------------------
+
+namespace {
+
+struct BuiltInField {
+    int handle;
+    const char* name;
+    KtField field;
+};
+
+// The records every drawing shares, in the order names are matched.
+const BuiltInField kBuiltInFields[] = {
+    {KtTbl_FIELD::kSymbolName, "SymbolName", {{KtTbl_FIELD::kString, 63, 0}, 0}},
+    {KtTbl_FIELD::kSymbolDesc, "SymbolDesc", {{KtTbl_FIELD::kString, 63, 0}, 0}},
+    {KtTbl_FIELD::kSymbolType, "SymbolType", {{KtTbl_FIELD::kString, 15, 0}, 0}},
+    {KtTbl_FIELD::kUID, "UID", {{KtTbl_FIELD::kNumber, 12, 0}, 0}},
+    {KtTbl_FIELD::kHyperlink, "Hyperlink", {{KtTbl_FIELD::kString, 255, 0}, 0}},
+};
+
+const BuiltInField* FindBuiltIn(int handle)
+{
+    for (const BuiltInField& b : kBuiltInFields)
+        if (b.handle == handle)
+            return &b;
+    return nullptr;
+}
+
+void MarkFieldValues(const KtDbEntity& entity, KtTbl_FIELD& fields);
+
+void MarkFields(KtDbEntity& entity, KtTbl_FIELD& fields)
+{
+    MarkFieldValues(entity, fields);
+    KtDbEntity* symbol = nullptr;
+    if (entity.Type() == 14 && entity.GetInsertSymbol(symbol) && symbol) {
+        MarkFieldValues(*symbol, fields);
+        if (KtDbList* members = symbol->GetEntList(0))
+            for (KtDbEntity* member : members->Entities())
+                MarkFields(*member, fields);
+    }
+    if (IsGroup(entity))
+        if (KtDbList* members = entity.GetEntList(0))
+            for (KtDbEntity* member : members->Entities())
+                MarkFields(*member, fields);
+}
+
+void MarkFieldValues(const KtDbEntity& entity, KtTbl_FIELD& fields)
+{
+    for (const KtDbFieldItem& item : entity.Fields().values) {
+        if (item.id < 0)
+            continue; // built-in fields have no record of this drawing
+        KtField field;
+        if (fields.GetHandleData(item.id, &field, sizeof field) == sizeof field) {
+            field.value |= int32_t(KtTbl_FIELD::kUsed);
+            fields.SetHandleData(item.id, &field, sizeof field);
+        }
+    }
+}
+
+} // namespace
+
+const KtField* KtTbl_FIELD::BuiltIn(int handle)
+{
+    const BuiltInField* b = FindBuiltIn(handle);
+    return b ? &b->field : nullptr;
+}
+
+const char* KtTbl_FIELD::BuiltInName(int handle)
+{
+    const BuiltInField* b = FindBuiltIn(handle);
+    return b ? b->name : nullptr;
+}
+
+KtField* KtTbl_FIELD::Record(int handle)
+{
+    return handle >= 0 ? static_cast<KtField*>(KtTblSort::GetHandleDataPtr(handle)) : nullptr;
+}
+
+int KtTbl_FIELD::SearchBuiltIn(unsigned /*flags*/, const char* name, int* handle)
+{
+    for (const BuiltInField& b : kBuiltInFields) {
+        if (CAD_StrMatchKeyword(kStrCmpMacroCase | kGramKeyExact, name, b.name)) {
+            if (handle)
+                *handle = b.handle;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int KtTbl_FIELD::GetHandle(int position)
+{
+    if (FindBuiltIn(position))
+        return position;
+    return KtTblSort::GetHandle(position);
+}
+
+unsigned KtTbl_FIELD::GetHandleData(int handle, void* buf, unsigned size)
+{
+    if (const KtField* b = BuiltIn(handle)) {
+        if (!buf)
+            return 0;
+        const unsigned n = size < sizeof *b ? size : unsigned(sizeof *b);
+        std::memcpy(buf, b, n);
+        return n;
+    }
+    return KtTblSort::GetHandleData(handle, buf, size);
+}
+
+void* KtTbl_FIELD::GetHandleDataPtr(int handle)
+{
+    // The built-in records are shared by every drawing: nobody writes them
+    // through a pointer, so a copy per call would be no safer than this one.
+    if (const KtField* b = BuiltIn(handle))
+        return const_cast<KtField*>(b);
+    return KtTblSort::GetHandleDataPtr(handle);
+}
+
+int KtTbl_FIELD::GetHandleName(int handle, char* buf, unsigned size)
+{
+    if (const char* name = BuiltInName(handle))
+        return KtTblCopyText(name, buf, size) ? 1 : 0;
+    return KtTblSort::GetHandleName(handle, buf, size);
+}
+
+int KtTbl_FIELD::GetRowName(int position, char* buf, unsigned size)
+{
+    if (const char* name = BuiltInName(position))
+        return KtTblCopyText(name, buf, size) ? 1 : 0;
+    return KtTblSort::GetRowName(position, buf, size);
+}
+
+int KtTbl_FIELD::AddFLD(const char* name, KtField* field)
+{
+    if (!name || !field)
+        return Hv::kidNotInTable;
+    const std::string cut = KtTblCutChars(name, kTblNameChars);
+    if (cut.empty() || Search(kStrCmpCase, cut.c_str(), nullptr))
+        return Hv::kidNotInTable;
+    return AddRow(cut.c_str(), field, sizeof *field);
+}
+
+int KtTbl_FIELD::MergeFLD(const char* name, KtField* field)
+{
+    if (!name || !field)
+        return Hv::kidNotInTable;
+    int handle = Hv::kidNotInTable;
+    if (!Search(kStrCmpCase, KtTblCutChars(name, kTblNameChars).c_str(), &handle))
+        return AddFLD(name, field);
+    KtField* record = Record(handle);
+    if (!record)
+        return handle; // a built-in field: shared by every drawing, never changed
+    const uint8_t type = record->type[0];
+    if (type == kUndefined) {
+        record->type[0] = field->type[0];
+        record->type[1] = field->type[1];
+        record->type[2] = field->type[2];
+    } else if (type == kString) {
+        if (field->type[0] == kString && field->type[1] > record->type[1])
+            record->type[1] = field->type[1];
+    } else if (field->type[0] == kNumber) {
+        if (field->type[1] > record->type[1])
+            record->type[1] = field->type[1];
+        if (field->type[2] > record->type[2])
+            record->type[2] = field->type[2];
+    }
+    return handle;
+}
+
+void KtTbl_FIELD::OnDeleteRow(int position)
+{
+    const int handle = GetHandle(position);
+    if (handle != Hv::kidNotInTable && m_drawing)
+        m_drawing->RemoveFieldValues(handle);
+}
+
+void KtTbl_FIELD::MarkSelection()
+{
+    for (int position = 0; position < GetCount(); ++position)
+        if (KtField* field = Record(KtTblSort::GetHandle(position)))
+            field->value &= ~int32_t(kUsed);
+    if (m_drawing)
+        m_drawing->ForEachSelected([this](KtDbEntity& entity) { MarkFields(entity, *this); });
+}
+
+void KtTbl_FIELD::Save_CAD3D(KtSaveContext& context)
+{
+    const bool selection = (context.GetSaveFlags() & KtSaveContext::kSaveSelectionOnly) != 0;
+    if (selection)
+        MarkSelection();
+    bool written = false;
+    for (int position = 0; position < GetCount(); ++position) {
+        const int handle = KtTblSort::GetHandle(position);
+        const KtField* field = Record(handle);
+        if (!field || (selection && !(uint32_t(field->value) & kUsed)))
+            continue;
+        char name[kTblTextBuffer] = "";
+        KtTblSort::GetHandleName(handle, name, sizeof name);
+        if (!name[0])
+            continue;
+        context.WriteString(name);
+        context.WriteByte(field->type[0]);
+        context.WriteByte(field->type[1]);
+        context.WriteByte(field->type[2]);
+        context.WriteUInt(uint32_t(field->value));
+        written = true;
+    }
+    if (written)
+        context.WriteString("");
+}
+
+int KtTbl_FIELD::Load_CAD3D(KtLoad& load)
+{
+    SkipTableRevision(load);
+    std::string name;
+    while (ReadListName(load, name)) {
+        KtField field;
+        field.type[0] = load.ReadByte();
+        field.type[1] = load.ReadByte();
+        field.type[2] = load.ReadByte();
+        field.value = int32_t(load.ReadUInt());
+        if (MergeFLD(name.c_str(), &field) == Hv::kidNotInTable)
+            CAD_FileErrorThrow(1, -1, load.GetName().c_str(), kIdsInvalidFieldName, name.c_str());
+    }
+    return -1;
+}

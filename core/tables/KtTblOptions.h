@@ -1,0 +1,40 @@
+#pragma once
+// The option tables that decide which of their rows drop-downs show (snap
+// 17, lock 18, entity types 27), and the drawing scale table (37), whose row
+// numbers slot the user's custom scales in after standard row 0.
+#include <string>
+
+#include "core/tables/KtTbl.h"
+
+// Scale row numbers: 0 is standard row 0, 1 to b the custom scales (b the
+// custom-scale count, in the order the settings list them), b + i standard
+// row i.
+class KtTbl_SCALE : public KtTbl {
+public:
+    using KtTbl::GetRowName;
+    // The name of scale row number row; 0 when it has none.
+    int GetRowName(int row, char* buf, unsigned size) override;
+    // Every scale row number from first for count, by name, the number as
+    // the item data; rows are not tested for visibility.
+    int FillList(KtTblListSink* window, int first, unsigned count, unsigned flags, int current) override;
+    // Each scale row number once, standard and custom (0 to GetCount() + b
+    // - 1); flags kFillCombo for a combo box. True.
+    bool FillCombo(KtTblListSink* box, int current, unsigned flags = 0);
+    // The number of scale row numbers: the standard rows and the custom scales.
+    int ScaleRowCount();
+};
+
+class KtTbl_SNAP : public KtTbl {
+public:
+    int IsComboRowVisible(int row) override;
+};
+
+class KtTbl_LOCK : public KtTbl {
+public:
+    int IsComboRowVisible(int row) override;
+};
+
+class KtTbl_ETI : public KtTbl {
+public:
+    int IsComboRowVisible(int row) override;
+};

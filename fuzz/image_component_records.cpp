@@ -1,0 +1,119 @@
+// The records of an image component under any bytes: the first byte picks
+// the record (brush, plain brush, pen, catalogue object, display light, the
+// component record itself), the rest is read as it. A record is either read whole, and then
+// written and read again gives the same bytes, or refused with the archive's
+// error, the record as it was.
+#include "fuzz/support/FuzzSeeds.h"
+#include "photo/document/CLumoraComponent.h"
+#include "photo/document/CLumoraProperty.h"
+#include "photo/document/CObjectData.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kKinds = 6;
+constexpr int kComponent = 5;
+
+std::unique_ptr<PfSerializable> Make(int kind)
+{
+    switch (kind) {
+    case 0: return std::make_unique<CLumoraBrushProperty>();
+    case 1: return std::make_unique<CLumoraBasicBrushProperty>();
+    case 2: return std::make_unique<CLumoraPenProperty>(1);
+    case 3: return std::make_unique<CObjectData>();
+    case 4: return std::make_unique<CDisplayLightData>();
+    default: return std::make_unique<CLumoraComponent>(tagRECT{0, 0, 10, 10});
+    }
+}
+
+std::vector<std::uint8_t> Stored(const PfSerializable& p, int kind)
+{
+    CLumoraArchiveWriter ar;
+    if (kind == 3)
+        ar.WriteObject(&p); // the object record goes with its class record
+    else
+        p.Store(ar);
+    return ar.TakeBuffer();
+}
+
+// Reads the record into p; the bytes read, or false when it was refused.
+bool Read(PfSerializable& p, int kind, std::span<const std::uint8_t> data, std::unique_ptr<PfSerializable>& object)
+{
+    CLumoraArchiveReader ar(data);
+    try {
+        if (kind == 3) {
+            ar.AddClass(CObjectData::kClass);
+            object = ar.ReadObject<CObjectData>();
+        } else {
+            p.Load(ar);
+        }
+        return true;
+    } catch (const PfArchiveError&) {
+        return false;
+    }
+}
+
+std::string Seed(int kind, const PfSerializable& p)
+{
+    const std::vector<std::uint8_t> bytes = Stored(p, kind);
+    return std::string(1, char(kind)) + std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+std::vector<std::string> VerdigoFuzzSeeds()
+{
+    CLumoraBrushProperty brush;
+    brush.SetBrushType(2);
+    brush.SetPatternFile("G\xC3\xA4rten\\stone.png");
+    CLumoraPenProperty fullPen(0);
+    fullPen.SetWidth(7);
+    CObjectData object;
+    object.ObjectID = 42;
+    object.CommonName = "Grass";
+    object.SpanishName = "C\xC3\xA9sped";
+    CDisplayLightData light;
+    light.m_aPoints.Add(tagPOINT{50, 10});
+    light.m_aColors.Add(PfRgb(255, 50, 50));
+    light.m_aSizes.Add(tagSIZE{6, 6});
+    CLumoraComponent component(tagRECT{10, 20, 31, 41});
+    component.m_objectData = object;
+    component.SetRotation(90);
+    CLumoraComponent pictured(tagRECT{0, 0, 4, 2});
+    if (std::unique_ptr<PfBitmap> picture = PfBitmap::Create(4, 2)) {
+        picture->SetPixel(1, 1, PfColor::Rgb(255, 255, 255));
+        pictured.SetPicture(std::move(picture));
+    }
+    std::string schema1 = Seed(3, object);
+    schema1[3] = 1; // after the kind byte and the class tag: the schema
+    return {Seed(0, brush), Seed(1, CLumoraBasicBrushProperty()), Seed(2, CLumoraPenProperty(1)), Seed(2, fullPen),
+            Seed(3, object), schema1, Seed(4, light), Seed(4, CDisplayLightData()),
+            Seed(kComponent, component), Seed(kComponent, pictured)};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const int kind = data[0] % kKinds;
+    const std::span<const std::uint8_t> record(data + 1, size - 1);
+    std::unique_ptr<PfSerializable> target = Make(kind);
+    const std::vector<std::uint8_t> before = Stored(*target, kind);
+    std::unique_ptr<PfSerializable> object;
+    if (!Read(*target, kind, record, object)) {
+        if (Stored(*target, kind) != before)
+            std::abort(); // a refused record changed what was there
+        return 0;
+    }
+    const PfSerializable& read = object ? *object : *target;
+    const std::vector<std::uint8_t> once = Stored(read, kind);
+    std::unique_ptr<PfSerializable> again = Make(kind);
+    std::unique_ptr<PfSerializable> againObject;
+    if (!Read(*again, kind, once, againObject))
+        std::abort(); // what was written cannot be read back
+    if (Stored(againObject ? *againObject : *again, kind) != once)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,168 @@
+// The native drawing file's reader under any bytes: the whole file read into
+// a new drawing, and the header items the clipboard and the file choosers
+// read. The reader refuses the file, skips the record or keeps what it
+// read; afterwards the drawing still holds its two lists and its eight
+// lights, every entity has a UID of its own, the reader reported the
+// problems of one file at most once besides the newer-version notice (the
+// tables report the rows they miss themselves), and the partial
+// readers leave the stream where it was.
+#include "fuzz/support/FuzzSeeds.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/document/KtDwg.h"
+#include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbEllipse.h"
+#include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/render/KtView.h"
+#include "core/stream/KtFileException.h"
+#include "core/stream/KtLoad.h"
+#include "core/stream/KtNullFile.h"
+#include "core/stream/KtSaveContext.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "core/tables/KtTblEntList.h"
+#include "core/tables/KtTblLayer.h"
+#include "core/tables/KtTblScene.h"
+#include "fuzz/support/FuzzKtApp.h"
+#include "geometry/primitives/KtGeBox.h"
+#include "platform/PfArchive.h"
+
+namespace {
+
+// Counts the boxes of the file's reader; the tables' own reports of a row
+// a record names and the drawing lacks are theirs, one per row.
+class CountingUi : public PfUi {
+public:
+    PfMessageAnswer MessageBox(const PfMessageRequest& request) override
+    {
+        if (request.text.rfind("Can't find row", 0) != 0)
+            ++boxes;
+        return PfDefaultAnswer(request.buttons);
+    }
+    bool DoNotShowAgain(const std::string&, const std::string&) override { return false; }
+    int boxes = 0;
+};
+
+// The drawing's own tables answer the layers and pens its entities name.
+using Drawing = KtDwg;
+
+std::string Saved(Drawing& dwg)
+{
+    PfMemFile file;
+    {
+        KtSaveContext save(dwg.EntityHost(), &file, 0);
+        dwg.Save_CAD3D(save);
+        save.Flush();
+    }
+    const std::vector<uint8_t>& d = file.GetData();
+    return std::string(d.begin(), d.end());
+}
+
+std::string U32(uint32_t v)
+{
+    return std::string(reinterpret_cast<const char*>(&v), 4);
+}
+
+std::string Header(const std::string& version)
+{
+    return std::string("\x0A\0\0\0\0\x0B", 6) + char(version.size()) + version + "\x04" "18.0" + '\0' + '\0';
+}
+
+} // namespace
+
+std::vector<std::string> VerdigoFuzzSeeds()
+{
+    FuzzInstallKtApp();
+    std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    std::vector<std::string> seeds;
+    {
+        Drawing empty;
+        empty.Create();
+        seeds.push_back(Saved(empty));
+    }
+    {
+        Drawing garden;
+        garden.Create();
+        KtDbList* main = garden.GetListMain();
+        main->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0)));
+        main->Add(new KtDbArc(KtGePoint3d(1, 1, 0), 0.5, KtGeAngle(0.25), KtGeAngle(2.5)));
+        auto* circle = new KtDbCircle(KtGePoint3d(3, 1, 0), 0.4);
+        main->Add(circle);
+        main->Add(new KtDbEllipse(KtGePoint3d(2, 2, 0), 0.5, AcGeVector3d(0.6, 0, 0), AcGeVector3d::kZAxis,
+            KtGeAngle(0), KtGeAngle(6.283185307179586), 0));
+        auto* group = new KtDbGroup;
+        main->Add(group);
+        group->GetEntList()->Add(new KtDbLine(KtGePoint3d(1, 2, 0), KtGePoint3d(3, 4, 0)));
+        garden.Guides()->AddLine(AcGePoint3d(0, 5, 0), AcGeVector3d(1, 0, 0));
+        // A described layer the circle is on, a field and a scene.
+        auto* layers = static_cast<KtTbl_LAYER*>(garden.GetLayerPtr());
+        circle->SetLayer(
+            layers->AddLAY("Beds", "Roses and herbs", KtLayer::kBackground, 3, 1, 0, 2));
+        KtField species;
+        species.type[0] = 1;
+        species.type[1] = 40;
+        static_cast<KtTbl_FIELD*>(garden.GetFieldPtr())->AddFLD("Species", &species);
+        const KtGeBox2d front(0, 0, 4, 3);
+        static_cast<KtTbl_SCENE*>(garden.GetScenePtr())->AddScene("Front bed",
+            std::make_unique<KtScene>(1, &front, nullptr));
+        seeds.push_back(Saved(garden));
+    }
+    for (const char* version : {"416", "41a", "-415", "4150000000000", "405"})
+        seeds.push_back(Header(version) + U32(0) + U32(0));
+    seeds.push_back(Header("401").substr(0, 10) + U32(0) + U32(0));
+    // An item as long as a length can say, a table past the end, a table
+    // record of 0xFFFFFFFF in the middle.
+    seeds.push_back(Header("415") + U32(7) + U32(0xFFFFFFFFu) + U32(0));
+    seeds.push_back(Header("415") + U32(0) + U32(1000) + "\x05Layer" + U32(0));
+    seeds.push_back(Header("415") + U32(0) + U32(4) + "\x0BGuidelines" + U32(0) + U32(0xFFFFFFFFu) + "\x05Layer" +
+                    U32(0));
+    return seeds;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzInstallKtApp();
+    static CountingUi ui;
+    PfSetUi(&ui);
+    std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    {
+        const std::vector<uint8_t> bytes(data, data + size);
+        Drawing dwg;
+        dwg.Create();
+        const int before = ui.boxes;
+        try {
+            KtMemFile file(bytes);
+            KtLoad load(dwg.EntityHost(), &file, 0);
+            dwg.Load_CAD3D(load);
+        } catch (const PfArchiveError&) {
+        } catch (const PfFileException&) {
+        }
+        if (ui.boxes - before > 2)
+            std::abort();
+        if (!dwg.GetListMain() || !dwg.GetListStatic() || dwg.GetLightPtr()->GetCount() != 8)
+            std::abort();
+        std::set<uint32_t> uids;
+        for (KtDbEntity* e : dwg.GetListMain()->Entities())
+            if (e->GetUID() == 0 || !uids.insert(e->GetUID()).second)
+                std::abort();
+
+        KtMemFile file(bytes);
+        KtLoad load(nullptr, &file, 0);
+        uint8_t buffer[64];
+        for (uint32_t kind : {1u, 2u}) {
+            KtDwg::Load_CAD3D_HeaderData(load, kind, buffer, sizeof buffer);
+            if (load.GetPosition() != 0)
+                std::abort();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,1 @@
+verdigo_fuzz_target(image_component_records SOURCES ${PROJECT_SOURCE_DIR}/fuzz/image_component_records.cpp LIBS pictavo_document)

@@ -1,0 +1,10 @@
+verdigo_fuzz_target(image_project SOURCES ${PROJECT_SOURCE_DIR}/fuzz/image_project.cpp LIBS pictavo_view test_support_platform)
+# The seeds are the view's project fixtures of every version.
+foreach(_program fuzz_image_project_replay fuzz_image_project)
+    if(TARGET ${_program})
+        foreach(_version 9.0 10.0 11.5 12.0 12.2 14.25 15.1)
+            string(REPLACE "." "_" _symbol "g_imageProjectSeed_${_version}")
+            verdigo_embed_file(${_program} ${_symbol} ${PROJECT_SOURCE_DIR}/photo/view/tests/data/project-v${_version}.hex)
+        endforeach()
+    endif()
+endforeach()

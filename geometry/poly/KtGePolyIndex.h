@@ -1,0 +1,139 @@
+#pragma once
+// Search structures of the polygon library that answer exactly what the
+// plain walks answer, without walking everything: where a point lies against
+// a polygon (the crossing-number test of KtGePolygon::IsPointInOutEdge), a
+// table of points merged within a fixed distance, and a grid of segment boxes.
+#include <cstdint>
+#include <vector>
+
+#include "geometry/poly/KtGePolygon.h"
+
+namespace ktpoly {
+
+// IsPointInOutEdge of one polygon, by horizontal slabs of its edges. A query
+// whose ray level passes within the test's tolerance of any vertex goes to
+// the polygon's own walk, so the answers are the same in every case.
+class PointLocator {
+public:
+    explicit PointLocator(const KtGePolygon& polygon);
+    int Locate(const AcGePoint2d& p) const;
+    // The polygon's loop of count points from first has been added to it.
+    void AddLoop(unsigned first, unsigned count);
+
+private:
+    struct Edge {
+        double ax, ay, bx, by;
+        double right; // the larger x
+    };
+    int SlabOf(double y) const;
+    // The slabs an edge is entered in; false, with the index dropped, when
+    // the entries would outgrow the polygon.
+    bool Span(const Edge& g, int& s0, int& s1);
+    void Unindex();
+    void AddEdge(const KtGePoint3d& a, const KtGePoint3d& b);
+    // The walk over one slab's list; false when a vertex sits on the ray
+    // level and the polygon's own walk must answer.
+    bool Scan(const uint32_t* first, const uint32_t* last, const AcGePoint2d& p, bool& inside, bool& onEdge) const;
+    // One edge's part in the walk; false for a vertex on the ray level.
+    bool Step(const Edge& g, const AcGePoint2d& p, bool& inside, bool& onEdge) const;
+    const KtGePolygon& m_polygon;
+    std::vector<Edge> m_edges;
+    // The edges of slab s are m_ids[m_start[s]] .. m_ids[m_start[s + 1]],
+    // the one reaching farthest right first; edges of loops added later are
+    // in m_later[s], kept in the same order.
+    std::vector<uint32_t> m_start;
+    std::vector<uint32_t> m_ids;
+    // The edges running right through slab s, by their left ends:
+    // m_crossIds[m_crossStart[s]] .. m_crossIds[m_crossStart[s + 1]], the
+    // left ends alongside, and the widest of them.
+    std::vector<uint32_t> m_crossStart;
+    std::vector<uint32_t> m_crossIds;
+    std::vector<double> m_crossLeft;
+    std::vector<double> m_crossWidth;
+    std::vector<std::vector<uint32_t>> m_later;
+    double m_minY = 0.0, m_invH = 0.0;
+    int m_slabs = 0;
+    size_t m_entries = 0;
+    bool m_indexed = false;
+};
+
+// Points merged when x and y both differ by less than the merge distance;
+// of several matches the one entered last wins.
+class MergedPoints {
+public:
+    // Cells much wider than the distance: a point is looked for in its own
+    // cell, and in the neighbours only when it lies that close to a border.
+    explicit MergedPoints(double distance) : m_dist(distance), m_cell(distance * 1000.0), m_inv(1.0 / m_cell) {}
+    // Room for n points without growing.
+    void Reserve(size_t n);
+    // The index of the last point within the distance, or -1.
+    int Find(double x, double y) const;
+    // Appends without a search; returns its index.
+    int Append(const KtGePoint3d& p);
+    int FindOrAppend(const KtGePoint3d& p);
+    std::vector<KtGePoint3d>& Points() { return m_points; }
+    const std::vector<KtGePoint3d>& Points() const { return m_points; }
+
+private:
+    struct Key {
+        int64_t x, y;
+        bool operator==(const Key& o) const { return x == o.x && y == o.y; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            return static_cast<size_t>(k.x * 0x9E3779B97F4A7C15ull ^ (k.y + 0x632BE59BD9B4E019ull) * 0xBF58476D1CE4E5B9ull);
+        }
+    };
+    // Within this range the cell arithmetic is exact to far below the distance.
+    bool Near(double x, double y) const { return x > -1e6 && x < 1e6 && y > -1e6 && y < 1e6; }
+    Key KeyOf(double x, double y) const;
+    double m_dist;
+    double m_cell;
+    double m_inv;
+    std::vector<KtGePoint3d> m_points;
+    std::vector<int> m_next; // the previous point of the same cell
+    // The newest point of each cell, by open addressing (no allocation per
+    // cell): a slot holds a cell and its head, head -1 when empty.
+    struct Slot {
+        Key key;
+        int head;
+    };
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+    int* HeadOf(const Key& k);
+    const int* FindHead(const Key& k) const;
+    void Rehash(size_t capacity);
+    int FindInCell(const Key& k, double x, double y, int best) const;
+    std::vector<int> m_far; // points beyond the grid's range, searched one by one
+};
+
+// Boxes of segments on a uniform grid; a query lists every segment whose
+// registered box meets the query box, in ascending index.
+class SegmentGrid {
+public:
+    SegmentGrid(double minX, double minY, double maxX, double maxY, size_t expected);
+    void Insert(int id, double x0, double y0, double x1, double y1);
+    void Query(double x0, double y0, double x1, double y1, int below, std::vector<int>& out);
+
+private:
+    void Range(double x0, double y0, double x1, double y1, int& i0, int& j0, int& i1, int& j1) const;
+    double m_minX, m_minY, m_invW, m_invH;
+    int m_n = 1;
+    std::vector<std::vector<int>> m_cells;
+    std::vector<int> m_big;
+    std::vector<uint32_t> m_stamp;
+    uint32_t m_epoch = 0;
+};
+
+// The margin by which a segment's box is widened so that every contact the
+// segment test can report (it accepts crossings a few millionths of a length
+// past an end) lies inside it.
+inline double SegmentMargin(double x0, double y0, double x1, double y1)
+{
+    const double dx = x1 > x0 ? x1 - x0 : x0 - x1;
+    const double dy = y1 > y0 ? y1 - y0 : y0 - y1;
+    return 1e-9 + 2e-5 * (dx > dy ? dx : dy);
+}
+
+} // namespace ktpoly

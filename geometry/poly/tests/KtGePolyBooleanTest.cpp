@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "geometry/ge/AcGeCircArc.h"
+#include "geometry/poly/KtGePolyBoolean.h"
+#include "geometry/poly/KtGePolygon.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+KtGePolygon Rect(double x0, double y0, double x1, double y1)
+{
+    return KtGePolygon(KtGePoint3d(x0, y0, 0), KtGePoint3d(x1, y0, 0), KtGePoint3d(x1, y1, 0), KtGePoint3d(x0, y1, 0));
+}
+
+KtGePolygon Circle(double cx, double cy, double r)
+{
+    const KtGePoint3d pts[] = {KtGePoint3d(cx - r, cy, 0), KtGePoint3d(cx + r, cy, 0)};
+    const KtGeVertex v[] = {KtGeVertex(1.0, 0u), KtGeVertex(1.0, 0u)};
+    KtGePolygon c;
+    c.SetPointsVertices(2, pts, v);
+    c.SetBulgeNormal(AcGeVector3d(0, 0, 1));
+    return c;
+}
+
+KtGePolygon Poly(std::initializer_list<std::pair<double, double>> xy)
+{
+    std::vector<KtGePoint3d> pts;
+    for (auto [x, y] : xy)
+        pts.emplace_back(x, y, 0);
+    KtGePolygon p;
+    p.SetPoints(static_cast<unsigned>(pts.size()), pts.data());
+    return p;
+}
+
+TEST(KtGePolyBoolean, SettingsStartAtZeroAndReturnWhatTheyStore)
+{
+    KtGePolyBoolean op;
+    EXPECT_EQ(op.MaxPolyPoints(), 0u);
+    EXPECT_EQ(op.MaxBulgeSegments(), 0u);
+    EXPECT_EQ(op.ReconstructArcs(), 0);
+    EXPECT_EQ(op.SetMaxPolyPoints(500), 500u);
+    EXPECT_EQ(op.SetMaxPolyLoops(7), 7u);
+    EXPECT_EQ(op.SetMaxBulgeSegments(16), 16u);
+    EXPECT_EQ(op.SetReconstructArcs(1), 1);
+    EXPECT_EQ(op.MaxPolyLoops(), 7u);
+    EXPECT_EQ(op.ArcInfoArray()->GetSize(), 0);
+}
+
+struct BoolRow {
+    const char* name;
+    KtGePolygon a, b;
+    KtGePolyBoolean::EClipType type;
+    int result;
+    double area;
+    double minX; // the result's extent starts here (which operand it came from)
+};
+
+TEST(KtGePolyBoolean, SquareCases)
+{
+    const BoolRow rows[] = {
+        {"disjoint union", Rect(0, 0, 1, 1), Rect(3, 3, 4, 4), KtGePolyBoolean::kUnion, 0, 0, 0},
+        {"corner union", Rect(0, 0, 2, 2), Rect(1, 1, 3, 3), KtGePolyBoolean::kUnion, 1, 7, 0},
+        {"corner intersection", Rect(0, 0, 2, 2), Rect(1, 1, 3, 3), KtGePolyBoolean::kIntersection, 1, 1, 1},
+        {"corner difference: second minus first", Rect(0, 0, 2, 2), Rect(1, 1, 3, 3), KtGePolyBoolean::kDifference, 1,
+            3, 1},
+        {"exchanged: first minus second", Rect(1, 1, 3, 3), Rect(0, 0, 2, 2), KtGePolyBoolean::kDifference, 1, 3, 0},
+        {"covered entirely", Rect(0, 0, 5, 5), Rect(1, 1, 2, 2), KtGePolyBoolean::kDifference, 0, 0, 0},
+        {"apart difference", Rect(0, 0, 1, 1), Rect(3, 3, 4, 4), KtGePolyBoolean::kDifference, 0, 0, 0},
+        {"unknown type", Rect(0, 0, 2, 2), Rect(1, 1, 3, 3), static_cast<KtGePolyBoolean::EClipType>(7), 0, 0, 0},
+    };
+    for (const BoolRow& r : rows) {
+        KtGePolyBoolean op;
+        KtGePolygon out = Rect(-9, -9, -8, -8);
+        EXPECT_EQ(op.Process(r.type, r.a, r.b, out), r.result) << r.name;
+        if (r.result == 0) {
+            EXPECT_EQ(out.Point(0)->x, -9.0) << r.name; // untouched
+            continue;
+        }
+        EXPECT_NEAR(out.Area2D(), r.area, 1e-9) << r.name;
+        EXPECT_NEAR(out.Extent().Min().x, r.minX, 1e-12) << r.name;
+    }
+}
+
+TEST(KtGePolyBoolean, SeveralPiecesArePackedAndSplitBackWithTheirHoles)
+{
+    // A bar with two holes and an upside-down U: the intersection is two
+    // squares, each with its hole.
+    KtGePolygon bar = Rect(0, 0, 10, 4);
+    bar.AddHole(Poly({{1, 1}, {1, 3}, {3, 3}, {3, 1}}));
+    bar.AddHole(Poly({{7, 1}, {7, 3}, {9, 3}, {9, 1}}));
+    KtGePolygon u = Poly({{0, 0}, {4, 0}, {4, 5}, {6, 5}, {6, 0}, {10, 0}, {10, 6}, {0, 6}});
+    KtGePolyBoolean op;
+    KtGePolygon out;
+    ASSERT_EQ(op.Process(KtGePolyBoolean::kIntersection, bar, u, out), 1);
+    CUIntArray counts;
+    ASSERT_EQ(out.GetLoopCounts(counts), 4);
+    // Every loop after the first starts with the loop-header flag.
+    unsigned at = 0;
+    for (int k = 0; k < counts.GetSize(); ++k) {
+        EXPECT_TRUE(out.Vertex(at)->isLoopHeader()) << k;
+        at += counts[k];
+    }
+    KtGePolygonList pieces;
+    ASSERT_EQ(KtGePolygon::MakePolygonsFromPoly(out, pieces), 2);
+    for (const KtGePolygon* p : pieces) {
+        EXPECT_EQ(p->NumberHoles(), 1);
+        EXPECT_NEAR(p->Area2D(), 16 - 4, 1e-9);
+    }
+    pieces.Purge();
+}
+
+// The arc of a bulge vertex from p to q: centre and radius.
+void BulgeArc(const KtGePoint3d& p, const KtGePoint3d& q, double b, AcGePoint2d& c, double& r)
+{
+    const double chord = std::hypot(q.x - p.x, q.y - p.y);
+    const double theta = 4 * std::atan(b);
+    r = chord / (2 * std::fabs(std::sin(theta / 2)));
+    const double mx = (p.x + q.x) / 2, my = (p.y + q.y) / 2;
+    const double h = r * std::cos(theta / 2); // signed distance from the chord's middle to the centre
+    const double nx = -(q.y - p.y) / chord, ny = (q.x - p.x) / chord;
+    c = AcGePoint2d(mx + nx * h, my + ny * h);
+}
+
+TEST(KtGePolyBoolean, UnionOfACircleAndASquareBringsTheArcsBack)
+{
+    const KtGePolygon circle = Circle(0, 0, 2);
+    const KtGePolygon square = Rect(1, -1, 4, 1);
+    KtGePolyBoolean op;
+    op.SetMaxBulgeSegments(32);
+    op.SetReconstructArcs(1);
+    KtGePolygon out;
+    ASSERT_EQ(op.Process(KtGePolyBoolean::kUnion, circle, square, out), 1);
+    ASSERT_TRUE(out.HasVertexData());
+    int arcs = 0;
+    double sweep = 0;
+    const unsigned n = out.NumberPoints();
+    // The arcs end where the square's edges cross the cut circle's chords,
+    // which lie inside the circle by at most one cut segment's sagitta.
+    const double sagitta = 2 * (1 - std::cos(kPi / KtGePoly::CalcSegsInBulge(KtGeAngle(kPi), 32) / 2));
+    EXPECT_LT(n, 12u); // not the short segments of the cut
+    for (unsigned i = 0; i < n; ++i) {
+        const double b = out.Vertex(i)->bulge;
+        if (std::fabs(b) < 1e-6)
+            continue;
+        ++arcs;
+        AcGePoint2d c;
+        double r;
+        BulgeArc(*out.Point(i), *out.Point((i + 1) % n), b, c, r);
+        EXPECT_NEAR(r, 2.0, sagitta) << i;
+        EXPECT_NEAR(c.x, 0.0, sagitta) << i;
+        EXPECT_NEAR(c.y, 0.0, sagitta) << i;
+        // Each arc starts on the circle itself.
+        EXPECT_NEAR(std::hypot(out.Point(i)->x, out.Point(i)->y), 2.0, 1e-9) << i;
+        sweep += 4 * std::atan(std::fabs(b));
+    }
+    EXPECT_GE(arcs, 1);
+    // Outside the square the circle runs from -30 degrees to +30 degrees
+    // the long way: 300 degrees of arc.
+    EXPECT_NEAR(sweep, 2 * kPi * 300 / 360, sagitta);
+    // The area: the circle plus the part of the square outside it.
+    const double circleArea = kPi * 4;
+    const double segment = 0.5 * 4 * (kPi / 3 - std::sin(kPi / 3)); // circle segment cut by x = sqrt 3
+    const double squareInCircle = 2 * (std::sqrt(3.0) - 1) + segment;
+    EXPECT_NEAR(out.Area2D(), circleArea + 6 - squareInCircle, 4 * sagitta);
+}
+
+TEST(KtGePolyBoolean, WithoutReconstructionTheEdgesStayStraight)
+{
+    const KtGePolygon circle = Circle(0, 0, 2);
+    KtGePolygon far = Rect(1, 3, 2, 4);
+    KtGePolygon square = Rect(1, -1, 4, 1);
+    KtGePolyBoolean op;
+    op.SetMaxBulgeSegments(32);
+    KtGePolygon out;
+    ASSERT_EQ(op.Process(KtGePolyBoolean::kIntersection, circle, square, out), 1);
+    EXPECT_EQ(out.HasBulges(), 0);
+    // Intersecting a circle with a box that covers it keeps every cut point.
+    KtGePolygon big = Rect(-5, -5, 5, 5);
+    ASSERT_EQ(op.Process(KtGePolyBoolean::kIntersection, circle, big, out), 1);
+    const unsigned n = KtGePoly::CalcSegsInBulge(KtGeAngle(kPi), 32);
+    EXPECT_EQ(out.NumberPoints(), 2 * n);
+    EXPECT_EQ(op.Process(KtGePolyBoolean::kIntersection, circle, far, out), 0);
+}
+
+TEST(KtGePolyBoolean, AFullCircleStartingMidArcJoinsIntoItsFirstArc)
+{
+    // The circle cut into segments, its points turned so that the loop
+    // starts in the middle of the lower half: the rebuilt loop is two arcs
+    // again, the last chain joined into the first arc.
+    KtGePolyBoolean op;
+    KtGePolygon c = Circle(0, 0, 1);
+    c.ConvertBulgesToSegments(16, op.ArcInfoArray());
+    ASSERT_EQ(op.ArcInfoArray()->GetSize(), 2);
+    const unsigned n = c.NumberPoints();
+    std::vector<KtGePoint3d> turned;
+    for (unsigned i = 0; i < n; ++i)
+        turned.push_back(*c.Point((i + n / 4) % n));
+    KtGePolygon src;
+    src.SetPoints(n, turned.data());
+    KtGePolygon out;
+    ASSERT_EQ(op.MakePolygonWithArcs(&src, &out), 1);
+    ASSERT_EQ(out.NumberPoints(), 2u);
+    double sweep = 0;
+    for (unsigned i = 0; i < 2; ++i)
+        sweep += 4 * std::atan(out.Vertex(i)->bulge);
+    EXPECT_NEAR(sweep, 2 * kPi, 1e-9);
+    EXPECT_NEAR(out.Area2D(), kPi, 1e-9);
+    // The source is unchanged.
+    EXPECT_EQ(src.NumberPoints(), n);
+}
+
+TEST(KtGePolyBoolean, ProcessNIIsOneEngineCall)
+{
+    KtGePolyBoolean op;
+    KtGePolygon a = Rect(0, 0, 2, 2), b = Rect(1, 1, 3, 3);
+    KtGePolygonList list;
+    EXPECT_EQ(op.ProcessNI(KtGePolyBoolean::kIntersection, a, b, list), 1);
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_NEAR(list.GetHead()->Area2D(), 1, 1e-12);
+    list.Purge();
+}
+
+TEST(KtGePolyBoolean, ListOperations)
+{
+    KtGePolyBoolean op;
+    KtGePolygonList first, second, result;
+    first.AddTail(new KtGePolygon(Rect(0, 0, 2, 2)));
+    first.AddTail(new KtGePolygon(Rect(10, 0, 11, 1))); // touches nothing
+    second.AddTail(new KtGePolygon(Rect(1, 1, 3, 3)));
+    second.AddTail(new KtGePolygon(Rect(20, 0, 21, 1))); // touches nothing
+    ASSERT_EQ(op.ProcessUnion(first, second, result), 1);
+    ASSERT_EQ(result.GetCount(), 3); // merged, untouched of first, pending of second
+    double a = 0;
+    for (const KtGePolygon* p : result)
+        a += p->Area2D();
+    EXPECT_NEAR(a, 7 + 1 + 1, 1e-9);
+    result.Purge();
+    ASSERT_EQ(op.ProcessDifference(first, second, result), 1);
+    a = 0;
+    for (const KtGePolygon* p : result)
+        a += p->Area2D();
+    EXPECT_NEAR(a, 3 + 1, 1e-9); // the cut square, and the untouched one copied
+    result.Purge();
+    // Nothing overlaps: union and difference give 0 and nothing.
+    KtGePolygonList c, d;
+    c.AddTail(new KtGePolygon(Rect(0, 0, 1, 1)));
+    d.AddTail(new KtGePolygon(Rect(5, 5, 6, 6)));
+    EXPECT_EQ(op.ProcessUnion(c, d, result), 0);
+    EXPECT_EQ(op.ProcessDifference(c, d, result), 0);
+    EXPECT_TRUE(result.IsEmpty());
+    for (KtGePolygonList* l : {&first, &second, &c, &d})
+        l->Purge();
+}
+
+TEST(KtGePolyBoolean, BadOperandsGiveZero)
+{
+    const double nan = std::nan("");
+    KtGePolyBoolean op;
+    op.SetMaxBulgeSegments(1u << 31);
+    op.SetReconstructArcs(1);
+    KtGePolygon sq = Rect(0, 0, 1, 1);
+    KtGePolygon none;
+    KtGePolygon same(KtGePoint3d(1, 1, 0), KtGePoint3d(1, 1, 0), KtGePoint3d(1, 1, 0));
+    KtGePolygon bad(KtGePoint3d(0, 0, 0), KtGePoint3d(nan, 0, 0), KtGePoint3d(1, 1, 0));
+    KtGePolygon huge = Rect(-1e300, -1e300, 1e300, 1e300);
+    for (const KtGePolygon* p : {&none, &same, &bad}) {
+        for (int t = 0; t < 3; ++t) {
+            KtGePolygon out = Rect(7, 7, 8, 8);
+            EXPECT_EQ(op.Process(static_cast<KtGePolyBoolean::EClipType>(t), *p, sq, out), 0);
+            EXPECT_EQ(out.Point(0)->x, 7.0);
+        }
+    }
+    KtGePolygon out;
+    op.Process(KtGePolyBoolean::kUnion, huge, sq, out); // no crash, no hang
+}
+
+} // namespace

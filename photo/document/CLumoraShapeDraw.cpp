@@ -1,0 +1,55 @@
+#include "photo/document/CLumoraShapeDraw.h"
+
+#include <algorithm>
+
+CLumoraPolyPaint LumoraPolyPaint(const CLumoraPoly& poly)
+{
+    CLumoraPolyPaint p;
+    p.points = poly.m_points;
+    p.patternOrigin = poly.m_ptPatternOrigin;
+    p.scaleAnchor = poly.m_ptScaleAnchor;
+    std::copy(std::begin(poly.m_quad), std::end(poly.m_quad), std::begin(p.patternQuad));
+    // The second rectangle: the origin of a masked texture.
+    p.maskRect = poly.m_rectCreation;
+    p.dotStyle = poly.m_nDotStyle;
+    p.dotShape = poly.m_nDotShape;
+    p.colorize = poly.m_bColorize != 0;
+    p.colorizeColor = poly.m_crColorize;
+    p.colorLevel = poly.m_nColorLevel;
+    p.edgeColor = poly.m_crPatternEdge;
+    p.edgeSize = poly.m_nPatternEdgeSize;
+    return p;
+}
+
+void LumoraDrawComponent(CLumoraComponent& component, PfBitmap& target, CLumoraPaintContext& context)
+{
+    if (dynamic_cast<CLumoraGroup*>(&component))
+        return;
+    CLumoraPaintSubject subject;
+    if (auto* poly = dynamic_cast<CLumoraPoly*>(&component)) {
+        const CLumoraPolyPaint paint = LumoraPolyPaint(*poly);
+        subject.cls = CLumoraPaintClass::Poly;
+        subject.poly = &paint;
+        CLumoraRender::Draw(component, subject, target, context);
+        return;
+    }
+    if (auto* rect = dynamic_cast<CLumoraRect*>(&component)) {
+        subject.rectShape = rect->m_nShape;
+        if (dynamic_cast<CLumoraText*>(&component)) {
+            subject.cls = CLumoraPaintClass::Text;
+        } else if (auto* light = dynamic_cast<CLumoraLight*>(&component)) {
+            CLumoraLightPaint paint;
+            paint.lightType = light->m_nLightType;
+            paint.level = light->m_displayLight.m_nLevel;
+            paint.beamCount = &light->m_nBeamCount;
+            paint.beam = light->m_beam;
+            subject.cls = CLumoraPaintClass::Light;
+            subject.light = &paint;
+            CLumoraRender::Draw(component, subject, target, context);
+            return;
+        } else {
+            subject.cls = dynamic_cast<CLumoraImage*>(&component) ? CLumoraPaintClass::Image : CLumoraPaintClass::Rect;
+        }
+    }
+    CLumoraRender::Draw(component, subject, target, context);
+}

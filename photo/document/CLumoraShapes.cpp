@@ -1,0 +1,406 @@
+#include "photo/document/CLumoraShapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "photo/document/CLumoraEngineDoc.h"
+
+namespace {
+
+template <class T> std::unique_ptr<PfSerializable> Make() { return std::unique_ptr<PfSerializable>(new T); }
+
+void WritePoint(PfArchiveWriter& ar, const tagPOINT& p)
+{
+    ar.WriteLong(p.x);
+    ar.WriteLong(p.y);
+}
+
+tagPOINT ReadPoint(PfArchiveReader& ar)
+{
+    tagPOINT p;
+    p.x = ar.ReadLong();
+    p.y = ar.ReadLong();
+    return p;
+}
+
+void WriteColor(PfArchiveWriter& ar, PfColor c)
+{
+    ar.WriteByte(c.A());
+    ar.WriteByte(c.R());
+    ar.WriteByte(c.G());
+    ar.WriteByte(c.B());
+}
+
+PfColor ReadColor(PfArchiveReader& ar)
+{
+    std::uint8_t argb[4];
+    ar.ReadBytes(argb, sizeof argb);
+    return PfColor(argb[0], argb[1], argb[2], argb[3]);
+}
+
+double VersionOf(const PfArchiveReader& ar)
+{
+    const auto* lumora = dynamic_cast<const CLumoraArchiveReader*>(&ar);
+    return lumora ? double(lumora->GetVersion()) : double(kLumoraVersionCurrent);
+}
+
+// A point count and capacity as the records hold them (two words), checked:
+// the count never above the capacity and the points within the data.
+std::vector<tagPOINT> ReadPoints(PfArchiveReader& ar, std::uint16_t count, std::uint16_t capacity)
+{
+    if (count > capacity)
+        throw PfArchiveError(PfArchiveCause::BadValue, "component: more points than the point array holds");
+    if (std::size_t(count) * sizeof(tagPOINT) > ar.GetRemaining())
+        throw PfArchiveError(PfArchiveCause::EndOfFile, "component: points beyond the data");
+    std::vector<tagPOINT> points(count);
+    for (tagPOINT& p : points)
+        p = ReadPoint(ar);
+    return points;
+}
+
+std::uint16_t StoredCapacity(const std::vector<tagPOINT>& points, std::uint16_t capacity)
+{
+    return std::max<std::uint16_t>(capacity, static_cast<std::uint16_t>(std::min<std::size_t>(points.size(), 0xFFFF)));
+}
+
+void WritePoints(PfArchiveWriter& ar, const std::vector<tagPOINT>& points, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        WritePoint(ar, points[i]);
+}
+
+} // namespace
+
+const PfSerialClass CLumoraRect::kClass = {"CLumoraRect", 1, false, Make<CLumoraRect>};
+const PfSerialClass CLumoraImage::kClass = {"CLumoraImage", 1, false, Make<CLumoraImage>};
+const PfSerialClass CLumoraLight::kClass = {"CLumoraLight", 1, false, Make<CLumoraLight>};
+const PfSerialClass CLumoraText::kClass = {"CLumoraText", 1, false, Make<CLumoraText>};
+const PfSerialClass CLumoraPoly::kClass = {"CLumoraPoly", 1, false, Make<CLumoraPoly>};
+const PfSerialClass CLumoraGroup::kClass = {"CLumoraGroup", 1, false, Make<CLumoraGroup>};
+
+void LumoraAddComponentClasses(PfArchiveReader& ar)
+{
+    for (const PfSerialClass* c : {&CLumoraComponent::kClass, &CLumoraRect::kClass, &CLumoraImage::kClass,
+                                   &CLumoraLight::kClass, &CLumoraText::kClass, &CLumoraPoly::kClass,
+                                   &CLumoraGroup::kClass})
+        ar.AddClass(*c);
+}
+
+// Rectangle ---------------------------------------------------------------
+
+void CLumoraRect::Store(PfArchiveWriter& ar) const
+{
+    CLumoraComponent::Store(ar);
+    ar.WriteByte(static_cast<std::uint8_t>(m_nShape));
+    WritePoint(ar, m_ptCorner);
+}
+
+void CLumoraRect::Load(PfArchiveReader& ar)
+{
+    CLumoraComponent::Load(ar);
+    m_nShape = ar.ReadByte();
+    m_ptCorner = ReadPoint(ar);
+}
+
+// Light -------------------------------------------------------------------
+
+void CLumoraLight::Store(PfArchiveWriter& ar) const
+{
+    CLumoraRect::Store(ar);
+    const std::size_t count = std::min<std::size_t>(m_points.size(), 0xFFFF);
+    ar.WriteWord(static_cast<std::uint16_t>(count));
+    ar.WriteWord(StoredCapacity(m_points, m_nCapacity));
+    WritePoint(ar, m_ptRef1);
+    WritePoint(ar, m_ptRef2);
+    ar.WriteLong(m_bBrightSpot);
+    ar.WriteLong(m_nLightSetting1);
+    ar.WriteLong(m_nLightSetting2);
+    ar.WriteLong(m_nBrightSpotSize);
+    ar.WriteLong(static_cast<std::int32_t>(m_crLight));
+    ar.WriteLong(m_nDepth);
+    ar.WriteLong(m_nLightType);
+    WritePoints(ar, m_points, count);
+    ar.WriteObject(&m_displayLight);
+}
+
+void CLumoraLight::Load(PfArchiveReader& ar)
+{
+    CLumoraRect::Load(ar);
+    const std::uint16_t count = ar.ReadWord();
+    const std::uint16_t capacity = ar.ReadWord();
+    CLumoraLight r;
+    r.m_ptRef1 = ReadPoint(ar);
+    r.m_ptRef2 = ReadPoint(ar);
+    r.m_bBrightSpot = ar.ReadLong();
+    r.m_nLightSetting1 = ar.ReadLong();
+    r.m_nLightSetting2 = ar.ReadLong();
+    r.m_nBrightSpotSize = ar.ReadLong();
+    r.m_crLight = static_cast<PfColorRef>(ar.ReadLong());
+    r.m_nDepth = ar.ReadLong();
+    r.m_nLightType = ar.ReadLong();
+    r.m_points = ReadPoints(ar, count, capacity);
+    ar.AddClass(CDisplayLightData::kClass);
+    std::unique_ptr<CDisplayLightData> shape = ar.ReadObject<CDisplayLightData>();
+    if (!shape)
+        throw PfArchiveError(PfArchiveCause::BadValue, "light: no display-light record");
+
+    m_points = std::move(r.m_points);
+    m_nCapacity = capacity;
+    m_ptRef1 = r.m_ptRef1;
+    m_ptRef2 = r.m_ptRef2;
+    m_bBrightSpot = r.m_bBrightSpot;
+    m_nLightSetting1 = r.m_nLightSetting1;
+    m_nLightSetting2 = r.m_nLightSetting2;
+    m_nBrightSpotSize = r.m_nBrightSpotSize;
+    m_crLight = r.m_crLight;
+    m_nDepth = r.m_nDepth;
+    m_nLightType = r.m_nLightType;
+    m_displayLight.CopyFrom(shape.get());
+    RebuildRegion(); // the light type decides the region's form
+}
+
+// Text --------------------------------------------------------------------
+
+void CLumoraText::Store(PfArchiveWriter& ar) const
+{
+    CLumoraRect::Store(ar);
+    ar.WriteLong(m_nBoxStyle);
+    ar.WriteString(m_strText);
+    WriteColor(ar, m_crText);
+    ar.WriteString(m_strFace);
+    ar.WriteByte(m_nPointSize);
+    ar.WriteByte(m_nEffect);
+    ar.WriteByte(m_nTrimming);
+    ar.WriteByte(static_cast<std::uint8_t>(m_nFormatFlags & 0xFF));
+    ar.WriteByte(m_nAlignment);
+}
+
+void CLumoraText::Load(PfArchiveReader& ar)
+{
+    CLumoraRect::Load(ar);
+    const std::int32_t boxStyle = ar.ReadLong();
+    std::string text = ar.ReadString();
+    const PfColor colour = ReadColor(ar);
+    std::string face = ar.ReadString();
+    std::uint8_t bytes[5];
+    ar.ReadBytes(bytes, sizeof bytes);
+    m_nBoxStyle = boxStyle;
+    m_strText = std::move(text);
+    m_crText = colour;
+    m_strFace = std::move(face);
+    m_nPointSize = bytes[0];
+    m_nEffect = bytes[1];
+    m_nTrimming = bytes[2];
+    m_nFormatFlags = bytes[3];
+    m_nAlignment = bytes[4];
+}
+
+PfColorRef CLumoraText::GetTextColor() const { return m_crText.ToRef(); }
+
+void CLumoraText::SetTextColor(PfColorRef colour)
+{
+    m_crText = PfColor(m_crText.A(), PfRefRed(colour), PfRefGreen(colour), PfRefBlue(colour));
+    UpdateViews();
+}
+
+// Polygon -----------------------------------------------------------------
+
+CLumoraPoly::CLumoraPoly()
+{
+    for (tagPOINT& p : m_quad)
+        p = tagPOINT{kLumoraUnset, kLumoraUnset};
+}
+
+CLumoraPoly::CLumoraPoly(const tagRECT& rect) : CLumoraComponent(rect)
+{
+    for (tagPOINT& p : m_quad)
+        p = tagPOINT{kLumoraUnset, kLumoraUnset};
+}
+
+void CLumoraPoly::Store(PfArchiveWriter& ar) const
+{
+    CLumoraComponent::Store(ar);
+    ar.WriteByte(m_nStartArrowSize);
+    ar.WriteByte(m_nEndArrowSize);
+    ar.WriteByte(m_nStartArrow);
+    ar.WriteByte(m_nEndArrow);
+    const std::size_t count = std::min<std::size_t>(m_points.size(), 0xFFFF);
+    ar.WriteWord(static_cast<std::uint16_t>(count));
+    ar.WriteWord(StoredCapacity(m_points, m_nCapacity));
+    ar.WriteByte(m_nOutlineForm);
+    WritePoint(ar, m_ptPatternOrigin);
+    WritePoint(ar, m_ptScaleAnchor);
+    ar.WriteLong(m_rectCreation.left);
+    ar.WriteLong(m_rectCreation.top);
+    ar.WriteLong(m_rectCreation.right);
+    ar.WriteLong(m_rectCreation.bottom);
+    for (const tagPOINT& p : m_quad)
+        WritePoint(ar, p);
+    WritePoints(ar, m_points, count);
+    for (std::int32_t v : {m_bStringBrightSpot, m_nStringBrightSpotSize, m_nStringLightType, m_nStringSize,
+                           m_nStringGlow})
+        ar.WriteLong(v);
+    ar.WriteFloat(m_fCurve);
+    for (std::int32_t v : {m_nSpacing, m_nBulbs, m_nLightObjectId, static_cast<std::int32_t>(m_crStringLight),
+                           m_nStringDepth, m_nStringSetting, m_nStringLength})
+        ar.WriteLong(v);
+    ar.WriteString(m_strLightName);
+    for (std::int32_t v : {m_nDotStyle, m_bColorize, static_cast<std::int32_t>(m_crColorize), m_nColorLevel})
+        ar.WriteLong(v);
+    ar.WriteLong(static_cast<std::int32_t>(m_crPatternEdge));
+    ar.WriteLong(m_nPatternEdgeSize);
+}
+
+void CLumoraPoly::Load(PfArchiveReader& ar)
+{
+    CLumoraComponent::Load(ar);
+    const double version = VersionOf(ar);
+    CLumoraPoly r;
+    r.m_nStartArrowSize = ar.ReadByte();
+    r.m_nEndArrowSize = ar.ReadByte();
+    r.m_nStartArrow = ar.ReadByte();
+    r.m_nEndArrow = ar.ReadByte();
+    const std::uint16_t count = ar.ReadWord();
+    r.m_nCapacity = ar.ReadWord();
+    r.m_nOutlineForm = ar.ReadByte();
+    r.m_ptPatternOrigin = ReadPoint(ar);
+    r.m_ptScaleAnchor = ReadPoint(ar);
+    if (m_nKind == 6 && r.m_ptScaleAnchor.y > 30)
+        r.m_ptScaleAnchor.y = 0;
+    r.m_rectCreation.left = ar.ReadLong();
+    r.m_rectCreation.top = ar.ReadLong();
+    r.m_rectCreation.right = ar.ReadLong();
+    r.m_rectCreation.bottom = ar.ReadLong();
+    for (tagPOINT& p : r.m_quad)
+        p = ReadPoint(ar);
+    r.m_points = ReadPoints(ar, count, r.m_nCapacity);
+    // Older records leave the light-string and colour settings at 0.
+    r.m_nStringBrightSpotSize = r.m_nStringSize = r.m_nStringGlow = 0;
+    r.m_nSpacing = r.m_nBulbs = r.m_nStringDepth = r.m_nStringLength = 0;
+    r.m_crStringLight = r.m_crColorize = 0;
+    r.m_nColorLevel = 0;
+    if (version > 9.0) {
+        for (std::int32_t* v : {&r.m_bStringBrightSpot, &r.m_nStringBrightSpotSize, &r.m_nStringLightType,
+                                &r.m_nStringSize, &r.m_nStringGlow})
+            *v = ar.ReadLong();
+        r.m_fCurve = ar.ReadFiniteFloat();
+        std::int32_t light = 0, colorize = 0;
+        for (std::int32_t* v : {&r.m_nSpacing, &r.m_nBulbs, &r.m_nLightObjectId, &light, &r.m_nStringDepth,
+                                &r.m_nStringSetting, &r.m_nStringLength})
+            *v = ar.ReadLong();
+        r.m_crStringLight = static_cast<PfColorRef>(light);
+        r.m_strLightName = ar.ReadString();
+        for (std::int32_t* v : {&r.m_nDotStyle, &r.m_bColorize, &colorize, &r.m_nColorLevel})
+            *v = ar.ReadLong();
+        r.m_crColorize = static_cast<PfColorRef>(colorize);
+    }
+    if (version > 10.0) {
+        r.m_crPatternEdge = static_cast<PfColorRef>(ar.ReadLong());
+        r.m_nPatternEdgeSize = ar.ReadLong();
+    }
+
+    m_nStartArrowSize = r.m_nStartArrowSize;
+    m_nEndArrowSize = r.m_nEndArrowSize;
+    m_nStartArrow = r.m_nStartArrow;
+    m_nEndArrow = r.m_nEndArrow;
+    m_points = std::move(r.m_points);
+    m_nCapacity = r.m_nCapacity;
+    m_nOutlineForm = r.m_nOutlineForm;
+    m_ptPatternOrigin = r.m_ptPatternOrigin;
+    m_ptScaleAnchor = r.m_ptScaleAnchor;
+    m_rectCreation = r.m_rectCreation;
+    std::copy(std::begin(r.m_quad), std::end(r.m_quad), std::begin(m_quad));
+    m_bStringBrightSpot = r.m_bStringBrightSpot;
+    m_nStringBrightSpotSize = r.m_nStringBrightSpotSize;
+    m_nStringLightType = r.m_nStringLightType;
+    m_nStringSize = r.m_nStringSize;
+    m_nStringGlow = r.m_nStringGlow;
+    m_fCurve = r.m_fCurve;
+    m_nSpacing = r.m_nSpacing;
+    m_nBulbs = r.m_nBulbs;
+    m_nLightObjectId = r.m_nLightObjectId;
+    m_crStringLight = r.m_crStringLight;
+    m_nStringDepth = r.m_nStringDepth;
+    m_nStringSetting = r.m_nStringSetting;
+    m_nStringLength = r.m_nStringLength;
+    m_strLightName = std::move(r.m_strLightName);
+    m_nDotStyle = r.m_nDotStyle;
+    m_bColorize = r.m_bColorize;
+    m_crColorize = r.m_crColorize;
+    m_nColorLevel = r.m_nColorLevel;
+    m_crPatternEdge = r.m_crPatternEdge;
+    m_nPatternEdgeSize = r.m_nPatternEdgeSize;
+}
+
+// Group -------------------------------------------------------------------
+
+void CLumoraGroup::Store(PfArchiveWriter& ar) const
+{
+    CLumoraComponent::Store(ar);
+    ar.WriteLong(static_cast<std::int32_t>(m_members.size()));
+    for (const CLumoraComponent* member : m_members) {
+        CLumoraEngineDoc* doc = member->m_pDocument;
+        int position = doc && doc == m_pDocument ? doc->ComponentIndex(doc->GetComponents(), member) : 0;
+        ar.WriteLong(position > 0 ? position : -1);
+    }
+}
+
+void CLumoraGroup::Load(PfArchiveReader& ar)
+{
+    CLumoraComponent::Load(ar);
+    const std::int32_t count = ar.ReadLong();
+    if (count < 0 || std::size_t(count) * 4 > ar.GetRemaining())
+        throw PfArchiveError(PfArchiveCause::BadValue, "group: member count beyond the data");
+    std::vector<std::int32_t> positions(static_cast<std::size_t>(count));
+    for (std::int32_t& p : positions)
+        p = ar.ReadLong();
+    DetachMembers();
+    m_members.clear();
+    m_positions = std::move(positions);
+}
+
+void CLumoraGroup::CollectInto(std::vector<CLumoraComponent*>& list)
+{
+    for (CLumoraComponent* member : m_members)
+        member->CollectInto(list);
+    list.push_back(this);
+}
+
+void CLumoraGroup::AttachMembers()
+{
+    for (CLumoraComponent* member : m_members)
+        member->m_pGroup = this;
+}
+
+void CLumoraGroup::DetachMembers()
+{
+    for (CLumoraComponent* member : m_members)
+        if (member->m_pGroup == this)
+            member->m_pGroup = nullptr;
+}
+
+void CLumoraGroup::AddMember(CLumoraComponent* member)
+{
+    if (!member || member == this || std::find(m_members.begin(), m_members.end(), member) != m_members.end())
+        return;
+    m_members.push_back(member);
+    member->m_pGroup = this;
+}
+
+void CLumoraGroup::ResolveMembers()
+{
+    DetachMembers();
+    m_members.clear();
+    if (m_pDocument) {
+        const auto& list = m_pDocument->GetComponents();
+        for (std::int32_t position : m_positions) {
+            if (position < 1 || std::size_t(position) > list.size())
+                continue;
+            CLumoraComponent* member = list[static_cast<std::size_t>(position) - 1];
+            if (!member || member == this || (member->m_pGroup && member->m_pGroup != this))
+                continue;
+            AddMember(member);
+        }
+    }
+    m_positions.clear();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// What the project document asks of its editing view: the view's part of the
+// project file, a rendering of the page, the selection, the background size
+// and the picture cache. The editing view implements it; the document holds
+// its views without owning them.
+#include <memory>
+#include <string>
+
+#include "photo/document/CLumoraComponent.h"
+
+class CLumoraViewBase : public CLumoraPictureSource {
+public:
+    ~CLumoraViewBase() override = default;
+
+    // The view's part of the project file. A failed read throws the
+    // archive's error and leaves the view as it was.
+    virtual void Serialize(CLumoraArchiveWriter& ar) const = 0;
+    virtual void Serialize(CLumoraArchiveReader& ar) = 0;
+
+    // A new bitmap of the page (background and components) without
+    // selection marks; corners (-32767, -32767) mean the whole page. Null
+    // when there is no page to draw.
+    virtual std::unique_ptr<PfBitmap> RenderPage(int lightingMode, tagPOINT first, tagPOINT second, bool flag1,
+                                                 bool flag2) = 0;
+    virtual int GetLightingMode() const = 0;
+
+    virtual void RemoveFromSelection(CLumoraComponent* component) = 0;
+    // 0 not selected, 2 the last of more than one, 1 otherwise.
+    virtual int IsSelected(const CLumoraComponent* component) const = 0;
+
+    // Repaints: hint 0 the whole view, 1 the one component.
+    virtual void OnUpdate(int hint, const CLumoraComponent* component) = 0;
+
+    // The lighting pass of a page drawing (the night view's lights).
+    virtual void DrawLighting(PfGraphics& /*graphics*/) {}
+
+    // A ground-cover pattern was placed: the view's pending placement ends.
+    virtual void ClearPendingPlacement() {}
+
+    // Whether a mouse drag is going on, and whether this is the active view.
+    virtual bool IsDragging() const { return false; }
+    virtual bool IsActiveView() const { return true; }
+    // The tracking rectangle; empty when no tracking is going on.
+    virtual tagRECT GetTrackingRect() const { return tagRECT{}; }
+
+    virtual tagSIZE GetBackgroundSize() const = 0;
+    virtual void SetPageSize(tagSIZE size) = 0;
+
+    // The project timer window: whether it is shown, and its title.
+    virtual bool IsProjectTimerShown() const = 0;
+    virtual void SetProjectTimerTitle(const std::string& title) = 0;
+};

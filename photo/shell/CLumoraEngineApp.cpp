@@ -1,0 +1,367 @@
+#include "photo/shell/CLumoraEngineApp.h"
+
+#include <csignal>
+#include <filesystem>
+
+#include <glib-unix.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <wx/dialog.h>
+#include <wx/docview.h>
+#include <wx/filename.h>
+#include <wx/ipc.h>
+#include <wx/stdpaths.h>
+
+#include "photo/shell/CDbLandscape_ex.h"
+#include "photo/shell/CLumoraEngineDoc.h"
+#include "photo/shell/CMainFrame.h"
+#include "photo/shell/IpcCommand.h"
+#include "photo/shell/LoadResString.h"
+#include "photo/shell/PictavoMenus.h"
+#include "photo/shell/RecentFiles.h"
+#include "platform/PfMessage.h"
+#include "platform/PfShellRegistration.h"
+#include "resources/pictavo/PictavoStringIds.h"
+#include "util/db/HvDbBackup.h"
+#include "util/dialogs/CHvDlgZonePicker.h"
+#include "util/sql/CRegistry.h"
+
+namespace pictavo {
+
+namespace {
+
+constexpr int kSplashBitmap = 308;
+constexpr const char* kObjectDatabase = "Verdigo-Object.mdb";
+constexpr const char* kIpcTopic = "system";
+constexpr int kRecentFiles = 8;
+constexpr int kIdRecentFileFirst = 57616;
+
+// The other process's end of the private socket: open commands only.
+class PictavoConnection : public wxConnection {
+public:
+    bool OnExec(const wxString& /*topic*/, const wxString& data) override
+    {
+        const wxScopedCharBuffer bytes = data.utf8_str();
+        std::string path;
+        if (!ParseIpcOpenCommand(bytes.data(), bytes.length(), &path))
+            return false;
+        if (auto* app = dynamic_cast<CLumoraEngineApp*>(wxTheApp))
+            app->CallAfter([app, path] { app->OnDDECommand(path); });
+        return true;
+    }
+};
+
+class PictavoServer : public wxServer {
+public:
+    wxConnectionBase* OnAcceptConnection(const wxString& topic) override
+    {
+        return topic == kIpcTopic ? new PictavoConnection : nullptr;
+    }
+};
+
+// The recent-file list of eight projects, its items from 57616 on.
+class PictavoDocManager : public wxDocManager {
+public:
+    wxFileHistory* OnCreateFileHistory() override { return new wxFileHistory(kRecentFiles, WxId(kIdRecentFileFirst)); }
+};
+
+} // namespace
+
+void CachedPreferences::CopyFrom(const PreferencesRecord& r)
+{
+    using P = ePreference;
+    HQBackground = r[P::HQBackground];
+    HQObject = r[P::HQObject];
+    OrderGroundcover = r[P::OrderGroundcover];
+    DraftMode = r[P::DraftMode];
+    PrintMethod = r[P::PrintMethod];
+    SizeObject = r[P::SizeObject];
+    SizeImport = r[P::SizeImport];
+    ShowOrnament = r[P::ShowOrnament];
+    AliasObject = r[P::AliasObject];
+    DepthShadow = r[P::DepthShadow];
+    XPStyleUI = r[P::XPStyleUI];
+    EffectMethod = r[P::EffectMethod];
+    ImageArray = r[P::ImageArray];
+    ShowWizardDialog = r[P::ShowWizardDialog];
+    DisableOutline = r[P::DisableOutline];
+}
+
+const std::array<const char*, 9>& LightSubcategoryWords()
+{
+    static const std::array<const char*, 9> words = {"light strings", "accent", "deck", "display", "flood",
+                                                     "path", "spot", "well", "wire"};
+    return words;
+}
+
+bool RunFirstRunZonePicker(wxWindow* frame, const ZonePickerRunner& runPicker)
+{
+    CRegistry settings;
+    if (!frame || !settings.IsVirgin())
+        return false;
+    int mask = CHvDlgZonePicker::ClimateZoneFromRegistry();
+    if (runPicker) {
+        runPicker(frame, &mask);
+    } else {
+        CHvDlgZonePicker picker;
+        picker.doModal(frame, &mask);
+    }
+    settings.SetIsVirgin(false);
+    return true;
+}
+
+void GetWindowsVersion(int* major, int* minor, int* servicePack, int* build)
+{
+    if (build)
+        *build = 0;
+    struct utsname names {};
+    if (::uname(&names) != 0)
+        return;
+    int numbers[4] = {0, 0, 0, 0};
+    const char* p = names.release;
+    for (int i = 0; i < 4 && *p; ++i) {
+        while (*p && (*p < '0' || *p > '9'))
+            ++p;
+        long value = 0;
+        while (*p >= '0' && *p <= '9' && value < 100000)
+            value = value * 10 + (*p++ - '0');
+        while (*p >= '0' && *p <= '9')
+            ++p;
+        numbers[i] = static_cast<int>(value);
+    }
+    if (major)
+        *major = numbers[0];
+    if (minor)
+        *minor = numbers[1];
+    if (servicePack)
+        *servicePack = numbers[2];
+    if (build)
+        *build = numbers[3] & 0xFFFF;
+}
+
+CLumoraEngineApp::CLumoraEngineApp()
+{
+    int major = 0, minor = 0, servicePack = 0, build = 0;
+    GetWindowsVersion(&major, &minor, &servicePack, &build);
+    m_logSettings.header = "Verdigo Image Editor version 18.0 Log File\nWindows Version: " + std::to_string(major) +
+                           ", Minor Version: " + std::to_string(minor) + ", Service Pack: " +
+                           std::to_string(servicePack) + ", Build: " + std::to_string(build);
+    const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(wxPATH_GET_SEPARATOR);
+    m_logSettings.folderPrefix = (folder + "PVLog").ToStdString(wxConvUTF8);
+}
+
+CLumoraEngineApp::~CLumoraEngineApp() = default;
+
+wxFileHistory* CLumoraEngineApp::GetRecentFileList() const
+{
+    return m_pDocManager ? m_pDocManager->GetFileHistory() : nullptr;
+}
+
+std::string CLumoraEngineApp::GetDatabasePath() const
+{
+    return CRegistry().GetDatabasePath();
+}
+
+std::string CLumoraEngineApp::GetTutorialPath() const
+{
+    return ReadTutorialPath(CRegistry().GetTutorialPath());
+}
+
+bool CLumoraEngineApp::OnInit()
+{
+    m_previousUi = PfSetUi(&m_ui);
+    // Steps 1 to 4 (common controls, OLE, rich edit, GDI+) have nothing to start here.
+    m_splash.CreateSplash(kSplashBitmap);
+    m_splash.SetProgressText(LoadResString(kIdsSplashInitializing), 10);
+    // The crash reporter comes with the recovery work.
+    m_splash.SetProgressText(LoadResString(kIdsSplashOpeningDatabase), 9);
+    // Missing database files are made by the schema code first.
+    if (!ValidateResetDatabasePath())
+        return false;
+    const std::string file = (std::filesystem::path(GetDatabasePath()) / kObjectDatabase).string();
+    m_pObjectDatabase = std::make_unique<CDbLandscape_ex>(file);
+    if (m_pObjectDatabase->Error() != CDbLandscape_ex::kSuccess) {
+        m_splash.DestroySplash();
+        std::string text = LoadResString(kIdsUnableToOpenDatabase);
+        if (const size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, file);
+        PfMessageBox(text, PfMessageKind::Error);
+        m_pObjectDatabase.reset();
+        return false;
+    }
+    if (CRegistry().IsVirgin()) {
+        m_bFirstRun = 1;
+        try {
+            m_pObjectDatabase->initImagePathFromSetupRegistry(kHalvernUtilKey);
+        } catch (...) {
+        }
+    }
+    m_bCategoryDisplayNames = m_pObjectDatabase->CategoriesHaveDisplayNames() ? 1 : 0;
+    for (size_t i = 0; i < LightSubcategoryWords().size(); ++i)
+        m_arrLightSubcategories[i] = m_pObjectDatabase->SubcategoriesContaining(8, LightSubcategoryWords()[i]);
+    m_splash.SetProgressText(LoadResString(kIdsSplashDocumentManager), 8);
+    SetAppName("Verdigo Image Editor");
+    SetVendorName("Halvern");
+    {
+        PreferencesRecord record;
+        ReadPreferences(&record);
+        m_cached.CopyFrom(record);
+    }
+    ReadShadowPoint(&m_ptShadow);
+    m_pDocManager = std::make_unique<PictavoDocManager>();
+    if (wxFileHistory* recent = m_pDocManager->GetFileHistory())
+        LoadRecentFiles(*recent);
+    new wxDocTemplate(m_pDocManager.get(), "Image Editor Files (*.vdp)", "*.vdp", "", "vdp", "Pictavo.Document",
+                      "Pictavo Document", wxCLASSINFO(CLumoraEngineDoc), wxCLASSINFO(CLumoraEngineView));
+    m_splash.SetProgressText(LoadResString(kIdsSplashGraphicsEngine), 7);
+    m_pMainFrame = new CMainFrame(*this);
+    if (!m_pMainFrame->OnCreate()) {
+        m_splash.DestroySplash();
+        m_pMainFrame->Destroy();
+        m_pMainFrame = nullptr;
+        return false;
+    }
+    SetTopWindow(m_pMainFrame);
+    m_ui.SetFrame(m_pMainFrame);
+    m_splash.SetProgressText(LoadResString(kIdsSplashOptions), 6);
+    m_pMainFrame->DragAcceptFiles(true);
+    RegisterShell();
+    StartIpcServer();
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(argv[i].ToStdString(wxConvUTF8));
+    m_startCommand = ParseStartCommand(JoinArguments(arguments));
+    // A request to end (the session, a terminal) closes open dialogs and the window.
+    g_unix_signal_add(
+        SIGTERM,
+        [](gpointer) -> gboolean {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal())
+                    dialog->EndModal(wxID_CANCEL);
+            if (auto* app = dynamic_cast<CLumoraEngineApp*>(wxTheApp); app && app->m_pMainFrame)
+                app->m_pMainFrame->Close();
+            return G_SOURCE_CONTINUE;
+        },
+        nullptr);
+    m_pMainFrame->Show(true);
+    if (!ReadDisableCE()) {
+        if (!m_pMainFrame->IsBarVisible(kIdViewContentExplorer))
+            m_pMainFrame->ToggleBar(kIdViewContentExplorer);
+        if (!m_pMainFrame->IsBarVisible(kIdViewWorkspace))
+            m_pMainFrame->ToggleBar(kIdViewWorkspace);
+    }
+    m_splash.DestroySplash();
+    // The first-run question and what follows it wait for the shown frame.
+    CallAfter([this] { FinishStartUp(); });
+    return true;
+}
+
+void CLumoraEngineApp::FinishStartUp()
+{
+    if (!m_pMainFrame)
+        return;
+    RunFirstRunZonePicker(m_pMainFrame);
+    if (!m_pMainFrame)
+        return;
+    int minor = 0, servicePack = 0, build = 0;
+    GetWindowsVersion(&m_nOSMajorVersion, &minor, &servicePack, &build);
+    m_nMaxTextureSize = 256;
+    try {
+        if (!m_ffd.IsValid()) {
+            m_ffd.Create();
+            m_nMaxTextureSize = m_ffd.GetMaxTextureSize();
+            if (m_ffd.IsValid())
+                m_ffd.Destroy();
+        }
+    } catch (...) {
+    }
+    ProcessStartCommand(m_startCommand);
+}
+
+void CLumoraEngineApp::ProcessStartCommand(const StartCommand& command)
+{
+    if (command.setsStartMode)
+        m_nStartMode = command.startMode;
+    if (command.skipStartDialog)
+        m_bSkipStartDialog = 1;
+    // File New and Open are the application commands' work; until they come
+    // the start-up's own File New opens nothing, and a path or an open asks
+    // the user to wait for it.
+    switch (command.action) {
+    case eStartAction::FileNew:
+    case eStartAction::NewWithoutStart:
+    case eStartAction::AwaitIpc:
+        break;
+    case eStartAction::OpenRecent:
+        // An empty list opens nothing.
+        if (wxFileHistory* recent = GetRecentFileList(); recent && recent->GetCount() > 0)
+            OnDDECommand(recent->GetHistoryFile(0).ToStdString(wxConvUTF8));
+        break;
+    case eStartAction::FileOpen:
+    case eStartAction::OpenPath:
+        OnDDECommand(command.path);
+        break;
+    }
+}
+
+void CLumoraEngineApp::OnDDECommand(const std::string& /*path*/)
+{
+    if (!m_pMainFrame || !m_pMainFrame->IsEnabled())
+        return;
+    std::string text = LoadResString(kIdsCantExecuteTheCommandBecause);
+    const std::string name = CommandName(57601);
+    const std::string reason = LoadResString(kIdsNotBuiltYet);
+    if (const size_t first = text.find("%s"); first != std::string::npos) {
+        text.replace(first, 2, name);
+        if (const size_t second = text.find("%s", first + name.size()); second != std::string::npos)
+            text.replace(second, 2, reason);
+    }
+    PfMessageBox(text, PfMessageKind::Warning);
+}
+
+bool CLumoraEngineApp::RegisterShell()
+{
+    const std::string data = PfXdgDataHome();
+    if (data.empty())
+        return false;
+    const std::string entry = data + "/applications/halvern-pictavo.desktop";
+    std::error_code ec;
+    if (std::filesystem::exists(entry, ec))
+        return true;
+    PfShellProgram program{"halvern", "halvern-pictavo", "Verdigo Image Editor",
+                           wxStandardPaths::Get().GetExecutablePath().ToStdString(wxConvUTF8)};
+    PfShellFileType type{PfMimeTypeOf("Pictavo.Document"), "Pictavo Document", {".vdp"}, false};
+    return PfRegisterShellTypes(program, {type});
+}
+
+void CLumoraEngineApp::StartIpcServer()
+{
+    const std::string folder = IpcSocketFolder();
+    if (folder.empty())
+        return;
+    m_socketPath = folder + "/pictavo-" + std::to_string(::getpid());
+    auto server = std::make_unique<PictavoServer>();
+    if (server->Create(wxString::FromUTF8(m_socketPath)))
+        m_pIpcServer = std::move(server);
+}
+
+int CLumoraEngineApp::OnExit()
+{
+    try {
+        m_pIpcServer.reset();
+        if (!m_socketPath.empty())
+            std::filesystem::remove(m_socketPath);
+        m_pObjectDatabase.reset();
+        m_pUndoManager = nullptr;
+        if (m_pDocManager && m_pDocManager->GetFileHistory())
+            SaveRecentFiles(*m_pDocManager->GetFileHistory());
+        m_pDocManager.reset();
+        m_ui.SetFrame(nullptr);
+        PfSetUi(m_previousUi);
+    } catch (...) {
+    }
+    return wxApp::OnExit();
+}
+
+} // namespace pictavo

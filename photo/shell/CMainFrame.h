@@ -1,0 +1,162 @@
+#pragma once
+// The image editor's main window: an MDI frame whose bars and panes are
+// wxAUI panes with the ids, titles and sides of their table, the status bar
+// with its progress bar, the auto-save timer, the two floating choosers,
+// keyboard routing of the project windows' keys and the help command.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/aui/aui.h>
+#include <wx/mdi.h>
+#include <wx/timer.h>
+
+class wxGauge;
+class wxGUIEventLoop;
+
+namespace pictavo {
+
+class CContentBar;
+class CWorkspaceBar;
+class CWizardBar;
+class CPreferences;
+
+// Message 33818: an image view saves its backup. Sent once per view per tick.
+inline constexpr int kMsgAutoSave = 33818;
+wxDECLARE_EVENT(EVT_PICTAVO_AUTOSAVE, wxCommandEvent);
+// A key of a project window's table, marked as an accelerator command.
+wxDECLARE_EVENT(EVT_PICTAVO_ACCELERATOR, wxCommandEvent);
+
+inline constexpr int kAutoSaveTimerId = 1;
+inline constexpr int kProgressControlId = 1;
+
+enum class eBarKind { MenuBar, ToolBar, Pane, WizardBar, Chooser };
+// Where a bar may dock, as the frame allows it.
+enum eDockSide : int { kDockTop = 1, kDockBottom = 2, kDockLeft = 4, kDockRight = 8, kDockAny = 15, kDockNone = 0 };
+
+struct BarRow {
+    int id;
+    eBarKind kind;
+    unsigned titleId;  // string id of the window title
+    int allowed;       // eDockSide bits
+    int dockSide;      // where creation docks it (kDockNone: floats)
+    int row;           // toolbar row at the top
+    int width, height; // default size (panes)
+    bool visibleAtCreation;
+};
+// The bars in the order creation docks them.
+const std::vector<BarRow>& BarTable();
+
+// The image editor's commands the frame answers itself.
+inline constexpr int kIdCustomizeToolbars = 32826;
+inline constexpr int kIdViewStandard = 59392;
+inline constexpr int kIdViewStatusBar = 59393;
+inline constexpr int kIdViewText = 59396;
+inline constexpr int kIdViewLayout = 33038;
+inline constexpr int kIdViewPlotwise = 33024;
+inline constexpr int kIdViewEditTools = 33056;
+inline constexpr int kIdViewDrawTools = 32802;
+inline constexpr int kIdViewSlopeTools = 33070;
+inline constexpr int kIdViewWorkspace = 32827;
+inline constexpr int kIdViewContentExplorer = 32828;
+inline constexpr int kIdViewContentExplorer2 = 32890;
+inline constexpr int kIdShowToolChooser = 32891;
+inline constexpr int kIdHideToolChooser = 32892;
+inline constexpr int kIdViewWizardBar = 32893;
+inline constexpr int kIdObjectChooser = 33074;
+inline constexpr int kIdHelp = 57667;
+inline constexpr int kIdUserToolbarFirst = 32761;
+inline constexpr int kIdUserToolbarLast = 32784;
+inline constexpr int kIdFileNew = 57600;
+inline constexpr int kIdAppExit = 57665;
+inline constexpr int kIdWindowCascade = 57650;
+inline constexpr int kIdWindowTile = 57651;
+inline constexpr int kIdWindowArrange = 57649;
+inline constexpr int kIdEditClear = 57632;
+inline constexpr int kIdEditCopy = 57634;
+inline constexpr int kIdEditCut = 57635;
+inline constexpr int kIdEditPaste = 57637;
+inline constexpr int kIdEditUndo = 57643;
+inline constexpr int kIdViewCommand32595 = 32595;
+
+class CMainFrame : public wxMDIParentFrame {
+public:
+    explicit CMainFrame(const CPreferences& preferences);
+    ~CMainFrame() override;
+
+    // The creation steps; false when a bar or pane cannot be made.
+    bool OnCreate();
+
+    void EnableAutoSave(bool enable);
+    bool AutoSaveArmed() const { return m_bAutoSaveArmed; }
+    int AutoSaveIntervalMinutes() const { return m_nAutoSaveInterval; }
+    // The tick of timer 1: message 33818 to every open image view.
+    void OnAutoSaveTick();
+
+    void StatusBarProgress(int code, int lower, int upper, int step, const char* text);
+    wxGauge* ProgressControl() const { return m_pProgress; }
+    void BeginAutoSaveProgress();
+    void EndAutoSaveProgress();
+
+    void SetWizardTool(int category, int subcategory, const std::string& name);
+    void ShowToolChooser();
+    void HideToolChooser();
+    void RunObjectChooser(int mode);
+    void HideObjectChooser();
+    void GetObjectChoice(int* low, std::string* name, int* value) const;
+    bool ObjectChooserRunning() const { return m_pChooserLoop != nullptr; }
+
+    // Toggles a bar or pane by its command id; false for an id of no bar.
+    bool ToggleBar(int id);
+    bool IsBarVisible(int id);
+    wxWindow* Bar(int id) const;
+    wxAuiManager& Aui() { return m_aui; }
+    CWorkspaceBar* Workspace() const { return m_pWorkspace.get(); }
+
+    // A project window's key as a command (the accelerator branch of the
+    // routing): edit keys go to a focused window that is no image view.
+    void RouteAccelerator(int command, wxWindow* focus);
+    int LastAcceleratorCommand() const { return m_nLastAccelerator; }
+    // Whether the frame or a view answers command; the others are greyed.
+    bool HasHandler(int command) const;
+
+    std::string HelpFilePath() const;
+    // The bar context menu: menu 130's list at point (client coordinates); 0.
+    int OnToolbarMenu(const wxPoint& point);
+
+private:
+    void OnTimer(wxTimerEvent& event);
+    void OnMenuCommand(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+    void OnHelp();
+    void OnAccelerator(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void ShowNotBuilt(int command);
+    void FloatChooser(CContentBar* chooser);
+
+    const CPreferences& m_preferences;
+    wxAuiManager m_aui;
+    wxTimer m_autoSaveTimer;
+    int m_nAutoSaveInterval = 10;
+    bool m_bAutoSaveArmed = false;
+    bool m_bTicksHeld = false;
+    bool m_bTickPending = false;
+    wxGauge* m_pProgress = nullptr;
+    int m_nProgressLower = 0;
+    int m_nProgressUpper = 0;
+    int m_nProgressStep = 0;
+    int m_nProgressPos = 0;
+    std::unique_ptr<CWorkspaceBar> m_pWorkspace;
+    std::unique_ptr<CWizardBar> m_pWizard;
+    CContentBar* m_pToolChooser = nullptr;
+    CContentBar* m_pObjectChooser = nullptr;
+    wxGUIEventLoop* m_pChooserLoop = nullptr;
+    int m_nLastAccelerator = 0;
+    std::map<int, wxWindow*> m_bars;
+    bool m_bCreated = false;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+} // namespace pictavo

@@ -1,0 +1,14 @@
+#pragma once
+// The window bridge of the image editor: the shared wx bridge with the
+// program's title on its boxes and "Ready" in its status pane.
+#include "util/dialogs/CHvUIBridge.h"
+
+namespace pictavo {
+
+class WxPictavoUi : public CHvUIBridge {
+protected:
+    std::string DefaultCaption() override;
+    std::string ReadyText() override;
+};
+
+} // namespace pictavo

@@ -1,0 +1,420 @@
+#include "platform/PfDrawTarget.h"
+
+#include <algorithm>
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Points farther out than this are cut to the client area (widened by the
+// pen) before they reach the drawing library, whose fixed-point numbers
+// overflow near 2^23.
+constexpr double kSafe = 1.0e6;
+
+void SetColour(cairo_t* cr, PfColorRef c)
+{
+    cairo_set_source_rgb(cr, PfRefRed(c) / 255.0, PfRefGreen(c) / 255.0, PfRefBlue(c) / 255.0);
+}
+
+bool Inside(double v) { return v > -kSafe && v < kSafe; }
+
+// Liang-Barsky: cuts the segment to the box; false when nothing is left.
+bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double l, double t, double r, double b)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - l, r - x0, y0 - t, b - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double u = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, u);
+        else
+            t1 = std::min(t1, u);
+        if (t0 > t1)
+            return false;
+    }
+    const double nx0 = x0 + t0 * dx, ny0 = y0 + t0 * dy;
+    x1 = x0 + t1 * dx;
+    y1 = y0 + t1 * dy;
+    x0 = nx0;
+    y0 = ny0;
+    return true;
+}
+
+// Sutherland-Hodgman of one loop against an axis-parallel box.
+std::vector<std::pair<double, double>> ClipLoop(std::vector<std::pair<double, double>> in, double l, double t,
+    double r, double b)
+{
+    for (int edge = 0; edge < 4 && !in.empty(); ++edge) {
+        auto inside = [&](const std::pair<double, double>& p) {
+            switch (edge) {
+            case 0: return p.first >= l;
+            case 1: return p.first <= r;
+            case 2: return p.second >= t;
+            default: return p.second <= b;
+            }
+        };
+        auto cross = [&](const std::pair<double, double>& a, const std::pair<double, double>& c) {
+            double u;
+            switch (edge) {
+            case 0: u = (l - a.first) / (c.first - a.first); break;
+            case 1: u = (r - a.first) / (c.first - a.first); break;
+            case 2: u = (t - a.second) / (c.second - a.second); break;
+            default: u = (b - a.second) / (c.second - a.second); break;
+            }
+            return std::make_pair(a.first + u * (c.first - a.first), a.second + u * (c.second - a.second));
+        };
+        std::vector<std::pair<double, double>> out;
+        out.reserve(in.size() + 4);
+        for (size_t i = 0; i < in.size(); ++i) {
+            const auto& cur = in[i];
+            const auto& prev = in[(i + in.size() - 1) % in.size()];
+            if (inside(cur)) {
+                if (!inside(prev))
+                    out.push_back(cross(prev, cur));
+                out.push_back(cur);
+            } else if (inside(prev)) {
+                out.push_back(cross(prev, cur));
+            }
+        }
+        in.swap(out);
+    }
+    return in;
+}
+
+} // namespace
+
+// The ends of a pen line between pixel centres. A thin line covers its first
+// pixel and leaves out its last, as the window system's lines do: both ends
+// move back half a pixel along the line's main axis.
+void PfDrawTarget::Ends(int ax, int ay, int bx, int by, double& x0, double& y0, double& x1, double& y1) const
+{
+    x0 = ax + 0.5;
+    y0 = ay + 0.5;
+    x1 = bx + 0.5;
+    y1 = by + 0.5;
+    if (m_penWidth > 1)
+        return;
+    const double dx = double(bx) - ax, dy = double(by) - ay;
+    const double m = std::max(std::fabs(dx), std::fabs(dy));
+    if (m == 0)
+        return;
+    x0 -= 0.5 * dx / m;
+    y0 -= 0.5 * dy / m;
+    x1 -= 0.5 * dx / m;
+    y1 -= 0.5 * dy / m;
+}
+
+PfDrawTarget::PfDrawTarget(PfTargetKind kind, int width, int height, int dpi)
+    : m_kind(kind), m_width(width), m_height(height), m_dpi(dpi > 0 ? dpi : 96), m_clip{0, 0, width, height}
+{
+}
+
+PfDrawTarget::~PfDrawTarget()
+{
+    Finish();
+    if (m_cr)
+        cairo_destroy(m_cr);
+    if (m_surface)
+        cairo_surface_destroy(static_cast<cairo_surface_t*>(m_surface));
+}
+
+bool PfDrawTarget::Make(void* surface)
+{
+    auto* s = static_cast<cairo_surface_t*>(surface);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return false;
+    }
+    m_surface = s;
+    m_cr = cairo_create(s);
+    if (cairo_status(m_cr) != CAIRO_STATUS_SUCCESS)
+        return false;
+    cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+    SetColour(m_cr, 0xFFFFFF);
+    cairo_paint(m_cr);
+    return true;
+}
+
+std::unique_ptr<PfDrawTarget> PfDrawTarget::Image(int width, int height, int dpi)
+{
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
+        return nullptr;
+    std::unique_ptr<PfDrawTarget> t(new PfDrawTarget(PfTargetKind::Screen, width, height, dpi));
+    if (!t->Make(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)))
+        return nullptr;
+    return t;
+}
+
+std::unique_ptr<PfDrawTarget> PfDrawTarget::Pdf(const std::string& path, int width, int height, int dpi)
+{
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || dpi <= 0)
+        return nullptr;
+    std::unique_ptr<PfDrawTarget> t(new PfDrawTarget(PfTargetKind::Printer, width, height, dpi));
+    const double pt = 72.0 / dpi;
+    if (!t->Make(cairo_pdf_surface_create(path.c_str(), width * pt, height * pt)))
+        return nullptr;
+    cairo_scale(t->m_cr, pt, pt);
+    return t;
+}
+
+std::unique_ptr<PfDrawTarget> PfDrawTarget::Svg(const std::string& path, int width, int height, int dpi)
+{
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || dpi <= 0)
+        return nullptr;
+    std::unique_ptr<PfDrawTarget> t(new PfDrawTarget(PfTargetKind::Metafile, width, height, dpi));
+    const double pt = 72.0 / dpi;
+    if (!t->Make(cairo_svg_surface_create(path.c_str(), width * pt, height * pt)))
+        return nullptr;
+    cairo_scale(t->m_cr, pt, pt);
+    return t;
+}
+
+void PfDrawTarget::SetClipRect(const PfRect& rect)
+{
+    const int l = std::max(rect.x, 0), t = std::max(rect.y, 0);
+    const int r = std::min(rect.Right(), m_width), b = std::min(rect.Bottom(), m_height);
+    m_clip = {l, t, std::max(r - l, 0), std::max(b - t, 0)};
+    if (!m_cr)
+        return;
+    cairo_reset_clip(m_cr);
+    cairo_rectangle(m_cr, m_clip.x, m_clip.y, m_clip.width, m_clip.height);
+    cairo_clip(m_cr);
+}
+
+void PfDrawTarget::SetPen(int style, int width, PfColorRef colour)
+{
+    const int st = (style >= kSolid && style <= kNull) ? style : kSolid;
+    const int w = std::clamp(width, 1, 32767);
+    if (st != m_penStyle || w != m_penWidth || (colour & 0xFFFFFF) != m_penColour)
+        m_penApplied = false;
+    m_penStyle = st;
+    m_penWidth = w;
+    m_penColour = colour & 0xFFFFFF;
+}
+
+void PfDrawTarget::ApplyPen()
+{
+    if (m_penApplied)
+        return;
+    m_penApplied = true;
+    SetColour(m_cr, m_penColour);
+    cairo_set_line_width(m_cr, m_penWidth);
+    const bool wide = m_penWidth > 1;
+    cairo_set_line_cap(m_cr, wide ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(m_cr, wide ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
+    static const double dash[] = {18, 6};
+    static const double dot[] = {3, 3};
+    static const double dashDot[] = {9, 6, 3, 6};
+    static const double dashDotDot[] = {9, 3, 3, 3, 3, 3};
+    switch (m_penStyle) {
+    case kDash: cairo_set_dash(m_cr, dash, 2, 0); break;
+    case kDot: cairo_set_dash(m_cr, dot, 2, 0); break;
+    case kDashDot: cairo_set_dash(m_cr, dashDot, 4, 0); break;
+    case kDashDotDot: cairo_set_dash(m_cr, dashDotDot, 6, 0); break;
+    default: cairo_set_dash(m_cr, nullptr, 0, 0); break;
+    }
+}
+
+void PfDrawTarget::Stroke()
+{
+    if (m_penStyle == kNull) {
+        cairo_new_path(m_cr);
+        return;
+    }
+    ApplyPen();
+    if (m_penStyle != kSolid && !m_transparent) {
+        // The gaps of a styled pen in opaque mode carry the background.
+        cairo_save(m_cr);
+        cairo_set_dash(m_cr, nullptr, 0, 0);
+        SetColour(m_cr, m_bkColour);
+        cairo_stroke_preserve(m_cr);
+        cairo_restore(m_cr);
+    }
+    cairo_stroke(m_cr);
+}
+
+void PfDrawTarget::LineTo(int x, int y)
+{
+    if (m_cr && !m_finished) {
+        double x0, y0, x1, y1;
+        Ends(m_pos.x, m_pos.y, x, y, x0, y0, x1, y1);
+        const double pad = m_penWidth + 2.0;
+        if (Inside(x0) && Inside(y0) && Inside(x1) && Inside(y1)) {
+            cairo_move_to(m_cr, x0, y0);
+            cairo_line_to(m_cr, x1, y1);
+            Stroke();
+        } else if (ClipSegment(x0, y0, x1, y1, -pad, -pad, m_width + pad, m_height + pad)) {
+            cairo_move_to(m_cr, x0, y0);
+            cairo_line_to(m_cr, x1, y1);
+            Stroke();
+        }
+    }
+    m_pos = {x, y};
+}
+
+void PfDrawTarget::PolyPolyline(const PfPoint* points, const int* counts, int runs)
+{
+    if (!m_cr || m_finished || !points || !counts)
+        return;
+    const double pad = m_penWidth + 2.0;
+    int at = 0;
+    bool any = false;
+    for (int r = 0; r < runs; ++r) {
+        const int n = counts[r];
+        if (n < 0)
+            return;
+        if (n >= 2) {
+            bool safe = true;
+            for (int i = 0; i < n && safe; ++i)
+                safe = Inside(points[at + i].x) && Inside(points[at + i].y);
+            if (safe && m_penWidth > 1) {
+                cairo_move_to(m_cr, points[at].x + 0.5, points[at].y + 0.5);
+                for (int i = 1; i < n; ++i)
+                    cairo_line_to(m_cr, points[at + i].x + 0.5, points[at + i].y + 0.5);
+            } else {
+                for (int i = 1; i < n; ++i) {
+                    double x0, y0, x1, y1;
+                    Ends(points[at + i - 1].x, points[at + i - 1].y, points[at + i].x, points[at + i].y, x0, y0, x1, y1);
+                    if (ClipSegment(x0, y0, x1, y1, -pad, -pad, m_width + pad, m_height + pad)) {
+                        cairo_move_to(m_cr, x0, y0);
+                        cairo_line_to(m_cr, x1, y1);
+                    }
+                }
+            }
+            any = true;
+        }
+        at += n;
+    }
+    if (any)
+        Stroke();
+    if (at > 0)
+        m_pos = points[at - 1];
+}
+
+void PfDrawTarget::PolyPolygon(const PfPoint* points, const int* counts, int loops, PfColorRef fillColour, bool fill)
+{
+    if (!m_cr || m_finished || !points || !counts)
+        return;
+    const double pad = m_penWidth + 2.0;
+    int at = 0;
+    for (int l = 0; l < loops; ++l) {
+        const int n = counts[l];
+        if (n < 0)
+            break;
+        bool safe = true;
+        for (int i = 0; i < n && safe; ++i)
+            safe = Inside(points[at + i].x) && Inside(points[at + i].y);
+        if (n >= 2 && safe) {
+            cairo_move_to(m_cr, points[at].x + 0.5, points[at].y + 0.5);
+            for (int i = 1; i < n; ++i)
+                cairo_line_to(m_cr, points[at + i].x + 0.5, points[at + i].y + 0.5);
+            cairo_close_path(m_cr);
+        } else if (n >= 2) {
+            std::vector<std::pair<double, double>> loop;
+            for (int i = 0; i < n; ++i)
+                loop.emplace_back(points[at + i].x + 0.5, points[at + i].y + 0.5);
+            loop = ClipLoop(std::move(loop), -pad, -pad, m_width + pad, m_height + pad);
+            if (loop.size() >= 2) {
+                cairo_move_to(m_cr, loop[0].first, loop[0].second);
+                for (size_t i = 1; i < loop.size(); ++i)
+                    cairo_line_to(m_cr, loop[i].first, loop[i].second);
+                cairo_close_path(m_cr);
+            }
+        }
+        at += n;
+    }
+    if (fill) {
+        m_penApplied = false;
+        SetColour(m_cr, fillColour);
+        if (m_penStyle == kNull)
+            cairo_fill(m_cr);
+        else
+            cairo_fill_preserve(m_cr);
+    }
+    Stroke();
+}
+
+void PfDrawTarget::Polygon(const PfPoint* points, int count, PfColorRef fillColour, bool fill)
+{
+    PolyPolygon(points, &count, 1, fillColour, fill);
+}
+
+void PfDrawTarget::SetPixel(int x, int y, PfColorRef colour)
+{
+    if (!m_cr || m_finished)
+        return;
+    m_penApplied = false;
+    SetColour(m_cr, colour);
+    cairo_rectangle(m_cr, x, y, 1, 1);
+    cairo_fill(m_cr);
+}
+
+void PfDrawTarget::FillRect(const PfRect& rect, PfColorRef colour)
+{
+    if (!m_cr || m_finished || rect.width <= 0 || rect.height <= 0)
+        return;
+    m_penApplied = false;
+    SetColour(m_cr, colour);
+    cairo_rectangle(m_cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_fill(m_cr);
+}
+
+const uint8_t* PfDrawTarget::Data() const
+{
+    if (m_kind != PfTargetKind::Screen || !m_surface)
+        return nullptr;
+    auto* s = static_cast<cairo_surface_t*>(m_surface);
+    cairo_surface_flush(s);
+    return cairo_image_surface_get_data(s);
+}
+
+int PfDrawTarget::Stride() const
+{
+    if (m_kind != PfTargetKind::Screen || !m_surface)
+        return 0;
+    return cairo_image_surface_get_stride(static_cast<cairo_surface_t*>(m_surface));
+}
+
+PfColorRef PfDrawTarget::GetPixel(int x, int y) const
+{
+    const uint8_t* data = Data();
+    if (!data || x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return 0;
+    uint32_t v;
+    std::memcpy(&v, data + static_cast<size_t>(y) * Stride() + static_cast<size_t>(x) * 4, 4);
+    return PfRgb(static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v));
+}
+
+bool PfDrawTarget::WritePng(const std::string& path) const
+{
+    if (m_kind != PfTargetKind::Screen || !m_surface)
+        return false;
+    return cairo_surface_write_to_png(static_cast<cairo_surface_t*>(m_surface), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+bool PfDrawTarget::Finish()
+{
+    if (m_finished || !m_surface)
+        return m_finished;
+    auto* s = static_cast<cairo_surface_t*>(m_surface);
+    if (m_kind == PfTargetKind::Screen) {
+        cairo_surface_flush(s);
+        return true;
+    }
+    m_finished = true;
+    cairo_show_page(m_cr);
+    cairo_surface_finish(s);
+    return cairo_surface_status(s) == CAIRO_STATUS_SUCCESS;
+}

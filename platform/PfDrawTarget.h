@@ -1,0 +1,120 @@
+#pragma once
+// A drawing target of our own in place of a device context: an RGB image
+// surface for panes, bitmaps and previews, a PDF surface for prints and an
+// SVG surface for metafiles, each with its resolution, kind, client and clip
+// rectangles, a current pen (style, width, colour), the current position
+// and the background mode. Lines are drawn as the window system draws pen
+// lines: without antialiasing, through pixel centres, the last pixel left
+// out. The drawing library stays in the source; callers that need it for
+// text and gradients take the opaque handle.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/PfGdiTypes.h"
+
+struct _cairo;
+
+enum class PfTargetKind { Screen = 0, Printer = 1, Metafile = 2 };
+
+class PfDrawTarget {
+public:
+    // Pen styles, by the window system's numbers.
+    static constexpr int kSolid = 0;
+    static constexpr int kDash = 1;
+    static constexpr int kDot = 2;
+    static constexpr int kDashDot = 3;
+    static constexpr int kDashDotDot = 4;
+    static constexpr int kNull = 5;
+
+    // An image of width × height pixels at dpi, filled white; null when the
+    // size is not positive, above 32767 or the surface cannot be made.
+    static std::unique_ptr<PfDrawTarget> Image(int width, int height, int dpi = 96);
+    // A print into a PDF file (or a metafile into an SVG file) of width ×
+    // height device pixels at dpi; null when the file cannot be made.
+    static std::unique_ptr<PfDrawTarget> Pdf(const std::string& path, int width, int height, int dpi);
+    static std::unique_ptr<PfDrawTarget> Svg(const std::string& path, int width, int height, int dpi);
+    ~PfDrawTarget();
+    PfDrawTarget(const PfDrawTarget&) = delete;
+    PfDrawTarget& operator=(const PfDrawTarget&) = delete;
+
+    PfTargetKind Kind() const { return m_kind; }
+    int LogPixelsX() const { return m_dpi; }
+    int LogPixelsY() const { return m_dpi; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    PfRect ClientRect() const { return {0, 0, m_width, m_height}; }
+    // Drawing is limited to the clip rectangle (cut to the client area).
+    PfRect ClipBox() const { return m_clip; }
+    void SetClipRect(const PfRect& rect);
+    // The drawing library's context, for the text and gradient code.
+    // Code that changes the context's source, line or dash settings calls
+    // Touched afterwards.
+    _cairo* Cairo() const { return m_cr; }
+    void Touched() { m_penApplied = false; }
+
+    // ---- Pen lines ------------------------------------------------------
+    // A width below 1 draws one pixel wide; widths are capped at 32767.
+    void SetPen(int style, int width, PfColorRef colour);
+    int PenStyle() const { return m_penStyle; }
+    int PenWidth() const { return m_penWidth; }
+    PfColorRef PenColor() const { return m_penColour; }
+    // Transparent: the gaps of a styled pen are left; opaque: filled with
+    // the background colour.
+    void SetTransparent(bool on) { m_transparent = on; }
+    bool IsTransparent() const { return m_transparent; }
+    void SetBkColor(PfColorRef colour) { m_bkColour = colour; }
+    void SetTextColor(PfColorRef colour) { m_textColour = colour; }
+    PfColorRef TextColor() const { return m_textColour; }
+
+    void MoveTo(int x, int y) { m_pos = {x, y}; }
+    PfPoint CurrentPosition() const { return m_pos; }
+    // From the current position to (x, y), which becomes the current one.
+    void LineTo(int x, int y);
+    // runs point chains of counts[i] points each, as one path stroked once.
+    void PolyPolyline(const PfPoint* points, const int* counts, int runs);
+
+    // ---- Fills -------------------------------------------------------------
+    // Even-odd filled polygons outlined with the pen (no outline for the
+    // null pen), filled when fill is set.
+    void Polygon(const PfPoint* points, int count, PfColorRef fillColour, bool fill);
+    void PolyPolygon(const PfPoint* points, const int* counts, int loops, PfColorRef fillColour, bool fill);
+    void SetPixel(int x, int y, PfColorRef colour);
+    void FillRect(const PfRect& rect, PfColorRef colour);
+    // A 24-bit target shows every colour as it is.
+    PfColorRef GetNearestColor(PfColorRef colour) const { return colour; }
+
+    // ---- Results -------------------------------------------------------------
+    // The pixel of an image target (0 outside or on other kinds).
+    PfColorRef GetPixel(int x, int y) const;
+    // The image rows (RGB24 in 32-bit words), null on other kinds.
+    const uint8_t* Data() const;
+    int Stride() const;
+    bool WritePng(const std::string& path) const;
+    // Ends the page and closes a print or metafile; drawing afterwards does
+    // nothing. False when the file could not be written.
+    bool Finish();
+
+private:
+    PfDrawTarget(PfTargetKind kind, int width, int height, int dpi);
+    bool Make(void* surface);
+    void ApplyPen();
+    void Ends(int ax, int ay, int bx, int by, double& x0, double& y0, double& x1, double& y1) const;
+    void Stroke();
+
+    PfTargetKind m_kind;
+    int m_width, m_height, m_dpi;
+    void* m_surface = nullptr;
+    _cairo* m_cr = nullptr;
+    PfRect m_clip;
+    int m_penStyle = kSolid;
+    int m_penWidth = 1;
+    PfColorRef m_penColour = 0;
+    PfColorRef m_bkColour = 0xFFFFFF;
+    PfColorRef m_textColour = 0;
+    bool m_transparent = false;
+    bool m_finished = false;
+    // The drawing library holds the current pen's width, caps, dashes and colour.
+    bool m_penApplied = false;
+    PfPoint m_pos;
+};

@@ -1,0 +1,496 @@
+#include "proposal/items/CProposalItems.h"
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+
+#include "platform/PfMessage.h"
+#include "proposal/items/ProjectItemRules.h"
+#include "proposal/shell/CProposalCore.h"
+#include "proposal/shell/ProposalMenu.h"
+#include "resources/proposal/ProposalStringIds.h"
+#include "util/db/HvDbLookups.h"
+#include "util/shared/CHvUtilFormat.h"
+
+namespace proposal {
+
+namespace {
+
+// Price columns the conversion reads.
+enum ePriceColumn : size_t {
+    kColSKU = 3,
+    kColSizeOrUnit = 4,
+    kColListPrice = 7,
+    kColDelivery = 10,
+    kColInstall = 11,
+    kColGuarantee = 12,
+    kColLabor = 13,
+    kColDiscount = 16,
+};
+
+const std::string& column(const std::vector<std::string>& texts, size_t index)
+{
+    static const std::string kEmpty;
+    return index < texts.size() ? texts[index] : kEmpty;
+}
+
+void bindOptionalID(CSqlCommand& cmd, const char* name, int id)
+{
+    if (id == -1)
+        cmd.AddNullParameter(name);
+    else
+        cmd.AddParameter(name, id);
+}
+
+// A row of the proposal an item can merge into: its id and quantity.
+struct MergeRow {
+    int id = -1;
+    double quantity = 0;
+};
+
+// What one run keeps: the tax flags, the next row number, the proposal's
+// rows by the two keys items merge by (the first row of each key, as the
+// lowest id), and the catalogue facts already read. The proposal's rows are
+// read once; every row the run writes or merges is kept here too, so each
+// item sees what the earlier ones left, as a search of the table would.
+struct RunState {
+    ProposalTaxStatus tax;
+    int rowNumber = 0;
+    std::map<std::string, MergeRow> byDescription;
+    std::map<std::pair<int, std::string>, MergeRow> byObjectAndSize;
+    std::map<int, ObjectInfo> objects;
+    std::map<int, std::pair<int, double>> rates; // labour type and hourly rate
+};
+
+void writeQuantity(CSqlConnection& quote, int id, double quantity)
+{
+    CSqlCommand cmd("update QuoteDetail set Quantity = @Quantity where ID = @ID", quote);
+    cmd.AddParameter("@Quantity", quantity);
+    cmd.AddParameter("@ID", id);
+    cmd.ExecuteNonQuery();
+}
+
+// A merge writes the row and every key that names it.
+void mergeInto(CSqlConnection& quote, RunState& run, int id, double quantity)
+{
+    writeQuantity(quote, id, quantity);
+    for (auto& [key, row] : run.byDescription)
+        if (row.id == id)
+            row.quantity = quantity;
+    for (auto& [key, row] : run.byObjectAndSize)
+        if (row.id == id)
+            row.quantity = quantity;
+}
+
+void loadRows(CSqlConnection& quote, int quoteID, RunState& run)
+{
+    CSqlCommand cmd("select ID, Description, ObjectID, SizeOrUnit, Quantity, RowNumber from QuoteDetail"
+                    " where QuoteID = @QuoteID order by ID",
+                    quote);
+    cmd.AddParameter("@QuoteID", quoteID);
+    CSqlDataReader r = cmd.ExecuteQuery();
+    while (r.Read()) {
+        const MergeRow row{r.GetInt32(0), r.GetDouble(4)}; // a null quantity counts as 0
+        if (!r.IsDBNull(1))
+            run.byDescription.emplace(r.GetString(1), row);
+        if (!r.IsDBNull(2) && !r.IsDBNull(3))
+            run.byObjectAndSize.emplace(std::make_pair(r.GetInt32(2), r.GetString(3)), row);
+        if (!r.IsDBNull(5))
+            run.rowNumber = std::max(run.rowNumber, r.GetInt32(5) + 1);
+    }
+}
+
+const ObjectInfo& objectInfo(CProposalCore& app, RunState& run, int objectID, const CProposalHeader& header)
+{
+    auto it = run.objects.find(objectID);
+    if (it == run.objects.end())
+        it = run.objects.emplace(objectID, GetObjectInfo(app, objectID, header)).first;
+    return it->second;
+}
+
+// Converts one item; a new row takes rowNumber and advances it.
+void addItem(CProposalCore& app, int quoteID, const ProjectItemLists& items, size_t i, RunState& run,
+             const CProposalHeader& header)
+{
+    const ProposalTaxStatus& tax = run.tax;
+    CSqlConnection& quote = app.m_QuoteConnection;
+    const std::string& layer = items.layers[i];
+    const int objectID = items.objectIDs[i];
+    const int priceID = items.priceIDs[i];
+    const std::vector<std::string>& prices = items.priceColumns[i];
+
+    std::string category = layer;
+    if (NeedsClassificationLookup(layer, objectID)) {
+        const ObjectInfo& info = objectInfo(app, run, objectID, header);
+        if (!info.classification.empty())
+            category = info.classification;
+    }
+    const ItemKindRule* rule = FindKindRule(category);
+    std::optional<double> measured;
+    if (rule) {
+        const std::string& measure = rule->kind == eItemKind::Length ? items.perimeters[i]
+                                     : rule->kind == eItemKind::Area ? items.areas[i]
+                                                                     : items.volumes[i];
+        measured = MeasuredQuantity(*rule, measure);
+    }
+    const std::string description = items.types[i].empty() ? layer : items.types[i];
+
+    // An equal row of the proposal takes the item, rows of this run included.
+    if (measured) {
+        if (const auto it = run.byDescription.find(description); it != run.byDescription.end()) {
+            mergeInto(quote, run, it->second.id, RoundCents(RoundCents(it->second.quantity) + RoundCents(*measured)));
+            return;
+        }
+    } else {
+        const auto it = run.byObjectAndSize.find({objectID, column(prices, kColSizeOrUnit)});
+        if (it != run.byObjectAndSize.end()) {
+            mergeInto(quote, run, it->second.id, RoundCents(it->second.quantity) + 1.0);
+            return;
+        }
+    }
+
+    const PriceFacts facts = ReadPriceFacts(app.m_ObjectConnection, priceID, column(prices, kColListPrice));
+    int laborType = 1;
+    double rate = 1.0;
+    if (objectID != -1) {
+        auto it = run.rates.find(objectID);
+        if (it == run.rates.end()) {
+            if (!GetRateAndType(app.m_ObjectConnection, objectID, laborType, rate))
+                throw CException("The labour rate of the object could not be read.");
+            it = run.rates.emplace(objectID, std::make_pair(laborType, rate)).first;
+        }
+        laborType = it->second.first;
+        rate = it->second.second;
+    }
+    const double list = facts.listPrice;
+    const double discount = TextNumber(column(prices, kColDiscount));
+    const double net = list - list * discount / 100.0;
+    const double delivery = TextNumber(column(prices, kColDelivery));
+    const double install = TextNumber(column(prices, kColInstall));
+    const double guarantee = TextNumber(column(prices, kColGuarantee));
+    const double flatRate = TextNumber(column(prices, kColLabor));
+    const double labor = facts.found && laborType != 0 ? facts.laborHours * rate : flatRate;
+
+    std::string classification, rowDescription = description, sizeOrUnit;
+    bool inPlantList = false, inSupplyForm = false;
+    if (measured) {
+        sizeOrUnit = rule->unit;
+        if (objectID > 0)
+            inSupplyForm = objectInfo(app, run, objectID, header).inSupplyForm;
+    } else {
+        const ObjectInfo& info = objectInfo(app, run, objectID, header);
+        classification = info.classification;
+        rowDescription = info.description;
+        inPlantList = info.inPlantList;
+        inSupplyForm = info.inSupplyForm;
+        sizeOrUnit = column(prices, kColSizeOrUnit);
+    }
+
+    CSqlCommand insert(
+        "insert into QuoteDetail (QuoteID, Layer, SKU, SizeOrUnit, Classification, Description, ListPrice, Quantity,"
+        " ItemDiscount, NetPrice, TaxStatusMaterial, DeliveryCharge, DeliveryTaxStatus, InstallCharge,"
+        " InstallTaxStatus, GuaranteeCharge, GuaranteeTaxStatus, LaborCharge, LaborTaxStatus, IncludeInPlantList,"
+        " IncludeInSupplyForm, ObjectID, RowNumber, DiscountIndicator, PriceID, FlatRate, Hours, HourlyRate,"
+        " LaborType, Cost, GreenhouseItemID, OriginalCost, OriginalListPrice, OriginalDeliveryCharge,"
+        " OriginalInstallCharge, OriginalGuaranteeCharge, OriginalLaborCharge, OriginalNetPrice)"
+        " values (@QuoteID, @Layer, @SKU, @SizeOrUnit, @Classification, @Description, @ListPrice, @Quantity,"
+        " @ItemDiscount, @NetPrice, @TaxStatusMaterial, @DeliveryCharge, @DeliveryTaxStatus, @InstallCharge,"
+        " @InstallTaxStatus, @GuaranteeCharge, @GuaranteeTaxStatus, @LaborCharge, @LaborTaxStatus,"
+        " @IncludeInPlantList, @IncludeInSupplyForm, @ObjectID, @RowNumber, @DiscountIndicator, @PriceID,"
+        " @FlatRate, @Hours, @HourlyRate, @LaborType, @Cost, @GreenhouseItemID, @OriginalCost,"
+        " @OriginalListPrice, @OriginalDeliveryCharge, @OriginalInstallCharge, @OriginalGuaranteeCharge,"
+        " @OriginalLaborCharge, @OriginalNetPrice)",
+        quote);
+    insert.AddParameter("@QuoteID", quoteID);
+    insert.AddParameter("@Layer", layer);
+    insert.AddParameter("@SKU", column(prices, kColSKU));
+    insert.AddParameter("@SizeOrUnit", sizeOrUnit);
+    insert.AddParameter("@Classification", classification);
+    insert.AddParameter("@Description", rowDescription);
+    insert.AddParameter("@ListPrice", RoundAmount(quote, list));
+    insert.AddParameter("@Quantity", measured ? *measured : 1.0);
+    insert.AddParameter("@ItemDiscount", discount);
+    insert.AddParameter("@NetPrice", RoundAmount(quote, net));
+    insert.AddParameter("@TaxStatusMaterial", RowMaterialTaxable(tax, facts.taxable));
+    insert.AddParameter("@DeliveryCharge", RoundAmount(quote, delivery));
+    insert.AddParameter("@DeliveryTaxStatus", tax.delivery);
+    insert.AddParameter("@InstallCharge", RoundAmount(quote, install));
+    insert.AddParameter("@InstallTaxStatus", tax.install);
+    insert.AddParameter("@GuaranteeCharge", RoundAmount(quote, guarantee));
+    insert.AddParameter("@GuaranteeTaxStatus", tax.guarantee);
+    insert.AddParameter("@LaborCharge", RoundAmount(quote, labor));
+    insert.AddParameter("@LaborTaxStatus", tax.labor);
+    insert.AddParameter("@IncludeInPlantList", inPlantList);
+    insert.AddParameter("@IncludeInSupplyForm", inSupplyForm);
+    bindOptionalID(insert, "@ObjectID", measured ? -1 : objectID);
+    insert.AddParameter("@RowNumber", run.rowNumber);
+    insert.AddParameter("@DiscountIndicator", false);
+    bindOptionalID(insert, "@PriceID", measured ? -1 : priceID);
+    insert.AddParameter("@FlatRate", flatRate);
+    insert.AddParameter("@Hours", facts.laborHours);
+    insert.AddParameter("@HourlyRate", rate);
+    insert.AddParameter("@LaborType", laborType);
+    if (facts.cost) {
+        insert.AddParameter("@Cost", RoundAmount(quote, *facts.cost));
+        insert.AddParameter("@OriginalCost", *facts.cost);
+    } else {
+        insert.AddNullParameter("@Cost");
+        insert.AddNullParameter("@OriginalCost");
+    }
+    insert.AddParameter("@GreenhouseItemID", items.greenhouseItemIDs[i]);
+    insert.AddParameter("@OriginalListPrice", list);
+    insert.AddParameter("@OriginalDeliveryCharge", delivery);
+    insert.AddParameter("@OriginalInstallCharge", install);
+    insert.AddParameter("@OriginalGuaranteeCharge", guarantee);
+    insert.AddParameter("@OriginalLaborCharge", labor);
+    insert.AddParameter("@OriginalNetPrice", net);
+    insert.ExecuteNonQuery();
+    const MergeRow row{insert.GetIdentity(), measured ? *measured : 1.0};
+    run.byDescription.emplace(rowDescription, row);
+    if (!measured && objectID != -1)
+        run.byObjectAndSize.emplace(std::make_pair(objectID, sizeOrUnit), row);
+    ++run.rowNumber;
+}
+
+void showProposalString(unsigned id, PfWindow* parent, const std::vector<std::string>& arguments)
+{
+    PfMessageRequest r;
+    r.text = FormatProposalString(id, arguments);
+    r.kind = PfMessageKind::Error;
+    r.parent = parent;
+    r.ownerless = parent == nullptr;
+    PfMessageBox(r);
+}
+
+} // namespace
+
+size_t ProjectItemLists::Count() const
+{
+    return std::min({priceColumns.size(), layers.size(), objectIDs.size(), priceIDs.size(), greenhouseItemIDs.size(),
+                     perimeters.size(), areas.size(), volumes.size(), types.size()});
+}
+
+ObjectInfo GetObjectInfo(CProposalCore& app, int objectID, const CProposalHeader& header)
+{
+    ObjectInfo info;
+    app.GetObjectDescription(objectID, info.classification, info.description, info.inPlantList, info.inSupplyForm);
+    {
+        CSqlCommand exists("select ObjectID from Objects where ObjectID = @ObjectID", app.m_ObjectConnection);
+        exists.AddParameter("@ObjectID", objectID);
+        if (!exists.ExecuteQuery().Read())
+            return info;
+    }
+    info.companyRow = CSqlCommand("select Rounding from Company", app.m_QuoteConnection).ExecuteQuery().Read();
+    CSqlCommand cmd("select TaxExempt from Customers where CustomerID = @CustomerID", app.m_QuoteConnection);
+    cmd.AddParameter("@CustomerID", static_cast<int>(header.CustomerID));
+    CSqlDataReader r = cmd.ExecuteQuery();
+    info.taxExempt = r.Read() && r.GetBoolean(0);
+    if (info.taxExempt)
+        info.taxFraction = header.TaxRate / 100.0;
+    return info;
+}
+
+bool AddProjectItems(CProposalCore& app, int quoteID, const ProjectItemLists& items, CProposalHeader& header)
+{
+    try {
+        CSqlTransaction transaction(app.m_QuoteConnection);
+        RunState run;
+        run.tax = ReadProposalTaxStatus(app.m_QuoteConnection, quoteID);
+        // Row numbers are counted here, inside the transaction, from the
+        // proposal's highest at the start.
+        loadRows(app.m_QuoteConnection, quoteID, run);
+        const size_t count = items.Count();
+        for (size_t i = 0; i < count; ++i)
+            addItem(app, quoteID, items, i, run, header);
+        transaction.Commit();
+        return true;
+    } catch (const std::exception& e) {
+        DisplaySQLError(app.Parent(), e);
+        return false;
+    }
+}
+
+std::string InstantQuoteNumber(const CSqlDateTime& when, int quoteID)
+{
+    return HvUtilFormatText("%02i%02i%4i-%i", {when.month, when.day, when.year, quoteID});
+}
+
+CSqlDateTime DaysAfterAtMidnight(const CSqlDateTime& when, int days)
+{
+    std::tm t{};
+    t.tm_year = when.year - 1900;
+    t.tm_mon = when.month - 1;
+    t.tm_mday = when.day + std::clamp(days, -36525, 36525);
+    t.tm_hour = 12; // away from the hours a change of summer time skips
+    t.tm_isdst = -1;
+    std::mktime(&t);
+    CSqlDateTime out;
+    out.year = t.tm_year + 1900;
+    out.month = t.tm_mon + 1;
+    out.day = t.tm_mday;
+    out.valid = true;
+    return out;
+}
+
+int CreateInstantProposal(CProposalCore& app, int greenhouseID, int customerID, CProposalHeader& h)
+{
+    try {
+        {
+            CSqlCommand cmd("select [Name] from Greenhouses where GreenhouseID = @GreenhouseID",
+                            app.m_GreenhouseConnection);
+            cmd.AddParameter("@GreenhouseID", greenhouseID);
+            CSqlDataReader r = cmd.ExecuteQuery();
+            if (!r.Read()) {
+                showProposalString(kIdsProjectNotFound, app.Parent(), {std::to_string(greenhouseID)});
+                return 0;
+            }
+            h.ProjectName = r.GetString(0);
+        }
+        const CSqlDateTime now = CSqlDateTime::Now();
+        h.QuoteName = app.MakeUniqueQuoteName(h.ProjectName);
+        h.VersionNumber = "1";
+        h.Comments.clear();
+        h.CustomerID = customerID;
+        h.JobDescription.clear();
+        h.Note.clear();
+        h.Deposit = "0" + app.m_Settings.GetDecimalSymbol() + "00";
+        h.ProposalTitle = LoadProposalString(kIdsCatQuote);
+        h.PONumber = "1000";
+        h.QuoteDate = now;
+
+        int days = 30;
+        h.ReportTemplate = "Standard";
+        h.TaxRate = 3.25;
+        {
+            CSqlDataReader r = CSqlCommand("select DaysToExpiration, [Note], DefaultReportTemplate, TaxRate from Company",
+                                           app.m_QuoteConnection)
+                                   .ExecuteQuery();
+            if (r.Read()) {
+                if (!r.IsDBNull(0))
+                    days = r.GetInt32(0);
+                if (!r.IsDBNull(1))
+                    h.Note = r.GetString(1);
+                if (!r.IsDBNull(2))
+                    h.ReportTemplate = r.GetString(2);
+                if (!r.IsDBNull(3))
+                    h.TaxRate = r.GetDouble(3);
+            }
+        }
+        {
+            CSqlCommand cmd("select FirstName, LastName from Customers where CustomerID = @CustomerID",
+                            app.m_QuoteConnection);
+            cmd.AddParameter("@CustomerID", customerID);
+            CSqlDataReader r = cmd.ExecuteQuery();
+            h.CoverPageTitle.clear();
+            if (r.Read()) {
+                h.CoverPageTitle = LoadProposalString(kIdsCoverPagePrefix);
+                if (!r.IsDBNull(0))
+                    h.CoverPageTitle += r.GetString(0) + " ";
+                if (!r.IsDBNull(1))
+                    h.CoverPageTitle += r.GetString(1);
+            }
+        }
+        h.ExpirationDate = DaysAfterAtMidnight(now, days);
+
+        // Header, rows and kit rows stand or fall together.
+        CSqlTransaction transaction(app.m_QuoteConnection);
+        int quoteID = 0;
+        if (!app.InsertQuoteHeader(greenhouseID, quoteID, h))
+            return 0;
+        // The number carries the id the insert gave, not a guess at the next one.
+        h.QuoteNumber = InstantQuoteNumber(now, quoteID);
+        {
+            CSqlCommand cmd("update QuoteHeader set QuoteNumber = @QuoteNumber where QuoteID = @QuoteID",
+                            app.m_QuoteConnection);
+            cmd.AddParameter("@QuoteNumber", h.QuoteNumber);
+            cmd.AddParameter("@QuoteID", quoteID);
+            cmd.ExecuteNonQuery();
+        }
+
+        ProjectItemLists items;
+        bool usesKits = false;
+        {
+            CSqlCommand cmd("select GreenhouseItemID, PriceID, Layer, ObjectID, Perimeter, Area, Volume, Type, PKKit"
+                            "  from GreenhouseItems where GreenhouseID = @GreenhouseID order by GreenhouseItemID",
+                            app.m_GreenhouseConnection);
+            cmd.AddParameter("@GreenhouseID", greenhouseID);
+            CSqlDataReader r = cmd.ExecuteQuery();
+            while (r.Read()) {
+                const int itemID = r.IsDBNull(0) ? 0 : r.GetInt32(0);
+                const int priceID = r.IsDBNull(1) ? -1 : r.GetInt32(1);
+                int objectID = r.IsDBNull(3) ? 0 : r.GetInt32(3);
+                if (!r.IsDBNull(8))
+                    usesKits = true;
+                if (objectID < 1) {
+                    CSqlCommand price("select ObjectID from Prices where PriceID = @PriceID", app.m_ObjectConnection);
+                    price.AddParameter("@PriceID", priceID);
+                    CSqlDataReader p = price.ExecuteQuery();
+                    if (p.Read() && !p.IsDBNull(0))
+                        objectID = p.GetInt32(0);
+                }
+                CSqlCommand quoted("select IncludeInQuote from Objects where ObjectID = @ObjectID",
+                                   app.m_ObjectConnection);
+                quoted.AddParameter("@ObjectID", objectID);
+                CSqlDataReader q = quoted.ExecuteQuery();
+                if (q.Read() && !q.IsDBNull(0) && !q.GetBoolean(0))
+                    continue;
+                app.GetPriceRow(items.priceColumns, priceID, items.layers.size());
+                items.layers.push_back(r.GetString(2));
+                items.objectIDs.push_back(objectID);
+                items.priceIDs.push_back(priceID);
+                items.greenhouseItemIDs.push_back(itemID);
+                items.perimeters.push_back(r.GetString(4));
+                items.areas.push_back(r.GetString(5));
+                items.volumes.push_back(r.GetString(6));
+                items.types.push_back(r.GetString(7));
+            }
+        }
+        if (!AddProjectItems(app, quoteID, items, h))
+            return 0;
+
+        if (usesKits) {
+            CSqlCommand cmd("select PriceID, ObjectID, PKKit, PKLocation from GreenhouseItems"
+                            " where GreenhouseID = @GreenhouseID order by GreenhouseItemID",
+                            app.m_GreenhouseConnection);
+            cmd.AddParameter("@GreenhouseID", greenhouseID);
+            CSqlDataReader r = cmd.ExecuteQuery();
+            while (r.Read()) {
+                const int priceID = r.IsDBNull(0) ? -1 : r.GetInt32(0);
+                std::string sku, size, name;
+                {
+                    CSqlCommand price("select p.SKU, p.SizeOrUnit, o.CommonName from Objects o inner join Prices p"
+                                      " on o.ObjectID = p.ObjectID where p.PriceID = @PriceID",
+                                      app.m_ObjectConnection);
+                    price.AddParameter("@PriceID", priceID);
+                    CSqlDataReader p = price.ExecuteQuery();
+                    if (p.Read()) {
+                        sku = p.GetString(0);
+                        size = p.GetString(1);
+                        name = p.GetString(2);
+                    }
+                }
+                CSqlCommand kit("insert into PKQuoteDetails (QuoteID, SKU, SizeOrUnit, Description, ObjectID, PriceID,"
+                                " PKKit, PKLocation) values (@QuoteID, @SKU, @SizeOrUnit, @Description, @ObjectID,"
+                                " @PriceID, @PKKit, @PKLocation)",
+                                app.m_QuoteConnection);
+                kit.AddParameter("@QuoteID", quoteID);
+                kit.AddParameter("@SKU", sku);
+                kit.AddParameter("@SizeOrUnit", size);
+                kit.AddParameter("@Description", name);
+                // Ids and kit fields as the item stores them, null where it has none.
+                if (r.IsDBNull(0)) kit.AddNullParameter("@PriceID"); else kit.AddParameter("@PriceID", r.GetInt32(0));
+                if (r.IsDBNull(1)) kit.AddNullParameter("@ObjectID"); else kit.AddParameter("@ObjectID", r.GetInt32(1));
+                if (r.IsDBNull(2)) kit.AddNullParameter("@PKKit"); else kit.AddParameter("@PKKit", r.GetInt32(2));
+                if (r.IsDBNull(3)) kit.AddNullParameter("@PKLocation"); else kit.AddParameter("@PKLocation", r.GetString(3));
+                kit.ExecuteNonQuery();
+            }
+        }
+        transaction.Commit();
+        return quoteID;
+    } catch (const std::exception& e) {
+        DisplaySQLError(app.Parent(), e);
+        return 0;
+    }
+}
+
+} // namespace proposal

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Starts the built Proposal on private folders with "/instant:C:G" for a
+# project saved in the greenhouse database: the program opens, the quote
+# database then holds the new proposal's header and rows, its Pricing page is
+# shown and the screenshot has more than two colours, and the program closes cleanly.
+set -euo pipefail
+exe="$1"
+shot_out="${2:-}"
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+fi
+work="$(mktemp -d)"
+pid=""
+cleanup() {
+    if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/home" "$work/data" "$work/config"
+export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+db="$work/data/Halvern/Verdigo/Database"
+
+wait_window() {
+    for _ in $(seq 1 120); do
+        if xwininfo -root -tree 2>/dev/null | grep -q '"Verdigo Proposal"'; then return 0; fi
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.25
+    done
+    return 1
+}
+stop() {
+    kill -TERM "$pid"
+    for _ in $(seq 1 40); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.25
+    done
+    if kill -0 "$pid" 2>/dev/null; then echo "Proposal did not close"; exit 1; fi
+    set +e
+    wait "$pid"
+    local rc=$?
+    set -e
+    pid=""
+    [ "$rc" -eq 0 ] || { echo "Proposal ended with $rc"; exit 1; }
+}
+
+# The first start makes the three databases.
+"$exe" &
+pid=$!
+wait_window || { echo "no window \"Verdigo Proposal\" appeared"; exit 1; }
+stop
+
+sqlite3 "$db/Verdigo-Object.mdb" "
+insert into Objects (ObjectID, SubcategoryID, Classification, CommonName, BotanicalName, IncludeInQuote,
+                     IncludeInPlantList, IncludeInSupplyForm, LaborType)
+    values (9001, 1, 'Shrub', 'Boxwood', 'Buxus', 1, 1, 1, 0);
+insert into Prices (PriceID, ObjectID, SKU, SizeOrUnit, ListPrice, Cost, Discount, Taxable, DeliveryCharge,
+                    InstallationCharge, GuaranteeCharge, LaborCharge, LaborHours)
+    values (9101, 9001, 'BX-1', '1 Gal', 12.5, 5, 0, 1, 0, 2, 0, 3, 0);"
+customer="$(sqlite3 "$db/Verdigo-Quote.mdb" "
+insert into Customers (CustomerNumber, FirstName, LastName, TaxExempt, CompanyID) values ('1', 'Ann', 'Lee', 0, 1);
+select last_insert_rowid();")"
+project="$(sqlite3 "$db/Verdigo-Greenhouse.mdb" "
+insert into Greenhouses ([Name], GeneratedBy) values ('Lee Garden', 0);
+select last_insert_rowid();")"
+sqlite3 "$db/Verdigo-Greenhouse.mdb" "
+insert into GreenhouseItems (GreenhouseID, ObjectID, PriceID, Layer) values ($project, 9001, 9101, 'Plants');
+insert into GreenhouseItems (GreenhouseID, ObjectID, PriceID, Layer) values ($project, 9001, 9101, 'Plants');
+insert into GreenhouseItems (GreenhouseID, ObjectID, PriceID, Layer) values ($project, 9001, 9101, 'Plants');
+insert into GreenhouseItems (GreenhouseID, PriceID, Layer, Perimeter, Type)
+    values ($project, 9101, 'Edging', 240, 'Steel Edging');"
+
+"$exe" "/instant:$customer:$project" &
+pid=$!
+wait_window || { echo "no window \"Verdigo Proposal\" appeared for the instant proposal"; exit 1; }
+rows=""
+for _ in $(seq 1 80); do
+    rows="$(sqlite3 "$db/Verdigo-Quote.mdb" "select count(*) from QuoteDetail d join QuoteHeader h on h.QuoteID = d.QuoteID where h.QuoteName = 'Lee Garden';" 2>/dev/null || true)"
+    [ "$rows" = "2" ] && break
+    sleep 0.25
+done
+[ "$rows" = "2" ] || { echo "the quote database holds $rows rows of the new proposal, not 2"; exit 1; }
+header="$(sqlite3 -separator '|' "$db/Verdigo-Quote.mdb" "select CustomerID, GreenhouseID, ProjectName, CoverPageTitle from QuoteHeader where QuoteName = 'Lee Garden';")"
+[ "$header" = "$customer|$project|Lee Garden|Custom Landscape Proposal for Ann Lee" ] || { echo "header: $header"; exit 1; }
+quantities="$(sqlite3 "$db/Verdigo-Quote.mdb" "select Quantity from QuoteDetail order by RowNumber;" | tr '\n' ' ')"
+[ "$quantities" = "3.0 20.0 " ] || [ "$quantities" = "3 20 " ] || { echo "quantities: $quantities"; exit 1; }
+sleep 2
+# The Pricing page of the new window: its tab is the second of the window's
+# own tab row, found by its place under the window's title tab.
+window="$(xdotool search --name '^Verdigo Proposal$' | head -n 1)"
+xdotool mousemove --window "$window" 128 81 click 1
+sleep 1
+import -window root "$work/shot.png"
+colours="$(convert "$work/shot.png" -format %k info:)"
+echo "screenshot colours: $colours"
+[ "$colours" -gt 2 ] || { echo "the screenshot has $colours colours"; exit 1; }
+if [ -n "$shot_out" ]; then cp "$work/shot.png" "$shot_out"; fi
+stop
+echo "Proposal made the instant proposal of project $project for customer $customer and showed it"

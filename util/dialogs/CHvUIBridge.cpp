@@ -1,0 +1,152 @@
+#include "util/dialogs/CHvUIBridge.h"
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include "util/dialogs/CHvUIDlg.h"
+
+namespace {
+
+// A window of the bridge is the toolkit's window it stands for.
+wxWindow* ToolkitWindow(PfWindow* window)
+{
+    return reinterpret_cast<wxWindow*>(window);
+}
+
+} // namespace
+
+bool CHvUIBridge::SplitFilter(const std::string& filter, std::vector<std::string>& names, std::vector<std::string>& patterns)
+{
+    names.clear();
+    patterns.clear();
+    if (filter.empty()) {
+        names.emplace_back("All files");
+        patterns.emplace_back("*");
+        return true;
+    }
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t bar = filter.find('|', start);
+        parts.push_back(filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos)
+            break;
+        start = bar + 1;
+    }
+    // A closing bar ("Text|*.txt|") ends the list rather than opening a pair.
+    if (parts.size() % 2 == 1 && parts.back().empty())
+        parts.pop_back();
+    if (parts.size() % 2 != 0)
+        return false;
+    for (size_t i = 0; i < parts.size(); i += 2) {
+        names.push_back(parts[i]);
+        patterns.push_back(parts[i + 1]);
+    }
+    return true;
+}
+
+std::string CHvUIBridge::WithDefaultExtension(const std::string& path, const std::string& extension)
+{
+    if (path.empty() || extension.empty())
+        return path;
+    const size_t slash = path.find_last_of("/\\");
+    const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (last.empty() || last.find('.', 1) != std::string::npos)
+        return path;
+    return path + (extension[0] == '.' ? extension : "." + extension);
+}
+
+std::string CHvUIBridge::ChooseFile(const PfFileRequest& request)
+{
+    std::vector<std::string> names, patterns;
+    if (!SplitFilter(request.filter, names, patterns))
+        return {};
+    unsigned flags = request.save ? CHvUIDlgFileBrowse::kSave : CHvUIDlgFileBrowse::kMustExist;
+    if (request.save && !request.overwritePrompt)
+        flags |= CHvUIDlgFileBrowse::kNoOverwritePrompt;
+    CHvUIDlgFileBrowse dialog(request.title.c_str(), request.startFolder.c_str(), names, patterns, flags);
+    dialog.setFileName(request.fileName);
+    const char* chosen = RunFileDialog(dialog, ToolkitWindow(request.parent));
+    return chosen ? WithDefaultExtension(chosen, request.defaultExtension) : std::string();
+}
+
+std::string CHvUIBridge::ChooseFolder(const PfFolderRequest& request)
+{
+    const char* chosen = RunFolderDialog(ToolkitWindow(request.parent), request.title, request.startFolder);
+    return chosen ? std::string(chosen) : std::string();
+}
+
+const char* CHvUIBridge::RunFileDialog(CHvUIDlgFileBrowse& dialog, wxWindow* parent)
+{
+    return dialog.doModal(parent);
+}
+
+const char* CHvUIBridge::RunFolderDialog(wxWindow* parent, const std::string& title, const std::string& startFolder)
+{
+    return CHvUIDlgBrowseFolder::Browse(parent, title.c_str(), startFolder.c_str(), false);
+}
+
+PfMessageAnswer CHvUIBridge::MessageBox(const PfMessageRequest& request)
+{
+    long style = 0;
+    switch (request.buttons) {
+    case PfMessageButtons::Ok: style = wxOK; break;
+    case PfMessageButtons::OkCancel: style = wxOK | wxCANCEL; break;
+    case PfMessageButtons::YesNo: style = wxYES_NO | wxNO_DEFAULT; break;
+    case PfMessageButtons::YesNoCancel: style = wxYES_NO | wxCANCEL; break;
+    default: style = wxOK | wxCANCEL; break;
+    }
+    switch (request.kind) {
+    case PfMessageKind::Warning: style |= wxICON_WARNING; break;
+    case PfMessageKind::Error: style |= wxICON_ERROR; break;
+    case PfMessageKind::Question: style |= wxICON_QUESTION; break;
+    case PfMessageKind::Information: style |= wxICON_INFORMATION; break;
+    default: break;
+    }
+    const std::string caption = request.caption.empty() ? DefaultCaption() : request.caption;
+    wxWindow* owner = request.ownerless ? nullptr : m_frame;
+    wxMessageDialog box(owner, wxString::FromUTF8(request.text), wxString::FromUTF8(caption), style);
+    switch (box.ShowModal()) {
+    case wxID_YES: return PfMessageAnswer::Yes;
+    case wxID_NO: return PfMessageAnswer::No;
+    case wxID_CANCEL: return PfMessageAnswer::Cancel;
+    default: return PfMessageAnswer::Ok;
+    }
+}
+
+bool CHvUIBridge::HasStatusPane()
+{
+    return m_frame && m_frame->GetStatusBar();
+}
+
+void CHvUIBridge::SetStatusText(const std::string& text)
+{
+    if (HasStatusPane())
+        m_frame->SetStatusText(wxString::FromUTF8(text.substr(0, 127)), 0);
+}
+
+void CHvUIBridge::ClearStatusText()
+{
+    if (HasStatusPane())
+        m_frame->SetStatusText(wxString::FromUTF8(ReadyText()), 0);
+}
+
+void CHvUIBridge::PumpEvents()
+{
+    if (wxTheApp)
+        wxTheApp->Yield(true);
+}
+
+void CHvUIBridge::SetWaitCursor(bool on)
+{
+    if (on) {
+        ++m_busy;
+        wxBeginBusyCursor();
+    } else if (m_busy > 0) {
+        --m_busy;
+        wxEndBusyCursor();
+    }
+}

@@ -1,0 +1,139 @@
+#pragma once
+// The scene of one 3D view: the terrain grid, the scene objects, the
+// pictures of the project's ground and backdrop and of the imported side
+// views with their sizes, the house shell and the sun. Build turns the open
+// project into engine objects through the operations of the parts that own
+// them; an operation whose part is not built yet writes one line to the
+// engine's log and leaves what it would use in the scene unchanged.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <OGRE/OgreVector.h>
+
+#include "viewer3d/projectfile/C3DObjectInfo.h"
+#include "viewer3d/scene/C3DTerrainSurface.h"
+
+namespace Ogre {
+class ManualObject;
+class SceneManager;
+class SceneNode;
+} // namespace Ogre
+
+namespace solidor {
+
+class CLumoraSolidorView;
+class CLumora3DSceneObject;
+
+// One object record of the project in the order it was read: built into a
+// scene object, or kept as read when its kind is built later.
+struct C3DSceneRecord {
+    CLumora3DSceneObject* object = nullptr;
+    C3DObjectInfo record;
+};
+
+class C3DScene {
+public:
+    explicit C3DScene(Ogre::SceneManager* sceneManager);
+    ~C3DScene();
+    C3DScene(const C3DScene&) = delete;
+    C3DScene& operator=(const C3DScene&) = delete;
+
+    // Builds the scene of the view's document; false when there is no
+    // document or the project cannot be read.
+    bool Build(CLumoraSolidorView* view);
+
+    int GetObjectCount() const { return static_cast<int>(objects.size()); }
+    CLumora3DSceneObject* GetObjectAt(int index) const;
+    // The node holding the terrain surface; null until the terrain exists.
+    Ogre::SceneNode* TerrainNode() const { return m_terrainNode; }
+
+    // The terrain (surface, handles, flattening, the ground texture) and the sky.
+    void BuildTerrainSurface();
+    void RebuildTerrainSurface();
+    void FlattenTerrain();
+    void ResetTerrain() { FlattenTerrain(); }
+    void SetGroundTextureFile(const std::string& path);
+    void ShowGroundTexture(bool show);
+    void CreateSkyDome();
+    // The sky dome of the "Sky Background" command, on or off.
+    void SetSkyDomeShown(bool shown);
+    // The terrain material: <scene>_terrain_texture.
+    std::string TerrainMaterialName() const;
+    // The grid as the project stores it: the count, then 60 x 60 points.
+    std::vector<std::uint8_t> TerrainPointsBlock() const;
+    // The records of a save, in the order they were read: the built
+    // objects' present records and the others as read.
+    C3DObjectInfoArray SaveRecords() const;
+    // The ground texture the terrain shows now.
+    std::string CurrentGroundTexture() const;
+
+    // The progress text after an object: string 5520 with its numbers.
+    static std::string LoadingObjectText(int index, int total, const std::string& description);
+
+    Ogre::ManualObject* terrainSurface = nullptr;
+    std::vector<CLumora3DSceneObject*> objects;
+    std::vector<std::unique_ptr<CLumora3DSceneObject>> ownedObjects;
+    std::vector<C3DSceneRecord> records;
+    // The textures the ground texture changes made, the one shown last.
+    std::vector<std::string> groundTextures;
+    bool groundTextureShown = true;
+    TerrainGrid terrainPoints;
+    TerrainGrid savedTerrainPoints;
+    int gridSize = 30;
+    std::string bottomTexturePath, backTexturePath;
+    std::string leftBottomTexturePath, leftBackTexturePath;
+    std::string rightBottomTexturePath, rightBackTexturePath;
+    std::string rearBottomTexturePath, rearBackTexturePath;
+    std::string rearOnlyBottomTexturePath, rearOnlyBackTexturePath;
+    float handleScale = 0;
+    float backWidth = 0, backHeight = 0;
+    bool hasHouseShell = false;
+    float groundWidth = 0, groundDepth = 0;
+    int nextObjectNumber = 0;
+    int nextImagePlaneNumber = 1;
+    CLumora3DSceneObject* houseShell = nullptr;
+    int houseModelType = 0;
+    Ogre::SceneManager* sceneManager = nullptr;
+    Ogre::Vector3 sunDirection = Ogre::Vector3::ZERO;
+    std::string savedGroundTextureName;
+
+    // The project's records that the scene objects, the house shell and the
+    // model import take when they exist: kept as read.
+    C3DObjectInfoArray objectTextureRecords;
+    C3DObjectInfoArray importedSideRecords;
+    C3DObjectInfoArray importedObjectRecords;
+    bool houseModelFound = false;
+    C3DHouseModelInfo houseModel;
+    // Each imported model's uniform scale from its record (1 for 0 or no number).
+    std::vector<float> importedObjectScales;
+    // The last progress text and position the build showed.
+    std::string lastProgressText;
+    int lastProgressPosition = 0;
+
+private:
+    // The operations of parts that come later: each writes one line to the log.
+    void NotBuilt(const char* operation);
+    void BuildObjects(const C3DObjectInfoArray& read, const std::function<void(const C3DObjectInfo&, int)>& shown);
+    void PlaceTerrainHandles();
+    void CreateGroundDecal(float, float, const std::string&) { NotBuilt("CreateGroundDecal"); }
+    void CreateBackPlane() { NotBuilt("CreateBackPlane"); }
+    void CreateBackOnlyDecal(float, float, const std::string&) { NotBuilt("CreateBackOnlyDecal"); }
+    void CreateRearOnlyPlane(const std::string&) { NotBuilt("CreateRearOnlyPlane"); }
+    void CreateBackDecal(float, float, const std::string&) { NotBuilt("CreateBackDecal"); }
+    void CreateLeftDecal(float, float, const std::string&) { NotBuilt("CreateLeftDecal"); }
+    void CreateRightDecal(float, float, const std::string&) { NotBuilt("CreateRightDecal"); }
+    void CreateRearPlane(const std::string&) { NotBuilt("CreateRearPlane"); }
+    void CreateLeftPlane(const std::string&) { NotBuilt("CreateLeftPlane"); }
+    void CreateRightPlane(const std::string&) { NotBuilt("CreateRightPlane"); }
+    void BuildRoof() { NotBuilt("BuildRoof"); }
+    void AddImportedModelResources(const std::string& tempFolder);
+
+    Ogre::SceneNode* m_terrainNode = nullptr;
+    size_t m_groundTextureSerial = 0;
+};
+
+} // namespace solidor

@@ -1,0 +1,959 @@
+// The 3D view on the display, in the running program: a project's window
+// gets its renderer, scene manager and resource group; the build reads the
+// ground, the side views, the records and the terrain grid of golden
+// projects; a project whose build fails closes only its own window; and the
+// teardown leaves nothing of the view's group in the engine.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <tuple>
+
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/init.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/stopwatch.h>
+
+#include <OGRE/OgreCamera.h>
+#include <OGRE/OgreEntity.h>
+#include <OGRE/OgreManualObject.h>
+#include <OGRE/OgreMesh.h>
+#include <OGRE/OgrePass.h>
+#include <OGRE/OgreTechnique.h>
+#include <OGRE/OgreTextureManager.h>
+#include <OGRE/OgreTextureUnitState.h>
+#include <OGRE/OgreLight.h>
+#include <OGRE/OgreMaterialManager.h>
+#include <OGRE/OgreRenderWindow.h>
+#include <OGRE/OgreResourceGroupManager.h>
+#include <OGRE/OgreRoot.h>
+#include <OGRE/OgreSceneManager.h>
+#include <OGRE/OgreSceneNode.h>
+#include <OGRE/OgreViewport.h>
+
+#include "platform/PfImage.h"
+#include "platform/PfImageCodec.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestUi.h"
+#include "viewer3d/projectfile/C3DProjectFile.h"
+#include "viewer3d/projectfile/C3DZip.h"
+#include "viewer3d/scene/C3DRenderer.h"
+#include "viewer3d/scene/C3DScene.h"
+#include "viewer3d/scene/C3DSceneObjectRules.h"
+#include "viewer3d/scene/CLumora3DSceneObject.h"
+#include "viewer3d/shell/SolidorDocCommands.h"
+#include "viewer3d/scene/CLumoraSolidorView.h"
+#include "viewer3d/shell/CLumoraSolidorApp.h"
+#include "viewer3d/shell/CLumoraSolidorDoc.h"
+#include "viewer3d/shell/CMainFrame.h"
+#include "viewer3d/shell/SolidorIds.h"
+
+#include "tests/support/platform/PfEngineLeaks.h"
+
+using namespace solidor;
+namespace fs = std::filesystem;
+
+namespace {
+
+PfTestFolder* g_home = nullptr;
+DriverAllocations* g_driver = nullptr;
+
+class SolidorEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        g_home = new PfTestFolder("solidor-scene");
+        const fs::path home = g_home->Path();
+        for (const char* sub : {"home", "data", "config", "run", "mesa"})
+            fs::create_directories(home / sub);
+        fs::permissions(home / "run", fs::perms::owner_all, fs::perm_options::replace);
+        ::setenv("HOME", (home / "home").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+        ::setenv("MESA_SHADER_CACHE_DIR", (home / "mesa").c_str(), 1);
+        ::setenv("GDK_BACKEND", "x11", 1);
+        static int argc = 1;
+        static char name[] = "solidor_scene_tests";
+        static char* argv[] = {name, nullptr};
+        g_driver = new DriverAllocations;
+        wxApp::SetInstance(new CLumoraSolidorApp);
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run under xvfb-run -a";
+        ASSERT_TRUE(wxTheApp->CallOnInit()) << SolidorApp()->m_lastStartMessage;
+    }
+    void TearDown() override
+    {
+        if (CLumoraSolidorApp* app = SolidorApp()) {
+            if (wxWindow* frame = app->GetTopWindow())
+                frame->Destroy();
+            app->OnExit();
+        }
+        wxEntryCleanup();
+        delete g_driver;
+        delete g_home;
+    }
+};
+const testing::Environment* const kSolidor = testing::AddGlobalTestEnvironment(new SolidorEnvironment);
+
+void Pump(int rounds = 5)
+{
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+}
+
+std::string Fixture(const char* name)
+{
+    return PfTestReadFile(fs::path(VERDIGO_PROJECTFILE_DATA) / name);
+}
+
+std::string ReplaceAll(std::string text, const std::string& what, const std::string& with)
+{
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+// The terrain grid file: count, then 60 x 60 points; point (i, j) = (i, j, value).
+std::string Grid(std::int32_t count, float value)
+{
+    std::string bytes(C3DProjectFile::kTerrainPointsSize, '\0');
+    std::memcpy(bytes.data(), &count, 4);
+    for (size_t i = 0; i < 60; ++i)
+        for (size_t j = 0; j < 60; ++j) {
+            const float xyz[3] = {static_cast<float>(i), static_cast<float>(j), value};
+            std::memcpy(bytes.data() + 4 + (i * 60 + j) * 12, xyz, 12);
+        }
+    return bytes;
+}
+
+// A stored grid of count points per side, zero beyond them: (i, j, i + j).
+std::string UsedGrid(std::int32_t count)
+{
+    std::string bytes(C3DProjectFile::kTerrainPointsSize, '\0');
+    std::memcpy(bytes.data(), &count, 4);
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i)
+        for (size_t j = 0; j < static_cast<size_t>(count); ++j) {
+            const float xyz[3] = {static_cast<float>(j * 10), static_cast<float>(i + j), static_cast<float>(i * 10)};
+            std::memcpy(bytes.data() + 4 + (i * 60 + j) * 12, xyz, 12);
+        }
+    return bytes;
+}
+
+class Scene : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (wxDocManager* manager = app->GetDocManager()) {
+            // Edited projects would ask whether to save them.
+            for (wxObject* document : manager->GetDocuments())
+                static_cast<wxDocument*>(document)->Modify(false);
+            manager->CloseDocuments(true);
+        }
+        Pump();
+        app->SetTerrainGridSize(30);
+    }
+
+    // A project archive of (entry name, content) pairs.
+    std::string Project(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries)
+    {
+        const fs::path dir = folder.Path() / (name + ".parts");
+        fs::create_directories(dir);
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& [entry, content] : entries) {
+            PfTestWriteFile(dir / entry, content);
+            files.emplace_back((dir / entry).string(), entry);
+        }
+        const std::string archive = (folder.Path() / (name + ".vd3")).string();
+        std::string error;
+        EXPECT_TRUE(C3DZipCreate(archive, files, error)) << error;
+        return archive;
+    }
+
+    std::string Png(int width, int height)
+    {
+        std::vector<std::uint8_t> bytes;
+        EXPECT_TRUE(PfEncodePng(PfImage(width, height, PfRgba::Opaque(20, 160, 40)), bytes));
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    // The planner's golden project with its ground picture given as width x depth.
+    std::string Ground(const std::string& name, int width, int depth, const std::string* grid = nullptr)
+    {
+        std::string text = ReplaceAll(Fixture("planner-two-plants.vew"), "Width = 800", "Width = " + std::to_string(width));
+        text = ReplaceAll(text, "Height = 600", "Height = " + std::to_string(depth));
+        std::vector<std::pair<std::string, std::string>> entries = {
+            {"Garden plan.vew", text}, {"Garden plan.png", Png(8, 6)}};
+        if (grid)
+            entries.emplace_back("TerrainPoints.bin", *grid);
+        return Project(name, entries);
+    }
+
+    // Opens a project and waits for its first paint to build the scene.
+    CLumoraSolidorView* Open(const std::string& path)
+    {
+        const size_t before = app->GetDocManager()->GetDocuments().GetCount();
+        if (!app->OpenDocumentFile(path))
+            return nullptr;
+        const wxList& documents = app->GetDocManager()->GetDocuments();
+        if (documents.GetCount() != before + 1)
+            return nullptr;
+        auto* document = static_cast<wxDocument*>(documents.GetLast()->GetData());
+        auto* view = dynamic_cast<CLumoraSolidorView*>(document->GetFirstView());
+        wxStopWatch watch;
+        while (view && watch.Time() < 10000) {
+            if (view->Canvas()) {
+                view->Canvas()->Refresh();
+                view->Canvas()->Update();
+            }
+            Pump(1);
+            if (app->GetDocManager()->GetDocuments().IndexOf(document) == wxNOT_FOUND)
+                return nullptr;
+            if (view->GetRenderer() && view->GetRenderer()->GetScene())
+                break;
+        }
+        Pump();
+        if (app->GetDocManager()->GetDocuments().IndexOf(document) == wxNOT_FOUND)
+            return nullptr;
+        return view;
+    }
+
+    CLumoraSolidorApp* app = SolidorApp();
+    PfTestFolder folder{"solidor-projects"};
+    PfTestUi ui;
+};
+
+void ExpectNear(const Ogre::Vector3& actual, const Ogre::Vector3& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-3) << actual;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3) << actual;
+    EXPECT_NEAR(actual.z, expected.z, 1e-3) << actual;
+}
+
+TEST_F(Scene, AGroundOf400By301PlacesTheTargetTheCameraAndTheHandles)
+{
+    CLumoraSolidorView* view = Open(Ground("ground", 400, 301));
+    ASSERT_NE(view, nullptr);
+    C3DRenderer* renderer = view->GetRenderer();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(renderer->BuildSucceeded());
+    C3DScene* scene = renderer->GetScene();
+    Ogre::SceneManager* manager = renderer->GetSceneManager();
+    ASSERT_TRUE(manager->hasLight("sunLight"));
+    Ogre::Light* sun = manager->getLight("sunLight");
+    EXPECT_EQ(sun->getType(), Ogre::Light::LT_DIRECTIONAL);
+    ExpectNear(sun->getDerivedDirection(), Ogre::Vector3(0, -0.8f, -0.5f) / std::sqrt(0.89f));
+    // Integer halves: 400 / 2 and 301 / 2.
+    ExpectNear(manager->getSceneNode("Node_Target")->getPosition(), Ogre::Vector3(200, 0, 150));
+    // The camera moved up 0.2 x 400 and back 0.35 x 400 from (0, -100, 1100).
+    ExpectNear(manager->getSceneNode("Camera_TargetNode")->getPosition(), Ogre::Vector3(0, -20, 1240));
+    EXPECT_FLOAT_EQ(scene->handleScale, 2.4f);
+    EXPECT_FLOAT_EQ(scene->groundWidth, 400);
+    EXPECT_FLOAT_EQ(scene->groundDepth, 301);
+    // No back picture: the backdrop takes the ground's size.
+    EXPECT_FLOAT_EQ(scene->backWidth, 400);
+    EXPECT_FLOAT_EQ(scene->backHeight, 301);
+    // The flat terrain spans five ground widths.
+    EXPECT_EQ(scene->gridSize, 30);
+    ExpectNear(scene->terrainPoints[29][29], Ogre::Vector3(2000, 0, 2000));
+    ExpectNear(scene->terrainPoints[1][0], Ogre::Vector3(0, 0, 2000.0f / 29));
+    // The planner's two records wait for the scene objects.
+    EXPECT_EQ(scene->objectTextureRecords.GetSize(), 2);
+}
+
+TEST_F(Scene, TheBackgroundIsLightBlue)
+{
+    CLumoraSolidorView* view = Open(Ground("blue", 400, 300));
+    ASSERT_NE(view, nullptr);
+    C3DRenderer* renderer = view->GetRenderer();
+    ASSERT_NE(renderer->GetViewport(), nullptr);
+    const Ogre::ColourValue colour = renderer->GetViewport()->getBackgroundColour();
+    EXPECT_FLOAT_EQ(colour.r, 0.45f);
+    EXPECT_FLOAT_EQ(colour.g, 0.63f);
+    EXPECT_FLOAT_EQ(colour.b, 0.8f);
+    // What the window shows: the sky and the terrain cover the background.
+    Ogre::RenderWindow* window = renderer->GetRenderWindow();
+    app->GetOgreRoot()->renderOneFrame();
+    const Ogre::uint32 x = window->getWidth() / 2, y = window->getHeight() / 2;
+    std::uint8_t pixel[4] = {};
+    window->copyContentsToMemory(Ogre::Box(x, y, x + 1, y + 1), Ogre::PixelBox(1, 1, 1, Ogre::PF_BYTE_RGBA, pixel));
+    // The middle of the window shows the ground: the default grass texture.
+    EXPECT_GT(pixel[1], pixel[0] + 20);
+    EXPECT_GT(pixel[1], pixel[2] + 20);
+}
+
+TEST_F(Scene, AStoredGridOf25IsTakenAndCountsTheGridsCannotHoldAreNot)
+{
+    const std::string grid25 = Grid(25, 7.5f);
+    CLumoraSolidorView* view = Open(Ground("grid25", 400, 300, &grid25));
+    ASSERT_NE(view, nullptr);
+    C3DScene* scene = view->GetRenderer()->GetScene();
+    EXPECT_EQ(scene->gridSize, 25);
+    ExpectNear(scene->terrainPoints[3][4], Ogre::Vector3(3, 4, 7.5f));
+    for (const std::int32_t count : {0, 61}) {
+        const std::string grid = Grid(count, 7.5f);
+        CLumoraSolidorView* flat = Open(Ground("grid" + std::to_string(count), 400, 300, &grid));
+        ASSERT_NE(flat, nullptr);
+        EXPECT_EQ(flat->GetRenderer()->GetScene()->gridSize, 30) << count;
+        ExpectNear(flat->GetRenderer()->GetScene()->terrainPoints[3][4], Ogre::Vector3(4 * 2000.0f / 29, 0, 3 * 2000.0f / 29));
+    }
+}
+
+TEST_F(Scene, AGridPreferenceOfOneGivesThirtyInsteadOfDividingByZero)
+{
+    app->SetTerrainGridSize(1);
+    CLumoraSolidorView* view = Open(Ground("one", 290, 300));
+    ASSERT_NE(view, nullptr);
+    C3DScene* scene = view->GetRenderer()->GetScene();
+    EXPECT_EQ(scene->gridSize, 30);
+    ExpectNear(scene->terrainPoints[0][1], Ogre::Vector3(50, 0, 0));
+}
+
+TEST_F(Scene, TheSolidorGoldenBuildsOnlyItsRearOnlyViewAndKeepsItsRecords)
+{
+    CLumoraSolidorView* view = Open(Project("every", {{"every.vew", Fixture("solidor-every-section.vew")}}));
+    ASSERT_NE(view, nullptr);
+    CLumoraSolidorDoc* document = view->GetDocument();
+    EXPECT_TRUE(document->m_flags.backOnlyImported);
+    EXPECT_FALSE(document->m_flags.leftImported);
+    EXPECT_FALSE(document->m_flags.rightImported);
+    EXPECT_FALSE(document->m_flags.backImported);
+    EXPECT_FALSE(document->m_flags.hasRoof);
+    C3DScene* scene = view->GetRenderer()->GetScene();
+    EXPECT_FLOAT_EQ(scene->backWidth, 640);
+    EXPECT_FLOAT_EQ(scene->backHeight, 240);
+    ASSERT_EQ(scene->importedObjectRecords.GetSize(), 1);
+    ASSERT_EQ(scene->importedObjectScales.size(), 1u);
+    EXPECT_FLOAT_EQ(scene->importedObjectScales[0], 1.5f);
+    EXPECT_EQ(scene->importedSideRecords.GetSize(), 1);
+    EXPECT_EQ(scene->nextImagePlaneNumber, 2);
+    EXPECT_EQ(scene->lastProgressText, "Loading object 1 of " +
+        std::to_string(scene->objectTextureRecords.GetSize() + 2) + " - Gazebo");
+    EXPECT_EQ(scene->lastProgressPosition, 50);
+}
+
+TEST_F(Scene, AProjectWhoseBuildFailsClosesOnlyItsOwnWindow)
+{
+    CLumoraSolidorView* good = Open(Ground("good", 400, 300));
+    ASSERT_NE(good, nullptr);
+    wxDocument* kept = good->GetDocument();
+    // A scene-text line longer than the table reader takes: the records cannot be read.
+    const std::string text = " \n[ ObjectTexture ]\nObjectCount = 1\n\nDescription = \"" + std::string(70000, 'x') + "\"\n";
+    ui.Clear();
+    EXPECT_EQ(Open(Project("broken", {{"broken.vew", text}})), nullptr);
+    Pump(20);
+    const wxList& documents = app->GetDocManager()->GetDocuments();
+    ASSERT_EQ(documents.GetCount(), 1u);
+    EXPECT_EQ(documents.GetFirst()->GetData(), kept);
+    ASSERT_FALSE(ui.boxes.empty());
+    EXPECT_EQ(ui.boxes.back().text.rfind("Error opening 3D project\n3D Project file invalid:", 0), 0u) << ui.boxes.back().text;
+}
+
+TEST_F(Scene, ProjectPathsThatAreNoProjectsOpenNothing)
+{
+    PfTestWriteFile(folder.Path() / "notes.txt", "text");
+    EXPECT_FALSE(app->OpenDocumentFile((folder.Path() / "notes.txt").string()));
+    EXPECT_FALSE(app->OpenDocumentFile((folder.Path() / "missing plan.vd3").string()));
+    EXPECT_EQ(app->GetDocManager()->GetDocuments().GetCount(), 0u);
+}
+
+TEST_F(Scene, TwoViewsGetTwoSceneManagersAndTwoGroups)
+{
+    CLumoraSolidorView* first = Open(Ground("first", 400, 300));
+    CLumoraSolidorView* second = Open(Ground("second", 400, 300));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const std::string a = first->GetRenderer()->GetSceneManager()->getName();
+    const std::string b = second->GetRenderer()->GetSceneManager()->getName();
+    EXPECT_NE(a, b);
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    EXPECT_TRUE(groups.resourceGroupExists(a + "_ResourceGroup"));
+    EXPECT_TRUE(groups.resourceGroupExists(b + "_ResourceGroup"));
+    EXPECT_TRUE(first->GetRenderer()->GetSceneManager()->hasCamera(a + "_Camera"));
+    EXPECT_TRUE(second->GetRenderer()->GetSceneManager()->hasCamera(b + "_Camera"));
+}
+
+size_t ResourcesOfGroup(const std::string& group)
+{
+    size_t count = 0;
+    for (const auto& [type, manager] : Ogre::ResourceGroupManager::getSingleton().getResourceManagers())
+        for (auto it = manager->getResourceIterator(); it.hasMoreElements();)
+            count += it.getNext()->getGroup() == group ? 1 : 0;
+    return count;
+}
+
+TEST_F(Scene, TheTeardownLeavesNothingOfTheViewsGroup)
+{
+    CLumoraSolidorView* view = Open(Ground("teardown", 400, 300));
+    ASSERT_NE(view, nullptr);
+    const std::string sceneName = view->GetRenderer()->GetSceneManager()->getName();
+    const std::string group = view->GetRenderer()->ResourceGroupName();
+    // The terrain's and the sky's materials, and what a later piece would make.
+    ASSERT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists(sceneName + "_terrain_texture", group));
+    ASSERT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists(sceneName + "_sky_box", group));
+    Ogre::MaterialManager::getSingleton().create(sceneName + "_object_9_material", group);
+    ASSERT_GE(ResourcesOfGroup(group), 3u);
+    app->GetDocManager()->CloseDocument(view->GetDocument(), true);
+    Pump();
+    EXPECT_EQ(ResourcesOfGroup(group), 0u);
+    EXPECT_FALSE(Ogre::ResourceGroupManager::getSingleton().resourceGroupExists(group));
+    EXPECT_FALSE(app->GetOgreRoot()->hasSceneManager(sceneName));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Scene, TheMainWindowShowsMenu128TheToolBarAndBothPanes)
+{
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    Pump();
+    EXPECT_EQ(frame->GetTitle(), "Verdigo 3D Editor");
+    wxMenuBar* menus = frame->GetMenuBar();
+    ASSERT_NE(menus, nullptr);
+    ASSERT_EQ(menus->GetMenuCount(), 3u);
+    EXPECT_EQ(menus->GetMenuLabelText(0), "File");
+    EXPECT_EQ(menus->GetMenuLabelText(1), "View");
+    EXPECT_EQ(menus->GetMenuLabelText(2), "Help");
+    EXPECT_TRUE(frame->IsBarVisible(kIdViewToolbar));
+    EXPECT_TRUE(frame->IsBarVisible(kIdViewWorkspace));
+    EXPECT_TRUE(frame->IsBarVisible(kIdViewContentExplorer));
+    EXPECT_TRUE(frame->Aui().GetPane(frame->Bar(kIdViewWorkspace)).dock_direction == wxAUI_DOCK_LEFT);
+    EXPECT_TRUE(frame->Aui().GetPane(frame->Bar(kIdViewContentExplorer)).dock_direction == wxAUI_DOCK_RIGHT);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0).ToStdString(),
+        "Ready - left mouse button: rotate, right mouse button or mouse wheel: zoom, both mouse buttons: move");
+    // With a project open the frame shows menu 129.
+    ASSERT_NE(Open(Ground("menus", 400, 300)), nullptr);
+    EXPECT_EQ(frame->MenuId(), 129);
+    EXPECT_EQ(frame->GetMenuBar()->GetMenuCount(), 5u);
+}
+
+TEST_F(Scene, ACommandOfALaterPartIsGreyedAndSaysSoWhenReached)
+{
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->IsCommandEnabled(kIdExport));
+    EXPECT_FALSE(frame->IsCommandEnabled(kIdCustomizeToolbars));
+    EXPECT_TRUE(frame->IsCommandEnabled(kIdOptions));
+    ui.Clear();
+    frame->RunCommand(kIdExport);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Can't execute the 'Export' command because it is not built yet");
+    EXPECT_EQ(frame->LastNotBuilt(), kIdExport);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Scene, BuildingAnotherProjectLeavesTheModifiedFlagOfTheOthersAlone)
+{
+    ASSERT_EQ(app->m_cached.showShadows, 1);
+    CLumoraSolidorView* first = Open(Ground("changed", 400, 300));
+    ASSERT_NE(first, nullptr);
+    first->GetDocument()->SetModifiedFlag(true);
+    CLumoraSolidorView* second = Open(Ground("later", 400, 300));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first->GetDocument()->IsModified());
+    EXPECT_FALSE(second->GetDocument()->IsModified());
+    // Closing asks about unsaved changes otherwise.
+    first->GetDocument()->Modify(false);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Scene, AMissingHelpFileSaysSoAndAMissingTutorialsProgramShowsNothing)
+{
+    const std::string help = app->HelpFilePath();
+    ASSERT_GT(help.size(), 12u);
+    EXPECT_EQ(help.substr(help.size() - 12), "/Solidor.pdf");
+    ASSERT_FALSE(fs::exists(help));
+    ui.Clear();
+    app->OnHelpFile();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Unable to open help file:\n" + help);
+    // Without a TutorialPath value the tutorials are looked for in the default folder.
+    EXPECT_EQ(app->TutorialProgramPath(), "C:\\Verdigo Library\\Tutorial\\Verdigo_Tutorials.exe");
+    ui.Clear();
+    app->OnTutorials();
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+} // namespace
+
+// The scene's objects, terrain, sky and mouse navigation on the display, and
+// a saved project read back.
+namespace {
+
+constexpr PfRgba kMagenta = PfRgba::Opaque(230, 20, 200);
+
+class SceneWork : public Scene {
+protected:
+    // A picture file of one colour, outside the project.
+    std::string PictureFile(const std::string& name, int width, int height, PfRgba colour)
+    {
+        std::vector<std::uint8_t> bytes;
+        EXPECT_TRUE(PfEncodePng(PfImage(width, height, colour), bytes));
+        const fs::path path = folder.Path() / name;
+        PfTestWriteFile(path, std::string(bytes.begin(), bytes.end()));
+        return path.string();
+    }
+
+    // The planner's project with a ground of side 100 (a terrain of side
+    // 500) and its two records turned into pictures of the given paths.
+    std::string Planner(const std::string& name, const std::string& oak, const std::string& rose)
+    {
+        std::string text = ReplaceAll(Fixture("planner-two-plants.vew"), "Width = 800", "Width = 100");
+        text = ReplaceAll(text, "Height = 600", "Height = 100");
+        text = ReplaceAll(text, "C:\\Verdigo\\Images\\oak.png", oak);
+        text = ReplaceAll(text, "C:\\Verdigo\\Images\\rose.png", rose);
+        // The oak stands in the middle of the ground, as big as it. Without
+        // a catalogue object id and with a one-letter name the records keep
+        // their own pictures.
+        text = ReplaceAll(text, "CenterX = 120\r\nCenterY = 340\r\nWidth = 40\r\nHeight = 38",
+            "CenterX = 50\r\nCenterY = 50\r\nWidth = 60\r\nHeight = 60");
+        text = ReplaceAll(text, "Description = \"Red Oak\"", "Description = \"O\"");
+        text = ReplaceAll(text, "Description = \"Rose\"", "Description = \"R\"");
+        text = ReplaceAll(text, "ObjectID = 17", "ObjectID = 0");
+        text = ReplaceAll(text, "ObjectID = 23", "ObjectID = 0");
+        return Project(name, {{"Garden plan.vew", text}, {"Garden plan.png", Png(8, 6)}});
+    }
+
+    std::vector<std::uint8_t> Shot(C3DRenderer* renderer, int& width, int& height)
+    {
+        app->GetOgreRoot()->renderOneFrame();
+        Ogre::RenderWindow* window = renderer->GetRenderWindow();
+        width = static_cast<int>(window->getWidth());
+        height = static_cast<int>(window->getHeight());
+        std::vector<std::uint8_t> pixels(static_cast<size_t>(width * height * 4));
+        window->copyContentsToMemory(Ogre::Box(0, 0, static_cast<Ogre::uint32>(width), static_cast<Ogre::uint32>(height)),
+            Ogre::PixelBox(static_cast<Ogre::uint32>(width), static_cast<Ogre::uint32>(height), 1, Ogre::PF_BYTE_RGBA, pixels.data()));
+        return pixels;
+    }
+
+    // Where a world point shows in the window.
+    static bool ToWindow(C3DRenderer* renderer, const Ogre::Vector3& world, int width, int height, int& x, int& y)
+    {
+        Ogre::Camera* camera = renderer->GetCamera();
+        const Ogre::Vector4 clip = camera->getProjectionMatrix() * (camera->getViewMatrix() * Ogre::Vector4(world.x, world.y, world.z, 1));
+        if (clip.w <= 0)
+            return false;
+        x = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width));
+        y = static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(height));
+        return x >= 0 && y >= 0 && x < width && y < height;
+    }
+};
+
+TEST_F(SceneWork, APlannerProjectShowsSkyTerrainAndItsPictures)
+{
+    const std::string oak = PictureFile("oak tree.png", 16, 16, kMagenta);
+    const std::string rose = PictureFile("rose.png", 8, 8, PfRgba::Opaque(250, 250, 20));
+    CLumoraSolidorView* view = Open(Planner("planner", oak, rose));
+    ASSERT_NE(view, nullptr);
+    C3DRenderer* renderer = view->GetRenderer();
+    ASSERT_TRUE(renderer->BuildSucceeded());
+    C3DScene* scene = renderer->GetScene();
+    Ogre::SceneManager* manager = renderer->GetSceneManager();
+    const std::string s = manager->getName();
+
+    // The objects: nodes by number, the material named from the picture's path.
+    ASSERT_EQ(scene->GetObjectCount(), 2);
+    CLumora3DSceneObject* tree = scene->GetObjectAt(0);
+    EXPECT_EQ(tree->nodeName, s + "_object_0");
+    EXPECT_TRUE(manager->hasSceneNode(s + "_object_0_parent"));
+    EXPECT_TRUE(manager->hasEntity(s + "_object_0.mesh"));
+    EXPECT_EQ(tree->materialName, ObjectMaterialName(oak, s));
+    EXPECT_EQ(tree->materialName.find(' '), std::string::npos);
+    EXPECT_TRUE(Ogre::MaterialManager::getSingleton().resourceExists(tree->materialName, renderer->ResourceGroupName()));
+    EXPECT_EQ(manager->getEntity(s + "_object_0.mesh")->getMesh()->getName(), "plane_0.mesh");
+    // Render type 0: the depth is the width.
+    EXPECT_FLOAT_EQ(tree->depth, 60);
+    ExpectNear(tree->node->getPosition(), Ogre::Vector3(50, 0, 50));
+
+    // The terrain: 58,806 vertices over 5 x 100, its node at (-200, 0, -300).
+    ASSERT_NE(scene->terrainSurface, nullptr);
+    ASSERT_EQ(scene->terrainSurface->getSections().size(), 1u);
+    EXPECT_EQ(scene->terrainSurface->getSections()[0]->getRenderOperation()->vertexData->vertexCount, 58806u);
+    ExpectNear(manager->getSceneNode("terrain_node")->getPosition(), Ogre::Vector3(-200, 0, -300));
+    EXPECT_EQ(scene->terrainSurface->getQueryFlags(), 1u);
+    EXPECT_FALSE(scene->terrainSurface->getCastShadows());
+    ASSERT_TRUE(manager->hasEntity("3_17_terrain_sphere_entity"));
+    Ogre::Entity* handle = manager->getEntity("3_17_terrain_sphere_entity");
+    EXPECT_EQ(handle->getQueryFlags(), 0x1000u);
+    EXPECT_EQ(Ogre::any_cast<std::string>(handle->getUserObjectBindings().getUserAny()), "3,17");
+    EXPECT_FALSE(handle->isVisible()) << "the handles show only while the terrain is edited";
+
+    // The sky.
+    EXPECT_TRUE(manager->isSkyDomeEnabled());
+    EXPECT_EQ(manager->getSkyDomeGenParameters().skyDomeCurvature, 2);
+    EXPECT_EQ(manager->getSkyDomeGenParameters().skyDomeTiling, 8);
+    EXPECT_EQ(manager->getSkyDomeGenParameters().skyDomeDistance, 4000);
+
+    // The picture: the sky above, the ground below, the oak's colour where it stands.
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> before = Shot(renderer, w, h);
+    renderer->GetRenderWindow()->writeContentsToFile((folder.Path() / "planner.png").string());
+    if (const char* keep = std::getenv("SOLIDOR_SCREENSHOTS"))
+        renderer->GetRenderWindow()->writeContentsToFile(std::string(keep) + "/planner.png");
+    int x = 0, y = 0;
+    ASSERT_TRUE(ToWindow(renderer, tree->node->_getDerivedPosition() + Ogre::Vector3(0, 30, 0), w, h, x, y));
+    const std::uint8_t* at = &before[static_cast<size_t>((y * w + x) * 4)];
+    EXPECT_NEAR(at[0], 230, 12) << x << "," << y << " of " << w << "x" << h;
+    EXPECT_NEAR(at[1], 20, 12);
+    EXPECT_NEAR(at[2], 200, 12);
+    const std::uint8_t* top = &before[static_cast<size_t>((5 * w + w / 2) * 4)];
+    EXPECT_GT(top[2], top[0]) << "sky blue at the top";
+    const std::uint8_t* low = &before[static_cast<size_t>(((h - 5) * w + w / 2) * 4)];
+    EXPECT_GT(low[1], low[0] + 20) << "grass at the bottom";
+
+    // A left drag of 40 pixels yaws the rig by -20 degrees and changes the picture.
+    Ogre::SceneNode* target = renderer->GetTargetNode();
+    const Ogre::Quaternion start = target->getOrientation();
+    renderer->OnLButtonDown(1, 100, 200);
+    renderer->OnMouseMove(1, 140, 200);
+    const Ogre::Radian turned = (start.Inverse() * target->getOrientation()).getYaw();
+    EXPECT_NEAR(turned.valueDegrees(), -20, 1e-3);
+    std::vector<std::uint8_t> after = Shot(renderer, w, h);
+    EXPECT_NE(before, after);
+    // Both buttons with the middle one: nothing moves.
+    const Ogre::Quaternion now = target->getOrientation();
+    renderer->OnMouseMove(1 | 16, 180, 260);
+    EXPECT_TRUE(target->getOrientation() == now);
+}
+
+TEST_F(SceneWork, ZoomStepsWheelAndTheCameraReset)
+{
+    CLumoraSolidorView* view = Open(Ground("zoom", 400, 300));
+    ASSERT_NE(view, nullptr);
+    C3DRenderer* renderer = view->GetRenderer();
+    Ogre::SceneNode* camera = renderer->GetCameraNode();
+    const Ogre::Vector3 start = camera->getPosition();
+    renderer->OnLButtonDown(0, 300, 300);
+    // Right drags of 1 and of 50 pixels both move 30 back.
+    renderer->OnMouseMove(2, 300, 301);
+    ExpectNear(camera->getPosition(), start + Ogre::Vector3(0, 0, 30));
+    renderer->OnMouseMove(2, 300, 351);
+    ExpectNear(camera->getPosition(), start + Ogre::Vector3(0, 0, 60));
+    renderer->OnMouseMove(2, 300, 340);
+    ExpectNear(camera->getPosition(), start + Ogre::Vector3(0, 0, 30));
+    // The wheel: -240 moves 60 back.
+    renderer->WheelZoom(-240);
+    ExpectNear(camera->getPosition(), start + Ogre::Vector3(0, 0, 90));
+    renderer->WheelZoom(120);
+    ExpectNear(camera->getPosition(), start + Ogre::Vector3(0, 0, 60));
+    // Absurd wheel deltas and points move the camera but break nothing.
+    renderer->WheelZoom(1000000);
+    renderer->WheelZoom(-1000000);
+    renderer->OnMouseMove(1, -2000000000, 2000000000);
+    renderer->OnMouseMove(3, 2000000000, -2000000000);
+    EXPECT_TRUE(std::isfinite(camera->_getDerivedPosition().length()));
+
+    // The reset: the rig as it was built, the target moved by the back width.
+    renderer->ResetCamera();
+    ExpectNear(camera->getPosition(), Ogre::Vector3(0, -100, 1100));
+    ExpectNear(renderer->GetTargetNode()->getPosition(), Ogre::Vector3(200, 0, 60));
+    EXPECT_NEAR(renderer->GetPitchNode()->getOrientation().getPitch().valueDegrees(), -20, 1e-3);
+
+    // Shadow brightness: 100 white, 0 black.
+    renderer->SetShadowBrightness(0);
+    EXPECT_EQ(renderer->GetSceneManager()->getShadowColour(), Ogre::ColourValue(0, 0, 0, 1));
+    renderer->SetShadowBrightness(100);
+    EXPECT_EQ(renderer->GetSceneManager()->getShadowColour(), Ogre::ColourValue(1, 1, 1, 1));
+}
+
+TEST_F(SceneWork, TerrainDragHideShowFlattenAndTextureChanges)
+{
+    CLumoraSolidorView* view = Open(Ground("terrain", 100, 100));
+    ASSERT_NE(view, nullptr);
+    C3DRenderer* renderer = view->GetRenderer();
+    C3DScene* scene = renderer->GetScene();
+    Ogre::SceneManager* manager = renderer->GetSceneManager();
+    CLumoraSolidorDoc* document = view->GetDocument();
+    ASSERT_EQ(scene->gridSize, 30);
+    // A height drag: the mouse 10 up raises point (5, 7) by 20 and moves its handle.
+    renderer->OnLButtonDown(1, 200, 200);
+    renderer->BeginTerrainDrag(5, 7);
+    document->Modify(false);
+    renderer->OnMouseMove(1, 200, 190);
+    EXPECT_FLOAT_EQ(scene->terrainPoints[5][7].y, 20);
+    ExpectNear(manager->getSceneNode("terrain_sphere_node_5_7")->getPosition(), scene->terrainPoints[5][7]);
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(renderer->DragMode(), 1);
+    const TerrainGrid edited = scene->terrainPoints;
+
+    // Hidden ground texture: flat grid, blank texture; shown: the edited heights again.
+    const std::string grass = scene->CurrentGroundTexture();
+    ASSERT_FALSE(grass.empty());
+    scene->ShowGroundTexture(false);
+    EXPECT_EQ(scene->terrainPoints[5][7].y, 0);
+    EXPECT_EQ(scene->CurrentGroundTexture(), "blank.png");
+    // A save meanwhile writes the real heights.
+    std::vector<std::uint8_t> block = scene->TerrainPointsBlock();
+    float saved[3];
+    std::memcpy(saved, block.data() + 4 + (5 * 60 + 7) * 12, 12);
+    EXPECT_FLOAT_EQ(saved[1], 20);
+    scene->ShowGroundTexture(true);
+    EXPECT_EQ(scene->terrainPoints, edited);
+    EXPECT_EQ(scene->CurrentGroundTexture(), grass);
+
+    // Two texture changes: unique names, the terrain shows the second, the first is freed.
+    const std::string one = PictureFile("one.png", 16, 16, PfRgba::Opaque(200, 10, 10));
+    const std::string two = PictureFile("two.png", 16, 16, PfRgba::Opaque(10, 10, 200));
+    scene->SetGroundTextureFile(one);
+    const std::string first = scene->CurrentGroundTexture();
+    scene->SetGroundTextureFile(two);
+    const std::string second = scene->CurrentGroundTexture();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.rfind(manager->getName() + "_ground_texture_", 0), 0u) << first;
+    EXPECT_FALSE(Ogre::TextureManager::getSingleton().resourceExists(first, renderer->ResourceGroupName()));
+    EXPECT_TRUE(Ogre::TextureManager::getSingleton().resourceExists(second, renderer->ResourceGroupName()));
+    // A file that is no picture changes nothing.
+    PfTestWriteFile(folder.Path() / "not.png", "not a picture");
+    scene->SetGroundTextureFile((folder.Path() / "not.png").string());
+    scene->SetGroundTextureFile((folder.Path() / "missing.png").string());
+    EXPECT_EQ(scene->CurrentGroundTexture(), second);
+
+    // Reset while shown flattens for good (side 5 x back width).
+    scene->FlattenTerrain();
+    EXPECT_EQ(scene->terrainPoints[5][7], Ogre::Vector3(7 * 500.0f / 29, 0, 5 * 500.0f / 29));
+    scene->ShowGroundTexture(false);
+    scene->ShowGroundTexture(true);
+    EXPECT_EQ(scene->terrainPoints[5][7].y, 0);
+}
+
+TEST_F(SceneWork, SceneObjectsFromOddRecords)
+{
+    CLumoraSolidorView* view = Open(Ground("objects", 400, 300));
+    ASSERT_NE(view, nullptr);
+    C3DRenderer* renderer = view->GetRenderer();
+    Ogre::SceneManager* manager = renderer->GetSceneManager();
+    const std::string s = manager->getName();
+    const std::string picture = PictureFile("plane.png", 30, 20, kMagenta);
+
+    // Stereo types 12 and -1 take plane_8.
+    for (const int stereo : {12, -1}) {
+        C3DObjectInfo info;
+        info.Path = picture;
+        info.Width = 10;
+        info.Height = 10;
+        info.StereoType = stereo;
+        info.RenderType = 0;
+        CLumora3DSceneObject object(info, 100 + (stereo < 0 ? 1 : 0), manager);
+        object.Create(nullptr, 0, 0);
+        EXPECT_EQ(manager->getEntity(object.nodeName + ".mesh")->getMesh()->getName(), "plane_8.mesh") << stereo;
+    }
+    // An image plane of 0 x 0 takes its picture's size; one of width 300 keeps it.
+    C3DObjectInfo plane;
+    plane.Path = picture;
+    plane.SceneObjectType = 1;
+    plane.RenderType = 0;
+    plane.StereoType = 1;
+    CLumora3DSceneObject zero(plane, 110, manager);
+    zero.Create(nullptr, 0, 0);
+    EXPECT_FLOAT_EQ(zero.width, 30);
+    EXPECT_FLOAT_EQ(zero.height, 20);
+    EXPECT_FLOAT_EQ(zero.depth, 1);
+    plane.Width = 300;
+    CLumora3DSceneObject wide(plane, 111, manager);
+    wide.Create(nullptr, 0, 0);
+    EXPECT_FLOAT_EQ(wide.width, 300);
+    EXPECT_FLOAT_EQ(wide.height, 20);
+    // Absurd sizes, kinds and a missing or foreign picture build without a crash.
+    for (const auto& [width, type, render, path] : std::vector<std::tuple<int, int, int, std::string>>{
+             {2000000000, 0, 99, picture}, {0, 7, 0, picture}, {5, 0, 2, (folder.Path() / "none.png").string()},
+             {5, 0, 1, "/etc/passwd"}}) {
+        C3DObjectInfo odd;
+        odd.Width = width;
+        odd.Height = width;
+        odd.SceneObjectType = type;
+        odd.RenderType = render;
+        odd.Visible = 7;
+        odd.Path = path;
+        CLumora3DSceneObject object(odd, 120 + render + type, manager);
+        EXPECT_NO_THROW(object.Create(nullptr, 0, 0));
+        EXPECT_TRUE(object.visible);
+    }
+
+    // Selecting twice attaches the widget once; unselecting an unselected object changes nothing.
+    C3DObjectInfo info;
+    info.Path = picture;
+    info.Width = 40;
+    info.Height = 40;
+    info.StereoType = 1;
+    CLumora3DSceneObject object(info, 130, manager);
+    object.Create(nullptr, 0, 0);
+    ASSERT_NE(object.scaleWidget, nullptr);
+    object.SetSelected(true);
+    object.SetSelected(true);
+    EXPECT_EQ(object.scaleWidget->getParent(), object.node);
+    EXPECT_EQ(object.node->numChildren(), 2u);
+    object.SetSelected(false);
+    EXPECT_EQ(object.scaleWidget->getParent(), nullptr);
+    object.SetSelected(false);
+    EXPECT_FALSE(object.selected);
+
+    // Move keeps the object in the ground area, not symmetric in x.
+    const Ogre::Vector3 groundMax(1000, 0, 2000);
+    object.Move(Ogre::Vector3(-5000, 0, 5000), groundMax, 400, 0);
+    ExpectNear(object.node->getPosition(), Ogre::Vector3(-300, 0, 489));
+    EXPECT_FLOAT_EQ(object.centerX, -300);
+    EXPECT_FLOAT_EQ(object.centerY, 489);
+    object.Move(Ogre::Vector3(5000, 0, -5000), groundMax, 400, 0);
+    ExpectNear(object.node->getPosition(), Ogre::Vector3(700, 0, -1511));
+    object.Translate(Ogre::Vector3(-5000, 3, 0));
+    ExpectNear(object.position, Ogre::Vector3(-4300, 3, -1511));
+    object.SetRotation(90);
+    EXPECT_NEAR(object.node->getOrientation().getYaw().valueDegrees(), 90, 1e-3);
+
+    // Rebuilding makes the texture and material again under the same names.
+    const std::string texture = object.textureName;
+    object.Rebuild(true);
+    object.Rebuild(false);
+    EXPECT_EQ(object.textureName, texture);
+    EXPECT_TRUE(Ogre::TextureManager::getSingleton().resourceExists(texture, renderer->ResourceGroupName()));
+    EXPECT_TRUE(manager->hasSceneNode(s + "_object_130"));
+    ExpectNear(object.node->getPosition(), Ogre::Vector3(-4300, 3, -1511));
+    object.SetVisible(false);
+    EXPECT_FALSE(manager->getSceneNode(s + "_object_130_entNode")->getAttachedObject(0)->isVisible());
+}
+
+TEST_F(SceneWork, ASavedProjectReadsBackWithEverythingItHeld)
+{
+    // The golden project of the 3D editor with every section.
+    std::vector<std::pair<std::string, std::string>> entries = {
+        {"Backyard.vew", Fixture("solidor-every-section.vew")}, {"Backyard_Bottom.png", Png(64, 48)},
+        {"Backyard_Back.png", Png(64, 24)}, {"TerrainPoints.bin", UsedGrid(20)}};
+    for (const char* side : {"LeftBottom", "LeftBack", "RightBottom", "RightBack", "RearBottom", "RearBack",
+             "RearOnlyBottom", "RearOnlyBack"})
+        entries.emplace_back(std::string("Hill_") + side + ".png", Png(4, 3));
+    entries.emplace_back("fence.png", Png(8, 4));
+    const std::string original = Project("Backyard", entries);
+    CLumoraSolidorView* view = Open(original);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->GetRenderer()->BuildSucceeded());
+    CLumoraSolidorDoc* document = view->GetDocument();
+    if (const char* keep = std::getenv("SOLIDOR_SCREENSHOTS")) {
+        app->GetOgreRoot()->renderOneFrame();
+        view->GetRenderer()->GetRenderWindow()->writeContentsToFile(std::string(keep) + "/backyard.png");
+    }
+    // Another project's window is the active one while this one is saved.
+    ASSERT_NE(Open(Ground("other", 400, 300)), nullptr);
+    ASSERT_NE(app->GetActiveView(), view);
+    const std::string saved = (folder.Path() / "Backyard copy.vd3").string();
+    ASSERT_TRUE(document->OnSaveDocument(wxString::FromUTF8(saved))) << document->ProjectFile().GetLastError();
+    EXPECT_FALSE(document->IsModified());
+    // Saving twice loses nothing either.
+    ASSERT_TRUE(document->OnSaveDocument(wxString::FromUTF8(saved)));
+    const std::string written = PfTestReadFile(saved);
+    // A save that cannot write says so and leaves no file.
+    ui.boxes.clear();
+    const fs::path nowhere = folder.Path() / "no such folder" / "x.vd3";
+    document->Modify(true);
+    EXPECT_FALSE(document->OnSaveDocument(wxString::FromUTF8(nowhere.string())));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].kind, PfMessageKind::Error);
+    EXPECT_NE(ui.boxes[0].text.find(nowhere.string()), std::string::npos) << ui.boxes[0].text;
+    EXPECT_FALSE(fs::exists(nowhere.parent_path()));
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(PfTestReadFile(saved), written);
+
+    C3DProjectFile before, after;
+    ASSERT_TRUE(before.Extract(original.c_str()));
+    ASSERT_TRUE(after.Extract(saved.c_str()));
+    for (const int section : {C3DProjectFile::kSectionObjectTexture, C3DProjectFile::kSectionImportedSides,
+             C3DProjectFile::kSectionImportedObjects}) {
+        C3DObjectInfoArray a, b;
+        ASSERT_GE(before.ReadObjects(a, section), 0);
+        ASSERT_GE(after.ReadObjects(b, section), 0);
+        ASSERT_EQ(a.size(), b.size()) << section;
+        for (size_t i = 0; i < a.size(); ++i) {
+            // Pictures of image planes live in each project's own private folder.
+            const auto name = [](const std::string& path) { return fs::path(path).filename().string(); };
+            const C3DObjectInfo& x = a[i];
+            const C3DObjectInfo& y = b[i];
+            const std::string where = "section " + std::to_string(section) + " record " + std::to_string(i);
+            EXPECT_EQ(name(x.Path), name(y.Path)) << where;
+            // An image plane is one unit deep, whatever its record said.
+            const int depth = x.SceneObjectType == 1 && x.RenderType != 3 && x.RenderType != 5 ? 1 : x.Depth;
+            EXPECT_EQ(x.Description, y.Description) << where;
+            EXPECT_EQ(std::make_tuple(x.ObjectID, x.PictureIndex, x.CenterX, x.CenterY, x.Width, x.Height, x.StereoType,
+                          x.RenderType, depth, x.ZHeight, x.Visible, x.Rotation, x.SceneObjectType),
+                std::make_tuple(y.ObjectID, y.PictureIndex, y.CenterX, y.CenterY, y.Width, y.Height, y.StereoType,
+                    y.RenderType, y.Depth, y.ZHeight, y.Visible, y.Rotation, y.SceneObjectType))
+                << where;
+            EXPECT_EQ(x.CurvedWallMatrix, y.CurvedWallMatrix) << where;
+            EXPECT_EQ(x.GroundPlaneMatrix, y.GroundPlaneMatrix) << where;
+            EXPECT_EQ(x.ResourceName, y.ResourceName) << where;
+        }
+    }
+    std::string pa, pb;
+    int wa = 0, ha = 0, wb = 0, hb = 0;
+    ASSERT_TRUE(before.ReadBottomTexture(pa, wa, ha));
+    ASSERT_TRUE(after.ReadBottomTexture(pb, wb, hb));
+    EXPECT_EQ(wa, wb);
+    EXPECT_EQ(ha, hb);
+    EXPECT_TRUE(after.ReadBackTexture(pb, wb, hb));
+    EXPECT_TRUE(after.ReadRearOnlyBackTexture(pb, wb, hb));
+    C3DHouseModelInfo ha1, hb1;
+    EXPECT_EQ(before.ReadHouseModel(ha1), after.ReadHouseModel(hb1));
+    EXPECT_EQ(ha1, hb1);
+    std::vector<std::uint8_t> ga(C3DProjectFile::kTerrainPointsSize), gb(C3DProjectFile::kTerrainPointsSize);
+    ASSERT_TRUE(before.ReadTerrainPoints(ga.data()));
+    ASSERT_TRUE(after.ReadTerrainPoints(gb.data()));
+    EXPECT_EQ(ga, gb);
+}
+
+TEST_F(SceneWork, TheDocumentsCommandsReachTheScene)
+{
+    CLumoraSolidorView* view = Open(Ground("commands", 100, 100));
+    ASSERT_NE(view, nullptr);
+    C3DRenderer* renderer = view->GetRenderer();
+    Ogre::SceneManager* manager = renderer->GetSceneManager();
+    CLumoraSolidorDoc* document = view->GetDocument();
+    CMainFrame* frame = app->GetMainFrame();
+    // The sky keeps a new picture through hiding and showing.
+    Ogre::MaterialPtr sky = Ogre::MaterialManager::getSingleton().getByName(manager->getName() + "_sky_box",
+        renderer->ResourceGroupName());
+    ASSERT_TRUE(sky);
+    sky->getTechnique(0)->getPass(0)->getTextureUnitState(0)->setTextureName("blank.png");
+    frame->RunCommand(kIdSkyBackground);
+    EXPECT_FALSE(manager->isSkyDomeEnabled());
+    frame->RunCommand(kIdSkyBackground);
+    EXPECT_TRUE(manager->isSkyDomeEnabled());
+    EXPECT_EQ(sky->getTechnique(0)->getPass(0)->getTextureUnitState(0)->getTextureName(), "blank.png");
+    // Terrain editing shows the handles; hiding the ground texture ends it.
+    EXPECT_TRUE(frame->IsCommandEnabled(kIdTerrainEditing));
+    frame->RunCommand(kIdTerrainEditing);
+    Ogre::SceneNode* sphere = manager->getSceneNode("terrain_sphere_node_0_0");
+    EXPECT_TRUE(manager->getEntity("0_0_terrain_sphere_entity")->isVisible());
+    frame->RunCommand(kIdGroundTexture);
+    EXPECT_FALSE(document->m_flags.terrainEditing);
+    EXPECT_FALSE(manager->getEntity("0_0_terrain_sphere_entity")->isVisible());
+    EXPECT_FALSE(frame->IsCommandEnabled(kIdTerrainEditing));
+    EXPECT_EQ(view->GetRenderer()->GetScene()->CurrentGroundTexture(), "blank.png");
+    frame->RunCommand(kIdGroundTexture);
+    EXPECT_TRUE(frame->IsCommandEnabled(kIdTerrainEditing));
+    (void)sphere;
+    // Later commands are greyed and refuse.
+    EXPECT_FALSE(frame->IsCommandEnabled(kIdInsertHouseShell));
+    EXPECT_FALSE(frame->IsCommandEnabled(kIdImportLeftView));
+    EXPECT_TRUE(frame->IsCommandEnabled(kIdFileSave));
+    // In print preview every document command is off.
+    view->previewing = 1;
+    for (const CDocCommand& command : DocCommandTable())
+        EXPECT_FALSE(frame->IsCommandEnabled(command.id)) << command.id;
+    EXPECT_FALSE(frame->IsCommandEnabled(kIdFileSave));
+    view->previewing = 0;
+}
+
+} // namespace
