@@ -102,6 +102,9 @@ int KtGePolyBoolean::Process(EClipType type, const KtGePolygon& first, const KtG
         break;
     }
     int r = 0;
+    if (m_gaveUp)
+        result.Purge(); // a part of the answer is no answer: out stays as it was
+    m_gaveUp = false;
     if (!result.IsEmpty()) {
         KtGePolygon packed;
         const KtGePolygon* one = result.GetCount() == 1 ? result.GetHead() : nullptr;
@@ -122,17 +125,28 @@ int KtGePolyBoolean::Process(EClipType type, const KtGePolygon& first, const KtG
     return r;
 }
 
+int KtGePolyBoolean::Clip(KtGePolyClipUID& engine, int type, KtGePolygon& a, KtGePolygon& b, KtGePolygonList& out)
+{
+    if (m_gaveUp)
+        return 0;
+    const int r = engine.Clip(type, a, b, out);
+    m_gaveUp = engine.GaveUp() != 0;
+    return r;
+}
+
 int KtGePolyBoolean::ProcessIntersection(KtGePolygonList& first, KtGePolygonList& second, KtGePolygonList& result)
 {
+    m_gaveUp = false;
     KtGePolyClipUID engine;
     for (KtGePolygon* b : second)
         for (KtGePolygon* a : first)
-            engine.Clip(KtGePolyClipUID::kIntersection, *a, *b, result);
+            Clip(engine, KtGePolyClipUID::kIntersection, *a, *b, result);
     return 1;
 }
 
 int KtGePolyBoolean::ProcessUnion(KtGePolygonList& first, KtGePolygonList& second, KtGePolygonList& result)
 {
+    m_gaveUp = false;
     KtGePolyClipUID engine;
     std::vector<KtGePolygon*> pending(second.begin(), second.end());
     std::vector<KtGePolygon*> merged, untouched;
@@ -140,7 +154,7 @@ int KtGePolyBoolean::ProcessUnion(KtGePolygonList& first, KtGePolygonList& secon
     // union, and a current that was itself a union result, are freed.
     auto unite = [&](KtGePolygon*& current, bool& owned, KtGePolygon& other) {
         KtGePolygonList out;
-        if (engine.Clip(KtGePolyClipUID::kUnion, *current, other, out) == 0 || out.IsEmpty()) {
+        if (Clip(engine, KtGePolyClipUID::kUnion, *current, other, out) == 0 || out.IsEmpty()) {
             out.Purge();
             return false;
         }
@@ -187,6 +201,7 @@ int KtGePolyBoolean::ProcessUnion(KtGePolygonList& first, KtGePolygonList& secon
 
 int KtGePolyBoolean::ProcessDifference(KtGePolygonList& first, KtGePolygonList& second, KtGePolygonList& result)
 {
+    m_gaveUp = false;
     KtGePolyClipUID engine;
     bool changed = false;
     std::vector<KtGePolygon*> untouched;
@@ -200,7 +215,7 @@ int KtGePolyBoolean::ProcessDifference(KtGePolygonList& first, KtGePolygonList& 
             std::vector<KtGePolygon*> next, cut;
             for (KtGePolygon* y : pieces) {
                 KtGePolygonList out;
-                if (engine.Clip(KtGePolyClipUID::kDifference, *a, *y, out) != 0) {
+                if (Clip(engine, KtGePolyClipUID::kDifference, *a, *y, out) != 0) {
                     for (KtGePolygon* p : out)
                         next.push_back(p);
                     out.RemoveAll();

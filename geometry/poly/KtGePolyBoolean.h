@@ -10,6 +10,8 @@
 #include "geometry/primitives/KtGePointArray.h"
 #include "geometry/primitives/KtGeVertex.h"
 
+class KtGePolyClipUID;
+
 class KtGePolyBoolean {
 public:
     // The difference removes the first operand from the second.
@@ -67,4 +69,9 @@ private:
     unsigned m_maxPolyLoops = 0;
     unsigned m_maxBulgeSegments = 0;
     int m_reconstructArcs = 0;
+    // Set when a clip of the last ProcessUnion, ProcessIntersection or
+    // ProcessDifference gave up (KtGePolyClipUID::GaveUp): its later clips
+    // are skipped, and Process fails.
+    bool m_gaveUp = false;
+    int Clip(KtGePolyClipUID& engine, int type, KtGePolygon& a, KtGePolygon& b, KtGePolygonList& out);
 };

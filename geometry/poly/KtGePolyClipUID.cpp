@@ -21,6 +21,10 @@ constexpr double kMergeDistance = KtGePolyTol::kClipMerge;
 // dozen pairs per point.
 constexpr long long kMinPairBudget = 1000000;
 constexpr long long kPairBudgetPerPoint = 64;
+// The grid's cells and entries looked at for those pairs, by the same
+// budget: an honest query looks at a few cells per pair it finds, a long
+// piece over a crowded grid at many.
+constexpr long long kGridLooksPerPair = 16;
 // An outer loop whose doubled area is below this is no area at all.
 constexpr double kDegenerateArea2 = KtGePolyTol::kMinArea;
 
@@ -75,6 +79,7 @@ struct KtGePolyClipUID::Work {
     int counter = 0;
     long long pairTests = 0;
     long long pairBudget = 0;
+    long long gridLooks = 0;
     bool tooMany = false;
 
     const KtGePoint3d& P(int i) const { return points.Points()[static_cast<size_t>(i)]; }
@@ -413,9 +418,10 @@ int KtGePolyClipUID::BuildEdgeTable(Work& w, KtGePolygon& first, KtGePolygon& se
             // can meet it are looked at, in table order.
             for (; ai < w.pieces.GetSize() && !w.tooMany; ++ai) {
                 const KtGePoint3d &pa = w.P(w.pieces[ai].start), &pb = w.P(w.pieces[ai].end);
-                w.grid->Query(pa.x, pa.y, pb.x, pb.y, w.edges.GetSize(), w.candidates);
+                const size_t looked = w.grid->Query(pa.x, pa.y, pb.x, pb.y, w.edges.GetSize(), w.candidates);
                 w.pairTests += static_cast<long long>(w.candidates.size());
-                if (w.pairTests > w.pairBudget) {
+                w.gridLooks += static_cast<long long>(looked);
+                if (w.pairTests > w.pairBudget || w.gridLooks > kGridLooksPerPair * w.pairBudget) {
                     w.tooMany = true;
                     break;
                 }
@@ -700,14 +706,17 @@ int KtGePolyClipUID::AssembleLoops(Work& w, KtGePolygonList& out)
 
 int KtGePolyClipUID::Clip(int type, KtGePolygon& first, KtGePolygon& second, KtGePolygonList& out)
 {
+    m_gaveUp = 0;
     try {
         if (first.NumberPoints() < 3 || second.NumberPoints() < 3 || !AllFinite(first) || !AllFinite(second))
             return 0;
         if (OrientLoops(first) == 0 || OrientLoops(second) == 0)
             return 0;
         Work w;
-        if (BuildEdgeTable(w, first, second) == 0)
+        if (BuildEdgeTable(w, first, second) == 0) {
+            m_gaveUp = w.tooMany ? 1 : 0;
             return 0;
+        }
         int r = 0;
         switch (type) {
         case kUnion:
@@ -733,14 +742,17 @@ int KtGePolyClipUID::Clip(int type, KtGePolygon& first, KtGePolygon& second, KtG
 int KtGePolyClipUID::ClipIntersectAndDiffer(KtGePolygon& first, KtGePolygon& second,
     KtGePolygonList& intersection, KtGePolygonList& difference)
 {
+    m_gaveUp = 0;
     try {
         if (first.NumberPoints() < 3 || second.NumberPoints() < 3 || !AllFinite(first) || !AllFinite(second))
             return 0;
         if (OrientLoops(first) == 0 || OrientLoops(second) == 0)
             return 0;
         Work w;
-        if (BuildEdgeTable(w, first, second) == 0)
+        if (BuildEdgeTable(w, first, second) == 0) {
+            m_gaveUp = w.tooMany ? 1 : 0;
             return 0;
+        }
         // The selections rewrite the marks and turn the first operand's
         // entries round: the difference works on the table as built.
         const UID_EDGE_ARRAY table = w.edges;

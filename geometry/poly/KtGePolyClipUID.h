@@ -46,6 +46,10 @@ public:
     // from one edge table.
     int ClipIntersectAndDiffer(KtGePolygon& first, KtGePolygon& second, KtGePolygonList& intersection,
         KtGePolygonList& difference);
+    // Whether the last call failed because its operands kept splitting each
+    // other past the piece or pair limits, rather than not interacting: a
+    // boolean made of many calls fails as a whole then.
+    int GaveUp() const { return m_gaveUp; }
 
     // The tables of one call.
     struct Work;
@@ -64,4 +68,5 @@ protected:
 
 private:
     int m_noMergeSecond = 0;
+    int m_gaveUp = 0;
 };

@@ -549,8 +549,9 @@ void SegmentGrid::Insert(int id, double x0, double y0, double x1, double y1)
         }
 }
 
-void SegmentGrid::Query(double x0, double y0, double x1, double y1, int below, std::vector<int>& out)
+size_t SegmentGrid::Query(double x0, double y0, double x1, double y1, int below, std::vector<int>& out)
 {
+    size_t looked = 0;
     out.clear();
     if (++m_epoch == 0) {
         std::fill(m_stamp.begin(), m_stamp.end(), 0u);
@@ -570,12 +571,29 @@ void SegmentGrid::Query(double x0, double y0, double x1, double y1, int below, s
     int i0, j0, i1, j1;
     Range(std::min(x0, x1) - m, std::min(y0, y1) - m, std::max(x0, x1) + m, std::max(y0, y1) + m, i0, j0, i1, j1);
     for (int j = j0; j <= j1; ++j)
-        for (int i = i0; i <= i1; ++i)
-            for (int id : m_cells[static_cast<size_t>(j) * static_cast<size_t>(m_n) + static_cast<size_t>(i)])
+        for (int i = i0; i <= i1; ++i) {
+            const std::vector<int>& cell =
+                m_cells[static_cast<size_t>(j) * static_cast<size_t>(m_n) + static_cast<size_t>(i)];
+            looked += 1 + cell.size();
+            for (int id : cell)
                 take(id);
+        }
+    looked += m_big.size();
     for (int id : m_big)
         take(id);
-    std::sort(out.begin(), out.end());
+    // Ascending: when the ids found are a good part of all below, a pass over
+    // the stamps gives them in order for less than sorting them.
+    const size_t span = std::min(static_cast<size_t>(std::max(below, 0)), m_stamp.size());
+    if (out.size() * 16 > span) {
+        out.clear();
+        for (size_t id = 0; id < span; ++id)
+            if (m_stamp[id] == m_epoch)
+                out.push_back(static_cast<int>(id));
+        looked += span;
+    } else {
+        std::sort(out.begin(), out.end());
+    }
+    return looked;
 }
 
 } // namespace ktpoly

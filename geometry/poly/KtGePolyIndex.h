@@ -114,7 +114,9 @@ class SegmentGrid {
 public:
     SegmentGrid(double minX, double minY, double maxX, double maxY, size_t expected);
     void Insert(int id, double x0, double y0, double x1, double y1);
-    void Query(double x0, double y0, double x1, double y1, int below, std::vector<int>& out);
+    // Answers the number of cells and entries it looked at: the work, which
+    // for long segments over a crowded grid is well above the ids found.
+    size_t Query(double x0, double y0, double x1, double y1, int below, std::vector<int>& out);
 
 private:
     void Range(double x0, double y0, double x1, double y1, int& i0, int& j0, int& i1, int& j1) const;

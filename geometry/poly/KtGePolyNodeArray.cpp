@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <unordered_map>
@@ -61,8 +62,11 @@ struct KtGePolygon::PolyNodeArray::PointIndex {
             return static_cast<size_t>(h ^ (h >> 29));
         }
     };
-    // Coordinates beyond this many cells from the origin share the outermost
-    // cells; they are still compared exactly, only found more slowly.
+    // Coordinates beyond this many cells from the origin lie hundreds of
+    // cells apart from the next double, so only equal ones are within the
+    // tolerance: there each value (by its bits, four neighbouring doubles to
+    // a key) has a key of its own, past the range of the cells. Sharing one
+    // outer cell, a run of huge crossings made each new node scan them all.
     static constexpr double kMaxCell = 4.0e18;
 
     explicit PointIndex(double c, size_t expected) : cell(c) { heads.reserve(expected); }
@@ -72,11 +76,14 @@ struct KtGePolygon::PolyNodeArray::PointIndex {
         if (std::isnan(v))
             return std::numeric_limits<int64_t>::min();
         const double q = std::floor(v / cell);
-        if (!(q > -kMaxCell))
-            return -static_cast<int64_t>(kMaxCell);
-        if (!(q < kMaxCell))
-            return static_cast<int64_t>(kMaxCell);
-        return static_cast<int64_t>(q);
+        if (q > -kMaxCell && q < kMaxCell)
+            return static_cast<int64_t>(q);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof(bits));
+        // The magnitude's bits grow with it; a quarter of them (at most
+        // 2.3e18) past 4e18 stays within int64_t.
+        const int64_t far = static_cast<int64_t>(kMaxCell) + static_cast<int64_t>((bits & ~(1ull << 63)) >> 2);
+        return v < 0.0 ? -far : far;
     }
     // Each cell holds the head of a list threaded through next[], newest
     // first: no allocation per cell.
@@ -414,11 +421,13 @@ void KtGePolygon::PolyNodeArray::RemoveEdgeAtNode(unsigned node, unsigned edge)
 
 void KtGePolygon::PolyNodeArray::ChangeEdgeAtNode(unsigned node, unsigned oldEdge, unsigned newEdge)
 {
-    for (unsigned& e : Node(node).edges)
+    for (unsigned& e : Node(node).edges) {
+        ++m_listScans;
         if (e == oldEdge) {
             e = newEdge;
             return;
         }
+    }
 }
 
 void KtGePolygon::PolyNodeArray::CalcEdgeBound(unsigned edge)
@@ -809,6 +818,10 @@ int KtGePolygon::PolyNodeArray::IntersectEdges(const AbortCheck& abort)
     // if aborted.
     const uint64_t maxEdges =
         std::min<uint64_t>(3ull * n * n + 4ull * n + 64ull, std::numeric_limits<int32_t>::max() / 2);
+    // A node that gathers edges makes every change of its list a longer scan:
+    // past a million places, or 64 per edge, the sweep stops as well.
+    m_listScans = 0;
+    auto spent = [&] { return m_listScans > 1000000ll + 64ll * m_edgeCount; };
     std::vector<unsigned> position(n);
     for (unsigned k = 0; k < n; ++k)
         position[m_edgeOrder[static_cast<int>(k)]] = k;
@@ -834,7 +847,7 @@ int KtGePolygon::PolyNodeArray::IntersectEdges(const AbortCheck& abort)
     for (unsigned i = 0; i < m_edgeCount; ++i) {
         if (abort && abort())
             return 0;
-        if (m_edgeCount > maxEdges)
+        if (m_edgeCount > maxEdges || spent())
             return 0;
         const unsigned b = i < n ? m_edgeOrder[static_cast<int>(i)] : i;
         const unsigned present = m_edgeCount;
@@ -846,11 +859,14 @@ int KtGePolygon::PolyNodeArray::IntersectEdges(const AbortCheck& abort)
             candidates.end());
         std::sort(candidates.begin(), candidates.end(),
             [&](unsigned x, unsigned y) { return positionOf(x) < positionOf(y); });
-        for (unsigned a : candidates)
+        for (unsigned a : candidates) {
+            if (spent())
+                return 0;
             if (overlap(a, b))
                 IntersectPair(b, a);
+        }
         // Edges split off while b was tested come after all of them.
-        for (unsigned a = present; a < m_edgeCount && m_edgeCount <= maxEdges; ++a)
+        for (unsigned a = present; a < m_edgeCount && m_edgeCount <= maxEdges && !spent(); ++a)
             if (overlap(a, b))
                 IntersectPair(b, a);
     }

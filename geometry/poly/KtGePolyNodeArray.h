@@ -131,4 +131,7 @@ private:
     // sweep, edges near a box.
     std::unique_ptr<PointIndex> m_pointIndex;
     EdgeGrid* m_grid = nullptr;
+    // Edge-list places looked at by ChangeEdgeAtNode, which IntersectEdges
+    // bounds.
+    long long m_listScans = 0;
 };

@@ -112,7 +112,10 @@ int KtGePolygon::MVLLocalMinYNode(PolyNodeArray& graph, unsigned& node)
 
 int KtGePolygon::MVLFixLoop(PolyNodeArray& graph, KtGePolygonList& out, KtGeLineSeg3dArray& segments)
 {
-    graph.IntersectEdges();
+    // A loop whose crossings cannot all be found (the search gave up) is
+    // kept as it stands rather than traced through a half-split graph.
+    if (!graph.IntersectEdges())
+        return 0;
     const int s = MVLProcessDupEdges(graph, segments);
     if (s < 0)
         return 1;

@@ -5,6 +5,7 @@
 
 #include "geometry/ge/AcGeCircArc.h"
 #include "geometry/poly/KtGePolyBoolean.h"
+#include "geometry/poly/KtGePolyClipUID.h"
 #include "geometry/poly/KtGePolygon.h"
 
 namespace {
@@ -254,6 +255,60 @@ TEST(KtGePolyBoolean, ListOperations)
     EXPECT_TRUE(result.IsEmpty());
     for (KtGePolygonList* l : {&first, &second, &c, &d})
         l->Purge();
+}
+
+// A band under a zigzag of m teeth, its height h: each of the zigzag's 2m
+// long edges crosses every edge of the same band turned a quarter round.
+std::vector<KtGePoint3d> Zigzag(int m, double h, bool turned)
+{
+    std::vector<KtGePoint3d> pts;
+    auto put = [&](double x, double y) { pts.emplace_back(turned ? y : x, turned ? x : y, 0); };
+    put(0, -1);
+    put(h, -1);
+    for (int j = 0; j <= 2 * m; ++j)
+        put(h - j * h / (2 * m), j % 2 == 0 ? h : 0);
+    return pts;
+}
+
+// Operands crossing each other too often for the clip engine's limits make
+// it give up; a boolean with such a pair among others then fails whole,
+// its output untouched, rather than answering the other pairs as if that one
+// did not meet.
+TEST(KtGePolyBoolean, AClipThatGivesUpFailsTheWholeOperation)
+{
+    const int m = 200;
+    std::vector<KtGePoint3d> a = Zigzag(m, 100, false), b = Zigzag(m, 100, true);
+    KtGePolygon bandA, bandB;
+    bandA.SetPoints(static_cast<unsigned>(a.size()), a.data());
+    bandB.SetPoints(static_cast<unsigned>(b.size()), b.data());
+    {
+        KtGePolyClipUID engine;
+        KtGePolygonList out;
+        KtGePolygon x = bandA, y = bandB;
+        EXPECT_EQ(engine.Clip(KtGePolyClipUID::kUnion, x, y, out), 0);
+        EXPECT_EQ(engine.GaveUp(), 1);
+        KtGePolygon s = Rect(200, 0, 202, 2), t = Rect(201, 1, 203, 3);
+        EXPECT_EQ(engine.Clip(KtGePolyClipUID::kUnion, s, t, out), 1);
+        EXPECT_EQ(engine.GaveUp(), 0);
+        out.Purge();
+    }
+    // Each operand: its band, and a square far off that meets the other's.
+    KtGePolygon first = bandA, second = bandB;
+    first.Concat(Rect(200, 0, 202, 2));
+    second.Concat(Rect(201, 1, 203, 3));
+    for (auto type : {KtGePolyBoolean::kUnion, KtGePolyBoolean::kIntersection, KtGePolyBoolean::kDifference}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        KtGePolyBoolean op;
+        KtGePolygon out = Rect(7, 7, 8, 8);
+        EXPECT_EQ(op.Process(type, first, second, out), 0);
+        ASSERT_EQ(out.NumberPoints(), 4u);
+        EXPECT_EQ(out.Point(0)->x, 7.0);
+        // The squares alone still work.
+        KtGePolygon squares;
+        EXPECT_EQ(op.Process(type, Rect(200, 0, 202, 2), Rect(201, 1, 203, 3), squares), 1);
+        EXPECT_NEAR(squares.Area2D(), type == KtGePolyBoolean::kUnion ? 7.0 : type == KtGePolyBoolean::kIntersection ? 1.0 : 3.0,
+            1e-9);
+    }
 }
 
 TEST(KtGePolyBoolean, BadOperandsGiveZero)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -454,6 +455,62 @@ TEST(PolyNodeArray, CrossingPastALongEdgesEndCutsOnlyTheOther)
         const Seg& b = r.shortEdge;
         const double expected = std::hypot(a.x2 - a.x1, a.y2 - a.y1) + std::hypot(b.x2 - b.x1, b.y2 - b.y1);
         EXPECT_NEAR(total, expected, 1e-9 * expected);
+    }
+}
+
+// Beyond the point index's cells each huge value has a key of its own: a
+// point equal to a node finds it, the next double and the mirrored point do
+// not (their distance is many tolerances), up to the largest double.
+TEST(PolyNodeArray, HugePointsMergeOnlyWithEqualOnes)
+{
+    const double big = 1e300;
+    Graph g;
+    addSegment(g, {big, -big, -big, big});
+    g.RemoveDuplicatePoints();
+    ASSERT_EQ(g.Count(), 2u);
+    const unsigned a = g.AddNode(KtGePoint3d(big, -big, 0));
+    const unsigned b = g.AddNode(KtGePoint3d(-big, big, 0));
+    EXPECT_NE(a, b);
+    EXPECT_LT(a, 2u);
+    EXPECT_LT(b, 2u);
+    const unsigned next = g.AddNode(KtGePoint3d(std::nextafter(big, HUGE_VAL), -big, 0));
+    EXPECT_EQ(next, 2u);
+    EXPECT_EQ(g.AddNode(KtGePoint3d(std::nextafter(big, HUGE_VAL), -big, 0)), next);
+    EXPECT_EQ(g.AddNode(KtGePoint3d(big, big, 0)), 3u);
+    const double far = std::numeric_limits<double>::max();
+    EXPECT_EQ(g.AddNode(KtGePoint3d(-far, far, 0)), 4u);
+    EXPECT_EQ(g.AddNode(KtGePoint3d(-far, far, 0)), 4u);
+    EXPECT_EQ(g.Count(), 5u);
+}
+
+// The sweep's work limits leave honest dense drawings alone: the regular
+// star {n/k} (n prime) crosses itself n (k - 1) times at distinct points,
+// each crossing adding a node and two edges.
+TEST(PolyNodeArray, DenseStarsAreSplitAtEveryCrossing)
+{
+    const double pi = std::acos(-1.0);
+    struct Star {
+        unsigned n, k;
+    };
+    for (const Star& star : {Star{31, 15}, Star{61, 30}}) {
+        const unsigned n = star.n, k = star.k;
+        SCOPED_TRACE(n);
+        Graph g;
+        auto corner = [&](unsigned i) {
+            const double t = 2 * pi * ((i * k) % n) / n;
+            return KtGePoint3d(100 * std::cos(t), 100 * std::sin(t), 0);
+        };
+        for (unsigned i = 0; i < n; ++i) {
+            const KtGePoint3d p = corner(i), q = corner(i + 1);
+            addSegment(g, {p.x, p.y, q.x, q.y});
+        }
+        ASSERT_EQ(g.IntersectEdges(), 1);
+        const unsigned crossings = n * (k - 1);
+        EXPECT_EQ(g.EdgeCount(), n + 2 * crossings);
+        unsigned used = 0;
+        for (unsigned i = 0; i < g.Count(); ++i)
+            used += g.Node(i).edges.IsEmpty() ? 0u : 1u;
+        EXPECT_EQ(used, n + crossings);
     }
 }
 
