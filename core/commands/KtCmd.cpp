@@ -185,33 +185,7 @@ void KtCmd::Destroy(unsigned wParam, long lParam)
 KtDbEntity* KtCmd::AddEntity(KtEvent*, unsigned) { return nullptr; }
 
 
-// ---- Rubber band: the figures are drawn by the rubber-band code; the base
-// only keeps the kind, the flags and the shown mark ----
-
-void KtCmd::SetRubberband(int kind, uint32_t flags)
-{
-    m_rubberbandKind = kind;
-    m_rubberbandFlags = flags;
-}
-
-void KtCmd::Rubberband(KtView* view, uint32_t flags)
-{
-    DrawRubberband(view, flags, -1, 0);
-    m_rubberbandShown = 1;
-}
-
-void KtCmd::Unrubberband(KtView* view, uint32_t flags)
-{
-    if (m_rubberbandShown)
-        DrawRubberband(view, flags | 0x20000000, -1, 0);
-    m_rubberbandShown = 0;
-}
-
-void KtCmd::DrawRubberband(KtView*, uint32_t, int, int) {}
-
-void KtCmd::DrawRubberbandLabel(KtView*, uint32_t) {}
-
-int KtCmd::DrawRubberbandUser(KtView*, uint32_t) { return 0; }
+// ---- The rubber band is in KtRubberband.cpp ----
 
 // ---- Enabling ----
 
@@ -795,8 +769,15 @@ void KtCmd::SaveEntity(KtEvent* event, KtDbEntity* entity, unsigned flags)
 void KtCmd::SetPolyBuffer(unsigned capacity)
 {
     m_polyCapacity = capacity;
-    m_polyPoints.clear();
-    m_polyPoints.reserve(capacity);
+    m_polyPoints.assign(capacity, KtGePoint3d());
+    m_rubber.poly.m_points = capacity ? m_polyPoints.data() : nullptr;
+    m_rubber.poly.m_count = 0;
+}
+
+std::vector<KtGePoint3d> KtCmd::PolyPoints() const
+{
+    const size_t n = std::min<size_t>(m_rubber.poly.m_count, m_polyPoints.size());
+    return std::vector<KtGePoint3d>(m_polyPoints.begin(), m_polyPoints.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void KtCmd::SavePolyXYZ(KtEvent* event, unsigned flags)
@@ -804,11 +785,13 @@ void KtCmd::SavePolyXYZ(KtEvent* event, unsigned flags)
     if (!event)
         return;
     // The buffer's room bounds the points; beyond it a point is refused.
-    if (m_polyPoints.size() >= m_polyCapacity || m_savedCount != m_polyPoints.size()) {
+    const uint32_t count = m_rubber.poly.m_count;
+    if (m_rubber.poly.m_points != m_polyPoints.data() || count >= m_polyCapacity || m_savedCount != count) {
         WarningSound();
         return;
     }
-    m_polyPoints.push_back(event->WorldPoint());
+    m_polyPoints[count] = event->WorldPoint();
+    m_rubber.poly.m_count = count + 1;
     ++m_savedCount;
     if (flags & 0x1)
         SaveLastXYZ(event->WorldPoint(), 0);
@@ -838,13 +821,12 @@ void KtCmd::UnsaveXYZ(unsigned flags)
 
 void KtCmd::UnsavePolyXYZ(unsigned)
 {
-    if (m_savedCount == 0 || m_polyPoints.empty()) {
+    if (m_savedCount == 0 || m_rubber.poly.m_count == 0 || m_rubber.poly.m_points != m_polyPoints.data()) {
         WarningSound();
         return;
     }
     --m_savedCount;
-    m_polyPoints.pop_back();
-    const size_t left = m_polyPoints.size();
+    const size_t left = --m_rubber.poly.m_count;
     if (left == 0) {
         m_lastCount = 0;
     } else if (left == 1) {

@@ -12,14 +12,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/commands/KtRubberband.h"
 #include "core/commands/KtSave.h"
 #include "core/entities/KtSnap.h"
 #include "core/entities/KtEvent.h"
 #include "core/util/KtStatus.h"
+#include "geometry/primitives/KtGeMatrix.h"
 #include "geometry/primitives/KtGePoint.h"
 
 class KtCmdStack;
 class KtCtl;
+class KtDC;
 class KtDbEntity;
 class KtDwg;
 class KtView;
@@ -98,13 +101,21 @@ public:
     virtual KtDbEntity* AddEntity(KtEvent* event, unsigned flags);
     virtual void SaveEntity(KtEvent* event, KtDbEntity* entity, unsigned flags);
 
-    // ---- Rubber band (drawn by the rubber-band code) ----
+    // ---- Rubber band ----
+    // Stores the kind and the flags ORed into every draw; draws nothing.
     virtual void SetRubberband(int kind, uint32_t flags);
+    // Draws the figure when it is not shown, and marks it shown.
     virtual void Rubberband(KtView* view, uint32_t flags);
+    // Erases the figure when it is shown, and marks it not shown.
     virtual void Unrubberband(KtView* view, uint32_t flags);
-    virtual void DrawRubberband(KtView* view, uint32_t flags, int index, int extra);
-    virtual void DrawRubberbandLabel(KtView* view, uint32_t flags);
-    virtual int DrawRubberbandUser(KtView* view, uint32_t flags);
+    // Draws one figure of kind (-1 the stored kind) in XOR into the views of
+    // view by flags; 0 when its geometry cannot be built, else 1.
+    virtual int DrawRubberband(KtView* view, uint32_t flags, int kind, void* data);
+    // Draws one label in XOR (a second call takes it away); 1.
+    virtual int DrawRubberbandLabel(KtDC* dc, KtDragLabel& label);
+    // The figure of kind 15, drawn by the command itself; the base draws
+    // nothing and answers 0.
+    virtual int DrawRubberbandUser(KtDC* dc, uint32_t flags, void* data);
 
     virtual int IsSubclassingEnabled() { return (m_eventMask & kCmdEvtSubclass) != 0; }
     virtual long SubclassAppCommand(int, int, long) { return 0; }
@@ -281,6 +292,14 @@ public:
     void SetMsgCommandId(int id) { m_msgCommand = id; }
     int IsRubberbandShown() const { return m_rubberbandShown; }
     int GetRubberbandKind() const { return m_rubberbandKind; }
+    uint32_t GetRubberbandFlags() const { return m_rubberbandFlags; }
+    // The geometry the rubber band draws, its matrix (flag 0x400000) and its
+    // labels, of which the label count are drawn.
+    KtRubberbandGeometry& RubberbandGeometry() { return m_rubber; }
+    KtGeMatrix3d& RubberbandMatrix() { return m_rubberMatrix; }
+    KtDragLabel& RubberbandLabel(unsigned index) { return m_labels[index < 4 ? index : 3]; }
+    unsigned GetLabelCount() const { return m_labelCount; }
+    void SetLabelCount(unsigned count) { m_labelCount = count < 4 ? count : 4; }
     uint32_t GetSnapFlags() const { return m_snapFlags; }
     int IsWaiting() const { return m_waiting; }
     void SetWaiting(int on) { m_waiting = on; }
@@ -288,9 +307,14 @@ public:
     void SetLastPoints(unsigned count, const KtGePoint3d* points);
     const KtSave& GetSave(unsigned index) const { return m_saves[index < 8 ? index : 7]; }
     const KtSnap& GetLastSnap() const { return m_lastSnap; }
-    // The polyline input buffer: room for capacity points.
+    // The polyline input buffer (the rubber band's polyline): room for
+    // capacity points.
     void SetPolyBuffer(unsigned capacity);
-    const std::vector<KtGePoint3d>& PolyPoints() const { return m_polyPoints; }
+    std::vector<KtGePoint3d> PolyPoints() const;
+    // The buffer itself; a command may keep a moving point after the last
+    // saved one (drawn with flag 0x800).
+    KtGePoint3d* PolyBuffer() { return m_polyPoints.data(); }
+    unsigned PolyCapacity() const { return m_polyCapacity; }
     const KtGePoint3d* LastPoints() const { return m_lastPoints; }
 
     // The edit-bar state kept while a nested command runs.
@@ -357,6 +381,10 @@ protected:
     int m_rubberbandKind = kCmdNone;
     uint32_t m_rubberbandFlags = 0;
     int m_rubberbandShown = 0;
+    KtRubberbandGeometry m_rubber;
+    KtGeMatrix3d m_rubberMatrix;
+    KtDragLabel m_labels[4];
+    unsigned m_labelCount = 2;
     int m_waiting = 0;
     int m_cancelWait = 0;
     int m_hasMenu = 0;
@@ -373,6 +401,15 @@ protected:
 
 private:
     void SetEnableFlag(int on, uint32_t bits);
+    // The figure of kind into one view's context (segments: those built
+    // before the views are visited).
+    void DrawFigure(KtDC* dc, KtView* view, int kind, uint32_t flags, void* data,
+        const std::vector<AcGeLineSeg3d>& segments);
+    void DrawPolyFigure(KtDC* dc, KtView* view, uint32_t flags);
+    // The length and angle labels of segment p→q.
+    void SegmentLabels(KtView* view, const KtGePoint3d& p, const KtGePoint3d& q);
+    // The "%s x %s" label of a 4-point polyline.
+    void SizeLabel(const KtGePoint3d* points);
 
     KtCmdStack* m_stack = nullptr;
     int m_running = 0;

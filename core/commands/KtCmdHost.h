@@ -48,9 +48,15 @@ public:
     virtual KtView* ActiveView() { return nullptr; }
     // The drawing of view; null for a view whose drawing is closed.
     virtual KtDwg* DrawingOf(KtView* /*view*/) { return nullptr; }
+    // Every view of the document view belongs to (view alone without a
+    // document layer), and every view of a drawing's document.
+    virtual std::vector<KtView*> DocumentViews(KtView* view) { return {view}; }
+    virtual std::vector<KtView*> DrawingViews(KtDwg* /*drawing*/) { return {}; }
 
     // ---- The application's active command and current command name ----
     virtual void SetActiveCommand(KtCmd* /*command*/) {}
+    // The application's active command, null for none.
+    virtual KtCmd* ActiveCommand() { return nullptr; }
     virtual void SetCommandName(const std::string& /*name*/) {}
     // The application's documents are closed for good or its main window is
     // going away.

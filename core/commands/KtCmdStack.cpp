@@ -193,7 +193,7 @@ int KtCmdStack::Rubberband(KtView* view, unsigned long flags)
     int any = 0;
     for (unsigned i = 0; i < m_count; ++i) {
         if (m_commands[i]->IsRubberbandShown()) {
-            m_commands[i]->DrawRubberband(view, static_cast<uint32_t>(flags) | 0x100000u, -1, 0);
+            m_commands[i]->DrawRubberband(view, static_cast<uint32_t>(flags) | 0x100000u, -1, nullptr);
             any = 1;
         }
     }
@@ -205,7 +205,7 @@ int KtCmdStack::Unrubberband(KtView* view, unsigned long flags)
     int any = 0;
     for (unsigned i = 0; i < m_count; ++i) {
         if (m_commands[i]->IsRubberbandShown()) {
-            m_commands[i]->DrawRubberband(view, static_cast<uint32_t>(flags) | 0x20100000u, -1, 0);
+            m_commands[i]->DrawRubberband(view, static_cast<uint32_t>(flags) | 0x20100000u, -1, nullptr);
             any = 1;
         }
     }

@@ -7,45 +7,7 @@
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "tests/support/kt2/KtTestApp.h"
-
-class FakeViewWindow : public KtViewWindow {
-public:
-    CRect client{0, 0, 400, 200};
-    bool hasClient = true;
-    CRect window{100, 50, 500, 250};
-    bool rubberBand = false;
-    cairo_t* surface = nullptr;
-    std::vector<std::string> calls;
-
-    bool GetClientRect(CRect& rect) override
-    {
-        rect = client;
-        return hasClient;
-    }
-    bool GetWindowRect(CRect& rect) override
-    {
-        rect = window;
-        return true;
-    }
-    CPoint ClientToScreen(const CPoint& p) override { return CPoint(p.x + window.left, p.y + window.top); }
-    KtDC* GetKtDC() override { return nullptr; }
-    void InvalidateBitmap() override { calls.push_back("bitmap"); }
-    void ResetFont() override { calls.push_back("font"); }
-    void Invalidate(const CRect* rect, bool erase) override
-    {
-        calls.push_back(std::string("invalidate") + (rect ? " rect" : "") + (erase ? " erase" : ""));
-    }
-    void UpdateWindow() override { calls.push_back("update"); }
-    void ResetScrollPos(int command) override { calls.push_back("scroll " + std::to_string(command)); }
-    void InvalidateRuler() override { calls.push_back("ruler"); }
-    void SplitPanes() override { calls.push_back("split"); }
-    void UnsplitPanes() override { calls.push_back("unsplit"); }
-    void SetStandardView(int command) override { calls.push_back("standard " + std::to_string(command)); }
-    bool ShowsRubberBand() override { return rubberBand; }
-    void Unrubberband() override { calls.push_back("unrubberband"); }
-    void Rubberband() override { calls.push_back("rubberband"); }
-    cairo_t* Surface() override { return surface; }
-};
+#include "tests/support/render/KtRenderFakes.h"
 
 class FakeViewDrawing : public KtViewDrawing {
 public:

@@ -188,3 +188,45 @@ struct KtPlanFixture {
     std::unique_ptr<KtView> view;
     std::unique_ptr<KtDC> dc;
 };
+
+// A view window that records what the view asks of it, with a client
+// rectangle, a screen place and the drawing context it hands out.
+class FakeViewWindow : public KtViewWindow {
+public:
+    CRect client{0, 0, 400, 200};
+    bool hasClient = true;
+    CRect window{100, 50, 500, 250};
+    bool rubberBand = false;
+    cairo_t* surface = nullptr;
+    KtDC* dc = nullptr; // the context GetKtDC hands out
+    std::vector<std::string> calls;
+
+    bool GetClientRect(CRect& rect) override
+    {
+        rect = client;
+        return hasClient;
+    }
+    bool GetWindowRect(CRect& rect) override
+    {
+        rect = window;
+        return true;
+    }
+    CPoint ClientToScreen(const CPoint& p) override { return CPoint(p.x + window.left, p.y + window.top); }
+    KtDC* GetKtDC() override { return dc; }
+    void InvalidateBitmap() override { calls.push_back("bitmap"); }
+    void ResetFont() override { calls.push_back("font"); }
+    void Invalidate(const CRect* rect, bool erase) override
+    {
+        calls.push_back(std::string("invalidate") + (rect ? " rect" : "") + (erase ? " erase" : ""));
+    }
+    void UpdateWindow() override { calls.push_back("update"); }
+    void ResetScrollPos(int command) override { calls.push_back("scroll " + std::to_string(command)); }
+    void InvalidateRuler() override { calls.push_back("ruler"); }
+    void SplitPanes() override { calls.push_back("split"); }
+    void UnsplitPanes() override { calls.push_back("unsplit"); }
+    void SetStandardView(int command) override { calls.push_back("standard " + std::to_string(command)); }
+    bool ShowsRubberBand() override { return rubberBand; }
+    void Unrubberband() override { calls.push_back("unrubberband"); }
+    void Rubberband() override { calls.push_back("rubberband"); }
+    cairo_t* Surface() override { return surface; }
+};
