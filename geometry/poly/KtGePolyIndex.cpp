@@ -27,7 +27,9 @@ PointLocator::PointLocator(const KtGePolygon& polygon) : m_polygon(polygon)
         minY = std::min(minY, pts[i].y);
         maxY = std::max(maxY, pts[i].y);
     }
-    if (!(maxY > minY))
+    // A height beyond the doubles (points near both ends of their range)
+    // leaves the polygon to its own walk: no slabs can be made of it.
+    if (!(maxY > minY) || !std::isfinite(maxY - minY))
         return;
     // Enough slabs to keep each short, few enough that long edges, entered
     // in every slab they span, keep the index within a few entries per edge.
@@ -43,7 +45,11 @@ PointLocator::PointLocator(const KtGePolygon& polygon) : m_polygon(polygon)
             first += c;
         }
     }
-    const double budget = 12.0 * n * (maxY - minY) / std::max(spans, 1e-300);
+    // Heights and spans near the doubles' end overflow to infinity over
+    // infinity: one slab then.
+    double budget = 12.0 * n * (maxY - minY) / std::max(spans, 1e-300);
+    if (std::isnan(budget))
+        budget = 1.0;
     m_slabs = static_cast<int>(std::clamp(std::min(budget, n / 2.0), 1.0, 65536.0));
     m_minY = minY;
     m_invH = m_slabs / (maxY - minY);

@@ -187,6 +187,7 @@ struct KtGePolygon::PolyNodeArray::EdgeGrid {
         ranges.assign(g.m_edgeCount, {});
         stamp.assign(g.m_edgeCount, 0);
         wide.clear();
+        wideGone = 0;
         for (unsigned e = 0; e < g.m_edgeCount; ++e)
             Update(g, e);
     }
@@ -213,6 +214,7 @@ struct KtGePolygon::PolyNodeArray::EdgeGrid {
         r.y1 = Cell(by + margin, y0, ny);
         return r;
     }
+    static long Cells(const Range& r) { return static_cast<long>(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1); }
     // Lists edge e where its box now lies, unless it is listed there already.
     void Update(const PolyNodeArray& g, unsigned e)
     {
@@ -222,14 +224,25 @@ struct KtGePolygon::PolyNodeArray::EdgeGrid {
         }
         const EdgeRec& d = g.m_edges[static_cast<int>(e)];
         Range& old = ranges[e];
-        if (!Usable(d) || old.wide)
+        if (!Usable(d))
             return;
         Range r = RangeOf(d.minX, d.minY, d.maxX, d.maxY);
+        if (old.wide) {
+            // A wide edge cut short enough leaves the list every query
+            // reads (Query passes over it there) for its cells.
+            if (Cells(r) > kMaxCellsPerEdge)
+                return;
+            old = Range{};
+            if (++wideGone > wide.size() / 2) {
+                wide.erase(std::remove_if(wide.begin(), wide.end(), [&](unsigned w) { return !ranges[w].wide; }),
+                    wide.end());
+                wideGone = 0;
+            }
+        }
         if (old.listed && r.x0 >= old.x0 && r.x1 <= old.x1 && r.y0 >= old.y0 && r.y1 <= old.y1)
             return;
         r.listed = true;
-        const long count = static_cast<long>(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1);
-        if (count > kMaxCellsPerEdge) {
+        if (Cells(r) > kMaxCellsPerEdge) {
             r.wide = true;
             wide.push_back(e);
         } else {
@@ -239,6 +252,8 @@ struct KtGePolygon::PolyNodeArray::EdgeGrid {
         }
         old = r;
     }
+    // Whether the last Query found edge e.
+    bool Found(unsigned e) const { return e < stamp.size() && stamp[e] == round; }
     // The edges listed near the box of edge b, each once.
     void Query(const PolyNodeArray& g, unsigned b, std::vector<unsigned>& out)
     {
@@ -259,13 +274,15 @@ struct KtGePolygon::PolyNodeArray::EdgeGrid {
                 for (unsigned e : cells[static_cast<size_t>(y) * static_cast<size_t>(nx) + static_cast<size_t>(x)])
                     take(e);
         for (unsigned e : wide)
-            take(e);
+            if (ranges[e].wide)
+                take(e);
     }
 
     double x0 = 0.0, y0 = 0.0, cell = 1.0, margin = 0.0;
     int nx = 1, ny = 1;
     std::vector<std::vector<unsigned>> cells;
     std::vector<unsigned> wide;
+    size_t wideGone = 0; // entries of wide that are no longer wide
     std::vector<Range> ranges;
     std::vector<uint64_t> stamp;
     uint64_t round = 0;
@@ -818,10 +835,16 @@ int KtGePolygon::PolyNodeArray::IntersectEdges(const AbortCheck& abort)
     // if aborted.
     const uint64_t maxEdges =
         std::min<uint64_t>(3ull * n * n + 4ull * n + 64ull, std::numeric_limits<int32_t>::max() / 2);
-    // A node that gathers edges makes every change of its list a longer scan:
-    // past a million places, or 64 per edge, the sweep stops as well.
+    // Within that bound a run of re-splitting can still work for minutes:
+    // queries that keep meeting thousands of edges piled at one place, or a
+    // node that gathers edges so that every change of its list is a long
+    // scan. The sweep counts the edges its queries find and the list places
+    // it scans, and past four million and 512 per edge there are it stops as
+    // well. A 10,000-segment hatch stays far below, a star of 61 edges that
+    // all cross each other below; denser knots than that give up.
     m_listScans = 0;
-    auto spent = [&] { return m_listScans > 1000000ll + 64ll * m_edgeCount; };
+    long long work = 0;
+    auto spent = [&] { return work + m_listScans > 4000000ll + 512ll * m_edgeCount; };
     std::vector<unsigned> position(n);
     for (unsigned k = 0; k < n; ++k)
         position[m_edgeOrder[static_cast<int>(k)]] = k;
@@ -829,6 +852,7 @@ int KtGePolygon::PolyNodeArray::IntersectEdges(const AbortCheck& abort)
 
     EdgeGrid grid;
     grid.Build(*this);
+    unsigned gridBuiltFor = m_edgeCount;
     m_grid = &grid;
     struct Release {
         EdgeGrid*& grid;
@@ -849,16 +873,36 @@ int KtGePolygon::PolyNodeArray::IntersectEdges(const AbortCheck& abort)
             return 0;
         if (m_edgeCount > maxEdges || spent())
             return 0;
+        // Crossings multiply the edges while the cells stay as built: once
+        // the edges have doubled, the cells are made again for them all, so
+        // that a query keeps meeting only the edges near it.
+        if (m_edgeCount >= 2 * gridBuiltFor + 64) {
+            grid.Build(*this);
+            gridBuiltFor = m_edgeCount;
+        }
         const unsigned b = i < n ? m_edgeOrder[static_cast<int>(i)] : i;
         const unsigned present = m_edgeCount;
         // Every later edge whose box meets b's, in sweep order: the pairs a
         // scan of all later positions would test.
         grid.Query(*this, b, candidates);
-        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                             [&](unsigned a) { return positionOf(a) <= i; }),
-            candidates.end());
-        std::sort(candidates.begin(), candidates.end(),
-            [&](unsigned x, unsigned y) { return positionOf(x) < positionOf(y); });
+        work += 1 + static_cast<long long>(candidates.size());
+        if (candidates.size() * 16 > m_edgeCount) {
+            // Most edges meet b's box: walking the later positions in order
+            // and keeping those found costs less than sorting them.
+            candidates.clear();
+            for (unsigned p = i + 1; p < m_edgeCount; ++p) {
+                const unsigned e = p < n ? m_edgeOrder[static_cast<int>(p)] : p;
+                if (grid.Found(e))
+                    candidates.push_back(e);
+            }
+            work += m_edgeCount - i;
+        } else {
+            candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                 [&](unsigned a) { return positionOf(a) <= i; }),
+                candidates.end());
+            std::sort(candidates.begin(), candidates.end(),
+                [&](unsigned x, unsigned y) { return positionOf(x) < positionOf(y); });
+        }
         for (unsigned a : candidates) {
             if (spent())
                 return 0;
@@ -866,9 +910,11 @@ int KtGePolygon::PolyNodeArray::IntersectEdges(const AbortCheck& abort)
                 IntersectPair(b, a);
         }
         // Edges split off while b was tested come after all of them.
-        for (unsigned a = present; a < m_edgeCount && m_edgeCount <= maxEdges && !spent(); ++a)
+        for (unsigned a = present; a < m_edgeCount && m_edgeCount <= maxEdges && !spent(); ++a) {
+            ++work;
             if (overlap(a, b))
                 IntersectPair(b, a);
+        }
     }
     for (unsigned k = 0; k < m_nodeCount; ++k)
         ElementAt(static_cast<int>(k)).mark = 0;

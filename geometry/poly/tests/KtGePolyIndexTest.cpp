@@ -61,6 +61,29 @@ TEST(PointLocator, AnswersAsThePolygonsOwnWalk)
     EXPECT_GT(counts[2], 100);
 }
 
+// Points near both ends of the doubles' range: the height overflows (1.5e308
+// each way), or only the sums over the edges do (0.85e308). The locator
+// answers as the polygon's own walk does, not from a slab count made of
+// infinities.
+TEST(PointLocator, HeightsNearTheDoublesEndAnswerAsTheWalk)
+{
+    for (const double big : {1.5e308, 0.85e308}) {
+        SCOPED_TRACE(big);
+        std::vector<KtGePoint3d> pts;
+        for (int i = 0; i < 20; ++i) {
+            const double t = 2 * 3.141592653589793 * i / 20;
+            pts.emplace_back(big * std::cos(t), big * std::sin(t), 0);
+        }
+        KtGePolygon p;
+        p.SetPoints(static_cast<unsigned>(pts.size()), pts.data());
+        const ktpoly::PointLocator loc(p);
+        for (const AcGePoint2d& q : {AcGePoint2d(0, 0), AcGePoint2d(1e308, 0), AcGePoint2d(0, -1.6e308),
+                 AcGePoint2d(pts[3].x, pts[3].y), AcGePoint2d(1.7e308, 1.7e308)})
+            EXPECT_EQ(loc.Locate(q), p.IsPointInOutEdge(q)) << q.x << " " << q.y;
+        EXPECT_EQ(loc.Locate(AcGePoint2d(0, 0)), KtGePolygon::kInside);
+    }
+}
+
 TEST(PointLocator, EdgesWithEqualAndNearlyEqualEnds)
 {
     // A comb of 60 teeth pointing right: their tips are vertical edges at
