@@ -887,7 +887,7 @@ int KtGePolygon::PolyNodeArray::IntersectEdges(const AbortCheck& abort)
         grid.Query(*this, b, candidates);
         work += 1 + static_cast<long long>(candidates.size());
         if (candidates.size() * 16 > m_edgeCount) {
-            // Most edges meet b's box: walking the later positions in order
+            // Many edges meet b's box: walking the later positions in order
             // and keeping those found costs less than sorting them.
             candidates.clear();
             for (unsigned p = i + 1; p < m_edgeCount; ++p) {
