@@ -1,0 +1,17 @@
+#include "core/entities/KtPolyEntities.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<const KtPolyEntityMaker*> g_maker{nullptr};
+}
+
+const KtPolyEntityMaker* KtGetPolyEntityMaker() { return g_maker.load(); }
+
+void KtSetPolyEntityMaker(const KtPolyEntityMaker* maker) { g_maker.store(maker); }
+
+KtDbEntity* KtMakePolyEntity(const KtGePoly& poly, const KtDbEntity* like)
+{
+    const KtPolyEntityMaker* maker = g_maker.load();
+    return maker ? maker->MakePoly(poly, like) : nullptr;
+}
