@@ -73,7 +73,7 @@ std::string messageWith(unsigned id, const std::string& value)
     return text;
 }
 
-// The family's format of kind, as the Part's sizes read it, filled with n and text.
+// The family's format of kind, cut to the size its caller reads, filled with n and text.
 std::string familyText(int formatId, int kind, long n, std::string_view text, size_t formatSize)
 {
     return Kt_CmdFormat(cut(Kt_CmdRawString(formatId, kind), formatSize), n, text);

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "core/app/CAD_AppFocus.h"
+#include "core/commands/CAD_Lock.h"
 #include "core/commands/CAD_Snap.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/document/KtDwg.h"
+#include "core/render/KtDC.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -257,7 +259,19 @@ void KtCmd::ShowMsg()
 
 // ---- Snap, lock and cursor: the snap code refines these ----
 
-void KtCmd::SetLock(int kind, int) { m_lockMode = kind; }
+// The lock is mirrored into the active drawing; its buttons, the keyboard
+// entry dialog and the cursor glyph come with the snap code.
+void KtCmd::SetLock(int kind, int)
+{
+    KtCmdHost& host = KtGetCmdHost();
+    KtView* active = host.ActiveView();
+    KtDwg* dwg = active ? host.DrawingOf(active) : nullptr;
+    if (!dwg)
+        return;
+    dwg->Variables().SnapLockMode = kind;
+    m_lockMode = kind;
+    ShowCursor(0);
+}
 
 void KtCmd::SetSnap(uint32_t mode) { m_snapFlags = mode; }
 
@@ -716,7 +730,24 @@ constexpr unsigned long kSnapQuiet = 0x1000000;
 constexpr unsigned long kSnapNoVerify = 0x2000000;
 constexpr unsigned long kSnapEraseRubberband = 0x8000000;
 constexpr unsigned long kSnapUserCoordinates = 0x10000000;
+constexpr unsigned long kSnapReleaseAxisLock = 0x20000;
+// Snap flags of a hover snap: with AutoSnap object snap, the lock and the
+// engine's quiet hover bits; without it only the grid.
+constexpr unsigned long kSnapHoverAuto = 0x1200003;
+constexpr unsigned long kSnapHoverGrid = 0x6;
 constexpr uint32_t kAppFlag3D = 0x200;
+constexpr unsigned kShowCursorForce = 32;
+// Last-point flag: no last-point marks around the change.
+constexpr unsigned kLastPointsQuiet = 0x4;
+constexpr unsigned kDrawXor = 0x80;
+
+// The cursors of the cursor table that snap while dragging (flag 0x4).
+bool SnapsWhileDragging(int cursorId)
+{
+    return cursorId == 5 || (cursorId >= 14 && cursorId <= 19) || (cursorId >= 22 && cursorId <= 25);
+}
+
+bool Finite(const KtGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 } // namespace
 
@@ -839,8 +870,11 @@ void KtCmd::UnsavePolyXYZ(unsigned)
     }
 }
 
-void KtCmd::SaveLastXYZ(const KtGePoint3d& point, unsigned)
+void KtCmd::SaveLastXYZ(const KtGePoint3d& point, unsigned flags)
 {
+    const bool shown = ShowsLastPoints(flags);
+    if (shown)
+        DrawLastPointMarks(true);
     if (m_lastCount == 0) {
         m_lastPoints[0] = point;
         m_lastCount = 1;
@@ -851,12 +885,42 @@ void KtCmd::SaveLastXYZ(const KtGePoint3d& point, unsigned)
         m_lastPoints[0] = m_lastPoints[1];
         m_lastPoints[1] = point;
     }
+    if (shown)
+        DrawLastPointMarks(false);
 }
 
-void KtCmd::UnsaveLastXYZ(unsigned)
+void KtCmd::UnsaveLastXYZ(unsigned flags)
 {
-    if (m_lastCount > 0)
-        --m_lastCount;
+    if (m_lastCount == 0)
+        return;
+    const bool shown = ShowsLastPoints(flags);
+    if (shown)
+        DrawLastPointMarks(true);
+    --m_lastCount;
+    if (shown)
+        DrawLastPointMarks(false);
+}
+
+bool KtCmd::ShowsLastPoints(unsigned flags) const
+{
+    return !(flags & kLastPointsQuiet) && KtIni::GetBool(kDisplayLastPoint);
+}
+
+void KtCmd::DrawLastPointMarks(bool erase)
+{
+    KtDrawViewIteration views = CAD_FirstDwgDrawView(m_dwg, 0);
+    for (KtView* view = CAD_NextDrawView(views); view; view = CAD_NextDrawView(views)) {
+        KtDC* dc = view->GetKtDC();
+        if (!dc || !dc->GetDC(kDrawXor))
+            continue;
+        dc->StartRubberband(0);
+        if (erase)
+            dc->Unrubberband(kRubberbandSpots);
+        else
+            dc->Rubberband(kRubberbandSpots);
+        dc->EndRubberband();
+        dc->ReleaseDC();
+    }
 }
 
 int KtCmd::GetLastXYZ(unsigned n, KtGePoint3d* point)
@@ -869,8 +933,13 @@ int KtCmd::GetLastXYZ(unsigned n, KtGePoint3d* point)
 
 void KtCmd::ResetSaveFirstXYZ(const KtGePoint3d& point)
 {
+    const bool shown = ShowsLastPoints(0);
+    if (shown)
+        DrawLastPointMarks(true);
     m_saves[0].world = point;
     m_lastPoints[0] = point;
+    if (shown)
+        DrawLastPointMarks(false);
     if (m_dwg) {
         m_dwg->SpotClearAll(true);
         m_dwg->SpotMark(point, true);
@@ -922,12 +991,42 @@ int KtCmd::IsZeroDistance(KtEvent* event, const KtGePoint3d* points, unsigned fl
 
 int KtCmd::SnapDCtoWC(KtView* view, KtSnap& snap, unsigned long snapFlags)
 {
-    // A view that maps nothing yet gives no point.
-    CPoint device(snap.device.x, snap.device.y);
-    KtGePoint3d world;
-    if (!CAD_SnapDCtoWC(view, device, world, static_cast<int>(snapFlags), nullptr, nullptr))
-        return 0;
-    snap.SetXYZ(world);
+    const CPoint device(snap.device.x, snap.device.y);
+    const bool objectSnap = KtSnapRunsObjectSnap(view, snapFlags);
+    if (objectSnap) {
+        if (!CAD_SnapFind(view, &snap, nullptr, snapFlags) || !Finite(snap.snapped))
+            return 0;
+    } else {
+        KtGePoint3d world;
+        if (!KtSnapPlainMapping(view, device, world))
+            return 0;
+        snap.SetXYZ(world);
+    }
+    KtGePoint3d last;
+    if (!(snapFlags & kSnapFlagLock) || !KtSnapLockStart(view, last))
+        return 1;
+    if (!objectSnap) {
+        snap.flags |= kSnapLocked;
+        snap.reference1 = snap.snapped;
+        CAD_ApplyLock(view, nullptr, snap.snapped, 0, last);
+        return 1;
+    }
+    // After an object snap the record keeps the point before each lock: the
+    // first in reference point 1, a second (the engine locked already) in
+    // reference point 2; a third lock is not applied.
+    if (snap.flags & kSnapLockedTwice)
+        return 1;
+    const KtGePoint3d before = snap.snapped;
+    CPoint moved(snap.device.x, snap.device.y);
+    CAD_ApplyLock(view, &moved, snap.snapped, 0, last);
+    snap.device = PfPoint{moved.x, moved.y};
+    if (snap.flags & kSnapLocked) {
+        snap.flags |= kSnapLockedTwice;
+        snap.reference2 = before;
+    } else {
+        snap.flags |= kSnapLocked;
+        snap.reference1 = before;
+    }
     return 1;
 }
 
@@ -935,55 +1034,72 @@ int KtCmd::SnapXYZ(KtEvent* event, unsigned long mode, unsigned long rubberFlags
 {
     if (!event)
         return 0;
+    KtCmdHost& host = KtGetCmdHost();
     KtView* view = event->GetView();
     KtSnap snap(event->GetMouseX(), event->GetMouseY());
     if ((mode & kSnapAfterFirst) && m_savedCount > 0)
         mode |= kSnapObject;
-    unsigned long word = (mode & kSnapObject) ? 0x1 : 0;
+    unsigned long word = (mode & kSnapObject) ? kSnapFlagObject : 0;
     if (mode & kSnapQuiet)
         word |= kSnapQuiet;
     const bool hover = (mode & kSnapHoverMode) != 0;
+    const bool forced = (event->GetFlags() & kEvtForced) != 0;
+    // The hover point did not move since the last hover snap.
+    const auto unchanged = [&] {
+        return hover && (m_lastSnap.flags & kSnapWorld) && m_lastSnap.snapped == snap.snapped && !forced;
+    };
     if (event->GetFlags() & kEvtWorldPoint) {
         const KtGePoint3d& world = event->WorldPoint();
-        if (!std::isfinite(world.x) || !std::isfinite(world.y) || !std::isfinite(world.z))
+        if (!Finite(world))
             return 0; // a given point that is no point is refused
         CPoint device(snap.device.x, snap.device.y);
         if (view)
             view->MapXYZ_WCtoDC(world, device, 0);
         snap = KtSnap(device.x, device.y, world);
     } else if (mode & kSnapObject) {
-        if (!SnapDCtoWC(view, snap, word | 0x2))
+        if (!SnapDCtoWC(view, snap, word | kSnapFlagLock))
             return 0;
     } else if (mode & kSnapNone) {
-        if (!SnapDCtoWC(view, snap, 0))
+        KtGePoint3d world;
+        if (!KtSnapPlainMapping(view, CPoint(snap.device.x, snap.device.y), world))
             return 0;
+        snap.SetXYZ(world);
         mode |= kSnapNoVerify;
     } else if (hover) {
-        const unsigned long hoverWord = IsAutoSnap() ? (0x1200003 | word) : 0x6;
+        const unsigned long hoverWord = IsAutoSnap() ? (kSnapHoverAuto | word) : kSnapHoverGrid;
         if (!SnapDCtoWC(view, snap, hoverWord)) {
             if (m_onSnap) {
                 m_onSnap = 0;
                 ShowCursor(0);
             }
+            const CPoint mouse(event->GetMouseX(), event->GetMouseY());
+            host.SetFullScreenCursor(view, &mouse, nullptr, nullptr, static_cast<unsigned>(kSnapKindNone));
             if (mode & kSnapEraseRubberband)
                 Unrubberband(view, static_cast<uint32_t>(rubberFlags));
             if (!(mode & kSnapKeepLast))
                 m_lastSnap.flags &= ~kSnapWorld;
             return 0;
         }
-    } else if (!SnapDCtoWC(view, snap, word | 0x2)) {
+        UpdateOnSnap(event, snap);
+        if (unchanged()) {
+            host.DrawSnapDial(view, snap.snapped);
+            return 2;
+        }
+    } else if (!SnapDCtoWC(view, snap, word | kSnapFlagLock)) {
         return 0;
     }
-    const bool unchanged = hover && (m_lastSnap.flags & kSnapWorld) && m_lastSnap.snapped == snap.snapped &&
-        !(event->GetFlags() & kEvtForced);
     if (!(mode & kSnapNoVerify) && !SnapVerify(event, snap, mode)) {
         if (hover && !(mode & kSnapKeepLast))
             m_lastSnap.flags &= ~kSnapWorld;
         return 0;
     }
-    if (unchanged)
+    if (unchanged()) {
+        host.DrawSnapDial(view, snap.snapped);
         return 2;
+    }
     if (hover) {
+        host.SetFullScreenCursor(view, snap);
+        host.DrawSnapDial(view, snap.snapped);
         if (mode & kSnapEraseRubberband)
             Unrubberband(view, static_cast<uint32_t>(rubberFlags));
         if (!(mode & kSnapKeepLast))
@@ -1000,9 +1116,27 @@ int KtCmd::SnapXYZ(KtEvent* event, unsigned long mode, unsigned long rubberFlags
         if (snap.flags & kSnapLockedTwice)
             snap.reference2.transformBy(toUser);
     }
+    if (mode & kSnapReleaseAxisLock)
+        CAD_ReleaseAxisLock(view);
     event->AddFlags(kEvtSnapped);
     event->SetWorldPoint(snap.snapped);
     if ((mode & kSnapSave) && (snap.flags & kSnapWorld))
         SaveXYZ(event, (mode & kSnapSaveLast) ? 1 : 0, &snap);
     return 1;
+}
+
+void KtCmd::UpdateOnSnap(const KtEvent* event, const KtSnap& snap)
+{
+    const long long radius = KtIni::GetIndex(kPickRadius);
+    const long long mouseX = event->GetMouseX(), mouseY = event->GetMouseY();
+    const long long dx = std::llabs(static_cast<long long>(snap.device.x) - mouseX);
+    const long long dy = std::llabs(static_cast<long long>(snap.device.y) - mouseY);
+    const KtView* view = event->GetView();
+    const bool inside = view && view->DeviceRect().PtInRect(CPoint(event->GetMouseX(), event->GetMouseY()));
+    const int onSnap = snap.kind != kSnapKindNone && SnapsWhileDragging(m_cursorId) && dx < radius && dy < radius &&
+        inside;
+    if (onSnap == m_onSnap)
+        return;
+    m_onSnap = onSnap;
+    ShowCursor(onSnap ? 0 : kShowCursorForce);
 }

@@ -401,6 +401,13 @@ protected:
 
 private:
     void SetEnableFlag(int on, uint32_t bits);
+    // Whether the last-point marks follow a change of the last points by
+    // flags (setting DisplayLastPoint, not flag 0x4).
+    bool ShowsLastPoints(unsigned flags) const;
+    // Erases or draws the last-point marks in every view of the drawing.
+    void DrawLastPointMarks(bool erase);
+    // The on-snap flag of a hover snap, and the cursor when it changes.
+    void UpdateOnSnap(const KtEvent* event, const KtSnap& snap);
     // The figure of kind into one view's context (segments: those built
     // before the views are visited).
     void DrawFigure(KtDC* dc, KtView* view, int kind, uint32_t flags, void* data,

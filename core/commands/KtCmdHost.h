@@ -5,6 +5,10 @@
 // macro host and the command sends. The application installs its host once;
 // until then (and in tests without one) these defaults answer as for a
 // program with no window, no drawing and no bars.
+//
+// It also carries the object snap engine and the locks until their own
+// Parts are built beside the commands: without them the commands' snapping
+// takes the plain mapping of the device point.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,9 +17,12 @@ class KtCmd;
 class KtCtl;
 class KtDbEntity;
 class KtDwg;
+class KtGePoint3d;
+class KtSnap;
 class KtView;
 class PfWindow;
 class KtEvent;
+struct CPoint;
 
 // The edit bar of the main frame, as the command stack hands it over.
 class KtCmdEditBar {
@@ -65,6 +72,16 @@ public:
     virtual bool OnIdle(long /*count*/) { return false; }
     virtual long CommandSend(int /*id*/, int /*code*/, long /*value*/, unsigned /*param*/) { return 0; }
     virtual void EnableFullScreenCursor(bool /*on*/) {}
+    // The full-screen cursor of view's window moves to point, with the
+    // snapped world point and second point (null: none) and the snap kind
+    // whose marker it shows; the snap form passes a snap record's.
+    virtual void SetFullScreenCursor(KtView* /*view*/, const CPoint* /*point*/, const KtGePoint3d* /*world*/,
+                                     const KtGePoint3d* /*second*/, unsigned /*snapKind*/)
+    {
+    }
+    virtual void SetFullScreenCursor(KtView* /*view*/, const KtSnap& /*snap*/) {}
+    // The snap bar's dial around a hover-snap point of view.
+    virtual void DrawSnapDial(KtView* /*view*/, const KtGePoint3d& /*point*/) {}
     virtual void InvalidateCursorCache() {}
     virtual void HideTip() {}
     virtual bool IsContextHelpMode() { return false; }
@@ -105,6 +122,23 @@ public:
     virtual void AbortMacro() {}
     // The line of the running macro (empty while none runs).
     virtual std::string MacroLine() { return {}; }
+
+    // ---- Object snap and the locks, until they are built ----
+    // True once the snap engine and the locks are installed; until then
+    // SnapDCtoWC and CAD_SnapDCtoWC take the plain mapping and lock nothing.
+    virtual bool HasSnapEngine() { return false; }
+    // The engine's search for a snap point at snap's device point (only
+    // entity when given); nonzero when snap holds a usable world point.
+    virtual int SnapFind(KtView* /*view*/, KtSnap* /*snap*/, KtDbEntity* /*entity*/, unsigned long /*flags*/)
+    {
+        return 0;
+    }
+    // Moves point by the drawing's lock mode from last; device (when given)
+    // receives the moved point.
+    virtual void ApplyLock(KtView* /*view*/, CPoint* /*device*/, KtGePoint3d& /*point*/, unsigned long /*flags*/,
+                           const KtGePoint3d& /*last*/)
+    {
+    }
 };
 
 // Installs host (null: the defaults) and returns the one installed before.

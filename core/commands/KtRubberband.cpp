@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/commands/CAD_Cmd.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/entities/KtDbEntity.h"
@@ -30,7 +31,6 @@ constexpr unsigned kPolyDraw = 0x10000080;
 constexpr uint32_t kViewHidden = 0x100;  // view flag: no rubber band unless asked
 constexpr uint32_t kCmdFlagHiddenViews = 0x400000;
 constexpr unsigned kBandFigure = 0x1;    // the context's mark of the active figure
-constexpr int kCmdIdSelectMove = 105;
 constexpr unsigned kSizeTextSize = 32;
 constexpr double kLabelGap = 5.0;        // device pixels between a segment and its labels
 constexpr double kPi = 3.141592653589793;
@@ -143,6 +143,15 @@ void BoxEdges(const KtGeExtent& extent, const KtGeMatrix3d& matrix, std::vector<
         out.push_back(AcGeLineSeg3d(c[i], c[(i + 1) % 4]));
 }
 
+// Kind 14: the selection of drawing (its selection set 0) drawn through the
+// matrix, or above MaxRubberBandEntities the box around its grips. Until
+// the selection sets and the grips are built there is no figure.
+bool SelectionFigure(KtDwg*) { return false; }
+
+// Kind 18: the grip cube of drawing (KtGrips::DrawCube), none until the
+// grips are built.
+bool HasGripCube(KtDwg*) { return false; }
+
 void Format(uint32_t type, double value, char* text, size_t size)
 {
     if (!std::isfinite(value) || !CAD_FmtNumber(type, 0, value, text, size))
@@ -170,12 +179,6 @@ KtDrawViewIteration CAD_FirstDwgDrawView(KtDwg* drawing, unsigned long)
 }
 
 KtView* CAD_NextDrawView(KtDrawViewIteration& iteration) { return iteration.Next(); }
-
-int CAD_CmdIsSelectMove()
-{
-    const KtCmd* active = KtGetCmdHost().ActiveCommand();
-    return active && active->GetCommandID() == kCmdIdSelectMove ? 1 : 0;
-}
 
 AcGeVector3d CAD_GeoBulgeNormal(KtView*, const KtGePoly& poly) { return poly.bulgeNormal(); }
 
@@ -207,9 +210,18 @@ int KtCmd::DrawRubberbandUser(KtDC*, uint32_t, void*) { return 0; }
 
 int KtCmd::DrawRubberband(KtView* view, uint32_t flags, int kind, void* data)
 {
+    KtCmdHost& host = KtGetCmdHost();
     flags |= m_rubberbandFlags;
     if (kind == -1)
         kind = m_rubberbandKind;
+    // While select-and-move drags the selection between views the figure
+    // goes into the active view's document, and the selection and grip cube
+    // drawn are those of the command's drawing, not of the view's.
+    KtDwg* selectionDwg = view ? host.DrawingOf(view) : nullptr;
+    if (CAD_CmdIsSelectMove() && CAD_CmdSelectMoveCrossView()) {
+        view = host.ActiveView();
+        selectionDwg = CAD_CmdSelectMoveDwg();
+    }
     if (kind == kRbSymbol && m_rubber.entity) {
         const int32_t limit = KtIni::GetIndex(kMaxRubberBandEntities);
         const KtDbList* list = m_rubber.entity->GetEntList(-1);
@@ -224,11 +236,16 @@ int KtCmd::DrawRubberband(KtView* view, uint32_t flags, int kind, void* data)
     case kRbAngularDim:
     case kRbDiametralDim:
     case kRbOrdinateDim:
-    case kRbSelection:
-    case kRbGripCube:
-        // The dimension records, the selection and the grip cube give no
-        // figure yet.
+        // The dimension records give no figure yet.
         return 0;
+    case kRbSelection:
+        if (!SelectionFigure(selectionDwg))
+            return 0;
+        break;
+    case kRbGripCube:
+        if (!HasGripCube(selectionDwg))
+            return 0;
+        break;
     case kRbConstruction:
         if (!ConstructionLines(view, m_rubber.pointA, m_rubber.pointB, segments))
             return 0;
@@ -265,7 +282,7 @@ int KtCmd::DrawRubberband(KtView* view, uint32_t flags, int kind, void* data)
         return 0;
     }
 
-    const KtCmd* active = KtGetCmdHost().ActiveCommand();
+    const KtCmd* active = host.ActiveCommand();
     const bool intoHidden = active && (active->GetCommandFlags() & kCmdFlagHiddenViews);
     KtDrawViewIteration views = CAD_FirstDrawView(view, flags);
     for (KtView* each = CAD_NextDrawView(views); each; each = CAD_NextDrawView(views)) {

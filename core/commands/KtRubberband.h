@@ -125,9 +125,6 @@ KtDrawViewIteration CAD_FirstDwgDrawView(KtDwg* drawing, unsigned long flags);
 // The next view of the walk, null when done.
 KtView* CAD_NextDrawView(KtDrawViewIteration& iteration);
 
-// 1 when the application's active command is select-and-move (105).
-int CAD_CmdIsSelectMove();
-
 // The plane normal in which the polyline's arc segments bulge, as view shows
 // it; until the view-dependent normal exists, the polyline's own.
 AcGeVector3d CAD_GeoBulgeNormal(KtView* view, const KtGePoly& poly);

@@ -300,7 +300,10 @@ void KtView::MapXYZ_DCtoWC(const CPoint& p, KtGePoint3d& out, unsigned flags) co
         return;
     }
     if ((flags & 0x01) || (m_mapState & kMapped2d))
-        out.Set((p.x - m_devOrigin.x) / m_scale2d.x + m_box2WC.Min().x, (p.y - m_devOrigin.y) / m_scale2d.y + m_box2WC.Min().y, 0);
+        // In doubles: a device point near the int range's end must not
+        // overflow on its way to the world.
+        out.Set((double(p.x) - m_devOrigin.x) / m_scale2d.x + m_box2WC.Min().x,
+                (double(p.y) - m_devOrigin.y) / m_scale2d.y + m_box2WC.Min().y, 0);
 }
 
 void KtView::MapXYZ_DCtoLC(const CPoint& p, KtGePoint3d& out) const

@@ -299,6 +299,14 @@ TEST_F(KtCmdStackTest, CommandPushedByIdRunsToItsResultByFedEvents)
     });
     EXPECT_EQ(cmd->Ask(), 0x21EB1610u);
     EXPECT_EQ(stack.GetActiveCommand(), cmd);
+    // End during the wait only ends the wait: OK, and the command stays.
+    Ui().loopSteps.push_back([&] {
+        cmd->End(0, 0);
+        return PfLoopStep::Handled;
+    });
+    EXPECT_EQ(cmd->Ask(), 0x0FFFFF0Fu);
+    EXPECT_EQ(stack.GetActiveCommand(), cmd);
+    EXPECT_FALSE(deleted);
     // A nested command hands its last points back.
     commands.rows[601].flags = kCmdFlagHandBackLast;
     auto* nested = new KtLogCmd;

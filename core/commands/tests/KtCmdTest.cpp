@@ -428,6 +428,92 @@ TEST_F(KtCmdBaseTest, CommandEndedDuringItsWaitIsDeletedAfterTheWaitReturns)
     EXPECT_EQ(stack.GetCount(), 1u);
 }
 
+// A drawing command that saves each released point it can snap.
+class KtSavingCmd : public KtLogCmd {
+public:
+    using KtLogCmd::KtLogCmd;
+    void LBUp(KtEvent* e) override
+    {
+        if (!IsZeroDistance(e, 0x2))
+            SnapXYZ(e, 0x80000 | 0x800000, 0);
+    }
+};
+
+TEST_F(KtCmdBaseTest, BadEventsLeaveTheCommandAndTheStackWhole)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    KtGeBox2d box(0, 0, 100, 100);
+    ASSERT_NE(view->SetView2d(CRect(0, 0, 100, 100), box, nullptr), 0);
+    std::unique_ptr<KtView> closed = KtView::CreateObject(); // a view whose drawing is closed
+    const struct {
+        const char* name;
+        std::function<void(KtEvent&)> make;
+    } rows[] = {
+        {"NaN world point",
+            [&](KtEvent& e) {
+                e.AddFlags(kEvtWorldPoint);
+                e.SetWorldPoint(KtGePoint3d(nan, 0, nan));
+            }},
+        {"huge world point",
+            [](KtEvent& e) {
+                e.AddFlags(kEvtWorldPoint);
+                e.SetWorldPoint(KtGePoint3d(1e300, -1e300, 1e300));
+            }},
+        {"lowest and highest mouse point", [](KtEvent& e) { e.SetMouse(INT_MIN, INT_MAX, 0); }},
+        {"highest and lowest mouse point", [](KtEvent& e) { e.SetMouse(INT_MAX, INT_MIN, kEvtKeyLeft); }},
+        {"lowest wheel delta", [](KtEvent& e) { e.SetWheelDelta(-32768); }},
+        {"highest wheel delta", [](KtEvent& e) { e.SetWheelDelta(32767); }},
+        {"key 0xFFFF", [](KtEvent& e) { e.SetKey(0xFFFF, 1, 0, 0); }},
+        {"view of a closed drawing", [&](KtEvent& e) { e.SetView(closed.get()); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        KtCmdStack stack;
+        commands.rows[1].flags = kCmdFlagResident;
+        ASSERT_TRUE(stack.Create(1, 1, new KtLogCmd, 1, 0, 0));
+        commands.rows[50].flags = kCmdFlagDrawing;
+        bool deleted = false;
+        auto* cmd = new KtSavingCmd(nullptr, &deleted);
+        ASSERT_TRUE(stack.Create(50, 50, cmd, 0, 0, 0));
+        cmd->SetMask(0xFFFF);
+        cmd->SetSnapEnabled(1);
+        for (int turn = 0; turn < 3; ++turn) {
+            KtEvent e = At(10, 10);
+            row.make(e);
+            cmd->SendLBDown(&e);
+            cmd->SendLBDrag(&e);
+            cmd->SendLBUp(&e);
+            cmd->SendMove(&e);
+            cmd->SendLBDoubleClick(&e);
+            cmd->SendRBDown(&e);
+            cmd->SendRBDrag(&e);
+            cmd->SendMBDown(&e);
+            cmd->SendMBDrag(&e);
+            cmd->SendMBUp(&e);
+            cmd->SendMBDoubleClick(&e);
+            cmd->SendMBWheelRotate(&e);
+            cmd->SendTimerEvent(&e);
+            cmd->Character(&e);
+            cmd->KeyDown(&e);
+            cmd->KeyUp(&e);
+            cmd->ForceMove(e.GetView());
+        }
+        EXPECT_FALSE(deleted);
+        EXPECT_EQ(stack.GetCount(), 2u);
+        EXPECT_EQ(stack.GetActiveCommand(), cmd);
+        ASSERT_LE(cmd->NumPointsEntered(), 8u);
+        for (unsigned i = 0; i < cmd->NumPointsEntered(); ++i) {
+            const KtGePoint3d& p = cmd->GetSave(i).world;
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        }
+        // The right button still ends it.
+        KtEvent up = At(0, 0);
+        cmd->SendRBUp(&up);
+        EXPECT_TRUE(deleted);
+        EXPECT_EQ(stack.GetCount(), 1u);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/CAD_Cmd.h"
 #include "core/commands/KtRubberband.h"
 #include "core/commands/tests/KtCmdTestSupport.h"
+#include "core/document/KtDwg.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbSymbol.h"
 #include "core/settings/KtIni.h"
@@ -160,8 +162,10 @@ public:
         return documentViews.empty() ? std::vector<KtView*>{view} : documentViews;
     }
     std::vector<KtView*> DrawingViews(KtDwg*) override { return documentViews; }
+    KtDwg* DrawingOf(KtView*) override { return dwg; }
     KtCmd* ActiveCommand() override { return activeCommand; }
     std::vector<KtView*> documentViews;
+    KtDwg* dwg = nullptr;
 };
 
 class KtRubberbandTest : public KtCmdTest {
@@ -976,6 +980,76 @@ TEST_F(KtRubberbandTest, SelectMoveIsCommand105)
     cmd.SetCommandID(105);
     EXPECT_EQ(CAD_CmdIsSelectMove(), 1);
     band.activeCommand = nullptr;
+}
+
+TEST_F(KtRubberbandTest, SelectMoveDrawsIntoTheGivenViewUntilItDragsBetweenViews)
+{
+    EXPECT_EQ(CAD_CmdSelectMoveDwg(), nullptr);
+    EXPECT_EQ(CAD_CmdSelectMoveCrossView(), 0);
+    KtDwg drawing;
+    band.dwg = &drawing;
+    KtLogCmd move; // made in the drawing of the active view
+    move.SetCommandID(105);
+    band.activeCommand = &move;
+    EXPECT_EQ(CAD_CmdSelectMoveDwg(), &drawing);
+    // The command keeps its drag between views itself; until it is built no
+    // drag crosses views, and a figure goes into the view it is drawn for.
+    EXPECT_EQ(CAD_CmdSelectMoveCrossView(), 0);
+    KtBandView other;
+    KtBandCmd cmd;
+    cmd.RubberbandGeometry().line = AcGeLineSeg3d(AcGePoint3d(1, 1, 0), AcGePoint3d(3, 1, 0));
+    cmd.SetRubberband(kRbLine, kRbNoLabels);
+    ASSERT_EQ(cmd.DrawRubberband(other.view.get(), kRbOnlyThisView, -1, nullptr), 1);
+    EXPECT_EQ(other.Segments().size(), 1u);
+    EXPECT_TRUE(plan.Segments().empty());
+    // The selection and the grip cube of its drawing give no figure yet.
+    EXPECT_EQ(Draw(cmd, kRbSelection), 0);
+    EXPECT_EQ(Draw(cmd, kRbGripCube), 0);
+    EXPECT_TRUE(plan.rec->calls.empty());
+    band.activeCommand = nullptr;
+    band.dwg = nullptr;
+}
+
+// ---- The last-point marks ----
+
+TEST_F(KtRubberbandTest, LastPointMarksFollowTheLastPointsInEveryViewOfTheDrawing)
+{
+    KtBandView other;
+    band.documentViews = {plan.view.get(), other.view.get()};
+    KtDwg drawing;
+    band.dwg = &drawing;
+    KtBandCmd cmd;
+    ASSERT_EQ(cmd.GetDwg(), &drawing);
+    const auto brackets = [&] { return std::vector<int>{plan.dc->ends, other.dc->ends}; };
+    cmd.SaveLastXYZ(KtGePoint3d(1, 0, 0), 0);
+    EXPECT_EQ(brackets(), (std::vector<int>{0, 0})); // DisplayLastPoint is off
+    KtIni::SetBool(kDisplayLastPoint, true);
+    // Erased before the change and drawn after it, in each view.
+    cmd.SaveLastXYZ(KtGePoint3d(2, 0, 0), 0);
+    EXPECT_EQ(brackets(), (std::vector<int>{2, 2}));
+    cmd.SaveLastXYZ(KtGePoint3d(3, 0, 0), 0x4); // flag 0x4: without the marks
+    EXPECT_EQ(brackets(), (std::vector<int>{2, 2}));
+    cmd.UnsaveLastXYZ(0);
+    EXPECT_EQ(brackets(), (std::vector<int>{4, 4}));
+    cmd.UnsaveLastXYZ(0x4);
+    cmd.UnsaveLastXYZ(0); // no last point left: nothing changes
+    EXPECT_EQ(brackets(), (std::vector<int>{4, 4}));
+    EXPECT_EQ(cmd.GetLastCount(), 0u);
+    cmd.ResetSaveFirstXYZ(KtGePoint3d(5, 5, 0));
+    EXPECT_EQ(brackets(), (std::vector<int>{6, 6}));
+    EXPECT_EQ(plan.dc->modes, (std::vector<int>(6, 0)));
+    EXPECT_EQ(plan.dc->RefCount(), 1);
+    EXPECT_EQ(other.dc->RefCount(), 1);
+    EXPECT_TRUE(plan.rec->calls.empty()); // the marks are the overlay's, not figures
+    // The point became the first saved point and the drawing's one spot mark.
+    EXPECT_EQ(cmd.GetSave(0).world, KtGePoint3d(5, 5, 0));
+    ASSERT_EQ(drawing.SpotMarks().size(), 1u);
+    EXPECT_EQ(KtGePoint3d(drawing.SpotMarks()[0]), KtGePoint3d(5, 5, 0));
+    // ClearLastSpot takes the newest spot mark away.
+    cmd.ClearLastSpot();
+    EXPECT_TRUE(drawing.SpotMarks().empty());
+    KtIni::SetBool(kDisplayLastPoint, false);
+    band.dwg = nullptr;
 }
 
 // ---- Points that are no points ----

@@ -3,6 +3,7 @@
 // the device, user coordinates on a plane and the pick tolerance.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "core/render/tests/KtViewTestSupport.h"
@@ -110,6 +111,19 @@ TEST_F(ViewTest, DeviceToWorldAndBackInAPlanView)
             ASSERT_TRUE(view.MapXYZ_WCtoDC(KtGePoint2d(w.x + 0.001, w.y - 0.001), d, 0));
             EXPECT_EQ(d, CPoint(x, y));
         }
+}
+
+TEST_F(ViewTest, DevicePointsAtTheIntRangesEndsMapWithoutOverflow)
+{
+    KtView view(nullptr, 0, nullptr, nullptr, nullptr);
+    KtGeBox2d box(0, 0, 10, 10);
+    view.SetView2d(CRect(0, 0, 400, 200), box, nullptr);
+    for (int v : {INT_MIN, INT_MIN + 1, INT_MAX}) {
+        KtGePoint3d w;
+        view.MapXYZ_DCtoWC(CPoint(v, v), w, 0);
+        EXPECT_DOUBLE_EQ(w.x, double(v) / 20.0 - 5) << v;
+        EXPECT_DOUBLE_EQ(w.y, (double(v) - 200) / -20.0) << v;
+    }
 }
 
 TEST_F(ViewTest, ThreeDimensionalViewportOfTheClientArea)
