@@ -9,21 +9,13 @@
 #include "core/stream/KtFileException.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
+#include "fuzz/support/FuzzEntityRecords.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "geometry/primitives/KtGePoly.h"
 
 #include <cstdlib>
 
 namespace {
-
-std::vector<std::uint8_t> Written(KtDbEntity& e)
-{
-    PfMemFile file;
-    KtSaveContext ctx(nullptr, &file);
-    e.WriteEntity(ctx);
-    ctx.Flush();
-    return file.GetData();
-}
 
 std::string Seed(char version, const std::vector<std::uint8_t>& bytes)
 {
@@ -93,7 +85,7 @@ std::vector<std::string> VerdigoFuzzSeeds()
     KtDbPoly regular = Make({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, KtDbPoly::kClosed | KtDbPoly::kInscribed);
     std::vector<std::string> seeds;
     for (KtDbPoly* p : {&open, &square, &holed, &spline, &regular}) {
-        const std::vector<std::uint8_t> bytes = Written(*p);
+        const std::vector<std::uint8_t> bytes = FuzzWrittenEntity(*p);
         seeds.push_back(Seed('\x9f', bytes));
         // Version 409: one more word before the flags, and the length grown
         // by it. The poly's own part ends the record.
@@ -117,30 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PfMemFile file(std::vector<std::uint8_t>(data + 1, data + size));
     KtLoad load(nullptr, &file);
     load.SetVersion(version);
-    for (int i = 0; i < 8 && load.BytesLeft() > 0; ++i) {
-        std::unique_ptr<KtDbEntity> e;
-        try {
-            e = KtDbEntity::ReadEntity(load);
-        } catch (const KtFileException&) {
-            return 0;
-        }
-        if (load.GetPosition() > size - 1)
-            std::abort();
-        auto* poly = dynamic_cast<KtDbPoly*>(e.get());
-        if (!poly)
-            continue;
-        Exercise(*poly);
-        std::vector<std::uint8_t> once = Written(*poly);
-        PfMemFile again(once);
-        KtLoad reload(nullptr, &again);
-        std::unique_ptr<KtDbEntity> back;
-        try {
-            back = KtDbEntity::ReadEntity(reload);
-        } catch (const KtFileException&) {
-            std::abort(); // what we wrote must read
-        }
-        if (!back || Written(*back) != once)
-            std::abort();
-    }
+    FuzzEntityRecords<KtDbPoly>(load, size - 1, [](auto& e) { Exercise(e); });
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbList.h"
+#include "core/entities/KtDbSymbol.h"
 #include "core/render/KtLight.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -959,21 +960,20 @@ bool KtDwg::SetCurrentSymbolFromLibrary(int library, int index)
 
 KtDbEntity* KtDwg::FindSymbol(int objectId, const char* name)
 {
-    (void)objectId;
-    (void)name;
-    return nullptr;
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(GetSymbolPtr());
+    return symbols ? symbols->FindSymbol(objectId, name) : nullptr;
 }
 
 KtDbEntity* KtDwg::FindSymbol(const char* name)
 {
-    (void)name;
-    return nullptr;
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(GetSymbolPtr());
+    return symbols ? symbols->FindSymbol(name) : nullptr;
 }
 
 KtDbEntity* KtDwg::FindSymbol(int objectId)
 {
-    (void)objectId;
-    return nullptr;
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(GetSymbolPtr());
+    return symbols ? symbols->FindSymbol(objectId) : nullptr;
 }
 
 KtDbEntity* KtDwg::FindOrLoadSymbol(int objectId, const char* name)
@@ -988,9 +988,8 @@ KtDbEntity* KtDwg::FindOrLoadCurrentSymbol()
 
 void KtDwg::DeleteSymbol(KtDbEntity* symbol)
 {
-    // The inserts that refer to a symbol and its row come with the symbol
-    // table and the insert entity.
-    (void)symbol;
+    if (auto* host = dynamic_cast<KtDwgEntityHost*>(EntityHost()))
+        host->DeleteSymbol(symbol);
 }
 
 void KtDwg::DeleteSymbolReferences(KtDbEntity* symbol)

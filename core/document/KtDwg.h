@@ -333,6 +333,7 @@ public:
     virtual void RestoreAddContext();
     const AddContext& CurrentAddContext() const { return m_add; }
     KtDbList* GetAddList() const { return m_add.list; }
+    void SetAddContext(const AddContext& context) { m_add = context; }
 
     // ---- User coordinate system and working planes ----------------------------------------
     virtual int HasUCS() { return 0; }

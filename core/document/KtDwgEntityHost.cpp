@@ -4,7 +4,11 @@
 #include "core/document/KtDwgHost.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbList.h"
+#include "core/entities/KtDbSymbol.h"
+#include "core/tables/KtTblSymbol.h"
 #include "core/tables/KtTblEntList.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblPen.h"
@@ -274,4 +278,109 @@ double KtDwgEntityHost::CurrentStyleScale() const
 KtDbEntities* KtDwgEntityHost::GetEntitiesObject()
 {
     return m_drawing.Entities();
+}
+
+// ---- The symbol table ----------------------------------------------------------------------
+
+KtTbl_SYMBOL* KtDwgEntityHost::Symbols() const
+{
+    return dynamic_cast<KtTbl_SYMBOL*>(m_drawing.GetSymbolPtr());
+}
+
+KtDbEntity* KtDwgEntityHost::FindSymbolDefinition(const std::string& name)
+{
+    KtTbl_SYMBOL* symbols = Symbols();
+    return symbols ? symbols->FindSymbol(name.c_str()) : nullptr;
+}
+
+int KtDwgEntityHost::AddSymbolRow(KtDbEntity* symbol)
+{
+    KtTbl_SYMBOL* symbols = Symbols();
+    auto* definition = dynamic_cast<KtDbSymbol*>(symbol);
+    return symbols && definition ? symbols->AddSymbol(definition) : -1;
+}
+
+bool KtDwgEntityHost::RenameSymbolRow(const std::string& oldName, const std::string& newName)
+{
+    KtTbl_SYMBOL* symbols = Symbols();
+    return symbols && symbols->RenameSymbolRow(oldName, newName);
+}
+
+bool KtDwgEntityHost::DeleteSymbolRow(KtDbEntity* symbol)
+{
+    KtTbl_SYMBOL* symbols = Symbols();
+    const int row = symbols ? symbols->FindSymbolPtr(dynamic_cast<KtDbSymbol*>(symbol)) : -1;
+    if (row < 0)
+        return false;
+    symbols->DeleteRow(row);
+    return true;
+}
+
+std::vector<KtDbEntity*> KtDwgEntityHost::SymbolDefinitions()
+{
+    std::vector<KtDbEntity*> all;
+    if (KtTbl_SYMBOL* symbols = Symbols())
+        for (int row = 0; row < symbols->GetCount(); ++row)
+            if (KtDbSymbol* s = symbols->SymbolAt(row))
+                all.push_back(s);
+    return all;
+}
+
+std::int32_t KtDwgEntityHost::SymbolRowCount() const
+{
+    KtTbl_SYMBOL* symbols = Symbols();
+    return symbols ? symbols->GetCount() : 0;
+}
+
+bool KtDwgEntityHost::SymbolRow(std::int32_t row, KtDbEntity*& symbol)
+{
+    KtTbl_SYMBOL* symbols = Symbols();
+    symbol = symbols ? symbols->SymbolAt(row) : nullptr;
+    return symbols && row >= 0 && row < symbols->GetCount();
+}
+
+void KtDwgEntityHost::DeleteSymbolReferences(KtDbList* list, KtDbEntity* symbol)
+{
+    if (!list)
+        return;
+    std::vector<KtDbEntity*> doomed;
+    for (KtDbEntity* e : list->Entities()) {
+        if (e->GetTYPE() == KtDbInsert::kType && static_cast<KtDbInsert*>(e)->GetDefinition() == symbol)
+            doomed.push_back(e);
+        else if (e->GetTYPE() == KtDbGroup::kType)
+            DeleteSymbolReferences(static_cast<KtDbGroup*>(e)->GetEntList(), symbol);
+    }
+    for (KtDbEntity* e : doomed)
+        e->Delete(0);
+}
+
+bool KtDwgEntityHost::DeleteSymbol(KtDbEntity* symbol)
+{
+    KtTbl_SYMBOL* symbols = Symbols();
+    auto* definition = dynamic_cast<KtDbSymbol*>(symbol);
+    const int row = symbols ? symbols->FindSymbolPtr(definition) : -1;
+    if (row < 0)
+        return false;
+    // Every entity list of the drawing, not only the main one: an insert
+    // left in another would place a definition that is gone.
+    for (std::int32_t r = 0; r < ListRowCount(); ++r) {
+        KtDbList* list = nullptr;
+        if (ListRow(r, list))
+            DeleteSymbolReferences(list, symbol);
+    }
+    for (int r = symbols->GetCount() - 1; r >= 0; --r)
+        if (KtDbSymbol* s = symbols->SymbolAt(r); s && s != definition) {
+            DeleteSymbolReferences(s->GetEntList(kSymList2D), symbol);
+            DeleteSymbolReferences(s->GetEntList(kSymList3D), symbol);
+        }
+    return DeleteSymbolRow(symbol);
+}
+
+bool KtDwgEntityHost::UpdatePendingLinks()
+{
+    if (!m_pendingLinks)
+        return false;
+    m_pendingLinks = false;
+    KtDbContainer::UpdateLinks();
+    return true;
 }

@@ -4,11 +4,14 @@
 // fields and pens of the drawing's tables. What needs the line-style and
 // hatch tables answers "none" until those tables keep rows.
 #include <string>
+#include <vector>
 
+#include "core/entities/KtDbContainer.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtWalkDrawing.h"
 
 class KtDwg;
+class KtTbl_SYMBOL;
 
 class KtDwgEntityHost : public KtDbDrawing, public KtWalkDrawing {
 public:
@@ -73,17 +76,37 @@ public:
     void SkipTexture(KtLoad&) override {}
     bool ProgressCancelled(double) override { return false; }
     void ReportException(const std::exception& e, unsigned captionId) override;
+    // The drawing's symbol table: definitions by name (any letter case),
+    // new rows, renamed rows, every definition in row order.
+    KtDbEntity* FindSymbolDefinition(const std::string& name) override;
+    int AddSymbolRow(KtDbEntity* symbol) override;
+    bool RenameSymbolRow(const std::string& oldName, const std::string& newName) override;
+    bool DeleteSymbolRow(KtDbEntity* symbol) override;
+    std::vector<KtDbEntity*> SymbolDefinitions() override;
+    // The document's embedded objects, and the links to update at the next
+    // activation.
+    KtCntrItems* ContainerItems() override { return &m_items; }
+    void SetPendingLinkUpdate(bool pending) override { m_pendingLinks = pending; }
+    bool PendingLinkUpdate() const { return m_pendingLinks; }
+    // At the drawing's activation: with links pending, their update (which
+    // refuses with its message here) and the flag cleared; false when none
+    // were pending.
+    bool UpdatePendingLinks();
+
+    // Deletes a definition: every insert of it in the drawing's entity
+    // lists, then in every definition from the last row to the first, then
+    // its row (and with it the definition). False when it is no row of the
+    // table.
+    bool DeleteSymbol(KtDbEntity* symbol);
+    // Deletes the inserts of symbol in list (and in its groups).
+    void DeleteSymbolReferences(KtDbList* list, KtDbEntity* symbol);
 
     // ---- KtWalkDrawing ---------------------------------------------------------------
     KtMemHeap* SmallBlockHeap() override;
     std::int32_t SymbolFirstRow() const override { return 0; }
-    std::int32_t SymbolRowCount() const override { return 0; }
-    bool SymbolRow(std::int32_t, KtDbEntity*& symbol) override
-    {
-        symbol = nullptr;
-        return false;
-    }
-    KtDbEntity* FindSymbol(const std::string&) override { return nullptr; }
+    std::int32_t SymbolRowCount() const override;
+    bool SymbolRow(std::int32_t row, KtDbEntity*& symbol) override;
+    KtDbEntity* FindSymbol(const std::string& name) override { return FindSymbolDefinition(name); }
     std::int32_t ListFirstRow() const override { return 0; }
     std::int32_t ListRowCount() const override;
     bool ListRow(std::int32_t row, KtDbList*& list) override;
@@ -94,6 +117,12 @@ public:
     KtDbEntities* GetEntitiesObject() override;
 
 private:
+    KtTbl_SYMBOL* Symbols() const;
+
     KtDwg& m_drawing;
     KtMemHeap m_heap = nullptr;
+    // The drawing's lists and tables, whose entities hold these items, go
+    // before the host.
+    KtCntrItems m_items;
+    bool m_pendingLinks = false;
 };

@@ -3,6 +3,8 @@
 // redo) and rolling the open group back to a position.
 #include "core/document/KtUndo.h"
 
+#include <iterator>
+#include <list>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -229,7 +231,14 @@ int KtDwg::RecordChange(KtDbEntity* entity, KtSaveContext* writer)
 
 int KtDwg::RecordDelete(KtDbEntity* entity, KtSaveContext* writer)
 {
-    writer->WriteInt(kUndoRecordDeleted);
+    // Where it stands, so that undo puts it back there: the drawing order
+    // decides which fill covers which.
+    const KtDbList* list = entity->GetList();
+    const KtDbEntity* previous = list ? list->Prev(entity) : nullptr;
+    const KtDbEntity* next = list ? list->Next(entity) : nullptr;
+    writer->WriteInt(kUndoRecordDeletedAt);
+    writer->WriteUInt(previous ? previous->GetUID() : 0);
+    writer->WriteUInt(next ? next->GetUID() : 0);
     entity->WriteEntity(*writer);
     return 1;
 }
@@ -370,14 +379,111 @@ int KtDwg::UndoRecordDelete(KtDbEntity* entity)
 
 namespace {
 
-// Replays a group log from the reader's position to its end-of-group record
-// or the end of the data: added entities are deleted, changed ones read
-// their old body, deleted ones are re-created. The inverse records go to
-// inverse (none: a rollback). ids gets the UID of every record replayed.
-void ReplayGroup(KtDwg& dwg, KtLoad& load, KtSaveContext* inverse, PfProgress* progress,
-    std::vector<std::uint32_t>& ids)
+// A deleted entity read back from its record, waiting for its place: the
+// UIDs of the entities that stood before and after it in its list when it
+// went (0 at an end of the list, and for a record that does not say).
+struct Restored {
+    std::unique_ptr<KtDbEntity> entity;
+    std::uint32_t previous = 0;
+    std::uint32_t next = 0;
+};
+
+// The order one list of the drawing is to have once the restored entities
+// stand in it, built up while they are placed and then given to the list.
+class ListOrder {
+public:
+    // The list as it is, without the entity just added to it.
+    ListOrder(const KtDbList& list, const KtDbEntity* leaving)
+    {
+        for (KtDbEntity* e : list.Entities())
+            if (e != leaving)
+                m_at.emplace(e, m_order.insert(m_order.end(), e));
+    }
+
+    // Right after previous when that stands here, else right before next,
+    // else at the front.
+    void Place(KtDbEntity* entity, const KtDbEntity* previous, const KtDbEntity* next)
+    {
+        auto where = m_order.begin();
+        if (auto p = Find(previous); p != m_order.end())
+            where = std::next(p);
+        else if (auto n = Find(next); n != m_order.end())
+            where = n;
+        m_at[entity] = m_order.insert(where, entity);
+    }
+
+    // Relinks the list into this order, in place: no entity leaves the
+    // list for it, so none is renumbered, rebound or moved off its item.
+    void Apply(KtDbList& list) const
+    {
+        const std::vector<KtDbEntity*> wanted(m_order.begin(), m_order.end());
+        // A list that changed under the replay is left as it is.
+        list.Reorder(wanted);
+    }
+
+private:
+    std::list<KtDbEntity*>::iterator Find(const KtDbEntity* entity)
+    {
+        auto it = entity ? m_at.find(entity) : m_at.end();
+        return it == m_at.end() ? m_order.end() : it->second;
+    }
+
+    std::list<KtDbEntity*> m_order;
+    std::unordered_map<const KtDbEntity*, std::list<KtDbEntity*>::iterator> m_at;
+};
+
+// Puts the restored entities back into the drawing, the last deleted first:
+// each then finds its neighbours as they stood when it went, the ones
+// deleted after it among them, so that a run deleted in any order comes
+// back as it was. An entity whose neighbours are not in the list it is
+// added to goes to the front of that list.
+void PlaceRestored(KtDwg& dwg, EntityIndex& index, std::vector<Restored>& restored, KtSaveContext* inverse)
 {
-    EntityIndex index(dwg);
+    KtDbDrawing* host = dwg.EntityHost();
+    std::unordered_map<KtDbList*, ListOrder> orders;
+    std::vector<KtDbList*> touched;
+    for (auto it = restored.rbegin(); it != restored.rend(); ++it) {
+        if (!it->entity)
+            continue;
+        index.Renumber(*it->entity, *host);
+        KtDbEntity* added = it->entity.release();
+        added->AddToDwg(host, nullptr, kReplayAddFlags);
+        KtDbList* list = added->GetList();
+        if (!list) {
+            delete added; // the drawing has no list to take it
+            continue;
+        }
+        index.Add(added);
+        if (inverse)
+            dwg.RecordAdd(added, inverse);
+        auto [order, first] = orders.try_emplace(list, *list, added);
+        if (first)
+            touched.push_back(list);
+        order->second.Place(added, it->previous ? index.Find(it->previous) : nullptr,
+            it->next ? index.Find(it->next) : nullptr);
+    }
+    for (KtDbList* list : touched)
+        orders.at(list).Apply(*list);
+}
+
+// Reads a deleted entity's framed record: null for a record that cannot be
+// read (skipped) or of a kind this program does not know.
+std::unique_ptr<KtDbEntity> ReadDeleted(KtLoad& load)
+{
+    try {
+        return KtDbEntity::ReadEntity(load);
+    } catch (const KtFileException&) {
+        return nullptr;
+    }
+}
+
+// Replays the records of a group log from the reader's position to its
+// end-of-group record or the end of the data: added entities are deleted,
+// changed ones read their old body; deleted ones are read and collected in
+// restored, to be put back once the others are done.
+void ReplayRecords(KtDwg& dwg, KtLoad& load, EntityIndex& index, KtSaveContext* inverse, PfProgress* progress,
+    std::vector<std::uint32_t>& ids, std::vector<Restored>& restored)
+{
     KtDbDrawing* host = dwg.EntityHost();
     for (;;) {
         if (progress)
@@ -445,14 +551,11 @@ void ReplayGroup(KtDwg& dwg, KtLoad& load, KtSaveContext* inverse, PfProgress* p
                 break;
             }
             case kUndoRecordDeleted: {
-                std::unique_ptr<KtDbEntity> entity;
-                try {
-                    entity = KtDbEntity::ReadEntity(load);
-                } catch (const KtFileException&) {
-                    break; // a record that cannot be read is skipped
-                }
+                // A record that does not say where the entity stood: it goes
+                // back to the front of the list at once.
+                std::unique_ptr<KtDbEntity> entity = ReadDeleted(load);
                 if (!entity)
-                    break; // a kind this program does not know
+                    break;
                 ids.push_back(entity->GetUID());
                 index.Renumber(*entity, *host);
                 KtDbEntity* added = entity.release();
@@ -466,6 +569,17 @@ void ReplayGroup(KtDwg& dwg, KtLoad& load, KtSaveContext* inverse, PfProgress* p
                     dwg.RecordAdd(added, inverse);
                 break;
             }
+            case kUndoRecordDeletedAt: {
+                Restored r;
+                r.previous = load.ReadUInt();
+                r.next = load.ReadUInt();
+                r.entity = ReadDeleted(load);
+                if (!r.entity)
+                    break;
+                ids.push_back(r.entity->GetUID());
+                restored.push_back(std::move(r));
+                break;
+            }
             default: return; // the end of the group, or a record of no known kind
             }
         } catch (const PfArchiveError&) {
@@ -474,6 +588,19 @@ void ReplayGroup(KtDwg& dwg, KtLoad& load, KtSaveContext* inverse, PfProgress* p
             return;
         }
     }
+}
+
+// Replays a group log backwards in effect: added entities are deleted,
+// changed ones read their old body, deleted ones are re-created where they
+// stood. The inverse records go to inverse (none: a rollback). ids gets the
+// UID of every record replayed.
+void ReplayGroup(KtDwg& dwg, KtLoad& load, KtSaveContext* inverse, PfProgress* progress,
+    std::vector<std::uint32_t>& ids)
+{
+    EntityIndex index(dwg);
+    std::vector<Restored> restored;
+    ReplayRecords(dwg, load, index, inverse, progress, ids, restored);
+    PlaceRestored(dwg, index, restored, inverse);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 //   changed      i32 1, u32 uid, u32 0 (ignored), u32 body length, the body
 //                as the entity's Save_CAD3D writes it
 //   deleted      i32 2, the entity's framed record (kind, length, body)
+//   deleted at   i32 4, u32 uid before it in its list, u32 uid after it (0 at an end), the framed record
 //   end of group i32 3
 #include <cstdint>
 #include <list>
@@ -25,6 +26,7 @@ inline constexpr std::int32_t kUndoRecordAdded = 0;
 inline constexpr std::int32_t kUndoRecordChanged = 1;
 inline constexpr std::int32_t kUndoRecordDeleted = 2;
 inline constexpr std::int32_t kUndoRecordEnd = 3;
+inline constexpr std::int32_t kUndoRecordDeletedAt = 4; // what RecordDelete writes; 2 is still read
 inline constexpr std::uint32_t kUndoBlockSize = 16384;
 // Commands whose names title the replay's progress window.
 inline constexpr int kUndoCommandUndo = 299;

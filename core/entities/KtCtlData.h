@@ -5,6 +5,8 @@
 // control base live above the entity database and implement these; the
 // controls here only fill their overrides.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "geometry/primitives/KtGePoint.h"
 
@@ -82,4 +84,77 @@ public:
 
 private:
     Field m_field;
+};
+
+// A bar control that shows one row of a table (by table id) in a drop-down
+// list, or a text of its own; the user's choice arrives in Apply.
+class KtCtlTable : public KtCtl {
+public:
+    using KtCtl::KtCtl;
+
+    virtual bool Init() = 0;
+    virtual void UpdateOnChange() {}
+    // The user chose row (of the control's table), or typed text.
+    virtual void Apply(unsigned long /*event*/, int /*row*/, const std::string& /*text*/) {}
+    // Opens the list on the table and the current row; false without a table.
+    virtual bool DropDown() { return m_tableId != 0; }
+
+    // The drop-down: its style bits, the table it lists and the row shown.
+    bool CreateTable(std::uint32_t style, int tableId, int row)
+    {
+        m_style = style, m_tableId = tableId, m_row = row;
+        return true;
+    }
+    void SetRow(int row) { m_row = row; }
+    void SetString(const std::string& text) { m_text = text; }
+    int GetRow() const { return m_row; }
+    int GetTableId() const { return m_tableId; }
+    std::uint32_t GetStyle() const { return m_style; }
+    const std::string& GetString() const { return m_text; }
+
+private:
+    std::uint32_t m_style = 0;
+    int m_tableId = 0;
+    int m_row = -1;
+    std::string m_text;
+};
+
+// A bar control that is a menu button: a command with a caption that opens
+// a menu of commands beside the control.
+class KtCtlMenu : public KtCtl {
+public:
+    struct Item {
+        int commandId = 0;
+        std::string text;
+        bool enabled = true;
+    };
+    using Menu = std::vector<Item>;
+
+    using KtCtl::KtCtl;
+
+    virtual bool Init() = 0;
+    virtual void UpdateOnChange() {}
+    // Fills and shows the control's menu.
+    virtual void DropDown() {}
+
+    bool CreateMenu(std::uint32_t style, int commandId, const std::string& caption)
+    {
+        m_style = style, m_command = commandId, m_caption = caption;
+        return true;
+    }
+    // Shows menu under the control (window: the control's own when null);
+    // the window layer paints and tracks it.
+    virtual void ShowMenu(const Menu& menu, void* /*window*/) { m_shown = menu; }
+
+    int GetCommand() const { return m_command; }
+    std::uint32_t GetStyle() const { return m_style; }
+    const std::string& GetCaption() const { return m_caption; }
+    // The menu shown last.
+    const Menu& ShownMenu() const { return m_shown; }
+
+private:
+    std::uint32_t m_style = 0;
+    int m_command = 0;
+    std::string m_caption;
+    Menu m_shown;
 };

@@ -63,6 +63,7 @@ public:
     int IsOnFence(KtTransform& transform, const KtGePoint3d* points, int count, KtView* view) override;
     KtStatus Render(KtDC* dc, unsigned renderFlags) override;
     void AppendContextMenu_Edit(int how, KtCmd* cmd) override;
+    KtSet* Convert(int code, std::uint32_t flags) override;
     KtSet* ConvertForTransform(int how) override;
     KtStatus RubberbandGripEdit(KtDC* dc, int how) const override;
     int GetGripPoints(KtGripArray& grips, std::uint32_t flags) const override;

@@ -54,6 +54,7 @@ public:
     int RegionTest3D(int mode, const KtGeBox3d& box, const KtGePoly& poly, KtView* view) override;
     int IsOnFence(KtTransform& transform, const KtGePoint3d* points, int count, KtView* view) override;
     KtStatus Render(KtDC* dc, unsigned renderFlags) override;
+    KtSet* Convert(int code, std::uint32_t flags) override;
     KtSet* ConvertForTransform(int how) override;
     int GetGripPoints(KtGripArray& grips, std::uint32_t flags) const override;
     int TransformBy(const KtGeMatrix3d& m) override;

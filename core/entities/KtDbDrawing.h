@@ -12,6 +12,7 @@
 #include "core/entities/KtField.h"
 
 class HvLoad;
+class KtCntrItems;
 class KtDbEntity;
 class KtDbList;
 class KtGeMaterial;
@@ -109,11 +110,20 @@ public:
         (void)oldName, (void)newName;
         return false;
     }
+    // Deletes the row that holds symbol, and with it the definition; false
+    // (the caller keeps it) when no row holds it.
+    virtual bool DeleteSymbolRow(KtDbEntity* symbol) { (void)symbol; return false; }
     // Every definition of the table, in row order (by default the walks'
     // rows).
     virtual std::vector<KtDbEntity*> SymbolDefinitions();
     // Set while the C-level entity calls build a definition entity by entity.
     virtual bool IsBuildingSymbol() const { return false; }
+
+    // ---- Embedded objects (the document's items; none: the free store) ------
+    virtual KtCntrItems* ContainerItems() { return nullptr; }
+    // A linked object was read: the links are to be updated at the drawing's
+    // next activation.
+    virtual void SetPendingLinkUpdate(bool pending) { (void)pending; }
 
     // ---- Fields ---------------------------------------------------------------
     virtual std::string FieldName(std::int32_t field) const = 0;

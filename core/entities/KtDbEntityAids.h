@@ -191,6 +191,7 @@ public:
     double hatchScale = 15.0;
     KtGeAngle hatchAngle;
     std::int32_t flags = 0;
+    KtGeFont textFont; // the font group of a text: face row, effects, height, width factor
 };
 
 // What match properties asks of a polyline entity beyond the base protocol

@@ -18,6 +18,10 @@
 #include "core/stream/KtSaveContext.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
+#include "core/util/KtAppContext.h"
+#include "base/lexifile/Lexifile.h"
+#include "resources/kt2/Kt2StringIds.h"
+#include "resources/lexifile/LexifileStringIds.h"
 #include "geometry/ge/AcGePlane.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGeMatrix.h"
@@ -77,6 +81,29 @@ EDITDLGDATA g_rows[KtDbInsert::kEditRows] = {
     {3468, kRowNumber, kRowReserved, 16, &g_values[4], sizeof(double), kFmtScale},
     {3469, kRowNumber, kRowReserved, 16, &g_values[5], sizeof(double), kFmtScale},
     {3470, kRowNumber, kRowReserved, 0, &g_values[6], sizeof(double), kFmtAngle},
+};
+
+// Read-only access to one symbol library file, as the edit table needs it.
+// The libraries come with their own subsystem: until then no library opens
+// and reading a symbol from one refuses, saying why.
+class KtSlbRO {
+public:
+    explicit KtSlbRO(const std::string& path) : m_path(path) {}
+    bool IsOpen() const { return false; }
+    // Reads the symbol at index into the drawing; false (nothing read).
+    bool ReadSymbol(KtDbDrawing*, int /*index*/, unsigned /*flags*/, void* /*storage*/, KtDbSymbol** out)
+    {
+        if (out)
+            *out = nullptr;
+        const std::string command = Kt_LoadString(Kt2_Module(), kKt2IdsLoadFromSymbolLibrary);
+        const std::string reason = Kt_LoadString(Kt2_Module(), kKt2IdsNotBuiltYet);
+        CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCantExecuteTheCommandBecause), command.c_str(), reason.c_str());
+        return false;
+    }
+    void Close() {}
+
+private:
+    std::string m_path;
 };
 
 } // namespace
@@ -615,8 +642,18 @@ void KtDbInsert::EditDlgApply()
 {
     KtGeInsert record;
     GetOBJ(record);
-    if (RowChanged(g_rows, 0))
-        record.m_name = g_name; // loading from the default library comes with the libraries
+    if (RowChanged(g_rows, 0)) {
+        // A name whose definition the drawing lacks (or holds only as a
+        // placeholder) is read from the default library first.
+        KtDbDrawing* dwg = GetDwg();
+        auto* found = dwg ? dynamic_cast<KtDbSymbol*>(dwg->FindSymbolDefinition(g_name)) : nullptr;
+        if (!found || found->GetEntList(kSymListCurrent)->IsEmpty()) {
+            KtSlbRO library(KtIni::GetString(kDefaultSymbolLibrary));
+            library.ReadSymbol(dwg, -1, 0, nullptr, nullptr);
+            library.Close();
+        }
+        record.m_name = g_name;
+    }
     KtGePoint3d p = record.Position();
     double* coords[3] = {&p.x, &p.y, &p.z};
     for (int i = 0; i < 3; ++i)

@@ -1,6 +1,7 @@
 #include "core/entities/KtDbList.h"
 
 #include <memory>
+#include <unordered_set>
 
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntity.h"
@@ -97,6 +98,30 @@ bool KtDbList::Remove(KtDbEntity* entity)
     MoveWalkersOff(entity);
     Unlink(entity);
     entity->SetList(nullptr);
+    SetExtentDirty();
+    return true;
+}
+
+bool KtDbList::Reorder(const std::vector<KtDbEntity*>& order)
+{
+    if (order.size() != m_count)
+        return false;
+    // Each entity once, and each of this list: the marks are the entities'
+    // own links, taken apart only once the order is known to be good.
+    std::unordered_set<const KtDbEntity*> seen;
+    seen.reserve(order.size());
+    for (const KtDbEntity* entity : order)
+        if (!entity || entity->m_list != this || !seen.insert(entity).second)
+            return false;
+    KtDbEntity* previous = nullptr;
+    for (KtDbEntity* entity : order) {
+        entity->m_listPrev = previous;
+        (previous ? previous->m_listNext : m_head) = entity;
+        previous = entity;
+    }
+    if (previous)
+        previous->m_listNext = nullptr;
+    m_tail = previous;
     SetExtentDirty();
     return true;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include "geometry/primitives/KtGeExtent.h"
 
@@ -81,6 +82,10 @@ public:
     // Walkers of the drawing whose next entity it was move on to its
     // neighbour in their own direction.
     bool Remove(KtDbEntity* entity);
+    // Links the list's own entities in the order given, which must hold each
+    // of them exactly once; nothing leaves or joins the list, so no entity
+    // hears of it. False, and the list as it was, for any other order.
+    bool Reorder(const std::vector<KtDbEntity*>& order);
     // Deletes every entity, from the last to the first; the extent becomes
     // empty.
     void Clear();

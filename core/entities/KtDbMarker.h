@@ -57,6 +57,9 @@ public:
     int RegionTest3D(int mode, const KtGeBox3d& box, const KtGePoly& poly, KtView* view) override;
     int IsOnFence(KtTransform& transform, const KtGePoint3d* points, int count, KtView* view) override;
     KtStatus Render(KtDC* dc, unsigned renderFlags) override;
+    KtSet* Convert(int code, std::uint32_t flags) override;
+    int CanExplode() override;
+    KtSet* Explode(std::uint32_t flags) override;
     int TransformBy(const KtGeMatrix3d& m) override;
     int Stretch2D(const KtStretch& stretch, KtSet& set) override;
     int Stretch3D(KtView* view, const KtStretch& stretch, KtSet& set) override;

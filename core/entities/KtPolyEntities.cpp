@@ -15,3 +15,10 @@ KtDbEntity* KtMakePolyEntity(const KtGePoly& poly, const KtDbEntity* like)
     const KtPolyEntityMaker* maker = g_maker.load();
     return maker ? maker->MakePoly(poly, like) : nullptr;
 }
+
+KtDbEntity* KtMakeEllipticalArcPolyEntity(const KtGePoint3d& centre, const KtGePoint3d& majorEnd, double ratio,
+    const KtGeAngle& start, const KtGeAngle& end, bool closed, const KtDbEntity& like)
+{
+    const KtPolyEntityMaker* maker = g_maker.load();
+    return maker ? maker->MakeEllipticalArcPoly(centre, majorEnd, ratio, start, end, closed, like) : nullptr;
+}

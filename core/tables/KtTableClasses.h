@@ -15,6 +15,7 @@
 #include "core/tables/KtTblScene.h"
 #include "core/tables/KtTblOptions.h"
 #include "core/tables/KtTblSort.h"
+#include "core/tables/KtTblSymbol.h"
 #include "core/tables/KtTblVar.h"
 
 class KtTables;
@@ -42,7 +43,6 @@ KT_TABLE_PLAIN(KtTbl_HATCH)
 KT_TABLE_PLAIN(KtTbl_WIDTH)
 KT_TABLE_PLAIN(KtTbl_MKR)
 KT_TABLE_PLAIN(KtTbl_POT)
-KT_TABLE_PLAIN(KtTbl_SYMBOL)
 KT_TABLE_PLAIN(KtTbl_ALIGN)
 KT_TABLE_PLAIN(KtTbl_PAT)
 KT_TABLE_PLAIN(KtTbl_WALL)

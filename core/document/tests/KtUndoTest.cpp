@@ -148,6 +148,56 @@ protected:
         return nullptr;
     }
 
+    // A new, empty drawing in place of the fixture's.
+    void FreshDrawing()
+    {
+        m_owned.reset();
+        m_owned = std::make_unique<KtDwg>();
+        ASSERT_TRUE(m_owned->Create());
+        m_dwg = m_owned.get();
+    }
+    // Lines tagged 1 to count (the x of their start), in that order.
+    void AddTagged(int count)
+    {
+        for (int tag = 1; tag <= count; ++tag)
+            AddLine(tag, 0, tag, 1);
+    }
+    // The tags of the main list, head to tail; -1 for an entity not a line.
+    std::vector<int> Order()
+    {
+        std::vector<int> tags;
+        for (KtDbEntity* e : m_dwg->GetListMain()->Entities()) {
+            auto* line = dynamic_cast<KtDbLine*>(e);
+            tags.push_back(line ? int(line->startPoint().x) : -1);
+        }
+        return tags;
+    }
+    KtDbEntity* ByTag(int tag)
+    {
+        for (KtDbEntity* e : m_dwg->GetListMain()->Entities())
+            if (auto* line = dynamic_cast<KtDbLine*>(e); line && line->startPoint().x == tag)
+                return e;
+        return nullptr;
+    }
+    std::vector<uint32_t> MainUids()
+    {
+        std::vector<uint32_t> uids;
+        for (KtDbEntity* e : m_dwg->GetListMain()->Entities())
+            uids.push_back(e->GetUID());
+        return uids;
+    }
+    // The drawing as its file holds it.
+    Bytes SavedFile()
+    {
+        PfMemFile file;
+        {
+            KtSaveContext save(Host(), &file, 0);
+            m_dwg->Save_CAD3D(save);
+            save.Flush();
+        }
+        return file.GetData();
+    }
+
     // The open group's log as it stands.
     Bytes OpenLog()
     {
@@ -211,7 +261,7 @@ TEST_F(KtUndoTest, TheLogHoldsEachRecordAsLaidOutWithNoObjectAddress)
 
     const Bytes expected = Concat({Le32(0), Le32(added->GetUID()), Le32(0), // added, handle slot 0
         Le32(1), Le32(keptUid), Le32(0), Le32(uint32_t(keptBody.size())), keptBody,
-        Le32(2), doomedRecord});
+        Le32(4), Le32(keptUid), Le32(added->GetUID()), doomedRecord}); // deleted, between its neighbours
     EXPECT_EQ(OpenLog(), expected);
     EXPECT_NE(doomedUid, 0u);
     EXPECT_EQ(m_dwg->UndoIsValid(), 1);
@@ -524,6 +574,238 @@ TEST_F(KtUndoTest, ARollbackReCreatesWhatWasDeletedAndRemovesWhatWasAdded)
     EXPECT_TRUE(m_dwg->UndoBackup(state));
     EXPECT_EQ(DrawingRecords(), before);
     EXPECT_EQ(m_dwg->UndoIsValid(), 0);
+}
+
+// ---- Where deleted entities come back --------------------------------------------------------
+
+TEST_F(KtUndoTest, UndoPutsDeletedEntitiesBackWhereTheyStood)
+{
+    const std::vector<int> all{1, 2, 3, 4, 5};
+    const struct {
+        const char* what;
+        std::vector<int> deleted; // in the order of deletion
+        std::vector<int> after;
+    } cases[] = {
+        {"one from the middle", {3}, {1, 2, 4, 5}},
+        {"the head", {1}, {2, 3, 4, 5}},
+        {"the tail", {5}, {1, 2, 3, 4}},
+        {"a run, first to last", {2, 3, 4}, {1, 5}},
+        {"a run, last to first", {4, 3, 2}, {1, 5}},
+        {"a run from the middle out", {3, 2, 4}, {1, 5}},
+        {"a run at the head", {1, 2}, {3, 4, 5}},
+        {"a run at the tail, backwards", {5, 4}, {1, 2, 3}},
+        {"two apart", {2, 4}, {1, 3, 5}},
+        {"in no order", {4, 1, 5, 2}, {3}},
+        {"everything", {3, 1, 5, 2, 4}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshDrawing();
+        AddTagged(5);
+        const std::vector<uint32_t> uids = MainUids();
+        m_dwg->UndoOpen("Delete");
+        for (int tag : c.deleted) {
+            KtDbEntity* e = ByTag(tag);
+            ASSERT_NE(e, nullptr);
+            e->Delete(0);
+        }
+        ASSERT_EQ(Order(), c.after);
+
+        EXPECT_EQ(m_dwg->Undo(), 1);
+        EXPECT_EQ(Order(), all);
+        EXPECT_EQ(MainUids(), uids);
+        // Redone and undone again, through the records the replays wrote.
+        EXPECT_EQ(m_dwg->Redo(), 1);
+        EXPECT_EQ(Order(), c.after);
+        EXPECT_EQ(m_dwg->Undo(), 1);
+        EXPECT_EQ(Order(), all);
+        EXPECT_EQ(MainUids(), uids);
+        EXPECT_EQ(m_dwg->Redo(), 1);
+        EXPECT_EQ(Order(), c.after);
+    }
+}
+
+TEST_F(KtUndoTest, DeletionsAtBothEndsAndInsideALongerListComeBackInPlace)
+{
+    const std::vector<int> all{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const struct {
+        std::vector<int> deleted;
+        std::vector<int> after;
+    } cases[] = {
+        {{1, 9}, {2, 3, 4, 5, 6, 7, 8}},
+        {{9, 1}, {2, 3, 4, 5, 6, 7, 8}},
+        {{2, 8}, {1, 3, 4, 5, 6, 7, 9}},
+        {{3, 4, 6, 7}, {1, 2, 5, 8, 9}},
+        {{8, 2, 5}, {1, 3, 4, 6, 7, 9}},
+        {{1, 2, 3, 7, 8, 9}, {4, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.deleted));
+        FreshDrawing();
+        AddTagged(9);
+        std::vector<KtDbEntity*> kept;
+        for (KtDbEntity* e : m_dwg->GetListMain()->Entities())
+            if (std::find(c.deleted.begin(), c.deleted.end(), int(static_cast<KtDbLine*>(e)->startPoint().x)) ==
+                c.deleted.end())
+                kept.push_back(e);
+        m_dwg->UndoOpen("Delete");
+        for (int tag : c.deleted)
+            ByTag(tag)->Delete(0);
+        ASSERT_EQ(Order(), c.after);
+        EXPECT_EQ(m_dwg->Undo(), 1);
+        EXPECT_EQ(Order(), all);
+        // The entities that stayed are the same objects, in the same order.
+        std::vector<KtDbEntity*> stayed;
+        for (KtDbEntity* e : m_dwg->GetListMain()->Entities())
+            if (std::find(kept.begin(), kept.end(), e) != kept.end())
+                stayed.push_back(e);
+        EXPECT_EQ(stayed, kept);
+        EXPECT_EQ(m_dwg->Redo(), 1);
+        EXPECT_EQ(Order(), c.after);
+        EXPECT_EQ(m_dwg->Undo(), 1);
+        EXPECT_EQ(Order(), all);
+    }
+}
+
+TEST_F(KtUndoTest, AGroupThatAddsAndDeletesANeighbourComesBackInOrder)
+{
+    struct Step {
+        bool add; // else delete
+        int tag;
+        bool atFront; // where an addition goes
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<int> after;
+    } cases[] = {
+        {"added at the end, the one before it deleted", {{true, 9, false}, {false, 3, false}}, {1, 2, 9}},
+        {"added at the front, the one after it deleted", {{true, 9, true}, {false, 1, false}}, {9, 2, 3}},
+        {"the head deleted, then one added at the front", {{false, 1, false}, {true, 9, true}}, {9, 2, 3}},
+        {"the middle deleted, then one added at the end", {{false, 2, false}, {true, 9, false}}, {1, 3, 9}},
+        {"two added at the front around a deletion",
+            {{true, 8, true}, {false, 1, false}, {true, 9, true}, {false, 2, false}}, {9, 8, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshDrawing();
+        AddTagged(3);
+        m_dwg->UndoOpen("Edit");
+        for (const Step& step : c.steps) {
+            if (step.add) {
+                auto* line = new KtDbLine(KtGePoint3d(step.tag, 0, 0), KtGePoint3d(step.tag, 1, 0));
+                line->AddToDwg(Host(), nullptr, step.atFront ? KtDbEntity::kAddAtFront : 0);
+            } else {
+                KtDbEntity* e = ByTag(step.tag);
+                ASSERT_NE(e, nullptr);
+                e->Delete(0);
+            }
+        }
+        ASSERT_EQ(Order(), c.after);
+        EXPECT_EQ(m_dwg->Undo(), 1);
+        EXPECT_EQ(Order(), (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(m_dwg->Redo(), 1);
+        EXPECT_EQ(Order(), c.after);
+        EXPECT_EQ(m_dwg->Undo(), 1);
+        EXPECT_EQ(Order(), (std::vector<int>{1, 2, 3}));
+    }
+}
+
+TEST_F(KtUndoTest, ARollbackPutsDeletedEntitiesBackWhereTheyStood)
+{
+    AddTagged(4);
+    m_dwg->UndoOpen("Try");
+    KtUndoState state;
+    ASSERT_TRUE(m_dwg->UndoGetState(state));
+    ByTag(2)->Delete(0);
+    ByTag(3)->Delete(0);
+    ASSERT_EQ(Order(), (std::vector<int>{1, 4}));
+    EXPECT_TRUE(m_dwg->UndoBackup(state));
+    EXPECT_EQ(Order(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(m_dwg->UndoIsValid(), 0);
+}
+
+TEST_F(KtUndoTest, ADeletedRecordPlacesItsEntityByTheNeighboursItNames)
+{
+    const uint32_t kMissing = 999990, kOther = 999991;
+    const struct {
+        const char* what;
+        int kind;
+        int previous, next; // tags of the lines named; 0 names none, -1 a UID no entity holds
+        std::vector<int> order;
+    } cases[] = {
+        {"after the one before it", 4, 2, 3, {1, 2, 7, 3}},
+        {"after the tail", 4, 3, 0, {1, 2, 3, 7}},
+        {"before the one after it when the one before is gone", 4, -1, 3, {1, 2, 7, 3}},
+        {"before the head", 4, 0, 1, {7, 1, 2, 3}},
+        {"at the front when neither is there", 4, -1, -1, {7, 1, 2, 3}},
+        {"at the front when it names none", 4, 0, 0, {7, 1, 2, 3}},
+        {"the record without a place: at the front", 2, 0, 0, {7, 1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshDrawing();
+        AddTagged(3);
+        auto uidOf = [&](int tag, uint32_t missing) -> uint32_t {
+            if (tag == 0)
+                return 0;
+            if (tag < 0)
+                return missing;
+            return ByTag(tag)->GetUID();
+        };
+        KtDbLine gone(KtGePoint3d(7, 0, 0), KtGePoint3d(7, 1, 0));
+        gone.SetUID(500);
+        const Bytes record = Record(gone, true);
+        m_dwg->UndoOpen("Hand made");
+        if (c.kind == 4)
+            AppendToOpenLog(Concat({Le32(4), Le32(uidOf(c.previous, kMissing)), Le32(uidOf(c.next, kOther)), record}));
+        else
+            AppendToOpenLog(Concat({Le32(2), record}));
+        EXPECT_EQ(m_dwg->Undo(), 1);
+        EXPECT_EQ(Order(), c.order);
+        ASSERT_NE(ByTag(7), nullptr);
+        EXPECT_EQ(ByTag(7)->GetUID(), 500u);
+    }
+}
+
+TEST_F(KtUndoTest, UndoGivesBackTheSavedFileOfTheDrawing)
+{
+    // Fills that overlap: the order decides which covers which.
+    AddLine(0, 0, 10, 0);
+    AddCircle(5, 5, 4);
+    auto* group = new KtDbGroup;
+    group->AddToDwg(Host(), nullptr, 0);
+    group->GetEntList()->Add(new KtDbLine(KtGePoint3d(1, 1, 0), KtGePoint3d(2, 3, 0)));
+    group->GetEntList()->Add(new KtDbCircle(KtGePoint3d(6, 6, 0), 3));
+    KtDbCircle* over = AddCircle(6, 5, 4);
+    AddLine(0, 10, 10, 10);
+    const Bytes before = SavedFile();
+    const uint32_t lastUid = Host()->DBLastUID();
+
+    // A plain deletion hands out no number: the file comes back as it was.
+    m_dwg->UndoOpen("Delete");
+    over->Delete(0);
+    group->Delete(0);
+    ASSERT_NE(SavedFile(), before);
+    EXPECT_EQ(m_dwg->Undo(), 1);
+    EXPECT_EQ(Host()->DBLastUID(), lastUid);
+    EXPECT_EQ(SavedFile(), before);
+
+    // The group replaced by copies of its members at the end of the list,
+    // as an explode does: the two copies took the next two numbers, which
+    // undo does not take back.
+    auto* back = dynamic_cast<KtDbGroup*>(m_dwg->GetListMain()->Next(m_dwg->GetListMain()->Next(
+        m_dwg->GetListMain()->Head())));
+    ASSERT_NE(back, nullptr);
+    m_dwg->UndoOpen("Explode");
+    for (KtDbEntity* member : back->GetEntList()->Entities())
+        member->Copy().release()->AddToDwg(Host(), nullptr, 0);
+    back->Delete(0);
+    ASSERT_EQ(EntityCount(), 6u);
+    EXPECT_EQ(m_dwg->Undo(), 1);
+    EXPECT_EQ(Host()->DBLastUID(), lastUid + 2);
+    Host()->SetDBLastUID(lastUid);
+    EXPECT_EQ(SavedFile(), before);
 }
 
 // ---- Damaged logs ----------------------------------------------------------------------------

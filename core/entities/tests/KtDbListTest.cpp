@@ -111,6 +111,43 @@ TEST(KtDbList, ClearDeletesFromTheLastToTheFirst)
     EXPECT_EQ(list.GetCount(), 0u);
 }
 
+TEST(KtDbList, ReorderRelinksItsOwnEntitiesAndRefusesAnyOtherOrder)
+{
+    KtDbList list(nullptr, KtDbList::kKindScratch);
+    KtDbList other(nullptr, KtDbList::kKindScratch);
+    std::vector<KtDbEntity*> e;
+    for (int i = 0; i < 4; ++i) {
+        e.push_back(new KtDbEntity);
+        list.Add(e.back());
+    }
+    KtDbEntity* stranger = new KtDbEntity;
+    other.Add(stranger);
+    const std::vector<KtDbEntity*> before = Contents(list);
+    const std::vector<std::vector<KtDbEntity*>> refused = {
+        {e[0], e[1], e[2]},                  // one short
+        {e[0], e[1], e[2], e[2]},            // one twice
+        {e[0], e[1], e[2], stranger},        // another list's
+        {e[0], e[1], e[2], nullptr},         // none
+        {e[0], e[1], e[2], e[3], e[0]},      // one too many
+    };
+    for (const auto& order : refused) {
+        EXPECT_FALSE(list.Reorder(order));
+        EXPECT_EQ(Contents(list), before);
+    }
+    const std::vector<KtDbEntity*> wanted = {e[2], e[0], e[3], e[1]};
+    ASSERT_TRUE(list.Reorder(wanted));
+    EXPECT_EQ(Contents(list), wanted);
+    EXPECT_EQ(Backwards(list), (std::vector<KtDbEntity*>{e[1], e[3], e[0], e[2]}));
+    EXPECT_EQ(list.Head(), e[2]);
+    EXPECT_EQ(list.Tail(), e[1]);
+    EXPECT_EQ(list.GetCount(), 4u);
+    for (KtDbEntity* entity : e)
+        EXPECT_EQ(entity->GetList(), &list);
+    KtDbList empty(nullptr, KtDbList::kKindScratch);
+    EXPECT_TRUE(empty.Reorder({}));
+    EXPECT_TRUE(empty.IsEmpty());
+}
+
 TEST(KtDbList, ADefaultListHasNoDrawingAndIsScratch)
 {
     KtDbList list;

@@ -24,6 +24,7 @@
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
 #include "geometry/records/KtGeInsert.h"
+#include "tests/support/platform/PfTestUi.h"
 
 namespace {
 
@@ -532,6 +533,31 @@ TEST(KtDbInsert, TheEditTableChangesOnlyWhatTheUserChanged)
     a->EditDlgApply();
     EXPECT_EQ(a->Name(), "Oak");
     EXPECT_NE(a->GetDefinition(), nullptr);
+}
+
+TEST(KtDbInsert, ANameTheDrawingLacksIsAskedOfTheLibraryWhichRefuses)
+{
+    PfTestUi ui;
+    KtFakeAidsHost host;
+    KtSymbolDrawing dwg;
+    dwg.Define("Oak")->GetEntList(kSymList2D)->Add(Line(0, 0, 1, 0), true);
+    dwg.Define("Elm")->GetEntList(kSymList2D)->Add(Line(0, 0, 0, 1), true);
+    KtDbInsert* a = dwg.Place("Oak", 1, 2);
+    EDITDLGDATA* rows = a->EditDlgDataPtr();
+    for (int i = 0; i < a->EditDlgDataCount(); ++i)
+        rows[i].state = 0;
+    a->EditDlgSetData();
+    std::strcpy(static_cast<char*>(rows[0].value), "ELM");
+    rows[0].state |= 0x4;
+    a->EditDlgApply();
+    EXPECT_TRUE(ui.boxes.empty()) << "the drawing has it: no library";
+    EXPECT_EQ(a->Name(), "Elm");
+    std::strcpy(static_cast<char*>(rows[0].value), "Birch");
+    a->EditDlgApply();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("Load from Symbol Library"), std::string::npos) << ui.boxes[0].text;
+    EXPECT_NE(ui.boxes[0].text.find("it is not built yet"), std::string::npos) << ui.boxes[0].text;
+    EXPECT_EQ(a->Name(), "Elm") << "nothing read: the insert stays bound";
 }
 
 TEST(KtDbInsert, AddsItsBarControlsInOrder)

@@ -1,0 +1,74 @@
+#pragma once
+// The set-up the native-file round trips share: the number settings, the
+// application's command flags, the drawing host and the tables in place for
+// the test, a new drawing, and a drawing saved to bytes and read back.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/document/KtDwg.h"
+#include "core/document/KtDwgHost.h"
+#include "core/stream/KtLoad.h"
+#include "core/stream/KtNullFile.h"
+#include "core/stream/KtSaveContext.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "core/util/KtAppCommands.h"
+#include "core/util/KtNumberSettings.h"
+#include "platform/PfFile.h"
+#include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/kt2/KtTestRecords.h"
+
+class KtDwgFileFixture : public KtUtilTest {
+protected:
+    using Bytes = std::vector<std::uint8_t>;
+
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        m_previousNumbers = KtSetNumberSettingSource(&m_numbers);
+        m_previousApp = KtSetAppCommands(&m_flags);
+        m_previousHost = KtDwgSetHost(&m_host);
+        m_tables = KtTablesInitTables();
+    }
+    void TearDown() override
+    {
+        m_tables.reset();
+        KtDwgSetHost(m_previousHost);
+        KtSetAppCommands(m_previousApp);
+        KtSetNumberSettingSource(m_previousNumbers);
+        KtUtilTest::TearDown();
+    }
+    std::unique_ptr<KtDwg> NewDrawing()
+    {
+        auto dwg = std::make_unique<KtDwg>();
+        EXPECT_TRUE(dwg->Create());
+        return dwg;
+    }
+    Bytes Save(KtDwg& dwg)
+    {
+        PfMemFile file;
+        {
+            KtSaveContext save(dwg.EntityHost(), &file, 0);
+            dwg.Save_CAD3D(save);
+            save.Flush();
+        }
+        return file.GetData();
+    }
+    bool Load(KtDwg& dwg, const Bytes& bytes)
+    {
+        KtMemFile file(bytes);
+        KtLoad load(dwg.EntityHost(), &file, 0);
+        return dwg.Load_CAD3D(load);
+    }
+
+    KtTestNumberSettings m_numbers;
+    KtNumberSettingSource* m_previousNumbers = nullptr;
+    KtTestAppFlags m_flags;
+    KtAppCommands* m_previousApp = nullptr;
+    KtDwgHost m_host;
+    KtDwgHost* m_previousHost = nullptr;
+    std::unique_ptr<KtTables> m_tables;
+};

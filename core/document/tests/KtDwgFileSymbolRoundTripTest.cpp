@@ -1,0 +1,371 @@
+// Symbol definitions, inserts nested one level, markers and an embedded
+// object in a real drawing: inserts bind through the drawing's symbol table,
+// count their uses, follow a renamed definition and go with a deleted one;
+// the drawing saves and reopens equal, the object's bytes unchanged.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/document/KtDwg.h"
+#include "core/document/KtDwgEntityHost.h"
+#include "core/document/KtDwgHost.h"
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbContainer.h"
+#include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtDbMarker.h"
+#include "core/entities/KtDbSymbol.h"
+#include "core/stream/KtCFile.h"
+#include "core/stream/KtNullFile.h"
+#include "core/stream/KtLoad.h"
+#include "core/stream/KtSaveContext.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "core/tables/KtTblSymbol.h"
+#include "core/util/KtAppCommands.h"
+#include "core/util/KtNumberSettings.h"
+#include "geometry/records/KtGeInsert.h"
+#include "platform/PfFile.h"
+#include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/kt2/KtTestRecords.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class KtDwgSymbolFile : public KtDwgFileFixture {
+protected:
+    static KtDbSymbol* Define(KtDwg& dwg, const std::string& name)
+    {
+        auto* s = new KtDbSymbol;
+        s->SetName(name.c_str());
+        EXPECT_GE(s->AddToDwg(dwg.EntityHost(), nullptr, 0), 0) << name;
+        return s;
+    }
+    static KtDbInsert* Place(KtDwg& dwg, const std::string& name, double x, double y, double scale = 1,
+                             double angle = 0)
+    {
+        auto* i = new KtDbInsert;
+        i->AddToDwg(dwg.EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        KtGeInsert record;
+        record.SetPosition(x, y, 0);
+        record.SetScaleFactors(scale, scale, 1);
+        record.SetRotation(KtGeAngle(angle));
+        record.m_name = name;
+        EXPECT_EQ(i->SetOBJ(record), KT_STATUS_OK) << name;
+        return i;
+    }
+    static KtDbSymbol* Symbol(KtDwg& dwg, const char* name)
+    {
+        return dynamic_cast<KtDbSymbol*>(dwg.FindSymbol(name));
+    }
+    // The item bytes of a linked worksheet of 2 by 1 inches, and more the
+    // layer cannot read.
+    static Bytes LinkedItem()
+    {
+        Bytes b{1, 0, 1, 0};
+        for (std::int32_t v : {5080, 2540})
+            for (int i = 0; i < 4; ++i)
+                b.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+        const std::string name = "Worksheet";
+        b.push_back(uint8_t(name.size()));
+        b.insert(b.end(), name.begin(), name.end());
+        for (uint8_t x : {0x00, 0xFF, 0x10, 0x20, 0x7F})
+            b.push_back(x);
+        return b;
+    }
+
+    // A garden of trees: "Tree" (a trunk line and an insert of "Leaf") and
+    // "Leaf" (a circle), defined leaf first or tree first; two trees and a
+    // leaf placed, a marker and a linked worksheet.
+    std::unique_ptr<KtDwg> Orchard(bool treeFirst = false)
+    {
+        auto dwg = NewDrawing();
+        KtDbSymbol* tree = treeFirst ? Define(*dwg, "Tree") : nullptr;
+        KtDbSymbol* leaf = Define(*dwg, "Leaf");
+        if (!tree)
+            tree = Define(*dwg, "Tree");
+        leaf->GetEntList(kSymList2D)->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 0.5), true);
+        tree->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(0, 2, 0)), true);
+        auto* inner = new KtDbInsert;
+        tree->GetEntList(kSymList2D)->Add(inner, true);
+        KtGeInsert record;
+        record.SetPosition(0, 2, 0);
+        record.m_name = "Leaf";
+        EXPECT_EQ(inner->SetOBJ(record), KT_STATUS_OK);
+        Place(*dwg, "Tree", 10, 10);
+        Place(*dwg, "Tree", 20, 10, 2, 0.5);
+        Place(*dwg, "Leaf", 5, 5);
+        auto* marker = new KtDbMarker;
+        marker->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        KtGeMarker m;
+        m.SetPosition(1, 2, 0);
+        m.SetScaleFactors(0.5, 0.25, 1);
+        m.m_type = 3;
+        marker->SetMKR(m);
+        auto* sheet = new KtDbContainer(std::make_unique<KtCntrItem>(LinkedItem()));
+        sheet->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        sheet->OleObject()->UpdateSizeFromExtent();
+        sheet->SetPosition(KtGePoint2d(30, 5));
+        sheet->SetScale(AcGeScale2d(1.5, 2));
+        return dwg;
+    }
+};
+
+TEST_F(KtDwgSymbolFile, InsertsBindInTheDrawingAndCountTheirUses)
+{
+    auto dwg = Orchard();
+    KtDbSymbol* tree = Symbol(*dwg, "tree");
+    KtDbSymbol* leaf = Symbol(*dwg, "LEAF");
+    ASSERT_NE(tree, nullptr) << "found in any letter case";
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(tree->RefCount(), 2) << "two inserts";
+    EXPECT_EQ(leaf->RefCount(), 2) << "one placed, one inside the tree";
+    auto* first = static_cast<KtDbInsert*>(*dwg->GetListMain()->Entities().begin());
+    EXPECT_EQ(first->GetDefinition(), tree);
+    auto* copy = static_cast<KtDbInsert*>(first->Copy().release());
+    copy->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    EXPECT_EQ(tree->RefCount(), 3) << "a copy";
+    copy->Delete(KtDbEntity::kAddNoUndo);
+    EXPECT_EQ(tree->RefCount(), 2) << "a delete";
+    // A name no definition carries is refused.
+    auto* stray = new KtDbInsert;
+    stray->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    KtGeInsert record;
+    record.m_name = "Birch";
+    EXPECT_EQ(stray->SetOBJ(record), kStatusSymbolInvalid);
+    EXPECT_EQ(stray->GetDefinition(), nullptr);
+}
+
+TEST_F(KtDwgSymbolFile, RenamingReachesTheRowAndTheInsertsInsideOtherDefinitions)
+{
+    auto dwg = Orchard();
+    KtDbSymbol* leaf = Symbol(*dwg, "Leaf");
+    KtGeSymbol record;
+    leaf->GetSYM(record, nullptr, kSymList2D);
+    record.m_name = "Petal";
+    EXPECT_EQ(leaf->SetSYM(record), KT_STATUS_OK);
+    EXPECT_EQ(Symbol(*dwg, "PETAL"), leaf);
+    EXPECT_EQ(Symbol(*dwg, "Leaf"), nullptr);
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(dwg->GetSymbolPtr());
+    ASSERT_NE(symbols, nullptr);
+    EXPECT_EQ(symbols->GetRowName(symbols->FindSymbolPtr(leaf)), "Petal");
+    KtDbSymbol* tree = Symbol(*dwg, "Tree");
+    int inner = 0;
+    for (KtDbEntity* e : tree->GetEntList(kSymList2D)->Entities()) {
+        if (e->GetTYPE() == KtDbInsert::kType) {
+            EXPECT_EQ(static_cast<KtDbInsert*>(e)->Name(), "Petal");
+            ++inner;
+        }
+    }
+    EXPECT_EQ(inner, 1);
+    // To the name of another definition: refused, nothing changes.
+    record.m_name = "TREE";
+    EXPECT_EQ(leaf->SetSYM(record), kStatusSymbolNameTaken);
+    EXPECT_EQ(leaf->Name(), "Petal");
+}
+
+TEST_F(KtDwgSymbolFile, DeletingADefinitionTakesItsInsertsEverywhere)
+{
+    auto dwg = Orchard();
+    KtDbSymbol* leaf = Symbol(*dwg, "Leaf");
+    KtDbSymbol* tree = Symbol(*dwg, "Tree");
+    const std::size_t before = dwg->GetListMain()->GetCount();
+    dwg->DeleteSymbol(leaf);
+    EXPECT_EQ(Symbol(*dwg, "Leaf"), nullptr);
+    EXPECT_EQ(dwg->GetListMain()->GetCount(), before - 1) << "the placed leaf";
+    EXPECT_EQ(tree->GetEntList(kSymList2D)->GetCount(), 1u) << "the tree keeps its trunk only";
+    EXPECT_EQ(tree->RefCount(), 2);
+}
+
+TEST_F(KtDwgSymbolFile, TheHostDeletesARowAndItsDefinition)
+{
+    auto dwg = NewDrawing();
+    KtDbSymbol* unused = Define(*dwg, "Unused");
+    KtDbDrawing* host = dwg->EntityHost();
+    EXPECT_EQ(host->SymbolDefinitions(), std::vector<KtDbEntity*>{unused});
+    EXPECT_TRUE(host->DeleteSymbolRow(unused));
+    EXPECT_EQ(host->FindSymbolDefinition("Unused"), nullptr);
+    EXPECT_TRUE(host->SymbolDefinitions().empty());
+    KtDbSymbol loose;
+    EXPECT_FALSE(host->DeleteSymbolRow(&loose)) << "no row holds it";
+}
+
+TEST_F(KtDwgSymbolFile, TheOrchardSavesAndReopensEqual)
+{
+    auto dwg = Orchard();
+    const Bytes file = Save(*dwg);
+    // The definitions are written in row order, the leaf first.
+    const Bytes leafFirst{'S', 'y', 'm', 'b', 'o', 'l', ' ', 'D', 'e', 'f', 'i', 'n', 'i', 't', 'i', 'o', 'n', 's',
+                          4, 'L', 'e', 'a', 'f'};
+    EXPECT_NE(std::search(file.begin(), file.end(), leafFirst.begin(), leafFirst.end()), file.end());
+
+    auto again = NewDrawing();
+    ASSERT_TRUE(Load(*again, file));
+    KtDbSymbol* tree = Symbol(*again, "Tree");
+    KtDbSymbol* leaf = Symbol(*again, "Leaf");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(leaf, nullptr);
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(again->GetSymbolPtr());
+    ASSERT_NE(symbols, nullptr);
+    EXPECT_EQ(symbols->GetCount(), 2);
+    EXPECT_EQ(tree->GetEntList(kSymList2D)->GetCount(), 2u);
+    EXPECT_EQ(leaf->GetEntList(kSymList2D)->GetCount(), 1u) << "the placeholder the tree made is filled";
+    EXPECT_EQ(tree->RefCount(), 2);
+    EXPECT_EQ(leaf->RefCount(), 2);
+
+    std::vector<std::string> kinds;
+    for (KtDbEntity* e : again->GetListMain()->Entities())
+        kinds.push_back(e->GetRuntimeClass().name);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"KtDbInsert", "KtDbInsert", "KtDbInsert", "KtDbMarker",
+                                               "KtDbContainer"}));
+    auto it = again->GetListMain()->Entities().begin();
+    auto* second = static_cast<KtDbInsert*>(*std::next(it));
+    EXPECT_EQ(second->GetDefinition(), tree);
+    EXPECT_EQ(second->position(), KtGePoint3d(20, 10, 0));
+    EXPECT_EQ(second->scaleFactors().sx, 2.0);
+    EXPECT_EQ(double(second->rotation()), 0.5);
+    auto* marker = static_cast<KtDbMarker*>(*std::next(it, 3));
+    EXPECT_EQ(marker->MarkerType(), 3);
+    EXPECT_EQ(marker->size().height, 0.25);
+    auto* sheet = static_cast<KtDbContainer*>(*std::next(it, 4));
+    ASSERT_NE(sheet->OleObject(), nullptr);
+    EXPECT_EQ(sheet->OleObject()->Bytes(), LinkedItem()) << "the object's bytes come back unchanged";
+    EXPECT_EQ(sheet->Position(), KtGePoint2d(30, 5));
+    EXPECT_EQ(sheet->Box().Max(), KtGePoint2d(33, 7)) << "2 by 1 inches at scale (1.5, 2)";
+    auto* host = dynamic_cast<KtDwgEntityHost*>(again->EntityHost());
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->ContainerItems()->Find(sheet->ItemHandle()), sheet->OleObject()) << "the document's item";
+    EXPECT_TRUE(host->PendingLinkUpdate()) << "a linked object was read";
+    EXPECT_TRUE(host->UpdatePendingLinks());
+    EXPECT_FALSE(host->PendingLinkUpdate()) << "shown once";
+    EXPECT_FALSE(host->UpdatePendingLinks());
+
+    EXPECT_EQ(Save(*again), file) << "saved again byte for byte";
+}
+
+TEST_F(KtDwgSymbolFile, ADefinitionReadBeforeTheOneItInsertsFillsThePlaceholder)
+{
+    // The tree's row comes first: reading its body meets an insert of the
+    // leaf before the leaf's record, which then fills the placeholder.
+    auto dwg = Orchard(true);
+    const Bytes file = Save(*dwg);
+    auto again = NewDrawing();
+    ASSERT_TRUE(Load(*again, file));
+    KtDbSymbol* tree = Symbol(*again, "Tree");
+    KtDbSymbol* leaf = Symbol(*again, "Leaf");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->GetEntList(kSymList2D)->GetCount(), 1u);
+    EXPECT_EQ(leaf->RefCount(), 2);
+    EXPECT_EQ(tree->RefCount(), 2);
+    KtDbInsert* inner = nullptr;
+    for (KtDbEntity* e : tree->GetEntList(kSymList2D)->Entities())
+        if (e->GetTYPE() == KtDbInsert::kType)
+            inner = static_cast<KtDbInsert*>(e);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->GetDefinition(), leaf);
+    // The reopened drawing keeps its rows (the leaf's placeholder first):
+    // from then on it saves and reopens to the same bytes.
+    const Bytes second = Save(*again);
+    auto third = NewDrawing();
+    ASSERT_TRUE(Load(*third, second));
+    EXPECT_EQ(Save(*third), second);
+}
+
+TEST_F(KtDwgSymbolFile, OneDefinitionIsWrittenAfterTheOnesItInsertsEachOnce)
+{
+    auto dwg = Orchard(true);
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(dwg->GetSymbolPtr());
+    ASSERT_NE(symbols, nullptr);
+    PfMemFile file;
+    {
+        KtSaveContext save(dwg->EntityHost(), &file, 0);
+        symbols->MarkAllSymbols(false);
+        symbols->SaveOneSymbol(save, Symbol(*dwg, "Tree"));
+        // The leaf is inserted directly too: it is not written again.
+        symbols->SaveOneSymbol(save, Symbol(*dwg, "Leaf"));
+        save.Flush();
+    }
+    // Walk the records: name, length, body.
+    const Bytes& b = file.GetData();
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < b.size();) {
+        const std::size_t n = b[at];
+        names.emplace_back(b.begin() + long(at + 1), b.begin() + long(at + 1 + n));
+        at += 1 + n;
+        ASSERT_LE(at + 4, b.size());
+        const uint32_t length = uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+                                uint32_t(b[at + 3]) << 24;
+        at += 4 + length;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Leaf", "Tree"}));
+    EXPECT_TRUE(symbols->IsSymbolMarked(Symbol(*dwg, "Tree")));
+    symbols->MarkAllSymbols(false);
+    EXPECT_FALSE(symbols->IsSymbolMarked(Symbol(*dwg, "Tree")));
+}
+
+TEST_F(KtDwgSymbolFile, MergingADrawingOfTheSameDefinitionsSkipsTheDuplicates)
+{
+    auto dwg = Orchard();
+    const Bytes file = Save(*dwg);
+    m_out.Clear();
+    {
+        KtMemFile in(file);
+        KtLoad load(dwg->EntityHost(), &in, KtLoad::kLoadMerge);
+        ASSERT_TRUE(dwg->Load_CAD3D(load));
+    }
+    KtDbSymbol* tree = Symbol(*dwg, "Tree");
+    KtDbSymbol* leaf = Symbol(*dwg, "Leaf");
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(dwg->GetSymbolPtr());
+    ASSERT_NE(symbols, nullptr);
+    EXPECT_EQ(symbols->GetCount(), 2) << "no second row of a name";
+    EXPECT_EQ(tree->GetEntList(kSymList2D)->GetCount(), 2u) << "the existing definitions are kept as they were";
+    EXPECT_EQ(leaf->GetEntList(kSymList2D)->GetCount(), 1u);
+    EXPECT_EQ(dwg->GetListMain()->GetCount(), 10u) << "the records after the skipped bodies are read";
+    EXPECT_EQ(tree->RefCount(), 4) << "the merged inserts bind to the drawing's definitions";
+    std::string seen;
+    for (const std::string& s : m_out.status)
+        seen += s + "\n";
+    seen += m_out.macro;
+    for (const PfMessageRequest& box : m_out.boxes)
+        seen += box.text + "\n";
+    EXPECT_NE(seen.find("Duplicate symbol (Leaf) ignored."), std::string::npos) << seen;
+    EXPECT_NE(seen.find("Duplicate symbol (Tree) ignored."), std::string::npos) << seen;
+}
+
+TEST_F(KtDwgSymbolFile, UnusedDefinitionsAreNotWritten)
+{
+    auto dwg = NewDrawing();
+    Define(*dwg, "Unused")->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)),
+                                                        true);
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(dwg->GetSymbolPtr());
+    ASSERT_NE(symbols, nullptr);
+    PfMemFile file;
+    {
+        KtSaveContext save(dwg->EntityHost(), &file, 0);
+        symbols->Save_CAD3D(save);
+        save.Flush();
+    }
+    EXPECT_TRUE(file.GetData().empty()) << "no record when no definition is in use";
+    Place(*dwg, "Unused", 0, 0);
+    PfMemFile used;
+    {
+        KtSaveContext save(dwg->EntityHost(), &used, 0);
+        symbols->Save_CAD3D(save);
+        save.Flush();
+    }
+    // The name, the body's length, the body, the empty name.
+    const Bytes& b = used.GetData();
+    ASSERT_GT(b.size(), 12u);
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 7), (Bytes{6, 'U', 'n', 'u', 's', 'e', 'd'}));
+    const uint32_t length = uint32_t(b[7]) | uint32_t(b[8]) << 8 | uint32_t(b[9]) << 16 | uint32_t(b[10]) << 24;
+    EXPECT_EQ(b.size(), 7u + 4u + length + 1u);
+    EXPECT_EQ(b.back(), 0);
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+#include "core/entities/KtCtlSymbols.h"
+
+#include "core/entities/KtCurveAids.h"
+#include "core/entities/KtCurveServices.h"
+#include "core/entities/KtDbDrawing.h"
+#include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbMarker.h"
+#include "core/util/CAD_Str.h"
+#include "geometry/primitives/KtGeAngle.h"
+
+using namespace kt_curves;
+
+namespace {
+
+constexpr std::uint32_t kFieldStyle = 0x2802;
+constexpr std::uint32_t kListStyle = 0x10;
+constexpr int kTableMarkers = 28;
+constexpr int kTableSymbols = 31;
+constexpr std::int32_t kFmtRatio = 0x10103;
+constexpr std::int32_t kFmtSize = 0x24020103;
+// The pictures beside the fields.
+constexpr std::int32_t kIconOrigin = 3203;
+constexpr std::int32_t kIconScale = 3218;
+constexpr std::int32_t kIconAngle = 3239;
+constexpr std::int32_t kIconSize = 3237;
+
+// Runs change on entity inside the bar's transaction.
+template <typename E, typename F> void Change(KtBar_Edit* bar, E* entity, F change)
+{
+    bar->BeginTransaction(entity, nullptr);
+    change(*entity);
+    bar->EndTransaction(entity, nullptr);
+}
+
+// The row of a definition in the drawing's symbol table; -1 when none.
+int SymbolRow(KtDbDrawing* dwg, const std::string& name)
+{
+    if (!dwg)
+        return -1;
+    const std::vector<KtDbEntity*> all = dwg->SymbolDefinitions();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (auto* s = dynamic_cast<KtDbSymbol*>(all[i]); s && CAD_StrCompare(s->Name().c_str(), kStrCmpEq, name.c_str()))
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+KtDbInsert* KtBarInsert(const KtBar_Edit* bar)
+{
+    KtDbEntity* e = bar ? bar->GetEntity() : nullptr;
+    return e && e->GetTYPE() == KtDbInsert::kType ? static_cast<KtDbInsert*>(e) : nullptr;
+}
+
+KtDbMarker* KtBarMarker(const KtBar_Edit* bar)
+{
+    KtDbEntity* e = bar ? bar->GetEntity() : nullptr;
+    return e && e->GetTYPE() == KtDbMarker::kType ? static_cast<KtDbMarker*>(e) : nullptr;
+}
+
+// ---- Symbol insert ----------------------------------------------------------------------------
+
+bool KtCtl_SymName::Init() { return CreateTable(kListStyle, kTableSymbols, -1); }
+
+void KtCtl_SymName::UpdateOnChange()
+{
+    KtDbInsert* insert = KtBarInsert(GetBar());
+    if (!insert)
+        return;
+    SetString(insert->Name());
+    SetRow(SymbolRow(insert->GetDwg(), insert->Name()));
+}
+
+void KtCtl_SymName::Apply(unsigned long, int row, const std::string& text)
+{
+    KtDbInsert* insert = KtBarInsert(GetBar());
+    if (!insert)
+        return;
+    std::string name = text;
+    if (row >= 0 && insert->GetDwg()) {
+        const std::vector<KtDbEntity*> all = insert->GetDwg()->SymbolDefinitions();
+        if (row < static_cast<int>(all.size()))
+            if (auto* s = dynamic_cast<KtDbSymbol*>(all[static_cast<std::size_t>(row)]))
+                name = s->Name();
+    }
+    if (!name.empty())
+        Change(GetBar(), insert, [&](KtDbInsert& i) { i.setName(name); });
+    UpdateOnChange();
+}
+
+bool KtCtl_SymOrigin::Init() { return CreateNumber(kFieldStyle, 0x40, kFmtBarPoint, kIconOrigin, 0, 0, 0, false); }
+
+void KtCtl_SymOrigin::UpdateOnChange()
+{
+    if (KtDbInsert* insert = KtBarInsert(GetBar()))
+        SetXYZ(insert->position());
+}
+
+void KtCtl_SymOrigin::ApplyXYZ(unsigned long, const KtGePoint3d& point)
+{
+    KtDbInsert* insert = KtBarInsert(GetBar());
+    if (!insert)
+        return;
+    Change(GetBar(), insert, [&](KtDbInsert& i) {
+        i.setPosition(KtGePoint3d(point.x, point.y, i.position().z));
+    });
+    CAD_GripsRecenter(insert->GetDwg(), insert, nullptr);
+}
+
+bool KtCtl_SymScale::Init() { return CreateNumber(kFieldStyle, 0x80, kFmtRatio, kIconScale, 1, 1, 1, false); }
+
+void KtCtl_SymScale::UpdateOnChange()
+{
+    if (KtDbInsert* insert = KtBarInsert(GetBar())) {
+        const AcGeScale3d s = insert->scaleFactors();
+        SetNumber(s.sx, s.sy, s.sz, true);
+    }
+}
+
+void KtCtl_SymScale::ApplyXYZ(unsigned long, const KtGePoint3d& point)
+{
+    KtDbInsert* insert = KtBarInsert(GetBar());
+    if (!insert)
+        return;
+    Change(GetBar(), insert, [&](KtDbInsert& i) { i.setScaleFactors(AcGeScale3d(point.x, point.y, point.z)); });
+    UpdateOnChange();
+}
+
+bool KtCtl_SymAngleZ::Init() { return CreateNumber(kFieldStyle, 8, kFmtAngle, kIconAngle, 0, 0, 0, false); }
+
+void KtCtl_SymAngleZ::UpdateOnChange()
+{
+    if (KtDbInsert* insert = KtBarInsert(GetBar()))
+        SetNumber(double(insert->rotation()), 0.0, 0.0, true);
+}
+
+void KtCtl_SymAngleZ::ApplyNumber(unsigned long, double value)
+{
+    if (KtDbInsert* insert = KtBarInsert(GetBar()))
+        Change(GetBar(), insert, [&](KtDbInsert& i) { i.setRotation(KtGeAngle(value)); });
+}
+
+// ---- Marker ------------------------------------------------------------------------------------
+
+bool KtCtl_MkrType::Init() { return CreateTable(kListStyle, kTableMarkers, -1); }
+
+void KtCtl_MkrType::UpdateOnChange()
+{
+    KtDbMarker* marker = KtBarMarker(GetBar());
+    if (!marker)
+        return;
+    SetRow(marker->MarkerType());
+    SetString(marker->Name());
+}
+
+void KtCtl_MkrType::Apply(unsigned long, int row, const std::string& text)
+{
+    KtDbMarker* marker = KtBarMarker(GetBar());
+    if (!marker)
+        return;
+    if (row >= 0)
+        Change(GetBar(), marker, [&](KtDbMarker& m) { m.setMarkerType(row); });
+    else if (!text.empty())
+        Change(GetBar(), marker, [&](KtDbMarker& m) { m.setName(text); });
+    UpdateOnChange();
+}
+
+bool KtCtl_MkrOrigin::Init() { return CreateNumber(kFieldStyle, 0x40, kFmtBarPoint, kIconOrigin, 0, 0, 0, false); }
+
+void KtCtl_MkrOrigin::UpdateOnChange()
+{
+    if (KtDbMarker* marker = KtBarMarker(GetBar()))
+        SetXYZ(marker->position());
+}
+
+void KtCtl_MkrOrigin::ApplyXYZ(unsigned long, const KtGePoint3d& point)
+{
+    KtDbMarker* marker = KtBarMarker(GetBar());
+    if (!marker)
+        return;
+    Change(GetBar(), marker, [&](KtDbMarker& m) {
+        m.setPosition(KtGePoint3d(point.x, point.y, m.position().z));
+    });
+    CAD_GripsRecenter(marker->GetDwg(), marker, nullptr);
+}
+
+bool KtCtl_MkrSize::Init() { return CreateNumber(kFieldStyle, 0x10, kFmtSize, kIconSize, 0, 0, 0, false); }
+
+void KtCtl_MkrSize::UpdateOnChange()
+{
+    if (KtDbMarker* marker = KtBarMarker(GetBar()))
+        SetNumber(marker->size().width, marker->size().height, 0.0, true);
+}
+
+void KtCtl_MkrSize::ApplyXYZ(unsigned long, const KtGePoint3d& point)
+{
+    KtDbMarker* marker = KtBarMarker(GetBar());
+    if (!marker)
+        return;
+    Change(GetBar(), marker, [&](KtDbMarker& m) { m.setSize(KtGeSize2d(point.x, point.y)); });
+    UpdateOnChange();
+}
+
+bool KtCtl_MkrAngleZ::Init() { return CreateNumber(kFieldStyle, 8, kFmtAngle, kIconAngle, 0, 0, 0, false); }
+
+void KtCtl_MkrAngleZ::UpdateOnChange()
+{
+    if (KtDbMarker* marker = KtBarMarker(GetBar()))
+        SetNumber(double(marker->rotation()), 0.0, 0.0, true);
+}
+
+void KtCtl_MkrAngleZ::ApplyNumber(unsigned long, double value)
+{
+    if (KtDbMarker* marker = KtBarMarker(GetBar()))
+        Change(GetBar(), marker, [&](KtDbMarker& m) { m.setRotation(KtGeAngle(value)); });
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The bar controls of the symbol insert (the definition's name, the
+// insertion point, the scale factors, the rotation) and of the marker (its
+// type, position, size and rotation) on the entity edit bar. Each acts only
+// on an entity of its kind; every change runs inside the bar's transaction,
+// and a value the entity refuses (a name no definition carries, a zero
+// scale or size) leaves the field showing the entity's own value again.
+#include "core/entities/KtCtlData.h"
+
+class KtDbInsert;
+class KtDbMarker;
+
+// The bar's entity when it is an insert or a marker, else null.
+KtDbInsert* KtBarInsert(const KtBar_Edit* bar);
+KtDbMarker* KtBarMarker(const KtBar_Edit* bar);
+
+class KtCtl_SymName : public KtCtlTable {
+public:
+    static constexpr int kId = 2401;
+    KtCtl_SymName() : KtCtlTable(kId) {}
+    // A drop-down of the symbol table (31).
+    bool Init() override;
+    // The insert's definition name and its row.
+    void UpdateOnChange() override;
+    // Rebinds the insert to the definition of the row (or of the text when
+    // the row is -1).
+    void Apply(unsigned long event, int row, const std::string& text) override;
+};
+
+class KtCtl_SymOrigin : public KtCtlData {
+public:
+    static constexpr int kId = 2399;
+    KtCtl_SymOrigin() : KtCtlData(kId) {}
+    bool Init() override;
+    void UpdateOnChange() override;
+    // x and y from the point; z stays.
+    void ApplyXYZ(unsigned long event, const KtGePoint3d& point) override;
+};
+
+class KtCtl_SymScale : public KtCtlData {
+public:
+    static constexpr int kId = 2400;
+    KtCtl_SymScale() : KtCtlData(kId) {}
+    bool Init() override;
+    void UpdateOnChange() override;
+    void ApplyXYZ(unsigned long event, const KtGePoint3d& point) override;
+};
+
+class KtCtl_SymAngleZ : public KtCtlData {
+public:
+    static constexpr int kId = 2396;
+    KtCtl_SymAngleZ() : KtCtlData(kId) {}
+    bool Init() override;
+    void UpdateOnChange() override;
+    void ApplyNumber(unsigned long event, double value) override;
+};
+
+class KtCtl_MkrType : public KtCtlTable {
+public:
+    static constexpr int kId = 2380;
+    KtCtl_MkrType() : KtCtlTable(kId) {}
+    // A drop-down of the marker table (28).
+    bool Init() override;
+    void UpdateOnChange() override;
+    // The row is the marker type; row -1 takes the type by its name.
+    void Apply(unsigned long event, int row, const std::string& text) override;
+};
+
+class KtCtl_MkrOrigin : public KtCtlData {
+public:
+    static constexpr int kId = 2378;
+    KtCtl_MkrOrigin() : KtCtlData(kId) {}
+    bool Init() override;
+    void UpdateOnChange() override;
+    // x and y from the point; z stays.
+    void ApplyXYZ(unsigned long event, const KtGePoint3d& point) override;
+};
+
+class KtCtl_MkrSize : public KtCtlData {
+public:
+    static constexpr int kId = 2379;
+    KtCtl_MkrSize() : KtCtlData(kId) {}
+    bool Init() override;
+    void UpdateOnChange() override;
+    // x the width, y the height.
+    void ApplyXYZ(unsigned long event, const KtGePoint3d& point) override;
+};
+
+class KtCtl_MkrAngleZ : public KtCtlData {
+public:
+    static constexpr int kId = 2375;
+    KtCtl_MkrAngleZ() : KtCtlData(kId) {}
+    bool Init() override;
+    void UpdateOnChange() override;
+    void ApplyNumber(unsigned long event, double value) override;
+};

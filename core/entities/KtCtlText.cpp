@@ -1,0 +1,164 @@
+#include "core/entities/KtCtlText.h"
+
+#include <cmath>
+
+#include "core/entities/KtDbText.h"
+
+namespace {
+
+constexpr double kZero = 1e-6;
+constexpr std::uint32_t kFieldStyle = 0x2800;
+constexpr std::uint32_t kFontStyle = 0x2001400;
+constexpr std::uint32_t kAlignStyle = 0x2400;
+constexpr std::uint32_t kWrapFieldStyle = 0x202800;
+constexpr std::int32_t kFmtSize = 0x24020103;
+constexpr std::int32_t kFmtAngle = 0x30103;
+constexpr std::int32_t kIconHeight = 3215;
+constexpr std::int32_t kIconAngle = 3207;
+constexpr std::int32_t kIconWrap = 3269;
+
+} // namespace
+
+KtDbText* KtCtl_TextBase::Text() const
+{
+    KtDbEntity* e = m_control.GetBar() ? m_control.GetBar()->GetEntity() : nullptr;
+    return e && e->GetTYPE() == KtDbText::kType ? static_cast<KtDbText*>(e) : nullptr;
+}
+
+template <typename F> bool KtCtl_TextBase::Change(F change) const
+{
+    KtDbText* t = Text();
+    if (!t)
+        return false;
+    m_control.GetBar()->BeginTransaction(t, nullptr);
+    change(*t);
+    m_control.GetBar()->EndTransaction(t, nullptr);
+    return true;
+}
+
+// ---- Font and alignment --------------------------------------------------------------------------
+
+void KtCtl_TextFont::UpdateOnChange()
+{
+    KtDbText* t = KtCtl_TextBase(*this).Text();
+    if (t && t->fragments().GetSize() > 0)
+        SetRow(static_cast<int>(t->fragments()[0].Font()));
+}
+
+bool KtCtl_TextFont::Init() { return CreateTable(kFontStyle, kTable, -1); }
+
+void KtCtl_TextFont::Apply(unsigned long, int row, const std::string&)
+{
+    SetRow(row);
+    KtCtl_TextBase(*this).Change([&](KtDbText& t) { t.SetFaceRow(row); });
+}
+
+void KtCtl_TextAlign::UpdateOnChange()
+{
+    if (KtDbText* t = KtCtl_TextBase(*this).Text())
+        SetRow(t->alignment());
+}
+
+bool KtCtl_TextAlign::Init() { return CreateTable(kAlignStyle, kTable, -1); }
+
+void KtCtl_TextAlign::Apply(unsigned long, int row, const std::string&)
+{
+    KtCtl_TextBase(*this).Change([&](KtDbText& t) { t.setAlignment(row); });
+    SetRow(row);
+}
+
+// ---- Height and angle ------------------------------------------------------------------------------
+
+bool KtCtl_TextHeight::Init() { return CreateNumber(kFieldStyle, 0x20, kFmtSize, kIconHeight, 0, 0, 0, false); }
+
+void KtCtl_TextHeight::UpdateOnChange()
+{
+    KtDbText* t = KtCtl_TextBase(*this).Text();
+    if (t && t->fragments().GetSize() > 0)
+        SetNumber(t->fragments()[0].Height(), 0, 0, true);
+}
+
+void KtCtl_TextHeight::ApplyNumber(unsigned long, double value)
+{
+    if (!KtCtl_TextBase(*this).Change([&](KtDbText& t) { t.SetHeight(value); }))
+        SetNumber(value, 0, 0, true);
+}
+
+bool KtCtl_TextAngleZ::Init() { return CreateNumber(kFieldStyle, 0x20, kFmtAngle, kIconAngle, 0, 0, 0, false); }
+
+void KtCtl_TextAngleZ::UpdateOnChange()
+{
+    if (KtDbText* t = KtCtl_TextBase(*this).Text())
+        SetNumber(double(t->rotation()), 0, 0, true);
+}
+
+void KtCtl_TextAngleZ::ApplyNumber(unsigned long, double value)
+{
+    if (!KtCtl_TextBase(*this).Change([&](KtDbText& t) { t.setRotation(KtGeAngle(value)); }))
+        SetNumber(value, 0, 0, true);
+}
+
+// ---- Wrap width ------------------------------------------------------------------------------------
+
+bool KtCtl_TextWrapWidth::Init()
+{
+    return CreateNumber(kWrapFieldStyle, 0x20, kFmtSize, kIconWrap, 0, 0, 0, false);
+}
+
+void KtCtl_TextWrapWidth::UpdateOnChange()
+{
+    KtDbText* t = KtCtl_TextBase(*this).Text();
+    if (!t)
+        return;
+    const double w = t->WrapWidth();
+    m_check = std::abs(w) >= kZero;
+    if (m_check)
+        SetNumber(w, 0, 0, true);
+}
+
+void KtCtl_TextWrapWidth::ApplyNumber(unsigned long, double value)
+{
+    if (!KtCtl_TextBase(*this).Change([&](KtDbText& t) { t.SetWrapWidth(value); }))
+        SetNumber(value, 0, 0, true);
+}
+
+void KtCtl_TextWrapWidth::ApplyCheck(bool on)
+{
+    const double value = GetField().values[0];
+    if (KtCtl_TextBase(*this).Change([&](KtDbText& t) { t.SetWrapWidth(on ? value : 0.0); }) && on)
+        m_check = true;
+    if (!on)
+        m_check = false;
+}
+
+// ---- Formula and border --------------------------------------------------------------------------
+
+void KtCtl_TextIsFormula::UpdateOnChange()
+{
+    if (KtDbText* t = KtCtl_TextBase(*this).Text())
+        SetCheck((t->Flags() & KtDbText::kFlagFormula) != 0);
+}
+
+void KtCtl_TextIsFormula::ApplyCheck(bool on)
+{
+    SetCheck(on);
+    KtCtl_TextBase(*this).Change([&](KtDbText& t) {
+        if (on)
+            t.ValidateFormula();
+        t.SetFlags(on ? (t.Flags() | KtDbText::kFlagFormula) : (t.Flags() & ~KtDbText::kFlagFormula));
+    });
+}
+
+void KtCtl_TextBorder::UpdateOnChange()
+{
+    if (KtDbText* t = KtCtl_TextBase(*this).Text())
+        SetCheck((t->Flags() & KtDbText::kFlagBorder) != 0);
+}
+
+void KtCtl_TextBorder::ApplyCheck(bool on)
+{
+    SetCheck(on);
+    KtCtl_TextBase(*this).Change([&](KtDbText& t) {
+        t.SetFlags(on ? (t.Flags() | KtDbText::kFlagBorder) : (t.Flags() & ~KtDbText::kFlagBorder));
+    });
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The bar controls of a text on the entity edit bar: font, height, angle,
+// alignment, formula flag, border and wrap width. Each acts on the bar's
+// entity when it is a text; every change runs inside the bar's transaction.
+// The drawing's text variables these controls also keep, and the in-place
+// editor's selection, live above the entity database; the controls here
+// answer for the entity alone.
+#include "core/entities/KtCtlData.h"
+
+class KtDbText;
+
+// The part the text controls share: the bar's entity when it is a text.
+class KtCtl_TextBase {
+public:
+    explicit KtCtl_TextBase(KtCtl& control) : m_control(control) {}
+    KtDbText* Text() const;
+    // Runs change on the text inside the bar's transaction; false without a
+    // text.
+    template <typename F> bool Change(F change) const;
+
+private:
+    KtCtl& m_control;
+};
+
+// A check box: the state shown and the state the user set.
+class KtCtlCheck : public KtCtl {
+public:
+    using KtCtl::KtCtl;
+    virtual void UpdateOnChange() {}
+    virtual void ApplyCheck(bool on) = 0;
+    bool GetCheck() const { return m_check; }
+    void SetCheck(bool on) { m_check = on; }
+
+private:
+    bool m_check = false;
+};
+
+class KtCtl_TextFont : public KtCtlTable {
+public:
+    static constexpr int kId = 2413;
+    static constexpr int kTable = 12;
+    KtCtl_TextFont() : KtCtlTable(kId) {}
+    bool Init() override;
+    void UpdateOnChange() override;
+    void Apply(unsigned long event, int row, const std::string& text) override;
+};
+
+class KtCtl_TextAlign : public KtCtlTable {
+public:
+    static constexpr int kId = 2409;
+    static constexpr int kTable = 32;
+    KtCtl_TextAlign() : KtCtlTable(kId) {}
+    bool Init() override;
+    void UpdateOnChange() override;
+    void Apply(unsigned long event, int row, const std::string& text) override;
+};
+
+class KtCtl_TextHeight : public KtCtlData {
+public:
+    static constexpr int kId = 2414;
+    KtCtl_TextHeight() : KtCtlData(kId) {}
+    bool Init() override;
+    void UpdateOnChange() override;
+    void ApplyNumber(unsigned long event, double value) override;
+};
+
+class KtCtl_TextAngleZ : public KtCtlData {
+public:
+    static constexpr int kId = 2410;
+    KtCtl_TextAngleZ() : KtCtlData(kId) {}
+    bool Init() override;
+    void UpdateOnChange() override;
+    void ApplyNumber(unsigned long event, double value) override;
+};
+
+// A number field with a check box: ticked while the text wraps.
+class KtCtl_TextWrapWidth : public KtCtlData {
+public:
+    static constexpr int kId = 2389;
+    KtCtl_TextWrapWidth() : KtCtlData(kId) {}
+    bool Init() override;
+    void UpdateOnChange() override;
+    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyCheck(bool on);
+    bool GetCheck() const { return m_check; }
+    // The number field takes input only while the box is ticked.
+    bool IsFieldEnabled() const { return m_check; }
+
+private:
+    bool m_check = false;
+};
+
+class KtCtl_TextIsFormula : public KtCtlCheck {
+public:
+    static constexpr int kId = 2415;
+    KtCtl_TextIsFormula() : KtCtlCheck(kId) {}
+    void UpdateOnChange() override;
+    void ApplyCheck(bool on) override;
+};
+
+class KtCtl_TextBorder : public KtCtlCheck {
+public:
+    static constexpr int kId = 2611;
+    KtCtl_TextBorder() : KtCtlCheck(kId) {}
+    void UpdateOnChange() override;
+    void ApplyCheck(bool on) override;
+};

@@ -1,0 +1,252 @@
+#include "core/tables/KtTblSymbol.h"
+
+#include "core/entities/KtDbDrawing.h"
+#include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtDbSymbol.h"
+#include "core/stream/KtFileException.h"
+#include "core/stream/KtLoad.h"
+#include "core/stream/KtNullFile.h"
+#include "core/stream/KtSaveContext.h"
+#include "core/tables/KtTblDrawing.h"
+#include "core/tables/KtTblText.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/CAD_Str.h"
+#include "resources/lexifile/LexifileStringIds.h"
+
+namespace {
+
+// How a duplicate's notice is shown.
+constexpr unsigned kMsgDuplicate = 1280;
+// Definitions nest no deeper than a drawing can hold.
+constexpr int kMaxDepth = 64;
+
+bool SameName(const std::string& a, const char* b) { return CAD_StrCompare(a.c_str(), kStrCmpEq, b); }
+
+} // namespace
+
+KtTblSymbolObject::KtTblSymbolObject(std::unique_ptr<KtDbSymbol> symbol) : m_symbol(std::move(symbol)) {}
+
+KtTblSymbolObject::~KtTblSymbolObject() = default;
+
+KtTbl_SYMBOL::~KtTbl_SYMBOL() { EmptyDefinitions(); }
+
+void KtTbl_SYMBOL::EmptyDefinitions()
+{
+    for (KtRow* row : m_rows)
+        if (auto* object = dynamic_cast<KtTblSymbolObject*>(row ? row->GetObjectPtr() : nullptr)) {
+            object->Symbol()->GetEntList(kSymList2D)->Clear();
+            object->Symbol()->GetEntList(kSymList3D)->Clear();
+        }
+}
+
+void KtTbl_SYMBOL::Clear()
+{
+    EmptyDefinitions();
+    KtTbl::Clear();
+}
+
+KtDbSymbol* KtTbl_SYMBOL::SymbolAt(int row) const
+{
+    if (row < m_base || row >= m_base + m_count)
+        return nullptr;
+    KtRow* r = m_rows[std::size_t(row - m_base)];
+    auto* object = dynamic_cast<KtTblSymbolObject*>(r ? r->GetObjectPtr() : nullptr);
+    return object ? object->Symbol() : nullptr;
+}
+
+KtDbSymbol* KtTbl_SYMBOL::FindSymbol(const char* name)
+{
+    if (!name || !*name)
+        return nullptr;
+    for (int row = m_base; row < m_base + m_count; ++row)
+        if (SameName(m_rows[std::size_t(row - m_base)]->Name(), name))
+            return SymbolAt(row);
+    return nullptr;
+}
+
+KtDbSymbol* KtTbl_SYMBOL::FindSymbol(int objectId)
+{
+    if (objectId == -1)
+        return nullptr;
+    for (int row = m_base; row < m_base + m_count; ++row)
+        if (KtDbSymbol* s = SymbolAt(row); s && s->ObjectID() == objectId)
+            return s;
+    return nullptr;
+}
+
+KtDbSymbol* KtTbl_SYMBOL::FindSymbol(int objectId, const char* name)
+{
+    KtDbSymbol* byId = FindSymbol(objectId);
+    KtDbSymbol* byName = FindSymbol(name);
+    return byName && byName != byId ? byName : byId;
+}
+
+int KtTbl_SYMBOL::FindSymbolPtr(const KtDbSymbol* symbol) const
+{
+    for (int row = m_base; symbol && row < m_base + m_count; ++row)
+        if (SymbolAt(row) == symbol)
+            return row;
+    return -1;
+}
+
+int KtTbl_SYMBOL::AddSymbol(KtDbSymbol* symbol)
+{
+    if (!symbol)
+        return -1;
+    const std::string name = symbol->Name();
+    auto* row = new KtRow(name.c_str(), name.c_str(), nullptr, 0, 0, nullptr);
+    const int at = AddRow(row);
+    if (at == Hv::kidNotInTable) {
+        delete row;
+        return -1;
+    }
+    row->SetObjectPtr(new KtTblSymbolObject(std::unique_ptr<KtDbSymbol>(symbol)));
+    return at;
+}
+
+bool KtTbl_SYMBOL::RenameSymbolRow(const std::string& oldName, const std::string& newName)
+{
+    for (int row = m_base; row < m_base + m_count; ++row) {
+        KtRow* r = m_rows[std::size_t(row - m_base)];
+        if (SameName(r->Name(), oldName.c_str())) {
+            r->SetName(newName.c_str());
+            r->SetParse(newName.c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
+KtStatus KtTbl_SYMBOL::SetRowName(int, const char*) { return KT_STATUS_OK; }
+
+void KtTbl_SYMBOL::DeleteRow(int row)
+{
+    if (KtDbSymbol* s = SymbolAt(row)) {
+        s->GetEntList(kSymList2D)->Clear();
+        s->GetEntList(kSymList3D)->Clear();
+    }
+    KtTbl::DeleteRow(row);
+}
+
+void KtTbl_SYMBOL::MarkAllSymbols(bool flag)
+{
+    for (int row = m_base; row < m_base + m_count; ++row)
+        MarkSymbol(SymbolAt(row), flag);
+}
+
+void KtTbl_SYMBOL::MarkSymbol(KtDbSymbol* symbol, bool flag)
+{
+    if (symbol)
+        symbol->SetFlag(flag ? symbol->GetFlag() | kMarkWritten : symbol->GetFlag() & ~kMarkWritten);
+}
+
+bool KtTbl_SYMBOL::IsSymbolMarked(const KtDbSymbol* symbol) const
+{
+    return symbol && (symbol->GetFlag() & kMarkWritten) != 0;
+}
+
+void KtTbl_SYMBOL::WriteSymbol(KtSaveContext& context, KtDbSymbol* symbol)
+{
+    // The body's length comes first: the body is measured once on a file
+    // that keeps nothing.
+    KtNullFile null;
+    {
+        KtSaveContext measure(context, &null, context.GetSaveFlags());
+        symbol->Save_CAD3D(measure);
+        measure.Flush();
+    }
+    context.WriteString(symbol->Name());
+    context.WriteULong(static_cast<std::uint32_t>(null.GetLength()));
+    symbol->Save_CAD3D(context);
+    m_written = true;
+}
+
+void KtTbl_SYMBOL::SaveOneSymbol(KtSaveContext& context, KtDbSymbol* symbol, int depth)
+{
+    if (!symbol || IsSymbolMarked(symbol) || depth > kMaxDepth)
+        return;
+    // Marked before its inserts are followed: a definition that reaches
+    // itself through a file's data is written once.
+    MarkSymbol(symbol, true);
+    for (KtDbEntity* e : symbol->GetEntList(kSymListCurrent)->Entities())
+        if (e->GetTYPE() == KtDbInsert::kType)
+            SaveOneSymbol(context, static_cast<KtDbInsert*>(e)->GetDefinition(), depth + 1);
+    WriteSymbol(context, symbol);
+}
+
+void KtTbl_SYMBOL::SaveSelected(KtSaveContext& context, KtDbList* list, int depth)
+{
+    KtDbDrawing* db = m_drawing ? m_drawing->EntityHost() : nullptr;
+    if (!list || depth > kMaxDepth)
+        return;
+    for (KtDbEntity* e : list->Entities()) {
+        if (depth == 0 && !(db && db->UserFind(e)))
+            continue;
+        if (e->GetTYPE() == KtDbInsert::kType)
+            SaveOneSymbol(context, static_cast<KtDbInsert*>(e)->GetDefinition());
+        else if (e->GetTYPE() == KtDbGroup::kType)
+            SaveSelected(context, static_cast<KtDbGroup*>(e)->GetEntList(), depth + 1);
+    }
+}
+
+void KtTbl_SYMBOL::Save_CAD3D(KtSaveContext& context)
+{
+    m_written = false;
+    if (context.GetSaveFlags() & KtSaveContext::kSaveSelectionOnly) {
+        MarkAllSymbols(false);
+        KtDbDrawing* db = m_drawing ? m_drawing->EntityHost() : nullptr;
+        SaveSelected(context, db ? db->GetListMain() : nullptr, 0);
+        MarkAllSymbols(false);
+    } else {
+        for (int row = m_base; row < m_base + m_count; ++row)
+            if (KtDbSymbol* s = SymbolAt(row); s && s->RefCount() != 0)
+                WriteSymbol(context, s);
+    }
+    if (m_written)
+        context.WriteString(std::string());
+}
+
+int KtTbl_SYMBOL::Load_CAD3D(KtLoad& load)
+{
+    if (load.Version() == HvArchive::kVersion401)
+        load.SetTableRevision(load.ReadUShort());
+    KtDbDrawing* db = load.GetDrawing();
+    int handled = -1;
+    for (std::string name = load.ReadString(); !name.empty(); name = load.ReadString()) {
+        const std::uint32_t length = load.ReadUInt();
+        if (length > load.BytesLeft())
+            throw PfArchiveError(PfArchiveCause::EndOfFile, "A symbol definition reaches past the end of the file.");
+        const std::uint64_t end = load.GetPosition() + length;
+        KtDbSymbol* existing = FindSymbol(name.c_str());
+        if (!existing) {
+            auto symbol = std::make_unique<KtDbSymbol>();
+            try {
+                symbol->Load_CAD3D(load);
+            } catch (const PfArchiveError&) {
+                return -1;
+            } catch (const KtFileException&) {
+                return -1;
+            }
+            if (symbol->Name().empty())
+                symbol->SetName(name.c_str());
+            KtDbSymbol* raw = symbol.release();
+            const int row = db ? raw->AddToDwg(db, nullptr, 0) : AddSymbol(raw);
+            if (row < 0) {
+                delete raw;
+                return -1;
+            }
+            handled = row;
+        } else if (existing->GetEntList(kSymListCurrent)->IsEmpty()) {
+            // A placeholder: something referred to it before its record.
+            existing->Load_CAD3D(load);
+            handled = FindSymbolPtr(existing);
+        } else {
+            CAD_MsgDispatch(kMsgDuplicate, int(kIdsDuplicateSymbolIgnored), name.c_str());
+            handled = FindSymbolPtr(existing);
+        }
+        load.Seek(static_cast<std::int64_t>(end), PfSeekFrom::Begin);
+    }
+    return handled;
+}

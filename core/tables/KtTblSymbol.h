@@ -1,0 +1,80 @@
+#pragma once
+// The drawing's symbol definitions (table 31): one row per definition, the
+// row named for it and owning it. Definitions are found by name without
+// regard to letter case, and are written into the drawing file with the
+// ones they insert first.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/tables/KtTbl.h"
+
+class KtDbList;
+class KtDbSymbol;
+
+// The object a symbol row owns: its definition.
+class KtTblSymbolObject : public KtTblObject {
+public:
+    explicit KtTblSymbolObject(std::unique_ptr<KtDbSymbol> symbol);
+    ~KtTblSymbolObject() override;
+    KtDbSymbol* Symbol() const { return m_symbol.get(); }
+
+private:
+    std::unique_ptr<KtDbSymbol> m_symbol;
+};
+
+class KtTbl_SYMBOL : public KtTbl {
+public:
+    // The written mark of a definition's flags.
+    static constexpr std::uint32_t kMarkWritten = 0x2;
+
+    ~KtTbl_SYMBOL() override;
+
+    // The definition of the row of that name (case ignored); none for no
+    // name or no such row.
+    KtDbSymbol* FindSymbol(const char* name);
+    // The first definition whose catalogue object id is objectId; none for -1.
+    KtDbSymbol* FindSymbol(int objectId);
+    // The one found by name when it differs from the one found by id, else
+    // the one found by id.
+    KtDbSymbol* FindSymbol(int objectId, const char* name);
+    // The row of a definition; -1 when it is in no row.
+    int FindSymbolPtr(const KtDbSymbol* symbol) const;
+    // The definition of a row; none outside the table.
+    KtDbSymbol* SymbolAt(int row) const;
+    // A new row named for the definition, owning it; the row, or -1 (the
+    // caller keeps the definition).
+    int AddSymbol(KtDbSymbol* symbol);
+    // Symbol rows are renamed through their definition: the row of oldName
+    // takes newName; false when there is none.
+    bool RenameSymbolRow(const std::string& oldName, const std::string& newName);
+    KtStatus SetRowName(int row, const char* name) override;
+    // The row and its definition go.
+    void DeleteRow(int row) override;
+    void Clear() override;
+
+    void MarkAllSymbols(bool flag);
+    void MarkSymbol(KtDbSymbol* symbol, bool flag);
+    bool IsSymbolMarked(const KtDbSymbol* symbol) const;
+
+    // The "Symbol Definitions" record: name, body length and body of every
+    // definition in use (in row order, or for a save of the selection the
+    // definitions its inserts place, those they insert first), then an
+    // empty name; nothing at all when no definition is written.
+    void Save_CAD3D(KtSaveContext& context) override;
+    // Reads the definitions: new ones become rows, a placeholder of the
+    // name is filled, a duplicate is reported and skipped. The row of the
+    // last definition handled, or -1.
+    int Load_CAD3D(KtLoad& load) override;
+    // Writes one definition once, the definitions it inserts before it.
+    void SaveOneSymbol(KtSaveContext& context, KtDbSymbol* symbol, int depth = 0);
+
+private:
+    // Empties the definitions' lists, so that none refers to one deleted
+    // before it.
+    void EmptyDefinitions();
+    void SaveSelected(KtSaveContext& context, KtDbList* list, int depth);
+    void WriteSymbol(KtSaveContext& context, KtDbSymbol* symbol);
+
+    bool m_written = false;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// What the entity record targets share: an entity's framed record as a file
+// holds it, and the walk over up to eight records of one input that hands
+// each entity of the class under test to the target and then checks that
+// what it writes reads back and writes again to the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "core/entities/KtDbEntity.h"
+#include "core/stream/KtFileException.h"
+#include "core/stream/KtLoad.h"
+#include "core/stream/KtSaveContext.h"
+#include "platform/PfFile.h"
+
+inline std::vector<std::uint8_t> FuzzWrittenEntity(KtDbEntity& e)
+{
+    PfMemFile file;
+    KtSaveContext ctx(nullptr, &file);
+    e.WriteEntity(ctx);
+    ctx.Flush();
+    return file.GetData();
+}
+
+// load reads an input of bytes bytes; reading ends at the first record that
+// cannot be read. Reading past the input, a written record that does not
+// read, or one that reads to other bytes aborts.
+template <class T, class Exercise>
+void FuzzEntityRecords(KtLoad& load, std::size_t bytes, Exercise exercise)
+{
+    for (int i = 0; i < 8 && load.BytesLeft() > 0; ++i) {
+        std::unique_ptr<KtDbEntity> e;
+        try {
+            e = KtDbEntity::ReadEntity(load);
+        } catch (const KtFileException&) {
+            return;
+        }
+        if (load.GetPosition() > bytes)
+            std::abort();
+        auto* entity = dynamic_cast<T*>(e.get());
+        if (!entity)
+            continue;
+        exercise(*entity);
+        const std::vector<std::uint8_t> once = FuzzWrittenEntity(*entity);
+        PfMemFile again(once);
+        KtLoad reload(nullptr, &again);
+        std::unique_ptr<KtDbEntity> back;
+        try {
+            back = KtDbEntity::ReadEntity(reload);
+        } catch (const KtFileException&) {
+            std::abort(); // what we wrote must read
+        }
+        if (!back || FuzzWrittenEntity(*back) != once)
+            std::abort();
+    }
+}
