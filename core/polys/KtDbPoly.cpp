@@ -450,7 +450,9 @@ void KtDbPoly::Save_CAD3D(KtSaveContext& ctx)
         ctx.WriteDouble(m_thickness);
     }
     const bool vertices = HasVertexData();
-    ctx.WriteULong(vertices ? m_flags : m_flags & ~kHasVertexData);
+    // The cache marks say what this copy has built, not what the polyline is.
+    const std::uint32_t flags = m_flags & ~kCacheBits;
+    ctx.WriteULong(vertices ? flags : flags & ~kHasVertexData);
     ctx.WriteInt(m_polyType);
     ctx.WriteULong(m_count);
     ctx.WriteDouble(m_width);
@@ -519,7 +521,7 @@ void KtDbPoly::Load_CAD3D(KtLoad& load)
     m_points = std::move(points);
     m_vertices = std::move(vertices);
     m_count = count;
-    m_flags = flags;
+    m_flags = flags & ~kCacheBits;
     m_polyType = PolyFlagToType(m_flags);
     if (load.GetLoadFlags() & KtLoad::kLoadMerge)
         TransformBy(load.GetTransform());

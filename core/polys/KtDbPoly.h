@@ -182,7 +182,8 @@ private:
     AcGeVector3d m_normal{0.0, 0.0, 1.0};
     mutable std::int32_t m_planar = -1;
     double m_thickness = 0.0;
-    std::uint32_t m_flags = 0;
+    // Mutable for the hedron-failed mark that GetHedron sets.
+    mutable std::uint32_t m_flags = 0;
     std::int32_t m_polyType = 0;
     std::uint32_t m_count = 0;
     std::vector<KtGePoint3d> m_points;

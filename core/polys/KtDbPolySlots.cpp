@@ -62,10 +62,6 @@ int KtDbPoly::IsOnFence(KtTransform& transform, const KtGePoint3d* points, int c
 }
 KtStatus KtDbPoly::Render(KtDC* dc, unsigned renderFlags) { return KtDbEntity::Render(dc, renderFlags); }
 void KtDbPoly::AppendContextMenu_Edit(int how, KtCmd* cmd) { KtDbEntity::AppendContextMenu_Edit(how, cmd); }
-KtSet* KtDbPoly::ConvertTo(const KtDbClass* cls, std::uint32_t flags) { return KtDbEntity::ConvertTo(cls, flags); }
-KtSet* KtDbPoly::Convert(int code, std::uint32_t flags) { return KtDbEntity::Convert(code, flags); }
-int KtDbPoly::CanExplode() { return KtDbEntity::CanExplode(); }
-KtSet* KtDbPoly::Explode(std::uint32_t flags) { return KtDbEntity::Explode(flags); }
 KtSet* KtDbPoly::ConvertForTransform(int how) { return KtDbEntity::ConvertForTransform(how); }
 KtStatus KtDbPoly::RubberbandGripEdit(KtDC*, int) const { return KT_STATUS_OK; }
 int KtDbPoly::GetGripPoints(KtGripArray& grips, std::uint32_t flags) const
@@ -73,22 +69,8 @@ int KtDbPoly::GetGripPoints(KtGripArray& grips, std::uint32_t flags) const
     return KtDbEntity::GetGripPoints(grips, flags);
 }
 int KtDbPoly::isHit(KtHit& hit) { return KtDbEntity::isHit(hit); }
-int KtDbPoly::TransformBy(const KtGeMatrix3d& m) { return KtDbEntity::TransformBy(m); }
-int KtDbPoly::Stretch2D(const KtStretch& stretch, KtSet& set) { return KtDbEntity::Stretch2D(stretch, set); }
-int KtDbPoly::Stretch3D(KtView* view, const KtStretch& stretch, KtSet& set)
-{
-    return KtDbEntity::Stretch3D(view, stretch, set);
-}
 KtGeMatrix3d KtDbPoly::ECSMatrix() const { return KtDbEntity::ECSMatrix(); }
-KtSet* KtDbPoly::ExtrudeBy(const KtGeMatrix3d& m) { return KtDbEntity::ExtrudeBy(m); }
 void KtDbPoly::AddControls(KtBar_Control* control, int how) { KtDbEntity::AddControls(control, how); }
-const KtGeHedron* KtDbPoly::GetHedron() const
-{
-    if (!m_hedron && !(m_flags & kHedronFailed))
-        m_hedron.reset(CreateHedron());
-    return m_hedron.get();
-}
-KtGeHedron* KtDbPoly::CreateHedron() const { return nullptr; }
 void KtDbPoly::GetFieldPosition(KtGePoint3d& position) { KtDbEntity::GetFieldPosition(position); }
 bool KtDbPoly::GetExtent(KtGeExtent& extent) { return KtDbEntity::GetExtent(extent); }
 int KtDbPoly::TrimChannelMath(const AcGeLineSeg3d& a, const AcGeLineSeg3d& b, const KtGePoint3d& point)
@@ -97,7 +79,6 @@ int KtDbPoly::TrimChannelMath(const AcGeLineSeg3d& a, const AcGeLineSeg3d& b, co
 }
 int KtDbPoly::DoubleClick() { return KtDbEntity::DoubleClick(); }
 int KtDbPoly::GetAbout(KtGePoint3d& point) const { return KtDbEntity::GetAbout(point); }
-KtSet* KtDbPoly::Flatten(const AcGePlane& plane) const { return KtDbEntity::Flatten(plane); }
 int KtDbPoly::gripMove(KtView* view, KtGripArray& grips, KtEvent& event)
 {
     return KtDbEntity::gripMove(view, grips, event);

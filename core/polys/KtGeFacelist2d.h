@@ -17,6 +17,7 @@
 class KtDbDrawing;
 class KtDbPoly;
 class KtGePoly;
+class KtGePolygon;
 
 // One face: outline edge bits 0-3, shape bits 4-5, and four corner indices
 // into the list's points.
@@ -81,6 +82,16 @@ public:
     // until the next build; false when there is no outline.
     bool GetFillPOLY(KtGePoly& fill, bool allowOpen, unsigned level, bool curveAsLine);
     std::int32_t FillCount() const { return m_fillCount; }
+    // The union of the faces by the booleans, one face at a time united with
+    // the outline so far (a face whose union fails is added as a further
+    // loop), at most maxBulgeSegments pieces per bulge. False without faces.
+    bool UniteFacesOneByOne(KtGePolygon& result, unsigned maxBulgeSegments) const;
+    // The outline of faces glued edge to edge into one strip (the right side
+    // forward, the end cap, the left side back, the start cap), when each
+    // face is a simple counter-clockwise polygon and that outline is one
+    // simple loop in a plane parallel to XY: it is then the union of the
+    // faces. False otherwise, out left empty.
+    bool StripOutline(std::vector<KtGePoint3d>& out) const;
 
     // The polyline's segments, run points and runs with arcs cut at the
     // resolution: countAll counts hidden segments too.

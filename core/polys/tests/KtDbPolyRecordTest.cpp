@@ -127,6 +127,17 @@ TEST_F(KtPolyRecords, TwoDimensionalFormWithVertexData)
     poly->Delete(KtDbEntity::kAddNoUndo);
 }
 
+TEST_F(KtPolyRecords, AFailedFaceListBuildLeavesTheRecordAsItWas)
+{
+    // An open polyline without thickness has no faces: asking for them marks
+    // the copy, and that mark is no part of what is saved.
+    KtDbPoly* poly = Add(OpenWithArc());
+    EXPECT_EQ(poly->GetHedron(), nullptr);
+    ASSERT_NE(poly->PolyFlags() & KtDbPoly::kHedronFailed, 0u) << "the fixture must hold the case";
+    EXPECT_EQ(Write(*poly), PfReadHexFixture("data/poly-2d.hex"));
+    poly->Delete(KtDbEntity::kAddNoUndo);
+}
+
 TEST_F(KtPolyRecords, ThreeDimensionalFormAndCurrentSegmentNeverKept)
 {
     KtDbPoly* poly = Add(Square3d());

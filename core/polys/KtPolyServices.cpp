@@ -1,0 +1,93 @@
+#include "core/polys/KtPolyServices.h"
+
+#include <new>
+#include <vector>
+
+#include "core/document/KtDwgEntityHost.h"
+#include "core/entities/KtDbFields.h"
+#include "core/polys/CAD_EntAdd.h"
+#include "core/polys/KtDbPoly.h"
+#include "core/polys/KtDwgAddDrawing.h"
+#include "geometry/hedron/KtGeHedron.h"
+#include "geometry/primitives/KtGePoly.h"
+
+namespace {
+
+// A free polyline whose wall faces are handed out rather than cached.
+class KtWallPoly final : public KtDbPoly {
+public:
+    using KtDbPoly::CreateHedron;
+};
+
+KtPolyServices g_services;
+
+// Installs the services when the library is loaded, only where nothing was
+// installed before, and takes them out again before they are destroyed.
+struct KtPolyServicesInstall {
+    KtPolyServicesInstall()
+    {
+        if (KtCurveServices* before = KtSetCurveServices(&g_services))
+            KtSetCurveServices(before);
+    }
+    ~KtPolyServicesInstall()
+    {
+        KtCurveServices* now = KtSetCurveServices(nullptr);
+        if (now != &g_services)
+            KtSetCurveServices(now);
+    }
+    KtPolyServicesInstall(const KtPolyServicesInstall&) = delete;
+    KtPolyServicesInstall& operator=(const KtPolyServicesInstall&) = delete;
+} g_install;
+
+} // namespace
+
+bool KtPolyServices::EntAddPoly(KtDbDrawing* drawing, const KtGePoly& poly, const KtDbFieldsExchange* fields,
+                                const KtProperty& property, KtDbEntity** out)
+{
+    if (out)
+        *out = nullptr;
+    auto* host = dynamic_cast<KtDwgEntityHost*>(drawing);
+    if (!host)
+        return false;
+    KtDwgAddDrawing dwg(host->Drawing());
+    KtDbEntity* made = nullptr;
+    if (CAD_EntAddPoly(&dwg, &poly, fields, &property, &made) != KT_STATUS_OK || !made)
+        return false;
+    if (out)
+        *out = made;
+    return true;
+}
+
+KtGeHedron* KtPolyServices::PolyWallHedron(const KtGePoly& poly, double thickness, const AcGeVector3d& normal)
+{
+    try {
+        KtWallPoly wall;
+        if (wall.SetPOLY(poly) != KT_STATUS_OK)
+            return nullptr;
+        wall.setThickness(thickness);
+        wall.setNormal(normal);
+        return wall.CreateHedron();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+bool KtPolyServices::SavePolyBody(KtSaveContext& ctx, const KtDbEntity& entity, const KtGePoly& poly)
+{
+    if (!poly.isValid())
+        return false;
+    KtDbPoly body;
+    body.SetProperty(entity.Property());
+    // The field values pass in their exchange form: first their number, then
+    // the values.
+    KtDbFieldsExchange fields;
+    entity.GetFields(fields);
+    std::vector<KtDbFieldExchangeItem> items(fields.count);
+    fields.values = items.empty() ? nullptr : items.data();
+    entity.GetFields(fields);
+    body.SetFields(fields);
+    if (body.SetPOLY(poly) != KT_STATUS_OK)
+        return false;
+    body.Save_CAD3D(ctx);
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The curve services as the polyline library answers them: new polylines in
+// a drawing, the walls of a thick curve, the polyline record a curve is
+// written as, and face lists flattened onto a plane. The library installs
+// them when it starts, unless services were installed already; every other
+// call keeps the entity folder's answer.
+#include "core/polys/CAD_Flatten.h"
+
+class KtPolyServices : public CAD_FlattenServices {
+public:
+    // Through CAD_EntAddPoly on the drawing behind the entity host: the poly's
+    // normal is the world Z axis, the entity takes the whole property and the
+    // fields when given. False, out null, for a drawing that is not a
+    // document's drawing (or none), or a refused record.
+    bool EntAddPoly(KtDbDrawing* drawing, const KtGePoly& poly, const KtDbFieldsExchange* fields,
+                    const KtProperty& property, KtDbEntity** out) override;
+    // The face list a polyline with these points, thickness and normal makes
+    // (one quad per segment, no top or bottom), owned by the caller; null
+    // when it has none.
+    KtGeHedron* PolyWallHedron(const KtGePoly& poly, double thickness, const AcGeVector3d& normal) override;
+    // The record body of a polyline with the entity's property and field
+    // values and that geometry, normal Z and no thickness; false, nothing
+    // written, for a record no polyline takes.
+    bool SavePolyBody(KtSaveContext& ctx, const KtDbEntity& entity, const KtGePoly& poly) override;
+};

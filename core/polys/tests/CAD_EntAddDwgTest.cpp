@@ -1,0 +1,90 @@
+// The creation layer over a real drawing: new entities land in its main
+// list with an undo step, a group keeps its members out of the main list
+// and out of the journal, and the drawing's add context is the one the
+// calls steer.
+#include "core/polys/KtDwgAddDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/document/KtDwg.h"
+#include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbList.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "geometry/ge/AcGeLinear.h"
+#include "tests/support/kt2/KtTestApp.h"
+// The drawing reaches the font libraries; this program's one copy of their
+// leak suppressions.
+#include "tests/support/platform/PfLibraryCaches.h"
+
+namespace {
+
+class CAD_EntAddDwg : public KtUtilTest {
+protected:
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        m_tables = KtTablesInitTables();
+        m_dwg = std::make_unique<KtDwg>();
+        ASSERT_TRUE(m_dwg->Create());
+        m_dwg->UndoClear();
+    }
+    void TearDown() override
+    {
+        m_dwg.reset();
+        m_tables.reset();
+        KtUtilTest::TearDown();
+    }
+
+    std::unique_ptr<KtTables> m_tables;
+    std::unique_ptr<KtDwg> m_dwg;
+};
+
+TEST_F(CAD_EntAddDwg, LineGoesToTheMainListAsOneUndoStep)
+{
+    KtDwgAddDrawing dwg(*m_dwg);
+    const AcGeLineSeg3d seg(AcGePoint3d(0, 0, 0), AcGePoint3d(3, 4, 0));
+    KtDbEntity* line = nullptr;
+    ASSERT_EQ(CAD_EntAddLine(&dwg, &seg, nullptr, nullptr, &line), KT_STATUS_OK);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(m_dwg->GetListMain()->Head(), line);
+    EXPECT_EQ(m_dwg->GetListMain()->GetCount(), 1u);
+    EXPECT_EQ(m_dwg->UndoIsValid(), 1);
+    EXPECT_NE(line->GetUID(), 0u);
+
+    // A refused line makes neither an entity nor a step.
+    m_dwg->UndoClear();
+    const AcGeLineSeg3d flat(AcGePoint3d(1, 1, 0), AcGePoint3d(1, 1, 0));
+    KtDbEntity* none = line;
+    EXPECT_EQ(CAD_EntAddLine(&dwg, &flat, nullptr, nullptr, &none), 0x21C51610u);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(m_dwg->GetListMain()->GetCount(), 1u);
+    EXPECT_EQ(m_dwg->UndoIsValid(), 0);
+}
+
+TEST_F(CAD_EntAddDwg, GroupMembersStayInTheGroupAndTheContextIsTheDrawings)
+{
+    KtDwgAddDrawing dwg(*m_dwg);
+    KtDbGroup* group = nullptr;
+    ASSERT_EQ(CAD_EntBeginGroup(&dwg, &group), KT_STATUS_OK);
+    EXPECT_EQ(m_dwg->CurrentAddContext().word, 1);
+    EXPECT_EQ(m_dwg->CurrentAddContext().owner, group);
+    EXPECT_EQ(m_dwg->GetAddList(), group->GetEntList());
+    const AcGeLineSeg3d seg(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    KtDbEntity* member = nullptr;
+    ASSERT_EQ(CAD_EntAddLine(&dwg, &seg, nullptr, nullptr, &member), KT_STATUS_OK);
+    ASSERT_EQ(CAD_EntEndGroup(&dwg), KT_STATUS_OK);
+    EXPECT_EQ(m_dwg->CurrentAddContext().word, 0);
+    EXPECT_EQ(m_dwg->GetAddList(), m_dwg->GetListMain());
+    EXPECT_EQ(m_dwg->GetListMain()->GetCount(), 1u);
+    EXPECT_EQ(m_dwg->GetListMain()->Head(), group);
+    EXPECT_EQ(group->GetEntList()->Head(), member);
+    // One undo step takes the group, and its member with it.
+    ASSERT_EQ(m_dwg->Undo(true), 1);
+    EXPECT_TRUE(m_dwg->GetListMain()->IsEmpty());
+}
+
+} // namespace
