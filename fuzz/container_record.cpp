@@ -89,9 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    // The descriptor reader alone, over the bytes as an item's.
+    // The descriptor reader alone, over the bytes as an item's: its user type
+    // is held in UTF-8, at most three bytes for each byte of the input (a
+    // single-byte character such as 0x80, the euro sign, takes three).
     KtCntrItem::Descriptor d;
-    if (KtCntrItem::ParseDescriptor(std::vector<std::uint8_t>(data, data + size), d) && d.userType.size() > size)
+    if (KtCntrItem::ParseDescriptor(std::vector<std::uint8_t>(data, data + size), d) &&
+        d.userType.size() > 3 * size)
         std::abort();
     PfMemFile file(std::vector<std::uint8_t>(data + 1, data + size));
     KtLoad load(nullptr, &file);

@@ -15,6 +15,9 @@
 #include "core/stream/KtSaveContext.h"
 #include "platform/PfFile.h"
 
+// The pattern method of a texture.
+inline constexpr std::int32_t kFuzzTexturePattern = 3;
+
 inline std::vector<std::uint8_t> FuzzWrittenEntity(KtDbEntity& e)
 {
     PfMemFile file;
@@ -43,6 +46,12 @@ void FuzzEntityRecords(KtLoad& load, std::size_t bytes, Exercise exercise)
         if (!entity)
             continue;
         exercise(*entity);
+        // A texture pattern reads back only into a drawing, which holds the
+        // texture; these records are read without one.
+        std::int32_t method = 0, index = 0;
+        entity->Pattern(method, index);
+        if (method == kFuzzTexturePattern)
+            continue;
         const std::vector<std::uint8_t> once = FuzzWrittenEntity(*entity);
         PfMemFile again(once);
         KtLoad reload(nullptr, &again);

@@ -15,6 +15,7 @@
 
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgHost.h"
+#include "core/document/tests/KtDwgFileFixture.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbText.h"
@@ -33,30 +34,12 @@
 
 namespace {
 
-class KtDwgTextHostTest : public KtUtilTest {
+class KtDwgTextHostTest : public KtDwgFileFixture {
 protected:
-    void SetUp() override
-    {
-        KtUtilTest::SetUp();
-        m_previousNumbers = KtSetNumberSettingSource(&m_numbers);
-        m_previousApp = KtSetAppCommands(&m_flags);
-        m_previousHost = KtDwgSetHost(&m_dwgHost);
-        m_tables = KtTablesInitTables();
-    }
-    void TearDown() override
-    {
-        m_tables.reset();
-        KtDwgSetHost(m_previousHost);
-        KtSetAppCommands(m_previousApp);
-        KtSetNumberSettingSource(m_previousNumbers);
-        KtUtilTest::TearDown();
-    }
     std::unique_ptr<KtDwg> NewDrawing(bool inches = true)
     {
         m_numbers.values[kMeasurementSystem] = inches ? 1 : 0;
-        auto dwg = std::make_unique<KtDwg>();
-        EXPECT_TRUE(dwg->Create());
-        return dwg;
+        return KtDwgFileFixture::NewDrawing();
     }
     KtTbl_FONT* Fonts() { return dynamic_cast<KtTbl_FONT*>(m_tables->GetTablePtr(kTblIdFont, nullptr)); }
     // A row of the font table for a stroke font (kind 0) of that face.
@@ -81,14 +64,6 @@ protected:
     }
 
     KtTextEntityHost& Host() { return KtGetTextEntityHost(); }
-
-    KtTestNumberSettings m_numbers;
-    KtNumberSettingSource* m_previousNumbers = nullptr;
-    KtTestAppFlags m_flags;
-    KtAppCommands* m_previousApp = nullptr;
-    KtDwgHost m_dwgHost;
-    KtDwgHost* m_previousHost = nullptr;
-    std::unique_ptr<KtTables> m_tables;
 };
 
 TEST_F(KtDwgTextHostTest, IsTheHostOfTheProcess)

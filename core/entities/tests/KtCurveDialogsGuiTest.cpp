@@ -93,14 +93,7 @@ TEST_F(KtCurveDialogs, TheEllipseFormShowsItsLabels)
     for (const char* l : {"Center &X:", "Center &Y:", "Radius X:", "Radius Y:", "X &Axis Angle:", "&Start Angle:",
                           "&Included Angle:"})
         EXPECT_EQ(labels.count(l), 1u) << l;
-    dlg->Show();
-    for (int i = 0; i < 20; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(20);
-    }
-    // A picture of the form, to look at (the test folder of the build).
-    if (const char* out = std::getenv("KT_DIALOG_SHOT"))
-        PfRunProgram({"import", "-window", "root", out});
+    PfWxShowForPicture(dlg);
     dlg->Destroy();
 }
 

@@ -290,6 +290,21 @@ TEST_F(KtDbTextLayout, FormulasAreDrawnWithTheValuesOfTheInsertBeingDrawn)
     EXPECT_EQ(dc.texts[0].text, "Plant Oak");
     ASSERT_FALSE(host.contexts.empty());
     EXPECT_EQ(host.contexts.back(), &insert) << "the fields of the insert being drawn";
+    // Inside a nested insert the innermost one being drawn gives the values,
+    // and the outer one again once the inner is done.
+    KtDbInsert outer;
+    {
+        KtRenderingInsert drawingOuter(&outer);
+        {
+            KtRenderingInsert drawingInner(&insert);
+            TextDC inner;
+            t->Render(&inner, 0);
+            EXPECT_EQ(host.contexts.back(), &insert);
+        }
+        TextDC after;
+        t->Render(&after, 0);
+        EXPECT_EQ(host.contexts.back(), &outer);
+    }
     KtIni::SetBool(kDisplayFormula, false);
     TextDC plain;
     t->Render(&plain, 0);

@@ -68,13 +68,7 @@ TEST_F(KtTextDialogs, BothFormsHoldTheFieldsOfTheEditTable)
         EXPECT_NE(dlg->FindWindow(wxID_OK), nullptr);
         EXPECT_NE(dlg->FindWindow(wxID_CANCEL), nullptr);
         if (f.dialog == 2192) {
-            dlg->Show();
-            for (int i = 0; i < 20; ++i) {
-                wxTheApp->Yield(true);
-                wxMilliSleep(20);
-            }
-            if (const char* out = std::getenv("KT_DIALOG_SHOT"))
-                PfRunProgram({"import", "-window", "root", out});
+            PfWxShowForPicture(dlg);
         }
         dlg->Destroy();
     }

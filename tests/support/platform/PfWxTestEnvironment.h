@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "platform/PfProcess.h"
 
 // Starts the toolkit under the program's name unless it runs already; false
 // when there is no display.
@@ -44,3 +49,16 @@ public:
 private:
     const char* m_program;
 };
+
+// Shows win and lets the toolkit paint it; when KT_DIALOG_SHOT names a file,
+// a picture of the screen goes there, to look at.
+inline void PfWxShowForPicture(wxWindow* win)
+{
+    win->Show();
+    for (int i = 0; i < 20; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(20);
+    }
+    if (const char* out = std::getenv("KT_DIALOG_SHOT"))
+        PfRunProgram({"import", "-window", "root", out});
+}
