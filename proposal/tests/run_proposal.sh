@@ -11,13 +11,20 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/data" "$work/config"
-HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" "$exe" &
-pid=$!
+# A program that ends before its window appears is started once more: the
+# virtual display can refuse a connection while the test before it closes.
 found=""
-for _ in $(seq 1 120); do
-    if xwininfo -root -tree 2>/dev/null | grep -q '"Verdigo Proposal"'; then found=1; break; fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.25
+for attempt in 1 2; do
+    HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" "$exe" &
+    pid=$!
+    for _ in $(seq 1 120); do
+        if xwininfo -root -tree 2>/dev/null | grep -q '"Verdigo Proposal"'; then found=1; break; fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.25
+    done
+    if [ -n "$found" ] || kill -0 "$pid" 2>/dev/null; then break; fi
+    echo "Proposal ended before its window appeared (attempt $attempt)"
+    sleep 1
 done
 if [ -z "$found" ]; then
     echo "no window \"Verdigo Proposal\" appeared"
