@@ -11,27 +11,12 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbMarker.h"
 #include "core/entities/tests/KtAidsFakes.h"
+#include "core/entities/tests/KtFakeEditBar.h"
 #include "core/entities/tests/KtSymbolTestAids.h"
 
 namespace {
 
 constexpr double kPi = KtGeAngle::kPi;
-
-class FakeEditBar : public KtBar_Edit {
-public:
-    KtDbEntity* GetEntity() const override { return entity; }
-    void BeginTransaction(KtDbEntity* e, KtDbDrawing*) override
-    {
-        log.push_back(std::string("begin") + (e == entity ? "" : " other"));
-    }
-    void EndTransaction(KtDbEntity* e, KtDbDrawing*) override
-    {
-        log.push_back(std::string("end") + (e == entity ? "" : " other"));
-    }
-
-    KtDbEntity* entity = nullptr;
-    std::vector<std::string> log;
-};
 
 const std::vector<std::string> kOneTransaction{"begin", "end"};
 
@@ -80,7 +65,7 @@ protected:
 
     KtSymbolDrawing dwg;
     KtDbInsert* insert = nullptr;
-    FakeEditBar bar;
+    KtFakeEditBar bar;
 };
 
 TEST_F(KtCtlInsert, TheNameRebindsToAnotherDefinitionByRowOrText)
@@ -182,7 +167,7 @@ TEST(KtCtlMarker, TypeOriginSizeAndAngle)
     r.SetScaleFactors(4, 2, 1);
     r.m_type = 3;
     m.SetMKR(r);
-    FakeEditBar bar;
+    KtFakeEditBar bar;
     bar.entity = &m;
 
     KtCtl_MkrType type;

@@ -13,6 +13,7 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/tests/KtAidsFakes.h"
 #include "core/entities/tests/KtCurveFakes.h"
+#include "core/entities/tests/KtFakeEditBar.h"
 #include "core/stream/KtFileException.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
@@ -483,22 +484,6 @@ TEST_F(KtContainerRecords, ANonFinitePlacementIsADamagedRecord)
 
 // ---- The bar controls -----------------------------------------------------------------------
 
-class FakeEditBar : public KtBar_Edit {
-public:
-    KtDbEntity* GetEntity() const override { return entity; }
-    void BeginTransaction(KtDbEntity* e, KtDbDrawing*) override
-    {
-        log.push_back(std::string("begin") + (e == entity ? "" : " other"));
-    }
-    void EndTransaction(KtDbEntity* e, KtDbDrawing*) override
-    {
-        log.push_back(std::string("end") + (e == entity ? "" : " other"));
-    }
-
-    KtDbEntity* entity = nullptr;
-    std::vector<std::string> log;
-};
-
 TEST(KtCtlOle, FieldsAndMenuAreMadeAsEachControlAsks)
 {
     KtCtl_OlePosition position;
@@ -524,7 +509,7 @@ TEST(KtCtlOle, FieldsAndMenuAreMadeAsEachControlAsks)
 TEST(KtCtlOle, PositionAndScaleActInsideTheTransaction)
 {
     auto c = Container(2, 1, 1, 2, 3);
-    FakeEditBar bar;
+    KtFakeEditBar bar;
     bar.entity = c.get();
     KtCtl_OlePosition position;
     position.SetBar(&bar);
@@ -560,7 +545,7 @@ TEST(KtCtlOle, PositionAndScaleActInsideTheTransaction)
 TEST(KtCtlOle, TheVerbMenuListsTheFourVerbsOfAnObjectOnly)
 {
     auto c = Container(2, 0, 0, 1, 1);
-    FakeEditBar bar;
+    KtFakeEditBar bar;
     bar.entity = c.get();
     KtCtl_OleVerbs verbs;
     verbs.SetBar(&bar);
