@@ -45,6 +45,7 @@ class KtAppFront;
 class KtMenuBuilder;
 class KtFrameMgr;
 class PfMenu;
+struct KtMenuItem;
 class PfCursor;
 class HvFile;
 struct KtStartInfo;
@@ -240,6 +241,13 @@ public:
     virtual PfMenu* LoadOleIPCntrMenu();
     virtual PfMenu* LoadOleEmbeddedMenu();
     virtual PfMenu* LoadCad2DMenu();
+    // The full menu definition (a drawing window) and the base one (no
+    // document); the length counts the level-0 entry that ends it. The
+    // core's own definitions unless an application has its own.
+    virtual int GetFullMenu(const KtMenuItem** definition);
+    virtual int GetBaseMenu(const KtMenuItem** definition);
+    // The id of a popup the menu builder made; 0 for null or any other menu.
+    virtual int GetPopupID(PfMenu* menu);
     // The names of the accelerator tables the front loads.
     virtual const char* LoadMainFrameAccelerator() { return "CadMainFrame"; }
     virtual const char* LoadOleInPlaceAccelerator() { return "CadSrvrIP"; }

@@ -14,6 +14,7 @@
 #include "core/app/KtAppRoad.h"
 #include "core/app/KtAppServices.h"
 #include "core/app/KtIpc.h"
+#include "core/app/KtMenuDefinition.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/settings/KtFileServices.h"
 #include "core/settings/KtIni.h"
@@ -103,6 +104,27 @@ PfMenu* KtApp::LoadCad2DMenu()
     return m_menuBuilder ? m_menuBuilder->MakeMenu(kMenuCad2D) : nullptr;
 }
 
+int KtApp::GetFullMenu(const KtMenuItem** definition)
+{
+    const std::span<const KtMenuItem> menu = KtCoreFullMenu();
+    if (definition)
+        *definition = menu.data();
+    return int(menu.size());
+}
+
+int KtApp::GetBaseMenu(const KtMenuItem** definition)
+{
+    const std::span<const KtMenuItem> menu = KtCoreBaseMenu();
+    if (definition)
+        *definition = menu.data();
+    return int(menu.size());
+}
+
+int KtApp::GetPopupID(PfMenu* menu)
+{
+    return m_menuBuilder && menu ? m_menuBuilder->PopupCommandId(menu) : 0;
+}
+
 // ---- Texts and boxes -------------------------------------------------------
 
 bool KtApp::LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance module)
@@ -126,7 +148,7 @@ std::string KtApp::LoadStringA(unsigned id, PfInstance module)
 
 std::string KtApp::LoadStringA(PfMenu* menu, PfInstance module)
 {
-    const int id = m_menuBuilder && menu ? m_menuBuilder->PopupCommandId(menu) : 0;
+    const int id = GetPopupID(menu);
     if (id == 0)
         return {};
     char buffer[256];

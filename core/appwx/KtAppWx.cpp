@@ -221,9 +221,9 @@ void KtWxFront::ShowSplash(const std::string& title)
     m_splash = splash;
 }
 
-PfWindow* KtWxFront::CreateMainFrame()
+wxFrame* KtWxFront::MakeMainFrame()
 {
-    m_frame = new KtWxMainFrame(m_app, m_title);
+    auto* frame = new KtWxMainFrame(m_app, m_title);
     auto* bar = new wxMenuBar;
     for (const KtWxMenu& menu : m_menus) {
         auto* pop = new wxMenu;
@@ -231,8 +231,16 @@ PfWindow* KtWxFront::CreateMainFrame()
             pop->Append(id, wxString::FromUTF8(text));
         bar->Append(pop, wxString::FromUTF8(menu.title));
     }
-    m_frame->SetMenuBar(bar);
-    m_frame->CreateStatusBar();
+    frame->SetMenuBar(bar);
+    frame->CreateStatusBar();
+    return frame;
+}
+
+PfWindow* KtWxFront::CreateMainFrame()
+{
+    m_frame = MakeMainFrame();
+    if (!m_frame)
+        return nullptr;
     m_server = std::make_unique<KtIpcServer>(m_program);
     m_timer.Start(100);
     // A PfWindow of the window layer is its wxWindow.

@@ -99,7 +99,8 @@ public:
 
     // The stand-in frame's title and menus, made by CreateMainFrame.
     void SetFrameLayout(const std::string& title, const std::vector<KtWxMenu>& menus);
-    KtWxMainFrame* Frame() const { return m_frame; }
+    // The main frame CreateMainFrame made (null before).
+    wxFrame* Frame() const { return m_frame; }
     // Called for every request the server accepts, after the application
     // has handled it (echo: the "DDE=run2('%s')" text of a run2).
     std::function<void(const KtIpcRequest&, const std::string& echo)> onRequest;
@@ -119,6 +120,13 @@ public:
     // ---- wxEventFilter: key messages before the accelerators ----
     int FilterEvent(wxEvent& event) override;
 
+protected:
+    // The main frame with its menu bar and status bar: the stand-in frame
+    // with the layout's menus, unless a frame layer makes its own.
+    virtual wxFrame* MakeMainFrame();
+    KtApp& App() const { return m_app; }
+    const std::string& FrameTitle() const { return m_title; }
+
 private:
     void OnTimer(wxTimerEvent& event);
     void OnLeave(wxMouseEvent& event);
@@ -131,7 +139,7 @@ private:
     std::unique_ptr<wxSingleInstanceChecker> m_checker;
     std::unique_ptr<KtIpcServer> m_server;
     wxTimer m_timer;
-    KtWxMainFrame* m_frame = nullptr;
+    wxFrame* m_frame = nullptr;
     wxWeakRef<wxFrame> m_splash; // while it is open
     std::set<wxWindow*> m_tracked;
 };

@@ -233,7 +233,7 @@ public:
             Log(m_app->m_otherInstanceActivated ? "second start ended" : "start failed");
             return false;
         }
-        KtWxMainFrame* frame = m_front->Frame();
+        wxFrame* frame = m_front->Frame();
         m_ui.SetFrame(frame);
         m_host.SetFrame(frame);
         KtIni::SetBool(kDisplayToolTips, false);
@@ -248,7 +248,7 @@ public:
                     + std::to_string(m_app->CommandSend(id, 0, 0, 0)));
             Log("ready");
             // The frame hears the mouse leave once it is registered.
-            KtWxMainFrame* frame = m_front->Frame();
+            wxFrame* frame = m_front->Frame();
             m_app->HoverRegister(reinterpret_cast<PfWindow*>(static_cast<wxWindow*>(frame)));
             wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
             leave.SetEventObject(frame);

@@ -1,0 +1,147 @@
+#include "core/views/CAD_ViewScroll.h"
+
+#include "core/commands/KtCmd.h"
+#include "core/entities/KtEvent.h"
+#include "core/render/KtView.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/views/KtMultiViewTemplate.h"
+#include "core/views/KtViewEvents.h"
+#include "core/views/KtViewsState.h"
+
+namespace {
+
+constexpr unsigned kVkLeft = 0x25;
+constexpr unsigned kVkUp = 0x26;
+constexpr unsigned kVkRight = 0x27;
+constexpr unsigned kVkDown = 0x28;
+
+bool NoAutoScroll(KtViewPane* pane) { return !pane || (pane->PaneViewFlags() & kViewFlagNoScroll); }
+
+} // namespace
+
+KtViewPane* KtViewPaneOf(KtView* view)
+{
+    return view ? dynamic_cast<KtViewPane*>(view->ViewWindow()) : nullptr;
+}
+
+KtAutoScrollState& KtViewAutoScroll()
+{
+    static KtAutoScrollState state;
+    return state;
+}
+
+void KtViewAutoScrollForget(KtViewPane* pane)
+{
+    KtAutoScrollState& state = KtViewAutoScroll();
+    if (state.pane == pane) {
+        state.pane = nullptr;
+        state.timerId = 0;
+        state.armed = true;
+    }
+}
+
+int CAD_AutoScrollTest(KtView* view, const CRect* rect, int x, int y)
+{
+    KtViewPane* pane = KtViewPaneOf(view);
+    if (NoAutoScroll(pane) || !rect)
+        return 0;
+    view->SetAutoScroll(view->AutoScroll() & ~kAutoScrollAny);
+    int cx = 0, cy = 0;
+    pane->PaneScrollBarSize(cx, cy);
+    uint32_t bits = 0;
+    if (rect->PtInRect(CPoint(x, y))) {
+        if (x <= rect->left + cx)
+            bits |= kAutoScrollLeft;
+        else if (x >= rect->right - cx)
+            bits |= kAutoScrollRight;
+        if (y <= rect->top + cy)
+            bits |= kAutoScrollUp;
+        else if (y >= rect->bottom - cy)
+            bits |= kAutoScrollDown;
+    }
+    view->SetAutoScroll(view->AutoScroll() | bits);
+    return bits ? 1 : 0;
+}
+
+int CAD_AutoScroll(KtView* view, const CPoint* /*cursor*/, const CRect* /*rect*/, int step)
+{
+    KtViewPane* pane = KtViewPaneOf(view);
+    if (NoAutoScroll(pane))
+        return 0;
+    const int delay = KtIni::GetIndex(kAutoScrollDelay);
+    if (step == 0)
+        view->SetAutoScroll(view->AutoScroll() & ~kAutoScrollAny);
+    KtAutoScrollState& state = KtViewAutoScroll();
+    if (!state.armed || delay == 0)
+        return 0;
+    const uint32_t bits = view->AutoScroll() & kAutoScrollAny;
+    KtCmd* command = KtViewsActiveCommand();
+    if (bits && command)
+        command->Unrubberband(view, 0);
+    int sent = 0;
+    const struct {
+        uint32_t bit;
+        unsigned vk;
+    } order[] = {{kAutoScrollRight, kVkRight}, {kAutoScrollLeft, kVkLeft}, {kAutoScrollUp, kVkUp},
+        {kAutoScrollDown, kVkDown}};
+    for (const auto& key : order) {
+        if (bits & key.bit) {
+            pane->PaneSendKey(key.vk, kAutoScrollKeyParam);
+            ++sent;
+        }
+    }
+    pane->PaneStartTimer(kAutoScrollTimer, delay);
+    state.pane = pane;
+    state.timerId = kAutoScrollTimer;
+    state.armed = false;
+    // The key handlers may have ended the command.
+    command = KtViewsActiveCommand();
+    if (sent && command)
+        command->Rubberband(view, 0);
+    return sent;
+}
+
+void KtViewAutoScrollTick(KtView* view, unsigned timerId, const CPoint& cursor, const CRect& rect)
+{
+    KtViewPane* pane = KtViewPaneOf(view);
+    if (!pane)
+        return;
+    pane->PaneKillTimer(timerId);
+    KtAutoScrollState& state = KtViewAutoScroll();
+    state.pane = nullptr;
+    state.timerId = 0;
+    state.armed = true;
+    if (!CAD_AutoScrollTest(view, &rect, cursor.x, cursor.y))
+        return;
+    // The zoom-out step belongs to the zoom commands, which are not built
+    // yet: its tick ends there.
+    if (timerId == kAutoZoomTimer)
+        return;
+    CAD_AutoScroll(view, &cursor, &rect, 1);
+}
+
+int CAD_ViewWheelRotate(KtView* view, short delta, unsigned keys)
+{
+    KtViewPane* pane = KtViewPaneOf(view);
+    if (!pane)
+        return 0;
+    KtViewPane* under = pane->PaneUnderCursor();
+    if (under && under != pane && CAD_ViewWheelRotate(under->PaneView(), delta, keys) == 1)
+        return 1;
+    KtCmd* command = KtViewsActiveCommand();
+    if (!command)
+        return 1;
+    const CPoint p = pane->PaneCursorClient();
+    KtViewInput in;
+    in.message = kWmMouseWheel;
+    in.x = p.x;
+    in.y = p.y;
+    in.keys = keys;
+    in.wheelDelta = delta;
+    const KtViewAction action = KtViewTranslate(in, KtViewInputState{});
+    KtEvent event;
+    KtViewFillEvent(action, in, view, event);
+    command->SendMBWheelRotate(&event);
+    return 1;
+}

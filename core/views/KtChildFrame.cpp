@@ -1,0 +1,334 @@
+// The drawing windows of the main frame.
+#include "core/views/KtChildFrame.h"
+
+#include <wx/menu.h>
+
+#include <algorithm>
+
+#include "core/app/KtApp.h"
+#include "core/app/KtCmd_Simple.h"
+#include "core/commands/KtCmd.h"
+#include "core/commands/KtCmdStack.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/util/KtCmdFlags.h"
+#include "core/views/CMfcView.h"
+#include "core/views/KtDoc.h"
+#include "core/views/KtFramePlacement.h"
+#include "core/views/KtFrameRules.h"
+#include "core/views/KtMDIFrame.h"
+#include "core/views/KtMenu.h"
+#include "core/views/KtMenuWx.h"
+#include "core/views/KtViewsState.h"
+#include "resources/lexifile/LexifileStringIds.h"
+
+namespace {
+
+// The cascade offset lives for the whole program.
+KtCascade g_cascade;
+// Set while a child is being destroyed: activations then leave the
+// documents alone.
+bool g_destroying = false;
+// The child that was activated last (cleared when it goes).
+KtChildFrame* g_lastActive = nullptr;
+
+KtDwg* DrawingOf(KtChildFrame* frame)
+{
+    KtDoc* doc = frame ? frame->GetActiveDocument() : nullptr;
+    return doc ? doc->GetDwg() : nullptr;
+}
+
+int BaseCommand()
+{
+    KtCmdStack* stack = KtViews().stack;
+    return stack && stack->GetBaseCommand() ? stack->GetBaseCommand() : KtFrameDefaultBaseCommand();
+}
+
+// The documents of two frames learn which one is active now.
+void ActivateDocuments(KtChildFrame* activated, KtChildFrame* deactivated)
+{
+    KtDoc* on = activated ? activated->GetActiveDocument() : nullptr;
+    KtDoc* off = deactivated ? deactivated->GetActiveDocument() : nullptr;
+    if (on == off)
+        return;
+    if (off)
+        off->OnActivateDoc(0, on, off, 0);
+    if (on)
+        on->OnActivateDoc(1, on, off, 0);
+}
+
+} // namespace
+
+KtChildFrame::KtChildFrame() = default;
+
+KtChildFrame::~KtChildFrame()
+{
+    if (g_lastActive == this)
+        g_lastActive = nullptr;
+}
+
+KtFrameBox KtChildFrame::PreCreateWindow(bool hasContext)
+{
+    KtMDIFrame* main = KtViews().mainFrame;
+    KtApp* app = KtGetApp();
+    const KtFrameMetrics metrics = KtWxFrameMetrics(main);
+    KtRect client;
+    if (main) {
+        const wxSize size = main->GetClientSize();
+        client = KtRect{ 0, 0, size.x, size.y };
+    }
+    if (app && app->isSDI())
+        return KtSdiChildBox(client, metrics);
+    KtChildFrame* active = main ? main->MDIGetActive() : nullptr;
+    KtChildPlacementState state;
+    state.hasContext = hasContext;
+    state.hasActive = active != nullptr;
+    state.activeMaximized = active && active->IsMaximized();
+    if (active)
+        KtIni::SetBool(kDocMaximized, state.activeMaximized, true);
+    return KtCascadeChildBox(client, g_cascade, state, metrics);
+}
+
+bool KtChildFrame::Create(KtMDIFrame* parent, CCreateContext* context)
+{
+    if (!parent)
+        return false;
+    m_box = PreCreateWindow(context != nullptr);
+    m_document = context ? context->m_pCurrentDoc : nullptr;
+    const wxString title = m_document ? wxString::FromUTF8(m_document->GetTitle()) : wxString();
+    if (!wxAuiMDIChildFrame::Create(parent, wxID_ANY, title, wxPoint(m_box.x, m_box.y),
+            wxSize(m_box.width, m_box.height)))
+        return false;
+    Bind(wxEVT_ACTIVATE, &KtChildFrame::OnActivate, this);
+    Bind(wxEVT_CLOSE_WINDOW, &KtChildFrame::OnClose, this);
+    Bind(wxEVT_MENU, &KtChildFrame::OnMenu, this);
+    const KtFrameBox smallest = KtChildMinTrackSize(KtWxFrameMetrics(this));
+    SetMinSize(wxSize(smallest.width, smallest.height));
+    if (!OnCreateClient(context))
+        return false;
+    if (!m_menu) {
+        // A kind without a menu of its own shows the plan-drawing menu.
+        if (KtApp* app = KtGetApp())
+            m_ownMenu.reset(app->LoadCad2DMenu());
+        if (m_ownMenu)
+            SetMenuHandle(m_ownMenu.get());
+    }
+    return true;
+}
+
+bool KtChildFrame::OnCreateClient(CCreateContext* context)
+{
+    // One pane until the splitter with rulers comes.
+    if (context && context->m_pNewViewClass && context->m_pNewViewClass->create) {
+        CMfcView* view = context->m_pNewViewClass->create();
+        if (!view)
+            return false;
+        context->m_pCurrentFrame = this;
+        if (!view->Create(this, KtWxWindowId(kIdFirstPane), wxRect(wxPoint(0, 0), GetClientSize()), context)) {
+            view->Destroy();
+            return false;
+        }
+        return true;
+    }
+    new wxWindow(this, KtWxWindowId(kIdFirstPane));
+    return true;
+}
+
+void KtChildFrame::SetMenuHandle(PfMenu* menu)
+{
+    m_menu = menu;
+    if (wxMenuBar* bar = KtWxMenuBarOf(menu))
+        SetMenuBar(bar);
+}
+
+KtDoc* KtChildFrame::GetActiveDocument() const
+{
+    if (m_activeView && m_activeView->GetDocument())
+        return m_activeView->GetDocument();
+    return m_document;
+}
+
+void KtChildFrame::VirtualInitialUpdateFrame(KtDoc* document, bool makeVisible)
+{
+    if (document)
+        m_document = document;
+    if (!m_activeView)
+        m_activeView = dynamic_cast<CMfcView*>(FindWindow(KtWxWindowId(kIdFirstPane)));
+    if (makeVisible) {
+        // Children are tabs: the toolkit shows them over the whole client.
+        Show(true);
+        Activate();
+        if (m_activeView)
+            m_activeView->OnActivateView(true, m_activeView, m_activeView);
+    }
+    if (KtDoc* doc = GetActiveDocument())
+        doc->UpdateFrameCounts();
+    OnUpdateFrameTitle(true);
+}
+
+void KtChildFrame::OnUpdateFrameTitle(bool addToTitle)
+{
+    KtMDIFrame* main = KtViews().mainFrame;
+    if (main)
+        main->OnUpdateFrameTitle(addToTitle);
+    KtDoc* doc = GetActiveDocument();
+    if (!m_addToTitle || !addToTitle || !doc)
+        return;
+    KtFrameTitleParts parts;
+    parts.document = doc->GetTitle();
+    parts.windowNumber = m_nWindow;
+    if (m_activeView)
+        parts.comment = m_activeView->GetTitleComment();
+    parts.readOnly = doc->IsReadOnly();
+    parts.modified = doc->IsModified();
+    parts.readOnlyMark = KtApp::LoadStringA(kIdsRO, nullptr);
+    m_title = KtFrameTitle(parts);
+    SetTitle(wxString::FromUTF8(m_title));
+}
+
+// ---- Activation ------------------------------------------------------------
+
+void KtChildFrame::OnActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    // Both halves run on the activation, when the frame that loses it is known.
+    if (!event.GetActive() || g_lastActive == this)
+        return;
+    KtChildFrame* before = g_lastActive;
+    if (before)
+        before->OnMDIActivate(false, this, before);
+    OnMDIActivate(true, this, before);
+    g_lastActive = this;
+}
+
+void KtChildFrame::OnMDIActivate(bool activate, KtChildFrame* activated, KtChildFrame* deactivated)
+{
+    if (!activate) {
+        // A window of the same drawing keeps the running command.
+        if (activated && DrawingOf(activated) && DrawingOf(activated) == KtViews().activeDrawing)
+            return;
+        if (activated && DrawingOf(activated) == DrawingOf(this))
+            return;
+        KtCmd* command = KtViewsActiveCommand();
+        if (command && (command->GetCommandFlags() & CMF_ANYDRAWING))
+            return;
+        if (KtApp* app = KtGetApp())
+            app->CommandSend(BaseCommand(), kCmdCodeProgram, 0, 0);
+        return;
+    }
+    if (!g_destroying)
+        ActivateDocuments(activated, deactivated);
+    KtTheMenu().SetMenu(m_menu);
+}
+
+// ---- Closing ---------------------------------------------------------------
+
+void KtChildFrame::OnClose(wxCloseEvent& event)
+{
+    // When this window is the document's last of the main kind, the
+    // document closes with it: it asks to save first.
+    KtDoc* doc = GetActiveDocument();
+    bool closesDocument = false;
+    if (doc && m_activeView) {
+        KtMultiViewTemplate* docTemplate = doc->GetDocTemplate();
+        KtViewTemplate* main = docTemplate ? docTemplate->MainVWT() : nullptr;
+        closesDocument = doc->GetViews().size() <= 1;
+        if (main && m_activeView->GetRuntimeClass() == main->m_viewClass) {
+            closesDocument = true;
+            for (CMfcView* other : doc->GetViews())
+                if (other != m_activeView && other->GetRuntimeClass() == main->m_viewClass)
+                    closesDocument = false;
+        }
+    }
+    if (closesDocument && !doc->SaveModified() && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    DestroyWindow();
+}
+
+bool KtChildFrame::DestroyWindow()
+{
+    KtApp* app = KtGetApp();
+    const bool sdi = app && app->isSDI();
+    KtIni::SetBool(kDocMaximized, !sdi && IsMaximized(), true);
+    if (g_destroying || IsBeingDeleted())
+        return false;
+    KtMDIFrame* main = KtViews().mainFrame;
+    if (main && main->MDIGetActive() == this) {
+        // The next drawing window takes the activation over.
+        KtChildFrame* next = nullptr;
+        for (wxWindow* sibling : GetParent()->GetChildren())
+            if (auto* frame = dynamic_cast<KtChildFrame*>(sibling); frame && frame != this && frame->IsShown())
+                next = next ? next : frame;
+        if (next)
+            ActivateDocuments(next, this);
+    }
+    if (g_lastActive == this)
+        g_lastActive = nullptr;
+    g_destroying = true;
+    const bool done = Destroy();
+    g_destroying = false;
+    if (main && main->GetActiveChild() != this)
+        main->OnUpdateFrameTitle(true);
+    return done;
+}
+
+bool KtChildFrame::Destroy()
+{
+    m_activeView = nullptr;
+    DestroyChildren();
+    return wxAuiMDIChildFrame::Destroy();
+}
+
+// ---- Commands and menus ----------------------------------------------------
+
+long KtChildFrame::OnCommand(int id)
+{
+    if (const int sys = KtSysCommandOfId(id))
+        return OnSysCommand(sys);
+    return 0;
+}
+
+long KtChildFrame::OnSysCommand(int code)
+{
+    KtApp* app = KtGetApp();
+    if (const int sys = KtSysCommandOfId(code))
+        code = sys;
+    if (app && app->m_helpMode && KtIsSysCommand(code)) {
+        CAD_HelpShow(code, 0, 1);
+        return 1;
+    }
+    long result = 0;
+    if (KtIsSysCommand(code)) {
+        // A tab is always maximised; it closes and moves among its siblings.
+        auto* main = dynamic_cast<KtMDIFrame*>(GetMDIParentFrame());
+        switch (code) {
+        case kScClose: result = Close() ? 1 : 0; break;
+        case kScNextWindow:
+            if (main)
+                main->ActivateNext();
+            result = 1;
+            break;
+        case kScPrevWindow:
+            if (main)
+                main->ActivatePrevious();
+            result = 1;
+            break;
+        default: break;
+        }
+    } else if (app && (app->GetCommandFlags(code) & CMF_DOCCMD)) {
+        result = app->m_helpMode ? (CAD_HelpShow(code, 0, 1), 1) : app->CommandSend(code, kCmdCodeProgram, 0, 0);
+    }
+    KtTheFrameBars().UpdateState(0);
+    return result;
+}
+
+void KtChildFrame::OnMenu(wxCommandEvent& event)
+{
+    if (KtSysCommandOfId(event.GetId())) {
+        OnCommand(event.GetId());
+        return;
+    }
+    event.Skip();
+}

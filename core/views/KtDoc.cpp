@@ -1,0 +1,238 @@
+#include "core/views/KtDoc.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "core/app/CAD_DocFile.h"
+#include "core/document/KtDwg.h"
+#include "core/document/KtFilterCAD.h"
+#include "core/stream/KtCFile.h"
+#include "core/views/CMfcView.h"
+#include "core/views/KtChildFrame.h"
+#include "core/views/KtMultiViewTemplate.h"
+#include "core/views/KtViewsState.h"
+#include "platform/PfAtomicFile.h"
+#include "platform/PfFile.h"
+#include "platform/PfUi.h"
+
+namespace {
+
+// The native reader for a program whose filter catalogue is not installed.
+class NativeOnlyHost : public KtDocHost {
+public:
+    KtDocFilter* Filter(int32_t index) override { return index == 0 ? &m_filter : nullptr; }
+    int32_t NativeFilter() override { return 0; }
+
+private:
+    KtFilter_CAD m_filter;
+};
+
+// The base name of a path, the title of its document.
+std::string TitleOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+KtDoc::KtDoc(KtMultiViewTemplate* docTemplate) : m_template(docTemplate) {}
+
+KtDoc::~KtDoc()
+{
+    for (CMfcView* view : m_views)
+        view->DetachDocument();
+    if (KtViews().activeDrawing == m_drawing.get())
+        KtViews().activeDrawing = nullptr;
+}
+
+bool KtDoc::OnNewDocument()
+{
+    auto drawing = std::make_unique<KtDwg>();
+    if (!drawing->Create())
+        return false;
+    m_drawing = std::move(drawing);
+    m_path.clear();
+    m_modified = false;
+    if (m_title.empty())
+        m_title = "Untitled";
+    return true;
+}
+
+bool KtDoc::OnOpenDocument(const std::string& path, std::string* error)
+{
+    auto fail = [&](const char* why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    auto drawing = std::make_unique<KtDwg>();
+    if (!drawing->Create())
+        return fail("The drawing cannot be made.");
+    KtCFile file;
+    if (!file.Open(path, PfFile::kModeRead))
+        return fail("The file cannot be opened.");
+    KtDwgFileInfo info;
+    info.file = &file;
+    info.path = path;
+    info.flags = access(path.c_str(), W_OK) == 0 ? 0 : kDocReadOnly;
+    // The installed filter catalogue reads the file when it has the native
+    // filter; otherwise the native reader alone does.
+    NativeOnlyHost native;
+    KtDocHost* installed = KtSetDocHost(&native);
+    const bool useInstalled = installed && installed->NativeFilter() != kNoFilter;
+    if (useInstalled)
+        KtSetDocHost(installed);
+    info.filter = useInstalled ? installed->NativeFilter() : 0;
+    const int read = drawing->Open(&info);
+    KtSetDocHost(installed);
+    if (!read)
+        return fail("The file is not a drawing this program can read.");
+    m_drawing = std::move(drawing);
+    m_path = path;
+    m_title = TitleOf(path);
+    m_modified = false;
+    return true;
+}
+
+void KtDoc::SetTitle(std::string title)
+{
+    m_title = std::move(title);
+    for (CMfcView* view : m_views)
+        if (KtChildFrame* frame = view->GetParentFrame())
+            frame->OnUpdateFrameTitle(true);
+}
+
+bool KtDoc::IsModified() const { return m_modified; }
+
+void KtDoc::SetModifiedFlag(bool modified)
+{
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    for (CMfcView* view : m_views)
+        if (KtChildFrame* frame = view->GetParentFrame())
+            frame->OnUpdateFrameTitle(true);
+}
+
+bool KtDoc::IsReadOnly() const { return m_drawing && m_drawing->IsReadOnly() != 0; }
+
+void KtDoc::AddView(CMfcView* view)
+{
+    if (std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+}
+
+void KtDoc::RemoveView(CMfcView* view)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+void KtDoc::UpdateFrameCounts()
+{
+    std::vector<KtChildFrame*> frames;
+    for (CMfcView* view : m_views)
+        if (KtChildFrame* frame = view->GetParentFrame())
+            if (std::find(frames.begin(), frames.end(), frame) == frames.end())
+                frames.push_back(frame);
+    const bool numbered = frames.size() > 1;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        frames[i]->m_nWindow = numbered ? int(i + 1) : 0;
+        frames[i]->OnUpdateFrameTitle(true);
+    }
+}
+
+void KtDoc::OnActivateDoc(int activate, KtDoc* /*activated*/, KtDoc* /*deactivated*/, int /*inPlace*/)
+{
+    if (activate)
+        KtViews().activeDrawing = m_drawing.get();
+}
+
+bool KtDoc::SaveModified()
+{
+    if (!m_modified || !m_drawing)
+        return true;
+    PfMessageRequest request;
+    request.text = "Save changes to " + m_title + "?";
+    request.buttons = PfMessageButtons::YesNoCancel;
+    request.kind = PfMessageKind::Question;
+    const PfMessageAnswer answer = PfGetUi().MessageBox(request);
+    if (answer == PfMessageAnswer::Cancel)
+        return false;
+    if (answer == PfMessageAnswer::No)
+        return true;
+    std::string path = m_path;
+    if (path.empty() || IsReadOnly()) {
+        PfFileRequest choose;
+        choose.title = "Save As";
+        choose.fileName = m_title + ".vdn";
+        choose.filter = "Drawings (*.vdn)|*.vdn|All files|*";
+        choose.save = true;
+        choose.defaultExtension = ".vdn";
+        choose.overwritePrompt = true;
+        path = PfGetUi().ChooseFile(choose);
+        if (path.empty())
+            return false;
+    }
+    return DoSave(path);
+}
+
+bool KtDoc::DoSave(const std::string& path)
+{
+    if (!m_drawing)
+        return false;
+    // The drawing is written whole into memory first, then over the old
+    // file in one step: a failed save leaves the old file as it was.
+    PfMemFile bytes;
+    KtDwgFileInfo info;
+    info.file = &bytes;
+    info.path = path;
+    NativeOnlyHost native;
+    KtDocHost* installed = KtSetDocHost(&native);
+    const bool useInstalled = installed && installed->NativeFilter() != kNoFilter;
+    if (useInstalled)
+        KtSetDocHost(installed);
+    info.filter = useInstalled ? installed->NativeFilter() : 0;
+    const int written = m_drawing->Save(&info);
+    KtSetDocHost(installed);
+    bool saved = written != 0;
+    if (saved) {
+        PfAtomicFile file(path);
+        saved = file.IsOpen() && file.Write(bytes.GetData()) && file.Commit();
+    }
+    if (!saved) {
+        PfMessageRequest failed;
+        failed.text = "The drawing could not be saved to " + path + ". The file on disk is unchanged.";
+        failed.kind = PfMessageKind::Error;
+        PfGetUi().MessageBox(failed);
+        return false;
+    }
+    m_path = path;
+    m_title = TitleOf(path);
+    SetModifiedFlag(false);
+    UpdateFrameCounts();
+    return true;
+}
+
+void KtDoc::OnCloseDocument()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    // Every frame of the document goes; the views leave the list as they go.
+    std::vector<KtChildFrame*> frames;
+    for (CMfcView* view : m_views)
+        if (KtChildFrame* frame = view->GetParentFrame())
+            if (std::find(frames.begin(), frames.end(), frame) == frames.end())
+                frames.push_back(frame);
+    // The windows go at the toolkit's next turn, after the document: they
+    // forget it now.
+    for (CMfcView* view : m_views)
+        view->DetachDocument();
+    m_views.clear();
+    for (KtChildFrame* frame : frames)
+        frame->Destroy();
+    if (m_template)
+        m_template->RemoveDocument(this); // deletes this
+}

@@ -1,0 +1,265 @@
+#include "core/views/KtMultiViewTemplate.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/views/CMfcView.h"
+#include "core/views/KtChildFrame.h"
+#include "core/views/KtDoc.h"
+#include "core/views/KtViewsState.h"
+
+bool KtViewClassInfo::IsKindOf(const KtViewClassInfo* cls) const
+{
+    for (const KtViewClassInfo* at = this; at; at = at->base)
+        if (at == cls)
+            return true;
+    return false;
+}
+
+KtViewTemplate::KtViewTemplate(const KtViewClassInfo* viewClass, int id, uint32_t templateFlags,
+    uint32_t viewFlags, int icon, PfMenu* menu, int bar, const char* name, int value)
+    : m_id(id), m_templateFlags(templateFlags), m_viewClass(viewClass), m_icon(icon), m_viewFlags(viewFlags),
+      m_menu(menu), m_bar(bar), m_value(value)
+{
+    // A kind without a name of its own is named by the kind table's row;
+    // that table comes with the bars, so the name stays empty until then.
+    if (name) {
+        m_name = name;
+        // At most 255 characters, never cut inside one.
+        size_t count = 0, at = 0;
+        for (; at < m_name.size(); ++at) {
+            if ((static_cast<unsigned char>(m_name[at]) & 0xC0) != 0x80 && count++ == 255)
+                break;
+        }
+        m_name.resize(at);
+    }
+}
+
+KtMultiViewTemplate::KtMultiViewTemplate() : Kt2DDocTemplate(kNoResource, "KtDoc", "KtChildFrame", "")
+{
+    KtViews().templates.push_back(this);
+}
+
+KtMultiViewTemplate::KtMultiViewTemplate(uint32_t resource, const KtViewClassInfo* view, int id,
+    uint32_t templateFlags, uint32_t viewFlags, int icon, PfMenu* menu, int bar, const char* name, int value)
+    : Kt2DDocTemplate(resource, "KtDoc", "KtChildFrame", view ? view->name : "")
+{
+    KtViews().templates.push_back(this);
+    AddView(view, id, templateFlags, viewFlags, icon, menu, bar, name, value);
+    m_main = m_active = m_creation = m_kinds.front().get();
+    m_viewClassNow = view;
+}
+
+KtMultiViewTemplate::~KtMultiViewTemplate()
+{
+    // Every document closes with its windows before the kinds their views
+    // point at go.
+    std::vector<KtDoc*> open;
+    for (const auto& doc : m_docs)
+        open.push_back(doc.get());
+    for (KtDoc* doc : open) {
+        const bool held = std::any_of(m_docs.begin(), m_docs.end(), [doc](const auto& d) { return d.get() == doc; });
+        if (held)
+            doc->OnCloseDocument();
+    }
+    m_docs.clear();
+    auto& templates = KtViews().templates;
+    templates.erase(std::remove(templates.begin(), templates.end(), this), templates.end());
+}
+
+void KtMultiViewTemplate::AddView(const KtViewClassInfo* view, int id, uint32_t templateFlags,
+    uint32_t viewFlags, int icon, PfMenu* menu, int bar, const char* name, int value)
+{
+    m_kinds.push_back(
+        std::make_unique<KtViewTemplate>(view, id, templateFlags, viewFlags, icon, menu, bar, name, value));
+}
+
+KtViewTemplate* KtMultiViewTemplate::FindVWT(const CMfcView* view)
+{
+    if (!view)
+        return nullptr;
+    const KtViewClassInfo* cls = view->GetRuntimeClass();
+    const uint32_t is3D = view->m_viewFlags & kViewFlag3D;
+    for (const auto& kind : m_kinds)
+        if (cls->IsKindOf(kind->m_viewClass) && (kind->m_viewFlags & kViewFlag3D) == is3D)
+            return kind.get();
+    return nullptr;
+}
+
+KtViewTemplate* KtMultiViewTemplate::FindVWT(const KtViewClassInfo* viewClass)
+{
+    for (const auto& kind : m_kinds)
+        if (kind->m_viewClass == viewClass)
+            return kind.get();
+    return nullptr;
+}
+
+int KtMultiViewTemplate::GetFirstVWTPosition() { return m_kinds.empty() ? -1 : 0; }
+
+KtViewTemplate* KtMultiViewTemplate::GetNextVWT(int& pos)
+{
+    if (pos < 0 || pos >= int(m_kinds.size()))
+        throw std::invalid_argument("GetNextVWT: no position");
+    KtViewTemplate* kind = m_kinds[size_t(pos)].get();
+    pos = pos + 1 < int(m_kinds.size()) ? pos + 1 : -1;
+    return kind;
+}
+
+void KtMultiViewTemplate::OnActivateViewTemplate(KtViewTemplate* kind)
+{
+    if (!kind)
+        return;
+    KtViews().currentKind = kind->m_id;
+    // The kind's bar is shown and loses its close button once the bar
+    // collection exists; until then there is no bar to show.
+}
+
+void KtMultiViewTemplate::OnDeactivateViewTemplate(KtViewTemplate* /*kind*/)
+{
+    // A floating bar of the kind is hidden once the bar collection exists.
+}
+
+KtChildFrame* KtMultiViewTemplate::CreateNewView(KtDoc* doc, uint32_t mask)
+{
+    KtViewTemplate* kind = nullptr;
+    for (const auto& candidate : m_kinds)
+        if (candidate->m_viewFlags & mask) {
+            kind = candidate.get();
+            break;
+        }
+    if (!kind)
+        return nullptr;
+    const KtViewClassInfo* before = m_viewClassNow;
+    KtViewTemplate* creationBefore = m_creation;
+    m_viewClassNow = kind->m_viewClass;
+    m_creation = kind;
+    KtChildFrame* frame = CreateFrame(doc, true);
+    if (!frame) {
+        m_viewClassNow = before;
+        m_creation = creationBefore;
+        return nullptr;
+    }
+    m_active = kind;
+    return frame;
+}
+
+KtChildFrame* KtMultiViewTemplate::CreateNewView(KtDoc* doc, const KtViewClassInfo* viewClass)
+{
+    KtViewTemplate* kind = FindVWT(viewClass);
+    if (!kind)
+        return nullptr;
+    const KtViewClassInfo* before = m_viewClassNow;
+    m_viewClassNow = kind->m_viewClass;
+    KtChildFrame* frame = CreateFrame(doc, true);
+    if (!frame) {
+        m_viewClassNow = before;
+        return nullptr;
+    }
+    m_active = kind;
+    return frame;
+}
+
+KtDoc* KtMultiViewTemplate::OpenDocumentFile(const char* path, bool makeVisible, std::string* error)
+{
+    if (!m_main) {
+        if (error)
+            *error = "The template has no kind of window.";
+        return nullptr;
+    }
+    m_viewClassNow = m_main->m_viewClass;
+    m_creation = m_main;
+    auto doc = std::make_unique<KtDoc>(this);
+    const bool ok = path ? doc->OnOpenDocument(path, error) : doc->OnNewDocument();
+    if (!ok)
+        return nullptr;
+    if (!path && ++m_untitled > 1)
+        doc->SetTitle("Untitled" + std::to_string(m_untitled));
+    KtDoc* raw = doc.get();
+    m_docs.push_back(std::move(doc));
+    AddDocument(raw, path ? path : "");
+    if (!CreateFrame(raw, makeVisible)) {
+        if (error && error->empty())
+            *error = "The drawing window cannot be made.";
+        RemoveDocument(raw);
+        return nullptr;
+    }
+    return raw;
+}
+
+KtDoc* KtMultiViewTemplate::OpenNewDocument(bool makeVisible) { return OpenDocumentFile(nullptr, makeVisible); }
+
+void KtMultiViewTemplate::OnCreateView(CMfcView* view)
+{
+    if (!view || !m_creation)
+        return;
+    int index = 0;
+    for (const auto& kind : m_kinds) {
+        if (kind.get() == m_creation)
+            break;
+        ++index;
+    }
+    view->m_viewTemplateIndex = index;
+    view->m_viewFlags = m_creation->m_viewFlags;
+}
+
+void KtMultiViewTemplate::OnActivateView(CMfcView* view)
+{
+    KtViewTemplate* kind = FindVWT(view);
+    if (!kind || kind == m_active)
+        return;
+    OnDeactivateViewTemplate(m_active);
+    m_active = kind;
+    m_viewClassNow = kind->m_viewClass;
+    OnActivateViewTemplate(kind);
+}
+
+void KtMultiViewTemplate::OnDestroyView(CMfcView* view)
+{
+    KtViewTemplate* kind = FindVWT(view);
+    (void)kind; // its floating bar is hidden once the bar collection exists
+    KtDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc)
+        return;
+    doc->RemoveView(view);
+    // The document closes with its last window of the main kind's class.
+    if (!m_main || view->GetRuntimeClass() != m_main->m_viewClass)
+        return;
+    for (CMfcView* other : doc->GetViews())
+        if (other->GetRuntimeClass() == m_main->m_viewClass)
+            return;
+    doc->OnCloseDocument();
+}
+
+std::vector<KtDoc*> KtMultiViewTemplate::GetDocuments() const
+{
+    std::vector<KtDoc*> docs;
+    for (const auto& doc : m_docs)
+        docs.push_back(doc.get());
+    return docs;
+}
+
+void KtMultiViewTemplate::RemoveDocument(KtDoc* doc)
+{
+    KtDocTemplate::RemoveDocument(doc);
+    auto at = std::find_if(m_docs.begin(), m_docs.end(), [doc](const auto& held) { return held.get() == doc; });
+    if (at != m_docs.end())
+        m_docs.erase(at);
+}
+
+KtChildFrame* KtMultiViewTemplate::CreateFrame(KtDoc* doc, bool makeVisible)
+{
+    KtMDIFrame* main = KtViews().mainFrame;
+    if (!main || !doc || !m_viewClassNow)
+        return nullptr;
+    CCreateContext context;
+    context.m_pCurrentDoc = doc;
+    context.m_pNewDocTemplate = this;
+    context.m_pNewViewClass = m_viewClassNow;
+    auto* frame = new KtChildFrame();
+    if (!frame->Create(main, &context)) {
+        frame->Destroy();
+        return nullptr;
+    }
+    frame->VirtualInitialUpdateFrame(doc, makeVisible);
+    return frame;
+}

@@ -1,0 +1,124 @@
+#include "core/views/KtViewsCmdHost.h"
+
+#include <algorithm>
+
+#include "core/app/KtApp.h"
+#include "core/entities/KtEvent.h"
+#include "core/render/KtView.h"
+#include "core/views/CMfcView.h"
+#include "core/views/KtDoc.h"
+#include "core/views/KtMultiViewTemplate.h"
+#include "core/views/KtViewShortCut.h"
+#include "core/views/KtViewsState.h"
+
+namespace {
+
+// The application never enters help mode with this flag.
+constexpr uint32_t kAppFlagNoContextHelp = 0x2000;
+
+CMfcView* WindowOf(KtView* view)
+{
+    return view ? dynamic_cast<CMfcView*>(view->ViewWindow()) : nullptr;
+}
+
+void AddViews(const KtDoc& doc, std::vector<KtView*>& out)
+{
+    for (CMfcView* window : doc.GetViews())
+        if (window && window->GetKtView())
+            out.push_back(window->GetKtView());
+}
+
+} // namespace
+
+KtViewsInputRecord& KtViewsLastInput()
+{
+    static KtViewsInputRecord record;
+    return record;
+}
+
+KtView* KtViewsCmdHost::ActiveView()
+{
+    CMfcView* window = KtViews().activeView;
+    return window ? window->GetKtView() : nullptr;
+}
+
+KtDwg* KtViewsCmdHost::DrawingOf(KtView* view)
+{
+    CMfcView* window = WindowOf(view);
+    KtDoc* doc = window ? window->GetDocument() : nullptr;
+    return doc ? doc->GetDwg() : nullptr;
+}
+
+std::vector<KtView*> KtViewsCmdHost::DocumentViews(KtView* view)
+{
+    CMfcView* window = WindowOf(view);
+    KtDoc* doc = window ? window->GetDocument() : nullptr;
+    if (!doc)
+        return {view};
+    std::vector<KtView*> views;
+    AddViews(*doc, views);
+    if (std::find(views.begin(), views.end(), view) == views.end())
+        views.push_back(view);
+    return views;
+}
+
+std::vector<KtView*> KtViewsCmdHost::DrawingViews(KtDwg* drawing)
+{
+    std::vector<KtView*> views;
+    if (!drawing)
+        return views;
+    for (KtMultiViewTemplate* docTemplate : KtViews().templates) {
+        if (!docTemplate)
+            continue;
+        for (KtDoc* doc : docTemplate->GetDocuments())
+            if (doc && doc->GetDwg() == drawing)
+                AddViews(*doc, views);
+    }
+    return views;
+}
+
+void KtViewsCmdHost::SetActiveCommand(KtCmd* command)
+{
+    m_active = command;
+    m_activeSet = true;
+}
+
+KtCmd* KtViewsCmdHost::ActiveCommand()
+{
+    return m_activeSet ? m_active : KtViewsActiveCommand();
+}
+
+long KtViewsCmdHost::CommandSend(int id, int code, long value, unsigned param)
+{
+    KtApp* app = KtGetApp();
+    return app ? app->CommandSend(id, code, value, param) : 0;
+}
+
+bool KtViewsCmdHost::IsContextHelpMode()
+{
+    KtApp* app = KtGetApp();
+    return app && app->m_helpMode && !(app->m_appFlags & kAppFlagNoContextHelp);
+}
+
+int KtViewsCmdHost::RunShortCutCommand(KtEvent* event)
+{
+    // Shortcuts act only while both Ctrl and Shift are down.
+    const KtViewsInputRecord& input = KtViewsLastInput();
+    if (!event || !input.ctrl || !input.shift)
+        return 0;
+    return KtViewRunShortCut(event->GetKey());
+}
+
+bool KtViewsCmdHost::IsCtrlDown() { return KtViewsLastInput().ctrl; }
+bool KtViewsCmdHost::IsShiftDown() { return KtViewsLastInput().shift; }
+bool KtViewsCmdHost::IsPrimaryButtonDown() { return KtViewsLastInput().primaryDown; }
+
+bool KtViewsCmdHost::CursorPosition(KtView* view, int& x, int& y)
+{
+    const KtViewsInputRecord& input = KtViewsLastInput();
+    if (!view || input.view != view)
+        return false;
+    x = input.point.x;
+    y = input.point.y;
+    return true;
+}

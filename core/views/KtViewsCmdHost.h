@@ -1,0 +1,41 @@
+#pragma once
+// The command host of the drawing windows: the active view and the drawings
+// of views come from the view windows and their documents, the active
+// command from the command stack, the keyboard and mouse state from what
+// the panes recorded of their last event, the command sends and the help
+// mode from the application.
+#include "core/commands/KtCmdHost.h"
+#include "core/render/KtViewTypes.h"
+
+// What the panes recorded of the last input event.
+struct KtViewsInputRecord {
+    bool ctrl = false;
+    bool shift = false;
+    bool primaryDown = false;
+    KtView* view = nullptr; // the pane's view of the last mouse event
+    CPoint point;           // its client point
+};
+KtViewsInputRecord& KtViewsLastInput();
+
+class KtViewsCmdHost : public KtCmdHost {
+public:
+    KtView* ActiveView() override;
+    KtDwg* DrawingOf(KtView* view) override;
+    std::vector<KtView*> DocumentViews(KtView* view) override;
+    std::vector<KtView*> DrawingViews(KtDwg* drawing) override;
+    void SetActiveCommand(KtCmd* command) override;
+    KtCmd* ActiveCommand() override;
+    long CommandSend(int id, int code, long value, unsigned param) override;
+    // No tooltip window yet: nothing to hide.
+    void HideTip() override {}
+    bool IsContextHelpMode() override;
+    int RunShortCutCommand(KtEvent* event) override;
+    bool IsCtrlDown() override;
+    bool IsShiftDown() override;
+    bool IsPrimaryButtonDown() override;
+    bool CursorPosition(KtView* view, int& x, int& y) override;
+
+private:
+    KtCmd* m_active = nullptr;
+    bool m_activeSet = false;
+};

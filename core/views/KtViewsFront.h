@@ -1,0 +1,33 @@
+#pragma once
+// The wx front of a drawing program with drawing windows: its main frame is
+// the MDI frame with the base menu, and while it lives the application's
+// menus, the command-name table, the views' command host and the command
+// stack the windows hand their events to are in place.
+#include <memory>
+#include <string>
+
+#include "core/appwx/KtAppWx.h"
+#include "core/views/KtViewsCmdHost.h"
+
+class KtCmdHost;
+class KtCmdStack;
+class KtMenuBuilder;
+
+class KtViewsFront : public KtWxFront {
+public:
+    // stack: the command stack of the program; null makes one the front owns.
+    KtViewsFront(KtApp& app, std::string program, KtCmdStack* stack = nullptr);
+    ~KtViewsFront() override;
+
+    KtCmdStack& Stack() const { return *m_stack; }
+
+protected:
+    wxFrame* MakeMainFrame() override;
+
+private:
+    std::unique_ptr<KtCmdStack> m_ownStack;
+    KtCmdStack* m_stack = nullptr;
+    KtViewsCmdHost m_host;
+    KtCmdHost* m_hostBefore = nullptr;
+    KtCmdStack* m_stackBefore = nullptr;
+};

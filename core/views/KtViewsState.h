@@ -1,0 +1,47 @@
+#pragma once
+// What the drawing windows keep for the whole program: the active view
+// window and drawing, the main frame, the command stack the windows hand
+// their events to, the full-screen cursor with its owner, the mark that the
+// application is active and the current kind of window.
+#include <cstdint>
+#include <vector>
+
+#include "core/render/KtViewTypes.h"
+#include "geometry/primitives/KtGePoint.h"
+
+class CMfcView;
+class KtCmd;
+class KtCmdStack;
+class KtDoc;
+class KtDwg;
+class KtMDIFrame;
+class KtMultiViewTemplate;
+
+// The full-screen cursor: where it is in its owner window and in the world.
+struct KtCursor {
+    CPoint point;
+    KtGePoint3d world;
+    int hasSecond = 0;
+    int shown = 0;
+    unsigned snapKind = 10; // 10: the point was not snapped
+    KtGePoint3d second;
+};
+
+struct KtViewsState {
+    CMfcView* activeView = nullptr;
+    KtDwg* activeDrawing = nullptr;
+    KtMDIFrame* mainFrame = nullptr;
+    KtCmdStack* stack = nullptr;
+    KtCursor cursor;
+    CMfcView* cursorOwner = nullptr;
+    bool appActive = false;
+    // The id of the kind of window last activated.
+    int currentKind = 0;
+    // The document templates of the program, in the order they were added.
+    std::vector<KtMultiViewTemplate*> templates;
+};
+
+// The one state of the program.
+KtViewsState& KtViews();
+// The active command of the installed stack; null without one.
+KtCmd* KtViewsActiveCommand();

@@ -1,0 +1,286 @@
+// The main frame on the display: its menu bar from the base menu, a plain
+// status bar, and a drawing window opened in it with its view pane and its
+// title.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+
+#include <string>
+#include <vector>
+
+#include "core/app/KtApp.h"
+#include "core/app/KtAppFront.h"
+#include "core/app/KtIpc.h"
+#include "core/settings/KtIniTable.h"
+#include "core/util/KtCmdFlags.h"
+#include "core/settings/KtIni.h"
+#include "core/views/CMfcView.h"
+#include "core/views/KtChildFrame.h"
+#include "core/views/KtDoc.h"
+#include "core/views/KtInPlaceFrame.h"
+#include "core/views/KtMDIFrame.h"
+#include "core/views/KtMenu.h"
+#include "core/views/KtMultiViewTemplate.h"
+#include "core/views/KtViewsState.h"
+#include "tests/support/kt2/KtTestApp.h"
+
+namespace {
+
+class FrameApp : public KtApp {
+public:
+    bool IsCommandBuilt(int) override { return true; }
+    int OnSymbolChanged(int kind, int a, int b, const char* name) override
+    {
+        symbols.push_back(std::to_string(kind) + " " + std::to_string(a) + " " + std::to_string(b) + " " + name);
+        return 1;
+    }
+    long CommandSend(int id, int code, long value, unsigned int param) override
+    {
+        sent.push_back(id);
+        return KtApp::CommandSend(id, code, value, param);
+    }
+    std::vector<std::string> symbols;
+    std::vector<int> sent;
+};
+
+class KtMDIFrameGuiTest : public KtUtilTest {
+protected:
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        KtIni::ResetToDefaults();
+        app.m_appName = "Verdigo";
+        app.SetMenuBuilder(&KtTheMenuBuilder());
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        // The windows go on the next turns of the loop.
+        Pump();
+        app.SetMenuBuilder(nullptr);
+        KtIni::ResetToDefaults();
+        KtUtilTest::TearDown();
+    }
+    // The main frame, loaded and shown.
+    void OpenFrame()
+    {
+        frame = new KtMDIFrame();
+        ASSERT_TRUE(frame->LoadFrame("Verdigo"));
+        frame->Show();
+    }
+    // A new drawing in a plan window of the fixture's template.
+    KtDoc* NewDrawing() { return plan.OpenNewDocument(true); }
+
+    void Pump()
+    {
+        for (int i = 0; i < 5; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxYield();
+        }
+    }
+
+    FrameApp app;
+    KtMDIFrame* frame = nullptr;
+    KtMultiViewTemplate plan{ 100, &CMfcView::classCMfcView, 0, 0, 0x4, 0, nullptr, kNoBar, "Plan", 0 };
+};
+
+TEST_F(KtMDIFrameGuiTest, TheFrameShowsTheBaseMenuAndAStatusBar)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    Pump();
+    EXPECT_EQ(KtViews().mainFrame, frame);
+    EXPECT_TRUE(KtViews().appActive);
+    EXPECT_NE(frame->State() & kFrameCreated, 0u);
+
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar, frame->BaseMenuBar());
+    ASSERT_GE(bar->GetMenuCount(), 1u);
+    // The file menu's first items are the core's New and Open commands.
+    wxMenu* file = bar->GetMenu(0);
+    ASSERT_NE(file->FindItem(111), nullptr);
+    EXPECT_EQ(file->FindItem(111)->GetItemLabelText(), "New...");
+    EXPECT_EQ(file->FindItem(112)->GetItemLabelText(), "Open...");
+    // No window menu of the toolkit's own is added.
+    EXPECT_EQ(bar->FindMenu("&Window"), wxNOT_FOUND);
+
+    wxStatusBar* status = frame->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->GetId(), 0x6801); // 0xE801 without the top bit
+}
+
+TEST_F(KtMDIFrameGuiTest, HighlightingADisabledItemSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    // The text command needs a drawing, and there is none.
+    wxMenuEvent highlight(wxEVT_MENU_HIGHLIGHT, 239);
+    highlight.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(highlight);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(),
+        "This command is not available because there is no drawing data.");
+}
+
+TEST_F(KtMDIFrameGuiTest, ADrawingWindowOpensWithItsPaneAndTitle)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    KtDoc* doc = NewDrawing();
+    ASSERT_NE(doc, nullptr);
+    Pump();
+
+    KtChildFrame* child = frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    wxWindow* pane = child->FindWindow(0x6900);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_NE(dynamic_cast<CMfcView*>(pane), nullptr);
+    EXPECT_EQ(child->GetActiveView(), pane);
+    EXPECT_EQ(child->GetActiveDocument(), doc);
+
+    // The title is the document's, and grows the modified mark.
+    const std::string title = doc->GetTitle();
+    ASSERT_FALSE(title.empty());
+    EXPECT_EQ(child->TitleText(), title);
+    EXPECT_EQ(std::string(child->GetTitle().utf8_str()), title);
+    doc->SetModifiedFlag(true);
+    child->OnUpdateFrameTitle(true);
+    EXPECT_EQ(child->TitleText(), title + " *");
+    // The main frame names the active document after the program.
+    EXPECT_EQ(std::string(frame->GetTitle().utf8_str()), "Verdigo - " + title);
+
+    // The active drawing window's menu is the frame's menu bar.
+    EXPECT_NE(child->GetMenuBar(), nullptr);
+    EXPECT_EQ(frame->GetMenuBar(), child->GetMenuBar());
+    EXPECT_NE(frame->GetMenuBar(), frame->BaseMenuBar());
+
+    doc->SetModifiedFlag(false);
+    doc->OnCloseDocument();
+    Pump();
+}
+
+TEST_F(KtMDIFrameGuiTest, OnlyAnotherDrawingRestartsTheBaseCommand)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    KtDoc* first = NewDrawing();
+    ASSERT_NE(first, nullptr);
+    KtChildFrame* firstFrame = frame->MDIGetActive();
+    KtChildFrame* secondWindow = plan.CreateNewView(first, &CMfcView::classCMfcView);
+    KtDoc* other = NewDrawing();
+    ASSERT_NE(other, nullptr);
+    KtChildFrame* otherFrame = frame->MDIGetActive();
+    ASSERT_NE(firstFrame, nullptr);
+    ASSERT_NE(secondWindow, nullptr);
+    ASSERT_NE(otherFrame, nullptr);
+    ASSERT_NE(otherFrame, firstFrame);
+    Pump();
+
+    KtViews().activeDrawing = first->GetDwg();
+    app.sent.clear();
+    firstFrame->OnMDIActivate(false, secondWindow, firstFrame);
+    EXPECT_TRUE(app.sent.empty()) << "a window of the same drawing keeps the command";
+    firstFrame->OnMDIActivate(false, otherFrame, firstFrame);
+    EXPECT_EQ(app.sent, (std::vector<int>{ 101 }));
+
+    // The documents follow the activation.
+    firstFrame->OnMDIActivate(true, otherFrame, firstFrame);
+    EXPECT_EQ(KtViews().activeDrawing, other->GetDwg());
+
+    first->OnCloseDocument();
+    other->OnCloseDocument();
+    Pump();
+}
+
+TEST_F(KtMDIFrameGuiTest, ClosingTheLastWindowAsksToSaveTheDrawing)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    KtDoc* doc = NewDrawing();
+    ASSERT_NE(doc, nullptr);
+    KtChildFrame* child = frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    doc->SetModifiedFlag(true);
+
+    // Cancel keeps the window and the drawing.
+    m_out.answer = PfMessageAnswer::Cancel;
+    EXPECT_FALSE(child->Close());
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].buttons, PfMessageButtons::YesNoCancel);
+    EXPECT_EQ(plan.GetDocuments().size(), 1u);
+
+    // No closes the window and the drawing with it, unsaved.
+    m_out.answer = PfMessageAnswer::No;
+    EXPECT_TRUE(child->Close());
+    Pump();
+    EXPECT_EQ(m_out.boxes.size(), 2u);
+    EXPECT_TRUE(plan.GetDocuments().empty());
+    EXPECT_EQ(frame->MDIGetActive(), nullptr);
+}
+
+TEST_F(KtMDIFrameGuiTest, ClosingTheFrameClosesItsDrawings)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    ASSERT_NE(NewDrawing(), nullptr);
+    ASSERT_NE(NewDrawing(), nullptr);
+    EXPECT_TRUE(frame->Close());
+    frame = nullptr;
+    Pump();
+    EXPECT_TRUE(plan.GetDocuments().empty());
+    EXPECT_EQ(KtViews().mainFrame, nullptr);
+}
+
+TEST_F(KtMDIFrameGuiTest, SingleDocumentModeSwallowsF4AndF6)
+{
+    frame = new KtMDIFrame();
+    ASSERT_TRUE(frame->LoadFrame("Verdigo"));
+    KtKeyMessage ctrlF4;
+    ctrlF4.key = 0x73;
+    ctrlF4.ctrl = true;
+    KtKeyMessage f6;
+    f6.key = 0x75;
+    EXPECT_FALSE(frame->PreTranslateMessage(ctrlF4)) << "MDI mode: Ctrl+F4 closes the drawing window";
+    app.m_appFlags |= CAF_SDI;
+    EXPECT_TRUE(frame->PreTranslateMessage(ctrlF4));
+    EXPECT_TRUE(frame->PreTranslateMessage(f6));
+    f6.kind = KtKeyKind::Up;
+    EXPECT_FALSE(frame->PreTranslateMessage(f6));
+}
+
+TEST_F(KtMDIFrameGuiTest, TheAutoSaveTimerRunsOnlyWithAnAutoSaveTime)
+{
+    frame = new KtMDIFrame();
+    ASSERT_TRUE(frame->LoadFrame("Verdigo"));
+    EXPECT_FALSE(frame->IsAutoSaveTimerRunning()) << "AutoSaveTime is 0 by default";
+    frame->Destroy();
+    KtIni::SetIndex(kAutoSaveTime, 10);
+    frame = new KtMDIFrame();
+    ASSERT_TRUE(frame->LoadFrame("Verdigo"));
+    EXPECT_TRUE(frame->IsAutoSaveTimerRunning());
+    // Outside the base command the timer keeps running and tries again later.
+    EXPECT_FALSE(frame->OnAutoSaveTimer());
+    EXPECT_TRUE(frame->IsAutoSaveTimerRunning());
+}
+
+TEST_F(KtMDIFrameGuiTest, ASymbolNoticeReachesTheApplication)
+{
+    frame = new KtMDIFrame();
+    ASSERT_TRUE(frame->LoadFrame("Verdigo"));
+    EXPECT_EQ(frame->SymbolChanged(7, std::string("\x03 12\nOak")), 1);
+    EXPECT_EQ(frame->SymbolChanged(7, std::string("\x03" "abc\nOak")), 0);
+    EXPECT_EQ(frame->SymbolChanged(7, std::string("\0 12\nOak", 8)), 0);
+    EXPECT_EQ(frame->SymbolChanged(7, std::string("\x03 12 Oak")), 0);
+    EXPECT_EQ(app.symbols, (std::vector<std::string>{ "2 7 12 Oak" }));
+    // The same notice as another program of the user sends it over the socket.
+    frame->OnIpcRequest(KtIpcParse(KtIpcSymbolLine(0x1f, std::string("\x04 305\nBirch"))));
+    EXPECT_EQ(app.symbols, (std::vector<std::string>{ "2 7 12 Oak", "3 31 305 Birch" }));
+    EXPECT_EQ(frame->Run2DMacro(0x100, nullptr, nullptr), 3);
+}
+
+TEST_F(KtMDIFrameGuiTest, TheInPlaceFrameRefusesAndSaysWhy)
+{
+    KtInPlaceFrame inPlace;
+    EXPECT_FALSE(inPlace.LoadFrame(0, 0, nullptr, nullptr));
+    ASSERT_FALSE(m_out.status.empty());
+    EXPECT_NE(m_out.status.back().find("not built yet"), std::string::npos) << m_out.status.back();
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+// Auto-scroll finds the edge zones of a pane, sends one arrow key per
+// direction and keeps one timer running; the wheel goes to the pane under
+// the cursor.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/render/KtView.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/views/CAD_ViewScroll.h"
+#include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/render/KtRenderFakes.h"
+
+namespace {
+
+// A pane that records what auto-scroll asks of it.
+class FakePane : public FakeViewWindow, public KtViewPane {
+public:
+    FakePane() : view(nullptr, 0, nullptr, nullptr, this) {}
+
+    // KtViewPane
+    uint32_t PaneViewFlags() const override { return flags; }
+    void PaneScrollBarSize(int& cx, int& cy) const override
+    {
+        cx = 16;
+        cy = 12;
+    }
+    void PaneSendKey(unsigned vk, unsigned lParam) override
+    {
+        keys.push_back(vk);
+        params.push_back(lParam);
+    }
+    void PaneStartTimer(unsigned id, int ms) override { timers.push_back({id, ms}); }
+    void PaneKillTimer(unsigned id) override { killed.push_back(id); }
+    KtViewPane* PaneUnderCursor() override { return under ? under : this; }
+    CPoint PaneCursorClient() override { return cursor; }
+    KtView* PaneView() override { return &view; }
+
+    KtView view;
+    uint32_t flags = 0;
+    std::vector<unsigned> keys;
+    std::vector<unsigned> params;
+    std::vector<std::pair<unsigned, int>> timers;
+    std::vector<unsigned> killed;
+    KtViewPane* under = nullptr;
+    CPoint cursor;
+};
+
+class KtViewScrollTest : public KtUtilTest {
+protected:
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        KtIni::ResetToDefaults();
+        KtViewAutoScroll() = KtAutoScrollState{};
+    }
+    void TearDown() override
+    {
+        KtViewAutoScroll() = KtAutoScrollState{};
+        KtIni::ResetToDefaults();
+        KtUtilTest::TearDown();
+    }
+    FakePane pane;
+    const CRect rect{100, 50, 300, 150}; // 200 × 100 on the screen
+};
+
+TEST_F(KtViewScrollTest, EdgeZones)
+{
+    // The zones are a scroll bar wide (16) and high (12), inside the rect
+    // without its right and bottom edges.
+    const struct {
+        int x, y;
+        uint32_t bits;
+    } cases[] = {
+        {200, 100, 0},
+        {116, 100, 0x2}, {117, 100, 0},            // left edge at left + cx
+        {284, 100, 0x4}, {283, 100, 0},            // right edge at right - cx
+        {200, 62, 0x8}, {200, 63, 0},              // top at top + cy
+        {200, 138, 0x10}, {200, 137, 0},           // bottom at bottom - cy
+        {100, 50, 0xA}, {299, 149, 0x14},          // corners
+        {300, 100, 0}, {200, 150, 0}, {99, 100, 0}, // outside
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        pane.view.SetAutoScroll(0x1E | 0x100);
+        EXPECT_EQ(CAD_AutoScrollTest(&pane.view, &rect, c.x, c.y), c.bits ? 1 : 0);
+        EXPECT_EQ(pane.view.AutoScroll() & 0x1E, c.bits);
+        EXPECT_EQ(pane.view.AutoScroll() & 0x100, 0x100u) << "other bits stay";
+    }
+}
+
+TEST_F(KtViewScrollTest, APaneWithoutScrollBarsNeverAutoScrolls)
+{
+    pane.flags = 0x800;
+    EXPECT_EQ(CAD_AutoScrollTest(&pane.view, &rect, 101, 51), 0);
+    pane.view.SetAutoScroll(0x4);
+    EXPECT_EQ(CAD_AutoScroll(&pane.view, nullptr, &rect, 1), 0);
+    EXPECT_TRUE(pane.keys.empty());
+    EXPECT_TRUE(pane.timers.empty());
+}
+
+TEST_F(KtViewScrollTest, OneKeyPerDirectionInOrderThenOneTimer)
+{
+    pane.view.SetAutoScroll(0x2 | 0x4 | 0x8 | 0x10);
+    EXPECT_EQ(CAD_AutoScroll(&pane.view, nullptr, &rect, 1), 4);
+    // Right, left, up, down: VK_RIGHT 0x27, VK_LEFT 0x25, VK_UP 0x26, VK_DOWN 0x28.
+    EXPECT_EQ(pane.keys, (std::vector<unsigned>{0x27, 0x25, 0x26, 0x28}));
+    EXPECT_EQ(pane.params, std::vector<unsigned>(4, 0x2000000));
+    EXPECT_EQ(pane.timers, (std::vector<std::pair<unsigned, int>>{{326, 500}}));
+    EXPECT_EQ(KtViewAutoScroll().pane, &pane);
+    EXPECT_EQ(KtViewAutoScroll().timerId, 326u);
+    EXPECT_FALSE(KtViewAutoScroll().armed);
+    // Not armed: the next call does nothing until a tick re-arms it.
+    EXPECT_EQ(CAD_AutoScroll(&pane.view, nullptr, &rect, 1), 0);
+    EXPECT_EQ(pane.keys.size(), 4u);
+}
+
+TEST_F(KtViewScrollTest, StepZeroOnlyStartsTheTimer)
+{
+    pane.view.SetAutoScroll(0x4);
+    EXPECT_EQ(CAD_AutoScroll(&pane.view, nullptr, &rect, 0), 0);
+    EXPECT_TRUE(pane.keys.empty());
+    EXPECT_EQ(pane.timers.size(), 1u);
+    EXPECT_EQ(pane.view.AutoScroll() & 0x1E, 0u);
+}
+
+TEST_F(KtViewScrollTest, ADelayOfZeroSwitchesAutoScrollOff)
+{
+    KtIni::SetIndex(kAutoScrollDelay, 0, false);
+    pane.view.SetAutoScroll(0x4);
+    EXPECT_EQ(CAD_AutoScroll(&pane.view, nullptr, &rect, 1), 0);
+    EXPECT_TRUE(pane.keys.empty());
+    EXPECT_TRUE(pane.timers.empty());
+    KtIni::SetIndex(kAutoScrollDelay, 120, false);
+    EXPECT_EQ(CAD_AutoScroll(&pane.view, nullptr, &rect, 1), 1);
+    EXPECT_EQ(pane.timers, (std::vector<std::pair<unsigned, int>>{{326, 120}}));
+}
+
+TEST_F(KtViewScrollTest, ATickKillsTheTimerAndScrollsOnlyInAZone)
+{
+    pane.view.SetAutoScroll(0x4);
+    CAD_AutoScroll(&pane.view, nullptr, &rect, 0);
+    // Out of every zone: the timer goes and stays gone, auto-scroll armed.
+    KtViewAutoScrollTick(&pane.view, 326, CPoint(200, 100), rect);
+    EXPECT_EQ(pane.killed, std::vector<unsigned>{326});
+    EXPECT_EQ(KtViewAutoScroll().timerId, 0u);
+    EXPECT_TRUE(KtViewAutoScroll().armed);
+    EXPECT_EQ(pane.timers.size(), 1u);
+    // In the left zone: one left key and the timer again.
+    KtViewAutoScrollTick(&pane.view, 326, CPoint(101, 100), rect);
+    EXPECT_EQ(pane.keys, std::vector<unsigned>{0x25});
+    EXPECT_EQ(pane.timers.size(), 2u);
+    // Any other timer id is killed too, whatever started it.
+    KtViewAutoScrollTick(&pane.view, 77, CPoint(200, 100), rect);
+    EXPECT_EQ(pane.killed, (std::vector<unsigned>{326, 326, 77}));
+}
+
+TEST_F(KtViewScrollTest, APaneThatGoesForgetsItsTimer)
+{
+    pane.view.SetAutoScroll(0x4);
+    CAD_AutoScroll(&pane.view, nullptr, &rect, 1);
+    KtViewAutoScrollForget(&pane);
+    EXPECT_EQ(KtViewAutoScroll().pane, nullptr);
+    EXPECT_EQ(KtViewAutoScroll().timerId, 0u);
+    EXPECT_TRUE(KtViewAutoScroll().armed);
+}
+
+TEST_F(KtViewScrollTest, TheWheelIsTakenWithoutACommandAndByThePaneUnderTheCursor)
+{
+    FakePane other;
+    pane.under = &other;
+    EXPECT_EQ(CAD_ViewWheelRotate(&pane.view, 120, 0), 1);
+    EXPECT_EQ(CAD_ViewWheelRotate(nullptr, 120, 0), 0) << "no pane";
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+// The drawing windows' command host: the Ctrl+Shift shortcut keys run the
+// command their setting names, refuse names that are no command with
+// message 9226, and the keyboard state is what the panes recorded.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/entities/KtEvent.h"
+#include "core/render/KtView.h"
+#include "core/settings/CAD_Reg.h"
+#include "core/views/KtCmds.h"
+#include "core/views/KtViewShortCut.h"
+#include "core/views/KtViewsCmdHost.h"
+#include "core/views/tests/CMfcViewTestApp.h"
+#include "core/util/KtCmdFlags.h"
+
+namespace {
+
+class KtViewsCmdHostTest : public KtUtilTest {
+protected:
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        KtIni::ResetToDefaults();
+        app = std::make_unique<CMfcViewTestApp>();
+        // Two named commands: 111 "FileNew" and 215 "Draw Line".
+        app->texts[{111, 0}] = "FileNew";
+        app->commandFlags[111] = CMF_EXIST;
+        app->texts[{215, 0}] = "Draw Line";
+        app->commandFlags[215] = CMF_EXIST;
+        KtMakeTheCmds();
+        KtViewsLastInput() = KtViewsInputRecord{};
+    }
+    void TearDown() override
+    {
+        KtDestroyTheCmds();
+        KtViewsLastInput() = KtViewsInputRecord{};
+        app.reset();
+        KtIni::ResetToDefaults();
+        KtUtilTest::TearDown();
+    }
+    void Bind(const char* key, const std::string& name)
+    {
+        ASSERT_EQ(CAD_RegWriteValue(KT_INI_TEXT, 4, "Commands", "ShortCut", key, name.c_str()), 1);
+    }
+    bool Reported(const std::string& text) const
+    {
+        for (const std::string& s : m_out.status)
+            if (s == text)
+                return true;
+        return false;
+    }
+    KtEvent KeyUp(unsigned key)
+    {
+        KtEvent event(nullptr, 0);
+        event.SetKey(key, 0, 1, 0);
+        return event;
+    }
+
+    std::unique_ptr<CMfcViewTestApp> app;
+    KtViewsCmdHost host;
+};
+
+TEST_F(KtViewsCmdHostTest, BoundKeysRunTheirCommandAsAShortcut)
+{
+    Bind("F10", "filenew"); // names are found without regard to case
+    Bind("7", "Draw Line");
+    Bind("F5", "");         // an empty value binds nothing
+    EXPECT_EQ(KtViewIsShortCutKey(121), 1);
+    EXPECT_EQ(KtViewIsShortCutKey('7'), 1);
+    EXPECT_EQ(KtViewIsShortCutKey(116), 0);
+    EXPECT_EQ(KtViewIsShortCutKey('8'), 0);
+    EXPECT_EQ(KtViewRunShortCut(121), 1);
+    EXPECT_EQ(KtViewRunShortCut('7'), 1);
+    EXPECT_EQ(KtViewRunShortCut(116), 0);
+    // Source 1: a shortcut key.
+    EXPECT_EQ(app->sent, (std::vector<std::string>{"111/1", "215/1"}));
+    for (const std::string& s : m_out.status)
+        EXPECT_EQ(s.find("is an invalid command"), std::string::npos) << s;
+}
+
+TEST_F(KtViewsCmdHostTest, ANameThatIsNoCommandIsReportedAndRunsNothing)
+{
+    Bind("B", "NoSuchCommand");
+    EXPECT_EQ(KtViewIsShortCutKey('B'), 1);
+    EXPECT_EQ(KtViewRunShortCut('B'), 0);
+    EXPECT_TRUE(app->sent.empty());
+    EXPECT_TRUE(Reported("NoSuchCommand is an invalid command.")) << ::testing::PrintToString(m_out.status);
+}
+
+TEST_F(KtViewsCmdHostTest, AHugeValueIsCutAndRefusedWithoutSplittingACharacter)
+{
+    // 5,000 two-byte characters: 10,000 bytes.
+    std::string huge;
+    for (int i = 0; i < 5000; ++i)
+        huge += "\xC3\xA9";
+    Bind("Q", huge);
+    const std::string name = KtViewShortCutName('Q');
+    EXPECT_LE(name.size(), 255u);
+    EXPECT_EQ(name.size() % 2, 0u) << "a whole number of characters";
+    EXPECT_EQ(name, huge.substr(0, name.size()));
+    EXPECT_EQ(KtViewRunShortCut('Q'), 0);
+    EXPECT_TRUE(app->sent.empty());
+    EXPECT_TRUE(Reported(name + " is an invalid command."));
+}
+
+TEST_F(KtViewsCmdHostTest, TheHostRunsShortcutsOnlyWhileCtrlAndShiftAreDown)
+{
+    Bind("A", "FileNew");
+    KtEvent event = KeyUp('A');
+    const struct {
+        bool ctrl, shift;
+        int ran;
+    } cases[] = {{false, false, 0}, {true, false, 0}, {false, true, 0}, {true, true, 1}};
+    for (const auto& c : cases) {
+        KtViewsLastInput().ctrl = c.ctrl;
+        KtViewsLastInput().shift = c.shift;
+        EXPECT_EQ(host.IsCtrlDown(), c.ctrl);
+        EXPECT_EQ(host.IsShiftDown(), c.shift);
+        EXPECT_EQ(host.RunShortCutCommand(&event), c.ran) << c.ctrl << c.shift;
+    }
+    EXPECT_EQ(app->sent, std::vector<std::string>{"111/1"});
+    EXPECT_EQ(host.RunShortCutCommand(nullptr), 0);
+}
+
+TEST_F(KtViewsCmdHostTest, TheCursorIsKnownForThePaneThatRecordedIt)
+{
+    auto view = KtView::CreateObject();
+    auto other = KtView::CreateObject();
+    KtViewsLastInput().view = view.get();
+    KtViewsLastInput().point = CPoint(12, 34);
+    KtViewsLastInput().primaryDown = true;
+    int x = 0, y = 0;
+    EXPECT_TRUE(host.CursorPosition(view.get(), x, y));
+    EXPECT_EQ(x, 12);
+    EXPECT_EQ(y, 34);
+    EXPECT_FALSE(host.CursorPosition(other.get(), x, y));
+    EXPECT_TRUE(host.IsPrimaryButtonDown());
+}
+
+TEST_F(KtViewsCmdHostTest, AViewWithoutAWindowHasNoDrawingAndIsItsOwnDocument)
+{
+    auto view = KtView::CreateObject();
+    EXPECT_EQ(host.ActiveView(), nullptr);
+    EXPECT_EQ(host.DrawingOf(view.get()), nullptr);
+    EXPECT_EQ(host.DocumentViews(view.get()), std::vector<KtView*>{view.get()});
+    EXPECT_TRUE(host.DrawingViews(nullptr).empty());
+}
+
+TEST_F(KtViewsCmdHostTest, HelpModeAndCommandSendsComeFromTheApplication)
+{
+    EXPECT_FALSE(host.IsContextHelpMode());
+    app->m_helpMode = true;
+    EXPECT_TRUE(host.IsContextHelpMode());
+    app->m_appFlags |= 0x2000; // context help never on
+    EXPECT_FALSE(host.IsContextHelpMode());
+    EXPECT_EQ(host.CommandSend(324, 5, 0, 0), 1);
+    EXPECT_EQ(app->sent, std::vector<std::string>{"324/5"});
+}
+
+} // namespace
