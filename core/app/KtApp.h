@@ -338,6 +338,9 @@ public:
 
     // The command id named name (kind-0 text, case ignored); 0 for none.
     int FindCommandByName(const char* name);
+    // The clipboard format a drag could drop here; 0: nothing can be dropped
+    // (until the clipboard layer lands, nothing can).
+    virtual uint16_t IsPasteValid() { return 0; }
 
     // The main frame's window (no in-place frame here); null before the start.
     virtual PfWindow* GetFrame() { return m_pMainWnd; }
@@ -538,6 +541,15 @@ KtApp* KtGetApp();
 // command (1 when one was sent; a name that is no command shows 9226).
 int CAD_IsShortCutKey(uint32_t key);
 int CAD_RunShortCutCommand(uint32_t key);
+// The name lookup CAD_RunShortCutCommand uses (id, 0 for no command); the
+// drawing windows install the command-name table's. Null restores
+// KtApp::FindCommandByName. Answers the lookup it replaces.
+using KtCommandNameLookup = int (*)(const char* name);
+KtCommandNameLookup KtSetCommandNameLookup(KtCommandNameLookup lookup);
+
+// 1 while the application is in context-help mode (the window under the
+// pointer shows the help cursor then); 0 otherwise or without an application.
+int CAD_HelpModeCursor();
 
 // ---- What the process search reads of /proc, for the tests and the fuzzer ----
 

@@ -140,6 +140,23 @@ std::string KtShortcutCommand(uint32_t key)
     return name.empty() ? std::string() : KtUserCommandText("ShortCut", name.c_str());
 }
 
+namespace {
+KtCommandNameLookup g_commandNameLookup = nullptr;
+} // namespace
+
+KtCommandNameLookup KtSetCommandNameLookup(KtCommandNameLookup lookup)
+{
+    const KtCommandNameLookup before = g_commandNameLookup;
+    g_commandNameLookup = lookup;
+    return before;
+}
+
+int CAD_HelpModeCursor()
+{
+    const KtApp* app = KtGetApp();
+    return app && app->m_helpMode ? 1 : 0;
+}
+
 int CAD_IsShortCutKey(uint32_t key)
 {
     return KtShortcutCommand(key).empty() ? 0 : 1;
@@ -151,7 +168,7 @@ int CAD_RunShortCutCommand(uint32_t key)
     KtApp* app = KtGetApp();
     if (name.empty() || !app)
         return 0;
-    const int id = app->FindCommandByName(name.c_str());
+    const int id = g_commandNameLookup ? g_commandNameLookup(name.c_str()) : app->FindCommandByName(name.c_str());
     if (id == 0) {
         CAD_MsgDispatch(kFlagsInvalidCommand, kIdsIsAnInvalidCommand, name.c_str());
         return 0;

@@ -10,6 +10,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <utility>
 
 #include "core/app/KtApp.h"
 #include "core/appwx/KtAppDlgHost.h"
@@ -43,6 +44,31 @@ void KtWxUi::SetStatusText(const std::string& text)
 {
     if (m_frame && m_frame->GetStatusBar())
         m_frame->SetStatusText(wxString::FromUTF8(text));
+}
+
+namespace {
+KtWxUi::MenuHooks g_menuHooks;
+} // namespace
+
+void KtWxUi::SetMenuHooks(MenuHooks hooks)
+{
+    g_menuHooks = std::move(hooks);
+}
+
+PfMenu* KtWxUi::MainMenu()
+{
+    return g_menuHooks.mainMenu ? g_menuHooks.mainMenu() : nullptr;
+}
+
+bool KtWxUi::SetMenuItemText(PfMenu* menu, int id, const std::string& text)
+{
+    return g_menuHooks.setMenuItemText && g_menuHooks.setMenuItemText(menu, id, text);
+}
+
+void KtWxUi::RedrawMenuBar()
+{
+    if (g_menuHooks.redrawMenuBar)
+        g_menuHooks.redrawMenuBar();
 }
 
 void KtWxUi::BringToFront(PfWindow* /*window*/)
@@ -115,17 +141,6 @@ void KtWxFrameHost::PostFrameMessage(uint32_t packed)
     auto* event = new wxCommandEvent(wxEVT_MENU, static_cast<int>(packed & 0xFFFFu));
     event->SetInt(static_cast<int>(packed >> 16));
     m_frame->GetEventHandler()->QueueEvent(event);
-}
-
-uint32_t KtWxVirtualKey(int code)
-{
-    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
-        return static_cast<uint32_t>(code);
-    if (code >= 'a' && code <= 'z')
-        return static_cast<uint32_t>(code - 'a' + 'A');
-    if (code >= WXK_F1 && code <= WXK_F24)
-        return static_cast<uint32_t>(112 + (code - WXK_F1));
-    return 0;
 }
 
 namespace {

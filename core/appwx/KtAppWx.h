@@ -50,6 +50,18 @@ public:
     void SetWindowCursor(PfWindow* window, const PfCursor* cursor) override;
     void SetFrame(wxFrame* frame) { m_frame = frame; }
 
+    // The main frame's menus, which live above this layer: the frame that
+    // holds them installs these (empty ones: no menu record, nothing to do).
+    struct MenuHooks {
+        std::function<PfMenu*()> mainMenu;
+        std::function<bool(PfMenu*, int, const std::string&)> setMenuItemText;
+        std::function<void()> redrawMenuBar;
+    };
+    static void SetMenuHooks(MenuHooks hooks);
+    PfMenu* MainMenu() override;
+    bool SetMenuItemText(PfMenu* menu, int id, const std::string& text) override;
+    void RedrawMenuBar() override;
+
 protected:
     wxFrame* m_frame = nullptr;
 };
@@ -84,8 +96,11 @@ protected:
     wxFrame* m_frame = nullptr;
 };
 
-// A wx key code as the virtual-key code of the shortcuts: letters and
-// digits as themselves, F1-F24 as 112-135; 0 for other keys.
+// The one table from the toolkit's key codes to the virtual-key codes that
+// the commands and the shortcuts compare: letters (either case) and digits
+// as the capital and the digit, F1-F24 as 112-135, the navigation, editing,
+// keypad and punctuation keys as their virtual keys (VK_LEFT 0x25,
+// VK_NUMPAD5 0x65, VK_OEM_MINUS 0xBD, ...); 0 for a key without one.
 uint32_t KtWxVirtualKey(int wxKeyCode);
 
 class KtWxFront : public KtAppFront, public wxEventFilter {

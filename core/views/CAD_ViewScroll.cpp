@@ -7,6 +7,7 @@
 #include "core/settings/KtIniTable.h"
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/KtViewEvents.h"
+#include "core/views/KtViewStandIns.h"
 #include "core/views/KtViewsState.h"
 
 namespace {
@@ -114,10 +115,10 @@ void KtViewAutoScrollTick(KtView* view, unsigned timerId, const CPoint& cursor, 
     state.armed = true;
     if (!CAD_AutoScrollTest(view, &rect, cursor.x, cursor.y))
         return;
-    // The zoom-out step belongs to the zoom commands, which are not built
-    // yet: its tick ends there.
-    if (timerId == kAutoZoomTimer)
+    if (timerId == kAutoZoomTimer) {
+        CAD_AutoScrollZoomOut(view, 1);
         return;
+    }
     CAD_AutoScroll(view, &cursor, &rect, 1);
 }
 

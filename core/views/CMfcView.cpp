@@ -1,6 +1,7 @@
 #include "core/views/CMfcView.h"
 
 #include <wx/dcclient.h>
+#include <wx/scrolbar.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
 
@@ -11,13 +12,18 @@
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/document/KtDwg.h"
+#include "core/entities/KtDbContainer.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtEvent.h"
+#include "core/entities/KtSet.h"
 #include "core/render/KtDC.h"
 #include "core/render/KtView.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtStatus.h"
+#include "core/views/CAD_Print.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtDwgViewDrawing.h"
 #include "core/views/KtViewShortCut.h"
@@ -51,6 +57,24 @@ constexpr int kCmdFilePrintPreview = 57609;
 constexpr int kToolkitIdLimit = 32767;
 // Function key F10, which the system treats as a menu key.
 constexpr unsigned kVkF10 = 0x79;
+// The print command's modes.
+constexpr int kPrintWithDialog = 0;
+constexpr int kPrintDirect = 3;
+// A window's own scroll bars.
+constexpr uint32_t kWsVScroll = 0x200000;
+constexpr uint32_t kWsHScroll = 0x100000;
+constexpr int kSbVert = 1;
+// The ids of a splitter's panes: 0xE900 + 16 × row + column.
+constexpr int kFirstPaneId = 0xE900;
+constexpr int kLastPaneId = 0xE9FF;
+// The range of the scroll bars.
+constexpr int kScrollRange = 0x7000;
+// The readout-pending mouse move with the setting Dial off.
+constexpr int kDialOff = 0;
+// Nothing can be dropped.
+constexpr unsigned kDropEffectNone = 0;
+// The right mouse button in a drag's key state.
+constexpr unsigned kMkRButton = 2;
 
 PfWindow* Handle(wxWindow* window) { return reinterpret_cast<PfWindow*>(window); }
 
@@ -102,6 +126,19 @@ CMfcView::~CMfcView()
     m_view.reset();
 }
 
+bool CMfcView::Create(const char*, const char* windowName, uint32_t style, const wxRect& rect, wxWindow* parent,
+    int id, CCreateContext* context)
+{
+    m_style = style;
+    if (!Create(parent, id, rect, context))
+        return false;
+    if (windowName)
+        SetName(wxString::FromUTF8(windowName));
+    return true;
+}
+
+int CMfcView::OnCreate() { return m_dropTarget.Register(this) ? 0 : -1; }
+
 bool CMfcView::Create(wxWindow* parent, int id, const wxRect& rect, CCreateContext* context)
 {
     // 1. The window.
@@ -114,7 +151,10 @@ bool CMfcView::Create(wxWindow* parent, int id, const wxRect& rect, CCreateConte
         CAD_MsgDispatch(kFlagsStatus, int(kIdsCantCreateWindows));
         return false;
     }
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    if (OnCreate() != 0) {
+        CAD_MsgDispatch(kFlagsStatus, int(kIdsCantCreateWindows));
+        return false;
+    }
     if (context) {
         m_document = context->m_pCurrentDoc;
         m_frame = context->m_pCurrentFrame;
@@ -155,22 +195,27 @@ bool CMfcView::Create(wxWindow* parent, int id, const wxRect& rect, CCreateConte
         m_view->SetView(KtGePoint3d(1000, -1000, 2000), KtGePoint3d(0, 0, 0));
         m_view->Update(kCmdFitExtent, kFitUpdateFlags);
     } else {
-        // 8. The pane paints its whole area itself.
+        // 8. The pane paints its whole area itself: no background brush.
+        // GTK windows have no class brush: the old value is always 0 and
+        // there is nothing to delete.
+        SetClassLong(this, kGclHbrBackground, 0);
         KtGeBox2d box = m_view->Box2d();
         m_view->SetView2d(client.right > 0 && client.bottom > 0 ? client : CRect(0, 0, 100, 100), box, nullptr);
         SetScrollBarRanges();
         m_viewFlags |= kViewFlag2DSetUp;
     }
 
-    Bind(wxEVT_MOTION, &CMfcView::OnMouse, this);
-    Bind(wxEVT_LEFT_DOWN, &CMfcView::OnMouse, this);
-    Bind(wxEVT_LEFT_UP, &CMfcView::OnMouse, this);
-    Bind(wxEVT_LEFT_DCLICK, &CMfcView::OnMouse, this);
-    Bind(wxEVT_RIGHT_DOWN, &CMfcView::OnMouse, this);
-    Bind(wxEVT_RIGHT_UP, &CMfcView::OnMouse, this);
-    Bind(wxEVT_MIDDLE_DOWN, &CMfcView::OnMouse, this);
-    Bind(wxEVT_MIDDLE_UP, &CMfcView::OnMouse, this);
-    Bind(wxEVT_MIDDLE_DCLICK, &CMfcView::OnMouse, this);
+    Bind(wxEVT_MOTION, &CMfcView::OnMouseMove, this);
+    Bind(wxEVT_LEFT_DOWN, &CMfcView::OnLButtonDown, this);
+    Bind(wxEVT_LEFT_UP, &CMfcView::OnLButtonUp, this);
+    Bind(wxEVT_LEFT_DCLICK, &CMfcView::OnLButtonDblClk, this);
+    Bind(wxEVT_RIGHT_DOWN, &CMfcView::OnRButtonDown, this);
+    Bind(wxEVT_RIGHT_UP, &CMfcView::OnRButtonUp, this);
+    Bind(wxEVT_MIDDLE_DOWN, &CMfcView::OnMButtonDown, this);
+    Bind(wxEVT_MIDDLE_UP, &CMfcView::OnMButtonUp, this);
+    Bind(wxEVT_MIDDLE_DCLICK, &CMfcView::OnMButtonDblClk, this);
+    Bind(wxEVT_LEAVE_WINDOW, &CMfcView::OnMouseLeave, this);
+    Bind(wxEVT_SET_CURSOR, &CMfcView::OnSetCursor, this);
     Bind(wxEVT_MOUSEWHEEL, &CMfcView::OnWheel, this);
     Bind(wxEVT_KEY_DOWN, &CMfcView::OnKeyDown, this);
     Bind(wxEVT_KEY_UP, &CMfcView::OnKeyUp, this);
@@ -211,11 +256,11 @@ void CMfcView::OnActivateView(bool activate, CMfcView*, CMfcView*)
     KtViewsState& state = KtViews();
     KtCmd* command = KtViewsActiveCommand();
     KtApp* app = KtGetApp();
-    const int base = state.stack ? state.stack->GetBaseCommand() : 0;
+    const int baseCommand = state.stack ? state.stack->GetBaseCommand() : 0;
     const uint32_t commandFlags = command ? command->GetCommandFlags() : 0;
     // 1. A command of 3D windows ends when a set-up 2D window comes forward.
     if ((commandFlags & CMF_3DONLY) && (m_viewFlags & kViewFlag2DSetUp) && !(m_viewFlags & kViewFlag3D) && app)
-        app->CommandSend(base, kCmdCodeView, 0, 0);
+        app->CommandSend(baseCommand, kCmdCodeView, 0, 0);
     // 2.
     KtDwg* drawing = DrawingOf(m_document);
     const bool changed = state.activeView && DrawingOf(state.activeView->GetDocument()) != drawing;
@@ -224,8 +269,11 @@ void CMfcView::OnActivateView(bool activate, CMfcView*, CMfcView*)
     // 3.
     command = KtViewsActiveCommand();
     if (changed && command && !(command->GetCommandFlags() & CMF_ANYDRAWING) && app)
-        app->CommandSend(base, kCmdCodeView, 0, 0);
-    // 4. The render-type buttons belong to the bars, which are not built yet.
+        app->CommandSend(baseCommand, kCmdCodeView, 0, 0);
+    // 4. The bar buttons of the view's render type.
+    if (app && app->Is3D() && m_view)
+        if (const int id = KtViewRenderTypeCommand(m_view->RenderType()))
+            CAD_BarSetCommandState(id);
     // 5.
     if (KtMultiViewTemplate* docTemplate = m_document ? m_document->GetDocTemplate() : nullptr)
         docTemplate->OnActivateView(this);
@@ -256,18 +304,120 @@ void CMfcView::OnDestroy()
     }
 }
 
-void CMfcView::SetRulerPoint(CPoint) {}
-void CMfcView::ClearRuler() {}
-void CMfcView::SetScrollBarRanges() {}
+KtViewSplitter* CMfcView::GetParentSplitter() const { return dynamic_cast<KtViewSplitter*>(GetParent()); }
 
-void CMfcView::OnFilePrint() { NotBuilt(this, "Print"); }
-void CMfcView::OnFilePrintDirect() { NotBuilt(this, "Print"); }
-void CMfcView::OnFilePrintPreview() { NotBuilt(this, "Print Preview"); }
-
-bool CMfcView::OnPreparePrinting()
+void CMfcView::SetRulerPoint(CPoint point)
 {
+    if (KtViewSplitter* splitter = GetParentSplitter())
+        splitter->SetRulerPoint(m_view.get(), point);
+}
+
+void CMfcView::InvalidateRuler()
+{
+    if (KtViewSplitter* splitter = GetParentSplitter())
+        splitter->InvalidateRuler(m_view.get());
+}
+
+void CMfcView::ClearRuler()
+{
+    if (KtViewSplitter* splitter = GetParentSplitter())
+        splitter->ClearRuler();
+}
+
+wxScrollBar* CMfcView::GetScrollBarCtrl(int bar) const
+{
+    if (m_viewFlags & kViewFlagNoScroll)
+        return nullptr;
+    if (m_style & (bar == kSbVert ? kWsVScroll : kWsHScroll))
+        return nullptr;
+    KtViewSplitter* splitter = GetParentSplitter();
+    if (!splitter || m_paneId < kFirstPaneId || m_paneId > kLastPaneId)
+        return nullptr;
+    const int pane = m_paneId - kFirstPaneId;
+    return bar == kSbVert ? splitter->GetRowScrollBar(pane >> 4) : splitter->GetColumnScrollBar(pane & 0xF);
+}
+
+void CMfcView::SetScrollBarRanges()
+{
+    if (m_viewFlags & kViewFlagNoScroll)
+        return;
+    for (int bar : {kSbVert, 0})
+        if (wxScrollBar* scroll = GetScrollBarCtrl(bar))
+            scroll->SetScrollbar(scroll->GetThumbPosition(), scroll->GetThumbSize(), kScrollRange,
+                scroll->GetPageSize(), false);
+}
+
+void CMfcView::ResetScrollPos(int reason)
+{
+    if (m_viewFlags & kViewFlagNoScroll)
+        return;
+    if (KtViewSplitter* splitter = GetParentSplitter())
+        splitter->UpdateScrollBars(m_view.get(), reason);
+}
+
+bool CMfcView::IsSelected(const KtCntrItem* item) const
+{
+    if (!item || !item->GetEntity())
+        return false;
+    KtSets* sets = KtDwgSelectionSets(DrawingOf(m_document));
+    if (!sets || !sets->IsAny(0))
+        return false;
+    const KtSet* selection = sets->GetSet(0);
+    if (!selection)
+        return false;
+    const KtDbEntity* entity = item->GetEntity();
+    for (const KtDbEntity* held : selection->Entities())
+        if (held == entity)
+            return true;
+    return false;
+}
+
+void CMfcView::OnFilePrint() { CAD_PrintCommand(kPrintWithDialog); }
+void CMfcView::OnFilePrintDirect() { CAD_PrintCommand(kPrintDirect); }
+
+void CMfcView::OnFilePrintPreview()
+{
+    KtApp* app = KtGetApp();
+    CAD_PrintPreviewBegin(app ? app->GetFrame() : nullptr, DrawingOf(m_document));
+}
+
+bool CMfcView::OnPreparePrinting() { return DoPreparePrinting(); }
+
+bool CMfcView::DoPreparePrinting()
+{
+    // Stands for the print set-up until the printing layer lands.
     NotBuilt(this, "Print");
     return false;
+}
+
+// ---- Drag and drop -------------------------------------------------------------
+
+unsigned CMfcView::OnDragEnter(unsigned keyState, CPoint point)
+{
+    KtApp* app = KtGetApp();
+    m_pasteFormat = app ? app->IsPasteValid() : 0;
+    m_rightDrag = int(keyState & kMkRButton);
+    return OnDragOver(keyState, point);
+}
+
+unsigned CMfcView::OnDragOver(unsigned, CPoint)
+{
+    // What a drop would do comes with the clipboard layer; until then no
+    // paste format is ever accepted.
+    return kDropEffectNone;
+}
+
+void CMfcView::OnDragLeave()
+{
+    m_pasteFormat = 0;
+    m_rightDrag = 0;
+}
+
+unsigned CMfcView::OnDropEx(unsigned, unsigned, CPoint)
+{
+    // Dropping comes with the clipboard layer.
+    OnDragLeave();
+    return kDropEffectNone;
 }
 
 void CMfcView::OnPrintCommand(wxCommandEvent& event)
@@ -305,6 +455,7 @@ KtViewInputState CMfcView::InputState(const KtViewInput& in)
     state.selectMoveActive = CAD_CmdIsSelectMove() != 0;
     state.appActive = views.appActive;
     state.commandAutoSnaps = command && command->IsAutoSnap();
+    state.hasSplitter = GetParentSplitter() != nullptr;
     return state;
 }
 
@@ -330,15 +481,33 @@ bool CMfcView::HandleInput(const KtViewInput& in)
         SetFocus();
     if (action.tryShortCut && KtViewRunShortCut(in.key))
         return false;
+    // A navigation key in a splitter: this pane when auto-scroll sent it,
+    // else the splitter's active pane.
+    KtView* eventView = m_view.get();
+    if (action.scrollKey || action.targetPane) {
+        KtViewSplitter* splitter = GetParentSplitter();
+        wxWindow* target = action.targetIsThis || !splitter ? this : splitter->GetActivePane();
+        if (!target)
+            target = this;
+        if (action.scrollKey) {
+            if (splitter)
+                splitter->OnScrollKey(target, in.key);
+            return false;
+        }
+        if (auto* pane = dynamic_cast<CMfcView*>(target))
+            eventView = pane->GetKtView();
+    }
     int answer = 0;
     KtCmd* command = KtViewsActiveCommand();
     if (action.op != KtViewOp::None && command) {
         KtEvent event;
-        KtViewFillEvent(action, in, m_view.get(), event);
+        KtViewFillEvent(action, in, eventView, event);
         if (action.readout)
             KtViewReadoutPending() = true;
         answer = KtViewSendToCommand(*command, action.op, &event, nullptr);
-        // The cursor readout belongs to the status bar, which is not built yet.
+        // A command that shows its own readout cleared the mark.
+        if (action.readout && KtViewReadoutPending() && KtIni::GetIndex(kDial) != kDialOff)
+            CAD_StatusShowCursorXYZ(m_view.get(), in.x, in.y);
         KtViewReadoutPending() = false;
     }
     if (action.autoScrollStep && answer == 0) {
@@ -379,33 +548,36 @@ void CMfcView::MouseInput(wxMouseEvent& event, unsigned message)
         event.Skip();
 }
 
-void CMfcView::OnMouse(wxMouseEvent& event)
+void CMfcView::OnMouseLeave(wxMouseEvent& event)
 {
-    const wxEventType type = event.GetEventType();
-    unsigned message = 0;
-    if (type == wxEVT_MOTION)
-        message = kWmMouseMove;
-    else if (type == wxEVT_LEFT_DOWN)
-        message = kWmLButtonDown;
-    else if (type == wxEVT_LEFT_UP)
-        message = kWmLButtonUp;
-    else if (type == wxEVT_LEFT_DCLICK)
-        message = kWmLButtonDblClk;
-    else if (type == wxEVT_RIGHT_DOWN)
-        message = kWmRButtonDown;
-    else if (type == wxEVT_RIGHT_UP)
-        message = kWmRButtonUp;
-    else if (type == wxEVT_MIDDLE_DOWN)
-        message = kWmMButtonDown;
-    else if (type == wxEVT_MIDDLE_UP)
-        message = kWmMButtonUp;
-    else if (type == wxEVT_MIDDLE_DCLICK)
-        message = kWmMButtonDblClk;
-    if (message == 0) {
-        event.Skip();
-        return;
+    // The full-screen cursor leaves with the mouse once the painting layer
+    // draws it; until then the toolkit handles the leave.
+    event.Skip();
+}
+
+void CMfcView::OnSetCursor(wxSetCursorEvent& event)
+{
+    KtViewInput in;
+    KtViewInputState state = InputState(in);
+    // Commands with a pointer of their own come with the cursor library's
+    // commands; until then no command asks for one.
+    const bool commandCursor = false;
+    switch (KtViewChooseCursor(state, commandCursor)) {
+    case KtViewCursor::Help: event.SetCursor(wxCursor(wxCURSOR_QUESTION_ARROW)); break;
+    case KtViewCursor::Default: event.Skip(); break;
+    case KtViewCursor::Command:
+        if (KtCmd* command = KtViewsActiveCommand())
+            command->GetCursor(m_view.get(), 0, 0);
+        break;
+    case KtViewCursor::CommandShow32:
+        if (KtCmd* command = KtViewsActiveCommand())
+            command->ShowCursor(32);
+        break;
+    // Cursor 21 of the library stands as the arrow until the library's
+    // cursors reach the window layer.
+    case KtViewCursor::Library21:
+    case KtViewCursor::Arrow: event.SetCursor(*wxSTANDARD_CURSOR); break;
     }
-    MouseInput(event, message);
 }
 
 void CMfcView::OnWheel(wxMouseEvent& event)
@@ -420,17 +592,34 @@ void CMfcView::OnWheel(wxMouseEvent& event)
     CAD_ViewWheelRotate(m_view.get(), static_cast<short>(rotation), in.keys);
 }
 
-void CMfcView::KeyInput(wxKeyEvent& event, bool release)
+void CMfcView::OnKeyDown(wxKeyEvent& event)
+{
+    const unsigned vk = KtWxKeyToVk(event.GetKeyCode());
+    if (event.AltDown() || (vk == kVkF10 && !event.ControlDown()))
+        OnSysKeyDown(event);
+    else
+        KeyInput(event, kWmKeyDown);
+}
+
+void CMfcView::OnKeyUp(wxKeyEvent& event)
+{
+    const unsigned vk = KtWxKeyToVk(event.GetKeyCode());
+    if (event.AltDown() || (vk == kVkF10 && !event.ControlDown()))
+        OnSysKeyUp(event);
+    else
+        KeyInput(event, kWmKeyUp);
+}
+
+void CMfcView::KeyInput(wxKeyEvent& event, unsigned message)
 {
     const unsigned vk = KtWxKeyToVk(event.GetKeyCode());
     if (vk == 0) {
         event.Skip();
         return;
     }
+    const bool release = message == kWmKeyUp || message == kWmSysKeyUp;
     KtViewInput in;
-    // Alt combinations and F10 arrive as system keys.
-    const bool system = event.AltDown() || (vk == kVkF10 && !event.ControlDown());
-    in.message = release ? (system ? kWmSysKeyUp : kWmKeyUp) : (system ? kWmSysKeyDown : kWmKeyDown);
+    in.message = message;
     in.key = vk;
     in.repeat = 1;
     in.keyFlags = KtWxKeyFlags(event.GetKeyCode(), event.AltDown(), release, !release && event.IsAutoRepeat());
@@ -442,8 +631,17 @@ void CMfcView::KeyInput(wxKeyEvent& event, bool release)
 
 void CMfcView::OnChar(wxKeyEvent& event)
 {
+    // An input method commits text as characters without a key.
+    if (event.GetKeyCode() == WXK_NONE && event.GetUnicodeKey() != WXK_NONE)
+        OnIMEChar(event);
+    else
+        CharInput(event, kWmChar);
+}
+
+void CMfcView::CharInput(wxKeyEvent& event, unsigned message)
+{
     KtViewInput in;
-    in.message = kWmChar;
+    in.message = message;
     const wxChar ch = event.GetUnicodeKey();
     in.key = ch != WXK_NONE ? unsigned(ch) : unsigned(event.GetKeyCode());
     in.repeat = 1;
@@ -487,15 +685,7 @@ wxImage CMfcView::RenderImage(int width, int height)
         return {};
     target->FillRect(PfRect{0, 0, width, height}, KtGetDCApp().SheetColor());
     m_target = target.get();
-    {
-        KtDCHolder hold(m_dc.get());
-        KtDwg* drawing = DrawingOf(m_document);
-        KtDbList* main = drawing ? drawing->GetListMain() : nullptr;
-        if (hold.Get() && main)
-            for (KtDbEntity* entity : main->Entities())
-                if (entity)
-                    entity->Render(m_dc.get(), 0);
-    }
+    RenderView();
     m_target = nullptr;
     wxImage image(width, height, false);
     unsigned char* out = image.GetData();
@@ -512,6 +702,21 @@ wxImage CMfcView::RenderImage(int width, int height)
     m_viewFlags |= kViewFlagPainted;
     return image;
 }
+
+void CMfcView::RenderView()
+{
+    if (!m_target || !m_dc)
+        return;
+    KtDCHolder hold(m_dc.get());
+    KtDwg* drawing = DrawingOf(m_document);
+    KtDbList* main = drawing ? drawing->GetListMain() : nullptr;
+    if (hold.Get() && main)
+        for (KtDbEntity* entity : main->Entities())
+            if (entity)
+                entity->Render(m_dc.get(), 0);
+}
+
+void CMfcView::DrawFullScreenCursor(KtDC*, KtCursor*) {}
 
 void CMfcView::OnPaint(wxPaintEvent&)
 {
@@ -577,17 +782,30 @@ void CMfcView::PaneScrollBarSize(int& cx, int& cy) const
     cy = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this);
 }
 
-void CMfcView::PaneSendKey(unsigned vk, unsigned lParam)
+long CMfcView::SendMessage(unsigned message, uintptr_t wParam, intptr_t lParam)
 {
     KtViewInput in;
-    in.key = vk;
-    in.repeat = 1;
-    in.message = kWmKeyDown;
-    in.keyFlags = lParam >> 16;
+    in.message = message;
+    switch (message) {
+    case kWmKeyDown:
+    case kWmSysKeyDown:
+    case kWmKeyUp:
+    case kWmSysKeyUp:
+        in.key = unsigned(wParam);
+        in.repeat = int(lParam & 0xFFFF);
+        in.keyFlags = unsigned(uintptr_t(lParam) >> 16) & 0xFFFF;
+        break;
+    case kWmTimer: in.timerId = unsigned(wParam); break;
+    default: return 0;
+    }
     HandleInput(in);
-    in.message = kWmKeyUp;
-    in.keyFlags = (lParam >> 16) | kKeyFlagRelease | kKeyFlagWasDown;
-    HandleInput(in);
+    return 1;
+}
+
+void CMfcView::PaneSendKey(unsigned vk, unsigned lParam)
+{
+    SendMessage(kWmKeyDown, vk, intptr_t(lParam));
+    SendMessage(kWmKeyUp, vk, intptr_t(lParam | (kKeyFlagRelease | kKeyFlagWasDown) << 16));
 }
 
 void CMfcView::PaneStartTimer(unsigned id, int milliseconds)

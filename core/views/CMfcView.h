@@ -15,13 +15,17 @@
 #include "core/views/CAD_ViewScroll.h"
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/KtViewEvents.h"
+#include "core/views/KtViewStandIns.h"
 
 class KtChildFrame;
+class KtCntrItem;
+struct KtCursor;
 class KtDC;
 class KtDoc;
 class KtDwgViewDrawing;
 class KtView;
 class PfDrawTarget;
+class wxScrollBar;
 
 class CMfcView : public wxWindow, public KtViewWindow, public KtDCWindow, public KtViewPane {
 public:
@@ -36,6 +40,14 @@ public:
     // context's document; false (with the reason in the status pane) when
     // the window or its view cannot be made.
     virtual bool Create(wxWindow* parent, int id, const wxRect& rect, CCreateContext* context);
+    // The same with the window's class (unused: every pane is of one kind),
+    // its name and its style bits (WS_VSCROLL 0x200000, WS_HSCROLL 0x100000:
+    // scroll bars of its own).
+    bool Create(const char* className, const char* windowName, uint32_t style, const wxRect& rect,
+        wxWindow* parent, int id, CCreateContext* context);
+    // After the window is made: the drop target. 0, or -1 when it cannot be
+    // registered.
+    virtual int OnCreate();
 
     KtView* GetKtView() const { return m_view.get(); }
     KtDoc* GetDocument() const { return m_document; }
@@ -52,14 +64,48 @@ public:
     // The parent splitter's rulers; without a splitter there is nothing to mark.
     virtual void SetRulerPoint(CPoint point);
     virtual void ClearRuler();
-    // Scroll bars belong to the splitter: without one there are none.
+    // The splitter the pane sits in; null while it sits alone.
+    KtViewSplitter* GetParentSplitter() const;
+    // The scroll bar of bar (1: vertical, else horizontal): the splitter's
+    // shared bar of the pane's row or column; null without scroll bars
+    // (view flag 0x800), with a bar of the window's own, outside a splitter
+    // or for an id that is no pane id (0xE900 to 0xE9FF).
+    virtual wxScrollBar* GetScrollBarCtrl(int bar) const;
+    // Both bars get the range 0 to 0x7000, unless view flag 0x800.
     void SetScrollBarRanges();
+    // The selection holds the entity of the embedded item.
+    virtual bool IsSelected(const KtCntrItem* item) const;
+
+    // Renders the drawing into the pane's target (the sheet colour is laid
+    // down by the caller): every entity of the drawing's main list.
+    virtual void RenderView();
+    // The full-screen cursor, drawn over the picture; the full-screen cursor
+    // comes with the painting layer, until then nothing is drawn.
+    virtual void DrawFullScreenCursor(KtDC* dc, KtCursor* cursor);
+
+    // Drag and drop: what a drag over the pane may do (DROPEFFECT_NONE 0
+    // while the application accepts no paste format).
+    unsigned OnDragEnter(unsigned keyState, CPoint point);
+    unsigned OnDragOver(unsigned keyState, CPoint point);
+    void OnDragLeave();
+    unsigned OnDropEx(unsigned dropEffect, unsigned dropList, CPoint point);
+    uint16_t PasteFormat() const { return m_pasteFormat; }
+
+    // Sends message to the pane and handles it before returning (key
+    // messages, WM_TIMER); the handler's answer, 0 for a message the pane
+    // does not take.
+    long SendMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
+    // The answer to a click that would activate the pane (see
+    // KtViewMouseActivate); GTK asks no such question, so nothing binds it.
+    int OnMouseActivate(int defaultAnswer) const { return KtViewMouseActivate(defaultAnswer); }
 
     // Printing and the print preview.
     virtual void OnFilePrint();
     virtual void OnFilePrintDirect();
     virtual void OnFilePrintPreview();
     virtual bool OnPreparePrinting();
+    virtual void OnBeginPrinting() {}
+    virtual void OnEndPrinting() {}
 
     // One message as the pane handles it: the input gate, the event for the
     // active command, and what follows; true when the toolkit's default
@@ -94,8 +140,8 @@ public:
     void ResetFont() override {}
     void Invalidate(const CRect* rect, bool erase) override;
     void UpdateWindow() override { Update(); }
-    void ResetScrollPos(int) override {}
-    void InvalidateRuler() override {}
+    void ResetScrollPos(int reason) override;
+    void InvalidateRuler() override;
     void SplitPanes() override {}
     void UnsplitPanes() override {}
     void SetStandardView(int command) override { m_viewCommand = command; }
@@ -121,17 +167,42 @@ protected:
     KtDoc* m_document = nullptr;
     KtChildFrame* m_frame = nullptr;
     int m_paneId = 0;
+    uint32_t m_style = 0;
+    COleDropTarget m_dropTarget;
+    uint16_t m_pasteFormat = 0;
+    int m_rightDrag = 0;
+    int m_cornerRaised = 0;
+
+    // The class library's print set-up; the printing layer is not built yet.
+    bool DoPreparePrinting();
 
 private:
     KtViewInputState InputState(const KtViewInput& in);
     void RecordInput(const KtViewInput& in, bool ctrl, bool shift);
     void MouseInput(wxMouseEvent& event, unsigned message);
-    void KeyInput(wxKeyEvent& event, bool release);
-    void OnMouse(wxMouseEvent& event);
+    void KeyInput(wxKeyEvent& event, unsigned message);
+    void CharInput(wxKeyEvent& event, unsigned message);
+    void OnMouseMove(wxMouseEvent& event) { MouseInput(event, kWmMouseMove); }
+    void OnLButtonDown(wxMouseEvent& event) { MouseInput(event, kWmLButtonDown); }
+    void OnLButtonUp(wxMouseEvent& event) { MouseInput(event, kWmLButtonUp); }
+    void OnLButtonDblClk(wxMouseEvent& event) { MouseInput(event, kWmLButtonDblClk); }
+    void OnRButtonDown(wxMouseEvent& event) { MouseInput(event, kWmRButtonDown); }
+    void OnRButtonUp(wxMouseEvent& event) { MouseInput(event, kWmRButtonUp); }
+    void OnMButtonDown(wxMouseEvent& event) { MouseInput(event, kWmMButtonDown); }
+    void OnMButtonUp(wxMouseEvent& event) { MouseInput(event, kWmMButtonUp); }
+    void OnMButtonDblClk(wxMouseEvent& event) { MouseInput(event, kWmMButtonDblClk); }
+    void OnMouseLeave(wxMouseEvent& event);
+    void OnSetCursor(wxSetCursorEvent& event);
     void OnWheel(wxMouseEvent& event);
-    void OnKeyDown(wxKeyEvent& event) { KeyInput(event, false); }
-    void OnKeyUp(wxKeyEvent& event) { KeyInput(event, true); }
+    // The toolkit gives one key event for plain and system keys: a key with
+    // Alt, or F10 without Ctrl, goes on as a system key.
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void OnSysKeyDown(wxKeyEvent& event) { KeyInput(event, kWmSysKeyDown); }
+    void OnSysKeyUp(wxKeyEvent& event) { KeyInput(event, kWmSysKeyUp); }
     void OnChar(wxKeyEvent& event);
+    // Text committed by an input method (a character without a key).
+    void OnIMEChar(wxKeyEvent& event) { CharInput(event, kWmImeChar); }
     void OnTimer(wxTimerEvent& event);
     void OnCaptureChanged(wxMouseCaptureChangedEvent& event);
     void OnPaint(wxPaintEvent& event);

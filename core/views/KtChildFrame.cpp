@@ -1,6 +1,7 @@
 // The drawing windows of the main frame.
 #include "core/views/KtChildFrame.h"
 
+#include <wx/dcclient.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/KtCmdFlags.h"
+#include "core/views/CAD_Dge.h"
 #include "core/views/CMfcView.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtFramePlacement.h"
@@ -233,10 +235,12 @@ void KtChildFrame::OnClose(wxCloseEvent& event)
         KtMultiViewTemplate* docTemplate = doc->GetDocTemplate();
         KtViewTemplate* main = docTemplate ? docTemplate->MainVWT() : nullptr;
         closesDocument = doc->GetViews().size() <= 1;
-        if (main && m_activeView->GetRuntimeClass() == main->m_viewClass) {
+        // Windows of one view class are told apart by their kind (the 3D
+        // kind shares the plan kind's class).
+        if (main && docTemplate->FindVWT(m_activeView) == main) {
             closesDocument = true;
             for (CMfcView* other : doc->GetViews())
-                if (other != m_activeView && other->GetRuntimeClass() == main->m_viewClass)
+                if (other != m_activeView && docTemplate->FindVWT(other) == main)
                     closesDocument = false;
         }
     }
@@ -244,7 +248,15 @@ void KtChildFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    KtMultiViewTemplate* docTemplate = doc ? doc->GetDocTemplate() : nullptr;
     DestroyWindow();
+    // The document's other windows (of other kinds) go with it, unless it
+    // went already with its last view.
+    if (closesDocument && docTemplate) {
+        const auto& documents = docTemplate->GetDocuments();
+        if (std::find(documents.begin(), documents.end(), doc) != documents.end())
+            doc->OnCloseDocument();
+    }
 }
 
 bool KtChildFrame::DestroyWindow()
@@ -295,7 +307,7 @@ long KtChildFrame::OnSysCommand(int code)
     KtApp* app = KtGetApp();
     if (const int sys = KtSysCommandOfId(code))
         code = sys;
-    if (app && app->m_helpMode && KtIsSysCommand(code)) {
+    if (app && CAD_HelpModeCursor() && KtIsSysCommand(code)) {
         CAD_HelpShow(code, 0, 1);
         return 1;
     }
@@ -318,7 +330,7 @@ long KtChildFrame::OnSysCommand(int code)
         default: break;
         }
     } else if (app && (app->GetCommandFlags(code) & CMF_DOCCMD)) {
-        result = app->m_helpMode ? (CAD_HelpShow(code, 0, 1), 1) : app->CommandSend(code, kCmdCodeProgram, 0, 0);
+        result = CAD_HelpModeCursor() ? (CAD_HelpShow(code, 0, 1), 1) : app->CommandSend(code, kCmdCodeProgram, 0, 0);
     }
     KtTheFrameBars().UpdateState(0);
     return result;
@@ -331,4 +343,64 @@ void KtChildFrame::OnMenu(wxCommandEvent& event)
         return;
     }
     event.Skip();
+}
+
+// ---- Menus -------------------------------------------------------------------
+
+void KtChildFrame::OnInitMenuPopup(wxMenu* menu, int /*index*/, bool isSystemMenu)
+{
+    // The kind's own preparation of the popup comes with the document layer.
+    if (isSystemMenu && menu)
+        for (wxMenuItem* item : menu->GetMenuItems())
+            if (const int code = KtSysCommandOfWxId(item->GetId()))
+                item->Enable(!KtSysMenuItemGreyed(code, IsMaximized(), IsIconized()));
+    m_odMenuItems->SetMenuOwnerDraw(menu, 0);
+}
+
+void KtChildFrame::OnMenuSelect(int id, unsigned flags, wxMenu* /*menu*/)
+{
+    // The tooltip window comes with the tooltips: nothing to hide yet.
+    constexpr unsigned kMenuSeparator = 0x800;
+    if (id == wxID_NONE || id == wxID_SEPARATOR || (flags & kMenuSeparator)) {
+        if (KtCmd* command = KtViewsActiveCommand())
+            command->ShowMsg();
+        return;
+    }
+    KtApp* app = KtGetApp();
+    if (!app || CAD_HelpModeCursor())
+        return;
+    if (const int sys = KtSysCommandOfId(id))
+        id = sys;
+    CAD_DgeSetStatus(KtMenuSelectStatus(*app, id), 1);
+}
+
+long KtChildFrame::OnUnInitMenuPopup(wxMenu* menu)
+{
+    m_odMenuItems->UnInitSysMenuPopup(menu);
+    return 0;
+}
+
+bool KtChildFrame::OnMeasureItem(int controlId, int itemId)
+{
+    if (controlId != 0)
+        return false;
+    wxClientDC dc(this);
+    return m_odMenuItems->MeasureItem(&dc, itemId);
+}
+
+bool KtChildFrame::OnDrawItem(int controlId, int itemId)
+{
+    return controlId == 0 && m_odMenuItems->DrawItem(itemId);
+}
+
+long KtChildFrame::OnMenuChar(int key, unsigned flags, wxMenu* menu)
+{
+    if (flags & 0x2000)
+        return 0;
+    return m_odMenuItems->MenuChar(key, menu);
+}
+
+KtFrameBox KtChildFrame::OnGetMinMaxInfo() const
+{
+    return KtChildMinTrackSize(KtWxFrameMetrics(this));
 }

@@ -9,6 +9,7 @@
 
 #include "core/views/KtFramePlacement.h"
 #include "core/views/KtMultiViewTemplate.h"
+#include "core/views/KtODMenuItemArray.h"
 
 class CMfcView;
 class KtDoc;
@@ -68,6 +69,23 @@ public:
 
     virtual long OnCommand(int id);
     virtual long OnSysCommand(int code);
+    // ---- Menus ----
+    // A popup opens (isSystemMenu: the child's window menu): the system items
+    // follow the window's state.
+    virtual void OnInitMenuPopup(wxMenu* menu, int index, bool isSystemMenu);
+    // A highlighted item's status text (CAD_DgeSetStatus); the child leaves
+    // the help context alone.
+    virtual void OnMenuSelect(int id, unsigned flags, wxMenu* menu);
+    virtual long OnUnInitMenuPopup(wxMenu* menu);
+    // Owner-drawn menu items (menus only): true when the item list took it.
+    virtual bool OnMeasureItem(int controlId, int itemId);
+    virtual bool OnDrawItem(int controlId, int itemId);
+    // A mnemonic key (flag 0x2000: the system menu, the toolkit answers).
+    virtual long OnMenuChar(int key, unsigned flags, wxMenu* menu);
+    // The smallest tracking size: 8 vertical-scroll-bar widths by the menu
+    // height plus 8 horizontal-scroll-bar heights.
+    virtual KtFrameBox OnGetMinMaxInfo() const;
+
     // The title the frame last set.
     const std::string& TitleText() const { return m_title; }
 
@@ -80,6 +98,7 @@ protected:
     void OnMenu(wxCommandEvent& event);
 
     PfMenu* m_menu = nullptr;
+    std::unique_ptr<KtODMenuItemArray> m_odMenuItems = std::make_unique<KtODMenuItemArray>();
     std::unique_ptr<PfMenu> m_ownMenu; // the plan-drawing menu loaded when no kind gave one
     CMfcView* m_activeView = nullptr;
     KtDoc* m_document = nullptr; // the context's document, until a view shows it

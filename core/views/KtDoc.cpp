@@ -3,11 +3,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/app/CAD_DocFile.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtFilterCAD.h"
 #include "core/stream/KtCFile.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/util/KtGrammar.h"
 #include "core/views/CMfcView.h"
 #include "core/views/KtChildFrame.h"
 #include "core/views/KtMultiViewTemplate.h"
@@ -15,6 +19,7 @@
 #include "platform/PfAtomicFile.h"
 #include "platform/PfFile.h"
 #include "platform/PfUi.h"
+#include "resources/kt2/Kt2StringIds.h"
 
 namespace {
 
@@ -93,6 +98,7 @@ bool KtDoc::OnOpenDocument(const std::string& path, std::string* error)
     m_path = path;
     m_title = TitleOf(path);
     m_modified = false;
+    m_lastSave = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -178,7 +184,7 @@ bool KtDoc::SaveModified()
     return DoSave(path);
 }
 
-bool KtDoc::DoSave(const std::string& path)
+bool KtDoc::WriteDrawing(const std::string& path)
 {
     if (!m_drawing)
         return false;
@@ -196,12 +202,15 @@ bool KtDoc::DoSave(const std::string& path)
     info.filter = useInstalled ? installed->NativeFilter() : 0;
     const int written = m_drawing->Save(&info);
     KtSetDocHost(installed);
-    bool saved = written != 0;
-    if (saved) {
-        PfAtomicFile file(path);
-        saved = file.IsOpen() && file.Write(bytes.GetData()) && file.Commit();
-    }
-    if (!saved) {
+    if (!written)
+        return false;
+    PfAtomicFile file(path);
+    return file.IsOpen() && file.Write(bytes.GetData()) && file.Commit();
+}
+
+bool KtDoc::DoSave(const std::string& path)
+{
+    if (!WriteDrawing(path)) {
         PfMessageRequest failed;
         failed.text = "The drawing could not be saved to " + path + ". The file on disk is unchanged.";
         failed.kind = PfMessageKind::Error;
@@ -210,9 +219,39 @@ bool KtDoc::DoSave(const std::string& path)
     }
     m_path = path;
     m_title = TitleOf(path);
+    m_lastSave = std::chrono::steady_clock::now();
     SetModifiedFlag(false);
     UpdateFrameCounts();
     return true;
+}
+
+std::string KtDoc::AutoSaveName(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path;
+    return path.substr(0, dot + 1) + KtCoreText(kKt2IdsAutoBackup) + path.substr(dot + 1);
+}
+
+void KtDoc::DoAutoSave()
+{
+    const int32_t minutes = KtIni::GetIndex(kAutoSaveTime);
+    if (minutes <= 0 || !m_modified || !m_drawing || m_path.empty() || IsReadOnly())
+        return;
+    const auto since = std::chrono::steady_clock::now() - m_lastSave;
+    if (std::chrono::duration_cast<std::chrono::minutes>(since).count() <= minutes)
+        return;
+    const std::string copy = AutoSaveName(m_path);
+    if (copy == m_path)
+        return; // the user's own file is never the auto-save copy
+    // The first copy starts as the last saved file; then the drawing goes
+    // to the copy. The user's file stays as it is, the document keeps its
+    // path and stays modified, and a failed write leaves the copy there was.
+    std::error_code error;
+    std::filesystem::copy_file(m_path, copy, std::filesystem::copy_options::skip_existing, error);
+    if (WriteDrawing(copy))
+        m_lastSave = std::chrono::steady_clock::now();
 }
 
 void KtDoc::OnCloseDocument()

@@ -3,6 +3,7 @@
 // layer brings its own: one drawing, its title and path, the modified and
 // read-only states, the view windows that show it and the template that
 // made it. The template keeps the list of open documents.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,16 @@ public:
     // Writes the drawing to path (the old file is replaced only by a
     // complete new one); false with a message when it cannot be written.
     virtual bool DoSave(const std::string& path);
+    // Writes the auto-save copy beside the drawing's file when the
+    // AutoSaveTime minutes have passed since the last save and the drawing
+    // is modified; the document keeps its own file, path and modified state.
+    virtual void DoAutoSave();
+    // The copy's name: the path with "AutoBackup." after its last "." (the
+    // path itself when it has none).
+    static std::string AutoSaveName(const std::string& path);
+    // The time of the last save (or of the open); auto-saves count from it.
+    std::chrono::steady_clock::time_point LastSaveTime() const { return m_lastSave; }
+    void SetLastSaveTime(std::chrono::steady_clock::time_point when) { m_lastSave = when; }
     // Closes every frame that shows the document and deletes it.
     virtual void OnCloseDocument();
 
@@ -63,4 +74,8 @@ private:
     bool m_modified = false;
     std::vector<CMfcView*> m_views;
     bool m_closing = false;
+    std::chrono::steady_clock::time_point m_lastSave = std::chrono::steady_clock::now();
+
+    // Writes the whole drawing to path in one step; false when it could not.
+    bool WriteDrawing(const std::string& path);
 };

@@ -12,6 +12,7 @@
 #include "core/util/KtAppContext.h"
 #include "core/util/KtCmdFlags.h"
 #include "core/util/KtStatus.h"
+#include "core/views/KtMacros.h"
 #include "platform/PfTextCodec.h"
 #include "resources/kt2/Kt2CommandIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -226,9 +227,9 @@ long KtFrameMacroRequest(uint32_t flags, const char* text, const char* second)
         if (secondLength > kMaxMacroRequestText || !PfTextCodec::IsValidUtf8(std::string_view(second, secondLength)))
             return 0;
     }
-    // There is no macro host to queue it on yet: nothing runs.
+    // The macro host refuses every text until the macro language lands.
     CAD_MsgDispatchText(kDgeInfo, "Running macro texts sent to the program is not built yet.");
-    return 0;
+    return KtMacros::SetPending(flags, text, (flags & kMacroRequestSecond) ? second : nullptr);
 }
 
 int KtFrameQueryEndSession(KtApp& app, KtFrameSession& session)
@@ -257,4 +258,43 @@ int KtFrameQueryEndSession(KtApp& app, KtFrameSession& session)
     session.StoreDocMaximized();
     session.EndSession();
     return 1;
+}
+
+// ---- Window menus and the desktop ------------------------------------------
+
+int KtSysCommandOfWxId(int id)
+{
+    if (id <= 0 || id > 0x7FFF)
+        return 0;
+    const int code = id | 0x8000;
+    return KtIsSysCommand(code) ? code : 0;
+}
+
+bool KtSysMenuItemGreyed(int code, bool maximized, bool minimized)
+{
+    switch (code) {
+    case kScSize:
+    case kScMove:
+    case kScMaximize: return maximized;
+    case kScMinimize: return minimized;
+    case kScRestore: return !minimized && !maximized;
+    default: return false;
+    }
+}
+
+bool KtIsWindowListCommand(int id)
+{
+    return id >= 381 && id <= 385;
+}
+
+long KtPowerBroadcastAnswer(int event)
+{
+    return event == kPbtQuerySuspend ? 1 : 0;
+}
+
+bool KtMenuBarIconHit(int frameWidth, int frameHeight, int captionHeight, int menuHeight, int x, int y)
+{
+    const int top = frameHeight + captionHeight - 2;
+    const int bottom = frameHeight + captionHeight + menuHeight;
+    return x >= frameWidth && x <= frameWidth + menuHeight && y >= top && y < bottom;
 }

@@ -146,3 +146,32 @@ public:
 // base command, refusing with message 9741 while a modal dialog (command 30)
 // runs; then the documents, the AutoExit macro and the macro editor.
 int KtFrameQueryEndSession(KtApp& app, KtFrameSession& session);
+
+// ---- Window menus and the desktop ------------------------------------------
+
+// The toolkit keeps menu ids below 32767: the items of a window menu carry
+// the window-system code without its top bit. The code of such an id; 0 for
+// every other id.
+int KtSysCommandOfWxId(int id);
+// A window-system item of a frame's window menu is greyed: size, move and
+// maximise while the window is maximised, minimise while it is minimised,
+// restore while it is neither.
+bool KtSysMenuItemGreyed(int code, bool maximized, bool minimized);
+// The commands of the window menu's list of drawing windows (381 to 385).
+bool KtIsWindowListCommand(int id);
+
+// The desktop's power events and the frame's answers: a suspend may always
+// happen (1); every other event answers 0.
+inline constexpr int kPbtQuerySuspend = 0x0000;
+inline constexpr int kPbtResumeSuspend = 0x0007;
+long KtPowerBroadcastAnswer(int event);
+
+// The icon of a maximised drawing window in the menu bar (window
+// coordinates of the main frame): x from the frame width to the frame width
+// plus the menu height, y from the frame height plus the caption height
+// minus 2 to below the frame height plus the caption height plus the menu
+// height (the frame sizes are the border's).
+bool KtMenuBarIconHit(int frameWidth, int frameHeight, int captionHeight, int menuHeight, int x, int y);
+// The oldest desktop whose menu bar icon still closes a drawing window on a
+// double click (major * 256 + minor).
+inline constexpr int kNcIconCloseBelowVersion = 863;

@@ -5,9 +5,20 @@
 // LoadFrame refuses and says why.
 #include <wx/frame.h>
 
+#include "core/views/KtDropTarget.h"
+
 struct CCreateContext;
 
-class KtInPlaceFrame : public wxFrame {
+// The toolkit's in-place frame: a plain frame, as nothing embeds it.
+using COleIPFrameWnd = wxFrame;
+// The bar that resizes an in-place frame; stands for the toolkit's until
+// editing in place lands (it is never made).
+class COleResizeBar {
+public:
+    bool Create(wxWindow* /*parent*/, long /*style*/, int /*id*/) { return false; }
+};
+
+class KtInPlaceFrame : public COleIPFrameWnd {
 public:
     KtInPlaceFrame();
     ~KtInPlaceFrame() override;
@@ -16,6 +27,10 @@ public:
     virtual bool LoadFrame(unsigned resource, long style, wxWindow* parent, CCreateContext* context);
     // The in-place frame makes no bars.
     virtual bool OnCreateControlBars() { return true; }
+
+private:
+    COleResizeBar m_resizeBar;
+    COleDropTarget m_dropTarget;
 };
 
 // What LoadFrame shows.

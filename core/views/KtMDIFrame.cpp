@@ -1,6 +1,7 @@
 // The main frame.
 #include "core/views/KtMDIFrame.h"
 
+#include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/statusbr.h>
@@ -19,15 +20,21 @@
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtCmdFlags.h"
 #include "core/util/KtStatus.h"
+#include "core/views/CAD_Dge.h"
 #include "core/views/CMfcView.h"
+#include "core/views/KtBars.h"
 #include "core/views/KtChildFrame.h"
 #include "core/views/KtDoc.h"
+#include "core/views/KtFrameCallees.h"
 #include "core/views/KtFramePlacement.h"
 #include "core/views/KtFrameRules.h"
+#include "core/views/KtMacros.h"
 #include "core/views/KtMenu.h"
 #include "core/views/KtMenuWx.h"
 #include "core/views/KtMultiViewTemplate.h"
+#include "core/views/KtViewStandIns.h"
 #include "core/views/KtViewsState.h"
+#include "core/views/LvApp.h"
 #include "resources/kt2/Kt2CommandIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -43,9 +50,16 @@ constexpr int kCmdBeginnerMode = 1786;
 KtFrameBars g_noBars;
 KtFrameBars* g_bars = &g_noBars;
 
+// A maximised drawing window shows its window menu as the bar's first popup
+// on desktops whose drawing windows are real windows; tabs never do.
+bool ChildWindowMenuInBar()
+{
+    return false;
+}
+
 bool InHelpMode(KtApp& app)
 {
-    return app.m_helpMode && !(app.AppFlags() & kStyleNoContextHelp);
+    return CAD_HelpModeCursor() && !(app.AppFlags() & kStyleNoContextHelp);
 }
 
 // The raw text of the AppRectangle setting; the store's own parse of its
@@ -97,17 +111,23 @@ KtFrameMetrics KtWxFrameMetrics(const wxWindow* window)
     return metrics;
 }
 
-KtMDIFrame::KtMDIFrame() : m_autoSave(this, kIdAutoSaveTimer)
+KtMDIFrame::KtMDIFrame() : m_odMenuItems(std::make_unique<KtODMenuItemArray>()), m_autoSave(this, kIdAutoSaveTimer)
 {
     KtViews().mainFrame = this;
+    KtWxUi::SetMenuHooks({ [this] { return MainMenu(); },
+        [this](PfMenu* menu, int id, const std::string& text) { return SetMenuItemText(menu, id, text); },
+        [this] { RedrawMenuBar(); } });
 }
 
 KtMDIFrame::~KtMDIFrame()
 {
     RemoveIpc();
     m_autoSave.Stop();
-    if (KtViews().mainFrame == this)
+    // A frame destroyed after the next one was made leaves that one's menus.
+    if (KtViews().mainFrame == this) {
         KtViews().mainFrame = nullptr;
+        KtWxUi::SetMenuHooks({});
+    }
     if (KtApp* app = KtGetApp(); app && app->m_pMainWnd == reinterpret_cast<PfWindow*>(static_cast<wxWindow*>(this)))
         app->m_pMainWnd = nullptr;
 }
@@ -132,7 +152,7 @@ bool KtMDIFrame::LoadFrame(const wxString& title)
     SetMenuBar(m_baseMenuBar);
 
     Bind(wxEVT_MENU, &KtMDIFrame::OnMenu, this);
-    Bind(wxEVT_MENU_OPEN, &KtMDIFrame::OnInitMenuPopup, this);
+    Bind(wxEVT_MENU_OPEN, static_cast<void (KtMDIFrame::*)(wxMenuEvent&)>(&KtMDIFrame::OnInitMenuPopup), this);
     Bind(wxEVT_MENU_HIGHLIGHT, &KtMDIFrame::OnMenuSelect, this);
     Bind(wxEVT_MENU_CLOSE, &KtMDIFrame::OnMenuClose, this);
     Bind(wxEVT_CLOSE_WINDOW, &KtMDIFrame::OnClose, this);
@@ -142,6 +162,12 @@ bool KtMDIFrame::LoadFrame(const wxString& title)
     Bind(wxEVT_SIZE, &KtMDIFrame::OnSize, this);
     Bind(wxEVT_TIMER, &KtMDIFrame::OnTimer, this, kIdAutoSaveTimer);
     Bind(wxEVT_CHAR_HOOK, &KtMDIFrame::OnCharHook, this);
+    Bind(wxEVT_MOVE, &KtMDIFrame::OnMove, this);
+    Bind(wxEVT_MOVE_START, &KtMDIFrame::OnEnterSizeMove, this);
+    Bind(wxEVT_MOVE_END, &KtMDIFrame::OnExitSizeMove, this);
+    Bind(wxEVT_IDLE, &KtMDIFrame::OnEnterIdle, this);
+    Bind(wxEVT_SET_CURSOR, &KtMDIFrame::OnSetCursor, this);
+    Bind(wxEVT_SYS_COLOUR_CHANGED, &KtMDIFrame::OnSysColorChange, this);
     return OnCreate() == 0;
 }
 
@@ -163,14 +189,16 @@ int KtMDIFrame::OnCreate()
         break;
     case KtMainPlacement::Kind::SystemDefault: break;
     }
-    const KtFrameBox smallest = KtMainMinTrackSize(KtWxFrameMetrics(this));
+    const KtFrameBox smallest = OnGetMinMaxInfo();
     SetMinSize(wxSize(smallest.width, smallest.height));
+    m_dropTarget.Register(this);
 
     CreateStatusBar(1, wxSTB_DEFAULT_STYLE, KtWxWindowId(kIdStatusBar));
-    if (!KtTheFrameBars().CreateBars(this)) {
+    if (!KtCreateFrameBars(this, LvApp::InPlanner()) || !KtTheFrameBars().CreateBars(this)) {
         CAD_MsgDispatch(kMsgErrorBox, kIdsCantCreateWindows);
         return -1;
     }
+    CAD_AppCreatePalette();
     InstallIpc();
     if (!(app.AppFlags() & CAF_NORECOVERY))
         StartAutoSaveTimer();
@@ -237,6 +265,7 @@ long KtMDIFrame::OnCommand(int id, int code)
     }
     if (InHelpMode(app)) {
         app.m_helpCommand = id;
+        CAD_BarsSelectTool();
         CAD_HelpShow(id, 0, 1);
         return 1;
     }
@@ -328,14 +357,74 @@ void KtMDIFrame::PrepareMenuItems(wxMenu* menu)
 
 void KtMDIFrame::OnInitMenuPopup(wxMenuEvent& event)
 {
-    PrepareMenuItems(event.GetMenu());
+    wxMenu* menu = event.GetMenu();
+    int index = -1;
+    if (wxMenuBar* bar = GetMenuBar(); bar && menu)
+        for (size_t n = 0; n < bar->GetMenuCount(); ++n)
+            if (bar->GetMenu(n) == menu)
+                index = static_cast<int>(n);
+    OnInitMenuPopup(menu, index, false);
     event.Skip();
+}
+
+void KtMDIFrame::OnInitMenuPopup(wxMenu* menu, int index, bool isSystemMenu)
+{
+    // The help cursor of help mode is the arrow until the cursor library lands.
+    // The drawing windows are tabs (always "maximised") that put no window
+    // menu of theirs into the bar: the first popup is always the program's
+    // own, and a child's window menu reaches the child itself.
+    if (index == 0 && !isSystemMenu && ChildWindowMenuInBar()) {
+        MDIGetActive()->OnInitMenuPopup(menu, 0, true);
+        return;
+    }
+    if (isSystemMenu && menu) {
+        for (wxMenuItem* item : menu->GetMenuItems())
+            if (const int code = KtSysCommandOfWxId(item->GetId()))
+                item->Enable(!KtSysMenuItemGreyed(code, IsMaximized(), IsIconized()));
+        return;
+    }
+    PrepareMenuItems(menu);
+    m_odMenuItems->SetMenuOwnerDraw(menu, 0);
+}
+
+long KtMDIFrame::OnUnInitMenuPopup(wxMenu* menu)
+{
+    m_odMenuItems->UnInitSysMenuPopup(menu);
+    return 0;
+}
+
+bool KtMDIFrame::OnMeasureItem(int controlId, int itemId)
+{
+    // Menu items only (control id 0); other controls measure themselves.
+    if (controlId != 0)
+        return false;
+    wxClientDC dc(this);
+    return m_odMenuItems->MeasureItem(&dc, itemId);
+}
+
+bool KtMDIFrame::OnDrawItem(int controlId, int itemId)
+{
+    return controlId == 0 && m_odMenuItems->DrawItem(itemId);
+}
+
+long KtMDIFrame::OnMenuChar(int key, unsigned flags, wxMenu* menu)
+{
+    // The system menu's mnemonics are the toolkit's.
+    if (flags & 0x2000)
+        return 0;
+    return m_odMenuItems->MenuChar(key, menu);
+}
+
+std::string KtMDIFrame::LoadString(wxMenu* submenu) const
+{
+    return submenu ? std::string(wxStripMenuCodes(submenu->GetTitle()).utf8_str()) : std::string();
 }
 
 void KtMDIFrame::OnMenuSelect(wxMenuEvent& event)
 {
     KtApp& app = *KtGetApp();
     int id = event.GetMenuId();
+    // The tooltip window comes with the tooltips: nothing to hide yet.
     if (id == wxID_SEPARATOR || id == wxID_NONE) {
         if (KtCmd* command = KtViewsActiveCommand())
             command->ShowMsg();
@@ -343,16 +432,92 @@ void KtMDIFrame::OnMenuSelect(wxMenuEvent& event)
     }
     if (InHelpMode(app))
         return;
+    m_helpContext = 416;
+    if (wxMenuBar* bar = GetMenuBar()) {
+        if (wxMenuItem* item = bar->FindItem(id); item && item->IsSubMenu()) {
+            // A popup of the bar: the record's popup at the same position.
+            PfMenu* record = MainMenu();
+            PfMenu* submenu = nullptr;
+            for (size_t n = 0; record && n < bar->GetMenuCount(); ++n)
+                if (bar->GetMenu(n) == item->GetSubMenu())
+                    submenu = record->GetSubMenu(static_cast<int>(n));
+            const int popupId = submenu ? app.GetPopupID(submenu) : 0;
+            if (popupId != 0) {
+                m_helpContext = static_cast<uint32_t>(popupId);
+                CAD_DgeSetStatus(LoadString(item->GetSubMenu()), 1);
+            }
+            return;
+        }
+    }
     if (const int sys = KtSysCommandOfId(id))
         id = sys;
-    SetStatus(KtMenuSelectStatus(app, id));
+    CAD_DgeSetStatus(KtMenuSelectStatus(app, id), 1);
+    if (app.IsCommandDisabled(id, 0) == 0)
+        m_helpContext = static_cast<uint32_t>(id);
 }
 
 void KtMDIFrame::OnMenuClose(wxMenuEvent& event)
 {
+    OnUnInitMenuPopup(event.GetMenu());
     if (KtCmd* command = KtViewsActiveCommand())
         command->ShowMsg();
     event.Skip();
+}
+
+long KtMDIFrame::OnCommandHelp()
+{
+    CAD_HelpShow(static_cast<int>(m_helpContext), 0, 1);
+    return 1;
+}
+
+PfMenu* KtMDIFrame::MainMenu() const
+{
+    if (KtChildFrame* child = MDIGetActive(); child && child->GetMenuHandle())
+        return child->GetMenuHandle();
+    return m_baseMenu.get();
+}
+
+bool KtMDIFrame::SetMenuItemText(PfMenu* menu, int id, const std::string& text)
+{
+    if (!menu || !menu->SetItemText(id, text))
+        return false;
+    if (menu == MainMenu())
+        if (wxMenuBar* bar = GetMenuBar(); bar && bar->FindItem(id))
+            bar->SetLabel(id, KtWxMenuLabel(text.c_str(), id));
+    return true;
+}
+
+void KtMDIFrame::RedrawMenuBar()
+{
+    PfMenu* record = MainMenu();
+    wxMenuBar* bar = KtWxMenuBarOf(record);
+    if (!bar)
+        return;
+    if (KtChildFrame* child = MDIGetActive(); child && record == child->GetMenuHandle()) {
+        child->SetMenuBar(bar);
+        return;
+    }
+    m_baseMenuBar = bar;
+    SetMenuBar(bar);
+}
+
+void KtMDIFrame::DrawMenuBar()
+{
+    if (wxMenuBar* bar = GetMenuBar())
+        bar->Refresh();
+}
+
+wxMenu* KtMDIFrame::GetWindowMenuPopup(wxMenuBar* menuBar) const
+{
+    if (!menuBar)
+        return nullptr;
+    for (size_t n = menuBar->GetMenuCount(); n > 0; --n) {
+        wxMenu* popup = menuBar->GetMenu(n - 1);
+        for (const wxMenuItem* item : popup->GetMenuItems())
+            if (KtIsWindowListCommand(item->GetId()))
+                return popup;
+    }
+    return nullptr;
 }
 
 // ---- Keys ------------------------------------------------------------------
@@ -378,7 +543,7 @@ void KtMDIFrame::OnCharHook(wxKeyEvent& event)
     message.ctrl = event.ControlDown();
     message.shift = event.ShiftDown();
     KtApp* app = KtGetApp();
-    if (event.GetKeyCode() == WXK_ESCAPE && app && app->m_helpMode) {
+    if (event.GetKeyCode() == WXK_ESCAPE && app && CAD_HelpModeCursor()) {
         app->m_helpMode = false;
         return;
     }
@@ -407,13 +572,9 @@ bool KtMDIFrame::OnAutoSaveTimer()
     if (!KtAutoSaveMayRun(IsIconized(), flags, wxWindow::GetCapture() != nullptr))
         return false;
     m_autoSave.Stop();
-    // The documents' auto-save copies come with the document layer's
-    // recovery files.
-    bool due = false;
     for (KtMultiViewTemplate* docTemplate : KtViews().templates)
-        due = due || !docTemplate->GetDocuments().empty();
-    if (due)
-        SetStatus("Auto-save copies of the drawings are not built yet.");
+        for (KtDoc* doc : docTemplate->GetDocuments())
+            doc->DoAutoSave();
     StartAutoSaveTimer();
     return true;
 }
@@ -437,8 +598,11 @@ void KtMDIFrame::OnActivateApp(wxActivateEvent& event)
     }
     KtViews().appActive = true;
     if (KtDoc* doc = GetActiveKtDoc(); doc && doc->GetDwg() != KtViews().activeDrawing)
+    {
         doc->OnActivateDoc(1, doc, nullptr, 0);
-    KtTheFrameBars().UpdateState(0);
+        DrawMenuBar();
+    }
+    KtBars::UpdateState(0);
 }
 
 void KtMDIFrame::OnSize(wxSizeEvent& event)
@@ -446,7 +610,122 @@ void KtMDIFrame::OnSize(wxSizeEvent& event)
     event.Skip();
     if (IsIconized())
         return;
+    RecalcLayout(true);
+    for (int n = 0; n < KtBars::Count(); ++n)
+        if (auto* bar = dynamic_cast<KtBar_Tool*>(KtBars::Bar(n));
+            bar && bar->AllowToolbarEdit() && bar->IsVisible() && bar->IsDocked())
+            bar->PosChanged(nullptr);
     KtTheFrameBars().PositionsChanged();
+}
+
+void KtMDIFrame::RecalcLayout(bool /*notify*/)
+{
+    m_inLayout = true;
+    Layout();
+    m_inLayout = false;
+    // Bars that asked for a layout are brought up to date once they exist.
+    if (KtBars::Initialized() && IsShown())
+        KtBars::UpdateState(3);
+}
+
+void KtMDIFrame::OnMove(wxMoveEvent& event)
+{
+    event.Skip();
+}
+
+void KtMDIFrame::OnEnterSizeMove(wxMoveEvent& event)
+{
+    m_sizeMove = true;
+    event.Skip();
+}
+
+void KtMDIFrame::OnExitSizeMove(wxMoveEvent& event)
+{
+    m_sizeMove = false;
+    if (!IsIconized() && !IsMaximized()) {
+        const wxRect r = GetRect();
+        const KtRect rect = KtAppRectangleOf(KtFrameBox{ r.x, r.y, r.width, r.height });
+        const KtIniRect stored{ rect.left, rect.top, rect.right, rect.bottom };
+        KtIni::SetData(kAppRectangle, &stored, sizeof stored, false);
+    }
+    event.Skip();
+}
+
+void KtMDIFrame::OnEnterIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    CAD_AppIdlePaint();
+}
+
+void KtMDIFrame::OnSetCursor(wxSetCursorEvent& event)
+{
+    // Help mode keeps the help cursor over the whole frame.
+    if (KtApp* app = KtGetApp(); app && InHelpMode(*app))
+        return;
+    event.Skip();
+}
+
+void KtMDIFrame::OnSysColorChange(wxSysColourChangedEvent& event)
+{
+    KtBitmap::DibFreeGlobals();
+    CAD_AppUpdateUIColors();
+    event.Skip();
+}
+
+KtFrameBox KtMDIFrame::OnGetMinMaxInfo() const
+{
+    return KtMainMinTrackSize(KtWxFrameMetrics(this));
+}
+
+void KtMDIFrame::OnWinIniChange(const char* section)
+{
+    if (!section || wxString::FromUTF8(section).IsSameAs("windows", false)) {
+        CAD_PrintReadDevice();
+        UpdatePrintValues();
+    }
+    CAD_AppUpdateUIColors();
+}
+
+void KtMDIFrame::OnDevModeChange(const char* /*device*/)
+{
+    // The printer record and its device name come with the printer layer:
+    // until then no device is the printer's.
+    CAD_PrintReadDevice();
+}
+
+long KtMDIFrame::OnPowerBroadcast(int event)
+{
+    // Reopening the drawings of network drives after a resume needs drive
+    // letters, which this desktop has none of.
+    return KtPowerBroadcastAnswer(event);
+}
+
+bool KtMDIFrame::OnNcLButtonDblClk(int x, int y)
+{
+    if (KtApp::WindowsVersion() >= kNcIconCloseBelowVersion)
+        return false;
+    KtChildFrame* child = MDIGetActive();
+    if (!child || !child->IsMaximized())
+        return false;
+    const KtFrameMetrics metrics = KtWxFrameMetrics(this);
+    if (!KtMenuBarIconHit(metrics.edgeWidth, metrics.edgeHeight, metrics.captionHeight, metrics.menuHeight, x, y))
+        return false;
+    child->Close();
+    return true;
+}
+
+long KtMDIFrame::EnterSynchronization()
+{
+    if (LvApp::InPlanner())
+        LvApp::EnterSynchronization();
+    return 0;
+}
+
+long KtMDIFrame::ExitSynchronization()
+{
+    if (LvApp::InPlanner())
+        LvApp::ExitSynchronization();
+    return 0;
 }
 
 void KtMDIFrame::StorePlacement()
@@ -472,7 +751,17 @@ void KtMDIFrame::StoreDocMaximized()
 
 void KtMDIFrame::OnClose(wxCloseEvent& event)
 {
-    // The AutoExit macro and the macro editor come with the macro host.
+    KtApp* app = KtGetApp();
+    const uint32_t style = app ? app->AppFlags() : 0;
+    if (!(style & 0x1) && KtMacros::AutoMacro(kAutoMacroAtOnce, kAutoExitMacro) == 3 && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    KtMacros::Abort(kAbortAllMacros);
+    if (!(style & 0x2) && KtMacros::EditorRefusesClose() && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
     StoreDocMaximized();
     for (KtMultiViewTemplate* docTemplate : KtViews().templates)
         for (KtDoc* doc : docTemplate->GetDocuments())
@@ -502,6 +791,8 @@ public:
                     return false;
         return true;
     }
+    int AutoExit() override { return KtMacros::AutoMacro(kAutoMacroAtOnce, kAutoExitMacro); }
+    bool MacroEditorRefuses() override { return KtMacros::EditorRefusesClose(); }
     void StoreDocMaximized() override { m_frame.StoreDocMaximized(); }
     void EndSession() override
     {
@@ -534,10 +825,19 @@ bool KtMDIFrame::DestroyWindow()
 {
     if (m_state & kFrameDestroying)
         return false;
+    CAD_AppDeletePalette();
     StorePlacement();
     m_autoSave.Stop();
     RemoveIpc();
     KtTheFrameBars().DestroyBars();
+    // The client's drawing windows go before the frame: the toolkit's tabs
+    // cannot outlive their notebook, and the session's end comes here
+    // without closing the drawings first.
+    for (KtMultiViewTemplate* docTemplate : KtViews().templates)
+        for (KtDoc* doc : docTemplate->GetDocuments())
+            doc->OnCloseDocument();
+    KtBitmap::DibFreeGlobals();
+    m_editKeys.clear();
     if (KtApp* app = KtGetApp(); app && app->m_pMainWnd == reinterpret_cast<PfWindow*>(static_cast<wxWindow*>(this)))
         app->m_pMainWnd = nullptr;
     m_state |= kFrameDestroying;

@@ -13,7 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/views/KtDropTarget.h"
+#include "core/views/KtFramePlacement.h"
 #include "core/views/KtFrameRules.h"
+#include "core/views/KtODMenuItemArray.h"
 
 class CMfcView;
 class KtChildFrame;
@@ -75,6 +78,23 @@ public:
     uint32_t State() const { return m_state; }
     // The frame shows the base menu (no drawing window is active).
     wxMenuBar* BaseMenuBar() const { return m_baseMenuBar; }
+    // The menu record the bar shows now: the active child's menu, or the
+    // base menu.
+    PfMenu* MainMenu() const;
+    // Changes an item's text in the record and in the bar that shows it.
+    bool SetMenuItemText(PfMenu* menu, int id, const std::string& text);
+    // Builds the bar again from the record it shows.
+    void RedrawMenuBar();
+    // The bar is drawn again (its items may have changed).
+    void DrawMenuBar();
+    // The popup of menuBar with the list of drawing windows (an item 381 to
+    // 385), scanning from the last popup to the first; null without one.
+    virtual wxMenu* GetWindowMenuPopup(wxMenuBar* menuBar) const;
+    // The bars and the client are laid out again; notify: the bars are told.
+    virtual void RecalcLayout(bool notify = true);
+    bool InLayout() const { return m_inLayout; }
+    // The help context menus set (416 while a menu is open, then the item's).
+    uint32_t HelpContext() const { return m_helpContext; }
 
     // ---- Commands ----
     // A command id that reached the frame: the window-system ids go to the
@@ -113,6 +133,40 @@ public:
     // front's).
     void OnIpcRequest(const KtIpcRequest& request);
 
+    // ---- Menus ----
+    // A popup opens: isSystemMenu for the window menu of a frame.
+    virtual void OnInitMenuPopup(wxMenu* menu, int index, bool isSystemMenu);
+    // A popup closed; 0.
+    virtual long OnUnInitMenuPopup(wxMenu* menu);
+    // Owner-drawn menu items (the toolkit measures and draws them until they
+    // land): true when the item list took the item.
+    virtual bool OnMeasureItem(int controlId, int itemId);
+    virtual bool OnDrawItem(int controlId, int itemId);
+    // A mnemonic key in a menu (flag 0x2000: the system menu).
+    virtual long OnMenuChar(int key, unsigned flags, wxMenu* menu);
+    // WM_COMMANDHELP: the help for the application's help context; 1.
+    virtual long OnCommandHelp();
+
+    // ---- The desktop ----
+    // The smallest tracking size: 15 vertical-scroll-bar widths by 15
+    // horizontal-scroll-bar heights.
+    virtual KtFrameBox OnGetMinMaxInfo() const;
+    // The desktop's settings of a section changed (null: all of them).
+    virtual void OnWinIniChange(const char* section);
+    // A printer's settings changed.
+    virtual void OnDevModeChange(const char* device);
+    // A power event; the answer (suspending is always allowed).
+    virtual long OnPowerBroadcast(int event);
+    // A double click on the frame's border or menu bar, in window
+    // coordinates; true when it closed the maximised drawing window.
+    virtual bool OnNcLButtonDblClk(int x, int y);
+    // WM_USER + 50 and WM_USER + 51: another program starts and ends its
+    // writing of the shared catalogue; 0.
+    virtual long EnterSynchronization();
+    virtual long ExitSynchronization();
+    // The frame is being moved or sized by the user.
+    bool IsSizingOrMoving() const { return m_sizeMove; }
+
     // Palettes: true-colour displays have none, so nothing changes.
     virtual long OnQueryNewPalette() { return 0; }
     virtual void OnPaletteChanged(wxWindow* /*changing*/) {}
@@ -127,6 +181,12 @@ protected:
     virtual int OnCreate();
     void OnMenu(wxCommandEvent& event);
     void OnInitMenuPopup(wxMenuEvent& event);
+    void OnMove(wxMoveEvent& event);
+    void OnEnterSizeMove(wxMoveEvent& event);
+    void OnExitSizeMove(wxMoveEvent& event);
+    void OnEnterIdle(wxIdleEvent& event);
+    void OnSetCursor(wxSetCursorEvent& event);
+    void OnSysColorChange(wxSysColourChangedEvent& event);
     void OnMenuSelect(wxMenuEvent& event);
     void OnMenuClose(wxMenuEvent& event);
     void OnClose(wxCloseEvent& event);
@@ -137,6 +197,8 @@ protected:
     void OnCharHook(wxKeyEvent& event);
     // Prepares the items of a popup as the main and in-place frames do.
     void PrepareMenuItems(wxMenu* menu);
+    // The text of a popup of the menu bar (its title).
+    std::string LoadString(wxMenu* submenu) const;
     // The frame's placement as the settings hold it.
     void StorePlacement();
 
@@ -145,6 +207,11 @@ private:
     void RemoveIpc();
 
     uint32_t m_state = 0;
+    KtDropTarget m_dropTarget;
+    std::unique_ptr<KtODMenuItemArray> m_odMenuItems;
+    bool m_inLayout = false;
+    bool m_sizeMove = false;
+    uint32_t m_helpContext = 0;
     std::unique_ptr<PfMenu> m_baseMenu; // the record the base menu bar was made from
     wxMenuBar* m_baseMenuBar = nullptr; // owned by the frame once set
     wxTimer m_autoSave;

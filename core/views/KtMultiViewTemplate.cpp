@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/views/CMfcView.h"
+#include "core/views/KtBars.h"
 #include "core/views/KtChildFrame.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtViewsState.h"
@@ -110,13 +111,28 @@ void KtMultiViewTemplate::OnActivateViewTemplate(KtViewTemplate* kind)
     if (!kind)
         return;
     KtViews().currentKind = kind->m_id;
-    // The kind's bar is shown and loses its close button once the bar
-    // collection exists; until then there is no bar to show.
+    // The kind's bar shows, without its close button.
+    if (KtBar* bar = BarOf(kind)) {
+        if (!bar->IsVisible()) {
+            bar->ShowHide(true, 0);
+            bar->EnableClose(false);
+        }
+        bar->UpdateState(0);
+    }
 }
 
-void KtMultiViewTemplate::OnDeactivateViewTemplate(KtViewTemplate* /*kind*/)
+void KtMultiViewTemplate::OnDeactivateViewTemplate(KtViewTemplate* kind)
 {
-    // A floating bar of the kind is hidden once the bar collection exists.
+    // The kind's floating bar goes with its windows.
+    if (KtBar* bar = BarOf(kind); bar && bar->IsVisible() && bar->IsFloating())
+        bar->ShowHide(false, 0);
+}
+
+KtBar* KtMultiViewTemplate::BarOf(const KtViewTemplate* kind)
+{
+    if (!kind || kind->m_bar == kNoBar || kind->m_bar < 0 || kind->m_bar >= KtBars::Count())
+        return nullptr;
+    return KtBars::Bar(kind->m_bar);
 }
 
 KtChildFrame* KtMultiViewTemplate::CreateNewView(KtDoc* doc, uint32_t mask)
@@ -215,8 +231,9 @@ void KtMultiViewTemplate::OnActivateView(CMfcView* view)
 
 void KtMultiViewTemplate::OnDestroyView(CMfcView* view)
 {
-    KtViewTemplate* kind = FindVWT(view);
-    (void)kind; // its floating bar is hidden once the bar collection exists
+    // The kind's floating bar is hidden with the window.
+    if (KtBar* bar = BarOf(FindVWT(view)); bar && bar->IsVisible() && bar->IsFloating())
+        bar->ShowHide(false, 0);
     KtDoc* doc = view ? view->GetDocument() : nullptr;
     if (!doc)
         return;

@@ -11,6 +11,7 @@
 #include "core/settings/KtDocTemplate.h"
 
 class CMfcView;
+class KtBar;
 class KtChildFrame;
 class KtDoc;
 class PfMenu;
@@ -107,6 +108,8 @@ public:
     void RemoveDocument(KtDoc* doc);
 
 protected:
+    // The bar of the collection that goes with kind; null for none.
+    static KtBar* BarOf(const KtViewTemplate* kind);
     // Makes the child frame with its view for doc with the current view
     // class; null on failure.
     virtual KtChildFrame* CreateFrame(KtDoc* doc, bool makeVisible);

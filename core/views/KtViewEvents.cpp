@@ -162,6 +162,17 @@ KtViewAction KtViewTranslate(const KtViewInput& in, const KtViewInputState& stat
             return {};
         return KeyEvent(KtViewOp::KeyDown, 1, KtViewDefault::WhenUnhandled);
     case kWmKeyUp: {
+        if (KtViewIsScrollKey(in.key) && !(state.commandStyle & kCmdStyleOwnScrollKeys) && state.hasSplitter) {
+            KtViewAction action;
+            if (state.shift) {
+                action = KeyEvent(KtViewOp::KeyUp, 1, KtViewDefault::Never);
+                action.targetPane = true;
+            } else {
+                action.scrollKey = true;
+            }
+            action.targetIsThis = (in.keyFlags & kKeyFlagAutoScroll) != 0;
+            return action;
+        }
         KtViewAction action = KeyEvent(KtViewOp::KeyUp, 0, KtViewDefault::Never);
         action.tryShortCut = state.ctrl && state.shift;
         return action;
@@ -239,6 +250,38 @@ int KtViewSendToCommand(KtCmd& command, KtViewOp op, KtEvent* event, PfWindow* n
     case KtViewOp::SendCaptureChanged: command.SendCaptureChanged(event, newCapture); return 1;
     }
     return 0;
+}
+
+KtViewCursor KtViewChooseCursor(const KtViewInputState& state, bool commandCursor)
+{
+    if (state.helpMode)
+        return KtViewCursor::Help;
+    if (!state.appActive)
+        return KtViewCursor::Arrow;
+    if (state.drawingIsActive)
+        return commandCursor ? KtViewCursor::Command : KtViewCursor::Default;
+    // Over a pane of another drawing.
+    if (state.commandFlags & CMF_BASE)
+        return KtViewCursor::Arrow;
+    if (!(state.commandFlags & CMF_ANYDRAWING))
+        return KtViewCursor::Library21;
+    return commandCursor ? KtViewCursor::CommandShow32 : KtViewCursor::Arrow;
+}
+
+int KtViewMouseActivate(int defaultAnswer)
+{
+    return defaultAnswer == kMaNoActivate || defaultAnswer == kMaNoActivateAndEat ? defaultAnswer : kMaNoActivate;
+}
+
+int KtViewRenderTypeCommand(int renderType)
+{
+    switch (renderType) {
+    case 1: return 1715;
+    case 2: return 1716;
+    case 3: return 1717;
+    case 6: return 1718;
+    default: return 0;
+    }
 }
 
 bool& KtViewReadoutPending()

@@ -72,6 +72,8 @@ struct KtViewInputState {
     bool selectMoveActive = false;
     bool appActive = true;        // the application-active mark
     bool commandAutoSnaps = false;
+    // Key releases of the navigation keys: the pane sits in a splitter.
+    bool hasSplitter = false;
 };
 
 // The command operation an event goes to.
@@ -116,6 +118,14 @@ struct KtViewAction {
     // Key releases: the Ctrl+Shift shortcut runs first; when it runs,
     // nothing more happens.
     bool tryShortCut = false;
+    // Navigation key releases in a splitter: the splitter scrolls the target
+    // pane by the key and nothing more happens (scrollKey), or the event
+    // goes to the target pane's view (targetPane). The target is this pane
+    // when the key came from auto-scroll (key flag 0x200), else the
+    // splitter's active pane.
+    bool scrollKey = false;
+    bool targetPane = false;
+    bool targetIsThis = false;
     // The event, when op is not None.
     KtViewOp op = KtViewOp::None;
     uint32_t eventFlags = 0;  // construction flags
@@ -143,6 +153,36 @@ void KtViewFillEvent(const KtViewAction& action, const KtViewInput& in, KtView* 
 // Hands event to the command's operation; the operation's answer, 1 for the
 // operations that give none.
 int KtViewSendToCommand(KtCmd& command, KtViewOp op, KtEvent* event, PfWindow* newCapture);
+
+// The key flag of the keys auto-scroll sends.
+inline constexpr unsigned kKeyFlagAutoScroll = 0x200;
+// The command style bit of a command that takes the navigation keys itself.
+inline constexpr uint32_t kCmdStyleOwnScrollKeys = 0x40;
+// Page Up (0x21) to Down (0x28): the keys a splitter scrolls by.
+inline constexpr bool KtViewIsScrollKey(unsigned vk) { return vk >= 0x21 && vk <= 0x28; }
+
+// The mouse-pointer shape a pane asks for (WM_SETCURSOR).
+enum class KtViewCursor {
+    Help,          // context-help mode: the help cursor is already set
+    Arrow,         // the arrow
+    Default,       // the toolkit's default answer
+    Command,       // the active command's cursor (KtCmd::GetCursor)
+    Library21,     // cursor 21 of the cursor library
+    CommandShow32, // KtCmd::ShowCursor(32)
+};
+// commandCursor: the active command shows a cursor of its own.
+KtViewCursor KtViewChooseCursor(const KtViewInputState& state, bool commandCursor);
+
+// The answer to a click that would activate the pane (WM_MOUSEACTIVATE):
+// the toolkit's default when it keeps the pane inactive (3, or 4: and eat
+// the click), else 3: a click never activates the frame by itself.
+inline constexpr int kMaNoActivate = 3;
+inline constexpr int kMaNoActivateAndEat = 4;
+int KtViewMouseActivate(int defaultAnswer);
+
+// The bar button command of a 3D view's render type (1715 to 1718); 0 for
+// a type without one.
+int KtViewRenderTypeCommand(int renderType);
 
 // The readout-pending mark of mouse moves: set before the event is sent; a
 // command that shows its own readout clears it.

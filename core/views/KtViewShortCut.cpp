@@ -44,3 +44,15 @@ int KtViewRunShortCut(uint32_t key)
     app->CommandSend(id, kCmdCodeAccelerator, 0, 0);
     return 1;
 }
+
+int KtViewsFindCommand(const char* name)
+{
+    if (!name || !*name)
+        return 0;
+    if (KtCmds* names = KtTheCmds()) {
+        int id = 0;
+        return names->Find(name, &id) ? id : 0;
+    }
+    KtApp* app = KtGetApp();
+    return app ? app->FindCommandByName(name) : 0;
+}

@@ -15,3 +15,7 @@ int KtViewIsShortCutKey(uint32_t key);
 // key has no binding, or, after message 9226 in the status line, when the
 // name is no command.
 int KtViewRunShortCut(uint32_t key);
+// The id of the command named name in the command-name table (KtCmds::Find);
+// 0 for a name that is no command. Without the table the application looks
+// the name up itself. The front installs it as the shortcuts' lookup.
+int KtViewsFindCommand(const char* name);

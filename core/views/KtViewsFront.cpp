@@ -5,6 +5,7 @@
 #include "core/views/KtCmds.h"
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtMenu.h"
+#include "core/views/KtViewShortCut.h"
 #include "core/views/KtViewsState.h"
 
 KtViewsFront::KtViewsFront(KtApp& app, std::string program, KtCmdStack* stack)
@@ -19,13 +20,20 @@ KtViewsFront::KtViewsFront(KtApp& app, std::string program, KtCmdStack* stack)
     if (!KtTheCmds())
         KtMakeTheCmds();
     m_hostBefore = KtSetCmdHost(&m_host);
+    KtSetCommandNameLookup(&KtViewsFindCommand);
     m_stackBefore = KtViews().stack;
     KtViews().stack = m_stack;
+    app.SetCommandSources(&m_drawingSource, &m_viewSource, &m_stackSource, &m_hostSource);
+    m_roadBefore = app.RoadHost();
+    app.SetRoad(app.RoadStack(), &m_road);
 }
 
 KtViewsFront::~KtViewsFront()
 {
+    App().SetRoad(App().RoadStack(), m_roadBefore);
+    App().SetCommandSources(nullptr, nullptr, nullptr, nullptr);
     KtViews().stack = m_stackBefore;
+    KtSetCommandNameLookup(nullptr);
     KtSetCmdHost(m_hostBefore);
     KtDestroyTheCmds();
     App().SetMenuBuilder(nullptr);
@@ -38,5 +46,6 @@ wxFrame* KtViewsFront::MakeMainFrame()
         frame->Destroy();
         return nullptr;
     }
+    m_road.SetFrame(frame);
     return frame;
 }

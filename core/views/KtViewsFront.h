@@ -2,12 +2,14 @@
 // The wx front of a drawing program with drawing windows: its main frame is
 // the MDI frame with the base menu, and while it lives the application's
 // menus, the command-name table, the views' command host and the command
-// stack the windows hand their events to are in place.
+// stack the windows hand their events to are in place, and the command
+// operations and the command road read the windows' state.
 #include <memory>
 #include <string>
 
 #include "core/appwx/KtAppWx.h"
 #include "core/views/KtViewsCmdHost.h"
+#include "core/views/KtViewsSources.h"
 
 class KtCmdHost;
 class KtCmdStack;
@@ -30,4 +32,10 @@ private:
     KtViewsCmdHost m_host;
     KtCmdHost* m_hostBefore = nullptr;
     KtCmdStack* m_stackBefore = nullptr;
+    KtViewsDrawingSource m_drawingSource;
+    KtViewsViewSource m_viewSource;
+    KtViewsStackSource m_stackSource;
+    KtViewsHostSource m_hostSource;
+    KtViewsRoadHost m_road;
+    KtAppRoadHost* m_roadBefore = nullptr;
 };

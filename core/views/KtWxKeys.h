@@ -1,7 +1,7 @@
 #pragma once
-// The one table from the toolkit's key codes to the virtual-key codes that
-// the commands compare (VK_LEFT 0x25, VK_F1 0x70, ...), and the key flags
-// word (the high word of a key message's lParam) a key event carries.
+// The virtual-key codes of the panes' keys (the one table is the front's
+// KtWxVirtualKey, core/appwx), and the key flags word (the high word of a
+// key message's lParam) a key event carries.
 #include <cstdint>
 
 // The virtual-key code of a toolkit key code; 0 for a key without one.

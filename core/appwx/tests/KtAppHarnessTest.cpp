@@ -151,7 +151,8 @@ TEST(KtAppWxKeys, ToolkitKeysBecomeShortcutKeys)
     };
     const Row rows[] = {
         { 'A', 'A' }, { 'z', 'Z' }, { '0', '0' }, { '9', '9' }, { WXK_F1, 112 }, { WXK_F12, 123 },
-        { WXK_F24, 135 }, { WXK_SPACE, 0 }, { WXK_DELETE, 0 }, { WXK_NUMPAD5, 0 }, { '-', 0 },
+        { WXK_F24, 135 }, { WXK_SPACE, 0x20 }, { WXK_DELETE, 0x2E }, { WXK_NUMPAD5, 0x65 }, { '-', 0xBD },
+        { WXK_LEFT, 0x25 }, { WXK_PAGEDOWN, 0x22 }, { WXK_NUMPAD_END, 0x23 }, { WXK_NONE, 0 }, { '~', 0 },
     };
     for (const Row& r : rows)
         EXPECT_EQ(KtWxVirtualKey(r.wx), r.key) << r.wx;

@@ -6,7 +6,9 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/scrolbar.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +17,7 @@
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtDbContainer.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtEvent.h"
@@ -70,8 +73,13 @@ public:
     int KeyUp(KtEvent* e) override
     {
         keys.push_back("up " + std::to_string(e->GetKey()));
+        // The key mark travels in the repeat slot of the event.
+        keyMarks.push_back(e->GetRepeat());
+        keyViews.push_back(e->GetView());
         return 1;
     }
+    std::vector<KtView*> keyViews;
+    std::vector<int> keyMarks;
     std::vector<std::string> keys;
     void Keep(const char* handler, KtEvent* e)
     {
@@ -80,6 +88,53 @@ public:
     void EnableAll() { m_eventMask = 0xFFFFFFFF; }
     void SetFlags(uint32_t flags) { m_commandFlags = flags; }
     std::vector<Seen> seen;
+};
+
+// A splitter as the panes see it: it keeps what they ask of it and holds a
+// vertical scroll bar per row and a horizontal one per column (2 × 2).
+class FakeSplitter : public wxWindow, public KtViewSplitter {
+public:
+    explicit FakeSplitter(wxWindow* parent) : wxWindow(parent, wxID_ANY, wxPoint(0, 0), wxSize(300, 200))
+    {
+        for (int i = 0; i < 2; ++i) {
+            rows[i] = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+            columns[i] = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
+        }
+    }
+    void SetRulerPoint(KtView* view, CPoint point) override
+    {
+        calls.push_back("ruler point " + std::to_string(point.x) + "," + std::to_string(point.y));
+        views.push_back(view);
+    }
+    void InvalidateRuler(KtView* view) override
+    {
+        calls.push_back("invalidate ruler");
+        views.push_back(view);
+    }
+    void ClearRuler() override { calls.push_back("clear ruler"); }
+    void OnScrollKey(wxWindow* pane, unsigned vk) override
+    {
+        calls.push_back("scroll key " + std::to_string(vk));
+        scrolled.push_back(pane);
+    }
+    void UpdateScrollBars(KtView* view, int reason) override
+    {
+        calls.push_back("update scroll bars " + std::to_string(reason));
+        views.push_back(view);
+    }
+    wxWindow* GetActivePane() override { return active; }
+    wxScrollBar* GetRowScrollBar(int row) override { return row >= 0 && row < 2 ? rows[row] : nullptr; }
+    wxScrollBar* GetColumnScrollBar(int column) override
+    {
+        return column >= 0 && column < 2 ? columns[column] : nullptr;
+    }
+
+    wxScrollBar* rows[2] = {};
+    wxScrollBar* columns[2] = {};
+    wxWindow* active = nullptr;
+    std::vector<std::string> calls;
+    std::vector<KtView*> views;
+    std::vector<wxWindow*> scrolled;
 };
 
 class CMfcViewGuiTest : public KtDwgFileFixture {
@@ -122,6 +177,14 @@ protected:
         context.m_pCurrentDoc = doc.get();
         auto* pane = new CMfcView();
         EXPECT_TRUE(pane->Create(frame, 0xE900, wxRect(0, 0, 300, 200), &context));
+        return pane;
+    }
+    CMfcView* MakeSplitPane(wxWindow* splitter, int id, uint32_t style = 0)
+    {
+        CCreateContext context;
+        context.m_pCurrentDoc = doc.get();
+        auto* pane = new CMfcView();
+        EXPECT_TRUE(pane->Create(nullptr, "pane", style, wxRect(0, 0, 150, 100), splitter, id, &context));
         return pane;
     }
 
@@ -449,6 +512,122 @@ TEST_F(CMfcViewGuiTest, TheDrawingGivesItsSheetLimitsAndExtents)
     // Pen 0 of a new drawing resolves.
     KtPen pen;
     EXPECT_TRUE(drawing.GetPen(dwg.DefaultPen(), 0, nullptr, pen));
+}
+
+TEST_F(CMfcViewGuiTest, APaneFindsItsScrollBarsInItsSplitterByItsId)
+{
+    auto* splitter = new FakeSplitter(frame);
+    // Row 1, column 0; row 0, column 1.
+    CMfcView* lower = MakeSplitPane(splitter, 0xE910);
+    CMfcView* right = MakeSplitPane(splitter, 0xE901);
+    EXPECT_EQ(lower->GetName(), "pane");
+    EXPECT_EQ(lower->GetParentSplitter(), splitter);
+    EXPECT_EQ(lower->GetScrollBarCtrl(1), splitter->rows[1]);
+    EXPECT_EQ(lower->GetScrollBarCtrl(0), splitter->columns[0]);
+    EXPECT_EQ(right->GetScrollBarCtrl(1), splitter->rows[0]);
+    EXPECT_EQ(right->GetScrollBarCtrl(0), splitter->columns[1]);
+    // Both bars run from 0 to 0x7000.
+    EXPECT_EQ(splitter->rows[1]->GetRange(), 0x7000);
+    EXPECT_EQ(splitter->columns[1]->GetRange(), 0x7000);
+    // A vertical bar of its own (WS_VSCROLL) keeps the splitter's vertical one away.
+    CMfcView* own = MakeSplitPane(splitter, 0xE911, 0x200000);
+    EXPECT_EQ(own->GetScrollBarCtrl(1), nullptr);
+    EXPECT_EQ(own->GetScrollBarCtrl(0), splitter->columns[1]);
+    // No pane id, no splitter, or view flag 0x800: no bars.
+    CMfcView* stray = MakeSplitPane(splitter, 100);
+    EXPECT_EQ(stray->GetScrollBarCtrl(1), nullptr);
+    CMfcView* alone = MakePane();
+    EXPECT_EQ(alone->GetParentSplitter(), nullptr);
+    EXPECT_EQ(alone->GetScrollBarCtrl(1), nullptr);
+    lower->m_viewFlags |= kViewFlagNoScroll;
+    EXPECT_EQ(lower->GetScrollBarCtrl(1), nullptr);
+}
+
+TEST_F(CMfcViewGuiTest, RulersAndScrollUpdatesGoToTheSplitter)
+{
+    auto* splitter = new FakeSplitter(frame);
+    CMfcView* pane = MakeSplitPane(splitter, 0xE900);
+    splitter->calls.clear();
+    splitter->views.clear();
+    pane->SetRulerPoint(CPoint(12, 34));
+    pane->InvalidateRuler();
+    pane->ResetScrollPos(326);
+    pane->ClearRuler();
+    EXPECT_EQ(splitter->calls, (std::vector<std::string>{"ruler point 12,34", "invalidate ruler",
+                                   "update scroll bars 326", "clear ruler"}));
+    EXPECT_EQ(splitter->views, (std::vector<KtView*>(3, pane->GetKtView())));
+    // Without scroll bars the view's changes are not the splitter's business.
+    pane->m_viewFlags |= kViewFlagNoScroll;
+    splitter->calls.clear();
+    pane->ResetScrollPos(321);
+    EXPECT_TRUE(splitter->calls.empty());
+    // A pane alone has nothing to tell.
+    CMfcView* alone = MakePane();
+    alone->SetRulerPoint(CPoint(1, 1));
+    alone->ResetScrollPos(326);
+    EXPECT_TRUE(splitter->calls.empty());
+}
+
+TEST_F(CMfcViewGuiTest, NavigationKeysScrollThePaneOrReachTheCommandWithShift)
+{
+    auto* splitter = new FakeSplitter(frame);
+    CMfcView* pane = MakeSplitPane(splitter, 0xE900);
+    CMfcView* other = MakeSplitPane(splitter, 0xE901);
+    splitter->active = other;
+    KtCmdStack stack;
+    auto* command = new RecordingCmd();
+    command->EnableAll();
+    ASSERT_TRUE(stack.Create(900, 0, command, 1, 0, 0));
+    KtViews().stack = &stack;
+    KtViewsLastInput() = KtViewsInputRecord{};
+
+    // Auto-scroll's keys (lParam 0x2000000, key flag 0x200) scroll this pane.
+    pane->PaneSendKey(0x25, 0x2000000);
+    // A plain key-up scrolls the splitter's active pane.
+    EXPECT_EQ(pane->SendMessage(0x101, 0x22, 1), 1);
+    ASSERT_EQ(splitter->scrolled, (std::vector<wxWindow*>{pane, other}));
+    EXPECT_EQ(std::count(splitter->calls.begin(), splitter->calls.end(), "scroll key 37"), 1);
+    EXPECT_EQ(std::count(splitter->calls.begin(), splitter->calls.end(), "scroll key 34"), 1);
+    // The key-downs reached the command; no key-up did.
+    EXPECT_EQ(command->keys, (std::vector<std::string>{"down 37"}));
+    // With Shift the key-up goes to the target pane's view with mark 1.
+    KtViewsLastInput().shift = true;
+    command->keys.clear();
+    pane->SendMessage(0x101, 0x26, 1);
+    EXPECT_EQ(command->keys, (std::vector<std::string>{"up 38"}));
+    EXPECT_EQ(command->keyMarks, std::vector<int>{1});
+    EXPECT_EQ(command->keyViews, (std::vector<KtView*>{other->GetKtView()}));
+    // A command that takes the navigation keys itself (style 0x40) gets the
+    // normal key-up, mark 0.
+    KtViewsLastInput().shift = false;
+    command->SetCommandStyle(0x40);
+    command->keys.clear();
+    command->keyMarks.clear();
+    pane->SendMessage(0x101, 0x28, 1);
+    EXPECT_EQ(command->keys, (std::vector<std::string>{"up 40"}));
+    EXPECT_EQ(command->keyMarks, std::vector<int>{0});
+    EXPECT_EQ(splitter->scrolled.size(), 2u);
+    // Messages the pane does not take answer 0.
+    EXPECT_EQ(pane->SendMessage(0x0F, 0, 0), 0);
+    KtViewsLastInput() = KtViewsInputRecord{};
+    KtViews().stack = nullptr;
+}
+
+TEST_F(CMfcViewGuiTest, NothingCanBeDroppedAndNothingIsSelectedYet)
+{
+    CMfcView* pane = MakePane();
+    EXPECT_EQ(pane->OnCreate(), 0);
+    EXPECT_EQ(pane->OnDragEnter(2, CPoint(5, 5)), 0u);
+    EXPECT_EQ(pane->PasteFormat(), 0);
+    EXPECT_EQ(pane->OnDragOver(0, CPoint(6, 6)), 0u);
+    EXPECT_EQ(pane->OnDropEx(1, 1, CPoint(6, 6)), 0u);
+    pane->OnDragLeave();
+    EXPECT_FALSE(pane->IsSelected(nullptr));
+    KtCntrItem item;
+    EXPECT_FALSE(pane->IsSelected(&item));
+    // A click never activates the pane by itself.
+    EXPECT_EQ(pane->OnMouseActivate(1), 3);
+    EXPECT_EQ(pane->OnMouseActivate(4), 4);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/statusbr.h>
 
 #include <string>
@@ -16,6 +17,8 @@
 #include "core/settings/KtIniTable.h"
 #include "core/util/KtCmdFlags.h"
 #include "core/settings/KtIni.h"
+#include "core/appwx/KtAppWx.h"
+#include "core/views/CAD_Dge.h"
 #include "core/views/CMfcView.h"
 #include "core/views/KtChildFrame.h"
 #include "core/views/KtDoc.h"
@@ -284,3 +287,116 @@ TEST_F(KtMDIFrameGuiTest, TheInPlaceFrameRefusesAndSaysWhy)
 }
 
 } // namespace
+
+TEST_F(KtMDIFrameGuiTest, TheWindowListPopupIsTheLastOneWithAWindowCommand)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    // The base menu (File, Help) has no list of drawing windows.
+    EXPECT_EQ(frame->GetWindowMenuPopup(frame->GetMenuBar()), nullptr);
+    EXPECT_EQ(frame->GetWindowMenuPopup(nullptr), nullptr);
+
+    wxMenuBar bar;
+    auto popup = [&bar](int id, const char* title) {
+        auto* menu = new wxMenu;
+        menu->Append(id, "item");
+        bar.Append(menu, title);
+        return menu;
+    };
+    popup(111, "File");
+    wxMenu* first = popup(381, "Arrange");
+    wxMenu* second = popup(385, "Window");
+    popup(416, "Help");
+    EXPECT_EQ(frame->GetWindowMenuPopup(&bar), second);
+    bar.Remove(2);
+    delete second;
+    EXPECT_EQ(frame->GetWindowMenuPopup(&bar), first);
+}
+
+TEST_F(KtMDIFrameGuiTest, TheBridgeChangesTheShownMenuItemText)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    KtWxUi ui;
+    PfMenu* shown = ui.MainMenu();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, frame->MainMenu());
+    ASSERT_TRUE(ui.SetMenuItemText(shown, 112, "&Open a Drawing..."));
+    ASSERT_NE(shown->FindItem(112), nullptr);
+    EXPECT_EQ(shown->FindItem(112)->text, "&Open a Drawing...");
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(112)->GetItemLabelText(), "Open a Drawing...");
+    // An id the menu does not hold changes nothing.
+    EXPECT_FALSE(ui.SetMenuItemText(shown, 30999, "x"));
+    // The bar made again from the record keeps the new text.
+    ui.RedrawMenuBar();
+    ASSERT_NE(frame->GetMenuBar()->FindItem(112), nullptr);
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(112)->GetItemLabelText(), "Open a Drawing...");
+    EXPECT_EQ(frame->GetMenuBar(), frame->BaseMenuBar());
+}
+
+TEST_F(KtMDIFrameGuiTest, TheSmallestFrameIs15ScrollBarsEachWay)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    int across = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, frame);
+    int down = wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, frame);
+    const KtFrameMetrics usual;
+    across = across > 0 ? across : usual.vScrollWidth;
+    down = down > 0 ? down : usual.hScrollHeight;
+    const KtFrameBox smallest = frame->OnGetMinMaxInfo();
+    EXPECT_EQ(smallest.width, 15 * across);
+    EXPECT_EQ(smallest.height, 15 * down);
+    EXPECT_EQ(frame->GetMinSize(), wxSize(15 * across, 15 * down));
+}
+
+TEST_F(KtMDIFrameGuiTest, StatusTextsGoToTheStatusBar)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    CAD_DgeSetStatus("Pick the first corner", 1);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Pick the first corner");
+    // The planner's synchronisation messages answer 0; a suspend is allowed.
+    EXPECT_EQ(frame->EnterSynchronization(), 0);
+    EXPECT_EQ(frame->ExitSynchronization(), 0);
+    EXPECT_EQ(frame->OnPowerBroadcast(0x0000), 1);
+    EXPECT_EQ(frame->OnPowerBroadcast(0x0007), 0);
+}
+
+TEST_F(KtMDIFrameGuiTest, ADrawingWindowsWindowMenuFollowsItsState)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    ASSERT_NE(NewDrawing(), nullptr);
+    Pump();
+    KtChildFrame* child = frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    // A tab is a maximised, never minimised window: size, move and maximise
+    // are greyed; minimise, restore and close are not.
+    ASSERT_TRUE(child->IsMaximized());
+    ASSERT_FALSE(child->IsIconized());
+    wxMenu menu;
+    const std::pair<int, bool> items[] = { { 0xF000, false }, { 0xF010, false }, { 0xF020, true }, { 0xF030, false },
+        { 0xF120, true }, { 0xF060, true } };
+    // The toolkit's menu ids are the codes without their top bit.
+    for (const auto& [code, enabled] : items)
+        menu.Append(code & 0x7FFF, "item");
+    menu.Append(112, "Open...");
+    child->OnInitMenuPopup(&menu, 0, true);
+    for (const auto& [code, enabled] : items)
+        EXPECT_EQ(menu.IsEnabled(code & 0x7FFF), enabled) << std::hex << code;
+    EXPECT_TRUE(menu.IsEnabled(112));
+
+    frame->GetActiveKtDoc()->SetModifiedFlag(false);
+    frame->GetActiveKtDoc()->OnCloseDocument();
+    Pump();
+}
+
+TEST_F(KtMDIFrameGuiTest, DestroyingTheFrameClosesItsDrawingWindowsFirst)
+{
+    // The end of the session destroys the frame while drawings are open.
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    ASSERT_NE(NewDrawing(), nullptr);
+    ASSERT_NE(NewDrawing(), nullptr);
+    Pump();
+    ASSERT_EQ(plan.GetDocuments().size(), 2u);
+    EXPECT_TRUE(frame->DestroyWindow());
+    frame = nullptr;
+    Pump();
+    EXPECT_TRUE(plan.GetDocuments().empty());
+    EXPECT_EQ(KtViews().mainFrame, nullptr);
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/KtApp.h"
@@ -347,4 +348,67 @@ TEST(KtAcceleratorTable, TheEditWindowKeysOfTheCore)
     EXPECT_FALSE(KtAcceleratorMatches(keys, 'C', false, false, false));
     EXPECT_FALSE(KtAcceleratorMatches(keys, 0x73, true, false, false));
     EXPECT_TRUE(KtCoreAcceleratorTable("CadPpv").empty());
+}
+
+// ---- Window menus and the desktop ------------------------------------------
+
+TEST(KtFrameWindowMenu, SystemItemsAreGreyedByTheWindowState)
+{
+    struct Case {
+        int code;
+        bool maximized, minimized;
+        bool greyed;
+    };
+    // Size, move and maximise are greyed while maximised; minimise while
+    // minimised; restore while neither.
+    const Case cases[] = {
+        { 0xF000, true, false, true },  { 0xF000, false, false, false }, { 0xF000, false, true, false },
+        { 0xF010, true, false, true },  { 0xF010, false, false, false },
+        { 0xF030, true, false, true },  { 0xF030, false, false, false }, { 0xF030, false, true, false },
+        { 0xF020, false, true, true },  { 0xF020, true, false, false },  { 0xF020, false, false, false },
+        { 0xF120, false, false, true }, { 0xF120, true, false, false },  { 0xF120, false, true, false },
+        { 0xF060, true, false, false }, { 0xF060, false, true, false },  { 0xF060, false, false, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KtSysMenuItemGreyed(c.code, c.maximized, c.minimized), c.greyed)
+            << std::hex << c.code << " max " << c.maximized << " min " << c.minimized;
+}
+
+TEST(KtFrameWindowMenu, WindowMenuItemsCarryTheCodeWithoutItsTopBit)
+{
+    const std::pair<int, int> cases[] = { { 0x7000, 0xF000 }, { 0x7010, 0xF010 }, { 0x7020, 0xF020 },
+        { 0x7030, 0xF030 }, { 0x7040, 0xF040 }, { 0x7050, 0xF050 }, { 0x7060, 0xF060 }, { 0x7120, 0xF120 },
+        { 0x7070, 0 }, { 112, 0 }, { 0, 0 }, { 0xF000, 0 }, { -1, 0 } };
+    for (const auto& [id, code] : cases)
+        EXPECT_EQ(KtSysCommandOfWxId(id), code) << std::hex << id;
+}
+
+TEST(KtFrameWindowMenu, TheWindowListHoldsCommands381To385)
+{
+    const std::pair<int, bool> cases[] = { { 380, false }, { 381, true }, { 383, true }, { 385, true }, { 386, false },
+        { 0, false } };
+    for (const auto& [id, listed] : cases)
+        EXPECT_EQ(KtIsWindowListCommand(id), listed) << id;
+}
+
+TEST(KtFrameDesktop, ASuspendIsAllowedAndOtherPowerEventsAnswer0)
+{
+    // PBT_APMQUERYSUSPEND 0x0000, PBT_APMRESUMESUSPEND 0x0007,
+    // PBT_APMPOWERSTATUSCHANGE 0x000A, PBT_APMSUSPEND 0x0004.
+    const std::pair<int, long> cases[] = { { 0x0000, 1 }, { 0x0007, 0 }, { 0x000A, 0 }, { 0x0004, 0 } };
+    for (const auto& [event, answer] : cases)
+        EXPECT_EQ(KtPowerBroadcastAnswer(event), answer) << event;
+}
+
+TEST(KtFrameDesktop, TheMenuBarIconOfAMaximisedWindow)
+{
+    // Frame border 4 by 4, caption 19, menu 20: x 4 to 24, y 21 up to 43.
+    struct Case {
+        int x, y;
+        bool hit;
+    };
+    const Case cases[] = { { 4, 21, true }, { 24, 42, true }, { 14, 30, true }, { 3, 30, false }, { 25, 30, false },
+        { 14, 20, false }, { 14, 43, false } };
+    for (const Case& c : cases)
+        EXPECT_EQ(KtMenuBarIconHit(4, 4, 19, 20, c.x, c.y), c.hit) << c.x << "," << c.y;
 }

@@ -356,4 +356,100 @@ TEST(KtWxKeys, KeyFlags)
     EXPECT_EQ(KtWxKeyFlags(WXK_NUMPAD_LEFT, false, false, false), 0u);
 }
 
+// ---- Navigation keys in a splitter, the pointer, activation, render types -------
+
+TEST(KtViewNavigationKeys, AKeyUpInASplitterScrollsOrGoesToTheTargetPane)
+{
+    // Page Up 0x21 to Down 0x28 scroll; Shift sends KeyUp with mark 1; key
+    // flag 0x200 (auto-scroll) targets this pane; command style 0x40 or no
+    // splitter leaves the normal path (KeyUp, mark 0).
+    const struct {
+        unsigned key;
+        bool shift;
+        uint32_t style;
+        bool splitter;
+        unsigned keyFlags;
+        bool scroll;
+        bool target;
+        bool targetIsThis;
+        KtViewOp op;
+        int mark;
+    } cases[] = {
+        {0x21, false, 0, true, 0, true, false, false, KtViewOp::None, 1},
+        {0x28, false, 0, true, 0x200, true, false, true, KtViewOp::None, 1},
+        {0x25, true, 0, true, 0, false, true, false, KtViewOp::KeyUp, 1},
+        {0x26, true, 0, true, 0x200, false, true, true, KtViewOp::KeyUp, 1},
+        {0x27, false, 0x40, true, 0, false, false, false, KtViewOp::KeyUp, 0},
+        {0x24, false, 0, false, 0, false, false, false, KtViewOp::KeyUp, 0},
+        {0x20, false, 0, true, 0, false, false, false, KtViewOp::KeyUp, 0},
+        {0x29, false, 0, true, 0, false, false, false, KtViewOp::KeyUp, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        KtViewInput in = Message(0x101);
+        in.key = c.key;
+        in.keyFlags = c.keyFlags;
+        KtViewInputState state;
+        state.shift = c.shift;
+        state.commandStyle = c.style;
+        state.hasSplitter = c.splitter;
+        const KtViewAction action = KtViewTranslate(in, state);
+        EXPECT_EQ(action.scrollKey, c.scroll);
+        EXPECT_EQ(action.targetPane, c.target);
+        if (c.scroll || c.target) {
+            EXPECT_EQ(action.targetIsThis, c.targetIsThis);
+        }
+        EXPECT_EQ(action.op, c.op);
+        if (c.op != KtViewOp::None) {
+            EXPECT_EQ(action.keyMark, c.mark);
+        }
+    }
+}
+
+TEST(KtViewPointer, TheCursorFollowsHelpModeTheActiveMarkAndTheDrawing)
+{
+    const struct {
+        bool help;
+        bool active;
+        bool sameDrawing;
+        uint32_t flags;
+        bool commandCursor;
+        KtViewCursor cursor;
+    } cases[] = {
+        {true, false, false, 0, true, KtViewCursor::Help},
+        {false, false, true, 0, true, KtViewCursor::Arrow},
+        {false, true, true, 0, false, KtViewCursor::Default},
+        {false, true, true, 0x2, true, KtViewCursor::Command},
+        // Over a pane of another drawing.
+        {false, true, false, 0x2 | 0x2000, true, KtViewCursor::Arrow},
+        {false, true, false, 0, true, KtViewCursor::Library21},
+        {false, true, false, 0x2000, true, KtViewCursor::CommandShow32},
+        {false, true, false, 0x2000, false, KtViewCursor::Arrow},
+    };
+    for (const auto& c : cases) {
+        KtViewInputState state;
+        state.helpMode = c.help;
+        state.appActive = c.active;
+        state.drawingIsActive = c.sameDrawing;
+        state.commandFlags = c.flags;
+        EXPECT_EQ(KtViewChooseCursor(state, c.commandCursor), c.cursor)
+            << c.help << c.active << c.sameDrawing << " " << c.flags << " " << c.commandCursor;
+    }
+}
+
+TEST(KtViewActivation, AClickNeverActivatesThePaneByItself)
+{
+    // MA_ACTIVATE 1, MA_ACTIVATEANDEAT 2, MA_NOACTIVATE 3, MA_NOACTIVATEANDEAT 4.
+    const int cases[][2] = {{1, 3}, {2, 3}, {3, 3}, {4, 4}, {0, 3}, {5, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(KtViewMouseActivate(c[0]), c[1]) << c[0];
+}
+
+TEST(KtViewActivation, RenderTypesNameTheirBarCommands)
+{
+    const int cases[][2] = {{1, 1715}, {2, 1716}, {3, 1717}, {6, 1718}, {0, 0}, {4, 0}, {5, 0}, {7, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(KtViewRenderTypeCommand(c[0]), c[1]) << c[0];
+}
+
 } // namespace

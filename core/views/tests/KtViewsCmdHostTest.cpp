@@ -159,4 +159,36 @@ TEST_F(KtViewsCmdHostTest, HelpModeAndCommandSendsComeFromTheApplication)
     EXPECT_EQ(app->sent, std::vector<std::string>{"324/5"});
 }
 
+TEST_F(KtViewsCmdHostTest, TheShortcutsLookNamesUpInTheInstalledTable)
+{
+    EXPECT_EQ(KtViewsFindCommand("Draw Line"), 215);
+    EXPECT_EQ(KtViewsFindCommand("FileNew"), 111);
+    EXPECT_EQ(KtViewsFindCommand("No Such Thing"), 0);
+    EXPECT_EQ(KtViewsFindCommand(""), 0);
+    EXPECT_EQ(KtViewsFindCommand(nullptr), 0);
+
+    // A lookup of its own answers 600 for every name.
+    Bind("K", "Anything At All");
+    const KtCommandNameLookup before = KtSetCommandNameLookup([](const char*) { return 600; });
+    EXPECT_EQ(CAD_RunShortCutCommand('K'), 1);
+    EXPECT_EQ(app->sent, std::vector<std::string>{"600/1"});
+    // The table's lookup refuses the name with 9226.
+    KtSetCommandNameLookup(&KtViewsFindCommand);
+    EXPECT_EQ(CAD_RunShortCutCommand('K'), 0);
+    EXPECT_TRUE(Reported("Anything At All is an invalid command."));
+    EXPECT_EQ(app->sent.size(), 1u);
+    KtSetCommandNameLookup(before);
+}
+
+TEST_F(KtViewsCmdHostTest, HelpModeIsWhatTheApplicationSays)
+{
+    EXPECT_EQ(CAD_HelpModeCursor(), 0);
+    app->m_helpMode = true;
+    EXPECT_EQ(CAD_HelpModeCursor(), 1);
+    app->m_helpMode = false;
+    EXPECT_EQ(CAD_HelpModeCursor(), 0);
+    app.reset();
+    EXPECT_EQ(CAD_HelpModeCursor(), 0);
+}
+
 } // namespace

@@ -1,0 +1,107 @@
+#pragma once
+// The control bars of the main frame as the frame creates and asks them.
+// The bar layer (tool boxes, property bar, edit bar, docking areas) is not
+// built yet: every bar object the factory is asked for is null, so the frame
+// goes on without bars and shows a plain status bar.
+#include <cstdint>
+#include <string>
+
+class wxWindow;
+class KtDockBar;
+
+// One control bar; stands for the bar layer's bar until it lands.
+class KtBar {
+public:
+    virtual ~KtBar() = default;
+    // Makes the bar's window on the frame; false when it cannot be made.
+    virtual bool Create(wxWindow* /*frame*/, uint32_t /*style*/, uint32_t /*flags*/) { return false; }
+    // Takes the bar's window away after a failed creation step.
+    virtual void Remove() {}
+    // Where the bar lies before the user moves it.
+    virtual void SetDefaults(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, int /*width*/, int /*dockId*/, bool /*shown*/) {}
+    virtual void SetName(const std::string& /*name*/) {}
+    // The bar takes part in the tool-bar editing.
+    virtual bool AllowToolbarEdit() const { return false; }
+    virtual bool IsVisible() const { return false; }
+    virtual bool IsDocked() const { return false; }
+    virtual bool IsFloating() const { return false; }
+    // Shows or hides the bar (flags as the bar layer gives them).
+    virtual void ShowHide(bool /*show*/, uint32_t /*flags*/) {}
+    // The bar's close button.
+    virtual void EnableClose(bool /*enable*/) {}
+    // The bar brings its controls up to date.
+    virtual void UpdateState(int /*phase*/) {}
+};
+
+// A tool box bar; stands for the bar layer's tool box until it lands.
+class KtBar_Tool : public KtBar {
+public:
+    // Loads a tool box definition; false when it does not load.
+    virtual bool SetToolbox(const void* /*definition*/) { return false; }
+    // The bar was moved (null: by the frame's layout).
+    virtual void PosChanged(const void* /*where*/) {}
+};
+
+// A docking area at one side of the frame; stands for the dock bars until
+// they land (their creation always fails softly here).
+class KtDockBar {
+public:
+    explicit KtDockBar(int side = 0) : m_side(side) {}
+    virtual ~KtDockBar() = default;
+    virtual bool Create(wxWindow* /*frame*/, uint32_t /*style*/, int /*id*/) { return false; }
+    int Side() const { return m_side; }
+
+private:
+    int m_side;
+};
+class KtDockBar_Top : public KtDockBar {
+public:
+    KtDockBar_Top() : KtDockBar(0xE81B) {}
+};
+class KtDockBar_Bottom : public KtDockBar {
+public:
+    KtDockBar_Bottom() : KtDockBar(0xE81E) {}
+};
+
+// The floating frame of an undocked bar; stands for the bar layer's mini
+// frame until it lands.
+class KtMiniDockFrameWnd {
+public:
+    virtual ~KtMiniDockFrameWnd() = default;
+};
+
+// The application's bar factory (KtApp's bar objects and definitions until
+// the bar layer gives them to the application): nothing to make.
+class KtBarFactory {
+public:
+    virtual ~KtBarFactory() = default;
+    virtual KtBar* GetBarObject(int /*number*/, const void* /*definition*/) { return nullptr; }
+    virtual const void* GetStandardBar() { return nullptr; }
+    virtual const void* GetSnapBar() { return nullptr; }
+    virtual const void* GetSnapLockStateBar() { return nullptr; }
+    virtual const void* GetDefaultBar(int /*number*/) { return nullptr; }
+};
+KtBarFactory& KtTheBarFactory();
+
+// The bar collection.
+class KtBars {
+public:
+    static int Count();
+    static void SetCount(int count);
+    // Bar n of the collection; null without one.
+    static KtBar* Bar(int n);
+    // Puts bar in place n (the collection grows to hold it; null empties it).
+    static void SetBar(int n, KtBar* bar);
+    static void UpdateState(int phase);
+    static bool Initialized();
+};
+
+// The frame's bars in their order (status bar first, done by the frame):
+// docking areas, property bar, tool boxes, edit bar, user buttons, content
+// bar, "Snap", "SnapLockState", bar 14, and the application's own bars. A
+// bar that cannot be made is removed and the creation fails.
+bool KtCreateFrameBars(wxWindow* frame, bool inPlanner);
+
+// Makes the active command's tool the current tool of the tool boxes (no
+// tool boxes yet: nothing to select).
+void CAD_BarsSelectTool();

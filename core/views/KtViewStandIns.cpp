@@ -1,0 +1,26 @@
+#include "core/views/KtViewStandIns.h"
+
+#include <wx/window.h>
+
+bool COleDropTarget::Register(wxWindow* window)
+{
+    m_window = window;
+    return window != nullptr;
+}
+
+int KtSets::IsAny(int) const { return 0; }
+KtSet* KtSets::GetSet(int) const { return nullptr; }
+
+KtSets* KtDwgSelectionSets(KtDwg*) { return nullptr; }
+
+uintptr_t SetClassLong(wxWindow* window, int index, uintptr_t value)
+{
+    if (window && index == kGclHbrBackground && value == 0)
+        window->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    return 0;
+}
+
+void CAD_BarSetCommandState(int) {}
+void CAD_StatusShowCursorXYZ(KtView*, int, int) {}
+int CAD_AutoScrollZoomOut(KtView*, int) { return 0; }
+int CAD_AppIdlePaint() { return 0; }

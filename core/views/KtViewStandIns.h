@@ -1,0 +1,82 @@
+#pragma once
+// What the drawing panes call of layers that are not built yet: each piece
+// stands for its layer with the least answer (its failure value, or
+// nothing done) until that layer lands.
+#include <cstdint>
+
+#include "core/render/KtViewTypes.h"
+
+struct KtCursor;
+class KtDC;
+class KtDwg;
+class KtSet;
+class KtView;
+class wxWindow;
+class wxScrollBar;
+
+// The OLE drop target of a window. Stands for the drag-and-drop layer until
+// it lands: no drag source reaches a window on this system, so registering
+// succeeds and no drop ever arrives.
+class COleDropTarget {
+public:
+    virtual ~COleDropTarget() = default;
+    virtual bool Register(wxWindow* window);
+    void Revoke() { m_window = nullptr; }
+    wxWindow* Window() const { return m_window; }
+
+private:
+    wxWindow* m_window = nullptr;
+};
+
+// The numbered selection sets of a drawing (set 0: the current selection).
+// Stands for the drawing's sets until the selection layer lands: every set
+// is empty.
+class KtSets {
+public:
+    int IsAny(int set) const;
+    KtSet* GetSet(int set) const;
+};
+// The selection sets of drawing; null while drawings have none.
+KtSets* KtDwgSelectionSets(KtDwg* drawing);
+
+// The parent splitter of a pane, as the pane calls it (the splitter with
+// rulers derives from this). Until it lands a child frame holds one pane
+// and no window answers this.
+class KtViewSplitter {
+public:
+    virtual ~KtViewSplitter() = default;
+    virtual void SetRulerPoint(KtView* view, CPoint point) = 0;
+    virtual void InvalidateRuler(KtView* view) = 0;
+    virtual void ClearRuler() = 0;
+    // Scrolls pane by the navigation key vk.
+    virtual void OnScrollKey(wxWindow* pane, unsigned vk) = 0;
+    // Sets the scroll bars of view's pane after a view change by the
+    // operation reason.
+    virtual void UpdateScrollBars(KtView* view, int reason) = 0;
+    virtual wxWindow* GetActivePane() = 0;
+    // The shared scroll bars: the vertical one of a row, the horizontal one
+    // of a column.
+    virtual wxScrollBar* GetRowScrollBar(int row) = 0;
+    virtual wxScrollBar* GetColumnScrollBar(int column) = 0;
+};
+
+// The window-class field index of the background brush.
+inline constexpr int kGclHbrBackground = -10;
+// A window-class field of window set to value; the field's old value. GTK
+// windows have no class fields: the background brush 0 makes the window
+// paint its whole area itself, and there never was an old brush (0).
+uintptr_t SetClassLong(wxWindow* window, int index, uintptr_t value);
+
+// The state of a bar button of command id. Stands for the control bars
+// until they land: there are no buttons to update.
+void CAD_BarSetCommandState(int id);
+// Shows the world position under (x, y) of view in the status bar. Stands
+// for the status bar's readout until it lands: nothing is shown.
+void CAD_StatusShowCursorXYZ(KtView* view, int x, int y);
+// One more zoom-out step of auto-scroll. Stands for the zoom commands until
+// they land: 0, no step.
+int CAD_AutoScrollZoomOut(KtView* view, int step);
+// Paints the rest of a slow drawing at idle time; 1 while more is left.
+// Stands for the idle painting until it lands: a pane paints whole, so
+// nothing is ever left (0).
+int CAD_AppIdlePaint();

@@ -1,0 +1,191 @@
+// The drawing document without windows: opening a native file, saving it
+// safely, asking to save a modified drawing, and the auto-save copy beside
+// the drawing's file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/views/KtDoc.h"
+#include "tests/support/platform/PfLibraryCaches.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class KtDocTest : public KtDwgFileFixture {
+protected:
+    void SetUp() override
+    {
+        KtDwgFileFixture::SetUp();
+        KtIni::ResetToDefaults();
+    }
+    void TearDown() override
+    {
+        KtIni::ResetToDefaults();
+        KtDwgFileFixture::TearDown();
+    }
+    // A file of n lines, written as the native file.
+    std::string WriteLines(const std::string& name, int n)
+    {
+        auto dwg = NewDrawing();
+        for (int i = 0; i < n; ++i)
+            dwg->GetListMain()->Add(new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 5, 0)));
+        const Bytes bytes = Save(*dwg);
+        const std::string path = m_folder + "/" + name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        return path;
+    }
+};
+
+TEST_F(KtDocTest, AnOpenedFileNamesTheDocument)
+{
+    const std::string path = WriteLines("garden.vdn", 3);
+    KtDoc doc(nullptr);
+    std::string error;
+    ASSERT_TRUE(doc.OnOpenDocument(path, &error)) << error;
+    EXPECT_EQ(doc.GetTitle(), "garden.vdn");
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_FALSE(doc.IsModified());
+    ASSERT_NE(doc.GetDwg(), nullptr);
+    EXPECT_EQ(doc.GetDwg()->GetListMain()->GetCount(), 3u);
+}
+
+TEST_F(KtDocTest, AFileThatIsNoDrawingLeavesTheDocumentEmpty)
+{
+    const std::string path = m_folder + "/notes.vdn";
+    std::ofstream(path) << "plain text, not a drawing";
+    KtDoc doc(nullptr);
+    std::string error;
+    EXPECT_FALSE(doc.OnOpenDocument(path, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(doc.GetDwg(), nullptr);
+    EXPECT_FALSE(doc.OnOpenDocument(m_folder + "/missing.vdn", &error));
+    EXPECT_EQ(error, "The file cannot be opened.");
+}
+
+TEST_F(KtDocTest, SavingWritesAFileThatReopensAndAFailedSaveSaysSo)
+{
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+    doc.GetDwg()->GetListMain()->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)));
+    doc.SetModifiedFlag(true);
+    const std::string path = m_folder + "/bed.vdn";
+    ASSERT_TRUE(doc.DoSave(path));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetTitle(), "bed.vdn");
+    KtDoc again(nullptr);
+    ASSERT_TRUE(again.OnOpenDocument(path));
+    EXPECT_EQ(again.GetDwg()->GetListMain()->GetCount(), 1u);
+
+    // A folder that does not exist: nothing is written, the box says so and
+    // the document keeps its name and state.
+    doc.SetModifiedFlag(true);
+    m_out.Clear();
+    EXPECT_FALSE(doc.DoSave(m_folder + "/no/such/folder/bed.vdn"));
+    int refusals = 0;
+    for (const PfMessageRequest& box : m_out.boxes)
+        refusals += box.text == "The drawing could not be saved to " + m_folder
+                + "/no/such/folder/bed.vdn. The file on disk is unchanged.";
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(KtDocTest, AskingToSaveFollowsTheAnswer)
+{
+    const std::string path = WriteLines("plot.vdn", 1);
+    const std::string before = ReadAll(path);
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    // Not modified: nothing is asked.
+    m_out.Clear();
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_TRUE(m_out.boxes.empty());
+
+    doc.GetDwg()->GetListMain()->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(2, 2, 0)));
+    doc.SetModifiedFlag(true);
+    m_out.answer = PfMessageAnswer::Cancel;
+    EXPECT_FALSE(doc.SaveModified());
+    EXPECT_EQ(ReadAll(path), before);
+    m_out.answer = PfMessageAnswer::No;
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_EQ(ReadAll(path), before);
+    m_out.answer = PfMessageAnswer::Yes;
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_FALSE(doc.IsModified());
+    KtDoc again(nullptr);
+    ASSERT_TRUE(again.OnOpenDocument(path));
+    EXPECT_EQ(again.GetDwg()->GetListMain()->GetCount(), 2u);
+}
+
+TEST(KtDocAutoSaveNameTest, TheCopyIsNamedAfterTheLastDot)
+{
+    const struct {
+        const char* path;
+        const char* copy;
+    } cases[] = {
+        {"/home/ann/garden.vdn", "/home/ann/garden.AutoBackup.vdn"},
+        {"/home/ann/plan.v2.vdn", "/home/ann/plan.v2.AutoBackup.vdn"},
+        {"/home/ann.b/garden", "/home/ann.b/garden"}, // the dot of a folder does not count
+        {"garden", "garden"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KtDoc::AutoSaveName(c.path), c.copy) << c.path;
+}
+
+TEST_F(KtDocTest, TheAutoSaveCopyLeavesTheUsersFileAndStateAlone)
+{
+    const std::string path = WriteLines("yard.vdn", 2);
+    const std::string before = ReadAll(path);
+    const std::string copy = m_folder + "/yard.AutoBackup.vdn";
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    doc.GetDwg()->GetListMain()->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(3, 3, 0)));
+    doc.SetModifiedFlag(true);
+    const auto now = std::chrono::steady_clock::now();
+
+    // Off (the default 0), or not yet due: no copy.
+    doc.SetLastSaveTime(now - std::chrono::minutes(10));
+    doc.DoAutoSave();
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    KtIni::SetIndex(kAutoSaveTime, 5);
+    doc.SetLastSaveTime(now - std::chrono::seconds(5 * 60 + 30)); // 5 whole minutes: not more than 5
+    doc.DoAutoSave();
+    EXPECT_FALSE(std::filesystem::exists(copy));
+
+    // Due: the copy holds the drawing as it is now.
+    doc.SetLastSaveTime(now - std::chrono::minutes(6));
+    doc.DoAutoSave();
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    KtDoc saved(nullptr);
+    ASSERT_TRUE(saved.OnOpenDocument(copy));
+    EXPECT_EQ(saved.GetDwg()->GetListMain()->GetCount(), 3u);
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_GT(doc.LastSaveTime(), now);
+
+    // A drawing that is not modified is not copied again.
+    std::filesystem::remove(copy);
+    doc.SetModifiedFlag(false);
+    doc.SetLastSaveTime(now - std::chrono::minutes(60));
+    doc.DoAutoSave();
+    EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+// Several kinds of window on one drawing: a plan kind (the main one) and a
+// 3D kind of the same view class; the 3D bit tells their windows apart, the
+// active kind follows activation, and the drawing closes with its last plan
+// window.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/utils.h>
+
+#include "core/app/KtApp.h"
+#include "core/settings/KtIni.h"
+#include "core/views/CMfcView.h"
+#include "core/views/KtBars.h"
+#include "core/views/KtChildFrame.h"
+#include "core/views/KtDoc.h"
+#include "core/views/KtMDIFrame.h"
+#include "core/views/KtMenu.h"
+#include "core/views/KtMultiViewTemplate.h"
+#include "core/views/KtViewsState.h"
+#include "tests/support/kt2/KtTestApp.h"
+
+namespace {
+
+// A bar that records what the template asks of it.
+class FakeBar : public KtBar {
+public:
+    bool IsVisible() const override { return visible; }
+    bool IsFloating() const override { return floating; }
+    void ShowHide(bool show, uint32_t) override { visible = show; }
+    void EnableClose(bool enable) override { closable = enable; }
+    void UpdateState(int) override { ++updates; }
+    bool visible = false;
+    bool floating = false;
+    bool closable = true;
+    int updates = 0;
+};
+
+class KindsApp : public KtApp {
+public:
+    bool IsCommandBuilt(int) override { return true; }
+};
+
+class KtMultiViewTemplateGuiTest : public KtUtilTest {
+protected:
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        KtIni::ResetToDefaults();
+        app.m_appName = "Verdigo";
+        app.SetMenuBuilder(&KtTheMenuBuilder());
+        frame = new KtMDIFrame();
+        ASSERT_TRUE(frame->LoadFrame("Verdigo"));
+        frame->Show();
+        kinds.AddView(&CMfcView::classCMfcView, 1, 0, kViewFlag3D, 0, nullptr, kNoBar, "3D", 0);
+    }
+    void TearDown() override
+    {
+        for (KtDoc* doc : kinds.GetDocuments())
+            doc->OnCloseDocument();
+        Pump();
+        if (frame)
+            frame->Destroy();
+        Pump();
+        app.SetMenuBuilder(nullptr);
+        KtIni::ResetToDefaults();
+        KtUtilTest::TearDown();
+    }
+    static void Pump()
+    {
+        for (int i = 0; i < 5; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxYield();
+        }
+    }
+    KtViewTemplate* Plan() { return kinds.Kinds()[0].get(); }
+    KtViewTemplate* ThreeD() { return kinds.Kinds()[1].get(); }
+
+    KindsApp app;
+    KtMDIFrame* frame = nullptr;
+    KtMultiViewTemplate kinds{100, &CMfcView::classCMfcView, 0, 0, 0, 0, nullptr, kNoBar, "Plan", 0};
+};
+
+TEST_F(KtMultiViewTemplateGuiTest, TheThreeDBitTellsWindowsOfOneClassApart)
+{
+    KtDoc* doc = kinds.OpenNewDocument(true);
+    ASSERT_NE(doc, nullptr);
+    CMfcView* plan = frame->MDIGetActive()->GetActiveView();
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(kinds.FindVWT(plan), Plan());
+    EXPECT_EQ(plan->m_viewTemplateIndex, 0);
+    EXPECT_EQ(plan->GetTitleComment(), "");
+
+    // A window of the 3D kind: made from the first kind whose flags meet the
+    // mask; its pane takes the kind's flags and index.
+    KtChildFrame* window3d = kinds.CreateNewView(doc, kViewFlag3D);
+    ASSERT_NE(window3d, nullptr);
+    Pump();
+    CMfcView* view3d = window3d->GetActiveView();
+    ASSERT_NE(view3d, nullptr);
+    EXPECT_NE(view3d->m_viewFlags & kViewFlag3D, 0u);
+    EXPECT_EQ(view3d->m_viewTemplateIndex, 1);
+    // Its class matches the plan kind too; the 3D bit decides.
+    EXPECT_EQ(kinds.FindVWT(view3d), ThreeD());
+    EXPECT_EQ(kinds.ActiveVWT(), ThreeD());
+    EXPECT_EQ(kinds.GetCreationVWT(), ThreeD());
+    EXPECT_EQ(view3d->GetTitleComment(), " (3D)");
+    // Two windows of one drawing are numbered in their titles.
+    const std::string title = doc->GetTitle();
+    EXPECT_EQ(std::string(window3d->GetTitle().utf8_str()), title + ":2 (3D)");
+    EXPECT_EQ(std::string(plan->GetParentFrame()->GetTitle().utf8_str()), title + ":1");
+
+    // Activating the plan window makes its kind the active and current one.
+    KtViews().currentKind = -1;
+    kinds.OnActivateView(plan);
+    EXPECT_EQ(kinds.ActiveVWT(), Plan());
+    EXPECT_EQ(KtViews().currentKind, 0);
+    kinds.OnActivateView(view3d);
+    EXPECT_EQ(KtViews().currentKind, 1);
+}
+
+TEST_F(KtMultiViewTemplateGuiTest, TheDrawingClosesWithItsLastPlanWindow)
+{
+    KtDoc* doc = kinds.OpenNewDocument(true);
+    ASSERT_NE(doc, nullptr);
+    KtChildFrame* first = frame->MDIGetActive();
+    KtChildFrame* second = kinds.CreateNewView(doc, &CMfcView::classCMfcView);
+    KtChildFrame* window3d = kinds.CreateNewView(doc, kViewFlag3D);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(window3d, nullptr);
+    Pump();
+    ASSERT_EQ(doc->GetViews().size(), 3u);
+
+    // One of two plan windows closes: the drawing stays.
+    second->Close(true);
+    Pump();
+    ASSERT_EQ(kinds.GetDocuments().size(), 1u);
+    EXPECT_EQ(doc->GetViews().size(), 2u);
+
+    // The last plan window closes: the drawing goes, with its 3D window.
+    first->Close(true);
+    Pump();
+    EXPECT_TRUE(kinds.GetDocuments().empty());
+    EXPECT_EQ(frame->MDIGetActive(), nullptr);
+}
+
+TEST_F(KtMultiViewTemplateGuiTest, EachKindShowsItsBarAndHidesItsFloatingOne)
+{
+    FakeBar planBar, bar3d;
+    const int countBefore = KtBars::Count();
+    KtBars::SetBar(4, &planBar);
+    KtBars::SetBar(5, &bar3d);
+    KtMultiViewTemplate withBars(100, &CMfcView::classCMfcView, 0, 0, 0, 0, nullptr, 4, "Plan", 0);
+    withBars.AddView(&CMfcView::classCMfcView, 1, 0, kViewFlag3D, 0, nullptr, 5, "3D", 0);
+    planBar.visible = true;
+    planBar.floating = true;
+    KtDoc* doc = withBars.OpenNewDocument(true);
+    ASSERT_NE(doc, nullptr);
+    CMfcView* plan = frame->MDIGetActive()->GetActiveView();
+    KtChildFrame* window3d = withBars.CreateNewView(doc, kViewFlag3D);
+    ASSERT_NE(window3d, nullptr);
+    CMfcView* view3d = window3d->GetActiveView();
+    withBars.OnActivateView(plan);
+    const int planUpdates = planBar.updates;
+    const int updates3d = bar3d.updates;
+    planBar.visible = true;
+    bar3d.visible = false;
+    bar3d.closable = true;
+
+    // The 3D window comes forward: the plan kind's floating bar hides, the
+    // 3D bar shows without its close button.
+    withBars.OnActivateView(view3d);
+    EXPECT_FALSE(planBar.visible);
+    EXPECT_TRUE(bar3d.visible);
+    EXPECT_FALSE(bar3d.closable);
+    EXPECT_EQ(bar3d.updates, updates3d + 1);
+    // Back to the plan window: a docked 3D bar stays where it is.
+    withBars.OnActivateView(plan);
+    EXPECT_TRUE(planBar.visible);
+    EXPECT_TRUE(bar3d.visible);
+    EXPECT_EQ(planBar.updates, planUpdates + 1);
+
+    doc->OnCloseDocument();
+    Pump();
+    KtBars::SetBar(4, nullptr);
+    KtBars::SetBar(5, nullptr);
+    KtBars::SetCount(countBefore);
+}
+
+} // namespace
