@@ -15,3 +15,11 @@ bool KtInPlaceFrame::LoadFrame(unsigned /*resource*/, long /*style*/, wxWindow* 
     CAD_MsgDispatchText(kDgeInfo, kInPlaceNotBuilt);
     return false;
 }
+
+int KtInPlaceFrame::OnCreate()
+{
+    if (!m_resizeBar.Create(this, 0x50000000, 0xE803))
+        return -1;
+    m_dropTarget.Register(this);
+    return 0;
+}

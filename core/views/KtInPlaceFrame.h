@@ -27,6 +27,10 @@ public:
     virtual bool LoadFrame(unsigned resource, long style, wxWindow* parent, CCreateContext* context);
     // The in-place frame makes no bars.
     virtual bool OnCreateControlBars() { return true; }
+    // The resize bar (style 0x50000000, id 0xE803), then the drop target;
+    // -1 when the bar cannot be made, which is always so without an OLE
+    // container to edit in.
+    virtual int OnCreate();
 
 private:
     COleResizeBar m_resizeBar;

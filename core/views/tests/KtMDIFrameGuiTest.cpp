@@ -284,6 +284,8 @@ TEST_F(KtMDIFrameGuiTest, TheInPlaceFrameRefusesAndSaysWhy)
     EXPECT_FALSE(inPlace.LoadFrame(0, 0, nullptr, nullptr));
     ASSERT_FALSE(m_out.status.empty());
     EXPECT_NE(m_out.status.back().find("not built yet"), std::string::npos) << m_out.status.back();
+    // Without a container to edit in there is no resize bar: creation fails.
+    EXPECT_EQ(inPlace.OnCreate(), -1);
 }
 
 } // namespace
