@@ -33,6 +33,29 @@ private:
     KtFilter_CAD m_filter;
 };
 
+// For the time of one read or write: the installed filter catalogue when it
+// has the native filter, otherwise the native reader alone.
+class NativeFilterScope {
+public:
+    NativeFilterScope() : m_installed(KtSetDocHost(&m_native))
+    {
+        if (m_installed && m_installed->NativeFilter() != kNoFilter) {
+            KtSetDocHost(m_installed);
+            m_filter = m_installed->NativeFilter();
+        }
+    }
+    ~NativeFilterScope() { KtSetDocHost(m_installed); }
+    NativeFilterScope(const NativeFilterScope&) = delete;
+    NativeFilterScope& operator=(const NativeFilterScope&) = delete;
+    // The filter index the file goes through.
+    int32_t Filter() const { return m_filter; }
+
+private:
+    NativeOnlyHost m_native;
+    KtDocHost* m_installed;
+    int32_t m_filter = 0;
+};
+
 // The base name of a path, the title of its document.
 std::string TitleOf(const std::string& path)
 {
@@ -82,16 +105,12 @@ bool KtDoc::OnOpenDocument(const std::string& path, std::string* error)
     info.file = &file;
     info.path = path;
     info.flags = access(path.c_str(), W_OK) == 0 ? 0 : kDocReadOnly;
-    // The installed filter catalogue reads the file when it has the native
-    // filter; otherwise the native reader alone does.
-    NativeOnlyHost native;
-    KtDocHost* installed = KtSetDocHost(&native);
-    const bool useInstalled = installed && installed->NativeFilter() != kNoFilter;
-    if (useInstalled)
-        KtSetDocHost(installed);
-    info.filter = useInstalled ? installed->NativeFilter() : 0;
-    const int read = drawing->Open(&info);
-    KtSetDocHost(installed);
+    int read = 0;
+    {
+        NativeFilterScope filter;
+        info.filter = filter.Filter();
+        read = drawing->Open(&info);
+    }
     if (!read)
         return fail("The file is not a drawing this program can read.");
     m_drawing = std::move(drawing);
@@ -135,13 +154,19 @@ void KtDoc::RemoveView(CMfcView* view)
     m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
 }
 
-void KtDoc::UpdateFrameCounts()
+std::vector<KtChildFrame*> KtDoc::Frames() const
 {
     std::vector<KtChildFrame*> frames;
     for (CMfcView* view : m_views)
         if (KtChildFrame* frame = view->GetParentFrame())
             if (std::find(frames.begin(), frames.end(), frame) == frames.end())
                 frames.push_back(frame);
+    return frames;
+}
+
+void KtDoc::UpdateFrameCounts()
+{
+    const std::vector<KtChildFrame*> frames = Frames();
     const bool numbered = frames.size() > 1;
     for (size_t i = 0; i < frames.size(); ++i) {
         frames[i]->m_nWindow = numbered ? int(i + 1) : 0;
@@ -194,14 +219,12 @@ bool KtDoc::WriteDrawing(const std::string& path)
     KtDwgFileInfo info;
     info.file = &bytes;
     info.path = path;
-    NativeOnlyHost native;
-    KtDocHost* installed = KtSetDocHost(&native);
-    const bool useInstalled = installed && installed->NativeFilter() != kNoFilter;
-    if (useInstalled)
-        KtSetDocHost(installed);
-    info.filter = useInstalled ? installed->NativeFilter() : 0;
-    const int written = m_drawing->Save(&info);
-    KtSetDocHost(installed);
+    int written = 0;
+    {
+        NativeFilterScope filter;
+        info.filter = filter.Filter();
+        written = m_drawing->Save(&info);
+    }
     if (!written)
         return false;
     PfAtomicFile file(path);
@@ -260,11 +283,7 @@ void KtDoc::OnCloseDocument()
         return;
     m_closing = true;
     // Every frame of the document goes; the views leave the list as they go.
-    std::vector<KtChildFrame*> frames;
-    for (CMfcView* view : m_views)
-        if (KtChildFrame* frame = view->GetParentFrame())
-            if (std::find(frames.begin(), frames.end(), frame) == frames.end())
-                frames.push_back(frame);
+    const std::vector<KtChildFrame*> frames = Frames();
     // The windows go at the toolkit's next turn, after the document: they
     // forget it now.
     for (CMfcView* view : m_views)

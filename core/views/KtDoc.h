@@ -9,6 +9,7 @@
 #include <vector>
 
 class CMfcView;
+class KtChildFrame;
 class KtDwg;
 class KtMultiViewTemplate;
 
@@ -76,6 +77,8 @@ private:
     bool m_closing = false;
     std::chrono::steady_clock::time_point m_lastSave = std::chrono::steady_clock::now();
 
+    // The frames of the views, each once, in the order of the views.
+    std::vector<KtChildFrame*> Frames() const;
     // Writes the whole drawing to path in one step; false when it could not.
     bool WriteDrawing(const std::string& path);
 };

@@ -61,14 +61,7 @@ public:
     std::vector<Seen> seen;
 };
 
-void Pump()
-{
-    for (int i = 0; i < 10; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(10);
-    }
-}
+void Pump() { PfWxPump(10, 10); }
 
 // The pixel at (x, y) as 0xRRGGBB.
 unsigned long PixelAt(const wxImage& image, int x, int y)

@@ -28,6 +28,7 @@
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/KtViewsState.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
 
 namespace {
 
@@ -77,13 +78,7 @@ protected:
     // A new drawing in a plan window of the fixture's template.
     KtDoc* NewDrawing() { return plan.OpenNewDocument(true); }
 
-    void Pump()
-    {
-        for (int i = 0; i < 5; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxYield();
-        }
-    }
+    void Pump() { PfWxPump(5); }
 
     FrameApp app;
     KtMDIFrame* frame = nullptr;

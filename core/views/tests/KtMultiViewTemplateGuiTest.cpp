@@ -18,6 +18,7 @@
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/KtViewsState.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
 
 namespace {
 
@@ -65,13 +66,7 @@ protected:
         KtIni::ResetToDefaults();
         KtUtilTest::TearDown();
     }
-    static void Pump()
-    {
-        for (int i = 0; i < 5; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxYield();
-        }
-    }
+    static void Pump() { PfWxPump(5); }
     KtViewTemplate* Plan() { return kinds.Kinds()[0].get(); }
     KtViewTemplate* ThreeD() { return kinds.Kinds()[1].get(); }
 

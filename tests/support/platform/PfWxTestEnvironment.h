@@ -50,6 +50,18 @@ private:
     const char* m_program;
 };
 
+// Lets the toolkit run its pending events and deferred deletions for a few
+// turns, pausing pauseMs between them.
+inline void PfWxPump(int turns, int pauseMs = 0)
+{
+    for (int i = 0; i < turns; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        if (pauseMs > 0)
+            wxMilliSleep(pauseMs);
+    }
+}
+
 // Shows win and lets the toolkit paint it; when KT_DIALOG_SHOT names a file,
 // a picture of the screen goes there, to look at.
 inline void PfWxShowForPicture(wxWindow* win)
