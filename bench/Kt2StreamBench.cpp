@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/BenchRatio.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbList.h"
 #include "core/stream/KtCFile.h"
@@ -260,6 +261,11 @@ BENCHMARK(BM_LoadPlainFread)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     CheckRoundTrip();
+    Fixture& f = TheFixture();
+    bench::reportRatio("save 100,000 entities", bench::medianMs([&] { f.Save(f.dwg.main); }), "fwrite the bytes",
+        bench::medianMs([&] { f.PlainWrite(); }), 3.0);
+    bench::reportRatio("load 100,000 entities", bench::medianMs([&] { f.Load(); }), "fread the bytes",
+        bench::medianMs([&] { f.PlainRead(); }), 3.0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

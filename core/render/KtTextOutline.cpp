@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/PfTextLayout.h"
+
 namespace {
 
 // The em the character is laid out at, in pixels: flattening works in
@@ -19,7 +21,6 @@ template <typename T, void (*Free)(T*)>
 struct Deleter {
     void operator()(T* p) const { Free(p); }
 };
-void FreeObject(void* p) { g_object_unref(p); }
 
 } // namespace
 
@@ -34,35 +35,18 @@ bool KtTextOutlineCharacter(const std::string& family, bool bold, bool italic, d
     const char* next = g_utf8_next_char(text.data());
     const std::string character(text.data(), static_cast<std::size_t>(next - text.data()));
 
-    std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>> surface(
-        cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr));
-    std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>> cr(cairo_create(surface.get()));
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
+    PfTextLayout laidOut(PfTextLayout::Use::Outline, family, bold, italic, kEmPixels, character);
+    if (!laidOut.IsValid())
         return false;
-    std::unique_ptr<cairo_font_options_t, Deleter<cairo_font_options_t, cairo_font_options_destroy>> options(
-        cairo_font_options_create());
-    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
-    std::unique_ptr<PangoContext, Deleter<void, FreeObject>> context(pango_cairo_create_context(cr.get()));
-    pango_cairo_context_set_font_options(context.get(), options.get());
-    pango_context_set_round_glyph_positions(context.get(), FALSE);
-    std::unique_ptr<PangoLayout, Deleter<void, FreeObject>> layout(pango_layout_new(context.get()));
-    std::unique_ptr<PangoFontDescription, Deleter<PangoFontDescription, pango_font_description_free>> desc(
-        pango_font_description_new());
-    pango_font_description_set_family(desc.get(), family.c_str());
-    pango_font_description_set_weight(desc.get(), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(desc.get(), italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_font_description_set_absolute_size(desc.get(), kEmPixels * PANGO_SCALE);
-    pango_layout_set_font_description(layout.get(), desc.get());
-    pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
-    pango_layout_set_text(layout.get(), character.data(), static_cast<int>(character.size()));
-    const double baseline = double(pango_layout_get_baseline(layout.get())) / PANGO_SCALE;
+    cairo_t* cr = laidOut.Cairo();
+    PangoLayout* layout = laidOut.Layout();
+    const double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
 
-    cairo_set_tolerance(cr.get(), kFlatTolerance);
-    cairo_new_path(cr.get());
-    cairo_move_to(cr.get(), 0.0, 0.0);
-    pango_cairo_layout_path(cr.get(), layout.get());
-    std::unique_ptr<cairo_path_t, Deleter<cairo_path_t, cairo_path_destroy>> path(cairo_copy_path_flat(cr.get()));
+    cairo_set_tolerance(cr, kFlatTolerance);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0.0, 0.0);
+    pango_cairo_layout_path(cr, layout);
+    std::unique_ptr<cairo_path_t, Deleter<cairo_path_t, cairo_path_destroy>> path(cairo_copy_path_flat(cr));
     if (!path || path->status != CAIRO_STATUS_SUCCESS)
         return false;
     auto toEm = [&](double x, double y) {

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/PfTextLayout.h"
+
 namespace {
 
 // The em the text is laid out at, in pixels: large enough that unrounded
@@ -33,29 +35,12 @@ bool KtTextPangoAdvances(const std::string& family, bool bold, bool italic, doub
     for (char& c : flat)
         if (c == '\t' || c == '\r' || c == '\n')
             c = ' ';
-    std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1));
-    std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>> cr(cairo_create(surface.get()));
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
+    PfTextLayout laidOut(PfTextLayout::Use::Measure, family, bold, italic, kEmPixels, flat);
+    if (!laidOut.IsValid())
         return false;
-    std::unique_ptr<cairo_font_options_t, Deleter<cairo_font_options_t, cairo_font_options_destroy>> options(
-        cairo_font_options_create());
-    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
-    std::unique_ptr<PangoContext, Deleter<void, FreeObject>> context(pango_cairo_create_context(cr.get()));
-    pango_cairo_context_set_font_options(context.get(), options.get());
-    pango_context_set_round_glyph_positions(context.get(), FALSE);
-    std::unique_ptr<PangoLayout, Deleter<void, FreeObject>> layout(pango_layout_new(context.get()));
-    std::unique_ptr<PangoFontDescription, Deleter<PangoFontDescription, pango_font_description_free>> desc(
-        pango_font_description_new());
-    pango_font_description_set_family(desc.get(), family.c_str());
-    pango_font_description_set_weight(desc.get(), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(desc.get(), italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_font_description_set_absolute_size(desc.get(), kEmPixels * PANGO_SCALE);
-    pango_layout_set_font_description(layout.get(), desc.get());
-    pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
-    pango_layout_set_text(layout.get(), flat.data(), static_cast<int>(flat.size()));
+    PangoLayout* layout = laidOut.Layout();
     int width = 0, height = 0;
-    pango_layout_get_size(layout.get(), &width, &height);
+    pango_layout_get_size(layout, &width, &height);
     std::vector<int> starts;
     for (std::size_t i = 0; i < flat.size(); ++i)
         if ((static_cast<unsigned char>(flat[i]) & 0xC0) != 0x80)
@@ -64,7 +49,7 @@ bool KtTextPangoAdvances(const std::string& family, bool bold, bool italic, doub
     x.reserve(starts.size() + 1);
     for (int index : starts) {
         PangoRectangle pos;
-        pango_layout_index_to_pos(layout.get(), index, &pos);
+        pango_layout_index_to_pos(layout, index, &pos);
         x.push_back(pos.width < 0 ? pos.x + pos.width : pos.x);
     }
     x.push_back(width);
