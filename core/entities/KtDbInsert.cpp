@@ -279,7 +279,10 @@ void KtDbInsert::RecalcExtent(eSymList kind)
     cache.SetToEmpty();
     cache.SetDirty(false);
     KtGeExtent box;
-    if (!m_definition || !m_definition->GetExtent(box, kind))
+    // A definition whose entities have no extent gives the insert none; its
+    // empty box placed would make a point, and a point-sized insert is
+    // refused as degenerate when the drawing is read again.
+    if (!m_definition || !m_definition->GetExtent(box, kind) || box.IsEmpty())
         return;
     KtGeMatrix3d m;
     m.setToInstance(m_placement);

@@ -19,6 +19,8 @@
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbMarker.h"
 #include "core/entities/KtDbSymbol.h"
+#include "core/polys/KtDbPoly.h"
+#include "geometry/primitives/KtGePoly.h"
 #include "core/stream/KtCFile.h"
 #include "core/stream/KtNullFile.h"
 #include "core/stream/KtLoad.h"
@@ -366,6 +368,44 @@ TEST_F(KtDwgSymbolFile, UnusedDefinitionsAreNotWritten)
     const uint32_t length = uint32_t(b[7]) | uint32_t(b[8]) << 8 | uint32_t(b[9]) << 16 | uint32_t(b[10]) << 24;
     EXPECT_EQ(b.size(), 7u + 4u + length + 1u);
     EXPECT_EQ(b.back(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A bench symbol drawn as one closed polyline: its inserts come back with
+// it, bound to the definition.
+TEST_F(KtDwgSymbolFile, InsertsOfADefinitionHoldingAPolylineReopen)
+{
+    auto dwg = NewDrawing();
+    KtDbSymbol* seat = Define(*dwg, "Seat");
+    std::vector<KtGePoint3d> points{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}};
+    KtGePoly header;
+    header.m_flags = 0x1;
+    header.m_count = static_cast<std::uint32_t>(points.size());
+    header.m_points = points.data();
+    auto* outline = new KtDbPoly;
+    ASSERT_EQ(outline->SetPOLY(header), KT_STATUS_OK);
+    seat->GetEntList(kSymList2D)->Add(outline, true);
+    Place(*dwg, "Seat", 3, 4);
+    Place(*dwg, "Seat", 8, 4, 2, 0.25);
+    const Bytes file = Save(*dwg);
+
+    auto again = NewDrawing();
+    ASSERT_TRUE(Load(*again, file));
+    KtDbSymbol* back = Symbol(*again, "Seat");
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->GetEntList(kSymList2D)->GetCount(), 1u);
+    EXPECT_NE(dynamic_cast<KtDbPoly*>(back->GetEntList(kSymList2D)->Head()), nullptr);
+    ASSERT_EQ(again->GetListMain()->GetCount(), 2u) << "both inserts";
+    for (KtDbEntity* e : again->GetListMain()->Entities()) {
+        auto* insert = dynamic_cast<KtDbInsert*>(e);
+        ASSERT_NE(insert, nullptr);
+        EXPECT_EQ(insert->GetDefinition(), back);
+    }
+    EXPECT_EQ(back->RefCount(), 2);
+    EXPECT_EQ(Save(*again), file);
 }
 
 } // namespace
