@@ -93,7 +93,8 @@ void KtDbList::Add(KtDbEntity* entity, bool atEnd)
     SetExtentDirty();
 }
 
-// Inline: the removal during a walk is the hot path of both.
+// Inline, as MoveWalkersOff: a removal during a walk runs both for every
+// entity of the drawing.
 inline void KtDbList::Unlink(KtDbEntity* entity)
 {
     (entity->m_listPrev ? entity->m_listPrev->m_listNext : m_head) = entity->m_listNext;

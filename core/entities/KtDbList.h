@@ -140,6 +140,7 @@ private:
     void Unlink(KtDbEntity* entity);
     // Moves the drawing's walkers off entity before it leaves this list.
     void MoveWalkersOff(KtDbEntity* entity);
+    // SetExtentDirty on a clean extent.
     void MarkExtentDirty();
 
     KtDbDrawing* m_drawing;
