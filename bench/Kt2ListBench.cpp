@@ -165,15 +165,10 @@ void EraseAll(std::list<KtDbEntity*>& list, Look look)
     benchmark::DoNotOptimize(list.empty());
 }
 
-void LookAtPointer(KtDbEntity* e)
-{
-    benchmark::DoNotOptimize(e);
-}
-
-void ReadLayer(KtDbEntity* e)
-{
-    benchmark::DoNotOptimize(e->Layer());
-}
+// What the erase loop does with each entity: only keep the pointer, or read
+// its layer. Lambdas, so that the loop inlines them.
+constexpr auto kLookAtPointer = [](KtDbEntity* e) { benchmark::DoNotOptimize(e); };
+constexpr auto kReadLayer = [](KtDbEntity* e) { benchmark::DoNotOptimize(e->Layer()); };
 
 void BM_RemoveDuringWalk(benchmark::State& state)
 {
@@ -203,12 +198,12 @@ void EraseFromStdList(benchmark::State& state, Look look)
 
 void BM_StdListEraseByIterator(benchmark::State& state)
 {
-    EraseFromStdList(state, LookAtPointer);
+    EraseFromStdList(state, kLookAtPointer);
 }
 
 void BM_StdListEraseReadingLayers(benchmark::State& state)
 {
-    EraseFromStdList(state, ReadLayer);
+    EraseFromStdList(state, kReadLayer);
 }
 
 // The medians side by side, each variant refilled untimed before each run.
@@ -219,9 +214,9 @@ void ReportRatios()
     std::list<KtDbEntity*> list;
     const double oursMs = bench::medianMs([&] { Fill(f.d, f.pool); }, [&] { RemoveDuringWalk(f.d); }, kRuns);
     const double eraseMs =
-        bench::medianMs([&] { FillStdList(list, f.pool); }, [&] { EraseAll(list, LookAtPointer); }, kRuns);
+        bench::medianMs([&] { FillStdList(list, f.pool); }, [&] { EraseAll(list, kLookAtPointer); }, kRuns);
     const double layersMs =
-        bench::medianMs([&] { FillStdList(list, f.pool); }, [&] { EraseAll(list, ReadLayer); }, kRuns);
+        bench::medianMs([&] { FillStdList(list, f.pool); }, [&] { EraseAll(list, kReadLayer); }, kRuns);
     bench::reportRatio("remove 100,000 entities during a walk", oursMs, "std::list erase by iterator", eraseMs, 2.0);
     // For the record: the erase that reads each entity's layer too.
     bench::reportRatio("remove 100,000 entities during a walk", oursMs, "std::list erase, reading layers", layersMs,
