@@ -10,18 +10,27 @@
 
 namespace bench {
 
-// The median wall time of fn in milliseconds over `runs` runs.
-inline double medianMs(const std::function<void()>& fn, int runs = 5)
+// The median wall time of fn in milliseconds over `runs` runs; setup runs
+// untimed before each run (fn uses up its inputs, a removal say).
+inline double medianMs(const std::function<void()>& setup, const std::function<void()>& fn, int runs = 5)
 {
     std::vector<double> t;
+    setup();
     fn(); // warm caches and pages
     for (int i = 0; i < runs; ++i) {
+        setup();
         auto start = std::chrono::steady_clock::now();
         fn();
         t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
+}
+
+// The median wall time of fn in milliseconds over `runs` runs.
+inline double medianMs(const std::function<void()>& fn, int runs = 5)
+{
+    return medianMs([] {}, fn, runs);
 }
 
 // Prints ours against the peer and whether the ratio meets the target.

@@ -3,7 +3,8 @@
 // without looking at the entities, and once reading each entity's layer as
 // the walker's layer filters must (the entities then pass through the cache
 // in both). Before timing, walks forward and backward that remove entities
-// as they go must return every entity exactly once.
+// as they go must return every entity exactly once. The removal during a
+// walk is to take at most twice the plain erase.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchRatio.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbList.h"
@@ -136,6 +138,38 @@ Fixture& TheFixture()
     return f;
 }
 
+// Walker 0 over the whole drawing, removing each entity it returns.
+void RemoveDuringWalk(BenchDrawing& d)
+{
+    d.GetReset(0, 0);
+    while (KtDbEntity* e = d.GetNext(0))
+        d.main.Remove(e);
+    benchmark::DoNotOptimize(d.main.Head());
+}
+
+void FillStdList(std::list<KtDbEntity*>& list, std::vector<std::unique_ptr<KtDbEntity>>& pool)
+{
+    for (auto& e : pool)
+        list.push_back(e.get());
+}
+
+// Erases every entity from the list by iterator; look is what the loop does
+// with each entity before erasing it.
+template <typename Look>
+void EraseAll(std::list<KtDbEntity*>& list, Look look)
+{
+    for (auto it = list.begin(); it != list.end();) {
+        look(*it);
+        it = list.erase(it);
+    }
+    benchmark::DoNotOptimize(list.empty());
+}
+
+// What the erase loop does with each entity: only keep the pointer, or read
+// its layer. Lambdas, so that the loop inlines them.
+constexpr auto kLookAtPointer = [](KtDbEntity* e) { benchmark::DoNotOptimize(e); };
+constexpr auto kReadLayer = [](KtDbEntity* e) { benchmark::DoNotOptimize(e->Layer()); };
+
 void BM_RemoveDuringWalk(benchmark::State& state)
 {
     Fixture& f = TheFixture();
@@ -143,16 +177,11 @@ void BM_RemoveDuringWalk(benchmark::State& state)
         state.PauseTiming();
         Fill(f.d, f.pool);
         state.ResumeTiming();
-        f.d.GetReset(0, 0);
-        while (KtDbEntity* e = f.d.GetNext(0))
-            f.d.main.Remove(e);
-        benchmark::DoNotOptimize(f.d.main.Head());
+        RemoveDuringWalk(f.d);
     }
     state.SetItemsProcessed(state.iterations() * kEntities);
 }
 
-// Erases every entity from a std::list of the pool by iterator; look is what
-// the loop does with each entity before erasing it.
 template <typename Look>
 void EraseFromStdList(benchmark::State& state, Look look)
 {
@@ -160,26 +189,38 @@ void EraseFromStdList(benchmark::State& state, Look look)
     for (auto _ : state) {
         state.PauseTiming();
         std::list<KtDbEntity*> list;
-        for (auto& e : f.pool)
-            list.push_back(e.get());
+        FillStdList(list, f.pool);
         state.ResumeTiming();
-        for (auto it = list.begin(); it != list.end();) {
-            look(*it);
-            it = list.erase(it);
-        }
-        benchmark::DoNotOptimize(list.empty());
+        EraseAll(list, look);
     }
     state.SetItemsProcessed(state.iterations() * kEntities);
 }
 
 void BM_StdListEraseByIterator(benchmark::State& state)
 {
-    EraseFromStdList(state, [](KtDbEntity* e) { benchmark::DoNotOptimize(e); });
+    EraseFromStdList(state, kLookAtPointer);
 }
 
 void BM_StdListEraseReadingLayers(benchmark::State& state)
 {
-    EraseFromStdList(state, [](KtDbEntity* e) { benchmark::DoNotOptimize(e->Layer()); });
+    EraseFromStdList(state, kReadLayer);
+}
+
+// The medians side by side, each variant refilled untimed before each run.
+void ReportRatios()
+{
+    Fixture& f = TheFixture();
+    constexpr int kRuns = 9;
+    std::list<KtDbEntity*> list;
+    const double oursMs = bench::medianMs([&] { Fill(f.d, f.pool); }, [&] { RemoveDuringWalk(f.d); }, kRuns);
+    const double eraseMs =
+        bench::medianMs([&] { FillStdList(list, f.pool); }, [&] { EraseAll(list, kLookAtPointer); }, kRuns);
+    const double layersMs =
+        bench::medianMs([&] { FillStdList(list, f.pool); }, [&] { EraseAll(list, kReadLayer); }, kRuns);
+    bench::reportRatio("remove 100,000 entities during a walk", oursMs, "std::list erase by iterator", eraseMs, 2.0);
+    // For the record: the erase that reads each entity's layer too.
+    bench::reportRatio("remove 100,000 entities during a walk", oursMs, "std::list erase, reading layers", layersMs,
+        1e9);
 }
 
 BENCHMARK(BM_RemoveDuringWalk)->Unit(benchmark::kMillisecond);
@@ -191,6 +232,7 @@ BENCHMARK(BM_StdListEraseReadingLayers)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     CheckWalks(TheFixture().d, TheFixture().pool);
+    ReportRatios();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

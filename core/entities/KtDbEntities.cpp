@@ -286,11 +286,16 @@ int KtDbEntities::GetReset(unsigned flags, KtGet& walker)
     return 1;
 }
 
-bool KtDbEntities::PassesLayerFilters(const KtDbEntity* entity, unsigned flags) const
+// Inline: it runs for every entity a walker returns.
+inline bool KtDbEntities::PassesLayerFilters(const KtDbEntity* entity, unsigned flags) const
 {
+    constexpr unsigned kLayerFilters =
+        kSkipCurrentLayer | kSkipOtherLayers | kSkipBackgroundLayers | kSkipMaskedLayers | kSkipLayerState8;
     std::uint32_t state = 0;
     if (!m_drawing || !m_drawing->LayerState(entity->Layer(), state))
         return false;
+    if (!(flags & kLayerFilters))
+        return true;
     if ((flags & kSkipCurrentLayer) && (state & kLayerCurrent))
         return false;
     if ((flags & kSkipOtherLayers) && !(state & (kLayerBackground | kLayerMasked | kLayerCurrent)))

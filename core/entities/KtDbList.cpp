@@ -1,5 +1,6 @@
 #include "core/entities/KtDbList.h"
 
+#include <array>
 #include <memory>
 #include <unordered_set>
 
@@ -13,6 +14,34 @@
 namespace {
 
 constexpr std::uint32_t kLayerMasked = 0x4;
+
+// Whether a walker may have to move off entity: one that would return it
+// next, or one with places kept for the way back (searched in full then).
+// Most removals concern no walker, so this is one pass without branches.
+bool MayHoldEntity(const std::array<KtGet, KtWalkDrawing::kContextCount>& walkers, const KtDbEntity* entity)
+{
+    bool any = false;
+    for (const KtGet& walker : walkers)
+        any |= (walker.m_position == entity) | (walker.m_nest != nullptr);
+    return any;
+}
+
+// Moves the walkers of list that would return entity next, and the places
+// they keep for the way back, to its neighbour in their direction.
+void MoveWalkers(std::array<KtGet, KtWalkDrawing::kContextCount>& walkers, const KtDbList* list,
+                 const KtDbEntity* entity, KtDbEntity* prev, KtDbEntity* next)
+{
+    for (KtGet& walker : walkers) {
+        KtDbEntity* neighbour = (walker.m_flags & KtGet::kBackwards) ? prev : next;
+        if (walker.m_position == entity && walker.m_list == list)
+            walker.m_position = neighbour;
+        // The places a walker will come back to from its sub-lists must not
+        // keep the entity either: returning there would use a freed entity.
+        for (KtGetNest* nest = walker.m_nest; nest; nest = nest->next)
+            if (nest->position == entity && nest->list == list)
+                nest->position = neighbour;
+    }
+}
 
 } // namespace
 
@@ -64,7 +93,9 @@ void KtDbList::Add(KtDbEntity* entity, bool atEnd)
     SetExtentDirty();
 }
 
-void KtDbList::Unlink(KtDbEntity* entity)
+// Inline, as MoveWalkersOff: a removal during a walk runs both for every
+// entity of the drawing.
+inline void KtDbList::Unlink(KtDbEntity* entity)
 {
     (entity->m_listPrev ? entity->m_listPrev->m_listNext : m_head) = entity->m_listNext;
     (entity->m_listNext ? entity->m_listNext->m_listPrev : m_tail) = entity->m_listPrev;
@@ -72,23 +103,13 @@ void KtDbList::Unlink(KtDbEntity* entity)
     --m_count;
 }
 
-void KtDbList::MoveWalkersOff(KtDbEntity* entity)
+inline void KtDbList::MoveWalkersOff(KtDbEntity* entity)
 {
     if (!m_drawing || m_drawing->IsTearingDown())
         return;
     KtWalkDrawing* walks = m_drawing->Walks();
-    if (!walks)
-        return;
-    for (KtGet& walker : walks->m_contexts) {
-        const bool backwards = (walker.m_flags & KtGet::kBackwards) != 0;
-        if (walker.m_position == entity && walker.m_list == this)
-            walker.m_position = backwards ? entity->m_listPrev : entity->m_listNext;
-        // The places a walker will come back to from its sub-lists must not
-        // keep the entity either: returning there would use a freed entity.
-        for (KtGetNest* nest = walker.m_nest; nest; nest = nest->next)
-            if (nest->position == entity && nest->list == this)
-                nest->position = backwards ? entity->m_listPrev : entity->m_listNext;
-    }
+    if (walks && MayHoldEntity(walks->m_contexts, entity))
+        MoveWalkers(walks->m_contexts, this, entity, entity->m_listPrev, entity->m_listNext);
 }
 
 bool KtDbList::Remove(KtDbEntity* entity)
@@ -184,13 +205,8 @@ bool KtDbList::GetVisibleExtent(KtGeExtent& extent) const
     return passed;
 }
 
-void KtDbList::SetExtentDirty()
+void KtDbList::MarkExtentDirty()
 {
-    // The drawing hears of the change once until the extent is computed
-    // again (GetExtent clears the mark): a removal during a walk of the
-    // whole drawing must not call out for every entity.
-    if (m_extentDirty)
-        return;
     m_extentDirty = true;
     if (m_drawing)
         m_drawing->OnExtentChange(this);

@@ -113,8 +113,15 @@ public:
     // least one entity's layer passed, even if none of them has an extent.
     bool GetVisibleExtent(KtGeExtent& extent) const;
     bool IsExtentDirty() const { return m_extentDirty; }
-    // Marks the cached extent for recomputation and tells the drawing.
-    void SetExtentDirty();
+    // Marks the cached extent for recomputation and tells the drawing. The
+    // drawing hears of the change once until the extent is computed again
+    // (GetExtent clears the mark): a removal during a walk of the whole
+    // drawing must not call out for every entity.
+    void SetExtentDirty()
+    {
+        if (!m_extentDirty)
+            MarkExtentDirty();
+    }
 
     // The list record: the count, then each entity's framed record; with the
     // writer's selection-only flag just the entities of the user's selection.
@@ -133,6 +140,8 @@ private:
     void Unlink(KtDbEntity* entity);
     // Moves the drawing's walkers off entity before it leaves this list.
     void MoveWalkersOff(KtDbEntity* entity);
+    // SetExtentDirty on a clean extent.
+    void MarkExtentDirty();
 
     KtDbDrawing* m_drawing;
     std::int32_t m_kind;
