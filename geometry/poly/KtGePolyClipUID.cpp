@@ -204,8 +204,11 @@ int KtGePolyClipUID::BuildEdgeTable(Work& w, KtGePolygon& first, KtGePolygon& se
 
     w.pairBudget = std::max(kMinPairBudget,
         kPairBudgetPerPoint * (static_cast<long long>(first.NumberPoints()) + second.NumberPoints()));
-    // The operands' points and about as many crossings again.
-    w.points.Reserve(2 * (static_cast<size_t>(first.NumberPoints()) + second.NumberPoints()));
+    // The operands' points and about as many crossings again; the cells'
+    // table for the points and a quarter more (it grows past them), as the
+    // crossings of honest operands are a few per hundred points.
+    const size_t operandPoints = static_cast<size_t>(first.NumberPoints()) + second.NumberPoints();
+    w.points.Reserve(2 * operandPoints, operandPoints + operandPoints / 4);
     w.secondMap.SetSize(static_cast<int>(second.NumberPoints()));
     for (unsigned i = 0; i < second.NumberPoints(); ++i)
         w.secondMap[static_cast<int>(i)] =

@@ -432,12 +432,12 @@ int MergedPoints::Find(double x, double y) const
     return best;
 }
 
-void MergedPoints::Reserve(size_t n)
+void MergedPoints::Reserve(size_t n, size_t cells)
 {
     m_points.reserve(n);
     m_next.reserve(n);
     size_t capacity = 16;
-    while (capacity < 2 * n)
+    while (capacity < 2 * cells)
         capacity *= 2;
     if (capacity > m_slots.size())
         Rehash(capacity);
@@ -448,11 +448,13 @@ const int* MergedPoints::FindHead(const Key& k) const
     if (m_slots.empty())
         return nullptr;
     const size_t mask = m_slots.size() - 1;
-    for (size_t i = KeyHash{}(k) & mask;; i = (i + 1) & mask) {
+    const uint64_t h = KeyHash{}(k);
+    const uint32_t tag = static_cast<uint32_t>(h >> 32);
+    for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
         const Slot& s = m_slots[i];
         if (s.head < 0)
             return nullptr;
-        if (s.key == k)
+        if (Holds(s, tag, k))
             return &s.head;
     }
 }
@@ -462,27 +464,30 @@ int* MergedPoints::HeadOf(const Key& k)
     if (2 * (m_used + 1) > m_slots.size())
         Rehash(std::max<size_t>(16, 2 * m_slots.size()));
     const size_t mask = m_slots.size() - 1;
-    for (size_t i = KeyHash{}(k) & mask;; i = (i + 1) & mask) {
+    const uint64_t h = KeyHash{}(k);
+    const uint32_t tag = static_cast<uint32_t>(h >> 32);
+    for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
         Slot& s = m_slots[i];
         if (s.head < 0) {
-            s.key = k;
+            s.tag = tag;
             ++m_used;
             return &s.head;
         }
-        if (s.key == k)
+        if (Holds(s, tag, k))
             return &s.head;
     }
 }
 
 void MergedPoints::Rehash(size_t capacity)
 {
-    std::vector<Slot> old(capacity, Slot{Key{0, 0}, -1});
+    std::vector<Slot> old(capacity, Slot{0, -1});
     old.swap(m_slots);
     const size_t mask = m_slots.size() - 1;
     for (const Slot& s : old) {
         if (s.head < 0)
             continue;
-        size_t i = KeyHash{}(s.key) & mask;
+        const KtGePoint3d& p = m_points[static_cast<size_t>(s.head)];
+        size_t i = static_cast<size_t>(KeyHash{}(KeyOf(p.x, p.y))) & mask;
         while (m_slots[i].head >= 0)
             i = (i + 1) & mask;
         m_slots[i] = s;

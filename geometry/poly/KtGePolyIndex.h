@@ -64,8 +64,9 @@ public:
     // Cells much wider than the distance: a point is looked for in its own
     // cell, and in the neighbours only when it lies that close to a border.
     explicit MergedPoints(double distance) : m_dist(distance), m_cell(distance * 1000.0), m_inv(1.0 / m_cell) {}
-    // Room for n points without growing.
-    void Reserve(size_t n);
+    // Room for n points, and for cells distinct cells among them, without
+    // growing. The cells' table is written whole, the points only as they come.
+    void Reserve(size_t n, size_t cells);
     // The index of the last point within the distance, or -1.
     int Find(double x, double y) const;
     // Appends without a search; returns its index.
@@ -80,9 +81,10 @@ private:
         bool operator==(const Key& o) const { return x == o.x && y == o.y; }
     };
     struct KeyHash {
-        size_t operator()(const Key& k) const
+        uint64_t operator()(const Key& k) const
         {
-            return static_cast<size_t>(k.x * 0x9E3779B97F4A7C15ull ^ (k.y + 0x632BE59BD9B4E019ull) * 0xBF58476D1CE4E5B9ull);
+            return static_cast<uint64_t>(k.x) * 0x9E3779B97F4A7C15ull
+                ^ (static_cast<uint64_t>(k.y) + 0x632BE59BD9B4E019ull) * 0xBF58476D1CE4E5B9ull;
         }
     };
     // Within this range the cell arithmetic is exact to far below the distance.
@@ -94,15 +96,26 @@ private:
     std::vector<KtGePoint3d> m_points;
     std::vector<int> m_next; // the previous point of the same cell
     // The newest point of each cell, by open addressing (no allocation per
-    // cell): a slot holds a cell and its head, head -1 when empty.
+    // cell): a slot holds its cell's head, -1 when empty, and the upper half
+    // of the cell's hash. The cell itself is the key of its head point, so a
+    // slot is half a Key and an int smaller than one holding the key: the
+    // table stays in cache for the tens of thousands of points of a clip.
     struct Slot {
-        Key key;
+        uint32_t tag;
         int head;
     };
     std::vector<Slot> m_slots;
     size_t m_used = 0;
     int* HeadOf(const Key& k);
     const int* FindHead(const Key& k) const;
+    // Whether the slot's head point lies in cell k (its tag matching).
+    bool Holds(const Slot& s, uint32_t tag, const Key& k) const
+    {
+        if (s.tag != tag)
+            return false;
+        const KtGePoint3d& p = m_points[static_cast<size_t>(s.head)];
+        return KeyOf(p.x, p.y) == k;
+    }
     void Rehash(size_t capacity);
     int FindInCell(const Key& k, double x, double y, int best) const;
     std::vector<int> m_far; // points beyond the grid's range, searched one by one
