@@ -523,7 +523,7 @@ SegmentGrid::SegmentGrid(double minX, double minY, double maxX, double maxY, siz
     m_minY = minY;
     m_invW = w > 0 && std::isfinite(w) ? m_n / w : 0.0;
     m_invH = h > 0 && std::isfinite(h) ? m_n / h : 0.0;
-    m_cells.resize(static_cast<size_t>(m_n) * static_cast<size_t>(m_n));
+    m_head.assign(static_cast<size_t>(m_n) * static_cast<size_t>(m_n), 0u);
 }
 
 void SegmentGrid::Range(double x0, double y0, double x1, double y1, int& i0, int& j0, int& i1, int& j1) const
@@ -553,10 +553,13 @@ void SegmentGrid::Insert(int id, double x0, double y0, double x1, double y1)
     }
     for (int j = j0; j <= j1; ++j)
         for (int i = i0; i <= i1; ++i) {
-            std::vector<int>& cell = m_cells[static_cast<size_t>(j) * static_cast<size_t>(m_n) + static_cast<size_t>(i)];
-            if (cell.capacity() == 0)
-                cell.reserve(4); // most cells hold a few entries: one allocation for them
-            cell.push_back(id);
+            uint32_t& head = m_head[static_cast<size_t>(j) * static_cast<size_t>(m_n) + static_cast<size_t>(i)];
+            if (head == 0 || m_chunks[head - 1].count == Chunk::kSize) {
+                m_chunks.push_back(Chunk{{}, 0u, head});
+                head = static_cast<uint32_t>(m_chunks.size());
+            }
+            Chunk& c = m_chunks[head - 1];
+            c.ids[c.count++] = id;
         }
 }
 
@@ -583,11 +586,14 @@ size_t SegmentGrid::Query(double x0, double y0, double x1, double y1, int below,
     Range(std::min(x0, x1) - m, std::min(y0, y1) - m, std::max(x0, x1) + m, std::max(y0, y1) + m, i0, j0, i1, j1);
     for (int j = j0; j <= j1; ++j)
         for (int i = i0; i <= i1; ++i) {
-            const std::vector<int>& cell =
-                m_cells[static_cast<size_t>(j) * static_cast<size_t>(m_n) + static_cast<size_t>(i)];
-            looked += 1 + cell.size();
-            for (int id : cell)
-                take(id);
+            ++looked;
+            for (uint32_t c = m_head[static_cast<size_t>(j) * static_cast<size_t>(m_n) + static_cast<size_t>(i)]; c != 0;
+                 c = m_chunks[c - 1].next) {
+                const Chunk& chunk = m_chunks[c - 1];
+                looked += chunk.count;
+                for (uint32_t k = 0; k < chunk.count; ++k)
+                    take(chunk.ids[k]);
+            }
         }
     looked += m_big.size();
     for (int id : m_big)

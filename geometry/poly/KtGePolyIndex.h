@@ -135,7 +135,17 @@ private:
     void Range(double x0, double y0, double x1, double y1, int& i0, int& j0, int& i1, int& j1) const;
     double m_minX, m_minY, m_invW, m_invH;
     int m_n = 1;
-    std::vector<std::vector<int>> m_cells;
+    // A cell's entries in chunks of one pool, the newest chunk first: most
+    // cells hold a few entries, and a grid of tens of thousands of cells
+    // then costs one number per cell and no allocation of its own.
+    struct Chunk {
+        static constexpr uint32_t kSize = 6;
+        int ids[kSize];
+        uint32_t count;
+        uint32_t next; // the older chunk of the cell plus one, 0 for none
+    };
+    std::vector<uint32_t> m_head; // a cell's newest chunk plus one, 0 for none
+    std::vector<Chunk> m_chunks;
     std::vector<int> m_big;
     std::vector<uint32_t> m_stamp;
     uint32_t m_epoch = 0;
