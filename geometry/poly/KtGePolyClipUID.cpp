@@ -439,19 +439,24 @@ int KtGePolyClipUID::BuildEdgeTable(Work& w, KtGePolygon& first, KtGePolygon& se
     if (w.tooMany)
         return 0;
 
-    // The pieces join the table; degenerate entries leave it.
-    for (int i = 0; i < w.pieces.GetSize(); ++i) {
-        UID_EDGE x = w.pieces[i];
-        x.source = 2;
-        w.edges.Add(x);
-    }
-    w.pieces.RemoveAll();
+    // The pieces join the table; degenerate entries leave it, the others
+    // keeping their order. The searches of the splits are done with: their
+    // memory goes before the locators take theirs.
+    w.grid.reset();
+    w.points.DropIndex();
+    const int joined = w.edges.Append(w.pieces);
+    w.pieces = UID_EDGE_ARRAY();
     {
-        UID_EDGE_ARRAY kept;
-        for (int i = 0; i < w.edges.GetSize(); ++i)
-            if (w.edges[i].start != w.edges[i].end)
-                kept.Add(w.edges[i]);
-        w.edges = std::move(kept);
+        UID_EDGE* E = w.edges.GetData();
+        const int n = w.edges.GetSize();
+        int kept = 0;
+        for (int i = 0; i < n; ++i) {
+            if (i >= joined)
+                E[i].source = 2;
+            if (E[i].start != E[i].end)
+                E[kept++] = E[i];
+        }
+        w.edges.SetSize(kept);
     }
 
     // Classification against the other operand.

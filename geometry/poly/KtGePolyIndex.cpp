@@ -509,6 +509,13 @@ int MergedPoints::Append(const KtGePoint3d& p)
     return id;
 }
 
+void MergedPoints::DropIndex()
+{
+    std::vector<Slot>().swap(m_slots);
+    m_used = 0;
+    m_far.clear();
+}
+
 int MergedPoints::FindOrAppend(const KtGePoint3d& p)
 {
     const int i = Find(p.x, p.y);

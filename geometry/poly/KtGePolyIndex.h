@@ -72,6 +72,9 @@ public:
     // Appends without a search; returns its index.
     int Append(const KtGePoint3d& p);
     int FindOrAppend(const KtGePoint3d& p);
+    // Frees the table of cells once no more points are looked for; the
+    // points stay. Later searches see only the points appended after it.
+    void DropIndex();
     std::vector<KtGePoint3d>& Points() { return m_points; }
     const std::vector<KtGePoint3d>& Points() const { return m_points; }
 
