@@ -259,6 +259,12 @@ int KtGePolyBoolean::MakePolygonFromList(KtGePolygon& out, KtGePolygonList& list
     }
     std::vector<KtGePoint3d> pts;
     std::vector<KtGeVertex> verts;
+    // Sized once: a difference can come back in hundreds of pieces.
+    size_t total = 0;
+    for (const KtGePolygon* p : list)
+        total += p->NumberPoints();
+    pts.reserve(total);
+    verts.reserve(total);
     for (const KtGePolygon* p : list) {
         const size_t at = pts.size();
         pts.insert(pts.end(), p->Points(), p->Points() + p->NumberPoints());

@@ -387,9 +387,20 @@ int PointLocator::Locate(const AcGePoint2d& p) const
     return inside ? KtGePolygon::kInside : KtGePolygon::kOutside;
 }
 
+namespace {
+// std::floor of a cell coordinate, as an integer: for the magnitudes of the
+// points the table indexes (Near) the truncation is exact, and one step down
+// makes it the floor, without the library's general rounding.
+inline int64_t FloorOf(double v)
+{
+    const int64_t t = static_cast<int64_t>(v);
+    return static_cast<double>(t) > v ? t - 1 : t;
+}
+} // namespace
+
 MergedPoints::Key MergedPoints::KeyOf(double x, double y) const
 {
-    return Key{static_cast<int64_t>(std::floor(x * m_inv)), static_cast<int64_t>(std::floor(y * m_inv))};
+    return Key{FloorOf(x * m_inv), FloorOf(y * m_inv)};
 }
 
 int MergedPoints::FindInCell(const Key& k, double x, double y, int best) const
@@ -417,8 +428,8 @@ int MergedPoints::Find(double x, double y) const
     }
     if (!Near(x, y))
         return best;
-    const double fx = std::floor(x * m_inv), fy = std::floor(y * m_inv);
-    const Key k{static_cast<int64_t>(fx), static_cast<int64_t>(fy)};
+    const Key k = KeyOf(x, y);
+    const double fx = static_cast<double>(k.x), fy = static_cast<double>(k.y);
     // Which neighbours can hold a point within the distance: those whose
     // border is nearer than twice the distance (rounding of the products
     // stays far below that).
