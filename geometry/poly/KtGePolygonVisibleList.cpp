@@ -57,9 +57,12 @@ bool loopsStayAsTheyAre(const KtGePoint3d* pts, unsigned total, const CUIntArray
                     return false;
     }
     // Edges with their ends in the graph's order (x, then y), as its sweep
-    // hands them to the segment test.
+    // hands them to the segment test; only x and y take part.
+    struct End {
+        double x, y;
+    };
     struct Edge {
-        KtGePoint3d a, b;
+        End a, b;
     };
     std::vector<Edge> edges;
     edges.reserve(total);
@@ -72,7 +75,8 @@ bool loopsStayAsTheyAre(const KtGePoint3d* pts, unsigned total, const CUIntArray
         if (first > total || count < 3)
             return false;
         for (unsigned i = begin; i < first; ++i) {
-            KtGePoint3d a = pts[i == begin ? first - 1 : i - 1], b = pts[i];
+            const KtGePoint3d &p = pts[i == begin ? first - 1 : i - 1], &q = pts[i];
+            End a{p.x, p.y}, b{q.x, q.y};
             if (b.x < a.x || (b.x == a.x && b.y < a.y))
                 std::swap(a, b);
             edges.push_back({a, b});
@@ -84,7 +88,7 @@ bool loopsStayAsTheyAre(const KtGePoint3d* pts, unsigned total, const CUIntArray
     // tests) must only touch at shared ends or not meet at all, whichever
     // edge the sweep reaches first.
     auto ignored = [](int status) { return status == 0 || status == 6 || status == -8; };
-    auto same = [](const KtGePoint3d& p, const KtGePoint3d& q) { return p.x == q.x && p.y == q.y; };
+    auto same = [](const End& p, const End& q) { return p.x == q.x && p.y == q.y; };
     auto meet = [&](const Edge& e, const Edge& f) {
         // Neighbours on a loop (no other pair shares a point) at a clear
         // angle: the test sees one shared end and edges that are not
