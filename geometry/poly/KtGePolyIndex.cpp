@@ -14,8 +14,36 @@ namespace {
 constexpr int kLeft = 1, kBelow = 4, kAbove = 8;
 } // namespace
 
-PointLocator::PointLocator(const KtGePolygon& polygon) : m_polygon(polygon)
+namespace {
+template <class T>
+size_t BytesOf(const std::vector<T>& v)
 {
+    return v.capacity() * sizeof(T);
+}
+} // namespace
+
+PointLocator::PointLocator(const KtGePolygon& polygon)
+{
+    Scratch scratch;
+    Build(polygon, scratch);
+}
+
+size_t PointLocator::Capacity() const
+{
+    size_t later = 0;
+    for (const std::vector<uint32_t>& slab : m_later)
+        later += BytesOf(slab);
+    return BytesOf(m_edges) + BytesOf(m_start) + BytesOf(m_ids) + BytesOf(m_crossStart) + BytesOf(m_crossIds)
+        + BytesOf(m_crossLeft) + BytesOf(m_crossWidth) + BytesOf(m_later) + later;
+}
+
+void PointLocator::Build(const KtGePolygon& polygon, Scratch& scratch)
+{
+    m_polygon = &polygon;
+    Unindex();
+    m_minY = m_invH = 0.0;
+    m_slabs = 0;
+    m_entries = 0;
     const unsigned n = polygon.NumberPoints();
     if (n < 16)
         return;
@@ -70,7 +98,8 @@ PointLocator::PointLocator(const KtGePolygon& polygon) : m_polygon(polygon)
     // exactly when it lies wholly right of the point: such edges go to a
     // list of their own by their left ends. The other edges run from the one
     // reaching farthest right.
-    std::vector<std::pair<int, int>> slabRange(m_edges.size());
+    std::vector<std::pair<int, int>>& slabRange = scratch.slabRange;
+    slabRange.resize(m_edges.size());
     for (size_t e = 0; e < m_edges.size(); ++e)
         if (!Span(m_edges[e], slabRange[e].first, slabRange[e].second))
             return;
@@ -78,13 +107,15 @@ PointLocator::PointLocator(const KtGePolygon& polygon) : m_polygon(polygon)
     const double slack = 1e-9 * std::max({1.0, std::fabs(minY), std::fabs(maxY)});
     // Slab s sees queries from border[s] to border[s + 1], give or take
     // the slack; the outer slabs also take every query beyond them.
-    std::vector<double> border(static_cast<size_t>(m_slabs) + 1);
+    std::vector<double>& border = scratch.border;
+    border.resize(static_cast<size_t>(m_slabs) + 1);
     for (int s = 0; s <= m_slabs; ++s)
         border[static_cast<size_t>(s)] = m_minY + s / m_invH;
     border.front() = -HUGE_VAL;
     border.back() = HUGE_VAL;
     // The slabs an edge runs through form one run inside its own slabs.
-    std::vector<std::pair<int, int>> throughRange(m_edges.size());
+    std::vector<std::pair<int, int>>& throughRange = scratch.throughRange;
+    throughRange.resize(m_edges.size());
     for (size_t e = 0; e < m_edges.size(); ++e) {
         const Edge& g = m_edges[e];
         const double lo = std::min(g.ay, g.by), hi = std::max(g.ay, g.by);
@@ -95,14 +126,18 @@ PointLocator::PointLocator(const KtGePolygon& polygon) : m_polygon(polygon)
             --t1;
         throughRange[e] = {t0, t1};
     }
-    std::vector<uint32_t> order(m_edges.size());
+    std::vector<uint32_t>& order = scratch.order;
+    order.resize(m_edges.size());
     for (size_t e = 0; e < order.size(); ++e)
         order[e] = static_cast<uint32_t>(e);
     m_start.assign(static_cast<size_t>(m_slabs) + 1, 0);
     m_crossStart.assign(static_cast<size_t>(m_slabs) + 1, 0);
     m_crossWidth.assign(static_cast<size_t>(m_slabs), 0.0);
     // Counts by differences: +1 where a run starts, -1 past its end.
-    std::vector<int64_t> all(static_cast<size_t>(m_slabs) + 1, 0), cross(static_cast<size_t>(m_slabs) + 1, 0);
+    std::vector<int64_t>& all = scratch.all;
+    std::vector<int64_t>& cross = scratch.cross;
+    all.assign(static_cast<size_t>(m_slabs) + 1, 0);
+    cross.assign(static_cast<size_t>(m_slabs) + 1, 0);
     for (size_t e = 0; e < m_edges.size(); ++e) {
         const auto [s0, s1] = slabRange[e];
         const auto [t0, t1] = throughRange[e];
@@ -127,11 +162,16 @@ PointLocator::PointLocator(const KtGePolygon& polygon) : m_polygon(polygon)
     m_ids.resize(m_start.back());
     m_crossIds.resize(m_crossStart.back());
     m_crossLeft.resize(m_crossStart.back());
-    std::vector<uint32_t> at(m_start.begin(), m_start.end() - 1);
+    std::vector<uint32_t>& at = scratch.at;
+    at.assign(m_start.begin(), m_start.end() - 1);
     // Sorted by key, ties by index: a stable radix sort of the keys' bits,
     // mapped so that unsigned order is the order of the (finite) doubles.
-    std::vector<uint64_t> bits(m_edges.size()), bitsTmp(m_edges.size());
-    std::vector<uint32_t> orderTmp(m_edges.size());
+    std::vector<uint64_t>& bits = scratch.bits;
+    std::vector<uint64_t>& bitsTmp = scratch.bitsTmp;
+    std::vector<uint32_t>& orderTmp = scratch.orderTmp;
+    bits.resize(m_edges.size());
+    bitsTmp.resize(m_edges.size());
+    orderTmp.resize(m_edges.size());
     auto sortBy = [&](auto key) {
         for (size_t e = 0; e < order.size(); ++e) {
             const double k = key(m_edges[e]) + 0.0; // -0 sorts as +0
@@ -146,7 +186,8 @@ PointLocator::PointLocator(const KtGePolygon& polygon) : m_polygon(polygon)
         constexpr int kDigit = 11;
         constexpr int kLowest = 64 - 3 * kDigit;
         constexpr size_t kBuckets = size_t{1} << kDigit;
-        std::vector<uint32_t> count(kBuckets);
+        std::vector<uint32_t>& count = scratch.count;
+        count.resize(kBuckets);
         for (int shift = kLowest; shift < 64; shift += kDigit) {
             std::fill(count.begin(), count.end(), 0u);
             for (uint64_t b : bits)
@@ -229,7 +270,7 @@ void PointLocator::AddLoop(unsigned first, unsigned count)
 {
     if (!m_indexed)
         return;
-    const KtGePoint3d* pts = m_polygon.Points() + first;
+    const KtGePoint3d* pts = m_polygon->Points() + first;
     for (unsigned i = 0; i < count; ++i) {
         if (!std::isfinite(pts[i].x) || !std::isfinite(pts[i].y)) {
             Unindex(); // the walk answers from now on
@@ -357,13 +398,13 @@ bool PointLocator::Scan(const uint32_t* first, const uint32_t* last, const AcGeP
 int PointLocator::Locate(const AcGePoint2d& p) const
 {
     if (!m_indexed || !std::isfinite(p.x) || !std::isfinite(p.y))
-        return m_polygon.IsPointInOutEdge(p);
+        return m_polygon->IsPointInOutEdge(p);
     const size_t sl = static_cast<size_t>(SlabOf(p.y));
     bool inside = false;
     bool onEdge = false;
     const uint32_t* ids = m_ids.data();
     if (!Scan(ids + m_start[sl], ids + m_start[sl + 1], p, inside, onEdge))
-        return m_polygon.IsPointInOutEdge(p);
+        return m_polygon->IsPointInOutEdge(p);
     // Edges through the slab: those wholly right of p each cross the ray
     // once; those near p are tested one by one; the rest lie left of it.
     const double q = KtGePolyTol::kPoint / 2;
@@ -376,11 +417,11 @@ int PointLocator::Locate(const AcGePoint2d& p) const
     const double reach = p.x - q - 2.0 * m_crossWidth[sl] - 1e-9 * (1.0 + std::fabs(p.x));
     for (const double* it = std::lower_bound(b, right, reach); it != right; ++it)
         if (!Step(m_edges[m_crossIds[static_cast<size_t>(it - left)]], p, inside, onEdge))
-            return m_polygon.IsPointInOutEdge(p);
+            return m_polygon->IsPointInOutEdge(p);
     if (!m_later.empty()) {
         const std::vector<uint32_t>& later = m_later[sl];
         if (!Scan(later.data(), later.data() + later.size(), p, inside, onEdge))
-            return m_polygon.IsPointInOutEdge(p);
+            return m_polygon->IsPointInOutEdge(p);
     }
     if (onEdge)
         return KtGePolygon::kOnEdge;
@@ -454,6 +495,20 @@ void MergedPoints::Reserve(size_t n, size_t cells)
         Rehash(capacity);
 }
 
+void MergedPoints::Clear()
+{
+    m_points.clear();
+    m_next.clear();
+    m_slots.clear();
+    m_used = 0;
+    m_far.clear();
+}
+
+size_t MergedPoints::Capacity() const
+{
+    return BytesOf(m_points) + BytesOf(m_next) + BytesOf(m_slots) + BytesOf(m_spare) + BytesOf(m_far);
+}
+
 const int* MergedPoints::FindHead(const Key& k) const
 {
     if (m_slots.empty())
@@ -491,7 +546,9 @@ int* MergedPoints::HeadOf(const Key& k)
 
 void MergedPoints::Rehash(size_t capacity)
 {
-    std::vector<Slot> old(capacity, Slot{0, -1});
+    // The new table in the memory of the one before the last rehash.
+    std::vector<Slot>& old = m_spare;
+    old.assign(capacity, Slot{0, -1});
     old.swap(m_slots);
     const size_t mask = m_slots.size() - 1;
     for (const Slot& s : old) {
@@ -503,6 +560,7 @@ void MergedPoints::Rehash(size_t capacity)
             i = (i + 1) & mask;
         m_slots[i] = s;
     }
+    old.clear();
 }
 
 int MergedPoints::Append(const KtGePoint3d& p)
@@ -522,7 +580,7 @@ int MergedPoints::Append(const KtGePoint3d& p)
 
 void MergedPoints::DropIndex()
 {
-    std::vector<Slot>().swap(m_slots);
+    m_slots.clear();
     m_used = 0;
     m_far.clear();
 }
@@ -535,6 +593,20 @@ int MergedPoints::FindOrAppend(const KtGePoint3d& p)
 
 SegmentGrid::SegmentGrid(double minX, double minY, double maxX, double maxY, size_t expected)
 {
+    Reset(minX, minY, maxX, maxY, expected);
+}
+
+size_t SegmentGrid::Capacity() const
+{
+    return BytesOf(m_head) + BytesOf(m_chunks) + BytesOf(m_big) + BytesOf(m_stamp);
+}
+
+void SegmentGrid::Reset(double minX, double minY, double maxX, double maxY, size_t expected)
+{
+    m_chunks.clear();
+    m_big.clear();
+    m_stamp.clear();
+    m_epoch = 0;
     const double w = maxX - minX, h = maxY - minY;
     m_n = static_cast<int>(std::clamp(std::sqrt(static_cast<double>(expected)), 1.0, 1024.0));
     m_minX = minX;

@@ -3,7 +3,9 @@
 // plain walks answer, without walking everything: where a point lies against
 // a polygon (the crossing-number test of KtGePolygon::IsPointInOutEdge), a
 // table of points merged within a fixed distance, and a grid of segment boxes.
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "geometry/poly/KtGePolygon.h"
@@ -15,8 +17,25 @@ namespace ktpoly {
 // the polygon's own walk, so the answers are the same in every case.
 class PointLocator {
 public:
+    // The tables a build uses and drops; a caller that builds many
+    // locators keeps one, so that their memory is not taken and freed again
+    // for each.
+    struct Scratch {
+        std::vector<std::pair<int, int>> slabRange, throughRange;
+        std::vector<double> border;
+        std::vector<int64_t> all, cross;
+        std::vector<uint32_t> order, orderTmp, at, count;
+        std::vector<uint64_t> bits, bitsTmp;
+    };
+    // Answers nothing until built.
+    PointLocator() = default;
     explicit PointLocator(const KtGePolygon& polygon);
+    // Indexes polygon in place of whatever was indexed before, keeping the
+    // tables' memory.
+    void Build(const KtGePolygon& polygon, Scratch& scratch);
     int Locate(const AcGePoint2d& p) const;
+    // The bytes its tables hold.
+    size_t Capacity() const;
     // The polygon's loop of count points from first has been added to it.
     void AddLoop(unsigned first, unsigned count);
 
@@ -36,7 +55,7 @@ private:
     bool Scan(const uint32_t* first, const uint32_t* last, const AcGePoint2d& p, bool& inside, bool& onEdge) const;
     // One edge's part in the walk; false for a vertex on the ray level.
     bool Step(const Edge& g, const AcGePoint2d& p, bool& inside, bool& onEdge) const;
-    const KtGePolygon& m_polygon;
+    const KtGePolygon* m_polygon = nullptr;
     std::vector<Edge> m_edges;
     // The edges of slab s are m_ids[m_start[s]] .. m_ids[m_start[s + 1]],
     // the one reaching farthest right first; edges of loops added later are
@@ -67,12 +86,16 @@ public:
     // Room for n points, and for cells distinct cells among them, without
     // growing. The cells' table is written whole, the points only as they come.
     void Reserve(size_t n, size_t cells);
+    // Empty again, its memory kept for the next points.
+    void Clear();
+    // The bytes its tables hold.
+    size_t Capacity() const;
     // The index of the last point within the distance, or -1.
     int Find(double x, double y) const;
     // Appends without a search; returns its index.
     int Append(const KtGePoint3d& p);
     int FindOrAppend(const KtGePoint3d& p);
-    // Frees the table of cells once no more points are looked for; the
+    // Empties the table of cells once no more points are looked for; the
     // points stay. Later searches see only the points appended after it.
     void DropIndex();
     std::vector<KtGePoint3d>& Points() { return m_points; }
@@ -108,6 +131,7 @@ private:
         int head;
     };
     std::vector<Slot> m_slots;
+    std::vector<Slot> m_spare; // the table before the last rehash, for the next
     size_t m_used = 0;
     int* HeadOf(const Key& k);
     const int* FindHead(const Key& k) const;
@@ -128,7 +152,12 @@ private:
 // registered box meets the query box, in ascending index.
 class SegmentGrid {
 public:
+    SegmentGrid() = default;
     SegmentGrid(double minX, double minY, double maxX, double maxY, size_t expected);
+    // Empty again over a new box, its memory kept.
+    void Reset(double minX, double minY, double maxX, double maxY, size_t expected);
+    // The bytes its tables hold.
+    size_t Capacity() const;
     void Insert(int id, double x0, double y0, double x1, double y1);
     // Answers the number of cells and entries it looked at: the work, which
     // for long segments over a crowded grid is well above the ids found.
@@ -136,7 +165,7 @@ public:
 
 private:
     void Range(double x0, double y0, double x1, double y1, int& i0, int& j0, int& i1, int& j1) const;
-    double m_minX, m_minY, m_invW, m_invH;
+    double m_minX = 0.0, m_minY = 0.0, m_invW = 0.0, m_invH = 0.0;
     int m_n = 1;
     // A cell's entries in chunks of one pool, the newest chunk first: most
     // cells hold a few entries, and a grid of tens of thousands of cells
