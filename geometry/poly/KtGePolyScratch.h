@@ -5,6 +5,10 @@
 // system and fault them in again, a good part of the call's time.
 #include <cstddef>
 #include <memory>
+#include <vector>
+
+#include "geometry/primitives/KtGePoint.h"
+#include "geometry/primitives/KtGeVertex.h"
 
 namespace ktpoly {
 
@@ -58,6 +62,19 @@ private:
     }
     T* m_scratch = nullptr;
     std::unique_ptr<T> m_local;
+};
+
+// Points and their vertices gathered before they are handed to a polygon.
+struct PointTables {
+    std::vector<KtGePoint3d> pts;
+    std::vector<KtGeVertex> verts;
+
+    void Reset()
+    {
+        pts.clear();
+        verts.clear();
+    }
+    size_t Capacity() const { return pts.capacity() * sizeof(KtGePoint3d) + verts.capacity() * sizeof(KtGeVertex); }
 };
 
 } // namespace ktpoly
