@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/poly/KtGePolyClipUID.h"
+#include "geometry/poly/KtGePolyScratch.h"
 #include "geometry/poly/KtGePolyTol.h"
 #include "geometry/primitives/KtGe.h"
 #include "geometry/primitives/KtGeAngle.h"
@@ -106,16 +107,22 @@ int KtGePolyBoolean::Process(EClipType type, const KtGePolygon& first, const KtG
         result.Purge(); // a part of the answer is no answer: out stays as it was
     m_gaveUp = false;
     if (!result.IsEmpty()) {
-        KtGePolygon packed;
-        const KtGePolygon* one = result.GetCount() == 1 ? result.GetHead() : nullptr;
-        if (one == nullptr) {
+        const bool arcs = m_reconstructArcs != 0 && m_arcs.GetSize() > 0;
+        if (result.GetCount() == 1) {
+            if (arcs)
+                MakePolygonWithArcs(result.GetHead(), &out);
+            else
+                out = *result.GetHead();
+        } else if (arcs) {
+            KtGePolygon packed;
             MakePolygonFromList(packed, result);
-            one = &packed;
+            MakePolygonWithArcs(&packed, &out);
+        } else {
+            // Packed in place: the pieces of a difference make a large
+            // polygon, not worth a copy.
+            out = KtGePolygon();
+            MakePolygonFromList(out, result);
         }
-        if (m_reconstructArcs != 0 && m_arcs.GetSize() > 0)
-            MakePolygonWithArcs(one, &out);
-        else
-            out = *one;
         r = 1;
     }
     result.Purge();
@@ -257,8 +264,15 @@ int KtGePolyBoolean::MakePolygonFromList(KtGePolygon& out, KtGePolygonList& list
         out = *list.GetHead();
         return 1;
     }
-    std::vector<KtGePoint3d> pts;
-    std::vector<KtGeVertex> verts;
+    const ktpoly::ScratchLease<ktpoly::PointTables> lease;
+    std::vector<KtGePoint3d>& pts = lease->pts;
+    std::vector<KtGeVertex>& verts = lease->verts;
+    // Sized once: a difference can come back in hundreds of pieces.
+    size_t total = 0;
+    for (const KtGePolygon* p : list)
+        total += p->NumberPoints();
+    pts.reserve(total);
+    verts.reserve(total);
     for (const KtGePolygon* p : list) {
         const size_t at = pts.size();
         pts.insert(pts.end(), p->Points(), p->Points() + p->NumberPoints());

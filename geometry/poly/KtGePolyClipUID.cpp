@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "geometry/poly/KtGePolyIndex.h"
+#include "geometry/poly/KtGePolyScratch.h"
 #include "geometry/poly/KtGePolyTol.h"
 
 namespace {
@@ -37,9 +37,10 @@ uint64_t PairKey(int a, int b)
 class PairGroups {
 public:
     template <class KeyOf>
-    PairGroups(int n, KeyOf keyOf)
+    void Build(int n, KeyOf keyOf)
     {
-        std::vector<std::pair<uint64_t, int>> keyed;
+        std::vector<std::pair<uint64_t, int>>& keyed = m_keyed;
+        keyed.clear();
         keyed.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             keyed.emplace_back(keyOf(i), i);
@@ -63,19 +64,34 @@ public:
     // The entries sharing i's key, i included, in table order.
     const int* begin(int i) const { return m_sorted.data() + m_first[static_cast<size_t>(i)]; }
     const int* end(int i) const { return m_sorted.data() + m_last[static_cast<size_t>(i)]; }
+    size_t Capacity() const
+    {
+        return m_keyed.capacity() * sizeof(m_keyed[0])
+            + (m_sorted.capacity() + m_first.capacity() + m_last.capacity()) * sizeof(int);
+    }
 
 private:
+    std::vector<std::pair<uint64_t, int>> m_keyed;
     std::vector<int> m_sorted, m_first, m_last;
 };
 } // namespace
 
+// The tables of a call, kept for the thread's next call (ktpoly::ScratchLease).
 struct KtGePolyClipUID::Work {
     ktpoly::MergedPoints points{kMergeDistance};
     UID_EDGE_ARRAY edges;  // the edge table: the second operand's edges, then the first's pieces
     UID_EDGE_ARRAY pieces; // the first operand's pieces while they are split
+    UID_EDGE_ARRAY table;  // a copy of the edge table, for a second selection
     CUIntArray secondMap;  // the second operand's point numbers to table indices
-    std::unique_ptr<ktpoly::SegmentGrid> grid;
+    ktpoly::SegmentGrid grid;
     std::vector<int> candidates;
+    ktpoly::PointLocator in1, in2; // where points lie against the first and the second operand
+    ktpoly::PointLocator::Scratch locatorScratch;
+    PairGroups byPair;
+    std::vector<unsigned> loops1, loops2; // the operands' loop bounds
+    // The loop assembler's.
+    std::vector<int> fromStart, fromList, fill, loopPoints, loopSizes, chain, chainPoints, visit;
+    std::vector<uint32_t> visitStamp, usedStamp;
     int counter = 0;
     long long pairTests = 0;
     long long pairBudget = 0;
@@ -83,10 +99,37 @@ struct KtGePolyClipUID::Work {
     bool tooMany = false;
 
     const KtGePoint3d& P(int i) const { return points.Points()[static_cast<size_t>(i)]; }
+    void Reset()
+    {
+        points.Clear();
+        edges.RemoveAll();
+        pieces.RemoveAll();
+        table.RemoveAll();
+        secondMap.RemoveAll();
+        candidates.clear();
+        counter = 0;
+        pairTests = pairBudget = gridLooks = 0;
+        tooMany = false;
+    }
+    // About the bytes its tables hold.
+    size_t Capacity() const
+    {
+        auto bytes = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
+        const size_t entry = sizeof(UID_EDGE);
+        return points.Capacity() + grid.Capacity() + in1.Capacity() + in2.Capacity() + byPair.Capacity()
+            + entry * static_cast<size_t>(edges.GetSize() + pieces.GetSize() + table.GetSize())
+            + bytes(candidates) + bytes(locatorScratch.slabRange) + bytes(locatorScratch.throughRange)
+            + bytes(locatorScratch.border) + bytes(locatorScratch.all) + bytes(locatorScratch.cross)
+            + bytes(locatorScratch.order) + bytes(locatorScratch.orderTmp) + bytes(locatorScratch.at)
+            + bytes(locatorScratch.bits) + bytes(locatorScratch.bitsTmp) + bytes(fromStart) + bytes(fromList)
+            + bytes(fill) + bytes(loopPoints) + bytes(loopSizes) + bytes(chain) + bytes(chainPoints) + bytes(visit)
+            + bytes(visitStamp) + bytes(usedStamp);
+    }
 };
 
 namespace {
 using Edge = KtGePolyClipUID::UID_EDGE;
+
 
 void LoopBounds(const KtGePolygon& p, std::vector<unsigned>& starts)
 {
@@ -186,7 +229,8 @@ int ClassifyIndexed(const KtGePolyClipUID::Work& w, const Edge& e, const ktpoly:
 
 int KtGePolyClipUID::BuildEdgeTable(Work& w, KtGePolygon& first, KtGePolygon& second)
 {
-    std::vector<unsigned> s2, s1;
+    std::vector<unsigned>& s2 = w.loops2;
+    std::vector<unsigned>& s1 = w.loops1;
     LoopBounds(second, s2);
     LoopBounds(first, s1);
     const KtGePoint3d* p2 = second.Points();
@@ -198,14 +242,17 @@ int KtGePolyClipUID::BuildEdgeTable(Work& w, KtGePolygon& first, KtGePolygon& se
     // band across it, not spread over it.
     const KtGeExtent& e1 = first.Extent();
     const KtGeExtent& e2 = second.Extent();
-    w.grid = std::make_unique<ktpoly::SegmentGrid>(std::min(e1.Min().x, e2.Min().x), std::min(e1.Min().y, e2.Min().y),
+    w.grid.Reset(std::min(e1.Min().x, e2.Min().x), std::min(e1.Min().y, e2.Min().y),
         std::max(e1.Max().x, e2.Max().x), std::max(e1.Max().y, e2.Max().y),
         4 * (static_cast<size_t>(first.NumberPoints()) + second.NumberPoints()));
 
     w.pairBudget = std::max(kMinPairBudget,
         kPairBudgetPerPoint * (static_cast<long long>(first.NumberPoints()) + second.NumberPoints()));
-    // The operands' points and about as many crossings again.
-    w.points.Reserve(2 * (static_cast<size_t>(first.NumberPoints()) + second.NumberPoints()));
+    // The operands' points and about as many crossings again; the cells'
+    // table for the points and a quarter more (it grows past them), as the
+    // crossings of honest operands are a few per hundred points.
+    const size_t operandPoints = static_cast<size_t>(first.NumberPoints()) + second.NumberPoints();
+    w.points.Reserve(2 * operandPoints, operandPoints + operandPoints / 4);
     w.secondMap.SetSize(static_cast<int>(second.NumberPoints()));
     for (unsigned i = 0; i < second.NumberPoints(); ++i)
         w.secondMap[static_cast<int>(i)] =
@@ -218,7 +265,7 @@ int KtGePolyClipUID::BuildEdgeTable(Work& w, KtGePolygon& first, KtGePolygon& se
         e.end = b;
         const int id = w.edges.Add(e);
         const KtGePoint3d &pa = w.P(a), &pb = w.P(b);
-        w.grid->Insert(id, pa.x, pa.y, pb.x, pb.y);
+        w.grid.Insert(id, pa.x, pa.y, pb.x, pb.y);
         return id;
     };
     for (size_t k = 0; k + 1 < s2.size(); ++k) {
@@ -255,14 +302,14 @@ int KtGePolyClipUID::BuildEdgeTable(Work& w, KtGePolygon& first, KtGePolygon& se
         w.edges[bi].end = p;
         const KtGePoint3d &pa = w.P(w.edges[bi].start), &pb = w.P(p);
         // The shortened edge's box can reach a little past its old one.
-        w.grid->Insert(bi, pa.x, pa.y, pb.x, pb.y);
+        w.grid.Insert(bi, pa.x, pa.y, pb.x, pb.y);
         const int id = w.edges.Add(n);
         // The second operand's edges split without bound as well; the same
         // limit keeps the pair tests from running away.
         if (w.edges.GetSize() >= kMaxPieces)
             w.tooMany = true;
         const KtGePoint3d &qa = w.P(p), &qb = w.P(n.end);
-        w.grid->Insert(id, qa.x, qa.y, qb.x, qb.y);
+        w.grid.Insert(id, qa.x, qa.y, qb.x, qb.y);
         return id;
     };
     auto share = [](UID_EDGE& x, int direction) {
@@ -418,7 +465,7 @@ int KtGePolyClipUID::BuildEdgeTable(Work& w, KtGePolygon& first, KtGePolygon& se
             // can meet it are looked at, in table order.
             for (; ai < w.pieces.GetSize() && !w.tooMany; ++ai) {
                 const KtGePoint3d &pa = w.P(w.pieces[ai].start), &pb = w.P(w.pieces[ai].end);
-                const size_t looked = w.grid->Query(pa.x, pa.y, pb.x, pb.y, w.edges.GetSize(), w.candidates);
+                const size_t looked = w.grid.Query(pa.x, pa.y, pb.x, pb.y, w.edges.GetSize(), w.candidates);
                 w.pairTests += static_cast<long long>(w.candidates.size());
                 w.gridLooks += static_cast<long long>(looked);
                 if (w.pairTests > w.pairBudget || w.gridLooks > kGridLooksPerPair * w.pairBudget) {
@@ -436,25 +483,30 @@ int KtGePolyClipUID::BuildEdgeTable(Work& w, KtGePolygon& first, KtGePolygon& se
     if (w.tooMany)
         return 0;
 
-    // The pieces join the table; degenerate entries leave it.
-    for (int i = 0; i < w.pieces.GetSize(); ++i) {
-        UID_EDGE x = w.pieces[i];
-        x.source = 2;
-        w.edges.Add(x);
-    }
+    // The pieces join the table; degenerate entries leave it, the others
+    // keeping their order. The search of the points is done with.
+    w.points.DropIndex();
+    const int joined = w.edges.Append(w.pieces);
     w.pieces.RemoveAll();
     {
-        UID_EDGE_ARRAY kept;
-        for (int i = 0; i < w.edges.GetSize(); ++i)
-            if (w.edges[i].start != w.edges[i].end)
-                kept.Add(w.edges[i]);
-        w.edges = std::move(kept);
+        UID_EDGE* E = w.edges.GetData();
+        const int n = w.edges.GetSize();
+        int kept = 0;
+        for (int i = 0; i < n; ++i) {
+            if (i >= joined)
+                E[i].source = 2;
+            if (E[i].start != E[i].end)
+                E[kept++] = E[i];
+        }
+        w.edges.SetSize(kept);
     }
 
     // Classification against the other operand.
-    const ktpoly::PointLocator in1(first), in2(second);
+    w.in1.Build(first, w.locatorScratch);
+    w.in2.Build(second, w.locatorScratch);
+    const ktpoly::PointLocator &in1 = w.in1, &in2 = w.in2;
     // Grouped only when an entry on the other's boundary looks for its twin.
-    std::unique_ptr<PairGroups> byPair;
+    bool grouped = false;
     for (int i = 0; i < w.edges.GetSize(); ++i) {
         UID_EDGE& x = w.edges[i];
         if (x.status == 2)
@@ -468,13 +520,15 @@ int KtGePolyClipUID::BuildEdgeTable(Work& w, KtGePolygon& first, KtGePolygon& se
         x.status = 1;
         if (r != 2)
             continue;
-        if (!byPair)
-            byPair = std::make_unique<PairGroups>(w.edges.GetSize(), [&](int j) {
+        if (!grouped) {
+            w.byPair.Build(w.edges.GetSize(), [&](int j) {
                 const UID_EDGE& y = w.edges[j];
                 return PairKey(std::min(y.start, y.end), std::max(y.start, y.end));
             });
+            grouped = true;
+        }
         int twin = -1;
-        for (const int* j = byPair->begin(i); j != byPair->end(i); ++j)
+        for (const int* j = w.byPair.begin(i); j != w.byPair.end(i); ++j)
             if (*j != i) {
                 twin = *j;
                 break;
@@ -547,14 +601,18 @@ int KtGePolyClipUID::AssembleLoops(Work& w, KtGePolygonList& out)
     const int np = static_cast<int>(w.points.Points().size());
     UID_EDGE* E = w.edges.GetData();
     // Entries by start point (in table order) and by their two ends.
-    std::vector<int> fromStart(static_cast<size_t>(np) + 1, 0), fromList(static_cast<size_t>(n));
+    std::vector<int>& fromStart = w.fromStart;
+    std::vector<int>& fromList = w.fromList;
+    fromStart.assign(static_cast<size_t>(np) + 1, 0);
+    fromList.assign(static_cast<size_t>(n), 0);
     for (int i = 0; i < n; ++i)
         if (E[i].discard != 1)
             ++fromStart[static_cast<size_t>(E[i].start) + 1];
     for (int p = 0; p < np; ++p)
         fromStart[static_cast<size_t>(p) + 1] += fromStart[static_cast<size_t>(p)];
     {
-        std::vector<int> fill(fromStart.begin(), fromStart.end() - 1);
+        std::vector<int>& fill = w.fill;
+        fill.assign(fromStart.begin(), fromStart.end() - 1);
         for (int i = 0; i < n; ++i)
             if (E[i].discard != 1)
                 fromList[static_cast<size_t>(fill[static_cast<size_t>(E[i].start)]++)] = i;
@@ -591,9 +649,20 @@ int KtGePolyClipUID::AssembleLoops(Work& w, KtGePolygonList& out)
         });
     };
 
-    std::vector<int> loopPoints, loopSizes, chain, chainPoints;
-    std::vector<int> visit(static_cast<size_t>(np), 0);
-    std::vector<uint32_t> visitStamp(static_cast<size_t>(np), 0), usedStamp(static_cast<size_t>(n), 0);
+    std::vector<int>& loopPoints = w.loopPoints;
+    std::vector<int>& loopSizes = w.loopSizes;
+    std::vector<int>& chain = w.chain;
+    std::vector<int>& chainPoints = w.chainPoints;
+    std::vector<int>& visit = w.visit;
+    std::vector<uint32_t>& visitStamp = w.visitStamp;
+    std::vector<uint32_t>& usedStamp = w.usedStamp;
+    loopPoints.clear();
+    loopSizes.clear();
+    chain.clear();
+    chainPoints.clear();
+    visit.assign(static_cast<size_t>(np), 0);
+    visitStamp.assign(static_cast<size_t>(np), 0);
+    usedStamp.assign(static_cast<size_t>(n), 0);
     uint32_t epoch = 0;
     // Every attempt consumes an entry; the bound only guards the loop.
     long long guard = 4LL * n + 16;
@@ -712,7 +781,8 @@ int KtGePolyClipUID::Clip(int type, KtGePolygon& first, KtGePolygon& second, KtG
             return 0;
         if (OrientLoops(first) == 0 || OrientLoops(second) == 0)
             return 0;
-        Work w;
+        const ktpoly::ScratchLease<Work> lease;
+        Work& w = *lease;
         if (BuildEdgeTable(w, first, second) == 0) {
             m_gaveUp = w.tooMany ? 1 : 0;
             return 0;
@@ -748,18 +818,19 @@ int KtGePolyClipUID::ClipIntersectAndDiffer(KtGePolygon& first, KtGePolygon& sec
             return 0;
         if (OrientLoops(first) == 0 || OrientLoops(second) == 0)
             return 0;
-        Work w;
+        const ktpoly::ScratchLease<Work> lease;
+        Work& w = *lease;
         if (BuildEdgeTable(w, first, second) == 0) {
             m_gaveUp = w.tooMany ? 1 : 0;
             return 0;
         }
         // The selections rewrite the marks and turn the first operand's
         // entries round: the difference works on the table as built.
-        const UID_EDGE_ARRAY table = w.edges;
+        w.table = w.edges;
         const int r = SelectIntersection(w, intersection);
         if (intersection.IsEmpty())
             return r;
-        w.edges = table;
+        w.edges = w.table;
         SelectDifference(w, difference);
         return 1;
     } catch (...) {

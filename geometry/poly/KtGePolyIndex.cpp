@@ -14,8 +14,36 @@ namespace {
 constexpr int kLeft = 1, kBelow = 4, kAbove = 8;
 } // namespace
 
-PointLocator::PointLocator(const KtGePolygon& polygon) : m_polygon(polygon)
+namespace {
+template <class T>
+size_t BytesOf(const std::vector<T>& v)
 {
+    return v.capacity() * sizeof(T);
+}
+} // namespace
+
+PointLocator::PointLocator(const KtGePolygon& polygon)
+{
+    Scratch scratch;
+    Build(polygon, scratch);
+}
+
+size_t PointLocator::Capacity() const
+{
+    size_t later = 0;
+    for (const std::vector<uint32_t>& slab : m_later)
+        later += BytesOf(slab);
+    return BytesOf(m_edges) + BytesOf(m_start) + BytesOf(m_ids) + BytesOf(m_crossStart) + BytesOf(m_crossIds)
+        + BytesOf(m_crossLeft) + BytesOf(m_crossWidth) + BytesOf(m_later) + later;
+}
+
+void PointLocator::Build(const KtGePolygon& polygon, Scratch& scratch)
+{
+    m_polygon = &polygon;
+    Unindex();
+    m_minY = m_invH = 0.0;
+    m_slabs = 0;
+    m_entries = 0;
     const unsigned n = polygon.NumberPoints();
     if (n < 16)
         return;
@@ -70,7 +98,8 @@ PointLocator::PointLocator(const KtGePolygon& polygon) : m_polygon(polygon)
     // exactly when it lies wholly right of the point: such edges go to a
     // list of their own by their left ends. The other edges run from the one
     // reaching farthest right.
-    std::vector<std::pair<int, int>> slabRange(m_edges.size());
+    std::vector<std::pair<int, int>>& slabRange = scratch.slabRange;
+    slabRange.resize(m_edges.size());
     for (size_t e = 0; e < m_edges.size(); ++e)
         if (!Span(m_edges[e], slabRange[e].first, slabRange[e].second))
             return;
@@ -78,13 +107,15 @@ PointLocator::PointLocator(const KtGePolygon& polygon) : m_polygon(polygon)
     const double slack = 1e-9 * std::max({1.0, std::fabs(minY), std::fabs(maxY)});
     // Slab s sees queries from border[s] to border[s + 1], give or take
     // the slack; the outer slabs also take every query beyond them.
-    std::vector<double> border(static_cast<size_t>(m_slabs) + 1);
+    std::vector<double>& border = scratch.border;
+    border.resize(static_cast<size_t>(m_slabs) + 1);
     for (int s = 0; s <= m_slabs; ++s)
         border[static_cast<size_t>(s)] = m_minY + s / m_invH;
     border.front() = -HUGE_VAL;
     border.back() = HUGE_VAL;
     // The slabs an edge runs through form one run inside its own slabs.
-    std::vector<std::pair<int, int>> throughRange(m_edges.size());
+    std::vector<std::pair<int, int>>& throughRange = scratch.throughRange;
+    throughRange.resize(m_edges.size());
     for (size_t e = 0; e < m_edges.size(); ++e) {
         const Edge& g = m_edges[e];
         const double lo = std::min(g.ay, g.by), hi = std::max(g.ay, g.by);
@@ -95,14 +126,18 @@ PointLocator::PointLocator(const KtGePolygon& polygon) : m_polygon(polygon)
             --t1;
         throughRange[e] = {t0, t1};
     }
-    std::vector<uint32_t> order(m_edges.size());
+    std::vector<uint32_t>& order = scratch.order;
+    order.resize(m_edges.size());
     for (size_t e = 0; e < order.size(); ++e)
         order[e] = static_cast<uint32_t>(e);
     m_start.assign(static_cast<size_t>(m_slabs) + 1, 0);
     m_crossStart.assign(static_cast<size_t>(m_slabs) + 1, 0);
     m_crossWidth.assign(static_cast<size_t>(m_slabs), 0.0);
     // Counts by differences: +1 where a run starts, -1 past its end.
-    std::vector<int64_t> all(static_cast<size_t>(m_slabs) + 1, 0), cross(static_cast<size_t>(m_slabs) + 1, 0);
+    std::vector<int64_t>& all = scratch.all;
+    std::vector<int64_t>& cross = scratch.cross;
+    all.assign(static_cast<size_t>(m_slabs) + 1, 0);
+    cross.assign(static_cast<size_t>(m_slabs) + 1, 0);
     for (size_t e = 0; e < m_edges.size(); ++e) {
         const auto [s0, s1] = slabRange[e];
         const auto [t0, t1] = throughRange[e];
@@ -127,11 +162,16 @@ PointLocator::PointLocator(const KtGePolygon& polygon) : m_polygon(polygon)
     m_ids.resize(m_start.back());
     m_crossIds.resize(m_crossStart.back());
     m_crossLeft.resize(m_crossStart.back());
-    std::vector<uint32_t> at(m_start.begin(), m_start.end() - 1);
+    std::vector<uint32_t>& at = scratch.at;
+    at.assign(m_start.begin(), m_start.end() - 1);
     // Sorted by key, ties by index: a stable radix sort of the keys' bits,
     // mapped so that unsigned order is the order of the (finite) doubles.
-    std::vector<uint64_t> bits(m_edges.size()), bitsTmp(m_edges.size());
-    std::vector<uint32_t> orderTmp(m_edges.size());
+    std::vector<uint64_t>& bits = scratch.bits;
+    std::vector<uint64_t>& bitsTmp = scratch.bitsTmp;
+    std::vector<uint32_t>& orderTmp = scratch.orderTmp;
+    bits.resize(m_edges.size());
+    bitsTmp.resize(m_edges.size());
+    orderTmp.resize(m_edges.size());
     auto sortBy = [&](auto key) {
         for (size_t e = 0; e < order.size(); ++e) {
             const double k = key(m_edges[e]) + 0.0; // -0 sorts as +0
@@ -146,7 +186,8 @@ PointLocator::PointLocator(const KtGePolygon& polygon) : m_polygon(polygon)
         constexpr int kDigit = 11;
         constexpr int kLowest = 64 - 3 * kDigit;
         constexpr size_t kBuckets = size_t{1} << kDigit;
-        std::vector<uint32_t> count(kBuckets);
+        std::vector<uint32_t>& count = scratch.count;
+        count.resize(kBuckets);
         for (int shift = kLowest; shift < 64; shift += kDigit) {
             std::fill(count.begin(), count.end(), 0u);
             for (uint64_t b : bits)
@@ -229,7 +270,7 @@ void PointLocator::AddLoop(unsigned first, unsigned count)
 {
     if (!m_indexed)
         return;
-    const KtGePoint3d* pts = m_polygon.Points() + first;
+    const KtGePoint3d* pts = m_polygon->Points() + first;
     for (unsigned i = 0; i < count; ++i) {
         if (!std::isfinite(pts[i].x) || !std::isfinite(pts[i].y)) {
             Unindex(); // the walk answers from now on
@@ -357,13 +398,13 @@ bool PointLocator::Scan(const uint32_t* first, const uint32_t* last, const AcGeP
 int PointLocator::Locate(const AcGePoint2d& p) const
 {
     if (!m_indexed || !std::isfinite(p.x) || !std::isfinite(p.y))
-        return m_polygon.IsPointInOutEdge(p);
+        return m_polygon->IsPointInOutEdge(p);
     const size_t sl = static_cast<size_t>(SlabOf(p.y));
     bool inside = false;
     bool onEdge = false;
     const uint32_t* ids = m_ids.data();
     if (!Scan(ids + m_start[sl], ids + m_start[sl + 1], p, inside, onEdge))
-        return m_polygon.IsPointInOutEdge(p);
+        return m_polygon->IsPointInOutEdge(p);
     // Edges through the slab: those wholly right of p each cross the ray
     // once; those near p are tested one by one; the rest lie left of it.
     const double q = KtGePolyTol::kPoint / 2;
@@ -376,20 +417,31 @@ int PointLocator::Locate(const AcGePoint2d& p) const
     const double reach = p.x - q - 2.0 * m_crossWidth[sl] - 1e-9 * (1.0 + std::fabs(p.x));
     for (const double* it = std::lower_bound(b, right, reach); it != right; ++it)
         if (!Step(m_edges[m_crossIds[static_cast<size_t>(it - left)]], p, inside, onEdge))
-            return m_polygon.IsPointInOutEdge(p);
+            return m_polygon->IsPointInOutEdge(p);
     if (!m_later.empty()) {
         const std::vector<uint32_t>& later = m_later[sl];
         if (!Scan(later.data(), later.data() + later.size(), p, inside, onEdge))
-            return m_polygon.IsPointInOutEdge(p);
+            return m_polygon->IsPointInOutEdge(p);
     }
     if (onEdge)
         return KtGePolygon::kOnEdge;
     return inside ? KtGePolygon::kInside : KtGePolygon::kOutside;
 }
 
+namespace {
+// std::floor of a cell coordinate, as an integer: for the magnitudes of the
+// points the table indexes (Near) the truncation is exact, and one step down
+// makes it the floor, without the library's general rounding.
+inline int64_t FloorOf(double v)
+{
+    const int64_t t = static_cast<int64_t>(v);
+    return static_cast<double>(t) > v ? t - 1 : t;
+}
+} // namespace
+
 MergedPoints::Key MergedPoints::KeyOf(double x, double y) const
 {
-    return Key{static_cast<int64_t>(std::floor(x * m_inv)), static_cast<int64_t>(std::floor(y * m_inv))};
+    return Key{FloorOf(x * m_inv), FloorOf(y * m_inv)};
 }
 
 int MergedPoints::FindInCell(const Key& k, double x, double y, int best) const
@@ -417,8 +469,8 @@ int MergedPoints::Find(double x, double y) const
     }
     if (!Near(x, y))
         return best;
-    const double fx = std::floor(x * m_inv), fy = std::floor(y * m_inv);
-    const Key k{static_cast<int64_t>(fx), static_cast<int64_t>(fy)};
+    const Key k = KeyOf(x, y);
+    const double fx = static_cast<double>(k.x), fy = static_cast<double>(k.y);
     // Which neighbours can hold a point within the distance: those whose
     // border is nearer than twice the distance (rounding of the products
     // stays far below that).
@@ -432,15 +484,29 @@ int MergedPoints::Find(double x, double y) const
     return best;
 }
 
-void MergedPoints::Reserve(size_t n)
+void MergedPoints::Reserve(size_t n, size_t cells)
 {
     m_points.reserve(n);
     m_next.reserve(n);
     size_t capacity = 16;
-    while (capacity < 2 * n)
+    while (capacity < 2 * cells)
         capacity *= 2;
     if (capacity > m_slots.size())
         Rehash(capacity);
+}
+
+void MergedPoints::Clear()
+{
+    m_points.clear();
+    m_next.clear();
+    m_slots.clear();
+    m_used = 0;
+    m_far.clear();
+}
+
+size_t MergedPoints::Capacity() const
+{
+    return BytesOf(m_points) + BytesOf(m_next) + BytesOf(m_slots) + BytesOf(m_spare) + BytesOf(m_far);
 }
 
 const int* MergedPoints::FindHead(const Key& k) const
@@ -448,11 +514,13 @@ const int* MergedPoints::FindHead(const Key& k) const
     if (m_slots.empty())
         return nullptr;
     const size_t mask = m_slots.size() - 1;
-    for (size_t i = KeyHash{}(k) & mask;; i = (i + 1) & mask) {
+    const uint64_t h = KeyHash{}(k);
+    const uint32_t tag = static_cast<uint32_t>(h >> 32);
+    for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
         const Slot& s = m_slots[i];
         if (s.head < 0)
             return nullptr;
-        if (s.key == k)
+        if (Holds(s, tag, k))
             return &s.head;
     }
 }
@@ -462,31 +530,37 @@ int* MergedPoints::HeadOf(const Key& k)
     if (2 * (m_used + 1) > m_slots.size())
         Rehash(std::max<size_t>(16, 2 * m_slots.size()));
     const size_t mask = m_slots.size() - 1;
-    for (size_t i = KeyHash{}(k) & mask;; i = (i + 1) & mask) {
+    const uint64_t h = KeyHash{}(k);
+    const uint32_t tag = static_cast<uint32_t>(h >> 32);
+    for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
         Slot& s = m_slots[i];
         if (s.head < 0) {
-            s.key = k;
+            s.tag = tag;
             ++m_used;
             return &s.head;
         }
-        if (s.key == k)
+        if (Holds(s, tag, k))
             return &s.head;
     }
 }
 
 void MergedPoints::Rehash(size_t capacity)
 {
-    std::vector<Slot> old(capacity, Slot{Key{0, 0}, -1});
+    // The new table in the memory of the one before the last rehash.
+    std::vector<Slot>& old = m_spare;
+    old.assign(capacity, Slot{0, -1});
     old.swap(m_slots);
     const size_t mask = m_slots.size() - 1;
     for (const Slot& s : old) {
         if (s.head < 0)
             continue;
-        size_t i = KeyHash{}(s.key) & mask;
+        const KtGePoint3d& p = m_points[static_cast<size_t>(s.head)];
+        size_t i = static_cast<size_t>(KeyHash{}(KeyOf(p.x, p.y))) & mask;
         while (m_slots[i].head >= 0)
             i = (i + 1) & mask;
         m_slots[i] = s;
     }
+    old.clear();
 }
 
 int MergedPoints::Append(const KtGePoint3d& p)
@@ -504,6 +578,13 @@ int MergedPoints::Append(const KtGePoint3d& p)
     return id;
 }
 
+void MergedPoints::DropIndex()
+{
+    m_slots.clear();
+    m_used = 0;
+    m_far.clear();
+}
+
 int MergedPoints::FindOrAppend(const KtGePoint3d& p)
 {
     const int i = Find(p.x, p.y);
@@ -512,13 +593,27 @@ int MergedPoints::FindOrAppend(const KtGePoint3d& p)
 
 SegmentGrid::SegmentGrid(double minX, double minY, double maxX, double maxY, size_t expected)
 {
+    Reset(minX, minY, maxX, maxY, expected);
+}
+
+size_t SegmentGrid::Capacity() const
+{
+    return BytesOf(m_head) + BytesOf(m_chunks) + BytesOf(m_big) + BytesOf(m_stamp);
+}
+
+void SegmentGrid::Reset(double minX, double minY, double maxX, double maxY, size_t expected)
+{
+    m_chunks.clear();
+    m_big.clear();
+    m_stamp.clear();
+    m_epoch = 0;
     const double w = maxX - minX, h = maxY - minY;
     m_n = static_cast<int>(std::clamp(std::sqrt(static_cast<double>(expected)), 1.0, 1024.0));
     m_minX = minX;
     m_minY = minY;
     m_invW = w > 0 && std::isfinite(w) ? m_n / w : 0.0;
     m_invH = h > 0 && std::isfinite(h) ? m_n / h : 0.0;
-    m_cells.resize(static_cast<size_t>(m_n) * static_cast<size_t>(m_n));
+    m_head.assign(static_cast<size_t>(m_n) * static_cast<size_t>(m_n), 0u);
 }
 
 void SegmentGrid::Range(double x0, double y0, double x1, double y1, int& i0, int& j0, int& i1, int& j1) const
@@ -548,10 +643,13 @@ void SegmentGrid::Insert(int id, double x0, double y0, double x1, double y1)
     }
     for (int j = j0; j <= j1; ++j)
         for (int i = i0; i <= i1; ++i) {
-            std::vector<int>& cell = m_cells[static_cast<size_t>(j) * static_cast<size_t>(m_n) + static_cast<size_t>(i)];
-            if (cell.capacity() == 0)
-                cell.reserve(4); // most cells hold a few entries: one allocation for them
-            cell.push_back(id);
+            uint32_t& head = m_head[static_cast<size_t>(j) * static_cast<size_t>(m_n) + static_cast<size_t>(i)];
+            if (head == 0 || m_chunks[head - 1].count == Chunk::kSize) {
+                m_chunks.push_back(Chunk{{}, 0u, head});
+                head = static_cast<uint32_t>(m_chunks.size());
+            }
+            Chunk& c = m_chunks[head - 1];
+            c.ids[c.count++] = id;
         }
 }
 
@@ -578,11 +676,14 @@ size_t SegmentGrid::Query(double x0, double y0, double x1, double y1, int below,
     Range(std::min(x0, x1) - m, std::min(y0, y1) - m, std::max(x0, x1) + m, std::max(y0, y1) + m, i0, j0, i1, j1);
     for (int j = j0; j <= j1; ++j)
         for (int i = i0; i <= i1; ++i) {
-            const std::vector<int>& cell =
-                m_cells[static_cast<size_t>(j) * static_cast<size_t>(m_n) + static_cast<size_t>(i)];
-            looked += 1 + cell.size();
-            for (int id : cell)
-                take(id);
+            ++looked;
+            for (uint32_t c = m_head[static_cast<size_t>(j) * static_cast<size_t>(m_n) + static_cast<size_t>(i)]; c != 0;
+                 c = m_chunks[c - 1].next) {
+                const Chunk& chunk = m_chunks[c - 1];
+                looked += chunk.count;
+                for (uint32_t k = 0; k < chunk.count; ++k)
+                    take(chunk.ids[k]);
+            }
         }
     looked += m_big.size();
     for (int id : m_big)

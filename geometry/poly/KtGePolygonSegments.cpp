@@ -5,6 +5,7 @@
 
 #include "geometry/ge/AcGeCircArc.h"
 #include "geometry/ge/AcGeTol.h"
+#include "geometry/poly/KtGePolyScratch.h"
 #include "geometry/poly/KtGePolyTol.h"
 #include "geometry/poly/KtGePolygon.h"
 #include "geometry/primitives/KtGe.h"
@@ -238,8 +239,11 @@ void KtGePolygon::CleanDuplicatePoints()
     auto same = [tol](const KtGePoint3d& a, const KtGePoint3d& b) {
         return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
     };
-    std::vector<KtGePoint3d> pts;
-    std::vector<KtGeVertex> verts;
+    // Gathered in the thread's kept tables: most polygons lose nothing, and
+    // the copy is then dropped.
+    const ktpoly::ScratchLease<ktpoly::PointTables> lease;
+    std::vector<KtGePoint3d>& pts = lease->pts;
+    std::vector<KtGeVertex>& verts = lease->verts;
     pts.reserve(m_points.size());
     verts.reserve(m_points.size());
     bool dropped = false;

@@ -461,15 +461,39 @@ int KtGePolygon::OrderAndCombinePolygons(KtGePolygonList& list)
     left.reserve(work.size());
     for (auto& w : work)
         left.push_back({w.second, NestBox::Of(*w.second)});
-    size_t head = 0;
-    std::vector<Candidate> rest;
-    while (head < left.size()) {
-        KtGePolygon* p = left[head++].polygon;
+    const size_t n = left.size();
+    // Each polygon in turn takes, in order, those after it that nest in it;
+    // gone marks the ones taken and the ones done.
+    std::vector<char> gone(n, 0);
+    // Only a box that starts within a polygon's box across x can lie in it:
+    // the boxes by their left sides find those without a pass over all the
+    // polygons left (many pieces of a difference, none in another, would
+    // cost a test of every pair). Boxes that order nothing (not a number,
+    // or turned round) are looked at always.
+    std::vector<uint32_t> byLeft, always;
+    for (size_t i = 0; i < n; ++i) {
+        const NestBox& b = left[i].box;
+        if (b.empty)
+            continue;
+        (b.x0 <= b.x1 ? byLeft : always).push_back(static_cast<uint32_t>(i));
+    }
+    std::stable_sort(byLeft.begin(), byLeft.end(),
+        [&](uint32_t a, uint32_t b) { return left[a].box.x0 < left[b].box.x0; });
+    std::vector<double> lefts(byLeft.size());
+    for (size_t k = 0; k < byLeft.size(); ++k)
+        lefts[k] = left[byLeft[k]].box.x0;
+    std::vector<uint32_t> found;
+    const double tol = KtGePolyTol::kPoint;
+    for (size_t head = 0; head < n; ++head) {
+        if (gone[head] != 0)
+            continue;
+        gone[head] = 1;
+        KtGePolygon* p = left[head].polygon;
         NestBox pBox = NestBox::Of(*p);
         std::unique_ptr<NestIndex> index;
         int scans = 0;
-        rest.clear();
-        for (size_t i = head; i < left.size(); ++i) {
+        // Whether polygon i nests in p (and is taken into it).
+        auto take = [&](size_t i) {
             KtGePolygon* q = left[i].polygon;
             bool inside = false;
             bool answered = false;
@@ -491,20 +515,45 @@ int KtGePolygon::OrderAndCombinePolygons(KtGePolygonList& list)
             } else {
                 inside = p->IsInsidePolygon(*q) != 0;
             }
-            if (!inside) {
-                rest.push_back(left[i]);
-                continue;
-            }
+            if (!inside)
+                return false;
             const unsigned first = p->NumberPoints();
             p->AppendLoop(*q);
             pBox = NestBox::Of(*p);
             if (index)
                 index->LoopAdded(first, q->NumberPoints());
             delete q;
+            gone[i] = 1;
+            return true;
+        };
+        // The boxes p's box may hold, in order; past the first polygon taken
+        // p's box may have grown, and every polygon after it is looked at.
+        size_t from = n;
+        if (pBox.x0 <= pBox.x1) {
+            const auto lo = std::lower_bound(lefts.begin(), lefts.end(), pBox.x0 - tol);
+            const auto hi = std::upper_bound(lo, lefts.end(), pBox.x1 + tol);
+            found.clear();
+            for (auto it = lo; it != hi; ++it) {
+                const uint32_t i = byLeft[static_cast<size_t>(it - lefts.begin())];
+                if (i > head && gone[i] == 0)
+                    found.push_back(i);
+            }
+            for (uint32_t i : always)
+                if (i > head && gone[i] == 0)
+                    found.push_back(i);
+            std::sort(found.begin(), found.end());
+            for (uint32_t i : found)
+                if (take(i)) {
+                    from = i + 1;
+                    break;
+                }
+        } else {
+            from = head + 1;
         }
+        for (size_t i = from; i < n; ++i)
+            if (gone[i] == 0)
+                take(i);
         list.AddTail(p);
-        left.swap(rest);
-        head = 0;
     }
     return list.GetCount();
 }

@@ -3,12 +3,15 @@
 // even-odd rule.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "geometry/poly/KtGePolyBoolean.h"
 #include "geometry/poly/KtGePolyIndex.h"
 #include "geometry/poly/KtGePolyNodeArray.h"
+#include "geometry/poly/KtGePolyScratch.h"
 #include "geometry/poly/KtGePolyTol.h"
 
 namespace {
@@ -18,6 +21,46 @@ void moveAll(KtGePolygonList& from, KtGePolygonList& to)
         to.AddTail(p);
     from.RemoveAll();
 }
+
+// The tables of loopsStayAsTheyAre, kept for the thread's next call
+// (ktpoly::ScratchLease).
+struct StayTables {
+    // Edges with their ends in the graph's order (x, then y), as its sweep
+    // hands them to the segment test; only x and y take part.
+    struct End {
+        double x, y;
+    };
+    struct Edge {
+        End a, b;
+    };
+    // The cells an edge's box meets; wide when they are too many to list.
+    struct Range {
+        int x0, y0, x1, y1;
+        bool wide;
+    };
+    std::vector<std::pair<double, double>> byX;
+    std::vector<Edge> edges;
+    std::vector<Range> ranges;
+    std::vector<uint32_t> start, wide, listed, at, lastMet;
+
+    void Reset()
+    {
+        byX.clear();
+        edges.clear();
+        ranges.clear();
+        start.clear();
+        wide.clear();
+        listed.clear();
+        at.clear();
+        lastMet.clear();
+    }
+    size_t Capacity() const
+    {
+        return byX.capacity() * sizeof(byX[0]) + edges.capacity() * sizeof(Edge) + ranges.capacity() * sizeof(Range)
+            + (start.capacity() + wide.capacity() + listed.capacity() + at.capacity() + lastMet.capacity())
+            * sizeof(uint32_t);
+    }
+};
 
 // Whether the node graph would leave these loops as they are: no two points
 // merge, no edge is split, and every node keeps its two edges to two other
@@ -32,6 +75,8 @@ bool loopsStayAsTheyAre(const KtGePoint3d* pts, unsigned total, const CUIntArray
     // Within this range the tolerance is many units in the last place of
     // every coordinate, so the comparisons below decide robustly.
     constexpr double range = 1e5;
+    const ktpoly::ScratchLease<StayTables> lease;
+    StayTables& t = *lease;
     double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
     for (unsigned i = 0; i < total; ++i) {
         const KtGePoint3d& p = pts[i];
@@ -47,7 +92,8 @@ bool loopsStayAsTheyAre(const KtGePoint3d* pts, unsigned total, const CUIntArray
     // after it that are that close in x.
     {
         const double d = 2.0 * tol;
-        std::vector<std::pair<double, double>> byX(total);
+        std::vector<std::pair<double, double>>& byX = t.byX;
+        byX.resize(total);
         for (unsigned i = 0; i < total; ++i)
             byX[i] = {pts[i].x, pts[i].y};
         std::sort(byX.begin(), byX.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -56,12 +102,9 @@ bool loopsStayAsTheyAre(const KtGePoint3d* pts, unsigned total, const CUIntArray
                 if (std::fabs(byX[j].second - byX[i].second) < d)
                     return false;
     }
-    // Edges with their ends in the graph's order (x, then y), as its sweep
-    // hands them to the segment test.
-    struct Edge {
-        KtGePoint3d a, b;
-    };
-    std::vector<Edge> edges;
+    using End = StayTables::End;
+    using Edge = StayTables::Edge;
+    std::vector<Edge>& edges = t.edges;
     edges.reserve(total);
     unsigned first = 0;
     for (unsigned count : counts) {
@@ -72,7 +115,8 @@ bool loopsStayAsTheyAre(const KtGePoint3d* pts, unsigned total, const CUIntArray
         if (first > total || count < 3)
             return false;
         for (unsigned i = begin; i < first; ++i) {
-            KtGePoint3d a = pts[i == begin ? first - 1 : i - 1], b = pts[i];
+            const KtGePoint3d &p = pts[i == begin ? first - 1 : i - 1], &q = pts[i];
+            End a{p.x, p.y}, b{q.x, q.y};
             if (b.x < a.x || (b.x == a.x && b.y < a.y))
                 std::swap(a, b);
             edges.push_back({a, b});
@@ -84,7 +128,7 @@ bool loopsStayAsTheyAre(const KtGePoint3d* pts, unsigned total, const CUIntArray
     // tests) must only touch at shared ends or not meet at all, whichever
     // edge the sweep reaches first.
     auto ignored = [](int status) { return status == 0 || status == 6 || status == -8; };
-    auto same = [](const KtGePoint3d& p, const KtGePoint3d& q) { return p.x == q.x && p.y == q.y; };
+    auto same = [](const End& p, const End& q) { return p.x == q.x && p.y == q.y; };
     auto meet = [&](const Edge& e, const Edge& f) {
         // Neighbours on a loop (no other pair shares a point) at a clear
         // angle: the test sees one shared end and edges that are not
@@ -113,13 +157,12 @@ bool loopsStayAsTheyAre(const KtGePoint3d* pts, unsigned total, const CUIntArray
     const int ny = static_cast<int>(std::min(cap, std::floor(h / cell) + 1.0));
     auto cx = [&](double x) { return std::clamp(static_cast<int>((x - minX) / cell), 0, nx - 1); };
     auto cy = [&](double y) { return std::clamp(static_cast<int>((y - minY) / cell), 0, ny - 1); };
-    struct Range {
-        int x0, y0, x1, y1;
-        bool wide;
-    };
-    std::vector<Range> ranges(m);
-    std::vector<uint32_t> start(static_cast<size_t>(nx) * static_cast<size_t>(ny) + 1, 0);
-    std::vector<uint32_t> wide;
+    using Range = StayTables::Range;
+    std::vector<Range>& ranges = t.ranges;
+    ranges.resize(m);
+    std::vector<uint32_t>& start = t.start;
+    start.assign(static_cast<size_t>(nx) * static_cast<size_t>(ny) + 1, 0);
+    std::vector<uint32_t>& wide = t.wide;
     constexpr long kWideCells = 64;
     for (size_t i = 0; i < m; ++i) {
         const Edge& e = edges[i];
@@ -139,9 +182,11 @@ bool loopsStayAsTheyAre(const KtGePoint3d* pts, unsigned total, const CUIntArray
         return false;
     for (size_t k = 1; k < start.size(); ++k)
         start[k] += start[k - 1];
-    std::vector<uint32_t> listed(start.back());
+    std::vector<uint32_t>& listed = t.listed;
+    listed.resize(start.back());
     {
-        std::vector<uint32_t> at(start.begin(), start.end() - 1);
+        std::vector<uint32_t>& at = t.at;
+        at.assign(start.begin(), start.end() - 1);
         for (size_t i = 0; i < m; ++i) {
             const Range& r = ranges[i];
             if (r.wide)
@@ -158,7 +203,8 @@ bool loopsStayAsTheyAre(const KtGePoint3d* pts, unsigned total, const CUIntArray
         return !(e.b.x + tol < f.a.x || f.b.x + tol < e.a.x || ey1 + tol < fy0 || fy1 + tol < ey0);
     };
     // Each pair once: an earlier edge met in a cell of a later one.
-    std::vector<uint32_t> lastMet(m, ~0u);
+    std::vector<uint32_t>& lastMet = t.lastMet;
+    lastMet.assign(m, ~0u);
     for (size_t i = 0; i < m; ++i) {
         const Range& r = ranges[i];
         if (r.wide)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "geometry/ge/AcGeCircArc.h"
@@ -309,6 +310,59 @@ TEST(KtGePolyBoolean, AClipThatGivesUpFailsTheWholeOperation)
         EXPECT_NEAR(squares.Area2D(), type == KtGePolyBoolean::kUnion ? 7.0 : type == KtGePolyBoolean::kIntersection ? 1.0 : 3.0,
             1e-9);
     }
+}
+
+// A regular n-gon about the origin with a vertex on each axis (n a multiple
+// of four): the y axis halves it exactly.
+KtGePolygon RegularPolygon(int n, double r)
+{
+    std::vector<KtGePoint3d> pts;
+    for (int k = 0; k < n; ++k) {
+        const double t = 2 * kPi * k / n;
+        pts.emplace_back(r * std::cos(t), r * std::sin(t), 0);
+    }
+    pts[static_cast<size_t>(n / 4)] = KtGePoint3d(0, r, 0);
+    pts[static_cast<size_t>(3 * n / 4)] = KtGePoint3d(0, -r, 0);
+    KtGePolygon p;
+    p.SetPoints(static_cast<unsigned>(n), pts.data());
+    return p;
+}
+
+// Each boolean's answer is its own, whatever ran before it on its thread and
+// whatever runs beside it on others: a large one, then small ones, on four
+// threads at once, each at its own scale.
+TEST(KtGePolyBoolean, CallsAfterLargerOnesAndOnOtherThreadsGiveTheirOwnAnswers)
+{
+    constexpr int kSides = 4000;
+    auto run = [](double s, int& wrong) {
+        KtGePolyBoolean op;
+        const KtGePolygon big = RegularPolygon(kSides, 100 * s);
+        const KtGePolygon right = Rect(0, -200 * s, 200 * s, 200 * s);
+        const double half = 0.25 * kSides * (100 * s) * (100 * s) * std::sin(2 * kPi / kSides);
+        const KtGePolygon sq = Rect(0, 0, 10 * s, 10 * s), cut = Rect(5 * s, -5 * s, 15 * s, 15 * s);
+        for (int round = 0; round < 4; ++round) {
+            KtGePolygon out;
+            // The left half of the n-gon: the second operand minus the first.
+            if (op.Process(KtGePolyBoolean::kDifference, right, big, out) != 1
+                || std::fabs(out.Area2D() - half) > 1e-9 * half)
+                ++wrong;
+            for (int t = 0; t < 3; ++t) {
+                const auto type = static_cast<KtGePolyBoolean::EClipType>(t);
+                const double expected = (type == KtGePolyBoolean::kUnion ? 250 : 50) * s * s;
+                KtGePolygon small;
+                if (op.Process(type, cut, sq, small) != 1 || std::fabs(small.Area2D() - expected) > 1e-9 * expected)
+                    ++wrong;
+            }
+        }
+    };
+    std::vector<int> wrong(4, 0);
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 4; ++k)
+        threads.emplace_back(run, 1.0 + 0.5 * k, std::ref(wrong[static_cast<size_t>(k)]));
+    for (std::thread& t : threads)
+        t.join();
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(wrong[static_cast<size_t>(k)], 0) << "thread " << k;
 }
 
 TEST(KtGePolyBoolean, BadOperandsGiveZero)
