@@ -183,6 +183,7 @@ std::unique_ptr<PfDrawTarget> PfDrawTarget::Svg(const std::string& path, int wid
 
 void PfDrawTarget::SetClipRect(const PfRect& rect)
 {
+    StrokeBatch();
     const int l = std::max(rect.x, 0), t = std::max(rect.y, 0);
     const int r = std::min(rect.Right(), m_width), b = std::min(rect.Bottom(), m_height);
     m_clip = {l, t, std::max(r - l, 0), std::max(b - t, 0)};
@@ -197,8 +198,10 @@ void PfDrawTarget::SetPen(int style, int width, PfColorRef colour)
 {
     const int st = (style >= kSolid && style <= kNull) ? style : kSolid;
     const int w = std::clamp(width, 1, 32767);
-    if (st != m_penStyle || w != m_penWidth || (colour & 0xFFFFFF) != m_penColour)
+    if (st != m_penStyle || w != m_penWidth || (colour & 0xFFFFFF) != m_penColour) {
+        StrokeBatch();
         m_penApplied = false;
+    }
     m_penStyle = st;
     m_penWidth = w;
     m_penColour = colour & 0xFFFFFF;
@@ -245,6 +248,39 @@ void PfDrawTarget::Stroke()
     cairo_stroke(m_cr);
 }
 
+void PfDrawTarget::SetBatchLines(bool on)
+{
+    if (!on)
+        StrokeBatch();
+    m_batching = on;
+}
+
+void PfDrawTarget::StrokeBatch() const
+{
+    if (m_batch.empty())
+        return;
+    for (size_t i = 0; i + 3 < m_batch.size(); i += 4) {
+        cairo_move_to(m_cr, m_batch[i], m_batch[i + 1]);
+        cairo_line_to(m_cr, m_batch[i + 2], m_batch[i + 3]);
+    }
+    m_batch.clear();
+    const_cast<PfDrawTarget*>(this)->Stroke();
+}
+
+void PfDrawTarget::StrokeLine(double x0, double y0, double x1, double y1)
+{
+    // Only axis-parallel hairlines are gathered: the drawing library fills
+    // them as whole pixels, alone or together, while the pixels of sloped
+    // lines stroked in one path can differ from those stroked one by one.
+    if (m_batching && m_penStyle == kSolid && m_penWidth == 1 && (x0 == x1 || y0 == y1)) {
+        m_batch.insert(m_batch.end(), {x0, y0, x1, y1});
+        return;
+    }
+    cairo_move_to(m_cr, x0, y0);
+    cairo_line_to(m_cr, x1, y1);
+    Stroke();
+}
+
 void PfDrawTarget::LineTo(int x, int y)
 {
     if (m_cr && !m_finished) {
@@ -252,13 +288,9 @@ void PfDrawTarget::LineTo(int x, int y)
         Ends(m_pos.x, m_pos.y, x, y, x0, y0, x1, y1);
         const double pad = m_penWidth + 2.0;
         if (Inside(x0) && Inside(y0) && Inside(x1) && Inside(y1)) {
-            cairo_move_to(m_cr, x0, y0);
-            cairo_line_to(m_cr, x1, y1);
-            Stroke();
+            StrokeLine(x0, y0, x1, y1);
         } else if (ClipSegment(x0, y0, x1, y1, -pad, -pad, m_width + pad, m_height + pad)) {
-            cairo_move_to(m_cr, x0, y0);
-            cairo_line_to(m_cr, x1, y1);
-            Stroke();
+            StrokeLine(x0, y0, x1, y1);
         }
     }
     m_pos = {x, y};
@@ -307,6 +339,7 @@ void PfDrawTarget::PolyPolygon(const PfPoint* points, const int* counts, int loo
 {
     if (!m_cr || m_finished || !points || !counts)
         return;
+    StrokeBatch();
     const double pad = m_penWidth + 2.0;
     int at = 0;
     for (int l = 0; l < loops; ++l) {
@@ -355,6 +388,7 @@ void PfDrawTarget::SetPixel(int x, int y, PfColorRef colour)
 {
     if (!m_cr || m_finished)
         return;
+    StrokeBatch();
     m_penApplied = false;
     SetColour(m_cr, colour);
     cairo_rectangle(m_cr, x, y, 1, 1);
@@ -365,6 +399,7 @@ void PfDrawTarget::FillRect(const PfRect& rect, PfColorRef colour)
 {
     if (!m_cr || m_finished || rect.width <= 0 || rect.height <= 0)
         return;
+    StrokeBatch();
     m_penApplied = false;
     SetColour(m_cr, colour);
     cairo_rectangle(m_cr, rect.x, rect.y, rect.width, rect.height);
@@ -375,6 +410,7 @@ const uint8_t* PfDrawTarget::Data() const
 {
     if (m_kind != PfTargetKind::Screen || !m_surface)
         return nullptr;
+    StrokeBatch();
     auto* s = static_cast<cairo_surface_t*>(m_surface);
     cairo_surface_flush(s);
     return cairo_image_surface_get_data(s);
@@ -401,6 +437,7 @@ bool PfDrawTarget::WritePng(const std::string& path) const
 {
     if (m_kind != PfTargetKind::Screen || !m_surface)
         return false;
+    StrokeBatch();
     return cairo_surface_write_to_png(static_cast<cairo_surface_t*>(m_surface), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
@@ -408,6 +445,7 @@ bool PfDrawTarget::Finish()
 {
     if (m_finished || !m_surface)
         return m_finished;
+    StrokeBatch();
     auto* s = static_cast<cairo_surface_t*>(m_surface);
     if (m_kind == PfTargetKind::Screen) {
         cairo_surface_flush(s);
