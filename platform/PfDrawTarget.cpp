@@ -255,8 +255,103 @@ void PfDrawTarget::SetBatchLines(bool on)
     m_batching = on;
 }
 
+namespace {
+
+// The pixel box [x0, x1) × [y0, y1) that the drawing library fills for an
+// axis-parallel one-pixel butt-capped line between (ax, ay) and (bx, by):
+// the line widened by half a pixel each side. False when the box's sides
+// are not on whole pixels (the library then decides) or when the line has
+// no length (it fills nothing; the box is then empty).
+bool HairlineBox(double ax, double ay, double bx, double by, long& x0, long& y0, long& x1, long& y1)
+{
+    double l, t, r, b;
+    if (ay == by) {
+        l = std::min(ax, bx);
+        r = std::max(ax, bx);
+        t = ay - 0.5;
+        b = ay + 0.5;
+    } else if (ax == bx) {
+        t = std::min(ay, by);
+        b = std::max(ay, by);
+        l = ax - 0.5;
+        r = ax + 0.5;
+    } else {
+        return false;
+    }
+    if (std::floor(l) != l || std::floor(r) != r || std::floor(t) != t || std::floor(b) != b)
+        return false;
+    x0 = long(l);
+    x1 = long(r);
+    y0 = long(t);
+    y1 = long(b);
+    if (ax == bx && ay == by)
+        x1 = x0;
+    return true;
+}
+
+// The device-space clip of a context drawing straight onto its image, as
+// whole-pixel boxes; false when the context transforms, composes other than
+// over, draws into a group or clips other than by whole-pixel boxes.
+bool PlainClipBoxes(cairo_t* cr, std::vector<PfRect>& boxes)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != 0 || m.y0 != 0)
+        return false;
+    if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || cairo_get_group_target(cr) != cairo_get_target(cr))
+        return false;
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    bool plain = list->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; plain && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        plain = std::floor(r.x) == r.x && std::floor(r.y) == r.y && std::floor(r.width) == r.width &&
+                std::floor(r.height) == r.height;
+        if (plain)
+            boxes.push_back({int(r.x), int(r.y), int(r.width), int(r.height)});
+    }
+    cairo_rectangle_list_destroy(list);
+    return plain;
+}
+
+} // namespace
+
 void PfDrawTarget::StrokeBatch() const
 {
+    if (m_batch.empty())
+        return;
+    auto* self = const_cast<PfDrawTarget*>(this);
+    self->ApplyPen();
+    // An opaque solid pen over an image target: the whole-pixel boxes of
+    // the lines are set straight in the image, as the drawing library
+    // would fill them; what is left goes to the library as one path.
+    std::vector<PfRect> clip;
+    size_t kept = 0;
+    if (m_kind == PfTargetKind::Screen && PlainClipBoxes(m_cr, clip)) {
+        auto* surface = static_cast<cairo_surface_t*>(m_surface);
+        cairo_surface_flush(surface);
+        uint8_t* data = cairo_image_surface_get_data(surface);
+        const size_t stride = size_t(cairo_image_surface_get_stride(surface));
+        const uint32_t pixel = 0xFF000000u | (PfRefRed(m_penColour) << 16) | (PfRefGreen(m_penColour) << 8) |
+                               PfRefBlue(m_penColour);
+        for (size_t i = 0; i + 3 < m_batch.size(); i += 4) {
+            long x0, y0, x1, y1;
+            if (!HairlineBox(m_batch[i], m_batch[i + 1], m_batch[i + 2], m_batch[i + 3], x0, y0, x1, y1)) {
+                std::copy(m_batch.begin() + long(i), m_batch.begin() + long(i) + 4, m_batch.begin() + long(kept));
+                kept += 4;
+                continue;
+            }
+            for (const PfRect& c : clip) {
+                const long l = std::max({x0, long(c.x), 0L}), r = std::min({x1, long(c.Right()), long(m_width)});
+                const long t = std::max({y0, long(c.y), 0L}), b = std::min({y1, long(c.Bottom()), long(m_height)});
+                for (long y = t; y < b; ++y) {
+                    auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+                    std::fill(row + l, row + std::max(l, r), pixel);
+                }
+            }
+        }
+        cairo_surface_mark_dirty(surface);
+        m_batch.resize(kept);
+    }
     if (m_batch.empty())
         return;
     for (size_t i = 0; i + 3 < m_batch.size(); i += 4) {
@@ -264,7 +359,7 @@ void PfDrawTarget::StrokeBatch() const
         cairo_line_to(m_cr, m_batch[i + 2], m_batch[i + 3]);
     }
     m_batch.clear();
-    const_cast<PfDrawTarget*>(this)->Stroke();
+    self->Stroke();
 }
 
 void PfDrawTarget::StrokeLine(double x0, double y0, double x1, double y1)

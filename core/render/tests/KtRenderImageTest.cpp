@@ -310,4 +310,39 @@ TEST(KtDrawTargetBatch, BatchedLinesGiveThePixelsOfSingleLines)
     EXPECT_EQ(single->GetPixel(40, 30), PfColorRef(0x0000FF)) << "the second pen's line";
 }
 
+// Under a clip rectangle, and in a colour, gathered lines still give the
+// pixels of lines stroked one by one: nothing outside the clip changes.
+TEST(KtDrawTargetBatch, BatchedLinesKeepToTheClip)
+{
+    auto draw = [](PfDrawTarget& t) {
+        t.SetClipRect(PfRect{10, 8, 30, 20});
+        t.SetPen(PfDrawTarget::kSolid, 1, 0x2080C0);
+        for (int i = 0; i < 40; ++i) {
+            const int x = (i * 11) % 64, y = (i * 3) % 48;
+            t.MoveTo(x - 20, y);
+            t.LineTo(x + 20, y); // across, through the clip's sides
+            t.MoveTo(x, y - 15);
+            t.LineTo(x, y + 15); // down, through its top and bottom
+        }
+    };
+    auto single = PfDrawTarget::Image(64, 48);
+    auto batched = PfDrawTarget::Image(64, 48);
+    ASSERT_TRUE(single && batched);
+    draw(*single);
+    batched->SetBatchLines(true);
+    draw(*batched);
+    batched->SetBatchLines(false);
+    int inked = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            EXPECT_EQ(batched->GetPixel(x, y), single->GetPixel(x, y)) << x << "," << y;
+            const bool inClip = x >= 10 && x < 40 && y >= 8 && y < 28;
+            if (!inClip) {
+                EXPECT_EQ(single->GetPixel(x, y), PfColorRef(0xFFFFFF)) << x << "," << y;
+            }
+            inked += single->GetPixel(x, y) == PfColorRef(0x2080C0);
+        }
+    EXPECT_GT(inked, 100);
+}
+
 } // namespace
