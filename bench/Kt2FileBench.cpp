@@ -350,6 +350,8 @@ int main(int argc, char** argv)
     CheckRoundTrip(f);
     const std::vector<char> bytes = ReadBytes(f.path);
     std::printf("%d entities, %zu bytes\n", kEntities, bytes.size());
+    if (const char* keep = std::getenv("KT2_FILE_BENCH_KEEP"))
+        WriteBytes(bytes, keep);
     bench::reportRatio("save 100,000 entities", bench::medianMs([&] { SaveTo(*f.drawing, f.copy); }),
         "write the bytes atomically", bench::medianMs([&] { WriteBytes(bytes, f.copy); }), 3.0);
     // The preview's share of a save: the drawing rendered and converted.
