@@ -1,10 +1,11 @@
-// The native drawing file of a 100,000-entity drawing (lines, arcs, circles,
-// ellipses and groups of two lines, the entity kinds the core has now):
-// opening it against reading its bytes into memory, and saving it against
-// writing the same bytes through the atomic file. Before timing, save, open
-// and save again must give identical bytes.
+// The native drawing file of a 100,000-entity garden drawing (lines, arcs,
+// circles, polylines, texts and inserts of three symbols, spread over 20
+// layers and seven pens): opening it against reading its bytes into memory,
+// and saving it against writing the same bytes through the atomic file.
+// Before timing, save, open and save again must give identical bytes.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,59 +16,185 @@
 
 #include "bench/BenchRatio.h"
 #include "core/document/KtDwg.h"
-#include "core/document/KtDwgEntityHost.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
-#include "core/entities/KtDbEllipse.h"
-#include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbDrawing.h"
+#include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
+#include "core/entities/KtDbSymbol.h"
+#include "core/entities/KtDbText.h"
+#include "core/polys/KtDbPoly.h"
 #include "core/stream/KtCFile.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtNullFile.h"
 #include "core/stream/KtSaveContext.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
-#include "core/tables/KtTblEntList.h"
+#include "core/tables/KtTblLayer.h"
 #include "core/util/KtAppContext.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "geometry/records/KtGeInsert.h"
 #include "tests/support/kt2/KtTestApp.h"
 
 namespace {
 
 constexpr int kEntities = 100000;
+constexpr int kLayers = 20;
+constexpr int kPens = 7;
 
-// Every layer name is found and every pen merges, as the layer and pen
-// tables will answer once they keep rows.
-class Host : public KtDwgEntityHost {
-public:
-    using KtDwgEntityHost::KtDwgEntityHost;
-    bool FindLayer(const std::string&, std::int32_t& layer) const override
-    {
-        layer = 0;
-        return true;
-    }
-    std::int32_t Merge(std::int32_t, std::int32_t, std::int32_t) override { return 0; }
-};
+// The drawing's own entity host answers layers (the layer table), pens (the
+// pen table) and symbols (the symbol table); of what the entities here ask,
+// only the line-style and hatch tables keep no rows yet, and the host
+// answers "none" for them.
+using Drawing = KtDwg;
 
-class Drawing : public KtDwg {
-public:
-    ~Drawing() override
-    {
-        if (KtTbl_ENTLIST* lists = GetEntListPtr())
-            for (int row = 0; row < lists->GetCount(); ++row)
-                if (KtDbList* list = lists->GetList(row))
-                    list->Clear();
-    }
-    KtDbDrawing* EntityHost() override
-    {
-        if (!m_host)
-            m_host = std::make_unique<Host>(*this);
-        return m_host.get();
-    }
+// The garden's layers; "1", the layer of every new drawing, is the first.
+const char* const kLayerNames[kLayers - 1] = {"Beds", "Paths", "Lawn", "Hedges", "Trees", "Shrubs", "Water",
+    "Walls", "Fences", "Steps", "Seats", "Lights", "Irrigation", "Plants", "Labels", "Dimensions", "Site",
+    "Existing", "Notes"};
 
-private:
-    std::unique_ptr<Host> m_host;
-};
+const char* const kSymbols[] = {"Tree", "Shrub", "Seat"};
+
+KtDbPoly* MakePoly(std::vector<KtGePoint3d> points, std::vector<KtGeVertex> vertices, std::uint32_t flags)
+{
+    KtGePoly header;
+    header.m_flags = flags | (vertices.empty() ? 0u : KtGePoly::kHasVertexData);
+    header.m_count = static_cast<std::uint32_t>(points.size());
+    header.m_points = points.data();
+    header.m_vertices = vertices.empty() ? nullptr : vertices.data();
+    auto* poly = new KtDbPoly;
+    if (poly->SetPOLY(header) != KT_STATUS_OK)
+        std::abort();
+    return poly;
+}
+
+KtGeVertex Bulge(double bulge)
+{
+    KtGeVertex v;
+    v.bulge = bulge;
+    return v;
+}
+
+// Three symbols: a tree (a crown and a cross of branches), a shrub (a
+// circle and an arc) and a seat (a closed rectangle).
+void DefineSymbols(KtDwg& dwg)
+{
+    std::vector<KtDbSymbol*> symbols;
+    for (const char* name : kSymbols) {
+        auto* s = new KtDbSymbol;
+        s->SetName(name);
+        if (s->AddToDwg(dwg.EntityHost(), nullptr, 0) < 0)
+            std::abort();
+        symbols.push_back(s);
+    }
+    KtDbList* tree = symbols[0]->GetEntList(kSymList2D);
+    tree->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 1.5), true);
+    tree->Add(new KtDbLine(KtGePoint3d(-1, 0, 0), KtGePoint3d(1, 0, 0)), true);
+    tree->Add(new KtDbLine(KtGePoint3d(0, -1, 0), KtGePoint3d(0, 1, 0)), true);
+    KtDbList* shrub = symbols[1]->GetEntList(kSymList2D);
+    shrub->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 0.8), true);
+    shrub->Add(new KtDbArc(KtGePoint3d(0, 0, 0), 0.5, KtGeAngle(0.5), KtGeAngle(2.6)), true);
+    KtDbList* seat = symbols[2]->GetEntList(kSymList2D);
+    const KtGePoint3d corners[] = {{0, 0, 0}, {2, 0, 0}, {2, 0.6, 0}, {0, 0.6, 0}};
+    for (int k = 0; k < 4; ++k)
+        seat->Add(new KtDbLine(corners[k], corners[(k + 1) % 4]), true);
+}
+
+void AddLayers(KtDwg& dwg, std::vector<std::int32_t>& layers)
+{
+    auto* table = static_cast<KtTbl_LAYER*>(dwg.GetLayerPtr());
+    std::int32_t first = 0;
+    if (!dwg.EntityHost()->FindLayer("1", first))
+        std::abort();
+    layers.push_back(first);
+    for (int i = 0; i < kLayers - 1; ++i)
+        if (table->AddLAY(kLayerNames[i], nullptr, KtLayer::kEditable, 1 + i % 15, 0, 0, i + 1) == Hv::kidNotInTable)
+            std::abort();
+    // Found again by name, as a reader of the file finds them.
+    for (int i = 0; i < kLayers - 1; ++i) {
+        std::int32_t layer = 0;
+        if (!dwg.EntityHost()->FindLayer(kLayerNames[i], layer))
+            std::abort();
+        layers.push_back(layer);
+    }
+}
+
+// Cells of ten entities, 125 to a row, 8 units wide: three lines, an arc,
+// a circle, an open polyline with an arc and a closed one, a label and two
+// inserts. The layer follows the cell and the kind, the pen the entity.
+void BuildGarden(KtDwg& dwg)
+{
+    DefineSymbols(dwg);
+    std::vector<std::int32_t> layers;
+    AddLayers(dwg, layers);
+    KtDbDrawing* host = dwg.EntityHost();
+    std::int32_t pens[kPens];
+    for (int i = 0; i < kPens; ++i)
+        pens[i] = host->Merge(1 + i, i % 3, 0);
+    KtDbList* main = dwg.GetListMain();
+    for (int i = 0; i < kEntities; ++i) {
+        const int cell = i / 10;
+        const double x = (cell % 125) * 8.0, y = (cell / 125) * 8.0;
+        KtDbEntity* e = nullptr;
+        switch (i % 10) {
+        case 0:
+        case 1:
+        case 2: {
+            const double a = 0.7 * (i % 10) + 0.01 * (cell % 37);
+            e = new KtDbLine(KtGePoint3d(x + 1, y + 1 + i % 10, 0),
+                KtGePoint3d(x + 1 + 5 * std::cos(a), y + 1 + i % 10 + 5 * std::sin(a), 0));
+            main->Add(e);
+            break;
+        }
+        case 3:
+            e = new KtDbArc(KtGePoint3d(x + 4, y + 4, 0), 2.5, KtGeAngle(0.3), KtGeAngle(2.1 + 0.001 * (cell % 100)));
+            main->Add(e);
+            break;
+        case 4:
+            e = new KtDbCircle(KtGePoint3d(x + 6, y + 2, 0), 0.6 + 0.01 * (cell % 20));
+            main->Add(e);
+            break;
+        case 5:
+            e = MakePoly({{x, y + 7, 0}, {x + 3, y + 7.5, 0}, {x + 5, y + 6, 0}, {x + 7.5, y + 7, 0}},
+                {Bulge(0), Bulge(0.4), Bulge(0), Bulge(0)}, 0);
+            main->Add(e);
+            break;
+        case 6:
+            e = MakePoly({{x + 0.5, y + 0.5, 0}, {x + 3, y + 0.5, 0}, {x + 3.5, y + 2, 0}, {x + 2, y + 3, 0},
+                             {x + 0.5, y + 2.5, 0}},
+                {}, KtDbPoly::kClosed);
+            main->Add(e);
+            break;
+        case 7: {
+            auto* text = new KtDbText;
+            text->AddToDwg(host, nullptr, KtDbEntity::kAddNoUndo);
+            KtTextFragment run;
+            run.SetHeight(0.8);
+            text->SetTextString(("Bed " + std::to_string(cell)).c_str(), run);
+            text->setPosition(KtGePoint3d(x + 1, y + 5, 0));
+            e = text;
+            break;
+        }
+        default: {
+            auto* insert = new KtDbInsert;
+            insert->AddToDwg(host, nullptr, KtDbEntity::kAddNoUndo);
+            KtGeInsert record;
+            record.SetPosition(x + 2 + 3 * (i % 10 - 8), y + 4, 0);
+            const double scale = 0.8 + 0.05 * (cell % 5);
+            record.SetScaleFactors(scale, scale, 1);
+            record.SetRotation(KtGeAngle(0.1 * (cell % 31)));
+            record.m_name = kSymbols[(cell + i) % 3];
+            if (insert->SetOBJ(record) != KT_STATUS_OK)
+                std::abort();
+            e = insert;
+            break;
+        }
+        }
+        e->SetLayer(layers[size_t((cell + i % 10) % kLayers)]);
+        e->SetPen(pens[i % kPens], false);
+    }
+}
 
 struct Fixture {
     Fixture()
@@ -81,32 +208,7 @@ struct Fixture {
         copy = (folder / "copy.vdn").string();
         drawing = std::make_unique<Drawing>();
         drawing->Create();
-        KtDbList* main = drawing->GetListMain();
-        for (int i = 0; i < kEntities; ++i) {
-            const double x = (i % 400) * 2.5, y = (i / 400) * 2.5;
-            switch (i % 5) {
-            case 0:
-                main->Add(new KtDbLine(KtGePoint3d(x, y, 0), KtGePoint3d(x + 2, y + 1, 0)));
-                break;
-            case 1:
-                main->Add(new KtDbArc(KtGePoint3d(x, y, 0), 1.0, KtGeAngle(0.3), KtGeAngle(2.1)));
-                break;
-            case 2:
-                main->Add(new KtDbCircle(KtGePoint3d(x, y, 0), 0.8));
-                break;
-            case 3:
-                main->Add(new KtDbEllipse(KtGePoint3d(x, y, 0), 0.5, AcGeVector3d(1, 0, 0), AcGeVector3d::kZAxis,
-                    KtGeAngle(0), KtGeAngle(6.283185307179586), 0));
-                break;
-            default: {
-                auto* group = new KtDbGroup;
-                main->Add(group);
-                group->GetEntList()->Add(new KtDbLine(KtGePoint3d(x, y, 0), KtGePoint3d(x + 1, y, 0)));
-                group->GetEntList()->Add(new KtDbLine(KtGePoint3d(x, y, 0), KtGePoint3d(x, y + 1, 0)));
-                break;
-            }
-            }
-        }
+        BuildGarden(*drawing);
     }
     ~Fixture()
     {
@@ -179,8 +281,11 @@ void CheckRoundTrip(Fixture& f)
 {
     SaveTo(*f.drawing, f.path);
     auto reopened = OpenFrom(f.path);
-    if (reopened->GetListMain()->GetCount() != size_t(kEntities))
+    if (reopened->GetListMain()->GetCount() != size_t(kEntities)) {
+        std::fprintf(stderr, "the reopened drawing holds %zu entities, not %d\n", reopened->GetListMain()->GetCount(),
+            kEntities);
         std::abort();
+    }
     SaveTo(*reopened, f.copy);
     if (ReadBytes(f.path) != ReadBytes(f.copy)) {
         std::fprintf(stderr, "save, open and save again differ\n");
@@ -245,6 +350,8 @@ int main(int argc, char** argv)
     CheckRoundTrip(f);
     const std::vector<char> bytes = ReadBytes(f.path);
     std::printf("%d entities, %zu bytes\n", kEntities, bytes.size());
+    if (const char* keep = std::getenv("KT2_FILE_BENCH_KEEP"))
+        WriteBytes(bytes, keep);
     bench::reportRatio("save 100,000 entities", bench::medianMs([&] { SaveTo(*f.drawing, f.copy); }),
         "write the bytes atomically", bench::medianMs([&] { WriteBytes(bytes, f.copy); }), 3.0);
     // The preview's share of a save: the drawing rendered and converted.

@@ -183,6 +183,7 @@ std::unique_ptr<PfDrawTarget> PfDrawTarget::Svg(const std::string& path, int wid
 
 void PfDrawTarget::SetClipRect(const PfRect& rect)
 {
+    StrokeBatch();
     const int l = std::max(rect.x, 0), t = std::max(rect.y, 0);
     const int r = std::min(rect.Right(), m_width), b = std::min(rect.Bottom(), m_height);
     m_clip = {l, t, std::max(r - l, 0), std::max(b - t, 0)};
@@ -197,8 +198,10 @@ void PfDrawTarget::SetPen(int style, int width, PfColorRef colour)
 {
     const int st = (style >= kSolid && style <= kNull) ? style : kSolid;
     const int w = std::clamp(width, 1, 32767);
-    if (st != m_penStyle || w != m_penWidth || (colour & 0xFFFFFF) != m_penColour)
+    if (st != m_penStyle || w != m_penWidth || (colour & 0xFFFFFF) != m_penColour) {
+        StrokeBatch();
         m_penApplied = false;
+    }
     m_penStyle = st;
     m_penWidth = w;
     m_penColour = colour & 0xFFFFFF;
@@ -245,6 +248,134 @@ void PfDrawTarget::Stroke()
     cairo_stroke(m_cr);
 }
 
+void PfDrawTarget::SetBatchLines(bool on)
+{
+    if (!on)
+        StrokeBatch();
+    m_batching = on;
+}
+
+namespace {
+
+// The pixel box [x0, x1) × [y0, y1) that the drawing library fills for an
+// axis-parallel one-pixel butt-capped line between (ax, ay) and (bx, by):
+// the line widened by half a pixel each side. False when the box's sides
+// are not on whole pixels (the library then decides) or when the line has
+// no length (it fills nothing; the box is then empty).
+bool HairlineBox(double ax, double ay, double bx, double by, long& x0, long& y0, long& x1, long& y1)
+{
+    double l, t, r, b;
+    if (ay == by) {
+        l = std::min(ax, bx);
+        r = std::max(ax, bx);
+        t = ay - 0.5;
+        b = ay + 0.5;
+    } else if (ax == bx) {
+        t = std::min(ay, by);
+        b = std::max(ay, by);
+        l = ax - 0.5;
+        r = ax + 0.5;
+    } else {
+        return false;
+    }
+    if (std::floor(l) != l || std::floor(r) != r || std::floor(t) != t || std::floor(b) != b)
+        return false;
+    x0 = long(l);
+    x1 = long(r);
+    y0 = long(t);
+    y1 = long(b);
+    if (ax == bx && ay == by)
+        x1 = x0;
+    return true;
+}
+
+// The device-space clip of a context drawing straight onto its image, as
+// whole-pixel boxes; false when the context transforms, composes other than
+// over, draws into a group or clips other than by whole-pixel boxes.
+bool PlainClipBoxes(cairo_t* cr, std::vector<PfRect>& boxes)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != 0 || m.y0 != 0)
+        return false;
+    if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || cairo_get_group_target(cr) != cairo_get_target(cr))
+        return false;
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    bool plain = list->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; plain && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        plain = std::floor(r.x) == r.x && std::floor(r.y) == r.y && std::floor(r.width) == r.width &&
+                std::floor(r.height) == r.height;
+        if (plain)
+            boxes.push_back({int(r.x), int(r.y), int(r.width), int(r.height)});
+    }
+    cairo_rectangle_list_destroy(list);
+    return plain;
+}
+
+} // namespace
+
+void PfDrawTarget::StrokeBatch() const
+{
+    if (m_batch.empty())
+        return;
+    auto* self = const_cast<PfDrawTarget*>(this);
+    self->ApplyPen();
+    // An opaque solid pen over an image target: the whole-pixel boxes of
+    // the lines are set straight in the image, as the drawing library
+    // would fill them; what is left goes to the library as one path.
+    std::vector<PfRect> clip;
+    size_t kept = 0;
+    if (m_kind == PfTargetKind::Screen && PlainClipBoxes(m_cr, clip)) {
+        auto* surface = static_cast<cairo_surface_t*>(m_surface);
+        cairo_surface_flush(surface);
+        uint8_t* data = cairo_image_surface_get_data(surface);
+        const size_t stride = size_t(cairo_image_surface_get_stride(surface));
+        const uint32_t pixel = 0xFF000000u | (PfRefRed(m_penColour) << 16) | (PfRefGreen(m_penColour) << 8) |
+                               PfRefBlue(m_penColour);
+        for (size_t i = 0; i + 3 < m_batch.size(); i += 4) {
+            long x0, y0, x1, y1;
+            if (!HairlineBox(m_batch[i], m_batch[i + 1], m_batch[i + 2], m_batch[i + 3], x0, y0, x1, y1)) {
+                std::copy(m_batch.begin() + long(i), m_batch.begin() + long(i) + 4, m_batch.begin() + long(kept));
+                kept += 4;
+                continue;
+            }
+            for (const PfRect& c : clip) {
+                const long l = std::max({x0, long(c.x), 0L}), r = std::min({x1, long(c.Right()), long(m_width)});
+                const long t = std::max({y0, long(c.y), 0L}), b = std::min({y1, long(c.Bottom()), long(m_height)});
+                for (long y = t; y < b; ++y) {
+                    auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+                    std::fill(row + l, row + std::max(l, r), pixel);
+                }
+            }
+        }
+        cairo_surface_mark_dirty(surface);
+        m_batch.resize(kept);
+    }
+    if (m_batch.empty())
+        return;
+    for (size_t i = 0; i + 3 < m_batch.size(); i += 4) {
+        cairo_move_to(m_cr, m_batch[i], m_batch[i + 1]);
+        cairo_line_to(m_cr, m_batch[i + 2], m_batch[i + 3]);
+    }
+    m_batch.clear();
+    self->Stroke();
+}
+
+void PfDrawTarget::StrokeLine(double x0, double y0, double x1, double y1)
+{
+    // Only axis-parallel hairlines are gathered: the drawing library fills
+    // them as whole pixels, alone or together, while the pixels of sloped
+    // lines stroked in one path can differ from those stroked one by one.
+    if (m_batching && m_penStyle == kSolid && m_penWidth == 1 && (x0 == x1 || y0 == y1)) {
+        m_batch.insert(m_batch.end(), {x0, y0, x1, y1});
+        return;
+    }
+    cairo_move_to(m_cr, x0, y0);
+    cairo_line_to(m_cr, x1, y1);
+    Stroke();
+}
+
 void PfDrawTarget::LineTo(int x, int y)
 {
     if (m_cr && !m_finished) {
@@ -252,13 +383,9 @@ void PfDrawTarget::LineTo(int x, int y)
         Ends(m_pos.x, m_pos.y, x, y, x0, y0, x1, y1);
         const double pad = m_penWidth + 2.0;
         if (Inside(x0) && Inside(y0) && Inside(x1) && Inside(y1)) {
-            cairo_move_to(m_cr, x0, y0);
-            cairo_line_to(m_cr, x1, y1);
-            Stroke();
+            StrokeLine(x0, y0, x1, y1);
         } else if (ClipSegment(x0, y0, x1, y1, -pad, -pad, m_width + pad, m_height + pad)) {
-            cairo_move_to(m_cr, x0, y0);
-            cairo_line_to(m_cr, x1, y1);
-            Stroke();
+            StrokeLine(x0, y0, x1, y1);
         }
     }
     m_pos = {x, y};
@@ -307,6 +434,7 @@ void PfDrawTarget::PolyPolygon(const PfPoint* points, const int* counts, int loo
 {
     if (!m_cr || m_finished || !points || !counts)
         return;
+    StrokeBatch();
     const double pad = m_penWidth + 2.0;
     int at = 0;
     for (int l = 0; l < loops; ++l) {
@@ -355,6 +483,7 @@ void PfDrawTarget::SetPixel(int x, int y, PfColorRef colour)
 {
     if (!m_cr || m_finished)
         return;
+    StrokeBatch();
     m_penApplied = false;
     SetColour(m_cr, colour);
     cairo_rectangle(m_cr, x, y, 1, 1);
@@ -365,6 +494,7 @@ void PfDrawTarget::FillRect(const PfRect& rect, PfColorRef colour)
 {
     if (!m_cr || m_finished || rect.width <= 0 || rect.height <= 0)
         return;
+    StrokeBatch();
     m_penApplied = false;
     SetColour(m_cr, colour);
     cairo_rectangle(m_cr, rect.x, rect.y, rect.width, rect.height);
@@ -375,6 +505,7 @@ const uint8_t* PfDrawTarget::Data() const
 {
     if (m_kind != PfTargetKind::Screen || !m_surface)
         return nullptr;
+    StrokeBatch();
     auto* s = static_cast<cairo_surface_t*>(m_surface);
     cairo_surface_flush(s);
     return cairo_image_surface_get_data(s);
@@ -401,6 +532,7 @@ bool PfDrawTarget::WritePng(const std::string& path) const
 {
     if (m_kind != PfTargetKind::Screen || !m_surface)
         return false;
+    StrokeBatch();
     return cairo_surface_write_to_png(static_cast<cairo_surface_t*>(m_surface), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
@@ -408,6 +540,7 @@ bool PfDrawTarget::Finish()
 {
     if (m_finished || !m_surface)
         return m_finished;
+    StrokeBatch();
     auto* s = static_cast<cairo_surface_t*>(m_surface);
     if (m_kind == PfTargetKind::Screen) {
         cairo_surface_flush(s);

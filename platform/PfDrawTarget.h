@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/PfGdiTypes.h"
 
@@ -50,8 +51,18 @@ public:
     // The drawing library's context, for the text and gradient code.
     // Code that changes the context's source, line or dash settings calls
     // Touched afterwards.
-    _cairo* Cairo() const { return m_cr; }
+    _cairo* Cairo() const
+    {
+        StrokeBatch();
+        return m_cr;
+    }
     void Touched() { m_penApplied = false; }
+    // While batching, the axis-parallel lines of a solid one-pixel pen
+    // (LineTo) are gathered and stroked as one path: when the pen changes,
+    // before anything else is drawn or read, and when batching ends. Without
+    // antialiasing (image targets) the pixels are those of stroking each
+    // line on its own.
+    void SetBatchLines(bool on);
 
     // ---- Pen lines ------------------------------------------------------
     // A width below 1 draws one pixel wide; widths are capped at 32767.
@@ -101,6 +112,10 @@ private:
     void ApplyPen();
     void Ends(int ax, int ay, int bx, int by, double& x0, double& y0, double& x1, double& y1) const;
     void Stroke();
+    // Strokes one line between device points, or keeps it for the batch.
+    void StrokeLine(double x0, double y0, double x1, double y1);
+    // Strokes the lines gathered while batching, if any.
+    void StrokeBatch() const;
 
     PfTargetKind m_kind;
     int m_width, m_height, m_dpi;
@@ -116,5 +131,10 @@ private:
     bool m_finished = false;
     // The drawing library holds the current pen's width, caps, dashes and colour.
     bool m_penApplied = false;
+    bool m_batching = false;
+    // The ends (x0, y0, x1, y1) of the lines not stroked yet; the accessors
+    // that hand out the drawing library's context or the pixels stroke them
+    // first.
+    mutable std::vector<double> m_batch;
     PfPoint m_pos;
 };

@@ -107,48 +107,66 @@ std::int32_t KtDwgEntityHost::CurrentLayer() const
     return m_drawing.KtTblDrawing::CurrentLayer();
 }
 
-namespace {
-
-KtTbl_LAYER* LayersOf(KtDwg& drawing)
+template <class Table>
+Table* KtDwgEntityHost::Cast(KtTbl* table, TableCast& cast) const
 {
-    return dynamic_cast<KtTbl_LAYER*>(drawing.GetLayerPtr());
+    const std::type_info* type = table ? &typeid(*table) : nullptr;
+    if (table != cast.table || type != cast.type) {
+        cast.table = table;
+        cast.type = type;
+        cast.typed = dynamic_cast<Table*>(table);
+    }
+    return static_cast<Table*>(cast.typed);
 }
 
-KtTbl_FIELD* FieldsOf(KtDwg& drawing)
+// The tables of the layer and field slots, cast straight to their classes
+// (GetLayerPtr and GetFieldPtr cast to the sorted table first, which gives
+// the same answer).
+KtTbl_LAYER* KtDwgEntityHost::Layers() const
 {
-    return dynamic_cast<KtTbl_FIELD*>(drawing.GetFieldPtr());
+    return Cast<KtTbl_LAYER>(m_drawing.GetTablePtr(kTblIdLayer), m_layers);
 }
 
-KtTbl_PEN* PensOf(KtDwg& drawing)
+KtTbl_FIELD* KtDwgEntityHost::Fields() const
 {
-    return dynamic_cast<KtTbl_PEN*>(drawing.GetPenPtr());
+    return Cast<KtTbl_FIELD>(m_drawing.GetTablePtr(kTblIdField), m_fields);
 }
 
-} // namespace
+KtTbl_PEN* KtDwgEntityHost::Pens() const
+{
+    return Cast<KtTbl_PEN>(m_drawing.GetPenPtr(), m_pens);
+}
 
 bool KtDwgEntityHost::GetActuals(std::int32_t pen, std::int32_t* colour, std::int32_t* width,
     std::int32_t* style) const
 {
-    KtTbl_PEN* pens = PensOf(m_drawing);
+    KtTbl_PEN* pens = Pens();
     return pens && pens->GetActuals(pen, colour, width, style) == 1;
 }
 
 std::int32_t KtDwgEntityHost::Merge(std::int32_t colour, std::int32_t width, std::int32_t style)
 {
-    KtTbl_PEN* pens = PensOf(m_drawing);
+    KtTbl_PEN* pens = Pens();
     return pens ? pens->Merge(colour, width, style) : kNoRow;
 }
 
 std::string KtDwgEntityHost::LayerName(std::int32_t layer) const
 {
-    KtTbl_LAYER* layers = LayersOf(m_drawing);
+    KtTbl_LAYER* layers = Layers();
+    if (!layers)
+        return std::string();
+    // A stored name that fits the table's text buffer whole is the name the
+    // buffer would hold; others are cut as the buffer cuts them.
+    if (const std::string* stored = layers->HandleName(layer);
+        stored && stored->size() < kTblTextBuffer && stored->find('\0') == std::string::npos)
+        return *stored;
     char name[kTblTextBuffer] = "";
-    return layers && layers->GetLayerName(layer, name, sizeof name) ? std::string(name) : std::string();
+    return layers->GetLayerName(layer, name, sizeof name) ? std::string(name) : std::string();
 }
 
 bool KtDwgEntityHost::FindLayer(const std::string& name, std::int32_t& layer) const
 {
-    KtTbl_LAYER* layers = LayersOf(m_drawing);
+    KtTbl_LAYER* layers = Layers();
     int handle = kNoRow;
     if (!layers || !layers->Search(kStrCmpCase, name.c_str(), &handle))
         return false;
@@ -158,7 +176,7 @@ bool KtDwgEntityHost::FindLayer(const std::string& name, std::int32_t& layer) co
 
 bool KtDwgEntityHost::LayerState(std::int32_t layer, std::uint32_t& state) const
 {
-    KtTbl_LAYER* layers = LayersOf(m_drawing);
+    KtTbl_LAYER* layers = Layers();
     KtLayer record;
     if (!layers || !layers->GetLayer(layer, record))
         return false;
@@ -168,14 +186,14 @@ bool KtDwgEntityHost::LayerState(std::int32_t layer, std::uint32_t& state) const
 
 std::string KtDwgEntityHost::FieldName(std::int32_t field) const
 {
-    KtTbl_FIELD* fields = FieldsOf(m_drawing);
+    KtTbl_FIELD* fields = Fields();
     char name[kTblTextBuffer] = "";
     return fields && fields->GetHandleName(field, name, sizeof name) ? std::string(name) : std::string();
 }
 
 KtField KtDwgEntityHost::FieldDefinition(std::int32_t field) const
 {
-    KtTbl_FIELD* fields = FieldsOf(m_drawing);
+    KtTbl_FIELD* fields = Fields();
     KtField definition;
     if (fields)
         fields->GetHandleData(field, &definition, sizeof definition);
@@ -184,7 +202,7 @@ KtField KtDwgEntityHost::FieldDefinition(std::int32_t field) const
 
 bool KtDwgEntityHost::FindField(const std::string& name, std::int32_t& field) const
 {
-    KtTbl_FIELD* fields = FieldsOf(m_drawing);
+    KtTbl_FIELD* fields = Fields();
     int handle = kNoRow;
     if (!fields || !fields->Search(kStrCmpCase, name.c_str(), &handle))
         return false;
@@ -194,7 +212,7 @@ bool KtDwgEntityHost::FindField(const std::string& name, std::int32_t& field) co
 
 std::int32_t KtDwgEntityHost::MergeFLD(const std::string& name, const KtField& definition)
 {
-    KtTbl_FIELD* fields = FieldsOf(m_drawing);
+    KtTbl_FIELD* fields = Fields();
     KtField incoming = definition;
     return fields ? fields->MergeFLD(name.c_str(), &incoming) : kNoRow;
 }
@@ -284,7 +302,7 @@ KtDbEntities* KtDwgEntityHost::GetEntitiesObject()
 
 KtTbl_SYMBOL* KtDwgEntityHost::Symbols() const
 {
-    return dynamic_cast<KtTbl_SYMBOL*>(m_drawing.GetSymbolPtr());
+    return Cast<KtTbl_SYMBOL>(m_drawing.GetSymbolPtr(), m_symbols);
 }
 
 KtDbEntity* KtDwgEntityHost::FindSymbolDefinition(const std::string& name)

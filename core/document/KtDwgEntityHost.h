@@ -4,6 +4,7 @@
 // fields and pens of the drawing's tables. What needs the line-style and
 // hatch tables answers "none" until those tables keep rows.
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "core/entities/KtDbContainer.h"
@@ -11,6 +12,10 @@
 #include "core/entities/KtWalkDrawing.h"
 
 class KtDwg;
+class KtTbl;
+class KtTbl_FIELD;
+class KtTbl_LAYER;
+class KtTbl_PEN;
 class KtTbl_SYMBOL;
 
 class KtDwgEntityHost : public KtDbDrawing, public KtWalkDrawing {
@@ -117,9 +122,23 @@ public:
     KtDbEntities* GetEntitiesObject() override;
 
 private:
+    // A table of the drawing cast to its class, remembered with the
+    // table's address and class: the cast depends on nothing else, and an
+    // entity stream asks for the same table once an entity.
+    struct TableCast {
+        const void* table = nullptr;
+        const std::type_info* type = nullptr;
+        void* typed = nullptr;
+    };
+    template <class Table>
+    Table* Cast(KtTbl* table, TableCast& cast) const;
+    KtTbl_LAYER* Layers() const;
+    KtTbl_FIELD* Fields() const;
+    KtTbl_PEN* Pens() const;
     KtTbl_SYMBOL* Symbols() const;
 
     KtDwg& m_drawing;
+    mutable TableCast m_layers, m_fields, m_pens, m_symbols;
     KtMemHeap m_heap = nullptr;
     // The drawing's lists and tables, whose entities hold these items, go
     // before the host.

@@ -195,9 +195,13 @@ bool KtDwg::SavePreviewBitmap(KtSaveContext* save, PfFile* file, int width, int 
         if (dc.Attach(target.get(), 0, 0) != 1)
             return false;
         target->FillRect(PfRect{-1, -1, width + 2, height + 2}, kWhite);
+        // Every pen is the same black hairline: the lines of all entities
+        // go into one path, stroked once, instead of one stroke a line.
+        target->SetBatchLines(true);
         if (KtDbList* main = GetListMain())
             for (KtDbEntity* entity : main->Entities())
                 entity->Render(&dc, 0);
+        target->SetBatchLines(false);
         dc.Detach(0);
         bmp = KtPreviewWriteBmp(target->Data(), target->Stride(), width, height);
     }

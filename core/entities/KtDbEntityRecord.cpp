@@ -114,7 +114,9 @@ void KtDbEntity::Save_CAD3D(KtSaveContext& ctx)
 {
     KtDbDrawing* dwg = ctx.GetDrawing();
     std::int32_t c = 0, w = 0, s = 0;
-    if (dwg)
+    // A symbol definition carries no pen: its record has no colour, width
+    // or style, and the pen table has no row to be asked about.
+    if (dwg && Pen() != kNoRow)
         dwg->GetActuals(Pen(), &c, &w, &s);
     const std::uint32_t mode = Mode() & ~kModeTransient;
     const double styleScale = m_property.StyleScale();

@@ -218,9 +218,14 @@ void KtDbList::Save_CAD3D(KtSaveContext& ctx) const
     auto written = [&](const KtDbEntity* entity) {
         return !selectionOnly || (m_drawing && m_drawing->UserFind(entity));
     };
-    std::uint32_t count = 0;
-    for (KtDbEntity* entity = m_head; entity; entity = entity->m_listNext)
-        count += written(entity) ? 1 : 0;
+    // The whole list is counted as it is kept; only a selection takes a
+    // walk (a walk of a long list is one cache miss an entity).
+    std::uint32_t count = static_cast<std::uint32_t>(m_count);
+    if (selectionOnly) {
+        count = 0;
+        for (KtDbEntity* entity = m_head; entity; entity = entity->m_listNext)
+            count += written(entity) ? 1 : 0;
+    }
     ctx.WriteULong(count);
     for (KtDbEntity* entity = m_head; entity; entity = entity->m_listNext)
         if (written(entity))

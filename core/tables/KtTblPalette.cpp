@@ -376,8 +376,15 @@ std::string KtTblColorName(PfColorRef rgb)
 
 std::string KtTblColorKeyword(PfColorRef rgb)
 {
-    return "r" + std::to_string(PfRefRed(rgb)) + "g" + std::to_string(PfRefGreen(rgb)) + "b" +
-        std::to_string(PfRefBlue(rgb));
+    // Appended piece by piece: GCC 12 takes a literal put in front of a
+    // temporary string for an overlapping copy and warns (-Wrestrict).
+    std::string keyword("r");
+    keyword += std::to_string(PfRefRed(rgb));
+    keyword += 'g';
+    keyword += std::to_string(PfRefGreen(rgb));
+    keyword += 'b';
+    keyword += std::to_string(PfRefBlue(rgb));
+    return keyword;
 }
 
 KtTblRgbToHls KtTblSetRgbToHls(KtTblRgbToHls conversion)

@@ -178,6 +178,12 @@ int KtTblSort::GetHandleName(int handle, char* buf, unsigned size)
     return 1;
 }
 
+const std::string* KtTblSort::HandleName(int handle) const
+{
+    const Entry* e = EntryOf(handle);
+    return e ? &e->name : nullptr;
+}
+
 unsigned KtTblSort::GetRowData(int position, void* buf, unsigned size)
 {
     return GetHandleData(GetHandle(position), buf, size);

@@ -37,6 +37,9 @@ public:
     virtual void* GetHandleDataPtr(int handle);
     virtual int FindHandle(int handle);
     virtual int GetHandleName(int handle, char* buf, unsigned size);
+    // The stored name of a handle's row, or null (nothing reported) when
+    // the handle has none.
+    const std::string* HandleName(int handle) const;
     virtual int Search(unsigned flags, const char* name, int* handle);
     virtual void ResetContents();
     virtual void ZeroContents();

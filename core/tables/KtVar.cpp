@@ -329,7 +329,11 @@ void KtVar::Save_CAD3D(KtSaveContext& save, KtTblDrawing* drawing) const
         case kVarKindInt: {
             const int32_t v = *static_cast<const int32_t*>(f);
             if ((e.code & 0xC0000) && e.IsLinked()) {
-                if (KtTbl* table = TableOf(e.linked, drawing))
+                // A table a later layer fills (the hatch styles) keeps no
+                // rows yet, so its default row has no name to write; asking
+                // for it would report a missing row on every save.
+                KtTbl* table = TableOf(e.linked, drawing);
+                if (table && table->GetCount() > 0)
                     table->SaveIndex(save, v);
                 else
                     save.WriteString(std::string());

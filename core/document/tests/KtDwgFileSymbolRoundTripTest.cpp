@@ -250,6 +250,24 @@ TEST_F(KtDwgSymbolFile, TheOrchardSavesAndReopensEqual)
     EXPECT_EQ(Save(*again), file) << "saved again byte for byte";
 }
 
+TEST_F(KtDwgSymbolFile, DefinitionsAreSavedWithoutAMessage)
+{
+    // A definition carries no pen of its own; its record holds no colour,
+    // width or style, and asking the pen table about it is no error.
+    auto dwg = Orchard();
+    m_out.Clear();
+    const Bytes file = Save(*dwg);
+    std::string seen;
+    for (const PfMessageRequest& box : m_out.boxes)
+        seen += box.text + "\n";
+    EXPECT_TRUE(m_out.boxes.empty()) << seen;
+    auto again = NewDrawing();
+    ASSERT_TRUE(Load(*again, file));
+    m_out.Clear();
+    EXPECT_EQ(Save(*again), file);
+    EXPECT_TRUE(m_out.boxes.empty());
+}
+
 TEST_F(KtDwgSymbolFile, ADefinitionReadBeforeTheOneItInsertsFillsThePlaceholder)
 {
     // The tree's row comes first: reading its body meets an insert of the

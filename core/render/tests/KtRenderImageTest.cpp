@@ -18,6 +18,7 @@
 #include "geometry/primitives/KtGeEllipArc.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "geometry/primitives/KtGeVertex.h"
+#include "platform/PfDrawTarget.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/render/KtRenderFakes.h"
@@ -261,6 +262,87 @@ TEST_F(KtRenderImageTest, UnsoundInputDrawsAsFarAsSound)
 
     EXPECT_EQ(cairo_status(plan.image->Cairo()), CAIRO_STATUS_SUCCESS);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+}
+
+// Gathered lines stroked at once give the pixels of lines stroked one by
+// one, whatever comes between them: sloped lines, a pen change, a fill.
+TEST(KtDrawTargetBatch, BatchedLinesGiveThePixelsOfSingleLines)
+{
+    auto draw = [](PfDrawTarget& t) {
+        t.SetPen(PfDrawTarget::kSolid, 1, 0);
+        for (int i = 0; i < 60; ++i) {
+            const int x = (i * 7) % 64, y = (i * 5) % 48;
+            t.MoveTo(x, y);
+            t.LineTo(x, y + 1); // a dot
+            t.MoveTo(x + 1, y);
+            t.LineTo(x + 1 + i % 9, y); // across
+            t.MoveTo(x, y + 2);
+            t.LineTo(x, y + 2 + i % 7); // down
+            t.MoveTo(x, y);
+            t.LineTo(x + i % 5 + 1, y + i % 3 + 2); // sloped
+        }
+        t.FillRect(PfRect{20, 20, 8, 8}, 0xFFFFFF);
+        t.SetPen(PfDrawTarget::kSolid, 1, 0x0000FF);
+        t.MoveTo(0, 30);
+        t.LineTo(63, 30);
+        t.SetPen(PfDrawTarget::kSolid, 1, 0);
+        t.MoveTo(22, 0);
+        t.LineTo(22, 47);
+        t.MoveTo(-10, 40); // cut at the edge
+        t.LineTo(100, 40);
+    };
+    auto single = PfDrawTarget::Image(64, 48);
+    auto batched = PfDrawTarget::Image(64, 48);
+    ASSERT_TRUE(single && batched);
+    draw(*single);
+    batched->SetBatchLines(true);
+    draw(*batched);
+    // Reading a pixel strokes what is gathered.
+    EXPECT_EQ(batched->GetPixel(22, 10), PfColorRef(0));
+    batched->SetBatchLines(false);
+    int black = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            EXPECT_EQ(batched->GetPixel(x, y), single->GetPixel(x, y)) << x << "," << y;
+            black += single->GetPixel(x, y) == 0;
+        }
+    EXPECT_GT(black, 300);
+    EXPECT_EQ(single->GetPixel(40, 30), PfColorRef(0x0000FF)) << "the second pen's line";
+}
+
+// Under a clip rectangle, and in a colour, gathered lines still give the
+// pixels of lines stroked one by one: nothing outside the clip changes.
+TEST(KtDrawTargetBatch, BatchedLinesKeepToTheClip)
+{
+    auto draw = [](PfDrawTarget& t) {
+        t.SetClipRect(PfRect{10, 8, 30, 20});
+        t.SetPen(PfDrawTarget::kSolid, 1, 0x2080C0);
+        for (int i = 0; i < 40; ++i) {
+            const int x = (i * 11) % 64, y = (i * 3) % 48;
+            t.MoveTo(x - 20, y);
+            t.LineTo(x + 20, y); // across, through the clip's sides
+            t.MoveTo(x, y - 15);
+            t.LineTo(x, y + 15); // down, through its top and bottom
+        }
+    };
+    auto single = PfDrawTarget::Image(64, 48);
+    auto batched = PfDrawTarget::Image(64, 48);
+    ASSERT_TRUE(single && batched);
+    draw(*single);
+    batched->SetBatchLines(true);
+    draw(*batched);
+    batched->SetBatchLines(false);
+    int inked = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            EXPECT_EQ(batched->GetPixel(x, y), single->GetPixel(x, y)) << x << "," << y;
+            const bool inClip = x >= 10 && x < 40 && y >= 8 && y < 28;
+            if (!inClip) {
+                EXPECT_EQ(single->GetPixel(x, y), PfColorRef(0xFFFFFF)) << x << "," << y;
+            }
+            inked += single->GetPixel(x, y) == PfColorRef(0x2080C0);
+        }
+    EXPECT_GT(inked, 100);
 }
 
 } // namespace

@@ -108,6 +108,22 @@ TEST_F(KtTblSortTest, NamesAreCutToThirtyOneCharacters)
     EXPECT_EQ(std::string(name).size(), 62u); // 31 characters, none split
 }
 
+TEST_F(KtTblSortTest, HandleNameIsTheStoredNameOfTheHandlesRow)
+{
+    const int a = Add("Paths");
+    const int b = Add("Beds");
+    ASSERT_NE(m_sort->HandleName(a), nullptr);
+    EXPECT_EQ(*m_sort->HandleName(a), "Paths");
+    EXPECT_EQ(*m_sort->HandleName(b), "Beds");
+    EXPECT_EQ(m_sort->SetRowName(m_sort->FindHandle(a), "Lawn"), 1u);
+    EXPECT_EQ(*m_sort->HandleName(a), "Lawn");
+    m_sort->DeleteRow(m_sort->FindHandle(b));
+    EXPECT_EQ(m_sort->HandleName(b), nullptr);
+    EXPECT_EQ(m_sort->HandleName(-1), nullptr);
+    EXPECT_EQ(m_sort->HandleName(99), nullptr);
+    EXPECT_EQ(LastBox(), "") << "a handle without a row is not reported";
+}
+
 TEST_F(KtTblSortTest, SearchByCaseRule)
 {
     const int h = Add("Layer");

@@ -712,6 +712,22 @@ TEST_F(KtVarTest, OlderMinorVersionsReadRowReferencesAsNumbers)
     EXPECT_EQ(Var().PenStyle, 2);
 }
 
+TEST_F(KtVarTest, ANewDrawingIsWrittenWithoutAMessageWhileTheHatchTableIsEmpty)
+{
+    Defaults(true, false);
+    KtTbl* hatches = m_tables->GetTablePtr(kTblIdHatchStyle, m_drawing.get());
+    ASSERT_NE(hatches, nullptr);
+    ASSERT_EQ(hatches->GetCount(), 0);
+    ASSERT_EQ(Var().HatchStyle, 1);
+    const size_t before = m_out.boxes.size();
+    const std::vector<uint8_t> bytes = Stream();
+    EXPECT_EQ(m_out.boxes.size(), before);
+    // The default style is still written, by the empty name.
+    std::map<int, std::vector<uint8_t>> values;
+    WalkStream(bytes, values);
+    EXPECT_EQ(values[kVarHatchStyle], KtTestBytes().str("").data);
+}
+
 TEST_F(KtVarTest, AUserHatchIsWrittenByNameAfterTheTerminator)
 {
     Defaults(true, false);
