@@ -13,6 +13,21 @@ void FreeObject(void* p) { g_object_unref(p); }
 
 } // namespace
 
+void PfFontDescriptionFree::operator()(PangoFontDescription* description) const
+{
+    pango_font_description_free(description);
+}
+
+PfFontDescription PfTextFontDescription(const std::string& family, bool bold, bool italic, int emPixels)
+{
+    PfFontDescription description(pango_font_description_new());
+    pango_font_description_set_family(description.get(), family.c_str());
+    pango_font_description_set_weight(description.get(), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(description.get(), italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(description.get(), static_cast<double>(emPixels) * PANGO_SCALE);
+    return description;
+}
+
 struct PfTextLayout::Parts {
     std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>> surface;
     std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>> cr;
@@ -39,13 +54,7 @@ PfTextLayout::PfTextLayout(Use use, const std::string& family, bool bold, bool i
     pango_cairo_context_set_font_options(p.context.get(), options.get());
     pango_context_set_round_glyph_positions(p.context.get(), FALSE);
     p.layout.reset(pango_layout_new(p.context.get()));
-    std::unique_ptr<PangoFontDescription, Deleter<PangoFontDescription, pango_font_description_free>> desc(
-        pango_font_description_new());
-    pango_font_description_set_family(desc.get(), family.c_str());
-    pango_font_description_set_weight(desc.get(), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(desc.get(), italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_font_description_set_absolute_size(desc.get(), static_cast<double>(emPixels) * PANGO_SCALE);
-    pango_layout_set_font_description(p.layout.get(), desc.get());
+    pango_layout_set_font_description(p.layout.get(), PfTextFontDescription(family, bold, italic, emPixels).get());
     pango_layout_set_single_paragraph_mode(p.layout.get(), TRUE);
     pango_layout_set_text(p.layout.get(), text.data(), static_cast<int>(text.size()));
 }

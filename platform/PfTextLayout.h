@@ -9,7 +9,16 @@
 #include <string_view>
 
 struct _cairo;
+struct _PangoFontDescription;
 struct _PangoLayout;
+
+struct PfFontDescriptionFree {
+    void operator()(_PangoFontDescription* description) const;
+};
+using PfFontDescription = std::unique_ptr<_PangoFontDescription, PfFontDescriptionFree>;
+
+// The family, bold and italic as asked, at emPixels pixels per em.
+PfFontDescription PfTextFontDescription(const std::string& family, bool bold, bool italic, int emPixels);
 
 class PfTextLayout {
 public:

@@ -66,12 +66,7 @@ bool KtTextPangoFontMetrics(const std::string& family, bool bold, bool italic, i
         return false;
     PangoFontMap* map = pango_cairo_font_map_get_default();
     std::unique_ptr<PangoContext, Deleter<void, FreeObject>> context(pango_font_map_create_context(map));
-    std::unique_ptr<PangoFontDescription, Deleter<PangoFontDescription, pango_font_description_free>> desc(
-        pango_font_description_new());
-    pango_font_description_set_family(desc.get(), family.c_str());
-    pango_font_description_set_weight(desc.get(), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(desc.get(), italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_font_description_set_absolute_size(desc.get(), static_cast<double>(pixelSize) * PANGO_SCALE);
+    PfFontDescription desc = PfTextFontDescription(family, bold, italic, pixelSize);
     std::unique_ptr<PangoFontMetrics, Deleter<PangoFontMetrics, pango_font_metrics_unref>> metrics(
         pango_context_get_metrics(context.get(), desc.get(), nullptr));
     if (!metrics)
