@@ -12,6 +12,9 @@ namespace ktpoly {
 
 namespace {
 constexpr int kLeft = 1, kBelow = 4, kAbove = 8;
+// Slabs with at most this many edges running through are counted, not
+// searched.
+constexpr ptrdiff_t kCountedCrossings = 64;
 } // namespace
 
 namespace {
@@ -411,11 +414,27 @@ int PointLocator::Locate(const AcGePoint2d& p) const
     const double* left = m_crossLeft.data();
     const double* b = left + m_crossStart[sl];
     const double* e = left + m_crossStart[sl + 1];
-    const double* right = std::upper_bound(b, e, p.x + q);
+    const double reach = p.x - q - 2.0 * m_crossWidth[sl] - 1e-9 * (1.0 + std::fabs(p.x));
+    const double* right = nullptr;
+    const double* near = nullptr;
+    if (e - b <= kCountedCrossings) {
+        // A short list is counted straight through, without the branches
+        // of two binary searches: the sorted left ends up to p.x + q, and
+        // those before the reach.
+        size_t upTo = 0, before = 0;
+        for (const double* it = b; it != e; ++it) {
+            upTo += *it <= p.x + q ? 1 : 0;
+            before += *it < reach ? 1 : 0;
+        }
+        right = b + upTo;
+        near = b + std::min(before, upTo);
+    } else {
+        right = std::upper_bound(b, e, p.x + q);
+        near = std::lower_bound(b, right, reach);
+    }
     if ((e - right) % 2 != 0)
         inside = !inside;
-    const double reach = p.x - q - 2.0 * m_crossWidth[sl] - 1e-9 * (1.0 + std::fabs(p.x));
-    for (const double* it = std::lower_bound(b, right, reach); it != right; ++it)
+    for (const double* it = near; it != right; ++it)
         if (!Step(m_edges[m_crossIds[static_cast<size_t>(it - left)]], p, inside, onEdge))
             return m_polygon->IsPointInOutEdge(p);
     if (!m_later.empty()) {

@@ -129,6 +129,27 @@ bool loopsStayAsTheyAre(const KtGePoint3d* pts, unsigned total, const CUIntArray
     // edge the sweep reaches first.
     auto ignored = [](int status) { return status == 0 || status == 6 || status == -8; };
     auto same = [](const End& p, const End& q) { return p.x == q.x && p.y == q.y; };
+    // Edges at a clear angle (the test takes its crossing branch in either
+    // order) with both ends of f on one side of e's line, clear of it by
+    // far more than the test's slack past an end (5e-6 of a length) and
+    // than rounding: the test finds the lines' crossing beyond f's ends and
+    // answers no contact, in either order. Without the test's divisions and
+    // roots, for the many pairs of a loop whose boxes overlap.
+    auto clearlyApart = [](const Edge& e, const Edge& f) {
+        const double ux = e.b.x - e.a.x, uy = e.b.y - e.a.y, vx = f.b.x - f.a.x, vy = f.b.y - f.a.y;
+        const double cross = ux * vy - uy * vx;
+        const double k = KtGePolyTol::kParallelSine;
+        if (!(cross * cross > 1.01 * k * k * (ux * ux + uy * uy) * (vx * vx + vy * vy)))
+            return false;
+        const double sa = ux * (f.a.y - e.a.y) - uy * (f.a.x - e.a.x);
+        const double sb = ux * (f.b.y - e.a.y) - uy * (f.b.x - e.a.x);
+        if (!((sa > 0 && sb > 0) || (sa < 0 && sb < 0)))
+            return false;
+        const double lu = std::fabs(ux) + std::fabs(uy);
+        const double span = lu + std::fabs(vx) + std::fabs(vy) + std::fabs(f.a.x - e.a.x) + std::fabs(f.a.y - e.a.y);
+        const double margin = 1e-4 * std::fabs(sa - sb) + lu * (1e-9 + 1e-12 * span);
+        return std::min(std::fabs(sa), std::fabs(sb)) > margin;
+    };
     auto meet = [&](const Edge& e, const Edge& f) {
         // Neighbours on a loop (no other pair shares a point) at a clear
         // angle: the test sees one shared end and edges that are not
@@ -140,6 +161,8 @@ bool loopsStayAsTheyAre(const KtGePoint3d* pts, unsigned total, const CUIntArray
             if (cross * cross > 1.01 * k * k * (ux * ux + uy * uy) * (vx * vx + vy * vy))
                 return true;
         }
+        if (clearlyApart(e, f))
+            return true;
         return ignored(KtGePolygon::SegLineLineInt(e.a.x, e.a.y, e.b.x, e.b.y, f.a.x, f.a.y, f.b.x, f.b.y, nullptr, nullptr))
             && ignored(KtGePolygon::SegLineLineInt(f.a.x, f.a.y, f.b.x, f.b.y, e.a.x, e.a.y, e.b.x, e.b.y, nullptr, nullptr));
     };
