@@ -48,6 +48,7 @@ public:
         colour = width = style = 0;
         return true;
     }
+    bool PensAllAlike() override { return true; }
     int32_t MergePen(int32_t, int32_t, int32_t) override { return 0; }
     COLORREF ColorRGB(int32_t, int32_t) override { return 0; }
     COLORREF PaletteRGB(int32_t, int32_t) override { return 0; }

@@ -280,12 +280,22 @@ void KtDC::DrawBitmap(void* dib, unsigned a, unsigned b, const KtGePoint3dArray&
 
 void KtDC::SetPen(int32_t pen, int highlight, int hairline)
 {
-    if (pen == m_pen && highlight == m_highlight && (hairline != 0) == (m_hairline != 0))
+    const bool sameLook = highlight == m_highlight && (hairline != 0) == (m_hairline != 0);
+    if (pen == m_pen && sameLook)
         return;
+    // The special pens resolve without the tables; any other row resolves
+    // as the tables answer for it, alike for all rows in some tables.
+    auto special = [](int32_t p) { return p == kPenBlack || p == kPenWhite || p == kPenWhiteWide; };
+    bool keep = false;
+    if (m_penRealised && sameLook && !special(pen) && !special(m_pen)) {
+        KtDCDrawing* dwg = GetDwg();
+        keep = dwg && dwg == m_penDwg && dwg->PensAllAlike();
+    }
     m_pen = pen;
     m_highlight = highlight;
     m_hairline = hairline;
-    m_penRealised = false;
+    m_penRealised = keep;
+    m_penKeptForRow = m_penKeptForRow || keep;
     if (m_pMaterial)
         m_materialRealised = false;
 }
@@ -363,8 +373,10 @@ void KtDC::RealizePen(unsigned flags)
     m_styleSegment = 0;
     if (!m_layerRealised)
         RealizeLayer();
-    if (m_penRealised)
+    if (m_penRealised && (!m_penKeptForRow || flags == m_penFlags))
         return;
+    m_penKeptForRow = false;
+    m_penFlags = flags;
     KtDCDrawing* dwg = GetDwg();
     KtPen pen;
     if (flags & kRqRubberband) {
@@ -421,6 +433,7 @@ void KtDC::RealizePen(unsigned flags)
         m_pRenderer->CreatePen(pen, flags);
     m_realisedPen = pen;
     m_penRealised = true;
+    m_penDwg = dwg;
 }
 
 void KtDC::RealizePattern(unsigned flags)

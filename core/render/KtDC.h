@@ -336,6 +336,12 @@ private:
     KtMaterial* m_pMaterial = nullptr;
     const KtGeMaterial* m_pEntityMaterial = nullptr;
     bool m_penRealised = false;
+    // The tables and the request flags the realised pen was resolved with,
+    // and whether it has since been kept for another row of tables that
+    // answer all rows alike (it then stands only for the same flags).
+    const KtDCDrawing* m_penDwg = nullptr;
+    unsigned m_penFlags = 0;
+    bool m_penKeptForRow = false;
     bool m_layerRealised = false;
     bool m_patternRealised = false;
     bool m_materialRealised = false;
