@@ -63,6 +63,8 @@ public:
     // antialiasing (image targets) the pixels are those of stroking each
     // line on its own.
     void SetBatchLines(bool on);
+    // Room for this many gathered lines before the gathering grows.
+    void ReserveBatchLines(std::size_t lines) { m_batch.reserve(4 * lines); }
 
     // ---- Pen lines ------------------------------------------------------
     // A width below 1 draws one pixel wide; widths are capped at 32767.
