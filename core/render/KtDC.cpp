@@ -278,19 +278,22 @@ void KtDC::DrawBitmap(void* dib, unsigned a, unsigned b, const KtGePoint3dArray&
 
 // ---- Drawing state ------------------------------------------------------------------
 
+// The special pens resolve without the tables; any other row resolves as
+// the tables answer for it, alike for all rows and layers in some tables.
+bool KtDC::KeepsPenForRow(int32_t pen) const
+{
+    if (pen == kPenBlack || pen == kPenWhite || pen == kPenWhiteWide)
+        return false;
+    KtDCDrawing* dwg = GetDwg();
+    return dwg && dwg == m_penDwg && dwg->PensAllAlike();
+}
+
 void KtDC::SetPen(int32_t pen, int highlight, int hairline)
 {
     const bool sameLook = highlight == m_highlight && (hairline != 0) == (m_hairline != 0);
     if (pen == m_pen && sameLook)
         return;
-    // The special pens resolve without the tables; any other row resolves
-    // as the tables answer for it, alike for all rows in some tables.
-    auto special = [](int32_t p) { return p == kPenBlack || p == kPenWhite || p == kPenWhiteWide; };
-    bool keep = false;
-    if (m_penRealised && sameLook && !special(pen) && !special(m_pen)) {
-        KtDCDrawing* dwg = GetDwg();
-        keep = dwg && dwg == m_penDwg && dwg->PensAllAlike();
-    }
+    const bool keep = m_penRealised && sameLook && KeepsPenForRow(m_pen) && KeepsPenForRow(pen);
     m_pen = pen;
     m_highlight = highlight;
     m_hairline = hairline;
@@ -361,8 +364,13 @@ void KtDC::RealizeLayer()
 {
     if (m_layerRealised)
         return;
-    m_penRealised = false;
     m_layerRealised = true;
+    // Tables that answer every row alike answer so on any layer.
+    if (m_penRealised && KeepsPenForRow(m_pen)) {
+        m_penKeptForRow = true;
+        return;
+    }
+    m_penRealised = false;
 }
 
 void KtDC::RealizePen(unsigned flags)

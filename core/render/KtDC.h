@@ -295,6 +295,8 @@ protected:
 
 private:
     bool Map(const KtGePoint3d& in, KtGePoint3d& out, unsigned flags) const;
+    // Whether the realised pen stands for pen too, on any layer.
+    bool KeepsPenForRow(int32_t pen) const;
     void HandRendererTransform();
     void AfterTargetTaken();
     void StoreIntoView();
