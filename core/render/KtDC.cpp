@@ -18,6 +18,13 @@ KtDCApp* g_app = nullptr;
 
 constexpr int kLogPixelsX = 88;
 constexpr int kLogPixelsY = 90;
+// Request flags of a pen: draw it without the highlight, draw it solid.
+constexpr unsigned kRqNoHighlight = 0x2000;
+constexpr unsigned kRqSolidPen = 0x1000;
+// The request flags a pen's realisation reads, here and in the renderers'
+// CreatePen; the others leave the pen as it is.
+constexpr unsigned kPenRequestFlags =
+    kRqRubberband | kRqKeepSheetColour | kRqExactColour | kRqHairline | kRqNoHighlight | kRqSolidPen;
 
 uint8_t Grey(COLORREF c)
 {
@@ -381,10 +388,10 @@ void KtDC::RealizePen(unsigned flags)
     m_styleSegment = 0;
     if (!m_layerRealised)
         RealizeLayer();
-    if (m_penRealised && (!m_penKeptForRow || flags == m_penFlags))
+    if (m_penRealised && (!m_penKeptForRow || (flags & kPenRequestFlags) == m_penFlags))
         return;
     m_penKeptForRow = false;
-    m_penFlags = flags;
+    m_penFlags = flags & kPenRequestFlags;
     KtDCDrawing* dwg = GetDwg();
     KtPen pen;
     if (flags & kRqRubberband) {
@@ -410,7 +417,8 @@ void KtDC::RealizePen(unsigned flags)
                 pen = resolved;
         }
         const bool printingAny = (m_flags & (kPrinting | kMetafile | kOffscreen)) != 0;
-        if (m_highlight && !(flags & 0x2000) && !printingAny && !dynamic_cast<KtRendererOpenGL*>(m_pRenderer.get())) {
+        const bool accelerated = dynamic_cast<KtRendererOpenGL*>(m_pRenderer.get()) != nullptr;
+        if (m_highlight && !(flags & kRqNoHighlight) && !printingAny && !accelerated) {
             const int hc = Setting("HighlightColor", 6);
             const int hs = Setting("HighlightStyle", -1);
             int32_t c = 0, w = 0, s = 0;
@@ -433,7 +441,7 @@ void KtDC::RealizePen(unsigned flags)
         }
     }
     m_pUserStyle = (pen.lineStyle >= 9 && dwg) ? dwg->UserLineStyle(pen.lineStyle) : nullptr;
-    if (flags & 0x1000)
+    if (flags & kRqSolidPen)
         pen.gdiStyle = 0;
     if (m_hairline)
         flags |= kRqHairline;
