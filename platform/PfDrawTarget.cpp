@@ -391,6 +391,24 @@ void PfDrawTarget::LineTo(int x, int y)
     m_pos = {x, y};
 }
 
+void PfDrawTarget::PixelLine(int x, int y)
+{
+    m_pos = {x, y};
+    if (m_penWidth > 1 || !m_cr || m_finished) {
+        LineTo(x, y + 1);
+        return;
+    }
+    // The ends Ends gives a thin line one pixel down: the half pixel back
+    // along the line cancels the half pixel to the centre in y.
+    const double cx = x + 0.5, y0 = y, y1 = double(y) + 1;
+    if (Inside(cx) && Inside(y0) && Inside(y1)) {
+        StrokeLine(cx, y0, cx, y1);
+        m_pos = {x, y + 1};
+        return;
+    }
+    LineTo(x, y + 1);
+}
+
 void PfDrawTarget::PolyPolyline(const PfPoint* points, const int* counts, int runs)
 {
     if (!m_cr || m_finished || !points || !counts)

@@ -84,6 +84,9 @@ public:
     PfPoint CurrentPosition() const { return m_pos; }
     // From the current position to (x, y), which becomes the current one.
     void LineTo(int x, int y);
+    // MoveTo(x, y) then LineTo(x, y + 1): the one pixel at (x, y) in a thin
+    // pen; the current position ends at (x, y + 1).
+    void PixelLine(int x, int y);
     // runs point chains of counts[i] points each, as one path stroked once.
     void PolyPolyline(const PfPoint* points, const int* counts, int runs);
 
