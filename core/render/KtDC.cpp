@@ -287,12 +287,14 @@ void KtDC::DrawBitmap(void* dib, unsigned a, unsigned b, const KtGePoint3dArray&
 
 // The special pens resolve without the tables; any other row resolves as
 // the tables answer for it, alike for all rows and layers in some tables.
-bool KtDC::KeepsPenForRow(int32_t pen) const
+bool KtDC::IsTableRow(int32_t pen) const
 {
-    if (pen == kPenBlack || pen == kPenWhite || pen == kPenWhiteWide)
-        return false;
-    KtDCDrawing* dwg = GetDwg();
-    return dwg && dwg == m_penDwg && dwg->PensAllAlike();
+    return pen != kPenBlack && pen != kPenWhite && pen != kPenWhiteWide;
+}
+
+bool KtDC::PenTablesAlike() const
+{
+    return m_penDwgAlike && GetDwg() == m_penDwg;
 }
 
 void KtDC::SetPen(int32_t pen, int highlight, int hairline)
@@ -300,7 +302,7 @@ void KtDC::SetPen(int32_t pen, int highlight, int hairline)
     const bool sameLook = highlight == m_highlight && (hairline != 0) == (m_hairline != 0);
     if (pen == m_pen && sameLook)
         return;
-    const bool keep = m_penRealised && sameLook && KeepsPenForRow(m_pen) && KeepsPenForRow(pen);
+    const bool keep = m_penRealised && sameLook && IsTableRow(m_pen) && IsTableRow(pen) && PenTablesAlike();
     m_pen = pen;
     m_highlight = highlight;
     m_hairline = hairline;
@@ -373,7 +375,7 @@ void KtDC::RealizeLayer()
         return;
     m_layerRealised = true;
     // Tables that answer every row alike answer so on any layer.
-    if (m_penRealised && KeepsPenForRow(m_pen)) {
+    if (m_penRealised && IsTableRow(m_pen) && PenTablesAlike()) {
         m_penKeptForRow = true;
         return;
     }
@@ -450,6 +452,7 @@ void KtDC::RealizePen(unsigned flags)
     m_realisedPen = pen;
     m_penRealised = true;
     m_penDwg = dwg;
+    m_penDwgAlike = dwg && dwg->PensAllAlike();
 }
 
 void KtDC::RealizePattern(unsigned flags)

@@ -295,8 +295,11 @@ protected:
 
 private:
     bool Map(const KtGePoint3d& in, KtGePoint3d& out, unsigned flags) const;
-    // Whether the realised pen stands for pen too, on any layer.
-    bool KeepsPenForRow(int32_t pen) const;
+    // Whether pen is a row of the tables rather than a special pen.
+    bool IsTableRow(int32_t pen) const;
+    // Whether the realised pen came from the tables the context draws
+    // with now, and they answer every row alike on any layer.
+    bool PenTablesAlike() const;
     void HandRendererTransform();
     void AfterTargetTaken();
     void StoreIntoView();
@@ -342,6 +345,7 @@ private:
     // and whether it has since been kept for another row of tables that
     // answer all rows alike (it then stands only for the same flags).
     const KtDCDrawing* m_penDwg = nullptr;
+    bool m_penDwgAlike = false;
     unsigned m_penFlags = 0;
     bool m_penKeptForRow = false;
     bool m_layerRealised = false;
