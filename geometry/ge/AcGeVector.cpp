@@ -210,9 +210,9 @@ bool AcGeVector3d::isPerpendicularTo(const AcGeVector3d& v, const AcGeTol& tol) 
 
 bool AcGeVector3d::isEqualTo(const AcGeVector3d& v, const AcGeTol& tol) const
 {
-    // Equal finite components leave a difference of length 0, found
-    // without the scaled length.
-    if (x == v.x && y == v.y && z == v.z && std::isfinite(x) && std::isfinite(y) && std::isfinite(z))
+    // A difference of zeros has length 0, found without the scaled length.
+    const AcGeVector3d d = *this - v;
+    if (d.x == 0.0 && d.y == 0.0 && d.z == 0.0)
         return 0.0 <= tol.equalVector();
-    return (*this - v).length() <= tol.equalVector();
+    return d.length() <= tol.equalVector();
 }
