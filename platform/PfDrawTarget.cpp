@@ -257,6 +257,15 @@ void PfDrawTarget::SetBatchLines(bool on)
 
 namespace {
 
+// Whether v is a whole number; inside the safe range without the rounding
+// call, as the gathered ends always are.
+bool Whole(double v)
+{
+    if (Inside(v))
+        return static_cast<double>(static_cast<long>(v)) == v;
+    return std::floor(v) == v;
+}
+
 // The pixel box [x0, x1) × [y0, y1) that the drawing library fills for an
 // axis-parallel one-pixel butt-capped line between (ax, ay) and (bx, by):
 // the line widened by half a pixel each side. False when the box's sides
@@ -278,7 +287,7 @@ bool HairlineBox(double ax, double ay, double bx, double by, long& x0, long& y0,
     } else {
         return false;
     }
-    if (std::floor(l) != l || std::floor(r) != r || std::floor(t) != t || std::floor(b) != b)
+    if (!Whole(l) || !Whole(r) || !Whole(t) || !Whole(b))
         return false;
     x0 = long(l);
     x1 = long(r);
@@ -333,6 +342,15 @@ void PfDrawTarget::StrokeBatch() const
         const size_t stride = size_t(cairo_image_surface_get_stride(surface));
         const uint32_t pixel = 0xFF000000u | (PfRefRed(m_penColour) << 16) | (PfRefGreen(m_penColour) << 8) |
                                PfRefBlue(m_penColour);
+        // The clip boxes cut to the image, once for all the lines.
+        struct Cut {
+            long l, t, r, b;
+        };
+        std::vector<Cut> cuts;
+        cuts.reserve(clip.size());
+        for (const PfRect& c : clip)
+            cuts.push_back({std::max(long(c.x), 0L), std::max(long(c.y), 0L), std::min(long(c.Right()), long(m_width)),
+                std::min(long(c.Bottom()), long(m_height))});
         for (size_t i = 0; i + 3 < m_batch.size(); i += 4) {
             long x0, y0, x1, y1;
             if (!HairlineBox(m_batch[i], m_batch[i + 1], m_batch[i + 2], m_batch[i + 3], x0, y0, x1, y1)) {
@@ -340,9 +358,9 @@ void PfDrawTarget::StrokeBatch() const
                 kept += 4;
                 continue;
             }
-            for (const PfRect& c : clip) {
-                const long l = std::max({x0, long(c.x), 0L}), r = std::min({x1, long(c.Right()), long(m_width)});
-                const long t = std::max({y0, long(c.y), 0L}), b = std::min({y1, long(c.Bottom()), long(m_height)});
+            for (const Cut& c : cuts) {
+                const long l = std::max(x0, c.l), r = std::min(x1, c.r);
+                const long t = std::max(y0, c.t), b = std::min(y1, c.b);
                 for (long y = t; y < b; ++y) {
                     auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
                     std::fill(row + l, row + std::max(l, r), pixel);
@@ -389,6 +407,24 @@ void PfDrawTarget::LineTo(int x, int y)
         }
     }
     m_pos = {x, y};
+}
+
+void PfDrawTarget::PixelLine(int x, int y)
+{
+    m_pos = {x, y};
+    if (m_penWidth > 1 || !m_cr || m_finished) {
+        LineTo(x, y + 1);
+        return;
+    }
+    // The ends Ends gives a thin line one pixel down: the half pixel back
+    // along the line cancels the half pixel to the centre in y.
+    const double cx = x + 0.5, y0 = y, y1 = double(y) + 1;
+    if (Inside(cx) && Inside(y0) && Inside(y1)) {
+        StrokeLine(cx, y0, cx, y1);
+        m_pos = {x, y + 1};
+        return;
+    }
+    LineTo(x, y + 1);
 }
 
 void PfDrawTarget::PolyPolyline(const PfPoint* points, const int* counts, int runs)

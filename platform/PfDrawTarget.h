@@ -63,6 +63,8 @@ public:
     // antialiasing (image targets) the pixels are those of stroking each
     // line on its own.
     void SetBatchLines(bool on);
+    // Room for this many gathered lines before the gathering grows.
+    void ReserveBatchLines(std::size_t lines) { m_batch.reserve(4 * lines); }
 
     // ---- Pen lines ------------------------------------------------------
     // A width below 1 draws one pixel wide; widths are capped at 32767.
@@ -82,6 +84,9 @@ public:
     PfPoint CurrentPosition() const { return m_pos; }
     // From the current position to (x, y), which becomes the current one.
     void LineTo(int x, int y);
+    // MoveTo(x, y) then LineTo(x, y + 1): the one pixel at (x, y) in a thin
+    // pen; the current position ends at (x, y + 1).
+    void PixelLine(int x, int y);
     // runs point chains of counts[i] points each, as one path stroked once.
     void PolyPolyline(const PfPoint* points, const int* counts, int runs);
 

@@ -124,6 +124,8 @@ Table* KtDwgEntityHost::Cast(KtTbl* table, TableCast& cast) const
 // the same answer).
 KtTbl_LAYER* KtDwgEntityHost::Layers() const
 {
+    if (m_tablesHeld)
+        return m_heldLayers;
     return Cast<KtTbl_LAYER>(m_drawing.GetTablePtr(kTblIdLayer), m_layers);
 }
 
@@ -134,7 +136,33 @@ KtTbl_FIELD* KtDwgEntityHost::Fields() const
 
 KtTbl_PEN* KtDwgEntityHost::Pens() const
 {
+    if (m_tablesHeld)
+        return m_heldPens;
     return Cast<KtTbl_PEN>(m_drawing.GetPenPtr(), m_pens);
+}
+
+KtDwgEntityHost::SaveTables::SaveTables(KtDwgEntityHost* host)
+    : m_host(host), m_wasHeld(false), m_layers(nullptr), m_pens(nullptr)
+{
+    if (!m_host)
+        return;
+    m_wasHeld = m_host->m_tablesHeld;
+    m_layers = m_host->m_heldLayers;
+    m_pens = m_host->m_heldPens;
+    KtTbl_LAYER* layers = m_host->Layers();
+    KtTbl_PEN* pens = m_host->Pens();
+    m_host->m_heldLayers = layers;
+    m_host->m_heldPens = pens;
+    m_host->m_tablesHeld = true;
+}
+
+KtDwgEntityHost::SaveTables::~SaveTables()
+{
+    if (!m_host)
+        return;
+    m_host->m_tablesHeld = m_wasHeld;
+    m_host->m_heldLayers = m_layers;
+    m_host->m_heldPens = m_pens;
 }
 
 bool KtDwgEntityHost::GetActuals(std::int32_t pen, std::int32_t* colour, std::int32_t* width,

@@ -106,6 +106,23 @@ public:
     // Deletes the inserts of symbol in list (and in its groups).
     void DeleteSymbolReferences(KtDbList* list, KtDbEntity* symbol);
 
+    // For as long as one lives, the layer and pen tables found when it
+    // began answer every call: a save, which replaces no table of the
+    // drawing, finds them once instead of once an entity.
+    class SaveTables {
+    public:
+        explicit SaveTables(KtDwgEntityHost* host);
+        ~SaveTables();
+        SaveTables(const SaveTables&) = delete;
+        SaveTables& operator=(const SaveTables&) = delete;
+
+    private:
+        KtDwgEntityHost* m_host;
+        bool m_wasHeld;
+        KtTbl_LAYER* m_layers;
+        KtTbl_PEN* m_pens;
+    };
+
     // ---- KtWalkDrawing ---------------------------------------------------------------
     KtMemHeap* SmallBlockHeap() override;
     std::int32_t SymbolFirstRow() const override { return 0; }
@@ -139,6 +156,10 @@ private:
 
     KtDwg& m_drawing;
     mutable TableCast m_layers, m_fields, m_pens, m_symbols;
+    // The tables a SaveTables holds, and whether one does.
+    bool m_tablesHeld = false;
+    KtTbl_LAYER* m_heldLayers = nullptr;
+    KtTbl_PEN* m_heldPens = nullptr;
     KtMemHeap m_heap = nullptr;
     // The drawing's lists and tables, whose entities hold these items, go
     // before the host.

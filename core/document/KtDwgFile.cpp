@@ -236,6 +236,7 @@ void KtDwg::Save_CAD3D(KtSaveContext& save)
     // class text once the body is written; an empty body takes the record
     // back.
     if (KtTables* tables = KtTables::Active()) {
+        const KtDwgEntityHost::SaveTables held(dynamic_cast<KtDwgEntityHost*>(EntityHost()));
         char cls[kTblTextBuffer];
         for (int id = 0; id < tables->GetCount(); ++id) {
             KtTbl* table = GetTablePtr(id);

@@ -48,6 +48,7 @@ public:
         colour = width = style = 0;
         return true;
     }
+    bool PensAllAlike() override { return true; }
     int32_t MergePen(int32_t, int32_t, int32_t) override { return 0; }
     COLORREF ColorRGB(int32_t, int32_t) override { return 0; }
     COLORREF PaletteRGB(int32_t, int32_t) override { return 0; }
@@ -198,9 +199,12 @@ bool KtDwg::SavePreviewBitmap(KtSaveContext* save, PfFile* file, int width, int 
         // Every pen is the same black hairline: the lines of all entities
         // go into one path, stroked once, instead of one stroke a line.
         target->SetBatchLines(true);
-        if (KtDbList* main = GetListMain())
+        if (KtDbList* main = GetListMain()) {
+            // At least a line an entity: one below a pixel draws one.
+            target->ReserveBatchLines(main->GetCount());
             for (KtDbEntity* entity : main->Entities())
                 entity->Render(&dc, 0);
+        }
         target->SetBatchLines(false);
         dc.Detach(0);
         bmp = KtPreviewWriteBmp(target->Data(), target->Stride(), width, height);

@@ -18,6 +18,13 @@ KtDCApp* g_app = nullptr;
 
 constexpr int kLogPixelsX = 88;
 constexpr int kLogPixelsY = 90;
+// Request flags of a pen: draw it without the highlight, draw it solid.
+constexpr unsigned kRqNoHighlight = 0x2000;
+constexpr unsigned kRqSolidPen = 0x1000;
+// The request flags a pen's realisation reads, here and in the renderers'
+// CreatePen; the others leave the pen as it is.
+constexpr unsigned kPenRequestFlags =
+    kRqRubberband | kRqKeepSheetColour | kRqExactColour | kRqHairline | kRqNoHighlight | kRqSolidPen;
 
 uint8_t Grey(COLORREF c)
 {
@@ -278,14 +285,29 @@ void KtDC::DrawBitmap(void* dib, unsigned a, unsigned b, const KtGePoint3dArray&
 
 // ---- Drawing state ------------------------------------------------------------------
 
+// The special pens resolve without the tables; any other row resolves as
+// the tables answer for it, alike for all rows and layers in some tables.
+bool KtDC::IsTableRow(int32_t pen) const
+{
+    return pen != kPenBlack && pen != kPenWhite && pen != kPenWhiteWide;
+}
+
+bool KtDC::PenTablesAlike() const
+{
+    return m_penDwgAlike && GetDwg() == m_penDwg;
+}
+
 void KtDC::SetPen(int32_t pen, int highlight, int hairline)
 {
-    if (pen == m_pen && highlight == m_highlight && (hairline != 0) == (m_hairline != 0))
+    const bool sameLook = highlight == m_highlight && (hairline != 0) == (m_hairline != 0);
+    if (pen == m_pen && sameLook)
         return;
+    const bool keep = m_penRealised && sameLook && IsTableRow(m_pen) && IsTableRow(pen) && PenTablesAlike();
     m_pen = pen;
     m_highlight = highlight;
     m_hairline = hairline;
-    m_penRealised = false;
+    m_penRealised = keep;
+    m_penKeptForRow = m_penKeptForRow || keep;
     if (m_pMaterial)
         m_materialRealised = false;
 }
@@ -351,8 +373,13 @@ void KtDC::RealizeLayer()
 {
     if (m_layerRealised)
         return;
-    m_penRealised = false;
     m_layerRealised = true;
+    // Tables that answer every row alike answer so on any layer.
+    if (m_penRealised && IsTableRow(m_pen) && PenTablesAlike()) {
+        m_penKeptForRow = true;
+        return;
+    }
+    m_penRealised = false;
 }
 
 void KtDC::RealizePen(unsigned flags)
@@ -363,8 +390,10 @@ void KtDC::RealizePen(unsigned flags)
     m_styleSegment = 0;
     if (!m_layerRealised)
         RealizeLayer();
-    if (m_penRealised)
+    if (m_penRealised && (!m_penKeptForRow || (flags & kPenRequestFlags) == m_penFlags))
         return;
+    m_penKeptForRow = false;
+    m_penFlags = flags & kPenRequestFlags;
     KtDCDrawing* dwg = GetDwg();
     KtPen pen;
     if (flags & kRqRubberband) {
@@ -390,7 +419,8 @@ void KtDC::RealizePen(unsigned flags)
                 pen = resolved;
         }
         const bool printingAny = (m_flags & (kPrinting | kMetafile | kOffscreen)) != 0;
-        if (m_highlight && !(flags & 0x2000) && !printingAny && !dynamic_cast<KtRendererOpenGL*>(m_pRenderer.get())) {
+        const bool accelerated = dynamic_cast<KtRendererOpenGL*>(m_pRenderer.get()) != nullptr;
+        if (m_highlight && !(flags & kRqNoHighlight) && !printingAny && !accelerated) {
             const int hc = Setting("HighlightColor", 6);
             const int hs = Setting("HighlightStyle", -1);
             int32_t c = 0, w = 0, s = 0;
@@ -413,7 +443,7 @@ void KtDC::RealizePen(unsigned flags)
         }
     }
     m_pUserStyle = (pen.lineStyle >= 9 && dwg) ? dwg->UserLineStyle(pen.lineStyle) : nullptr;
-    if (flags & 0x1000)
+    if (flags & kRqSolidPen)
         pen.gdiStyle = 0;
     if (m_hairline)
         flags |= kRqHairline;
@@ -421,6 +451,8 @@ void KtDC::RealizePen(unsigned flags)
         m_pRenderer->CreatePen(pen, flags);
     m_realisedPen = pen;
     m_penRealised = true;
+    m_penDwg = dwg;
+    m_penDwgAlike = dwg && dwg->PensAllAlike();
 }
 
 void KtDC::RealizePattern(unsigned flags)

@@ -295,6 +295,11 @@ protected:
 
 private:
     bool Map(const KtGePoint3d& in, KtGePoint3d& out, unsigned flags) const;
+    // Whether pen is a row of the tables rather than a special pen.
+    bool IsTableRow(int32_t pen) const;
+    // Whether the realised pen came from the tables the context draws
+    // with now, and they answer every row alike on any layer.
+    bool PenTablesAlike() const;
     void HandRendererTransform();
     void AfterTargetTaken();
     void StoreIntoView();
@@ -336,6 +341,13 @@ private:
     KtMaterial* m_pMaterial = nullptr;
     const KtGeMaterial* m_pEntityMaterial = nullptr;
     bool m_penRealised = false;
+    // The tables and the request flags the realised pen was resolved with,
+    // and whether it has since been kept for another row of tables that
+    // answer all rows alike (it then stands only for the same flags).
+    const KtDCDrawing* m_penDwg = nullptr;
+    bool m_penDwgAlike = false;
+    unsigned m_penFlags = 0;
+    bool m_penKeptForRow = false;
     bool m_layerRealised = false;
     bool m_patternRealised = false;
     bool m_materialRealised = false;

@@ -59,6 +59,10 @@ public:
     // The pen's colour, width and style indexes.
     virtual bool GetPenRows(int32_t pen, int32_t layer, const KtDCParentList* parents, int32_t& colour, int32_t& width,
         int32_t& style) = 0;
+    // True when GetPen and GetPenRows answer every pen row alike, whatever
+    // the layer and the inserts: the context then keeps a realised pen from
+    // one such row to the next.
+    virtual bool PensAllAlike() { return false; }
     // The pen with these indexes, added when missing; -1 when it cannot be.
     virtual int32_t MergePen(int32_t colour, int32_t width, int32_t style) = 0;
     // Colour table (table 7) and palette.

@@ -568,7 +568,9 @@ void KtRendererCAD2D::SetPoint(const KtGePoint3d& p, int asLine, unsigned flags)
     CPoint d;
     if (!MapWC(p, d) || !m_hdc)
         return;
-    if (asLine) {
+    if (asLine && m_penStyle == PfDrawTarget::kSolid) {
+        m_hdc->PixelLine(d.x, d.y);
+    } else if (asLine) {
         m_hdc->MoveTo(d.x, d.y);
         StrokeTo(CPoint(d.x, d.y + 1));
     } else {

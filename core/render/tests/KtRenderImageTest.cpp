@@ -345,4 +345,39 @@ TEST(KtDrawTargetBatch, BatchedLinesKeepToTheClip)
     EXPECT_GT(inked, 100);
 }
 
+// A pixel line is the one-pixel line down from its point that MoveTo and
+// LineTo draw, gathered or not, in a thin or a wide pen, at the edges too,
+// and leaves the current position at its end.
+TEST(KtDrawTargetBatch, PixelLineIsTheLineOnePixelDown)
+{
+    const PfPoint points[] = {{5, 5}, {0, 0}, {63, 47}, {-1, 10}, {10, -1}, {64, 3}, {30, 48}, {2000000, 5}, {20, 20}};
+    for (const int width : {1, 3})
+        for (const bool gather : {false, true}) {
+            auto lines = PfDrawTarget::Image(64, 48);
+            auto pixels = PfDrawTarget::Image(64, 48);
+            ASSERT_TRUE(lines && pixels);
+            lines->SetBatchLines(gather);
+            pixels->SetBatchLines(gather);
+            for (PfDrawTarget* t : {lines.get(), pixels.get()})
+                t->SetPen(PfDrawTarget::kSolid, width, 0x204060);
+            for (const PfPoint& p : points) {
+                lines->MoveTo(p.x, p.y);
+                lines->LineTo(p.x, p.y + 1);
+                pixels->PixelLine(p.x, p.y);
+                EXPECT_EQ(pixels->CurrentPosition().x, p.x);
+                EXPECT_EQ(pixels->CurrentPosition().y, p.y + 1);
+            }
+            lines->SetBatchLines(false);
+            pixels->SetBatchLines(false);
+            int inked = 0;
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    EXPECT_EQ(pixels->GetPixel(x, y), lines->GetPixel(x, y))
+                        << x << "," << y << " width " << width << (gather ? " gathered" : "");
+                    inked += lines->GetPixel(x, y) != PfColorRef(0xFFFFFF);
+                }
+            EXPECT_GT(inked, 3);
+        }
+}
+
 } // namespace
