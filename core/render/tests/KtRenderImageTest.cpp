@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "core/render/KtDC.h"
@@ -264,6 +266,22 @@ TEST_F(KtRenderImageTest, UnsoundInputDrawsAsFarAsSound)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }
 
+// The same drawing on two 64 × 48 images, one stroking each line and one
+// gathering them; the second is still gathering.
+struct TwoWays {
+    std::unique_ptr<PfDrawTarget> single, batched;
+};
+TwoWays DrawBothWays(const std::function<void(PfDrawTarget&)>& draw)
+{
+    TwoWays two{PfDrawTarget::Image(64, 48), PfDrawTarget::Image(64, 48)};
+    if (two.single && two.batched) {
+        draw(*two.single);
+        two.batched->SetBatchLines(true);
+        draw(*two.batched);
+    }
+    return two;
+}
+
 // Gathered lines stroked at once give the pixels of lines stroked one by
 // one, whatever comes between them: sloped lines, a pen change, a fill.
 TEST(KtDrawTargetBatch, BatchedLinesGiveThePixelsOfSingleLines)
@@ -291,12 +309,8 @@ TEST(KtDrawTargetBatch, BatchedLinesGiveThePixelsOfSingleLines)
         t.MoveTo(-10, 40); // cut at the edge
         t.LineTo(100, 40);
     };
-    auto single = PfDrawTarget::Image(64, 48);
-    auto batched = PfDrawTarget::Image(64, 48);
+    auto [single, batched] = DrawBothWays(draw);
     ASSERT_TRUE(single && batched);
-    draw(*single);
-    batched->SetBatchLines(true);
-    draw(*batched);
     // Reading a pixel strokes what is gathered.
     EXPECT_EQ(batched->GetPixel(22, 10), PfColorRef(0));
     batched->SetBatchLines(false);
@@ -325,12 +339,8 @@ TEST(KtDrawTargetBatch, BatchedLinesKeepToTheClip)
             t.LineTo(x, y + 15); // down, through its top and bottom
         }
     };
-    auto single = PfDrawTarget::Image(64, 48);
-    auto batched = PfDrawTarget::Image(64, 48);
+    auto [single, batched] = DrawBothWays(draw);
     ASSERT_TRUE(single && batched);
-    draw(*single);
-    batched->SetBatchLines(true);
-    draw(*batched);
     batched->SetBatchLines(false);
     int inked = 0;
     for (int y = 0; y < 48; ++y)
