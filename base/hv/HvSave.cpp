@@ -45,6 +45,8 @@ HvSave::~HvSave()
 
 void HvSave::Flush()
 {
+    // Whoever flushes may next write to the file directly or move it.
+    m_bufStartKnown = false;
     if (m_bufPos == 0)
         return;
     if (!m_file)
@@ -68,9 +70,13 @@ std::uint64_t HvSave::Seek(std::int64_t offset, PfSeekFrom from)
     return m_file->Seek(offset, from);
 }
 
-std::uint64_t HvSave::GetPosition() const
+std::uint64_t HvSave::GetPositionSlow() const
 {
-    return (m_file ? m_file->GetPosition() : 0) + m_bufPos;
+    if (!m_file)
+        return m_bufPos;
+    m_bufStart = m_file->GetPosition();
+    m_bufStartKnown = true;
+    return m_bufStart + m_bufPos;
 }
 
 void HvSave::WriteBytes(const void* data, std::size_t size)
@@ -89,6 +95,7 @@ void HvSave::PutSlow(const void* data, std::size_t size)
             // only copy it once more.
             if (!m_file)
                 throw PfFileException(PfFileCause::InvalidFile, -1, "", "stream: writing without a file");
+            m_bufStartKnown = false;
             m_file->Write(p, size);
             return;
         }
@@ -165,17 +172,9 @@ bool IsAscii(const std::string& text)
 
 void HvSave::WriteString(const std::string& text)
 {
-    const std::size_t n = text.size();
-    const bool ascii = IsAscii(text);
-    if (ascii && n < 0xFF && kBufferSize - m_bufPos > n + 1) {
-        // The common case: a short ASCII text, its one-byte length and its
-        // bytes put in the buffer at once.
-        m_buffer[m_bufPos] = static_cast<std::uint8_t>(n);
-        std::memcpy(m_buffer + m_bufPos + 1, text.data(), n);
-        m_bufPos += n + 1;
+    if (PutShortAscii(text.data(), text.size()))
         return;
-    }
-    if (ascii) {
+    if (IsAscii(text)) {
         // The common case: ASCII is the same in UTF-8 and Windows-1252.
         WriteStringLength(text.size(), false);
         WriteBytes(text.data(), text.size());
@@ -195,5 +194,9 @@ void HvSave::WriteString(const std::string& text)
 
 void HvSave::WriteString(const char* text)
 {
-    WriteString(std::string(text ? text : ""));
+    if (!text)
+        text = "";
+    if (PutShortAscii(text, std::strlen(text)))
+        return;
+    WriteString(std::string(text));
 }

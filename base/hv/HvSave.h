@@ -113,8 +113,14 @@ public:
     // Seek(0, PfSeekFrom::Current) is the writer's position.
     std::uint64_t Seek(std::int64_t offset, PfSeekFrom from);
     // The bytes written so far plus where the file stood: the position the
-    // next byte goes to, without flushing.
-    std::uint64_t GetPosition() const;
+    // next byte goes to, without flushing. Where the buffer starts in the file
+    // is asked of the file once after each flush, not at every call.
+    std::uint64_t GetPosition() const
+    {
+        if (m_bufStartKnown)
+            return m_bufStart + m_bufPos;
+        return GetPositionSlow();
+    }
 
     std::uint32_t GetSaveFlags() const { return m_saveFlags; }
     void SetSaveFlags(std::uint32_t flags) { m_saveFlags = flags; }
@@ -142,12 +148,47 @@ protected:
         }
         PutSlow(data, size);
     }
+    // What WriteString does for a text below 255 bytes without a byte above
+    // 0x7F that fits the buffer with its one-byte length: puts both there and
+    // answers true. Any other text is left to WriteString.
+    bool PutShortAscii(const char* text, std::size_t size)
+    {
+        if (size >= 0xFF || kBufferSize - m_bufPos <= size + 1)
+            return false;
+        unsigned char high = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            high |= static_cast<unsigned char>(text[i]);
+        if (high & 0x80)
+            return false;
+        m_buffer[m_bufPos] = static_cast<std::uint8_t>(size);
+        std::memcpy(m_buffer + m_bufPos + 1, text, size);
+        m_bufPos += size + 1;
+        return true;
+    }
+    // Puts size bytes at file position at over bytes already written, when
+    // they are all still in the buffer; answers false, changing nothing,
+    // when they are not (or the writer has no file).
+    bool PatchBuffered(std::uint64_t at, const void* data, std::size_t size)
+    {
+        if (!m_file)
+            return false;
+        const std::uint64_t bufferStart = GetPosition() - m_bufPos;
+        if (at < bufferStart || at + size > bufferStart + m_bufPos)
+            return false;
+        std::memcpy(m_buffer + (at - bufferStart), data, size);
+        return true;
+    }
 
 private:
     void PutSlow(const void* data, std::size_t size);
+    std::uint64_t GetPositionSlow() const;
     void CopySettings(const HvSave& other);
 
     std::uint32_t m_saveFlags = 0;
     std::uint32_t m_entityFlags = 0;
     std::int32_t m_version = kCurrentVersion;
+    // Where the buffer's first byte goes in the file, once known; a flush, a
+    // seek or a direct write to the file forgets it.
+    mutable std::uint64_t m_bufStart = 0;
+    mutable bool m_bufStartKnown = false;
 };

@@ -35,65 +35,65 @@ KtSaveContext& KtSaveContext::operator=(const KtSaveContext& other)
 void KtSaveContext::WritePoint2d(const AcGePoint2d& value)
 {
     const double v[2] = {value.x, value.y};
-    WriteBytes(v, sizeof v);
+    Put(v, sizeof v);
 }
 
 void KtSaveContext::WritePoint3d(const AcGePoint3d& value)
 {
     const double v[3] = {value.x, value.y, value.z};
-    WriteBytes(v, sizeof v);
+    Put(v, sizeof v);
 }
 
 void KtSaveContext::WriteVector2d(const AcGeVector2d& value)
 {
     const double v[2] = {value.x, value.y};
-    WriteBytes(v, sizeof v);
+    Put(v, sizeof v);
 }
 
 void KtSaveContext::WriteVector3d(const AcGeVector3d& value)
 {
     const double v[3] = {value.x, value.y, value.z};
-    WriteBytes(v, sizeof v);
+    Put(v, sizeof v);
 }
 
 void KtSaveContext::WriteScale2d(const AcGeScale2d& value)
 {
     const double v[2] = {value.sx, value.sy};
-    WriteBytes(v, sizeof v);
+    Put(v, sizeof v);
 }
 
 void KtSaveContext::WriteScale3d(const AcGeScale3d& value)
 {
     const double v[3] = {value.sx, value.sy, value.sz};
-    WriteBytes(v, sizeof v);
+    Put(v, sizeof v);
 }
 
 void KtSaveContext::WriteSize2d(const KtGeSize2d& value)
 {
     const double v[2] = {value.width, value.height};
-    WriteBytes(v, sizeof v);
+    Put(v, sizeof v);
 }
 
 void KtSaveContext::WriteBox2d(const KtGeBox2d& value)
 {
     const double v[4] = {value.Min().x, value.Min().y, value.Max().x, value.Max().y};
-    WriteBytes(v, sizeof v);
+    Put(v, sizeof v);
 }
 
 void KtSaveContext::WriteBox3d(const KtGeBox3d& value)
 {
     const double v[6] = {value.Min().x, value.Min().y, value.Min().z, value.Max().x, value.Max().y, value.Max().z};
-    WriteBytes(v, sizeof v);
+    Put(v, sizeof v);
 }
 
 void KtSaveContext::WriteMatrix2d(const AcGeMatrix2d& value)
 {
-    WriteBytes(value.entry, sizeof value.entry); // rows one after the other
+    Put(value.entry, sizeof value.entry); // rows one after the other
 }
 
 void KtSaveContext::WriteMatrix3d(const AcGeMatrix3d& value)
 {
-    WriteBytes(value.entry, sizeof value.entry);
+    Put(value.entry, sizeof value.entry);
 }
 
 void KtSaveContext::WriteExtent(const KtGeExtent& value)
@@ -115,7 +115,7 @@ void KtSaveContext::WriteInstance(const KtGeInstance& value)
         WritePoint3d(value.Position());
     } else {
         const double v[2] = {value.Position().x, value.Position().y};
-        WriteBytes(v, sizeof v);
+        Put(v, sizeof v);
     }
     WriteScale3d(value.ScaleFactors());
     WriteAngle(value.Rotation());
@@ -126,36 +126,19 @@ void KtSaveContext::WriteInstance(const KtGeInstance& value)
 void KtSaveContext::WriteVertex(const KtGeVertex& value)
 {
     const double v[3] = {value.startWidth, value.endWidth, value.bulge};
-    WriteBytes(v, sizeof v);
+    Put(v, sizeof v);
     WriteUInt(value.flags);
     WriteUInt(0); // padding of the stored form
 }
 
-std::uint64_t KtSaveContext::BeginLength()
-{
-    std::uint64_t at = GetPosition();
-    WriteULong(0);
-    return at;
-}
-
-void KtSaveContext::EndLength(std::uint64_t placeholder)
+void KtSaveContext::EndLengthInFile(std::uint64_t placeholder)
 {
     std::uint64_t end = GetPosition();
     std::uint64_t length = end - placeholder - 4;
     if (length > 0xFFFFFFFFu)
         throw PfFileException(PfFileCause::Generic, -1, GetPath(), "stream: a record is longer than 4 GiB");
     auto value = static_cast<std::uint32_t>(length);
-    PfFile* file = GetArchiveFile();
-    if (file) {
-        // Still in the buffer (the usual case for an entity record): put the
-        // length in place there, without a trip to the file.
-        std::uint64_t bufferStart = file->GetPosition();
-        if (placeholder >= bufferStart && placeholder + sizeof value <= bufferStart + m_bufPos) {
-            std::memcpy(m_buffer + (placeholder - bufferStart), &value, sizeof value);
-            return;
-        }
-    }
-    file = GetFile();
+    PfFile* file = GetFile();
     file->Seek(static_cast<std::int64_t>(placeholder), PfSeekFrom::Begin);
     file->Write(&value, sizeof value);
     file->Seek(static_cast<std::int64_t>(end), PfSeekFrom::Begin);
