@@ -178,16 +178,26 @@ std::int32_t KtDwgEntityHost::Merge(std::int32_t colour, std::int32_t width, std
     return pens ? pens->Merge(colour, width, style) : kNoRow;
 }
 
-std::string KtDwgEntityHost::LayerName(std::int32_t layer) const
+const std::string* KtDwgEntityHost::StoredLayerName(std::int32_t layer) const
 {
     KtTbl_LAYER* layers = Layers();
     if (!layers)
-        return std::string();
+        return nullptr;
     // A stored name that fits the table's text buffer whole is the name the
     // buffer would hold; others are cut as the buffer cuts them.
-    if (const std::string* stored = layers->HandleName(layer);
-        stored && stored->size() < kTblTextBuffer && stored->find('\0') == std::string::npos)
+    const std::string* stored = layers->HandleName(layer);
+    if (stored && stored->size() < kTblTextBuffer && stored->find('\0') == std::string::npos)
+        return stored;
+    return nullptr;
+}
+
+std::string KtDwgEntityHost::LayerName(std::int32_t layer) const
+{
+    if (const std::string* stored = StoredLayerName(layer))
         return *stored;
+    KtTbl_LAYER* layers = Layers();
+    if (!layers)
+        return std::string();
     char name[kTblTextBuffer] = "";
     return layers->GetLayerName(layer, name, sizeof name) ? std::string(name) : std::string();
 }

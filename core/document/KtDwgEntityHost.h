@@ -45,6 +45,7 @@ public:
     bool GetActuals(std::int32_t pen, std::int32_t* colour, std::int32_t* width, std::int32_t* style) const override;
     std::int32_t Merge(std::int32_t colour, std::int32_t width, std::int32_t style) override;
     std::string LayerName(std::int32_t layer) const override;
+    const std::string* StoredLayerName(std::int32_t layer) const override;
     std::int32_t CurrentLayer() const override;
     bool FindLayer(const std::string& name, std::int32_t& layer) const override;
     bool LayerState(std::int32_t layer, std::uint32_t& state) const override;

@@ -73,6 +73,10 @@ public:
 
     // ---- Layers (sorted table, names compared case-sensitively) -------------
     virtual std::string LayerName(std::int32_t layer) const = 0;
+    // The layer's name as the drawing keeps it, when that is what LayerName
+    // answers, so that a writer need not copy it; null otherwise (the writer
+    // then asks LayerName).
+    virtual const std::string* StoredLayerName(std::int32_t /*layer*/) const { return nullptr; }
     virtual std::int32_t CurrentLayer() const = 0;
     virtual bool FindLayer(const std::string& name, std::int32_t& layer) const = 0;
 

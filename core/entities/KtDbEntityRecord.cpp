@@ -149,7 +149,10 @@ void KtDbEntity::Save_CAD3D(KtSaveContext& ctx)
 
     ctx.WriteULong(flags);
     std::int32_t layer = Layer() == kNoRow && dwg ? dwg->CurrentLayer() : Layer();
-    ctx.WriteString(dwg ? dwg->LayerName(layer) : std::string());
+    if (const std::string* stored = dwg ? dwg->StoredLayerName(layer) : nullptr)
+        ctx.WriteString(*stored);
+    else
+        ctx.WriteString(dwg ? dwg->LayerName(layer) : std::string());
     if (flags & kRecColor) {
         ctx.WriteInt(c);
         if (c > kLastFixedColor)
