@@ -155,13 +155,19 @@ protected:
     {
         if (size >= 0xFF || kBufferSize - m_bufPos <= size + 1)
             return false;
+        // Copied while tested: a text this short costs less that way than a
+        // call to memcpy. A refused text leaves its bytes past the buffered
+        // end, where they count for nothing.
+        std::uint8_t* out = m_buffer + m_bufPos + 1;
         unsigned char high = 0;
-        for (std::size_t i = 0; i < size; ++i)
-            high |= static_cast<unsigned char>(text[i]);
+        for (std::size_t i = 0; i < size; ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            high |= c;
+            out[i] = c;
+        }
         if (high & 0x80)
             return false;
         m_buffer[m_bufPos] = static_cast<std::uint8_t>(size);
-        std::memcpy(m_buffer + m_bufPos + 1, text, size);
         m_bufPos += size + 1;
         return true;
     }
