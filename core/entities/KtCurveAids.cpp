@@ -66,7 +66,7 @@ void DrawFaces(const KtDbEntity& entity, KtDC* dc, const KtGeHedron& faces, unsi
 bool IsFlat(double z, double thickness, const AcGeVector3d& normal)
 {
     return std::fabs(z) < kZeroTol && std::fabs(thickness) < kZeroTol &&
-           IsZAxis(normal);
+           normal.isEqualTo(AcGeVector3d(0.0, 0.0, 1.0));
 }
 
 bool IsFinite(const KtGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }

@@ -64,15 +64,6 @@ void SetCurveFill(const KtDbEntity& entity, KtDC* dc, bool withGradient);
 // Draws the face list in the entity's material.
 void DrawFaces(const KtDbEntity& entity, KtDC* dc, const KtGeHedron& faces, unsigned flags);
 
-// The normal is the Z axis within tol. Most normals are exactly (0, 0, 1):
-// those are told here without the library's call, with the answer isEqualTo
-// gives for a difference of zeros.
-inline bool IsZAxis(const AcGeVector3d& normal, const AcGeTol& tol = AcGeContext::gTol)
-{
-    if (normal.x == 0.0 && normal.y == 0.0 && normal.z == 1.0)
-        return 0.0 <= tol.equalVector();
-    return normal.isEqualTo(AcGeVector3d::kZAxis, tol);
-}
 // Flat: z and thickness zero within 1e-6 and the normal the Z axis.
 bool IsFlat(double z, double thickness, const AcGeVector3d& normal);
 // A thickness below 1e-6 in size counts as none everywhere.

@@ -577,7 +577,7 @@ bool KtDbInsert::Is3D() const
 {
     if (!(std::abs(m_placement.Position().z) < kZeroScale))
         return true;
-    if (!kt_curves::IsZAxis(m_placement.Normal()))
+    if (!m_placement.Normal().isEqualTo(AcGeVector3d::kZAxis, AcGeContext::gTol))
         return true;
     return m_definition && m_definition->Is3D();
 }

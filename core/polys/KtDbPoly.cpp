@@ -425,7 +425,7 @@ bool KtDbPoly::isClockwise() const
 
 bool KtDbPoly::Is3D() const
 {
-    if (!kt_curves::IsZAxis(m_normal, KtGe::m_tol))
+    if (!m_normal.isEqualTo(AcGeVector3d::kZAxis, KtGe::m_tol))
         return true;
     if (std::fabs(m_thickness) >= kZeroTol)
         return true;

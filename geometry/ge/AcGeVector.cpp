@@ -207,12 +207,3 @@ bool AcGeVector3d::isPerpendicularTo(const AcGeVector3d& v, const AcGeTol& tol) 
         return false;
     return std::fabs(normal(tol).dotProduct(v.normal(tol))) <= tol.equalVector();
 }
-
-bool AcGeVector3d::isEqualTo(const AcGeVector3d& v, const AcGeTol& tol) const
-{
-    // A difference of zeros has length 0, found without the scaled length.
-    const AcGeVector3d d = *this - v;
-    if (d.x == 0.0 && d.y == 0.0 && d.z == 0.0)
-        return 0.0 <= tol.equalVector();
-    return d.length() <= tol.equalVector();
-}

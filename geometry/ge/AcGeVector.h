@@ -130,7 +130,15 @@ public:
     bool isParallelTo(const AcGeVector3d& v, const AcGeTol& tol = AcGeContext::gTol) const;
     bool isCodirectionalTo(const AcGeVector3d& v, const AcGeTol& tol = AcGeContext::gTol) const;
     bool isPerpendicularTo(const AcGeVector3d& v, const AcGeTol& tol = AcGeContext::gTol) const;
-    bool isEqualTo(const AcGeVector3d& v, const AcGeTol& tol = AcGeContext::gTol) const;
+    // Within tol of v. A difference of zeros, as of most normals against the
+    // Z axis, is told here without working out its length.
+    bool isEqualTo(const AcGeVector3d& v, const AcGeTol& tol = AcGeContext::gTol) const
+    {
+        const AcGeVector3d d = *this - v;
+        if (d.x == 0.0 && d.y == 0.0 && d.z == 0.0)
+            return 0.0 <= tol.equalVector();
+        return d.length() <= tol.equalVector();
+    }
     bool operator==(const AcGeVector3d& v) const { return isEqualTo(v); }
     bool operator!=(const AcGeVector3d& v) const { return !isEqualTo(v); }
 };
