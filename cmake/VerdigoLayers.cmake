@@ -13,6 +13,8 @@
 # declared with SHARED.
 
 set(VERDIGO_GEN_DIR ${CMAKE_BINARY_DIR}/gen)
+# Starts one window test on a virtual X server of its own.
+set(VERDIGO_XVFB_TEST ${PROJECT_SOURCE_DIR}/tools/xvfb-test.sh)
 file(MAKE_DIRECTORY ${VERDIGO_GEN_DIR})
 
 # The include tree of a target: <build>/inc/<target>/<folder> -> <source>/<folder>.
@@ -131,8 +133,21 @@ function(verdigo_add_tests target)
     if(ARG_LABELS)
         set(props PROPERTIES LABELS "${ARG_LABELS}")
     endif()
+    # Window tests run side by side, each on a virtual X server of its own.
+    if("gui" IN_LIST ARG_LABELS)
+        set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${VERDIGO_XVFB_TEST})
+    endif()
     gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
         DISCOVERY_TIMEOUT 60 ${props})
+endfunction()
+
+# verdigo_gui_test(NAME <name> COMMAND <command> [args...]): a test of a
+# program on the display, on a virtual X server of its own (tools/xvfb-test.sh),
+# labelled "gui"; further properties with set_tests_properties.
+function(verdigo_gui_test)
+    cmake_parse_arguments(ARG "" "NAME" "COMMAND" ${ARGN})
+    add_test(NAME ${ARG_NAME} COMMAND ${VERDIGO_XVFB_TEST} ${ARG_COMMAND})
+    set_tests_properties(${ARG_NAME} PROPERTIES LABELS gui)
 endfunction()
 
 # verdigo_embed_file(<target> <symbol> <file>): the bytes of file, as

@@ -77,3 +77,21 @@ verdigo_clang_configure() {
 verdigo_jobs() {
     nproc 2>/dev/null || echo 2
 }
+
+# Phases of a run, timed: verdigo_phase NAME COMMAND... runs the command,
+# prints "phase NAME: S s" and, when VERDIGO_PHASE_LOG names a file (.ci/run
+# sets it), adds the line there for the run's summary. Returns the command's
+# status.
+verdigo_phase() {
+    local name="$1" start end rc=0
+    shift
+    start="$(date +%s.%N)"
+    "$@" || rc=$?
+    end="$(date +%s.%N)"
+    local line
+    line="$(awk -v n="$name" -v s="$start" -v e="$end" -v r="$rc" \
+        'BEGIN { printf "phase %-14s %7.1f s%s", n ":", e - s, (r == 0 ? "" : "  (failed)") }')"
+    echo "$line"
+    if [ -n "${VERDIGO_PHASE_LOG:-}" ]; then echo "$line" >>"$VERDIGO_PHASE_LOG"; fi
+    return $rc
+}

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs one window test on a virtual X server of its own:
+#   tools/xvfb-test.sh PROGRAM [ARGS...]
+# CTest starts every test labelled "gui" through this, so that window tests
+# run side by side without sharing focus, pointer, clipboard or windows.
+# The server is started with -displayfd (it picks a free display number
+# itself, so concurrent starts never collide) and ended when the test ends,
+# also when the test is killed. The test gets a private runtime folder (its
+# sockets) and GL shader cache; a fixture that sets its own keeps it.
+set -uo pipefail
+
+if [ $# -eq 0 ]; then
+    echo "usage: $0 PROGRAM [ARGS...]" >&2
+    exit 2
+fi
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/verdigo-xvfb.XXXXXX")" || exit 1
+xpid=""
+cleanup() {
+    if [ -n "$xpid" ]; then
+        kill -TERM "$xpid" 2>/dev/null
+        wait "$xpid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+# The screen of the window tests: large enough for every main window, 24 bits
+# as the pictures of the tests expect.
+Xvfb -displayfd 3 -screen 0 "${VERDIGO_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xpid=$!
+# If CTest kills this script outright (a timeout), no trap runs: the watcher
+# ends the server once the script is gone.
+(
+    while kill -0 $$ 2>/dev/null; do sleep 1; done
+    kill -TERM "$xpid" 2>/dev/null
+) >/dev/null 2>&1 &
+
+display=""
+for _ in $(seq 1 200); do
+    display="$(tr -dc '0-9' <"$work/display" 2>/dev/null)"
+    [ -n "$display" ] && break
+    if ! kill -0 "$xpid" 2>/dev/null; then
+        echo "Xvfb did not start:" >&2
+        cat "$work/xvfb.log" >&2
+        exit 1
+    fi
+    sleep 0.05
+done
+if [ -z "$display" ]; then
+    echo "Xvfb gave no display number within 10 s" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+
+export DISPLAY=":$display"
+export GDK_BACKEND=x11
+# No accessibility bus: there is no session bus to find it on, and looking
+# for one costs every window test seconds.
+export NO_AT_BRIDGE=1
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+export MESA_SHADER_CACHE_DIR="${MESA_SHADER_CACHE_DIR:-$work/mesa}"
+# Side by side, each software renderer on a few threads rather than one per
+# core for every test at once.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
+
+"$@"
+status=$?
+exit $status
