@@ -43,4 +43,12 @@ inline bool reportRatio(const char* what, double oursMs, const char* peer, doubl
     return ok;
 }
 
+// Prints ours against a peer that no target is set against (a variant no
+// caller could use, shown for scale): the ratio alone, neither ok nor missed.
+inline void reportRatioForTheRecord(const char* what, double oursMs, const char* peer, double peerMs)
+{
+    std::printf("%-44s %9.3f ms  %-28s %9.3f ms  ratio %5.2f (no target, for the record)\n", what, oursMs, peer,
+        peerMs, oursMs / peerMs);
+}
+
 } // namespace bench

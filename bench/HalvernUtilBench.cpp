@@ -44,10 +44,19 @@ void operator delete(void* p) noexcept
 {
     std::free(p);
 }
+// GCC 12 inlines this delete into its callers, pairs the operator new it sees there with the
+// free() below and calls them mismatched; that operator new is the replacement above, on malloc().
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 

@@ -212,7 +212,7 @@ bool standardRatios()
         });
         const std::string what = std::string("format 1M lengths, ") + u.name;
         ok = bench::reportRatio(what.c_str(), ours, "to_chars, same decimals", peer, 2.0) && ok;
-        bench::reportRatio(what.c_str(), ours, "to_chars, shortest", shortest, 1e9);
+        bench::reportRatioForTheRecord(what.c_str(), ours, "to_chars, shortest", shortest);
     }
     // Parsing: plain decimal texts in the drawing's unit, metres with their
     // label, feet and inches, against from_chars on the same numbers.

@@ -116,8 +116,11 @@ int main()
                 peer(fixed), 2.0);
             ok = bench::reportRatio("flags and menu flags, ids 0-70000", ours(all), "array lookup by call", peer(all),
                 2.0) && ok;
-            // For the record: the same sums with the array read inline.
-            bench::reportRatio("flags and menu flags, ids 0-70000", ours(all), "array read inline", inlined(all), 1e9);
+            // For the record, with no target: the same sums with the array read
+            // inline, which the compiler turns into vector additions that no menu
+            // update makes (see arrayFlags); the ratio shows scale, nothing more.
+            bench::reportRatioForTheRecord("flags and menu flags, ids 0-70000", ours(all), "array read inline",
+                inlined(all));
             (void)sink;
             result = ok ? 0 : 2;
         }

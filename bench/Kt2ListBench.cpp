@@ -219,8 +219,8 @@ void ReportRatios()
         bench::medianMs([&] { FillStdList(list, f.pool); }, [&] { EraseAll(list, kReadLayer); }, kRuns);
     bench::reportRatio("remove 100,000 entities during a walk", oursMs, "std::list erase by iterator", eraseMs, 2.0);
     // For the record: the erase that reads each entity's layer too.
-    bench::reportRatio("remove 100,000 entities during a walk", oursMs, "std::list erase, reading layers", layersMs,
-        1e9);
+    bench::reportRatioForTheRecord("remove 100,000 entities during a walk", oursMs, "std::list erase, reading layers",
+        layersMs);
 }
 
 BENCHMARK(BM_RemoveDuringWalk)->Unit(benchmark::kMillisecond);

@@ -130,8 +130,9 @@ bool tableRatios()
         }
     });
     benchmark::DoNotOptimize(sink);
-    bench::reportRatio("add 100k sorted rows in random order", oursAdd, "std::map, same comparator", peerAdd, 1e9);
-    bench::reportRatio("1M case-sensitive searches", oursFind, "std::map::find", peerFind, 1e9);
+    bench::reportRatioForTheRecord("add 100k sorted rows in random order", oursAdd, "std::map, same comparator",
+        peerAdd);
+    bench::reportRatioForTheRecord("1M case-sensitive searches", oursFind, "std::map::find", peerFind);
     return bench::reportRatio("100k rows added, then 1M searches", oursAdd + oursFind, "std::map, same comparator",
                               peerAdd + peerFind, 2.0);
 }

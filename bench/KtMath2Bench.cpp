@@ -166,7 +166,7 @@ bool arrayRatios()
     double stacked = bench::medianMs([&] { transformStackArray(stack, pts); });
     bool ok = bench::reportRatio("transform 1M points, array", arr, "plain loop", plain, 1.2);
     ok = bench::reportRatio("transform 1M points, KtTransform array", stacked, "plain loop", plain, 1.5) && ok;
-    bench::reportRatio("plain loop", plain, "Eigen, per column", eigen, 1e9);
+    bench::reportRatioForTheRecord("plain loop", plain, "Eigen, per column", eigen);
     return ok;
 }
 

@@ -200,9 +200,10 @@ bool lengthRatios()
     benchmark::DoNotOptimize(sink);
     bool ok = bench::reportRatio("length of 100k elliptical arcs", ours, "Boost.Math E(phi), no promotion", boost, 1.0);
     ok = bench::reportRatio("length of 100k whole ellipses", oursFull, "AGM", agm, 1.2) && ok;
-    bench::reportRatio("length of 100k whole ellipses", oursFull, "Boost.Math E(k), no promotion", boostFull, 1e9);
-    bench::reportRatio("length of 100k flat and short arcs", oursFlat, "Boost.Math E(phi), no promotion", boostFlat,
-        1e9);
+    bench::reportRatioForTheRecord("length of 100k whole ellipses", oursFull, "Boost.Math E(k), no promotion",
+        boostFull);
+    bench::reportRatioForTheRecord("length of 100k flat and short arcs", oursFlat, "Boost.Math E(phi), no promotion",
+        boostFlat);
     return ok;
 }
 

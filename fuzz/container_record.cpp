@@ -20,7 +20,15 @@ namespace {
 
 std::string Seed(const std::vector<std::uint8_t>& bytes)
 {
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     return std::string(1, '\x9f') + std::string(bytes.begin(), bytes.end());
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 }
 
 KtDbContainer Make(std::int32_t type, std::int32_t cx, std::int32_t cy, const std::string& name,

@@ -31,7 +31,15 @@ std::vector<std::uint8_t> Written(KtDbEntity& e)
 std::string Seed(char version, KtDbEntity& e)
 {
     const std::vector<std::uint8_t> bytes = Written(e);
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     return std::string(1, version) + std::string(bytes.begin(), bytes.end());
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 }
 
 // Asks the entity what the program asks of an entity it has read.

@@ -127,7 +127,15 @@ std::vector<std::string> VerdigoFuzzSeeds()
     guides.AddLine(AcGePoint3d(2, 0, 0), AcGeVector3d(0, 1, 0));
     guides.AddCircle(AcGePoint3d(1, 1, 0), 3);
     auto seed = [](char op, const std::vector<std::uint8_t>& bytes) {
+        // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         return std::string(1, op) + std::string(bytes.begin(), bytes.end());
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     };
     std::vector<std::uint8_t> f = written([&](HvSave& s) { font.Save_CAD3D(s); });
     std::vector<std::uint8_t> d = written([&](HvSave& s) { dmf.Save_CAD3D(s); });

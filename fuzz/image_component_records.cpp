@@ -58,7 +58,15 @@ bool Read(PfSerializable& p, int kind, std::span<const std::uint8_t> data, std::
 std::string Seed(int kind, const PfSerializable& p)
 {
     const std::vector<std::uint8_t> bytes = Stored(p, kind);
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     return std::string(1, char(kind)) + std::string(bytes.begin(), bytes.end());
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 }
 
 } // namespace

@@ -55,6 +55,12 @@ std::vector<std::string> VerdigoFuzzSeeds()
     const std::vector<std::uint8_t> markerBytes = Written(marker);
     const std::vector<std::uint8_t> symbolBytes = Written(symbol);
     const std::vector<std::uint8_t> insertBytes = Written(insert);
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+    // It puts the warning on the function's closing brace, so the span ends after it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     return {
         "\x9f" + std::string(symbolBytes.begin(), symbolBytes.end()),
         "\x9f" + std::string(insertBytes.begin(), insertBytes.end()),
@@ -67,6 +73,9 @@ std::vector<std::string> VerdigoFuzzSeeds()
         std::string("\x9f\x00\x00\x00\x80\x0aKtDbEntity\x0e\x00\x00\x00\x00\x11\x00\x00\x01" "0\xff\xff\xff\x7f\x01\x00\x00\x00", 34),
     };
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -19,7 +19,15 @@ namespace {
 
 std::string Seed(char version, const std::vector<std::uint8_t>& bytes)
 {
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     return std::string(1, version) + std::string(bytes.begin(), bytes.end());
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 }
 
 KtDbPoly Make(std::vector<KtGePoint3d> points, std::uint32_t flags, std::vector<KtGeVertex> vertices = {})

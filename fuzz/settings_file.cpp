@@ -141,12 +141,20 @@ std::vector<VerdigoFuzzLargeInput> VerdigoFuzzLargeInputs()
              const size_t target = size_t(64) << 20;
              std::string file;
              file.reserve(target);
+             // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
              for (int i = 0; file.size() + 200 < target; ++i) {
                  if (i % 256 == 0)
                      file += "[Software\\Halvern\\Verdigo\\18.0\\Preferences\\K" + std::to_string(i / 256) + "]\n";
                  file += "V" + std::to_string(i) + "=string:" + std::string(100, 'a' + i % 26) + "\n";
              }
              file += "#" + std::string(target - file.size() - 2, '-') + "\n";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
              return file;
          }},
     };

@@ -173,6 +173,11 @@ std::vector<std::string> VerdigoFuzzSeeds()
 
 std::vector<VerdigoFuzzLargeInput> VerdigoFuzzLargeInputs()
 {
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     return {{"symbols_10000", [] {
                  // 10,000 directory entries over 100 storages: the writer used
                  // here slows down with every storage it adds, the reader reads
@@ -187,6 +192,9 @@ std::vector<VerdigoFuzzLargeInput> VerdigoFuzzLargeInputs()
                                         std::nullopt, std::nullopt});
                  return Library(storages, kVersion, &entries);
              }}};
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

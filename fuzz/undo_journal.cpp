@@ -113,7 +113,15 @@ std::vector<std::string> VerdigoFuzzSeeds()
         s.group->Delete(0);
         const std::string log = s.OpenLog();
         seeds.push_back("U" + log + std::string("\x03\x00\x00\x00", 4));
+        // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         seeds.push_back("U" + log.substr(0, log.size() / 2));
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     }
     return seeds;
 }

@@ -421,8 +421,16 @@ bool fileLayout(PfWindow* dialog)
         return false;
     wxWindow* w = KtWx(dialog);
     std::string wildcard;
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     for (const KtFileType& t : g_file->types)
         wildcard += (wildcard.empty() ? "" : "|") + KtFileTypeLabel(t) + "|" + KtFileTypePatterns(t);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     if (wildcard.empty())
         wildcard = "*|*";
     auto* ctrl = new wxGenericFileCtrl(w, kFileDlgList, wxString::FromUTF8(g_file->folder),

@@ -173,7 +173,15 @@ std::string firstExtension(const char* extensionList)
 {
     std::string first = extensionList ? extensionList : "";
     first = first.substr(0, std::min(first.find(';'), first.size()));
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     return "." + std::string(PfTextCodec::CutToBytes(first, kMaxExtension));
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 }
 } // namespace
 

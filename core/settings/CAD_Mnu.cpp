@@ -26,7 +26,15 @@ std::string recentLabel(int position, const std::string& path, int kind)
     const std::string shown = PfTextCodec::MakeValidUtf8(std::string_view(path).substr(size_t(from)));
     std::vector<char> escaped(shown.size() * 2 + 1, '\0');
     CAD_StrEscapeAmpersand(shown.c_str(), escaped.data(), escaped.size());
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     return "&" + std::to_string(position) + " " + escaped.data();
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 }
 
 void labelItems(PfMenu* menu, int firstId, int firstSetting, int kind)

@@ -133,8 +133,16 @@ std::vector<KtAccelerator> KtCoreAcceleratorTable(std::string_view table)
 std::string KtFrameTitle(const KtFrameTitleParts& parts)
 {
     std::string title = parts.document;
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     if (parts.windowNumber > 0)
         title += ":" + std::to_string(parts.windowNumber);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     title += parts.comment;
     if (parts.readOnly)
         title += parts.readOnlyMark;

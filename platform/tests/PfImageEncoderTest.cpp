@@ -6,6 +6,7 @@
 #include <gif_lib.h>
 #include <tiffio.h>
 
+#include <array>
 #include <cstdlib>
 #include <set>
 
@@ -92,11 +93,13 @@ TEST(PfImageEncoderTest, OneFixedListWithMimeTypesAndDistinctIds)
 {
     const char* mimes[] = {"image/bmp", "image/jpeg", "image/gif", "image/tiff", "image/png"};
     ASSERT_EQ(PfImageEncoders().size(), 5u);
-    std::set<std::vector<uint8_t>> ids;
+    // Held as fixed 16-byte arrays: compared as byte vectors, GCC 12 at -O2 warns of an
+    // unbounded memcmp inside the set's own code, where no pragma of ours reaches.
+    std::set<std::array<uint8_t, 16>> ids;
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_STREQ(PfImageEncoders()[i].mimeType, mimes[i]);
         const PfClsid& id = PfImageEncoders()[i].clsid;
-        ids.insert(std::vector<uint8_t>(id.bytes, id.bytes + 16));
+        ids.insert(std::to_array(id.bytes));
         EXPECT_EQ(PfFindImageEncoder(id), &PfImageEncoders()[i]);
     }
     EXPECT_EQ(ids.size(), 5u);

@@ -169,8 +169,16 @@ TEST_F(PfSettingsTest, EveryDamagedCopyIsKept)
     ASSERT_TRUE(open()->SetNumber("K", "A", 2));
     // The warning names the copy that is made, not the one already there.
     ASSERT_EQ(m_warnings.size(), 1u);
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     EXPECT_NE(m_warnings[0].text.find("\"" + (m_user / "Other.settings.damaged.1").string() + "\""), std::string::npos)
         << m_warnings[0].text;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     EXPECT_EQ(PfTestReadFile(m_user / "Other.settings.damaged"), "first damage");
     EXPECT_EQ(PfTestReadFile(m_user / "Other.settings.damaged.1"), "second damage");
     EXPECT_EQ(open()->GetNumber(PfSettingsRoot::CurrentUser, "K", "A"), 2u);

@@ -244,9 +244,17 @@ bool CHvDlgZonePicker::inZone(const char* zoneList, int zoneMask)
 std::string CHvDlgZonePicker::GetZoneString() const
 {
     std::string list;
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     for (const CHvZoneRow& z : kZones)
         if (m_boxes[static_cast<size_t>(z.zone - 1)].isChecked())
             list += (list.empty() ? "" : ",") + std::to_string(z.zone);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     if (list.empty())
         return HvUtilString(kHvUtilIdsNoZonesSelected);
     return HvUtilString(kHvUtilIdsZonesSelected) + list;
@@ -258,9 +266,17 @@ std::string CHvDlgZonePicker::InitialStatus() const
     if (mask == 0xFFFF)
         return HvUtilString(kHvUtilIdsNoZonesSelected);
     std::string list;
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     for (const CHvZoneRow& z : kZones)
         if (mask & (1 << z.zone))
             list += (list.empty() ? "" : ",") + std::to_string(z.zone);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     return HvUtilString(kHvUtilIdsZonesSelected) + list;
 }
 

@@ -24,7 +24,16 @@ std::vector<uint8_t> MakeClick()
     constexpr uint32_t kRate = 8000;
     constexpr uint32_t kSamples = 160; // 20 ms
     std::vector<uint8_t> wave;
+    // GCC 12 at -O2 warns that the insert writes past the new buffer where it moves the elements
+    // after the insertion point; the point is the end of an empty vector, so there are none to move.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
     wave.insert(wave.end(), {'R', 'I', 'F', 'F'});
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     Put32(wave, 36 + kSamples);
     wave.insert(wave.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     Put32(wave, 16);

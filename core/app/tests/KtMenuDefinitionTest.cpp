@@ -35,9 +35,17 @@ TEST(KtMenuDefinitionTest, TheFullMenuInSixGroups)
 {
     // The level-1 entries: 110 | 140 | | 320 454 200 340 363 | 380 | 400.
     std::string top;
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     for (const KtMenuItem& item : KtCoreFullMenu())
         if (item.level == 1)
             top += (top.empty() ? "" : " ") + (item.id ? std::to_string(item.id) : std::string("|"));
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     EXPECT_EQ(top, "110 | 140 | | 320 454 200 340 363 | 380 | 400");
     ASSERT_FALSE(KtCoreFullMenu().empty());
     EXPECT_EQ(KtCoreFullMenu().back().level, 0);

@@ -136,7 +136,16 @@ protected:
         std::vector<Bytes> records;
         for (KtDbEntity* e : m_dwg->GetListMain()->Entities())
             records.push_back(Record(*e, true));
+        // GCC 12 at -O2 warns that comparing two records hands memcmp 2^63 bytes or more: it does not
+        // know that a vector's end never lies before its begin, so to it the shorter size may be negative.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
         std::sort(records.begin(), records.end());
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         return records;
     }
     size_t EntityCount() { return DrawingRecords().size(); }

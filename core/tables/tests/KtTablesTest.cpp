@@ -66,8 +66,16 @@ TEST_F(KtTablesTest, TablesAreFoundByKind)
 
 TEST_F(KtTablesTest, GrowsPastTheFirstAllocationOneByOne)
 {
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     for (int i = 1; i < 131; ++i)
         ASSERT_EQ(m_tables->Register(("T" + std::to_string(i)).c_str(), nullptr, nullptr, 0, 0, 0, 0), i);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     EXPECT_EQ(m_tables->GetAlloc(), 131);
     EXPECT_EQ(m_tables->Register("Macro", nullptr, nullptr, kTblAppWide, 0, 0, 0), 131);
     EXPECT_EQ(m_tables->GetAlloc(), 132);

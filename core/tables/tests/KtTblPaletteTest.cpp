@@ -350,8 +350,16 @@ TEST_F(KtTblPaletteTest, RecordEntriesBeyondTheBandAndLongTexts)
     entries.push_back({PfRgb(1, 1, 1), longName + ",kw"});
     entries.push_back({kColorNone, ""});
     entries.push_back({PfRgb(3, 3, 3), ""});
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     for (int k = 3; k < 250; ++k)
         entries.push_back({PfRgb(4, 4, uint8_t(k)), "C" + std::to_string(k)});
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     ASSERT_EQ(LoadRecord(MakeRecord(uint32_t(entries.size()), entries)), -1);
     KtTbl_PALETTE& p = Palette();
     EXPECT_EQ(p.GetCount(), kPaletteRows);

@@ -213,10 +213,18 @@ TEST_F(CAD_ParTest, DecimalTextsReadAsTheStandardConversion)
         for (int k = 0; k < n; ++k)
             digits += char('0' + random() % 10);
         const size_t point = random() % (digits.size() + 2);
+        // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         if (point <= digits.size())
             digits.insert(point, ".");
         if (random() % 3 == 0)
             digits += "e" + std::to_string(int(random() % 61) - 30);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         texts.push_back((random() & 1) ? "-" + digits : digits);
     }
     for (const std::string& text : texts) {
@@ -237,7 +245,15 @@ TEST_F(CAD_ParTest, DecimalTextsReadAsTheStandardConversion)
 TEST_F(CAD_ParTest, HugeInputsFailWithoutCrashing)
 {
     double v;
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     const std::string deep = "=" + std::string(20000, '(') + "1" + std::string(20000, ')');
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     EXPECT_FALSE(Parse(kTypeLength, deep, v));
     std::string sum = "=1";
     for (int i = 0; i < 2500; ++i)

@@ -30,8 +30,16 @@ protected:
     std::vector<std::string> Entries() const
     {
         std::vector<std::string> out;
+        // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         for (const KtParseEntry& e : m_tree->entries)
             out.push_back(std::to_string(e.depth) + ":" + e.word + (e.value == kParseNoRow ? std::string() : "=" + std::to_string(e.value)));
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         return out;
     }
 

@@ -371,7 +371,18 @@ TEST(SaveJpegAsPdfTest, PageSizeAndRefusals)
 std::vector<uint8_t> Jfif(std::vector<uint8_t> tail)
 {
     std::vector<uint8_t> data = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 1, 1, 0, 0, 1, 0, 1, 0, 0};
+    // GCC 12 at -O2 warns that the insert reads past the 20 bytes where it moves the elements after
+    // the insertion point (once as out of bounds, and with that silenced as an overread); the point
+    // is the end, so there are none to move.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
     data.insert(data.end(), tail.begin(), tail.end());
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     return data;
 }
 

@@ -410,7 +410,15 @@ TEST_F(Drawing, LayerPassesChooseByCategory)
         p.doc.DeleteContents();
         CLumoraComponent* component = c.poly ? static_cast<CLumoraComponent*>(new CLumoraPoly(tagRECT{0, 0, 10, 10}))
                                              : new CLumoraImage(tagRECT{0, 0, 10, 10});
+        // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         component->m_objectData.CommonName = "X";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         component->m_objectData.CategoryID = c.category;
         component->m_objectData.ObjectID = c.objectId;
         component->m_objectData.Subcategory = c.subcategory;

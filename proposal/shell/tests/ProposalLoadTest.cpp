@@ -46,7 +46,15 @@ protected:
                         c);
         cmd.AddParameter("@QuoteID", quoteID);
         cmd.AddParameter("@RowNumber", rowNumber);
+        // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         cmd.AddParameter("@SKU", "S" + std::to_string(rowNumber));
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         cmd.AddParameter("@List", list);
         cmd.AddParameter("@Discount", discount);
         cmd.AddParameter("@Quantity", quantity);
@@ -112,7 +120,15 @@ TEST_P(ProposalLoad, RowsAreRenumberedOnlyWhenTheyHaveGapsOrRepeats)
     EXPECT_EQ(StoredNumbers(quote), (std::vector<int>{0, 1, 2}));
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(rows[static_cast<size_t>(i)]->GetRowNumber(), i);
+        // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         EXPECT_EQ(rows[static_cast<size_t>(i)]->GetSKU(), "S" + std::to_string(i == 0 ? 3 : i == 1 ? 7 : 9));
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     }
     // Numbered already: nothing written.
     EXPECT_EQ(RenumberRows(c, quote), 0);

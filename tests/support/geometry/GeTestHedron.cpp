@@ -95,8 +95,16 @@ std::string GeTopologyOf(const KtGeHedron& h)
             + (e->IsVisible() ? "v" : "h");
     for (const KtGeFace3d* f : h.Faces()) {
         out += f->Material() ? " m" : " f";
+        // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         for (const KtGeCoedge3d* c : f->Coedges())
             out += (c->IsReversed() ? "-" : "+") + pos(h.Edges(), c->Edge());
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     }
     return out;
 }

@@ -14,7 +14,15 @@ struct Owner {
     {
         for (int i = 0; i < 3; ++i) {
             rows.emplace_back(10 + i, 1);
+            // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
             rows.back().SetSKU("S" + std::to_string(i));
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
             rows.back().SetQuantity(i + 1);
         }
         set.OnGetRowData = [this](int n) -> const HvVariantArray* {

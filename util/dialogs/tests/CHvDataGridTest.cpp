@@ -17,7 +17,15 @@ TEST(HvDataGrid, CellsComeFromTheOwnerThroughTheDataSet)
     auto* grid = new CHvDataGrid(frame, 200);
     std::vector<CPriceRecord> rows(100000);
     for (size_t i = 0; i < rows.size(); ++i) {
+        // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         rows[i].SetSKU("S" + std::to_string(i));
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         rows[i].SetNet(-1234.5 + static_cast<double>(i));
         rows[i].SetTaxStatusMaterial(i % 2);
     }

@@ -85,8 +85,16 @@ TEST_F(PropertyGrid, ValuesShowByType)
 TEST_F(PropertyGrid, HiddenAndCollapsedRowsTakeNoSpaceAndScrollingStops)
 {
     const long c = grid->InsertCategory(-1, "A", 2, 2);
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     for (int i = 0; i < 9; ++i)
         grid->InsertProperty(c, -1, "p" + std::to_string(i), "");
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     EXPECT_EQ(grid->CountVisible(), 10u);
     // A client of 26 + 5 rows scrolls to 10 - 5 + 1 = 6 at most.
     wxScrollWinEvent bottom(wxEVT_SCROLLWIN_BOTTOM, 0, wxVERTICAL);

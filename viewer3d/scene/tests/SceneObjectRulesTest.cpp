@@ -53,8 +53,16 @@ TEST(SceneObjectRules, CurvePointLists)
 TEST(SceneObjectRules, LargePointListsRoundTrip)
 {
     std::string text;
+    // GCC 12's bug 105329 at -O2: it sees std::string copy over itself; a literal or another string is copied.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     for (int i = 0; i < 100000; ++i)
         text += (i ? "|" : "") + std::to_string(i) + "," + std::to_string(-i) + ",1";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     const auto points = ParseCurvePoints(text);
     ASSERT_EQ(points.size(), 100000u);
     EXPECT_EQ(points[99999], Ogre::Vector3(99999, -99999, 1));
