@@ -241,6 +241,10 @@ bool CLumoraEngineApp::OnInit()
                     dialog->EndModal(wxID_CANCEL);
             if (auto* app = dynamic_cast<CLumoraEngineApp*>(wxTheApp); app && app->m_pMainFrame)
                 app->m_pMainFrame->Close();
+            // The closed frame is deleted, and the program ends, in the
+            // toolkit's idle time, which a signal alone does not bring: with
+            // no dialog to end and no input coming the program would wait.
+            wxWakeUpIdle();
             return G_SOURCE_CONTINUE;
         },
         nullptr);

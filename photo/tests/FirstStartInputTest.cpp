@@ -1,0 +1,334 @@
+// The built image editor's first start as a person meets it: the climate-zone
+// picker comes up over the main window, the pointer goes to its OK button
+// (found on the screen, not from the program), the button lights up, a click
+// closes the picker, and the main window is then uncovered and the one the
+// keyboard types into.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/PfImage.h"
+#include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+const char* const kMainTitle = "Verdigo Image Editor";
+const char* const kProgramName = "Pictavo";
+// The caption of the picker over the settings of a first start, which hold
+// every zone: its own words and the ten zone numbers of the status line.
+const char* const kPickerTitle = "Select Landscape Zone(s) - Zone(s) selected: 1,2,3,4,5,6,7,8,9,10";
+
+// The faces of the picker's two pushbuttons, at rest and under the mouse, and
+// the sea of its map.
+constexpr PfRgba kButtonFace = PfRgba::Opaque(60, 100, 60);
+constexpr PfRgba kButtonFaceOver = PfRgba::Opaque(90, 140, 90);
+constexpr PfRgba kSea = PfRgba::Opaque(46, 84, 120);
+// What a window's picture holds where another window covers it.
+constexpr PfRgba kBlack = PfRgba::Opaque(0, 0, 0);
+
+struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+    int CentreX() const { return x + width / 2; }
+    int CentreY() const { return y + height / 2; }
+};
+
+// The places of the areas of exactly the colour face whose size is a
+// pushbutton's, in the picture: each flood-filled from its first pixel.
+std::vector<Box> ButtonFaces(const PfImage& shot, PfRgba face)
+{
+    std::vector<Box> found;
+    std::vector<char> seen(static_cast<size_t>(shot.Width()) * shot.Height(), 0);
+    auto at = [&](int x, int y) -> char& { return seen[static_cast<size_t>(y) * shot.Width() + x]; };
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x) {
+            if (at(x, y) || shot.Pixel(x, y) != face)
+                continue;
+            int x0 = x, y0 = y, x1 = x, y1 = y;
+            std::vector<std::pair<int, int>> pending{{x, y}};
+            at(x, y) = 1;
+            while (!pending.empty()) {
+                auto [px, py] = pending.back();
+                pending.pop_back();
+                x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+                const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                for (const auto& s : steps) {
+                    const int nx = px + s[0], ny = py + s[1];
+                    if (nx < 0 || ny < 0 || nx >= shot.Width() || ny >= shot.Height() || at(nx, ny) ||
+                        shot.Pixel(nx, ny) != face)
+                        continue;
+                    at(nx, ny) = 1;
+                    pending.emplace_back(nx, ny);
+                }
+            }
+            const Box b{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+            if (b.width >= 30 && b.width <= 80 && b.height >= 16 && b.height <= 40)
+                found.push_back(b);
+        }
+    return found;
+}
+
+// How many columns of the box hold a pixel that is not the face: the width
+// of the word written on the button.
+int InkColumns(const PfImage& shot, const Box& b, PfRgba face)
+{
+    int columns = 0;
+    for (int x = b.x + 2; x < b.x + b.width - 2; ++x)
+        for (int y = b.y + 2; y < b.y + b.height - 2; ++y)
+            if (shot.Pixel(x, y) != face) {
+                ++columns;
+                break;
+            }
+    return columns;
+}
+
+int CountPixels(const PfImage& shot, PfRgba colour, const Box& area)
+{
+    int n = 0;
+    for (int y = area.y; y < area.y + area.height; ++y)
+        for (int x = area.x; x < area.x + area.width; ++x)
+            n += shot.Pixel(x, y) == colour ? 1 : 0;
+    return n;
+}
+
+int CountPixels(const PfImage& shot, PfRgba colour)
+{
+    return CountPixels(shot, colour, Box{0, 0, shot.Width(), shot.Height()});
+}
+
+// How many colours the picture has, up to a few.
+int Colours(const PfImage& shot)
+{
+    std::vector<PfRgba> seen;
+    for (int y = 0; y < shot.Height() && seen.size() < 8; ++y)
+        for (int x = 0; x < shot.Width() && seen.size() < 8; ++x)
+            if (std::find(seen.begin(), seen.end(), shot.Pixel(x, y)) == seen.end())
+                seen.push_back(shot.Pixel(x, y));
+    return static_cast<int>(seen.size());
+}
+
+// The menu that hangs from the first title of main's menu bar: a top-level
+// window, which the toolkit names after the program, whose upper left corner
+// lies just below that title.
+PfXWindow DroppedMenu(const PfXInput& input, PfXWindow main)
+{
+    const PfXRect frame = input.Geometry(main);
+    for (PfXWindow w : input.FindWindows(kProgramName)) {
+        if (input.TopLevel(w) != w || w == main)
+            continue;
+        const PfXRect r = input.Geometry(w);
+        if (r.width > 40 && r.height > 40 && r.x >= frame.x - 8 && r.x < frame.x + 40 && r.y > frame.y + 10 &&
+            r.y < frame.y + 60)
+            return w;
+    }
+    return 0;
+}
+
+bool Yellowish(PfRgba c)
+{
+    return c.r > 200 && c.g > 200 && c.b < 100;
+}
+
+class PictavoFirstStart : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
+        const std::filesystem::path root = folder.Path();
+        for (const char* sub : {"home", "data", "config", "run"})
+            std::filesystem::create_directories(root / sub);
+        ::chmod((root / "run").c_str(), 0700);
+        // The program's own settings, catalogue and socket, made new; the
+        // toolkit's allocations at its end are not the program's.
+        ::setenv("HOME", (root / "home").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+    }
+
+    void TearDown() override
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+
+    void Start()
+    {
+        const PfStartedProgram started = PfStartProgram({VERDIGO_PICTAVO_PROGRAM});
+        ASSERT_GT(started.pid, 0) << "cannot start " << VERDIGO_PICTAVO_PROGRAM << ": " << started.error;
+        pid = started.pid;
+    }
+
+    // Waits for the program to end by itself; its exit status, -1 when it
+    // did not end in time or did not end normally.
+    int WaitForEnd(int timeoutMs)
+    {
+        int status = 0;
+        for (int waited = 0; waited < timeoutMs; waited += 50) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                pid = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            ::usleep(50 * 1000);
+        }
+        return -1;
+    }
+
+    // A picture of the window, kept in VERDIGO_SHOT_DIR when that names a folder.
+    void Keep(PfXWindow window, const std::string& name)
+    {
+        const char* dir = std::getenv("VERDIGO_SHOT_DIR");
+        if (dir && *dir) {
+            EXPECT_TRUE(input.Screenshot(window, std::string(dir) + "/" + name)) << input.Error();
+        }
+    }
+
+    // Starts the program on its first start and waits for its main window
+    // and, over it, the climate-zone picker.
+    void StartToPicker()
+    {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        main = input.WaitForWindow(kMainTitle, 60000);
+        ASSERT_NE(main, 0u) << input.Error();
+        picker = input.WaitForWindow(kPickerTitle, 60000);
+        ASSERT_NE(picker, 0u) << input.Error();
+        ASSERT_TRUE(input.Sync(picker)) << input.Error();
+    }
+
+    // The picker's OK and Cancel buttons as the screen shows them once it
+    // has painted: OK is the one with the shorter word.
+    void FindButtons(PfImage& shot)
+    {
+        std::vector<Box> buttons;
+        ASSERT_TRUE(input.WaitFor([&] {
+            shot = input.Capture(picker);
+            buttons = ButtonFaces(shot, kButtonFace);
+            return buttons.size() == 2;
+        })) << "the picker shows " << buttons.size() << " buttons";
+        const int ink0 = InkColumns(shot, buttons[0], kButtonFace), ink1 = InkColumns(shot, buttons[1], kButtonFace);
+        ASSERT_GT(ink0, 0);
+        ASSERT_GT(ink1, 0);
+        ASSERT_NE(ink0, ink1);
+        ok = ink0 < ink1 ? buttons[0] : buttons[1];
+        cancel = ink0 < ink1 ? buttons[1] : buttons[0];
+    }
+
+    // Where window lies on the picture of under, clipped to it.
+    Box PlaceOn(PfXWindow window, PfXWindow under) const
+    {
+        const PfXRect w = input.Geometry(window), u = input.Geometry(under);
+        const int x0 = std::max(w.x, u.x), y0 = std::max(w.y, u.y);
+        const int x1 = std::min(w.x + w.width, u.x + u.width), y1 = std::min(w.y + w.height, u.y + u.height);
+        if (x1 <= x0 || y1 <= y0)
+            return {};
+        return Box{x0 - u.x, y0 - u.y, x1 - x0, y1 - y0};
+    }
+
+    void ClickOkUntilThePickerCloses()
+    {
+        ASSERT_TRUE(input.Click(picker, ok.CentreX(), ok.CentreY())) << input.Error();
+        ASSERT_TRUE(input.WaitForWindowGone(kPickerTitle, 10000)) << input.Error();
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+    }
+
+    PfTestFolder folder{"pictavo-first-start"};
+    PfXInput input;
+    pid_t pid = 0;
+    PfXWindow main = 0, picker = 0;
+    Box ok, cancel;
+};
+
+TEST_F(PictavoFirstStart, OkOnTheZonePickerClosesItAndLeavesTheMainWindowActive)
+{
+    ASSERT_NO_FATAL_FAILURE(StartToPicker());
+    PfImage shot;
+    ASSERT_NO_FATAL_FAILURE(FindButtons(shot));
+    Keep(picker, "pictavo-zone-picker.png");
+    // The map is painted, and the buttons stand side by side, OK first.
+    EXPECT_GT(CountPixels(shot, kSea), 1000);
+    EXPECT_LT(ok.x, cancel.x);
+    EXPECT_EQ(ok.y, cancel.y);
+    // The main window's picture is black where the picker covers it.
+    const Box covered = PlaceOn(picker, main);
+    ASSERT_GT(covered.width * covered.height, 0) << "the picker does not lie over the main window";
+    EXPECT_GT(CountPixels(input.Capture(main), kBlack, covered), covered.width * covered.height * 9 / 10);
+
+    // Under the pointer the button lights up, its word in yellow.
+    ASSERT_TRUE(input.MoveTo(picker, ok.CentreX(), ok.CentreY())) << input.Error();
+    ASSERT_TRUE(input.Sync(picker)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        shot = input.Capture(picker);
+        return shot.Pixel(ok.x + 1, ok.y + 1) == kButtonFaceOver;
+    }, 5000)) << "the OK button did not light up under the pointer";
+    Keep(picker, "pictavo-zone-picker-ok-lit.png");
+    bool yellow = false;
+    for (int y = ok.y; y < ok.y + ok.height && !yellow; ++y)
+        for (int x = ok.x; x < ok.x + ok.width && !yellow; ++x)
+            yellow = Yellowish(shot.Pixel(x, y));
+    EXPECT_TRUE(yellow) << "the lit OK shows no yellow word";
+    EXPECT_EQ(shot.Pixel(cancel.x + 1, cancel.y + 1), kButtonFace) << "Cancel lit up too";
+
+    ASSERT_TRUE(input.Press(1));
+    ASSERT_TRUE(input.Release(1));
+    ASSERT_TRUE(input.WaitForWindowGone(kPickerTitle, 10000)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+
+    // Nothing covers the main window any more: it shows its own pixels
+    // where the picker was.
+    PfImage after;
+    EXPECT_TRUE(input.WaitFor([&] {
+        after = input.Capture(main);
+        return !after.IsEmpty() && CountPixels(after, kBlack, covered) == 0;
+    }, 5000)) << CountPixels(after, kBlack, covered) << " pixels stay covered where the picker was";
+    Keep(main, "pictavo-main-after-picker.png");
+    // With no window manager the keyboard follows the pointer, which is over
+    // the main window now; keys typed reach it.
+    EXPECT_TRUE(input.WaitFor([&] { return input.HasFocus(main); }, 5000))
+        << "the focus is on window " << input.FocusWindow() << ", not the main window " << main;
+    // Alt+F drops its File menu down under the menu
+    // bar, Escape takes the menu away.
+    ASSERT_TRUE(input.Key("Alt+F")) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    PfXWindow menu = 0;
+    EXPECT_TRUE(input.WaitFor([&] {
+        menu = DroppedMenu(input, main);
+        return menu != 0 && Colours(input.Capture(menu)) > 3;
+    }, 5000)) << "Alt+F dropped no painted menu down";
+    if (menu)
+        Keep(menu, "pictavo-file-menu.png");
+    ASSERT_TRUE(input.Key("Escape")) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return DroppedMenu(input, main) == 0; }, 5000)) << "Escape left the File menu open";
+
+    // The close button ends the program.
+    ASSERT_TRUE(input.RequestClose(main)) << input.Error();
+    EXPECT_EQ(WaitForEnd(30000), 0) << "the program did not end cleanly after its close button";
+}
+
+// The session's request to end, after the picker, ends the program by
+// itself: no further input comes to wake it.
+TEST_F(PictavoFirstStart, AnEndRequestAfterThePickerEndsTheProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(StartToPicker());
+    PfImage shot;
+    ASSERT_NO_FATAL_FAILURE(FindButtons(shot));
+    ASSERT_NO_FATAL_FAILURE(ClickOkUntilThePickerCloses());
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(WaitForEnd(15000), 0) << "the program did not end on its own after SIGTERM";
+    EXPECT_TRUE(input.FindWindows(kMainTitle).empty());
+}
+
+} // namespace
