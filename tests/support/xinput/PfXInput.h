@@ -102,8 +102,10 @@ public:
     bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 10000);
 
     // --- Pictures ---------------------------------------------------------------
-    // What window shows on the screen, as xwd -id takes it: its own and its
-    // children's pixels, opaque; empty when it is not viewable.
+    // The window's pixels, as xwd -id takes them: its own and its children's,
+    // opaque; empty when it is not viewable. The X server keeps no pixels of
+    // a part another top-level window covers: that part comes out black here
+    // (under Xvfb), not as the covering window; capture that one for it.
     PfImage Capture(PfXWindow window);
     // The same picture written as a PNG file; false when it could not be.
     bool Screenshot(PfXWindow window, const std::string& pngPath);
