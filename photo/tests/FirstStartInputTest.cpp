@@ -144,16 +144,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
-        const std::filesystem::path root = folder.Path();
-        for (const char* sub : {"home", "data", "config", "run"})
-            std::filesystem::create_directories(root / sub);
-        ::chmod((root / "run").c_str(), 0700);
         // The program's own settings, catalogue and socket, made new; the
         // toolkit's allocations at its end are not the program's.
-        ::setenv("HOME", (root / "home").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+        PfTestUsePrivateUserFolders(folder.Path());
         ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
     }
 

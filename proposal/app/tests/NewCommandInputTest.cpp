@@ -329,15 +329,8 @@ TEST(ProposalByKeys, NewSaysItIsNotBuiltYetAndEnterPutsTheBoxAway)
     // The display connections of the two threads share Xlib's own state.
     ASSERT_TRUE(XInitThreads());
     PfTestFolder folder("proposal-keys");
-    const std::filesystem::path root = folder.Path();
-    for (const char* sub : {"home", "data", "config", "run"})
-        std::filesystem::create_directories(root / sub);
-    ::chmod((root / "run").c_str(), 0700);
     // A first start: settings, databases and sockets of its own.
-    ::setenv("HOME", (root / "home").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+    PfTestUsePrivateUserFolders(folder.Path());
 
     static int argc = 1;
     static char name[] = "Proposal";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 std::string PfTestReadFile(const std::filesystem::path& path)
 {
@@ -23,4 +24,17 @@ std::vector<std::string> PfTestFolderNames(const std::filesystem::path& folder)
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+void PfTestUsePrivateUserFolders(const std::filesystem::path& root)
+{
+    const std::pair<const char*, const char*> folders[] = {
+        {"HOME", "home"}, {"XDG_DATA_HOME", "data"}, {"XDG_CONFIG_HOME", "config"}, {"XDG_RUNTIME_DIR", "run"}};
+    for (const auto& [variable, name] : folders) {
+        const std::filesystem::path path = root / name;
+        std::filesystem::create_directories(path);
+        ::setenv(variable, path.c_str(), 1);
+    }
+    std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all,
+        std::filesystem::perm_options::replace);
 }

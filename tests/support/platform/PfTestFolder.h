@@ -41,6 +41,11 @@ private:
     std::filesystem::path m_path;
 };
 
+// Gives this process, and the programs it starts, user folders of their own
+// below root: HOME, XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR (made
+// private, as the session's is), so that a program starts as for a new user.
+void PfTestUsePrivateUserFolders(const std::filesystem::path& root);
+
 // The whole content of a file; empty when it cannot be read.
 std::string PfTestReadFile(const std::filesystem::path& path);
 // Replaces a file's content with bytes.

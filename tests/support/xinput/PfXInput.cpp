@@ -352,26 +352,25 @@ bool PfXInput::MoveTo(PfXWindow window, int x, int y)
     return true;
 }
 
-bool PfXInput::Press(int button)
+bool PfXInput::Button(int button, bool press)
 {
     ErrorTrap trap;
     if (!m_display)
         return Fail(m_error);
-    XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), True, CurrentTime);
+    XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), press ? True : False, CurrentTime);
     Flush();
     ++m_eventsSinceSync;
     return true;
 }
 
+bool PfXInput::Press(int button)
+{
+    return Button(button, true);
+}
+
 bool PfXInput::Release(int button)
 {
-    ErrorTrap trap;
-    if (!m_display)
-        return Fail(m_error);
-    XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), False, CurrentTime);
-    Flush();
-    ++m_eventsSinceSync;
-    return true;
+    return Button(button, false);
 }
 
 bool PfXInput::Click(PfXWindow window, int x, int y, int button)

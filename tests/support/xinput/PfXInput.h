@@ -114,6 +114,7 @@ private:
     bool Fail(const std::string& what);
     bool PingOnce(PfXWindow top, long token, int timeoutMs);
     bool KeyByName(const std::string& name, bool press);
+    bool Button(int button, bool press);
     void Flush();
 
     struct _XDisplay* m_display = nullptr;
