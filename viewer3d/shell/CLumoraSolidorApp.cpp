@@ -43,7 +43,6 @@ namespace {
 constexpr const char* kIpcTopic = "system";
 // Where the program keeps its own state, as the other programs do.
 constexpr const char* kProgramKey = "Software\\Halvern\\Verdigo 3D Editor";
-constexpr int kRecentFiles = 8;
 constexpr const char* kViewClassName = "CLumoraSolidorView";
 constexpr const char* kResourcesName = "resources.bin";
 constexpr const char* kDefaultTutorialPath = "C:\\Verdigo Library\\Tutorial";
@@ -79,7 +78,7 @@ public:
 
 class SolidorDocManager : public wxDocManager {
 public:
-    wxFileHistory* OnCreateFileHistory() override { return new wxFileHistory(kRecentFiles, WxId(kIdFileMruFirst)); }
+    wxFileHistory* OnCreateFileHistory() override { return new wxFileHistory(kRecentFileCount, WxId(kIdFileMruFirst)); }
 };
 
 std::string FirstPart(const std::string& text)

@@ -121,8 +121,7 @@ bool CMainFrame::OnCreate()
     m_aui.Update();
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(AcceleratorEntries().size()), AcceleratorEntries().data()));
 
-    Bind(wxEVT_MENU, &CMainFrame::OnMenuCommand, this);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this);
+    BindCommands();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         SyncMenus();
@@ -132,6 +131,22 @@ bool CMainFrame::OnCreate()
         if (wxMenu* file = GetMenuBar()->GetMenu(0))
             history->UseMenu(file), history->AddFilesToMenu(file);
     return true;
+}
+
+void CMainFrame::BindCommands()
+{
+    // Only the commands' own ids: wx asks every window for its state with
+    // an update event of the window's id that climbs to this frame, and an
+    // answer for an id that is no command (the frame, the canvas, the panes)
+    // would switch that window off. The bars' windows share the ids of
+    // their View commands and are always answered "enabled".
+    for (const int command : FrameCommandIds()) {
+        Bind(wxEVT_MENU, &CMainFrame::OnMenuCommand, this, WxId(command));
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, WxId(command));
+    }
+    const int mruFirst = WxId(kIdFileMruFirst);
+    Bind(wxEVT_MENU, &CMainFrame::OnMenuCommand, this, mruFirst, mruFirst + kRecentFileCount - 1);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, mruFirst, mruFirst + kRecentFileCount - 1);
 }
 
 void CMainFrame::SyncMenus()
@@ -239,7 +254,7 @@ void CMainFrame::RunCommand(int id)
         return;
     case kIdAppExit: Close(); return;
     default:
-        if (id >= kIdFileMruFirst && id < kIdFileMruFirst + 8) {
+        if (id >= kIdFileMruFirst && id < kIdFileMruFirst + kRecentFileCount) {
             if (wxFileHistory* history = m_manager->GetFileHistory())
                 if (static_cast<size_t>(id - kIdFileMruFirst) < history->GetCount())
                     m_app.OpenDocumentFile(history->GetHistoryFile(static_cast<size_t>(id - kIdFileMruFirst)).ToStdString(wxConvUTF8));

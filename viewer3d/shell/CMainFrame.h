@@ -40,6 +40,8 @@ public:
     int LastNotBuilt() const { return m_lastNotBuilt; }
 
 private:
+    // The menu and update handlers of the commands, bound id by id.
+    void BindCommands();
     void OnMenuCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnClose(wxCloseEvent& event);

@@ -19,6 +19,7 @@ inline constexpr int kIdFilePrint = 57607;
 inline constexpr int kIdFilePrintDirect = 57608;
 inline constexpr int kIdFilePrintPreview = 57609;
 inline constexpr int kIdFileMruFirst = 57616;
+inline constexpr int kRecentFileCount = 8; // kIdFileMruFirst and the seven ids after it
 inline constexpr int kIdAppAbout = 57664;
 inline constexpr int kIdAppExit = 57665;
 inline constexpr int kIdHelpFile = 145;

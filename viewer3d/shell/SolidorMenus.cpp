@@ -1,5 +1,7 @@
 #include "viewer3d/shell/SolidorMenus.h"
 
+#include <set>
+
 #include <wx/menu.h>
 
 #include "viewer3d/shell/SolidorIds.h"
@@ -205,6 +207,32 @@ std::vector<wxAcceleratorEntry> AcceleratorEntries()
     };
 }
 
+namespace {
+
+void CollectIds(const std::vector<MenuNode>& nodes, std::set<int>& ids)
+{
+    for (const MenuNode& node : nodes) {
+        if (node.children.empty() && node.id != 0 && node.id != kRecentFilePlace)
+            ids.insert(node.id);
+        CollectIds(node.children, ids);
+    }
+}
+
+} // namespace
+
+std::vector<int> FrameCommandIds()
+{
+    std::set<int> ids;
+    CollectIds(MenuTable(kIdrMainFrameRes), ids);
+    CollectIds(MenuTable(kIdrSolidorTypeRes), ids);
+    for (const ToolButton& button : ToolBarTable())
+        if (button.id != 0)
+            ids.insert(button.id);
+    for (const wxAcceleratorEntry& entry : AcceleratorEntries())
+        ids.insert(CommandOf(entry.GetCommand()));
+    return std::vector<int>(ids.begin(), ids.end());
+}
+
 std::string CommandName(int id)
 {
     std::string name = FindName(MenuTable(kIdrSolidorTypeRes), id);
@@ -219,7 +247,7 @@ bool IsBuiltCommand(int id)
     case kIdWindowCascade: case kIdWindowTile: case kIdWindowArrange: case kIdUseOpenGL: case kIdNoShadows:
         return true;
     default:
-        return id >= kIdFileMruFirst && id < kIdFileMruFirst + 8;
+        return id >= kIdFileMruFirst && id < kIdFileMruFirst + kRecentFileCount;
     }
 }
 

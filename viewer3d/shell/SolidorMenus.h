@@ -32,6 +32,10 @@ const std::vector<ToolButton>& ToolBarTable();
 
 std::vector<wxAcceleratorEntry> AcceleratorEntries();
 
+// Every command id that menus 128 and 129, tool bar 128 and accelerators 128
+// carry, once each, in ascending order; the recent files are not among them.
+std::vector<int> FrameCommandIds();
+
 // The text of a command's menu item without "&" and the shortcut; empty when
 // no menu holds it.
 std::string CommandName(int id);

@@ -3,9 +3,12 @@
 // they took with malloc; the GL driver, the engine's plug-ins and the toolkit
 // keep what they allocate until the process ends: not ours to account for.
 // Included by exactly one source of each test program that starts the engine.
+// The leak checker's thread walk at exit can crash on the GL driver's
+// threads' TLS in the sanitizer of GCC 12 unless it leaves __tls_get_addr
+// alone.
 extern "C" const char* __asan_default_options()
 {
-    return "alloc_dealloc_mismatch=0";
+    return "alloc_dealloc_mismatch=0:intercept_tls_get_addr=0";
 }
 extern "C" const char* __lsan_default_suppressions()
 {

@@ -211,6 +211,24 @@ std::vector<PfXWindow> PfXInput::FindWindows(const std::string& title) const
     return found;
 }
 
+std::vector<PfXWindow> PfXInput::TopLevels() const
+{
+    ErrorTrap trap;
+    std::vector<PfXWindow> found;
+    if (!m_display)
+        return found;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(m_display, m_root, &root, &parent, &children, &count))
+        return found;
+    for (unsigned int i = 0; i < count; ++i)
+        if (IsMapped(children[i]))
+            found.push_back(children[i]);
+    if (children)
+        XFree(children);
+    return found;
+}
+
 PfXWindow PfXInput::WaitForWindow(const std::string& title, int timeoutMs)
 {
     ErrorTrap trap;
@@ -397,7 +415,10 @@ bool PfXInput::Drag(PfXWindow window, int x0, int y0, int x1, int y1, int button
         if (!MoveTo(window, x, y))
             return false;
         // Each step is read by the window as its own motion, as from a hand.
-        Sync(window, 2000);
+        if (!Sync(window, 2000)) {
+            Release(button);
+            return false;
+        }
     }
     return Release(button);
 }

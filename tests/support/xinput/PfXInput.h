@@ -41,6 +41,10 @@ public:
     void SetPump(std::function<void()> pump) { m_pump = std::move(pump); }
 
     // --- Windows -----------------------------------------------------------
+    PfXWindow Root() const { return m_root; }
+    // Every viewable child of the root: the top-level windows and the popups
+    // (menus, tool tips), titled or not, bottom first.
+    std::vector<PfXWindow> TopLevels() const;
     // Every viewable window whose title (_NET_WM_NAME, else WM_NAME) is title.
     std::vector<PfXWindow> FindWindows(const std::string& title) const;
     // The first viewable window of that title, waiting up to timeoutMs for it

@@ -28,8 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Tests run in their source folder.
-const fs::path kData = "data";
+// The fixtures' folder is named at build time, so the tests pass from any folder.
+const fs::path kData = VERDIGO_PROJECTFILE_DATA;
 
 std::string Fixture(const char* name)
 {

@@ -42,6 +42,7 @@
 #include "tests/support/platform/PfTestUi.h"
 #include "viewer3d/projectfile/C3DProjectFile.h"
 #include "viewer3d/projectfile/C3DZip.h"
+#include "viewer3d/projectfile/tests/PlannerGardenText.h"
 #include "viewer3d/scene/C3DRenderer.h"
 #include "viewer3d/scene/C3DScene.h"
 #include "viewer3d/scene/C3DSceneObjectRules.h"
@@ -513,19 +514,7 @@ protected:
     // 500) and its two records turned into pictures of the given paths.
     std::string Planner(const std::string& name, const std::string& oak, const std::string& rose)
     {
-        std::string text = ReplaceAll(Fixture("planner-two-plants.vew"), "Width = 800", "Width = 100");
-        text = ReplaceAll(text, "Height = 600", "Height = 100");
-        text = ReplaceAll(text, "C:\\Verdigo\\Images\\oak.png", oak);
-        text = ReplaceAll(text, "C:\\Verdigo\\Images\\rose.png", rose);
-        // The oak stands in the middle of the ground, as big as it. Without
-        // a catalogue object id and with a one-letter name the records keep
-        // their own pictures.
-        text = ReplaceAll(text, "CenterX = 120\r\nCenterY = 340\r\nWidth = 40\r\nHeight = 38",
-            "CenterX = 50\r\nCenterY = 50\r\nWidth = 60\r\nHeight = 60");
-        text = ReplaceAll(text, "Description = \"Red Oak\"", "Description = \"O\"");
-        text = ReplaceAll(text, "Description = \"Rose\"", "Description = \"R\"");
-        text = ReplaceAll(text, "ObjectID = 17", "ObjectID = 0");
-        text = ReplaceAll(text, "ObjectID = 23", "ObjectID = 0");
+        const std::string text = fixtures::PlannerGardenText(Fixture("planner-two-plants.vew"), oak, rose);
         return Project(name, {{"Garden plan.vew", text}, {"Garden plan.png", Png(8, 6)}});
     }
 
