@@ -533,32 +533,31 @@ bool PfXInput::RequestClose(PfXWindow window)
     PfXWindow top = TopLevel(window);
     if (!top)
         return Fail("the window is gone");
+    SendProtocol(top, "WM_DELETE_WINDOW", CurrentTime, 0);
+    Flush();
+    ++m_eventsSinceSync;
+    return true;
+}
+
+void PfXInput::SendProtocol(PfXWindow top, const char* protocol, long first, long second)
+{
+    // What a window manager sends a top-level window of its own.
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = top;
     event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, protocol, False));
+    event.xclient.data.l[1] = first;
+    event.xclient.data.l[2] = second;
     XSendEvent(m_display, top, False, NoEventMask, &event);
-    Flush();
-    ++m_eventsSinceSync;
-    return true;
 }
 
 bool PfXInput::PingOnce(PfXWindow top, long token, int timeoutMs)
 {
     Atom protocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
     Atom ping = XInternAtom(m_display, "_NET_WM_PING", False);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = top;
-    event.xclient.message_type = protocols;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(ping);
-    event.xclient.data.l[1] = token;
-    event.xclient.data.l[2] = static_cast<long>(top);
-    XSendEvent(m_display, top, False, NoEventMask, &event);
+    SendProtocol(top, "_NET_WM_PING", token, static_cast<long>(top));
     XFlush(m_display);
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {

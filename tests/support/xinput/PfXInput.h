@@ -119,6 +119,7 @@ private:
     bool PingOnce(PfXWindow top, long token, int timeoutMs);
     bool KeyByName(const std::string& name, bool press);
     bool Button(int button, bool press);
+    void SendProtocol(PfXWindow top, const char* protocol, long first, long second);
     void Flush();
 
     struct _XDisplay* m_display = nullptr;
