@@ -90,7 +90,7 @@ private:
     }
 };
 
-std::string Handlers(const std::vector<PaneLog::Seen>& seen)
+std::string SeenNames(const std::vector<PaneLog::Seen>& seen)
 {
     std::string out;
     for (const PaneLog::Seen& s : seen)
@@ -146,6 +146,9 @@ protected:
         ASSERT_NE(top, 0u) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] { return pane->IsShownOnScreen() && input.Geometry(top).width > 0; }));
         ASSERT_TRUE(input.Focus(top)) << input.Error();
+        // The line came after the window was painted: the screen shows it
+        // once the window paints itself again.
+        ASSERT_TRUE(input.ExposeAll(top)) << input.Error();
         ASSERT_TRUE(input.Sync(top)) << input.Error();
 
         log = new PaneLog();
@@ -182,7 +185,6 @@ protected:
         doc.GetDwg()->GetListMain()->Add(line);
         lineFrom = from;
         lineTo = to;
-        pane->Refresh(false);
     }
 
     // Where the pane's client point (x, y) lies in the top-level X window.
@@ -227,7 +229,7 @@ TEST_F(KtDrawingPaneInputGuiTest, ThePointerReachesTheCommandAsMovesAtItsClientP
         ASSERT_TRUE(input.Sync(top)) << input.Error();
         ASSERT_FALSE(log->seen.empty());
         const PaneLog::Seen& last = log->seen.back();
-        EXPECT_EQ(Handlers(log->seen), "Move");
+        EXPECT_EQ(SeenNames(log->seen), "Move");
         EXPECT_EQ(last.message, 0x200u);
         EXPECT_EQ(last.kind, 4);
         EXPECT_EQ(last.x, p.x);
@@ -275,7 +277,7 @@ TEST_F(KtDrawingPaneInputGuiTest, EachButtonReachesTheCommandAsItsEventAtTheClic
         ASSERT_TRUE(Click(c.at.x, c.at.y, c.button, c.twice)) << input.Error();
         ASSERT_TRUE(input.Sync(top)) << input.Error();
         const std::vector<PaneLog::Seen> seen = log->Buttons();
-        ASSERT_EQ(seen.size(), c.handlers.size()) << Handlers(log->seen);
+        ASSERT_EQ(seen.size(), c.handlers.size()) << SeenNames(log->seen);
         for (size_t i = 0; i < seen.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(seen[i].handler, c.handlers[i]);
@@ -308,7 +310,7 @@ TEST_F(KtDrawingPaneInputGuiTest, EachNotchOfTheWheelReachesTheCommandWithItsSig
         ASSERT_TRUE(input.Wheel(top, at.x, at.y, c.notches)) << input.Error();
         ASSERT_TRUE(input.Sync(top)) << input.Error();
         const std::vector<PaneLog::Seen> seen = log->Buttons();
-        ASSERT_EQ(seen.size(), size_t(std::abs(c.notches))) << Handlers(log->seen);
+        ASSERT_EQ(seen.size(), size_t(std::abs(c.notches))) << SeenNames(log->seen);
         for (const PaneLog::Seen& s : seen) {
             EXPECT_EQ(s.handler, "MBWheelRotate");
             // The wheel's event says where the pointer is with the mouse
@@ -328,7 +330,20 @@ TEST_F(KtDrawingPaneInputGuiTest, EachNotchOfTheWheelReachesTheCommandWithItsSig
 TEST_F(KtDrawingPaneInputGuiTest, TheScreenShowsThePaneWhereTheInputWasGiven)
 {
     ASSERT_TRUE(input.Sync(top)) << input.Error();
-    const PfImage shot = input.Capture(top);
+    // The window paints at its toolkit's next frame: wait for the line's
+    // middle to show, then look at the whole picture.
+    CPoint middle;
+    ASSERT_TRUE(pane->GetKtView()->MapXYZ_WCtoDC(lineFrom + (lineTo - lineFrom) * 0.5, middle, 0));
+    const wxPoint middleInTop = InTop(middle.x, middle.y);
+    PfImage shot;
+    input.WaitFor([&] {
+        shot = input.Capture(top);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (PixelAt(shot, middleInTop.x + dx, middleInTop.y + dy) == 0xFF0000ul)
+                    return true;
+        return false;
+    }, 5000);
     ASSERT_FALSE(shot.IsEmpty());
     if (const char* folder = std::getenv("VERDIGO_TEST_OUTPUT")) {
         EXPECT_TRUE(input.Screenshot(top, std::string(folder) + "/drawing-pane-input.png")) << input.Error();

@@ -160,6 +160,14 @@ void PfXInput::Flush()
     XSync(m_display, False);
 }
 
+bool PfXInput::Sent()
+{
+    // One more event for the next Sync to wait for.
+    Flush();
+    ++m_eventsSinceSync;
+    return true;
+}
+
 std::string PfXInput::Title(PfXWindow window) const
 {
     ErrorTrap trap;
@@ -365,9 +373,7 @@ bool PfXInput::MoveTo(PfXWindow window, int x, int y)
     if (r.width <= 0)
         return Fail("the window is gone");
     XTestFakeMotionEvent(m_display, DefaultScreen(m_display), r.x + x, r.y + y, CurrentTime);
-    Flush();
-    ++m_eventsSinceSync;
-    return true;
+    return Sent();
 }
 
 bool PfXInput::Button(int button, bool press)
@@ -376,9 +382,7 @@ bool PfXInput::Button(int button, bool press)
     if (!m_display)
         return Fail(m_error);
     XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), press ? True : False, CurrentTime);
-    Flush();
-    ++m_eventsSinceSync;
-    return true;
+    return Sent();
 }
 
 bool PfXInput::Press(int button)
@@ -520,9 +524,22 @@ bool PfXInput::Focus(PfXWindow window)
         return Fail("the window is not on the screen");
     XRaiseWindow(m_display, top);
     XSetInputFocus(m_display, top, RevertToPointerRoot, CurrentTime);
-    Flush();
-    ++m_eventsSinceSync;
-    return true;
+    return Sent();
+}
+
+bool PfXInput::ExposeAll(PfXWindow window)
+{
+    ErrorTrap trap;
+    if (!m_display)
+        return Fail(m_error);
+    if (!IsMapped(window))
+        return Fail("the window is not on the screen");
+    // A native child window (a GL view, an embedded widget) is not part of
+    // its parent's area: each one is asked for itself.
+    XClearArea(m_display, window, 0, 0, 0, 0, True);
+    for (PfXWindow child : Descendants(window))
+        XClearArea(m_display, child, 0, 0, 0, 0, True);
+    return Sent();
 }
 
 bool PfXInput::RequestClose(PfXWindow window)
@@ -534,9 +551,7 @@ bool PfXInput::RequestClose(PfXWindow window)
     if (!top)
         return Fail("the window is gone");
     SendProtocol(top, "WM_DELETE_WINDOW", CurrentTime, 0);
-    Flush();
-    ++m_eventsSinceSync;
-    return true;
+    return Sent();
 }
 
 void PfXInput::SendProtocol(PfXWindow top, const char* protocol, long first, long second)

@@ -90,6 +90,10 @@ public:
     // window manager does when the user clicks it.
     bool Focus(PfXWindow window);
 
+    // Has the X server ask window and every window inside it for all their
+    // pixels again, as when a window that covered them goes away.
+    bool ExposeAll(PfXWindow window);
+
     // --- Window manager --------------------------------------------------------
     // Sends WM_DELETE_WINDOW to window's top-level window: the close button.
     bool RequestClose(PfXWindow window);
@@ -121,6 +125,7 @@ private:
     bool Button(int button, bool press);
     void SendProtocol(PfXWindow top, const char* protocol, long first, long second);
     void Flush();
+    bool Sent();
 
     struct _XDisplay* m_display = nullptr;
     unsigned long m_root = 0;

@@ -41,6 +41,7 @@ public:
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
             wxPaintDC dc(this);
+            ++paints;
             dc.SetPen(*wxTRANSPARENT_PEN);
             dc.SetBrush(wxBrush(wxColour(200, 30, 40)));
             dc.DrawRectangle(GetClientRect());
@@ -75,6 +76,7 @@ public:
     }
 
     std::vector<Received> events;
+    int paints = 0;
 };
 
 class XInputTest : public testing::Test {
@@ -97,7 +99,9 @@ protected:
         ASSERT_TRUE(input.WaitFor([&] { return canvas->IsShownOnScreen() && input.Geometry(top).width > 0; }));
         ASSERT_TRUE(input.Focus(top)) << input.Error();
         ASSERT_TRUE(input.Sync(top)) << input.Error();
-        canvas->SetFocus();
+        // The keys go to the canvas once a click has put the focus there.
+        wxPoint inside = InTop(5, 5);
+        ASSERT_TRUE(input.Click(top, inside.x, inside.y)) << input.Error();
         ASSERT_TRUE(input.Sync(top)) << input.Error();
         canvas->events.clear();
     }
@@ -252,8 +256,11 @@ TEST_F(XInputTest, TheCloseButtonAsksTheFrame)
 
 TEST_F(XInputTest, ThePictureShowsWhatTheWindowPainted)
 {
-    canvas->Refresh();
+    int before = canvas->paints;
+    ASSERT_TRUE(input.ExposeAll(top)) << input.Error();
     ASSERT_TRUE(input.Sync(top));
+    // Uncovered, the window paints itself again.
+    EXPECT_TRUE(input.WaitFor([&] { return canvas->paints > before; }, 5000)) << "no paint after the exposure";
     wxPoint red = InTop(10, 10), blue = InTop(120, 65), edge = InTop(99, 49);
     PfImage shot;
     ASSERT_TRUE(input.WaitFor([&] {
