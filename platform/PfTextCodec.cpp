@@ -1,5 +1,11 @@
 #include "platform/PfTextCodec.h"
 
+#include <iconv.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
 namespace PfTextCodec {
 namespace {
 
@@ -253,6 +259,157 @@ std::string Windows1252ToUtf8(std::string_view bytes)
     out.reserve(bytes.size());
     for (char c : bytes)
         AppendUtf8(out, FromWindows1252(static_cast<unsigned char>(c)));
+    return out;
+}
+
+namespace {
+
+bool IsAsciiText(std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// The system converter's name of a code page other than 1252; null for
+// 1252 and the pages not supported.
+const char* ConverterName(int codePage)
+{
+    switch (codePage) {
+    case 874: return "CP874";
+    case 932: return "CP932";
+    case 936: return "CP936";
+    case 949: return "CP949";
+    case 950: return "CP950";
+    case 1250: return "CP1250";
+    case 1251: return "CP1251";
+    case 1253: return "CP1253";
+    case 1254: return "CP1254";
+    case 1255: return "CP1255";
+    case 1256: return "CP1256";
+    case 1257: return "CP1257";
+    case 1258: return "CP1258";
+    default: return nullptr;
+    }
+}
+
+// Converters opened once per thread and direction, since opening one costs
+// far more than converting a short text; a converter is reset before use.
+class Converters {
+public:
+    ~Converters()
+    {
+        for (Slot& slot : m_slots)
+            if (slot.cd != kNone)
+                iconv_close(slot.cd);
+    }
+    iconv_t Get(int codePage, bool toUtf8)
+    {
+        const char* name = ConverterName(codePage);
+        if (!name)
+            return kNone;
+        for (Slot& slot : m_slots)
+            if (slot.cd != kNone && slot.codePage == codePage && slot.toUtf8 == toUtf8) {
+                iconv(slot.cd, nullptr, nullptr, nullptr, nullptr);
+                return slot.cd;
+            }
+        Slot& slot = m_slots[m_next];
+        m_next = (m_next + 1) % m_slots.size();
+        if (slot.cd != kNone)
+            iconv_close(slot.cd);
+        slot.cd = toUtf8 ? iconv_open("UTF-8", name) : iconv_open(name, "UTF-8");
+        slot.codePage = codePage;
+        slot.toUtf8 = toUtf8;
+        return slot.cd;
+    }
+
+    static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+
+private:
+    struct Slot {
+        iconv_t cd = kNone;
+        int codePage = 0;
+        bool toUtf8 = false;
+    };
+    std::array<Slot, 4> m_slots;
+    std::size_t m_next = 0;
+};
+
+Converters& ThreadConverters()
+{
+    thread_local Converters converters;
+    return converters;
+}
+
+// Converts in to out with cd; at an input the converter refuses, bad(out)
+// is appended and skip(pos) bytes are stepped over.
+template <class Bad, class Skip>
+void Convert(iconv_t cd, std::string_view in, std::string& out, Bad bad, Skip skip)
+{
+    std::size_t pos = 0;
+    char buffer[1024];
+    while (pos < in.size()) {
+        char* src = const_cast<char*>(in.data() + pos);
+        std::size_t srcLeft = in.size() - pos;
+        char* dst = buffer;
+        std::size_t dstLeft = sizeof buffer;
+        const std::size_t result = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buffer, static_cast<std::size_t>(dst - buffer));
+        pos = in.size() - srcLeft;
+        if (result != static_cast<std::size_t>(-1))
+            continue;
+        if (errno == E2BIG)
+            continue;
+        // EILSEQ or EINVAL (a character cut off at the end).
+        bad(out);
+        pos += std::max<std::size_t>(1, skip(pos));
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    char* dst = buffer;
+    std::size_t dstLeft = sizeof buffer;
+    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+    out.append(buffer, static_cast<std::size_t>(dst - buffer));
+}
+
+} // namespace
+
+bool IsKnownCodePage(int codePage)
+{
+    return codePage == 1252 || ConverterName(codePage) != nullptr;
+}
+
+std::string CodePageToUtf8(int codePage, std::string_view bytes)
+{
+    if (IsAsciiText(bytes))
+        return std::string(bytes);
+    iconv_t cd = ThreadConverters().Get(codePage, true);
+    if (cd == Converters::kNone)
+        return Windows1252ToUtf8(bytes);
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    Convert(
+        cd, bytes, out, [](std::string& o) { AppendUtf8(o, kReplacement); }, [](std::size_t) { return 1; });
+    return out;
+}
+
+std::string Utf8ToCodePage(int codePage, std::string_view utf8, bool* lossy)
+{
+    if (IsAsciiText(utf8))
+        return std::string(utf8);
+    iconv_t cd = ThreadConverters().Get(codePage, false);
+    if (cd == Converters::kNone)
+        return Utf8ToWindows1252(utf8, lossy);
+    std::string out;
+    out.reserve(utf8.size());
+    Convert(
+        cd, utf8, out,
+        [lossy](std::string& o) {
+            o.push_back('?');
+            if (lossy)
+                *lossy = true;
+        },
+        [utf8](std::size_t pos) { return CharLength(utf8, pos); });
     return out;
 }
 

@@ -48,6 +48,16 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 char ToWindows1252(char32_t cp, bool* lossy = nullptr);
 char32_t FromWindows1252(unsigned char byte);
 
+// Windows code pages: the single-byte pages 874 and 1250 to 1258 and the
+// double-byte pages 932 (Japanese), 936 (simplified Chinese), 949 (Korean)
+// and 950 (traditional Chinese). 1252, and any page not in that list, is
+// Windows-1252 as above. Decoding gives one U+FFFD per byte that starts no
+// character of the page (a lead byte without its trail byte among them);
+// encoding writes '?' for a character the page cannot hold and sets lossy.
+bool IsKnownCodePage(int codePage);
+std::string CodePageToUtf8(int codePage, std::string_view bytes);
+std::string Utf8ToCodePage(int codePage, std::string_view utf8, bool* lossy = nullptr);
+
 std::u16string Utf8ToUtf16(std::string_view utf8);
 // The code points, an invalid sequence as U+FFFD.
 std::u32string Utf8ToUtf32(std::string_view utf8);

@@ -171,3 +171,55 @@ TEST(PfTextCodec, CompareNoCase)
 }
 
 } // namespace
+
+// Bytes of the Windows code pages against the characters their published
+// tables give them.
+struct CodePageCase {
+    const char* name;
+    int codePage;
+    std::string bytes;
+    std::string utf8;
+};
+
+class PfTextCodePage : public testing::TestWithParam<CodePageCase> {};
+
+TEST_P(PfTextCodePage, DecodesAndEncodesBack)
+{
+    const CodePageCase& c = GetParam();
+    EXPECT_TRUE(PfTextCodec::IsKnownCodePage(c.codePage));
+    EXPECT_EQ(PfTextCodec::CodePageToUtf8(c.codePage, c.bytes), c.utf8);
+    bool lossy = false;
+    EXPECT_EQ(PfTextCodec::Utf8ToCodePage(c.codePage, c.utf8, &lossy), c.bytes);
+    EXPECT_FALSE(lossy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PfTextCodePage,
+    testing::Values(
+        // "Привет": П 0xCF, р 0xF0, и 0xE8, в 0xE2, е 0xE5, т 0xF2.
+        CodePageCase{"Cyrillic1251", 1251, "\xCF\xF0\xE8\xE2\xE5\xF2",
+            "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+        // "Łódź": Ł 0xA3, ó 0xF3, d, ź 0x9F.
+        CodePageCase{"CentralEuropean1250", 1250, "\xA3\xF3" "d\x9F", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
+        // "日本" in Shift-JIS: 日 0x93FA, 本 0x967B; then an ASCII 'a'.
+        CodePageCase{"Japanese932", 932, "\x93\xFA\x96\x7B" "a", "\xE6\x97\xA5\xE6\x9C\xAC" "a"},
+        // Greek alpha 0xE1, Hebrew alef 0xE0, Thai ko kai 0xA1.
+        CodePageCase{"Greek1253", 1253, "\xE1", "\xCE\xB1"},
+        CodePageCase{"Hebrew1255", 1255, "\xE0", "\xD7\x90"},
+        CodePageCase{"Thai874", 874, "\xA1", "\xE0\xB8\x81"},
+        // Euro sign 0x80 and e acute 0xE9, as the Windows-1252 table.
+        CodePageCase{"Western1252", 1252, "\x80\xE9", "\xE2\x82\xAC\xC3\xA9"}),
+    [](const testing::TestParamInfo<CodePageCase>& info) { return std::string(info.param.name); });
+
+TEST(PfTextCodec, CodePageRefusalsAndUnknownPages)
+{
+    // A lead byte without its trail byte and a byte 1251 leaves unassigned.
+    EXPECT_EQ(PfTextCodec::CodePageToUtf8(932, "a\x93"), "a\xEF\xBF\xBD");
+    EXPECT_EQ(PfTextCodec::CodePageToUtf8(1251, "\x98" "b"), "\xEF\xBF\xBD" "b");
+    // A character the page cannot hold.
+    bool lossy = false;
+    EXPECT_EQ(PfTextCodec::Utf8ToCodePage(1251, "\xC3\xA9x", &lossy), "?x");
+    EXPECT_TRUE(lossy);
+    // A page not supported reads as Windows-1252.
+    EXPECT_FALSE(PfTextCodec::IsKnownCodePage(437));
+    EXPECT_EQ(PfTextCodec::CodePageToUtf8(437, "\xE9"), "\xC3\xA9");
+}
