@@ -346,6 +346,15 @@ int CreateInstantProposal(CProposalCore& app, int greenhouseID, int customerID, 
             }
             h.ProjectName = r.GetString(0);
         }
+        // Header, rows and kit rows stand or fall together. The free name is
+        // read inside the transaction, which keeps every other writer of the
+        // quote database out until the header holding that name is committed:
+        // two proposals started together for one project get two names.
+        CSqlTransaction transaction(app.m_QuoteConnection);
+        // A file database has that from the transaction itself; a server
+        // lets readers read past each other until the table is locked.
+        if (app.m_QuoteConnection.GetConnectionType() != CSqlConnection::kFile)
+            CSqlCommand(app.m_QuoteConnection).ExecuteNonQuery("lock table QuoteHeader in share row exclusive mode");
         const CSqlDateTime now = CSqlDateTime::Now();
         h.QuoteName = app.MakeUniqueQuoteName(h.ProjectName);
         h.VersionNumber = "1";
@@ -392,8 +401,6 @@ int CreateInstantProposal(CProposalCore& app, int greenhouseID, int customerID, 
         }
         h.ExpirationDate = DaysAfterAtMidnight(now, days);
 
-        // Header, rows and kit rows stand or fall together.
-        CSqlTransaction transaction(app.m_QuoteConnection);
         int quoteID = 0;
         if (!app.InsertQuoteHeader(greenhouseID, quoteID, h))
             return 0;

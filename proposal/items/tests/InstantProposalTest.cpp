@@ -2,6 +2,8 @@
 // header, its rows and kit rows in one piece, on both engines.
 #include <chrono>
 #include <fstream>
+#include <latch>
+#include <thread>
 
 #include "proposal/items/CProposalItems.h"
 #include "proposal/items/ProjectItemRules.h"
@@ -445,6 +447,54 @@ TEST_P(ItemsDb, InstantProposalWritesHeaderRowsAndKits)
     // One kit row per item of the project, the unquoted one too.
     EXPECT_EQ(Count("select count(*) from PKQuoteDetails where QuoteID = " + std::to_string(quote)), 4);
     EXPECT_EQ(Count("select count(*) from PKQuoteDetails where PKKit = 7 and QuoteID = " + std::to_string(quote)), 1);
+}
+
+TEST_P(ItemsDb, InstantProposalsStartedTogetherGetTwoNames)
+{
+    // Two programs asked for the same project at once, each with its own
+    // connections: each names its proposal while the other may be writing.
+    const int customer = AddCustomer("Ann", "Lee", false);
+    const int g = AddGreenhouse("Lee Garden");
+    {
+        CSqlTransaction t(app.m_GreenhouseConnection);
+        for (int i = 0; i < 200; ++i)
+            AddItem(g, {501, 601, "Plants", {}, {}, {}, "", {}});
+        t.Commit();
+    }
+    constexpr int kRuns = 2;
+    std::latch start(kRuns);
+    int quotes[kRuns] = {};
+    std::string failures[kRuns];
+    std::vector<std::thread> runs;
+    for (int k = 0; k < kRuns; ++k)
+        runs.emplace_back([&, k] {
+            try {
+                InstantApp other;
+                other.m_ObjectConnection = Open(eDatabase::Object);
+                other.m_QuoteConnection = Open(eDatabase::Quote);
+                other.m_GreenhouseConnection = Open(eDatabase::Greenhouse);
+                CProposalHeader header;
+                start.arrive_and_wait();
+                quotes[k] = CreateInstantProposal(other, g, customer, header);
+            } catch (const std::exception& e) {
+                failures[k] = e.what();
+            }
+        });
+    for (std::thread& t : runs)
+        t.join();
+    for (int k = 0; k < kRuns; ++k) {
+        EXPECT_EQ(failures[k], "");
+        EXPECT_GT(quotes[k], 0);
+    }
+    EXPECT_TRUE(m_messages.empty());
+    CSqlDataReader r = CSqlCommand("select QuoteName from QuoteHeader order by QuoteName", app.m_QuoteConnection)
+                           .ExecuteQuery();
+    std::vector<std::string> names;
+    while (r.Read())
+        names.push_back(r.GetString(0));
+    EXPECT_EQ(names, (std::vector<std::string>{"Lee Garden", "Lee Garden 1"}));
+    for (int k = 0; k < kRuns; ++k)
+        EXPECT_EQ(Rows(quotes[k]).size(), 1u);
 }
 
 TEST_P(ItemsDb, ProjectOfUnquotedItemsGivesHeaderWithoutRows)
