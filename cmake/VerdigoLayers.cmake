@@ -123,12 +123,33 @@ function(verdigo_program target)
     _verdigo_include_tree(${target})
 endfunction()
 
+# _verdigo_test_folder(<target>): the test program starts in the folder of its
+# sources, whichever folder it is run from, so that its fixtures (tests/data,
+# pinned fonts) are found by the same relative names as under CTest. The move
+# runs before every other static initialiser, since some of those already
+# resolve fixture paths. One small generated file a program, so that the
+# program's own objects compile alike in every clone (the compiler cache).
+function(_verdigo_test_folder target)
+    set(out ${VERDIGO_GEN_DIR}/test_folder_${target}.cpp)
+    file(WRITE ${out}.new "// Generated: ${target} starts in the folder of its sources.\n"
+        "#include <unistd.h>\n#include <cstdio>\n#include <cstdlib>\n\n"
+        "namespace {\n"
+        "__attribute__((constructor(101))) void VerdigoEnterTestFolder()\n{\n"
+        "    if (::chdir(\"${CMAKE_CURRENT_SOURCE_DIR}\") != 0) {\n"
+        "        std::perror(\"${target}: cannot enter ${CMAKE_CURRENT_SOURCE_DIR}\");\n"
+        "        std::exit(2);\n    }\n}\n} // namespace\n")
+    file(COPY_FILE ${out}.new ${out} ONLY_IF_DIFFERENT)
+    file(REMOVE ${out}.new)
+    target_sources(${target} PRIVATE ${out})
+endfunction()
+
 # verdigo_add_tests(<target> SOURCES ... LIBS <libraries under test and support>
 #                   [LABELS ...]): one GoogleTest program, registered with CTest.
 function(verdigo_add_tests target)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     verdigo_program(${target} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
     target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+    _verdigo_test_folder(${target})
     set(props "")
     if(ARG_LABELS)
         set(props PROPERTIES LABELS "${ARG_LABELS}")
