@@ -11,6 +11,7 @@
 
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblDrawing.h"
+#include "core/tables/KtVar.h"
 #include "core/util/KtGrammar.h"
 #include "tests/support/kt2/KtTestApp.h"
 
@@ -111,6 +112,35 @@ TEST_F(KtTableIdsTest, IdsAsTypedFromTheTableOfIds)
     EXPECT_EQ(kTblIdHatchStyle, 10);
     EXPECT_EQ(kTblIdColorPalette, 30);
     EXPECT_EQ(m_tables->GetMetaPtr(kTblIdLayer)->variable, 12); // LayerNumber
+}
+
+TEST_F(KtTableIdsTest, BoundVariablesAreTheCatalogueIdsOfTheirNames)
+{
+    // Ids as the variables catalogue numbers them: 2 PenWidth, 8 SnapMode,
+    // 22 DistanceInputMethod, 23 AngleInputMethod, 72 MarkerType.
+    const struct {
+        int id;
+        const char* variable;
+        int variableId;
+    } cases[] = {
+        {2, "LayerNumber", 12}, {17, "SnapMode", 8}, {19, "DistanceInputMethod", 22},
+        {20, "AngleInputMethod", 23}, {21, "PenWidth", 2}, {28, "MarkerType", 72},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_STREQ(KtTableIdList()[c.id].variableName, c.variable);
+        EXPECT_EQ(m_tables->GetMetaPtr(c.id)->variable, c.variableId);
+    }
+    // Every table that names a bound variable is bound to that variable's id.
+    for (int id = 0; id < 131; ++id) {
+        const KtTableIdRecord& r = KtTableIdList()[id];
+        if (!*r.variableName)
+            continue;
+        SCOPED_TRACE(r.variableName);
+        const KtVarEntry* variable = KtVar::EntryByName(r.variableName);
+        ASSERT_NE(variable, nullptr);
+        EXPECT_EQ(m_tables->GetMetaPtr(id)->variable, variable->id);
+    }
 }
 
 TEST_F(KtTableIdsTest, ClassTextsFindTheirIds)
