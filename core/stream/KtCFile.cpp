@@ -288,8 +288,11 @@ std::uint64_t KtCFile::Seek(std::int64_t offset, PfSeekFrom from)
         base = static_cast<std::int64_t>(GetPosition());
     else if (from == PfSeekFrom::End)
         base = static_cast<std::int64_t>(GetLength());
-    std::int64_t target = base + offset;
-    if (target < 0 || (offset < 0 && target > base) || (offset > 0 && target < base))
+    // A target outside the 64-bit range is refused before it is formed.
+    std::int64_t target = 0;
+    if (__builtin_add_overflow(base, offset, &target))
+        throw PfFileException(PfFileCause::BadSeek, -1, m_path, "cannot seek that far in \"" + m_path + "\"");
+    if (target < 0)
         throw PfFileException(PfFileCause::BadSeek, -1, m_path, "cannot seek before the start of \"" + m_path + "\"");
     auto t = static_cast<std::uint64_t>(target);
     if (t >= m_bufferPos && t <= m_bufferPos + m_valid) {

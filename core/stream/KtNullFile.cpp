@@ -37,8 +37,8 @@ std::uint64_t KtChainFile::Seek(std::int64_t offset, PfSeekFrom from)
         base = static_cast<std::int64_t>(m_length);
     else if (from != PfSeekFrom::Begin)
         return 0;
-    std::int64_t target = base + offset;
-    if ((offset < 0 && target > base) || target < 0 || static_cast<std::uint64_t>(target) > m_length)
+    std::int64_t target = 0;
+    if (__builtin_add_overflow(base, offset, &target) || target < 0 || static_cast<std::uint64_t>(target) > m_length)
         throw PfFileException(PfFileCause::BadSeek, -1, m_path, "chain file: seek outside the file");
     m_position = static_cast<std::uint64_t>(target);
     return m_position;

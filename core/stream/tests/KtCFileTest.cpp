@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,29 @@ TEST(KtCFile, BufferedPositionsLengthsAndSeeks)
     EXPECT_THROW(file.Seek(-1, PfSeekFrom::Begin), PfFileException);
     file.Close();
     EXPECT_EQ(ReadAll(target), expect);
+}
+
+TEST(KtCFile, ASeekBeyondTheRangeOfPositionsIsRefused)
+{
+    PfTestFolder folder;
+    KtCFile file;
+    ASSERT_TRUE(file.Open((folder.Path() / "s.bin").string(), kCreateWrite | PfFile::kModeReadWrite));
+    const Bytes hundred = Pattern(100, 5);
+    file.Write(hundred.data(), hundred.size());
+    const std::int64_t far = std::numeric_limits<std::int64_t>::max();
+    for (PfSeekFrom from : {PfSeekFrom::Current, PfSeekFrom::End}) {
+        try {
+            file.Seek(far, from);
+            FAIL() << "100 + the largest offset was accepted";
+        } catch (const PfFileException& e) {
+            EXPECT_EQ(e.GetCause(), PfFileCause::BadSeek);
+        }
+        EXPECT_EQ(file.GetPosition(), 100u) << "the position stays";
+    }
+    EXPECT_THROW(file.Seek(std::numeric_limits<std::int64_t>::min(), PfSeekFrom::Current), PfFileException);
+    EXPECT_EQ(file.Seek(-100, PfSeekFrom::Current), 0u);
+    file.Close();
+    EXPECT_EQ(ReadAll(folder.Path() / "s.bin"), hundred);
 }
 
 TEST(KtCFile, ReadingAFileInPieces)

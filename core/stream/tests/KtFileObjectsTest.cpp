@@ -1,6 +1,7 @@
 // The counting and block files, the file exception with its ready message, and the DXF recognition until data streams read files.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,26 @@ TEST(KtChainFile, GrowsByWholeBlocksAndRefusesSeeksOutside)
     file.Close();
     EXPECT_EQ(file.GetLength(), 0u);
     EXPECT_EQ(file.GetBlockCount(), 0u);
+}
+
+TEST(KtChainFile, ASeekBeyondTheRangeOfPositionsIsRefused)
+{
+    KtChainFile file(16384);
+    const char ten[10] = {};
+    file.Write(ten, sizeof ten);
+    const std::int64_t far = std::numeric_limits<std::int64_t>::max();
+    for (PfSeekFrom from : {PfSeekFrom::Current, PfSeekFrom::End}) {
+        try {
+            file.Seek(far, from);
+            FAIL() << "10 + the largest offset was accepted";
+        } catch (const PfFileException& e) {
+            EXPECT_EQ(e.GetCause(), PfFileCause::BadSeek);
+            EXPECT_EQ(e.GetOsError(), -1);
+        }
+        EXPECT_EQ(file.GetPosition(), 10u);
+    }
+    EXPECT_THROW(file.Seek(std::numeric_limits<std::int64_t>::min(), PfSeekFrom::End), PfFileException);
+    EXPECT_EQ(file.Seek(-10, PfSeekFrom::End), 0u);
 }
 
 TEST(CAD_FileErrorThrow, ThrowsTheFormattedMessageWithItsCauseAndFile)
