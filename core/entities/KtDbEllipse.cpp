@@ -615,11 +615,12 @@ int KtDbEllipse::TransformBy(const KtGeMatrix3d& m)
     m_majorAxis = newMajor;
     m_ratio = newMinor.length() / newMajor.length();
     KtGeAngle s = m_start, e = m_end;
+    evalAngle(ps, s);
     if (closed) {
-        s = 0.0;
-        e = kTwoPi;
+        // Both ends are the one start point; the end is taken from the start
+        // so that rounding cannot shrink the full turn to a sliver.
+        e = double(s) + kTwoPi;
     } else {
-        evalAngle(ps, s);
         evalAngle(pe, e);
         if (e <= s)
             e = double(e) + kTwoPi;

@@ -177,6 +177,35 @@ TEST(KtDbEllipse, TransformsByConjugateRadii)
     EXPECT_TRUE(Near(arc.evalPoint(arc.startAngle()), start, 1e-7));
 }
 
+TEST(KtDbEllipse, AClosedEllipseStartsAtTheImageOfItsStartPoint)
+{
+    // A closed ellipse of radii 10 and 5 starting at (0, 5), the end of its
+    // minor axis (geometric angle pi/2).
+    const struct {
+        const char* name;
+        KtGeMatrix3d m;
+        AcGePoint3d start; // the image of (0, 5, 0)
+    } cases[] = {
+        {"a quarter turn, then a move by (3, 4)",
+            KtGeMatrix3d(AcGeMatrix3d::translation(AcGeVector3d(3, 4, 0))
+                         * AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis)),
+            AcGePoint3d(-2, 4, 0)},
+        {"twice as wide", KtGeMatrix3d::scaling(2, 1, 1, AcGePoint3d::kOrigin), AcGePoint3d(0, 5, 0)},
+        {"a mirror in the x axis", KtGeMatrix3d::scaling(1, -1, 1, AcGePoint3d::kOrigin), AcGePoint3d(0, -5, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbEllipse e = Flat(10, 0.5, kPi / 2, kPi / 2 + kTwoPi);
+        ASSERT_NE(e.isClosed(), 0);
+        ASSERT_TRUE(Near(e.evalPoint(e.startAngle()), AcGePoint3d(0, 5, 0), 1e-9));
+        ASSERT_EQ(e.TransformBy(c.m), 1);
+        EXPECT_NE(e.isClosed(), 0);
+        EXPECT_NEAR(double(e.includedAngle()), kTwoPi, 1e-12);
+        EXPECT_TRUE(Near(e.evalPoint(e.startAngle()), c.start, 1e-9));
+        EXPECT_TRUE(Near(e.evalPoint(e.endAngle()), c.start, 1e-9));
+    }
+}
+
 TEST(KtDbEllipse, AMirrorKeepsTheArcOnTheMirroredPoints)
 {
     KtDbEllipse arc = Flat(10, 0.5, 0, kPi / 2); // from (10, 0) to (0, 5)
