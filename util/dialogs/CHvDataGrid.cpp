@@ -1,5 +1,8 @@
 #include "util/dialogs/CHvDataGrid.h"
 
+#include <charconv>
+#include <cmath>
+
 #include <wx/settings.h>
 
 namespace {
@@ -50,7 +53,7 @@ public:
         }
         if (m_grid.OnCustomDrawCell) {
             const bool selected = m_grid.IsInSelection(row, col) || m_grid.GetGridCursorRow() == row;
-            const CHvGridCellLook look = m_grid.OnCustomDrawCell(row, col, selected, m_grid.CellText(row, col));
+            const CHvGridCellLook look = m_grid.OnCustomDrawCell(row, col, selected, m_grid.CellValueText(row, col));
             attr->SetBackgroundColour(colour(look.background));
             attr->SetTextColour(look.text ? colour(*look.text)
                                           : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
@@ -98,6 +101,31 @@ std::string CHvDataGrid::CellText(int row, int column) const
         return c.mask.empty() ? std::to_string(v.i4) : HvFormatByMask(v.i4, c.mask, m_decimal, m_thousands);
     case HvVariant::Type::R8:
         return HvFormatByMask(v.r8, c.mask.empty() ? std::string("0.00") : c.mask, m_decimal, m_thousands);
+    }
+    return {};
+}
+
+std::string CHvDataGrid::CellValueText(int row, int column) const
+{
+    if (column < 0 || column >= static_cast<int>(m_columns.size()))
+        return {};
+    const HvVariant v = m_dataset.Value(row, column);
+    switch (v.type) {
+    case HvVariant::Type::Empty: return {};
+    case HvVariant::Type::Bool: return v.boolVal ? "1" : "";
+    case HvVariant::Type::Bstr: return v.bstr;
+    case HvVariant::Type::I4: return std::to_string(v.i4);
+    case HvVariant::Type::R8: {
+        if (!std::isfinite(v.r8))
+            return "0";
+        char buffer[64];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, v.r8);
+        std::string text(buffer, r.ec == std::errc() ? r.ptr : buffer);
+        const size_t point = text.find('.');
+        if (point != std::string::npos)
+            text.replace(point, 1, m_decimal);
+        return text;
+    }
     }
     return {};
 }

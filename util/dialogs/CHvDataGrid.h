@@ -44,8 +44,13 @@ public:
     void SetGridFont(const std::string& face, int points);
     // The cell text as the grid shows it.
     std::string CellText(int row, int column) const;
-    // Called for every cell drawn: row (absolute), column, selected, text.
-    std::function<CHvGridCellLook(int row, int column, bool selected, const std::string& text)> OnCustomDrawCell;
+    // The cell's value as text, without the column's display mask: a number
+    // in full with the user's decimal symbol and no grouping ("-5.55" where
+    // the cell shows "-$5.55"), a check box "1" or empty, a text as it is.
+    std::string CellValueText(int row, int column) const;
+    // Called for every cell drawn: row (absolute), column, selected and the
+    // cell's value as text (CellValueText).
+    std::function<CHvGridCellLook(int row, int column, bool selected, const std::string& value)> OnCustomDrawCell;
     // The user symbols numbers are shown with.
     void SetNumberSymbols(const std::string& decimalSymbol, const std::string& thousandsSymbol);
     // Fits the columns to the window (true) or leaves the widths as given.

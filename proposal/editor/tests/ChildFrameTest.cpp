@@ -14,6 +14,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/notebook.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
@@ -185,11 +186,6 @@ TEST_P(ProposalWindow, StoredProposalOpensWithTabsRowsAndTotals)
     EXPECT_EQ(w->OnGetRowData(-1), nullptr);
     EXPECT_EQ(Property(w, kCatCustomer, kPropCompanyName), "Acme Gardens");
     EXPECT_EQ(Property(w, kCatQuote, kPropTaxRate), "8.0000  ");
-    // A negative amount is red, bold and italic; the second row pale green.
-    const CHvGridCellLook net = w->OnCustomDrawCell(1, 11, false, "-4.00");
-    EXPECT_EQ(net.text, std::optional<uint32_t>(0x0000FF));
-    EXPECT_TRUE(net.boldItalic);
-    EXPECT_EQ(net.background, 0xC9F1D2u);
     EXPECT_EQ(w->OnGridHighlightColor(), 0xC8FFFFu);
     EXPECT_TRUE(m_messages.empty());
 
@@ -216,6 +212,77 @@ TEST_P(ProposalWindow, StoredProposalOpensWithTabsRowsAndTotals)
         if (const char* keep = std::getenv("VERDIGO_PROPOSAL_SHOT"))
             wxCopyFile(wxString::FromUTF8(shot), wxString::FromUTF8(keep));
     }
+}
+
+// A cell's colours as the grid draws it, from its own value.
+struct DrawnCell {
+    std::string text;
+    wxColour textColour, background;
+    bool bold = false, italic = false;
+};
+DrawnCell Drawn(CHvDataGrid* grid, int row, int column)
+{
+    DrawnCell out;
+    out.text = grid->CellText(row, column);
+    wxGridCellAttr* attr = grid->GetTable()->GetAttr(row, column, wxGridCellAttr::Any);
+    out.textColour = attr->GetTextColour();
+    out.background = attr->GetBackgroundColour();
+    if (attr->HasFont()) {
+        out.bold = attr->GetFont().GetWeight() == wxFONTWEIGHT_BOLD;
+        out.italic = attr->GetFont().GetStyle() == wxFONTSTYLE_ITALIC;
+    }
+    attr->DecRef();
+    return out;
+}
+
+TEST_P(ProposalWindow, NegativeAmountsAreDrawnRed)
+{
+    const int quote = AddProposal(8);
+    AddRow(quote, 0, 2, 100, 10, 20, 5);
+    // A discount row: its amounts are negative.
+    AddRow(quote, 1, 1, -4, -1234.5, 0, 0);
+    CChildFrame* w = Window(true);
+    ASSERT_TRUE(w->LoadProposal(Template(), "Proposal - Deck", CProposalCore::SelectionFormula(quote)));
+    w->Show();
+    w->SelectPage(1);
+    yield();
+    CHvDataGrid* grid = w->m_wndGrid;
+    ASSERT_EQ(grid->GetNumberRows(), 2);
+    const wxColour red(0xFF, 0, 0), darkBlue(0, 0, 0x80), text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    struct Case {
+        int row, column;
+        const char* shown;
+        wxColour colour;
+        bool boldItalic;
+    } cases[] = {
+        {1, 11, "-$4.00", red, true},          // Net, as the grid shows it
+        {1, 21, "-$1,238.50", red, true},      // SubTotal, with grouping
+        {1, 9, "-$4.00", red, false},          // List
+        {1, 14, "-$1,234.50", red, false},     // Install
+        {0, 11, "$100.00", darkBlue, true},
+        {0, 21, "$270.00", darkBlue, true},
+        {0, 9, "$100.00", text, false},
+        {1, 4, "Maple", text, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << k.row << " column " << k.column);
+        const DrawnCell cell = Drawn(grid, k.row, k.column);
+        EXPECT_EQ(cell.text, k.shown);
+        EXPECT_EQ(cell.textColour, k.colour);
+        EXPECT_EQ(cell.bold, k.boldItalic);
+        EXPECT_EQ(cell.italic, k.boldItalic);
+    }
+    // The second row pale green; the first, where the grid's cursor is, pale yellow.
+    EXPECT_EQ(Drawn(grid, 1, 11).background, wxColour(0xD2, 0xF1, 0xC9));
+    EXPECT_EQ(Drawn(grid, 0, 1).background, wxColour(0xFF, 0xFF, 0xC8));
+
+    // With the decimal comma the grid writes "-4,00" and still draws it red.
+    CRegistry().SetDecimalSymbol(",");
+    CRegistry().SetThousandsSymbol(".");
+    grid->SetNumberSymbols(",", ".");
+    EXPECT_EQ(Drawn(grid, 1, 21).text, "-$1.238,50");
+    EXPECT_EQ(Drawn(grid, 1, 21).textColour, red);
+    EXPECT_EQ(Drawn(grid, 0, 21).textColour, darkBlue);
 }
 
 // The application's answer to the shell, as the program gives it.
