@@ -248,10 +248,7 @@ std::string fullPath(const std::string& folder, const std::string& name)
     if (name.empty())
         return {};
     const std::string joined = !name.empty() && name[0] == '/' ? name : folder + (folder.empty() || folder.back() == '/' ? "" : "/") + name;
-    char full[kMaxPath];
-    if (CAD_FileMakeFullPath(joined.c_str(), full, sizeof full) != KT_STATUS_OK)
-        return {};
-    return full;
+    return CAD_FileFullPath(joined);
 }
 
 bool exists(const std::string& path)

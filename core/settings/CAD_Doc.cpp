@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/settings/CAD_File.h"
@@ -154,15 +153,14 @@ int CAD_DocRecentUpdate(const KtFileInfo* record)
 extern "C" KtDoc* CAD_DocIsOpen(const char* path)
 {
     KtAppTemplates* app = KtGetAppTemplates();
-    char wanted[kMaxPath];
-    if (!app || !path || !*path || CAD_FileMakeFullPath(path, wanted, sizeof wanted) != KT_STATUS_OK)
+    if (!app || !path || !*path)
         return nullptr;
+    // Any length: a drawing whose path is longer than a fixed buffer must
+    // still be found, or another drawing could be saved over it.
+    const std::string wanted = CAD_FileFullPath(path);
     for (const auto& tmpl : app->Templates()) {
         for (const KtDocTemplate::OpenDocument& d : tmpl->Documents()) {
-            char open[kMaxPath];
-            if (d.path.empty() || CAD_FileMakeFullPath(d.path.c_str(), open, sizeof open) != KT_STATUS_OK)
-                continue;
-            if (std::string_view(open) == std::string_view(wanted))
+            if (!d.path.empty() && CAD_FileFullPath(d.path) == wanted)
                 return d.document;
         }
     }

@@ -16,6 +16,9 @@
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/dialogs/KtFileDlgTypes.h"
 #include "core/dialogs/tests/DlgTestSupport.h"
+#include "core/settings/CAD_Doc.h"
+#include "core/settings/KtAppTemplates.h"
+#include "core/settings/KtDocTemplate.h"
 #include "core/settings/KtFileServices.h"
 #include "core/settings/KtIni.h"
 #include "platform/PfImage.h"
@@ -311,6 +314,39 @@ TEST_F(FileDlgTest, AReadOnlyDocumentIsNotSavedOverItself)
     EXPECT_EQ(CAD_DlgFileSave(&r), 0);
     EXPECT_TRUE(refused);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Cannot save to that name.  Document was opened as Read Only."}));
+}
+
+// Another drawing open under a path longer than the old fixed buffers is
+// still found, so it is never saved over.
+TEST_F(FileDlgTest, ADrawingIsNotSavedOverAnotherOpenOneWithALongPath)
+{
+    std::string folder = m_dir;
+    while (folder.size() < 300)
+        folder += "/a-rather-long-folder-name";
+    fs::create_directories(folder);
+    const std::string other = folder + "/beds.dxf";
+    KtAppTemplates app;
+    app.InitTemplates(0);
+    ASSERT_EQ(KtGetAppTemplates(), &app);
+    auto* beds = reinterpret_cast<KtDoc*>(0x3000);
+    app.Templates()[0]->AddDocument(beds, other);
+    bool refused = false;
+    WhenUp([&](KtDlgWindow* d, wxGenericFileCtrl* list) {
+        ChooseType(d, list, 0);
+        list->SetDirectory(wxString::FromUTF8(folder));
+        list->SetFilename("beds.dxf");
+        Press(d, kDlgIdOk);
+        refused = d->IsModal();
+        Press(d, kDlgIdCancel);
+    });
+    KtFileInfo info;
+    info.path = m_dir + "/lawn.dxf";
+    info.filter = 1;
+    KtFileDlgRequest r = Request(info, kFileDlgSave);
+    EXPECT_EQ(CAD_DlgFileSave(&r), 0);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Cannot save to an open document."})) << info.path;
+    app.Templates()[0]->RemoveDocument(beds);
 }
 
 TEST_F(FileDlgTest, SelectingAFileShowsTheFiltersPreview)

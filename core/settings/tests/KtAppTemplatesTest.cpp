@@ -332,4 +332,24 @@ TEST(KtAppTemplates, AnOpenDocumentIsFoundByItsExactAbsolutePath)
     }
 }
 
+// A path longer than the fixed buffers of old is found all the same: the
+// save dialog relies on it to refuse saving one drawing over another.
+TEST(KtAppTemplates, AnOpenDocumentWithALongPathIsFound)
+{
+    KtAppTemplates app;
+    app.InitTemplates(0);
+    KtDocTemplate& tmpl = *app.Templates()[0];
+    auto* beds = reinterpret_cast<KtDoc*>(0x3000);
+    std::string folder = "/tmp";
+    while (folder.size() < 300)
+        folder += "/a-rather-long-folder-name";
+    const std::string path = folder + "/beds.vdn";
+    ASSERT_GT(path.size(), 300u);
+    tmpl.AddDocument(beds, path);
+    EXPECT_EQ(CAD_DocIsOpen(path.c_str()), beds);
+    EXPECT_EQ(CAD_DocIsOpen((folder + "/./beds.vdn").c_str()), beds);
+    EXPECT_EQ(CAD_DocIsOpen((folder + "/lawn.vdn").c_str()), nullptr);
+    tmpl.RemoveDocument(beds);
+}
+
 } // namespace
