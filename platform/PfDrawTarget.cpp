@@ -5,6 +5,7 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -187,6 +188,7 @@ void PfDrawTarget::SetClipRect(const PfRect& rect)
     const int l = std::max(rect.x, 0), t = std::max(rect.y, 0);
     const int r = std::min(rect.Right(), m_width), b = std::min(rect.Bottom(), m_height);
     m_clip = {l, t, std::max(r - l, 0), std::max(b - t, 0)};
+    m_clipKnown = false;
     if (!m_cr)
         return;
     cairo_reset_clip(m_cr);
@@ -380,6 +382,99 @@ void PfDrawTarget::StrokeBatch() const
     self->Stroke();
 }
 
+bool PfDrawTarget::PixelRunsPossible()
+{
+    if (m_kind != PfTargetKind::Screen || !ThinSolidPen() || !m_cr || m_finished)
+        return false;
+    if (!m_clipKnown) {
+        std::vector<PfRect> boxes;
+        m_clipPlain = PlainClipBoxes(m_cr, boxes);
+        m_clipBoxes.clear();
+        for (const PfRect& c : boxes) {
+            const int l = std::max(c.x, 0), t = std::max(c.y, 0);
+            const int r = std::min(c.Right(), m_width), b = std::min(c.Bottom(), m_height);
+            if (l < r && t < b)
+                m_clipBoxes.push_back({l, t, r - l, b - t});
+        }
+        m_clipKnown = true;
+    }
+    return m_clipPlain;
+}
+
+bool PfDrawTarget::PixelRuns(int ax, int ay, int bx, int by)
+{
+    if (!PixelRunsPossible())
+        return false;
+    const int64_t dx = int64_t{bx} - ax, dy = int64_t{by} - ay;
+    if (dx == 0 && dy == 0)
+        return true;
+    // Along the main axis u the line takes one pixel a step, from the first
+    // end up to the last, which is left out; across it, v is the exact
+    // offset rounded to the nearest pixel, a half going back to the start.
+    const bool alongX = std::abs(dx) >= std::abs(dy);
+    const int64_t du = alongX ? dx : dy, dv = alongX ? dy : dx;
+    const int64_t au = std::abs(du), av = std::abs(dv);
+    const int su = du > 0 ? 1 : -1, sv = dv > 0 ? 1 : (dv < 0 ? -1 : 0);
+    const int64_t u0 = alongX ? ax : ay, v0 = alongX ? ay : ax;
+    const int64_t uSize = alongX ? m_width : m_height, vSize = alongX ? m_height : m_width;
+    // Only the steps whose pixel lies inside the image along u.
+    int64_t first = su > 0 ? -u0 : u0 - (uSize - 1);
+    int64_t last = su > 0 ? uSize - 1 - u0 : u0;
+    first = std::max<int64_t>(first, 0);
+    last = std::min<int64_t>(last, au - 1);
+    if (first > last || m_clipBoxes.empty())
+        return true;
+    StrokeBatch();
+    auto* surface = static_cast<cairo_surface_t*>(m_surface);
+    cairo_surface_flush(surface);
+    uint8_t* data = cairo_image_surface_get_data(surface);
+    const size_t stride = size_t(cairo_image_surface_get_stride(surface));
+    const uint32_t pixel =
+        0xFF000000u | (PfRefRed(m_penColour) << 16) | (PfRefGreen(m_penColour) << 8) | PfRefBlue(m_penColour);
+    // A run of pixels from u = a to u = b (either order) at v.
+    auto setRun = [&](int64_t a, int64_t b, int64_t v) {
+        if (v < 0 || v >= vSize)
+            return;
+        const int64_t lo = std::min(a, b), hi = std::max(a, b);
+        for (const PfRect& c : m_clipBoxes) {
+            const int64_t cl = alongX ? c.x : c.y, cr = alongX ? c.Right() : c.Bottom();
+            const int64_t ct = alongX ? c.y : c.x, cb = alongX ? c.Bottom() : c.Right();
+            if (v < ct || v >= cb)
+                continue;
+            const int64_t from = std::max(lo, cl), to = std::min(hi + 1, cr);
+            if (alongX) {
+                auto* row = reinterpret_cast<uint32_t*>(data + size_t(v) * stride);
+                for (int64_t x = from; x < to; ++x)
+                    row[x] = pixel;
+            } else {
+                for (int64_t y = from; y < to; ++y)
+                    reinterpret_cast<uint32_t*>(data + size_t(y) * stride)[v] = pixel;
+            }
+        }
+    };
+    // The offset across at step i is floor((2 i av + au - 1) / (2 au)); its
+    // remainder advances by 2 av a step and carries at most once.
+    const int64_t twoAu = 2 * au;
+    const __int128 n = static_cast<__int128>(2 * av) * first + au - 1;
+    int64_t q = static_cast<int64_t>(n / twoAu);
+    int64_t rem = static_cast<int64_t>(n % twoAu);
+    int64_t runStart = u0 + su * first;
+    int64_t runV = v0 + sv * q;
+    for (int64_t i = first + 1; i <= last; ++i) {
+        rem += 2 * av;
+        if (rem >= twoAu) {
+            rem -= twoAu;
+            ++q;
+            setRun(runStart, u0 + su * (i - 1), runV);
+            runStart = u0 + su * i;
+            runV = v0 + sv * q;
+        }
+    }
+    setRun(runStart, u0 + su * last, runV);
+    cairo_surface_mark_dirty(surface);
+    return true;
+}
+
 void PfDrawTarget::StrokeLine(double x0, double y0, double x1, double y1)
 {
     // Only axis-parallel hairlines are gathered: the drawing library fills
@@ -396,6 +491,13 @@ void PfDrawTarget::StrokeLine(double x0, double y0, double x1, double y1)
 
 void PfDrawTarget::LineTo(int x, int y)
 {
+    // Gathered axis-parallel lines stay gathered; other thin solid lines go
+    // straight into the image.
+    const bool gathered = m_batching && (x == m_pos.x || y == m_pos.y);
+    if (!gathered && PixelRuns(m_pos.x, m_pos.y, x, y)) {
+        m_pos = {x, y};
+        return;
+    }
     if (m_cr && !m_finished) {
         double x0, y0, x1, y1;
         Ends(m_pos.x, m_pos.y, x, y, x0, y0, x1, y1);
@@ -446,6 +548,11 @@ void PfDrawTarget::PolyPolyline(const PfPoint* points, const int* counts, int ru
                 cairo_move_to(m_cr, points[at].x + 0.5, points[at].y + 0.5);
                 for (int i = 1; i < n; ++i)
                     cairo_line_to(m_cr, points[at + i].x + 0.5, points[at + i].y + 0.5);
+            } else if (PixelRunsPossible()) {
+                for (int i = 1; i < n; ++i)
+                    PixelRuns(points[at + i - 1].x, points[at + i - 1].y, points[at + i].x, points[at + i].y);
+                at += n;
+                continue;
             } else {
                 for (int i = 1; i < n; ++i) {
                     double x0, y0, x1, y1;
@@ -499,15 +606,33 @@ void PfDrawTarget::PolyPolygon(const PfPoint* points, const int* counts, int loo
         }
         at += n;
     }
+    // A thin solid outline is set as pixel runs over the fill, as lines are.
+    const bool runs = m_penStyle != kNull && PixelRunsPossible();
     if (fill) {
         m_penApplied = false;
         SetColour(m_cr, fillColour);
-        if (m_penStyle == kNull)
+        if (m_penStyle == kNull || runs)
             cairo_fill(m_cr);
         else
             cairo_fill_preserve(m_cr);
     }
-    Stroke();
+    if (!runs) {
+        Stroke();
+        return;
+    }
+    cairo_new_path(m_cr);
+    at = 0;
+    for (int l = 0; l < loops; ++l) {
+        const int n = counts[l];
+        if (n < 0)
+            break;
+        for (int i = 0; n >= 2 && i < n; ++i) {
+            const PfPoint& a = points[at + i];
+            const PfPoint& b = points[at + (i + 1) % n];
+            PixelRuns(a.x, a.y, b.x, b.y);
+        }
+        at += n;
+    }
 }
 
 void PfDrawTarget::Polygon(const PfPoint* points, int count, PfColorRef fillColour, bool fill)

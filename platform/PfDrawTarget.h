@@ -5,7 +5,8 @@
 // rectangles, a current pen (style, width, colour), the current position
 // and the background mode. Lines are drawn as the window system draws pen
 // lines: without antialiasing, through pixel centres, the last pixel left
-// out. The drawing library stays in the source; callers that need it for
+// out; a thin solid line on an image is one pixel for each pixel step along
+// its main axis, so a sloped line keeps an even weight. The drawing library stays in the source; callers that need it for
 // text and gradients take the opaque handle.
 #include <cstdint>
 #include <memory>
@@ -54,9 +55,14 @@ public:
     _cairo* Cairo() const
     {
         StrokeBatch();
+        m_clipKnown = false;
         return m_cr;
     }
-    void Touched() { m_penApplied = false; }
+    void Touched()
+    {
+        m_penApplied = false;
+        m_clipKnown = false;
+    }
     // While batching, the axis-parallel lines of a solid one-pixel pen
     // (LineTo) are gathered and stroked as one path: when the pen changes,
     // before anything else is drawn or read, and when batching ends. Without
@@ -121,6 +127,12 @@ private:
     void StrokeLine(double x0, double y0, double x1, double y1);
     // Strokes the lines gathered while batching, if any.
     void StrokeBatch() const;
+    // Sets a thin solid pen line straight into the image's pixels, as runs
+    // along its main axis; false (nothing drawn) where the target is not an
+    // image drawn on without a transform and whole-pixel clip boxes.
+    bool PixelRuns(int ax, int ay, int bx, int by);
+    bool PixelRunsPossible();
+    bool ThinSolidPen() const { return m_penStyle == kSolid && m_penWidth == 1; }
 
     PfTargetKind m_kind;
     int m_width, m_height, m_dpi;
@@ -142,4 +154,10 @@ private:
     // first.
     mutable std::vector<double> m_batch;
     PfPoint m_pos;
+    // The drawing library's clip as whole-pixel boxes cut to the image, and
+    // whether the context draws straight onto the image; asked again after
+    // anyone else had the context.
+    mutable bool m_clipKnown = false;
+    bool m_clipPlain = false;
+    std::vector<PfRect> m_clipBoxes;
 };

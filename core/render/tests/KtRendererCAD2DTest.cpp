@@ -1,8 +1,11 @@
 // The 2D device renderer on an image: the dash engine, pen widths and
-// colours, markers, the line batch, fonts, text spacing and fills.
+// colours, markers, the line batch, the pixels of thin sloped lines, fonts,
+// text spacing and fills.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "core/render/KtDC.h"
 #include "core/render/KtLineStyle.h"
@@ -197,6 +200,112 @@ TEST_F(KtRendererCAD2DTest, LongStripsFlushInBatchesThatJoin)
                 wide.image->GetPixel(1023, 42) != kWhite);
     EXPECT_TRUE(wide.image->GetPixel(1025, 40) != kWhite || wide.image->GetPixel(1025, 41) != kWhite ||
                 wide.image->GetPixel(1025, 42) != kWhite);
+}
+
+// The ink of a thin line from a to b, with the last pixel left out, on an
+// otherwise blank image: along the main axis every pixel step holds exactly
+// one pixel, at most half a pixel off the exact line, the first end is
+// inked and the last end's step holds nothing.
+void ExpectEvenLine(const PfDrawTarget& image, CPoint a, CPoint b, const std::string& what)
+{
+    const int dx = b.x - a.x, dy = b.y - a.y;
+    const bool alongX = std::abs(dx) >= std::abs(dy);
+    const int du = alongX ? dx : dy, dv = alongX ? dy : dx;
+    const int su = du > 0 ? 1 : -1;
+    const int u0 = alongX ? a.x : a.y, v0 = alongX ? a.y : a.x;
+    const int across = alongX ? image.Height() : image.Width();
+    auto ink = [&](int u, int v) {
+        return (alongX ? image.GetPixel(u, v) : image.GetPixel(v, u)) != kWhite;
+    };
+    for (int i = 0; i <= std::abs(du); ++i) {
+        const int u = u0 + su * i;
+        std::vector<int> at;
+        for (int v = 0; v < across; ++v)
+            if (ink(u, v))
+                at.push_back(v);
+        if (i == std::abs(du)) {
+            EXPECT_TRUE(at.empty()) << what << ": the last end's step is left out";
+            continue;
+        }
+        ASSERT_EQ(at.size(), 1u) << what << ": step " << i;
+        const double exact = v0 + double(dv) * i / std::abs(du);
+        EXPECT_LE(std::fabs(at[0] - exact), 0.5) << what << ": step " << i;
+    }
+    EXPECT_TRUE(ink(u0, v0)) << what << ": the first end is inked";
+}
+
+TEST_F(KtRendererCAD2DTest, ThinSlopedLinesTakeOnePixelAStep)
+{
+    // Device ends (10 pixels to the inch, y down): shallow and steep
+    // slopes in every direction, the diagonal and slopes near it.
+    const struct {
+        CPoint a, b;
+    } rows[] = {
+        {{10, 20}, {47, 25}},  {{12, 10}, {17, 47}},  {{150, 80}, {110, 67}}, {{30, 90}, {59, 79}},
+        {{60, 60}, {43, 43}},  {{20, 30}, {50, 59}},  {{100, 5}, {71, 95}},   {{5, 50}, {195, 53}},
+        {{180, 10}, {181, 90}}, {{40, 40}, {41, 41}},
+    };
+    for (const auto& row : rows) {
+        KtPlanFixture line(200, 100, KtGeBox2d(0, 0, 20, 10));
+        ASSERT_TRUE(line.Attach());
+        auto* cad = dynamic_cast<KtRendererCAD2D*>(line.dc->Renderer());
+        line.dc->SetPen(line.drawing.AddPen(0, 1), 0, 0);
+        line.dc->RealizePen(0);
+        // World points at the centres of the device pixels.
+        const KtGePoint3d wa((row.a.x + 0.5) / 10, 10 - (row.a.y + 0.5) / 10, 0);
+        const KtGePoint3d wb((row.b.x + 0.5) / 10, 10 - (row.b.y + 0.5) / 10, 0);
+        CPoint da, db;
+        ASSERT_TRUE(line.dc->MapXYZ_WCtoDC(wa, da));
+        ASSERT_TRUE(line.dc->MapXYZ_WCtoDC(wb, db));
+        ASSERT_EQ(da, row.a);
+        ASSERT_EQ(db, row.b);
+        cad->MoveTo(wa, 0);
+        cad->LineTo(wb, 0, 0);
+        ExpectEvenLine(*line.image, row.a, row.b,
+            std::to_string(row.a.x) + "," + std::to_string(row.a.y) + " to " + std::to_string(row.b.x) + "," +
+                std::to_string(row.b.y));
+    }
+}
+
+TEST_F(KtRendererCAD2DTest, ThinStripsJoinWithoutDoublePixels)
+{
+    // A zigzag strip gathered into one batch: every column from the first
+    // point to the last holds one pixel, the joints once.
+    UsePen(plan.drawing.AddPen(0, 1));
+    const CPoint points[] = {{10, 20}, {47, 35}, {83, 22}, {120, 55}, {170, 41}};
+    auto world = [](const CPoint& d) { return KtGePoint3d((d.x + 0.5) / 10, 10 - (d.y + 0.5) / 10, 0); };
+    r->LineStripBegin(world(points[0]), 0, 0);
+    for (size_t i = 1; i < std::size(points); ++i)
+        r->LineStripPoint(world(points[i]), 0);
+    r->LineStripEnd(0);
+    for (size_t i = 0; i + 1 < std::size(points); ++i) {
+        for (int x = points[i].x; x < points[i + 1].x; ++x) {
+            int inked = 0;
+            for (int y = 0; y < 100; ++y)
+                inked += Ink(x, y);
+            EXPECT_EQ(inked, 1) << "column " << x;
+        }
+    }
+    for (int y = 0; y < 100; ++y)
+        EXPECT_FALSE(Ink(170, y)) << "the strip's last point is left out";
+}
+
+TEST_F(KtRendererCAD2DTest, ThinOutlinesOfSolidsHaveAnEvenWeight)
+{
+    // An outline-only triangle: each sloped side holds one pixel a column.
+    UsePen(plan.drawing.AddPen(0, 1));
+    auto world = [](int x, int y) { return KtGePoint3d((x + 0.5) / 10, 10 - (y + 0.5) / 10, 0); };
+    r->DrawSolid(world(20, 90), world(100, 40), world(180, 90), KtDC::kPenColour, kRqRubberband);
+    // Above the base each column crosses one side only (the apex column
+    // holds the joint of both).
+    for (int x = 21; x < 180; ++x) {
+        if (x == 100)
+            continue;
+        int inked = 0;
+        for (int y = 41; y < 90; ++y)
+            inked += Ink(x, y);
+        EXPECT_EQ(inked, 1) << "column " << x;
+    }
 }
 
 TEST_F(KtRendererCAD2DTest, FontSizesAndEscapement)
