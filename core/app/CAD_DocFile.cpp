@@ -79,8 +79,9 @@ void SetNativeExtension(KtDocFileInfo& record)
         CAD_FileSetExtension(record.path, extension.c_str());
 }
 
-// One read attempt through the filter at index.
-bool ReadAttempt(KtDocDrawing& drawing, KtDocFileInfo& record, int32_t index, uint64_t start)
+// One read attempt through the filter at index; reported is set when the
+// user was told why it failed (the reader's exception, or its own refusal).
+bool ReadAttempt(KtDocDrawing& drawing, KtDocFileInfo& record, int32_t index, uint64_t start, bool& reported)
 {
     KtDocFilter* filter = index == kNoFilter ? nullptr : Host().Filter(index);
     if (!filter || !record.file)
@@ -99,11 +100,14 @@ bool ReadAttempt(KtDocDrawing& drawing, KtDocFileInfo& record, int32_t index, ui
         filter->Prepare(1);
         ok = filter->ImportDrawing(load);
         filter->Complete(1);
+        reported = !ok && load.RefusalReported();
     } catch (const PfArchiveError& error) {
         ReportException(error, kIdsOpen);
+        reported = true;
         ok = false;
     } catch (const PfFileException& error) {
         ReportException(error, kIdsOpen);
+        reported = true;
         ok = false;
     }
     ui.EndProgress();
@@ -135,19 +139,26 @@ KtStatus CAD_DocReadFile(KtDocDrawing& drawing, KtDocFileInfo& record)
 
     const int32_t given = record.filter;
     int32_t used = kNoFilter;
-    if (ReadAttempt(drawing, record, given, start)) {
+    // A filter that took the file and told the user why it could not read
+    // it ends the open: one message for one file.
+    bool reported = false;
+    if (ReadAttempt(drawing, record, given, start, reported)) {
         used = given;
-    } else {
+    } else if (!reported) {
         const int32_t byExtension = CAD_FileFilterOfPath(2, record.path.c_str());
-        if (byExtension != given && ReadAttempt(drawing, record, byExtension, start)) {
+        if (byExtension != given && ReadAttempt(drawing, record, byExtension, start, reported)) {
             used = byExtension;
-        } else if (!(host.IsLandscape() && given == kLandscapeNoConfirmFilter)) {
+        } else if (!reported && !(host.IsLandscape() && given == kLandscapeNoConfirmFilter)) {
             int32_t chosen = given;
-            if (host.ConfirmFileType(chosen) && ReadAttempt(drawing, record, chosen, start))
+            if (host.ConfirmFileType(chosen) && ReadAttempt(drawing, record, chosen, start, reported))
                 used = chosen;
         }
     }
 
+    if (used == kNoFilter && reported) {
+        host.readErrorReported = true;
+        return KtStatus(kReadErrorFlags) | CADMSG_SHOWN;
+    }
     if (used == kNoFilter) {
         if (host.IsSilent()) {
             drawing.SetModified(false);

@@ -291,6 +291,9 @@ int KtDwg::Open(KtDwgFileInfo* info)
         return 0;
     if (m_flags & kDwgChild)
         return 1;
+    // A drawing that holds less than its file is never saved over it unasked.
+    if (m_readIncomplete)
+        info->flags |= kDocReadOnly;
     m_fileInfo = *info;
     // A background picture of an older file becomes a picture entity once
     // that entity exists; until then it is left out, with a warning.

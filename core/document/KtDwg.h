@@ -165,6 +165,14 @@ public:
     // Reads a whole file into the drawing (merging with load flag 0x4);
     // false when the file is not one this reader takes (nothing is read).
     virtual bool Load_CAD3D(KtLoad& load);
+    // The last Load_CAD3D kept less than the file held (the file is cut, a
+    // record or an entity was damaged or of a kind this build does not
+    // know); it told the user once. An open then leaves the drawing
+    // read-only, so that no save puts the rest in place of the file.
+    bool ReadIncomplete() const { return m_readIncomplete; }
+    // Load_CAD3D is reading the drawing's tables; what their entity lists
+    // skip is told with the rest of what the file lost.
+    bool ReadingFile() const { return m_readingFile; }
     // Reads and checks the header; 1 when the file is readable here, with
     // its version and texts stored in load.
     static int Load_CAD3D_Header(KtLoad& load);
@@ -438,6 +446,8 @@ private:
     KtDwg* m_parent;
     uint32_t m_flags;
     KtDwgFileInfo m_fileInfo;
+    bool m_readIncomplete = false;
+    bool m_readingFile = false;
     KtGeMatrix3d m_ucs;
     KtUCSStack m_ucsStack;
     std::unique_ptr<KtStencilBar> m_stencilBar;

@@ -15,6 +15,9 @@
 #include "core/util/CAD_Str.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/util/CAD_Msg.h"
+#include "core/util/KtAppContext.h"
+#include "core/util/KtStatus.h"
+#include "resources/kt2/Kt2StringIds.h"
 
 namespace {
 
@@ -297,6 +300,15 @@ void KtDwgEntityHost::ReportException(const std::exception& e, unsigned captionI
 {
     (void)captionId;
     CAD_MsgDispatchText(kMsgErrorBox, e.what());
+}
+
+void KtDwgEntityHost::ReportSkippedRecords(std::uint32_t count)
+{
+    if (m_drawing.ReadingFile())
+        return;
+    char text[512] = "";
+    CAD_MsgFormat(text, sizeof text, Kt2_Module(), kKt2IdsDrawingUnknownObjects, unsigned(count));
+    CAD_MsgDispatchText(kMsgWarning, text);
 }
 
 KtMemHeap* KtDwgEntityHost::SmallBlockHeap()

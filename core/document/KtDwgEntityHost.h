@@ -51,6 +51,8 @@ public:
     bool LayerState(std::int32_t layer, std::uint32_t& state) const override;
     KtWalkDrawing* Walks() override { return this; }
     bool IsTearingDown() const override;
+    // A warning with the count, unless the drawing's file reader tells it.
+    void ReportSkippedRecords(std::uint32_t count) override;
     void OnExtentChange(KtDbList* list) override;
     std::string FieldName(std::int32_t field) const override;
     KtField FieldDefinition(std::int32_t field) const override;

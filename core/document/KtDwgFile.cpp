@@ -3,11 +3,13 @@
 // readers of the file choosers and the clipboard; the recognition test.
 #include "core/document/KtDwgFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <exception>
 #include <limits>
 #include <unordered_set>
+#include <vector>
 
 #include "base/hv/Hv.h"
 #include "core/document/KtDwg.h"
@@ -26,9 +28,12 @@
 #include "core/tables/KtTblSort.h"
 #include "core/tables/KtTblText.h"
 #include "core/util/CAD_Msg.h"
+#include "core/util/KtAppContext.h"
+#include "core/util/KtGrammar.h"
 #include "platform/PfArchive.h"
 #include "platform/PfMessage.h"
 #include "platform/PfUi.h"
+#include "resources/kt2/Kt2StringIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
@@ -151,6 +156,107 @@ void RenumberEntities(KtDwg& dwg)
     }
     dwg.SetDBLastUID(last);
 }
+
+// The text of a record that breaks off or holds what no value can be: the
+// stream's own words are not for the user.
+std::string DamageText(KtLoad& load)
+{
+    const std::string name = load.GetName();
+    char text[1024] = "";
+    CAD_MsgFormat(text, sizeof text, nullptr, kIdsUnexpectedEndOfFileReading, name.c_str());
+    return text;
+}
+
+// Whether a record's framing begins at the read position: a length that fits
+// the file and the class text of a registered table, or the zero length that
+// ends the records at the end of the data. The position stays.
+bool RecordStartsHere(KtLoad& load, KtTables* tables)
+{
+    const uint64_t at = load.GetPosition();
+    bool starts = false;
+    try {
+        const uint32_t length = load.ReadUInt();
+        if (length == 0) {
+            starts = load.BytesLeft() == 0;
+        } else if (tables && length <= load.BytesLeft()) {
+            const std::string cls = KtTblCutChars(load.ReadString().c_str(), kClassChars);
+            starts = length <= load.BytesLeft() && FindTableClass(*tables, cls) != Hv::kidNotInTable;
+        }
+    } catch (const PfArchiveError&) {
+        starts = false;
+    }
+    load.Seek(static_cast<int64_t>(at), PfSeekFrom::Begin);
+    return starts;
+}
+
+// What a damaged file cost the drawing, told once when the read ends: the
+// first fault with the file's name, each loss, and, for an open, why the
+// drawing is read-only.
+class Damage {
+public:
+    explicit Damage(KtLoad& load) : m_load(load) {}
+    void Fault(const std::string& reason)
+    {
+        if (m_fault.empty())
+            m_fault = reason.empty() ? DamageText(m_load) : reason;
+    }
+    void StoppedIn(const std::string& cls) { Loss(kKt2IdsDrawingStoppedIn, cls); }
+    void StoppedAfter(const std::string& cls)
+    {
+        if (cls.empty())
+            m_lost = true;
+        else
+            Loss(kKt2IdsDrawingStoppedAfter, cls);
+    }
+    void InPart(const std::string& cls) { Loss(kKt2IdsDrawingRecordInPart, cls); }
+    void AddSkipped(uint64_t count) { m_skipped += count; }
+    bool Any() const { return m_lost || m_skipped != 0; }
+    // One error box through the window bridge; nothing for an intact file.
+    void Report(bool opening) const
+    {
+        if (!Any())
+            return;
+        const std::string name = m_load.GetName();
+        std::string text;
+        if (!m_fault.empty()) {
+            text = m_fault.find(name) != std::string::npos ? m_fault : Format(kKt2IdsDrawingFault, name, m_fault);
+        } else {
+            text = name;
+        }
+        for (const std::string& loss : m_losses)
+            text += "\n" + loss;
+        if (m_skipped) {
+            char line[512] = "";
+            CAD_MsgFormat(line, sizeof line, Kt2_Module(), kKt2IdsDrawingUnknownObjects, unsigned(m_skipped));
+            text += "\n";
+            text += line;
+        }
+        if (opening)
+            text += "\n" + KtCoreText(kKt2IdsDrawingOpenedReadOnly);
+        CAD_MsgDispatchText(kMsgErrorBox, text.c_str());
+    }
+
+private:
+    static std::string Format(unsigned id, const std::string& a, const std::string& b = std::string())
+    {
+        std::vector<char> text(a.size() + b.size() + 1024, '\0');
+        CAD_MsgFormat(text.data(), text.size(), Kt2_Module(), id, a.c_str(), b.c_str());
+        return text.data();
+    }
+    void Loss(unsigned id, const std::string& cls)
+    {
+        m_lost = true;
+        const std::string line = Format(id, cls);
+        if (std::find(m_losses.begin(), m_losses.end(), line) == m_losses.end())
+            m_losses.push_back(line);
+    }
+
+    KtLoad& m_load;
+    std::string m_fault;
+    std::vector<std::string> m_losses;
+    uint64_t m_skipped = 0;
+    bool m_lost = false;
+};
 
 } // namespace
 
@@ -302,6 +408,7 @@ int KtDwg::Load_CAD3D_HeaderData(KtLoad& load, uint32_t kind, void* buffer, uint
 
 bool KtDwg::Load_CAD3D(KtLoad& load)
 {
+    m_readIncomplete = false;
     const uint64_t start = load.GetPosition();
     const Header header = ReadHeader(load);
     if (header.state != KtDwgHeaderState::Readable) {
@@ -314,6 +421,7 @@ bool KtDwg::Load_CAD3D(KtLoad& load)
             request.text = text;
             request.kind = PfMessageKind::None;
             PfGetUi().MessageBox(request);
+            load.SetRefusalReported();
         }
         // The older-format reader would take the stream from here. Until it
         // exists the open fails: an empty drawing in the file's place would
@@ -322,14 +430,22 @@ bool KtDwg::Load_CAD3D(KtLoad& load)
         return false;
     }
 
-    for (uint32_t kind = load.ReadUInt(); kind != kDwgItemEnd; kind = load.ReadUInt()) {
-        CheckCancel(load);
-        const uint32_t length = load.ReadUInt();
-        if (length > load.BytesLeft()) {
-            const std::string name = load.GetName();
-            CAD_FileErrorThrow(kCauseGeneric, -1, name.c_str(), kIdsUnexpectedEndOfFileReading, name.c_str());
+    // A file that breaks off among its header items holds no table: it is
+    // refused with the words of a damaged file.
+    auto refuseDamaged = [&]() {
+        const std::string name = load.GetName();
+        CAD_FileErrorThrow(kCauseGeneric, -1, name.c_str(), kIdsUnexpectedEndOfFileReading, name.c_str());
+    };
+    try {
+        for (uint32_t kind = load.ReadUInt(); kind != kDwgItemEnd; kind = load.ReadUInt()) {
+            CheckCancel(load);
+            const uint32_t length = load.ReadUInt();
+            if (length > load.BytesLeft())
+                refuseDamaged();
+            load.Seek(int64_t(length), PfSeekFrom::Current);
         }
-        load.Seek(int64_t(length), PfSeekFrom::Current);
+    } catch (const PfArchiveError&) {
+        refuseDamaged();
     }
 
     const bool merging = (load.GetLoadFlags() & KtLoad::kLoadMerge) != 0;
@@ -348,54 +464,96 @@ bool KtDwg::Load_CAD3D(KtLoad& load)
     }
 
     KtTables* tables = KtTables::Active();
-    bool reported = false;
-    auto report = [&](const std::exception& error) {
-        // One report per file, with the file's name in it.
-        if (!reported)
-            CAD_MsgDispatchText(kMsgErrorBox, error.what());
-        reported = true;
-    };
-    auto reportDamage = [&]() {
-        const std::string name = load.GetName();
-        char text[1024] = "";
-        CAD_MsgFormat(text, sizeof text, nullptr, kIdsUnexpectedEndOfFileReading, name.c_str());
-        report(KtFileException(kCauseGeneric, -1, name.c_str(), text));
-    };
+    Damage damage(load);
+    struct ReadingScope {
+        bool& flag;
+        explicit ReadingScope(bool& f) : flag(f) { flag = true; }
+        ~ReadingScope() { flag = false; }
+    } reading(m_readingFile);
+    std::string previous; // the class of the last record read
     for (;;) {
         CheckCancel(load);
-        const uint32_t length = load.ReadUInt();
-        if (length == 0)
+        uint32_t length = 0;
+        std::string cls;
+        try {
+            length = load.ReadUInt();
+            if (length == 0)
+                break;
+            cls = KtTblCutChars(load.ReadString().c_str(), kClassChars);
+        } catch (const PfArchiveError&) {
+            // The file ends where a record or the end mark should begin:
+            // records after the last one read may be missing.
+            damage.Fault(DamageText(load));
+            damage.StoppedAfter(previous);
             break;
-        const std::string cls = KtTblCutChars(load.ReadString().c_str(), kClassChars);
+        }
+        previous = cls;
         const uint64_t bodyStart = load.GetPosition();
         const uint64_t end = bodyStart + length;
         const bool endInFile = length <= load.BytesLeft();
         const int id = tables ? FindTableClass(*tables, cls) : Hv::kidNotInTable;
         KtTbl* table = id == Hv::kidNotInTable ? nullptr : GetTablePtr(id);
+        if (!table) {
+            if (!endInFile) {
+                damage.Fault(DamageText(load));
+                damage.StoppedIn(cls);
+                break;
+            }
+            load.Seek(static_cast<int64_t>(end), PfSeekFrom::Begin);
+            continue;
+        }
+        // The body is read even when its end lies past the file: what it
+        // holds before the cut is kept.
+        load.SetRecordLength(length);
+        load.SetRecordEnd(end);
+        bool failed = false;
+        try {
+            table->Load_CAD3D(load);
+        } catch (const PfArchiveError&) {
+            damage.Fault(DamageText(load));
+            failed = true;
+        } catch (const PfFileException& error) {
+            if (Cancelled(load))
+                throw;
+            damage.Fault(error.what());
+            failed = true;
+        }
+        load.SetRecordEnd(0);
+        if (failed) {
+            if (!endInFile) {
+                damage.StoppedIn(cls);
+                break;
+            }
+            damage.InPart(cls);
+            load.Seek(static_cast<int64_t>(end), PfSeekFrom::Begin);
+            continue;
+        }
+        const uint64_t at = load.GetPosition();
+        if (at == end)
+            continue;
+        // The body ended elsewhere than its length says. A body reads itself
+        // to its own end, so when the next record begins right there the
+        // length was wrong and nothing is lost; the reader never goes back
+        // over a body read whole.
+        if (RecordStartsHere(load, tables))
+            continue;
         if (!endInFile) {
-            // No record reaches past the file: what is left is not read.
-            reportDamage();
+            damage.Fault(DamageText(load));
+            damage.StoppedIn(cls);
             break;
         }
-        if (table) {
-            load.SetRecordLength(length);
-            try {
-                table->Load_CAD3D(load);
-            } catch (const PfArchiveError& error) {
-                report(error);
-            } catch (const PfFileException& error) {
-                if (Cancelled(load))
-                    throw;
-                report(error);
-            }
-            // A body that ran past its length took the next record's bytes:
-            // it is reported, and reading goes on at the record's end as it
-            // does after a list that stopped early.
-            if (load.GetPosition() > end)
-                reportDamage();
+        // Otherwise the record's end is where the next one begins. A body
+        // that ran past it took bytes of that record, and is reported; bytes
+        // a body left unread before its end are passed over.
+        if (at > end) {
+            damage.Fault(DamageText(load));
+            damage.InPart(cls);
         }
         load.Seek(static_cast<int64_t>(end), PfSeekFrom::Begin);
     }
+    damage.AddSkipped(load.SkippedRecords());
+    m_readIncomplete = damage.Any();
+    damage.Report(!merging);
 
     RenumberEntities(*this);
     if (merging) {

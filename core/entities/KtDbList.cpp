@@ -235,11 +235,14 @@ void KtDbList::Save_CAD3D(KtSaveContext& ctx) const
 bool KtDbList::Load_CAD3D(KtLoad& load)
 {
     // A record takes at least its length word and its flags word, so a
-    // count beyond the bytes left is refused before anything is read.
+    // count beyond the bytes left is refused before anything is read; but
+    // in a file cut inside its record the entities before the cut are read
+    // (each record is checked against the bytes left as it comes).
     constexpr std::uint64_t kMinRecordBytes = 8;
     m_skipped = 0;
     std::uint32_t count = load.ReadUInt();
-    load.CheckCount(count, kMinRecordBytes, "entity records");
+    if (!load.RecordCut())
+        load.CheckCount(count, kMinRecordBytes, "entity records");
     const bool select = (load.GetLoadFlags() & KtLoad::kLoadSelect) && m_kind == kKindMain && m_drawing;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::unique_ptr<KtDbEntity> entity = KtDbEntity::ReadEntity(load);

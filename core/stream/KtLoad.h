@@ -113,6 +113,17 @@ public:
     // holds.
     std::uint64_t SkippedRecords() const { return m_skippedRecords; }
     void AddSkippedRecords(std::uint32_t count) { m_skippedRecords += count; }
+    // Where the table record being read ends, by its length (0 while none
+    // is read); past the end of the file when the file is cut inside it.
+    std::uint64_t RecordEnd() const { return m_recordEnd; }
+    void SetRecordEnd(std::uint64_t end) { m_recordEnd = end; }
+    // The file ends inside the record being read: a count in it may
+    // announce more than the bytes left hold, and what is there is read.
+    bool RecordCut() { return m_recordEnd != 0 && m_recordEnd > GetPosition() + BytesLeft(); }
+    // The reader refused the file after telling the user why (a newer
+    // version): whoever handed it the file has nothing more to say.
+    bool RefusalReported() const { return m_refusalReported; }
+    void SetRefusalReported() { m_refusalReported = true; }
 
 private:
     // n finite doubles, or PfArchiveError with out unchanged.
@@ -121,4 +132,6 @@ private:
     KtDbDrawing* m_drawing = nullptr;
     KtGeMatrix3d m_transform;
     std::uint64_t m_skippedRecords = 0;
+    std::uint64_t m_recordEnd = 0;
+    bool m_refusalReported = false;
 };

@@ -400,22 +400,21 @@ void KtTbl_LAYER::LoadLayers(KtLoad& load)
         load.ReadString(text);
         layer.SetDescription(text.c_str());
         const int32_t stored = load.ReadInt();
-        bool known = true;
-        if (load.Version() < kVersionStateWords) {
-            known = stored >= 0 && stored < 4;
-            layer.state = known ? kStateOfIndex[stored] : 0;
-        } else {
-            known = (uint32_t(stored) & ~KtLayer::kKnownStates) == 0;
+        // From version 413 on the state word is kept as stored, bits this
+        // build does not know included: a later program's state must not
+        // cost the layer and its entities. An index outside 0 to 3 of an
+        // older file is an editable layer.
+        if (load.Version() < kVersionStateWords)
+            layer.state = stored >= 0 && stored < 4 ? kStateOfIndex[stored] : 0;
+        else
             layer.state = uint32_t(stored);
-        }
         layer.colour = load.ReadInt();
         layer.width = load.ReadInt();
         layer.style = load.ReadInt();
         layer.order = load.Version() >= kVersionPaintOrder ? load.ReadInt()
                       : m_drawing                          ? m_drawing->DefaultLayerOrder(name)
                                                            : 0;
-        // A state this program does not know is a layer it cannot load.
-        if (!known || MergeLAY(name.c_str(), &layer) == Hv::kidNotInTable)
+        if (MergeLAY(name.c_str(), &layer) == Hv::kidNotInTable)
             CAD_FileErrorThrow(1, -1, load.GetName().c_str(), kIdsCantLoadLayer, name.c_str());
     }
 }

@@ -280,15 +280,18 @@ TEST_F(CAD_DocFileTest, SilentReadFailuresShowNothing)
     EXPECT_FALSE(drawing.modified);
 }
 
-TEST_F(CAD_DocFileTest, AReaderExceptionIsShownUnderOpenAndTheReadFails)
+TEST_F(CAD_DocFileTest, AReaderExceptionIsShownUnderOpenOnceAndTheReadFails)
 {
+    // The reader's own words are the one message: no "Can't read" after it,
+    // and no other filter is asked.
     native.throwOnImport = true;
     PfMemFile file(FileOf(kNativeMark, 1));
     KtDocFileInfo info = record("plan.vzd", 0, file);
     EXPECT_NE(CAD_DocReadFile(drawing, info), KT_STATUS_OK);
-    ASSERT_GE(m_out.boxes.size(), 2u);
+    ASSERT_EQ(m_out.boxes.size(), 1u);
     EXPECT_EQ(m_out.boxes[0].caption, "Open");
-    EXPECT_EQ(m_out.boxes.back().text, "Can't read native file " + m_folder + "/plan.vzd.");
+    EXPECT_EQ(host.confirmations, 0);
+    EXPECT_TRUE(host.readErrorReported);
 }
 
 TEST_F(CAD_DocFileTest, MergeIsOneUndoStepAndSilentForUnknownFiles)

@@ -752,49 +752,76 @@ TEST_F(KtDwgFileTest, ARecordLongerThanItsBodyIsLeftAtItsEnd)
     EXPECT_EQ(Save(*again), file);
 }
 
-TEST_F(KtDwgFileTest, ARecordPastTheEndIsReportedOnceAndTheDrawingKeepsWhatWasRead)
+TEST_F(KtDwgFileTest, AWrongLengthOnABodyReadWholeLosesNoTable)
 {
+    // Every record of the garden, its length made 0xFFFFFFFF, 3 too short
+    // or 7 too long: each body reads itself to its own end, the reader goes
+    // on where the next record begins, and the drawing is the file's.
     auto dwg = Garden();
-    Bytes file = Save(*dwg);
+    const Bytes file = Save(*dwg);
     size_t end = 0;
     const std::vector<Record> records = Records(file, end);
-    const Record& last = records.back();
-    ASSERT_NE(last.cls, "Entity List");
-    size_t lists = 0;
-    for (size_t i = 0; i < records.size(); ++i)
-        if (records[i].cls == "Entity List")
-            lists = i;
-    const uint32_t huge = 0xFFFFFFFFu;
-    std::memcpy(&file[records[lists + 1].at], &huge, 4);
-
-    auto again = NewDrawing();
-    m_out.Clear();
-    ASSERT_TRUE(Load(*again, file));
-    EXPECT_EQ(m_out.boxes.size(), 1u);
-    EXPECT_EQ(again->GetListMain()->GetCount(), 5u);
+    ASSERT_GE(records.size(), 8u);
+    for (const Record& r : records) {
+        for (const int64_t change : {int64_t(-1), int64_t(-3), int64_t(7)}) {
+            Bytes damaged = file;
+            const uint32_t length = change == -1 ? 0xFFFFFFFFu : uint32_t(int64_t(r.body.size()) + change);
+            std::memcpy(&damaged[r.at], &length, 4);
+            auto again = NewDrawing();
+            m_out.Clear();
+            ASSERT_TRUE(Load(*again, damaged)) << r.cls << " " << change;
+            EXPECT_TRUE(m_out.boxes.empty()) << r.cls << " " << change;
+            EXPECT_FALSE(again->ReadIncomplete()) << r.cls << " " << change;
+            EXPECT_EQ(Save(*again), file) << r.cls << " " << change;
+        }
+    }
 }
 
-TEST_F(KtDwgFileTest, AnOverrunningBodyIsReportedAndReadingGoesOnAtItsEnd)
+TEST_F(KtDwgFileTest, ABodyThatRunsPastItsRecordIsReportedAndTheNextRecordIsReadFromItsStart)
 {
+    // The layers claim one byte less and the byte behind them is not where
+    // a record begins: the next record is read from its own start.
     auto dwg = Garden();
     Bytes file = Save(*dwg);
     size_t end = 0;
     const std::vector<Record> records = Records(file, end);
-    // The guides record claims one byte less than its body holds: the
-    // guides read past it; the byte left over is taken as the next length.
-    size_t guides = records.size();
+    size_t layer = records.size();
     for (size_t i = 0; i < records.size(); ++i)
-        if (records[i].cls == "Guidelines")
-            guides = i;
-    ASSERT_LT(guides, records.size());
-    const uint32_t shorter = uint32_t(records[guides].body.size()) - 1;
-    std::memcpy(&file[records[guides].at], &shorter, 4);
+        if (records[i].cls == "Layer")
+            layer = i;
+    ASSERT_LT(layer + 1, records.size());
+    Bytes spliced(file.begin(), file.begin() + long(records[layer + 1].at));
+    spliced.push_back(0xEE); // read by no one: the layers' length counts it
+    spliced.insert(spliced.end(), file.begin() + long(records[layer + 1].at), file.end());
+    const uint32_t longer = uint32_t(records[layer].body.size()) + 1;
+    std::memcpy(&spliced[records[layer].at], &longer, 4);
+    {
+        auto again = NewDrawing();
+        m_out.Clear();
+        ASSERT_TRUE(Load(*again, spliced));
+        EXPECT_TRUE(m_out.boxes.empty()) << "an unread byte before the record's end is passed over";
+        EXPECT_EQ(Save(*again), file);
+    }
+    // Now the fields claim 2 bytes less than their body: their body takes
+    // the next record's first bytes, then the reader goes back to where the
+    // record's length says the next one begins, which is no record.
+    size_t field = records.size();
+    for (size_t i = 0; i < records.size(); ++i)
+        if (records[i].cls == "Field")
+            field = i;
+    ASSERT_LT(field + 1, records.size());
+    Bytes overrun(file.begin(), file.begin() + long(records[field].at));
+    PutU32(overrun, uint32_t(records[field].body.size()) - 2);
+    PutStr(overrun, "Field");
+    overrun.insert(overrun.end(), records[field].body.begin(), records[field].body.end() - 2);
+    overrun.insert(overrun.end(), file.begin() + long(records[field + 1].at), file.end());
     auto again = NewDrawing();
     m_out.Clear();
-    ASSERT_TRUE(Load(*again, file));
-    ASSERT_GE(m_out.boxes.size(), 1u);
-    EXPECT_EQ(m_out.boxes.size(), 1u);
-    EXPECT_NE(m_out.boxes[0].text.find("Unexpected end-of-file reading"), std::string::npos);
+    ASSERT_TRUE(Load(*again, overrun));
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_NE(m_out.boxes[0].text.find("Unexpected end-of-file reading Untitled."), std::string::npos)
+        << m_out.boxes[0].text;
+    EXPECT_TRUE(again->ReadIncomplete());
 }
 
 TEST_F(KtDwgFileTest, AHeaderItemPastTheEndRefusesTheFile)
@@ -957,9 +984,112 @@ TEST_F(KtDwgFileTest, TheNativeFilterSavesSafelyAndOpensThroughTheWorkers)
         for (const PfMessageRequest& box : m_out.boxes)
             newerBoxes += box.text.find("newer than that supported by this version of Vozuruz") != std::string::npos;
         EXPECT_EQ(newerBoxes, 1);
-        EXPECT_GE(m_out.boxes.size(), 2u); // and the failed open
+        EXPECT_EQ(m_out.boxes.size(), 1u); // and nothing more for the failed open
         EXPECT_TRUE(again->GetListMain()->IsEmpty());
     }
+    KtSetDocHost(before);
+}
+
+TEST_F(KtDwgFileTest, ADrawingCutAnywhereInItsEntityListOpensReadOnlyWithTheEntitiesBeforeTheCut)
+{
+    NativeHost host;
+    KtDocHost* before = KtSetDocHost(&host);
+    auto dwg = Garden();
+    const Bytes file = Save(*dwg);
+    size_t end = 0;
+    const Record* lists = nullptr;
+    const std::vector<Record> records = Records(file, end);
+    for (const Record& r : records)
+        if (r.cls == "Entity List")
+            lists = &r;
+    ASSERT_NE(lists, nullptr);
+    // The main list's entity records, walked by their lengths: where each
+    // one ends in the file.
+    const size_t body = lists->at + 4 + 1 + lists->cls.size();
+    ASSERT_EQ(U32At(file, body + 9), 5u);
+    std::vector<size_t> ends;
+    for (size_t at = body + 13; ends.size() < 5;) {
+        at += 8 + U32At(file, at + 4);
+        ends.push_back(at);
+    }
+    const std::vector<std::string> kinds{"KtDbLine", "KtDbArc", "KtDbCircle", "KtDbEllipse", "KtDbGroup"};
+    const std::string path = (m_folder / "Rose garden.vdn").string();
+    for (size_t cut = lists->at; cut <= body + lists->body.size(); ++cut) {
+        KtMemFile mem(Bytes(file.begin(), file.begin() + long(cut)));
+        mem.SetFilePath(path);
+        KtDwgFileInfo info;
+        info.file = &mem;
+        info.path = path;
+        info.filter = 0;
+        auto again = NewDrawing();
+        m_out.Clear();
+        ASSERT_EQ(again->Open(&info), 1) << cut;
+        size_t whole = 0;
+        while (whole < ends.size() && ends[whole] <= cut)
+            ++whole;
+        std::vector<std::string> read;
+        for (KtDbEntity* e : again->GetListMain()->Entities())
+            read.push_back(e->GetRuntimeClass().name);
+        EXPECT_EQ(read, std::vector<std::string>(kinds.begin(), kinds.begin() + long(whole))) << cut;
+        EXPECT_EQ(again->IsReadOnly(), 1) << cut;
+        ASSERT_EQ(m_out.boxes.size(), 1u) << cut;
+        EXPECT_NE(m_out.boxes[0].text.find("Rose garden.vdn"), std::string::npos) << m_out.boxes[0].text;
+        EXPECT_NE(m_out.boxes[0].text.find("opened read-only"), std::string::npos) << m_out.boxes[0].text;
+    }
+    // The whole file opens as it is, writable, without a word.
+    KtMemFile mem(file);
+    mem.SetFilePath(path);
+    KtDwgFileInfo info;
+    info.file = &mem;
+    info.path = path;
+    info.filter = 0;
+    auto whole = NewDrawing();
+    m_out.Clear();
+    ASSERT_EQ(whole->Open(&info), 1);
+    EXPECT_EQ(whole->IsReadOnly(), 0);
+    EXPECT_TRUE(m_out.boxes.empty());
+    KtSetDocHost(before);
+}
+
+TEST_F(KtDwgFileTest, EntitiesOfKindsThisBuildDoesNotKnowAreToldOnceAndTheDrawingIsReadOnly)
+{
+    NativeHost host;
+    KtDocHost* before = KtSetDocHost(&host);
+    auto dwg = Garden();
+    Bytes file = Save(*dwg);
+    size_t end = 0;
+    for (const Record& r : Records(file, end))
+        if (r.cls == "Entity List") {
+            // The arc and the ellipse become kinds 21 and 30, which no class
+            // reads; the rest of the list is read behind them.
+            const size_t first = r.at + 4 + 1 + r.cls.size() + 13;
+            const size_t arc = first + 8 + U32At(file, first + 4);
+            const size_t circle = arc + 8 + U32At(file, arc + 4);
+            const size_t ellipse = circle + 8 + U32At(file, circle + 4);
+            const uint32_t k21 = 21, k30 = 30;
+            std::memcpy(&file[arc], &k21, 4);
+            std::memcpy(&file[ellipse], &k30, 4);
+        }
+    const std::string path = (m_folder / "Later.vdn").string();
+    KtMemFile mem(file);
+    mem.SetFilePath(path);
+    KtDwgFileInfo info;
+    info.file = &mem;
+    info.path = path;
+    info.filter = 0;
+    auto again = NewDrawing();
+    m_out.Clear();
+    ASSERT_EQ(again->Open(&info), 1);
+    std::vector<std::string> read;
+    for (KtDbEntity* e : again->GetListMain()->Entities())
+        read.push_back(e->GetRuntimeClass().name);
+    EXPECT_EQ(read, (std::vector<std::string>{"KtDbLine", "KtDbCircle", "KtDbGroup"}));
+    EXPECT_EQ(again->IsReadOnly(), 1);
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_NE(m_out.boxes[0].text.find("Later.vdn"), std::string::npos) << m_out.boxes[0].text;
+    EXPECT_NE(m_out.boxes[0].text.find("2 objects of kinds this program does not know are left out."),
+        std::string::npos)
+        << m_out.boxes[0].text;
     KtSetDocHost(before);
 }
 

@@ -300,25 +300,35 @@ TEST_F(KtTblLayerTest, ReadingMergesAndOlderFilesTakeTheDefaultOrder)
     EXPECT_EQ(lawn.colour, 2);
 }
 
-TEST_F(KtTblLayerTest, AnUnknownStateRefusesTheLayerAndKeepsWhatWasRead)
+TEST_F(KtTblLayerTest, AStateWordWithBitsThisBuildDoesNotKnowIsKeptAsStored)
 {
+    // From version 413 on the word is kept whole and written back; an older
+    // file's index outside 0 to 3 gives an editable layer.
     struct Case {
         uint16_t version;
-        int32_t state;
+        int32_t stored;
+        uint32_t state;
     };
-    for (const Case& c : {Case{415, 0x40}, Case{415, -1}, Case{412, 4}, Case{412, -3}}) {
+    for (const Case& c : {Case{415, 0x40, 0x40}, Case{415, 0x1002, 0x1002}, Case{413, 0x20, 0x20},
+             Case{412, 4, 0}, Case{412, -3, 0}}) {
         Layers().ResetContents();
         KtTestBytes in;
         LayerRecord(in, "Good", "", 2, 0, 0, 0, 0, c.version >= 415);
-        LayerRecord(in, "Bad", "", c.state, 0, 0, 0, 0, c.version >= 415);
+        LayerRecord(in, "Later", "", c.stored, 4, 0, 0, 0, c.version >= 415);
         in.str("");
-        try {
-            Read(Layers(), in.data, c.version);
-            ADD_FAILURE() << "state " << c.state << " was taken";
-        } catch (const KtFileException& e) {
-            EXPECT_NE(std::string(e.what()).find("Can't load layer Bad."), std::string::npos) << e.what();
-        }
-        EXPECT_EQ(Names(), (std::vector<std::string>{"1", "Good"})) << c.state;
+        ASSERT_EQ(Read(Layers(), in.data, c.version), -1) << c.stored;
+        EXPECT_EQ(Names(), (std::vector<std::string>{"1", "Good", "Later"})) << c.stored;
+        int h = Hv::kidNotInTable;
+        ASSERT_TRUE(Layers().Search(kStrCmpCase, "Later", &h));
+        EXPECT_EQ(State(h), c.state) << c.stored;
+        if (c.version < 413)
+            continue;
+        KtTestBytes out;
+        LayerRecord(out, "1", "", 0x80, 0, 0, 0, 0);
+        LayerRecord(out, "Good", "", 2, 0, 0, 0, 0);
+        LayerRecord(out, "Later", "", c.stored, 4, 0, 0, 0);
+        out.str("");
+        EXPECT_EQ(Block(Layers(), 415), out.data) << c.stored;
     }
 }
 
