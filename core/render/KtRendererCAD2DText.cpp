@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstring>
+#include <hb.h>
+#include <map>
 #include <pango/pangocairo.h>
+#include <string>
+#include <tuple>
 
 #include "core/render/KtDC.h"
 #include "core/render/KtRendererCAD2D.h"
@@ -45,6 +50,68 @@ std::vector<int> CharStarts(const std::string& s)
     return out;
 }
 
+// What sizes a face as the window system sizes a font: its character cell
+// (ascent plus descent) and its average character width, each over the em.
+struct FaceCell {
+    double cell = 1.0;
+    double averageWidth = 0.5;
+};
+
+uint16_t BigEndian16(const char* p)
+{
+    return static_cast<uint16_t>((static_cast<unsigned char>(p[0]) << 8) | static_cast<unsigned char>(p[1]));
+}
+
+// The cell of the face Pango chose for a description: the Windows ascent and
+// descent and the average width of its OS/2 table, which are what a font's
+// cell height and width are matched against; the face's line metrics where
+// it has no such table.
+FaceCell CellOf(PangoFont* font)
+{
+    FaceCell out;
+    if (!font)
+        return out;
+    hb_font_t* hb = pango_font_get_hb_font(font);
+    hb_face_t* face = hb ? hb_font_get_face(hb) : nullptr;
+    const unsigned upem = face ? hb_face_get_upem(face) : 0;
+    bool haveCell = false, haveWidth = false;
+    if (face && upem > 0) {
+        hb_blob_t* os2 = hb_face_reference_table(face, HB_TAG('O', 'S', '/', '2'));
+        unsigned length = 0;
+        const char* data = hb_blob_get_data(os2, &length);
+        if (data && length >= 78) {
+            const int16_t average = static_cast<int16_t>(BigEndian16(data + 2));
+            const unsigned cell = BigEndian16(data + 74) + unsigned{BigEndian16(data + 76)};
+            if (cell > 0) {
+                out.cell = double(cell) / upem;
+                haveCell = true;
+            }
+            if (average > 0) {
+                out.averageWidth = double(average) / upem;
+                haveWidth = true;
+            }
+        }
+        hb_blob_destroy(os2);
+    }
+    if (haveCell && haveWidth)
+        return out;
+    PangoFontDescription* described = pango_font_describe_with_absolute_size(font);
+    const double size = pango_font_description_get_size(described);
+    pango_font_description_free(described);
+    PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
+    if (m && size > 0) {
+        const double cell = pango_font_metrics_get_ascent(m) + double(pango_font_metrics_get_descent(m));
+        const double average = pango_font_metrics_get_approximate_char_width(m);
+        if (!haveCell && cell > 0)
+            out.cell = cell / size;
+        if (!haveWidth && average > 0)
+            out.averageWidth = average / size;
+    }
+    if (m)
+        pango_font_metrics_unref(m);
+    return out;
+}
+
 } // namespace
 
 struct KtRendererCAD2D::TextState {
@@ -53,7 +120,34 @@ struct KtRendererCAD2D::TextState {
     PangoFontDescription* font = nullptr;
     const PangoFontDescription* applied = nullptr; // the description the layout holds
     bool decorated = false;
-    ~TextState() { Clear(); }
+    // Glyphs are widened by this factor along the baseline so that the
+    // font's average character width is the width asked for.
+    double stretch = 1.0;
+    PangoContext* measuring = nullptr;
+    // The cells of the faces met so far, by family, weight and slant.
+    std::map<std::tuple<std::string, int, int>, FaceCell> cells;
+    ~TextState()
+    {
+        Clear();
+        if (measuring)
+            g_object_unref(measuring);
+    }
+    const FaceCell& Cell(const PangoFontDescription* d)
+    {
+        const auto key = std::make_tuple(std::string(pango_font_description_get_family(d)),
+            int(pango_font_description_get_weight(d)), int(pango_font_description_get_style(d)));
+        auto it = cells.find(key);
+        if (it != cells.end())
+            return it->second;
+        PangoFontMap* map = pango_cairo_font_map_get_default();
+        if (!measuring)
+            measuring = pango_font_map_create_context(map);
+        PangoFont* font = pango_font_map_load_font(map, measuring, d);
+        const FaceCell cell = CellOf(font);
+        if (font)
+            g_object_unref(font);
+        return cells.emplace(key, cell).first->second;
+    }
     void Clear()
     {
         if (layout)
@@ -64,6 +158,7 @@ struct KtRendererCAD2D::TextState {
         font = nullptr;
         applied = nullptr;
         decorated = false;
+        stretch = 1.0;
     }
     PangoLayout* Layout(cairo_t* target)
     {
@@ -142,7 +237,14 @@ void KtRendererCAD2D::RealizeFont(double width, double height, KtGeAngle angle, 
     pango_font_description_set_family(d, m_font.face.empty() ? "Sans" : m_font.face.c_str());
     pango_font_description_set_weight(d, m_font.weight >= 700 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(d, m_font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    // The height is the font's cell, ascent plus descent, so the em is the
+    // part of it the face gives the em; the width is the face's average
+    // character width, reached by widening the glyphs.
     pango_font_description_set_absolute_size(d, m_font.height * PANGO_SCALE);
+    const FaceCell& cell = m_text->Cell(d);
+    const double em = m_font.height / cell.cell;
+    pango_font_description_set_absolute_size(d, em * PANGO_SCALE);
+    m_text->stretch = std::clamp(m_font.width / (cell.averageWidth * em), 1.0e-3, 1.0e3);
     m_text->font = d;
     m_hasFont = true;
     m_keyFace = faceRow;
@@ -239,12 +341,12 @@ void KtRendererCAD2D::TextOutA(const char* text, const KtGePoint3d& position, Hv
         colour = KtGetDCApp().HighlightTextColor();
 
     // Character x positions along the baseline (device pixels).
+    const double stretch = m_text->stretch;
     std::vector<double> xs(starts.size() + 1, 0.0);
-    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
     if (spacing.empty()) {
-        PangoRectangle ink, logical;
-        pango_layout_line_get_extents(line, &ink, &logical);
-        xs.back() = logical.width / double(PANGO_SCALE);
+        PangoRectangle logical;
+        pango_layout_line_get_extents(pango_layout_get_line_readonly(layout, 0), nullptr, &logical);
+        xs.back() = logical.width / double(PANGO_SCALE) * stretch;
     } else {
         for (size_t i = 0; i < spacing.size(); ++i)
             xs[i + 1] = xs[i] + spacing[i];
@@ -265,7 +367,6 @@ void KtRendererCAD2D::TextOutA(const char* text, const KtGePoint3d& position, Hv
     cairo_translate(cr, origin.x, origin.y);
     cairo_rotate(cr, -angle);
     cairo_translate(cr, shift, baseline);
-    pango_cairo_update_layout(cr, layout);
 
     const int m = static_cast<int>(starts.size());
     int from = 0, to = m - 1;
@@ -275,20 +376,25 @@ void KtRendererCAD2D::TextOutA(const char* text, const KtGePoint3d& position, Hv
     }
     if ((flags & kRqSelectedText) && (flags & kRqPerCharacter) && from <= to) {
         PangoRectangle logical;
-        pango_layout_line_get_extents(line, nullptr, &logical);
+        pango_layout_line_get_extents(pango_layout_get_line_readonly(layout, 0), nullptr, &logical);
         const COLORREF hl = KtGetDCApp().HighlightColor();
         cairo_set_source_rgb(cr, PfRefRed(hl) / 255.0, PfRefGreen(hl) / 255.0, PfRefBlue(hl) / 255.0);
         cairo_rectangle(cr, xs[static_cast<size_t>(from)] + 0.5, logical.y / double(PANGO_SCALE),
             xs[static_cast<size_t>(to) + 1] - xs[static_cast<size_t>(from)], logical.height / double(PANGO_SCALE));
         cairo_fill(cr);
     }
+    // The glyphs are laid out in the widened frame: x positions along the
+    // baseline are divided by the stretch there.
+    cairo_scale(cr, stretch, 1.0);
+    pango_cairo_update_layout(cr, layout);
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
     cairo_set_source_rgb(cr, PfRefRed(colour) / 255.0, PfRefGreen(colour) / 255.0, PfRefBlue(colour) / 255.0);
     if (spacing.empty()) {
         cairo_move_to(cr, 0, 0);
         pango_cairo_show_layout_line(cr, line);
     } else {
         // Each glyph at the integer spacing of its character.
-        for (GSList* r = line->runs; r; r = r->next) {
+        for (GSList* r = line ? line->runs : nullptr; r; r = r->next) {
             auto* run = static_cast<PangoGlyphItem*>(r->data);
             PangoGlyphString* glyphs = pango_glyph_string_copy(run->glyphs);
             const int base = run->item->offset;
@@ -304,9 +410,9 @@ void KtRendererCAD2D::TextOutA(const char* text, const KtGePoint3d& position, Hv
                 if (skip)
                     glyphs->glyphs[g].glyph = PANGO_GLYPH_EMPTY;
                 glyphs->glyphs[g].geometry.x_offset =
-                    static_cast<int>((xs[static_cast<size_t>(std::max(ch, 0))] - runX) * PANGO_SCALE);
+                    static_cast<int>((xs[static_cast<size_t>(std::max(ch, 0))] - runX) / stretch * PANGO_SCALE);
             }
-            cairo_move_to(cr, std::max(runX, 0.0), 0);
+            cairo_move_to(cr, std::max(runX, 0.0) / stretch, 0);
             pango_cairo_show_glyph_string(cr, run->item->analysis.font, glyphs);
             pango_glyph_string_free(glyphs);
         }

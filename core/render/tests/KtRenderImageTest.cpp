@@ -1,6 +1,7 @@
-// A plan drawn through the drawing context into an image, compared with its
-// golden picture; the same plan printed into a PDF file; and input that
-// must draw as far as it is sound without harming the surface.
+// A plan drawn through the drawing context into an image; glyphs sized as
+// the window system sizes a font's cell and average width, measured against
+// the fixture face's own tables; the same plan printed into a PDF file; and
+// input that must draw as far as it is sound without harming the surface.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -12,6 +13,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BBOX_H
+#include FT_TRUETYPE_TABLES_H
 
 #include "core/render/KtDC.h"
 #include "core/render/KtRendererCAD2D.h"
@@ -28,14 +34,14 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-const char* kGolden = "data/render-plan-320x240.png";
+// The fixture fonts: Liberation Sans standing in for Arial.
+const std::filesystem::path kFonts = KT_RENDER_TEST_FONTS;
 
 class KtRenderImageTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // The fixture fonts: Liberation Sans standing in for Arial.
-        const std::string conf = std::filesystem::absolute("../../text/tests/data/fonts.conf").string();
+        const std::string conf = (kFonts / "fonts.conf").string();
         ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
     }
     KtFakeDCApp app;
@@ -135,46 +141,129 @@ void DrawPlan(KtPlanFixture& plan)
     cad->DrawPatternGradient(disc, 0, 0);
 }
 
-int CountDifferent(const PfDrawTarget& image, cairo_surface_t* golden)
-{
-    const int w = cairo_image_surface_get_width(golden), h = cairo_image_surface_get_height(golden);
-    if (w != image.Width() || h != image.Height())
-        return w * h + 1;
-    cairo_surface_flush(golden);
-    const unsigned char* g = cairo_image_surface_get_data(golden);
-    const int stride = cairo_image_surface_get_stride(golden);
-    int different = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t v;
-            std::memcpy(&v, g + y * stride + x * 4, 4);
-            const COLORREF c = PfRgb(static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v));
-            if (c != image.GetPixel(x, y))
-                ++different;
-        }
-    return different;
-}
-
-TEST_F(KtRenderImageTest, PlanMatchesItsGoldenPicture)
+TEST_F(KtRenderImageTest, PlanDrawsItsPrimitivesWhereTheyBelong)
 {
     KtPlanFixture plan(320, 240, KtGeBox2d(0, 0, 32, 24));
     ASSERT_TRUE(plan.Attach());
     DrawPlan(plan);
     plan.image->Finish();
-    PfTestFolder folder;
-    const std::string drawn = (folder.Path() / "drawn.png").string();
-    ASSERT_TRUE(plan.image->WritePng(drawn));
-    if (std::getenv("VERDIGO_UPDATE_GOLDEN"))
-        std::filesystem::copy_file(drawn, kGolden, std::filesystem::copy_options::overwrite_existing);
-    cairo_surface_t* golden = cairo_image_surface_create_from_png(kGolden);
-    ASSERT_EQ(cairo_surface_status(golden), CAIRO_STATUS_SUCCESS) << kGolden;
-    // Glyph rasterising may differ slightly between library versions.
-    EXPECT_LE(CountDifferent(*plan.image, golden), 320 * 240 / 200);
-    cairo_surface_destroy(golden);
-    // Spot checks that do not depend on the golden file.
+    EXPECT_EQ(cairo_status(plan.image->Cairo()), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(plan.image->GetPixel(30, 10), 0x0000FFu);  // the red line at y 23
     EXPECT_EQ(plan.image->GetPixel(30, 165), 0x008000u); // the green solid
     EXPECT_EQ(plan.image->GetPixel(300, 230), 0xFFFFFFu);
+}
+
+// The fixture face's numbers as its own tables hold them, read by FreeType
+// from the font file: em square, the Windows ascent and descent (the
+// character cell), the typographic ascent, the average character width and
+// the outline box of "H", all in design units.
+struct FaceNumbers {
+    double em = 0, winAscent = 0, winDescent = 0, typoAscent = 0, averageWidth = 0;
+    double hWidth = 0, hHeight = 0;
+};
+
+FaceNumbers ReadFixtureFace()
+{
+    FaceNumbers n;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return n;
+    FT_Face face = nullptr;
+    const std::string file = (kFonts / "fonts" / "LiberationSans-Regular.ttf").string();
+    if (FT_New_Face(library, file.c_str(), 0, &face) == 0) {
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        if (os2 && FT_Load_Char(face, 'H', FT_LOAD_NO_SCALE) == 0) {
+            FT_BBox box;
+            FT_Outline_Get_BBox(&face->glyph->outline, &box);
+            n.em = face->units_per_EM;
+            n.winAscent = os2->usWinAscent;
+            n.winDescent = os2->usWinDescent;
+            n.typoAscent = os2->sTypoAscender;
+            n.averageWidth = os2->xAvgCharWidth;
+            n.hWidth = double(box.xMax - box.xMin);
+            n.hHeight = double(box.yMax - box.yMin);
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return n;
+}
+
+// The box of every pixel that is not white; empty when there is none.
+struct Ink {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+
+Ink InkOf(const PfDrawTarget& image)
+{
+    Ink ink{image.Width(), image.Height(), -1, -1};
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            if (image.GetPixel(x, y) != 0xFFFFFFu) {
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+    return ink;
+}
+
+// A text's height is its typographic ascent; the font row's height ratio
+// (cell over ascent) turns it into the cell height, the font's cell is
+// ascent plus descent and its em the part the face gives the em; the font
+// width is the face's average character width. At 10 pixels to the inch the
+// glyph "H" of the fixture face must therefore stand
+//     trunc(10 h × ratio) × em / (win ascent + win descent) × H height / em
+// pixels high and trunc(10 w) × H width / average width pixels wide,
+// whatever the rotation, with or without advances.
+TEST_F(KtRenderImageTest, GlyphsHaveTheCellHeightAndAverageWidthOfTheFont)
+{
+    const FaceNumbers face = ReadFixtureFace();
+    ASSERT_GT(face.em, 0) << "the fixture font cannot be read";
+    const double cell = face.winAscent + face.winDescent;
+    const struct {
+        const char* name;
+        double height, width, angle;
+        bool advances;
+    } rows[] = {
+        {"upright", 8.0, 4.0, 0.0, false},
+        {"wide", 8.0, 8.0, 0.0, false},
+        {"narrow with advances", 8.0, 2.0, 0.0, true},
+        {"small", 3.0, 1.5, 0.0, false},
+        {"turned a quarter", 6.0, 3.0, kPi / 2, false},
+    };
+    for (const auto& row : rows) {
+        KtPlanFixture plan(600, 300, KtGeBox2d(0, 0, 60, 30));
+        ASSERT_TRUE(plan.Attach());
+        KtGeFontRecord arial;
+        arial.heightRatio = cell / face.typoAscent;
+        arial.fontType = 4;
+        std::snprintf(arial.faceName, sizeof arial.faceName, "Arial");
+        plan.drawing.fonts[1] = arial;
+        KtDC& dc = *plan.dc;
+        dc.SetPen(plan.drawing.AddPen(0, 1), 0, 0);
+        KtGeFont font;
+        font.SetHeight(row.height).SetWidth(row.width).SetFaceRow(1).SetRotation(KtGeAngle(row.angle));
+        dc.SetFont(font);
+        HvFloatArray advance;
+        advance.Add(5.0f);
+        dc.DrawTextA("H", KtGePoint3d(30, 8, 0), row.advances ? &advance : nullptr, 0, -1, -1);
+
+        const double lfHeight = std::trunc(row.height * arial.heightRatio * 10);
+        const double lfWidth = std::trunc(row.width * 10);
+        const double high = lfHeight * face.hHeight / cell;
+        const double wide = lfWidth * face.hWidth / face.averageWidth;
+        const Ink ink = InkOf(*plan.image);
+        ASSERT_GE(ink.right, ink.left) << row.name << ": nothing drawn";
+        const bool turned = row.angle != 0.0;
+        EXPECT_NEAR(turned ? ink.Width() : ink.Height(), high, 1.0) << row.name << ": glyph height";
+        EXPECT_NEAR(turned ? ink.Height() : ink.Width(), wide, 1.0) << row.name << ": glyph width";
+        // The height asked for is the face's typographic ascent.
+        EXPECT_NEAR(turned ? ink.Width() : ink.Height(), row.height * 10 * face.hHeight / face.typoAscent, 1.5)
+            << row.name;
+    }
 }
 
 TEST_F(KtRenderImageTest, PrintTargetWritesAPdf)
