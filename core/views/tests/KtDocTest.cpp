@@ -77,6 +77,44 @@ TEST_F(KtDocTest, AFileThatIsNoDrawingLeavesTheDocumentEmpty)
     EXPECT_EQ(error, "The file cannot be opened.");
 }
 
+TEST_F(KtDocTest, AFileCutShortOpensReadOnlyAndItsSaveAsksForAnotherName)
+{
+    // Three lines, the file cut inside the third: two lines, one message
+    // naming the file, and the save of the changed drawing never writes
+    // the two lines over the three.
+    const std::string whole = WriteLines("three.vdn", 3);
+    const std::string bytes = ReadAll(whole);
+    const std::string path = m_folder + "/cut.vdn";
+    std::ofstream(path, std::ios::binary) << bytes.substr(0, bytes.size() - 30);
+    const std::string cut = ReadAll(path);
+    KtDoc doc(nullptr);
+    m_out.Clear();
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(doc.GetDwg()->GetListMain()->GetCount(), 2u);
+    EXPECT_TRUE(doc.IsReadOnly());
+    EXPECT_FALSE(doc.IsModified());
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_NE(m_out.boxes[0].text.find("cut.vdn"), std::string::npos) << m_out.boxes[0].text;
+
+    doc.GetDwg()->GetListMain()->Add(new KtDbLine(KtGePoint3d(9, 0, 0), KtGePoint3d(9, 5, 0)));
+    doc.SetModifiedFlag(true);
+    m_out.Clear();
+    m_out.answer = PfMessageAnswer::Yes;
+    m_out.fileAnswer.clear(); // the user cancels the name
+    EXPECT_FALSE(doc.SaveModified());
+    ASSERT_EQ(m_out.files.size(), 1u);
+    EXPECT_TRUE(m_out.files[0].save);
+    EXPECT_EQ(ReadAll(path), cut);
+    // A name the user gives takes the drawing; the cut file stays.
+    m_out.fileAnswer = m_folder + "/kept.vdn";
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_EQ(ReadAll(path), cut);
+    KtDoc again(nullptr);
+    ASSERT_TRUE(again.OnOpenDocument(m_folder + "/kept.vdn"));
+    EXPECT_EQ(again.GetDwg()->GetListMain()->GetCount(), 3u);
+    EXPECT_FALSE(again.IsReadOnly());
+}
+
 TEST_F(KtDocTest, SavingWritesAFileThatReopensAndAFailedSaveSaysSo)
 {
     KtDoc doc(nullptr);
