@@ -5,13 +5,19 @@
 #include "base/hv/HvArray.h"
 #include "core/entities/CAD_Ent.h"
 #include "core/entities/KtAutoSelect.h"
+#include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
+#include "core/entities/KtDbMarker.h"
+#include "core/entities/KtDbText.h"
 #include "core/entities/KtStretch.h"
 #include "core/entities/KtWalkDrawing.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtGet.h"
+#include "geometry/ge/AcGeCircArc.h"
 #include "geometry/primitives/KtGeAngle.h"
 #include "geometry/primitives/KtGePoint.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -20,6 +26,9 @@ namespace {
 
 constexpr std::int32_t kTypeFirstDecided = 1;
 constexpr std::int32_t kTypeLastDecided = 18;
+constexpr std::int32_t kTypePolyline = 4;
+constexpr std::int32_t kTypePolyRegular = 5;
+constexpr std::int32_t kTypePolyIrregular = 6;
 constexpr std::int32_t kTypeMarker = 8;
 constexpr std::int32_t kTypeText = 9;
 constexpr std::int32_t kTypeInsert = 14;
@@ -498,7 +507,7 @@ int KtDbEntities::GetAngle(KtDbEntity* entity, KtGeAngle* angle, KtGePoint3d& po
     bool nested = false;
     KtDbEntity* measured = MeasuredEntity(entity, placement, nested);
     KtGeAngle value;
-    if (!measured->GetAngle(value, point))
+    if (!AngleOf(measured, nested ? &placement : nullptr, point, value))
         return 0;
     if (nested) {
         double turned = double(value) + double(placement.getRotation());
@@ -518,8 +527,106 @@ int KtDbEntities::GetDistance(KtDbEntity* entity, double* distance, KtGePoint3d&
     bool nested = false;
     KtDbEntity* measured = MeasuredEntity(entity, placement, nested);
     double value = 0;
-    if (!measured->GetDistance(value, point))
+    if (!DistanceOf(measured, point, value))
         return 0;
     *distance = nested ? value * placement.getScale() : value;
     return 1;
+}
+
+namespace {
+
+// Where a point of a nested entity lies in the drawing.
+AcGePoint3d Placed(AcGePoint3d p, const KtGeMatrix3d* placement)
+{
+    if (placement)
+        p.transformBy(*placement);
+    return p;
+}
+
+// The direction from start to end in the XY plane, turned to point away from
+// the end nearer to point; the ends are compared with point where they lie
+// in the drawing.
+KtGeAngle LineAngle(const AcGePoint3d& start, const AcGePoint3d& end, const AcGePoint3d& point,
+                    const KtGeMatrix3d* placement)
+{
+    double angle = KtGeAngle::Angle(end.y - start.y, end.x - start.x);
+    const AcGeVector3d toStart = point - Placed(start, placement);
+    const AcGeVector3d toEnd = point - Placed(end, placement);
+    if (toStart.dotProduct(toStart) > toEnd.dotProduct(toEnd))
+        angle = double(KtGeAngle::Normal(angle + KtGeAngle::kPi));
+    return KtGeAngle(angle);
+}
+
+bool IsPolyline(std::int32_t type)
+{
+    return type == kTypePolyline || type == kTypePolyRegular || type == kTypePolyIrregular;
+}
+
+} // namespace
+
+bool KtDbEntities::AngleOf(KtDbEntity* entity, const KtGeMatrix3d* placement, KtGePoint3d& point, KtGeAngle& angle)
+{
+    const std::int32_t type = entity->Type();
+    if (auto* line = dynamic_cast<KtDbLine*>(entity); line && type == KtDbLine::kType) {
+        angle = LineAngle(line->startPoint(), line->endPoint(), point, placement);
+        return true;
+    }
+    if (auto* arc = dynamic_cast<KtDbArc*>(entity); arc && type == KtDbArc::kType) {
+        AcGeCircArc3d curve;
+        arc->GetARC(curve);
+        const AcGePoint3d centre = curve.center();
+        const AcGeVector3d toStart = point - Placed(curve.startPoint(), placement);
+        const AcGeVector3d toEnd = point - Placed(curve.endPoint(), placement);
+        const AcGePoint3d end = toEnd.dotProduct(toEnd) < toStart.dotProduct(toStart) ? curve.endPoint()
+                                                                                      : curve.startPoint();
+        angle = KtGeAngle(end.y - centre.y, end.x - centre.x);
+        return true;
+    }
+    if (IsPolyline(type)) {
+        KtGePoint3d start, end;
+        if (Host().LastPickedSegment(start, end)) {
+            angle = LineAngle(start, end, point, placement);
+            return true;
+        }
+    }
+    if (auto* marker = dynamic_cast<KtDbMarker*>(entity); marker && type == KtDbMarker::kType) {
+        angle = marker->rotation();
+        return true;
+    }
+    if (auto* text = dynamic_cast<KtDbText*>(entity); text && type == KtDbText::kType) {
+        angle = text->rotation();
+        return true;
+    }
+    // A circle, and every other kind, answers for itself.
+    return entity->GetAngle(angle, point) != 0;
+}
+
+bool KtDbEntities::DistanceOf(KtDbEntity* entity, KtGePoint3d& point, double& distance)
+{
+    const std::int32_t type = entity->Type();
+    if (auto* line = dynamic_cast<KtDbLine*>(entity); line && type == KtDbLine::kType) {
+        distance = line->startPoint().distanceTo(line->endPoint());
+        return true;
+    }
+    if (auto* arc = dynamic_cast<KtDbArc*>(entity); arc && type == KtDbArc::kType) {
+        distance = arc->radius();
+        return true;
+    }
+    if (auto* circle = dynamic_cast<KtDbCircle*>(entity); circle && type == KtDbCircle::kType) {
+        distance = circle->radius();
+        return true;
+    }
+    if (IsPolyline(type)) {
+        KtGePoint3d start, end;
+        if (Host().LastPickedSegment(start, end)) {
+            distance = start.distanceTo(end);
+            return true;
+        }
+    }
+    if (auto* marker = dynamic_cast<KtDbMarker*>(entity); marker && type == KtDbMarker::kType) {
+        distance = marker->size().height;
+        return true;
+    }
+    // A text, and every other kind, answers for itself.
+    return entity->GetDistance(distance, point) != 0;
 }

@@ -74,6 +74,13 @@ public:
     // The nested entity last picked inside an insert or group, with the
     // placement that maps it into the drawing; null when none.
     virtual KtDbEntity* LastPickedNested(KtGeMatrix3d& placement) { (void)placement; return nullptr; }
+    // The straight line of the polyline segment last picked, from its start
+    // to its end; false when no pick recorded one.
+    virtual bool LastPickedSegment(KtGePoint3d& start, KtGePoint3d& end)
+    {
+        (void)start, (void)end;
+        return false;
+    }
 };
 
 // The answers of a program without the subsystems above.

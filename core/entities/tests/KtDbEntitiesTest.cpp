@@ -9,8 +9,13 @@
 #include <vector>
 
 #include "core/entities/KtAutoSelect.h"
+#include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbMarker.h"
+#include "core/entities/KtDbText.h"
 #include "core/entities/KtSet.h"
 #include "core/entities/KtStretch.h"
 #include "core/settings/KtIni.h"
@@ -169,6 +174,12 @@ public:
         placement = nestedPlacement;
         return nested;
     }
+    bool LastPickedSegment(KtGePoint3d& start, KtGePoint3d& end) override
+    {
+        start = segmentStart;
+        end = segmentEnd;
+        return hasSegment;
+    }
 
     KtFakeDrawing* dwg = nullptr;
     bool autoSelect = true;
@@ -187,6 +198,8 @@ public:
     std::vector<std::pair<KtDbEntity*, std::int32_t>> vertices;
     KtDbEntity* nested = nullptr;
     KtGeMatrix3d nestedPlacement;
+    bool hasSegment = false;
+    KtGePoint3d segmentStart, segmentEnd;
 };
 
 class KtDbEntitiesTest : public ::testing::Test {
@@ -572,38 +585,121 @@ TEST_F(KtDbEntitiesTest, StretchInPlaceOrAsACopy)
     EXPECT_EQ(ops.Stretch(nullptr, nullptr), 0);
 }
 
-TEST_F(KtDbEntitiesTest, AnglesAndDistancesOfNestedPicksTakeThePlacement)
+TEST_F(KtDbEntitiesTest, AnglesAndDistancesByTheKindOfEntity)
 {
-    LookEntity line(1);
+    constexpr double kPi = KtGeAngle::kPi;
+    KtDbLine line(KtGePoint3d(0, 0, 0), KtGePoint3d(3, 4, 0));
+    KtDbArc arc(KtGePoint3d(1, 1, 0), 2, 0, kPi / 2); // from (3, 1) to (1, 3)
+    KtDbCircle circle(KtGePoint3d(0, 0, 0), 2.5);
+    KtDbMarker marker;
+    KtGeMarker placement;
+    placement.SetRotation(KtGeAngle(0.7));
+    placement.SetScaleFactors(2, 3, 1);
+    marker.SetMKR(placement);
+    KtDbText text;
+    text.setRotation(KtGeAngle(1.2));
+    LookEntity polyline(4), other(7);
+    host.segmentStart = KtGePoint3d(5, 5, 0);
+    host.segmentEnd = KtGePoint3d(5, 7, 0);
+    host.hasSegment = true;
+    const struct {
+        const char* name;
+        KtDbEntity* entity;
+        KtGePoint3d at;
+        double angle;
+        double distance;
+    } cases[] = {
+        {"a line, near its start: towards its end", &line, KtGePoint3d(0, 0.1, 0), std::atan2(4.0, 3.0), 5},
+        {"a line, near its end: towards its start", &line, KtGePoint3d(3, 4.1, 0), std::atan2(4.0, 3.0) + kPi, 5},
+        {"an arc, near its start", &arc, KtGePoint3d(3, 0, 0), 0, 2},
+        {"an arc, near its end", &arc, KtGePoint3d(0, 3, 0), kPi / 2, 2},
+        {"a marker: its rotation and its height", &marker, KtGePoint3d(9, 9, 0), 0.7, 3},
+        {"a polyline: its last picked segment, near its end", &polyline, KtGePoint3d(5, 8, 0), 3 * kPi / 2, 2},
+        {"a polyline: its last picked segment, near its start", &polyline, KtGePoint3d(5, 4, 0), kPi / 2, 2},
+        {"any other kind: its own", &other, KtGePoint3d(0, 0, 0), 0.5, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtGePoint3d at = c.at;
+        KtGeAngle angle;
+        double distance = 0;
+        ASSERT_EQ(ops.GetAngle(c.entity, &angle, at), 1);
+        EXPECT_NEAR(double(angle), c.angle, 1e-12);
+        ASSERT_EQ(ops.GetDistance(c.entity, &distance, at), 1);
+        EXPECT_NEAR(distance, c.distance, 1e-12);
+    }
+
     KtGePoint3d at(0, 0, 0);
     KtGeAngle angle;
     double distance = 0;
-    ASSERT_EQ(ops.GetAngle(&line, &angle, at), 1);
-    EXPECT_DOUBLE_EQ(double(angle), 0.5);
-    ASSERT_EQ(ops.GetDistance(&line, &distance, at), 1);
-    EXPECT_DOUBLE_EQ(distance, 4);
+    EXPECT_EQ(ops.GetAngle(&circle, &angle, at), 0) << "a circle answers for its own angle, and has none";
+    ASSERT_EQ(ops.GetDistance(&circle, &distance, at), 1);
+    EXPECT_DOUBLE_EQ(distance, 2.5) << "its radius";
+    ASSERT_EQ(ops.GetAngle(&text, &angle, at), 1);
+    EXPECT_DOUBLE_EQ(double(angle), 1.2) << "a text's rotation";
+    double own = -1;
+    const int answered = text.GetDistance(own, at);
+    distance = -1;
+    EXPECT_EQ(ops.GetDistance(&text, &distance, at), answered) << "a text's own distance";
+    if (answered) {
+        EXPECT_EQ(distance, own);
+    }
 
+    host.hasSegment = false;
+    ASSERT_EQ(ops.GetAngle(&polyline, &angle, at), 1);
+    EXPECT_DOUBLE_EQ(double(angle), 0.5) << "no segment picked: the polyline's own";
+    other.hasAngle = 0;
+    other.hasDistance = 0;
+    EXPECT_EQ(ops.GetAngle(&other, &angle, at), 0);
+    EXPECT_EQ(ops.GetDistance(&other, &distance, at), 0);
+}
+
+TEST_F(KtDbEntitiesTest, AnglesAndDistancesOfNestedPicksTakeThePlacement)
+{
+    constexpr double kPi = KtGeAngle::kPi;
     LookEntity insert(14);
-    LookEntity inside(1);
-    inside.ownAngle = 6.0;
-    inside.ownDistance = 3;
-    host.nested = &inside;
-    // Turned a quarter and scaled by 2.
-    host.nestedPlacement.setToRotation(KtGeAngle::kPi / 2, AcGeVector3d(0, 0, 1), AcGePoint3d(0, 0, 0));
+    // Turned a quarter, scaled by 2 and moved to (10, 0): a plan placement.
+    host.nestedPlacement.setToRotation(kPi / 2, AcGeVector3d(0, 0, 1), AcGePoint3d(0, 0, 0));
     KtGeMatrix3d scale;
-    scale.setToScaling(2.0, 2.0, 1.0, AcGePoint3d(0, 0, 0)); // a plan placement
-    host.nestedPlacement = KtGeMatrix3d(host.nestedPlacement * scale);
-    ASSERT_EQ(ops.GetAngle(&insert, &angle, at), 1);
-    EXPECT_NEAR(double(angle), 6.0 + KtGeAngle::kPi / 2 - KtGeAngle::kTwoPi, 1e-12) << "reduced below 2 pi";
-    ASSERT_EQ(ops.GetDistance(&insert, &distance, at), 1);
+    scale.setToScaling(2.0, 2.0, 1.0, AcGePoint3d(0, 0, 0));
+    KtGeMatrix3d move;
+    move.setToTranslation(AcGeVector3d(10, 0, 0));
+    host.nestedPlacement = KtGeMatrix3d(move * host.nestedPlacement * scale);
+
+    // The line (0, 0)-(1, 0) lies from (10, 0) to (10, 2) in the drawing.
+    KtDbLine line(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+    host.nested = &line;
+    KtGeAngle angle;
+    double distance = 0;
+    KtGePoint3d nearStart(10, -0.1, 0), nearEnd(10, 2.1, 0);
+    ASSERT_EQ(ops.GetAngle(&insert, &angle, nearStart), 1);
+    EXPECT_NEAR(double(angle), kPi / 2, 1e-12) << "its own angle 0, turned a quarter";
+    ASSERT_EQ(ops.GetAngle(&insert, &angle, nearEnd), 1);
+    EXPECT_NEAR(double(angle), 3 * kPi / 2, 1e-12) << "the end is nearer where the line lies";
+    ASSERT_EQ(ops.GetDistance(&insert, &distance, nearEnd), 1);
+    EXPECT_NEAR(distance, 2.0, 1e-12) << "its length 1, scaled by 2";
+
+    // A marker turned by 6: the sum is reduced below 2 pi; its height scaled.
+    KtDbMarker marker;
+    KtGeMarker placement;
+    placement.SetRotation(KtGeAngle(6.0));
+    placement.SetScaleFactors(1, 3, 1);
+    marker.SetMKR(placement);
+    host.nested = &marker;
+    ASSERT_EQ(ops.GetAngle(&insert, &angle, nearStart), 1);
+    EXPECT_NEAR(double(angle), 6.0 + kPi / 2 - KtGeAngle::kTwoPi, 1e-12);
+    ASSERT_EQ(ops.GetDistance(&insert, &distance, nearStart), 1);
     EXPECT_NEAR(distance, 6.0, 1e-12);
 
+    LookEntity inside(7);
     inside.hasAngle = 0;
     inside.hasDistance = 0;
-    EXPECT_EQ(ops.GetAngle(&insert, &angle, at), 0);
-    EXPECT_EQ(ops.GetDistance(&insert, &distance, at), 0);
+    host.nested = &inside;
+    EXPECT_EQ(ops.GetAngle(&insert, &angle, nearStart), 0);
+    EXPECT_EQ(ops.GetDistance(&insert, &distance, nearStart), 0);
     host.nested = nullptr;
-    EXPECT_EQ(ops.GetAngle(&insert, &angle, at), 1) << "no nested pick: the insert's own";
+    ASSERT_EQ(ops.GetAngle(&insert, &angle, nearStart), 1) << "no nested pick: the insert's own";
+    EXPECT_DOUBLE_EQ(double(angle), 0.5);
 }
 
 TEST_F(KtDbEntitiesTest, ForwardingOperations)
