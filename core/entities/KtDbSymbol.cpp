@@ -212,7 +212,14 @@ void KtDbSymbol::RenameInserts(KtDbList* list, const std::string& oldName, const
             auto* insert = static_cast<KtDbInsert*>(e);
             KtGeInsert record;
             insert->GetOBJ(record);
-            if (SameName(record.m_name, oldName)) {
+            if (!SameName(record.m_name, oldName))
+                continue;
+            if (!insert->GetDefinition() || insert->GetDefinition() == this) {
+                // Bound directly: a change of the insert's record would look
+                // the name up again and refuse a definition whose list of the
+                // current mode is empty (3D-only, or empty).
+                insert->setBlockTableRecord(this);
+            } else {
                 record.m_name = newName;
                 insert->SetOBJ(record);
             }

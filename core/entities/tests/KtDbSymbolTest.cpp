@@ -203,6 +203,46 @@ TEST(KtDbSymbol, RenamingReachesEveryInsertInAnyLetterCase)
     EXPECT_EQ(oak->SymbolDescription(), "");
 }
 
+TEST(KtDbSymbol, RenamingADefinitionWithoutPlanEntitiesReachesItsInserts)
+{
+    // In a plan program the list of the current mode is the 2D list: a
+    // 3D-only definition and an empty one have nothing in it.
+    for (bool threeDOnly : {true, false}) {
+        SCOPED_TRACE(threeDOnly ? "3D only" : "empty");
+        KtSymbolDrawing dwg;
+        KtDbSymbol* oak = dwg.Define("Oak");
+        if (threeDOnly)
+            oak->GetEntList(kSymList3D)->Add(Line(0, 0, 1, 0, 2), true);
+        KtDbSymbol* grove = dwg.Define("Grove");
+        grove->GetEntList(kSymList2D)->Add(Line(0, 0, 5, 0), true);
+        KtDbInsert* top = dwg.Place("Oak");
+        ASSERT_EQ(dwg.last, KT_STATUS_OK);
+        auto* group = new KtDbGroup;
+        auto* nested = new KtDbInsert;
+        group->GetEntList()->Add(nested, true);
+        grove->GetEntList(kSymList2D)->Add(group, true);
+        nested->SetDwg(&dwg);
+        nested->setBlockTableRecord(oak);
+        ASSERT_EQ(top->GetDefinition(), oak);
+        ASSERT_EQ(nested->GetDefinition(), oak);
+        ASSERT_EQ(oak->RefCount(), 2);
+
+        KtGeSymbol record;
+        oak->GetSYM(record, nullptr, kSymList2D);
+        record.m_name = "Red oak";
+        EXPECT_EQ(oak->SetSYM(record), KT_STATUS_OK);
+        EXPECT_EQ(dwg.rows[0].name, "Red oak");
+        EXPECT_EQ(top->Name(), "Red oak");
+        EXPECT_EQ(nested->Name(), "Red oak") << "inside a group of another definition";
+        EXPECT_EQ(top->GetDefinition(), oak);
+        EXPECT_EQ(nested->GetDefinition(), oak);
+        EXPECT_EQ(oak->RefCount(), 2) << "each insert counted once";
+        KtGeInsert placed;
+        top->GetOBJ(placed);
+        EXPECT_EQ(placed.m_name, "Red oak");
+    }
+}
+
 TEST(KtDbSymbol, WithoutADrawingOnlyTheTextsChange)
 {
     KtDbSymbol s;
