@@ -143,7 +143,8 @@ bool CRegistryKey::Open(const std::string& path, bool create)
         m_selected = false;
         return true;
     }
-    const std::string key = m_selected ? m_key + "\\" + path : path;
+    // The path names a sub-key of the root, whatever key was selected before.
+    const std::string& key = path;
     if (create) {
         if (!Writable())
             return false;

@@ -87,8 +87,8 @@ public:
     bool SetRootKey(HKEY root);
     HKEY RootKey() const { return m_root; }
     // An empty path deselects the key (true). With create the key is made
-    // and selected; without, the path is selected after the previously
-    // selected key (or the root), so a missing key shows only when a value is
+    // and selected; without, the path is selected below the root (never below
+    // the previously selected key), so a missing key shows only when a value is
     // read (the default; a key of the user's is then made) or written (the
     // key is then made). A failure keeps the previously selected key.
     bool Open(const std::string& path, bool create);

@@ -12,6 +12,7 @@
 #include "platform/PfImageCodec.h"
 #include "platform/PfMessage.h"
 #include "platform/PfTextCodec.h"
+#include "platform/PfUi.h"
 #include "resources/pictavo/PictavoStringIds.h"
 
 bool CLumoraEngineDoc::s_bPreviewMode = false;
@@ -377,10 +378,15 @@ int CLumoraEngineDoc::DrawBackgroundLayer(PfGraphics& graphics, CLumoraViewBase*
     return DrawLayer(graphics, view, area, plain, noMarks, lights, false);
 }
 
+// The warning sound of a page key pressed at either end of the project.
+static constexpr const char* kPageEndSound = "SystemExclamation";
+
 bool CLumoraEngineDoc::NextPage()
 {
-    if (m_nCurrentPage >= m_nPageCount)
+    if (m_nCurrentPage >= m_nPageCount) {
+        PfGetUi().PlaySound(kPageEndSound);
         return false;
+    }
     ++m_nCurrentPage;
     UpdateAllViews(0);
     return true;
@@ -388,8 +394,10 @@ bool CLumoraEngineDoc::NextPage()
 
 bool CLumoraEngineDoc::PrevPage()
 {
-    if (m_nCurrentPage <= 1)
+    if (m_nCurrentPage <= 1) {
+        PfGetUi().PlaySound(kPageEndSound);
         return false;
+    }
     --m_nCurrentPage;
     UpdateAllViews(0);
     return true;

@@ -130,6 +130,11 @@ std::unique_ptr<PfBitmap> CropImageToContent(const PfBitmap* source, PfColorRef 
     for (int y = 0; y < source->Height(); ++y)
         for (int x = 0; x < source->Width(); ++x) {
             const PfColor c = source->GetPixel(x, y);
+            // A 32-bit bitmap keeps its colour premultiplied, so a pixel of
+            // alpha 0 has lost its colour (transparent white reads as black):
+            // it counts as the key's, background whatever the key.
+            if (source->HasAlpha() && c.A() == 0)
+                continue;
             if (c.R() == k.R() && c.G() == k.G() && c.B() == k.B())
                 continue;
             left = std::min(left, x), right = std::max(right, x);
@@ -178,10 +183,13 @@ std::unique_ptr<PfBitmap> CreateTiledImage(const PfBitmap* pattern, int width, i
     if (!g.IsOk())
         return canvas;
     Configure(g, *FindBitmapQuality("CreateTiledImage", fast));
-    const double tw = std::trunc(double(pattern->Width()) * scaleX);
-    const double th = std::trunc(double(pattern->Height()) * scaleY);
-    // Checked as doubles: a scale of 1e30 or NaN must not reach an int.
-    if (!(tw >= 1) || !(th >= 1) || !PfBitmap::SizeAllowed(int64_t(std::min(tw, 1e12)), int64_t(std::min(th, 1e12))))
+    // The tile's sides are worked out in float, as the scales are: 10 pixels
+    // at 0.7 make 7 (in double the product is 6.9999999 and truncates to 6).
+    const float tw = std::trunc(static_cast<float>(pattern->Width()) * scaleX);
+    const float th = std::trunc(static_cast<float>(pattern->Height()) * scaleY);
+    // A scale of 1e30 or NaN must not reach an int.
+    if (!(tw >= 1) || !(th >= 1)
+        || !PfBitmap::SizeAllowed(int64_t(std::min(tw, 1e12f)), int64_t(std::min(th, 1e12f))))
         return canvas;
     auto tile = ResizeImage(pattern, int(tw), int(th), false);
     if (!tile)

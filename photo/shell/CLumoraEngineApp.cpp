@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include <glib-unix.h>
+#include <gtk/gtk.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -239,6 +240,14 @@ bool CLumoraEngineApp::OnInit()
             for (wxWindow* w : wxTopLevelWindows)
                 if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal())
                     dialog->EndModal(wxID_CANCEL);
+            // Message boxes and the file choosers are the toolkit's own
+            // dialogs, each in a loop of its own that EndModal does not reach:
+            // they are answered as their close button would.
+            GList* tops = gtk_window_list_toplevels();
+            for (GList* t = tops; t; t = t->next)
+                if (GTK_IS_DIALOG(t->data) && gtk_widget_get_visible(GTK_WIDGET(t->data)))
+                    gtk_dialog_response(GTK_DIALOG(t->data), GTK_RESPONSE_DELETE_EVENT);
+            g_list_free(tops);
             if (auto* app = dynamic_cast<CLumoraEngineApp*>(wxTheApp); app && app->m_pMainFrame)
                 app->m_pMainFrame->Close();
             // The closed frame is deleted, and the program ends, in the

@@ -491,6 +491,9 @@ void CMainFrame::GetObjectChoice(int* low, std::string* name, int* value) const
         *value = item;
 }
 
+// What the system shows in the title of a message box given no caption.
+static constexpr const char* kUntitledBoxCaption = "Error";
+
 std::string CMainFrame::HelpFilePath() const
 {
     const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(wxPATH_GET_SEPARATOR);
@@ -504,7 +507,15 @@ void CMainFrame::OnHelp()
     const bool present = std::filesystem::is_regular_file(path, ec);
     if (present && PfStartProgram({"xdg-open", path}).pid != 0)
         return;
-    PfMessageBox(LoadResString(kIdsUnableToOpenHelp) + path, PfMessageKind::Error);
+    // The box is given no caption and OK alone, no icon: the system titles
+    // such a box "Error".
+    PfMessageRequest box;
+    box.text = LoadResString(kIdsUnableToOpenHelp) + path;
+    box.caption = kUntitledBoxCaption;
+    box.kind = PfMessageKind::None;
+    box.buttons = PfMessageButtons::Ok;
+    box.parent = reinterpret_cast<PfWindow*>(this);
+    PfMessageBox(box);
 }
 
 

@@ -78,6 +78,8 @@ inline constexpr int kIdEditCopy = 57634;
 inline constexpr int kIdEditCut = 57635;
 inline constexpr int kIdEditPaste = 57637;
 inline constexpr int kIdEditUndo = 57643;
+inline constexpr int kIdEditRedo = 57644;
+inline constexpr int kIdFileOpen = 57601;
 inline constexpr int kIdViewCommand32595 = 32595;
 
 class CMainFrame : public wxMDIParentFrame {

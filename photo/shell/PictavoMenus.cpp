@@ -3,6 +3,8 @@
 #include <charconv>
 #include <functional>
 
+#include <gtk/gtk.h>
+
 #include <wx/accel.h>
 #include <wx/defs.h>
 #include <wx/menu.h>
@@ -71,8 +73,8 @@ bool ParseKey(std::string_view text, AccelRow* row)
         const char* name;
         int key;
     };
-    static const Named kNamed[] = {{"Backspace", kKeyBackspace}, {"Delete", kKeyDelete}, {"Esc", kKeyEscape},
-        {"Insert", kKeyInsert}, {"Enter", kKeyEnter}};
+    static const Named kNamed[] = {{"Backspace", kKeyBackspace}, {"Delete", kKeyDelete}, {"Del", kKeyDelete},
+        {"Esc", kKeyEscape}, {"Insert", kKeyInsert}, {"Enter", kKeyEnter}};
     for (const Named& named : kNamed)
         if (rest == named.name) {
             row->key = named.key;
@@ -218,6 +220,44 @@ bool IsTickCommand(int id)
     return false;
 }
 
+// A menu text is its label, then after "\t" the key the item shows at its
+// right. Given to the toolkit whole, that key would become a live shortcut
+// of the window, whatever its accelerator table says (Ctrl+Y would redo,
+// Ctrl+N open a project from the bare main window): the label goes alone,
+// and the key is only drawn beside it.
+std::string_view LabelOf(std::string_view text)
+{
+    return text.substr(0, text.find('\t'));
+}
+
+void ShowShortcut(wxMenuItem* item, std::string_view text)
+{
+    const size_t tab = text.find('\t');
+    AccelRow row;
+    if (!item || tab == std::string_view::npos || !ParseKey(text.substr(tab + 1), &row))
+        return;
+    guint key = 0;
+    switch (row.key) {
+    case kKeyBackspace: key = GDK_KEY_BackSpace; break;
+    case kKeyDelete: key = GDK_KEY_Delete; break;
+    case kKeyEscape: key = GDK_KEY_Escape; break;
+    case kKeyInsert: key = GDK_KEY_Insert; break;
+    case kKeyEnter: key = GDK_KEY_Return; break;
+    default: key = gdk_unicode_to_keyval(static_cast<guint32>(row.key - 'A' + 'a')); break;
+    }
+    int modifiers = 0;
+    if (row.flags & kAccelCtrl)
+        modifiers |= GDK_CONTROL_MASK;
+    if (row.flags & kAccelShift)
+        modifiers |= GDK_SHIFT_MASK;
+    if (row.flags & kAccelAlt)
+        modifiers |= GDK_MOD1_MASK;
+    GtkWidget* widget = item->GetMenuItem();
+    GtkWidget* label = widget ? gtk_bin_get_child(GTK_BIN(widget)) : nullptr;
+    if (label && GTK_IS_ACCEL_LABEL(label))
+        gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), key, static_cast<GdkModifierType>(modifiers));
+}
+
 void AppendNodes(wxMenu* menu, const std::vector<MenuNode>& nodes)
 {
     for (const MenuNode& node : nodes) {
@@ -233,13 +273,14 @@ void AppendNodes(wxMenu* menu, const std::vector<MenuNode>& nodes)
                 AppendToolbarList(menu);
                 break;
             }
-            if (node.checked || IsTickCommand(node.id)) {
-                menu->AppendCheckItem(WxId(node.id), wxString::FromUTF8(node.text))->Check(node.checked);
-            } else {
-                wxMenuItem* item = menu->Append(WxId(node.id), wxString::FromUTF8(node.text));
-                if (node.grayed)
-                    item->Enable(false);
-            }
+            const wxString label = wxString::FromUTF8(std::string(LabelOf(node.text)));
+            wxMenuItem* item = node.checked || IsTickCommand(node.id) ? menu->AppendCheckItem(WxId(node.id), label)
+                                                                      : menu->Append(WxId(node.id), label);
+            if (item->IsCheckable())
+                item->Check(node.checked);
+            if (node.grayed)
+                item->Enable(false);
+            ShowShortcut(item, node.text);
             break;
         }
     }

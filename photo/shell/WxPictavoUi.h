@@ -6,6 +6,11 @@
 namespace pictavo {
 
 class WxPictavoUi : public CHvUIBridge {
+public:
+    // Every sound event of the editor is the display's bell: the desktop has
+    // no per-event sounds to choose from.
+    void PlaySound(const char* eventName) override;
+
 protected:
     std::string DefaultCaption() override;
     std::string ReadyText() override;

@@ -324,4 +324,52 @@ TEST_F(PictavoFirstStart, AnEndRequestAfterThePickerEndsTheProgram)
     EXPECT_TRUE(input.FindWindows(kMainTitle).empty());
 }
 
+// What a second start meets: the settings of the first, no picker. The
+// session's request to end, sent while it waits with nothing to do, ends it.
+TEST_F(PictavoFirstStart, ASecondStartEndsOnAnEndRequestWhileIdle)
+{
+    ASSERT_NO_FATAL_FAILURE(StartToPicker());
+    PfImage shot;
+    ASSERT_NO_FATAL_FAILURE(FindButtons(shot));
+    ASSERT_NO_FATAL_FAILURE(ClickOkUntilThePickerCloses());
+    ASSERT_TRUE(input.RequestClose(main)) << input.Error();
+    ASSERT_EQ(WaitForEnd(30000), 0) << "the first start did not end after its close button";
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    main = input.WaitForWindow(kMainTitle, 60000);
+    ASSERT_NE(main, 0u) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_TRUE(input.FindWindows(kPickerTitle).empty()) << "the second start asked for the zone again";
+    // Long enough for the start-up's last work to be done: the program waits.
+    ::usleep(1500 * 1000);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(WaitForEnd(5000), 0) << "the idle second start did not end on SIGTERM";
+}
+
+// The help command without its manual shows one box, owned by the main
+// window, titled as the system titles a box given no caption; the session's
+// request to end, while the box waits for its OK, ends the program.
+TEST_F(PictavoFirstStart, AnEndRequestWhileTheHelpBoxIsOpenEndsTheProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(StartToPicker());
+    PfImage shot;
+    ASSERT_NO_FATAL_FAILURE(FindButtons(shot));
+    ASSERT_NO_FATAL_FAILURE(ClickOkUntilThePickerCloses());
+    ASSERT_TRUE(input.WaitFor([&] { return input.HasFocus(main); }, 5000));
+    // Alt+H drops the Help menu; its first item, the manual, is chosen.
+    ASSERT_TRUE(input.Key("Alt+H")) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    // The menu hangs under its title, right of the File menu's place: give
+    // it the time to come up.
+    ::usleep(500 * 1000);
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    const PfXWindow box = input.WaitForWindow("Error", 10000);
+    ASSERT_NE(box, 0u) << "no box titled \"Error\" came up: " << input.Error();
+    ASSERT_TRUE(input.Sync(box)) << input.Error();
+    Keep(box, "pictavo-help-box.png");
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(WaitForEnd(5000), 0) << "the program did not end on SIGTERM while its box was open";
+}
+
 } // namespace

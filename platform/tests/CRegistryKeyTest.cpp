@@ -52,8 +52,7 @@ TEST_F(RegistryKeyTest, TextsKeepTheirLimitsAndTypes)
 {
     CRegistryKey key(store);
     EXPECT_EQ(key.ReadString("Name", "none"), "none"); // no key selected
-    ASSERT_TRUE(key.Open("Software\\Halvern", false));
-    ASSERT_TRUE(key.Open("Verdigo 3D Editor\\18.0\\Preferences", false)); // after the selected key
+    ASSERT_TRUE(key.Open(kKey, false));
     EXPECT_EQ(key.ReadString("Name", "none"), "none");
     EXPECT_TRUE(key.WriteString("Name", std::string(254, 'n')));
     EXPECT_EQ(key.ReadString("Name", "none"), std::string(254, 'n'));
@@ -63,6 +62,24 @@ TEST_F(RegistryKeyTest, TextsKeepTheirLimitsAndTypes)
     EXPECT_EQ(store.GetString(PfSettingsRoot::CurrentUser, kKey, "Name"), std::string(254, 'n'));
     EXPECT_TRUE(key.Open("", false));
     EXPECT_EQ(key.ReadString("Name", "none"), "none");
+}
+
+// A second open of one wrapper names a key of the root, as the first did:
+// the path is never put below the key selected before.
+TEST_F(RegistryKeyTest, ASecondOpenNamesAKeyOfTheRootNotOfTheFirstKey)
+{
+    CRegistryKey key(store);
+    ASSERT_TRUE(key.Open("Software\\Halvern", true));
+    ASSERT_TRUE(key.Open(kKey, true));
+    ASSERT_TRUE(key.WriteString("Name", "kept"));
+    EXPECT_EQ(store.GetString(PfSettingsRoot::CurrentUser, kKey, "Name"), "kept");
+    EXPECT_FALSE(store.KeyExists(PfSettingsRoot::CurrentUser, std::string("Software\\Halvern\\") + kKey));
+    // The same without the create flag, reading what is there.
+    CRegistryKey reader(store);
+    ASSERT_TRUE(reader.Open("Software\\Halvern", false));
+    ASSERT_TRUE(reader.Open(kKey, false));
+    EXPECT_EQ(reader.ReadString("Name", "none"), "kept");
+    EXPECT_FALSE(store.KeyExists(PfSettingsRoot::CurrentUser, std::string("Software\\Halvern\\") + kKey));
 }
 
 } // namespace

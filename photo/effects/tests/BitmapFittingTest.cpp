@@ -112,6 +112,30 @@ TEST(CropImageToContentTest, SmallestRectangleAroundTheContent)
     EXPECT_EQ(CropImageToContent(nullptr, 0), nullptr);
 }
 
+// A 32-bit picture cleared to transparent white around its content: the
+// transparent pixels are background for the white key, as for the black.
+TEST(CropImageToContentTest, TransparentPixelsOfA32BitPictureAreNoContent)
+{
+    auto picture = PfBitmap::Create(12, 9, PfPixelFormat::Argb32);
+    ASSERT_NE(picture, nullptr);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 12; ++x)
+            picture->SetPixel(x, y, PfColor(0x00FFFFFFu));
+    picture->SetPixel(5, 7, kPfBlack);
+    picture->SetPixel(8, 3, PfColor(0x80FF0000u)); // half-transparent red is content
+    auto white = CropImageToContent(picture.get(), 0xFFFFFFFFu);
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->Width(), 4);
+    EXPECT_EQ(white->Height(), 5);
+    EXPECT_EQ(white->BitsPerPixel(), 24);
+    EXPECT_EQ(white->GetPixel(0, 4), kPfBlack);
+    // With the black key only the red pixel is content.
+    auto black = CropImageToContent(picture.get(), 0);
+    ASSERT_NE(black, nullptr);
+    EXPECT_EQ(black->Width(), 1);
+    EXPECT_EQ(black->Height(), 1);
+}
+
 TEST(ResizeImageTest, StretchesWithoutKeepingProportions)
 {
     auto picture = SolidPicture(100, 100, kGrey);
@@ -177,6 +201,30 @@ TEST(CreateTiledImageTest, RepeatsTheScaledPattern)
     EXPECT_EQ(scaled->GetPixel(7, 3), blue);
     EXPECT_EQ(scaled->GetPixel(8, 4), kRed);
     EXPECT_EQ(scaled->GetPixel(15, 0), blue);
+}
+
+// The tile's side in float: 10 pixels at 0.7 give a tile of 7, so the
+// pattern starts again at column (row) 7, not 6.
+TEST(CreateTiledImageTest, ATenPixelPatternAtSevenTenthsTilesEverySevenPixels)
+{
+    const PfColor blue = PfColor::Rgb(0, 0, 255);
+    auto wide = SolidPicture(10, 2, kRed);
+    auto tall = SolidPicture(2, 10, kRed);
+    for (int i = 5; i < 10; ++i)
+        for (int j = 0; j < 2; ++j) {
+            wide->SetPixel(i, j, blue);
+            tall->SetPixel(j, i, blue);
+        }
+    const auto bluish = [](PfColor c) { return c.B() > c.R(); };
+    auto across = CreateTiledImage(wide.get(), 16, 2, 0.7f, 1, false);
+    ASSERT_NE(across, nullptr);
+    EXPECT_TRUE(bluish(across->GetPixel(6, 0))) << "column 6 is the tile's last, blue";
+    EXPECT_FALSE(bluish(across->GetPixel(7, 0))) << "column 7 starts the next tile, red";
+    EXPECT_FALSE(bluish(across->GetPixel(0, 1)));
+    auto down = CreateTiledImage(tall.get(), 2, 16, 1, 0.7f, false);
+    ASSERT_NE(down, nullptr);
+    EXPECT_TRUE(bluish(down->GetPixel(0, 6)));
+    EXPECT_FALSE(bluish(down->GetPixel(1, 7)));
 }
 
 TEST(CreateTiledImageTest, BadScalesGiveThePlainCanvas)

@@ -4,6 +4,7 @@
 // zone, the tab control and the visual styles' fallbacks.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 #include <wx/app.h>
@@ -12,6 +13,8 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+
+#include <gtk/gtk.h>
 
 #include "photo/shell/CChildFrame.h"
 #include "photo/shell/CLumoraEngineApp.h"
@@ -25,6 +28,7 @@
 #include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestUi.h"
+#include "tests/support/xinput/PfXInput.h"
 #include "util/sql/CRegistry.h"
 
 using namespace pictavo;
@@ -358,6 +362,91 @@ TEST_F(MainFrame, AProjectWindowsKeysReachTheirCommands)
         child->OnCharHook(paste);
         EXPECT_EQ(frame->LastAcceleratorCommand(), before);
     }
+}
+
+// The key a menu item shows at its right, as the toolkit draws it; 0 when none.
+guint ShownKey(wxMenuItem* item, GdkModifierType* modifiers)
+{
+    GtkWidget* label = item && item->GetMenuItem() ? gtk_bin_get_child(GTK_BIN(item->GetMenuItem())) : nullptr;
+    guint key = 0;
+    *modifiers = GdkModifierType(0);
+    if (label && GTK_IS_ACCEL_LABEL(label))
+        gtk_accel_label_get_accel(GTK_ACCEL_LABEL(label), &key, modifiers);
+    return key;
+}
+
+// Keys typed on the keyboard: the menus show Ctrl+N, Ctrl+O and Ctrl+Y, yet
+// only table 135 of a project window is live. The bare main window has no
+// table, so Ctrl+N and Ctrl+O do nothing there; in a project window Ctrl+Z
+// and Alt+Backspace undo, and Ctrl+Y, shown beside Redo, does nothing.
+TEST_F(MainFrame, OnlyTheProjectTablesKeysAreLiveWhateverTheMenusShow)
+{
+    PfXInput input;
+    ASSERT_TRUE(input.Ok()) << input.Error();
+    input.SetPump([] { Pump(); });
+    std::map<int, int> seen;
+    const auto count = [&seen](wxCommandEvent& e) {
+        ++seen[CommandOf(e.GetId())];
+        e.Skip();
+    };
+    frame->Bind(wxEVT_MENU, count);
+    // New, Open and Redo as they are once they are answered: enabled.
+    const auto answered = [](wxUpdateUIEvent& e) { e.Enable(true); };
+    for (const int id : {kIdFileNew, kIdFileOpen, kIdEditRedo})
+        frame->Bind(wxEVT_UPDATE_UI, answered, WxId(id));
+    const PfXWindow top = input.WaitForWindow("Verdigo Image Editor");
+    ASSERT_NE(top, 0u) << input.Error();
+    ASSERT_TRUE(input.Focus(top)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+
+    // Menu 128 shows the keys of New and Open beside their labels.
+    wxMenuItem* open = frame->GetMenuBar()->FindItem(WxId(kIdFileOpen));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->GetItemLabel(), "&Open...");
+    GdkModifierType modifiers;
+    EXPECT_EQ(ShownKey(open, &modifiers), static_cast<guint>(GDK_KEY_o));
+    EXPECT_EQ(modifiers, GDK_CONTROL_MASK);
+    for (const char* chord : {"Ctrl+N", "Ctrl+O"}) {
+        ASSERT_TRUE(input.Key(chord)) << input.Error();
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+    Pump();
+    EXPECT_EQ(seen[kIdFileNew], 0) << "Ctrl+N is live in the bare main window";
+    EXPECT_EQ(seen[kIdFileOpen], 0) << "Ctrl+O is live in the bare main window";
+
+    auto* child = new CChildFrame(frame, "Project");
+    auto* view = new CDocView(child, wxID_ANY);
+    child->Show();
+    Pump();
+    std::map<int, int> reached;
+    for (const int id : {kIdFileNew, kIdFileOpen, kIdEditRedo})
+        child->Bind(wxEVT_UPDATE_UI, answered, WxId(id));
+    view->Bind(wxEVT_MENU, [&reached](wxCommandEvent& e) {
+        ++reached[CommandOf(e.GetId())];
+        e.Skip();
+    });
+    view->SetFocus();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return wxWindow::FindFocus() == view; }, 5000));
+    wxMenuItem* redo = child->GetMenuBar()->FindItem(WxId(kIdEditRedo));
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(redo->GetItemLabel(), "&Redo");
+    EXPECT_EQ(ShownKey(redo, &modifiers), static_cast<guint>(GDK_KEY_y));
+    EXPECT_EQ(modifiers, GDK_CONTROL_MASK);
+    GdkModifierType deleteModifiers;
+    EXPECT_EQ(ShownKey(child->GetMenuBar()->FindItem(WxId(kIdEditClear)), &deleteModifiers),
+        static_cast<guint>(GDK_KEY_Delete));
+    EXPECT_EQ(deleteModifiers, GdkModifierType(0));
+
+    for (const char* chord : {"Ctrl+Z", "Ctrl+Y", "Alt+Backspace"}) {
+        ASSERT_TRUE(input.Key(chord)) << input.Error();
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+        Pump();
+    }
+    EXPECT_EQ(reached[kIdEditUndo], 2) << "Ctrl+Z and Alt+Backspace each undo once";
+    EXPECT_EQ(reached[kIdEditRedo], 0) << "Ctrl+Y, which table 135 lacks, redid";
+    child->Close(true);
+    Pump();
 }
 
 // The object chooser waits in a loop of its own until it hides, holding

@@ -154,15 +154,19 @@ TEST(Document, ComponentAtFindsTheFrontmostUngrouped)
 
 TEST(Document, PagesMoveWithinTheCount)
 {
+    PfTestUi ui;
     CLumoraEngineDoc doc;
     CDocView view(&doc);
     doc.m_nPageCount = 3;
-    EXPECT_FALSE(doc.PrevPage()); // page 1: nothing
+    EXPECT_FALSE(doc.PrevPage()); // page 1: nothing but the warning sound
     EXPECT_EQ(doc.m_nCurrentPage, 1);
+    EXPECT_EQ(ui.sounds, (std::vector<std::string>{"SystemExclamation"}));
     EXPECT_TRUE(doc.NextPage());
     EXPECT_TRUE(doc.NextPage());
+    EXPECT_EQ(ui.sounds.size(), 1u) << "a page turned within the count is silent";
     EXPECT_FALSE(doc.NextPage()); // the last page
     EXPECT_EQ(doc.m_nCurrentPage, 3);
+    EXPECT_EQ(ui.sounds, (std::vector<std::string>{"SystemExclamation", "SystemExclamation"}));
     doc.SetCurrentPage(4);
     EXPECT_EQ(doc.m_nCurrentPage, 3);
     doc.SetCurrentPage(2);
