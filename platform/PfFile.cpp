@@ -1,5 +1,9 @@
 #include "platform/PfFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -51,6 +55,41 @@ void PfFileException::ThrowErrno(int error, const std::string& fileName, const c
 {
     std::string what = std::string(step) + " \"" + fileName + "\": " + std::strerror(error);
     throw PfFileException(CauseFromErrno(error), error, fileName, what);
+}
+
+int PfOpenRegularFile(const std::string& path, int flags, unsigned mode, bool devicesToo)
+{
+    const auto wanted = [devicesToo](const struct stat& st) {
+        return S_ISREG(st.st_mode) || (devicesToo && S_ISCHR(st.st_mode));
+    };
+    struct stat st {};
+    if (path.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!wanted(st)) {
+            errno = EINVAL;
+            return -1;
+        }
+    } else if (errno != ENOENT || !(flags & O_CREAT)) {
+        return -1;
+    }
+    int fd;
+    do
+        fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    const int status = ::fcntl(fd, F_GETFL);
+    const bool opened = ::fstat(fd, &st) == 0;
+    if (!opened || !wanted(st) || status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        const int error = opened && !wanted(st) ? EINVAL : errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
 }
 
 std::string PfFile::GetFileName() const

@@ -107,6 +107,15 @@ protected:
     std::string m_path;
 };
 
+// Opens path with the open flags (O_RDONLY, O_WRONLY | O_CREAT | O_TRUNC, ...)
+// only when it names a regular file (with devicesToo also a character device
+// such as /dev/null), or nothing yet and O_CREAT is given. The type is looked
+// at before the open, and the open itself does not wait, so a FIFO under the
+// name (also one put there in between) never blocks the program. The
+// descriptor (close-on-exec, blocking again), or -1 with errno: EINVAL for a
+// name of another kind.
+int PfOpenRegularFile(const std::string& path, int flags, unsigned mode = 0666, bool devicesToo = false);
+
 // A file in memory that grows as it is written; seeking past the end is
 // allowed and a write there fills the gap with zero bytes.
 class PfMemFile : public PfFile {

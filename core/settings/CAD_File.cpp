@@ -18,6 +18,7 @@
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
 #include "platform/PfAtomicFile.h"
+#include "platform/PfFile.h"
 #include "platform/PfTextCodec.h"
 #include "platform/PfUi.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -333,13 +334,11 @@ int32_t CAD_FileFilterOfPath(int kind, const char* path)
 
 KtStatus CAD_FileLoadIntoEdit(PfWindow* window, int kind, const char* path, bool replaceSelection)
 {
-    const int fd = path ? ::open(path, O_RDONLY | O_CLOEXEC) : -1;
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (fd >= 0)
-            ::close(fd);
+    // A stored Windows path reaches the file system converted; a FIFO or
+    // device in the file's place is no text file and must not hang us.
+    const int fd = path ? PfOpenRegularFile(HvFile::ToSystemPath(path), O_RDONLY) : -1;
+    if (fd < 0)
         return reportFile(kIdsCantFindFile, path);
-    }
     std::string bytes;
     char piece[kCopyPiece];
     for (;;) {
@@ -385,7 +384,7 @@ KtStatus CAD_FileSaveFromEdit(PfWindow* window, int kind, const char* path)
     }
     if (!path || !*path)
         return reportFile(kIdsCannotCreateFile, path);
-    PfAtomicFile file(path);
+    PfAtomicFile file(HvFile::ToSystemPath(path));
     if (!file.IsOpen() || !file.Write(content) || !file.Commit())
         return reportFile(kIdsCannotCreateFile, path);
     return KT_STATUS_OK;

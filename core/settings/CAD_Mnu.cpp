@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/hv/HvFile.h"
 #include "core/settings/CAD_File.h"
 #include "core/settings/KtFileServices.h"
 #include "core/settings/KtIni.h"
@@ -84,8 +85,9 @@ int CAD_MnuUseRecentLibrary(int id, bool open)
     std::vector<std::string> paths = readLibraries();
     const std::string path = paths[size_t(index)];
     if (open) {
+        // The entry may be a path stored by the Windows programs.
         struct stat st {};
-        if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+        if (path.empty() || ::stat(HvFile::ToSystemPath(path).c_str(), &st) != 0) {
             CAD_MsgReport(KtStatusMake(kIdsSymbolLibraryDoesNotExist, kMsgErrorBox), int(kIdsSymbolLibraryDoesNotExist),
                 path.c_str());
             return 0;

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
+#include "base/hv/HvFile.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
 #include "platform/PfFile.h"
@@ -535,8 +537,10 @@ KtStatus openFile(uint32_t flags, uint32_t size, const char* name, int callerFd,
                     ::lseek(fd, 0, SEEK_SET);
             }
         } else if (name) {
-            fd = append ? ::open(name, O_RDWR | O_CREAT | O_CLOEXEC, 0666)
-                        : ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            // A stored Windows path reaches the file system converted; a file
+            // or a device is written, never a FIFO, which could hang us.
+            const std::string sys = HvFile::ToSystemPath(name);
+            fd = PfOpenRegularFile(sys, append ? O_RDWR | O_CREAT : O_WRONLY | O_CREAT | O_TRUNC, 0666, true);
         }
         if (fd < 0)
             return CAD_MsgReport(failure, int(kIdsExportOpenFailureCantWriteFile), shown);
@@ -548,9 +552,9 @@ KtStatus openFile(uint32_t flags, uint32_t size, const char* name, int callerFd,
         out = std::make_unique<KtBufFile>(fd, bufferSize, start, start, true);
         return KT_STATUS_OK;
     }
-    const int fd = name ? ::open(name, O_RDONLY | O_CLOEXEC) : -1;
+    const int fd = name ? PfOpenRegularFile(HvFile::ToSystemPath(name), O_RDONLY) : -1;
     struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
         if (fd >= 0)
             ::close(fd);
         return CAD_MsgReport(KtStatusMake(kIdsImportOpenFailureCantFindFile, kMsgErrorBox),

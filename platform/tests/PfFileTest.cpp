@@ -1,11 +1,16 @@
 // The memory file: positions, seeks, gaps filled with zeros, short reads at the end; the file exception's causes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <vector>
 
 #include "platform/PfFile.h"
+#include "tests/support/platform/PfTestFolder.h"
 
 TEST(PfMemFile, WriteSeekReadKeepsPositionsAndLength)
 {
@@ -58,6 +63,54 @@ TEST(PfFile, FileNameIsTheLastComponentOfEitherSeparator)
     EXPECT_EQ(file.GetFileName(), "Garden.VDN");
     file.SetFilePath("C:\\Plans\\Old.CAD");
     EXPECT_EQ(file.GetFileName(), "Old.CAD");
+}
+
+// Only regular files (and devices when asked) open, and a FIFO under the
+// name never makes the open wait.
+TEST(PfFile, OnlyRegularFilesOpenAndAFifoNeverBlocks)
+{
+    PfTestFolder folder;
+    const std::string plain = folder.String() + "/plain.txt";
+    const std::string fifo = folder.String() + "/pipe";
+    PfTestWriteFile(plain, "abc");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Row {
+        std::string path;
+        int flags;
+        bool devices;
+        bool opens;
+        int error;
+    };
+    const Row rows[] = {
+        {plain, O_RDONLY, false, true, 0},
+        {plain, O_WRONLY | O_APPEND, false, true, 0},
+        {folder.String() + "/new.txt", O_WRONLY | O_CREAT | O_TRUNC, false, true, 0},
+        {folder.String() + "/missing.txt", O_RDONLY, false, false, ENOENT},
+        {folder.String(), O_RDONLY, true, false, EINVAL},
+        {fifo, O_RDONLY, false, false, EINVAL},
+        {fifo, O_RDONLY, true, false, EINVAL},
+        {fifo, O_WRONLY | O_CREAT | O_TRUNC, true, false, EINVAL},
+        {fifo, O_RDWR | O_CREAT, true, false, EINVAL},
+        {"/dev/null", O_RDONLY, false, false, EINVAL},
+        {"/dev/null", O_WRONLY, true, true, 0},
+        {"", O_RDONLY, false, false, ENOENT},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.path + " " + std::to_string(r.flags) + (r.devices ? " devices too" : ""));
+        int fd = -1, error = 0;
+        EXPECT_TRUE(PfTestReturnsWhileFifoWaits(fifo, [&] {
+            fd = PfOpenRegularFile(r.path, r.flags, 0666, r.devices);
+            error = errno;
+        }));
+        EXPECT_EQ(fd >= 0, r.opens);
+        if (fd >= 0) {
+            EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "blocking again";
+            EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+            ::close(fd);
+        } else {
+            EXPECT_EQ(error, r.error);
+        }
+    }
 }
 
 TEST(PfFileException, CausesFollowTheSystemError)

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "base/hv/HvFile.h"
 #include "core/settings/CAD_Doc.h"
 #include "core/settings/CAD_Mnu.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/settings/KtRegistry.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/platform/PfTestFolder.h"
 
 namespace {
 
@@ -481,6 +483,47 @@ TEST_F(CAD_File, EditWindowsLoadWithoutCreatingAndSaveWithoutLosing)
     m_out.richContent = "{\\rtf1 y}";
     EXPECT_EQ(CAD_FileSaveFromEdit(PfTestWindow(), kFileKindRichText, path.c_str()), KT_STATUS_OK);
     EXPECT_EQ(PfTestReadFile(path), "{\\rtf1 y}");
+}
+
+// Paths stored by the Windows programs name their files under the drive
+// root, whatever the case of their letters.
+TEST_F(CAD_File, StoredWindowsPathsReachTheirFiles)
+{
+    const std::string savedRoot = HvFile::DriveRoot();
+    HvFile::SetDriveRoot(m_folder);
+    ASSERT_EQ(::mkdir((m_folder + "/Lib").c_str(), 0755), 0);
+    PfTestWriteFile(m_folder + "/Lib/Trees.slb", "x");
+    m_out.menu = PfTestMenu();
+    KtIni::SetString(kSymbolLibrary1, "C:\\LIB\\Trees.slb");
+    KtIni::SetString(kSymbolLibrary2, "C:\\Lib\\Gone.slb");
+    EXPECT_EQ(CAD_MnuUseRecentLibrary(kIdRecentLibrary1, true), 1);
+    EXPECT_EQ(m_services.opened, std::vector<std::string>{"C:\\LIB\\Trees.slb"});
+    EXPECT_EQ(CAD_MnuUseRecentLibrary(kIdRecentLibrary1 + 1, true), 0);
+    EXPECT_NE(m_out.boxes.back().text.find("Symbol library 'C:\\Lib\\Gone.slb' does not exist!"), std::string::npos);
+
+    m_out.editText = "plant";
+    EXPECT_EQ(CAD_FileSaveFromEdit(PfTestWindow(), kFileKindMacro, "C:\\Lib\\plant.mac"), KT_STATUS_OK);
+    EXPECT_EQ(PfTestReadFile(m_folder + "/Lib/plant.mac"), "plant\x1a");
+    m_out.editText.clear();
+    EXPECT_EQ(CAD_FileLoadIntoEdit(PfTestWindow(), kFileKindMacro, "c:\\lib\\PLANT.MAC", false), KT_STATUS_OK);
+    EXPECT_EQ(m_out.editText, "plant");
+    HvFile::SetDriveRoot(savedRoot);
+}
+
+// A FIFO in a text file's place is refused at once instead of waiting for
+// another program to write into it.
+TEST_F(CAD_File, AFifoIsNotLoadedAndDoesNotHang)
+{
+    const std::string fifo = m_folder + "/pipe.mac";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    m_out.editText = "old";
+    KtStatus status = KT_STATUS_OK;
+    EXPECT_TRUE(PfTestReturnsWhileFifoWaits(fifo, [&] {
+        status = CAD_FileLoadIntoEdit(PfTestWindow(), kFileKindMacro, fifo.c_str(), false);
+    }));
+    EXPECT_EQ(status, (8700u << 16) | 0x9860);
+    EXPECT_EQ(m_out.editText, "old");
+    EXPECT_NE(m_out.boxes.back().text.find("Can't find file (" + fifo + ")."), std::string::npos);
 }
 
 TEST_F(CAD_File, RawCopiesGoInPiecesAndStopAtTheEnd)

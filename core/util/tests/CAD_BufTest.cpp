@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/hv/HvFile.h"
 #include "platform/PfFile.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/platform/PfTestFolder.h"
 
 namespace {
 
@@ -360,6 +363,46 @@ TEST_F(CAD_Buf, FilesThatCannotBeOpenedReportAndFreeTheSlot)
     int h = 987654; // not a descriptor of this process
     EXPECT_EQ(CAD_BufOpen(kBufKindFile | kBufWrite | kBufDuplicate, 0, 4, static_cast<const char*>(nullptr), &h), (8723u << 16) | 0x9860);
     EXPECT_EQ(OpenMemory(1, 1), 1); // nothing was left in a slot
+}
+
+// A FIFO in a file's place is refused at once, for reading and for writing,
+// instead of waiting for another program to open its other end.
+TEST_F(CAD_Buf, AFifoIsRefusedWithoutWaiting)
+{
+    const std::string fifo = Path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (uint32_t flags : {kBufKindFile | kBufRead, kBufKindFile | kBufWrite, kBufKindFile | kBufWrite | kBufAppend}) {
+        SCOPED_TRACE(flags);
+        m_out.Clear();
+        int h = 5;
+        KtStatus status = KT_STATUS_OK;
+        EXPECT_TRUE(PfTestReturnsWhileFifoWaits(fifo, [&] { status = CAD_BufOpen(flags, 0, 16, fifo.c_str(), &h); }));
+        EXPECT_NE(status, KT_STATUS_OK);
+        EXPECT_EQ(h, 0);
+        const std::string shown = m_out.boxes.empty() ? m_out.macro : m_out.boxes.back().text;
+        EXPECT_NE(shown.find(fifo), std::string::npos) << shown;
+    }
+    EXPECT_EQ(OpenMemory(1, 1), 1); // nothing was left in a slot
+}
+
+// A path stored by the Windows programs names the file under the drive root.
+TEST_F(CAD_Buf, AStoredWindowsPathIsReadAndWritten)
+{
+    const std::string savedRoot = HvFile::DriveRoot();
+    HvFile::SetDriveRoot(m_folder);
+    ASSERT_EQ(::mkdir(Path("Macros").c_str(), 0755), 0);
+    int h = -1;
+    ASSERT_EQ(CAD_BufOpen(kBufKindFile | kBufWrite, 0, 16, "C:\\Macros\\frcorg.d", &h), KT_STATUS_OK);
+    EXPECT_EQ(CAD_BufWrite(h, "oak", 3), KT_STATUS_OK);
+    EXPECT_EQ(CAD_BufClose(h), KT_STATUS_OK);
+    EXPECT_EQ(PfTestReadFile(Path("Macros/frcorg.d")), "oak");
+    h = -1;
+    ASSERT_EQ(CAD_BufOpen(kBufKindFile | kBufRead, 0, 16, "c:\\MACROS\\FRCORG.D", &h), KT_STATUS_OK);
+    char got[8] = {};
+    CAD_BufRead(h, got, 3);
+    EXPECT_EQ(std::string(got), "oak");
+    EXPECT_EQ(CAD_BufClose(h), KT_STATUS_OK);
+    HvFile::SetDriveRoot(savedRoot);
 }
 
 TEST_F(CAD_Buf, AFailedWriteOutIsReported)

@@ -1,6 +1,11 @@
 #include "tests/support/platform/PfTestFolder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <future>
+#include <thread>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -37,4 +42,25 @@ void PfTestUsePrivateUserFolders(const std::filesystem::path& root)
     }
     std::filesystem::permissions(root / "run", std::filesystem::perms::owner_all,
         std::filesystem::perm_options::replace);
+}
+
+bool PfTestReturnsWhileFifoWaits(const std::filesystem::path& fifo, const std::function<void()>& call,
+    std::chrono::milliseconds limit)
+{
+    std::promise<void> done;
+    std::future<void> returned = done.get_future();
+    std::thread worker([&] {
+        call();
+        done.set_value();
+    });
+    const bool inTime = returned.wait_for(limit) == std::future_status::ready;
+    int release = -1;
+    if (!inTime) {
+        // Opening both ends at once never waits, and lets a waiting open through.
+        release = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    }
+    worker.join();
+    if (release >= 0)
+        ::close(release);
+    return inTime;
 }

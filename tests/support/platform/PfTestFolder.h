@@ -1,8 +1,10 @@
 #pragma once
 // Test support shared by the test programs: a private temporary folder for
 // one test, removed with everything in it, and whole-file reads and writes.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,3 +54,10 @@ std::string PfTestReadFile(const std::filesystem::path& path);
 void PfTestWriteFile(const std::filesystem::path& path, const std::string& bytes);
 // The names of what a folder holds, sorted; hidden names included.
 std::vector<std::string> PfTestFolderNames(const std::filesystem::path& folder);
+
+// Runs call on a thread of its own and answers whether it returned within
+// limit. A call still waiting on the FIFO fifo then is released (the FIFO's
+// other end is opened), so a test that finds it blocking fails instead of
+// hanging.
+bool PfTestReturnsWhileFifoWaits(const std::filesystem::path& fifo, const std::function<void()>& call,
+    std::chrono::milliseconds limit = std::chrono::milliseconds(2000));
