@@ -34,20 +34,17 @@ bool DeviceSegment(KtView* view, const KtGePoint3d& a, const KtGePoint3d& b, uns
     for (const KtGePoint3d* p : {&a, &b})
         if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z))
             return false;
-    if (flags & kRqNoClip) {
-        if (flags & kRqEyePoints) {
-            view->MapXYZ_ECtoDC(a, da);
-            view->MapXYZ_ECtoDC(b, db);
-        } else {
-            view->MapXYZ_WCtoDC(a, da, 0);
-            view->MapXYZ_WCtoDC(b, db, 0);
-        }
-        return true;
-    }
     KtGePoint3d ea = a, eb = b;
     if (!(flags & kRqEyePoints)) {
         view->MapXYZ_WCtoEC(a, ea);
         view->MapXYZ_WCtoEC(b, eb);
+    }
+    if (flags & kRqNoClip) {
+        // Through the eye: the world-to-device mapping leaves a point outside
+        // the view volume unmapped, where an unclipped end is still wanted.
+        view->MapXYZ_ECtoDC(ea, da);
+        view->MapXYZ_ECtoDC(eb, db);
+        return true;
     }
     if (view->ClipLineECtoNC(ea, eb) == 0)
         return false;
