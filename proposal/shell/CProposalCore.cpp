@@ -150,8 +150,14 @@ bool CProposalCore::OpenDatabases()
 bool CProposalCore::HasCompany()
 {
     try {
-        CSqlDataReader r = CSqlCommand("select * from Company", m_QuoteConnection).ExecuteQuery();
-        return r.Read();
+        // A new quote database holds a Company row with no name, so that
+        // proposals find their defaults; Company Setup never stores a blank
+        // name, so only a named row is a company that was set up.
+        CSqlDataReader r = CSqlCommand("select CompanyName from Company", m_QuoteConnection).ExecuteQuery();
+        if (!r.Read())
+            return false;
+        const std::string name = r.GetString(0);
+        return name.find_first_not_of(" \t") != std::string::npos;
     } catch (const std::exception& e) {
         DisplaySQLError(Parent(), e);
         return false;

@@ -79,6 +79,8 @@ public:
     void EndAccountingSession();
 
     bool OpenDatabases();
+    // True when the quote database holds a company that Company Setup
+    // stored: a Company row with a name.
     bool HasCompany();
     void PostCommand(int id);
     virtual void CloseDatabases();

@@ -2,7 +2,8 @@
 # Starts the built Proposal on private folders with "/instant:C:G" for a
 # project saved in the greenhouse database: the program opens, the quote
 # database then holds the new proposal's header and rows, its Pricing page is
-# shown and the screenshot has more than two colours, and the program closes cleanly.
+# shown and the screenshot has more than two colours, the main window's title
+# names the proposal, and the program closes cleanly.
 set -euo pipefail
 exe="$1"
 shot_out="${2:-}"
@@ -22,7 +23,7 @@ db="$work/data/Halvern/Verdigo/Database"
 
 wait_window() {
     for _ in $(seq 1 120); do
-        if xwininfo -root -tree 2>/dev/null | grep -q '"Verdigo Proposal"'; then return 0; fi
+        if xwininfo -root -tree 2>/dev/null | grep -q '"Verdigo Proposal'; then return 0; fi
         kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.25
     done
@@ -43,11 +44,13 @@ stop() {
     [ "$rc" -eq 0 ] || { echo "Proposal ended with $rc"; exit 1; }
 }
 
-# The first start makes the three databases.
+# The first start makes the three databases; Company Setup then stores the
+# company, without which the next start would open Company Setup again.
 "$exe" &
 pid=$!
 wait_window || { echo "no window \"Verdigo Proposal\" appeared"; exit 1; }
 stop
+sqlite3 "$db/Verdigo-Quote.mdb" "update Company set CompanyName = 'Lee Landscapes';"
 
 sqlite3 "$db/Verdigo-Object.mdb" "
 insert into Objects (ObjectID, SubcategoryID, Classification, CommonName, BotanicalName, IncludeInQuote,
@@ -84,9 +87,16 @@ header="$(sqlite3 -separator '|' "$db/Verdigo-Quote.mdb" "select CustomerID, Gre
 quantities="$(sqlite3 "$db/Verdigo-Quote.mdb" "select Quantity from QuoteDetail order by RowNumber;" | tr '\n' ' ')"
 [ "$quantities" = "3.0 20.0 " ] || [ "$quantities" = "3 20 " ] || { echo "quantities: $quantities"; exit 1; }
 sleep 2
+# The main window's title names the active proposal window.
+window=""
+for _ in $(seq 1 40); do
+    window="$(xdotool search --name '^Verdigo Proposal - Proposal - Lee Garden$' | head -n 1)"
+    [ -n "$window" ] && break
+    sleep 0.25
+done
+[ -n "$window" ] || { echo "the title does not name the proposal: $(xdotool search --name '^Verdigo Proposal' getwindowname %@)"; exit 1; }
 # The Pricing page of the new window: its tab is the second of the window's
 # own tab row, found by its place under the window's title tab.
-window="$(xdotool search --name '^Verdigo Proposal$' | head -n 1)"
 xdotool mousemove --window "$window" 128 81 click 1
 sleep 1
 import -window root "$work/shot.png"

@@ -1,6 +1,7 @@
 // The proposal program as a person meets it on a first start, driven by real
-// keys: Alt+F and Enter on New say in a message box that the command is not
-// built yet, and Enter puts the box away and leaves the main window as it was.
+// keys: Company Setup comes up first and says it is not built yet; then Alt+F
+// and Enter on New say the same in a message box, and Enter puts each box
+// away and leaves the main window as it was.
 //
 // The application object and its main window start in this process as the
 // program starts them, and the toolkit's loop runs on this thread as in the
@@ -196,9 +197,24 @@ public:
     void Run()
     {
         ASSERT_TRUE(m_input.Ok()) << m_input.Error();
-        m_main = m_input.WaitForWindow(kTitle, 60000);
-        ASSERT_NE(m_main, 0u) << m_input.Error();
+        // A first start opens Company Setup over the main window, which says
+        // it is not built yet; both carry the program's title.
+        ASSERT_TRUE(m_input.WaitFor([&] {
+            m_main = 0;
+            bool box = false;
+            for (PfXWindow w : m_input.FindWindows(kTitle)) {
+                const std::optional<std::optional<BoxSeen>> seen =
+                    OnToolkit<std::optional<BoxSeen>>([w] { return ReadMessageBox(w); });
+                if (seen && seen->has_value())
+                    box = true;
+                else if (seen)
+                    m_main = w;
+            }
+            return m_main != 0 && box;
+        }, 60000)) << "the main window and the Company Setup box did not both come up";
         ASSERT_TRUE(m_input.WaitFor([&] { return m_input.Geometry(m_main).width > 0; }));
+        ASSERT_NO_FATAL_FAILURE(ExpectBox(NotBuiltText("Company Setup"), "proposal-company-setup-box.png"));
+        ASSERT_NO_FATAL_FAILURE(AnswerWithEnter());
 
         // The window manager's part: the keyboard goes to the main window.
         ASSERT_TRUE(m_input.Focus(m_main)) << m_input.Error();

@@ -360,6 +360,7 @@ TEST_P(ShellDb, ClosingMessageAsksEachWindowOnceThenClosesTheDatabases)
     EXPECT_TRUE(core.m_ObjectConnection.IsOpen());
     EXPECT_TRUE(core.m_QuoteConnection.IsOpen());
     EXPECT_TRUE(core.m_GreenhouseConnection.IsOpen());
+    Exec(eDatabase::Quote, "update Company set CompanyName = 'Lee Landscapes'");
     EXPECT_TRUE(core.HasCompany());
 }
 
@@ -385,12 +386,26 @@ TEST_P(ShellDb, AccountingMessagesAnswerTheLinksResult)
 
 TEST_P(ShellDb, StartUpPostsCompanySetupOrTheStartCommand)
 {
-    core.FinishStartUp();
-    EXPECT_EQ(host.posted, std::vector<int>{kCmdStartCommand});
-    host.posted.clear();
-    Exec(eDatabase::Quote, "delete from Company");
+    // A new quote database: its Company row was never set up.
     core.FinishStartUp();
     EXPECT_EQ(host.posted, std::vector<int>{kCmdCompanySetup});
+    struct Case {
+        const char* statement;
+        int posted;
+    } cases[] = {
+        {"update Company set CompanyName = 'Lee Landscapes', TaxRate = 0", kCmdStartCommand},
+        {"update Company set CompanyName = '   '", kCmdCompanySetup},
+        {"update Company set CompanyName = null", kCmdCompanySetup},
+        {"update Company set CompanyName = 'A'", kCmdStartCommand},
+        {"delete from Company", kCmdCompanySetup},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.statement);
+        Exec(eDatabase::Quote, k.statement);
+        host.posted.clear();
+        core.FinishStartUp();
+        EXPECT_EQ(host.posted, std::vector<int>{k.posted});
+    }
 }
 
 TEST_P(ShellDb, AccountingSettingsAreNormalised)
