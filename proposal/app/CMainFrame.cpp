@@ -154,9 +154,23 @@ void CMainFrame::OnInitMenuPopup(wxMenuEvent& event)
     event.Skip();
 }
 
+wxString CMainFrame::FrameTitle()
+{
+    wxString title = text(kIdsMainTitle);
+    wxMDIChildFrame* active = GetActiveChild();
+    if (active && !active->IsBeingDeleted() && !active->GetTitle().empty())
+        title += " - " + active->GetTitle();
+    return title;
+}
+
 void CMainFrame::OnIdle(wxIdleEvent& event)
 {
     UpdateIndicators();
+    // The toolkit's MDI frame keeps its own title whichever window is
+    // active; the title follows activation, a new title and a closed window.
+    const wxString title = FrameTitle();
+    if (GetTitle() != title)
+        SetTitle(title);
     event.Skip();
 }
 

@@ -23,6 +23,10 @@ public:
     intptr_t SendPrivateMessage(int message, uintptr_t wParam, intptr_t lParam);
     // The Reports popup, rebuilt each time it opens.
     void OnInitMenuPopup(wxMenuEvent& event);
+    // The program's title followed by the active proposal window's title:
+    // "Verdigo Proposal - Proposal - Deck"; the program's title alone while
+    // no proposal window is open.
+    wxString FrameTitle();
 
 private:
     void OnCommand(wxCommandEvent& event);

@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/mdi.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
@@ -91,6 +92,43 @@ TEST(MainFrame, ShowsTitleMenusAndPanes)
         const char* want[] = {"", "CAP", "NUM", "SCRL"};
         EXPECT_TRUE(t.empty() || t == want[field]) << field << ": " << t;
     }
+    frame->Destroy();
+    wxTheApp->Yield(true);
+}
+
+TEST(MainFrame, TitleShowsTheActiveProposalWindow)
+{
+    CProposalCore core;
+    auto* frame = new CMainFrame(&core);
+    ASSERT_TRUE(frame->OnCreate());
+    frame->Show(true);
+    auto settle = [] {
+        for (int i = 0; i < 5; ++i) {
+            wxTheApp->Yield(true);
+            wxTheApp->ProcessIdle();
+        }
+    };
+    settle();
+    EXPECT_EQ(frame->GetTitle().ToStdString(wxConvUTF8), "Verdigo Proposal");
+    auto* deck = new wxMDIChildFrame(frame, wxID_ANY, "Proposal - Deck");
+    deck->Show();
+    deck->Activate();
+    settle();
+    EXPECT_EQ(frame->GetTitle().ToStdString(wxConvUTF8), "Verdigo Proposal - Proposal - Deck");
+    auto* plants = new wxMDIChildFrame(frame, wxID_ANY, "Plants - Deck");
+    plants->Show();
+    plants->Activate();
+    settle();
+    EXPECT_EQ(frame->GetTitle().ToStdString(wxConvUTF8), "Verdigo Proposal - Plants - Deck");
+    deck->Activate();
+    settle();
+    EXPECT_EQ(frame->GetTitle().ToStdString(wxConvUTF8), "Verdigo Proposal - Proposal - Deck");
+    deck->Destroy();
+    settle();
+    EXPECT_EQ(frame->GetTitle().ToStdString(wxConvUTF8), "Verdigo Proposal - Plants - Deck");
+    plants->Destroy();
+    settle();
+    EXPECT_EQ(frame->GetTitle().ToStdString(wxConvUTF8), "Verdigo Proposal");
     frame->Destroy();
     wxTheApp->Yield(true);
 }
