@@ -133,7 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzInstallKtApp();
     static CountingUi ui;
     PfSetUi(&ui);
-    std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    // One set of tables for the whole run, as a program keeps it while it
+    // opens drawing after drawing; building it costs more than most reads.
+    static const std::unique_ptr<KtTables> tables = KtTablesInitTables();
     {
         const std::vector<uint8_t> bytes(data, data + size);
         Drawing dwg;

@@ -101,9 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static QuietUi ui;
     PfSetUi(&ui);
-    std::unique_ptr<KtTables> tables = KtTablesInitTables();
-    KtTblDrawing drawing;
-    tables->CreateDrawingTables(drawing);
+    // One set of tables and one drawing for the whole run, as a program keeps
+    // them; each input starts from the default palette again. Building the
+    // tables (fonts, defaults) costs many times what a palette read does.
+    static const std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    static KtTblDrawing drawing;
+    static const bool created = (tables->CreateDrawingTables(drawing), true);
+    (void)created;
     KtTbl_PALETTE* palette = KtTblPaletteOf(&drawing);
     if (!palette || palette->LoadHalvern4Palette() != 1)
         std::abort();

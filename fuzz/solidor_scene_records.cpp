@@ -1,6 +1,6 @@
 // What the 3D view takes from a project's records and grid: a curved
-// shape's point list, the material name made from a picture path, and the
-// terrain surface through a stored grid. A point list read back from its
+// shape's point list, the material name made from a picture path, and (for
+// an input that starts with 'G') the terrain surface through a stored grid. A point list read back from its
 // saved text gives the same points cut to integers; a material name holds
 // no blank and no separator; the surface has its fixed number of vertices,
 // all of them finite numbers.
@@ -21,7 +21,7 @@ std::vector<std::string> VerdigoFuzzSeeds()
         "1.7,2.2,0|3,4,5",
         "C:\\My Plants\\red rose.png",
         "/srv/pictures/oak tree.jpeg",
-        std::string("\x1e\x00\x00\x00", 4) + std::string(48, '\x40'),
+        std::string("G\x1e\x00\x00\x00", 5) + std::string(48, '\x40'),
         "nan,1e300,-1e300|||,|x",
     };
 }
@@ -47,18 +47,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (name.find_first_of(" \\/") != std::string::npos)
         std::abort();
 
-    // The bytes as a stored grid: a side, then points of three floats.
-    if (size >= 4 + 12) {
+    // The bytes after a 'G' as a stored grid: a side, then points of three
+    // floats. Only such inputs build the surface: its 58,806 vertices cost
+    // a hundred times what the texts do.
+    if (size >= 1 + 4 + 12 && data[0] == 'G') {
+        const uint8_t* stored = data + 1;
         std::int32_t side = 0;
-        std::memcpy(&side, data, 4);
+        std::memcpy(&side, stored, 4);
         solidor::TerrainGrid grid(60);
-        const size_t count = (size - 4) / 12;
+        const size_t count = (size - 1 - 4) / 12;
         for (size_t i = 0; i < count && i < 3600; ++i) {
             float xyz[3];
-            std::memcpy(xyz, data + 4 + i * 12, 12);
+            std::memcpy(xyz, stored + 4 + i * 12, 12);
             grid[i / 60][i % 60] = Ogre::Vector3(xyz[0], xyz[1], xyz[2]);
         }
-        std::vector<solidor::TerrainVertex> vertices;
+        static std::vector<solidor::TerrainVertex> vertices;
+        vertices.clear();
         solidor::ComputeTerrainSurface(grid, side, vertices);
         if (vertices.size() != static_cast<size_t>(solidor::kTerrainVertexCount))
             std::abort();

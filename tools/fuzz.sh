@@ -9,8 +9,8 @@
 # Keep a fixed reproducer in fuzz/regressions/<target>/, named for what it
 # reproduces: every build replays it as the test fuzz.<target>.
 # With every target, as many run side by side as there are cores (or
-# VERDIGO_FUZZ_JOBS). Prints one line per target (executions, corpus size,
-# new findings) and fails when any target found something.
+# VERDIGO_FUZZ_JOBS). Prints one line per target (executions, executions a
+# second, corpus size, new findings) and fails when any target found something.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 verdigo_install_packages
@@ -57,11 +57,12 @@ fuzz_one() {
     local rc=0
     (cd "$findings" && "$BUILD/bin/fuzz_$t" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=10 \
         -artifact_prefix="$findings/" -print_final_stats=1 "${inputs[@]}") >"$log" 2>&1 || rc=$?
-    local execs found
+    local execs rate found
     execs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)"
+    rate="$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)"
     found="$(find "$findings" -type f -newer "$marker" | wc -l)"
     rm -f "$marker"
-    printf '%-20s %10s runs  %6s in corpus  %s findings\n' "$t" "${execs:-0}" \
+    printf '%-24s %10s runs  %6s a second  %6s in corpus  %s findings\n' "$t" "${execs:-0}" "${rate:-0}" \
         "$(find "$corpus" -type f | wc -l)" "$found" >"$WORK/$t.line"
     if [ "$rc" -eq 0 ] && [ "$found" -ne 0 ]; then rc=1; fi
     echo "$rc" >"$WORK/$t.rc"
