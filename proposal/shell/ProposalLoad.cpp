@@ -1,6 +1,7 @@
 #include "proposal/shell/ProposalLoad.h"
 
 #include "proposal/shell/ProposalCalc.h"
+#include "util/db/HvCustomerName.h"
 
 namespace proposal {
 
@@ -113,14 +114,16 @@ LoadedHeader ReadProposalHeader(CSqlConnection& connection, int quoteID, const C
     if (c.Read()) {
         out.customerFound = true;
         out.customerQBID = c.GetString("QBID");
-        text(kCatCustomer, kPropCustomerNumber, c.GetString("CustomerNumber"));
-        text(kCatCustomer, kPropCompanyName, c.GetString("Company"));
+        // Shown as text whatever encoding stored them; a property the user
+        // does not edit is not written back.
+        text(kCatCustomer, kPropCustomerNumber, CustomerText(c.GetString("CustomerNumber")));
+        text(kCatCustomer, kPropCompanyName, CustomerText(c.GetString("Company")));
         static const char* const kColumns[] = {"FirstName", "LastName", "Address1", "Address2", "City",
                                                "StateOrProvince", "ZipOrPostalCode", "Phone", "CellPhone", "Fax",
                                                "Email", "WebSite", "SalesPerson"};
         int index = 1;
         for (const char* column : kColumns)
-            text(kCatCustomer, index++, c.GetString(column));
+            text(kCatCustomer, index++, CustomerText(c.GetString(column)));
     }
     c.Close();
     return out;

@@ -226,8 +226,9 @@ void CDlgChooseCustomer::OnInitDialog()
             CSqlDataReader r = CSqlCommand(sql, c).ExecuteQuery();
             if (!r.Read())
                 return std::nullopt;
-            const std::string page =
-                PageOfFirstName(GetCustomerName(r.GetString(0), r.GetString(1), r.GetString(2), r.GetString(3)));
+            const std::string page = PageOfFirstName(GetCustomerName(
+                CustomerText(r.GetString(0)), CustomerText(r.GetString(1)), CustomerText(r.GetString(2)),
+                CustomerText(r.GetString(3))));
             if (page.empty())
                 return std::nullopt;
             return page;
@@ -265,8 +266,9 @@ void CDlgChooseCustomer::FillList()
         while (r.Read()) {
             Row row;
             row.id = r.GetInt32(0);
-            row.number = r.GetString(2);
-            row.name = GetCustomerName(r.GetString(3), r.GetString(4), r.GetString(5), r.GetString(6));
+            row.number = CustomerText(r.GetString(2));
+            row.name = GetCustomerName(CustomerText(r.GetString(3)), CustomerText(r.GetString(4)),
+                                       CustomerText(r.GetString(5)), CustomerText(r.GetString(6)));
             row.selected = row.focused = row.id == m_iCustomerID;
             m_rows.push_back(std::move(row));
         }
@@ -426,6 +428,42 @@ void CDlgChooseCustomer::OnAdd()
     FillList();
 }
 
+namespace {
+
+// The texts of a customer the editor shows, by the columns that hold them.
+struct EditedText {
+    const char* column;
+    std::string CDlgCustomerData::*member;
+};
+const std::vector<EditedText>& editedTexts()
+{
+    using D = CDlgCustomerData;
+    static const std::vector<EditedText> texts = {
+        {"CustomerNumber", &D::m_strCustomerNumber}, {"Company", &D::m_strCompany},
+        {"FirstName", &D::m_strFirstName},           {"MiddleName", &D::m_strMiddleName},
+        {"LastName", &D::m_strLastName},             {"Address1", &D::m_strAddress1},
+        {"Address2", &D::m_strAddress2},             {"City", &D::m_strCity},
+        {"StateOrProvince", &D::m_strStateOrProvince}, {"ZipOrPostalCode", &D::m_strZipOrPostalCode},
+        {"Country", &D::m_strCountry},               {"Phone", &D::m_strPhone},
+        {"CellPhone", &D::m_strCellPhone},           {"Fax", &D::m_strFax},
+        {"Email", &D::m_strEmail},                   {"WebSite", &D::m_strWebSite},
+        {"SalesPerson", &D::m_strSalesPerson},       {"Terms", &D::m_strTerms},
+        {"Comments", &D::m_strComments},
+    };
+    return texts;
+}
+
+// A text as the editor shows it: cut to its field's limit.
+std::string shownText(const CDlgCustomerData& d, std::string CDlgCustomerData::*member)
+{
+    for (const CDlgCustomerData::TextField& f : CDlgCustomerData::TextFields())
+        if (f.member == member)
+            return CutToCharacters(d.*member, f.limit);
+    return d.*member;
+}
+
+} // namespace
+
 void CDlgChooseCustomer::OnEdit()
 {
     const auto it = std::find_if(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.selected; });
@@ -438,55 +476,69 @@ void CDlgChooseCustomer::OnEdit()
         CDlgCustomerData editor(Owner());
         {
             CSqlConnection c = openQuote();
-            CSqlCommand read("select CustomerID, CustomerName, CustomerNumber, Company, FirstName, MiddleName,"
-                             " LastName, Address1, Address2, City, StateOrProvince, ZipOrPostalCode, Country, Phone,"
-                             " CellPhone, Fax, Email, WebSite, SalesPerson, CustomerType, TaxExempt, Terms, Comments"
-                             " from Customers where CustomerID = @CustomerID",
-                             c);
+            std::string columns = "CustomerID, CustomerType, TaxExempt";
+            for (const EditedText& t : editedTexts())
+                columns += std::string(", ") + t.column;
+            CSqlCommand read("select " + columns + " from Customers where CustomerID = @CustomerID", c);
             read.AddParameter("@CustomerID", id);
             CSqlDataReader r = read.ExecuteQuery();
             if (!r.Read())
                 return;
             editor.m_iCustomerID = r.GetInt32(0);
-            editor.m_strCustomerNumber = r.GetString(2);
-            editor.m_strCompany = r.GetString(3);
-            editor.m_strFirstName = r.GetString(4);
-            editor.m_strMiddleName = r.GetString(5);
-            editor.m_strLastName = r.GetString(6);
-            editor.m_strAddress1 = r.GetString(7);
-            editor.m_strAddress2 = r.GetString(8);
-            editor.m_strCity = r.GetString(9);
-            editor.m_strStateOrProvince = r.GetString(10);
-            editor.m_strZipOrPostalCode = r.GetString(11);
-            editor.m_strCountry = r.GetString(12);
-            editor.m_strPhone = r.GetString(13);
-            editor.m_strCellPhone = r.GetString(14);
-            editor.m_strFax = r.GetString(15);
-            editor.m_strEmail = r.GetString(16);
-            editor.m_strWebSite = r.GetString(17);
-            editor.m_strSalesPerson = r.GetString(18);
-            editor.m_bCustomerType = r.GetBoolean(19);
-            editor.m_bTaxExempt = r.GetBoolean(20);
-            editor.m_strTerms = r.GetString(21);
-            editor.m_strComments = r.GetString(22);
+            editor.m_bCustomerType = r.GetBoolean(1);
+            editor.m_bTaxExempt = r.GetBoolean(2);
+            int column = 3;
+            for (const EditedText& t : editedTexts())
+                editor.*t.member = CustomerText(r.GetString(column++));
             editor.m_strCustomerName = displayNameOf(editor);
         }
+        // What the editor shows before the user types: a field that still
+        // shows it afterwards was not changed and is not written back, so a
+        // text stored in another encoding or longer than its field stays as
+        // it is stored.
+        std::vector<std::string> shown;
+        for (const EditedText& t : editedTexts())
+            shown.push_back(shownText(editor, t.member));
+        const bool customerType = editor.m_bCustomerType, taxExempt = editor.m_bTaxExempt;
         if (editor.DoModal() != CDlgCustomerData::IDOK)
             return;
-        const std::string displayName = displayNameOf(editor);
         CSqlConnection c = openQuote();
-        CSqlCommand update("update Customers set CustomerNumber = @CustomerNumber, CustomerName = @CustomerName,"
-                           " Company = @Company, FirstName = @FirstName, MiddleName = @MiddleName,"
-                           " LastName = @LastName, Address1 = @Address1, Address2 = @Address2, City = @City,"
-                           " StateOrProvince = @StateOrProvince, ZipOrPostalCode = @ZipOrPostalCode, Phone = @Phone,"
-                           " CellPhone = @CellPhone, Fax = @Fax, Email = @Email, WebSite = @WebSite,"
-                           " SalesPerson = @SalesPerson, CustomerType = @CustomerType, TaxExempt = @TaxExempt,"
-                           " Terms = @Terms, Comments = @Comments, Country = @Country"
-                           " where CustomerID = @CustomerID",
-                           c);
-        bindCustomer(update, editor, displayName);
-        update.AddParameter("@CustomerID", id);
-        update.ExecuteNonQuery();
+        CSqlCommand update(c);
+        std::string set;
+        bool nameChanged = false;
+        size_t i = 0;
+        for (const EditedText& t : editedTexts()) {
+            const std::string& value = editor.*t.member;
+            if (value != shown[i++]) {
+                set += std::string(set.empty() ? "" : ", ") + t.column + " = @" + t.column;
+                const std::string column = t.column;
+                nameChanged = nameChanged || column == "Company" || column == "FirstName" ||
+                              column == "MiddleName" || column == "LastName";
+            }
+        }
+        if (editor.m_bCustomerType != customerType)
+            set += std::string(set.empty() ? "" : ", ") + "CustomerType = @CustomerType";
+        if (editor.m_bTaxExempt != taxExempt)
+            set += std::string(set.empty() ? "" : ", ") + "TaxExempt = @TaxExempt";
+        const std::string displayName = displayNameOf(editor);
+        if (nameChanged)
+            set += ", CustomerName = @CustomerName";
+        if (!set.empty()) {
+            // Column names from the table above only; every value is bound.
+            update.SetStatement("update Customers set " + set + " where CustomerID = @CustomerID");
+            i = 0;
+            for (const EditedText& t : editedTexts())
+                if (editor.*t.member != shown[i++])
+                    update.AddParameter(std::string("@") + t.column, editor.*t.member);
+            if (editor.m_bCustomerType != customerType)
+                update.AddParameter("@CustomerType", editor.m_bCustomerType ? 1 : 0);
+            if (editor.m_bTaxExempt != taxExempt)
+                update.AddParameter("@TaxExempt", editor.m_bTaxExempt ? 1 : 0);
+            if (nameChanged)
+                update.AddParameter("@CustomerName", displayName);
+            update.AddParameter("@CustomerID", id);
+            update.ExecuteNonQuery();
+        }
         m_strLetter = PageAfterChange(displayName);
     } catch (const std::exception& e) {
         DisplaySQLError(Owner(), e);

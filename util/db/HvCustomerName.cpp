@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/PfTextCodec.h"
 #include "util/sql/CRegistry.h"
 
 namespace {
@@ -82,4 +83,9 @@ std::string GetCustomerName(const std::string& company, const std::string& first
                             const std::string& last)
 {
     return GetCustomerName(company, first, middle, last, CRegistry().GetCustomerSortOption());
+}
+
+std::string CustomerText(const std::string& stored)
+{
+    return PfTextCodec::IsValidUtf8(stored) ? stored : PfTextCodec::Windows1252ToUtf8(stored);
 }

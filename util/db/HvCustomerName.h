@@ -11,3 +11,8 @@ std::string GetCustomerName(const std::string& company, const std::string& first
 // The same with the customer-list setting of the shared settings.
 std::string GetCustomerName(const std::string& company, const std::string& firstName, const std::string& middleName,
                             const std::string& lastName);
+
+// A customer's text as the quote database holds it, for showing and editing:
+// UTF-8 as it is; any other bytes (as older programs and imported files
+// wrote them) read as Windows-1252, so that no text shows blank.
+std::string CustomerText(const std::string& stored);

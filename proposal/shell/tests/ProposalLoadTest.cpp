@@ -213,6 +213,20 @@ TEST_P(ProposalLoad, HeaderValuesWithTheDecimalSymbol)
     EXPECT_FALSE(sawTax);
 
     EXPECT_FALSE(ReadProposalHeader(c, quote + 100, layout, ".", "Image").found);
+
+    // Customer texts stored as Windows-1252 bytes show as their characters.
+    if (!IsServer()) {
+        CSqlCommand(c).ExecuteNonQuery("update Customers set Company = 'Caf\xE9', FirstName = 'Ren\xE9" "e'");
+        const LoadedHeader old = ReadProposalHeader(c, quote, layout, ",", "Image");
+        auto oldValue = [&](int category, int index) -> std::string {
+            for (const HeaderValue& v : old.values)
+                if (v.category == category && v.index == index)
+                    return v.text;
+            return "<unset>";
+        };
+        EXPECT_EQ(oldValue(kCatCustomer, kPropCompanyName), "Caf\u00e9");
+        EXPECT_EQ(oldValue(kCatCustomer, 1), "Ren\u00e9e");
+    }
 }
 
 TEST_P(ProposalLoad, NullColumnsAndLongTextsLoad)

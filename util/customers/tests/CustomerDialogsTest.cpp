@@ -318,6 +318,64 @@ TEST_P(CustomersDb, EditingUpdatesTheRowAndMovesToItsPage)
               1);
 }
 
+TEST_P(CustomersDb, TextsInAnotherEncodingShowAndStayUntilChanged)
+{
+    if (IsServer())
+        GTEST_SKIP() << "a server database holds valid UTF-8 only";
+    // Windows-1252 bytes, as older programs and imported files stored them.
+    const std::string company = "Caf\xE9 M\xFCller", first = "Jos\xE9", comments = "\x93Shade\x94 \x96 north side";
+    const int id = Add("7", company, first, "Lee");
+    Exec(eDatabase::Quote, "update Customers set Comments = '" + comments + "', City = 'Oslo' where CustomerID = " +
+                               std::to_string(id));
+    auto stored = [&] {
+        CSqlCommand cmd("select Company, FirstName, Comments, City, CustomerName from Customers where CustomerID = @ID",
+                        quote);
+        cmd.AddParameter("@ID", id);
+        CSqlDataReader r = cmd.ExecuteQuery();
+        EXPECT_TRUE(r.Read());
+        return std::vector<std::string>{r.GetString(0), r.GetString(1), r.GetString(2), r.GetString(3), r.GetString(4)};
+    };
+    const std::vector<std::string> before = stored();
+
+    Chooser c(1, nullptr);
+    c.m_strLetter = "c";
+    c.FillList();
+    ASSERT_EQ(c.m_rows.size(), 1u);
+    EXPECT_EQ(c.m_rows[0].name, "Caf\u00e9 M\u00fcller");
+    c.m_rows[0].selected = true;
+
+    // OK without a change writes nothing back.
+    views.type = [](CDlgCustomerData& d) {
+        EXPECT_EQ(d.m_strCompany, "Caf\u00e9 M\u00fcller");
+        EXPECT_EQ(d.m_strFirstName, "Jos\u00e9");
+        EXPECT_EQ(d.m_strComments, "\u201cShade\u201d \u2013 north side");
+    };
+    c.OnEdit();
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(stored(), before);
+
+    // A change of the city writes the city alone.
+    c.m_strLetter = "c";
+    c.FillList();
+    ASSERT_EQ(c.m_rows.size(), 1u);
+    c.m_rows[0].selected = true;
+    views.type = [](CDlgCustomerData& d) { d.m_strCity = "Bergen"; };
+    c.OnEdit();
+    std::vector<std::string> after = stored();
+    EXPECT_EQ(after, (std::vector<std::string>{before[0], before[1], before[2], "Bergen", before[4]}));
+
+    // A name the user types is stored as typed, with the display name.
+    c.m_strLetter = "c";
+    c.FillList();
+    ASSERT_EQ(c.m_rows.size(), 1u);
+    c.m_rows[0].selected = true;
+    views.type = [](CDlgCustomerData& d) { d.m_strCompany = "Caf\u00e9 Nord"; };
+    c.OnEdit();
+    after = stored();
+    EXPECT_EQ(after, (std::vector<std::string>{"Caf\u00e9 Nord", before[1], before[2], "Bergen", "Caf\u00e9 Nord"}));
+    EXPECT_TRUE(m_messages.empty());
+}
+
 TEST_P(CustomersDb, DeletingAsksBeforeProposalsGoAndKeepsOthers)
 {
     const int withQuote = Add("1", "", "Ann", "Lee");
