@@ -43,9 +43,62 @@ bool OnArc(const AcGeCircArc2d& arc, double x, double y, double tol)
     return std::hypot(x - ps.x, y - ps.y) <= tol || std::hypot(x - pe.x, y - pe.y) <= tol;
 }
 
+// The distance from (x, y) to the segment a-b.
+double DistanceToSegment(double x, double y, const AcGePoint2d& a, const AcGePoint2d& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double n = dx * dx + dy * dy;
+    double t = n > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / n : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
+}
+
+// Whether the XY point lies on the straight segments that the record's arc
+// was cut into: a point of the cut, or a crossing on one of its chords.
+// Within the on-arc tolerance alone lies a whole band around the circle, as
+// wide as a cut segment's sagitta (units for a large radius), and a real
+// corner of the polygon there would be taken into the arc.
+bool OnCut(const ArcInfo& rec, double x, double y)
+{
+    const AcGeCircArc2d& arc = rec.arc;
+    const double r = arc.radius();
+    const double half = (rec.stepLength - KtGe::m_tol.equalPoint()) / (2 * r);
+    if (!(half > 0.0) || !std::isfinite(half))
+        return false;
+    const double step = 2 * std::asin(std::min(half, 1.0));
+    const double s = arc.startAng(), sweep = arc.endAng() - s;
+    const int n = std::max(1, static_cast<int>(std::lround(sweep / step)));
+    const AcGePoint2d c = arc.center();
+    const AcGeVector2d ref = arc.refVec();
+    const double dx = x - c.x, dy = y - c.y;
+    double cr = ref.x * dy - ref.y * dx;
+    if (arc.isClockWise())
+        cr = -cr;
+    double phi = std::atan2(cr, ref.x * dx + ref.y * dy);
+    while (phi < s)
+        phi += kTwoPi;
+    while (phi >= s + kTwoPi)
+        phi -= kTwoPi;
+    // The crossings of the clip engine may have been merged with a point
+    // up to its merge distance away; far from the origin a few units of the
+    // last place count too.
+    const double tol = 4 * KtGePolyTol::kClipMerge + 1e-12 * (r + std::fabs(c.x) + std::fabs(c.y));
+    // The chord of phi's share of the sweep, and its neighbours (phi on a
+    // cut point, or just past either end of the arc, wrapped round).
+    const int k = static_cast<int>(std::floor((phi - s) / step));
+    for (int j : {k - 1, k, k + 1, n - 1, 0}) {
+        if (j < 0 || j >= n)
+            continue;
+        const AcGePoint2d a = arc.evalPoint(s + j * step), b = arc.evalPoint(j + 1 == n ? arc.endAng() : s + (j + 1) * step);
+        if (DistanceToSegment(x, y, a, b) <= tol)
+            return true;
+    }
+    return false;
+}
+
 bool OnRecord(const ArcInfo& rec, const KtGePoint3d& p)
 {
-    return OnArc(rec.arc, p.x, p.y, rec.onArcTol);
+    return OnArc(rec.arc, p.x, p.y, rec.onArcTol) && OnCut(rec, p.x, p.y);
 }
 
 KtGePolygon* Copy(const KtGePolygon& p)
@@ -157,8 +210,25 @@ int KtGePolyBoolean::ProcessUnion(KtGePolygonList& first, KtGePolygonList& secon
     KtGePolyClipUID engine;
     std::vector<KtGePolygon*> pending(second.begin(), second.end());
     std::vector<KtGePolygon*> merged, untouched;
-    // Replaces current by the union's first polygon; the others of that
-    // union, and a current that was itself a union result, are freed.
+    // The polygons to merge in turn: those of the first list (the caller's),
+    // then every further polygon a union came back with (owned). An outline
+    // that pinches to a point comes back as several polygons, and each is
+    // part of the union; each goes on to meet the others like a polygon of
+    // the first list.
+    struct Work {
+        KtGePolygon* polygon;
+        bool owned;
+    };
+    std::vector<Work> work;
+    for (KtGePolygon* a : first)
+        work.push_back({a, false});
+    // Pieces of one union touch at points only, which the engine does not
+    // count as meeting; should it ever keep answering with pieces, those
+    // past this bound are kept as they came, so that the merging ends.
+    const size_t maxWork = 4 * (work.size() + pending.size()) + 64;
+    std::vector<KtGePolygon*> kept;
+    // Replaces current by the union's first polygon; a current that was
+    // itself a union result is freed.
     auto unite = [&](KtGePolygon*& current, bool& owned, KtGePolygon& other) {
         KtGePolygonList out;
         if (Clip(engine, KtGePolyClipUID::kUnion, *current, other, out) == 0 || out.IsEmpty()) {
@@ -166,16 +236,24 @@ int KtGePolyBoolean::ProcessUnion(KtGePolygonList& first, KtGePolygonList& secon
             return false;
         }
         KtGePolygon* next = out.RemoveHead();
-        out.Purge();
+        while (!out.IsEmpty()) {
+            KtGePolygon* piece = out.RemoveHead();
+            if (work.size() < maxWork) {
+                work.push_back({piece, true});
+            } else {
+                kept.push_back(piece);
+            }
+        }
         if (owned)
             delete current;
         current = next;
         owned = true;
         return true;
     };
-    for (KtGePolygon* a : first) {
-        KtGePolygon* current = a;
-        bool owned = false, fresh = false;
+    for (size_t w = 0; w < work.size(); ++w) {
+        KtGePolygon* current = work[w].polygon;
+        bool owned = work[w].owned;
+        bool fresh = owned; // a piece of a union is a union result already
         for (size_t i = 0; i < pending.size();) {
             if (unite(current, owned, *pending[i])) {
                 pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
@@ -195,6 +273,7 @@ int KtGePolyBoolean::ProcessUnion(KtGePolygonList& first, KtGePolygonList& secon
         }
         (fresh ? merged : untouched).push_back(current);
     }
+    merged.insert(merged.end(), kept.begin(), kept.end());
     if (merged.empty())
         return 0;
     for (KtGePolygon* m : merged)
@@ -428,6 +507,7 @@ KtGePolygon::PolyboolArcInfo* KtGePolyBoolean::BuildArcEdge(int, KtGeVertex& v)
         w.bulge = bulge;
         m_outPoints.Add(s);
         m_outVertices.Add(w);
+        m_arcEnd = e;
     } else {
         for (KtGePoint3d* p : m_chain) {
             m_outPoints.Add(*p);
@@ -495,7 +575,7 @@ int KtGePolyBoolean::MakePolygonWithArcs(const KtGePolygon* source, KtGePolygon*
                     if (InitArcNodeSequence(prev) != 0) {
                         if (IsPointOnArcList(p, cont) != 0)
                             continue;
-                        plain(*prev, prev->z);
+                        plain(m_arcEnd, prev->z);
                         m_chain.clear();
                     }
                 }
@@ -527,7 +607,7 @@ int KtGePolyBoolean::MakePolygonWithArcs(const KtGePolygon* source, KtGePolygon*
                         m_outVertices.RemoveAt(m_outVertices.GetSize() - 1);
                     }
                 } else if (rec != nullptr) {
-                    plain(*lastPt, lastPt->z);
+                    plain(m_arcEnd, lastPt->z);
                 }
             } else {
                 bool joined = false;

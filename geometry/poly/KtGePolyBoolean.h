@@ -65,6 +65,11 @@ private:
     KtGePolygon::PolyboolArcInfoList m_candidates;
     KtGePolygon::PolyboolArcInfo* m_firstArc = nullptr;
     std::vector<KtGePoint3d*> m_chain;
+    // Where the arc BuildArcEdge emitted last ends: on its circle, where the
+    // chain's last point may lie on a chord of the cut, up to a sagitta
+    // inside. The element after the arc starts here, so that the arc's
+    // bulge spans the chord it was computed for.
+    KtGePoint3d m_arcEnd;
     unsigned m_maxPolyPoints = 0;
     unsigned m_maxPolyLoops = 0;
     unsigned m_maxBulgeSegments = 0;

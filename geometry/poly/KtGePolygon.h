@@ -237,10 +237,13 @@ public:
     bool IsEmpty() const { return m_items.empty(); }
     void AddTail(KtGePolygon* p) { m_items.push_back(p); }
     void AddHead(KtGePolygon* p) { m_items.push_front(p); }
-    KtGePolygon* GetHead() const { return m_items.front(); }
-    KtGePolygon* GetTail() const { return m_items.back(); }
+    // Null on an empty list.
+    KtGePolygon* GetHead() const { return m_items.empty() ? nullptr : m_items.front(); }
+    KtGePolygon* GetTail() const { return m_items.empty() ? nullptr : m_items.back(); }
     KtGePolygon* RemoveHead()
     {
+        if (m_items.empty())
+            return nullptr;
         KtGePolygon* p = m_items.front();
         m_items.pop_front();
         return p;

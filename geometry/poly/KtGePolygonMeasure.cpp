@@ -73,24 +73,21 @@ double KtGePolygon::Area2D() const
         const unsigned b = s[k], e = s[k + 1];
         if (e == b)
             continue;
-        const double a = SignedArea2(m_points.data(), b, e) / 2;
+        // The loop's own signed area: its chords, and each bulge's segment
+        // on the side the bulge turns to. The chords alone do not give the
+        // loop's direction: arcs of more than half a circle can turn it over
+        // (a three-quarter disc closed by two radii), or there are no chords
+        // to speak of (a circle of two bulge vertices).
+        double a = SignedArea2(m_points.data(), b, e) / 2;
+        if (bulges)
+            for (unsigned i = b; i < e; ++i) {
+                if (!m_vertices[i].hasBulge())
+                    continue;
+                const KtGePoint3d& p = m_points[i];
+                const KtGePoint3d& q = m_points[i + 1 < e ? i + 1 : b];
+                a += SegmentArea(std::hypot(q.x - p.x, q.y - p.y), m_vertices[i].bulge);
+            }
         area += k == 0 ? std::fabs(a) : -std::fabs(a);
-        if (!bulges)
-            continue;
-        double segments = 0.0;
-        for (unsigned i = b; i < e; ++i) {
-            const double bulge = m_vertices[i].bulge;
-            if (!m_vertices[i].hasBulge())
-                continue;
-            const KtGePoint3d& p = m_points[i];
-            const KtGePoint3d& q = m_points[i + 1 < e ? i + 1 : b];
-            segments += SegmentArea(std::hypot(q.x - p.x, q.y - p.y), bulge);
-        }
-        // A loop whose chords enclose nothing (a circle of two bulge
-        // vertices) runs the way its bulges turn.
-        const double turn = a != 0.0 ? a : segments;
-        const bool add = k == 0 ? turn > 0 : turn < 0;
-        area += add ? segments : -segments;
     }
     return area;
 }

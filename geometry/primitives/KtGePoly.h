@@ -96,10 +96,13 @@ public:
     bool IsEmpty() const { return m_items.empty(); }
     void AddTail(KtGePoly* p) { m_items.push_back(p); }
     void AddHead(KtGePoly* p) { m_items.push_front(p); }
-    KtGePoly* GetHead() const { return m_items.front(); }
-    KtGePoly* GetTail() const { return m_items.back(); }
+    // Null on an empty list.
+    KtGePoly* GetHead() const { return m_items.empty() ? nullptr : m_items.front(); }
+    KtGePoly* GetTail() const { return m_items.empty() ? nullptr : m_items.back(); }
     KtGePoly* RemoveHead()
     {
+        if (m_items.empty())
+            return nullptr;
         KtGePoly* p = m_items.front();
         m_items.pop_front();
         return p;

@@ -308,6 +308,54 @@ TEST(IntersectLineCircle, TangentCuttingMissingAndDegenerate)
     ExpectSentinel(a);
 }
 
+// Whether a line touches or cuts is decided within a millionth of the
+// radius of the exact answer, at any radius: a cut's chord is
+// 2 sqrt(r^2 - d^2) for a line d from the centre.
+struct LineCircleRow {
+    const char* name;
+    double r, d; // radius, distance of the horizontal line from the centre
+    int count;
+};
+
+TEST(IntersectLineCircle, TouchingIsJudgedOnLengthsAtEveryRadius)
+{
+    const LineCircleRow rows[] = {
+        {"r 1000, 1e-4 inside", 1000, 1000 - 1e-4, 2},
+        {"r 1000, 0.1 inside", 1000, 1000 - 0.1, 2},
+        {"r 1000, 1e-10 inside", 1000, 1000 - 1e-10, 1},
+        {"r 1000, 5e-4 outside", 1000, 1000 + 5e-4, 1},
+        {"r 1000, 0.01 outside", 1000, 1000 + 0.01, 0},
+        {"r 1e6, 1 inside", 1e6, 1e6 - 1, 2},
+        {"r 1e6, 0.5 outside", 1e6, 1e6 + 0.5, 1},
+        {"r 1e-3, 1e-9 inside", 1e-3, 1e-3 - 1e-9, 2},
+        {"r 1e-3, 1e-8 outside", 1e-3, 1e-3 + 1e-8, 0},
+        {"r 1, 1e-9 outside", 1, 1 + 1e-9, 1},
+        {"r 1, 1e-6 inside", 1, 1 - 1e-6, 2},
+    };
+    for (const LineCircleRow& row : rows) {
+        // The circle about (3, -2); the line runs left to right, d above it.
+        KtGePoint3d a = kSentinel;
+        KtGePoint3d b = kSentinel;
+        const double cx = 3, cy = -2;
+        const int n = CAD_GeoIntersectLineCircle(Seg(cx - 5, cy + row.d, cx + 7, cy + row.d), Circle(cx, cy, row.r), &a, &b);
+        ASSERT_EQ(n, row.count) << row.name;
+        if (n == 0)
+            continue;
+        const double scale = 1e-12 * row.r;
+        if (n == 1) {
+            ExpectPoint(a, cx, cy + row.d, 1e-9 * (1 + std::fabs(cy + row.d)));
+            continue;
+        }
+        // d = r - g: r^2 - d^2 = g (2r - g), free of the squares' rounding.
+        const double g = row.r - row.d;
+        const double half = std::sqrt(g * (2 * row.r - g));
+        EXPECT_NEAR(std::fabs(a.x - b.x), 2 * half, 1e-6 * half) << row.name;
+        EXPECT_NEAR((a.x + b.x) / 2, cx, scale + 1e-12) << row.name;
+        EXPECT_NEAR(a.y, cy + row.d, 1e-9 * row.r) << row.name;
+        EXPECT_NEAR(b.y, cy + row.d, 1e-9 * row.r) << row.name;
+    }
+}
+
 TEST(IntersectCircles, TwoOneNoneAndConcentric)
 {
     KtGePoint3d a = kSentinel;

@@ -388,3 +388,110 @@ TEST(KtGePolyBoolean, BadOperandsGiveZero)
 }
 
 } // namespace
+
+namespace {
+
+double SumOfAreas(const KtGePolygonList& list)
+{
+    double a = 0;
+    for (const KtGePolygon* p : list)
+        a += p->Area2D();
+    return a;
+}
+
+// A triangle whose tip lies inside a square by less than the clip engine's
+// point-merge distance: the two crossings of the square's edge merge, the
+// outline pinches there, and the union comes back as two polygons touching
+// at one point. Both are the union: square 16 plus triangle 8.
+TEST(KtGePolyBoolean, AUnionThatPinchesKeepsEveryPolygon)
+{
+    for (double e : {5e-10, 1e-9, 1.5e-9}) {
+        SCOPED_TRACE(e);
+        const KtGePolygon square = Rect(0, 0, 4, 4);
+        const KtGePolygon triangle = Poly({{4 - e, 2}, {8, 0}, {8, 4}});
+        KtGePolyBoolean op;
+        KtGePolygonList first, second, result;
+        first.AddTail(new KtGePolygon(square));
+        second.AddTail(new KtGePolygon(triangle));
+        ASSERT_EQ(op.ProcessUnion(first, second, result), 1);
+        EXPECT_NEAR(SumOfAreas(result), 24, 1e-6);
+        result.Purge();
+        // The operands the other way round.
+        ASSERT_EQ(op.ProcessUnion(second, first, result), 1);
+        EXPECT_NEAR(SumOfAreas(result), 24, 1e-6);
+        result.Purge();
+        first.Purge();
+        second.Purge();
+        // Through Process: the pieces are packed into one polygon, which
+        // splits back into both.
+        KtGePolygon out;
+        ASSERT_EQ(op.Process(KtGePolyBoolean::kUnion, square, triangle, out), 1);
+        KtGePolygonList pieces;
+        KtGePolygon::MakePolygonsFromPoly(out, pieces);
+        EXPECT_NEAR(SumOfAreas(pieces), 24, 1e-6);
+        pieces.Purge();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The square (0, 0)-(2, 2) with bulge 1000 on one edge: that edge becomes a
+// circle of radius about 500 through its ends, all but a sliver of it
+// outside the square. United with the square (1, 1)-(3, 3), with the arcs
+// rebuilt. A cut segment of so large a circle has a sagitta of units, so
+// corners of both squares lie within the on-arc tolerance of the circle
+// (they must stay corners), and the other square's edges cross the cut's
+// chords well inside the circle (the rebuilt arc must still end on it).
+struct BigBulgeRow {
+    const char* name;
+    unsigned edge; // 0 bottom, 1 right, 2 top, 3 left
+    unsigned segments;
+};
+
+TEST(KtGePolyBoolean, ALargeArcKeepsTheCornersNearItsCircle)
+{
+    const double theta = 4 * std::atan(1000.0);
+    const double r = 1 / std::sin(theta / 2); // chord 2
+    const double segment = (theta - std::sin(theta)) * r * r / 2;
+    const double first = 4 + segment; // the square and the disc less its cap inside the square
+    // Right edge: the disc's centre is (2 + d, 1). Of the strip 2 <= x <= 3,
+    // 1 <= y <= 3 the disc covers u = y - 1 in [0, 1] whole and from
+    // x = cx - sqrt(r^2 - u^2) on for u in [1, 2].
+    const double d = std::sqrt(r * r - 1), cx = 2 + d;
+    auto f = [r](double u) { return (u * std::sqrt(r * r - u * u) + r * r * std::asin(u / r)) / 2; };
+    const double covered = 1 + (3 - cx) + f(2) - f(1);
+    const double sideUnion = first + 1 + (2 - covered);
+    const BigBulgeRow rows[] = {
+        {"bottom, 16", 0, 16}, {"bottom, 64", 0, 64}, {"left, 16", 3, 16}, {"left, 64", 3, 64},
+        {"right, 8", 1, 8}, {"right, 16", 1, 16}, {"right, 64", 1, 64}, {"top, 16", 2, 16}, {"top, 128", 2, 128},
+    };
+    for (const BigBulgeRow& row : rows) {
+        KtGePolygon square = Rect(0, 0, 2, 2);
+        square.SetBulgeAt(row.edge, 1000);
+        ASSERT_NEAR(square.Area2D(), first, 1e-6) << row.name;
+        KtGePolyBoolean op;
+        op.SetMaxBulgeSegments(row.segments);
+        op.SetReconstructArcs(1);
+        KtGePolygon out;
+        ASSERT_EQ(op.Process(KtGePolyBoolean::kUnion, square, Rect(1, 1, 3, 3), out), 1) << row.name;
+        // Away from the circle the other square adds its three units; beside
+        // it (right and top), what the disc does not cover of them.
+        const double expected = row.edge == 0 || row.edge == 3 ? first + 3 : sideUnion;
+        EXPECT_NEAR(out.Area2D(), expected, 1e-3) << row.name;
+        // Each point of the result is a corner of the squares or a crossing
+        // of their edges (whole numbers), or lies on the circle.
+        const AcGePoint2d centre[] = {{1, -d}, {2 + d, 1}, {1, 2 + d}, {-d, 1}};
+        const AcGePoint2d c = centre[row.edge];
+        EXPECT_EQ(out.HasBulges(), 1) << row.name;
+        for (unsigned i = 0; i < out.NumberPoints(); ++i) {
+            const KtGePoint3d& p = *out.Point(i);
+            const bool whole = std::fabs(p.x - std::round(p.x)) < 1e-9 && std::fabs(p.y - std::round(p.y)) < 1e-9;
+            const bool onCircle = std::fabs(std::hypot(p.x - c.x, p.y - c.y) - r) < 1e-9;
+            EXPECT_TRUE(whole || onCircle) << row.name << ": point " << i << " (" << p.x << ", " << p.y << ")";
+        }
+    }
+}
+
+} // namespace

@@ -126,6 +126,62 @@ TEST(KtGePolygon, BulgeSignFollowsTheLoopDirection)
     EXPECT_NEAR(hole.Area2D(), 0.75 - kPi * r * r / 2, 1e-12);
 }
 
+// Loops whose arcs sweep more than half a circle: the chords alone run the
+// other way round, and the area still comes out as the disc's share.
+struct ArcLoopRow {
+    const char* name;
+    std::vector<KtGePoint3d> points;
+    std::vector<double> bulges; // per vertex
+    double area;
+};
+
+KtGePolygon WithBulges(const std::vector<KtGePoint3d>& pts, const std::vector<double>& bulges)
+{
+    KtGePolygon p = FromPoints(pts);
+    for (unsigned i = 0; i < bulges.size(); ++i)
+        if (bulges[i] != 0.0)
+            p.SetBulgeAt(i, bulges[i]);
+    return p;
+}
+
+TEST(KtGePolygon, ArcsOfMoreThanHalfACircleKeepTheirArea)
+{
+    const double b270 = std::tan(3 * kPi / 2 / 4), b90 = std::tan(kPi / 2 / 4), b45 = std::tan(kPi / 4 / 4);
+    const double h = std::sqrt(0.5);
+    const ArcLoopRow rows[] = {
+        // Centre, (1, 0), then 270 degrees counter-clockwise to (0, -1).
+        {"three-quarter disc", {{0, 0, 0}, {1, 0, 0}, {0, -1, 0}}, {0, b270, 0}, 3 * kPi / 4},
+        {"three-quarter disc listed clockwise", {{0, 0, 0}, {0, -1, 0}, {1, 0, 0}}, {0, -b270, 0}, 3 * kPi / 4},
+        // A whole circle of radius 2 as arcs of 270, 45 and 45 degrees: the
+        // chord triangle runs clockwise.
+        {"circle of three arcs", {{2, 0, 0}, {0, -2, 0}, {2 * h, -2 * h, 0}}, {b270, b45, b45}, 4 * kPi},
+        {"circle of two arcs", {{1, 0, 0}, {0, -1, 0}}, {b270, b90}, kPi},
+        // The unit disc less its sector from 45 to 180 degrees: along the
+        // radii (-1, 0), centre, (h, h), then back clockwise the long way,
+        // 225 degrees; the chords run counter-clockwise.
+        {"disc less a sector, clockwise arc", {{-1, 0, 0}, {0, 0, 0}, {h, h, 0}}, {0, 0, -std::tan(5 * kPi / 16)},
+            5 * kPi / 8},
+    };
+    for (const ArcLoopRow& r : rows) {
+        const KtGePolygon p = WithBulges(r.points, r.bulges);
+        EXPECT_NEAR(p.Area2D(), r.area, 1e-12) << r.name;
+    }
+}
+
+TEST(KtGePolygon, AHoleWithLongArcsCutsItsArea)
+{
+    // A square of side 4 about the origin, less a three-quarter disc of
+    // radius 1, given either way round.
+    const double b270 = std::tan(3 * kPi / 2 / 4);
+    for (bool clockwise : {false, true}) {
+        KtGePolygon p = FromPoints({{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}});
+        const KtGePolygon hole = clockwise ? WithBulges({{0, 0, 0}, {0, -1, 0}, {1, 0, 0}}, {0, -b270, 0})
+                                           : WithBulges({{0, 0, 0}, {1, 0, 0}, {0, -1, 0}}, {0, b270, 0});
+        ASSERT_EQ(p.AddHole(hole), 1);
+        EXPECT_NEAR(p.Area2D(), 16 - 3 * kPi / 4, 1e-12) << clockwise;
+    }
+}
+
 TEST(KtGePolygon, NormalPlaneAndOrientation)
 {
     KtGePolygon sq = UnitSquare();
@@ -360,6 +416,22 @@ TEST(KtGePolygon, EditingAndRefusals)
     EXPECT_EQ(list.GetCount(), 2);
     list.Purge();
     EXPECT_TRUE(list.IsEmpty());
+}
+
+TEST(KtGePolygonList, AnEmptyListHasNoHeadOrTail)
+{
+    KtGePolygonList list;
+    EXPECT_EQ(list.GetHead(), nullptr);
+    EXPECT_EQ(list.GetTail(), nullptr);
+    EXPECT_EQ(list.RemoveHead(), nullptr);
+    EXPECT_TRUE(list.IsEmpty());
+    KtGePolygon* p = new KtGePolygon(UnitSquare());
+    list.AddTail(p);
+    EXPECT_EQ(list.GetHead(), p);
+    EXPECT_EQ(list.GetTail(), p);
+    EXPECT_EQ(list.RemoveHead(), p);
+    EXPECT_EQ(list.RemoveHead(), nullptr);
+    delete p;
 }
 
 TEST(KtGePolygon, FromPolylineAndTransforms)

@@ -350,6 +350,11 @@ TEST(KtGePoly, Containers)
 {
     KtGePoly a, b;
     KtGePolyList list;
+    // An empty list answers null.
+    EXPECT_EQ(list.GetHead(), nullptr);
+    EXPECT_EQ(list.GetTail(), nullptr);
+    EXPECT_EQ(list.RemoveHead(), nullptr);
+    EXPECT_TRUE(list.IsEmpty());
     list.AddTail(&a);
     list.AddHead(&b);
     EXPECT_EQ(list.GetCount(), 2);
