@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <thread>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -132,4 +133,17 @@ PfStartedProgram PfStartProgram(const std::vector<std::string>& argv)
     }
     started.pid = pid;
     return started;
+}
+
+void PfReapWhenEnded(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    // A thread of its own waits for exactly this child, so no other child's
+    // status is taken from whoever waits for it.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }

@@ -28,3 +28,7 @@ struct PfStartedProgram {
 // does, with the arguments argv[1...], and returns at once. It shares our
 // standard input, output and errors; the caller reaps it (waitpid).
 PfStartedProgram PfStartProgram(const std::vector<std::string>& argv);
+
+// Reaps a started program that nobody waits for once it ends, so that it
+// does not linger as a zombie; its id must not be waited for elsewhere.
+void PfReapWhenEnded(pid_t pid);

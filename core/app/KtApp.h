@@ -483,6 +483,9 @@ public:
     // Ends the programs started with kSpawnCloseAtExit (SIGTERM), reaps what
     // has ended and forgets every record.
     void CloseSpawnedProcesses();
+    // Reaps the started programs that have ended (their records stay until
+    // CloseSpawnedProcesses), so that none lingers as a zombie; idle work.
+    void ReapSpawnedPrograms();
 
     // Windows 10.0: 10 * 256 + 0 (a fixed answer).
     static int WindowsVersion();

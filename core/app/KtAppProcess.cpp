@@ -308,6 +308,13 @@ void KtApp::WaitForProgram(pid_t pid, uint32_t /*flags*/)
     ui.BringToFront(m_pMainWnd);
 }
 
+void KtApp::ReapSpawnedPrograms()
+{
+    for (KtSpawnedProgram& p : m_spawned)
+        if (!p.ended && reaped(p.pid))
+            p.ended = true;
+}
+
 void KtApp::CloseSpawnedProcesses()
 {
     std::vector<pid_t> ending;

@@ -327,6 +327,7 @@ int KtApp::ExitInstance()
 
 bool KtApp::OnIdle(long count)
 {
+    ReapSpawnedPrograms();
     const bool view = m_roadHost && m_roadHost->HasActiveView();
     if ((m_state & kAppStateBarsPending) && m_front && m_front->IsMainWindowVisible()) {
         m_front->UpdateBarsState(1);

@@ -268,6 +268,7 @@ bool KtApp::ShellOpen(const std::string& target)
         return true;
     // An argument vector: the target is never read as shell syntax.
     const PfStartedProgram started = PfStartProgram({ "xdg-open", target });
+    PfReapWhenEnded(started.pid);
     return started.pid != 0;
 }
 

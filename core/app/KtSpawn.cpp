@@ -25,8 +25,10 @@ KtSpawn::KtSpawn(const char* commandLine, bool wait, bool report)
                 commandLine ? commandLine : "", m_error);
         return;
     }
-    if (!wait)
+    if (!wait) {
+        PfReapWhenEnded(m_pid);
         return;
+    }
     int status = 0;
     pid_t r;
     do

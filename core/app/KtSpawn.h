@@ -1,7 +1,8 @@
 #pragma once
 // A small process starter: constructing one starts the command line (split
 // by the Windows quoting rules, first the program), waits for it when asked
-// and reports a failed start in a message box when asked.
+// (else it is reaped when it ends) and reports a failed start in a message
+// box when asked.
 #include <sys/types.h>
 
 class KtSpawn {

@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/app/CAD_Exec.h"
@@ -310,6 +313,36 @@ TEST_F(KtAppProcess, KtSpawnStartsTheCommandLineAndReportsWhenAsked)
     EXPECT_EQ(m_out.boxes[0].text, "Error executing no-such-program-kt2-xyz arg\n\nError Number: 2");
     KtSpawn empty("", false, false);
     EXPECT_FALSE(empty.Started());
+}
+
+// Whether pid is gone (reaped, not a zombie) within two seconds.
+bool goneSoon(pid_t pid, const std::function<void()>& idle = {})
+{
+    for (int i = 0; i < 200; ++i) {
+        if (idle)
+            idle();
+        if (gone(pid))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// A program started without waiting for it does not stay a zombie once it
+// ends: KtSpawn reaps it itself, the application at its idle work, and the
+// record stays until the programs are closed.
+TEST_F(KtAppProcess, ProgramsStartedWithoutWaitingAreReapedWhenTheyEnd)
+{
+    KtSpawn started(KT_TEST_CHILD, false, true);
+    ASSERT_TRUE(started.Started());
+    EXPECT_TRUE(goneSoon(started.Pid())) << "KtSpawn left a zombie";
+
+    ASSERT_EQ(m_app.SpawnProcess(KT_TEST_CHILD, "a", 0), 1);
+    ASSERT_EQ(m_app.m_spawned.size(), 1u);
+    const pid_t pid = m_app.m_spawned[0].pid;
+    EXPECT_TRUE(goneSoon(pid, [this] { m_app.OnIdle(1); })) << "the application left a zombie";
+    ASSERT_EQ(m_app.m_spawned.size(), 1u);
+    EXPECT_TRUE(m_app.m_spawned[0].ended);
 }
 
 } // namespace
