@@ -8,8 +8,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +25,8 @@ constexpr size_t kMaxLine = 4096;
 constexpr size_t kMaxMacroName = 256;
 constexpr size_t kMaxDdeText = 1024;
 constexpr size_t kMaxNotice = 512;
+// How long one turn of the server may listen to its clients.
+constexpr std::chrono::milliseconds kTurnTime(500);
 
 // Valid UTF-8 without control characters.
 bool PlainText(const std::string& text)
@@ -232,7 +237,15 @@ void KtIpcServer::Poll(const std::function<void(const KtIpcRequest&)>& handle)
 {
     if (m_fd < 0)
         return;
-    for (;;) {
+    // One deadline for the whole turn, so that no client, however slowly it
+    // sends, holds the program longer; whoever is not heard by then waits for
+    // the next turn.
+    const auto deadline = std::chrono::steady_clock::now() + kTurnTime;
+    const auto remainingMs = [&] {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return int(std::max<int64_t>(0, left.count()));
+    };
+    while (remainingMs() > 0) {
         const int peer = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
         if (peer < 0)
             return;
@@ -244,14 +257,14 @@ void KtIpcServer::Poll(const std::function<void(const KtIpcRequest&)>& handle)
             ::close(peer);
             continue;
         }
-        // One line, read for at most half a second; longer or unterminated
+        // One line within what is left of the turn; longer or unterminated
         // texts are dropped.
         std::string line;
         bool complete = false;
         char buffer[512];
         while (line.size() <= kMaxLine) {
             pollfd p { peer, POLLIN, 0 };
-            if (::poll(&p, 1, 500) <= 0)
+            if (::poll(&p, 1, remainingMs()) <= 0)
                 break;
             const ssize_t n = ::recv(peer, buffer, sizeof buffer, 0);
             if (n < 0 && errno == EINTR)

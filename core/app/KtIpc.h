@@ -49,7 +49,8 @@ public:
     KtIpcServer& operator=(const KtIpcServer&) = delete;
 
     bool IsListening() const { return m_fd >= 0; }
-    // Accepts what waits (never blocks) and hands each request on.
+    // Accepts what waits and hands each request on; a turn listens for at
+    // most half a second in all, however slowly its clients send.
     void Poll(const std::function<void(const KtIpcRequest&)>& handle);
 
 private:

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -125,6 +130,51 @@ TEST(KtIpc, LinesTravelToTheServer)
     struct stat st {};
     ASSERT_EQ(::stat(KtIpcSocketPath(program).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0077, 0u);
+}
+
+// A client that sends a byte at a time, slowly, is cut off when the turn's
+// half second is over, instead of holding the program for as long as it
+// keeps sending; a client that comes after it is heard on the next turn.
+TEST(KtIpc, ASlowClientHoldsOneTurnAtMost)
+{
+    const std::string program = "KtIpcSlow" + std::to_string(::getpid());
+    KtIpcServer server(program);
+    ASSERT_TRUE(server.IsListening());
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const std::string path = KtIpcSocketPath(program);
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    const int slow = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(slow, 0);
+    ASSERT_EQ(::connect(slow, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::thread sender([slow] {
+        // "run2 Garden" and its line end, one byte every 400 ms (4.8 s in all).
+        for (char c : std::string("run2 Garden\n")) {
+            if (::send(slow, &c, 1, MSG_NOSIGNAL) != 1)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        }
+    });
+    std::vector<KtIpcRequest> got;
+    const auto start = std::chrono::steady_clock::now();
+    server.Poll([&](const KtIpcRequest& r) {
+        got.push_back(r);
+        if (got.size() == 1) {
+            EXPECT_TRUE(KtIpcSend(program, "front")); // waits for the next turn
+        }
+    });
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].kind, KtIpcRequest::Kind::Invalid) << "an unfinished line is dropped";
+    got.clear();
+    server.Poll([&](const KtIpcRequest& r) { got.push_back(r); });
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].kind, KtIpcRequest::Kind::Front);
+    ::shutdown(slow, SHUT_RDWR);
+    sender.join();
+    ::close(slow);
 }
 
 } // namespace
