@@ -5,16 +5,21 @@
 #include <cstring>
 
 #include "core/document/KtDwgEntityHost.h"
+#include "core/document/KtFilterHost.h"
 #include "core/document/KtDwgHost.h"
 #include "core/document/KtUndo.h"
+#include "core/entities/CAD_Ent.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbDrawing.h"
+#include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbSymbol.h"
 #include "core/render/KtLight.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/tables/KtFilterObject.h"
 #include "core/tables/KtTableIdNames.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
@@ -23,10 +28,12 @@
 #include "core/tables/KtTblPalette.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTblSort.h"
+#include "core/tables/KtTblSymbol.h"
 #include "core/tables/KtTblText.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
 #include "core/util/KtAppCommands.h"
+#include "core/util/KtGet.h"
 #include "core/util/KtGrammar.h"
 #include "resources/kt2/Kt2StringIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -336,10 +343,17 @@ int KtDwg::PostProcess(int)
 {
     if ((m_flags & kDwgChild) || m_fileInfo.filter == kNoFilter)
         return 0;
-    // No filter catalogue yet: every source fits the drawing to its contents.
-    AutoFit();
+    KtTables* tables = KtTables::Active();
+    KtFilterObject* source =
+        KtFilterFind(tables ? tables->GetTablePtr(kTblIdFilterType, nullptr) : nullptr, m_fileInfo.sourceFilter);
+    // A file of a sheet-aware kind keeps the view it was saved with.
+    int command = kViewCmdUpdate;
+    if (!source || !source->IsSheetAware()) {
+        AutoFit();
+        command = kViewCmdFit;
+    }
     UpdatePrinterValues();
-    return kViewCmdFit;
+    return command;
 }
 
 int KtDwg::IsReadOnly()
@@ -877,6 +891,27 @@ void KtDwg::InvalidateViews()
 
 // ---- Other drawing-wide operations ----------------------------------------------------------------
 
+namespace {
+
+// Passes over the drawing while 3D entities are found. A projection onto
+// z = 0 is flat, so a second pass finds none; the bound ends the work on a
+// projection that stays 3D, which is then reported.
+constexpr int kFlattenPasses = 4;
+
+// The 3D entities of list with the list that holds each, and those inside
+// the groups that are not 3D as a whole.
+void Collect3D(KtDbList* list, std::vector<std::pair<KtDbEntity*, KtDbList*>>& found, int depth)
+{
+    for (KtDbEntity* entity : list->Entities()) {
+        if (entity->Is3D())
+            found.emplace_back(entity, list);
+        else if (entity->GetTYPE() == KtDbGroup::kType && depth < kMaxGroupDepth)
+            Collect3D(static_cast<KtDbGroup*>(entity)->GetEntList(), found, depth + 1);
+    }
+}
+
+} // namespace
+
 int KtDwg::Remove3dData(bool flatten)
 {
     KtDwgHost& host = KtDwgGetHost();
@@ -888,28 +923,34 @@ int KtDwg::Remove3dData(bool flatten)
     KtDbList* main = GetListMain();
     if (!main)
         return 1;
-    // One pass over the 3D entities as they are now: the projections added
-    // on the way are not flattened again, so the pass ends even when a
-    // projection is still 3D; those are counted and reported.
-    std::vector<KtDbEntity*> solids;
-    for (KtDbEntity* entity : main->Entities())
-        if (entity->Is3D())
-            solids.push_back(entity);
-    for (KtDbEntity* entity : solids) {
-        if (flatten) {
-            KtDbList projection(EntityHost(), KtDbList::kKindScratch);
-            host.Flatten(*entity, projection);
-            while (KtDbEntity* made = projection.Head()) {
-                projection.Remove(made);
-                if (made->Is3D())
-                    ++m_left3D;
-                main->Add(made);
+    std::vector<std::pair<KtDbEntity*, KtDbList*>> solids;
+    for (int pass = 0; pass < kFlattenPasses; ++pass) {
+        solids.clear();
+        Collect3D(main, solids, 0);
+        if (solids.empty())
+            break;
+        for (auto [entity, list] : solids) {
+            if (flatten) {
+                // The projection takes the place of the entity in its list.
+                KtDbList projection(EntityHost(), KtDbList::kKindScratch);
+                host.Flatten(*entity, projection);
+                while (KtDbEntity* made = projection.Head()) {
+                    projection.Remove(made);
+                    list->Add(made);
+                }
             }
+            entity->Delete(KtDbEntity::kAddNoUndo);
         }
-        entity->Delete(1);
     }
+    solids.clear();
+    Collect3D(main, solids, 0);
+    m_left3D = int(solids.size());
     if (m_left3D)
         CAD_MsgDispatch(kMsgWarning, kIdsThisDrawingContains3DEntitiesThatAre);
+    if (auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(GetSymbolPtr()))
+        for (int row = symbols->GetCount() - 1; row >= 0; --row)
+            if (KtDbSymbol* definition = symbols->SymbolAt(row); definition && definition->Is3D())
+                DeleteSymbol(definition);
     return 1;
 }
 
@@ -991,13 +1032,57 @@ KtDbEntity* KtDwg::FindOrLoadCurrentSymbol()
 
 void KtDwg::DeleteSymbol(KtDbEntity* symbol)
 {
-    if (auto* host = dynamic_cast<KtDwgEntityHost*>(EntityHost()))
-        host->DeleteSymbol(symbol);
+    auto* definition = dynamic_cast<KtDbSymbol*>(symbol);
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(GetSymbolPtr());
+    KtDwgEntityHost* walks = m_host.get();
+    if (!definition || !symbols || !walks || symbols->FindSymbolPtr(definition) < 0)
+        return;
+    walks->GetReset(0, 0);
+    DeleteSymbolReferences(symbol);
+    // The drawing's other entity lists too: an insert left in one would
+    // place a definition that is gone.
+    for (std::int32_t row = 0; row < walks->ListRowCount(); ++row) {
+        KtDbList* list = nullptr;
+        if (walks->ListRow(row, list) && list && list != GetListMain())
+            walks->DeleteSymbolReferences(list, symbol);
+    }
+    for (int row = symbols->GetCount() - 1; row >= 0; --row) {
+        KtDbSymbol* other = symbols->SymbolAt(row);
+        if (!other || other == definition)
+            continue;
+        // Each of its two lists: the walker descends into list 0 or, with
+        // this flag, list 1 (either falls back to the other when empty).
+        for (std::uint32_t list : {0u, KtGet::kSymbolList1}) {
+            walks->GetReset(list, 0);
+            if (CAD_EntGetSubList(walks, 0, other) == KT_STATUS_OK)
+                DeleteSymbolReferences(symbol);
+        }
+    }
+    walks->GetReset(0, 0);
+    walks->DeleteSymbolRow(symbol);
 }
 
 void KtDwg::DeleteSymbolReferences(KtDbEntity* symbol)
 {
-    (void)symbol;
+    KtDwgEntityHost* walks = m_host.get();
+    KtGet* walker = walks ? walks->GetContext(0) : nullptr;
+    if (!walker || !symbol)
+        return;
+    // Walker 0 goes on from where the caller placed it, into groups and
+    // back, until the list it stood in ends.
+    const std::int32_t depth = walker->m_depth;
+    for (;;) {
+        KtDbEntity* entity = walks->GetNext(0);
+        if (!entity) {
+            if (walker->m_depth <= depth || CAD_EntEndSubList(walks, 0) != KT_STATUS_OK)
+                break;
+            continue;
+        }
+        if (entity->GetTYPE() == KtDbInsert::kType && static_cast<KtDbInsert*>(entity)->GetDefinition() == symbol)
+            entity->Delete(0);
+        else if (entity->GetTYPE() == KtDbGroup::kType && walker->m_depth - depth < kMaxGroupDepth)
+            CAD_EntGetSubList(walks, 0, entity);
+    }
 }
 
 void KtUCSStack::Push(const KtGeMatrix3d& matrix)

@@ -264,7 +264,12 @@ public:
     virtual KtDbEntity* FindSymbol(int objectId);
     virtual KtDbEntity* FindOrLoadSymbol(int objectId, const char* name);
     virtual KtDbEntity* FindOrLoadCurrentSymbol();
+    // Deletes a definition of the symbol table: its inserts in the main list
+    // (walker 0 reset) and the drawing's other lists, then inside every
+    // other definition from the last row to the first, then its row.
     virtual void DeleteSymbol(KtDbEntity* symbol);
+    // Deletes the inserts of symbol that walker 0 meets, groups included,
+    // from where the caller placed it to the end of that list.
     virtual void DeleteSymbolReferences(KtDbEntity* symbol);
     virtual int CurrentIndex() const { return m_symbol.index; }
     virtual int CurrentObjectID() const { return m_symbol.objectId; }
@@ -381,8 +386,9 @@ public:
     virtual void ClearSelection() {}
 
     // ---- Other drawing-wide operations ----------------------------------------------------
-    // Removes the 3D entities, flattening them first when asked; the number
-    // of 3D entities the flattening left (reported). 1.
+    // Removes the 3D entities, in groups too, flattening them first when
+    // asked, while a pass finds any (a few passes at most; what stays 3D is
+    // counted and reported); then deletes every 3D symbol definition. 1.
     virtual int Remove3dData(bool flatten);
     virtual void SetCurrentByLayer();
     virtual void SetCurrentProperties(const KtProperty& properties);

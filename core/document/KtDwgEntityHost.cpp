@@ -422,28 +422,6 @@ void KtDwgEntityHost::DeleteSymbolReferences(KtDbList* list, KtDbEntity* symbol)
         e->Delete(0);
 }
 
-bool KtDwgEntityHost::DeleteSymbol(KtDbEntity* symbol)
-{
-    KtTbl_SYMBOL* symbols = Symbols();
-    auto* definition = dynamic_cast<KtDbSymbol*>(symbol);
-    const int row = symbols ? symbols->FindSymbolPtr(definition) : -1;
-    if (row < 0)
-        return false;
-    // Every entity list of the drawing, not only the main one: an insert
-    // left in another would place a definition that is gone.
-    for (std::int32_t r = 0; r < ListRowCount(); ++r) {
-        KtDbList* list = nullptr;
-        if (ListRow(r, list))
-            DeleteSymbolReferences(list, symbol);
-    }
-    for (int r = symbols->GetCount() - 1; r >= 0; --r)
-        if (KtDbSymbol* s = symbols->SymbolAt(r); s && s != definition) {
-            DeleteSymbolReferences(s->GetEntList(kSymList2D), symbol);
-            DeleteSymbolReferences(s->GetEntList(kSymList3D), symbol);
-        }
-    return DeleteSymbolRow(symbol);
-}
-
 bool KtDwgEntityHost::UpdatePendingLinks()
 {
     if (!m_pendingLinks)

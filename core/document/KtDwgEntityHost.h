@@ -101,11 +101,6 @@ public:
     // were pending.
     bool UpdatePendingLinks();
 
-    // Deletes a definition: every insert of it in the drawing's entity
-    // lists, then in every definition from the last row to the first, then
-    // its row (and with it the definition). False when it is no row of the
-    // table.
-    bool DeleteSymbol(KtDbEntity* symbol);
     // Deletes the inserts of symbol in list (and in its groups).
     void DeleteSymbolReferences(KtDbList* list, KtDbEntity* symbol);
 

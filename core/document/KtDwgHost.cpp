@@ -2,8 +2,12 @@
 
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbEntities.h"
+#include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtSet.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "geometry/ge/AcGePlane.h"
 
 namespace {
 
@@ -15,6 +19,17 @@ KtDwgHost* g_host = nullptr;
 std::unique_ptr<KtDbEntities> KtDwgHost::GetEntitiesObject(KtDwg& drawing)
 {
     return std::make_unique<KtDbEntities>(drawing.EntityHost());
+}
+
+bool KtDwgHost::Flatten(KtDbEntity& entity, KtDbList& list)
+{
+    std::unique_ptr<KtSet> projection(entity.Flatten(AcGePlane::kXYPlane));
+    if (!projection)
+        return false;
+    for (KtDbEntity* made : projection->Entities())
+        list.Add(made);
+    projection->ClearArray();
+    return true;
 }
 
 int32_t KtDwgHost::CurrentSnapFlags()

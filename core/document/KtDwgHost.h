@@ -105,9 +105,9 @@ public:
     }
 
     // ---- Entity conversion ---------------------------------------------------------
-    // The entities of entity projected onto z = 0, added to list; false when
-    // the entity cannot be flattened.
-    virtual bool Flatten(KtDbEntity& /*entity*/, KtDbList& /*list*/) { return false; }
+    // The entities of entity projected onto z = 0 (its own Flatten), added
+    // to list; false when the entity cannot be flattened.
+    virtual bool Flatten(KtDbEntity& entity, KtDbList& list);
 
     int openDrawings = 0;
 };

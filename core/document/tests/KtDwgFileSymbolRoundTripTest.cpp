@@ -13,12 +13,15 @@
 #include "core/document/KtDwgHost.h"
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/entities/KtDbCircle.h"
+#include "core/entities/CAD_Ent.h"
 #include "core/entities/KtDbContainer.h"
+#include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbMarker.h"
 #include "core/entities/KtDbSymbol.h"
+#include "core/entities/KtWalkDrawing.h"
 #include "core/polys/KtDbPoly.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "core/stream/KtCFile.h"
@@ -182,6 +185,81 @@ TEST_F(KtDwgSymbolFile, DeletingADefinitionTakesItsInsertsEverywhere)
     EXPECT_EQ(dwg->GetListMain()->GetCount(), before - 1) << "the placed leaf";
     EXPECT_EQ(tree->GetEntList(kSymList2D)->GetCount(), 1u) << "the tree keeps its trunk only";
     EXPECT_EQ(tree->RefCount(), 2);
+}
+
+TEST_F(KtDwgSymbolFile, SymbolReferencesGoWhereWalkerZeroWalks)
+{
+    auto dwg = Orchard();
+    KtDbSymbol* leaf = Symbol(*dwg, "Leaf");
+    KtDbSymbol* tree = Symbol(*dwg, "Tree");
+    auto* group = new KtDbGroup;
+    group->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    auto* grouped = new KtDbInsert;
+    group->GetEntList()->Add(grouped, true);
+    grouped->setBlockTableRecord(leaf);
+    group->GetEntList()->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)), true);
+    ASSERT_EQ(leaf->RefCount(), 3);
+    const std::size_t before = dwg->GetListMain()->GetCount();
+    KtWalkDrawing* walks = dwg->EntityHost()->Walks();
+
+    // From the start of the main list: the placed leaf and the grouped one.
+    walks->GetReset(0, 0);
+    dwg->DeleteSymbolReferences(leaf);
+    EXPECT_EQ(dwg->GetListMain()->GetCount(), before - 1);
+    EXPECT_EQ(group->GetEntList()->GetCount(), 1u) << "the group keeps its line";
+    EXPECT_EQ(tree->GetEntList(kSymList2D)->GetCount(), 2u) << "the tree's list is not walked";
+    EXPECT_EQ(leaf->RefCount(), 1);
+
+    // Placed inside the tree's list: only the leaf there.
+    walks->GetReset(0, 0);
+    ASSERT_EQ(CAD_EntGetSubList(walks, 0, tree), KT_STATUS_OK);
+    dwg->DeleteSymbolReferences(leaf);
+    EXPECT_EQ(tree->GetEntList(kSymList2D)->GetCount(), 1u);
+    EXPECT_EQ(leaf->RefCount(), 0);
+    EXPECT_EQ(dwg->GetListMain()->GetCount(), before - 1);
+    EXPECT_NE(Symbol(*dwg, "Leaf"), nullptr) << "the definition stays";
+}
+
+TEST_F(KtDwgSymbolFile, RemovingThreeDDataDeletesThe3DDefinitions)
+{
+    // In a plan program a definition is 3D when its plan list holds a 3D
+    // entity; one with 3D entities only in its 3D list is not.
+    auto dwg = NewDrawing();
+    KtDbSymbol* flat = Define(*dwg, "Flat");
+    flat->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)), true);
+    KtDbSymbol* solid = Define(*dwg, "Solid");
+    solid->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 2), KtGePoint3d(1, 0, 2)), true);
+    KtDbSymbol* tall = Define(*dwg, "Tall");
+    tall->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(0, 1, 0)), true);
+    tall->GetEntList(kSymList3D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(0, 0, 5)), true);
+    KtDbInsert* placedFlat = Place(*dwg, "Flat", 1, 1);
+    Place(*dwg, "Solid", 2, 2);
+    ASSERT_TRUE(solid->Is3D());
+    ASSERT_FALSE(flat->Is3D());
+    ASSERT_FALSE(tall->Is3D());
+
+    EXPECT_EQ(dwg->Remove3dData(false), 1);
+    EXPECT_EQ(Symbol(*dwg, "Solid"), nullptr);
+    EXPECT_EQ(Symbol(*dwg, "Flat"), flat);
+    EXPECT_EQ(Symbol(*dwg, "Tall"), tall);
+    ASSERT_EQ(dwg->GetListMain()->GetCount(), 1u) << "the insert of the 3D definition goes with it";
+    EXPECT_EQ(*dwg->GetListMain()->Entities().begin(), placedFlat);
+    EXPECT_EQ(tall->GetEntList(kSymList3D)->GetCount(), 1u);
+}
+
+TEST_F(KtDwgSymbolFile, FlatteningPutsTheProjectionOnTheGround)
+{
+    // The drawing's own host: the entity's projection onto z = 0.
+    auto dwg = NewDrawing();
+    auto* raised = new KtDbLine(KtGePoint3d(1, 2, 3), KtGePoint3d(4, 6, 8));
+    raised->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    EXPECT_EQ(dwg->Remove3dData(true), 1);
+    ASSERT_EQ(dwg->GetListMain()->GetCount(), 1u);
+    auto* ground = dynamic_cast<KtDbLine*>(*dwg->GetListMain()->Entities().begin());
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->startPoint(), KtGePoint3d(1, 2, 0));
+    EXPECT_EQ(ground->endPoint(), KtGePoint3d(4, 6, 0));
+    EXPECT_EQ(dwg->Left3D(), 0);
 }
 
 TEST_F(KtDwgSymbolFile, TheHostDeletesARowAndItsDefinition)

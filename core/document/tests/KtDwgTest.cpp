@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "core/app/KtApp.h"
 #include "core/document/KtDwgHost.h"
+#include "core/document/KtFilters.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbList.h"
@@ -63,6 +65,14 @@ private:
     bool m_3d;
 };
 
+// An entity whose projection is one layer flatter, 3D until its depth is 0.
+class Layered : public KtDbEntity {
+public:
+    explicit Layered(int depth) : depth(depth) {}
+    bool Is3D() const override { return depth > 0; }
+    int depth;
+};
+
 class FakeHost : public KtDwgHost {
 public:
     void ForEachView(KtDwg&, const std::function<void(KtDwgView&)>& visit) override
@@ -71,16 +81,22 @@ public:
         visit(perspective);
     }
     bool ShiftHeld() override { return shift; }
-    bool Flatten(KtDbEntity&, KtDbList& list) override
+    bool Flatten(KtDbEntity& entity, KtDbList& list) override
     {
-        list.Add(new KtDbEntity); // still 3D
+        auto* layered = dynamic_cast<Layered*>(&entity);
+        if (layered && layered->depth > 0)
+            list.Add(new Layered(layered->depth - 1));
+        else
+            list.Add(new KtDbEntity); // still 3D
         return true;
     }
     void AddToRecentFiles(const std::string& path, int32_t) override { recent.push_back(path); }
+    void AutoVariant(KtDwg&, int variant) override { variants.push_back(variant); }
     FakeView plan{false};
     FakeView perspective{true};
     bool shift = false;
     std::vector<std::string> recent;
+    std::vector<int> variants;
 };
 
 // A filter that reads and writes nothing and succeeds.
@@ -98,6 +114,15 @@ class FilterHost : public KtDocHost {
 public:
     KtDocFilter* Filter(int32_t index) override { return index == 0 ? &filter : nullptr; }
     int32_t NativeFilter() override { return 0; }
+    bool IsSilent() override { return true; }
+    NullFilter filter;
+};
+
+// Every filter id reads with the null filter, and no filter is native, so a
+// file keeps the filter it was read with as its source.
+class EveryFilterHost : public KtDocHost {
+public:
+    KtDocFilter* Filter(int32_t index) override { return index == kNoFilter ? nullptr : &filter; }
     bool IsSilent() override { return true; }
     NullFilter filter;
 };
@@ -541,12 +566,30 @@ TEST_F(KtDwgTest, RemovingThreeDDataEndsAndReportsWhatStays3D)
     main->Add(new KtDbEntity);
     main->Add(new KtDbEntity);
     EXPECT_EQ(dwg->Remove3dData(true), 1);
-    // Each entity was replaced by its projection once; the projections are
-    // still 3D and are reported, not flattened again.
+    // Each projection is still 3D: flattened again a few times, then left
+    // and reported.
     EXPECT_EQ(main->GetCount(), 2u);
     EXPECT_EQ(dwg->Left3D(), 2);
     EXPECT_EQ(dwg->Remove3dData(false), 1);
     EXPECT_TRUE(main->IsEmpty());
+}
+
+TEST_F(KtDwgTest, RemovingThreeDDataWalksAgainWhileItFindsAny)
+{
+    auto dwg = NewDrawing();
+    KtDbList* main = dwg->GetListMain();
+    main->Add(new Layered(2));
+    main->Add(new Layered(0));
+    main->Add(new Layered(2));
+    EXPECT_EQ(dwg->Remove3dData(true), 1);
+    // Each projection of depth 2 is 3D again; the second walk flattens it.
+    ASSERT_EQ(main->GetCount(), 3u);
+    for (KtDbEntity* e : main->Entities()) {
+        auto* layered = dynamic_cast<Layered*>(e);
+        ASSERT_NE(layered, nullptr);
+        EXPECT_EQ(layered->depth, 0);
+    }
+    EXPECT_EQ(dwg->Left3D(), 0);
 }
 
 TEST_F(KtDwgTest, AChildTakesItsParentsPalette)
@@ -611,6 +654,48 @@ TEST_F(KtDwgTest, ALongPathIsKeptWholeBySaveAndOpen)
     EXPECT_EQ(other->Open(&opened), 1);
     EXPECT_EQ(other->FileInfo().path, path);
     KtSetDocHost(previous);
+}
+
+TEST_F(KtDwgTest, AnOpenedDrawingIsFittedUnlessItsSourceKeepsTheSheet)
+{
+    KtApp::FilterFactory previousFactory = KtApp::SetFilterFactory(KtFilterCreate);
+    m_tables.reset();
+    m_tables = KtTablesInitTables(); // the filter-type table's rows hold their descriptors
+    EveryFilterHost filters;
+    KtDocHost* previous = KtSetDocHost(&filters);
+    // Capabilities of the source's descriptor: 0x18 (sheet aware) for the
+    // native files 1, 13, 29 and 34, 0xC0 for the DXF import 18; filter 3
+    // has no descriptor.
+    const struct {
+        int32_t source;
+        int command;
+        bool fitted;
+    } cases[] = {
+        {1, kViewCmdUpdate, false}, {13, kViewCmdUpdate, false}, {29, kViewCmdUpdate, false},
+        {34, kViewCmdUpdate, false}, {18, kViewCmdFit, true}, {3, kViewCmdFit, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        auto dwg = NewDrawing();
+        KtMemFile file(std::vector<uint8_t>{1, 2, 3, 4});
+        KtDwgFileInfo info;
+        info.path = m_folder + "/garden.vdn";
+        info.filter = c.source;
+        info.file = &file;
+        ASSERT_EQ(dwg->Open(&info), 1);
+        ASSERT_EQ(dwg->FileInfo().sourceFilter, c.source);
+        m_host.variants.clear();
+        EXPECT_EQ(dwg->PostProcess(0), c.command);
+        EXPECT_EQ(m_host.variants, c.fitted ? std::vector<int>{511} : std::vector<int>{});
+    }
+    // Nothing to look up: a child drawing, and a drawing read by no filter.
+    auto fresh = NewDrawing();
+    EXPECT_EQ(fresh->PostProcess(0), 0);
+    KtDwg child(nullptr, kDwgChild);
+    ASSERT_TRUE(child.Create());
+    EXPECT_EQ(child.PostProcess(0), 0);
+    KtSetDocHost(previous);
+    KtApp::SetFilterFactory(previousFactory);
 }
 
 TEST_F(KtDwgTest, AnOlderBackgroundPictureIsLeftOutWithAWarning)
