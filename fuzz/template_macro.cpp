@@ -12,6 +12,7 @@ std::vector<std::string> VerdigoFuzzSeeds()
     return {
         "garden.mac",
         "C:\\macros\\garden.mac",
+        "/home/ann/Templates/garden.mac",
         "a\";run(\"rm\");\"",
         std::string("name\0tail", 9),
         "line\nbreak",
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (c == '"' || c < 0x20 || c == 0x7F)
             std::abort();
     // The name is kept whole, with ".\" in front only when it has no folder or drive.
-    const bool bare = file.find('\\') == std::string::npos && file.find(':') == std::string::npos;
+    const bool bare = file.find_first_of("\\/:") == std::string::npos;
     if (body != (bare ? ".\\" + file : file))
         std::abort();
     return 0;

@@ -278,7 +278,8 @@ std::string KtTemplateMacroText(const std::string& file)
         if (c == '"' || c < 0x20 || c == 0x7F)
             return {};
     std::string text = "@\"";
-    if (file.find('\\') == std::string::npos && file.find(':') == std::string::npos)
+    // A name with a folder of either kind, or a drive, is used as it stands.
+    if (file.find_first_of("\\/:") == std::string::npos)
         text += ".\\";
     text += file;
     text += "\";";

@@ -46,8 +46,8 @@ int CAD_OpenRecentFile(int id, int run);
 // for the command name, empty when there is none.
 std::string KtUserCommandText(const char* subkey, const char* name);
 // The macro text a type-1 template queues for its file: an at sign and the
-// file in double quotes and a semicolon, a file without folder or drive
-// taking ".\" in front. Empty for a name that holds a double quote, a
+// file in double quotes and a semicolon, a file without folder ("\" or
+// "/") or drive taking ".\" in front. Empty for a name that holds a double quote, a
 // line break or any other control character: such a name
 // would end the string and run the rest as macro text, so it is refused.
 std::string KtTemplateMacroText(const std::string& file);

@@ -207,6 +207,9 @@ TEST_F(KtCmdSimpleTest, TemplateMacroTexts)
     EXPECT_EQ(KtTemplateMacroText("garden.mac"), "@\".\\garden.mac\";");
     EXPECT_EQ(KtTemplateMacroText("C:garden.mac"), "@\"C:garden.mac\";");
     EXPECT_EQ(KtTemplateMacroText("macros\\garden.mac"), "@\"macros\\garden.mac\";");
+    // A Linux path with folders is used as it stands, like a Windows one.
+    EXPECT_EQ(KtTemplateMacroText("macros/garden.mac"), "@\"macros/garden.mac\";");
+    EXPECT_EQ(KtTemplateMacroText("/home/ann/Templates/garden.mac"), "@\"/home/ann/Templates/garden.mac\";");
     // A quote or a line break would end the string: refused.
     EXPECT_EQ(KtTemplateMacroText("a\";run(\"evil"), "");
     EXPECT_EQ(KtTemplateMacroText("a\nb"), "");
