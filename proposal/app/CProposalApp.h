@@ -3,6 +3,7 @@
 // order, the end of the program, and the window layer's answers to the
 // shell (proposal windows, posted commands, the main window's end).
 #include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/menu.h>
@@ -12,6 +13,8 @@
 #include "proposal/shell/CProposalCore.h"
 #include "proposal/shell/StartCommand.h"
 #include "util/dialogs/CHvCustomerDialogs.h"
+
+typedef struct _GtkWidget GtkWidget;
 
 namespace proposal {
 
@@ -39,12 +42,27 @@ public:
     void DestroyMainWindow() override;
     bool OpenDocument(const std::string& path) override;
 
+    // A request to end the program from outside (SIGTERM): every box and
+    // modal dialog is answered with Cancel, innermost first, each loop
+    // returning before the next is ended; then the main window closes as the
+    // user would close it, proposal windows first.
+    void RequestEnd();
+
     // The instant proposal and the conversion of a project's items.
     int CreateInstantProposal(int projectID, int customerID, CProposalHeader& info) override;
     bool AddProjectItems(int quoteID, const ProjectItemLists& items, CProposalHeader& header);
 
 private:
+    void ContinueEnd();
+
     WxProposalUi m_ui;
+    unsigned m_endSignal = 0;
+    bool m_ending = false;
+    // How deep the loop ended last was dispatching (0 for none), the boxes
+    // and dialogs open around it then, and the turns spent waiting for it.
+    int m_endedAtDepth = 0;
+    std::vector<GtkWidget*> m_outerModals;
+    int m_endWaits = 0;
     CHvCustomerDialogViews m_customerViews;
     PfUi* m_previousUi = nullptr;
 };
