@@ -664,14 +664,19 @@ void KtCmd::CreateContextMenu()
 
 void KtCmd::AppendContextMenu(int id, unsigned flags)
 {
+    AppendContextMenu(id, flags, std::string());
+}
+
+void KtCmd::AppendContextMenu(int id, unsigned flags, const std::string& text)
+{
     if (!m_hasMenu)
         CreateContextMenu();
-    m_menu.emplace_back(id, flags);
+    m_menu.push_back(ContextItem{id, flags, text});
 }
 
 void KtCmd::DeleteContextMenu(int id, unsigned)
 {
-    std::erase_if(m_menu, [id](const auto& item) { return item.first == id; });
+    std::erase_if(m_menu, [id](const ContextItem& item) { return item.id == id; });
 }
 
 void KtCmd::DestroyContextMenu()
@@ -691,13 +696,12 @@ int KtCmd::DisplayContextMenu(PfWindow* window, int flag)
         return -1;
     }
     std::vector<KtCmdMenuItem> items;
-    for (const auto& [id, flags] : m_menu) {
+    for (const ContextItem& entry : m_menu) {
         KtCmdMenuItem item;
-        item.id = id;
-        item.text = CommandText(id, 1, kMessageSize);
+        item.id = entry.id;
+        item.text = entry.text.empty() ? CommandText(entry.id, 1, kMessageSize) : entry.text;
         KtAppCommands* commands = KtGetAppCommands();
-        item.grayed = commands && commands->IsCommandDisabled(id, 5) != 0;
-        (void)flags;
+        item.grayed = commands && commands->IsCommandDisabled(entry.id, 5) != 0;
         items.push_back(std::move(item));
     }
     int x = 0, y = 0;

@@ -10,6 +10,7 @@
 // the object is deleted when the outermost send operation of that command
 // returns, so the handler still running never touches freed memory.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/commands/KtRubberband.h"
@@ -271,9 +272,17 @@ public:
     int IsLBDragEnabled() const { return (m_eventMask & kCmdEvtLBDrag) != 0; }
     int IsMBDragEnabled() const { return (m_eventMask & kCmdEvtMBDrag) != 0; }
 
-    // The context menu: items are command ids.
+    // The context menu: items are command ids, each shown with the
+    // command's menu text or with a text of its own.
+    struct ContextItem {
+        int id = 0;
+        unsigned flags = 0;
+        std::string text; // empty: the command's menu text
+    };
     void CreateContextMenu();
     void AppendContextMenu(int id, unsigned flags);
+    void AppendContextMenu(int id, unsigned flags, const std::string& text);
+    const std::vector<ContextItem>& ContextMenuItems() const { return m_menu; }
     void DeleteContextMenu(int id, unsigned flags);
     int IsContextMenu() const { return m_hasMenu; }
     void DestroyContextMenu();
@@ -388,7 +397,7 @@ protected:
     int m_waiting = 0;
     int m_cancelWait = 0;
     int m_hasMenu = 0;
-    std::vector<std::pair<int, unsigned>> m_menu;
+    std::vector<ContextItem> m_menu;
     EditBarState m_editBar;
     KtView* m_view = nullptr;
     KtDwg* m_dwg = nullptr;

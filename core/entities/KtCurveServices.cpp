@@ -124,6 +124,7 @@ int KtCurveServices::TrimChannel(KtChannelTrim, KtDbDrawing*, KtDbEntity*, const
 }
 
 void KtCurveServices::AppendMenu(KtCmd*, int, unsigned) {}
+void KtCurveServices::AppendMenuText(KtCmd*, int, unsigned, const std::string&) {}
 void KtCurveServices::GripsRecenter(KtDbDrawing*, KtDbEntity*, KtView*) {}
 
 // ---- The C-callable names ---------------------------------------------------------------

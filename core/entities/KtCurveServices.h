@@ -110,6 +110,9 @@ public:
                             const AcGeLineSeg3d& edge2, const KtGePoint3d& pick);
     // Appends a command to a command's context menu: nothing.
     virtual void AppendMenu(KtCmd* command, int id, unsigned flags);
+    // Appends a command under a text of its own (not the command's menu
+    // text) to a command's context menu: nothing.
+    virtual void AppendMenuText(KtCmd* command, int id, unsigned flags, const std::string& text);
     // Moves the drawing's grips to the entity's reference point: nothing.
     virtual void GripsRecenter(KtDbDrawing* drawing, KtDbEntity* entity, KtView* view);
     // The program runs the landscape layer: false.

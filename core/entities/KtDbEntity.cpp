@@ -3,8 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbList.h"
+#include "core/render/KtDC.h"
+#include "core/render/KtRenderer.h"
+#include "core/util/CAD_Msg.h"
 #include "core/stream/CAD_File.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
@@ -20,6 +24,10 @@ constexpr std::int32_t kNoRow = KtDbDrawing::kNoRow;
 constexpr double kFloatTolerance = 1e-6;
 constexpr double kMaxExtentSize = 1073741823.5;
 constexpr double kMaxExtentCentre = 1.584e9;
+// The command of the property inquiry, whose item the entity names.
+constexpr int kCmdInfo = 341;
+// Room for a context menu item's text.
+constexpr std::size_t kMenuItemText = 256;
 
 std::string CutChars(const std::string& text, std::size_t chars)
 {
@@ -514,9 +522,25 @@ int KtDbEntity::RegionTest3D(int, const KtGeBox3d&, const KtGePoly&, KtView*) { 
 int KtDbEntity::IsOnFence(KtTransform&, const KtGePoint3d*, int, KtView*) { return 0; }
 KtStatus KtDbEntity::Render(KtDC*, unsigned) { return kRenderNothing; }
 
-bool KtDbEntity::GetViewExtent(KtDC&) { return false; }
+CRect KtDbEntity::GetViewExtent(KtDC& dc)
+{
+    auto* extent = dynamic_cast<KtRendererExtentCalc*>(dc.Renderer());
+    if (!extent)
+        return CRect();
+    extent->ClearExtent();
+    Render(&dc, 0);
+    return extent->GetExtent();
+}
+
 void KtDbEntity::AppendContextMenu_Edit(int, KtCmd*) {}
-void KtDbEntity::AppendContextMenu_Property(int, KtCmd*) {}
+
+void KtDbEntity::AppendContextMenu_Property(int, KtCmd* cmd)
+{
+    char text[kMenuItemText];
+    if (CAD_MsgFormat(text, sizeof text, nullptr, kIdsInfo, GetEntityName().c_str()) != KT_STATUS_OK)
+        return;
+    KtGetCurveServices().AppendMenuText(cmd, kCmdInfo, 0, text);
+}
 
 const KtDbClass* KtDbEntity::GetNextConversion(void*& position)
 {

@@ -56,6 +56,7 @@ class KtStretch;
 class KtTransform;
 class KtView;
 class PfWindow;
+struct CRect;
 struct KtUndoState;
 
 // One item of an entity's edit dialog.
@@ -177,7 +178,9 @@ public:
     virtual void Erase();
     virtual void Highlight(int how);
     virtual void Unhighlight(int how);
-    virtual bool GetViewExtent(KtDC& dc);
+    // The device rectangle the entity covers, drawn through a context whose
+    // renderer is the extent renderer; empty for any other renderer.
+    virtual CRect GetViewExtent(KtDC& dc);
     virtual std::uint32_t IsHighlighted() const { return m_property.Mode() & kModeHighlighted; }
     virtual void SetHighlight(int on) { m_property.SetHighlight(on != 0); }
     virtual int GetEntCount(int how) { (void)how; return 1; }

@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "core/commands/KtCmd.h"
 #include "core/document/KtDwgEntityHost.h"
 #include "core/entities/KtDbFields.h"
 #include "core/polys/CAD_EntAdd.h"
@@ -90,4 +91,16 @@ bool KtPolyServices::SavePolyBody(KtSaveContext& ctx, const KtDbEntity& entity, 
         return false;
     body.Save_CAD3D(ctx);
     return true;
+}
+
+void KtPolyServices::AppendMenu(KtCmd* command, int id, unsigned flags)
+{
+    if (command)
+        command->AppendContextMenu(id, flags);
+}
+
+void KtPolyServices::AppendMenuText(KtCmd* command, int id, unsigned flags, const std::string& text)
+{
+    if (command)
+        command->AppendContextMenu(id, flags, text);
 }

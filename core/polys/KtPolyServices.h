@@ -1,7 +1,8 @@
 #pragma once
 // The curve services as the polyline library answers them: new polylines in
 // a drawing, the walls of a thick curve, the polyline record a curve is
-// written as, and face lists flattened onto a plane. The library installs
+// written as, face lists flattened onto a plane, and the items entities put
+// into a command's context menu. The library installs
 // them when it starts, unless services were installed already; every other
 // call keeps the entity folder's answer.
 #include "core/polys/CAD_Flatten.h"
@@ -22,4 +23,9 @@ public:
     // values and that geometry, normal Z and no thickness; false, nothing
     // written, for a record no polyline takes.
     bool SavePolyBody(KtSaveContext& ctx, const KtDbEntity& entity, const KtGePoly& poly) override;
+    // Items of a command's context menu: appended to the command's menu
+    // (KtCmd), under the command's menu text or the text given; nothing
+    // without a command.
+    void AppendMenu(KtCmd* command, int id, unsigned flags) override;
+    void AppendMenuText(KtCmd* command, int id, unsigned flags, const std::string& text) override;
 };

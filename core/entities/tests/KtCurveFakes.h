@@ -50,7 +50,16 @@ public:
         ctx.WriteInt(static_cast<std::int32_t>(poly.m_count)); // a body of the test's own
         return true;
     }
-    void AppendMenu(KtCmd*, int id, unsigned flags) override { menu.push_back({id, flags}); }
+    void AppendMenu(KtCmd*, int id, unsigned flags) override
+    {
+        menu.push_back({id, flags});
+        menuTexts.emplace_back();
+    }
+    void AppendMenuText(KtCmd*, int id, unsigned flags, const std::string& text) override
+    {
+        menu.push_back({id, flags});
+        menuTexts.push_back(text);
+    }
 
     struct SavedPoly {
         std::uint32_t flags;
@@ -66,6 +75,7 @@ public:
     AcGeVector3d wallNormal;
     std::vector<SavedPoly> savedPolys;
     std::vector<std::pair<int, unsigned>> menu;
+    std::vector<std::string> menuTexts; // one per item; empty: the command's menu text
 
 private:
     KtCurveServices* m_before;

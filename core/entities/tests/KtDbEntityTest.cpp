@@ -4,9 +4,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
+#include "core/entities/tests/KtAidsFakes.h"
+#include "core/entities/tests/KtCurveFakes.h"
 #include "core/entities/tests/KtTestEntity.h"
+#include "core/render/KtDC.h"
+#include "core/render/KtRenderer.h"
 #include "tests/support/entities/KtFakeDrawing.h"
+#include "tests/support/render/KtRenderFakes.h"
 
 using Undo = KtFakeDrawing::Undo;
 
@@ -326,4 +332,53 @@ TEST(KtDbEntity, EditDialogItemsAreCleared)
     e.EditDlgDataClear();
     EXPECT_EQ(e.value, 0.0);
     EXPECT_EQ(e.items[0].state, 0xFFu & ~EDITDLGDATA::kStateBits);
+}
+
+TEST(KtDbEntity, ThePropertyItemNamesTheEntityKind)
+{
+    // Command 341 under message 9440, "%s &Info...", with the kind's name.
+    struct Named : KtDbEntity {
+        std::string GetEntityName() const override { return "Line"; }
+    } named;
+    KtFakeCurveServices services;
+    named.AppendContextMenu_Property(101, nullptr);
+    ASSERT_EQ(services.menu.size(), 1u);
+    EXPECT_EQ(services.menu[0].first, 341);
+    EXPECT_EQ(services.menu[0].second, 0u);
+    EXPECT_EQ(services.menuTexts[0], "Line &Info...");
+    // The edit items stay the kind's own: a bare entity has none.
+    named.AppendContextMenu_Edit(101, nullptr);
+    EXPECT_EQ(services.menu.size(), 1u);
+}
+
+void ExpectRect(const CRect& r, int left, int top, int right, int bottom, const char* what)
+{
+    EXPECT_EQ(r.left, left) << what;
+    EXPECT_EQ(r.top, top) << what;
+    EXPECT_EQ(r.right, right) << what;
+    EXPECT_EQ(r.bottom, bottom) << what;
+}
+
+TEST(KtDbEntity, ViewExtentIsTheDeviceRectangleTheExtentRendererGathers)
+{
+    // In the top view (10 pixels to the inch) a line between the centres of
+    // pixels (26, 73) and (86, 33) covers x 26 to 86 and y 33 to 73, the
+    // least y in the bottom.
+    KtFakeAidsHost host;
+    KtFakeDCApp app;
+    KtTopViewFixture top;
+    ASSERT_TRUE(top.Attach());
+    KtDbLine line(KtTopViewFixture::At(26, 73), KtTopViewFixture::At(86, 33));
+    KtDbLine other(KtTopViewFixture::At(100, 50), KtTopViewFixture::At(120, 60));
+    // Any other renderer: nothing is gathered.
+    ExpectRect(line.GetViewExtent(*top.dc), 0, 0, 0, 0, "the drawing renderer");
+
+    ASSERT_EQ(top.dc->InstallRenderer(std::make_unique<KtRendererExtentCalc>()), 1);
+    ExpectRect(line.GetViewExtent(*top.dc), 26, 73, 86, 33, "the line");
+    // Each query starts from an empty extent.
+    ExpectRect(other.GetViewExtent(*top.dc), 100, 60, 120, 50, "the second line alone");
+    // A bare entity draws nothing: the extent stays empty.
+    KtDbEntity bare;
+    ExpectRect(bare.GetViewExtent(*top.dc), 0, 0, 0, 0, "a bare entity");
+    EXPECT_EQ(top.image->GetPixel(50, 50), 0xFFFFFFu) << "nothing is drawn";
 }

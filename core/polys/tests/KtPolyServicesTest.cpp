@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/commands/KtCmd.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbArc.h"
@@ -93,6 +94,29 @@ TEST(KtPolyServices, InstalledWhenTheLibraryStartsAndGivenWayToATestsOwn)
     EXPECT_NE(dynamic_cast<KtPolyServices*>(before), nullptr) << "what was installed were this library's services";
     KtSetCurveServices(before);
     EXPECT_NE(dynamic_cast<KtPolyServices*>(&KtGetCurveServices()), nullptr);
+}
+
+// ---- Context menus ----------------------------------------------------------------------------
+
+TEST(KtPolyServices, EntityMenuItemsReachTheCommandsContextMenu)
+{
+    // A line's edit items (157, 199) under their command texts, then its
+    // property item: 341 under "%s &Info..." with the line's kind name.
+    KtCmd command;
+    KtDbLine line(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 3, 0));
+    line.AppendContextMenu_Edit(101, &command);
+    line.AppendContextMenu_Property(101, &command);
+    EXPECT_TRUE(command.IsContextMenu());
+    const auto& items = command.ContextMenuItems();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].id, 157);
+    EXPECT_EQ(items[0].text, "");
+    EXPECT_EQ(items[1].id, 199);
+    EXPECT_EQ(items[2].id, 341);
+    EXPECT_EQ(items[2].text, line.GetEntityName() + " &Info...");
+    // Without a command nothing is appended anywhere.
+    line.AppendContextMenu_Property(101, nullptr);
+    EXPECT_EQ(command.ContextMenuItems().size(), 3u);
 }
 
 // ---- Walls of thick curves ------------------------------------------------------------------

@@ -1,19 +1,14 @@
-// The wire-frame renderer on an image and the extent renderer, through a
-// parallel view from straight above that fits the world box (0, 0)-(20, 10)
-// with 6 % to spare into a 212 × 106 window: 21.2 × 10.6 inches at 10
-// pixels to the inch, centred on (10, 5), so world point (x, y) falls on
-// device pixel (trunc(10 x + 6), trunc(103 - 10 y)) and the point at the
-// centre of pixel (u, v) is ((u + 0.5 - 6) / 10, (102.5 - v) / 10).
+// The wire-frame renderer on an image and the extent renderer, through the
+// top view of the render test support: 10 pixels to the inch, world point
+// (x, y) on device pixel (trunc(10 x + 6), trunc(103 - 10 y)).
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "core/render/KtDC.h"
 #include "core/render/KtRenderer.h"
-#include "core/render/KtView.h"
 #include "geometry/ge/AcGeVector.h"
 #include "geometry/hedron/KtGeHedron.h"
-#include "geometry/primitives/KtGeExtent.h"
 #include "platform/PfDrawTarget.h"
 #include "tests/support/render/KtRenderFakes.h"
 
@@ -21,10 +16,10 @@ namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kRed = 0x0000FF;
-constexpr int kWidth = 212, kHeight = 106;
+constexpr int kWidth = KtTopViewFixture::kWidth, kHeight = KtTopViewFixture::kHeight;
 
 // The world point at the centre of device pixel (u, v).
-KtGePoint3d At(double u, double v) { return KtGePoint3d((u + 0.5 - 6) / 10, (102.5 - v) / 10, 0); }
+KtGePoint3d At(double u, double v) { return KtTopViewFixture::At(u, v); }
 
 // A box from device pixel (l, t) to (r, b) in plan, standing on z 0 to 1:
 // eight corners, six faces.
@@ -43,40 +38,13 @@ KtGeHedron Box(int l, int t, int r, int b)
     return h;
 }
 
-// A drawing context on the top view, attached to its image.
-struct TopView {
-    TopView()
-    {
-        window.client = CRect(0, 0, kWidth, kHeight);
-        view = std::make_unique<KtView>(&drawing, KtView::k3D, nullptr, nullptr, &window);
-        view->SetView(KtGePoint3d(10, 5, 100), KtGePoint3d(10, 5, 0));
-        view->SetParallel();
-        KtGeExtent box;
-        box.set(AcGePoint3d(0, 0, 0), AcGePoint3d(20, 10, 1));
-        view->SetView(box, KtView::kCmdNone + 1);
-        dc->SetView(view.get());
-        drawing.colours[1] = kRed;
-    }
-    ~TopView()
-    {
-        if (dc->RefCount() > 0)
-            dc->Detach(0);
-    }
-    bool Attach(PfDrawTarget* target, int printing = 0) { return dc->Attach(target, printing, 0) == 1; }
-
-    KtFakeDCDrawing drawing;
-    FakeViewWindow window;
-    std::unique_ptr<PfDrawTarget> image = PfDrawTarget::Image(kWidth, kHeight);
-    std::unique_ptr<KtView> view;
-    std::unique_ptr<KtDC> dc = std::make_unique<KtDC>();
-};
-
 class KtRendererWireFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(plan.Attach(plan.image.get()));
-        // The mapping the closed forms above stand on.
+        plan.drawing.colours[1] = kRed;
+        ASSERT_TRUE(plan.Attach());
+        // The mapping the closed forms stand on.
         ASSERT_NEAR(plan.view->ViewRight() - plan.view->ViewLeft(), 21.2, 1e-9);
         ASSERT_NEAR(plan.view->ViewTop() - plan.view->ViewBottom(), 10.6, 1e-9);
         auto owned = std::make_unique<KtRendererWireFrame>();
@@ -96,7 +64,7 @@ protected:
     }
 
     KtFakeDCApp app;
-    TopView plan;
+    KtTopViewFixture plan;
     KtRendererWireFrame* wire = nullptr;
 };
 
@@ -237,14 +205,14 @@ class KtRendererExtentCalcTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(plan.Attach(plan.image.get()));
+        ASSERT_TRUE(plan.Attach());
         auto owned = std::make_unique<KtRendererExtentCalc>();
         extent = owned.get();
         ASSERT_EQ(plan.dc->InstallRenderer(std::move(owned)), 1);
     }
 
     KtFakeDCApp app;
-    TopView plan;
+    KtTopViewFixture plan;
     KtRendererExtentCalc* extent = nullptr;
 };
 

@@ -198,6 +198,30 @@ bool KtPlanFixture::Attach(PfDrawTarget* other, int printing, int metafile)
     return dc->Attach(other ? other : image.get(), printing, metafile) == 1;
 }
 
+KtTopViewFixture::KtTopViewFixture()
+    : image(PfDrawTarget::Image(kWidth, kHeight)), dc(std::make_unique<KtDC>())
+{
+    window.client = CRect(0, 0, kWidth, kHeight);
+    view = std::make_unique<KtView>(&drawing, KtView::k3D, nullptr, nullptr, &window);
+    view->SetView(KtGePoint3d(10, 5, 100), KtGePoint3d(10, 5, 0));
+    view->SetParallel();
+    KtGeExtent box;
+    box.set(AcGePoint3d(0, 0, 0), AcGePoint3d(20, 10, 1));
+    view->SetView(box, KtView::kCmdNone + 1);
+    dc->SetView(view.get());
+}
+
+KtTopViewFixture::~KtTopViewFixture()
+{
+    if (dc && dc->RefCount() > 0)
+        dc->Detach(0);
+}
+
+bool KtTopViewFixture::Attach(PfDrawTarget* other, int printing)
+{
+    return dc->Attach(other ? other : image.get(), printing, 0) == 1;
+}
+
 KtRecordingRenderer* KtPlanFixture::Record()
 {
     auto r = std::make_unique<KtRecordingRenderer>();

@@ -230,3 +230,24 @@ public:
     void Rubberband() override { calls.push_back("rubberband"); }
     cairo_t* Surface() override { return surface; }
 };
+
+// A parallel view from straight above that fits the world box (0, 0)-(20,
+// 10) with 6 % to spare into a 212 × 106 window: 21.2 × 10.6 inches at 10
+// pixels to the inch, centred on (10, 5), so world point (x, y) falls on
+// device pixel (trunc(10 x + 6), trunc(103 - 10 y)); with a drawing context
+// on its image.
+struct KtTopViewFixture {
+    static constexpr int kWidth = 212, kHeight = 106;
+    KtTopViewFixture();
+    ~KtTopViewFixture();
+    // The world point at the centre of device pixel (u, v).
+    static KtGePoint3d At(double u, double v) { return KtGePoint3d((u + 0.5 - 6) / 10, (102.5 - v) / 10, 0); }
+    // Attaches the context to the image (or to other); true on success.
+    bool Attach(PfDrawTarget* other = nullptr, int printing = 0);
+
+    KtFakeDCDrawing drawing;
+    FakeViewWindow window;
+    std::unique_ptr<PfDrawTarget> image;
+    std::unique_ptr<KtView> view;
+    std::unique_ptr<KtDC> dc;
+};
