@@ -218,42 +218,55 @@ bool CDelimitedDataFile::ReadDataFile(const std::string& fileName)
     });
 }
 
+bool CDelimitedDataFile::SplitLines(std::string_view text, char delimiter, std::vector<std::string_view>& lines,
+    std::size_t& columns, std::string& error)
+{
+    // Lines end at LF; a CR before it belongs to the line end.
+    lines.clear();
+    columns = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const bool ended = end != std::string_view::npos;
+        if (!ended)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (ended && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.size() > kMaxLineLength) {
+            error = "ERROR 0009: Line " + std::to_string(lines.size() + 1) + " is longer than 65536 characters!";
+            return false;
+        }
+        lines.push_back(line);
+        start = ended ? end + 1 : text.size();
+    }
+    // Line 1 and line 3 must have as many fields; line 2 is not looked
+    // at. A file without a third line (or whose third line is its last,
+    // without a line end) cannot pass that check.
+    const bool thirdEnded = lines.size() > 3 || (lines.size() == 3 && !text.empty() && text.back() == '\n');
+    if (!thirdEnded) {
+        error = kError0008;
+        return false;
+    }
+    const auto countFields = [delimiter](std::string_view line) {
+        return 1 + static_cast<std::size_t>(std::count(line.begin(), line.end(), delimiter));
+    };
+    columns = countFields(lines[0]);
+    if (countFields(lines[2]) != columns) {
+        error = kError0008;
+        return false;
+    }
+    return true;
+}
+
 bool CDelimitedDataFile::ReadText(std::string_view text)
 {
     return Guarded(m_error, kError0000, false, [&] {
-        // Lines end at LF; a CR before it belongs to the line end.
         std::vector<std::string_view> lines;
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            const bool ended = end != std::string_view::npos;
-            if (!ended)
-                end = text.size();
-            std::string_view line = text.substr(start, end - start);
-            if (ended && !line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
-            if (line.size() > kMaxLineLength)
-                throw std::length_error("ERROR 0009: Line " + std::to_string(lines.size() + 1) + " is longer than 65536 characters!");
-            lines.push_back(line);
-            start = ended ? end + 1 : text.size();
-        }
-        // Line 1 and line 3 must have as many fields; line 2 is not looked
-        // at. A file without a third line (or whose third line is its last,
-        // without a line end) cannot pass that check.
-        const bool thirdEnded = lines.size() > 3 || (lines.size() == 3 && !text.empty() && text.back() == '\n');
+        std::size_t columns = 0;
         const char delimiter = m_delimiter.empty() ? ',' : m_delimiter[0];
-        if (!thirdEnded) {
-            m_error = kError0008;
+        if (!SplitLines(text, delimiter, lines, columns, m_error))
             return false;
-        }
-        const auto countFields = [delimiter](std::string_view line) {
-            return 1 + static_cast<std::size_t>(std::count(line.begin(), line.end(), delimiter));
-        };
-        const std::size_t columns = countFields(lines[0]);
-        if (countFields(lines[2]) != columns) {
-            m_error = kError0008;
-            return false;
-        }
         if (!(m_dwReadFlags & RF_ADD_VARIABLES))
             ClearData();
         const std::size_t first = m_names.size();

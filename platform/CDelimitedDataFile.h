@@ -75,6 +75,14 @@ public:
 
     // Reads the table from delimited text (the rule of ReadDataFile).
     bool ReadText(std::string_view text);
+    // The lines of a delimited text as ReadText takes them, views into text
+    // (LF ends a line, a CR before it belongs to the end; no empty line after
+    // the last line end), and how many fields the first line has. False with
+    // ReadText's error text for a line longer than kMaxLineLength, a text
+    // without an ended third line, or a third line whose fields are not as
+    // many as the first's.
+    static bool SplitLines(std::string_view text, char delimiter, std::vector<std::string_view>& lines,
+        std::size_t& columns, std::string& error);
     // The delimited text of the whole table or of a range of it, CR LF line ends.
     std::string WriteText() const;
     static std::string WriteText(const CDelimitedDataRange& range);

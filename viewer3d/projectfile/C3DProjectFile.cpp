@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -44,32 +45,32 @@ std::string Lower(std::string text)
     return text;
 }
 
-bool Holds(const std::string& row, const char* needle)
+bool Holds(std::string_view row, const char* needle)
 {
-    return row.find(needle) != std::string::npos;
+    return row.find(needle) != std::string_view::npos;
 }
 
-bool IsSeparator(const std::string& row)
+bool IsSeparator(std::string_view row)
 {
     return row.empty() || row == " ";
 }
 
 // The text between the first and the second double quote.
-std::string Quoted(const std::string& row)
+std::string Quoted(std::string_view row)
 {
     const std::size_t open = row.find('"');
-    if (open == std::string::npos)
+    if (open == std::string_view::npos)
         return {};
     const std::size_t close = row.find('"', open + 1);
-    return row.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    return std::string(row.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
 }
 
 // The integer between the first "=" and the next one (or the end), read by
 // its leading digits after blanks; beyond int it stops at the nearest bound.
-int IntValue(const std::string& row)
+int IntValue(std::string_view row)
 {
     const std::size_t eq = row.find('=');
-    if (eq == std::string::npos)
+    if (eq == std::string_view::npos)
         return 0;
     std::size_t i = eq + 1;
     while (i < row.size() && (row[i] == ' ' || row[i] == '\t'))
@@ -90,13 +91,13 @@ int IntValue(const std::string& row)
 }
 
 // Everything after the first "=", without the blanks that follow it.
-std::string TextValue(const std::string& row)
+std::string TextValue(std::string_view row)
 {
     const std::size_t eq = row.find('=');
-    if (eq == std::string::npos)
+    if (eq == std::string_view::npos)
         return {};
     const std::size_t start = row.find_first_not_of(' ', eq + 1);
-    return start == std::string::npos ? std::string() : row.substr(start);
+    return start == std::string_view::npos ? std::string() : std::string(row.substr(start));
 }
 
 // The file name of a stored path, whichever separator it uses.
@@ -233,22 +234,62 @@ bool C3DProjectFile::Extract(const char* path)
     return true;
 }
 
-const std::vector<std::string>* C3DProjectFile::SceneRows()
+const std::vector<std::string_view>* C3DProjectFile::SceneRows()
 {
     if (!m_sceneLoaded) {
         m_sceneLoaded = true;
-        m_rows.clear();
-        const std::string path = SceneTextPath.empty() ? TempFolder() + "/" : SceneTextPath;
-        CParseFile table(path, static_cast<int>(READ_AS_STRING));
-        m_sceneOk = table.GetLastError().empty() && table.GetData(0, m_rows) >= 0;
-        SetErrorText(table.GetLastError());
+        m_sceneOk = ReadSceneText(SceneTextPath.empty() ? TempFolder() + "/" : SceneTextPath);
     }
     return m_sceneOk ? &m_rows : nullptr;
 }
 
+bool C3DProjectFile::ReadSceneText(const std::string& path)
+{
+    m_rows.clear();
+    m_sceneText.clear();
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        SetErrorText(std::string(kError0007) + "\nDetails: " + path);
+        return false;
+    }
+    // The text is held once and its rows are views into it; a text beyond
+    // the bound (far beyond any scene's) is refused before it is read.
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > kMaxSceneTextSize) {
+        SetErrorText("The scene text " + BareName(path) + " is larger than " + std::to_string(kMaxSceneTextSize >> 20)
+            + " MB.");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    m_sceneText.resize(static_cast<std::size_t>(size));
+    if (!in || !in.read(m_sceneText.data(), static_cast<std::streamsize>(m_sceneText.size()))) {
+        m_sceneText.clear();
+        SetErrorText("ERROR 0007: The file could not be read.\nDetails: " + path);
+        return false;
+    }
+    // The table reader's rules: line 1 against line 3, bounded lines. In
+    // string mode column 0 holds every line after the first, up to its first
+    // comma when the first line has several fields.
+    std::vector<std::string_view> lines;
+    std::size_t columns = 0;
+    std::string error;
+    if (!CDelimitedDataFile::SplitLines(m_sceneText, ',', lines, columns, error)) {
+        m_sceneText.clear();
+        SetErrorText(error);
+        return false;
+    }
+    m_rows = std::move(lines);
+    m_rows.erase(m_rows.begin());
+    if (columns > 1)
+        for (std::string_view& row : m_rows)
+            row = row.substr(0, row.find(','));
+    SetErrorText("");
+    return true;
+}
+
 bool C3DProjectFile::ReadPictureSection(const char* name, bool plannerFallback, std::string& path, int& width, int& height)
 {
-    const std::vector<std::string>* rows = SceneRows();
+    const std::vector<std::string_view>* rows = SceneRows();
     if (!rows)
         return false;
     const std::string needle = std::string("[ ") + name;
@@ -263,7 +304,7 @@ bool C3DProjectFile::ReadPictureSection(const char* name, bool plannerFallback, 
     if (first == n) {
         // Planner files open with the ground picture's lines.
         const bool anyHeading = std::any_of(rows->begin(), rows->end(),
-            [](const std::string& row) { return Holds(row, "[ BottomTexture"); });
+            [](std::string_view row) { return Holds(row, "[ BottomTexture"); });
         if (!plannerFallback || anyHeading || n < 3)
             return false;
         first = 0;
@@ -305,7 +346,7 @@ bool C3DProjectFile::ReadRearOnlyBackTexture(std::string& p, int& w, int& h) { r
 
 bool C3DProjectFile::ReadHouseModel(C3DHouseModelInfo& out)
 {
-    const std::vector<std::string>* rows = SceneRows();
+    const std::vector<std::string_view>* rows = SceneRows();
     if (!rows)
         return false;
     const std::size_t n = rows->size();
@@ -322,12 +363,12 @@ bool C3DProjectFile::ReadHouseModel(C3DHouseModelInfo& out)
 
 int C3DProjectFile::ReadObjects(C3DObjectInfoArray& objects, int section)
 {
-    const std::vector<std::string>* rowsPtr = SceneRows();
+    const std::vector<std::string_view>* rowsPtr = SceneRows();
     if (!rowsPtr) {
         ShowMessage(LoadText(kIdsErrorOpening3DProject) + GetLastError());
         return -1;
     }
-    const std::vector<std::string>& rows = *rowsPtr;
+    const std::vector<std::string_view>& rows = *rowsPtr;
     static const char* const kHeadings[] = {"[ Imported Sides", "[ Imported Objects", "[ ObjectTexture"};
     if (section < kSectionImportedSides || section > kSectionObjectTexture)
         return 0;
@@ -343,7 +384,7 @@ int C3DProjectFile::ReadObjects(C3DObjectInfoArray& objects, int section)
     std::size_t start = 0;
     std::size_t end = n;
     if (heading_row == n) {
-        const bool anyHeading = std::any_of(rows.begin(), rows.end(), [&](const std::string& row) { return Holds(row, heading); });
+        const bool anyHeading = std::any_of(rows.begin(), rows.end(), [&](std::string_view row) { return Holds(row, heading); });
         if (section != kSectionObjectTexture || anyHeading)
             return 0;
     } else {
@@ -361,7 +402,7 @@ int C3DProjectFile::ReadObjects(C3DObjectInfoArray& objects, int section)
         }
     }
     const std::size_t pathRows = static_cast<std::size_t>(std::count_if(rows.begin() + static_cast<std::ptrdiff_t>(std::min(start, n)), rows.end(),
-        [](const std::string& row) { return Holds(row, "Path ="); }));
+        [](std::string_view row) { return Holds(row, "Path ="); }));
 
     // The catalogue completes the ordinary objects; without it they keep
     // what the file says (and the user hears of it once), so the next save
@@ -385,10 +426,7 @@ int C3DProjectFile::ReadObjects(C3DObjectInfoArray& objects, int section)
         }
     }
     const std::string text5070 = LoadText(kIdsObjectNotFoundUsingIdMatch);
-    const auto row = [&](std::size_t i) -> const std::string& {
-        static const std::string kNone;
-        return i < end ? rows[i] : kNone;
-    };
+    const auto row = [&](std::size_t i) { return i < end ? rows[i] : std::string_view(); };
 
     int appended = 0;
     std::size_t p = start;
@@ -418,7 +456,7 @@ int C3DProjectFile::ReadObjects(C3DObjectInfoArray& objects, int section)
         info.StereoType = IntValue(row(p + 2));
         p += 3;
         for (int line = 10; p < end; ++line) {
-            const std::string& text = rows[p++];
+            const std::string_view text = rows[p++];
             if (IsSeparator(text))
                 break;
             switch (line) {
@@ -427,7 +465,7 @@ int C3DProjectFile::ReadObjects(C3DObjectInfoArray& objects, int section)
             case 12: info.ZHeight = IntValue(text); break;
             case 13: info.Visible = IntValue(text); break;
             case 14: {
-                const std::string key = Lower(text);
+                const std::string key = Lower(std::string(text));
                 if (Holds(key, "rotation"))
                     info.Rotation = IntValue(text);
                 else if (Holds(key, "curvedwallmatrix"))
@@ -438,7 +476,7 @@ int C3DProjectFile::ReadObjects(C3DObjectInfoArray& objects, int section)
             }
             case 15: info.SceneObjectType = IntValue(text); break;
             case 16:
-                if (Holds(Lower(text), "resourcename"))
+                if (Holds(Lower(std::string(text)), "resourcename"))
                     info.ResourceName = TextValue(text);
                 break;
             default: break; // rows beyond the record's lines are ignored
@@ -643,7 +681,28 @@ bool C3DProjectFile::Write(const char* path, C3DObjectInfoArray& objects)
         add(" ");
     }
 
-    std::vector<std::string> importFiles;
+    // The files that travel with records, each under its entry name. A
+    // picture's entry name is what the scene text names (an image plane is
+    // found again by it), so it is made safe once and used for both; two
+    // pictures whose safe names meet get names of their own.
+    std::vector<std::pair<std::string, std::string>> importFiles;
+    std::set<std::string> taken = {sceneName, groundName, backName, kTerrainPointsName};
+    for (const auto& [file, name] : backdropFiles)
+        taken.insert(name);
+    if (HasHouseModel)
+        for (const std::string* house : {&HouseFrontPath, &HouseBackPath, &HouseLeftPath, &HouseRightPath})
+            taken.insert(EntryName(BareName(*house)));
+    std::map<std::string, std::string> entryOf;
+    const auto entryFor = [&](const std::string& file, std::string name) {
+        if (const auto found = entryOf.find(file); found != entryOf.end())
+            return found->second;
+        const fs::path plain(name);
+        for (int n = 1; !taken.insert(name).second; ++n)
+            name = plain.stem().string() + "-" + std::to_string(n) + plain.extension().string();
+        entryOf.emplace(file, name);
+        importFiles.emplace_back(file, name);
+        return name;
+    };
     const auto ofType = [&objects](C3DSceneObjectType type) {
         std::vector<C3DObjectInfo> found;
         for (const auto& info : objects) {
@@ -668,8 +727,13 @@ bool C3DProjectFile::Write(const char* path, C3DObjectInfoArray& objects)
             WriteObject(importedRecord(info), table);
             add("ResourceName = " + LineText(ImportedText(info.ResourceName)));
             add(" ");
-            if (!info.ImportFile.empty())
-                importFiles.push_back(info.ImportFile);
+            // The scene finds the zip by the model's resource name: it keeps its name.
+            if (!info.ImportFile.empty()) {
+                const std::string name = EntryName(BareName(info.ImportFile));
+                taken.insert(name);
+                if (entryOf.emplace(info.ImportFile, name).second)
+                    importFiles.emplace_back(info.ImportFile, name);
+            }
         }
     }
     const std::vector<C3DObjectInfo> planes = ofType(C3DSceneObjectType::ImagePlane);
@@ -678,11 +742,10 @@ bool C3DProjectFile::Write(const char* path, C3DObjectInfoArray& objects)
         number("ObjectCount", static_cast<int>(planes.size()));
         add(" ");
         for (C3DObjectInfo info : planes) {
-            info.Path = BareName(info.Path);
+            const std::string name = ImportedText(EntryName(BareName(info.ImportFile.empty() ? info.Path : info.ImportFile)));
+            info.Path = info.ImportFile.empty() ? name : entryFor(info.ImportFile, name);
             WriteObject(importedRecord(info), table);
             add(" ");
-            if (!info.ImportFile.empty())
-                importFiles.push_back(info.ImportFile);
         }
     }
     if (HasHouseModel) {
@@ -737,8 +800,8 @@ bool C3DProjectFile::Write(const char* path, C3DObjectInfoArray& objects)
         for (const std::string* house : {&HouseFrontPath, &HouseBackPath, &HouseLeftPath, &HouseRightPath})
             pack_file(*house, EntryName(BareName(*house)));
     }
-    for (const auto& file : importFiles)
-        pack_file(file, EntryName(BareName(file)));
+    for (const auto& [file, name] : importFiles)
+        pack_file(file, name);
 
     PfAtomicFile out(path);
     bool ok = out.IsOpen();

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Ogre {
@@ -29,6 +30,9 @@ public:
     static constexpr std::size_t kTerrainGridSide = 60;
     static constexpr std::size_t kTerrainPointsSize = 4 + kTerrainGridSide * kTerrainGridSide * 12;
     static constexpr const char* kTerrainPointsName = "TerrainPoints.bin";
+    // The largest scene text read: a scene of a hundred thousand objects
+    // holds a few megabytes.
+    static constexpr std::size_t kMaxSceneTextSize = std::size_t{16} << 20;
     // Which record section ReadObjects reads.
     static constexpr int kSectionImportedSides = 0;
     static constexpr int kSectionImportedObjects = 1;
@@ -114,15 +118,18 @@ public:
     int BackHeight = 0;
 
 private:
-    // The scene text's rows (the lines after the header line); null with the
-    // error text set when it cannot be read.
-    const std::vector<std::string>* SceneRows();
+    // The scene text's rows (the lines after the header line), views into
+    // the one copy of the text; null with the error text set when it cannot
+    // be read.
+    const std::vector<std::string_view>* SceneRows();
+    bool ReadSceneText(const std::string& path);
     bool ReadPictureSection(const char* name, bool plannerFallback, std::string& path, int& width, int& height);
     void ShowMessage(const std::string& text) const;
 
     std::string m_tempFolder;
     bool m_sceneLoaded = false;
     bool m_sceneOk = false;
-    std::vector<std::string> m_rows;
+    std::string m_sceneText;
+    std::vector<std::string_view> m_rows;
     bool m_catalogueMessageShown = false;
 };

@@ -140,7 +140,8 @@ void C3DRenderer::CreateScene()
         camera->setAutoAspectRatio(true);
         camera->setCastShadows(false);
         camera->setQueryFlags(1);
-        cameraNode->attachObject(camera);
+        cameraFrame = cameraNode->createChildSceneNode(Ogre::Vector3::ZERO);
+        cameraFrame->attachObject(camera);
 
         Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(1);
         CLumoraSolidorApp* app = SolidorApp();
@@ -288,7 +289,7 @@ void C3DRenderer::Teardown()
         // resources are released with its group below.
     }
     sceneManager = nullptr;
-    targetNode = cameraNode = pitchNode = nullptr;
+    targetNode = cameraNode = pitchNode = cameraFrame = nullptr;
     if (!group.empty()) {
         Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
         // Every resource of the group, of whichever manager, is released.

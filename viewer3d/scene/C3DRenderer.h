@@ -83,6 +83,8 @@ public:
     const C3DMouseState& MouseState() const { return *mouse; }
     Ogre::SceneNode* GetPitchNode() const { return pitchNode; }
     Ogre::SceneNode* GetCameraNode() const { return cameraNode; }
+    // The camera's own place inside the rig (see cameraFrame).
+    Ogre::SceneNode* GetCameraFrame() const { return cameraFrame; }
     // The drag state a pick sets (picking comes later; tests set it here).
     void BeginTerrainDrag(int row, int column)
     {
@@ -118,6 +120,10 @@ private:
     Ogre::SceneNode* targetNode = nullptr;
     Ogre::SceneNode* cameraNode = nullptr;
     Ogre::SceneNode* pitchNode = nullptr;
+    // Holds the camera at its own position inside cameraNode, where the
+    // build's placing and the zoom steps move it: a reset puts the rig's
+    // nodes back but keeps the camera's own height.
+    Ogre::SceneNode* cameraFrame = nullptr;
     Ogre::Vector3 lastDragPoint = Ogre::Vector3::ZERO;
     Ogre::Vector3 lastResizePoint = Ogre::Vector3::ZERO;
     int pointIndex = 0;

@@ -141,34 +141,39 @@ void C3DRenderer::DragResizeHandle()
 
 void C3DRenderer::StepZoom()
 {
-    if (!cameraNode || !mouse)
+    if (!cameraFrame || !mouse)
         return;
     if (mouse->relativeY > 0)
-        cameraNode->translate(0, 0, 30, Ogre::Node::TS_LOCAL);
+        cameraFrame->translate(0, 0, 30, Ogre::Node::TS_LOCAL);
     else if (mouse->relativeY < 0)
-        cameraNode->translate(0, 0, -30, Ogre::Node::TS_LOCAL);
+        cameraFrame->translate(0, 0, -30, Ogre::Node::TS_LOCAL);
 }
 
 void C3DRenderer::WheelZoom(int delta)
 {
-    if (!cameraNode)
+    if (!cameraFrame)
         return;
     // A wheel that reports absurd deltas moves no farther than the view reaches.
     const double step = std::clamp(-static_cast<double>(delta) * 0.25, -60000.0, 60000.0);
-    cameraNode->translate(0, 0, static_cast<Ogre::Real>(step), Ogre::Node::TS_LOCAL);
+    cameraFrame->translate(0, 0, static_cast<Ogre::Real>(step), Ogre::Node::TS_LOCAL);
     if (renderWindow)
         renderWindow->update(true);
 }
 
 void C3DRenderer::ResetCamera()
 {
-    if (!cameraNode || !targetNode || !pitchNode)
+    if (!cameraNode || !targetNode || !pitchNode || !cameraFrame)
         return;
     cameraNode->resetToInitialState();
     targetNode->resetToInitialState();
     pitchNode->resetToInitialState();
+    Ogre::Vector3 position = cameraFrame->getPosition();
     const float backWidth = scene ? scene->backWidth : 0.0f;
     targetNode->translate(backWidth / 2, 0, backWidth * 0.15f, Ogre::Node::TS_PARENT);
+    // The camera keeps its own height and side, and stands as far back
+    // within the rig as the rig's camera node does.
+    position.z = cameraNode->getPosition().z;
+    cameraFrame->setPosition(position);
 }
 
 void C3DRenderer::SetShadowBrightness(int percent)

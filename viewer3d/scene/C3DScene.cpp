@@ -117,6 +117,12 @@ std::string C3DScene::LoadingObjectText(int index, int total, const std::string&
     return text;
 }
 
+std::string C3DScene::ModelArchiveName(const std::string& resourceName)
+{
+    const std::string name = Trim(resourceName);
+    return name.empty() ? std::string() : name + ".zip";
+}
+
 void C3DScene::AddImportedModelResources(const std::string& tempFolder)
 {
     Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
@@ -124,7 +130,7 @@ void C3DScene::AddImportedModelResources(const std::string& tempFolder)
         const std::string name = Trim(record.ResourceName);
         if (name.empty())
             continue;
-        const std::string archive = tempFolder + "/" + name + ".zip";
+        const std::string archive = tempFolder + "/" + ModelArchiveName(name);
         std::error_code ec;
         // A model whose archive is missing is skipped; the build goes on.
         if (!std::filesystem::is_regular_file(archive, ec)) {
@@ -229,6 +235,8 @@ bool C3DScene::Build(CLumoraSolidorView* view)
         const std::string cameraName = sceneManager->getName() + "_Camera";
         if (sceneManager->hasCamera(cameraName)) {
             Ogre::Camera* camera = sceneManager->getCamera(cameraName);
+            // The camera itself moves in its own frame (its holder inside the
+            // rig), not the rig's camera node.
             if (Ogre::SceneNode* holder = camera->getParentSceneNode())
                 holder->translate(0, 0.2f * static_cast<float>(w), 0.35f * static_cast<float>(w), Ogre::Node::TS_LOCAL);
         }

@@ -71,6 +71,11 @@ public:
     // The ground texture the terrain shows now.
     std::string CurrentGroundTexture() const;
 
+    // The file name of an imported model's resource zip in the project:
+    // ResourceName + ".zip", blanks around the name left out; empty for a
+    // record without a name.
+    static std::string ModelArchiveName(const std::string& resourceName);
+
     // The progress text after an object: string 5520 with its numbers.
     static std::string LoadingObjectText(int index, int total, const std::string& description);
 

@@ -1,5 +1,6 @@
 // What the project document asks of this view's scene: the facts its
 // commands are enabled by, their scene work, and the content of a save.
+#include <charconv>
 #include <filesystem>
 
 #include <OGRE/OgreSceneManager.h>
@@ -38,6 +39,15 @@ bool KeepAside(C3DProjectFile& project, std::string& path, std::string& error)
     }
     path = target.string();
     return true;
+}
+
+// A model's scale as its record's Path holds it: "%f", six decimals, in
+// the C locale whatever the program's is.
+std::string ScaleText(float scale)
+{
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, static_cast<double>(scale), std::chars_format::fixed, 6);
+    return ec == std::errc() ? std::string(text, end) : std::string("1.000000");
 }
 
 } // namespace
@@ -127,8 +137,23 @@ bool CLumoraSolidorView::CollectForSave(C3DProjectFile& project, C3DObjectInfoAr
         error = "the project's 3D scene is not built";
         return false;
     }
-    // 2. The records, built and kept, in the order they were read.
+    // 2. The records, built and kept, in the order they were read, each with
+    // the file that travels with it: an imported model's resource zip (its
+    // Path its scale), an image plane's picture.
     records = scene->SaveRecords();
+    const std::string folder = project.TempFolder();
+    size_t model = 0;
+    for (C3DObjectInfo& record : records) {
+        if (record.SceneObjectType == static_cast<int>(C3DSceneObjectType::ImportedModel)) {
+            const std::string archive = C3DScene::ModelArchiveName(record.ResourceName);
+            record.ImportFile = archive.empty() ? std::string() : folder + "/" + archive;
+            if (model < scene->importedObjectScales.size())
+                record.Path = ScaleText(scene->importedObjectScales[model]);
+            ++model;
+        } else if (record.SceneObjectType == static_cast<int>(C3DSceneObjectType::ImagePlane)) {
+            record.ImportFile = record.Path;
+        }
+    }
     // 3. The terrain.
     const std::vector<std::uint8_t> block = scene->TerrainPointsBlock();
     if (!project.WriteTerrainPoints(block.data())) {
@@ -168,9 +193,14 @@ bool CLumoraSolidorView::CollectForSave(C3DProjectFile& project, C3DObjectInfoAr
         if (texture)
             project.SaveTextureImage(*path, texture);
     }
-    // 6. The house shell comes later: its values are written back as read.
+    // 6. The house shell comes later: its values are written back as read,
+    // its four side pictures from the files the project brought.
     if (scene->houseModelFound) {
         project.HasHouseModel = 1;
+        project.HouseFrontPath = folder + "/front.png";
+        project.HouseBackPath = folder + "/back.png";
+        project.HouseRightPath = folder + "/right.png";
+        project.HouseLeftPath = folder + "/left.png";
         project.HouseModelType = scene->houseModel.ModelType;
         project.HouseRotation = scene->houseModel.Rotation;
         project.HouseCenterX = scene->houseModel.CenterX;

@@ -26,6 +26,7 @@
 #include "resources/solidor/SolidorStringIds.h"
 #include "util/db/HvDbSchema.h"
 #include "util/dialogs/CHvRecentFiles.h"
+#include "viewer3d/shell/SolidorRecentFiles.h"
 #include "util/sql/CRegistry.h"
 #include "viewer3d/projectfile/CDbLandscape_ex.h"
 #include "viewer3d/shell/CLumoraSolidorDoc.h"
@@ -78,7 +79,7 @@ public:
 
 class SolidorDocManager : public wxDocManager {
 public:
-    wxFileHistory* OnCreateFileHistory() override { return new wxFileHistory(kRecentFileCount, WxId(kIdFileMruFirst)); }
+    wxFileHistory* OnCreateFileHistory() override { return new SolidorRecentFiles(kRecentFileCount, WxId(kIdFileMruFirst)); }
 };
 
 std::string FirstPart(const std::string& text)

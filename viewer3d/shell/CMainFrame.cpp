@@ -123,6 +123,7 @@ bool CMainFrame::OnCreate()
 
     BindCommands();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         SyncMenus();
         event.Skip();
@@ -291,6 +292,21 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
     default:
         break;
     }
+}
+
+void CMainFrame::OnDropFiles(wxDropFilesEvent& event)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < event.GetNumberOfFiles(); ++i)
+        paths.push_back(event.GetFiles()[i].ToStdString(wxConvUTF8));
+    Raise();
+    // The projects open once the drop is over: the dragging program waits
+    // for its answer until the handler returns, and a project's build takes
+    // its time.
+    CallAfter([this, paths] {
+        for (const std::string& path : paths)
+            m_app.OpenDocumentFile(path);
+    });
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event)

@@ -45,6 +45,8 @@ private:
     void OnMenuCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnClose(wxCloseEvent& event);
+    // Files dropped on the window open as projects, each as File Open would.
+    void OnDropFiles(wxDropFilesEvent& event);
     void ShowNotBuilt(int command);
 
     CLumoraSolidorApp& m_app;

@@ -102,7 +102,13 @@ bool IsToggle(int id)
 
 void Fill(wxMenu* menu, const std::vector<MenuNode>& nodes)
 {
+    bool afterRecentFiles = false;
     for (const MenuNode& node : nodes) {
+        // The recent-file list brings the separator that follows its place.
+        const bool skipSeparator = afterRecentFiles && node.id == 0 && node.children.empty();
+        afterRecentFiles = false;
+        if (skipSeparator)
+            continue;
         if (!node.children.empty()) {
             auto* sub = new wxMenu();
             Fill(sub, node.children);
@@ -110,7 +116,8 @@ void Fill(wxMenu* menu, const std::vector<MenuNode>& nodes)
         } else if (node.id == 0) {
             menu->AppendSeparator();
         } else if (node.id == kRecentFilePlace) {
-            // The document manager puts the recent files here.
+            // The document manager's list (SolidorRecentFiles) goes here.
+            afterRecentFiles = true;
             continue;
         } else {
             menu->Append(WxId(node.id), wxString::FromUTF8(node.text), wxString(),

@@ -13,7 +13,10 @@
 
 #include <minizip/zip.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -410,6 +413,90 @@ TEST_F(ProjectFileTest, EmptySceneAndCommaInNameStillOpen)
     EXPECT_EQ(height, 8);
     C3DObjectInfoArray objects;
     EXPECT_EQ(reopened.ReadObjects(objects, C3DProjectFile::kSectionObjectTexture), 0);
+}
+
+// The entry names an independent reader lists (unzip), in archive order.
+std::vector<std::string> ListedEntries(const fs::path& archive)
+{
+    std::vector<std::string> names;
+    const std::string command = "unzip -Z1 '" + archive.string() + "' 2>/dev/null";
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char line[4096];
+        while (std::fgets(line, sizeof line, pipe)) {
+            std::string name(line);
+            while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+                name.pop_back();
+            names.push_back(name);
+        }
+        ::pclose(pipe);
+    }
+    return names;
+}
+
+// Pictures of image planes whose names hold what the scene text or the
+// archive cannot carry (a comma, a quote, a colon, a backslash, a "[") are
+// stored under a safe name, and the record names that same entry, so each
+// plane reopens with its own picture; two names that meet once made safe get
+// an entry each.
+TEST_F(ProjectFileTest, ImagePlanePicturesWithUnsafeNamesReopenWithTheirPictures)
+{
+    const std::vector<std::string> names = {"a,b.png", "say \"hi\".png", "c:d.png", "back\\slash.png", "x[1].png",
+        "a_b.png"};
+    C3DObjectInfoArray objects;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const fs::path picture = folder.Path() / "pictures" / names[i];
+        fs::create_directories(picture.parent_path());
+        PfTestWriteFile(picture, "picture " + std::to_string(i));
+        C3DObjectInfo plane = Record("", 10, 10, 20, 20, "Plane", 0, 1, 1, 0, 1, 0, 1, "", 0, 1);
+        plane.Path = picture.string();
+        plane.ImportFile = picture.string();
+        objects.push_back(plane);
+    }
+    const fs::path archive = folder.Path() / "Planes.vd3";
+    {
+        C3DProjectFile project;
+        ASSERT_TRUE(project.Write(archive.c_str(), objects)) << project.GetLastError();
+    }
+    ASSERT_EQ(std::system(("unzip -tq '" + archive.string() + "' >/dev/null").c_str()), 0);
+    const std::vector<std::string> listed = ListedEntries(archive);
+    C3DProjectFile reopened;
+    ASSERT_TRUE(reopened.Extract(archive.c_str()));
+    C3DObjectInfoArray sides;
+    ASSERT_EQ(reopened.ReadObjects(sides, C3DProjectFile::kSectionImportedSides), static_cast<int>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string entry = fs::path(sides[i].Path).filename().string();
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), entry), 1) << names[i] << " -> " << entry;
+        EXPECT_EQ(entry.find_first_of(",\":\\/["), std::string::npos) << entry;
+        EXPECT_EQ(PfTestReadFile(sides[i].Path), "picture " + std::to_string(i)) << names[i] << " -> " << entry;
+    }
+}
+
+// A scene text beyond the bound is refused before it is read, with the
+// message of a project that cannot be read; a text just within it reads.
+TEST_F(ProjectFileTest, ASceneTextBeyondTheBoundIsRefusedWithTheMessage)
+{
+    // Lines of blanks after the last section, up to one byte beyond the bound.
+    std::string big = " \r\n[ ObjectTexture ]\r\nObjectCount = 0\r\n \r\n";
+    const std::string blanks = std::string(62, ' ') + "\r\n";
+    while (big.size() < C3DProjectFile::kMaxSceneTextSize + 1)
+        big += blanks;
+    big.resize(C3DProjectFile::kMaxSceneTextSize + 1);
+    MakeArchive(folder.Path() / "big.vd3", {{"big.vew", big}});
+    C3DProjectFile project;
+    ASSERT_TRUE(project.Extract((folder.Path() / "big.vd3").c_str()));
+    ui.Clear();
+    C3DObjectInfoArray objects;
+    EXPECT_EQ(project.ReadObjects(objects, C3DProjectFile::kSectionObjectTexture), -1);
+    ASSERT_EQ(BoxesStartingWith("Error opening 3D project"), 1);
+    EXPECT_NE(ui.boxes[0].text.find("larger than 16 MB"), std::string::npos) << ui.boxes[0].text;
+
+    big.resize(C3DProjectFile::kMaxSceneTextSize - 2);
+    big += "\r\n";
+    ASSERT_EQ(big.size(), C3DProjectFile::kMaxSceneTextSize);
+    MakeArchive(folder.Path() / "bound.vd3", {{"bound.vew", big}});
+    C3DProjectFile bound;
+    ASSERT_TRUE(bound.Extract((folder.Path() / "bound.vd3").c_str()));
+    EXPECT_EQ(bound.ReadObjects(objects, C3DProjectFile::kSectionObjectTexture), 0) << bound.GetLastError();
 }
 
 TEST_F(ProjectFileTest, BackdropStemIsNotAddedTwice)

@@ -5,9 +5,12 @@
 // teardown leaves nothing of the view's group in the engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -253,8 +256,12 @@ TEST_F(Scene, AGroundOf400By301PlacesTheTargetTheCameraAndTheHandles)
     ExpectNear(sun->getDerivedDirection(), Ogre::Vector3(0, -0.8f, -0.5f) / std::sqrt(0.89f));
     // Integer halves: 400 / 2 and 301 / 2.
     ExpectNear(manager->getSceneNode("Node_Target")->getPosition(), Ogre::Vector3(200, 0, 150));
-    // The camera moved up 0.2 x 400 and back 0.35 x 400 from (0, -100, 1100).
-    ExpectNear(manager->getSceneNode("Camera_TargetNode")->getPosition(), Ogre::Vector3(0, -20, 1240));
+    // The camera itself moved up 0.2 x 400 and back 0.35 x 400 in its own
+    // frame; the rig's camera node stays at (0, -100, 1100).
+    ExpectNear(manager->getSceneNode("Camera_TargetNode")->getPosition(), Ogre::Vector3(0, -100, 1100));
+    Ogre::SceneNode* pitch = renderer->GetPitchNode();
+    ExpectNear(pitch->convertWorldToLocalPosition(renderer->GetCamera()->getDerivedPosition()),
+        Ogre::Vector3(0, -100 + 80, 1100 + 140));
     EXPECT_FLOAT_EQ(scene->handleScale, 2.4f);
     EXPECT_FLOAT_EQ(scene->groundWidth, 400);
     EXPECT_FLOAT_EQ(scene->groundDepth, 301);
@@ -510,6 +517,18 @@ protected:
         return path.string();
     }
 
+    // An imported model's resources as a zip: its material script.
+    std::string ModelResources(const std::string& name)
+    {
+        const fs::path dir = folder.Path() / (name + ".resources");
+        fs::create_directories(dir);
+        PfTestWriteFile(dir / (name + ".material"), "material " + name + "/Wood\n{\n technique\n {\n  pass\n  {\n  }\n }\n}\n");
+        const std::string archive = (folder.Path() / (name + ".zip")).string();
+        std::string error;
+        EXPECT_TRUE(C3DZipCreate(archive, {{(dir / (name + ".material")).string(), name + ".material"}}, error)) << error;
+        return PfTestReadFile(archive);
+    }
+
     // The planner's project with a ground of side 100 (a terrain of side
     // 500) and its two records turned into pictures of the given paths.
     std::string Planner(const std::string& name, const std::string& oak, const std::string& rose)
@@ -625,7 +644,10 @@ TEST_F(SceneWork, ZoomStepsWheelAndTheCameraReset)
     CLumoraSolidorView* view = Open(Ground("zoom", 400, 300));
     ASSERT_NE(view, nullptr);
     C3DRenderer* renderer = view->GetRenderer();
-    Ogre::SceneNode* camera = renderer->GetCameraNode();
+    // The zoom moves the camera itself, in its own frame; the rig's camera
+    // node stays where the rig put it.
+    Ogre::SceneNode* camera = renderer->GetCameraFrame();
+    Ogre::SceneNode* rigNode = renderer->GetCameraNode();
     const Ogre::Vector3 start = camera->getPosition();
     renderer->OnLButtonDown(0, 300, 300);
     // Right drags of 1 and of 50 pixels both move 30 back.
@@ -640,6 +662,7 @@ TEST_F(SceneWork, ZoomStepsWheelAndTheCameraReset)
     ExpectNear(camera->getPosition(), start + Ogre::Vector3(0, 0, 90));
     renderer->WheelZoom(120);
     ExpectNear(camera->getPosition(), start + Ogre::Vector3(0, 0, 60));
+    ExpectNear(rigNode->getPosition(), Ogre::Vector3(0, -100, 1100));
     // Absurd wheel deltas and points move the camera but break nothing.
     renderer->WheelZoom(1000000);
     renderer->WheelZoom(-1000000);
@@ -647,11 +670,17 @@ TEST_F(SceneWork, ZoomStepsWheelAndTheCameraReset)
     renderer->OnMouseMove(3, 2000000000, -2000000000);
     EXPECT_TRUE(std::isfinite(camera->_getDerivedPosition().length()));
 
-    // The reset: the rig as it was built, the target moved by the back width.
+    // The reset: the rig as it was built, the target moved by the back width
+    // (400 / 2, 0, 400 x 0.15); the camera keeps its own height (0.2 x 400
+    // from the build) and stands back by the rig node's z, 1100, inside that
+    // node at (0, -100, 1100): (0, -20, 2200) from the pitch node.
     renderer->ResetCamera();
-    ExpectNear(camera->getPosition(), Ogre::Vector3(0, -100, 1100));
+    ExpectNear(rigNode->getPosition(), Ogre::Vector3(0, -100, 1100));
+    ExpectNear(camera->getPosition(), Ogre::Vector3(0, 80, 1100));
     ExpectNear(renderer->GetTargetNode()->getPosition(), Ogre::Vector3(200, 0, 60));
     EXPECT_NEAR(renderer->GetPitchNode()->getOrientation().getPitch().valueDegrees(), -20, 1e-3);
+    ExpectNear(renderer->GetPitchNode()->convertWorldToLocalPosition(renderer->GetCamera()->getDerivedPosition()),
+        Ogre::Vector3(0, -20, 2200));
 
     // Shadow brightness: 100 white, 0 black.
     renderer->SetShadowBrightness(0);
@@ -816,6 +845,23 @@ TEST_F(SceneWork, SceneObjectsFromOddRecords)
     EXPECT_FALSE(manager->getSceneNode(s + "_object_130_entNode")->getAttachedObject(0)->isVisible());
 }
 
+// The entry names an independent reader lists (unzip), in archive order.
+std::vector<std::string> ListedEntries(const std::string& archive)
+{
+    std::vector<std::string> names;
+    if (FILE* pipe = ::popen(("unzip -Z1 '" + archive + "' 2>/dev/null").c_str(), "r")) {
+        char line[4096];
+        while (std::fgets(line, sizeof line, pipe)) {
+            std::string name(line);
+            while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+                name.pop_back();
+            names.push_back(name);
+        }
+        ::pclose(pipe);
+    }
+    return names;
+}
+
 TEST_F(SceneWork, ASavedProjectReadsBackWithEverythingItHeld)
 {
     // The golden project of the 3D editor with every section.
@@ -825,7 +871,16 @@ TEST_F(SceneWork, ASavedProjectReadsBackWithEverythingItHeld)
     for (const char* side : {"LeftBottom", "LeftBack", "RightBottom", "RightBack", "RearBottom", "RearBack",
              "RearOnlyBottom", "RearOnlyBack"})
         entries.emplace_back(std::string("Hill_") + side + ".png", Png(4, 3));
-    entries.emplace_back("fence.png", Png(8, 4));
+    const std::string fence = Png(8, 4);
+    entries.emplace_back("fence.png", fence);
+    // The files the scene names besides its pictures: the imported model's
+    // resources and the house shell's four sides.
+    const std::string gazebo = ModelResources("Gazebo");
+    entries.emplace_back("Gazebo.zip", gazebo);
+    const std::map<std::string, std::string> sides = {
+        {"front.png", Png(6, 5)}, {"back.png", Png(7, 5)}, {"left.png", Png(8, 5)}, {"right.png", Png(9, 5)}};
+    for (const auto& [name, bytes] : sides)
+        entries.emplace_back(name, bytes);
     const std::string original = Project("Backyard", entries);
     CLumoraSolidorView* view = Open(original);
     ASSERT_NE(view, nullptr);
@@ -856,9 +911,34 @@ TEST_F(SceneWork, ASavedProjectReadsBackWithEverythingItHeld)
     EXPECT_TRUE(document->IsModified());
     EXPECT_EQ(PfTestReadFile(saved), written);
 
+    // Every file the scene names is in the saved archive, as an independent
+    // reader lists it, in the writer's order: the house shell's sides, then
+    // the model's resources, then the image plane's picture.
+    ASSERT_EQ(std::system(("unzip -tq '" + saved + "' >/dev/null").c_str()), 0) << "unzip refuses " << saved;
+    const std::vector<std::string> listed = ListedEntries(saved);
+    const auto place = [&](const std::string& name) {
+        return static_cast<size_t>(std::find(listed.begin(), listed.end(), name) - listed.begin());
+    };
+    for (const char* name : {"Backyard copy.vew", "Backyard copy_Bottom.png", "Backyard copy_Back.png",
+             "TerrainPoints.bin", "front.png", "back.png", "left.png", "right.png", "Gazebo.zip", "fence.png"})
+        EXPECT_LT(place(name), listed.size()) << name << " is missing from the saved archive";
+    EXPECT_LT(place("front.png"), place("back.png"));
+    EXPECT_LT(place("back.png"), place("left.png"));
+    EXPECT_LT(place("left.png"), place("right.png"));
+    EXPECT_LT(place("right.png"), place("Gazebo.zip"));
+    EXPECT_LT(place("Gazebo.zip"), place("fence.png"));
+
     C3DProjectFile before, after;
     ASSERT_TRUE(before.Extract(original.c_str()));
     ASSERT_TRUE(after.Extract(saved.c_str()));
+    // The reopened project holds those files byte for byte.
+    const fs::path reopened = after.TempFolder();
+    EXPECT_EQ(PfTestReadFile(reopened / "Gazebo.zip"), gazebo);
+    for (const auto& [name, bytes] : sides)
+        EXPECT_EQ(PfTestReadFile(reopened / name), bytes) << name;
+    C3DObjectInfoArray planes;
+    ASSERT_EQ(after.ReadObjects(planes, C3DProjectFile::kSectionImportedSides), 1);
+    EXPECT_EQ(PfTestReadFile(planes[0].Path), fence);
     for (const int section : {C3DProjectFile::kSectionObjectTexture, C3DProjectFile::kSectionImportedSides,
              C3DProjectFile::kSectionImportedObjects}) {
         C3DObjectInfoArray a, b;
