@@ -100,6 +100,7 @@ bool ReadAttempt(KtDocDrawing& drawing, KtDocFileInfo& record, int32_t index, ui
         filter->Prepare(1);
         ok = filter->ImportDrawing(load);
         filter->Complete(1);
+        record.version = load.Version();
         reported = !ok && load.RefusalReported();
     } catch (const PfArchiveError& error) {
         ReportException(error, kIdsOpen);

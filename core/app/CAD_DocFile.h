@@ -48,6 +48,7 @@ public:
 struct KtDocFileInfo : KtFileInfo {
     PfFile* file = nullptr;
     int32_t sourceFilter = kNoFilter;
+    int32_t version = 0; // the format version the reader found
 };
 
 // The drawing the workers fill or write.

@@ -112,7 +112,6 @@ inline constexpr uint32_t kSymbolMode2 = 0x8;
 // The file a drawing was last opened from or saved to.
 struct KtDwgFileInfo : KtDocFileInfo {
     int lockHandle = -1; // the file descriptor the document keeps the lock by
-    int32_t version = 0; // the format version the reader found
 };
 
 class KtDwg : public KtTblDrawing {

@@ -42,6 +42,8 @@ public:
         if (load.ReadUInt() != m_mark)
             return false;
         value = load.ReadInt();
+        if (versionFound)
+            load.SetVersion(versionFound);
         return true;
     }
     void ExportDrawing(KtSaveContext& save) override
@@ -61,6 +63,7 @@ public:
 
     int imports = 0;
     int32_t value = 0;
+    uint16_t versionFound = 0; // the format version the file's header gives, 0 for none
     bool throwOnImport = false;
     Throw throwOnExport = Throw::None;
 
@@ -194,6 +197,20 @@ TEST_F(CAD_DocFileTest, ANativeDrawingReadsThroughItsFilter)
     EXPECT_TRUE(m_out.boxes.empty());
     EXPECT_EQ(m_out.progress.front().rfind("begin Opening: " + m_folder + "/plan.vzd", 0), 0u) << m_out.progress.front();
     EXPECT_EQ(m_out.progress.back(), "end");
+}
+
+// The record keeps the format version the reader found, which the drawing
+// reads for the rules of older files.
+TEST_F(CAD_DocFileTest, TheRecordKeepsTheVersionTheReaderFound)
+{
+    for (uint16_t found : {uint16_t(401), uint16_t(413)}) {
+        SCOPED_TRACE(found);
+        native.versionFound = found;
+        PfMemFile file(FileOf(kNativeMark, 7));
+        KtDocFileInfo info = record("plan.vzd", 0, file);
+        EXPECT_EQ(CAD_DocReadFile(drawing, info), KT_STATUS_OK);
+        EXPECT_EQ(info.version, found);
+    }
 }
 
 TEST_F(CAD_DocFileTest, ARenamedNativeDrawingOpensAtTheSecondAttempt)

@@ -103,11 +103,18 @@ public:
 class NullFilter : public KtDocFilter {
 public:
     uint32_t IsValid(PfFile&, const char*) override { return kFilterValid; }
-    bool ImportDrawing(KtLoad&) override { return true; }
+    bool ImportDrawing(KtLoad& load) override
+    {
+        if (versionFound)
+            load.SetVersion(versionFound);
+        return true;
+    }
     void ExportDrawing(KtSaveContext& save) override { save.WriteInt(415); }
     std::string Name() const override { return "null"; }
     uint32_t Flags() const override { return kFilterReads | kFilterWrites; }
     bool SupportExport() const override { return true; }
+
+    uint16_t versionFound = 0; // the format version a file's header gives, 0 for none
 };
 
 class FilterHost : public KtDocHost {
@@ -710,13 +717,15 @@ TEST_F(KtDwgTest, AnOlderBackgroundPictureIsLeftOutWithAWarning)
     info.file = &file;
     dwg->SetOverlayVisible(1);
     // A newer file keeps its picture in an entity: nothing to tell.
-    info.version = 415;
+    filters.filter.versionFound = 415;
     size_t shown = m_out.boxes.size() + m_out.status.size();
     EXPECT_EQ(dwg->Open(&info), 1);
+    EXPECT_EQ(info.version, 415);
     EXPECT_EQ(m_out.boxes.size() + m_out.status.size(), shown);
-    info.version = 400;
+    filters.filter.versionFound = 400;
     shown = m_out.boxes.size() + m_out.status.size();
     EXPECT_EQ(dwg->Open(&info), 1);
+    EXPECT_EQ(info.version, 400);
     EXPECT_GT(m_out.boxes.size() + m_out.status.size(), shown);
     KtSetDocHost(previous);
 }
