@@ -125,6 +125,27 @@ std::vector<std::string> VerdigoFuzzSeeds()
     seeds.push_back(Header("415") + U32(0) + U32(1000) + "\x05Layer" + U32(0));
     seeds.push_back(Header("415") + U32(0) + U32(4) + "\x0BGuidelines" + U32(0) + U32(0xFFFFFFFFu) + "\x05Layer" +
                     U32(0));
+    // The records kept whole: a user line style, a picture hatch, a user
+    // coordinate system and a report definition with one column.
+    {
+        auto str = [](const std::string& text) { return char(text.size()) + text; };
+        const std::string d0(8, '\0');
+        const std::string style =
+            str("Edge") + str("") + str("") + d0 + d0 + d0 + d0 + d0 + U32(1) + d0 + str("");
+        const std::string hatch = str("Gravel") + str("Gravel") + str("") + str("") + U32(0) + U32(0) + U32(2) + "ab" +
+                                  str("");
+        std::string ucs = str("Terrace") + U32(0);
+        for (int i = 0; i < 16; ++i)
+            ucs += d0;
+        ucs += str("");
+        const std::string report = U32(1) + str("Plants") + str("") + str("") + U32(0) + U32(1) + U32(6) +
+                                   str("Species") + str("Name") + U32(80) + U32(1);
+        std::string file = Header("415") + U32(0);
+        for (const auto& [cls, body] : {std::pair<std::string, std::string>{"Style", style}, {"Hatch Style", hatch},
+                 {"User Coordinate System", ucs}, {"Report", report}})
+            file += U32(uint32_t(body.size())) + str(cls) + body;
+        seeds.push_back(file + U32(0));
+    }
     return seeds;
 }
 

@@ -25,6 +25,7 @@
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtTblEntList.h"
+#include "core/tables/KtTblKept.h"
 #include "core/tables/KtTblSort.h"
 #include "core/tables/KtTblText.h"
 #include "core/util/CAD_Msg.h"
@@ -352,7 +353,10 @@ void KtDwg::Save_CAD3D(KtSaveContext& save)
             save.WriteUInt(0);
             save.WriteString(cls);
             const uint64_t bodyStart = save.Seek(0, PfSeekFrom::Current);
-            table->Save_CAD3D(save);
+            if (auto* kept = dynamic_cast<KtTblKept*>(table))
+                kept->SaveKept(save, KeptEntries(id));
+            else
+                table->Save_CAD3D(save);
             const uint64_t bodyEnd = save.Seek(0, PfSeekFrom::Current);
             if (bodyEnd == bodyStart) {
                 save.Seek(static_cast<int64_t>(start), PfSeekFrom::Begin);
@@ -461,6 +465,7 @@ bool KtDwg::Load_CAD3D(KtLoad& load)
             layers->ZeroContents();
         if (auto* fields = dynamic_cast<KtTblSort*>(GetFieldPtr()))
             fields->ResetContents();
+        ClearKeptEntries();
     }
 
     KtTables* tables = KtTables::Active();
@@ -508,7 +513,12 @@ bool KtDwg::Load_CAD3D(KtLoad& load)
         load.SetRecordEnd(end);
         bool failed = false;
         try {
-            table->Load_CAD3D(load);
+            // The definitions a table keeps for the drawing stay with the
+            // drawing, also those of a table the application shares.
+            if (auto* kept = dynamic_cast<KtTblKept*>(table))
+                kept->LoadKept(load, KeptEntries(id));
+            else
+                table->Load_CAD3D(load);
         } catch (const PfArchiveError&) {
             damage.Fault(DamageText(load));
             failed = true;

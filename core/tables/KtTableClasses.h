@@ -9,6 +9,7 @@
 #include "core/tables/KtTblCodedLists.h"
 #include "core/tables/KtTblEntList.h"
 #include "core/tables/KtTblFonts.h"
+#include "core/tables/KtTblKept.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/tables/KtTblPen.h"
@@ -38,8 +39,6 @@ private:
 
 #define KT_TABLE_PLAIN(klass) \
     class klass : public KtTbl {};
-KT_TABLE_PLAIN(KtTbl_STYLE)
-KT_TABLE_PLAIN(KtTbl_HATCH)
 KT_TABLE_PLAIN(KtTbl_WIDTH)
 KT_TABLE_PLAIN(KtTbl_MKR)
 KT_TABLE_PLAIN(KtTbl_POT)
@@ -56,11 +55,9 @@ KT_TABLE_PLAIN(KtTbl_CIRINS)
 KT_TABLE_PLAIN(KtTbl_LITYPE)
 KT_TABLE_PLAIN(KtTbl_ALIGN2)
 KT_TABLE_PLAIN(KtTbl_ALIGN3)
-KT_TABLE_PLAIN(KtTbl_UCS)
 KT_TABLE_PLAIN(KtTbl_GRID)
 KT_TABLE_PLAIN(KtTbl_GRIDSTYLE)
 KT_TABLE_PLAIN(KtTbl_GRIDMINOR)
-KT_TABLE_PLAIN(KtTbl_REPORT)
 KT_TABLE_PLAIN(KtTbl_GAP)
 KT_TABLE_PLAIN(KtTbl_VPORTDRAW)
 KT_TABLE_PLAIN(KtTbl_IMAGE)

@@ -16,6 +16,7 @@
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblFontSource.h"
 #include "core/tables/KtTblFonts.h"
+#include "core/tables/KtTblKept.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/tables/KtTblText.h"
 #include "core/util/CAD_Msg.h"
@@ -118,6 +119,52 @@ bool DefaultFontRow(KtTbl& fonts, int& row)
     return false;
 }
 
+// Whether what follows a stored id and type code ends the stream or begins
+// the next variable: the terminator, the skip escape, or an id of the
+// catalogue with its own type code.
+bool VariableFollows(KtLoad& load)
+{
+    const int32_t id = load.ReadInt();
+    if (id == 0 || uint32_t(id) == kVarSkipEscape)
+        return true;
+    const KtVarEntry* entry = KtVar::Entry(id);
+    if (!entry)
+        return false;
+    const uint32_t code = load.ReadUInt();
+    return code == entry->code || (code == kVarKindBox && entry->code == 0x20006);
+}
+
+// The first files of this build wrote the references to the line style and
+// hatch rows as the row's name alone; the row reference record of these two
+// tables is the row number, then the name. No version tells them apart, so
+// what follows does: the bytes are the old form only when read as the
+// number and the name no variable follows, and read as the name alone one
+// does. The position stays.
+bool NameOnlyReference(KtLoad& load)
+{
+    const uint64_t at = load.GetPosition();
+    bool numbered = false;
+    bool named = false;
+    try {
+        load.ReadInt();
+        load.ReadString();
+        numbered = VariableFollows(load);
+    } catch (const PfArchiveError&) {
+        numbered = false;
+    }
+    load.Seek(static_cast<int64_t>(at), PfSeekFrom::Begin);
+    if (!numbered) {
+        try {
+            load.ReadString();
+            named = VariableFollows(load);
+        } catch (const PfArchiveError&) {
+            named = false;
+        }
+        load.Seek(static_cast<int64_t>(at), PfSeekFrom::Begin);
+    }
+    return named;
+}
+
 // The value of one variable of the stream, read by the kind of its type
 // code into scratch space and stored only when the entry takes it.
 class ValueReader {
@@ -164,7 +211,10 @@ private:
             int32_t row = field ? *static_cast<int32_t*>(field) : 0;
             if (KtTbl* table = TableOf(entry->linked, m_drawing)) {
                 int r = row;
-                table->LoadIndex(m_load, r);
+                if (dynamic_cast<KtTblPatterns*>(table) && NameOnlyReference(m_load))
+                    table->KtTbl::LoadIndex(m_load, r);
+                else
+                    table->LoadIndex(m_load, r);
                 row = r;
             } else {
                 m_load.ReadString(); // the row's name; no table to find it in
@@ -332,8 +382,10 @@ void KtVar::Save_CAD3D(KtSaveContext& save, KtTblDrawing* drawing) const
                 // A table a later layer fills (the hatch styles) keeps no
                 // rows yet, so its default row has no name to write; asking
                 // for it would report a missing row on every save.
+                // The pattern tables write the row number besides the name,
+                // and write it without a row too.
                 KtTbl* table = TableOf(e.linked, drawing);
-                if (table && table->GetCount() > 0)
+                if (table && (table->GetCount() > 0 || dynamic_cast<KtTblPatterns*>(table)))
                     table->SaveIndex(save, v);
                 else
                     save.WriteString(std::string());

@@ -39,6 +39,7 @@
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblEntList.h"
+#include "core/tables/KtTblKept.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblScene.h"
 #include "core/util/CAD_Msg.h"
@@ -822,6 +823,119 @@ TEST_F(KtDwgFileTest, ABodyThatRunsPastItsRecordIsReportedAndTheNextRecordIsRead
     EXPECT_NE(m_out.boxes[0].text.find("Unexpected end-of-file reading Untitled."), std::string::npos)
         << m_out.boxes[0].text;
     EXPECT_TRUE(again->ReadIncomplete());
+}
+
+// The records of the user line styles and hatches, the user coordinate
+// systems and the report definitions, written by hand from their layouts.
+std::map<std::string, Bytes> KeptRecordsByHand()
+{
+    KtTestBytes style, hatch, ucs, report;
+    // Name; file name, description, origin, delta, loop length, segments.
+    auto lineStyle = [](KtTestBytes& b, const std::string& file, const std::string& description) {
+        b.str(file).str(description).f64(0).f64(0).f64(0).f64(0.5).f64(1.5).i32(3).f64(1).f64(-0.25).f64(0.25);
+    };
+    style.str("Garden edge");
+    lineStyle(style, "garden.lin", "Long dash, dot");
+    style.str("");
+    // The row's name; the pattern's name, description, file name, flag, one
+    // hatch line (a line style and its angle); then a picture pattern: no
+    // lines, six bytes of picture.
+    hatch.str("Brick").str("Brick").str("Brick courses").str("garden.pat").i32(1).i32(1);
+    lineStyle(hatch, "", "course");
+    hatch.f64(0.7853981633974483);
+    hatch.str("Gravel").str("Gravel").str("Loose gravel").str("").i32(0).i32(0).u32(6);
+    hatch.u8(1).u8(2).u8(3).u8(4).u8(5).u8(6);
+    hatch.str("");
+    // Name, a reserved word, the matrix row after row.
+    ucs.str("Terrace").i32(0);
+    for (int i = 0; i < 16; ++i)
+        ucs.f64(i % 5 == 0 ? 1.0 : i == 3 ? 12.5 : 0.0);
+    ucs.str("");
+    // One definition: title, footer, selection, type, two columns of kind,
+    // field name, title, width and edit.
+    report.u32(1).str("Plants").str("Spring").str("type=shrub").u32(0).u32(2);
+    report.u32(1).str("").str("Name").u32(120).u32(0);
+    report.u32(6).str("Species").str("Species").u32(80).u32(1);
+    return {{"Style", style.data}, {"Hatch Style", hatch.data}, {"User Coordinate System", ucs.data},
+        {"Report", report.data}};
+}
+
+TEST_F(KtDwgFileTest, StylesHatchesCoordinateSystemsAndReportsAreReadAndWrittenBackWhole)
+{
+    // The garden with the four records put in at their table's place: it
+    // opens without a word and saves to the same bytes.
+    auto dwg = Garden();
+    const Bytes file = Save(*dwg);
+    size_t end = 0;
+    const std::vector<Record> records = Records(file, end);
+    auto idOf = [&](const std::string& cls) {
+        char text[256];
+        for (int id = 0; id < m_tables->GetCount(); ++id)
+            if (m_tables->GetTableClass(id, text, sizeof text) && cls == text)
+                return id;
+        return -1;
+    };
+    std::map<int, std::pair<std::string, Bytes>> byId;
+    for (const Record& r : records)
+        byId[idOf(r.cls)] = {r.cls, r.body};
+    ASSERT_EQ(byId.count(idOf("Report")), 1u) << "a new drawing writes its report record";
+    EXPECT_EQ(byId[idOf("Report")].second, (Bytes{0, 0, 0, 0}));
+    for (const auto& [cls, body] : KeptRecordsByHand())
+        byId[idOf(cls)] = {cls, body};
+    Bytes spliced(file.begin(), file.begin() + long(records.front().at));
+    for (const auto& [id, record] : byId) {
+        ASSERT_GE(id, 0) << record.first;
+        PutU32(spliced, uint32_t(record.second.size()));
+        PutStr(spliced, record.first);
+        spliced.insert(spliced.end(), record.second.begin(), record.second.end());
+    }
+    PutU32(spliced, 0);
+
+    auto again = NewDrawing();
+    m_out.Clear();
+    ASSERT_TRUE(Load(*again, spliced));
+    EXPECT_TRUE(m_out.boxes.empty()) << m_out.boxes.front().text;
+    EXPECT_FALSE(again->ReadIncomplete());
+    EXPECT_EQ(again->GetListMain()->GetCount(), 5u);
+    const Bytes saved = Save(*again);
+    const std::vector<Record> back = Records(saved, end);
+    const std::vector<Record> given = Records(spliced, end);
+    std::string backClasses, givenClasses;
+    for (const Record& r : back)
+        backClasses += r.cls + "; ";
+    for (const Record& r : given)
+        givenClasses += r.cls + "; ";
+    ASSERT_EQ(backClasses, givenClasses);
+    for (size_t i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].cls, given[i].cls);
+        EXPECT_EQ(back[i].body, given[i].body) << given[i].cls;
+    }
+    EXPECT_EQ(saved, spliced);
+
+    // A selection-only save writes the report record as the count 0 alone.
+    const Bytes selection = Save(*again, KtSaveContext::kSaveSelectionOnly);
+    bool report = false;
+    for (const Record& r : Records(selection, end))
+        if (r.cls == "Report") {
+            report = true;
+            EXPECT_EQ(r.body, (Bytes{0, 0, 0, 0}));
+        }
+    EXPECT_TRUE(report);
+
+    // Merged into a drawing that has them, the names it holds (case
+    // ignored) keep their own definitions and the new ones are added.
+    KtTestBytes more;
+    more.u32(2).str("PLANTS").str("Other").str("").u32(1).u32(0).str("Trees").str("").str("").u32(0).u32(0);
+    Bytes merged(file.begin(), file.begin() + long(records.front().at));
+    PutU32(merged, uint32_t(more.data.size()));
+    PutStr(merged, "Report");
+    merged.insert(merged.end(), more.data.begin(), more.data.end());
+    PutU32(merged, 0);
+    ASSERT_TRUE(Load(*again, merged, KtLoad::kLoadMerge));
+    const std::vector<KtTblKeptEntry>& reports = again->KeptEntries(idOf("Report"));
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].name, "Plants");
+    EXPECT_EQ(reports[1].name, "Trees");
 }
 
 TEST_F(KtDwgFileTest, AHeaderItemPastTheEndRefusesTheFile)

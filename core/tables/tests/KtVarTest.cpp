@@ -462,10 +462,12 @@ std::vector<int> WalkStream(const std::vector<uint8_t>& bytes, std::map<int, std
             break;
         const uint32_t code = uint32_t(i32());
         const KtVarEntry* e = KtVar::Entry(id);
-        const bool linked = e->IsLinked() && (code & 0xC0000);
+        const bool linked = e && e->IsLinked() && (code & 0xC0000);
+        // The line style and hatch rows are referred to by number and name.
+        const bool numbered = linked && (e->linked == kTblIdStyle || e->linked == kTblIdHatchStyle);
         size_t n = 0;
         switch (code & 0xFF) {
-        case 1: n = linked ? 1u + bytes[at] : 4; break;
+        case 1: n = numbered ? 5u + bytes[at + 4] : linked ? 1u + bytes[at] : 4; break;
         case 2: n = 4; break;
         case 3: n = 8; break;
         case 4: n = 1u + bytes[at]; break;
@@ -500,9 +502,56 @@ TEST_F(KtVarTest, ANewDrawingWritesEveryStoredVariableInIdOrder)
     EXPECT_EQ(values[17], KtTestBytes().f64(0.25).f64(0.25).data);
     EXPECT_EQ(values[144], KtTestBytes().i32(1).i32(1).data);
     EXPECT_EQ(values[40], KtTestBytes().f64(0).f64(0).f64(0).f64(17).f64(11).f64(0).data);
-    // PenStyle by its row's name in the line-style table.
+    // PenStyle by its row in the line-style table, number and name; the
+    // hatch row 1 by its number, without a name while the hatch table has
+    // no rows; the marker by its name alone.
     KtTbl* styles = m_tables->GetTablePtr(kTblIdStyle, nullptr);
-    EXPECT_EQ(values[3], KtTestBytes().str(styles->GetRowName(0)).data);
+    EXPECT_EQ(values[3], KtTestBytes().i32(0).str(styles->GetRowName(0)).data);
+    EXPECT_EQ(values[4], KtTestBytes().i32(1).str("").data);
+}
+
+TEST_F(KtVarTest, StyleAndHatchReferencesOfEitherFormReadBackToTheirRows)
+{
+    // The row reference record (number, then name) and the name alone that
+    // the first files of this build hold, each followed by what a file
+    // holds next: the next variable, or the terminator.
+    KtTbl* styles = m_tables->GetTablePtr(kTblIdStyle, nullptr);
+    ASSERT_NE(styles, nullptr);
+    int first = 0;
+    unsigned count = 0;
+    styles->GetRange(&first, &count);
+    ASSERT_GE(count, 4u);
+    const int row = first + 3;
+    const std::string name = styles->GetRowName(row);
+    struct Case {
+        const char* form;
+        bool numbered;
+        bool last;
+    };
+    for (const Case& c : {Case{"number and name", true, false}, Case{"name only", false, false},
+             Case{"number and name, last", true, true}, Case{"name only, last", false, true}}) {
+        Defaults(true, false);
+        Var().PenStyle = first;
+        Var().HatchStyle = 1;
+        KtTestBytes in;
+        in.i32(3).u32(0xC0101);
+        if (c.numbered)
+            in.i32(row);
+        in.str(name);
+        in.i32(4).u32(0xC0101);
+        if (c.numbered)
+            in.i32(7);
+        in.str("");
+        if (!c.last)
+            in.i32(5).u32(0xC0101).i32(9);
+        in.i32(0);
+        Load(in.data);
+        EXPECT_EQ(Var().PenStyle, row) << c.form;
+        EXPECT_EQ(Var().HatchStyle, c.numbered ? 7 : 1) << c.form;
+        if (!c.last) {
+            EXPECT_EQ(Var().FillColor, 9) << c.form;
+        }
+    }
 }
 
 // A value of the fixture: numbers and pi joined by * and / from the left.
@@ -570,6 +619,16 @@ TEST_F(KtVarTest, ANewDrawingsStreamEqualsTheHandWrittenFixture)
             for (double n : Numbers(v))
                 expected.i32(int32_t(n));
             break;
+        case '#': {
+            const int table = std::stoi(v.substr(0, v.find(' ')));
+            const int row = std::stoi(v.substr(v.find(' ') + 1));
+            KtTbl* t = m_tables->GetTablePtr(table, m_drawing.get());
+            int first = 0;
+            unsigned count = 0;
+            t->GetRange(&first, &count);
+            expected.i32(row).str(row >= first && row < first + int(count) ? t->GetRowName(row) : std::string());
+            break;
+        }
         case '@': {
             const int table = std::stoi(v.substr(0, v.find(' ')));
             const std::string row = v.substr(v.find(' ') + 1);
@@ -722,10 +781,10 @@ TEST_F(KtVarTest, ANewDrawingIsWrittenWithoutAMessageWhileTheHatchTableIsEmpty)
     const size_t before = m_out.boxes.size();
     const std::vector<uint8_t> bytes = Stream();
     EXPECT_EQ(m_out.boxes.size(), before);
-    // The default style is still written, by the empty name.
+    // The default style is still written, by its number and the empty name.
     std::map<int, std::vector<uint8_t>> values;
     WalkStream(bytes, values);
-    EXPECT_EQ(values[kVarHatchStyle], KtTestBytes().str("").data);
+    EXPECT_EQ(values[kVarHatchStyle], KtTestBytes().i32(1).str("").data);
 }
 
 TEST_F(KtVarTest, AUserHatchIsWrittenByNameAfterTheTerminator)

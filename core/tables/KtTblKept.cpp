@@ -1,0 +1,226 @@
+#include "core/tables/KtTblKept.h"
+
+#include <algorithm>
+
+#include "core/stream/KtLoad.h"
+#include "core/stream/KtSaveContext.h"
+#include "core/tables/KtTblText.h"
+#include "platform/PfArchive.h"
+
+namespace {
+
+// The last built-in row of the line style table; user rows follow.
+constexpr int kLastBuiltInStyle = 8;
+// Row names as the reference record gives the writer (at most 31 characters).
+constexpr size_t kReferenceNameChars = 31;
+constexpr size_t kReportTitleChars = 255;
+
+// Passes over n bytes of the record, which must be there.
+void Skip(KtLoad& load, uint64_t n, const char* what)
+{
+    load.CheckCount(n, 1, what);
+    load.Seek(static_cast<int64_t>(n), PfSeekFrom::Current);
+}
+
+// A count read as a signed 32-bit number: none below 0 is written.
+uint32_t ReadCount(KtLoad& load, const char* what)
+{
+    const int32_t n = load.ReadInt();
+    if (n < 0)
+        throw PfArchiveError(PfArchiveCause::BadValue, std::string("table record: a negative count of ") + what);
+    return uint32_t(n);
+}
+
+// A line style record: file name, description, origin, delta, loop length,
+// the segment count and that many segment lengths.
+void WalkLineStyle(KtLoad& load)
+{
+    load.ReadString();
+    load.ReadString();
+    Skip(load, 16 + 16 + 8, "line style values");
+    const uint32_t n = ReadCount(load, "line style segments");
+    load.CheckCount(n, 8, "line style segments");
+    Skip(load, uint64_t(n) * 8, "line style segments");
+}
+
+} // namespace
+
+// ---- Kept definitions ----------------------------------------------------------------
+
+void KtTblKept::Save_CAD3D(KtSaveContext& context)
+{
+    if (m_drawing)
+        SaveKept(context, m_drawing->KeptEntries(GetTable()));
+}
+
+int KtTblKept::Load_CAD3D(KtLoad& load)
+{
+    std::vector<KtTblKeptEntry> unkept;
+    return LoadKept(load, m_drawing ? m_drawing->KeptEntries(GetTable()) : unkept);
+}
+
+void KtTblKept::SaveKept(KtSaveContext& context, const std::vector<KtTblKeptEntry>& kept)
+{
+    for (const KtTblKeptEntry& entry : kept) {
+        context.WriteString(entry.name);
+        context.WriteBytes(entry.bytes.data(), entry.bytes.size());
+    }
+    if (!kept.empty())
+        context.WriteString(std::string());
+}
+
+int KtTblKept::LoadKept(KtLoad& load, std::vector<KtTblKeptEntry>& kept)
+{
+    for (;;) {
+        const std::string name = KtTblCutChars(load.ReadString().c_str(), NameChars());
+        if (name.empty())
+            break;
+        std::vector<uint8_t> bytes = TakeDefinition(load);
+        if (!Holds(kept, name))
+            kept.push_back({name, std::move(bytes)});
+    }
+    return -1;
+}
+
+std::vector<uint8_t> KtTblKept::TakeDefinition(KtLoad& load)
+{
+    const uint64_t start = load.GetPosition();
+    WalkDefinition(load);
+    const uint64_t end = load.GetPosition();
+    std::vector<uint8_t> bytes(size_t(end - start));
+    load.Seek(static_cast<int64_t>(start), PfSeekFrom::Begin);
+    if (load.ReadBytes(bytes.data(), bytes.size()) != bytes.size())
+        throw PfArchiveError(PfArchiveCause::EndOfFile, "table record: a definition read twice came short");
+    return bytes;
+}
+
+bool KtTblKept::Holds(const std::vector<KtTblKeptEntry>& kept, const std::string& name)
+{
+    if (ParseName(name.c_str(), nullptr))
+        return true;
+    for (const KtTblKeptEntry& entry : kept)
+        if (KtTblCompare(entry.name.c_str(), name.c_str(), false) == 0)
+            return true;
+    return false;
+}
+
+// ---- The pattern tables --------------------------------------------------------------
+
+void KtTblPatterns::SaveIndex(KtSaveContext& context, int row)
+{
+    // A row the table does not have (the hatch rows come with a later
+    // table kind) is written without a name and without the missing-row
+    // report.
+    const bool inside = row >= m_base && row < m_base + m_count;
+    context.WriteInt(row);
+    context.WriteString(inside ? KtTblCutChars(GetRowName(row).c_str(), kReferenceNameChars) : std::string());
+}
+
+void KtTblPatterns::LoadIndex(KtLoad& load, int& row)
+{
+    const int32_t stored = load.ReadInt();
+    const std::string name = load.ReadString();
+    row = ResolveRow(stored, name);
+}
+
+bool KtTbl_STYLE::ParseUserStyle(const std::string& name, int& row)
+{
+    for (int r = std::max(m_base, kLastBuiltInStyle + 1); r < m_base + m_count; ++r)
+        if (KtTblCompare(m_rows[size_t(r - m_base)]->Name().c_str(), name.c_str(), false) == 0) {
+            row = r;
+            return true;
+        }
+    row = 0;
+    return false;
+}
+
+int KtTbl_STYLE::ResolveRow(int stored, const std::string& name)
+{
+    if (stored <= kLastBuiltInStyle)
+        return stored;
+    int row = 0;
+    return ParseUserStyle(name, row) ? row : m_base;
+}
+
+void KtTbl_STYLE::WalkDefinition(KtLoad& load)
+{
+    WalkLineStyle(load);
+}
+
+int KtTbl_HATCH::ResolveRow(int stored, const std::string& /*name*/)
+{
+    return stored;
+}
+
+void KtTbl_HATCH::WalkDefinition(KtLoad& load)
+{
+    // Name, description, file name, the pattern-file flag and the count of
+    // hatch lines: each a line style and an angle; without lines the
+    // picture's bytes, counted.
+    load.ReadString();
+    load.ReadString();
+    load.ReadString();
+    load.ReadInt();
+    const uint32_t n = ReadCount(load, "hatch lines");
+    if (n == 0) {
+        Skip(load, load.ReadUInt(), "hatch picture");
+        return;
+    }
+    load.CheckCount(n, 2 + 40 + 4 + 8, "hatch lines");
+    for (uint32_t i = 0; i < n; ++i) {
+        WalkLineStyle(load);
+        Skip(load, 8, "hatch line angle");
+    }
+}
+
+// ---- User coordinate systems ---------------------------------------------------------
+
+void KtTbl_UCS::WalkDefinition(KtLoad& load)
+{
+    Skip(load, 4 + 128, "coordinate system");
+}
+
+// ---- Reports -------------------------------------------------------------------------
+
+void KtTbl_REPORT::SaveKept(KtSaveContext& context, const std::vector<KtTblKeptEntry>& kept)
+{
+    if (context.GetSaveFlags() & KtSaveContext::kSaveSelectionOnly) {
+        context.WriteUInt(0); // report definitions are no part of a saved selection
+        return;
+    }
+    context.WriteUInt(uint32_t(kept.size()));
+    for (const KtTblKeptEntry& entry : kept) {
+        context.WriteString(entry.name);
+        context.WriteBytes(entry.bytes.data(), entry.bytes.size());
+    }
+}
+
+int KtTbl_REPORT::LoadKept(KtLoad& load, std::vector<KtTblKeptEntry>& kept)
+{
+    // A definition takes at least three empty texts and two words.
+    const uint32_t n = load.ReadUInt();
+    load.CheckCount(n, 3 + 8, "report definitions");
+    for (uint32_t i = 0; i < n; ++i) {
+        const std::string title = KtTblCutChars(load.ReadString().c_str(), kReportTitleChars);
+        std::vector<uint8_t> bytes = TakeDefinition(load);
+        if (!Holds(kept, title))
+            kept.push_back({title, std::move(bytes)});
+    }
+    return -1;
+}
+
+void KtTbl_REPORT::WalkDefinition(KtLoad& load)
+{
+    load.ReadString(); // footer
+    load.ReadString(); // selection
+    load.ReadUInt();   // type
+    const uint32_t columns = load.ReadUInt();
+    load.CheckCount(columns, 4 + 1 + 1 + 4 + 4, "report columns");
+    for (uint32_t j = 0; j < columns; ++j) {
+        load.ReadUInt();   // kind
+        load.ReadString(); // field name
+        load.ReadString(); // column title
+        load.ReadUInt();   // width
+        load.ReadUInt();   // edit
+    }
+}
