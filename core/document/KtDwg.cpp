@@ -1039,11 +1039,12 @@ void KtDwg::DeleteSymbol(KtDbEntity* symbol)
         return;
     walks->GetReset(0, 0);
     DeleteSymbolReferences(symbol);
-    // The drawing's other entity lists too: an insert left in one would
-    // place a definition that is gone.
+    // Every entity list of the drawing as well, the main one again: at its
+    // top the walk passes over an entity on a layer without a row, and an
+    // insert left anywhere would place a definition that is gone.
     for (std::int32_t row = 0; row < walks->ListRowCount(); ++row) {
         KtDbList* list = nullptr;
-        if (walks->ListRow(row, list) && list && list != GetListMain())
+        if (walks->ListRow(row, list) && list)
             walks->DeleteSymbolReferences(list, symbol);
     }
     for (int row = symbols->GetCount() - 1; row >= 0; --row) {

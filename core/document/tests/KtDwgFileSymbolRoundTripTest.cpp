@@ -187,6 +187,22 @@ TEST_F(KtDwgSymbolFile, DeletingADefinitionTakesItsInsertsEverywhere)
     EXPECT_EQ(tree->RefCount(), 2);
 }
 
+TEST_F(KtDwgSymbolFile, DeletingADefinitionTakesAnInsertOnALayerWithoutARow)
+{
+    auto dwg = Orchard();
+    KtDbSymbol* leaf = Symbol(*dwg, "Leaf");
+    KtDbInsert* stray = Place(*dwg, "Leaf", 7, 7);
+    stray->SetLayer(Hv::kidNotInTable); // the walk of the main list passes over it
+    const std::size_t before = dwg->GetListMain()->GetCount();
+    dwg->DeleteSymbol(leaf);
+    EXPECT_EQ(dwg->GetListMain()->GetCount(), before - 2) << "the placed leaf and the stray one";
+    for (KtDbEntity* e : dwg->GetListMain()->Entities()) {
+        if (e->GetTYPE() == KtDbInsert::kType) {
+            EXPECT_NE(static_cast<KtDbInsert*>(e)->Name(), "Leaf");
+        }
+    }
+}
+
 TEST_F(KtDwgSymbolFile, SymbolReferencesGoWhereWalkerZeroWalks)
 {
     auto dwg = Orchard();
