@@ -82,8 +82,12 @@ class RunFolder {
 public:
     RunFolder()
     {
-        char name[] = "/tmp/verdigo-fuzz-settings-XXXXXX";
-        if (const char* made = ::mkdtemp(name))
+        // In memory where the machine has it: every save flushes its file.
+        char memory[] = "/dev/shm/verdigo-fuzz-settings-XXXXXX";
+        char disk[] = "/tmp/verdigo-fuzz-settings-XXXXXX";
+        if (const char* made = ::mkdtemp(memory))
+            m_path = made;
+        else if (const char* made = ::mkdtemp(disk))
             m_path = made;
     }
     ~RunFolder()

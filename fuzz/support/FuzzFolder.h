@@ -1,6 +1,8 @@
 // A private folder for the targets that must go through files: made once per
 // process under the temporary folder and removed at exit, so that a fuzzed
-// input can never reach the user's own files or settings.
+// input can never reach the user's own files or settings. It is made in
+// memory (/dev/shm) where the machine has it: the readers' saves flush to
+// disk, and on a disk those flushes would cost more than the reading.
 #pragma once
 
 #include <stdlib.h>
@@ -15,8 +17,12 @@ inline const std::filesystem::path& FuzzFolder()
         std::filesystem::path path;
         Holder()
         {
-            char pattern[] = "/tmp/verdigo-fuzz-XXXXXX";
-            if (!mkdtemp(pattern))
+            char memory[] = "/dev/shm/verdigo-fuzz-XXXXXX";
+            char disk[] = "/tmp/verdigo-fuzz-XXXXXX";
+            char* pattern = mkdtemp(memory);
+            if (!pattern)
+                pattern = mkdtemp(disk);
+            if (!pattern)
                 std::abort();
             path = std::filesystem::path(pattern);
             // Settings and documents of anything that looks for them land here too.
