@@ -31,6 +31,8 @@ std::vector<std::string> VerdigoFuzzSeeds()
         "{\\rtf1{\\*\\generator x;}{\\stylesheet{\\s0 Normal;}}{\\info{\\title t}}q\\par\\par}",
         "{\\rtf1 " + std::string(300, '{') + "x",
         "}}{\\rtf1 \\fs-5\\fs99999999999999 a\\f-3 b\\uc9\\u65 cdef",
+        "{\\rtf1\\ansicpg1250{\\fonttbl{\\f0\\fcharset128 G;}{\\f1\\fcharset204 C \\'cf;}}\\f0 \\'93\\'fa\\'93"
+        "\\f1 \\'cf\xf0\\uc2\\u1055\\'3f\\'3f\\f5\\'a3}",
     };
 }
 

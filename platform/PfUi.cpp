@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/PfServiceSlots.h"
+
 namespace {
 
 std::atomic<PfUi*> g_ui{nullptr};
@@ -36,6 +38,14 @@ bool PfUi::DoNotShowAgain(const std::string& text, const std::string& caption)
     MessageBox(r);
     return false;
 }
+
+namespace {
+
+const PfServiceSlotEntry kWindowBridgeSlot("window bridge", [] {
+    return PfServiceImplementationOrDefault<PfUi>(PfGetUi());
+});
+
+} // namespace
 
 PfUi* PfSetUi(PfUi* ui)
 {

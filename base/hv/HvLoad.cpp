@@ -193,6 +193,21 @@ void HvLoad::ReadString(std::string& text)
     text = std::move(raw); // ASCII reads as it stands
 }
 
+void HvLoad::ReadStringBytes(std::string& bytes, bool& wide)
+{
+    const std::uint64_t length = ReadStringLength(wide);
+    CheckCount(length, wide ? 2 : 1, "string");
+    std::string raw(static_cast<std::size_t>(length * (wide ? 2 : 1)), '\0');
+    if (!raw.empty() && ReadBytes(raw.data(), raw.size()) != raw.size())
+        throw PfArchiveError(PfArchiveCause::EndOfFile, "stream: the data ended inside a string");
+    if (wide) {
+        bytes = PfTextCodec::Utf16LEToUtf8(
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size()));
+        return;
+    }
+    bytes = std::move(raw);
+}
+
 void HvLoad::ReadString(char* buffer, std::size_t size)
 {
     std::string text;

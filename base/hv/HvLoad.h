@@ -81,6 +81,10 @@ public:
     // At most size - 1 bytes of the text and a terminator, cut at a character
     // boundary; the whole string is consumed from the stream either way.
     virtual void ReadString(char* buffer, std::size_t size);
+    // A text whose single-byte form is in a code page the record knows
+    // (the code page of a font): the single-byte form comes as its bytes,
+    // unconverted, with wide false; the UTF-16 form as UTF-8 with wide true.
+    void ReadStringBytes(std::string& bytes, bool& wide);
     virtual void ReadInstance(KtGeInstance& value) = 0;
     virtual void ReadVertex(KtGeVertex& value) = 0;
 

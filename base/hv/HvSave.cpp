@@ -192,6 +192,19 @@ void HvSave::WriteString(const std::string& text)
     WriteBytes(wide.data(), wide.size());
 }
 
+void HvSave::WriteStringBytes(std::string_view bytes)
+{
+    WriteStringLength(bytes.size(), false);
+    WriteBytes(bytes.data(), bytes.size());
+}
+
+void HvSave::WriteStringWide(std::string_view utf8)
+{
+    const std::vector<std::uint8_t> wide = PfTextCodec::Utf8ToUtf16LE(utf8);
+    WriteStringLength(wide.size() / 2, true);
+    WriteBytes(wide.data(), wide.size());
+}
+
 void HvSave::WriteString(const char* text)
 {
     if (!text)

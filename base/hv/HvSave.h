@@ -101,6 +101,11 @@ public:
     virtual void WriteAngle(const KtGeAngle& value) = 0;
     virtual void WriteString(const std::string& text);
     virtual void WriteString(const char* text); // null writes the empty text
+    // A text in a code page the record knows (the code page of a font):
+    // the single-byte form with these bytes as they stand. And the UTF-16
+    // form of a UTF-8 text, for a text that code page cannot hold.
+    void WriteStringBytes(std::string_view bytes);
+    void WriteStringWide(std::string_view utf8);
     virtual void WriteInstance(const KtGeInstance& value) = 0;
     virtual void WriteVertex(const KtGeVertex& value) = 0;
 

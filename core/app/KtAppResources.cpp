@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "core/app/KtApp.h"
 #include "core/app/KtAppRoad.h"
@@ -138,9 +139,9 @@ void CAD_FreeTrace(void* block)
     std::free(block);
 }
 
-void KtSetFontCharsetLookup(KtFontCharsetLookup lookup)
+KtFontCharsetLookup KtSetFontCharsetLookup(KtFontCharsetLookup lookup)
 {
-    g_charsetLookup = lookup;
+    return std::exchange(g_charsetLookup, lookup);
 }
 
 void CAD_FontFromText(const char* text, KtFontDescription& description)

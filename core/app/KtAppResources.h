@@ -48,9 +48,10 @@ struct KtFontDescription {
 };
 
 // The character set of a font family by face (case ignored); -1 when the
-// display has no such family. Installed by the window layer.
+// display has no such family. Installed with the font table (the drawing
+// library's services); answers the lookup installed before.
 using KtFontCharsetLookup = int32_t (*)(const std::string& face);
-void KtSetFontCharsetLookup(KtFontCharsetLookup lookup);
+KtFontCharsetLookup KtSetFontCharsetLookup(KtFontCharsetLookup lookup);
 
 // Fills description from "face~bold~italic~size" (for example
 // "Arial~0~0~9"); an empty text leaves it zeroed. A missing or unreadable

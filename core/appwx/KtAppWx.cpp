@@ -14,6 +14,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/appwx/KtAppDlgHost.h"
+#include "platform/PfServiceSlots.h"
 
 PfMessageAnswer KtWxUi::MessageBox(const PfMessageRequest& request)
 {
@@ -38,6 +39,13 @@ PfMessageAnswer KtWxUi::MessageBox(const PfMessageRequest& request)
     case wxCANCEL: return PfMessageAnswer::Cancel;
     default: return PfMessageAnswer::Ok;
     }
+}
+
+void KtWxUi::SetFrame(wxFrame* frame)
+{
+    m_frame = frame;
+    if (frame)
+        PfServiceReportOnRequest();
 }
 
 void KtWxUi::SetStatusText(const std::string& text)

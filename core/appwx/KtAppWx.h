@@ -48,7 +48,9 @@ public:
     // Cursors as wx cursors (KtWxCursor.cpp).
     std::unique_ptr<PfCursor> CreateCursor(const PfImage& picture, int hotX, int hotY) override;
     void SetWindowCursor(PfWindow* window, const PfCursor* cursor) override;
-    void SetFrame(wxFrame* frame) { m_frame = frame; }
+    // The main window; a program gives it once its start-up has installed
+    // what it provides, so the service report is written then.
+    void SetFrame(wxFrame* frame);
 
     // The main frame's menus, which live above this layer: the frame that
     // holds them installs these (empty ones: no menu record, nothing to do).

@@ -22,18 +22,15 @@ KtTbl* TableOf(int id, KtDwg* drawing = nullptr)
 
 KtTbl_FONT* Fonts() { return dynamic_cast<KtTbl_FONT*>(TableOf(kTblIdFont)); }
 
-// Whether the table has that row; asked first so that a row a text names
-// but the table lacks gives the text's quiet answer, not the missing-row
-// report.
-bool HasRow(KtTbl& table, std::int32_t row)
+} // namespace
+
+bool KtDwgTextHost::HasRow(KtTbl& table, std::int32_t row)
 {
     int first = 0;
     unsigned count = 0;
     table.GetRange(&first, &count);
     return row != Hv::kidNotInTable && row >= first && std::int64_t(row) < std::int64_t(first) + count;
 }
-
-} // namespace
 
 KtDwg* KtDwgTextHost::DrawingOf(KtDbDrawing* drawing)
 {

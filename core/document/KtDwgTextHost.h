@@ -15,11 +15,16 @@
 
 class KtDwg;
 class KtDbDrawing;
+class KtTbl;
 
 class KtDwgTextHost : public KtTextEntityHost {
 public:
     // The drawing behind an entity-side drawing; none for another kind.
     static KtDwg* DrawingOf(KtDbDrawing* drawing);
+    // Whether the table has that row; asked first so that a row a text names
+    // but the table lacks gives the text's quiet answer, not the missing-row
+    // report.
+    static bool HasRow(KtTbl& table, std::int32_t row);
 
     bool AlignmentData(std::int32_t row, std::uint32_t& data) override;
     bool FindAlignmentRow(std::uint32_t data, std::int32_t& row) override;

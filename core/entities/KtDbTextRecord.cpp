@@ -10,6 +10,7 @@
 #include "core/stream/KtSaveContext.h"
 #include "geometry/records/KtGeFont.h"
 #include "platform/PfArchive.h"
+#include "platform/PfTextCodec.h"
 
 namespace {
 
@@ -96,7 +97,12 @@ void KtDbText::Load_CAD3D(KtLoad& load)
         KtGeFont font;
         char name[kOldFontName] = "";
         font.Load_CAD3D(load, name, sizeof name);
-        const std::string text = load.ReadString();
+        // Single-byte text is in the code page of the font, known only once
+        // the old font is mapped to a row.
+        std::string stored;
+        bool wide = false;
+        load.ReadStringBytes(stored, wide);
+        const std::string provisional = wide ? stored : PfTextCodec::Windows1252ToUtf8(stored);
         const std::int32_t flags = Flags();
         std::uint32_t runFlags = 0;
         if (flags & kOldBold)
@@ -117,11 +123,12 @@ void KtDbText::Load_CAD3D(KtLoad& load)
         rotation = font.Rotation();
         m_property.SetFlags(flags & ~kOldEffects);
         int mapped = static_cast<int>(runFlags);
-        const std::int32_t row = host.MapVectorFonts(dwg, name[0] ? name : nullptr, font.FaceRow(), text.c_str(),
-                                                     mapped, widthFactor);
+        const std::int32_t row = host.MapVectorFonts(dwg, name[0] ? name : nullptr, font.FaceRow(),
+                                                     provisional.c_str(), mapped, widthFactor);
         if (row >= 0)
             run.SetFont(static_cast<std::uint32_t>(row));
         run.SetFlags(static_cast<std::uint32_t>(mapped));
+        const std::string text = wide ? stored : PfTextCodec::CodePageToUtf8(run.GetCodePage(), stored);
         runs.SetToText(text.c_str(), run);
     }
     std::int32_t alignment = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/text/KtTextFragmentArray.h"
+#include "core/util/CAD_Str.h"
 #include "platform/PfTextCodec.h"
 
 namespace {
@@ -145,7 +146,12 @@ struct Format {
 
 struct FontEntry {
     std::string name;
+    int charset = -1; // none given
 };
+
+// RTF's default character set, which defers to the document's code page.
+constexpr int kDefaultCharset = 1;
+constexpr int kAnsiCodePage = 1252;
 
 class Reader {
 public:
@@ -161,6 +167,8 @@ public:
         bool groupStart = false;
         while (m_pos < m_rtf.size()) {
             const char c = m_rtf[m_pos++];
+            if (c == '{' || c == '}')
+                DecodeBytes();
             if (c == '{') {
                 if (stack.size() >= kMaxDepth)
                     return false;
@@ -186,9 +194,13 @@ public:
             }
             if (c == '\r' || c == '\n')
                 continue;
-            Char(fmt, static_cast<unsigned char>(c) < 0x80 ? static_cast<char32_t>(c)
-                                                           : PfTextCodec::FromWindows1252(static_cast<unsigned char>(c)));
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                Byte(fmt, static_cast<unsigned char>(c));
+                continue;
+            }
+            Char(fmt, static_cast<char32_t>(c));
         }
+        DecodeBytes();
         Flush();
         while (m_runs.size() >= 2 && m_runs.back().NumBytes() == 0 && !(m_runs.back().Flags() & F::kLineEnd) &&
                (m_runs[m_runs.size() - 2].Flags() & F::kLineEnd))
@@ -204,6 +216,10 @@ private:
         if (m_pos >= m_rtf.size())
             return;
         const char c = m_rtf[m_pos];
+        // A double-byte character may come as two \'hh in a row; any other
+        // control ends the bytes before it.
+        if (c != '\'')
+            DecodeBytes();
         if (!std::isalpha(static_cast<unsigned char>(c))) {
             ++m_pos;
             switch (c) {
@@ -261,12 +277,18 @@ private:
         }
         if (w == "fonttbl") { fmt.dest = Dest::FontTable; return; }
         if (w == "colortbl") { fmt.dest = Dest::ColorTable; m_colorTable.clear(); m_rgb = 0; return; }
+        if (w == "ansicpg" && hasValue) {
+            m_ansiCodePage = static_cast<int>(v);
+            return;
+        }
         if (fmt.dest == Dest::FontTable) {
             if (w == "f" && hasValue) {
                 EndFontName();
                 m_fontNumber = v;
                 m_fonts[v] = FontEntry{};
                 m_inFontName = true;
+            } else if (w == "fcharset" && hasValue && m_fonts.count(m_fontNumber)) {
+                m_fonts[m_fontNumber].charset = static_cast<int>(std::clamp(v, 0L, 255L));
             }
             return;
         }
@@ -316,7 +338,53 @@ private:
             const char h = m_rtf[m_pos++];
             value = value * 16 + (std::isdigit(static_cast<unsigned char>(h)) ? h - '0' : (std::tolower(h) - 'a' + 10));
         }
-        Char(fmt, PfTextCodec::FromWindows1252(static_cast<unsigned char>(value)));
+        Byte(fmt, static_cast<unsigned char>(value));
+    }
+
+    // One byte of text in the code page of the current font: kept until the
+    // bytes of the character end, a unicode fallback byte skipped.
+    void Byte(const Format& fmt, unsigned char byte)
+    {
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
+        if (m_highSurrogate) {
+            m_highSurrogate = 0;
+            AppendChar(fmt, 0xFFFD);
+        }
+        const int codePage = CodePage(fmt);
+        if (!m_bytes.empty() && (codePage != m_bytesCodePage || !Same(fmt, m_bytesFormat) ||
+                                 fmt.dest != m_bytesFormat.dest))
+            DecodeBytes();
+        if (m_bytes.empty()) {
+            m_bytesFormat = fmt;
+            m_bytesCodePage = codePage;
+        }
+        m_bytes.push_back(static_cast<char>(byte));
+    }
+
+    void DecodeBytes()
+    {
+        if (m_bytes.empty())
+            return;
+        const std::string utf8 = PfTextCodec::CodePageToUtf8(m_bytesCodePage, m_bytes);
+        m_bytes.clear();
+        const Format fmt = m_bytesFormat;
+        for (char32_t cp : PfTextCodec::Utf8ToUtf32(utf8))
+            Char(fmt, cp, false);
+    }
+
+    // The code page of the font a byte is read in: the font's character
+    // set, else the document's code page. In the font table that is the
+    // font being named.
+    int CodePage(const Format& fmt) const
+    {
+        const long number = fmt.dest == Dest::FontTable ? m_fontNumber : (fmt.font < 0 ? m_defaultFont : fmt.font);
+        const auto it = m_fonts.find(number);
+        if (it != m_fonts.end() && it->second.charset >= 0 && it->second.charset != kDefaultCharset)
+            return CAD_StrCharsetCodePage(it->second.charset);
+        return m_ansiCodePage;
     }
 
     void Unicode(Format& fmt, long v)
@@ -344,6 +412,8 @@ private:
 
     void Char(const Format& fmt, char32_t cp, bool countsAsFallback = true)
     {
+        if (countsAsFallback)
+            DecodeBytes();
         if (countsAsFallback && m_skip > 0) {
             --m_skip;
             return;
@@ -461,6 +531,12 @@ private:
     std::uint32_t m_rgb = 0;
     unsigned m_highSurrogate = 0;
     long m_skip = 0;
+    int m_ansiCodePage = kAnsiCodePage;
+    // Bytes of text not yet decoded, with the format and code page they
+    // were read in.
+    std::string m_bytes;
+    Format m_bytesFormat;
+    int m_bytesCodePage = kAnsiCodePage;
     std::vector<F> m_runs;
     std::string m_pendingText;
     Format m_pendingFormat;

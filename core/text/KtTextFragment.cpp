@@ -18,6 +18,8 @@ constexpr double kPlainAdvance = 0.5;
 constexpr double kDefaultWidthFactor = 0.6;
 constexpr double kDefaultTabWidth = 0.5;
 constexpr double kTinyTab = 1e-6;
+// The code page the native stream writes single-byte texts in.
+constexpr int kFileCodePage = 1252;
 
 } // namespace
 
@@ -135,7 +137,7 @@ void KtTextFragment::RecalcCharWidths(double x)
     }
     const unsigned n = NumCharacters();
     std::vector<double> advances;
-    if (!g_services || !g_services->Advances(m_font, widthFactor, m_text, advances))
+    if (!g_services || !g_services->Advances(m_font, widthFactor, m_flags, m_text, advances))
         advances.clear();
     advances.resize(n, 0.0);
     const double average = g_services ? g_services->AverageAdvance(m_font) : kPlainAdvance;
@@ -216,7 +218,19 @@ int KtTextFragment::DeleteChars(unsigned from, unsigned to)
 
 void KtTextFragment::Save_CAD3D(KtSaveContext& save) const
 {
-    save.WriteString(m_text);
+    const int codePage = GetCodePage();
+    if (codePage == kFileCodePage) {
+        save.WriteString(m_text);
+    } else {
+        // Single-byte in the font's code page when it holds the text, as
+        // a reader of the file decodes it by that font; else in UTF-16.
+        bool lossy = false;
+        const std::string bytes = PfTextCodec::Utf8ToCodePage(codePage, m_text, &lossy);
+        if (lossy)
+            save.WriteStringWide(m_text);
+        else
+            save.WriteStringBytes(bytes);
+    }
     save.WriteDouble(m_height);
     save.WriteDouble(m_offset);
     save.WriteString(g_services && m_font != kNoFont ? g_services->FontName(m_font) : std::string());
@@ -224,7 +238,7 @@ void KtTextFragment::Save_CAD3D(KtSaveContext& save) const
     if (m_color >= 16) {
         std::string name;
         std::uint32_t rgb = 0;
-        if (!g_services || !g_services->PaletteEntry(m_color, name, rgb)) {
+        if (!g_services || !g_services->PaletteEntry(save.GetDrawing(), m_color, name, rgb)) {
             name.clear();
             rgb = 0;
         }
@@ -237,10 +251,11 @@ void KtTextFragment::Save_CAD3D(KtSaveContext& save) const
 void KtTextFragment::Load_CAD3D(KtLoad& load)
 {
     std::string text, fontName, paletteName;
+    bool wide = false;
     double height = 0.0, offset = 0.0;
     std::int32_t color = 0;
     std::uint32_t rgb = 0, flags = 0;
-    load.ReadString(text);
+    load.ReadStringBytes(text, wide);
     load.ReadDouble(height);
     load.ReadDouble(offset);
     if (!std::isfinite(height) || !std::isfinite(offset))
@@ -253,17 +268,22 @@ void KtTextFragment::Load_CAD3D(KtLoad& load)
     }
     load.ReadULong(flags);
     // Nothing changes until the whole record was read.
-    m_text = std::move(text);
-    m_height = height;
-    m_offset = offset;
+    std::uint32_t font = kNoFont;
     if (g_services) {
         std::uint32_t row = 0;
-        m_font = g_services->FindFont(fontName, row) ? row : g_services->DefaultFont();
-        m_color = color >= 16 ? g_services->PaletteColor(paletteName, rgb) : color;
-    } else {
-        m_font = kNoFont;
-        m_color = color;
+        font = g_services->FindFont(fontName, row) ? row : g_services->DefaultFont();
+        std::int32_t found = 0;
+        if (color >= 16 && g_services->PaletteColor(load.GetDrawing(), paletteName, rgb, found))
+            color = found;
     }
+    // The text is known to be text only once its font says its code page.
+    const int codePage = g_services && font != kNoFont ? CAD_StrCharsetCodePage(g_services->FontCharset(font))
+                                                       : kFileCodePage;
+    m_text = wide ? std::move(text) : PfTextCodec::CodePageToUtf8(codePage, text);
+    m_height = height;
+    m_offset = offset;
+    m_font = font;
+    m_color = color;
     m_flags = flags;
     TextChanged();
 }

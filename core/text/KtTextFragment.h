@@ -8,8 +8,12 @@
 // 65,535 in either half cannot be named and are refused.
 //
 // Fonts, palette colours and character measurement come from the application
-// through KtTextServices; without them a run measures with a plain
-// half-em advance and files carry font names and colours as they are.
+// through KtTextServices (the drawing library's KtDwgTextServices in every
+// program); without them, as in the tests of this folder, a run measures
+// with a plain half-em advance and files carry no font names.
+//
+// In the native file a run's single-byte text is in the code page of its
+// font's character set, not always Windows-1252.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,19 +45,24 @@ public:
     virtual std::string FontName(std::uint32_t row) const = 0;
     virtual int FontCharset(std::uint32_t row) const = 0;
     // Advances of each code point of text in em units (advance / em size)
-    // for the font row at the width factor; false when the font cannot be
-    // measured. A value not positive or above three ems is not trusted.
-    virtual bool Advances(std::uint32_t row, double widthFactor, const std::string& text,
+    // for the font row at the width factor, bold and italic as the run's
+    // flags say; false when the font cannot be measured. A value not
+    // positive or above three ems is not trusted.
+    virtual bool Advances(std::uint32_t row, double widthFactor, std::uint32_t flags, const std::string& text,
                           std::vector<double>& advances) const = 0;
     // The font's average character width in em units.
     virtual double AverageAdvance(std::uint32_t row) const = 0;
     // The current drawing's text aspect and tab width; false without a drawing.
     virtual bool DrawingTextVariables(double& aspect, double& tabWidth) const = 0;
-    // Colours from 16 on are palette entries: their name and RGB go to files.
-    virtual bool PaletteEntry(std::int32_t color, std::string& name, std::uint32_t& rgb) const = 0;
-    // The colour of a palette name in the loading drawing, else the closest
-    // entry to rgb.
-    virtual std::int32_t PaletteColor(const std::string& name, std::uint32_t rgb) const = 0;
+    // Colours from 16 on are palette entries of the drawing being written:
+    // their name and RGB go to files.
+    virtual bool PaletteEntry(const KtDbDrawing* drawing, std::int32_t color, std::string& name,
+                              std::uint32_t& rgb) const = 0;
+    // The colour of a palette name in the loading drawing, else of the
+    // entry closest to rgb; false when the drawing has no palette to look
+    // in (the stored colour index then stands).
+    virtual bool PaletteColor(const KtDbDrawing* drawing, const std::string& name, std::uint32_t rgb,
+                              std::int32_t& color) const = 0;
     // Rich text: the RGB a colour index draws with on the drawing's layer,
     // the drawing's colour closest to an RGB, and the drawing's text height.
     virtual bool ColorRgb(const KtDbDrawing* drawing, int layer, std::int32_t color,

@@ -1,9 +1,16 @@
 #include "photo/effects/EditorServices.h"
 
+#include "platform/PfServiceSlots.h"
+
 namespace {
 
 const PdfWriterCalls* g_pdfWriter = nullptr;
 PrintImageEnhancedCall g_print = nullptr;
+
+const PfServiceSlotEntry kPdfSlot("one-page PDF writer",
+                                  [] { return g_pdfWriter ? std::string("call") : std::string(); });
+const PfServiceSlotEntry kPrintSlot("enhanced picture print",
+                                    [] { return g_print ? std::string("call") : std::string(); });
 
 } // namespace
 

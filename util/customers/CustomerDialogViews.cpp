@@ -1,7 +1,12 @@
 #include "util/customers/CustomerDialogViews.h"
 
+#include "platform/PfServiceSlots.h"
+
 namespace {
 ICustomerDialogViews* g_views = nullptr;
+
+const PfServiceSlotEntry kSlot("customer chooser and editor windows",
+                               [] { return PfServiceImplementation(g_views); });
 }
 
 ICustomerDialogViews* SetCustomerDialogViews(ICustomerDialogViews* views)

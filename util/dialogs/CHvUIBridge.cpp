@@ -6,6 +6,7 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include "platform/PfServiceSlots.h"
 #include "util/dialogs/CHvUIDlg.h"
 
 namespace {
@@ -115,6 +116,13 @@ PfMessageAnswer CHvUIBridge::MessageBox(const PfMessageRequest& request)
     case wxID_CANCEL: return PfMessageAnswer::Cancel;
     default: return PfMessageAnswer::Ok;
     }
+}
+
+void CHvUIBridge::SetFrame(wxFrame* frame)
+{
+    m_frame = frame;
+    if (frame)
+        PfServiceReportOnRequest();
 }
 
 bool CHvUIBridge::HasStatusPane()

@@ -17,8 +17,9 @@ class wxWindow;
 class CHvUIBridge : public PfUi {
 public:
     // The main window whose status pane shows status texts and which owns
-    // the boxes; null for none.
-    void SetFrame(wxFrame* frame) { m_frame = frame; }
+    // the boxes; null for none. A program gives it once its start-up has
+    // installed what it provides, so the service report is written then.
+    void SetFrame(wxFrame* frame);
     PfMessageAnswer MessageBox(const PfMessageRequest& request) override;
     bool HasStatusPane() override;
     void SetStatusText(const std::string& text) override;

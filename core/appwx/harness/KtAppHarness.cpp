@@ -3,7 +3,9 @@
 // with a menu of a few ids, and fakes of the command stack, views and
 // dialogs that write which branch each id reached to the file named by
 // KT_HARNESS_LOG (one line each). With --send id,id,... those ids go
-// through KtApp::CommandSend once the window is up.
+// through KtApp::CommandSend once the window is up. It installs the drawing
+// core's services as every program does, so its service report (asked for by
+// VERDIGO_SERVICE_REPORT) is that of a drawing program.
 #include <wx/app.h>
 #include <wx/menu.h>
 
@@ -19,16 +21,12 @@
 #include "core/app/KtAppFront.h"
 #include "core/app/KtCmd_Simple.h"
 #include "core/appwx/KtAppWx.h"
+#include "core/commands/KtCmd.h"
+#include "core/services/KtServices.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/KtAppContext.h"
 #include "platform/PfSettings.h"
-
-// The command framework's base, as small as the harness needs it.
-class KtCmd {
-public:
-    virtual ~KtCmd() = default;
-};
 
 namespace {
 
@@ -207,6 +205,7 @@ public:
     bool OnInit() override
     {
         KtSetAppContext(&m_context);
+        KtInstallServices();
         PfSetUi(&m_ui);
         m_app = std::make_unique<HarnessApp>();
         m_app->m_appName = "KtApp harness";
@@ -263,6 +262,7 @@ public:
             m_app->ExitInstance();
         m_front.reset();
         PfSetUi(nullptr);
+        KtRemoveServices();
         return 0;
     }
     void OnInitCmdLine(wxCmdLineParser&) override {}

@@ -13,11 +13,13 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/app/KtIpc.h"
 #include "core/appwx/KtAppWx.h"
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestServiceReport.h"
 
 namespace {
 
@@ -78,6 +80,63 @@ protected:
     std::string m_log;
     pid_t m_pid = 0;
 };
+
+// Every slot of the drawing core holds, once the harness stands, the
+// implementation a drawing program installs: the drawing core's services,
+// the wx front's bridge and dialogs, and the harness's own application
+// object, context and road. The slots that wait for later subsystems are
+// listed by what they wait for; the drawing windows' front, which the
+// harness does not start, fills its own.
+TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
+{
+    const std::string report = m_folder->String() + "/services.txt";
+    ::setenv("VERDIGO_SERVICE_REPORT", report.c_str(), 1);
+    m_pid = Start("");
+    ::unsetenv("VERDIGO_SERVICE_REPORT");
+    ASSERT_GT(m_pid, 0);
+    ASSERT_TRUE(PfTestWaitForServiceReport(report, 20s)) << ReadLog(m_log);
+    const std::vector<PfTestFilledSlot> filled = {
+        {"application commands", "HarnessApp"},
+        {"application context", "HarnessContext"},
+        {"application front", "KtWxFront"},
+        {"application tables", "KtTables"},
+        {"command road", "HarnessHost"},
+        {"curve services", "KtPolyServices"},
+        {"dialog host", "KtAppDlgHost"},
+        {"document host", "KtFilterCatalogue"},
+        {"entity aids and marker table", "KtDwgAidsHost"},
+        {"entity type table", "EntityTypeRows"},
+        {"file filters", "call"},
+        {"file services", "KtFilterServices"},
+        {"font character sets", "call"},
+        {"native file filter", "call"},
+        {"number settings", "IniNumberSettings"},
+        {"polyline entity maker", "KtPolyMaker"},
+        {"text entity host", "KtDwgTextHost"},
+        {"text services", "KtDwgTextServices"},
+        {"window bridge", "HarnessUi"},
+    };
+    const std::vector<PfTestWaitingSlot> waiting = {
+        {"bar factory", "the tool bars and edit bars"},
+        {"command host", "the drawing windows' front, which the harness does not start"},
+        {"command names", "the drawing windows' front, which the harness does not start"},
+        {"document templates", "the drawing programs' document templates"},
+        {"drawing context application", "the drawing windows' sheet colour, settings and 3D state"},
+        {"drawing host", "the drawing windows' views, rulers and current pen"},
+        {"edit host", "the point and entity input of the drawing windows"},
+        {"frame bars", "the docking bars of the main frame"},
+        {"idle painting of views", "the drawing windows' idle painting"},
+        {"marker shapes of the marker table", "the marker shape geometry that draws markers"},
+        {"new-drawing wizard rows", "the new-drawing wizards"},
+        {"palette colour mixing", "the colour-value class of the palette dialogs"},
+        {"polyline emitter", "the polyline builder's drawing, which adds the polylines it builds"},
+        {"snap finders", "object snap"},
+        {"texture rows", "the textures of 3D materials"},
+        {"view application", "the drawing windows' views"},
+    };
+    for (const std::string& problem : PfTestCheckServiceReport(PfTestReadServiceReport(report), filled, waiting))
+        ADD_FAILURE() << problem;
+}
 
 TEST_F(KtAppHarnessTest, StartsRoutesIdsAndAnswersOtherStarts)
 {

@@ -8,7 +8,9 @@
 
 class KtFakeTextServices : public KtTextServices {
 public:
-    static constexpr std::uint32_t kArial = 0, kGothic = 1;
+    // Gothic is a Japanese font (character set 128), Arial Cyr a Cyrillic one
+    // (204).
+    static constexpr std::uint32_t kArial = 0, kGothic = 1, kCyrillic = 2;
     static constexpr std::int32_t kMoss = 20, kNearest = 31;
     static constexpr std::uint32_t kMossRgb = 0x00336633;
 
@@ -23,14 +25,18 @@ public:
     {
         if (name == "Arial") { row = kArial; return true; }
         if (name == "Gothic") { row = kGothic; return true; }
+        if (name == "Arial Cyr") { row = kCyrillic; return true; }
         return false;
     }
     std::uint32_t DefaultFont() const override { return kArial; }
-    std::string FontName(std::uint32_t row) const override { return row == kGothic ? "Gothic" : "Arial"; }
-    int FontCharset(std::uint32_t row) const override { return row == kGothic ? 128 : 0; }
+    std::string FontName(std::uint32_t row) const override
+    {
+        return row == kGothic ? "Gothic" : row == kCyrillic ? "Arial Cyr" : "Arial";
+    }
+    int FontCharset(std::uint32_t row) const override { return row == kGothic ? 128 : row == kCyrillic ? 204 : 0; }
     // One em per character, 'W' two, 'x' an untrusted 0 and '!' an
     // untrusted 5 ems: those fall back to the average.
-    bool Advances(std::uint32_t, double widthFactor, const std::string& text,
+    bool Advances(std::uint32_t, double widthFactor, std::uint32_t, const std::string& text,
                   std::vector<double>& advances) const override
     {
         const_cast<KtFakeTextServices*>(this)->lastWidthFactor = widthFactor;
@@ -51,7 +57,7 @@ public:
         t = tabWidth;
         return true;
     }
-    bool PaletteEntry(std::int32_t color, std::string& name, std::uint32_t& rgb) const override
+    bool PaletteEntry(const KtDbDrawing*, std::int32_t color, std::string& name, std::uint32_t& rgb) const override
     {
         if (color != kMoss)
             return false;
@@ -59,9 +65,10 @@ public:
         rgb = kMossRgb;
         return true;
     }
-    std::int32_t PaletteColor(const std::string& name, std::uint32_t) const override
+    bool PaletteColor(const KtDbDrawing*, const std::string& name, std::uint32_t, std::int32_t& color) const override
     {
-        return name == "Moss" ? kMoss : kNearest;
+        color = name == "Moss" ? kMoss : kNearest;
+        return true;
     }
     // Colour c draws as the grey c, c, c; layer 7 draws everything red.
     bool ColorRgb(const KtDbDrawing*, int layer, std::int32_t color, std::uint32_t& rgb) const override

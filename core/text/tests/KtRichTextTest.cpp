@@ -124,6 +124,31 @@ TEST_F(KtRichTextTest, DamagedAndHostileRtf)
     EXPECT_EQ(Read(deep).GetText(), "unchanged");
 }
 
+// Bytes of text (\'hh, or 8-bit characters as they stand) are in the code
+// page of the font's character set, else of \ansicpg; a double-byte
+// character comes as two bytes. Expected texts from the code pages' tables.
+TEST_F(KtRichTextTest, BytesAreReadInTheCodePageOfTheirFont)
+{
+    struct Row { const char* name; std::string rtf; std::string text; };
+    const Row rows[] = {
+        {"cyrillic font", "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset204 Arial Cyr;}}\\f0 \\'cf\\'f0\\'e8}",
+         "\xD0\x9F\xD1\x80\xD0\xB8"},
+        {"document code page", "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}\\f0 \\'a3\\'f3d\\'9f}",
+         "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
+        {"default character set defers", "{\\rtf1\\ansicpg1251{\\fonttbl{\\f0\\fcharset1 X;}}\\f0 \\'cf}",
+         "\xD0\x9F"},
+        {"japanese double bytes", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 Gothic;}}\\f0 \\'93\\'fa\\'96\\'7b}",
+         "\xE6\x97\xA5\xE6\x9C\xAC"},
+        {"raw bytes", "{\\rtf1{\\fonttbl{\\f0\\fcharset204 Arial Cyr;}}\\f0 \xCF\xF0}", "\xD0\x9F\xD1\x80"},
+        {"fonts apart", "{\\rtf1{\\fonttbl{\\f0\\fcharset204 A;}{\\f1\\fcharset0 B;}}\\f0\\'e9\\f1\\'e9}",
+         "\xD0\xB9\xC3\xA9"},
+        {"unicode fallback bytes", "{\\rtf1\\uc2 \\u1055\\'3f\\'3fx}", "\xD0\x9F" "x"},
+        {"lone lead byte", "{\\rtf1{\\fonttbl{\\f0\\fcharset128 G;}}\\f0 \\'93 a}", "\xEF\xBF\xBD a"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Read(row.rtf).GetText(), row.text) << row.name;
+}
+
 TEST_F(KtRichTextTest, FontNamesAndColoursFromTheTables)
 {
     const std::string longName(300, 'N');

@@ -3,6 +3,7 @@
 // record of the native file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -417,6 +418,56 @@ TEST(KtTextRecord, IndexColoursAndUnknownNames)
     F red = MakeRun("r");
     red.SetColor(1);
     EXPECT_EQ(Saved(red).size(), 2u + 8 + 8 + 1 + 4 + 4);
+}
+
+// A run's single-byte text is in its font's code page: records written by
+// hand with the bytes of the Windows-1251, Shift-JIS and Windows-1252 tables.
+TEST(KtTextRecord, SingleByteTextIsInTheCodePageOfItsFont)
+{
+    KtFakeTextServices services;
+    const struct {
+        const char* font;
+        std::string bytes;
+        const char* utf8;
+    } rows[] = {
+        {"Arial Cyr", "\xCF\xF0\xE8\xE2\xE5\xF2", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+        {"Gothic", "\x93\xFA\x96\x7B", "\xE6\x97\xA5\xE6\x9C\xAC"},
+        {"Arial", "caf\xE9", "caf\xC3\xA9"},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::uint8_t> bytes;
+        PutText(bytes, row.bytes);
+        PutDouble(bytes, 0.25);
+        PutDouble(bytes, 0.0);
+        PutText(bytes, row.font);
+        PutWord(bytes, 0);
+        PutWord(bytes, 0);
+        PfMemFile file(bytes);
+        KtLoad load(nullptr, &file);
+        F run;
+        run.Load_CAD3D(load);
+        EXPECT_STREQ(run.Text(), row.utf8) << row.font;
+        // Written back in the same code page, byte for byte.
+        EXPECT_EQ(Saved(run), bytes) << row.font;
+    }
+}
+
+// A text the font's code page cannot hold is written in the UTF-16 form and
+// reads back whole.
+TEST(KtTextRecord, TextTheFontCannotHoldIsWrittenWide)
+{
+    KtFakeTextServices services;
+    F run = MakeRun("\xD0\x9F\xC3\xA9");
+    run.SetFont(KtFakeTextServices::kCyrillic);
+    const std::vector<std::uint8_t> bytes = Saved(run);
+    const std::vector<std::uint8_t> wide{0xFF, 0xFE, 0xFF, 2, 0x1F, 0x04, 0xE9, 0x00};
+    ASSERT_GE(bytes.size(), wide.size());
+    EXPECT_TRUE(std::equal(wide.begin(), wide.end(), bytes.begin()));
+    PfMemFile file(bytes);
+    KtLoad load(nullptr, &file);
+    F back;
+    back.Load_CAD3D(load);
+    EXPECT_STREQ(back.Text(), "\xD0\x9F\xC3\xA9");
 }
 
 TEST(KtTextRecord, DamagedRecordsLeaveTheRunAsItWas)

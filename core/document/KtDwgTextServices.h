@@ -1,0 +1,38 @@
+#pragma once
+// What text runs ask of the application, answered from the tables: font rows
+// of the font table (names, character sets, the record's face and width
+// ratio), the palette of the drawing being written or read, the colours and
+// text variables of the current drawing, and character advances measured by
+// Pango in the row's face. Every program that shows drawings installs it at
+// start-up through KtDwgInstallServices.
+#include "core/text/KtTextFragment.h"
+
+class KtDwgTextServices : public KtTextServices {
+public:
+    bool FindFont(const std::string& name, std::uint32_t& row) const override;
+    std::uint32_t DefaultFont() const override;
+    std::string FontName(std::uint32_t row) const override;
+    int FontCharset(std::uint32_t row) const override;
+    // The row's face, bold and italic from the flags for an outline face, and
+    // the glyphs widened by the logical font's width over its height:
+    // widthFactor times the row's stroke scale over the row's width ratio.
+    bool Advances(std::uint32_t row, double widthFactor, std::uint32_t flags, const std::string& text,
+                  std::vector<double>& advances) const override;
+    double AverageAdvance(std::uint32_t row) const override;
+    bool DrawingTextVariables(double& aspect, double& tabWidth) const override;
+    bool PaletteEntry(const KtDbDrawing* drawing, std::int32_t color, std::string& name,
+                      std::uint32_t& rgb) const override;
+    bool PaletteColor(const KtDbDrawing* drawing, const std::string& name, std::uint32_t rgb,
+                      std::int32_t& color) const override;
+    bool ColorRgb(const KtDbDrawing* drawing, int layer, std::int32_t color, std::uint32_t& rgb) const override;
+    std::int32_t ClosestColor(const KtDbDrawing* drawing, std::uint32_t rgb) const override;
+    bool DrawingTextHeight(const KtDbDrawing* drawing, double& height) const override;
+
+    // The character set of the font table's row of a face name, -1 when the
+    // table has none: what the font texts of the application ask.
+    static std::int32_t FaceCharset(const std::string& face);
+
+    // The stretch Advances gives the glyphs of a row at a width factor; 0
+    // when the row has no usable width ratio.
+    static double Stretch(std::int32_t fontType, double rowWidthRatio, double strokeScale, double widthFactor);
+};

@@ -1,0 +1,110 @@
+// Every slot of the drawing core through which a lower folder asks the
+// application for something a higher folder (or the program) provides, each
+// registered with what it holds: the class installed, "call" for a call, or
+// nothing while the slot gives its folder's own do-nothing answers. The
+// programs' tests read them through the service report.
+#include <string>
+
+#include "core/app/CAD_DocFile.h"
+#include "core/app/KtApp.h"
+#include "core/app/KtAppFront.h"
+#include "core/app/KtAppRoad.h"
+#include "core/app/KtAppResources.h"
+#include "core/commands/KtCmdHost.h"
+#include "core/dialogs/CAD_Dlg.h"
+#include "core/document/KtDwgHost.h"
+#include "core/edit/KtEditHost.h"
+#include "core/entities/KtCurveServices.h"
+#include "core/entities/KtDbEntityAids.h"
+#include "core/entities/KtDbText.h"
+#include "core/entities/KtEntityTypes.h"
+#include "core/entities/KtPolyEntities.h"
+#include "core/geomops/KtPolyEmitter.h"
+#include "core/render/KtDCHosts.h"
+#include "core/render/KtViewHosts.h"
+#include "core/settings/CAD_View.h"
+#include "core/settings/KtAppTemplates.h"
+#include "core/settings/KtFileServices.h"
+#include "core/tables/KtTblCodedLists.h"
+#include "core/tables/KtTblPalette.h"
+#include "core/tables/KtTables.h"
+#include "core/text/KtTextFragment.h"
+#include "core/util/KtAppCommands.h"
+#include "core/util/KtAppContext.h"
+#include "core/views/KtBars.h"
+#include "core/views/KtMDIFrame.h"
+#include "platform/PfServiceSlots.h"
+
+namespace {
+
+using Entry = PfServiceSlotEntry;
+
+std::string Call(bool installed) { return installed ? std::string("call") : std::string(); }
+
+// A slot whose setter answers what it replaces: what it holds is read by
+// putting it back at once.
+template <class T, class Set>
+T Peek(Set set)
+{
+    T held = set(T{});
+    set(held);
+    return held;
+}
+
+const Entry kSlots[] = {
+    // The program's own identity, settings and strings.
+    {"application context", [] { return PfServiceImplementation(KtGetAppContext()); }},
+    {"application commands", [] { return PfServiceImplementation(KtGetAppCommands()); }},
+    {"application tables", [] { return PfServiceImplementation(KtTables::Active()); }},
+    {"number settings",
+     [] { return PfServiceImplementation(Peek<KtNumberSettingSource*>(&KtSetNumberSettingSource)); }},
+    // Settings and files.
+    {"file services", [] { return PfServiceImplementationOrDefault<KtFileServices>(KtGetFileServices()); }},
+    {"idle painting of views", [] { return PfServiceImplementationOrDefault<KtPaintViews>(KtGetPaintViews()); }},
+    {"document templates", [] { return PfServiceImplementation(KtGetAppTemplates()); }},
+    // Rendering.
+    {"drawing context application", [] { return PfServiceImplementationOrDefault<KtDCApp>(KtGetDCApp()); }},
+    {"view application", [] { return PfServiceImplementation(KtGetViewApp()); }},
+    // Text runs and entities.
+    {"text services", [] { return PfServiceImplementation(KtTextGetServices()); }},
+    {"text entity host", [] { return PfServiceImplementationOrDefault<KtTextEntityHost>(KtGetTextEntityHost()); }},
+    {"entity aids and marker table",
+     [] { return PfServiceImplementationOrDefault<KtEntityAidsHost>(KtGetEntityAidsHost()); }},
+    {"snap finders", [] { return PfServiceImplementationOrDefault<KtSnapFinders>(KtGetSnapFinders()); }},
+    {"polyline entity maker", [] { return PfServiceImplementation(KtGetPolyEntityMaker()); }},
+    {"curve services", [] { return PfServiceImplementationOrDefault<KtCurveServices>(KtGetCurveServices()); }},
+    {"entity type table", [] { return PfServiceImplementation(KtGetEntityTypeTable()); }},
+    {"polyline emitter",
+     [] {
+         // Until one is installed the emitter refuses every polyline.
+         const std::string name = PfServiceImplementation(&KtPolyEmitterCurrent());
+         return name.find("KtRefusingEmitter") == std::string::npos ? name : std::string();
+     }},
+    // Tables.
+    {"palette colour mixing", [] { return Call(Peek<KtTblRgbToHls>(&KtTblSetRgbToHls) != nullptr); }},
+    {"marker shapes of the marker table",
+     [] { return Call(Peek<KtTblRowObjects>(&KtTblSetRowObjects).markerGeometry != nullptr); }},
+    {"texture rows", [] { return Call(Peek<KtTblRowObjects>(&KtTblSetRowObjects).texture != nullptr); }},
+    {"new-drawing wizard rows", [] { return Call(Peek<KtTblRowObjects>(&KtTblSetRowObjects).wizard != nullptr); }},
+    // Drawings and their documents.
+    {"drawing host", [] { return PfServiceImplementationOrDefault<KtDwgHost>(KtDwgGetHost()); }},
+    {"document host", [] { return PfServiceImplementation(Peek<KtDocHost*>(&KtSetDocHost)); }},
+    // The application object.
+    {"font character sets", [] { return Call(Peek<KtFontCharsetLookup>(&KtSetFontCharsetLookup) != nullptr); }},
+    {"command names", [] { return Call(Peek<KtCommandNameLookup>(&KtSetCommandNameLookup) != nullptr); }},
+    {"file filters", [] { return Call(Peek<KtApp::FilterFactory>(&KtApp::SetFilterFactory) != nullptr); }},
+    {"native file filter",
+     [] { return Call(Peek<KtApp::NativeFilterStep>(&KtApp::SetNativeFilterStep) != nullptr); }},
+    {"application front",
+     [] { return KtGetApp() ? PfServiceImplementation(KtGetApp()->Front()) : std::string(); }},
+    {"command road", [] { return KtGetApp() ? PfServiceImplementation(KtGetApp()->RoadHost()) : std::string(); }},
+    // Dialogs, input and commands.
+    {"dialog host", [] { return PfServiceImplementationOrDefault<KtDlgHost>(KtGetDlgHost()); }},
+    {"edit host", [] { return PfServiceImplementationOrDefault<KtEditHost>(KtGetEditHost()); }},
+    {"command host", [] { return PfServiceImplementationOrDefault<KtCmdHost>(KtGetCmdHost()); }},
+    // The drawing windows.
+    {"frame bars", [] { return PfServiceImplementationOrDefault<KtFrameBars>(KtTheFrameBars()); }},
+    {"bar factory", [] { return PfServiceImplementationOrDefault<KtBarFactory>(KtTheBarFactory()); }},
+};
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "core/services/KtServices.h"
+
+#include <memory>
+
+#include "core/app/CAD_DocFile.h"
+#include "core/app/KtAppResources.h"
+#include "core/document/KtDwgAidsHost.h"
+#include "core/document/KtDwgTextServices.h"
+#include "core/document/KtFilterHost.h"
+#include "core/document/KtFilters.h"
+#include "core/entities/KtDbEntityAids.h"
+#include "core/settings/KtFileServices.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "core/text/KtTextFragment.h"
+#include "platform/PfImage.h"
+
+namespace {
+
+KtDwgTextServices g_textServices;
+KtDwgAidsHost g_aidsHost;
+std::unique_ptr<KtTables> g_tables;
+std::unique_ptr<KtFilterServices> g_fileServices;
+std::unique_ptr<KtFilterCatalogue> g_catalogue;
+
+// Puts back what was installed before when the slot no longer holds ours.
+template <class T, class Set>
+void TakeOut(Set set, T* ours)
+{
+    if (T* held = set(nullptr); held != ours)
+        set(held);
+}
+
+} // namespace
+
+void KtInstallServices()
+{
+    if (!KtTables::Active())
+        g_tables = KtTablesInitTables();
+    KtFiltersInstall();
+    if (KtTables* tables = KtTables::Active()) {
+        KtTbl* types = tables->GetTablePtr(kTblIdFilterType, nullptr);
+        KtTbl* classes = tables->GetTablePtr(kTblIdFilterClass, nullptr);
+        const int32_t native = KtFiltersInitNative(types);
+        g_fileServices = std::make_unique<KtFilterServices>(types, classes, native);
+        g_catalogue = std::make_unique<KtFilterCatalogue>(types, native);
+        KtSetFileServices(g_fileServices.get());
+        KtSetDocHost(g_catalogue.get());
+    }
+    KtTextSetServices(&g_textServices);
+    KtSetEntityAidsHost(&g_aidsHost);
+    KtSetFontCharsetLookup(&KtDwgTextServices::FaceCharset);
+}
+
+void KtRemoveServices()
+{
+    if (KtTextGetServices() == &g_textServices)
+        KtTextSetServices(nullptr);
+    TakeOut<KtEntityAidsHost>(&KtSetEntityAidsHost, &g_aidsHost);
+    if (KtFontCharsetLookup lookup = KtSetFontCharsetLookup(nullptr); lookup != &KtDwgTextServices::FaceCharset)
+        KtSetFontCharsetLookup(lookup);
+    TakeOut<KtFileServices>(&KtSetFileServices, g_fileServices.get());
+    TakeOut<KtDocHost>(&KtSetDocHost, g_catalogue.get());
+    g_catalogue.reset();
+    g_fileServices.reset();
+    g_tables.reset();
+}

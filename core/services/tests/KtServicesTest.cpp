@@ -1,0 +1,224 @@
+// The drawing core's services as a program installs them: a saved text
+// reopens in its font and is measured by it (Liberation Mono, whose advances
+// are read from the font file itself, not through the font engine), its width
+// factor widens it, its palette colour travels by name and RGB, and the
+// marker table answers the marker entities.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/document/KtDwgTextServices.h"
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtDbMarker.h"
+#include "core/entities/KtDbText.h"
+#include "core/services/KtServices.h"
+#include "core/tables/KtTbl.h"
+#include "core/tables/KtTblFonts.h"
+#include "core/tables/KtTblPalette.h"
+#include "geometry/primitives/KtGeBox.h"
+#include "geometry/primitives/KtGeExtent.h"
+#include "geometry/records/KtGeFontRecord.h"
+#include "tests/support/platform/PfLibraryCaches.h"
+
+namespace {
+
+using F = KtTextFragment;
+
+const std::filesystem::path kData = KT_SERVICES_TEST_DATA;
+
+// Every test of this program reads the pinned fonts, whichever starts the
+// font configuration first.
+const bool kPinnedFonts = [] {
+    ::setenv("FONTCONFIG_FILE", (kData / "fonts.conf").c_str(), 1);
+    return true;
+}();
+
+constexpr const char* kMono = "Liberation Mono";
+
+std::uint32_t BigEndian(const std::string& d, std::size_t at, int bytes)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | static_cast<unsigned char>(d.at(at + static_cast<std::size_t>(i)));
+    return v;
+}
+
+// The advance of a letter of the monospaced face over its em, from the
+// font's own tables: the last advance of 'hmtx' (every glyph past the
+// metrics count takes it) over the em square of 'head'.
+double MonoAdvanceInEms()
+{
+    std::ifstream in(kData / "fonts" / "LiberationMono-Regular.ttf", std::ios::binary);
+    const std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::uint32_t head = 0, hhea = 0, hmtx = 0;
+    const std::uint32_t tables = BigEndian(d, 4, 2);
+    for (std::uint32_t i = 0; i < tables; ++i) {
+        const std::string tag = d.substr(12 + 16 * i, 4);
+        const std::uint32_t offset = BigEndian(d, 12 + 16 * i + 8, 4);
+        if (tag == "head")
+            head = offset;
+        else if (tag == "hhea")
+            hhea = offset;
+        else if (tag == "hmtx")
+            hmtx = offset;
+    }
+    const std::uint32_t em = BigEndian(d, head + 18, 2);
+    const std::uint32_t metrics = BigEndian(d, hhea + 34, 2);
+    const std::uint32_t advance = BigEndian(d, hmtx + 4 * (metrics - 1), 2);
+    return double(advance) / double(em);
+}
+
+class KtServicesTest : public KtDwgFileFixture {
+protected:
+    void SetUp() override
+    {
+        KtDwgFileFixture::SetUp();
+        KtInstallServices();
+    }
+    void TearDown() override
+    {
+        KtRemoveServices();
+        KtDwgFileFixture::TearDown();
+    }
+    static KtTbl& FontTable() { return *KtTables::Active()->GetTablePtr(kTblIdFont, nullptr); }
+    static int FontRow(const char* name)
+    {
+        int row = -1;
+        EXPECT_TRUE(FontTable().ParseName(name, &row)) << name;
+        return row;
+    }
+    static KtDbText* Place(KtDwg& dwg, const char* text, const F& format, double widthFactor)
+    {
+        auto* t = new KtDbText;
+        t->AddToDwg(dwg.EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        t->setWidthFactor(widthFactor);
+        F run = format;
+        t->SetTextString(text, run);
+        return t;
+    }
+    static std::vector<KtDbText*> Texts(KtDwg& dwg)
+    {
+        std::vector<KtDbText*> out;
+        for (KtDbEntity* e : dwg.GetListMain()->Entities())
+            out.push_back(dynamic_cast<KtDbText*>(e));
+        return out;
+    }
+    static bool Holds(const Bytes& file, const std::string& text)
+    {
+        return std::search(file.begin(), file.end(), text.begin(), text.end()) != file.end();
+    }
+};
+
+// A text in a named font saves the font's name, reopens on the font's row
+// and measures by that face: n letters of height h are n * advance * h wide
+// at the width factor that gives the face its own width (the row's width
+// ratio), and twice that at twice the factor.
+TEST_F(KtServicesTest, ASavedTextReopensInItsFontMeasuredByIt)
+{
+    const int mono = FontRow(kMono);
+    ASSERT_GE(mono, 0);
+    auto& fonts = dynamic_cast<KtTbl_FONT&>(FontTable());
+    ASSERT_NE(mono, fonts.GetDefaultFont()) << "the fixture's default font is Liberation Sans, so a lost font shows";
+    KtGeFontRecord record;
+    ASSERT_TRUE(fonts.GetFontRecord(mono, record));
+    const double natural = record.widthFactor;
+
+    const std::string text = "Rose bed";
+    const double height = 0.25;
+    auto dwg = NewDrawing();
+    F format;
+    format.SetHeight(height);
+    format.SetFont(static_cast<std::uint32_t>(mono));
+    Place(*dwg, text.c_str(), format, natural);
+    Place(*dwg, text.c_str(), format, 2 * natural);
+    const Bytes file = Save(*dwg);
+    EXPECT_TRUE(Holds(file, std::string(1, char(15)) + kMono)) << "the run record names its font";
+
+    auto again = NewDrawing();
+    ASSERT_TRUE(Load(*again, file));
+    const std::vector<KtDbText*> texts = Texts(*again);
+    ASSERT_EQ(texts.size(), 2u);
+    const double expected = double(text.size()) * MonoAdvanceInEms() * height;
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_NE(texts[k], nullptr);
+        ASSERT_EQ(texts[k]->fragments().GetSize(), 1);
+        F& run = texts[k]->fragments()[0];
+        EXPECT_EQ(run.Font(), static_cast<std::uint32_t>(mono)) << k;
+        EXPECT_EQ(run.TextString(), text);
+        EXPECT_NEAR(run.Width(), expected * (k + 1), expected * 1e-4) << "width factor " << k + 1;
+    }
+}
+
+// A colour from 16 on is a palette entry: its name and RGB are written and the
+// reopened run takes the entry of that name.
+TEST_F(KtServicesTest, APaletteColourTravelsByNameAndRgb)
+{
+    auto dwg = NewDrawing();
+    KtTbl_PALETTE* palette = KtTblPaletteOf(dwg.get());
+    ASSERT_NE(palette, nullptr);
+    const std::int32_t colour = 40;
+    const int row = KtTbl_COLOR::COLORtoPAL(colour);
+    const std::string name = palette->GetRowName(row);
+    const PfColorRef rgb = palette->GetRGB(row);
+    ASSERT_FALSE(name.empty());
+    F format;
+    format.SetHeight(0.25);
+    format.SetColor(colour);
+    Place(*dwg, "Moss", format, 0.6);
+    const Bytes file = Save(*dwg);
+    std::string record(1, char(name.size()));
+    record += name;
+    for (int i = 0; i < 4; ++i)
+        record += char((rgb >> (8 * i)) & 0xFF);
+    EXPECT_TRUE(Holds(file, record)) << "the palette entry's name, then its RGB";
+
+    auto again = NewDrawing();
+    ASSERT_TRUE(Load(*again, file));
+    const std::vector<KtDbText*> texts = Texts(*again);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->fragments()[0].Color(), colour);
+}
+
+// The marker entity finds its name and the unit box of its shape in the
+// application's marker table.
+TEST_F(KtServicesTest, MarkersReadTheMarkerTable)
+{
+    const struct {
+        std::int32_t type;
+        const char* name;
+        KtGeBox2d box;
+    } rows[] = {
+        {3, "Diamond", KtGeBox2d(-0.5, -0.5, 0.5, 0.5)},
+        {8, "Omega", KtGeBox2d(-0.625, 0, 0.625, 1)},
+        {12, "Closed Long Arrow", KtGeBox2d(0, -0.25, 2, 0.25)},
+        {23, "Point", KtGeBox2d(-1e-6, -1e-6, 1e-6, 1e-6)},
+    };
+    for (const auto& row : rows) {
+        KtDbMarker m;
+        KtGeMarker r;
+        r.SetPosition(10, 20, 0);
+        r.SetScaleFactors(2, 4, 1);
+        r.m_type = row.type;
+        m.SetMKR(r);
+        EXPECT_EQ(m.Name(), row.name);
+        KtGeExtent e;
+        ASSERT_TRUE(m.GetExtent(e)) << row.name;
+        EXPECT_NEAR(e.Min().x, 10 + 2 * row.box.Min().x, 1e-9) << row.name;
+        EXPECT_NEAR(e.Max().y, 20 + 4 * row.box.Max().y, 1e-9) << row.name;
+    }
+    KtDbMarker m;
+    m.setName("di");
+    EXPECT_EQ(m.MarkerType(), 3) << "the row's keyword";
+    m.setMarkerType(24);
+    EXPECT_EQ(m.Name(), "") << "no row 24";
+}
+
+} // namespace
