@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,27 @@ std::string realText(double v)
 
 } // namespace
 
+std::string DatabaseAccessText(const CSqlException& error)
+{
+    if (error.GetDatabase().empty() || !error.GetSqlState().empty() || error.GetNativeError() < 0)
+        return {};
+    // SQLite's primary result codes, under their extended forms.
+    constexpr int kBusy = 5, kLocked = 6, kReadOnly = 8;
+    const std::string& file = error.GetDatabase();
+    switch (error.GetNativeError() & 0xFF) {
+    case kReadOnly:
+        return "The database file \"" + file +
+               "\" is read-only, so nothing can be saved to it.\n\nAllow your user to write to this file and to its "
+               "folder, then try again.";
+    case kBusy:
+    case kLocked:
+        return "The database file \"" + file +
+               "\" is in use by another program, which keeps it locked.\n\nClose the other program (or wait until it "
+               "has finished its work), then try again.";
+    default: return {};
+    }
+}
+
 void DisplaySQLError(PfWindow* parent, const std::exception& error)
 {
     PfMessageRequest r;
@@ -91,6 +113,22 @@ void DisplaySQLError(PfWindow* parent, const std::exception& error)
     r.caption = "Database Error";
     r.text = error.what();
     if (auto* sql = dynamic_cast<const CSqlException*>(&error)) {
+        const std::string access = DatabaseAccessText(*sql);
+        if (!access.empty()) {
+            // One cause makes the steps after the first fail alike: the user
+            // reads it once.
+            static std::string s_lastText;
+            static std::chrono::steady_clock::time_point s_lastShown;
+            const auto now = std::chrono::steady_clock::now();
+            if (access == s_lastText && now - s_lastShown < std::chrono::minutes(1))
+                return;
+            s_lastText = access;
+            s_lastShown = now;
+            r.text = access;
+            PfMessageBox(r);
+            s_lastShown = std::chrono::steady_clock::now();
+            return;
+        }
         if (!sql->GetSqlState().empty())
             r.text += " (" + sql->GetSqlState() + ")";
         else if (sql->GetNativeError() != CSqlException::kLayerError)

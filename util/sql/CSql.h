@@ -41,8 +41,9 @@ public:
     static constexpr int kColumnExists = -1508; // adding a column that exists
     static constexpr int kLayerError = -1;      // misuse found by this layer
 
-    CSqlException(std::string message, int nativeError, std::string sqlState = {})
-        : CException(std::move(message)), m_native(nativeError), m_sqlState(std::move(sqlState)) {}
+    CSqlException(std::string message, int nativeError, std::string sqlState = {}, std::string database = {})
+        : CException(std::move(message)), m_native(nativeError), m_sqlState(std::move(sqlState)),
+          m_database(std::move(database)) {}
 
     // The engine's code of the error at index (only index 0 exists): SQLite's
     // extended result code, PostgreSQL's SQLSTATE packed into an int, or one
@@ -50,15 +51,23 @@ public:
     int GetNativeError(int index = 0) const { return index == 0 ? m_native : 0; }
     // PostgreSQL's five-character SQLSTATE; empty for SQLite.
     const std::string& GetSqlState() const { return m_sqlState; }
+    // The database file the error came from; empty for a server.
+    const std::string& GetDatabase() const { return m_database; }
 
 private:
     int m_native;
     std::string m_sqlState;
+    std::string m_database;
 };
 
 // Shows a database error in a message box through the window bridge, over
-// parent (none: no owner).
+// parent (none: no owner). A database file that is read-only or locked by
+// another program is named with what to do about it, once for the failures
+// that follow one another: the same box is not shown again within a minute.
 void DisplaySQLError(PfWindow* parent, const std::exception& error);
+// The words of that box for an error of a read-only or locked database file;
+// empty for any other error.
+std::string DatabaseAccessText(const CSqlException& error);
 
 // A date and time as commands bind it; an invalid one binds as null.
 struct CSqlDateTime {

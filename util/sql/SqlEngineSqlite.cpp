@@ -27,7 +27,8 @@ int nativeCode(sqlite3* db, int rc)
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (!context.empty())
         msg = context + ": " + msg;
-    throw CSqlException(msg, nativeCode(db, rc));
+    const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    throw CSqlException(msg, nativeCode(db, rc), {}, file ? file : "");
 }
 
 void bindAll(sqlite3* db, sqlite3_stmt* stmt, const std::vector<SqlParam>& params)
@@ -185,7 +186,7 @@ public:
             const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;
             sqlite3_close(m_db);
             m_db = nullptr;
-            throw CSqlException("Cannot open the database " + path + ": " + msg, code);
+            throw CSqlException("Cannot open the database " + path + ": " + msg, code, {}, path);
         }
         sqlite3_extended_result_codes(m_db, 1);
         // Another program of the suite may be writing; wait for it a while.
@@ -205,7 +206,7 @@ public:
             sqlite3_finalize(probe);
             sqlite3_close(m_db);
             m_db = nullptr;
-            throw CSqlException("Cannot open the database " + path + ": " + msg, code);
+            throw CSqlException("Cannot open the database " + path + ": " + msg, code, {}, path);
         }
         sqlite3_finalize(probe);
         SqliteEngines& all = sqliteEngines();

@@ -590,4 +590,71 @@ TEST_P(SqlOpen, UnusableDatabasesAreReportedAtOpen)
 
 DB_TEST_ENGINES(SqlOpen);
 
+// A database file that cannot be written: one box that names the file and
+// says what to do, however many steps fail on it one after the other.
+class SqlAccess : public DbTest {
+protected:
+    void SetUp() override
+    {
+        if (!SetUpWithDatabases(true))
+            return;
+        if (IsServer())
+            GTEST_SKIP() << "a server has no database file";
+        c = Open(eDatabase::Greenhouse);
+        path = c.GetSource();
+    }
+    // The message of a write on connection, shown as the callers show it.
+    void WriteAndShow(CSqlConnection& connection, int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            try {
+                CSqlCommand(connection).ExecuteNonQuery("insert into Greenhouses (Name, GeneratedBy) values ('x', 0)");
+                ADD_FAILURE() << "the write went through";
+            } catch (const CSqlException& e) {
+                EXPECT_EQ(e.GetDatabase(), path);
+                DisplaySQLError(nullptr, e);
+            }
+        }
+    }
+    CSqlConnection c;
+    std::string path;
+};
+
+TEST_P(SqlAccess, ReadOnlyDatabaseIsNamedOnceWithWhatToDo)
+{
+    // Read-only as a file without write permission is for a user who is not
+    // its owner, and for every user alike.
+    CSqlCommand(c).ExecuteNonQuery("pragma query_only = 1");
+    WriteAndShow(c, 3);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].caption, "Database Error");
+    EXPECT_EQ(m_messages[0].text, "The database file \"" + path +
+                                      "\" is read-only, so nothing can be saved to it.\n\nAllow your user to write to "
+                                      "this file and to its folder, then try again.");
+}
+
+TEST_P(SqlAccess, LockedDatabaseIsNamedOnceWithWhatToDo)
+{
+    // Another program writes and keeps the file locked.
+    CSqlConnection other = Open(eDatabase::Greenhouse);
+    CSqlCommand(other).ExecuteNonQuery("pragma locking_mode = exclusive");
+    CSqlCommand(other).ExecuteNonQuery("update Greenhouses set Name = Name");
+    CSqlCommand(c).ExecuteNonQuery("pragma busy_timeout = 50");
+    WriteAndShow(c, 3);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, "The database file \"" + path +
+                                      "\" is in use by another program, which keeps it locked.\n\nClose the other "
+                                      "program (or wait until it has finished its work), then try again.");
+    // Another error still shows its own words.
+    try {
+        CSqlCommand(c).ExecuteNonQuery("select * from NoSuchTable");
+    } catch (const CSqlException& e) {
+        DisplaySQLError(nullptr, e);
+    }
+    ASSERT_EQ(m_messages.size(), 2u);
+    EXPECT_NE(m_messages[1].text.find("NoSuchTable"), std::string::npos) << m_messages[1].text;
+}
+
+DB_TEST_ENGINES(SqlAccess);
+
 } // namespace
