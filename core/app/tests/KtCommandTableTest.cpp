@@ -169,7 +169,7 @@ TEST(KtCommandTable, OnlyFormatsHoldPlaceholders)
 {
     // Where a text is filled in, and with what: a number, a text, or both.
     const std::set<std::pair<int, int>> withText = {
-        {kCmdAboutApp, 1}, {kCmdAppWebSite, 1}, {kCmdFileExit, 2}};
+        {kCmdAboutApp, 1}, {kCmdFileExit, 2}};
     for (const KtCommandRow& row : KtCommandTableRows()) {
         const KtCommandFamily* ownFamily = nullptr;
         for (const KtCommandFamily& f : KtCommandTableFamilies())
@@ -195,6 +195,67 @@ TEST(KtCommandTable, OnlyFormatsHoldPlaceholders)
                 EXPECT_TRUE(found.empty()) << row.texts[kind];
             }
         }
+    }
+}
+
+// The texts the menus, dialogs and commands of the drawing core give their
+// ids, written down from those menus and dialogs: a menu text (kind 1) as
+// the menu shows it, a dialog's caption as the command's tip (kind 3).
+TEST(KtCommandTable, HoldsTheTextsTheMenusAndDialogsGive)
+{
+    struct Given {
+        int id;
+        int kind;
+        const char* text;
+    };
+    const Given given[] = {
+        {407, 1, "&Read Me"},
+        {123, 1, "&1"}, {124, 1, "&2"}, {125, 1, "&3"}, {126, 1, "&4"},
+        {127, 1, "&5"}, {128, 1, "&6"}, {129, 1, "&7"}, {130, 1, "&8"},
+        {416, 1, "&Topics"},
+        {80, 1, "&Go To...\tCtrl+G"},
+        {113, 1, "&Merge..."},
+        {115, 1, "Save &As..."},
+        {116, 1, "Pa&ge Setup..."},
+        {121, 1, "&Close\tCtrl+F4"},
+        {134, 1, "&Replace...\tCtrl+R"},
+        {135, 1, "&Find...\tCtrl+F"},
+        {146, 1, "&Paste\tCtrl+V"},
+        {150, 1, "&Delete\tDel"},
+        {291, 1, "&Bold"}, {292, 1, "&Italic"}, {293, 1, "&Underline"}, {294, 1, "&Strikeout"},
+        {318, 1, "&View Selection\tCtrl+D"},
+        {385, 1, "Close &All"},
+        {607, 1, "&Character Map..."},
+        {615, 1, "&Tabs..."},
+        {397, 3, "Tip of the Day"},
+        {61, 3, "Change Coordinate"},
+        {70, 3, "Change Values"},
+        {103, 3, "Selection Modifier"},
+        {142, 3, "3D Effects Options"},
+        {168, 3, "Rectangular Array"},
+        {169, 3, "Circular Array"},
+        {253, 3, "Symbol Explorer"},
+        {309, 3, "Symbol Explorer"},
+        {287, 3, "Edit Hyperlink"},
+        {331, 3, "View Recall"},
+        {332, 3, "View Save"},
+        {399, 3, "Expression Calculator"},
+        {749, 3, "Symbol Rename"},
+        {753, 3, "Symbol Resize"},
+        {768, 3, "Color Symbol"},
+        {841, 3, "Start Drawing Immediately"},
+        {842, 3, "Create Precision Drawing"},
+        {843, 3, "Change Symbol Graphic"},
+        {1604, 3, "UCS Save"},
+        {1605, 3, "UCS Recall"},
+        {1729, 3, "Flatten Options"},
+        {1787, 3, "Fill Symbol"},
+    };
+    for (const Given& g : given) {
+        SCOPED_TRACE(g.id);
+        const KtCommandRow* row = KtCommandTableRow(g.id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(row->texts[g.kind], g.text);
     }
 }
 

@@ -52,7 +52,7 @@ TEST_P(KtCmdsFindTest, FindsTheCoreCommandsByName)
 // The names of the core's command table.
 INSTANTIATE_TEST_SUITE_P(Cases, KtCmdsFindTest,
     testing::Values(FindCase{"FileNew", 111}, FindCase{"filenew", 111}, FindCase{"FILEOPEN", 112},
-        FindCase{"fIlEeXiT", 119}, FindCase{"AboutApp", 402}, FindCase{"AppWebSite", 416},
+        FindCase{"fIlEeXiT", 119}, FindCase{"AboutApp", 402}, FindCase{"HelpTopics", 416},
         FindCase{"FileNe", 0}, FindCase{"FileNewX", 0}, FindCase{"", 0}, FindCase{"File New", 0}));
 
 TEST_F(KtCmdsTest, NullArgumentsFindNothing)

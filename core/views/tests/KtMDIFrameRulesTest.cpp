@@ -196,7 +196,7 @@ TEST_F(KtFrameRulesTest, DisabledCommandShowsWhyItIsNotAvailable)
 
 TEST_F(KtFrameRulesTest, EnabledCommandShowsItsPrompt)
 {
-    EXPECT_EQ(KtMenuSelectStatus(app, 416), "Opens the web site of the program");
+    EXPECT_EQ(KtMenuSelectStatus(app, 416), "Shows the help topics");
 }
 
 // ---- Auto-save -------------------------------------------------------------------
