@@ -1,8 +1,15 @@
 #include "tests/support/platform/PfTestServiceReport.h"
 
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <thread>
+
+#include <sys/wait.h>
+
+#include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestFolder.h"
 
 namespace {
 
@@ -41,6 +48,28 @@ bool PfTestWaitForServiceReport(const std::filesystem::path& file, std::chrono::
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+}
+
+std::map<std::string, std::string> PfTestProgramServiceReport(const std::vector<std::string>& argv,
+    const std::filesystem::path& folder, std::chrono::milliseconds limit, std::string& why)
+{
+    PfTestUsePrivateUserFolders(folder);
+    const std::filesystem::path report = folder / "services.txt";
+    ::setenv("VERDIGO_SERVICE_REPORT", report.c_str(), 1);
+    const PfStartedProgram started = PfStartProgram(argv);
+    ::unsetenv("VERDIGO_SERVICE_REPORT");
+    if (started.pid <= 0) {
+        why = "cannot start " + (argv.empty() ? std::string() : argv[0]);
+        return {};
+    }
+    const bool written = PfTestWaitForServiceReport(report, limit);
+    ::kill(started.pid, SIGKILL);
+    ::waitpid(started.pid, nullptr, 0);
+    if (!written) {
+        why = "no service report within the time";
+        return {};
+    }
+    return PfTestReadServiceReport(report);
 }
 
 std::vector<std::string> PfTestCheckServiceReport(const std::map<std::string, std::string>& report,

@@ -24,6 +24,11 @@ struct PfTestWaitingSlot {
 std::map<std::string, std::string> PfTestReadServiceReport(const std::filesystem::path& file);
 // Waits up to limit for the report to be written; false when it was not.
 bool PfTestWaitForServiceReport(const std::filesystem::path& file, std::chrono::milliseconds limit);
+// Starts the program argv as a new user (private user folders below
+// folder), waits up to limit for its service report, ends the program and
+// answers the report; empty, with why set, when none came.
+std::map<std::string, std::string> PfTestProgramServiceReport(const std::vector<std::string>& argv,
+    const std::filesystem::path& folder, std::chrono::milliseconds limit, std::string& why);
 // One line per disagreement between the report and the two lists: a slot
 // filled with another class or with nothing, a waiting slot that holds
 // something (its wait is over: name its class), a slot in neither list (a

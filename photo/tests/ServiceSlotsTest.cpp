@@ -1,0 +1,37 @@
+// The built image editor, started as a new user, fills every slot it links
+// with its own implementation once its main window stands; the slots whose
+// implementation comes later are listed by what they wait for.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestServiceReport.h"
+
+namespace {
+
+TEST(PictavoServices, EverySlotHoldsTheProgramsImplementation)
+{
+    PfTestFolder folder("pictavo-services");
+    // The toolkit's allocations at the program's end are not the program's.
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+    std::string why;
+    const auto report =
+        PfTestProgramServiceReport({VERDIGO_PICTAVO_PROGRAM}, folder.Path(), std::chrono::seconds(60), why);
+    ASSERT_FALSE(report.empty()) << why;
+    const std::vector<PfTestFilledSlot> filled = {
+        {"window bridge", "pictavo::WxPictavoUi"},
+    };
+    const std::vector<PfTestWaitingSlot> waiting = {
+        {"one-page PDF writer", "the PDF export library"},
+        {"enhanced picture print", "the picture printing library"},
+        {"customer chooser and editor windows", "a command that opens the customer chooser; the image editor has none"},
+    };
+    for (const std::string& problem : PfTestCheckServiceReport(report, filled, waiting))
+        ADD_FAILURE() << problem;
+}
+
+} // namespace
