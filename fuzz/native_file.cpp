@@ -2,9 +2,9 @@
 // a new drawing, and the header items the clipboard and the file choosers
 // read. The reader refuses the file, skips the record or keeps what it
 // read; afterwards the drawing still holds its two lists and its eight
-// lights, every entity has a UID of its own, the reader reported the
-// problems of one file at most once besides the newer-version notice (the
-// tables report the rows they miss themselves), and the partial
+// lights, every entity has a UID of its own, the reader told of one file
+// once at most: its damage or the newer-version notice (the tables report
+// the rows they miss themselves), and the partial
 // readers leave the stream where it was.
 #include "fuzz/support/FuzzSeeds.h"
 
@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } catch (const PfArchiveError&) {
         } catch (const PfFileException&) {
         }
-        if (ui.boxes - before > 2)
+        if (ui.boxes - before > 1)
             std::abort();
         if (!dwg.GetListMain() || !dwg.GetListStatic() || dwg.GetLightPtr()->GetCount() != 8)
             std::abort();

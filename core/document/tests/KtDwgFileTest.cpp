@@ -938,6 +938,31 @@ TEST_F(KtDwgFileTest, StylesHatchesCoordinateSystemsAndReportsAreReadAndWrittenB
     EXPECT_EQ(reports[1].name, "Trees");
 }
 
+TEST_F(KtDwgFileTest, ATableThatCannotReadItsRecordIsToldWithTheFilesName)
+{
+    // The image table has no reader of its own yet: its record is told
+    // once, with the file's name before the table's words, and passed over.
+    auto dwg = Garden();
+    const Bytes file = Save(*dwg);
+    size_t end = 0;
+    const std::vector<Record> records = Records(file, end);
+    Bytes spliced(file.begin(), file.begin() + long(records.back().at));
+    PutU32(spliced, 3);
+    PutStr(spliced, "Image");
+    spliced.insert(spliced.end(), {1, 2, 3});
+    spliced.insert(spliced.end(), file.begin() + long(records.back().at), file.end());
+    KtMemFile mem(spliced);
+    mem.SetFilePath((m_folder / "Pond.vdn").string());
+    auto again = NewDrawing();
+    m_out.Clear();
+    KtLoad load(again->EntityHost(), &mem, 0);
+    ASSERT_TRUE(again->Load_CAD3D(load));
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text.rfind("Pond.vdn: Invalid Table Type\n", 0), 0u) << m_out.boxes[0].text;
+    EXPECT_NE(m_out.boxes[0].text.find("The record \"Image\" is read only in part."), std::string::npos);
+    EXPECT_EQ(again->Guides()->LineCount(), 1) << "the record after it is read";
+}
+
 TEST_F(KtDwgFileTest, AHeaderItemPastTheEndRefusesTheFile)
 {
     Bytes file = HeaderBytes("415", true);
@@ -973,7 +998,11 @@ TEST_F(KtDwgFileTest, AnEntityCountBeyondTheRecordIsReportedOnceAndTheTablesAfte
     auto again = NewDrawing();
     m_out.Clear();
     ASSERT_TRUE(Load(*again, file));
-    EXPECT_EQ(m_out.boxes.size(), 1u);
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    // The user's words, naming the file, not the stream's.
+    EXPECT_EQ(m_out.boxes[0].text.rfind("Unexpected end-of-file reading Untitled.\n", 0), 0u) << m_out.boxes[0].text;
+    EXPECT_EQ(m_out.boxes[0].text.find("stream"), std::string::npos) << m_out.boxes[0].text;
+    EXPECT_TRUE(again->ReadIncomplete());
     EXPECT_TRUE(again->GetListMain()->IsEmpty());
     bool guidesAfter = false;
     for (size_t i = lists + 1; i < records.size(); ++i)
