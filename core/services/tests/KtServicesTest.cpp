@@ -21,6 +21,7 @@
 #include "core/entities/KtDbText.h"
 #include "core/services/KtServices.h"
 #include "core/tables/KtTbl.h"
+#include "core/tables/KtTblFontSource.h"
 #include "core/tables/KtTblFonts.h"
 #include "core/tables/KtTblPalette.h"
 #include "geometry/primitives/KtGeBox.h"
@@ -113,7 +114,8 @@ protected:
     }
     static bool Holds(const Bytes& file, const std::string& text)
     {
-        return std::search(file.begin(), file.end(), text.begin(), text.end()) != file.end();
+        const Bytes bytes(text.begin(), text.end());
+        return std::search(file.begin(), file.end(), bytes.begin(), bytes.end()) != file.end();
     }
 };
 
@@ -155,6 +157,39 @@ TEST_F(KtServicesTest, ASavedTextReopensInItsFontMeasuredByIt)
         EXPECT_EQ(run.TextString(), text);
         EXPECT_NEAR(run.Width(), expected * (k + 1), expected * 1e-4) << "width factor " << k + 1;
     }
+}
+
+// A text in a font of the Cyrillic character set is written in that font's
+// code page, Windows-1251 (the bytes of its table), and reads back whole.
+TEST_F(KtServicesTest, ATextInACyrillicFontIsWrittenInItsCodePage)
+{
+    KtFontFamily cyrillic;
+    cyrillic.faceName = "Liberation Mono Cyrillic";
+    cyrillic.fontType = kFontTypeTrueType;
+    cyrillic.charSet = 204;
+    cyrillic.file = (kData / "fonts" / "LiberationMono-Regular.ttf").string();
+    KtFontScan scan;
+    scan.table = &FontTable();
+    ASSERT_EQ(CAD_TblAddFontProc(cyrillic, scan), 1);
+    const int row = FontRow("Liberation Mono Cyrillic");
+    ASSERT_GE(row, 0);
+
+    const std::string hello = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"; // Привет
+    auto dwg = NewDrawing();
+    F format;
+    format.SetHeight(0.25);
+    format.SetFont(static_cast<std::uint32_t>(row));
+    Place(*dwg, hello.c_str(), format, 0.6);
+    const Bytes file = Save(*dwg);
+    EXPECT_TRUE(Holds(file, "\x06\xCF\xF0\xE8\xE2\xE5\xF2")) << "six bytes of Windows-1251";
+
+    auto again = NewDrawing();
+    ASSERT_TRUE(Load(*again, file));
+    const std::vector<KtDbText*> texts = Texts(*again);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->fragments()[0].TextString(), hello);
+    EXPECT_EQ(texts[0]->fragments()[0].Font(), static_cast<std::uint32_t>(row));
+    EXPECT_EQ(texts[0]->fragments()[0].GetCodePage(), 1251);
 }
 
 // A colour from 16 on is a palette entry: its name and RGB are written and the
