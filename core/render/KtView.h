@@ -302,7 +302,15 @@ private:
     void StrokeSegments(const std::vector<std::pair<CPoint, CPoint>>& segments, cairo_t* dc) const;
     // The product of projection and view matrix, kept with them, through
     // which world points reach normalised coordinates in one step.
-    void ComposeMatrices() { m_viewProj = m_proj * m_view; }
+    void ComposeMatrices()
+    {
+        m_viewProj = m_proj * m_view;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                m_projPairs.entry[r][c][0] = m_projPairs.entry[r][c][1] = m_proj.entry[r][c];
+        const auto& m = m_proj.entry;
+        m_projPairs.depthOnly = m[2][0] == 0.0 && m[2][1] == 0.0 && m[3][0] == 0.0 && m[3][1] == 0.0;
+    }
     bool MapWorldToDevice(const AcGePoint3d& p, CPoint& out) const;
 
     KtViewWindow* m_pView = nullptr;
@@ -347,6 +355,19 @@ private:
     KtGeBox3d m_frustum{0, 0, 0, 0, 0, 0};
     KtGeMatrix3d m_view, m_viewInv, m_proj, m_projInv;
     KtGeMatrix3d m_viewProj;
+    // m_proj with every entry twice, side by side, so that both ends of a
+    // segment go through the projection at once (ClipLineECtoNC); kept with
+    // m_proj by ComposeMatrices.
+    struct ProjectionPairs {
+        alignas(16) double entry[4][4][2] = {{{1, 1}, {0, 0}, {0, 0}, {0, 0}},
+                                             {{0, 0}, {1, 1}, {0, 0}, {0, 0}},
+                                             {{0, 0}, {0, 0}, {1, 1}, {0, 0}},
+                                             {{0, 0}, {0, 0}, {0, 0}, {1, 1}}};
+        // Clip-space z and w depend on the eye depth alone, as in every
+        // projection the view sets up.
+        bool depthOnly = true;
+    };
+    ProjectionPairs m_projPairs;
     AcGeVector2d m_offset{0, 0};
     double m_zoom = 1.0;
     AcGeVector2d m_devCentre{0, 0};

@@ -7,6 +7,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "geometry/poly/KtGePolygon.h"
 #include "geometry/primitives/KtGe.h"
 
@@ -197,40 +201,67 @@ bool KtView::ClipEdgeEC(eEdge plane, const KtGePoint3d& p, const AcGeVector3d& v
 
 int KtView::ClipLineECtoNC(KtGePoint3d& p0, KtGePoint3d& p1) const
 {
-    // Both ends inside every plane in use: nothing narrows the segment, so
-    // the full clip would keep it as it is. The test works on x and y side
-    // by side, each lane exactly as the scalar arithmetic below.
     Clip4 a, b;
+#if defined(__SSE2__)
     {
-        typedef double Pair __attribute__((vector_size(16)));
-        const auto& m = m_proj.entry;
-        const Pair cx{m[0][0], m[1][0]}, cy{m[0][1], m[1][1]}, cz{m[0][2], m[1][2]}, ct{m[0][3], m[1][3]};
-        const Pair dx{m[2][0], m[3][0]}, dy{m[2][1], m[3][1]}, dz{m[2][2], m[3][2]}, dt{m[2][3], m[3][3]};
-        const Pair xy0 = cx * p0.x + cy * p0.y + cz * p0.z + ct, zw0 = dx * p0.x + dy * p0.y + dz * p0.z + dt;
-        const Pair xy1 = cx * p1.x + cy * p1.y + cz * p1.z + ct, zw1 = dx * p1.x + dy * p1.y + dz * p1.z + dt;
-        auto inside = [&](const Pair& xy, const Pair& zw) {
-            const Pair w{zw[1], zw[1]};
-            const Pair plus = w + xy, minus = w - xy;
-            return (plus[0] >= 0) & (minus[0] >= 0) & (plus[1] >= 0) & (minus[1] >= 0) & (m_clipFront != 1 || -zw[0] >= 0) &
-                   (m_clipBack != 1 || zw[1] + zw[0] >= 0);
+        // Both ends at once, one in each lane, each lane through the
+        // arithmetic of ToClip and Divide in their order. With both ends
+        // inside every plane in use nothing narrows the segment, so the
+        // full clip below would keep it as it is.
+        const auto& m = m_projPairs.entry;
+        const __m128d ex = _mm_loadh_pd(_mm_load_sd(&p0.x), &p1.x), ey = _mm_loadh_pd(_mm_load_sd(&p0.y), &p1.y),
+                      ez = _mm_loadh_pd(_mm_load_sd(&p0.z), &p1.z);
+        auto row = [&](int r) {
+            return _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_load_pd(m[r][0]), ex), _mm_mul_pd(_mm_load_pd(m[r][1]), ey)),
+                                         _mm_mul_pd(_mm_load_pd(m[r][2]), ez)),
+                              _mm_load_pd(m[r][3]));
         };
-        if (inside(xy0, zw0) && inside(xy1, zw1)) {
-            // A point at w = 0 keeps the coordinates it had.
-            if (zw0[1] != 0.0) {
-                const double r = 1.0 / zw0[1];
-                const Pair n = xy0 * r;
-                p0.Set(n[0], n[1], zw0[0] * r);
-            }
-            if (zw1[1] != 0.0) {
-                const double r = 1.0 / zw1[1];
-                const Pair n = xy1 * r;
-                p1.Set(n[0], n[1], zw1[0] * r);
-            }
+        const __m128d x = row(0), y = row(1);
+        __m128d z, w;
+        if (m_projPairs.depthOnly) {
+            // Zero times a finite x or y adds nothing but, at most, the sign
+            // of a zero (which no test below tells apart).
+            z = _mm_add_pd(_mm_mul_pd(_mm_load_pd(m[2][2]), ez), _mm_load_pd(m[2][3]));
+            w = _mm_add_pd(_mm_mul_pd(_mm_load_pd(m[3][2]), ez), _mm_load_pd(m[3][3]));
+        } else {
+            z = row(2);
+            w = row(3);
+        }
+        const __m128d zero = _mm_setzero_pd();
+        const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+        // w + x >= 0 and w - x >= 0 is |x| <= w, exactly (a sum of doubles
+        // is zero only when it is exactly zero); the same for y. -z >= 0 is
+        // z <= 0. A plane not in use passes everything.
+        const __m128d all = _mm_cmpeq_pd(zero, zero);
+        const __m128d sides = _mm_and_pd(_mm_cmple_pd(_mm_and_pd(x, magnitude), w), _mm_cmple_pd(_mm_and_pd(y, magnitude), w));
+        const __m128d front = _mm_or_pd(_mm_cmple_pd(z, zero), m_clipFront == 1 ? zero : all);
+        const __m128d back = _mm_or_pd(_mm_cmpge_pd(_mm_add_pd(w, z), zero), m_clipBack == 1 ? zero : all);
+        // A point at w = 0 keeps the coordinates it had: the general way.
+        const __m128d divides = _mm_andnot_pd(_mm_cmpeq_pd(w, zero), _mm_and_pd(sides, _mm_and_pd(front, back)));
+        if (_mm_movemask_pd(divides) == 3) {
+            const __m128d r = _mm_div_pd(_mm_set1_pd(1.0), w);
+            const __m128d nx = _mm_mul_pd(x, r), ny = _mm_mul_pd(y, r), nz = _mm_mul_pd(z, r);
+            _mm_storeu_pd(&p0.x, _mm_unpacklo_pd(nx, ny));
+            _mm_storel_pd(&p0.z, nz);
+            _mm_storeu_pd(&p1.x, _mm_unpackhi_pd(nx, ny));
+            _mm_storeh_pd(&p1.z, nz);
             return 1;
         }
-        a = Clip4{xy0[0], xy0[1], zw0[0], zw0[1]};
-        b = Clip4{xy1[0], xy1[1], zw1[0], zw1[1]};
+        auto high = [](__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); };
+        a = Clip4{_mm_cvtsd_f64(x), _mm_cvtsd_f64(y), _mm_cvtsd_f64(z), _mm_cvtsd_f64(w)};
+        b = Clip4{high(x), high(y), high(z), high(w)};
+        // Zero times an end that is not finite is no zero: such an end takes
+        // the whole product, as everywhere else.
+        if (m_projPairs.depthOnly
+            && !(std::isfinite(p0.x) && std::isfinite(p0.y) && std::isfinite(p1.x) && std::isfinite(p1.y))) {
+            a = ToClip(m_proj, p0);
+            b = ToClip(m_proj, p1);
+        }
     }
+#else
+    a = ToClip(m_proj, p0);
+    b = ToClip(m_proj, p1);
+#endif
     // Both ends beyond one plane: no part of the segment can be inside it,
     // whatever the order in which the planes are tried.
     const bool front = m_clipFront == 1, back = m_clipBack == 1;

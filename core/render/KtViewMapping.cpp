@@ -6,6 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "geometry/ge/AcGeLinear.h"
@@ -149,22 +153,39 @@ namespace {
 // each exactly as it would alone.
 typedef double Pair __attribute__((vector_size(16)));
 
+// How a 3D view's world points reach normalised coordinates.
+enum class WorldW {
+    // Perspective with the usual projection (its last row (0, 0, q, 0)) and
+    // an affine view matrix: the normalised w is q times the eye depth that
+    // the depth test needs anyway, exactly as the projection of the eye
+    // point gives it.
+    FromDepth,
+    // Parallel with w exactly 1 for every finite point: no division.
+    One,
+    // Anything else: w from the composed matrix.
+    General,
+};
+
 // What mapping world points of a 3D view to the device reads of the view,
 // gathered once.
 struct WorldToDeviceTerms {
     double v20, v21, v22, v23, v30, v31, v32, v33; // view matrix rows 2 and 3: eye depth
     Pair c0, c1, c2, c3;                           // composed matrix, rows 0 and 1 by column
     double w0, w1, w2, w3;                         // composed matrix, row 3
+    double q;                                      // projection's w per unit of eye depth (FromDepth)
     Pair half, centre;
     double front, back;
+    WorldW kind;
     bool perspective, affine, inRange;
 };
 
-WorldToDeviceTerms Terms(const AcGeMatrix3d& view, const AcGeMatrix3d& viewProj, bool perspective, double front,
-                         double back, const AcGeScale2d& half, const AcGeVector2d& centre)
+WorldToDeviceTerms Terms(const AcGeMatrix3d& view, const AcGeMatrix3d& proj, const AcGeMatrix3d& viewProj,
+                         bool perspective, double front, double back, const AcGeScale2d& half,
+                         const AcGeVector2d& centre)
 {
     const auto& v = view.entry;
     const auto& m = viewProj.entry;
+    const auto& pr = proj.entry;
     WorldToDeviceTerms t;
     t.v20 = v[2][0], t.v21 = v[2][1], t.v22 = v[2][2], t.v23 = v[2][3];
     t.v30 = v[3][0], t.v31 = v[3][1], t.v32 = v[3][2], t.v33 = v[3][3];
@@ -173,43 +194,28 @@ WorldToDeviceTerms Terms(const AcGeMatrix3d& view, const AcGeMatrix3d& viewProj,
     t.c2 = Pair{m[0][2], m[1][2]};
     t.c3 = Pair{m[0][3], m[1][3]};
     t.w0 = m[3][0], t.w1 = m[3][1], t.w2 = m[3][2], t.w3 = m[3][3];
+    t.q = pr[3][2];
     t.half = Pair{half.sx, half.sy};
     t.centre = Pair{centre.x, centre.y};
     t.front = front;
     t.back = back;
     t.perspective = perspective;
     t.affine = t.v30 == 0.0 && t.v31 == 0.0 && t.v32 == 0.0 && t.v33 == 1.0;
+    if (perspective && t.affine && pr[3][0] == 0.0 && pr[3][1] == 0.0 && pr[3][3] == 0.0 && t.q != 0.0)
+        t.kind = WorldW::FromDepth;
+    else if (!perspective && t.w0 == 0.0 && t.w1 == 0.0 && t.w2 == 0.0 && t.w3 == 1.0)
+        t.kind = WorldW::One;
+    else
+        t.kind = WorldW::General;
     // A visible point lies within the device limits when the viewport does.
     t.inRange = std::fabs(half.sx) * 1.000001 + std::fabs(centre.x) < KtView::kDeviceMax &&
                 std::fabs(half.sy) * 1.000001 + std::fabs(centre.y) < KtView::kDeviceMax;
     return t;
 }
 
-// One world point of a 3D view to the device: the eye depth from the view
-// matrix for the perspective test, then the composed matrix straight to
-// normalised coordinates. Both the one-point and the array form go through
-// here, so they answer alike to the bit. With an affine view matrix the
-// depth needs no division (its w is exactly 1 for every finite point, and a
-// point that is not finite is refused either way).
-inline bool WorldToDevice(const WorldToDeviceTerms& t, const AcGePoint3d& p, CPoint& out)
+// Normalised x and y to the device, once the point is known to be visible.
+inline void NormalisedToDevice(const WorldToDeviceTerms& t, const Pair& n, CPoint& out)
 {
-    if (t.perspective) {
-        double ez = t.v20 * p.x + t.v21 * p.y + t.v22 * p.z + t.v23;
-        if (!t.affine) {
-            const double ew = t.v30 * p.x + t.v31 * p.y + t.v32 * p.z + t.v33;
-            if (ew != 1.0 && ew != 0.0)
-                ez /= ew;
-        }
-        if (-ez < t.front || -ez > t.back)
-            return false;
-    }
-    Pair n = t.c0 * p.x + t.c1 * p.y + t.c2 * p.z + t.c3;
-    const double nw = t.w0 * p.x + t.w1 * p.y + t.w2 * p.z + t.w3;
-    if (nw != 1.0 && nw != 0.0)
-        n *= 1.0 / nw;
-    // NaN fails the test as well.
-    if (!((std::fabs(n[0]) <= 1.000001) & (std::fabs(n[1]) <= 1.000001)))
-        return false;
     const Pair d = n * t.half + t.centre;
     std::int32_t dx = 0, dy = 0;
     if (t.inRange) {
@@ -220,14 +226,116 @@ inline bool WorldToDevice(const WorldToDeviceTerms& t, const AcGePoint3d& p, CPo
         ToDevice(d[1], dy);
     }
     out = CPoint(dx, dy);
+}
+
+// One world point of a 3D view to the device: the eye depth from the view
+// matrix for the perspective test, then the composed matrix straight to
+// normalised coordinates. Both the one-point and the array form answer
+// through this arithmetic, so they answer alike to the bit. With an affine
+// view matrix the depth needs no division (its w is exactly 1 for every
+// finite point, and a point that is not finite is refused either way).
+inline bool WorldToDevice(const WorldToDeviceTerms& t, const AcGePoint3d& p, CPoint& out)
+{
+    Pair n = t.c0 * p.x + t.c1 * p.y + t.c2 * p.z + t.c3;
+    if (t.kind == WorldW::FromDepth) {
+        const double ez = t.v20 * p.x + t.v21 * p.y + t.v22 * p.z + t.v23;
+        if (-ez < t.front || -ez > t.back)
+            return false;
+        const double nw = t.q * ez;
+        if (nw != 0.0)
+            n *= 1.0 / nw;
+    } else if (t.kind == WorldW::General) {
+        if (t.perspective) {
+            double ez = t.v20 * p.x + t.v21 * p.y + t.v22 * p.z + t.v23;
+            if (!t.affine) {
+                const double ew = t.v30 * p.x + t.v31 * p.y + t.v32 * p.z + t.v33;
+                if (ew != 1.0 && ew != 0.0)
+                    ez /= ew;
+            }
+            if (-ez < t.front || -ez > t.back)
+                return false;
+        }
+        const double nw = t.w0 * p.x + t.w1 * p.y + t.w2 * p.z + t.w3;
+        if (nw != 1.0 && nw != 0.0)
+            n *= 1.0 / nw;
+    }
+    // NaN fails the test as well.
+    if (!((std::fabs(n[0]) <= 1.000001) & (std::fabs(n[1]) <= 1.000001)))
+        return false;
+    NormalisedToDevice(t, n, out);
     return true;
 }
+
+#if defined(__SSE2__)
+// Two world points a step, one in each lane, every lane through the
+// arithmetic of WorldToDevice in its order: the answers are the one-point
+// form's to the bit. For the kinds FromDepth and One with a viewport within
+// the device limits; returns how many points it mapped (all but an odd
+// last one).
+template <bool kFromDepth>
+std::size_t WorldToDevicePairs(const WorldToDeviceTerms& t, const AcGePoint3d* points, std::size_t count, CPoint* out,
+                               bool* visible)
+{
+    const __m128d v20 = _mm_set1_pd(t.v20), v21 = _mm_set1_pd(t.v21), v22 = _mm_set1_pd(t.v22), v23 = _mm_set1_pd(t.v23);
+    const __m128d x0 = _mm_set1_pd(t.c0[0]), x1 = _mm_set1_pd(t.c1[0]), x2 = _mm_set1_pd(t.c2[0]), x3 = _mm_set1_pd(t.c3[0]);
+    const __m128d y0 = _mm_set1_pd(t.c0[1]), y1 = _mm_set1_pd(t.c1[1]), y2 = _mm_set1_pd(t.c2[1]), y3 = _mm_set1_pd(t.c3[1]);
+    const __m128d q = _mm_set1_pd(t.q), one = _mm_set1_pd(1.0), zero = _mm_setzero_pd();
+    const __m128d limit = _mm_set1_pd(1.000001), magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+    // -ez >= front is ez <= -front, exactly.
+    const __m128d nearest = _mm_set1_pd(-t.front), farthest = _mm_set1_pd(-t.back);
+    const __m128d hx = _mm_set1_pd(t.half[0]), hy = _mm_set1_pd(t.half[1]);
+    const __m128d cx = _mm_set1_pd(t.centre[0]), cy = _mm_set1_pd(t.centre[1]);
+    auto dot = [](__m128d a, __m128d b, __m128d c, __m128d d, __m128d px, __m128d py, __m128d pz) {
+        return _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(a, px), _mm_mul_pd(b, py)), _mm_mul_pd(c, pz)), d);
+    };
+    std::size_t i = 0;
+    for (; i + 1 < count; i += 2) {
+        const double* a = &points[i].x;
+        const double* b = &points[i + 1].x;
+        const __m128d px = _mm_loadh_pd(_mm_load_sd(a), b), py = _mm_loadh_pd(_mm_load_sd(a + 1), b + 1),
+                      pz = _mm_loadh_pd(_mm_load_sd(a + 2), b + 2);
+        __m128d nx = dot(x0, x1, x2, x3, px, py, pz);
+        __m128d ny = dot(y0, y1, y2, y3, px, py, pz);
+        __m128d depthOk = zero;
+        if constexpr (kFromDepth) {
+            const __m128d ez = dot(v20, v21, v22, v23, px, py, pz);
+            depthOk = _mm_and_pd(_mm_cmple_pd(ez, nearest), _mm_cmpge_pd(ez, farthest));
+            __m128d w = _mm_mul_pd(q, ez);
+            // w = 0 divides by 1, as the one-point form leaves n as it is.
+            w = _mm_add_pd(w, _mm_and_pd(_mm_cmpeq_pd(w, zero), one));
+            const __m128d r = _mm_div_pd(one, w);
+            nx = _mm_mul_pd(nx, r);
+            ny = _mm_mul_pd(ny, r);
+        }
+        __m128d ok = _mm_and_pd(_mm_cmple_pd(_mm_and_pd(nx, magnitude), limit), _mm_cmple_pd(_mm_and_pd(ny, magnitude), limit));
+        if constexpr (kFromDepth)
+            ok = _mm_and_pd(ok, depthOk);
+        const int shown = _mm_movemask_pd(ok);
+        const __m128i dx = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(nx, hx), cx));
+        const __m128i dy = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(ny, hy), cy));
+        const __m128i xy = _mm_unpacklo_epi32(dx, dy); // x0 y0 x1 y1
+        visible[i] = (shown & 1) != 0;
+        visible[i + 1] = (shown & 2) != 0;
+        // A point that is not shown keeps its device point.
+        if (shown == 3) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&out[i]), xy);
+        } else {
+            if (shown & 1)
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[i]), xy);
+            if (shown & 2)
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[i + 1]), _mm_unpackhi_epi64(xy, xy));
+        }
+    }
+    return i;
+}
+#endif
 
 } // namespace
 
 bool KtView::MapWorldToDevice(const AcGePoint3d& p, CPoint& out) const
 {
-    return WorldToDevice(Terms(m_view, m_viewProj, IsPerspective(), m_front, m_back, m_devHalf, m_devCentre), p, out);
+    return WorldToDevice(Terms(m_view, m_proj, m_viewProj, IsPerspective(), m_front, m_back, m_devHalf, m_devCentre), p,
+                         out);
 }
 
 bool KtView::MapXYZ_WCtoDC(const AcGePoint3d& p, CPoint& out, unsigned flags) const
@@ -247,8 +355,16 @@ void KtView::MapXYZ_WCtoDC(const AcGePoint3d* points, std::size_t count, CPoint*
         return;
     }
     // The view is read once for the whole array.
-    const WorldToDeviceTerms t = Terms(m_view, m_viewProj, IsPerspective(), m_front, m_back, m_devHalf, m_devCentre);
-    for (std::size_t i = 0; i < count; ++i)
+    const WorldToDeviceTerms t =
+        Terms(m_view, m_proj, m_viewProj, IsPerspective(), m_front, m_back, m_devHalf, m_devCentre);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if (t.inRange && t.kind == WorldW::FromDepth)
+        i = WorldToDevicePairs<true>(t, points, count, out, visible);
+    else if (t.inRange && t.kind == WorldW::One)
+        i = WorldToDevicePairs<false>(t, points, count, out, visible);
+#endif
+    for (; i < count; ++i)
         visible[i] = WorldToDevice(t, points[i], out[i]);
 }
 

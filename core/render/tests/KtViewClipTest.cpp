@@ -89,6 +89,112 @@ TEST_F(ClipTest, FrontPlaneCutsOnlyWhenSwitchedOn)
     EXPECT_GT(b.z, 0.0);
 }
 
+// The homogeneous line clip written out plainly from its rule, as a second
+// method: both ends into clip space by the projection matrix, the planes in
+// their order narrowing [t0, t1], the moved ends, the division by w.
+int ReferenceClip(const KtView& view, bool front, bool back, KtGePoint3d& p0, KtGePoint3d& p1)
+{
+    const auto& m = view.ProjectionMatrixSet().entry;
+    auto clip = [&](const KtGePoint3d& p, double* c) {
+        for (int r = 0; r < 4; ++r)
+            c[r] = m[r][0] * p.x + m[r][1] * p.y + m[r][2] * p.z + m[r][3];
+    };
+    double a[4], b[4], d[4];
+    clip(p0, a);
+    clip(p1, b);
+    for (int k = 0; k < 4; ++k)
+        d[k] = b[k] - a[k];
+    double t0 = 0, t1 = 1;
+    auto clipt = [&](double den, double num) {
+        if (den > 0) {
+            const double t = num / den;
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else if (den < 0) {
+            const double t = num / den;
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        } else if (num > 0) {
+            return false;
+        }
+        return true;
+    };
+    enum { X, Y, Z, W };
+    if (front && !clipt(-d[Z], a[Z]))
+        return 0;
+    if (back && !clipt(d[W] + d[Z], -(a[W] + a[Z])))
+        return 0;
+    if (!clipt(d[W] - d[X], -(a[W] - a[X])) || !clipt(d[W] + d[X], -(a[W] + a[X])) ||
+        !clipt(d[W] + d[Y], -(a[W] + a[Y])) || !clipt(d[W] - d[Y], -(a[W] - a[Y])))
+        return 0;
+    int code = 1;
+    double s[4], e[4];
+    for (int k = 0; k < 4; ++k) {
+        s[k] = a[k] + t0 * d[k];
+        e[k] = a[k] + t1 * d[k];
+    }
+    if (t1 < 1)
+        code |= 4;
+    if (t0 > 0)
+        code |= 2;
+    if (s[W] != 0)
+        p0.Set(s[X] / s[W], s[Y] / s[W], s[Z] / s[W]);
+    if (e[W] != 0)
+        p1.Set(e[X] / e[W], e[Y] / e[W], e[Z] / e[W]);
+    return code;
+}
+
+// Segments of every kind (inside, leaving, crossing, wholly outside on each
+// side, through the eye plane, beyond the back) in a perspective and a
+// parallel view, each clipping plane switch: the clip answers as its rule.
+TEST_F(ViewTest, LineClipFollowsItsRuleInEveryView)
+{
+    window.client = CRect(0, 0, 640, 480);
+    for (bool perspective : {true, false})
+        for (int planes = 0; planes < 4; ++planes) {
+            KtView v(nullptr, KtView::k3D | KtView::kClipActive, nullptr, nullptr, &window);
+            v.SetView(KtGePoint3d(30, -40, 25), KtGePoint3d(1, 2, 0));
+            if (!perspective) {
+                v.SetParallel();
+                KtGeExtent box;
+                box.set(AcGePoint3d(-40, -40, -10), AcGePoint3d(40, 40, 10));
+                v.SetView(box, 1);
+            }
+            const bool front = (planes & 1) != 0, back = (planes & 2) != 0;
+            v.SetClipFront(front ? 1 : 0);
+            v.SetClipBack(back ? 1 : 0);
+            int codes[8] = {};
+            for (int i = 0; i < 4000; ++i) {
+                // World ends spread well past the view, some behind the eye.
+                const double s = 1 + (i % 5) * 0.6;
+                const KtGePoint3d w0(std::sin(i * 0.37) * 40 * s, std::cos(i * 0.53) * 40 * s, std::sin(i * 0.11) * 60);
+                const KtGePoint3d w1(std::cos(i * 0.29) * 30 * s, std::sin(i * 0.71) * 30 * s, std::cos(i * 0.17) * 60);
+                KtGePoint3d a, b;
+                v.MapXYZ_WCtoEC(w0, a);
+                v.MapXYZ_WCtoEC(w1, b);
+                KtGePoint3d ra = a, rb = b;
+                const int expected = ReferenceClip(v, front, back, ra, rb);
+                const KtGePoint3d a0 = a, b0 = b;
+                const int code = v.ClipLineECtoNC(a, b);
+                ASSERT_EQ(code, expected) << i << (perspective ? " perspective" : " parallel") << " planes " << planes;
+                ++codes[code];
+                const KtGePoint3d& ea = code ? ra : a0;
+                const KtGePoint3d& eb = code ? rb : b0;
+                // Nothing visible leaves the ends as they were.
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_NEAR(a[k], ea[k], 1e-9 * (1 + std::fabs(ea[k]))) << i << " start " << k;
+                    EXPECT_NEAR(b[k], eb[k], 1e-9 * (1 + std::fabs(eb[k]))) << i << " end " << k;
+                }
+            }
+            // The table has every kind of answer in it.
+            EXPECT_GT(codes[0], 0);
+            EXPECT_GT(codes[1], 0);
+            EXPECT_GT(codes[3] + codes[5] + codes[7], 0);
+        }
+}
+
 TEST_F(ClipTest, PolygonLargerThanTheViewClipsToItsCorners)
 {
     const KtGePoint3d big[] = {Eye(-50, -50), Eye(50, -50), Eye(50, 50), Eye(-50, 50)};

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "core/render/tests/KtViewTestSupport.h"
 #include "core/settings/KtIniTable.h"
@@ -190,20 +191,51 @@ TEST_F(ViewTest, VisibilityEndsJustBeyondTheNormalisedEdge)
 TEST_F(ViewTest, ManyPointsMapAsEachOneDoes)
 {
     window.client = CRect(0, 0, 640, 480);
-    KtView view(nullptr, KtView::k3D, nullptr, nullptr, &window);
-    view.SetView(KtGePoint3d(30, -40, 25), KtGePoint3d(1, 2, 0));
-    std::vector<AcGePoint3d> points;
-    for (int i = 0; i < 500; ++i)
-        points.emplace_back(std::sin(i) * 40, std::cos(i * 1.3) * 40, (i % 17) - 8.0);
-    points.emplace_back(30, -40, 25); // the eye itself
-    std::vector<CPoint> many(points.size(), CPoint(-9, -9));
-    bool flags[600] = {};
-    view.MapXYZ_WCtoDC(points.data(), points.size(), many.data(), flags);
-    for (size_t i = 0; i < points.size(); ++i) {
-        CPoint one(-9, -9);
-        const bool v = view.MapXYZ_WCtoDC(points[i], one, 0);
-        EXPECT_EQ(flags[i], v) << i;
-        EXPECT_EQ(many[i], one) << i;
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    for (bool perspective : {true, false}) {
+        KtView view(nullptr, KtView::k3D, nullptr, nullptr, &window);
+        view.SetView(KtGePoint3d(30, -40, 25), KtGePoint3d(1, 2, 0));
+        if (!perspective) {
+            view.SetParallel();
+            KtGeExtent box;
+            box.set(AcGePoint3d(-40, -40, -10), AcGePoint3d(40, 40, 10));
+            view.SetView(box, 1);
+        }
+        std::vector<AcGePoint3d> points;
+        // Shown and not, side by side in every order: beside the view, behind
+        // the eye, beyond the back, not finite; an odd count.
+        for (int i = 0; i < 500; ++i)
+            points.emplace_back(std::sin(i) * 40 * (1 + i % 3), std::cos(i * 1.3) * 40, (i % 17) - 8.0);
+        points.emplace_back(30, -40, 25); // the eye itself
+        points.emplace_back(30 + 1e9, -40 - 1e9, 25);
+        points.emplace_back(nan, 0, 0);
+        points.emplace_back(0, inf, 0);
+        points.emplace_back(1, 2, -inf);
+        std::vector<CPoint> many(points.size(), CPoint(-9, -9));
+        bool flags[600] = {};
+        view.MapXYZ_WCtoDC(points.data(), points.size(), many.data(), flags);
+        size_t shown = 0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            CPoint one(-9, -9);
+            const bool v = view.MapXYZ_WCtoDC(points[i], one, 0);
+            EXPECT_EQ(flags[i], v) << i;
+            EXPECT_EQ(many[i], one) << i; // a point not shown keeps its device point
+            if (!v)
+                continue;
+            ++shown;
+            // The step by step chain, world to eye to normalised to device,
+            // lands on the same pixel or its neighbour (truncation edges).
+            KtGePoint3d n;
+            view.MapXYZ_WCtoNC(KtGePoint3d(points[i].x, points[i].y, points[i].z), n);
+            CPoint chain;
+            view.MapXYZ_NCtoDC(KtGePoint2d(n.x, n.y), chain);
+            EXPECT_LE(std::abs(chain.x - one.x), 1) << i;
+            EXPECT_LE(std::abs(chain.y - one.y), 1) << i;
+        }
+        EXPECT_GT(shown, 50u);
+        EXPECT_LT(shown, points.size() - 50);
+        for (size_t i = points.size() - 4; i < points.size(); ++i)
+            EXPECT_FALSE(flags[i]) << i;
     }
 }
 
