@@ -1,8 +1,9 @@
 // A plan of 100,000 entities (solid and dashed lines, circles and arcs, wide
 // polylines with bulges, short texts) drawn at 1920 × 1080 through the
 // drawing context and the 2D device renderer, against the same primitives
-// (the same device points, dash pieces and glyph positions) drawn with
-// Cairo directly. The two images are first checked to agree.
+// (the same device points, dash pieces and glyph positions) drawn directly:
+// thin lines as pixel runs set into the image, fills and glyphs with Cairo.
+// The two images are first checked to agree.
 //
 // Then a plan of 10,000 inserts of a 50-entity symbol (40 lines and an
 // insert of a 10-line symbol: one level nested), drawn through the inserts,
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <hb.h>
 #include <pango/pangocairo.h>
 #include <vector>
 
@@ -176,12 +178,35 @@ struct Peer {
         cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
         pango_cairo_context_set_font_options(pango_layout_get_context(layout), o);
         cairo_font_options_destroy(o);
+        // The font of an 8-pixel cell and an average character width of 8
+        // pixels: the em is the cell over the face's Windows ascent plus
+        // descent, the glyphs widened to the average width (OS/2 table).
         PangoFontDescription* d = pango_font_description_new();
         pango_font_description_set_family(d, "Sans");
         pango_font_description_set_absolute_size(d, 8 * PANGO_SCALE);
+        PangoFont* font = pango_context_load_font(pango_layout_get_context(layout), d);
+        hb_face_t* face = font ? hb_font_get_face(pango_font_get_hb_font(font)) : nullptr;
+        double cell = 1, average = 0.5;
+        if (face) {
+            hb_blob_t* os2 = hb_face_reference_table(face, HB_TAG('O', 'S', '/', '2'));
+            unsigned length = 0;
+            const auto* t = reinterpret_cast<const unsigned char*>(hb_blob_get_data(os2, &length));
+            const double upem = hb_face_get_upem(face);
+            if (t && length >= 78 && upem > 0) {
+                average = ((t[2] << 8) | t[3]) / upem;
+                cell = (((t[74] << 8) | t[75]) + ((t[76] << 8) | t[77])) / upem;
+            }
+            hb_blob_destroy(os2);
+        }
+        if (font)
+            g_object_unref(font);
+        const double em = 8 / cell;
+        stretch = 8 / (average * em);
+        pango_font_description_set_absolute_size(d, em * PANGO_SCALE);
         pango_layout_set_font_description(layout, d);
         pango_font_description_free(d);
     }
+    double stretch = 1;
     ~Peer()
     {
         g_object_unref(layout);
@@ -189,27 +214,42 @@ struct Peer {
         cairo_surface_destroy(surface);
     }
     void Colour(COLORREF c) { cairo_set_source_rgb(cr, PfRefRed(c) / 255.0, PfRefGreen(c) / 255.0, PfRefBlue(c) / 255.0); }
-    // A one-pixel pen line from pixel a to pixel b, its last pixel left out.
+    // A one-pixel pen line from pixel a to pixel b, its last pixel left out:
+    // one pixel a step along the main axis, the offset across rounded to
+    // the nearest pixel (a half back to the start), set into the image.
     void Segment(int ax, int ay, int bx, int by)
     {
-        const double dx = bx - ax, dy = by - ay, m = std::max(std::fabs(dx), std::fabs(dy));
-        if (m == 0)
-            return;
-        cairo_move_to(cr, ax + 0.5 - 0.5 * dx / m, ay + 0.5 - 0.5 * dy / m);
-        cairo_line_to(cr, bx + 0.5 - 0.5 * dx / m, by + 0.5 - 0.5 * dy / m);
+        const int dx = bx - ax, dy = by - ay, n = std::max(std::abs(dx), std::abs(dy));
+        for (int i = 0; i < n; ++i) {
+            const bool alongX = std::abs(dx) >= std::abs(dy);
+            const int across = alongX ? dy : dx, sign = across < 0 ? -1 : 1;
+            const int step = sign * static_cast<int>((2L * i * std::abs(across) + n - 1) / (2L * n));
+            const int x = alongX ? ax + (dx > 0 ? i : -i) : ax + step;
+            const int y = alongX ? ay + step : ay + (dy > 0 ? i : -i);
+            if (x >= 0 && y >= 0 && x < kWidth && y < kHeight)
+                reinterpret_cast<uint32_t*>(m_data + size_t(y) * m_stride)[x] = m_pixel;
+        }
     }
+    void Pixels(COLORREF c)
+    {
+        cairo_surface_flush(surface);
+        m_data = cairo_image_surface_get_data(surface);
+        m_stride = size_t(cairo_image_surface_get_stride(surface));
+        m_pixel = 0xFF000000u | (PfRefRed(c) << 16) | (PfRefGreen(c) << 8) | PfRefBlue(c);
+    }
+    unsigned char* m_data = nullptr;
+    size_t m_stride = 0;
+    uint32_t m_pixel = 0;
     void Draw()
     {
         const Scene& sc = TheScene();
         Colour(0xFFFFFF);
         cairo_paint(cr);
-        Colour(0x0000FF);
-        for (const Line& l : sc.lines) {
+        Pixels(0x0000FF);
+        for (const Line& l : sc.lines)
             Segment(Dx(l.a.x), Dy(l.a.y), Dx(l.b.x), Dy(l.b.y));
-            cairo_stroke(cr);
-        }
         // Dashes of 10 pixels and gaps of 6, the last piece inked to the end.
-        Colour(0xFF0000);
+        Pixels(0xFF0000);
         for (const Line& l : sc.dashed) {
             const int x0 = Dx(l.a.x), x1 = Dx(l.b.x), y = Dy(l.a.y);
             int x = x0, d = x1 - x0, i = 0;
@@ -225,10 +265,9 @@ struct Peer {
                 d -= a;
                 ++i;
             }
-            cairo_stroke(cr);
         }
         // Circles and arcs as the chords of their tessellation.
-        Colour(0xFF00FF);
+        Pixels(0xFF00FF);
         for (const Circle& c : sc.circles) {
             const double t = 96 * 0.0015 * 3;
             const double q = std::max(1 - t / (c.r * 10), 0.0);
@@ -243,8 +282,8 @@ struct Peer {
                 px = x;
                 py = y;
             }
-            cairo_stroke(cr);
         }
+        cairo_surface_mark_dirty(surface);
         // Wide polylines: a straight band and the chords of the bulge, filled
         // and outlined in their colour.
         Colour(0x00FF00);
@@ -271,13 +310,19 @@ struct Peer {
                 for (int c = 1; c < 4; ++c)
                     cairo_line_to(cr, xs[c] + 0.5, ys[c] + 0.5);
                 cairo_close_path(cr);
-                cairo_fill_preserve(cr);
-                cairo_stroke(cr);
+                cairo_fill(cr);
+                Pixels(0x00FF00);
+                for (int c = 0; c < 4; ++c)
+                    Segment(xs[c], ys[c], xs[(c + 1) % 4], ys[(c + 1) % 4]);
+                cairo_surface_mark_dirty(surface);
             }
         }
-        // Texts: each glyph at 5 pixels from the one before.
+        // Texts: each glyph at 5 pixels from the one before, widened.
         Colour(0x000000);
         for (const Text& t : sc.texts) {
+            cairo_save(cr);
+            cairo_translate(cr, Dx(t.at.x), Dy(t.at.y));
+            cairo_scale(cr, stretch, 1);
             pango_layout_set_text(layout, t.s, 2);
             pango_cairo_update_layout(cr, layout);
             PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
@@ -287,12 +332,14 @@ struct Peer {
                 const int first = g->num_glyphs ? g->log_clusters[0] + run->item->offset : 0;
                 for (int i = 0; i < g->num_glyphs; ++i) {
                     g->glyphs[i].geometry.width = 0;
-                    g->glyphs[i].geometry.x_offset = (g->log_clusters[i] + run->item->offset - first) * 5 * PANGO_SCALE;
+                    g->glyphs[i].geometry.x_offset =
+                        static_cast<int>((g->log_clusters[i] + run->item->offset - first) * 5 / stretch * PANGO_SCALE);
                 }
-                cairo_move_to(cr, Dx(t.at.x) + first * 5, Dy(t.at.y));
+                cairo_move_to(cr, first * 5 / stretch, 0);
                 pango_cairo_show_glyph_string(cr, run->item->analysis.font, g);
                 pango_glyph_string_free(g);
             }
+            cairo_restore(cr);
         }
         cairo_surface_flush(surface);
     }

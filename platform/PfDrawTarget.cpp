@@ -453,11 +453,15 @@ bool PfDrawTarget::PixelRuns(int ax, int ay, int bx, int by)
         }
     };
     // The offset across at step i is floor((2 i av + au - 1) / (2 au)); its
-    // remainder advances by 2 av a step and carries at most once.
+    // remainder advances by 2 av a step and carries at most once. A line
+    // that starts inside needs no division at all.
     const int64_t twoAu = 2 * au;
-    const __int128 n = static_cast<__int128>(2 * av) * first + au - 1;
-    int64_t q = static_cast<int64_t>(n / twoAu);
-    int64_t rem = static_cast<int64_t>(n % twoAu);
+    int64_t q = 0, rem = au - 1;
+    if (first > 0) {
+        const __int128 n = static_cast<__int128>(2 * av) * first + au - 1;
+        q = static_cast<int64_t>(n / twoAu);
+        rem = static_cast<int64_t>(n % twoAu);
+    }
     int64_t runStart = u0 + su * first;
     int64_t runV = v0 + sv * q;
     for (int64_t i = first + 1; i <= last; ++i) {

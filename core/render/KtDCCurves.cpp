@@ -45,10 +45,17 @@ double DistToSeg(double x, double y, const Seg2& s)
     return std::hypot(x - (s.ax + t * dx), y - (s.ay + t * dy));
 }
 
+// The length of (dx, dy): the plain square root where the squares cannot
+// overflow, which costs a fraction of hypot.
+double Length(double dx, double dy)
+{
+    return std::max(std::fabs(dx), std::fabs(dy)) < 1e150 ? std::sqrt(dx * dx + dy * dy) : std::hypot(dx, dy);
+}
+
 // The edges of a -> b offset by half widths, positive to the right.
 void Edges(double ax, double ay, double bx, double by, double w0, double w1, Seg2& pos, Seg2& neg)
 {
-    const double dx = bx - ax, dy = by - ay, l = std::hypot(dx, dy);
+    const double dx = bx - ax, dy = by - ay, l = Length(dx, dy);
     const double nx = l > 0 ? dy / l : 0, ny = l > 0 ? -dx / l : 0;
     pos = {ax + nx * w0 / 2, ay + ny * w0 / 2, bx + nx * w1 / 2, by + ny * w1 / 2};
     neg = {ax - nx * w0 / 2, ay - ny * w0 / 2, bx - nx * w1 / 2, by - ny * w1 / 2};
@@ -579,10 +586,14 @@ void KtDC::DrawPolySeg(const KtGePoint3d* prev, const KtGePoint3d& a, const KtGe
             *w = 0;
     Seg2 pos, neg;
     Edges(a.x, a.y, b.x, b.y, w0, w1, pos, neg);
-    std::vector<std::pair<double, double>> corners;
+    // Two to four corners, kept on the stack: a wide polyline makes one
+    // piece a segment and many segments a drawing.
+    std::pair<double, double> corners[4];
+    int count = 0;
+    auto add = [&](double x, double y) { corners[count++] = {x, y}; };
     // Start corners: positive, then negative.
     if (std::fabs(w0 / 2) < 1e-6) {
-        corners.emplace_back(a.x, a.y);
+        add(a.x, a.y);
     } else {
         double c[4];
         Seg2 ppos, pneg;
@@ -593,16 +604,16 @@ void KtDC::DrawPolySeg(const KtGePoint3d* prev, const KtGePoint3d& a, const KtGe
                 b.y, c);
         }
         if (mitred) {
-            corners.emplace_back(c[0], c[1]);
-            corners.emplace_back(c[2], c[3]);
+            add(c[0], c[1]);
+            add(c[2], c[3]);
         } else {
-            corners.emplace_back(pos.ax, pos.ay);
-            corners.emplace_back(neg.ax, neg.ay);
+            add(pos.ax, pos.ay);
+            add(neg.ax, neg.ay);
         }
     }
     // End corners: negative, then positive.
     if (std::fabs(w1 / 2) < 1e-6) {
-        corners.emplace_back(b.x, b.y);
+        add(b.x, b.y);
     } else {
         double c[4];
         Seg2 npos, nneg;
@@ -613,28 +624,25 @@ void KtDC::DrawPolySeg(const KtGePoint3d* prev, const KtGePoint3d& a, const KtGe
                 a.y, c);
         }
         if (mitred) {
-            corners.emplace_back(c[2], c[3]);
-            corners.emplace_back(c[0], c[1]);
+            add(c[2], c[3]);
+            add(c[0], c[1]);
         } else {
-            corners.emplace_back(neg.bx, neg.by);
-            corners.emplace_back(pos.bx, pos.by);
+            add(neg.bx, neg.by);
+            add(pos.bx, pos.by);
         }
     }
-    std::vector<KtGePoint3d> w;
-    for (const auto& [x, y] : corners) {
-        KtGePoint3d q;
-        MapXYZ_LCtoWC(KtGePoint3d(x, y, a.z), q);
-        w.push_back(q);
-    }
+    KtGePoint3d w[4];
+    for (int i = 0; i < count; ++i)
+        MapXYZ_LCtoWC(KtGePoint3d(corners[i].first, corners[i].second, a.z), w[i]);
     const unsigned long rgb = m_realisedPen.rgb;
-    if (w.size() == 2) {
+    if (count == 2) {
         if (m_pUserStyle) {
             LineWithStyle(m_pUserStyle, w[0], w[1], 1, 1);
         } else {
             m_pRenderer->MoveTo(w[0], flags);
             m_pRenderer->LineTo(w[1], flags, 0);
         }
-    } else if (w.size() == 3) {
+    } else if (count == 3) {
         if (flags & kRqRubberband) {
             // The two sides that meet at the pointed end.
             const bool pointedStart = std::fabs(w0 / 2) < 1e-6;
