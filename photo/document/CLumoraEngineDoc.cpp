@@ -10,6 +10,7 @@
 #include "photo/effects/ImageSaving.h"
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
+#include "platform/PfServiceSlots.h"
 #include "platform/PfMessage.h"
 #include "platform/PfTextCodec.h"
 #include "platform/PfUi.h"
@@ -21,6 +22,10 @@ int CLumoraEngineDoc::s_nLastGreenhouseId = -1;
 CLumoraDrawHooks CLumoraEngineDoc::s_drawHooks;
 
 namespace {
+
+const PfServiceSlotEntry kDrawingSlot("image component drawing", [] {
+    return CLumoraEngineDoc::GetDrawHooks().draw ? std::string("call") : std::string();
+});
 
 // Project files are read whole; anything larger is no project.
 constexpr std::uint64_t kMaxProjectBytes = std::uint64_t(1) << 31;
