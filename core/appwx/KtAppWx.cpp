@@ -56,6 +56,9 @@ void KtWxUi::SetStatusText(const std::string& text)
 
 namespace {
 KtWxUi::MenuHooks g_menuHooks;
+
+const PfServiceSlotEntry kMenuSlot("main frame menus",
+                                   [] { return g_menuHooks.mainMenu ? std::string("call") : std::string(); });
 } // namespace
 
 void KtWxUi::SetMenuHooks(MenuHooks hooks)

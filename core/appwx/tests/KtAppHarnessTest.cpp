@@ -126,6 +126,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"edit host", "the point and entity input of the drawing windows"},
         {"frame bars", "the docking bars of the main frame"},
         {"idle painting of views", "the drawing windows' idle painting"},
+        {"main frame menus", "the drawing windows' main frame, which the harness does not start"},
         {"marker shapes of the marker table", "the marker shape geometry that draws markers"},
         {"new-drawing wizard rows", "the new-drawing wizards"},
         {"palette colour mixing", "the colour-value class of the palette dialogs"},
