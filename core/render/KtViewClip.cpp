@@ -241,9 +241,14 @@ int KtView::ClipLineECtoNC(KtGePoint3d& p0, KtGePoint3d& p1) const
         if (_mm_movemask_pd(divides) == 3) {
             const __m128d r = _mm_div_pd(_mm_set1_pd(1.0), w);
             const __m128d nx = _mm_mul_pd(x, r), ny = _mm_mul_pd(y, r), nz = _mm_mul_pd(z, r);
-            _mm_storeu_pd(&p0.x, _mm_unpacklo_pd(nx, ny));
+            // Each coordinate on its own: a caller that reads them back at
+            // once gets them forwarded, where a wide store that crosses a
+            // cache line would stall it.
+            _mm_storel_pd(&p0.x, nx);
+            _mm_storel_pd(&p0.y, ny);
             _mm_storel_pd(&p0.z, nz);
-            _mm_storeu_pd(&p1.x, _mm_unpackhi_pd(nx, ny));
+            _mm_storeh_pd(&p1.x, nx);
+            _mm_storeh_pd(&p1.y, ny);
             _mm_storeh_pd(&p1.z, nz);
             return 1;
         }
