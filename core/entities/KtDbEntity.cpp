@@ -6,6 +6,7 @@
 #include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbList.h"
+#include "core/entities/KtEntityTypes.h"
 #include "core/render/KtDC.h"
 #include "core/render/KtRenderer.h"
 #include "core/util/CAD_Msg.h"
@@ -129,9 +130,10 @@ std::string KtDbEntity::ClassName(std::int32_t cls)
 
 std::string KtDbEntity::GetEntityName() const
 {
-    // The kind names are rows of the entity-kind table; a bare entity has
-    // no row.
-    return {};
+    // The kind names are rows of the entity-kind table, found by the
+    // entity's class; a bare entity has no row.
+    const KtEntityTypeTable* table = KtGetEntityTypeTable();
+    return table ? table->ClassRowName(GetRuntimeClass()) : std::string();
 }
 
 std::int32_t KtDbEntity::GetTYPE(KtSaveContext& /*ctx*/) const

@@ -4,6 +4,9 @@
 // in bit 0. The tables layer installs the application's table; until it
 // does, no type has a row.
 #include <cstdint>
+#include <string>
+
+struct KtDbClass;
 
 struct KtEntityTypeRow {
     std::int32_t typeClass = 0;
@@ -16,6 +19,13 @@ public:
     virtual ~KtEntityTypeTable() = default;
     // The row of type; false when the table has none.
     virtual bool GetRowData(std::int32_t type, KtEntityTypeRow& row) const = 0;
+    // The name of the first row whose run-time class is cls, the kind's
+    // name as users read it; empty when no row has that class.
+    virtual std::string ClassRowName(const KtDbClass& cls) const
+    {
+        (void)cls;
+        return {};
+    }
 };
 
 // Installs the application's table (null: none) and returns the previous one.

@@ -255,6 +255,19 @@ public:
         row.word3 = uint32_t(words[2]);
         return true;
     }
+    std::string ClassRowName(const KtDbClass& cls) const override
+    {
+        KtTables* tables = KtTables::Active();
+        KtTbl* table = tables ? tables->GetTablePtr(kTblIdEntityTypes, nullptr) : nullptr;
+        if (!table || !cls.name)
+            return {};
+        for (int32_t type = kEntityTypeFirst; type <= kEntityTypeLast; ++type) {
+            const KtDbClass* rowClass = KtEntityTypeClass(type);
+            if (rowClass && rowClass->name && std::strcmp(rowClass->name, cls.name) == 0)
+                return table->GetRowName(type);
+        }
+        return {};
+    }
 };
 
 KtTblRowObjects& Makers()

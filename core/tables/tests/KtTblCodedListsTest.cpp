@@ -100,6 +100,23 @@ TEST_F(KtTblCodedListsTest, EntityTypesCreateTheirClassesWhereBuilt)
     EXPECT_EQ(CAD_EntGetTypeClass(nullptr, 18), 2);
 }
 
+TEST_F(KtTblCodedListsTest, EntitiesAreNamedByTheRowOfTheirClass)
+{
+    // The user-visible kind names of table 27, by run-time class.
+    const struct {
+        int32_t type;
+        const char* name;
+    } named[] = {{1, "Line"}, {2, "Arc"}, {3, "Circle"}, {18, "Ellipse"}, {19, "Group"}};
+    for (const auto& c : named) {
+        std::unique_ptr<KtDbEntity> entity = KtEntityTypeCreate(c.type);
+        ASSERT_NE(entity, nullptr) << c.name;
+        EXPECT_EQ(entity->GetEntityName(), c.name);
+    }
+    // The base class has no row of its own.
+    KtDbEntity bare;
+    EXPECT_EQ(bare.GetEntityName(), "");
+}
+
 TEST_F(KtTblCodedListsTest, JustificationIsAHorizontalAndAVerticalBit)
 {
     // Rows run left, centre, right within bottom, centre, top.
