@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/ge/AcGeLinear.h"
 #include "geometry/poly/KtGePolyClipUID.h"
 #include "geometry/poly/KtGePolyScratch.h"
 #include "geometry/poly/KtGePolyTol.h"
@@ -18,6 +19,23 @@ using ArcInfo = KtGePolygon::PolyboolArcInfo;
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 
+// The arc's own angle of the direction (dx, dy) from its centre, in
+// [start angle, start angle + 2 pi).
+double AngleOnArc(const AcGeCircArc2d& arc, double dx, double dy)
+{
+    const AcGeVector2d ref = arc.refVec();
+    double cr = ref.x * dy - ref.y * dx;
+    if (arc.isClockWise())
+        cr = -cr;
+    double phi = std::atan2(cr, ref.x * dx + ref.y * dy);
+    const double s = arc.startAng();
+    while (phi < s)
+        phi += kTwoPi;
+    while (phi >= s + kTwoPi)
+        phi -= kTwoPi;
+    return phi;
+}
+
 // Whether the XY point lies on the arc: within tol of its circle and inside
 // its angular extent (or within tol of one of its ends).
 bool OnArc(const AcGeCircArc2d& arc, double x, double y, double tol)
@@ -27,30 +45,10 @@ bool OnArc(const AcGeCircArc2d& arc, double x, double y, double tol)
     const double r = std::hypot(dx, dy);
     if (!(std::fabs(r - arc.radius()) <= tol))
         return false;
-    const AcGeVector2d ref = arc.refVec();
-    double cr = ref.x * dy - ref.y * dx;
-    if (arc.isClockWise())
-        cr = -cr;
-    double phi = std::atan2(cr, ref.x * dx + ref.y * dy);
-    const double s = arc.startAng(), e = arc.endAng();
-    while (phi < s)
-        phi += kTwoPi;
-    while (phi >= s + kTwoPi)
-        phi -= kTwoPi;
-    if (phi <= e)
+    if (AngleOnArc(arc, dx, dy) <= arc.endAng())
         return true;
     const AcGePoint2d ps = arc.startPoint(), pe = arc.endPoint();
     return std::hypot(x - ps.x, y - ps.y) <= tol || std::hypot(x - pe.x, y - pe.y) <= tol;
-}
-
-// The distance from (x, y) to the segment a-b.
-double DistanceToSegment(double x, double y, const AcGePoint2d& a, const AcGePoint2d& b)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double n = dx * dx + dy * dy;
-    double t = n > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / n : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
 }
 
 // Whether the XY point lies on the straight segments that the record's arc
@@ -69,16 +67,7 @@ bool OnCut(const ArcInfo& rec, double x, double y)
     const double s = arc.startAng(), sweep = arc.endAng() - s;
     const int n = std::max(1, static_cast<int>(std::lround(sweep / step)));
     const AcGePoint2d c = arc.center();
-    const AcGeVector2d ref = arc.refVec();
-    const double dx = x - c.x, dy = y - c.y;
-    double cr = ref.x * dy - ref.y * dx;
-    if (arc.isClockWise())
-        cr = -cr;
-    double phi = std::atan2(cr, ref.x * dx + ref.y * dy);
-    while (phi < s)
-        phi += kTwoPi;
-    while (phi >= s + kTwoPi)
-        phi -= kTwoPi;
+    const double phi = AngleOnArc(arc, x - c.x, y - c.y);
     // The crossings of the clip engine may have been merged with a point
     // up to its merge distance away; far from the origin a few units of the
     // last place count too.
@@ -89,8 +78,8 @@ bool OnCut(const ArcInfo& rec, double x, double y)
     for (int j : {k - 1, k, k + 1, n - 1, 0}) {
         if (j < 0 || j >= n)
             continue;
-        const AcGePoint2d a = arc.evalPoint(s + j * step), b = arc.evalPoint(j + 1 == n ? arc.endAng() : s + (j + 1) * step);
-        if (DistanceToSegment(x, y, a, b) <= tol)
+        const AcGeLineSeg2d chord(arc.evalPoint(s + j * step), arc.evalPoint(j + 1 == n ? arc.endAng() : s + (j + 1) * step));
+        if (chord.distanceTo(AcGePoint2d(x, y)) <= tol)
             return true;
     }
     return false;
