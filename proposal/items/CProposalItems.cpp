@@ -7,6 +7,7 @@
 #include "platform/PfMessage.h"
 #include "proposal/items/ProjectItemRules.h"
 #include "proposal/shell/CProposalCore.h"
+#include "proposal/shell/ProposalCalc.h"
 #include "proposal/shell/ProposalMenu.h"
 #include "resources/proposal/ProposalStringIds.h"
 #include "util/db/HvDbLookups.h"
@@ -54,12 +55,20 @@ struct MergeRow {
 // read once; every row the run writes or merges is kept here too, so each
 // item sees what the earlier ones left, as a search of the table would.
 struct RunState {
+    // The Company row's two settings the rows are made by. The run writes
+    // the quote database in one transaction, which no other program can
+    // change meanwhile, and never writes Company itself: read once, they are
+    // what every reading during the run would give.
+    bool companyRead = false;
+    std::optional<int> descriptionOnQuote; // none: no Company row
+    int rounding = kRoundCents;
     ProposalTaxStatus tax;
     int rowNumber = 0;
     std::map<std::string, MergeRow> byDescription;
     std::map<std::pair<int, std::string>, MergeRow> byObjectAndSize;
     std::map<int, ObjectInfo> objects;
     std::map<int, std::pair<int, double>> rates; // labour type and hourly rate
+    HvRateLookups rateLookups;
 };
 
 void writeQuantity(CSqlConnection& quote, int id, double quantity)
@@ -100,12 +109,57 @@ void loadRows(CSqlConnection& quote, int quoteID, RunState& run)
     }
 }
 
-const ObjectInfo& objectInfo(CProposalCore& app, RunState& run, int objectID, const CProposalHeader& header)
+void readCompany(CSqlConnection& quote, RunState& run)
+{
+    if (run.companyRead)
+        return;
+    CSqlDataReader r = CSqlCommand("select DescriptionOnQuote, Rounding from Company", quote).ExecuteQuery();
+    if (r.Read()) {
+        run.descriptionOnQuote = r.GetInt32(0);
+        run.rounding = r.GetInt32(1);
+    }
+    run.companyRead = true;
+}
+
+// An amount rounded by the company's choice, as RoundAmount reads it.
+double rounded(CSqlConnection& quote, RunState& run, double amount)
+{
+    readCompany(quote, run);
+    return RoundAmount(run.rounding, amount);
+}
+
+// The columns of an object that its rows take, from the first one on.
+constexpr const char* kObjectInfoColumns =
+    "select Classification, CommonName, BotanicalName, SpanishName, IncludeInPlantList, IncludeInSupplyForm";
+
+// Keeps what the run knows of an object from its row (the columns above,
+// from column first on); a missing row (null) gives what GetObjectInfo gives.
+const ObjectInfo& keepObjectInfo(CProposalCore& app, RunState& run, int objectID, const CSqlDataReader* r, int first)
+{
+    ObjectInfo info;
+    if (r) {
+        readCompany(app.m_QuoteConnection, run);
+        info.classification = r->GetString(first);
+        info.description = CProposalCore::ObjectDescriptionText(run.descriptionOnQuote, r->GetString(first + 1),
+                                                                r->GetString(first + 2), r->GetString(first + 3));
+        info.inPlantList = r->GetBoolean(first + 4);
+        info.inSupplyForm = r->GetBoolean(first + 5);
+    }
+    return run.objects.insert_or_assign(objectID, std::move(info)).first->second;
+}
+
+// The object's classification, description and list flags, as GetObjectInfo
+// gives them (its customer results are not needed for rows): one read of the
+// object, with the company's description setting of the run.
+const ObjectInfo& objectInfo(CProposalCore& app, RunState& run, int objectID, const CProposalHeader&)
 {
     auto it = run.objects.find(objectID);
-    if (it == run.objects.end())
-        it = run.objects.emplace(objectID, GetObjectInfo(app, objectID, header)).first;
-    return it->second;
+    if (it != run.objects.end())
+        return it->second;
+    CSqlCommand cmd(kObjectInfoColumns + std::string(" from Objects where ObjectID = @ObjectID"), app.m_ObjectConnection);
+    cmd.AddParameter("@ObjectID", objectID);
+    CSqlDataReader r = cmd.ExecuteQuery();
+    return keepObjectInfo(app, run, objectID, r.Read() ? &r : nullptr, 0);
 }
 
 // Converts one item; a new row takes rowNumber and advances it.
@@ -155,7 +209,7 @@ void addItem(CProposalCore& app, int quoteID, const ProjectItemLists& items, siz
     if (objectID != -1) {
         auto it = run.rates.find(objectID);
         if (it == run.rates.end()) {
-            if (!GetRateAndType(app.m_ObjectConnection, objectID, laborType, rate))
+            if (!GetRateAndType(app.m_ObjectConnection, objectID, laborType, rate, run.rateLookups))
                 throw CException("The labour rate of the object could not be read.");
             it = run.rates.emplace(objectID, std::make_pair(laborType, rate)).first;
         }
@@ -207,18 +261,18 @@ void addItem(CProposalCore& app, int quoteID, const ProjectItemLists& items, siz
     insert.AddParameter("@SizeOrUnit", sizeOrUnit);
     insert.AddParameter("@Classification", classification);
     insert.AddParameter("@Description", rowDescription);
-    insert.AddParameter("@ListPrice", RoundAmount(quote, list));
+    insert.AddParameter("@ListPrice", rounded(quote, run, list));
     insert.AddParameter("@Quantity", measured ? *measured : 1.0);
     insert.AddParameter("@ItemDiscount", discount);
-    insert.AddParameter("@NetPrice", RoundAmount(quote, net));
+    insert.AddParameter("@NetPrice", rounded(quote, run, net));
     insert.AddParameter("@TaxStatusMaterial", RowMaterialTaxable(tax, facts.taxable));
-    insert.AddParameter("@DeliveryCharge", RoundAmount(quote, delivery));
+    insert.AddParameter("@DeliveryCharge", rounded(quote, run, delivery));
     insert.AddParameter("@DeliveryTaxStatus", tax.delivery);
-    insert.AddParameter("@InstallCharge", RoundAmount(quote, install));
+    insert.AddParameter("@InstallCharge", rounded(quote, run, install));
     insert.AddParameter("@InstallTaxStatus", tax.install);
-    insert.AddParameter("@GuaranteeCharge", RoundAmount(quote, guarantee));
+    insert.AddParameter("@GuaranteeCharge", rounded(quote, run, guarantee));
     insert.AddParameter("@GuaranteeTaxStatus", tax.guarantee);
-    insert.AddParameter("@LaborCharge", RoundAmount(quote, labor));
+    insert.AddParameter("@LaborCharge", rounded(quote, run, labor));
     insert.AddParameter("@LaborTaxStatus", tax.labor);
     insert.AddParameter("@IncludeInPlantList", inPlantList);
     insert.AddParameter("@IncludeInSupplyForm", inSupplyForm);
@@ -230,14 +284,16 @@ void addItem(CProposalCore& app, int quoteID, const ProjectItemLists& items, siz
     insert.AddParameter("@Hours", facts.laborHours);
     insert.AddParameter("@HourlyRate", rate);
     insert.AddParameter("@LaborType", laborType);
-    if (facts.cost) {
-        insert.AddParameter("@Cost", RoundAmount(quote, *facts.cost));
-        insert.AddParameter("@OriginalCost", *facts.cost);
-    } else {
+    // The values in the statement's order, which binds them fastest.
+    if (facts.cost)
+        insert.AddParameter("@Cost", rounded(quote, run, *facts.cost));
+    else
         insert.AddNullParameter("@Cost");
-        insert.AddNullParameter("@OriginalCost");
-    }
     insert.AddParameter("@GreenhouseItemID", items.greenhouseItemIDs[i]);
+    if (facts.cost)
+        insert.AddParameter("@OriginalCost", *facts.cost);
+    else
+        insert.AddNullParameter("@OriginalCost");
     insert.AddParameter("@OriginalListPrice", list);
     insert.AddParameter("@OriginalDeliveryCharge", delivery);
     insert.AddParameter("@OriginalInstallCharge", install);
@@ -261,6 +317,9 @@ void showProposalString(unsigned id, PfWindow* parent, const std::vector<std::st
     r.ownerless = parent == nullptr;
     PfMessageBox(r);
 }
+
+bool addProjectItems(CProposalCore& app, int quoteID, const ProjectItemLists& items, CProposalHeader& header,
+                     RunState& run);
 
 } // namespace
 
@@ -292,9 +351,19 @@ ObjectInfo GetObjectInfo(CProposalCore& app, int objectID, const CProposalHeader
 
 bool AddProjectItems(CProposalCore& app, int quoteID, const ProjectItemLists& items, CProposalHeader& header)
 {
+    RunState run;
+    return addProjectItems(app, quoteID, items, header, run);
+}
+
+namespace {
+
+// The conversion with what the caller's run has read of the catalogue already.
+bool addProjectItems(CProposalCore& app, int quoteID, const ProjectItemLists& items, CProposalHeader& header,
+                     RunState& run)
+{
     try {
+        CSqlReadTransaction catalogueRead(app.m_ObjectConnection);
         CSqlTransaction transaction(app.m_QuoteConnection);
-        RunState run;
         run.tax = ReadProposalTaxStatus(app.m_QuoteConnection, quoteID);
         // Row numbers are counted here, inside the transaction, from the
         // proposal's highest at the start.
@@ -309,6 +378,8 @@ bool AddProjectItems(CProposalCore& app, int quoteID, const ProjectItemLists& it
         return false;
     }
 }
+
+} // namespace
 
 std::string InstantQuoteNumber(const CSqlDateTime& when, int quoteID)
 {
@@ -335,6 +406,10 @@ CSqlDateTime DaysAfterAtMidnight(const CSqlDateTime& when, int days)
 int CreateInstantProposal(CProposalCore& app, int greenhouseID, int customerID, CProposalHeader& h)
 {
     try {
+        // The project and the catalogue are only read here: each read as one,
+        // so that their files are locked and checked once, not once a statement.
+        CSqlReadTransaction projectRead(app.m_GreenhouseConnection);
+        CSqlReadTransaction catalogueRead(app.m_ObjectConnection);
         {
             CSqlCommand cmd("select [Name] from Greenhouses where GreenhouseID = @GreenhouseID",
                             app.m_GreenhouseConnection);
@@ -415,6 +490,7 @@ int CreateInstantProposal(CProposalCore& app, int greenhouseID, int customerID, 
         }
 
         ProjectItemLists items;
+        RunState run;
         bool usesKits = false;
         {
             CSqlCommand cmd("select GreenhouseItemID, PriceID, Layer, ObjectID, Perimeter, Area, Volume, Type, PKKit"
@@ -435,12 +511,15 @@ int CreateInstantProposal(CProposalCore& app, int greenhouseID, int customerID, 
                     if (p.Read() && !p.IsDBNull(0))
                         objectID = p.GetInt32(0);
                 }
-                CSqlCommand quoted("select IncludeInQuote from Objects where ObjectID = @ObjectID",
+                // The object's row once, for the quote test here and for its rows.
+                CSqlCommand quoted(kObjectInfoColumns + std::string(", IncludeInQuote from Objects where ObjectID = @ObjectID"),
                                    app.m_ObjectConnection);
                 quoted.AddParameter("@ObjectID", objectID);
                 CSqlDataReader q = quoted.ExecuteQuery();
-                if (q.Read() && !q.IsDBNull(0) && !q.GetBoolean(0))
+                const bool found = q.Read();
+                if (found && !q.IsDBNull(6) && !q.GetBoolean(6))
                     continue;
+                keepObjectInfo(app, run, objectID, found ? &q : nullptr, 0);
                 app.GetPriceRow(items.priceColumns, priceID, items.layers.size());
                 items.layers.push_back(r.GetString(2));
                 items.objectIDs.push_back(objectID);
@@ -452,7 +531,7 @@ int CreateInstantProposal(CProposalCore& app, int greenhouseID, int customerID, 
                 items.types.push_back(r.GetString(7));
             }
         }
-        if (!AddProjectItems(app, quoteID, items, h))
+        if (!addProjectItems(app, quoteID, items, h, run))
             return 0;
 
         if (usesKits) {

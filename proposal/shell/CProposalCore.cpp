@@ -783,18 +783,21 @@ void CProposalCore::GetObjectDescription(int objectID, std::string& classificati
     inSupplyForm = r.GetBoolean(5);
 
     CSqlDataReader company = CSqlCommand("select DescriptionOnQuote from Company", m_QuoteConnection).ExecuteQuery();
-    if (!company.Read()) {
-        description = common;
-        return;
-    }
-    switch (company.GetInt32(0)) {
-    case 0: description = common; break;
-    case 1: description = botanical; break;
-    case 2: description = common + ", (" + botanical + ")"; break;
-    case 3: description = botanical + ", (" + common + ")"; break;
-    case 4: description = spanish; break;
-    case 5: description = spanish + ", (" + common + ")"; break;
-    default: description.clear(); break;
+    const std::optional<int> setting = company.Read() ? std::optional<int>(company.GetInt32(0)) : std::nullopt;
+    description = ObjectDescriptionText(setting, common, botanical, spanish);
+}
+
+std::string CProposalCore::ObjectDescriptionText(std::optional<int> descriptionOnQuote, const std::string& common,
+                                                 const std::string& botanical, const std::string& spanish)
+{
+    switch (descriptionOnQuote.value_or(0)) {
+    case 0: return common;
+    case 1: return botanical;
+    case 2: return common + ", (" + botanical + ")";
+    case 3: return botanical + ", (" + common + ")";
+    case 4: return spanish;
+    case 5: return spanish + ", (" + common + ")";
+    default: return {};
     }
 }
 

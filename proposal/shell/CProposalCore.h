@@ -7,6 +7,7 @@
 // creation, object descriptions, starting programs). The window layer
 // derives its application object from it and answers the host calls.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,10 @@ public:
     {
         return CreateQuoteHeader(greenhouseID, quoteID, header);
     }
+    // An object's description as the company's DescriptionOnQuote setting
+    // wants it (none: no Company row, the common name).
+    static std::string ObjectDescriptionText(std::optional<int> descriptionOnQuote, const std::string& common,
+                                             const std::string& botanical, const std::string& spanish);
     void GetObjectDescription(int objectID, std::string& classification, std::string& description, bool& inPlantList,
                               bool& inSupplyForm);
     // The instant proposal builds the proposal (not built yet: refuses, -1).

@@ -9,7 +9,7 @@ namespace {
 
 // Trimmed in place: a text without white space at its ends (nearly every
 // catalogue text) is handed on without a second copy.
-std::string trim(std::string s)
+void trimInPlace(std::string& s)
 {
     size_t e = s.size();
     while (e > 0 && std::isspace(static_cast<unsigned char>(s[e - 1])))
@@ -20,6 +20,11 @@ std::string trim(std::string s)
         ++b;
     if (b > 0)
         s.erase(0, b);
+}
+
+std::string trim(std::string s)
+{
+    trimInPlace(s);
     return s;
 }
 
@@ -176,6 +181,15 @@ bool HvQuery::Read()
 std::string HvQuery::GetString(int column) const
 {
     return shownOnFailure(m_reader, std::string(), [&](CSqlDataReader& r) { return trim(r.GetString(column)); });
+}
+
+void HvQuery::GetString(int column, std::string& out) const
+{
+    out.clear();
+    shownOnFailure(m_reader, [&](CSqlDataReader& r) {
+        r.GetString(column, out);
+        trimInPlace(out);
+    });
 }
 
 int HvQuery::GetInteger(int column, int defaultValue) const

@@ -72,6 +72,8 @@ public:
     bool Read();
     // Texts are trimmed of white space at both ends; empty when invalid.
     std::string GetString(int column) const;
+    // The same into out, whose room is used again from row to row.
+    void GetString(int column, std::string& out) const;
     // The default for an invalid query or a null column.
     int GetInteger(int column, int defaultValue) const;
     // The column's text read as a number (0 when it holds none); the default

@@ -80,6 +80,12 @@ bool GetRateAndType(int objectID, int& laborType, double& rate)
 
 bool GetRateAndType(CSqlConnection& c, int objectID, int& laborType, double& rate)
 {
+    HvRateLookups once;
+    return GetRateAndType(c, objectID, laborType, rate, once);
+}
+
+bool GetRateAndType(CSqlConnection& c, int objectID, int& laborType, double& rate, HvRateLookups& run)
+{
     laborType = -1;
     rate = 0.0;
     try {
@@ -103,37 +109,51 @@ bool GetRateAndType(CSqlConnection& c, int objectID, int& laborType, double& rat
                 }
             }
         }
-        if (laborType == -1) {
-            cmd.SetStatement("select LaborType"
+        // The subcategory's labour type and rate, for what the object lacks.
+        auto subcategory = [&]() -> const HvRateLookups::Subcategory& {
+            auto it = run.subcategories.find(sub);
+            if (it != run.subcategories.end())
+                return it->second;
+            HvRateLookups::Subcategory facts;
+            cmd.SetStatement("select LaborType, RateID"
                              "  from Subcategories"
                              " where SubcategoryID = @SubcategoryID");
             cmd.AddParameter("@SubcategoryID", sub);
             CSqlDataReader r = cmd.ExecuteQuery();
-            if (r.Read() && !r.IsDBNull(0))
-                laborType = r.GetInt32(0);
+            if (r.Read()) {
+                facts.found = true;
+                if (!r.IsDBNull(0))
+                    facts.laborType = r.GetInt32(0);
+                if (!r.IsDBNull(1))
+                    facts.rateID = r.GetInt32(1);
+            }
+            return run.subcategories.emplace(sub, facts).first->second;
+        };
+        if (laborType == -1) {
+            if (const HvRateLookups::Subcategory& s = subcategory(); s.laborType)
+                laborType = *s.laborType;
             if (laborType == -1)
                 laborType = 0;
         }
         if (!haveRate) {
-            cmd.SetStatement("select RateID"
-                             "  from Subcategories"
-                             " where SubcategoryID = @SubcategoryID");
-            cmd.AddParameter("@SubcategoryID", sub);
-            CSqlDataReader r = cmd.ExecuteQuery();
-            if (r.Read() && !r.IsDBNull(0)) {
-                rateID = r.GetInt32(0);
+            if (const HvRateLookups::Subcategory& s = subcategory(); s.rateID) {
+                rateID = *s.rateID;
                 haveRate = true;
             }
             if (!haveRate)
                 return true;
         }
-        cmd.SetStatement("select Rate"
-                         "  from LaborRate"
-                         " where RateID = @RateID");
-        cmd.AddParameter("@RateID", rateID);
-        CSqlDataReader r = cmd.ExecuteQuery();
-        if (r.Read())
-            rate = r.GetDouble(0);
+        auto known = run.rates.find(rateID);
+        if (known == run.rates.end()) {
+            cmd.SetStatement("select Rate"
+                             "  from LaborRate"
+                             " where RateID = @RateID");
+            cmd.AddParameter("@RateID", rateID);
+            CSqlDataReader r = cmd.ExecuteQuery();
+            known = run.rates.emplace(rateID, r.Read() ? std::optional<double>(r.GetDouble(0)) : std::nullopt).first;
+        }
+        if (known->second)
+            rate = *known->second;
         return true;
     } catch (const CSqlException& e) {
         if (e.GetNativeError(0) != CSqlException::kColumnExists)

@@ -1,6 +1,8 @@
 #pragma once
 // Shared lookups of the catalogue programs over object names and labour
 // rates, and the catalogue connection of the shared settings.
+#include <map>
+#include <optional>
 #include <string>
 
 #include "util/sql/CSql.h"
@@ -16,6 +18,18 @@ bool GetRateAndType(int objectID, int& laborType, double& rate);
 // The same on an open catalogue connection (a run of many lookups keeps its
 // statements prepared).
 bool GetRateAndType(CSqlConnection& catalogue, int objectID, int& laborType, double& rate);
+// What a run of lookups over a catalogue that does not change meanwhile (one
+// read transaction) has read of subcategories and labour rates already.
+struct HvRateLookups {
+    struct Subcategory {
+        bool found = false;
+        std::optional<int> laborType, rateID;
+    };
+    std::map<int, Subcategory> subcategories;
+    std::map<int, std::optional<double>> rates; // none: no LaborRate row
+};
+// The same, each subcategory and rate read once for the run.
+bool GetRateAndType(CSqlConnection& catalogue, int objectID, int& laborType, double& rate, HvRateLookups& run);
 // A connection to the catalogue database named by the shared settings,
 // opened; throws the data layer's exception when it cannot be opened.
 CSqlConnection OpenCatalogueConnection();

@@ -372,11 +372,12 @@ int HvDbObject::ClimateZones(int count, PfArray<unsigned int>& flags)
         f = kAllZones;
     CSqlReadTransaction read(Connection());
     std::unique_ptr<HvQuery> q(CreateQuery("Select ObjectID, ClimateZones from Objects", GetFrame()));
+    std::string text; // one text's room for every row
     while (q->Read()) {
         const int id = q->GetInteger(0, -1);
         if (id < 0 || id >= flags.GetSize())
             continue;
-        std::string text = q->GetString(1);
+        q->GetString(1, text);
         if (text.size() > 39)
             text.resize(39);
         if (text.empty() || text.size() == 20) // the full list of the ten zones

@@ -41,12 +41,17 @@ struct SqlResult {
     std::vector<SqlValue>& Row() { return Streamed() ? row : data.rows[static_cast<size_t>(current)]; }
 };
 
+namespace {
+bool distinctPlaceholders(const SqlStatement& st);
+} // namespace
+
 const SqlStatement& SqlEngine::Translated(const std::string& statement)
 {
     auto it = m_translations.find(statement);
     if (it != m_translations.end())
         return it->second;
     SqlStatement st = SqlTranslate(statement, Dialect());
+    st.distinct = distinctPlaceholders(st);
     if (m_translations.size() >= kTranslationsKept)
         m_translations.clear();
     return m_translations.emplace(statement, std::move(st)).first->second;
@@ -54,12 +59,19 @@ const SqlStatement& SqlEngine::Translated(const std::string& statement)
 
 namespace {
 
+// Names of columns and parameters compare in ASCII case only, as the
+// engines fold them, without a call to the C library per character.
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool equalNoCase(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (a[i] != b[i] && asciiLower(a[i]) != asciiLower(b[i]))
             return false;
     return true;
 }
@@ -527,6 +539,18 @@ std::string CSqlDataReader::GetString(int column) const
     }
 }
 
+void CSqlDataReader::GetString(int column, std::string& out) const
+{
+    const SqlValue& v = cell(Result(), column);
+    switch (v.type) {
+    case SqlType::Integer: out = std::to_string(v.i); return;
+    case SqlType::Real: out = realText(v.r); return;
+    case SqlType::Text:
+    case SqlType::Blob: out.assign(v.s); return;
+    default: out.clear(); return;
+    }
+}
+
 std::vector<uint8_t> CSqlDataReader::GetBinary(int column) const
 {
     const SqlValue& v = cell(Result(), column);
@@ -770,8 +794,32 @@ namespace {
 // any order, and a name used twice in the statement takes its one value at
 // each place. A value whose name the statement lacks, a name bound twice and
 // a placeholder left without a value are refused before the engine runs.
-std::vector<SqlParam> orderedParams(const SqlStatement& st, const std::vector<SqlParam>& params)
+// Whether a statement names each of its placeholders once, worked out once
+// for each translated statement.
+bool distinctPlaceholders(const SqlStatement& st)
 {
+    for (size_t i = 0; i < st.placeholders.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (equalNoCase(st.placeholders[i], st.placeholders[j]))
+                return false;
+    return true;
+}
+
+// The values in the order of the statement's placeholders: params itself
+// when they were bound in that order, as nearly every caller binds them,
+// else the values ordered in out.
+const std::vector<SqlParam>& orderedParams(const SqlStatement& st, const std::vector<SqlParam>& params,
+                                           std::vector<SqlParam>& out)
+{
+    if (params.size() == st.placeholders.size() && st.distinct) {
+        bool inOrder = true;
+        for (size_t i = 0; i < params.size() && inOrder; ++i)
+            inOrder = equalNoCase(params[i].name, st.placeholders[i]);
+        // Each placeholder once and each value at its place: no name is
+        // bound twice, none is missing and none is unknown.
+        if (inOrder)
+            return params;
+    }
     for (size_t i = 0; i < params.size(); ++i) {
         for (size_t j = 0; j < i; ++j)
             if (equalNoCase(params[i].name, params[j].name))
@@ -782,7 +830,7 @@ std::vector<SqlParam> orderedParams(const SqlStatement& st, const std::vector<Sq
         if (!used)
             misuse("The statement has no parameter @" + params[i].name);
     }
-    std::vector<SqlParam> out;
+    out.clear();
     out.reserve(st.placeholders.size());
     for (const std::string& p : st.placeholders) {
         const SqlParam* found = nullptr;
@@ -802,7 +850,8 @@ int CSqlCommand::ExecuteNonQuery()
 {
     SqlEngine& e = Connection().Engine();
     const SqlStatement& st = e.Translated(m_statement);
-    const std::vector<SqlParam> values = orderedParams(st, m_params);
+    std::vector<SqlParam> ordered;
+    const std::vector<SqlParam>& values = orderedParams(st, m_params, ordered);
     if (st.sql.empty())
         return 0; // a change the engine has no need of
     return e.Execute(st.sql, values);
@@ -826,7 +875,8 @@ CSqlDataReader CSqlCommand::Run(bool updateable)
             if (key.empty()) {
                 // A table that is not there is told in the engine's words.
                 const SqlStatement& plain = e.Translated(m_statement);
-                e.Query(plain.sql, orderedParams(plain, m_params));
+                std::vector<SqlParam> ordered;
+                e.Query(plain.sql, orderedParams(plain, m_params, ordered));
             }
             return key;
         };
@@ -838,7 +888,8 @@ CSqlDataReader CSqlCommand::Run(bool updateable)
         result->hidden = 1;
     }
     const SqlStatement& st = e.Translated(updateable ? text : m_statement);
-    const std::vector<SqlParam> values = orderedParams(st, m_params);
+    std::vector<SqlParam> ordered;
+    const std::vector<SqlParam>& values = orderedParams(st, m_params, ordered);
     if (st.sql.empty())
         misuse("The statement returns no rows");
     if (!updateable)

@@ -191,6 +191,9 @@ public:
     bool GetBoolean(const std::string& name) const { return GetBoolean(GetOrdinal(name)); }
     std::string GetString(int column) const;
     std::string GetString(const std::string& name) const { return GetString(GetOrdinal(name)); }
+    // The same into out, whose room is used again: a loop over many rows
+    // reads its texts without a new allocation per row.
+    void GetString(int column, std::string& out) const;
     std::vector<uint8_t> GetBinary(int column) const;
     std::vector<uint8_t> GetBinary(const std::string& name) const { return GetBinary(GetOrdinal(name)); }
     bool IsDBNull(int column) const;

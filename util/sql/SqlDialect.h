@@ -12,6 +12,7 @@ enum class SqlDialect { Sqlite, Postgres };
 struct SqlStatement {
     std::string sql;                       // the engine's SQL; empty: nothing to run
     std::vector<std::string> placeholders; // "@Name" names in order, without "@"
+    bool distinct = false;                 // each name once (set by the engine's cache)
 };
 
 // Maps the suite's form of a statement into the engine's. Throws
