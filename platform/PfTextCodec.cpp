@@ -332,7 +332,8 @@ private:
         int codePage = 0;
         bool toUtf8 = false;
     };
-    std::array<Slot, 4> m_slots;
+    // Room for both directions of every supported page.
+    std::array<Slot, 32> m_slots;
     std::size_t m_next = 0;
 };
 
