@@ -511,6 +511,7 @@ bool KtDwg::Load_CAD3D(KtLoad& load)
         // holds before the cut is kept.
         load.SetRecordLength(length);
         load.SetRecordEnd(end);
+        const uint64_t damagedBefore = load.DamagedRecords();
         bool failed = false;
         try {
             // The definitions a table keeps for the drawing stay with the
@@ -529,6 +530,12 @@ bool KtDwg::Load_CAD3D(KtLoad& load)
             failed = true;
         }
         load.SetRecordEnd(0);
+        // A table that passed over a damaged part of its body without
+        // failing has lost it all the same.
+        if (!failed && load.DamagedRecords() != damagedBefore) {
+            damage.Fault(DamageText(load));
+            damage.InPart(cls);
+        }
         if (failed) {
             if (!endInFile) {
                 damage.StoppedIn(cls);

@@ -120,6 +120,10 @@ public:
     // The file ends inside the record being read: a count in it may
     // announce more than the bytes left hold, and what is there is read.
     bool RecordCut() { return m_recordEnd != 0 && m_recordEnd > GetPosition() + BytesLeft(); }
+    // Records a table reader met damaged and passed over without passing
+    // the failure on (a symbol definition): the file's reader tells of them.
+    std::uint64_t DamagedRecords() const { return m_damagedRecords; }
+    void AddDamagedRecord() { ++m_damagedRecords; }
     // The reader refused the file after telling the user why (a newer
     // version): whoever handed it the file has nothing more to say.
     bool RefusalReported() const { return m_refusalReported; }
@@ -134,4 +138,5 @@ private:
     std::uint64_t m_skippedRecords = 0;
     std::uint64_t m_recordEnd = 0;
     bool m_refusalReported = false;
+    std::uint64_t m_damagedRecords = 0;
 };

@@ -225,8 +225,10 @@ int KtTbl_SYMBOL::Load_CAD3D(KtLoad& load)
             try {
                 symbol->Load_CAD3D(load);
             } catch (const PfArchiveError&) {
+                load.AddDamagedRecord();
                 return -1;
             } catch (const KtFileException&) {
+                load.AddDamagedRecord();
                 return -1;
             }
             if (symbol->Name().empty())

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,41 @@ protected:
         return dwg;
     }
 };
+
+TEST_F(KtDwgSymbolFile, ADamagedDefinitionIsToldOnceAndTheDrawingIsReadOnly)
+{
+    // The first definition's 2D list announces more entities than the file
+    // holds: the symbol table passes over the rest of its record, which the
+    // file's reader tells, once.
+    auto dwg = Orchard();
+    const Bytes file = Save(*dwg);
+    const std::string cls = "\x12Symbol Definitions";
+    const auto at = std::search(file.begin(), file.end(), cls.begin(), cls.end());
+    ASSERT_NE(at, file.end());
+    size_t p = size_t(at - file.begin()) + cls.size();
+    p += 1 + file[p]; // the definition's name
+    p += 4;           // its body length
+    uint32_t flags = 0;
+    std::memcpy(&flags, &file[p], 4);
+    ASSERT_EQ(flags, 0u) << "a base record without optional fields";
+    p += 4;
+    p += 1 + file[p]; // the layer name
+    p += 4;           // the UID
+    uint32_t count = 0;
+    std::memcpy(&count, &file[p], 4);
+    ASSERT_EQ(count, 1u) << "the leaf's circle";
+    Bytes damaged = file;
+    const uint32_t huge = 0x7FFFFFFF;
+    std::memcpy(&damaged[p], &huge, 4);
+
+    auto again = NewDrawing();
+    m_out.Clear();
+    ASSERT_TRUE(Load(*again, damaged));
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_NE(m_out.boxes[0].text.find("The record \"Symbol Definitions\" is read only in part."), std::string::npos)
+        << m_out.boxes[0].text;
+    EXPECT_TRUE(again->ReadIncomplete());
+}
 
 TEST_F(KtDwgSymbolFile, InsertsBindInTheDrawingAndCountTheirUses)
 {
