@@ -527,7 +527,7 @@ int KtDbEntities::GetDistance(KtDbEntity* entity, double* distance, KtGePoint3d&
     bool nested = false;
     KtDbEntity* measured = MeasuredEntity(entity, placement, nested);
     double value = 0;
-    if (!DistanceOf(measured, point, value))
+    if (!DistanceOf(measured, nested ? &placement : nullptr, point, value))
         return 0;
     *distance = nested ? value * placement.getScale() : value;
     return 1;
@@ -540,6 +540,15 @@ AcGePoint3d Placed(AcGePoint3d p, const KtGeMatrix3d* placement)
 {
     if (placement)
         p.transformBy(*placement);
+    return p;
+}
+
+// Where a point of the drawing lies in the frame of a nested entity, for the
+// answers the entity gives itself from its own geometry.
+KtGePoint3d InEntity(KtGePoint3d p, const KtGeMatrix3d* placement)
+{
+    if (placement && !placement->isSingular())
+        p.transformBy(placement->inverse());
     return p;
 }
 
@@ -598,10 +607,12 @@ bool KtDbEntities::AngleOf(KtDbEntity* entity, const KtGeMatrix3d* placement, Kt
         return true;
     }
     // A circle, and every other kind, answers for itself.
-    return entity->GetAngle(angle, point) != 0;
+    KtGePoint3d local = InEntity(point, placement);
+    return entity->GetAngle(angle, local) != 0;
 }
 
-bool KtDbEntities::DistanceOf(KtDbEntity* entity, KtGePoint3d& point, double& distance)
+bool KtDbEntities::DistanceOf(KtDbEntity* entity, const KtGeMatrix3d* placement, KtGePoint3d& point,
+                              double& distance)
 {
     const std::int32_t type = entity->Type();
     if (auto* line = dynamic_cast<KtDbLine*>(entity); line && type == KtDbLine::kType) {
@@ -628,5 +639,6 @@ bool KtDbEntities::DistanceOf(KtDbEntity* entity, KtGePoint3d& point, double& di
         return true;
     }
     // A text, and every other kind, answers for itself.
-    return entity->GetDistance(distance, point) != 0;
+    KtGePoint3d local = InEntity(point, placement);
+    return entity->GetDistance(distance, local) != 0;
 }

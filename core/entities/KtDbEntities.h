@@ -115,9 +115,9 @@ private:
     KtDbEntity* MeasuredEntity(KtDbEntity* entity, KtGeMatrix3d& placement, bool& nested) const;
     // The angle and the distance the entity offers by its kind, before a
     // nested entity's placement turns or scales them (placement: the nested
-    // entity's, null at the top).
+    // entity's, null at the top; point lies in the drawing).
     bool AngleOf(KtDbEntity* entity, const KtGeMatrix3d* placement, KtGePoint3d& point, KtGeAngle& angle);
-    bool DistanceOf(KtDbEntity* entity, KtGePoint3d& point, double& distance);
+    bool DistanceOf(KtDbEntity* entity, const KtGeMatrix3d* placement, KtGePoint3d& point, double& distance);
 
     KtDbDrawing* m_drawing;
     KtDbEntitiesHost* m_host = nullptr;

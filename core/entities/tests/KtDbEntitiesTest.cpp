@@ -11,6 +11,7 @@
 #include "core/entities/KtAutoSelect.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbLine.h"
@@ -700,6 +701,38 @@ TEST_F(KtDbEntitiesTest, AnglesAndDistancesOfNestedPicksTakeThePlacement)
     host.nested = nullptr;
     ASSERT_EQ(ops.GetAngle(&insert, &angle, nearStart), 1) << "no nested pick: the insert's own";
     EXPECT_DOUBLE_EQ(double(angle), 0.5);
+}
+
+TEST_F(KtDbEntitiesTest, ANestedEntityAnswersForItselfAtThePickInItsOwnFrame)
+{
+    constexpr double kPi = KtGeAngle::kPi;
+    LookEntity insert(14);
+    // Turned a quarter, scaled by 2 and moved to (10, 0).
+    host.nestedPlacement.setToRotation(kPi / 2, AcGeVector3d(0, 0, 1), AcGePoint3d(0, 0, 0));
+    KtGeMatrix3d scale;
+    scale.setToScaling(2.0, 2.0, 1.0, AcGePoint3d(0, 0, 0));
+    KtGeMatrix3d move;
+    move.setToTranslation(AcGeVector3d(10, 0, 0));
+    host.nestedPlacement = KtGeMatrix3d(move * host.nestedPlacement * scale);
+
+    // An elliptic arc of radii 10 and 5 from (10, 0) to (0, 5): in the drawing
+    // its centre is (10, 0), its major axis runs along y and its ends lie at
+    // (10, 20) and (0, 0).
+    KtDbEllipse arc(KtGePoint3d(0, 0, 0), 0.5, AcGeVector3d(10, 0, 0), AcGeVector3d::kZAxis, 0, kPi / 2, 0.0);
+    host.nested = &arc;
+    // (10, 15) lies on the placed major axis, at (7.5, 0) of the arc's own
+    // frame: the major radius 10, scaled by 2.
+    KtGePoint3d onMajor(10, 15, 0);
+    double distance = 0;
+    ASSERT_EQ(ops.GetDistance(&insert, &distance, onMajor), 1);
+    EXPECT_NEAR(distance, 20.0, 1e-12);
+    // (10, 19) lies next to the placed start, at (9.5, 0) of its own frame:
+    // the start angle 0, turned a quarter.
+    KtGePoint3d nearStart(10, 19, 0);
+    KtGeAngle angle;
+    ASSERT_EQ(ops.GetAngle(&insert, &angle, nearStart), 1);
+    EXPECT_NEAR(double(angle), kPi / 2, 1e-12);
+    EXPECT_EQ(nearStart, KtGePoint3d(10, 19, 0)) << "the caller's point stays where it was";
 }
 
 TEST_F(KtDbEntitiesTest, ForwardingOperations)
