@@ -69,6 +69,9 @@ struct RunState {
     std::map<int, ObjectInfo> objects;
     std::map<int, std::pair<int, double>> rates; // labour type and hourly rate
     HvRateLookups rateLookups;
+    // The facts of prices read with their price columns; the others are
+    // read as an item needs them.
+    std::map<int, PriceFacts> prices;
 };
 
 void writeQuantity(CSqlConnection& quote, int id, double quantity)
@@ -203,7 +206,10 @@ void addItem(CProposalCore& app, int quoteID, const ProjectItemLists& items, siz
         }
     }
 
-    const PriceFacts facts = ReadPriceFacts(app.m_ObjectConnection, priceID, column(prices, kColListPrice));
+    const auto known = run.prices.find(priceID);
+    const PriceFacts facts = known != run.prices.end()
+                                 ? known->second
+                                 : ReadPriceFacts(app.m_ObjectConnection, priceID, column(prices, kColListPrice));
     int laborType = 1;
     double rate = 1.0;
     if (objectID != -1) {
@@ -320,6 +326,34 @@ void showProposalString(unsigned id, PfWindow* parent, const std::vector<std::st
 
 bool addProjectItems(CProposalCore& app, int quoteID, const ProjectItemLists& items, CProposalHeader& header,
                      RunState& run);
+
+// The price columns of an item, as GetPriceRow reads them, and with them in
+// the same read the facts its row is priced by.
+void readPrice(CProposalCore& app, RunState& run, std::vector<std::vector<std::string>>& rows, int priceID,
+               size_t rowIndex)
+{
+    if (rows.size() <= rowIndex)
+        rows.resize(rowIndex + 1);
+    std::vector<std::string>& row = rows[rowIndex];
+    row.insert(row.end(), CProposalCore::kPriceRowTexts, std::string());
+    std::string* texts = row.data() + row.size() - CProposalCore::kPriceRowTexts;
+    try {
+        static const std::string kSelect = "select " + CProposalCore::PriceRowColumns("p.") + ", " +
+                                           kPriceFactsColumns + " from Prices p" + kPriceFactsJoins +
+                                           " where p.PriceID = @PriceID";
+        CSqlCommand cmd(kSelect, app.m_ObjectConnection);
+        cmd.AddParameter("@PriceID", priceID);
+        CSqlDataReader r = cmd.ExecuteQuery();
+        const bool found = r.Read();
+        if (found)
+            CProposalCore::PriceRowTexts(r, 0, texts);
+        run.prices[priceID] = PriceFactsOf(found ? &r : nullptr, 18, texts[kColListPrice]);
+    } catch (const std::exception& e) {
+        // As GetPriceRow: the texts stay as they are, and the row is priced
+        // by a read of its own.
+        DisplaySQLError(nullptr, e);
+    }
+}
 
 } // namespace
 
@@ -512,7 +546,8 @@ int CreateInstantProposal(CProposalCore& app, int greenhouseID, int customerID, 
                         objectID = p.GetInt32(0);
                 }
                 // The object's row once, for the quote test here and for its rows.
-                CSqlCommand quoted(kObjectInfoColumns + std::string(", IncludeInQuote from Objects where ObjectID = @ObjectID"),
+                CSqlCommand quoted(kObjectInfoColumns + std::string(", IncludeInQuote, RateID, LaborType, SubcategoryID"
+                                                                    " from Objects where ObjectID = @ObjectID"),
                                    app.m_ObjectConnection);
                 quoted.AddParameter("@ObjectID", objectID);
                 CSqlDataReader q = quoted.ExecuteQuery();
@@ -520,7 +555,16 @@ int CreateInstantProposal(CProposalCore& app, int greenhouseID, int customerID, 
                 if (found && !q.IsDBNull(6) && !q.GetBoolean(6))
                     continue;
                 keepObjectInfo(app, run, objectID, found ? &q : nullptr, 0);
-                app.GetPriceRow(items.priceColumns, priceID, items.layers.size());
+                HvRateLookups::Object& rates = run.rateLookups.objects[objectID];
+                rates = {};
+                if (found) {
+                    rates.found = true;
+                    for (auto [column, value] : {std::pair{7, &rates.rateID}, std::pair{8, &rates.laborType},
+                                                 std::pair{9, &rates.subcategoryID}})
+                        if (!q.IsDBNull(column))
+                            *value = q.GetInt32(column);
+                }
+                readPrice(app, run, items.priceColumns, priceID, items.layers.size());
                 items.layers.push_back(r.GetString(2));
                 items.objectIDs.push_back(objectID);
                 items.priceIDs.push_back(priceID);

@@ -143,40 +143,47 @@ bool RowMaterialTaxable(const ProposalTaxStatus& status, bool priceTaxable)
     return !status.customerExempt && (priceTaxable || status.material);
 }
 
+const char* const kPriceFactsColumns = "p.Cost, p.ListPrice, p.LaborHours, p.Taxable, o.CostMethod, o.Multiplier,"
+                                        " s.CostMethod, s.Multiplier, o.ObjectID";
+const char* const kPriceFactsJoins = " left join Objects o on o.ObjectID = p.ObjectID"
+                                     " left join Subcategories s on s.SubcategoryID = o.SubcategoryID";
+
 PriceFacts ReadPriceFacts(CSqlConnection& catalogue, int priceID, const std::string& listText)
 {
-    PriceFacts f;
-    f.listPrice = TextNumber(listText);
-    CSqlCommand cmd("select p.Cost, p.ListPrice, p.LaborHours, p.Taxable, o.CostMethod, o.Multiplier,"
-                    "       s.CostMethod, s.Multiplier, o.ObjectID"
-                    "  from Prices p"
-                    "  left join Objects o on o.ObjectID = p.ObjectID"
-                    "  left join Subcategories s on s.SubcategoryID = o.SubcategoryID"
-                    " where p.PriceID = @PriceID",
+    CSqlCommand cmd(std::string("select ") + kPriceFactsColumns + " from Prices p" + kPriceFactsJoins +
+                        " where p.PriceID = @PriceID",
                     catalogue);
     cmd.AddParameter("@PriceID", priceID);
     CSqlDataReader r = cmd.ExecuteQuery();
-    if (!r.Read())
+    return PriceFactsOf(r.Read() ? &r : nullptr, 0, listText);
+}
+
+PriceFacts PriceFactsOf(const CSqlDataReader* r, int first, const std::string& listText)
+{
+    PriceFacts f;
+    f.listPrice = TextNumber(listText);
+    if (!r)
         return f;
+    auto at = [first](int c) { return first + c; };
     f.found = true;
-    if (!r.IsDBNull(0))
-        f.cost = r.GetDouble(0);
-    f.laborHours = r.GetDouble(2);
-    f.taxable = r.GetBoolean(3);
+    if (!r->IsDBNull(at(0)))
+        f.cost = r->GetDouble(at(0));
+    f.laborHours = r->GetDouble(at(2));
+    f.taxable = r->GetBoolean(at(3));
     // The list price by cost method needs the price's object; without one
     // the stored list price stands, as it does without a price row.
-    if (r.IsDBNull(8))
+    if (r->IsDBNull(at(8)))
         return f;
     int method = 0;
     double multiplier = 1.0;
-    if (!r.IsDBNull(4)) {
-        method = r.GetInt32(4);
-        multiplier = r.IsDBNull(5) ? 1.0 : r.GetDouble(5);
-    } else if (!r.IsDBNull(6)) {
-        method = r.GetInt32(6);
-        multiplier = r.IsDBNull(7) ? 1.0 : r.GetDouble(7);
+    if (!r->IsDBNull(at(4))) {
+        method = r->GetInt32(at(4));
+        multiplier = r->IsDBNull(at(5)) ? 1.0 : r->GetDouble(at(5));
+    } else if (!r->IsDBNull(at(6))) {
+        method = r->GetInt32(at(6));
+        multiplier = r->IsDBNull(at(7)) ? 1.0 : r->GetDouble(at(7));
     }
-    f.listPrice = method != 0 ? f.cost.value_or(0.0) * multiplier : r.GetDouble(1);
+    f.listPrice = method != 0 ? f.cost.value_or(0.0) * multiplier : r->GetDouble(at(1));
     return f;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CSqlConnection;
+class CSqlDataReader;
 
 namespace proposal {
 
@@ -83,6 +84,12 @@ struct PriceFacts {
 // method and multiplier, labour hours and taxable flag. listText is the
 // price column 7 that stands in without a Prices row.
 PriceFacts ReadPriceFacts(CSqlConnection& catalogue, int priceID, const std::string& listText);
+// What ReadPriceFacts reads: its columns ("p." the price, "o." the object,
+// "s." the subcategory), the joins after "from Prices p", and the facts from
+// a row of those columns starting at column first (null: no Prices row).
+extern const char* const kPriceFactsColumns;
+extern const char* const kPriceFactsJoins;
+PriceFacts PriceFactsOf(const CSqlDataReader* r, int first, const std::string& listText);
 
 // ---- Rounding ---------------------------------------------------------------
 // An amount rounded by the company's Rounding, read on that connection at

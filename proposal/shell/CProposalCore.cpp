@@ -604,16 +604,30 @@ void CProposalCore::GetPriceRow(std::vector<std::vector<std::string>>& rows, int
                         m_ObjectConnection);
         cmd.AddParameter("@PriceID", priceID);
         CSqlDataReader r = cmd.ExecuteQuery();
-        if (r.Read()) {
-            // Index 2 stays empty: the columns from SKU on fill 3 to 18.
-            static constexpr int kIndex[] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
-            for (int c = 0; c < static_cast<int>(std::size(kIndex)); ++c)
-                if (!r.IsDBNull(c))
-                    texts[kIndex[c]] = r.GetString(c);
-        }
+        if (r.Read())
+            PriceRowTexts(r, 0, texts);
     } catch (const std::exception& e) {
         DisplaySQLError(nullptr, e);
     }
+}
+
+std::string CProposalCore::PriceRowColumns(const std::string& prefix)
+{
+    std::string out;
+    for (const char* c : {"PriceID", "ObjectID", "SKU", "SizeOrUnit", "DefaultSizeOrUnit", "EnglishOrMetric",
+                          "ListPrice", "NetPrice", "Cost", "DeliveryCharge", "InstallationCharge", "GuaranteeCharge",
+                          "LaborCharge", "Taxable", "Supplier", "Discount", "ChangedFlag", "Availability"})
+        out += (out.empty() ? "" : ", ") + prefix + c;
+    return out;
+}
+
+void CProposalCore::PriceRowTexts(const CSqlDataReader& r, int first, std::string* texts)
+{
+    // Index 2 stays empty: the columns from SKU on fill 3 to 18.
+    static constexpr int kIndex[] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+    for (int c = 0; c < static_cast<int>(std::size(kIndex)); ++c)
+        if (!r.IsDBNull(first + c))
+            texts[kIndex[c]] = r.GetString(first + c);
 }
 
 int CProposalCore::DeleteProposals(int count, const int* quoteIDs)

@@ -123,6 +123,10 @@ public:
     std::string MakeUniqueQuoteName(const std::string& baseName);
     static constexpr int kPriceRowTexts = 19;
     void GetPriceRow(std::vector<std::vector<std::string>>& rows, int priceID, size_t rowIndex);
+    // The Prices columns GetPriceRow reads, in its order ("p." names them for
+    // a join), and the 19 texts from a row of them starting at column first.
+    static std::string PriceRowColumns(const std::string& prefix);
+    static void PriceRowTexts(const CSqlDataReader& r, int first, std::string* texts);
     // Each proposal in its own transaction: an error leaves that proposal
     // whole, is shown, and ends the command. The number deleted.
     int DeleteProposals(int count, const int* quoteIDs);

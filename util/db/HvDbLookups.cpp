@@ -92,21 +92,33 @@ bool GetRateAndType(CSqlConnection& c, int objectID, int& laborType, double& rat
         int sub = -1;
         int rateID = -1;
         bool haveRate = false;
-        CSqlCommand cmd("select RateID, LaborType, SubcategoryID"
-                        "  from Objects"
-                        " where ObjectID = @ObjectID",
-                        c);
-        cmd.AddParameter("@ObjectID", objectID);
-        {
+        CSqlCommand cmd(c);
+        auto object = run.objects.find(objectID);
+        if (object == run.objects.end()) {
+            HvRateLookups::Object facts;
+            cmd.SetStatement("select RateID, LaborType, SubcategoryID"
+                             "  from Objects"
+                             " where ObjectID = @ObjectID");
+            cmd.AddParameter("@ObjectID", objectID);
             CSqlDataReader r = cmd.ExecuteQuery();
             if (r.Read()) {
-                sub = r.IsDBNull(2) ? -1 : r.GetInt32(2);
+                facts.found = true;
+                if (!r.IsDBNull(0))
+                    facts.rateID = r.GetInt32(0);
                 if (!r.IsDBNull(1))
-                    laborType = r.GetInt32(1);
-                if (!r.IsDBNull(0)) {
-                    rateID = r.GetInt32(0);
-                    haveRate = true;
-                }
+                    facts.laborType = r.GetInt32(1);
+                if (!r.IsDBNull(2))
+                    facts.subcategoryID = r.GetInt32(2);
+            }
+            object = run.objects.emplace(objectID, facts).first;
+        }
+        if (object->second.found) {
+            sub = object->second.subcategoryID.value_or(-1);
+            if (object->second.laborType)
+                laborType = *object->second.laborType;
+            if (object->second.rateID) {
+                rateID = *object->second.rateID;
+                haveRate = true;
             }
         }
         // The subcategory's labour type and rate, for what the object lacks.

@@ -21,6 +21,12 @@ bool GetRateAndType(CSqlConnection& catalogue, int objectID, int& laborType, dou
 // What a run of lookups over a catalogue that does not change meanwhile (one
 // read transaction) has read of subcategories and labour rates already.
 struct HvRateLookups {
+    // An object's own RateID, LaborType and SubcategoryID.
+    struct Object {
+        bool found = false;
+        std::optional<int> rateID, laborType, subcategoryID;
+    };
+    std::map<int, Object> objects;
     struct Subcategory {
         bool found = false;
         std::optional<int> laborType, rateID;

@@ -76,7 +76,7 @@ bool equalNoCase(const std::string& a, const std::string& b)
     return true;
 }
 
-std::string paramName(const std::string& name)
+std::string_view paramName(std::string_view name)
 {
     return !name.empty() && name[0] == '@' ? name.substr(1) : name;
 }
@@ -718,13 +718,16 @@ CSqlConnection& CSqlCommand::Connection() const
     return *m_connection;
 }
 
-void CSqlCommand::Add(const std::string& name, SqlParam param)
+void CSqlCommand::Add(std::string_view name, SqlParam param)
 {
     param.name = paramName(name);
+    // A statement binds a few dozen values at most: room for them at once.
+    if (m_params.empty())
+        m_params.reserve(16);
     m_params.push_back(std::move(param));
 }
 
-void CSqlCommand::AddParameter(const std::string& name, const std::string& value, bool)
+void CSqlCommand::AddParameter(std::string_view name, const std::string& value, bool)
 {
     SqlParam p;
     p.value.type = SqlType::Text;
@@ -732,12 +735,12 @@ void CSqlCommand::AddParameter(const std::string& name, const std::string& value
     Add(name, std::move(p));
 }
 
-void CSqlCommand::AddParameter(const std::string& name, const char* value, bool unicode)
+void CSqlCommand::AddParameter(std::string_view name, const char* value, bool unicode)
 {
     AddParameter(name, std::string(value ? value : ""), unicode);
 }
 
-void CSqlCommand::AddParameter(const std::string& name, int value)
+void CSqlCommand::AddParameter(std::string_view name, int value)
 {
     SqlParam p;
     p.value.type = SqlType::Integer;
@@ -745,7 +748,7 @@ void CSqlCommand::AddParameter(const std::string& name, int value)
     Add(name, std::move(p));
 }
 
-void CSqlCommand::AddParameter(const std::string& name, unsigned value)
+void CSqlCommand::AddParameter(std::string_view name, unsigned value)
 {
     SqlParam p;
     p.value.type = SqlType::Integer;
@@ -753,7 +756,7 @@ void CSqlCommand::AddParameter(const std::string& name, unsigned value)
     Add(name, std::move(p));
 }
 
-void CSqlCommand::AddParameter(const std::string& name, double value)
+void CSqlCommand::AddParameter(std::string_view name, double value)
 {
     SqlParam p;
     p.value.type = SqlType::Real;
@@ -761,12 +764,12 @@ void CSqlCommand::AddParameter(const std::string& name, double value)
     Add(name, std::move(p));
 }
 
-void CSqlCommand::AddParameter(const std::string& name, bool value)
+void CSqlCommand::AddParameter(std::string_view name, bool value)
 {
     AddParameter(name, value ? 1 : 0);
 }
 
-void CSqlCommand::AddParameter(const std::string& name, const CSqlDateTime& value)
+void CSqlCommand::AddParameter(std::string_view name, const CSqlDateTime& value)
 {
     if (!value.valid) {
         AddNullParameter(name);
@@ -775,7 +778,7 @@ void CSqlCommand::AddParameter(const std::string& name, const CSqlDateTime& valu
     AddParameter(name, value.Text());
 }
 
-void CSqlCommand::AddParameter(const std::string& name, const std::vector<uint8_t>& bytes)
+void CSqlCommand::AddParameter(std::string_view name, const std::vector<uint8_t>& bytes)
 {
     SqlParam p;
     p.value.type = SqlType::Blob;
@@ -783,7 +786,7 @@ void CSqlCommand::AddParameter(const std::string& name, const std::vector<uint8_
     Add(name, std::move(p));
 }
 
-void CSqlCommand::AddNullParameter(const std::string& name)
+void CSqlCommand::AddNullParameter(std::string_view name)
 {
     Add(name, SqlParam{});
 }

@@ -13,6 +13,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/PfWindow.h"
@@ -249,15 +250,15 @@ public:
     // every place the statement uses the name takes the value. Running the
     // command refuses a name the statement lacks, a name bound twice and a
     // placeholder left unbound.
-    void AddParameter(const std::string& name, const std::string& value, bool unicode = true);
-    void AddParameter(const std::string& name, const char* value, bool unicode = true);
-    void AddParameter(const std::string& name, int value);
-    void AddParameter(const std::string& name, unsigned value);
-    void AddParameter(const std::string& name, double value);
-    void AddParameter(const std::string& name, bool value);
-    void AddParameter(const std::string& name, const CSqlDateTime& value);
-    void AddParameter(const std::string& name, const std::vector<uint8_t>& bytes);
-    void AddNullParameter(const std::string& name);
+    void AddParameter(std::string_view name, const std::string& value, bool unicode = true);
+    void AddParameter(std::string_view name, const char* value, bool unicode = true);
+    void AddParameter(std::string_view name, int value);
+    void AddParameter(std::string_view name, unsigned value);
+    void AddParameter(std::string_view name, double value);
+    void AddParameter(std::string_view name, bool value);
+    void AddParameter(std::string_view name, const CSqlDateTime& value);
+    void AddParameter(std::string_view name, const std::vector<uint8_t>& bytes);
+    void AddNullParameter(std::string_view name);
 
     // Runs a statement that returns no rows; the number of rows affected.
     int ExecuteNonQuery();
@@ -273,7 +274,7 @@ public:
 
 private:
     CSqlConnection& Connection() const;
-    void Add(const std::string& name, SqlParam param);
+    void Add(std::string_view name, SqlParam param);
     CSqlDataReader Run(bool updateable);
 
     CSqlConnection* m_connection = nullptr;

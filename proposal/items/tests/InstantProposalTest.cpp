@@ -497,6 +497,63 @@ TEST_P(ItemsDb, InstantProposalsStartedTogetherGetTwoNames)
         EXPECT_EQ(Rows(quotes[k]).size(), 1u);
 }
 
+TEST_P(ItemsDb, InstantProposalPricesItsRowsAsTheConversionDoes)
+{
+    // Prices by the cost method of the object and of its subcategory, labour
+    // by the hour at the subcategory's rate, an object without a row, a
+    // price without a row, and a measured item: the instant proposal, which
+    // reads each object and price once with its project, writes the rows the
+    // conversion of the same items writes when it reads them one by one.
+    Exec(eDatabase::Object, "update Objects set CostMethod = 1, Multiplier = 2.5 where ObjectID = 501");
+    Exec(eDatabase::Object, "update Objects set CostMethod = null, LaborType = 1, RateID = null where ObjectID = 502");
+    Exec(eDatabase::Object, "update Subcategories set CostMethod = 1, Multiplier = 3, LaborType = 1 where SubcategoryID = 1");
+    Exec(eDatabase::Object, "insert into LaborRate (RateID, Description, Rate) values (77, 'Crew', 42.5)");
+    Exec(eDatabase::Object, "update Subcategories set RateID = 77 where SubcategoryID = 1");
+    Exec(eDatabase::Quote, "update Company set Rounding = 1, DescriptionOnQuote = 2");
+    const std::vector<Item> project = {
+        {501, 601, "Plants", {}, {}, {}, "", {}}, {502, 602, "Plants", {}, {}, {}, "", {}},
+        {501, 604, "Plants", {}, {}, {}, "", {}}, {999, {}, "Plants", {}, {}, {}, "", {}},
+        {501, 699, "Plants", {}, {}, {}, "", {}}, {502, 602, "Edging", 240.0, {}, {}, "Steel", {}},
+        {501, 601, "Plants", {}, {}, {}, "", {}},
+    };
+    const int customer = AddCustomer("Ann", "Lee", false);
+    const int g = AddGreenhouse("Deck");
+    for (const Item& item : project)
+        AddItem(g, item);
+    CProposalHeader header;
+    const int instant = CreateInstantProposal(app, g, customer, header);
+    ASSERT_GT(instant, 0);
+    const int converted = AddProposal(customer, "By the conversion");
+    CProposalHeader other;
+    ASSERT_TRUE(AddProjectItems(app, converted, Lists(project), other));
+    EXPECT_TRUE(m_messages.empty());
+    const std::vector<Row> a = Rows(instant), b = Rows(converted);
+    ASSERT_EQ(a.size(), 6u);
+    ASSERT_EQ(b.size(), a.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a[i].sku, b[i].sku);
+        EXPECT_EQ(a[i].size, b[i].size);
+        EXPECT_EQ(a[i].classification, b[i].classification);
+        EXPECT_EQ(a[i].description, b[i].description);
+        EXPECT_DOUBLE_EQ(a[i].quantity, b[i].quantity);
+        EXPECT_DOUBLE_EQ(a[i].list, b[i].list);
+        EXPECT_DOUBLE_EQ(a[i].net, b[i].net);
+        EXPECT_DOUBLE_EQ(a[i].labor, b[i].labor);
+        EXPECT_EQ(a[i].material, b[i].material);
+        EXPECT_EQ(a[i].plantList, b[i].plantList);
+        EXPECT_EQ(a[i].supplyForm, b[i].supplyForm);
+        EXPECT_EQ(a[i].objectNull, b[i].objectNull);
+    }
+    // The values themselves: cost 4 by the object's multiplier 2.5; the
+    // edging object by its subcategory's 3 and 42.50 an hour for 2 hours.
+    EXPECT_DOUBLE_EQ(a[0].list, 10.0);
+    EXPECT_DOUBLE_EQ(a[0].quantity, 2.0);
+    EXPECT_EQ(a[0].description, "Boxwood, (Buxus)");
+    EXPECT_DOUBLE_EQ(a[1].list, 3.0);
+    EXPECT_DOUBLE_EQ(a[1].labor, 85.0);
+}
+
 TEST_P(ItemsDb, ProjectOfUnquotedItemsGivesHeaderWithoutRows)
 {
     const int g = AddGreenhouse("Rakes");
