@@ -79,6 +79,13 @@ public:
 
 class SolidorDocManager : public wxDocManager {
 public:
+    // The base's own set-up would make its recent-file list before this
+    // class exists, so with the toolkit's list in place of this one.
+    SolidorDocManager()
+        : wxDocManager(0, false)
+    {
+        Initialize();
+    }
     wxFileHistory* OnCreateFileHistory() override { return new SolidorRecentFiles(kRecentFileCount, WxId(kIdFileMruFirst)); }
 };
 

@@ -328,6 +328,13 @@ void CMainFrame::ShowNotBuilt(int command)
 CChildFrame::CChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* parent, const wxString& title)
     : wxDocMDIChildFrame(document, view, parent, wxID_ANY, title)
 {
+    // A drop on a project window belongs to the main window, as on the
+    // frame around it: the windows in between (the tabs of the project
+    // windows) take drops of their own kind and would refuse files.
+    if (auto* main = dynamic_cast<CMainFrame*>(parent)) {
+        DragAcceptFiles(true);
+        Bind(wxEVT_DROP_FILES, [main](wxDropFilesEvent& event) { main->ProcessWindowEvent(event); });
+    }
 }
 
 CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, kIddAbout, "About Verdigo 3D Editor")

@@ -58,7 +58,8 @@ private:
 };
 
 // The MDI child frame of one 3D view; it adds nothing to the framework's
-// (the main frame shows menu 129 while a project is open).
+// (the main frame shows menu 129 while a project is open) but passing the
+// files dropped on it to the main frame.
 class CChildFrame : public wxDocMDIChildFrame {
 public:
     CChildFrame(wxDocument* document, wxView* view, wxMDIParentFrame* parent, const wxString& title);

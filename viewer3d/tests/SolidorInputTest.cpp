@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -33,6 +34,7 @@
 #include "tests/support/platform/PfEngineLeaks.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "tests/support/xinput/PfXDrop.h"
 #include "viewer3d/projectfile/C3DZip.h"
 #include "viewer3d/projectfile/tests/PlannerGardenText.h"
 #include "viewer3d/scene/C3DRenderer.h"
@@ -590,6 +592,44 @@ TEST_F(SolidorMainWindow, TheStatusBarShowsTheIdleTextUntilTheLeftButtonDrags)
     ASSERT_TRUE(input.Drag(canvas, r.width / 2, r.height / 2, r.width / 2 + 4, r.height / 2, 1, 2));
     ASSERT_TRUE(input.Sync(canvas));
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0).ToStdString(), kSizeHint);
+}
+
+// A path as a file URI writes it: blanks as "%20".
+std::string ReplaceSpaces(const std::string& path)
+{
+    std::string out;
+    for (const char c : path)
+        out += c == ' ' ? std::string("%20") : std::string(1, c);
+    return out;
+}
+
+// A project file and a text file dragged from another program onto the 3D
+// view: the project opens in a window of its own, the text file opens
+// nothing.
+TEST_F(SolidorMainWindow, AProjectDroppedOnTheViewOpens)
+{
+    PfTestFolder folder("solidor-drop");
+    const fs::path dropped = folder.Path() / "Dropped plan.vd3";
+    fs::copy_file(MakePlannerProject(folder.Path()), dropped);
+    PfTestWriteFile(folder.Path() / "notes.txt", "not a project");
+    const std::string uris = "file://" + ReplaceSpaces(dropped.string()) + "\r\nfile://"
+        + ReplaceSpaces((folder.Path() / "notes.txt").string()) + "\r\n";
+    wxDocManager* manager = app->GetDocManager();
+    ASSERT_EQ(manager->GetDocuments().GetCount(), 1u);
+    const PfXRect area = View();
+    std::string error;
+    ASSERT_TRUE(PfXDropFiles(top, area.x + area.width / 2, area.y + area.height / 2, uris, Pump, error)) << error;
+    ASSERT_TRUE(input.WaitFor([&] { return manager->GetDocuments().GetCount() == 2; }, 30000))
+        << manager->GetDocuments().GetCount() << " projects are open after the drop";
+    auto* opened = static_cast<wxDocument*>(manager->GetDocuments().GetLast()->GetData());
+    EXPECT_EQ(opened->GetFilename().ToStdString(wxConvUTF8), dropped.string());
+    for (int i = 0; i < 20; ++i)
+        Pump();
+    EXPECT_EQ(manager->GetDocuments().GetCount(), 2u) << "the text file opened something";
+    Keep(input.Capture(top), "dropped-project.png");
+    opened->Modify(false);
+    manager->CloseDocument(opened, true);
+    ASSERT_TRUE(input.WaitFor([&] { return manager->GetDocuments().GetCount() == 1; }, 10000));
 }
 
 } // namespace

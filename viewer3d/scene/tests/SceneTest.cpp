@@ -17,6 +17,8 @@
 
 #include <wx/app.h>
 #include <wx/docview.h>
+#include <wx/filehistory.h>
+#include <gtk/gtk.h>
 #include <wx/init.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -442,6 +444,54 @@ TEST_F(Scene, TheMainWindowShowsMenu128TheToolBarAndBothPanes)
     ASSERT_NE(Open(Ground("menus", 400, 300)), nullptr);
     EXPECT_EQ(frame->MenuId(), 129);
     EXPECT_EQ(frame->GetMenuBar()->GetMenuCount(), 5u);
+}
+
+// The File menu's items as the toolkit shows them, in its order: each
+// label with "_" before its mnemonic, a separator as "-".
+std::vector<std::string> FileMenuItems(CMainFrame* frame)
+{
+    std::vector<std::string> labels;
+    GList* items = gtk_container_get_children(GTK_CONTAINER(frame->GetMenuBar()->GetMenu(0)->m_menu));
+    for (GList* item = items; item; item = item->next) {
+        GtkWidget* label = GTK_IS_BIN(item->data) ? gtk_bin_get_child(GTK_BIN(item->data)) : nullptr;
+        labels.push_back(label && GTK_IS_LABEL(label) ? gtk_label_get_label(GTK_LABEL(label)) : "-");
+    }
+    g_list_free(items);
+    return labels;
+}
+
+// The recent files stand where menus 128 and 129 place them: after
+// "P&rint Setup..." and before "3D Editor &Options", a separator on either
+// side; "E&xit" stays last. With none the list and its second separator are
+// not shown.
+TEST_F(Scene, TheRecentFilesStandBeforeTheOptionsInBothFileMenus)
+{
+    CMainFrame* frame = app->GetMainFrame();
+    wxFileHistory* history = app->GetDocManager()->GetFileHistory();
+    ASSERT_NE(history, nullptr);
+    while (history->GetCount() > 0)
+        history->RemoveFileFromHistory(0);
+    Pump();
+    ASSERT_EQ(frame->MenuId(), 128);
+    EXPECT_EQ(FileMenuItems(frame),
+        (std::vector<std::string>{"_Open...", "P_rint Setup...", "-", "3D Editor _Options", "-", "E_xit"}));
+    history->AddFileToHistory("/plans/one.vd3");
+    history->AddFileToHistory("/plans/two & three.vd3");
+    EXPECT_EQ(FileMenuItems(frame),
+        (std::vector<std::string>{"_Open...", "P_rint Setup...", "-", "_1 /plans/two & three.vd3", "_2 /plans/one.vd3",
+            "-", "3D Editor _Options", "-", "E_xit"}));
+    // A project open: menu 129 holds the opened project first.
+    const std::string project = Ground("recent", 400, 300);
+    ASSERT_NE(Open(project), nullptr);
+    ASSERT_EQ(frame->MenuId(), 129);
+    const std::vector<std::string> items = FileMenuItems(frame);
+    const auto at = std::find(items.begin(), items.end(), "P_rint Setup...");
+    ASSERT_NE(at, items.end());
+    EXPECT_EQ(std::vector<std::string>(at, items.end()),
+        (std::vector<std::string>{"P_rint Setup...", "-", "_1 " + project, "_2 /plans/two & three.vd3",
+            "_3 /plans/one.vd3", "-", "3D Editor _Options", "-", "E_xit"}));
+    while (history->GetCount() > 0)
+        history->RemoveFileFromHistory(0);
 }
 
 TEST_F(Scene, ACommandOfALaterPartIsGreyedAndSaysSoWhenReached)
