@@ -11,6 +11,7 @@
 #include "core/stream/KtCFile.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/tables/KtTblText.h"
 #include "core/util/KtGrammar.h"
 #include "core/views/CMfcView.h"
 #include "core/views/KtChildFrame.h"
@@ -197,7 +198,11 @@ bool KtDoc::SaveModified()
     if (path.empty() || IsReadOnly()) {
         PfFileRequest choose;
         choose.title = "Save As";
-        choose.fileName = m_title + ".vdn";
+        // A drawing opened read-only is offered under its own name, which
+        // already ends in the extension.
+        const bool named =
+            m_title.size() > 4 && KtTblCompare(m_title.substr(m_title.size() - 4).c_str(), ".vdn", false) == 0;
+        choose.fileName = named ? m_title : m_title + ".vdn";
         choose.filter = "Drawings (*.vdn)|*.vdn|All files|*";
         choose.save = true;
         choose.defaultExtension = ".vdn";

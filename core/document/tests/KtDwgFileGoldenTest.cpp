@@ -152,7 +152,8 @@ protected:
         species.type[1] = 40;
         static_cast<KtTbl_FIELD*>(dwg->GetFieldPtr())->AddFLD("Species", &species);
         const KtGeBox2d front(0, 0, 40, 30);
-        static_cast<KtTbl_SCENE*>(dwg->GetScenePtr())->AddScene("Front bed", std::make_unique<KtScene>(1, &front, nullptr));
+        auto* scenes = static_cast<KtTbl_SCENE*>(dwg->GetScenePtr());
+        scenes->AddScene("Front bed", std::make_unique<KtScene>(1, &front, nullptr));
         KtDbList* main = dwg->GetListMain();
         main->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(40, 30, 0)));
         auto* circle = new KtDbCircle(KtGePoint3d(30, 10, 0), 4);

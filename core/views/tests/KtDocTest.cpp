@@ -104,6 +104,7 @@ TEST_F(KtDocTest, AFileCutShortOpensReadOnlyAndItsSaveAsksForAnotherName)
     EXPECT_FALSE(doc.SaveModified());
     ASSERT_EQ(m_out.files.size(), 1u);
     EXPECT_TRUE(m_out.files[0].save);
+    EXPECT_EQ(m_out.files[0].fileName, "cut.vdn");
     EXPECT_EQ(ReadAll(path), cut);
     // A name the user gives takes the drawing; the cut file stays.
     m_out.fileAnswer = m_folder + "/kept.vdn";
