@@ -89,6 +89,9 @@ protected:
 // harness does not start, fills its own.
 TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
 {
+    // Folders of its own, so that a harness started beside it by another
+    // test is no first instance this one hands over to.
+    PfTestUsePrivateUserFolders(m_folder->Path() / "user");
     const std::string report = m_folder->String() + "/services.txt";
     ::setenv("VERDIGO_SERVICE_REPORT", report.c_str(), 1);
     m_pid = Start("");
