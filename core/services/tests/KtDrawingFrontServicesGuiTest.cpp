@@ -14,27 +14,14 @@
 #include "core/views/KtViewsFront.h"
 #include "core/views/KtViewsState.h"
 #include "core/views/tests/KtMenuTestApp.h"
-#include "platform/PfServiceSlots.h"
 #include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/platform/PfTestServiceReport.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 
 namespace {
 
 const testing::Environment* const kWx =
     testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_services_gui_tests"));
-
-std::map<std::string, std::string> Slots()
-{
-    const std::string anonymous = "(anonymous namespace)::";
-    std::map<std::string, std::string> out;
-    for (PfServiceSlot& slot : PfServiceSlots()) {
-        for (std::size_t at = slot.implementation.find(anonymous); at != std::string::npos;
-             at = slot.implementation.find(anonymous))
-            slot.implementation.erase(at, anonymous.size());
-        out[slot.name] = slot.implementation;
-    }
-    return out;
-}
 
 class KtDrawingFrontServices : public KtDwgFileFixture {
 protected:
@@ -68,7 +55,7 @@ TEST_F(KtDrawingFrontServices, TheServicesAndTheDrawingWindowsFrontFillTheirSlot
     front = std::make_unique<KtViewsFront>(app, "kt2_services_gui_tests");
     front->SetFrameLayout("Verdigo", {});
     ASSERT_NE(front->CreateMainFrame(), nullptr);
-    const std::map<std::string, std::string> slots = Slots();
+    const std::map<std::string, std::string> slots = PfTestServiceSlotsNow();
     const struct {
         const char* slot;
         const char* implementation;

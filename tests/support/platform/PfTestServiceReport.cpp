@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include "platform/PfProcess.h"
+#include "platform/PfServiceSlots.h"
 #include "tests/support/platform/PfTestFolder.h"
 
 namespace {
@@ -22,6 +23,14 @@ std::string WithoutAnonymousNamespace(std::string name)
 }
 
 } // namespace
+
+std::map<std::string, std::string> PfTestServiceSlotsNow()
+{
+    std::map<std::string, std::string> slots;
+    for (const PfServiceSlot& slot : PfServiceSlots())
+        slots[slot.name] = WithoutAnonymousNamespace(slot.implementation);
+    return slots;
+}
 
 std::map<std::string, std::string> PfTestReadServiceReport(const std::filesystem::path& file)
 {

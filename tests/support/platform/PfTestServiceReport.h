@@ -20,6 +20,8 @@ struct PfTestWaitingSlot {
     const char* waitsFor;
 };
 
+// The slots of this process and what each holds now, as a report gives them.
+std::map<std::string, std::string> PfTestServiceSlotsNow();
 // The report's slots and what each holds; empty when the file is not there.
 std::map<std::string, std::string> PfTestReadServiceReport(const std::filesystem::path& file);
 // Waits up to limit for the report to be written; false when it was not.
