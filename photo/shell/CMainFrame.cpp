@@ -505,8 +505,13 @@ void CMainFrame::OnHelp()
     const std::string path = HelpFilePath();
     std::error_code ec;
     const bool present = std::filesystem::is_regular_file(path, ec);
-    if (present && PfStartProgram({"xdg-open", path}).pid != 0)
-        return;
+    if (present) {
+        const PfStartedProgram started = PfStartProgram({"xdg-open", path});
+        if (started.pid != 0) {
+            PfReapWhenEnded(started.pid);
+            return;
+        }
+    }
     // The box is given no caption and OK alone, no icon: the system titles
     // such a box "Error".
     PfMessageRequest box;

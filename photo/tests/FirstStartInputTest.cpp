@@ -9,7 +9,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -139,6 +142,30 @@ bool Yellowish(PfRgba c)
     return c.r > 200 && c.g > 200 && c.b < 100;
 }
 
+// The children of parent with their states ('Z': ended and not yet reaped,
+// a zombie), read from the process table.
+std::vector<std::pair<pid_t, char>> ChildrenOf(pid_t parent)
+{
+    std::vector<std::pair<pid_t, char>> children;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        std::ifstream in(entry.path() / "stat");
+        std::string line;
+        if (!in || !std::getline(in, line))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces and brackets.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        long ppid = 0;
+        if (rest >> state >> ppid && ppid == parent)
+            children.emplace_back(pid_t(std::stol(line)), state);
+    }
+    return children;
+}
+
 class PictavoFirstStart : public testing::Test {
 protected:
     void SetUp() override
@@ -158,10 +185,10 @@ protected:
         }
     }
 
-    void Start()
+    void Start(const std::string& program = VERDIGO_PICTAVO_PROGRAM)
     {
-        const PfStartedProgram started = PfStartProgram({VERDIGO_PICTAVO_PROGRAM});
-        ASSERT_GT(started.pid, 0) << "cannot start " << VERDIGO_PICTAVO_PROGRAM << ": " << started.error;
+        const PfStartedProgram started = PfStartProgram({program});
+        ASSERT_GT(started.pid, 0) << "cannot start " << program << ": " << started.error;
         pid = started.pid;
     }
 
@@ -191,9 +218,9 @@ protected:
 
     // Starts the program on its first start and waits for its main window
     // and, over it, the climate-zone picker.
-    void StartToPicker()
+    void StartToPicker(const std::string& program = VERDIGO_PICTAVO_PROGRAM)
     {
-        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(Start(program));
         main = input.WaitForWindow(kMainTitle, 60000);
         ASSERT_NE(main, 0u) << input.Error();
         picker = input.WaitForWindow(kPickerTitle, 60000);
@@ -344,6 +371,56 @@ TEST_F(PictavoFirstStart, ASecondStartEndsOnAnEndRequestWhileIdle)
     ::usleep(1500 * 1000);
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     EXPECT_EQ(WaitForEnd(5000), 0) << "the idle second start did not end on SIGTERM";
+}
+
+// With its manual beside it, the help command hands the manual to the
+// desktop's opener; once the opener has ended it is reaped, so no zombie
+// is left under the program for as long as it runs.
+TEST_F(PictavoFirstStart, TheManualsOpenerIsReapedWhenItEnds)
+{
+    // A copy of the program with its manual in its folder, and an opener
+    // that notes what it was given and ends at once.
+    const std::filesystem::path bin = folder.Path() / "bin", tools = folder.Path() / "tools";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(tools);
+    const std::filesystem::path program = bin / kProgramName, manual = bin / "Pictavo.pdf";
+    std::filesystem::copy_file(VERDIGO_PICTAVO_PROGRAM, program);
+    PfTestWriteFile(manual, "%PDF-1.4\n");
+    const std::filesystem::path given = folder.Path() / "opened.txt";
+    PfTestWriteFile(tools / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + given.string() + "'\n");
+    std::filesystem::permissions(tools / "xdg-open", std::filesystem::perms::owner_all);
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    ::setenv("PATH", (tools.string() + ":" + savedPath).c_str(), 1);
+    StartToPicker(program.string());
+    ::setenv("PATH", savedPath.c_str(), 1);
+    ASSERT_FALSE(HasFatalFailure());
+    PfImage shot;
+    ASSERT_NO_FATAL_FAILURE(FindButtons(shot));
+    ASSERT_NO_FATAL_FAILURE(ClickOkUntilThePickerCloses());
+    ASSERT_TRUE(input.WaitFor([&] { return input.HasFocus(main); }, 5000));
+    ASSERT_TRUE(input.Key("Alt+H")) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ::usleep(500 * 1000);
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    std::error_code ec;
+    ASSERT_TRUE(input.WaitFor([&] { return std::filesystem::exists(given, ec); }, 10000))
+        << "the help command started no opener";
+    ASSERT_TRUE(input.WaitFor([&] { return PfTestReadFile(given) == manual.string(); }, 5000))
+        << "the opener was given " << PfTestReadFile(given);
+    // Once the opener has ended (no child runs any more), the program reaps it.
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (const auto& child : ChildrenOf(pid))
+            if (child.second != 'Z')
+                return false;
+        return true;
+    }, 5000)) << "the opener did not end";
+    EXPECT_TRUE(input.WaitFor([&] { return ChildrenOf(pid).empty(); }, 5000))
+        << "the ended opener stays a zombie of the program";
+    EXPECT_TRUE(input.FindWindows("Error").empty()) << "a box came up although the manual was opened";
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(WaitForEnd(5000), 0);
 }
 
 // The help command without its manual shows one box, owned by the main
