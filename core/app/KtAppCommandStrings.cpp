@@ -153,7 +153,7 @@ int KtApp::CommandStringMenu(int id, char* buffer, unsigned size, PfInstance mod
         text += KtIni::GetString(kSymbolLibrary1 + (id - kCmdRecentSymbolLibraryFirst));
         return put(text, buffer, size);
     }
-    if (id == kCmdAboutApp || id == kCmdHelpTopics)
+    if (id == kCmdAboutApp)
         return put(Kt_CmdFormat(Kt_CmdRawString(id, 1), 0, m_appName), buffer, size);
     return Kt_CmdLoadString(module, id, 1, buffer, size);
 }

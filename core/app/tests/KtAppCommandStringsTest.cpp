@@ -26,7 +26,7 @@ bool builtText(int id, int kind)
         return kind == 3;
     if (id >= kCmdRecentSymbolLibraryFirst && id <= kCmdRecentSymbolLibraryLast)
         return kind == 1;
-    return (kind == 1 && (id == kCmdAboutApp || id == kCmdHelpTopics)) || (kind == 2 && id == kCmdFileExit)
+    return (kind == 1 && id == kCmdAboutApp) || (kind == 2 && id == kCmdFileExit)
         || ((kind == 2 || kind == 3) && id == kCmdFileNew);
 }
 

@@ -213,6 +213,7 @@ TEST(KtCommandTable, HoldsTheTextsTheMenusAndDialogsGive)
         {123, 1, "&1"}, {124, 1, "&2"}, {125, 1, "&3"}, {126, 1, "&4"},
         {127, 1, "&5"}, {128, 1, "&6"}, {129, 1, "&7"}, {130, 1, "&8"},
         {416, 1, "&Topics"},
+        {119, 1, "E&xit\tAlt+F4"},
         {80, 1, "&Go To...\tCtrl+G"},
         {113, 1, "&Merge..."},
         {115, 1, "Save &As..."},
