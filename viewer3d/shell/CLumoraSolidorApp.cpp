@@ -4,10 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include <glib-unix.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <wx/dialog.h>
@@ -92,14 +90,6 @@ public:
 std::string FirstPart(const std::string& text)
 {
     return text.substr(0, text.find('\n'));
-}
-
-void ReapLater(pid_t pid)
-{
-    std::thread([pid] {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-    }).detach();
 }
 
 std::string ReplaceAll(std::string text, const std::string& what, const std::string& with)
@@ -400,7 +390,7 @@ bool CLumoraSolidorApp::RunProgram(const std::string& path, bool showErrors)
     } else {
         const PfStartedProgram started = PfStartProgram({"xdg-open", path});
         if (started.pid > 0) {
-            ReapLater(started.pid);
+            PfReapWhenEnded(started.pid);
             return true;
         }
         answer = started.error == EACCES ? kShellAccessDenied : started.error;
@@ -451,7 +441,7 @@ void CLumoraSolidorApp::OnHelpFile()
     if (std::filesystem::is_regular_file(path, ec)) {
         const PfStartedProgram started = PfStartProgram({"xdg-open", path});
         if (started.pid > 0) {
-            ReapLater(started.pid);
+            PfReapWhenEnded(started.pid);
             opened = true;
         }
     }
