@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <map>
+#include <memory>
 
 #include "platform/PfMessage.h"
 #include "proposal/items/ProjectItemRules.h"
@@ -72,6 +73,7 @@ struct RunState {
     // The facts of prices read with their price columns; the others are
     // read as an item needs them.
     std::map<int, PriceFacts> prices;
+    std::unique_ptr<CSqlCommand> insert;
 };
 
 void writeQuantity(CSqlConnection& quote, int id, double quantity)
@@ -165,6 +167,21 @@ const ObjectInfo& objectInfo(CProposalCore& app, RunState& run, int objectID, co
     return keepObjectInfo(app, run, objectID, r.Read() ? &r : nullptr, 0);
 }
 
+const std::string kInsertRow =
+        "insert into QuoteDetail (QuoteID, Layer, SKU, SizeOrUnit, Classification, Description, ListPrice, Quantity,"
+        " ItemDiscount, NetPrice, TaxStatusMaterial, DeliveryCharge, DeliveryTaxStatus, InstallCharge,"
+        " InstallTaxStatus, GuaranteeCharge, GuaranteeTaxStatus, LaborCharge, LaborTaxStatus, IncludeInPlantList,"
+        " IncludeInSupplyForm, ObjectID, RowNumber, DiscountIndicator, PriceID, FlatRate, Hours, HourlyRate,"
+        " LaborType, Cost, GreenhouseItemID, OriginalCost, OriginalListPrice, OriginalDeliveryCharge,"
+        " OriginalInstallCharge, OriginalGuaranteeCharge, OriginalLaborCharge, OriginalNetPrice)"
+        " values (@QuoteID, @Layer, @SKU, @SizeOrUnit, @Classification, @Description, @ListPrice, @Quantity,"
+        " @ItemDiscount, @NetPrice, @TaxStatusMaterial, @DeliveryCharge, @DeliveryTaxStatus, @InstallCharge,"
+        " @InstallTaxStatus, @GuaranteeCharge, @GuaranteeTaxStatus, @LaborCharge, @LaborTaxStatus,"
+        " @IncludeInPlantList, @IncludeInSupplyForm, @ObjectID, @RowNumber, @DiscountIndicator, @PriceID,"
+        " @FlatRate, @Hours, @HourlyRate, @LaborType, @Cost, @GreenhouseItemID, @OriginalCost,"
+        " @OriginalListPrice, @OriginalDeliveryCharge, @OriginalInstallCharge, @OriginalGuaranteeCharge,"
+        " @OriginalLaborCharge, @OriginalNetPrice)";
+
 // Converts one item; a new row takes rowNumber and advances it.
 void addItem(CProposalCore& app, int quoteID, const ProjectItemLists& items, size_t i, RunState& run,
              const CProposalHeader& header)
@@ -246,21 +263,13 @@ void addItem(CProposalCore& app, int quoteID, const ProjectItemLists& items, siz
         sizeOrUnit = column(prices, kColSizeOrUnit);
     }
 
-    CSqlCommand insert(
-        "insert into QuoteDetail (QuoteID, Layer, SKU, SizeOrUnit, Classification, Description, ListPrice, Quantity,"
-        " ItemDiscount, NetPrice, TaxStatusMaterial, DeliveryCharge, DeliveryTaxStatus, InstallCharge,"
-        " InstallTaxStatus, GuaranteeCharge, GuaranteeTaxStatus, LaborCharge, LaborTaxStatus, IncludeInPlantList,"
-        " IncludeInSupplyForm, ObjectID, RowNumber, DiscountIndicator, PriceID, FlatRate, Hours, HourlyRate,"
-        " LaborType, Cost, GreenhouseItemID, OriginalCost, OriginalListPrice, OriginalDeliveryCharge,"
-        " OriginalInstallCharge, OriginalGuaranteeCharge, OriginalLaborCharge, OriginalNetPrice)"
-        " values (@QuoteID, @Layer, @SKU, @SizeOrUnit, @Classification, @Description, @ListPrice, @Quantity,"
-        " @ItemDiscount, @NetPrice, @TaxStatusMaterial, @DeliveryCharge, @DeliveryTaxStatus, @InstallCharge,"
-        " @InstallTaxStatus, @GuaranteeCharge, @GuaranteeTaxStatus, @LaborCharge, @LaborTaxStatus,"
-        " @IncludeInPlantList, @IncludeInSupplyForm, @ObjectID, @RowNumber, @DiscountIndicator, @PriceID,"
-        " @FlatRate, @Hours, @HourlyRate, @LaborType, @Cost, @GreenhouseItemID, @OriginalCost,"
-        " @OriginalListPrice, @OriginalDeliveryCharge, @OriginalInstallCharge, @OriginalGuaranteeCharge,"
-        " @OriginalLaborCharge, @OriginalNetPrice)",
-        quote);
+    // One command for every row of the run: each row binds its values in
+    // the room the row before left.
+    if (!run.insert)
+        run.insert = std::make_unique<CSqlCommand>(kInsertRow, quote);
+    else
+        run.insert->SetStatement(kInsertRow);
+    CSqlCommand& insert = *run.insert;
     insert.AddParameter("@QuoteID", quoteID);
     insert.AddParameter("@Layer", layer);
     insert.AddParameter("@SKU", column(prices, kColSKU));

@@ -708,6 +708,10 @@ void CSqlCommand::SetConnection(CSqlConnection& connection)
 void CSqlCommand::SetStatement(const std::string& statement)
 {
     m_statement = statement;
+    // The values' room is kept for the next binding: a command run again
+    // with new values binds them without allocating.
+    for (SqlParam& p : m_params)
+        m_spare.push_back(std::move(p));
     m_params.clear();
 }
 
@@ -718,50 +722,49 @@ CSqlConnection& CSqlCommand::Connection() const
     return *m_connection;
 }
 
-void CSqlCommand::Add(std::string_view name, SqlParam param)
+SqlValue& CSqlCommand::Slot(std::string_view name, SqlType type)
 {
-    param.name = paramName(name);
     // A statement binds a few dozen values at most: room for them at once.
     if (m_params.empty())
         m_params.reserve(16);
-    m_params.push_back(std::move(param));
+    if (m_spare.empty()) {
+        m_params.emplace_back();
+    } else {
+        m_params.push_back(std::move(m_spare.back()));
+        m_spare.pop_back();
+    }
+    SqlParam& p = m_params.back();
+    p.name.assign(paramName(name));
+    p.value.type = type;
+    p.value.i = 0;
+    p.value.r = 0.0;
+    p.value.s.clear();
+    return p.value;
 }
 
 void CSqlCommand::AddParameter(std::string_view name, const std::string& value, bool)
 {
-    SqlParam p;
-    p.value.type = SqlType::Text;
-    p.value.s = value;
-    Add(name, std::move(p));
+    Slot(name, SqlType::Text).s.assign(value);
 }
 
-void CSqlCommand::AddParameter(std::string_view name, const char* value, bool unicode)
+void CSqlCommand::AddParameter(std::string_view name, const char* value, bool)
 {
-    AddParameter(name, std::string(value ? value : ""), unicode);
+    Slot(name, SqlType::Text).s.assign(value ? value : "");
 }
 
 void CSqlCommand::AddParameter(std::string_view name, int value)
 {
-    SqlParam p;
-    p.value.type = SqlType::Integer;
-    p.value.i = value;
-    Add(name, std::move(p));
+    Slot(name, SqlType::Integer).i = value;
 }
 
 void CSqlCommand::AddParameter(std::string_view name, unsigned value)
 {
-    SqlParam p;
-    p.value.type = SqlType::Integer;
-    p.value.i = static_cast<int64_t>(value);
-    Add(name, std::move(p));
+    Slot(name, SqlType::Integer).i = static_cast<int64_t>(value);
 }
 
 void CSqlCommand::AddParameter(std::string_view name, double value)
 {
-    SqlParam p;
-    p.value.type = SqlType::Real;
-    p.value.r = value;
-    Add(name, std::move(p));
+    Slot(name, SqlType::Real).r = value;
 }
 
 void CSqlCommand::AddParameter(std::string_view name, bool value)
@@ -780,23 +783,16 @@ void CSqlCommand::AddParameter(std::string_view name, const CSqlDateTime& value)
 
 void CSqlCommand::AddParameter(std::string_view name, const std::vector<uint8_t>& bytes)
 {
-    SqlParam p;
-    p.value.type = SqlType::Blob;
-    p.value.s.assign(bytes.begin(), bytes.end());
-    Add(name, std::move(p));
+    Slot(name, SqlType::Blob).s.assign(bytes.begin(), bytes.end());
 }
 
 void CSqlCommand::AddNullParameter(std::string_view name)
 {
-    Add(name, SqlParam{});
+    Slot(name, SqlType::Null);
 }
 
 namespace {
 
-// The values in placeholder order, found by name: the caller binds them in
-// any order, and a name used twice in the statement takes its one value at
-// each place. A value whose name the statement lacks, a name bound twice and
-// a placeholder left without a value are refused before the engine runs.
 // Whether a statement names each of its placeholders once, worked out once
 // for each translated statement.
 bool distinctPlaceholders(const SqlStatement& st)
@@ -808,9 +804,12 @@ bool distinctPlaceholders(const SqlStatement& st)
     return true;
 }
 
-// The values in the order of the statement's placeholders: params itself
-// when they were bound in that order, as nearly every caller binds them,
-// else the values ordered in out.
+// The values in placeholder order, found by name: the caller binds them in
+// any order, and a name used twice in the statement takes its one value at
+// each place. A value whose name the statement lacks, a name bound twice and
+// a placeholder left without a value are refused before the engine runs:
+// params itself when they were bound in that order, as nearly every caller
+// binds them, else the values ordered in out.
 const std::vector<SqlParam>& orderedParams(const SqlStatement& st, const std::vector<SqlParam>& params,
                                            std::vector<SqlParam>& out)
 {

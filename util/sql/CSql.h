@@ -23,6 +23,8 @@ class CHvUIBmp;
 class SqlEngine;
 struct SqlResult;
 struct SqlParam;
+struct SqlValue;
+enum class SqlType;
 
 // Base of the exceptions that database calls throw.
 class CException : public std::exception {
@@ -274,12 +276,14 @@ public:
 
 private:
     CSqlConnection& Connection() const;
-    void Add(std::string_view name, SqlParam param);
+    // The next value, named, of that type and otherwise empty.
+    SqlValue& Slot(std::string_view name, SqlType type);
     CSqlDataReader Run(bool updateable);
 
     CSqlConnection* m_connection = nullptr;
     std::string m_statement;
     std::vector<SqlParam> m_params;
+    std::vector<SqlParam> m_spare; // the room of values bound before
 };
 
 // Joins a folder and a name with one path separator between them.
