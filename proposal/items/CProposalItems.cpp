@@ -167,20 +167,21 @@ const ObjectInfo& objectInfo(CProposalCore& app, RunState& run, int objectID, co
     return keepObjectInfo(app, run, objectID, r.Read() ? &r : nullptr, 0);
 }
 
+// Every new row of a proposal, with the 38 columns in this order.
 const std::string kInsertRow =
-        "insert into QuoteDetail (QuoteID, Layer, SKU, SizeOrUnit, Classification, Description, ListPrice, Quantity,"
-        " ItemDiscount, NetPrice, TaxStatusMaterial, DeliveryCharge, DeliveryTaxStatus, InstallCharge,"
-        " InstallTaxStatus, GuaranteeCharge, GuaranteeTaxStatus, LaborCharge, LaborTaxStatus, IncludeInPlantList,"
-        " IncludeInSupplyForm, ObjectID, RowNumber, DiscountIndicator, PriceID, FlatRate, Hours, HourlyRate,"
-        " LaborType, Cost, GreenhouseItemID, OriginalCost, OriginalListPrice, OriginalDeliveryCharge,"
-        " OriginalInstallCharge, OriginalGuaranteeCharge, OriginalLaborCharge, OriginalNetPrice)"
-        " values (@QuoteID, @Layer, @SKU, @SizeOrUnit, @Classification, @Description, @ListPrice, @Quantity,"
-        " @ItemDiscount, @NetPrice, @TaxStatusMaterial, @DeliveryCharge, @DeliveryTaxStatus, @InstallCharge,"
-        " @InstallTaxStatus, @GuaranteeCharge, @GuaranteeTaxStatus, @LaborCharge, @LaborTaxStatus,"
-        " @IncludeInPlantList, @IncludeInSupplyForm, @ObjectID, @RowNumber, @DiscountIndicator, @PriceID,"
-        " @FlatRate, @Hours, @HourlyRate, @LaborType, @Cost, @GreenhouseItemID, @OriginalCost,"
-        " @OriginalListPrice, @OriginalDeliveryCharge, @OriginalInstallCharge, @OriginalGuaranteeCharge,"
-        " @OriginalLaborCharge, @OriginalNetPrice)";
+    "insert into QuoteDetail (QuoteID, Layer, SKU, SizeOrUnit, Classification, Description, ListPrice, Quantity,"
+    " ItemDiscount, NetPrice, TaxStatusMaterial, DeliveryCharge, DeliveryTaxStatus, InstallCharge,"
+    " InstallTaxStatus, GuaranteeCharge, GuaranteeTaxStatus, LaborCharge, LaborTaxStatus, IncludeInPlantList,"
+    " IncludeInSupplyForm, ObjectID, RowNumber, DiscountIndicator, PriceID, FlatRate, Hours, HourlyRate,"
+    " LaborType, Cost, GreenhouseItemID, OriginalCost, OriginalListPrice, OriginalDeliveryCharge,"
+    " OriginalInstallCharge, OriginalGuaranteeCharge, OriginalLaborCharge, OriginalNetPrice)"
+    " values (@QuoteID, @Layer, @SKU, @SizeOrUnit, @Classification, @Description, @ListPrice, @Quantity,"
+    " @ItemDiscount, @NetPrice, @TaxStatusMaterial, @DeliveryCharge, @DeliveryTaxStatus, @InstallCharge,"
+    " @InstallTaxStatus, @GuaranteeCharge, @GuaranteeTaxStatus, @LaborCharge, @LaborTaxStatus,"
+    " @IncludeInPlantList, @IncludeInSupplyForm, @ObjectID, @RowNumber, @DiscountIndicator, @PriceID,"
+    " @FlatRate, @Hours, @HourlyRate, @LaborType, @Cost, @GreenhouseItemID, @OriginalCost,"
+    " @OriginalListPrice, @OriginalDeliveryCharge, @OriginalInstallCharge, @OriginalGuaranteeCharge,"
+    " @OriginalLaborCharge, @OriginalNetPrice)";
 
 // Converts one item; a new row takes rowNumber and advances it.
 void addItem(CProposalCore& app, int quoteID, const ProjectItemLists& items, size_t i, RunState& run,
