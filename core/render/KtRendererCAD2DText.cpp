@@ -174,6 +174,9 @@ struct KtRendererCAD2D::TextState {
             cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
             pango_cairo_context_set_font_options(pango_layout_get_context(layout), opts);
             cairo_font_options_destroy(opts);
+            // Advances stay exact so that a widened text scales them as the
+            // face gives them, not as whole pixels of the unwidened font.
+            pango_context_set_round_glyph_positions(pango_layout_get_context(layout), FALSE);
             pango_layout_set_single_paragraph_mode(layout, TRUE);
             applied = nullptr;
             decorated = false;
@@ -340,12 +343,21 @@ void KtRendererCAD2D::TextOutA(const char* text, const KtGePoint3d& position, Hv
     if (flags & kRqSelectedText)
         colour = KtGetDCApp().HighlightTextColor();
 
+    cairo_save(cr);
+    cairo_translate(cr, origin.x, origin.y);
+    cairo_rotate(cr, -angle);
+    // Laid out in the upright frame of the text, before it is widened: laid
+    // out under a widening, the glyphs would keep their unwidened advances
+    // on the device while their shapes widen.
+    pango_cairo_update_layout(cr, layout);
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+
     // Character x positions along the baseline (device pixels).
     const double stretch = m_text->stretch;
     std::vector<double> xs(starts.size() + 1, 0.0);
     if (spacing.empty()) {
         PangoRectangle logical;
-        pango_layout_line_get_extents(pango_layout_get_line_readonly(layout, 0), nullptr, &logical);
+        pango_layout_line_get_extents(line, nullptr, &logical);
         xs.back() = logical.width / double(PANGO_SCALE) * stretch;
     } else {
         for (size_t i = 0; i < spacing.size(); ++i)
@@ -363,9 +375,6 @@ void KtRendererCAD2D::TextOutA(const char* text, const KtGePoint3d& position, Hv
     if (t < 0 || t > 8)
         baseline = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
 
-    cairo_save(cr);
-    cairo_translate(cr, origin.x, origin.y);
-    cairo_rotate(cr, -angle);
     cairo_translate(cr, shift, baseline);
 
     const int m = static_cast<int>(starts.size());
@@ -376,18 +385,16 @@ void KtRendererCAD2D::TextOutA(const char* text, const KtGePoint3d& position, Hv
     }
     if ((flags & kRqSelectedText) && (flags & kRqPerCharacter) && from <= to) {
         PangoRectangle logical;
-        pango_layout_line_get_extents(pango_layout_get_line_readonly(layout, 0), nullptr, &logical);
+        pango_layout_line_get_extents(line, nullptr, &logical);
         const COLORREF hl = KtGetDCApp().HighlightColor();
         cairo_set_source_rgb(cr, PfRefRed(hl) / 255.0, PfRefGreen(hl) / 255.0, PfRefBlue(hl) / 255.0);
         cairo_rectangle(cr, xs[static_cast<size_t>(from)] + 0.5, logical.y / double(PANGO_SCALE),
             xs[static_cast<size_t>(to) + 1] - xs[static_cast<size_t>(from)], logical.height / double(PANGO_SCALE));
         cairo_fill(cr);
     }
-    // The glyphs are laid out in the widened frame: x positions along the
-    // baseline are divided by the stretch there.
+    // The glyphs are drawn in the widened frame, shapes and advances alike:
+    // x positions along the baseline are divided by the stretch there.
     cairo_scale(cr, stretch, 1.0);
-    pango_cairo_update_layout(cr, layout);
-    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
     cairo_set_source_rgb(cr, PfRefRed(colour) / 255.0, PfRefGreen(colour) / 255.0, PfRefBlue(colour) / 255.0);
     if (spacing.empty()) {
         cairo_move_to(cr, 0, 0);

@@ -155,11 +155,11 @@ TEST_F(KtRenderImageTest, PlanDrawsItsPrimitivesWhereTheyBelong)
 
 // The fixture face's numbers as its own tables hold them, read by FreeType
 // from the font file: em square, the Windows ascent and descent (the
-// character cell), the typographic ascent, the average character width and
-// the outline box of "H", all in design units.
+// character cell), the typographic ascent, the average character width, and
+// the outline box and advance of "H", all in design units.
 struct FaceNumbers {
     double em = 0, winAscent = 0, winDescent = 0, typoAscent = 0, averageWidth = 0;
-    double hWidth = 0, hHeight = 0;
+    double hWidth = 0, hHeight = 0, hAdvance = 0;
 };
 
 FaceNumbers ReadFixtureFace()
@@ -182,6 +182,7 @@ FaceNumbers ReadFixtureFace()
             n.averageWidth = os2->xAvgCharWidth;
             n.hWidth = double(box.xMax - box.xMin);
             n.hHeight = double(box.yMax - box.yMin);
+            n.hAdvance = double(face->glyph->metrics.horiAdvance);
         }
         FT_Done_Face(face);
     }
@@ -263,6 +264,48 @@ TEST_F(KtRenderImageTest, GlyphsHaveTheCellHeightAndAverageWidthOfTheFont)
         // The height asked for is the face's typographic ascent.
         EXPECT_NEAR(turned ? ink.Width() : ink.Height(), row.height * 10 * face.hHeight / face.typoAscent, 1.5)
             << row.name;
+    }
+}
+
+// A font width narrows or widens the whole text, not only each glyph: the
+// glyphs stand as far apart as their advances scaled like their shapes.
+// From the first ink of "HHHH" to its last are three advances of "H" and
+// the outline width of one, at trunc(10 w) / average width pixels per
+// design unit across the baseline, upright or turned.
+TEST_F(KtRenderImageTest, AFontWidthSpacesTheGlyphsAsItWidensThem)
+{
+    const FaceNumbers face = ReadFixtureFace();
+    ASSERT_GT(face.hAdvance, 0) << "the fixture font cannot be read";
+    const double cell = face.winAscent + face.winDescent;
+    const struct {
+        const char* name;
+        double width, angle;
+    } rows[] = {
+        {"as the face draws it", 4.0 * face.averageWidth / face.typoAscent, 0.0},
+        {"wide", 4.0, 0.0},
+        {"narrow", 1.0, 0.0},
+        {"wide, turned a quarter", 4.0, kPi / 2},
+    };
+    for (const auto& row : rows) {
+        KtPlanFixture plan(600, 300, KtGeBox2d(0, 0, 60, 30));
+        ASSERT_TRUE(plan.Attach());
+        KtGeFontRecord arial;
+        arial.heightRatio = cell / face.typoAscent;
+        arial.fontType = 4;
+        std::snprintf(arial.faceName, sizeof arial.faceName, "Arial");
+        plan.drawing.fonts[1] = arial;
+        plan.dc->SetPen(plan.drawing.AddPen(0, 1), 0, 0);
+        KtGeFont font;
+        font.SetHeight(4.0).SetWidth(row.width).SetFaceRow(1).SetRotation(KtGeAngle(row.angle));
+        plan.dc->SetFont(font);
+        plan.dc->DrawTextA("HHHH", KtGePoint3d(5, 5, 0), nullptr, 0, -1, -1);
+
+        const double perUnit = std::trunc(row.width * 10) / face.averageWidth;
+        const double span = perUnit * (3 * face.hAdvance + face.hWidth);
+        const Ink ink = InkOf(*plan.image);
+        ASSERT_GE(ink.right, ink.left) << row.name << ": nothing drawn";
+        // The ink holds the pixels whose centres lie inside the outlines.
+        EXPECT_NEAR(row.angle != 0.0 ? ink.Height() : ink.Width(), span, 1.5) << row.name;
     }
 }
 
