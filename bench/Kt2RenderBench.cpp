@@ -216,14 +216,15 @@ struct Peer {
     void Colour(COLORREF c) { cairo_set_source_rgb(cr, PfRefRed(c) / 255.0, PfRefGreen(c) / 255.0, PfRefBlue(c) / 255.0); }
     // A one-pixel pen line from pixel a to pixel b, its last pixel left out:
     // one pixel a step along the main axis, the offset across rounded to
-    // the nearest pixel (a half back to the start), set into the image.
+    // the nearest pixel (a half to the pixel above or to the left), set into
+    // the image.
     void Segment(int ax, int ay, int bx, int by)
     {
         const int dx = bx - ax, dy = by - ay, n = std::max(std::abs(dx), std::abs(dy));
         for (int i = 0; i < n; ++i) {
             const bool alongX = std::abs(dx) >= std::abs(dy);
             const int across = alongX ? dy : dx, sign = across < 0 ? -1 : 1;
-            const int step = sign * static_cast<int>((2L * i * std::abs(across) + n - 1) / (2L * n));
+            const int step = sign * static_cast<int>((2L * i * std::abs(across) + n - 1 + (across < 0)) / (2L * n));
             const int x = alongX ? ax + (dx > 0 ? i : -i) : ax + step;
             const int y = alongX ? ay + step : ay + (dy > 0 ? i : -i);
             if (x >= 0 && y >= 0 && x < kWidth && y < kHeight)

@@ -410,7 +410,8 @@ bool PfDrawTarget::PixelRuns(int ax, int ay, int bx, int by)
         return true;
     // Along the main axis u the line takes one pixel a step, from the first
     // end up to the last, which is left out; across it, v is the exact
-    // offset rounded to the nearest pixel, a half going back to the start.
+    // offset rounded to the nearest pixel, a half going to the lesser v (the
+    // pixel above or to the left), whichever way the line runs.
     const bool alongX = std::abs(dx) >= std::abs(dy);
     const int64_t du = alongX ? dx : dy, dv = alongX ? dy : dx;
     const int64_t au = std::abs(du), av = std::abs(dv);
@@ -452,13 +453,15 @@ bool PfDrawTarget::PixelRuns(int ax, int ay, int bx, int by)
             }
         }
     };
-    // The offset across at step i is floor((2 i av + au - 1) / (2 au)); its
+    // The offset across at step i is floor((2 i av + au - 1 + h) / (2 au)),
+    // h = 1 where v falls so that a half goes further from the start; its
     // remainder advances by 2 av a step and carries at most once. A line
     // that starts inside needs no division at all.
     const int64_t twoAu = 2 * au;
-    int64_t q = 0, rem = au - 1;
+    const int64_t half = sv < 0 ? 1 : 0;
+    int64_t q = 0, rem = au - 1 + half;
     if (first > 0) {
-        const __int128 n = static_cast<__int128>(2 * av) * first + au - 1;
+        const __int128 n = static_cast<__int128>(2 * av) * first + au - 1 + half;
         q = static_cast<int64_t>(n / twoAu);
         rem = static_cast<int64_t>(n % twoAu);
     }

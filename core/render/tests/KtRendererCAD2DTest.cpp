@@ -267,6 +267,48 @@ TEST_F(KtRendererCAD2DTest, ThinSlopedLinesTakeOnePixelAStep)
     }
 }
 
+TEST_F(KtRendererCAD2DTest, ThinLinesPassingHalfwayTakeTheUpperOrLeftPixel)
+{
+    // Where the exact line runs halfway between two pixels across its main
+    // axis, the pixel above (of a shallow line) or to the left (of a steep
+    // one) is inked, whichever way the line runs: at step i the pixel
+    // across is ceil(exact - 1/2). Every row holds such halves.
+    const struct {
+        CPoint a, b;
+    } rows[] = {
+        {{10, 20}, {14, 21}}, {{14, 21}, {10, 20}}, {{10, 21}, {14, 20}}, {{14, 20}, {10, 21}},
+        {{20, 50}, {26, 53}}, {{26, 53}, {20, 50}}, {{20, 53}, {26, 50}}, {{26, 50}, {20, 53}},
+        {{30, 10}, {31, 14}}, {{31, 14}, {30, 10}}, {{31, 10}, {30, 14}}, {{30, 14}, {31, 10}},
+        {{60, 30}, {63, 36}}, {{63, 36}, {60, 30}}, {{63, 30}, {60, 36}}, {{60, 36}, {63, 30}},
+    };
+    for (const auto& row : rows) {
+        KtPlanFixture line(200, 100, KtGeBox2d(0, 0, 20, 10));
+        ASSERT_TRUE(line.Attach());
+        auto* cad = dynamic_cast<KtRendererCAD2D*>(line.dc->Renderer());
+        line.dc->SetPen(line.drawing.AddPen(0, 1), 0, 0);
+        line.dc->RealizePen(0);
+        const KtGePoint3d wa((row.a.x + 0.5) / 10, 10 - (row.a.y + 0.5) / 10, 0);
+        const KtGePoint3d wb((row.b.x + 0.5) / 10, 10 - (row.b.y + 0.5) / 10, 0);
+        cad->MoveTo(wa, 0);
+        cad->LineTo(wb, 0, 0);
+        const int dx = row.b.x - row.a.x, dy = row.b.y - row.a.y;
+        const bool alongX = std::abs(dx) >= std::abs(dy);
+        const int n = std::max(std::abs(dx), std::abs(dy));
+        const std::string what = std::to_string(row.a.x) + "," + std::to_string(row.a.y) + " to " +
+                                 std::to_string(row.b.x) + "," + std::to_string(row.b.y);
+        for (int i = 0; i < n; ++i) {
+            const double x = row.a.x + double(dx) * i / n, y = row.a.y + double(dy) * i / n;
+            const int px = alongX ? static_cast<int>(std::lround(x)) : static_cast<int>(std::ceil(x - 0.5));
+            const int py = alongX ? static_cast<int>(std::ceil(y - 0.5)) : static_cast<int>(std::lround(y));
+            EXPECT_NE(line.image->GetPixel(px, py), kWhite) << what << ": step " << i;
+            const int ox = alongX ? px : px + 1, oy = alongX ? py + 1 : py;
+            const int ux = alongX ? px : px - 1, uy = alongX ? py - 1 : py;
+            EXPECT_EQ(line.image->GetPixel(ox, oy), kWhite) << what << ": step " << i;
+            EXPECT_EQ(line.image->GetPixel(ux, uy), kWhite) << what << ": step " << i;
+        }
+    }
+}
+
 TEST_F(KtRendererCAD2DTest, ThinStripsJoinWithoutDoublePixels)
 {
     // A zigzag strip gathered into one batch: every column from the first
