@@ -388,7 +388,13 @@ void KtDbContainer::AppendContextMenu_Edit(int, KtCmd* cmd)
     CAD_MnuAppend(cmd, kCmdConvert, 0);
 }
 
-void KtDbContainer::AppendContextMenu_Property(int, KtCmd* cmd) { CAD_MnuAppend(cmd, kCmdInfo, 0); }
+void KtDbContainer::AppendContextMenu_Property(int, KtCmd* cmd)
+{
+    // The item is named by the object's own kind, as its server calls it.
+    std::string type;
+    UserType(type);
+    AppendInfoItem(cmd, type);
+}
 
 int KtDbContainer::TransformBy(const KtGeMatrix3d& m)
 {

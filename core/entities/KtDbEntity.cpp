@@ -536,10 +536,12 @@ CRect KtDbEntity::GetViewExtent(KtDC& dc)
 
 void KtDbEntity::AppendContextMenu_Edit(int, KtCmd*) {}
 
-void KtDbEntity::AppendContextMenu_Property(int, KtCmd* cmd)
+void KtDbEntity::AppendContextMenu_Property(int, KtCmd* cmd) { AppendInfoItem(cmd, GetEntityName()); }
+
+void KtDbEntity::AppendInfoItem(KtCmd* cmd, const std::string& name)
 {
     char text[kMenuItemText];
-    if (CAD_MsgFormat(text, sizeof text, nullptr, kIdsInfo, GetEntityName().c_str()) != KT_STATUS_OK)
+    if (CAD_MsgFormat(text, sizeof text, nullptr, kIdsInfo, name.c_str()) != KT_STATUS_OK)
         return;
     KtGetCurveServices().AppendMenuText(cmd, kCmdInfo, 0, text);
 }

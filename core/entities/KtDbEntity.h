@@ -321,6 +321,9 @@ protected:
     virtual KtGeHedron* CreateHedron() const { return nullptr; }
     // Deep copy of what a copy takes: not the UID, not the list.
     void CopyData(const KtDbEntity& other);
+    // Appends the property inquiry's item to a command's context menu under
+    // "%s &Info..." with the name given.
+    static void AppendInfoItem(KtCmd* cmd, const std::string& name);
 
 private:
     friend class KtDbList;

@@ -340,8 +340,12 @@ TEST(KtDbContainer, TheContextMenusOfferTheVerbsTheConversionAndTheInfo)
     const std::vector<std::pair<int, unsigned>> edit{{459, 0}, {460, 0}, {461, 0}, {462, 0}, {138, 0}};
     EXPECT_EQ(services.menu, edit);
     services.menu.clear();
+    services.menuTexts.clear();
     c->AppendContextMenu_Property(0, nullptr);
     EXPECT_EQ(services.menu, (std::vector<std::pair<int, unsigned>>{{341, 0}}));
+    // Named by the object's user type, "Sheet", under "%s &Info...".
+    ASSERT_EQ(services.menuTexts.size(), 1u);
+    EXPECT_EQ(services.menuTexts[0], "Sheet &Info...");
 }
 
 TEST(KtDbContainer, InquiryRows)
