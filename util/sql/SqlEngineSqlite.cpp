@@ -31,8 +31,12 @@ int nativeCode(sqlite3* db, int rc)
     throw CSqlException(msg, nativeCode(db, rc), {}, file ? file : "");
 }
 
-void bindAll(sqlite3* db, sqlite3_stmt* stmt, const std::vector<SqlParam>& params)
+// Texts and blobs are copied for a cursor, which steps on after the caller's
+// values are gone; a statement run to its end within the call (kept is
+// false) reads them where they are.
+void bindAll(sqlite3* db, sqlite3_stmt* stmt, const std::vector<SqlParam>& params, bool kept = true)
 {
+    const sqlite3_destructor_type storage = kept ? SQLITE_TRANSIENT : SQLITE_STATIC;
     if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt))
         throw CSqlException("The statement's parameters and the values bound to them differ in number",
                             CSqlException::kLayerError);
@@ -44,12 +48,11 @@ void bindAll(sqlite3* db, sqlite3_stmt* stmt, const std::vector<SqlParam>& param
         case SqlType::Null: rc = sqlite3_bind_null(stmt, at); break;
         case SqlType::Integer: rc = sqlite3_bind_int64(stmt, at, v.i); break;
         case SqlType::Real: rc = sqlite3_bind_double(stmt, at, v.r); break;
-        // Copied: a cursor steps on after the caller's values are gone.
         case SqlType::Text:
-            rc = sqlite3_bind_text(stmt, at, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(stmt, at, v.s.data(), static_cast<int>(v.s.size()), storage);
             break;
         case SqlType::Blob:
-            rc = sqlite3_bind_blob(stmt, at, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_blob(stmt, at, v.s.data(), static_cast<int>(v.s.size()), storage);
             break;
         }
         if (rc != SQLITE_OK)
@@ -237,8 +240,8 @@ public:
         // Writes and the ends of transactions go through here, reads never.
         DrainThreadCursors();
         sqlite3_stmt* st = Prepared(sql);
-        Rewind rewind{st};
-        bindAll(m_db, st, params);
+        Rewind rewind{st, true};
+        bindAll(m_db, st, params, false);
         // sqlite3_changes keeps the count of the last insert, update or
         // delete through any other statement (a create or alter table leaves
         // it as it was): only a statement that moved the running total
@@ -255,8 +258,8 @@ public:
     {
         DrainCursors();
         sqlite3_stmt* st = Prepared(sql);
-        Rewind rewind{st};
-        bindAll(m_db, st, params);
+        Rewind rewind{st, true};
+        bindAll(m_db, st, params, false);
         SqlRows out;
         bool row = stepRow(m_db, st);
         // The names after the first step: a statement kept from before a
@@ -337,9 +340,18 @@ public:
 
 private:
     // Gives a kept statement back for its next use, however the use ended.
+    // Resets a statement at the end of a call; one whose values were bound
+    // in place lets go of them too, so that it never holds a pointer into
+    // values that are gone.
     struct Rewind {
         sqlite3_stmt* st;
-        ~Rewind() { sqlite3_reset(st); }
+        bool unbind = false;
+        ~Rewind()
+        {
+            sqlite3_reset(st);
+            if (unbind)
+                sqlite3_clear_bindings(st);
+        }
     };
 
     static void names(sqlite3_stmt* st, std::vector<std::string>& out)
