@@ -11,8 +11,6 @@ namespace {
 
 // The last built-in row of the line style table; user rows follow.
 constexpr int kLastBuiltInStyle = 8;
-// Row names as the reference record gives the writer (at most 31 characters).
-constexpr size_t kReferenceNameChars = 31;
 constexpr size_t kReportTitleChars = 255;
 
 // Passes over n bytes of the record, which must be there.
@@ -110,10 +108,10 @@ void KtTblPatterns::SaveIndex(KtSaveContext& context, int row)
 {
     // A row the table does not have (the hatch rows come with a later
     // table kind) is written without a name and without the missing-row
-    // report.
+    // report. The name is written whole: a user style is found again by it.
     const bool inside = row >= m_base && row < m_base + m_count;
     context.WriteInt(row);
-    context.WriteString(inside ? KtTblCutChars(GetRowName(row).c_str(), kReferenceNameChars) : std::string());
+    context.WriteString(inside ? GetRowName(row) : std::string());
 }
 
 void KtTblPatterns::LoadIndex(KtLoad& load, int& row)

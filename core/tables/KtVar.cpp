@@ -139,16 +139,21 @@ bool VariableFollows(KtLoad& load)
 // tables is the row number, then the name. No version tells them apart, so
 // what follows does: the bytes are the old form only when read as the
 // number and the name no variable follows, and read as the name alone one
-// does. The position stays.
+// does. Read as a number, a name's length byte and first three characters
+// are no row a table can have (a printable third character puts it above
+// 2^24), while a text from the fourth character on can end right where the
+// next variable begins ("Solid" does in a new drawing's stream): such a
+// number is not the number form. The position stays.
 bool NameOnlyReference(KtLoad& load)
 {
+    constexpr int32_t kRowsBelow = 1 << 24;
     const uint64_t at = load.GetPosition();
     bool numbered = false;
     bool named = false;
     try {
-        load.ReadInt();
+        const int32_t row = load.ReadInt();
         load.ReadString();
-        numbered = VariableFollows(load);
+        numbered = row >= -1 && row < kRowsBelow && VariableFollows(load);
     } catch (const PfArchiveError&) {
         numbered = false;
     }

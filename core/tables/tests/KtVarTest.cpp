@@ -554,6 +554,62 @@ TEST_F(KtVarTest, StyleAndHatchReferencesOfEitherFormReadBackToTheirRows)
     }
 }
 
+TEST_F(KtVarTest, TheFirstFilesStyleReferenceReadsToItsRowWhateverTheStyleIsCalled)
+{
+    // The first files of this build name the line style row by its name
+    // alone, and only what follows tells that form from the number and the
+    // name. Read as a number and a name, the bytes of a name of 40
+    // characters whose fourth is '$' (36) end where the next variable
+    // begins; the name of every built-in row and such user names must
+    // still read to their rows, with every other variable as stored. The
+    // number and the name read back too, for user names longer than the
+    // 31 characters of a current-name buffer.
+    auto* styles = dynamic_cast<KtTbl_STYLE*>(m_tables->GetTablePtr(kTblIdStyle, nullptr));
+    ASSERT_NE(styles, nullptr);
+    int first = 0;
+    unsigned count = 0;
+    styles->GetRange(&first, &count);
+    std::vector<std::string> names;
+    for (int r = first; r < first + int(count); ++r)
+        names.push_back(styles->GetRowName(r));
+    const std::string aligned = "Edg$" + std::string(36, 'x');
+    const std::string wide = "Hedge" + std::string(60, 'y');
+    for (const std::string& user : {aligned, wide}) {
+        ASSERT_NE(styles->AddRow(new KtRow(user.c_str(), user.c_str())), Hv::kidNotInTable);
+        names.push_back(user);
+    }
+    for (const std::string& name : names) {
+        int row = 0;
+        ASSERT_TRUE(styles->ParseName(name.c_str(), &row)) << name;
+        Defaults(true, true);
+        Var().PenStyle = row;
+        Var().FillColor = 7;
+        const std::vector<uint8_t> stored = Stream();
+        // The same stream with both references in the first form: the
+        // style's name, the hatch table's empty name.
+        std::map<int, std::vector<uint8_t>> values;
+        WalkStream(stored, values);
+        const size_t penAt = 3 * 8 + 2 * 4;
+        const size_t hatchAt = penAt + values[kVarPenStyle].size() + 8;
+        std::vector<uint8_t> old(stored.begin(), stored.begin() + long(penAt));
+        const std::vector<uint8_t> pen = KtTestBytes().str(name).data;
+        old.insert(old.end(), pen.begin(), pen.end());
+        old.insert(old.end(), stored.begin() + long(hatchAt - 8), stored.begin() + long(hatchAt));
+        old.push_back(0);
+        old.insert(old.end(), stored.begin() + long(hatchAt + values[kVarHatchStyle].size()), stored.end());
+
+        Defaults(false, false);
+        Load(old);
+        EXPECT_EQ(Var().PenStyle, row) << name;
+        EXPECT_EQ(Var().FillColor, 7) << name;
+        EXPECT_EQ(Stream(), stored) << name;
+        // And the number and the name read back to the same row.
+        Defaults(false, false);
+        Load(stored);
+        EXPECT_EQ(Var().PenStyle, row) << name;
+    }
+}
+
 // A value of the fixture: numbers and pi joined by * and / from the left.
 double Evaluate(const std::string& text)
 {
