@@ -26,6 +26,12 @@ public:
         (void)cls;
         return {};
     }
+    // The name of the row of type; empty when the table has none.
+    virtual std::string TypeRowName(std::int32_t type) const
+    {
+        (void)type;
+        return {};
+    }
 };
 
 // Installs the application's table (null: none) and returns the previous one.

@@ -3,6 +3,7 @@
 // keeps the base entity's behaviour.
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntityAids.h"
+#include "core/entities/KtEntityTypes.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/tables/KtTblPalette.h"
 #include "geometry/hedron/KtGeHedron.h"
@@ -30,7 +31,14 @@ void FillFromPen(KtDbEntity& e, KtDbDrawing* dwg)
 
 } // namespace
 
-std::string KtDbPoly::GetEntityName() const { return KtDbEntity::GetEntityName(); }
+std::string KtDbPoly::GetEntityName() const
+{
+    // Named by its type code, so that a closed poly, a regular polygon and a
+    // curve each read as what they are, not all as the first row of the
+    // class.
+    const KtEntityTypeTable* table = KtGetEntityTypeTable();
+    return table ? table->TypeRowName(Type()) : std::string();
+}
 
 void KtDbPoly::SetProperty(const KtProperty& property)
 {

@@ -268,6 +268,14 @@ public:
         }
         return {};
     }
+    std::string TypeRowName(std::int32_t type) const override
+    {
+        KtTables* tables = KtTables::Active();
+        KtTbl* table = tables ? tables->GetTablePtr(kTblIdEntityTypes, nullptr) : nullptr;
+        if (!table || type < kEntityTypeFirst || type > kEntityTypeLast)
+            return {};
+        return table->GetRowName(type);
+    }
 };
 
 KtTblRowObjects& Makers()

@@ -12,6 +12,7 @@
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbList.h"
+#include "core/polys/KtDbPoly.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "geometry/ge/AcGeLinear.h"
@@ -85,6 +86,27 @@ TEST_F(CAD_EntAddDwg, GroupMembersStayInTheGroupAndTheContextIsTheDrawings)
     // One undo step takes the group, and its member with it.
     ASSERT_EQ(m_dwg->Undo(true), 1);
     EXPECT_TRUE(m_dwg->GetListMain()->IsEmpty());
+}
+
+TEST_F(CAD_EntAddDwg, APolyIsNamedByTheRowOfItsTypeCode)
+{
+    // Rows 4 to 7 of the entity-type table, as the property item reads them.
+    const struct {
+        std::uint32_t flags;
+        const char* name;
+    } rows[] = {
+        {0, "Polyline"},
+        {KtDbPoly::kClosed, "Irregular Polygon"},
+        {KtDbPoly::kClosed | KtDbPoly::kInscribed, "Regular Polygon"},
+        {KtDbPoly::kClosed | KtDbPoly::kCircumscribed, "Regular Polygon"},
+        {KtDbPoly::kSpline, "Curve"},
+        {KtDbPoly::kFitted | KtDbPoly::kClosed, "Curve"},
+    };
+    for (const auto& row : rows) {
+        KtDbPoly poly;
+        poly.SetPolyFlags(row.flags);
+        EXPECT_EQ(poly.GetEntityName(), row.name) << row.flags;
+    }
 }
 
 } // namespace
