@@ -145,6 +145,9 @@ std::vector<std::string> VerdigoFuzzSeeds()
                  {"User Coordinate System", ucs}, {"Report", report}})
             file += U32(uint32_t(body.size())) + str(cls) + body;
         seeds.push_back(file + U32(0));
+        // The image block, passed over: a linked and an embedded picture.
+        const std::string images = U32(2) + str("pond.bmp") + '\0' + str("roses.bmp") + '\1' + U32(2) + "BM";
+        seeds.push_back(Header("415") + U32(0) + U32(uint32_t(images.size())) + str("Image") + images + U32(0));
     }
     return seeds;
 }

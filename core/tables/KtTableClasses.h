@@ -37,6 +37,14 @@ private:
     bool InTable(int row);
 };
 
+// The pictures a drawing file may carry (a file name, and embedded pixels
+// behind it): their record is passed over whole and the table's rows do not
+// change; no drawing file this system writes holds one.
+class KtTbl_IMAGE : public KtTbl {
+public:
+    int Load_CAD3D(KtLoad& load) override;
+};
+
 #define KT_TABLE_PLAIN(klass) \
     class klass : public KtTbl {};
 KT_TABLE_PLAIN(KtTbl_WIDTH)
@@ -60,7 +68,6 @@ KT_TABLE_PLAIN(KtTbl_GRIDSTYLE)
 KT_TABLE_PLAIN(KtTbl_GRIDMINOR)
 KT_TABLE_PLAIN(KtTbl_GAP)
 KT_TABLE_PLAIN(KtTbl_VPORTDRAW)
-KT_TABLE_PLAIN(KtTbl_IMAGE)
 KT_TABLE_PLAIN(KtTbl_3DBITMAP)
 KT_TABLE_PLAIN(KtTbl_DECAL)
 KT_TABLE_PLAIN(KtTbl_SETXYZ)

@@ -940,15 +940,16 @@ TEST_F(KtDwgFileTest, StylesHatchesCoordinateSystemsAndReportsAreReadAndWrittenB
 
 TEST_F(KtDwgFileTest, ATableThatCannotReadItsRecordIsToldWithTheFilesName)
 {
-    // The image table has no reader of its own yet: its record is told
-    // once, with the file's name before the table's words, and passed over.
+    // The width table keeps no record of its own: a record of its class is
+    // told once, with the file's name before the table's words, and passed
+    // over.
     auto dwg = Garden();
     const Bytes file = Save(*dwg);
     size_t end = 0;
     const std::vector<Record> records = Records(file, end);
     Bytes spliced(file.begin(), file.begin() + long(records.back().at));
     PutU32(spliced, 3);
-    PutStr(spliced, "Image");
+    PutStr(spliced, "Width");
     spliced.insert(spliced.end(), {1, 2, 3});
     spliced.insert(spliced.end(), file.begin() + long(records.back().at), file.end());
     KtMemFile mem(spliced);
@@ -959,8 +960,48 @@ TEST_F(KtDwgFileTest, ATableThatCannotReadItsRecordIsToldWithTheFilesName)
     ASSERT_TRUE(again->Load_CAD3D(load));
     ASSERT_EQ(m_out.boxes.size(), 1u);
     EXPECT_EQ(m_out.boxes[0].text.rfind("Pond.vdn: Invalid Table Type\n", 0), 0u) << m_out.boxes[0].text;
-    EXPECT_NE(m_out.boxes[0].text.find("The record \"Image\" is read only in part."), std::string::npos);
+    EXPECT_NE(m_out.boxes[0].text.find("The record \"Width\" is read only in part."), std::string::npos);
     EXPECT_EQ(again->Guides()->LineCount(), 1) << "the record after it is read";
+}
+
+TEST_F(KtDwgFileTest, AnImageRecordIsPassedOverWithoutAWord)
+{
+    // The image block, written by hand: the count, then a linked picture
+    // (its name, embedded 0) and an embedded one (its name, embedded 1, the
+    // size and that many bytes of picture). Nothing writes it; a file that
+    // holds it opens whole and saves without it.
+    auto dwg = Garden();
+    const Bytes file = Save(*dwg);
+    size_t end = 0;
+    Records(file, end);
+    const size_t last = end - 4; // the zero length that ends the records
+    KtTestBytes images;
+    images.u32(2).str("/nowhere/pond.bmp").u8(0).str("roses.bmp").u8(1).u32(6);
+    images.u8(0x42).u8(0x4D).u8(3).u8(4).u8(5).u8(6);
+    for (const int64_t change : {int64_t(0), int64_t(-1), int64_t(-3), int64_t(7)}) {
+        Bytes spliced(file.begin(), file.begin() + long(last));
+        const uint32_t length = change == -1 ? 0xFFFFFFFFu : uint32_t(int64_t(images.data.size()) + change);
+        PutU32(spliced, length);
+        PutStr(spliced, "Image");
+        spliced.insert(spliced.end(), images.data.begin(), images.data.end());
+        spliced.insert(spliced.end(), file.begin() + long(last), file.end());
+        auto again = NewDrawing();
+        m_out.Clear();
+        ASSERT_TRUE(Load(*again, spliced)) << change;
+        EXPECT_TRUE(m_out.boxes.empty()) << change << ": " << m_out.boxes.front().text;
+        EXPECT_FALSE(again->ReadIncomplete()) << change;
+        EXPECT_EQ(Save(*again), file) << change;
+    }
+    // Cut inside the pixels, the file is damaged.
+    Bytes cut(file.begin(), file.begin() + long(last));
+    PutU32(cut, uint32_t(images.data.size()));
+    PutStr(cut, "Image");
+    cut.insert(cut.end(), images.data.begin(), images.data.end() - 3);
+    auto again = NewDrawing();
+    m_out.Clear();
+    ASSERT_TRUE(Load(*again, cut));
+    EXPECT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_TRUE(again->ReadIncomplete());
 }
 
 TEST_F(KtDwgFileTest, AHeaderItemPastTheEndRefusesTheFile)
