@@ -180,7 +180,9 @@ struct Peer {
         cairo_font_options_destroy(o);
         // The font of an 8-pixel cell and an average character width of 8
         // pixels: the em is the cell over the face's Windows ascent plus
-        // descent, the glyphs widened to the average width (OS/2 table).
+        // descent, the glyphs widened to the average width (the advances of
+        // "a" to "z" and the space weighted by frequency, as older font
+        // tables store it).
         PangoFontDescription* d = pango_font_description_new();
         pango_font_description_set_family(d, "Sans");
         pango_font_description_set_absolute_size(d, 8 * PANGO_SCALE);
@@ -197,6 +199,19 @@ struct Peer {
                 cell = (((t[74] << 8) | t[75]) + ((t[76] << 8) | t[77])) / upem;
             }
             hb_blob_destroy(os2);
+            constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56, 56, 17, 4, 49, 56,
+                71, 31, 10, 18, 3, 18, 2, 166};
+            hb_font_t* units = hb_font_create(face);
+            double sum = 0;
+            bool whole = upem > 0;
+            for (int i = 0; i < 27 && whole; ++i) {
+                hb_codepoint_t g = 0;
+                whole = hb_font_get_nominal_glyph(units, i < 26 ? hb_codepoint_t('a' + i) : hb_codepoint_t(' '), &g);
+                sum += kWeights[i] * double(hb_font_get_glyph_h_advance(units, g));
+            }
+            hb_font_destroy(units);
+            if (whole && sum > 0)
+                average = std::round(sum / 1000) / upem;
         }
         if (font)
             g_object_unref(font);

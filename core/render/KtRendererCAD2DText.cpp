@@ -62,10 +62,35 @@ uint16_t BigEndian16(const char* p)
     return static_cast<uint16_t>((static_cast<unsigned char>(p[0]) << 8) | static_cast<unsigned char>(p[1]));
 }
 
+// The average character width as the font tables of the faces drawings
+// name define it: the advances of the lowercase letters and the space,
+// weighted by how often each occurs in text, over 1000, in design units.
+// Newer tables store the mean of every glyph instead, so that a face made
+// to stand in for another, with the same advances, would carry another
+// number than the face it stands for; computed from the advances, both
+// agree. 0 when the face lacks one of these characters.
+double WeightedAverageWidth(hb_face_t* face)
+{
+    static constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56, 56, 17, 4, 49, 56,
+        71, 31, 10, 18, 3, 18, 2, 166};
+    hb_font_t* font = hb_font_create(face); // scaled in design units
+    double sum = 0;
+    bool whole = true;
+    for (int i = 0; i < 27 && whole; ++i) {
+        hb_codepoint_t glyph = 0;
+        whole = hb_font_get_nominal_glyph(font, i < 26 ? hb_codepoint_t('a' + i) : hb_codepoint_t(' '), &glyph);
+        if (whole)
+            sum += kWeights[i] * double(hb_font_get_glyph_h_advance(font, glyph));
+    }
+    hb_font_destroy(font);
+    return whole && sum > 0 ? std::round(sum / 1000) : 0.0;
+}
+
 // The cell of the face Pango chose for a description: the Windows ascent and
-// descent and the average width of its OS/2 table, which are what a font's
-// cell height and width are matched against; the face's line metrics where
-// it has no such table.
+// descent of its OS/2 table and its average character width, which are what
+// a font's cell height and width are matched against; the table's average
+// where a lowercase letter is missing, the face's line metrics where it has
+// no such table.
 FaceCell CellOf(PangoFont* font)
 {
     FaceCell out;
@@ -76,6 +101,11 @@ FaceCell CellOf(PangoFont* font)
     const unsigned upem = face ? hb_face_get_upem(face) : 0;
     bool haveCell = false, haveWidth = false;
     if (face && upem > 0) {
+        const double weighted = WeightedAverageWidth(face);
+        if (weighted > 0) {
+            out.averageWidth = weighted / upem;
+            haveWidth = true;
+        }
         hb_blob_t* os2 = hb_face_reference_table(face, HB_TAG('O', 'S', '/', '2'));
         unsigned length = 0;
         const char* data = hb_blob_get_data(os2, &length);
@@ -86,7 +116,7 @@ FaceCell CellOf(PangoFont* font)
                 out.cell = double(cell) / upem;
                 haveCell = true;
             }
-            if (average > 0) {
+            if (!haveWidth && average > 0) {
                 out.averageWidth = double(average) / upem;
                 haveWidth = true;
             }

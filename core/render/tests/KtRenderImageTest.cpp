@@ -156,7 +156,10 @@ TEST_F(KtRenderImageTest, PlanDrawsItsPrimitivesWhereTheyBelong)
 // The fixture face's numbers as its own tables hold them, read by FreeType
 // from the font file: em square, the Windows ascent and descent (the
 // character cell), the typographic ascent, the average character width, and
-// the outline box and advance of "H", all in design units.
+// the outline box and advance of "H", all in design units. The average is
+// the one older font tables store, and Arial's holds (904): the advances of
+// "a" to "z" and the space weighted by their frequency, over 1000; the
+// fixture's own table stores the mean of all its glyphs instead.
 struct FaceNumbers {
     double em = 0, winAscent = 0, winDescent = 0, typoAscent = 0, averageWidth = 0;
     double hWidth = 0, hHeight = 0, hAdvance = 0;
@@ -172,6 +175,12 @@ FaceNumbers ReadFixtureFace()
     const std::string file = (kFonts / "fonts" / "LiberationSans-Regular.ttf").string();
     if (FT_New_Face(library, file.c_str(), 0, &face) == 0) {
         const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56, 56, 17, 4, 49, 56, 71,
+            31, 10, 18, 3, 18, 2, 166};
+        double weighted = 0;
+        for (int i = 0; i < 27; ++i)
+            if (FT_Load_Char(face, i < 26 ? FT_ULong('a' + i) : FT_ULong(' '), FT_LOAD_NO_SCALE) == 0)
+                weighted += kWeights[i] * double(face->glyph->metrics.horiAdvance);
         if (os2 && FT_Load_Char(face, 'H', FT_LOAD_NO_SCALE) == 0) {
             FT_BBox box;
             FT_Outline_Get_BBox(&face->glyph->outline, &box);
@@ -179,7 +188,7 @@ FaceNumbers ReadFixtureFace()
             n.winAscent = os2->usWinAscent;
             n.winDescent = os2->usWinDescent;
             n.typoAscent = os2->sTypoAscender;
-            n.averageWidth = os2->xAvgCharWidth;
+            n.averageWidth = std::round(weighted / 1000);
             n.hWidth = double(box.xMax - box.xMin);
             n.hHeight = double(box.yMax - box.yMin);
             n.hAdvance = double(face->glyph->metrics.horiAdvance);
@@ -267,6 +276,35 @@ TEST_F(KtRenderImageTest, GlyphsHaveTheCellHeightAndAverageWidthOfTheFont)
     }
 }
 
+// A font row's usual width factor, 0.6 of the text height, is about the
+// average character width of Arial and of the face standing in for it, so
+// such a text keeps the face's own proportions: "H" is as wide as the face
+// draws it at the cell height, trunc(10 h × ratio) × H width / cell.
+TEST_F(KtRenderImageTest, TextAtTheUsualWidthFactorKeepsTheFacesProportions)
+{
+    const FaceNumbers face = ReadFixtureFace();
+    ASSERT_GT(face.em, 0) << "the fixture font cannot be read";
+    const double cell = face.winAscent + face.winDescent;
+    for (const double height : {3.0, 8.0}) {
+        KtPlanFixture plan(600, 300, KtGeBox2d(0, 0, 60, 30));
+        ASSERT_TRUE(plan.Attach());
+        KtGeFontRecord arial;
+        arial.heightRatio = cell / face.typoAscent;
+        arial.fontType = 4;
+        std::snprintf(arial.faceName, sizeof arial.faceName, "Arial");
+        plan.drawing.fonts[1] = arial;
+        plan.dc->SetPen(plan.drawing.AddPen(0, 1), 0, 0);
+        KtGeFont font;
+        font.SetHeight(height).SetWidthFactor(0.6).SetFaceRow(1);
+        plan.dc->SetFont(font);
+        plan.dc->DrawTextA("H", KtGePoint3d(30, 8, 0), nullptr, 0, -1, -1);
+        const double natural = std::trunc(height * arial.heightRatio * 10) * face.hWidth / cell;
+        const Ink ink = InkOf(*plan.image);
+        ASSERT_GE(ink.right, ink.left) << height << ": nothing drawn";
+        EXPECT_NEAR(ink.Width(), natural, 1.0) << height;
+    }
+}
+
 // A font width narrows or widens the whole text, not only each glyph: the
 // glyphs stand as far apart as their advances scaled like their shapes.
 // From the first ink of "HHHH" to its last are three advances of "H" and
@@ -298,7 +336,7 @@ TEST_F(KtRenderImageTest, AFontWidthSpacesTheGlyphsAsItWidensThem)
         KtGeFont font;
         font.SetHeight(4.0).SetWidth(row.width).SetFaceRow(1).SetRotation(KtGeAngle(row.angle));
         plan.dc->SetFont(font);
-        plan.dc->DrawTextA("HHHH", KtGePoint3d(5, 5, 0), nullptr, 0, -1, -1);
+        plan.dc->DrawTextA("HHHH", KtGePoint3d(5, 2, 0), nullptr, 0, -1, -1);
 
         const double perUnit = std::trunc(row.width * 10) / face.averageWidth;
         const double span = perUnit * (3 * face.hAdvance + face.hWidth);
