@@ -58,19 +58,25 @@ bool equalFolded(std::string_view a, std::string_view b)
     return true;
 }
 
-// Key path components; repeated, leading and trailing separators are dropped.
-std::vector<std::string> splitKey(std::string_view key)
+// Calls part(component) for each key path component in order; repeated,
+// leading and trailing separators are dropped.
+template <class F> void forEachPart(std::string_view key, F part)
 {
-    std::vector<std::string> parts;
     size_t i = 0;
     while (i < key.size()) {
         size_t j = key.find('\\', i);
         if (j == std::string_view::npos)
             j = key.size();
         if (j > i)
-            parts.emplace_back(key.substr(i, j - i));
+            part(key.substr(i, j - i));
         i = j + 1;
     }
+}
+
+std::vector<std::string> splitKey(std::string_view key)
+{
+    std::vector<std::string> parts;
+    forEachPart(key, [&](std::string_view part) { parts.emplace_back(part); });
     return parts;
 }
 
@@ -158,37 +164,46 @@ struct Key {
     std::vector<Value> values;
     std::unordered_map<std::string, size_t> index; // folded name -> position
 
-    Value* Find(std::string_view name)
+    // scratch: a buffer for the folded name, kept by the caller.
+    Value* Find(std::string_view name, std::string& scratch)
     {
-        auto it = index.find(fold(name));
+        scratch.assign(name);
+        for (char& c : scratch)
+            c = foldChar(c);
+        auto it = index.find(scratch);
         return it == index.end() ? nullptr : &values[it->second];
     }
 
     // Replaces the value of that name (keeping the spelling first written) or
-    // appends it.
-    void Set(Value v)
+    // appends it; false when it held that value already.
+    bool Set(Value v)
     {
         auto [it, added] = index.try_emplace(fold(v.name), values.size());
         if (added) {
             values.push_back(std::move(v));
-            return;
+            return true;
         }
         Value& old = values[it->second];
+        if (old.type == v.type && old.text == v.text && old.number == v.number && old.data == v.data)
+            return false;
         v.name = std::move(old.name);
         old = std::move(v);
+        return true;
     }
 
-    void Erase(std::string_view name)
+    // False when there is no value of that name.
+    bool Erase(std::string_view name)
     {
         auto it = index.find(fold(name));
         if (it == index.end())
-            return;
+            return false;
         const size_t at = it->second;
         index.erase(it);
         values.erase(values.begin() + static_cast<std::ptrdiff_t>(at));
         for (auto& [folded, position] : index)
             if (position > at)
                 --position;
+        return true;
     }
 };
 
@@ -201,35 +216,34 @@ struct Op {
     Value value;     // SetValue: the value; DeleteValue: its name
 };
 
-void applyOp(Document& doc, const Op& op)
+// False when the change leaves the keys as they were.
+bool applyOp(Document& doc, const Op& op)
 {
     const std::string folded = fold(op.key);
     switch (op.kind) {
     case Op::Kind::CreateKey:
-        doc.try_emplace(folded, Key{op.key, {}, {}});
-        break;
+        return doc.try_emplace(folded, Key{op.key, {}, {}}).second;
     case Op::Kind::SetValue: {
-        doc.try_emplace(folded, Key{op.key, {}, {}}).first->second.Set(op.value);
-        break;
+        auto [it, added] = doc.try_emplace(folded, Key{op.key, {}, {}});
+        return it->second.Set(op.value) || added;
     }
     case Op::Kind::DeleteValue: {
         auto it = doc.find(folded);
-        if (it == doc.end())
-            break;
-        it->second.Erase(op.value.name);
-        break;
+        return it != doc.end() && it->second.Erase(op.value.name);
     }
     case Op::Kind::DeleteKey: {
         const std::string prefix = folded + '\\';
+        bool erased = false;
         for (auto it = doc.begin(); it != doc.end();) {
             if (it->first == folded || it->first.compare(0, prefix.size(), prefix) == 0)
-                it = doc.erase(it);
+                it = doc.erase(it), erased = true;
             else
                 ++it;
         }
-        break;
+        return erased;
     }
     }
+    return true;
 }
 
 bool parseValue(std::string_view line, Value& v)
@@ -360,15 +374,18 @@ std::string formatDocument(const Document& doc)
     return out;
 }
 
-// The file name of a key path inside its folder.
-std::string fileNameOf(const std::vector<std::string>& parts)
+// The file name, inside its folder, of a key path of count components that
+// begins with these three (those beyond count are empty).
+void fileNameOf(size_t count, std::string_view first, std::string_view second, std::string_view product,
+    std::string& name)
 {
-    if (parts.size() < 3 || !equalFolded(parts[0], "Software") || !equalFolded(parts[1], "Halvern"))
-        return kOtherFile;
-    std::string name;
-    const std::string product = fold(parts[2]);
+    name.clear();
+    if (count < 3 || !equalFolded(first, "Software") || !equalFolded(second, "Halvern")) {
+        name = kOtherFile;
+        return;
+    }
     for (size_t i = 0; i < product.size(); ++i) {
-        const char c = product[i];
+        const char c = foldChar(product[i]);
         const bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
             || c == ' ' || (c == '.' && i > 0);
         if (plain) {
@@ -380,7 +397,40 @@ std::string fileNameOf(const std::vector<std::string>& parts)
             name += kHex[u & 15];
         }
     }
-    return name + kExtension;
+    name += kExtension;
+}
+
+std::string fileNameOf(const std::vector<std::string>& parts)
+{
+    std::string name;
+    const auto part = [&](size_t i) { return i < parts.size() ? std::string_view(parts[i]) : std::string_view(); };
+    fileNameOf(parts.size(), part(0), part(1), part(2), name);
+    return name;
+}
+
+// Where a value of key lives: its file's name and the key's folded path (as
+// fold(joinKey(splitKey(key)))), made in the caller's buffers so that a
+// lookup allocates nothing once they have grown. False for an empty path.
+bool placeOfKey(std::string_view key, std::string& file, std::string& folded)
+{
+    folded.clear();
+    size_t count = 0;
+    std::string_view first[3];
+    forEachPart(key, [&](std::string_view part) {
+        if (count < 3)
+            first[count] = part;
+        ++count;
+        if (!folded.empty())
+            folded += '\\';
+        const size_t at = folded.size();
+        folded.append(part);
+        for (size_t i = at; i < folded.size(); ++i)
+            folded[i] = foldChar(folded[i]);
+    });
+    if (count == 0)
+        return false;
+    fileNameOf(count, first[0], first[1], first[2], file);
+    return true;
 }
 
 bool isProductLevel(const std::vector<std::string>& parts)
@@ -708,6 +758,7 @@ private:
 
 struct PfSettings::Impl {
     struct File {
+        std::string path; // in its folder, made at the first access
         bool loaded = false;
         bool damaged = false;
         bool warned = false;
@@ -756,7 +807,9 @@ struct PfSettings::Impl {
     File& load(PfSettingsRoot root, const std::string& name)
     {
         File& f = filesOf(root)[name];
-        const std::string path = folderOf(root) + "/" + name;
+        if (f.path.empty())
+            f.path = folderOf(root) + "/" + name;
+        const std::string& path = f.path;
         Signature sig = signatureOf(path);
         if (f.loaded && sig == f.signature)
             return f;
@@ -802,16 +855,36 @@ struct PfSettings::Impl {
         return {names.begin(), names.end()};
     }
 
+    // What findValue found for the key path asked last, and its buffers: a
+    // program reads its settings one by one, hundreds at start-up, mostly
+    // several of one key in a row, and a lookup allocates nothing once the
+    // buffers have grown. They are lent to one lookup at a time, since a
+    // warning shown while a file loads may read settings itself.
+    struct Lookup {
+        std::string key;    // as asked
+        bool placed = false; // file and folded are those of key
+        std::string file;
+        std::string folded;
+        std::string name; // the folded value name
+    } lookup;
+
     const Value* findValue(PfSettingsRoot root, std::string_view key, std::string_view name)
     {
-        std::vector<std::string> parts = splitKey(key);
-        if (parts.empty())
-            return nullptr;
-        File& f = load(root, fileNameOf(parts));
-        auto it = f.doc.find(fold(joinKey(parts)));
-        if (it == f.doc.end())
-            return nullptr;
-        return it->second.Find(name);
+        Lookup l = std::move(lookup);
+        lookup.placed = false;
+        if (!l.placed || l.key != key) {
+            l.key.assign(key);
+            l.placed = placeOfKey(key, l.file, l.folded);
+        }
+        const Value* value = nullptr;
+        if (l.placed) {
+            File& f = load(root, l.file);
+            auto it = f.doc.find(l.folded);
+            if (it != f.doc.end())
+                value = it->second.Find(name, l.name);
+        }
+        lookup = std::move(l);
+        return value;
     }
 
     // Writes the pending changes of one user file; see the header.
@@ -887,7 +960,10 @@ struct PfSettings::Impl {
         op.key = joinKey(parts);
         const std::string name = fileNameOf(parts);
         File& f = load(PfSettingsRoot::CurrentUser, name);
-        applyOp(f.doc, op);
+        // A sound file that holds what the change asks for already is not
+        // written again (a program saves many settings it did not change).
+        if (!applyOp(f.doc, op) && f.loaded && !f.damaged)
+            return true;
         f.pending.push_back(std::move(op));
         return batchDepth > 0 ? true : commit(name);
     }

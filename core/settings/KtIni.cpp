@@ -220,13 +220,14 @@ void soundText(std::string& text)
     text.resize(end);
 }
 
-// The text of a row's value in the settings files; nullopt when absent.
-std::optional<std::string> readText(const KtIniRow& row)
+// The text of a row's value under its key in the settings files; nullopt
+// when absent.
+std::optional<std::string> readText(const KtIniRow& row, const std::string& key)
 {
-    std::optional<std::string> text = KtRegReadText(row.root, keyOf(row), row.name);
+    std::optional<std::string> text = KtRegReadText(row.root, key, row.name);
     if (!text) {
         // A whole number written by another tool is accepted as its decimal text.
-        if (auto n = KtRegSettings().GetNumber(PfSettingsRoot::CurrentUser, keyOf(row), row.name))
+        if (auto n = KtRegSettings().GetNumber(PfSettingsRoot::CurrentUser, key, row.name))
             text = std::to_string(int32_t(*n));
     }
     if (text)
@@ -247,11 +248,12 @@ void loadRow(const KtIniRow& row, uint8_t* place)
         }
         return;
     }
+    const std::string key = keyOf(row);
     if (KtTypeData(row.type) == KtDataKind::Double) {
-        std::optional<double> v = KtRegReadDouble(row.root, keyOf(row), row.name);
+        std::optional<double> v = KtRegReadDouble(row.root, key, row.name);
         if (!v) {
             double parsed = 0;
-            std::optional<std::string> text = readText(row);
+            std::optional<std::string> text = readText(row, key);
             if (text && KtRegParseValue(row.type, text->c_str(), &parsed, 8))
                 v = parsed;
         }
@@ -263,7 +265,7 @@ void loadRow(const KtIniRow& row, uint8_t* place)
         std::memcpy(place, &*v, 8);
         return;
     }
-    std::string text = readText(row).value_or(row.deflt);
+    std::string text = readText(row, key).value_or(row.deflt);
     bool write = false;
     if (row.subkey == kSubkeyEnvironment && KtTypeData(row.type) == KtDataKind::Text && text.empty()) {
         text = computedFolder(row.number);

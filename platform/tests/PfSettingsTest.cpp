@@ -266,6 +266,113 @@ TEST_F(PfSettingsTest, TheChangeStampMovesWhenAValueMayHaveChanged)
     EXPECT_TRUE(stampMovesOn(*s, before));
 }
 
+// Each key path is read from the file its product names, however it is
+// spelled: the file names here are worked out by hand from the header's rule.
+TEST_F(PfSettingsTest, EachKeyIsReadFromItsProductsFile)
+{
+    const struct {
+        const char* key;
+        const char* file;
+    } cases[] = {
+        {"Software\\Halvern\\My Agent/1\\x", "my agent%2f1.settings"},
+        {"Software\\Halvern\\.Hidden.Tool", "%2ehidden.tool.settings"},
+        {"Software\\Halvern\\\xC3\x85ker", "%c3%85ker.settings"},
+        {"Software\\Halvern", "Other.settings"},
+        {"Software\\HalvernX\\Verdigo", "Other.settings"},
+        {"Elsewhere\\Halvern\\Verdigo", "Other.settings"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        fs::remove_all(m_user);
+        writeBytes(m_user / c.file, std::string("[") + c.key + "]\nValue=number:5\n");
+        auto s = open();
+        EXPECT_EQ(s->GetNumber(PfSettingsRoot::CurrentUser, c.key, "Value"), 5u);
+        // Asked again, and in another spelling of the same path.
+        EXPECT_EQ(s->GetNumber(PfSettingsRoot::CurrentUser, c.key, "VALUE"), 5u);
+        std::string other = std::string("\\\\") + c.key + "\\";
+        for (char& ch : other)
+            ch = (ch >= 'a' && ch <= 'z') ? char(ch - 'a' + 'A') : ch;
+        EXPECT_EQ(s->GetNumber(PfSettingsRoot::CurrentUser, other, "value"), 5u);
+        EXPECT_EQ(s->GetNumber(PfSettingsRoot::CurrentUser, c.key, "Missing"), std::nullopt);
+    }
+    EXPECT_EQ(open()->GetNumber(PfSettingsRoot::CurrentUser, "\\\\", "Value"), std::nullopt);
+    EXPECT_TRUE(m_warnings.empty());
+}
+
+// Saving what the file holds already writes nothing (a program saves many
+// settings it did not change); a real change is written as before.
+TEST_F(PfSettingsTest, UnchangedSettingsAreNotWrittenAgain)
+{
+    const fs::path file = m_user / "verdigo.settings";
+    // A second name for the file as it is now: a file written anew (beside
+    // it, then renamed over it) is another file than this one.
+    const fs::path seen = m_root / "seen";
+    const auto remember = [&] {
+        fs::remove(seen);
+        fs::create_hard_link(file, seen);
+    };
+    const auto same = [&] { return fs::equivalent(file, seen); };
+    const uint8_t bytes[] = {1, 2, 3};
+    {
+        auto s = open();
+        ASSERT_TRUE(s->SetString(kPrefs, "Name", "kept"));
+        ASSERT_TRUE(s->SetNumber(kPrefs, "Count", 7));
+        ASSERT_TRUE(s->SetBinary(kPrefs, "Bytes", bytes, sizeof bytes));
+    }
+    const std::string before = PfTestReadFile(file);
+    remember();
+
+    const struct {
+        const char* name;
+        std::function<bool(PfSettings&)> change;
+    } unchanged[] = {
+        {"the same text", [](PfSettings& s) { return s.SetString(kPrefs, "NAME", "kept"); }},
+        {"the same number", [](PfSettings& s) { return s.SetNumber(kPrefs, "Count", 7); }},
+        {"the same bytes", [&](PfSettings& s) { return s.SetBinary(kPrefs, "Bytes", bytes, sizeof bytes); }},
+        {"a key that exists", [](PfSettings& s) { return s.CreateKey("software\\halvern\\verdigo\\18.0\\PREFERENCES"); }},
+        {"a value that is not there", [](PfSettings& s) { return s.DeleteValue(kPrefs, "Missing"); }},
+        {"a key that is not there", [](PfSettings& s) { return s.DeleteKey(std::string(kPrefs) + "\\Missing"); }},
+    };
+    for (const auto& c : unchanged) {
+        SCOPED_TRACE(c.name);
+        auto s = open();
+        EXPECT_TRUE(c.change(*s));
+        EXPECT_TRUE(same());
+        EXPECT_EQ(PfTestReadFile(file), before);
+    }
+
+    const struct {
+        const char* name;
+        std::function<bool(PfSettings&)> change;
+        std::function<bool(PfSettings&)> check;
+    } changed[] = {
+        {"another text", [](PfSettings& s) { return s.SetString(kPrefs, "Name", "new"); },
+            [](PfSettings& s) { return s.GetString(PfSettingsRoot::CurrentUser, kPrefs, "Name") == "new"; }},
+        {"the number as text", [](PfSettings& s) { return s.SetString(kPrefs, "Count", "7"); },
+            [](PfSettings& s) { return s.GetString(PfSettingsRoot::CurrentUser, kPrefs, "Count") == "7"; }},
+        {"fewer bytes", [&](PfSettings& s) { return s.SetBinary(kPrefs, "Bytes", bytes, 2); },
+            [](PfSettings& s) {
+                return s.GetBinary(PfSettingsRoot::CurrentUser, kPrefs, "Bytes") == std::vector<uint8_t>{1, 2};
+            }},
+        {"a value removed", [](PfSettings& s) { return s.DeleteValue(kPrefs, "count"); },
+            [](PfSettings& s) { return !s.GetNumber(PfSettingsRoot::CurrentUser, kPrefs, "Count"); }},
+    };
+    for (const auto& c : changed) {
+        SCOPED_TRACE(c.name);
+        writeBytes(file, before);
+        remember();
+        EXPECT_TRUE(c.change(*open()));
+        EXPECT_FALSE(same());
+        EXPECT_TRUE(c.check(*open()));
+    }
+
+    // A damaged file is still set aside at the first save, changed or not.
+    writeBytes(file, "damage");
+    EXPECT_TRUE(open()->DeleteValue(kPrefs, "Missing"));
+    EXPECT_EQ(PfTestReadFile(m_user / "verdigo.settings.damaged"), "damage");
+    EXPECT_EQ(m_warnings.size(), 1u);
+}
+
 TEST_F(PfSettingsTest, BatchWritesAtItsEnd)
 {
     auto s = open();
