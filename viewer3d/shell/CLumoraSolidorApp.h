@@ -86,6 +86,10 @@ public:
     // (the system's answer 2) shows nothing.
     bool RunProgram(const std::string& path, bool showErrors);
 
+    // The session's request to end (SIGTERM): every open dialog and box is
+    // answered as its close button would, then the main window closes.
+    void RequestEnd();
+
     // A project path: opened in its own window, the windows tiled.
     bool OpenDocumentFile(const std::string& path);
     // A command text another process sent (the DDE command handling).
@@ -112,6 +116,7 @@ public:
 private:
     void StartIpcServer();
     void ShowStartMessage(const std::string& text);
+    void ContinueEnd();
 
     std::unique_ptr<CSolidorEngine> m_engine;
     std::unique_ptr<wxDocManager> m_pDocManager;
@@ -121,6 +126,8 @@ private:
     WxSolidorUi m_ui;
     PfUi* m_previousUi = nullptr;
     bool m_mouseFlushed = false;
+    // The turns an end request still waits for boxes to go; 0 when none runs.
+    int m_endTurns = 0;
 };
 
 // The application object while it runs; null in tests that make none.

@@ -201,6 +201,7 @@ public:
     StartedSolidor& operator=(const StartedSolidor&) = delete;
 
     bool Started() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
     // Whether it has ended; its wait status is then in Status().
     bool Ended()
     {
@@ -266,6 +267,83 @@ TEST(SolidorProgram, OpensItsProjectTurnsTheViewOnADragAndEndsOnTheCloseButton)
     EXPECT_TRUE(WIFEXITED(program.Status()));
     EXPECT_EQ(WEXITSTATUS(program.Status()), 0);
     EXPECT_FALSE(input.IsMapped(top));
+}
+
+// The windows of that title the started program shows, beyond others.
+std::vector<PfXWindow> NewWindows(const PfXInput& input, const std::vector<PfXWindow>& others)
+{
+    std::vector<PfXWindow> found;
+    for (const PfXWindow w : input.FindWindows(kTitle))
+        if (std::find(others.begin(), others.end(), w) == others.end() && input.IsMapped(w))
+            found.push_back(w);
+    return found;
+}
+
+// Sends the session's request to end and waits for the program's end: it
+// must come at once (the session would kill the program soon after) and be
+// clean.
+void ExpectEndOnRequest(PfXInput& input, StartedSolidor& program)
+{
+    ASSERT_EQ(::kill(program.Pid(), SIGTERM), 0);
+    EXPECT_TRUE(input.WaitFor([&] { return program.Ended(); }, 5000)) << "Solidor did not end within 5 s of SIGTERM";
+    ASSERT_TRUE(program.Ended());
+    EXPECT_TRUE(WIFEXITED(program.Status())) << "Solidor ended by signal " << WTERMSIG(program.Status());
+    EXPECT_EQ(WEXITSTATUS(program.Status()), 0);
+}
+
+// With its project open and nothing to do, the program ends on the
+// session's request to end.
+TEST(SolidorProgram, AnEndRequestWhileIdleEndsIt)
+{
+    PfXInput input;
+    ASSERT_TRUE(input.Ok()) << input.Error() << " (run under xvfb-run -a)";
+    PfTestFolder folder("solidor-end-idle");
+    const PrivateFolders folders = MakePrivateFolders(folder.Path());
+    const std::vector<PfXWindow> others = input.FindWindows(kTitle);
+    StartedSolidor program(folders, MakePlannerProject(folder.Path()));
+    ASSERT_TRUE(program.Started());
+    PfXWindow top = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        const std::vector<PfXWindow> shown = NewWindows(input, others);
+        top = shown.empty() ? 0 : shown.front();
+        return top != 0 || program.Ended();
+    }, 60000)) << "no window \"" << kTitle << "\" appeared";
+    ASSERT_FALSE(program.Ended());
+    ASSERT_TRUE(input.WaitFor([&] {
+        const std::vector<PfXWindow> large = input.Descendants(top, 300, 300);
+        return !large.empty() && ShowsTheScene(input.Capture(large.front()));
+    }, 60000)) << "the project's view never showed its scene";
+    // Long enough for the start-up's last work to be done: the program waits.
+    ::usleep(1500 * 1000);
+    ASSERT_NO_FATAL_FAILURE(ExpectEndOnRequest(input, program));
+}
+
+// A project named on the command line that is not there: the program says
+// so in a message box over its main window. The session's request to end,
+// while the box waits for its OK, ends the program.
+TEST(SolidorProgram, AnEndRequestWhileAMessageBoxIsOpenEndsIt)
+{
+    PfXInput input;
+    ASSERT_TRUE(input.Ok()) << input.Error() << " (run under xvfb-run -a)";
+    PfTestFolder folder("solidor-end-box");
+    const PrivateFolders folders = MakePrivateFolders(folder.Path());
+    const std::vector<PfXWindow> others = input.FindWindows(kTitle);
+    StartedSolidor program(folders, (folder.Path() / "Gone.vd3").string());
+    ASSERT_TRUE(program.Started());
+    // The main window and, smaller, the box over it.
+    PfXWindow box = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (const PfXWindow w : NewWindows(input, others)) {
+            const PfXRect r = input.Geometry(w);
+            if (r.width > 0 && r.width < 600 && r.height < 400)
+                box = w;
+        }
+        return box != 0 || program.Ended();
+    }, 60000)) << "no box came up for the missing project";
+    ASSERT_FALSE(program.Ended());
+    ASSERT_TRUE(input.Sync(box)) << input.Error();
+    Keep(input.Capture(box), "missing-project-box.png");
+    ASSERT_NO_FATAL_FAILURE(ExpectEndOnRequest(input, program));
 }
 
 // ---------------------------------------------------------------------------
