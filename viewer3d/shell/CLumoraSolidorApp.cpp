@@ -293,20 +293,18 @@ namespace {
 bool EndOpenModals()
 {
     bool ended = false;
-    std::vector<GtkWidget*> ownDialogs;
+    std::vector<GtkWidget*> endedDialogs;
     for (wxWindow* w : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxDialog*>(w)) {
-            ownDialogs.push_back(dialog->GetHandle());
-            if (dialog->IsModal()) {
-                dialog->EndModal(wxID_CANCEL);
-                ended = true;
-            }
+        if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal()) {
+            endedDialogs.push_back(dialog->GetHandle());
+            dialog->EndModal(wxID_CANCEL);
+            ended = true;
         }
     GList* tops = gtk_window_list_toplevels();
     for (GList* t = tops; t; t = t->next) {
         GtkWidget* top = GTK_WIDGET(t->data);
         if (GTK_IS_DIALOG(top) && gtk_widget_get_visible(top)
-            && std::find(ownDialogs.begin(), ownDialogs.end(), top) == ownDialogs.end()) {
+            && std::find(endedDialogs.begin(), endedDialogs.end(), top) == endedDialogs.end()) {
             gtk_dialog_response(GTK_DIALOG(top), GTK_RESPONSE_DELETE_EVENT);
             ended = true;
         }
