@@ -125,6 +125,8 @@ std::vector<std::string> VerdigoFuzzSeeds()
     seeds.push_back(Header("415") + U32(0) + U32(1000) + "\x05Layer" + U32(0));
     seeds.push_back(Header("415") + U32(0) + U32(4) + "\x0BGuidelines" + U32(0) + U32(0xFFFFFFFFu) + "\x05Layer" +
                     U32(0));
+    // A record whose length is damaged to 0, the records going on behind it.
+    seeds.push_back(Header("415") + U32(0) + U32(0) + "\x0BGuidelines" + U32(0) + U32(0) + U32(0));
     // The records kept whole: a user line style, a picture hatch, a user
     // coordinate system and a report definition with one column.
     {

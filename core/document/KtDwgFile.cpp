@@ -168,9 +168,28 @@ std::string DamageText(KtLoad& load)
     return text;
 }
 
+// Whether the class text of a registered table is at the read position.
+// The position stays.
+bool TableClassFollows(KtLoad& load, KtTables* tables)
+{
+    if (!tables)
+        return false;
+    const uint64_t at = load.GetPosition();
+    bool follows = false;
+    try {
+        const std::string cls = KtTblCutChars(load.ReadString().c_str(), kClassChars);
+        follows = !cls.empty() && FindTableClass(*tables, cls) != Hv::kidNotInTable;
+    } catch (const PfArchiveError&) {
+        follows = false;
+    }
+    load.Seek(static_cast<int64_t>(at), PfSeekFrom::Begin);
+    return follows;
+}
+
 // Whether a record's framing begins at the read position: a length that fits
-// the file and the class text of a registered table, or the zero length that
-// ends the records at the end of the data. The position stays.
+// the file and the class text of a registered table, the zero length that
+// ends the records at the end of the data, or a zero length damaged from a
+// record's (a table's class follows it). The position stays.
 bool RecordStartsHere(KtLoad& load, KtTables* tables)
 {
     const uint64_t at = load.GetPosition();
@@ -178,7 +197,7 @@ bool RecordStartsHere(KtLoad& load, KtTables* tables)
     try {
         const uint32_t length = load.ReadUInt();
         if (length == 0) {
-            starts = load.BytesLeft() == 0;
+            starts = load.BytesLeft() == 0 || TableClassFollows(load, tables);
         } else if (tables && length <= load.BytesLeft()) {
             const std::string cls = KtTblCutChars(load.ReadString().c_str(), kClassChars);
             starts = length <= load.BytesLeft() && FindTableClass(*tables, cls) != Hv::kidNotInTable;
@@ -482,8 +501,13 @@ bool KtDwg::Load_CAD3D(KtLoad& load)
         std::string cls;
         try {
             length = load.ReadUInt();
-            if (length == 0)
+            // The zero length ends the records; but when a table's class
+            // follows it, only the record's length is damaged: its body is
+            // read to its own end, as for a length past the file.
+            if (length == 0 && !TableClassFollows(load, tables))
                 break;
+            if (length == 0)
+                length = std::numeric_limits<uint32_t>::max();
             cls = KtTblCutChars(load.ReadString().c_str(), kClassChars);
         } catch (const PfArchiveError&) {
             // The file ends where a record or the end mark should begin:

@@ -778,6 +778,39 @@ TEST_F(KtDwgFileTest, AWrongLengthOnABodyReadWholeLosesNoTable)
     }
 }
 
+TEST_F(KtDwgFileTest, ALengthOfZeroBeforeARecordEndsNothing)
+{
+    // A record's length damaged to 0 reads as the end of the records; but a
+    // table's class follows it, and the records after it are still there.
+    // The body is read to its own end as for any wrong length, and the
+    // drawing is the file's.
+    auto dwg = Garden();
+    const Bytes file = Save(*dwg);
+    size_t end = 0;
+    const std::vector<Record> records = Records(file, end);
+    for (const Record& r : records) {
+        Bytes damaged = file;
+        const uint32_t zero = 0;
+        std::memcpy(&damaged[r.at], &zero, 4);
+        auto again = NewDrawing();
+        m_out.Clear();
+        ASSERT_TRUE(Load(*again, damaged)) << r.cls;
+        EXPECT_TRUE(m_out.boxes.empty()) << r.cls;
+        EXPECT_FALSE(again->ReadIncomplete()) << r.cls;
+        EXPECT_EQ(again->GetListMain()->GetCount(), 5u) << r.cls;
+        EXPECT_EQ(Save(*again), file) << r.cls;
+    }
+    // Bytes behind the end of the records that begin no record are no
+    // drawing's: they are left unread.
+    Bytes padded = file;
+    padded.insert(padded.end(), 16, 0);
+    auto again = NewDrawing();
+    m_out.Clear();
+    ASSERT_TRUE(Load(*again, padded));
+    EXPECT_TRUE(m_out.boxes.empty());
+    EXPECT_EQ(Save(*again), file);
+}
+
 TEST_F(KtDwgFileTest, ABodyThatRunsPastItsRecordIsReportedAndTheNextRecordIsReadFromItsStart)
 {
     // The layers claim one byte less and the byte behind them is not where
