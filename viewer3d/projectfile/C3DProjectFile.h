@@ -30,8 +30,8 @@ public:
     static constexpr std::size_t kTerrainGridSide = 60;
     static constexpr std::size_t kTerrainPointsSize = 4 + kTerrainGridSide * kTerrainGridSide * 12;
     static constexpr const char* kTerrainPointsName = "TerrainPoints.bin";
-    // The largest scene text read: a scene of a hundred thousand objects
-    // holds a few megabytes.
+    // The largest scene text read: a record takes a few hundred bytes, so
+    // the bound holds tens of thousands of objects, far more than a scene has.
     static constexpr std::size_t kMaxSceneTextSize = std::size_t{16} << 20;
     // Which record section ReadObjects reads.
     static constexpr int kSectionImportedSides = 0;
