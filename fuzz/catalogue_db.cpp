@@ -84,12 +84,31 @@ std::string MakeDatabase(eDatabase db, bool current)
     return bytes;
 }
 
-// The quote and greenhouse databases every run starts from.
+// The quote and greenhouse databases every run starts from: made by an
+// older version and brought up to the current schema once, beside a sound
+// object database, as a program finds them at every start after its first.
+// Holding no rows, their own upgrade reads nothing of the object database,
+// so it is done once, not for every input.
 const std::string& Sound(eDatabase db)
 {
-    static const std::string quote = MakeDatabase(eDatabase::Quote, false);
-    static const std::string greenhouse = MakeDatabase(eDatabase::Greenhouse, false);
-    return db == eDatabase::Quote ? quote : greenhouse;
+    static const std::pair<std::string, std::string> upgraded = [] {
+        FuzzQuietUi& ui = FuzzInstallQuietUi();
+        const std::string quote = MakeDatabase(eDatabase::Quote, false);
+        const std::string greenhouse = MakeDatabase(eDatabase::Greenhouse, false);
+        const std::string object = MakeDatabase(eDatabase::Object, true);
+        FuzzWriteFile(File(eDatabase::Quote), quote);
+        FuzzWriteFile(File(eDatabase::Greenhouse), greenhouse);
+        FuzzWriteFile(File(eDatabase::Object), object);
+        const int before = ui.boxes;
+        CheckDatabaseFields();
+        if (ui.boxes != before)
+            std::abort(); // sound databases upgrade without a word
+        std::pair<std::string, std::string> both(ReadBytes(File(eDatabase::Quote)), ReadBytes(File(eDatabase::Greenhouse)));
+        for (eDatabase d : {eDatabase::Quote, eDatabase::Greenhouse, eDatabase::Object})
+            RemoveDatabase(d);
+        return both;
+    }();
+    return db == eDatabase::Quote ? upgraded.first : upgraded.second;
 }
 
 std::set<std::string> Columns(CSqlConnection& c, const std::string& table)
