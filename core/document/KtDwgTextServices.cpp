@@ -17,9 +17,8 @@ namespace {
 
 using F = KtTextFragment;
 
-// The logical font is made at this height when the row gives none, and its
-// width is a whole number at that height.
-constexpr double kLogicalHeight = 2048.0;
+// The em, in pixels, at which a face's cell is measured.
+constexpr int kMeasuringEm = 2048;
 // Without a usable width ratio the average character is this part of an em.
 constexpr double kPlainAverage = 0.5;
 
@@ -52,16 +51,6 @@ KtTbl_COLOR* Colors(KtDwg* dwg)
 }
 
 } // namespace
-
-double KtDwgTextServices::Stretch(std::int32_t fontType, double rowWidthRatio, double strokeScale, double widthFactor)
-{
-    if (!std::isfinite(rowWidthRatio) || !(rowWidthRatio > 0.0) || !std::isfinite(widthFactor))
-        return 0.0;
-    // Only a stroke font row scales its strokes.
-    const double k = fontType == 0 && std::isfinite(strokeScale) && strokeScale != 0.0 ? strokeScale : 1.0;
-    const double width = std::fabs(std::trunc(kLogicalHeight * widthFactor * k / rowWidthRatio));
-    return width / kLogicalHeight;
-}
 
 std::int32_t KtDwgTextServices::FaceCharset(const std::string& face)
 {
@@ -111,14 +100,20 @@ bool KtDwgTextServices::Advances(std::uint32_t row, double widthFactor, std::uin
     if (!FontRecord(row, record))
         return false;
     const std::string face(record.faceName, strnlen(record.faceName, sizeof record.faceName));
-    const double stretch = Stretch(record.fontType, record.widthFactor, record.secondRatio, widthFactor);
+    const double stretch = record.Stretch(widthFactor);
     if (face.empty() || !(stretch > 0.0))
         return false;
     // The effects belong to outline faces; a stroke font is drawn plain.
     const bool outline = (static_cast<std::uint32_t>(record.fontType) & kFontTypeTrueType) != 0;
     const bool bold = outline && (flags & F::kBold);
     const bool italic = outline && (flags & F::kItalic);
-    return KtTextPangoAdvances(face, bold, italic, stretch, text, advances);
+    // The run's height is the face's outline ascent, so its advances are
+    // counted in the em the face is drawn at for that height.
+    int cell = 0, leading = 0;
+    if (!KtTextPangoFontMetrics(face, bold, italic, kMeasuringEm, cell, leading))
+        return false;
+    const double em = record.EmOfHeight(double(cell) / kMeasuringEm);
+    return em > 0.0 && KtTextPangoAdvances(face, bold, italic, stretch * em, text, advances);
 }
 
 double KtDwgTextServices::AverageAdvance(std::uint32_t row) const

@@ -13,9 +13,10 @@ public:
     std::uint32_t DefaultFont() const override;
     std::string FontName(std::uint32_t row) const override;
     int FontCharset(std::uint32_t row) const override;
-    // The row's face, bold and italic from the flags for an outline face, and
-    // the glyphs widened by the logical font's width over its height:
-    // widthFactor times the row's stroke scale over the row's width ratio.
+    // The row's face, bold and italic from the flags for an outline face, in
+    // the em a text of height 1 is drawn at, widened as the row stretches the
+    // face at widthFactor (KtGeFontRecord), so that the renderer draws each
+    // glyph as wide as it measures here.
     bool Advances(std::uint32_t row, double widthFactor, std::uint32_t flags, const std::string& text,
                   std::vector<double>& advances) const override;
     double AverageAdvance(std::uint32_t row) const override;
@@ -31,8 +32,4 @@ public:
     // The character set of the font table's row of a face name, -1 when the
     // table has none: what the font texts of the application ask.
     static std::int32_t FaceCharset(const std::string& face);
-
-    // The stretch Advances gives the glyphs of a row at a width factor; 0
-    // when the row has no usable width ratio.
-    static double Stretch(std::int32_t fontType, double rowWidthRatio, double strokeScale, double widthFactor);
 };

@@ -78,6 +78,8 @@ public:
         int height = 0, width = 0, escapement = 0, weight = 400;
         bool italic = false, underline = false, strike = false;
         std::string face;
+        // The widening of the glyphs the font row gives, 0 without one.
+        double rowStretch = 0.0;
     };
     FontChoice MakeFont(double width, double height, const KtGeAngle& angle, int faceRow, unsigned long flags);
     void RealizeFont(double width, double height, KtGeAngle angle, int faceRow, unsigned long flags);

@@ -230,15 +230,17 @@ KtRendererCAD2D::FontChoice KtRendererCAD2D::MakeFont(double width, double heigh
     KtGeFontRecord rec;
     KtDCDrawing* dwg = m_pDC->GetDwg();
     const bool haveRecord = dwg && dwg->FontRecord(faceRow, rec);
-    const double hf = haveRecord && std::isfinite(rec.heightRatio) && rec.heightRatio != 0 ? rec.heightRatio : 1.0;
-    const double wf = haveRecord && std::isfinite(rec.secondRatio) && rec.secondRatio != 0 ? rec.secondRatio : 1.0;
+    const double hf = haveRecord ? rec.HeightFactor() : 1.0;
+    FontChoice f;
+    // A row that lists the face's average width stretches it as the text
+    // services measure it.
+    f.rowStretch = haveRecord && height != 0 ? rec.Stretch(width / height) : 0.0;
     if (haveRecord && rec.fontType == 0) {
-        width *= wf;
+        width *= rec.StrokeScale();
         height *= hf;
     } else if (haveRecord && (rec.fontType & 0x4)) {
         height *= hf;
     }
-    FontChoice f;
     f.weight = (flags & 0x1) ? 700 : 400;
     f.italic = (flags & 0x2) != 0;
     f.underline = (flags & 0x4) != 0;
@@ -277,7 +279,8 @@ void KtRendererCAD2D::RealizeFont(double width, double height, KtGeAngle angle, 
     const FaceCell& cell = m_text->Cell(d);
     const double em = m_font.height / cell.cell;
     pango_font_description_set_absolute_size(d, em * PANGO_SCALE);
-    m_text->stretch = std::clamp(m_font.width / (cell.averageWidth * em), 1.0e-3, 1.0e3);
+    const double stretch = m_font.rowStretch > 0 ? m_font.rowStretch : m_font.width / (cell.averageWidth * em);
+    m_text->stretch = std::clamp(stretch, 1.0e-3, 1.0e3);
     m_text->font = d;
     m_hasFont = true;
     m_keyFace = faceRow;

@@ -5,6 +5,10 @@
 // marker table answers the marker entities.
 #include <gtest/gtest.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BBOX_H
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +23,7 @@
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbMarker.h"
 #include "core/entities/KtDbText.h"
+#include "core/render/KtDC.h"
 #include "core/services/KtServices.h"
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtTblFontSource.h"
@@ -26,8 +31,11 @@
 #include "core/tables/KtTblPalette.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGeExtent.h"
+#include "geometry/records/KtGeFont.h"
 #include "geometry/records/KtGeFontRecord.h"
+#include "platform/PfDrawTarget.h"
 #include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/render/KtRenderFakes.h"
 
 namespace {
 
@@ -52,14 +60,22 @@ std::uint32_t BigEndian(const std::string& d, std::size_t at, int bytes)
     return v;
 }
 
-// The advance of a letter of the monospaced face over its em, from the
-// font's own tables: the last advance of 'hmtx' (every glyph past the
-// metrics count takes it) over the em square of 'head'.
-double MonoAdvanceInEms()
+// The monospaced face's numbers from its own tables: the advance of a
+// letter over the em (the last advance of 'hmtx', which every glyph past the
+// metrics count takes, over the em square of 'head'), and the em of a text
+// of height 1. A text's height is the face's typographic ascent (OS/2), and
+// its cell, the Windows ascent and descent, the em and its internal leading,
+// so the em stands em square / typographic ascent to the height.
+struct MonoNumbers {
+    double advanceInEms = 0;
+    double emOfHeight = 0;
+};
+
+MonoNumbers ReadMono()
 {
     std::ifstream in(kData / "fonts" / "LiberationMono-Regular.ttf", std::ios::binary);
     const std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::uint32_t head = 0, hhea = 0, hmtx = 0;
+    std::uint32_t head = 0, hhea = 0, hmtx = 0, os2 = 0;
     const std::uint32_t tables = BigEndian(d, 4, 2);
     for (std::uint32_t i = 0; i < tables; ++i) {
         const std::string tag = d.substr(12 + 16 * i, 4);
@@ -70,11 +86,14 @@ double MonoAdvanceInEms()
             hhea = offset;
         else if (tag == "hmtx")
             hmtx = offset;
+        else if (tag == "OS/2")
+            os2 = offset;
     }
-    const std::uint32_t em = BigEndian(d, head + 18, 2);
+    const double em = BigEndian(d, head + 18, 2);
     const std::uint32_t metrics = BigEndian(d, hhea + 34, 2);
     const std::uint32_t advance = BigEndian(d, hmtx + 4 * (metrics - 1), 2);
-    return double(advance) / double(em);
+    const double typoAscent = static_cast<std::int16_t>(BigEndian(d, os2 + 68, 2));
+    return {double(advance) / em, em / typoAscent};
 }
 
 class KtServicesTest : public KtDwgFileFixture {
@@ -120,9 +139,10 @@ protected:
 };
 
 // A text in a named font saves the font's name, reopens on the font's row
-// and measures by that face: n letters of height h are n * advance * h wide
-// at the width factor that gives the face its own width (the row's width
-// ratio), and twice that at twice the factor.
+// and measures by that face: n letters of height h are n * advance * em wide,
+// em being the face's em for that height, at the width factor that gives the
+// face its own width (the row's width ratio), and twice that at twice the
+// factor.
 TEST_F(KtServicesTest, ASavedTextReopensInItsFontMeasuredByIt)
 {
     const int mono = FontRow(kMono);
@@ -148,7 +168,9 @@ TEST_F(KtServicesTest, ASavedTextReopensInItsFontMeasuredByIt)
     ASSERT_TRUE(Load(*again, file));
     const std::vector<KtDbText*> texts = Texts(*again);
     ASSERT_EQ(texts.size(), 2u);
-    const double expected = double(text.size()) * MonoAdvanceInEms() * height;
+    const MonoNumbers face = ReadMono();
+    ASSERT_GT(face.emOfHeight, 0) << "the fixture font cannot be read";
+    const double expected = double(text.size()) * face.advanceInEms * face.emOfHeight * height;
     for (int k = 0; k < 2; ++k) {
         ASSERT_NE(texts[k], nullptr);
         ASSERT_EQ(texts[k]->fragments().GetSize(), 1);
@@ -156,6 +178,94 @@ TEST_F(KtServicesTest, ASavedTextReopensInItsFontMeasuredByIt)
         EXPECT_EQ(run.Font(), static_cast<std::uint32_t>(mono)) << k;
         EXPECT_EQ(run.TextString(), text);
         EXPECT_NEAR(run.Width(), expected * (k + 1), expected * 1e-4) << "width factor " << k + 1;
+    }
+}
+
+// The outline box and advance of "H" in a font file, read by FreeType, in
+// design units.
+struct LetterH {
+    double inkWidth = 0, advance = 0;
+};
+
+LetterH ReadH(const std::filesystem::path& file)
+{
+    LetterH h;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return h;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, file.string().c_str(), 0, &face) == 0) {
+        if (FT_Load_Char(face, 'H', FT_LOAD_NO_SCALE) == 0) {
+            FT_BBox box;
+            FT_Outline_Get_BBox(&face->glyph->outline, &box);
+            h.inkWidth = double(box.xMax - box.xMin);
+            h.advance = double(face->glyph->metrics.horiAdvance);
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return h;
+}
+
+// A drawn text is as wide as it measures: "H", drawn by the 2D renderer at
+// the advance its run measures, inks its outline's share of that advance
+// (outline width over advance, from the font file), at the face's own width
+// factor, wider and narrower, so glyphs neither overlap nor stand apart from
+// the places the layout gives them. In the face standing in for Arial and in
+// the monospaced one, whose own average width is not the row's.
+TEST_F(KtServicesTest, ADrawnTextIsAsWideAsItMeasures)
+{
+    auto& fonts = dynamic_cast<KtTbl_FONT&>(FontTable());
+    const struct {
+        int row;
+        std::filesystem::path file;
+    } faces[] = {
+        {fonts.GetDefaultFont(), kData / ".." / ".." / ".." / "text" / "tests" / "data" / "fonts" /
+                                     "LiberationSans-Regular.ttf"},
+        {FontRow(kMono), kData / "fonts" / "LiberationMono-Regular.ttf"},
+    };
+    KtFakeDCApp app;
+    const double height = 6.0;
+    for (const auto& face : faces) {
+        const LetterH letter = ReadH(face.file);
+        ASSERT_GT(letter.advance, 0) << face.file << " cannot be read";
+        ASSERT_GE(face.row, 0);
+        KtGeFontRecord record;
+        ASSERT_TRUE(fonts.GetFontRecord(face.row, record));
+        for (const double factor : {record.widthFactor, 2.0 * record.widthFactor, 0.5 * record.widthFactor}) {
+            auto dwg = NewDrawing();
+            F format;
+            format.SetHeight(height);
+            format.SetFont(static_cast<std::uint32_t>(face.row));
+            KtDbText* text = Place(*dwg, "H", format, factor);
+            std::vector<float> widths;
+            text->fragments()[0].CharWidths(0, widths);
+            ASSERT_EQ(widths.size(), 1u);
+
+            // Ten pixels to the unit.
+            KtPlanFixture plan(600, 300, KtGeBox2d(0, 0, 60, 30));
+            ASSERT_TRUE(plan.Attach());
+            plan.drawing.fonts[face.row] = record;
+            plan.dc->SetPen(plan.drawing.AddPen(0, 1), 0, 0);
+            KtGeFont font;
+            font.SetHeight(height).SetWidthFactor(factor).SetFaceRow(face.row);
+            plan.dc->SetFont(font);
+            HvFloatArray advances;
+            advances.Add(widths[0]);
+            plan.dc->DrawTextA("H", KtGePoint3d(20, 8, 0), &advances, 0, -1, -1);
+
+            int left = plan.image->Width(), right = -1;
+            for (int y = 0; y < plan.image->Height(); ++y)
+                for (int x = 0; x < plan.image->Width(); ++x)
+                    if (plan.image->GetPixel(x, y) != 0xFFFFFFu) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            ASSERT_GE(right, left) << record.faceName << " at " << factor << ": nothing drawn";
+            // The ink holds the pixels whose centres lie inside the outline.
+            const double expected = widths[0] * 10.0 * letter.inkWidth / letter.advance;
+            EXPECT_NEAR(right - left + 1, expected, 1.5) << record.faceName << " at width factor " << factor;
+        }
     }
 }
 
