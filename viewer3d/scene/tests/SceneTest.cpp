@@ -912,6 +912,34 @@ std::vector<std::string> ListedEntries(const std::string& archive)
     return names;
 }
 
+// An imported model's record keeps its scale in its Path: a save writes the
+// model's scale as "%f" does, six decimals, whatever text the scale was read
+// from; a Path that is no number gave the model the scale 1.
+TEST_F(SceneWork, ASavedModelsPathIsItsScaleWithSixDecimals)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {{"2.5", "2.500000"}, {"0.125", "0.125000"},
+        {"none", "1.000000"}};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto& [read, written] = cases[i];
+        const std::string text = ReplaceAll(Fixture("solidor-every-section.vew"), "Path = \"1.500000\"",
+            "Path = \"" + read + "\"");
+        const std::string name = "Scaled" + std::to_string(i);
+        CLumoraSolidorView* view = Open(Project(name, {{name + ".vew", text}, {name + "_Bottom.png", Png(64, 48)},
+            {name + "_Back.png", Png(64, 24)}, {"Gazebo.zip", ModelResources("Gazebo")}}));
+        ASSERT_NE(view, nullptr) << read;
+        ASSERT_TRUE(view->GetRenderer()->BuildSucceeded()) << read;
+        const std::string saved = (folder.Path() / (name + " saved.vd3")).string();
+        ASSERT_TRUE(view->GetDocument()->OnSaveDocument(wxString::FromUTF8(saved))) << read;
+        C3DProjectFile reopened;
+        ASSERT_TRUE(reopened.Extract(saved.c_str())) << read;
+        C3DObjectInfoArray models;
+        ASSERT_EQ(reopened.ReadObjects(models, C3DProjectFile::kSectionImportedObjects), 1) << read;
+        EXPECT_EQ(models[0].Path, written) << "read from \"" << read << "\"";
+        view->GetDocument()->Modify(false);
+        app->GetDocManager()->CloseDocument(view->GetDocument(), true);
+    }
+}
+
 TEST_F(SceneWork, ASavedProjectReadsBackWithEverythingItHeld)
 {
     // The golden project of the 3D editor with every section.
