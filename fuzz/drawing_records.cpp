@@ -81,8 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static QuietUi ui;
     PfSetUi(&ui);
+    // One set of tables for the whole run, as a program keeps it while it
+    // opens drawing after drawing; building it costs more than most reads.
+    static const std::unique_ptr<KtTables> tables = KtTablesInitTables();
     {
-        std::unique_ptr<KtTables> tables = KtTablesInitTables();
         KtDwg dwg;
         dwg.Create();
         const char kind = char(data[0]);
