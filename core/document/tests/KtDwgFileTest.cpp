@@ -1304,7 +1304,7 @@ TEST_F(KtDwgFileTest, EntitiesOfKindsThisBuildDoesNotKnowAreToldOnceAndTheDrawin
     EXPECT_EQ(again->IsReadOnly(), 1);
     ASSERT_EQ(m_out.boxes.size(), 1u);
     EXPECT_NE(m_out.boxes[0].text.find("Later.vdn"), std::string::npos) << m_out.boxes[0].text;
-    EXPECT_NE(m_out.boxes[0].text.find("2 objects of kinds this program does not know are left out."),
+    EXPECT_NE(m_out.boxes[0].text.find("Objects of kinds this program does not know are left out: 2."),
         std::string::npos)
         << m_out.boxes[0].text;
     KtSetDocHost(before);
