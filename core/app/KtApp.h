@@ -234,6 +234,7 @@ public:
 
     // The menu builder of the frame layer (null: none yet, no menus).
     void SetMenuBuilder(KtMenuBuilder* builder) { m_menuBuilder = builder; }
+    KtMenuBuilder* MenuBuilder() const { return m_menuBuilder; }
     // The menus of kind 2 (base), 8 (in-place server), 9 (in-place
     // container), 7 (embedded) and 3 (2D); null without a menu builder.
     virtual PfMenu* LoadBaseMenu();
@@ -451,6 +452,8 @@ public:
     // What the command operations read of the program (null: none yet).
     void SetCommandSources(KtCmdDrawingSource* drawing, KtCmdViewSource* views, KtCmdStackSource* stack,
         KtCmdHostSource* host);
+    // The drawing source of the four, which are installed together.
+    KtCmdDrawingSource* DrawingSource() const { return m_drawingSource; }
 
     uint32_t m_appFlags = 0;
     uint32_t m_appFlags2 = 0;

@@ -1,10 +1,15 @@
 #include "core/entities/KtEvent.h"
 
+#include <utility>
+
 namespace {
 KtEvent::ActiveViewSource g_activeView = nullptr;
 } // namespace
 
-void KtEvent::SetActiveViewSource(ActiveViewSource source) { g_activeView = source; }
+KtEvent::ActiveViewSource KtEvent::SetActiveViewSource(ActiveViewSource source)
+{
+    return std::exchange(g_activeView, source);
+}
 
 KtEvent::KtEvent(KtView* view, uint32_t flags) { SetDefault(view, flags); }
 

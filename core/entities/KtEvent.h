@@ -101,9 +101,9 @@ public:
     void SetWorldPoint(const KtGePoint3d& p, unsigned n = 0) { m_world[n < 3 ? n : 0] = p; }
 
     // Where events without a view find the active view; the command layer
-    // installs it (null: none).
+    // installs it (null: none) and is answered the one installed before.
     using ActiveViewSource = KtView* (*)();
-    static void SetActiveViewSource(ActiveViewSource source);
+    static ActiveViewSource SetActiveViewSource(ActiveViewSource source);
 
 private:
     KtView* m_view = nullptr;

@@ -10,14 +10,17 @@
 #include "core/app/KtAppFront.h"
 #include "core/app/KtAppRoad.h"
 #include "core/app/KtAppResources.h"
+#include "core/app/KtCommandSources.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/document/KtDwgHost.h"
+#include "core/document/KtFilters.h"
 #include "core/edit/KtEditHost.h"
 #include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtDbText.h"
 #include "core/entities/KtEntityTypes.h"
+#include "core/entities/KtEvent.h"
 #include "core/entities/KtPolyEntities.h"
 #include "core/geomops/KtPolyEmitter.h"
 #include "core/render/KtDCHosts.h"
@@ -32,7 +35,9 @@
 #include "core/util/KtAppCommands.h"
 #include "core/util/KtAppContext.h"
 #include "core/views/KtBars.h"
+#include "core/views/KtLastMenu.h"
 #include "core/views/KtMDIFrame.h"
+#include "platform/PfImage.h"
 #include "platform/PfServiceSlots.h"
 
 namespace {
@@ -89,6 +94,8 @@ const Entry kSlots[] = {
     // Drawings and their documents.
     {"drawing host", [] { return PfServiceImplementationOrDefault<KtDwgHost>(KtDwgGetHost()); }},
     {"document host", [] { return PfServiceImplementation(Peek<KtDocHost*>(&KtSetDocHost)); }},
+    {"native drawing file",
+     [] { return Call(static_cast<bool>(Peek<KtNativeFile>(&KtFilterSetNativeFile).makeFilter)); }},
     // The application object.
     {"font character sets", [] { return Call(Peek<KtFontCharsetLookup>(&KtSetFontCharsetLookup) != nullptr); }},
     {"command names", [] { return Call(Peek<KtCommandNameLookup>(&KtSetCommandNameLookup) != nullptr); }},
@@ -98,10 +105,17 @@ const Entry kSlots[] = {
     {"application front",
      [] { return KtGetApp() ? PfServiceImplementation(KtGetApp()->Front()) : std::string(); }},
     {"command road", [] { return KtGetApp() ? PfServiceImplementation(KtGetApp()->RoadHost()) : std::string(); }},
+    {"menu builder", [] { return KtGetApp() ? PfServiceImplementation(KtGetApp()->MenuBuilder()) : std::string(); }},
+    {"command sources",
+     [] { return KtGetApp() ? PfServiceImplementation(KtGetApp()->DrawingSource()) : std::string(); }},
     // Dialogs, input and commands.
     {"dialog host", [] { return PfServiceImplementationOrDefault<KtDlgHost>(KtGetDlgHost()); }},
     {"edit host", [] { return PfServiceImplementationOrDefault<KtEditHost>(KtGetEditHost()); }},
     {"command host", [] { return PfServiceImplementationOrDefault<KtCmdHost>(KtGetCmdHost()); }},
+    {"active view of input events",
+     [] { return Call(Peek<KtEvent::ActiveViewSource>(&KtEvent::SetActiveViewSource) != nullptr); }},
+    {"macro queue of the macro menu",
+     [] { return Call(static_cast<bool>(Peek<KtLastMenuQueue>(&KtSetLastMenuQueue))); }},
     // The drawing windows.
     {"frame bars", [] { return PfServiceImplementationOrDefault<KtFrameBars>(KtTheFrameBars()); }},
     {"bar factory", [] { return PfServiceImplementationOrDefault<KtBarFactory>(KtTheBarFactory()); }},

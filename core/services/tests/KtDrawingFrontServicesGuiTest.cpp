@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/services/KtServices.h"
@@ -49,36 +50,67 @@ protected:
     KtAppCommands* m_commandsBefore = nullptr;
 };
 
+// Every slot is accounted for: the drawing core's services and the drawing
+// windows' front fill theirs with the implementation a drawing program
+// installs, the program's own identity, settings and window bridge hold what
+// this test gives in the program's place, and the rest are listed by what
+// they wait for.
 TEST_F(KtDrawingFrontServices, TheServicesAndTheDrawingWindowsFrontFillTheirSlots)
 {
     KtInstallServices();
     front = std::make_unique<KtViewsFront>(app, "kt2_services_gui_tests");
     front->SetFrameLayout("Verdigo", {});
     ASSERT_NE(front->CreateMainFrame(), nullptr);
-    const std::map<std::string, std::string> slots = PfTestServiceSlotsNow();
-    const struct {
-        const char* slot;
-        const char* implementation;
-    } rows[] = {
+    const std::vector<PfTestFilledSlot> filled = {
+        // The drawing windows' front.
         {"application front", "KtViewsFront"},
         {"command host", "KtViewsCmdHost"},
+        {"active view of input events", "call"},
         {"command names", "call"},
         {"command road", "KtViewsRoadHost"},
+        {"command sources", "KtViewsDrawingSource"},
+        {"menu builder", "KtMenuAppBuilder"},
         {"main frame menus", "call"},
+        {"dialog host", "KtAppDlgHost"},
+        // The drawing core's services.
+        {"application tables", "KtTables"},
         {"text services", "KtDwgTextServices"},
         {"entity aids and marker table", "KtDwgAidsHost"},
         {"text entity host", "KtDwgTextHost"},
+        {"entity type table", "EntityTypeRows"},
+        {"curve services", "KtPolyServices"},
+        {"polyline entity maker", "KtPolyMaker"},
         {"file services", "KtFilterServices"},
         {"document host", "KtFilterCatalogue"},
         {"file filters", "call"},
         {"native file filter", "call"},
+        {"native drawing file", "call"},
         {"font character sets", "call"},
+        // The program's own, given here by the test in the program's place.
+        {"application commands", "KtMenuTestApp"},
+        {"application context", "KtTestApp"},
+        {"number settings", "KtTestNumberSettings"},
+        {"window bridge", "PfTestUi"},
     };
-    for (const auto& row : rows) {
-        const auto it = slots.find(row.slot);
-        ASSERT_NE(it, slots.end()) << row.slot;
-        EXPECT_EQ(it->second, row.implementation) << row.slot;
-    }
+    const std::vector<PfTestWaitingSlot> waiting = {
+        {"bar factory", "the tool bars and edit bars"},
+        {"document templates", "the drawing programs' document templates"},
+        {"drawing context application", "the drawing windows' sheet colour, settings and 3D state"},
+        {"drawing host", "the drawing windows' views, rulers and current pen"},
+        {"edit host", "the point and entity input of the drawing windows"},
+        {"frame bars", "the docking bars of the main frame"},
+        {"idle painting of views", "the drawing windows' idle painting"},
+        {"macro queue of the macro menu", "the macro language"},
+        {"marker shapes of the marker table", "the marker shape geometry that draws markers"},
+        {"new-drawing wizard rows", "the new-drawing wizards"},
+        {"palette colour mixing", "the colour-value class of the palette dialogs"},
+        {"polyline emitter", "the polyline builder's drawing, which adds the polylines it builds"},
+        {"snap finders", "object snap"},
+        {"texture rows", "the textures of 3D materials"},
+        {"view application", "the drawing windows' views"},
+    };
+    for (const std::string& problem : PfTestCheckServiceReport(PfTestServiceSlotsNow(), filled, waiting))
+        ADD_FAILURE() << problem;
 }
 
 } // namespace
