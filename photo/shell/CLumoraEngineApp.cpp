@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include <glib-unix.h>
-#include <gtk/gtk.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -26,6 +25,7 @@
 #include "resources/pictavo/PictavoStringIds.h"
 #include "util/db/HvDbBackup.h"
 #include "util/dialogs/CHvDlgZonePicker.h"
+#include "util/dialogs/HvUIRequestEnd.h"
 #include "util/sql/CRegistry.h"
 
 namespace pictavo {
@@ -237,23 +237,16 @@ bool CLumoraEngineApp::OnInit()
     g_unix_signal_add(
         SIGTERM,
         [](gpointer) -> gboolean {
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal())
-                    dialog->EndModal(wxID_CANCEL);
-            // Message boxes and the file choosers are the toolkit's own
-            // dialogs, each in a loop of its own that EndModal does not reach:
-            // they are answered as their close button would.
-            GList* tops = gtk_window_list_toplevels();
-            for (GList* t = tops; t; t = t->next)
-                if (GTK_IS_DIALOG(t->data) && gtk_widget_get_visible(GTK_WIDGET(t->data)))
-                    gtk_dialog_response(GTK_DIALOG(t->data), GTK_RESPONSE_DELETE_EVENT);
-            g_list_free(tops);
-            if (auto* app = dynamic_cast<CLumoraEngineApp*>(wxTheApp); app && app->m_pMainFrame)
-                app->m_pMainFrame->Close();
-            // The closed frame is deleted, and the program ends, in the
-            // toolkit's idle time, which a signal alone does not bring: with
-            // no dialog to end and no input coming the program would wait.
-            wxWakeUpIdle();
+            // The window closes once every box is answered and the code that
+            // waited on it has gone on.
+            HvUIRequestEnd([] {
+                if (auto* app = dynamic_cast<CLumoraEngineApp*>(wxTheApp); app && app->m_pMainFrame)
+                    app->m_pMainFrame->Close();
+                // The closed frame is deleted, and the program ends, in the
+                // toolkit's idle time, which a signal alone does not bring:
+                // with no dialog to end and no input coming it would wait.
+                wxWakeUpIdle();
+            });
             return G_SOURCE_CONTINUE;
         },
         nullptr);

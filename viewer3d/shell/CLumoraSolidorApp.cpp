@@ -1,13 +1,11 @@
 #include "viewer3d/shell/CLumoraSolidorApp.h"
 
-#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include <glib-unix.h>
-#include <gtk/gtk.h>
 #include <unistd.h>
 
 #include <wx/dialog.h>
@@ -26,6 +24,7 @@
 #include "resources/solidor/SolidorStringIds.h"
 #include "util/db/HvDbSchema.h"
 #include "util/dialogs/CHvRecentFiles.h"
+#include "util/dialogs/HvUIRequestEnd.h"
 #include "viewer3d/shell/SolidorRecentFiles.h"
 #include "util/sql/CRegistry.h"
 #include "viewer3d/projectfile/CDbLandscape_ex.h"
@@ -284,72 +283,15 @@ bool CLumoraSolidorApp::InitOgre()
     return false;
 }
 
-namespace {
-
-// Ends every modal dialog and box open now, as its close button would; true
-// when there was one. The program's own dialogs end their modal loops; the
-// message boxes and file choosers are the toolkit's dialogs, each in a loop
-// of its own that EndModal does not reach, and are answered instead.
-bool EndOpenModals()
-{
-    bool ended = false;
-    std::vector<GtkWidget*> endedDialogs;
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal()) {
-            endedDialogs.push_back(dialog->GetHandle());
-            dialog->EndModal(wxID_CANCEL);
-            ended = true;
-        }
-    GList* tops = gtk_window_list_toplevels();
-    for (GList* t = tops; t; t = t->next) {
-        GtkWidget* top = GTK_WIDGET(t->data);
-        if (GTK_IS_DIALOG(top) && gtk_widget_get_visible(top)
-            && std::find(endedDialogs.begin(), endedDialogs.end(), top) == endedDialogs.end()) {
-            gtk_dialog_response(GTK_DIALOG(top), GTK_RESPONSE_DELETE_EVENT);
-            ended = true;
-        }
-    }
-    g_list_free(tops);
-    return ended;
-}
-
-// The turns of 20 ms an end request waits for the loops of ended boxes to
-// return, so that a loop that never returns cannot hold the end back.
-constexpr int kEndTurns = 250;
-
-} // namespace
-
 void CLumoraSolidorApp::RequestEnd()
 {
-    if (m_endTurns > 0)
-        return;
-    m_endTurns = kEndTurns;
-    ContinueEnd();
-}
-
-void CLumoraSolidorApp::ContinueEnd()
-{
-    // The code that waited on an ended box goes on once the box's loop has
-    // returned, and may open another; the main window closes only from the
-    // main loop itself, with no box left over it.
-    const bool ended = EndOpenModals();
-    if ((ended || g_main_depth() > 1) && --m_endTurns > 0) {
-        g_timeout_add(
-            20,
-            [](gpointer) -> gboolean {
-                if (CLumoraSolidorApp* app = SolidorApp())
-                    app->ContinueEnd();
-                return G_SOURCE_REMOVE;
-            },
-            nullptr);
-        return;
-    }
-    m_endTurns = 0;
-    if (m_pMainFrame) {
-        m_pMainFrame->Close(true);
-        m_pMainFrame = nullptr;
-        ExitMainLoop();
-    }
+    HvUIRequestEnd([] {
+        if (CLumoraSolidorApp* app = SolidorApp(); app && app->m_pMainFrame) {
+            app->m_pMainFrame->Close(true);
+            app->m_pMainFrame = nullptr;
+            app->ExitMainLoop();
+        }
+    });
 }
 
 int CLumoraSolidorApp::OnExit()

@@ -116,7 +116,6 @@ public:
 private:
     void StartIpcServer();
     void ShowStartMessage(const std::string& text);
-    void ContinueEnd();
 
     std::unique_ptr<CSolidorEngine> m_engine;
     std::unique_ptr<wxDocManager> m_pDocManager;
@@ -126,8 +125,6 @@ private:
     WxSolidorUi m_ui;
     PfUi* m_previousUi = nullptr;
     bool m_mouseFlushed = false;
-    // The turns an end request still waits for boxes to go; 0 when none runs.
-    int m_endTurns = 0;
 };
 
 // The application object while it runs; null in tests that make none.
