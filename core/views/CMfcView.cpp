@@ -184,7 +184,7 @@ bool CMfcView::Create(wxWindow* parent, int id, const wxRect& rect, CCreateConte
     // 6.
     m_dc->SetView(m_view.get());
     KtViews().activeView = this;
-    KtViews().activeDrawing = drawing;
+    KtViewsSetActiveDrawing(drawing);
     CRect client;
     GetClientRect(client);
     if (is3D) {
@@ -265,7 +265,7 @@ void CMfcView::OnActivateView(bool activate, CMfcView*, CMfcView*)
     KtDwg* drawing = DrawingOf(m_document);
     const bool changed = state.activeView && DrawingOf(state.activeView->GetDocument()) != drawing;
     state.activeView = this;
-    state.activeDrawing = drawing;
+    KtViewsSetActiveDrawing(drawing);
     // 3.
     command = KtViewsActiveCommand();
     if (changed && command && !(command->GetCommandFlags() & CMF_ANYDRAWING) && app)
@@ -287,7 +287,7 @@ void CMfcView::OnDestroy()
     KtViewsState& state = KtViews();
     if (state.activeView == this) {
         state.activeView = nullptr;
-        state.activeDrawing = nullptr;
+        KtViewsSetActiveDrawing(nullptr);
     }
     ClearRuler();
     KtDoc* doc = m_document;

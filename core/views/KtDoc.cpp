@@ -73,7 +73,7 @@ KtDoc::~KtDoc()
     for (CMfcView* view : m_views)
         view->DetachDocument();
     if (KtViews().activeDrawing == m_drawing.get())
-        KtViews().activeDrawing = nullptr;
+        KtViewsSetActiveDrawing(nullptr);
 }
 
 bool KtDoc::OnNewDocument()
@@ -178,7 +178,7 @@ void KtDoc::UpdateFrameCounts()
 void KtDoc::OnActivateDoc(int activate, KtDoc* /*activated*/, KtDoc* /*deactivated*/, int /*inPlace*/)
 {
     if (activate)
-        KtViews().activeDrawing = m_drawing.get();
+        KtViewsSetActiveDrawing(m_drawing.get());
 }
 
 bool KtDoc::SaveModified()

@@ -1,6 +1,7 @@
 #include "core/views/KtViewsState.h"
 
 #include "core/commands/KtCmdStack.h"
+#include "core/document/KtDwg.h"
 
 KtViewsState& KtViews()
 {
@@ -12,4 +13,10 @@ KtCmd* KtViewsActiveCommand()
 {
     KtCmdStack* stack = KtViews().stack;
     return stack ? stack->GetActiveCommand() : nullptr;
+}
+
+void KtViewsSetActiveDrawing(KtDwg* drawing)
+{
+    KtViews().activeDrawing = drawing;
+    KtTblDrawing::SetActive(drawing);
 }

@@ -43,5 +43,8 @@ struct KtViewsState {
 
 // The one state of the program.
 KtViewsState& KtViews();
+// Makes drawing (null: none) the windows' active drawing and the current
+// drawing that entities, text runs and tables ask for.
+void KtViewsSetActiveDrawing(KtDwg* drawing);
 // The active command of the installed stack; null without one.
 KtCmd* KtViewsActiveCommand();

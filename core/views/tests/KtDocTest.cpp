@@ -13,7 +13,9 @@
 #include "core/entities/KtDbList.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/tables/KtTblDrawing.h"
 #include "core/views/KtDoc.h"
+#include "core/views/KtViewsState.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 
 namespace {
@@ -62,6 +64,24 @@ TEST_F(KtDocTest, AnOpenedFileNamesTheDocument)
     EXPECT_FALSE(doc.IsModified());
     ASSERT_NE(doc.GetDwg(), nullptr);
     EXPECT_EQ(doc.GetDwg()->GetListMain()->GetCount(), 3u);
+}
+
+// The drawing of the document that comes forward is the current drawing the
+// entities, text runs and tables ask for, and none once its document is gone.
+TEST_F(KtDocTest, AnActivatedDocumentsDrawingIsTheCurrentDrawing)
+{
+    const std::string path = WriteLines("terrace.vdn", 1);
+    {
+        KtDoc doc(nullptr);
+        std::string error;
+        ASSERT_TRUE(doc.OnOpenDocument(path, &error)) << error;
+        ASSERT_NE(doc.GetDwg(), nullptr);
+        doc.OnActivateDoc(1, &doc, nullptr, 0);
+        EXPECT_EQ(KtTblDrawing::Active(), doc.GetDwg());
+        EXPECT_EQ(KtViews().activeDrawing, doc.GetDwg());
+    }
+    EXPECT_EQ(KtTblDrawing::Active(), nullptr);
+    EXPECT_EQ(KtViews().activeDrawing, nullptr);
 }
 
 TEST_F(KtDocTest, AFileThatIsNoDrawingLeavesTheDocumentEmpty)
