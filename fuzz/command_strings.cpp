@@ -10,6 +10,7 @@
 #include "core/app/KtApp.h"
 #include "core/app/KtCommandSources.h"
 #include "core/settings/CAD_Reg.h"
+#include "platform/PfSettings.h"
 #include "platform/PfTextCodec.h"
 
 #include <climits>
@@ -78,9 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzInstallKtApp();
     const std::vector<std::string> f = fields(std::string_view(reinterpret_cast<const char*>(data), size));
     // User command 9 (id 1290): its name and its default tip are fixed texts.
-    CAD_RegWriteValue(KT_INI_TEXT, 4, "Commands", "Macro", "UserCommand9", f[0].c_str());
-    CAD_RegWriteValue(KT_INI_TEXT, 4, "Commands", "Message", "UserCommand9", f[1].c_str());
-    CAD_RegWriteValue(KT_INI_TEXT, 4, "Commands", "Tip", "User Command 9", f[2].c_str());
+    // Stored together, as a program saves a command's settings: one write.
+    {
+        PfSettings::Batch batch(KtAppSettings());
+        CAD_RegWriteValue(KT_INI_TEXT, 4, "Commands", "Macro", "UserCommand9", f[0].c_str());
+        CAD_RegWriteValue(KT_INI_TEXT, 4, "Commands", "Message", "UserCommand9", f[1].c_str());
+        CAD_RegWriteValue(KT_INI_TEXT, 4, "Commands", "Tip", "User Command 9", f[2].c_str());
+    }
 
     KtApp app;
     Drawing drawing;
@@ -127,9 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     std::abort();
                 if (bytes > 0 && kind < 4 && std::memchr(buffer, '\0', bytes) == nullptr)
                     std::abort();
-                for (size_t i = bytes; i < sizeof buffer; ++i)
-                    if (buffer[i] != 0x5A)
-                        std::abort();
+                static const std::string fill(sizeof buffer, '\x5A');
+                if (std::memcmp(buffer + bytes, fill.data(), sizeof buffer - bytes) != 0)
+                    std::abort(); // nothing written past the size given
             }
         app.IsCommandDisabled(id, 5);
         if (std::memchr(app.m_reason, '\0', sizeof app.m_reason) == nullptr)

@@ -103,17 +103,20 @@ int hexValue(char c)
 
 std::string escape(std::string_view s, std::string_view extra)
 {
-    const auto special = [&](char c) {
-        auto u = static_cast<unsigned char>(c);
-        return u < 0x20 || u == 0x7F || c == '%' || extra.find(c) != std::string_view::npos;
-    };
+    // By byte: written as %XX. One look a byte, since a value may be long.
+    bool special[256] = {};
+    for (unsigned u = 0; u < 0x20; ++u)
+        special[u] = true;
+    special[0x7F] = special[static_cast<unsigned char>('%')] = true;
+    for (char c : extra)
+        special[static_cast<unsigned char>(c)] = true;
     std::string r;
     r.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
         // Plain runs are copied whole: most texts need no escape at all.
         size_t j = i;
-        while (j < s.size() && !special(s[j]))
+        while (j < s.size() && !special[static_cast<unsigned char>(s[j])])
             ++j;
         r.append(s.substr(i, j - i));
         if (j == s.size())
