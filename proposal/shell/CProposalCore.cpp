@@ -150,14 +150,12 @@ bool CProposalCore::OpenDatabases()
 bool CProposalCore::HasCompany()
 {
     try {
-        // A new quote database holds a Company row with no name, so that
-        // proposals find their defaults; Company Setup never stores a blank
-        // name, so only a named row is a company that was set up.
+        // A new quote database holds one Company row with an empty name,
+        // which Company Setup updates. Setup refuses an empty name but takes
+        // one of blanks, so only an empty or missing name is a company that
+        // was never set up.
         CSqlDataReader r = CSqlCommand("select CompanyName from Company", m_QuoteConnection).ExecuteQuery();
-        if (!r.Read())
-            return false;
-        const std::string name = r.GetString(0);
-        return name.find_first_not_of(" \t") != std::string::npos;
+        return r.Read() && !r.GetString(0).empty();
     } catch (const std::exception& e) {
         DisplaySQLError(Parent(), e);
         return false;

@@ -394,7 +394,9 @@ TEST_P(ShellDb, StartUpPostsCompanySetupOrTheStartCommand)
         int posted;
     } cases[] = {
         {"update Company set CompanyName = 'Lee Landscapes', TaxRate = 0", kCmdStartCommand},
-        {"update Company set CompanyName = '   '", kCmdCompanySetup},
+        // Company Setup takes a name of blanks as a name.
+        {"update Company set CompanyName = '   '", kCmdStartCommand},
+        {"update Company set CompanyName = ''", kCmdCompanySetup},
         {"update Company set CompanyName = null", kCmdCompanySetup},
         {"update Company set CompanyName = 'A'", kCmdStartCommand},
         {"delete from Company", kCmdCompanySetup},
