@@ -554,6 +554,43 @@ TEST_P(ItemsDb, InstantProposalPricesItsRowsAsTheConversionDoes)
     EXPECT_DOUBLE_EQ(a[1].labor, 85.0);
 }
 
+TEST_P(ItemsDb, ChangesMadeBetweenTwoInstantProposalsReachTheSecond)
+{
+    // A run reads prices, labour rates and the company's settings once; the
+    // next run reads them again, as another program left them.
+    Exec(eDatabase::Object, "update Objects set CostMethod = null, LaborType = 1, RateID = null where ObjectID = 502");
+    Exec(eDatabase::Object, "update Subcategories set LaborType = 1, RateID = 77 where SubcategoryID = 1");
+    Exec(eDatabase::Object, "insert into LaborRate (RateID, Description, Rate) values (77, 'Crew', 42.5)");
+    Exec(eDatabase::Quote, "update Company set DescriptionOnQuote = 0");
+    const int customer = AddCustomer("Ann", "Lee", false);
+    const int g = AddGreenhouse("Deck");
+    AddItem(g, {501, 601, "Plants", {}, {}, {}, "", {}});
+    AddItem(g, {502, 602, "Plants", {}, {}, {}, "", {}});
+    CProposalHeader first;
+    const int before = CreateInstantProposal(app, g, customer, first);
+    ASSERT_GT(before, 0);
+    {
+        CSqlConnection catalogue = Open(eDatabase::Object), quote = Open(eDatabase::Quote);
+        CSqlCommand(catalogue).ExecuteNonQuery("update Prices set ListPrice = 12 where PriceID = 601");
+        CSqlCommand(catalogue).ExecuteNonQuery("update LaborRate set Rate = 50 where RateID = 77");
+        CSqlCommand(quote).ExecuteNonQuery("update Company set DescriptionOnQuote = 1");
+    }
+    CProposalHeader second;
+    const int after = CreateInstantProposal(app, g, customer, second);
+    ASSERT_GT(after, 0);
+    EXPECT_TRUE(m_messages.empty());
+    const std::vector<Row> a = Rows(before), b = Rows(after);
+    ASSERT_EQ(a.size(), 2u);
+    ASSERT_EQ(b.size(), 2u);
+    // 2 hours at the subcategory's rate.
+    EXPECT_DOUBLE_EQ(a[0].list, 10.0);
+    EXPECT_EQ(a[0].description, "Boxwood");
+    EXPECT_DOUBLE_EQ(a[1].labor, 85.0);
+    EXPECT_DOUBLE_EQ(b[0].list, 12.0);
+    EXPECT_EQ(b[0].description, "Buxus");
+    EXPECT_DOUBLE_EQ(b[1].labor, 100.0);
+}
+
 TEST_P(ItemsDb, ProjectOfUnquotedItemsGivesHeaderWithoutRows)
 {
     const int g = AddGreenhouse("Rakes");
