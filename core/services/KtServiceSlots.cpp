@@ -3,6 +3,7 @@
 // registered with what it holds: the class installed, "call" for a call, or
 // nothing while the slot gives its folder's own do-nothing answers. The
 // programs' tests read them through the service report.
+#include <memory>
 #include <string>
 
 #include "core/app/CAD_DocFile.h"
@@ -17,6 +18,7 @@
 #include "core/document/KtFilters.h"
 #include "core/edit/KtEditHost.h"
 #include "core/entities/KtCurveServices.h"
+#include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtDbText.h"
 #include "core/entities/KtEntityTypes.h"
@@ -105,6 +107,13 @@ const Entry kSlots[] = {
     {"application front",
      [] { return KtGetApp() ? PfServiceImplementation(KtGetApp()->Front()) : std::string(); }},
     {"command road", [] { return KtGetApp() ? PfServiceImplementation(KtGetApp()->RoadHost()) : std::string(); }},
+    // Each drawing's entity operations come from the application's factory
+    // with the host that factory gives them.
+    {"entity operations host",
+     [] {
+         const std::unique_ptr<KtDbEntities> ops = KtGetApp() ? KtGetApp()->GetEntitiesObject(nullptr) : nullptr;
+         return ops ? PfServiceImplementationOrDefault<KtDbEntitiesHost>(ops->Host()) : std::string();
+     }},
     {"menu builder", [] { return KtGetApp() ? PfServiceImplementation(KtGetApp()->MenuBuilder()) : std::string(); }},
     {"command sources",
      [] { return KtGetApp() ? PfServiceImplementation(KtGetApp()->DrawingSource()) : std::string(); }},

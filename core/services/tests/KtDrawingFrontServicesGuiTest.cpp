@@ -98,6 +98,7 @@ TEST_F(KtDrawingFrontServices, TheServicesAndTheDrawingWindowsFrontFillTheirSlot
         {"drawing context application", "the drawing windows' sheet colour, settings and 3D state"},
         {"drawing host", "the drawing windows' views, rulers and current pen"},
         {"edit host", "the point and entity input of the drawing windows"},
+        {"entity operations host", "the selection, bars and grips of the drawing windows"},
         {"frame bars", "the docking bars of the main frame"},
         {"idle painting of views", "the drawing windows' idle painting"},
         {"macro queue of the macro menu", "the macro language"},
