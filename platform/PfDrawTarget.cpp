@@ -324,6 +324,13 @@ bool PlainClipBoxes(cairo_t* cr, std::vector<PfRect>& boxes)
     return plain;
 }
 
+// floor(a / b) for b > 0.
+int64_t FloorDiv(int64_t a, int64_t b)
+{
+    const int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
 } // namespace
 
 void PfDrawTarget::StrokeBatch() const
@@ -401,9 +408,21 @@ bool PfDrawTarget::PixelRunsPossible()
     return m_clipPlain;
 }
 
-bool PfDrawTarget::PixelRuns(int ax, int ay, int bx, int by)
+PfDrawTarget::Pixels PfDrawTarget::OpenPixels()
 {
-    if (!PixelRunsPossible())
+    StrokeBatch();
+    auto* surface = static_cast<cairo_surface_t*>(m_surface);
+    cairo_surface_flush(surface);
+    Pixels px;
+    px.data = cairo_image_surface_get_data(surface);
+    px.stride = size_t(cairo_image_surface_get_stride(surface));
+    px.pixel = 0xFF000000u | (PfRefRed(m_penColour) << 16) | (PfRefGreen(m_penColour) << 8) | PfRefBlue(m_penColour);
+    return px;
+}
+
+bool PfDrawTarget::PixelRuns(int ax, int ay, int bx, int by, const Pixels* open)
+{
+    if (!open && !PixelRunsPossible())
         return false;
     const int64_t dx = int64_t{bx} - ax, dy = int64_t{by} - ay;
     if (dx == 0 && dy == 0)
@@ -425,13 +444,10 @@ bool PfDrawTarget::PixelRuns(int ax, int ay, int bx, int by)
     last = std::min<int64_t>(last, au - 1);
     if (first > last || m_clipBoxes.empty())
         return true;
-    StrokeBatch();
-    auto* surface = static_cast<cairo_surface_t*>(m_surface);
-    cairo_surface_flush(surface);
-    uint8_t* data = cairo_image_surface_get_data(surface);
-    const size_t stride = size_t(cairo_image_surface_get_stride(surface));
-    const uint32_t pixel =
-        0xFF000000u | (PfRefRed(m_penColour) << 16) | (PfRefGreen(m_penColour) << 8) | PfRefBlue(m_penColour);
+    const Pixels px = open ? *open : OpenPixels();
+    uint8_t* data = px.data;
+    const size_t stride = px.stride;
+    const uint32_t pixel = px.pixel;
     // A run of pixels from u = a to u = b (either order) at v.
     auto setRun = [&](int64_t a, int64_t b, int64_t v) {
         if (v < 0 || v >= vSize)
@@ -478,7 +494,8 @@ bool PfDrawTarget::PixelRuns(int ax, int ay, int bx, int by)
         }
     }
     setRun(runStart, u0 + su * last, runV);
-    cairo_surface_mark_dirty(surface);
+    if (!open)
+        cairo_surface_mark_dirty(static_cast<cairo_surface_t*>(m_surface));
     return true;
 }
 
@@ -580,11 +597,98 @@ void PfDrawTarget::PolyPolyline(const PfPoint* points, const int* counts, int ru
         m_pos = points[at - 1];
 }
 
+// The pixels whose centres lie strictly inside a triangle or convex
+// quadrilateral between pixel centres, set straight into the image; false
+// (nothing set) for any other polygon. The drawing library fills the same
+// pixels: away from the boundary its fixed-point edges decide as exact
+// ones do while the polygon is less than 256 pixels tall, and the pixels
+// on the boundary are the thin outline's, which is set over the fill.
+bool PfDrawTarget::FillConvexInside(const PfPoint* p, int n, PfColorRef colour, const Pixels& px)
+{
+    if (n < 3 || n > 4)
+        return false;
+    int64_t x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    int64_t area = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!Inside(p[i].x) || !Inside(p[i].y))
+            return false;
+        x0 = std::min<int64_t>(x0, p[i].x);
+        x1 = std::max<int64_t>(x1, p[i].x);
+        y0 = std::min<int64_t>(y0, p[i].y);
+        y1 = std::max<int64_t>(y1, p[i].y);
+        const PfPoint& q = p[(i + 1) % n];
+        area += int64_t{p[i].x} * q.y - int64_t{q.x} * p[i].y;
+    }
+    if (y1 - y0 > 255)
+        return false;
+    // Convex: every corner on the inner side of every side (or on it); a
+    // polygon without area has no inside when its corners lie on one line
+    // (a crossed one has two lobes).
+    const int64_t sign = area > 0 ? 1 : -1;
+    for (int i = 0; i < n; ++i) {
+        const PfPoint& a = p[i];
+        const PfPoint& b = p[(i + 1) % n];
+        const int64_t ex = int64_t{b.x} - a.x, ey = int64_t{b.y} - a.y;
+        for (int j = 0; j < n; ++j) {
+            const int64_t side = ex * (int64_t{p[j].y} - a.y) - ey * (int64_t{p[j].x} - a.x);
+            if (area == 0 ? side != 0 : sign * side < 0)
+                return false;
+        }
+    }
+    if (area == 0)
+        return true;
+    const uint32_t pixel = 0xFF000000u | (PfRefRed(colour) << 16) | (PfRefGreen(colour) << 8) | PfRefBlue(colour);
+    for (const PfRect& c : m_clipBoxes) {
+        const int64_t top = std::max<int64_t>(y0 + 1, c.y), bottom = std::min<int64_t>(y1 - 1, int64_t{c.Bottom()} - 1);
+        for (int64_t y = top; y <= bottom; ++y) {
+            // The centre (x, y) is inside where sign × (side × (centre − start)) > 0
+            // for every side: a bound on x from each sloped side.
+            int64_t lo = std::max<int64_t>(x0 + 1, c.x), hi = std::min<int64_t>(x1 - 1, int64_t{c.Right()} - 1);
+            for (int i = 0; i < n && lo <= hi; ++i) {
+                const PfPoint& a = p[i];
+                const PfPoint& b = p[(i + 1) % n];
+                const int64_t ex = int64_t{b.x} - a.x, ey = int64_t{b.y} - a.y;
+                if (ex == 0 && ey == 0)
+                    continue;
+                // sign × (ex (y − ay) − ey (x − ax)) > 0  ⇔  k x < m
+                const int64_t k = sign * ey, m = sign * (ex * (y - a.y) + ey * a.x);
+                if (k == 0) {
+                    if (!(m > 0))
+                        hi = lo - 1;
+                } else if (k > 0) {
+                    hi = std::min(hi, FloorDiv(m - 1, k));
+                } else {
+                    lo = std::max(lo, FloorDiv(-m, -k) + 1);
+                }
+            }
+            if (lo > hi)
+                continue;
+            auto* row = reinterpret_cast<uint32_t*>(px.data + size_t(y) * px.stride);
+            std::fill(row + lo, row + hi + 1, pixel);
+        }
+    }
+    return true;
+}
+
 void PfDrawTarget::PolyPolygon(const PfPoint* points, const int* counts, int loops, PfColorRef fillColour, bool fill)
 {
     if (!m_cr || m_finished || !points || !counts)
         return;
     StrokeBatch();
+    // A solid's triangle or quadrilateral outlined in a thin solid pen, as
+    // a wide polyline draws one a segment, skips the drawing library.
+    if (fill && loops == 1 && m_penStyle != kNull && PixelRunsPossible()) {
+        const Pixels px = OpenPixels();
+        if (FillConvexInside(points, counts[0], fillColour, px)) {
+            for (int i = 0; i < counts[0]; ++i) {
+                const PfPoint& a = points[i];
+                const PfPoint& b = points[(i + 1) % counts[0]];
+                PixelRuns(a.x, a.y, b.x, b.y, &px);
+            }
+            cairo_surface_mark_dirty(static_cast<cairo_surface_t*>(m_surface));
+            return;
+        }
+    }
     const double pad = m_penWidth + 2.0;
     int at = 0;
     for (int l = 0; l < loops; ++l) {
@@ -628,6 +732,8 @@ void PfDrawTarget::PolyPolygon(const PfPoint* points, const int* counts, int loo
         return;
     }
     cairo_new_path(m_cr);
+    // The image is taken from the drawing library once for the whole outline.
+    const Pixels px = OpenPixels();
     at = 0;
     for (int l = 0; l < loops; ++l) {
         const int n = counts[l];
@@ -636,10 +742,11 @@ void PfDrawTarget::PolyPolygon(const PfPoint* points, const int* counts, int loo
         for (int i = 0; n >= 2 && i < n; ++i) {
             const PfPoint& a = points[at + i];
             const PfPoint& b = points[at + (i + 1) % n];
-            PixelRuns(a.x, a.y, b.x, b.y);
+            PixelRuns(a.x, a.y, b.x, b.y, &px);
         }
         at += n;
     }
+    cairo_surface_mark_dirty(static_cast<cairo_surface_t*>(m_surface));
 }
 
 void PfDrawTarget::Polygon(const PfPoint* points, int count, PfColorRef fillColour, bool fill)

@@ -127,11 +127,24 @@ private:
     void StrokeLine(double x0, double y0, double x1, double y1);
     // Strokes the lines gathered while batching, if any.
     void StrokeBatch() const;
+    // The image's rows handed over by the drawing library for direct
+    // setting, and the pen's pixel; a caller setting several lines opens
+    // them once and marks the image changed after the last.
+    struct Pixels {
+        uint8_t* data = nullptr;
+        std::size_t stride = 0;
+        uint32_t pixel = 0;
+    };
+    Pixels OpenPixels();
     // Sets a thin solid pen line straight into the image's pixels, as runs
     // along its main axis; false (nothing drawn) where the target is not an
-    // image drawn on without a transform and whole-pixel clip boxes.
-    bool PixelRuns(int ax, int ay, int bx, int by);
+    // image drawn on without a transform and whole-pixel clip boxes. With
+    // open pixels the caller has made sure of that and marks the image.
+    bool PixelRuns(int ax, int ay, int bx, int by, const Pixels* open = nullptr);
     bool PixelRunsPossible();
+    // Sets the inside of a small triangle or convex quadrilateral into open
+    // pixels; false (nothing set) for other polygons.
+    bool FillConvexInside(const PfPoint* points, int count, PfColorRef colour, const Pixels& px);
     bool ThinSolidPen() const { return m_penStyle == kSolid && m_penWidth == 1; }
 
     PfTargetKind m_kind;

@@ -36,13 +36,75 @@ bool Cross(const Seg2& s, const Seg2& t, double& x, double& y, double& ps, doubl
     return std::isfinite(x) && std::isfinite(y);
 }
 
-double DistToSeg(double x, double y, const Seg2& s)
+// The nearest point of s to (x, y), as the offset from (x, y) to it.
+void ToSeg(double x, double y, const Seg2& s, double& ex, double& ey)
 {
     const double dx = s.bx - s.ax, dy = s.by - s.ay;
     const double l2 = dx * dx + dy * dy;
     double t = l2 > 0 ? ((x - s.ax) * dx + (y - s.ay) * dy) / l2 : 0;
     t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(x - (s.ax + t * dx), y - (s.ay + t * dy));
+    ex = x - (s.ax + t * dx);
+    ey = y - (s.ay + t * dy);
+}
+
+double DistToSeg(double x, double y, const Seg2& s)
+{
+    double ex, ey;
+    ToSeg(x, y, s, ex, ey);
+    return std::hypot(ex, ey);
+}
+
+// Whether (x, y) lies farther than limit from every one of the segments.
+// The squared distances decide unless one lies within rounding of the
+// limit; there the exact distance does, as everywhere before.
+bool FartherThanAll(double x, double y, const Seg2* const* segs, int count, double limit)
+{
+    const double l2 = limit * limit;
+    const double lo = l2 * (1 - 1e-9), hi = l2 * (1 + 1e-9);
+    bool unsure = false;
+    for (int i = 0; i < count; ++i) {
+        double ex, ey;
+        ToSeg(x, y, *segs[i], ex, ey);
+        const double d2 = ex * ex + ey * ey;
+        if (!std::isfinite(d2) || !(l2 > 0) || !std::isfinite(l2)) {
+            unsure = true;
+            break;
+        }
+        if (d2 < lo)
+            return false;
+        if (d2 <= hi)
+            unsure = true;
+    }
+    if (!unsure)
+        return true;
+    double nearest = 1e300;
+    for (int i = 0; i < count; ++i)
+        nearest = std::min(nearest, DistToSeg(x, y, *segs[i]));
+    return nearest > limit;
+}
+
+// Whether the directions from v to o and from v to f lie less than 30
+// degrees apart (a spike). The cosine decides unless it lies within
+// rounding of the bound; there the two angles do.
+bool Spike(double vx, double vy, double ox, double oy, double fx, double fy)
+{
+    const double ux = ox - vx, uy = oy - vy, wx = fx - vx, wy = fy - vy;
+    const double lengths = std::sqrt((ux * ux + uy * uy) * (wx * wx + wy * wy));
+    if (lengths > 0 && std::isfinite(lengths)) {
+        const double cosine = (ux * wx + uy * wy) / lengths;
+        constexpr double kCos30 = 0.8660254037844386;
+        if (cosine < kCos30 - 1e-9)
+            return false;
+        if (cosine > kCos30 + 1e-9)
+            return true;
+    }
+    const double a1 = std::atan2(oy - vy, ox - vx), a2 = std::atan2(fy - vy, fx - vx);
+    double ang = (a2 - a1) * 180.0 / kPi;
+    while (ang < 0)
+        ang += 360;
+    while (ang >= 360)
+        ang -= 360;
+    return ang < 30 || ang > 330;
 }
 
 // The length of (dx, dy): the plain square root where the squares cannot
@@ -75,28 +137,14 @@ bool Mitre(const Seg2& pos, const Seg2& neg, const Seg2& npos, const Seg2& nneg,
     if (!Cross(neg, nneg, x2, y2, s2, t2))
         return false;
     const bool before = atStart ? (s1 < 0 || s2 < 0) : (s1 > 1 || s2 > 1);
-    if (before) {
-        const double a1 = std::atan2(oy - vy, ox - vx), a2 = std::atan2(fy - vy, fx - vx);
-        double ang = (a2 - a1) * 180.0 / kPi;
-        while (ang < 0)
-            ang += 360;
-        while (ang >= 360)
-            ang -= 360;
-        if (ang < 30 || ang > 330) {
-            if (!Cross(pos, nneg, x1, y1, s1, t1) || !Cross(neg, npos, x2, y2, s2, t2))
-                return false;
-        }
+    if (before && Spike(vx, vy, ox, oy, fx, fy)) {
+        if (!Cross(pos, nneg, x1, y1, s1, t1) || !Cross(neg, npos, x2, y2, s2, t2))
+            return false;
     }
     if (!((Within(s1) || Within(t1)) && (Within(s2) || Within(t2)))) {
         const Seg2* all[4] = {&pos, &neg, &npos, &nneg};
-        for (int c = 0; c < 2; ++c) {
-            const double x = c ? x2 : x1, y = c ? y2 : y1;
-            double nearest = 1e300;
-            for (const Seg2* s : all)
-                nearest = std::min(nearest, DistToSeg(x, y, *s));
-            if (nearest > 4 * half)
-                return false;
-        }
+        if (FartherThanAll(x1, y1, all, 4, 4 * half) || FartherThanAll(x2, y2, all, 4, 4 * half))
+            return false;
     }
     out[0] = x1;
     out[1] = y1;
@@ -400,28 +448,47 @@ void KtDC::DrawControlPoly(const KtGePoly& poly, int withLines, unsigned flags)
 
 namespace {
 
+// The samples of a bulged segment a -> b, both ends included: k points
+// on the arc, or the two ends where the bulge gives no arc.
+struct BulgeSamples {
+    const KtGePoint3d& a;
+    const KtGePoint3d& b;
+    double theta = 0, mx = 0, my = 0, vx = 0, vy = 0;
+    unsigned k = 2;
+
+    BulgeSamples(const KtGePoint3d& from, const KtGePoint3d& to, double bulge, unsigned segs) : a(from), b(to)
+    {
+        theta = 4.0 * std::atan(bulge);
+        const double cx = b.x - a.x, cy = b.y - a.y, chord = std::hypot(cx, cy);
+        if (!(chord > 1e-9) || !std::isfinite(chord) || !std::isfinite(theta) || std::fabs(theta) < 1e-9)
+            return;
+        const double h = chord / 2.0 / std::tan(theta / 2.0);
+        mx = (a.x + b.x) / 2 - cy / chord * h;
+        my = (a.y + b.y) / 2 + cx / chord * h;
+        k = std::max(std::min(KtGePoly::CalcSegsInBulge(KtGeAngle(std::fabs(theta)), segs) + 2, 100000u), 3u);
+        vx = a.x - mx;
+        vy = a.y - my;
+    }
+    KtGePoint3d operator[](unsigned j) const
+    {
+        if (j == 0)
+            return a;
+        if (j + 1 >= k)
+            return b;
+        const double t = theta * j / (k - 1);
+        return KtGePoint3d(mx + vx * std::cos(t) - vy * std::sin(t), my + vx * std::sin(t) + vy * std::cos(t),
+            a.z + (b.z - a.z) * j / (k - 1));
+    }
+};
+
 // The points of a bulged segment a -> b, both ends included.
 void BulgePoints(const KtGePoint3d& a, const KtGePoint3d& b, double bulge, unsigned segs,
     std::vector<KtGePoint3d>& out)
 {
+    const BulgeSamples samples(a, b, bulge, segs);
     out.clear();
-    const double theta = 4.0 * std::atan(bulge);
-    const double cx = b.x - a.x, cy = b.y - a.y, chord = std::hypot(cx, cy);
-    if (!(chord > 1e-9) || !std::isfinite(chord) || !std::isfinite(theta) || std::fabs(theta) < 1e-9) {
-        out = {a, b};
-        return;
-    }
-    const double h = chord / 2.0 / std::tan(theta / 2.0);
-    const double mx = (a.x + b.x) / 2 - cy / chord * h, my = (a.y + b.y) / 2 + cx / chord * h;
-    const unsigned k = std::max(std::min(KtGePoly::CalcSegsInBulge(KtGeAngle(std::fabs(theta)), segs) + 2, 100000u), 3u);
-    const double vx = a.x - mx, vy = a.y - my;
-    out.push_back(a);
-    for (unsigned j = 1; j + 1 < k; ++j) {
-        const double t = theta * j / (k - 1);
-        out.push_back(KtGePoint3d(mx + vx * std::cos(t) - vy * std::sin(t), my + vx * std::sin(t) + vy * std::cos(t),
-            a.z + (b.z - a.z) * j / (k - 1)));
-    }
-    out.push_back(b);
+    for (unsigned j = 0; j < samples.k; ++j)
+        out.push_back(samples[j]);
 }
 
 } // namespace
@@ -518,9 +585,8 @@ void KtDC::DrawPoly(const KtGePoly& poly, unsigned polyFlags, unsigned startInde
             const KtGePoint3d& a = poly.m_points[segStart(k)];
             const KtGePoint3d& b = poly.m_points[segEnd(k)];
             if (!noWidths && v.hasBulge() && std::isfinite(v.bulge)) {
-                std::vector<KtGePoint3d> pts;
-                BulgePoints(a, b, v.bulge, segs, pts);
-                return fromEnd ? pts[pts.size() - 2] : pts[1];
+                const BulgeSamples samples(a, b, v.bulge, segs);
+                return samples[fromEnd ? samples.k - 2 : 1];
             }
             return fromEnd ? a : b;
         };

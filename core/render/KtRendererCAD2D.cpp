@@ -648,38 +648,61 @@ void KtRendererCAD2D::RubberbandSnapPoint(const KtGePoint3d& p)
 
 namespace {
 
-void SolidCorners(KtDC* dc, const KtGePoint3d* corners, int count, unsigned flags, std::vector<PfPoint>& out)
+// The device corners of a solid, kept on the stack unless clipping leaves
+// more than eight: a wide polyline fills one solid a segment.
+struct DeviceCorners {
+    static constexpr int kFixed = 8;
+    PfPoint fixed[kFixed];
+    std::vector<PfPoint> more;
+    int size = 0;
+    void Add(const PfPoint& p)
+    {
+        if (size < kFixed) {
+            fixed[size++] = p;
+            return;
+        }
+        if (more.empty())
+            more.assign(fixed, fixed + size);
+        more.push_back(p);
+        ++size;
+    }
+    const PfPoint* Data() const { return size > kFixed ? more.data() : fixed; }
+};
+
+void SolidCorners(KtDC* dc, const KtGePoint3d* corners, int count, unsigned flags, DeviceCorners& out)
 {
-    out.clear();
+    out.size = 0;
     KtView* view = dc->GetView();
     if (!view)
         return;
+    KtGePoint2d in[4];
     std::vector<KtGePoint2d> clipped;
+    const KtGePoint2d* kept = in;
+    int keptCount = count;
     if (flags & kRqNoClip) {
         for (int i = 0; i < count; ++i)
-            clipped.emplace_back(corners[i].x, corners[i].y);
+            in[i] = KtGePoint2d(corners[i].x, corners[i].y);
     } else {
-        KtGePoint2d in[4];
         for (int i = 0; i < count; ++i) {
             if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y))
                 return;
             in[i] = KtGePoint2d(corners[i].x, corners[i].y);
         }
-        if (!(view->Flags() & KtView::kClipActive)) {
-            clipped.assign(in, in + count);
-        } else {
+        if (view->Flags() & KtView::kClipActive) {
             view->ClipFace2d(in, 0xFFFFFFFFu, count, clipped, nullptr);
+            kept = clipped.data();
+            keptCount = static_cast<int>(clipped.size());
         }
     }
-    if (clipped.size() < 3)
+    if (keptCount < 3)
         return;
-    for (const KtGePoint2d& q : clipped) {
+    for (int i = 0; i < keptCount; ++i) {
         CPoint d;
-        if (!dc->MapXYZ_WCtoDC(q, d)) {
-            out.clear();
+        if (!dc->MapXYZ_WCtoDC(kept[i], d)) {
+            out.size = 0;
             return;
         }
-        out.push_back(PfPoint{d.x, d.y});
+        out.Add(PfPoint{d.x, d.y});
     }
 }
 
@@ -689,13 +712,13 @@ void KtRendererCAD2D::DrawSolid(const KtGePoint3d& a, const KtGePoint3d& b, cons
     const KtGePoint3d& d, const unsigned long& colour, unsigned flags)
 {
     const KtGePoint3d corners[4] = {a, b, c, d};
-    std::vector<PfPoint> pts;
+    DeviceCorners pts;
     SolidCorners(m_pDC, corners, 4, flags, pts);
-    if (pts.size() < 3 || !m_hdc)
+    if (pts.size < 3 || !m_hdc)
         return;
     const COLORREF rgb = colour == KtDC::kPenColour ? m_penColour : GetActualColor(colour, flags);
     m_hdc->SetPen(PfDrawTarget::kSolid, 0, rgb);
-    m_hdc->Polygon(pts.data(), static_cast<int>(pts.size()), rgb, !(flags & kRqRubberband));
+    m_hdc->Polygon(pts.Data(), pts.size, rgb, !(flags & kRqRubberband));
     RestorePen();
 }
 
@@ -703,13 +726,13 @@ void KtRendererCAD2D::DrawSolid(const KtGePoint3d& a, const KtGePoint3d& b, cons
     const unsigned long& colour, unsigned flags)
 {
     const KtGePoint3d corners[3] = {a, b, c};
-    std::vector<PfPoint> pts;
+    DeviceCorners pts;
     SolidCorners(m_pDC, corners, 3, flags, pts);
-    if (pts.size() < 3 || !m_hdc)
+    if (pts.size < 3 || !m_hdc)
         return;
     const COLORREF rgb = colour == KtDC::kPenColour ? m_penColour : GetActualColor(colour, flags);
     m_hdc->SetPen(PfDrawTarget::kSolid, 0, rgb);
-    m_hdc->Polygon(pts.data(), static_cast<int>(pts.size()), rgb, !(flags & kRqRubberband));
+    m_hdc->Polygon(pts.Data(), pts.size, rgb, !(flags & kRqRubberband));
     RestorePen();
 }
 

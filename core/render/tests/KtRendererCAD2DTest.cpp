@@ -3,8 +3,11 @@
 // text spacing and fills.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/render/KtDC.h"
@@ -12,6 +15,7 @@
 #include "core/render/KtRendererCAD2D.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "geometry/primitives/KtGeVertex.h"
+#include "platform/PfDrawTarget.h"
 #include "tests/support/render/KtRenderFakes.h"
 
 namespace {
@@ -468,6 +472,86 @@ TEST_F(KtRendererCAD2DTest, RadialGradientFromTheCentreOut)
     plan.dc->SetGradientType(1);
     r->DrawPatternGradient(poly, 0, 0x8);
     EXPECT_GT(PfRefRed(plan.image->GetPixel(30, 85)), PfRefRed(plan.image->GetPixel(30, 15)) + 100);
+}
+
+// A filled polygon outlined in a thin pen of its colour inks the pixels the
+// drawing library fills for it and those of its outline drawn alone: small
+// triangles and quadrilaterals at random, convex or not, flat, partly off
+// the image or clipped, and the narrow slanted pieces of wide polylines.
+TEST(PfDrawTargetPolygonTest, FilledPolygonsInkTheLibrarysFillAndTheirOutline)
+{
+    constexpr int kSize = 48;
+    constexpr PfColorRef kInk = 0x0000FF;
+    unsigned seed = 2024;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<unsigned>(n));
+    };
+    const PfRect clipBox{9, 7, 25, 21};
+    for (int round = 0; round < 4000; ++round) {
+        PfPoint pts[4];
+        int n = 4;
+        if (round % 2) {
+            // A piece of a wide polyline: a slanted band one to five pixels wide.
+            const double cx = next(kSize), cy = next(kSize), a = next(6283) / 1000.0;
+            const double len = 1 + next(30), w = 1 + next(5);
+            const double ux = std::cos(a), uy = std::sin(a);
+            const double ex[4] = {-len / 2, -len / 2, len / 2, len / 2}, ey[4] = {w / 2, -w / 2, -w / 2, w / 2};
+            for (int i = 0; i < 4; ++i)
+                pts[i] = {static_cast<int>(std::lround(cx + ex[i] * ux - ey[i] * uy)),
+                    static_cast<int>(std::lround(cy + ex[i] * uy + ey[i] * ux))};
+        } else {
+            n = 3 + next(2);
+            for (int i = 0; i < n; ++i)
+                pts[i] = {next(kSize + 10) - 5, next(kSize + 10) - 5};
+        }
+        const bool clipped = round % 7 == 0;
+        auto ours = PfDrawTarget::Image(kSize, kSize);
+        auto outline = PfDrawTarget::Image(kSize, kSize);
+        ASSERT_TRUE(ours && outline);
+        if (clipped) {
+            ours->SetClipRect(clipBox);
+            outline->SetClipRect(clipBox);
+        }
+        ours->SetPen(PfDrawTarget::kSolid, 1, kInk);
+        ours->Polygon(pts, n, kInk, true);
+        outline->SetPen(PfDrawTarget::kSolid, 1, kInk);
+        outline->Polygon(pts, n, kInk, false);
+
+        cairo_surface_t* fill = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSize, kSize);
+        cairo_t* cr = cairo_create(fill);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        if (clipped) {
+            cairo_rectangle(cr, clipBox.x, clipBox.y, clipBox.width, clipBox.height);
+            cairo_clip(cr);
+        }
+        cairo_move_to(cr, pts[0].x + 0.5, pts[0].y + 0.5);
+        for (int i = 1; i < n; ++i)
+            cairo_line_to(cr, pts[i].x + 0.5, pts[i].y + 0.5);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 0, 0, 1);
+        cairo_fill(cr);
+        cairo_surface_flush(fill);
+        const unsigned char* data = cairo_image_surface_get_data(fill);
+        const int stride = cairo_image_surface_get_stride(fill);
+        int wrong = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                uint32_t v;
+                std::memcpy(&v, data + y * stride + x * 4, 4);
+                const bool expected = (v & 0xFFFFFF) != 0xFFFFFF || outline->GetPixel(x, y) != kWhite;
+                const PfColorRef got = ours->GetPixel(x, y);
+                wrong += expected != (got != kWhite) || (got != kWhite && got != kInk);
+            }
+        cairo_destroy(cr);
+        cairo_surface_destroy(fill);
+        ASSERT_EQ(wrong, 0) << "round " << round << ": (" << pts[0].x << ", " << pts[0].y << ") (" << pts[1].x
+                            << ", " << pts[1].y << ") (" << pts[2].x << ", " << pts[2].y << ")"
+                            << (n == 4 ? " (" + std::to_string(pts[3].x) + ", " + std::to_string(pts[3].y) + ")" : "");
+    }
 }
 
 } // namespace
