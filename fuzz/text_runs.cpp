@@ -44,7 +44,7 @@ public:
     {
         return false;
     }
-    double AverageAdvance(std::uint32_t) const override { return 0.5; }
+    double AverageAdvance(std::uint32_t, double) const override { return 0.5; }
     bool DrawingTextVariables(double&, double&) const override { return false; }
     bool PaletteEntry(const KtDbDrawing*, std::int32_t, std::string&, std::uint32_t&) const override { return false; }
     bool PaletteColor(const KtDbDrawing*, const std::string&, std::uint32_t, std::int32_t&) const override

@@ -116,12 +116,11 @@ bool KtDwgTextServices::Advances(std::uint32_t row, double widthFactor, std::uin
     return em > 0.0 && KtTextPangoAdvances(face, bold, italic, stretch * em, text, advances);
 }
 
-double KtDwgTextServices::AverageAdvance(std::uint32_t row) const
+double KtDwgTextServices::AverageAdvance(std::uint32_t row, double widthFactor) const
 {
     KtGeFontRecord record;
-    if (!FontRecord(row, record) || !std::isfinite(record.widthFactor) || !(record.widthFactor > 0.0))
-        return kPlainAverage;
-    return record.widthFactor;
+    const double stretch = FontRecord(row, record) ? record.Stretch(widthFactor) : 0.0;
+    return stretch > 0.0 ? record.widthFactor * stretch : kPlainAverage;
 }
 
 bool KtDwgTextServices::DrawingTextVariables(double& aspect, double& tabWidth) const

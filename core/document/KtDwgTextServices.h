@@ -19,7 +19,9 @@ public:
     // glyph as wide as it measures here.
     bool Advances(std::uint32_t row, double widthFactor, std::uint32_t flags, const std::string& text,
                   std::vector<double>& advances) const override;
-    double AverageAdvance(std::uint32_t row) const override;
+    // The row's average width at its own width factor, stretched as Advances
+    // stretches the face; half an em for a row without one.
+    double AverageAdvance(std::uint32_t row, double widthFactor) const override;
     bool DrawingTextVariables(double& aspect, double& tabWidth) const override;
     bool PaletteEntry(const KtDbDrawing* drawing, std::int32_t color, std::string& name,
                       std::uint32_t& rgb) const override;

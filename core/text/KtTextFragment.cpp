@@ -140,7 +140,7 @@ void KtTextFragment::RecalcCharWidths(double x)
     if (!g_services || !g_services->Advances(m_font, widthFactor, m_flags, m_text, advances))
         advances.clear();
     advances.resize(n, 0.0);
-    const double average = g_services ? g_services->AverageAdvance(m_font) : kPlainAdvance;
+    const double average = g_services ? g_services->AverageAdvance(m_font, widthFactor) : kPlainAdvance;
     m_widths.reserve(n);
     double p = x;
     std::size_t byte = 0;

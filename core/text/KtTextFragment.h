@@ -50,8 +50,8 @@ public:
     // positive or above three ems is not trusted.
     virtual bool Advances(std::uint32_t row, double widthFactor, std::uint32_t flags, const std::string& text,
                           std::vector<double>& advances) const = 0;
-    // The font's average character width in em units.
-    virtual double AverageAdvance(std::uint32_t row) const = 0;
+    // The font's average character width in em units at the width factor.
+    virtual double AverageAdvance(std::uint32_t row, double widthFactor) const = 0;
     // The current drawing's text aspect and tab width; false without a drawing.
     virtual bool DrawingTextVariables(double& aspect, double& tabWidth) const = 0;
     // Colours from 16 on are palette entries of the drawing being written:

@@ -179,6 +179,11 @@ TEST_F(KtServicesTest, ASavedTextReopensInItsFontMeasuredByIt)
         EXPECT_EQ(run.TextString(), text);
         EXPECT_NEAR(run.Width(), expected * (k + 1), expected * 1e-4) << "width factor " << k + 1;
     }
+    // A character the face cannot place takes the average width the row
+    // lists, widened as the face is.
+    KtDwgTextServices services;
+    EXPECT_DOUBLE_EQ(services.AverageAdvance(static_cast<std::uint32_t>(mono), natural), natural);
+    EXPECT_DOUBLE_EQ(services.AverageAdvance(static_cast<std::uint32_t>(mono), 2 * natural), 2 * natural);
 }
 
 // The outline box and advance of "H" in a font file, read by FreeType, in

@@ -48,7 +48,8 @@ public:
         }
         return true;
     }
-    double AverageAdvance(std::uint32_t) const override { return 0.75; }
+    // 0.75 em at the width factor 0.6, widened with it.
+    double AverageAdvance(std::uint32_t, double widthFactor) const override { return 0.75 * widthFactor / 0.6; }
     bool DrawingTextVariables(double& a, double& t) const override
     {
         if (!hasDrawing)

@@ -167,6 +167,8 @@ TEST(KtTextWidths, FallbacksAndDefaults)
         run.ClearWidthCache();
         run.CharWidths(0.0, widths);
         EXPECT_EQ(services.lastWidthFactor, 0.8);
+        // The average is that of the width factor measured at.
+        EXPECT_EQ(widths, (std::vector<float>{2.0f, 2.0f, 2.0f}));
         F empty;
         EXPECT_EQ(empty.Width(), 0.0);
         empty.CharWidths(0.0, widths);
