@@ -4,9 +4,8 @@
 // A reader either gives a whole palette of 256 rows whose three bands are in
 // place and whose texts are valid UTF-8, or, for a damaged record, throws
 // the stream's error and leaves the palette as it was.
+#include "fuzz/support/FuzzFolder.h"
 #include "fuzz/support/FuzzSeeds.h"
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -111,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     KtTbl_PALETTE* palette = KtTblPaletteOf(&drawing);
     if (!palette || palette->LoadHalvern4Palette() != 1)
         std::abort();
-    const std::vector<std::string> before = Snapshot(*palette);
+    // Every input starts from the same palette: its rows are taken once.
+    static const std::vector<std::string> before = Snapshot(*palette);
     const char kind = char(data[0]);
     const std::vector<uint8_t> body(data + 1, data + size);
 
@@ -133,29 +133,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort(); // a damaged record leaves the palette as it was
         CheckWhole(*palette);
     } else {
-        char path[] = "/tmp/palette_readers_XXXXXX";
-        const int fd = ::mkstemp(path);
-        if (fd < 0)
-            return 0;
-        const bool written = ::write(fd, body.data(), body.size()) == ssize_t(body.size());
-        ::close(fd);
-        const int result = written ? palette->LoadPaletteFile(path) : -1;
-        ::unlink(path);
+        const std::string path = (FuzzFolder() / "read.pal").string();
+        const bool written =
+            FuzzWriteFile(path, std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+        const int result = written ? palette->LoadPaletteFile(path.c_str()) : -1;
         if (result == 1)
             CheckWhole(*palette);
         else if (result == 0 && Snapshot(*palette) != before)
             std::abort();
         // What was read is written and read back to the same palette.
         if (result == 1 && size < 4096) {
-            char saved[] = "/tmp/palette_saved_XXXXXX";
-            const int sfd = ::mkstemp(saved);
-            if (sfd >= 0) {
-                ::close(sfd);
-                if (palette->SavePaletteFile(saved) != 1 || palette->LoadPaletteFile(saved) != 1)
-                    std::abort();
-                ::unlink(saved);
-                CheckWhole(*palette);
-            }
+            const std::string saved = (FuzzFolder() / "saved.pal").string();
+            if (palette->SavePaletteFile(saved.c_str()) != 1 || palette->LoadPaletteFile(saved.c_str()) != 1)
+                std::abort();
+            CheckWhole(*palette);
         }
     }
     PfSetUi(nullptr);

@@ -165,12 +165,19 @@ void AppendUtf8(std::string& out, char32_t cp)
 
 bool IsValidUtf8(std::string_view text)
 {
-    bool valid = true;
-    ForEachChar(text, [&](char32_t cp, std::size_t i, std::size_t len) {
-        valid = !IsInvalidAt(text, i, cp, len);
-        return valid;
-    });
-    return valid;
+    for (std::size_t i = 0; i < text.size();) {
+        // An ASCII byte is a whole character, and most texts hold little else.
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len = 0;
+        const char32_t cp = DecodeAt(text, i, len);
+        if (IsInvalidAt(text, i, cp, len))
+            return false;
+        i += len;
+    }
+    return true;
 }
 
 std::string MakeValidUtf8(std::string_view text)
