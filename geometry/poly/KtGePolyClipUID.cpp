@@ -27,6 +27,13 @@ constexpr long long kPairBudgetPerPoint = 64;
 constexpr long long kGridLooksPerPair = 16;
 // An outer loop whose doubled area is below this is no area at all.
 constexpr double kDegenerateArea2 = KtGePolyTol::kMinArea;
+// The pieces of one edge lie one after the other along it, so a split never
+// lands on a point that already ends a piece of the same edge: when it does,
+// rounding has the pieces overlapping and splitting each other in circles
+// (coordinates far beyond what the merge distance can tell apart), which
+// would only end at the pair budget. Past this many such splits the call
+// fails as at the budget; a stray one of rounding is let through.
+constexpr int kMaxPathRevisits = 32;
 
 uint64_t PairKey(int a, int b)
 {
@@ -74,6 +81,50 @@ private:
     std::vector<std::pair<uint64_t, int>> m_keyed;
     std::vector<int> m_sorted, m_first, m_last;
 };
+
+// A set of keys (never all ones) in one open-addressed table, kept from
+// call to call without taking memory again.
+class KeySet {
+public:
+    void Clear()
+    {
+        if (m_count != 0)
+            std::fill(m_slots.begin(), m_slots.end(), kEmpty);
+        m_count = 0;
+    }
+    // Whether the key was new.
+    bool Insert(uint64_t key)
+    {
+        if (2 * (m_count + 1) > m_slots.size())
+            Grow();
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = Slot(key) & mask;; i = (i + 1) & mask) {
+            if (m_slots[i] == key)
+                return false;
+            if (m_slots[i] == kEmpty) {
+                m_slots[i] = key;
+                ++m_count;
+                return true;
+            }
+        }
+    }
+    size_t Capacity() const { return m_slots.capacity() * sizeof(uint64_t); }
+
+private:
+    static constexpr uint64_t kEmpty = ~uint64_t{0};
+    static size_t Slot(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20); }
+    void Grow()
+    {
+        std::vector<uint64_t> old(std::max<size_t>(64, 2 * m_slots.size()), kEmpty);
+        old.swap(m_slots);
+        m_count = 0;
+        for (uint64_t k : old)
+            if (k != kEmpty)
+                Insert(k);
+    }
+    std::vector<uint64_t> m_slots;
+    size_t m_count = 0;
+};
 } // namespace
 
 // The tables of a call, kept for the thread's next call (ktpoly::ScratchLease).
@@ -92,6 +143,16 @@ struct KtGePolyClipUID::Work {
     // The loop assembler's.
     std::vector<int> fromStart, fromList, fill, loopPoints, loopSizes, chain, chainPoints, visit;
     std::vector<uint32_t> visitStamp, usedStamp;
+    // The points ending a piece of the first operand's edge being split:
+    // marked with that edge's number.
+    std::vector<uint32_t> onPath;
+    uint32_t pathMark = 0;
+    // Per entry of the edge table while it is split: the second operand's
+    // edge it is a piece of; per such edge, its ends; and the points (paired
+    // with the edge's number) the edge has been split at.
+    std::vector<int> edgeOrigin, originStart, originEnd;
+    KeySet edgeSplits;
+    int revisits = 0;
     int counter = 0;
     long long pairTests = 0;
     long long pairBudget = 0;
@@ -107,6 +168,11 @@ struct KtGePolyClipUID::Work {
         table.RemoveAll();
         secondMap.RemoveAll();
         candidates.clear();
+        edgeOrigin.clear();
+        originStart.clear();
+        originEnd.clear();
+        edgeSplits.Clear();
+        revisits = 0;
         counter = 0;
         pairTests = pairBudget = gridLooks = 0;
         tooMany = false;
@@ -123,7 +189,8 @@ struct KtGePolyClipUID::Work {
             + bytes(locatorScratch.order) + bytes(locatorScratch.orderTmp) + bytes(locatorScratch.at)
             + bytes(locatorScratch.bits) + bytes(locatorScratch.bitsTmp) + bytes(fromStart) + bytes(fromList)
             + bytes(fill) + bytes(loopPoints) + bytes(loopSizes) + bytes(chain) + bytes(chainPoints) + bytes(visit)
-            + bytes(visitStamp) + bytes(usedStamp);
+            + bytes(visitStamp) + bytes(usedStamp) + bytes(onPath) + bytes(edgeOrigin) + bytes(originStart)
+            + bytes(originEnd) + edgeSplits.Capacity();
     }
 };
 
@@ -264,9 +331,26 @@ int KtGePolyClipUID::BuildEdgeTable(Work& w, KtGePolygon& first, KtGePolygon& se
         e.start = a;
         e.end = b;
         const int id = w.edges.Add(e);
+        w.edgeOrigin.push_back(static_cast<int>(w.originEnd.size()));
+        w.originStart.push_back(a);
+        w.originEnd.push_back(b);
         const KtGePoint3d &pa = w.P(a), &pb = w.P(b);
         w.grid.Insert(id, pa.x, pa.y, pb.x, pb.y);
         return id;
+    };
+    // A split at a point already on the same edge's way (see
+    // kMaxPathRevisits).
+    auto revisit = [&]() {
+        if (++w.revisits > kMaxPathRevisits)
+            w.tooMany = true;
+    };
+    auto markOnPath = [&](int p) {
+        const size_t i = static_cast<size_t>(p);
+        if (w.onPath.size() <= i)
+            w.onPath.resize(std::max(i + 1, 2 * w.onPath.size()), 0);
+        const bool again = w.onPath[i] == w.pathMark;
+        w.onPath[i] = w.pathMark;
+        return again;
     };
     for (size_t k = 0; k + 1 < s2.size(); ++k) {
         const unsigned b = s2[k], e = s2[k + 1];
@@ -287,6 +371,8 @@ int KtGePolyClipUID::BuildEdgeTable(Work& w, KtGePolygon& first, KtGePolygon& se
         n.status = status;
         n.direction = direction;
         w.pieces[ai].end = p;
+        if (markOnPath(p))
+            revisit();
         const int id = w.pieces.Add(n);
         if (w.pieces.GetSize() >= kMaxPieces)
             w.tooMany = true;
@@ -300,10 +386,15 @@ int KtGePolyClipUID::BuildEdgeTable(Work& w, KtGePolygon& first, KtGePolygon& se
         n.status = status;
         n.direction = direction;
         w.edges[bi].end = p;
+        const int origin = w.edgeOrigin[static_cast<size_t>(bi)];
+        const size_t o = static_cast<size_t>(origin);
+        if (p == w.originStart[o] || p == w.originEnd[o] || !w.edgeSplits.Insert(PairKey(origin, p)))
+            revisit();
         const KtGePoint3d &pa = w.P(w.edges[bi].start), &pb = w.P(p);
         // The shortened edge's box can reach a little past its old one.
         w.grid.Insert(bi, pa.x, pa.y, pb.x, pb.y);
         const int id = w.edges.Add(n);
+        w.edgeOrigin.push_back(origin);
         // The second operand's edges split without bound as well; the same
         // limit keeps the pair tests from running away.
         if (w.edges.GetSize() >= kMaxPieces)
@@ -457,6 +548,13 @@ int KtGePolyClipUID::BuildEdgeTable(Work& w, KtGePolygon& first, KtGePolygon& se
             piece.source = 2;
             piece.start = a;
             piece.end = c;
+            // A new edge: its ends begin its way.
+            if (++w.pathMark == 0) {
+                std::fill(w.onPath.begin(), w.onPath.end(), 0u);
+                w.pathMark = 1;
+            }
+            markOnPath(a);
+            markOnPath(c);
             int ai = w.pieces.Add(piece);
             if (w.pieces.GetSize() >= kMaxPieces)
                 w.tooMany = true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -251,6 +253,66 @@ TEST(KtGePolyClipUID, NearlyParallelLongEdgesStillCross)
         EXPECT_NEAR(TotalArea(out), want[type], 1e-9) << type;
         out.Purge();
     }
+}
+
+} // namespace
+
+namespace {
+
+// An operand as points (x, y, bulge), its bulges cut into segments. Below:
+// points some 1e33 and 1e229 units out, with bulges of all but a full
+// circle, whose segments reach far beyond what the merge distance tells
+// apart. The crossings computed there
+// fall back onto points the same edges already pass through, and the
+// pieces split each other in circles.
+KtGePolygon FromBulgePoints(const std::vector<std::array<double, 3>>& points)
+{
+    std::vector<KtGePoint3d> pts;
+    std::vector<KtGeVertex> verts;
+    for (const auto& p : points) {
+        pts.emplace_back(p[0], p[1], 0.0);
+        verts.emplace_back(0.0, 0.0, p[2], 0u);
+    }
+    KtGePolygon polygon;
+    polygon.SetPointsVertices(static_cast<unsigned>(pts.size()), pts.data(), verts.data());
+    polygon.SetBulgeNormal(AcGeVector3d(0, 0, 1));
+    polygon.ConvertBulgesToSegments(8, nullptr);
+    return polygon;
+}
+
+TEST(KtGePolyClipUID, EdgesSplittingInCirclesGiveUpSoon)
+{
+    const KtGePolygon first = FromBulgePoints({
+        {0x0.0p+0, 0x0.00000000000cep-1022, 0x0.0003b00000000p-1022},
+        {0x1.0000000000000p+0, 0x0.0p+0, -0x1.6c6c6c6c60000p+109},
+        {-0x1.6c6c6c6c6c6c6p+109, -0x1.6c6c6c6c6c6c6p+109, -0x1.6c6c6c6c6c6c6p+109},
+        {-0x1.6c6c6c6c6c6c6p+109, -0x1.6c6c6c6c6c6c6p+109, -0x1.6c6c6c6c6c6c6p+109},
+    });
+    const KtGePolygon second = FromBulgePoints({
+        {0x0.00000000ec6c6p-1022, 0x1.f6fc6c6c60000p+759, 0x1.f6f6f6f6f6f6fp+759},
+        {0x0.03b0000000000p-1022, 0x0.0p+0, -0x1.0000000000000p+769},
+        {-0x1.6c6c6c6000000p+109, -0x1.6c6c6c6c6c6c6p+109, -0x1.6c6c6c6c6c6c6p+109},
+        {-0x1.6c6c6c6c6c6c6p+109, -0x1.6c6c6c6c6c6c6p+109, -0x1.6c6c6c6c6c6c6p+109},
+        {0x0.0000000c6c6c6p-1022, 0x0.000003ff00000p-1022, 0x1.4141414f00000p-702},
+        {-0x1.a53b7b7140814p-141, -0x1.7b7b7b7b7b7b7p-132, 0x1.0240002b7b7b7p-767},
+    });
+    ASSERT_GT(first.NumberPoints(), 40u);
+    ASSERT_GT(second.NumberPoints(), 80u);
+    // Each call used to test its million pairs before it gave up (seconds
+    // in a checked build); ten of them now end well within one.
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < 10; ++round)
+        for (int type : {KtGePolyClipUID::kUnion, KtGePolyClipUID::kIntersection, KtGePolyClipUID::kDifference}) {
+            KtGePolyClipUID engine;
+            KtGePolygon a = first, b = second;
+            KtGePolygonList out;
+            EXPECT_EQ(engine.Clip(type, a, b, out), 0) << type;
+            EXPECT_EQ(engine.GaveUp(), 1) << type;
+            EXPECT_TRUE(out.IsEmpty()) << type;
+            out.Purge();
+        }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 1.0);
 }
 
 } // namespace
