@@ -2,6 +2,7 @@
 // or as the scene text packed into one: extraction never writes outside the
 // private folder, every section reader ends, record counts stay within the
 // scene's rows, and a terrain grid is taken only when whole and finite.
+#include "fuzz/support/FuzzFolder.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "viewer3d/projectfile/C3DProjectFile.h"
 #include "viewer3d/projectfile/C3DZip.h"
@@ -12,8 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -34,11 +33,15 @@ const std::string kPlannerScene =
     "Path = \"c:\\\\x.png\"\r\nCenterX = 1\r\nCenterY = 1\r\nWidth = 1\r\nHeight = 1\r\nDescription = \"R\"\r\nObjectID = 3\r\n"
     "PictureIndex = 1\r\nStereoType = 0";
 
+// The private folder (in memory where the machine has it); the project's
+// own temporary folders are made there too.
 std::string Folder()
 {
     static const std::string folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "verdigo-fuzz-3d-XXXXXX").string();
-        return ::mkdtemp(pattern.data()) ? pattern : std::string();
+        std::error_code ec;
+        const fs::path f = FuzzFolder() / "3d";
+        fs::create_directories(f, ec);
+        return ec ? std::string() : f.string();
     }();
     return folder;
 }
