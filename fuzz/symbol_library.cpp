@@ -3,6 +3,7 @@
 // colleague sent. A library that opens has one directory entry per symbol,
 // finds each symbol again by its catalogue id and by its name, and fills an
 // image list with exactly one preview of the list's size per entry.
+#include "fuzz/support/FuzzFolder.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "base/hv/HvArray.h"
 #include "base/hv/HvSlb.h"
@@ -12,7 +13,6 @@
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-utils.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -23,25 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The private folder of this process, removed at exit.
-const fs::path& Folder()
-{
-    static const struct Holder {
-        fs::path path;
-        Holder()
-        {
-            char pattern[] = "/tmp/verdigo-fuzz-slb-XXXXXX";
-            path = mkdtemp(pattern) ? fs::path(pattern) : fs::temp_directory_path();
-        }
-        ~Holder()
-        {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    } holder;
-    return holder.path;
-}
 
 void Put(std::string& s, size_t at, uint32_t v, int bytes)
 {
@@ -199,7 +180,7 @@ std::vector<VerdigoFuzzLargeInput> VerdigoFuzzLargeInputs()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const fs::path path = Folder() / "input.slb";
+    const fs::path path = FuzzFolder() / "input.slb";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
