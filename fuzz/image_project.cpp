@@ -1,7 +1,9 @@
-// The image project file under any bytes, read as opening reads it into a
-// document with its view. A file is either read whole, and then written and
-// read again gives the same bytes, or refused with the archive's error with
-// nothing taken into the document's list.
+// The image project file under any bytes, its thumbnail read as a preview
+// reads it and the whole read as opening reads it into a document with its
+// view. A file is either read whole, and then written and read again gives
+// the same bytes, or refused with the archive's error with nothing taken
+// into the document's list.
+#include "fuzz/support/FuzzFolder.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "photo/view/CDocView.h"
 #include "tests/support/platform/PfHexFixture.h"
@@ -77,6 +79,10 @@ std::vector<std::string> VerdigoFuzzSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The thumbnail, as a preview and the first look of an open read it.
+    const std::filesystem::path file = FuzzFolder() / "input.vdp";
+    if (FuzzWriteFile(file, std::string_view(reinterpret_cast<const char*>(data), size)))
+        CLumoraEngineDoc::ReadThumbnail(file.string());
     Project p;
     if (!Read(p, std::span<const std::uint8_t>(data, size))) {
         if (!p.doc.GetComponents().empty())

@@ -15,6 +15,7 @@ namespace {
 // bytes per coefficient) and room to spare. Beyond it libjpeg fails, having
 // no backing store, instead of reserving what a damaged header announces.
 constexpr long kMaxJpegMemory = 512l << 20;
+constexpr png_alloc_size_t kMaxOnePassPng = 16u << 20;
 
 struct JpegError {
     jpeg_error_mgr mgr;
@@ -198,9 +199,15 @@ bool PfEncodePng(const PfImage& image, std::vector<uint8_t>& out)
         pixels[i * 4 + 2] = c.b;
         pixels[i * 4 + 3] = c.a;
     }
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, nullptr) || size == 0)
-        return false;
+    // One pass into a buffer of the most the image can take, where that is
+    // modest; measuring first would compress the image twice. A bigger image
+    // is measured first rather than given that much memory.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(img);
+    if (size > kMaxOnePassPng) {
+        size = 0;
+        if (!png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, nullptr) || size == 0)
+            return false;
+    }
     out.resize(size);
     if (!png_image_write_to_memory(&img, out.data(), &size, 0, pixels.data(), 0, nullptr)) {
         out.clear();

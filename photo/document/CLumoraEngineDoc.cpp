@@ -479,7 +479,8 @@ void CLumoraEngineDoc::Serialize(CLumoraArchiveReader& ar)
     if (static_cast<std::size_t>(thumbnailBytes) > block.size())
         throw PfArchiveError(PfArchiveCause::EndOfFile, "project: thumbnail beyond the data");
     s_pPreviewPicture.reset();
-    if (thumbnailBytes > 1) {
+    // The thumbnail is shown only by a preview; an open passes over it.
+    if (s_bPreviewMode && thumbnailBytes > 1) {
         PfImage image;
         if (PfDecodePng(block.data(), static_cast<std::size_t>(thumbnailBytes), image) == PfCodecStatus::Ok &&
             !image.IsEmpty())
