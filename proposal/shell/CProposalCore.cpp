@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "platform/PfMessage.h"
 #include "platform/PfProcess.h"
@@ -832,13 +831,7 @@ bool RunProgram(const std::vector<std::string>& argv, bool wait, bool report)
         while (::waitpid(started.pid, &status, 0) < 0 && errno == EINTR) {
         }
     } else {
-        // Not waited for here: a thread of its own reaps it when it ends, so
-        // it leaves no zombie behind.
-        std::thread([pid = started.pid] {
-            int ignored = 0;
-            while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
+        PfReapWhenEnded(started.pid);
     }
     return true;
 }
