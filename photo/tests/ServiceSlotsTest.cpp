@@ -18,10 +18,6 @@ TEST(PictavoServices, EverySlotHoldsTheProgramsImplementation)
     PfTestFolder folder("pictavo-services");
     // The toolkit's allocations at the program's end are not the program's.
     ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-    std::string why;
-    const auto report =
-        PfTestProgramServiceReport({VERDIGO_PICTAVO_PROGRAM}, folder.Path(), std::chrono::seconds(60), why);
-    ASSERT_FALSE(report.empty()) << why;
     const std::vector<PfTestFilledSlot> filled = {
         {"window bridge", "pictavo::WxPictavoUi"},
     };
@@ -30,7 +26,9 @@ TEST(PictavoServices, EverySlotHoldsTheProgramsImplementation)
         {"enhanced picture print", "the picture printing library"},
         {"customer chooser and editor windows", "a command that opens the customer chooser; the image editor has none"},
     };
-    for (const std::string& problem : PfTestCheckServiceReport(report, filled, waiting))
+    const std::vector<std::string> problems =
+        PfTestProgramServiceProblems({VERDIGO_PICTAVO_PROGRAM}, folder.Path(), std::chrono::seconds(60), filled, waiting);
+    for (const std::string& problem : problems)
         ADD_FAILURE() << problem;
 }
 

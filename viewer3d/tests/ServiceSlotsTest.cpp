@@ -23,17 +23,15 @@ TEST(SolidorServices, EverySlotHoldsTheProgramsImplementation)
     ::setenv("MESA_SHADER_CACHE_DIR", mesa.c_str(), 1);
     ::setenv("GDK_BACKEND", "x11", 1);
     ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1:alloc_dealloc_mismatch=0", 1);
-    std::string why;
-    const auto report =
-        PfTestProgramServiceReport({VERDIGO_SOLIDOR_PROGRAM}, folder.Path(), std::chrono::seconds(90), why);
-    ASSERT_FALSE(report.empty()) << why;
     const std::vector<PfTestFilledSlot> filled = {
         {"window bridge", "solidor::WxSolidorUi"},
     };
     const std::vector<PfTestWaitingSlot> waiting = {
         {"customer chooser and editor windows", "a command that opens the customer chooser; the 3D editor has none"},
     };
-    for (const std::string& problem : PfTestCheckServiceReport(report, filled, waiting))
+    const std::vector<std::string> problems =
+        PfTestProgramServiceProblems({VERDIGO_SOLIDOR_PROGRAM}, folder.Path(), std::chrono::seconds(90), filled, waiting);
+    for (const std::string& problem : problems)
         ADD_FAILURE() << problem;
 }
 

@@ -17,15 +17,13 @@ TEST(ProposalServices, EverySlotHoldsTheProgramsImplementation)
     PfTestFolder folder("proposal-services");
     // The toolkit's allocations at the program's end are not the program's.
     ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-    std::string why;
-    const auto report =
-        PfTestProgramServiceReport({VERDIGO_PROPOSAL_PROGRAM}, folder.Path(), std::chrono::seconds(60), why);
-    ASSERT_FALSE(report.empty()) << why;
     const std::vector<PfTestFilledSlot> filled = {
         {"window bridge", "proposal::WxProposalUi"},
         {"customer chooser and editor windows", "CHvCustomerDialogViews"},
     };
-    for (const std::string& problem : PfTestCheckServiceReport(report, filled, {}))
+    const std::vector<std::string> problems =
+        PfTestProgramServiceProblems({VERDIGO_PROPOSAL_PROGRAM}, folder.Path(), std::chrono::seconds(60), filled, {});
+    for (const std::string& problem : problems)
         ADD_FAILURE() << problem;
 }
 

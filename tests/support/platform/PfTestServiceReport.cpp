@@ -111,3 +111,14 @@ std::vector<std::string> PfTestCheckServiceReport(const std::map<std::string, st
                                "\") is a new slot: fill it at start-up or list what it waits for");
     return problems;
 }
+
+std::vector<std::string> PfTestProgramServiceProblems(const std::vector<std::string>& argv,
+    const std::filesystem::path& folder, std::chrono::milliseconds limit, const std::vector<PfTestFilledSlot>& filled,
+    const std::vector<PfTestWaitingSlot>& waiting)
+{
+    std::string why;
+    const std::map<std::string, std::string> report = PfTestProgramServiceReport(argv, folder, limit, why);
+    if (report.empty())
+        return {why.empty() ? std::string("the service report names no slot") : why};
+    return PfTestCheckServiceReport(report, filled, waiting);
+}

@@ -38,3 +38,8 @@ std::map<std::string, std::string> PfTestProgramServiceReport(const std::vector<
 // program does not link. Empty when they agree.
 std::vector<std::string> PfTestCheckServiceReport(const std::map<std::string, std::string>& report,
     const std::vector<PfTestFilledSlot>& filled, const std::vector<PfTestWaitingSlot>& waiting);
+// The program's start and the check in one: PfTestProgramServiceReport, then
+// PfTestCheckServiceReport; the one line why, when no report came.
+std::vector<std::string> PfTestProgramServiceProblems(const std::vector<std::string>& argv,
+    const std::filesystem::path& folder, std::chrono::milliseconds limit, const std::vector<PfTestFilledSlot>& filled,
+    const std::vector<PfTestWaitingSlot>& waiting);
