@@ -7,19 +7,7 @@
 # over that list.
 set -euo pipefail
 exe="$1"
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-    if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$work/home" "$work/data" "$work/config"
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-db="$work/data/Halvern/Verdigo/Database"
+source "$(dirname "$0")/proposal_test_folders.sh"
 
 # The number of mapped windows with exactly this title.
 windows_titled() {
@@ -33,24 +21,10 @@ wait_for() { # title count
     done
     return 1
 }
-# Sends SIGTERM and expects a clean end within 10 s.
+# Lets the box stand a moment, then asks the program to end.
 end_cleanly() { # what
     sleep 0.5
-    kill -TERM "$pid"
-    for _ in $(seq 1 40); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.25
-    done
-    if kill -0 "$pid" 2>/dev/null; then echo "$1: Proposal did not end on SIGTERM"; exit 1; fi
-    set +e
-    wait "$pid"
-    local rc=$?
-    set -e
-    pid=""
-    if grep -q -E "AddressSanitizer|LeakSanitizer|runtime error:" "$work/stderr"; then
-        echo "$1: a sanitizer reported:"; cat "$work/stderr"; exit 1
-    fi
-    [ "$rc" -eq 0 ] || { echo "$1: Proposal ended with $rc"; cat "$work/stderr"; exit 1; }
+    ends_on_request "$1"
     echo "$1: ended cleanly"
 }
 

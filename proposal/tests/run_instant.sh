@@ -7,19 +7,7 @@
 set -euo pipefail
 exe="$1"
 shot_out="${2:-}"
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-    if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$work/home" "$work/data" "$work/config"
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-db="$work/data/Halvern/Verdigo/Database"
+source "$(dirname "$0")/proposal_test_folders.sh"
 
 wait_window() {
     for _ in $(seq 1 120); do
@@ -29,27 +17,13 @@ wait_window() {
     done
     return 1
 }
-stop() {
-    kill -TERM "$pid"
-    for _ in $(seq 1 40); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.25
-    done
-    if kill -0 "$pid" 2>/dev/null; then echo "Proposal did not close"; exit 1; fi
-    set +e
-    wait "$pid"
-    local rc=$?
-    set -e
-    pid=""
-    [ "$rc" -eq 0 ] || { echo "Proposal ended with $rc"; exit 1; }
-}
 
 # The first start makes the three databases; Company Setup then stores the
 # company, without which the next start would open Company Setup again.
 "$exe" &
 pid=$!
 wait_window || { echo "no window \"Verdigo Proposal\" appeared"; exit 1; }
-stop
+ends_on_request "the first start"
 sqlite3 "$db/Verdigo-Quote.mdb" "update Company set CompanyName = 'Lee Landscapes';"
 
 sqlite3 "$db/Verdigo-Object.mdb" "
@@ -104,5 +78,5 @@ colours="$(convert "$work/shot.png" -format %k info:)"
 echo "screenshot colours: $colours"
 [ "$colours" -gt 2 ] || { echo "the screenshot has $colours colours"; exit 1; }
 if [ -n "$shot_out" ]; then cp "$work/shot.png" "$shot_out"; fi
-stop
+ends_on_request "the instant proposal"
 echo "Proposal made the instant proposal of project $project for customer $customer and showed it"
