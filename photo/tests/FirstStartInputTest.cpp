@@ -264,6 +264,27 @@ protected:
         ASSERT_TRUE(input.Sync(main)) << input.Error();
     }
 
+    // From the picker to the main window: its buttons found, OK clicked.
+    void PassThePicker()
+    {
+        PfImage shot;
+        ASSERT_NO_FATAL_FAILURE(FindButtons(shot));
+        ASSERT_NO_FATAL_FAILURE(ClickOkUntilThePickerCloses());
+    }
+
+    // Alt+H drops the Help menu; its first item, the manual, is chosen.
+    void ChooseTheManual()
+    {
+        ASSERT_TRUE(input.WaitFor([&] { return input.HasFocus(main); }, 5000));
+        ASSERT_TRUE(input.Key("Alt+H")) << input.Error();
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        // The menu hangs under its title, right of the File menu's place: give
+        // it the time to come up.
+        ::usleep(500 * 1000);
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        ASSERT_TRUE(input.Key("Return")) << input.Error();
+    }
+
     PfTestFolder folder{"pictavo-first-start"};
     PfXInput input;
     pid_t pid = 0;
@@ -343,9 +364,7 @@ TEST_F(PictavoFirstStart, OkOnTheZonePickerClosesItAndLeavesTheMainWindowActive)
 TEST_F(PictavoFirstStart, AnEndRequestAfterThePickerEndsTheProgram)
 {
     ASSERT_NO_FATAL_FAILURE(StartToPicker());
-    PfImage shot;
-    ASSERT_NO_FATAL_FAILURE(FindButtons(shot));
-    ASSERT_NO_FATAL_FAILURE(ClickOkUntilThePickerCloses());
+    ASSERT_NO_FATAL_FAILURE(PassThePicker());
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     EXPECT_EQ(WaitForEnd(15000), 0) << "the program did not end on its own after SIGTERM";
     EXPECT_TRUE(input.FindWindows(kMainTitle).empty());
@@ -356,9 +375,7 @@ TEST_F(PictavoFirstStart, AnEndRequestAfterThePickerEndsTheProgram)
 TEST_F(PictavoFirstStart, ASecondStartEndsOnAnEndRequestWhileIdle)
 {
     ASSERT_NO_FATAL_FAILURE(StartToPicker());
-    PfImage shot;
-    ASSERT_NO_FATAL_FAILURE(FindButtons(shot));
-    ASSERT_NO_FATAL_FAILURE(ClickOkUntilThePickerCloses());
+    ASSERT_NO_FATAL_FAILURE(PassThePicker());
     ASSERT_TRUE(input.RequestClose(main)) << input.Error();
     ASSERT_EQ(WaitForEnd(30000), 0) << "the first start did not end after its close button";
 
@@ -395,15 +412,8 @@ TEST_F(PictavoFirstStart, TheManualsOpenerIsReapedWhenItEnds)
     StartToPicker(program.string());
     ::setenv("PATH", savedPath.c_str(), 1);
     ASSERT_FALSE(HasFatalFailure());
-    PfImage shot;
-    ASSERT_NO_FATAL_FAILURE(FindButtons(shot));
-    ASSERT_NO_FATAL_FAILURE(ClickOkUntilThePickerCloses());
-    ASSERT_TRUE(input.WaitFor([&] { return input.HasFocus(main); }, 5000));
-    ASSERT_TRUE(input.Key("Alt+H")) << input.Error();
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
-    ::usleep(500 * 1000);
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
-    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(PassThePicker());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheManual());
     std::error_code ec;
     ASSERT_TRUE(input.WaitFor([&] { return std::filesystem::exists(given, ec); }, 10000))
         << "the help command started no opener";
@@ -429,18 +439,8 @@ TEST_F(PictavoFirstStart, TheManualsOpenerIsReapedWhenItEnds)
 TEST_F(PictavoFirstStart, AnEndRequestWhileTheHelpBoxIsOpenEndsTheProgram)
 {
     ASSERT_NO_FATAL_FAILURE(StartToPicker());
-    PfImage shot;
-    ASSERT_NO_FATAL_FAILURE(FindButtons(shot));
-    ASSERT_NO_FATAL_FAILURE(ClickOkUntilThePickerCloses());
-    ASSERT_TRUE(input.WaitFor([&] { return input.HasFocus(main); }, 5000));
-    // Alt+H drops the Help menu; its first item, the manual, is chosen.
-    ASSERT_TRUE(input.Key("Alt+H")) << input.Error();
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
-    // The menu hangs under its title, right of the File menu's place: give
-    // it the time to come up.
-    ::usleep(500 * 1000);
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
-    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(PassThePicker());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheManual());
     const PfXWindow box = input.WaitForWindow("Error", 10000);
     ASSERT_NE(box, 0u) << "no box titled \"Error\" came up: " << input.Error();
     ASSERT_TRUE(input.Sync(box)) << input.Error();
