@@ -19,12 +19,21 @@ const fs::path& Drive()
 {
     static const fs::path drive = [] {
         const fs::path d = FuzzFolder() / "drive";
-        fs::create_directories(d / "Plans");
-        FuzzWriteFile(d / "Plans" / "Garden.vdg", "plan");
         HvFile::SetDriveRoot(d.string());
         return d;
     }();
     return drive;
+}
+
+// The drive as every input finds it: one plan, nothing an earlier input
+// made (a folder listing that grew with every input would slow each lookup
+// and make an input's outcome depend on the ones before it).
+void FreshDrive()
+{
+    std::error_code ec;
+    fs::remove_all(Drive(), ec);
+    fs::create_directories(Drive() / "Plans", ec);
+    FuzzWriteFile(Drive() / "Plans" / "Garden.vdg", "plan");
 }
 
 // True when the system path of a stored path lies inside the drive folder
@@ -129,9 +138,9 @@ std::vector<std::string> VerdigoFuzzSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Drive();
     if (size == 0)
         return 0;
+    FreshDrive();
     const std::string path(reinterpret_cast<const char*>(data + 1), size - 1);
     const char* c = path.c_str();
     Algebra(c, data[0] >> 3);

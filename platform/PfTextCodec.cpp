@@ -74,13 +74,21 @@ std::string MapCase(std::string_view text, Map map)
 {
     std::string out;
     out.reserve(text.size());
-    ForEachChar(text, [&](char32_t cp, std::size_t i, std::size_t len) {
+    for (std::size_t i = 0; i < text.size();) {
+        // An ASCII byte is a whole character, and most texts hold little else.
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            AppendUtf8(out, map(static_cast<unsigned char>(text[i])));
+            ++i;
+            continue;
+        }
+        std::size_t len = 0;
+        const char32_t cp = DecodeAt(text, i, len);
         if (IsInvalidAt(text, i, cp, len))
             out.append(text.substr(i, len)); // invalid bytes are kept as they are
         else
             AppendUtf8(out, map(cp));
-        return true;
-    });
+        i += len;
+    }
     return out;
 }
 

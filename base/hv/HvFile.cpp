@@ -111,9 +111,11 @@ std::optional<std::string> EntryNoCase(const std::string& folder, const std::str
     if (!dir)
         return std::nullopt;
     std::optional<std::string> found;
+    const std::string upper = PfTextCodec::MakeUpper(name); // EqualNoCase, name's side made once
     while (const dirent *entry = ::readdir(dir.get())) {
         const std::string candidate = entry->d_name;
-        if (candidate != "." && candidate != ".." && EqualNoCase(candidate, name) && (!found || candidate < *found))
+        if (candidate != "." && candidate != ".." && PfTextCodec::MakeUpper(candidate) == upper
+            && (!found || candidate < *found))
             found = candidate;
     }
     return found;
