@@ -8,6 +8,7 @@
 namespace {
 
 std::atomic<PfUi*> g_ui{nullptr};
+std::atomic<uint64_t> g_userActions{0};
 
 const char* kindName(PfMessageKind kind)
 {
@@ -57,6 +58,16 @@ PfUi& PfGetUi()
     static PfUi defaults;
     PfUi* ui = g_ui.load();
     return ui ? *ui : defaults;
+}
+
+void PfEndUserAction()
+{
+    ++g_userActions;
+}
+
+uint64_t PfUserActionCount()
+{
+    return g_userActions.load();
 }
 
 PfProgress::PfProgress(PfWindow* parent, const std::string& title, int64_t total) : m_ui(PfGetUi())

@@ -212,6 +212,13 @@ PfUi* PfSetUi(PfUi* ui);
 // The installed bridge, else the defaults.
 PfUi& PfGetUi();
 
+// The user's actions (a command, a key, a click). The window layer ends one
+// each time its event loop has handled what the user did and waits for more;
+// code below it compares two counts to tell whether two things happened in
+// one action. Without a window layer the whole run is one action.
+void PfEndUserAction();
+uint64_t PfUserActionCount();
+
 // The progress of one scope: begun on construction, ended when it goes.
 class PfProgress {
 public:

@@ -1,7 +1,9 @@
 // The thin wx front.
 #include "core/appwx/KtAppWx.h"
 
+#include <wx/app.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/mstream.h>
@@ -41,9 +43,29 @@ PfMessageAnswer KtWxUi::MessageBox(const PfMessageRequest& request)
     }
 }
 
+namespace {
+
+// Idle means the loop has handled what the user did and waits for more: the
+// user's action has ended. A yield inside a running action (pumped events,
+// progress) goes idle too, yet the action goes on.
+void EndUserActionOnIdle(wxIdleEvent& event)
+{
+    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop && !loop->IsYielding())
+        PfEndUserAction();
+    event.Skip();
+}
+
+} // namespace
+
 void KtWxUi::SetFrame(wxFrame* frame)
 {
     m_frame = frame;
+    if (wxTheApp) {
+        wxTheApp->Unbind(wxEVT_IDLE, &EndUserActionOnIdle);
+        if (frame)
+            wxTheApp->Bind(wxEVT_IDLE, &EndUserActionOnIdle);
+    }
     if (frame)
         PfServiceReportOnRequest();
 }

@@ -49,7 +49,9 @@ public:
     std::unique_ptr<PfCursor> CreateCursor(const PfImage& picture, int hotX, int hotY) override;
     void SetWindowCursor(PfWindow* window, const PfCursor* cursor) override;
     // The main window; a program gives it once its start-up has installed
-    // what it provides, so the service report is written then.
+    // what it provides, so the service report is written then. From then on
+    // each time the program's event loop goes idle ends a user action
+    // (PfEndUserAction).
     void SetFrame(wxFrame* frame);
 
     // The main frame's menus, which live above this layer: the frame that

@@ -1,6 +1,7 @@
 #include "util/dialogs/CHvUIBridge.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
@@ -15,6 +16,17 @@ namespace {
 wxWindow* ToolkitWindow(PfWindow* window)
 {
     return reinterpret_cast<wxWindow*>(window);
+}
+
+// Idle means the loop has handled what the user did and waits for more: the
+// user's action has ended. A yield inside a running action (pumped events,
+// progress) goes idle too, yet the action goes on.
+void EndUserActionOnIdle(wxIdleEvent& event)
+{
+    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop && !loop->IsYielding())
+        PfEndUserAction();
+    event.Skip();
 }
 
 } // namespace
@@ -121,6 +133,11 @@ PfMessageAnswer CHvUIBridge::MessageBox(const PfMessageRequest& request)
 void CHvUIBridge::SetFrame(wxFrame* frame)
 {
     m_frame = frame;
+    if (wxTheApp) {
+        wxTheApp->Unbind(wxEVT_IDLE, &EndUserActionOnIdle);
+        if (frame)
+            wxTheApp->Bind(wxEVT_IDLE, &EndUserActionOnIdle);
+    }
     if (frame)
         PfServiceReportOnRequest();
 }

@@ -19,6 +19,8 @@ public:
     // The main window whose status pane shows status texts and which owns
     // the boxes; null for none. A program gives it once its start-up has
     // installed what it provides, so the service report is written then.
+    // From then on each time the program's event loop goes idle ends a user
+    // action (PfEndUserAction).
     void SetFrame(wxFrame* frame);
     PfMessageAnswer MessageBox(const PfMessageRequest& request) override;
     bool HasStatusPane() override;

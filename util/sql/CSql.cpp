@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <optional>
 
 #include "platform/PfMessage.h"
+#include "platform/PfUi.h"
 #include "util/sql/SqlEngine.h"
 
 // The rows of one result with the cursor and the changes of the current row.
@@ -127,18 +128,18 @@ void DisplaySQLError(PfWindow* parent, const std::exception& error)
     if (auto* sql = dynamic_cast<const CSqlException*>(&error)) {
         const std::string access = DatabaseAccessText(*sql);
         if (!access.empty()) {
-            // One cause makes the steps after the first fail alike: the user
-            // reads it once.
+            // One cause makes the later steps of the user's action fail alike:
+            // the user reads it once, and again at the next action, which is
+            // the "try again" the box advises. The action is taken once the
+            // box has closed, because its own loop ends actions while it is open.
             static std::string s_lastText;
-            static std::chrono::steady_clock::time_point s_lastShown;
-            const auto now = std::chrono::steady_clock::now();
-            if (access == s_lastText && now - s_lastShown < std::chrono::minutes(1))
+            static std::optional<uint64_t> s_lastAction;
+            if (access == s_lastText && s_lastAction == PfUserActionCount())
                 return;
-            s_lastText = access;
-            s_lastShown = now;
             r.text = access;
             PfMessageBox(r);
-            s_lastShown = std::chrono::steady_clock::now();
+            s_lastText = access;
+            s_lastAction = PfUserActionCount();
             return;
         }
         if (!sql->GetSqlState().empty())

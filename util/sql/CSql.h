@@ -66,7 +66,7 @@ private:
 // Shows a database error in a message box through the window bridge, over
 // parent (none: no owner). A database file that is read-only or locked by
 // another program is named with what to do about it, once for the failures
-// that follow one another: the same box is not shown again within a minute.
+// of one user action: the same box shows again at the user's next action.
 void DisplaySQLError(PfWindow* parent, const std::exception& error);
 // The words of that box for an error of a read-only or locked database file;
 // empty for any other error.

@@ -1,13 +1,17 @@
-// The core's cursors as wx cursors on a window of the display (run under
+// The core's cursors as wx cursors on a window of the display, and the
+// user's actions the bridge ends when the loop goes idle (run under
 // xvfb-run -a).
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/cursor.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/timer.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/app/KtCursors.h"
@@ -139,6 +143,33 @@ TEST_F(KtWxCursorTest, ThePicturesAsTheyAreShown)
     if (const char* shot = std::getenv("KT_CURSOR_SHOT")) {
         EXPECT_TRUE(sheet.SaveFile(shot, wxBITMAP_TYPE_PNG));
     }
+}
+
+// What the user does is one action until the program's loop has handled it
+// and waits for more; a yield in the middle of it (pumped events, progress)
+// goes idle without ending it.
+TEST_F(KtWxCursorTest, TheLoopGoingIdleEndsTheUserActionAYieldDoesNot)
+{
+    m_ui.SetFrame(m_frame);
+    wxGUIEventLoop loop;
+    uint64_t inAction = 0, afterYield = 0, afterWait = 0;
+    wxTimer wait;
+    wait.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        afterWait = PfUserActionCount();
+        loop.Exit();
+    });
+    wxTheApp->CallAfter([&] {
+        // One handler running: the user's action.
+        inAction = PfUserActionCount();
+        wxTheApp->Yield(true);
+        afterYield = PfUserActionCount();
+        // Between this handler and the timer the loop waits, idle.
+        wait.StartOnce(50);
+    });
+    loop.Run();
+    m_ui.SetFrame(nullptr);
+    EXPECT_EQ(afterYield, inAction);
+    EXPECT_GT(afterWait, afterYield);
 }
 
 } // namespace

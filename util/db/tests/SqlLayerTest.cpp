@@ -591,7 +591,8 @@ TEST_P(SqlOpen, UnusableDatabasesAreReportedAtOpen)
 DB_TEST_ENGINES(SqlOpen);
 
 // A database file that cannot be written: one box that names the file and
-// says what to do, however many steps fail on it one after the other.
+// says what to do, however many steps of one user action fail on it, and the
+// box again at the user's next action.
 class SqlAccess : public DbTest {
 protected:
     void SetUp() override
@@ -602,6 +603,22 @@ protected:
             GTEST_SKIP() << "a server has no database file";
         c = Open(eDatabase::Greenhouse);
         path = c.GetSource();
+        // Each test is an action of its own, whatever ran before it.
+        PfEndUserAction();
+    }
+    // Another program writes and keeps the file locked.
+    void LockByAnotherProgram()
+    {
+        other = Open(eDatabase::Greenhouse);
+        CSqlCommand(other).ExecuteNonQuery("pragma locking_mode = exclusive");
+        CSqlCommand(other).ExecuteNonQuery("update Greenhouses set Name = Name");
+        CSqlCommand(c).ExecuteNonQuery("pragma busy_timeout = 50");
+    }
+    std::string LockedText() const
+    {
+        return "The database file \"" + path +
+               "\" is in use by another program, which keeps it locked.\n\nClose the other program (or wait until it "
+               "has finished its work), then try again.";
     }
     // The message of a write on connection, shown as the callers show it.
     void WriteAndShow(CSqlConnection& connection, int times)
@@ -617,6 +634,7 @@ protected:
         }
     }
     CSqlConnection c;
+    CSqlConnection other;
     std::string path;
 };
 
@@ -635,16 +653,10 @@ TEST_P(SqlAccess, ReadOnlyDatabaseIsNamedOnceWithWhatToDo)
 
 TEST_P(SqlAccess, LockedDatabaseIsNamedOnceWithWhatToDo)
 {
-    // Another program writes and keeps the file locked.
-    CSqlConnection other = Open(eDatabase::Greenhouse);
-    CSqlCommand(other).ExecuteNonQuery("pragma locking_mode = exclusive");
-    CSqlCommand(other).ExecuteNonQuery("update Greenhouses set Name = Name");
-    CSqlCommand(c).ExecuteNonQuery("pragma busy_timeout = 50");
+    LockByAnotherProgram();
     WriteAndShow(c, 3);
     ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0].text, "The database file \"" + path +
-                                      "\" is in use by another program, which keeps it locked.\n\nClose the other "
-                                      "program (or wait until it has finished its work), then try again.");
+    EXPECT_EQ(m_messages[0].text, LockedText());
     // Another error still shows its own words.
     try {
         CSqlCommand(c).ExecuteNonQuery("select * from NoSuchTable");
@@ -653,6 +665,48 @@ TEST_P(SqlAccess, LockedDatabaseIsNamedOnceWithWhatToDo)
     }
     ASSERT_EQ(m_messages.size(), 2u);
     EXPECT_NE(m_messages[1].text.find("NoSuchTable"), std::string::npos) << m_messages[1].text;
+}
+
+TEST_P(SqlAccess, TryingAgainWhileStillLockedShowsTheBoxAgain)
+{
+    // The user reads the box, closes it and tries again at once, while the
+    // other program still holds the file: that is a new action, told again.
+    LockByAnotherProgram();
+    WriteAndShow(c, 3);
+    ASSERT_EQ(m_messages.size(), 1u);
+    PfEndUserAction(); // the window layer's loop has gone idle
+    WriteAndShow(c, 2);
+    ASSERT_EQ(m_messages.size(), 2u);
+    EXPECT_EQ(m_messages[1].text, LockedText());
+    // A read-only file after that is its own box, and told again alike.
+    other.Close();
+    CSqlCommand(c).ExecuteNonQuery("pragma query_only = 1");
+    WriteAndShow(c, 2);
+    PfEndUserAction();
+    WriteAndShow(c, 2);
+    ASSERT_EQ(m_messages.size(), 4u);
+    EXPECT_NE(m_messages[2].text.find("is read-only"), std::string::npos) << m_messages[2].text;
+    EXPECT_EQ(m_messages[3].text, m_messages[2].text);
+}
+
+// The box's own loop goes idle while it is open; the action that failed has
+// not ended for that, so its later steps stay quiet.
+class IdleWhileOpenUi : public PfTestUi {
+public:
+    PfMessageAnswer MessageBox(const PfMessageRequest& request) override
+    {
+        PfEndUserAction();
+        return PfTestUi::MessageBox(request);
+    }
+};
+
+TEST_P(SqlAccess, IdleTurnsOfTheOpenBoxDoNotEndTheAction)
+{
+    IdleWhileOpenUi ui;
+    LockByAnotherProgram();
+    WriteAndShow(c, 3);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, LockedText());
 }
 
 DB_TEST_ENGINES(SqlAccess);

@@ -10,6 +10,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
@@ -350,3 +351,36 @@ TEST(CHvUIBridge, ChoosersOpenTheSharedDialogs)
     bridge.answer = nullptr;
     EXPECT_EQ(bridge.ChooseFolder({nullptr, "Choose a Folder", "/home/ann"}), "");
 }
+
+namespace {
+
+// What the user does is one action until the program's loop has handled it
+// and waits for more; a yield in the middle of it (pumped events, progress)
+// goes idle without ending it.
+TEST(CHvUIBridge, TheLoopGoingIdleEndsTheUserActionAYieldDoesNot)
+{
+    AnsweringBridge bridge;
+    wxFrame frame(nullptr, wxID_ANY, "Owner");
+    bridge.SetFrame(&frame);
+    wxGUIEventLoop loop;
+    uint64_t inAction = 0, afterYield = 0, afterWait = 0;
+    wxTimer wait;
+    wait.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        afterWait = PfUserActionCount();
+        loop.Exit();
+    });
+    wxTheApp->CallAfter([&] {
+        // One handler running: the user's action.
+        inAction = PfUserActionCount();
+        bridge.PumpEvents();
+        afterYield = PfUserActionCount();
+        // Between this handler and the timer the loop waits, idle.
+        wait.StartOnce(50);
+    });
+    loop.Run();
+    bridge.SetFrame(nullptr);
+    EXPECT_EQ(afterYield, inAction);
+    EXPECT_GT(afterWait, afterYield);
+}
+
+} // namespace
