@@ -220,6 +220,20 @@ Ink InkOf(const PfDrawTarget& image)
     return ink;
 }
 
+// Font row 1 of the plan: Arial, a TrueType face, whose height ratio makes
+// the text height the fixture face's typographic ascent and its cell the
+// win ascent plus descent; the plan draws in a thin pen.
+KtGeFontRecord UseArialAsRowOne(KtPlanFixture& plan, const FaceNumbers& face)
+{
+    KtGeFontRecord arial;
+    arial.heightRatio = (face.winAscent + face.winDescent) / face.typoAscent;
+    arial.fontType = 4;
+    std::snprintf(arial.faceName, sizeof arial.faceName, "Arial");
+    plan.drawing.fonts[1] = arial;
+    plan.dc->SetPen(plan.drawing.AddPen(0, 1), 0, 0);
+    return arial;
+}
+
 // A text's height is its typographic ascent; the font row's height ratio
 // (cell over ascent) turns it into the cell height, the font's cell is
 // ascent plus descent and its em the part the face gives the em; the font
@@ -247,13 +261,8 @@ TEST_F(KtRenderImageTest, GlyphsHaveTheCellHeightAndAverageWidthOfTheFont)
     for (const auto& row : rows) {
         KtPlanFixture plan(600, 300, KtGeBox2d(0, 0, 60, 30));
         ASSERT_TRUE(plan.Attach());
-        KtGeFontRecord arial;
-        arial.heightRatio = cell / face.typoAscent;
-        arial.fontType = 4;
-        std::snprintf(arial.faceName, sizeof arial.faceName, "Arial");
-        plan.drawing.fonts[1] = arial;
+        const KtGeFontRecord arial = UseArialAsRowOne(plan, face);
         KtDC& dc = *plan.dc;
-        dc.SetPen(plan.drawing.AddPen(0, 1), 0, 0);
         KtGeFont font;
         font.SetHeight(row.height).SetWidth(row.width).SetFaceRow(1).SetRotation(KtGeAngle(row.angle));
         dc.SetFont(font);
@@ -288,12 +297,7 @@ TEST_F(KtRenderImageTest, TextAtTheUsualWidthFactorKeepsTheFacesProportions)
     for (const double height : {3.0, 8.0}) {
         KtPlanFixture plan(600, 300, KtGeBox2d(0, 0, 60, 30));
         ASSERT_TRUE(plan.Attach());
-        KtGeFontRecord arial;
-        arial.heightRatio = cell / face.typoAscent;
-        arial.fontType = 4;
-        std::snprintf(arial.faceName, sizeof arial.faceName, "Arial");
-        plan.drawing.fonts[1] = arial;
-        plan.dc->SetPen(plan.drawing.AddPen(0, 1), 0, 0);
+        const KtGeFontRecord arial = UseArialAsRowOne(plan, face);
         KtGeFont font;
         font.SetHeight(height).SetWidthFactor(0.6).SetFaceRow(1);
         plan.dc->SetFont(font);
@@ -314,7 +318,6 @@ TEST_F(KtRenderImageTest, AFontWidthSpacesTheGlyphsAsItWidensThem)
 {
     const FaceNumbers face = ReadFixtureFace();
     ASSERT_GT(face.hAdvance, 0) << "the fixture font cannot be read";
-    const double cell = face.winAscent + face.winDescent;
     const struct {
         const char* name;
         double width, angle;
@@ -327,12 +330,7 @@ TEST_F(KtRenderImageTest, AFontWidthSpacesTheGlyphsAsItWidensThem)
     for (const auto& row : rows) {
         KtPlanFixture plan(600, 300, KtGeBox2d(0, 0, 60, 30));
         ASSERT_TRUE(plan.Attach());
-        KtGeFontRecord arial;
-        arial.heightRatio = cell / face.typoAscent;
-        arial.fontType = 4;
-        std::snprintf(arial.faceName, sizeof arial.faceName, "Arial");
-        plan.drawing.fonts[1] = arial;
-        plan.dc->SetPen(plan.drawing.AddPen(0, 1), 0, 0);
+        UseArialAsRowOne(plan, face);
         KtGeFont font;
         font.SetHeight(4.0).SetWidth(row.width).SetFaceRow(1).SetRotation(KtGeAngle(row.angle));
         plan.dc->SetFont(font);
