@@ -206,6 +206,19 @@ TEST_F(KtRendererCAD2DTest, LongStripsFlushInBatchesThatJoin)
                 wide.image->GetPixel(1025, 42) != kWhite);
 }
 
+// The world point at the centre of device pixel d of a 200 by 100 plan of
+// 20 by 10 inches (10 pixels to the inch, y down).
+KtGePoint3d PixelCentre(const CPoint& d)
+{
+    return KtGePoint3d((d.x + 0.5) / 10, 10 - (d.y + 0.5) / 10, 0);
+}
+
+// "x,y to x,y" of a line between device pixels, for the failure's message.
+std::string LineName(const CPoint& a, const CPoint& b)
+{
+    return std::to_string(a.x) + "," + std::to_string(a.y) + " to " + std::to_string(b.x) + "," + std::to_string(b.y);
+}
+
 // The ink of a thin line from a to b, with the last pixel left out, on an
 // otherwise blank image: along the main axis every pixel step holds exactly
 // one pixel, at most half a pixel off the exact line, the first end is
@@ -256,8 +269,7 @@ TEST_F(KtRendererCAD2DTest, ThinSlopedLinesTakeOnePixelAStep)
         line.dc->SetPen(line.drawing.AddPen(0, 1), 0, 0);
         line.dc->RealizePen(0);
         // World points at the centres of the device pixels.
-        const KtGePoint3d wa((row.a.x + 0.5) / 10, 10 - (row.a.y + 0.5) / 10, 0);
-        const KtGePoint3d wb((row.b.x + 0.5) / 10, 10 - (row.b.y + 0.5) / 10, 0);
+        const KtGePoint3d wa = PixelCentre(row.a), wb = PixelCentre(row.b);
         CPoint da, db;
         ASSERT_TRUE(line.dc->MapXYZ_WCtoDC(wa, da));
         ASSERT_TRUE(line.dc->MapXYZ_WCtoDC(wb, db));
@@ -265,9 +277,7 @@ TEST_F(KtRendererCAD2DTest, ThinSlopedLinesTakeOnePixelAStep)
         ASSERT_EQ(db, row.b);
         cad->MoveTo(wa, 0);
         cad->LineTo(wb, 0, 0);
-        ExpectEvenLine(*line.image, row.a, row.b,
-            std::to_string(row.a.x) + "," + std::to_string(row.a.y) + " to " + std::to_string(row.b.x) + "," +
-                std::to_string(row.b.y));
+        ExpectEvenLine(*line.image, row.a, row.b, LineName(row.a, row.b));
     }
 }
 
@@ -291,15 +301,13 @@ TEST_F(KtRendererCAD2DTest, ThinLinesPassingHalfwayTakeTheUpperOrLeftPixel)
         auto* cad = dynamic_cast<KtRendererCAD2D*>(line.dc->Renderer());
         line.dc->SetPen(line.drawing.AddPen(0, 1), 0, 0);
         line.dc->RealizePen(0);
-        const KtGePoint3d wa((row.a.x + 0.5) / 10, 10 - (row.a.y + 0.5) / 10, 0);
-        const KtGePoint3d wb((row.b.x + 0.5) / 10, 10 - (row.b.y + 0.5) / 10, 0);
+        const KtGePoint3d wa = PixelCentre(row.a), wb = PixelCentre(row.b);
         cad->MoveTo(wa, 0);
         cad->LineTo(wb, 0, 0);
         const int dx = row.b.x - row.a.x, dy = row.b.y - row.a.y;
         const bool alongX = std::abs(dx) >= std::abs(dy);
         const int n = std::max(std::abs(dx), std::abs(dy));
-        const std::string what = std::to_string(row.a.x) + "," + std::to_string(row.a.y) + " to " +
-                                 std::to_string(row.b.x) + "," + std::to_string(row.b.y);
+        const std::string what = LineName(row.a, row.b);
         for (int i = 0; i < n; ++i) {
             const double x = row.a.x + double(dx) * i / n, y = row.a.y + double(dy) * i / n;
             const int px = alongX ? static_cast<int>(std::lround(x)) : static_cast<int>(std::ceil(x - 0.5));
