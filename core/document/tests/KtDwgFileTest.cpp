@@ -241,6 +241,17 @@ protected:
         KtLoad load(dwg.EntityHost(), &file, flags);
         return dwg.Load_CAD3D(load);
     }
+    // A changed file that still reads as file did: whole, without a message,
+    // and saved again to file's own bytes.
+    void ExpectReadsAs(const Bytes& changed, const Bytes& file, const std::string& what = {})
+    {
+        auto again = NewDrawing();
+        m_out.Clear();
+        ASSERT_TRUE(Load(*again, changed)) << what;
+        EXPECT_TRUE(m_out.boxes.empty()) << what << ": " << m_out.boxes.front().text;
+        EXPECT_FALSE(again->ReadIncomplete()) << what;
+        EXPECT_EQ(Save(*again), file) << what;
+    }
     std::string Write(const std::string& name, const Bytes& bytes)
     {
         const std::string path = (m_folder / name).string();
@@ -720,11 +731,7 @@ TEST_F(KtDwgFileTest, ATableOfAnUnknownClassIsSkippedByItsLength)
     spliced.insert(spliced.end(), 12, 0xEE);
     spliced.insert(spliced.end(), file.begin() + long(records[1].at), file.end());
 
-    auto again = NewDrawing();
-    m_out.Clear();
-    ASSERT_TRUE(Load(*again, spliced));
-    EXPECT_TRUE(m_out.boxes.empty());
-    EXPECT_EQ(Save(*again), file);
+    ExpectReadsAs(spliced, file);
 }
 
 TEST_F(KtDwgFileTest, ARecordLongerThanItsBodyIsLeftAtItsEnd)
@@ -746,11 +753,7 @@ TEST_F(KtDwgFileTest, ARecordLongerThanItsBodyIsLeftAtItsEnd)
     const uint32_t length = U32At(file, records[light].at) + 4;
     std::memcpy(&padded[records[light].at], &length, 4);
 
-    auto again = NewDrawing();
-    m_out.Clear();
-    ASSERT_TRUE(Load(*again, padded));
-    EXPECT_TRUE(m_out.boxes.empty());
-    EXPECT_EQ(Save(*again), file);
+    ExpectReadsAs(padded, file);
 }
 
 TEST_F(KtDwgFileTest, AWrongLengthOnABodyReadWholeLosesNoTable)
@@ -768,12 +771,7 @@ TEST_F(KtDwgFileTest, AWrongLengthOnABodyReadWholeLosesNoTable)
             Bytes damaged = file;
             const uint32_t length = change == -1 ? 0xFFFFFFFFu : uint32_t(int64_t(r.body.size()) + change);
             std::memcpy(&damaged[r.at], &length, 4);
-            auto again = NewDrawing();
-            m_out.Clear();
-            ASSERT_TRUE(Load(*again, damaged)) << r.cls << " " << change;
-            EXPECT_TRUE(m_out.boxes.empty()) << r.cls << " " << change;
-            EXPECT_FALSE(again->ReadIncomplete()) << r.cls << " " << change;
-            EXPECT_EQ(Save(*again), file) << r.cls << " " << change;
+            ASSERT_NO_FATAL_FAILURE(ExpectReadsAs(damaged, file, r.cls + " " + std::to_string(change)));
         }
     }
 }
@@ -804,11 +802,7 @@ TEST_F(KtDwgFileTest, ALengthOfZeroBeforeARecordEndsNothing)
     // drawing's: they are left unread.
     Bytes padded = file;
     padded.insert(padded.end(), 16, 0);
-    auto again = NewDrawing();
-    m_out.Clear();
-    ASSERT_TRUE(Load(*again, padded));
-    EXPECT_TRUE(m_out.boxes.empty());
-    EXPECT_EQ(Save(*again), file);
+    ExpectReadsAs(padded, file);
 }
 
 TEST_F(KtDwgFileTest, ABodyThatRunsPastItsRecordIsReportedAndTheNextRecordIsReadFromItsStart)
@@ -829,13 +823,7 @@ TEST_F(KtDwgFileTest, ABodyThatRunsPastItsRecordIsReportedAndTheNextRecordIsRead
     spliced.insert(spliced.end(), file.begin() + long(records[layer + 1].at), file.end());
     const uint32_t longer = uint32_t(records[layer].body.size()) + 1;
     std::memcpy(&spliced[records[layer].at], &longer, 4);
-    {
-        auto again = NewDrawing();
-        m_out.Clear();
-        ASSERT_TRUE(Load(*again, spliced));
-        EXPECT_TRUE(m_out.boxes.empty()) << "an unread byte before the record's end is passed over";
-        EXPECT_EQ(Save(*again), file);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectReadsAs(spliced, file, "an unread byte before the record's end is passed over"));
     // Now the fields claim 2 bytes less than their body: their body takes
     // the next record's first bytes, then the reader goes back to where the
     // record's length says the next one begins, which is no record.
@@ -1018,12 +1006,7 @@ TEST_F(KtDwgFileTest, AnImageRecordIsPassedOverWithoutAWord)
         PutStr(spliced, "Image");
         spliced.insert(spliced.end(), images.data.begin(), images.data.end());
         spliced.insert(spliced.end(), file.begin() + long(last), file.end());
-        auto again = NewDrawing();
-        m_out.Clear();
-        ASSERT_TRUE(Load(*again, spliced)) << change;
-        EXPECT_TRUE(m_out.boxes.empty()) << change << ": " << m_out.boxes.front().text;
-        EXPECT_FALSE(again->ReadIncomplete()) << change;
-        EXPECT_EQ(Save(*again), file) << change;
+        ASSERT_NO_FATAL_FAILURE(ExpectReadsAs(spliced, file, std::to_string(change)));
     }
     // Cut inside the pixels, the file is damaged.
     Bytes cut(file.begin(), file.begin() + long(last));
