@@ -219,6 +219,18 @@ protected:
         return e;
     }
 
+    // The nested pick's placement: turned a quarter, scaled by 2 and moved to
+    // (10, 0), as a plan places an insert.
+    void PlaceNestedTurnedScaledAndMoved()
+    {
+        host.nestedPlacement.setToRotation(KtGeAngle::kPi / 2, AcGeVector3d(0, 0, 1), AcGePoint3d(0, 0, 0));
+        KtGeMatrix3d scale;
+        scale.setToScaling(2.0, 2.0, 1.0, AcGePoint3d(0, 0, 0));
+        KtGeMatrix3d move;
+        move.setToTranslation(AcGeVector3d(10, 0, 0));
+        host.nestedPlacement = KtGeMatrix3d(move * host.nestedPlacement * scale);
+    }
+
     PfTestUi ui;
     KtFakeDrawing dwg;
     RecordingHost host;
@@ -659,13 +671,7 @@ TEST_F(KtDbEntitiesTest, AnglesAndDistancesOfNestedPicksTakeThePlacement)
 {
     constexpr double kPi = KtGeAngle::kPi;
     LookEntity insert(14);
-    // Turned a quarter, scaled by 2 and moved to (10, 0): a plan placement.
-    host.nestedPlacement.setToRotation(kPi / 2, AcGeVector3d(0, 0, 1), AcGePoint3d(0, 0, 0));
-    KtGeMatrix3d scale;
-    scale.setToScaling(2.0, 2.0, 1.0, AcGePoint3d(0, 0, 0));
-    KtGeMatrix3d move;
-    move.setToTranslation(AcGeVector3d(10, 0, 0));
-    host.nestedPlacement = KtGeMatrix3d(move * host.nestedPlacement * scale);
+    PlaceNestedTurnedScaledAndMoved();
 
     // The line (0, 0)-(1, 0) lies from (10, 0) to (10, 2) in the drawing.
     KtDbLine line(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
@@ -707,13 +713,7 @@ TEST_F(KtDbEntitiesTest, ANestedEntityAnswersForItselfAtThePickInItsOwnFrame)
 {
     constexpr double kPi = KtGeAngle::kPi;
     LookEntity insert(14);
-    // Turned a quarter, scaled by 2 and moved to (10, 0).
-    host.nestedPlacement.setToRotation(kPi / 2, AcGeVector3d(0, 0, 1), AcGePoint3d(0, 0, 0));
-    KtGeMatrix3d scale;
-    scale.setToScaling(2.0, 2.0, 1.0, AcGePoint3d(0, 0, 0));
-    KtGeMatrix3d move;
-    move.setToTranslation(AcGeVector3d(10, 0, 0));
-    host.nestedPlacement = KtGeMatrix3d(move * host.nestedPlacement * scale);
+    PlaceNestedTurnedScaledAndMoved();
 
     // An elliptic arc of radii 10 and 5 from (10, 0) to (0, 5): in the drawing
     // its centre is (10, 0), its major axis runs along y and its ends lie at
