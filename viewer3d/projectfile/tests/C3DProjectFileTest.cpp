@@ -4,6 +4,7 @@
 #include "platform/PfSettings.h"
 #include "util/sql/CRegistry.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestZipEntries.h"
 #include "tests/support/platform/PfTestUi.h"
 #include "viewer3d/projectfile/C3DProjectFile.h"
 #include "viewer3d/projectfile/C3DZip.h"
@@ -415,24 +416,6 @@ TEST_F(ProjectFileTest, EmptySceneAndCommaInNameStillOpen)
     EXPECT_EQ(reopened.ReadObjects(objects, C3DProjectFile::kSectionObjectTexture), 0);
 }
 
-// The entry names an independent reader lists (unzip), in archive order.
-std::vector<std::string> ListedEntries(const fs::path& archive)
-{
-    std::vector<std::string> names;
-    const std::string command = "unzip -Z1 '" + archive.string() + "' 2>/dev/null";
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char line[4096];
-        while (std::fgets(line, sizeof line, pipe)) {
-            std::string name(line);
-            while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
-                name.pop_back();
-            names.push_back(name);
-        }
-        ::pclose(pipe);
-    }
-    return names;
-}
-
 // Pictures of image planes whose names hold what the scene text or the
 // archive cannot carry (a comma, a quote, a colon, a backslash, a "[") are
 // stored under a safe name, and the record names that same entry, so each
@@ -458,7 +441,7 @@ TEST_F(ProjectFileTest, ImagePlanePicturesWithUnsafeNamesReopenWithTheirPictures
         ASSERT_TRUE(project.Write(archive.c_str(), objects)) << project.GetLastError();
     }
     ASSERT_EQ(std::system(("unzip -tq '" + archive.string() + "' >/dev/null").c_str()), 0);
-    const std::vector<std::string> listed = ListedEntries(archive);
+    const std::vector<std::string> listed = PfTestZipEntries(archive);
     C3DProjectFile reopened;
     ASSERT_TRUE(reopened.Extract(archive.c_str()));
     C3DObjectInfoArray sides;

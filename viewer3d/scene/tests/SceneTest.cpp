@@ -44,6 +44,7 @@
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestZipEntries.h"
 #include "tests/support/platform/PfTestUi.h"
 #include "viewer3d/projectfile/C3DProjectFile.h"
 #include "viewer3d/projectfile/C3DZip.h"
@@ -895,23 +896,6 @@ TEST_F(SceneWork, SceneObjectsFromOddRecords)
     EXPECT_FALSE(manager->getSceneNode(s + "_object_130_entNode")->getAttachedObject(0)->isVisible());
 }
 
-// The entry names an independent reader lists (unzip), in archive order.
-std::vector<std::string> ListedEntries(const std::string& archive)
-{
-    std::vector<std::string> names;
-    if (FILE* pipe = ::popen(("unzip -Z1 '" + archive + "' 2>/dev/null").c_str(), "r")) {
-        char line[4096];
-        while (std::fgets(line, sizeof line, pipe)) {
-            std::string name(line);
-            while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
-                name.pop_back();
-            names.push_back(name);
-        }
-        ::pclose(pipe);
-    }
-    return names;
-}
-
 // An imported model's record keeps its scale in its Path: a save writes the
 // model's scale as "%f" does, six decimals, whatever text the scale was read
 // from; a Path that is no number gave the model the scale 1.
@@ -993,7 +977,7 @@ TEST_F(SceneWork, ASavedProjectReadsBackWithEverythingItHeld)
     // reader lists it, in the writer's order: the house shell's sides, then
     // the model's resources, then the image plane's picture.
     ASSERT_EQ(std::system(("unzip -tq '" + saved + "' >/dev/null").c_str()), 0) << "unzip refuses " << saved;
-    const std::vector<std::string> listed = ListedEntries(saved);
+    const std::vector<std::string> listed = PfTestZipEntries(saved);
     const auto place = [&](const std::string& name) {
         return static_cast<size_t>(std::find(listed.begin(), listed.end(), name) - listed.begin());
     };
