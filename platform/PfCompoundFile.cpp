@@ -1,6 +1,7 @@
 #include "platform/PfCompoundFile.h"
 
 #include "platform/PfByteOrder.h"
+#include "platform/PfFile.h"
 #include "platform/PfTextCodec.h"
 
 #include <gsf/gsf-infile-msole.h>
@@ -91,20 +92,15 @@ PfStorageStatus StatusFromErrno(int err)
     }
 }
 
-// Opens path for reading as a regular file. O_NONBLOCK keeps a FIFO at that
-// path from blocking the open; it is cleared again for the regular file.
+// Opens path for reading as a regular file; a name of another kind (a FIFO,
+// a folder) is no compound file.
 PfStorageStatus OpenRegular(const std::string& path, Fd& fd, struct stat& st)
 {
-    int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int raw = PfOpenRegularFile(path, O_RDONLY);
     if (raw < 0)
-        return StatusFromErrno(errno);
+        return errno == EINVAL ? PfStorageStatus::NotCompoundFile : StatusFromErrno(errno);
     fd.Reset(raw);
     if (::fstat(raw, &st) != 0)
-        return StatusFromErrno(errno);
-    if (!S_ISREG(st.st_mode))
-        return PfStorageStatus::NotCompoundFile;
-    int flags = ::fcntl(raw, F_GETFL);
-    if (flags < 0 || ::fcntl(raw, F_SETFL, flags & ~O_NONBLOCK) != 0)
         return StatusFromErrno(errno);
     return PfStorageStatus::Ok;
 }

@@ -19,6 +19,7 @@
 #include "base/hv/HvArray.h"
 #include "base/hv/HvDate.h"
 #include "platform/PfAtomicFile.h"
+#include "platform/PfFile.h"
 #include "platform/PfTextCodec.h"
 #include "platform/PfUi.h"
 
@@ -610,7 +611,7 @@ bool HvFile::IsLocked(const char *path)
 {
     if (!IsExisting(path))
         return false;
-    const int fd = ::open(Sys(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = PfOpenRegularFile(Sys(path), O_RDONLY);
     if (fd < 0)
         return false;
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;

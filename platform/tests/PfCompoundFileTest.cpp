@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -324,6 +325,11 @@ TEST_F(CompoundFileTest, ForeignFilesFail)
     EXPECT_EQ(PfCompoundFile::Probe(m_dir), PfStorageStatus::NotCompoundFile);
     PfCompoundFile file;
     EXPECT_EQ(file.Open(m_dir), PfStorageStatus::NotCompoundFile);
+    // A FIFO in a library's place, with no writer: refused at once, not waited on.
+    const fs::path fifo = m_dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(PfCompoundFile::Probe(fifo), PfStorageStatus::NotCompoundFile);
+    EXPECT_EQ(file.Open(fifo), PfStorageStatus::NotCompoundFile);
     EXPECT_EQ(PfCompoundFile::Probe(m_path), PfStorageStatus::Ok);
 }
 

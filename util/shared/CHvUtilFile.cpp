@@ -19,6 +19,7 @@
 
 #include "base/hv/HvFile.h"
 #include "platform/PfAtomicFile.h"
+#include "platform/PfFile.h"
 #include "platform/PfMessage.h"
 #include "resources/halvernutil/HalvernUtilStringIds.h"
 #include "util/shared/CHvUtilFormat.h"
@@ -179,19 +180,14 @@ bool CHvUtilFile::ReadRegularFile(const std::string& path, std::vector<uint8_t>&
 {
     if (missing)
         *missing = false;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
+    const int fd = PfOpenRegularFile(path, O_RDONLY);
+    if (fd < 0) {
         if (missing)
             *missing = errno == ENOENT || errno == ENOTDIR;
         return false;
     }
-    if (!S_ISREG(st.st_mode))
-        return false;
-    // O_NONBLOCK: a name swapped for a FIFO after the test still cannot block.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= kMaxLoad;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) <= kMaxLoad;
     if (ok) {
         bytes.resize(static_cast<size_t>(st.st_size));
         size_t done = 0;
