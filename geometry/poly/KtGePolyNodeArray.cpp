@@ -842,6 +842,12 @@ int KtGePolygon::PolyNodeArray::IntersectEdges(const AbortCheck& abort)
     // it scans, and past four million and 512 per edge there are it stops as
     // well. A 10,000-segment hatch stays far below, a star of 61 edges that
     // all cross each other below; denser knots than that give up.
+    // The ends of the edge being tested only move inwards, each to a node
+    // strictly within it, so they move at most once per node while it is
+    // tested. Past that (and a little slack) rounding far beyond the
+    // tolerance has collinear pieces cutting each other back and forth
+    // without end, and the sweep stops the same way, long before the budget.
+    constexpr unsigned kEndMovesSlack = 16;
     m_listScans = 0;
     long long work = 0;
     auto spent = [&] { return work + m_listScans > 4000000ll + 512ll * m_edgeCount; };
@@ -903,17 +909,25 @@ int KtGePolygon::PolyNodeArray::IntersectEdges(const AbortCheck& abort)
             std::sort(candidates.begin(), candidates.end(),
                 [&](unsigned x, unsigned y) { return positionOf(x) < positionOf(y); });
         }
+        unsigned moves = 0;
+        auto intersect = [&](unsigned a) {
+            const int32_t first = Edge(b).first, second = Edge(b).second;
+            IntersectPair(b, a);
+            if (Edge(b).first != first || Edge(b).second != second)
+                ++moves;
+            return moves <= m_nodeCount + kEndMovesSlack;
+        };
         for (unsigned a : candidates) {
             if (spent())
                 return 0;
-            if (overlap(a, b))
-                IntersectPair(b, a);
+            if (overlap(a, b) && !intersect(a))
+                return 0;
         }
         // Edges split off while b was tested come after all of them.
         for (unsigned a = present; a < m_edgeCount && m_edgeCount <= maxEdges && !spent(); ++a) {
             ++work;
-            if (overlap(a, b))
-                IntersectPair(b, a);
+            if (overlap(a, b) && !intersect(a))
+                return 0;
         }
     }
     for (unsigned k = 0; k < m_nodeCount; ++k)

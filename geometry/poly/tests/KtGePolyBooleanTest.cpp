@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -492,6 +493,54 @@ TEST(KtGePolyBoolean, ALargeArcKeepsTheCornersNearItsCircle)
             EXPECT_TRUE(whole || onCircle) << row.name << ": point " << i << " (" << p.x << ", " << p.y << ")";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// An outline of points some 1e306 units out with bulges of all but a full
+// circle: cut into segments, its collinear pieces, far beyond what the
+// tolerance tells apart, cut each other back and forth at the same few
+// nodes while its outline is built. The outline gives up, as at its budget,
+// but at once: where each build used to scan four million places first
+// (a tenth of a second in a checked build), forty booleans now end well
+// within a second and a half.
+TEST(KtGePolyBoolean, AnOutlineCuttingItselfInCirclesGivesUpSoon)
+{
+    const double points[][3] = {
+        {0x1.f00007affffffp-1009, 0x0.00000007f7f00p-1022, 0x1.0003ff0000000p-847},
+        {-0x1.000e7e7e7e7e7p+769, 0x0.000000100003fp-1022, 0x0.0000000080000p-1022},
+        {0x0.0p+0, 0x0.03f0000000000p-1022, 0x1.00000003b00c4p+1009},
+        {0x1.f7f7f7f7f7f7fp+1016, 0x1.f7f7f7f7f7f2bp+1016, 0x1.f7f7f7f7f7f7fp+1016},
+        {0x1.f7f7f7f7f7f7fp+1016, 0x1.f7f7f7f7f7f7fp+1016, 0x1.f7f7f7f7f7f7fp+1016},
+        {0x1.f7f7f7f7f7f7fp+1016, 0x0.0000000000008p-1022, 0x1.0040040600000p+259},
+        {0x0.0000800000001p-1022, 0x1.f7f0000000000p+1016, 0x1.f7f7f7f7f7f7fp+1016},
+        {0x1.f7f7f7f7f7f7fp+1016, 0x1.f7f7f7f7f7f7fp+1016, 0x1.f7f7f7f7f7f7fp+1016},
+        {0x0.00000087f7f7fp-1022, 0x1.f7f7f7f000000p+1016, 0x1.f7f7f7f7f7f7fp+1016},
+        {0x0.0p+0, 0x0.0000040100000p-1022, 0x1.f7f7f7f7f0000p+1016},
+    };
+    std::vector<KtGePoint3d> pts;
+    std::vector<KtGeVertex> verts;
+    for (const auto& p : points) {
+        pts.emplace_back(p[0], p[1], 0.0);
+        verts.emplace_back(0.0, 0.0, p[2], 0u);
+    }
+    KtGePolygon outline;
+    outline.SetPointsVertices(static_cast<unsigned>(pts.size()), pts.data(), verts.data());
+    outline.SetBulgeNormal(AcGeVector3d(0, 0, 1));
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < 40; ++round) {
+        KtGePolyBoolean op;
+        op.SetMaxBulgeSegments(8);
+        op.SetReconstructArcs(round % 2);
+        KtGePolygon out = Rect(7, 7, 8, 8);
+        EXPECT_EQ(op.Process(KtGePolyBoolean::kUnion, outline, Rect(0, 0, 1, 1), out), 0);
+        ASSERT_EQ(out.NumberPoints(), 4u);
+        EXPECT_EQ(out.Point(0)->x, 7.0);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 1.5);
 }
 
 } // namespace
