@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/document/tests/KtDwgFileFixture.h"
 #include "core/services/KtServices.h"
 #include "core/settings/KtIni.h"
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtViewsFront.h"
 #include "core/views/KtViewsState.h"
+#include "core/views/tests/KtDrawingWindowsFixture.h"
 #include "core/views/tests/KtMenuTestApp.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestServiceReport.h"
@@ -24,30 +24,14 @@ namespace {
 const testing::Environment* const kWx =
     testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_services_gui_tests"));
 
-class KtDrawingFrontServices : public KtDwgFileFixture {
+class KtDrawingFrontServices : public KtDrawingWindowsFixture {
 protected:
-    void SetUp() override
-    {
-        KtDwgFileFixture::SetUp();
-        m_commandsBefore = KtSetAppCommands(&app);
-        KtIni::ResetToDefaults();
-        app.m_appName = "Verdigo";
-    }
     void TearDown() override
     {
-        if (KtMDIFrame* frame = KtViews().mainFrame)
-            frame->Destroy();
-        PfWxPump(10, 10);
-        front.reset();
+        EndTheFront();
         KtRemoveServices();
-        KtSetAppCommands(m_commandsBefore);
-        KtIni::ResetToDefaults();
-        KtDwgFileFixture::TearDown();
+        GiveBackTheProgram();
     }
-
-    KtMenuTestApp app;
-    std::unique_ptr<KtViewsFront> front;
-    KtAppCommands* m_commandsBefore = nullptr;
 };
 
 // Every slot is accounted for: the drawing core's services and the drawing

@@ -34,6 +34,7 @@
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/KtViewsFront.h"
 #include "core/views/KtViewsState.h"
+#include "core/views/tests/KtDrawingWindowsFixture.h"
 #include "core/views/tests/KtMenuTestApp.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
@@ -69,27 +70,12 @@ unsigned long PixelAt(const wxImage& image, int x, int y)
     return (unsigned long)image.GetRed(x, y) << 16 | (unsigned long)image.GetGreen(x, y) << 8 | image.GetBlue(x, y);
 }
 
-class KtDrawingWindowsGuiTest : public KtDwgFileFixture {
+class KtDrawingWindowsGuiTest : public KtDrawingWindowsFixture {
 protected:
     void SetUp() override
     {
-        KtDwgFileFixture::SetUp();
-        // The application answers the command texts and flags, over the
-        // fixture's table of flags.
-        m_commandsBefore = KtSetAppCommands(&app);
-        KtIni::ResetToDefaults();
-        app.m_appName = "Verdigo";
+        KtDrawingWindowsFixture::SetUp();
         m_files = std::make_unique<PfTestFolder>("drawing-windows");
-    }
-    void TearDown() override
-    {
-        if (KtMDIFrame* frame = KtViews().mainFrame)
-            frame->Destroy();
-        Pump();
-        front.reset();
-        KtSetAppCommands(m_commandsBefore);
-        KtIni::ResetToDefaults();
-        KtDwgFileFixture::TearDown();
     }
     // A garden drawing on the new drawing's sheet: a diagonal line of
     // colour row 1 (red), a level line of row 5, an arc and a text,
@@ -119,10 +105,7 @@ protected:
         return path;
     }
 
-    KtMenuTestApp app;
-    std::unique_ptr<KtViewsFront> front;
     std::unique_ptr<PfTestFolder> m_files;
-    KtAppCommands* m_commandsBefore = nullptr;
 };
 
 TEST_F(KtDrawingWindowsGuiTest, ADrawingFileOpensInAPlanWindowOfTheMainFrame)
