@@ -5,18 +5,16 @@
 
 #include <wx/app.h>
 #include <wx/cursor.h>
-#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/init.h>
-#include <wx/timer.h>
 
-#include <cstdint>
 #include <cstdlib>
 
 #include "core/app/KtCursors.h"
 #include "core/appwx/KtAppWx.h"
 #include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/platform/PfWxTestActions.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 
 namespace {
@@ -151,25 +149,10 @@ TEST_F(KtWxCursorTest, ThePicturesAsTheyAreShown)
 TEST_F(KtWxCursorTest, TheLoopGoingIdleEndsTheUserActionAYieldDoesNot)
 {
     m_ui.SetFrame(m_frame);
-    wxGUIEventLoop loop;
-    uint64_t inAction = 0, afterYield = 0, afterWait = 0;
-    wxTimer wait;
-    wait.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        afterWait = PfUserActionCount();
-        loop.Exit();
-    });
-    wxTheApp->CallAfter([&] {
-        // One handler running: the user's action.
-        inAction = PfUserActionCount();
-        wxTheApp->Yield(true);
-        afterYield = PfUserActionCount();
-        // Between this handler and the timer the loop waits, idle.
-        wait.StartOnce(50);
-    });
-    loop.Run();
+    const PfWxActionCounts counts = PfWxRunOneAction([] { wxTheApp->Yield(true); });
     m_ui.SetFrame(nullptr);
-    EXPECT_EQ(afterYield, inAction);
-    EXPECT_GT(afterWait, afterYield);
+    EXPECT_EQ(counts.afterYield, counts.inAction);
+    EXPECT_GT(counts.afterWait, counts.afterYield);
 }
 
 } // namespace

@@ -10,13 +10,13 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
-#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include "tests/support/platform/PfWxTestActions.h"
 #include "util/dialogs/CHvUIBridge.h"
 #include "util/dialogs/CHvUIDlg.h"
 #include "util/dialogs/tests/WxTestApp.h"
@@ -362,25 +362,10 @@ TEST(CHvUIBridge, TheLoopGoingIdleEndsTheUserActionAYieldDoesNot)
     AnsweringBridge bridge;
     wxFrame frame(nullptr, wxID_ANY, "Owner");
     bridge.SetFrame(&frame);
-    wxGUIEventLoop loop;
-    uint64_t inAction = 0, afterYield = 0, afterWait = 0;
-    wxTimer wait;
-    wait.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        afterWait = PfUserActionCount();
-        loop.Exit();
-    });
-    wxTheApp->CallAfter([&] {
-        // One handler running: the user's action.
-        inAction = PfUserActionCount();
-        bridge.PumpEvents();
-        afterYield = PfUserActionCount();
-        // Between this handler and the timer the loop waits, idle.
-        wait.StartOnce(50);
-    });
-    loop.Run();
+    const PfWxActionCounts counts = PfWxRunOneAction([&] { bridge.PumpEvents(); });
     bridge.SetFrame(nullptr);
-    EXPECT_EQ(afterYield, inAction);
-    EXPECT_GT(afterWait, afterYield);
+    EXPECT_EQ(counts.afterYield, counts.inAction);
+    EXPECT_GT(counts.afterWait, counts.afterYield);
 }
 
 } // namespace
