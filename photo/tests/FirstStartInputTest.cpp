@@ -210,10 +210,7 @@ protected:
     // A picture of the window, kept in VERDIGO_SHOT_DIR when that names a folder.
     void Keep(PfXWindow window, const std::string& name)
     {
-        const char* dir = std::getenv("VERDIGO_SHOT_DIR");
-        if (dir && *dir) {
-            EXPECT_TRUE(input.Screenshot(window, std::string(dir) + "/" + name)) << input.Error();
-        }
+        EXPECT_TRUE(input.KeepScreenshot(window, name)) << input.Error();
     }
 
     // Starts the program on its first start and waits for its main window

@@ -329,10 +329,7 @@ private:
     // A picture of the window, kept in VERDIGO_SHOT_DIR when that names a folder.
     void Keep(PfXWindow window, const std::string& name)
     {
-        const char* dir = std::getenv("VERDIGO_SHOT_DIR");
-        if (dir && *dir) {
-            EXPECT_TRUE(m_input.Screenshot(window, std::string(dir) + "/" + name)) << m_input.Error();
-        }
+        EXPECT_TRUE(m_input.KeepScreenshot(window, name)) << m_input.Error();
     }
 
     CProposalApp& m_app;

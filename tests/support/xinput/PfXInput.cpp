@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -702,4 +703,12 @@ bool PfXInput::Screenshot(PfXWindow window, const std::string& pngPath)
     if (!out)
         return Fail("cannot write " + pngPath);
     return true;
+}
+
+bool PfXInput::KeepScreenshot(PfXWindow window, const std::string& name)
+{
+    const char* dir = std::getenv("VERDIGO_SHOT_DIR");
+    if (!dir || !*dir)
+        return true;
+    return Screenshot(window, std::string(dir) + "/" + name);
 }
