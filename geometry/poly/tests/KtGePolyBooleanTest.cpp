@@ -539,8 +539,10 @@ TEST(KtGePolyBoolean, AnOutlineCuttingItselfInCirclesGivesUpSoon)
         ASSERT_EQ(out.NumberPoints(), 4u);
         EXPECT_EQ(out.Point(0)->x, 7.0);
     }
+    // A quarter of a second in a checked build; the sweep that went round in
+    // circles took more than three. The bound leaves room for a busy machine.
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 1.5);
+    EXPECT_LT(seconds, 2.0);
 }
 
 } // namespace
