@@ -1065,6 +1065,18 @@ std::optional<std::vector<uint8_t>> PfSettings::GetBinary(PfSettingsRoot root, s
     return v->data;
 }
 
+PfSettingValue PfSettings::GetValue(PfSettingsRoot root, std::string_view key, std::string_view name)
+{
+    PfSettingValue out;
+    if (const Value* v = m_impl->findValue(root, key, name)) {
+        out.type = v->type;
+        out.text = v->text;
+        out.number = v->number;
+        out.data = v->data;
+    }
+    return out;
+}
+
 std::vector<std::string> PfSettings::GetSubkeys(PfSettingsRoot root, std::string_view key)
 {
     std::vector<std::string> parts = splitKey(key);

@@ -59,6 +59,14 @@ enum class PfSettingsRoot { CurrentUser, LocalMachine };
 
 enum class PfSettingType { None, String, Number, Binary };
 
+// A stored value of whichever type it has; type None when there is none.
+struct PfSettingValue {
+    PfSettingType type = PfSettingType::None;
+    std::string text;          // String
+    uint32_t number = 0;       // Number
+    std::vector<uint8_t> data; // Binary
+};
+
 class PfSettings {
 public:
     // A store over explicit folders; nothing is read before the first access.
@@ -82,6 +90,9 @@ public:
     std::optional<std::string> GetString(PfSettingsRoot root, std::string_view key, std::string_view name);
     std::optional<uint32_t> GetNumber(PfSettingsRoot root, std::string_view key, std::string_view name);
     std::optional<std::vector<uint8_t>> GetBinary(PfSettingsRoot root, std::string_view key, std::string_view name);
+    // The value whatever its type, in one lookup: for a reader that takes a
+    // value of more than one type.
+    PfSettingValue GetValue(PfSettingsRoot root, std::string_view key, std::string_view name);
     // Names of the direct subkeys (sorted without regard to ASCII case) and of
     // the values of a key (in the order first written).
     std::vector<std::string> GetSubkeys(PfSettingsRoot root, std::string_view key);

@@ -90,10 +90,17 @@ std::optional<std::string> KtRegReadText(uint32_t root, std::string_view key, st
 std::optional<double> KtRegReadDouble(uint32_t root, std::string_view key, std::string_view name)
 {
     auto bytes = readBinary(root, key, name);
-    if (!bytes || bytes->size() != 8)
+    if (!bytes)
+        return std::nullopt;
+    return KtRegDoubleOf(*bytes);
+}
+
+std::optional<double> KtRegDoubleOf(const std::vector<uint8_t>& bytes)
+{
+    if (bytes.size() != 8)
         return std::nullopt;
     double v;
-    std::memcpy(&v, bytes->data(), 8);
+    std::memcpy(&v, bytes.data(), 8);
     if (!std::isfinite(v))
         return std::nullopt;
     return v;

@@ -81,6 +81,8 @@ std::optional<std::string> KtRegReadText(uint32_t root, std::string_view key, st
 // An 8-byte binary value as a finite double; nullopt when absent, of another
 // size or not finite.
 std::optional<double> KtRegReadDouble(uint32_t root, std::string_view key, std::string_view name);
+// Those bytes as such a double.
+std::optional<double> KtRegDoubleOf(const std::vector<uint8_t>& bytes);
 
 // Typed values as text, the registry form of integers, colours and
 // rectangles (CAD_ParValue and CAD_FmtValue by the kind in the low byte of

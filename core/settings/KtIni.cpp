@@ -220,16 +220,44 @@ void soundText(std::string& text)
     text.resize(end);
 }
 
-// The text of a row's value under its key in the settings files; nullopt
-// when absent.
-std::optional<std::string> readText(const KtIniRow& row, const std::string& key)
-{
-    std::optional<std::string> text = KtRegReadText(row.root, key, row.name);
-    if (!text) {
-        // A whole number written by another tool is accepted as its decimal text.
-        if (auto n = KtRegSettings().GetNumber(PfSettingsRoot::CurrentUser, key, row.name))
-            text = std::to_string(int32_t(*n));
+// A row's values in the settings files, each file looked up once: the
+// user's, and for a machine-wide row the machine's, looked up when the
+// user's file holds no value of the type asked for.
+class RowValues {
+public:
+    RowValues(const KtIniRow& row, const std::string& key)
+        : m_row(row), m_key(key), m_user(KtRegSettings().GetValue(PfSettingsRoot::CurrentUser, key, row.name))
+    {
     }
+
+    // The value of that type: the user's first; nullptr when neither has one.
+    const PfSettingValue* OfType(PfSettingType type)
+    {
+        if (m_user.type == type)
+            return &m_user;
+        if (m_row.root != kRegLocalMachine)
+            return nullptr;
+        if (!m_machine)
+            m_machine = KtRegSettings().GetValue(PfSettingsRoot::LocalMachine, m_key, m_row.name);
+        return m_machine->type == type ? &*m_machine : nullptr;
+    }
+    const PfSettingValue& User() const { return m_user; }
+
+private:
+    const KtIniRow& m_row;
+    const std::string& m_key;
+    PfSettingValue m_user;
+    std::optional<PfSettingValue> m_machine;
+};
+
+// The text of a row's value in the settings files; nullopt when absent.
+std::optional<std::string> readText(RowValues& values)
+{
+    std::optional<std::string> text;
+    if (const PfSettingValue* v = values.OfType(PfSettingType::String))
+        text = v->text;
+    else if (values.User().type == PfSettingType::Number)
+        text = std::to_string(int32_t(values.User().number)); // a whole number written by another tool
     if (text)
         soundText(*text);
     return text;
@@ -249,11 +277,14 @@ void loadRow(const KtIniRow& row, uint8_t* place)
         return;
     }
     const std::string key = keyOf(row);
+    RowValues values(row, key);
     if (KtTypeData(row.type) == KtDataKind::Double) {
-        std::optional<double> v = KtRegReadDouble(row.root, key, row.name);
+        std::optional<double> v;
+        if (const PfSettingValue* bytes = values.OfType(PfSettingType::Binary))
+            v = KtRegDoubleOf(bytes->data);
         if (!v) {
             double parsed = 0;
-            std::optional<std::string> text = readText(row, key);
+            std::optional<std::string> text = readText(values);
             if (text && KtRegParseValue(row.type, text->c_str(), &parsed, 8))
                 v = parsed;
         }
@@ -265,7 +296,7 @@ void loadRow(const KtIniRow& row, uint8_t* place)
         std::memcpy(place, &*v, 8);
         return;
     }
-    std::string text = readText(row, key).value_or(row.deflt);
+    std::string text = readText(values).value_or(row.deflt);
     bool write = false;
     if (row.subkey == kSubkeyEnvironment && KtTypeData(row.type) == KtDataKind::Text && text.empty()) {
         text = computedFolder(row.number);

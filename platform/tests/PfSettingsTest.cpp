@@ -76,6 +76,18 @@ TEST_F(PfSettingsTest, TypedValuesSurviveARestart)
     // Key paths and names ignore ASCII case and stray separators, like the registry.
     EXPECT_EQ(s->GetNumber(PfSettingsRoot::CurrentUser, "\\software\\HALVERN\\verdigo\\18.0\\\\preferences\\", "UNITS"),
         0xFFFFFFFFu);
+    // Whatever its type, in one lookup.
+    const PfSettingValue caption = s->GetValue(PfSettingsRoot::CurrentUser, kPrefs, "caption");
+    EXPECT_EQ(caption.type, PfSettingType::String);
+    EXPECT_EQ(caption.text, awkward);
+    const PfSettingValue units = s->GetValue(PfSettingsRoot::CurrentUser, kPrefs, "Units");
+    EXPECT_EQ(units.type, PfSettingType::Number);
+    EXPECT_EQ(units.number, 0xFFFFFFFFu);
+    const PfSettingValue masked = s->GetValue(PfSettingsRoot::CurrentUser, kPrefs, "MaskedMessages");
+    EXPECT_EQ(masked.type, PfSettingType::Binary);
+    EXPECT_EQ(masked.data, bytes);
+    EXPECT_EQ(s->GetValue(PfSettingsRoot::CurrentUser, kPrefs, "Missing").type, PfSettingType::None);
+    EXPECT_EQ(s->GetValue(PfSettingsRoot::LocalMachine, kPrefs, "Units").type, PfSettingType::None);
     // A value of another type is not answered as this type.
     EXPECT_EQ(s->GetString(PfSettingsRoot::CurrentUser, kPrefs, "Units"), std::nullopt);
     EXPECT_EQ(s->GetType(PfSettingsRoot::CurrentUser, kPrefs, "Units"), PfSettingType::Number);

@@ -619,6 +619,43 @@ TEST_F(KtIniTest, MachineWideSettingsComeFromTheSystemFile)
     EXPECT_NE(PfTestReadFile(machineFile()).find("Green Acres"), std::string::npos);
 }
 
+// A setting is taken in the order the files give it: the user's text, the
+// machine's text for a machine-wide row, then the user's whole number; a
+// number setting from its 8 bytes first. The bytes are 3.25 as a little-endian
+// double, written out by hand.
+TEST_F(KtIniTest, ValuesOfOtherTypesAndFilesAreTakenInOrder)
+{
+    writeBytes(userFile(),
+        "[" + kProgramKey + "\\Preferences]\n"
+        "AutoSaveTime=number:45\n"
+        "ZoomFactor=binary:0000000000000a40\n"
+        "[" + kMachineKey + "\\Environment]\n"
+        "FirmName=number:7\n"
+        "PathSymbol=number:8\n");
+    writeBytes(machineFile(),
+        "[" + kMachineKey + "\\Environment]\n"
+        "FirmName=string:Green Acres\n");
+    ASSERT_EQ(KtIni::Init(), KT_STATUS_OK);
+    EXPECT_EQ(KtIni::GetIndex(220), 45);
+    EXPECT_EQ(KtIni::GetNumber(48, 0), 3.25);
+    EXPECT_EQ(KtIni::GetString(58), "Green Acres");
+    EXPECT_EQ(KtIni::GetString(33), "8");
+
+    // Bytes of another size are no number: the text is read instead, and
+    // without one the default.
+    writeBytes(userFile(),
+        "[" + kProgramKey + "\\Preferences]\n"
+        "ZoomFactor=binary:00000a40\n");
+    restart();
+    EXPECT_EQ(KtIni::GetNumber(48, 0), 2.0);
+    writeBytes(userFile(),
+        "[" + kProgramKey + "\\Preferences]\n"
+        "ZoomFactor=string:1.5\n");
+    restart();
+    EXPECT_EQ(KtIni::GetNumber(48, 0), 1.5);
+    EXPECT_TRUE(m_warnings.empty());
+}
+
 TEST_F(KtIniTest, EmptyFolderSettingsAreComputedAndWritten)
 {
     const struct {
