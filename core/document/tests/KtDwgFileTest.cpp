@@ -163,6 +163,16 @@ std::vector<Record> Records(const Bytes& file, size_t& end)
     return out;
 }
 
+// The place of the last record of class cls; records.size() when there is none.
+size_t RecordOf(const std::vector<Record>& records, const std::string& cls)
+{
+    size_t found = records.size();
+    for (size_t i = 0; i < records.size(); ++i)
+        if (records[i].cls == cls)
+            found = i;
+    return found;
+}
+
 class KtDwgFileTest : public KtUtilTest {
 protected:
     void SetUp() override
@@ -741,10 +751,7 @@ TEST_F(KtDwgFileTest, ARecordLongerThanItsBodyIsLeftAtItsEnd)
     size_t end = 0;
     const std::vector<Record> records = Records(file, end);
     // Four bytes behind the light record's body, counted in its length.
-    size_t light = records.size();
-    for (size_t i = 0; i < records.size(); ++i)
-        if (records[i].cls == "Light Sources")
-            light = i;
+    const size_t light = RecordOf(records, "Light Sources");
     ASSERT_LT(light, records.size());
     ASSERT_LT(light + 1, records.size());
     Bytes padded(file.begin(), file.begin() + long(records[light + 1].at));
@@ -813,10 +820,7 @@ TEST_F(KtDwgFileTest, ABodyThatRunsPastItsRecordIsReportedAndTheNextRecordIsRead
     Bytes file = Save(*dwg);
     size_t end = 0;
     const std::vector<Record> records = Records(file, end);
-    size_t layer = records.size();
-    for (size_t i = 0; i < records.size(); ++i)
-        if (records[i].cls == "Layer")
-            layer = i;
+    const size_t layer = RecordOf(records, "Layer");
     ASSERT_LT(layer + 1, records.size());
     Bytes spliced(file.begin(), file.begin() + long(records[layer + 1].at));
     spliced.push_back(0xEE); // read by no one: the layers' length counts it
@@ -827,10 +831,7 @@ TEST_F(KtDwgFileTest, ABodyThatRunsPastItsRecordIsReportedAndTheNextRecordIsRead
     // Now the fields claim 2 bytes less than their body: their body takes
     // the next record's first bytes, then the reader goes back to where the
     // record's length says the next one begins, which is no record.
-    size_t field = records.size();
-    for (size_t i = 0; i < records.size(); ++i)
-        if (records[i].cls == "Field")
-            field = i;
+    const size_t field = RecordOf(records, "Field");
     ASSERT_LT(field + 1, records.size());
     Bytes overrun(file.begin(), file.begin() + long(records[field].at));
     PutU32(overrun, uint32_t(records[field].body.size()) - 2);
@@ -1041,10 +1042,7 @@ TEST_F(KtDwgFileTest, AnEntityCountBeyondTheRecordIsReportedOnceAndTheTablesAfte
     Bytes file = Save(*dwg);
     size_t end = 0;
     const std::vector<Record> records = Records(file, end);
-    size_t lists = records.size();
-    for (size_t i = 0; i < records.size(); ++i)
-        if (records[i].cls == "Entity List")
-            lists = i;
+    const size_t lists = RecordOf(records, "Entity List");
     ASSERT_LT(lists, records.size());
     // The body: "Main", its kind, then its count.
     const size_t count = records[lists].at + 4 + 1 + std::string("Entity List").size() + 5 + 4;
