@@ -213,6 +213,17 @@ KtGePoint3d PixelCentre(const CPoint& d)
     return KtGePoint3d((d.x + 0.5) / 10, 10 - (d.y + 0.5) / 10, 0);
 }
 
+// The plan attached and its thin pen realized: its renderer, or nullptr
+// when the plan cannot be attached.
+KtRendererCAD2D* ThinPenOn(KtPlanFixture& plan)
+{
+    if (!plan.Attach())
+        return nullptr;
+    plan.dc->SetPen(plan.drawing.AddPen(0, 1), 0, 0);
+    plan.dc->RealizePen(0);
+    return dynamic_cast<KtRendererCAD2D*>(plan.dc->Renderer());
+}
+
 // "x,y to x,y" of a line between device pixels, for the failure's message.
 std::string LineName(const CPoint& a, const CPoint& b)
 {
@@ -264,10 +275,8 @@ TEST_F(KtRendererCAD2DTest, ThinSlopedLinesTakeOnePixelAStep)
     };
     for (const auto& row : rows) {
         KtPlanFixture line(200, 100, KtGeBox2d(0, 0, 20, 10));
-        ASSERT_TRUE(line.Attach());
-        auto* cad = dynamic_cast<KtRendererCAD2D*>(line.dc->Renderer());
-        line.dc->SetPen(line.drawing.AddPen(0, 1), 0, 0);
-        line.dc->RealizePen(0);
+        KtRendererCAD2D* cad = ThinPenOn(line);
+        ASSERT_NE(cad, nullptr);
         // World points at the centres of the device pixels.
         const KtGePoint3d wa = PixelCentre(row.a), wb = PixelCentre(row.b);
         CPoint da, db;
@@ -297,10 +306,8 @@ TEST_F(KtRendererCAD2DTest, ThinLinesPassingHalfwayTakeTheUpperOrLeftPixel)
     };
     for (const auto& row : rows) {
         KtPlanFixture line(200, 100, KtGeBox2d(0, 0, 20, 10));
-        ASSERT_TRUE(line.Attach());
-        auto* cad = dynamic_cast<KtRendererCAD2D*>(line.dc->Renderer());
-        line.dc->SetPen(line.drawing.AddPen(0, 1), 0, 0);
-        line.dc->RealizePen(0);
+        KtRendererCAD2D* cad = ThinPenOn(line);
+        ASSERT_NE(cad, nullptr);
         const KtGePoint3d wa = PixelCentre(row.a), wb = PixelCentre(row.b);
         cad->MoveTo(wa, 0);
         cad->LineTo(wb, 0, 0);
