@@ -1,5 +1,7 @@
 // Two polygons made of any bytes (loops, bulges and coordinates as they come:
-// NaN, huge, repeated, coinciding) through the clip engine and the booleans.
+// NaN, huge, repeated, coinciding) through the clip engine and the booleans,
+// in the operation the first byte names (its remainder by three: union,
+// intersection, difference), so that each input costs one operation.
 // The promises: results are 0 or 1, a failed Process leaves its output
 // untouched, and every result polygon of the engine has at least three points
 // and finite coordinates.
@@ -42,7 +44,8 @@ KtGePolygon Read(const uint8_t* data, size_t n)
 
 std::vector<std::string> VerdigoFuzzSeeds()
 {
-    // First byte: points of the first operand; then both operands' points.
+    // First byte: the operation; second: points of the first operand; then
+    // both operands' points. Each shape goes through every operation.
     const std::string squares = std::string("\x04", 1)
         + Encode({0, 0, 0, 0, 2, 0, 0, 0, 2, 2, 0, 0, 0, 2, 0, 0, 1, 1, 0, 0, 3, 1, 0, 0, 3, 3, 0, 0, 1, 3, 0, 0});
     const std::string circleAndSquare = std::string("\x02", 1)
@@ -54,19 +57,26 @@ std::vector<std::string> VerdigoFuzzSeeds()
         + Encode({NAN, 0, 1e12, 4, 1e300, 1e300, -1e-7, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0});
     const std::string sameEdges = std::string("\x04", 1)
         + Encode({0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0});
-    return {squares, circleAndSquare, withHole, bad, sameEdges};
+    std::vector<std::string> seeds;
+    for (const std::string* shape : {&squares, &circleAndSquare, &withHole, &bad, &sameEdges})
+        for (char operation : {'\0', '\1', '\2'})
+            seeds.push_back(operation + *shape);
+    return seeds;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
+    if (size < 2)
         return 0;
+    const int type = data[0] % 3;
+    ++data;
+    --size;
     const size_t total = std::min<size_t>((size - 1) / (4 * sizeof(double)), 256);
     const size_t na = std::min<size_t>(data[0], total);
     const KtGePolygon a = Read(data + 1, na);
     const KtGePolygon b = Read(data + 1 + na * 4 * sizeof(double), total - na);
 
-    for (int type = 0; type < 3; ++type) {
+    {
         KtGePolygon x = a, y = b;
         x.ConvertBulgesToSegments(8, nullptr);
         y.ConvertBulgesToSegments(8, nullptr);
