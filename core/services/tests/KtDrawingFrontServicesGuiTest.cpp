@@ -1,8 +1,10 @@
 // A drawing program's start-up on the display, as the planner and the symbol
 // editor will make it: the drawing core's services and the drawing windows'
-// front with its main frame fill the slots that belong to them.
+// front with its main frame fill the slots that belong to them, and the menus
+// those slots build open under a person's keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestServiceReport.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXInput.h"
 
 namespace {
 
@@ -41,10 +44,37 @@ protected:
 // they wait for.
 TEST_F(KtDrawingFrontServices, TheServicesAndTheDrawingWindowsFrontFillTheirSlots)
 {
+    PfXInput input;
+    ASSERT_TRUE(input.Ok()) << input.Error();
+    input.SetPump([] { PfWxPump(1); });
     KtInstallServices();
     front = std::make_unique<KtViewsFront>(app, "kt2_services_gui_tests");
     front->SetFrameLayout("Verdigo", {});
     ASSERT_NE(front->CreateMainFrame(), nullptr);
+    KtMDIFrame* frame = KtViews().mainFrame;
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(40, 30, 640, 480);
+    frame->Show();
+    const PfXWindow top = input.WaitForWindow(std::string(frame->GetTitle().utf8_str()));
+    ASSERT_NE(top, 0u) << input.Error();
+    ASSERT_TRUE(input.Focus(top)) << input.Error();
+
+    // The menu builder and the main frame's menus are live: Alt+F opens the
+    // File menu the base definition gives, a window of its own on the screen.
+    const std::vector<PfXWindow> before = input.TopLevels();
+    ASSERT_TRUE(input.Key("alt+f")) << input.Error();
+    PfXWindow menu = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels())
+            if (w != top && input.IsMapped(w) && std::find(before.begin(), before.end(), w) == before.end()) {
+                menu = w;
+                return true;
+            }
+        return false;
+    })) << "Alt+F opened no menu";
+    EXPECT_GT(input.Geometry(menu).height, 100) << "the File menu holds its eleven items and separators";
+    input.KeepScreenshot(menu, "drawing-front-file-menu.png");
+    ASSERT_TRUE(input.Key("Escape")) << input.Error();
     const std::vector<PfTestFilledSlot> filled = {
         // The drawing windows' front.
         {"application front", "KtViewsFront"},
