@@ -184,3 +184,90 @@ std::string CRegistry::GetIncomeAccountListID(const std::string& /*companyFile*/
 {
     return GetIncomeAccount();
 }
+
+// The catalogue editor's, price windows' and search's settings.
+namespace {
+constexpr const char* kLocale = "Locale";
+constexpr unsigned kLocaleDefault = 1033;
+constexpr const char* kRegenerate = "Regenerate";
+constexpr const char* kPriceAllRect = "PriceAllRect";
+constexpr const char* kPriceProjectRect = "PriceProjectRect";
+constexpr const char* kPriceCategoryRect = "PriceCategoryRect";
+constexpr const char* kObjectRect = "ObjectRect";
+constexpr const char* kAssemblyRect = "AssemblyRect";
+constexpr const char* kCategoriesSelection = "SearchCategories";
+constexpr const char* kSunSelection = "SearchSun";
+constexpr const char* kFlowerColorSelection = "SearchFlowerColor";
+constexpr const char* kFlowerSeasonSelection = "SearchFlowerSeason";
+constexpr const char* kClimateZoneSelection = "SearchClimateZone";
+constexpr const char* kNameComparisonType = "SearchNameComparison";
+constexpr const char* kAllSizesSelection = "SearchAllSizes";
+constexpr const char* kHeightFromSelection = "SearchHeightFrom";
+constexpr const char* kHeightToSelection = "SearchHeightTo";
+constexpr const char* kNameSelection = "SearchName";
+constexpr uint32_t kAllBit = 0x80000000u;
+constexpr unsigned kHeightToDefault = 13;
+// The four numbers of a rectangle, each under the rectangle's name and its own.
+constexpr const char* kRectParts[4] = {"Left", "Top", "Width", "Height"};
+} // namespace
+
+int CRegistry::GetLocale() const { return static_cast<int>(Number(kLocale, kLocaleDefault)); }
+bool CRegistry::SetLocale(int locale) { return SetNumber(kLocale, static_cast<unsigned>(locale)); }
+bool CRegistry::GetRegenerate() const { return Number(kRegenerate, 0) != 0; }
+bool CRegistry::SetRegenerate(bool on) { return SetNumber(kRegenerate, on ? 1u : 0u); }
+int CRegistry::GetThumbsize() const { return GetThumbnailSize(); }
+
+PfRect CRegistry::Rect(const char* name) const
+{
+    int v[4] = {};
+    for (int i = 0; i < 4; ++i)
+        v[i] = static_cast<int>(Number((std::string(name) + kRectParts[i]).c_str(), 0));
+    if (v[2] <= 0 || v[3] <= 0)
+        return {};
+    return PfRect{v[0], v[1], v[2], v[3]};
+}
+
+bool CRegistry::SetRect(const char* name, const PfRect& rect)
+{
+    const int v[4] = {rect.x, rect.y, rect.width, rect.height};
+    bool ok = true;
+    for (int i = 0; i < 4; ++i)
+        ok = SetNumber((std::string(name) + kRectParts[i]).c_str(), static_cast<unsigned>(v[i])) && ok;
+    return ok;
+}
+
+PfRect CRegistry::GetPriceAllRect() const { return Rect(kPriceAllRect); }
+bool CRegistry::SetPriceAllRect(const PfRect& r) { return SetRect(kPriceAllRect, r); }
+PfRect CRegistry::GetPriceProjectRect() const { return Rect(kPriceProjectRect); }
+bool CRegistry::SetPriceProjectRect(const PfRect& r) { return SetRect(kPriceProjectRect, r); }
+PfRect CRegistry::GetPriceCategoryRect() const { return Rect(kPriceCategoryRect); }
+bool CRegistry::SetPriceCategoryRect(const PfRect& r) { return SetRect(kPriceCategoryRect, r); }
+PfRect CRegistry::GetObjectRect() const { return Rect(kObjectRect); }
+bool CRegistry::SetObjectRect(const PfRect& r) { return SetRect(kObjectRect, r); }
+PfRect CRegistry::GetAssemblyRect() const { return Rect(kAssemblyRect); }
+bool CRegistry::SetAssemblyRect(const PfRect& r) { return SetRect(kAssemblyRect, r); }
+
+uint32_t CRegistry::GetCategoriesSelection() const { return Number(kCategoriesSelection, kAllBit); }
+bool CRegistry::SetCategoriesSelection(uint32_t bits) { return SetNumber(kCategoriesSelection, bits); }
+uint32_t CRegistry::GetSunSelection() const { return Number(kSunSelection, kAllBit); }
+bool CRegistry::SetSunSelection(uint32_t bits) { return SetNumber(kSunSelection, bits); }
+uint32_t CRegistry::GetFlowerColorSelection() const { return Number(kFlowerColorSelection, kAllBit); }
+bool CRegistry::SetFlowerColorSelection(uint32_t bits) { return SetNumber(kFlowerColorSelection, bits); }
+uint32_t CRegistry::GetFlowerSeasonSelection() const { return Number(kFlowerSeasonSelection, kAllBit); }
+bool CRegistry::SetFlowerSeasonSelection(uint32_t bits) { return SetNumber(kFlowerSeasonSelection, bits); }
+uint32_t CRegistry::GetClimateZoneSelection() const { return Number(kClimateZoneSelection, kAllBit); }
+bool CRegistry::SetClimateZoneSelection(uint32_t bits) { return SetNumber(kClimateZoneSelection, bits); }
+int CRegistry::GetNameComparisonType() const { return static_cast<int>(Number(kNameComparisonType, 0)); }
+bool CRegistry::SetNameComparisonType(int type) { return SetNumber(kNameComparisonType, static_cast<unsigned>(type)); }
+int CRegistry::GetAllSizesSelection() const { return static_cast<int>(Number(kAllSizesSelection, 1)); }
+bool CRegistry::SetAllSizesSelection(int on) { return SetNumber(kAllSizesSelection, static_cast<unsigned>(on)); }
+int CRegistry::GetHeightFromSelection() const { return static_cast<int>(Number(kHeightFromSelection, 0)); }
+bool CRegistry::SetHeightFromSelection(int index) { return SetNumber(kHeightFromSelection, static_cast<unsigned>(index)); }
+int CRegistry::GetHeightToSelection() const { return static_cast<int>(Number(kHeightToSelection, kHeightToDefault)); }
+bool CRegistry::SetHeightToSelection(int index) { return SetNumber(kHeightToSelection, static_cast<unsigned>(index)); }
+std::string CRegistry::GetNameSelection() const
+{
+    // Text() gives the fallback for an empty stored text too, which is the same here.
+    return Text(kNameSelection, "");
+}
+bool CRegistry::SetNameSelection(const std::string& name) { return SetText(kNameSelection, name); }

@@ -2,7 +2,10 @@
 // The shared settings of the catalogue programs (database folder and servers,
 // connection kind, backup, image, user, render and symbol folders, number
 // symbols, naming choice, company logo), kept in the settings store.
+#include <cstdint>
 #include <string>
+
+#include "platform/PfGdiTypes.h"
 
 class PfSettings;
 
@@ -115,6 +118,57 @@ public:
     // program's company file; the settings keep one, whatever the file.
     std::string GetIncomeAccountListID(const std::string& companyFile) const;
 
+    // ---- The catalogue editor's, price windows' and search's settings -------
+    // The language of the catalogue words (a Translation LocaleID); 1033 by default.
+    int GetLocale() const;
+    bool SetLocale(int locale);
+    // Whether the loader makes every thumbnail anew instead of reading the
+    // stored one; off by default.
+    bool GetRegenerate() const;
+    bool SetRegenerate(bool on);
+    // The edge of a stored thumbnail: the thumbnail size setting.
+    int GetThumbsize() const;
+
+    // Window rectangles in screen pixels, as last stored; an empty rectangle
+    // (width or height 0) when none was stored. Readers fit what they read
+    // on the screen (util/sql/FitWindowRect.h) before they use it.
+    PfRect GetPriceAllRect() const;
+    bool SetPriceAllRect(const PfRect& rect);
+    PfRect GetPriceProjectRect() const;
+    bool SetPriceProjectRect(const PfRect& rect);
+    PfRect GetPriceCategoryRect() const;
+    bool SetPriceCategoryRect(const PfRect& rect);
+    PfRect GetObjectRect() const;
+    bool SetObjectRect(const PfRect& rect);
+    PfRect GetAssemblyRect() const;
+    bool SetAssemblyRect(const PfRect& rect);
+
+    // The catalogue search's saved selections, each a 32-bit mask as the
+    // search lays it out, and the name text. By default everything "All",
+    // Contains, all sizes from index 0 to 13, no name.
+    uint32_t GetCategoriesSelection() const;
+    bool SetCategoriesSelection(uint32_t bits);
+    uint32_t GetSunSelection() const;
+    bool SetSunSelection(uint32_t bits);
+    uint32_t GetFlowerColorSelection() const;
+    bool SetFlowerColorSelection(uint32_t bits);
+    uint32_t GetFlowerSeasonSelection() const;
+    bool SetFlowerSeasonSelection(uint32_t bits);
+    uint32_t GetClimateZoneSelection() const;
+    bool SetClimateZoneSelection(uint32_t bits);
+    // The stored number as it is; the search treats anything but 0 to 2 as 3.
+    int GetNameComparisonType() const;
+    bool SetNameComparisonType(int type);
+    int GetAllSizesSelection() const;
+    bool SetAllSizesSelection(int on);
+    // Combo box indexes as stored; the search checks them against its list.
+    int GetHeightFromSelection() const;
+    bool SetHeightFromSelection(int index);
+    int GetHeightToSelection() const;
+    bool SetHeightToSelection(int index);
+    std::string GetNameSelection() const;
+    bool SetNameSelection(const std::string& name);
+
     // The database file names in the database folder.
     static constexpr const char* kObjectFile = "Verdigo-Object.mdb";
     static constexpr const char* kQuoteFile = "Verdigo-Quote.mdb";
@@ -126,4 +180,6 @@ private:
     unsigned Number(const char* name, unsigned fallback) const;
     bool SetNumber(const char* name, unsigned value);
     std::string Source(const char* name, const char* file) const;
+    PfRect Rect(const char* name) const;
+    bool SetRect(const char* name, const PfRect& rect);
 };
