@@ -6,7 +6,7 @@
 
 #include "core/settings/CAD_File.h"
 #include "core/settings/KtAppTemplates.h"
-#include "core/settings/KtDocTemplate.h"
+#include "core/settings/KtDocTemplateRecord.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Str.h"
@@ -159,7 +159,7 @@ extern "C" KtDoc* CAD_DocIsOpen(const char* path)
     // still be found, or another drawing could be saved over it.
     const std::string wanted = CAD_FileFullPath(path);
     for (const auto& tmpl : app->Templates()) {
-        for (const KtDocTemplate::OpenDocument& d : tmpl->Documents()) {
+        for (const KtDocTemplateRecord::OpenDocument& d : tmpl->Documents()) {
             if (!d.path.empty() && CAD_FileFullPath(d.path) == wanted)
                 return d.document;
         }

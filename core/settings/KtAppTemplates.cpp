@@ -100,7 +100,7 @@ void KtAppTemplates::InitTemplates(uint32_t appStyle)
     if (!m_services)
         return;
     const std::string extension = KtFilterFirstExtension(m_services->FilterExtensions(m_services->NativeFilterIndex()));
-    for (const std::unique_ptr<KtDocTemplate>& tmpl : m_setup.templates)
+    for (const std::unique_ptr<KtDocTemplateRecord>& tmpl : m_setup.templates)
         tmpl->SetFilterExtension(extension);
 }
 
@@ -178,7 +178,7 @@ std::vector<PfShellFileType> KtAppTemplates::ShellFileTypes(const std::vector<st
         PfShellFileType drawing;
         drawing.mimeType = PfMimeTypeOf(values[kValueIndependentTypeId]);
         drawing.comment = values[kValueTypeName];
-        for (const std::unique_ptr<KtDocTemplate>& tmpl : m_setup.templates) {
+        for (const std::unique_ptr<KtDocTemplateRecord>& tmpl : m_setup.templates) {
             if (!tmpl->FilterExtension().empty())
                 drawing.extensions.push_back(tmpl->FilterExtension());
         }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/KtDocTemplate.h"
+#include "core/settings/KtDocTemplateRecord.h"
 #include "platform/PfShellRegistration.h"
 
 class KtDoc; // the drawing document of the document layer
@@ -34,7 +34,7 @@ public:
     virtual std::string FilterExtensions(int row) = 0;
     // The template's new document from the default template (no file); flag
     // says whether it is shown. Null on failure.
-    virtual KtDoc* NewDocument(KtDocTemplate& tmpl, int flag) = 0;
+    virtual KtDoc* NewDocument(KtDocTemplateRecord& tmpl, int flag) = 0;
     // The document manager's open of path as a template copy: a new, untitled
     // drawing with the file's content. Null on failure.
     virtual KtDoc* OpenDocAsTemplate(const char* path) = 0;
@@ -56,7 +56,7 @@ public:
     // KtInitTemplates) with GetClassID, its documents known by the native
     // filter's first extension.
     virtual void InitTemplates(uint32_t appStyle);
-    const std::vector<std::unique_ptr<KtDocTemplate>>& Templates() const { return m_setup.templates; }
+    const std::vector<std::unique_ptr<KtDocTemplateRecord>>& Templates() const { return m_setup.templates; }
     // Whether InitTemplates connected the template to the OLE server, and
     // under which class id.
     const KtTemplateSetup& TemplateSetup() const { return m_setup; }

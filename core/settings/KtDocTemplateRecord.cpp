@@ -1,4 +1,4 @@
-#include "core/settings/KtDocTemplate.h"
+#include "core/settings/KtDocTemplateRecord.h"
 
 #include <cctype>
 #include <memory>
@@ -30,14 +30,14 @@ std::string substitute(const std::string& pattern, const std::vector<std::string
 
 } // namespace
 
-void KtDocTemplate::SetServerInfo(uint32_t embeddingResource, uint32_t inPlaceResource, std::string inPlaceFrameClass)
+void KtDocTemplateRecord::SetServerInfo(uint32_t embeddingResource, uint32_t inPlaceResource, std::string inPlaceFrameClass)
 {
     m_embeddingResource = embeddingResource;
     m_inPlaceResource = inPlaceResource;
     m_inPlaceFrameClass = std::move(inPlaceFrameClass);
 }
 
-std::vector<KtDocTemplate::MenuItemState> Kt2DDocTemplate::OnInitMenuPopup(
+std::vector<KtDocTemplateRecord::MenuItemState> Kt2DDocTemplateRecord::OnInitMenuPopup(
     const FrameState& frame, const std::function<bool(int)>& isDisabled, bool flag)
 {
     std::vector<MenuItemState> states;
@@ -56,7 +56,7 @@ std::vector<KtDocTemplate::MenuItemState> Kt2DDocTemplate::OnInitMenuPopup(
 KtTemplateSetup KtInitTemplates(uint32_t appStyle, const std::string& classId)
 {
     KtTemplateSetup setup;
-    auto doc = std::make_unique<Kt2DDocTemplate>(129, "KtDoc", "KtChildFrame", "CMfcView");
+    auto doc = std::make_unique<Kt2DDocTemplateRecord>(129, "KtDoc", "KtChildFrame", "CMfcView");
     if (!(appStyle & 0x20)) {
         doc->SetServerInfo(1, 1, "KtInPlaceFrame");
         if (!classId.empty() && classId != kNullClassId) {
@@ -131,7 +131,7 @@ bool KtUpdateRegistry(const std::vector<std::string>& values)
     return batch.Commit();
 }
 
-void KtDocTemplate::AddDocument(KtDoc* document, std::string path)
+void KtDocTemplateRecord::AddDocument(KtDoc* document, std::string path)
 {
     if (!document)
         return;
@@ -139,12 +139,12 @@ void KtDocTemplate::AddDocument(KtDoc* document, std::string path)
     m_documents.push_back({document, std::move(path)});
 }
 
-void KtDocTemplate::RemoveDocument(KtDoc* document)
+void KtDocTemplateRecord::RemoveDocument(KtDoc* document)
 {
     std::erase_if(m_documents, [document](const OpenDocument& d) { return d.document == document; });
 }
 
-void KtDocTemplate::SetDocumentPath(KtDoc* document, std::string path)
+void KtDocTemplateRecord::SetDocumentPath(KtDoc* document, std::string path)
 {
     for (OpenDocument& d : m_documents)
         if (d.document == document)

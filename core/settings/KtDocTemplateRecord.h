@@ -14,14 +14,14 @@ inline constexpr uint32_t kNoResource = 0x80000000u;
 
 class KtDoc; // the drawing document of the document layer
 
-class KtDocTemplate {
+class KtDocTemplateRecord {
 public:
-    KtDocTemplate(uint32_t resourceId, std::string documentClass, std::string frameClass, std::string viewClass)
+    KtDocTemplateRecord(uint32_t resourceId, std::string documentClass, std::string frameClass, std::string viewClass)
         : m_resourceId(resourceId), m_documentClass(std::move(documentClass)), m_frameClass(std::move(frameClass)),
           m_viewClass(std::move(viewClass))
     {
     }
-    virtual ~KtDocTemplate() = default;
+    virtual ~KtDocTemplateRecord() = default;
 
     uint32_t ResourceId() const { return m_resourceId; }
     const std::string& DocumentClass() const { return m_documentClass; }
@@ -85,9 +85,9 @@ private:
     std::string m_filterExtension;
 };
 
-class Kt2DDocTemplate : public KtDocTemplate {
+class Kt2DDocTemplateRecord : public KtDocTemplateRecord {
 public:
-    using KtDocTemplate::KtDocTemplate;
+    using KtDocTemplateRecord::KtDocTemplateRecord;
     // With flag set: the view and window commands 328, 319, 334, 329, 339 and
     // 317 are greyed in a minimised frame or when isDisabled(id) says so;
     // in a frame of more than two panes 339 is greyed, of fewer than two 317.
@@ -95,16 +95,16 @@ public:
         const FrameState& frame, const std::function<bool(int)>& isDisabled, bool flag) override;
 };
 
-class Kt3DDocTemplate : public KtDocTemplate {
+class Kt3DDocTemplateRecord : public KtDocTemplateRecord {
 public:
-    using KtDocTemplate::KtDocTemplate;
+    using KtDocTemplateRecord::KtDocTemplateRecord;
 };
 
 // What InitTemplates sets up: the core's one template, with OLE server
 // information unless the application style has bit 0x20, connected to the
 // application's server under classId unless that is the null class id.
 struct KtTemplateSetup {
-    std::vector<std::unique_ptr<KtDocTemplate>> templates;
+    std::vector<std::unique_ptr<KtDocTemplateRecord>> templates;
     bool connectServer = false;
     std::string serverClassId;
     bool multipleInstances = true;

@@ -36,14 +36,14 @@ KtViewTemplate::KtViewTemplate(const KtViewClassInfo* viewClass, int id, uint32_
     }
 }
 
-KtMultiViewTemplate::KtMultiViewTemplate() : Kt2DDocTemplate(kNoResource, "KtDoc", "KtChildFrame", "")
+KtMultiViewTemplate::KtMultiViewTemplate() : Kt2DDocTemplateRecord(kNoResource, "KtDoc", "KtChildFrame", "")
 {
     KtViews().templates.push_back(this);
 }
 
 KtMultiViewTemplate::KtMultiViewTemplate(uint32_t resource, const KtViewClassInfo* view, int id,
     uint32_t templateFlags, uint32_t viewFlags, int icon, PfMenu* menu, int bar, const char* name, int value)
-    : Kt2DDocTemplate(resource, "KtDoc", "KtChildFrame", view ? view->name : "")
+    : Kt2DDocTemplateRecord(resource, "KtDoc", "KtChildFrame", view ? view->name : "")
 {
     KtViews().templates.push_back(this);
     AddView(view, id, templateFlags, viewFlags, icon, menu, bar, name, value);
@@ -257,7 +257,7 @@ std::vector<KtDoc*> KtMultiViewTemplate::GetDocuments() const
 
 void KtMultiViewTemplate::RemoveDocument(KtDoc* doc)
 {
-    KtDocTemplate::RemoveDocument(doc);
+    KtDocTemplateRecord::RemoveDocument(doc);
     auto at = std::find_if(m_docs.begin(), m_docs.end(), [doc](const auto& held) { return held.get() == doc; });
     if (at != m_docs.end())
         m_docs.erase(at);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/KtDocTemplate.h"
+#include "core/settings/KtDocTemplateRecord.h"
 
 class CMfcView;
 class KtBar;
@@ -62,7 +62,7 @@ public:
     std::string m_name; // at most 255 characters
 };
 
-class KtMultiViewTemplate : public Kt2DDocTemplate {
+class KtMultiViewTemplate : public Kt2DDocTemplateRecord {
 public:
     // A template without kinds (dynamic creation).
     KtMultiViewTemplate();

@@ -18,7 +18,7 @@
 #include "core/dialogs/tests/DlgTestSupport.h"
 #include "core/settings/CAD_Doc.h"
 #include "core/settings/KtAppTemplates.h"
-#include "core/settings/KtDocTemplate.h"
+#include "core/settings/KtDocTemplateRecord.h"
 #include "core/settings/KtFileServices.h"
 #include "core/settings/KtIni.h"
 #include "platform/PfImage.h"

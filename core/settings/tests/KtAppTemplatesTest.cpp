@@ -11,7 +11,7 @@
 
 #include "core/settings/CAD_Doc.h"
 #include "core/settings/CAD_Reg.h"
-#include "core/settings/KtDocTemplate.h"
+#include "core/settings/KtDocTemplateRecord.h"
 #include "platform/PfProcess.h"
 #include "platform/PfSettings.h"
 #include "platform/PfShellRegistration.h"
@@ -29,7 +29,7 @@ public:
     {
         return row >= 0 && row < int(rows.size()) ? rows[size_t(row)] : std::string();
     }
-    KtDoc* NewDocument(KtDocTemplate& tmpl, int flag) override
+    KtDoc* NewDocument(KtDocTemplateRecord& tmpl, int flag) override
     {
         newFrom.push_back(&tmpl);
         newFlags.push_back(flag);
@@ -44,7 +44,7 @@ public:
     std::vector<std::string> rows;
     int native = -1;
     KtDoc* answer = nullptr;
-    std::vector<KtDocTemplate*> newFrom;
+    std::vector<KtDocTemplateRecord*> newFrom;
     std::vector<int> newFlags;
     std::vector<std::string> opened;
 };
@@ -311,7 +311,7 @@ TEST(KtAppTemplates, AnOpenDocumentIsFoundByItsExactAbsolutePath)
     KtAppTemplates app;
     app.InitTemplates(0);
     ASSERT_EQ(KtGetAppTemplates(), &app);
-    KtDocTemplate& tmpl = *app.Templates()[0];
+    KtDocTemplateRecord& tmpl = *app.Templates()[0];
     auto* garden = reinterpret_cast<KtDoc*>(0x1000);
     auto* untitled = reinterpret_cast<KtDoc*>(0x2000);
     tmpl.AddDocument(untitled, "");
@@ -338,7 +338,7 @@ TEST(KtAppTemplates, AnOpenDocumentWithALongPathIsFound)
 {
     KtAppTemplates app;
     app.InitTemplates(0);
-    KtDocTemplate& tmpl = *app.Templates()[0];
+    KtDocTemplateRecord& tmpl = *app.Templates()[0];
     auto* beds = reinterpret_cast<KtDoc*>(0x3000);
     std::string folder = "/tmp";
     while (folder.size() < 300)

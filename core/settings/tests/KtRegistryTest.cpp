@@ -10,7 +10,7 @@
 
 #include "base/hv/HvFile.h"
 #include "core/settings/CAD_Reg.h"
-#include "core/settings/KtDocTemplate.h"
+#include "core/settings/KtDocTemplateRecord.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtRegKeyArray.h"
 #include "core/util/CAD_Str.h"
@@ -444,8 +444,8 @@ TEST_F(KtRegistryTest, KeyArrayWithoutItsKey)
 
 TEST(KtDocTemplates, MenuStatesOfTheDrawingTemplate)
 {
-    Kt2DDocTemplate tmpl(129, "KtDoc", "KtChildFrame", "CMfcView");
-    auto enabled = [](const std::vector<KtDocTemplate::MenuItemState>& states, int id) {
+    Kt2DDocTemplateRecord tmpl(129, "KtDoc", "KtChildFrame", "CMfcView");
+    auto enabled = [](const std::vector<KtDocTemplateRecord::MenuItemState>& states, int id) {
         for (const auto& s : states)
             if (s.id == id)
                 return s.enabled;
@@ -470,7 +470,7 @@ TEST(KtDocTemplates, MenuStatesOfTheDrawingTemplate)
     EXPECT_FALSE(enabled(disabled, 319));
     EXPECT_TRUE(enabled(disabled, 334));
 
-    Kt3DDocTemplate solid(129, "KtDoc", "KtChildFrame", "CMfcView");
+    Kt3DDocTemplateRecord solid(129, "KtDoc", "KtChildFrame", "CMfcView");
     EXPECT_TRUE(solid.OnInitMenuPopup({false, 1, 1}, none, true).empty());
 }
 
@@ -479,7 +479,7 @@ TEST(KtDocTemplates, InitTemplatesByStyle)
     const std::string clsid = "{12345678-1234-1234-1234-123456789ABC}";
     auto server = KtInitTemplates(0, clsid);
     ASSERT_EQ(server.templates.size(), 1u);
-    const KtDocTemplate& t = *server.templates[0];
+    const KtDocTemplateRecord& t = *server.templates[0];
     EXPECT_EQ(t.ResourceId(), 129u);
     EXPECT_EQ(t.DocumentClass(), "KtDoc");
     EXPECT_EQ(t.ViewClass(), "CMfcView");
