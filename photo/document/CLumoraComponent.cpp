@@ -80,6 +80,8 @@ PfRegion RegionOf(const PfBitmap* picture, bool rectangular)
 
 } // namespace
 
+std::unique_ptr<PfBitmap> CLumoraComponent::LoadPictureFile(const std::string& path) { return ::LoadPictureFile(path); }
+
 CLumoraComponent::CLumoraComponent()
 {
     AddProperty(new CLumoraPenProperty());

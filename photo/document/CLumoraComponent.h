@@ -30,6 +30,7 @@
 class CLumoraEngineDoc;
 class CLumoraGroup;
 class CDocView;
+class CLumoraViewBase;
 
 // The value of a field that is not set.
 constexpr std::int32_t kLumoraUnset = -32767;
@@ -208,6 +209,10 @@ public:
     // opacity, shadow settings, object record, adjustments and picture index.
     void CopyState(const CLumoraComponent& other);
 
+    // A picture file decoded as a 24-bit picture; null when it cannot be
+    // read or decoded (missing, a folder, not a picture, too large).
+    static std::unique_ptr<PfBitmap> LoadPictureFile(const std::string& path);
+
     // The embedded picture (owned) and its region.
     const PfBitmap* GetPicture() const { return m_pPicture.get(); }
     void SetPicture(std::unique_ptr<PfBitmap> picture) { m_pPicture = std::move(picture); }
@@ -246,7 +251,9 @@ public:
     virtual int FindHandleAt(tagPOINT point) const;
     // Unselected hit test: the local point within the normalised bounds.
     virtual int HitTestUnselected(tagPOINT point) const;
-    virtual bool Intersects(const tagRECT& rect) const;
+    // Whether the component meets the rectangle; the view (may be null)
+    // lets shapes test their picture's outline, which plain skips.
+    virtual bool Intersects(const tagRECT& rect, CLumoraViewBase* view = nullptr, int plain = 0) const;
     virtual bool IsInside(const tagRECT& rect) const;
     virtual bool IntersectsWithMargin(const tagRECT& rect) const;
     // Whether the band around the segment, as wide as the pen on each side
@@ -255,14 +262,20 @@ public:
     bool RectHitsSegment(const tagRECT& rect, int x1, int y1, int x2, int y2) const;
     bool HitTestSegment(int x, int y, int x1, int y1, int x2, int y2) const;
 
-    // Moves the bounds and rebuilds the transforms (no view: the quad, the
-    // beam and the shadow tip stay).
-    virtual void MoveTo(const tagRECT& rect);
+    // Moves the bounds and rebuilds the transforms. With a view the view
+    // repaints the old and new areas and the picture's quad, a light's beam
+    // and aim point and the shadow tip move along; without one every view
+    // of the document repaints and those points stay.
+    virtual void MoveTo(const tagRECT& rect, CLumoraViewBase* view = nullptr);
     virtual void Offset(int dx, int dy);
-    // Drags a handle to point; Ctrl (key flag 8) keeps the proportions. The
-    // transforms stay as they were until MoveTo or Offset ends the drag.
-    virtual void MoveHandleTo(int handle, tagPOINT point, unsigned keyFlags);
-    void TransformBy(const PfMatrix& m1, const PfMatrix& m2);
+    // Drags a handle to point; Ctrl (key flag 8) keeps the proportions.
+    // Handles 9 to 12 of a light with a beam move its beam points, 13 its aim
+    // point. The transforms stay as they were until MoveTo or Offset ends
+    // the drag. mirrorDelta is for the shapes whose handles mirror each other
+    // (polygons' pattern quads); the base class does not use it.
+    virtual void MoveHandleTo(int handle, tagPOINT point, CLumoraViewBase* view, unsigned keyFlags,
+                              int mirrorDelta = 0);
+    void TransformBy(const PfMatrix& m1, const PfMatrix& m2, CLumoraViewBase* view = nullptr);
     virtual void MovePivot(PfPointF pivot);
     PfPointF GetPivot() const { return m_pivot; }
 
@@ -302,6 +315,13 @@ public:
     int GetPictureBytes() const { return m_nPictureBytes; }
 
 protected:
+    // A light's beam: 13 handles instead of 8; its four beam points and its
+    // aim point (handles 9 to 12 and 13), null while no beam point is placed.
+    virtual bool HasBeamHandles() const { return false; }
+    virtual const tagPOINT* BeamPoints() const { return nullptr; }
+    virtual const tagPOINT* AimPoint() const { return nullptr; }
+    tagPOINT* MutableBeamPoints() { return const_cast<tagPOINT*>(BeamPoints()); }
+    tagPOINT* MutableAimPoint() { return const_cast<tagPOINT*>(AimPoint()); }
     // Whether the picture's region is its whole rectangle rather than its
     // non-white pixels (lights drawn as plain rectangles).
     virtual bool HasRectangularRegion() const { return false; }

@@ -2,6 +2,9 @@
 // tests and moving.
 #include "photo/document/CLumoraComponent.h"
 
+#include "photo/document/CLumoraViewBase.h"
+#include "photo/document/LumoraGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,31 +19,10 @@ constexpr int kCursorSizeWe = 32644;
 constexpr int kCursorSizeNs = 32645;
 constexpr int kCursorPoint = 1200;
 
-tagRECT Normalised(const tagRECT& r)
-{
-    return tagRECT{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-                   std::max(r.top, r.bottom)};
-}
-
-bool Overlap(const tagRECT& a, const tagRECT& b)
-{
-    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
-           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
-}
-
-bool SameRect(const tagRECT& a, const tagRECT& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-// Float to int the way a C cast does, but a value beyond int's range is cut
-// to it rather than undefined.
-int Truncate(double v)
-{
-    if (!(v == v))
-        return 0;
-    return static_cast<int>(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
-}
+using lumora_geometry::Normalised;
+using lumora_geometry::Overlap;
+using lumora_geometry::SameRect;
+using lumora_geometry::Truncate;
 
 tagPOINT Map(const PfMatrix& m, tagPOINT p)
 {
@@ -177,7 +159,12 @@ tagRECT CLumoraComponent::GetBounds() const
     return b;
 }
 
-int CLumoraComponent::GetHandleCount() const { return m_pGroup ? 0 : 8; }
+int CLumoraComponent::GetHandleCount() const
+{
+    if (m_pGroup)
+        return 0;
+    return HasBeamHandles() ? 13 : 8;
+}
 
 tagPOINT CLumoraComponent::GetHandle(int handle) const
 {
@@ -185,6 +172,18 @@ tagPOINT CLumoraComponent::GetHandle(int handle) const
     const int cx = Truncate(r.left + double(Span(r.left, r.right) / 2));
     const int cy = Truncate(r.top + double(Span(r.top, r.bottom) / 2));
     tagPOINT p{r.left, r.top};
+    const tagPOINT* beam = BeamPoints();
+    const tagPOINT* aim = AimPoint();
+    if (beam && handle >= 9 && handle <= 12) {
+        p = beam[handle - 9];
+        TransformPoints(&p, 1);
+        return p;
+    }
+    if (aim && handle == 13) {
+        p = *aim;
+        TransformPoints(&p, 1);
+        return p;
+    }
     switch (handle) {
     case 2: p = {cx, r.top}; break;
     case 3: case 10: p = {r.right, r.top}; break;
@@ -227,7 +226,10 @@ int CLumoraComponent::HitTestUnselected(tagPOINT point) const
     return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom ? 1 : 0;
 }
 
-bool CLumoraComponent::Intersects(const tagRECT& rect) const { return Overlap(Normalised(m_rect), Normalised(rect)); }
+bool CLumoraComponent::Intersects(const tagRECT& rect, CLumoraViewBase*, int) const
+{
+    return Overlap(Normalised(m_rect), Normalised(rect));
+}
 
 bool CLumoraComponent::IsInside(const tagRECT& rect) const
 {
@@ -250,15 +252,49 @@ bool CLumoraComponent::IntersectsWithMargin(const tagRECT& rect) const
     return Overlap(b, Normalised(rect));
 }
 
-void CLumoraComponent::MoveTo(const tagRECT& rect)
+namespace {
+
+std::int32_t Shift(std::int32_t v, std::int64_t by)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{v} + by, INT32_MIN, INT32_MAX));
+}
+
+void ShiftPoint(tagPOINT& p, std::int64_t dx, std::int64_t dy)
+{
+    p.x = Shift(p.x, dx);
+    p.y = Shift(p.y, dy);
+}
+
+} // namespace
+
+void CLumoraComponent::MoveTo(const tagRECT& rect, CLumoraViewBase* view)
 {
     if (SameRect(rect, m_rect))
         return;
-    UpdateViews(); // the old area
+    if (!view) {
+        UpdateViews(); // the old area
+        m_rect = rect;
+        m_rectSaved = rect;
+        RebuildTransforms();
+        UpdateViews();
+        return;
+    }
+    view->InvalidateComponent(this);
+    const std::int64_t mx = Span(m_rect.left, rect.left), my = Span(m_rect.top, rect.top);
+    if (m_nKind == 4)
+        for (tagPOINT& p : m_quad)
+            ShiftPoint(p, mx, my);
+    if (tagPOINT* beam = MutableBeamPoints())
+        for (int i = 0; i < 4; ++i)
+            ShiftPoint(beam[i], mx, my);
+    if (tagPOINT* aim = MutableAimPoint(); aim && aim->x != kLumoraUnset)
+        ShiftPoint(*aim, mx, my);
+    if (m_ptShadowTip.x != kLumoraUnset)
+        ShiftPoint(m_ptShadowTip, mx, my);
     m_rect = rect;
     m_rectSaved = rect;
     RebuildTransforms();
-    UpdateViews();
+    view->InvalidateComponent(this);
 }
 
 void CLumoraComponent::Offset(int dx, int dy)
@@ -272,7 +308,52 @@ void CLumoraComponent::Offset(int dx, int dy)
     RebuildTransforms();
 }
 
-void CLumoraComponent::MoveHandleTo(int handle, tagPOINT point, unsigned keyFlags)
+namespace {
+
+// The beam follows a resize of the light's rectangle from o to n: the top
+// edge and the side are widened or narrowed about their middles by the
+// change of width and height, then every point is scaled by the move of
+// the centre.
+void ResizeBeam(tagPOINT* p, tagPOINT* aim, const tagRECT& o, const tagRECT& n)
+{
+    const double ow = NonZero(Span(o.left, o.right)), oh = NonZero(Span(o.top, o.bottom));
+    const std::int64_t ocx = (std::int64_t{o.left} + o.right) / 2, ocy = (std::int64_t{o.top} + o.bottom) / 2;
+    const std::int64_t ncx = (std::int64_t{n.left} + n.right) / 2, ncy = (std::int64_t{n.top} + n.bottom) / 2;
+    const double fx = double(ncx) / NonZero(ocx), fy = double(ncy) / NonZero(ocy);
+    const auto move = [](std::int32_t& v, std::int64_t by) { v = Shift(v, by); };
+    {
+        const std::int64_t d = Span(p[0].x, p[1].x);
+        const std::int64_t t = Truncate(double(d) * double(Span(n.left, n.right)) / ow);
+        const std::int64_t e = (t > d ? t - d : d - t) / 2;
+        const std::int64_t s = t > d ? 1 : t < d ? -1 : 0;
+        move(p[0].x, -s * e);
+        move(p[1].x, s * e);
+        move(p[2].x, s * e);
+        move(p[3].x, -s * e);
+    }
+    {
+        const std::int64_t d = Span(p[0].y, p[3].y);
+        const std::int64_t t = Truncate(double(d) * double(Span(n.top, n.bottom)) / oh);
+        const std::int64_t e = (t > d ? t - d : d - t) / 2;
+        const std::int64_t s = t > d ? 1 : t < d ? -1 : 0;
+        move(p[0].y, -s * e);
+        move(p[1].y, -s * e);
+        move(p[2].y, s * e);
+        move(p[3].y, s * e);
+    }
+    const auto scale = [&](tagPOINT& q) {
+        q.x = Truncate(double(q.x) * fx);
+        q.y = Truncate(double(q.y) * fy);
+    };
+    for (int i = 0; i < 4; ++i)
+        scale(p[i]);
+    if (aim && aim->x != kLumoraUnset)
+        scale(*aim);
+}
+
+} // namespace
+
+void CLumoraComponent::MoveHandleTo(int handle, tagPOINT point, CLumoraViewBase* view, unsigned keyFlags, int)
 {
     if (handle < 1)
         return;
@@ -348,6 +429,10 @@ void CLumoraComponent::MoveHandleTo(int handle, tagPOINT point, unsigned keyFlag
                     n.right = add(o.right, double(Truncate(wn - w)));
             }
         }
+    } else if (tagPOINT* beam = MutableBeamPoints(); beam && handle <= 12) {
+        beam[handle - 9] = tagPOINT{x, y}; // 9 to 12
+    } else if (tagPOINT* aim = MutableAimPoint(); aim && handle == 13) {
+        *aim = tagPOINT{x, y};
     } else if (handle == 9) {
         n.left = x;
         n.top = y;
@@ -375,11 +460,23 @@ void CLumoraComponent::MoveHandleTo(int handle, tagPOINT point, unsigned keyFlag
                                          std::min(n.top, n.bottom), std::max(n.top, n.bottom));
         }
     }
-    m_rect = n;
-    m_rectSaved = n;
+    if (tagPOINT* beam = MutableBeamPoints();
+        beam && (Span(n.left, n.right) != Span(o.left, o.right) || Span(n.top, n.bottom) != Span(o.top, o.bottom)))
+        ResizeBeam(beam, MutableAimPoint(), o, n);
+    if (view) {
+        view->InvalidateComponent(this);
+        m_rect = n;
+        m_rectSaved = n;
+        view->InvalidateComponent(this);
+    } else {
+        UpdateViews();
+        m_rect = n;
+        m_rectSaved = n;
+        UpdateViews();
+    }
 }
 
-void CLumoraComponent::TransformBy(const PfMatrix& m1, const PfMatrix& m2)
+void CLumoraComponent::TransformBy(const PfMatrix& m1, const PfMatrix& m2, CLumoraViewBase* view)
 {
     const PfPointF p = m_pivot;
     const PfPointF q = m2.Transform(p);
@@ -390,7 +487,7 @@ void CLumoraComponent::TransformBy(const PfMatrix& m1, const PfMatrix& m2)
     const int bx = Truncate(double(p.x) - q.x), by = Truncate(double(p.y) - q.y);
     r = tagRECT{Truncate(double(r.left) + bx), Truncate(double(r.top) + by), Truncate(double(r.right) + bx),
                 Truncate(double(r.bottom) + by)};
-    MoveTo(r);
+    MoveTo(r, view);
 }
 
 void CLumoraComponent::MovePivot(PfPointF pivot)
@@ -401,42 +498,8 @@ void CLumoraComponent::MovePivot(PfPointF pivot)
     m_pivot = moved;
 }
 
-namespace {
-
-struct Vec {
-    double x, y;
-};
-
-// Whether two convex polygons overlap with an area (separating axes; touching
-// edges do not count).
-bool ConvexOverlap(const std::vector<Vec>& a, const std::vector<Vec>& b)
-{
-    for (const std::vector<Vec>* poly : {&a, &b}) {
-        const std::size_t n = poly->size();
-        for (std::size_t i = 0; i < n; ++i) {
-            const Vec p = (*poly)[i], q = (*poly)[(i + 1) % n];
-            const Vec axis{q.y - p.y, p.x - q.x};
-            if (axis.x == 0 && axis.y == 0)
-                continue;
-            double minA = 1e300, maxA = -1e300, minB = 1e300, maxB = -1e300;
-            for (const Vec& v : a) {
-                const double d = v.x * axis.x + v.y * axis.y;
-                minA = std::min(minA, d);
-                maxA = std::max(maxA, d);
-            }
-            for (const Vec& v : b) {
-                const double d = v.x * axis.x + v.y * axis.y;
-                minB = std::min(minB, d);
-                maxB = std::max(maxB, d);
-            }
-            if (maxA <= minB || maxB <= minA)
-                return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
+using lumora_geometry::ConvexOverlap;
+using lumora_geometry::Vec;
 
 bool CLumoraComponent::RectHitsSegment(const tagRECT& rect, int x1, int y1, int x2, int y2) const
 {

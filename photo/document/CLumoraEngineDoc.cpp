@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "photo/document/CUndoManager.h"
 #include "photo/effects/BitmapFitting.h"
 #include "photo/effects/ImageSaving.h"
 #include "platform/PfImage.h"
@@ -115,7 +116,30 @@ CLumoraEngineDoc::CLumoraEngineDoc()
     UpdatePageSize();
 }
 
-CLumoraEngineDoc::~CLumoraEngineDoc() { DeleteContents(); }
+CLumoraEngineDoc::~CLumoraEngineDoc()
+{
+    try {
+        if (CUndoManager* manager = LumoraGetUndoManager()) {
+            if (manager->CanUndo(this, 1) || manager->CanRedo(this, 1))
+                manager->ClearHistory(this);
+            manager->Unregister(this);
+        }
+    } catch (...) {
+    }
+    DeleteContents();
+}
+
+void CLumoraEngineDoc::RegisterUndo()
+{
+    CUndoManager* manager = LumoraGetUndoManager();
+    if (!manager)
+        return;
+    manager->Register(this, kUndoLimit, UndoNotifyDocument);
+    // The page's components are about to be replaced: steps over the old
+    // ones must not stay, and the new contents are the clean state.
+    manager->ClearHistory(this);
+    manager->MarkClean(this);
+}
 
 void CLumoraEngineDoc::DeleteContents()
 {
@@ -308,6 +332,12 @@ void CLumoraEngineDoc::UpdateAllViews(int hint, const CLumoraComponent* componen
 {
     for (CLumoraViewBase* view : m_views)
         view->OnUpdate(hint, component);
+}
+
+void CLumoraEngineDoc::UpdateAllViews(int hint, const ComponentList& components)
+{
+    for (CLumoraViewBase* view : m_views)
+        view->OnUpdateComponents(hint, components);
 }
 
 namespace {
@@ -559,6 +589,7 @@ void CLumoraEngineDoc::CleanAfterOpen()
 
 bool CLumoraEngineDoc::OnNewDocument()
 {
+    RegisterUndo();
     DeleteContents();
     m_nPageCount = 1;
     m_nCurrentPage = 1;
@@ -619,6 +650,7 @@ bool CLumoraEngineDoc::OnOpenDocument(const std::string& path)
     }
     SetPreviewMode(false);
 
+    RegisterUndo();
     DeleteContents(); // group positions count in the list read
     CLumoraArchiveReader ar(bytes, kLumoraVersionCurrent, this, GetView());
     const std::int32_t pageCount = m_nPageCount;
@@ -684,6 +716,10 @@ bool CLumoraEngineDoc::OnSaveDocument(const std::string& path)
     if (!IsBackupPath(path)) {
         m_bModified = false;
         m_strPathName = path;
+        // The file now holds the edits up to here: undoing past them is a
+        // change again.
+        if (CUndoManager* manager = LumoraGetUndoManager())
+            manager->MarkClean(this);
     }
     if (CLumoraViewBase* view = GetView(); view && view->IsProjectTimerShown())
         view->SetProjectTimerTitle(FileNameOf(path));

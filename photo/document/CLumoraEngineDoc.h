@@ -51,6 +51,8 @@ public:
     // Message ids of the failures of opening.
     static constexpr unsigned kIdUnrecognizedFile = 1469;
     static constexpr unsigned kIdAttemptRecovery = 1470;
+    // The depth of a document's undo history.
+    static constexpr int kUndoLimit = 25;
 
     CLumoraEngineDoc();
     virtual ~CLumoraEngineDoc();
@@ -81,6 +83,8 @@ public:
     void UpdatePageSize();
     // Every view repaints: hint 0 the whole page, 1 the one component.
     void UpdateAllViews(int hint, const CLumoraComponent* component = nullptr);
+    // Every view repaints a list: hint 2 the components, 3 they were deleted.
+    void UpdateAllViews(int hint, const ComponentList& components);
 
     // Draws the page's components back to front: line and point-list kinds
     // after the others, then (without noMarks) the selection marks.
@@ -106,15 +110,18 @@ public:
     void Serialize(CLumoraArchiveWriter& ar);
     void Serialize(CLumoraArchiveReader& ar);
 
-    // A blank project.
+    // A blank project, registered with the application's undo manager
+    // (a history of 25 steps that keeps the modified flag).
     bool OnNewDocument();
-    // Opens the file in place of what the document held. False after
+    // Opens the file in place of what the document held, registered with
+    // the undo manager as a new project is. False after
     // message 1469 (the document as it was) or 1470 answered No (the
     // document empty); Yes keeps the components read whole.
     bool OnOpenDocument(const std::string& path);
     // Writes the file atomically: false on failure, with the old file as it
-    // was and the document still modified. A backup (".vdb") leaves the
-    // document modified and its path as they were.
+    // was and the document still modified. A successful save of the project
+    // marks its undo history clean at the current depth. A backup (".vdb")
+    // leaves the document modified, its history and its path as they were.
     bool OnSaveDocument(const std::string& path);
     // The automatic save: the same save, with no message handling inside.
     bool PumpWaitingMessages(const std::string& path) { return OnSaveDocument(path); }
@@ -127,6 +134,8 @@ public:
     // The project's file, empty for a new project; the title is its name
     // without folder and extension ("Untitled" for a new project).
     const std::string& GetPathName() const { return m_strPathName; }
+    // Names the project's file without opening or saving anything.
+    void SetPathName(const std::string& path) { m_strPathName = path; }
     std::string GetTitle() const;
 
     bool IsModified() const { return m_bModified; }
@@ -151,6 +160,7 @@ public:
 
 private:
     void Bind(CLumoraComponent* component);
+    void RegisterUndo();
     int DrawLayer(PfGraphics& graphics, CLumoraViewBase* view, const tagRECT& area, bool plain, bool noMarks,
                   bool lights, bool backdrop);
     void ReadComponentList(CLumoraArchiveReader& ar, std::vector<std::unique_ptr<CLumoraComponent>>& into);

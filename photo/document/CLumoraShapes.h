@@ -14,8 +14,11 @@
 class CLumoraRect : public CLumoraComponent {
 public:
     static const PfSerialClass kClass;
-    // Shapes; 6 is the cut-out rectangle of the area tool.
-    static constexpr int kRectangle = 0, kRoundRect = 1, kEllipse = 2, kCutOut = 6;
+    // Shapes; 6 is the cut-out rectangle of the area tool. A line or an
+    // arrow runs from the stored first corner to the stored second one.
+    static constexpr int kRectangle = 0, kRoundRect = 1, kEllipse = 2, kLine = 3, kArrow = 4, kCutOut = 6;
+    // The corner-size handle of a rounded rectangle.
+    static constexpr int kCornerHandle = 9;
 
     CLumoraRect() = default;
     explicit CLumoraRect(const tagRECT& rect) : CLumoraComponent(rect) {}
@@ -24,17 +27,84 @@ public:
     void Store(PfArchiveWriter& ar) const override;
     void Load(PfArchiveReader& ar) override;
 
+    // A line or an arrow has 2 handles (the second is the base's 5); a
+    // rounded rectangle one more, its corner size.
+    int GetHandleCount() const override;
+    tagPOINT GetHandle(int handle) const override;
+    int GetHandleCursor(int handle) const override;
+    // The outline: rectangle, rounded rectangle or ellipse of the normalised
+    // rectangle; lines, arrows and cut-out areas add nothing.
+    void AddToPath(PfPath& path) const override;
+    // Whether the shape meets the rectangle: the picture's outline (shape 0,
+    // with a view and not plain), the rounded rectangle, the ellipse or the
+    // band around a line, through the drawing transforms.
+    bool Intersects(const tagRECT& rect, CLumoraViewBase* view = nullptr, int plain = 0) const override;
+    CLumoraComponent* Clone(CLumoraEngineDoc* document) const override;
+    void MoveHandleTo(int handle, tagPOINT point, CLumoraViewBase* view, unsigned keyFlags,
+                      int mirrorDelta = 0) override;
+
+    bool IsLine() const { return m_nShape == kLine || m_nShape == kArrow; }
+
     std::int32_t m_nShape = kRectangle; // a byte in the record
     tagPOINT m_ptCorner{16, 16};        // the rounded corners' width and height
+
+protected:
+    void CopyRectFields(const CLumoraRect& other);
 };
 
-// A picture on the page; its record is exactly the rectangle's.
+// What placing a picture on the page takes from its view.
+struct CLumoraPlacementSettings {
+    bool autoScale = false;  // "AutoScale": plants drawn at their real size
+    int projectDimension = 0; // how many feet the page is high
+    int pageHeight = 0;       // page pixels
+    bool sizeImport = false;  // "SizeImport": pictures larger than the screen are fitted without asking
+    tagSIZE screen{0, 0};     // the desktop's client area
+    tagSIZE frameClient{0, 0}; // the client area of the view's frame
+};
+
+// A picture on the page; its record is exactly the rectangle's. Its brush
+// is a masked texture pattern whose file is the picture's file.
 class CLumoraImage : public CLumoraRect {
 public:
     static const PfSerialClass kClass;
+    // The picture is not doubled past this width and height, nor fitted
+    // below it.
+    static constexpr int kMinimumSide = 30;
+    // Real-size factors above this are cut to it.
+    static constexpr float kMaximumFactor = 3.0f;
+
     CLumoraImage() = default;
     explicit CLumoraImage(const tagRECT& rect) : CLumoraRect(rect) {}
     const PfSerialClass& GetSerialClass() const override { return kClass; }
+
+    // A copy set up as a picture (masked texture, pen width 1, no outline)
+    // with a copy of the picture and its outline; the caller adds it.
+    CLumoraComponent* Clone(CLumoraEngineDoc* document) const override;
+    // The properties dialog is not there yet: it answers Cancel, which
+    // leaves the component and the view's action as they were.
+    void OnEditProperties(CDocView* view) override;
+
+    // Loads the brush's pattern file, fits and crops the picture and gives
+    // the component its size (real size, doubling, fitting) and place (the
+    // drop point at the bottom centre unless keepPosition). A file that does
+    // not load leaves the component without a picture and its rectangle as
+    // it was. False in that case.
+    bool LoadPicture(CLumoraViewBase* view, const tagPOINT* drop, bool fit, bool keepRealSize, bool keepPosition);
+    // The same from a picture already decoded (null: as a file that did not
+    // load).
+    bool PlacePicture(std::unique_ptr<PfBitmap> picture, CLumoraViewBase* view, const tagPOINT* drop, bool fit,
+                      bool keepRealSize, bool keepPosition);
+    // The natural pixel size of the picture, at the same top-left corner.
+    void ResetSize(CLumoraViewBase* view);
+
+    // The size a w x h picture of this component gets on the page (steps 5
+    // to 7 of placing it): real size from the plant-size text, doubling of
+    // small pictures, the fit size when fitting. Sides never end at 0.
+    tagSIZE PlacedSize(int width, int height, const CLumoraPlacementSettings& settings, bool keepRealSize, bool fit,
+                       tagSIZE fitSize) const;
+    // The plant-size text in feet: a number, in inches when the text holds a
+    // double quote; never below 4.
+    static float PlantSizeFeet(const std::string& text);
 };
 
 class CLumoraLight : public CLumoraRect {
@@ -70,6 +140,10 @@ public:
 
 protected:
     bool HasRectangularRegion() const override { return m_nLightType == kTypePlain; }
+    bool HasBeamHandles() const override { return m_nLightType != kTypeRound && m_nLightType != kTypePlain; }
+    const tagPOINT* BeamPoints() const override { return m_nBeamCount >= 1 ? m_beam : nullptr; }
+    // The aim point is the bright spot's centre (m_ptRef1).
+    const tagPOINT* AimPoint() const override { return m_nBeamCount >= 1 ? &m_ptRef1 : nullptr; }
 };
 
 class CLumoraText : public CLumoraRect {

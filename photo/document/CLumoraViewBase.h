@@ -5,8 +5,10 @@
 // its views without owning them.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "photo/document/CLumoraComponent.h"
+#include "photo/document/CLumoraShapes.h"
 
 class CLumoraViewBase : public CLumoraPictureSource {
 public:
@@ -30,6 +32,33 @@ public:
 
     // Repaints: hint 0 the whole view, 1 the one component.
     virtual void OnUpdate(int hint, const CLumoraComponent* component) = 0;
+    // Repaints of a list: hint 2 the components (the selection when the
+    // list is empty), 3 the components were deleted. A view without its own
+    // handling repaints whole.
+    virtual void OnUpdateComponents(int /*hint*/, const std::vector<CLumoraComponent*>& /*components*/)
+    {
+        OnUpdate(0, nullptr);
+    }
+
+    // What actions ask of their view. The document under which the view's
+    // actions are recorded; null records nothing.
+    virtual CLumoraEngineDoc* GetUndoDocument() const = 0;
+    // Makes the component the only selection (add: joins the selection).
+    virtual void Select(CLumoraComponent* component, bool add) = 0;
+    // Repaints the component's area, with margins for its marks.
+    virtual void InvalidateComponent(const CLumoraComponent* component) = 0;
+    // Gives the keyboard focus to the view's window.
+    virtual void TakeFocus() {}
+
+    // What placing a picture asks of the view: its real-size settings and
+    // the screen and frame sizes; and the shared picture cache, which takes
+    // the picture when the view keeps one picture per object (true when the
+    // cache holds the key afterwards).
+    virtual CLumoraPlacementSettings GetPlacementSettings() const { return CLumoraPlacementSettings(); }
+    virtual bool OfferCachedPicture(int /*objectId*/, int /*pictureIndex*/, const PfBitmap& /*picture*/)
+    {
+        return false;
+    }
 
     // The lighting pass of a page drawing (the night view's lights).
     virtual void DrawLighting(PfGraphics& /*graphics*/) {}

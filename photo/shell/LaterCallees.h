@@ -1,9 +1,13 @@
 #pragma once
 // The classes the start-up and the main window call that later work fills
-// in: the splash window, the application log, the undo manager, the project
-// document and the editing view's marker. Each does here what the start-up
+// in: the splash window, the application log, the project document and the
+// editing view's marker. Each does here what the start-up
 // needs of it and nothing else.
 #include <string>
+
+// The application-wide undo manager of the document model
+// (photo/document/CUndoManager.h).
+class CUndoManager;
 
 namespace pictavo {
 
@@ -48,8 +52,5 @@ class CLogSystem {
 public:
     bool IsOpen() const { return false; }
 };
-
-// The application-wide undo manager; the start-up keeps it null until its issue.
-class CUndoManager;
 
 } // namespace pictavo

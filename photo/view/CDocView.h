@@ -43,6 +43,7 @@ public:
     CDocView& operator=(const CDocView&) = delete;
 
     CLumoraEngineDoc* GetDocument() const { return m_pDocument; }
+    CLumoraEngineDoc* GetUndoDocument() const override { return m_pDocument; }
 
     // The view's part of the project file; the reader's version decides the
     // fields read. A failed read leaves the view as it was.
@@ -65,7 +66,7 @@ public:
 
     // Selection.
     int IsSelected(const CLumoraComponent* component) const override;
-    void Select(CLumoraComponent* component, bool add);
+    void Select(CLumoraComponent* component, bool add) override;
     void RemoveFromSelection(CLumoraComponent* component) override;
     const std::vector<CLumoraComponent*>& GetSelection() const { return m_selection; }
 
@@ -77,7 +78,7 @@ public:
     void ClientToDoc(tagPOINT& point) const;
     void ClientToDoc(tagRECT& rect) const;
     // The component's area to repaint, with margins for its marks.
-    void InvalidateComponent(const CLumoraComponent* component);
+    void InvalidateComponent(const CLumoraComponent* component) override;
     const std::vector<tagRECT>& GetInvalidated() const { return m_invalid; }
 
     // Repaints: what was asked is kept for the window layer.

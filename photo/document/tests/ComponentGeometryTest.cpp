@@ -98,7 +98,7 @@ TEST(ComponentDrag, HandlesWithAndWithoutCtrl)
     };
     for (const Case& k : cases) {
         CLumoraComponent c(tagRECT{0, 0, 100, 50});
-        c.MoveHandleTo(k.handle, k.to, k.keys);
+        c.MoveHandleTo(k.handle, k.to, nullptr, k.keys);
         EXPECT_TRUE(Equal(c.m_rect, k.result))
             << k.handle << ": " << c.m_rect.left << ',' << c.m_rect.top << ',' << c.m_rect.right << ','
             << c.m_rect.bottom;
@@ -110,7 +110,7 @@ TEST(ComponentDrag, ShadowTipFollowsTheRightEdgeAndMoveToLeavesItAlone)
 {
     CLumoraComponent c(tagRECT{0, 0, 100, 50});
     c.m_ptShadowTip = tagPOINT{100, 20};
-    c.MoveHandleTo(4, tagPOINT{150, 0}, 0);
+    c.MoveHandleTo(4, tagPOINT{150, 0}, nullptr, 0);
     EXPECT_EQ(c.m_ptShadowTip.x, 150);
     EXPECT_EQ(c.m_ptShadowTip.y, 20);
 
