@@ -479,8 +479,11 @@ PfGraphics::~PfGraphics()
 
 void PfGraphics::ApplyQuality(bool forImage)
 {
-    cairo_set_operator(m_cr, PfQualityLookup(K::CompositingMode, m_compositingMode).op == PfOperator::Source
-            ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+    if (m_difference)
+        cairo_set_operator(m_cr, CAIRO_OPERATOR_DIFFERENCE);
+    else
+        cairo_set_operator(m_cr, PfQualityLookup(K::CompositingMode, m_compositingMode).op == PfOperator::Source
+                ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
     PfAntialias aa = PfQualityLookup(K::Smoothing, m_smoothing).antialias;
     // The platform draws image edges on whole pixels whatever the smoothing.
     if (forImage)

@@ -303,6 +303,12 @@ public:
     int CompositingQuality() const { return m_compositingQuality; }
     int CompositingMode() const { return m_compositingMode; }
     int PixelOffsetMode() const { return m_pixelOffset; }
+    // While on, fills and outlines combine with what lies beneath by the
+    // difference of their colours, so white inverts: the inverting raster
+    // operations of the platform (an inverted destination, a not-xor pen of
+    // black), which show the same figure twice as nothing.
+    void SetDifference(bool on) { m_difference = on; }
+    bool Difference() const { return m_difference; }
 
     // Every pixel becomes colour (alpha included).
     void Clear(PfColor colour);
@@ -352,5 +358,6 @@ private:
     int m_compositingQuality = 0;
     int m_compositingMode = 0;
     int m_pixelOffset = 0;
+    bool m_difference = false;
     bool m_clipped = false;
 };

@@ -321,6 +321,8 @@ public:
     Painter(CLumoraComponent& c, const CLumoraPaintSubject& s, PfBitmap& target, CLumoraPaintContext& ctx)
         : m_c(c), m_s(s), m_g(target), m_ctx(ctx)
     {
+        if (!m_ctx.pageTransform.IsIdentity())
+            m_g.SetTransform(m_ctx.pageTransform);
     }
 
     void Run();
@@ -414,8 +416,11 @@ void Painter::SetUp()
     CLumoraRender::SetQuality(m_g, HighQuality());
     const bool untransformed = m_c.GetBrushType() == CLumoraBrushProperty::kPattern && m_c.m_bObjectPicture == 0
         && ((IsPoly() && m_c.m_nKind == 0) || m_c.m_nKind == 3);
-    if (const std::unique_ptr<PfMatrix> m = m_c.CopyTransforms(); m && !untransformed)
-        m_g.SetTransform(*m);
+    if (const std::unique_ptr<PfMatrix> m = m_c.CopyTransforms(); m && !untransformed) {
+        PfMatrix both = m_ctx.pageTransform;
+        both.Multiply(*m, PfMatrixOrder::Prepend);
+        m_g.SetTransform(both);
+    }
     m_c.AddToPath(m_path);
     if (m_path.IsEmpty()) {
         if (IsPoly()) {

@@ -124,6 +124,9 @@ struct CLumoraPaintContext {
     int currentTool = 0;
     // Layer visibility by category name; null: every layer is visible.
     std::function<bool(const std::string&)> isLayerVisible;
+    // Page units to the target's pixels (a zoomed window's back buffer);
+    // the component's own transforms go before it.
+    PfMatrix pageTransform;
 };
 
 // The tool code that picks the clone brush's origin.

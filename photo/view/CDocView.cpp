@@ -1,9 +1,11 @@
 #include "photo/view/CDocView.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "photo/effects/ImageSaving.h"
+#include "photo/view/CViewWindow.h"
 #include "platform/PfGraphics.h"
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
@@ -17,6 +19,28 @@ constexpr double kVersionLink = 11.5;      // from
 constexpr double kVersionDepth = 12.0;     // from
 constexpr double kVersionCache = double(12.2f);
 constexpr double kVersionQuantities = double(15.1f);
+
+// The commands the first update posts for the start-up actions.
+constexpr int kCmdBackgroundImage = 33073;
+constexpr int kCmdImportCompanion = 32962;
+constexpr int kCmdObjectBuilder = 3101;
+
+// Start-up actions of the command line.
+constexpr int kStartBackground = 1;
+constexpr int kStartBackgroundSamples = 3;
+constexpr int kStartImport = 8;
+constexpr int kStartObjectBuilder = 0;
+constexpr int kStartSamplesPending = -2;
+constexpr int kStartGrassPending = 7;
+constexpr int kStartNeutral = -1;
+
+// The face of new text and the longest face name the format holds.
+constexpr const char* kDefaultFace = "HalvernScript";
+constexpr std::size_t kFaceNameMax = 31;
+constexpr int kDefaultHeightTwips = 200;
+
+// A component flag byte of 6 with no rotation needs no first placement.
+constexpr std::uint8_t kFlagsUnplaced = 6;
 
 std::vector<std::string> ReadStrings(PfArchiveReader& ar)
 {
@@ -37,47 +61,231 @@ void WriteStrings(PfArchiveWriter& ar, const std::vector<std::string>& strings)
         ar.WriteString(s);
 }
 
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string FileNameWithoutExtension(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
+CLumoraCharFormat DefaultCharFormat()
+{
+    CLumoraCharFormat f;
+    // Bold, italic, underline, strike-out, protected, size, colour, offset,
+    // face and character set.
+    f.dwMask = 0x00000001 | 0x00000002 | 0x00000004 | 0x00000008 | 0x00000010 | 0x80000000 | 0x40000000 |
+               0x10000000 | 0x20000000 | 0x08000000;
+    f.dwEffects = 0x40000000; // automatic colour
+    f.yHeight = kDefaultHeightTwips;
+    f.szFaceName = std::string(kDefaultFace).substr(0, kFaceNameMax);
+    return f;
+}
+
 } // namespace
 
-CDocView::CDocView(CLumoraEngineDoc* document, const CDocViewDefaults& defaults) : m_pDocument(document)
+CDocView::CDocView(CLumoraEngineDoc* document) : m_pDocument(document)
 {
-    m_nDimension = defaults.projectDimension;
-    m_bAutoScale = defaults.autoScale;
-    m_nBrushSize = defaults.brushSize;
-    m_bDepthShadowDefault = defaults.depthShadow;
+    CLumoraViewApp& app = CLumoraViewApp::Get();
+    const CLumoraViewPreferences prefs = app.ReadPreferences();
+    m_brushColor = prefs.brushColor;
+    m_fillColor = prefs.fillColor;
+    m_fontColor = prefs.fontColor;
+    app.SetColorButton(CLumoraBarControl::BrushColor, m_brushColor);
+    app.SetColorButton(CLumoraBarControl::FillColor, m_fillColor);
+    app.SetColorButton(CLumoraBarControl::FontColor, m_fontColor);
+    m_charFormat = DefaultCharFormat();
+    m_projectDimension = prefs.defaultProjectDimension;
+    m_autoScale = prefs.autoScale;
+    m_brushSize = prefs.brushSize;
+    m_depthShadow = app.m_options.render.depthShadow;
+    m_singleImage = app.m_options.singleImage;
+    app.m_pattern.rect = tagRECT{0, 0, 0, 0};
+    app.EnableBarControl(CLumoraBarControl::BrushSize, false);
+    m_undoDocument = m_pDocument;
     InstallDrawing();
     if (m_pDocument)
         m_pDocument->AddView(this);
+    app.RefreshPanes(1);
 }
 
 CDocView::~CDocView()
 {
+    CLumoraViewApp& app = CLumoraViewApp::Get();
+    app.RefreshPanes(1);
+    m_background.reset();
+    m_draftCache.reset();
+    m_dayCache.reset();
+    m_selection.clear();
+    m_duplicateList.clear();
+    // The pattern tools' shared picture goes with any view.
+    app.m_pattern.picture.reset();
     if (m_pDocument)
         m_pDocument->RemoveView(this);
 }
+
+// ---- Window life ---------------------------------------------------------------------
+
+void CDocView::NewBlankBackground(int width, int height)
+{
+    std::unique_ptr<PfBitmap> white = PfBitmap::Create(width, height, PfPixelFormat::Argb32);
+    if (!white)
+        return;
+    {
+        PfGraphics g(*white);
+        g.Clear(kPfWhite);
+    }
+    std::unique_ptr<PfBitmap> converted = white->Clone(PfRect{0, 0, width, height}, PfPixelFormat::Rgb24);
+    m_background = converted ? std::move(converted) : std::move(white);
+    m_pageWidth = width;
+    m_pageHeight = height;
+    m_zoomScale = 1.0f;
+}
+
+int CDocView::OnCreate()
+{
+    m_charFormat = DefaultCharFormat();
+    if (!m_undoDocument)
+        m_undoDocument = m_pDocument;
+    if (!m_background)
+        NewBlankBackground(kBlankWidth, kBlankHeight);
+    SetZoomSizes(tagSIZE{kBlankWidth, kBlankHeight});
+    ResetZoom();
+    if (m_pDocument)
+        m_pDocument->UpdatePageSize();
+    m_dropTarget.registered = true;
+    return 0;
+}
+
+void CDocView::OnInitialUpdate()
+{
+    CLumoraViewApp& app = CLumoraViewApp::Get();
+    m_fontName = app.GetBarText(CLumoraBarControl::FontFace);
+    if (m_fontName.empty()) {
+        m_fontName = kDefaultFace;
+        app.SetBarText(CLumoraBarControl::FontFace, m_fontName);
+        m_charFormat.szFaceName = m_fontName.substr(0, kFaceNameMax);
+    }
+    const std::string sizeText = app.GetBarText(CLumoraBarControl::FontSize);
+    int twips = 0;
+    std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), twips);
+    m_fontSize = twips / 20;
+    if (m_fontSize <= 0) {
+        m_fontSize = 12;
+        app.SetBarText(CLumoraBarControl::FontSize, "240");
+    }
+    if (m_brushSize >= 1 && m_brushSize <= 100)
+        app.SetBarText(CLumoraBarControl::BrushSize, std::to_string(m_brushSize));
+
+    int& start = app.m_options.startupMode;
+    if (start == kStartBackground) {
+        app.PostCommand(this, kCmdBackgroundImage);
+    } else if (start == kStartBackgroundSamples) {
+        start = kStartSamplesPending;
+        app.PostCommand(this, kCmdBackgroundImage);
+    } else if (start == kStartImport) {
+        app.PostCommand(this, kCmdImportCompanion);
+    } else if (start == kStartObjectBuilder) {
+        const tagSIZE frame = app.MainFrameClientSize();
+        const int w = static_cast<int>(frame.cx * 0.95), h = static_cast<int>(frame.cy * 0.95);
+        if (w > 1 && h > 1) {
+            NewBlankBackground(w, h);
+            SetZoomSizes(tagSIZE{m_pageWidth, m_pageHeight});
+            ResetZoom();
+            if (m_pDocument)
+                m_pDocument->UpdatePageSize();
+        }
+        if (m_pDocument)
+            m_pDocument->SetModifiedFlag(false);
+        app.PostCommand(this, kCmdObjectBuilder);
+    }
+    if (start != kStartSamplesPending && start != kStartGrassPending)
+        start = kStartNeutral;
+
+    if (m_pDocument) {
+        // A first placement brings each component's derived state up to date.
+        const CLumoraEngineDoc::ComponentList components = m_pDocument->GetComponents();
+        for (CLumoraComponent* c : components) {
+            if (!c || (c->GetFlags() == kFlagsUnplaced && c->GetRotation() == 0))
+                continue;
+            Select(c, false);
+            const tagRECT r = c->m_rect;
+            c->MoveTo(tagRECT{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1});
+            c->MoveTo(r);
+            m_selection.clear();
+        }
+        // A project opened from its backup saves over the project.
+        const std::string& path = m_pDocument->GetPathName();
+        const std::size_t dot = path.find_last_of('.');
+        if (dot != std::string::npos && Lower(path.substr(dot + 1)).find("vdb") != std::string::npos &&
+            path.size() >= 3) {
+            std::string project = path;
+            project.replace(project.size() - 3, 3, "vdp");
+            m_pDocument->SetPathName(project);
+        }
+    }
+    const std::string title = m_pDocument ? FileNameWithoutExtension(m_pDocument->GetPathName()) : std::string();
+    m_strTimerTitle = title;
+    m_projectSeconds = app.GetGreenhouseTime(title);
+}
+
+void CDocView::OnActivateView(bool activate)
+{
+    CLumoraViewApp& app = CLumoraViewApp::Get();
+    if (activate != m_active) {
+        if (activate)
+            m_active = true;
+        if (!m_selection.empty())
+            OnUpdateComponents(2, {});
+        m_active = activate;
+    }
+    app.RefreshPanes(0);
+    if (m_brushSize >= 1 && m_brushSize <= 100)
+        app.SetBarText(CLumoraBarControl::BrushSize, std::to_string(m_brushSize));
+    if (activate && m_pDocument)
+        m_strTimerTitle = FileNameWithoutExtension(m_pDocument->GetPathName());
+}
+
+void CDocView::SetTimerTitle(const char* text)
+{
+    if (text)
+        m_strTimerTitle = text;
+}
+
+// ---- The project file ------------------------------------------------------------------
 
 void CDocView::Serialize(CLumoraArchiveWriter& ar) const
 {
     std::vector<std::uint8_t> png;
     PfClsid clsid;
-    if (m_pBackground && GetImageEncoderClsid("image/png", &clsid) >= 0 &&
-        PfEncodePng(m_pBackground->ToImage(), png) && !png.empty() && png.size() <= std::size_t(INT32_MAX)) {
+    if (m_background && GetImageEncoderClsid("image/png", &clsid) >= 0 &&
+        PfEncodePng(m_background->ToImage(), png) && !png.empty() && png.size() <= std::size_t(INT32_MAX)) {
         ar.WriteLong(static_cast<std::int32_t>(png.size()));
         ar.WriteBytes(png.data(), png.size());
     } else {
         ar.WriteLong(1);
         ar.WriteByte(1);
     }
-    for (int v : {m_nBackgroundWidth, m_nBackgroundHeight, m_bShowShadows, m_nDimension, m_nDimensionUnit,
-                  m_nGrowthYears, m_bAutoScale, m_nBrushSize, m_bProjectTimer, m_nLinkMeasured, m_nLinkLength,
-                  m_nLinkUnit, m_bDepthShadowDefault})
+    for (int v : {m_pageWidth, m_pageHeight, m_shadows, m_projectDimension, m_dimensionSetting, m_growthSetting,
+                  m_autoScale, m_brushSize, m_showTimer, m_linkableDimension.measured, m_linkableDimension.length,
+                  m_linkableDimension.unit, m_depthShadow})
         ar.WriteLong(v);
-    m_imageArray.Serialize(ar);
-    WriteStrings(ar, m_quantityNames);
-    ar.WriteLong(static_cast<std::int32_t>(m_quantities.size()));
-    for (double q : m_quantities)
+    m_imageCache.Serialize(ar);
+    WriteStrings(ar, m_itemNames);
+    ar.WriteLong(static_cast<std::int32_t>(m_itemQuantities.size()));
+    for (double q : m_itemQuantities)
         ar.WriteDouble(q);
-    WriteStrings(ar, m_quantityUnits);
+    WriteStrings(ar, m_itemSizes);
 }
 
 void CDocView::Serialize(CLumoraArchiveReader& ar)
@@ -101,13 +309,14 @@ void CDocView::Serialize(CLumoraArchiveReader& ar)
     int fields[8];
     for (int& f : fields)
         f = ar.ReadLong(); // width, height, shadows, dimension, unit, growth, auto scaling, brush size
-    int timer = 0, measured = kLumoraUnset, real = kLumoraUnset, unit = kLumoraUnset, depth = 0;
+    int timer = 0, depth = 0;
+    CLinkableDimension link;
     if (version > kVersionTimer)
         timer = ar.ReadLong();
     if (version >= kVersionLink) {
-        measured = ar.ReadLong();
-        real = ar.ReadLong();
-        unit = ar.ReadLong();
+        link.measured = ar.ReadLong();
+        link.length = ar.ReadLong();
+        link.unit = ar.ReadLong();
     }
     if (version >= kVersionDepth)
         depth = ar.ReadLong();
@@ -128,68 +337,32 @@ void CDocView::Serialize(CLumoraArchiveReader& ar)
 
     // Taken over whole.
     if (background) {
-        m_nBackgroundWidth = background->Width();
-        m_nBackgroundHeight = background->Height();
-        m_pBackground = std::move(background);
+        m_pageWidth = background->Width();
+        m_pageHeight = background->Height();
+        m_background = std::move(background);
     }
-    m_bShowShadows = fields[2];
-    m_nDimension = fields[3];
-    m_nDimensionUnit = fields[4];
-    m_nGrowthYears = fields[5];
-    m_bAutoScale = fields[6];
-    m_nBrushSize = fields[7];
-    m_bProjectTimer = timer;
-    m_nLinkMeasured = measured;
-    m_nLinkLength = real;
-    m_nLinkUnit = unit;
-    m_bDepthShadowDefault = depth;
+    m_shadows = fields[2];
+    m_projectDimension = fields[3];
+    m_dimensionSetting = fields[4];
+    m_growthSetting = fields[5];
+    m_autoScale = fields[6];
+    m_brushSize = fields[7];
+    m_showTimer = timer;
+    m_linkableDimension = link;
+    m_depthShadow = depth;
     for (const CImageArray::Entry& e : cache.GetEntries())
         if (e.picture)
-            m_imageArray.AddImage(e.objectId, e.picture.get(), e.pictureIndex);
-    m_bCacheInUse = m_imageArray.HasPictures();
-    m_quantityNames.insert(m_quantityNames.end(), names.begin(), names.end());
-    m_quantities.insert(m_quantities.end(), quantities.begin(), quantities.end());
-    m_quantityUnits.insert(m_quantityUnits.end(), units.begin(), units.end());
+            m_imageCache.AddImage(e.objectId, e.picture.get(), e.pictureIndex);
+    m_bCacheInUse = m_imageCache.HasPictures();
+    m_itemNames.insert(m_itemNames.end(), names.begin(), names.end());
+    m_itemQuantities.insert(m_itemQuantities.end(), quantities.begin(), quantities.end());
+    m_itemSizes.insert(m_itemSizes.end(), units.begin(), units.end());
     if (m_pDocument)
         m_pDocument->UpdatePageSize();
     OnUpdate(0, nullptr);
 }
 
-std::unique_ptr<PfBitmap> CDocView::RenderPage(int lightingMode, tagPOINT first, tagPOINT second, bool, bool)
-{
-    const tagSIZE page = m_pDocument ? m_pDocument->m_sizePage : m_sizePage;
-    if (page.cx <= 0 || page.cy <= 0)
-        return nullptr;
-    tagRECT area{0, 0, page.cx, page.cy};
-    if (first.x != kLumoraUnset || first.y != kLumoraUnset || second.x != kLumoraUnset ||
-        second.y != kLumoraUnset) {
-        area.left = std::clamp(std::min(first.x, second.x), 0, static_cast<int>(page.cx));
-        area.right = std::clamp(std::max(first.x, second.x), 0, static_cast<int>(page.cx));
-        area.top = std::clamp(std::min(first.y, second.y), 0, static_cast<int>(page.cy));
-        area.bottom = std::clamp(std::max(first.y, second.y), 0, static_cast<int>(page.cy));
-    }
-    if (area.right <= area.left || area.bottom <= area.top)
-        return nullptr;
-    std::unique_ptr<PfBitmap> bitmap = PfBitmap::Create(page.cx, page.cy, PfPixelFormat::Argb32);
-    if (!bitmap)
-        return nullptr;
-    {
-        PfGraphics g(*bitmap);
-        if (!g.IsOk())
-            return nullptr;
-        g.Clear(PfColor(255, 255, 255, 255));
-        if (m_pBackground)
-            g.DrawImage(*m_pBackground, PfRectF{0, 0, float(m_nBackgroundWidth), float(m_nBackgroundHeight)},
-                        PfRect{0, 0, m_pBackground->Width(), m_pBackground->Height()});
-        if (m_pDocument)
-            m_pDocument->DrawComponents(g, this, tagRECT{0, 0, page.cx, page.cy}, true, true, lightingMode != 0,
-                                        false, false);
-    }
-    if (area.left == 0 && area.top == 0 && area.right == page.cx && area.bottom == page.cy)
-        return bitmap;
-    return bitmap->Clone(PfRect{area.left, area.top, area.right - area.left, area.bottom - area.top},
-                         PfPixelFormat::Argb32);
-}
+// ---- Selection -----------------------------------------------------------------------
 
 int CDocView::IsSelected(const CLumoraComponent* component) const
 {
@@ -202,7 +375,7 @@ int CDocView::IsSelected(const CLumoraComponent* component) const
 void CDocView::Select(CLumoraComponent* component, bool add)
 {
     if (!add) {
-        OnUpdate(2, nullptr);
+        OnUpdateComponents(2, {});
         m_selection.clear();
     }
     if (!component || IsSelected(component) || component->m_pGroup)
@@ -215,7 +388,7 @@ void CDocView::Select(CLumoraComponent* component, bool add)
 
 void CDocView::RemoveFromSelection(CLumoraComponent* component) { std::erase(m_selection, component); }
 
-void CDocView::OnUpdate(int, const CLumoraComponent*) { ++m_nUpdates; }
+// ---- Background and page ----------------------------------------------------------------
 
 void CDocView::SetBackgroundPicture(const PfBitmap* picture)
 {
@@ -224,26 +397,42 @@ void CDocView::SetBackgroundPicture(const PfBitmap* picture)
     std::unique_ptr<PfBitmap> copy = picture->Clone();
     if (!copy)
         return;
-    m_pBackground = std::move(copy);
-    m_nBackgroundWidth = m_pBackground->Width();
-    m_nBackgroundHeight = m_pBackground->Height();
+    m_background = std::move(copy);
+    m_pageWidth = m_background->Width();
+    m_pageHeight = m_background->Height();
     if (m_pDocument)
         m_pDocument->SetModifiedFlag();
 }
 
-void CDocView::SetPageSize(tagSIZE size)
+void CDocView::ResizePage(int width, int height)
 {
-    if (size.cx <= 0)
-        size.cx = m_nBackgroundWidth > 0 ? m_nBackgroundWidth : 640;
-    if (size.cy <= 0)
-        size.cy = m_nBackgroundHeight > 0 ? m_nBackgroundHeight : 480;
-    m_sizePage = size;
-    OnUpdate(0, nullptr);
+    if (width <= 0)
+        width = m_pageWidth > 0 ? m_pageWidth : kBlankWidth;
+    if (height <= 0)
+        height = m_pageHeight > 0 ? m_pageHeight : kBlankHeight;
+    SetZoomSizes(tagSIZE{width, height});
+    if (m_pDocument)
+        m_pDocument->UpdateAllViews(0);
+    else
+        OnUpdate(0, nullptr);
+}
+
+void CDocView::RepairTotalSize()
+{
+    tagSIZE size = m_pDocument ? m_pDocument->m_sizePage : tagSIZE{0, 0};
+    if (size.cx <= 0 || size.cy <= 0)
+        size = tagSIZE{m_pageWidth, m_pageHeight};
+    if (size.cx <= 0 || size.cy <= 0)
+        size = tagSIZE{kBlankWidth, kBlankHeight};
+    SetZoomSizes(size);
+    if (m_pDocument)
+        m_pDocument->UpdatePageSize();
+    ResizePage(size.cx, size.cy);
 }
 
 const PfBitmap* CDocView::CachedPicture(int objectId, int pictureIndex)
 {
-    return m_bCacheInUse ? m_imageArray.FindImage(objectId, pictureIndex) : nullptr;
+    return m_bCacheInUse ? m_imageCache.FindImage(objectId, pictureIndex) : nullptr;
 }
 
 std::string CDocView::PictureFile(int objectId, int pictureIndex)
@@ -251,51 +440,70 @@ std::string CDocView::PictureFile(int objectId, int pictureIndex)
     return m_pCatalogue ? m_pCatalogue->PictureFile(objectId, pictureIndex) : std::string();
 }
 
-void CDocView::SetZoom(float zoom, tagPOINT scroll)
-{
-    m_fZoom = std::isfinite(zoom) && zoom > 0 ? zoom : 1.0f;
-    m_ptScroll = scroll;
-}
+// ---- Coordinates ------------------------------------------------------------------------
 
-void CDocView::DocToClient(tagPOINT& point) const
-{
-    point.x = static_cast<std::int32_t>(std::lround((double(point.x) - m_ptScroll.x) * m_fZoom));
-    point.y = static_cast<std::int32_t>(std::lround((double(point.y) - m_ptScroll.y) * m_fZoom));
-}
+void CDocView::DocToClient(tagPOINT& point) const { LogicalToClient(&point, 1); }
 
-void CDocView::ClientToDoc(tagPOINT& point) const
-{
-    point.x = static_cast<std::int32_t>(std::lround(double(point.x) / m_fZoom + m_ptScroll.x));
-    point.y = static_cast<std::int32_t>(std::lround(double(point.y) / m_fZoom + m_ptScroll.y));
-}
+void CDocView::ClientToDoc(tagPOINT& point) const { ClientToLogical(&point, 1); }
 
 void CDocView::ClientToDoc(tagRECT& rect) const
 {
-    tagPOINT a{rect.left, rect.top}, b{rect.right, rect.bottom};
-    ClientToDoc(a);
-    ClientToDoc(b);
-    rect = tagRECT{a.x, a.y, b.x, b.y};
+    tagPOINT p[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    ClientToLogical(p, 2);
+    rect = tagRECT{p[0].x, p[0].y, p[1].x, p[1].y};
 }
 
-void CDocView::InvalidateComponent(const CLumoraComponent* component)
+bool CDocView::OnScrollBy(tagSIZE size, bool doScroll)
 {
-    if (!component)
-        return;
-    tagRECT r = component->GetBounds();
-    // Room for the handles and the shadow around the bounds.
-    const int margin = 16;
-    r.left = r.left > INT32_MIN + margin ? r.left - margin : INT32_MIN;
-    r.top = r.top > INT32_MIN + margin ? r.top - margin : INT32_MIN;
-    r.right = r.right < INT32_MAX - margin ? r.right + margin : INT32_MAX;
-    r.bottom = r.bottom < INT32_MAX - margin ? r.bottom + margin : INT32_MAX;
-    m_invalid.push_back(r);
-}
-
-bool CDocView::OnAutoSave(const std::string& folder)
-{
-    if (!m_pDocument || !m_pDocument->IsModified() || folder.empty())
+    if (!doScroll)
+        return true;
+    CViewWindow* window = GetWindow();
+    if (!window)
         return false;
-    // The title is a file name without folder, so the copy stays in the folder.
-    const std::string path = folder + (folder.back() == '/' ? "" : "/") + m_pDocument->GetTitle() + ".vdb";
-    return m_pDocument->PumpWaitingMessages(path);
+    const tagPOINT before = window->GetScrollPosition();
+    window->SetScrollPosition(tagPOINT{before.x + size.cx, before.y + size.cy});
+    const tagPOINT after = window->GetScrollPosition();
+    if (after.x == before.x && after.y == before.y)
+        return false;
+    window->InvalidateAll(true);
+    return true;
+}
+
+// ---- Automatic save ---------------------------------------------------------------------
+
+std::string CDocView::AutoSavePath() const
+{
+    if (!m_pDocument)
+        return std::string();
+    const std::string& path = m_pDocument->GetPathName();
+    if (!path.empty()) {
+        // Beside the project, by its full path: two projects of one name in
+        // different folders keep their own backups.
+        const std::size_t slash = path.find_last_of('/');
+        const std::size_t dot = path.find_last_of('.');
+        const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+            ? path.substr(0, dot) : path;
+        return stem + ".vdb";
+    }
+    const std::string folder = CLumoraViewApp::Get().UnsavedBackupFolder();
+    if (folder.empty())
+        return std::string();
+    return folder + (folder.back() == '/' ? "" : "/") + m_pDocument->GetTitle() + ".vdb";
+}
+
+int CDocView::OnAutoSave(std::uintptr_t, std::intptr_t)
+{
+    if (!m_pDocument || !m_pDocument->IsModified())
+        return 0;
+    const std::string path = AutoSavePath();
+    if (path.empty())
+        return 0;
+    CLumoraViewApp& app = CLumoraViewApp::Get();
+    app.BeginAutoSaveProgress();
+    // The save runs no message loop of its own, so no other handler runs
+    // inside this one.
+    const bool saved = m_pDocument->PumpWaitingMessages(path);
+    m_pDocument->SetModifiedFlag(true);
+    app.EndAutoSaveProgress();
+    return saved ? 1 : 0;
 }

@@ -1,68 +1,152 @@
 #pragma once
-// The editing view of an image project without its window: the selection,
-// the page background, the view settings and proposal quantities that the
-// project file carries, the picture cache, and the page rendered into a
-// bitmap. The window layer wraps it and paints what it holds.
+// The editing view of an image project without its window: the page (the
+// background picture with the components over it) drawn through the zoom
+// into a back buffer or rendered into pictures, the selection, the current
+// drawing defaults, the view settings and proposal quantities that the
+// project file carries, the picture cache, repaints of one component and
+// the automatic backup. The window library shows it and hands it the
+// mouse, the keys and the paints.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "photo/document/CAction.h"
 #include "photo/document/CLumoraEngineDoc.h"
 #include "photo/document/CLumoraRender.h"
 #include "photo/view/CImageArray.h"
+#include "photo/view/CLumoraViewApp.h"
+#include "photo/view/CZoomView.h"
 
+class CAction;
 class CLumoraAction;
+class CViewWindow;
+class CHvUIDlgProjectTimer;
 
-// The preferences a new view starts from.
-struct CDocViewDefaults {
-    int projectDimension = 100; // "DefaultProjectDimension"
-    int autoScale = 1;          // "AutoScale"
-    int brushSize = 40;         // "BrushSize"
-    int depthShadow = 0;        // "DepthShadow"
+// The last drawing command, which "Draw Last" repeats.
+struct CLastDraw {
+    int stringMode = 0;    // 1 plain or linkable light string, 0 icicle string
+    int partCode = 0;      // linkable part code, 0 none
+    int freeform = 0;      // a freeform perspective outline is being drawn
+    int escapeMarker = 0;  // 27 after Escape
+    int objectId = 0;
+    int pictureIndex = 1;
+    int toolCode = 0;      // 0 none
+    int objectKind = 0;    // 8 light object
+    std::string name;
+    std::string file;
+    int flag1 = 0;
+    int flag2 = 0;         // 1 for strings
+    int flag3 = 0;         // a plain string's string mode
 };
 
-// The application's cached preferences and values that painting reads; the
-// application keeps them up to date.
-struct CDocViewPaintSettings {
-    bool hqObject = false;    // "HQObject"
-    bool draftMode = false;   // "DraftMode"
-    bool showOrnament = true; // "ShowOrnament"
-    int aliasObject = 0;      // "AliasObject"
-    CLumoraShadowPoint shadowPoint;
-    int maxTextureSize = 2048;
+// The window state and zoom kept while full screen is on.
+struct CDocViewPlacement {
+    tagRECT window{0, 0, 0, 0};
+    int showState = 0;
+    float zoom = 1.0f;
 };
 
-class CDocView : public CLumoraViewBase {
+// The linkable dimension: reference length in page units, real length and
+// its unit (4000 inches, 4001 feet, 4002 centimetres, 4003 metres).
+struct CLinkableDimension {
+    int measured = kLumoraUnset;
+    int length = kLumoraUnset;
+    int unit = kLumoraUnset;
+};
+
+// The clone brush's fixed flag and brush-tile flag.
+struct CCloneFlags {
+    int fixed = 0;
+    int tile = 0;
+};
+
+// The scene and texture file names of the 3D export.
+struct CExportNames {
+    std::string scene;
+    std::string texture1;
+    std::string texture2;
+};
+
+// Stands in for the drop-target registration of the window.
+struct CDocViewDropTarget {
+    bool registered = false;
+};
+
+class CDocView : public CZoomView, public CLumoraViewBase {
 public:
-    // Registers with the document, which it does not own.
-    explicit CDocView(CLumoraEngineDoc* document, const CDocViewDefaults& defaults = CDocViewDefaults());
+    // The window message of the automatic save.
+    static constexpr unsigned kMsgAutoSave = 0x841A;
+    // The page of a view with nothing loaded.
+    static constexpr int kBlankWidth = 640;
+    static constexpr int kBlankHeight = 480;
+
+    // Registers with the document, which it does not own; reads the
+    // preferences through the application.
+    explicit CDocView(CLumoraEngineDoc* document);
     ~CDocView() override;
     CDocView(const CDocView&) = delete;
     CDocView& operator=(const CDocView&) = delete;
 
     CLumoraEngineDoc* GetDocument() const { return m_pDocument; }
-    CLumoraEngineDoc* GetUndoDocument() const override { return m_pDocument; }
+    CLumoraEngineDoc* GetUndoDocument() const override { return m_undoDocument; }
+
+    // Window life: the window calls these as it is made, first shown,
+    // activated and deactivated. OnCreate answers -1 when creation fails.
+    int OnCreate();
+    void OnInitialUpdate();
+    void OnActivateView(bool activate);
+    void SetTimerTitle(const char* text);
 
     // The view's part of the project file; the reader's version decides the
     // fields read. A failed read leaves the view as it was.
     void Serialize(CLumoraArchiveWriter& ar) const override;
     void Serialize(CLumoraArchiveReader& ar) override;
 
-    // The page (background, then the components as the document draws them
-    // with no marks) in a new bitmap; corners (-32767, -32767) mean the whole
-    // page, others the area between them within the page.
-    std::unique_ptr<PfBitmap> RenderPage(int lightingMode, tagPOINT first, tagPOINT second, bool flag1,
-                                         bool flag2) override;
-    int GetLightingMode() const override { return m_bLightingMode; }
+    // Drawing. The back buffer of a client area to repaint: that area
+    // through the page and back, one page unit larger all round.
+    tagRECT BackBufferRect(const tagRECT& clientClip) const;
+    // Paints the back buffer whose client rectangle is bufferRect (target
+    // is that size): through the zoom, the workspace, the page's shadow,
+    // the background, the frame, the components with their marks, the veil
+    // and the grid. Printing leaves out what only the screen shows.
+    void OnDraw(PfBitmap& target, const tagRECT& bufferRect, bool printing = false);
+    // The grid over the given client area of a context mapped like the view.
+    void DrawGrid(PfGraphics& graphics, const tagRECT& clientArea);
+    // The page at page size without marks, in a new bitmap; a from point
+    // with x not -32767 gives a copy shifted by (to - from) onto white.
+    // Null without a document.
+    std::unique_ptr<PfBitmap> RenderPage(int withLighting, tagPOINT from, tagPOINT to, bool highQuality,
+                                         bool selectedOnly) override;
+    std::unique_ptr<PfBitmap> RenderToHBitmap(int withLighting, tagPOINT from, tagPOINT to);
+    // The page through the document's selective draw-alls: the companion
+    // package's selection or the 3D export's; count gets their answer.
+    std::unique_ptr<PfBitmap> RenderFlatComponents(int& count, bool forCompanion);
+    int GetLightingMode() const override { return m_lightingView; }
     // The lights are painted by the lighting designer; nothing here yet.
     void DrawLighting(PfGraphics&) override {}
+    // The scroll through the window: false when it failed.
+    bool OnScrollBy(tagSIZE size, bool doScroll);
 
-    // The automatic save: a modified document is saved as a copy named
-    // after it with the extension ".vdb" in the folder given; the document
-    // stays modified. False when there was nothing to save or the save failed.
-    bool OnAutoSave(const std::string& folder);
+    // The component's area in client pixels with room for its shadow,
+    // light pools, marks and pen; what InvalidateComponent repaints. Empty
+    // when the whole window must repaint.
+    tagRECT ComponentClientRect(const CLumoraComponent* component, bool& wholeWindow) const;
+    void InvalidateComponent(const CLumoraComponent* component) override;
+    // Hints 0 everything, 1 the component.
+    void OnUpdate(int hint, const CLumoraComponent* component) override;
+    // Hints 2 the components (the selection when empty), 3 they were deleted.
+    void OnUpdateComponents(int hint, const std::vector<CLumoraComponent*>& components) override;
+    int GetUpdateCount() const { return m_nUpdates; }
+
+    // The automatic save: a modified project is written as a backup (".vdb")
+    // beside its file, or for a project never saved in the application's
+    // folder of unsaved backups under its title; the document stays
+    // modified. 1 when the backup was written, 0 when there was nothing to
+    // save or the save failed.
+    int OnAutoSave(std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+    // Where OnAutoSave writes; empty when it cannot.
+    std::string AutoSavePath() const;
 
     // Selection.
     int IsSelected(const CLumoraComponent* component) const override;
@@ -70,32 +154,26 @@ public:
     void RemoveFromSelection(CLumoraComponent* component) override;
     const std::vector<CLumoraComponent*>& GetSelection() const { return m_selection; }
 
-    // Zoom and scrolling: client = (page - scroll) x zoom.
-    float GetZoomScale() const { return m_fZoom; }
-    int GetZoomScaleInt() const { return static_cast<int>(m_fZoom); }
-    void SetZoom(float zoom, tagPOINT scroll);
+    // Page coordinates to client pixels and back, through the zoom.
     void DocToClient(tagPOINT& point) const;
     void ClientToDoc(tagPOINT& point) const;
     void ClientToDoc(tagRECT& rect) const;
-    // The component's area to repaint, with margins for its marks.
-    void InvalidateComponent(const CLumoraComponent* component) override;
-    const std::vector<tagRECT>& GetInvalidated() const { return m_invalid; }
-
-    // Repaints: what was asked is kept for the window layer.
-    void OnUpdate(int hint, const CLumoraComponent* component) override;
-    int GetUpdateCount() const { return m_nUpdates; }
 
     // Background and page.
-    tagSIZE GetBackgroundSize() const override { return tagSIZE{m_nBackgroundWidth, m_nBackgroundHeight}; }
-    const PfBitmap* GetBackground() const { return m_pBackground.get(); }
+    tagSIZE GetBackgroundSize() const override { return tagSIZE{m_pageWidth, m_pageHeight}; }
+    const PfBitmap* GetBackground() const { return m_background.get(); }
     // Takes a copy of the picture as the background; nothing without one.
     void SetBackgroundPicture(const PfBitmap* picture);
-    void SetPageSize(tagSIZE size) override;
-    tagSIZE GetPageSize() const { return m_sizePage; }
+    // The page size the document settles on: the zoom's sizes follow.
+    void SetPageSize(tagSIZE size) override { ResizePage(size.cx, size.cy); }
+    void ResizePage(int width, int height);
+    tagSIZE GetPageSize() const { return GetTotalSize(); }
 
-    void ClearPendingPlacement() override { m_bPendingPlacement = false; }
+    void ClearPendingPlacement() override { m_pendingInsert = false; }
     tagRECT GetTrackingRect() const override { return m_rectTracking; }
-    bool IsProjectTimerShown() const override { return m_bProjectTimer != 0; }
+    bool IsActiveView() const override { return m_active && !m_bPrinting; }
+    bool IsDragging() const override { return m_draftDrag; }
+    bool IsProjectTimerShown() const override { return m_showTimer != 0; }
     void SetProjectTimerTitle(const std::string& title) override { m_strTimerTitle = title; }
     const std::string& GetProjectTimerTitle() const { return m_strTimerTitle; }
 
@@ -106,57 +184,111 @@ public:
     void SetCatalogue(CLumoraPictureSource* catalogue) { m_pCatalogue = catalogue; }
 
     // What painting a component in this view is given: the application's
-    // preferences, the view's lighting, fade, selection and picture cache.
+    // options, the view's lighting, animation, selection and picture cache;
+    // the page-to-device transform of the graphics it paints into.
     CLumoraPaintContext PaintContext();
     // The document's drawing hooks for views of this kind: components
     // painted, selection marks and the tracking rectangle over them. Each
     // view installs them when it is made.
     static void InstallDrawing();
 
-    CDocViewPaintSettings m_paintSettings;
     int m_nCurrentTool = 0; // the current tool's code, 0 for none
-    // Whether the layer of a category is shown; null: every layer is.
-    std::function<bool(const std::string&)> m_isLayerVisible;
+    tagRECT m_rectTracking{0, 0, 0, 0};
 
     // The fields of the view.
+    int m_projectSeconds = 0;
+    CDocViewDropTarget m_dropTarget;
+    tagPOINT m_dragPoint{0, 0};
+    tagSIZE m_dragSize{0, 0};
+    tagSIZE m_dragOffset{0, 0};
+    int m_prevDropEffect = 0;
+    int m_dragDataAcceptable = 0;
+    CLumoraEngineDoc* m_undoDocument = nullptr;
     std::vector<CLumoraComponent*> m_selection; // in the order of selection
-    CLumoraAction* m_pLastAction = nullptr;     // not owned
-    int m_nPasteCount = 0;
-    int m_nBrushSize = 40;
-    tagRECT m_rectTracking;
-    bool m_bPendingPlacement = false;
-    int m_bLightingMode = 0;
-    int m_bNightView = 0;
-    int m_nLightingLevel = 175;
-    int m_nFadePercent = 100;
-    std::string m_strFadeLayer = "Global";
-    int m_bSharedPictures = 0;
-    CImageArray m_imageArray;
+    std::vector<CLumoraComponent*> m_duplicateList;
+    PfColorRef m_brushColor = 0;
+    PfColorRef m_fillColor = 0;
+    PfColorRef m_fontColor = 0;
+    bool m_active = false;
+    int m_showGrid = 0;
+    int m_lightingView = 0;
+    int m_nightDraw = 0;
+    int m_nightLevel = 175; // 0..255
+    bool m_snapToGrid = false;
+    int m_showTimer = 0;
+    CLumoraCharFormat m_charFormat;
+    std::string m_fontName = "HalvernScript";
+    int m_fontSize = 12; // points
+    tagRECT m_printMargins{0, 0, 0, 0};
+    // The action being built; the undo manager owns it once recorded, the
+    // view until then.
+    CLumoraAction* m_lastAction = nullptr;
+    int m_pasteCount = 0;
+    std::unique_ptr<PfBitmap> m_background;
+    int m_pageWidth = 0;
+    int m_pageHeight = 0;
+    int m_shadows = 0;
+    int m_depthShadow = 0;
+    int m_projectDimension = 25;
+    int m_dimensionSetting = 1; // 1 feet, 0 metres
+    int m_growthSetting = 0;
+    int m_autoScale = 1;
+    int m_brushSize = 40; // 1..100
+    std::unique_ptr<PfBitmap> m_overlay;
+    bool m_draftDrag = false;
+    std::unique_ptr<PfBitmap> m_draftCache;
+    std::unique_ptr<PfBitmap> m_dayCache;
+    tagPOINT m_cloneSource{kLumoraUnset, kLumoraUnset};
+    tagPOINT m_cloneTarget{kLumoraUnset, kLumoraUnset};
+    tagSIZE m_cloneOffset{0, 0};
+    CCloneFlags m_cloneFlags;
+    tagRECT m_cloneRect{0, 0, 0, 0};
+    int m_cloneSquare = 1;
+    CLastDraw m_lastDraw;
+    tagRECT m_patternRect{0, 0, 0, 0};
+    int m_animationPercent = 100;
+    std::string m_animationLayer;
+    int m_slopeStyle = 0;
+    int m_saveObjectState = 0;
+    CLinkableDimension m_linkableDimension;
+    bool m_contextMenuArmed = true;
+    bool m_pendingInsert = false;
+    bool m_randomizePending = false;
+    std::uint8_t m_veilAlpha = 0;
+    CImageArray m_imageCache;
+    int m_singleImage = 0;
+    CExportNames m_exportNames;
+    bool m_splitMode = false;
+    tagPOINT m_splitPoint{-1, -1};
+    tagRECT m_splitLine{0, 0, 0, 0};
+    int m_flatCount = 0;
+    bool m_fullScreen = false;
+    CDocViewPlacement m_savedPlacement;
+    int m_slopeSource = -1;
+    std::vector<std::string> m_itemNames;
+    std::vector<double> m_itemQuantities;
+    std::vector<std::string> m_itemSizes;
+    tagPOINT m_panScroll{0, 0};
+    tagPOINT m_panStart{0, 0};
+    CHvUIDlgProjectTimer* m_projectTimer = nullptr;
+
+    // The picture cache holds the pictures of a project that was read.
     bool m_bCacheInUse = false;
-    int m_bShowShadows = 0;
-    int m_bDepthShadowDefault = 0;
-    int m_nGrowthYears = 0;
-    int m_nDimension = 100;
-    int m_nDimensionUnit = 1; // 1 feet, 0 meters
-    int m_bAutoScale = 1;
-    int m_bProjectTimer = 0;
-    int m_nLinkMeasured = kLumoraUnset;
-    int m_nLinkLength = kLumoraUnset;
-    int m_nLinkUnit = kLumoraUnset; // 4000 inches, 4001 feet, 4002 centimeters, 4003 meters
-    std::vector<std::string> m_quantityNames;
-    std::vector<double> m_quantities;
-    std::vector<std::string> m_quantityUnits;
+
+protected:
+    void RepairTotalSize() override;
 
 private:
+    void NewBlankBackground(int width, int height);
+    void DrawPage(PfGraphics& g, const tagRECT& clipPage, bool printing, bool marks);
+
     CLumoraEngineDoc* m_pDocument;
     CLumoraPictureSource* m_pCatalogue = nullptr;
-    std::unique_ptr<PfBitmap> m_pBackground;
-    int m_nBackgroundWidth = 0;
-    int m_nBackgroundHeight = 0;
-    tagSIZE m_sizePage{640, 480};
     std::string m_strTimerTitle;
     int m_nUpdates = 0;
-    float m_fZoom = 1;
-    tagPOINT m_ptScroll;
-    std::vector<tagRECT> m_invalid;
+    bool m_bSpaceDown = false;
+    bool m_bPrinting = false;
+    // Set while a mouse or key event is being handled: events a handler's
+    // own waiting brings are not handled inside it.
+    bool m_bDispatching = false;
 };

@@ -1,8 +1,11 @@
 #include "photo/view/CLumoraTracker.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/PfGraphics.h"
+
+std::shared_ptr<PfBitmap> CLumoraTracker::s_pSourcePicture;
 
 namespace {
 
@@ -77,10 +80,13 @@ void FillEllipse(PfGraphics& g, const PfRectF& r, PfColor colour)
     g.FillPath(PfBrush::Solid(colour), path);
 }
 
-// A marked square where the window layer inverts the pixels.
+// An inverted square: the difference with white.
 void MarkSquare(PfGraphics& g, float x, float y, float size)
 {
-    g.FillRectangle(PfBrush::Solid(PfColor::Rgb(0, 0, 0)), Square(x, y, size));
+    const bool was = g.Difference();
+    g.SetDifference(true);
+    g.FillRectangle(PfBrush::Solid(kPfWhite), Square(x, y, size));
+    g.SetDifference(was);
 }
 
 } // namespace
@@ -189,9 +195,33 @@ void CLumoraTracker::DrawOverlay(PfGraphics& g, const CDocView& view)
     const tagRECT r = Normalised(view.m_rectTracking);
     if (r.right <= r.left || r.bottom <= r.top)
         return;
-    g.DrawRectangle(PfPen(PfColor::Rgb(0, 0, 0), 1),
-                    PfRectF{float(r.left), float(r.top), float(std::int64_t{r.right} - r.left),
-                            float(std::int64_t{r.bottom} - r.top)});
+    // The tracking rectangle inverted, one device pixel wide whatever the zoom.
+    const PfMatrix transform = g.GetTransform();
+    const PfPointF a = transform.Transform(PfPointF{float(r.left), float(r.top)});
+    const PfPointF b = transform.Transform(PfPointF{float(r.right), float(r.bottom)});
+    const bool was = g.Difference();
+    g.ResetTransform();
+    g.SetDifference(true);
+    g.DrawRectangle(PfPen(kPfWhite, 1), PfRectF{std::floor(a.x) + 0.5f, std::floor(a.y) + 0.5f,
+                                                std::floor(b.x) - std::floor(a.x) - 1, std::floor(b.y) - std::floor(a.y) - 1});
+    g.SetDifference(was);
+    g.SetTransform(transform);
+    // The tools' source picture over it, white transparent, at half opacity.
+    if (const PfBitmap* picture = s_pSourcePicture.get()) {
+        PfImageAttributes attributes;
+        attributes.SetColorKey(kPfWhite, kPfWhite);
+        PfColorMatrix half;
+        half.m[3][3] = 0.5f;
+        attributes.SetColorMatrix(half);
+        const int interpolation = g.InterpolationMode(), smoothing = g.SmoothingMode();
+        g.SetInterpolationMode(1);
+        g.SetSmoothingMode(3);
+        g.DrawImage(*picture, PfRectF{float(r.left), float(r.top), float(std::int64_t{r.right} - r.left),
+                                      float(std::int64_t{r.bottom} - r.top)},
+                    PfRect{0, 0, picture->Width(), picture->Height()}, &attributes);
+        g.SetInterpolationMode(interpolation);
+        g.SetSmoothingMode(smoothing);
+    }
 }
 
 void CLumoraTracker::InstallDrawHook()

@@ -2,6 +2,8 @@
 // The selection side of components in the editing view: handle rectangles
 // sized by the view's zoom, the hit test of selected and unselected
 // components, and the selection marks painted over the page.
+#include <memory>
+
 #include "photo/view/CDocView.h"
 
 class CLumoraTracker {
@@ -18,8 +20,12 @@ public:
     // The selection marks of state 1 (selected) or 2 (the last of several),
     // painted as plain marks over the page.
     static void DrawTracker(CLumoraComponent& component, PfGraphics& graphics, const CDocView& view, int state);
-    // The tracking rectangle as a plain outline over the page.
+    // The tracking rectangle inverted over the page, and the tools' source
+    // picture in it at half opacity with white transparent.
     static void DrawOverlay(PfGraphics& graphics, const CDocView& view);
+    // The picture the freeform tools take from a selected object; null
+    // while they hold none.
+    static std::shared_ptr<PfBitmap> s_pSourcePicture;
     // The document's mark and overlay hooks for views of this kind.
     static void InstallDrawHook();
 };

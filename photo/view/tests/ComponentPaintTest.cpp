@@ -11,6 +11,7 @@
 
 #include "photo/document/CLumoraShapeDraw.h"
 #include "photo/view/CDocView.h"
+#include "photo/view/tests/ViewFakes.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ struct Page {
     {
         std::unique_ptr<PfBitmap> b = Solid(160, 120, kGround);
         PfGraphics g(*b);
+        view.m_active = true; // marks show only in the active view
         doc.DrawComponents(g, &view, tagRECT{0, 0, 160, 120}, false, false, false, false, false);
         return b;
     }
@@ -172,11 +174,15 @@ TEST(ComponentPaint, AHiddenLayerPaintsNothing)
     EXPECT_TRUE(Shows(*page, 30, 30, green));
     EXPECT_TRUE(Shows(*page, 80, 30, red));
 
-    std::string asked;
-    p.view.m_isLayerVisible = [&asked](const std::string& category) {
-        asked += category + ";";
-        return category != "Shrubs";
-    };
+    struct LayerApp : FakeViewApp {
+        std::string asked;
+        bool IsCategoryShown(const std::string& category) override
+        {
+            asked += category + ";";
+            return category != "Shrubs";
+        }
+    } app;
+    std::string& asked = app.asked;
     page = p.Render();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(Shows(*page, 30, 30, kGround));
@@ -220,28 +226,29 @@ TEST(ComponentPaint, TheViewsLayerFadeReachesThePictures)
     const PfColor green = PfColor::Rgb(20, 160, 40);
     Page p;
     p.doc.AddComponent(Pictured(new CLumoraImage(tagRECT{10, 10, 50, 50}), green));
-    p.view.m_nFadePercent = 40;
-    p.view.m_strFadeLayer = "Global";
+    p.view.m_animationPercent = 40;
+    p.view.m_animationLayer = "Global";
     const std::unique_ptr<PfBitmap> page = p.Render();
     ASSERT_NE(page, nullptr);
     // 40 % of the picture over 60 % of the ground.
     EXPECT_TRUE(Shows(*page, 30, 30, PfColor::Rgb(128, 184, 136), 3));
     // The fade over, the picture is whole again.
-    p.view.m_nFadePercent = 100;
+    p.view.m_animationPercent = 100;
     EXPECT_TRUE(Shows(*p.Render(), 30, 30, green));
 }
 
 // The application's preferences reach the painter with the view's state.
 TEST(ComponentPaint, TheViewHandsThePainterThePreferences)
 {
+    FakeViewApp app;
     Page p;
-    p.view.m_paintSettings.hqObject = true;
-    p.view.m_paintSettings.draftMode = true;
-    p.view.m_paintSettings.showOrnament = false;
-    p.view.m_paintSettings.maxTextureSize = 512;
-    p.view.m_bSharedPictures = 1;
-    p.view.m_bNightView = 1;
-    p.view.m_nLightingLevel = 120;
+    app.m_options.render.hqObject = 1;
+    app.m_options.render.draftMode = 1;
+    app.m_options.render.showOrnament = 0;
+    app.m_options.maxTextureSize = 512;
+    p.view.m_singleImage = 1;
+    p.view.m_nightDraw = 1;
+    p.view.m_nightLevel = 120;
     p.view.m_nCurrentTool = kLumoraCloneOriginTool;
     CLumoraPaintContext ctx = p.view.PaintContext();
     EXPECT_TRUE(ctx.hqObject);
@@ -253,8 +260,8 @@ TEST(ComponentPaint, TheViewHandsThePainterThePreferences)
     EXPECT_TRUE(ctx.nightView);
     EXPECT_EQ(ctx.lightingLevel, 120);
     EXPECT_EQ(ctx.currentTool, kLumoraCloneOriginTool);
-    EXPECT_EQ(ctx.aliasObject, &p.view.m_paintSettings.aliasObject);
-    EXPECT_EQ(ctx.shadowPoint, &p.view.m_paintSettings.shadowPoint);
+    EXPECT_EQ(ctx.aliasObject, &app.m_options.render.aliasObject);
+    EXPECT_EQ(ctx.shadowPoint, &app.m_options.shadowPoint);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The editing view without its window: selection, background and page size,
 // the page rendered into a bitmap.
 #include "photo/view/tests/ProjectFixtures.h"
+#include "photo/view/tests/ViewFakes.h"
 
 namespace {
 
@@ -17,24 +18,43 @@ std::unique_ptr<PfBitmap> Filled(int w, int h, PfColor colour)
 
 TEST(DocView, NewViewHoldsTheDefaults)
 {
+    FakeViewApp app;
+    app.m_prefs.defaultProjectDimension = 80;
+    app.m_prefs.autoScale = 0;
+    app.m_prefs.brushSize = 33;
+    app.m_prefs.brushColor = PfRgb(1, 2, 3);
+    app.m_options.render.depthShadow = 1;
+    app.m_options.singleImage = 1;
+    app.m_pattern.rect = tagRECT{1, 2, 3, 4};
     CLumoraEngineDoc doc;
-    CDocViewDefaults defaults;
-    defaults.projectDimension = 80;
-    defaults.autoScale = 0;
-    defaults.brushSize = 33;
-    defaults.depthShadow = 1;
-    CDocView view(&doc, defaults);
+    CDocView view(&doc);
     EXPECT_EQ(doc.GetView(), &view);
-    EXPECT_EQ(view.m_nDimension, 80);
-    EXPECT_EQ(view.m_bAutoScale, 0);
-    EXPECT_EQ(view.m_nBrushSize, 33);
-    EXPECT_EQ(view.m_bDepthShadowDefault, 1);
-    EXPECT_EQ(view.m_nLightingLevel, 175);
-    EXPECT_EQ(view.m_nFadePercent, 100);
-    EXPECT_EQ(view.m_strFadeLayer, "Global");
-    EXPECT_EQ(view.m_nDimensionUnit, 1);
-    EXPECT_EQ(view.m_nLinkUnit, -32767);
-    EXPECT_EQ(view.m_nPasteCount, 0);
+    EXPECT_EQ(view.GetUndoDocument(), &doc);
+    EXPECT_EQ(view.m_projectDimension, 80);
+    EXPECT_EQ(view.m_autoScale, 0);
+    EXPECT_EQ(view.m_brushSize, 33);
+    EXPECT_EQ(view.m_brushColor, PfRgb(1, 2, 3));
+    EXPECT_EQ(view.m_depthShadow, 1);
+    EXPECT_EQ(view.m_singleImage, 1);
+    EXPECT_EQ(view.m_nightLevel, 175);
+    EXPECT_EQ(view.m_animationPercent, 100);
+    EXPECT_EQ(view.m_animationLayer, "");
+    EXPECT_EQ(view.m_dimensionSetting, 1);
+    EXPECT_EQ(view.m_linkableDimension.unit, -32767);
+    EXPECT_EQ(view.m_pasteCount, 0);
+    EXPECT_EQ(view.m_lastDraw.pictureIndex, 1); // the sixth int
+    EXPECT_EQ(view.m_cloneSource.x, -32767);
+    EXPECT_EQ(view.m_splitPoint.x, -1);
+    EXPECT_EQ(view.m_slopeSource, -1);
+    EXPECT_EQ(view.m_cloneSquare, 1);
+    EXPECT_TRUE(view.m_contextMenuArmed);
+    EXPECT_EQ(view.m_fontName, "HalvernScript");
+    EXPECT_EQ(view.m_charFormat.yHeight, 200);
+    EXPECT_EQ(view.m_charFormat.szFaceName, "HalvernScript");
+    // The pattern rectangle is emptied, the panes refreshed once (1).
+    EXPECT_EQ(app.m_pattern.rect.right, 0);
+    ASSERT_EQ(app.m_refreshes.size(), 1u);
+    EXPECT_EQ(app.m_refreshes[0], 1);
 }
 
 TEST(DocView, IsSelectedAnswersZeroOneOrTwo)
@@ -114,12 +134,17 @@ TEST(DocView, RenderPageDrawsTheBackgroundWholeOrInPart)
     EXPECT_EQ(page->Height(), 30);
     EXPECT_EQ(page->GetPixel(5, 5), PfColor::Rgb(10, 20, 30));
     EXPECT_EQ(page->GetPixel(35, 25), PfColor::Rgb(200, 100, 0));
-    // The area between two corners, given either way round.
-    std::unique_ptr<PfBitmap> part = view.RenderPage(0, tagPOINT{30, 20}, tagPOINT{15, 10}, false, false);
-    ASSERT_NE(part, nullptr);
-    EXPECT_EQ(part->Width(), 15);
-    EXPECT_EQ(part->Height(), 10);
-    EXPECT_EQ(part->GetPixel(0, 0), PfColor::Rgb(10, 20, 30));
-    EXPECT_EQ(part->GetPixel(14, 9), PfColor::Rgb(200, 100, 0));
-    EXPECT_EQ(view.RenderPage(0, tagPOINT{50, 50}, tagPOINT{60, 60}, false, false), nullptr); // off the page
+    // A shifted copy: white becomes (247, 255, 255), the page moves by
+    // (to - from) onto white.
+    picture->SetPixel(0, 0, PfColor::Rgb(255, 255, 255));
+    view.SetBackgroundPicture(picture.get());
+    std::unique_ptr<PfBitmap> shifted = view.RenderPage(0, tagPOINT{10, 10}, tagPOINT{15, 12}, false, false);
+    ASSERT_NE(shifted, nullptr);
+    EXPECT_EQ(shifted->Width(), 40);
+    EXPECT_EQ(shifted->GetPixel(2, 1), PfColor::Rgb(255, 255, 255)); // uncovered
+    EXPECT_EQ(shifted->GetPixel(5, 2), PfColor::Rgb(247, 255, 255)); // the white corner
+    EXPECT_EQ(shifted->GetPixel(6, 3), PfColor::Rgb(10, 20, 30));
+    EXPECT_EQ(shifted->GetPixel(39, 29), PfColor::Rgb(200, 100, 0));
+    CDocView none(nullptr);
+    EXPECT_EQ(none.RenderPage(0, unset, unset, false, false), nullptr);
 }

@@ -1,6 +1,7 @@
 // The project document: drawing order, names of the catalogue's languages,
 // hit tests, pages, saving and opening.
 #include "photo/view/tests/ProjectFixtures.h"
+#include "photo/view/tests/ViewFakes.h"
 
 #include <sys/stat.h>
 
@@ -72,11 +73,11 @@ TEST(Document, GroundcoverPatternsGoBehindTheRest)
     {
         CLumoraEngineDoc doc;
         CDocView view(&doc);
-        view.m_bPendingPlacement = true;
+        view.m_pendingInsert = true;
         doc.AddComponent(Named("Tree", "", 0, "A"));
-        EXPECT_TRUE(view.m_bPendingPlacement);
+        EXPECT_TRUE(view.m_pendingInsert);
         doc.AddComponent(Named("Groundcover", "Grass", 2, "G"));
-        EXPECT_FALSE(view.m_bPendingPlacement);
+        EXPECT_FALSE(view.m_pendingInsert);
     }
     // Only a texture pattern moves; a solid groundcover goes to the front.
     CLumoraEngineDoc doc;
@@ -280,7 +281,7 @@ TEST(Document, CachedPicturesAreSharedOnOpen)
     Project p;
     std::unique_ptr<PfBitmap> picture = PfBitmap::Create(6, 4, PfPixelFormat::Rgb24);
     picture->SetPixel(0, 0, PfColor::Rgb(9, 9, 9));
-    p.view.m_imageArray.AddImage(42, picture.get(), 2);
+    p.view.m_imageCache.AddImage(42, picture.get(), 2);
     auto* image = new CLumoraImage(tagRECT{0, 0, 10, 10});
     image->m_objectData.ObjectID = 42;
     image->m_nPictureIndex = 2;
@@ -334,6 +335,7 @@ protected:
         g_drawn.clear();
         std::unique_ptr<PfBitmap> target = PfBitmap::Create(20, 20, PfPixelFormat::Argb32);
         PfGraphics g(*target);
+        p.view.m_active = true; // marks show only in the active view
         p.doc.DrawComponents(g, &p.view, tagRECT{100, 100, 200, 200}, false, noMarks, lights, false, selectedOnly);
     }
     struct {
@@ -466,13 +468,14 @@ TEST(Document, TheAutomaticSaveWritesABackupAndKeepsTheChanges)
     Project p;
     EXPECT_EQ(p.doc.GetTitle(), "Untitled");
     p.doc.AddComponent(new CLumoraRect(tagRECT{0, 0, 10, 10}));
-    const std::string folder = tmp.File("");
-    EXPECT_FALSE(p.view.OnAutoSave(folder)); // nothing changed: left alone
+    FakeViewApp app;
+    app.m_unsavedFolder = tmp.File("");
+    EXPECT_EQ(p.view.OnAutoSave(), 0); // nothing changed: left alone
     EXPECT_TRUE(ReadWhole(tmp.File("Untitled.vdb")).empty());
     ASSERT_TRUE(p.doc.OnSaveDocument(tmp.File("Garden.vdp")));
     EXPECT_EQ(p.doc.GetTitle(), "Garden");
     p.doc.SetModifiedFlag();
-    ASSERT_TRUE(p.view.OnAutoSave(folder));
+    ASSERT_EQ(p.view.OnAutoSave(), 1);
     EXPECT_TRUE(p.doc.IsModified()); // the project itself is not saved yet
     EXPECT_EQ(p.doc.GetPathName(), tmp.File("Garden.vdp"));
     Project backup;

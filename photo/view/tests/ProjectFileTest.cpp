@@ -51,30 +51,30 @@ void ExpectProject(Project& p, double v, const char* where)
     EXPECT_EQ(view.GetBackground()->GetPixel(1, 1), PfColor::Rgb(100, 150, 70));
     EXPECT_EQ(doc.m_sizePage.cx, 4);
     EXPECT_EQ(doc.m_sizePage.cy, 3);
-    EXPECT_EQ(view.m_bShowShadows, 1);
-    EXPECT_EQ(view.m_nDimension, 50);
-    EXPECT_EQ(view.m_nDimensionUnit, 0);
-    EXPECT_EQ(view.m_nGrowthYears, 3);
-    EXPECT_EQ(view.m_bAutoScale, 1);
-    EXPECT_EQ(view.m_nBrushSize, 25);
-    EXPECT_EQ(view.m_bProjectTimer, v > 9.0 ? 1 : 0);
-    EXPECT_EQ(view.m_nLinkMeasured, v >= 11.5 ? 120 : -32767);
-    EXPECT_EQ(view.m_nLinkLength, v >= 11.5 ? 30 : -32767);
-    EXPECT_EQ(view.m_nLinkUnit, v >= 11.5 ? 4001 : -32767);
-    EXPECT_EQ(view.m_bDepthShadowDefault, v >= 12.0 ? 1 : 0);
-    EXPECT_EQ(view.m_imageArray.GetSize(), v >= k122 ? 1 : 0);
+    EXPECT_EQ(view.m_shadows, 1);
+    EXPECT_EQ(view.m_projectDimension, 50);
+    EXPECT_EQ(view.m_dimensionSetting, 0);
+    EXPECT_EQ(view.m_growthSetting, 3);
+    EXPECT_EQ(view.m_autoScale, 1);
+    EXPECT_EQ(view.m_brushSize, 25);
+    EXPECT_EQ(view.m_showTimer, v > 9.0 ? 1 : 0);
+    EXPECT_EQ(view.m_linkableDimension.measured, v >= 11.5 ? 120 : -32767);
+    EXPECT_EQ(view.m_linkableDimension.length, v >= 11.5 ? 30 : -32767);
+    EXPECT_EQ(view.m_linkableDimension.unit, v >= 11.5 ? 4001 : -32767);
+    EXPECT_EQ(view.m_depthShadow, v >= 12.0 ? 1 : 0);
+    EXPECT_EQ(view.m_imageCache.GetSize(), v >= k122 ? 1 : 0);
     if (v >= k122) {
-        const PfBitmap* cached = view.m_imageArray.FindImage(42, 2);
+        const PfBitmap* cached = view.m_imageCache.FindImage(42, 2);
         ASSERT_NE(cached, nullptr);
         EXPECT_EQ(cached->GetPixel(0, 0), PfColor::Rgb(200, 30, 30));
     }
     if (v >= k151) {
-        EXPECT_EQ(view.m_quantityNames, (std::vector<std::string>{"Mulch", "Pavers"}));
-        EXPECT_EQ(view.m_quantities, (std::vector<double>{1.5, 2.25}));
-        EXPECT_EQ(view.m_quantityUnits, (std::vector<std::string>{"cu yd", "sq ft"}));
+        EXPECT_EQ(view.m_itemNames, (std::vector<std::string>{"Mulch", "Pavers"}));
+        EXPECT_EQ(view.m_itemQuantities, (std::vector<double>{1.5, 2.25}));
+        EXPECT_EQ(view.m_itemSizes, (std::vector<std::string>{"cu yd", "sq ft"}));
     } else {
-        EXPECT_TRUE(view.m_quantityNames.empty());
-        EXPECT_TRUE(view.m_quantities.empty());
+        EXPECT_TRUE(view.m_itemNames.empty());
+        EXPECT_TRUE(view.m_itemQuantities.empty());
     }
 
     // The components, back to front.

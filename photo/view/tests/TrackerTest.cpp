@@ -2,6 +2,7 @@
 // components and the selection marks; the component's repaints and index.
 #include "photo/view/tests/ProjectFixtures.h"
 #include "photo/view/CLumoraTracker.h"
+#include "photo/view/tests/ViewFakes.h"
 #include "platform/PfGraphics.h"
 
 namespace {
@@ -20,21 +21,29 @@ TEST(Tracker, HandleRectanglesReachEightDevicePixelsTimesTheWholeZoom)
 {
     CLumoraEngineDoc doc;
     CDocView view(&doc);
+    FakeViewWindow window(800, 600);
+    view.SetWindow(&window);
+    view.SetZoomSizes(tagSIZE{4000, 3000}); // larger than the client: no centring
+    const auto zoomTo = [&](float zoom, tagPOINT scroll) {
+        view.ResetZoom();
+        view.ZoomBy(nullptr, zoom);
+        window.SetScrollPosition(scroll);
+    };
     CLumoraRect c(tagRECT{10, 20, 31, 41}); // handle 6 is (20, 41)
     ExpectRect(CLumoraTracker::GetHandleRect(c, 6, view), 12, 33, 28, 49);
     // Zoom 2: 8 x 2 device pixels are 8 page pixels again.
-    view.SetZoom(2, tagPOINT{0, 0});
+    zoomTo(2, tagPOINT{0, 0});
     ExpectRect(CLumoraTracker::GetHandleRect(c, 6, view), 12, 33, 28, 49);
-    // Zoom 2.5 scrolled by (5, 10): the handle is device pixel (37.5, 77.5)
-    // rounded to (38, 78); 16 device pixels either side, back to the page:
-    // (22 / 2.5 + 5, 62 / 2.5 + 10, 54 / 2.5 + 5, 94 / 2.5 + 10) rounded.
-    view.SetZoom(2.5f, tagPOINT{5, 10});
-    ExpectRect(CLumoraTracker::GetHandleRect(c, 6, view), 14, 35, 27, 48);
+    // Zoom 2.5 scrolled by (13, 25) device pixels: the handle is device
+    // pixel (37, 77.5) rounded to (37, 78); 16 device pixels either side,
+    // back to the page: (34 / 2.5, 87 / 2.5, 66 / 2.5, 119 / 2.5) rounded.
+    zoomTo(2.5f, tagPOINT{13, 25});
+    ExpectRect(CLumoraTracker::GetHandleRect(c, 6, view), 14, 35, 26, 48);
     // Below zoom 1 the whole zoom counts as 1: the handle is device pixel
     // (10, 20.5) rounded to (10, 21), 8 device pixels either side are 16.
-    view.SetZoom(0.5f, tagPOINT{0, 0});
+    zoomTo(0.5f, tagPOINT{0, 0});
     ExpectRect(CLumoraTracker::GetHandleRect(c, 6, view), 4, 26, 36, 58);
-    view.SetZoom(1, tagPOINT{0, 0});
+    zoomTo(1, tagPOINT{0, 0});
     c.m_nKind = 5; // brush strokes have small handles
     ExpectRect(CLumoraTracker::GetHandleRect(c, 6, view), 17, 38, 23, 44);
     ExpectRect(CLumoraTracker::GetPointHandleRect(tagPOINT{100, 100}, view), 97, 97, 103, 103);
@@ -114,6 +123,7 @@ TEST(Tracker, TheDocumentDrawsMarksThroughTheViewHook)
     auto* c = new CLumoraRect(tagRECT{20, 20, 60, 60});
     doc.AddComponent(c);
     view.Select(c, false);
+    view.m_active = true; // marks show only in the active view
     std::unique_ptr<PfBitmap> page = PfBitmap::Create(80, 80, PfPixelFormat::Argb32);
     {
         PfGraphics g(*page);

@@ -1,0 +1,100 @@
+#pragma once
+// A window and an application for the view's tests: the window has a client
+// size and a scroll position kept within the scrolled extent, and records
+// what was asked of it; the application records the panes refreshed and the
+// progress shown.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "photo/view/CLumoraViewApp.h"
+#include "photo/view/CViewWindow.h"
+
+class FakeViewWindow : public CViewWindow {
+public:
+    explicit FakeViewWindow(int width = 800, int height = 600) : m_client{0, 0, width, height} {}
+
+    void SetCapture() override { m_capture = true; }
+    void ReleaseCapture() override { m_capture = false; }
+    bool HasCapture() const override { return m_capture; }
+    void SetCursor(int cursorId) override { m_cursor = cursorId; }
+    int GetCursor() const override { return m_cursor; }
+    void InvalidateClient(const tagRECT& rect, bool erase) override
+    {
+        m_rects.push_back(rect);
+        m_erase.push_back(erase);
+    }
+    void InvalidateAll(bool erase) override
+    {
+        ++m_all;
+        m_lastAllErase = erase;
+    }
+    tagRECT GetClientRect() const override { return m_client; }
+    tagPOINT GetCursorPos() const override { return m_cursorPos; }
+    bool HasScrollBar(bool horizontal) const override
+    {
+        return horizontal ? m_total.cx > m_client.right : m_total.cy > m_client.bottom;
+    }
+    void ScrollLine(bool, int) override {}
+    tagPOINT GetScrollPosition() const override { return m_scroll; }
+    void SetScrollPosition(tagPOINT position) override
+    {
+        m_scroll.x = std::clamp(position.x, 0, std::max(0, m_total.cx - m_client.right));
+        m_scroll.y = std::clamp(position.y, 0, std::max(0, m_total.cy - m_client.bottom));
+    }
+    void SetScrollSizes(tagSIZE total, tagSIZE, tagSIZE) override
+    {
+        m_total = total;
+        SetScrollPosition(m_scroll);
+    }
+    void SetFocusRect(const tagRECT& rect) override { m_focus = rect; }
+    void SetPlacementOutline(const PfRegion&) override {}
+    void SetHorizonLine(const tagRECT& line) override { m_horizon = line; }
+
+    void ClearRecord()
+    {
+        m_rects.clear();
+        m_erase.clear();
+        m_all = 0;
+    }
+
+    tagRECT m_client;
+    tagSIZE m_total{0, 0};
+    tagPOINT m_scroll{0, 0};
+    tagPOINT m_cursorPos{0, 0};
+    bool m_capture = false;
+    int m_cursor = 0;
+    std::vector<tagRECT> m_rects;
+    std::vector<bool> m_erase;
+    int m_all = 0;
+    bool m_lastAllErase = false;
+    tagRECT m_focus{};
+    tagRECT m_horizon{};
+};
+
+class FakeViewApp : public CLumoraViewApp {
+public:
+    FakeViewApp() { Install(this); }
+    ~FakeViewApp() override { Install(nullptr); }
+    FakeViewApp(const FakeViewApp&) = delete;
+    FakeViewApp& operator=(const FakeViewApp&) = delete;
+
+    CLumoraViewPreferences ReadPreferences() override { return m_prefs; }
+    void RefreshPanes(int flag) override { m_refreshes.push_back(flag); }
+    void BeginAutoSaveProgress() override { ++m_progressBegun; }
+    void EndAutoSaveProgress() override { ++m_progressEnded; }
+    std::string UnsavedBackupFolder() override { return m_unsavedFolder; }
+    void SetBarText(CLumoraBarControl control, const std::string& text) override
+    {
+        m_barTexts.emplace_back(control, text);
+    }
+    void PostCommand(CDocView*, int commandId) override { m_posted.push_back(commandId); }
+
+    CLumoraViewPreferences m_prefs;
+    std::vector<int> m_refreshes;
+    int m_progressBegun = 0;
+    int m_progressEnded = 0;
+    std::string m_unsavedFolder;
+    std::vector<std::pair<CLumoraBarControl, std::string>> m_barTexts;
+    std::vector<int> m_posted;
+};
