@@ -1,0 +1,5 @@
+#include "util/editor/COESubCategory.h"
+
+#include "util/editor/CategoryNodeInfo.h"
+
+bool COESubCategory::IsUpdateable() const { return m_node && m_node->IsUpdateable(); }
