@@ -116,6 +116,7 @@ CDocView::CDocView(CLumoraEngineDoc* document) : m_pDocument(document)
     InstallDrawing();
     if (m_pDocument)
         m_pDocument->AddView(this);
+    CAction::AddObserver(this);
     app.RefreshPanes(1);
 }
 
@@ -123,6 +124,9 @@ CDocView::~CDocView()
 {
     CLumoraViewApp& app = CLumoraViewApp::Get();
     app.RefreshPanes(1);
+    CAction::RemoveObserver(this);
+    // An action the undo manager never took is the view's alone.
+    SetLastAction(nullptr);
     m_background.reset();
     m_draftCache.reset();
     m_dayCache.reset();

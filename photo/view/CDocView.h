@@ -73,7 +73,7 @@ struct CDocViewDropTarget {
     bool registered = false;
 };
 
-class CDocView : public CZoomView, public CLumoraViewBase {
+class CDocView : public CZoomView, public CLumoraViewBase, public CActionObserver {
 public:
     // The window message of the automatic save.
     static constexpr unsigned kMsgAutoSave = 0x841A;
@@ -176,6 +176,46 @@ public:
     bool IsProjectTimerShown() const override { return m_showTimer != 0; }
     void SetProjectTimerTitle(const std::string& title) override { m_strTimerTitle = title; }
     const std::string& GetProjectTimerTitle() const { return m_strTimerTitle; }
+
+    // Selection, coordinates and mouse dispatch. Mouse points are client
+    // coordinates; flags the key flags of the event (kMkControl and the rest).
+    bool Deselect(CLumoraComponent* component);
+    // Out of the selection without a repaint (the component is going away).
+    void ForgetComponent(CLumoraComponent* component);
+    // rect in client coordinates; crossing takes what the rectangle meets,
+    // otherwise what lies wholly inside.
+    void SelectWithinRect(const tagRECT& rect, bool add, bool crossing);
+    void DuplicateSelection();
+    void ClientToDocRect(tagRECT& rect) const;
+    void DocToClientPoint(tagPOINT& point) const;
+    void DocToClient(tagRECT& rect) const; // normalised
+    void SnapToGrid(tagPOINT& point) const;
+    void CancelTracking();
+    void OnEscape();
+    void OnLButtonDown(unsigned flags, tagPOINT point);
+    void OnLButtonUp(unsigned flags, tagPOINT point);
+    void OnMouseMove(unsigned flags, tagPOINT point);
+    void OnLButtonDblClk(unsigned flags, tagPOINT point);
+    // True when the window's own handling (the context menu) should follow.
+    bool OnRButtonUp(unsigned flags, tagPOINT point);
+    // Keys reach the current tool while something is selected; the space
+    // bar's state is kept for panning.
+    void OnKeyDown(int key);
+    void OnKeyUp(int key);
+    // The window lost the mouse capture: tracking ends as when cancelled.
+    void OnCaptureLost();
+    // Pending actions: a new one may start when none is pending or it is
+    // finished. Setting one deletes a predecessor nobody recorded.
+    bool CanStartAction() const;
+    void SetLastAction(CLumoraAction* action);
+    // Records the pending action with the undo manager (Do).
+    void RecordLastAction();
+    void DiscardLastAction();
+    void OnActionDeleted(const CAction* action) override;
+    // The application's side, through the installed application interface.
+    void RefreshPanes(int flag);
+    void ShowStatusText(const std::string& text);
+    bool PlacementOutlineDisabled() const;
 
     // The picture source of components being read: the cache while in use.
     const PfBitmap* CachedPicture(int objectId, int pictureIndex) override;

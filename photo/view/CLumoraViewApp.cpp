@@ -5,10 +5,15 @@
 #include <system_error>
 
 #include "photo/document/CUndoManager.h"
+#include "platform/PfServiceSlots.h"
 
 namespace {
 
 CLumoraViewApp* g_installed = nullptr;
+
+const PfServiceSlotEntry kSlot("image editor application for its views", [] {
+    return PfServiceImplementationOrDefault<CLumoraViewApp>(CLumoraViewApp::Get());
+});
 
 } // namespace
 
