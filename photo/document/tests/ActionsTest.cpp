@@ -1,0 +1,334 @@
+// The undoable actions over a real document and undo manager: adding and
+// moving components, rotation, flip, resize by a handle and the
+// drawing-order moves, each done, undone and redone.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "photo/document/CAction.h"
+#include "photo/document/CTransformActions.h"
+#include "photo/document/CUndoManager.h"
+#include "photo/document/tests/FakeView.h"
+
+namespace {
+
+bool Equal(const tagRECT& a, const tagRECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// A document with three rectangles A, B, C (back to front) and its view,
+// registered with an undo manager.
+class ActionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LumoraSetUndoManager(&manager);
+        document = std::make_unique<CLumoraEngineDoc>();
+        document->OnNewDocument();
+        view = std::make_unique<FakeView>(document.get());
+        a = Add(tagRECT{0, 0, 10, 10});
+        b = Add(tagRECT{20, 0, 40, 10});
+        c = Add(tagRECT{50, 0, 80, 30});
+    }
+    void TearDown() override
+    {
+        view.reset();
+        document.reset();
+        LumoraSetUndoManager(nullptr);
+    }
+    CLumoraComponent* Add(const tagRECT& r)
+    {
+        auto* component = new CLumoraRect(r);
+        document->AddComponent(component);
+        return component;
+    }
+    std::vector<CLumoraComponent*> Order() const { return document->GetComponents(); }
+    void Undo() { manager.Undo(document.get(), 1); }
+    void Redo() { manager.Redo(document.get(), 1); }
+
+    CUndoManager manager;
+    std::unique_ptr<CLumoraEngineDoc> document;
+    std::unique_ptr<FakeView> view;
+    CLumoraComponent* a = nullptr;
+    CLumoraComponent* b = nullptr;
+    CLumoraComponent* c = nullptr;
+};
+
+TEST_F(ActionsTest, AddedComponentIsSelectedAndLeavesOnUndo)
+{
+    auto* added = new CLumoraRect(tagRECT{5, 5, 15, 15});
+    auto* action = new CAddAction(view.get(), kActionAddObject, added);
+    action->Do();
+    action->Finish();
+    EXPECT_TRUE(action->IsSubmitted());
+    EXPECT_EQ(manager.GetActionName(document.get(), false, 0), "Add an object");
+    ASSERT_EQ(Order().size(), 4u);
+    EXPECT_EQ(Order().back(), added);
+    EXPECT_EQ(added->m_pDocument, document.get());
+    ASSERT_EQ(view->selection.size(), 1u);
+    EXPECT_EQ(view->selection[0], added);
+    EXPECT_TRUE(document->IsModified());
+
+    const int focus = view->focus;
+    Undo();
+    EXPECT_EQ(Order().size(), 3u);
+    EXPECT_TRUE(view->selection.empty()); // the document drops it from the selection
+    EXPECT_EQ(view->focus, focus + 1);
+    EXPECT_FALSE(document->IsModified());
+    Redo();
+    ASSERT_EQ(Order().size(), 4u);
+    EXPECT_EQ(Order().back(), added);
+    EXPECT_EQ(view->selection.back(), added);
+    // Undone again and then dropped with the history: the action deletes
+    // the component it owns (the sanitizer sees a leak otherwise).
+    Undo();
+    manager.ClearHistory(document.get());
+    EXPECT_EQ(Order().size(), 3u);
+}
+
+TEST_F(ActionsTest, MoveSwapsTheRectanglesButNotOfLockedComponents)
+{
+    b->m_bLocked = 1;
+    const std::vector<CLumoraComponent*> list{a, b};
+    auto* move = new CMoveAction(view.get(), kActionMove, list);
+    a->MoveTo(tagRECT{100, 100, 110, 110}, view.get());
+    move->Do();
+    EXPECT_TRUE(move->IsFinished()); // "Move" closes at once
+    Undo();
+    EXPECT_TRUE(Equal(a->m_rect, tagRECT{0, 0, 10, 10}));
+    EXPECT_TRUE(Equal(b->m_rect, tagRECT{20, 0, 40, 10}));
+    Redo();
+    EXPECT_TRUE(Equal(a->m_rect, tagRECT{100, 100, 110, 110}));
+    EXPECT_TRUE(Equal(b->m_rect, tagRECT{20, 0, 40, 10}));
+}
+
+TEST_F(ActionsTest, ThreeArrowNudgesJoinOneOpenMoveAndOneUndoTakesThemBack)
+{
+    const std::vector<CLumoraComponent*> list{c};
+    CAction* pending = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        if (LumoraCanStartAction(pending)) {
+            pending = new CMoveAction(view.get(), kActionMoveByArrows, list);
+            pending->Do();
+        }
+        c->Offset(1, 0);
+    }
+    EXPECT_FALSE(pending->IsFinished());
+    EXPECT_EQ(manager.GetActionCount(document.get(), false), 1);
+    EXPECT_EQ(manager.GetActionName(document.get(), false, 0), "Move a object by arrows");
+    Undo();
+    EXPECT_TRUE(Equal(c->m_rect, tagRECT{50, 0, 80, 30}));
+    EXPECT_TRUE(pending->IsFinished()); // a new nudge starts a new action
+    EXPECT_TRUE(LumoraCanStartAction(pending));
+}
+
+TEST_F(ActionsTest, RotationUndoGivesEachItsOwnAngleWithTwoRepaintsPerStep)
+{
+    a->SetRotation(10);
+    b->SetRotation(20);
+    c->SetRotation(30);
+    const std::vector<CLumoraComponent*> list{a, b, c};
+    auto* rotate = new CRotateAction(view.get(), kActionRotate, list);
+    for (CLumoraComponent* k : list)
+        k->SetRotation(k->GetRotation() + 45);
+    rotate->Do();
+    EXPECT_TRUE(rotate->IsFinished());
+    EXPECT_EQ(manager.GetActionName(document.get(), false, 0), "Rotate");
+    view->hints.clear();
+    Undo();
+    EXPECT_EQ(a->GetRotation(), 10);
+    EXPECT_EQ(b->GetRotation(), 20);
+    EXPECT_EQ(c->GetRotation(), 30);
+    EXPECT_EQ(view->hints, (std::vector<int>{2, 2}));
+    view->hints.clear();
+    Redo();
+    EXPECT_EQ(a->GetRotation(), 55);
+    EXPECT_EQ(b->GetRotation(), 65);
+    EXPECT_EQ(c->GetRotation(), 75);
+    EXPECT_EQ(view->hints, (std::vector<int>{2, 2}));
+}
+
+TEST_F(ActionsTest, FlipUndoRestoresTheWholeFlagsByteAndTheAngle)
+{
+    a->SetRotation(30);
+    const std::uint8_t before = a->GetFlags();
+    auto* flip = new CFlipAction(view.get(), kActionFlip, {a});
+    a->Flip(CLumoraComponent::kFlagFlipX, true); // rotation 330, flip bit set
+    a->SetOutlined(!a->IsOutlined());            // another bit changed before recording
+    flip->Do();
+    const std::uint8_t after = a->GetFlags();
+    Undo();
+    EXPECT_EQ(a->GetFlags(), before);
+    EXPECT_EQ(a->GetRotation(), 30);
+    EXPECT_EQ(a->GetFlipMatrix() != nullptr, (before & 0x30) != 0);
+    Redo();
+    EXPECT_EQ(a->GetFlags(), after);
+    EXPECT_EQ(a->GetRotation(), 330);
+    EXPECT_NE(a->GetFlipMatrix(), nullptr);
+}
+
+TEST_F(ActionsTest, ResizeUndoReturnsTheDraggedHandleAndAnUnturnedOneDoesNotMove)
+{
+    // Handle 5 dragged from (80, 30) to (100, 50).
+    const tagPOINT start = c->GetHandle(5);
+    auto* size = new CSizeAction(view.get(), kActionResize, 5, start.x, start.y, c);
+    c->MoveHandleTo(5, tagPOINT{100, 50}, view.get(), 0);
+    size->Do();
+    EXPECT_TRUE(size->IsFinished());
+    EXPECT_TRUE(Equal(c->m_rect, tagRECT{50, 0, 100, 50})); // no transform: re-centred by (0, 0)
+    Undo();
+    EXPECT_TRUE(Equal(c->m_rect, tagRECT{50, 0, 80, 30}));
+    Redo();
+    EXPECT_TRUE(Equal(c->m_rect, tagRECT{50, 0, 100, 50}));
+}
+
+TEST_F(ActionsTest, ResizeOfATurnedComponentIsRecentredByItsTransformedCentre)
+{
+    b->SetRotation(90); // about (30, 5)
+    const tagPOINT start = b->GetHandle(5);
+    auto* size = new CSizeAction(view.get(), kActionResize, 5, start.x, start.y, b);
+    b->MoveHandleTo(5, start, view.get(), 0); // no change of size
+    const tagRECT dragged = b->m_rect;
+    size->Do();
+    // Centre (30, 5) turned 90 degrees about itself stays: the offset is 0.
+    EXPECT_TRUE(Equal(b->m_rect, dragged));
+    // A larger rectangle: the new centre turned about the old rotation
+    // centre moves the component by that difference.
+    b->m_rect = tagRECT{20, 0, 60, 10}; // centre (40, 5); rotation still about (30, 5)
+    auto* second = new CSizeAction(view.get(), kActionResize, 5, 60, 10, b);
+    second->Do();
+    // (40, 5) turned 90 degrees about (30, 5) is (30, 15): moved by (-10, 10).
+    EXPECT_TRUE(Equal(b->m_rect, tagRECT{10, 10, 50, 20}));
+}
+
+TEST_F(ActionsTest, OneStepMovesAndTheirUndo)
+{
+    auto* forward = new CMoveOneStepAction(view.get(), kActionOrder, 1, a);
+    forward->Do();
+    EXPECT_EQ(Order(), (std::vector<CLumoraComponent*>{b, a, c}));
+    EXPECT_EQ(forward->GetName(), ""); // 61464 has no text
+    Undo();
+    EXPECT_EQ(Order(), (std::vector<CLumoraComponent*>{a, b, c}));
+    Redo();
+    EXPECT_EQ(Order(), (std::vector<CLumoraComponent*>{b, a, c}));
+    auto* backward = new CMoveOneStepAction(view.get(), kActionOrder, 0, c);
+    backward->Do();
+    EXPECT_EQ(Order(), (std::vector<CLumoraComponent*>{b, c, a}));
+    Undo();
+    EXPECT_EQ(Order(), (std::vector<CLumoraComponent*>{b, a, c}));
+}
+
+TEST_F(ActionsTest, AOneStepMoveThatMovedNothingChangesNothingOnUndoAndRedo)
+{
+    // The front-most one forward, and the back-most one backward.
+    auto* front = new CMoveOneStepAction(view.get(), kActionOrder, 1, c);
+    front->Do();
+    EXPECT_EQ(Order(), (std::vector<CLumoraComponent*>{a, b, c}));
+    Undo();
+    EXPECT_EQ(Order(), (std::vector<CLumoraComponent*>{a, b, c}));
+    Redo();
+    EXPECT_EQ(Order(), (std::vector<CLumoraComponent*>{a, b, c}));
+    auto* back = new CMoveOneStepAction(view.get(), kActionOrder, 0, a);
+    back->Do();
+    Undo();
+    EXPECT_EQ(Order(), (std::vector<CLumoraComponent*>{a, b, c}));
+}
+
+TEST_F(ActionsTest, ToTheFrontOrBackAndUndoBeforeTheFormerSuccessor)
+{
+    auto* front = new CMoveStepsAction(view.get(), kActionOrder, 1, document->ComponentAfter(a), a);
+    front->Do();
+    EXPECT_EQ(Order(), (std::vector<CLumoraComponent*>{b, c, a}));
+    Undo();
+    EXPECT_EQ(Order(), (std::vector<CLumoraComponent*>{a, b, c}));
+    Redo();
+    EXPECT_EQ(Order(), (std::vector<CLumoraComponent*>{b, c, a}));
+    Undo();
+    // The last one to the back: no successor, so undo puts it at the tail.
+    auto* back = new CMoveStepsAction(view.get(), kActionOrder, 0, document->ComponentAfter(c), c);
+    back->Do();
+    EXPECT_EQ(Order(), (std::vector<CLumoraComponent*>{c, a, b}));
+    Undo();
+    EXPECT_EQ(Order(), (std::vector<CLumoraComponent*>{a, b, c}));
+}
+
+TEST_F(ActionsTest, ASavedProjectIsCleanAtItsSavedDepth)
+{
+    const std::string path = ::testing::TempDir() + "/actions-clean.vdp";
+    auto* first = new CMoveAction(view.get(), kActionMove, {a});
+    a->Offset(5, 5);
+    first->Do();
+    ASSERT_TRUE(document->OnSaveDocument(path));
+    EXPECT_FALSE(document->IsModified());
+    auto* second = new CMoveAction(view.get(), kActionMove, {a});
+    a->Offset(5, 5);
+    second->Do();
+    EXPECT_TRUE(document->IsModified());
+    Undo();
+    EXPECT_FALSE(document->IsModified()); // the file holds this state
+    Undo();
+    EXPECT_TRUE(document->IsModified()); // the file holds the first move
+    std::remove(path.c_str());
+}
+
+TEST_F(ActionsTest, ABackupSaveLeavesTheHistoryAsItWas)
+{
+    const std::string path = ::testing::TempDir() + "/actions-clean.vdb";
+    auto* move = new CMoveAction(view.get(), kActionMove, {a});
+    a->Offset(5, 5);
+    move->Do();
+    ASSERT_TRUE(document->OnSaveDocument(path));
+    EXPECT_TRUE(document->IsModified());
+    Undo();
+    EXPECT_FALSE(document->IsModified());
+    std::remove(path.c_str());
+}
+
+TEST(DocumentUndoTest, DocumentsRegisterWhenNewAndUnregisterWhenDestroyed)
+{
+    CUndoManager manager;
+    LumoraSetUndoManager(&manager);
+    void* registered = nullptr;
+    {
+        CLumoraEngineDoc document;
+        registered = &document;
+        EXPECT_FALSE(manager.IsRegistered(&document));
+        ASSERT_TRUE(document.OnNewDocument());
+        EXPECT_TRUE(manager.IsRegistered(&document));
+        EXPECT_EQ(manager.GetLimit(&document), 25);
+        EXPECT_EQ(manager.GetCallback(&document), &UndoNotifyDocument);
+        FakeView view(&document);
+        auto* c = new CLumoraRect(tagRECT{0, 0, 5, 5});
+        document.AddComponent(c);
+        (new CMoveAction(&view, kActionMove, {c}))->Do();
+        EXPECT_TRUE(document.IsModified());
+        // A second new project in the same document starts a clean history
+        // (its steps over the old components go).
+        ASSERT_TRUE(document.OnNewDocument());
+        EXPECT_EQ(manager.GetActionCount(&document, false), 0);
+        EXPECT_FALSE(document.IsModified());
+        (new CMoveAction(&view, kActionMove, {}))->Do();
+        EXPECT_EQ(manager.GetActionCount(&document, false), 1);
+    }
+    EXPECT_FALSE(manager.IsRegistered(registered));
+    LumoraSetUndoManager(nullptr);
+}
+
+TEST(DocumentUndoTest, WithoutAManagerActionsStayTheCallers)
+{
+    LumoraSetUndoManager(nullptr);
+    CLumoraEngineDoc document;
+    document.OnNewDocument();
+    FakeView view(&document);
+    auto* c = new CLumoraRect(tagRECT{0, 0, 5, 5});
+    auto* add = new CAddAction(&view, kActionAddObject, c);
+    add->Do();
+    EXPECT_TRUE(add->IsDone());
+    EXPECT_FALSE(add->IsSubmitted());
+    EXPECT_EQ(document.GetComponents().size(), 1u);
+    delete add; // in the document: the component stays the document's
+    EXPECT_EQ(document.GetComponents().size(), 1u);
+}
+
+} // namespace
