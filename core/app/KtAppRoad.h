@@ -193,6 +193,9 @@ public:
     virtual bool NewDocAsTemplate() { return false; }
     virtual bool OpenDocAsTemplate(const std::string& /*path*/) { return false; }
     virtual bool OpenDocument(const std::string& /*path*/, bool /*readOnly*/) { return false; }
+    // A desktop command of the document manager ("[open(...)]", ...); false
+    // when the text is none of its commands.
+    virtual bool DocumentCommand(const std::string& /*text*/) { return false; }
     // Downloads a remote document into a local file; false when it failed
     // (or while there is no transfer layer).
     virtual bool DownloadRemote(const std::string& /*url*/, std::string& /*local*/) { return false; }

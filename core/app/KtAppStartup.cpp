@@ -395,6 +395,9 @@ bool KtParseDdeRun2(const char* text, std::string& name, int& kind)
 
 bool KtApp::OnDDECommand(const char* text)
 {
+    // The document manager's commands come first, then the application's.
+    if (text && m_roadHost && m_roadHost->DocumentCommand(text))
+        return true;
     std::string name;
     int kind = kRun2DefaultKind;
     if (!KtParseDdeRun2(text, name, kind))

@@ -183,6 +183,9 @@ public:
     static PfImage Load_CAD3D_Preview(const char* path, char* message = nullptr, unsigned size = 0);
     virtual uint32_t SetBlitThreshold(uint32_t threshold);
     const KtDwgFileInfo& FileInfo() const { return m_fileInfo; }
+    // The document changes the record as it takes and gives back the file
+    // and its lock.
+    KtDwgFileInfo& FileInfo() { return m_fileInfo; }
 
     // ---- Tables ------------------------------------------------------------------
     virtual KtTbl* GetTablePtr(int id);

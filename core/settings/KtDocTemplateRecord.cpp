@@ -40,6 +40,12 @@ void KtDocTemplateRecord::SetServerInfo(uint32_t embeddingResource, uint32_t inP
 std::vector<KtDocTemplateRecord::MenuItemState> Kt2DDocTemplateRecord::OnInitMenuPopup(
     const FrameState& frame, const std::function<bool(int)>& isDisabled, bool flag)
 {
+    return MenuStates(frame, isDisabled, flag);
+}
+
+std::vector<KtDocTemplateRecord::MenuItemState> Kt2DDocTemplateRecord::MenuStates(
+    const FrameState& frame, const std::function<bool(int)>& isDisabled, bool flag)
+{
     std::vector<MenuItemState> states;
     if (!flag)
         return states;

@@ -93,6 +93,9 @@ public:
     // in a frame of more than two panes 339 is greyed, of fewer than two 317.
     std::vector<MenuItemState> OnInitMenuPopup(
         const FrameState& frame, const std::function<bool(int)>& isDisabled, bool flag) override;
+    // The states OnInitMenuPopup answers, for every template of 2D drawings.
+    static std::vector<MenuItemState> MenuStates(
+        const FrameState& frame, const std::function<bool(int)>& isDisabled, bool flag);
 };
 
 class Kt3DDocTemplateRecord : public KtDocTemplateRecord {

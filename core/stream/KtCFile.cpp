@@ -384,6 +384,8 @@ void KtCFile::MakeBackup()
         Fail(backup.Error() ? backup.Error() : EIO, "cannot make the backup file of");
 }
 
+int KtCFile::SaveDescriptor() const { return m_save ? m_save->Fd() : -1; }
+
 void KtCFile::Close()
 {
     if (!IsOpen())

@@ -48,6 +48,10 @@ public:
     bool SetKeepBackup(bool keep);
 
     bool IsOpen() const { return m_fd >= 0; }
+    // The descriptor of the temporary file a save writes, which Close puts
+    // in place of the target (a lock taken on it before Close holds the new
+    // file from its first moment); -1 when no save is open.
+    int SaveDescriptor() const;
     bool IsSaving() const { return m_save != nullptr; }
 
     std::uint64_t GetPosition() const override { return m_bufferPos + m_offset; }

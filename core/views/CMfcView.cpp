@@ -162,7 +162,7 @@ bool CMfcView::Create(wxWindow* parent, int id, const wxRect& rect, CCreateConte
     if (m_document)
         m_document->AddView(this);
     // 2. The template gives the kind's index and view flags.
-    KtMultiViewTemplate* docTemplate = context && context->m_pNewDocTemplate ? context->m_pNewDocTemplate
+    KtDocTemplate* docTemplate = context && context->m_pNewDocTemplate ? context->m_pNewDocTemplate
         : m_document                                                       ? m_document->GetDocTemplate()
                                                                            : nullptr;
     if (docTemplate)
@@ -245,7 +245,7 @@ std::string CMfcView::GetTitleComment()
 
 KtViewTemplate* CMfcView::GetViewTemplate()
 {
-    KtMultiViewTemplate* docTemplate = m_document ? m_document->GetDocTemplate() : nullptr;
+    KtDocTemplate* docTemplate = m_document ? m_document->GetDocTemplate() : nullptr;
     return docTemplate ? docTemplate->FindVWT(this) : nullptr;
 }
 
@@ -275,7 +275,7 @@ void CMfcView::OnActivateView(bool activate, CMfcView*, CMfcView*)
         if (const int id = KtViewRenderTypeCommand(m_view->RenderType()))
             CAD_BarSetCommandState(id);
     // 5.
-    if (KtMultiViewTemplate* docTemplate = m_document ? m_document->GetDocTemplate() : nullptr)
+    if (KtDocTemplate* docTemplate = m_document ? m_document->GetDocTemplate() : nullptr)
         docTemplate->OnActivateView(this);
 }
 
@@ -295,7 +295,7 @@ void CMfcView::OnDestroy()
     if (!doc)
         return;
     // The template takes the window off the document (and may close it).
-    if (KtMultiViewTemplate* docTemplate = doc->GetDocTemplate()) {
+    if (KtDocTemplate* docTemplate = doc->GetDocTemplate()) {
         m_document = doc;
         docTemplate->OnDestroyView(this);
         m_document = nullptr;

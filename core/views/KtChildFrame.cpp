@@ -232,7 +232,7 @@ void KtChildFrame::OnClose(wxCloseEvent& event)
     KtDoc* doc = GetActiveDocument();
     bool closesDocument = false;
     if (doc && m_activeView) {
-        KtMultiViewTemplate* docTemplate = doc->GetDocTemplate();
+        KtDocTemplate* docTemplate = doc->GetDocTemplate();
         KtViewTemplate* main = docTemplate ? docTemplate->MainVWT() : nullptr;
         closesDocument = doc->GetViews().size() <= 1;
         // Windows of one view class are told apart by their kind (the 3D
@@ -248,7 +248,7 @@ void KtChildFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
-    KtMultiViewTemplate* docTemplate = doc ? doc->GetDocTemplate() : nullptr;
+    KtDocTemplate* docTemplate = doc ? doc->GetDocTemplate() : nullptr;
     DestroyWindow();
     // The document's other windows (of other kinds) go with it, unless it
     // went already with its last view.

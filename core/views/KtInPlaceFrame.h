@@ -5,7 +5,7 @@
 // LoadFrame refuses and says why.
 #include <wx/frame.h>
 
-#include "core/views/KtDropTarget.h"
+#include "core/views/KtViewStandIns.h"
 
 struct CCreateContext;
 

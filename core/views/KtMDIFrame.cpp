@@ -243,7 +243,7 @@ void KtMDIFrame::UpdatePrintValues()
     KtApp* app = KtGetApp();
     if (!app)
         return;
-    for (KtMultiViewTemplate* docTemplate : KtViews().templates)
+    for (KtDocTemplate* docTemplate : KtViews().templates)
         for (size_t n = docTemplate->GetDocuments().size(); n > 0; --n)
             app->PostCommand(kCmdRedrawAll, kCmdCodeProgram, kPostToMainFrame);
 }
@@ -572,7 +572,7 @@ bool KtMDIFrame::OnAutoSaveTimer()
     if (!KtAutoSaveMayRun(IsIconized(), flags, wxWindow::GetCapture() != nullptr))
         return false;
     m_autoSave.Stop();
-    for (KtMultiViewTemplate* docTemplate : KtViews().templates)
+    for (KtDocTemplate* docTemplate : KtViews().templates)
         for (KtDoc* doc : docTemplate->GetDocuments())
             doc->DoAutoSave();
     StartAutoSaveTimer();
@@ -763,7 +763,7 @@ void KtMDIFrame::OnClose(wxCloseEvent& event)
         return;
     }
     StoreDocMaximized();
-    for (KtMultiViewTemplate* docTemplate : KtViews().templates)
+    for (KtDocTemplate* docTemplate : KtViews().templates)
         for (KtDoc* doc : docTemplate->GetDocuments())
             if (!doc->SaveModified()) {
                 if (event.CanVeto()) {
@@ -771,7 +771,7 @@ void KtMDIFrame::OnClose(wxCloseEvent& event)
                     return;
                 }
             }
-    for (KtMultiViewTemplate* docTemplate : KtViews().templates)
+    for (KtDocTemplate* docTemplate : KtViews().templates)
         for (KtDoc* doc : docTemplate->GetDocuments())
             doc->OnCloseDocument();
     DestroyWindow();
@@ -785,7 +785,7 @@ public:
     bool IsDestroying() override { return (m_frame.State() & kFrameDestroying) != 0; }
     bool SaveAllModified() override
     {
-        for (KtMultiViewTemplate* docTemplate : KtViews().templates)
+        for (KtDocTemplate* docTemplate : KtViews().templates)
             for (KtDoc* doc : docTemplate->GetDocuments())
                 if (!doc->SaveModified())
                     return false;
@@ -833,7 +833,7 @@ bool KtMDIFrame::DestroyWindow()
     // The client's drawing windows go before the frame: the toolkit's tabs
     // cannot outlive their notebook, and the session's end comes here
     // without closing the drawings first.
-    for (KtMultiViewTemplate* docTemplate : KtViews().templates)
+    for (KtDocTemplate* docTemplate : KtViews().templates)
         for (KtDoc* doc : docTemplate->GetDocuments())
             doc->OnCloseDocument();
     KtBitmap::DibFreeGlobals();

@@ -9,43 +9,12 @@
 #include "core/views/KtDoc.h"
 #include "core/views/KtViewsState.h"
 
-bool KtViewClassInfo::IsKindOf(const KtViewClassInfo* cls) const
-{
-    for (const KtViewClassInfo* at = this; at; at = at->base)
-        if (at == cls)
-            return true;
-    return false;
-}
-
-KtViewTemplate::KtViewTemplate(const KtViewClassInfo* viewClass, int id, uint32_t templateFlags,
-    uint32_t viewFlags, int icon, PfMenu* menu, int bar, const char* name, int value)
-    : m_id(id), m_templateFlags(templateFlags), m_viewClass(viewClass), m_icon(icon), m_viewFlags(viewFlags),
-      m_menu(menu), m_bar(bar), m_value(value)
-{
-    // A kind without a name of its own is named by the kind table's row;
-    // that table comes with the bars, so the name stays empty until then.
-    if (name) {
-        m_name = name;
-        // At most 255 characters, never cut inside one.
-        size_t count = 0, at = 0;
-        for (; at < m_name.size(); ++at) {
-            if ((static_cast<unsigned char>(m_name[at]) & 0xC0) != 0x80 && count++ == 255)
-                break;
-        }
-        m_name.resize(at);
-    }
-}
-
-KtMultiViewTemplate::KtMultiViewTemplate() : Kt2DDocTemplateRecord(kNoResource, "KtDoc", "KtChildFrame", "")
-{
-    KtViews().templates.push_back(this);
-}
+KtMultiViewTemplate::KtMultiViewTemplate() : KtDocTemplate(kNoResource, std::string()) {}
 
 KtMultiViewTemplate::KtMultiViewTemplate(uint32_t resource, const KtViewClassInfo* view, int id,
     uint32_t templateFlags, uint32_t viewFlags, int icon, PfMenu* menu, int bar, const char* name, int value)
-    : Kt2DDocTemplateRecord(resource, "KtDoc", "KtChildFrame", view ? view->name : "")
+    : KtDocTemplate(resource, view ? view->name : "")
 {
-    KtViews().templates.push_back(this);
     AddView(view, id, templateFlags, viewFlags, icon, menu, bar, name, value);
     m_main = m_active = m_creation = m_kinds.front().get();
     m_viewClassNow = view;
@@ -55,17 +24,11 @@ KtMultiViewTemplate::~KtMultiViewTemplate()
 {
     // Every document closes with its windows before the kinds their views
     // point at go.
-    std::vector<KtDoc*> open;
-    for (const auto& doc : m_docs)
-        open.push_back(doc.get());
-    for (KtDoc* doc : open) {
-        const bool held = std::any_of(m_docs.begin(), m_docs.end(), [doc](const auto& d) { return d.get() == doc; });
-        if (held)
+    for (KtDoc* doc : GetDocuments()) {
+        const std::vector<KtDoc*> open = GetDocuments();
+        if (std::find(open.begin(), open.end(), doc) != open.end())
             doc->OnCloseDocument();
     }
-    m_docs.clear();
-    auto& templates = KtViews().templates;
-    templates.erase(std::remove(templates.begin(), templates.end(), this), templates.end());
 }
 
 void KtMultiViewTemplate::AddView(const KtViewClassInfo* view, int id, uint32_t templateFlags,
@@ -184,30 +147,14 @@ KtDoc* KtMultiViewTemplate::OpenDocumentFile(const char* path, bool makeVisible,
     }
     m_viewClassNow = m_main->m_viewClass;
     m_creation = m_main;
-    auto doc = std::make_unique<KtDoc>(this);
-    const bool ok = path ? doc->OnOpenDocument(path, error) : doc->OnNewDocument();
-    if (!ok)
-        return nullptr;
-    if (!path && ++m_untitled > 1)
-        doc->SetTitle("Untitled" + std::to_string(m_untitled));
-    KtDoc* raw = doc.get();
-    m_docs.push_back(std::move(doc));
-    AddDocument(raw, path ? path : "");
-    if (!CreateFrame(raw, makeVisible)) {
-        if (error && error->empty())
-            *error = "The drawing window cannot be made.";
-        RemoveDocument(raw);
-        return nullptr;
-    }
-    return raw;
+    return KtDocTemplate::OpenDocumentFile(path, makeVisible, error);
 }
-
-KtDoc* KtMultiViewTemplate::OpenNewDocument(bool makeVisible) { return OpenDocumentFile(nullptr, makeVisible); }
 
 void KtMultiViewTemplate::OnCreateView(CMfcView* view)
 {
     if (!view || !m_creation)
         return;
+    KtDocTemplate::OnCreateView(view);
     int index = 0;
     for (const auto& kind : m_kinds) {
         if (kind.get() == m_creation)
@@ -237,6 +184,11 @@ void KtMultiViewTemplate::OnDestroyView(CMfcView* view)
     KtDoc* doc = view ? view->GetDocument() : nullptr;
     if (!doc)
         return;
+    if (KtViewTemplate* kind = FindVWT(view)) {
+        KtDoc::ViewTypeRecord& record = doc->ViewType(kind->m_id);
+        if (record.count > 0 && --record.count == 0)
+            record.palette.reset();
+    }
     doc->RemoveView(view);
     // The document closes with its last window of the main kind's class.
     if (!m_main || view->GetRuntimeClass() != m_main->m_viewClass)
@@ -247,36 +199,9 @@ void KtMultiViewTemplate::OnDestroyView(CMfcView* view)
     doc->OnCloseDocument();
 }
 
-std::vector<KtDoc*> KtMultiViewTemplate::GetDocuments() const
-{
-    std::vector<KtDoc*> docs;
-    for (const auto& doc : m_docs)
-        docs.push_back(doc.get());
-    return docs;
-}
 
-void KtMultiViewTemplate::RemoveDocument(KtDoc* doc)
+std::vector<KtDocTemplateRecord::MenuItemState> KtMultiViewTemplate::OnInitMenuPopup(
+    const FrameState& frame, const std::function<bool(int)>& isDisabled, bool flag)
 {
-    KtDocTemplateRecord::RemoveDocument(doc);
-    auto at = std::find_if(m_docs.begin(), m_docs.end(), [doc](const auto& held) { return held.get() == doc; });
-    if (at != m_docs.end())
-        m_docs.erase(at);
-}
-
-KtChildFrame* KtMultiViewTemplate::CreateFrame(KtDoc* doc, bool makeVisible)
-{
-    KtMDIFrame* main = KtViews().mainFrame;
-    if (!main || !doc || !m_viewClassNow)
-        return nullptr;
-    CCreateContext context;
-    context.m_pCurrentDoc = doc;
-    context.m_pNewDocTemplate = this;
-    context.m_pNewViewClass = m_viewClassNow;
-    auto* frame = new KtChildFrame();
-    if (!frame->Create(main, &context)) {
-        frame->Destroy();
-        return nullptr;
-    }
-    frame->VirtualInitialUpdateFrame(doc, makeVisible);
-    return frame;
+    return Kt2DDocTemplateRecord::MenuStates(frame, isDisabled, flag);
 }

@@ -67,7 +67,7 @@ std::vector<KtView*> KtViewsCmdHost::DrawingViews(KtDwg* drawing)
     std::vector<KtView*> views;
     if (!drawing)
         return views;
-    for (KtMultiViewTemplate* docTemplate : KtViews().templates) {
+    for (KtDocTemplate* docTemplate : KtViews().templates) {
         if (!docTemplate)
             continue;
         for (KtDoc* doc : docTemplate->GetDocuments())

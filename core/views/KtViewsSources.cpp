@@ -4,6 +4,9 @@
 #include "core/document/KtDwg.h"
 #include "core/views/CMfcView.h"
 #include "core/views/KtChildFrame.h"
+#include "core/views/KtDoc.h"
+#include "core/views/KtDocManager.h"
+#include "core/views/KtDocTemplate.h"
 #include "core/views/KtLastMenu.h"
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtViewsState.h"
@@ -76,3 +79,43 @@ PfWindow* KtViewsRoadHost::ActiveViewWindow()
 }
 
 bool KtViewsRoadHost::RunRecentMacro(int n) { return KtTheLastMenu().Execute(n) != 0; }
+
+bool KtViewsRoadHost::OpenDocument(const std::string& path, bool readOnly)
+{
+    KtDocManager* manager = KtViews().docManager;
+    if (!manager)
+        return false;
+    KtViewsState& views = KtViews();
+    const bool before = views.readOnlyOpen;
+    views.readOnlyOpen = views.readOnlyOpen || readOnly;
+    const bool opened = manager->OpenDocumentFile(path.c_str()) != nullptr;
+    views.readOnlyOpen = before && !opened;
+    return opened;
+}
+
+bool KtViewsRoadHost::DocumentCommand(const std::string& text)
+{
+    KtDocManager* manager = KtViews().docManager;
+    return manager && manager->OnDDECommand(text.c_str());
+}
+
+bool KtViewsRoadHost::OpenDocAsTemplate(const std::string& path)
+{
+    KtDocManager* manager = KtViews().docManager;
+    return manager && manager->OpenDocAsTemplate(path.c_str()) != nullptr;
+}
+
+void KtViewsRoadHost::CloseAllDocuments()
+{
+    if (KtDocManager* manager = KtViews().docManager)
+        manager->CloseAllDocuments(false);
+}
+
+bool KtViewsRoadHost::SaveAllModified()
+{
+    for (KtDocTemplate* docTemplate : KtViews().templates)
+        for (KtDoc* doc : docTemplate->GetDocuments())
+            if (!doc->SaveModified())
+                return false;
+    return true;
+}

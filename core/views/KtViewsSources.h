@@ -43,4 +43,10 @@ public:
     uint32_t ActiveViewFlags() override;
     PfWindow* ActiveViewWindow() override;
     bool RunRecentMacro(int n) override;
+    // The documents through the program's document manager.
+    bool OpenDocument(const std::string& path, bool readOnly) override;
+    bool DocumentCommand(const std::string& text) override;
+    bool OpenDocAsTemplate(const std::string& path) override;
+    void CloseAllDocuments() override;
+    bool SaveAllModified() override;
 };

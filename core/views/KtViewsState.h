@@ -15,7 +15,8 @@ class KtCmdStack;
 class KtDoc;
 class KtDwg;
 class KtMDIFrame;
-class KtMultiViewTemplate;
+class KtDocManager;
+class KtDocTemplate;
 
 // The full-screen cursor: where it is in its owner window and in the world.
 struct KtCursor {
@@ -38,7 +39,19 @@ struct KtViewsState {
     // The id of the kind of window last activated.
     int currentKind = 0;
     // The document templates of the program, in the order they were added.
-    std::vector<KtMultiViewTemplate*> templates;
+    std::vector<KtDocTemplate*> templates;
+    // The document manager of the program (null: none; the documents then
+    // ask for names through the window bridge).
+    KtDocManager* docManager = nullptr;
+    // What the next file operation consumes: open read-only (the open
+    // dialog's box, the read-only offer), the filter to use while no
+    // application object holds it, a reader's mark that it refused the
+    // open after saying why, and the creation flags of the next document
+    // (-1: none).
+    bool readOnlyOpen = false;
+    int32_t currentFilter = int32_t(0x80000000u);
+    bool refusedOpen = false;
+    int64_t pendingCreationFlags = -1;
 };
 
 // The one state of the program.

@@ -130,6 +130,8 @@ TEST_F(KtDocTest, AFileCutShortOpensReadOnlyAndItsSaveAsksForAnotherName)
     m_out.fileAnswer = m_folder + "/kept.vdn";
     EXPECT_TRUE(doc.SaveModified());
     EXPECT_EQ(ReadAll(path), cut);
+    // Once the document has let go of its file, it opens for writing again.
+    doc.OnCloseDocument();
     KtDoc again(nullptr);
     ASSERT_TRUE(again.OnOpenDocument(m_folder + "/kept.vdn"));
     EXPECT_EQ(again.GetDwg()->GetListMain()->GetCount(), 3u);
@@ -187,6 +189,7 @@ TEST_F(KtDocTest, AskingToSaveFollowsTheAnswer)
     m_out.answer = PfMessageAnswer::Yes;
     EXPECT_TRUE(doc.SaveModified());
     EXPECT_FALSE(doc.IsModified());
+    doc.OnCloseDocument();
     KtDoc again(nullptr);
     ASSERT_TRUE(again.OnOpenDocument(path));
     EXPECT_EQ(again.GetDwg()->GetListMain()->GetCount(), 2u);

@@ -42,7 +42,7 @@ TEST(KtMultiViewTemplateTest, TheFirstKindIsMainActiveAndCreating)
     EXPECT_EQ(second.m_name, "3D");
     // The template is one of the program's.
     bool listed = false;
-    for (KtMultiViewTemplate* t : KtViews().templates)
+    for (KtDocTemplate* t : KtViews().templates)
         listed |= t == &tmpl;
     EXPECT_TRUE(listed);
 }

@@ -1,0 +1,93 @@
+#include "core/views/KtDropTarget.h"
+
+#include <wx/dnd.h>
+#include <wx/window.h>
+
+#include "core/app/KtApp.h"
+#include "core/settings/CAD_File.h"
+#include "core/settings/KtFileServices.h"
+#include "core/views/KtDocManager.h"
+#include "core/views/KtViewsState.h"
+
+namespace {
+
+// The toolkit's drop target of the window: the desktop hands over the list
+// of files only with the drop itself, so the drag is offered as a copy and
+// the drop decides by the list what the drag's effect was.
+class FileDrop : public wxFileDropTarget {
+public:
+    explicit FileDrop(KtDropTarget& target) : m_target(target) {}
+    wxDragResult OnEnter(wxCoord, wxCoord, wxDragResult) override { return wxDragCopy; }
+    wxDragResult OnDragOver(wxCoord, wxCoord, wxDragResult) override { return wxDragCopy; }
+    void OnLeave() override { m_target.OnDragLeave(); }
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override
+    {
+        std::vector<std::string> files;
+        for (const wxString& name : names)
+            files.push_back(name.utf8_string());
+        m_target.OnDragEnter(files);
+        return m_target.OnDropEx(files) != 0;
+    }
+
+private:
+    KtDropTarget& m_target;
+};
+
+// The extension of a path, without its dot; empty without one.
+std::string ExtensionOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return path.substr(dot + 1);
+}
+
+// A drawing filter reads or writes files of extension.
+bool IsDrawingExtension(const std::string& extension)
+{
+    if (extension.empty())
+        return false;
+    // Without a filter catalogue the program knows its native drawings only.
+    if (KtGetFileServices().FilterCount() == 0)
+        return extension == "vdn" || extension == "VDN";
+    return CAD_FileFilterFromExtension(kFileKindDrawing, extension.c_str()) != kNoFilter;
+}
+
+} // namespace
+
+bool KtDropTarget::Register(wxWindow* window)
+{
+    m_window = window;
+    if (!window)
+        return false;
+    window->SetDropTarget(new FileDrop(*this));
+    return true;
+}
+
+unsigned KtDropTarget::OnDragEnter(const std::vector<std::string>& files)
+{
+    if (files.empty())
+        m_effect = kDropEffectNone;
+    else if (files.size() > 1)
+        m_effect = kDropEffectAll;
+    else
+        m_effect = IsDrawingExtension(ExtensionOf(files.front())) ? kDropEffectAll : kDropEffectNone;
+    return m_effect;
+}
+
+unsigned KtDropTarget::OnDropEx(const std::vector<std::string>& files)
+{
+    if (m_effect != kDropEffectAll) {
+        OnDragLeave();
+        return 0;
+    }
+    for (const std::string& file : files) {
+        if (KtApp* app = KtGetApp())
+            app->OpenDocumentFile(file.c_str());
+        else if (KtDocManager* manager = KtViews().docManager)
+            manager->OpenDocumentFile(file.c_str());
+    }
+    OnDragLeave();
+    return 1;
+}

@@ -1,0 +1,473 @@
+// The drawing document and its file: what each kind of file hand-out is for,
+// what giving it back does to the path and the lock in every case and every
+// abort, the read-only offer when another program keeps the file, the lock
+// that holds the new file of a save from its first moment, the auto-save
+// clock and copy, the mail copy, the server items' names and paths of any
+// length.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/app/KtApp.h"
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/render/KtView.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/stream/KtCFile.h"
+#include "core/tables/KtFilterObject.h"
+#include "core/tables/KtTblScene.h"
+#include "core/views/KtDoc.h"
+#include "core/views/KtViewsState.h"
+#include "geometry/primitives/KtGeBox.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Another program's try to lock the file for writing: true when it got it
+// (and let go at once).
+bool OthersCanLock(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool got = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return got;
+}
+
+// The file a descriptor is open on is the file at path now.
+bool SameInode(int fd, const std::string& path)
+{
+    struct stat a {}, b {};
+    return fd >= 0 && ::fstat(fd, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_ino == b.st_ino
+        && a.st_dev == b.st_dev;
+}
+
+// The capabilities the test gives the native filter's descriptor; the
+// fixture's tables make it with these.
+uint32_t g_nativeCapabilities = kFilterCanImport | kFilterCanExport;
+
+KtFilterObject* TestFilterFactory(int id)
+{
+    if (id != 0)
+        return nullptr;
+    static const KtFilterRow row{0, "KtFilter_Test", "Test drawing", kFileClassDrawing, 0, "VDN", true, true, "test"};
+    KtFilterRow mine = row;
+    mine.capabilities = g_nativeCapabilities;
+    return new KtFilterObject(0, mine);
+}
+
+class KtDocFileTest : public KtDwgFileFixture {
+protected:
+    void SetUp() override
+    {
+        m_factoryBefore = KtApp::SetFilterFactory(&TestFilterFactory);
+        KtDwgFileFixture::SetUp();
+        KtIni::ResetToDefaults();
+        KtViews().readOnlyOpen = false;
+        KtViews().currentFilter = kNoFilter;
+    }
+    void TearDown() override
+    {
+        KtIni::ResetToDefaults();
+        KtDwgFileFixture::TearDown();
+        KtApp::SetFilterFactory(m_factoryBefore);
+        g_nativeCapabilities = kFilterCanImport | kFilterCanExport;
+        KtViews().readOnlyOpen = false;
+        KtViews().currentFilter = kNoFilter;
+    }
+    // A native file of n lines at path.
+    std::string WriteLines(const std::string& path, int n)
+    {
+        auto dwg = NewDrawing();
+        for (int i = 0; i < n; ++i)
+            dwg->GetListMain()->Add(new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 5, 0)));
+        const Bytes bytes = Save(*dwg);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        return path;
+    }
+    std::string Lines(const std::string& name, int n) { return WriteLines(m_folder + "/" + name, n); }
+    // The count of lines a fresh read of path finds, read-only beside any lock.
+    size_t LinesIn(const std::string& path)
+    {
+        KtDoc reader(nullptr);
+        if (!reader.OnOpenDocument(path.c_str(), 1))
+            return size_t(-1);
+        return reader.GetDwg()->GetListMain()->GetCount();
+    }
+    void AddLine(KtDoc& doc)
+    {
+        doc.GetDwg()->GetListMain()->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(7, 7, 0)));
+        doc.SetModifiedFlag(true);
+    }
+
+    KtApp::FilterFactory m_factoryBefore = nullptr;
+};
+
+TEST_F(KtDocFileTest, AnOpenedDrawingKeepsItsFileLockedUntilItCloses)
+{
+    const std::string path = Lines("garden.vdn", 2);
+    EXPECT_TRUE(OthersCanLock(path));
+    auto doc = std::make_unique<KtDoc>(nullptr);
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    EXPECT_FALSE(doc->IsReadOnly());
+    EXPECT_TRUE(SameInode(doc->LockHandle(), path));
+    EXPECT_FALSE(OthersCanLock(path));
+    doc->OnCloseDocument();
+    EXPECT_EQ(doc->LockHandle(), -1);
+    EXPECT_TRUE(OthersCanLock(path));
+}
+
+// Every kind of hand-out, named by the mode it keeps for the give-back.
+struct ModeCase {
+    const char* name;
+    uint32_t capabilities; // of the native filter
+    bool readOnly;         // the next open is read-only
+    bool openFirst;        // the document has the file open (and locked)
+    bool otherFile;        // the save goes to another file
+    bool copy;             // a copy for mail
+    uint32_t openFlags;
+    uint32_t mode;
+};
+
+class KtDocFileModeTest : public KtDocFileTest, public ::testing::WithParamInterface<ModeCase> {};
+
+constexpr uint32_t kBoth = kFilterCanImport | kFilterCanExport;
+constexpr uint32_t kReadOpen = kDocOpenRead | kDocOpenShareDenyWrite;
+constexpr uint32_t kSaveOpen = kDocOpenCreate | kDocOpenWrite;
+
+const ModeCase kModeCases[] = {
+    {"Reading", kBoth, false, false, false, false, kReadOpen, kDocFileRead},
+    {"ReadingReadOnly", kBoth, true, false, false, false, kReadOpen, kDocFileRead | kDocFileReadOnly},
+    {"SavingOverTheOwnFile", kBoth, false, true, false, false, kSaveOpen, kDocFileOwn},
+    {"SavingToAnotherFile", kBoth, false, true, true, false, kSaveOpen, kDocFileOther},
+    {"SavingANewDrawing", kBoth, false, false, true, false, kSaveOpen, kDocFileOther},
+    {"SavingAMailCopy", kBoth, false, true, true, true, kSaveOpen, kDocFileMail},
+    {"AFilterWritingByName", kBoth | kFilterWritesByName, false, true, true, false, kSaveOpen, kDocFileByName},
+    {"AFilterKeepingNoLock", kBoth | kFilterNoLock, false, false, false, false, kReadOpen, kDocFileNoLock},
+};
+
+TEST_P(KtDocFileModeTest, TheHandOutKeepsWhatItIsForAndAnAbortRestoresPathAndLock)
+{
+    const ModeCase& c = GetParam();
+    g_nativeCapabilities = c.capabilities;
+    m_tables.reset();
+    m_tables = KtTablesInitTables(); // the filter descriptor with those capabilities
+    const std::string own = Lines("own.vdn", 1);
+    const std::string other = m_folder + "/other.vdn";
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(c.openFirst ? doc.OnOpenDocument(own) : doc.OnNewDocument());
+    KtDwgFileInfo& info = doc.GetDwg()->FileInfo();
+    if (c.copy)
+        info.flags |= kFileCopy;
+    const std::string pathBefore = info.path;
+    const int lockBefore = info.lockHandle;
+    KtViews().readOnlyOpen = c.readOnly;
+    const std::string target = c.openFlags == kReadOpen ? own : (c.otherFile ? other : own);
+    KtCFile* file = doc.GetFile(target, c.openFlags);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(doc.FileMode(), c.mode);
+    doc.ReleaseFile(file, true);
+    EXPECT_EQ(info.path, pathBefore);
+    if (c.mode == kDocFileByName) {
+        // The filter writing by name was handed the file without the lock;
+        // the abort takes it again on the previous file.
+        EXPECT_TRUE(SameInode(info.lockHandle, own));
+    } else {
+        EXPECT_EQ(info.lockHandle, lockBefore);
+    }
+    EXPECT_EQ(OthersCanLock(own), !c.openFirst);
+    EXPECT_FALSE(std::filesystem::exists(other));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KtDocFileModeTest, ::testing::ValuesIn(kModeCases),
+    [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(KtDocFileTest, AFileOthersKeepIsOfferedReadOnlyAndCancelOpensNothing)
+{
+    const std::string path = Lines("shared.vdn", 3);
+    KtDoc first(nullptr);
+    ASSERT_TRUE(first.OnOpenDocument(path));
+
+    // Cancel: nothing opens, the box named the file.
+    m_out.Clear();
+    m_out.answer = PfMessageAnswer::Cancel;
+    KtDoc refused(nullptr);
+    EXPECT_FALSE(refused.OnOpenDocument(path));
+    EXPECT_EQ(refused.GetDwg(), nullptr);
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text, "File " + path + " cannot be opened with Read/Write access. Open Read Only?");
+
+    // OK: the drawing opens read-only and takes no lock of its own.
+    m_out.Clear();
+    m_out.answer = PfMessageAnswer::Ok;
+    KtDoc second(nullptr);
+    ASSERT_TRUE(second.OnOpenDocument(path));
+    EXPECT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_TRUE(second.IsReadOnly());
+    EXPECT_EQ(second.LockHandle(), -1);
+    EXPECT_EQ(second.GetDwg()->GetListMain()->GetCount(), 3u);
+    EXPECT_FALSE(KtViews().readOnlyOpen);
+
+    // Its next save asks for a name, and the first program's file stays.
+    const std::string before = ReadAll(path);
+    AddLine(second);
+    m_out.fileAnswer.clear();
+    EXPECT_FALSE(second.DoFileSave());
+    ASSERT_EQ(m_out.files.size(), 1u);
+    EXPECT_EQ(ReadAll(path), before);
+}
+
+TEST_F(KtDocFileTest, ASaveOverTheOwnFileLocksTheNewFileAndKeepsOthersOutThroughout)
+{
+    const std::string path = Lines("terrace.vdn", 1);
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    AddLine(doc);
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_FALSE(doc.IsModified());
+    // The lock is on the file now at the name, which holds the new drawing.
+    EXPECT_TRUE(SameInode(doc.LockHandle(), path));
+    EXPECT_FALSE(OthersCanLock(path));
+    EXPECT_EQ(LinesIn(path), 2u);
+    // Saving again goes over the locked file once more.
+    AddLine(doc);
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_TRUE(SameInode(doc.LockHandle(), path));
+    EXPECT_EQ(LinesIn(path), 3u);
+}
+
+TEST_F(KtDocFileTest, SavingUnderAnotherNameMovesTheLockToTheNewFile)
+{
+    const std::string path = Lines("bed.vdn", 1);
+    const std::string renamed = m_folder + "/bed2.vdn";
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    AddLine(doc);
+    ASSERT_TRUE(doc.DoSave(renamed));
+    EXPECT_EQ(doc.GetPathName(), renamed);
+    EXPECT_TRUE(OthersCanLock(path));
+    EXPECT_FALSE(OthersCanLock(renamed));
+    EXPECT_TRUE(SameInode(doc.LockHandle(), renamed));
+}
+
+TEST_F(KtDocFileTest, PathsLongerThanTheOldLimitOpenAndSave)
+{
+    std::string folder = m_folder;
+    while (folder.size() < 300)
+        folder += "/a-rather-long-folder-name-for-the-garden-plans";
+    std::filesystem::create_directories(folder);
+    const std::string path = WriteLines(folder + "/garden.vdn", 2);
+    ASSERT_GT(path.size(), 260u);
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(doc.GetPathName(), path);
+    AddLine(doc);
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_TRUE(SameInode(doc.LockHandle(), path));
+}
+
+// The auto-save clock: the AutoSaveTime minutes and the whole minutes since
+// the last save.
+struct ClockCase {
+    const char* name;
+    int32_t setting;
+    std::chrono::seconds since;
+    bool saves;
+};
+
+class KtDocAutoSaveTest : public KtDocFileTest, public ::testing::WithParamInterface<ClockCase> {};
+
+const ClockCase kClockCases[] = {
+    {"Off", 0, std::chrono::minutes(60), false},
+    {"Negative", -1, std::chrono::minutes(60), false},
+    {"TenMinutesOfTen", 10, std::chrono::seconds(10 * 60 + 59), false},
+    {"ElevenMinutesOfTen", 10, std::chrono::minutes(11), true},
+    {"LargestSetting", INT32_MAX, std::chrono::hours(24 * 365), false},
+};
+
+TEST_P(KtDocAutoSaveTest, TheCopyIsWrittenOnlyOnceMoreThanTheMinutesHavePassed)
+{
+    const ClockCase& c = GetParam();
+    const std::string path = Lines("yard.vdn", 2);
+    const std::string copy = m_folder + "/yard.AutoBackup.vdn";
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    AddLine(doc);
+    KtIni::SetIndex(kAutoSaveTime, c.setting);
+    doc.SetLastSaveTime(std::chrono::steady_clock::now() - c.since);
+    doc.DoAutoSave();
+    EXPECT_EQ(std::filesystem::exists(copy), c.saves);
+    if (c.saves) {
+        EXPECT_EQ(LinesIn(copy), 3u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, KtDocAutoSaveTest, ::testing::ValuesIn(kClockCases),
+    [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
+
+TEST_F(KtDocFileTest, TheAutoSaveLeavesTheLockPathFileAndStateOfTheUsersDrawing)
+{
+    const std::string path = Lines("orchard.vdn", 2);
+    const std::string before = ReadAll(path);
+    const std::string copy = m_folder + "/orchard.AutoBackup.vdn";
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    const int lock = doc.LockHandle();
+    const KtDwgFileInfo info = doc.GetDwg()->FileInfo();
+    AddLine(doc);
+    KtIni::SetIndex(kAutoSaveTime, 10);
+    doc.SetLastSaveTime(std::chrono::steady_clock::now() - std::chrono::minutes(11));
+    doc.DoAutoSave();
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    EXPECT_EQ(LinesIn(copy), 3u);
+    // The user's file: the same bytes, still locked by the same handle.
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(doc.LockHandle(), lock);
+    EXPECT_TRUE(SameInode(lock, path));
+    EXPECT_FALSE(OthersCanLock(path));
+    EXPECT_TRUE(OthersCanLock(copy));
+    // The document: its name, its file information, still modified.
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_EQ(doc.GetDwg()->FileInfo().path, info.path);
+    EXPECT_EQ(doc.GetDwg()->FileInfo().flags, info.flags);
+    EXPECT_EQ(doc.GetDwg()->FileInfo().filter, info.filter);
+    EXPECT_TRUE(doc.IsModified());
+    // The next save goes to the user's file as ever.
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_EQ(LinesIn(path), 3u);
+}
+
+TEST_F(KtDocFileTest, ACopyThatCannotBeWrittenChangesNothingAndSaysNothing)
+{
+    const std::string path = Lines("pond.vdn", 1);
+    const std::string copy = m_folder + "/pond.AutoBackup.vdn";
+    std::filesystem::create_directory(copy); // a folder is in the copy's place
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    AddLine(doc);
+    KtIni::SetIndex(kAutoSaveTime, 1);
+    const auto old = std::chrono::steady_clock::now() - std::chrono::minutes(5);
+    doc.SetLastSaveTime(old);
+    m_out.Clear();
+    doc.DoAutoSave();
+    EXPECT_TRUE(std::filesystem::is_directory(copy));
+    EXPECT_TRUE(m_out.boxes.empty());
+    EXPECT_EQ(doc.LastSaveTime(), old); // the next tick tries again
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(OthersCanLock(path));
+}
+
+TEST_F(KtDocFileTest, ADrawingNeverSavedOrReadOnlyIsNeverAutoSaved)
+{
+    KtIni::SetIndex(kAutoSaveTime, 1);
+    KtDoc fresh(nullptr);
+    ASSERT_TRUE(fresh.OnNewDocument());
+    AddLine(fresh);
+    fresh.SetLastSaveTime(std::chrono::steady_clock::now() - std::chrono::minutes(5));
+    fresh.DoAutoSave();
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder));
+
+    const std::string path = Lines("hedge.vdn", 1);
+    KtDoc readOnly(nullptr);
+    ASSERT_TRUE(readOnly.OnOpenDocument(path.c_str(), 1));
+    AddLine(readOnly);
+    readOnly.SetLastSaveTime(std::chrono::steady_clock::now() - std::chrono::minutes(5));
+    readOnly.DoAutoSave();
+    EXPECT_FALSE(std::filesystem::exists(m_folder + "/hedge.AutoBackup.vdn"));
+}
+
+TEST_F(KtDocFileTest, TheMailCopyGoesToTheMailProgramAndTheDrawingKeepsItsFile)
+{
+    EXPECT_EQ(KtDoc::MailArguments("/run/user/1/m/Garden.vdn"),
+        (std::vector<std::string>{"xdg-email", "--attach", "/run/user/1/m/Garden.vdn"}));
+    // A mail program of the test's that writes down what it was given.
+    const std::string bin = m_folder + "/bin";
+    std::filesystem::create_directory(bin);
+    const std::string heard = m_folder + "/heard.txt";
+    {
+        std::ofstream script(bin + "/xdg-email");
+        script << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" << heard << "'; done\n";
+    }
+    std::filesystem::permissions(bin + "/xdg-email", std::filesystem::perms::owner_all);
+    const std::string pathBefore = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const std::string runtimeBefore = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+    ::setenv("PATH", (bin + ":" + pathBefore).c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
+
+    const std::string path = Lines("Garden.vdn", 2);
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    AddLine(doc);
+    const int lock = doc.LockHandle();
+    EXPECT_TRUE(doc.OnFileSendMail());
+    for (int i = 0; i < 200 && !std::filesystem::exists(heard); ++i)
+        ::usleep(10000);
+    ::setenv("PATH", pathBefore.c_str(), 1);
+    if (runtimeBefore.empty())
+        ::unsetenv("XDG_RUNTIME_DIR");
+    else
+        ::setenv("XDG_RUNTIME_DIR", runtimeBefore.c_str(), 1);
+
+    std::istringstream args(ReadAll(heard));
+    std::string first, attachment;
+    std::getline(args, first);
+    std::getline(args, attachment);
+    EXPECT_EQ(first, "--attach");
+    EXPECT_EQ(attachment.substr(0, m_folder.size() + 14), m_folder + "/verdigo-mail-");
+    EXPECT_EQ(attachment.substr(attachment.size() - 11), "/Garden.vdn");
+    EXPECT_EQ(LinesIn(attachment), 3u);
+    // The drawing still has its own file, lock, name and changes.
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_EQ(doc.LockHandle(), lock);
+    EXPECT_FALSE(OthersCanLock(path));
+    EXPECT_TRUE(OthersCanLock(attachment));
+    EXPECT_EQ(doc.GetDwg()->FileInfo().path, path);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(LinesIn(path), 2u);
+}
+
+TEST_F(KtDocFileTest, AServerItemIsTheExtentOrTheNextViewNameNoSceneHas)
+{
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.CreateTransferServerItem(nullptr)->name, "%Extent");
+    auto* scenes = dynamic_cast<KtTbl_SCENE*>(doc.GetDwg()->GetScenePtr());
+    ASSERT_NE(scenes, nullptr);
+    scenes->AddScene("OleView1", std::make_unique<KtScene>());
+    const KtGeBox2d box(0, 0, 5, 5);
+    EXPECT_EQ(doc.CreateTransferServerItem(&box)->name, "OleView2");
+    EXPECT_EQ(doc.CreateTransferServerItem(&box)->name, "OleView3");
+}
+
+TEST_F(KtDocFileTest, OpeningAsATemplateKeepsNoFileAndNoLock)
+{
+    const std::string path = Lines("Standard.vdt", 2);
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnOpenDocAsTemplate(path.c_str()));
+    EXPECT_EQ(doc.GetDwg()->GetListMain()->GetCount(), 2u);
+    EXPECT_TRUE(doc.GetPathName().empty());
+    EXPECT_EQ(doc.LockHandle(), -1);
+    EXPECT_TRUE(OthersCanLock(path));
+}
+
+} // namespace
