@@ -354,6 +354,17 @@ TEST_F(SelectTool, DraggingTheBottomRightHandleResizesAndUndoRestores)
     EXPECT_TRUE(Same(a->m_rect, tagRECT{100, 100, 200, 200}));
 }
 
+TEST_F(SelectTool, UndoOfAHandleDragStartedBesideTheHandlePutsTheCornerBackExactly)
+{
+    view->Select(a, false);
+    // Within the handle's box, three units right of and two above the corner.
+    Drag(203, 198, 250, 260);
+    ASSERT_EQ(CDrawTool::s_selectMode, selectSize);
+    EXPECT_TRUE(Same(a->m_rect, tagRECT{100, 100, 250, 260}));
+    manager.Undo(&doc, 1);
+    EXPECT_TRUE(Same(a->m_rect, tagRECT{100, 100, 200, 200}));
+}
+
 TEST_F(SelectTool, ThreeArrowsThenOneUndo)
 {
     view->Select(a, false);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "photo/document/CAction.h"
+#include "photo/document/CTransformActions.h"
 #include "photo/effects/LineCaps.h"
 #include "photo/effects/ImageSaving.h"
 #include "photo/view/CDocView.h"
@@ -77,13 +78,6 @@ bool StaysConvex(const CLumoraComponent* c, int handle, tagPOINT p)
     }
     return IsConvexQuad(q[0].x, q[0].y, q[1].x, q[1].y, q[2].x, q[2].y, q[3].x, q[3].y) &&
            PolygonConvexity(q, 4) != 0;
-}
-
-// The step of a handle drag: the component's rectangle kept, swapped back
-// on undo.
-CLumoraAction* MakeSizeAction(CDocView* view, int, tagPOINT, CLumoraComponent* component)
-{
-    return new CMoveAction(view, kActionResize, std::vector<CLumoraComponent*>{component});
 }
 
 bool Holds(const tagRECT& r, tagPOINT p)
@@ -191,8 +185,12 @@ void CSelectTool::DragWhileCaptured(CDocView* view, unsigned flags, tagPOINT poi
         }
     } else if (s_dragHandle > 0 && s_selectMode == selectSize) {
         if (CLumoraComponent* only = SingleSelection(view)) {
-            if (view->CanStartAction())
-                view->SetLastAction(MakeSizeAction(view, s_dragHandle, s_lastDocPoint, only));
+            // Undo puts the handle back where it was, not where the press
+            // near it landed.
+            if (view->CanStartAction()) {
+                const tagPOINT start = only->GetHandle(s_dragHandle);
+                view->SetLastAction(new CSizeAction(view, kActionResize, s_dragHandle, start.x, start.y, only));
+            }
             DragHandle(view, only, flags, p, point);
         }
     }
@@ -364,10 +362,8 @@ void CSelectTool::OnLButtonUp(CDocView* view, unsigned flags, tagPOINT point)
         if (PendingIs(view, kActionMove))
             view->RecordLastAction();
         if (s_selectMode == selectSize && view->m_selection.size() == 1 && s_dragHandle > 0 &&
-            PendingIs(view, kActionResize)) {
+            PendingIs(view, kActionResize))
             view->RecordLastAction();
-            view->m_lastAction->Finish();
-        }
         CViewWindow* window = view->GetWindow();
         if (window && window->HasCapture()) {
             if (s_selectMode == selectNet) {
