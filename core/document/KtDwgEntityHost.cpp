@@ -12,6 +12,7 @@
 #include "core/tables/KtTblEntList.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblPen.h"
+#include "core/tables/KtTblStyle.h"
 #include "core/util/CAD_Str.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/util/CAD_Msg.h"
@@ -223,6 +224,81 @@ bool KtDwgEntityHost::LayerState(std::int32_t layer, std::uint32_t& state) const
         return false;
     state = record.state;
     return true;
+}
+
+bool KtDwgEntityHost::LayerStyle(std::int32_t layer, std::int32_t& style) const
+{
+    KtTbl_LAYER* layers = Layers();
+    KtLayer record;
+    if (!layers || !layers->GetLayer(layer, record))
+        return false;
+    style = record.style;
+    return true;
+}
+
+// ---- Line styles and hatches (the application's tables) --------------------------
+
+namespace {
+
+std::string RowNameOrNone(KtTbl* table, std::int32_t row)
+{
+    if (!table)
+        return {};
+    int first = 0;
+    unsigned count = 0;
+    table->GetRange(&first, &count);
+    if (row < first || std::int64_t(row) >= std::int64_t(first) + count)
+        return {};
+    return table->GetRowName(row);
+}
+
+bool AnyRowNamed(KtTbl* table, const std::string& name, std::int32_t& row)
+{
+    int found = 0;
+    if (!table || !table->ParseName(name.c_str(), &found))
+        return false;
+    row = found;
+    return true;
+}
+
+} // namespace
+
+std::string KtDwgEntityHost::StyleName(std::int32_t style) const
+{
+    return RowNameOrNone(m_drawing.GetTablePtr(kTblIdStyle), style);
+}
+
+bool KtDwgEntityHost::FindStyle(const std::string& name, std::int32_t& style) const
+{
+    return AnyRowNamed(m_drawing.GetTablePtr(kTblIdStyle), name, style);
+}
+
+bool KtDwgEntityHost::ParseUserStyle(const std::string& name, std::int32_t& style) const
+{
+    auto* styles = dynamic_cast<KtTbl_STYLE*>(m_drawing.GetTablePtr(kTblIdStyle));
+    int row = 0;
+    const bool found = styles && styles->ParseUserStyle(name, row);
+    style = found ? row : 0;
+    return found;
+}
+
+std::string KtDwgEntityHost::HatchName(std::int32_t hatch) const
+{
+    return RowNameOrNone(m_drawing.GetTablePtr(kTblIdHatchStyle), hatch);
+}
+
+bool KtDwgEntityHost::FindHatch(const std::string& name, std::int32_t& hatch) const
+{
+    return AnyRowNamed(m_drawing.GetTablePtr(kTblIdHatchStyle), name, hatch);
+}
+
+bool KtDwgEntityHost::ParseUserHatch(const std::string& name, std::int32_t& hatch) const
+{
+    auto* hatches = dynamic_cast<KtTbl_HATCH*>(m_drawing.GetTablePtr(kTblIdHatchStyle));
+    int row = 1;
+    const bool found = hatches && hatches->ParseUserHatch(name, row);
+    hatch = found ? row : 1;
+    return found;
 }
 
 std::string KtDwgEntityHost::FieldName(std::int32_t field) const

@@ -49,6 +49,7 @@ public:
     std::int32_t CurrentLayer() const override;
     bool FindLayer(const std::string& name, std::int32_t& layer) const override;
     bool LayerState(std::int32_t layer, std::uint32_t& state) const override;
+    bool LayerStyle(std::int32_t layer, std::int32_t& style) const override;
     KtWalkDrawing* Walks() override { return this; }
     bool IsTearingDown() const override;
     // A warning with the count, unless the drawing's file reader tells it.
@@ -62,20 +63,12 @@ public:
     std::uint32_t GetRGB(std::int32_t row) const override;
     bool FindPaletteRow(const std::string& name, std::int32_t& row) const override;
     std::int32_t FindClosestRow(std::uint32_t rgb) const override;
-    std::string StyleName(std::int32_t) const override { return {}; }
-    bool FindStyle(const std::string&, std::int32_t&) const override { return false; }
-    bool ParseUserStyle(const std::string&, std::int32_t& style) const override
-    {
-        style = 0;
-        return false;
-    }
-    std::string HatchName(std::int32_t) const override { return {}; }
-    bool FindHatch(const std::string&, std::int32_t&) const override { return false; }
-    bool ParseUserHatch(const std::string&, std::int32_t& hatch) const override
-    {
-        hatch = 1;
-        return false;
-    }
+    std::string StyleName(std::int32_t style) const override;
+    bool FindStyle(const std::string& name, std::int32_t& style) const override;
+    bool ParseUserStyle(const std::string& name, std::int32_t& style) const override;
+    std::string HatchName(std::int32_t hatch) const override;
+    bool FindHatch(const std::string& name, std::int32_t& hatch) const override;
+    bool ParseUserHatch(const std::string& name, std::int32_t& hatch) const override;
     KtGeMaterial* LoadCreateMaterial(KtLoad&) override { return nullptr; }
     KtGeMaterial* CreateColorMaterial(std::int32_t, std::uint32_t, std::uint32_t, std::uint32_t) override
     {

@@ -83,6 +83,12 @@ public:
     // The state word of a layer's row (0x2 background, 0x4 masked, 0x8,
     // 0x80 current); false when the layer has no row.
     virtual bool LayerState(std::int32_t layer, std::uint32_t& state) const = 0;
+    // The line style row of a layer; false when the layer has no row.
+    virtual bool LayerStyle(std::int32_t layer, std::int32_t& style) const
+    {
+        (void)layer, (void)style;
+        return false;
+    }
 
     // ---- Walkers, extent and the user's selection -----------------------------
     // The drawing's walkers and walk tables; null for a drawing without them.

@@ -16,6 +16,7 @@
 #include "core/tables/KtTblScene.h"
 #include "core/tables/KtTblOptions.h"
 #include "core/tables/KtTblSort.h"
+#include "core/tables/KtTblStyle.h"
 #include "core/tables/KtTblSymbol.h"
 #include "core/tables/KtTblVar.h"
 

@@ -309,7 +309,7 @@ int KtTbl::FillList(KtTblListSink* window, int first, unsigned count, unsigned f
     window->SetRedraw(false);
     int added = 0;
     for (int64_t i = first; i < end; ++i) {
-        const int row = int(i);
+        const int row = ListRow(first, int(i - first));
         if (!IsComboRowVisible(row))
             continue;
         const intptr_t value = (flags & kFillNegative) ? intptr_t(row) - n - 2 * m_base : intptr_t(row);

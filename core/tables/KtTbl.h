@@ -171,6 +171,9 @@ protected:
     // Step 6 of parsing: the current row, the default row, or the report.
     int ParseFallback(unsigned flags, KtGrammar& grammar, const char* text, int* row);
     std::string RegisteredName() const;
+    // The row a list shows as its k-th item from first: first + k, unless
+    // the table keeps an order of its own.
+    virtual int ListRow(int first, int k) { return first + k; }
     // The named lists of the layer, field and scene blocks: a version-401
     // file stores a table revision first, which nothing reads.
     static void SkipTableRevision(KtLoad& load);

@@ -10,6 +10,7 @@
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtTblPalette.h"
+#include "core/tables/KtTblPatternFiles.h"
 #include "core/tables/KtTblText.h"
 #include "core/util/CAD_Msg.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -192,6 +193,3 @@ std::vector<KtTblPatternFile> KtTblPropertyFiles(const char* extension)
     return files;
 }
 
-void CAD_TblReadLineTypes(const char* /*path*/, const char* /*fileName*/, KtTbl* /*table*/)
-{
-}

@@ -34,6 +34,3 @@ struct KtTblPatternFile {
 // extension (".LIN"; case ignored, as the folder's files were named on
 // Windows), in name order; folders are not files.
 std::vector<KtTblPatternFile> KtTblPropertyFiles(const char* extension);
-// Reads one line-pattern file into the style table. The line-style table
-// kind that reads them comes later; until then a file adds no rows.
-void CAD_TblReadLineTypes(const char* path, const char* fileName, KtTbl* table);

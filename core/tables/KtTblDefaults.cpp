@@ -3,6 +3,7 @@
 #include "core/tables/KtTableIdNames.h"
 #include "core/tables/KtTblDefaultRows.h"
 #include "core/tables/KtTblFonts.h"
+#include "core/tables/KtTblPatternFiles.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblCodedLists.h"
 #include "core/tables/KtTbl.h"
@@ -55,7 +56,7 @@ constexpr Step kOrder[] = {
     {kTblIdBarTextSize, Builder::Nothing}, {kTblIdGenericSize, Builder::Options},
     {kTblIdDBStringOperators, Builder::Later}, {kTblIdDBNumericOperators, Builder::Later},
     {kTblIdBuiltinFunctions, Builder::Later}, {kTblIdEntityClassProperties, Builder::Later},
-    {kTblIdFilterClass, Builder::Own, CAD_TblInitFilterClasses}, {kTblIdFilterType, Builder::Own, CAD_TblInitFilterTypes}, {kTblIdHatchStyle, Builder::Later},
+    {kTblIdFilterClass, Builder::Own, CAD_TblInitFilterClasses}, {kTblIdFilterType, Builder::Own, CAD_TblInitFilterTypes}, {kTblIdHatchStyle, Builder::Own, CAD_TblInitHatches},
     {kTblIdMessageLevel, Builder::Options}, {kTblIdVirtualOpenMode, Builder::Options},
     {kTblIdMessageButtons, Builder::Later}, {kTblIdMonth, Builder::Later}, {kTblIdDayOfTheWeek, Builder::Later},
     {kTblIdBasepoint, Builder::Options}, {kTblIdCoordinateSystem, Builder::Options},

@@ -2,7 +2,9 @@
 
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
+#include "core/tables/KtTblStyle.h"
 #include "core/tables/KtVar.h"
 
 namespace {
@@ -44,10 +46,12 @@ int32_t KtTblDrawing::UserSnap() const
 
 bool KtTblDrawing::ParseUserHatch(const std::string& name, int32_t& row) const
 {
-    // The hatch table keeps no user hatches yet.
-    (void)name;
-    row = 1;
-    return false;
+    KtTables* tables = KtTables::Active();
+    auto* hatches = tables ? dynamic_cast<KtTbl_HATCH*>(tables->GetTablePtr(kTblIdHatchStyle, nullptr)) : nullptr;
+    int found = 1;
+    const bool known = hatches && hatches->ParseUserHatch(name, found);
+    row = known ? found : 1;
+    return known;
 }
 
 KtTblDrawing::~KtTblDrawing()

@@ -73,8 +73,8 @@ public:
     // Aligns the user coordinate system with the grid after the variables
     // were read.
     virtual void SetUCStoGrid() {}
-    // The user hatch row of that name (rows 16 and up); false when the hatch
-    // table knows none.
+    // The user hatch row of that name (rows 18 and up), case ignored; row 1
+    // and false when the hatch table knows none.
     virtual bool ParseUserHatch(const std::string& name, int32_t& row) const;
     // The drawing as its entities see it; none for a drawing of tables only.
     virtual KtDbDrawing* EntityHost() { return nullptr; }

@@ -9,8 +9,6 @@
 
 namespace {
 
-// The last built-in row of the line style table; user rows follow.
-constexpr int kLastBuiltInStyle = 8;
 constexpr size_t kReportTitleChars = 255;
 
 // Passes over n bytes of the record, which must be there.
@@ -18,27 +16,6 @@ void Skip(KtLoad& load, uint64_t n, const char* what)
 {
     load.CheckCount(n, 1, what);
     load.Seek(static_cast<int64_t>(n), PfSeekFrom::Current);
-}
-
-// A count read as a signed 32-bit number: none below 0 is written.
-uint32_t ReadCount(KtLoad& load, const char* what)
-{
-    const int32_t n = load.ReadInt();
-    if (n < 0)
-        throw PfArchiveError(PfArchiveCause::BadValue, std::string("table record: a negative count of ") + what);
-    return uint32_t(n);
-}
-
-// A line style record: file name, description, origin, delta, loop length,
-// the segment count and that many segment lengths.
-void WalkLineStyle(KtLoad& load)
-{
-    load.ReadString();
-    load.ReadString();
-    Skip(load, 16 + 16 + 8, "line style values");
-    const uint32_t n = ReadCount(load, "line style segments");
-    load.CheckCount(n, 8, "line style segments");
-    Skip(load, uint64_t(n) * 8, "line style segments");
 }
 
 } // namespace
@@ -100,75 +77,6 @@ bool KtTblKept::Holds(const std::vector<KtTblKeptEntry>& kept, const std::string
         if (KtTblCompare(entry.name.c_str(), name.c_str(), false) == 0)
             return true;
     return false;
-}
-
-// ---- The pattern tables --------------------------------------------------------------
-
-void KtTblPatterns::SaveIndex(KtSaveContext& context, int row)
-{
-    // A row the table does not have (the hatch rows come with a later
-    // table kind) is written without a name and without the missing-row
-    // report. The name is written whole: a user style is found again by it.
-    const bool inside = row >= m_base && row < m_base + m_count;
-    context.WriteInt(row);
-    context.WriteString(inside ? GetRowName(row) : std::string());
-}
-
-void KtTblPatterns::LoadIndex(KtLoad& load, int& row)
-{
-    const int32_t stored = load.ReadInt();
-    const std::string name = load.ReadString();
-    row = ResolveRow(stored, name);
-}
-
-bool KtTbl_STYLE::ParseUserStyle(const std::string& name, int& row)
-{
-    for (int r = std::max(m_base, kLastBuiltInStyle + 1); r < m_base + m_count; ++r)
-        if (KtTblCompare(m_rows[size_t(r - m_base)]->Name().c_str(), name.c_str(), false) == 0) {
-            row = r;
-            return true;
-        }
-    row = 0;
-    return false;
-}
-
-int KtTbl_STYLE::ResolveRow(int stored, const std::string& name)
-{
-    if (stored <= kLastBuiltInStyle)
-        return stored;
-    int row = 0;
-    return ParseUserStyle(name, row) ? row : m_base;
-}
-
-void KtTbl_STYLE::WalkDefinition(KtLoad& load)
-{
-    WalkLineStyle(load);
-}
-
-int KtTbl_HATCH::ResolveRow(int stored, const std::string& /*name*/)
-{
-    return stored;
-}
-
-void KtTbl_HATCH::WalkDefinition(KtLoad& load)
-{
-    // Name, description, file name, the pattern-file flag and the count of
-    // hatch lines: each a line style and an angle; without lines the
-    // picture's bytes, counted.
-    load.ReadString();
-    load.ReadString();
-    load.ReadString();
-    load.ReadInt();
-    const uint32_t n = ReadCount(load, "hatch lines");
-    if (n == 0) {
-        Skip(load, load.ReadUInt(), "hatch picture");
-        return;
-    }
-    load.CheckCount(n, 2 + 40 + 4 + 8, "hatch lines");
-    for (uint32_t i = 0; i < n; ++i) {
-        WalkLineStyle(load);
-        Skip(load, 8, "hatch line angle");
-    }
 }
 
 // ---- User coordinate systems ---------------------------------------------------------

@@ -1,8 +1,7 @@
 #pragma once
 // The table records this build reads and writes back before it uses what
-// they hold: the user line styles ("Style", id 9) and hatches ("Hatch
-// Style", id 10), the user coordinate systems ("User Coordinate System",
-// id 88) and the report definitions ("Report", id 99). Each definition is
+// they hold: the user coordinate systems ("User Coordinate System", id 88)
+// and the report definitions ("Report", id 99). Each definition is
 // walked by its layout, so that the record ends where its body does, and is
 // kept byte for byte by the drawing whose file held it; the drawing's next
 // save writes it again. A definition whose name the table or the kept
@@ -37,37 +36,6 @@ protected:
     std::vector<uint8_t> TakeDefinition(KtLoad& load);
     // A name a row of the table or a kept definition already has.
     bool Holds(const std::vector<KtTblKeptEntry>& kept, const std::string& name);
-};
-
-// The two pattern tables, whose rows a drawing variable names by the row
-// reference record: the row number, then the row's name.
-class KtTblPatterns : public KtTblKept {
-public:
-    void SaveIndex(KtSaveContext& context, int row) override;
-    void LoadIndex(KtLoad& load, int& row) override;
-
-protected:
-    // The row a stored number and name give in this table.
-    virtual int ResolveRow(int stored, const std::string& name) = 0;
-};
-
-class KtTbl_STYLE : public KtTblPatterns {
-public:
-    // The user rows (9 and above) of that name, case ignored; row 0 and
-    // false when none has it.
-    bool ParseUserStyle(const std::string& name, int& row);
-
-protected:
-    void WalkDefinition(KtLoad& load) override;
-    // A user row (above 8) by its name, else -1; a built-in row as stored.
-    int ResolveRow(int stored, const std::string& name) override;
-};
-
-class KtTbl_HATCH : public KtTblPatterns {
-protected:
-    void WalkDefinition(KtLoad& load) override;
-    // The number as stored.
-    int ResolveRow(int stored, const std::string& name) override;
 };
 
 class KtTbl_UCS : public KtTblKept {

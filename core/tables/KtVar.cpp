@@ -16,7 +16,7 @@
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblFontSource.h"
 #include "core/tables/KtTblFonts.h"
-#include "core/tables/KtTblKept.h"
+#include "core/tables/KtTblStyle.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/tables/KtTblText.h"
 #include "core/util/CAD_Msg.h"

@@ -6,6 +6,7 @@
 #include "core/tables/KtTableIdNames.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/tables/KtTblPen.h"
+#include "core/tables/KtTblStyle.h"
 
 namespace {
 
@@ -109,6 +110,12 @@ COLORREF KtDwgViewDrawing::PaletteRGB(int32_t colourIndex, int32_t layer)
 int32_t KtDwgViewDrawing::FindClosestColorRow(COLORREF rgb) { return KtTbl_COLOR::FindClosestRow(&m_dwg, rgb); }
 
 bool KtDwgViewDrawing::BuiltinStyle(int32_t index, KtStyle& out) { return RowRecord(m_dwg, kTblIdStyle, index, out); }
+
+KtLineStyle* KtDwgViewDrawing::UserLineStyle(int32_t index)
+{
+    auto* styles = dynamic_cast<KtTbl_STYLE*>(m_dwg.GetTablePtr(kTblIdStyle));
+    return styles ? styles->UserStyle(index) : nullptr;
+}
 
 int32_t KtDwgViewDrawing::WidthRow(int32_t index)
 {

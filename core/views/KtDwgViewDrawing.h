@@ -35,8 +35,8 @@ public:
     COLORREF PaletteRGB(int32_t colourIndex, int32_t layer) override;
     int32_t FindClosestColorRow(COLORREF rgb) override;
     bool BuiltinStyle(int32_t index, KtStyle& out) override;
-    // User line styles are drawn solid until their table rows carry objects.
-    KtLineStyle* UserLineStyle(int32_t /*index*/) override { return nullptr; }
+    // The line style a user row of the style table owns; none for another.
+    KtLineStyle* UserLineStyle(int32_t index) override;
     int32_t WidthRow(int32_t index) override;
     bool FontRecord(int32_t faceRow, KtGeFontRecord& out) override;
     double GlobalLineScaleFactor() override;

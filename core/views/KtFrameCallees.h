@@ -1,6 +1,8 @@
 #pragma once
 // The application and printer services the main frame calls whose layers are
-// not built yet; each says what it stands for.
+// not built yet; each says what it stands for. The frame frees the bitmap
+// module's globals through the drawing core's bitmap.
+#include "core/render/KtBitmap.h"
 
 // The drawing's palette on 256-colour displays: true-colour displays have
 // none, so there is nothing to create or delete.
@@ -12,10 +14,3 @@ void CAD_AppUpdateUIColors();
 // Reads the printer device into the printer record; false until the printer
 // layer lands.
 bool CAD_PrintReadDevice();
-
-// The bitmap module (device-independent bitmaps); it keeps no globals until
-// it lands.
-class KtBitmap {
-public:
-    static void DibFreeGlobals() {}
-};

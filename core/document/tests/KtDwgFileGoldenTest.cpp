@@ -168,7 +168,7 @@ protected:
 TEST_F(KtDwgFileGoldenTest, TheHandWrittenRoseGardenReadsToItsValues)
 {
     const Bytes golden = ReadFile(kGolden);
-    ASSERT_EQ(golden.size(), 27454u) << kGolden;
+    ASSERT_EQ(golden.size(), 27458u) << kGolden;
     auto dwg = NewDrawing();
     m_out.Clear();
     ASSERT_TRUE(Load(*dwg, golden));

@@ -885,7 +885,8 @@ std::map<std::string, Bytes> KeptRecordsByHand()
 TEST_F(KtDwgFileTest, StylesHatchesCoordinateSystemsAndReportsAreReadAndWrittenBackWhole)
 {
     // The garden with the four records put in at their table's place: it
-    // opens without a word and saves to the same bytes.
+    // opens without a word; the coordinate systems and reports save to the
+    // same bytes, the styles and hatches once entities use them.
     auto dwg = Garden();
     const Bytes file = Save(*dwg);
     size_t end = 0;
@@ -919,20 +920,46 @@ TEST_F(KtDwgFileTest, StylesHatchesCoordinateSystemsAndReportsAreReadAndWrittenB
     EXPECT_TRUE(m_out.boxes.empty()) << m_out.boxes.front().text;
     EXPECT_FALSE(again->ReadIncomplete());
     EXPECT_EQ(again->GetListMain()->GetCount(), 5u);
+    // Nothing uses the user style and hatches yet: their records are left
+    // out, every other record is the one given.
+    auto expectRecords = [&](const Bytes& saved, const std::set<std::string>& leftOut) {
+        std::vector<Record> given;
+        for (const Record& r : Records(spliced, end))
+            if (!leftOut.count(r.cls))
+                given.push_back(r);
+        const std::vector<Record> back = Records(saved, end);
+        std::string backClasses, givenClasses;
+        for (const Record& r : back)
+            backClasses += r.cls + "; ";
+        for (const Record& r : given)
+            givenClasses += r.cls + "; ";
+        ASSERT_EQ(backClasses, givenClasses);
+        for (size_t i = 0; i < back.size(); ++i)
+            EXPECT_EQ(back[i].body, given[i].body) << given[i].cls;
+    };
+    expectRecords(Save(*again), {"Style", "Hatch Style"});
+    // A line in the style, with the line hatch, and a second line with the
+    // picture hatch: both records are written as they were given.
+    int edge = 0, brick = 0, gravel = 0;
+    ASSERT_TRUE(again->GetTablePtr(kTblIdStyle)->ParseName("garden EDGE", &edge));
+    ASSERT_TRUE(again->GetTablePtr(kTblIdHatchStyle)->ParseName("Brick", &brick));
+    ASSERT_TRUE(again->GetTablePtr(kTblIdHatchStyle)->ParseName("Gravel", &gravel));
+    std::vector<KtDbEntity*> entities;
+    for (KtDbEntity* e : again->GetListMain()->Entities())
+        entities.push_back(e);
+    ASSERT_GE(entities.size(), 2u);
+    entities[0]->SetPen(again->EntityHost()->Merge(0, 0, edge), false);
+    entities[0]->SetPattern(2, brick);
+    entities[1]->SetPattern(2, gravel);
     const Bytes saved = Save(*again);
-    const std::vector<Record> back = Records(saved, end);
-    const std::vector<Record> given = Records(spliced, end);
-    std::string backClasses, givenClasses;
-    for (const Record& r : back)
-        backClasses += r.cls + "; ";
-    for (const Record& r : given)
-        givenClasses += r.cls + "; ";
-    ASSERT_EQ(backClasses, givenClasses);
-    for (size_t i = 0; i < back.size(); ++i) {
-        EXPECT_EQ(back[i].cls, given[i].cls);
-        EXPECT_EQ(back[i].body, given[i].body) << given[i].cls;
-    }
-    EXPECT_EQ(saved, spliced);
+    std::map<std::string, Bytes> savedBodies;
+    for (const Record& r : Records(saved, end))
+        savedBodies[r.cls] = r.body;
+    for (const auto& [cls, body] : KeptRecordsByHand())
+        EXPECT_EQ(savedBodies[cls], body) << cls;
+    auto used = NewDrawing();
+    ASSERT_TRUE(Load(*used, saved));
+    EXPECT_EQ(Save(*used), saved);
 
     // A selection-only save writes the report record as the count 0 alone.
     const Bytes selection = Save(*again, KtSaveContext::kSaveSelectionOnly);

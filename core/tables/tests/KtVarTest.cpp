@@ -503,11 +503,11 @@ TEST_F(KtVarTest, ANewDrawingWritesEveryStoredVariableInIdOrder)
     EXPECT_EQ(values[144], KtTestBytes().i32(1).i32(1).data);
     EXPECT_EQ(values[40], KtTestBytes().f64(0).f64(0).f64(0).f64(17).f64(11).f64(0).data);
     // PenStyle by its row in the line-style table, number and name; the
-    // hatch row 1 by its number, without a name while the hatch table has
-    // no rows; the marker by its name alone.
+    // hatch row 1 likewise ("Iron", the first built-in hatch); the marker
+    // by its name alone.
     KtTbl* styles = m_tables->GetTablePtr(kTblIdStyle, nullptr);
     EXPECT_EQ(values[3], KtTestBytes().i32(0).str(styles->GetRowName(0)).data);
-    EXPECT_EQ(values[4], KtTestBytes().i32(1).str("").data);
+    EXPECT_EQ(values[4], KtTestBytes().i32(1).str("Iron").data);
 }
 
 TEST_F(KtVarTest, StyleAndHatchReferencesOfEitherFormReadBackToTheirRows)
@@ -832,6 +832,8 @@ TEST_F(KtVarTest, ANewDrawingIsWrittenWithoutAMessageWhileTheHatchTableIsEmpty)
     Defaults(true, false);
     KtTbl* hatches = m_tables->GetTablePtr(kTblIdHatchStyle, m_drawing.get());
     ASSERT_NE(hatches, nullptr);
+    // A hatch table whose builder was refused keeps no rows.
+    hatches->Clear();
     ASSERT_EQ(hatches->GetCount(), 0);
     ASSERT_EQ(Var().HatchStyle, 1);
     const size_t before = m_out.boxes.size();
@@ -848,9 +850,10 @@ TEST_F(KtVarTest, AUserHatchIsWrittenByNameAfterTheTerminator)
     Defaults(true, false);
     Var().HatchStyle = 17;
     const std::vector<uint8_t> bytes = Stream();
-    // The hatch table keeps no user rows yet: the name is empty.
-    ASSERT_GE(bytes.size(), 5u);
-    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 5, bytes.end()), KtTestBytes().i32(0).str("").data);
+    // Row 17 is the start-up row "DblCrossHatch".
+    const std::vector<uint8_t> tail = KtTestBytes().i32(0).str("DblCrossHatch").data;
+    ASSERT_GE(bytes.size(), tail.size());
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - long(tail.size()), bytes.end()), tail);
 }
 
 // ---- The variable table ----------------------------------------------------------------------

@@ -112,6 +112,15 @@ bool KtFakeDrawing::LayerState(std::int32_t layer, std::uint32_t& state) const
     return true;
 }
 
+bool KtFakeDrawing::LayerStyle(std::int32_t layer, std::int32_t& style) const
+{
+    if (layer < 0 || static_cast<std::size_t>(layer) >= layers.size())
+        return false;
+    auto row = static_cast<std::size_t>(layer);
+    style = row < layerStyles.size() ? layerStyles[row] : 0;
+    return true;
+}
+
 bool KtFakeDrawing::UserFind(const KtDbEntity* entity)
 {
     return std::find(userSelection.begin(), userSelection.end(), entity) != userSelection.end();

@@ -57,6 +57,7 @@ public:
     bool FindLayer(const std::string& name, std::int32_t& layer) const override;
     // A row of layers has the state of its row in layerStates (0 past its end).
     bool LayerState(std::int32_t layer, std::uint32_t& state) const override;
+    bool LayerStyle(std::int32_t layer, std::int32_t& style) const override;
     bool UserFind(const KtDbEntity* entity) override;
     void UserAdd(KtDbEntity* entity, bool redraw) override;
     void ReportSkippedRecords(std::uint32_t count) override { skipReports.push_back(count); }
@@ -91,6 +92,7 @@ public:
     std::vector<std::string> layers{"0", "Walls", "Plants"};
     std::int32_t currentLayer = 1;
     std::vector<std::uint32_t> layerStates;
+    std::vector<std::int32_t> layerStyles; // by layer; 0 past the end
     // The user's selection, in the order of UserAdd.
     std::vector<KtDbEntity*> userSelection;
     std::vector<std::uint32_t> skipReports;

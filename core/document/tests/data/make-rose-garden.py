@@ -79,13 +79,12 @@ def record(cls, body):
 
 # Drawing Variables (id 1): id, type code, value; a 0 id ends them. Pen
 # width 0; pen style by its row reference record (row 0, "Solid"); hatch
-# style row 1 by its number, without a name while the hatch table has no
-# rows; fill colour 1; the project title; the sheet of a drawing without a
+# style likewise (row 1, "Iron", the first built-in hatch); fill colour 1; the project title; the sheet of a drawing without a
 # printer (17 x 11 inches); one sheet page across and down.
 variables = b''
 variables += i32(2) + u32(0xC0101) + i32(0)
 variables += i32(3) + u32(0xC0101) + i32(0) + text('Solid')
-variables += i32(4) + u32(0xC0101) + i32(1) + text('')
+variables += i32(4) + u32(0xC0101) + i32(1) + text('Iron')
 variables += i32(5) + u32(0xC0101) + i32(1)
 variables += i32(24) + u32(0x204) + text('Rose garden')
 variables += i32(40) + u32(0x20006) + point3d(0, 0, 0) + point3d(17, 11, 0)
