@@ -146,7 +146,8 @@ public:
     // Outline and drawing hooks of the shapes; nothing in the base class.
     virtual void ApplyArrows(PfPen*, int) {}
     virtual void AddToPath(PfPath&) const {}
-    virtual void AddToRegion(PfRegion&) const {}
+    // Cuts the region down to the component's outline; nothing in the base.
+    virtual void IntersectRegion(PfRegion&) const {}
     virtual void FitContent(CDocView*) {}
     void EditProperties(CDocView* view) { OnEditProperties(view); }
     virtual void OnEditProperties(CDocView*) {}

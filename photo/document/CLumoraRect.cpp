@@ -1,5 +1,6 @@
 // The rectangle-shaped component: its handles, outline, shape test, copy and
 // the corner-size handle of a rounded rectangle.
+#include <algorithm>
 #include <cmath>
 
 #include "photo/document/CLumoraEngineDoc.h"
@@ -99,6 +100,33 @@ std::vector<PfPointF> ToPath(const std::vector<Vec>& figure)
     return out;
 }
 
+// The pixels within the columns of limit and the rows from top to bottom
+// whose centres lie inside the figures (even-odd), as rectangles.
+PfRegion FillRows(const PfPath& path, const PfRect& limit, int top, int bottom)
+{
+    std::vector<PfRect> spans;
+    std::vector<double> xs;
+    for (int y = top; y < bottom; ++y) {
+        const double cy = y + 0.5;
+        xs.clear();
+        for (const std::vector<PfPointF>& f : path.Figures())
+            for (std::size_t i = 0; i < f.size(); ++i) {
+                const PfPointF a = f[i], b = f[(i + 1) % f.size()];
+                if ((a.y <= cy) == (b.y <= cy))
+                    continue;
+                xs.push_back(a.x + (cy - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y));
+            }
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+            const int x0 = std::max(limit.x, Truncate(std::ceil(xs[i] - 0.5)));
+            const int x1 = std::min(limit.Right(), Truncate(std::ceil(xs[i + 1] - 0.5)));
+            if (x1 > x0)
+                spans.push_back(PfRect{x0, y, x1 - x0, 1});
+        }
+    }
+    return PfRegion::FromRects(spans);
+}
+
 } // namespace
 
 int CLumoraRect::GetHandleCount() const
@@ -142,6 +170,23 @@ void CLumoraRect::AddToPath(PfPath& path) const
     case kEllipse: path.AddEllipse(box); break;
     default: break; // lines, arrows and cut-out areas have no outline to fill
     }
+}
+
+void CLumoraRect::IntersectRegion(PfRegion& region) const
+{
+    PfPath path;
+    AddToPath(path);
+    if (path.IsEmpty() || region.IsEmpty()) {
+        region = PfRegion();
+        return;
+    }
+    // Only the rows both share are filled, so a component far out on the
+    // page costs no more than the region.
+    const PfRect rb = region.Bounds();
+    const PfRectF pb = path.Bounds();
+    const int top = std::max(rb.y, Truncate(std::floor(pb.y)));
+    const int bottom = std::min(rb.Bottom(), Truncate(std::ceil(double(pb.y) + pb.height)));
+    region.Intersect(FillRows(path, rb, top, bottom));
 }
 
 bool CLumoraRect::Intersects(const tagRECT& rect, CLumoraViewBase* view, int plain) const

@@ -35,6 +35,9 @@ public:
     // The outline: rectangle, rounded rectangle or ellipse of the normalised
     // rectangle; lines, arrows and cut-out areas add nothing.
     void AddToPath(PfPath& path) const override;
+    // The region cut down to that outline (pixels whose centres lie inside);
+    // a shape without an outline leaves nothing.
+    void IntersectRegion(PfRegion& region) const override;
     // Whether the shape meets the rectangle: the picture's outline (shape 0,
     // with a view and not plain), the rounded rectangle, the ellipse or the
     // band around a line, through the drawing transforms.

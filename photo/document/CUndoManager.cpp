@@ -26,6 +26,13 @@ CUndoManager* LumoraGetUndoManager() { return g_pUndoManager; }
 
 void LumoraSetUndoManager(CUndoManager* manager) { g_pUndoManager = manager; }
 
+void LumoraClearUndo(void* owner)
+{
+    CUndoManager* manager = g_pUndoManager;
+    if (manager && (manager->CanUndo(owner, 1) || manager->CanRedo(owner, 1)))
+        manager->ClearHistory(owner);
+}
+
 void UndoNotifyDocument(void* owner, const UndoNotification* notification)
 {
     if (!owner || !notification)

@@ -136,3 +136,6 @@ private:
 // here), null while none is. Documents and actions reach it through this.
 CUndoManager* LumoraGetUndoManager();
 void LumoraSetUndoManager(CUndoManager* manager);
+// Drops the owner's whole history, undo and redo, when it has any: for edits
+// that cannot be undone step by step. Nothing without a manager.
+void LumoraClearUndo(void* owner);

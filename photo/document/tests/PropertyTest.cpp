@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "photo/document/CLumoraComponent.h"
 #include "photo/document/CLumoraProperty.h"
 #include "platform/PfBitmap.h"
 #include "platform/PfImage.h"
@@ -199,6 +200,36 @@ TEST(PropertyCountTest, HeldTwiceLivesUntilTheSecondRelease)
     EXPECT_FALSE(deleted);
     EXPECT_EQ(brush->GetRefCount(), 1);
     brush->Release();
+    EXPECT_TRUE(deleted);
+}
+
+TEST(PropertyCountTest, ComponentsHoldingAPropertyShareItUntilTheLastLetsGo)
+{
+    bool deleted = false;
+    auto* brush = new WatchedBrush(&deleted);
+    {
+        CLumoraComponent one(tagRECT{0, 0, 1, 1});
+        one.RemoveProperty(CLumoraProperty::kBrushId); // its own brush
+        one.AddProperty(brush);
+        EXPECT_EQ(brush->GetRefCount(), 1);
+        one.RemoveProperty(CLumoraProperty::kBrushId);
+        EXPECT_TRUE(deleted); // the only holder released it
+    }
+    deleted = false;
+    brush = new WatchedBrush(&deleted);
+    CLumoraComponent first(tagRECT{0, 0, 1, 1});
+    {
+        CLumoraComponent second(tagRECT{0, 0, 1, 1});
+        first.RemoveProperty(CLumoraProperty::kBrushId);
+        second.RemoveProperty(CLumoraProperty::kBrushId);
+        first.AddProperty(brush);
+        second.AddProperty(brush);
+        EXPECT_EQ(brush->GetRefCount(), 2);
+        first.RemoveProperty(CLumoraProperty::kBrushId);
+        EXPECT_FALSE(deleted);
+        EXPECT_EQ(first.GetBrushProperty(), nullptr);
+        EXPECT_EQ(second.GetBrushProperty(), brush);
+    } // the second one's destructor releases the last reference
     EXPECT_TRUE(deleted);
 }
 

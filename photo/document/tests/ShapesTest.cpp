@@ -135,6 +135,35 @@ TEST(RectShape, EllipseAndTurnedShapes)
     EXPECT_FALSE(bar.Intersects(Around(10, 50, 1)));
 }
 
+TEST(RectShape, RegionsAreCutToTheOutline)
+{
+    const PfRegion page(PfRect{0, 0, 20, 20});
+    CLumoraRect r(tagRECT{8, 9, 2, 3}); // not normalised
+    PfRegion cut = page;
+    r.IntersectRegion(cut);
+    EXPECT_EQ(cut.Area(), 36);
+    EXPECT_TRUE(cut.Contains(2, 3));
+    EXPECT_FALSE(cut.Contains(8, 9));
+    // A circle of diameter 10: about 25 pi pixels, none at the corners.
+    CLumoraRect e(tagRECT{0, 0, 10, 10});
+    e.m_nShape = CLumoraRect::kEllipse;
+    cut = page;
+    e.IntersectRegion(cut);
+    EXPECT_NEAR(double(cut.Area()), 78.5, 4.0);
+    EXPECT_FALSE(cut.Contains(0, 0));
+    EXPECT_TRUE(cut.Contains(5, 5));
+    // Lines have no outline to keep; a component far out costs no rows.
+    CLumoraRect line(tagRECT{0, 0, 10, 10});
+    line.m_nShape = CLumoraRect::kLine;
+    cut = page;
+    line.IntersectRegion(cut);
+    EXPECT_TRUE(cut.IsEmpty());
+    CLumoraRect far(tagRECT{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+    cut = page;
+    far.IntersectRegion(cut);
+    EXPECT_EQ(cut.Area(), 400);
+}
+
 TEST(RectShape, ThePicturesOutlineDecidesWithAViewUnlessPlain)
 {
     // A 20 x 20 picture black on its outer quarters, white between.
@@ -536,6 +565,33 @@ TEST(LightHandles, ResizingTheLightWidensTheBeamAndScalesItByTheCentresMove)
     EXPECT_EQ(light->m_ptRef1.x, 100);
     EXPECT_EQ(light->m_ptRef1.y, 100);
     EXPECT_EQ(view.invalidated.size(), 2u);
+}
+
+TEST(FarOut, ComponentsAtTheEndsOfTheRangeSaturate)
+{
+    CLumoraEngineDoc document;
+    FakeView view(&document);
+    CLumoraLight* light = BeamLight(document);
+    light->m_ptShadowTip = tagPOINT{INT32_MAX - 1, INT32_MIN + 1};
+    light->MoveTo(tagRECT{INT32_MAX - 100, INT32_MIN, INT32_MAX, INT32_MIN + 100}, &view);
+    EXPECT_EQ(light->m_ptShadowTip.x, INT32_MAX);
+    EXPECT_EQ(light->m_ptShadowTip.y, INT32_MIN);
+    EXPECT_EQ(light->m_beam[0].y, INT32_MIN + 20);
+    light->MoveHandleTo(5, tagPOINT{INT32_MIN, INT32_MAX}, &view, 8);
+    light->MoveHandleTo(13, tagPOINT{INT32_MIN, INT32_MAX}, &view, 0);
+    EXPECT_EQ(light->m_ptRef1.x, INT32_MIN);
+
+    CLumoraRect line(tagRECT{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+    line.m_nShape = CLumoraRect::kLine;
+    EXPECT_TRUE(line.Intersects(Around(0, 0, 1)));
+    EXPECT_FALSE(line.Intersects(Around(1000, -1000, 1)));
+
+    CLumoraImage image(tagRECT{0, 0, 1, 1});
+    const tagPOINT drop{INT32_MAX, INT32_MIN};
+    auto picture = PfBitmap::Create(40, 40);
+    ASSERT_TRUE(image.PlacePicture(std::move(picture), nullptr, &drop, false, false, false));
+    EXPECT_EQ(image.m_rect.right, INT32_MAX);
+    EXPECT_EQ(image.m_rect.top, INT32_MIN);
 }
 
 } // namespace

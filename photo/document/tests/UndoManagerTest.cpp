@@ -322,6 +322,21 @@ TEST_F(UndoManagerTest, DiscardingAPendingActionDeletesItOnceWhereverItIs)
     EXPECT_EQ(manager.GetActionCount(owner, false), 2);
 }
 
+TEST_F(UndoManagerTest, ClearingTheUndoDropsBothStacksWithoutNotifying)
+{
+    Counts &a = C(), &b = C();
+    Submit(a);
+    Submit(b);
+    manager.Undo(owner, 1);
+    g_told.clear();
+    LumoraClearUndo(owner);
+    EXPECT_TRUE(a.deleted);
+    EXPECT_TRUE(b.deleted);
+    EXPECT_TRUE(g_told.empty());
+    EXPECT_FALSE(manager.CanUndo(owner, 1));
+    EXPECT_FALSE(manager.CanRedo(owner, 1));
+}
+
 TEST(UndoManagerLifetime, DestroyingTheManagerDeletesEveryHistory)
 {
     Counts a, b;
