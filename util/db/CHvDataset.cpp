@@ -3,6 +3,43 @@
 #include <charconv>
 #include <cmath>
 
+namespace {
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    if (from.empty())
+        return;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// Thousands symbols only between groups of three digits of the whole part:
+// "1,234.5" is a number, "1,2345", "12,34" and "1.234,5" (with ",") are not.
+bool groupedWell(const std::string& text, const std::string& decimal, const std::string& thousands)
+{
+    const size_t point = text.find(decimal);
+    std::string whole = text.substr(0, point);
+    if (point != std::string::npos && text.find(thousands, point) != std::string::npos)
+        return false;
+    if (!whole.empty() && (whole[0] == '-' || whole[0] == '+'))
+        whole.erase(0, 1);
+    size_t start = 0;
+    bool firstGroup = true;
+    while (true) {
+        const size_t next = whole.find(thousands, start);
+        const std::string group = whole.substr(start, next == std::string::npos ? std::string::npos : next - start);
+        const bool digits = !group.empty() && group.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || (firstGroup ? group.size() > 3 : group.size() != 3))
+            return false;
+        if (next == std::string::npos)
+            return true;
+        firstGroup = false;
+        start = next + thousands.size();
+    }
+}
+
+} // namespace
+
 void CHvDataset::Changed()
 {
     if (m_disabled > 0) {
@@ -146,3 +183,41 @@ std::string HvFormatByMask(double value, const std::string& mask, const std::str
     const bool negative = value < 0 && digits.find_first_of("123456789") != std::string::npos;
     return (negative ? "-" : "") + prefix + out + suffix;
 }
+
+std::optional<double> HvParseNumberText(const std::string& typed, const std::string& decimalSymbol,
+                                        const std::string& thousandsSymbol)
+{
+    const std::string decimal = decimalSymbol.empty() ? std::string(".") : decimalSymbol;
+    std::string text = typed;
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    if (!thousandsSymbol.empty() && text.find(thousandsSymbol) != std::string::npos) {
+        if (!groupedWell(text, decimal, thousandsSymbol))
+            return std::nullopt;
+        replaceAll(text, thousandsSymbol, "");
+    }
+    if (decimal != ".") {
+        // A point in a text typed with another decimal symbol is no number.
+        if (text.find('.') != std::string::npos)
+            return std::nullopt;
+        replaceAll(text, decimal, ".");
+    }
+    // from_chars takes no leading "+", and reads "nan" and "inf": both refused.
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    for (const char* p = begin; p != end; ++p) {
+        const char c = *p;
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E'))
+            return std::nullopt;
+    }
+    double value = 0;
+    const auto r = std::from_chars(begin, end, value, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+

@@ -4,11 +4,44 @@
 // through the row-data callback; Post and Delete raise the row-save and
 // row-delete callbacks inside the call, so code that edits rows works the
 // same with or without a window showing them.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "util/db/CPriceRecord.h"
+
+// How one column of a grid shows its field. A column that is read-only or
+// has its editor disabled takes no typing.
+struct CHvGridColumn {
+    enum class Kind { Text, Number, CheckBox };
+    // Alignment of the cells and of the header: 0 left, 1 right, 2 centre.
+    enum eAlignment : int { kLeft = 0, kRight = 1, kCenter = 2 };
+    std::string caption;
+    int width = 60;
+    Kind kind = Kind::Text;
+    std::string mask; // display mask of a number column ("$###,###,##0.00")
+    int decimalPlaces = 2;
+    bool visible = true;
+    bool editable = true;
+    bool disableEditor = false;
+    bool readOnly = false;
+    // -1: by kind (numbers right, others left) and the grid's header default.
+    int alignment = -1;
+    int headerAlignment = -1;
+    // Sort state of the key column (2: the rows are in its order).
+    int sorted = 0;
+    std::string objectName, fieldName;
+    bool TakesTyping() const { return editable && !disableEditor && !readOnly; }
+};
+
+// A cell's look as the owner decides it while drawing.
+struct CHvGridCellLook {
+    uint32_t background = 0xFFFFFF; // 0x00BBGGRR
+    std::optional<uint32_t> text;   // unset: the window-text colour
+    bool boldItalic = false;
+};
 
 class CHvDataset {
 public:
@@ -61,6 +94,14 @@ private:
 
 // The name the proposal window's code gives the grid's data set.
 using CdxDataset = CHvDataset;
+
+// A typed number: blanks around it taken off, thousands symbols (when given)
+// allowed only between groups of three digits of the whole part and then
+// removed, the decimal symbol read as the point; then the whole text must be
+// one finite number. None for "abc", "1e400", "NaN", "1.234,5" with "." as
+// the decimal symbol, or an empty text.
+std::optional<double> HvParseNumberText(const std::string& text, const std::string& decimalSymbol,
+                                        const std::string& thousandsSymbol);
 
 // A number written by a grid display mask such as "$###,###,##0.00" or
 // "###,###,##0.0 $": the digits after the mask's "." give the decimals, a

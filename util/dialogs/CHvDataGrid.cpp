@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+#include <wx/msgdlg.h>
 #include <wx/settings.h>
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -13,7 +15,67 @@ wxColour colour(uint32_t bgr)
                     static_cast<unsigned char>((bgr >> 16) & 0xFF));
 }
 
+// The in-place editor starts on the cell's plain value ("12.5", not
+// "$12.50"), all of it selected, on the owner's editor colour.
+class ValueEditor : public wxGridCellTextEditor {
+public:
+    void BeginEdit(int row, int col, wxGrid* grid) override
+    {
+        wxGridCellTextEditor::BeginEdit(row, col, grid);
+        auto* owner = static_cast<CHvDataGrid*>(grid);
+        DoBeginEdit(wxString::FromUTF8(owner->CellValueText(row, col)));
+        Text()->SelectAll();
+        if (owner->OnGetEditColor)
+            Text()->SetBackgroundColour(colour(owner->OnGetEditColor()));
+    }
+    wxGridCellEditor* Clone() const override { return new ValueEditor; }
+};
+
+// Column headers drawn with each column's own header alignment.
+class AlignedHeader : public wxGridColumnHeaderRendererDefault {
+public:
+    explicit AlignedHeader(int align) : m_align(align) {}
+    void DrawLabel(const wxGrid& grid, wxDC& dc, const wxString& value, const wxRect& rect, int, int vertAlign,
+                   int textOrientation) const override
+    {
+        wxGridColumnHeaderRendererDefault::DrawLabel(grid, dc, value, rect, m_align, vertAlign, textOrientation);
+    }
+
+private:
+    int m_align;
+};
+
+int toolkitAlignment(int alignment)
+{
+    switch (alignment) {
+    case CHvGridColumn::kRight: return wxALIGN_RIGHT;
+    case CHvGridColumn::kCenter: return wxALIGN_CENTRE;
+    default: return wxALIGN_LEFT;
+    }
+}
+
 } // namespace
+
+// Header renderers by column, from the columns' header alignment.
+class CHvDataGrid::Headers : public wxGridCellAttrProvider {
+public:
+    explicit Headers(CHvDataGrid& grid) : m_grid(grid) {}
+    const wxGridColumnHeaderRenderer& GetColumnHeaderRenderer(int col) override
+    {
+        static const AlignedHeader left(wxALIGN_LEFT), right(wxALIGN_RIGHT), centre(wxALIGN_CENTRE);
+        if (col < 0 || col >= static_cast<int>(m_grid.m_columns.size()) ||
+            m_grid.m_columns[static_cast<size_t>(col)].headerAlignment < 0)
+            return wxGridCellAttrProvider::GetColumnHeaderRenderer(col);
+        switch (m_grid.m_columns[static_cast<size_t>(col)].headerAlignment) {
+        case CHvGridColumn::kRight: return right;
+        case CHvGridColumn::kCenter: return centre;
+        default: return left;
+        }
+    }
+
+private:
+    CHvDataGrid& m_grid;
+};
 
 // The virtual table: sizes from the data set, values from the owner, looks
 // from the owner's drawing callback. Nothing is stored here.
@@ -23,7 +85,8 @@ public:
     int GetNumberRows() override { return m_grid.m_shownRows; }
     int GetNumberCols() override { return static_cast<int>(m_grid.m_columns.size()); }
     wxString GetValue(int row, int col) override { return wxString::FromUTF8(m_grid.CellText(row, col)); }
-    void SetValue(int, int, const wxString&) override {}
+    // Reached only when the owner let a typed change through.
+    void SetValue(int row, int col, const wxString& value) override { m_grid.CommitTypedValue(row, col, value.utf8_string()); }
     bool IsEmptyCell(int, int) override { return false; }
     wxString GetColLabelValue(int col) override
     {
@@ -44,10 +107,12 @@ public:
         if (col < 0 || col >= GetNumberCols())
             return attr;
         const CHvGridColumn& c = m_grid.m_columns[static_cast<size_t>(col)];
-        attr->SetReadOnly(!c.editable);
+        attr->SetReadOnly(!c.TakesTyping());
         if (c.kind == CHvGridColumn::Kind::CheckBox) {
             attr->SetRenderer(new wxGridCellBoolRenderer);
             attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+        } else if (c.alignment >= 0) {
+            attr->SetAlignment(toolkitAlignment(c.alignment), wxALIGN_CENTRE);
         } else if (c.kind == CHvGridColumn::Kind::Number) {
             attr->SetAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
         }
@@ -74,7 +139,9 @@ private:
 CHvDataGrid::CHvDataGrid(wxWindow* parent, int id) : wxGrid(parent, id)
 {
     m_table = new Table(*this);
+    m_table->SetAttrProvider(new Headers(*this));
     SetTable(m_table, true, wxGridSelectRows);
+    SetDefaultEditor(new ValueEditor);
     SetRowLabelSize(0);
     EnableDragRowSize(false);
     m_dataset.OnRowsChanged = [this] { RowsChanged(); };
@@ -99,8 +166,13 @@ std::string CHvDataGrid::CellText(int row, int column) const
         if (c.kind == CHvGridColumn::Kind::CheckBox)
             return v.i4 ? "1" : "";
         return c.mask.empty() ? std::to_string(v.i4) : HvFormatByMask(v.i4, c.mask, m_decimal, m_thousands);
-    case HvVariant::Type::R8:
-        return HvFormatByMask(v.r8, c.mask.empty() ? std::string("0.00") : c.mask, m_decimal, m_thousands);
+    case HvVariant::Type::R8: {
+        if (!c.mask.empty())
+            return HvFormatByMask(v.r8, c.mask, m_decimal, m_thousands);
+        const int places = c.decimalPlaces < 0 ? 0 : c.decimalPlaces > 10 ? 10 : c.decimalPlaces;
+        return HvFormatByMask(v.r8, places > 0 ? "0." + std::string(static_cast<size_t>(places), '0') : "0", m_decimal,
+                              m_thousands);
+    }
     }
     return {};
 }
@@ -161,6 +233,62 @@ void CHvDataGrid::SetColumnWidth(int column, int width)
     m_columns[static_cast<size_t>(column)].width = width;
     if (m_columns[static_cast<size_t>(column)].visible)
         wxGrid::SetColSize(column, width);
+}
+
+void CHvDataGrid::SetColumnLocked(int column, bool locked)
+{
+    if (column < 0 || column >= static_cast<int>(m_columns.size()))
+        return;
+    CHvGridColumn& c = m_columns[static_cast<size_t>(column)];
+    c.disableEditor = locked;
+    c.readOnly = locked;
+    ForceRefresh();
+}
+
+void CHvDataGrid::CommitTypedValue(int row, int column, const std::string& text)
+{
+    if (column < 0 || column >= static_cast<int>(m_columns.size()) || row < 0 || row >= m_dataset.RecordCount())
+        return;
+    const CHvGridColumn& c = m_columns[static_cast<size_t>(column)];
+    if (!c.TakesTyping())
+        return;
+    HvVariant value;
+    switch (c.kind) {
+    case CHvGridColumn::Kind::Number: {
+        const std::optional<double> number = HvParseNumberText(text, m_decimal, std::string());
+        if (!number) {
+            const std::string words = "\"" + text + "\" is not a number.";
+            if (!OnGridError || !OnGridError(kErrorNotANumber, words))
+                wxMessageBox(wxString::FromUTF8(words), GetParent() ? GetParent()->GetLabel() : wxString(),
+                             wxOK | wxICON_ERROR, this);
+            return;
+        }
+        value.type = HvVariant::Type::R8;
+        value.r8 = *number;
+        break;
+    }
+    case CHvGridColumn::Kind::CheckBox:
+        value.type = HvVariant::Type::Bool;
+        value.boolVal = text == "1" ? 1 : 0;
+        break;
+    case CHvGridColumn::Kind::Text:
+        value.type = HvVariant::Type::Bstr;
+        value.bstr = text;
+        break;
+    }
+    m_dataset.put_RecNo(row);
+    if (!m_dataset.IsEditing()) {
+        m_dataset.Edit();
+        if (OnAfterDatasetAction)
+            OnAfterDatasetAction(kActionEdit);
+    }
+    m_dataset.put_FieldByNo(column, value);
+    if (OnCellEdited)
+        OnCellEdited(row);
+    if (m_dataset.IsEditing())
+        m_dataset.Post();
+    if (OnAfterDatasetAction)
+        OnAfterDatasetAction(kActionPost);
 }
 
 void CHvDataGrid::SetGridFont(const std::string& face, int points)

@@ -12,24 +12,6 @@
 
 #include "util/db/CHvDataset.h"
 
-// How one column shows its field.
-struct CHvGridColumn {
-    enum class Kind { Text, Number, CheckBox };
-    std::string caption;
-    int width = 60;
-    Kind kind = Kind::Text;
-    std::string mask; // display mask of a number column
-    bool visible = true;
-    bool editable = true;
-};
-
-// A cell's look as the owner decides it while drawing.
-struct CHvGridCellLook {
-    uint32_t background = 0xFFFFFF; // 0x00BBGGRR
-    std::optional<uint32_t> text;   // unset: the window-text colour
-    bool boldItalic = false;
-};
-
 class CHvDataGrid : public wxGrid {
 public:
     CHvDataGrid(wxWindow* parent, int id);
@@ -53,6 +35,27 @@ public:
     std::function<CHvGridCellLook(int row, int column, bool selected, const std::string& value)> OnCustomDrawCell;
     // The user symbols numbers are shown with.
     void SetNumberSymbols(const std::string& decimalSymbol, const std::string& thousandsSymbol);
+    // Locks a column against typing (its editor disabled and read-only) or
+    // frees it.
+    void SetColumnLocked(int column, bool locked);
+
+    // The grid's events to its owner. A cell typed into and left with Enter
+    // or by moving on goes into the data set's edit buffer of its record
+    // (the edit begins: action 3), then the cell-edited hook runs, and what
+    // it left unposted is posted (action 5); a text that is no number in a
+    // number column goes to the error hook instead and nothing changes.
+    std::function<void(int record)> OnCellEdited;
+    std::function<void(int action)> OnAfterDatasetAction;
+    // The background of the in-place editor (0x00BBGGRR); unset: the window's.
+    std::function<uint32_t()> OnGetEditColor;
+    // A failure of the grid's own: true when the owner handled it, else the
+    // grid shows the text in a box.
+    std::function<bool(int code, const std::string& text)> OnGridError;
+    enum eDatasetAction : int { kActionEdit = 3, kActionPost = 5, kActionCancel = 6 };
+    enum eGridError : int { kErrorNotANumber = 1 };
+    // What a typed text does, as if typed into the cell and confirmed.
+    void CommitTypedValue(int row, int column, const std::string& text);
+
     // Fits the columns to the window (true) or leaves the widths as given.
     void SetAutoFit(bool on) { m_autoFit = on; }
     bool IsAutoFit() const { return m_autoFit; }
@@ -60,6 +63,8 @@ public:
 private:
     class Table;
     friend class Table;
+    class Headers;
+    friend class Headers;
     void RowsChanged();
     CHvDataset m_dataset;
     std::vector<CHvGridColumn> m_columns;

@@ -1,0 +1,488 @@
+#include "util/pricing/CHvPriceEditorViews.h"
+
+#include <algorithm>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/image.h>
+#include <wx/listctrl.h>
+#include <wx/mstream.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include "resources/halvernutil/HalvernUtilStringIds.h"
+#include "util/dialogs/CHvDataGrid.h"
+#include "util/pricing/CDlgPriceItemDetails.h"
+#include "util/pricing/CPriceEditorByProject.h"
+#include "util/pricing/CPriceGridEditor.h"
+#include "util/shared/CHvUtilString.h"
+#include "util/sql/FitWindowRect.h"
+
+extern const unsigned char g_halvernPriceToolbar[];
+extern const unsigned long g_halvernPriceToolbar_size;
+
+namespace {
+
+using E = CPriceGridEditor;
+using D = CDlgPriceItemDetails;
+
+wxString U(const std::string& s)
+{
+    return wxString::FromUTF8(s);
+}
+
+std::string S(const wxString& s)
+{
+    return s.utf8_string();
+}
+
+wxString T(unsigned id)
+{
+    return U(HvUtilString(id));
+}
+
+PfWindow* bridgeWindow(wxWindow* window)
+{
+    return reinterpret_cast<PfWindow*>(window);
+}
+
+wxWindow* toolkitWindow(PfWindow* window)
+{
+    return reinterpret_cast<wxWindow*>(window);
+}
+
+// The fonts of the Windows originals, by their metric-compatible faces.
+const char* const kListFace = "Liberation Sans";
+const char* const kGridFace = "Liberation Sans";
+
+// The five toolbar pictures of 16 x 15 pixels side by side.
+wxBitmap ToolbarPicture(int index)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    static wxImage strip;
+    if (!strip.IsOk()) {
+        wxMemoryInputStream in(g_halvernPriceToolbar, g_halvernPriceToolbar_size);
+        strip.LoadFile(in, wxBITMAP_TYPE_PNG);
+    }
+    if (!strip.IsOk() || strip.GetWidth() < (index + 1) * 16)
+        return wxBitmap(16, 15);
+    return wxBitmap(strip.GetSubImage(wxRect(index * 16, 0, 16, 15)));
+}
+
+// The object list: a report view over the dialog's rows, asked for each
+// text it shows.
+class ObjectList : public wxListCtrl {
+public:
+    ObjectList(wxWindow* parent, CPriceGridEditor& data)
+        : wxListCtrl(parent, E::kIdcObjectList, wxDefaultPosition, wxDefaultSize,
+                     wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_VIRTUAL | wxBORDER_SUNKEN),
+          m_data(data)
+    {
+    }
+    wxString OnGetItemText(long item, long column) const override
+    {
+        if (item < 0 || item >= static_cast<long>(m_data.m_objects.size()))
+            return {};
+        const E::ObjectRow& row = m_data.m_objects[static_cast<size_t>(item)];
+        const bool project = m_data.Kind() == E::eKind::ByProject;
+        switch (column) {
+        case 0: return U(row.common);
+        case 1: return U(project ? row.size : row.botanical);
+        case 2: return U(project ? row.botanical : row.spanish);
+        case 3: return U(project ? row.spanish : std::string());
+        default: return {};
+        }
+    }
+
+private:
+    CPriceGridEditor& m_data;
+};
+
+PfRect screenRect(const wxWindow* window)
+{
+    const wxRect r = window->GetScreenRect();
+    return PfRect{r.x, r.y, r.width, r.height};
+}
+
+} // namespace
+
+int CHvPriceEditorViews::RunPriceEditor(CPriceGridEditor& dialog)
+{
+    CHvPriceEditorWindow window(toolkitWindow(dialog.m_parent), dialog);
+    const int answer = window.ShowModal();
+    dialog.OnDestroy();
+    return answer == wxID_OK ? E::IDOK : E::IDCANCEL;
+}
+
+int CHvPriceEditorViews::RunPriceDetails(CDlgPriceItemDetails& dialog)
+{
+    dialog.OnInitDialog();
+    CHvPriceDetailsWindow window(toolkitWindow(dialog.m_window ? dialog.m_window : dialog.m_parent), dialog);
+    return window.ShowModal() == wxID_OK ? D::IDOK : D::IDCANCEL;
+}
+
+// ---- The price grid's window ----------------------------------------------
+
+CHvPriceEditorWindow::CHvPriceEditorWindow(wxWindow* parent, CPriceGridEditor& data)
+    : wxDialog(parent, data.Kind() == E::eKind::ByProject ? CPriceEditorByProject::IDD : 8011, U(data.Caption()),
+               wxDefaultPosition, wxSize(820, 600), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_data(data)
+{
+    m_data.m_window = bridgeWindow(this);
+    CreateControls();
+    m_data.AttachDataset(&m_grid->get_Dataset());
+    m_data.OnInitDialog();
+    m_grid->SetColumns(m_data.m_columns);
+    ApplyFont();
+    // The stored place, fitted on today's screen.
+    const int display = wxDisplay::GetFromWindow(parent ? parent : this);
+    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const PfRect place = FitWindowRect(m_data.GetStoredRect(), PfRect{screen.x, screen.y, screen.width, screen.height});
+    if (place.width > 0 && place.height > 0)
+        SetSize(place.x, place.y, place.width, place.height);
+    else
+        CentreOnParent();
+    m_ready = true;
+    LayoutControls();
+    ShowState();
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        if (!m_ready)
+            return;
+        m_data.OnSize(screenRect(this));
+        LayoutControls();
+    });
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
+        e.Skip();
+        if (m_ready)
+            m_data.OnMove(screenRect(this));
+    });
+}
+
+CHvPriceEditorWindow::~CHvPriceEditorWindow()
+{
+    m_ready = false;
+    m_data.AttachDataset(nullptr);
+    m_data.m_window = nullptr;
+}
+
+void CHvPriceEditorWindow::CreateControls()
+{
+    const bool project = m_data.Kind() == E::eKind::ByProject;
+    if (project) {
+        m_projectLabel = new wxStaticText(this, E::kIdcProjectLabel, T(kHvUtilIdsProject));
+        // The edit-picker: a read-only text and a pick button; a click is its event 1.
+        m_project = new wxTextCtrl(this, E::kIdcProjectPicker, wxString(), wxDefaultPosition, wxSize(200, -1),
+                                   wxTE_READONLY);
+        m_pick = new wxButton(this, wxID_ANY, "...", wxDefaultPosition, wxSize(32, -1), wxBU_EXACTFIT);
+        m_pick->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            static_cast<CPriceEditorByProject&>(m_data).OnClickPickProject();
+            ShowState();
+        });
+    }
+    auto* list = new ObjectList(this, m_data);
+    m_list = list;
+    m_list->SetFont(wxFont(wxFontInfo(8).FaceName(kListFace)));
+    m_list->AppendColumn(T(kHvUtilIdsCommonName));
+    if (project)
+        m_list->AppendColumn(T(kHvUtilIdsColumnSize));
+    m_list->AppendColumn(T(kHvUtilIdsBotanicalName));
+    m_list->AppendColumn(T(kHvUtilIdsSpanishName));
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) {
+        m_data.OnStateChanged(static_cast<int>(e.GetIndex()), true);
+        ShowState();
+    });
+
+    m_toolbar = new wxToolBar(this, E::kIdcToolbar, wxDefaultPosition, wxSize(180, 25), wxTB_FLAT | wxTB_HORIZONTAL);
+    m_toolbar->SetToolBitmapSize(wxSize(16, 15));
+    const std::pair<int, unsigned> tools[] = {{E::kCmdAdd, kHvUtilIdsAddPriceRecord},
+                                              {E::kCmdDelete, kHvUtilIdsDeletePriceRecord},
+                                              {E::kCmdEdit, kHvUtilIdsEditPriceRecord},
+                                              {0, 0},
+                                              {E::kCmdIncreaseFont, kHvUtilIdsIncreaseFontSize},
+                                              {E::kCmdDecreaseFont, kHvUtilIdsDecreaseFontSize}};
+    int picture = 0;
+    for (const auto& [id, tip] : tools) {
+        if (id == 0) {
+            m_toolbar->AddSeparator();
+            continue;
+        }
+        m_toolbar->AddTool(id, T(tip), ToolbarPicture(picture++), T(tip));
+    }
+    m_toolbar->Realize();
+    m_toolbar->Bind(wxEVT_TOOL, &CHvPriceEditorWindow::OnTool, this);
+
+    m_sizeLabel = new wxStaticText(this, E::kIdcDefaultSizeLabel, T(kHvUtilIdsDefaultSize));
+    m_combo = new wxChoice(this, E::kIdcDefaultSize, wxDefaultPosition, wxSize(120, -1));
+    m_combo->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        m_data.OnCbnSelchangeDefaultSize(m_combo->GetSelection());
+        ShowState();
+    });
+    m_methodLabel = new wxStaticText(this, E::kIdcMethodLabel, T(kHvUtilIdsLaborCalculationMethod));
+    m_method = new wxStaticText(this, E::kIdcMethodText, wxString());
+    m_rateLabel = new wxStaticText(this, E::kIdcRateLabel, T(kHvUtilIdsHourlyRate));
+    m_rate = new wxStaticText(this, E::kIdcRateText, wxString());
+
+    m_grid = new CHvDataGrid(this, E::kIdcGrid);
+    m_grid->SetNumberSymbols(m_data.Symbols().decimal, m_data.Symbols().thousands);
+    m_grid->OnCustomDrawCell = [this](int row, int column, bool selected, const std::string&) {
+        return m_data.OnCustomDrawCell(row, column, selected);
+    };
+    m_grid->OnCellEdited = [this](int record) {
+        m_data.OnCellEdited(record);
+        ShowState();
+    };
+    m_grid->OnAfterDatasetAction = [this](int action) { m_data.OnAfterDatasetAction(action); };
+    m_grid->OnGetEditColor = [this] { return m_data.OnGetEditColor(); };
+    m_grid->OnGridError = [this](int code, const std::string& text) { return m_data.OnGridError(code, text); };
+    m_grid->Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& e) {
+        m_grid->get_Dataset().put_RecNo(e.GetRow());
+        e.Skip();
+    });
+    m_close = project ? new wxButton(this, wxID_OK) : new wxButton(this, wxID_OK, T(kHvUtilIdsPriceClose));
+    SetAffirmativeId(wxID_OK);
+    SetEscapeId(wxID_OK);
+}
+
+void CHvPriceEditorWindow::ShowState()
+{
+    m_list->SetItemCount(static_cast<long>(m_data.m_objects.size()));
+    m_list->Refresh();
+    m_combo->Clear();
+    for (const std::string& size : m_data.m_comboSizes)
+        m_combo->Append(U(size));
+    m_combo->SetSelection(m_data.m_iComboSelection);
+    m_method->SetLabel(U(m_data.m_strMethodText));
+    m_rate->SetLabel(U(m_data.m_strRateText));
+    if (m_project)
+        m_project->ChangeValue(U(static_cast<CPriceEditorByProject&>(m_data).m_strProjectText));
+    m_grid->SetColumnLocked(E::kColList, m_data.m_bListLocked);
+    if (m_data.m_bFontChanged) {
+        m_data.m_bFontChanged = false;
+        ApplyFont();
+    }
+    LayoutControls();
+}
+
+void CHvPriceEditorWindow::ApplyFont()
+{
+    m_grid->SetGridFont(kGridFace, m_data.m_iGridFontSize);
+    wxClientDC dc(this);
+    dc.SetFont(m_grid->GetDefaultCellFont());
+    const int m = dc.GetTextExtent("m").GetWidth();
+    m_data.CalculateColumnWidths(m, m_grid->GetClientSize().GetWidth());
+    FitColumns();
+}
+
+void CHvPriceEditorWindow::FitColumns()
+{
+    if (!m_data.m_bFitColumns) {
+        m_grid->SetAutoFit(false);
+        for (int c = 1; c < E::kColumnCount; ++c)
+            m_grid->SetColumnWidth(c, m_data.m_columns[static_cast<size_t>(c)].width);
+        return;
+    }
+    // Option 18: the twelve visible columns share the visible width in the
+    // proportions of their computed widths.
+    m_grid->SetAutoFit(true);
+    const int client = std::max(m_grid->GetClientSize().GetWidth() - 2, 0);
+    const int sum = std::max(m_data.m_iColumnWidthSum, 1);
+    int used = 0;
+    for (int c = 1; c < E::kColumnCount; ++c) {
+        const int w = c + 1 == E::kColumnCount ? client - used
+                                                : m_data.m_aiColumnWidths[static_cast<size_t>(c - 1)] * client / sum;
+        m_grid->SetColumnWidth(c, std::max(w, 8));
+        used += w;
+    }
+}
+
+void CHvPriceEditorWindow::LayoutControls()
+{
+    if (!m_ready)
+        return;
+    const wxSize client = GetClientSize();
+    const int W = client.GetWidth(), H = client.GetHeight();
+    const wxSize button = m_close->GetBestSize();
+    const int Bw = button.GetWidth(), Bh = button.GetHeight();
+    auto place = [](wxWindow* w, int x, int y) { w->SetSize(x, y, w->GetBestSize().GetWidth(), w->GetBestSize().GetHeight()); };
+    int listBottom = 0, comboRight = 0, labelTop = 0, toolbarBottom = 0;
+    if (m_data.Kind() == E::eKind::ByProject) {
+        const wxSize label = m_projectLabel->GetBestSize();
+        place(m_projectLabel, 8, 11);
+        const int pickerHeight = m_project->GetBestSize().GetHeight();
+        const int pickerWidth = std::min(W - (label.GetWidth() + 8) - 16, 240);
+        m_project->SetSize(label.GetWidth() + 16, 8, std::max(pickerWidth - 34, 20), pickerHeight);
+        m_pick->SetSize(label.GetWidth() + 16 + std::max(pickerWidth - 34, 20) + 2, 8, 32, pickerHeight);
+        const int listTop = pickerHeight + 16;
+        listBottom = (H - pickerHeight - 16) / 3 + 8;
+        m_list->SetSize(8, listTop, W - 16, std::max(listBottom - listTop, 20));
+        listBottom = listTop + std::max(listBottom - listTop, 20);
+        m_toolbar->SetSize(8, listBottom + 8, 180, 25);
+        toolbarBottom = listBottom + 8 + 25;
+        place(m_sizeLabel, 196, listBottom + 11);
+        const wxSize combo = m_combo->GetSize();
+        m_combo->SetSize(m_sizeLabel->GetBestSize().GetWidth() + 204, listBottom + 8, combo.GetWidth(), -1);
+        comboRight = m_combo->GetRect().GetRight();
+        labelTop = listBottom + 11;
+        const int gridBottom = H - Bh - 16;
+        m_grid->SetSize(8, toolbarBottom + 4, W - 16, std::max(gridBottom - toolbarBottom - 4, 20));
+        m_close->SetSize(W - 8 - Bw, gridBottom + 8, Bw, Bh);
+        int x = comboRight + 20;
+        for (wxStaticText* t : {m_methodLabel, m_method, m_rateLabel, m_rate}) {
+            place(t, x, labelTop);
+            x += t->GetBestSize().GetWidth() + 10;
+        }
+    } else {
+        const int L = std::max(((H - Bh) * 2 - 48) / 3 - 8, 20);
+        m_list->SetSize(8, 8, W - 16, L);
+        const int top = L + 16;
+        m_toolbar->SetSize(8, top, 180, 25);
+        m_toolbar->Raise();
+        place(m_sizeLabel, 196, top + 2);
+        const int comboX = 196 + m_sizeLabel->GetBestSize().GetWidth() + 8;
+        m_combo->SetSize(comboX, top, m_combo->GetSize().GetWidth(), -1);
+        int x = m_combo->GetRect().GetRight() + 1 + 40;
+        const int gaps[] = {8, 24, 8, 0};
+        int i = 0;
+        for (wxStaticText* t : {m_methodLabel, m_method, m_rateLabel, m_rate}) {
+            place(t, x, top + 2);
+            x += t->GetBestSize().GetWidth() + gaps[i++];
+        }
+        m_grid->SetSize(8, L + 49, W - 16, std::max(H - Bh - L - 65, 20));
+        m_close->SetSize(W - Bw - 8, H - Bh - 8, Bw, Bh);
+    }
+    // The list's columns share its width, the last taking the remainder.
+    const int columns = m_list->GetColumnCount();
+    if (columns > 0) {
+        const int width = m_list->GetClientSize().GetWidth();
+        for (int c = 0; c < columns; ++c)
+            m_list->SetColumnWidth(c, c + 1 == columns ? width - (columns - 1) * (width / columns) : width / columns);
+    }
+    FitColumns();
+}
+
+void CHvPriceEditorWindow::OnTool(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case E::kCmdAdd: m_data.OnToolbarAdd(); break;
+    case E::kCmdDelete: m_data.OnToolbarDelete(); break;
+    case E::kCmdEdit: m_data.OnToolbarEdit(); break;
+    case E::kCmdIncreaseFont: m_data.OnIncreaseFont(); break;
+    case E::kCmdDecreaseFont: m_data.OnDecreaseFont(); break;
+    default: return;
+    }
+    ShowState();
+    m_grid->ForceRefresh();
+}
+
+// ---- Price Details ------------------------------------------------------------
+
+CHvPriceDetailsWindow::CHvPriceDetailsWindow(wxWindow* parent, CDlgPriceItemDetails& data)
+    : wxDialog(parent, D::IDD, T(kHvUtilIdsPriceDetails)), m_data(data)
+{
+    m_data.m_window = bridgeWindow(this);
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    auto* fields = new wxFlexGridSizer(4, wxSize(8, 4));
+    fields->AddGrowableCol(1);
+    fields->AddGrowableCol(3);
+    auto edit = [&](int id, unsigned label) {
+        fields->Add(new wxStaticText(this, wxID_ANY, T(label)), 0, wxALIGN_CENTER_VERTICAL);
+        auto* text = new wxTextCtrl(this, id, U(m_data.Text(id)), wxDefaultPosition, wxSize(110, -1));
+        text->Enable(m_data.IsEnabled(id));
+        fields->Add(text, 1, wxEXPAND);
+        return text;
+    };
+    edit(D::kIdcSku, kHvUtilIdsPriceSku);
+    edit(D::kIdcSize, kHvUtilIdsPriceSizeOrUnit);
+    edit(D::kIdcListPrice, kHvUtilIdsPriceListPrice);
+    edit(D::kIdcCost, kHvUtilIdsPriceCost)->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+        if (!m_ready)
+            return;
+        m_data.OnChangeCost(S(e.GetString()));
+        ShowComputed();
+    });
+    edit(D::kIdcDiscount, kHvUtilIdsPriceDiscount)->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+        if (!m_ready)
+            return;
+        m_data.OnChangeDiscount(S(e.GetString()));
+        ShowComputed();
+    });
+    edit(D::kIdcNet, kHvUtilIdsPriceNet);
+    edit(D::kIdcDelivery, kHvUtilIdsPriceDelivery);
+    edit(D::kIdcInstallation, kHvUtilIdsPriceInstallation);
+    edit(D::kIdcGuarantee, kHvUtilIdsPriceGuarantee);
+    edit(D::kIdcLabor, kHvUtilIdsPriceLabor);
+    edit(D::kIdcLaborHours, kHvUtilIdsPriceLaborHours)->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+        if (!m_ready)
+            return;
+        m_data.OnChangeLaborHours(S(e.GetString()));
+        ShowComputed();
+    });
+    edit(D::kIdcSupplier, kHvUtilIdsPriceSupplier);
+    outer->Add(fields, 1, wxEXPAND | wxALL, 8);
+
+    auto* flags = new wxBoxSizer(wxHORIZONTAL);
+    auto check = [&](int id, unsigned label) {
+        auto* box = new wxCheckBox(this, id, T(label));
+        box->SetValue(m_data.m_checks[id]);
+        flags->Add(box, 0, wxRIGHT, 12);
+    };
+    check(D::kIdcTaxable, kHvUtilIdsPriceTaxable);
+    check(D::kIdcDefaultSize, kHvUtilIdsPriceDefaultSize);
+    check(D::kIdcAvailable, kHvUtilIdsPriceAvailable);
+    auto* english = new wxRadioButton(this, D::kIdcEnglish, T(kHvUtilIdsEnglish), wxDefaultPosition, wxDefaultSize,
+                                      wxRB_GROUP);
+    auto* metric = new wxRadioButton(this, D::kIdcMetric, T(kHvUtilIdsMetric));
+    english->SetValue(m_data.m_checks[D::kIdcEnglish]);
+    metric->SetValue(!m_data.m_checks[D::kIdcEnglish]);
+    english->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { m_data.OnEnglish(); });
+    metric->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { m_data.OnMetric(); });
+    flags->Add(english, 0, wxRIGHT, 8);
+    flags->Add(metric, 0);
+    outer->Add(flags, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
+    outer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
+    SetSizerAndFit(outer);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+        if (e.GetId() != wxID_OK) {
+            e.Skip();
+            return;
+        }
+        if (Confirm())
+            EndModal(wxID_OK);
+    });
+    CentreOnParent();
+    m_ready = true;
+}
+
+CHvPriceDetailsWindow::~CHvPriceDetailsWindow()
+{
+    m_data.m_window = nullptr;
+}
+
+void CHvPriceDetailsWindow::ShowComputed()
+{
+    for (int id : {D::kIdcListPrice, D::kIdcNet, D::kIdcLabor}) {
+        auto* text = dynamic_cast<wxTextCtrl*>(FindWindow(id));
+        if (text && S(text->GetValue()) != m_data.Text(id))
+            text->ChangeValue(U(m_data.Text(id)));
+    }
+}
+
+bool CHvPriceDetailsWindow::Confirm()
+{
+    for (int id : {D::kIdcSku, D::kIdcSize, D::kIdcListPrice, D::kIdcCost, D::kIdcDiscount, D::kIdcDelivery,
+                   D::kIdcInstallation, D::kIdcGuarantee, D::kIdcLabor, D::kIdcLaborHours, D::kIdcSupplier})
+        if (auto* text = dynamic_cast<wxTextCtrl*>(FindWindow(id)))
+            m_data.m_texts[id] = S(text->GetValue());
+    for (int id : {D::kIdcTaxable, D::kIdcDefaultSize, D::kIdcAvailable})
+        if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(id)))
+            m_data.m_checks[id] = box->GetValue();
+    return m_data.OnOK().has_value();
+}

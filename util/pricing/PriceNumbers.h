@@ -1,0 +1,43 @@
+#pragma once
+// The numbers of the price windows: one rounding rule for every amount they
+// store, the texts amounts are shown and typed in, and the grid's display
+// masks for the currency settings.
+#include <optional>
+#include <string>
+
+// An amount at two decimals, a half going away from zero as the amount is
+// written (12.345 gives 12.35, -12.345 gives -12.35, 12.3456 gives 12.35).
+// None for a value that is not finite; an amount of 1e13 or more has no
+// cents to round and comes back as it is.
+std::optional<double> HvPriceRound(double amount);
+
+// The symbols amounts are shown and typed with. A decimal symbol that is
+// empty or holds a digit, a sign or a blank is read as "."; a thousands
+// symbol that does, or that equals the decimal symbol, as none.
+struct HvPriceSymbols {
+    std::string decimal = ".";
+    std::string thousands = ",";
+    static HvPriceSymbols From(const std::string& decimal, const std::string& thousands);
+};
+
+// An amount as the windows show it: two decimals, no blanks, the decimal
+// symbol in place of the point ("%12.2f" trimmed); a value that is not
+// finite shows as "0.00".
+std::string HvPriceText(double amount, const HvPriceSymbols& symbols);
+
+// A typed amount: blanks around it and the thousands symbols removed, the
+// decimal symbol read as the point, then the whole text must be one finite
+// number ("12.5", "-3", "1e3"). None for anything else ("abc", "1e400",
+// "NaN", "1.234,5" with a "." decimal symbol, an empty text).
+std::optional<double> HvParsePriceText(const std::string& text, const HvPriceSymbols& symbols);
+
+// The grid's masks: the currency mask places the symbol by the indicator
+// (0 before, 1 after, 2 before with a blank, 3 after with a blank; any
+// other value as 0) around "###,###,##0.00"; at most 80 characters, the
+// symbol cut at a character boundary to fit.
+std::string HvPriceCurrencyMask(const std::string& symbol, int indicator);
+// Grouped digits and two decimals, no symbol.
+std::string HvPricePlainMask();
+
+// The first count characters (code points) of a UTF-8 text.
+std::string HvFirstCharacters(const std::string& text, size_t count);
