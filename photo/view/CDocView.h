@@ -212,6 +212,12 @@ public:
     void RecordLastAction();
     void DiscardLastAction();
     void OnActionDeleted(const CAction* action) override;
+    // Undo and Redo of one step of the view's undo document, tracking ended
+    // first; whether one can be taken.
+    void OnEditUndo();
+    void OnEditRedo();
+    bool CanEditUndo() const;
+    bool CanEditRedo() const;
     // The application's side, through the installed application interface.
     void RefreshPanes(int flag);
     void ShowStatusText(const std::string& text);

@@ -333,6 +333,23 @@ TEST_F(SelectTool, OneUndoPutsADraggedSelectionBack)
     EXPECT_TRUE(Same(a->m_rect, tagRECT{130, 140, 230, 240}));
 }
 
+TEST_F(SelectTool, TheViewsUndoAndRedoStepTheHistoryOfItsDocument)
+{
+    EXPECT_FALSE(view->CanEditUndo());
+    Drag(150, 150, 170, 150);
+    EXPECT_TRUE(view->CanEditUndo());
+    EXPECT_FALSE(view->CanEditRedo());
+    view->OnEditUndo();
+    EXPECT_EQ(a->m_rect.left, 100);
+    EXPECT_FALSE(view->CanEditUndo());
+    EXPECT_TRUE(view->CanEditRedo());
+    view->OnEditRedo();
+    EXPECT_EQ(a->m_rect.left, 120);
+    // With fewer steps than asked nothing changes.
+    view->OnEditRedo();
+    EXPECT_EQ(a->m_rect.left, 120);
+}
+
 TEST_F(SelectTool, ALockedComponentStaysWhileTheRestMoves)
 {
     b->m_bLocked = 1;
