@@ -53,6 +53,7 @@ bool CProposalApp::OnInit()
     }
     m_previousUi = PfSetUi(&m_ui);
     SetCustomerDialogViews(&m_customerViews);
+    SetCatalogueEditorViews(&m_editorViews);
     SetProgramFolder(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath().ToStdString(wxConvUTF8));
 
     if (!StartDatabasesAndCommand(RawCommandLine(argc, argv.operator wxChar**())))
@@ -94,6 +95,7 @@ int CProposalApp::OnExit()
     m_hProposalMenu = nullptr;
     PfSetUi(m_previousUi);
     SetCustomerDialogViews(nullptr);
+    SetCatalogueEditorViews(nullptr);
     CloseDatabases();
     return wxApp::OnExit();
 }

@@ -13,6 +13,7 @@
 #include "proposal/shell/CProposalCore.h"
 #include "proposal/shell/StartCommand.h"
 #include "util/dialogs/CHvCustomerDialogs.h"
+#include "util/editor/COEMainWindow.h"
 
 typedef struct _GtkWidget GtkWidget;
 
@@ -64,6 +65,7 @@ private:
     std::vector<GtkWidget*> m_outerModals;
     int m_endWaits = 0;
     CHvCustomerDialogViews m_customerViews;
+    COEMainWindowViews m_editorViews;
     PfUi* m_previousUi = nullptr;
 };
 

@@ -21,6 +21,7 @@
 #include "util/db/CheckDatabaseFields.h"
 #include "util/db/HvDbBackup.h"
 #include "util/db/HvDbSchema.h"
+#include "util/editor/COEMainDialog.h"
 #include "util/shared/CHvUIBmp.h"
 
 extern const PfModule g_proposalModule;
@@ -435,7 +436,7 @@ void CProposalCore::OnAppCommand(int id)
     case kCmdPricesByProject: { CPriceEditorByProject d(Parent()); d.DoModal(); return; }
     case kCmdPricesByCategory: { CPriceEditorCategory d(Parent()); d.DoModal(); return; }
     case kCmdPricesByFavorites: { CPriceEditorFavorites d(Parent()); d.DoModal(); return; }
-    case kCmdEditDatabase: { COEMainDialog d(-1, Parent(), -1); d.DoModal(); return; }
+    case kCmdEditDatabase: { COEMainDialog d(-1, Parent(), COEMainDialog::kAppNone); d.DoModal(); return; }
     case kCmdCommonTools: { CCommonTools d(LoadProposalString(kIdsCommonToolsCaption), nullptr, 0); d.DoModal(); return; }
     case kCmdEditAssemblies: { COEGroup d(Parent()); d.DoModal(); return; }
     case kCmdOrganizeFavorites: { COrganizeFavorites d(Parent()); d.DoModal(); return; }

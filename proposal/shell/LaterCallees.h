@@ -100,10 +100,6 @@ public:
     CCommonTools(const std::string& /*caption*/, PfWindow* parent, int /*firstPage*/)
         : CNotBuiltDialog("Common Tools", parent) {}
 };
-class COEMainDialog : public CNotBuiltDialog {
-public:
-    COEMainDialog(int /*objectID*/, PfWindow* parent, int /*caller*/) : CNotBuiltDialog("Edit Objects", parent) {}
-};
 class COEGroup : public CNotBuiltDialog {
 public:
     explicit COEGroup(PfWindow* parent) : CNotBuiltDialog("Edit Assemblies", parent) {}

@@ -1,18 +1,18 @@
 #include "util/editor/COEViews.h"
 
+#include "platform/PfServiceSlots.h"
+
 namespace {
-ICatalogueEditorViews*& slot()
-{
-    static ICatalogueEditorViews* views = nullptr;
-    return views;
-}
+ICatalogueEditorViews* g_views = nullptr;
+
+const PfServiceSlotEntry kSlot("catalogue editor window", [] { return PfServiceImplementation(g_views); });
 } // namespace
 
 ICatalogueEditorViews* SetCatalogueEditorViews(ICatalogueEditorViews* views)
 {
-    ICatalogueEditorViews* before = slot();
-    slot() = views;
-    return before;
+    ICatalogueEditorViews* previous = g_views;
+    g_views = views;
+    return previous;
 }
 
-ICatalogueEditorViews* GetCatalogueEditorViews() { return slot(); }
+ICatalogueEditorViews* GetCatalogueEditorViews() { return g_views; }

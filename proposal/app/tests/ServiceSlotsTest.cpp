@@ -20,6 +20,7 @@ TEST(ProposalServices, EverySlotHoldsTheProgramsImplementation)
     const std::vector<PfTestFilledSlot> filled = {
         {"window bridge", "proposal::WxProposalUi"},
         {"customer chooser and editor windows", "CHvCustomerDialogViews"},
+        {"catalogue editor window", "COEMainWindowViews"},
     };
     const std::vector<std::string> problems =
         PfTestProgramServiceProblems({VERDIGO_PROPOSAL_PROGRAM}, folder.Path(), std::chrono::seconds(60), filled, {});
