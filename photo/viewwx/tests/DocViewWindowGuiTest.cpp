@@ -1,0 +1,227 @@
+// The editing view's window shows its page as the page renders, scaled by
+// the zoom: at 100 %, 25 % and 400 % the window's picture matches the page
+// rendering scaled alike, also after the wheel has scrolled it; a figure
+// laid over the page goes without a trace.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/frame.h>
+
+#include "photo/view/CDocView.h"
+#include "photo/viewwx/CDocViewWindow.h"
+#include "photo/viewwx/tests/PageMatch.h"
+#include "platform/PfGraphics.h"
+#include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+const char* const kTitle = "Pictavo View Window";
+constexpr int kClientWidth = 900, kClientHeight = 700;
+constexpr int kPageWidth = 1600, kPageHeight = 1200;
+constexpr int kTolerance = 8;
+constexpr double kMatching = 0.99;
+
+// A photograph-like page: smooth gradients with hard-edged shapes on them.
+std::unique_ptr<PfBitmap> Photo()
+{
+    std::unique_ptr<PfBitmap> b = PfBitmap::Create(kPageWidth, kPageHeight, PfPixelFormat::Rgb24);
+    for (int y = 0; y < kPageHeight; ++y)
+        for (int x = 0; x < kPageWidth; ++x) {
+            const int band = ((x / 40) + (y / 40)) % 2 ? 30 : 0;
+            b->SetPixel(x, y, PfColor::Rgb(static_cast<std::uint8_t>(60 + x * 150 / kPageWidth),
+                                           static_cast<std::uint8_t>(110 + band),
+                                           static_cast<std::uint8_t>(200 - y * 150 / kPageHeight)));
+        }
+    return b;
+}
+
+// A catalogue-like picture: a coloured disc on white, which is keyed out.
+CLumoraImage* Plant(const tagRECT& r, PfColor colour)
+{
+    auto* c = new CLumoraImage(r);
+    c->SetOutlined(false);
+    c->m_nKind = 4;
+    c->m_bObjectPicture = 1;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    std::unique_ptr<PfBitmap> picture = PfBitmap::Create(w, h, PfPixelFormat::Rgb24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x - w / 2.0) / (w / 2.0), dy = (y - h / 2.0) / (h / 2.0);
+            picture->SetPixel(x, y, dx * dx + dy * dy < 0.8 ? colour : PfColor::Rgb(255, 255, 255));
+        }
+    c->SetPicture(std::move(picture));
+    return c;
+}
+
+class DocViewWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(PfWxTestStart("pictavo_viewwx_gui_tests")) << "no display: run under xvfb-run -a";
+        ASSERT_TRUE(input.Ok()) << input.Error();
+        input.SetPump([] { PfWxPump(1); });
+        frame = new wxFrame(nullptr, wxID_ANY, kTitle, wxPoint(20, 20), wxDefaultSize);
+        window = new pictavo::CDocViewWindow(frame, &view, wxID_ANY, wxDefaultPosition,
+                                             wxSize(kClientWidth, kClientHeight));
+        frame->SetClientSize(kClientWidth, kClientHeight);
+        const std::unique_ptr<PfBitmap> photo = Photo();
+        view.SetBackgroundPicture(photo.get());
+        doc.AddComponent(Plant(tagRECT{300, 250, 600, 650}, PfColor::Rgb(30, 150, 40)));
+        doc.AddComponent(Plant(tagRECT{900, 500, 1150, 800}, PfColor::Rgb(200, 60, 30)));
+        doc.UpdatePageSize();
+        view.ResetZoom();
+        page = view.RenderPage(0, tagPOINT{kLumoraUnset, kLumoraUnset}, tagPOINT{kLumoraUnset, kLumoraUnset}, false,
+                               false);
+        ASSERT_NE(page, nullptr);
+        frame->Show();
+        top = input.WaitForWindow(kTitle);
+        ASSERT_NE(top, 0u) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return window->IsShownOnScreen() && input.Geometry(top).width > 0; }));
+        ASSERT_TRUE(input.Focus(top)) << input.Error();
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        PfWxPump(5);
+    }
+
+    // Where the window's client corner lies in the top-level X window.
+    wxPoint ClientInTop() const
+    {
+        const PfXRect r = input.Geometry(top);
+        const wxPoint at = window->GetScreenPosition();
+        return wxPoint(at.x - r.x, at.y - r.y);
+    }
+
+    // The window's picture against the page scaled by the view's mapping.
+    PageMatchResult Shown(const std::string& keep)
+    {
+        window->Refresh(false);
+        window->Update();
+        EXPECT_TRUE(input.Sync(top)) << input.Error();
+        input.KeepScreenshot(top, keep);
+        const PfImage shot = input.Capture(top);
+        const wxPoint corner = ClientInTop();
+        const wxSize client = window->GetClientSize();
+        return MatchPage(shot, corner.x, corner.y, tagSIZE{client.x, client.y}, *page, view.ScreenMapping(),
+                         kTolerance);
+    }
+
+    void ZoomTo(float zoom, const tagPOINT* about = nullptr)
+    {
+        ASSERT_EQ(view.ResetZoom(), 1);
+        if (zoom != 1.0f) {
+            ASSERT_EQ(view.ZoomBy(about, zoom), 1);
+        }
+    }
+
+    PfXInput input;
+    CLumoraEngineDoc doc;
+    CDocView view{&doc};
+    wxFrame* frame = nullptr;
+    pictavo::CDocViewWindow* window = nullptr;
+    std::unique_ptr<PfBitmap> page;
+    PfXWindow top = 0;
+};
+
+} // namespace
+
+TEST_F(DocViewWindowTest, ThePageShowsAsItRendersAtEachZoom)
+{
+    struct Case {
+        float zoom;
+        tagPOINT about; // x unset: the window's centre
+        const char* shot;
+        std::int64_t least; // page pixels on screen at least
+    };
+    const Case cases[] = {
+        {1.0f, {kLumoraUnset, 0}, "pictavo-view-100.png", std::int64_t{kClientWidth - 30} * (kClientHeight - 30)},
+        {0.25f, {kLumoraUnset, 0}, "pictavo-view-25.png", std::int64_t{kPageWidth / 4 - 2} * (kPageHeight / 4 - 2)},
+        // About the green plant's right edge, so its outline is on screen.
+        {4.0f, {584, 450}, "pictavo-view-400.png", std::int64_t{kClientWidth - 30} * (kClientHeight - 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        ZoomTo(c.zoom, c.about.x == kLumoraUnset ? nullptr : &c.about);
+        EXPECT_FLOAT_EQ(view.GetZoomScale(), c.zoom);
+        const PageMatchResult r = Shown(c.shot);
+        EXPECT_GE(r.compared, c.least);
+        EXPECT_GE(r.Fraction(), kMatching) << r.within << " of " << r.compared;
+    }
+    // At 25 % the whole page sits centred in the window, on the workspace;
+    // at 400 % the point zoomed about is in the window's middle.
+    ZoomTo(0.25f);
+    const CZoomMapping dc = view.ScreenMapping();
+    EXPECT_EQ(dc.viewportOrg.x, (kClientWidth - kPageWidth / 4) / 2);
+    EXPECT_EQ(dc.viewportOrg.y, (kClientHeight - kPageHeight / 4) / 2);
+    const tagPOINT about{584, 450};
+    ZoomTo(4.0f, &about);
+    tagPOINT p = about;
+    view.LogicalToClient(&p, 1);
+    const wxSize client = window->GetClientSize(); // less the scroll bars
+    EXPECT_NEAR(p.x, client.x / 2, 1);
+    EXPECT_NEAR(p.y, client.y / 2, 1);
+}
+
+TEST_F(DocViewWindowTest, TheWheelScrollsAndThePageFollows)
+{
+    ZoomTo(4.0f);
+    const tagPOINT before = window->GetScrollPosition();
+    const wxPoint corner = ClientInTop();
+    ASSERT_TRUE(input.Wheel(top, corner.x + 200, corner.y + 200, -5)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return window->GetScrollPosition().y > before.y; })) << "the wheel did not scroll";
+    const PageMatchResult r = Shown("pictavo-view-400-scrolled.png");
+    EXPECT_GE(r.Fraction(), kMatching) << r.within << " of " << r.compared;
+}
+
+TEST_F(DocViewWindowTest, AFigureOverThePageGoesWithoutATrace)
+{
+    ZoomTo(1.0f);
+    ASSERT_GE(Shown("pictavo-view-before-figure.png").Fraction(), kMatching);
+    const wxPoint corner = ClientInTop();
+    const PfImage clean = input.Capture(top);
+    const tagRECT focus{100, 100, 400, 300};
+    window->SetFocusRect(focus);
+    window->SetHorizonLine(tagRECT{50, 500, 850, 500});
+    window->Update();
+    ASSERT_TRUE(input.Sync(top));
+    input.KeepScreenshot(top, "pictavo-view-figures.png");
+    const PfImage with = input.Capture(top);
+    window->SetFocusRect(tagRECT{});
+    window->SetHorizonLine(tagRECT{});
+    window->Update();
+    ASSERT_TRUE(input.Sync(top));
+    input.KeepScreenshot(top, "pictavo-view-after-figure.png");
+    const PfImage after = input.Capture(top);
+
+    // The pixels of the figures: inverted while they show, as before after.
+    std::vector<tagPOINT> figure;
+    for (int x = 50; x < 850; x += 7)
+        figure.push_back(tagPOINT{x, 500});
+    for (int x = focus.left; x < focus.right; x += 2)
+        figure.push_back(tagPOINT{x, focus.top});
+    for (int y = focus.top + 2; y < focus.bottom - 1; y += 2)
+        figure.push_back(tagPOINT{focus.left, y});
+    int inverted = 0, restored = 0;
+    for (const tagPOINT& p : figure) {
+        const PfRgba c = clean.Pixel(corner.x + p.x, corner.y + p.y), w = with.Pixel(corner.x + p.x, corner.y + p.y),
+                     a = after.Pixel(corner.x + p.x, corner.y + p.y);
+        if (std::abs(int(w.r) - (255 - c.r)) <= 2 && std::abs(int(w.g) - (255 - c.g)) <= 2 &&
+            std::abs(int(w.b) - (255 - c.b)) <= 2)
+            ++inverted;
+        if (a == c)
+            ++restored;
+    }
+    EXPECT_EQ(inverted, static_cast<int>(figure.size()));
+    EXPECT_EQ(restored, static_cast<int>(figure.size()));
+}
