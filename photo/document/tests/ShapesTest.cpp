@@ -12,6 +12,7 @@
 #include "photo/document/tests/FakeView.h"
 #include "platform/PfImageCodec.h"
 #include "tests/support/platform/PfHexFixture.h"
+#include "tests/support/platform/PfTestUi.h"
 
 namespace {
 
@@ -435,6 +436,50 @@ TEST_F(LoadPictureTest, APictureLargerThanTheScreenIsFittedKeepingItsProportions
     EXPECT_EQ(image->GetPicture()->Width(), 800);
     EXPECT_EQ(image->GetPicture()->Height(), 200);
     EXPECT_TRUE(view.offered.empty()); // not a catalogue object
+}
+
+// The same screen without "SizeImport": the user is asked.
+class AskingView : public FittingView {
+public:
+    using FittingView::FittingView;
+    CLumoraPlacementSettings GetPlacementSettings() const override
+    {
+        CLumoraPlacementSettings s = FittingView::GetPlacementSettings();
+        s.sizeImport = false;
+        return s;
+    }
+};
+
+TEST_F(LoadPictureTest, TheUserIsAskedBeforeAPictureLargerThanTheScreenIsFitted)
+{
+    AskingView view(&document);
+    PfTestUi ui;
+    WriteBytes(TempPath("wide.png"), Png(1600, 400, PfColor(255, 0, 0, 0)));
+    WriteBytes(TempPath("screen.png"), Png(800, 800, PfColor(255, 0, 0, 0)));
+
+    ui.answer = PfMessageAnswer::No;
+    CLumoraImage* kept = Image(TempPath("wide.png"));
+    ASSERT_TRUE(kept->LoadPicture(&view, nullptr, true, false, false));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].caption, "Verdigo Image Editor");
+    EXPECT_EQ(ui.boxes[0].text.rfind("The imported image is larger than the screen resolution.\n\n", 0), 0u);
+    EXPECT_EQ(ui.boxes[0].buttons, PfMessageButtons::YesNo);
+    EXPECT_EQ(kept->GetPicture()->Width(), 1600); // not resized
+    // It is placed at the fit size within 95 % of the frame: 950 wide,
+    // 400 x 950 / 1600 = 237.5, rounded to 238 high.
+    EXPECT_TRUE(Equal(kept->m_rect, tagRECT{10, 20, 960, 258}));
+
+    ui.answer = PfMessageAnswer::Yes;
+    CLumoraImage* resized = Image(TempPath("wide.png"));
+    ASSERT_TRUE(resized->LoadPicture(&view, nullptr, true, false, false));
+    EXPECT_EQ(resized->GetPicture()->Width(), 800);
+    EXPECT_EQ(resized->GetPicture()->Height(), 200);
+
+    // Exactly 80 % of the screen is not offered.
+    ui.boxes.clear();
+    CLumoraImage* fits = Image(TempPath("screen.png"));
+    ASSERT_TRUE(fits->LoadPicture(&view, nullptr, true, false, false));
+    EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(LoadPictureTest, ACataloguePictureGoesToTheViewsCacheWhenItTakesIt)
