@@ -84,6 +84,15 @@ TEST(Tracker, MarksAreGreenRoundHandlesYellowForGroupsBlueForTheLast)
     CLumoraRect rect(tagRECT{20, 20, 60, 60});
     CLumoraGroup group(tagRECT{20, 20, 60, 60});
     CLumoraLight light(tagRECT{20, 20, 60, 60});
+    // A light with a beam has 13 handles: its beam points and aim point lie
+    // inside, apart from the eight green ones.
+    light.m_nBeamCount = 4;
+    light.m_beam[0] = tagPOINT{28, 50};
+    light.m_beam[1] = tagPOINT{52, 50};
+    light.m_beam[2] = tagPOINT{52, 56};
+    light.m_beam[3] = tagPOINT{28, 56};
+    light.m_ptRef1 = tagPOINT{50, 30};
+    ASSERT_EQ(light.GetHandleCount(), 13);
     const Case cases[] = {
         {"selected", &rect, 1, PfColor::Rgb(0, 255, 0)},
         {"a group", &group, 1, PfColor::Rgb(255, 255, 0)},
@@ -102,6 +111,12 @@ TEST(Tracker, MarksAreGreenRoundHandlesYellowForGroupsBlueForTheLast)
             EXPECT_EQ(page->GetPixel(p.x, p.y), k.fill) << p.x << "," << p.y;
         EXPECT_EQ(page->GetPixel(40, 40), PfColor::Rgb(255, 255, 255)); // the inside stays
         EXPECT_EQ(page->GetPixel(30, 20), PfColor::Rgb(255, 255, 255)); // between handles
+        if (k.component == &light) {
+            for (const tagPOINT& p : light.m_beam)
+                EXPECT_EQ(page->GetPixel(p.x, p.y), PfColor::Rgb(255, 0, 0)) << p.x << "," << p.y;
+            EXPECT_EQ(page->GetPixel(50, 30), PfColor::Rgb(255, 255, 255)); // the aim point, white
+            EXPECT_EQ(page->GetPixel(46, 30), PfColor::Rgb(0, 0, 0));       // in its black outline
+        }
     }
     // A cut-out rectangle is outlined in black as well.
     CLumoraRect cut(tagRECT{20, 20, 60, 60});
