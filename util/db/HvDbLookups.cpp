@@ -65,6 +65,32 @@ std::string GetObjectName(int kind, const std::string& common, const std::string
     }
 }
 
+std::string GetCurrentLocaleString(CSqlConnection& catalogue, int kind, const std::string& name)
+{
+    CSqlCommand cmd("select T.DisplayValue  from (Translation as T inner join Info as I on I.InfoID = T.InfoID)"
+                    " where I.InfoType = @InfoType and I.InfoName = @InfoName and T.LocaleID = @LocaleID",
+                    catalogue);
+    cmd.AddParameter("@InfoType", kind);
+    cmd.AddParameter("@InfoName", name);
+    cmd.AddParameter("@LocaleID", CRegistry().GetLocale());
+    CSqlDataReader r = cmd.ExecuteQuery();
+    std::string text = r.Read() ? r.GetString(0) : std::string();
+    return text.empty() ? name : text;
+}
+
+bool GetCurrentLocaleString(int kind, const std::string& name, std::string& text)
+{
+    text = name;
+    try {
+        CSqlConnection c = OpenCatalogueConnection();
+        text = GetCurrentLocaleString(c, kind, name);
+        return true;
+    } catch (const std::exception& e) {
+        DisplaySQLError(nullptr, e);
+        return false;
+    }
+}
+
 bool GetRateAndType(int objectID, int& laborType, double& rate)
 {
     laborType = -1;

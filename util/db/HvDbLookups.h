@@ -36,6 +36,13 @@ struct HvRateLookups {
 };
 // The same, each subcategory and rate read once for the run.
 bool GetRateAndType(CSqlConnection& catalogue, int objectID, int& laborType, double& rate, HvRateLookups& run);
+// The catalogue word of that Info kind and name in the user's language (the
+// Locale setting), from Translation; the name itself when it has no text
+// there. Throws the data layer's exception on a database error.
+std::string GetCurrentLocaleString(CSqlConnection& catalogue, int kind, const std::string& name);
+// The same on the catalogue of the shared settings; on a database error the
+// error is shown, text is the name and the answer is false.
+bool GetCurrentLocaleString(int kind, const std::string& name, std::string& text);
 // A connection to the catalogue database named by the shared settings,
 // opened; throws the data layer's exception when it cannot be opened.
 CSqlConnection OpenCatalogueConnection();
