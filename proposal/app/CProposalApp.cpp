@@ -53,6 +53,7 @@ bool CProposalApp::OnInit()
     }
     m_previousUi = PfSetUi(&m_ui);
     SetCustomerDialogViews(&m_customerViews);
+    SetPriceEditorViews(&m_priceViews);
     SetCatalogueEditorViews(&m_editorViews);
     SetProgramFolder(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath().ToStdString(wxConvUTF8));
 
@@ -95,6 +96,7 @@ int CProposalApp::OnExit()
     m_hProposalMenu = nullptr;
     PfSetUi(m_previousUi);
     SetCustomerDialogViews(nullptr);
+    SetPriceEditorViews(nullptr);
     SetCatalogueEditorViews(nullptr);
     CloseDatabases();
     return wxApp::OnExit();

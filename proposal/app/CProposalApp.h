@@ -13,6 +13,7 @@
 #include "proposal/shell/CProposalCore.h"
 #include "proposal/shell/StartCommand.h"
 #include "util/dialogs/CHvCustomerDialogs.h"
+#include "util/pricing/CHvPriceEditorViews.h"
 #include "util/editor/COEMainWindow.h"
 
 typedef struct _GtkWidget GtkWidget;
@@ -65,6 +66,7 @@ private:
     std::vector<GtkWidget*> m_outerModals;
     int m_endWaits = 0;
     CHvCustomerDialogViews m_customerViews;
+    CHvPriceEditorViews m_priceViews;
     COEMainWindowViews m_editorViews;
     PfUi* m_previousUi = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/PfMessage.h"
@@ -22,6 +23,8 @@
 #include "util/db/HvDbBackup.h"
 #include "util/db/HvDbSchema.h"
 #include "util/editor/COEMainDialog.h"
+#include "util/pricing/CPriceEditorAll.h"
+#include "util/pricing/CPriceEditorByProject.h"
 #include "util/shared/CHvUIBmp.h"
 
 extern const PfModule g_proposalModule;
@@ -432,8 +435,25 @@ void CProposalCore::OnAppCommand(int id)
         return;
     }
     case kCmdCompanySetup: { CProposalSettings d(LoadProposalString(kIdsProposalSettingsCaption), nullptr, 0); d.DoModal(); return; }
-    case kCmdPricesAll: { CPriceEditorAll d(Parent()); d.DoModal(); return; }
-    case kCmdPricesByProject: { CPriceEditorByProject d(Parent()); d.DoModal(); return; }
+    case kCmdPricesAll: {
+        // The wait cursor while the dialog opens its database, not over the dialog.
+        std::optional<CPriceEditorAll> d;
+        {
+            WaitCursor wait;
+            d.emplace(Parent());
+        }
+        d->DoModal();
+        return;
+    }
+    case kCmdPricesByProject: {
+        std::optional<CPriceEditorByProject> d;
+        {
+            WaitCursor wait;
+            d.emplace(Parent());
+        }
+        d->DoModal();
+        return;
+    }
     case kCmdPricesByCategory: { CPriceEditorCategory d(Parent()); d.DoModal(); return; }
     case kCmdPricesByFavorites: { CPriceEditorFavorites d(Parent()); d.DoModal(); return; }
     case kCmdEditDatabase: { COEMainDialog d(-1, Parent(), COEMainDialog::kAppNone); d.DoModal(); return; }

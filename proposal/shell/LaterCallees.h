@@ -104,14 +104,6 @@ class COEGroup : public CNotBuiltDialog {
 public:
     explicit COEGroup(PfWindow* parent) : CNotBuiltDialog("Edit Assemblies", parent) {}
 };
-class CPriceEditorAll : public CNotBuiltDialog {
-public:
-    explicit CPriceEditorAll(PfWindow* parent) : CNotBuiltDialog("Object Prices", parent) {}
-};
-class CPriceEditorByProject : public CNotBuiltDialog {
-public:
-    explicit CPriceEditorByProject(PfWindow* parent) : CNotBuiltDialog("Project Prices", parent) {}
-};
 class CPriceEditorCategory : public CNotBuiltDialog {
 public:
     explicit CPriceEditorCategory(PfWindow* parent) : CNotBuiltDialog("Category Prices", parent) {}

@@ -313,6 +313,11 @@ void CHvPriceEditorWindow::LayoutControls()
     const int Bw = button.GetWidth(), Bh = button.GetHeight();
     auto place = [](wxWindow* w, int x, int y) { w->SetSize(x, y, w->GetBestSize().GetWidth(), w->GetBestSize().GetHeight()); };
     int listBottom = 0, comboRight = 0, labelTop = 0, toolbarBottom = 0;
+    // The toolbar is 180 by 25 pixels unless the toolkit's buttons need more;
+    // the "Default Size" label keeps its gap of 8 to it.
+    const int toolbarWidth = std::max(180, m_toolbar->GetBestSize().GetWidth());
+    const int toolbarHeight = std::max(25, m_toolbar->GetBestSize().GetHeight());
+    const int sizeLabelLeft = std::max(196, 8 + toolbarWidth + 8);
     if (m_data.Kind() == E::eKind::ByProject) {
         const wxSize label = m_projectLabel->GetBestSize();
         place(m_projectLabel, 8, 11);
@@ -324,11 +329,11 @@ void CHvPriceEditorWindow::LayoutControls()
         listBottom = (H - pickerHeight - 16) / 3 + 8;
         m_list->SetSize(8, listTop, W - 16, std::max(listBottom - listTop, 20));
         listBottom = listTop + std::max(listBottom - listTop, 20);
-        m_toolbar->SetSize(8, listBottom + 8, 180, 25);
-        toolbarBottom = listBottom + 8 + 25;
-        place(m_sizeLabel, 196, listBottom + 11);
+        m_toolbar->SetSize(8, listBottom + 8, toolbarWidth, toolbarHeight);
+        toolbarBottom = listBottom + 8 + toolbarHeight;
+        place(m_sizeLabel, sizeLabelLeft, listBottom + 11);
         const wxSize combo = m_combo->GetSize();
-        m_combo->SetSize(m_sizeLabel->GetBestSize().GetWidth() + 204, listBottom + 8, combo.GetWidth(), -1);
+        m_combo->SetSize(m_sizeLabel->GetBestSize().GetWidth() + sizeLabelLeft + 8, listBottom + 8, combo.GetWidth(), -1);
         comboRight = m_combo->GetRect().GetRight();
         labelTop = listBottom + 11;
         const int gridBottom = H - Bh - 16;
@@ -343,10 +348,10 @@ void CHvPriceEditorWindow::LayoutControls()
         const int L = std::max(((H - Bh) * 2 - 48) / 3 - 8, 20);
         m_list->SetSize(8, 8, W - 16, L);
         const int top = L + 16;
-        m_toolbar->SetSize(8, top, 180, 25);
+        m_toolbar->SetSize(8, top, toolbarWidth, toolbarHeight);
         m_toolbar->Raise();
-        place(m_sizeLabel, 196, top + 2);
-        const int comboX = 196 + m_sizeLabel->GetBestSize().GetWidth() + 8;
+        place(m_sizeLabel, sizeLabelLeft, top + 2);
+        const int comboX = sizeLabelLeft + m_sizeLabel->GetBestSize().GetWidth() + 8;
         m_combo->SetSize(comboX, top, m_combo->GetSize().GetWidth(), -1);
         int x = m_combo->GetRect().GetRight() + 1 + 40;
         const int gaps[] = {8, 24, 8, 0};
@@ -355,7 +360,8 @@ void CHvPriceEditorWindow::LayoutControls()
             place(t, x, top + 2);
             x += t->GetBestSize().GetWidth() + gaps[i++];
         }
-        m_grid->SetSize(8, L + 49, W - 16, std::max(H - Bh - L - 65, 20));
+        const int gridTop = top + toolbarHeight + 8; // L + 49 with the toolbar's 25 pixels
+        m_grid->SetSize(8, gridTop, W - 16, std::max(H - Bh - 16 - gridTop, 20));
         m_close->SetSize(W - Bw - 8, H - Bh - 8, Bw, Bh);
     }
     // The list's columns share its width, the last taking the remainder.

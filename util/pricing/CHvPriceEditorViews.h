@@ -36,6 +36,7 @@ public:
     CHvDataGrid* Grid() const { return m_grid; }
     wxToolBar* ToolBar() const { return m_toolbar; }
     wxChoice* Combo() const { return m_combo; }
+    CPriceGridEditor& Data() const { return m_data; }
 
 private:
     void CreateControls();

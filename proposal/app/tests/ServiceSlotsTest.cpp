@@ -20,6 +20,7 @@ TEST(ProposalServices, EverySlotHoldsTheProgramsImplementation)
     const std::vector<PfTestFilledSlot> filled = {
         {"window bridge", "proposal::WxProposalUi"},
         {"customer chooser and editor windows", "CHvCustomerDialogViews"},
+        {"price grid and price details windows", "CHvPriceEditorViews"},
         {"catalogue editor window", "COEMainWindowViews"},
     };
     const std::vector<std::string> problems =
