@@ -132,6 +132,11 @@ public:
     // light pools, marks and pen; what InvalidateComponent repaints. Empty
     // when the whole window must repaint.
     tagRECT ComponentClientRect(const CLumoraComponent* component, bool& wholeWindow) const;
+    // The same area in page units, before the marks and the pen.
+    tagRECT ComponentPageRect(const CLumoraComponent* component, bool& wholeWindow) const;
+    // Whether painting the component into the graphics can change a pixel
+    // of its picture.
+    bool PaintsInto(const CLumoraComponent& component, const PfGraphics& graphics) const;
     void InvalidateComponent(const CLumoraComponent* component) override;
     // Hints 0 everything, 1 the component.
     void OnUpdate(int hint, const CLumoraComponent* component) override;

@@ -130,8 +130,13 @@ void CDocView::InstallDrawing()
     // transform: page size for renderings, the zoom for the window.
     hooks.draw = [](CLumoraComponent& c, PfGraphics& g, CLumoraViewBase* view) {
         CLumoraPaintContext ctx;
-        if (auto* docView = dynamic_cast<CDocView*>(view))
+        if (auto* docView = dynamic_cast<CDocView*>(view)) {
+            // A component wholly outside the picture being painted (a back
+            // buffer of a small area) would paint nothing there.
+            if (!docView->PaintsInto(c, g))
+                return;
             ctx = docView->PaintContext();
+        }
         ctx.pageTransform = g.GetTransform();
         LumoraDrawComponent(c, g.Target(), ctx);
     };
@@ -380,6 +385,24 @@ std::unique_ptr<PfBitmap> CDocView::RenderFlatComponents(int& count, bool forCom
 
 tagRECT CDocView::ComponentClientRect(const CLumoraComponent* component, bool& wholeWindow) const
 {
+    tagRECT r = ComponentPageRect(component, wholeWindow);
+    if (wholeWindow)
+        return tagRECT{};
+    r = Normalised(ScreenMapping().LogicalToDevice(Normalised(r)));
+    const float zoom = GetZoomScale();
+    if (m_active && IsSelected(component)) {
+        const auto handles = static_cast<std::int64_t>(zoom * 6);
+        r = Inflated(r, handles, handles);
+    }
+    const std::int64_t pen = component->GetPenWidth();
+    const int decorations = (component->GetStartArrow() != CLumoraComponent::kNoArrow ? 1 : 0) +
+                            (component->GetEndArrow() != CLumoraComponent::kNoArrow ? 1 : 0);
+    const std::int64_t more = static_cast<std::int64_t>(zoom) + pen + (decorations * pen + 6);
+    return Inflated(r, more, more);
+}
+
+tagRECT CDocView::ComponentPageRect(const CLumoraComponent* component, bool& wholeWindow) const
+{
     wholeWindow = false;
     tagRECT r = Normalised(component->GetBounds());
     const std::int64_t w = Width(r), h = Height(r);
@@ -424,17 +447,27 @@ tagRECT CDocView::ComponentClientRect(const CLumoraComponent* component, bool& w
             }
         }
     }
-    r = Normalised(ScreenMapping().LogicalToDevice(Normalised(r)));
-    const float zoom = GetZoomScale();
-    if (m_active && IsSelected(component)) {
-        const auto handles = static_cast<std::int64_t>(zoom * 6);
-        r = Inflated(r, handles, handles);
-    }
-    const std::int64_t pen = component->GetPenWidth();
-    const int decorations = (component->GetStartArrow() != CLumoraComponent::kNoArrow ? 1 : 0) +
-                            (component->GetEndArrow() != CLumoraComponent::kNoArrow ? 1 : 0);
-    const std::int64_t more = static_cast<std::int64_t>(zoom) + pen + (decorations * pen + 6);
-    return Inflated(r, more, more);
+    return Normalised(r);
+}
+
+bool CDocView::PaintsInto(const CLumoraComponent& component, const PfGraphics& graphics) const
+{
+    float m[6];
+    graphics.GetTransform().GetElements(m);
+    // Only a plain scale and shift is worked back to the page.
+    if (m[1] != 0 || m[2] != 0 || !(m[0] > 0) || !(m[3] > 0))
+        return true;
+    const PfBitmap& target = graphics.Target();
+    const double left = (0 - m[4]) / m[0], top = (0 - m[5]) / m[3];
+    const double right = (target.Width() - m[4]) / m[0], bottom = (target.Height() - m[5]) / m[3];
+    bool whole = false;
+    const tagRECT r = ComponentPageRect(&component, whole);
+    if (whole)
+        return true;
+    // Room for what a component paints beyond its rectangle (pens, arrows,
+    // perspective), generous: leaving out is only a saving.
+    const double margin = 50 + std::max(Width(r), Height(r)) / 2.0 + std::max(0, component.GetPenWidth()) * 3.0;
+    return !(r.right + margin < left || r.left - margin > right || r.bottom + margin < top || r.top - margin > bottom);
 }
 
 void CDocView::InvalidateComponent(const CLumoraComponent* component)
