@@ -3,6 +3,7 @@
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgTextHost.h"
 #include "core/tables/CAD_Marker.h"
+#include "core/tables/KtMkrGeometry.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
 #include "geometry/primitives/KtGeBox.h"
@@ -31,8 +32,13 @@ bool KtDwgAidsHost::MarkerRow(std::int32_t type, std::string* name, KtGeBox2d* u
         return false;
     if (name)
         *name = markers->GetRowName(type);
-    if (unitBox)
-        CAD_MarkerBox(type, *unitBox);
+    if (unitBox) {
+        const auto* geometry = dynamic_cast<const KtMkrGeometry*>(markers->GetRowObjectPtr(type));
+        if (geometry)
+            *unitBox = geometry->GetBox();
+        else
+            CAD_MarkerBox(type, *unitBox);
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "core/document/KtFilters.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/settings/KtFileServices.h"
+#include "core/tables/KtMkrGeometry.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/text/KtTextFragment.h"
@@ -35,6 +36,10 @@ void TakeOut(Set set, T* ours)
 
 void KtInstallServices()
 {
+    // The marker rows own their shapes from the first table made on.
+    KtTblRowObjects makers = KtTblSetRowObjects(KtTblRowObjects());
+    makers.markerGeometry = &KtMkrGeometryMake;
+    KtTblSetRowObjects(makers);
     if (!KtTables::Active())
         g_tables = KtTablesInitTables();
     KtFiltersInstall();
@@ -64,4 +69,8 @@ void KtRemoveServices()
     g_catalogue.reset();
     g_fileServices.reset();
     g_tables.reset();
+    KtTblRowObjects makers = KtTblSetRowObjects(KtTblRowObjects());
+    if (makers.markerGeometry == &KtMkrGeometryMake)
+        makers.markerGeometry = nullptr;
+    KtTblSetRowObjects(makers);
 }
