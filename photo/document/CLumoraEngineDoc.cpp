@@ -223,12 +223,12 @@ bool CLumoraEngineDoc::RemoveComponent(CLumoraComponent* component)
     return true;
 }
 
-CLumoraComponent* CLumoraEngineDoc::ComponentAt(tagPOINT point) const
+CLumoraComponent* CLumoraEngineDoc::ComponentAt(tagPOINT point, CLumoraViewBase* view, int flag) const
 {
     const tagRECT pixel{point.x, point.y, point.x == INT32_MAX ? point.x : point.x + 1,
                         point.y == INT32_MAX ? point.y : point.y + 1};
     for (auto it = m_components.rbegin(); it != m_components.rend(); ++it)
-        if (*it && !(*it)->m_pGroup && (*it)->Intersects(pixel))
+        if (*it && !(*it)->m_pGroup && (*it)->Intersects(pixel, view, flag))
             return *it;
     return nullptr;
 }

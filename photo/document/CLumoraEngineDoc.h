@@ -74,8 +74,10 @@ public:
     void InsertComponentBefore(CLumoraComponent* component, CLumoraComponent* before);
     // Takes the component out without deleting it; the caller owns it then.
     bool RemoveComponent(CLumoraComponent* component);
-    // The frontmost ungrouped component whose test accepts the pixel at point.
-    CLumoraComponent* ComponentAt(tagPOINT point) const;
+    // The frontmost ungrouped component whose test accepts the pixel at
+    // point; the view and the flag go to the test (with a view a picture is
+    // hit on its outline, plain or without one on its rectangle).
+    CLumoraComponent* ComponentAt(tagPOINT point, CLumoraViewBase* view = nullptr, int flag = 0) const;
     CLumoraComponent* ComponentAfter(const CLumoraComponent* component) const;
     // 1-based position of element in list, 0 when absent.
     static int ComponentIndex(const ComponentList& list, const CLumoraComponent* element);

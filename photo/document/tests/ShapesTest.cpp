@@ -182,6 +182,15 @@ TEST(RectShape, ThePicturesOutlineDecidesWithAViewUnlessPlain)
     EXPECT_FALSE(image.Intersects(Around(120, 120, 1), &view)); // the white middle
     EXPECT_TRUE(image.Intersects(Around(120, 120, 1), &view, 1)); // plain: the rectangle
     EXPECT_TRUE(image.Intersects(Around(120, 120, 1)));            // no view: the rectangle
+    // Picking goes through the same test: with the view a click on the white
+    // middle finds what lies behind.
+    auto* behind = new CLumoraRect(tagRECT{0, 0, 200, 200});
+    document.AddComponent(behind);
+    auto* front = static_cast<CLumoraImage*>(image.Clone(nullptr));
+    document.AddComponent(front);
+    EXPECT_EQ(document.ComponentAt(tagPOINT{120, 120}, &view), behind);
+    EXPECT_EQ(document.ComponentAt(tagPOINT{105, 120}, &view), front);
+    EXPECT_EQ(document.ComponentAt(tagPOINT{120, 120}), front);
 }
 
 TEST(RectShape, RectangleRecordsAddNineBytesAndPicturesNoMore)

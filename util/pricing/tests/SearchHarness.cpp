@@ -1,0 +1,144 @@
+// The pricing test harness: a small program that uses the catalogue search
+// and the favourites dialogs as a caller does, for the window tests to drive
+// through real input. On the settings of a test's fixture folder it runs the
+// search with every holder, writes what it found, then files the first object
+// found into favourites and writes the new entry.
+//
+// Usage: halvern_pricing_harness <fixture folder> <result file> <layout file>
+// The layout file tells the test where the controls of the shown dialogs are
+// in the dialog: "<dialog title>\t<control id>\t<x>\t<y>\t<width>\t<height>"
+// and "<dialog title>\titem:<tree label>\t..." for tree items.
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
+#include <wx/treectrl.h>
+
+#include "base/hv/HvArray.h"
+#include "platform/PfSettings.h"
+#include "platform/PfUi.h"
+#include "util/dialogs/CHvUIBridge.h"
+#include "util/pricing/CFavorites.h"
+#include "util/pricing/CHvSearchWindows.h"
+#include "util/pricing/CSearch.h"
+#include "util/sql/CRegistry.h"
+#include "util/sql/CSql.h"
+
+namespace {
+
+// Rectangles are relative to the dialog's client area, which is the top left
+// of its X window here (no window manager, no frame).
+void describe(wxWindow* w, wxDialog* dialog, const std::string& title, std::ostream& out)
+{
+    const wxPoint base = dialog->ClientToScreen(wxPoint(0, 0));
+    for (wxWindow* child : w->GetChildren()) {
+        if (!child->IsShown())
+            continue;
+        wxRect r = child->GetScreenRect();
+        r.Offset(-base);
+        if (child->GetId() > 0)
+            out << title << '\t' << child->GetId() << '\t' << r.x << '\t' << r.y << '\t' << r.width << '\t' << r.height
+                << '\n';
+        if (auto* tree = dynamic_cast<wxTreeCtrl*>(child)) {
+            std::vector<wxTreeItemId> todo{tree->GetRootItem()};
+            const wxPoint origin = tree->ClientToScreen(wxPoint(0, 0)) - base;
+            while (!todo.empty()) {
+                const wxTreeItemId item = todo.back();
+                todo.pop_back();
+                wxRect box;
+                if (item != tree->GetRootItem() && tree->GetBoundingRect(item, box, true))
+                    out << title << "\titem:" << tree->GetItemText(item).utf8_str() << '\t' << origin.x + box.x << '\t'
+                        << origin.y + box.y << '\t' << box.width << '\t' << box.height << '\n';
+                wxTreeItemIdValue cookie;
+                for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie))
+                    todo.push_back(c);
+            }
+        }
+        describe(child, dialog, title, out);
+    }
+}
+
+class HarnessApp : public wxApp {
+public:
+    bool OnInit() override
+    {
+        if (argc < 4)
+            return false;
+        const std::string folder = argv[1].ToStdString(wxConvUTF8);
+        m_result = argv[2].ToStdString(wxConvUTF8);
+        m_layout = argv[3].ToStdString(wxConvUTF8);
+        m_settings = std::make_unique<PfSettings>(folder + "/config", folder + "/machine");
+        CRegistry::UseStore(m_settings.get());
+        m_previousUi = PfSetUi(&m_ui);
+        SetSearchDialogViews(&m_views);
+        SetExitOnFrameDelete(false);
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { WriteLayout(); });
+        m_timer.Start(150);
+        CallAfter([this] { Run(); });
+        return true;
+    }
+    int OnExit() override
+    {
+        m_timer.Stop();
+        SetSearchDialogViews(nullptr);
+        PfSetUi(m_previousUi);
+        CRegistry::UseStore(nullptr);
+        return wxApp::OnExit();
+    }
+
+private:
+    void WriteLayout()
+    {
+        std::ostringstream out;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown())
+                describe(d, d, d->GetTitle().ToStdString(wxConvUTF8), out);
+        const std::string temporary = m_layout + ".new";
+        std::ofstream(temporary) << out.str();
+        std::rename(temporary.c_str(), m_layout.c_str());
+    }
+    void Run()
+    {
+        std::ostringstream out;
+        std::vector<std::string> common, botanical, spanish;
+        std::string statement;
+        HvIntArray ids;
+        try {
+            CSearch search(nullptr, CSearch::kSearchObjects, 1, &common, &botanical, &spanish, &statement, &ids);
+            out << "search " << search.DoModal() << '\n';
+            for (int i = 0; i < ids.GetSize(); ++i)
+                out << "id " << ids[i] << '\n';
+            if (ids.GetSize() > 0) {
+                CAddToFavorites add(nullptr);
+                add.SetObjectID(ids[0]);
+                const int answer = add.DoModal();
+                out << "favorite " << answer << ' ' << add.GetNewItemID() << '\n';
+            }
+        } catch (const std::exception& error) {
+            DisplaySQLError(nullptr, error);
+            out << "error\n";
+        }
+        out << "end\n";
+        const std::string temporary = m_result + ".new";
+        std::ofstream(temporary) << out.str();
+        std::rename(temporary.c_str(), m_result.c_str());
+        ExitMainLoop();
+    }
+
+    std::string m_result, m_layout;
+    std::unique_ptr<PfSettings> m_settings;
+    CHvUIBridge m_ui;
+    PfUi* m_previousUi = nullptr;
+    CHvSearchDialogViews m_views;
+    wxTimer m_timer;
+};
+
+} // namespace
+
+wxIMPLEMENT_APP(HarnessApp);
