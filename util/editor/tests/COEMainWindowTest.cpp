@@ -1,0 +1,144 @@
+// The catalogue editor's window as a person uses it, on both engines: the
+// favourites as filing a plant into a new folder "Shade plants" leaves them;
+// double clicks open the favourites folder and the new folder, which then
+// lists the plant, and the subcategory pane names the folder.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/panel.h>
+#include <wx/stattext.h>
+#include <wx/treectrl.h>
+
+#include "tests/support/halvern/DbFixture.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXInput.h"
+#include "util/editor/COEMainDialog.h"
+#include "util/editor/COEMainWindow.h"
+
+namespace {
+
+using eDatabase = HvDbSchema::eDatabase;
+
+const testing::Environment* const kToolkit =
+    testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("halvern_editor_windows_tests"));
+
+class EditorWindow : public DbTest {
+protected:
+    void SetUp() override
+    {
+        if (!SetUpWithDatabases(true))
+            return;
+        ASSERT_TRUE(input.Ok()) << input.Error();
+        input.SetPump([] { PfWxPump(1); });
+    }
+    void TearDown() override
+    {
+        if (window) {
+            window->Finish();
+            window->Destroy();
+            PfWxPump(5);
+        }
+        editor.reset();
+        DbTest::TearDown();
+    }
+    int Insert(const std::string& sql)
+    {
+        CSqlConnection db = Open(eDatabase::Object);
+        CSqlCommand cmd(sql, db);
+        cmd.ExecuteNonQuery();
+        return cmd.GetIdentity();
+    }
+    wxTreeItemId Child(wxTreeItemId parent, const std::string& text) const
+    {
+        wxTreeCtrl* tree = window->Tree();
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk(); c = tree->GetNextChild(parent, cookie))
+            if (std::string(tree->GetItemText(c).utf8_str()) == text)
+                return c;
+        return {};
+    }
+    std::vector<std::string> Children(wxTreeItemId parent) const
+    {
+        std::vector<std::string> out;
+        wxTreeCtrl* tree = window->Tree();
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk(); c = tree->GetNextChild(parent, cookie))
+            out.emplace_back(tree->GetItemText(c).utf8_str());
+        return out;
+    }
+    // A double click on the item's text, as the mouse gives it.
+    bool DoubleClick(wxTreeItemId item)
+    {
+        wxRect box;
+        if (!window->Tree()->GetBoundingRect(item, box, true))
+            return false;
+        const wxPoint screen = window->Tree()->ClientToScreen(box.GetPosition() + wxPoint(box.width / 2, box.height / 2));
+        const PfXRect r = input.Geometry(top);
+        return input.DoubleClick(top, screen.x - r.x, screen.y - r.y) && input.Sync(top);
+    }
+
+    PfXInput input;
+    std::unique_ptr<COEMainDialog> editor;
+    COEMainWindow* window = nullptr;
+    PfXWindow top = 0;
+};
+
+TEST_P(EditorWindow, DoubleClicksOpenTheFavouritesDownToTheFiledPlant)
+{
+    // As Add To Favorites leaves them: "Shade plants" under the delivered
+    // top folder, with one plant filed in it.
+    const int plant = Insert("insert into Objects (SubcategoryID, CommonName, BotanicalName) values (2, 'Dog rose', "
+                             "'Rosa canina')");
+    const int shade = Insert("insert into Favorites (ParentID, Name) select FolderID, 'Shade plants' from Favorites "
+                             "where ParentID is null");
+    Insert("insert into FavoritesDetail (FolderID, ObjectID, PictureID) values (" + std::to_string(shade) + ", " +
+           std::to_string(plant) + ", 1)");
+
+    editor = std::make_unique<COEMainDialog>();
+    window = new COEMainWindow(nullptr, *editor);
+    window->Show();
+    PfWxPump(5);
+    top = input.WaitForWindow("Database and Price Editor");
+    ASSERT_NE(top, 0u) << input.Error();
+    ASSERT_TRUE(input.Focus(top));
+    ASSERT_TRUE(input.Sync(top));
+
+    wxTreeCtrl* tree = window->Tree();
+    EXPECT_EQ(Children(tree->GetRootItem()),
+              (std::vector<std::string>{"Plants", "Hardscape", "Materials", "Favorites"}));
+    const wxTreeItemId favourites = Child(tree->GetRootItem(), "Favorites");
+    ASSERT_TRUE(favourites.IsOk());
+    EXPECT_TRUE(tree->ItemHasChildren(favourites));
+    EXPECT_TRUE(window->PaneWindow(COEMainDialog::kPaneCategory)->IsShown());
+
+    ASSERT_TRUE(DoubleClick(favourites));
+    ASSERT_TRUE(input.WaitFor([&] { return tree->IsExpanded(favourites); }));
+    EXPECT_EQ(Children(favourites), std::vector<std::string>{"Shade plants"}) << "no General node: no plant of its own";
+    const wxTreeItemId folder = Child(favourites, "Shade plants");
+    ASSERT_TRUE(folder.IsOk());
+
+    ASSERT_TRUE(DoubleClick(folder));
+    ASSERT_TRUE(input.WaitFor([&] { return tree->IsExpanded(folder); }));
+    EXPECT_EQ(Children(folder), std::vector<std::string>{"Dog rose"});
+    EXPECT_EQ(tree->GetSelection(), folder);
+    wxPanel* pane = window->PaneWindow(COEMainDialog::kPaneSubCategory);
+    EXPECT_TRUE(pane->IsShown());
+    EXPECT_FALSE(window->PaneWindow(COEMainDialog::kPaneCategory)->IsShown());
+    auto* label = dynamic_cast<wxStaticText*>(pane->GetChildren().GetFirst()->GetData());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetLabel(), "Shade plants");
+    EXPECT_EQ(tree->GetItemImage(folder), 1) << "the open folder";
+    // The picture once the window has painted what it shows now.
+    window->Refresh();
+    window->Update();
+    PfWxPump(10, 20);
+    ASSERT_TRUE(input.Sync(top));
+    input.KeepScreenshot(top, std::string("editor-shade-plants-") + (IsServer() ? "postgresql" : "sqlite") + ".png");
+    EXPECT_TRUE(m_messages.empty());
+}
+
+DB_TEST_ENGINES(EditorWindow);
+
+} // namespace
