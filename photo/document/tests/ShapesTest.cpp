@@ -138,31 +138,25 @@ TEST(RectShape, EllipseAndTurnedShapes)
 
 TEST(RectShape, RegionsAreCutToTheOutline)
 {
-    const PfRegion page(PfRect{0, 0, 20, 20});
-    CLumoraRect r(tagRECT{8, 9, 2, 3}); // not normalised
-    PfRegion cut = page;
-    r.IntersectRegion(cut);
-    EXPECT_EQ(cut.Area(), 36);
-    EXPECT_TRUE(cut.Contains(2, 3));
-    EXPECT_FALSE(cut.Contains(8, 9));
+    const auto cut = [](const tagRECT& r, int shape) {
+        CLumoraRect c(r);
+        c.m_nShape = shape;
+        PfRegion region(PfRect{0, 0, 20, 20});
+        c.IntersectRegion(region);
+        return region;
+    };
+    const PfRegion rect = cut(tagRECT{8, 9, 2, 3}, CLumoraRect::kRectangle); // not normalised
+    EXPECT_EQ(rect.Area(), 36);
+    EXPECT_TRUE(rect.Contains(2, 3));
+    EXPECT_FALSE(rect.Contains(8, 9));
     // A circle of diameter 10: about 25 pi pixels, none at the corners.
-    CLumoraRect e(tagRECT{0, 0, 10, 10});
-    e.m_nShape = CLumoraRect::kEllipse;
-    cut = page;
-    e.IntersectRegion(cut);
-    EXPECT_NEAR(double(cut.Area()), 78.5, 4.0);
-    EXPECT_FALSE(cut.Contains(0, 0));
-    EXPECT_TRUE(cut.Contains(5, 5));
+    const PfRegion circle = cut(tagRECT{0, 0, 10, 10}, CLumoraRect::kEllipse);
+    EXPECT_NEAR(double(circle.Area()), 78.5, 4.0);
+    EXPECT_FALSE(circle.Contains(0, 0));
+    EXPECT_TRUE(circle.Contains(5, 5));
     // Lines have no outline to keep; a component far out costs no rows.
-    CLumoraRect line(tagRECT{0, 0, 10, 10});
-    line.m_nShape = CLumoraRect::kLine;
-    cut = page;
-    line.IntersectRegion(cut);
-    EXPECT_TRUE(cut.IsEmpty());
-    CLumoraRect far(tagRECT{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
-    cut = page;
-    far.IntersectRegion(cut);
-    EXPECT_EQ(cut.Area(), 400);
+    EXPECT_TRUE(cut(tagRECT{0, 0, 10, 10}, CLumoraRect::kLine).IsEmpty());
+    EXPECT_EQ(cut(tagRECT{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, CLumoraRect::kRectangle).Area(), 400);
 }
 
 TEST(RectShape, ThePicturesOutlineDecidesWithAViewUnlessPlain)
