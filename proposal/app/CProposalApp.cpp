@@ -54,6 +54,7 @@ bool CProposalApp::OnInit()
     m_previousUi = PfSetUi(&m_ui);
     SetCustomerDialogViews(&m_customerViews);
     SetPriceEditorViews(&m_priceViews);
+    SetSearchDialogViews(&m_searchViews);
     SetCatalogueEditorViews(&m_editorViews);
     SetProgramFolder(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath().ToStdString(wxConvUTF8));
 
@@ -97,6 +98,7 @@ int CProposalApp::OnExit()
     PfSetUi(m_previousUi);
     SetCustomerDialogViews(nullptr);
     SetPriceEditorViews(nullptr);
+    SetSearchDialogViews(nullptr);
     SetCatalogueEditorViews(nullptr);
     CloseDatabases();
     return wxApp::OnExit();

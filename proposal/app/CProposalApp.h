@@ -14,6 +14,7 @@
 #include "proposal/shell/StartCommand.h"
 #include "util/dialogs/CHvCustomerDialogs.h"
 #include "util/pricing/CHvPriceEditorViews.h"
+#include "util/pricing/CHvSearchWindows.h"
 #include "util/editor/COEMainWindow.h"
 
 typedef struct _GtkWidget GtkWidget;
@@ -67,6 +68,7 @@ private:
     int m_endWaits = 0;
     CHvCustomerDialogViews m_customerViews;
     CHvPriceEditorViews m_priceViews;
+    CHvSearchDialogViews m_searchViews;
     COEMainWindowViews m_editorViews;
     PfUi* m_previousUi = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "util/editor/COEMainDialog.h"
 #include "util/pricing/CPriceEditorAll.h"
 #include "util/pricing/CPriceEditorByProject.h"
+#include "util/pricing/CSearch.h"
 #include "util/shared/CHvUIBmp.h"
 
 extern const PfModule g_proposalModule;
@@ -460,7 +461,15 @@ void CProposalCore::OnAppCommand(int id)
     case kCmdCommonTools: { CCommonTools d(LoadProposalString(kIdsCommonToolsCaption), nullptr, 0); d.DoModal(); return; }
     case kCmdEditAssemblies: { COEGroup d(Parent()); d.DoModal(); return; }
     case kCmdOrganizeFavorites: { COrganizeFavorites d(Parent()); d.DoModal(); return; }
-    case kCmdCatalogueSearch: { CSearch d(nullptr, 4, 1); d.DoModal(); return; }
+    case kCmdCatalogueSearch:
+        // Without holders the search only keeps the criteria for the next one.
+        try {
+            CSearch d(nullptr, CSearch::kSearchObjects, 1);
+            d.DoModal();
+        } catch (const std::exception& e) {
+            DisplaySQLError(Parent(), e);
+        }
+        return;
     case kCmdAbout: { CDlgSplashAbout d; d.DoModal(); return; }
     case kCmdExportDatabase: { CExportDatabase d; d.DoModal(); return; }
     case kCmdImportDatabase: { CImportDatabase d; d.DoModal(); return; }

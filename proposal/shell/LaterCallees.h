@@ -112,10 +112,6 @@ class CPriceEditorFavorites : public CNotBuiltDialog {
 public:
     explicit CPriceEditorFavorites(PfWindow* parent) : CNotBuiltDialog("Favorite Prices", parent) {}
 };
-class CSearch : public CNotBuiltDialog {
-public:
-    CSearch(PfWindow* parent, int /*category*/, unsigned /*mask*/) : CNotBuiltDialog("Catalogue Search", parent) {}
-};
 class COrganizeFavorites : public CNotBuiltDialog {
 public:
     explicit COrganizeFavorites(PfWindow* parent) : CNotBuiltDialog("Organize Favorites", parent) {}

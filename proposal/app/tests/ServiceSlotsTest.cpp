@@ -21,6 +21,7 @@ TEST(ProposalServices, EverySlotHoldsTheProgramsImplementation)
         {"window bridge", "proposal::WxProposalUi"},
         {"customer chooser and editor windows", "CHvCustomerDialogViews"},
         {"price grid and price details windows", "CHvPriceEditorViews"},
+        {"catalogue search, favourites and chooser windows", "CHvSearchDialogViews"},
         {"catalogue editor window", "COEMainWindowViews"},
     };
     const std::vector<std::string> problems =
