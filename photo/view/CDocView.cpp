@@ -211,6 +211,7 @@ void CDocView::OnInitialUpdate()
         }
         if (m_pDocument)
             m_pDocument->SetModifiedFlag(false);
+        app.ShowFrameMaximized(this);
         app.PostCommand(this, kCmdObjectBuilder);
     }
     if (start != kStartSamplesPending && start != kStartGrassPending)

@@ -103,6 +103,8 @@ public:
     virtual std::string UnsavedBackupFolder();
     // The main frame's client size (zero without a main frame).
     virtual tagSIZE MainFrameClientSize() { return tagSIZE{0, 0}; }
+    // The view's project window is shown maximised.
+    virtual void ShowFrameMaximized(CDocView* /*view*/) {}
     // The working time stored for a project of that name, in seconds.
     virtual int GetGreenhouseTime(const std::string& /*name*/) { return 0; }
     // The colour of the workspace around the page.

@@ -361,3 +361,30 @@ TEST(PfDibTest, RowBytesInSixtyFourBits)
 }
 
 } // namespace
+
+// The difference operator stands in for the inverting raster operations:
+// white inverts what lies beneath, and the same figure twice leaves nothing.
+TEST(PfGraphicsTest, DifferenceWithWhiteInvertsAndTwiceRestores)
+{
+    std::unique_ptr<PfBitmap> b = PfBitmap::Create(4, 1, PfPixelFormat::Argb32);
+    b->SetPixel(0, 0, PfColor::Rgb(10, 20, 30));
+    b->SetPixel(1, 0, PfColor::Rgb(255, 255, 255));
+    b->SetPixel(2, 0, PfColor::Rgb(0, 0, 0));
+    b->SetPixel(3, 0, PfColor::Rgb(90, 90, 90));
+    PfGraphics g(*b);
+    g.SetDifference(true);
+    g.FillRectangle(PfBrush::Solid(PfColor::Rgb(255, 255, 255)), PfRectF{0, 0, 3, 1});
+    EXPECT_EQ(b->GetPixel(0, 0), PfColor::Rgb(245, 235, 225));
+    EXPECT_EQ(b->GetPixel(1, 0), PfColor::Rgb(0, 0, 0));
+    EXPECT_EQ(b->GetPixel(2, 0), PfColor::Rgb(255, 255, 255));
+    EXPECT_EQ(b->GetPixel(3, 0), PfColor::Rgb(90, 90, 90)); // outside the figure
+    g.FillRectangle(PfBrush::Solid(PfColor::Rgb(255, 255, 255)), PfRectF{0, 0, 3, 1});
+    EXPECT_EQ(b->GetPixel(0, 0), PfColor::Rgb(10, 20, 30));
+    EXPECT_EQ(b->GetPixel(1, 0), PfColor::Rgb(255, 255, 255));
+    // Off again: white paints white.
+    g.SetDifference(false);
+    g.FillRectangle(PfBrush::Solid(PfColor::Rgb(255, 255, 255)), PfRectF{2, 0, 1, 1});
+    EXPECT_EQ(b->GetPixel(2, 0), PfColor::Rgb(255, 255, 255));
+    g.FillRectangle(PfBrush::Solid(PfColor::Rgb(255, 255, 255)), PfRectF{2, 0, 1, 1});
+    EXPECT_EQ(b->GetPixel(2, 0), PfColor::Rgb(255, 255, 255));
+}

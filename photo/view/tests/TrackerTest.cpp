@@ -210,3 +210,23 @@ TEST(Tracker, ATextKeepsItsOwnColourApartFromThePen)
     EXPECT_EQ(rect->GetTextColor(), pen);
     EXPECT_EQ(view.GetUpdateCount(), before + 1);
 }
+
+TEST(Tracker, TheSquareMarksOfBrushStrokesInvertWhatLiesBeneath)
+{
+    CLumoraEngineDoc doc;
+    CDocView view(&doc);
+    CLumoraPoly stroke(tagRECT{20, 20, 60, 60});
+    stroke.m_nKind = 5;
+    for (const PfColor ground : {PfColor::Rgb(255, 255, 255), PfColor::Rgb(0, 0, 0), PfColor::Rgb(40, 100, 200)}) {
+        std::unique_ptr<PfBitmap> page = PfBitmap::Create(80, 80, PfPixelFormat::Argb32);
+        {
+            PfGraphics g(*page);
+            g.Clear(ground);
+            CLumoraTracker::DrawTracker(stroke, g, view, 1);
+        }
+        const PfColor inverted = PfColor::Rgb(255 - ground.R(), 255 - ground.G(), 255 - ground.B());
+        // The 3 x 3 square at the top-left handle (20, 20), from (18, 18).
+        EXPECT_EQ(page->GetPixel(19, 19), inverted);
+        EXPECT_EQ(page->GetPixel(40, 40), ground);
+    }
+}
