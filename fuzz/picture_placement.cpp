@@ -82,6 +82,13 @@ std::vector<std::uint8_t> Png(int w, int h, bool white)
     return png;
 }
 
+// A PNG whose header claims 65536 x 65536 pixels over one scan line of data.
+const std::vector<std::uint8_t> kHugePng = {
+    0x89, 'P',  'N',  'G',  0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 'I',  'H',  'D',  'R',  0x00, 0x01,
+    0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x08, 0x02, 0x00, 0x00, 0x00, 0xE3, 0xE6, 0xA7, 0xB4, 0x00, 0x00, 0x00,
+    0x0C, 'I',  'D',  'A',  'T',  0x78, 0x9C, 0x63, 0x60, 0x60, 0x60, 0x00, 0x00, 0x00, 0x04, 0x00, 0x01, 0xF6,
+    0x17, 0x38, 0x55, 0x00, 0x00, 0x00, 0x00, 'I',  'E',  'N',  'D',  0xAE, 0x42, 0x60, 0x82};
+
 } // namespace
 
 std::vector<std::string> VerdigoFuzzSeeds()
@@ -96,7 +103,8 @@ std::vector<std::string> VerdigoFuzzSeeds()
             Input(kAutoScale | kFit | kDrop, 100, 1000, "1e300", wide),
             Input(kAutoScale | kKeepRealSize, 0, -1, "abc", tiny),
             Input(kFit, 100, 0, "", Png(30, 30, true)),
-            Input(kAutoScale, 100, 1000, "NaN", std::vector<std::uint8_t>(plant.begin(), plant.begin() + 40))};
+            Input(kAutoScale, 100, 1000, "NaN", std::vector<std::uint8_t>(plant.begin(), plant.begin() + 40)),
+            Input(kAutoScale | kFit, 100, 1000, std::string(10000, '9'), kHugePng)};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
