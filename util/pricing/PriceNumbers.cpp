@@ -78,8 +78,14 @@ std::optional<double> HvPriceRound(double amount)
 HvPriceSymbols HvPriceSymbols::From(const std::string& decimal, const std::string& thousands)
 {
     HvPriceSymbols s;
-    s.decimal = decimal.empty() || unusableSymbol(decimal) ? std::string(".") : decimal;
-    s.thousands = unusableSymbol(thousands) || thousands == s.decimal ? std::string() : thousands;
+    // A point inside a longer decimal symbol would make a typed point ambiguous.
+    s.decimal = decimal.empty() || unusableSymbol(decimal) || (decimal != "." && decimal.find('.') != std::string::npos)
+                    ? std::string(".")
+                    : decimal;
+    // Neither symbol may hide inside the other.
+    const bool overlaps = !thousands.empty() && (s.decimal.find(thousands) != std::string::npos ||
+                                                 thousands.find(s.decimal) != std::string::npos);
+    s.thousands = unusableSymbol(thousands) || overlaps ? std::string() : thousands;
     return s;
 }
 

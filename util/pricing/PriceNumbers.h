@@ -12,8 +12,10 @@
 std::optional<double> HvPriceRound(double amount);
 
 // The symbols amounts are shown and typed with. A decimal symbol that is
-// empty or holds a digit, a sign or a blank is read as "."; a thousands
-// symbol that does, or that equals the decimal symbol, as none.
+// empty, holds a digit, a sign or a blank, or holds a point beside other
+// characters is read as "."; a thousands symbol that holds a digit, a sign
+// or a blank, or lies inside the decimal symbol or it inside the thousands
+// symbol, as none.
 struct HvPriceSymbols {
     std::string decimal = ".";
     std::string thousands = ",";

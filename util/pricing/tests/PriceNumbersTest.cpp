@@ -61,6 +61,7 @@ TEST(PriceNumbers, UnusableSymbolsFallBackToThePoint)
     } cases[] = {
         {".", ",", ".", ","}, {",", ".", ",", "."}, {"", ",", ".", ","},
         {"0", ",", ".", ","}, {",", ",", ",", ""},  {".", "9", ".", ""},
+        {".,", " ", ".", ""}, {"ab", "a", "ab", ""}, {"a", "ab", "a", ""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.decimal) + "|" + k.thousands);
