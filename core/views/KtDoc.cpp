@@ -338,8 +338,13 @@ bool KtDoc::ReadInto(KtDwg& drawing, const std::string& path, int32_t filter, st
     };
     CurrentFilter() = filter;
     KtCFile* file = GetFile(path, kDocOpenRead | kDocOpenShareDenyWrite, error);
-    if (!file)
+    if (!file) {
+        if (KtViews().refusedOpen) {
+            KtViews().refusedOpen = false;
+            return false;
+        }
         return fail("The file cannot be opened.");
+    }
     bool read = false;
     try {
         read = Serialize(*file, path, false);
@@ -475,10 +480,14 @@ KtCFile* KtDoc::GetFile(const std::string& name, uint32_t openFlags, std::string
                 const int why = errno;
                 ::close(fd);
                 fd = -1;
-                if (why != EWOULDBLOCK || readOnly
-                    || CAD_MsgDispatch(kFlagsReadOnlyOffer, int(kIdsFileCannotBeOpenedWithReadWrite), name.c_str())
-                        != KT_IDOK)
+                if (why != EWOULDBLOCK || readOnly)
                     return fail("The file is in use by another program.");
+                if (CAD_MsgDispatch(kFlagsReadOnlyOffer, int(kIdsFileCannotBeOpenedWithReadWrite), name.c_str())
+                    != KT_IDOK) {
+                    // The user said no: nothing more to tell.
+                    KtViews().refusedOpen = true;
+                    return nullptr;
+                }
                 readOnly = true;
                 m_nFileMode |= kDocFileReadOnly;
                 if (!file->Open(name, PfFile::kModeRead))

@@ -211,7 +211,9 @@ TEST_F(KtDocFileTest, AFileOthersKeepIsOfferedReadOnlyAndCancelOpensNothing)
     m_out.Clear();
     m_out.answer = PfMessageAnswer::Cancel;
     KtDoc refused(nullptr);
-    EXPECT_FALSE(refused.OnOpenDocument(path));
+    std::string error;
+    EXPECT_FALSE(refused.OnOpenDocument(path, &error));
+    EXPECT_EQ(error, ""); // the user said no: nothing more is told
     EXPECT_EQ(refused.GetDwg(), nullptr);
     ASSERT_EQ(m_out.boxes.size(), 1u);
     EXPECT_EQ(m_out.boxes[0].text, "File " + path + " cannot be opened with Read/Write access. Open Read Only?");
@@ -406,7 +408,9 @@ TEST_F(KtDocFileTest, TheMailCopyGoesToTheMailProgramAndTheDrawingKeepsItsFile)
     const std::string heard = m_folder + "/heard.txt";
     {
         std::ofstream script(bin + "/xdg-email");
-        script << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" << heard << "'; done\n";
+        // Written whole, then named: the test never reads half of it.
+        script << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << heard << ".part' && mv '" << heard << ".part' '" << heard
+               << "'\n";
     }
     std::filesystem::permissions(bin + "/xdg-email", std::filesystem::perms::owner_all);
     const std::string pathBefore = std::getenv("PATH") ? std::getenv("PATH") : "";

@@ -1,0 +1,191 @@
+// The harness of the drawing documents: the application object on the
+// drawing windows' front with the program's document manager and a plan
+// template, its settings in the user's folders ($XDG_CONFIG_HOME), boxes
+// shown as real message boxes. It writes what it did, one line each, to the
+// file named by KT_HARNESS_LOG: "ready", then for the drawing it was asked
+// to open "opened <title of its window>" or "not opened", and
+// "auto-saved" once an auto-save tick wrote the copy.
+//
+//   KtDocHarness [--open <drawing>] [--aged-autosave]
+//
+// --aged-autosave sets AutoSaveTime to 10 minutes, and makes the opened
+// drawing changed 11 minutes ago, so that the frame's next auto-save tick
+// saves it.
+#include <wx/app.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/lexifile/Lexifile.h"
+#include "core/app/KtApp.h"
+#include "core/app/KtAppFront.h"
+#include "core/appwx/KtAppWx.h"
+#include "core/commands/KtCmd.h"
+#include "core/commands/KtCmdStack.h"
+#include "core/services/KtServices.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/util/KtAppContext.h"
+#include "core/views/CMfcView.h"
+#include "core/views/KtChildFrame.h"
+#include "core/views/KtDoc.h"
+#include "core/views/KtDocManager.h"
+#include "core/views/KtMDIFrame.h"
+#include "core/views/KtMultiViewTemplate.h"
+#include "core/views/KtViewsFront.h"
+#include "core/views/KtViewsState.h"
+#include "platform/PfSettings.h"
+
+namespace {
+
+// The minutes of the aged clock, and how long ago the drawing changed.
+constexpr int32_t kAgedAutoSaveMinutes = 10;
+constexpr auto kAgedChange = std::chrono::minutes(11);
+// The select command, the base command of the drawing programs.
+constexpr int kCmdSelect = 101;
+
+void Log(const std::string& line)
+{
+    const char* path = std::getenv("KT_HARNESS_LOG");
+    if (!path)
+        return;
+    if (FILE* f = std::fopen(path, "a")) {
+        std::fprintf(f, "%s\n", line.c_str());
+        std::fclose(f);
+    }
+}
+
+class HarnessContext : public KtAppContext {
+public:
+    HarnessContext()
+        : m_settings(std::make_unique<PfSettings>(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder()))
+    {
+    }
+    int LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance module) override
+    {
+        return Kt_LoadString(module, id, buffer, size);
+    }
+    std::string Title() override { return "Verdigo"; }
+    std::string ProgramKey() override { return "Software\\Halvern\\KtDocHarness\\1.0"; }
+    PfSettings& Settings() override { return *m_settings; }
+
+private:
+    std::unique_ptr<PfSettings> m_settings;
+};
+
+class HarnessWxApp : public wxApp {
+public:
+    bool OnInit() override
+    {
+        KtSetAppContext(&m_context);
+        KtInstallServices();
+        PfSetUi(&m_ui);
+        m_app = std::make_unique<KtApp>();
+        m_app->m_appName = "Drawing harness";
+        m_app->m_appFlags |= CAF_NOSTARTDOC;
+        m_front = std::make_unique<KtViewsFront>(*m_app, "KtDocHarness");
+        m_front->SetFrameLayout("Drawing harness", {});
+        KtStartInfo info;
+        if (!m_app->InitInstance(info)) {
+            Log("start failed");
+            return false;
+        }
+        wxFrame* frame = m_front->Frame();
+        m_ui.SetFrame(frame);
+        frame->SetSize(0, 0, 800, 600);
+        // The select command is the base command, under which the frame's
+        // auto-save may run.
+        if (!KtViewsActiveCommand())
+            m_front->Stack().Create(kCmdSelect, 0, new KtCmd, 1, 0, 0);
+        if (m_aged) {
+            KtIni::SetIndex(kAutoSaveTime, kAgedAutoSaveMinutes);
+            if (KtMDIFrame* main = KtViews().mainFrame)
+                main->StartAutoSaveTimer();
+        }
+        m_manager = std::make_unique<KtDocManager>();
+        m_plan = std::make_unique<KtMultiViewTemplate>(
+            100, &CMfcView::classCMfcView, 0, 0, kViewFlag2DSetUp, 0, nullptr, kNoBar, "Plan", 0);
+        Log("ready");
+        CallAfter([this] { OpenTheDrawing(); });
+        return true;
+    }
+    int OnExit() override
+    {
+        m_watch.Stop();
+        m_plan.reset();
+        m_manager.reset();
+        if (m_app)
+            m_app->ExitInstance();
+        m_front.reset();
+        PfSetUi(nullptr);
+        KtRemoveServices();
+        return 0;
+    }
+    void OnInitCmdLine(wxCmdLineParser&) override {}
+    bool OnCmdLineParsed(wxCmdLineParser&) override { return true; }
+
+    std::string m_open;
+    bool m_aged = false;
+
+private:
+    void OpenTheDrawing()
+    {
+        if (m_open.empty())
+            return;
+        if (!m_app->OpenDocumentFile(m_open.c_str())) {
+            Log("not opened");
+            return;
+        }
+        KtDoc* doc = nullptr;
+        for (KtDoc* open : m_plan->GetDocuments())
+            doc = open;
+        KtChildFrame* child = KtViews().mainFrame ? KtViews().mainFrame->MDIGetActive() : nullptr;
+        Log("opened " + (child ? std::string(child->GetTitle().utf8_str()) : std::string("?")));
+        if (m_aged && doc) {
+            doc->SetModifiedFlag(true);
+            doc->SetLastSaveTime(std::chrono::steady_clock::now() - kAgedChange);
+            // Tells the log when the frame's tick has written the copy.
+            m_copy = KtDoc::AutoSaveName(doc->GetPathName());
+            m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+                std::error_code error;
+                if (std::filesystem::exists(m_copy, error)) {
+                    Log("auto-saved");
+                    m_watch.Stop();
+                }
+            });
+            m_watch.Start(200);
+        }
+    }
+
+    HarnessContext m_context;
+    KtWxUi m_ui;
+    std::unique_ptr<KtApp> m_app;
+    std::unique_ptr<KtViewsFront> m_front;
+    std::unique_ptr<KtDocManager> m_manager;
+    std::unique_ptr<KtMultiViewTemplate> m_plan;
+    wxTimer m_watch;
+    std::string m_copy;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    auto* app = new HarnessWxApp;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--open" && i + 1 < argc)
+            app->m_open = argv[++i];
+        else if (arg == "--aged-autosave")
+            app->m_aged = true;
+    }
+    wxApp::SetInstance(app);
+    int wxArgc = 1;
+    return wxEntry(wxArgc, argv);
+}

@@ -1,0 +1,193 @@
+// Two programs on one drawing, as two colleagues meet on a shared folder:
+// the harness started on a drawing keeps it locked; the harness started
+// again on it as another user (its own runtime and settings folders) shows
+// the read-only offer, Enter opens the drawing in a window titled with
+// " (RO)" and Escape opens nothing. The first program's auto-save tick
+// writes the AutoBackup copy, which opens as the same drawing, while the
+// user's file keeps its bytes and its lock.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <deque>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/views/KtDoc.h"
+#include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool WaitForLine(const std::string& log, const std::string& text, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (ReadAll(log).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+// The test's own try to lock the drawing for writing.
+bool TestCanLock(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool got = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return got;
+}
+
+// One started harness: its folders as one user's, its log and its process.
+struct Harness {
+    std::string home;
+    std::string log;
+    pid_t pid = 0;
+};
+
+class KtDocHarnessGuiTest : public KtDwgFileFixture {
+protected:
+    void SetUp() override
+    {
+        KtDwgFileFixture::SetUp();
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
+        m_files = std::make_unique<PfTestFolder>("doc-harness");
+        // The toolkit's own libraries keep a little memory to the end; the
+        // harness is checked by what it does, not by their leaks.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    }
+    void TearDown() override
+    {
+        for (Harness& h : m_started)
+            if (h.pid > 0) {
+                ::kill(h.pid, SIGKILL);
+                int status = 0;
+                ::waitpid(h.pid, &status, 0);
+            }
+        KtDwgFileFixture::TearDown();
+    }
+    // Starts the harness as a user of its own, named by who.
+    Harness& Start(const std::string& who, const std::vector<std::string>& args)
+    {
+        Harness h;
+        h.home = m_files->String() + "/" + who;
+        std::filesystem::create_directories(h.home + "/config");
+        std::filesystem::create_directories(h.home + "/run");
+        std::filesystem::permissions(h.home + "/run", std::filesystem::perms::owner_all);
+        h.log = h.home + "/log.txt";
+        ::setenv("KT_HARNESS_LOG", h.log.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (h.home + "/config").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (h.home + "/run").c_str(), 1);
+        std::vector<std::string> argv = {KT_DOC_HARNESS};
+        argv.insert(argv.end(), args.begin(), args.end());
+        h.pid = PfStartProgram(argv).pid;
+        m_started.push_back(h);
+        return m_started.back();
+    }
+    std::string WriteGarden(int lines)
+    {
+        auto dwg = NewDrawing();
+        for (int i = 0; i < lines; ++i)
+            dwg->GetListMain()->Add(new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 8, 0)));
+        const Bytes bytes = Save(*dwg);
+        const std::string path = m_files->String() + "/shared/Garden.vdn";
+        std::filesystem::create_directories(m_files->String() + "/shared");
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        return path;
+    }
+    // Answers the read-only offer of harness h with key, after a picture.
+    void AnswerTheOffer(PfXInput& x, const std::string& key, const std::string& picture)
+    {
+        // The offer is the box titled with the program's name; the main
+        // window carries the harness's own title.
+        const PfXWindow box = x.WaitForWindow("Verdigo", 20000);
+        ASSERT_NE(box, 0u) << x.Error();
+        ASSERT_TRUE(x.Sync(box)) << x.Error();
+        x.KeepScreenshot(box, picture);
+        ASSERT_TRUE(x.Focus(box)) << x.Error();
+        ASSERT_TRUE(x.Key(key)) << x.Error();
+        ASSERT_TRUE(x.WaitForWindowGone("Verdigo", 10000));
+    }
+
+    std::unique_ptr<PfTestFolder> m_files;
+    std::deque<Harness> m_started; // a deque: the references Start answers stay valid
+};
+
+TEST_F(KtDocHarnessGuiTest, ASecondUserIsOfferedTheLockedDrawingReadOnlyAndTheAutoSaveLeavesTheUsersFile)
+{
+    const std::string path = WriteGarden(3);
+    const std::string original = ReadAll(path);
+    const std::string copy = m_files->String() + "/shared/Garden.AutoBackup.vdn";
+    PfXInput x;
+    ASSERT_TRUE(x.Ok()) << x.Error();
+
+    // The first user opens the drawing and keeps it locked.
+    Harness& first = Start("ann", {"--open", path, "--aged-autosave"});
+    ASSERT_TRUE(WaitForLine(first.log, "opened Garden.vdn\n", 30s)) << ReadAll(first.log);
+    EXPECT_FALSE(TestCanLock(path));
+    const PfXWindow firstWindow = x.WaitForWindow("Drawing harness - Garden.vdn", 10000);
+    ASSERT_NE(firstWindow, 0u);
+
+    // The second user is offered it read-only; Enter opens it so.
+    Harness& second = Start("ben", {"--open", path});
+    AnswerTheOffer(x, "Return", "read-only-offer.png");
+    ASSERT_TRUE(WaitForLine(second.log, "opened Garden.vdn (RO)\n", 20s)) << ReadAll(second.log);
+    const std::vector<PfXWindow> windows = x.FindWindows("Drawing harness - Garden.vdn");
+    ASSERT_EQ(windows.size(), 2u);
+    for (PfXWindow w : windows)
+        if (w != firstWindow) {
+            ASSERT_TRUE(x.Sync(w));
+            x.KeepScreenshot(w, "read-only-drawing.png");
+        }
+
+    // A third start answers Escape: nothing opens.
+    Harness& third = Start("cay", {"--open", path});
+    AnswerTheOffer(x, "Escape", "read-only-offer-escaped.png");
+    ASSERT_TRUE(WaitForLine(third.log, "not opened\n", 20s)) << ReadAll(third.log);
+    EXPECT_EQ(ReadAll(third.log).find("opened Garden"), std::string::npos);
+
+    // The first program's next auto-save tick writes the copy.
+    ASSERT_TRUE(WaitForLine(first.log, "auto-saved\n", 40s)) << ReadAll(first.log);
+    // The other users' windows lie over it: it comes to the front for its picture.
+    ASSERT_TRUE(x.Focus(firstWindow));
+    ASSERT_TRUE(x.ExposeAll(firstWindow));
+    ASSERT_TRUE(x.Sync(firstWindow));
+    x.KeepScreenshot(firstWindow, "after-auto-save.png");
+    EXPECT_EQ(ReadAll(path), original);
+    EXPECT_FALSE(TestCanLock(path));
+    KtDoc backup(nullptr);
+    ASSERT_TRUE(backup.OnOpenDocument(copy.c_str(), 1));
+    KtDoc user(nullptr);
+    ASSERT_TRUE(user.OnOpenDocument(path.c_str(), 1));
+    EXPECT_EQ(backup.GetDwg()->GetListMain()->GetCount(), 3u);
+    EXPECT_EQ(backup.GetDwg()->GetListMain()->GetCount(), user.GetDwg()->GetListMain()->GetCount());
+}
+
+} // namespace
