@@ -34,6 +34,7 @@ public:
     void SetCapture() override;
     void ReleaseCapture() override;
     bool HasCapture() const override { return wxWindow::HasCapture(); }
+    using wxScrolledCanvas::SetCursor;
     void SetCursor(int cursorId) override;
     int GetCursor() const override { return m_cursorId; }
     void InvalidateClient(const tagRECT& rect, bool erase) override;
