@@ -260,7 +260,7 @@ void COEMainDialog::FillSubcategory(OETreeItem item, CategoryNodeInfo& node)
     }
 }
 
-void COEMainDialog::AddFolderObjects(OETreeItem parent, int folderID, int topFolderID, int subFolderID)
+void COEMainDialog::AddGeneralObjects(OETreeItem parent, int folderID)
 {
     CSqlCommand cmd("select F.ObjectID, F.PictureID, O.CommonName, O.BotanicalName, O.SpanishName  from "
                     "FavoritesDetail as F inner join Objects as O on O.ObjectID = F.ObjectID where FolderID = @FolderID",
@@ -269,20 +269,16 @@ void COEMainDialog::AddFolderObjects(OETreeItem parent, int folderID, int topFol
     CSqlDataReader r = cmd.ExecuteQuery();
     OETreeItem general = 0;
     while (r.Read()) {
-        OETreeItem under = parent;
-        if (subFolderID == CategoryNodeInfo::kGeneral) {
-            if (!general) {
-                auto node = std::make_unique<CategoryNodeInfo>(false, topFolderID, CategoryNodeInfo::kGeneral, -1);
-                node->SetFavorite(true);
-                general = AddNode(parent, IOETree::kLast, CHvUtilVString(kHvUtilIdsEditorGeneral, nullptr),
-                                  IOETree::kClosedFolder, true, std::move(node));
-            }
-            under = general;
+        if (!general) {
+            auto node = std::make_unique<CategoryNodeInfo>(false, folderID, CategoryNodeInfo::kGeneral, -1);
+            node->SetFavorite(true);
+            general = AddNode(parent, IOETree::kLast, CHvUtilVString(kHvUtilIdsEditorGeneral, nullptr),
+                              IOETree::kClosedFolder, true, std::move(node));
         }
         const std::string text =
             GetObjectName(0, r.GetString("CommonName"), r.GetString("BotanicalName"), r.GetString("SpanishName"));
-        AddNode(under, IOETree::kLast, text, IOETree::kObjectImage, false,
-                std::make_unique<CategoryNodeInfo>(false, topFolderID, subFolderID, r.GetInt32("ObjectID")));
+        AddNode(general, IOETree::kLast, text, IOETree::kObjectImage, false,
+                std::make_unique<CategoryNodeInfo>(false, folderID, CategoryNodeInfo::kGeneral, r.GetInt32("ObjectID")));
     }
 }
 
@@ -290,7 +286,7 @@ void COEMainDialog::FillTopFolder(OETreeItem item, CategoryNodeInfo& node)
 {
     const int folder = node.GetCategoryID();
     try {
-        AddFolderObjects(item, folder, folder, CategoryNodeInfo::kGeneral);
+        AddGeneralObjects(item, folder);
         CSqlCommand cmd("select FolderID, Name  from Favorites where ParentID = @FolderID", m_connection);
         cmd.AddParameter("@FolderID", folder);
         CSqlDataReader r = cmd.ExecuteQuery();

@@ -124,8 +124,8 @@ private:
     void FillSubcategory(OETreeItem item, CategoryNodeInfo& node);
     void FillTopFolder(OETreeItem item, CategoryNodeInfo& node);
     void FillSubFolder(OETreeItem item, CategoryNodeInfo& node);
-    // The folder's own objects as object nodes under parent.
-    void AddFolderObjects(OETreeItem parent, int folderID, int topFolderID, int subFolderID);
+    // A top folder's own objects under its "General" node, made with the first.
+    void AddGeneralObjects(OETreeItem parent, int folderID);
     // Populates the node's children when it has none yet (the tree's own
     // expansion, as by the user).
     void ExpandNode(OETreeItem item);

@@ -508,6 +508,65 @@ TEST_P(EditorTree, EnterClosesUnlessALabelIsEditedAndRenamingIsRefused)
     EXPECT_EQ(d.CreateNewObjectFromSymbol("n", 1, "1", "2"), -1);
 }
 
+TEST_P(EditorTree, NullNamesShowAsEmptyTexts)
+{
+    Category(1, "Plants", nullptr);
+    Exec(eDatabase::Object, "insert into Subcategories (CategoryID, Subcategory, DisplayName, Updateable) values "
+                            "(1, NULL, NULL, NULL)");
+    COEMainDialog d;
+    d.OnInitDialog();
+    const OETreeItem plants = d.Tree().GetChildItem(0);
+    UserExpand(d, plants);
+    const OETreeItem sub = d.Tree().GetChildItem(plants);
+    ASSERT_NE(sub, 0u);
+    EXPECT_EQ(d.Tree().GetItemText(sub), "");
+    EXPECT_FALSE(d.Tree().GetItemData(sub)->IsUpdateable());
+    Exec(eDatabase::Object, "insert into Objects (SubcategoryID, CommonName, BotanicalName, SpanishName) values (" +
+                                std::to_string(d.Tree().GetItemData(sub)->GetSubCategoryID()) + ", NULL, NULL, NULL)");
+    UserExpand(d, sub);
+    const OETreeItem object = d.Tree().GetChildItem(sub);
+    ASSERT_NE(object, 0u);
+    EXPECT_EQ(d.Tree().GetItemText(object), "");
+    EXPECT_TRUE(m_messages.empty());
+}
+
 DB_TEST_ENGINES(EditorTree);
+
+TEST(SubPane, HidingAndShowingBeforeTheWindowExistsOnlyRecordsIt)
+{
+    CSubPane pane(8006);
+    EXPECT_FALSE(pane.IsVisible());
+    pane.Show();
+    EXPECT_TRUE(pane.IsVisible());
+    pane.Hide();
+    EXPECT_FALSE(pane.IsVisible());
+    EXPECT_FALSE(pane.IsCreated());
+    EXPECT_TRUE(pane.CreateSubPane(nullptr, 8006, PfRect{30, 40, 999, 999}, true));
+    EXPECT_TRUE(pane.IsCreated());
+    EXPECT_TRUE(pane.IsVisible());
+    EXPECT_EQ(pane.GetPlace(), (PfPoint{30, 40}));
+}
+
+// A pane inside the object pane passes the default-button command up
+// through the object pane to the editor, which closes as with Close.
+class Target : public COECommandTarget {
+public:
+    void OnCommand(int id) override { seen.push_back(id); }
+    std::vector<int> seen;
+};
+
+TEST(SubPane, TheDefaultButtonCommandTravelsUpThroughEveryPane)
+{
+    Target editor;
+    CSubPane tab(8005);
+    tab.CreateSubPane(&editor, PfRect{220, 10, 0, 0}, true);
+    CSubPane general(8006);
+    general.CreateSubPane(&tab, PfRect{0, 0, 0, 0}, true);
+    general.OnCommand(1);
+    EXPECT_EQ(editor.seen, std::vector<int>{1});
+    general.OnCommand(2);
+    general.OnCommand(2000);
+    EXPECT_EQ(editor.seen, std::vector<int>{1}) << "no other command is passed on";
+}
 
 } // namespace
