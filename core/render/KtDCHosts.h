@@ -14,6 +14,7 @@
 
 class KtDbEntity;
 class KtLineStyle;
+struct KtMkrShape;
 class KtTransform;
 class KtView;
 class PfDrawTarget;
@@ -73,6 +74,9 @@ public:
     // user row (null when there is none).
     virtual bool BuiltinStyle(int32_t index, KtStyle& out) = 0;
     virtual KtLineStyle* UserLineStyle(int32_t index) = 0;
+    // The shape of a marker type of the drawing's marker table; none when the
+    // table has no row or the row no shape.
+    virtual const KtMkrShape* MarkerShape(int32_t type) { (void)type; return nullptr; }
     // Width table (table 21): the integer of a row, 1 when there is none.
     virtual int32_t WidthRow(int32_t index) = 0;
     // Font table (table 12).

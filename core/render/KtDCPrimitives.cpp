@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/render/CAD_Geo.h"
 #include "core/render/KtDC.h"
+#include "core/render/KtMkrShape.h"
 #include "core/render/KtRendererCAD2D.h"
 #include "core/render/KtView.h"
 #include "geometry/ge/AcGeCircArc.h"
@@ -166,9 +168,80 @@ void KtDC::DrawMarker(const KtGePoint3d& p, unsigned flags)
     m_pRenderer->DrawMarker(w, static_cast<unsigned>(std::max(Setting("GridSize", 0), 0)), flags);
 }
 
-void KtDC::DrawMarker(int, KtGeInstance&, int, unsigned)
+void KtDC::DrawMarker(int marker, KtGeInstance& placement, int, unsigned flags)
 {
-    // The drawing's marker table gives no definitions yet: nothing is drawn.
+    KtDCDrawing* dwg = GetDwg();
+    const KtMkrShape* shape = dwg ? dwg->MarkerShape(marker) : nullptr;
+    if (!shape || !m_pRenderer)
+        return;
+    if ((shape->flags & KtMkrShape::kNoPlot) && IsPrinting())
+        return;
+    push(placement);
+    bool global = false;
+    if (shape->flags & KtMkrShape::kFilled) {
+        RealizePen(flags);
+        global = SetGlobalColor(int(m_realisedPen.colourIndex)) != 0;
+    }
+    // A marker's strokes are thin and solid whatever the pen's style.
+    RealizePen(flags);
+    bool replaced = false;
+    if (m_realisedPen.lineStyle != 0 || m_realisedPen.widthIndex != 0) {
+        KtPen solid = m_realisedPen;
+        solid.lineStyle = 0;
+        solid.gdiStyle = 0;
+        m_pRenderer->CreatePen(solid, flags | kRqHairline);
+        replaced = true;
+    }
+    auto outline = [&](std::vector<KtGePoint3d>& corners) {
+        if (corners.size() < 2)
+            return;
+        KtGePoly poly;
+        poly.m_flags = KtGePoly::kClosed;
+        poly.m_count = static_cast<uint32_t>(corners.size());
+        poly.m_points = corners.data();
+        if (!(flags & kRqRubberband)) {
+            SetPattern(1, 0);
+            DrawPattern(poly, 0, flags);
+        }
+        DrawPoly(poly, KtGePoly::kClosed, 0, flags);
+    };
+    if (shape->flags & KtMkrShape::kPolygon) {
+        std::vector<KtGePoint3d> corners;
+        for (const KtGePoint2d& p : shape->points)
+            corners.emplace_back(p.x, p.y, 0.0);
+        outline(corners);
+    } else if (shape->type == 7 && !shape->curves.empty()) {
+        const KtMkrCurve& circle = shape->curves.front();
+        KtGePoint3dArray points;
+        const int sides = dwg->EllipseSegments() * 8 / 3;
+        if (CAD_GeoRegularPolygon(dwg, KtGePoint3d(circle.centre.x, circle.centre.y, 0),
+                KtGePoint3d(circle.centre.x + circle.radius, circle.centre.y, 0), 0, sides, points)) {
+            std::vector<KtGePoint3d> corners;
+            for (int i = 0; i < points.GetSize(); ++i)
+                corners.push_back(points[i]);
+            outline(corners);
+        }
+    } else if (shape->type == 23) {
+        SetPoint(KtGePoint3d(0, 0, 0), 0, flags);
+    } else {
+        const size_t count = (flags & kRqRubberband) ? size_t(std::max(shape->outlineCount, 0)) : shape->curves.size();
+        for (size_t i = 0; i < count && i < shape->curves.size(); ++i) {
+            const KtMkrCurve& c = shape->curves[i];
+            if (c.arc) {
+                SetPattern(0, 0);
+                DrawArc(KtGeCircArc2d(c.centre, c.radius, KtGeAngle(c.startAngle), KtGeAngle(c.endAngle),
+                            AcGeVector2d(1, 0), false),
+                    flags);
+            } else {
+                DrawLine(KtGePoint3d(c.start.x, c.start.y, 0), KtGePoint3d(c.end.x, c.end.y, 0), flags);
+            }
+        }
+    }
+    if (global)
+        ClearGlobalColor();
+    if (replaced)
+        m_penRealised = false;
+    pop();
 }
 
 int KtDC::DrawPattern(const KtGePoly&, unsigned, unsigned)

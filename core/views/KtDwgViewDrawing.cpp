@@ -3,6 +3,7 @@
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbList.h"
+#include "core/tables/KtMkrGeometry.h"
 #include "core/tables/KtTableIdNames.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/tables/KtTblPen.h"
@@ -115,6 +116,19 @@ KtLineStyle* KtDwgViewDrawing::UserLineStyle(int32_t index)
 {
     auto* styles = dynamic_cast<KtTbl_STYLE*>(m_dwg.GetTablePtr(kTblIdStyle));
     return styles ? styles->UserStyle(index) : nullptr;
+}
+
+const KtMkrShape* KtDwgViewDrawing::MarkerShape(int32_t type)
+{
+    KtTbl* markers = m_dwg.GetTablePtr(kTblIdMarkerTypes);
+    int first = 0;
+    unsigned count = 0;
+    if (markers)
+        markers->GetRange(&first, &count);
+    if (!markers || type < first || int64_t(type) >= int64_t(first) + count)
+        return nullptr;
+    const auto* geometry = dynamic_cast<const KtMkrGeometry*>(markers->GetRowObjectPtr(type));
+    return geometry ? &geometry->Shape() : nullptr;
 }
 
 int32_t KtDwgViewDrawing::WidthRow(int32_t index)

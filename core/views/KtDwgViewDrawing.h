@@ -37,6 +37,8 @@ public:
     bool BuiltinStyle(int32_t index, KtStyle& out) override;
     // The line style a user row of the style table owns; none for another.
     KtLineStyle* UserLineStyle(int32_t index) override;
+    // The shape the marker table's row of the type owns.
+    const KtMkrShape* MarkerShape(int32_t type) override;
     int32_t WidthRow(int32_t index) override;
     bool FontRecord(int32_t faceRow, KtGeFontRecord& out) override;
     double GlobalLineScaleFactor() override;

@@ -7,6 +7,7 @@
 #include "core/render/KtDC.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGeCircArc.h"
+#include "geometry/primitives/KtGeInstance.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "geometry/primitives/KtGeVertex.h"
 #include "tests/support/render/KtRenderFakes.h"
@@ -320,6 +321,72 @@ TEST_F(KtDCPrimitivesTest, SolidsRealiseWhatTheirColourNames)
     plan.dc->DrawSolid({1, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}, KtDC::kPenColour, 0);
     EXPECT_EQ(Count("CreatePen"), 1u);
     EXPECT_EQ(rec->Named("DrawSolid4")[0].colour, KtDC::kPenColour);
+}
+
+} // namespace
+
+namespace {
+
+// A marker shape as the marker table gives it, built here in its unit frame.
+KtMkrShape CrossShape()
+{
+    KtMkrShape s;
+    s.type = 0;
+    s.outlineCount = 2;
+    for (const auto& [a, b] : std::vector<std::pair<KtGePoint2d, KtGePoint2d>>{
+             {{-0.5, 0}, {0.5, 0}}, {{0, -0.5}, {0, 0.5}}, {{0.5, 0}, {-0.5, 0}}, {{0, 0.5}, {0, -0.5}}}) {
+        KtMkrCurve c;
+        c.start = a;
+        c.end = b;
+        s.curves.push_back(c);
+    }
+    return s;
+}
+
+TEST_F(KtDCPrimitivesTest, AMarkerIsItsShapePlacedByTheInstance)
+{
+    plan.drawing.markerShapes[0] = CrossShape();
+    // At (10, 5), twice the unit size: the first stroke runs from x 9 to 11
+    // in the world the renderer is handed.
+    KtGeInstance at(10, 5, 2, 2, KtGeAngle(0.0));
+    plan.dc->DrawMarker(0, at, 0, 0);
+    const auto lines = rec->Named("LineTo");
+    ASSERT_EQ(lines.size(), 4u);
+    const auto moves = rec->Named("MoveTo");
+    ASSERT_EQ(moves.size(), 4u);
+    EXPECT_NEAR(moves[0].points[0].x, 9, 1e-9);
+    EXPECT_NEAR(lines[0].points[0].x, 11, 1e-9);
+    EXPECT_NEAR(lines[0].points[0].y, 5, 1e-9);
+    EXPECT_NEAR(moves[0].points[0].y, lines[0].points[0].y, 1e-9);
+    // The rubber band draws the outline strokes only.
+    rec->calls.clear();
+    plan.dc->DrawMarker(0, at, 0, kRqRubberband);
+    EXPECT_EQ(rec->Named("LineTo").size(), 2u);
+    // The transform stack is as it was.
+    rec->calls.clear();
+    plan.dc->DrawLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0), 0);
+    EXPECT_NEAR(rec->Named("LineTo")[0].points[0].x, 1, 1e-9);
+}
+
+TEST_F(KtDCPrimitivesTest, MarkersWithoutAShapeThePointAndPolygons)
+{
+    KtGeInstance at(10, 5, 1, 1, KtGeAngle(0.0));
+    plan.dc->DrawMarker(3, at, 0, 0);
+    EXPECT_TRUE(rec->calls.empty() || (rec->Named("LineTo").empty() && rec->Named("SetPoint").empty()));
+    KtMkrShape point;
+    point.type = 23;
+    plan.drawing.markerShapes[23] = point;
+    plan.dc->DrawMarker(23, at, 0, 0);
+    ASSERT_EQ(rec->Named("SetPoint").size(), 1u);
+    EXPECT_NEAR(rec->Named("SetPoint")[0].points[0].x, 10, 1e-9);
+    KtMkrShape box;
+    box.type = 5;
+    box.flags = KtMkrShape::kPolygon | KtMkrShape::kFilled;
+    box.points = {{0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}, {-0.5, -0.5}};
+    plan.drawing.markerShapes[5] = box;
+    rec->calls.clear();
+    plan.dc->DrawMarker(5, at, 0, 0);
+    EXPECT_EQ(rec->PathPoints().size(), 5u) << "the four corners, closed";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/render/KtDC.h"
+#include "core/render/KtMkrShape.h"
 #include "core/render/KtView.h"
 #include "core/render/KtViewHosts.h"
 #include "geometry/primitives/KtGeExtent.h"
@@ -31,6 +32,11 @@ public:
     int32_t FindClosestColorRow(COLORREF rgb) override;
     bool BuiltinStyle(int32_t index, KtStyle& out) override;
     KtLineStyle* UserLineStyle(int32_t index) override;
+    const KtMkrShape* MarkerShape(int32_t type) override
+    {
+        auto it = markerShapes.find(type);
+        return it == markerShapes.end() ? nullptr : &it->second;
+    }
     int32_t WidthRow(int32_t index) override;
     bool FontRecord(int32_t faceRow, KtGeFontRecord& out) override;
     double GlobalLineScaleFactor() override { return globalLineScale; }
@@ -51,6 +57,7 @@ public:
     std::map<int32_t, COLORREF> colours;
     std::map<int32_t, KtStyle> styles;
     std::map<int32_t, std::shared_ptr<KtLineStyle>> userStyles;
+    std::map<int32_t, KtMkrShape> markerShapes;
     std::map<int32_t, int32_t> widths;
     std::map<int32_t, KtGeFontRecord> fonts;
     double globalLineScale = 1.0;
