@@ -315,6 +315,30 @@ TEST(DocumentUndoTest, DocumentsRegisterWhenNewAndUnregisterWhenDestroyed)
     LumoraSetUndoManager(nullptr);
 }
 
+TEST_F(ActionsTest, OpeningAProjectStartsAFreshCleanHistory)
+{
+    const std::string path = ::testing::TempDir() + "/actions-open.vdp";
+    ASSERT_TRUE(document->OnSaveDocument(path));
+    auto* move = new CMoveAction(view.get(), kActionMove, {a});
+    a->Offset(5, 5);
+    move->Do();
+    EXPECT_TRUE(document->IsModified());
+    // The history's steps point at the components the open replaces.
+    ASSERT_TRUE(document->OnOpenDocument(path));
+    EXPECT_TRUE(manager.IsRegistered(document.get()));
+    EXPECT_FALSE(manager.CanUndo(document.get(), 1));
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(document->GetComponents().size(), 3u);
+    CLumoraComponent* first = document->GetComponents()[0];
+    auto* again = new CMoveAction(view.get(), kActionMove, {first});
+    first->Offset(1, 1);
+    again->Do();
+    EXPECT_TRUE(document->IsModified());
+    Undo();
+    EXPECT_FALSE(document->IsModified());
+    std::remove(path.c_str());
+}
+
 TEST(DocumentUndoTest, WithoutAManagerActionsStayTheCallers)
 {
     LumoraSetUndoManager(nullptr);
