@@ -8,6 +8,7 @@
 
 class wxWindow;
 class KtDockBar;
+class KtDwg;
 
 // One control bar; stands for the bar layer's bar until it lands.
 class KtBar {
@@ -93,6 +94,9 @@ public:
     // Puts bar in place n (the collection grows to hold it; null empties it).
     static void SetBar(int n, KtBar* bar);
     static void UpdateState(int phase);
+    // The bars show drawing (null: none). The bar layer is not built yet:
+    // there are no bars to show it.
+    static void UpdateDrawing(KtDwg* /*drawing*/) {}
     static bool Initialized();
 };
 

@@ -13,6 +13,7 @@
 #include "core/app/CAD_DocFile.h"
 #include "base/hv/HvFile.h"
 #include "core/app/KtApp.h"
+#include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtFilterCAD.h"
@@ -52,6 +53,9 @@ constexpr uint32_t kSceneRowHidden = 4;
 constexpr unsigned kSceneKindBox = 1;
 // Creation flag of a drawing that must not restart the base command.
 constexpr uint32_t kDwgNoBaseCommand = 0x20;
+// The commands a drawing that goes back keeps running.
+constexpr int kCmdSelectAndMove = 105;
+constexpr int kCmdAcrossDrawings = 30;
 // The view commands after a new and a template drawing.
 constexpr int kCmdNewDrawing = 111;
 constexpr int kCmdTemplateDrawing = 112;
@@ -283,7 +287,7 @@ KtDoc::KtDoc(KtDocTemplate* docTemplate, KtDwg* source, uint32_t flags) : m_temp
         return;
     }
     m_drawing = std::move(drawing);
-    m_lastSave = std::chrono::steady_clock::now();
+    m_dwLastSaveTick = std::chrono::steady_clock::now();
     if (!(flags & kDwgChild))
         KtViewsSetActiveDrawing(m_drawing.get());
 }
@@ -315,7 +319,7 @@ bool KtDoc::OnNewDocument()
     m_drawing->FileInfo().filter = kNoFilter;
     m_path.clear();
     m_modified = false;
-    m_lastSave = std::chrono::steady_clock::now();
+    m_dwLastSaveTick = std::chrono::steady_clock::now();
     if (m_title.empty())
         m_title = "Untitled";
     if (!IsChild()) {
@@ -401,7 +405,7 @@ bool KtDoc::OnOpenDocument(const std::string& path, std::string* error)
     ReadOnlyOpen() = false;
     CurrentFilter() = kNoFilter;
     m_modified = false;
-    m_lastSave = std::chrono::steady_clock::now();
+    m_dwLastSaveTick = std::chrono::steady_clock::now();
     if (m_bOpenedAsTemplate) {
         m_path.clear();
         return true;
@@ -656,7 +660,7 @@ bool KtDoc::Serialize(KtCFile& file, const std::string& name, bool storing)
         done = m_drawing->Open(&info);
     }
     m_drawing->FileInfo().file = nullptr;
-    m_lastSave = std::chrono::steady_clock::now();
+    m_dwLastSaveTick = std::chrono::steady_clock::now();
     return done != 0;
 }
 
@@ -751,7 +755,7 @@ bool KtDoc::DoSave(const char* path, bool replace)
     }
     if (replace)
         SetPathName(name, true);
-    m_lastSave = std::chrono::steady_clock::now();
+    m_dwLastSaveTick = std::chrono::steady_clock::now();
     m_modified = true; // so that the titles change with the state
     SetModifiedFlag(false);
     UpdateFrameCounts();
@@ -886,14 +890,50 @@ void KtDoc::UpdateFrameCounts()
     }
 }
 
-void KtDoc::OnActivateDoc(int activate, KtDoc* /*activated*/, KtDoc* /*deactivated*/, int /*inPlace*/)
+void KtDoc::OnActivateDoc(int activate, KtDoc* activated, KtDoc* deactivated, int switching)
 {
-    if (!activate)
+    KtApp* app = KtGetApp();
+    if (app && app->m_closingAll)
         return;
-    KtViewsSetActiveDrawing(m_drawing.get());
-    if (m_bAutoOpenPending) {
-        m_bAutoOpenPending = false;
-        KtMacros::AutoMacro(0, "AutoOpen");
+    KtViewsState& views = KtViews();
+    if (activate) {
+        KtViewsSetActiveDrawing(m_drawing.get());
+        if (m_bAutoOpenPending) {
+            m_bAutoOpenPending = false;
+            KtMacros::AutoMacro(0, "AutoOpen");
+        }
+        if (!switching && m_drawing) {
+            KtDoc* other = deactivated && deactivated != this ? deactivated : nullptr;
+            m_drawing->ActivateDrawing(true, other ? other->GetDwg() : nullptr);
+            KtBars::UpdateDrawing(m_drawing.get());
+        }
+        return;
+    }
+    // The command running in the drawing going back gives way to the base
+    // command, unless it is one that works across drawings.
+    KtCmd* command = KtViewsActiveCommand();
+    const int running = command ? command->GetCommandID() : 0;
+    if (app && views.stack && running != kCmdSelectAndMove && running != kCmdAcrossDrawings)
+        app->CommandSend(views.stack->GetBaseCommand(), 5, 0, 0);
+    if (!switching && m_drawing) {
+        KtDoc* other = activated && activated != this ? activated : nullptr;
+        m_drawing->ActivateDrawing(false, other ? other->GetDwg() : nullptr);
+        if (!other)
+            KtBars::UpdateDrawing(nullptr);
+    }
+}
+
+bool KtDoc::OnCommand(int id)
+{
+    switch (id) {
+    case ID_FILE_SAVE_AS:
+        OnFileSaveAs();
+        return true;
+    case ID_FILE_SEND_MAIL:
+        OnFileSendMail();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -1004,7 +1044,7 @@ void KtDoc::DoAutoSave()
         const KtDwgFileInfo& info = m_drawing->FileInfo();
         if ((info.flags & (kDwgChild | kDocReadOnly)) || info.filter == kNoFilter)
             return;
-        const auto since = std::chrono::steady_clock::now() - m_lastSave;
+        const auto since = std::chrono::steady_clock::now() - m_dwLastSaveTick;
         if (std::chrono::duration_cast<std::chrono::minutes>(since).count() <= minutes)
             return;
         const std::string copy = AutoSaveName(m_path);
@@ -1018,7 +1058,7 @@ void KtDoc::DoAutoSave()
         const bool saved = WriteCopy(copy);
         m_autoSaving = false;
         if (saved)
-            m_lastSave = std::chrono::steady_clock::now();
+            m_dwLastSaveTick = std::chrono::steady_clock::now();
     } catch (...) {
         // An auto-save never reports: the next tick tries again.
         m_autoSaving = false;

@@ -40,6 +40,10 @@ inline constexpr uint32_t kDocOpenShareDenyWrite = 0x20;
 inline constexpr uint32_t kDocOpenShareDenyNone = 0x40;
 inline constexpr uint32_t kDocOpenCreate = 0x1000;
 
+// The commands the document carries out itself.
+inline constexpr int ID_FILE_SAVE_AS = 57604;
+inline constexpr int ID_FILE_SEND_MAIL = 57612;
+
 // A server item of the document: its name ("%Extent" for the whole
 // drawing, "OleView<n>" for a view of part of it).
 struct KtSrvrItem {
@@ -165,8 +169,12 @@ public:
     // path itself when it has none).
     static std::string AutoSaveName(const std::string& path);
     // The time of the last new, open or save; auto-saves count from it.
-    std::chrono::steady_clock::time_point LastSaveTime() const { return m_lastSave; }
-    void SetLastSaveTime(std::chrono::steady_clock::time_point when) { m_lastSave = when; }
+    std::chrono::steady_clock::time_point LastSaveTime() const { return m_dwLastSaveTick; }
+    void SetLastSaveTime(std::chrono::steady_clock::time_point when) { m_dwLastSaveTick = when; }
+
+    // Runs a command of the document (ID_FILE_SAVE_AS, ID_FILE_SEND_MAIL);
+    // false for any other id.
+    virtual bool OnCommand(int id);
 
     // ---- Mail and transmittal ----
 
@@ -194,6 +202,7 @@ public:
     bool LoadFromStorage() { return false; }
     bool SaveToStorage() { return false; }
     KtSrvrItem* OnGetEmbeddedItem() { return nullptr; }
+    KtSrvrItem* GetEmbeddedItem() { return nullptr; }
     KtSrvrItem* OnGetLinkedItem(const char*) { return nullptr; }
     bool OnUpdateDocument() { return false; }
     void OnShowDocument(bool) {}
@@ -224,7 +233,8 @@ private:
     int m_hPreviousLock = -1;
     std::vector<CMfcView*> m_views;
     bool m_closing = false;
-    std::chrono::steady_clock::time_point m_lastSave = std::chrono::steady_clock::now();
+    // The auto-save clock: the last new, open or save.
+    std::chrono::steady_clock::time_point m_dwLastSaveTick = std::chrono::steady_clock::now();
     std::map<int, ViewTypeRecord> m_viewTypes;
 
     // The frames of the views, each once, in the order of the views.

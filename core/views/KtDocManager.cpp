@@ -60,7 +60,7 @@ KtDocManager::~KtDocManager()
         KtViews().docManager = m_before;
 }
 
-bool KtDocManager::DoPromptFileName(std::string& name, bool open, KtDoc* doc)
+bool KtDocManager::DoPromptFileName(std::string& name, bool openDialog, KtDoc* doc)
 {
     KtFileInfo info;
     KtFileDlgRequest request;
@@ -68,7 +68,7 @@ bool KtDocManager::DoPromptFileName(std::string& name, bool open, KtDoc* doc)
     request.fileKind = kFileKindDrawing;
     request.dialogFlags = kManagerDialogFlags;
     int chosen = 0;
-    if (open) {
+    if (openDialog) {
         request.requestFlags = kOpenRequest;
         request.titleId = int32_t(kIdsOpenDrawingFile);
         request.templateId = kFileDlgDrawingTemplate;
@@ -144,6 +144,7 @@ bool KtDocManager::OnDDECommand(const char* text)
     const std::vector<KtDoc*> was = FirstTemplate() ? FirstTemplate()->GetDocuments() : std::vector<KtDoc*>();
     if (!open())
         return true;
+    // What ID_FILE_PRINT_DIRECT runs in the drawing's window.
     CAD_PrintCommand(kPrintWithoutDialog);
     if (GetOpenDocumentCount() > before)
         if (KtDocTemplate* first = FirstTemplate())

@@ -10,7 +10,7 @@ class KtDocTemplate;
 
 // The print command of the desktop (the print of a drawing without its
 // dialog).
-inline constexpr int kCmdFilePrintDirect = 57608;
+inline constexpr int ID_FILE_PRINT_DIRECT = 57608;
 
 class KtDocManager {
 public:
@@ -23,7 +23,7 @@ public:
     // doc (the save dialog, proposing name or the drawing's own). The chosen
     // path goes to name, its read-only box and type to the next file
     // operation. False when the user cancelled.
-    virtual bool DoPromptFileName(std::string& name, bool open, KtDoc* doc);
+    virtual bool DoPromptFileName(std::string& name, bool openDialog, KtDoc* doc);
     // One desktop command; false when it is none of the manager's (the
     // application then tries its own).
     virtual bool OnDDECommand(const char* command);

@@ -145,8 +145,26 @@ KtChildFrame* KtDocTemplate::CreateFrame(KtDoc* doc, bool makeVisible)
         frame->Destroy();
         return nullptr;
     }
-    frame->VirtualInitialUpdateFrame(doc, makeVisible);
+    InitialUpdateFrame(frame, doc, makeVisible);
     return frame;
+}
+
+void KtDocTemplate::InitialUpdateFrame(KtChildFrame* frame, KtDoc* doc, bool makeVisible)
+{
+    if (frame)
+        frame->VirtualInitialUpdateFrame(doc, makeVisible);
+}
+
+void KtDocTemplate::LoadTemplate()
+{
+    KtApp* app = KtGetApp();
+    KtViewTemplate* kind = GetCreationVWT();
+    if (!app || !kind)
+        return;
+    // The drawing menu; the menus of embedding and editing in place have no
+    // container on this platform.
+    if (PfMenu* menu = app->LoadCad2DMenu())
+        kind->m_menu = menu;
 }
 
 std::shared_ptr<KtViewPalette> KtMakeViewPalette()
@@ -196,11 +214,12 @@ void KtDocTemplate::OnDestroyView(CMfcView* view)
         doc->OnCloseDocument();
 }
 
-void KtDocTemplate::ToolbarCreate(KtViewTemplate* viewType)
+void KtDocTemplate::ToolbarCreate(KtViewTemplate* viewTemplate)
 {
+    KtViewTemplate* viewType = viewTemplate;
     if (!viewType || viewType->m_bToolbarMade)
         return;
-    const void* definition = nullptr;
+    const KtToolBarDef* definition = nullptr;
     if (viewType->m_bar != kNoBar && GetToolbox(viewType->m_bar, &definition) && definition) {
         KtBar* bar = KtTheBarFactory().GetBarObject(kBarKindToolBox, definition);
         auto* tool = dynamic_cast<KtBar_Tool*>(bar);

@@ -18,6 +18,7 @@ class KtChildFrame;
 class KtDoc;
 class KtDocTemplate;
 class PfMenu;
+struct KtToolBarDef; // a tool box definition of the bar layer
 
 // The class of a view window, as dynamic creation knows it: a name, its base
 // class and how to make one.
@@ -110,9 +111,15 @@ public:
     // A view goes: the last view of a type lets go of the type's palette.
     virtual void OnDestroyView(CMfcView* view);
     // The tool box definition of id; 0 without one.
-    virtual int GetToolbox(int /*id*/, const void** /*definition*/) { return 0; }
+    virtual int GetToolbox(int /*id*/, const KtToolBarDef** /*definition*/) { return 0; }
     // Makes the tool bar of a view type once.
-    virtual void ToolbarCreate(KtViewTemplate* viewType);
+    virtual void ToolbarCreate(KtViewTemplate* viewTemplate);
+
+    // The menus of the template's windows, as the application supplies them
+    // (a menu it does not supply leaves the template's).
+    virtual void LoadTemplate();
+    // A child frame of the drawing windows does its own initial update.
+    virtual void InitialUpdateFrame(KtChildFrame* frame, KtDoc* doc, bool makeVisible);
 
     // ---- Documents ----
     // A new document with a filled drawing; null when it cannot be made.
