@@ -444,7 +444,7 @@ void COEMainDialog::OnToolBarDropDown(int command)
     RefuseNotBuilt(CHvUtilVString(command == oe::kCmdDelete ? kHvUtilIdsEditorDelete : kHvUtilIdsEditorAdd, nullptr));
 }
 
-void COEMainDialog::OnContextMenu() { RefuseNotBuilt(CHvUtilVString(kHvUtilIdsEditorCaption, nullptr)); }
+void COEMainDialog::OnContextMenu() { RefuseNotBuilt(CHvUtilVString(kHvUtilIdsEditorCategoryMenu, nullptr)); }
 
 void COEMainDialog::OnDestroy()
 {

@@ -172,9 +172,9 @@ COEMainWindow::COEMainWindow(wxWindow* parent, COEMainDialog& editor)
     const wxImage buttons = embeddedImage(g_hvEditorToolBar, g_hvEditorToolBar_size);
     m_toolBar->SetToolBitmapSize(wxSize(16, 15));
     m_toolBar->AddTool(oe::kCmdAdd, U(CHvUtilVString(kHvUtilIdsEditorAdd, nullptr)), stripImage(buttons, 0, 16, 15),
-                       U(CHvUtilVString(kHvUtilIdsEditorAdd, nullptr)), wxITEM_DROPDOWN);
+                       U(CHvUtilVString(kHvUtilIdsEditorAddTip, nullptr)), wxITEM_DROPDOWN);
     m_toolBar->AddTool(oe::kCmdDelete, U(CHvUtilVString(kHvUtilIdsEditorDelete, nullptr)),
-                       stripImage(buttons, 1, 16, 15), U(CHvUtilVString(kHvUtilIdsEditorDelete, nullptr)),
+                       stripImage(buttons, 1, 16, 15), U(CHvUtilVString(kHvUtilIdsEditorDeleteTip, nullptr)),
                        wxITEM_DROPDOWN);
     m_toolBar->Realize();
     auto dropDown = [this](wxCommandEvent& event) { m_editor.OnToolBarDropDown(event.GetId()); };

@@ -4,6 +4,7 @@
 // lists the plant, and the subcategory pane names the folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,58 @@ TEST_P(EditorWindow, DoubleClicksOpenTheFavouritesDownToTheFiledPlant)
     ASSERT_TRUE(input.Sync(top));
     input.KeepScreenshot(top, std::string("editor-shade-plants-") + (IsServer() ? "postgresql" : "sqlite") + ".png");
     EXPECT_TRUE(m_messages.empty());
+}
+
+// The centre of the pixels of that colour in the band of the tool bar, in
+// the window's picture; (-1, -1) when there are none.
+wxPoint ToolCentre(const PfImage& shot, PfRgba colour)
+{
+    int n = 0, sx = 0, sy = 0;
+    for (int y = 0; y < std::min(30, shot.Height()); ++y)
+        for (int x = 0; x < std::min(200, shot.Width()); ++x) {
+            const PfRgba p = shot.Pixel(x, y);
+            if (p.r == colour.r && p.g == colour.g && p.b == colour.b) {
+                ++n;
+                sx += x;
+                sy += y;
+            }
+        }
+    return n ? wxPoint(sx / n, sy / n) : wxPoint(-1, -1);
+}
+
+TEST_P(EditorWindow, TheToolBarButtonsAndTheTreesMenuSayTheyAreNotBuiltYet)
+{
+    editor = std::make_unique<COEMainDialog>();
+    window = new COEMainWindow(nullptr, *editor);
+    window->Show();
+    PfWxPump(5);
+    top = input.WaitForWindow("Database and Price Editor");
+    ASSERT_NE(top, 0u) << input.Error();
+    ASSERT_TRUE(input.Focus(top));
+    ASSERT_TRUE(input.Sync(top));
+    PfWxPump(10, 20);
+    ASSERT_TRUE(input.Sync(top));
+    const PfImage shot = input.Capture(top);
+    const wxPoint add = ToolCentre(shot, PfRgba{32, 160, 32, 255});
+    const wxPoint remove = ToolCentre(shot, PfRgba{192, 32, 32, 255});
+    ASSERT_GE(add.x, 0) << "the Add button's picture is not shown";
+    ASSERT_GE(remove.x, 0) << "the Delete button's picture is not shown";
+    EXPECT_LT(add.x, remove.x);
+
+    ASSERT_TRUE(input.Click(top, add.x, add.y));
+    ASSERT_TRUE(input.WaitFor([&] { return m_messages.size() == 1; }));
+    EXPECT_EQ(m_messages[0].text, "Can't execute the 'Add' command because it is not built yet");
+    ASSERT_TRUE(input.Click(top, remove.x, remove.y));
+    ASSERT_TRUE(input.WaitFor([&] { return m_messages.size() == 2; }));
+    EXPECT_EQ(m_messages[1].text, "Can't execute the 'Delete' command because it is not built yet");
+
+    wxRect box;
+    ASSERT_TRUE(window->Tree()->GetBoundingRect(Child(window->Tree()->GetRootItem(), "Plants"), box, true));
+    const wxPoint at = window->Tree()->ClientToScreen(box.GetPosition() + wxPoint(box.width / 2, box.height / 2));
+    const PfXRect r = input.Geometry(top);
+    ASSERT_TRUE(input.Click(top, at.x - r.x, at.y - r.y, 3));
+    ASSERT_TRUE(input.WaitFor([&] { return m_messages.size() == 3; }));
+    EXPECT_EQ(m_messages[2].text, "Can't execute the 'Category' command because it is not built yet");
 }
 
 DB_TEST_ENGINES(EditorWindow);
