@@ -225,3 +225,57 @@ TEST_F(DocViewWindowTest, AFigureOverThePageGoesWithoutATrace)
     EXPECT_EQ(inverted, static_cast<int>(figure.size()));
     EXPECT_EQ(restored, static_cast<int>(figure.size()));
 }
+
+// A band dragged with the select tool over an empty part of the page shows
+// as the dotted focus rectangle while the button is held and leaves the
+// page as it was when released.
+TEST_F(DocViewWindowTest, ARubberBandShowsWhileDraggedAndGoesWithTheButton)
+{
+    ZoomTo(1.0f);
+    view.m_active = true;
+    const PfImage clean = input.Capture(top);
+    ASSERT_GE(Shown("pictavo-view-before-band.png").Fraction(), kMatching);
+    const wxPoint corner = ClientInTop();
+    // Client (650, 60) to (850, 200), right of the green plant: no
+    // component lies there.
+    const tagPOINT from{650, 60}, to{850, 200};
+    for (const tagPOINT& p : {from, to}) {
+        tagPOINT page = p;
+        view.ClientToLogical(&page, 1);
+        ASSERT_EQ(doc.ComponentAt(page), nullptr);
+    }
+    ASSERT_TRUE(input.MoveTo(top, corner.x + from.x, corner.y + from.y));
+    ASSERT_TRUE(input.Press(1));
+    // Each step read by the window before the next, as from a hand.
+    for (int step = 1; step <= 5; ++step) {
+        ASSERT_TRUE(input.MoveTo(top, corner.x + from.x + (to.x - from.x) * step / 5,
+                                 corner.y + from.y + (to.y - from.y) * step / 5));
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+    input.KeepScreenshot(top, "pictavo-view-band.png");
+    const PfImage during = input.Capture(top);
+    ASSERT_TRUE(input.Release(1));
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    input.KeepScreenshot(top, "pictavo-view-after-band.png");
+    const PfImage after = input.Capture(top);
+
+    int inverted = 0, positions = 0, restored = 0, compared = 0;
+    for (int x = from.x + 2; x < to.x - 2; ++x) {
+        const PfRgba c = clean.Pixel(corner.x + x, corner.y + from.y), d = during.Pixel(corner.x + x, corner.y + from.y);
+        ++positions;
+        if (std::abs(int(d.r) - (255 - c.r)) <= 2 && std::abs(int(d.g) - (255 - c.g)) <= 2 &&
+            std::abs(int(d.b) - (255 - c.b)) <= 2)
+            ++inverted;
+    }
+    for (int y = from.y - 3; y <= to.y + 3; ++y)
+        for (int x = from.x - 3; x <= to.x + 3; ++x) {
+            ++compared;
+            if (after.Pixel(corner.x + x, corner.y + y) == clean.Pixel(corner.x + x, corner.y + y))
+                ++restored;
+        }
+    // Every other pixel of the top edge is inverted: a dotted line.
+    EXPECT_GE(inverted, positions * 2 / 5) << inverted << " of " << positions;
+    EXPECT_LE(inverted, positions * 3 / 5) << inverted << " of " << positions;
+    EXPECT_EQ(restored, compared);
+    EXPECT_TRUE(view.GetSelection().empty());
+}
