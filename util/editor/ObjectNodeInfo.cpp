@@ -2,10 +2,15 @@
 
 #include "platform/PfTextCodec.h"
 
-std::string CutToChars(const std::string& text, size_t chars)
+namespace {
+
+// The text cut to at most that many characters, never inside one.
+std::string cutToChars(const std::string& text, size_t chars)
 {
     return text.substr(0, PfTextCodec::CharsToBytes(text, chars));
 }
+
+} // namespace
 
 ObjectNodeInfo::ObjectNodeInfo() = default;
 ObjectNodeInfo::~ObjectNodeInfo() = default;
@@ -38,9 +43,9 @@ std::string ObjectNodeInfo::GetFileName() const
     return cut == std::string::npos ? m_pictureFileName : m_pictureFileName.substr(cut + 1);
 }
 
-void ObjectNodeInfo::SetName(const std::string& name) { m_name = CutToChars(name, kNameChars); }
-void ObjectNodeInfo::SetClimateZones(const std::string& zones) { m_climateZones = CutToChars(zones, kClimateZonesChars); }
+void ObjectNodeInfo::SetName(const std::string& name) { m_name = cutToChars(name, kNameChars); }
+void ObjectNodeInfo::SetClimateZones(const std::string& zones) { m_climateZones = cutToChars(zones, kClimateZonesChars); }
 void ObjectNodeInfo::SetPictureFileName(const std::string& path)
 {
-    m_pictureFileName = CutToChars(path, kPictureFileNameChars);
+    m_pictureFileName = cutToChars(path, kPictureFileNameChars);
 }

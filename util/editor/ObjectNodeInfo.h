@@ -59,6 +59,3 @@ private:
     bool m_updateable = false;
     std::mutex m_lock;
 };
-
-// The text cut to at most that many characters, never inside one.
-std::string CutToChars(const std::string& text, size_t chars);

@@ -508,6 +508,18 @@ TEST_P(EditorTree, EnterClosesUnlessALabelIsEditedAndRenamingIsRefused)
     EXPECT_EQ(d.CreateNewObjectFromSymbol("n", 1, "1", "2"), -1);
 }
 
+TEST_P(EditorTree, ACatalogueThatDoesNotOpenIsReportedOnceAndLeavesAnEmptyTree)
+{
+    Category(1, "Plants", nullptr);
+    CRegistry().SetObjectServer(IsServer() ? "host=/nonexistent-socket-folder dbname=none" : "/nonexistent/x.mdb");
+    COEMainDialog d(5);
+    EXPECT_TRUE(d.OnInitDialog());
+    EXPECT_EQ(d.Tree().GetChildItem(0), 0u);
+    EXPECT_EQ(d.GetShownPane(), COEMainDialog::kPaneCategory);
+    // The tree's first statement and the object's pick each report theirs.
+    EXPECT_EQ(m_messages.size(), 2u);
+}
+
 TEST_P(EditorTree, NullNamesShowAsEmptyTexts)
 {
     Category(1, "Plants", nullptr);
