@@ -6,11 +6,17 @@
 // to open "opened <title of its window>" or "not opened", and
 // "auto-saved" once an auto-save tick wrote the copy.
 //
-//   KtDocHarness [--open <drawing>] [--aged-autosave]
+//   KtDocHarness [--open <drawing>] [--aged-autosave] [--property-folder <folder>]
+//                [--garden-styles] [--report-styles]
 //
 // --aged-autosave sets AutoSaveTime to 10 minutes, and makes the opened
 // drawing changed 11 minutes ago, so that the frame's next auto-save tick
-// saves it.
+// saves it. --property-folder is where the line-pattern and hatch-pattern
+// files are read from (none without it). --garden-styles adds to the opened
+// drawing a line in the style HEDGE and one with the hatch BRICK and saves
+// it ("saved styles"); --report-styles writes "style <name> row <n> dashes
+// <a>,<b>,...", "hatch <name> row <n> families <k>" and "line style <n>"
+// for the rows the opened drawing's lines use.
 #include <wx/app.h>
 #include <wx/timer.h>
 
@@ -28,6 +34,12 @@
 #include "core/appwx/KtAppWx.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
+#include "core/entities/KtCurveAids.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/tables/KtTblPen.h"
+#include "core/tables/KtTblStyle.h"
+#include "core/document/KtDwg.h"
 #include "core/services/KtServices.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -49,6 +61,19 @@ constexpr int32_t kAgedAutoSaveMinutes = 10;
 constexpr auto kAgedChange = std::chrono::minutes(11);
 // The select command, the base command of the drawing programs.
 constexpr int kCmdSelect = 101;
+// The line style and hatch tables, and the rows the garden styles use.
+constexpr int kTblIdStyleTable = 9;
+constexpr int kTblIdHatchTable = 10;
+constexpr const char* kGardenStyle = "HEDGE";
+constexpr const char* kGardenHatch = "BRICK";
+
+// A number as the log writes it.
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 
 void Log(const std::string& line)
 {
@@ -84,6 +109,8 @@ public:
     bool OnInit() override
     {
         KtSetAppContext(&m_context);
+        // The pattern files are read when the tables are made.
+        KtIni::SetString(kPathProperty, m_propertyFolder.c_str());
         KtInstallServices();
         PfSetUi(&m_ui);
         m_app = std::make_unique<KtApp>();
@@ -132,6 +159,9 @@ public:
 
     std::string m_open;
     bool m_aged = false;
+    std::string m_propertyFolder;
+    bool m_gardenStyles = false;
+    bool m_reportStyles = false;
 
 private:
     void OpenTheDrawing()
@@ -147,6 +177,10 @@ private:
             doc = open;
         KtChildFrame* child = KtViews().mainFrame ? KtViews().mainFrame->MDIGetActive() : nullptr;
         Log("opened " + (child ? std::string(child->GetTitle().utf8_str()) : std::string("?")));
+        if (doc && m_gardenStyles)
+            AddGardenStyles(*doc);
+        if (doc && m_reportStyles)
+            ReportStyles(*doc);
         if (m_aged && doc) {
             doc->SetModifiedFlag(true);
             doc->SetLastSaveTime(std::chrono::steady_clock::now() - kAgedChange);
@@ -160,6 +194,55 @@ private:
                 }
             });
             m_watch.Start(200);
+        }
+    }
+
+    // A line in the garden style and one with the garden hatch, saved.
+    void AddGardenStyles(KtDoc& doc)
+    {
+        KtDwg* dwg = doc.GetDwg();
+        auto* styles = dynamic_cast<KtTbl_STYLE*>(dwg->GetTablePtr(kTblIdStyleTable));
+        auto* hatches = dynamic_cast<KtTbl_HATCH*>(dwg->GetTablePtr(kTblIdHatchTable));
+        auto* pens = dynamic_cast<KtTbl_PEN*>(dwg->GetPenPtr());
+        int style = 0, hatch = 0;
+        if (!styles || !hatches || !pens || !styles->ParseUserStyle(kGardenStyle, style)
+            || !hatches->ParseUserHatch(kGardenHatch, hatch)) {
+            Log("no garden styles");
+            return;
+        }
+        auto* hedge = new KtDbLine(KtGePoint3d(1, 1, 0), KtGePoint3d(20, 1, 0));
+        hedge->SetPen(pens->Merge(1, 0, style), false);
+        dwg->GetListMain()->Add(hedge);
+        auto* bed = new KtDbLine(KtGePoint3d(1, 3, 0), KtGePoint3d(20, 3, 0));
+        bed->SetPattern(kt_curves::kPatternHatch, hatch);
+        dwg->GetListMain()->Add(bed);
+        doc.SetModifiedFlag(true);
+        Log(doc.DoFileSave() ? "saved styles" : "styles not saved");
+    }
+    // The user rows the drawing's lines use, as the drawing brought them.
+    void ReportStyles(KtDoc& doc)
+    {
+        KtDwg* dwg = doc.GetDwg();
+        auto* styles = dynamic_cast<KtTbl_STYLE*>(dwg->GetTablePtr(kTblIdStyleTable));
+        auto* hatches = dynamic_cast<KtTbl_HATCH*>(dwg->GetTablePtr(kTblIdHatchTable));
+        int style = 0, hatch = 0;
+        if (styles && styles->ParseUserStyle(kGardenStyle, style))
+            if (KtLineStyle* own = styles->UserStyle(style)) {
+                std::string dashes;
+                for (int i = 0; i < own->segmentCount(); ++i)
+                    dashes += (i ? "," : "") + Number(own->segment(i));
+                Log(std::string("style ") + kGardenStyle + " row " + std::to_string(style) + " dashes " + dashes);
+            }
+        if (hatches && hatches->ParseUserHatch(kGardenHatch, hatch))
+            if (KtHatchPattern* own = hatches->Pattern(hatch))
+                Log(std::string("hatch ") + kGardenHatch + " row " + std::to_string(hatch) + " families "
+                    + std::to_string(own->hatchLineCount()));
+        auto* pens = dynamic_cast<KtTbl_PEN*>(dwg->GetPenPtr());
+        KtDbList* lines = dwg->GetListMain();
+        for (KtDbEntity* entity = lines ? lines->Head() : nullptr; entity; entity = lines->Next(entity)) {
+            int lineStyle = 0;
+            if (pens && pens->GetActuals(entity->Pen(), nullptr, nullptr, &lineStyle) && lineStyle >= kFirstUserStyleRow)
+                Log("line style " + std::to_string(lineStyle));
         }
     }
 
@@ -184,6 +267,12 @@ int main(int argc, char** argv)
             app->m_open = argv[++i];
         else if (arg == "--aged-autosave")
             app->m_aged = true;
+        else if (arg == "--property-folder" && i + 1 < argc)
+            app->m_propertyFolder = argv[++i];
+        else if (arg == "--garden-styles")
+            app->m_gardenStyles = true;
+        else if (arg == "--report-styles")
+            app->m_reportStyles = true;
     }
     wxApp::SetInstance(app);
     int wxArgc = 1;

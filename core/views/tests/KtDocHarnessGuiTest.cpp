@@ -4,7 +4,8 @@
 // the read-only offer, Enter opens the drawing in a window titled with
 // " (RO)" and Escape opens nothing. The first program's auto-save tick
 // writes the AutoBackup copy, which opens as the same drawing, while the
-// user's file keeps its bytes and its lock.
+// user's file keeps its bytes and its lock. Line and hatch patterns of
+// hand-written pattern files travel in the drawing to a user who has none.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -188,6 +189,42 @@ TEST_F(KtDocHarnessGuiTest, ASecondUserIsOfferedTheLockedDrawingReadOnlyAndTheAu
     ASSERT_TRUE(user.OnOpenDocument(path.c_str(), 1));
     EXPECT_EQ(backup.GetDwg()->GetListMain()->GetCount(), 3u);
     EXPECT_EQ(backup.GetDwg()->GetListMain()->GetCount(), user.GetDwg()->GetListMain()->GetCount());
+}
+
+TEST_F(KtDocHarnessGuiTest, PatternFilesOfOneUserTravelInTheDrawingToAnother)
+{
+    const std::string path = WriteGarden(1);
+    // The first user's property folder holds the pattern files.
+    const std::string properties = m_files->String() + "/ann-properties";
+    std::filesystem::create_directories(properties);
+    std::ofstream(properties + "/Garden.lin") << ";; Garden line styles\n*HEDGE,Hedge __ . __ . __\nA,.5,-.25,0,-.25\n";
+    std::ofstream(properties + "/Garden.pat")
+        << "; Garden hatches\n*BRICK,Brick running bond\n0, 0,0, 0,.25\n90, 0,0, .25,.25, .25,-.25\n";
+
+    Harness& first = Start("ann", {"--open", path, "--property-folder", properties, "--garden-styles"});
+    ASSERT_TRUE(WaitForLine(first.log, "saved styles\n", 30s)) << ReadAll(first.log);
+    ::kill(first.pid, SIGKILL);
+    int status = 0;
+    ::waitpid(first.pid, &status, 0);
+    first.pid = 0;
+
+    // The second user has no pattern files: the rows come with the drawing.
+    Harness& second = Start("ben", {"--open", path, "--report-styles"});
+    ASSERT_TRUE(WaitForLine(second.log, "opened Garden.vdn\n", 30s)) << ReadAll(second.log);
+    ASSERT_TRUE(WaitForLine(second.log, "hatch BRICK", 5s)) << ReadAll(second.log);
+    const std::string log = ReadAll(second.log);
+    const size_t style = log.find("style HEDGE row ");
+    ASSERT_NE(style, std::string::npos) << log;
+    const std::string row = log.substr(style + 16, log.find(' ', style + 16) - style - 16);
+    EXPECT_NE(log.find("style HEDGE row " + row + " dashes 0.5,-0.25,0,-0.25\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("line style " + row + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" families 2\n"), std::string::npos) << log;
+    PfXInput x;
+    ASSERT_TRUE(x.Ok()) << x.Error();
+    const PfXWindow window = x.WaitForWindow("Drawing harness - Garden.vdn", 10000);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(x.Sync(window));
+    x.KeepScreenshot(window, "garden-styles-reopened.png");
 }
 
 } // namespace
