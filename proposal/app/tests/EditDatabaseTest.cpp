@@ -156,11 +156,11 @@ TEST_F(EditDatabase, ToolsEditDatabaseOpensTheEditorWhoseTreeOpensByClicks)
     // Plants opens: its image turns to the open folder, and its four
     // subcategories show below it, indented.
     ASSERT_TRUE(input.DoubleClick(editor, roots[0].right + 14, roots[0].CentreY()));
-    const std::vector<Row> open = WaitForRows(editor, kOpenFolder, 1);
-    ASSERT_EQ(open.size(), 1u) << "the category did not open";
-    EXPECT_NEAR(open[0].CentreY(), roots[0].CentreY(), 2);
-    const std::vector<Row> closed = RowsOf(input.Capture(editor), kClosedFolder);
+    const std::vector<Row> closed = WaitForRows(editor, kClosedFolder, 7);
     ASSERT_EQ(closed.size(), 7u) << "four subcategories and the three other roots";
+    const std::vector<Row> open = RowsOf(input.Capture(editor), kOpenFolder);
+    ASSERT_EQ(open.size(), 1u) << "the category's image is not the open folder";
+    EXPECT_NEAR(open[0].CentreY(), roots[0].CentreY(), 2);
     for (int i = 0; i < 4; ++i)
         EXPECT_GT(closed[i].left, roots[0].left) << "subcategory " << i << " is indented";
     EXPECT_EQ(closed[4].left, roots[0].left);
