@@ -7,6 +7,9 @@
 
 #include "geometry/primitives/KtGeAngle.h"
 
+class KtApp;
+class KtTblDrawing;
+
 class KtProperty {
 public:
     // Mode bits of the highlight states.
@@ -16,6 +19,40 @@ public:
     // The fixed defaults: pen 0, layer 0, style scale 1, no pattern, hatch
     // scale 15, everything else 0.
     KtProperty() = default;
+    // The current properties of dwg (SetToDefault).
+    explicit KtProperty(KtTblDrawing* dwg);
+
+    // ---- With the drawing whose tables resolve the values (core/tables) ----
+    // With a drawing: its current layer, then GetFromCurrent; without: the
+    // fixed defaults. Mode and flags 0.
+    void SetToDefault(KtTblDrawing* dwg);
+    // The drawing's current pen (found or made in its pen table), style
+    // scale and pattern values; the pattern index by the method. The layer,
+    // mode and flags stay.
+    void GetFromCurrent(KtTblDrawing* dwg);
+    // Makes the pen and pattern values current in the active drawing's
+    // variables (the property bar is not built yet).
+    void SetToCurrent(KtApp* app, KtTblDrawing* dwg);
+    // The pen's colour, width and style rows, 0x80000000 without a drawing.
+    std::int32_t PenColor(KtTblDrawing* dwg) const;
+    std::int32_t PenWidth(KtTblDrawing* dwg) const;
+    std::int32_t PenStyle(KtTblDrawing* dwg) const;
+    // The pen's colour on the record's layer; 0 without a drawing.
+    std::uint32_t PenRGB(KtTblDrawing* dwg) const;
+    // The palette colours of the solid and gradient fills on the record's
+    // layer.
+    std::uint32_t SolidRGB(KtTblDrawing* dwg) const;
+    std::uint32_t GradientRGB(KtTblDrawing* dwg) const;
+    // The pen of the rows in the drawing's pen table. When a row is outside
+    // its table the table reports it and the pen stays as it was.
+    void SetPen(KtTblDrawing* dwg, std::int32_t colour, std::int32_t width, std::int32_t style);
+    void SetPenColor(KtTblDrawing* dwg, std::int32_t colour);
+    void SetPenWidth(KtTblDrawing* dwg, std::int32_t width);
+    void SetPenStyle(KtTblDrawing* dwg, std::int32_t style);
+    // Method, solid, hatch, hatch scale and gradient; the pattern index stays.
+    void SetPattern(KtTblDrawing* dwg, std::int32_t method, std::int32_t solid, std::int32_t hatch,
+        double hatchScale, std::int32_t gradient);
+    std::int32_t Hatch() const { return m_hatch; }
 
     std::int32_t Pen() const { return m_pen; }
     std::int32_t Layer() const { return m_layer; }
