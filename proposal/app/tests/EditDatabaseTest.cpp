@@ -1,5 +1,6 @@
 // The built proposal program, as a person meets the catalogue editor: on
-// private folders with a catalogue of fixture plants, Tools > Edit Database
+// private folders with a catalogue of fixture plants, on SQLite files and on
+// the tests' PostgreSQL server, Tools > Edit Database
 // and Prices opens "Database and Price Editor"; a double click on the first
 // category shows its subcategories, one on its first subcategory (Grasses)
 // shows that subcategory's plants; Escape closes the editor and the program
@@ -13,10 +14,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "platform/PfProcess.h"
+#include "platform/PfSettings.h"
+#include "tests/support/halvern/DbFixture.h"
 #include "tests/support/halvern/FixtureCatalogue.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -24,6 +28,8 @@
 #include "util/sql/CSql.h"
 
 namespace {
+
+using eDatabase = HvDbSchema::eDatabase;
 
 // The fill colours of the tree's images (bitmap 3002).
 constexpr PfRgba kClosedFolder{224, 176, 64, 255};
@@ -66,13 +72,32 @@ std::vector<Row> RowsOf(const PfImage& shot, const PfRgba& colour)
     return rows;
 }
 
-class EditDatabase : public testing::Test {
+class EditDatabase : public DbTest {
 protected:
     void SetUp() override
     {
+        if (!SetUpWithDatabases(true))
+            return;
         ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-        PfTestUsePrivateUserFolders(folder.Path());
         ASSERT_TRUE(input.Ok()) << input.Error();
+        // The program starts as a new user whose settings name these
+        // databases; with a company stored it opens no Company Setup.
+        const std::filesystem::path user = std::filesystem::path(Folder()) / "program";
+        PfTestUsePrivateUserFolders(user);
+        {
+            PfSettings program((user / "config" / "Halvern").string(), (user / "machine").string());
+            CRegistry::UseStore(&program);
+            CRegistry reg;
+            reg.SetDatabasePath(DatabaseFolder());
+            reg.SetConnectionType(Type());
+            reg.SetObjectServer(Source(eDatabase::Object));
+            reg.SetQuoteServer(Source(eDatabase::Quote));
+            reg.SetGreenhouseServer(Source(eDatabase::Greenhouse));
+            CRegistry::UseStore(nullptr);
+        }
+        Exec(eDatabase::Quote, "update Company set CompanyName = 'Lee Landscapes'");
+        CSqlConnection object = Open(eDatabase::Object);
+        BuildFixtureCatalogue(object, kFixturePlants);
     }
     void TearDown() override
     {
@@ -80,6 +105,7 @@ protected:
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
         }
+        DbTest::TearDown();
     }
     void Start()
     {
@@ -116,28 +142,17 @@ protected:
         return rows;
     }
 
-    PfTestFolder folder{"edit-database"};
+    std::string Shot(const char* what) const
+    {
+        return std::string("edit-database-") + what + (IsServer() ? "-postgresql" : "-sqlite") + ".png";
+    }
     PfXInput input;
     pid_t pid = 0;
     PfXWindow main = 0;
 };
 
-TEST_F(EditDatabase, ToolsEditDatabaseOpensTheEditorWhoseTreeOpensByClicks)
+TEST_P(EditDatabase, ToolsEditDatabaseOpensTheEditorWhoseTreeOpensByClicks)
 {
-    // The first start makes the databases; with a company stored, the next
-    // start opens no Company Setup.
-    Start();
-    ASSERT_EQ(End(), 0);
-    {
-        CSqlConnection quote;
-        quote.SetDatabaseConnection(CRegistry().GetQuoteServer(), CSqlConnection::kFile);
-        quote.Open();
-        CSqlCommand("update Company set CompanyName = 'Lee Landscapes'", quote).ExecuteNonQuery();
-        CSqlConnection object;
-        object.SetDatabaseConnection(CRegistry().GetObjectServer(), CSqlConnection::kFile);
-        object.Open();
-        BuildFixtureCatalogue(object, kFixturePlants);
-    }
     Start();
     ASSERT_TRUE(input.Focus(main));
     ASSERT_TRUE(input.Sync(main));
@@ -151,7 +166,7 @@ TEST_F(EditDatabase, ToolsEditDatabaseOpensTheEditorWhoseTreeOpensByClicks)
     const std::vector<Row> roots = WaitForRows(editor, kClosedFolder, 4);
     ASSERT_EQ(roots.size(), 4u);
     EXPECT_TRUE(RowsOf(input.Capture(editor), kObject).empty());
-    input.KeepScreenshot(editor, "edit-database-opened.png");
+    input.KeepScreenshot(editor, Shot("opened"));
 
     // Plants opens: its image turns to the open folder, and its four
     // subcategories show below it, indented.
@@ -172,11 +187,13 @@ TEST_F(EditDatabase, ToolsEditDatabaseOpensTheEditorWhoseTreeOpensByClicks)
     for (const Row& p : plants)
         EXPECT_GT(p.left, closed[0].left) << "the plants sit under their subcategory";
     EXPECT_EQ(RowsOf(input.Capture(editor), kOpenFolder).size(), 2u);
-    input.KeepScreenshot(editor, "edit-database-grasses.png");
+    input.KeepScreenshot(editor, Shot("grasses"));
 
     ASSERT_TRUE(input.Key("Escape"));
     EXPECT_TRUE(input.WaitForWindowGone("Database and Price Editor", 10000)) << "Escape did not close the editor";
     EXPECT_EQ(End(), 0);
 }
+
+DB_TEST_ENGINES(EditDatabase);
 
 } // namespace
