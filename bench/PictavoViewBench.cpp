@@ -292,6 +292,16 @@ void BM_PlainRepaint100(benchmark::State& state)
 }
 BENCHMARK(BM_PlainRepaint100)->Unit(benchmark::kMillisecond);
 
+void BM_ViewDragFrame(benchmark::State& state)
+{
+    Drag drag;
+    auto screen = PfBitmap::Create(kClientWidth, kClientHeight, PfPixelFormat::Argb32);
+    int step = 0;
+    for (auto _ : state)
+        drag.FrameOurs(*screen, ++step);
+}
+BENCHMARK(BM_ViewDragFrame)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
