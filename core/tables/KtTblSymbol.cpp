@@ -1,5 +1,8 @@
 #include "core/tables/KtTblSymbol.h"
 
+#include <charconv>
+#include <string>
+
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbInsert.h"
@@ -13,6 +16,7 @@
 #include "core/tables/KtTblText.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
+#include "platform/PfUi.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
@@ -21,6 +25,11 @@ namespace {
 constexpr unsigned kMsgDuplicate = 1280;
 // Definitions nest no deeper than a drawing can hold.
 constexpr int kMaxDepth = 64;
+// The head of a symbol's own stream, and the table revision its version-401
+// definitions were written with.
+constexpr std::uint8_t kStreamOpen = 0x0A;
+constexpr std::uint8_t kStreamVersion = 0x0B;
+constexpr std::uint16_t kStreamRevision401 = 4;
 
 bool SameName(const std::string& a, const char* b) { return CAD_StrCompare(a.c_str(), kStrCmpEq, b); }
 
@@ -210,7 +219,7 @@ void KtTbl_SYMBOL::Save_CAD3D(KtSaveContext& context)
 
 int KtTbl_SYMBOL::Load_CAD3D(KtLoad& load)
 {
-    if (load.Version() == HvArchive::kVersion401)
+    if (load.Version() == HvArchive::kVersion401 && !m_revisionGiven)
         load.SetTableRevision(load.ReadUShort());
     KtDbDrawing* db = load.GetDrawing();
     int handled = -1;
@@ -251,4 +260,61 @@ int KtTbl_SYMBOL::Load_CAD3D(KtLoad& load)
         load.Seek(static_cast<std::int64_t>(end), PfSeekFrom::Begin);
     }
     return handled;
+}
+
+void KtTbl_SYMBOL::SaveSymbol_CAD3D(KtSaveContext& context, KtDbSymbol* symbol)
+{
+    MarkAllSymbols(false);
+    context.WriteByte(kStreamOpen);
+    context.WriteUInt(0);
+    context.WriteByte(kStreamVersion);
+    context.WriteString(std::to_string(HvArchive::kCurrentVersion));
+    SaveOneSymbol(context, symbol);
+    context.WriteString(std::string());
+    MarkAllSymbols(false);
+}
+
+KtDbSymbol* KtTbl_SYMBOL::LoadSymbol_CAD3D(KtLoad& load)
+{
+    const std::uint64_t start = load.GetPosition();
+    load.ReadByte();
+    load.ReadUInt();
+    load.ReadByte();
+    const std::string text = load.ReadString();
+    // A version that does not read as a number counts as 0.
+    std::uint32_t version = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), version);
+    if (error != std::errc() || end != text.data() + text.size())
+        version = 0;
+    if (version < HvArchive::kVersion401 || version > HvArchive::kCurrentVersion) {
+        if (version > HvArchive::kCurrentVersion && !load.RefusalReported()) {
+            char message[1024] = "";
+            const std::string name = load.GetName();
+            CAD_MsgFormat(message, sizeof message, nullptr, kIdsThisFilesVersionIsNewerThanThat, name.c_str(),
+                int(version));
+            PfMessageRequest request;
+            request.text = message;
+            request.kind = PfMessageKind::None;
+            PfGetUi().MessageBox(request);
+            load.SetRefusalReported();
+        }
+        load.Seek(static_cast<std::int64_t>(start), PfSeekFrom::Begin);
+        return nullptr;
+    }
+    const std::uint16_t before = load.Version();
+    load.SetVersion(static_cast<std::uint16_t>(version));
+    m_revisionGiven = version == HvArchive::kVersion401;
+    if (m_revisionGiven)
+        load.SetTableRevision(kStreamRevision401);
+    int row = -1;
+    try {
+        row = Load_CAD3D(load);
+    } catch (...) {
+        m_revisionGiven = false;
+        load.SetVersion(before);
+        throw;
+    }
+    m_revisionGiven = false;
+    load.SetVersion(before);
+    return row < 0 ? nullptr : SymbolAt(row);
 }

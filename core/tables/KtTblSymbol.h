@@ -69,6 +69,18 @@ public:
     // Writes one definition once, the definitions it inserts before it.
     void SaveOneSymbol(KtSaveContext& context, KtDbSymbol* symbol, int depth = 0);
 
+    // One symbol as a stream of its own, as symbol libraries store each of
+    // theirs: the bytes 0x0A, a 32-bit 0, 0x0B and the format version as a
+    // text; the definitions it inserts and then the symbol, as in the
+    // record; an empty name.
+    void SaveSymbol_CAD3D(KtSaveContext& context, KtDbSymbol* symbol);
+    // Reads such a stream: the definition of the last symbol read (a
+    // placeholder of its name filled), or none. A version below 401 is the
+    // older format, which this program does not read, and a version newer
+    // than it writes is refused as the drawing file refuses one; both leave
+    // the reader where it started.
+    KtDbSymbol* LoadSymbol_CAD3D(KtLoad& load);
+
 private:
     // Empties the definitions' lists, so that none refers to one deleted
     // before it.
@@ -77,4 +89,6 @@ private:
     void WriteSymbol(KtSaveContext& context, KtDbSymbol* symbol);
 
     bool m_written = false;
+    // The stream gives the table revision of a version-401 symbol itself.
+    bool m_revisionGiven = false;
 };

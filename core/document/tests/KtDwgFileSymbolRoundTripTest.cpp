@@ -557,3 +557,118 @@ TEST_F(KtDwgSymbolFile, InsertsOfADefinitionHoldingAPolylineReopen)
 }
 
 } // namespace
+
+// ---- A symbol's own stream, as libraries store each symbol ---------------------------
+
+namespace {
+
+Bytes SymbolStream(KtDwg& dwg, KtDbSymbol* symbol)
+{
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(dwg.GetSymbolPtr());
+    PfMemFile file;
+    {
+        KtSaveContext save(dwg.EntityHost(), &file, 0);
+        symbols->SaveSymbol_CAD3D(save, symbol);
+        save.Flush();
+    }
+    return file.GetData();
+}
+
+// The stream's head as its layout gives it, with the version text.
+Bytes StreamHead(const std::string& version)
+{
+    return KtTestBytes().u8(0x0A).u32(0).u8(0x0B).str(version).data;
+}
+
+} // namespace
+
+TEST_F(KtDwgSymbolFile, ASymbolsStreamIsItsHeadTheDefinitionsItInsertsItselfAndAnEmptyName)
+{
+    auto dwg = Orchard(true);
+    const Bytes stream = SymbolStream(*dwg, Symbol(*dwg, "Tree"));
+    const Bytes head = StreamHead("415");
+    ASSERT_GT(stream.size(), head.size());
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), stream.begin()));
+    // Name, length, body: the leaf first, then the tree; the empty name.
+    std::vector<std::string> names;
+    size_t at = head.size();
+    while (at < stream.size() && stream[at] != 0) {
+        const size_t n = stream[at];
+        names.emplace_back(stream.begin() + long(at + 1), stream.begin() + long(at + 1 + n));
+        at += 1 + n;
+        uint32_t length = 0;
+        std::memcpy(&length, &stream[at], 4);
+        at += 4 + length;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Leaf", "Tree"}));
+    EXPECT_EQ(at + 1, stream.size());
+
+    // Read into another drawing: the tree comes back with what it inserts.
+    auto other = NewDrawing();
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(other->GetSymbolPtr());
+    PfMemFile in(stream);
+    KtLoad load(other->EntityHost(), &in, 0);
+    KtDbSymbol* tree = symbols->LoadSymbol_CAD3D(load);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->Name(), "Tree");
+    EXPECT_EQ(tree->GetEntList(kSymList2D)->GetCount(), 2u);
+    ASSERT_NE(Symbol(*other, "Leaf"), nullptr);
+    EXPECT_EQ(Symbol(*other, "Leaf")->GetEntList(kSymList2D)->GetCount(), 1u);
+    EXPECT_EQ(load.BytesLeft(), 0u);
+    // Written again from there, the same bytes.
+    EXPECT_EQ(SymbolStream(*other, tree), stream);
+}
+
+TEST_F(KtDwgSymbolFile, AStreamOfAnotherVersionReadsNothing)
+{
+    const struct {
+        std::string version;
+        bool told;
+    } cases[] = {{"", false}, {"abc", false}, {"4150000000000", false}, {"400", false}, {"-415", false},
+        {"416", true}};
+    for (const auto& c : cases) {
+        auto dwg = NewDrawing();
+        auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(dwg->GetSymbolPtr());
+        Bytes stream = StreamHead(c.version);
+        const Bytes rest = KtTestBytes().str("Leaf").u32(0).str("").data;
+        stream.insert(stream.end(), rest.begin(), rest.end());
+        m_out.Clear();
+        PfMemFile in(stream);
+        KtLoad load(dwg->EntityHost(), &in, 0);
+        EXPECT_EQ(symbols->LoadSymbol_CAD3D(load), nullptr) << c.version;
+        EXPECT_EQ(load.GetPosition(), 0u) << c.version;
+        EXPECT_EQ(symbols->GetCount(), 0) << c.version;
+        EXPECT_EQ(m_out.boxes.size(), c.told ? 1u : 0u) << c.version;
+    }
+}
+
+TEST_F(KtDwgSymbolFile, AVersion401StreamGivesItsTableRevisionItself)
+{
+    // An empty list: a reader that took a 16-bit revision first would
+    // stand two bytes further on.
+    auto dwg = NewDrawing();
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(dwg->GetSymbolPtr());
+    Bytes stream = StreamHead("401");
+    stream.push_back(0);
+    const size_t end = stream.size();
+    stream.insert(stream.end(), {0x77, 0x77, 0x77});
+    PfMemFile in(stream);
+    KtLoad load(dwg->EntityHost(), &in, 0);
+    EXPECT_EQ(symbols->LoadSymbol_CAD3D(load), nullptr);
+    EXPECT_EQ(load.GetPosition(), end);
+    EXPECT_EQ(load.TableRevision(), 4);
+}
+
+TEST_F(KtDwgSymbolFile, AStreamOfASymbolKnownOnlyAsAPlaceholderFillsIt)
+{
+    auto garden = Orchard();
+    const Bytes stream = SymbolStream(*garden, Symbol(*garden, "Leaf"));
+    auto dwg = NewDrawing();
+    KtDbSymbol* placeholder = Define(*dwg, "Leaf");
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(dwg->GetSymbolPtr());
+    PfMemFile in(stream);
+    KtLoad load(dwg->EntityHost(), &in, 0);
+    EXPECT_EQ(symbols->LoadSymbol_CAD3D(load), placeholder);
+    EXPECT_EQ(placeholder->GetEntList(kSymList2D)->GetCount(), 1u);
+    EXPECT_EQ(symbols->GetCount(), 1);
+}

@@ -1,0 +1,142 @@
+// A symbol's own stream, as symbol libraries store each symbol, under any
+// bytes. The reader either gives a definition of the drawing's symbol table
+// or none; at most one box is shown; a definition read writes a stream that reads
+// back, in another drawing, to a stream of the same bytes.
+#include "fuzz/support/FuzzSeeds.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/document/KtDwg.h"
+#include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtDbSymbol.h"
+#include "core/stream/KtFileException.h"
+#include "core/stream/KtLoad.h"
+#include "core/stream/KtSaveContext.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "core/tables/KtTblSymbol.h"
+#include "fuzz/support/FuzzKtApp.h"
+#include "geometry/records/KtGeInsert.h"
+#include "platform/PfArchive.h"
+#include "platform/PfFile.h"
+
+namespace {
+
+class CountingUi : public PfUi {
+public:
+    PfMessageAnswer MessageBox(const PfMessageRequest& request) override
+    {
+        ++boxes;
+        return PfDefaultAnswer(request.buttons);
+    }
+    bool DoNotShowAgain(const std::string&, const std::string&) override { return false; }
+    int boxes = 0;
+};
+
+KtTbl_SYMBOL* Symbols(KtDwg& dwg)
+{
+    return dynamic_cast<KtTbl_SYMBOL*>(dwg.GetSymbolPtr());
+}
+
+std::string Stream(KtDwg& dwg, KtDbSymbol* symbol)
+{
+    PfMemFile file;
+    {
+        KtSaveContext save(dwg.EntityHost(), &file, 0);
+        Symbols(dwg)->SaveSymbol_CAD3D(save, symbol);
+        save.Flush();
+    }
+    const std::vector<uint8_t>& b = file.GetData();
+    return std::string(b.begin(), b.end());
+}
+
+KtDbSymbol* Read(KtDwg& dwg, const std::string& bytes)
+{
+    PfMemFile file(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    KtLoad load(dwg.EntityHost(), &file, 0);
+    KtDbSymbol* symbol = nullptr;
+    try {
+        symbol = Symbols(dwg)->LoadSymbol_CAD3D(load);
+    } catch (const PfArchiveError&) {
+    } catch (const PfFileException&) {
+    }
+    if (symbol && Symbols(dwg)->FindSymbolPtr(symbol) < 0)
+        std::abort();
+    return symbol;
+}
+
+std::string Head(const std::string& version)
+{
+    return std::string("\x0A\0\0\0\0\x0B", 6) + char(version.size()) + version;
+}
+
+} // namespace
+
+std::vector<std::string> VerdigoFuzzSeeds()
+{
+    FuzzInstallKtApp();
+    static const std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    KtDwg dwg;
+    dwg.Create();
+    auto define = [&](const char* name) {
+        auto* s = new KtDbSymbol;
+        s->SetName(name);
+        s->AddToDwg(dwg.EntityHost(), nullptr, 0);
+        return s;
+    };
+    KtDbSymbol* leaf = define("Leaf");
+    KtDbSymbol* tree = define("Tree");
+    leaf->GetEntList(kSymList2D)->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 0.5), true);
+    tree->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(0, 2, 0)), true);
+    auto* inner = new KtDbInsert;
+    tree->GetEntList(kSymList2D)->Add(inner, true);
+    KtGeInsert record;
+    record.SetPosition(0, 2, 0);
+    record.m_name = "Leaf";
+    inner->SetOBJ(record);
+    const std::string whole = Stream(dwg, tree);
+    std::string cycle = Head("415") + char(4) + "Loop" + std::string("\x10\0\0\0", 4) + std::string(16, '\0') + '\0';
+    return {
+        whole,
+        Stream(dwg, leaf),
+        whole.substr(0, whole.size() / 2),
+        Head("") + '\0',
+        Head("abc") + '\0',
+        Head("4150000000000") + '\0',
+        Head("400") + '\0',
+        Head("401") + '\0',
+        Head("416") + '\0',
+        Head("415") + char(4) + "Leaf" + std::string("\xff\xff\xff\x7f", 4),
+        cycle,
+    };
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzInstallKtApp();
+    static CountingUi ui;
+    PfSetUi(&ui);
+    static const std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    KtDwg dwg;
+    dwg.Create();
+    const int before = ui.boxes;
+    KtDbSymbol* symbol = Read(dwg, bytes);
+    if (ui.boxes - before > 1)
+        std::abort();
+    if (symbol && size < 4096) {
+        const std::string again = Stream(dwg, symbol);
+        KtDwg other;
+        other.Create();
+        KtDbSymbol* back = Read(other, again);
+        if (!back || back->Name() != symbol->Name() || Stream(other, back) != again)
+            std::abort();
+    }
+    return 0;
+}
