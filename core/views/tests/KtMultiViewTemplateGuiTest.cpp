@@ -16,6 +16,9 @@
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtMenu.h"
 #include "core/views/KtMultiViewTemplate.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "core/tables/KtTblPalette.h"
 #include "core/views/KtViewsState.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
@@ -180,6 +183,52 @@ TEST_F(KtMultiViewTemplateGuiTest, EachKindShowsItsBarAndHidesItsFloatingOne)
     KtBars::SetBar(4, nullptr);
     KtBars::SetBar(5, nullptr);
     KtBars::SetCount(countBefore);
+}
+
+} // namespace
+
+namespace {
+
+// Views of a type with a palette of its own share one palette per drawing,
+// made from the application's solid colours for the first of them and let
+// go with the last.
+class KtDocTemplatePaletteGuiTest : public KtMultiViewTemplateGuiTest {};
+
+TEST_F(KtDocTemplatePaletteGuiTest, TheThirdViewSharesThePaletteOfTheFirstAndTheLastTakesItAway)
+{
+    auto tables = KtTablesInitTables(); // the solid colours
+    KtDocTemplate own(100, &CMfcView::classCMfcView, 7, kViewTypeOwnPalette, kViewFlag2DSetUp, 0, nullptr, kNoBar,
+        "Plan", 0);
+    KtDoc* doc = own.OpenNewDocument(true);
+    ASSERT_NE(doc, nullptr);
+    KtChildFrame* first = frame->MDIGetActive();
+    KtChildFrame* second = own.CreateNewView(doc, kViewFlag2DSetUp);
+    KtChildFrame* third = own.CreateNewView(doc, &CMfcView::classCMfcView);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(third, nullptr);
+    Pump();
+    // A view flag the type does not have makes no view.
+    EXPECT_EQ(own.CreateNewView(doc, kViewFlag3D), nullptr);
+    const KtDoc::ViewTypeRecord& record = doc->ViewType(7);
+    EXPECT_EQ(record.count, 3);
+    ASSERT_NE(record.palette, nullptr);
+    std::weak_ptr<KtViewPalette> shared = record.palette;
+    // One entry per solid colour, as the colour table gives them.
+    KtTbl_SOLIDCOLOR* colours = dynamic_cast<KtTbl_SOLIDCOLOR*>(tables->GetTablePtr(8, nullptr));
+    ASSERT_NE(colours, nullptr);
+    ASSERT_EQ(shared.lock()->size(), size_t(colours->GetCount()));
+    EXPECT_EQ(shared.lock()->front(), uint32_t(colours->GetRGB(0)) & 0xFFFFFF);
+
+    third->Close(true);
+    second->Close(true);
+    Pump();
+    EXPECT_EQ(doc->ViewType(7).count, 1);
+    EXPECT_FALSE(shared.expired());
+    first->Close(true);
+    Pump();
+    EXPECT_TRUE(shared.expired());
+    EXPECT_EQ(own.GetDocCount(), 0);
 }
 
 } // namespace
