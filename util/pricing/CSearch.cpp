@@ -650,9 +650,13 @@ double CSearch::ParseLength(const std::string& text)
         {"meter", 39.37007874015748},
         {"meters", 39.37007874015748},
     };
-    for (const Unit& u : units)
-        if (unit == u.name)
-            return number * u.factor;
+    for (const Unit& u : units) {
+        if (unit == u.name) {
+            // A number near the largest double has no height in feet or metres.
+            const double inches = number * u.factor;
+            return std::isfinite(inches) ? inches : 0;
+        }
+    }
     return number;
 }
 

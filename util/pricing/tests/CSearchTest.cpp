@@ -54,8 +54,11 @@ TEST(SearchParseLength, UnitsOfTheTableAndWhatIsNotInIt)
         SCOPED_TRACE(k.text);
         EXPECT_NEAR(S::ParseLength(k.text), k.inches, 1e-9);
     }
-    // Digits beyond any double stay finite.
-    EXPECT_TRUE(std::isfinite(S::ParseLength(std::string(400, '9') + " ft")));
+    // Digits beyond any double, or a number whose feet or metres are, give 0.
+    EXPECT_EQ(S::ParseLength(std::string(400, '9') + " ft"), 0);
+    const std::string nearMax = "1" + std::string(308, '0');
+    EXPECT_EQ(S::ParseLength(nearMax + " ft"), 0);
+    EXPECT_EQ(S::ParseLength(nearMax + " in"), 1e308);
 }
 
 TEST(SearchParseZones, WholeNumbersBetweenBracesAndCommas)

@@ -64,6 +64,8 @@ void describe(wxWindow* w, wxDialog* dialog, const std::string& title, std::ostr
     }
 }
 
+} // namespace
+
 class HarnessApp : public wxApp {
 public:
     bool OnInit() override
@@ -138,7 +140,5 @@ private:
     CHvSearchDialogViews m_views;
     wxTimer m_timer;
 };
-
-} // namespace
 
 wxIMPLEMENT_APP(HarnessApp);
