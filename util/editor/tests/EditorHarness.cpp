@@ -27,9 +27,8 @@
 #include "util/editor/COEMainWindow.h"
 #include "util/sql/CRegistry.h"
 
-namespace {
-
-class HarnessApp : public wxApp {
+// Outside an anonymous namespace: the application macro's wxGetApp() names it.
+class EditorHarnessApp : public wxApp {
 public:
     bool OnInit() override
     {
@@ -104,6 +103,4 @@ private:
     wxTimer m_timer;
 };
 
-} // namespace
-
-wxIMPLEMENT_APP(HarnessApp);
+wxIMPLEMENT_APP(EditorHarnessApp);
