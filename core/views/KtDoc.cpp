@@ -226,18 +226,21 @@ int LockSave(const KtCFile& file)
 
 bool& ReadOnlyOpen() { return KtViews().readOnlyOpen; }
 
-// The transmittal plug-in, loaded on first use and kept until the end.
+// The transmittal plug-in, loaded on first use and kept until the end; a
+// library that is not there yet is looked for again next time.
 void* TransmittalLibrary()
 {
-    static void* library = [] () -> void* {
-        KtApp* app = KtGetApp();
-        if (!app)
-            return nullptr;
-        const std::string path = app->AppPath(true).Text() + kTransmittalLibrary;
-        // Loaded by its absolute path in the program's folder only, never
-        // from wherever the library search would find a file of that name.
-        return path.front() == '/' ? ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
-    }();
+    static void* library = nullptr;
+    if (library)
+        return library;
+    KtApp* app = KtGetApp();
+    if (!app)
+        return nullptr;
+    const std::string path = app->AppPath(true).Text() + kTransmittalLibrary;
+    // Loaded by its absolute path in the program's folder only, never from
+    // wherever the library search would find a file of that name.
+    if (!path.empty() && path.front() == '/')
+        library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     return library;
 }
 

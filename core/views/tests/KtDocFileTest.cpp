@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/hv/HvFile.h"
 #include "core/app/KtApp.h"
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/entities/KtDbLine.h"
@@ -472,6 +473,37 @@ TEST_F(KtDocFileTest, OpeningAsATemplateKeepsNoFileAndNoLock)
     EXPECT_TRUE(doc.GetPathName().empty());
     EXPECT_EQ(doc.LockHandle(), -1);
     EXPECT_TRUE(OthersCanLock(path));
+}
+
+// The program's folder holds the test's transmittal plug-in.
+class PlugInApp : public KtApp {
+public:
+    HvFile AppPath(bool) override { return HvFile(std::string(KT_TEST_PLUGIN_FOLDER) + "/"); }
+};
+
+TEST_F(KtDocFileTest, TheTransmittalPlugInOfTheProgramsFolderGetsTheDrawingOnceItIsSaved)
+{
+    PlugInApp app;
+    KtAppCommands* before = KtSetAppCommands(&app); // the program's application
+    const std::string heard = m_folder + "/parcelo.txt";
+    ::setenv("KT_TEST_PARCELO_LOG", heard.c_str(), 1);
+    const std::string path = Lines("Garden.vdn", 1);
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    doc.OnActivateDoc(1, &doc, nullptr, 1);
+    // Changed: the save comes first, and when it is cancelled the plug-in
+    // is not called.
+    AddLine(doc);
+    m_out.fileAnswer.clear();
+    doc.OnEMailWizard();
+    EXPECT_EQ(m_out.files.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(heard));
+    // Saved: the plug-in of the program's folder gets the active drawing.
+    ASSERT_TRUE(doc.DoFileSave());
+    doc.OnEMailWizard();
+    ::unsetenv("KT_TEST_PARCELO_LOG");
+    KtSetAppCommands(before);
+    EXPECT_EQ(ReadAll(heard), "called with a drawing\n");
 }
 
 } // namespace
