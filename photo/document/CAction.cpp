@@ -117,7 +117,11 @@ void CAddAction::Do()
     CLumoraEngineDoc* document = TargetDocument();
     if (!document || !m_pComponent)
         return;
-    document->AddComponent(m_pComponent);
+    // A copy made with the document (Clone) is in its list already: listed
+    // twice it would be deleted twice.
+    const CLumoraEngineDoc::ComponentList& list = document->GetComponents();
+    if (std::find(list.begin(), list.end(), m_pComponent) == list.end())
+        document->AddComponent(m_pComponent);
     m_bInDocument = true;
     if (m_pView)
         m_pView->Select(m_pComponent, false);

@@ -5,12 +5,30 @@
 #include <cmath>
 
 #include "photo/document/CLumoraEngineDoc.h"
+#include "photo/document/CLumoraShapes.h"
 
 namespace {
 
 CLumoraEngineDoc* DocumentOf(const CLumoraComponent* component, CLumoraEngineDoc* fallback)
 {
     return component && component->m_pDocument ? component->m_pDocument : fallback;
+}
+
+// The handle at the same corner or edge once the rectangle's sides were put
+// in order: a drag that crossed the opposite side put the dragged corner on
+// the other side, and undo must take that corner back.
+int HandleAfterSwap(int handle, bool swapX, bool swapY)
+{
+    if (handle < 1 || handle > 8)
+        return handle;
+    // Handles 1 to 8 clockwise from the top-left corner.
+    static constexpr int kMirrorX[9] = {0, 3, 2, 1, 8, 7, 6, 5, 4};
+    static constexpr int kMirrorY[9] = {0, 7, 6, 5, 4, 3, 2, 1, 8};
+    if (swapX)
+        handle = kMirrorX[handle];
+    if (swapY)
+        handle = kMirrorY[handle];
+    return handle;
 }
 
 int TruncateOffset(double v)
@@ -130,10 +148,15 @@ CSizeAction::CSizeAction(CLumoraViewBase* view, int nameId, int handle, int x, i
 void CSizeAction::Do()
 {
     try {
-        if (m_pComponent) {
+        // A line's stored corners are its two ends: put in order they would
+        // turn it onto the other diagonal.
+        const auto* shape = dynamic_cast<const CLumoraRect*>(m_pComponent);
+        if (m_pComponent && !(shape && shape->IsLine())) {
             tagRECT& r = m_pComponent->m_rect;
+            const bool swapX = r.left > r.right, swapY = r.top > r.bottom;
             r = tagRECT{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
                         std::max(r.top, r.bottom)};
+            m_nHandle = HandleAfterSwap(m_nHandle, swapX, swapY);
         }
         CLumoraAction::Do();
         Recentre();

@@ -8,6 +8,7 @@
 #include "photo/document/CAction.h"
 #include "photo/document/CTransformActions.h"
 #include "photo/document/CUndoManager.h"
+#include "photo/document/LumoraGeometry.h"
 #include "photo/document/tests/FakeView.h"
 
 namespace {
@@ -200,6 +201,70 @@ TEST_F(ActionsTest, ResizeOfATurnedComponentIsRecentredByItsTransformedCentre)
     second->Do();
     // (40, 5) turned 90 degrees about (30, 5) is (30, 15): moved by (-10, 10).
     EXPECT_TRUE(Equal(b->m_rect, tagRECT{10, 10, 50, 20}));
+}
+
+TEST_F(ActionsTest, ResizingALineKeepsItsEndsWhereTheyWere)
+{
+    // A line from the top-right to the bottom-left; its second end dragged
+    // 10 further down.
+    auto* line = new CLumoraRect(tagRECT{100, 0, 0, 100});
+    line->m_nShape = CLumoraRect::kLine;
+    document->AddComponent(line);
+    const tagPOINT start = line->GetHandle(2);
+    auto* size = new CSizeAction(view.get(), kActionResize, 2, start.x, start.y, line);
+    line->MoveHandleTo(2, tagPOINT{0, 110}, view.get(), 0);
+    size->Do();
+    EXPECT_TRUE(Equal(line->m_rect, tagRECT{100, 0, 0, 110})); // not turned onto the other diagonal
+    Undo();
+    EXPECT_TRUE(Equal(line->m_rect, tagRECT{100, 0, 0, 100}));
+    Redo();
+    EXPECT_TRUE(Equal(line->m_rect, tagRECT{100, 0, 0, 110}));
+}
+
+TEST_F(ActionsTest, UndoOfAResizeDraggedAcrossTheOppositeCornerGivesTheRectangleBack)
+{
+    struct Case {
+        const char* name;
+        int handle;
+        tagPOINT to;
+        tagRECT done;
+    } cases[] = {
+        {"bottom-right past the top-left", 5, {-10, -20}, {-10, -20, 50, 0}},
+        {"top-left past the bottom-right", 1, {100, 70}, {80, 30, 100, 70}},
+        {"right edge past the left", 4, {20, 0}, {20, 0, 50, 30}},
+        {"bottom edge past the top", 6, {0, -5}, {50, -5, 80, 0}},
+        {"top-right past the bottom-left", 3, {40, 50}, {40, 30, 50, 50}},
+    };
+    for (const Case& k : cases) {
+        c->MoveTo(tagRECT{50, 0, 80, 30}, view.get());
+        const tagPOINT start = c->GetHandle(k.handle);
+        auto* size = new CSizeAction(view.get(), kActionResize, k.handle, start.x, start.y, c);
+        c->MoveHandleTo(k.handle, k.to, view.get(), 0);
+        size->Do();
+        EXPECT_TRUE(Equal(c->m_rect, k.done)) << k.name;
+        Undo();
+        EXPECT_TRUE(Equal(lumora_geometry::Normalised(c->m_rect), tagRECT{50, 0, 80, 30}))
+            << k.name << ": " << c->m_rect.left << ',' << c->m_rect.top << ',' << c->m_rect.right << ','
+            << c->m_rect.bottom;
+        Redo();
+        EXPECT_TRUE(Equal(lumora_geometry::Normalised(c->m_rect), k.done)) << k.name;
+    }
+}
+
+TEST_F(ActionsTest, ACopyMadeWithTheDocumentIsAddedOnce)
+{
+    // Copying with the document already lists the copy; its add action
+    // must not list it a second time (it would be deleted twice).
+    CLumoraComponent* copy = a->Clone(document.get());
+    ASSERT_EQ(Order().size(), 4u);
+    auto* add = new CAddAction(view.get(), kActionAddObject, copy);
+    add->Do();
+    add->Finish();
+    EXPECT_EQ(Order(), (std::vector<CLumoraComponent*>{a, b, c, copy}));
+    Undo();
+    EXPECT_EQ(Order(), (std::vector<CLumoraComponent*>{a, b, c}));
+    Redo();
+    EXPECT_EQ(Order(), (std::vector<CLumoraComponent*>{a, b, c, copy}));
 }
 
 TEST_F(ActionsTest, OneStepMovesAndTheirUndo)
