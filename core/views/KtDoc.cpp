@@ -36,6 +36,7 @@
 #include "core/views/KtDocManager.h"
 #include "core/views/KtDocTemplate.h"
 #include "core/views/KtMacros.h"
+#include "core/views/KtViewStandIns.h"
 #include "core/views/KtViewsState.h"
 #include "platform/PfAtomicFile.h"
 #include "platform/PfFile.h"
@@ -53,6 +54,10 @@ constexpr uint32_t kSceneRowHidden = 4;
 constexpr unsigned kSceneKindBox = 1;
 // Creation flag of a drawing that must not restart the base command.
 constexpr uint32_t kDwgNoBaseCommand = 0x20;
+// The remote transfer's direction that sends a file, and the box that says
+// it failed.
+constexpr int kRemoteSend = 1;
+constexpr unsigned kFlagsInformationBox = CADMSG_BOX | CADMSG_MACRO | (KtMsgKind_Info << 8);
 // The commands a drawing that goes back keeps running.
 constexpr int kCmdSelectAndMove = 105;
 constexpr int kCmdAcrossDrawings = 30;
@@ -758,6 +763,17 @@ bool KtDoc::DoSave(const char* path, bool replace)
     }
     if (replace)
         SetPathName(name, true);
+    // A document that stands for a remote file goes to its remote place.
+    std::string remote;
+    if (KtApp* app = KtGetApp(); app && app->GetRemoteNameFromLocalName(FullPath(name).c_str(), remote)) {
+        std::string local = FullPath(name);
+        if (!CAD_FileRemoteTransfer(remote.c_str(), local, kRemoteSend)) {
+            CAD_MsgDispatch(kFlagsInformationBox, int(kIdsAnErrorOccuredWhileUploadingTheFile));
+            m_modified = false; // so that the titles change with the state
+            SetModifiedFlag(true);
+            return false;
+        }
+    }
     m_dwLastSaveTick = std::chrono::steady_clock::now();
     m_modified = true; // so that the titles change with the state
     SetModifiedFlag(false);

@@ -3,6 +3,7 @@
 // stands for its layer with the least answer (its failure value, or
 // nothing done) until that layer lands.
 #include <cstdint>
+#include <string>
 
 #include "core/render/KtViewTypes.h"
 
@@ -80,3 +81,7 @@ int CAD_AutoScrollZoomOut(KtView* view, int step);
 // Stands for the idle painting until it lands: a pane paints whole, so
 // nothing is ever left (0).
 int CAD_AppIdlePaint();
+// Copies a document between its remote place and a local file (direction 0
+// fetches into local, 1 sends local); false on failure. Stands for the
+// remote-file transfer until it lands: nothing is sent or fetched (false).
+bool CAD_FileRemoteTransfer(const char* remote, std::string& local, int direction);

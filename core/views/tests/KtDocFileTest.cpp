@@ -506,4 +506,23 @@ TEST_F(KtDocFileTest, TheTransmittalPlugInOfTheProgramsFolderGetsTheDrawingOnceI
     EXPECT_EQ(ReadAll(heard), "called with a drawing\n");
 }
 
+TEST_F(KtDocFileTest, ASaveOfARemoteDrawingThatCannotBeSentSaysSoAndStaysModified)
+{
+    KtApp app;
+    KtAppCommands* before = KtSetAppCommands(&app);
+    const std::string path = Lines("Remote.vdn", 1);
+    app.MapRemoteToLocalFile("https://plans.example/Remote.vdn", path.c_str());
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    AddLine(doc);
+    m_out.Clear();
+    EXPECT_FALSE(doc.DoSave(path.c_str(), true));
+    KtSetAppCommands(before);
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text, "An error occured while uploading the file to the server");
+    EXPECT_TRUE(doc.IsModified());
+    // The local copy has the drawing as it was saved.
+    EXPECT_EQ(LinesIn(path), 2u);
+}
+
 } // namespace
