@@ -13,6 +13,7 @@
 #include <wx/treectrl.h>
 
 #include "tests/support/halvern/DbFixture.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
 #include "util/editor/COEMainDialog.h"
