@@ -3,7 +3,12 @@
 // - the price grid: one object of 5,000 price rows loaded into the grid's
 //   records and every row read as the grid reads it (event 80), against a
 //   plain select of the same rows into structs, prepared once (target: at
-//   most 2 times as long).
+//   most 2 times as long);
+// - the catalogue search: its headless core (the statement built from the
+//   criteria, run, its rows refined by zone numbers) for "plant 1" with
+//   every other criterion "All", against the same statement prepared once
+//   on raw SQLite with the same refinement written plainly (target: at most
+//   1.5 times as long; the same ids in the same order first).
 // Each pair is first checked to give the same values; then each is timed
 // (medians of repeated runs) and the ratios are printed at the end.
 #include <benchmark/benchmark.h>
@@ -25,6 +30,7 @@
 #include "tests/support/halvern/FixtureCatalogue.h"
 #include "util/db/HvDbSchema.h"
 #include "util/pricing/CPriceEditorAll.h"
+#include "util/pricing/CSearch.h"
 #include "util/sql/CRegistry.h"
 #include "util/sql/CSql.h"
 
@@ -205,6 +211,130 @@ double plainLoadAndRead(PlainPrices& plain, int objectID)
     return sum;
 }
 
+// ---- The catalogue search -------------------------------------------------------
+
+constexpr const char* kSearchName = "plant 1";
+
+// The search's statement on raw SQLite, prepared once; the refinement of the
+// zone numbers written plainly: a row stays when its list names a zone 1 to 10.
+class RawSearch {
+public:
+    explicit RawSearch(const std::string& file)
+    {
+        if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            die("cannot open " + file);
+        const char* sql = "select CommonName, BotanicalName, SpanishName, TypicalHeight, MaximumHeight, ClimateZones,"
+                          " ObjectID from Objects where (CommonName like ?1 escape '!' or BotanicalName like ?1"
+                          " escape '!' or SpanishName like ?1 escape '!')";
+        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_select, nullptr) != SQLITE_OK)
+            die(sqlite3_errmsg(m_db));
+    }
+    ~RawSearch()
+    {
+        sqlite3_finalize(m_select);
+        sqlite3_close(m_db);
+    }
+    std::vector<int> Run(const std::string& pattern)
+    {
+        std::vector<int> ids;
+        m_names.clear();
+        sqlite3_reset(m_select);
+        sqlite3_bind_text(m_select, 1, pattern.c_str(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(m_select) == SQLITE_ROW) {
+            const unsigned char* z = sqlite3_column_text(m_select, 5);
+            bool zoned = false;
+            int n = 0;
+            bool digits = false;
+            for (const unsigned char* c = z; c && !zoned; ++c) {
+                if (*c >= '0' && *c <= '9') {
+                    n = digits ? n * 10 + (*c - '0') : *c - '0';
+                    digits = n < 1000;
+                } else {
+                    zoned = digits && n >= 1 && n <= 10 && (*c == ',' || *c == '}' || *c == 0);
+                    digits = false;
+                    n = 0;
+                }
+                if (*c == 0)
+                    break;
+            }
+            if (zoned) {
+                // The three names handed back as the search hands them.
+                for (int col = 0; col < 3; ++col) {
+                    const unsigned char* t = sqlite3_column_text(m_select, col);
+                    m_names.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+                }
+                ids.push_back(sqlite3_column_int(m_select, 6));
+            }
+        }
+        return ids;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_select = nullptr;
+    std::vector<std::string> m_names;
+};
+
+// The search with every criterion "All" and the name, as the dialog leaves it.
+std::unique_ptr<CSearch> makeSearch(std::vector<std::string>* names, HvIntArray* ids)
+{
+    auto s = std::make_unique<CSearch>(nullptr, CSearch::kSearchObjects, 1, names, names, names, nullptr, ids);
+    s->OnInitDialog();
+    s->OnClicked(CSearch::kIdcSelectAll);
+    s->m_name = kSearchName;
+    return s;
+}
+
+std::vector<int> oursSearch(CSearch& search, std::vector<std::string>& names, HvIntArray& ids)
+{
+    names.clear();
+    ids.RemoveAll();
+    search.RunSearch(search.BuildSQL());
+    std::vector<int> out;
+    out.reserve(static_cast<size_t>(ids.GetSize()));
+    for (int i = 0; i < ids.GetSize(); ++i)
+        out.push_back(ids[i]);
+    return out;
+}
+
+RawSearch& rawSearch()
+{
+    static RawSearch raw(catalogue().folder + "/" + CRegistry::kObjectFile);
+    return raw;
+}
+
+bool searchesAgree()
+{
+    catalogue();
+    std::vector<std::string> names;
+    HvIntArray ids;
+    auto search = makeSearch(&names, &ids);
+    const std::vector<int> ours = oursSearch(*search, names, ids);
+    const std::vector<int> raw = rawSearch().Run(CSearch::NamePattern(kSearchName, CSearch::kContains));
+    if (ours != raw || ours.size() < 1000) {
+        std::fprintf(stderr, "search: %zu ids, raw SQLite: %zu ids%s\n", ours.size(), raw.size(),
+                     ours == raw ? "" : ", not the same");
+        return false;
+    }
+    return true;
+}
+
+void BM_Search(benchmark::State& state)
+{
+    std::vector<std::string> names;
+    HvIntArray ids;
+    auto search = makeSearch(&names, &ids);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(oursSearch(*search, names, ids));
+}
+
+void BM_RawSearch(benchmark::State& state)
+{
+    const std::string pattern = CSearch::NamePattern(kSearchName, CSearch::kContains);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawSearch().Run(pattern));
+}
+
 bool answersAgree()
 {
     Catalogue& c = catalogue();
@@ -266,8 +396,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the price grid and the plain select give different values; nothing timed\n");
         return 1;
     }
+    if (!searchesAgree()) {
+        std::fprintf(stderr, "the search and raw SQLite find different objects; nothing timed\n");
+        return 1;
+    }
     benchmark::RegisterBenchmark("PriceGridLoad", BM_PriceGridLoad)->Repetitions(5)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PlainPriceSelect", BM_PlainPriceSelect)->Repetitions(5)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Search", BM_Search)->Repetitions(5)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RawSearch", BM_RawSearch)->Repetitions(5)->Unit(benchmark::kMillisecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // A missed target is printed, not failed: timings on a busy machine vary.
@@ -276,6 +412,10 @@ int main(int argc, char** argv)
     if (ours != reporter.medians.end() && plain != reporter.medians.end())
         bench::reportRatio("price grid: 5,000 rows loaded and read", ours->second, "plain select into structs",
                            plain->second, 2.0);
+    const auto search = reporter.medians.find("Search"), raw = reporter.medians.find("RawSearch");
+    if (search != reporter.medians.end() && raw != reporter.medians.end())
+        bench::reportRatio("catalogue search: \"plant 1\", zones refined", search->second,
+                           "the same statement on raw SQLite", raw->second, 1.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -558,6 +558,13 @@ CSearch::Query CSearch::BuildSQL()
 std::vector<int> CSearch::Parse(const std::string& zones)
 {
     std::vector<int> out;
+    Parse(zones, out);
+    return out;
+}
+
+void CSearch::Parse(const std::string& zones, std::vector<int>& out)
+{
+    out.clear();
     size_t start = 0;
     while (start <= zones.size()) {
         size_t end = zones.find_first_of("{,}", start);
@@ -577,7 +584,6 @@ std::vector<int> CSearch::Parse(const std::string& zones)
         }
         start = end + 1;
     }
-    return out;
 }
 
 double CSearch::ParseLength(const std::string& text)
@@ -697,10 +703,13 @@ void CSearch::RunSearch(const Query& query)
         int id;
     };
     std::vector<Found> found;
+    std::string zonesText;
+    std::vector<int> numbers;
     CSqlDataReader r = cmd.ExecuteQuery();
     while (r.Read()) {
         if (refineZones) {
-            const std::vector<int> numbers = Parse(r.GetString(5));
+            r.GetString(5, zonesText);
+            Parse(zonesText, numbers);
             const bool keep = std::any_of(numbers.begin(), numbers.end(), [&](int n) {
                 return std::find(zones.begin(), zones.end(), n) != zones.end();
             });

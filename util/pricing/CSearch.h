@@ -158,6 +158,8 @@ public:
     // The whole numbers of a zone text split at "{", "," and "}"; pieces
     // that are no whole number that fits 32 bits are passed over.
     static std::vector<int> Parse(const std::string& zones);
+    // The same into out, whose room is used again.
+    static void Parse(const std::string& zones, std::vector<int>& out);
     // Inches of a height text: its leading decimal number times the factor
     // of its unit (the text from the first letter, quote or apostrophe, in
     // lower case); without a known unit the number is taken as inches.
