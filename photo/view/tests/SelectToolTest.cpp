@@ -395,6 +395,21 @@ TEST_F(SelectTool, ThreeArrowsThenOneUndo)
     EXPECT_EQ(manager.GetActionCount(&doc, false), 0);
 }
 
+TEST_F(SelectTool, ArrowsTakeTheShadowTipAlongAndTheUndoPutsItBack)
+{
+    a->m_ptShadowTip = tagPOINT{150, 150};
+    view->Select(a, false);
+    view->OnKeyDown(kVkRight);
+    view->OnKeyDown(kVkRight);
+    view->OnKeyDown(kVkDown);
+    EXPECT_EQ(a->m_ptShadowTip.x, 152);
+    EXPECT_EQ(a->m_ptShadowTip.y, 151);
+    manager.Undo(&doc, 1);
+    EXPECT_TRUE(Same(a->m_rect, tagRECT{100, 100, 200, 200}));
+    EXPECT_EQ(a->m_ptShadowTip.x, 150);
+    EXPECT_EQ(a->m_ptShadowTip.y, 150);
+}
+
 TEST_F(SelectTool, APressClosesTheNudgeSoTheNextArrowIsANewStep)
 {
     view->Select(a, false);

@@ -5,6 +5,7 @@
 
 #include "photo/document/CAction.h"
 #include "photo/document/CTransformActions.h"
+#include "photo/document/LumoraGeometry.h"
 #include "photo/effects/LineCaps.h"
 #include "photo/effects/ImageSaving.h"
 #include "photo/view/CDocView.h"
@@ -391,9 +392,13 @@ void CSelectTool::OnKeyDown(CDocView* view, int key)
             }
             const int dx = key == kVkLeft ? -1 : key == kVkRight ? 1 : 0;
             const int dy = key == kVkUp ? -1 : key == kVkDown ? 1 : 0;
+            // Moved with the view, as a drag moves them, so that a picture's
+            // quad, a light's beam and a shadow's tip go along and the
+            // move's undo, which puts them back the same way, finds them there.
             for (CLumoraComponent* c : view->m_selection) {
-                c->Offset(dx, dy);
-                c->UpdateViews();
+                const tagRECT& r = c->m_rect;
+                const auto by = [](std::int32_t v, int d) { return lumora_geometry::Truncate(double(v) + d); };
+                c->MoveTo(tagRECT{by(r.left, dx), by(r.top, dy), by(r.right, dx), by(r.bottom, dy)}, view);
             }
             return;
         }
