@@ -4,6 +4,7 @@
 
 #include "platform/PfTextCodec.h"
 #include "resources/halvernutil/HalvernUtilStringIds.h"
+#include "util/db/HvDbLookups.h"
 #include "util/pricing/SearchDialogViews.h"
 #include "util/shared/CHvUtilString.h"
 #include "util/sql/CRegistry.h"
@@ -26,23 +27,6 @@ bool startsWithNoCase(const std::string& text, const std::string& prefix)
     const std::string t = PfTextCodec::MakeLower(text);
     const std::string p = PfTextCodec::MakeLower(prefix);
     return t.compare(0, p.size(), p) == 0;
-}
-
-// The catalogue word of that kind in the user's language; the word itself
-// when it has no translation there.
-std::string localeText(CSqlConnection& connection, int kind, const std::string& name)
-{
-    CSqlCommand cmd("select DisplayValue from Translation inner join Info on Info.InfoID = Translation.InfoID"
-                    " where Info.InfoType = @InfoType and Info.InfoName = @InfoName and Translation.LocaleID = @LocaleID",
-                    connection);
-    cmd.AddParameter("@InfoType", kind);
-    cmd.AddParameter("@InfoName", name);
-    cmd.AddParameter("@LocaleID", CRegistry().GetLocale());
-    CSqlDataReader r = cmd.ExecuteQuery();
-    std::string text;
-    if (r.Read())
-        text = r.GetString(0);
-    return text.empty() ? name : text;
 }
 
 } // namespace
@@ -104,7 +88,7 @@ void CDlgSelectPicker::OnInitDialog()
         r.Close();
         for (const std::string& name : names) {
             Entry e;
-            e.value = localeText(m_connection, m_kind, name);
+            e.value = GetCurrentLocaleString(m_connection, m_kind, name);
             e.text = " " + e.value;
             e.ticked = std::any_of(m_selection.begin(), m_selection.end(), [&](const std::string& preset) {
                 return PfTextCodec::CompareNoCase(preset, e.value) == 0;
