@@ -1,13 +1,15 @@
 #pragma once
 // The wx front of a drawing program with drawing windows: its main frame is
 // the MDI frame with the base menu, and while it lives the application's
-// menus, the command-name table, the views' command host and the command
-// stack the windows hand their events to are in place, and the command
-// operations and the command road read the windows' state.
+// menus, the command-name table, the views' command host, the command stack
+// the windows hand their events to and the program's document manager are
+// in place, and the command operations and the command road read the
+// windows' state.
 #include <memory>
 #include <string>
 
 #include "core/appwx/KtAppWx.h"
+#include "core/views/KtDocManager.h"
 #include "core/views/KtViewsCmdHost.h"
 #include "core/views/KtViewsSources.h"
 
@@ -22,6 +24,7 @@ public:
     ~KtViewsFront() override;
 
     KtCmdStack& Stack() const { return *m_stack; }
+    KtDocManager& DocManager() { return m_docManager; }
 
 protected:
     wxFrame* MakeMainFrame() override;
@@ -37,5 +40,6 @@ private:
     KtViewsStackSource m_stackSource;
     KtViewsHostSource m_hostSource;
     KtViewsRoadHost m_road;
+    KtDocManager m_docManager;
     KtAppRoadHost* m_roadBefore = nullptr;
 };

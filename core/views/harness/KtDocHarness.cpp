@@ -135,7 +135,6 @@ public:
             if (KtMDIFrame* main = KtViews().mainFrame)
                 main->StartAutoSaveTimer();
         }
-        m_manager = std::make_unique<KtDocManager>();
         m_plan = std::make_unique<KtMultiViewTemplate>(
             100, &CMfcView::classCMfcView, 0, 0, kViewFlag2DSetUp, 0, nullptr, kNoBar, "Plan", 0);
         Log("ready");
@@ -146,7 +145,6 @@ public:
     {
         m_watch.Stop();
         m_plan.reset();
-        m_manager.reset();
         if (m_app)
             m_app->ExitInstance();
         m_front.reset();
@@ -250,7 +248,6 @@ private:
     KtWxUi m_ui;
     std::unique_ptr<KtApp> m_app;
     std::unique_ptr<KtViewsFront> m_front;
-    std::unique_ptr<KtDocManager> m_manager;
     std::unique_ptr<KtMultiViewTemplate> m_plan;
     wxTimer m_watch;
     std::string m_copy;
