@@ -177,6 +177,7 @@ void CPriceGridEditor::OnInitDialog()
         CHvGridColumn c;
         c.caption = HvUtilString(row.caption);
         c.width = row.width;
+        c.alignment = CHvGridColumn::kLeft;
         if (row.number) {
             c.kind = CHvGridColumn::Kind::Number;
             c.decimalPlaces = 2;
