@@ -1,5 +1,6 @@
 #include "core/views/KtDocManager.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include "core/app/KtApp.h"
@@ -102,8 +103,11 @@ bool KtDocManager::DoPromptFileName(std::string& name, bool openDialog, KtDoc* d
 bool KtDocManager::IsOpenableDrawing(const std::string& path)
 {
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsDrawingType(path);
+}
+
+bool KtDocManager::IsDrawingType(const std::string& path)
+{
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
@@ -111,7 +115,7 @@ bool KtDocManager::IsOpenableDrawing(const std::string& path)
     const std::string extension = path.substr(dot + 1);
     // Without a filter catalogue the program reads its native drawings only.
     if (KtGetFileServices().FilterCount() == 0)
-        return extension == "vdn" || extension == "VDN";
+        return strcasecmp(extension.c_str(), "vdn") == 0;
     return CAD_FileFilterFromExtension(kFileKindDrawing, extension.c_str()) != kNoFilter;
 }
 

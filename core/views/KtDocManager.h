@@ -41,6 +41,9 @@ public:
     // A path the desktop may have opened: a regular file of a type one of
     // the program's drawing filters reads.
     static bool IsOpenableDrawing(const std::string& path);
+    // The path's extension names a type one of the drawing filters reads or
+    // writes (only the native drawings while no filter catalogue is there).
+    static bool IsDrawingType(const std::string& path);
 
 private:
     KtDocManager* m_before = nullptr;

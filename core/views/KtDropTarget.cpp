@@ -4,8 +4,6 @@
 #include <wx/window.h>
 
 #include "core/app/KtApp.h"
-#include "core/settings/CAD_File.h"
-#include "core/settings/KtFileServices.h"
 #include "core/views/KtDocManager.h"
 #include "core/views/KtViewsState.h"
 
@@ -33,27 +31,6 @@ private:
     KtDropTarget& m_target;
 };
 
-// The extension of a path, without its dot; empty without one.
-std::string ExtensionOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    return path.substr(dot + 1);
-}
-
-// A drawing filter reads or writes files of extension.
-bool IsDrawingExtension(const std::string& extension)
-{
-    if (extension.empty())
-        return false;
-    // Without a filter catalogue the program knows its native drawings only.
-    if (KtGetFileServices().FilterCount() == 0)
-        return extension == "vdn" || extension == "VDN";
-    return CAD_FileFilterFromExtension(kFileKindDrawing, extension.c_str()) != kNoFilter;
-}
-
 } // namespace
 
 bool KtDropTarget::Register(wxWindow* window)
@@ -72,7 +49,7 @@ unsigned KtDropTarget::OnDragEnter(const std::vector<std::string>& files)
     else if (files.size() > 1)
         m_effect = kDropEffectAll;
     else
-        m_effect = IsDrawingExtension(ExtensionOf(files.front())) ? kDropEffectAll : kDropEffectNone;
+        m_effect = KtDocManager::IsDrawingType(files.front()) ? kDropEffectAll : kDropEffectNone;
     return m_effect;
 }
 
