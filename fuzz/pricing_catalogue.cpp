@@ -223,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The favourites tree: each folder once, a parent before its children.
     CFavoritesTree tree;
-    tree.Load(c, true, 0);
+    tree.LoadChildren(c, true, 0);
     std::set<int> shown;
     for (size_t i = 0; i < tree.m_nodes.size(); ++i) {
         const CFavoritesNode& node = tree.m_nodes[i];

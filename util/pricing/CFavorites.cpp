@@ -39,7 +39,7 @@ void CFavoritesTree::Clear()
     m_selected = -1;
 }
 
-void CFavoritesTree::Load(CSqlConnection& connection, bool withEntries, int showAs)
+void CFavoritesTree::LoadChildren(CSqlConnection& connection, bool withEntries, int showAs)
 {
     Clear();
     // The whole table in one read, sorted by name as the engine sorts text:
@@ -179,7 +179,7 @@ void CAddToFavorites::Refuse(unsigned text)
 void CAddToFavorites::OnInitDialog()
 {
     try {
-        m_tree.Load(m_connection, false, 0);
+        m_tree.LoadChildren(m_connection, false, 0);
     } catch (const std::exception& error) {
         DisplaySQLError(Owner(), error);
     }
@@ -383,7 +383,7 @@ std::string CFavoritesBrowse::Prompt() const
 void CFavoritesBrowse::OnInitDialog()
 {
     try {
-        m_tree.Load(m_connection, false, 0);
+        m_tree.LoadChildren(m_connection, false, 0);
     } catch (const std::exception& error) {
         DisplaySQLError(Owner(), error);
     }
@@ -417,7 +417,7 @@ int CSelectFavorite::DoModal()
 void CSelectFavorite::OnInitDialog()
 {
     try {
-        m_tree.Load(m_connection, true, CRegistry().GetShowSymbolAs());
+        m_tree.LoadChildren(m_connection, true, CRegistry().GetShowSymbolAs());
     } catch (const std::exception& error) {
         DisplaySQLError(Owner(), error);
     }

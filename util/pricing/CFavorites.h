@@ -64,7 +64,7 @@ public:
     // reaches (a cycle of parents, a parent that does not exist) are not
     // shown. Then the first top-level folder is expanded and selected. A
     // database failure is thrown; the tree keeps what was read.
-    void Load(CSqlConnection& connection, bool withEntries, int showAs);
+    void LoadChildren(CSqlConnection& connection, bool withEntries, int showAs);
     // Adds a folder as the last child of parent (a node index).
     int AddFolder(int parent, int folderID, const std::string& name);
     // The FolderID of the selected node when it is a folder, else -1.
