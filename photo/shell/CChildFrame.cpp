@@ -6,17 +6,24 @@
 
 #include "photo/shell/CMainFrame.h"
 #include "photo/shell/PictavoMenus.h"
+#include "photo/shell/RecentFiles.h"
 
 namespace pictavo {
 
-CChildFrame::CChildFrame(CMainFrame* parent, const wxString& title)
-    : wxMDIChildFrame(parent, wxID_ANY, title)
+CChildFrame::CChildFrame(CMainFrame* parent, const wxString& title, wxDocument* doc, wxView* view)
+    : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, title)
     , m_main(parent)
     , m_entries(AcceleratorEntries(kIdrAccelProject))
 {
     SetMenuBar(BuildMenuBar(kIdrMenuProject));
+    AttachRecentFiles(GetMenuBar());
     SetAcceleratorTable(BuildAcceleratorTable(kIdrAccelProject));
     Bind(wxEVT_CHAR_HOOK, &CChildFrame::OnCharHook, this);
+}
+
+CChildFrame::~CChildFrame()
+{
+    DetachRecentFiles(GetMenuBar());
 }
 
 int CChildFrame::AcceleratorCommand(const wxKeyEvent& event) const

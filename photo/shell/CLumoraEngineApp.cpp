@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <wx/dialog.h>
+#include <wx/docmdi.h>
 #include <wx/docview.h>
 #include <wx/filename.h>
 #include <wx/ipc.h>
 #include <wx/stdpaths.h>
 
+#include "photo/document/CUndoManager.h"
 #include "photo/shell/CDbLandscape_ex.h"
 #include "photo/shell/CLumoraEngineDoc.h"
 #include "photo/shell/CMainFrame.h"
@@ -20,6 +22,8 @@
 #include "photo/shell/LoadResString.h"
 #include "photo/shell/PictavoMenus.h"
 #include "photo/shell/RecentFiles.h"
+#include "photo/shell/CViewHost.h"
+#include "photo/view/CDocView.h"
 #include "platform/PfMessage.h"
 #include "platform/PfShellRegistration.h"
 #include "resources/pictavo/PictavoStringIds.h"
@@ -36,7 +40,6 @@ constexpr int kSplashBitmap = 308;
 constexpr const char* kObjectDatabase = "Verdigo-Object.mdb";
 constexpr const char* kIpcTopic = "system";
 constexpr int kRecentFiles = 8;
-constexpr int kIdRecentFileFirst = 57616;
 
 // The other process's end of the private socket: open commands only.
 class PictavoConnection : public wxConnection {
@@ -61,10 +64,19 @@ public:
     }
 };
 
-// The recent-file list of eight projects, its items from 57616 on.
+// The recent-file list of eight projects, its items from 57616 on. Every
+// path goes to the one project template, so the project reader, not the
+// file's name, decides whether it is a project.
 class PictavoDocManager : public wxDocManager {
 public:
     wxFileHistory* OnCreateFileHistory() override { return new wxFileHistory(kRecentFiles, WxId(kIdRecentFileFirst)); }
+    wxDocTemplate* FindTemplateForPath(const wxString& path) override
+    {
+        wxDocTemplate* found = wxDocManager::FindTemplateForPath(path);
+        if (!found && !GetTemplates().empty())
+            found = static_cast<wxDocTemplate*>(GetTemplates().GetFirst()->GetData());
+        return found;
+    }
 };
 
 } // namespace
@@ -210,11 +222,18 @@ bool CLumoraEngineApp::OnInit()
         m_cached.CopyFrom(record);
     }
     ReadShadowPoint(&m_ptShadow);
+    // The undo manager exists before any document, the views' application
+    // before any view.
+    m_pUndoManager = new CUndoManager;
+    LumoraSetUndoManager(m_pUndoManager);
+    m_viewServices.TakeOptions();
+    CLumoraViewApp::Install(&m_viewServices);
+    ::CDocView::InstallDrawing();
     m_pDocManager = std::make_unique<PictavoDocManager>();
     if (wxFileHistory* recent = m_pDocManager->GetFileHistory())
         LoadRecentFiles(*recent);
     new wxDocTemplate(m_pDocManager.get(), "Image Editor Files (*.vdp)", "*.vdp", "", "vdp", "Pictavo.Document",
-                      "Pictavo Document", wxCLASSINFO(CLumoraEngineDoc), wxCLASSINFO(CLumoraEngineView));
+                      "Pictavo Document", wxCLASSINFO(CLumoraEngineDocument), wxCLASSINFO(CLumoraEngineView));
     m_splash.SetProgressText(LoadResString(kIdsSplashGraphicsEngine), 7);
     m_pMainFrame = new CMainFrame(*this);
     if (!m_pMainFrame->OnCreate()) {
@@ -291,39 +310,53 @@ void CLumoraEngineApp::ProcessStartCommand(const StartCommand& command)
         m_nStartMode = command.startMode;
     if (command.skipStartDialog)
         m_bSkipStartDialog = 1;
-    // File New and Open are the application commands' work; until they come
-    // the start-up's own File New opens nothing, and a path or an open asks
-    // the user to wait for it.
+    m_viewServices.m_options.startupMode = m_nStartMode;
+    if (!m_pDocManager)
+        return;
     switch (command.action) {
     case eStartAction::FileNew:
     case eStartAction::NewWithoutStart:
+        m_pDocManager->CreateNewDocument();
+        break;
     case eStartAction::AwaitIpc:
         break;
     case eStartAction::OpenRecent:
         // An empty list opens nothing.
         if (wxFileHistory* recent = GetRecentFileList(); recent && recent->GetCount() > 0)
-            OnDDECommand(recent->GetHistoryFile(0).ToStdString(wxConvUTF8));
+            OpenDocumentFile(recent->GetHistoryFile(0).ToStdString(wxConvUTF8));
         break;
-    case eStartAction::FileOpen:
+    case eStartAction::FileOpen: {
+        wxCommandEvent open(wxEVT_MENU, wxID_OPEN);
+        m_pDocManager->OnFileOpen(open);
+        break;
+    }
     case eStartAction::OpenPath:
-        OnDDECommand(command.path);
+        OpenDocumentFile(command.path);
         break;
     }
 }
 
-void CLumoraEngineApp::OnDDECommand(const std::string& /*path*/)
+void CLumoraEngineApp::OnDDECommand(const std::string& path)
 {
-    if (!m_pMainFrame || !m_pMainFrame->IsEnabled())
+    OpenDocumentFile(path);
+}
+
+void CLumoraEngineApp::OpenDocumentFile(const std::string& path)
+{
+    // While a modal window waits, another process's request is not taken.
+    if (!m_pMainFrame || !m_pMainFrame->IsEnabled() || !m_pDocManager || path.empty())
         return;
-    std::string text = LoadResString(kIdsCantExecuteTheCommandBecause);
-    const std::string name = CommandName(57601);
-    const std::string reason = LoadResString(kIdsNotBuiltYet);
-    if (const size_t first = text.find("%s"); first != std::string::npos) {
-        text.replace(first, 2, name);
-        if (const size_t second = text.find("%s", first + name.size()); second != std::string::npos)
-            text.replace(second, 2, reason);
-    }
-    PfMessageBox(text, PfMessageKind::Warning);
+    m_pDocManager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
+}
+
+::CDocView* CLumoraEngineApp::GetActiveView() const
+{
+    if (!m_pMainFrame)
+        return nullptr;
+    wxMDIChildFrame* child = m_pMainFrame->GetActiveChild();
+    auto* frame = dynamic_cast<wxDocMDIChildFrame*>(child);
+    auto* view = frame ? dynamic_cast<CLumoraEngineView*>(frame->GetView()) : nullptr;
+    return view ? view->GetEditingView() : nullptr;
 }
 
 bool CLumoraEngineApp::RegisterShell()
@@ -359,10 +392,13 @@ int CLumoraEngineApp::OnExit()
         if (!m_socketPath.empty())
             std::filesystem::remove(m_socketPath);
         m_pObjectDatabase.reset();
-        m_pUndoManager = nullptr;
         if (m_pDocManager && m_pDocManager->GetFileHistory())
             SaveRecentFiles(*m_pDocManager->GetFileHistory());
         m_pDocManager.reset();
+        CLumoraViewApp::Install(nullptr);
+        LumoraSetUndoManager(nullptr);
+        delete m_pUndoManager;
+        m_pUndoManager = nullptr;
         m_ui.SetFrame(nullptr);
         PfSetUi(m_previousUi);
     } catch (...) {

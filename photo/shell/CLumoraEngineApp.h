@@ -14,9 +14,11 @@
 #include "photo/effects/LuMoraFFDHelper.h"
 #include "photo/shell/LaterCallees.h"
 #include "photo/shell/PreferencesRecord.h"
+#include "photo/shell/CViewServices.h"
 #include "photo/shell/StartCommand.h"
 #include "photo/shell/WxPictavoUi.h"
 
+class CDocView;
 class wxDocManager;
 class wxFileHistory;
 class wxServerBase;
@@ -69,6 +71,13 @@ public:
     }
     // A command text another process sent (the DDE command handling).
     void OnDDECommand(const std::string& path);
+    // Opens the project through the framework (an open one is brought to the
+    // front); a file that is no project is refused with the model's message.
+    void OpenDocumentFile(const std::string& path);
+    wxDocManager* GetDocManager() const { return m_pDocManager.get(); }
+    // The active project window's editing view, or null.
+    ::CDocView* GetActiveView() const;
+    CViewServices& GetViewServices() { return m_viewServices; }
     // What the command line asks, done after the frame shows.
     void ProcessStartCommand(const StartCommand& command);
 
@@ -84,7 +93,7 @@ public:
     tagPOINT m_ptShadow{-32767, -32767};
     CachedPreferences m_cached;
     std::array<std::vector<int>, 9> m_arrLightSubcategories;
-    CUndoManager* m_pUndoManager = nullptr; // made by its own work; null until then
+    CUndoManager* m_pUndoManager = nullptr; // made at start-up, deleted at the end
 
 private:
     void FinishStartUp();
@@ -103,6 +112,7 @@ private:
     StartCommand m_startCommand;
     WxPictavoUi m_ui;
     PfUi* m_previousUi = nullptr;
+    CViewServices m_viewServices{*this};
 };
 
 } // namespace pictavo

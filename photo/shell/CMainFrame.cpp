@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <wx/docview.h>
 #include <wx/evtloop.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
@@ -16,6 +17,7 @@
 #include "photo/shell/Panes.h"
 #include "photo/shell/PictavoMenus.h"
 #include "photo/shell/PreferencesRecord.h"
+#include "photo/shell/RecentFiles.h"
 #include "platform/PfMessage.h"
 #include "platform/PfProcess.h"
 #include "resources/pictavo/PictavoStringIds.h"
@@ -98,6 +100,7 @@ CMainFrame::~CMainFrame()
 {
     if (m_bAutoSaveArmed)
         m_autoSaveTimer.Stop();
+    DetachRecentFiles(GetMenuBar());
     if (m_bCreated)
         m_aui.UnInit();
 }
@@ -110,6 +113,7 @@ bool CMainFrame::OnCreate()
                 wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU))
         return false;
     SetMenuBar(BuildMenuBar(kIdrMenuMain));
+    AttachRecentFiles(GetMenuBar());
     m_aui.SetManagedWindow(this);
     m_aui.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("client").CenterPane());
 
@@ -235,6 +239,8 @@ void CMainFrame::OnMenuCommand(wxCommandEvent& event)
         ToggleBar(command);
         return;
     }
+    if (OnFileCommand(command, event))
+        return;
     switch (command) {
     case kIdShowToolChooser: ShowToolChooser(); return;
     case kIdHideToolChooser: HideToolChooser(); return;
@@ -248,10 +254,39 @@ void CMainFrame::OnMenuCommand(wxCommandEvent& event)
 }
 
 
+bool CMainFrame::OnFileCommand(int command, wxCommandEvent& event)
+{
+    // The framework's own handlers: the document manager's.
+    wxDocManager* manager = wxDocManager::GetDocumentManager();
+    if (!manager || !IsFileCommand(command))
+        return false;
+    switch (command) {
+    case kIdFileNew: manager->OnFileNew(event); break;
+    case kIdFileOpen: manager->OnFileOpen(event); break;
+    case kIdFileClose: manager->OnFileClose(event); break;
+    case kIdFileSave: manager->OnFileSave(event); break;
+    case kIdFileSaveAs: manager->OnFileSaveAs(event); break;
+    default: manager->OnMRUFile(event); break;
+    }
+    return true;
+}
+
+bool CMainFrame::IsFileCommand(int command)
+{
+    switch (command) {
+    case kIdFileNew: case kIdFileOpen: case kIdFileClose: case kIdFileSave: case kIdFileSaveAs:
+        return true;
+    default:
+        return command >= kIdRecentFileFirst && command <= kIdRecentFileLast;
+    }
+}
+
 bool CMainFrame::HasHandler(int command) const
 {
     if (IsToggle(command))
         return true;
+    if (IsFileCommand(command))
+        return wxDocManager::GetDocumentManager() != nullptr;
     switch (command) {
     case kIdViewStatusBar: case kIdHelp: case kIdAppExit: case kIdWindowCascade: case kIdWindowTile:
     case kIdWindowArrange: case kIdShowToolChooser: case kIdHideToolChooser:
@@ -267,6 +302,15 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
     if (IsToggle(id) || id == kIdViewStatusBar) {
         event.Enable(true);
         event.Check(IsBarVisible(id));
+        return;
+    }
+    if (wxDocManager* manager = wxDocManager::GetDocumentManager(); manager && IsFileCommand(id)) {
+        switch (id) {
+        case kIdFileClose: manager->OnUpdateDisableIfNoDoc(event); break;
+        case kIdFileSave: manager->OnUpdateFileSave(event); break;
+        case kIdFileSaveAs: manager->OnUpdateFileSaveAs(event); break;
+        default: event.Enable(true); break;
+        }
         return;
     }
     // No customisation dialog and no user-defined toolbars exist here, and a
@@ -322,7 +366,7 @@ void CMainFrame::OnAutoSaveTick()
     while (!pending.empty()) {
         wxWindow* window = pending.back();
         pending.pop_back();
-        if (dynamic_cast<CDocView*>(window)) {
+        if (dynamic_cast<CViewPane*>(window)) {
             auto* message = new wxCommandEvent(EVT_PICTAVO_AUTOSAVE, kMsgAutoSave);
             wxQueueEvent(window, message);
         }
@@ -528,7 +572,11 @@ void CMainFrame::OnHelp()
 void CMainFrame::RouteAccelerator(int command, wxWindow* focus)
 {
     m_nLastAccelerator = command;
-    const bool viewFocused = dynamic_cast<CDocView*>(focus) != nullptr;
+    // The image view is the focused window or holds it.
+    CViewPane* view = nullptr;
+    for (wxWindow* w = focus; w && !view; w = w->IsTopLevel() ? nullptr : w->GetParent())
+        view = dynamic_cast<CViewPane*>(w);
+    const bool viewFocused = view != nullptr;
     if (!viewFocused && focus) {
         int forwarded = 0;
         switch (command) {
@@ -549,7 +597,7 @@ void CMainFrame::RouteAccelerator(int command, wxWindow* focus)
     // The view answers first, then the frame; nobody yet answers the view's commands.
     wxCommandEvent routed(wxEVT_MENU, WxId(command));
     routed.SetEventObject(this);
-    if (viewFocused && focus->GetEventHandler()->ProcessEvent(routed))
+    if (viewFocused && view->GetEventHandler()->ProcessEvent(routed))
         return;
     if (HasHandler(command))
         ProcessWindowEvent(routed);
@@ -572,6 +620,12 @@ int CMainFrame::OnToolbarMenu(const wxPoint& point)
 
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
+    // Open projects close first; a project the user keeps open keeps the
+    // window open.
+    if (wxDocManager* manager = wxDocManager::GetDocumentManager(); manager && !manager->Clear(!event.CanVeto())) {
+        event.Veto();
+        return;
+    }
     if (m_pChooserLoop)
         m_pChooserLoop->Exit();
     EnableAutoSave(false);

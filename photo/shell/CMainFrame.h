@@ -80,6 +80,12 @@ inline constexpr int kIdEditPaste = 57637;
 inline constexpr int kIdEditUndo = 57643;
 inline constexpr int kIdEditRedo = 57644;
 inline constexpr int kIdFileOpen = 57601;
+inline constexpr int kIdFileClose = 57602;
+inline constexpr int kIdFileSave = 57603;
+inline constexpr int kIdFileSaveAs = 57604;
+inline constexpr int kIdRecentFileFirst = 57616;
+inline constexpr int kIdRecentFileLast = 57623;
+inline constexpr int kIdEscape = 32768;
 inline constexpr int kIdViewCommand32595 = 32595;
 
 class CMainFrame : public wxMDIParentFrame {
@@ -135,6 +141,10 @@ private:
     void OnAccelerator(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void ShowNotBuilt(int command);
+    // New, Open, Close, Save, Save As and the recent files: the document
+    // manager's handlers; false for another command.
+    bool OnFileCommand(int command, wxCommandEvent& event);
+    static bool IsFileCommand(int command);
     void FloatChooser(CContentBar* chooser);
 
     const CPreferences& m_preferences;

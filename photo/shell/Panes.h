@@ -9,8 +9,8 @@
 
 namespace pictavo {
 
-// The image view; the main frame finds every open one by this class.
-class CDocView : public wxPanel {
+// The pane of an image view; the main frame finds every open view by this class.
+class CViewPane : public wxPanel {
 public:
     using wxPanel::wxPanel;
 };

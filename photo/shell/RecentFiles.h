@@ -6,6 +6,7 @@
 
 class PfSettings;
 class wxFileHistory;
+class wxMenuBar;
 
 namespace pictavo {
 
@@ -23,5 +24,11 @@ inline void SaveRecentFiles(const wxFileHistory& history, PfSettings* store = nu
 {
     HvSaveRecentFiles(history, kRecentFilesProgramKey, store);
 }
+
+// The File menu of a menu bar shows the framework's recent-file list in
+// place of its placeholder item, and stops showing it before it goes.
+// Nothing without a document manager.
+void AttachRecentFiles(wxMenuBar* bar);
+void DetachRecentFiles(wxMenuBar* bar);
 
 } // namespace pictavo

@@ -39,6 +39,7 @@ constexpr PfRgba kButtonFaceOver = PfRgba::Opaque(90, 140, 90);
 constexpr PfRgba kSea = PfRgba::Opaque(46, 84, 120);
 // What a window's picture holds where another window covers it.
 constexpr PfRgba kBlack = PfRgba::Opaque(0, 0, 0);
+constexpr PfRgba kWhite = PfRgba::Opaque(255, 255, 255);
 
 struct Box {
     int x = 0, y = 0, width = 0, height = 0;
@@ -267,6 +268,15 @@ protected:
         PfImage shot;
         ASSERT_NO_FATAL_FAILURE(FindButtons(shot));
         ASSERT_NO_FATAL_FAILURE(ClickOkUntilThePickerCloses());
+        ASSERT_NO_FATAL_FAILURE(WaitForTheNewProject());
+    }
+
+    // The start-up's new project after the picker: its window brings its
+    // own menus, which would take a menu dropped before it away.
+    void WaitForTheNewProject()
+    {
+        ASSERT_TRUE(input.WaitFor([&] { return CountPixels(input.Capture(main), kWhite) > 640 * 480 / 2; }, 10000))
+            << "the new project's white page does not show";
     }
 
     // Alt+H drops the Help menu; its first item, the manual, is chosen.
@@ -277,6 +287,7 @@ protected:
         ASSERT_TRUE(input.Sync(main)) << input.Error();
         // The menu hangs under its title, right of the File menu's place: give
         // it the time to come up.
+        ASSERT_TRUE(input.WaitFor([&] { return DroppedMenu(input, main) != 0; }, 5000)) << "Alt+H dropped no menu";
         ::usleep(500 * 1000);
         ASSERT_TRUE(input.Sync(main)) << input.Error();
         ASSERT_TRUE(input.Key("Return")) << input.Error();
@@ -324,12 +335,15 @@ TEST_F(PictavoFirstStart, OkOnTheZonePickerClosesItAndLeavesTheMainWindowActive)
     ASSERT_TRUE(input.WaitForWindowGone(kPickerTitle, 10000)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
 
+    ASSERT_NO_FATAL_FAILURE(WaitForTheNewProject());
     // Nothing covers the main window any more: it shows its own pixels
-    // where the picker was.
+    // where the picker was. Of those only the new project's 1-pixel page
+    // frame is black, a line around the page at most.
     PfImage after;
+    const int frameLine = 2 * (covered.width + covered.height);
     EXPECT_TRUE(input.WaitFor([&] {
         after = input.Capture(main);
-        return !after.IsEmpty() && CountPixels(after, kBlack, covered) == 0;
+        return !after.IsEmpty() && CountPixels(after, kBlack, covered) <= frameLine;
     }, 5000)) << CountPixels(after, kBlack, covered) << " pixels stay covered where the picker was";
     Keep(main, "pictavo-main-after-picker.png");
     // With no window manager the keyboard follows the pointer, which is over

@@ -20,6 +20,8 @@ TEST(PictavoServices, EverySlotHoldsTheProgramsImplementation)
     ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
     const std::vector<PfTestFilledSlot> filled = {
         {"window bridge", "pictavo::WxPictavoUi"},
+        {"image editor application for its views", "pictavo::CViewServices"},
+        {"image component drawing", "call"},
     };
     const std::vector<PfTestWaitingSlot> waiting = {
         {"one-page PDF writer", "the PDF export library"},

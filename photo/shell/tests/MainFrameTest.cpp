@@ -263,11 +263,11 @@ TEST_F(MainFrame, StatusBarProgressTakesOddArguments)
 // One tick: one message 33818 to each of three views, none to other windows.
 TEST_F(MainFrame, EachViewGetsOneAutoSavePerTick)
 {
-    std::vector<CDocView*> views;
+    std::vector<CViewPane*> views;
     std::vector<int> counts(3, 0);
     for (int i = 0; i < 3; ++i) {
         auto* child = new CChildFrame(frame, "Project");
-        auto* view = new CDocView(child, wxID_ANY);
+        auto* view = new CViewPane(child, wxID_ANY);
         view->Bind(EVT_PICTAVO_AUTOSAVE, [&counts, i](wxCommandEvent& e) {
             EXPECT_EQ(e.GetId(), kMsgAutoSave);
             ++counts[static_cast<size_t>(i)];
@@ -306,7 +306,7 @@ TEST_F(MainFrame, AutoSaveIntervalsAreKeptInRange)
 TEST_F(MainFrame, AProjectWindowsKeysReachTheirCommands)
 {
     auto* child = new CChildFrame(frame, "Project");
-    auto* view = new CDocView(child, wxID_ANY);
+    auto* view = new CViewPane(child, wxID_ANY);
     child->Show();
     Pump();
     wxMenuBar* bar = child->GetMenuBar();
@@ -415,7 +415,7 @@ TEST_F(MainFrame, OnlyTheProjectTablesKeysAreLiveWhateverTheMenusShow)
     EXPECT_EQ(seen[kIdFileOpen], 0) << "Ctrl+O is live in the bare main window";
 
     auto* child = new CChildFrame(frame, "Project");
-    auto* view = new CDocView(child, wxID_ANY);
+    auto* view = new CViewPane(child, wxID_ANY);
     child->Show();
     Pump();
     std::map<int, int> reached;
@@ -460,7 +460,7 @@ TEST_F(MainFrame, TheObjectChooserWaitsAndHoldsTicks)
     EXPECT_EQ(value, -1);
     EXPECT_EQ(name, "");
     auto* child = new CChildFrame(frame, "Project");
-    auto* view = new CDocView(child, wxID_ANY);
+    auto* view = new CViewPane(child, wxID_ANY);
     int saves = 0;
     view->Bind(EVT_PICTAVO_AUTOSAVE, [&saves](wxCommandEvent&) { ++saves; });
     child->Show();

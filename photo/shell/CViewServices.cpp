@@ -1,0 +1,100 @@
+#include "photo/shell/CViewServices.h"
+
+#include <wx/statusbr.h>
+
+#include "photo/shell/CLumoraEngineApp.h"
+#include "photo/shell/CMainFrame.h"
+#include "photo/shell/Panes.h"
+
+namespace pictavo {
+
+void CViewServices::TakeOptions()
+{
+    const CachedPreferences& c = m_app.m_cached;
+    m_options.render.hqBackground = c.HQBackground;
+    m_options.render.hqObject = c.HQObject;
+    m_options.render.draftMode = c.DraftMode;
+    m_options.render.showOrnament = c.ShowOrnament;
+    m_options.render.aliasObject = c.AliasObject;
+    m_options.render.depthShadow = c.DepthShadow;
+    m_options.singleImage = c.ImageArray;
+    m_options.orderGroundcover = c.OrderGroundcover;
+    m_options.noPlacementOutline = c.DisableOutline;
+    m_options.startupMode = m_app.m_nStartMode;
+    if (m_app.m_nMaxTextureSize > 0)
+        m_options.maxTextureSize = m_app.m_nMaxTextureSize;
+    m_options.shadowPoint.x = m_app.m_ptShadow.x;
+    m_options.shadowPoint.y = m_app.m_ptShadow.y;
+}
+
+CUndoManager* CViewServices::GetUndoManager()
+{
+    return m_app.m_pUndoManager;
+}
+
+CLumoraViewPreferences CViewServices::ReadPreferences()
+{
+    CLumoraViewPreferences p;
+    p.brushColor = m_app.ReadBrushColor();
+    p.fillColor = m_app.ReadFillColor();
+    p.fontColor = m_app.ReadFontColor();
+    p.defaultProjectDimension = m_app.ReadDefaultProjectDimension();
+    p.autoScale = m_app.ReadAutoScale();
+    p.brushSize = m_app.ReadBrushSize();
+    return p;
+}
+
+void CViewServices::RefreshPanes(int /*flag*/)
+{
+    // The content explorers and the wizard bar show nothing of a project yet;
+    // the workspace pane is brought up to date either way.
+    if (CMainFrame* frame = m_app.GetMainFrame(); frame && frame->Workspace())
+        frame->Workspace()->Refresh();
+}
+
+void CViewServices::SetStatusText(const std::string& text)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    if (!frame || !frame->GetStatusBar())
+        return;
+    frame->SetStatusText(wxString::FromUTF8(text), 0);
+    frame->GetStatusBar()->Update();
+}
+
+void CViewServices::BeginAutoSaveProgress()
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->BeginAutoSaveProgress();
+}
+
+void CViewServices::EndAutoSaveProgress()
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->EndAutoSaveProgress();
+}
+
+void CViewServices::SetBarText(CLumoraBarControl control, const std::string& text)
+{
+    m_barTexts[control] = text;
+}
+
+std::string CViewServices::GetBarText(CLumoraBarControl control)
+{
+    const auto found = m_barTexts.find(control);
+    return found == m_barTexts.end() ? std::string() : found->second;
+}
+
+void CViewServices::PostCommand(::CDocView* /*view*/, int /*commandId*/)
+{
+}
+
+tagSIZE CViewServices::MainFrameClientSize()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    if (!frame)
+        return tagSIZE{0, 0};
+    const wxSize size = frame->GetClientSize();
+    return tagSIZE{size.GetWidth(), size.GetHeight()};
+}
+
+} // namespace pictavo
