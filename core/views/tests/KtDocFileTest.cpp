@@ -525,4 +525,25 @@ TEST_F(KtDocFileTest, ASaveOfARemoteDrawingThatCannotBeSentSaysSoAndStaysModifie
     EXPECT_EQ(LinesIn(path), 2u);
 }
 
+TEST_F(KtDocFileTest, ADrawingWhoseLockCannotBeTakenIsReadOnlyAndItsSaveAsksForAName)
+{
+    const std::string path = Lines("reader.vdn", 2);
+    // Another program reads the file and keeps a shared lock on it.
+    const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(::flock(reader, LOCK_SH | LOCK_NB), 0);
+    KtDoc doc(nullptr);
+    m_out.Clear();
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_TRUE(m_out.boxes.empty()); // reading beside another reader is no conflict
+    EXPECT_TRUE(doc.IsReadOnly());
+    EXPECT_EQ(doc.LockHandle(), -1);
+    AddLine(doc);
+    m_out.fileAnswer.clear();
+    EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_EQ(m_out.files.size(), 1u);
+    EXPECT_EQ(LinesIn(path), 2u);
+    ::close(reader);
+}
+
 } // namespace
