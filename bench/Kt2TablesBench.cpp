@@ -1,7 +1,8 @@
 // Timings of the sorted drawing table: 100,000 rows added in random order,
 // then a million case-sensitive searches by name, side by side with std::map
 // ordered by the same comparator. Both are first checked to agree on the
-// order of the rows and on every search's answer.
+// order of the rows and on every search's answer. Then the line style, hatch
+// and symbol records (Kt2TablesRecordsBench.cpp).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/Kt2TablesRecordsBench.h"
 #include "core/tables/KtTblSort.h"
 #include "core/tables/KtTblText.h"
 #include "core/util/CAD_Str.h"
@@ -163,9 +165,10 @@ BENCHMARK(BM_Search)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    if (!variantsAgree())
+    if (!variantsAgree() || !tableRecordsAgree())
         return 1;
     tableRatios();
+    tableRecordRatios();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -147,6 +147,7 @@ void KtTblPatterns::MarkUsedRows(KtDbDrawing* drawing, bool selectedOnly, int se
     if (!drawing)
         return;
     m_walked.clear();
+    BeginMarking();
     WalkList(drawing, drawing->GetListMain(), selectedOnly);
     m_walked.clear();
 }
@@ -163,11 +164,12 @@ void KtTblPatterns::WalkList(KtDbDrawing* drawing, KtDbList* list, bool selected
 void KtTblPatterns::MarkEntityRows(KtDbDrawing* drawing, KtDbEntity& entity)
 {
     MarkOwnRows(drawing, entity);
-    if (entity.GetTYPE() == KtDbInsert::kType) {
+    const int32_t type = entity.GetTYPE();
+    if (type == KtDbInsert::kType) {
         KtDbSymbol* symbol = static_cast<KtDbInsert&>(entity).GetDefinition();
         if (symbol && m_walked.insert(symbol).second)
             MarkEntityListRows(drawing, symbol->GetEntList(kSymListCurrent));
-    } else if (entity.GetTYPE() == KtDbGroup::kType) {
+    } else if (type == KtDbGroup::kType) {
         MarkEntityListRows(drawing, static_cast<KtDbGroup&>(entity).GetEntList());
     }
 }
@@ -238,14 +240,47 @@ unsigned KtTbl_STYLE::GetRowData(int row, void* buf, unsigned size)
     return kStyleRecordBytes;
 }
 
+void KtTbl_STYLE::BeginMarking()
+{
+    m_penStyles.clear();
+    m_layerStyles.clear();
+    m_lastLayer = int32_t(Hv::kidNotInTable);
+    m_lastLayerStyle = 0;
+}
+
 void KtTbl_STYLE::MarkOwnRows(KtDbDrawing* drawing, KtDbEntity& entity)
 {
-    int32_t style = 0;
-    if (drawing->GetActuals(entity.Pen(), nullptr, nullptr, &style))
-        MarkRow(style);
+    // A pen or layer without a style is remembered with row 0, which no user
+    // row has.
+    constexpr int32_t kPensKept = 1 << 16;
+    const int32_t pen = entity.Pen();
+    if (pen >= 0 && pen < kPensKept) {
+        if (size_t(pen) >= m_penStyles.size())
+            m_penStyles.resize(size_t(pen) + 1, 0);
+        int32_t& known = m_penStyles[size_t(pen)];
+        if (known == 0) {
+            int32_t style = 0;
+            known = (drawing->GetActuals(pen, nullptr, nullptr, &style) ? style : 0) + 1;
+        }
+        MarkRow(known - 1);
+    } else {
+        int32_t style = 0;
+        if (drawing->GetActuals(pen, nullptr, nullptr, &style))
+            MarkRow(style);
+    }
     const int32_t layer = entity.Layer();
-    if (layer != int32_t(Hv::kidNotInTable) && drawing->LayerStyle(layer, style))
-        MarkRow(style);
+    if (layer == int32_t(Hv::kidNotInTable))
+        return;
+    if (layer != m_lastLayer) {
+        auto known = m_layerStyles.find(layer);
+        if (known == m_layerStyles.end()) {
+            int32_t style = 0;
+            known = m_layerStyles.emplace(layer, drawing->LayerStyle(layer, style) ? style : 0).first;
+        }
+        m_lastLayer = layer;
+        m_lastLayerStyle = known->second;
+    }
+    MarkRow(m_lastLayerStyle);
 }
 
 KtTblObject* KtTbl_STYLE::LoadDefinition(KtLoad& load)

@@ -72,6 +72,8 @@ protected:
     virtual void SaveDefinition(KtSaveContext& context, KtTblObject& object) = 0;
     // The row a stored number and name give in this table.
     virtual int ResolveRow(int stored, const std::string& name) = 0;
+    // A marking begins: what it learnt of the drawing before is forgotten.
+    virtual void BeginMarking() {}
     void MarkRow(int row);
 
 private:
@@ -109,6 +111,16 @@ protected:
     void SaveDefinition(KtSaveContext& context, KtTblObject& object) override;
     // A user number by its name (row -1 when the name is gone).
     int ResolveRow(int stored, const std::string& name) override;
+    void BeginMarking() override;
+
+private:
+    // The style of each pen and layer met while marking: a drawing has few
+    // of either and many entities. Pens are small numbers: by pen, the style
+    // plus one, 0 not yet known.
+    std::vector<int32_t> m_penStyles;
+    std::unordered_map<int32_t, int32_t> m_layerStyles;
+    int32_t m_lastLayer = int32_t(Hv::kidNotInTable);
+    int32_t m_lastLayerStyle = 0;
 };
 
 class KtTbl_HATCH : public KtTblPatterns {
