@@ -26,6 +26,8 @@
 
 extern const unsigned char g_halvernPriceToolbar[];
 extern const unsigned long g_halvernPriceToolbar_size;
+extern const unsigned char g_hvSearchIcon2203[];
+extern const unsigned long g_hvSearchIcon2203_size;
 
 namespace {
 
@@ -61,19 +63,29 @@ wxWindow* toolkitWindow(PfWindow* window)
 const char* const kListFace = "Liberation Sans";
 const char* const kGridFace = "Liberation Sans";
 
-// The five toolbar pictures of 16 x 15 pixels side by side.
-wxBitmap ToolbarPicture(int index)
+wxImage PngImage(const unsigned char* bytes, unsigned long size)
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    static wxImage strip;
-    if (!strip.IsOk()) {
-        wxMemoryInputStream in(g_halvernPriceToolbar, g_halvernPriceToolbar_size);
-        strip.LoadFile(in, wxBITMAP_TYPE_PNG);
-    }
+    wxMemoryInputStream in(bytes, size);
+    return wxImage(in, wxBITMAP_TYPE_PNG);
+}
+
+// The five toolbar pictures of 16 x 15 pixels side by side (bitmap 2102).
+wxBitmap ToolbarPicture(int index)
+{
+    static const wxImage strip = PngImage(g_halvernPriceToolbar, g_halvernPriceToolbar_size);
     if (!strip.IsOk() || strip.GetWidth() < (index + 1) * 16)
         return wxBitmap(16, 15);
     return wxBitmap(strip.GetSubImage(wxRect(index * 16, 0, 16, 15)));
+}
+
+// Icon 2203, the window icon of the catalogue's dialogs.
+wxIcon DialogIcon()
+{
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap(PngImage(g_hvSearchIcon2203, g_hvSearchIcon2203_size)));
+    return icon;
 }
 
 // The object list: a report view over the dialog's rows, asked for each
@@ -136,6 +148,7 @@ CHvPriceEditorWindow::CHvPriceEditorWindow(wxWindow* parent, CPriceGridEditor& d
       m_data(data)
 {
     m_data.m_window = bridgeWindow(this);
+    SetIcon(DialogIcon());
     CreateControls();
     m_data.AttachDataset(&m_grid->get_Dataset());
     m_data.OnInitDialog();
@@ -303,61 +316,53 @@ void CHvPriceEditorWindow::FitColumns()
     }
 }
 
+namespace {
+
+void PlaceAtOwnSize(wxWindow* w, int x, int y)
+{
+    w->SetSize(x, y, w->GetBestSize().GetWidth(), w->GetBestSize().GetHeight());
+}
+
+} // namespace
+
+// The toolbar is 180 by 25 pixels unless the toolkit's buttons need more;
+// the "Default Size" label keeps its gap of 8 to it.
+int CHvPriceEditorWindow::ToolbarWidth() const
+{
+    return std::max(180, m_toolbar->GetBestSize().GetWidth());
+}
+
+int CHvPriceEditorWindow::ToolbarHeight() const
+{
+    return std::max(25, m_toolbar->GetBestSize().GetHeight());
+}
+
 void CHvPriceEditorWindow::LayoutControls()
 {
     if (!m_ready)
         return;
-    const wxSize client = GetClientSize();
-    const int W = client.GetWidth(), H = client.GetHeight();
-    const wxSize button = m_close->GetBestSize();
-    const int Bw = button.GetWidth(), Bh = button.GetHeight();
-    auto place = [](wxWindow* w, int x, int y) { w->SetSize(x, y, w->GetBestSize().GetWidth(), w->GetBestSize().GetHeight()); };
-    int listBottom = 0, comboRight = 0, labelTop = 0, toolbarBottom = 0;
-    // The toolbar is 180 by 25 pixels unless the toolkit's buttons need more;
-    // the "Default Size" label keeps its gap of 8 to it.
-    const int toolbarWidth = std::max(180, m_toolbar->GetBestSize().GetWidth());
-    const int toolbarHeight = std::max(25, m_toolbar->GetBestSize().GetHeight());
-    const int sizeLabelLeft = std::max(196, 8 + toolbarWidth + 8);
     if (m_data.Kind() == E::eKind::ByProject) {
-        const wxSize label = m_projectLabel->GetBestSize();
-        place(m_projectLabel, 8, 11);
-        const int pickerHeight = m_project->GetBestSize().GetHeight();
-        const int pickerWidth = std::min(W - (label.GetWidth() + 8) - 16, 240);
-        m_project->SetSize(label.GetWidth() + 16, 8, std::max(pickerWidth - 34, 20), pickerHeight);
-        m_pick->SetSize(label.GetWidth() + 16 + std::max(pickerWidth - 34, 20) + 2, 8, 32, pickerHeight);
-        const int listTop = pickerHeight + 16;
-        listBottom = (H - pickerHeight - 16) / 3 + 8;
-        m_list->SetSize(8, listTop, W - 16, std::max(listBottom - listTop, 20));
-        listBottom = listTop + std::max(listBottom - listTop, 20);
-        m_toolbar->SetSize(8, listBottom + 8, toolbarWidth, toolbarHeight);
-        toolbarBottom = listBottom + 8 + toolbarHeight;
-        place(m_sizeLabel, sizeLabelLeft, listBottom + 11);
-        const wxSize combo = m_combo->GetSize();
-        m_combo->SetSize(m_sizeLabel->GetBestSize().GetWidth() + sizeLabelLeft + 8, listBottom + 8, combo.GetWidth(), -1);
-        comboRight = m_combo->GetRect().GetRight();
-        labelTop = listBottom + 11;
-        const int gridBottom = H - Bh - 16;
-        m_grid->SetSize(8, toolbarBottom + 4, W - 16, std::max(gridBottom - toolbarBottom - 4, 20));
-        m_close->SetSize(W - 8 - Bw, gridBottom + 8, Bw, Bh);
-        int x = comboRight + 20;
-        for (wxStaticText* t : {m_methodLabel, m_method, m_rateLabel, m_rate}) {
-            place(t, x, labelTop);
-            x += t->GetBestSize().GetWidth() + 10;
-        }
+        CalculatePosition();
     } else {
+        const wxSize client = GetClientSize();
+        const int W = client.GetWidth(), H = client.GetHeight();
+        const wxSize button = m_close->GetBestSize();
+        const int Bw = button.GetWidth(), Bh = button.GetHeight();
+        const int toolbarWidth = ToolbarWidth(), toolbarHeight = ToolbarHeight();
+        const int sizeLabelLeft = std::max(196, 8 + toolbarWidth + 8);
         const int L = std::max(((H - Bh) * 2 - 48) / 3 - 8, 20);
         m_list->SetSize(8, 8, W - 16, L);
         const int top = L + 16;
         m_toolbar->SetSize(8, top, toolbarWidth, toolbarHeight);
         m_toolbar->Raise();
-        place(m_sizeLabel, sizeLabelLeft, top + 2);
+        PlaceAtOwnSize(m_sizeLabel, sizeLabelLeft, top + 2);
         const int comboX = sizeLabelLeft + m_sizeLabel->GetBestSize().GetWidth() + 8;
         m_combo->SetSize(comboX, top, m_combo->GetSize().GetWidth(), -1);
         int x = m_combo->GetRect().GetRight() + 1 + 40;
         const int gaps[] = {8, 24, 8, 0};
         int i = 0;
         for (wxStaticText* t : {m_methodLabel, m_method, m_rateLabel, m_rate}) {
-            place(t, x, top + 2);
+            PlaceAtOwnSize(t, x, top + 2);
             x += t->GetBestSize().GetWidth() + gaps[i++];
         }
         const int gridTop = top + toolbarHeight + 8; // L + 49 with the toolbar's 25 pixels
@@ -374,6 +379,40 @@ void CHvPriceEditorWindow::LayoutControls()
     FitColumns();
 }
 
+// The by-project window's eight places: label, picker, list, toolbar,
+// "Default Size", combo, grid and OK; then the labour labels in a row.
+void CHvPriceEditorWindow::CalculatePosition()
+{
+    const wxSize client = GetClientSize();
+    const int W = client.GetWidth(), H = client.GetHeight();
+    const int Bw = m_close->GetBestSize().GetWidth(), Bh = m_close->GetBestSize().GetHeight();
+    const int toolbarWidth = ToolbarWidth(), toolbarHeight = ToolbarHeight();
+    const int sizeLabelLeft = std::max(196, 8 + toolbarWidth + 8);
+    const wxSize label = m_projectLabel->GetBestSize();
+    PlaceAtOwnSize(m_projectLabel, 8, 11);
+    const int pickerHeight = m_project->GetBestSize().GetHeight();
+    const int pickerWidth = std::min(W - (label.GetWidth() + 8) - 16, 240);
+    // The picker: its text and its pick button within the picker's width.
+    const int textWidth = std::max(pickerWidth - 34, 20);
+    m_project->SetSize(label.GetWidth() + 16, 8, textWidth, pickerHeight);
+    m_pick->SetSize(label.GetWidth() + 16 + textWidth + 2, 8, 32, pickerHeight);
+    const int listTop = pickerHeight + 16;
+    const int listBottom = listTop + std::max((H - pickerHeight - 16) / 3 + 8 - listTop, 20);
+    m_list->SetSize(8, listTop, W - 16, listBottom - listTop);
+    m_toolbar->SetSize(8, listBottom + 8, toolbarWidth, toolbarHeight);
+    const int toolbarBottom = listBottom + 8 + toolbarHeight;
+    PlaceAtOwnSize(m_sizeLabel, sizeLabelLeft, listBottom + 11);
+    m_combo->SetSize(m_sizeLabel->GetBestSize().GetWidth() + sizeLabelLeft + 8, listBottom + 8,
+                     m_combo->GetSize().GetWidth(), -1);
+    const int gridBottom = H - Bh - 16;
+    m_grid->SetSize(8, toolbarBottom + 4, W - 16, std::max(gridBottom - toolbarBottom - 4, 20));
+    m_close->SetSize(W - 8 - Bw, gridBottom + 8, Bw, Bh);
+    int x = m_combo->GetRect().GetRight() + 1 + 20;
+    for (wxStaticText* t : {m_methodLabel, m_method, m_rateLabel, m_rate}) {
+        PlaceAtOwnSize(t, x, listBottom + 11);
+        x += t->GetBestSize().GetWidth() + 10;
+    }
+}
 void CHvPriceEditorWindow::OnTool(wxCommandEvent& event)
 {
     switch (event.GetId()) {
@@ -394,6 +433,7 @@ CHvPriceDetailsWindow::CHvPriceDetailsWindow(wxWindow* parent, CDlgPriceItemDeta
     : wxDialog(parent, D::IDD, T(kHvUtilIdsPriceDetails)), m_data(data)
 {
     m_data.m_window = bridgeWindow(this);
+    SetIcon(DialogIcon());
     auto* outer = new wxBoxSizer(wxVERTICAL);
     auto* fields = new wxFlexGridSizer(4, wxSize(8, 4));
     fields->AddGrowableCol(1);

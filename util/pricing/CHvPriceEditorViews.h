@@ -41,6 +41,9 @@ public:
 private:
     void CreateControls();
     void LayoutControls();
+    void CalculatePosition();
+    int ToolbarWidth() const;
+    int ToolbarHeight() const;
     void ApplyFont();
     void FitColumns();
     void OnTool(wxCommandEvent& event);

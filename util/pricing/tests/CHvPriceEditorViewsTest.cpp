@@ -273,6 +273,10 @@ void PriceWindows::Drive()
                             .value_or(0);
             return rowsAfter == 2;
         }, 10000);
+        // The picture once the window has painted what Price Details covered.
+        input.ExposeAll(window);
+        input.Sync(window);
+        input.Sync(window);
         input.KeepScreenshot(window, "price-window-by-project-added.png");
         input.Focus(window);
         input.Key("Escape");
