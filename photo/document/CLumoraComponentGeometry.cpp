@@ -431,6 +431,8 @@ void CLumoraComponent::MoveHandleTo(int handle, tagPOINT point, CLumoraViewBase*
         }
     } else if (tagPOINT* beam = MutableBeamPoints(); beam && handle <= 12) {
         beam[handle - 9] = tagPOINT{x, y}; // 9 to 12
+    } else if (HasBeamHandles() && handle <= 12) {
+        return; // a light whose beam is not placed yet has no beam point to move
     } else if (tagPOINT* aim = MutableAimPoint(); aim && handle == 13) {
         *aim = tagPOINT{x, y};
     } else if (handle == 9) {

@@ -568,6 +568,11 @@ TEST(LightHandles, NineToTwelveAreTheBeamAndThirteenTheAimPoint)
     CLumoraLight plain(tagRECT{0, 0, 10, 20});
     EXPECT_EQ(plain.GetHandle(13).x, 0);
     EXPECT_EQ(plain.GetHandle(13).y, 20);
+    // Dragging those beam handles leaves the light as it is.
+    for (int i = 9; i <= 12; ++i) {
+        plain.MoveHandleTo(i, tagPOINT{-40, 70}, nullptr, 0);
+        EXPECT_TRUE(Equal(plain.m_rect, tagRECT{0, 0, 10, 20})) << i;
+    }
 }
 
 TEST(LightHandles, MovingWithAViewTakesBeamAimQuadAndShadowTipAlong)
