@@ -1,7 +1,9 @@
 // The search and favourites windows as a person uses them, in the pricing
 // test harness on the display: "rosa" typed, Contains, OK finds the plants by
 // common and by botanical name; Add To Favorites, Add Folder "Shade plants",
-// the new folder clicked, OK files the first plant there. On both engines.
+// the new folder clicked, OK files the first plant there; the sunlight
+// picker, the favourite chooser and the project chooser answer what was
+// clicked. On both engines.
 #include <sys/wait.h>
 
 #include <chrono>
@@ -172,6 +174,61 @@ TEST_P(SearchWindows, RosaContainsFindsBothNamesAndFilesThePlantIntoANewFolder)
                     " and ObjectID = " + std::to_string(dogRose)),
               1);
     EXPECT_EQ(Count("select count(ItemID) from FavoritesDetail"), 1);
+}
+
+TEST_P(SearchWindows, ChoosersAnswerWhatWasClicked)
+{
+    ASSERT_TRUE(m_x.Ok()) << m_x.Error();
+    const int rose = AddPlant({.common = "Dog Rose", .botanical = "Rosa canina"});
+    Exec(eDatabase::Object, "insert into Favorites (ParentID, Name) select FolderID, 'Roses' from Favorites"
+                            " where ParentID is null");
+    Exec(eDatabase::Object, "insert into FavoritesDetail (FolderID, ObjectID) select FolderID, " + std::to_string(rose) +
+                                " from Favorites where Name = 'Roses'");
+    Exec(eDatabase::Greenhouse, "insert into Greenhouses (Name, GeneratedBy) values ('Adams', 0)");
+    Exec(eDatabase::Greenhouse, "insert into Greenhouses (Name, GeneratedBy) values ('Smith yard', 1)");
+    Exec(eDatabase::Greenhouse, "insert into Greenhouses (Name, GeneratedBy) values ('Kit', 3)");
+    const int smith = [&] {
+        CSqlConnection c = Open(eDatabase::Greenhouse);
+        CSqlCommand cmd("select GreenhouseID from Greenhouses where [Name] = 'Smith yard'", c);
+        CSqlDataReader r = cmd.ExecuteQuery();
+        return r.Read() ? r.GetInt32(0) : -1;
+    }();
+    CRegistry().SetShowSymbolAs(0);
+
+    const PfStartedProgram p =
+        PfStartProgram({VERDIGO_PRICING_HARNESS, Folder(), Path("result"), Path("layout"), "choosers"});
+    ASSERT_GT(p.pid, 0);
+    m_pid = p.pid;
+
+    // The picker opens with "Full Sun" ticked; a click ticks "Lite Shade".
+    ASSERT_NE(m_x.WaitForWindow("Select Sunlight"), 0u);
+    ClickControl("Select Sunlight", "row: Lite Shade");
+    Keep("Select Sunlight", "picker-sunlight.png");
+    ClickControl("Select Sunlight", std::to_string(5100));
+
+    // The favourite: the folder opened by a double click, the plant chosen.
+    ASSERT_NE(m_x.WaitForWindow("Select Favorite"), 0u);
+    {
+        PfXWindow w = m_x.WaitForWindow("Select Favorite");
+        ASSERT_NO_FATAL_FAILURE(ClickControl("Select Favorite", "item:Roses"));
+        const Rect roses = Control("Select Favorite", "item:Roses");
+        ASSERT_TRUE(m_x.DoubleClick(w, roses.x + 8, roses.y + roses.h / 2)) << m_x.Error();
+        m_x.Sync(w);
+    }
+    ClickControl("Select Favorite", "item:Dog Rose");
+    Keep("Select Favorite", "select-favorite-dog-rose.png");
+    ClickControl("Select Favorite", std::to_string(5100));
+
+    ASSERT_NE(m_x.WaitForWindow("Choose a Project"), 0u);
+    ClickControl("Choose a Project", "row:Smith yard [Image Editor]");
+    Keep("Choose a Project", "choose-project-smith.png");
+    ClickControl("Choose a Project", std::to_string(5100));
+
+    const std::string result = Finish();
+    std::ostringstream expected;
+    expected << "picker 1 Full Sun,Lite Shade\nfavorite 1 " << rose << " -1\nproject 1 " << smith
+             << " Smith yard [Image Editor]\nend\n";
+    EXPECT_EQ(result, expected.str());
 }
 
 DB_TEST_ENGINES(SearchWindows);

@@ -4,10 +4,13 @@
 // search with every holder, writes what it found, then files the first object
 // found into favourites and writes the new entry.
 //
-// Usage: halvern_pricing_harness <fixture folder> <result file> <layout file>
+// Usage: halvern_pricing_harness <fixture folder> <result file> <layout file> [choosers]
+// With "choosers" it runs the sunlight picker (preset "Full Sun"), the
+// favourite chooser and the project chooser instead, and writes their answers.
 // The layout file tells the test where the controls of the shown dialogs are
 // in the dialog: "<dialog title>\t<control id>\t<x>\t<y>\t<width>\t<height>"
-// and "<dialog title>\titem:<tree label>\t..." for tree items.
+// "<dialog title>\titem:<tree label>\t..." for tree items and
+// "<dialog title>\trow:<list text>\t..." for the rows of lists.
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -17,6 +20,7 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/listbox.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
@@ -24,6 +28,7 @@
 #include "platform/PfSettings.h"
 #include "platform/PfUi.h"
 #include "util/dialogs/CHvUIBridge.h"
+#include "util/pricing/CChoosers.h"
 #include "util/pricing/CFavorites.h"
 #include "util/pricing/CHvSearchWindows.h"
 #include "util/pricing/CSearch.h"
@@ -45,6 +50,25 @@ void describe(wxWindow* w, wxDialog* dialog, const std::string& title, std::ostr
         if (child->GetId() > 0)
             out << title << '\t' << child->GetId() << '\t' << r.x << '\t' << r.y << '\t' << r.width << '\t' << r.height
                 << '\n';
+        if (auto* list = dynamic_cast<wxListBox*>(child)) {
+            const wxPoint origin = list->ClientToScreen(wxPoint(0, 0)) - base;
+            // The rows' extents found by asking the list which row lies under each pixel line.
+            std::vector<std::pair<int, int>> rows(list->GetCount(), {-1, -1});
+            const wxSize client = list->GetClientSize();
+            for (int y = 0; y < client.y; ++y) {
+                const int row = list->HitTest(wxPoint(client.x / 2, y));
+                if (row >= 0 && row < static_cast<int>(rows.size())) {
+                    if (rows[row].first < 0)
+                        rows[row].first = y;
+                    rows[row].second = y;
+                }
+            }
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (rows[i].first >= 0)
+                    out << title << "\trow:" << list->GetString(static_cast<unsigned>(i)).utf8_str() << '\t'
+                        << origin.x << '\t' << origin.y + rows[i].first << '\t' << client.x << '\t'
+                        << rows[i].second - rows[i].first + 1 << '\n';
+        }
         if (auto* tree = dynamic_cast<wxTreeCtrl*>(child)) {
             std::vector<wxTreeItemId> todo{tree->GetRootItem()};
             const wxPoint origin = tree->ClientToScreen(wxPoint(0, 0)) - base;
@@ -75,6 +99,7 @@ public:
         const std::string folder = argv[1].ToStdString(wxConvUTF8);
         m_result = argv[2].ToStdString(wxConvUTF8);
         m_layout = argv[3].ToStdString(wxConvUTF8);
+        m_choosers = argc > 4 && argv[4] == "choosers";
         m_settings = std::make_unique<PfSettings>(folder + "/config", folder + "/machine");
         CRegistry::UseStore(m_settings.get());
         m_previousUi = PfSetUi(&m_ui);
@@ -108,20 +133,11 @@ private:
     void Run()
     {
         std::ostringstream out;
-        std::vector<std::string> common, botanical, spanish;
-        std::string statement;
-        HvIntArray ids;
         try {
-            CSearch search(nullptr, CSearch::kSearchObjects, 1, &common, &botanical, &spanish, &statement, &ids);
-            out << "search " << search.DoModal() << '\n';
-            for (int i = 0; i < ids.GetSize(); ++i)
-                out << "id " << ids[i] << '\n';
-            if (ids.GetSize() > 0) {
-                CAddToFavorites add(nullptr);
-                add.SetObjectID(ids[0]);
-                const int answer = add.DoModal();
-                out << "favorite " << answer << ' ' << add.GetNewItemID() << '\n';
-            }
+            if (m_choosers)
+                RunChoosers(out);
+            else
+                RunSearch(out);
         } catch (const std::exception& error) {
             DisplaySQLError(nullptr, error);
             out << "error\n";
@@ -132,7 +148,38 @@ private:
         std::rename(temporary.c_str(), m_result.c_str());
         ExitMainLoop();
     }
+    static void RunSearch(std::ostream& out)
+    {
+        std::vector<std::string> common, botanical, spanish;
+        std::string statement;
+        HvIntArray ids;
+        CSearch search(nullptr, CSearch::kSearchObjects, 1, &common, &botanical, &spanish, &statement, &ids);
+        out << "search " << search.DoModal() << '\n';
+        for (int i = 0; i < ids.GetSize(); ++i)
+            out << "id " << ids[i] << '\n';
+        if (ids.GetSize() > 0) {
+            CAddToFavorites add(nullptr);
+            add.SetObjectID(ids[0]);
+            const int answer = add.DoModal();
+            out << "favorite " << answer << ' ' << add.GetNewItemID() << '\n';
+        }
+    }
+    static void RunChoosers(std::ostream& out)
+    {
+        CDlgSelectPicker picker(nullptr);
+        picker.SetTitle("Select Sunlight");
+        picker.SetItemData(CDlgSelectPicker::kSunlight, "Full Sun");
+        const int answer = picker.DoModal();
+        out << "picker " << answer << ' ' << picker.GetItemData() << '\n';
+        CSelectFavorite favorite(nullptr);
+        const int chosen = favorite.DoModal();
+        out << "favorite " << chosen << ' ' << favorite.GetObjectID() << ' ' << favorite.GetPictureID() << '\n';
+        CChooseProject project(nullptr);
+        const int picked = project.DoModal();
+        out << "project " << picked << ' ' << project.GetGreenhouseID() << ' ' << project.GetProjectName() << '\n';
+    }
 
+    bool m_choosers = false;
     std::string m_result, m_layout;
     std::unique_ptr<PfSettings> m_settings;
     CHvUIBridge m_ui;
