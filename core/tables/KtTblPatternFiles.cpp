@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "core/tables/KtTblDefaultRows.h"
 #include "core/tables/KtTblStyle.h"
+#include "core/util/CAD_Par.h"
 #include "core/util/CAD_Str.h"
 #include "core/util/KtNumberSettings.h"
 #include "platform/PfFile.h"
@@ -107,27 +107,6 @@ std::vector<std::string> Fields(const std::string& line, size_t from)
     return fields;
 }
 
-// A plain number (sign, digits, point, exponent); anything else, a number
-// out of range or one that is not finite counts 0.
-double Scalar(std::string field)
-{
-    while (!field.empty() && IsBlank(field.back()))
-        field.pop_back();
-    const char* first = field.data();
-    const char* last = field.data() + field.size();
-    if (first != last && *first == '+') {
-        ++first;
-        if (first != last && *first == '-')
-            return 0.0;
-    }
-    // from_chars also reads "inf" and "nan", neither of them a length.
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-    if (first == last || error != std::errc() || end != last || !std::isfinite(value))
-        return 0.0;
-    return value;
-}
-
 // The header's name and description: the name runs from after the asterisk
 // to the first comma, the description from after it to the next comma.
 void Header(const std::string& line, std::string& name, std::string& description)
@@ -186,7 +165,7 @@ void KtTblReadLineTypesText(std::string_view text, const char* fileName, KtTbl* 
                 complex = true;
                 break;
             }
-            open->setSegment(int(k - 1), Scalar(fields[k]));
+            open->setSegment(int(k - 1), CAD_ParScalar(fields[k]));
         }
         std::unique_ptr<KtTblLineStyle> style = std::move(open);
         if (complex || !style->isValid())
@@ -246,12 +225,12 @@ void KtTblReadHatchPatternsText(std::string_view text, const char* fileName, int
         if (fields.empty() || fields[0].empty())
             continue;
         auto family = std::make_unique<KtHatchLine>();
-        auto value = [&](size_t k) { return k < fields.size() ? Scalar(fields[k]) : 0.0; };
+        auto value = [&](size_t k) { return k < fields.size() ? CAD_ParScalar(fields[k]) : 0.0; };
         family->setAngle(KtGeAngle(value(0) * kDegree));
         family->setOrigin({value(1), value(2)});
         family->setDelta({value(3), value(4)});
         for (size_t k = 5; k < fields.size() && k < size_t(5 + kLineDashes); ++k)
-            family->setSegment(int(k - 5), Scalar(fields[k]));
+            family->setSegment(int(k - 5), CAD_ParScalar(fields[k]));
         open->AddHatchLine(family.release());
     }
     close();

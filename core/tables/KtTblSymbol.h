@@ -49,6 +49,8 @@ public:
     // takes newName; false when there is none.
     bool RenameSymbolRow(const std::string& oldName, const std::string& newName);
     KtStatus SetRowName(int row, const char* name) override;
+    // Changes nothing: a symbol row is renamed through its definition.
+    KtStatus RenameRow(int row, const char* name) { return SetRowName(row, name); }
     // The row and its definition go.
     void DeleteRow(int row) override;
     void Clear() override;

@@ -1017,3 +1017,24 @@ bool CAD_ParListRun(KtGrammar* tokenizer, double factor, double* values, int* co
         *count = n;
     return true;
 }
+
+double CAD_ParScalar(std::string_view text)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-')
+            return 0.0;
+    }
+    // from_chars also reads "inf" and "nan", neither of them a number here.
+    double value = 0.0;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value, std::chars_format::general);
+    if (text.empty() || error != std::errc() || end != last || !std::isfinite(value))
+        return 0.0;
+    return value;
+}

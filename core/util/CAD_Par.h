@@ -9,6 +9,7 @@
 // warning, not an error.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <string>
 
 #include "core/util/CAD_Expr.h"
@@ -36,6 +37,11 @@ bool CAD_ParEntityList(const char* text, uint32_t* numbers, int* count, int capa
 // 7 four and 9 two integers (int32_t). Flag 0x100 shows message 8565 for a
 // text that cannot be read.
 bool CAD_ParValue(uint32_t type, uint32_t flags, const char* text, void* result);
+
+// A plain number (sign, digits, decimal point, exponent) with white space
+// around it, in the C locale; a text that is anything else, a number out of
+// range or one that is not finite counts 0, without a message.
+double CAD_ParScalar(std::string_view text);
 
 // Runs the expression grammar on a tokenizer that stands after the "=". The
 // result replaces value (kept for an empty expression). drawing gives the

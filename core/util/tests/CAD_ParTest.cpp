@@ -359,3 +359,16 @@ TEST_F(CAD_ParTest, TypedValues)
 }
 
 } // namespace
+
+TEST(CAD_ParScalarTest, PlainNumbersAndZeroForAnythingElse)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"1.5", 1.5}, {" -.25 ", -0.25}, {"+2", 2}, {"1e-3", 0.001}, {"\t.5\r", 0.5}, {"+-2", 0}, {"abc", 0},
+        {"1.5x", 0}, {"1e309", 0}, {"-1e309", 0}, {"nan", 0}, {"inf", 0}, {"", 0}, {"  ", 0}, {"1,5", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CAD_ParScalar(c.text), c.value) << c.text;
+}
