@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -544,6 +546,44 @@ TEST_F(KtDocFileTest, ADrawingWhoseLockCannotBeTakenIsReadOnlyAndItsSaveAsksForA
     EXPECT_EQ(m_out.files.size(), 1u);
     EXPECT_EQ(LinesIn(path), 2u);
     ::close(reader);
+}
+
+TEST_F(KtDocFileTest, NoOtherProgramGetsTheLockWhileTheDrawingIsSavedAgainAndAgain)
+{
+    const std::string path = Lines("busy.vdn", 1);
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    // Another program tries to take the file all the time the saves go on:
+    // the name always stands for a file the document holds, the old one
+    // until the new one takes its place locked.
+    std::atomic<bool> saving{true};
+    std::atomic<int> taken{0};
+    std::thread other([&] {
+        while (saving) {
+            const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            // A lock on the file the name stood for a moment ago, which a
+            // save has since replaced, holds nothing: only a lock on the file
+            // the name stands for counts.
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameInode(fd, path))
+                ++taken;
+            ::close(fd);
+        }
+    });
+    int saved = 0;
+    m_out.fileAnswer.clear(); // a save that asks for a name is cancelled
+    for (; saved < 100; ++saved) {
+        doc.SetModifiedFlag(true);
+        if (!doc.DoFileSave())
+            break;
+    }
+    saving = false;
+    other.join();
+    EXPECT_EQ(saved, 100);
+    EXPECT_EQ(taken, 0);
+    EXPECT_FALSE(doc.IsReadOnly());
+    EXPECT_TRUE(SameInode(doc.LockHandle(), path));
 }
 
 } // namespace
