@@ -76,13 +76,15 @@ void CActionManager::Undo(int n)
         if (n < 1 || !CanUndo(n))
             return;
         for (int i = 0; i < n; ++i) {
+            // On the other stack before it steps: an action whose step fails
+            // still belongs to the history, which deletes it in time.
             CAction* action = m_undo.back();
+            m_redo.push_back(action);
             m_undo.pop_back();
             if (action && !action->IsFinished())
                 action->Finish();
             if (action)
                 action->Undo();
-            m_redo.push_back(action);
         }
         Notify(UndoManagerMessages().undoId, n);
     } catch (...) {
@@ -98,10 +100,10 @@ void CActionManager::Redo(int n)
             return;
         for (int i = 0; i < n; ++i) {
             CAction* action = m_redo.back();
+            m_undo.push_back(action);
             m_redo.pop_back();
             if (action)
                 action->Redo();
-            m_undo.push_back(action);
         }
         Notify(UndoManagerMessages().redoId, n);
     } catch (...) {

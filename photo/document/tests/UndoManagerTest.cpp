@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <stdexcept>
 
 #include "photo/document/CAction.h"
 #include "photo/document/CUndoManager.h"
@@ -224,6 +225,39 @@ TEST_F(UndoManagerTest, StepsBeyondTheStackDoNothing)
     manager.Redo(owner, 1);
     EXPECT_EQ(a.redo, 0);
     EXPECT_TRUE(g_told.empty());
+}
+
+// An action whose undo and redo steps fail.
+class FailingAction : public CountingAction {
+public:
+    using CountingAction::CountingAction;
+    void Undo() override
+    {
+        CountingAction::Undo();
+        throw std::runtime_error("undo failed");
+    }
+    void Redo() override
+    {
+        CountingAction::Redo();
+        throw std::runtime_error("redo failed");
+    }
+};
+
+TEST_F(UndoManagerTest, AnActionWhoseStepFailsStaysInTheHistory)
+{
+    Counts &a = C();
+    (new FailingAction(owner, a))->Do();
+    manager.Undo(owner, 1); // the failure ends the step quietly
+    EXPECT_EQ(a.undo, 1);
+    EXPECT_EQ(manager.GetActionCount(owner, false), 0);
+    EXPECT_EQ(manager.GetActionCount(owner, true), 1);
+    manager.Redo(owner, 1);
+    EXPECT_EQ(a.redo, 1);
+    EXPECT_EQ(manager.GetActionCount(owner, false), 1);
+    EXPECT_EQ(manager.GetActionCount(owner, true), 0);
+    EXPECT_FALSE(a.deleted);
+    manager.ClearHistory(owner);
+    EXPECT_TRUE(a.deleted); // deleted by the history, not lost
 }
 
 TEST_F(UndoManagerTest, AnUnknownOwnerRecordsNothingAndAnswersNeutrally)
