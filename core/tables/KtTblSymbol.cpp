@@ -309,6 +309,10 @@ KtDbSymbol* KtTbl_SYMBOL::LoadSymbol_CAD3D(KtLoad& load)
     int row = -1;
     try {
         row = Load_CAD3D(load);
+    } catch (const PfArchiveError&) {
+        // A stream cut short or a body past its end holds no symbol; the
+        // definitions read before it stay rows of the table.
+        row = -1;
     } catch (...) {
         m_revisionGiven = false;
         load.SetVersion(before);

@@ -77,7 +77,8 @@ public:
     // record; an empty name.
     void SaveSymbol_CAD3D(KtSaveContext& context, KtDbSymbol* symbol);
     // Reads such a stream: the definition of the last symbol read (a
-    // placeholder of its name filled), or none. A version below 401 is the
+    // placeholder of its name filled), or none, also for a stream that
+    // breaks off or announces a body past its end. A version below 401 is the
     // older format, which this program does not read, and a version newer
     // than it writes is refused as the drawing file refuses one; both leave
     // the reader where it started.

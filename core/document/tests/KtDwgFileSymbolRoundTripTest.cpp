@@ -672,3 +672,21 @@ TEST_F(KtDwgSymbolFile, AStreamOfASymbolKnownOnlyAsAPlaceholderFillsIt)
     EXPECT_EQ(placeholder->GetEntList(kSymList2D)->GetCount(), 1u);
     EXPECT_EQ(symbols->GetCount(), 1);
 }
+
+TEST_F(KtDwgSymbolFile, AStreamWhoseBodyReachesPastItsEndReadsNothing)
+{
+    for (const uint32_t length : {0x7FFFFFFFu, 0xFFFFFFFFu, 40u}) {
+        auto dwg = NewDrawing();
+        auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(dwg->GetSymbolPtr());
+        Bytes stream = StreamHead("415");
+        const Bytes rest = KtTestBytes().str("Leaf").u32(length).u8(1).u8(2).data;
+        stream.insert(stream.end(), rest.begin(), rest.end());
+        PfMemFile in(stream);
+        KtLoad load(dwg->EntityHost(), &in, 0);
+        load.SetVersion(412);
+        KtDbSymbol* read = reinterpret_cast<KtDbSymbol*>(1);
+        EXPECT_NO_THROW(read = symbols->LoadSymbol_CAD3D(load)) << length;
+        EXPECT_EQ(read, nullptr) << length;
+        EXPECT_EQ(load.Version(), 412u) << "the reader's version is given back";
+    }
+}
