@@ -203,6 +203,28 @@ TEST_F(ActionsTest, ResizeOfATurnedComponentIsRecentredByItsTransformedCentre)
     EXPECT_TRUE(Equal(b->m_rect, tagRECT{10, 10, 50, 20}));
 }
 
+TEST_F(ActionsTest, UndoOfAResizeOfATurnedComponentTakesTheHandleBackAndRecentres)
+{
+    // b (20, 0, 40, 10) turned 90 degrees about (30, 5): its handle 5 shows
+    // at (25, 15). Dragged to (20, 25), which is (50, 15) in b's own frame.
+    b->SetRotation(90);
+    const tagPOINT start = b->GetHandle(5);
+    ASSERT_EQ(start.x, 25);
+    ASSERT_EQ(start.y, 15);
+    auto* size = new CSizeAction(view.get(), kActionResize, 5, start.x, start.y, b);
+    b->MoveHandleTo(5, tagPOINT{20, 25}, view.get(), 0);
+    ASSERT_TRUE(Equal(b->m_rect, tagRECT{20, 0, 50, 15}));
+    size->Do();
+    // Centre (35, 7.5) turned about (30, 5) is (27.5, 10): moved by (-7, 2).
+    EXPECT_TRUE(Equal(b->m_rect, tagRECT{13, 2, 43, 17}));
+    Undo();
+    // Handle 5 at (43, 17) shows at (20, 24) about the new centre (28, 9.5);
+    // taken back to (25, 15), which is (33, 12) in the own frame; centre
+    // (23, 7) turned about (28, 9.5) is (30.5, 4.5): moved by (7, -2).
+    EXPECT_TRUE(Equal(b->m_rect, tagRECT{20, 0, 40, 10}))
+        << b->m_rect.left << ',' << b->m_rect.top << ',' << b->m_rect.right << ',' << b->m_rect.bottom;
+}
+
 TEST_F(ActionsTest, ResizingALineKeepsItsEndsWhereTheyWere)
 {
     // A line from the top-right to the bottom-left; its second end dragged
