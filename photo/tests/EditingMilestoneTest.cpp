@@ -1,0 +1,346 @@
+// The built image editor started on a project its own code wrote (a
+// 1600 x 1200 photo, two catalogue pictures), driven by real input: the
+// page it shows against the page rendering, a click showing a picture's
+// eight handles, a drag moving it by the pointer's distance, Ctrl+Z putting
+// it back as it was shown, a second drag saved with Ctrl+S and read back,
+// and a new project's blank page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "photo/view/CDocView.h"
+#include "photo/viewwx/tests/PageMatch.h"
+#include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+#include "util/sql/CRegistry.h"
+
+namespace {
+
+constexpr const char* kMainTitle = "Verdigo Image Editor";
+constexpr int kPhotoWidth = 1600, kPhotoHeight = 1200;
+// The two pictures on the page.
+const tagRECT kFirst{200, 150, 400, 300};
+const tagRECT kSecond{500, 200, 620, 360};
+constexpr int kTolerance = 8;
+constexpr double kMatching = 0.99;
+// Longer than the toolkit's double-click time.
+constexpr useconds_t kPastDoubleClickUs = 800 * 1000;
+
+// A photo with no two close places alike: gradients crossed by a fine pattern.
+std::unique_ptr<PfBitmap> Photo()
+{
+    auto b = PfBitmap::Create(kPhotoWidth, kPhotoHeight, PfPixelFormat::Rgb24);
+    for (int y = 0; y < kPhotoHeight; ++y)
+        for (int x = 0; x < kPhotoWidth; ++x)
+            b->SetPixel(x, y, PfColor::Rgb(static_cast<std::uint8_t>(40 + x * 150 / kPhotoWidth + (x * 7 + y) % 23),
+                                           static_cast<std::uint8_t>(60 + y * 150 / kPhotoHeight + (y * 5 + x) % 19),
+                                           static_cast<std::uint8_t>(90 + ((x / 16 + y / 16) % 2) * 60)));
+    return b;
+}
+
+// A picture whose colours show on the photo.
+std::unique_ptr<PfBitmap> Picture(int w, int h, std::uint8_t red)
+{
+    auto b = PfBitmap::Create(w, h, PfPixelFormat::Rgb24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b->SetPixel(x, y, PfColor::Rgb(red, static_cast<std::uint8_t>(20 + (x * 3 + y) % 40),
+                                           static_cast<std::uint8_t>(30 + (y * 2) % 50)));
+    return b;
+}
+
+CLumoraImage* CataloguePicture(const tagRECT& r, std::uint8_t red, int objectId, const char* name)
+{
+    auto* c = new CLumoraImage(r);
+    c->SetOutlined(false);
+    c->m_nKind = 4;
+    c->m_bObjectPicture = 1;
+    c->m_objectData.ObjectID = objectId;
+    c->m_objectData.CommonName = name;
+    c->m_objectData.Category = "Shrubs";
+    c->SetPicture(Picture(r.right - r.left, r.bottom - r.top, red));
+    return c;
+}
+
+struct Opened {
+    CLumoraEngineDoc doc;
+    CDocView view{&doc};
+};
+
+std::unique_ptr<Opened> Open(const std::string& path)
+{
+    auto project = std::make_unique<Opened>();
+    if (!project->doc.OnOpenDocument(path))
+        return nullptr;
+    return project;
+}
+
+bool Same(const tagRECT& a, const tagRECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+double Alike(const PfImage& a, const PfImage& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height() || a.Width() == 0)
+        return 0;
+    std::int64_t within = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            const PfRgba p = a.Pixel(x, y), q = b.Pixel(x, y);
+            if (std::abs(p.r - q.r) <= kTolerance && std::abs(p.g - q.g) <= kTolerance &&
+                std::abs(p.b - q.b) <= kTolerance)
+                ++within;
+        }
+    return double(within) / (double(a.Width()) * a.Height());
+}
+
+bool Near(PfRgba p, PfColor c)
+{
+    return std::abs(p.r - c.R()) <= kTolerance && std::abs(p.g - c.G()) <= kTolerance &&
+           std::abs(p.b - c.B()) <= kTolerance;
+}
+
+class PictavoEditing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
+        PfTestUsePrivateUserFolders(folder.Path());
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+        // Not a first start: no climate-zone picker comes up.
+        CRegistry().SetIsVirgin(false);
+        project = (folder.Path() / "garden.vdp").string();
+        WriteProject();
+    }
+    void TearDown() override
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+
+    // The project as the image editor's own code writes it.
+    void WriteProject()
+    {
+        Opened p;
+        p.doc.OnNewDocument();
+        const std::unique_ptr<PfBitmap> photo = Photo();
+        p.view.SetBackgroundPicture(photo.get());
+        p.doc.UpdatePageSize();
+        p.doc.AddComponent(CataloguePicture(kFirst, 200, 1201, "Boxwood"));
+        p.doc.AddComponent(CataloguePicture(kSecond, 90, 1202, "Yew"));
+        ASSERT_TRUE(p.doc.OnSaveDocument(project));
+    }
+
+    void Start(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> command{VERDIGO_PICTAVO_PROGRAM};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const PfStartedProgram started = PfStartProgram(command);
+        ASSERT_GT(started.pid, 0) << started.error;
+        pid = started.pid;
+        main = input.WaitForWindow(kMainTitle, 60000);
+        ASSERT_NE(main, 0u) << input.Error();
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+    }
+
+    // Where the page's corner shows in the main window at 100 % with the
+    // view scrolled to its start: the place whose pixels are those of the
+    // page's top-left corner.
+    bool FindPageCorner(const PfImage& shot, const PfBitmap& page, int& cx, int& cy) const
+    {
+        constexpr int kBlock = 24;
+        for (int y = 0; y + kBlock < std::min(shot.Height(), 400); ++y)
+            for (int x = 0; x + kBlock < std::min(shot.Width(), 600); ++x) {
+                bool match = true;
+                for (int j = 0; j < kBlock && match; j += 3)
+                    for (int i = 0; i < kBlock && match; i += 3)
+                        match = Near(shot.Pixel(x + i, y + j), page.GetPixel(i, j));
+                if (match) {
+                    cx = x;
+                    cy = y;
+                    return true;
+                }
+            }
+        return false;
+    }
+
+    // How far the page goes on from the corner before the window's edge.
+    tagSIZE ShownExtent(const PfImage& shot, const PfBitmap& page, int cx, int cy) const
+    {
+        int w = 0, h = 0;
+        while (cx + w < shot.Width() && w < page.Width() && Near(shot.Pixel(cx + w, cy + 40), page.GetPixel(w, 40)))
+            ++w;
+        while (cy + h < shot.Height() && h < page.Height() && Near(shot.Pixel(cx + 40, cy + h), page.GetPixel(40, h)))
+            ++h;
+        return tagSIZE{w, h};
+    }
+
+    PfImage ClientShot()
+    {
+        const PfImage shot = input.Capture(main);
+        PfImage client(extent.cx, extent.cy);
+        for (int y = 0; y < extent.cy; ++y)
+            for (int x = 0; x < extent.cx; ++x)
+                client.SetPixel(x, y, shot.Pixel(cornerX + x, cornerY + y));
+        return client;
+    }
+
+    PfTestFolder folder{"pictavo-editing"};
+    PfXInput input;
+    std::string project;
+    pid_t pid = 0;
+    PfXWindow main = 0;
+    int cornerX = 0, cornerY = 0;
+    tagSIZE extent;
+};
+
+TEST_F(PictavoEditing, AProjectShowsMovesUndoesSavesAndANewOneIsBlank)
+{
+    const std::unique_ptr<Opened> written = Open(project);
+    ASSERT_NE(written, nullptr);
+    const tagPOINT whole{kLumoraUnset, kLumoraUnset};
+    const std::unique_ptr<PfBitmap> page = written->view.RenderPage(0, whole, whole, false, false);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->Width(), kPhotoWidth);
+    ASSERT_EQ(page->Height(), kPhotoHeight);
+
+    ASSERT_NO_FATAL_FAILURE(Start({project}));
+    // The page, at 100 %, as its rendering has it.
+    PfImage shot;
+    ASSERT_TRUE(input.WaitFor([&] {
+        shot = input.Capture(main);
+        return FindPageCorner(shot, *page, cornerX, cornerY);
+    }, 20000)) << "the project's page does not show";
+    input.KeepScreenshot(main, "pictavo-editing-opened.png");
+    extent = ShownExtent(shot, *page, cornerX, cornerY);
+    ASSERT_GT(extent.cx, kFirst.right + 100);
+    ASSERT_GT(extent.cy, kFirst.bottom + 100);
+    CZoomMapping mapping;
+    mapping.windowExt = tagSIZE{kPhotoWidth, kPhotoHeight};
+    mapping.viewportExt = tagSIZE{kPhotoWidth, kPhotoHeight};
+    const PageMatchResult shown = MatchPage(shot, cornerX, cornerY, extent, *page, mapping, kTolerance);
+    EXPECT_GE(shown.Fraction(), kMatching) << shown.within << " of " << shown.compared;
+    const PfImage before = ClientShot();
+
+    // A click on the first picture shows its eight handles.
+    const int midX = (kFirst.left + kFirst.right) / 2, midY = (kFirst.top + kFirst.bottom) / 2;
+    ASSERT_TRUE(input.Click(main, cornerX + midX, cornerY + midY)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    const tagPOINT handles[8] = {{kFirst.left, kFirst.top},    {midX, kFirst.top},
+                                 {kFirst.right, kFirst.top},   {kFirst.right, midY},
+                                 {kFirst.right, kFirst.bottom}, {midX, kFirst.bottom},
+                                 {kFirst.left, kFirst.bottom}, {kFirst.left, midY}};
+    PfImage selected;
+    int marked = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        selected = ClientShot();
+        marked = 0;
+        for (const tagPOINT& h : handles) {
+            bool changed = false;
+            for (int dy = -3; dy <= 3 && !changed; ++dy)
+                for (int dx = -3; dx <= 3 && !changed; ++dx) {
+                    const PfRgba a = before.Pixel(h.x + dx, h.y + dy), b = selected.Pixel(h.x + dx, h.y + dy);
+                    changed = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 120;
+                }
+            marked += changed ? 1 : 0;
+        }
+        return marked == 8;
+    }, 10000)) << marked << " of the 8 handles show";
+    input.KeepScreenshot(main, "pictavo-editing-selected.png");
+    // The middle of the picture, away from the handles, is as before.
+    EXPECT_TRUE(Near(selected.Pixel(midX + 20, midY + 10), page->GetPixel(midX + 20, midY + 10)));
+
+    // A drag moves it by the pointer's distance (the zoom is 1). Its press
+    // comes after the double-click time: a second press sooner is a double
+    // click, which copies the picture.
+    ::usleep(kPastDoubleClickUs);
+    constexpr int kDx = 60, kDy = 40;
+    ASSERT_TRUE(input.Drag(main, cornerX + midX, cornerY + midY, cornerX + midX + kDx, cornerY + midY + kDy))
+        << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    PfImage moved;
+    ASSERT_TRUE(input.WaitFor([&] {
+        moved = ClientShot();
+        return Near(moved.Pixel(kFirst.left + kDx + 30, kFirst.top + kDy + 30), page->GetPixel(kFirst.left + 30, kFirst.top + 30));
+    }, 10000)) << "the picture did not move with the pointer";
+    input.KeepScreenshot(main, "pictavo-editing-moved.png");
+
+    // Ctrl+Z puts it back: the window shows what it showed before the drag.
+    ASSERT_TRUE(input.Key("Ctrl+Z")) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    double alike = 0;
+    EXPECT_TRUE(input.WaitFor([&] { return (alike = Alike(ClientShot(), selected)) >= kMatching; }, 10000))
+        << "after Ctrl+Z only " << alike << " of the window is as before the drag";
+    input.KeepScreenshot(main, "pictavo-editing-undone.png");
+
+    // A second drag, then Ctrl+S saves; read back, the file holds the move.
+    constexpr int kDx2 = -50, kDy2 = 70;
+    ::usleep(kPastDoubleClickUs);
+    ASSERT_TRUE(input.Drag(main, cornerX + midX, cornerY + midY, cornerX + midX + kDx2, cornerY + midY + kDy2))
+        << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    const auto writtenAt = std::filesystem::last_write_time(project);
+    ASSERT_TRUE(input.Key("Ctrl+S")) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return std::filesystem::last_write_time(project) != writtenAt; }, 10000))
+        << "Ctrl+S wrote nothing";
+    std::unique_ptr<Opened> saved;
+    ASSERT_TRUE(input.WaitFor([&] { return (saved = Open(project)) != nullptr; }, 5000));
+    ASSERT_EQ(saved->doc.GetComponents().size(), 2u);
+    const CLumoraComponent* first = saved->doc.GetComponents()[0];
+    const CLumoraComponent* second = saved->doc.GetComponents()[1];
+    EXPECT_TRUE(Same(first->m_rect, tagRECT{kFirst.left + kDx2, kFirst.top + kDy2, kFirst.right + kDx2,
+                                            kFirst.bottom + kDy2}));
+    EXPECT_TRUE(Same(second->m_rect, kSecond));
+    EXPECT_EQ(first->m_objectData.ObjectID, 1201);
+    EXPECT_EQ(second->m_objectData.ObjectID, 1202);
+    EXPECT_EQ(first->m_objectData.CommonName, "Boxwood");
+    EXPECT_EQ(second->m_objectData.CommonName, "Yew");
+    ASSERT_NE(first->GetPicture(), nullptr);
+    EXPECT_EQ(first->GetPicture()->GetPixel(10, 10), written->doc.GetComponents()[0]->GetPicture()->GetPixel(10, 10));
+    EXPECT_EQ(saved->view.GetBackgroundSize().cx, kPhotoWidth);
+
+    // File New (its key): a white 640 x 480 page with its grey shadow and frame.
+    ASSERT_TRUE(input.Key("Ctrl+N")) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    PfImage blank;
+    int left = 0, top = 0, right = -1, bottom = -1;
+    EXPECT_TRUE(input.WaitFor([&] {
+        blank = input.Capture(main);
+        left = blank.Width(), top = blank.Height(), right = -1, bottom = -1;
+        // Within the view's window (the new project's takes the same place).
+        for (int y = cornerY; y < std::min(blank.Height(), cornerY + extent.cy); ++y)
+            for (int x = cornerX; x < std::min(blank.Width(), cornerX + extent.cx); ++x)
+                if (blank.Pixel(x, y) == PfRgba::Opaque(255, 255, 255)) {
+                    left = std::min(left, x), top = std::min(top, y);
+                    right = std::max(right, x), bottom = std::max(bottom, y);
+                }
+        return right - left + 1 == 640 && bottom - top + 1 == 480;
+    }, 10000)) << "the white area is " << right - left + 1 << " x " << bottom - top + 1;
+    const PfRgba kFrame = PfRgba::Opaque(0, 0, 0), kShadow = PfRgba::Opaque(64, 64, 64);
+    EXPECT_EQ(blank.Pixel(left - 1, top + 240), kFrame);
+    EXPECT_EQ(blank.Pixel(right + 1, top + 240), kFrame);
+    EXPECT_EQ(blank.Pixel(left + 320, top - 1), kFrame);
+    EXPECT_EQ(blank.Pixel(left + 320, bottom + 1), kFrame);
+    // The shadow lies 8 right of and 10 below the page.
+    EXPECT_EQ(blank.Pixel(right + 5, top + 240), kShadow);
+    EXPECT_EQ(blank.Pixel(right + 5, top + 11), kShadow);
+    EXPECT_NE(blank.Pixel(right + 5, top + 5), kShadow);
+    EXPECT_NE(blank.Pixel(right + 12, top + 240), kShadow);
+    EXPECT_EQ(blank.Pixel(left + 320, bottom + 4), kShadow);
+    EXPECT_NE(blank.Pixel(left + 4, bottom + 4), kShadow);
+    input.KeepScreenshot(main, "pictavo-editing-new.png");
+}
+
+} // namespace
