@@ -28,6 +28,7 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/stream/KtCFile.h"
+#include "core/stream/KtFileException.h"
 #include "core/tables/KtFilterObject.h"
 #include "core/tables/KtTblScene.h"
 #include "core/views/KtDoc.h"
@@ -584,6 +585,31 @@ TEST_F(KtDocFileTest, NoOtherProgramGetsTheLockWhileTheDrawingIsSavedAgainAndAga
     EXPECT_EQ(taken, 0);
     EXPECT_FALSE(doc.IsReadOnly());
     EXPECT_TRUE(SameInode(doc.LockHandle(), path));
+}
+
+TEST_F(KtDocFileTest, AFailedReadOrSaveIsReportedByItsReasonOrTheDrivesMessage)
+{
+    KtDoc doc(nullptr);
+    const KtFileException reason(PfFileCause::Generic, -1, "/plans/Garden.vdn", "The file is damaged.");
+    const PfFileException notReady(PfFileCause::HardIO, 21, "/media/disk/Garden.vdn", "not ready");
+    const PfFileException other(PfFileCause::AccessDenied, EACCES, "/plans/Garden.vdn", "denied");
+    const std::runtime_error unknown("?");
+    const struct {
+        const std::exception* error;
+        std::string path;
+        std::string shown;
+    } cases[] = {
+        {&reason, "/plans/Garden.vdn", "The file is damaged."},
+        {&notReady, "/media/disk/Garden.vdn", "Unable to access '/media/disk/Garden.vdn'.\nMake sure a disk is in the drive."},
+        {&other, "/plans/Garden.vdn", "Failed to save document."},
+        {&unknown, "/plans/Garden.vdn", "Failed to save document."},
+    };
+    for (const auto& c : cases) {
+        m_out.Clear();
+        doc.ReportSaveLoadException(c.path, c.error, true, "Failed to save document.");
+        ASSERT_EQ(m_out.boxes.size(), 1u) << c.shown;
+        EXPECT_EQ(m_out.boxes[0].text, c.shown);
+    }
 }
 
 } // namespace
