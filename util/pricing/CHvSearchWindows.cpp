@@ -91,6 +91,19 @@ wxWindow* CHvUnitDialog::Label(const wxString& text, int x, int y, int id)
     return label;
 }
 
+wxButton* CHvUnitDialog::AddOkCancel(int okX, int cancelX, int y, std::function<bool()> ok)
+{
+    auto* okButton = Place(new wxButton(this, wxID_OK, "OK"), okX, y, 50, 14);
+    okButton->SetDefault();
+    auto* cancel = Place(new wxButton(this, wxID_CANCEL, "Cancel"), cancelX, y, 50, 14);
+    okButton->Bind(wxEVT_BUTTON, [this, ok = std::move(ok)](wxCommandEvent&) {
+        if (ok())
+            Finish(wxID_OK);
+    });
+    cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Finish(wxID_CANCEL); });
+    return okButton;
+}
+
 void CHvUnitDialog::Finish(int code)
 {
     if (IsModal()) {
@@ -337,34 +350,19 @@ public:
             m_name->Move(label->GetRect().GetRight() + 6, m_name->GetPosition().y);
         Place(new wxButton(this, CAddToFavorites::kIdcAddFolder, "Add Folder"), 196, 22, 50, 14);
         Place(m_tree.Control(), 7, 47, 239, 149);
-        m_ok = Place(new wxButton(this, wxID_OK, "OK"), 139, 205, 50, 14);
-        m_ok->SetDefault();
+        m_ok = AddOkCancel(139, 196, 205, [this] { return m_data.OnOK().has_value(); });
         m_ok->Enable(m_data.m_okEnabled);
-        Place(new wxButton(this, wxID_CANCEL, "Cancel"), 196, 205, 50, 14);
         m_tree.Fill();
-        Bind(wxEVT_BUTTON, &AddToFavoritesWindow::OnButton, this);
-    }
-    ~AddToFavoritesWindow() override { m_data.m_window = nullptr; }
-
-private:
-    void OnButton(wxCommandEvent& e)
-    {
-        switch (e.GetId()) {
-        case CAddToFavorites::kIdcAddFolder: {
+        FindWindow(CAddToFavorites::kIdcAddFolder)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             const size_t before = m_data.m_tree.m_nodes.size();
             m_data.OnAddFolder();
             if (m_data.m_tree.m_nodes.size() != before)
                 m_tree.Fill();
-            return;
-        }
-        case wxID_OK:
-            if (m_data.OnOK())
-                Finish(wxID_OK);
-            return;
-        case wxID_CANCEL: Finish(wxID_CANCEL); return;
-        default: e.Skip();
-        }
+        });
     }
+    ~AddToFavoritesWindow() override { m_data.m_window = nullptr; }
+
+private:
     CAddToFavorites& m_data;
     CHvFavoritesTreeView m_tree;
     wxStaticText* m_name;
@@ -383,25 +381,19 @@ public:
         Label("Folder Name:", 7, 35);
         m_edit = Place(new wxTextCtrl(this, CCreateNewFavoritesFolder::kIdcName, ""), 57, 33, 188, 14);
         m_edit->SetMaxLength(CCreateNewFavoritesFolder::kNameLimit);
-        m_ok = Place(new wxButton(this, wxID_OK, "OK"), 140, 57, 50, 14);
-        m_ok->SetDefault();
-        Place(new wxButton(this, wxID_CANCEL, "Cancel"), 195, 57, 50, 14);
+        m_ok = AddOkCancel(140, 195, 57, [this] {
+            m_data.OnTextChanged(S(m_edit->GetValue()));
+            if (m_data.OnOK())
+                return true;
+            if (m_data.m_focusName)
+                m_edit->SetFocus();
+            return false;
+        });
         m_data.OnInitDialog();
         m_ok->Enable(m_data.m_okEnabled);
         m_edit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
             m_data.OnTextChanged(S(m_edit->GetValue()));
             m_ok->Enable(m_data.m_okEnabled);
-        });
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
-            if (e.GetId() == wxID_OK) {
-                m_data.OnTextChanged(S(m_edit->GetValue()));
-                if (m_data.OnOK())
-                    Finish(wxID_OK);
-                else if (m_data.m_focusName)
-                    m_edit->SetFocus();
-            } else if (e.GetId() == wxID_CANCEL) {
-                Finish(wxID_CANCEL);
-            }
         });
         m_edit->SetFocus();
     }
@@ -424,19 +416,10 @@ public:
         m_data.m_window = bridgeWindow(this);
         Place(new wxStaticText(this, CFavoritesBrowse::kIdcPrompt, U(m_data.Prompt())), 7, 7, 153, 8);
         Place(m_tree.Control(), 7, 22, 179, 103);
-        Place(new wxButton(this, wxID_OK, "OK"), 80, 133, 50, 14)->SetDefault();
-        Place(new wxButton(this, wxID_CANCEL, "Cancel"), 136, 133, 50, 14);
+        AddOkCancel(80, 136, 133, [this] { return m_data.OnOK().has_value(); });
         m_tree.Fill();
         if (m_data.HasPlacement())
             Move(m_data.Placement().x, m_data.Placement().y);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
-            if (e.GetId() == wxID_OK) {
-                if (m_data.OnOK())
-                    Finish(wxID_OK);
-            } else if (e.GetId() == wxID_CANCEL) {
-                Finish(wxID_CANCEL);
-            }
-        });
     }
     ~BrowseWindow() override { m_data.m_window = nullptr; }
 
@@ -453,17 +436,8 @@ public:
     {
         m_data.m_window = bridgeWindow(this);
         Place(m_tree.Control(), 7, 7, 181, 224);
-        Place(new wxButton(this, wxID_OK, "OK"), 79, 239, 50, 14)->SetDefault();
-        Place(new wxButton(this, wxID_CANCEL, "Cancel"), 138, 239, 50, 14);
+        AddOkCancel(79, 138, 239, [this] { return m_data.OnOK().has_value(); });
         m_tree.Fill();
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
-            if (e.GetId() == wxID_OK) {
-                if (m_data.OnOK())
-                    Finish(wxID_OK);
-            } else if (e.GetId() == wxID_CANCEL) {
-                Finish(wxID_CANCEL);
-            }
-        });
     }
     ~SelectFavoriteWindow() override { m_data.m_window = nullptr; }
 
@@ -480,12 +454,8 @@ public:
     ListWindow(wxWindow* parent, int id, const std::string& title)
         : CHvUnitDialog(parent, id, U(title), 186, 180)
     {
-        Place(new wxButton(this, wxID_OK, "OK"), 74, 159, 50, 14)->SetDefault();
-        Place(new wxButton(this, wxID_CANCEL, "Cancel"), 129, 159, 50, 14);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
-            if (e.GetId() == wxID_OK || e.GetId() == wxID_CANCEL)
-                Finish(e.GetId());
-        });
+        // The choosers validate nothing: OK always closes.
+        AddOkCancel(74, 129, 159, [] { return true; });
     }
 };
 

@@ -3,11 +3,14 @@
 // choosers on wxWidgets. Each shows its dialog's members, hands every click
 // to the dialog's handlers and redraws from what the handlers leave; one
 // CHvSearchDialogViews object is installed by each program at start-up.
+#include <functional>
+
 #include <wx/dialog.h>
 
 #include "util/pricing/SearchDialogViews.h"
 
 class CFavoritesTree;
+class wxButton;
 class wxImageList;
 class wxTreeCtrl;
 class wxTreeEvent;
@@ -39,6 +42,9 @@ public:
     // A label at x, y in dialog units, as wide as its text needs (this
     // platform's face is wider than the one the layouts were drawn for).
     wxWindow* Label(const wxString& text, int x, int y, int id = wxID_ANY);
+    // OK (the default button) and Cancel, 50 by 14 units at y: OK closes the
+    // dialog when ok() agrees, Cancel closes it. The OK button.
+    wxButton* AddOkCancel(int okX, int cancelX, int y, std::function<bool()> ok);
     // Ends a modal run with code; a window shown without a modal loop hides.
     void Finish(int code);
 };
