@@ -495,7 +495,7 @@ void CLumoraComponent::Load(PfArchiveReader& ar)
     m_rectSaved = r.m_rectSaved;
     m_pDocument = r.m_pDocument;
     m_nPage = r.m_nPage;
-    m_pPicture = std::move(r.m_pPicture);
+    SetPicture(std::move(r.m_pPicture));
     m_region = r.m_region;
     m_nPictureBytes = r.m_nPictureBytes;
     m_bSharedPicture = 0;

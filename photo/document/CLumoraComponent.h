@@ -216,7 +216,15 @@ public:
 
     // The embedded picture (owned) and its region.
     const PfBitmap* GetPicture() const { return m_pPicture.get(); }
-    void SetPicture(std::unique_ptr<PfBitmap> picture) { m_pPicture = std::move(picture); }
+    void SetPicture(std::unique_ptr<PfBitmap> picture)
+    {
+        m_pPicture = std::move(picture);
+        m_pKeyedPicture.reset();
+    }
+    // The picture with its white keyed out, kept by the painter between
+    // paints; a new picture drops it.
+    const PfBitmap* GetKeyedPicture() const { return m_pKeyedPicture.get(); }
+    void SetKeyedPicture(std::unique_ptr<PfBitmap> keyed) { m_pKeyedPicture = std::move(keyed); }
     const PfRegion& GetRegion() const { return m_region; }
     // The rotation and flip about the centre, null when there is none.
     const PfMatrix* GetRotationMatrix() const { return m_pRotation.get(); }
@@ -338,6 +346,7 @@ private:
     void RebuildTransforms();
 
     std::unique_ptr<PfBitmap> m_pPicture;
+    std::unique_ptr<PfBitmap> m_pKeyedPicture;
     PfRegion m_region;
     std::uint8_t m_nFlags = 0x07;
     std::int32_t m_nRotation = 0;

@@ -339,6 +339,7 @@ private:
     void SetUp();
     void Shadows();
     void ObjectPicture();
+    const PfBitmap* KeyedPicture(const PfBitmap& pic);
     void PatternFill();
     void NoPictureOrWarped();
     void PaintWarped(const PfBitmap& j);
@@ -483,6 +484,23 @@ void Painter::Shadows()
     CLumoraRender::SetQuality(m_g, HighQuality());
 }
 
+// A selected picture keeps its copy with the white keyed out, so that a
+// drag does not key it again on every frame; drawn unselected it lets the
+// copy go, so that only the selection holds the memory. Pictures drawn
+// through a colour matrix or gamma are keyed as they are drawn.
+const PfBitmap* Painter::KeyedPicture(const PfBitmap& pic)
+{
+    const bool keyOnly = !m_opacity && (m_c.HasNeutralColors() || m_c.m_fAdjustRegion != 0);
+    const bool selected = m_ctx.isSelected && m_ctx.isSelected(m_c) != 0;
+    if (!keyOnly || !selected) {
+        m_c.SetKeyedPicture(nullptr);
+        return nullptr;
+    }
+    if (!m_c.GetKeyedPicture())
+        m_c.SetKeyedPicture(m_attr.ApplyTo(pic, Whole(pic)));
+    return m_c.GetKeyedPicture();
+}
+
 void Painter::ObjectPicture()
 {
     const PfBitmap& pic = *Picture();
@@ -501,7 +519,12 @@ void Painter::ObjectPicture()
         beam[2] = at(r + w, b + h5);
         beam[3] = at(l - w, b + h5);
     }
-    CLumoraRender::DrawPicture(m_g, m_c, pic, ToF(m_r), &m_path, m_attr, m_ctx);
+    if (const PfBitmap* keyed = KeyedPicture(pic)) {
+        const PfImageAttributes none;
+        CLumoraRender::DrawPicture(m_g, m_c, *keyed, ToF(m_r), &m_path, none, m_ctx);
+    } else {
+        CLumoraRender::DrawPicture(m_g, m_c, pic, ToF(m_r), &m_path, m_attr, m_ctx);
+    }
     const float q = m_c.m_fAdjustRegion;
     if (!m_c.HasNeutralColors() && q != 0 && std::isfinite(q)) {
         PfImageAttributes band;

@@ -465,8 +465,16 @@ bool CDocView::PaintsInto(const CLumoraComponent& component, const PfGraphics& g
     if (whole)
         return true;
     // Room for what a component paints beyond its rectangle (pens, arrows,
-    // perspective), generous: leaving out is only a saving.
-    const double margin = 50 + std::max(Width(r), Height(r)) / 2.0 + std::max(0, component.GetPenWidth()) * 3.0;
+    // perspective), generous: leaving out is only a saving. A catalogue
+    // picture without outline or shadows paints only within its bounds
+    // (rotation included); so close neighbours of a dragged picture are not
+    // painted again on every frame.
+    const bool plainPicture = component.m_nKind == 4 && component.m_bObjectPicture && component.GetPicture() &&
+                              !component.IsOutlined() && !component.m_bShadow && !component.m_bDepthShadow &&
+                              !component.m_bAlongLine && !dynamic_cast<const CLumoraLight*>(&component);
+    const double margin = plainPicture
+        ? 2.0
+        : 50 + std::max(Width(r), Height(r)) / 2.0 + std::max(0, component.GetPenWidth()) * 3.0;
     return !(r.right + margin < left || r.left - margin > right || r.bottom + margin < top || r.top - margin > bottom);
 }
 

@@ -265,3 +265,40 @@ TEST(ComponentPaint, TheViewHandsThePainterThePreferences)
 }
 
 } // namespace
+
+// A selected picture is painted from a kept copy with its white keyed out:
+// the same pixels as painting it unselected, and a picture put in its place
+// shows at once, keyed by its own white.
+TEST(ComponentPaint, ASelectedPictureShowsAsUnselectedAndFollowsANewPicture)
+{
+    const PfColor red = PfColor::Rgb(220, 30, 30), blue = PfColor::Rgb(30, 40, 210);
+    // Left half the colour, right half white.
+    const auto halves = [](PfColor left, PfColor right) {
+        std::unique_ptr<PfBitmap> b = PfBitmap::Create(40, 40, PfPixelFormat::Rgb24);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                b->SetPixel(x, y, x < 20 ? left : right);
+        return b;
+    };
+    Page p;
+    auto* image = Pictured(new CLumoraImage(tagRECT{40, 40, 80, 80}), red);
+    image->SetPicture(halves(red, kPfWhite));
+    p.doc.AddComponent(image);
+
+    const std::unique_ptr<PfBitmap> unselected = p.Render();
+    p.view.Select(image, false);
+    for (int paint = 0; paint < 2; ++paint) {
+        SCOPED_TRACE(paint);
+        const std::unique_ptr<PfBitmap> selected = p.Render();
+        EXPECT_TRUE(Shows(*selected, 50, 60, red));
+        EXPECT_TRUE(Shows(*selected, 70, 60, kGround));
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x)
+                ASSERT_EQ(selected->GetPixel(x, y).argb, unselected->GetPixel(x, y).argb) << x << ", " << y;
+    }
+    // The white on the other side now.
+    image->SetPicture(halves(kPfWhite, blue));
+    const std::unique_ptr<PfBitmap> replaced = p.Render();
+    EXPECT_TRUE(Shows(*replaced, 50, 60, kGround));
+    EXPECT_TRUE(Shows(*replaced, 70, 60, blue));
+}

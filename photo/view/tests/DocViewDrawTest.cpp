@@ -97,6 +97,56 @@ TEST(DocViewDraw, ABackBufferOfPartOfTheClientShowsWhatTheWholeShows)
     EXPECT_EQ(differing, 0);
 }
 
+// Components that reach a few pixels into a small back buffer from outside
+// it are painted there as in the whole client: a picture by its edge, a
+// turned picture by its corner although its rectangle stays outside.
+TEST(DocViewDraw, WhatReachesIntoABackBufferIsPaintedThere)
+{
+    const auto solid = [](int w, int h, PfColor colour) {
+        std::unique_ptr<PfBitmap> b = PfBitmap::Create(w, h, PfPixelFormat::Rgb24);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                b->SetPixel(x, y, colour);
+        return b;
+    };
+    const auto picture = [&](const tagRECT& r, PfColor colour) {
+        auto* c = new CLumoraImage(r);
+        c->SetOutlined(false);
+        c->m_nKind = 4;
+        c->m_bObjectPicture = 1;
+        c->SetPicture(solid(r.right - r.left, r.bottom - r.top, colour));
+        return c;
+    };
+    Shown s;
+    // The page lies at (80, 60) in the client; the buffer below covers page
+    // (220, 190) to (280, 250).
+    const tagRECT client{300, 250, 360, 310};
+    // Its right edge 2 pixels into the buffer.
+    s.doc.AddComponent(picture(tagRECT{150, 192, 222, 200}, PfColor::Rgb(30, 160, 40)));
+    // Right of the buffer; turned by 30 degrees a lower corner comes to x 276.
+    CLumoraImage* turned = picture(tagRECT{282, 200, 342, 240}, PfColor::Rgb(200, 30, 40));
+    turned->SetRotation(30);
+    s.doc.AddComponent(turned);
+
+    const std::unique_ptr<PfBitmap> whole = s.Paint();
+    const tagRECT part = s.view.BackBufferRect(client);
+    std::unique_ptr<PfBitmap> buffer =
+        PfBitmap::Create(part.right - part.left, part.bottom - part.top, PfPixelFormat::Argb32);
+    s.view.OnDraw(*buffer, part);
+    int differing = 0, background = 0;
+    for (int y = client.top; y < client.bottom; ++y)
+        for (int x = client.left; x < client.right; ++x) {
+            const PfColor w = whole->GetPixel(x, y);
+            differing += buffer->GetPixel(x - part.left, y - part.top) != w ? 1 : 0;
+            background += w == kWhiteColour ? 1 : 0;
+        }
+    EXPECT_EQ(differing, 0);
+    // Both show in the whole client's part too.
+    EXPECT_EQ(whole->GetPixel(301, 252), PfColor::Rgb(30, 160, 40));
+    EXPECT_EQ(whole->GetPixel(357, 281), PfColor::Rgb(200, 30, 40));
+    EXPECT_LT(background, (client.right - client.left) * (client.bottom - client.top));
+}
+
 // Mark kinds: none, a single selection, the last of several and the others.
 TEST(DocViewDraw, MarksShowByKindOnlyInTheActiveView)
 {
