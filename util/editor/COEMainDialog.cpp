@@ -595,13 +595,15 @@ void COEMainDialog::PickItem(int objectID)
     auto isSub = [&](const CategoryNodeInfo& n) { return n.GetSubCategoryID() == subcategory && n.GetObjectID() == -1; };
     OETreeItem sub = findChild(root, isSub);
     if (!sub) {
-        // One level further down, under a grouping item.
+        // One level further down, under a grouping item. The category's
+        // fill put the grouped subcategories there already, so only the
+        // group that holds the object's subcategory is opened.
         for (OETreeItem g = m_tree->GetChildItem(root); g && !sub; g = m_tree->GetNextSiblingItem(g)) {
             CategoryNodeInfo* n = m_tree->GetItemData(g);
             if (!n || n->GetObjectID() != -1)
                 continue;
-            ExpandNode(g);
-            sub = findChild(g, isSub);
+            if ((sub = findChild(g, isSub)) != 0)
+                ExpandNode(g);
         }
     }
     if (!sub)

@@ -34,6 +34,9 @@ ObjectNodeInfo& ObjectNodeInfo::operator=(ObjectNodeInfo& source)
     m_size = source.m_size;
     m_updateable = source.m_updateable;
     m_thumbnail = std::move(source.m_thumbnail);
+    // Size is the byte length of the thumbnail: the source has none now, and
+    // a reader trusting its old length would read through a null block.
+    source.m_size = 0;
     return *this;
 }
 

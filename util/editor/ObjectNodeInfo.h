@@ -18,7 +18,7 @@ public:
     ~ObjectNodeInfo();
     ObjectNodeInfo(const ObjectNodeInfo&) = delete;
     // Copies everything but the lock; the thumbnail moves over, leaving the
-    // source without one.
+    // source without one (and so with Size 0).
     ObjectNodeInfo* operator=(ObjectNodeInfo* source);
     ObjectNodeInfo& operator=(ObjectNodeInfo& source);
 

@@ -323,6 +323,8 @@ TEST_P(EditorTree, PickingAnObjectOpensItsCategoryAndSubcategoryAlsoUnderAGroup)
     Category(1, "Plants", nullptr);
     Category(2, "Vines", nullptr);
     Subcategory(1, "Tulips");
+    const int asters = Subcategory(2, "Asters"); // before the group, not on the object's way
+    Object(asters, "Aster");
     const int climbing = Subcategory(2, "Roses/Climbing");
     const int shrub = Subcategory(2, "Roses/Shrub");
     Object(climbing, "Climber A");
@@ -341,6 +343,11 @@ TEST_P(EditorTree, PickingAnObjectOpensItsCategoryAndSubcategoryAlsoUnderAGroup)
     EXPECT_TRUE(d.Tree().IsExpanded(group));
     EXPECT_TRUE(d.Tree().IsExpanded(Child(d.Tree(), group, "Climbing")));
     EXPECT_FALSE(d.Tree().GetItemData(Child(d.Tree(), 0, "Plants"))->IsPopulated());
+    const OETreeItem astersItem = Child(d.Tree(), vines, "Asters");
+    ASSERT_NE(astersItem, 0u);
+    EXPECT_FALSE(d.Tree().IsExpanded(astersItem)) << "only the group that holds the subcategory opens";
+    EXPECT_FALSE(d.Tree().GetItemData(astersItem)->IsPopulated());
+    EXPECT_FALSE(d.Tree().IsExpanded(Child(d.Tree(), group, "Shrub")));
     EXPECT_TRUE(m_messages.empty());
 }
 
@@ -482,6 +489,54 @@ TEST_P(EditorTree, AVeryDeepFolderChainIsWalkedWithoutRecursion)
     for (OETreeItem i = d.Tree().GetChildItem(level1); i; i = d.Tree().GetNextSiblingItem(i))
         ++objects;
     EXPECT_EQ(objects, 2) << "the deepest folder's object, then the folder's own";
+    EXPECT_TRUE(m_messages.empty());
+}
+
+// Each folder has one ParentID, so a loop of parents can never be reached
+// from a top folder (ParentID NULL): a folder that is its own parent, two
+// that are each other's and one below a missing folder are no top folders
+// and lie below none, and the tree shows neither them nor their objects.
+TEST_P(EditorTree, FoldersInALoopOfParentsOrBelowNoFolderShowNowhere)
+{
+    Category(1, "Plants", nullptr);
+    const int sub = Subcategory(1, "Roses");
+    const int a = Object(sub, "Apple Rose");
+    const int b = Object(sub, "Bush Rose");
+    const int stray = Object(sub, "Stray Rose");
+    const int top = Folder(0, "Top");
+    const int shade = Folder(top, "Shade plants");
+    const int deep = Folder(shade, "Deep shade");
+    const int self = Folder(0, "Self");
+    const int left = Folder(0, "Left");
+    const int right = Folder(0, "Right");
+    const int orphan = Folder(0, "Orphan");
+    const struct {
+        int folder, parent;
+    } parents[] = {{self, self}, {left, right}, {right, left}, {orphan, 999999}};
+    for (const auto& p : parents) {
+        CSqlCommand cmd("update Favorites set ParentID = @Parent where FolderID = @Folder", db);
+        cmd.AddParameter("@Parent", p.parent);
+        cmd.AddParameter("@Folder", p.folder);
+        cmd.ExecuteNonQuery();
+    }
+    File(shade, a);
+    File(deep, b);
+    for (int folder : {self, left, right, orphan})
+        File(folder, stray);
+    COEMainDialog d;
+    d.OnInitDialog();
+    const OETreeItem topItem = Child(d.Tree(), 0, "Top");
+    ASSERT_NE(topItem, 0u);
+    UserExpand(d, topItem);
+    const OETreeItem shadeItem = Child(d.Tree(), topItem, "Shade plants");
+    ASSERT_NE(shadeItem, 0u);
+    UserExpand(d, shadeItem);
+    const auto s = [](int id) { return std::to_string(id); };
+    EXPECT_EQ(Dump(d.Tree()), "Plants (1,-1,-1)\n"
+                              "Top (" + s(top) + ",-1,-1)\n"
+                              "  Shade plants (" + s(top) + "," + s(shade) + ",-1)\n"
+                              "    Bush Rose (" + s(top) + "," + s(shade) + "," + s(b) + ")\n"
+                              "    Apple Rose (" + s(top) + "," + s(shade) + "," + s(a) + ")\n");
     EXPECT_TRUE(m_messages.empty());
 }
 

@@ -71,12 +71,15 @@ TEST(ObjectNodeInfo, AssignmentMovesTheThumbnailAndKeepsTheRest)
     EXPECT_TRUE(target.IsUpdateable());
     EXPECT_EQ(target.GetThumbnail(), block) << "handed over, not duplicated";
     EXPECT_EQ(source.GetThumbnail(), nullptr);
+    EXPECT_EQ(source.GetSize(), 0) << "no bytes are left behind the source's length";
     EXPECT_EQ(source.GetName(), "Rosa 'Iceberg'") << "the texts stay with the source";
 
     ObjectNodeInfo third;
     EXPECT_EQ(third = &target, &third);
     EXPECT_EQ(third.GetThumbnail(), block);
+    EXPECT_EQ(third.GetSize(), 4);
     EXPECT_EQ(target.GetThumbnail(), nullptr);
+    EXPECT_EQ(target.GetSize(), 0);
     // Both locks still work on their own: the lock was not copied.
     third.Lock();
     target.Lock();
