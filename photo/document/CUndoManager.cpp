@@ -55,6 +55,11 @@ void CActionManager::Do(CAction* action)
         if (!m_undo.empty() && m_undo.back() && m_undo.back()->GetDocument() && !m_undo.back()->IsFinished())
             m_undo.back()->Finish();
         if (action) {
+            // A clean depth above the current one was the state of a step
+            // undone (or taken back) that this action now replaces: no
+            // depth holds the saved state any more.
+            if (m_nCleanMark > static_cast<std::int64_t>(m_undo.size()))
+                m_nCleanMark = -1;
             Clear(m_redo, static_cast<int>(m_redo.size()));
             // Equality: the stack never holds more than the limit.
             if (static_cast<int>(m_undo.size()) == m_nLimit && !m_undo.empty() && m_undo.front()) {
@@ -166,6 +171,10 @@ CAction* CActionManager::DiscardLast()
         return nullptr;
     CAction* newest = m_undo.back();
     m_undo.pop_back();
+    // The saved state included the step taken back; it is not on the redo
+    // stack to be reached again.
+    if (m_nCleanMark > static_cast<std::int64_t>(m_undo.size()))
+        m_nCleanMark = -1;
     return newest;
 }
 

@@ -359,6 +359,23 @@ TEST_F(ActionsTest, ASavedProjectIsCleanAtItsSavedDepth)
     std::remove(path.c_str());
 }
 
+TEST_F(ActionsTest, AnEditInPlaceOfAnUndoneSavedStepKeepsTheProjectModified)
+{
+    const std::string path = ::testing::TempDir() + "/actions-replaced.vdp";
+    auto* first = new CMoveAction(view.get(), kActionMove, {a});
+    a->Offset(5, 5);
+    first->Do();
+    ASSERT_TRUE(document->OnSaveDocument(path));
+    Undo();
+    EXPECT_TRUE(document->IsModified());
+    // Another edit at the saved depth: the file does not hold it.
+    auto* other = new CMoveAction(view.get(), kActionMove, {b});
+    b->Offset(7, 7);
+    other->Do();
+    EXPECT_TRUE(document->IsModified());
+    std::remove(path.c_str());
+}
+
 TEST_F(ActionsTest, ABackupSaveLeavesTheHistoryAsItWas)
 {
     const std::string path = ::testing::TempDir() + "/actions-clean.vdb";

@@ -308,6 +308,34 @@ TEST_F(UndoManagerTest, MarkingCleanMakesTheDepthOfTheSaveTheUnmodifiedOne)
     EXPECT_EQ(g_told.back().modified, 1); // before the save: a change again
 }
 
+TEST_F(UndoManagerTest, AnEditAfterUndoingPastTheSavedDepthIsModifiedAtThatDepth)
+{
+    Counts &a = C(), &b = C(), &c = C(), &d = C();
+    Submit(a);
+    Submit(b);
+    Submit(c);
+    manager.MarkClean(owner); // saved at depth 3
+    manager.Undo(owner, 1);
+    EXPECT_EQ(g_told.back().modified, 1);
+    Submit(d); // depth 3 again, but d is not the saved c
+    EXPECT_EQ(g_told.back().modified, 1);
+    manager.Undo(owner, 1);
+    EXPECT_EQ(g_told.back().modified, 1); // depth 2 was never saved either
+    EXPECT_EQ(manager.Find(owner)->GetCleanMark(), -1);
+}
+
+TEST_F(UndoManagerTest, AnEditAfterTakingBackASavedStepIsModified)
+{
+    Counts &a = C(), &b = C(), &c = C();
+    Submit(a);
+    CAction* second = Submit(b);
+    manager.MarkClean(owner); // saved at depth 2
+    manager.DiscardLast(owner);
+    delete second;
+    Submit(c); // depth 2 again without b
+    EXPECT_EQ(g_told.back().modified, 1);
+}
+
 // A view's pointer to its pending action is cleared when the manager
 // deletes that action.
 class Watcher : public CActionObserver {
