@@ -242,6 +242,8 @@ void CHvDataGrid::SetColumnLocked(int column, bool locked)
     CHvGridColumn& c = m_columns[static_cast<size_t>(column)];
     c.disableEditor = locked;
     c.readOnly = locked;
+    // The grid keeps the attributes it asked for last; they changed.
+    ClearAttrCache();
     ForceRefresh();
 }
 

@@ -76,3 +76,65 @@ TEST(HvDataGrid, CellsComeFromTheOwnerThroughTheDataSet)
 }
 
 } // namespace
+
+namespace {
+
+// A typed cell goes into its record's edit buffer and is posted through the
+// data set, with the edit's begin and end told; a text that is no number in
+// a number column, or any text in a locked column, changes nothing.
+TEST(HvDataGrid, ATypedCellIsPostedThroughTheDataSetAndABadNumberIsRefused)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "grid", wxDefaultPosition, wxSize(400, 200));
+    auto* grid = new CHvDataGrid(frame, 201);
+    std::vector<CHvGridColumn> columns(3);
+    columns[1].kind = CHvGridColumn::Kind::Number;
+    columns[1].mask = "$###,###,##0.00";
+    columns[2].kind = CHvGridColumn::Kind::Number;
+    grid->SetColumns(columns);
+    grid->SetNumberSymbols(",", ".");
+    std::vector<CPriceDetailRecord> rows(2);
+    CHvDataset& set = grid->get_Dataset();
+    set.OnGetRowData = [&](int n) -> const HvVariantArray* {
+        return n >= 0 && n < 2 ? rows[static_cast<size_t>(n)].get_Data() : nullptr;
+    };
+    std::vector<std::pair<int, HvVariantArray>> posted;
+    set.OnSaveRow = [&](int n, const HvVariantArray& values) { posted.emplace_back(n, values); };
+    std::vector<int> actions, edited;
+    std::vector<std::string> errors;
+    grid->OnAfterDatasetAction = [&](int action) { actions.push_back(action); };
+    grid->OnCellEdited = [&](int record) { edited.push_back(record); };
+    grid->OnGridError = [&](int, const std::string& text) {
+        errors.push_back(text);
+        return true;
+    };
+    set.put_UserRecordCount(2);
+    set.Open();
+
+    grid->CommitTypedValue(1, 1, "12,3456");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].first, 1);
+    ASSERT_GT(posted[0].second.size(), 1u);
+    EXPECT_EQ(posted[0].second[1].type, HvVariant::Type::R8);
+    EXPECT_DOUBLE_EQ(posted[0].second[1].r8, 12.3456) << "the user's decimal symbol";
+    EXPECT_EQ(actions, (std::vector<int>{CHvDataGrid::kActionEdit, CHvDataGrid::kActionPost}));
+    EXPECT_EQ(edited, (std::vector<int>{1}));
+    EXPECT_FALSE(set.IsEditing());
+
+    for (const char* bad : {"abc", "1e400", "NaN", "1.234,5", ""}) {
+        SCOPED_TRACE(bad);
+        grid->CommitTypedValue(0, 1, bad);
+    }
+    EXPECT_EQ(errors.size(), 5u);
+    EXPECT_EQ(posted.size(), 1u) << "nothing posted for a text that is no number";
+
+    grid->SetColumnLocked(2, true);
+    EXPECT_TRUE(grid->IsReadOnly(0, 2));
+    grid->CommitTypedValue(0, 2, "5");
+    EXPECT_EQ(posted.size(), 1u) << "a locked column takes no typing";
+    grid->SetColumnLocked(2, false);
+    EXPECT_FALSE(grid->IsReadOnly(0, 2));
+    frame->Destroy();
+    WxTestYield();
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 #include "util/pricing/CPriceEditorAll.h"
 #include "util/pricing/tests/PriceGridFixture.h"
@@ -37,6 +38,20 @@ protected:
             engine.Execute("create trigger refuse before insert on prices for each row execute function refuse()", {});
         } else {
             engine.Execute("create trigger refuse before insert on Prices begin select raise(abort, 'refused'); end", {});
+        }
+    }
+    // Every update of Prices fails from now on.
+    void RefuseUpdates()
+    {
+        SqlEngine& engine = object.Engine();
+        if (IsServer()) {
+            engine.Execute("create function refuse_update() returns trigger language plpgsql as"
+                           " $$ begin raise exception 'refused'; end $$", {});
+            engine.Execute("create trigger refuse_update before update on prices for each row"
+                           " execute function refuse_update()", {});
+        } else {
+            engine.Execute("create trigger refuse_update before update on Prices begin select raise(abort, 'refused'); end",
+                           {});
         }
     }
     std::string Shown(CPriceEditorAll& editor, int n, int column)
@@ -513,6 +528,61 @@ TEST_P(PriceGrid, AFailedAddRollsBackTheClearedDefaults)
     EXPECT_TRUE(Stored(old).isDefault) << "the cleared default is rolled back";
     ASSERT_EQ(editor.m_aRecords.size(), 1u);
     EXPECT_EQ(editor.m_aRecords[0]->GetDefaultSizeOrUnit(), 1);
+}
+
+TEST_P(PriceGrid, AFailedDeleteRollsBackAndShowsTheRowsAsStored)
+{
+    if (!ready)
+        return;
+    const int id = AddObject("Aster", AddSubcategory(0, 1));
+    const int a = AddPrice(id, {"A", "1 gal", 1, 0, 0, true});
+    AddPrice(id, {"B", "2 gal", 2, 0, 0, false});
+    CPriceEditorAll editor(nullptr);
+    editor.OnInitDialog();
+    Choose(editor, id);
+    // The delete goes through; passing the default on to the next row fails.
+    RefuseUpdates();
+    m_ui.answer = PfMessageAnswer::Yes;
+    editor.Dataset().put_RecNo(0);
+    m_messages.clear();
+    editor.OnToolbarDelete();
+    EXPECT_EQ(m_messages.size(), 2u) << "the question, then the failure";
+    EXPECT_TRUE(Stored(a).found) << "the deletion is rolled back";
+    EXPECT_TRUE(Stored(a).isDefault);
+    ASSERT_EQ(editor.m_aRecords.size(), 2u) << "the grid shows the rows as stored";
+    EXPECT_EQ(editor.Dataset().RecordCount(), 2);
+    EXPECT_EQ(editor.m_aRecords[0]->GetPriceID(), a);
+
+    // A failed store of a typed cell: nothing written, the row as stored.
+    TypeIntoCell(editor, 0, E::kColList, Number(9));
+    EXPECT_DOUBLE_EQ(Stored(a).list, 1);
+    EXPECT_DOUBLE_EQ(editor.m_aRecords[0]->GetListPrice(), 1);
+    // A failed default change: both defaults as they were.
+    editor.OnCbnSelchangeDefaultSize(1);
+    EXPECT_TRUE(Stored(a).isDefault);
+}
+
+TEST_P(PriceGrid, AnInfiniteStoredAmountShowsAsZeroAndIsNeverWrittenBack)
+{
+    if (!ready)
+        return;
+    const int id = AddObject("Odd", AddSubcategory(0, 1));
+    const int price = AddPrice(id, {"O", "1 gal", 1, 0, 0, true});
+    if (IsServer())
+        object.Engine().Execute("update prices set listprice = 'Infinity' where priceid = " + std::to_string(price), {});
+    else
+        object.Engine().Execute("update Prices set ListPrice = 9e999 where PriceID = " + std::to_string(price), {});
+    ASSERT_TRUE(std::isinf(Stored(price).list));
+    CPriceEditorAll editor(nullptr);
+    editor.OnInitDialog();
+    Choose(editor, id);
+    EXPECT_EQ(Shown(editor, 0, E::kColList), "$0.00");
+    EXPECT_FALSE(editor.OnCustomDrawCell(0, E::kColList, false).text.has_value()) << "not drawn red";
+    m_messages.clear();
+    TypeIntoCell(editor, 0, E::kColSku, Text("O-2"));
+    EXPECT_EQ(Stored(price).sku, "O-2");
+    EXPECT_TRUE(std::isinf(Stored(price).list)) << "the amount the grid could not show is left alone";
+    EXPECT_TRUE(m_messages.empty());
 }
 
 TEST_P(PriceGrid, WithoutViewsTheDialogIsCancelled)
