@@ -211,18 +211,29 @@ TEST_P(Favorites, NoOrTwoTopFolders)
 
 TEST_P(Favorites, DeepChainLoadsWithoutRecursion)
 {
-    // 100,000 folders, each the parent of the next.
+    // 100,000 folders, each the parent of the next, a thousand rows a
+    // statement with their ids given, so that a server takes them quickly.
     {
         CSqlConnection c = Open(eDatabase::Object);
         CSqlTransaction tx(c);
         CSqlCommand cmd(c);
-        int parent = TopFolder();
-        for (int i = 0; i < 100000; ++i) {
-            cmd.SetStatement("insert into Favorites (ParentID, Name) values (@ParentID, @Name)");
-            cmd.AddParameter("@ParentID", parent);
-            cmd.AddParameter("@Name", "F" + std::to_string(i));
+        const int top = TopFolder();
+        const int first = top + 1000;
+        for (int block = 0; block < 100; ++block) {
+            std::string sql = "insert into Favorites (FolderID, ParentID, Name) values ";
+            for (int k = 0; k < 1000; ++k) {
+                const std::string n = std::to_string(k);
+                sql += (k ? ", (@F" : "(@F") + n + ", @P" + n + ", @N" + n + ")";
+            }
+            cmd.SetStatement(sql);
+            for (int k = 0; k < 1000; ++k) {
+                const int i = block * 1000 + k;
+                const std::string n = std::to_string(k);
+                cmd.AddParameter("@F" + n, first + i);
+                cmd.AddParameter("@P" + n, i == 0 ? top : first + i - 1);
+                cmd.AddParameter("@N" + n, "F" + std::to_string(i));
+            }
             cmd.ExecuteNonQuery();
-            parent = cmd.GetIdentity();
         }
         tx.Commit();
     }
