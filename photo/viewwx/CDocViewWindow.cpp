@@ -259,12 +259,7 @@ void CDocViewWindow::SetHorizonLine(const tagRECT& line)
 {
     const tagRECT before = m_horizon;
     m_horizon = line;
-    tagRECT a = before, b = line;
-    // A horizontal line has no height of its own.
-    for (tagRECT* r : {&a, &b})
-        if (!(r->left == 0 && r->right == 0 && r->top == 0 && r->bottom == 0))
-            r->bottom = std::max(r->bottom, r->top + 1), r->right = std::max(r->right, r->left + 1);
-    RefreshOverlay(a, b);
+    RefreshOverlay(before, line);
 }
 
 // ---- Painting ---------------------------------------------------------------------------------
@@ -331,9 +326,20 @@ void CDocViewWindow::DrawOverlays(PfBitmap& target, const wxRect& area) const
         for (const PfRect& r : edge.Rects())
             g.FillRectangle(white, PfRectF{float(r.x), float(r.y), float(r.width), float(r.height)});
     }
-    if (!(m_horizon.left == 0 && m_horizon.top == 0 && m_horizon.right == 0 && m_horizon.bottom == 0))
-        g.DrawLine(PfPen(kPfWhite, 1), PfPointF{float(m_horizon.left) + 0.5f, float(m_horizon.top) + 0.5f},
-                   PfPointF{float(m_horizon.right) + 0.5f, float(m_horizon.bottom) + 0.5f});
+    if (!Empty(m_horizon)) {
+        // The rectangle's outline, its right and bottom edges inside it: the
+        // view's band two pixels high inverts both rows across the window.
+        const wxRect r = ToWx(m_horizon);
+        const float left = float(r.x), top = float(r.y), w = float(r.width), h = float(r.height);
+        g.FillRectangle(white, PfRectF{left, top, w, 1});
+        if (h > 1)
+            g.FillRectangle(white, PfRectF{left, top + h - 1, w, 1});
+        if (h > 2) {
+            g.FillRectangle(white, PfRectF{left, top + 1, 1, h - 2});
+            if (w > 1)
+                g.FillRectangle(white, PfRectF{left + w - 1, top + 1, 1, h - 2});
+        }
+    }
 }
 
 void CDocViewWindow::OnPaint(wxPaintEvent&)

@@ -192,7 +192,8 @@ TEST_F(DocViewWindowTest, AFigureOverThePageGoesWithoutATrace)
     const PfImage clean = input.Capture(top);
     const tagRECT focus{100, 100, 400, 300};
     window->SetFocusRect(focus);
-    window->SetHorizonLine(tagRECT{50, 500, 850, 500});
+    // The horizon line as the view gives it: a band of two rows.
+    window->SetHorizonLine(tagRECT{50, 499, 850, 501});
     window->Update();
     ASSERT_TRUE(input.Sync(top));
     input.KeepScreenshot(top, "pictavo-view-figures.png");
@@ -206,8 +207,10 @@ TEST_F(DocViewWindowTest, AFigureOverThePageGoesWithoutATrace)
 
     // The pixels of the figures: inverted while they show, as before after.
     std::vector<tagPOINT> figure;
-    for (int x = 50; x < 850; x += 7)
+    for (int x = 50; x < 850; x += 7) {
+        figure.push_back(tagPOINT{x, 499});
         figure.push_back(tagPOINT{x, 500});
+    }
     for (int x = focus.left; x < focus.right; x += 2)
         figure.push_back(tagPOINT{x, focus.top});
     for (int y = focus.top + 2; y < focus.bottom - 1; y += 2)
@@ -224,6 +227,14 @@ TEST_F(DocViewWindowTest, AFigureOverThePageGoesWithoutATrace)
     }
     EXPECT_EQ(inverted, static_cast<int>(figure.size()));
     EXPECT_EQ(restored, static_cast<int>(figure.size()));
+    // The rows beside the band stay as they were.
+    int beside = 0, untouched = 0;
+    for (int x = 50; x < 850; x += 7)
+        for (int y : {498, 501}) {
+            ++beside;
+            untouched += with.Pixel(corner.x + x, corner.y + y) == clean.Pixel(corner.x + x, corner.y + y) ? 1 : 0;
+        }
+    EXPECT_EQ(untouched, beside);
 }
 
 // A band dragged with the select tool over an empty part of the page shows
