@@ -1,6 +1,8 @@
 #include "core/tables/KtTblSymbol.h"
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
 #include <string>
 
 #include "core/entities/KtDbDrawing.h"
@@ -14,6 +16,7 @@
 #include "core/stream/KtSaveContext.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblText.h"
+#include "core/tables/KtVar.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
 #include "platform/PfUi.h"
@@ -321,4 +324,79 @@ KtDbSymbol* KtTbl_SYMBOL::LoadSymbol_CAD3D(KtLoad& load)
     m_revisionGiven = false;
     load.SetVersion(before);
     return row < 0 ? nullptr : SymbolAt(row);
+}
+
+namespace {
+
+KtTblSymbolLibrary& Library()
+{
+    static KtTblSymbolLibrary library = nullptr;
+    return library;
+}
+
+bool NameBefore(const std::string& a, const std::string& b)
+{
+    return KtTblCompare(a.c_str(), b.c_str(), false) < 0;
+}
+
+// The list box's prefix search: the first entry that begins with text,
+// case ignored; -1 for none.
+int FindPrefix(const std::vector<std::string>& entries, const std::string& text)
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].size() >= text.size() &&
+            KtTblCompare(entries[i].substr(0, text.size()).c_str(), text.c_str(), false) == 0)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
+KtTblSymbolLibrary KtTblSetSymbolLibrary(KtTblSymbolLibrary library)
+{
+    return std::exchange(Library(), library);
+}
+
+void KtTbl_SYMBOL::MaxTextExtent(KtTblTextMeasure& /*dc*/, KtTblSize* extent, int /*width*/, int height)
+{
+    if (!extent)
+        return;
+    extent->cx = 200;
+    extent->cy = height;
+}
+
+bool KtTbl_SYMBOL::FillCombo(KtTblListSink* list, int selection)
+{
+    if (!list)
+        return false;
+    list->ResetContent();
+    list->SetRedraw(false);
+    std::vector<std::string> entries;
+    for (int row = m_base; row < m_base + m_count; ++row)
+        if (KtDbSymbol* s = SymbolAt(row))
+            entries.push_back(s->Name());
+    std::sort(entries.begin(), entries.end(), NameBefore);
+    std::vector<std::string> library;
+    if (Library())
+        for (const KtTblLibrarySymbol& symbol : Library()(m_drawing))
+            if (!FindSymbol(symbol.name.c_str()))
+                library.push_back(symbol.name);
+    std::sort(library.begin(), library.end(), NameBefore);
+    if (!library.empty()) {
+        entries.emplace_back(kLibrarySeparator);
+        entries.insert(entries.end(), library.begin(), library.end());
+    }
+    for (const std::string& entry : entries)
+        list->AddItem(entry);
+    int chosen = selection;
+    const bool none = selection == int(Hv::kidNotInTable) || selection == -1;
+    if (none) {
+        const std::string current = m_drawing ? std::string(m_drawing->Variables().SymbolName.text) : std::string();
+        chosen = current.empty() ? -1 : FindPrefix(entries, current);
+        if (chosen < 0)
+            chosen = 0;
+    }
+    list->SetCurSel(chosen);
+    list->SetRedraw(true);
+    return true;
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+#include <string>
 
 #include "core/tables/KtTbl.h"
 
@@ -22,6 +24,17 @@ public:
 private:
     std::unique_ptr<KtDbSymbol> m_symbol;
 };
+
+// A symbol of the drawing's current symbol library file.
+struct KtTblLibrarySymbol {
+    std::string name;
+    int32_t objectId = -1;
+};
+// The symbols of the current library file of a drawing, as the symbol
+// library layer reads them; none installed: no library symbols.
+using KtTblSymbolLibrary = std::vector<KtTblLibrarySymbol> (*)(KtTblDrawing* drawing);
+// Installs the library reader; answers the one before.
+KtTblSymbolLibrary KtTblSetSymbolLibrary(KtTblSymbolLibrary library);
 
 class KtTbl_SYMBOL : public KtTbl {
 public:
@@ -49,6 +62,18 @@ public:
     // takes newName; false when there is none.
     bool RenameSymbolRow(const std::string& oldName, const std::string& newName);
     KtStatus SetRowName(int row, const char* name) override;
+    // The drop-down of symbols: the drawing's definitions sorted by name,
+    // then, after the separator entry kLibrarySeparator, the current
+    // library's symbols that are not rows, sorted; nothing of the library
+    // when none of its symbols is new. A selection of 0x80000000 or -1
+    // selects the drawing's current symbol when the list has it, else the
+    // first entry. True.
+    bool FillCombo(KtTblListSink* list, int selection);
+    unsigned GetComboStyle() override { return 0x200050; }
+    // Entries are 200 wide, as high as asked.
+    void MaxTextExtent(KtTblTextMeasure& dc, KtTblSize* extent, int width, int height) override;
+    static constexpr const char* kLibrarySeparator = "@-@-@-@-@-@";
+
     // Changes nothing: a symbol row is renamed through its definition.
     KtStatus RenameRow(int row, const char* name) { return SetRowName(row, name); }
     // The row and its definition go.

@@ -32,6 +32,7 @@
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblSymbol.h"
+#include "core/tables/KtVar.h"
 #include "core/util/KtAppCommands.h"
 #include "core/util/KtNumberSettings.h"
 #include "geometry/records/KtGeInsert.h"
@@ -689,4 +690,57 @@ TEST_F(KtDwgSymbolFile, AStreamWhoseBodyReachesPastItsEndReadsNothing)
         EXPECT_EQ(read, nullptr) << length;
         EXPECT_EQ(load.Version(), 412u) << "the reader's version is given back";
     }
+}
+
+// ---- The symbol drop-down -------------------------------------------------------------
+
+namespace {
+
+struct ListRecorder : KtTblListSink {
+    void ResetContent() override { items.clear(); }
+    int AddItem(const std::string& text) override
+    {
+        items.push_back(text);
+        return int(items.size()) - 1;
+    }
+    void SetItemData(int, intptr_t) override {}
+    void SetCurSel(int index) override { selected = index; }
+    void SetRedraw(bool on) override { redraw = on; }
+    void Invalidate() override {}
+    void ClearSelections() override {}
+    void SetSel(int) override {}
+    std::vector<std::string> items;
+    int selected = -2;
+    bool redraw = false;
+};
+
+std::vector<KtTblLibrarySymbol> GardenLibrary(KtTblDrawing*)
+{
+    return {{"Rose", 12}, {"leaf", 3}, {"Ash", -1}};
+}
+
+} // namespace
+
+TEST_F(KtDwgSymbolFile, TheSymbolListShowsTheDrawingsSymbolsThenTheLibrarysNewOnes)
+{
+    auto dwg = Orchard(true);
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(dwg->GetSymbolPtr());
+    ListRecorder list;
+    // Without a library: the drawing's symbols, sorted, and no separator.
+    ASSERT_TRUE(symbols->FillCombo(&list, 1));
+    EXPECT_EQ(list.items, (std::vector<std::string>{"Leaf", "Tree"}));
+    EXPECT_EQ(list.selected, 1);
+    EXPECT_TRUE(list.redraw);
+    // With one: its symbols that are not rows ("leaf" is one) after the
+    // separator; the current symbol found by its first letters.
+    const KtTblSymbolLibrary before = KtTblSetSymbolLibrary(&GardenLibrary);
+    KtVarSetText(dwg->Variables().SymbolName, "tr");
+    ASSERT_TRUE(symbols->FillCombo(&list, -1));
+    EXPECT_EQ(list.items, (std::vector<std::string>{"Leaf", "Tree", "@-@-@-@-@-@", "Ash", "Rose"}));
+    EXPECT_EQ(list.selected, 1);
+    KtVarSetText(dwg->Variables().SymbolName, "Oak");
+    symbols->FillCombo(&list, int(0x80000000u));
+    EXPECT_EQ(list.selected, 0);
+    KtTblSetSymbolLibrary(before);
+    EXPECT_EQ(symbols->GetComboStyle(), 0x200050u);
 }
