@@ -136,6 +136,10 @@ public:
             shown = Read();
             return shown.rows > 0;
         }, 10000)) << "a click on the plant showed no price rows";
+        // The picture once the window has painted what changed.
+        m_input.ExposeAll(m_prices);
+        m_input.Sync(m_prices);
+        m_input.Sync(m_prices);
         m_input.KeepScreenshot(m_prices, "price-list-plant-chosen.png");
 
         // A double click on the List cell of the first row opens it.
@@ -164,6 +168,10 @@ public:
             shown = Read();
             return shown.listCell == "$12.35";
         }, 10000)) << "the List cell shows \"" << shown.listCell << "\"";
+        // The picture once the window has painted what changed.
+        m_input.ExposeAll(m_prices);
+        m_input.Sync(m_prices);
+        m_input.Sync(m_prices);
         m_input.KeepScreenshot(m_prices, "price-list-12.35-stored.png");
 
         ASSERT_TRUE(m_input.Key("Escape"));
