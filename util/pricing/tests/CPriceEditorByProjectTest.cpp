@@ -3,7 +3,9 @@
 // the picker, the project chooser, and the price rows as in the other grid.
 #include <gtest/gtest.h>
 
+#include "util/pricing/CPriceEditorAll.h"
 #include "util/pricing/CPriceEditorByProject.h"
+#include "util/sql/CRegistry.h"
 #include "util/pricing/tests/PriceGridFixture.h"
 
 namespace {
@@ -174,6 +176,21 @@ TEST_P(ProjectPrices, TheComboSetsADefaultOnlyForAListedObject)
     editor.OnCbnSelchangeDefaultSize(1);
     EXPECT_TRUE(Stored(b).isDefault);
     EXPECT_FALSE(Stored(a).isDefault);
+}
+
+TEST_P(ProjectPrices, EachWindowKeepsItsOwnRectangle)
+{
+    if (!ready)
+        return;
+    const PfRect project{10, 20, 700, 500}, all{30, 40, 800, 600};
+    CPriceEditorByProject byProject(nullptr);
+    byProject.OnSize(project);
+    CPriceEditorAll everything(nullptr);
+    everything.OnMove(all);
+    EXPECT_EQ(CRegistry().GetPriceProjectRect(), project);
+    EXPECT_EQ(CRegistry().GetPriceAllRect(), all);
+    EXPECT_EQ(byProject.GetStoredRect(), project);
+    EXPECT_EQ(everything.GetStoredRect(), all);
 }
 
 DB_TEST_ENGINES(ProjectPrices);
