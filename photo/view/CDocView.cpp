@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 
 #include "photo/effects/ImageSaving.h"
 #include "photo/view/CViewWindow.h"
@@ -38,6 +39,9 @@ constexpr int kStartNeutral = -1;
 constexpr const char* kDefaultFace = "HalvernScript";
 constexpr std::size_t kFaceNameMax = 31;
 constexpr int kDefaultHeightTwips = 200;
+
+// The numbered backup names tried for projects never saved.
+constexpr int kUnsavedBackupNames = 1000;
 
 // A component flag byte of 6 with no rotation needs no first placement.
 constexpr std::uint8_t kFlagsUnplaced = 6;
@@ -77,6 +81,13 @@ std::string FileNameWithoutExtension(const std::string& path)
     if (dot != std::string::npos)
         name.erase(dot);
     return name;
+}
+
+// The backup names of projects never saved that live views hold.
+std::set<std::string>& UnsavedBackupsInUse()
+{
+    static std::set<std::string> names;
+    return names;
 }
 
 CLumoraCharFormat DefaultCharFormat()
@@ -134,6 +145,8 @@ CDocView::~CDocView()
     m_duplicateList.clear();
     // The pattern tools' shared picture goes with any view.
     app.m_pattern.picture.reset();
+    if (!m_strUnsavedBackup.empty())
+        UnsavedBackupsInUse().erase(m_strUnsavedBackup);
     if (m_pDocument)
         m_pDocument->RemoveView(this);
 }
@@ -490,10 +503,21 @@ std::string CDocView::AutoSavePath() const
             ? path.substr(0, dot) : path;
         return stem + ".vdb";
     }
+    if (!m_strUnsavedBackup.empty())
+        return m_strUnsavedBackup;
     const std::string folder = CLumoraViewApp::Get().UnsavedBackupFolder();
     if (folder.empty())
         return std::string();
-    return folder + (folder.back() == '/' ? "" : "/") + m_pDocument->GetTitle() + ".vdb";
+    const std::string stem = folder + (folder.back() == '/' ? "" : "/") + m_pDocument->GetTitle();
+    std::set<std::string>& inUse = UnsavedBackupsInUse();
+    for (int n = 1; n <= kUnsavedBackupNames; ++n) {
+        std::string name = stem + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".vdb";
+        if (inUse.insert(name).second) {
+            m_strUnsavedBackup = std::move(name);
+            return m_strUnsavedBackup;
+        }
+    }
+    return std::string();
 }
 
 int CDocView::OnAutoSave(std::uintptr_t, std::intptr_t)

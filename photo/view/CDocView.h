@@ -146,7 +146,8 @@ public:
 
     // The automatic save: a modified project is written as a backup (".vdb")
     // beside its file, or for a project never saved in the application's
-    // folder of unsaved backups under its title; the document stays
+    // folder of unsaved backups under its title ("Untitled (2)" and on while
+    // another view's unsaved project holds the name); the document stays
     // modified. 1 when the backup was written, 0 when there was nothing to
     // save or the save failed.
     int OnAutoSave(std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
@@ -335,6 +336,9 @@ private:
 
     CLumoraEngineDoc* m_pDocument;
     CLumoraPictureSource* m_pCatalogue = nullptr;
+    // The backup name a project never saved holds while the view lives, so
+    // that two such projects do not write one file.
+    mutable std::string m_strUnsavedBackup;
     std::string m_strTimerTitle;
     int m_nUpdates = 0;
     bool m_bSpaceDown = false;

@@ -388,3 +388,40 @@ TEST(DocViewDraw, TheAutomaticBackupGoesBesideItsProject)
     EXPECT_EQ(v2.OnAutoSave(), 0);
     EXPECT_TRUE(second.IsModified());
 }
+
+// Two projects never saved keep a backup each; the name goes back to the
+// pool with its view.
+TEST(DocViewDraw, TwoUnsavedProjectsBackUpApart)
+{
+    PfTestUi ui;
+    TempFolder tmp;
+    FakeViewApp app;
+    std::filesystem::create_directories(tmp.File("state"));
+    app.m_unsavedFolder = tmp.File("state");
+    const std::string first = tmp.File("state") + "/Untitled.vdb", second = tmp.File("state") + "/Untitled (2).vdb";
+
+    CLumoraEngineDoc one, two;
+    auto v1 = std::make_unique<CDocView>(&one);
+    auto v2 = std::make_unique<CDocView>(&two);
+    one.AddComponent(new CLumoraRect(tagRECT{0, 0, 10, 10}));
+    two.AddComponent(new CLumoraRect(tagRECT{0, 0, 20, 20}));
+    two.AddComponent(new CLumoraRect(tagRECT{0, 0, 30, 30}));
+    one.SetModifiedFlag(true);
+    two.SetModifiedFlag(true);
+    EXPECT_EQ(v1->OnAutoSave(), 1);
+    EXPECT_EQ(v2->OnAutoSave(), 1);
+    EXPECT_EQ(v1->AutoSavePath(), first);
+    EXPECT_EQ(v2->AutoSavePath(), second);
+    Project a, b;
+    ASSERT_TRUE(a.doc.OnOpenDocument(first));
+    ASSERT_TRUE(b.doc.OnOpenDocument(second));
+    EXPECT_EQ(a.doc.GetComponents().size(), 1u);
+    EXPECT_EQ(b.doc.GetComponents().size(), 2u);
+
+    // The first view gone, a new unsaved project takes its name.
+    v1.reset();
+    CLumoraEngineDoc three;
+    CDocView v3(&three);
+    EXPECT_EQ(v3.AutoSavePath(), first);
+    EXPECT_EQ(v2->AutoSavePath(), second);
+}
