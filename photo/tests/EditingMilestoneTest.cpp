@@ -343,4 +343,79 @@ TEST_F(PictavoEditing, AProjectShowsMovesUndoesSavesAndANewOneIsBlank)
     input.KeepScreenshot(main, "pictavo-editing-new.png");
 }
 
+// What the command line names instead of a project.
+enum class eNotAProject { Folder, Missing, OtherType, FourGigabytes };
+struct BadPathCase {
+    const char* name;
+    eNotAProject kind;
+};
+
+class PictavoBadPath : public PictavoEditing, public ::testing::WithParamInterface<BadPathCase> {};
+
+// The program refuses it with the project reader's message, keeps running
+// with nothing lost, and ends when asked.
+TEST_P(PictavoBadPath, IsRefusedWithAMessageAndTheProgramGoesOn)
+{
+    const std::filesystem::path base = folder.Path();
+    std::filesystem::path path;
+    switch (GetParam().kind) {
+    case eNotAProject::Folder:
+        path = base / "photos.vdp";
+        std::filesystem::create_directory(path);
+        break;
+    case eNotAProject::Missing:
+        path = base / "gone.vdp";
+        break;
+    case eNotAProject::OtherType:
+        path = base / "notes.txt";
+        PfTestWriteFile(path, "not a project at all\n");
+        break;
+    case eNotAProject::FourGigabytes: {
+        // Sparse: four gigabytes long, next to nothing on the disk.
+        path = base / "huge.vdp";
+        PfTestWriteFile(path, "");
+        std::filesystem::resize_file(path, std::uintmax_t(4) << 30);
+        break;
+    }
+    }
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    const std::uintmax_t size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path) : 0;
+
+    ASSERT_NO_FATAL_FAILURE(Start({path.string()}));
+    // The message box carries the program's title too: a second window of it.
+    ASSERT_TRUE(input.WaitFor([&] { return input.FindWindows(kMainTitle).size() >= 2; }, 30000))
+        << "no message came up for " << path;
+    PfXWindow box = 0;
+    for (PfXWindow w : input.FindWindows(kMainTitle))
+        if (w != main)
+            box = w;
+    ASSERT_NE(box, 0u);
+    ASSERT_TRUE(input.Sync(box)) << input.Error();
+    input.KeepScreenshot(box, std::string("pictavo-bad-path-") + GetParam().name + ".png");
+    ASSERT_TRUE(input.Focus(box)) << input.Error();
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return input.FindWindows(kMainTitle).size() == 1; }, 10000))
+        << "the message stayed";
+    EXPECT_EQ(std::filesystem::exists(path, ec), existed);
+    if (size) {
+        EXPECT_EQ(std::filesystem::file_size(path), size);
+    }
+    // Still running, and it ends as the session asks.
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    int status = -1;
+    for (int waited = 0; waited < 15000 && ::waitpid(pid, &status, WNOHANG) != pid; waited += 50)
+        ::usleep(50 * 1000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program did not end cleanly";
+    pid = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PictavoBadPath,
+                         ::testing::Values(BadPathCase{"Folder", eNotAProject::Folder},
+                                           BadPathCase{"Missing", eNotAProject::Missing},
+                                           BadPathCase{"OtherType", eNotAProject::OtherType},
+                                           BadPathCase{"FourGigabytes", eNotAProject::FourGigabytes}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -283,11 +283,26 @@ protected:
     void ChooseTheManual()
     {
         ASSERT_TRUE(input.WaitFor([&] { return input.HasFocus(main); }, 5000));
-        ASSERT_TRUE(input.Key("Alt+H")) << input.Error();
-        ASSERT_TRUE(input.Sync(main)) << input.Error();
-        // The menu hangs under its title, right of the File menu's place: give
-        // it the time to come up.
-        ASSERT_TRUE(input.WaitFor([&] { return DroppedMenu(input, main) != 0; }, 5000)) << "Alt+H dropped no menu";
+        // The menu hangs under its title, right of the File menu's place. A
+        // key that came while the new project's window was still putting its
+        // menus in place dropped none: it is given again.
+        const auto helpMenuShown = [&] {
+            const PfXRect frame = input.Geometry(main);
+            for (PfXWindow w : input.FindWindows(kProgramName)) {
+                const PfXRect g = input.Geometry(w);
+                if (g.x > frame.x + 100 && g.y > frame.y && g.y < frame.y + 60 && g.width >= 100 && g.width < 600)
+                    return true;
+            }
+            return false;
+        };
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+            ASSERT_TRUE(input.Key("Alt+H")) << input.Error();
+            ASSERT_TRUE(input.Sync(main)) << input.Error();
+            shown = input.WaitFor(helpMenuShown, 2000);
+        }
+        ASSERT_TRUE(shown) << "Alt+H dropped no Help menu";
+        // Give it the time to paint.
         ::usleep(500 * 1000);
         ASSERT_TRUE(input.Sync(main)) << input.Error();
         ASSERT_TRUE(input.Key("Return")) << input.Error();
