@@ -32,6 +32,7 @@ class KtCmdHostSource;
 class KtCmdStackSource;
 class KtCmdViewSource;
 class KtDbDrawing;
+class KtTblDrawing;
 class KtDbEntities;
 class KtDbEntity;
 class KtFilterObject;
@@ -350,6 +351,21 @@ public:
     // The error text of an exception (at most 255 characters) in the status
     // pane, literally.
     static void ReportException(const std::exception& exception, const char* text);
+
+    // ---- Current properties (core/app/KtAppCurrent.cpp): into the active
+    //      drawing's variables; 0x80000000 (a hatch scale within 1e-6 of 0)
+    //      is ignored, a gradient type never ----
+    // The colour, width and style rows of pen in dwg's pen table.
+    void SetPen(KtTblDrawing* dwg, int pen);
+    void SetPenColor(int row);
+    void SetPenWidth(int row);
+    void SetPenStyle(int row);
+    void SetPattern(int method);
+    void SetPatternColor(int row);
+    void SetPatternHatch(int row);
+    void SetPatternHatchScale(double scale);
+    void SetPatternGradient(int row);
+    void SetPatternGradientType(int row);
 
     // ---- Catalogue operations whose base answer is fixed; the layers and
     //      applications above override them ----

@@ -30,8 +30,8 @@ public:
     // scale and pattern values; the pattern index by the method. The layer,
     // mode and flags stay.
     void GetFromCurrent(KtTblDrawing* dwg);
-    // Makes the pen and pattern values current in the active drawing's
-    // variables (the property bar is not built yet).
+    // Makes the pen (its rows in dwg's pen table) and pattern values
+    // current through the application's setters.
     void SetToCurrent(KtApp* app, KtTblDrawing* dwg);
     // The pen's colour, width and style rows, 0x80000000 without a drawing.
     std::int32_t PenColor(KtTblDrawing* dwg) const;

@@ -30,6 +30,7 @@
 #include "core/settings/CAD_View.h"
 #include "core/settings/KtAppTemplates.h"
 #include "core/settings/KtFileServices.h"
+#include "core/app/KtAppCurrent.h"
 #include "core/tables/KtTblCodedLists.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/tables/KtTables.h"
@@ -88,6 +89,7 @@ const Entry kSlots[] = {
          return name.find("KtRefusingEmitter") == std::string::npos ? name : std::string();
      }},
     // Tables.
+    {"current properties", [] { return PfServiceImplementation(Peek<KtAppCurrentTarget*>(&KtAppSetCurrentTarget)); }},
     {"palette colour mixing", [] { return Call(Peek<KtTblRgbToHls>(&KtTblSetRgbToHls) != nullptr); }},
     {"marker shapes of the marker table",
      [] { return Call(Peek<KtTblRowObjects>(&KtTblSetRowObjects).markerGeometry != nullptr); }},

@@ -11,6 +11,7 @@
 #include "core/entities/KtDbEntityAids.h"
 #include "core/settings/KtFileServices.h"
 #include "core/tables/KtMkrGeometry.h"
+#include "core/tables/KtTblCurrentTarget.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/text/KtTextFragment.h"
@@ -20,6 +21,7 @@ namespace {
 
 KtDwgTextServices g_textServices;
 KtDwgAidsHost g_aidsHost;
+KtTblCurrentTarget g_currentTarget;
 std::unique_ptr<KtTables> g_tables;
 std::unique_ptr<KtFilterServices> g_fileServices;
 std::unique_ptr<KtFilterCatalogue> g_catalogue;
@@ -54,6 +56,7 @@ void KtInstallServices()
     }
     KtTextSetServices(&g_textServices);
     KtSetEntityAidsHost(&g_aidsHost);
+    KtAppSetCurrentTarget(&g_currentTarget);
     KtSetFontCharsetLookup(&KtDwgTextServices::FaceCharset);
 }
 
@@ -62,6 +65,7 @@ void KtRemoveServices()
     if (KtTextGetServices() == &g_textServices)
         KtTextSetServices(nullptr);
     TakeOut<KtEntityAidsHost>(&KtSetEntityAidsHost, &g_aidsHost);
+    TakeOut<KtAppCurrentTarget>(&KtAppSetCurrentTarget, &g_currentTarget);
     if (KtFontCharsetLookup lookup = KtSetFontCharsetLookup(nullptr); lookup != &KtDwgTextServices::FaceCharset)
         KtSetFontCharsetLookup(lookup);
     TakeOut<KtFileServices>(&KtSetFileServices, g_fileServices.get());

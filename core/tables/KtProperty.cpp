@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/hv/Hv.h"
+#include "core/app/KtApp.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblPalette.h"
@@ -76,29 +77,17 @@ void KtProperty::GetFromCurrent(KtTblDrawing* dwg)
     m_gradientType = var.GradientType;
 }
 
-void KtProperty::SetToCurrent(KtApp* /*app*/, KtTblDrawing* dwg)
+void KtProperty::SetToCurrent(KtApp* app, KtTblDrawing* dwg)
 {
-    KtTblDrawing* active = KtTblDrawing::Active();
-    if (!active)
+    if (!app)
         return;
-    KtVar& var = active->Variables();
-    int colour = kNone, width = kNone, style = kNone;
-    if (KtTbl_PEN* pens = Pens(dwg); pens && pens->GetActuals(m_pen, &colour, &width, &style)) {
-        var.PenColor = colour;
-        var.PenWidth = width;
-        var.PenStyle = style;
-    }
-    if (m_patternMethod != kNone)
-        var.PatternMethod = m_patternMethod;
-    if (m_solid != kNone)
-        var.FillColor = m_solid;
-    if (m_hatch != kNone)
-        var.HatchStyle = m_hatch;
-    if (std::fabs(m_hatchScale) > 1e-6)
-        var.HatchEntityScale = m_hatchScale;
-    if (m_gradient != kNone)
-        var.FillGradient = m_gradient;
-    var.GradientType = m_gradientType;
+    app->SetPen(dwg, m_pen);
+    app->SetPattern(m_patternMethod);
+    app->SetPatternColor(m_solid);
+    app->SetPatternHatch(m_hatch);
+    app->SetPatternHatchScale(m_hatchScale);
+    app->SetPatternGradient(m_gradient);
+    app->SetPatternGradientType(m_gradientType);
 }
 
 std::int32_t KtProperty::PenColor(KtTblDrawing* dwg) const

@@ -91,6 +91,7 @@ TEST_F(KtDrawingFrontServices, TheServicesAndTheDrawingWindowsFrontFillTheirSlot
         {"text services", "KtDwgTextServices"},
         {"entity aids and marker table", "KtDwgAidsHost"},
         {"marker shapes of the marker table", "call"},
+        {"current properties", "KtTblCurrentTarget"},
         {"text entity host", "KtDwgTextHost"},
         {"entity type table", "EntityTypeRows"},
         {"curve services", "KtPolyServices"},

@@ -7,7 +7,10 @@
 
 #include <memory>
 
+#include "core/app/KtApp.h"
+#include "core/app/KtAppCurrent.h"
 #include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTblCurrentTarget.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblPen.h"
@@ -157,7 +160,11 @@ TEST_F(KtPropertyTest, MakingTheRecordCurrentStoresItsPenAndPatternInTheActiveDr
     p.SetLayer(3);
     KtTblDrawing::SetActive(m_dwg.get());
     m_dwg->SetCurrentLayer(1);
-    p.SetToCurrent(nullptr, m_dwg.get());
+    KtApp app;
+    KtTblCurrentTarget target;
+    KtAppCurrentTarget* before = KtAppSetCurrentTarget(&target);
+    p.SetToCurrent(&app, m_dwg.get());
+    KtAppSetCurrentTarget(before);
     const KtVar& v = m_dwg->Variables();
     EXPECT_EQ(v.PenColor, 6);
     EXPECT_EQ(v.PenWidth, 2);
@@ -170,6 +177,19 @@ TEST_F(KtPropertyTest, MakingTheRecordCurrentStoresItsPenAndPatternInTheActiveDr
     // A hatch scale of 0 is no scale; the layer is not made current.
     EXPECT_DOUBLE_EQ(v.HatchEntityScale, 3.0);
     EXPECT_EQ(m_dwg->CurrentLayer(), 1);
+    // The setters ignore 0x80000000; without a target they store nothing.
+    app.SetPatternColor(int(0x80000000u));
+    EXPECT_EQ(v.FillColor, 12);
+    app.SetPatternColor(3);
+    EXPECT_EQ(v.FillColor, 12);
+    KtAppSetCurrentTarget(&target);
+    app.SetPatternColor(int(0x80000000u));
+    EXPECT_EQ(v.FillColor, 12);
+    app.SetPatternColor(3);
+    EXPECT_EQ(v.FillColor, 3);
+    app.SetPatternGradientType(int(0x80000000u));
+    EXPECT_EQ(v.GradientType, int32_t(0x80000000u));
+    KtAppSetCurrentTarget(before);
 }
 
 } // namespace
