@@ -95,6 +95,9 @@ CLumoraEngineView::CLumoraEngineView()
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnEditUndo(); }, WxId(kIdEditUndo));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnEditRedo(); }, WxId(kIdEditRedo));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnEscape(); }, WxId(kIdEscape));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnEditProperties(); }, WxId(kIdProperties));
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView && m_docView->GetSelection().size() == 1); },
+         WxId(kIdProperties));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView && m_docView->CanEditUndo()); },
          WxId(kIdEditUndo));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView && m_docView->CanEditRedo()); },

@@ -86,6 +86,7 @@ inline constexpr int kIdFileSaveAs = 57604;
 inline constexpr int kIdRecentFileFirst = 57616;
 inline constexpr int kIdRecentFileLast = 57623;
 inline constexpr int kIdEscape = 32768;
+inline constexpr int kIdProperties = 32788;
 inline constexpr int kIdViewCommand32595 = 32595;
 
 class CMainFrame : public wxMDIParentFrame {

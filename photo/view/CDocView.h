@@ -210,6 +210,9 @@ public:
     void OnKeyUp(int key);
     // The window lost the mouse capture: tracking ends as when cancelled.
     void OnCaptureLost();
+    // The properties command: the select tool edits the one selected
+    // component; nothing under another tool or another selection.
+    void OnEditProperties();
     // Pending actions: a new one may start when none is pending or it is
     // finished. Setting one deletes a predecessor nobody recorded.
     bool CanStartAction() const;

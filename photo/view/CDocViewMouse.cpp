@@ -255,6 +255,14 @@ void CDocView::OnCaptureLost()
     CancelTracking();
 }
 
+void CDocView::OnEditProperties()
+{
+    if (m_selection.size() != 1 || CDrawTool::s_toolCode != toolSelect)
+        return;
+    if (CDrawTool* tool = CDrawTool::FindTool(toolSelect))
+        tool->OnEditProperties(this);
+}
+
 void CDocView::CancelTracking()
 {
     try {

@@ -350,6 +350,30 @@ TEST_F(SelectTool, TheViewsUndoAndRedoStepTheHistoryOfItsDocument)
     EXPECT_EQ(a->m_rect.left, 120);
 }
 
+// A component that counts the times its properties are asked for.
+class CountingRect : public CLumoraRect {
+public:
+    using CLumoraRect::CLumoraRect;
+    void OnEditProperties(CDocView*) override { ++edits; }
+    int edits = 0;
+};
+
+TEST_F(SelectTool, PropertiesAreEditedForTheOneSelectedComponentUnderTheSelectTool)
+{
+    auto* counting = new CountingRect(tagRECT{600, 50, 620, 70});
+    doc.AddComponent(counting);
+    view->Select(counting, false);
+    view->OnEditProperties();
+    EXPECT_EQ(counting->edits, 1);
+    view->Select(a, true);
+    view->OnEditProperties();
+    EXPECT_EQ(counting->edits, 1) << "two selected";
+    view->Select(counting, false);
+    CDrawTool::s_toolCode = toolEllipse;
+    view->OnEditProperties();
+    EXPECT_EQ(counting->edits, 1) << "another tool";
+}
+
 TEST_F(SelectTool, ALockedComponentStaysWhileTheRestMoves)
 {
     b->m_bLocked = 1;
