@@ -528,9 +528,15 @@ bool CSearch::AppendGroup(Query& q, const Group& group, const char* prefix)
     for (const Criterion& c : group.boxes) {
         if (!Checked(c.control))
             continue;
-        const std::string name = "@" + std::string(prefix) + std::to_string(c.code);
-        q.sql += std::string(first ? "" : " or") + " (" + group.column + " like " + name + ")";
-        q.texts.emplace_back(name, "%" + std::to_string(c.code) + "%");
+        // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict)
+        // on a literal joined to a temporary string.
+        const std::string code = std::to_string(c.code);
+        std::string name = "@";
+        name.append(prefix).append(code);
+        q.sql.append(first ? " (" : " or (").append(group.column).append(" like ").append(name).append(")");
+        std::string pattern = "%";
+        pattern.append(code).append("%");
+        q.texts.emplace_back(name, std::move(pattern));
         first = false;
     }
     if (first)
