@@ -43,6 +43,8 @@ bool CLumoraEngineDocument::OnNewDocument()
         return false;
     if (!m_model->OnNewDocument())
         return false;
+    // A new project is named as the model names it, not by the framework's count.
+    SetTitle(wxString::FromUTF8(m_model->GetTitle()));
     if (CLumoraEngineView* view = FirstView(this))
         view->InitialUpdate();
     return true;
