@@ -261,6 +261,68 @@ TEST_P(Search, CategoriesSunSeasonAndColourNarrowTheRows)
     EXPECT_EQ(Run(*s), (std::vector<int>{tree}));
 }
 
+namespace {
+
+// Adds a category with that many subcategories.
+void addCategory(CSqlConnection c, int categoryID, int subcategories)
+{
+    CSqlTransaction tx(c);
+    CSqlCommand cmd("insert into Categories (CategoryID, Category, Updateable) values (@CategoryID, 'Extra', 1)", c);
+    cmd.AddParameter("@CategoryID", categoryID);
+    cmd.ExecuteNonQuery();
+    for (int i = 0; i < subcategories; ++i) {
+        cmd.SetStatement("insert into Subcategories (CategoryID, Subcategory, SubcategoryDiscount, ImagePath, PlannerSLB,"
+                         " Updateable, LaborType, CostMethod, Multiplier)"
+                         " values (@CategoryID, @Subcategory, 0, '', '', 1, 0, 0, 1)");
+        cmd.AddParameter("@CategoryID", categoryID);
+        cmd.AddParameter("@Subcategory", "Extra " + std::to_string(i));
+        cmd.ExecuteNonQuery();
+    }
+    tx.Commit();
+}
+
+int entryOf(const S& s, int categoryID)
+{
+    for (size_t i = 0; i < s.m_categories.size(); ++i)
+        if (s.m_categories[i].categoryID == categoryID)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+TEST_P(Search, CategoriesWithoutSubcategoriesFindNothing)
+{
+    addCategory(Open(eDatabase::Object), 4, 0);
+    const int oak = AddPlant({.subcategory = 1, .common = "Oak"});
+    const int mulch = AddPlant({.subcategory = 8, .common = "Oak Mulch"});
+    auto s = AllWithName("oak", S::kIdcContains);
+    Click(*s, S::kIdcAllCategories);
+    const int empty = entryOf(*s, 4);
+    ASSERT_GE(empty, 0);
+    s->m_categories[empty].checked = true;
+    // The checked category holds no subcategory, so no object: not every object.
+    EXPECT_EQ(Run(*s), std::vector<int>{});
+    s->m_categories[entryOf(*s, 3)].checked = true; // Materials beside it
+    EXPECT_EQ(Run(*s), std::vector<int>{mulch});
+    (void)oak;
+}
+
+TEST_P(Search, SubcategoriesStopAtAThousand)
+{
+    addCategory(Open(eDatabase::Object), 4, 1001);
+    auto s = AllWithName("zzz", S::kIdcContains);
+    Click(*s, S::kIdcAllCategories);
+    s->m_categories[entryOf(*s, 4)].checked = true;
+    s->m_categories[entryOf(*s, 3)].checked = true; // 1002 subcategories in all
+    EXPECT_EQ(Run(*s), std::vector<int>{});
+    size_t placeholders = 0;
+    for (size_t at = statement.find("@SubcategoryID"); at != std::string::npos;
+         at = statement.find("@SubcategoryID", at + 1))
+        ++placeholders;
+    EXPECT_EQ(placeholders, S::kSubcategoryLimit) << statement.size();
+}
+
 TEST_P(Search, ZoneOneOrTenRefinesBySubstringHits)
 {
     const int onlyTen = AddPlant({.common = "Z ten", .zones = "10"});
