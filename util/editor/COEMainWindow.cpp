@@ -220,6 +220,16 @@ COEMainWindow::COEMainWindow(wxWindow* parent, COEMainDialog& editor)
     m_tree->Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &COEMainWindow::OnBeginLabelEdit, this);
     m_tree->Bind(wxEVT_TREE_END_LABEL_EDIT, &COEMainWindow::OnEndLabelEdit, this);
     m_tree->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { m_editor.OnContextMenu(); });
+    // Escape is the dialog's cancel, whatever the editor is doing. The
+    // toolkit's own Escape would press the only button, Close, whose OK the
+    // editor refuses while it loads. A label being edited takes its Escape
+    // itself.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !m_tree->GetEditControl() && IsModal())
+            EndModal(wxID_CANCEL);
+        else
+            event.Skip();
+    });
 
     editor.SetWindow(reinterpret_cast<PfWindow*>(static_cast<wxWindow*>(this)));
     editor.SetEndDialog([this](int result) { EndModal(result == oe::kIdOk ? wxID_OK : wxID_CANCEL); });

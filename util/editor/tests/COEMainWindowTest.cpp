@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/panel.h>
@@ -15,14 +18,22 @@
 #include "tests/support/halvern/DbFixture.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfToolkitCall.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "util/editor/COEIds.h"
 #include "util/editor/COEMainDialog.h"
 #include "util/editor/COEMainWindow.h"
+
+// Last: its macros (None, Bool) would rename the names above.
+#include <X11/Xlib.h>
 
 namespace {
 
 using eDatabase = HvDbSchema::eDatabase;
 
+// The modal run's person at the keyboard is a second thread, which uses
+// the display too.
+const bool kThreadsReady = XInitThreads() != 0;
 const testing::Environment* const kToolkit =
     testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("halvern_editor_windows_tests"));
 
@@ -191,6 +202,65 @@ TEST_P(EditorWindow, TheToolBarButtonsAndTheTreesMenuSayTheyAreNotBuiltYet)
     ASSERT_TRUE(input.Click(top, at.x - r.x, at.y - r.y, 3));
     ASSERT_TRUE(input.WaitFor([&] { return m_messages.size() == 3; }));
     EXPECT_EQ(m_messages[2].text, "Can't execute the 'Category' command because it is not built yet");
+}
+
+// Run modally as every caller runs it: Escape cancels the editor, and the
+// Close button ends it with OK.
+TEST_P(EditorWindow, EscapeCancelsTheModalEditorAndCloseEndsItWithOK)
+{
+    ASSERT_TRUE(kThreadsReady);
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "Close");
+        COEMainDialog modal;
+        COEMainWindowViews views;
+        std::atomic<bool> ended{false};
+        std::string problem = "the person did not finish";
+        std::thread person([&] {
+            PfXInput x;
+            const PfXWindow w = x.Ok() ? x.WaitForWindow("Database and Price Editor", 20000) : 0;
+            if (!w || !x.Focus(w) || !x.Sync(w)) {
+                problem = "the editor did not come up";
+            } else if (escape) {
+                problem = x.Key("Escape") ? "" : "Escape could not be pressed";
+            } else {
+                // The Close button's middle, in the window's pixels.
+                const std::optional<wxPoint> at = PfOnToolkit<wxPoint>(
+                    [] {
+                        for (wxWindow* t : wxTopLevelWindows)
+                            if (auto* e = dynamic_cast<COEMainWindow*>(t); e && e->IsShown())
+                                if (wxWindow* close = e->FindWindow(wxID_OK)) {
+                                    const wxRect r = close->GetScreenRect();
+                                    return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+                                }
+                        return wxPoint(-1, -1);
+                    },
+                    ended);
+                const PfXRect g = x.Geometry(w);
+                if (!at || at->x < 0)
+                    problem = "no Close button";
+                else
+                    problem = x.Click(w, at->x - g.x, at->y - g.y) ? "" : "Close could not be clicked";
+            }
+            // Whatever happened, the editor ends, so the test ends.
+            if (!x.WaitForWindowGone("Database and Price Editor", 10000)) {
+                problem += problem.empty() ? "the editor stayed open" : "";
+                PfOnToolkit<bool>(
+                    [] {
+                        for (wxWindow* t : wxTopLevelWindows)
+                            if (auto* d = dynamic_cast<wxDialog*>(t); d && d->IsModal())
+                                d->EndModal(wxID_ABORT);
+                        return true;
+                    },
+                    ended);
+            }
+        });
+        const int answer = views.RunCatalogueEditor(modal);
+        ended = true;
+        person.join();
+        EXPECT_EQ(problem, "");
+        EXPECT_EQ(answer, escape ? oe::kIdCancel : oe::kIdOk);
+    }
+    EXPECT_TRUE(m_messages.empty());
 }
 
 DB_TEST_ENGINES(EditorWindow);
