@@ -104,6 +104,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"application front", "KtWxFront"},
         {"application tables", "KtTables"},
         {"command road", "HarnessHost"},
+        {"current properties", "KtTblCurrentTarget"},
         {"curve services", "KtPolyServices"},
         {"dialog host", "KtAppDlgHost"},
         {"document host", "KtFilterCatalogue"},
