@@ -374,6 +374,16 @@ TEST_F(SelectTool, PropertiesAreEditedForTheOneSelectedComponentUnderTheSelectTo
     EXPECT_EQ(counting->edits, 1) << "another tool";
 }
 
+TEST_F(SelectTool, ADraggedRotatedComponentKeepsItsSize)
+{
+    a->SetRotation(30);
+    view->Select(a, false);
+    Drag(150, 150, 170, 160);
+    // The rectangle moves; the box around the rotated picture would grow it.
+    EXPECT_TRUE(Same(a->m_rect, tagRECT{120, 110, 220, 210}));
+    EXPECT_EQ(a->GetRotation(), 30);
+}
+
 TEST_F(SelectTool, ALockedComponentStaysWhileTheRestMoves)
 {
     b->m_bLocked = 1;
