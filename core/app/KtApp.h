@@ -41,6 +41,7 @@ class KtCmdStackOps;
 class KtRemoteFileMap;
 class KtAppProgress;
 class KtAppRoadHost;
+class KtBar;
 class PfWindow;
 class KtAppFront;
 class KtMenuBuilder;
@@ -228,6 +229,10 @@ public:
     // The show command a "run2" request brings the window forward with
     // (-1: none pending).
     int m_pendingShow = -1;
+    // The user controls the program; false while it runs only for another
+    // program's request (an embedded start), so that a desktop print then
+    // closes it when done. Opening a drawing hands control to the user.
+    bool m_userControl = true;
     // The drawing of the command line, made absolute.
     std::string m_startFile;
 
@@ -370,6 +375,10 @@ public:
     // ---- Catalogue operations whose base answer is fixed; the layers and
     //      applications above override them ----
     virtual int AllowByLayer() { return 1; }
+    // A new control bar of id (not yet made as a window), named name for
+    // the tool boxes (ids 21 and 22); null for an id the program does not
+    // know. The bar classes come with the bar layer: none yet.
+    virtual KtBar* GetBarObject(int /*id*/, const char* /*name*/) { return nullptr; }
     // A dialog object for id (none in the base) and running one.
     virtual void* GetDialogObject(int /*id*/) { return nullptr; }
     virtual void* GetRowDataObject(int /*table*/) { return nullptr; }
@@ -421,6 +430,10 @@ public:
     // The recorded name; false when there is none.
     bool GetRemoteNameFromLocalName(const char* local, std::string& remote) const;
     bool GetLocalNameFromRemoteName(const char* remote, std::string& local) const;
+    // The program works on remote files: a drawing saved under a new name
+    // stands for the remote file being worked on (its name here).
+    bool m_remoteWork = false;
+    std::string m_currentRemoteName;
     virtual bool SymbolChanged() { return true; }
     virtual int LookupObjectID() { return -1; }
     // Entry index (0-11) of the current-symbol array.

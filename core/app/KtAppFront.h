@@ -52,6 +52,9 @@ public:
     virtual bool IsMainWindowVisible() { return false; }
     // Brings the main window forward with show (the "run2" request).
     virtual void ShowMainWindow(int /*show*/) {}
+    // Closes the main window at the toolkit's next turn, as the user's close
+    // of the window does.
+    virtual void CloseMainWindow() {}
 
     // ---- Idle work that needs the bars and views ----
     virtual void UpdateBarsState(int /*phase*/) {}

@@ -275,6 +275,9 @@ bool KtApp::InitInstance(const KtStartInfo& info)
     InitFinal();
     // 23. Embedded or automated: no placement, recovery or start-up command.
     if (info.embedded) {
+        // Another program started it: the user takes control only by
+        // opening a drawing.
+        m_userControl = false;
         m_front->LayoutBars();
         return true;
     }

@@ -335,6 +335,14 @@ void KtWxFront::ShowMainWindow(int show)
     m_frame->Raise();
 }
 
+void KtWxFront::CloseMainWindow()
+{
+    // Queued on the frame itself: a frame that goes first takes the call
+    // with it.
+    if (wxFrame* frame = m_frame)
+        frame->CallAfter([frame] { frame->Close(); });
+}
+
 void KtWxFront::TrackMouseLeave(PfWindow* window, bool on)
 {
     auto* w = reinterpret_cast<wxWindow*>(window);

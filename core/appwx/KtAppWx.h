@@ -133,6 +133,7 @@ public:
     void PlaceMainFrame(int show, const KtRect& rect, bool move) override;
     bool IsMainWindowVisible() override;
     void ShowMainWindow(int show) override;
+    void CloseMainWindow() override;
     void TrackMouseLeave(PfWindow* window, bool on) override;
     void SendMouseLeave(PfWindow* window) override;
 

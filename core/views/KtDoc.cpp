@@ -16,6 +16,7 @@
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/document/KtDwg.h"
+#include "core/document/KtDwgHost.h"
 #include "core/document/KtFilterCAD.h"
 #include "core/document/KtFilterHost.h"
 #include "core/render/KtView.h"
@@ -57,6 +58,8 @@ constexpr uint32_t kDwgNoBaseCommand = 0x20;
 // The remote transfer's direction that sends a file, and the box that says
 // it failed.
 constexpr int kRemoteSend = 1;
+// The longest title of a remote drawing.
+constexpr int kRemoteTitleLength = 80;
 constexpr unsigned kFlagsInformationBox = CADMSG_BOX | CADMSG_MACRO | (KtMsgKind_Info << 8);
 // The commands a drawing that goes back keeps running.
 constexpr int kCmdSelectAndMove = 105;
@@ -64,6 +67,10 @@ constexpr int kCmdAcrossDrawings = 30;
 // The view commands after a new and a template drawing.
 constexpr int kCmdNewDrawing = 111;
 constexpr int kCmdTemplateDrawing = 112;
+// The drawing variable of the macro a drawing plays when it opens, and its
+// size.
+constexpr int kVarIdAutoPlay = 303;
+constexpr unsigned kAutoPlaySize = 260;
 // The warning box with OK and Cancel of the read-only offer.
 constexpr unsigned kFlagsReadOnlyOffer =
     CADMSG_BOX | CADMSG_MACRO | (KtMsgKind_Warning << 8) | CADMSG_WARNING | KtMsgButtons_OkCancel;
@@ -304,6 +311,10 @@ KtDoc::~KtDoc()
 {
     for (CMfcView* view : m_views)
         view->DetachDocument();
+    // The local copy of a remote file stands for it only while it is open.
+    std::string remote;
+    if (KtApp* app = KtGetApp(); app && !m_path.empty() && app->GetRemoteNameFromLocalName(m_path.c_str(), remote))
+        app->UnmapRemoteFile(remote.c_str(), m_path.c_str());
     if (m_drawing)
         KtDocCloseLock(m_drawing->FileInfo().lockHandle);
     if (KtViews().activeDrawing == m_drawing.get())
@@ -393,7 +404,12 @@ bool KtDoc::OnOpenDocument(const std::string& path, std::string* error)
     }
     std::swap(m_drawing, next);
     const bool readOnlyBefore = ReadOnlyOpen();
-    if (!ReadInto(*m_drawing, path, filter, error)) {
+    const bool read = ReadInto(*m_drawing, path, filter, error);
+    // A drawing opened for the user hands the program to the user, also
+    // when another program's request started it.
+    if (KtApp* app = KtGetApp(); app && !IsChild())
+        app->m_userControl = true;
+    if (!read) {
         std::swap(m_drawing, next);
         ReadOnlyOpen() = false;
         CurrentFilter() = kNoFilter;
@@ -789,7 +805,10 @@ bool KtDoc::DoFileSave()
         return false;
     const KtDwgFileInfo& info = m_drawing->FileInfo();
     CurrentFilter() = info.filter;
-    if ((info.flags & kDocReadOnly) || m_path.empty())
+    std::string remote;
+    KtApp* app = KtGetApp();
+    const bool isRemote = app && !m_path.empty() && app->GetRemoteNameFromLocalName(m_path.c_str(), remote);
+    if ((info.flags & kDocReadOnly) || m_path.empty() || isRemote)
         return DoSave(nullptr, true);
     return DoSave(m_path.c_str(), true);
 }
@@ -846,12 +865,20 @@ void KtDoc::UpdateTitles()
 void KtDoc::SetPathName(const std::string& path, bool addToRecent)
 {
     m_path = FullPath(path);
-    m_title = TitleOf(m_path);
+    std::string remote;
+    KtApp* app = KtGetApp();
+    if (app && !m_path.empty() && app->GetRemoteNameFromLocalName(m_path.c_str(), remote)) {
+        // The local copy of a remote file is named after the remote file,
+        // which is also what the recent list offers again.
+        m_title = HvFile::Abbreviate(remote.c_str(), kRemoteTitleLength);
+        if (addToRecent && !m_autoSaving && m_drawing)
+            KtDwgGetHost().AddToRecentFiles(remote, m_drawing->FileInfo().filter);
+    } else {
+        // The drawing's save enters a local file in the recent list.
+        m_title = TitleOf(m_path);
+    }
     if (m_template)
         m_template->SetDocumentPath(this, m_path);
-    // The drawing's save enters its file in the recent list; an auto-save
-    // enters nothing.
-    (void)addToRecent;
     UpdateTitles();
 }
 
@@ -920,7 +947,17 @@ void KtDoc::OnActivateDoc(int activate, KtDoc* activated, KtDoc* deactivated, in
         if (m_bAutoOpenPending) {
             m_bAutoOpenPending = false;
             KtMacros::AutoMacro(0, "AutoOpen");
+            // The drawing's own macro runs after the program's, unless that
+            // one brought another drawing forward.
+            char autoPlay[kAutoPlaySize] = {};
+            if (m_drawing && views.activeDrawing == m_drawing.get()
+                && m_drawing->GetVariable(kVarIdAutoPlay, autoPlay, sizeof autoPlay) && autoPlay[0])
+                KtMacros::SetPending(0, autoPlay, nullptr);
         }
+        // The colour names are looked up afresh in this drawing.
+        if (m_drawing)
+            if (KtTbl* colours = m_drawing->GetColorPtr())
+                colours->FreeParseTree();
         if (!switching && m_drawing) {
             KtDoc* other = deactivated && deactivated != this ? deactivated : nullptr;
             m_drawing->ActivateDrawing(true, other ? other->GetDwg() : nullptr);
@@ -982,14 +1019,21 @@ bool KtDoc::SaveModified()
         return false;
     if (!m_modified || !m_drawing)
         return true;
-    PfMessageRequest request;
-    request.text = "Save changes to " + (m_title.empty() ? std::string("Untitled") : m_title) + "?";
-    request.buttons = PfMessageButtons::YesNoCancel;
-    request.kind = PfMessageKind::Question;
-    const PfMessageAnswer answer = PfGetUi().MessageBox(request);
-    if (answer == PfMessageAnswer::Cancel)
+    // The drawing is named as the user knows it: its title while it has no
+    // file ("Untitled" when it has none either), a remote file by its own
+    // name, else the file's name.
+    std::string name = m_title;
+    std::string remote;
+    if (KtApp* app = KtGetApp(); app && !m_path.empty() && app->GetRemoteNameFromLocalName(m_path.c_str(), remote)) {
+        const size_t slash = remote.find_last_of('/');
+        name = slash == std::string::npos ? remote : remote.substr(slash + 1);
+    } else if (!m_path.empty()) {
+        name = TitleOf(m_path);
+    }
+    const int answer = CAD_MsgAskSaveChanges(nullptr, name.c_str());
+    if (answer == KT_IDCANCEL)
         return false;
-    if (answer == PfMessageAnswer::No)
+    if (answer != KT_IDYES)
         return true;
     return DoFileSave();
 }

@@ -93,11 +93,22 @@ bool KtDocManager::DoPromptFileName(std::string& name, bool openDialog, KtDoc* d
         return false;
     name = info.path;
     KtViews().readOnlyOpen = (info.flags & kDocReadOnly) != 0;
-    if (KtApp* app = KtGetApp())
+    KtApp* app = KtGetApp();
+    if (app)
         app->m_filterIndex = info.filter;
     else
         KtViews().currentFilter = info.filter;
+    MapToCurrentRemote(name);
     return true;
+}
+
+void KtDocManager::MapToCurrentRemote(const std::string& path)
+{
+    KtApp* app = KtGetApp();
+    std::string remote;
+    if (app && app->m_remoteWork && !app->m_currentRemoteName.empty() && !path.empty()
+        && !app->GetRemoteNameFromLocalName(path.c_str(), remote))
+        app->MapRemoteToLocalFile(app->m_currentRemoteName.c_str(), path.c_str());
 }
 
 bool KtDocManager::IsOpenableDrawing(const std::string& path)
@@ -140,8 +151,10 @@ bool KtDocManager::OnDDECommand(const char* text)
         if (app)
             ShowMainWindow(*app);
         open();
-        if (app)
+        if (app) {
+            app->m_userControl = true;
             app->m_pendingShow = -1;
+        }
         return true;
     }
     const int before = GetOpenDocumentCount();
@@ -157,6 +170,10 @@ bool KtDocManager::OnDDECommand(const char* text)
                     doc->OnCloseDocument();
                     break;
                 }
+    // A program started only to print ends when it has printed.
+    if (app && !app->m_userControl)
+        if (KtAppFront* front = app->Front())
+            front->CloseMainWindow();
     return true;
 }
 

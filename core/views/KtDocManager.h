@@ -44,6 +44,9 @@ public:
     // The path's extension names a type one of the drawing filters reads or
     // writes (only the native drawings while no filter catalogue is there).
     static bool IsDrawingType(const std::string& path);
+    // Working on remote files, a chosen path that stands for no remote file
+    // yet stands for the remote file being worked on.
+    static void MapToCurrentRemote(const std::string& path);
 
 private:
     KtDocManager* m_before = nullptr;

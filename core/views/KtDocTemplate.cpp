@@ -13,6 +13,7 @@
 #include "core/views/KtBars.h"
 #include "core/views/KtChildFrame.h"
 #include "core/views/KtDoc.h"
+#include "core/views/KtMDIFrame.h"
 #include "core/views/KtViewsState.h"
 #include "core/util/CAD_Msg.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -23,6 +24,8 @@ namespace {
 constexpr int kTblIdSolidColorTable = 8;
 // The bar kind of a view type's tool box, its style and its id.
 constexpr int kBarKindToolBox = 22;
+constexpr uint32_t kToolBoxStyle = 52;
+constexpr uint32_t kToolBoxBarId = 0xF000;
 
 // At most 255 characters, never cut inside one.
 std::string CutName(const char* name)
@@ -221,9 +224,10 @@ void KtDocTemplate::ToolbarCreate(KtViewTemplate* viewTemplate)
         return;
     const KtToolBarDef* definition = nullptr;
     if (viewType->m_bar != kNoBar && GetToolbox(viewType->m_bar, &definition) && definition) {
-        KtBar* bar = KtTheBarFactory().GetBarObject(kBarKindToolBox, definition);
+        KtApp* app = KtGetApp();
+        KtBar* bar = app ? app->GetBarObject(kBarKindToolBox, viewType->m_name.c_str()) : nullptr;
         auto* tool = dynamic_cast<KtBar_Tool*>(bar);
-        if (tool && tool->Create(nullptr, 52, 0xF000) && tool->SetToolbox(definition)) {
+        if (tool && tool->Create(KtViews().mainFrame, kToolBoxStyle, kToolBoxBarId) && tool->SetToolbox(definition)) {
             tool->EnableClose(false);
         } else {
             if (bar)
@@ -307,8 +311,12 @@ void KtDocTemplate::CloseAllDocuments(bool)
 
 KtDoc* KtDocTemplate::MatchDocType(const std::string& path)
 {
+    // A remote file is open under the name of its local copy.
+    std::string local;
+    KtApp* app = KtGetApp();
+    const std::string& match = app && app->GetLocalNameFromRemoteName(path.c_str(), local) ? local : path;
     for (const auto& doc : m_docs) {
-        if (doc->GetPathName().empty() || !SameFile(doc->GetPathName(), path))
+        if (doc->GetPathName().empty() || !SameFile(doc->GetPathName(), match))
             continue;
         if (KtDwg* drawing = doc->GetDwg())
             drawing->FileInfo().flags |= kFileAlreadyOpen;

@@ -30,12 +30,21 @@
 #include "core/stream/KtCFile.h"
 #include "core/stream/KtFileException.h"
 #include "core/tables/KtFilterObject.h"
+#include "core/tables/KtTbl.h"
 #include "core/tables/KtTblScene.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtViewsState.h"
 #include "geometry/primitives/KtGeBox.h"
 
 namespace {
+
+std::string Repeat(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
 
 std::string ReadAll(const std::string& path)
 {
@@ -526,6 +535,78 @@ TEST_F(KtDocFileTest, ASaveOfARemoteDrawingThatCannotBeSentSaysSoAndStaysModifie
     EXPECT_TRUE(doc.IsModified());
     // The local copy has the drawing as it was saved.
     EXPECT_EQ(LinesIn(path), 2u);
+}
+
+TEST_F(KtDocFileTest, ARemoteDrawingIsTitledByItsRemoteNameAndItsSaveAsksForAName)
+{
+    KtApp app;
+    KtAppCommands* before = KtSetAppCommands(&app);
+    const std::string path = Lines("download-4711.vdn", 1);
+    const struct {
+        std::string remote;
+        bool whole; // the title is the remote name itself
+    } cases[] = {
+        {"https://plans.example/ann/Garden.vdn", true},
+        {"https://plans.example/" + Repeat("projects/", 12) + "Garden.vdn", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remote);
+        app.MapRemoteToLocalFile(c.remote.c_str(), path.c_str());
+        {
+            KtDoc doc(nullptr);
+            ASSERT_TRUE(doc.OnOpenDocument(path));
+            const std::string title = doc.GetTitle();
+            if (c.whole) {
+                EXPECT_EQ(title, c.remote);
+            } else {
+                EXPECT_LE(title.size(), 80u);
+                // Middle folders give way to "/..".
+                EXPECT_EQ(title.rfind("https:", 0), 0u) << title;
+                EXPECT_NE(title.find("/.."), std::string::npos) << title;
+                EXPECT_EQ(title.substr(title.size() - 11), "/Garden.vdn") << title;
+            }
+            EXPECT_EQ(doc.GetPathName(), path);
+            // Its save asks where the drawing goes (cancelled here).
+            AddLine(doc);
+            m_out.files.clear();
+            m_out.fileAnswer.clear();
+            EXPECT_FALSE(doc.DoFileSave());
+            EXPECT_EQ(m_out.files.size(), 1u);
+        }
+        // The copy stands for the remote file only while its drawing is open.
+        std::string remote;
+        EXPECT_FALSE(app.GetRemoteNameFromLocalName(path.c_str(), remote)) << remote;
+    }
+    KtSetAppCommands(before);
+}
+
+TEST_F(KtDocFileTest, OpeningADrawingHandsTheProgramToTheUser)
+{
+    KtApp app;
+    KtAppCommands* before = KtSetAppCommands(&app);
+    const std::string path = Lines("Garden.vdn", 1);
+    app.m_userControl = false;
+    {
+        KtDoc doc(nullptr);
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+    }
+    const bool handed = app.m_userControl;
+    KtSetAppCommands(before);
+    EXPECT_TRUE(handed);
+}
+
+TEST_F(KtDocFileTest, AnActivatedDrawingLooksItsColourNamesUpAfresh)
+{
+    const std::string path = Lines("Garden.vdn", 1);
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    KtTbl* colours = doc.GetDwg()->GetColorPtr();
+    ASSERT_NE(colours, nullptr);
+    int row = 0;
+    ASSERT_TRUE(colours->ParseRow(0, nullptr, colours->GetRowName(colours->GetDefault()).c_str(), &row));
+    ASSERT_NE(colours->GetParseTreePtr(), nullptr);
+    doc.OnActivateDoc(1, &doc, nullptr, 0);
+    EXPECT_EQ(colours->GetParseTreePtr(), nullptr);
 }
 
 TEST_F(KtDocFileTest, ADrawingWhoseLockCannotBeTakenIsReadOnlyAndItsSaveAsksForAName)

@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/app/KtApp.h"
+#include "core/app/KtAppFront.h"
+#include "core/util/KtAppCommands.h"
+#include "core/views/KtBars.h"
 #include "core/document/KtDwg.h"
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/views/CMfcView.h"
@@ -231,6 +235,194 @@ TEST_F(KtDocManagerTest, TheTemplateHasOneViewTypeAndKnowsItsOpenFiles)
     EXPECT_EQ(docs.MatchDocType(m_folder + "/./Garden.vdn"), open);
     EXPECT_TRUE(open->GetDwg()->FileInfo().flags & kFileAlreadyOpen);
     EXPECT_EQ(docs.MatchDocType(m_folder + "/Other.vdn"), nullptr);
+}
+
+// The application of a test: it holds the program's state for the time of
+// the test and opens nothing, and its front counts the closes of the main
+// window.
+class CountingFront : public KtAppFront {
+public:
+    void CloseMainWindow() override { ++closes; }
+    int closes = 0;
+};
+
+class OpeningApp : public KtApp {
+public:
+    OpeningApp() : m_before(KtSetAppCommands(this)) { SetFront(&front); }
+    ~OpeningApp() override { KtSetAppCommands(m_before); }
+    bool OpenDocumentFile(const char* path) override
+    {
+        opened.push_back(path);
+        return true;
+    }
+    CountingFront front;
+    std::vector<std::string> opened;
+
+private:
+    KtAppCommands* m_before;
+};
+
+TEST_F(KtDocManagerTest, APrintForAProgramTheUserDoesNotControlClosesItsMainWindow)
+{
+    const std::string path = Touch("Garden.vdn");
+    const struct {
+        const char* name;
+        std::string command;
+        bool userControl;
+        int closes;
+        bool userControlAfter;
+    } cases[] = {
+        {"print, started for another program", "[print(\"" + path + "\")]", false, 1, false},
+        {"print, the user's program", "[print(\"" + path + "\")]", true, 0, true},
+        {"print to, started for another program", "[printto(\"" + path + "\",\"Office\",\"PS\",\"lp0\")]", false, 1,
+            false},
+        // Opening for the desktop hands the program to the user.
+        {"open, started for another program", "[open(\"" + path + "\")]", false, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDocManager manager;
+        OpeningApp app;
+        app.m_userControl = c.userControl;
+        EXPECT_TRUE(manager.OnDDECommand(c.command.c_str()));
+        EXPECT_EQ(app.opened, std::vector<std::string>{path});
+        EXPECT_EQ(app.front.closes, c.closes);
+        EXPECT_EQ(app.m_userControl, c.userControlAfter);
+    }
+}
+
+TEST_F(KtDocManagerTest, ARemoteFileIsMatchedToTheDocumentOfItsLocalCopy)
+{
+    const std::string path = m_folder + "/Garden.vdn";
+    {
+        auto dwg = NewDrawing();
+        const Bytes bytes = Save(*dwg);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    }
+    OpeningApp app;
+    const std::string remote = "https://plans.example/ann/Garden.vdn";
+    app.MapRemoteToLocalFile(remote.c_str(), path.c_str());
+    OpenTemplate docs;
+    auto doc = std::make_unique<KtDoc>(&docs, nullptr, 0);
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    KtDoc* open = docs.Adopt(std::move(doc), path);
+    EXPECT_EQ(docs.MatchDocType(remote), open);
+    EXPECT_TRUE(open->GetDwg()->FileInfo().flags & kFileAlreadyOpen);
+    EXPECT_EQ(docs.MatchDocType("https://plans.example/ann/Other.vdn"), nullptr);
+    docs.CloseAllDocuments(false);
+    // The copy stands for the remote file only while its document is open.
+    std::string left;
+    EXPECT_FALSE(app.GetRemoteNameFromLocalName(path.c_str(), left)) << left;
+}
+
+TEST_F(KtDocManagerTest, AChosenNameStandsForTheRemoteFileBeingWorkedOn)
+{
+    OpeningApp app;
+    const std::string chosen = m_folder + "/Copy.vdn";
+    const std::string mapped = m_folder + "/Mapped.vdn";
+    app.MapRemoteToLocalFile("https://plans.example/Mapped.vdn", mapped.c_str());
+    app.m_currentRemoteName = "https://plans.example/Current.vdn";
+    std::string remote;
+    // Not working on remote files: nothing is mapped.
+    KtDocManager::MapToCurrentRemote(chosen);
+    EXPECT_FALSE(app.GetRemoteNameFromLocalName(chosen.c_str(), remote));
+    app.m_remoteWork = true;
+    KtDocManager::MapToCurrentRemote(chosen);
+    ASSERT_TRUE(app.GetRemoteNameFromLocalName(chosen.c_str(), remote));
+    EXPECT_EQ(remote, "https://plans.example/Current.vdn");
+    // A path that stands for a remote file already keeps it.
+    KtDocManager::MapToCurrentRemote(mapped);
+    ASSERT_TRUE(app.GetRemoteNameFromLocalName(mapped.c_str(), remote));
+    EXPECT_EQ(remote, "https://plans.example/Mapped.vdn");
+}
+
+// A tool box bar of the test: it records what it is made with.
+class RecordingToolBar : public KtBar_Tool {
+public:
+    explicit RecordingToolBar(bool loads) : m_loads(loads) {}
+    bool Create(wxWindow*, uint32_t style, uint32_t id) override
+    {
+        created = {style, id};
+        return true;
+    }
+    bool SetToolbox(const void* definition) override
+    {
+        given = definition;
+        return m_loads;
+    }
+    void Remove() override { removed = true; }
+    void EnableClose(bool enable) override { closable = enable; }
+    std::pair<uint32_t, uint32_t> created{0, 0};
+    const void* given = nullptr;
+    bool removed = false;
+    bool closable = true;
+
+private:
+    bool m_loads;
+};
+
+class BarApp : public OpeningApp {
+public:
+    KtBar* GetBarObject(int id, const char* name) override
+    {
+        asked.emplace_back(id, name ? name : "");
+        return bar;
+    }
+    KtBar* bar = nullptr;
+    std::vector<std::pair<int, std::string>> asked;
+};
+
+class ToolBoxTemplate : public KtDocTemplate {
+public:
+    ToolBoxTemplate() : KtDocTemplate(129, &CMfcView::classCMfcView, 0, 0, 0x4, 0, nullptr, 7, "Plan tools", 0) {}
+    int GetToolbox(int id, const KtToolBarDef** definition) override
+    {
+        if (id != 7)
+            return 0;
+        *definition = Box();
+        return 1;
+    }
+    // The definition stands for itself: the bar only hands it on.
+    const KtToolBarDef* Box() const { return reinterpret_cast<const KtToolBarDef*>(&m_box); }
+
+private:
+    int m_box = 0;
+};
+
+TEST_F(KtDocManagerTest, AViewTypesToolBoxIsABarTheProgramMakesOnce)
+{
+    const struct {
+        const char* name;
+        bool made;
+        bool loads;
+        bool kept;
+    } cases[] = {
+        {"made and filled", true, true, true},
+        {"not filled", true, false, false},
+        {"not made", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BarApp app;
+        RecordingToolBar bar(c.loads);
+        app.bar = c.made ? &bar : nullptr;
+        ToolBoxTemplate docs;
+        KtViewTemplate* kind = docs.GetCreationVWT();
+        docs.ToolbarCreate(kind);
+        ASSERT_EQ(app.asked.size(), 1u);
+        EXPECT_EQ(app.asked[0], std::make_pair(22, std::string("Plan tools")));
+        EXPECT_TRUE(kind->m_bToolbarMade);
+        EXPECT_EQ(kind->m_bar != kNoBar, c.kept);
+        if (c.made) {
+            EXPECT_EQ(bar.created, std::make_pair(uint32_t(52), uint32_t(0xF000)));
+            EXPECT_EQ(bar.given, docs.Box());
+            EXPECT_EQ(bar.removed, !c.loads);
+            EXPECT_EQ(bar.closable, !c.loads);
+        }
+        // Once made, the type is not made again.
+        docs.ToolbarCreate(kind);
+        EXPECT_EQ(app.asked.size(), 1u);
+    }
 }
 
 } // namespace

@@ -183,6 +183,10 @@ TEST_F(KtDocTest, AskingToSaveFollowsTheAnswer)
     m_out.answer = PfMessageAnswer::Cancel;
     EXPECT_FALSE(doc.SaveModified());
     EXPECT_EQ(ReadAll(path), before);
+    // The program's own question, with Yes, No and Cancel.
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text, "plot.vdn has been changed. Save file before closing?");
+    EXPECT_EQ(m_out.boxes[0].buttons, PfMessageButtons::YesNoCancel);
     m_out.answer = PfMessageAnswer::No;
     EXPECT_TRUE(doc.SaveModified());
     EXPECT_EQ(ReadAll(path), before);
