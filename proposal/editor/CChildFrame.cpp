@@ -283,17 +283,17 @@ void CChildFrame::CreateGrid(wxWindow* parent)
     for (size_t i = 0; i < 25; ++i) {
         const ColumnRow& row = kColumns[i];
         CHvGridColumn c;
-        c.caption = row.caption == 0 ? std::string("Row") : text(row.caption);
-        c.width = row.width;
+        c.Caption = row.caption == 0 ? std::string("Row") : text(row.caption);
+        c.Width = row.width;
         c.editable = row.editable;
         switch (row.format) {
         case ColumnRow::Text: break;
-        case ColumnRow::Money: c.kind = CHvGridColumn::Kind::Number; c.mask = m_moneyMask; break;
-        case ColumnRow::MoneyTwo: c.kind = CHvGridColumn::Kind::Number; c.mask = m_twoDecimalMask; break;
-        case ColumnRow::Number: c.kind = CHvGridColumn::Kind::Number; c.mask = NumberMask(); break;
+        case ColumnRow::Money: c.kind = CHvGridColumn::Kind::Number; c.DisplayFormat = m_moneyMask; break;
+        case ColumnRow::MoneyTwo: c.kind = CHvGridColumn::Kind::Number; c.DisplayFormat = m_twoDecimalMask; break;
+        case ColumnRow::Number: c.kind = CHvGridColumn::Kind::Number; c.DisplayFormat = NumberMask(); break;
         case ColumnRow::Check: c.kind = CHvGridColumn::Kind::CheckBox; break;
         }
-        c.visible = !(i == 0 || (i == 3 && !m_accounting));
+        c.Visible = !(i == 0 || (i == 3 && !m_accounting));
         columns.push_back(std::move(c));
     }
     m_wndGrid->SetColumns(std::move(columns));
@@ -397,7 +397,7 @@ void CChildFrame::LayoutGridColumns()
         m_wndGrid->SetAutoFit(true);
         int shown = 0;
         for (int column = 1; column <= 24; ++column)
-            if (m_wndGrid->GetColumns()[static_cast<size_t>(column)].visible)
+            if (m_wndGrid->GetColumns()[static_cast<size_t>(column)].Visible)
                 shown += m_aiColumnWidth[static_cast<size_t>(column - 1)];
         for (int column = 1; column <= 24; ++column)
             m_wndGrid->SetColumnWidth(column, m_aiColumnWidth[static_cast<size_t>(column - 1)] * client /
@@ -592,7 +592,7 @@ bool CChildFrame::LoadRows()
     CHvDataset& set = m_wndGrid->get_Dataset();
     set.Close();
     set.DisableControls();
-    set.put_UserRecordCount(static_cast<int>(m_aRows.size()));
+    set.UserRecordCount(static_cast<int>(m_aRows.size()));
     set.EnableControls();
     set.Open();
     UpdateTotals();

@@ -74,7 +74,7 @@ void CHvDataset::EnableControls()
         Changed();
 }
 
-void CHvDataset::put_RecNo(int record)
+void CHvDataset::RecNo(int record)
 {
     if (record >= 0 && record < RecordCount()) {
         m_recNo = record;
@@ -101,7 +101,7 @@ void CHvDataset::Edit()
     m_editing = true;
 }
 
-HvVariant CHvDataset::get_FieldByNo(int field) const
+HvVariant CHvDataset::FieldByNo(int field) const
 {
     if (m_editing)
         return field >= 0 && field < static_cast<int>(m_buffer.size()) ? m_buffer[static_cast<size_t>(field)]
@@ -109,7 +109,7 @@ HvVariant CHvDataset::get_FieldByNo(int field) const
     return Value(m_recNo, field);
 }
 
-void CHvDataset::put_FieldByNo(int field, const HvVariant& value)
+void CHvDataset::FieldByNo(int field, const HvVariant& value)
 {
     if (!m_editing)
         Edit();

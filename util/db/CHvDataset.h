@@ -18,22 +18,24 @@ struct CHvGridColumn {
     enum class Kind { Text, Number, CheckBox };
     // Alignment of the cells and of the header: 0 left, 1 right, 2 centre.
     enum eAlignment : int { kLeft = 0, kRight = 1, kCenter = 2 };
-    std::string caption;
-    int width = 60;
+    std::string Caption;
+    int Width = 60;
+    // The kind the column is added as; it also decides how a typed text is
+    // read, so the grid knows no separate column type.
     Kind kind = Kind::Text;
-    std::string mask; // display mask of a number column ("$###,###,##0.00")
-    int decimalPlaces = 2;
-    bool visible = true;
+    std::string DisplayFormat; // mask of a number column ("$###,###,##0.00")
+    int DecimalPlaces = 2;
+    bool Visible = true;
     bool editable = true;
-    bool disableEditor = false;
-    bool readOnly = false;
+    bool DisableEditor = false;
+    bool ReadOnly = false;
     // -1: by kind (numbers right, others left) and the grid's header default.
-    int alignment = -1;
-    int headerAlignment = -1;
+    int Alignment = -1;
+    int HeaderAlignment = -1;
     // Sort state of the key column (2: the rows are in its order).
-    int sorted = 0;
-    std::string objectName, fieldName;
-    bool TakesTyping() const { return editable && !disableEditor && !readOnly; }
+    int Sorted = 0;
+    std::string ObjectName, FieldName;
+    bool TakesTyping() const { return editable && !DisableEditor && !ReadOnly; }
 };
 
 // A cell's look as the owner decides it while drawing.
@@ -58,18 +60,18 @@ public:
     bool IsOpen() const { return m_open; }
     void DisableControls() { ++m_disabled; }
     void EnableControls();
-    void put_UserRecordCount(int count) { m_count = count < 0 ? 0 : count; }
-    int get_UserRecordCount() const { return m_count; }
+    void UserRecordCount(int count) { m_count = count < 0 ? 0 : count; }
+    int UserRecordCount() const { return m_count; }
     // The records the grid shows: the user count while open, else none.
     int RecordCount() const { return m_open ? m_count : 0; }
 
-    int get_RecNo() const { return m_recNo; }
-    void put_RecNo(int record);
+    int RecNo() const { return m_recNo; }
+    void RecNo(int record);
     // Starts editing the current record: its values go into the edit buffer.
     void Edit();
     bool IsEditing() const { return m_editing; }
-    HvVariant get_FieldByNo(int field) const;
-    void put_FieldByNo(int field, const HvVariant& value);
+    HvVariant FieldByNo(int field) const;
+    void FieldByNo(int field, const HvVariant& value);
     // Stores the edit buffer through the row-save callback; false when no
     // record is being edited.
     bool Post();

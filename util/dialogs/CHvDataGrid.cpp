@@ -64,9 +64,9 @@ public:
     {
         static const AlignedHeader left(wxALIGN_LEFT), right(wxALIGN_RIGHT), centre(wxALIGN_CENTRE);
         if (col < 0 || col >= static_cast<int>(m_grid.m_columns.size()) ||
-            m_grid.m_columns[static_cast<size_t>(col)].headerAlignment < 0)
+            m_grid.m_columns[static_cast<size_t>(col)].HeaderAlignment < 0)
             return wxGridCellAttrProvider::GetColumnHeaderRenderer(col);
-        switch (m_grid.m_columns[static_cast<size_t>(col)].headerAlignment) {
+        switch (m_grid.m_columns[static_cast<size_t>(col)].HeaderAlignment) {
         case CHvGridColumn::kRight: return right;
         case CHvGridColumn::kCenter: return centre;
         default: return left;
@@ -90,7 +90,7 @@ public:
     bool IsEmptyCell(int, int) override { return false; }
     wxString GetColLabelValue(int col) override
     {
-        return col >= 0 && col < GetNumberCols() ? wxString::FromUTF8(m_grid.m_columns[static_cast<size_t>(col)].caption)
+        return col >= 0 && col < GetNumberCols() ? wxString::FromUTF8(m_grid.m_columns[static_cast<size_t>(col)].Caption)
                                                   : wxString();
     }
     wxString GetTypeName(int, int col) override
@@ -111,8 +111,8 @@ public:
         if (c.kind == CHvGridColumn::Kind::CheckBox) {
             attr->SetRenderer(new wxGridCellBoolRenderer);
             attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
-        } else if (c.alignment >= 0) {
-            attr->SetAlignment(toolkitAlignment(c.alignment), wxALIGN_CENTRE);
+        } else if (c.Alignment >= 0) {
+            attr->SetAlignment(toolkitAlignment(c.Alignment), wxALIGN_CENTRE);
         } else if (c.kind == CHvGridColumn::Kind::Number) {
             attr->SetAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
         }
@@ -165,11 +165,12 @@ std::string CHvDataGrid::CellText(int row, int column) const
     case HvVariant::Type::I4:
         if (c.kind == CHvGridColumn::Kind::CheckBox)
             return v.i4 ? "1" : "";
-        return c.mask.empty() ? std::to_string(v.i4) : HvFormatByMask(v.i4, c.mask, m_decimal, m_thousands);
+        return c.DisplayFormat.empty() ? std::to_string(v.i4)
+                                       : HvFormatByMask(v.i4, c.DisplayFormat, m_decimal, m_thousands);
     case HvVariant::Type::R8: {
-        if (!c.mask.empty())
-            return HvFormatByMask(v.r8, c.mask, m_decimal, m_thousands);
-        const int places = c.decimalPlaces < 0 ? 0 : c.decimalPlaces > 10 ? 10 : c.decimalPlaces;
+        if (!c.DisplayFormat.empty())
+            return HvFormatByMask(v.r8, c.DisplayFormat, m_decimal, m_thousands);
+        const int places = c.DecimalPlaces < 0 ? 0 : c.DecimalPlaces > 10 ? 10 : c.DecimalPlaces;
         return HvFormatByMask(v.r8, places > 0 ? "0." + std::string(static_cast<size_t>(places), '0') : "0", m_decimal,
                               m_thousands);
     }
@@ -217,8 +218,8 @@ void CHvDataGrid::SetColumns(std::vector<CHvGridColumn> columns)
     }
     for (int i = 0; i < after; ++i) {
         const CHvGridColumn& c = m_columns[static_cast<size_t>(i)];
-        wxGrid::SetColSize(i, c.width);
-        if (!c.visible)
+        wxGrid::SetColSize(i, c.Width);
+        if (!c.Visible)
             HideCol(i);
         else
             ShowCol(i);
@@ -230,8 +231,8 @@ void CHvDataGrid::SetColumnWidth(int column, int width)
 {
     if (column < 0 || column >= static_cast<int>(m_columns.size()))
         return;
-    m_columns[static_cast<size_t>(column)].width = width;
-    if (m_columns[static_cast<size_t>(column)].visible)
+    m_columns[static_cast<size_t>(column)].Width = width;
+    if (m_columns[static_cast<size_t>(column)].Visible)
         wxGrid::SetColSize(column, width);
 }
 
@@ -240,8 +241,8 @@ void CHvDataGrid::SetColumnLocked(int column, bool locked)
     if (column < 0 || column >= static_cast<int>(m_columns.size()))
         return;
     CHvGridColumn& c = m_columns[static_cast<size_t>(column)];
-    c.disableEditor = locked;
-    c.readOnly = locked;
+    c.DisableEditor = locked;
+    c.ReadOnly = locked;
     // The grid keeps the attributes it asked for last; they changed.
     ClearAttrCache();
     ForceRefresh();
@@ -278,13 +279,13 @@ void CHvDataGrid::CommitTypedValue(int row, int column, const std::string& text)
         value.bstr = text;
         break;
     }
-    m_dataset.put_RecNo(row);
+    m_dataset.RecNo(row);
     if (!m_dataset.IsEditing()) {
         m_dataset.Edit();
         if (OnAfterDatasetAction)
             OnAfterDatasetAction(kActionEdit);
     }
-    m_dataset.put_FieldByNo(column, value);
+    m_dataset.FieldByNo(column, value);
     if (OnCellEdited)
         OnCellEdited(row);
     if (m_dataset.IsEditing())

@@ -256,7 +256,7 @@ void CHvPriceEditorWindow::CreateControls()
     m_grid->OnGetEditColor = [this] { return m_data.OnGetEditColor(); };
     m_grid->OnGridError = [this](int code, const std::string& text) { return m_data.OnGridError(code, text); };
     m_grid->Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& e) {
-        m_grid->get_Dataset().put_RecNo(e.GetRow());
+        m_grid->get_Dataset().RecNo(e.GetRow());
         e.Skip();
     });
     m_close = project ? new wxButton(this, wxID_OK) : new wxButton(this, wxID_OK, T(kHvUtilIdsPriceClose));
@@ -299,7 +299,7 @@ void CHvPriceEditorWindow::FitColumns()
     if (!m_data.m_bFitColumns) {
         m_grid->SetAutoFit(false);
         for (int c = 1; c < E::kColumnCount; ++c)
-            m_grid->SetColumnWidth(c, m_data.m_columns[static_cast<size_t>(c)].width);
+            m_grid->SetColumnWidth(c, m_data.m_columns[static_cast<size_t>(c)].Width);
         return;
     }
     // Option 18: the twelve visible columns share the visible width in the

@@ -175,25 +175,25 @@ void CPriceGridEditor::OnInitDialog()
     for (int i = 0; i < kColumnCount; ++i) {
         const ColumnRow& row = kColumnRows[static_cast<size_t>(i)];
         CHvGridColumn c;
-        c.caption = HvUtilString(row.caption);
-        c.width = row.width;
-        c.alignment = CHvGridColumn::kLeft;
+        c.Caption = HvUtilString(row.caption);
+        c.Width = row.width;
+        c.Alignment = CHvGridColumn::kLeft;
         if (row.number) {
             c.kind = CHvGridColumn::Kind::Number;
-            c.decimalPlaces = 2;
-            c.alignment = CHvGridColumn::kRight;
-            c.headerAlignment = CHvGridColumn::kRight;
-            c.mask = row.mask == ColumnRow::Currency ? m_currencyMask : m_plainMask;
+            c.DecimalPlaces = 2;
+            c.Alignment = CHvGridColumn::kRight;
+            c.HeaderAlignment = CHvGridColumn::kRight;
+            c.DisplayFormat = row.mask == ColumnRow::Currency ? m_currencyMask : m_plainMask;
         }
         if (i == kColRow) {
-            c.visible = false;
-            c.objectName = "Row";
-            c.fieldName = "Row";
-            c.sorted = 2;
-            c.readOnly = true;
+            c.Visible = false;
+            c.ObjectName = "Row";
+            c.FieldName = "Row";
+            c.Sorted = 2;
+            c.ReadOnly = true;
         }
         if (i == kColNet)
-            c.disableEditor = true;
+            c.DisableEditor = true;
         m_columns.push_back(std::move(c));
     }
     CHvDataset& set = Dataset();
@@ -228,7 +228,7 @@ void CPriceGridEditor::ReloadGrid()
     set.Close();
     set.DisableControls();
     m_iRecordCount = static_cast<int>(m_aRecords.size());
-    set.put_UserRecordCount(m_iRecordCount);
+    set.UserRecordCount(m_iRecordCount);
     set.EnableControls();
     set.Open();
 }
@@ -346,8 +346,8 @@ void CPriceGridEditor::SetObject(int objectID)
         }
     }
     if (m_columns.size() > kColList) {
-        m_columns[kColList].disableEditor = m_bListLocked;
-        m_columns[kColList].readOnly = m_bListLocked;
+        m_columns[kColList].DisableEditor = m_bListLocked;
+        m_columns[kColList].ReadOnly = m_bListLocked;
     }
     std::stable_sort(m_comboSizes.begin(), m_comboSizes.end(),
                      [](const std::string& a, const std::string& b) { return lowered(a) < lowered(b); });
@@ -387,7 +387,7 @@ void CPriceGridEditor::CalculateColumnWidths(int m, int gridClientWidth)
     m_bFitColumns = m_iColumnWidthSum <= gridClientWidth;
     if (!m_bFitColumns)
         for (size_t i = 0; i < kColumnEms.size() && i + 1 < m_columns.size(); ++i)
-            m_columns[i + 1].width = m_aiColumnWidths[i];
+            m_columns[i + 1].Width = m_aiColumnWidths[i];
 }
 
 const HvVariantArray* CPriceGridEditor::OnUnboundGetRecord(int record) const
@@ -560,7 +560,7 @@ void CPriceGridEditor::OnUnboundDeleteRecord(int n)
         m_aRecords[static_cast<size_t>(heir)]->SetDefaultSizeOrUnit(1);
     m_aRecords.erase(m_aRecords.begin() + n);
     m_iRecordCount = static_cast<int>(m_aRecords.size());
-    Dataset().put_UserRecordCount(m_iRecordCount);
+    Dataset().UserRecordCount(m_iRecordCount);
     LoadSizeCombo(objectID);
 }
 
@@ -585,12 +585,12 @@ void CPriceGridEditor::OnCellEdited(int n)
     CHvDataset& set = Dataset();
     auto field = [&](int column) {
         HvVariantArray one(static_cast<size_t>(column) + 1);
-        one[static_cast<size_t>(column)] = set.get_FieldByNo(column);
+        one[static_cast<size_t>(column)] = set.FieldByNo(column);
         return gridNumber(one, column, m_symbols).value_or(0.0);
     };
     const double cost = field(kColCost), list = field(kColList), discount = field(kColDiscount),
                  hours = field(kColLaborHours);
-    const HvVariant sizeValue = set.get_FieldByNo(kColSize);
+    const HvVariant sizeValue = set.FieldByNo(kColSize);
     const std::string size = sizeValue.type == HvVariant::Type::Bstr ? sizeValue.bstr : rec.GetSizeType();
     const std::string oldSize = rec.GetSizeType();
     const bool hoursChanged = hours != rec.GetLaborHours() && rec.GetLaborMethod() == 1;
@@ -598,7 +598,7 @@ void CPriceGridEditor::OnCellEdited(int n)
     const double rate = rec.GetLaborRate();
     const int priceID = rec.GetPriceID();
     if (hoursChanged) {
-        set.put_FieldByNo(kColLaborFlat, number(hours * rate));
+        set.FieldByNo(kColLaborFlat, number(hours * rate));
         set.Post();
     }
     if (priceChanged && !m_bStoreFailed) {
@@ -618,13 +618,13 @@ void CPriceGridEditor::OnCellEdited(int n)
                 const double multiplier = own ? r.GetDouble(1) : r.GetDouble(3);
                 if (method != 0) {
                     shownList = cost * multiplier;
-                    set.put_FieldByNo(kColList, number(shownList));
+                    set.FieldByNo(kColList, number(shownList));
                 }
             }
         } catch (const std::exception&) {
             // A cell's recomputation keeps quiet about the database.
         }
-        set.put_FieldByNo(kColNet, number(shownList - shownList * discount / 100));
+        set.FieldByNo(kColNet, number(shownList - shownList * discount / 100));
         set.Post();
     }
     if (size != oldSize && !m_bStoreFailed)
@@ -665,9 +665,9 @@ CHvGridCellLook CPriceGridEditor::OnCustomDrawCell(int row, int column, bool sel
 bool CPriceGridEditor::WriteField(int record, int column, const HvVariant& value)
 {
     CHvDataset& set = Dataset();
-    set.put_RecNo(record);
+    set.RecNo(record);
     set.Edit();
-    set.put_FieldByNo(column, value);
+    set.FieldByNo(column, value);
     set.Post();
     return !m_bStoreFailed;
 }
@@ -821,7 +821,7 @@ void CPriceGridEditor::OnToolbarEdit()
     }
     if (set.RecordCount() == 0)
         return;
-    const int row = set.get_RecNo();
+    const int row = set.RecNo();
     if (row < 0 || row >= static_cast<int>(m_aRecords.size()))
         return;
     m_bStoreFailed = false;
@@ -959,7 +959,7 @@ void CPriceGridEditor::OnToolbarDelete()
         return;
     if (set.RecordCount() == 0)
         return;
-    const int current = set.get_RecNo();
+    const int current = set.RecNo();
     if (current < 0 || current >= static_cast<int>(m_aRecords.size()))
         return;
     const int d = m_aRecords[static_cast<size_t>(current)]->GetRowNumber();
@@ -978,9 +978,9 @@ void CPriceGridEditor::OnToolbarDelete()
             return;
     }
     if (next >= 0)
-        set.put_RecNo(next);
+        set.RecNo(next);
     else if (previous >= 0)
-        set.put_RecNo(previous);
+        set.RecNo(previous);
 }
 
 void CPriceGridEditor::OnIncreaseFont()

@@ -461,9 +461,9 @@ TEST_P(ProposalWindow, CompanyChoosesTaxPropertiesRoundingAndZeroTexts)
     EXPECT_DOUBLE_EQ(w->RoundAmount(12.34), 12.3);
     // Column 3 "Account" hidden without the accounting link.
     EXPECT_FALSE(w->m_wndGrid->IsColShown(3));
-    EXPECT_EQ(w->m_wndGrid->GetColumns()[9].mask, "###,###,##0.0 $");
-    EXPECT_EQ(w->m_wndGrid->GetColumns()[17].mask, "###,###,##0.00 $");
-    EXPECT_EQ(w->m_wndGrid->GetColumns()[7].mask, "###,###,##0.00");
+    EXPECT_EQ(w->m_wndGrid->GetColumns()[9].DisplayFormat, "###,###,##0.0 $");
+    EXPECT_EQ(w->m_wndGrid->GetColumns()[17].DisplayFormat, "###,###,##0.00 $");
+    EXPECT_EQ(w->m_wndGrid->GetColumns()[7].DisplayFormat, "###,###,##0.00");
     EXPECT_TRUE(w->m_wndGrid->GetColumns()[24].kind == CHvGridColumn::Kind::CheckBox);
     for (int computed : {11, 12, 16, 21})
         EXPECT_FALSE(w->m_wndGrid->GetColumns()[static_cast<size_t>(computed)].editable) << computed;

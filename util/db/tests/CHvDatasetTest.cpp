@@ -43,7 +43,7 @@ struct Owner {
 TEST(HvDataset, RowsComeFromTheOwnerWhileOpen)
 {
     Owner o;
-    o.set.put_UserRecordCount(3);
+    o.set.UserRecordCount(3);
     EXPECT_EQ(o.set.RecordCount(), 0);
     EXPECT_EQ(o.set.Value(0, 1).type, HvVariant::Type::Empty);
     o.set.DisableControls();
@@ -56,24 +56,24 @@ TEST(HvDataset, RowsComeFromTheOwnerWhileOpen)
     EXPECT_DOUBLE_EQ(o.set.Value(1, 7).r8, 2.0);
     EXPECT_EQ(o.set.Value(3, 1).type, HvVariant::Type::Empty);
     EXPECT_EQ(o.set.Value(0, 99).type, HvVariant::Type::Empty);
-    o.set.put_RecNo(7); // outside: ignored
-    EXPECT_EQ(o.set.get_RecNo(), 0);
+    o.set.RecNo(7); // outside: ignored
+    EXPECT_EQ(o.set.RecNo(), 0);
 }
 
 TEST(HvDataset, PostAndDeleteCallTheOwnerInsideTheCall)
 {
     Owner o;
-    o.set.put_UserRecordCount(3);
+    o.set.UserRecordCount(3);
     o.set.Open();
     o.calls.clear();
     EXPECT_FALSE(o.set.Post()); // nothing edited
-    o.set.put_RecNo(1);
+    o.set.RecNo(1);
     o.set.Edit();
     HvVariant sku;
     sku.type = HvVariant::Type::Bstr;
     sku.bstr = "NEW";
-    o.set.put_FieldByNo(1, sku);
-    EXPECT_EQ(o.set.get_FieldByNo(1).bstr, "NEW");
+    o.set.FieldByNo(1, sku);
+    EXPECT_EQ(o.set.FieldByNo(1).bstr, "NEW");
     EXPECT_EQ(o.rows[1].GetSKU(), "S1"); // only the buffer changed
     EXPECT_TRUE(o.set.Post());
     EXPECT_EQ(o.calls, (std::vector<std::string>{"save 1 NEW", "changed"}));
@@ -81,7 +81,7 @@ TEST(HvDataset, PostAndDeleteCallTheOwnerInsideTheCall)
     EXPECT_DOUBLE_EQ(o.rows[1].GetQuantity(), 2.0); // the other fields kept
 
     o.calls.clear();
-    o.set.put_RecNo(0);
+    o.set.RecNo(0);
     EXPECT_TRUE(o.set.Delete());
     EXPECT_EQ(o.calls, (std::vector<std::string>{"delete 0", "changed"}));
     EXPECT_EQ(o.rows.size(), 2u);

@@ -31,10 +31,10 @@ TEST(HvDataGrid, CellsComeFromTheOwnerThroughTheDataSet)
     }
     std::vector<CHvGridColumn> columns(25);
     columns[11].kind = CHvGridColumn::Kind::Number;
-    columns[11].mask = "$###,###,##0.00";
+    columns[11].DisplayFormat = "$###,###,##0.00";
     columns[11].editable = false;
     columns[24].kind = CHvGridColumn::Kind::CheckBox;
-    columns[0].visible = false;
+    columns[0].Visible = false;
     grid->SetColumns(columns);
     int asked = 0;
     CHvDataset& set = grid->get_Dataset();
@@ -48,7 +48,7 @@ TEST(HvDataGrid, CellsComeFromTheOwnerThroughTheDataSet)
         return look;
     };
     const auto start = std::chrono::steady_clock::now();
-    set.put_UserRecordCount(static_cast<int>(rows.size()));
+    set.UserRecordCount(static_cast<int>(rows.size()));
     set.Open();
     frame->Show();
     WxTestYield();
@@ -88,7 +88,7 @@ TEST(HvDataGrid, ATypedCellIsPostedThroughTheDataSetAndABadNumberIsRefused)
     auto* grid = new CHvDataGrid(frame, 201);
     std::vector<CHvGridColumn> columns(3);
     columns[1].kind = CHvGridColumn::Kind::Number;
-    columns[1].mask = "$###,###,##0.00";
+    columns[1].DisplayFormat = "$###,###,##0.00";
     columns[2].kind = CHvGridColumn::Kind::Number;
     grid->SetColumns(columns);
     grid->SetNumberSymbols(",", ".");
@@ -107,7 +107,7 @@ TEST(HvDataGrid, ATypedCellIsPostedThroughTheDataSetAndABadNumberIsRefused)
         errors.push_back(text);
         return true;
     };
-    set.put_UserRecordCount(2);
+    set.UserRecordCount(2);
     set.Open();
 
     grid->CommitTypedValue(1, 1, "12,3456");

@@ -57,7 +57,7 @@ protected:
     std::string Shown(CPriceEditorAll& editor, int n, int column)
     {
         const HvVariant& v = (*Record(editor, n).get_Data())[static_cast<size_t>(column)];
-        return HvFormatByMask(v.r8, editor.m_columns[static_cast<size_t>(column)].mask);
+        return HvFormatByMask(v.r8, editor.m_columns[static_cast<size_t>(column)].DisplayFormat);
     }
 };
 
@@ -147,8 +147,8 @@ TEST_P(PriceGrid, ThePriceMethodIsTheObjectsOrElseItsSubcategorys)
         EXPECT_DOUBLE_EQ(Record(editor, 0).GetListPrice(), k.list);
         EXPECT_DOUBLE_EQ(Record(editor, 0).GetNet(), k.list * 0.9);
         EXPECT_EQ(editor.m_bListLocked, k.locked);
-        EXPECT_EQ(editor.m_columns[E::kColList].readOnly, k.locked);
-        EXPECT_EQ(editor.m_columns[E::kColList].disableEditor, k.locked);
+        EXPECT_EQ(editor.m_columns[E::kColList].ReadOnly, k.locked);
+        EXPECT_EQ(editor.m_columns[E::kColList].DisableEditor, k.locked);
         EXPECT_EQ(Record(editor, 0).GetCostMethod(), k.locked ? 1 : 0);
     }
 }
@@ -261,7 +261,7 @@ TEST_P(PriceGrid, DeleteRenumbersTheRowsAndMakesTheFirstRowTheDefault)
     Choose(editor, id);
 
     m_ui.answer = PfMessageAnswer::No;
-    editor.Dataset().put_RecNo(1);
+    editor.Dataset().RecNo(1);
     editor.OnToolbarDelete();
     EXPECT_EQ(PriceCount(id), 3) << "No deletes nothing";
 
@@ -276,11 +276,11 @@ TEST_P(PriceGrid, DeleteRenumbersTheRowsAndMakesTheFirstRowTheDefault)
     EXPECT_EQ(Record(editor, 0).GetRowNumber(), 0);
     EXPECT_EQ(Record(editor, 1).GetRowNumber(), 1) << "the later row is renumbered";
     EXPECT_EQ(Record(editor, 1).GetPriceID(), c);
-    EXPECT_EQ(editor.Dataset().get_RecNo(), 1) << "the current row moves to the next one";
+    EXPECT_EQ(editor.Dataset().RecNo(), 1) << "the current row moves to the next one";
     EXPECT_EQ(editor.m_comboSizes, (std::vector<std::string>{"1 gal", "3 gal"}));
 
     editor.OnToolbarDelete();
-    editor.Dataset().put_RecNo(0);
+    editor.Dataset().RecNo(0);
     editor.OnToolbarDelete();
     EXPECT_EQ(PriceCount(id), 0);
     EXPECT_EQ(editor.m_iComboSelection, -1) << "the last row gone, no default is left";
@@ -342,7 +342,7 @@ TEST_P(PriceGrid, EditWritesTheChangedValuesAndFlags)
     CPriceEditorAll editor(nullptr);
     editor.OnInitDialog();
     Choose(editor, id);
-    editor.Dataset().put_RecNo(1);
+    editor.Dataset().RecNo(1);
     views.details = [](CDlgPriceItemDetails& d) {
         EXPECT_EQ(d.m_strSKU, "L-2");
         d.m_texts[CDlgPriceItemDetails::kIdcListPrice] = "8.125";
@@ -438,16 +438,16 @@ TEST_P(PriceGrid, ColumnsCarryTheirCaptionsMasksAndLocks)
     const char* captions[] = {"Row",  "SKU",     "Size",     "List",      "Discount",     "Net Price",     "Cost",
                               "Delivery", "Install", "Guarantee", "Labor (Flat)", "Labor (Hours)", "Supplier"};
     for (size_t i = 0; i < 13; ++i)
-        EXPECT_EQ(editor.m_columns[i].caption, captions[i]);
-    EXPECT_FALSE(editor.m_columns[E::kColRow].visible);
-    EXPECT_EQ(editor.m_columns[E::kColRow].sorted, 2);
-    EXPECT_EQ(editor.m_columns[E::kColRow].fieldName, "Row");
-    EXPECT_TRUE(editor.m_columns[E::kColNet].disableEditor);
-    EXPECT_EQ(editor.m_columns[E::kColList].mask, "###,###,##0.00 EUR");
-    EXPECT_EQ(editor.m_columns[E::kColDiscount].mask, "###,###,##0.00");
-    EXPECT_EQ(editor.m_columns[E::kColLaborHours].mask, "###,###,##0.00");
-    EXPECT_EQ(editor.m_columns[E::kColList].alignment, CHvGridColumn::kRight);
-    EXPECT_EQ(editor.m_columns[E::kColList].headerAlignment, CHvGridColumn::kRight);
+        EXPECT_EQ(editor.m_columns[i].Caption, captions[i]);
+    EXPECT_FALSE(editor.m_columns[E::kColRow].Visible);
+    EXPECT_EQ(editor.m_columns[E::kColRow].Sorted, 2);
+    EXPECT_EQ(editor.m_columns[E::kColRow].FieldName, "Row");
+    EXPECT_TRUE(editor.m_columns[E::kColNet].DisableEditor);
+    EXPECT_EQ(editor.m_columns[E::kColList].DisplayFormat, "###,###,##0.00 EUR");
+    EXPECT_EQ(editor.m_columns[E::kColDiscount].DisplayFormat, "###,###,##0.00");
+    EXPECT_EQ(editor.m_columns[E::kColLaborHours].DisplayFormat, "###,###,##0.00");
+    EXPECT_EQ(editor.m_columns[E::kColList].Alignment, CHvGridColumn::kRight);
+    EXPECT_EQ(editor.m_columns[E::kColList].HeaderAlignment, CHvGridColumn::kRight);
     EXPECT_EQ(editor.m_columns[E::kColSku].kind, CHvGridColumn::Kind::Text);
 
     // 83 widths of "m": fit when they fit, else each column its width.
@@ -456,8 +456,8 @@ TEST_P(PriceGrid, ColumnsCarryTheirCaptionsMasksAndLocks)
     EXPECT_TRUE(editor.m_bFitColumns);
     editor.CalculateColumnWidths(8, 600);
     EXPECT_FALSE(editor.m_bFitColumns);
-    EXPECT_EQ(editor.m_columns[E::kColSku].width, 56);
-    EXPECT_EQ(editor.m_columns[E::kColSupplier].width, 120);
+    EXPECT_EQ(editor.m_columns[E::kColSku].Width, 56);
+    EXPECT_EQ(editor.m_columns[E::kColSupplier].Width, 120);
 }
 
 TEST_P(PriceGrid, TheGridFontSizeStaysBetweenOneAnd72Points)
@@ -543,7 +543,7 @@ TEST_P(PriceGrid, AFailedDeleteRollsBackAndShowsTheRowsAsStored)
     // The delete goes through; passing the default on to the next row fails.
     RefuseUpdates();
     m_ui.answer = PfMessageAnswer::Yes;
-    editor.Dataset().put_RecNo(0);
+    editor.Dataset().RecNo(0);
     m_messages.clear();
     editor.OnToolbarDelete();
     EXPECT_EQ(m_messages.size(), 2u) << "the question, then the failure";

@@ -110,12 +110,12 @@ int PriceGridTest::PriceCount(int objectID)
 void PriceGridTest::TypeIntoCell(CPriceGridEditor& editor, int row, int column, const HvVariant& value)
 {
     CHvDataset& set = editor.Dataset();
-    set.put_RecNo(row);
+    set.RecNo(row);
     if (!set.IsEditing()) {
         set.Edit();
         editor.OnAfterDatasetAction(CPriceGridEditor::kActionEdit);
     }
-    set.put_FieldByNo(column, value);
+    set.FieldByNo(column, value);
     editor.OnCellEdited(row);
     if (set.IsEditing())
         set.Post();
