@@ -761,10 +761,7 @@ bool KtDoc::DoSave(const char* path, bool replace)
             return false;
     }
     if (!OnSaveDocument(name)) {
-        PfMessageRequest failed;
-        failed.text = "The drawing could not be saved to " + name + ". The file on disk is unchanged.";
-        failed.kind = PfMessageKind::Error;
-        PfGetUi().MessageBox(failed);
+        ReportSaveFailed(name);
         return false;
     }
     if (m_bKeepPreviousFile) {
@@ -799,6 +796,14 @@ bool KtDoc::DoSave(const char* path, bool replace)
 
 bool KtDoc::DoSave(const std::string& path) { return DoSave(path.c_str(), true); }
 
+void KtDoc::ReportSaveFailed(const std::string& path)
+{
+    PfMessageRequest failed;
+    failed.text = "The drawing could not be saved to " + path + ". The file on disk is unchanged.";
+    failed.kind = PfMessageKind::Error;
+    PfGetUi().MessageBox(failed);
+}
+
 bool KtDoc::DoFileSave()
 {
     if (!m_drawing)
@@ -829,13 +834,16 @@ int KtDoc::SaveDocTemplate(const char* path)
     // lock on it.
     m_drawing->FileInfo().lockHandle = -1;
     m_drawing->FileInfo().flags |= kFileCopy;
-    OnSaveDocument(path);
+    const bool saved = OnSaveDocument(path);
     m_drawing->FileInfo() = before;
     m_path = pathBefore;
     m_title = titleBefore;
     m_modified = modified;
     CurrentFilter() = kNoFilter;
     m_bRemember = remember;
+    // The answer is 1 either way; a template that was not written says so.
+    if (!saved)
+        ReportSaveFailed(path);
     return 1;
 }
 

@@ -247,6 +247,8 @@ private:
     // Asks for a name to save under; empty when cancelled.
     std::string PromptSaveName();
     void UpdateTitles();
+    // Tells the user that the drawing was not saved to path.
+    void ReportSaveFailed(const std::string& path);
 };
 
 // Takes the lock on path: the file opened for reading and writing with an

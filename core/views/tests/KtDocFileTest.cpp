@@ -580,6 +580,36 @@ TEST_F(KtDocFileTest, ARemoteDrawingIsTitledByItsRemoteNameAndItsSaveAsksForANam
     KtSetAppCommands(before);
 }
 
+TEST_F(KtDocFileTest, ATemplateIsWrittenAsACopyAndOneThatCannotBeWrittenSaysSo)
+{
+    const std::string path = Lines("Garden.vdn", 1);
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    AddLine(doc);
+    const int lock = doc.LockHandle();
+    ASSERT_GE(lock, 0);
+    const std::string copy = m_folder + "/Standard.vdt";
+    m_out.Clear();
+    EXPECT_EQ(doc.SaveDocTemplate(copy.c_str()), 1);
+    EXPECT_TRUE(m_out.boxes.empty());
+    EXPECT_EQ(LinesIn(copy), 2u);
+    // The document keeps its name, its file with the lock and its changes.
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_EQ(doc.GetTitle(), "Garden.vdn");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.LockHandle(), lock);
+    EXPECT_FALSE(OthersCanLock(path));
+    EXPECT_TRUE(OthersCanLock(copy));
+    EXPECT_EQ(LinesIn(path), 1u);
+
+    const std::string nowhere = m_folder + "/no/such/folder/Standard.vdt";
+    EXPECT_EQ(doc.SaveDocTemplate(nowhere.c_str()), 1);
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text, "The drawing could not be saved to " + nowhere + ". The file on disk is unchanged.");
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_EQ(doc.LockHandle(), lock);
+}
+
 TEST_F(KtDocFileTest, OpeningADrawingHandsTheProgramToTheUser)
 {
     KtApp app;
