@@ -2,8 +2,8 @@
 // test harness on the display: "rosa" typed, Contains, OK finds the plants by
 // common and by botanical name; Add To Favorites, Add Folder "Shade plants",
 // the new folder clicked, OK files the first plant there; the sunlight
-// picker, the favourite chooser and the project chooser answer what was
-// clicked. On both engines.
+// picker, the favourite chooser, the project chooser, the folder browser and
+// the care-information chooser answer what was clicked. On both engines.
 #include <sys/wait.h>
 
 #include <chrono>
@@ -228,6 +228,40 @@ TEST_P(SearchWindows, ChoosersAnswerWhatWasClicked)
     std::ostringstream expected;
     expected << "picker 1 Full Sun,Lite Shade\nfavorite 1 " << rose << " -1\nproject 1 " << smith
              << " Smith yard [Image Editor]\nend\n";
+    EXPECT_EQ(result, expected.str());
+}
+
+TEST_P(SearchWindows, BrowseAndCareInformationAnswerWhatWasClicked)
+{
+    ASSERT_TRUE(m_x.Ok()) << m_x.Error();
+    AddPlant({.common = "A", .care = "Water weekly"});
+    AddPlant({.common = "B", .care = "prune in fall"});
+    Exec(eDatabase::Object, "insert into Favorites (ParentID, Name) select FolderID, 'Shade' from Favorites"
+                            " where ParentID is null");
+    Exec(eDatabase::Object, "insert into Favorites (ParentID, Name) select FolderID, 'Roses' from Favorites"
+                            " where ParentID is null");
+    const int shade = Count("select FolderID from Favorites where Name = 'Shade'");
+
+    const PfStartedProgram p =
+        PfStartProgram({VERDIGO_PRICING_HARNESS, Folder(), Path("result"), Path("layout"), "browse"});
+    ASSERT_GT(p.pid, 0);
+    m_pid = p.pid;
+
+    // The browser shows the caller's title and prompt; a click picks a folder.
+    ASSERT_NE(m_x.WaitForWindow("Move Plant"), 0u);
+    ClickControl("Move Plant", "item:Shade");
+    Keep("Move Plant", "browse-shade.png");
+    ClickControl("Move Plant", std::to_string(5100));
+
+    // The preset selects the entry it begins; a click takes another entry.
+    ASSERT_NE(m_x.WaitForWindow("Choose Care Information"), 0u);
+    ClickControl("Choose Care Information", "row:prune in fall");
+    Keep("Choose Care Information", "care-information-prune.png");
+    ClickControl("Choose Care Information", std::to_string(5100));
+
+    const std::string result = Finish();
+    std::ostringstream expected;
+    expected << "browse 1 " << shade << "\ncare 1 prune in fall\nend\n";
     EXPECT_EQ(result, expected.str());
 }
 

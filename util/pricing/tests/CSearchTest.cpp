@@ -71,6 +71,17 @@ TEST(SearchParseZones, WholeNumbersBetweenBracesAndCommas)
     EXPECT_EQ(S::Parse(""), V{});
     EXPECT_EQ(S::Parse("{,}"), V{});
     EXPECT_EQ(S::Parse("1x,2"), (V{2}));
+    // A list longer than any catalogue writes keeps every number: the zone
+    // named last still counts.
+    std::string many = "{";
+    V expected;
+    for (int i = 0; i < 30; ++i) {
+        many += std::to_string(20 + i) + ",";
+        expected.push_back(20 + i);
+    }
+    many += "1}";
+    expected.push_back(1);
+    EXPECT_EQ(S::Parse(many), expected);
 }
 
 TEST(SearchNamePattern, WildcardsOfTheTextAreTakenLiterally)

@@ -4,9 +4,11 @@
 // search with every holder, writes what it found, then files the first object
 // found into favourites and writes the new entry.
 //
-// Usage: halvern_pricing_harness <fixture folder> <result file> <layout file> [choosers]
+// Usage: halvern_pricing_harness <fixture folder> <result file> <layout file> [choosers|browse]
 // With "choosers" it runs the sunlight picker (preset "Full Sun"), the
-// favourite chooser and the project chooser instead, and writes their answers.
+// favourite chooser and the project chooser instead, and writes their answers;
+// with "browse" the folder browser (its own title and prompt) and the
+// care-information chooser (preset "water").
 // The layout file tells the test where the controls of the shown dialogs are
 // in the dialog: "<dialog title>\t<control id>\t<x>\t<y>\t<width>\t<height>"
 // "<dialog title>\titem:<tree label>\t..." for tree items and
@@ -100,6 +102,7 @@ public:
         m_result = argv[2].ToStdString(wxConvUTF8);
         m_layout = argv[3].ToStdString(wxConvUTF8);
         m_choosers = argc > 4 && argv[4] == "choosers";
+        m_browse = argc > 4 && argv[4] == "browse";
         m_settings = std::make_unique<PfSettings>(folder + "/config", folder + "/machine");
         CRegistry::UseStore(m_settings.get());
         m_previousUi = PfSetUi(&m_ui);
@@ -136,6 +139,8 @@ private:
         try {
             if (m_choosers)
                 RunChoosers(out);
+            else if (m_browse)
+                RunBrowse(out);
             else
                 RunSearch(out);
         } catch (const std::exception& error) {
@@ -179,7 +184,21 @@ private:
         out << "project " << picked << ' ' << project.GetGreenhouseID() << ' ' << project.GetProjectName() << '\n';
     }
 
+    static void RunBrowse(std::ostream& out)
+    {
+        CFavoritesBrowse browse(nullptr);
+        browse.SetTitle("Move Plant");
+        browse.SetMessage("Pick the new folder.");
+        const int answer = browse.DoModal();
+        out << "browse " << answer << ' ' << browse.GetFolderID() << '\n';
+        CCareInfoChooser care(nullptr);
+        care.SetText("water");
+        const int chosen = care.DoModal();
+        out << "care " << chosen << ' ' << care.GetText() << '\n';
+    }
+
     bool m_choosers = false;
+    bool m_browse = false;
     std::string m_result, m_layout;
     std::unique_ptr<PfSettings> m_settings;
     CHvUIBridge m_ui;
