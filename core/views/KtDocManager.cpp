@@ -113,8 +113,11 @@ void KtDocManager::MapToCurrentRemote(const std::string& path)
 
 bool KtDocManager::IsOpenableDrawing(const std::string& path)
 {
+    // A NUL would end the name the system sees before the extension this
+    // test reads: "notes\0.vdn" must not open "notes".
     struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsDrawingType(path);
+    return !path.empty() && path.find('\0') == std::string::npos && ::stat(path.c_str(), &st) == 0
+        && S_ISREG(st.st_mode) && IsDrawingType(path);
 }
 
 bool KtDocManager::IsDrawingType(const std::string& path)

@@ -126,6 +126,9 @@ TEST_F(KtDocManagerTest, OnlyARegularFileOfADrawingTypeIsOpenedForTheDesktop)
         EXPECT_TRUE(manager.OnDDECommand(("[open(\"" + c.path + "\")]").c_str()));
         EXPECT_EQ(manager.opened.size(), c.openable ? 1u : 0u);
     }
+    // The system would see the name only up to the NUL: a file that is no
+    // drawing.
+    EXPECT_FALSE(KtDocManager::IsOpenableDrawing(Touch("notes") + std::string("\0.vdn", 5)));
     manager.opened.clear();
     EXPECT_FALSE(manager.OnDDECommand(("[open(" + cases[0].path + ")]").c_str()));
     EXPECT_FALSE(manager.OnDDECommand("[run2(\"Macro\")]"));
