@@ -9,7 +9,6 @@
 #include <wx/display.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
-#include <wx/mstream.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -21,13 +20,12 @@
 #include "util/pricing/CDlgPriceItemDetails.h"
 #include "util/pricing/CPriceEditorByProject.h"
 #include "util/pricing/CPriceGridEditor.h"
+#include "util/pricing/PricingImage.h"
 #include "util/shared/CHvUtilString.h"
 #include "util/sql/FitWindowRect.h"
 
 extern const unsigned char g_halvernPriceToolbar[];
 extern const unsigned long g_halvernPriceToolbar_size;
-extern const unsigned char g_hvSearchIcon2203[];
-extern const unsigned long g_hvSearchIcon2203_size;
 
 namespace {
 
@@ -63,30 +61,15 @@ wxWindow* toolkitWindow(PfWindow* window)
 const char* const kListFace = "Liberation Sans";
 const char* const kGridFace = "Liberation Sans";
 
-wxImage PngImage(const unsigned char* bytes, unsigned long size)
-{
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    wxMemoryInputStream in(bytes, size);
-    return wxImage(in, wxBITMAP_TYPE_PNG);
-}
-
 // The five toolbar pictures of 16 x 15 pixels side by side (bitmap 2102).
 wxBitmap ToolbarPicture(int index)
 {
-    static const wxImage strip = PngImage(g_halvernPriceToolbar, g_halvernPriceToolbar_size);
+    static const wxImage strip = PricingImagePng(g_halvernPriceToolbar, g_halvernPriceToolbar_size);
     if (!strip.IsOk() || strip.GetWidth() < (index + 1) * 16)
         return wxBitmap(16, 15);
     return wxBitmap(strip.GetSubImage(wxRect(index * 16, 0, 16, 15)));
 }
 
-// Icon 2203, the window icon of the catalogue's dialogs.
-wxIcon DialogIcon()
-{
-    wxIcon icon;
-    icon.CopyFromBitmap(wxBitmap(PngImage(g_hvSearchIcon2203, g_hvSearchIcon2203_size)));
-    return icon;
-}
 
 // The object list: a report view over the dialog's rows, asked for each
 // text it shows.
@@ -148,7 +131,7 @@ CHvPriceEditorWindow::CHvPriceEditorWindow(wxWindow* parent, CPriceGridEditor& d
       m_data(data)
 {
     m_data.m_window = bridgeWindow(this);
-    SetIcon(DialogIcon());
+    SetIcon(PricingImageDialogIcon());
     CreateControls();
     m_data.AttachDataset(&m_grid->get_Dataset());
     m_data.OnInitDialog();
@@ -433,7 +416,7 @@ CHvPriceDetailsWindow::CHvPriceDetailsWindow(wxWindow* parent, CDlgPriceItemDeta
     : wxDialog(parent, D::IDD, T(kHvUtilIdsPriceDetails)), m_data(data)
 {
     m_data.m_window = bridgeWindow(this);
-    SetIcon(DialogIcon());
+    SetIcon(PricingImageDialogIcon());
     auto* outer = new wxBoxSizer(wxVERTICAL);
     auto* fields = new wxFlexGridSizer(4, wxSize(8, 4));
     fields->AddGrowableCol(1);

@@ -7,7 +7,6 @@
 #include <wx/icon.h>
 #include <wx/imaglist.h>
 #include <wx/listbox.h>
-#include <wx/mstream.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -18,12 +17,11 @@
 #include "util/pricing/CChoosers.h"
 #include "util/pricing/CFavorites.h"
 #include "util/pricing/CSearch.h"
+#include "util/pricing/PricingImage.h"
 #include "util/shared/CHvUtilString.h"
 
 extern const unsigned char g_hvSearchBitmap3002[];
 extern const unsigned long g_hvSearchBitmap3002_size;
-extern const unsigned char g_hvSearchIcon2203[];
-extern const unsigned long g_hvSearchIcon2203_size;
 
 namespace {
 
@@ -47,25 +45,6 @@ PfWindow* bridgeWindow(wxWindow* window)
     return reinterpret_cast<PfWindow*>(window);
 }
 
-wxImage pngImage(const unsigned char* bytes, unsigned long size)
-{
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    wxMemoryInputStream in(bytes, size);
-    return wxImage(in, wxBITMAP_TYPE_PNG);
-}
-
-// Icon 2203, the window icon of the catalogue dialogs.
-const wxIcon& dialogIcon()
-{
-    static const wxIcon icon = [] {
-        wxIcon i;
-        i.CopyFromBitmap(wxBitmap(pngImage(g_hvSearchIcon2203, g_hvSearchIcon2203_size)));
-        return i;
-    }();
-    return icon;
-}
-
 int result(int code)
 {
     return code == wxID_OK ? 1 : 2;
@@ -81,7 +60,7 @@ CHvUnitDialog::CHvUnitDialog(wxWindow* parent, int id, const wxString& title, in
     // "MS Shell Dlg" 8 on this platform's metric-compatible face.
     SetFont(wxFontInfo(8).FaceName("Liberation Sans"));
     SetClientSize(ConvertDialogToPixels(wxSize(width, height)));
-    SetIcon(dialogIcon());
+    SetIcon(PricingImageDialogIcon());
 }
 
 wxWindow* CHvUnitDialog::Label(const wxString& text, int x, int y, int id)
@@ -119,7 +98,7 @@ void CHvUnitDialog::Finish(int code)
 wxImageList* HvFavoritesImageList()
 {
     auto* list = new wxImageList(16, 16, true, 3);
-    wxImage strip = pngImage(g_hvSearchBitmap3002, g_hvSearchBitmap3002_size);
+    wxImage strip = PricingImagePng(g_hvSearchBitmap3002, g_hvSearchBitmap3002_size);
     strip.SetMaskColour(255, 0, 255);
     for (int i = 0; i < 3; ++i)
         list->Add(wxBitmap(strip.GetSubImage(wxRect(16 * i, 0, 16, 16))));

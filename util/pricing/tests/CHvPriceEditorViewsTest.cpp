@@ -14,6 +14,7 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/log.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
@@ -23,6 +24,7 @@
 #include "util/dialogs/CHvDataGrid.h"
 #include "util/pricing/CHvPriceEditorViews.h"
 #include "util/pricing/CPriceEditorByProject.h"
+#include "util/pricing/PricingImage.h"
 #include "util/pricing/tests/PriceGridFixture.h"
 
 #include <gtk/gtk.h>
@@ -285,5 +287,35 @@ void PriceWindows::Drive()
 }
 
 DB_TEST_ENGINES(PriceWindows);
+
+// The dialogs' icon is the picture of icon 2203 as its file holds it, read
+// here by the toolkit from the file itself; bytes that are no PNG give no
+// picture instead of a crash.
+TEST(PricingImage, DialogIconIsThePictureOfItsFile)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const wxImage file(VERDIGO_PRICING_ICON_2203, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(file.IsOk());
+    const wxIcon icon = PricingImageDialogIcon();
+    ASSERT_TRUE(icon.IsOk());
+    wxBitmap bitmap;
+    bitmap.CopyFromIcon(icon);
+    const wxImage shown = bitmap.ConvertToImage();
+    ASSERT_EQ(shown.GetWidth(), file.GetWidth());
+    ASSERT_EQ(shown.GetHeight(), file.GetHeight());
+    int differ = 0;
+    for (int y = 0; y < file.GetHeight(); ++y)
+        for (int x = 0; x < file.GetWidth(); ++x)
+            if (file.GetAlpha(x, y) != 0 &&
+                (shown.GetRed(x, y) != file.GetRed(x, y) || shown.GetGreen(x, y) != file.GetGreen(x, y) ||
+                 shown.GetBlue(x, y) != file.GetBlue(x, y)))
+                ++differ;
+    EXPECT_EQ(differ, 0);
+
+    const unsigned char notPng[] = {'G', 'I', 'F', '8', '9', 'a', 0, 0};
+    wxLogNull quiet;
+    EXPECT_FALSE(PricingImagePng(notPng, sizeof notPng).IsOk());
+}
 
 } // namespace
