@@ -9,8 +9,8 @@
 //   KtDocHarness [--open <drawing>] [--aged-autosave] [--property-folder <folder>]
 //                [--garden-styles] [--report-styles]
 //
-// --aged-autosave sets AutoSaveTime to 10 minutes, and makes the opened
-// drawing changed 11 minutes ago, so that the frame's next auto-save tick
+// --aged-autosave sets AutoSaveTime to 10 minutes, and adds a line to the
+// opened drawing 11 minutes ago, so that the frame's next auto-save tick
 // saves it. --property-folder is where the line-pattern and hatch-pattern
 // files are read from (none without it). --garden-styles adds to the opened
 // drawing a line in the style HEDGE and one with the hatch BRICK and saves
@@ -180,6 +180,9 @@ private:
         if (doc && m_reportStyles)
             ReportStyles(*doc);
         if (m_aged && doc) {
+            // A change the user's file does not have: the copy shows it was
+            // written from the drawing, not copied from the file.
+            doc->GetDwg()->GetListMain()->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(9, 9, 0)));
             doc->SetModifiedFlag(true);
             doc->SetLastSaveTime(std::chrono::steady_clock::now() - kAgedChange);
             // Tells the log when the frame's tick has written the copy.

@@ -187,8 +187,10 @@ TEST_F(KtDocHarnessGuiTest, ASecondUserIsOfferedTheLockedDrawingReadOnlyAndTheAu
     ASSERT_TRUE(backup.OnOpenDocument(copy.c_str(), 1));
     KtDoc user(nullptr);
     ASSERT_TRUE(user.OnOpenDocument(path.c_str(), 1));
-    EXPECT_EQ(backup.GetDwg()->GetListMain()->GetCount(), 3u);
-    EXPECT_EQ(backup.GetDwg()->GetListMain()->GetCount(), user.GetDwg()->GetListMain()->GetCount());
+    // The copy is the drawing as the first user changed it (the file's three
+    // lines and the harness's one); the user's file keeps its three.
+    EXPECT_EQ(backup.GetDwg()->GetListMain()->GetCount(), 4u);
+    EXPECT_EQ(user.GetDwg()->GetListMain()->GetCount(), 3u);
 }
 
 TEST_F(KtDocHarnessGuiTest, PatternFilesOfOneUserTravelInTheDrawingToAnother)
