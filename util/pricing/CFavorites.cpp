@@ -1,5 +1,6 @@
 #include "util/pricing/CFavorites.h"
 
+#include <exception>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -62,30 +63,6 @@ void CFavoritesTree::LoadChildren(CSqlConnection& connection, bool withEntries, 
                 children[r.GetInt32(1)].push_back(std::move(f));
         }
     }
-    std::map<int, std::vector<CFavoritesItem>> entries;
-    std::map<int, std::vector<std::string>> entryLabels;
-    if (withEntries) {
-        CSqlCommand cmd("select FavoritesDetail.FolderID, ItemID, FavoritesDetail.ObjectID, PictureID, CommonName,"
-                        " BotanicalName, SpanishName from FavoritesDetail inner join Objects"
-                        " on Objects.ObjectID = FavoritesDetail.ObjectID order by Objects.CommonName",
-                        connection);
-        CSqlDataReader r = cmd.ExecuteQuery();
-        while (r.Read()) {
-            CFavoritesItem item;
-            item.SetItemID(r.GetInt32(1));
-            item.SetObjectID(r.GetInt32(2));
-            // A picture id of 0 stands for none, as NULL does.
-            const int picture = r.IsDBNull(3) ? 0 : r.GetInt32(3);
-            item.SetPictureID(picture == 0 ? -1 : picture);
-            std::string label;
-            if (showAs >= 0 && showAs <= 2)
-                label = r.GetString(4 + showAs);
-            const int folder = r.GetInt32(0);
-            entries[folder].push_back(item);
-            entryLabels[folder].push_back(std::move(label));
-        }
-    }
-
     // Depth first without recursion, so a deep tree cannot exhaust the stack;
     // a folder met a second time (a cycle) is not shown again.
     std::unordered_set<int> shown;
@@ -111,8 +88,41 @@ void CFavoritesTree::LoadChildren(CSqlConnection& connection, bool withEntries, 
                 if (!shown.count(it->id))
                     stack.push_back({node, &*it});
     }
+    if (!m_nodes.empty()) {
+        m_nodes[0].expanded = true;
+        m_selected = 0;
+    }
+    if (!withEntries)
+        return;
     // Entries after every folder: among a folder's children its subfolders
-    // then come first, its entries after them.
+    // then come first, its entries after them. A read that fails leaves the
+    // folders and the entries read until then shown, and is passed on.
+    std::map<int, std::vector<CFavoritesItem>> entries;
+    std::map<int, std::vector<std::string>> entryLabels;
+    std::exception_ptr failure;
+    try {
+        CSqlCommand cmd("select FavoritesDetail.FolderID, ItemID, FavoritesDetail.ObjectID, PictureID, CommonName,"
+                        " BotanicalName, SpanishName from FavoritesDetail inner join Objects"
+                        " on Objects.ObjectID = FavoritesDetail.ObjectID order by Objects.CommonName",
+                        connection);
+        CSqlDataReader r = cmd.ExecuteQuery();
+        while (r.Read()) {
+            CFavoritesItem item;
+            item.SetItemID(r.GetInt32(1));
+            item.SetObjectID(r.GetInt32(2));
+            // A picture id of 0 stands for none, as NULL does.
+            const int picture = r.IsDBNull(3) ? 0 : r.GetInt32(3);
+            item.SetPictureID(picture == 0 ? -1 : picture);
+            std::string label;
+            if (showAs >= 0 && showAs <= 2)
+                label = r.GetString(4 + showAs);
+            const int folder = r.GetInt32(0);
+            entries[folder].push_back(item);
+            entryLabels[folder].push_back(std::move(label));
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
     for (auto& [folderID, items] : entries) {
         auto node = nodeOfFolder.find(folderID);
         if (node == nodeOfFolder.end())
@@ -127,10 +137,8 @@ void CFavoritesTree::LoadChildren(CSqlConnection& connection, bool withEntries, 
             m_nodes.push_back(std::move(n));
         }
     }
-    if (!m_nodes.empty()) {
-        m_nodes[0].expanded = true;
-        m_selected = 0;
-    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 int CFavoritesTree::AddFolder(int parent, int folderID, const std::string& name)

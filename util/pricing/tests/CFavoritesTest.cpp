@@ -161,6 +161,20 @@ TEST_P(Favorites, EntryLabelsFollowTheNamingChoice)
     }
 }
 
+TEST_P(Favorites, FailingEntryReadLeavesTheFoldersShown)
+{
+    const int top = TopFolder();
+    const int roses = AddFolder(top, "Roses");
+    AddEntry(roses, AddPlant({.common = "Dog Rose"}), -1);
+    Exec(eDatabase::Object, "drop table Objects");
+    CSelectFavorite d(nullptr);
+    d.OnInitDialog();
+    EXPECT_EQ(m_messages.size(), 1u);
+    ASSERT_EQ(Shape(d.m_tree), (std::vector<std::string>{"Favorites", "Favorites > Roses"}));
+    EXPECT_EQ(d.m_tree.SelectedFolderID(), top);
+    EXPECT_TRUE(d.m_tree.m_nodes[0].expanded);
+}
+
 TEST_P(Favorites, CyclesAndStrayParentsShowEachFolderOnce)
 {
     const int top = TopFolder();
