@@ -286,6 +286,33 @@ TEST_P(PriceListProgram, ATypedListPriceIsStoredAtTwoDecimalsWithItsNetPrice)
     EXPECT_EQ(End(), 0);
 }
 
+// Tools > Price List > By Project opens the by-project window on no
+// project: its object list is empty until a project is picked.
+TEST_P(PriceListProgram, ByProjectOpensOnNoProject)
+{
+    Start();
+    ASSERT_TRUE(input.Focus(main));
+    ASSERT_TRUE(input.Sync(main));
+    ASSERT_TRUE(input.Key("Alt+T"));
+    ASSERT_TRUE(input.Sync(main));
+    ASSERT_TRUE(input.Key("r"));
+    ASSERT_TRUE(input.Sync(main));
+    ASSERT_TRUE(input.Key("p"));
+    const PfXWindow prices = input.WaitForWindow("Object Prices by Project", 20000);
+    ASSERT_NE(prices, 0u) << "Tools > Price List > By Project opened no price list";
+    ASSERT_TRUE(input.Focus(prices));
+    ASSERT_TRUE(input.Sync(prices));
+    // No plant's line anywhere in the window: the list holds no objects.
+    ASSERT_TRUE(input.ExposeAll(prices));
+    ASSERT_TRUE(input.Sync(prices));
+    const PfImage shot = input.Capture(prices);
+    EXPECT_FALSE(BandOf(shot, kCurrentRow).has_value()) << "the grid shows rows";
+    input.KeepScreenshot(prices, Shot("by-project"));
+    ASSERT_TRUE(input.Key("Escape"));
+    EXPECT_TRUE(input.WaitForWindowGone("Object Prices by Project", 10000)) << "Escape did not close the window";
+    EXPECT_EQ(End(), 0);
+}
+
 DB_TEST_ENGINES(PriceListProgram);
 
 } // namespace
