@@ -238,6 +238,18 @@ int LockSave(const KtCFile& file)
 
 bool& ReadOnlyOpen() { return KtViews().readOnlyOpen; }
 
+// Opens file for reading without any lock; only a regular file, so that a
+// pipe or a device never holds the program up.
+bool OpenToRead(KtCFile& file, const std::string& name)
+{
+    const int fd = PfOpenRegularFile(name, O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool opened = file.OpenOnHandle(fd, name, PfFile::kModeRead);
+    ::close(fd); // the file keeps a duplicate
+    return opened;
+}
+
 // The transmittal plug-in, loaded on first use and kept until the end; a
 // library that is not there yet is looked for again next time.
 void* TransmittalLibrary()
@@ -518,7 +530,7 @@ KtCFile* KtDoc::GetFile(const std::string& name, uint32_t openFlags, std::string
                 }
                 readOnly = true;
                 m_nFileMode |= kDocFileReadOnly;
-                if (!file->Open(name, PfFile::kModeRead))
+                if (!OpenToRead(*file, name))
                     return fail("The file cannot be opened.");
                 return file.release();
             }
@@ -530,7 +542,7 @@ KtCFile* KtDoc::GetFile(const std::string& name, uint32_t openFlags, std::string
                 return fail("The file cannot be opened.");
             return file.release();
         }
-        if (!file->Open(name, PfFile::kModeRead))
+        if (!OpenToRead(*file, name))
             return fail("The file cannot be opened.");
         return file.release();
     }

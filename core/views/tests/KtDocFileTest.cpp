@@ -610,6 +610,32 @@ TEST_F(KtDocFileTest, ATemplateIsWrittenAsACopyAndOneThatCannotBeWrittenSaysSo)
     EXPECT_EQ(doc.LockHandle(), lock);
 }
 
+TEST_F(KtDocFileTest, APipeOpenedReadOnlyIsRefusedAtOnce)
+{
+    const std::string fifo = m_folder + "/pipe.vdn";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> done{false};
+    bool opened = true;
+    std::thread reader([&] {
+        KtDoc doc(nullptr);
+        opened = doc.OnOpenDocument(fifo.c_str(), 1);
+        done = true;
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!done && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool atOnce = done;
+    if (!done) {
+        // A writer that comes and goes lets a blocked reader go on.
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    reader.join();
+    EXPECT_TRUE(atOnce);
+    EXPECT_FALSE(opened);
+}
+
 TEST_F(KtDocFileTest, OpeningADrawingHandsTheProgramToTheUser)
 {
     KtApp app;
