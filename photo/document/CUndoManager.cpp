@@ -145,6 +145,9 @@ void CActionManager::ClearAll()
 {
     Clear(m_undo, static_cast<int>(m_undo.size()));
     Clear(m_redo, static_cast<int>(m_redo.size()));
+    // The steps between the saved state and this one are gone: no depth of
+    // what follows is known to be the saved state.
+    m_nCleanMark = -1;
 }
 
 void CActionManager::SetLimit(int limit)

@@ -324,6 +324,24 @@ TEST_F(UndoManagerTest, AnEditAfterUndoingPastTheSavedDepthIsModifiedAtThatDepth
     EXPECT_EQ(manager.Find(owner)->GetCleanMark(), -1);
 }
 
+TEST_F(UndoManagerTest, AClearedHistoryHasNoCleanDepthUntilTheNextSave)
+{
+    Counts &a = C(), &b = C(), &c = C();
+    // Clean at the empty history (as opened), one edit, the history cleared.
+    Submit(a);
+    manager.ClearHistory(owner);
+    EXPECT_EQ(manager.Find(owner)->GetCleanMark(), -1);
+    // The edit stays in the page: an empty history is not the saved state.
+    Submit(b);
+    manager.Undo(owner, 1);
+    EXPECT_EQ(g_told.back().modified, 1);
+    // A save marks the cleared history's depth clean again.
+    manager.MarkClean(owner);
+    Submit(c);
+    manager.Undo(owner, 1);
+    EXPECT_EQ(g_told.back().modified, 0);
+}
+
 TEST_F(UndoManagerTest, AnEditAfterTakingBackASavedStepIsModified)
 {
     Counts &a = C(), &b = C(), &c = C();

@@ -628,9 +628,17 @@ public:
     int presses = 0;
 };
 
-TEST_F(SelectTool, AnEventInsideAHandlerIsNotHandledInsideIt)
+// Tools register for the program's life and the first of a code answers, so
+// every test shares one.
+ReentrantTool& TheReentrantTool()
 {
     static ReentrantTool tool;
+    return tool;
+}
+
+TEST_F(SelectTool, AnEventInsideAHandlerIsNotHandledInsideIt)
+{
+    ReentrantTool& tool = TheReentrantTool();
     tool.presses = 0;
     CDrawTool::s_toolCode = ReentrantTool::kCode;
     Press(150, 150);
@@ -641,7 +649,7 @@ TEST_F(SelectTool, AnEventInsideAHandlerIsNotHandledInsideIt)
 
 TEST_F(SelectTool, AClickInPlaceGivesThePageBackToToolZero)
 {
-    static ReentrantTool tool;
+    ReentrantTool& tool = TheReentrantTool();
     CDrawTool::s_toolCode = ReentrantTool::kCode;
     tool.CDrawTool::OnLButtonDown(view.get(), kMkLButton, Client(10, 10));
     tool.CDrawTool::OnLButtonUp(view.get(), 0, Client(10, 10));
