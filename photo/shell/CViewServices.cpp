@@ -1,5 +1,6 @@
 #include "photo/shell/CViewServices.h"
 
+#include <wx/gdicmn.h>
 #include <wx/statusbr.h>
 
 #include "photo/shell/CLumoraEngineApp.h"
@@ -20,6 +21,7 @@ void CViewServices::TakeOptions()
     m_options.singleImage = c.ImageArray;
     m_options.orderGroundcover = c.OrderGroundcover;
     m_options.noPlacementOutline = c.DisableOutline;
+    m_options.sizeImport = c.SizeImport;
     m_options.startupMode = m_app.m_nStartMode;
     if (m_app.m_nMaxTextureSize > 0)
         m_options.maxTextureSize = m_app.m_nMaxTextureSize;
@@ -95,6 +97,12 @@ tagSIZE CViewServices::MainFrameClientSize()
         return tagSIZE{0, 0};
     const wxSize size = frame->GetClientSize();
     return tagSIZE{size.GetWidth(), size.GetHeight()};
+}
+
+tagSIZE CViewServices::ScreenClientSize()
+{
+    const wxRect area = wxGetClientDisplayRect();
+    return tagSIZE{area.GetWidth(), area.GetHeight()};
 }
 
 } // namespace pictavo

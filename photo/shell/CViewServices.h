@@ -32,6 +32,7 @@ public:
     // background and Object Builder) are dropped.
     void PostCommand(::CDocView* view, int commandId) override;
     tagSIZE MainFrameClientSize() override;
+    tagSIZE ScreenClientSize() override;
 
 private:
     CLumoraEngineApp& m_app;

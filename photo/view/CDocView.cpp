@@ -408,6 +408,30 @@ void CDocView::RemoveFromSelection(CLumoraComponent* component) { std::erase(m_s
 
 // ---- Background and page ----------------------------------------------------------------
 
+CLumoraPlacementSettings CDocView::GetPlacementSettings() const
+{
+    CLumoraViewApp& app = CLumoraViewApp::Get();
+    CLumoraPlacementSettings s;
+    s.autoScale = m_autoScale != 0;
+    s.projectDimension = m_projectDimension;
+    s.pageHeight = m_pageHeight;
+    s.sizeImport = app.m_options.sizeImport != 0;
+    s.screen = app.ScreenClientSize();
+    if (const CViewWindow* window = GetWindow()) {
+        const tagRECT r = window->GetClientRect();
+        s.frameClient = tagSIZE{r.right - r.left, r.bottom - r.top};
+    }
+    return s;
+}
+
+bool CDocView::OfferCachedPicture(int objectId, int pictureIndex, const PfBitmap& picture)
+{
+    if (!m_singleImage)
+        return false;
+    m_imageCache.AddImage(objectId, &picture, pictureIndex);
+    return m_imageCache.FindImage(objectId, pictureIndex) != nullptr;
+}
+
 void CDocView::SetBackgroundPicture(const PfBitmap* picture)
 {
     if (!picture)

@@ -176,6 +176,13 @@ public:
     tagSIZE GetPageSize() const { return GetTotalSize(); }
 
     void ClearPendingPlacement() override { m_pendingInsert = false; }
+    // Placing a picture: this view's real-size fields and page height, the
+    // application's "SizeImport", the desktop's client area and the view
+    // window's client size (the window fills its project window).
+    CLumoraPlacementSettings GetPlacementSettings() const override;
+    // Kept in this view's picture cache when the view keeps one picture per
+    // object.
+    bool OfferCachedPicture(int objectId, int pictureIndex, const PfBitmap& picture) override;
     tagRECT GetTrackingRect() const override { return m_rectTracking; }
     bool IsActiveView() const override { return m_active && !m_bPrinting; }
     bool IsDragging() const override { return m_draftDrag; }

@@ -33,6 +33,7 @@ struct CLumoraAppOptions {
     int singleImage = 0;       // one cached picture per catalogue picture
     int orderGroundcover = 1;  // "OrderGroundcover"
     int noPlacementOutline = 0;
+    int sizeImport = 0;        // "SizeImport": pictures larger than the screen fitted without asking
     int startupMode = -1;      // the command line's start-up action
     int maxTextureSize = 2048;
     CLumoraShadowPoint shadowPoint;
@@ -103,6 +104,9 @@ public:
     virtual std::string UnsavedBackupFolder();
     // The main frame's client size (zero without a main frame).
     virtual tagSIZE MainFrameClientSize() { return tagSIZE{0, 0}; }
+    // The desktop's client area, where no panel of the desktop lies (zero
+    // without a screen).
+    virtual tagSIZE ScreenClientSize() { return tagSIZE{0, 0}; }
     // The view's project window is shown maximised.
     virtual void ShowFrameMaximized(CDocView* /*view*/) {}
     // The working time stored for a project of that name, in seconds.

@@ -14,7 +14,81 @@ std::unique_ptr<PfBitmap> Filled(int w, int h, PfColor colour)
     return b;
 }
 
+// A catalogue plant whose picture is all colour (nothing to crop).
+CLumoraImage* Plant(const char* sizeText)
+{
+    auto* c = new CLumoraImage(tagRECT{10, 20, 11, 21});
+    c->m_bObjectPicture = 1;
+    c->m_objectData.ObjectID = 77;
+    c->m_objectData.Category = "Shrubs";
+    c->m_objectData.PlantSizes = sizeText;
+    return c;
+}
+
 } // namespace
+
+TEST(DocView, APlacedPlantTakesTheViewsRealSizeAndGoesIntoItsPictureCache)
+{
+    FakeViewApp app;
+    app.m_prefs.autoScale = 1;
+    app.m_prefs.defaultProjectDimension = 20;
+    app.m_options.singleImage = 1;
+    CLumoraEngineDoc doc;
+    CDocView view(&doc);
+    view.SetBackgroundPicture(Filled(1000, 1250, PfColor::Rgb(250, 250, 250)).get());
+    ASSERT_EQ(view.GetBackgroundSize().cy, 1250);
+    CLumoraImage* plant = Plant("10");
+    doc.AddComponent(plant);
+    ASSERT_TRUE(plant->PlacePicture(Filled(100, 200, PfColor::Rgb(30, 140, 60)), &view, nullptr, false, false, false));
+    // (1250 / 1.25) x 10 feet / 20 feet x 100 / 200 / 100 = 2.5.
+    EXPECT_EQ(plant->m_rect.left, 10);
+    EXPECT_EQ(plant->m_rect.top, 20);
+    EXPECT_EQ(plant->m_rect.right - plant->m_rect.left, 250);
+    EXPECT_EQ(plant->m_rect.bottom - plant->m_rect.top, 500);
+    // The view keeps the one picture of the plant; the component none.
+    const PfBitmap* cached = view.m_imageCache.FindImage(77, plant->m_nPictureIndex);
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached->Width(), 100);
+    EXPECT_EQ(cached->GetPixel(50, 50), PfColor::Rgb(30, 140, 60));
+    EXPECT_EQ(plant->GetPicture(), nullptr);
+
+    // Without "AutoScale" in the view the picture keeps its size, and a view
+    // without the one-picture cache leaves the picture with the component.
+    view.m_autoScale = 0;
+    view.m_singleImage = 0;
+    CLumoraImage* other = Plant("10");
+    other->m_objectData.ObjectID = 78;
+    doc.AddComponent(other);
+    ASSERT_TRUE(other->PlacePicture(Filled(100, 200, PfColor::Rgb(30, 140, 60)), &view, nullptr, false, false, false));
+    EXPECT_EQ(other->m_rect.right - other->m_rect.left, 100);
+    EXPECT_EQ(other->m_rect.bottom - other->m_rect.top, 200);
+    EXPECT_EQ(view.m_imageCache.FindImage(78, other->m_nPictureIndex), nullptr);
+    EXPECT_NE(other->GetPicture(), nullptr);
+}
+
+TEST(DocView, APictureLargerThanTheScreenIsFittedToTheScreenAndTheViewsWindow)
+{
+    FakeViewApp app;
+    app.m_prefs.autoScale = 0;
+    app.m_options.sizeImport = 1; // resized without asking
+    app.m_screen = tagSIZE{1000, 800};
+    FakeViewWindow window(800, 600);
+    CLumoraEngineDoc doc;
+    CDocView view(&doc);
+    view.SetWindow(&window);
+    CLumoraImage* plant = Plant("");
+    doc.AddComponent(plant);
+    ASSERT_TRUE(plant->PlacePicture(Filled(2000, 1000, PfColor::Rgb(200, 40, 40)), &view, nullptr, true, false, false));
+    // The screen's limit is (800, 640): 800 x 1000 < 2000 x 640, so the
+    // picture becomes 800 x 1000 x 800 / 2000 = 800 x 400. The window's limit
+    // is (760, 570): 760 x 400 < 800 x 570, so the component is 760 x 380.
+    ASSERT_NE(plant->GetPicture(), nullptr);
+    EXPECT_EQ(plant->GetPicture()->Width(), 800);
+    EXPECT_EQ(plant->GetPicture()->Height(), 400);
+    EXPECT_EQ(plant->m_rect.right - plant->m_rect.left, 760);
+    EXPECT_EQ(plant->m_rect.bottom - plant->m_rect.top, 380);
+    view.SetWindow(nullptr);
+}
 
 TEST(DocView, NewViewHoldsTheDefaults)
 {

@@ -89,8 +89,10 @@ public:
         m_barTexts.emplace_back(control, text);
     }
     void PostCommand(CDocView*, int commandId) override { m_posted.push_back(commandId); }
+    tagSIZE ScreenClientSize() override { return m_screen; }
 
     CLumoraViewPreferences m_prefs;
+    tagSIZE m_screen{0, 0};
     std::vector<int> m_refreshes;
     int m_progressBegun = 0;
     int m_progressEnded = 0;
