@@ -12,6 +12,8 @@
 #include "core/app/KtAppFront.h"
 #include "core/util/KtAppCommands.h"
 #include "core/views/KtBars.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/document/KtDwg.h"
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/views/CMfcView.h"
@@ -246,7 +248,11 @@ TEST_F(KtDocManagerTest, TheTemplateHasOneViewTypeAndKnowsItsOpenFiles)
 class CountingFront : public KtAppFront {
 public:
     void CloseMainWindow() override { ++closes; }
+    bool IsMainWindowVisible() override { return visible; }
+    void ShowMainWindow(int show) override { shown.push_back(show); }
     int closes = 0;
+    bool visible = false;
+    std::vector<int> shown;
 };
 
 class OpeningApp : public KtApp {
@@ -292,6 +298,36 @@ TEST_F(KtDocManagerTest, APrintForAProgramTheUserDoesNotControlClosesItsMainWind
         EXPECT_EQ(app.front.closes, c.closes);
         EXPECT_EQ(app.m_userControl, c.userControlAfter);
     }
+}
+
+TEST_F(KtDocManagerTest, TheDesktopsOpenShowsTheMainWindowAsTheUserKeepsIt)
+{
+    const std::string path = Touch("Garden.vdn");
+    const struct {
+        const char* name;
+        int pending; // the show state of a pending request (-1: none)
+        bool visible;
+        bool maximized; // the AppMaximized setting
+        int shown;
+    } cases[] = {
+        {"hidden, kept maximised", -1, false, true, kShowMaximized},
+        {"hidden", -1, false, false, kShowNormal},
+        {"visible, kept maximised", -1, true, true, kShowNormal},
+        {"a normal request, hidden, kept maximised", kShowNormal, false, true, kShowMaximized},
+        {"a minimised request", kShowMinimized, false, true, kShowMinimized},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtIni::SetBool(kAppMaximized, c.maximized);
+        KtDocManager manager;
+        OpeningApp app;
+        app.front.visible = c.visible;
+        app.m_pendingShow = c.pending;
+        EXPECT_TRUE(manager.OnDDECommand(("[open(\"" + path + "\")]").c_str()));
+        EXPECT_EQ(app.front.shown, std::vector<int>{c.shown});
+        EXPECT_EQ(app.m_pendingShow, -1);
+    }
+    KtIni::ResetToDefaults();
 }
 
 TEST_F(KtDocManagerTest, ARemoteFileIsMatchedToTheDocumentOfItsLocalCopy)
