@@ -346,6 +346,20 @@ TEST_P(Favorites, NoObjectOrNoFolderWritesNothing)
     EXPECT_EQ(Count("select count(FolderID) from Favorites"), 1);
 }
 
+TEST_P(Favorites, FailingDatabaseIsShownAndAddToFavoritesStays)
+{
+    const int rose = AddPlant({.common = "Dog Rose"});
+    CAddToFavorites d(nullptr);
+    d.SetObjectID(rose);
+    d.OnInitDialog();
+    ASSERT_TRUE(d.m_okEnabled);
+    Exec(eDatabase::Object, "drop table FavoritesDetail");
+    m_messages.clear();
+    EXPECT_EQ(d.OnOK(), std::nullopt);
+    EXPECT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(d.GetNewItemID(), -1);
+}
+
 TEST_P(Favorites, NewFoldersGoUnderTheSelectedOneWithUniqueNames)
 {
     const int top = TopFolder();
