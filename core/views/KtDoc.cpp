@@ -1212,8 +1212,11 @@ void KtDoc::ReportSaveLoadException(const std::string& path, const std::exceptio
         CAD_MsgDispatchText(kMsgErrorBox, file->GetReason().c_str());
         return;
     }
-    if (const auto* file = dynamic_cast<const PfFileException*>(error);
-        file && file->GetCause() == PfFileCause::HardIO && (file->GetOsError() == 21 || file->GetOsError() == ENXIO)) {
+    // A drive that is not ready: no medium in it, or the device gone (the
+    // system reports either whatever the cause it gives).
+    if (const auto* file = dynamic_cast<const PfFileException*>(error); file
+        && (file->GetOsError() == ENOMEDIUM || file->GetOsError() == ENXIO
+            || (file->GetCause() == PfFileCause::HardIO && file->GetOsError() == 21))) {
         CAD_MsgDispatch(kMsgErrorBox, int(kIdsUnableToAccessMakeSureADisk), path.c_str());
         return;
     }

@@ -731,6 +731,18 @@ TEST_F(KtDocFileTest, AFailedReadOrSaveIsReportedByItsReasonOrTheDrivesMessage)
     const PfFileException notReady(PfFileCause::HardIO, 21, "/media/disk/Garden.vdn", "not ready");
     const PfFileException other(PfFileCause::AccessDenied, EACCES, "/plans/Garden.vdn", "denied");
     const std::runtime_error unknown("?");
+    // As the platform throws them for a drive without its medium and for a
+    // device that went away.
+    auto thrown = [](int error, const std::string& path) {
+        try {
+            PfFileException::ThrowErrno(error, path, "read");
+        } catch (const PfFileException& e) {
+            return e;
+        }
+        return PfFileException(PfFileCause::Generic, 0, path, "");
+    };
+    const PfFileException noMedium = thrown(ENOMEDIUM, "/media/disk/Garden.vdn");
+    const PfFileException gone = thrown(ENXIO, "/media/stick/Garden.vdn");
     const struct {
         const std::exception* error;
         std::string path;
@@ -738,6 +750,8 @@ TEST_F(KtDocFileTest, AFailedReadOrSaveIsReportedByItsReasonOrTheDrivesMessage)
     } cases[] = {
         {&reason, "/plans/Garden.vdn", "The file is damaged."},
         {&notReady, "/media/disk/Garden.vdn", "Unable to access '/media/disk/Garden.vdn'.\nMake sure a disk is in the drive."},
+        {&noMedium, "/media/disk/Garden.vdn", "Unable to access '/media/disk/Garden.vdn'.\nMake sure a disk is in the drive."},
+        {&gone, "/media/stick/Garden.vdn", "Unable to access '/media/stick/Garden.vdn'.\nMake sure a disk is in the drive."},
         {&other, "/plans/Garden.vdn", "Failed to save document."},
         {&unknown, "/plans/Garden.vdn", "Failed to save document."},
     };
