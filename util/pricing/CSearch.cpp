@@ -568,28 +568,46 @@ std::vector<int> CSearch::Parse(const std::string& zones)
     return out;
 }
 
-void CSearch::Parse(const std::string& zones, std::vector<int>& out)
+namespace {
+
+// Hands each whole number of a zone text, split at "{", "," and "}" (blanks
+// at a piece's ends aside), to take until take answers true; pieces that are
+// no whole number that fits 32 bits are passed over. True when take stopped.
+template <class Take>
+bool forEachZoneNumber(const std::string& zones, Take take)
 {
-    out.clear();
-    size_t start = 0;
-    while (start <= zones.size()) {
-        size_t end = zones.find_first_of("{,}", start);
-        if (end == std::string::npos)
-            end = zones.size();
-        const char* first = zones.data() + start;
-        const char* last = zones.data() + end;
+    const char* p = zones.data();
+    const char* const end = p + zones.size();
+    while (true) {
+        const char* first = p;
+        while (p < end && *p != '{' && *p != ',' && *p != '}')
+            ++p;
+        const char* last = p;
         while (first < last && (*first == ' ' || *first == '\t'))
             ++first;
         while (last > first && (last[-1] == ' ' || last[-1] == '\t'))
             --last;
-        int value = 0;
         if (first < last) {
+            int value = 0;
             auto [ptr, ec] = std::from_chars(first, last, value);
-            if (ec == std::errc() && ptr == last)
-                out.push_back(value);
+            if (ec == std::errc() && ptr == last && take(value))
+                return true;
         }
-        start = end + 1;
+        if (p == end)
+            return false;
+        ++p;
     }
+}
+
+} // namespace
+
+void CSearch::Parse(const std::string& zones, std::vector<int>& out)
+{
+    out.clear();
+    forEachZoneNumber(zones, [&out](int value) {
+        out.push_back(value);
+        return false;
+    });
 }
 
 double CSearch::ParseLength(const std::string& text)
@@ -710,15 +728,13 @@ void CSearch::RunSearch(const Query& query)
     };
     std::vector<Found> found;
     std::string zonesText;
-    std::vector<int> numbers;
     CSqlDataReader r = cmd.ExecuteQuery();
     while (r.Read()) {
         if (refineZones) {
             r.GetString(5, zonesText);
-            Parse(zonesText, numbers);
-            const bool keep = std::any_of(numbers.begin(), numbers.end(), [&](int n) {
-                return std::find(zones.begin(), zones.end(), n) != zones.end();
-            });
+            // The first number that names a checked zone keeps the row.
+            const bool keep = forEachZoneNumber(
+                zonesText, [&](int n) { return std::find(zones.begin(), zones.end(), n) != zones.end(); });
             if (!keep)
                 continue;
         }
