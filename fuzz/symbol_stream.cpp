@@ -76,6 +76,51 @@ std::string Head(const std::string& version)
     return std::string("\x0A\0\0\0\0\x0B", 6) + char(version.size()) + version;
 }
 
+// The name of the n-th definition of a chain: all of one length.
+std::string ChainName(int n)
+{
+    const std::string digits = std::to_string(n);
+    return "C" + std::string(6 - digits.size(), '0') + digits;
+}
+
+void ReplaceAll(std::string& bytes, const std::string& from, const std::string& to)
+{
+    for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
+        bytes.replace(at, from.size(), to);
+}
+
+// A stream of depth definitions, each inserting the one before it, made of
+// the records of a pair written by the drawing.
+std::string Chain(KtDwg& dwg, int depth)
+{
+    auto* first = new KtDbSymbol;
+    first->SetName(ChainName(0).c_str());
+    first->AddToDwg(dwg.EntityHost(), nullptr, 0);
+    first->GetEntList(kSymList2D)->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 0.5), true);
+    auto* second = new KtDbSymbol;
+    second->SetName(ChainName(1).c_str());
+    second->AddToDwg(dwg.EntityHost(), nullptr, 0);
+    auto* inner = new KtDbInsert;
+    second->GetEntList(kSymList2D)->Add(inner, true);
+    KtGeInsert record;
+    record.m_name = ChainName(0);
+    inner->SetOBJ(record);
+    const std::string pair = Stream(dwg, second);
+    const size_t head = Head("415").size();
+    const size_t second_at = pair.find(char(7) + ChainName(1), head);
+    std::string out = pair.substr(0, second_at);
+    const std::string link = pair.substr(second_at, pair.size() - 1 - second_at);
+    const std::string hold(7, '\x01');
+    for (int n = 1; n < depth; ++n) {
+        std::string next = link;
+        ReplaceAll(next, ChainName(0), hold);
+        ReplaceAll(next, ChainName(1), ChainName(n));
+        ReplaceAll(next, hold, ChainName(n - 1));
+        out += next;
+    }
+    return out + '\0';
+}
+
 } // namespace
 
 std::vector<std::string> VerdigoFuzzSeeds()
@@ -114,6 +159,7 @@ std::vector<std::string> VerdigoFuzzSeeds()
         Head("416") + '\0',
         Head("415") + char(4) + "Leaf" + std::string("\xff\xff\xff\x7f", 4),
         cycle,
+        Chain(dwg, 20000),
     };
 }
 

@@ -19,6 +19,7 @@
 #include "core/tables/KtVar.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
+#include "platform/PfTextCodec.h"
 #include "platform/PfUi.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -56,6 +57,7 @@ void KtTbl_SYMBOL::EmptyDefinitions()
 void KtTbl_SYMBOL::Clear()
 {
     EmptyDefinitions();
+    DropNameIndex();
     KtTbl::Clear();
 }
 
@@ -68,14 +70,39 @@ KtDbSymbol* KtTbl_SYMBOL::SymbolAt(int row) const
     return object ? object->Symbol() : nullptr;
 }
 
+bool KtTbl_SYMBOL::NoCaseLess::operator()(const std::string& a, const std::string& b) const
+{
+    return PfTextCodec::CompareNoCase(a, b) < 0;
+}
+
+int KtTbl_SYMBOL::FindSymbolRow(const char* name)
+{
+    if (m_indexedCount != m_count) {
+        m_rowOfName.clear();
+        for (int row = m_base; row < m_base + m_count; ++row)
+            m_rowOfName.emplace(m_rows[std::size_t(row - m_base)]->Name(), row);
+        m_indexedCount = m_count;
+    }
+    const auto found = m_rowOfName.find(name);
+    if (found == m_rowOfName.end())
+        return -1;
+    // A row renamed behind the table's back: the rows are asked in order.
+    if (!SameName(m_rows[std::size_t(found->second - m_base)]->Name(), name)) {
+        DropNameIndex();
+        for (int row = m_base; row < m_base + m_count; ++row)
+            if (SameName(m_rows[std::size_t(row - m_base)]->Name(), name))
+                return row;
+        return -1;
+    }
+    return found->second;
+}
+
 KtDbSymbol* KtTbl_SYMBOL::FindSymbol(const char* name)
 {
     if (!name || !*name)
         return nullptr;
-    for (int row = m_base; row < m_base + m_count; ++row)
-        if (SameName(m_rows[std::size_t(row - m_base)]->Name(), name))
-            return SymbolAt(row);
-    return nullptr;
+    const int row = FindSymbolRow(name);
+    return row < 0 ? nullptr : SymbolAt(row);
 }
 
 KtDbSymbol* KtTbl_SYMBOL::FindSymbol(int objectId)
@@ -109,10 +136,16 @@ int KtTbl_SYMBOL::AddSymbol(KtDbSymbol* symbol)
         return -1;
     const std::string name = symbol->Name();
     auto* row = new KtRow(name.c_str(), name.c_str(), nullptr, 0, 0, nullptr);
+    const bool indexed = m_indexedCount == m_count;
     const int at = AddRow(row);
     if (at == Hv::kidNotInTable) {
         delete row;
         return -1;
+    }
+    // Rows are added one by one while a file is read: the index grows with them.
+    if (indexed) {
+        m_rowOfName.emplace(row->Name(), at);
+        m_indexedCount = m_count;
     }
     row->SetObjectPtr(new KtTblSymbolObject(std::unique_ptr<KtDbSymbol>(symbol)));
     return at;
@@ -123,6 +156,7 @@ bool KtTbl_SYMBOL::RenameSymbolRow(const std::string& oldName, const std::string
     for (int row = m_base; row < m_base + m_count; ++row) {
         KtRow* r = m_rows[std::size_t(row - m_base)];
         if (SameName(r->Name(), oldName.c_str())) {
+            DropNameIndex();
             r->SetName(newName.c_str());
             r->SetParse(newName.c_str());
             return true;
@@ -139,6 +173,7 @@ void KtTbl_SYMBOL::DeleteRow(int row)
         s->GetEntList(kSymList2D)->Clear();
         s->GetEntList(kSymList3D)->Clear();
     }
+    DropNameIndex();
     KtTbl::DeleteRow(row);
 }
 

@@ -4,10 +4,10 @@
 // regard to letter case, and are written into the drawing file with the
 // ones they insert first.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
-#include <string>
 
 #include "core/tables/KtTbl.h"
 
@@ -115,6 +115,18 @@ private:
     void EmptyDefinitions();
     void SaveSelected(KtSaveContext& context, KtDbList* list, int depth);
     void WriteSymbol(KtSaveContext& context, KtDbSymbol* symbol);
+    // The row of the first definition of that name, through the index of
+    // names, which is made again after the rows changed.
+    int FindSymbolRow(const char* name);
+    void DropNameIndex() { m_indexedCount = -1; }
+
+    // A file may hold a hundred thousand definitions, each found by name
+    // as it is read: names (letter case ignored) to the first row of each.
+    struct NoCaseLess {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+    std::map<std::string, int, NoCaseLess> m_rowOfName;
+    int m_indexedCount = -1;
 
     bool m_written = false;
     // The stream gives the table revision of a version-401 symbol itself.

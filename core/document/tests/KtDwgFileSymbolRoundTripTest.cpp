@@ -744,3 +744,79 @@ TEST_F(KtDwgSymbolFile, TheSymbolListShowsTheDrawingsSymbolsThenTheLibrarysNewOn
     KtTblSetSymbolLibrary(before);
     EXPECT_EQ(symbols->GetComboStyle(), 0x200050u);
 }
+
+// ---- A stream of definitions nested deeply ---------------------------------------------
+
+namespace {
+
+// The name of the n-th definition of a chain: all of one length, so that a
+// body written for two of them serves every pair.
+std::string ChainName(int n)
+{
+    std::string digits = std::to_string(n);
+    return "C" + std::string(6 - digits.size(), '0') + digits;
+}
+
+void ReplaceAll(Bytes& bytes, const std::string& from, const std::string& to)
+{
+    for (auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end()); at != bytes.end();
+         at = std::search(at + long(to.size()), bytes.end(), from.begin(), from.end()))
+        std::copy(to.begin(), to.end(), at);
+}
+
+} // namespace
+
+TEST_F(KtDwgSymbolFile, AStreamOfDefinitionsNestedAHundredThousandDeepReadsWhole)
+{
+    // Each definition inserts the one before it: name, length and body of
+    // the first two as written, repeated with the names of each pair.
+    const int depth = 100000;
+    auto garden = NewDrawing();
+    KtDbSymbol* first = Define(*garden, ChainName(0));
+    KtDbSymbol* second = Define(*garden, ChainName(1));
+    first->GetEntList(kSymList2D)->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 0.5), true);
+    auto* inner = new KtDbInsert;
+    second->GetEntList(kSymList2D)->Add(inner, true);
+    KtGeInsert record;
+    record.SetPosition(1, 0, 0);
+    record.m_name = ChainName(0);
+    ASSERT_EQ(inner->SetOBJ(record), KT_STATUS_OK);
+    const Bytes pair = SymbolStream(*garden, second);
+    const Bytes head = StreamHead("415");
+    // The first record ends where the second name begins.
+    const size_t firstLength = 1 + 7 + 4 + (size_t(pair[head.size() + 8]) | size_t(pair[head.size() + 9]) << 8 |
+                                            size_t(pair[head.size() + 10]) << 16);
+    const Bytes leaf(pair.begin() + long(head.size()), pair.begin() + long(head.size() + firstLength));
+    const Bytes link(pair.begin() + long(head.size() + firstLength), pair.end() - 1);
+    ASSERT_EQ(link[0], 7);
+    ASSERT_TRUE(std::equal(link.begin() + 1, link.begin() + 8, ChainName(1).begin()));
+
+    Bytes stream = head;
+    stream.insert(stream.end(), leaf.begin(), leaf.end());
+    for (int n = 1; n < depth; ++n) {
+        Bytes next = link;
+        ReplaceAll(next, ChainName(0), "\x01\x01\x01\x01\x01\x01\x01");
+        ReplaceAll(next, ChainName(1), ChainName(n));
+        ReplaceAll(next, "\x01\x01\x01\x01\x01\x01\x01", ChainName(n - 1));
+        stream.insert(stream.end(), next.begin(), next.end());
+    }
+    stream.push_back(0);
+
+    auto dwg = NewDrawing();
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(dwg->GetSymbolPtr());
+    PfMemFile in(stream);
+    KtLoad load(dwg->EntityHost(), &in, 0);
+    KtDbSymbol* top = symbols->LoadSymbol_CAD3D(load);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->Name(), ChainName(depth - 1));
+    EXPECT_EQ(symbols->GetCount(), depth);
+    EXPECT_EQ(load.BytesLeft(), 0u);
+    // Each definition places the one before it, found by name.
+    for (int n : {1, 2, depth / 2, depth - 1}) {
+        KtDbSymbol* s = Symbol(*dwg, ChainName(n).c_str());
+        ASSERT_NE(s, nullptr) << n;
+        auto* placed = dynamic_cast<KtDbInsert*>(s->GetEntList(kSymList2D)->Entities().front());
+        ASSERT_NE(placed, nullptr) << n;
+        EXPECT_EQ(placed->GetDefinition(), Symbol(*dwg, ChainName(n - 1).c_str())) << n;
+    }
+}
