@@ -3,7 +3,7 @@
 // page it shows against the page rendering, a click showing a picture's
 // eight handles, a drag moving it by the pointer's distance, Ctrl+Z putting
 // it back as it was shown, a second drag saved with Ctrl+S and read back,
-// and a new project's blank page.
+// and a new project's blank page chosen from the File menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,9 +22,14 @@
 #include "tests/support/xinput/PfXInput.h"
 #include "util/sql/CRegistry.h"
 
+// Last: Xlib's macros (None, Status, Bool) would rename words of the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace {
 
 constexpr const char* kMainTitle = "Verdigo Image Editor";
+constexpr const char* kProgramName = "Pictavo";
 constexpr int kPhotoWidth = 1600, kPhotoHeight = 1200;
 // The two pictures on the page.
 const tagRECT kFirst{200, 150, 400, 300};
@@ -81,6 +86,45 @@ std::unique_ptr<Opened> Open(const std::string& path)
     if (!project->doc.OnOpenDocument(path))
         return nullptr;
     return project;
+}
+
+// The text another program holds as the PRIMARY selection (what a person
+// selected last); empty when none arrives within a few seconds. The X server
+// carries only a box's title, so its words are read by selecting them.
+std::string PrimarySelection()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::string();
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom property = XInternAtom(display, "PICTAVO_TEST_SELECTION", False);
+    XConvertSelection(display, XA_PRIMARY, utf8, property, window, CurrentTime);
+    XFlush(display);
+    std::string text;
+    for (int waited = 0; waited < 5000; waited += 20) {
+        XEvent event;
+        if (!XCheckTypedWindowEvent(display, window, SelectionNotify, &event)) {
+            ::usleep(20 * 1000);
+            continue;
+        }
+        if (event.xselection.property == property) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display, window, property, 0, 1 << 16, False, AnyPropertyType, &type, &format,
+                                   &count, &after, &data) == Success &&
+                data) {
+                text.assign(reinterpret_cast<const char*>(data), count);
+                XFree(data);
+            }
+        }
+        break;
+    }
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+    return text;
 }
 
 bool Same(const tagRECT& a, const tagRECT& b)
@@ -311,9 +355,27 @@ TEST_F(PictavoEditing, AProjectShowsMovesUndoesSavesAndANewOneIsBlank)
     EXPECT_EQ(first->GetPicture()->GetPixel(10, 10), written->doc.GetComponents()[0]->GetPicture()->GetPixel(10, 10));
     EXPECT_EQ(saved->view.GetBackgroundSize().cx, kPhotoWidth);
 
-    // File New (its key): a white 640 x 480 page with its grey shadow and frame.
-    ASSERT_TRUE(input.Key("Ctrl+N")) << input.Error();
+    // File New, chosen from the menu: Alt+F drops the File menu (a window the
+    // toolkit names after the program, hanging below the menu bar), N its
+    // New item. Then a white 640 x 480 page with its grey shadow and frame.
+    ASSERT_TRUE(input.Key("Alt+F")) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
+    const PfXRect frame = input.Geometry(main);
+    const auto fileMenu = [&] {
+        for (PfXWindow w : input.FindWindows(kProgramName)) {
+            const PfXRect r = input.Geometry(w);
+            if (w != main && input.TopLevel(w) == w && r.width > 40 && r.height > 40 && r.x < frame.x + 40 &&
+                r.y > frame.y + 10 && r.y < frame.y + 60)
+                return w;
+        }
+        return PfXWindow{0};
+    };
+    PfXWindow menu = 0;
+    ASSERT_TRUE(input.WaitFor([&] { return (menu = fileMenu()) != 0; }, 5000)) << "Alt+F dropped no File menu";
+    input.KeepScreenshot(menu, "pictavo-editing-file-menu.png");
+    ASSERT_TRUE(input.Key("n")) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return fileMenu() == 0; }, 5000)) << "the File menu stayed open";
     PfImage blank;
     int left = 0, top = 0, right = -1, bottom = -1;
     EXPECT_TRUE(input.WaitFor([&] {
@@ -394,6 +456,18 @@ TEST_P(PictavoBadPath, IsRefusedWithAMessageAndTheProgramGoesOn)
     ASSERT_TRUE(input.Sync(box)) << input.Error();
     input.KeepScreenshot(box, std::string("pictavo-bad-path-") + GetParam().name + ".png");
     ASSERT_TRUE(input.Focus(box)) << input.Error();
+    // Its words, selected with a triple click on the line at its top, are
+    // the project reader's message for a file that is no project.
+    const PfXRect area = input.Geometry(box);
+    std::string words;
+    EXPECT_TRUE(input.WaitFor([&] {
+        if (!input.DoubleClick(box, area.width / 2, 14) || !input.Click(box, area.width / 2, 14) ||
+            !input.Sync(box))
+            return false;
+        words = PrimarySelection();
+        return !words.empty();
+    }, 15000)) << "no words of the message could be selected";
+    EXPECT_EQ(words, "Unrecognized file format or invalid file");
     ASSERT_TRUE(input.Key("Return")) << input.Error();
     EXPECT_TRUE(input.WaitFor([&] { return input.FindWindows(kMainTitle).size() == 1; }, 10000))
         << "the message stayed";
