@@ -71,6 +71,8 @@ constexpr int kCmdTemplateDrawing = 112;
 // size.
 constexpr int kVarIdAutoPlay = 303;
 constexpr unsigned kAutoPlaySize = 260;
+// The drawing's current selection set.
+constexpr int kCurrentSelection = 0;
 // The warning box with OK and Cancel of the read-only offer.
 constexpr unsigned kFlagsReadOnlyOffer =
     CADMSG_BOX | CADMSG_MACRO | (KtMsgKind_Warning << 8) | CADMSG_WARNING | KtMsgButtons_OkCancel;
@@ -1015,6 +1017,13 @@ bool KtDoc::OnCommand(int id)
 
 int KtDoc::ActivateDrawing(int command)
 {
+    // The drawing starts afresh: nothing selected, no grips, the status
+    // bar's panes empty.
+    if (m_drawing) {
+        KtDwgHost& host = KtDwgGetHost();
+        host.DestroySelectionSet(*m_drawing, kCurrentSelection);
+        host.ClearStatusPanes();
+    }
     if (command == 0)
         return 1;
     if (KtApp* app = KtGetApp())

@@ -21,6 +21,7 @@
 
 #include "base/hv/HvFile.h"
 #include "core/app/KtApp.h"
+#include "core/document/KtDwgHost.h"
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
@@ -634,6 +635,29 @@ TEST_F(KtDocFileTest, APipeOpenedReadOnlyIsRefusedAtOnce)
     reader.join();
     EXPECT_TRUE(atOnce);
     EXPECT_FALSE(opened);
+}
+
+// A drawing host that keeps what a drawing coming forward asks of it.
+class ActivationHost : public KtDwgHost {
+public:
+    void DestroySelectionSet(KtDwg& drawing, int slot) override { emptied.emplace_back(&drawing, slot); }
+    void ClearStatusPanes() override { ++cleared; }
+    std::vector<std::pair<KtDwg*, int>> emptied;
+    int cleared = 0;
+};
+
+TEST_F(KtDocFileTest, ADrawingThatStartsAfreshHasNothingSelectedAndEmptyStatusPanes)
+{
+    const std::string path = Lines("Standard.vdt", 1);
+    KtDoc doc(nullptr);
+    ActivationHost host;
+    KtDwgHost* before = KtDwgSetHost(&host);
+    const bool opened = doc.OnOpenDocAsTemplate(path.c_str());
+    KtDwgSetHost(before);
+    ASSERT_TRUE(opened);
+    ASSERT_FALSE(host.emptied.empty());
+    EXPECT_EQ(host.emptied.back(), std::make_pair(doc.GetDwg(), 0));
+    EXPECT_GE(host.cleared, 1);
 }
 
 TEST_F(KtDocFileTest, OpeningADrawingHandsTheProgramToTheUser)
