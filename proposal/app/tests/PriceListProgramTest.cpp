@@ -3,8 +3,9 @@
 // and on the tests' PostgreSQL server: Tools > Price List > All Objects opens
 // "Object Prices"; a click on the eighth plant of the list shows its price
 // rows, a double click on the List cell of its first row, 12.3456 typed and
-// Enter store 12.35 and its net price in that Prices row; Escape closes the
-// window and the program ends cleanly.
+// Enter store 12.35 and its net price in that Prices row; "abc" typed there
+// changes nothing and opens no box; Escape closes the window and the program
+// ends cleanly.
 //
 // Nothing of the program is reached from here but its windows: the list's
 // lines are found in the window's picture by their text, the grid's first
@@ -280,6 +281,28 @@ TEST_P(PriceListProgram, ATypedListPriceIsStoredAtTwoDecimalsWithItsNetPrice)
     input.Sync(prices);
     input.Sync(prices);
     input.KeepScreenshot(prices, Shot("stored"));
+
+    // A text that is no number, typed into the same cell, changes nothing
+    // and opens no box: the cell goes back to what is stored.
+    const size_t windows = input.TopLevels().size();
+    ASSERT_TRUE(input.DoubleClick(prices, (cells[1] + cells[2]) / 2, first->rows.Centre()));
+    ASSERT_TRUE(input.Sync(prices));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(input.Type("abc"));
+    ASSERT_TRUE(input.Key("Return"));
+    ASSERT_TRUE(input.Sync(prices));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(input.Sync(prices));
+    EXPECT_EQ(input.TopLevels().size(), windows) << "a window opened over the price list";
+    const std::vector<Stored> unchanged = Rows();
+    ASSERT_EQ(unchanged.size(), after.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_DOUBLE_EQ(unchanged[i].list, after[i].list) << "row " << i;
+        EXPECT_DOUBLE_EQ(unchanged[i].net, after[i].net) << "row " << i;
+    }
+    input.ExposeAll(prices);
+    input.Sync(prices);
+    input.KeepScreenshot(prices, Shot("not-a-number"));
 
     ASSERT_TRUE(input.Key("Escape"));
     EXPECT_TRUE(input.WaitForWindowGone("Object Prices", 10000)) << "Escape did not close the price list";
