@@ -4,16 +4,19 @@
 
 #include "core/app/CAD_DocFile.h"
 #include "core/app/KtAppResources.h"
+#include "core/document/KtDwg.h"
 #include "core/document/KtDwgAidsHost.h"
 #include "core/document/KtDwgTextServices.h"
 #include "core/document/KtFilterHost.h"
 #include "core/document/KtFilters.h"
 #include "core/entities/KtDbEntityAids.h"
+#include "core/polys/KtDwgAddDrawing.h"
 #include "core/settings/KtFileServices.h"
 #include "core/tables/KtMkrGeometry.h"
 #include "core/tables/KtTblCurrentTarget.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
+#include "core/tables/KtTblSymbol.h"
 #include "core/text/KtTextFragment.h"
 #include "platform/PfImage.h"
 
@@ -25,6 +28,16 @@ KtTblCurrentTarget g_currentTarget;
 std::unique_ptr<KtTables> g_tables;
 std::unique_ptr<KtFilterServices> g_fileServices;
 std::unique_ptr<KtFilterCatalogue> g_catalogue;
+
+// A stored symbol read over one of the drawing's: its inserts everywhere
+// take the stored one and the drawing's goes.
+void ReplaceSymbol(KtTblDrawing* drawing, KtDbSymbol* newSymbol, KtDbSymbol* oldSymbol)
+{
+    if (auto* dwg = dynamic_cast<KtDwg*>(drawing)) {
+        KtDwgAddDrawing add(*dwg);
+        CAD_EntReplaceSymbol(&add, nullptr, newSymbol, oldSymbol);
+    }
+}
 
 // Puts back what was installed before when the slot no longer holds ours.
 template <class T, class Set>
@@ -42,6 +55,7 @@ void KtInstallServices()
     KtTblRowObjects makers = KtTblSetRowObjects(KtTblRowObjects());
     makers.markerGeometry = &KtMkrGeometryMake;
     KtTblSetRowObjects(makers);
+    KtTblSetSymbolReplace(&ReplaceSymbol);
     if (!KtTables::Active())
         g_tables = KtTablesInitTables();
     KtFiltersInstall();
@@ -73,6 +87,8 @@ void KtRemoveServices()
     g_catalogue.reset();
     g_fileServices.reset();
     g_tables.reset();
+    if (KtTblSymbolReplace replace = KtTblSetSymbolReplace(nullptr); replace != &ReplaceSymbol)
+        KtTblSetSymbolReplace(replace);
     KtTblRowObjects makers = KtTblSetRowObjects(KtTblRowObjects());
     if (makers.markerGeometry == &KtMkrGeometryMake)
         makers.markerGeometry = nullptr;

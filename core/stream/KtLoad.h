@@ -128,6 +128,10 @@ public:
     // version): whoever handed it the file has nothing more to say.
     bool RefusalReported() const { return m_refusalReported; }
     void SetRefusalReported() { m_refusalReported = true; }
+    // The drawing brought the last symbol read through its own stream up to
+    // its version.
+    bool SymbolUpdated() const { return m_symbolUpdated; }
+    void SetSymbolUpdated(bool updated) { m_symbolUpdated = updated; }
 
 private:
     // n finite doubles, or PfArchiveError with out unchanged.
@@ -137,6 +141,7 @@ private:
     KtGeMatrix3d m_transform;
     std::uint64_t m_skippedRecords = 0;
     std::uint64_t m_recordEnd = 0;
+    bool m_symbolUpdated = false;
     bool m_refusalReported = false;
     std::uint64_t m_damagedRecords = 0;
 };

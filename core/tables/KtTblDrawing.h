@@ -76,6 +76,15 @@ public:
     // The user hatch row of that name (rows 18 and up), case ignored; row 1
     // and false when the hatch table knows none.
     virtual bool ParseUserHatch(const std::string& name, int32_t& row) const;
+    // Brings a symbol definition read from a file of that version up to the
+    // drawing's own; true when it changed it. The core's drawings change
+    // nothing.
+    virtual bool UpdateVersion(KtDbEntity* symbol, uint16_t version)
+    {
+        (void)symbol;
+        (void)version;
+        return false;
+    }
     // The drawing as its entities see it; none for a drawing of tables only.
     virtual KtDbDrawing* EntityHost() { return nullptr; }
     // Where new entities go.

@@ -10,6 +10,7 @@
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbSymbol.h"
+#include "core/stream/CAD_File.h"
 #include "core/stream/KtFileException.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtNullFile.h"
@@ -19,6 +20,7 @@
 #include "core/tables/KtVar.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
+#include "platform/PfFile.h"
 #include "platform/PfTextCodec.h"
 #include "platform/PfUi.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -255,42 +257,95 @@ void KtTbl_SYMBOL::Save_CAD3D(KtSaveContext& context)
         context.WriteString(std::string());
 }
 
+namespace {
+
+KtTblSymbolReplace& Replacer()
+{
+    static KtTblSymbolReplace replace = nullptr;
+    return replace;
+}
+
+// The progress window shows the part of the file read; true when the user
+// asked to stop.
+bool ReadCancelled(KtLoad& load)
+{
+    const double percent = load.GetPercentRead();
+    if (!PfGetUi().StepProgress(static_cast<std::int64_t>(percent)))
+        return true;
+    KtDbDrawing* db = load.GetDrawing();
+    return db && db->ProgressCancelled(percent);
+}
+
+} // namespace
+
+KtTblSymbolReplace KtTblSetSymbolReplace(KtTblSymbolReplace replace)
+{
+    return std::exchange(Replacer(), replace);
+}
+
+int KtTbl_SYMBOL::ReadNewSymbol(KtLoad& load, const std::string& name, KtDbSymbol** read)
+{
+    auto symbol = std::make_unique<KtDbSymbol>();
+    try {
+        symbol->Load_CAD3D(load);
+    } catch (const PfArchiveError&) {
+        load.AddDamagedRecord();
+        return -1;
+    } catch (const KtFileException&) {
+        // The user's cancel inside the body ends the read as it does
+        // between definitions.
+        if (ReadCancelled(load))
+            throw;
+        load.AddDamagedRecord();
+        return -1;
+    }
+    if (symbol->Name().empty())
+        symbol->SetName(name.c_str());
+    KtDbSymbol* raw = symbol.release();
+    KtDbDrawing* db = load.GetDrawing();
+    const int row = db ? raw->AddToDwg(db, nullptr, 0) : AddSymbol(raw);
+    if (row < 0) {
+        delete raw;
+        return -1;
+    }
+    if (read)
+        *read = raw;
+    return row;
+}
+
 int KtTbl_SYMBOL::Load_CAD3D(KtLoad& load)
 {
     if (load.Version() == HvArchive::kVersion401 && !m_revisionGiven)
         load.SetTableRevision(load.ReadUShort());
-    KtDbDrawing* db = load.GetDrawing();
     int handled = -1;
     for (std::string name = load.ReadString(); !name.empty(); name = load.ReadString()) {
+        if (ReadCancelled(load)) {
+            const std::string file = load.GetName();
+            CAD_FileErrorThrow(
+                int(PfFileCause::Generic), -1, file.c_str(), kIdsUserCancelledFileOpenOf, file.c_str());
+        }
         const std::uint32_t length = load.ReadUInt();
         if (length > load.BytesLeft())
             throw PfArchiveError(PfArchiveCause::EndOfFile, "A symbol definition reaches past the end of the file.");
         const std::uint64_t end = load.GetPosition() + length;
         KtDbSymbol* existing = FindSymbol(name.c_str());
         if (!existing) {
-            auto symbol = std::make_unique<KtDbSymbol>();
-            try {
-                symbol->Load_CAD3D(load);
-            } catch (const PfArchiveError&) {
-                load.AddDamagedRecord();
+            handled = ReadNewSymbol(load, name, nullptr);
+            if (handled < 0)
                 return -1;
-            } catch (const KtFileException&) {
-                load.AddDamagedRecord();
-                return -1;
-            }
-            if (symbol->Name().empty())
-                symbol->SetName(name.c_str());
-            KtDbSymbol* raw = symbol.release();
-            const int row = db ? raw->AddToDwg(db, nullptr, 0) : AddSymbol(raw);
-            if (row < 0) {
-                delete raw;
-                return -1;
-            }
-            handled = row;
         } else if (existing->GetEntList(kSymListCurrent)->IsEmpty()) {
             // A placeholder: something referred to it before its record.
             existing->Load_CAD3D(load);
             handled = FindSymbolPtr(existing);
+        } else if ((load.GetLoadFlags() & KtLoad::kLoadReadSymbols) && Replacer()) {
+            // The stored definition takes the place of the drawing's: it
+            // becomes a row first, so that an insert of the old one inside
+            // it is let go of with the old one.
+            KtDbSymbol* read = nullptr;
+            if (ReadNewSymbol(load, name, &read) < 0)
+                return -1;
+            Replacer()(m_drawing, read, existing);
+            handled = FindSymbolPtr(read);
         } else {
             CAD_MsgDispatch(kMsgDuplicate, int(kIdsDuplicateSymbolIgnored), name.c_str());
             handled = FindSymbolPtr(existing);
@@ -358,7 +413,10 @@ KtDbSymbol* KtTbl_SYMBOL::LoadSymbol_CAD3D(KtLoad& load)
     }
     m_revisionGiven = false;
     load.SetVersion(before);
-    return row < 0 ? nullptr : SymbolAt(row);
+    KtDbSymbol* symbol = row < 0 ? nullptr : SymbolAt(row);
+    if (symbol && m_drawing)
+        load.SetSymbolUpdated(m_drawing->UpdateVersion(symbol, static_cast<std::uint16_t>(version)));
+    return symbol;
 }
 
 namespace {

@@ -36,6 +36,14 @@ using KtTblSymbolLibrary = std::vector<KtTblLibrarySymbol> (*)(KtTblDrawing* dra
 // Installs the library reader; answers the one before.
 KtTblSymbolLibrary KtTblSetSymbolLibrary(KtTblSymbolLibrary library);
 
+// Switches every insert of oldSymbol, in the drawing and in its
+// definitions, to newSymbol (a row of the table already), then deletes
+// oldSymbol with its row. The drawing-creation layer installs it; without
+// it a stored definition of a name the drawing has is skipped.
+using KtTblSymbolReplace = void (*)(KtTblDrawing* drawing, KtDbSymbol* newSymbol, KtDbSymbol* oldSymbol);
+// Installs the replacer; answers the one before.
+KtTblSymbolReplace KtTblSetSymbolReplace(KtTblSymbolReplace replace);
+
 class KtTbl_SYMBOL : public KtTbl {
 public:
     // The written mark of a definition's flags.
@@ -90,9 +98,15 @@ public:
     // empty name; nothing at all when no definition is written.
     void Save_CAD3D(KtSaveContext& context) override;
     // Reads the definitions: new ones become rows, a placeholder of the
-    // name is filled, a duplicate is reported and skipped. The row of the
-    // last definition handled, or -1.
+    // name is filled, a duplicate is reported and skipped, or replaces the
+    // one of its name when the reader reads stored symbols of existing
+    // names. The progress window shows the part of the file read; the
+    // user's cancel throws the file exception of message 9757. The row of
+    // the last definition handled, or -1.
     int Load_CAD3D(KtLoad& load) override;
+    // A definition read from the body that follows: it becomes a row of the
+    // drawing; -1 when it fails to read or to become a row (nothing kept).
+    int ReadNewSymbol(KtLoad& load, const std::string& name, KtDbSymbol** read);
     // Writes one definition once, the definitions it inserts before it.
     void SaveOneSymbol(KtSaveContext& context, KtDbSymbol* symbol, int depth = 0);
 

@@ -23,9 +23,12 @@
 #include "core/entities/KtDbMarker.h"
 #include "core/entities/KtDbSymbol.h"
 #include "core/entities/KtWalkDrawing.h"
+#include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/polys/KtDwgAddDrawing.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "core/stream/KtCFile.h"
+#include "core/stream/KtFileException.h"
 #include "core/stream/KtNullFile.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
@@ -819,4 +822,134 @@ TEST_F(KtDwgSymbolFile, AStreamOfDefinitionsNestedAHundredThousandDeepReadsWhole
         ASSERT_NE(placed, nullptr) << n;
         EXPECT_EQ(placed->GetDefinition(), Symbol(*dwg, ChainName(n - 1).c_str())) << n;
     }
+}
+
+// ---- Reading over the drawing's own definitions, progress and the version hook -------
+
+namespace {
+
+void ReplaceThroughTheDrawing(KtTblDrawing* drawing, KtDbSymbol* newSymbol, KtDbSymbol* oldSymbol)
+{
+    if (auto* dwg = dynamic_cast<KtDwg*>(drawing)) {
+        KtDwgAddDrawing add(*dwg);
+        CAD_EntReplaceSymbol(&add, nullptr, newSymbol, oldSymbol);
+    }
+}
+
+// The planner's drawing brings older symbols up to date; this one tells
+// which it was asked about.
+class UpdatingDwg : public KtDwg {
+public:
+    using KtDwg::UpdateVersion;
+    bool UpdateVersion(KtDbEntity* symbol, uint16_t version) override
+    {
+        asked.emplace_back(symbol, version);
+        return true;
+    }
+    std::vector<std::pair<KtDbEntity*, uint16_t>> asked;
+};
+
+} // namespace
+
+TEST_F(KtDwgSymbolFile, AStoredSymbolReplacesTheDrawingsOneWhenTheReaderReadsExistingNames)
+{
+    // The stored leaf holds two circles, the drawing's one.
+    auto garden = Orchard();
+    Symbol(*garden, "Leaf")->GetEntList(kSymList2D)->Add(new KtDbCircle(KtGePoint3d(1, 0, 0), 0.25), true);
+    const Bytes stream = SymbolStream(*garden, Symbol(*garden, "Leaf"));
+    const KtTblSymbolReplace before = KtTblSetSymbolReplace(&ReplaceThroughTheDrawing);
+    for (const bool replace : {false, true}) {
+        auto dwg = Orchard();
+        auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(dwg->GetSymbolPtr());
+        KtDbSymbol* old = Symbol(*dwg, "Leaf");
+        m_out.Clear();
+        PfMemFile in(stream);
+        KtLoad load(dwg->EntityHost(), &in, replace ? KtLoad::kLoadReadSymbols : 0);
+        KtDbSymbol* read = symbols->LoadSymbol_CAD3D(load);
+        ASSERT_NE(read, nullptr) << replace;
+        EXPECT_EQ(load.BytesLeft(), 0u) << replace;
+        EXPECT_EQ(symbols->GetCount(), 2) << replace;
+        EXPECT_EQ(Symbol(*dwg, "Leaf"), read) << replace;
+        EXPECT_EQ(read->GetEntList(kSymList2D)->GetCount(), replace ? 2u : 1u) << replace;
+        EXPECT_EQ(read == old, !replace) << replace;
+        std::string seen;
+        for (const std::string& line : m_out.status)
+            seen += line + "\n";
+        seen += m_out.macro;
+        for (const PfMessageRequest& box : m_out.boxes)
+            seen += box.text + "\n";
+        EXPECT_EQ(seen.find("Duplicate symbol (Leaf) ignored.") != std::string::npos, !replace) << seen;
+        // Every insert of the leaf, in the drawing and inside the tree,
+        // places the definition of the table.
+        std::vector<KtDbInsert*> inserts;
+        for (KtDbEntity* e : dwg->GetListMain()->Entities())
+            if (auto* i = dynamic_cast<KtDbInsert*>(e); i && i->Name() == "Leaf")
+                inserts.push_back(i);
+        for (KtDbEntity* e : Symbol(*dwg, "Tree")->GetEntList(kSymList2D)->Entities())
+            if (auto* i = dynamic_cast<KtDbInsert*>(e))
+                inserts.push_back(i);
+        ASSERT_EQ(inserts.size(), 2u);
+        for (KtDbInsert* i : inserts)
+            EXPECT_EQ(i->GetDefinition(), read) << replace;
+    }
+    KtTblSetSymbolReplace(before);
+}
+
+TEST_F(KtDwgSymbolFile, TheUsersCancelWhileReadingAStreamEndsItWithTheCancelledOpenNotice)
+{
+    auto garden = Orchard(true);
+    const Bytes stream = SymbolStream(*garden, Symbol(*garden, "Tree"));
+    // The second definition's name ends after the leaf's record.
+    const size_t leafEnd = StreamHead("415").size() + 5 + 4 +
+                           (size_t(stream[StreamHead("415").size() + 5]) |
+                               size_t(stream[StreamHead("415").size() + 6]) << 8);
+    const int64_t firstPercent = int64_t((StreamHead("415").size() + 5) * 100 / stream.size());
+    const int64_t secondPercent = int64_t((leafEnd + 5) * 100 / stream.size());
+    ASSERT_LT(firstPercent, secondPercent);
+    {
+        // Read whole: one step a definition.
+        auto dwg = NewDrawing();
+        auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(dwg->GetSymbolPtr());
+        m_out.Clear();
+        PfMemFile in(stream);
+        KtLoad load(dwg->EntityHost(), &in, 0);
+        ASSERT_NE(symbols->LoadSymbol_CAD3D(load), nullptr);
+        EXPECT_EQ(m_out.progress, (std::vector<std::string>{"step " + std::to_string(firstPercent),
+                                      "step " + std::to_string(secondPercent)}));
+    }
+    // Cancelled before the tree: the leaf stays, the tree is not read.
+    auto dwg = NewDrawing();
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(dwg->GetSymbolPtr());
+    m_out.Clear();
+    m_out.cancelAtStep = secondPercent;
+    PfMemFile in(stream);
+    KtLoad load(dwg->EntityHost(), &in, 0);
+    try {
+        symbols->LoadSymbol_CAD3D(load);
+        ADD_FAILURE() << "the read went on";
+    } catch (const KtFileException& e) {
+        EXPECT_NE(std::string(e.what()).find("User cancelled File Open of "), std::string::npos) << e.what();
+    }
+    m_out.cancelAtStep = -1;
+    EXPECT_NE(Symbol(*dwg, "Leaf"), nullptr);
+    EXPECT_EQ(Symbol(*dwg, "Tree"), nullptr);
+}
+
+TEST_F(KtDwgSymbolFile, TheDrawingBringsASymbolReadFromItsStreamUpToDate)
+{
+    auto garden = Orchard();
+    const Bytes stream = SymbolStream(*garden, Symbol(*garden, "Tree"));
+    UpdatingDwg dwg;
+    ASSERT_TRUE(dwg.Create());
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(dwg.GetSymbolPtr());
+    PfMemFile in(stream);
+    KtLoad load(dwg.EntityHost(), &in, 0);
+    EXPECT_FALSE(load.SymbolUpdated());
+    KtDbSymbol* tree = symbols->LoadSymbol_CAD3D(load);
+    ASSERT_NE(tree, nullptr);
+    // Asked once, about the symbol returned, with the stream's version.
+    ASSERT_EQ(dwg.asked.size(), 1u);
+    EXPECT_EQ(dwg.asked[0].first, tree);
+    EXPECT_EQ(dwg.asked[0].second, 415);
+    EXPECT_TRUE(load.SymbolUpdated());
 }
