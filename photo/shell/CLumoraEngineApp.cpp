@@ -69,7 +69,13 @@ public:
 // file's name, decides whether it is a project.
 class PictavoDocManager : public wxDocManager {
 public:
-    wxFileHistory* OnCreateFileHistory() override { return new wxFileHistory(kRecentFiles, WxId(kIdRecentFileFirst)); }
+    // The base's own set-up would make the base's list: it is made here,
+    // where the list below is the one made.
+    PictavoDocManager() : wxDocManager(0, false) { Initialize(); }
+    wxFileHistory* OnCreateFileHistory() override
+    {
+        return new PictavoRecentFiles(kRecentFiles, WxId(kIdRecentFileFirst));
+    }
     wxDocTemplate* FindTemplateForPath(const wxString& path) override
     {
         wxDocTemplate* found = wxDocManager::FindTemplateForPath(path);

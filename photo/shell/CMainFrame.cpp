@@ -5,6 +5,7 @@
 
 #include <wx/docview.h>
 #include <wx/evtloop.h>
+#include <wx/filehistory.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -309,7 +310,14 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
         case kIdFileClose: manager->OnUpdateDisableIfNoDoc(event); break;
         case kIdFileSave: manager->OnUpdateFileSave(event); break;
         case kIdFileSaveAs: manager->OnUpdateFileSaveAs(event); break;
-        default: event.Enable(true); break;
+        case kIdFileNew: case kIdFileOpen: event.Enable(true); break;
+        default: {
+            // A recent-file item names a file only while the list holds it;
+            // the grayed placeholder stays grayed.
+            const wxFileHistory* recent = manager->GetFileHistory();
+            event.Enable(recent && static_cast<size_t>(id - kIdRecentFileFirst) < recent->GetCount());
+            break;
+        }
         }
         return;
     }
