@@ -306,6 +306,18 @@ int KtTbl_STYLE::ResolveRow(int stored, const std::string& name)
 
 // ---- Hatches -------------------------------------------------------------------------
 
+int KtTbl_STYLE::CompareItem(int first, int second)
+{
+    if (first >= kFirstUserStyleRow && second >= kFirstUserStyleRow) {
+        const std::string a = GetComboRowText(first).substr(0, 15);
+        const std::string b = GetComboRowText(second).substr(0, 15);
+        if (a.empty() || b.empty())
+            return 0;
+        return KtTblCompare(a.c_str(), b.c_str(), false);
+    }
+    return first < second ? -1 : 1;
+}
+
 bool KtTbl_HATCH::ParseUserHatch(const std::string& name, int& row)
 {
     const int found = FindUserRow(name);
@@ -333,6 +345,32 @@ void KtTbl_HATCH::UpdateSortOrder(int count)
     m_order = std::move(sorted);
     for (int k = count; k < m_count; ++k)
         m_order.push_back(k);
+}
+
+bool KtTbl_HATCH::FillCombo(KtTblListSink* list, int current)
+{
+    if (!list)
+        return false;
+    if (current == -1)
+        current = m_base;
+    list->ResetContent();
+    if (m_count == 0)
+        return false;
+    list->SetRedraw(false);
+    for (int k = 0; k < m_count; ++k) {
+        const int row = ListRow(m_base, k);
+        if (!IsComboRowVisible(row))
+            continue;
+        const std::string name = GetRowName(row);
+        if (name.empty())
+            continue;
+        const int index = list->AddItem(name);
+        list->SetItemData(index, intptr_t(row));
+        if (row == current)
+            list->SetCurSel(index);
+    }
+    list->SetRedraw(true);
+    return true;
 }
 
 int KtTbl_HATCH::ListRow(int first, int k)

@@ -101,6 +101,10 @@ public:
     unsigned GetRowData(int row, void* buf, unsigned size) override;
     int GetStyle(int row, void* record) { return int(GetRowData(row, record, kStyleRecordBytes)); }
     unsigned GetComboStyle() override { return 18; }
+    // The order of a sorted list of styles: two user rows by their texts
+    // (the first 15 characters, case ignored; 0 when either has none),
+    // else the lower row first, and of one row twice the second.
+    int CompareItem(int first, int second);
 
     static constexpr unsigned kStyleRecordBytes = 56;
 
@@ -133,6 +137,10 @@ public:
     // rest in table order.
     void UpdateSortOrder(int count);
     const std::vector<int>& SortOrder() const { return m_order; }
+    // The list box of hatches in display order, each item's data its row;
+    // current (-1: row 1, the first) selected. False, the list empty, for
+    // a table without rows.
+    bool FillCombo(KtTblListSink* list, int current);
 
 protected:
     int ListRow(int first, int k) override;

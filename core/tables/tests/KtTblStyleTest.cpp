@@ -358,4 +358,47 @@ TEST_F(KtTblStyleTest, TheHatchListFollowsTheDisplayOrder)
     EXPECT_EQ(list.data, (std::vector<intptr_t>{1, 2, 0, 3, 4, 5}));
 }
 
+struct SelectingRecorder : Recorder {
+    void SetCurSel(int index) override { selected = index; }
+    int selected = -2;
+};
+
+TEST_F(KtTblStyleTest, TheHatchListBoxListsTheDisplayOrderAndSelectsTheCurrentRow)
+{
+    KtTbl_HATCH table;
+    SelectingRecorder empty;
+    EXPECT_FALSE(table.FillCombo(&empty, 0));
+    for (const char* name : {"Z", "A", "M", "Q", "B"})
+        table.AddRow(new KtRow(name, name));
+    table.UpdateSortOrder(3);
+    table.AddRow(new KtRow("C", "C"));
+    const struct {
+        int current;
+        int selected;
+    } cases[] = {{2, 1}, {-1, 2}, {5, 5}, {4, 4}, {99, -2}};
+    for (const auto& c : cases) {
+        SelectingRecorder list;
+        list.items = {"stale"};
+        ASSERT_TRUE(table.FillCombo(&list, c.current)) << c.current;
+        EXPECT_EQ(list.items, (std::vector<std::string>{"A", "M", "Z", "Q", "B", "C"})) << c.current;
+        EXPECT_EQ(list.data, (std::vector<intptr_t>{1, 2, 0, 3, 4, 5})) << c.current;
+        EXPECT_EQ(list.selected, c.selected) << c.current;
+    }
+}
+
+TEST_F(KtTblStyleTest, StylesSortUserRowsByTextAndTheOthersByRow)
+{
+    // Rows 11 and 12 agree in their first 15 characters.
+    m_styles->AddUserRow("GardenPathBorderNorth", new KtTblLineStyle);
+    m_styles->AddUserRow("GardenPathBorderSouth", new KtTblLineStyle);
+    const struct {
+        int first, second, order;
+    } cases[] = {{2, 2, 1}, {3, 5, -1}, {5, 3, 1}, {2, 9, -1}, {9, 2, 1}, {8, 9, -1}, {9, 10, -1}, {10, 9, 1},
+        {9, 9, 0}, {11, 12, 0}, {12, 9, 1}};
+    for (const auto& c : cases) {
+        const int order = m_styles->CompareItem(c.first, c.second);
+        EXPECT_EQ((order > 0) - (order < 0), c.order) << c.first << " " << c.second;
+    }
+}
+
 } // namespace
