@@ -67,9 +67,19 @@ void CDlgPriceItemDetails::ShowNet()
     m_texts[kIdcNet] = Amount(m_dListPrice - m_dListPrice * m_dDiscount / 100);
 }
 
-void CDlgPriceItemDetails::OnChangeCost(const std::string& text)
+std::string CDlgPriceItemDetails::Typed(int control, const std::string& text)
 {
-    m_texts[kIdcCost] = text;
+    // What is left of a number cleared while typing counts as 0, in the
+    // edit too, so OK never meets an empty amount.
+    const std::string& d = m_symbols.decimal;
+    const bool cleared = text.empty() || text == "-" || text == d || text == "-" + d;
+    m_texts[control] = cleared ? std::string("0") : text;
+    return m_texts[control];
+}
+
+void CDlgPriceItemDetails::OnChangeCost(const std::string& typed)
+{
+    const std::string text = Typed(kIdcCost, typed);
     if (m_iCostMethod != 1)
         return;
     // A text that is no number yet (being typed) leaves the shown values.
@@ -82,9 +92,9 @@ void CDlgPriceItemDetails::OnChangeCost(const std::string& text)
     ShowNet();
 }
 
-void CDlgPriceItemDetails::OnChangeDiscount(const std::string& text)
+void CDlgPriceItemDetails::OnChangeDiscount(const std::string& typed)
 {
-    m_texts[kIdcDiscount] = text;
+    const std::string text = Typed(kIdcDiscount, typed);
     const std::optional<double> discount = HvParsePriceText(text, m_symbols);
     if (!discount)
         return;
@@ -92,9 +102,9 @@ void CDlgPriceItemDetails::OnChangeDiscount(const std::string& text)
     ShowNet();
 }
 
-void CDlgPriceItemDetails::OnChangeLaborHours(const std::string& text)
+void CDlgPriceItemDetails::OnChangeLaborHours(const std::string& typed)
 {
-    m_texts[kIdcLaborHours] = text;
+    const std::string text = Typed(kIdcLaborHours, typed);
     const std::optional<double> hours = HvParsePriceText(text, m_symbols);
     if (!hours)
         return;

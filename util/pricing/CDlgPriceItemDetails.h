@@ -74,7 +74,8 @@ public:
 
     // ---- Handlers the window calls --------------------------------------------
     void OnInitDialog();
-    // A change of an edit's text (cost, discount, labour hours).
+    // A change of an edit's text (cost, discount, labour hours). An empty
+    // text, a lone sign, decimal symbol or both become "0" in the edit.
     void OnChangeCost(const std::string& text);
     void OnChangeDiscount(const std::string& text);
     void OnChangeLaborHours(const std::string& text);
@@ -91,6 +92,7 @@ public:
 private:
     std::string Amount(double value) const { return HvPriceText(value, m_symbols); }
     void ShowNet();
+    std::string Typed(int control, const std::string& text);
     HvPriceSymbols m_symbols;
     double m_dMultiplier = 1;
     double m_dLaborRate = 0;

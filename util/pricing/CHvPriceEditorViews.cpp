@@ -435,12 +435,14 @@ CHvPriceDetailsWindow::CHvPriceDetailsWindow(wxWindow* parent, CDlgPriceItemDeta
         if (!m_ready)
             return;
         m_data.OnChangeCost(S(e.GetString()));
+        ShowTyped(D::kIdcCost);
         ShowComputed();
     });
     edit(D::kIdcDiscount, kHvUtilIdsPriceDiscount)->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
         if (!m_ready)
             return;
         m_data.OnChangeDiscount(S(e.GetString()));
+        ShowTyped(D::kIdcDiscount);
         ShowComputed();
     });
     edit(D::kIdcNet, kHvUtilIdsPriceNet);
@@ -452,6 +454,7 @@ CHvPriceDetailsWindow::CHvPriceDetailsWindow(wxWindow* parent, CDlgPriceItemDeta
         if (!m_ready)
             return;
         m_data.OnChangeLaborHours(S(e.GetString()));
+        ShowTyped(D::kIdcLaborHours);
         ShowComputed();
     });
     edit(D::kIdcSupplier, kHvUtilIdsPriceSupplier);
@@ -493,6 +496,15 @@ CHvPriceDetailsWindow::CHvPriceDetailsWindow(wxWindow* parent, CDlgPriceItemDeta
 CHvPriceDetailsWindow::~CHvPriceDetailsWindow()
 {
     m_data.m_window = nullptr;
+}
+
+void CHvPriceDetailsWindow::ShowTyped(int id)
+{
+    auto* text = dynamic_cast<wxTextCtrl*>(FindWindow(id));
+    if (text && S(text->GetValue()) != m_data.Text(id)) {
+        text->ChangeValue(U(m_data.Text(id)));
+        text->SetInsertionPointEnd();
+    }
 }
 
 void CHvPriceDetailsWindow::ShowComputed()

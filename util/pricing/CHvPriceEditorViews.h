@@ -69,6 +69,8 @@ public:
     bool Confirm();
 
 private:
+    // The edit of that id again as the dialog has its text.
+    void ShowTyped(int id);
     void ShowComputed();
     CDlgPriceItemDetails& m_data;
     bool m_ready = false;

@@ -149,6 +149,55 @@ TEST_F(PriceDetails, AnAmountThatIsNoNumberIsRefusedWithABox)
     }
 }
 
+TEST_F(PriceDetails, AnAmountClearedWhileTypingBecomesZero)
+{
+    CRegistry().SetDecimalSymbol(",");
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {{"", "0"}, {"-", "0"}, {",", "0"}, {"-,", "0"}, {"-5", "-5"}, {"7,", "7,"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        ui.boxes.clear();
+        D d(nullptr);
+        d.SetCostMethod(1);
+        d.SetMultiplier(2);
+        d.SetLaborMethod(1);
+        d.SetLaborRate(10);
+        d.m_dCost = 3;
+        d.m_dDiscount = 20;
+        d.m_dLaborHours = 4;
+        d.OnInitDialog();
+        d.OnChangeCost(k.typed);
+        d.OnChangeDiscount(k.typed);
+        d.OnChangeLaborHours(k.typed);
+        EXPECT_EQ(d.Text(D::kIdcCost), k.shown);
+        EXPECT_EQ(d.Text(D::kIdcDiscount), k.shown);
+        EXPECT_EQ(d.Text(D::kIdcLaborHours), k.shown);
+        ASSERT_TRUE(d.OnOK().has_value()) << "OK takes the edits as they show";
+        EXPECT_TRUE(ui.boxes.empty());
+    }
+    // A cleared cost is a cost of 0: list 0 under cost plus, hours 0, no labour.
+    D d(nullptr);
+    d.SetCostMethod(1);
+    d.SetMultiplier(2);
+    d.SetLaborMethod(1);
+    d.SetLaborRate(10);
+    d.m_dCost = 3;
+    d.m_dLaborHours = 4;
+    d.OnInitDialog();
+    d.OnChangeCost("");
+    d.OnChangeLaborHours("-");
+    EXPECT_EQ(d.Text(D::kIdcListPrice), "0,00");
+    EXPECT_EQ(d.Text(D::kIdcLabor), "0,00");
+    ASSERT_TRUE(d.OnOK().has_value());
+    EXPECT_DOUBLE_EQ(d.m_dCost, 0);
+    EXPECT_DOUBLE_EQ(d.m_dListPrice, 0);
+    EXPECT_DOUBLE_EQ(d.m_dLaborHours, 0);
+    EXPECT_DOUBLE_EQ(d.m_dLaborCharge, 0);
+}
+
 TEST_F(PriceDetails, WithoutViewsTheDialogIsCancelled)
 {
     D d(nullptr);
