@@ -458,6 +458,43 @@ void KtTbl_SYMBOL::MaxTextExtent(KtTblTextMeasure& /*dc*/, KtTblSize* extent, in
     extent->cy = height;
 }
 
+KtTblSize KtTbl_SYMBOL::GetComboMaxRowSize(KtTblTextMeasure& dc, int /*current*/, unsigned* count, unsigned /*kind*/)
+{
+    constexpr int kWidest = 200;
+    int width = 0;
+    int height = 0;
+    unsigned rows = 0;
+    auto measure = [&](const std::string& text) {
+        int w = 0;
+        int h = 0;
+        dc.Measure(text, &w, &h);
+        width = std::max(width, w);
+        height = std::max(height, h);
+    };
+    if (m_count == 0)
+        measure("MyjklpHTA");
+    for (int row = m_base; row < m_base + m_count; ++row) {
+        if (!IsComboRowVisible(row))
+            continue;
+        const std::string text = GetComboRowText(row).substr(0, 63);
+        if (text.empty())
+            continue;
+        ++rows;
+        if (width < kWidest)
+            measure(text);
+    }
+    width = std::max(std::min(width, kWidest) + 6, kWidest);
+    if (count) {
+        unsigned library = 0;
+        if (Library())
+            for (const KtTblLibrarySymbol& symbol : Library()(m_drawing))
+                if (!FindSymbol(symbol.name.c_str()))
+                    ++library;
+        *count = rows + library + (library > 0 ? 1 : 0);
+    }
+    return KtTblSize{width, height + 1};
+}
+
 bool KtTbl_SYMBOL::FillCombo(KtTblListSink* list, int selection)
 {
     if (!list)

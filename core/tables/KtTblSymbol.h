@@ -78,6 +78,13 @@ public:
     // first entry. True.
     bool FillCombo(KtTblListSink* list, int selection);
     unsigned GetComboStyle() override { return 0x200050; }
+    // The size of the widest row of the drop-down through dc: the rows'
+    // names measured (the sample text "MyjklpHTA" for a table without
+    // rows; once 200 wide, the rest only counted), 6 more, at least 200
+    // wide and one higher. count (optional) receives the rows listed, the
+    // current library's symbols that are not rows and their separator
+    // included.
+    KtTblSize GetComboMaxRowSize(KtTblTextMeasure& dc, int current, unsigned* count, unsigned kind);
     // Entries are 200 wide, as high as asked.
     void MaxTextExtent(KtTblTextMeasure& dc, KtTblSize* extent, int width, int height) override;
     static constexpr const char* kLibrarySeparator = "@-@-@-@-@-@";

@@ -953,3 +953,49 @@ TEST_F(KtDwgSymbolFile, TheDrawingBringsASymbolReadFromItsStreamUpToDate)
     EXPECT_EQ(dwg.asked[0].second, 415);
     EXPECT_TRUE(load.SymbolUpdated());
 }
+
+namespace {
+
+// Ten pixels a character, twelve high; "Tree" as wide as a page.
+struct WideTreeMeasure : KtTblTextMeasure {
+    void Measure(const std::string& text, int* width, int* height) override
+    {
+        measured.push_back(text);
+        *width = text == "Tree" && wideTree ? 300 : int(text.size()) * 10;
+        *height = 12;
+    }
+    bool wideTree = false;
+    std::vector<std::string> measured;
+};
+
+} // namespace
+
+TEST_F(KtDwgSymbolFile, TheSymbolDropDownIsAtLeast200WideAndCountsTheLibrarysNewSymbols)
+{
+    auto dwg = Orchard(true);
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(dwg->GetSymbolPtr());
+    WideTreeMeasure dc;
+    unsigned count = 99;
+    KtTblSize size = symbols->GetComboMaxRowSize(dc, int(0x80000000u), &count, 2);
+    EXPECT_EQ(size.cx, 200);
+    EXPECT_EQ(size.cy, 13);
+    EXPECT_EQ(count, 2u);
+    // A row wider than 200 gives 200 and the margin of 6.
+    dc.wideTree = true;
+    size = symbols->GetComboMaxRowSize(dc, 0, nullptr, 2);
+    EXPECT_EQ(size.cx, 206);
+    // Ash and Rose are new, leaf is a row: two and the separator.
+    const KtTblSymbolLibrary before = KtTblSetSymbolLibrary(&GardenLibrary);
+    symbols->GetComboMaxRowSize(dc, 0, &count, 2);
+    EXPECT_EQ(count, 5u);
+    // Without rows the sample text is measured; all three library symbols
+    // are new.
+    auto empty = NewDrawing();
+    auto* none = dynamic_cast<KtTbl_SYMBOL*>(empty->GetSymbolPtr());
+    dc.measured.clear();
+    size = none->GetComboMaxRowSize(dc, 0, &count, 2);
+    EXPECT_EQ(dc.measured, (std::vector<std::string>{"MyjklpHTA"}));
+    EXPECT_EQ(size.cx, 200);
+    EXPECT_EQ(count, 4u);
+    KtTblSetSymbolLibrary(before);
+}
