@@ -18,6 +18,7 @@
 #include "photo/view/CDocView.h"
 #include "photo/viewwx/tests/PageMatch.h"
 #include "platform/PfProcess.h"
+#include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
 #include "util/sql/CRegistry.h"
@@ -160,7 +161,11 @@ protected:
         ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
         PfTestUsePrivateUserFolders(folder.Path());
         ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-        // Not a first start: no climate-zone picker comes up.
+        // Not a first start: no climate-zone picker comes up. Written into
+        // this test's own folders: the process-wide store stays in the first
+        // test's, which the program started here does not read.
+        store = std::make_unique<PfSettings>(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder());
+        CRegistry::UseStore(store.get());
         CRegistry().SetIsVirgin(false);
         project = (folder.Path() / "garden.vdp").string();
         WriteProject();
@@ -171,6 +176,7 @@ protected:
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
         }
+        CRegistry::UseStore(nullptr);
     }
 
     // The project as the image editor's own code writes it.
@@ -241,6 +247,7 @@ protected:
     }
 
     PfTestFolder folder{"pictavo-editing"};
+    std::unique_ptr<PfSettings> store;
     PfXInput input;
     std::string project;
     pid_t pid = 0;
