@@ -10,6 +10,8 @@
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbSymbol.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/stream/CAD_File.h"
 #include "core/stream/KtFileException.h"
 #include "core/stream/KtLoad.h"
@@ -443,6 +445,31 @@ int FindPrefix(const std::vector<std::string>& entries, const std::string& text)
     return -1;
 }
 
+KtTblSymbolCatalogueName& CatalogueName()
+{
+    static KtTblSymbolCatalogueName names = nullptr;
+    return names;
+}
+
+} // namespace
+
+KtTblSymbolCatalogueName KtTblSetSymbolCatalogueName(KtTblSymbolCatalogueName names)
+{
+    return std::exchange(CatalogueName(), names);
+}
+
+namespace {
+
+// The name a combo box shows for a symbol: its catalogue name of kind when
+// it has an object id the catalogue knows, else its own.
+std::string ShownName(const std::string& name, int32_t objectId, int kind)
+{
+    if (kind != 0 && objectId != -1 && CatalogueName())
+        if (std::string shown = CatalogueName()(objectId, kind); !shown.empty())
+            return shown;
+    return name;
+}
+
 } // namespace
 
 KtTblSymbolLibrary KtTblSetSymbolLibrary(KtTblSymbolLibrary library)
@@ -495,29 +522,35 @@ KtTblSize KtTbl_SYMBOL::GetComboMaxRowSize(KtTblTextMeasure& dc, int /*current*/
     return KtTblSize{width, height + 1};
 }
 
-bool KtTbl_SYMBOL::FillCombo(KtTblListSink* list, int selection)
+bool KtTbl_SYMBOL::FillCombo(KtTblListSink* list, int selection, unsigned flags)
 {
     if (!list)
         return false;
+    const bool combo = (flags & kFillCombo) != 0;
+    const int kind = combo ? int(KtIni::GetIndex(kShowSymbolNameAs)) : 0;
     list->ResetContent();
     list->SetRedraw(false);
     std::vector<std::string> entries;
     for (int row = m_base; row < m_base + m_count; ++row)
         if (KtDbSymbol* s = SymbolAt(row))
-            entries.push_back(s->Name());
+            entries.push_back(ShownName(s->Name(), s->ObjectID(), kind));
     std::sort(entries.begin(), entries.end(), NameBefore);
     std::vector<std::string> library;
     if (Library())
         for (const KtTblLibrarySymbol& symbol : Library()(m_drawing))
             if (!FindSymbol(symbol.name.c_str()))
-                library.push_back(symbol.name);
+                library.push_back(ShownName(symbol.name, symbol.objectId, kind));
     std::sort(library.begin(), library.end(), NameBefore);
     if (!library.empty()) {
-        entries.emplace_back(kLibrarySeparator);
+        entries.emplace_back(combo ? "" : kLibrarySeparator);
         entries.insert(entries.end(), library.begin(), library.end());
     }
     for (const std::string& entry : entries)
         list->AddItem(entry);
+    if (combo) {
+        list->SetRedraw(true);
+        return true;
+    }
     int chosen = selection;
     const bool none = selection == int(Hv::kidNotInTable) || selection == -1;
     if (none) {

@@ -44,6 +44,13 @@ using KtTblSymbolReplace = void (*)(KtTblDrawing* drawing, KtDbSymbol* newSymbol
 // Installs the replacer; answers the one before.
 KtTblSymbolReplace KtTblSetSymbolReplace(KtTblSymbolReplace replace);
 
+// The name under which the catalogue (the landscape application's object
+// database) knows the object id, of that kind; empty for none. The
+// application installs it; none installed: symbols show their own names.
+using KtTblSymbolCatalogueName = std::string (*)(int32_t objectId, int kind);
+// Installs the catalogue's names; answers the one before.
+KtTblSymbolCatalogueName KtTblSetSymbolCatalogueName(KtTblSymbolCatalogueName names);
+
 class KtTbl_SYMBOL : public KtTbl {
 public:
     // The written mark of a definition's flags.
@@ -76,7 +83,11 @@ public:
     // when none of its symbols is new. A selection of 0x80000000 or -1
     // selects the drawing's current symbol when the list has it, else the
     // first entry. True.
-    bool FillCombo(KtTblListSink* list, int selection);
+    // With flags kFillCombo, a combo box: the same groups, the separator
+    // an empty entry, nothing selected; when the program setting
+    // "ShowSymbolNameAs" is not 0, a symbol with a catalogue object id
+    // shows (and sorts by) its catalogue name of that kind.
+    bool FillCombo(KtTblListSink* list, int selection, unsigned flags = 0);
     unsigned GetComboStyle() override { return 0x200050; }
     // The size of the widest row of the drop-down through dc: the rows'
     // names measured (the sample text "MyjklpHTA" for a table without

@@ -32,6 +32,8 @@
 #include "core/stream/KtNullFile.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblSymbol.h"
@@ -998,4 +1000,51 @@ TEST_F(KtDwgSymbolFile, TheSymbolDropDownIsAtLeast200WideAndCountsTheLibrarysNew
     EXPECT_EQ(size.cx, 200);
     EXPECT_EQ(count, 4u);
     KtTblSetSymbolLibrary(before);
+}
+
+namespace {
+
+// The catalogue knows object 12 (the library's rose) and 7 (given to the
+// tree below), in kind 2 only.
+std::string GardenCatalogue(int32_t objectId, int kind)
+{
+    if (kind != 2)
+        return {};
+    return objectId == 12 ? "Rosa canina" : objectId == 7 ? "Malus domestica" : std::string();
+}
+
+} // namespace
+
+TEST_F(KtDwgSymbolFile, TheSymbolComboBoxShowsCatalogueNamesWhenTheSettingAsks)
+{
+    auto dwg = Orchard(true);
+    Symbol(*dwg, "Tree")->SetObjectID(7);
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(dwg->GetSymbolPtr());
+    const KtTblSymbolLibrary library = KtTblSetSymbolLibrary(&GardenLibrary);
+    const KtTblSymbolCatalogueName names = KtTblSetSymbolCatalogueName(&GardenCatalogue);
+    const int32_t setting = KtIni::GetIndex(kShowSymbolNameAs);
+    const struct {
+        int32_t showAs;
+        std::vector<std::string> items;
+    } cases[] = {
+        {0, {"Leaf", "Tree", "", "Ash", "Rose"}},
+        {2, {"Leaf", "Malus domestica", "", "Ash", "Rosa canina"}},
+        {3, {"Leaf", "Tree", "", "Ash", "Rose"}},
+    };
+    for (const auto& c : cases) {
+        KtIni::SetIndex(kShowSymbolNameAs, c.showAs);
+        ListRecorder box;
+        ASSERT_TRUE(symbols->FillCombo(&box, 1, kFillCombo)) << c.showAs;
+        EXPECT_EQ(box.items, c.items) << c.showAs;
+        EXPECT_EQ(box.selected, -2) << "nothing is selected";
+        EXPECT_TRUE(box.redraw);
+    }
+    // The list box keeps the symbols' own names and its separator.
+    KtIni::SetIndex(kShowSymbolNameAs, 2);
+    ListRecorder list;
+    symbols->FillCombo(&list, 0);
+    EXPECT_EQ(list.items, (std::vector<std::string>{"Leaf", "Tree", "@-@-@-@-@-@", "Ash", "Rose"}));
+    KtIni::SetIndex(kShowSymbolNameAs, setting);
+    KtTblSetSymbolCatalogueName(names);
+    KtTblSetSymbolLibrary(library);
 }
