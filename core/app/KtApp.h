@@ -233,6 +233,14 @@ public:
     // program's request (an embedded start), so that a desktop print then
     // closes it when done. Opening a drawing hands control to the user.
     bool m_userControl = true;
+    // The printer a desktop "print to" request names, held while the print
+    // of that request runs (all empty otherwise): the print reads it in
+    // place of the current printer.
+    struct PrintTarget {
+        std::string printer;
+        std::string driver;
+        std::string port;
+    } m_printTo;
     // The drawing of the command line, made absolute.
     std::string m_startFile;
 

@@ -333,6 +333,8 @@ KtDoc::~KtDoc()
         KtDocCloseLock(m_drawing->FileInfo().lockHandle);
     if (KtViews().activeDrawing == m_drawing.get())
         KtViewsSetActiveDrawing(nullptr);
+    if (!IsChild())
+        KtBars::UpdateState(0);
 }
 
 bool KtDoc::IsChild() const { return (m_createFlags & kDwgChild) != 0; }
@@ -731,6 +733,9 @@ bool KtDoc::OnSaveDocument(const std::string& path)
         ReleaseFile(file, false);
     } catch (const std::exception& e) {
         ReleaseFile(file, true);
+        // The writer's own reason says more than the general failure box.
+        ReportSaveLoadException(path, &e, true, SaveFailedText(path));
+        m_saveFailureShown = true;
         return false;
     }
     if (!remember || (m_drawing->FileInfo().flags & kFileForeign))
@@ -774,8 +779,11 @@ bool KtDoc::DoSave(const char* path, bool replace)
         if (name.empty())
             return false;
     }
+    m_saveFailureShown = false;
     if (!OnSaveDocument(name)) {
-        ReportSaveFailed(name);
+        if (!m_saveFailureShown)
+            ReportSaveFailed(name);
+        m_saveFailureShown = false;
         return false;
     }
     if (m_bKeepPreviousFile) {
@@ -810,10 +818,15 @@ bool KtDoc::DoSave(const char* path, bool replace)
 
 bool KtDoc::DoSave(const std::string& path) { return DoSave(path.c_str(), true); }
 
+std::string KtDoc::SaveFailedText(const std::string& path)
+{
+    return "The drawing could not be saved to " + path + ". The file on disk is unchanged.";
+}
+
 void KtDoc::ReportSaveFailed(const std::string& path)
 {
     PfMessageRequest failed;
-    failed.text = "The drawing could not be saved to " + path + ". The file on disk is unchanged.";
+    failed.text = SaveFailedText(path);
     failed.kind = PfMessageKind::Error;
     PfGetUi().MessageBox(failed);
 }
@@ -848,6 +861,7 @@ int KtDoc::SaveDocTemplate(const char* path)
     // lock on it.
     m_drawing->FileInfo().lockHandle = -1;
     m_drawing->FileInfo().flags |= kFileCopy;
+    m_saveFailureShown = false;
     const bool saved = OnSaveDocument(path);
     m_drawing->FileInfo() = before;
     m_path = pathBefore;
@@ -856,8 +870,9 @@ int KtDoc::SaveDocTemplate(const char* path)
     CurrentFilter() = kNoFilter;
     m_bRemember = remember;
     // The answer is 1 either way; a template that was not written says so.
-    if (!saved)
+    if (!saved && !m_saveFailureShown)
         ReportSaveFailed(path);
+    m_saveFailureShown = false;
     return 1;
 }
 
@@ -968,7 +983,7 @@ void KtDoc::OnActivateDoc(int activate, KtDoc* activated, KtDoc* deactivated, in
         KtViewsSetActiveDrawing(m_drawing.get());
         if (m_bAutoOpenPending) {
             m_bAutoOpenPending = false;
-            KtMacros::AutoMacro(0, "AutoOpen");
+            KtMacros::AutoMacro(kAutoMacroQueued, "AutoOpen");
             // The drawing's own macro runs after the program's, unless that
             // one brought another drawing forward.
             char autoPlay[kAutoPlaySize] = {};
@@ -991,8 +1006,11 @@ void KtDoc::OnActivateDoc(int activate, KtDoc* activated, KtDoc* deactivated, in
     // command, unless it is one that works across drawings.
     KtCmd* command = KtViewsActiveCommand();
     const int running = command ? command->GetCommandID() : 0;
-    if (app && views.stack && running != kCmdSelectAndMove && running != kCmdAcrossDrawings)
+    if (app && views.stack && running != kCmdSelectAndMove && running != kCmdAcrossDrawings) {
         app->CommandSend(views.stack->GetBaseCommand(), 5, 0, 0);
+        if (KtCmd* now = KtViewsActiveCommand())
+            now->ShowMsg();
+    }
     if (!switching && m_drawing) {
         KtDoc* other = activated && activated != this ? activated : nullptr;
         m_drawing->ActivateDrawing(false, other ? other->GetDwg() : nullptr);
@@ -1044,7 +1062,7 @@ bool KtDoc::ActivateView(unsigned viewFlags)
 
 bool KtDoc::SaveModified()
 {
-    if (!IsChild() && KtMacros::AutoMacro(0, "AutoClose") == 3)
+    if (!IsChild() && KtMacros::AutoMacro(kAutoMacroAtOnce, "AutoClose") == 3)
         return false;
     if (!m_modified || !m_drawing)
         return true;
@@ -1077,6 +1095,8 @@ void KtDoc::OnCloseDocument()
     // The items of other documents would be told that the drawing changed;
     // there are none on this platform.
     m_bItemsChanged = false;
+    if (KtApp* app = KtGetApp(); !IsChild() && !(app && app->m_closingAll))
+        KtBars::UpdateState(0);
     // Every frame of the document goes; the views leave the list as they go.
     const std::vector<KtChildFrame*> frames = Frames();
     // The windows go at the toolkit's next turn, after the document: they

@@ -227,6 +227,7 @@ private:
     bool m_bAutoOpenPending = false;
     bool m_bRemember = true;
     bool m_autoSaving = false;
+    bool m_saveFailureShown = false; // the last failed save already showed its reason
     uint32_t m_nOleViewCount = 0;
     uint32_t m_nFileMode = 0;
     std::string m_strPreviousPath;
@@ -248,6 +249,7 @@ private:
     std::string PromptSaveName();
     void UpdateTitles();
     // Tells the user that the drawing was not saved to path.
+    static std::string SaveFailedText(const std::string& path);
     void ReportSaveFailed(const std::string& path);
 };
 

@@ -164,8 +164,16 @@ bool KtDocManager::OnDDECommand(const char* text)
     const std::vector<KtDoc*> was = FirstTemplate() ? FirstTemplate()->GetDocuments() : std::vector<KtDoc*>();
     if (!open())
         return true;
+    // The request's printer is the print's only while it runs.
+    KtApp::PrintTarget kept;
+    if (app) {
+        kept = app->m_printTo;
+        app->m_printTo = {command.printer, command.driver, command.port};
+    }
     // What ID_FILE_PRINT_DIRECT runs in the drawing's window.
     CAD_PrintCommand(kPrintWithoutDialog);
+    if (app)
+        app->m_printTo = kept;
     if (GetOpenDocumentCount() > before)
         if (KtDocTemplate* first = FirstTemplate())
             for (KtDoc* doc : first->GetDocuments())

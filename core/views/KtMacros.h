@@ -17,6 +17,10 @@ public:
 
 // The name of the macro run before the program ends.
 inline constexpr const char* kAutoExitMacro = "AutoExit";
-// The flags of AutoMacro for AutoExit, and of Abort for every macro.
+// The flags of AutoMacro for a macro run at once (AutoExit, AutoClose), and
+// of Abort for every macro.
 inline constexpr uint32_t kAutoMacroAtOnce = 0x42;
 inline constexpr uint32_t kAbortAllMacros = 0x6000;
+// The flags of AutoMacro for a macro that waits for the next idle moment
+// (AutoOpen, AutoNew).
+inline constexpr uint32_t kAutoMacroQueued = 17;

@@ -17,11 +17,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
 #include "base/hv/HvFile.h"
 #include "core/app/KtApp.h"
+#include "core/document/KtDwg.h"
 #include "core/document/KtDwgHost.h"
+#include "core/document/KtFilterCAD.h"
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
@@ -34,6 +39,7 @@
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtTblScene.h"
 #include "core/views/KtDoc.h"
+#include "core/views/KtMDIFrame.h"
 #include "core/views/KtViewsState.h"
 #include "geometry/primitives/KtGeBox.h"
 
@@ -79,8 +85,16 @@ bool SameInode(int fd, const std::string& path)
 // fixture's tables make it with these.
 uint32_t g_nativeCapabilities = kFilterCanImport | kFilterCanExport;
 
+// The id of a second drawing type, whose writer the save test breaks.
+constexpr int32_t kBrokenFilter = 1;
+
 KtFilterObject* TestFilterFactory(int id)
 {
+    if (id == kBrokenFilter) {
+        static const KtFilterRow broken{kBrokenFilter, "KtFilter_Broken", "Broken drawing", kFileClassDrawing,
+            kFilterCanImport | kFilterCanExport, "VDB", true, true, "broken"};
+        return new KtFilterObject(kBrokenFilter, broken);
+    }
     if (id != 0)
         return nullptr;
     static const KtFilterRow row{0, "KtFilter_Test", "Test drawing", kFileClassDrawing, 0, "VDN", true, true, "test"};
@@ -609,6 +623,84 @@ TEST_F(KtDocFileTest, ATemplateIsWrittenAsACopyAndOneThatCannotBeWrittenSaysSo)
     EXPECT_EQ(m_out.boxes[0].text, "The drawing could not be saved to " + nowhere + ". The file on disk is unchanged.");
     EXPECT_EQ(doc.GetPathName(), path);
     EXPECT_EQ(doc.LockHandle(), lock);
+}
+
+// A native filter whose writer breaks down in the middle of a save.
+class BrokenWriter : public KtFilter_CAD {
+public:
+    void ExportDrawing(KtSaveContext&) override { throw std::runtime_error("the writer broke down"); }
+};
+
+// The catalogue of the save test: the native reader, and the broken type.
+class BrokenWriterHost : public KtDocHost {
+public:
+    KtDocFilter* Filter(int32_t index) override
+    {
+        return index == 0 ? &m_native : index == kBrokenFilter ? &m_broken : nullptr;
+    }
+    int32_t NativeFilter() override { return 0; }
+
+private:
+    KtFilter_CAD m_native;
+    BrokenWriter m_broken;
+};
+
+TEST_F(KtDocFileTest, ASaveThatThrowsShowsTheWritersReasonInsteadOfTheGeneralBox)
+{
+    const std::string path = Lines("Garden.vdn", 1);
+    KtDoc doc(nullptr);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    AddLine(doc);
+    const std::string copy = m_folder + "/Garden.vdb";
+    BrokenWriterHost broken;
+    KtDocHost* before = KtSetDocHost(&broken);
+    m_out.Clear();
+    KtViews().currentFilter = kBrokenFilter;
+    const bool saved = doc.DoSave(copy);
+    KtSetDocHost(before);
+    EXPECT_FALSE(saved);
+    // The writer's layer names the problem, the document the file it could
+    // not write: "Unable to write to file." (string 8741), once.
+    ASSERT_FALSE(m_out.boxes.empty());
+    EXPECT_EQ(m_out.boxes.back().text, "Unable to write to file.");
+    for (const auto& box : m_out.boxes)
+        EXPECT_EQ(box.text.find("could not be saved"), std::string::npos) << box.text;
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_EQ(LinesIn(path), 1u);
+    // A save that fails without a thrown reason still says so in general words.
+    const std::string nowhere = m_folder + "/no/such/folder/Garden.vdn";
+    m_out.Clear();
+    EXPECT_FALSE(doc.DoSave(nowhere));
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text, "The drawing could not be saved to " + nowhere + ". The file on disk is unchanged.");
+}
+
+// The bars' state updates, as the frame hands them on.
+struct StateRecorder : KtFrameBars {
+    std::vector<int> phases;
+    void UpdateState(int phase) override { phases.push_back(phase); }
+};
+
+TEST_F(KtDocFileTest, TheBarsUpdateTheirStateWhenADrawingClosesAndWhenItGoes)
+{
+    const std::string path = Lines("Garden.vdn", 1);
+    StateRecorder bars;
+    KtSetFrameBars(&bars);
+    auto doc = std::make_unique<KtDoc>(nullptr);
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    bars.phases.clear();
+    doc->OnCloseDocument();
+    EXPECT_EQ(bars.phases, std::vector<int>{0});
+    doc.reset();
+    EXPECT_EQ(bars.phases, (std::vector<int>{0, 0}));
+    // A child drawing is no window of the user's: the bars are left alone.
+    bars.phases.clear();
+    auto child = std::make_unique<KtDoc>(nullptr, nullptr, kDwgChild);
+    child->OnCloseDocument();
+    child.reset();
+    EXPECT_TRUE(bars.phases.empty());
+    KtSetFrameBars(nullptr);
 }
 
 TEST_F(KtDocFileTest, APipeOpenedReadOnlyIsRefusedAtOnce)

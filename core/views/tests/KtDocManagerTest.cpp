@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/app/KtApp.h"
 #include "core/app/KtAppFront.h"
@@ -23,6 +25,8 @@
 #include "core/views/KtDocTemplate.h"
 #include "core/views/KtDropTarget.h"
 #include "core/views/KtViewsState.h"
+#include "platform/PfUi.h"
+#include "tests/support/platform/PfTestUi.h"
 
 namespace {
 
@@ -297,6 +301,52 @@ TEST_F(KtDocManagerTest, APrintForAProgramTheUserDoesNotControlClosesItsMainWind
         EXPECT_EQ(app.opened, std::vector<std::string>{path});
         EXPECT_EQ(app.front.closes, c.closes);
         EXPECT_EQ(app.m_userControl, c.userControlAfter);
+    }
+}
+
+// The printer each box of the print names, as the print finds it stored.
+class PrintWatch : public PfTestUi {
+public:
+    explicit PrintWatch(const KtApp& app) : m_app(app) {}
+    PfMessageAnswer MessageBox(const PfMessageRequest& request) override
+    {
+        seen.push_back(m_app.m_printTo.printer + "|" + m_app.m_printTo.driver + "|" + m_app.m_printTo.port);
+        return PfTestUi::MessageBox(request);
+    }
+    std::vector<std::string> seen;
+
+private:
+    const KtApp& m_app;
+};
+
+TEST_F(KtDocManagerTest, APrintToHoldsItsPrinterDriverAndPortWhileItsPrintRuns)
+{
+    const std::string path = Touch("Garden.vdn");
+    const struct {
+        const char* name;
+        std::string command;
+        std::string during;
+    } cases[] = {
+        {"print to", "[printto(\"" + path + "\",\"Office Laser\",\"PostScript\",\"lp0\")]", "Office Laser|PostScript|lp0"},
+        {"plain print", "[print(\"" + path + "\")]", "||"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDocManager manager;
+        OpeningApp app;
+        app.m_printTo = {"Kept", "KeptDriver", "KeptPort"};
+        PrintWatch watch(app);
+        PfUi* before = PfSetUi(&watch);
+        const bool handled = manager.OnDDECommand(c.command.c_str());
+        PfSetUi(before);
+        EXPECT_TRUE(handled);
+        // The print stand-in says it cannot print, with the request's printer
+        // current; afterwards the program's own is back.
+        ASSERT_EQ(watch.seen.size(), 1u);
+        EXPECT_EQ(watch.seen[0], c.during);
+        EXPECT_EQ(app.m_printTo.printer, "Kept");
+        EXPECT_EQ(app.m_printTo.driver, "KeptDriver");
+        EXPECT_EQ(app.m_printTo.port, "KeptPort");
     }
 }
 
