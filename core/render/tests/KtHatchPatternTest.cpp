@@ -224,6 +224,33 @@ TEST(KtHatchPatternTest, LinePatternRecordIsTheFamiliesAfterTheHead)
     EXPECT_FALSE(back.isBitmap());
 }
 
+TEST(KtHatchPatternTest, TheRecordCountsTheFamiliesHeldWhateverTheCountWasSetTo)
+{
+    // A count set past or short of the families would write a record that
+    // reads families that are not there, or leaves some behind.
+    for (const int count : {0, 1, 5}) {
+        KtHatchPattern pattern;
+        pattern.setName("Brick");
+        for (int f = 0; f < 2; ++f) {
+            auto* line = new KtHatchLine;
+            line->setDelta({0, 0.25 * (f + 1)});
+            pattern.AddHatchLine(line);
+        }
+        pattern.setHatchLineCount(count);
+        Bytes family = Layout().Str("").Str("").F64(0).F64(0).F64(0).F64(0.25).F64(0).I32(0).F64(0).b;
+        Layout expected;
+        expected.Str("Brick").Str("").Str("").I32(0).I32(2).Raw(family);
+        family = Layout().Str("").Str("").F64(0).F64(0).F64(0).F64(0.5).F64(0).I32(0).F64(0).b;
+        expected.Raw(family);
+        const Bytes record = Save(pattern);
+        EXPECT_EQ(record, expected.b) << count;
+        KtHatchPattern back;
+        EXPECT_EQ(Load(back, record), 0u) << count;
+        ASSERT_EQ(back.hatchLineCount(), 2) << count;
+        EXPECT_DOUBLE_EQ(back.hatchLinePtr(1)->delta().y, 0.5) << count;
+    }
+}
+
 TEST(KtHatchPatternTest, PicturePatternKeepsItsBytes)
 {
     const Bytes dib = {40, 0, 0, 0, 1, 2, 3};
