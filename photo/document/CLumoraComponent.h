@@ -226,6 +226,8 @@ public:
     const PfBitmap* GetKeyedPicture() const { return m_pKeyedPicture.get(); }
     void SetKeyedPicture(std::unique_ptr<PfBitmap> keyed) { m_pKeyedPicture = std::move(keyed); }
     const PfRegion& GetRegion() const { return m_region; }
+    // A copy whose picture the view's cache holds takes its source's region.
+    void SetRegion(const PfRegion& region) { m_region = region; }
     // The rotation and flip about the centre, null when there is none.
     const PfMatrix* GetRotationMatrix() const { return m_pRotation.get(); }
     const PfMatrix* GetFlipMatrix() const { return m_pFlip.get(); }

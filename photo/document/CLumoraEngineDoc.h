@@ -63,6 +63,7 @@ public:
     void AddView(CLumoraViewBase* view);
     void RemoveView(CLumoraViewBase* view);
     virtual CLumoraViewBase* GetView() const;
+    const std::vector<CLumoraViewBase*>& GetViews() const { return m_views; }
 
     void SetOptions(const CLumoraDocOptions& options) { m_options = options; }
     const CLumoraDocOptions& GetOptions() const { return m_options; }

@@ -58,6 +58,10 @@ void CDocView::DuplicateSelection()
         CLumoraComponent* copy = source->Clone(m_pDocument);
         if (!copy)
             continue;
+        // A picture kept in the view's cache leaves the copy nothing to build
+        // its outline from.
+        if (copy->GetRegion().IsEmpty() && !source->GetRegion().IsEmpty())
+            copy->SetRegion(source->GetRegion());
         auto* add = new CAddAction(this, kActionAddObject, copy);
         SetLastAction(add);
         add->Do();

@@ -317,6 +317,21 @@ TEST_F(SelectTool, ADragMovesTheSelectionByThePointersDistanceOverTheZoom)
     EXPECT_TRUE(Same(b->m_rect, tagRECT{300, 100, 400, 200}));
 }
 
+TEST_F(SelectTool, AReleaseAfterADragRepaintsTheDocumentsOtherViewsWhole)
+{
+    FakeWindow otherWindow;
+    CDocView other(&doc);
+    other.SetWindow(&otherWindow);
+    const int otherUpdates = other.GetUpdateCount();
+    Drag(150, 150, 180, 190);
+    EXPECT_EQ(other.GetUpdateCount(), otherUpdates + 1);
+    EXPECT_EQ(otherWindow.allInvalid, 1);
+    // A click on the empty page (a band) is no change to show elsewhere.
+    Drag(700, 500, 710, 510);
+    EXPECT_EQ(other.GetUpdateCount(), otherUpdates + 1);
+    other.SetWindow(nullptr);
+}
+
 TEST_F(SelectTool, OneUndoPutsADraggedSelectionBack)
 {
     view->Select(a, false);
@@ -562,6 +577,32 @@ TEST_F(SelectTool, ADoubleClickOnASingleImageAddsACopyAsOneStep)
     EXPECT_EQ(Selection(), List({copy}));
     manager.Undo(&doc, 1);
     EXPECT_EQ(doc.GetComponents().size(), 4u);
+}
+
+TEST_F(SelectTool, ACopyOfAPictureTheCacheHoldsTakesItsOutline)
+{
+    view->m_singleImage = 1;
+    auto* image = new CLumoraImage(tagRECT{500, 300, 501, 301});
+    image->m_bObjectPicture = 1;
+    image->m_objectData.ObjectID = 31;
+    doc.AddComponent(image);
+    // Dark on white: the outline is the dark square, the picture goes to the
+    // view's cache.
+    std::unique_ptr<PfBitmap> picture = PfBitmap::Create(60, 40, PfPixelFormat::Rgb24);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            picture->SetPixel(x, y, x >= 10 && x < 30 && y >= 10 && y < 30 ? PfColor::Rgb(20, 60, 20)
+                                                                         : PfColor::Rgb(255, 255, 255));
+    ASSERT_TRUE(image->PlacePicture(std::move(picture), view.get(), nullptr, false, true, false));
+    ASSERT_EQ(image->GetPicture(), nullptr);
+    ASSERT_FALSE(image->GetRegion().IsEmpty());
+    view->Select(image, false);
+    view->OnLButtonDblClk(kMkLButton, Client(510, 310));
+    ASSERT_EQ(doc.GetComponents().size(), 5u);
+    CLumoraComponent* copy = doc.GetComponents().back();
+    ASSERT_NE(copy, image);
+    EXPECT_FALSE(copy->GetRegion().IsEmpty());
+    EXPECT_TRUE(copy->GetRegion() == image->GetRegion());
 }
 
 TEST_F(SelectTool, ADoubleClickOnAPlainRectangleCopiesNothing)

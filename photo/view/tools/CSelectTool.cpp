@@ -373,6 +373,12 @@ void CSelectTool::OnLButtonUp(CDocView* view, unsigned flags, tagPOINT point)
                 const bool crossing = s_lastPoint.x < s_downPoint.x && s_lastPoint.y < s_downPoint.y;
                 view->SelectWithinRect(Normalised(tagRECT{s_downPoint.x, s_downPoint.y, s_lastPoint.x, s_lastPoint.y}),
                                        true, crossing);
+            } else if (s_selectMode != selectNone && view->GetDocument()) {
+                // The document's other views show the move or resize whole.
+                const std::vector<CLumoraViewBase*> views = view->GetDocument()->GetViews();
+                for (CLumoraViewBase* other : views)
+                    if (other != view)
+                        other->OnUpdate(0, nullptr);
             }
         }
         CDrawTool::OnLButtonUp(view, flags, point);
