@@ -331,6 +331,8 @@ void KtWxFront::ShowMainWindow(int show)
         return;
     }
     m_frame->Iconize(false);
+    if (show == kShowMaximized)
+        m_frame->Maximize(true);
     m_frame->Show();
     m_frame->Raise();
 }
