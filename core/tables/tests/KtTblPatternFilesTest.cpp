@@ -164,6 +164,33 @@ TEST_F(KtTblPatternFilesTest, StyleLines)
     }
 }
 
+TEST_F(KtTblPatternFilesTest, AHundredThousandDefinitionsAndLinesOfAHundredThousandCharacters)
+{
+    // Every name new, each with its line: a row each, in file order.
+    std::string lin;
+    std::string pat;
+    for (int k = 0; k < 100000; ++k) {
+        lin += "*S" + std::to_string(k) + ",x\nA,.5,-.25\n";
+        pat += "*H" + std::to_string(k) + ",x\n0,0,0,0,1\n";
+    }
+    ReadStyles(lin);
+    ReadHatches(pat);
+    ASSERT_EQ(m_styles->GetCount(), 10 + 100000);
+    EXPECT_EQ(m_styles->GetRowName(kFirstUserStyleRow + 99999), "S99999");
+    ASSERT_EQ(m_hatches->GetCount(), 17 + 100000);
+    EXPECT_EQ(m_hatches->GetRowName(kFirstUserHatchRow + 99999), "H99999");
+    // A line of a hundred thousand characters is read for its first 254;
+    // what follows in it is never a line of its own.
+    FreshTables();
+    ReadStyles("*X,x\nA,.5,-.25" + std::string(100000, ' ') + "\n*Y,y\nA,1,-1\n");
+    EXPECT_EQ(Styles(), (std::vector<std::string>{"X:0.5 -0.25", "Y:1 -1"}));
+    FreshTables();
+    ReadHatches("*P,d\n0,0,0,0,1" + std::string(100000, ' ') + "*Q,q\n0,0,0,0,2\n");
+    EXPECT_EQ(Hatches(), (std::vector<std::string>{"P"}));
+    ASSERT_NE(m_hatches->Pattern(kFirstUserHatchRow), nullptr);
+    EXPECT_EQ(m_hatches->Pattern(kFirstUserHatchRow)->hatchLineCount(), 2);
+}
+
 TEST_F(KtTblPatternFilesTest, NamesAreUtf8OrWindows1252)
 {
     ReadStyles("*Ros\xc3\xa9,UTF-8\nA,.5,-.25\n*Caf\xe9,1252\nA,.5,-.25\n");
