@@ -214,17 +214,39 @@ void KtTbl_SYMBOL::WriteSymbol(KtSaveContext& context, KtDbSymbol* symbol)
     m_written = true;
 }
 
-void KtTbl_SYMBOL::SaveOneSymbol(KtSaveContext& context, KtDbSymbol* symbol, int depth)
+void KtTbl_SYMBOL::SaveOneSymbol(KtSaveContext& context, KtDbSymbol* symbol)
 {
-    if (!symbol || IsSymbolMarked(symbol) || depth > kMaxDepth)
+    if (!symbol || IsSymbolMarked(symbol))
         return;
-    // Marked before its inserts are followed: a definition that reaches
-    // itself through a file's data is written once.
+    // Depth first without recursion: definitions may nest as deep as a file
+    // holds them. Each is marked before its inserts are followed, so that a
+    // definition reaching itself through a file's data is written once.
+    struct Step {
+        KtDbSymbol* symbol;
+        decltype(std::declval<KtDbList&>().Entities().begin()) next;
+        decltype(std::declval<KtDbList&>().Entities().end()) end;
+    };
+    auto enter = [](KtDbSymbol* s) {
+        auto entities = s->GetEntList(kSymListCurrent)->Entities();
+        return Step{s, entities.begin(), entities.end()};
+    };
     MarkSymbol(symbol, true);
-    for (KtDbEntity* e : symbol->GetEntList(kSymListCurrent)->Entities())
-        if (e->GetTYPE() == KtDbInsert::kType)
-            SaveOneSymbol(context, static_cast<KtDbInsert*>(e)->GetDefinition(), depth + 1);
-    WriteSymbol(context, symbol);
+    std::vector<Step> steps{enter(symbol)};
+    while (!steps.empty()) {
+        KtDbSymbol* inner = nullptr;
+        for (Step& step = steps.back(); !inner && step.next != step.end; ++step.next)
+            if ((*step.next)->GetTYPE() == KtDbInsert::kType)
+                if (KtDbSymbol* d = static_cast<KtDbInsert*>(*step.next)->GetDefinition(); d && !IsSymbolMarked(d))
+                    inner = d;
+        if (inner) {
+            MarkSymbol(inner, true);
+            steps.push_back(enter(inner));
+            continue;
+        }
+        KtDbSymbol* done = steps.back().symbol;
+        steps.pop_back();
+        WriteSymbol(context, done);
+    }
 }
 
 void KtTbl_SYMBOL::SaveSelected(KtSaveContext& context, KtDbList* list, int depth)

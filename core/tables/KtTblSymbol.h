@@ -126,7 +126,7 @@ public:
     // drawing; -1 when it fails to read or to become a row (nothing kept).
     int ReadNewSymbol(KtLoad& load, const std::string& name, KtDbSymbol** read);
     // Writes one definition once, the definitions it inserts before it.
-    void SaveOneSymbol(KtSaveContext& context, KtDbSymbol* symbol, int depth = 0);
+    void SaveOneSymbol(KtSaveContext& context, KtDbSymbol* symbol);
 
     // One symbol as a stream of its own, as symbol libraries store each of
     // theirs: the bytes 0x0A, a 32-bit 0, 0x0B and the format version as a

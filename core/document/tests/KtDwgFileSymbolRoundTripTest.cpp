@@ -1048,3 +1048,43 @@ TEST_F(KtDwgSymbolFile, TheSymbolComboBoxShowsCatalogueNamesWhenTheSettingAsks)
     KtTblSetSymbolCatalogueName(names);
     KtTblSetSymbolLibrary(library);
 }
+
+TEST_F(KtDwgSymbolFile, AStreamOfADefinitionNestedAHundredDeepHoldsEveryDefinitionItReaches)
+{
+    // Each definition places the one before it.
+    const int depth = 100;
+    auto garden = NewDrawing();
+    KtDbSymbol* last = Define(*garden, ChainName(0));
+    last->GetEntList(kSymList2D)->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 0.5), true);
+    for (int n = 1; n < depth; ++n) {
+        KtDbSymbol* next = Define(*garden, ChainName(n));
+        auto* inner = new KtDbInsert;
+        next->GetEntList(kSymList2D)->Add(inner, true);
+        KtGeInsert record;
+        record.m_name = ChainName(n - 1);
+        ASSERT_EQ(inner->SetOBJ(record), KT_STATUS_OK);
+        last = next;
+    }
+    const Bytes stream = SymbolStream(*garden, last);
+    // The names in the stream: the innermost first, each once.
+    std::vector<std::string> names;
+    size_t at = StreamHead("415").size();
+    while (at < stream.size() && stream[at] != 0) {
+        const size_t n = stream[at];
+        names.emplace_back(stream.begin() + long(at + 1), stream.begin() + long(at + 1 + n));
+        at += 1 + n;
+        uint32_t length = 0;
+        std::memcpy(&length, &stream[at], 4);
+        at += 4 + length;
+    }
+    ASSERT_EQ(names.size(), size_t(depth));
+    for (int n = 0; n < depth; ++n)
+        EXPECT_EQ(names[size_t(n)], ChainName(n));
+    auto dwg = NewDrawing();
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(dwg->GetSymbolPtr());
+    PfMemFile in(stream);
+    KtLoad load(dwg->EntityHost(), &in, 0);
+    ASSERT_NE(symbols->LoadSymbol_CAD3D(load), nullptr);
+    EXPECT_EQ(symbols->GetCount(), depth);
+    EXPECT_EQ(Symbol(*dwg, ChainName(0).c_str())->GetEntList(kSymList2D)->GetCount(), 1u);
+}
