@@ -24,6 +24,8 @@
 
 #include "base/hv/HvFile.h"
 #include "core/app/KtApp.h"
+#include "core/commands/KtCmd.h"
+#include "core/commands/KtCmdStack.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgHost.h"
 #include "core/document/KtFilterCAD.h"
@@ -38,6 +40,7 @@
 #include "core/tables/KtFilterObject.h"
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtTblScene.h"
+#include "core/util/KtAppCommands.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtViewsState.h"
@@ -701,6 +704,57 @@ TEST_F(KtDocFileTest, TheBarsUpdateTheirStateWhenADrawingClosesAndWhenItGoes)
     child.reset();
     EXPECT_TRUE(bars.phases.empty());
     KtSetFrameBars(nullptr);
+}
+
+// A command that counts how often it shows its prompt.
+class PromptCounter : public KtCmd {
+public:
+    void ShowMsg() override { ++prompts; }
+    int prompts = 0;
+};
+
+// The program as the document sends it commands.
+class SendingApp : public KtApp {
+public:
+    SendingApp() : m_before(KtSetAppCommands(this)) {}
+    ~SendingApp() override { KtSetAppCommands(m_before); }
+    long CommandSend(int id, int, long, unsigned int) override
+    {
+        sent.push_back(id);
+        return 0;
+    }
+    std::vector<int> sent;
+
+private:
+    KtAppCommands* m_before;
+};
+
+TEST_F(KtDocFileTest, ADrawingGoingBackRestartsTheBaseCommandWhichShowsItsPromptAgain)
+{
+    const struct {
+        const char* name;
+        int running; // the id of the command running when the drawing goes back
+        std::vector<int> sent;
+        int prompts;
+    } cases[] = {
+        {"a drawing command", 900, {900}, 1},
+        {"select and move, which works across drawings", 105, {}, 0},
+        {"command 30, which works across drawings", 30, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendingApp app;
+        KtCmdStack stack;
+        auto* command = new PromptCounter();
+        ASSERT_TRUE(stack.Create(c.running, 0, command, 1, 0, 0));
+        KtViews().stack = &stack;
+        command->prompts = 0;
+        KtDoc doc(nullptr);
+        doc.OnActivateDoc(0, nullptr, &doc, 1);
+        KtViews().stack = nullptr;
+        EXPECT_EQ(app.sent, c.sent);
+        EXPECT_EQ(command->prompts, c.prompts);
+    }
 }
 
 TEST_F(KtDocFileTest, APipeOpenedReadOnlyIsRefusedAtOnce)
