@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 #include <string>
 
 #include "core/entities/KtDbDrawing.h"
@@ -31,8 +33,6 @@ namespace {
 
 // How a duplicate's notice is shown.
 constexpr unsigned kMsgDuplicate = 1280;
-// Definitions nest no deeper than a drawing can hold.
-constexpr int kMaxDepth = 64;
 // The head of a symbol's own stream, and the table revision its version-401
 // definitions were written with.
 constexpr std::uint8_t kStreamOpen = 0x0A;
@@ -249,18 +249,38 @@ void KtTbl_SYMBOL::SaveOneSymbol(KtSaveContext& context, KtDbSymbol* symbol)
     }
 }
 
-void KtTbl_SYMBOL::SaveSelected(KtSaveContext& context, KtDbList* list, int depth)
+void KtTbl_SYMBOL::SaveSelected(KtSaveContext& context, KtDbList* list)
 {
-    KtDbDrawing* db = m_drawing ? m_drawing->EntityHost() : nullptr;
-    if (!list || depth > kMaxDepth)
+    KtDbDrawing* db = context.GetDrawing();
+    if (!list)
         return;
-    for (KtDbEntity* e : list->Entities()) {
-        if (depth == 0 && !(db && db->UserFind(e)))
+    // Groups nest as deep as the drawing holds them, so the walk keeps its own
+    // stack of the place reached in each list (in the order a recursive walk
+    // would go) and cuts no depth off: a definition used in the deepest group
+    // is saved like any other.
+    struct Place {
+        KtDbList* list;
+        KtDbEntity* next;
+    };
+    std::vector<Place> places{{list, list->Head()}};
+    std::unordered_set<const KtDbList*> entered{list};
+    while (!places.empty()) {
+        Place& place = places.back();
+        KtDbEntity* e = place.next;
+        if (!e) {
+            places.pop_back();
             continue;
-        if (e->GetTYPE() == KtDbInsert::kType)
+        }
+        place.next = place.list->Next(e);
+        if (places.size() == 1 && !(db && db->UserFind(e)))
+            continue;
+        if (e->GetTYPE() == KtDbInsert::kType) {
             SaveOneSymbol(context, static_cast<KtDbInsert*>(e)->GetDefinition());
-        else if (e->GetTYPE() == KtDbGroup::kType)
-            SaveSelected(context, static_cast<KtDbGroup*>(e)->GetEntList(), depth + 1);
+        } else if (e->GetTYPE() == KtDbGroup::kType) {
+            KtDbList* inner = static_cast<KtDbGroup*>(e)->GetEntList();
+            if (inner && entered.insert(inner).second)
+                places.push_back({inner, inner->Head()});
+        }
     }
 }
 
@@ -269,8 +289,8 @@ void KtTbl_SYMBOL::Save_CAD3D(KtSaveContext& context)
     m_written = false;
     if (context.GetSaveFlags() & KtSaveContext::kSaveSelectionOnly) {
         MarkAllSymbols(false);
-        KtDbDrawing* db = m_drawing ? m_drawing->EntityHost() : nullptr;
-        SaveSelected(context, db ? db->GetListMain() : nullptr, 0);
+        KtDbDrawing* db = context.GetDrawing();
+        SaveSelected(context, db ? db->GetListMain() : nullptr);
         MarkAllSymbols(false);
     } else {
         for (int row = m_base; row < m_base + m_count; ++row)

@@ -145,7 +145,7 @@ private:
     // Empties the definitions' lists, so that none refers to one deleted
     // before it.
     void EmptyDefinitions();
-    void SaveSelected(KtSaveContext& context, KtDbList* list, int depth);
+    void SaveSelected(KtSaveContext& context, KtDbList* list);
     void WriteSymbol(KtSaveContext& context, KtDbSymbol* symbol);
     // The row of the first definition of that name, through the index of
     // names, which is made again after the rows changed.

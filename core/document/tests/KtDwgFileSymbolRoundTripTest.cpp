@@ -17,6 +17,7 @@
 #include "core/entities/CAD_Ent.h"
 #include "core/entities/KtDbContainer.h"
 #include "core/entities/KtDbGroup.h"
+#include "tests/support/entities/KtFakeDrawing.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
@@ -1087,4 +1088,48 @@ TEST_F(KtDwgSymbolFile, AStreamOfADefinitionNestedAHundredDeepHoldsEveryDefiniti
     ASSERT_NE(symbols->LoadSymbol_CAD3D(load), nullptr);
     EXPECT_EQ(symbols->GetCount(), depth);
     EXPECT_EQ(Symbol(*dwg, ChainName(0).c_str())->GetEntList(kSymList2D)->GetCount(), 1u);
+}
+
+TEST_F(KtDwgSymbolFile, ASelectionSaveReachesADefinitionPlacedAHundredGroupsDeep)
+{
+    auto dwg = NewDrawing();
+    KtDbSymbol* leaf = Define(*dwg, "Leaf");
+    leaf->GetEntList(kSymList2D)->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 0.5), true);
+    Define(*dwg, "Stray")->GetEntList(kSymList2D)->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 1), true);
+    // The selection holds the outermost of a hundred nested groups; the
+    // innermost places the leaf. A stray insert beside it is not selected.
+    KtFakeDrawing selection;
+    auto* outer = new KtDbGroup;
+    selection.main.Add(outer, true);
+    selection.userSelection = {outer};
+    KtDbGroup* inner = outer;
+    for (int n = 1; n < 100; ++n) {
+        auto* next = new KtDbGroup;
+        inner->GetEntList()->Add(next, true);
+        inner = next;
+    }
+    // Bound once in their lists: a list outside a drawing binds by nothing.
+    auto* placed = new KtDbInsert;
+    inner->GetEntList()->Add(placed, true);
+    ASSERT_TRUE(placed->SetDefinition(leaf));
+    auto* stray = new KtDbInsert;
+    selection.main.Add(stray, true);
+    ASSERT_TRUE(stray->SetDefinition(Symbol(*dwg, "Stray")));
+
+    auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(dwg->GetSymbolPtr());
+    ASSERT_NE(symbols, nullptr);
+    PfMemFile file;
+    {
+        KtSaveContext save(&selection, &file, KtSaveContext::kSaveSelectionOnly);
+        symbols->Save_CAD3D(save);
+        save.Flush();
+    }
+    // One definition: its name, its body's length and body, then the empty name.
+    const Bytes& b = file.GetData();
+    ASSERT_GT(b.size(), 10u);
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 5), (Bytes{4, 'L', 'e', 'a', 'f'}));
+    const uint32_t length = uint32_t(b[5]) | uint32_t(b[6]) << 8 | uint32_t(b[7]) << 16 | uint32_t(b[8]) << 24;
+    EXPECT_EQ(b.size(), 5u + 4u + length + 1u);
+    EXPECT_EQ(b.back(), 0);
+    selection.main.Clear();
 }
