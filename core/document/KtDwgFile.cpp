@@ -251,8 +251,10 @@ public:
             text += "\n";
             text += line;
         }
-        if (opening)
-            text += "\n" + KtCoreText(kKt2IdsDrawingOpenedReadOnly);
+        if (opening) {
+            text += '\n';
+            text += KtCoreText(kKt2IdsDrawingOpenedReadOnly);
+        }
         CAD_MsgDispatchText(kMsgErrorBox, text.c_str());
     }
 
