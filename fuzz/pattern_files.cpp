@@ -92,7 +92,9 @@ template <class T> void CheckRoundTrip(const T& value)
 
 void CheckName(const std::string& name)
 {
-    if (name.empty() || !PfTextCodec::IsValidUtf8(name) || name.size() > 254 ||
+    // A line holds 254 bytes; read as Windows-1252 each of them may take up to
+    // three bytes of UTF-8, so the bound is on characters.
+    if (name.empty() || !PfTextCodec::IsValidUtf8(name) || PfTextCodec::CodePointCount(name) > 254 ||
         PfTextCodec::CodePointCount(name) > kPatternNameChars)
         std::abort();
 }

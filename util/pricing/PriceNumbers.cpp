@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
 
 #include "util/db/CHvDataset.h"
 
@@ -56,10 +57,16 @@ std::optional<double> HvPriceRound(double amount)
     const double magnitude = std::fabs(amount);
     if (magnitude >= kNoCentsAbove)
         return amount;
+    // Below half a cent every amount is no cents; the fixed text of a tiny
+    // amount would not fit the buffer.
+    if (magnitude < 0.004)
+        return 0.0;
     // The shortest text that reads back as the amount is the amount as it
     // was written; its third decimal decides.
     char buffer[64];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return std::nullopt;
     const std::string text(buffer, r.ptr);
     const size_t point = text.find('.');
     const std::string whole = text.substr(0, point);

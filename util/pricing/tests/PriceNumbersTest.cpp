@@ -18,6 +18,8 @@ TEST(PriceNumbers, RoundsToCentsHalfAwayFromZeroAsWritten)
         {12.3456, 12.35}, {12.345, 12.35},   {-12.345, -12.35}, {1.005, 1.01},   {2.675, 2.68},
         {0.005, 0.01},    {12.344999, 12.34}, {-0.004, 0.0},    {7.0, 7.0},      {0.1 + 0.2, 0.3},
         {11.115, 11.12},  {-5.555, -5.56},   {99.995, 100.0},   {1e308, 1e308}, {1e13 + 0.123, 1e13 + 0.123},
+        // Tiny amounts, whose fixed text runs to hundreds of digits.
+        {1e-308, 0.0},    {-1e-300, 0.0},     {5e-324, 0.0},     {0.0049, 0.0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.in);
