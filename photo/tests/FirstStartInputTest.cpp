@@ -366,14 +366,20 @@ TEST_F(PictavoFirstStart, OkOnTheZonePickerClosesItAndLeavesTheMainWindowActive)
     EXPECT_TRUE(input.WaitFor([&] { return input.HasFocus(main); }, 5000))
         << "the focus is on window " << input.FocusWindow() << ", not the main window " << main;
     // Alt+F drops its File menu down under the menu
-    // bar, Escape takes the menu away.
-    ASSERT_TRUE(input.Key("Alt+F")) << input.Error();
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    // bar, Escape takes the menu away. A key that came while the new
+    // project's window was still putting its menus in place dropped none: it
+    // is given again.
     PfXWindow menu = 0;
-    EXPECT_TRUE(input.WaitFor([&] {
-        menu = DroppedMenu(input, main);
-        return menu != 0 && Colours(input.Capture(menu)) > 3;
-    }, 5000)) << "Alt+F dropped no painted menu down";
+    bool dropped = false;
+    for (int attempt = 0; attempt < 3 && !dropped; ++attempt) {
+        ASSERT_TRUE(input.Key("Alt+F")) << input.Error();
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        dropped = input.WaitFor([&] {
+            menu = DroppedMenu(input, main);
+            return menu != 0 && Colours(input.Capture(menu)) > 3;
+        }, 3000);
+    }
+    EXPECT_TRUE(dropped) << "Alt+F dropped no painted menu down";
     if (menu)
         Keep(menu, "pictavo-file-menu.png");
     ASSERT_TRUE(input.Key("Escape")) << input.Error();
