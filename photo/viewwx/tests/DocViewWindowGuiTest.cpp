@@ -116,6 +116,8 @@ protected:
                          kTolerance);
     }
 
+    // The zoom is the view's state the window starts from: no key, wheel or
+    // menu of the editor zooms yet.
     void ZoomTo(float zoom, const tagPOINT* about = nullptr)
     {
         ASSERT_EQ(view.ResetZoom(), 1);
@@ -184,56 +186,53 @@ TEST_F(DocViewWindowTest, TheWheelScrollsAndThePageFollows)
     EXPECT_GE(r.Fraction(), kMatching) << r.within << " of " << r.compared;
 }
 
-TEST_F(DocViewWindowTest, AFigureOverThePageGoesWithoutATrace)
+// While the view waits for the horizon to be picked, the two-row band
+// follows the pointer across the page; the click that picks it takes the
+// band away and leaves the page as it was.
+TEST_F(DocViewWindowTest, TheHorizonBandFollowsThePointerAndGoesWithoutATrace)
 {
     ZoomTo(1.0f);
     ASSERT_GE(Shown("pictavo-view-before-figure.png").Fraction(), kMatching);
     const wxPoint corner = ClientInTop();
     const PfImage clean = input.Capture(top);
-    const tagRECT focus{100, 100, 400, 300};
-    window->SetFocusRect(focus);
-    // The horizon line as the view gives it: a band of two rows.
-    window->SetHorizonLine(tagRECT{50, 499, 850, 501});
-    window->Update();
-    ASSERT_TRUE(input.Sync(top));
+    const int width = window->GetClientSize().x;
+    view.m_active = true;
+    view.m_splitMode = true;
+    for (const int y : {470, 485, 500}) {
+        ASSERT_TRUE(input.MoveTo(top, corner.x + 300, corner.y + y)) << input.Error();
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+    ASSERT_TRUE(input.WaitFor([&] { return window->GetCursorPos().y == 500; }));
     input.KeepScreenshot(top, "pictavo-view-figures.png");
     const PfImage with = input.Capture(top);
-    window->SetFocusRect(tagRECT{});
-    window->SetHorizonLine(tagRECT{});
-    window->Update();
-    ASSERT_TRUE(input.Sync(top));
+    ASSERT_TRUE(input.Press(1));
+    ASSERT_TRUE(input.Release(1));
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
     input.KeepScreenshot(top, "pictavo-view-after-figure.png");
     const PfImage after = input.Capture(top);
+    EXPECT_FALSE(view.m_splitMode);
 
-    // The pixels of the figures: inverted while they show, as before after.
-    std::vector<tagPOINT> figure;
-    for (int x = 50; x < 850; x += 7) {
-        figure.push_back(tagPOINT{x, 499});
-        figure.push_back(tagPOINT{x, 500});
-    }
-    for (int x = focus.left; x < focus.right; x += 2)
-        figure.push_back(tagPOINT{x, focus.top});
-    for (int y = focus.top + 2; y < focus.bottom - 1; y += 2)
-        figure.push_back(tagPOINT{focus.left, y});
-    int inverted = 0, restored = 0;
-    for (const tagPOINT& p : figure) {
-        const PfRgba c = clean.Pixel(corner.x + p.x, corner.y + p.y), w = with.Pixel(corner.x + p.x, corner.y + p.y),
-                     a = after.Pixel(corner.x + p.x, corner.y + p.y);
-        if (std::abs(int(w.r) - (255 - c.r)) <= 2 && std::abs(int(w.g) - (255 - c.g)) <= 2 &&
-            std::abs(int(w.b) - (255 - c.b)) <= 2)
-            ++inverted;
-        if (a == c)
-            ++restored;
-    }
-    EXPECT_EQ(inverted, static_cast<int>(figure.size()));
-    EXPECT_EQ(restored, static_cast<int>(figure.size()));
-    // The rows beside the band stay as they were.
-    int beside = 0, untouched = 0;
-    for (int x = 50; x < 850; x += 7)
-        for (int y : {498, 501}) {
+    // The band's rows under the pointer, inverted while it shows, as before
+    // after the click; the rows beside it and the earlier bands' rows stay
+    // as they were.
+    int band = 0, inverted = 0, restored = 0, beside = 0, untouched = 0;
+    for (int x = 0; x < width - 2; x += 7) {
+        for (const int y : {499, 500}) {
+            const PfRgba c = clean.Pixel(corner.x + x, corner.y + y), w = with.Pixel(corner.x + x, corner.y + y);
+            ++band;
+            if (std::abs(int(w.r) - (255 - c.r)) <= 2 && std::abs(int(w.g) - (255 - c.g)) <= 2 &&
+                std::abs(int(w.b) - (255 - c.b)) <= 2)
+                ++inverted;
+            if (after.Pixel(corner.x + x, corner.y + y) == c)
+                ++restored;
+        }
+        for (const int y : {469, 470, 484, 485, 498, 501}) {
             ++beside;
             untouched += with.Pixel(corner.x + x, corner.y + y) == clean.Pixel(corner.x + x, corner.y + y) ? 1 : 0;
         }
+    }
+    EXPECT_EQ(inverted, band);
+    EXPECT_EQ(restored, band);
     EXPECT_EQ(untouched, beside);
 }
 
