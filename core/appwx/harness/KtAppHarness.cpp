@@ -238,6 +238,7 @@ public:
         KtIni::SetBool(kDisplayToolTips, false);
         Log("title " + frame->GetTitle().ToStdString());
         Log("menus " + std::to_string(frame->GetMenuBar()->GetMenuCount()));
+        Log(std::string("frame ") + (frame->IsMaximized() ? "maximized" : "normal"));
         for (wxWindow* window : wxTopLevelWindows)
             if (window != frame)
                 Log("window " + window->GetLabel().ToStdString());

@@ -121,6 +121,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"text entity host", "KtDwgTextHost"},
         {"text services", "KtDwgTextServices"},
         {"window bridge", "HarnessUi"},
+        {"macro host", "HarnessHost"},
     };
     const std::vector<PfTestWaitingSlot> waiting = {
         {"active view of input events", "the drawing windows' front, which the harness does not start"},
@@ -136,7 +137,6 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"frame bars", "the docking bars of the main frame"},
         {"idle painting of views", "the drawing windows' idle painting"},
         {"main frame menus", "the drawing windows' main frame, which the harness does not start"},
-        {"macro queue of the macro menu", "the macro language"},
         {"menu builder", "the drawing windows' front, which the harness does not start"},
         {"new-drawing wizard rows", "the new-drawing wizards"},
         {"palette colour mixing", "the colour-value class of the palette dialogs"},
@@ -157,6 +157,9 @@ TEST_F(KtAppHarnessTest, StartsRoutesIdsAndAnswersOtherStarts)
     const std::string log = ReadLog(m_log);
     EXPECT_NE(log.find("title KtApp harness\n"), std::string::npos) << log;
     EXPECT_NE(log.find("menus 2\n"), std::string::npos) << log;
+    // A first start has no window placement kept and opens maximised, as
+    // the setting's default says, although its frame was made hidden.
+    EXPECT_NE(log.find("frame maximized\n"), std::string::npos) << log;
     // The start-up pushed the default command and opened the start-up
     // dialog; the splash, titled "About %s", closes by itself.
     EXPECT_NE(log.find("command-object 101\n"), std::string::npos) << log;
