@@ -1,0 +1,6 @@
+#include "core/macro/KtMacro.h"
+
+int KtMacro::GetLexeme()
+{
+    return -1;
+}

@@ -1,0 +1,271 @@
+#pragma once
+// One run of a macro: the source it reads (its text and the files it
+// includes), the code the compiler writes for each top-level item, and the
+// stack machine that runs that code with its data stack and call frames.
+// Procedures of the host and of libraries take their arguments and give
+// their results through the argument protocol below.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/macro/KtMacroHost.h"
+#include "core/macro/KtSTB.h"
+#include "core/util/KtStatus.h"
+
+class KtMacro;
+class PfWindow;
+struct KtGePoint2d;
+struct KtGePoint3d;
+
+// An instruction procedure of the machine.
+using KtInstProc = KtStatus (*)(KtMacro* macro);
+
+// Types of an instruction word.
+enum KtInstType : uint8_t {
+    CODE_FUNC = 1, // an instruction procedure
+    CODE_SYM = 2,  // a symbol
+    CODE_ARG = 3,  // an argument count or number
+    CODE_ADDR = 5, // a jump target
+    CODE_STOP = 6, // end of a code sequence
+};
+
+struct KtInst {
+    uint8_t type = CODE_STOP;
+    uint8_t file = 0;  // file-stack entry being read when the word was added
+    uint16_t line = 0; // its line then
+    union Operand {
+        KtInstProc proc;
+        KtSTB* sym;
+        int32_t arg;
+        KtInst* addr;
+    } op{};
+};
+
+// An entry of the data stack: a number, or a string or symbol by pointer.
+struct KtDataStack {
+    uint32_t dataClass = 0;
+    union Value {
+        double number;
+        char* string;
+        KtSTB* sym;
+    } value{};
+};
+
+struct KtCallFrame {
+    KtSTB* function = nullptr;
+    KtInst* returnAddress = nullptr;
+    KtDataStack* lastArgument = nullptr;
+    int nargs = 0;
+};
+
+// One entry of the file stack: the text of the run (entry 0) or an included
+// file.
+struct KtMacroFile {
+    int mode = 1;    // 1 text in memory, 0 file
+    int handle = -1; // file descriptor; -1 for the text
+    unsigned line = 1;
+    char name[260] = {};
+    std::string units; // the file's characters, decoded
+    size_t position = 0;
+    int pushBack = -2; // -2: empty
+};
+
+// Result codes of a run.
+inline constexpr int kMacroResultNormal = 1;
+inline constexpr int kMacroResultKeep = 5;
+inline constexpr int kMacroResultHostAbort = 119;
+
+// Limits of a run's source text.
+inline constexpr size_t kMacroNameMax = 254;     // identifiers, literals, include arguments
+inline constexpr size_t kMacroFileNameMax = 259; // include file names
+
+// Thrown by Abort and by a syntax error that ends the run; Run catches it.
+struct KtMacroUnwind {
+    int kind; // 0 abort, 1 syntax error
+};
+
+// Bits of PopInit.
+inline constexpr unsigned kPopBackward = 0x1000;
+
+class KtMacro {
+public:
+    // Reads the sizes of "SizeProgram", "SizeDataStack", "SizeCallFrame" and
+    // "SizeFileStack" and clamps them to what the machine supports.
+    explicit KtMacro(KtMacroHost* host);
+    ~KtMacro();
+    KtMacro(const KtMacro&) = delete;
+    KtMacro& operator=(const KtMacro&) = delete;
+
+    // Compiles and runs text item by item; result receives the result code.
+    // Answers 1.
+    int Run(PfWindow* window, const char* text, int* result);
+
+    // ---- The argument protocol of procedures ----
+    void PopInit(unsigned flags);
+    KtStatus PopNumber(uint32_t dataClass, double* out);
+    KtStatus PopString(char* buffer, unsigned size);
+    std::string PopString();
+    KtStatus PopXY(uint32_t dataClass, double* x, double* y);
+    KtStatus PopXYZ(uint32_t dataClass, double* x, double* y, double* z);
+    KtStatus PopVariable(uint32_t dataClass, KtSTB** out);
+    KtStatus GetVariableType(uint32_t* out);
+    KtStatus PopN(int n);
+    KtStatus PushNumber(uint32_t dataClass, double value);
+    KtStatus PushString(const char* text);
+    KtStatus XYZReturn(double x, double y, double z);
+    KtStatus PushXY(uint32_t dataClass, double x, double y);
+    KtStatus PushXYZ(uint32_t dataClass, double x, double y, double z);
+    KtStatus AssignNumber(KtSTB* symbol, uint32_t dataClass, double value);
+    KtStatus AssignString(KtSTB* symbol, const char* text);
+    KtStatus AssignXY(KtSTB* symbol, double x, double y);
+    KtStatus AssignXYZ(KtSTB* symbol, double x, double y, double z);
+    KtStatus GetArgument(double** out);
+    // Shows text (if any) as an error box and aborts with code.
+    KtStatus Exit(const char* text, int code);
+    // Ends the run at once (unwinds to Run) with code; text, if any, is shown
+    // with the place in the macro.
+    KtStatus Abort(int code, const char* text);
+
+    // ---- Stack primitives ----
+    KtStatus DSPush(uint32_t dataClass, KtDataStack::Value value);
+    KtStatus DSPushNumber(uint32_t dataClass, double value);
+    KtStatus DSPop(uint32_t expected, KtDataStack* out);
+    void DSBackPopInit();
+    KtStatus DSBackPop(uint32_t expected, KtDataStack* out);
+    KtStatus DSPopNArgs(int n);
+    int DataDepth() const { return int(m_dsTop - m_dsBase); }
+    // The entry n below the top (0: the top); null past the bottom.
+    KtDataStack* DataEntry(int n);
+
+    // ---- Code primitives of the compiler ----
+    KtInst* AddInstruction(KtInstType type, const void* p);
+    KtInst* AddInstructionProc(KtInstProc proc);
+    KtInst* AddInstructionSym(KtSTB* symbol);
+    KtInst* AddInstructionArg(int32_t n);
+    KtInst* AddInstructionAddr(KtInst* target);
+    void ReplaceInstruction(KtInst* word, KtInstType type, const void* p);
+    void InitCode();
+    void ExecCode(KtInst* start);
+    KtInst* CodeStart() const { return m_code.get(); }
+    KtInst* CodePosition() const { return m_codeWrite; }
+    KtInst* ProgramCounter() const { return m_pc; }
+    void SetProgramCounter(KtInst* pc) { m_pc = pc; }
+    KtInst* TopLevelStart() const { return m_topStart; }
+    void SetTopLevelStart(KtInst* start) { m_topStart = start; }
+    bool InCodeBuffer(const KtInst* word) const;
+
+    // ---- The lexer ----
+    int GetLexeme();
+    // Token value left by the lexer: the symbol, or the argument number.
+    KtSTB* LexSymbol() const { return m_lexSymbol; }
+    int32_t LexNumber() const { return m_lexNumber; }
+    int LastToken() const { return m_lastToken; }
+    // Skips characters up to the next ";" (counting lines); false at the end.
+    bool SkipToSemicolon();
+    // The include-argument text of the last include.
+    const std::string& IncludeArgument() const { return m_includeArgument; }
+    // The file-stack entry being read and its name and line.
+    int FileIndex() const { return m_fileTop; }
+    const char* FileName() const;
+    unsigned FileLine() const;
+    // Closes every file above entry 0.
+    void CloseFiles();
+
+    // ---- The compiler's state ----
+    // Parses one top-level item: 1 after an item, 0 at the end of the input.
+    int YYParse();
+    bool insideDefinition = false;
+    int loopNesting = 0;
+    bool pendingElse = false;
+    uint32_t declaredClass = 0;
+    KtInst* definitionStart = nullptr;
+
+    // ---- Flags and state of the machine ----
+    bool stopFlag = false;
+    bool returning = false;
+    bool breaking = false;
+    bool continuing = false;
+    bool backPop = false;
+    int ResultCode() const { return m_result; }
+    void SetResultCode(int code) { m_result = code; }
+    int GetNDims() const { return m_ndims; }
+    void SetNDims(int n) { m_ndims = n == 3 ? 3 : 2; }
+    // The procedure being called, for messages.
+    const char* ProcedureName() const { return m_procName; }
+    void SetProcedureName(const char* name);
+    KtMacroHost* Host() const { return m_host; }
+    PfWindow* Window() const { return m_window; }
+    KtSymbolList& Symbols() { return m_symbols; }
+    // A symbol by name: the run's list, then the host's.
+    KtSTB* FindSymbol(const char* name) const;
+    int CallDepth() const { return int(m_frameTop - m_frames.get()); }
+    KtCallFrame* TopFrame() { return m_frameTop > m_frames.get() ? m_frameTop - 1 : nullptr; }
+    KtStatus PushFrame(const KtCallFrame& frame);
+    void DropFrame() { --m_frameTop; }
+    int SizeProgram() const { return m_sizeProgram; }
+    int SizeDataStack() const { return m_sizeDataStack; }
+    int SizeCallFrame() const { return m_sizeCallFrame; }
+    int SizeFileStack() const { return m_sizeFileStack; }
+    // The bytes of string the run has made; past the ceiling the run stops.
+    bool ChargeString(size_t bytes);
+    static constexpr size_t kStringCeiling = 64u << 20;
+    // Instructions executed; with a limit set the run is stopped as by the
+    // host's abort request once the limit is passed.
+    uint64_t InstructionCount() const { return m_instructions; }
+    void SetInstructionLimit(uint64_t limit) { m_instructionLimit = limit; }
+
+    // Shows message id (OK/Cancel) with the arguments and aborts with code
+    // whatever the answer.
+    [[noreturn]] void Fail(int code, int id, ...);
+    // Shows message id as an OK/Cancel box; aborts with code on Cancel.
+    void AskOrAbort(int code, int id, ...);
+
+private:
+    friend struct KtMacroLexer;
+    int GetChar();
+    void UngetChar(int c);
+    void SkipBlanks(int* c);
+    void PushInclude();
+    void PopFile();
+    int ReadIdentifier(int c);
+    int ReadNumber(int c);
+    int ReadString();
+    int ReadSystemName();
+    void Trace(uint32_t flag, const std::string& text);
+
+    KtMacroHost* m_host;
+    KtSymbolList m_symbols;
+    PfWindow* m_window = nullptr;
+    int m_result = kMacroResultNormal;
+    int m_ndims = 2;
+    char m_procName[32] = {};
+
+    int m_sizeProgram, m_sizeDataStack, m_sizeCallFrame, m_sizeFileStack;
+    std::unique_ptr<KtInst[]> m_code;
+    KtInst* m_codeWrite = nullptr;
+    KtInst* m_pc = nullptr;
+    KtInst* m_topStart = nullptr;
+    std::unique_ptr<KtCallFrame[]> m_frames;
+    KtCallFrame* m_frameTop = nullptr;
+    std::unique_ptr<KtDataStack[]> m_ds;
+    KtDataStack* m_dsBase = nullptr;
+    KtDataStack* m_dsTop = nullptr;
+    KtDataStack* m_backPop = nullptr;
+    std::vector<KtMacroFile> m_files;
+    int m_fileTop = 0;
+    int m_execDepth = 0;
+    size_t m_stringBytes = 0;
+    uint64_t m_instructions = 0;
+    uint64_t m_instructionLimit = 0;
+
+    // Lexer state.
+    const char* m_text = nullptr;
+    const char* m_cursor = nullptr;
+    std::string m_includeArgument;
+    bool m_feet = false;
+    int m_lastToken = 0;
+    KtSTB* m_lexSymbol = nullptr;
+    int32_t m_lexNumber = 0;
+};
