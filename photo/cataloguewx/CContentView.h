@@ -1,0 +1,102 @@
+#pragma once
+// One page of the content bar: a list of catalogue objects shown as
+// thumbnails with names under them, and the row of buttons of its mode along
+// its top edge. The list and its fills are the window-free CContentCore; this
+// class is their window and answers the fills' calls to the screen.
+#include <string>
+#include <vector>
+
+#include "photo/cataloguewx/CContentCore.h"
+#include "photo/cataloguewx/CThumbnailListCtrl.h"
+#include "photo/kit/CLumoraButton.h"
+
+class CustomToolTipPlus;
+
+namespace pictavo {
+
+class CContentView : public CContentCore, public CContentHost, public CThumbnailListCtrl {
+public:
+    // Command ids of the buttons.
+    enum eCommand : int {
+        kTitleMenu = 340,
+        kSearchCommand = 342,
+        kOpenGreenhouse = 343,
+        kDeleteGreenhouse = 344,
+        kSelectFavoritesFolder = 345,
+        kOrganizeFavorites = 346,
+        kPlaceViewGreenhouse = 347
+    };
+
+    // The catalogue is the application's, borrowed for the view's life (the
+    // application keeps one catalogue object and reopens it in place); the
+    // window is made by Create.
+    explicit CContentView(int mode = kFavorites, CDbLandscape_ex* catalogue = nullptr);
+    ~CContentView() override;
+
+    // Creates the list window as a child of parent with the list styles.
+    bool Create(wxWindow* parent, wxWindowID id = wxID_ANY);
+    // The creation style of the list window.
+    long PreCreateWindow(long style) const;
+    // Once the view is in its bar: its buttons and first fill.
+    void OnInitialUpdate();
+    void OnActivateView(bool activate);
+    void RedrawItems() override;
+    void ShowSearchResultsAs(int command);
+
+    // Button commands.
+    void OnTitleMenu();
+    void OnSearch();
+    void OnOpenGreenhouse();
+    void OnDeleteGreenhouse();
+    void OnSelectFavoritesFolder();
+    void OnOrganizeFavorites();
+    void OnPlaceViewGreenhouse();
+    void ResetThumbnails(bool askSize);
+
+    // The menus of the title button.
+    void ShowCategoryMenu(const std::vector<unsigned>& categories);
+    void ShowGroupedSubcategoryMenu(int categoryId);
+    void ShowOutdoorLivingMenu(int categoryId);
+
+    // The buttons; only those of the view's mode get a window.
+    CLumoraMenuButton m_btnTitle;
+    CLumoraButton m_btnSearch;
+    CLumoraButton m_btnOpen;
+    CLumoraButton m_btnDelete;
+    CLumoraButton m_btnPlace;
+    CLumoraButton m_btnFolder;
+    CLumoraButton m_btnOrganize;
+    PfImageList* m_pDragImage = nullptr; // owned
+    bool m_bDragging = false;
+    int m_nDragItem = -1;
+    CustomToolTipPlus* m_pInfoTip = nullptr;
+
+protected:
+    // After the list has painted: the buttons stay above it.
+    void OnDraw(wxDC& dc) override;
+    void OnSize(wxSizeEvent& event);
+    void OnCommand(wxCommandEvent& event);
+
+    // CContentHost
+    void ShowList(bool show) override;
+    bool OpenProgress(const std::string& title) override;
+    void SetProgress(const std::string& text, int position) override;
+    void CloseProgress() override;
+    void CaptureMouse(bool capture) override;
+    void PumpPaint() override;
+    bool HasTitleButton() const override;
+    void SetTitle(const std::string& title) override;
+    void ShowMessage(const std::string& text) override;
+    void ThumbnailsWaiting() override;
+    void WaitCursor(bool on) override;
+    void LogError(int code, const char* detail) override;
+    std::string PlaceholderPath() override;
+    bool IsQuickDesign() const override;
+
+private:
+    // Adds the search results under the names given, with the progress window.
+    void FillSearchResults(const std::vector<std::string>& names);
+    bool m_bWaitCursor = false;
+};
+
+} // namespace pictavo
