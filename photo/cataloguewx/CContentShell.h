@@ -11,7 +11,6 @@ class wxWindow;
 
 namespace pictavo {
 
-class CContentCatalogue;
 class CDbLandscape_ex;
 
 class CContentShell {
@@ -36,8 +35,6 @@ public:
 
     // The application's catalogue object, borrowed for the program's life.
     virtual CDbLandscape_ex* GetCatalogue() { return nullptr; }
-    // The content lists' reads over that catalogue, for views made without their own.
-    virtual CContentCatalogue* GetContentCatalogue() { return nullptr; }
     // The start-up probe found display names in the categories.
     virtual bool HasCategoryDisplayNames() { return false; }
     // The preference "XPStyleUI" (on: views without a border).
