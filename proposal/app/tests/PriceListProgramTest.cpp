@@ -25,6 +25,7 @@
 
 #include "platform/PfProcess.h"
 #include "platform/PfSettings.h"
+#include "ProposalProgramTest.h" // beside this file: the program tests link no library of the program
 #include "tests/support/halvern/DbFixture.h"
 #include "tests/support/halvern/FixtureCatalogue.h"
 #include "tests/support/platform/PfTestFolder.h"
@@ -118,63 +119,20 @@ std::vector<int> CellLines(const PfImage& shot, const Band& band, const PfRgba& 
     return lines;
 }
 
-class PriceListProgram : public DbTest {
+class PriceListProgram : public ProposalProgramTest {
 protected:
     void SetUp() override
     {
         if (!SetUpWithDatabases(true))
             return;
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-        ASSERT_TRUE(input.Ok()) << input.Error();
-        // The program starts as a new user whose settings name these
-        // databases; with a company stored it opens no Company Setup.
-        const std::filesystem::path user = std::filesystem::path(Folder()) / "program";
-        PfTestUsePrivateUserFolders(user);
-        {
-            PfSettings program((user / "config" / "Halvern").string(), (user / "machine").string());
-            CRegistry::UseStore(&program);
-            CRegistry reg;
-            reg.SetDatabasePath(DatabaseFolder());
-            reg.SetConnectionType(Type());
-            reg.SetObjectServer(Source(eDatabase::Object));
-            reg.SetQuoteServer(Source(eDatabase::Quote));
-            reg.SetGreenhouseServer(Source(eDatabase::Greenhouse));
-            CRegistry::UseStore(nullptr);
-        }
-        Exec(eDatabase::Quote, "update Company set CompanyName = 'Lee Landscapes'");
+        PrepareProgramUser();
+        if (HasFatalFailure())
+            return;
         CSqlConnection object = Open(eDatabase::Object);
         plant = BuildFixtureCatalogue(object, kFixturePlants).firstObjectID + kPlantLine - 1;
         CSqlCommand discount("update Prices set Discount = 10 where ObjectID = @ObjectID", object);
         discount.AddParameter("@ObjectID", plant);
         discount.ExecuteNonQuery();
-    }
-    void TearDown() override
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        DbTest::TearDown();
-    }
-    void Start()
-    {
-        pid = PfStartProgram({VERDIGO_PROPOSAL_PROGRAM}).pid;
-        ASSERT_GT(pid, 0);
-        main = input.WaitForWindow("Verdigo Proposal", 60000);
-        ASSERT_NE(main, 0u) << "the main window did not appear";
-    }
-    int End()
-    {
-        ::kill(pid, SIGTERM);
-        int status = -1;
-        for (int i = 0; i < 200; ++i) {
-            if (::waitpid(pid, &status, WNOHANG) == pid) {
-                pid = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return -1;
     }
     struct Stored {
         int priceID = 0;
@@ -197,9 +155,6 @@ protected:
     {
         return std::string("price-list-program-") + what + (IsServer() ? "-postgresql" : "-sqlite") + ".png";
     }
-    PfXInput input;
-    pid_t pid = 0;
-    PfXWindow main = 0;
     int plant = 0;
 };
 
