@@ -9,6 +9,7 @@
 // entries below "General" (present only with entries) and its own
 // sub-folders; under a sub-folder the entries of it and of every folder
 // below it.
+#include "fuzz/support/FuzzCatalogue.h"
 #include "fuzz/support/FuzzFolder.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "fuzz/support/QuietUi.h"
@@ -27,50 +28,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using HvDbSchema::eDatabase;
 
 void Check(bool ok)
 {
     if (!ok)
         std::abort();
-}
-
-CSqlConnection& Catalogue()
-{
-    static CSqlConnection* connection = [] {
-        FuzzInstallQuietUi();
-        const fs::path folder = FuzzFolder() / "catalogue";
-        fs::create_directories(folder);
-        static PfSettings settings((FuzzFolder() / "user").string(), (FuzzFolder() / "machine").string());
-        CRegistry::UseStore(&settings);
-        CRegistry reg;
-        reg.SetDatabasePath(folder.string());
-        reg.SetConnectionType(CSqlConnection::kFile);
-        for (eDatabase db : {eDatabase::Object, eDatabase::Quote, eDatabase::Greenhouse}) {
-            CSqlConnection c;
-            c.SetDatabaseFile((folder / HvDbSchema::FileName(db)).string(), true);
-            c.Open();
-            HvDbSchema::Create(c, db);
-        }
-        auto* c = new CSqlConnection;
-        c->SetDatabaseConnection(reg.GetObjectServer(), reg.GetConnectionType());
-        c->Open();
-        return c;
-    }();
-    return *connection;
-}
-
-std::vector<std::string> split(const std::string& s, char c)
-{
-    std::vector<std::string> out(1);
-    for (char k : s) {
-        if (k == c)
-            out.emplace_back();
-        else
-            out.back() += k;
-    }
-    return out;
 }
 
 unsigned char byteAt(const std::string& s, size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; }
@@ -152,8 +114,8 @@ std::vector<std::string> VerdigoFuzzSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CSqlConnection& c = Catalogue();
-    const std::vector<std::string> lines = split(std::string(reinterpret_cast<const char*>(data), size), '\n');
+    CSqlConnection& c = FuzzCatalogue();
+    const std::vector<std::string> lines = FuzzSplit(std::string(reinterpret_cast<const char*>(data), size), '\n');
     if (lines.empty())
         return 0;
     const int showAs[] = {0, 1, 2, 99};
@@ -172,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (l.empty())
                 continue;
             if (l[0] == 'C') {
-                std::vector<std::string> f = split(l.substr(1), '|');
+                std::vector<std::string> f = FuzzSplit(l.substr(1), '|');
                 const int id = static_cast<int>(categories.size()) + 1;
                 cmd.SetStatement("insert into Categories (CategoryID, Category, DisplayName, Updateable)"
                                  " values (@ID, @Name, @Display, 1)");
@@ -186,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 categories.push_back(id);
                 m.categories.insert(id);
             } else if (l[0] == 'S' && l.size() >= 2 && !categories.empty()) {
-                std::vector<std::string> f = split(l.substr(2), '|');
+                std::vector<std::string> f = FuzzSplit(l.substr(2), '|');
                 const int category = categories[byteAt(l, 1) % categories.size()];
                 cmd.SetStatement("insert into Subcategories (CategoryID, Subcategory, DisplayName, Updateable)"
                                  " values (@Cat, @Name, @Display, 1)");
@@ -201,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 subcategories.push_back(id);
                 m.categoryOf[id] = category;
             } else if (l[0] == 'O' && l.size() >= 2 && !subcategories.empty()) {
-                std::vector<std::string> f = split(l.substr(2), '|');
+                std::vector<std::string> f = FuzzSplit(l.substr(2), '|');
                 f.resize(3);
                 const int sub = subcategories[byteAt(l, 1) % subcategories.size()];
                 cmd.SetStatement("insert into Objects (SubcategoryID, CommonName, BotanicalName, SpanishName,"

@@ -5,6 +5,7 @@
 // there and, for a plain ASCII name, exactly those whose names hold it and
 // whose zone list names a zone; the tree shows each folder at most once, a
 // parent before its children; the prices of any object load.
+#include "fuzz/support/FuzzCatalogue.h"
 #include "fuzz/support/FuzzFolder.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "fuzz/support/QuietUi.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using HvDbSchema::eDatabase;
 
 void Check(bool ok)
 {
@@ -35,48 +34,10 @@ void Check(bool ok)
         std::abort();
 }
 
-CSqlConnection& Catalogue()
-{
-    static CSqlConnection* connection = [] {
-        static FuzzQuietUi ui;
-        PfSetUi(&ui);
-        const fs::path folder = FuzzFolder() / "catalogue";
-        fs::create_directories(folder);
-        static PfSettings settings((FuzzFolder() / "user").string(), (FuzzFolder() / "machine").string());
-        CRegistry::UseStore(&settings);
-        CRegistry reg;
-        reg.SetDatabasePath(folder.string());
-        reg.SetConnectionType(CSqlConnection::kFile);
-        for (eDatabase db : {eDatabase::Object, eDatabase::Quote, eDatabase::Greenhouse}) {
-            CSqlConnection c;
-            c.SetDatabaseFile((folder / HvDbSchema::FileName(db)).string(), true);
-            c.Open();
-            HvDbSchema::Create(c, db);
-        }
-        auto* c = new CSqlConnection;
-        c->SetDatabaseConnection(reg.GetObjectServer(), reg.GetConnectionType());
-        c->Open();
-        return c;
-    }();
-    return *connection;
-}
-
 struct Object {
     std::string common, botanical, zones, typical, maximum;
     int id = 0;
 };
-
-std::vector<std::string> split(const std::string& s, char c)
-{
-    std::vector<std::string> out(1);
-    for (char k : s) {
-        if (k == c)
-            out.emplace_back();
-        else
-            out.back() += k;
-    }
-    return out;
-}
 
 bool plainAscii(const std::string& s)
 {
@@ -108,8 +69,8 @@ std::vector<std::string> VerdigoFuzzSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CSqlConnection& c = Catalogue();
-    const std::vector<std::string> lines = split(std::string(reinterpret_cast<const char*>(data), size), '\n');
+    CSqlConnection& c = FuzzCatalogue();
+    const std::vector<std::string> lines = FuzzSplit(std::string(reinterpret_cast<const char*>(data), size), '\n');
     if (lines.size() < 2)
         return 0;
     const int comparison = lines[0].empty() ? 0 : static_cast<unsigned char>(lines[0][0]) % 4;
@@ -128,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (l.empty())
                 continue;
             if (l[0] == 'O') {
-                std::vector<std::string> f = split(l.substr(1), '|');
+                std::vector<std::string> f = FuzzSplit(l.substr(1), '|');
                 f.resize(5);
                 Object o{f[0], f[1], f[2], f[3], f[4]};
                 cmd.SetStatement("insert into Objects (SubcategoryID, CommonName, BotanicalName, ClimateZones,"
