@@ -1,12 +1,11 @@
 #include "viewer3d/projectfile/CDbLandscape_ex.h"
 
-#include "util/sql/CRegistry.h"
+#include "util/sql/CatalogConnection.h"
 #include "util/sql/CSql.h"
 #include "util/sql/CatalogPicture.h"
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -19,17 +18,7 @@ public:
     explicit LandscapeCatalogue(const std::string& databaseFile)
     {
         try {
-            const CRegistry settings;
-            if (settings.GetConnectionType() == CSqlConnection::kServer) {
-                m_db.SetDatabaseConnection(settings.GetObjectServer(), CSqlConnection::kServer);
-            } else if (std::error_code ec; std::filesystem::is_regular_file(databaseFile, ec)) {
-                // A missing file is not created: the catalogue is only read.
-                m_db.SetDatabaseFile(databaseFile, false);
-            } else {
-                m_error = "File not found: " + databaseFile;
-                return;
-            }
-            m_db.Open();
+            OpenCatalogConnection(m_db, databaseFile);
         } catch (const std::exception& e) {
             m_error = e.what();
             m_db.Close();

@@ -1,0 +1,11 @@
+#pragma once
+// Opening the object catalogue to read it: the file given, or the server's
+// catalogue when the shared settings connect to a server. Every program that
+// only reads the catalogue opens it by this one rule.
+#include <string>
+
+class CSqlConnection;
+
+// Throws CSqlException when it cannot be opened; a missing file is not
+// made ("File not found: " and the path).
+void OpenCatalogConnection(CSqlConnection& connection, const std::string& databaseFile);
