@@ -14,6 +14,8 @@ class CustomToolTipPlus;
 
 namespace pictavo {
 
+class CContentBar;
+
 class CContentView : public CContentCore, public CContentHost, public CThumbnailListCtrl {
 public:
     // Command ids of the buttons.
@@ -58,6 +60,11 @@ public:
     void ShowGroupedSubcategoryMenu(int categoryId);
     void ShowOutdoorLivingMenu(int categoryId);
 
+    // The content bar's calls: the controls enabled exactly while an image
+    // view is active, and the search page's search at once.
+    void EnableControls();
+    void ShowSearch();
+
     // The buttons; only those of the view's mode get a window.
     CLumoraMenuButton m_btnTitle;
     CLumoraButton m_btnSearch;
@@ -72,6 +79,14 @@ public:
     CustomToolTipPlus* m_pInfoTip = nullptr;
 
 protected:
+    // The painting that keeps the buttons above the list.
+    void OnWindowPosChanged();
+    void OnEraseBkgnd();
+    // The content bar the view lies in; null outside one.
+    CContentBar* Bar() const;
+    // Every button member, made or not, title button first.
+    std::vector<CLumoraButton*> ButtonsOfView();
+
     // After the list has painted: the buttons stay above it.
     void OnDraw(wxDC& dc) override;
     void OnSize(wxSizeEvent& event);
