@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchCatalogueFolder.h"
 #include "bench/BenchRatio.h"
 #include "platform/PfSettings.h"
 #include "tests/support/halvern/FixtureCatalogue.h"
@@ -121,24 +122,12 @@ private:
     sqlite3_stmt* m_select = nullptr;
 };
 
-struct Catalogue {
-    std::string folder;
-    std::unique_ptr<PfSettings> settings;
+struct Catalogue : BenchCatalogueFolder {
     int bigObject = 0;
     std::unique_ptr<PlainPrices> plain;
 
-    Catalogue()
+    Catalogue() : BenchCatalogueFolder("hvpricebench")
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "hvpricebench.XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            std::abort();
-        folder = tmpl;
-        settings = std::make_unique<PfSettings>(folder + "/config", folder + "/machine");
-        CRegistry::UseStore(settings.get());
-        CRegistry().SetDatabasePath(folder);
-        std::string error;
-        if (!HvDbSchema::CreateMissingFiles(folder, &error))
-            die(error);
         CSqlConnection object;
         object.SetDatabaseConnection(CRegistry().GetObjectServer(), CRegistry().GetConnectionType());
         object.Open();
@@ -162,13 +151,6 @@ struct Catalogue {
         }
         t.Commit();
         plain = std::make_unique<PlainPrices>(folder + "/" + CRegistry::kObjectFile);
-    }
-    ~Catalogue()
-    {
-        plain.reset();
-        CRegistry::UseStore(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 };
 

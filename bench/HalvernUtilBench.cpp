@@ -22,6 +22,7 @@
 
 #include "base/hv/HvArray.h"
 #include "base/hv/HvData.h"
+#include "bench/BenchCatalogueFolder.h"
 #include "platform/PfSettings.h"
 #include "tests/support/halvern/FixtureCatalogue.h"
 #include "util/sql/CRegistry.h"
@@ -310,26 +311,14 @@ private:
     std::map<std::string, sqlite3_stmt*> m_statements;
 };
 
-struct Catalogue {
-    std::string folder;
-    std::unique_ptr<PfSettings> settings;
+struct Catalogue : BenchCatalogueFolder {
     std::unique_ptr<BenchFacade> db;
     FixtureCatalogue fixture;
     std::unique_ptr<RawCatalogue> indexed; // the same file
     std::unique_ptr<RawCatalogue> plain;   // a copy without the indexes
 
-    Catalogue()
+    Catalogue() : BenchCatalogueFolder("hvbench")
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "hvbench.XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            std::abort();
-        folder = tmpl;
-        settings = std::make_unique<PfSettings>(folder + "/config", folder + "/machine");
-        CRegistry::UseStore(settings.get());
-        CRegistry().SetDatabasePath(folder);
-        std::string error;
-        if (!HvDbSchema::CreateMissingFiles(folder, &error))
-            die(error);
         const std::string file = folder + "/Verdigo-Object.mdb";
         db = std::make_unique<BenchFacade>(file);
         fixture = BuildFixtureCatalogue(db->Connection(), kObjects);
@@ -339,15 +328,6 @@ struct Catalogue {
         plain = std::make_unique<RawCatalogue>(copy);
         for (const HvDbSchema::Index& ix : HvDbSchema::Indexes(HvDbSchema::eDatabase::Object))
             plain->Exec((std::string("drop index ") + ix.name).c_str());
-    }
-    ~Catalogue()
-    {
-        indexed.reset();
-        plain.reset();
-        db.reset();
-        CRegistry::UseStore(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
     int Id(int i) const { return fixture.firstObjectID + i; }
 };
