@@ -130,7 +130,7 @@ PfDrawTarget::~PfDrawTarget()
         cairo_surface_destroy(static_cast<cairo_surface_t*>(m_surface));
 }
 
-bool PfDrawTarget::Make(void* surface)
+bool PfDrawTarget::Make(void* surface, bool paintWhite)
 {
     auto* s = static_cast<cairo_surface_t*>(surface);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
@@ -143,9 +143,130 @@ bool PfDrawTarget::Make(void* surface)
         return false;
     cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
-    SetColour(m_cr, 0xFFFFFF);
-    cairo_paint(m_cr);
+    if (paintWhite) {
+        SetColour(m_cr, 0xFFFFFF);
+        cairo_paint(m_cr);
+    }
     return true;
+}
+
+std::unique_ptr<PfDrawTarget> PfDrawTarget::Recording(int width, int height, int dpi)
+{
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
+        return nullptr;
+    std::unique_ptr<PfDrawTarget> t(new PfDrawTarget(PfTargetKind::Screen, width, height, dpi));
+    t->m_recording = true;
+    const cairo_rectangle_t extents{0, 0, double(width), double(height)};
+    if (!t->Make(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents), false))
+        return nullptr;
+    return t;
+}
+
+bool PfDrawTarget::InkBounds(PfRect& out) const
+{
+    if (!m_recording || !m_surface)
+        return false;
+    StrokeBatch();
+    auto* s = static_cast<cairo_surface_t*>(m_surface);
+    double x = 0, y = 0, w = 0, h = 0;
+    cairo_recording_surface_ink_extents(s, &x, &y, &w, &h);
+    if (!(w > 0 && h > 0))
+        return false;
+    const int l = std::max(0, int(std::floor(x))), t = std::max(0, int(std::floor(y)));
+    const int r = std::min(m_width, int(std::ceil(x + w))), b = std::min(m_height, int(std::ceil(y + h)));
+    if (l >= r || t >= b)
+        return false;
+    out = {l, t, r - l, b - t};
+    return true;
+}
+
+void PfDrawTarget::PaintDifference(const PfDrawTarget& recording, const PfRect& clip)
+{
+    if (!m_cr || m_finished || !recording.m_surface || clip.width <= 0 || clip.height <= 0)
+        return;
+    StrokeBatch();
+    recording.StrokeBatch();
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, clip.x, clip.y, clip.width, clip.height);
+    cairo_clip(m_cr);
+    cairo_set_operator(m_cr, CAIRO_OPERATOR_DIFFERENCE);
+    cairo_set_source_surface(m_cr, static_cast<cairo_surface_t*>(recording.m_surface), 0, 0);
+    cairo_paint(m_cr);
+    cairo_restore(m_cr);
+    Touched();
+}
+
+bool PfDrawTarget::SameInk(const PfDrawTarget& other, const PfRect& area) const
+{
+    if (!m_surface || !other.m_surface || area.width <= 0 || area.height <= 0)
+        return false;
+    StrokeBatch();
+    other.StrokeBatch();
+    auto raster = [&](const PfDrawTarget& from) {
+        cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.width, area.height);
+        cairo_t* cr = cairo_create(img);
+        cairo_set_source_surface(cr, static_cast<cairo_surface_t*>(from.m_surface), -area.x, -area.y);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(img);
+        return img;
+    };
+    cairo_surface_t* a = raster(*this);
+    cairo_surface_t* b = raster(other);
+    bool same = cairo_surface_status(a) == CAIRO_STATUS_SUCCESS && cairo_surface_status(b) == CAIRO_STATUS_SUCCESS;
+    const int stride = cairo_image_surface_get_stride(a);
+    const uint8_t* pa = cairo_image_surface_get_data(a);
+    const uint8_t* pb = cairo_image_surface_get_data(b);
+    for (int y = 0; same && y < area.height; ++y)
+        same = std::memcmp(pa + size_t(y) * stride, pb + size_t(y) * stride, size_t(area.width) * 4) == 0;
+    cairo_surface_destroy(a);
+    cairo_surface_destroy(b);
+    return same;
+}
+
+void PfDrawTarget::CopyArea(const PfDrawTarget& from, const PfRect& area, int dx, int dy)
+{
+    if (!m_cr || m_finished || !from.m_surface || area.width <= 0 || area.height <= 0)
+        return;
+    StrokeBatch();
+    from.StrokeBatch();
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, area.x + dx, area.y + dy, area.width, area.height);
+    cairo_clip(m_cr);
+    cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(m_cr, static_cast<cairo_surface_t*>(from.m_surface), dx, dy);
+    cairo_paint(m_cr);
+    cairo_restore(m_cr);
+    Touched();
+}
+
+void PfDrawTarget::PaintKeyed(const PfDrawTarget& image, int x, int y, PfColorRef transparent)
+{
+    const uint8_t* src = image.Data();
+    if (!m_cr || m_finished || !src || m_recording)
+        return;
+    Pixels px = OpenPixels();
+    if (!px.data)
+        return;
+    const uint32_t key = (PfRefRed(transparent) << 16) | (PfRefGreen(transparent) << 8) | PfRefBlue(transparent);
+    const size_t sstride = size_t(image.Stride());
+    for (int j = 0; j < image.Height(); ++j) {
+        const int ty = y + j;
+        if (ty < 0 || ty >= m_height)
+            continue;
+        for (int i = 0; i < image.Width(); ++i) {
+            const int tx = x + i;
+            if (tx < 0 || tx >= m_width)
+                continue;
+            uint32_t v = 0;
+            std::memcpy(&v, src + size_t(j) * sstride + size_t(i) * 4, 4);
+            if ((v & 0xFFFFFFu) == key)
+                continue;
+            v |= 0xFF000000u;
+            std::memcpy(px.data + size_t(ty) * px.stride + size_t(tx) * 4, &v, 4);
+        }
+    }
+    cairo_surface_mark_dirty(static_cast<cairo_surface_t*>(m_surface));
 }
 
 std::unique_ptr<PfDrawTarget> PfDrawTarget::Image(int width, int height, int dpi)
@@ -391,7 +512,7 @@ void PfDrawTarget::StrokeBatch() const
 
 bool PfDrawTarget::PixelRunsPossible()
 {
-    if (m_kind != PfTargetKind::Screen || !ThinSolidPen() || !m_cr || m_finished)
+    if (m_kind != PfTargetKind::Screen || m_recording || !ThinSolidPen() || !m_cr || m_finished)
         return false;
     if (!m_clipKnown) {
         std::vector<PfRect> boxes;
@@ -778,7 +899,7 @@ void PfDrawTarget::FillRect(const PfRect& rect, PfColorRef colour)
 
 const uint8_t* PfDrawTarget::Data() const
 {
-    if (m_kind != PfTargetKind::Screen || !m_surface)
+    if (m_kind != PfTargetKind::Screen || m_recording || !m_surface)
         return nullptr;
     StrokeBatch();
     auto* s = static_cast<cairo_surface_t*>(m_surface);
@@ -788,7 +909,7 @@ const uint8_t* PfDrawTarget::Data() const
 
 int PfDrawTarget::Stride() const
 {
-    if (m_kind != PfTargetKind::Screen || !m_surface)
+    if (m_kind != PfTargetKind::Screen || m_recording || !m_surface)
         return 0;
     return cairo_image_surface_get_stride(static_cast<cairo_surface_t*>(m_surface));
 }

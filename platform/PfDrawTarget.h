@@ -32,6 +32,10 @@ public:
     // An image of width × height pixels at dpi, filled white; null when the
     // size is not positive, above 32767 or the surface cannot be made.
     static std::unique_ptr<PfDrawTarget> Image(int width, int height, int dpi = 96);
+    // A clear target of width × height pixels that keeps what is drawn as
+    // the drawing library's operations instead of pixels (an overlay figure:
+    // its ink is painted onto images later); null as for Image.
+    static std::unique_ptr<PfDrawTarget> Recording(int width, int height, int dpi = 96);
     // A print into a PDF file (or a metafile into an SVG file) of width ×
     // height device pixels at dpi; null when the file cannot be made.
     static std::unique_ptr<PfDrawTarget> Pdf(const std::string& path, int width, int height, int dpi);
@@ -106,6 +110,21 @@ public:
     // A 24-bit target shows every colour as it is.
     PfColorRef GetNearestColor(PfColorRef colour) const { return colour; }
 
+    // ---- Overlays (image targets) ---------------------------------------------
+    // The pixel box of what a recording holds; false when it holds nothing.
+    bool InkBounds(PfRect& out) const;
+    // Paints a recording's ink inside clip with the difference of the
+    // colours: white inverts, black leaves the pixels as they are.
+    void PaintDifference(const PfDrawTarget& recording, const PfRect& clip);
+    // Whether two recordings ink the same pixels alike inside area.
+    bool SameInk(const PfDrawTarget& other, const PfRect& area) const;
+    // Copies area of another image to this one, moved by (dx, dy).
+    void CopyArea(const PfDrawTarget& from, const PfRect& area, int dx = 0, int dy = 0);
+    // Paints image with its top-left corner at (x, y), leaving out its
+    // pixels of the colour transparent.
+    void PaintKeyed(const PfDrawTarget& image, int x, int y, PfColorRef transparent);
+    bool IsRecording() const { return m_recording; }
+
     // ---- Results -------------------------------------------------------------
     // The pixel of an image target (0 outside or on other kinds).
     PfColorRef GetPixel(int x, int y) const;
@@ -119,7 +138,7 @@ public:
 
 private:
     PfDrawTarget(PfTargetKind kind, int width, int height, int dpi);
-    bool Make(void* surface);
+    bool Make(void* surface, bool paintWhite = true);
     void ApplyPen();
     void Ends(int ax, int ay, int bx, int by, double& x0, double& y0, double& x1, double& y1) const;
     void Stroke();
@@ -159,6 +178,7 @@ private:
     PfColorRef m_textColour = 0;
     bool m_transparent = false;
     bool m_finished = false;
+    bool m_recording = false;
     // The drawing library holds the current pen's width, caps, dashes and colour.
     bool m_penApplied = false;
     bool m_batching = false;

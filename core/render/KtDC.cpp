@@ -505,8 +505,11 @@ void KtDC::Reset()
         CRect client;
         GetClientRect(&client);
         if (clip.width > 0 && clip.height > 0 && clip.x == client.left && clip.y == client.top &&
-            clip.Right() == client.right && clip.Bottom() == client.bottom)
+            clip.Right() == client.right && clip.Bottom() == client.bottom) {
+            // The whole window is painted again: the parts' figures go with it.
             m_rbandShown = 0;
+            std::erase_if(m_figures, [](const Figure& f) { return f.key != 0; });
+        }
     }
     m_penRealised = m_layerRealised = m_patternRealised = m_materialRealised = m_fontRealised = false;
     ResetFont();

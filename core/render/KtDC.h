@@ -112,22 +112,63 @@ public:
     int GetBitmapFormat();
     void DrawBitmap(void* dib, unsigned a, unsigned b, const KtGePoint3dArray& corners, unsigned flags);
 
-    // ---- Back buffer and rubber band (drawn straight into the target) ------
-    void BitmapPredraw() {}
-    void BitmapPostdraw() {}
-    void Unrubberband(unsigned) {}
-    void Rubberband(unsigned) {}
-    virtual void StartRubberband(int mode) { m_rbandMode = mode; }
-    virtual void EndRubberband() { m_rbandMode = 0; }
+    // ---- Rubber band ------------------------------------------------------------
+    // Levels of feedback drawn over the drawing, at most four deep. Each
+    // level opened at depth 0, and each part Rubberband shows, is one
+    // overlay figure over the back buffer: drawn with the difference of its
+    // colours, and wiped by putting the buffer back over its bounds.
+    // Drawing the same figure again at depth 0 wipes it. A fifth level, or
+    // leaving depth 0, is refused and changes nothing.
+    virtual void StartRubberband(int mode);
+    virtual void EndRubberband();
+    // Opaque drawing inside a level (grips, in-place text); 0 at depth 0 or
+    // when no entry is left for it.
+    int DisableRubberband();
+    void RestoreRubberband();
+    // Show or hide parts (0x01 cursor feedback, 0x02 spots, 0x04 the command
+    // stack's band, 0x08 grips, 0x10 the marquee).
+    void Rubberband(unsigned parts);
+    void Unrubberband(unsigned parts);
+    void RubberbandSnapPoint(const KtGePoint3d& p, int erase);
+    void RubberbandLockPoint(const KtGePoint3d& p, int erase);
+    void RubberbandShadowPoint(const KtGePoint3d& p, int erase);
     int IsRubberbanding() const { return m_rubberbanding; }
     void SetRBandFlag(unsigned f) { m_rbandShown |= f & 0x1F; }
     void ClearRBandFlag(unsigned f) { m_rbandShown &= ~f; }
     unsigned RBandShown() const { return m_rbandShown; }
     int RubberbandDepth() const { return m_rbandDepth; }
+    int RubberbandMode() const { return m_rbandMode; }
     const KtRbandState* RubberbandStates() const { return m_rbandStates; }
-    void InvalidateBitmap(int) {}
-    void ForceBitmapOff() { m_flags |= kBitmapOff; }
+    // The raster operation now: 13 copy, 7 the rubber band's.
+    int RasterOp() const { return m_rop; }
+    // The overlay figures shown now, and the bounds of each (device pixels).
+    int FigureCount() const { return static_cast<int>(m_figures.size()); }
+    CRect FigureBounds(int i) const;
+
+    // ---- Back buffer ----------------------------------------------------------------
+    // The pane's back buffer: an RGB image of the client size that full
+    // paints render into and the window's target shows with the overlay.
+    bool CreatePaneBitmap();
+    void BitmapPredraw();
+    void BitmapPostdraw();
+    // Puts the buffer into the window's target, then the overlay over it.
+    void UpdateDeviceDC();
+    // The window's paint: 1 when the target was made again from the buffer
+    // and the overlay, 0 when the caller must render.
+    int OnDrawBlit(HDC target);
     void ForceBitmapOn() { m_flags = (m_flags | kBitmapOn) & ~kBitmapOff; }
+    void ForceBitmapOff() { m_flags = (m_flags | kBitmapOff) & ~kBitmapOn; }
+    void ForceBitmapDefault() { m_flags &= ~(kBitmapOn | kBitmapOff); }
+    int IsBitmapUsed() const;
+    int IsBitmapValid();
+    void InvalidateBitmap(int deleteIt);
+    // Renders view into an image of its device rectangle: BitmapStart, the
+    // caller's drawing, then BitmapEnd answers it as a packed bottom-up
+    // 24-bit DIB (header and rows), empty when it could not be made.
+    int BitmapStart(KtView* view, COLORREF background);
+    std::vector<uint8_t> BitmapEnd();
+    const PfDrawTarget* Bitmap() const { return m_bitmap.get(); }
+    uint64_t LastBlitTime() const { return m_lastBlit; }
 
     // ---- Drawing state --------------------------------------------------------
     virtual void SetPen(int32_t pen, int highlight, int hairline);
@@ -169,7 +210,7 @@ public:
     COLORREF BackgroundColor() const { return m_background; }
     HDC GetDeviceDC() const { return m_deviceDC; }
     HDC GetCanvasDC() const { return m_canvasDC; }
-    int HasBitmap() const { return 0; }
+    int HasBitmap() const { return m_bitmap != nullptr; }
     int IsBitmapDirty() const { return m_bitmapDirty; }
     unsigned Flags() const { return m_flags; }
     bool IsPenRealized() const { return m_penRealised; }
@@ -267,9 +308,11 @@ public:
     // Fills an outline with the current pattern; until pattern fills exist
     // nothing is filled and the answer is 0.
     int DrawPattern(const KtGePoly& poly, unsigned how, unsigned flags);
-    // A styled line in world units; until user styles are drawn this draws
-    // the segment solid.
-    void LineWithStyle(KtLineStyle* style, const KtGePoint3d& a, const KtGePoint3d& b, int cont, int strip);
+    // A line in a user line style, its dashes, gaps and dots world lengths
+    // times the line scale factor. With cont the pattern goes on from where
+    // the last call left it (strips carry their dashes across vertices);
+    // without, it starts afresh at a. Answers 1.
+    int LineWithStyle(KtLineStyle* style, const KtGePoint3d& a, const KtGePoint3d& b, int cont, int strip);
 
     // ---- Curves and polylines --------------------------------------------------------------
     void DrawSpline(const KtGePoly& poly, unsigned polyFlags, unsigned startSpan, unsigned flags);
@@ -282,6 +325,10 @@ public:
 
 protected:
     KtRenderer* CreateRenderer(unsigned flags);
+    // Draws the parts (or erases them, in the opposite order); the bits of
+    // the parts that drew.
+    unsigned DrawRubberband(unsigned parts, int erase);
+    int PaintMarquee();
     void StartFitted(const KtGeMatrix3d& toWorld, const KtGePoint3d* p0, const KtGePoint3d* p1,
         const KtGePoint3d* p2, unsigned flags);
     void ContinueFitted(const KtGeMatrix3d& toWorld, const KtGePoint3d* p0, const KtGePoint3d* p1,
@@ -371,7 +418,20 @@ private:
     int m_stripClosed = 0;
     int m_stripFirst = 0;
     KtDCParentList m_parents;
-};
+
+    // ---- Overlay and back buffer ----
+    struct Figure {
+        unsigned key = 0; // 0: a level's figure; else 0x100 + part position
+        std::unique_ptr<PfDrawTarget> ink;
+        CRect bounds;
+        // A marker: its image painted over, magenta left out.
+        const PfDrawTarget* marker = nullptr;
+        CPoint at;
+    };
+
+// Frees the snap-kind marker bitmaps so that they load again (HandleSize
+// changed, the application ends).
+void CAD_FreeSnapMarkerBitmaps();
 
 // Holds the context's device target from construction to destruction.
 class KtDCHolder {

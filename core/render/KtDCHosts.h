@@ -12,7 +12,11 @@
 #include "geometry/records/KtGeFontRecord.h"
 #include "platform/PfGdiTypes.h"
 
+class KtDC;
+struct CRect;
 class KtDbEntity;
+class KtHatchPattern;
+class KtDCWindow;
 class KtLineStyle;
 struct KtMkrShape;
 class KtTransform;
@@ -49,6 +53,32 @@ struct KtStyle {
     int32_t lengths[12] = {};
 };
 static_assert(sizeof(KtStyle) == 56);
+
+// The drawing's marquee: a polygon of world points (three to 64), or a box
+// when there are fewer; in a 3D application it shows only in the view it
+// was made in, by its normalised-coordinate points or box.
+struct KtDCMarquee {
+    std::vector<KtGePoint3d> polygon;
+    KtGePoint3d boxMin, boxMax;
+    std::vector<KtGePoint3d> polygonNC;
+    KtGePoint3d boxMinNC, boxMaxNC;
+    const KtView* view = nullptr;
+};
+
+// The application's cursor record as the rubber band reads it.
+struct KtDCCursor {
+    bool shown = false;
+    // The window the cursor belongs to.
+    const KtDCWindow* window = nullptr;
+    // The cursor's world point and its snapped point, when it has one.
+    KtGePoint3d world;
+    bool hasSnapped = false;
+    KtGePoint3d snapped;
+    // The snap kind of the snapped point; 0x80000000 for none.
+    int32_t snapKind = static_cast<int32_t>(0x80000000u);
+    // The drawing's snap mode is Snap Off.
+    bool snapOff = false;
+};
 
 // The drawing's part. Every call answers for the drawing's own tables.
 class KtDCDrawing {
@@ -88,8 +118,32 @@ public:
     virtual int32_t FittedRenderDepth() = 0;
     virtual int32_t EllipseSegments() = 0;
     virtual KtGePoint2d GridLines() = 0;
+    // The base spacing of the built-in hatches, and the grid snap whose
+    // half places their lines.
+    virtual double HatchSpacing() { return 0.25; }
+    virtual KtGePoint2d GridSnap() { return KtGePoint2d(0.25, 0.25); }
+    // The palette row of a colour row.
+    virtual int32_t ColorToPalette(int32_t colourIndex) { return colourIndex; }
+    // The application's hatch table: true when it has the row, pattern the
+    // row's own pattern (null for a built-in row).
+    virtual bool HatchRow(int32_t row, KtHatchPattern*& pattern)
+    {
+        (void)row;
+        pattern = nullptr;
+        return false;
+    }
     // The drawing's own local-to-world stack, null for none.
     virtual const KtTransform* Transform() = 0;
+
+    // ---- What the rubber band shows of the drawing ----
+    // The marquee the user is dragging out; false when there is none.
+    virtual bool Marquee(KtDCMarquee& out) { (void)out; return false; }
+    // The drawing's spots (world points).
+    virtual std::vector<KtGePoint3d> Spots() { return {}; }
+    // Draws (or erases) the grips of the selection; true when it drew.
+    virtual bool DrawGrips(KtDC* dc, int erase) { (void)dc; (void)erase; return false; }
+    // The grid-dot spacing (gx, gy) in world units.
+    virtual KtGePoint2d GridDots() { return KtGePoint2d(0, 0); }
 };
 
 // The view window's part: the target a GetDC draws into.
@@ -101,6 +155,18 @@ public:
     // target is given back.
     virtual PfDrawTarget* AcquireTarget() = 0;
     virtual void ReleaseTarget(PfDrawTarget* target) = 0;
+    // The context changed the pixels of the window's target inside area
+    // (a rubber-band figure, a marker, a copy of the back buffer) outside a
+    // paint: the window shows them.
+    virtual void TargetChanged(const CRect& area) { (void)area; }
+    // Renders the drawing into area of target, which the context has filled
+    // with the sheet colour (the window without a back buffer wipes a
+    // rubber-band figure so).
+    virtual void RenderArea(PfDrawTarget* target, const CRect& area) { (void)target; (void)area; }
+    // Draws (or erases) the full-screen cursor; true when it drew.
+    virtual bool DrawFullScreenCursor(KtDC* dc, int erase) { (void)dc; (void)erase; return false; }
+    // The view hides the grips (view flag 0x100).
+    virtual bool GripsHidden() { return false; }
 };
 
 // The application's part, installed once.
@@ -120,6 +186,17 @@ public:
     virtual COLORREF HighlightColor() { return 0xD77800; }
     // The drawing that marker symbols come from when the view has none.
     virtual KtDCDrawing* ActiveDrawing() { return nullptr; }
+    // The space bar is held down (the view records it from its key events);
+    // long hatch loops stop while it is.
+    virtual bool SpaceHeld() { return false; }
+    // The application's cursor record.
+    virtual KtDCCursor Cursor() { return {}; }
+    // The command stack's rubber band for view (KtCmdStack::Rubberband with
+    // flags); true when it drew.
+    virtual bool CommandRubberband(KtView* view, unsigned flags) { (void)view; (void)flags; return false; }
+    // There is an active command; its last saved point (false: none).
+    virtual bool HasActiveCommand() { return false; }
+    virtual bool LastPoint(KtGePoint3d& out) { (void)out; return false; }
 };
 
 // Installs the application's part (null: the defaults) and returns the one

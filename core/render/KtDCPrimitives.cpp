@@ -5,6 +5,7 @@
 
 #include "core/render/CAD_Geo.h"
 #include "core/render/KtDC.h"
+#include "core/render/KtLineStyle.h"
 #include "core/render/KtMkrShape.h"
 #include "core/render/KtRendererCAD2D.h"
 #include "core/render/KtView.h"
@@ -124,13 +125,106 @@ void KtDC::LineStripEnd(unsigned flags)
     m_currentPoint = m_stripStart;
 }
 
-void KtDC::LineWithStyle(KtLineStyle*, const KtGePoint3d& a, const KtGePoint3d& b, int cont, int)
+int KtDC::LineWithStyle(KtLineStyle* style, const KtGePoint3d& from, const KtGePoint3d& to, int continued, int)
 {
-    // User line styles are not dashed yet: the segment is drawn solid.
+    if (!continued) {
+        m_styleDistance = 0;
+        m_styleSegment = 0;
+    }
     if (!m_pRenderer)
-        return;
-    m_pRenderer->MoveTo(a, kWorldPoints);
-    m_pRenderer->LineTo(b, kWorldPoints, cont);
+        return 1;
+    KtRenderer& r = *m_pRenderer;
+    const int count = style ? std::clamp(style->segmentCount(), 0, 12) : 0;
+    auto solid = [&] {
+        r.MoveTo(from, kWorldPoints);
+        r.LineTo(to, kWorldPoints, 0);
+        return 1;
+    };
+    if (from == to) {
+        // The points are world points already: no second trip through the stack.
+        r.SetPoint(from, 1, kWorldPoints);
+        return 1;
+    }
+    if (count == 0)
+        return solid();
+    const double scale = m_lineScale;
+    double gap = 0;
+    for (int k = 0; k < count; ++k)
+        gap = std::min(gap, style->segment(k));
+    gap *= scale;
+    double kx = 1, ky = 1;
+    if (m_pView)
+        m_pView->GetScaleWD(kx, ky);
+    if (!std::isfinite(gap) || (std::fabs(gap * kx) <= 1 && std::fabs(gap * ky) <= 1))
+        return solid();
+    AcGeVector3d v = to - from;
+    double len = v.length();
+    // A span far longer than any window is drawn solid: dashes are laid at
+    // most one per pixel of the span.
+    const double pixels = len * std::max(std::fabs(kx), std::fabs(ky));
+    if (!std::isfinite(len) || !std::isfinite(pixels) || pixels > 1e6)
+        return solid();
+    v = v * (1.0 / len);
+    KtGePoint3d p = from;
+    int i = ((m_styleSegment % count) + count) % count;
+    auto next = [&] { i = (i + 1) % count; };
+    double& rest = m_styleDistance;
+    if (continued && rest > 0) {
+        const double seg = style->segment(i);
+        if (seg > 0) {
+            r.MoveTo(p, kWorldPoints);
+            if (rest > len) {
+                r.LineTo(to, kWorldPoints, 0);
+                rest -= len;
+                m_styleSegment = i;
+                return 1;
+            }
+            p = p + v * rest;
+            r.LineTo(p, kWorldPoints, 0);
+        } else {
+            if (rest > len) {
+                rest -= len;
+                m_styleSegment = i;
+                return 1;
+            }
+            p = p + v * rest;
+        }
+        len -= rest;
+        next();
+    }
+    rest = 0;
+    // Every pass over the segments advances by at least the gap (more than
+    // a pixel), so the passes are bounded by the span's pixels.
+    const double limit = 13.0 * (pixels + 2.0) * count;
+    for (double steps = 0; len > 0 && steps < limit; ++steps) {
+        const double seg = style->segment(i);
+        if (seg == 0) {
+            r.SetPoint(p, 1, kWorldPoints);
+            next();
+            continue;
+        }
+        const double d = std::fabs(seg) * scale;
+        if (seg > 0) {
+            r.MoveTo(p, kWorldPoints);
+            if (d > len) {
+                r.LineTo(to, kWorldPoints, 0);
+                rest = d - len;
+                break;
+            }
+            p = p + v * d;
+            r.LineTo(p, kWorldPoints, 0);
+        } else {
+            if (d > len) {
+                rest = d - len;
+                break;
+            }
+            p = p + v * d;
+        }
+        len -= d;
+        next();
+    }
+    m_styleSegment = i;
+    return 1;
 }
 
 void KtDC::DrawXLine(const KtGePoint3d& p, const AcGeVector3d& dir, unsigned flags)

@@ -83,6 +83,8 @@ TEST_F(KtDCTest, NestedGetDCHoldsTheTargetUntilTheLastRelease)
     window.view = plan.view.get();
     window.target = plan.image.get();
     KtDC dc(&window, 0);
+    // Without the back buffer the window's own target is the canvas.
+    dc.ForceBitmapOff();
     EXPECT_EQ(dc.GetDC(0), plan.image.get());
     EXPECT_EQ(dc.GetDC(0), plan.image.get());
     EXPECT_EQ(window.acquired, 1);
@@ -94,7 +96,10 @@ TEST_F(KtDCTest, NestedGetDCHoldsTheTargetUntilTheLastRelease)
     dc.ReleaseDC();
     EXPECT_EQ(dc.RefCount(), 0);
     EXPECT_EQ(dc.Renderer(), nullptr);
-    EXPECT_EQ(window.released, 1);
+    // The last release gives the target back, then takes it once more to
+    // show the rubber band again, and gives it back.
+    EXPECT_EQ(window.acquired, 2);
+    EXPECT_EQ(window.released, 2);
     EXPECT_EQ(plan.view->Surface(), nullptr);
 
     // No renderer for the view: the target is given back at once.
@@ -102,8 +107,8 @@ TEST_F(KtDCTest, NestedGetDCHoldsTheTargetUntilTheLastRelease)
     plan.view->SetRenderEngine(1);
     EXPECT_EQ(dc.GetDC(0), nullptr);
     EXPECT_EQ(dc.RefCount(), 0);
-    EXPECT_EQ(window.acquired, 2);
-    EXPECT_EQ(window.released, 2);
+    EXPECT_EQ(window.acquired, 3);
+    EXPECT_EQ(window.released, 3);
 }
 
 TEST_F(KtDCTest, LineStyleFactorTakesTheMagnitudeOrOne)
