@@ -13,28 +13,19 @@
 // in the dialog: "<dialog title>\t<control id>\t<x>\t<y>\t<width>\t<height>"
 // "<dialog title>\titem:<tree label>\t..." for tree items and
 // "<dialog title>\trow:<list text>\t..." for the rows of lists.
-#include <cstdio>
-#include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
-#include <wx/timer.h>
-#include <wx/treectrl.h>
 
 #include "base/hv/HvArray.h"
-#include "platform/PfSettings.h"
-#include "platform/PfUi.h"
-#include "util/dialogs/CHvUIBridge.h"
+#include "util/dialogs/tests/HvLayoutHarness.h"
 #include "util/pricing/CChoosers.h"
 #include "util/pricing/CFavorites.h"
 #include "util/pricing/CHvSearchWindows.h"
 #include "util/pricing/CSearch.h"
-#include "util/sql/CRegistry.h"
 #include "util/sql/CSql.h"
 
 namespace {
@@ -71,67 +62,41 @@ void describe(wxWindow* w, wxDialog* dialog, const std::string& title, std::ostr
                         << origin.x << '\t' << origin.y + rows[i].first << '\t' << client.x << '\t'
                         << rows[i].second - rows[i].first + 1 << '\n';
         }
-        if (auto* tree = dynamic_cast<wxTreeCtrl*>(child)) {
-            std::vector<wxTreeItemId> todo{tree->GetRootItem()};
-            const wxPoint origin = tree->ClientToScreen(wxPoint(0, 0)) - base;
-            while (!todo.empty()) {
-                const wxTreeItemId item = todo.back();
-                todo.pop_back();
-                wxRect box;
-                if (item != tree->GetRootItem() && tree->GetBoundingRect(item, box, true))
-                    out << title << "\titem:" << tree->GetItemText(item).utf8_str() << '\t' << origin.x + box.x << '\t'
-                        << origin.y + box.y << '\t' << box.width << '\t' << box.height << '\n';
-                wxTreeItemIdValue cookie;
-                for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie))
-                    todo.push_back(c);
-            }
-        }
+        if (auto* tree = dynamic_cast<wxTreeCtrl*>(child))
+            HvDescribeTreeItems(tree, base, title, false, out);
         describe(child, dialog, title, out);
     }
 }
 
 } // namespace
 
-class HarnessApp : public wxApp {
+class HarnessApp : public HvLayoutHarnessApp {
 public:
     bool OnInit() override
     {
         if (argc < 4)
             return false;
-        const std::string folder = argv[1].ToStdString(wxConvUTF8);
         m_result = argv[2].ToStdString(wxConvUTF8);
-        m_layout = argv[3].ToStdString(wxConvUTF8);
         m_choosers = argc > 4 && argv[4] == "choosers";
         m_browse = argc > 4 && argv[4] == "browse";
-        m_settings = std::make_unique<PfSettings>(folder + "/config", folder + "/machine");
-        CRegistry::UseStore(m_settings.get());
-        m_previousUi = PfSetUi(&m_ui);
+        StartHarness(argv[1].ToStdString(wxConvUTF8), argv[3].ToStdString(wxConvUTF8));
         SetSearchDialogViews(&m_views);
-        SetExitOnFrameDelete(false);
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { WriteLayout(); });
-        m_timer.Start(150);
         CallAfter([this] { Run(); });
         return true;
     }
     int OnExit() override
     {
-        m_timer.Stop();
         SetSearchDialogViews(nullptr);
-        PfSetUi(m_previousUi);
-        CRegistry::UseStore(nullptr);
+        EndHarness();
         return wxApp::OnExit();
     }
 
 private:
-    void WriteLayout()
+    void DescribeLayout(std::ostream& out) override
     {
-        std::ostringstream out;
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown())
                 describe(d, d, d->GetTitle().ToStdString(wxConvUTF8), out);
-        const std::string temporary = m_layout + ".new";
-        std::ofstream(temporary) << out.str();
-        std::rename(temporary.c_str(), m_layout.c_str());
     }
     void Run()
     {
@@ -148,9 +113,7 @@ private:
             out << "error\n";
         }
         out << "end\n";
-        const std::string temporary = m_result + ".new";
-        std::ofstream(temporary) << out.str();
-        std::rename(temporary.c_str(), m_result.c_str());
+        HvWriteWhole(m_result, out.str());
         ExitMainLoop();
     }
     static void RunSearch(std::ostream& out)
@@ -199,12 +162,8 @@ private:
 
     bool m_choosers = false;
     bool m_browse = false;
-    std::string m_result, m_layout;
-    std::unique_ptr<PfSettings> m_settings;
-    CHvUIBridge m_ui;
-    PfUi* m_previousUi = nullptr;
+    std::string m_result;
     CHvSearchDialogViews m_views;
-    wxTimer m_timer;
 };
 
 wxIMPLEMENT_APP(HarnessApp);
