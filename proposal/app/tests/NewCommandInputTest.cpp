@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +33,7 @@
 #include "proposal/app/CProposalApp.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfToolkitCall.h"
 #include "tests/support/xinput/PfXInput.h"
 
 // Last: Xlib's macros (None, Status, Bool) would rename words of the headers above.
@@ -54,28 +54,10 @@ std::string NotBuiltText(const std::string& shortName)
 
 std::atomic<bool> g_loopEnded{false};
 
-// Runs fn on the toolkit's thread, in whichever loop runs there (the main
-// loop or a box's own), and gives its answer; nothing when the toolkit did
-// not run it within timeoutMs or its loop has ended.
 template <class T>
 std::optional<T> OnToolkit(std::function<T()> fn, int timeoutMs = 10000)
 {
-    using Task = std::packaged_task<T()>;
-    auto task = std::make_shared<Task>(std::move(fn));
-    std::future<T> answer = task->get_future();
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer p) -> gboolean {
-            (**static_cast<std::shared_ptr<Task>*>(p))();
-            return G_SOURCE_REMOVE;
-        },
-        new std::shared_ptr<Task>(task), [](gpointer p) { delete static_cast<std::shared_ptr<Task>*>(p); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (answer.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
-        if (g_loopEnded || std::chrono::steady_clock::now() > deadline)
-            return std::nullopt;
-    }
-    return answer.get();
+    return PfOnToolkit<T>(std::move(fn), g_loopEnded, timeoutMs);
 }
 
 // A message box as the toolkit holds it: its words and where its label,
