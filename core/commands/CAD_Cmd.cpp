@@ -2,6 +2,10 @@
 
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
+#include "core/commands/KtCmdStack.h"
+#include "core/commands/KtCmd_SimpleAction.h"
+#include "core/app/KtApp.h"
+#include "core/app/KtCmd_Simple.h"
 
 namespace {
 
@@ -24,3 +28,17 @@ KtDwg* CAD_CmdSelectMoveDwg()
 }
 
 int CAD_CmdSelectMoveCrossView() { return 0; }
+
+int CAD_CmdRunSimple(int id)
+{
+    KtCmd* active = KtGetCmdHost().ActiveCommand();
+    KtCmdStack* stack = active ? active->GetStack() : nullptr;
+    KtApp* app = KtGetApp();
+    if (!stack || !app)
+        return 0;
+    KtCmd* command = KtCmd_SimpleAction::Push(*stack, id, id, std::make_unique<KtCmd_Simple>(*app));
+    if (!command)
+        return 0;
+    command->End(0, 0);
+    return 1;
+}

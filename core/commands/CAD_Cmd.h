@@ -12,3 +12,10 @@ KtDwg* CAD_CmdSelectMoveDwg();
 // 1 while the active select-and-move command drags between views. The
 // command keeps this itself; until it is built no drag crosses views.
 int CAD_CmdSelectMoveCrossView();
+
+// Runs id as a non-interactive command: a command of id is pushed on the
+// active command's stack and ended at once, so that the built-in action of
+// id (if it has one) runs and the interrupted command is suspended and
+// resumed. 1 when the command was pushed, 0 without a stack or when it was
+// refused.
+int CAD_CmdRunSimple(int id);

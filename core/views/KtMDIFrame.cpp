@@ -347,7 +347,7 @@ void KtMDIFrame::PrepareMenuItems(wxMenu* menu)
         item->Enable(app->IsCommandDisabled(id, 5) == 0);
         if (item->IsCheckable()) {
             // A child holds one pane until the splitter comes: never divided.
-            if (id == kCmdCommand1665)
+            if (id == kCmdViewSplitToggle)
                 item->Check(false);
             else if (id == kCmdBeginnerMode)
                 item->Check(!KtIni::GetBool(kBeginner));

@@ -13,6 +13,13 @@ KtSet* KtSets::GetSet(int) const { return nullptr; }
 
 KtSets* KtDwgSelectionSets(KtDwg*) { return nullptr; }
 
+bool KtGrips::GetExtent(KtGeBox3d&) const { return false; }
+bool KtGrips::GetCenterXYZ(KtGePoint3d&, int) const { return false; }
+void KtGrips::SetActive(bool) {}
+KtGrips* KtDwgGrips(KtDwg*) { return nullptr; }
+
+int CAD_SnapOnEntity(KtView*, CPoint*, KtGePoint3d*, int) { return 0; }
+
 uintptr_t SetClassLong(wxWindow* window, int index, uintptr_t value)
 {
     if (window && index == kGclHbrBackground && value == 0)

@@ -7,6 +7,9 @@
 
 #include "core/render/KtViewTypes.h"
 
+class KtGeBox3d;
+class KtGePoint3d;
+
 struct KtCursor;
 class KtDC;
 class KtDwg;
@@ -39,6 +42,23 @@ public:
 };
 // The selection sets of drawing; null while drawings have none.
 KtSets* KtDwgSelectionSets(KtDwg* drawing);
+
+// The grips of a drawing's selection. Stands for the grip layer until it
+// lands: no drawing has grips, so nothing is drawn and no selection has an
+// extent or centre.
+class KtGrips {
+public:
+    bool GetExtent(KtGeBox3d& box) const;
+    bool GetCenterXYZ(KtGePoint3d& centre, int flags) const;
+    void SetActive(bool active);
+};
+// The grips of drawing; null while drawings have none.
+KtGrips* KtDwgGrips(KtDwg* drawing);
+
+// The world point under device point (x, y) of view, snapped onto the
+// entity there or mapped onto the working plane; nonzero when found.
+// Stands for the 3D snap until it lands: no point is found (0).
+int CAD_SnapOnEntity(KtView* view, CPoint* point, KtGePoint3d* out, int flags);
 
 // The parent splitter of a pane, as the pane calls it (the splitter with
 // rulers derives from this). Until it lands a child frame holds one pane
