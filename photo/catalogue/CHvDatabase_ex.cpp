@@ -121,9 +121,11 @@ int CHvDatabase_ex::openTable(const std::string& statement)
         Table table;
         std::string name;
         ExpandSelectStar(statement, &name);
-        const std::string expanded = CatalogueColumns(name).empty()
-            ? statement
-            : ExpandSelectStar(statement, nullptr, [&](std::string_view c) { return HasColumn(name, c); });
+        const std::string expanded = InKeyOrder(
+            CatalogueColumns(name).empty()
+                ? statement
+                : ExpandSelectStar(statement, nullptr, [&](std::string_view c) { return HasColumn(name, c); }),
+            name);
         table.name = name;
         CSqlCommand cmd(expanded, Connection());
         CSqlDataReader r = cmd.ExecuteQuery();

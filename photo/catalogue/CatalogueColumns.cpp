@@ -1,6 +1,7 @@
 #include "photo/catalogue/CatalogueColumns.h"
 
 #include <cctype>
+#include <utility>
 
 namespace pictavo {
 
@@ -71,6 +72,36 @@ std::string_view CatalogueColumnAt(std::string_view table, int position)
     const Columns& columns = CatalogueColumns(table);
     return position >= 0 && position < static_cast<int>(columns.size()) ? columns[static_cast<size_t>(position)]
                                                                            : std::string_view();
+}
+
+std::string_view CatalogueKey(std::string_view table)
+{
+    static const std::pair<std::string_view, std::string_view> kKeys[] = {
+        {"Objects", "ObjectID"},         {"Pictures", "PictureID"},   {"GreenhouseItems", "GreenhouseItemID"},
+        {"Categories", "CategoryID"},    {"Subcategories", "SubcategoryID"}, {"Favorites", "FolderID"},
+        {"FavoritesDetail", "ItemID"},   {"Info", "InfoID"},          {"Prices", "PriceID"},
+        {"Greenhouses", "GreenhouseID"}, {"Lighting", "ObjectID"},    {"Symbols", "SymbolID"}};
+    for (const auto& [name, key] : kKeys) {
+        if (SameWord(name, table))
+            return key;
+    }
+    return {};
+}
+
+std::string InKeyOrder(const std::string& statement, std::string_view table)
+{
+    const std::string_view key = CatalogueKey(table);
+    if (key.empty())
+        return statement;
+    size_t pos = 0;
+    for (;;) {
+        const std::string_view word = NextWord(statement, pos);
+        if (word.empty())
+            break;
+        if (SameWord(word, "order") || SameWord(word, "group") || SameWord(word, "distinct") || word == ";")
+            return statement;
+    }
+    return statement + " order by " + std::string(key);
 }
 
 std::string ExpandSelectStar(const std::string& statement, std::string* table,

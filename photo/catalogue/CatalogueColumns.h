@@ -67,4 +67,12 @@ enum eSubcategoryColumn : int {
 std::string ExpandSelectStar(const std::string& statement, std::string* table = nullptr,
                              const std::function<bool(std::string_view)>& hasColumn = {});
 
+// The key of a catalogue table, by whose order its rows are read when a
+// statement asks no order; empty for a table without one known here.
+std::string_view CatalogueKey(std::string_view table);
+// The statement with " order by <key>" added when it reads one table with a
+// known key and asks no order of its own: the server engine keeps no row
+// order, and the readers expect the rows as the catalogue file holds them.
+std::string InKeyOrder(const std::string& statement, std::string_view table);
+
 } // namespace pictavo

@@ -1,5 +1,6 @@
 #include "util/sql/CatalogConnection.h"
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -10,7 +11,12 @@ void OpenCatalogConnection(CSqlConnection& connection, const std::string& databa
 {
     const CRegistry settings;
     if (settings.GetConnectionType() == CSqlConnection::kServer) {
-        connection.SetDatabaseConnection(settings.GetObjectServer(), CSqlConnection::kServer);
+        std::string name = std::filesystem::path(databaseFile).filename().string();
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        connection.SetDatabaseConnection(name == "verdigo-greenhouse.mdb" ? settings.GetGreenhouseServer()
+                                                                          : settings.GetObjectServer(),
+                                         CSqlConnection::kServer);
     } else if (std::error_code ec; std::filesystem::is_regular_file(databaseFile, ec)) {
         // A missing file is not created: the catalogue is only read.
         connection.SetDatabaseFile(databaseFile, false);

@@ -1,7 +1,8 @@
 #pragma once
-// Opening the object catalogue to read it: the file given, or the server's
-// catalogue when the shared settings connect to a server. Every program that
-// only reads the catalogue opens it by this one rule.
+// Opening the object catalogue (or the greenhouse database beside it) to
+// read it: the file given, or the server's database of that file when the
+// shared settings connect to a server. Every program that only reads the
+// catalogue opens it by this one rule.
 #include <string>
 
 class CSqlConnection;
