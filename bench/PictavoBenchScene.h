@@ -87,4 +87,22 @@ inline Scene& TheScene()
     return scene;
 }
 
+// The scene's keyed pictures drawn by the drawing library alone, in page
+// units of cr, each stretched to twice its size: the plain peers' drawing.
+inline void PaintKeyedPictures(cairo_t* cr)
+{
+    const Scene& scene = TheScene();
+    for (std::size_t i = 0; i < scene.components.size(); ++i) {
+        const tagRECT& r = scene.components[i]->m_rect;
+        cairo_save(cr);
+        cairo_translate(cr, r.left, r.top);
+        cairo_scale(cr, 2, 2);
+        cairo_set_source_surface(cr, scene.keyed[i], 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr, 0, 0, kPictureWidth, kPictureHeight);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+}
+
 } // namespace bench

@@ -22,9 +22,7 @@ namespace {
 
 using bench::kHeight;
 using bench::kPictureHeight;
-using bench::kPictureWidth;
 using bench::kWidth;
-using bench::Scene;
 using bench::TheScene;
 
 void ClearPage(PfBitmap& page)
@@ -44,18 +42,7 @@ void PaintPlain(PfBitmap& page)
 {
     ClearPage(page);
     cairo_t* cr = cairo_create(page.Surface());
-    const Scene& scene = TheScene();
-    for (std::size_t i = 0; i < scene.components.size(); ++i) {
-        const tagRECT& r = scene.components[i]->m_rect;
-        cairo_save(cr);
-        cairo_translate(cr, r.left, r.top);
-        cairo_scale(cr, 2, 2);
-        cairo_set_source_surface(cr, scene.keyed[i], 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        cairo_rectangle(cr, 0, 0, kPictureWidth, kPictureHeight);
-        cairo_fill(cr);
-        cairo_restore(cr);
-    }
+    bench::PaintKeyedPictures(cr);
     cairo_destroy(cr);
     cairo_surface_flush(page.Surface());
 }

@@ -145,18 +145,7 @@ void RepaintPlain(PfBitmap& screen)
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_rectangle(cr, 0, 0, bench::kWidth, bench::kHeight);
     cairo_fill(cr);
-    const bench::Scene& scene = bench::TheScene();
-    for (std::size_t i = 0; i < scene.components.size(); ++i) {
-        const tagRECT& r = scene.components[i]->m_rect;
-        cairo_save(cr);
-        cairo_translate(cr, r.left, r.top);
-        cairo_scale(cr, 2, 2);
-        cairo_set_source_surface(cr, scene.keyed[i], 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        cairo_rectangle(cr, 0, 0, bench::kPictureWidth, bench::kPictureHeight);
-        cairo_fill(cr);
-        cairo_restore(cr);
-    }
+    bench::PaintKeyedPictures(cr);
     cairo_destroy(cr);
     buffer->MarkDirty();
     Blit(screen, *buffer, 0, 0);
