@@ -277,6 +277,7 @@ unsigned KtDC::DrawRubberband(unsigned parts, int erase)
     if (!parts)
         return 0;
     if (erase) {
+        const bool taken = GetDC(kRqRubberband) != nullptr;
         for (int pos = 7; pos >= 0; --pos) {
             if (!(parts & kPositionPart[pos]))
                 continue;
@@ -288,6 +289,8 @@ unsigned KtDC::DrawRubberband(unsigned parts, int erase)
                 if (m_figures[i].key == kKeyPart + unsigned(pos))
                     RemoveFigure(i);
         }
+        if (taken)
+            ReleaseDC();
         return parts;
     }
     if (!GetDC(kRqRubberband))
@@ -475,8 +478,11 @@ int KtDC::PaintMarquee()
 
 bool KtDC::ShowMarker(const PfDrawTarget* marker, CPoint at, unsigned key)
 {
+    if (!marker)
+        return false;
+    const bool taken = m_refCount == 0 && GetDC(kRqRubberband);
     PfDrawTarget* front = Front();
-    if (!front || !marker)
+    if (!front)
         return false;
     HideMarker(key);
     Figure f;
@@ -487,10 +493,12 @@ bool KtDC::ShowMarker(const PfDrawTarget* marker, CPoint at, unsigned key)
     // The pixels under the marker, put back when it goes.
     f.ink = PfDrawTarget::Image(marker->Width(), marker->Height());
     if (f.ink)
-        f.ink->CopyArea(*front, {0, 0, marker->Width(), marker->Height()}, -f.at.x, -f.at.y);
+        f.ink->CopyArea(*front, {f.at.x, f.at.y, marker->Width(), marker->Height()}, -f.at.x, -f.at.y);
     m_figures.push_back(std::move(f));
     ShowFigure(m_figures.back(), nullptr);
     Changed(m_figures.back().bounds);
+    if (taken)
+        ReleaseDC();
     return true;
 }
 
@@ -501,6 +509,7 @@ bool KtDC::HideMarker(unsigned key)
             continue;
         Figure f = std::move(m_figures[i]);
         m_figures.erase(m_figures.begin() + static_cast<std::ptrdiff_t>(i));
+        const bool taken = m_refCount == 0 && GetDC(kRqRubberband);
         PfDrawTarget* front = Front();
         bool covered = false;
         for (std::size_t j = i; j < m_figures.size(); ++j)
@@ -511,6 +520,8 @@ bool KtDC::HideMarker(unsigned key)
         } else {
             WipeArea(f.bounds, 0);
         }
+        if (taken)
+            ReleaseDC();
         return true;
     }
     return false;
@@ -659,7 +670,7 @@ void KtDC::UpdateDeviceDC()
     for (Figure& f : m_figures)
         if (f.marker) {
             if (f.ink)
-                f.ink->CopyArea(*front, {0, 0, f.ink->Width(), f.ink->Height()}, -f.at.x, -f.at.y);
+                f.ink->CopyArea(*front, {f.at.x, f.at.y, f.ink->Width(), f.ink->Height()}, -f.at.x, -f.at.y);
             ShowFigure(f, nullptr);
         }
     m_lastBlit = NowMs();
