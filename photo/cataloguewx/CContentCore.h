@@ -6,6 +6,7 @@
 // user-interface thread names to them, the visible entries first; the workers
 // never read the catalogue, and what they make for an older fill is dropped.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/PfImage.h"
 
 class CAssemblyArray;
+class PfSettings;
 
 namespace pictavo {
 
@@ -90,6 +92,12 @@ public:
     virtual void ThumbnailsWaiting() = 0;
     virtual void WaitCursor(bool on) = 0;
 
+    // The thumbnail edge of the settings (25 to 80, else 50).
+    virtual int ReadThumbnailSize() = 0;
+    // The user's climate zones as a mask.
+    virtual int ClimateZoneMask() = 0;
+    // The categories carry display names (found at start-up).
+    virtual bool HasCategoryDisplayNames() = 0;
     // The application log's error line (code 5: a fill failed).
     virtual void LogError(int code, const char* detail) = 0;
     // The placeholder "INA.BMP" in the program's folder.
@@ -125,8 +133,9 @@ public:
     CContentCore(const CContentCore&) = delete;
     CContentCore& operator=(const CContentCore&) = delete;
 
-    // Reads the naming settings for every content view of the process.
-    static void ReadNamingSettings();
+    // Reads the naming settings for every content view of the process (from
+    // the program's settings store unless one is given).
+    static void ReadNamingSettings(PfSettings* store = nullptr);
 
     // Fills (each refused while another fill of this view runs).
     void FillSubcategory(int subcategoryId);
@@ -138,6 +147,13 @@ public:
                        int pictureId);
     void AddAssemblyItem(int assemblyId, const char* assemblyName, const CAssemblyArray& members, int size);
     bool IsFilling() const { return m_bFilling; }
+    // A fill of n entries in the progress window's steps: the list emptied and
+    // hidden, add(i) for each entry, then shown again.
+    void FillUnderProgress(const std::string& title, const std::string& stepText, int n,
+                           const std::function<void(int)>& add);
+    // Empties the catalogue's stored thumbnails, which are made again at the
+    // next fill.
+    void ClearStoredThumbnails();
 
     // The list.
     int GetItemCount() const;
@@ -155,7 +171,9 @@ public:
     int DeliverThumbnails();
     // Whether a thumbnail of an entry in [first, last] is still being made.
     bool ThumbnailsPending(int first, int last) const;
-    int ThumbnailEdge() const { return m_nEdge; }
+    int ThumbnailEdge() const { return m_imgThumbnails.IsCreated() ? m_imgThumbnails.ImageWidth() : m_nEdge; }
+    // Counts the fills; a thumbnail belongs to the fill it was asked for in.
+    uint32_t Generation() const { return m_nGeneration; }
     // Ends the workers (the window calls it before it goes).
     void StopThumbnails();
 
@@ -205,7 +223,6 @@ private:
     int m_nSelected = -1;
     std::vector<Picture> m_pictures; // by image index
     int m_nEdge = 50;
-    bool m_bEdgeFixed = false;
     uint32_t m_nGeneration = 0;
     int m_nVisibleFirst = 0;
     int m_nVisibleLast = -1;

@@ -104,6 +104,9 @@ protected:
     void ShowMessage(const std::string& text) override;
     void ThumbnailsWaiting() override;
     void WaitCursor(bool on) override;
+    int ReadThumbnailSize() override;
+    int ClimateZoneMask() override;
+    bool HasCategoryDisplayNames() override;
     void LogError(int code, const char* detail) override;
     std::string PlaceholderPath() override;
     bool IsQuickDesign() const override;
@@ -111,6 +114,8 @@ protected:
 private:
     // Adds the search results under the names given, with the progress window.
     void FillSearchResults(const std::vector<std::string>& names);
+    // Message 9229 for a command whose dialog comes later.
+    void ShowNotBuiltYet(const std::string& command);
     bool m_bWaitCursor = false;
 };
 

@@ -4,6 +4,7 @@
 // pictures (list style), scrolled vertically. Only the entries in view are
 // painted, and only they ask for their pictures, so a list of tens of
 // thousands of entries opens as fast as one screen of them.
+#include <cstdint>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -47,9 +48,9 @@ private:
     const wxBitmap* BitmapOf(int image);
 
     CContentCore& m_core;
-    // wx bitmaps of the pictures painted so far, by image index.
+    // wx bitmaps of the pictures painted so far in this fill, by image index.
     std::vector<wxBitmap> m_bitmaps;
-    std::vector<const void*> m_bitmapSources;
+    uint32_t m_generation = 0;
 };
 
 } // namespace pictavo
