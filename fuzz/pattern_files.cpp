@@ -4,7 +4,10 @@
 // A text reader adds only named, valid definitions of names the table did
 // not have, with names of valid UTF-8 no longer than a line holds; a record
 // either throws the stream's error or reads a definition that writes and
-// reads back to the same bytes.
+// reads back to the same bytes. Every pattern read is then drawn as a fill
+// of a square with an island into a small image, at a few hatch scales and
+// rotations, and must end at once without touching pixels outside the
+// square.
 #include "fuzz/support/FuzzSeeds.h"
 
 #include <cmath>
@@ -14,13 +17,20 @@
 #include <string>
 #include <vector>
 
+#include "core/render/KtDC.h"
+#include "core/render/KtView.h"
+#include "core/render/KtViewHosts.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblPatternFiles.h"
 #include "core/tables/KtTblStyle.h"
+#include "geometry/primitives/KtGeBox.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "geometry/primitives/KtGeVertex.h"
 #include "platform/PfArchive.h"
+#include "platform/PfDrawTarget.h"
 #include "platform/PfFile.h"
 #include "platform/PfTextCodec.h"
 
@@ -45,6 +55,21 @@ std::string StyleRecord(const std::vector<double>& segments)
     for (double s : segments)
         out += Le64(s);
     return out;
+}
+
+// A hatch line record: the style's record, then the angle; the loop is
+// the sum of the segments unless given.
+std::string Family(const std::vector<double>& segments, double dx, double dy, double ox, double angle,
+    double loop = -1)
+{
+    double sum = 0;
+    for (double v : segments)
+        sum += std::fabs(v);
+    std::string out = Str("") + Str("") + Le64(ox) + Le64(0) + Le64(dx) + Le64(dy) + Le64(loop < 0 ? sum : loop);
+    out += Le32(uint32_t(segments.size()));
+    for (double v : segments)
+        out += Le64(v);
+    return out + Le64(angle);
 }
 
 template <class T> std::vector<uint8_t> Saved(const T& value)
@@ -90,6 +115,8 @@ template <class T> void CheckRoundTrip(const T& value)
         std::abort();
 }
 
+void FillWith(KtHatchPattern& pattern, unsigned char how);
+
 void CheckName(const std::string& name)
 {
     // A line holds 254 bytes; read as Windows-1252 each of them may take up to
@@ -122,8 +149,96 @@ template <class Definition> void CheckRows(KtTblPatterns& table, int first, bool
             if (fromText && (!definition->isValid() || definition->name() != r->Name() || definition->fileName() != file))
                 std::abort();
             CheckRoundTrip<KtHatchPattern>(*definition);
+            if (row < first + 4)
+                FillWith(*definition, static_cast<unsigned char>(row));
         }
     }
+}
+
+// A drawing of one black pen whose hatch table row 18 is the pattern.
+class PatternDrawing : public KtEmptyViewDrawing, public KtDCDrawing {
+public:
+    KtHatchPattern* pattern = nullptr;
+    KtDCDrawing* RenderTables() override { return this; }
+    bool GetPen(int32_t, int32_t, const KtDCParentList*, KtPen& out) override
+    {
+        out = KtPen();
+        return true;
+    }
+    bool GetPenRows(int32_t, int32_t, const KtDCParentList*, int32_t& colour, int32_t& width, int32_t& style) override
+    {
+        colour = width = style = 0;
+        return true;
+    }
+    int32_t MergePen(int32_t, int32_t, int32_t) override { return 1; }
+    COLORREF ColorRGB(int32_t, int32_t) override { return 0; }
+    COLORREF PaletteRGB(int32_t, int32_t) override { return 0; }
+    int32_t FindClosestColorRow(COLORREF) override { return 0; }
+    bool BuiltinStyle(int32_t, KtStyle&) override { return false; }
+    KtLineStyle* UserLineStyle(int32_t) override { return nullptr; }
+    int32_t WidthRow(int32_t) override { return 1; }
+    bool FontRecord(int32_t, KtGeFontRecord&) override { return false; }
+    double GlobalLineScaleFactor() override { return 1; }
+    double DrawingScale() override { return 1; }
+    int32_t SplineSegments() override { return 8; }
+    int32_t FittedRenderDepth() override { return 2; }
+    int32_t EllipseSegments() override { return 16; }
+    KtGePoint2d GridLines() override { return KtGePoint2d(1, 1); }
+    using KtEmptyViewDrawing::Transform;
+    const KtTransform* Transform() override { return nullptr; }
+    bool HatchRow(int32_t row, KtHatchPattern*& out) override
+    {
+        out = row == 18 ? pattern : nullptr;
+        return row == 18;
+    }
+};
+
+// Fills the square (2, 2)-(6, 6) with the island (3, 3)-(5, 5) in the
+// pattern on 64 x 64 pixels of a view of (0, 0)-(8, 8); nothing may fall
+// outside the square's pixels, which stay white. The bits of how choose:
+// 1 printing, 0xE the hatch scale, 0x30 the rotation.
+void FillWith(KtHatchPattern& pattern, unsigned char how)
+{
+    constexpr int kSide = 64;
+    PatternDrawing drawing;
+    drawing.pattern = &pattern;
+    std::unique_ptr<PfDrawTarget> image = PfDrawTarget::Image(kSide, kSide, 96);
+    image->FillRect(PfRect{0, 0, kSide, kSide}, 0xFFFFFF);
+    KtView view(&drawing, 0, nullptr, nullptr, nullptr);
+    KtGeBox2d box(0, 0, 8, 8);
+    view.SetView2d(CRect(0, 0, kSide, kSide), box, nullptr);
+    view.SetRenderType(8);
+    KtDC dc;
+    dc.SetView(&view);
+    if (dc.Attach(image.get(), how & 1, 0) != 1)
+        std::abort();
+    std::vector<KtGePoint3d> points = {{2, 2, 0}, {6, 2, 0}, {6, 6, 0}, {2, 6, 0}, {3, 3, 0}, {5, 3, 0}, {5, 5, 0},
+        {3, 5, 0}};
+    std::vector<KtGeVertex> vertices(points.size());
+    vertices[4].flags = KtGeVertex::kLoopHeader;
+    KtGePoly poly;
+    poly.m_flags = KtGePoly::kClosed | KtGePoly::kHasVertexData;
+    poly.m_count = uint32_t(points.size());
+    poly.m_points = points.data();
+    poly.m_vertices = vertices.data();
+    const double scales[] = {1.0, 0.0, 1e-300, 1e300, std::nan(""), 0.25, 4.0, -1.0};
+    const double turns[] = {0.0, 0.5, std::nan(""), 1e300};
+    dc.SetPen(1, 0, 0);
+    dc.SetHatchScale(scales[(how >> 1) & 7]);
+    dc.SetHatchRotation(KtGeAngle(turns[(how >> 4) & 3]));
+    dc.SetPattern(2, 18);
+    dc.DrawPattern(poly, 0, 0);
+    CPoint lo, hi;
+    if (!dc.MapXYZ_WCtoDC(KtGePoint3d(2, 6, 0), lo) || !dc.MapXYZ_WCtoDC(KtGePoint3d(6, 2, 0), hi))
+        std::abort();
+    dc.Detach(0);
+    image->Finish();
+    // The square's pixels and one of pen on either side.
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            if ((x < lo.x - 1 || x > hi.x + 1 || y < lo.y - 1 || y > hi.y + 1) &&
+                (image->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                std::abort();
 }
 
 void DropUserRows(KtTbl& table, int first)
@@ -154,6 +269,23 @@ std::vector<std::string> VerdigoFuzzSeeds()
         "H" + Str("Brick") + Str("") + Str("") + Le32(1) + Le32(1) + StyleRecord({1, -1}) + Le64(0.5),
         "H" + Str("Gravel") + Str("") + Str("") + Le32(0) + Le32(0) + Le32(4) + "BM\1\2",
         "H" + Str("Huge") + Str("") + Str("") + Le32(0) + Le32(0) + Le32(0xFFFFFFFFu),
+        // Families that draw: dashed, dotted, turned, shifted, and those
+        // whose numbers are no numbers or too small to lay.
+        "H" + Str("Lattice") + Str("") + Str("") + Le32(0) + Le32(2) + Family({0.25, -0.125, 0, -0.125}, 0.5, 0.25, 0, 0.5) +
+            Family({}, 0, 0, 0, 1.5707963267948966) + "\x00",
+        "H" + Str("Lattice") + Str("") + Str("") + Le32(0) + Le32(2) + Family({0.25, -0.125, 0, -0.125}, 0.5, 0.25, 0, 0.5) +
+            Family({}, 0, 0.25, 0, 1.5707963267948966) + "\x1c",
+        "H" + Str("Shifted") + Str("") + Str("") + Le32(1) + Le32(1) + Family({0.5, -0.25}, 0.125, 0.375, 0.1, 0.75) + "\x31",
+        "H" + Str("Fine") + Str("") + Str("") + Le32(0) + Le32(1) + Family({1e-300, -1e-300}, 0, 0.5, 0, 0, 1e-300) + "\x00",
+        "H" + Str("Flat") + Str("") + Str("") + Le32(0) + Le32(2) + Family({0.5, -0.5}, 0, 0, 0, 0) +
+            Family({}, 0, 0.5, 0, 0) + "\x01",
+        "H" + Str("NoNumbers") + Str("") + Str("") + Le32(0) + Le32(3) +
+            Family({0.5, -0.5}, std::nan(""), 0.5, std::nan(""), 0) + Family({}, 0, INFINITY, 0, INFINITY) +
+            Family({0.5, -0.5}, 0, 0.5, 0, 0, std::nan("")) + "\x25",
+        "H" + Str("Counts") + Str("") + Str("") + Le32(0) + Le32(0x80000000u) + Family({}, 0, 0.5, 0, 0),
+        "H" + Str("Minus") + Str("") + Str("") + Le32(0) + Le32(0xFFFFFFFFu) + Family({}, 0, 0.5, 0, 0),
+        "H" + Str("Past") + Str("") + Str("") + Le32(0) + Le32(3) + Family({}, 0, 0.5, 0, 0),
+        "H" + Str("Dense") + Str("") + Str("") + Le32(0) + Le32(1) + Family({0.001, -0.001}, 0, 0.0001, 0, 0.3) + "\x00",
         "T" + Str("Garden edge") + StyleRecord({1, -0.25, 0.25}) + Str("Solid") + StyleRecord({1, -1}) + Str(""),
         "U" + Str("Brick") + Str("Brick") + Str("") + Str("") + Le32(1) + Le32(1) + StyleRecord({}) + Le64(0) + Str(""),
     };
@@ -222,6 +354,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (dib > size || (dib && pattern.hatchLineCount() != 0))
                 std::abort();
             CheckRoundTrip(pattern);
+            FillWith(pattern, data[size - 1]);
         }
         break;
     }

@@ -31,6 +31,8 @@ class KtGeEllipArc3d;
 class KtGeExtent;
 class KtGeHedron;
 class KtGeInstance;
+class KtHatchLine;
+class KtHatchPattern;
 class KtGeMaterial;
 class KtGePoly;
 class KtMaterial;
@@ -305,9 +307,28 @@ public:
     void DrawSolid(const KtGePoint3d& p1, const KtGePoint3d& p2, const KtGePoint3d& p3, const KtGePoint3d& p4,
         unsigned long colour, unsigned flags);
     void DrawOriginTriad(int withZ);
-    // Fills an outline with the current pattern; until pattern fills exist
-    // nothing is filled and the answer is 0.
+    // Fills an outline (local coordinates, rings with holes, even-odd) with
+    // the current pattern: solid and gradient fills through the renderer
+    // (its answer), hatches of the hatch table and the built-in hatches 1 to
+    // 15 laid as lines, and picture hatches (0). Hatches too dense to be
+    // seen, and indexes past the built-in ones with no pattern of their
+    // own, fill solid in the pen's colour.
     int DrawPattern(const KtGePoly& poly, unsigned how, unsigned flags);
+    // A hatch pattern of the table; 0 when the caller is to fill solid
+    // instead (3D, or lines one target pixel apart or less).
+    int DrawHatchPattern(KtHatchPattern* pattern, const KtGePoly& poly, unsigned how, unsigned flags);
+    // One family of a pattern over the clipped rings (world, each ring
+    // closed by its first point again); 0 when it failed or was stopped.
+    int DrawHatchLine(KtHatchLine* line, HvIntArray& counts, KtGePoint2dArray& points, unsigned flags);
+    // The dashes of one span of a family at y from x1 to x2 (family frame).
+    void DrawHatchSeg(KtHatchLine* line, AcGeVector2d& direction, double phase, double x1, double x2, double y,
+        KtGeMatrix2d toWorld, unsigned flags);
+    // One built-in family: its rotation, a point on one of its lines and
+    // its spacing as the x scale factor.
+    void DrawHatchPart(HvIntArray& counts, KtGePoint2dArray& points, KtGeInstance& family, unsigned flags);
+    // A picture pattern tiled over the outline; with flags 0x40 the outline
+    // is painted in the sheet's colour instead. Answers 1.
+    int DrawBitmapHatch(KtHatchPattern* pattern, const KtGePoly& poly, unsigned how, unsigned flags);
     // A line in a user line style, its dashes, gaps and dots world lengths
     // times the line scale factor. With cont the pattern goes on from where
     // the last call left it (strips carry their dashes across vertices);
@@ -356,6 +377,11 @@ private:
     bool PlainPen(unsigned flags, bool thin);
     bool PlaneFrame(const KtGePoly& poly, KtGeMatrix3d& toFrame, KtGeMatrix3d& toWorld,
         std::vector<KtGePoint3d>& pts) const;
+    void DrawBuiltinHatch(int32_t hatch, const KtGePoly& poly, unsigned how, unsigned flags);
+    // A solid fill in the realised pen's colour; the pattern is put back.
+    void FillInPenColour(const KtGePoly& poly, unsigned how, unsigned flags);
+    // The colour row of the current pen a hatch is drawn in.
+    int32_t HatchPenColour(unsigned flags);
     void GripMarkers(const std::vector<KtGePoint3d>& world, unsigned flags);
 
     double m_fitMinLength = 0;
@@ -428,6 +454,26 @@ private:
         const PfDrawTarget* marker = nullptr;
         CPoint at;
     };
+    bool OpenFigure();
+    void CloseFigure(unsigned key);
+    void ShowFigure(Figure& f, const CRect* clip);
+    void WipeArea(const CRect& area, std::size_t from);
+    void RemoveFigure(std::size_t i);
+    PfDrawTarget* Front() const { return m_deviceDC; }
+    void Changed(const CRect& area);
+    void SwapCanvas(HDC canvas);
+    bool ShowMarker(const PfDrawTarget* marker, CPoint at, unsigned key);
+    bool HideMarker(unsigned key);
+    std::vector<Figure> m_figures;
+    // The figure being drawn and the depth that opened it (0: none).
+    std::unique_ptr<PfDrawTarget> m_openFigure;
+    int m_openDepth = 0;
+    HDC m_figureCanvas = nullptr;
+    int m_rop = 13;
+    std::unique_ptr<PfDrawTarget> m_bitmap;
+    uint64_t m_lastBlit = 0;
+    KtView* m_bitmapView = nullptr;
+};
 
 // Frees the snap-kind marker bitmaps so that they load again (HandleSize
 // changed, the application ends).

@@ -338,12 +338,6 @@ void KtDC::DrawMarker(int marker, KtGeInstance& placement, int, unsigned flags)
     pop();
 }
 
-int KtDC::DrawPattern(const KtGePoly&, unsigned, unsigned)
-{
-    // Pattern fills come with the hatch engine; until then nothing is filled.
-    return 0;
-}
-
 void KtDC::DrawBox(const KtGeBox3d& box, unsigned flags)
 {
     if (!m_pRenderer)

@@ -147,3 +147,21 @@ int32_t KtDwgViewDrawing::SplineSegments() { return int32_t(m_dwg.SplineSegments
 int32_t KtDwgViewDrawing::FittedRenderDepth() { return m_dwg.FittedRenderDepth(); }
 int32_t KtDwgViewDrawing::EllipseSegments() { return int32_t(m_dwg.EllipseSegments()); }
 KtGePoint2d KtDwgViewDrawing::GridLines() { return m_dwg.GridLines(); }
+double KtDwgViewDrawing::HatchSpacing() { return m_dwg.HatchSpacing(); }
+KtGePoint2d KtDwgViewDrawing::GridSnap() { return m_dwg.GridSnap(); }
+int32_t KtDwgViewDrawing::ColorToPalette(int32_t colourIndex) { return KtTbl_COLOR::COLORtoPAL(colourIndex); }
+
+bool KtDwgViewDrawing::HatchRow(int32_t row, KtHatchPattern*& pattern)
+{
+    pattern = nullptr;
+    KtTbl* hatches = m_dwg.GetHatchPtr();
+    int first = 0;
+    unsigned count = 0;
+    if (hatches)
+        hatches->GetRange(&first, &count);
+    if (!hatches || row < first || int64_t(row) >= int64_t(first) + count)
+        return false;
+    if (auto* table = dynamic_cast<KtTbl_HATCH*>(hatches))
+        pattern = table->Pattern(row);
+    return true;
+}

@@ -48,6 +48,11 @@ public:
     int32_t FittedRenderDepth() override;
     int32_t EllipseSegments() override;
     KtGePoint2d GridLines() override;
+    double HatchSpacing() override;
+    KtGePoint2d GridSnap() override;
+    int32_t ColorToPalette(int32_t colourIndex) override;
+    // The drawing's hatch table is the application's.
+    bool HatchRow(int32_t row, KtHatchPattern*& pattern) override;
     const KtTransform* Transform() override { return nullptr; }
 
 private:

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/render/KtLineStyle.h"
+#include "geometry/primitives/KtGePoly.h"
 
 KtFakeDCDrawing::KtFakeDCDrawing()
 {
@@ -149,6 +150,22 @@ void KtRecordingRenderer::CreatePatternBrush(unsigned long colour, unsigned flag
 {
     Add("CreatePatternBrush", {}, flags);
     calls.back().colour = colour;
+}
+
+int KtRecordingRenderer::DrawPatternSolid(const KtGePoly& poly, unsigned pass, unsigned flags)
+{
+    Add("DrawPatternSolid", poly.m_points ? std::vector<KtGePoint3d>(poly.m_points, poly.m_points + poly.m_count)
+                                          : std::vector<KtGePoint3d>(), flags,
+        static_cast<int>(pass));
+    return 7;
+}
+
+int KtRecordingRenderer::DrawPatternGradient(const KtGePoly& poly, unsigned pass, unsigned flags)
+{
+    Add("DrawPatternGradient", poly.m_points ? std::vector<KtGePoint3d>(poly.m_points, poly.m_points + poly.m_count)
+                                             : std::vector<KtGePoint3d>(), flags,
+        static_cast<int>(pass));
+    return 8;
 }
 
 void KtRecordingRenderer::CreatePen(KtPen& pen, unsigned flags)

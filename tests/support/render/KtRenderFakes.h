@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/render/KtDC.h"
+#include "core/render/KtHatchPattern.h"
 #include "core/render/KtMkrShape.h"
 #include "core/render/KtView.h"
 #include "core/render/KtViewHosts.h"
@@ -45,6 +46,14 @@ public:
     int32_t FittedRenderDepth() override { return fittedDepth; }
     int32_t EllipseSegments() override { return ellipseSegments; }
     KtGePoint2d GridLines() override { return gridLines; }
+    double HatchSpacing() override { return hatchSpacing; }
+    KtGePoint2d GridSnap() override { return gridSnap; }
+    bool HatchRow(int32_t row, KtHatchPattern*& pattern) override
+    {
+        auto it = hatchRows.find(row);
+        pattern = it == hatchRows.end() ? nullptr : it->second.get();
+        return it != hatchRows.end();
+    }
     using KtEmptyViewDrawing::Transform;
     const KtTransform* Transform() override { return nullptr; }
 
@@ -66,6 +75,10 @@ public:
     int32_t fittedDepth = 3;
     int32_t ellipseSegments = 32;
     KtGePoint2d gridLines{1, 1};
+    double hatchSpacing = 1.0;
+    KtGePoint2d gridSnap{1, 1};
+    // Rows of the hatch table: a row without a pattern is a built-in one.
+    std::map<int32_t, std::shared_ptr<KtHatchPattern>> hatchRows;
     int getPenCalls = 0;
 };
 
@@ -165,6 +178,9 @@ public:
     void ResetFont() override { Add("ResetFont"); }
     void CreatePatternBrush(unsigned long colour, unsigned flags) override;
     void CreatePen(KtPen& pen, unsigned flags) override;
+    // The outline's local points (its first ring's count as the argument).
+    int DrawPatternSolid(const KtGePoly& poly, unsigned pass, unsigned flags) override;
+    int DrawPatternGradient(const KtGePoly& poly, unsigned pass, unsigned flags) override;
 
     // The calls of one name, in order.
     std::vector<Call> Named(const std::string& name) const;
