@@ -12,6 +12,7 @@
 #include <wx/treectrl.h>
 
 #include "resources/halvernutil/HalvernUtilStringIds.h"
+#include "util/dialogs/HvEmbeddedPng.h"
 #include "util/editor/COEIds.h"
 #include "util/editor/COEMainDialog.h"
 #include "util/editor/CSubPane.h"
@@ -34,14 +35,6 @@ constexpr int kTreeTop = 30;
 constexpr int kTreeWidth = 205;
 
 wxString U(const std::string& text) { return wxString::FromUTF8(text); }
-
-wxImage embeddedImage(const unsigned char* bytes, unsigned long size)
-{
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    wxMemoryInputStream in(bytes, size);
-    return wxImage(in, wxBITMAP_TYPE_PNG);
-}
 
 // The part of a strip of images at that index, its magenta the mask.
 wxBitmap stripImage(const wxImage& strip, int index, int width, int height)
@@ -163,13 +156,13 @@ COEMainWindow::COEMainWindow(wxWindow* parent, COEMainDialog& editor)
     SetFont(wxFontInfo(9).FaceName("Liberation Sans"));
     SetClientSize(kClientWidth, kClientHeight);
     wxIcon icon;
-    icon.CopyFromBitmap(wxBitmap(embeddedImage(g_hvEditorIcon, g_hvEditorIcon_size)));
+    icon.CopyFromBitmap(wxBitmap(HvEmbeddedPng(g_hvEditorIcon, g_hvEditorIcon_size)));
     SetIcon(icon);
 
     // The tool bar: Add and Delete, each a drop-down button as a whole.
     m_toolBar = new wxToolBar(this, oe::kToolBar, wxPoint(8, 0), wxSize(kClientWidth - 10, 25),
                               wxTB_FLAT | wxTB_HORIZONTAL | wxTB_NODIVIDER);
-    const wxImage buttons = embeddedImage(g_hvEditorToolBar, g_hvEditorToolBar_size);
+    const wxImage buttons = HvEmbeddedPng(g_hvEditorToolBar, g_hvEditorToolBar_size);
     m_toolBar->SetToolBitmapSize(wxSize(16, 15));
     m_toolBar->AddTool(oe::kCmdAdd, U(CHvUtilVString(kHvUtilIdsEditorAdd, nullptr)), stripImage(buttons, 0, 16, 15),
                        U(CHvUtilVString(kHvUtilIdsEditorAddTip, nullptr)), wxITEM_DROPDOWN);
@@ -185,7 +178,7 @@ COEMainWindow::COEMainWindow(wxWindow* parent, COEMainDialog& editor)
                             wxSize(kTreeWidth, kClientHeight - kTreeTop - 10),
                             wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE | wxTR_EDIT_LABELS);
     auto* icons = new wxImageList(16, 16, true);
-    const wxImage strip = embeddedImage(g_hvEditorTreeIcons, g_hvEditorTreeIcons_size);
+    const wxImage strip = HvEmbeddedPng(g_hvEditorTreeIcons, g_hvEditorTreeIcons_size);
     for (int i = 0; i < 3; ++i)
         icons->Add(stripImage(strip, i, 16, 16));
     m_tree->AssignImageList(icons);

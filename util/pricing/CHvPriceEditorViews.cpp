@@ -17,6 +17,7 @@
 
 #include "resources/halvernutil/HalvernUtilStringIds.h"
 #include "util/dialogs/CHvDataGrid.h"
+#include "util/dialogs/HvEmbeddedPng.h"
 #include "util/pricing/CDlgPriceItemDetails.h"
 #include "util/pricing/CPriceEditorByProject.h"
 #include "util/pricing/CPriceGridEditor.h"
@@ -64,7 +65,7 @@ const char* const kGridFace = "Liberation Sans";
 // The five toolbar pictures of 16 x 15 pixels side by side (bitmap 2102).
 wxBitmap ToolbarPicture(int index)
 {
-    static const wxImage strip = PricingImagePng(g_halvernPriceToolbar, g_halvernPriceToolbar_size);
+    static const wxImage strip = HvEmbeddedPng(g_halvernPriceToolbar, g_halvernPriceToolbar_size);
     if (!strip.IsOk() || strip.GetWidth() < (index + 1) * 16)
         return wxBitmap(16, 15);
     return wxBitmap(strip.GetSubImage(wxRect(index * 16, 0, 16, 15)));

@@ -14,6 +14,7 @@
 #include <wx/treectrl.h>
 
 #include "resources/halvernutil/HalvernUtilStringIds.h"
+#include "util/dialogs/HvEmbeddedPng.h"
 #include "util/pricing/CChoosers.h"
 #include "util/pricing/CFavorites.h"
 #include "util/pricing/CSearch.h"
@@ -98,7 +99,7 @@ void CHvUnitDialog::Finish(int code)
 wxImageList* HvFavoritesImageList()
 {
     auto* list = new wxImageList(16, 16, true, 3);
-    wxImage strip = PricingImagePng(g_hvSearchBitmap3002, g_hvSearchBitmap3002_size);
+    wxImage strip = HvEmbeddedPng(g_hvSearchBitmap3002, g_hvSearchBitmap3002_size);
     strip.SetMaskColour(255, 0, 255);
     for (int i = 0; i < 3; ++i)
         list->Add(wxBitmap(strip.GetSubImage(wxRect(16 * i, 0, 16, 16))));

@@ -21,6 +21,7 @@
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfToolkitCall.h"
 #include "tests/support/xinput/PfXInput.h"
+#include "util/dialogs/HvEmbeddedPng.h"
 #include "util/dialogs/CHvDataGrid.h"
 #include "util/pricing/CHvPriceEditorViews.h"
 #include "util/pricing/CPriceEditorByProject.h"
@@ -315,7 +316,7 @@ TEST(PricingImage, DialogIconIsThePictureOfItsFile)
 
     const unsigned char notPng[] = {'G', 'I', 'F', '8', '9', 'a', 0, 0};
     wxLogNull quiet;
-    EXPECT_FALSE(PricingImagePng(notPng, sizeof notPng).IsOk());
+    EXPECT_FALSE(HvEmbeddedPng(notPng, sizeof notPng).IsOk());
 }
 
 } // namespace
