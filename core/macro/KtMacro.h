@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/macro/KtMacroHost.h"
@@ -181,6 +182,10 @@ public:
     bool pendingElse = false;
     uint32_t declaredClass = 0;
     KtInst* definitionStart = nullptr;
+    bool itemComplete = false;
+    // After a syntax error answered Yes: the faulty line shown in the run's
+    // editor window, else on the status line with the error point marked.
+    void ShowSyntaxErrorPlace();
 
     // ---- Flags and state of the machine ----
     bool stopFlag = false;
@@ -219,11 +224,22 @@ public:
     // Shows message id (OK/Cancel) with the arguments and aborts with code
     // whatever the answer.
     [[noreturn]] void Fail(int code, int id, ...);
+    // Strings of the run, counted against the run's ceiling (message 9257
+    // and an abort past it).
+    char* NewString(std::string_view a, std::string_view b);
+    void FreeString(char* text);
+    // The factor of a data class in the active drawing.
+    static double Factor(uint32_t dataClass);
+    // The entry of argument n of the innermost call (message 9021 past them).
+    KtDataStack* ArgumentEntry(int n);
+    // Arguments of the registered procedure being called.
+    void SetCallArgs(int n) { m_callArgs = n; }
+    // The C++ stack of nested blocks and calls is used up.
+    bool StackExhausted() const;
     // Shows message id as an OK/Cancel box; aborts with code on Cancel.
     void AskOrAbort(int code, int id, ...);
 
 private:
-    friend struct KtMacroLexer;
     int GetChar();
     void UngetChar(int c);
     void SkipBlanks(int* c);
@@ -233,7 +249,8 @@ private:
     int ReadNumber(int c);
     int ReadString();
     int ReadSystemName();
-    void Trace(uint32_t flag, const std::string& text);
+    void ConvertEntry(KtDataStack& entry, uint32_t expected);
+    void CheckEntry(KtDataStack& entry, uint32_t expected, int code);
 
     KtMacroHost* m_host;
     KtSymbolList m_symbols;
@@ -259,6 +276,9 @@ private:
     size_t m_stringBytes = 0;
     uint64_t m_instructions = 0;
     uint64_t m_instructionLimit = 0;
+    int m_callArgs = 0;
+    int m_pollCountdown = 1;
+    bool m_inRun = false;
 
     // Lexer state.
     const char* m_text = nullptr;

@@ -94,6 +94,11 @@ KtStatus CAD_MthMod(double a, double b, double* out)
     return put(out, std::fmod(a, b));
 }
 
+KtStatus CAD_MthRemainder(double a, double b, double* out)
+{
+    return CAD_MthMod(a, b, out);
+}
+
 KtStatus CAD_MthPower(double base, double exponent, double* out) { return put(out, std::pow(base, exponent)); }
 
 KtStatus CAD_MthSin(double angle, double* out) { return put(out, angle == 0.0 ? 0.0 : std::sin(angle)); }

@@ -14,6 +14,8 @@ KtStatus CAD_MthAbs(double x, double* out);
 // b == 0: writes a and answers the status of message 9081 (error box).
 KtStatus CAD_MthDivide(double a, double b, double* out);
 KtStatus CAD_MthMod(double a, double b, double* out);
+// The floating remainder of a by b; b == 0 as CAD_MthMod.
+KtStatus CAD_MthRemainder(double a, double b, double* out);
 KtStatus CAD_MthPower(double base, double exponent, double* out);
 KtStatus CAD_MthSin(double angle, double* out); // exactly 0 for 0
 KtStatus CAD_MthCos(double angle, double* out); // exactly 1 for 0

@@ -1,0 +1,286 @@
+// The language end to end: lexer cases, precedence, calls, syntax errors
+// and the ways a run ends, read back from the run's variables.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "core/macro/tests/KtMacroTestHost.h"
+#include "core/settings/KtIni.h"
+
+namespace {
+
+struct NumberCase {
+    const char* source;
+    const char* name;
+    double expected;
+};
+
+class KtMacroLanguageTest : public KtMacroTest {};
+
+// Values worked out by hand from the operators' meaning and precedence.
+TEST_F(KtMacroLanguageTest, ExpressionsGiveTheirValues)
+{
+    const NumberCase cases[] = {
+        {"x = -2^2;", "x", -4.0},
+        {"x = 2^3^2;", "x", 512.0},
+        {"x = 5'6+1;", "x", 67.0},
+        {"x = 5';", "x", 60.0},
+        {"x = 1.5e2;", "x", 150.0},
+        {"x = 2e-1;", "x", 0.2},
+        {"x = .;", "x", 0.0},
+        {"x = 1e999999;", "x", 0.0},
+        {"x = 0.4 && 1;", "x", 0.0},
+        {"x = 1.7 || 0;", "x", 1.0},
+        {"x = !0.0000001;", "x", 1.0},
+        {"x = 6 & 3;", "x", 2.0},
+        {"x = 6 | 3;", "x", 7.0},
+        {"x = 7 mod 4;", "x", 3.0},
+        {"x = 1 + 2 * 3;", "x", 7.0},
+        {"x = (1 + 2) * 3;", "x", 9.0},
+        {"x = 3 > 2;", "x", 1.0},
+        {"x = 2 <> 2;", "x", 0.0},
+        {"x = 2 == 2;", "x", 1.0},
+        {"x = sqrt(16);", "x", 4.0},
+        {"x = y = 3;", "y", 3.0},
+        {"x = 1; /* a\ncomment */ x = x + 1; // more\n# and more\n", "x", 2.0},
+        {"x = 1;\x1a x = 2;", "x", 1.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.source), 1) << c.source;
+        EXPECT_NEAR(Number(c.name), c.expected, 1e-9) << c.source;
+    }
+}
+
+TEST_F(KtMacroLanguageTest, LexerGivesTokensOfTheSource)
+{
+    EXPECT_EQ(Run("STRING s, t, u; s = \"\\x41\"; t = \"\\65\\tB\"; u = \"q\\\"\";"), 1);
+    EXPECT_EQ(Text("s"), "A");
+    EXPECT_EQ(Text("t"), "A\tB");
+    EXPECT_EQ(Text("u"), "q\"");
+    // 5' before a semicolon is 5 feet 0 inches.
+    EXPECT_EQ(Run("x = 5';"), 1);
+    EXPECT_EQ(Number("x"), 60.0);
+}
+
+// A length times a length is an area; a length plus a plain number is a
+// plain number; two lengths added stay a length.
+TEST_F(KtMacroLanguageTest, UnitKindsOfResults)
+{
+    EXPECT_EQ(Run("LENGTH a; a = 2; Probe(a * a); Probe(a + 1); Probe(a + a); Probe(3'0 * 2);"), 1);
+    ASSERT_EQ(m_host->probeClasses.size(), 4u);
+    EXPECT_EQ(m_host->probeClasses[0], 0x40103u);
+    EXPECT_EQ(m_host->probeClasses[1], 0x10103u);
+    EXPECT_EQ(m_host->probeClasses[2], 0x4020103u);
+    EXPECT_EQ(m_host->probeClasses[3], 0x10103u);
+    EXPECT_EQ(m_host->probeValues[0], 4.0);
+    EXPECT_EQ(m_host->probeValues[3], 72.0);
+}
+
+TEST_F(KtMacroLanguageTest, ControlStatements)
+{
+    // while tests exactly 0: 1e-7 loops; if counts it as false.
+    EXPECT_EQ(Run("n = 0; x = 0.0000001; while (x) { n = n + 1; if (n > 3) break; }"
+                  "if (x) y = 1; else y = 2;"),
+              1);
+    EXPECT_EQ(Number("n"), 4.0);
+    EXPECT_EQ(Number("y"), 2.0);
+    // A single-statement body loops; continue skips the rest of the body.
+    EXPECT_EQ(Run("i = 0; s = 0; while (i < 10) { i = i + 1; if (i mod 2) continue; s = s + i; }"), 1);
+    EXPECT_EQ(Number("s"), 30.0);
+    EXPECT_EQ(Run("i = 0; while (i < 5) i = i + 1;"), 1);
+    EXPECT_EQ(Number("i"), 5.0);
+    // An if without else as the last item runs at the end.
+    EXPECT_EQ(Run("x = 1; if (x) z = 9;"), 1);
+    EXPECT_EQ(Number("z"), 9.0);
+    // A dangling else belongs to the nearest if.
+    EXPECT_EQ(Run("a = 1; b = 0; if (a) if (b) r = 1; else r = 2;"), 1);
+    EXPECT_EQ(Number("r"), 2.0);
+}
+
+TEST_F(KtMacroLanguageTest, FunctionsAndArguments)
+{
+    EXPECT_EQ(Run("function f() { return %1 + 1; } x = f(41);"), 1);
+    EXPECT_EQ(Number("x"), 42.0);
+    EXPECT_EQ(Run("function fact() { if (%1 < 2) return 1; return %1 * fact(%1 - 1); } x = fact(10);"), 1);
+    EXPECT_EQ(Number("x"), 3628800.0);
+    EXPECT_EQ(Run("function s() { return %1 - %2; } x = s(10, 3);"), 1);
+    EXPECT_EQ(Number("x"), 7.0);
+}
+
+TEST_F(KtMacroLanguageTest, CallFailuresEndTheRun)
+{
+    const struct {
+        const char* source;
+        int result;
+        const char* message;
+    } cases[] = {
+        {"function g() { x = 1; } y = g(); z = 1;", 3, "(Function) returns no value 'g.'"},
+        {"procedure p() { return 1; } p(); z = 1;", 3, "(Procedure) returns value 'p.'"},
+        {"function r() { return r(%1 + 1); } y = r(1); z = 1;", 2, "Call nested too deeply in r"},
+        {"function a() { return %3; } y = a(1); z = 1;", 3, "Argument not passed to a."},
+        {"y = %0; z = 1;", 3, "Strange %... variable"},
+        {"y = 5 / 0; z = 1;", 1, "Division by zero while evaluating expression."},
+        {"y = w + 1; z = 1;", 3, "Undefined variable: w."},
+    };
+    for (const auto& c : cases) {
+        m_out.Clear();
+        EXPECT_EQ(Run(c.source), c.result) << c.source;
+        EXPECT_FALSE(Defined("z")) << c.source;
+        EXPECT_NE(Boxes().find(c.message), std::string::npos) << c.source << ": " << Boxes();
+    }
+}
+
+TEST_F(KtMacroLanguageTest, RecursionAMillionDeepStopsWithTheMessage)
+{
+    const char* source = "function r() { if (%1 > 1000000) return 0; return r(%1 + 1); } y = r(1); z = 1;";
+    EXPECT_EQ(Run(source), 2);
+    EXPECT_NE(Boxes().find("Call nested too deeply in r"), std::string::npos);
+    EXPECT_FALSE(Defined("z"));
+    // With the largest stacks the store allows the run still ends by a
+    // message of the machine, never by the thread's stack.
+    KtIni::SetIndex(27, 6000);
+    KtIni::SetIndex(28, 5000);
+    m_out.Clear();
+    const int result = Run(source);
+    EXPECT_TRUE(result == 2 || result == 3) << result;
+    EXPECT_TRUE(Boxes().find("Call nested too deeply") != std::string::npos ||
+                Boxes().find("Stack too deep") != std::string::npos)
+        << Boxes();
+    EXPECT_FALSE(Defined("z"));
+    // Calls without arguments leave the data stack alone: the frames, or the
+    // nesting the thread's stack can hold, end the run.
+    m_out.Clear();
+    EXPECT_EQ(Run("n = 0; function q() { n = n + 1; if (n > 1000000) return 0; return q(); } y = q(); z = 1;"), 2);
+    EXPECT_NE(Boxes().find("Call nested too deeply"), std::string::npos) << Boxes();
+    EXPECT_FALSE(Defined("z"));
+    EXPECT_GT(Number("n"), 100.0);
+}
+
+TEST_F(KtMacroLanguageTest, SyntaxErrorAnsweredNoRunsWhatCameBefore)
+{
+    m_out.answer = PfMessageAnswer::No;
+    EXPECT_EQ(Run("x = 1; y = ) 5; z = 3;"), 1);
+    EXPECT_EQ(Number("x"), 1.0);
+    EXPECT_EQ(Number("z"), 3.0);
+    EXPECT_NE(Boxes().find("Syntax error in macro"), std::string::npos);
+    // A function call cannot stand alone as a statement.
+    m_out.Clear();
+    m_out.answer = PfMessageAnswer::No;
+    EXPECT_EQ(Run("function f() { return 1; } f(); z = 2;"), 1);
+    EXPECT_NE(Boxes().find("Syntax error"), std::string::npos);
+    EXPECT_EQ(Number("z"), 2.0);
+}
+
+TEST_F(KtMacroLanguageTest, SyntaxErrorAnsweredYesStopsTheRun)
+{
+    m_out.answer = PfMessageAnswer::Yes;
+    EXPECT_EQ(Run("x = 1; y = ) 5; z = 3;"), 1);
+    EXPECT_EQ(Number("x"), 1.0);
+    EXPECT_FALSE(Defined("z"));
+}
+
+TEST_F(KtMacroLanguageTest, AbortResults)
+{
+    // The host's abort request.
+    m_host->abortFromProbe = true;
+    EXPECT_EQ(Run("Probe(1); z = 1;"), 119);
+    EXPECT_FALSE(Defined("z"));
+    EXPECT_FALSE(m_host->IsAbortRequested());
+    m_host->abortFromProbe = false;
+    // The ceiling of a run's strings.
+    m_out.Clear();
+    EXPECT_EQ(Run("STRING s; s = \"ab\"; while (1) s = s + s;"), 3);
+    EXPECT_NE(Boxes().find("insufficient memory"), std::string::npos);
+}
+
+TEST_F(KtMacroLanguageTest, BadSourceEndsWithoutHarm)
+{
+    const struct {
+        std::string source;
+        int result;
+        const char* message;
+    } cases[] = {
+        {std::string(1 << 20, '('), 1, "Syntax error"},
+        {std::string(100000, '{'), 1, "Syntax error"},
+        {"x" + std::string(10000, 'a') + " = 1;", 3, "is too long"},
+        {"STRING s; s = \"" + std::string(300, 'q') + "\";", 3, "too long"},
+        {"x = 1; /* open", 1, "Unterminated comment."},
+        {"STRING s; s = \"open", 3, "Missing quote in string constant."},
+        {"x = %99999999999;", 3, "Argument not passed"},
+        {"x = 5'''", 1, ""},
+        {std::string("x = 1;\0 y = 2;", 13), 1, ""},
+        {"x = \xff\xfe\x80;", 3, "Undefined variable"},
+    };
+    m_out.answer = PfMessageAnswer::No;
+    for (const auto& c : cases) {
+        m_out.Clear();
+        m_out.answer = PfMessageAnswer::No;
+        EXPECT_EQ(Run(c.source), c.result) << c.source.substr(0, 40);
+        EXPECT_NE(Boxes().find(c.message), std::string::npos) << c.source.substr(0, 40) << ": " << Boxes().substr(0, 200);
+    }
+}
+
+TEST_F(KtMacroLanguageTest, IncludesReadRegularFilesOnly)
+{
+    const std::string dir = m_folder + "/macros";
+    ::mkdir(dir.c_str(), 0700);
+    {
+        std::ofstream f(dir + "/part.D");
+        f << "y = 7;\x1a y = 8;";
+    }
+    {
+        std::ofstream f(dir + "/latin.D", std::ios::binary);
+        f << "STRING s; s = \"caf\xe9\";";
+    }
+    EXPECT_EQ(Run("@" + dir + "/part two words;\nx = y + 1;"), 1);
+    EXPECT_EQ(Number("x"), 8.0);
+    EXPECT_EQ(m_macro->IncludeArgument(), "two words");
+    EXPECT_EQ(Run("@\"" + dir + "/latin.D\"\n"), 1);
+    EXPECT_EQ(Text("s"), "caf\xc3\xa9");
+
+    const std::string fifo = dir + "/pipe.D";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& target : {dir, fifo, std::string("/dev/zero"), dir + "/missing"}) {
+        m_out.Clear();
+        EXPECT_EQ(Run("@" + target + "\nx = 1;"), 1) << target;
+        EXPECT_EQ(Number("x"), 1.0);
+        EXPECT_NE(Boxes().find("Can't find file"), std::string::npos) << target;
+    }
+    // A file that includes itself stops at the file stack's size.
+    {
+        std::ofstream f(dir + "/self.D");
+        f << "n = n + 1;\n@" << dir << "/self\n";
+    }
+    m_out.Clear();
+    EXPECT_EQ(Run("n = 0;\n@" + dir + "/self\n"), 1);
+    EXPECT_EQ(Number("n"), 2.0);
+    EXPECT_NE(Boxes().find("Too many nested macro files."), std::string::npos);
+    m_out.Clear();
+    EXPECT_EQ(Run("@" + std::string(10000, 'n') + "\n"), 3);
+    EXPECT_NE(Boxes().find("is too long"), std::string::npos);
+}
+
+TEST_F(KtMacroLanguageTest, PointVariables)
+{
+    EXPECT_EQ(Run("XY p; p.x = 3; p.y = 4; d = sqrt(p.x * p.x + p.y * p.y);"), 1);
+    EXPECT_EQ(Number("d"), 5.0);
+    m_out.Clear();
+    m_out.answer = PfMessageAnswer::Cancel;
+    EXPECT_EQ(Run("XY p; p.w = 1;"), 2);
+    EXPECT_NE(Boxes().find("Invalid XYZ substructure reference to '.w'."), std::string::npos);
+}
+
+TEST_F(KtMacroLanguageTest, RunsWithoutADisplay)
+{
+    // Nothing here touches a window: the milestone's two values.
+    EXPECT_EQ(Run("a = -2^2; b = 5'6+1;"), 1);
+    EXPECT_EQ(Number("a"), -4.0);
+    EXPECT_EQ(Number("b"), 67.0);
+}
+
+} // namespace

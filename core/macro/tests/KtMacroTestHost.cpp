@@ -1,0 +1,109 @@
+#include "core/macro/tests/KtMacroTestHost.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+KtMacroTestHost* g_host = nullptr;
+
+// Records each argument (top first) and answers 0.
+KtStatus Probe(KtMacro* macro, int nargs)
+{
+    const size_t at = g_host->probeClasses.size();
+    for (int i = 0; i < nargs; ++i) {
+        uint32_t cls = 0;
+        macro->GetVariableType(&cls);
+        g_host->probeClasses.insert(g_host->probeClasses.begin() + long(at), cls);
+        KtDataStack e;
+        macro->DSPop(kDtcAny, &e);
+        g_host->probeValues.insert(g_host->probeValues.begin() + long(at), (e.dataClass & kDtcReference) ? 0.0 : e.value.number);
+        if (KtDtcValueKind(e.dataClass) == KtValue_String && !(e.dataClass & kDtcReference))
+            macro->FreeString(e.value.string);
+    }
+    if (g_host->abortFromProbe)
+        g_host->RequestAbort();
+    return macro->PushNumber(kDtcNumber, 0.0);
+}
+
+} // namespace
+
+KtMacroTestHost::KtMacroTestHost()
+{
+    g_host = this;
+    // The keywords and their tokens, as a program's host installs them.
+    const struct {
+        const char* name;
+        uint32_t token;
+    } keywords[] = {
+        {"procedure", 270}, {"function", 269}, {"return", 268}, {"if", 264},     {"else", 265},
+        {"while", 263},     {"NUMBER", 279},   {"BOOL", 279},   {"HANDLE", 279}, {"MSGID", 279},
+        {"SCALAR", 279},    {"ANGLE", 330},    {"AREA", 331},   {"LENGTH", 329}, {"SHEET", 332},
+        {"STRING", 280},    {"XY", 281},       {"XYZ", 281},    {"continue", 295}, {"break", 296},
+        {"switch", 297},    {"case", 298},     {"default", 299}, {"mod", 300},    {"to", 308},
+        {"by", 309},        {"LIST", 310},     {"BOX", 326},
+    };
+    for (const auto& k : keywords)
+        Symbols().Install(k.name, k.token, 0);
+    SetZeroSymbol(Symbols().Install("%zero", kSymKindConstant, kDtcNumber, 0.0));
+    Symbols().Install("%pi", kSymKindConstant, kDtcNumber, 3.14159265358979);
+    KtSTB* probe = Symbols().Install("Probe", 282, kDtcNumber);
+    probe->proc = Probe;
+    KtSTB* sqrtFn = Symbols().Install("sqrt", 261, kDtcNumber);
+    sqrtFn->math = [](double x, double* out) -> KtStatus {
+        *out = std::sqrt(x);
+        return KT_STATUS_OK;
+    };
+}
+
+void KtMacroTest::SetUp()
+{
+    KtUtilTest::SetUp();
+    m_host = std::make_unique<KtMacroTestHost>();
+}
+
+void KtMacroTest::TearDown()
+{
+    m_macro.reset();
+    m_host.reset();
+    KtUtilTest::TearDown();
+}
+
+int KtMacroTest::Run(const std::string& text)
+{
+    m_macro = std::make_unique<KtMacro>(m_host.get());
+    int result = 0;
+    EXPECT_EQ(m_macro->Run(nullptr, text.c_str(), &result), 1);
+    EXPECT_FALSE(m_host->IsRunning());
+    return result;
+}
+
+double KtMacroTest::Number(const char* name)
+{
+    KtSTB* s = m_macro ? m_macro->Symbols().Find(name, true) : nullptr;
+    if (!s || s->kind != 292 || KtDtcValueKind(s->dataClass) != KtValue_Number)
+        return std::nan("");
+    return s->value.number;
+}
+
+std::string KtMacroTest::Text(const char* name)
+{
+    KtSTB* s = m_macro ? m_macro->Symbols().Find(name, true) : nullptr;
+    if (!s || s->kind != 293 || !s->value.string)
+        return "<none>";
+    return s->value.string;
+}
+
+bool KtMacroTest::Defined(const char* name)
+{
+    KtSTB* s = m_macro ? m_macro->Symbols().Find(name, true) : nullptr;
+    return s && (s->kind == 292 || s->kind == 293);
+}
+
+std::string KtMacroTest::Boxes() const
+{
+    std::string all;
+    for (const auto& box : m_out.boxes)
+        all += box.text + "|";
+    return all;
+}
