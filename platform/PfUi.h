@@ -101,6 +101,11 @@ public:
     virtual bool HasMacroOutput() { return false; }
     virtual void MacroOutput(const std::string& /*text*/) {}
 
+    // The Escape key is held down now, read from the keyboard itself rather
+    // than from queued events (a busy loop polls it); false where the bridge
+    // cannot tell.
+    virtual bool IsEscapeDown() { return false; }
+
     // Plays an application sound event ("WarningBeep") without waiting.
     virtual void PlaySound(const char* /*eventName*/) {}
 

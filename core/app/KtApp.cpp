@@ -1,6 +1,7 @@
 // The application object's life: it offers its command operations to the
 // folders below it while it exists.
 #include "core/app/KtApp.h"
+#include "core/app/KtAppMacroHost.h"
 
 #include "core/app/KtAppResources.h"
 #include "core/app/KtAppServices.h"
@@ -21,6 +22,9 @@ KtApp::KtApp()
 
 KtApp::~KtApp()
 {
+    if (m_macroHost && KtGetAppMacroHost() == m_macroHost.get())
+        KtSetAppMacroHost(nullptr);
+    m_macroHost.reset();
     ReleaseCursors();
     if (KtGetAppCommands() == this) {
         // The process's application frees the work buffers with it.

@@ -41,6 +41,7 @@ class KtCmdStackOps;
 class KtRemoteFileMap;
 class KtAppProgress;
 class KtAppRoadHost;
+class KtAppMacroHost;
 class KtBar;
 class PfWindow;
 class KtAppFront;
@@ -172,8 +173,15 @@ public:
     virtual bool InitDatabaseAndLibraries() { return true; }
     // Pushes the default command (101) on the installed command stack.
     virtual void InitCommands();
-    // The macro host and the tables come with their layers.
-    virtual void InitMacros() {}
+    // Makes the program's macro host through the installed factory and
+    // installs it; nothing when the program has no macros.
+    virtual void InitMacros();
+    // The macro host: the program's, or one that runs nothing.
+    KtAppMacroHost& MacroHost() const;
+    // Whether a macro procedure may run the command: "DrawEntity" allows
+    // only the drawing commands of its list, every other procedure any.
+    virtual bool IsCommandValidInMacro(int command, int procedure) const;
+    // The tables come with their layer.
     virtual void InitTables() {}
     // The document templates and the desktop's registration of the file
     // types come with the application's KtAppTemplates.
@@ -494,6 +502,8 @@ public:
 
     uint32_t m_appFlags = 0;
     uint32_t m_appFlags2 = 0;
+    // The host InitMacros made (installed while it lives).
+    std::unique_ptr<KtAppMacroHost> m_macroHost;
     char m_helpFile[kAppHelpFileSize] = {};
     // Why IsCommandDisabled refused the last command it was asked about.
     char m_reason[kAppReasonSize] = {};

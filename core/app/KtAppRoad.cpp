@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "core/app/KtApp.h"
+#include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppRoad.h"
 #include "core/app/KtCmdRegistry.h"
 #include "core/app/KtCmd_Simple.h"
@@ -267,11 +268,11 @@ long KtApp::RouterAction(int id, int code, long value, unsigned int param)
 
     switch (id) {
     case 37:
-        host.AutoMacro(KtIni::GetString(kAutoExec), kMacroQueueAutoExec);
+        MacroHost().AutoMacro(kMacroQueueAutoExec, kAutoExec);
         host.RedrawMenuBar();
         return 1;
     case 40:
-        host.RunPending();
+        MacroHost().RunPending();
         return 0;
     case 99: {
         PfWindow* window = m_spawned.empty() ? nullptr : m_spawned.back().window;

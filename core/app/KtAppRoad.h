@@ -165,10 +165,6 @@ public:
     // ---- Macro host ----
     // Entry n (1-based) of the recent-macro menu; false without it.
     virtual bool RunRecentMacro(int /*n*/) { return false; }
-    virtual void SetPending(const std::string& /*text*/, uint32_t /*flags*/) {}
-    virtual void RunPending() {}
-    // Queues the automatic macro named by a setting's text.
-    virtual void AutoMacro(const std::string& /*name*/, uint32_t /*flags*/) {}
     virtual void RedrawMenuBar() {}
     virtual bool IsRecording() { return false; }
 

@@ -14,6 +14,7 @@
 #include "base/hv/HvFile.h"
 #include "core/app/CAD_AppMonitor.h"
 #include "core/app/KtApp.h"
+#include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppFront.h"
 #include "core/app/KtAppRoad.h"
 #include "core/app/KtCmd_Simple.h"
@@ -342,8 +343,7 @@ bool KtApp::OnIdle(long count)
     }
     if (count == 1 && m_front)
         m_front->NotifyChangedItems();
-    if (m_roadHost)
-        m_roadHost->RunPending();
+    MacroHost().RunPending();
     // The toolkit's own idle work wants the first turn.
     if (count == 0)
         return true;
@@ -416,15 +416,14 @@ void KtApp::AcceptRun2(const std::string& name, int kind)
         const int show = m_pendingShow < 0 || m_pendingShow == kShowNormal ? kShowNormal : m_pendingShow;
         m_front->ShowMainWindow(show);
     }
-    if (m_roadHost)
-        m_roadHost->SetPending(name, static_cast<uint32_t>(kind));
+    MacroHost().SetPending(static_cast<uint32_t>(kind), name.c_str(), nullptr);
     m_pendingShow = -1;
 }
 
 int KtApp::RunMacro(const char* name)
 {
-    if (name && m_roadHost)
-        m_roadHost->SetPending(name, kRun2DefaultKind);
+    if (name)
+        MacroHost().SetPending(kRun2DefaultKind, name, nullptr);
     return 0;
 }
 

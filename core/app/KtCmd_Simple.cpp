@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/app/KtApp.h"
+#include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppRoad.h"
 #include "core/app/KtCmdRegistry.h"
 #include "core/settings/CAD_Doc.h"
@@ -97,7 +98,7 @@ void KtCmd_Simple::UserCommand(int id, const char* subkey)
     if (text.empty())
         return;
     if (std::strcmp(subkey, "Macro") == 0)
-        HostOf(m_app).SetPending(text, kMacroQueueUser);
+        m_app.MacroHost().SetPending(kMacroQueueUser, text.c_str(), nullptr);
     else
         HostOf(m_app).ShowPopupMenu(text);
 }
@@ -292,11 +293,7 @@ int CAD_TemplateRun(const char* name)
     if (!app)
         return 0;
     KtAppRoadHost& host = HostOf(*app);
-    auto queueAutoNew = [&] {
-        const std::string autoNew = KtIni::GetString(kAutoNew);
-        if (!autoNew.empty())
-            host.SetPending(autoNew, kMacroQueueTemplate);
-    };
+    auto queueAutoNew = [&] { app->MacroHost().AutoMacro(kMacroQueueTemplate, kAutoNew); };
 
     if (!name || !name[0]) {
         if (!host.NewDocAsTemplate())
@@ -321,7 +318,7 @@ int CAD_TemplateRun(const char* name)
         const std::string macro = KtTemplateMacroText(file);
         if (macro.empty() || !host.NewDocAsTemplate())
             return 0;
-        host.SetPending(macro, kMacroQueueTemplate);
+        app->MacroHost().SetPending(kMacroQueueTemplate, macro.c_str(), nullptr);
         queueAutoNew();
     } else if (kind == 0 || kind == 2 || kind == 3) {
         std::string path = KtIni::GetString(kPathTemplate);

@@ -83,7 +83,8 @@ public:
 
     // The Clipboard holds data the application can paste.
     virtual bool IsClipboardAvailable() { return false; }
-    virtual bool IsMacroRunning() { return false; }
+    // The program's macro host runs a macro.
+    virtual bool IsMacroRunning();
     // The macro name of entry n (1-based) of the recent-macro menu.
     virtual std::optional<std::string> RecentMacroName(int /*n*/) { return std::nullopt; }
     // The tip of user button n (1-based) of the user button bar.

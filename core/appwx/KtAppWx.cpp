@@ -15,8 +15,15 @@
 #include <utility>
 
 #include "core/app/KtApp.h"
+#include "core/app/KtAppMacroHost.h"
 #include "core/appwx/KtAppDlgHost.h"
 #include "platform/PfServiceSlots.h"
+
+bool KtWxUi::IsEscapeDown()
+{
+    // The X server's own key map: answers while the main loop is busy.
+    return wxGetKeyState(WXK_ESCAPE);
+}
 
 PfMessageAnswer KtWxUi::MessageBox(const PfMessageRequest& request)
 {
@@ -378,6 +385,10 @@ int KtWxFront::FilterEvent(wxEvent& event)
     if (type != wxEVT_KEY_DOWN && type != wxEVT_KEY_UP)
         return Event_Skip;
     const auto& key = static_cast<wxKeyEvent&>(event);
+    // A running macro notes the press even when its poll of the key misses it.
+    if (type == wxEVT_KEY_DOWN && key.GetKeyCode() == WXK_ESCAPE)
+        if (KtAppMacroHost* macros = KtGetAppMacroHost())
+            macros->EscapePressed();
     KtKeyMessage message;
     message.kind = type == wxEVT_KEY_DOWN ? (key.AltDown() ? KtKeyKind::SysDown : KtKeyKind::Down)
                                           : (key.AltDown() ? KtKeyKind::SysUp : KtKeyKind::Up);

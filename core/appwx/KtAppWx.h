@@ -38,6 +38,7 @@ wxImage KtWxCursorImage(const PfImage& picture, int hotX, int hotY);
 class KtWxUi : public KtDlgBridge {
 public:
     PfMessageAnswer MessageBox(const PfMessageRequest& request) override;
+    bool IsEscapeDown() override;
     bool HasStatusPane() override { return m_frame != nullptr; }
     void SetStatusText(const std::string& text) override;
     void ClearStatusText() override { SetStatusText({}); }

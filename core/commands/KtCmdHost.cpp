@@ -1,5 +1,6 @@
 #include "core/commands/KtCmdHost.h"
 
+#include "core/app/KtAppMacroHost.h"
 #include "core/entities/KtEvent.h"
 
 namespace {
@@ -16,3 +17,21 @@ KtCmdHost* KtSetCmdHost(KtCmdHost* host)
 }
 
 KtCmdHost& KtGetCmdHost() { return g_host ? *g_host : g_defaultHost; }
+
+bool KtCmdHost::IsMacroRunning()
+{
+    KtAppMacroHost* macros = KtGetAppMacroHost();
+    return macros && macros->IsMacroRunning();
+}
+
+void KtCmdHost::AbortMacro()
+{
+    if (KtAppMacroHost* macros = KtGetAppMacroHost())
+        macros->Abort(kMacroAbortInnermost);
+}
+
+std::string KtCmdHost::MacroLine()
+{
+    KtAppMacroHost* macros = KtGetAppMacroHost();
+    return macros ? macros->MacroLine() : std::string();
+}

@@ -117,11 +117,12 @@ public:
     virtual bool CursorPosition(KtView* /*view*/, int& /*x*/, int& /*y*/) { return false; }
     virtual void SetSystemBeep(bool /*on*/) {}
 
-    // ---- The macro host ----
-    virtual bool IsMacroRunning() { return false; }
-    virtual void AbortMacro() {}
+    // ---- The program's macro host (none: no macro runs) ----
+    virtual bool IsMacroRunning();
+    // Aborts the innermost running macro.
+    virtual void AbortMacro();
     // The line of the running macro (empty while none runs).
-    virtual std::string MacroLine() { return {}; }
+    virtual std::string MacroLine();
 
     // ---- Object snap and the locks, until they are built ----
     // True once the snap engine and the locks are installed; until then
@@ -139,6 +140,32 @@ public:
                            const KtGePoint3d& /*last*/)
     {
     }
+
+    // ---- Navigating a view with the middle button and the wheel ----
+    // Some window holds the mouse capture now.
+    virtual bool IsMouseCaptured() { return false; }
+    // Captures the mouse for view's window, and gives it back.
+    virtual void CaptureMouse(KtView* /*view*/) {}
+    virtual void ReleaseMouse(KtView* /*view*/) {}
+    // A timer of view's window; its ticks come as timer events with id.
+    virtual void StartViewTimer(KtView* /*view*/, unsigned /*id*/, int /*milliseconds*/) {}
+    virtual void KillViewTimer(KtView* /*view*/, unsigned /*id*/) {}
+    // A newer mouse move, or timer tick, is already waiting.
+    virtual bool IsMouseMoveQueued() { return false; }
+    virtual bool IsTimerQueued() { return false; }
+    virtual bool IsAltDown() { return false; }
+    // The view of the drawing window under the mouse, null for none.
+    virtual KtView* ViewUnderCursor() { return nullptr; }
+    // The screen's client width and height in pixels.
+    virtual void ScreenSize(int& width, int& height)
+    {
+        width = 1920;
+        height = 1080;
+    }
+    // Centres a 3D view on the point under device, zooming by factor; the
+    // 3D point under device (false: none). Nothing until the views answer.
+    virtual int ViewCenterOnPoint(KtView* /*view*/, CPoint* /*device*/, double /*factor*/) { return 0; }
+    virtual bool PointUnder(KtView* /*view*/, CPoint* /*device*/, KtGePoint3d* /*out*/) { return false; }
 };
 
 // Installs host (null: the defaults) and returns the one installed before.

@@ -1,5 +1,6 @@
 #include "core/document/KtDwgAidsHost.h"
 
+#include "core/app/KtAppMacroHost.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgTextHost.h"
 #include "core/tables/CAD_Marker.h"
@@ -50,4 +51,10 @@ bool KtDwgAidsHost::ParseMarker(const std::string& name, std::int32_t& type)
         return false;
     type = row;
     return true;
+}
+
+bool KtDwgAidsHost::MacroRunning()
+{
+    KtAppMacroHost* macros = KtGetAppMacroHost();
+    return macros && macros->IsMacroRunning();
 }

@@ -12,6 +12,7 @@
 #include "core/app/KtAppRoad.h"
 #include "core/app/KtAppResources.h"
 #include "core/app/KtCommandSources.h"
+#include "core/app/KtAppMacroHost.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/document/KtDwgHost.h"
@@ -125,8 +126,7 @@ const Entry kSlots[] = {
     {"command host", [] { return PfServiceImplementationOrDefault<KtCmdHost>(KtGetCmdHost()); }},
     {"active view of input events",
      [] { return Call(Peek<KtEvent::ActiveViewSource>(&KtEvent::SetActiveViewSource) != nullptr); }},
-    {"macro queue of the macro menu",
-     [] { return Call(static_cast<bool>(Peek<KtLastMenuQueue>(&KtSetLastMenuQueue))); }},
+    {"macro host", [] { return PfServiceImplementation(KtGetAppMacroHost()); }},
     // The drawing windows.
     {"frame bars", [] { return PfServiceImplementationOrDefault<KtFrameBars>(KtTheFrameBars()); }},
     {"bar factory", [] { return PfServiceImplementationOrDefault<KtBarFactory>(KtTheBarFactory()); }},

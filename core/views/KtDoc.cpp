@@ -13,6 +13,7 @@
 #include "core/app/CAD_DocFile.h"
 #include "base/hv/HvFile.h"
 #include "core/app/KtApp.h"
+#include "core/app/KtAppMacroHost.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/document/KtDwg.h"
@@ -36,7 +37,6 @@
 #include "core/views/KtChildFrame.h"
 #include "core/views/KtDocManager.h"
 #include "core/views/KtDocTemplate.h"
-#include "core/views/KtMacros.h"
 #include "core/views/KtViewStandIns.h"
 #include "core/views/KtViewsState.h"
 #include "platform/PfAtomicFile.h"
@@ -983,13 +983,14 @@ void KtDoc::OnActivateDoc(int activate, KtDoc* activated, KtDoc* deactivated, in
         KtViewsSetActiveDrawing(m_drawing.get());
         if (m_bAutoOpenPending) {
             m_bAutoOpenPending = false;
-            KtMacros::AutoMacro(kAutoMacroQueued, "AutoOpen");
+            if (app)
+                app->MacroHost().AutoMacro(kMacroQueueTemplate, kAutoOpen);
             // The drawing's own macro runs after the program's, unless that
             // one brought another drawing forward.
             char autoPlay[kAutoPlaySize] = {};
             if (m_drawing && views.activeDrawing == m_drawing.get()
-                && m_drawing->GetVariable(kVarIdAutoPlay, autoPlay, sizeof autoPlay) && autoPlay[0])
-                KtMacros::SetPending(0, autoPlay, nullptr);
+                && m_drawing->GetVariable(kVarIdAutoPlay, autoPlay, sizeof autoPlay) && autoPlay[0] && app)
+                app->MacroHost().DocumentMacro(GetPathName(), autoPlay);
         }
         // The colour names are looked up afresh in this drawing.
         if (m_drawing)
@@ -1062,7 +1063,8 @@ bool KtDoc::ActivateView(unsigned viewFlags)
 
 bool KtDoc::SaveModified()
 {
-    if (!IsChild() && KtMacros::AutoMacro(kAutoMacroAtOnce, "AutoClose") == 3)
+    KtApp* app = KtGetApp();
+    if (!IsChild() && app && app->MacroHost().AutoMacro(kMacroQueueAutoExec, kAutoClose) == kMacroRunCancelled)
         return false;
     if (!m_modified || !m_drawing)
         return true;

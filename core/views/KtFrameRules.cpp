@@ -12,7 +12,7 @@
 #include "core/util/KtAppContext.h"
 #include "core/util/KtCmdFlags.h"
 #include "core/util/KtStatus.h"
-#include "core/views/KtMacros.h"
+#include "core/app/KtAppMacroHost.h"
 #include "platform/PfTextCodec.h"
 #include "resources/kt2/Kt2CommandIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -235,9 +235,10 @@ long KtFrameMacroRequest(uint32_t flags, const char* text, const char* second)
         if (secondLength > kMaxMacroRequestText || !PfTextCodec::IsValidUtf8(std::string_view(second, secondLength)))
             return 0;
     }
-    // The macro host refuses every text until the macro language lands.
-    CAD_MsgDispatchText(kDgeInfo, "Running macro texts sent to the program is not built yet.");
-    return KtMacros::SetPending(flags, text, (flags & kMacroRequestSecond) ? second : nullptr);
+    KtApp* app = KtGetApp();
+    if (!app)
+        return 0;
+    return app->MacroHost().SetPending(flags, text, (flags & kMacroRequestSecond) ? second : nullptr);
 }
 
 int KtFrameQueryEndSession(KtApp& app, KtFrameSession& session)

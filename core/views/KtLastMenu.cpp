@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/app/KtAppMacroHost.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtAppCommands.h"
 #include "core/util/KtCmdFlags.h"
@@ -14,12 +15,6 @@
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
-
-KtLastMenuQueue& installedQueue()
-{
-    static KtLastMenuQueue queue;
-    return queue;
-}
 
 // The first chars characters of a text, made valid UTF-8.
 std::string firstChars(const char* text, int chars)
@@ -44,12 +39,6 @@ PfMenu* mainMenu()
 }
 
 } // namespace
-
-KtLastMenuQueue KtSetLastMenuQueue(KtLastMenuQueue queue)
-{
-    std::swap(installedQueue(), queue);
-    return queue;
-}
 
 KtLastMenu::KtLastMenu() = default;
 KtLastMenu::~KtLastMenu() = default;
@@ -127,11 +116,10 @@ int KtLastMenu::Execute(int n)
     std::string text;
     if (!m_shown || !TextOf(n, text))
         return 0;
-    const KtLastMenuQueue& queue = installedQueue();
-    // The macro host is not built yet where no queue is installed.
-    if (!queue)
+    KtAppMacroHost* host = KtGetAppMacroHost();
+    if (!host)
         return 0;
-    return queue(text, kLastMenuQueueFlags) ? 1 : 0;
+    return host->SetPending(kLastMenuQueueFlags, text.c_str(), nullptr) == 1 ? 1 : 0;
 }
 
 int KtLastMenu::ReplaceMenu()

@@ -4,7 +4,6 @@
 // macro text as the command 1537 + n.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,14 +17,6 @@ inline constexpr int kLastMenuLabelChars = 31;
 inline constexpr int kLastMenuTextBytes = 2048;
 // Queue flags of a menu macro: run from the queue, post the run command.
 inline constexpr uint32_t kLastMenuQueueFlags = 21;
-
-// The macro host's queue as the menu sees it: queues a macro text with the
-// flags; false when it was not queued. Until the macro host is built the
-// installed hook refuses every text.
-using KtLastMenuQueue = std::function<bool(const std::string& text, uint32_t flags)>;
-// Installs the queue (an empty function restores the refusing one) and
-// returns the one installed before.
-KtLastMenuQueue KtSetLastMenuQueue(KtLastMenuQueue queue);
 
 class KtLastMenu {
 public:
@@ -45,9 +36,9 @@ public:
     // popup is not shown, already has 32 items, or the text does not fit in
     // what is left of the 2048 bytes of macro texts.
     virtual int Add(const char* label, const char* text);
-    // Queues the macro text of item n (from 1). FALSE while macros are
-    // locked out, for an item that does not exist, or when the queue
-    // refuses.
+    // Queues the macro text of item n (from 1) with the program's macro
+    // host. FALSE while macros are locked out, for an item that does not
+    // exist, without a host, or when the host refuses.
     virtual int Execute(int n);
     // Puts the popup with its items into the current menu bar again (after
     // the bar was replaced); only redraws the bar when not shown. TRUE.

@@ -28,10 +28,11 @@
 #include "core/views/KtFrameCallees.h"
 #include "core/views/KtFramePlacement.h"
 #include "core/views/KtFrameRules.h"
-#include "core/views/KtMacros.h"
+#include "core/app/KtAppMacroHost.h"
 #include "core/views/KtMenu.h"
 #include "core/views/KtMenuWx.h"
 #include "core/views/KtMultiViewTemplate.h"
+#include "core/views/CAD_App.h"
 #include "core/views/KtViewStandIns.h"
 #include "core/views/KtViewsState.h"
 #include "core/views/LvApp.h"
@@ -753,12 +754,14 @@ void KtMDIFrame::OnClose(wxCloseEvent& event)
 {
     KtApp* app = KtGetApp();
     const uint32_t style = app ? app->AppFlags() : 0;
-    if (!(style & 0x1) && KtMacros::AutoMacro(kAutoMacroAtOnce, kAutoExitMacro) == 3 && event.CanVeto()) {
+    if (!(style & CAF_NOMACRORUN) && app && app->MacroHost().AutoMacro(kMacroQueueAutoExec, kAutoExit) == kMacroRunCancelled
+        && event.CanVeto()) {
         event.Veto();
         return;
     }
-    KtMacros::Abort(kAbortAllMacros);
-    if (!(style & 0x2) && KtMacros::EditorRefusesClose() && event.CanVeto()) {
+    if (app)
+        app->MacroHost().Abort(kMacroAbortQueue | kMacroAbortEvery);
+    if (!(style & 0x2) && app && app->MacroHost().EditorRefusesClose() && event.CanVeto()) {
         event.Veto();
         return;
     }
@@ -791,8 +794,16 @@ public:
                     return false;
         return true;
     }
-    int AutoExit() override { return KtMacros::AutoMacro(kAutoMacroAtOnce, kAutoExitMacro); }
-    bool MacroEditorRefuses() override { return KtMacros::EditorRefusesClose(); }
+    int AutoExit() override
+    {
+        KtApp* app = KtGetApp();
+        return app ? app->MacroHost().AutoMacro(kMacroQueueAutoExec, kAutoExit) : 0;
+    }
+    bool MacroEditorRefuses() override
+    {
+        KtApp* app = KtGetApp();
+        return app && app->MacroHost().EditorRefusesClose();
+    }
     void StoreDocMaximized() override { m_frame.StoreDocMaximized(); }
     void EndSession() override
     {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/app/KtAppRoad.h"
+#include "core/app/KtAppMacroHost.h"
 #include "core/app/KtCmd_Simple.h"
 #include "core/app/tests/KtAppCommandTestApp.h"
 
@@ -126,9 +127,11 @@ private:
     std::vector<std::string>& m_log;
 };
 
-class KtFakeRoadHost : public KtAppRoadHost {
+// The road's host, and the macro host the application reaches while it lives.
+class KtFakeRoadHost : public KtAppRoadHost, public KtAppMacroHost {
 public:
-    explicit KtFakeRoadHost(std::vector<std::string>& log) : m_log(log) {}
+    explicit KtFakeRoadHost(std::vector<std::string>& log) : m_log(log), m_previousMacros(KtSetAppMacroHost(this)) {}
+    ~KtFakeRoadHost() override { KtSetAppMacroHost(m_previousMacros); }
 
     std::vector<int> ProvidedActions() override { return provided; }
     bool HasDrawing() override { return drawing; }
@@ -167,15 +170,21 @@ public:
         m_log.push_back("recent-macro " + std::to_string(n));
         return true;
     }
-    void SetPending(const std::string& text, uint32_t flags) override
+    int SetPending(uint32_t flags, const char* text, const char* /*file*/) override
     {
         m_log.push_back("pending " + std::to_string(flags) + " " + text);
+        return 1;
     }
     void RunPending() override { m_log.push_back("run-pending"); }
-    void AutoMacro(const std::string& name, uint32_t flags) override
+    int AutoMacro(uint32_t flags, int settingId) override
     {
-        m_log.push_back("auto-macro " + std::to_string(flags) + " " + name);
+        m_log.push_back("auto-macro " + std::to_string(flags) + " " + std::to_string(settingId));
+        return 1;
     }
+    void Abort(uint32_t) override {}
+    bool IsMacroRunning() override { return false; }
+    std::string MacroLine() override { return {}; }
+    int DocumentMacro(const std::string&, const std::string&) override { return 0; }
     void ClearSelection() override { m_log.push_back("clear-selection"); }
     void GripsDisable() override { m_log.push_back("grips-disable"); }
     bool GetGrid(KtGridState& state) override
@@ -251,6 +260,7 @@ public:
 
 private:
     std::vector<std::string>& m_log;
+    KtAppMacroHost* m_previousMacros;
 };
 
 // Ids of the command range that the command table leaves free, given flag

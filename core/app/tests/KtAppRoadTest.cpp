@@ -358,7 +358,7 @@ TEST_F(KtAppRoadTest, AutoExecQueuesTheSettingsMacro)
     road.flags[37] = 0;
     KtIni::SetString(kAutoExec, "start.mac");
     EXPECT_EQ(road.CommandExec(37, 0, 0, 0), 1);
-    EXPECT_EQ(log, (std::vector<std::string>{ "auto-macro 66 start.mac" }));
+    EXPECT_EQ(log, (std::vector<std::string>{ "auto-macro 66 20" }));
 }
 
 TEST_F(KtAppRoadTest, NewDrawingFollowsTheCodeAndTheWizardSetting)
@@ -372,9 +372,10 @@ TEST_F(KtAppRoadTest, NewDrawingFollowsTheCodeAndTheWizardSetting)
     road.CommandExec(111, kCmdCodeMenu, 0, 0);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(host.posted, (std::vector<uint32_t>{ 226 }));
-    // At start-up the default template makes the drawing.
+    // At start-up the default template makes the drawing, and the AutoNew
+    // macro is asked for (the host runs nothing while its setting is empty).
     road.CommandExec(111, kCmdCodeStartup, 0, 0);
-    EXPECT_EQ(log, (std::vector<std::string>{ "new-doc" }));
+    EXPECT_EQ(log, (std::vector<std::string>{ "new-doc", "auto-macro 17 22" }));
     log.clear();
     KtIni::SetBool(kFileNewWizard, false);
     road.CommandExec(111, kCmdCodeMenu, 0, 0);

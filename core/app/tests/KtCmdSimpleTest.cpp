@@ -228,7 +228,7 @@ TEST_F(KtCmdSimpleTest, TemplateRunByType)
     addTemplate("Quoted", "x\";evil", "1");
 
     EXPECT_EQ(CAD_TemplateRun("Macro"), 1);
-    EXPECT_EQ(log, (std::vector<std::string>{ "new-doc", "pending 17 @\".\\make.mac\";", "pending 17 auto.mac",
+    EXPECT_EQ(log, (std::vector<std::string>{ "new-doc", "pending 17 @\".\\make.mac\";", "auto-macro 17 22",
                        "not-modified" }));
     for (const char* name : { "Drawing", "Zero", "Three", "Untyped" }) {
         SCOPED_TRACE(name);
@@ -249,7 +249,7 @@ TEST_F(KtCmdSimpleTest, TemplateRunByType)
     // The empty name: the default template and the automatic macro.
     log.clear();
     EXPECT_EQ(CAD_TemplateRun(""), 1);
-    EXPECT_EQ(log, (std::vector<std::string>{ "new-doc", "pending 17 auto.mac" }));
+    EXPECT_EQ(log, (std::vector<std::string>{ "new-doc", "auto-macro 17 22" }));
     host.newDoc = false;
     EXPECT_EQ(CAD_TemplateRun(""), 0);
 }

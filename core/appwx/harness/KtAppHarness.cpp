@@ -18,6 +18,7 @@
 
 #include "base/lexifile/Lexifile.h"
 #include "core/app/KtApp.h"
+#include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppFront.h"
 #include "core/app/KtCmd_Simple.h"
 #include "core/appwx/KtAppWx.h"
@@ -100,7 +101,9 @@ private:
     std::unique_ptr<KtCmd_Simple> m_simple;
 };
 
-class HarnessHost : public KtWxFrameHost {
+// The road's host, also the recording macro host of the harness: it writes
+// what it is asked to queue and run instead of running macros.
+class HarnessHost : public KtWxFrameHost, public KtAppMacroHost {
 public:
     std::vector<int> ProvidedActions() override { return { kIdSimple }; }
     bool HasDrawing() override { return true; }
@@ -135,10 +138,16 @@ public:
             Log("idle work");
         m_idleSeen |= inIdle;
     }
-    void SetPending(const std::string& text, uint32_t kind) override
+    int SetPending(uint32_t kind, const char* text, const char*) override
     {
         Log("pending " + std::to_string(kind) + " " + text);
+        return 1;
     }
+    int AutoMacro(uint32_t, int) override { return 1; }
+    void Abort(uint32_t) override {}
+    bool IsMacroRunning() override { return false; }
+    std::string MacroLine() override { return {}; }
+    int DocumentMacro(const std::string&, const std::string&) override { return 0; }
     bool inIdle = false;
 
 private:
@@ -147,6 +156,8 @@ private:
 
 class HarnessApp : public KtApp {
 public:
+    // The recording host stands in for the program's macro host.
+    void InitMacros() override {}
     uint32_t GetCommandFlags(int id) override
     {
         switch (id) {
@@ -212,6 +223,7 @@ public:
         m_app->m_appFlags |= CAF_SINGLEINSTANCE | CAF_NOSTARTDOC;
         m_app->SetRoad(&m_stack, &m_host);
         m_app->host = &m_host;
+        KtSetAppMacroHost(&m_host);
         m_front = std::make_unique<KtWxFront>(*m_app, "KtAppHarness");
         m_front->SetFrameLayout("KtApp harness",
             { { "&Harness",
@@ -259,6 +271,7 @@ public:
     }
     int OnExit() override
     {
+        KtSetAppMacroHost(nullptr);
         if (m_app)
             m_app->ExitInstance();
         m_front.reset();

@@ -117,7 +117,7 @@ TEST_F(KtDrawingFrontServices, TheServicesAndTheDrawingWindowsFrontFillTheirSlot
         {"entity operations host", "the selection, bars and grips of the drawing windows"},
         {"frame bars", "the docking bars of the main frame"},
         {"idle painting of views", "the drawing windows' idle painting"},
-        {"macro queue of the macro menu", "the macro language"},
+        {"macro host", "the program's start, which this test does not run"},
         {"new-drawing wizard rows", "the new-drawing wizards"},
         {"palette colour mixing", "the colour-value class of the palette dialogs"},
         {"polyline emitter", "the polyline builder's drawing, which adds the polylines it builds"},

@@ -2,15 +2,36 @@
 // and their macro texts, what it refuses, and running an item.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/app/KtAppMacroHost.h"
 #include "core/util/KtCmdFlags.h"
 #include "core/views/KtLastMenu.h"
 #include "core/views/tests/KtMenuTestApp.h"
 
 namespace {
+
+// A macro host that hands what it is asked to queue to the test.
+class QueueHost : public KtAppMacroHost {
+public:
+    using Queue = std::function<bool(const std::string& text, uint32_t flags)>;
+    explicit QueueHost(Queue queue) : m_queue(std::move(queue)), m_previous(KtSetAppMacroHost(this)) {}
+    ~QueueHost() override { KtSetAppMacroHost(m_previous); }
+    int SetPending(uint32_t flags, const char* text, const char*) override { return m_queue(text, flags) ? 1 : 0; }
+    void RunPending() override {}
+    int AutoMacro(uint32_t, int) override { return 1; }
+    void Abort(uint32_t) override {}
+    bool IsMacroRunning() override { return false; }
+    std::string MacroLine() override { return {}; }
+    int DocumentMacro(const std::string&, const std::string&) override { return 0; }
+
+private:
+    Queue m_queue;
+    KtAppMacroHost* m_previous;
+};
 
 class KtLastMenuTest : public KtMenuTest {
 protected:
@@ -23,7 +44,6 @@ protected:
     void TearDown() override
     {
         menu.Delete();
-        KtSetLastMenuQueue({});
         m_out.menu = nullptr;
         m_bar.reset();
         KtMenuTest::TearDown();
@@ -258,7 +278,7 @@ TEST_F(KtLastMenuTest, WithoutAMenuBarTheItemsWaitForOne)
 TEST_F(KtLastMenuTest, ExecuteQueuesTheWholeText)
 {
     std::vector<std::pair<std::string, uint32_t>> queued;
-    KtSetLastMenuQueue([&](const std::string& text, uint32_t flags) {
+    QueueHost host([&](const std::string& text, uint32_t flags) {
         queued.emplace_back(text, flags);
         return true;
     });
@@ -279,7 +299,7 @@ TEST_F(KtLastMenuTest, ExecuteQueuesTheWholeText)
 TEST_F(KtLastMenuTest, ExecuteRefusedWhileMacrosAreLockedOut)
 {
     int calls = 0;
-    KtSetLastMenuQueue([&](const std::string&, uint32_t) { return ++calls, true; });
+    QueueHost host([&](const std::string&, uint32_t) { return ++calls, true; });
     menu.Init("Macros");
     menu.Add("One", "a");
     app->appFlags = CAF_NOMACRORUN;
@@ -295,8 +315,8 @@ TEST_F(KtLastMenuTest, WithoutTheMacroHostExecuteIsRefused)
     menu.Init("Macros");
     menu.Add("One", "a");
     EXPECT_EQ(menu.Execute(1), 0);
-    // The queue refuses.
-    KtSetLastMenuQueue([](const std::string&, uint32_t) { return false; });
+    // The host refuses.
+    QueueHost host([](const std::string&, uint32_t) { return false; });
     EXPECT_EQ(menu.Execute(1), 0);
 }
 

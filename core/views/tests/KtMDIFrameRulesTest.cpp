@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/app/KtApp.h"
+#include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppRoad.h"
 #include "core/settings/KtIni.h"
 #include "core/util/KtCmdFlags.h"
@@ -146,11 +147,37 @@ TEST_F(KtFrameRulesTest, AMissingSecondTextAnswersThree)
     EXPECT_EQ(KtFrameMacroRequest(0, nullptr, nullptr), 0);
 }
 
-TEST_F(KtFrameRulesTest, MacroTextsAreRefusedAndSaySo)
+// The program's macro host as a record of what it was asked to queue.
+class QueueRecord : public KtAppMacroHost {
+public:
+    QueueRecord() : m_previous(KtSetAppMacroHost(this)) {}
+    ~QueueRecord() override { KtSetAppMacroHost(m_previous); }
+    int SetPending(uint32_t flags, const char* text, const char* file) override
+    {
+        queued.push_back(std::to_string(flags) + " " + text + " | " + (file ? file : "(none)"));
+        return 1;
+    }
+    void RunPending() override {}
+    int AutoMacro(uint32_t, int) override { return 1; }
+    void Abort(uint32_t) override {}
+    bool IsMacroRunning() override { return false; }
+    std::string MacroLine() override { return {}; }
+    int DocumentMacro(const std::string&, const std::string&) override { return 0; }
+    std::vector<std::string> queued;
+
+private:
+    KtAppMacroHost* m_previous;
+};
+
+TEST_F(KtFrameRulesTest, MacroTextsGoToTheMacroHostWithTheirFlags)
 {
+    // Without a macro host nothing is queued.
     EXPECT_EQ(KtFrameMacroRequest(0, "Message(\"hi\")", nullptr), 0);
-    ASSERT_EQ(m_out.status.size(), 1u);
-    EXPECT_NE(m_out.status[0].find("not built yet"), std::string::npos);
+    QueueRecord host;
+    EXPECT_EQ(KtFrameMacroRequest(17, "Message(\"hi\")", "ignored.mac"), 1);
+    EXPECT_EQ(KtFrameMacroRequest(kMacroRequestSecond | 17, "a=1;", "plan.mac"), 1);
+    EXPECT_EQ(host.queued, (std::vector<std::string>{ "17 Message(\"hi\") | (none)", "273 a=1; | plan.mac" }));
+    EXPECT_TRUE(m_out.status.empty());
 }
 
 TEST_F(KtFrameRulesTest, OverlongMacroTextIsRefusedUnread)
