@@ -32,6 +32,7 @@
 #include "core/util/KtAppContext.h"
 #include "geometry/records/KtGeInsert.h"
 #include "platform/PfFile.h"
+#include "tests/support/kt2/KtDrawingBytes.h"
 #include "tests/support/kt2/KtTestApp.h"
 
 namespace {
@@ -158,16 +159,7 @@ Fixture& TheFixture()
     return f;
 }
 
-Bytes Save(KtDwg& dwg)
-{
-    PfMemFile file;
-    {
-        KtSaveContext save(dwg.EntityHost(), &file, 0);
-        dwg.Save_CAD3D(save);
-        save.Flush();
-    }
-    return file.GetData();
-}
+Bytes Save(KtDwg& dwg) { return KtDrawingBytes(dwg); }
 
 // One table's record as the native writer writes it: once, its length put
 // in front of it afterwards (the symbol record measures each definition's

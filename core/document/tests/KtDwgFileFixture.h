@@ -18,6 +18,7 @@
 #include "core/util/KtAppCommands.h"
 #include "core/util/KtNumberSettings.h"
 #include "platform/PfFile.h"
+#include "tests/support/kt2/KtDrawingBytes.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/kt2/KtTestRecords.h"
 
@@ -47,16 +48,7 @@ protected:
         EXPECT_TRUE(dwg->Create());
         return dwg;
     }
-    Bytes Save(KtDwg& dwg)
-    {
-        PfMemFile file;
-        {
-            KtSaveContext save(dwg.EntityHost(), &file, 0);
-            dwg.Save_CAD3D(save);
-            save.Flush();
-        }
-        return file.GetData();
-    }
+    Bytes Save(KtDwg& dwg) { return KtDrawingBytes(dwg); }
     bool Load(KtDwg& dwg, const Bytes& bytes)
     {
         KtMemFile file(bytes);
