@@ -223,14 +223,16 @@ int KtMacro::Run(PfWindow* window, const char* text, int* result)
                 break;
             if (InCodeBuffer(m_codeWrite))
                 *m_codeWrite = KtInst();
-            ExecCode(m_topStart);
+            if (!m_compileOnly)
+                ExecCode(m_topStart);
             if (stopFlag)
                 break;
             InitCode();
         }
         if (!stopFlag) {
             AddInstruction(CODE_STOP, nullptr);
-            ExecCode(m_topStart);
+            if (!m_compileOnly)
+                ExecCode(m_topStart);
         }
     } catch (const KtMacroUnwind& unwind) {
         aborted = unwind.kind == 0;
@@ -251,6 +253,14 @@ int KtMacro::Run(PfWindow* window, const char* text, int* result)
     DSPopNArgs(DataDepth());
     if (result)
         *result = m_result;
+    return 1;
+}
+
+int KtMacro::Compile(const char* text, int* result)
+{
+    m_compileOnly = true;
+    Run(nullptr, text, result);
+    m_compileOnly = false;
     return 1;
 }
 

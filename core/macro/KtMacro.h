@@ -102,6 +102,8 @@ public:
     // Compiles and runs text item by item; result receives the result code.
     // Answers 1.
     int Run(PfWindow* window, const char* text, int* result);
+    // Reads and compiles text item by item as Run does, running nothing.
+    int Compile(const char* text, int* result);
 
     // ---- The argument protocol of procedures ----
     void PopInit(unsigned flags);
@@ -279,6 +281,7 @@ private:
     int m_callArgs = 0;
     int m_pollCountdown = 1;
     bool m_inRun = false;
+    bool m_compileOnly = false;
 
     // Lexer state.
     const char* m_text = nullptr;

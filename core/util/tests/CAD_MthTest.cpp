@@ -65,6 +65,11 @@ TEST(CAD_MthValues, ResultsAndStatuses)
     EXPECT_EQ(out, 5.0);
     EXPECT_EQ(CAD_MthMod(-7, 3, &out), KT_STATUS_OK);
     EXPECT_EQ(out, -1.0);
+    // The floating remainder keeps the sign of a: -7.5 = -2 * 3 - 1.5.
+    EXPECT_EQ(CAD_MthRemainder(-7.5, 3, &out), KT_STATUS_OK);
+    EXPECT_EQ(out, -1.5);
+    EXPECT_EQ(CAD_MthRemainder(5, 0, &out), kDivisionByZero);
+    EXPECT_EQ(out, 5.0);
     EXPECT_EQ(CAD_MthPower(2, 10, &out), KT_STATUS_OK);
     EXPECT_EQ(out, 1024.0);
     // The logarithm of a negative number is no number, and says so.
