@@ -41,8 +41,9 @@ public:
     virtual bool ReadXPStyleUI() { return true; }
     // The thumbnail edge "CEThumbSize" gives (25 to 80, else 50).
     virtual int ReadThumbnailSize() { return 50; }
-    // The default climate-zone mask of the settings.
-    virtual int ClimateZoneMask() { return 0; }
+    // The default climate-zone mask of the settings (bit n: zone n); every
+    // zone while no settings are there.
+    virtual int ClimateZoneMask() { return -1; }
     // One entry of the application log (closed while it is not on).
     virtual void LogError(int /*code*/, const char* /*detail*/) {}
     // The placeholder picture "INA.BMP" beside the program.

@@ -1,0 +1,466 @@
+// The content bar under a virtual X server over a catalogue made by each
+// case, driven by real input: tab clicks show their pages (and do nothing
+// without a document), the title menus fill a page with the subcategory
+// chosen by the keyboard and leave out the linkable ones, a click on an
+// entry and OK answer the object's whole id, Cancel answers nothing, and the
+// quick-design pane hides its tabs and OK and shows its light green list.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+
+#include "photo/catalogue/CDbLandscape_ex.h"
+#include "photo/cataloguewx/CContentBar.h"
+#include "photo/cataloguewx/CContentShell.h"
+#include "photo/cataloguewx/CContentView.h"
+#include "platform/PfImageCodec.h"
+#include "tests/support/halvern/DbFixture.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using pictavo::CContentBar;
+using pictavo::CContentView;
+
+const char* const kFrameTitle = "Pictavo Content Bar";
+constexpr int kTolerance = 12;
+// Longer than the toolkit's double-click time, so two clicks stay two clicks.
+constexpr auto kPastDoubleClick = std::chrono::milliseconds(700);
+
+// The image editor as the bar sees it: a document or none, and what the
+// main frame was asked.
+class FakeShell : public pictavo::CContentShell {
+public:
+    bool HasActiveView() override { return document; }
+    bool HasActiveDocument() override { return document; }
+    void EndModalState() override { ++modalEnds; }
+    void HideObjectChooser() override { ++chooserHides; }
+    void HideQuickDesignPane() override { ++paneHides; }
+    pictavo::CDbLandscape_ex* GetCatalogue() override { return catalogue; }
+
+    bool document = true;
+    int modalEnds = 0, chooserHides = 0, paneHides = 0;
+    pictavo::CDbLandscape_ex* catalogue = nullptr;
+};
+
+struct Colour {
+    std::uint8_t r, g, b;
+};
+
+// The objects of the one plant subcategory: ids past 16 bits whose low half
+// is another object's id, each picture one colour.
+struct TestObject {
+    int id;
+    const char* name;
+    Colour colour;
+};
+constexpr TestObject kTrees[] = {
+    {4464, "Alder", {200, 30, 30}},
+    {70000, "Birch", {30, 40, 210}},
+    {3, "Cedar", {30, 170, 60}},
+};
+
+class ContentBarTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        if (!SetUpWithDatabases(true))
+            return;
+        ASSERT_TRUE(PfWxTestStart("pictavo_cataloguewx_gui_tests")) << "no display: run under xvfb-run -a";
+        ASSERT_TRUE(input.Ok()) << input.Error();
+        input.SetPump([] { PfWxPump(1); });
+        MakeCatalogue();
+        db = std::make_unique<pictavo::CDbLandscape_ex>(DatabaseFolder() + "/" +
+                                                       HvDbSchema::FileName(HvDbSchema::eDatabase::Object));
+        ASSERT_TRUE(db->IsDBOpen());
+        shell.catalogue = db.get();
+        pictavo::CContentShell::Install(&shell);
+    }
+
+    void TearDown() override
+    {
+        if (frame) {
+            frame->Destroy();
+            PfWxPump(5);
+            EXPECT_TRUE(input.WaitForWindowGone(kFrameTitle));
+        }
+        pictavo::CContentShell::Install(nullptr);
+        DbTest::TearDown();
+    }
+
+    // The plant, groundcover and paver pages' subcategories are the case's
+    // own, in a known order; the trees have pictures of their colours.
+    void MakeCatalogue()
+    {
+        using D = HvDbSchema::eDatabase;
+        Exec(D::Object, "delete from Subcategories");
+        Exec(D::Object, "delete from Categories");
+        const char* categories[] = {"Trees", "Shrubs", "Annuals", "Groundcover", "Patterns", "Miscellaneous", "User",
+                                    "Lighting"};
+        for (int id = 1; id <= 8; ++id)
+            Exec(D::Object, "insert into Categories (CategoryID, Category) values (" + std::to_string(id) + ", '" +
+                                categories[id - 1] + "')");
+        const std::string folder = Folder() + "/pictures/";
+        std::filesystem::create_directories(folder);
+        AddSubcategory(1, "Test Trees", folder);
+        AddSubcategory(2, "Test Shrubs", folder);
+        AddSubcategory(3, "Test Annuals", folder);
+        AddSubcategory(4, "Grass", folder);
+        AddSubcategory(4, "Linkable Lights", folder);
+        AddSubcategory(4, "Mulch", folder);
+        // One object in each other subcategory: a fill of an empty one changes nothing.
+        int other = 100;
+        for (const char* name : {"Test Shrubs", "Test Annuals", "Grass", "Linkable Lights", "Mulch"}) {
+            Exec(D::Object, "insert into Objects (ObjectID, SubcategoryID, CommonName, BotanicalName) values (" +
+                                std::to_string(++other) + ", " + std::to_string(SubcategoryId(name)) + ", 'In " +
+                                name + "', 'B')");
+            Exec(D::Object, "insert into Pictures (ObjectID, PictureFileName, PictureIndex, PictureSeason) values (" +
+                                std::to_string(other) + ", 'Alder.png', 1, 38)");
+        }
+        const int trees = SubcategoryId("Test Trees");
+        for (const TestObject& o : kTrees) {
+            Exec(D::Object, "insert into Objects (ObjectID, SubcategoryID, CommonName, BotanicalName) values (" +
+                                std::to_string(o.id) + ", " + std::to_string(trees) + ", '" + o.name + "', 'B " +
+                                o.name + "')");
+            const std::string file = std::string(o.name) + ".png";
+            WritePicture(folder + file, o.colour);
+            Exec(D::Object, "insert into Pictures (ObjectID, PictureFileName, PictureIndex, PictureSeason) values (" +
+                                std::to_string(o.id) + ", '" + file + "', 1, 38)");
+        }
+    }
+
+    void AddSubcategory(int category, const std::string& name, const std::string& folder)
+    {
+        Exec(HvDbSchema::eDatabase::Object,
+             "insert into Subcategories (CategoryID, Subcategory, SubcategoryDiscount, ImagePath, PlannerSLB) values (" +
+                 std::to_string(category) + ", '" + name + "', 0, '" + folder + "', '')");
+    }
+
+    int SubcategoryId(const std::string& name)
+    {
+        CSqlConnection c = Open(HvDbSchema::eDatabase::Object);
+        CSqlCommand cmd("select SubcategoryID from Subcategories where Subcategory = @Name", c);
+        cmd.AddParameter("@Name", name);
+        CSqlDataReader reader = cmd.ExecuteQuery();
+        return reader.Read() ? reader.GetInt32(0) : -1;
+    }
+
+    static void WritePicture(const std::string& path, Colour c)
+    {
+        PfImage picture(120, 90);
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 120; ++x)
+                picture.SetPixel(x, y, PfRgba::Opaque(c.r, c.g, c.b));
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(PfEncodePng(picture, png));
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(png.data(), 1, png.size(), f);
+        std::fclose(f);
+    }
+
+    // The bar in a frame of its own, as the main frame makes it.
+    void MakeBar(const std::string& title, bool chooser)
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, kFrameTitle, wxPoint(10, 10), wxSize(760, 420));
+        bar = new CContentBar();
+        bar->m_bChooser = chooser;
+        ASSERT_TRUE(bar->CreateBar(frame, title, wxID_ANY));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(bar, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        top = input.WaitForWindow(kFrameTitle);
+        ASSERT_NE(top, 0u) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return bar->IsShownOnScreen() && input.Geometry(top).width > 0; }));
+        ASSERT_TRUE(input.Focus(top)) << input.Error();
+        frame->Layout();
+        // What the main frame does with a chooser it shows, and on every
+        // change of the active document.
+        if (chooser)
+            bar->PrepareChooser();
+        bar->UpdateForDocument();
+        PfWxPump(5);
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+
+    wxPoint OnTop(const wxWindow* window, const wxPoint& client) const
+    {
+        const PfXRect r = input.Geometry(top);
+        const wxPoint screen = window->ClientToScreen(client);
+        return wxPoint(screen.x - r.x, screen.y - r.y);
+    }
+
+    // The middle of a tab's label, by the notebook's own hit test.
+    wxPoint TabPoint(int tab) const
+    {
+        wxNotebook* tabs = bar->GetTabControl();
+        const int y = tabs->GetSize().GetHeight() / 2;
+        for (int x = 2; x < tabs->GetSize().GetWidth(); x += 2) {
+            long flags = 0;
+            if (tabs->HitTest(wxPoint(x, y), &flags) == tab && (flags & wxBK_HITTEST_ONLABEL))
+                return OnTop(tabs, wxPoint(x + 6, y));
+        }
+        ADD_FAILURE() << "tab " << tab << " not found";
+        return wxPoint(-1, -1);
+    }
+
+    wxPoint Middle(const wxWindow* window) const
+    {
+        const wxSize s = window->GetSize();
+        return OnTop(window, wxPoint(s.GetWidth() / 2, s.GetHeight() / 2));
+    }
+
+    void Click(const wxPoint& at)
+    {
+        std::this_thread::sleep_for(kPastDoubleClick);
+        ASSERT_TRUE(input.Click(top, at.x, at.y)) << input.Error();
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+
+    // A click that opens a popup menu and the keys given to it: the menu's
+    // wait runs inside the click's handling, so the input comes from a
+    // thread of its own while this one lets the toolkit run.
+    void ClickAndKeys(const wxPoint& at, const std::vector<std::string>& keys)
+    {
+        std::this_thread::sleep_for(kPastDoubleClick);
+        const size_t before = input.TopLevels().size();
+        std::atomic<bool> done{false};
+        std::string failure;
+        const PfXWindow window = top;
+        std::thread driver([&] {
+            PfXInput own;
+            if (!own.Ok() || !own.Click(window, at.x, at.y))
+                failure = "the click was not given";
+            // The menu is up when a new top-level window shows.
+            for (int waited = 0; failure.empty() && own.TopLevels().size() <= before; waited += 20) {
+                if (waited > 10000)
+                    failure = "no menu came up";
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            for (const std::string& key : keys) {
+                if (!failure.empty())
+                    break;
+                if (!own.Key(key))
+                    failure = "key " + key + " was not given";
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            }
+            done = true;
+        });
+        const auto start = std::chrono::steady_clock::now();
+        while (!done && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+            PfWxPump(1, 10);
+        driver.join();
+        ASSERT_TRUE(failure.empty()) << failure;
+        PfWxPump(10, 10);
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+
+    // Opens the Plants page and fills it with the trees through its title menu:
+    // the first category's submenu, its one entry.
+    void FillTreesByMenu()
+    {
+        Click(TabPoint(CContentView::kPlants));
+        ASSERT_TRUE(input.WaitFor([&] { return bar->GetActiveView() == bar->m_pViewPlants; }));
+        ASSERT_TRUE(bar->m_pViewPlants->m_btnTitle.Exists());
+        ClickAndKeys(Middle(bar->m_pViewPlants->m_btnTitle.GetWindow()), {"Down", "Right", "Return"});
+        ASSERT_TRUE(input.WaitFor([&] { return bar->m_pViewPlants->GetItemCount() == 3; }))
+            << bar->m_pViewPlants->GetItemCount() << " entries of subcategory " << bar->m_pViewPlants->m_nSubcategoryID
+            << " (trees " << SubcategoryId("Test Trees") << ")";
+    }
+
+    // The entry of an object on a page, -1 without one.
+    static int EntryOf(const CContentView* view, int objectId)
+    {
+        for (int i = 0; i < view->GetItemCount(); ++i)
+            if (view->Entry(i)->m_data.m_nID == objectId)
+                return i;
+        return -1;
+    }
+
+    wxPoint EntryPoint(CContentView* view, int index) const
+    {
+        const wxRect cell = view->ItemRect(index);
+        return OnTop(view, view->CalcScrolledPosition(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 3)));
+    }
+
+    FakeShell shell;
+    std::unique_ptr<pictavo::CDbLandscape_ex> db;
+    PfXInput input;
+    PfXWindow top = 0;
+    wxFrame* frame = nullptr;
+    CContentBar* bar = nullptr;
+};
+
+bool Near(const PfRgba& p, Colour c)
+{
+    return std::abs(p.r - c.r) <= kTolerance && std::abs(p.g - c.g) <= kTolerance && std::abs(p.b - c.b) <= kTolerance;
+}
+
+TEST(ContentBarTitle, QuickDesignWordsInAnyCase)
+{
+    const struct {
+        const char* title;
+        bool quick;
+    } cases[] = {
+        {"Plotwise Tools Docking Toolbar", true},
+        {"PLOTWISE TOOLS DOCKING TOOLBAR", true},
+        {"plotwise tools docking toolbar", true},
+        {"Strumenti Disegna", true},
+        {"Superfici", true},
+        {"Oberflächewerkzeuge", true},
+        {"OBERFLÄCHEWERKZEUGE", true},
+        {"Content Explorer", false},
+        {"Content Explorer 2", false},
+        {"Select Object", false},
+        {"Oberflachewerkzeuge", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CContentBar::IsQuickDesignTitle(c.title), c.quick) << c.title;
+}
+
+TEST_P(ContentBarTest, TabClicksShowTheirPagesAndTheTitleMenuFillsOne)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeBar("Content Explorer", false));
+    EXPECT_EQ(bar->GetActiveView(), bar->m_pViewFavorites);
+    EXPECT_FALSE(bar->m_bQuickDesign);
+    // Eleven tabs, titled as the pages.
+    ASSERT_EQ(bar->GetTabControl()->GetPageCount(), 11u);
+    const char* titles[] = {"Favorites", "Plants", "Groundcover", "Paver", "Miscellaneous", "Lighting",
+                            "Outdoor Living", "User", "Search", "Greenhouse", "Assemblies"};
+    for (int tab = 0; tab < 11; ++tab) {
+        EXPECT_EQ(bar->GetTabControl()->GetPageText(static_cast<size_t>(tab)), titles[tab]);
+        EXPECT_EQ(bar->ViewOfTab(tab)->m_nMode, tab);
+    }
+    ASSERT_NO_FATAL_FAILURE(FillTreesByMenu());
+    CContentView* plants = bar->m_pViewPlants;
+    EXPECT_EQ(plants->m_nSubcategoryID, SubcategoryId("Test Trees"));
+    // The title names the category, then the subcategory.
+    EXPECT_EQ(plants->m_btnTitle.GetText(), "Trees - Test Trees");
+    // Each entry's thumbnail shows its object's colour.
+    ASSERT_TRUE(input.WaitFor([&] { return !plants->ThumbnailsPending(0, plants->GetItemCount() - 1); }, 20000));
+    plants->Refresh();
+    plants->Update();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    input.KeepScreenshot(top, "content-bar-plants.png");
+    const PfImage shot = input.Capture(top);
+    for (const TestObject& o : kTrees) {
+        const int index = EntryOf(plants, o.id);
+        ASSERT_GE(index, 0) << o.name;
+        EXPECT_EQ(plants->Entry(index)->m_strText, o.name);
+        const wxRect cell = plants->ItemRect(index);
+        const int edge = plants->ThumbnailEdge();
+        const wxPoint at = OnTop(plants, plants->CalcScrolledPosition(
+                                             wxPoint(cell.x + cell.width / 2, cell.y + 6 + edge / 2)));
+        EXPECT_TRUE(Near(shot.Pixel(at.x, at.y), o.colour)) << o.name;
+    }
+    // The second category of the menu: its own submenu.
+    ClickAndKeys(Middle(plants->m_btnTitle.GetWindow()), {"Down", "Down", "Right", "Return"});
+    EXPECT_TRUE(input.WaitFor([&] { return plants->m_nSubcategoryID == SubcategoryId("Test Shrubs"); }));
+    // Escape chooses nothing and leaves the page as it was.
+    ClickAndKeys(Middle(plants->m_btnTitle.GetWindow()), {"Down", "Escape"});
+    EXPECT_EQ(plants->m_nSubcategoryID, SubcategoryId("Test Shrubs"));
+}
+
+TEST_P(ContentBarTest, TheGroundcoverMenuLeavesOutLinkableSubcategories)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeBar("Content Explorer", false));
+    Click(TabPoint(CContentView::kGroundcover));
+    CContentView* ground = bar->m_pViewGroundcover;
+    ASSERT_TRUE(input.WaitFor([&] { return bar->GetActiveView() == ground; }));
+    // One category: its subcategories directly; the second entry after
+    // "Grass" is "Mulch" once "Linkable Lights" is left out.
+    ClickAndKeys(Middle(ground->m_btnTitle.GetWindow()), {"Down", "Down", "Return"});
+    EXPECT_TRUE(input.WaitFor([&] { return ground->m_nSubcategoryID == SubcategoryId("Mulch"); }))
+        << ground->m_nSubcategoryID;
+}
+
+TEST_P(ContentBarTest, WithoutADocumentTheTabsAndPagesAreDisabled)
+{
+    shell.document = false;
+    ASSERT_NO_FATAL_FAILURE(MakeBar("Content Explorer", false));
+    EXPECT_FALSE(bar->GetTabControl()->IsEnabled());
+    for (CContentView* view : bar->Views())
+        EXPECT_FALSE(view->IsEnabled()) << view->m_nMode;
+    EXPECT_FALSE(bar->m_pViewPlants->m_btnTitle.GetWindow()->IsEnabled());
+    Click(TabPoint(CContentView::kPlants));
+    PfWxPump(10, 10);
+    EXPECT_EQ(bar->GetActiveView(), bar->m_pViewFavorites);
+}
+
+TEST_P(ContentBarTest, TheChooserAnswersTheClickedObjectsWholeId)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeBar("Select Object", true));
+    EXPECT_TRUE(bar->m_btnOK.IsShown());
+    EXPECT_TRUE(bar->m_btnCancel.IsShown());
+    EXPECT_EQ(bar->m_nChosenID, -1);
+    EXPECT_EQ(bar->m_nChosenData, -1);
+    ASSERT_NO_FATAL_FAILURE(FillTreesByMenu());
+    CContentView* plants = bar->m_pViewPlants;
+    // Nothing chosen yet: OK waits for a choice.
+    PfWxPump(5, 20);
+    EXPECT_FALSE(bar->m_btnOK.IsEnabled());
+    const int birch = EntryOf(plants, 70000);
+    ASSERT_GE(birch, 0);
+    Click(EntryPoint(plants, birch));
+    ASSERT_TRUE(input.WaitFor([&] { return plants->GetSelected(nullptr, nullptr) == birch; }));
+    ASSERT_TRUE(input.WaitFor([&] { return bar->m_btnOK.IsEnabled(); }));
+    input.KeepScreenshot(top, "content-bar-chooser-selected.png");
+    Click(Middle(bar->m_btnOK.GetWindow()));
+    ASSERT_TRUE(input.WaitFor([&] { return shell.chooserHides == 1; }));
+    // 70000 is not 4464 (its low 16 bits), the alder's id.
+    EXPECT_EQ(bar->m_nChosenID, 70000);
+    EXPECT_EQ(bar->m_nChosenData, (int64_t{1} << 32) | 70000);
+    EXPECT_EQ(bar->m_strChosenName, "Birch");
+    EXPECT_GE(shell.modalEnds, 1);
+
+    // Cancel gives up the choice whatever was chosen before.
+    Click(Middle(bar->m_btnCancel.GetWindow()));
+    ASSERT_TRUE(input.WaitFor([&] { return shell.chooserHides == 2; }));
+    EXPECT_EQ(bar->m_nChosenID, -1);
+    EXPECT_EQ(bar->m_nChosenData, -1);
+    EXPECT_EQ(bar->m_strChosenName, "");
+    EXPECT_EQ(shell.paneHides, 0);
+}
+
+TEST_P(ContentBarTest, TheQuickDesignPaneHidesItsTabsAndOkAndShowsItsColour)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeBar("Plotwise Tools Docking Toolbar", true));
+    EXPECT_TRUE(bar->m_bQuickDesign);
+    EXPECT_FALSE(bar->GetTabControl()->IsShown());
+    EXPECT_FALSE(bar->m_btnOK.IsShown());
+    EXPECT_TRUE(bar->m_btnCancel.IsShown());
+    // The title buttons of a quick-design chooser stay disabled.
+    EXPECT_FALSE(bar->m_pViewPlants->m_btnTitle.GetWindow()->IsEnabled());
+    CContentView* shown = dynamic_cast<CContentView*>(bar->GetActiveView());
+    ASSERT_NE(shown, nullptr);
+    shown->Refresh();
+    shown->Update();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    input.KeepScreenshot(top, "content-bar-quick-design.png");
+    const PfImage shot = input.Capture(top);
+    const wxSize size = shown->GetClientSize();
+    const wxPoint at = OnTop(shown, wxPoint(size.GetWidth() - 10, size.GetHeight() - 10));
+    EXPECT_TRUE(Near(shot.Pixel(at.x, at.y), Colour{220, 223, 188}))
+        << int(shot.Pixel(at.x, at.y).r) << " " << int(shot.Pixel(at.x, at.y).g) << " " << int(shot.Pixel(at.x, at.y).b);
+    // Cancel ends the quick-design choice and hides the pane.
+    Click(Middle(bar->m_btnCancel.GetWindow()));
+    ASSERT_TRUE(input.WaitFor([&] { return shell.paneHides == 1; }));
+    EXPECT_GE(shell.modalEnds, 2);
+}
+
+DB_TEST_ENGINES(ContentBarTest);
+
+} // namespace
