@@ -206,11 +206,12 @@ public:
     virtual void LBDown(KtEvent* event);
     virtual void LBDrag(KtEvent* event);
     virtual void LBUp(KtEvent*) {}
-    virtual void MBDoubleClick(KtEvent*) {}
-    virtual void MBDown(KtEvent*) {}
+    // The middle button and the wheel navigate the view (KtCmd_MMBHandler).
+    virtual void MBDoubleClick(KtEvent* event);
+    virtual void MBDown(KtEvent* event);
     virtual void MBDrag(KtEvent*) {}
     virtual void MBUp(KtEvent*) {}
-    virtual void MBWheelRotate(KtEvent*) {}
+    virtual void MBWheelRotate(KtEvent* event);
     virtual void RBDown(KtEvent*) {}
     virtual void RBDrag(KtEvent* event);
     virtual void RBUp(KtEvent*) { End(0, 0); }
