@@ -81,6 +81,13 @@ int CThumbnailListCtrl::CellHeight() const
     return m_core.ThumbnailEdge() + 2 * kMargin + kTextLines * line;
 }
 
+int CThumbnailListCtrl::VisibleEntries(int edge, int lineHeight, int width, int height)
+{
+    const int cellWidth = std::max(kMinimumCellWidth, edge + 2 * kMargin);
+    const int cellHeight = edge + 2 * kMargin + kTextLines * lineHeight;
+    return std::max(1, width / cellWidth) * ((height + cellHeight - 1) / cellHeight);
+}
+
 int CThumbnailListCtrl::ColumnCount() const
 {
     if (m_core.m_bListStyle)

@@ -30,6 +30,9 @@ public:
     int ColumnCount() const;
     int CellWidth() const;
     int CellHeight() const;
+    // How many entries of icon view a client area of width x height shows,
+    // rows cut by its bottom edge counted, with text lines of lineHeight.
+    static int VisibleEntries(int edge, int lineHeight, int width, int height);
     // Scrolls an entry into view.
     void EnsureVisible(int index);
     // The first and last entries in view.
