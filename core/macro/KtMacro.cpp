@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/macro/KtMacroCompile.h"
+#include "core/macro/KtMacroInst.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Dge.h"
@@ -82,6 +83,69 @@ KtMacro::KtMacro(KtMacroHost* host)
 KtMacro::~KtMacro()
 {
     CloseFiles();
+    DSPopNArgs(DataDepth());
+    if (m_result != kMacroResultKeep)
+        for (KtMacroResource* r : m_resources)
+            delete r;
+}
+
+namespace {
+KtChannel::FreeSelection g_freeSelection = nullptr;
+}
+
+KtChannel::~KtChannel()
+{
+    if (m_kind == 3 && g_freeSelection)
+        g_freeSelection(m_handle);
+}
+
+void KtChannel::SetFreeSelection(FreeSelection free)
+{
+    g_freeSelection = free;
+}
+
+void KtMacro::AddResource(KtMacroResource* resource)
+{
+    if (resource)
+        m_resources.insert(m_resources.begin(), resource);
+}
+
+void KtMacro::AddResource(int kind, int handle)
+{
+    AddResource(new KtChannel(kind, handle));
+}
+
+void KtMacro::RemoveResource(KtMacroResource* resource)
+{
+    auto it = std::find(m_resources.begin(), m_resources.end(), resource);
+    if (it != m_resources.end())
+        m_resources.erase(it);
+}
+
+void KtMacro::RemoveResource(int kind, int handle)
+{
+    for (auto it = m_resources.begin(); it != m_resources.end(); ++it) {
+        auto* channel = dynamic_cast<KtChannel*>(*it);
+        if (channel && channel->IsEqualTo(kind, handle)) {
+            m_resources.erase(it);
+            delete channel;
+            return;
+        }
+    }
+}
+
+void KtMacro::SetIDE(const char* text)
+{
+    m_ide = PfTextCodec::CutToBytes(text ? text : "", PfTextCodec::CharsToBytes(text ? text : "", 256));
+}
+
+void KtMacro::GetIDE(char* buffer, size_t size) const
+{
+    if (!buffer || !size)
+        return;
+    const std::string_view kept = PfTextCodec::CutToBytes(m_ide, size - 1);
+    std::memcpy(buffer, kept.data(), kept.size());
+    buffer[kept.size()] = '\0';
 }
 
 void KtMacro::SetProcedureName(const char* name)
@@ -223,6 +287,8 @@ int KtMacro::Run(PfWindow* window, const char* text, int* result)
                 break;
             if (InCodeBuffer(m_codeWrite))
                 *m_codeWrite = KtInst();
+            if (m_host->TraceFlags() & kMacroTraceRun)
+                DumpCode();
             if (!m_compileOnly)
                 ExecCode(m_topStart);
             if (stopFlag)
@@ -262,6 +328,24 @@ int KtMacro::Compile(const char* text, int* result)
     Run(nullptr, text, result);
     m_compileOnly = false;
     return 1;
+}
+
+void KtMacro::DumpCode()
+{
+    for (KtInst* w = m_topStart; InCodeBuffer(w) && w <= m_codeWrite; ++w) {
+        char line[96];
+        const long at = long(w - m_code.get());
+        switch (w->type) {
+        case CODE_FUNC: std::snprintf(line, sizeof line, "%04lx %s", at, KtMacroInst::Name(w->op.proc)); break;
+        case CODE_SYM: std::snprintf(line, sizeof line, "%04lx   %s", at, w->op.sym ? w->op.sym->name : ""); break;
+        case CODE_ARG: std::snprintf(line, sizeof line, "%04lx   %d", at, int(w->op.arg)); break;
+        case CODE_ADDR: std::snprintf(line, sizeof line, "%04lx   -> %04lx", at, long(w->op.addr - m_code.get())); break;
+        default: std::snprintf(line, sizeof line, "%04lx STOP", at); break;
+        }
+        m_host->Output(line);
+        if (w->type == CODE_STOP && w == m_codeWrite)
+            break;
+    }
 }
 
 void KtMacro::InitCode()
@@ -597,6 +681,22 @@ KtStatus KtMacro::PopVariable(uint32_t dataClass, KtSTB** out)
     }
     if (out)
         *out = symbol;
+    return KT_STATUS_OK;
+}
+
+KtStatus KtMacro::PopStringPtr(char** out)
+{
+    KtDataStack e;
+    DSPop(kDtcString, &e);
+    char* s = e.value.string;
+    // In back-pop mode the entry keeps its string until PopN; the procedure
+    // gets a copy of its own to give back.
+    if (backPop)
+        s = NewString(s ? s : "", {});
+    if (out)
+        *out = s;
+    else
+        FreeString(s);
     return KT_STATUS_OK;
 }
 

@@ -87,6 +87,31 @@ struct KtMacroUnwind {
     int kind; // 0 abort, 1 syntax error
 };
 
+// An object a run owns until it ends (an open file, a dialog, a channel).
+class KtMacroResource {
+public:
+    virtual ~KtMacroResource() = default;
+};
+
+// A handle a run opened: its kind and number. A selection (kind 3) is freed
+// with the channel, through the hook the selection layer installs.
+class KtChannel : public KtMacroResource {
+public:
+    KtChannel(int kind, int handle) : m_kind(kind), m_handle(handle) {}
+    ~KtChannel() override;
+    bool IsEqualTo(int kind, int handle) const { return m_kind == kind && m_handle == handle; }
+    int Kind() const { return m_kind; }
+    int Handle() const { return m_handle; }
+    using FreeSelection = void (*)(int handle);
+    static void SetFreeSelection(FreeSelection free);
+
+private:
+    int m_kind;
+    int m_handle;
+};
+
+class KtBits;
+
 // Bits of PopInit.
 inline constexpr unsigned kPopBackward = 0x1000;
 
@@ -113,6 +138,9 @@ public:
     KtStatus PopXY(uint32_t dataClass, double* x, double* y);
     KtStatus PopXYZ(uint32_t dataClass, double* x, double* y, double* z);
     KtStatus PopVariable(uint32_t dataClass, KtSTB** out);
+    // The string itself; the procedure gives it back with MemFree.
+    KtStatus PopStringPtr(char** out);
+    void MemFree(char* text) { FreeString(text); }
     KtStatus GetVariableType(uint32_t* out);
     KtStatus PopN(int n);
     KtStatus PushNumber(uint32_t dataClass, double value);
@@ -130,6 +158,23 @@ public:
     // Ends the run at once (unwinds to Run) with code; text, if any, is shown
     // with the place in the macro.
     KtStatus Abort(int code, const char* text);
+
+    // ---- What the run owns ----
+    // Deleted with the run unless its result code is 5.
+    void AddResource(KtMacroResource* resource);
+    void AddResource(int kind, int handle);
+    // Unlinks without deleting.
+    void RemoveResource(KtMacroResource* resource);
+    // Unlinks and deletes the first channel of that kind and handle.
+    void RemoveResource(int kind, int handle);
+    // The text of the macro editor (256 characters at most).
+    void SetIDE(const char* text);
+    void GetIDE(char* buffer, size_t size) const;
+    // Entity bits lent by a procedure; not owned.
+    void SetEntityBits(const KtBits* bits) { m_entityBits = bits; }
+    const KtBits* EntityBits() const { return m_entityBits; }
+    // Start values of the four timers.
+    double timers[4] = {0, 0, 0, 0};
 
     // ---- Stack primitives ----
     KtStatus DSPush(uint32_t dataClass, KtDataStack::Value value);
@@ -252,6 +297,8 @@ private:
     int ReadString();
     int ReadSystemName();
     void ConvertEntry(KtDataStack& entry, uint32_t expected);
+    // The words of the item about to run, to the output window.
+    void DumpCode();
     void CheckEntry(KtDataStack& entry, uint32_t expected, int code);
 
     KtMacroHost* m_host;
@@ -282,6 +329,9 @@ private:
     int m_pollCountdown = 1;
     bool m_inRun = false;
     bool m_compileOnly = false;
+    std::vector<KtMacroResource*> m_resources; // newest first
+    std::string m_ide;
+    const KtBits* m_entityBits = nullptr;
 
     // Lexer state.
     const char* m_text = nullptr;

@@ -275,6 +275,108 @@ TEST_F(KtMacroLanguageTest, PointVariables)
     EXPECT_NE(Boxes().find("Invalid XYZ substructure reference to '.w'."), std::string::npos);
 }
 
+// A value of the wrong kind kept with OK is converted, never read as the
+// other kind's bits; Cancel ends the run.
+TEST_F(KtMacroLanguageTest, WrongKindOnTheStackIsConvertedOnOk)
+{
+    m_out.answer = PfMessageAnswer::Ok;
+    EXPECT_EQ(Run("x = Twice(\"21\"); y = Length(12345);"), 1);
+    EXPECT_EQ(Number("x"), 42.0);
+    EXPECT_EQ(Number("y"), 5.0);
+    EXPECT_NE(Boxes().find("Invalid argument on stack for function Twice(...)."), std::string::npos);
+    m_out.Clear();
+    m_out.answer = PfMessageAnswer::Cancel;
+    EXPECT_EQ(Run("x = Twice(\"21\"); z = 1;"), 3);
+    EXPECT_FALSE(Defined("z"));
+}
+
+TEST_F(KtMacroLanguageTest, LimitsOfTheBuffers)
+{
+    std::string sum = "x = 1";
+    for (int i = 0; i < 1500; ++i)
+        sum += "+1";
+    EXPECT_EQ(Run(sum + ";"), 3);
+    EXPECT_NE(Boxes().find("Macro program too big"), std::string::npos);
+    m_out.Clear();
+    std::string args = "x = Twice(1";
+    for (int i = 0; i < 300; ++i)
+        args += ",1";
+    EXPECT_EQ(Run(args + ");"), 3);
+    EXPECT_NE(Boxes().find("Stack too deep"), std::string::npos) << Boxes();
+    // The third argument of a call of three.
+    EXPECT_EQ(Run("function third() { return %3; } x = third(4, 5, 6);"), 1);
+    EXPECT_EQ(Number("x"), 6.0);
+}
+
+// A loop whose code the input ended in the middle of does nothing.
+TEST_F(KtMacroLanguageTest, UnfinishedLoopDoesNothing)
+{
+    m_out.answer = PfMessageAnswer::No;
+    EXPECT_EQ(Run("x = 1; while (1) { x = 2;"), 1);
+    EXPECT_EQ(Number("x"), 1.0);
+}
+
+TEST_F(KtMacroLanguageTest, EscapeAsksToStopALoop)
+{
+    m_host->escapeDown = true;
+    m_out.answer = PfMessageAnswer::Yes;
+    EXPECT_EQ(Run("while (1) { } z = 1;"), 1);
+    EXPECT_FALSE(Defined("z"));
+    EXPECT_TRUE(Boxes().find("Do you really want to abort macro?") != std::string::npos ||
+                Boxes().find("Do you want to abort this macro?") != std::string::npos)
+        << Boxes();
+    // A press noted from elsewhere counts as well.
+    m_host->escapeDown = false;
+    m_out.Clear();
+    m_out.answer = PfMessageAnswer::Yes;
+    m_host->NoteEscape();
+    EXPECT_EQ(Run("i = 0; while (i < 100000) i = i + 1; z = 1;"), 1);
+    EXPECT_FALSE(Defined("z"));
+    EXPECT_FALSE(Number("i") >= 100000.0);
+}
+
+TEST_F(KtMacroLanguageTest, CodeDumpNamesTheInstructions)
+{
+    m_host->trace = kMacroTraceRun;
+    EXPECT_EQ(Run("x = 2 + 3;"), 1);
+    std::string all;
+    for (const auto& line : m_host->output)
+        all += line + "\n";
+    for (const char* name : {"ConstantPush", "Add", "VariablePush", "Assign", "PopAny", "STOP"})
+        EXPECT_NE(all.find(name), std::string::npos) << name << "\n" << all;
+}
+
+TEST_F(KtMacroLanguageTest, ResourcesGoWithTheRunUnlessKept)
+{
+    static std::vector<int> freed;
+    freed.clear();
+    KtChannel::SetFreeSelection([](int handle) { freed.push_back(handle); });
+    {
+        KtMacro macro(m_host.get());
+        macro.AddResource(3, 7);
+        macro.AddResource(3, 8);
+        macro.AddResource(1, 9);
+        macro.RemoveResource(3, 8);
+        EXPECT_EQ(freed, std::vector<int>({8}));
+    }
+    EXPECT_EQ(freed, std::vector<int>({8, 7}));
+    freed.clear();
+    {
+        KtMacro macro(m_host.get());
+        int result = 0;
+        macro.Run(nullptr, "x = 1;", &result);
+        macro.SetResultCode(kMacroResultKeep);
+        auto* kept = new KtChannel(3, 5);
+        macro.AddResource(kept);
+        macro.~KtMacro();
+        new (&macro) KtMacro(m_host.get());
+        EXPECT_TRUE(freed.empty());
+        delete kept;
+    }
+    EXPECT_EQ(freed, std::vector<int>({5}));
+    KtChannel::SetFreeSelection(nullptr);
+}
+
 TEST_F(KtMacroLanguageTest, RunsWithoutADisplay)
 {
     // Nothing here touches a window: the milestone's two values.

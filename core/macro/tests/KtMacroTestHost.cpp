@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/settings/KtIni.h"
+
 namespace {
 
 KtMacroTestHost* g_host = nullptr;
@@ -24,6 +26,24 @@ KtStatus Probe(KtMacro* macro, int nargs)
     if (g_host->abortFromProbe)
         g_host->RequestAbort();
     return macro->PushNumber(kDtcNumber, 0.0);
+}
+
+// Takes a number and gives it back doubled.
+KtStatus Twice(KtMacro* macro, int nargs)
+{
+    double x = 0.0;
+    for (int i = 0; i < nargs; ++i)
+        macro->PopNumber(kDtcNumber, &x);
+    return macro->PushNumber(kDtcNumber, 2.0 * x);
+}
+
+// Takes a text and gives its length.
+KtStatus Length(KtMacro* macro, int nargs)
+{
+    std::string text;
+    for (int i = 0; i < nargs; ++i)
+        text = macro->PopString();
+    return macro->PushNumber(kDtcNumber, double(text.size()));
 }
 
 } // namespace
@@ -49,6 +69,8 @@ KtMacroTestHost::KtMacroTestHost()
     Symbols().Install("%pi", kSymKindConstant, kDtcNumber, 3.14159265358979);
     KtSTB* probe = Symbols().Install("Probe", 282, kDtcNumber);
     probe->proc = Probe;
+    Symbols().Install("Twice", 282, kDtcNumber)->proc = Twice;
+    Symbols().Install("Length", 282, kDtcNumber)->proc = Length;
     KtSTB* sqrtFn = Symbols().Install("sqrt", 261, kDtcNumber);
     sqrtFn->math = [](double x, double* out) -> KtStatus {
         *out = std::sqrt(x);
@@ -59,6 +81,8 @@ KtMacroTestHost::KtMacroTestHost()
 void KtMacroTest::SetUp()
 {
     KtUtilTest::SetUp();
+    // Sizes a test sets stay with that test.
+    KtIni::ResetToDefaults();
     m_host = std::make_unique<KtMacroTestHost>();
 }
 

@@ -19,6 +19,12 @@ public:
     std::vector<uint32_t> probeClasses;
     std::vector<double> probeValues;
     bool abortFromProbe = false;
+    uint32_t trace = 0;
+    bool escapeDown = false;
+    uint32_t TraceFlags() const override { return trace; }
+
+protected:
+    bool EscapeKeyDown() override { return escapeDown; }
 };
 
 class KtMacroTest : public KtUtilTest {
