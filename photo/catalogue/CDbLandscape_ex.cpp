@@ -1,6 +1,7 @@
 #include "photo/catalogue/CDbLandscape_ex.h"
 
 #include <exception>
+#include <string_view>
 
 #include "photo/catalogue/ThumbnailCache.h"
 #include "util/db/HvDbObject.h"
@@ -24,6 +25,22 @@ public:
 private:
     const CHvDatabase_ex& m_owner;
 };
+
+bool HasParentStep(const std::string& name)
+{
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t end = name.find_first_of("/\\", start);
+        const std::string_view part =
+            std::string_view(name).substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part == "..")
+            return true;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -61,6 +78,10 @@ void CDbLandscape_ex::CloseDB()
 
 std::string CDbLandscape_ex::PicturePath(int objectId, const std::string& storedName)
 {
+    // A stored name that climbs out of its folder ("..\..\x.jpg") names no
+    // picture of the catalogue's.
+    if (HasParentStep(storedName))
+        return {};
     if (!CatalogPictureNeedsFolder(storedName))
         return storedName;
     CSubCategoryData_ex sub;

@@ -248,7 +248,11 @@ bool CHvDatabase_ex::addRecord(int handle, void*, bool current)
         return false;
     try {
         CSqlCommand cmd(Connection());
-        cmd.ExecuteNonQuery("insert into " + t.name + " default values");
+        if (t.columns.size() < 2)
+            return false;
+        // A row of defaults: the counter makes the key, the second column
+        // starts empty.
+        cmd.ExecuteNonQuery("insert into " + t.name + " (" + t.columns[1] + ") values (NULL)");
         const int key = cmd.GetIdentity();
         std::vector<Cell> row(t.columns.size());
         row[0].bytes = std::to_string(key);

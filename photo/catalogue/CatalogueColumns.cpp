@@ -152,7 +152,7 @@ std::string ExpandSelectStar(const std::string& statement, std::string* table,
         }
         list += c;
     }
-    return statement.substr(0, listStart) + " " + list + " " + statement.substr(listEnd);
+    return statement.substr(0, listStart) + " " + list + statement.substr(listEnd);
 }
 
 } // namespace pictavo

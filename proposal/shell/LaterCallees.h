@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/PfWindow.h"
+#include "util/shared/CHvLaterDialogs.h"
 
 namespace proposal {
 
@@ -95,11 +96,10 @@ public:
 };
 
 // ---- Catalogue tools, editors, price lists, search and favourites -----------
-class CCommonTools : public CNotBuiltDialog {
-public:
-    CCommonTools(const std::string& /*caption*/, PfWindow* parent, int /*firstPage*/)
-        : CNotBuiltDialog("Common Tools", parent) {}
-};
+// The database tools sheet and the organise-favourites dialog are the shared
+// library's (util/shared/CHvLaterDialogs.h).
+using ::CCommonTools;
+using ::COrganizeFavorites;
 class COEGroup : public CNotBuiltDialog {
 public:
     explicit COEGroup(PfWindow* parent) : CNotBuiltDialog("Edit Assemblies", parent) {}
@@ -111,10 +111,6 @@ public:
 class CPriceEditorFavorites : public CNotBuiltDialog {
 public:
     explicit CPriceEditorFavorites(PfWindow* parent) : CNotBuiltDialog("Favorite Prices", parent) {}
-};
-class COrganizeFavorites : public CNotBuiltDialog {
-public:
-    explicit COrganizeFavorites(PfWindow* parent) : CNotBuiltDialog("Organize Favorites", parent) {}
 };
 
 // ---- Shared dialogs: booklet ----------------------------------------------------
