@@ -127,6 +127,7 @@ const Entry kSlots[] = {
     {"active view of input events",
      [] { return Call(Peek<KtEvent::ActiveViewSource>(&KtEvent::SetActiveViewSource) != nullptr); }},
     {"macro host", [] { return PfServiceImplementation(KtGetAppMacroHost()); }},
+    {"macro host factory", [] { return Call(KtGetAppMacroHostFactory() != nullptr); }},
     // The drawing windows.
     {"frame bars", [] { return PfServiceImplementationOrDefault<KtFrameBars>(KtTheFrameBars()); }},
     {"bar factory", [] { return PfServiceImplementationOrDefault<KtBarFactory>(KtTheBarFactory()); }},

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/app/CAD_DocFile.h"
+#include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppResources.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgAidsHost.h"
@@ -10,6 +11,7 @@
 #include "core/document/KtFilterHost.h"
 #include "core/document/KtFilters.h"
 #include "core/entities/KtDbEntityAids.h"
+#include "core/macro/KtMacros.h"
 #include "core/polys/KtDwgAddDrawing.h"
 #include "core/settings/KtFileServices.h"
 #include "core/tables/KtMkrGeometry.h"
@@ -72,6 +74,8 @@ void KtInstallServices()
     KtSetEntityAidsHost(&g_aidsHost);
     KtAppSetCurrentTarget(&g_currentTarget);
     KtSetFontCharsetLookup(&KtDwgTextServices::FaceCharset);
+    // The application's start makes its macro host with it.
+    KtSetAppMacroHostFactory(&KtMakeMacros);
 }
 
 void KtRemoveServices()
@@ -93,4 +97,6 @@ void KtRemoveServices()
     if (makers.markerGeometry == &KtMkrGeometryMake)
         makers.markerGeometry = nullptr;
     KtTblSetRowObjects(makers);
+    if (KtAppMacroHostFactory make = KtSetAppMacroHostFactory(nullptr); make != &KtMakeMacros)
+        KtSetAppMacroHostFactory(make);
 }

@@ -5,7 +5,8 @@
 // filter catalogue of the document workers and the file helpers' filter
 // rows), the text services (fonts, palette colours and text measured by
 // Pango), the entity aids (the marker table, the drawing in use) and the
-// font texts' character sets. Every program that links the drawing core
+// font texts' character sets, and the factory of the macro host that the
+// application's start-up makes. Every program that links the drawing core
 // calls it once at start-up, after installing its application context (the
 // tables read the program's settings) and before its first drawing, so that
 // none forgets one; the windows' own slots are installed by the program's

@@ -122,6 +122,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"text services", "KtDwgTextServices"},
         {"window bridge", "HarnessUi"},
         {"macro host", "HarnessHost"},
+        {"macro host factory", "call"},
     };
     const std::vector<PfTestWaitingSlot> waiting = {
         {"active view of input events", "the drawing windows' front, which the harness does not start"},

@@ -102,6 +102,7 @@ TEST_F(KtDrawingFrontServices, TheServicesAndTheDrawingWindowsFrontFillTheirSlot
         {"native file filter", "call"},
         {"native drawing file", "call"},
         {"font character sets", "call"},
+        {"macro host factory", "call"},
         // The program's own, given here by the test in the program's place.
         {"application commands", "KtMenuTestApp"},
         {"application context", "KtTestApp"},
