@@ -5,10 +5,12 @@
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/views/CAD_ViewCommands.h"
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/KtViewEvents.h"
 #include "core/views/KtViewStandIns.h"
 #include "core/views/KtViewsState.h"
+#include "resources/kt2/Kt2CommandIds.h"
 
 namespace {
 
@@ -101,6 +103,27 @@ int CAD_AutoScroll(KtView* view, const CPoint* /*cursor*/, const CRect* /*rect*/
     if (sent && command)
         command->Rubberband(view, 0);
     return sent;
+}
+
+int CAD_AutoScrollZoomOut(KtView* view, int step)
+{
+    KtViewPane* pane = KtViewPaneOf(view);
+    if (!pane)
+        return 0;
+    const int delay = KtIni::GetIndex(kAutoScrollDelay);
+    KtAutoScrollState& state = KtViewAutoScroll();
+    if (!state.armed || delay == 0)
+        return 0;
+    if (step) {
+        if (KtCmd* command = KtViewsActiveCommand())
+            command->Unrubberband(view, 0);
+        CAD_ViewZoomStep(view, kCmdZoomOutStep, false, 0.5);
+    }
+    pane->PaneStartTimer(kAutoZoomTimer, delay);
+    state.pane = pane;
+    state.timerId = kAutoZoomTimer;
+    state.armed = false;
+    return 1;
 }
 
 void KtViewAutoScrollTick(KtView* view, unsigned timerId, const CPoint& cursor, const CRect& rect)

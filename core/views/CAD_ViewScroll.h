@@ -61,6 +61,11 @@ int CAD_AutoScrollTest(KtView* view, const CRect* windowRect, int x, int y);
 // Scrolls the view one step for each direction bit (step 0 only starts the
 // timer); the number of keys sent.
 int CAD_AutoScroll(KtView* view, const CPoint* cursor, const CRect* windowRect, int step);
+// While a drag passes the window's edge: when auto-scroll is armed and
+// AutoScrollDelay is not 0, with step the command's rubber band is taken
+// away and the view zooms out one step (half of a zoom-out); the zoom-out
+// timer starts with the delay and auto-scroll waits for it. 1 when it ran.
+int CAD_AutoScrollZoomOut(KtView* view, int step);
 // A wheel turn of delta with the mouse key state keys; 1 when a pane took it.
 int CAD_ViewWheelRotate(KtView* view, short delta, unsigned keys);
 

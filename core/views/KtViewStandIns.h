@@ -94,9 +94,6 @@ void CAD_BarSetCommandState(int id);
 // Shows the world position under (x, y) of view in the status bar. Stands
 // for the status bar's readout until it lands: nothing is shown.
 void CAD_StatusShowCursorXYZ(KtView* view, int x, int y);
-// One more zoom-out step of auto-scroll. Stands for the zoom commands until
-// they land: 0, no step.
-int CAD_AutoScrollZoomOut(KtView* view, int step);
 // Paints the rest of a slow drawing at idle time; 1 while more is left.
 // Stands for the idle painting until it lands: a pane paints whole, so
 // nothing is ever left (0).

@@ -1,14 +1,20 @@
 #include "core/views/KtViewsCmdHost.h"
 
+#include <wx/settings.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
 #include <algorithm>
 
 #include "core/app/KtApp.h"
 #include "core/entities/KtEvent.h"
 #include "core/render/KtView.h"
+#include "core/views/CAD_ViewCommands.h"
 #include "core/views/CMfcView.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/KtViewShortCut.h"
+#include "core/views/KtViewStandIns.h"
 #include "core/views/KtViewsState.h"
 
 namespace {
@@ -121,4 +127,55 @@ bool KtViewsCmdHost::CursorPosition(KtView* view, int& x, int& y)
     x = input.point.x;
     y = input.point.y;
     return true;
+}
+
+bool KtViewsCmdHost::IsMouseCaptured() { return wxWindow::GetCapture() != nullptr; }
+
+void KtViewsCmdHost::CaptureMouse(KtView* view)
+{
+    if (CMfcView* window = WindowOf(view); window && !window->HasCapture())
+        window->CaptureMouse();
+}
+
+void KtViewsCmdHost::ReleaseMouse(KtView* view)
+{
+    if (CMfcView* window = WindowOf(view); window && window->HasCapture())
+        window->ReleaseMouse();
+}
+
+void KtViewsCmdHost::StartViewTimer(KtView* view, unsigned id, int milliseconds)
+{
+    if (CMfcView* window = WindowOf(view))
+        window->PaneStartTimer(id, milliseconds);
+}
+
+void KtViewsCmdHost::KillViewTimer(KtView* view, unsigned id)
+{
+    if (CMfcView* window = WindowOf(view))
+        window->PaneKillTimer(id);
+}
+
+bool KtViewsCmdHost::IsAltDown() { return wxGetKeyState(WXK_ALT); }
+
+KtView* KtViewsCmdHost::ViewUnderCursor()
+{
+    auto* under = dynamic_cast<CMfcView*>(wxFindWindowAtPoint(wxGetMousePosition()));
+    return under ? under->GetKtView() : nullptr;
+}
+
+void KtViewsCmdHost::ScreenSize(int& width, int& height)
+{
+    width = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
+    height = wxSystemSettings::GetMetric(wxSYS_SCREEN_Y);
+}
+
+int KtViewsCmdHost::ViewCenterOnPoint(KtView* view, CPoint* device, double factor)
+{
+    return CAD_ViewCenterOnPoint(view, device, factor);
+}
+
+bool KtViewsCmdHost::PointUnder(KtView* view, CPoint* device, KtGePoint3d* out)
+{
+    // Picked on entities, as a pan in perspective grabs its point.
+    return CAD_SnapOnEntity(view, device, out, 0x10000) != 0;
 }

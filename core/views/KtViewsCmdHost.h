@@ -34,6 +34,17 @@ public:
     bool IsShiftDown() override;
     bool IsPrimaryButtonDown() override;
     bool CursorPosition(KtView* view, int& x, int& y) override;
+    // The toolkit's mouse capture and the panes' timers.
+    bool IsMouseCaptured() override;
+    void CaptureMouse(KtView* view) override;
+    void ReleaseMouse(KtView* view) override;
+    void StartViewTimer(KtView* view, unsigned id, int milliseconds) override;
+    void KillViewTimer(KtView* view, unsigned id) override;
+    bool IsAltDown() override;
+    KtView* ViewUnderCursor() override;
+    void ScreenSize(int& width, int& height) override;
+    int ViewCenterOnPoint(KtView* view, CPoint* device, double factor) override;
+    bool PointUnder(KtView* view, CPoint* device, KtGePoint3d* out) override;
 
 private:
     KtCmd* m_active = nullptr;

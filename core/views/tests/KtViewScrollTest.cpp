@@ -177,3 +177,27 @@ TEST_F(KtViewScrollTest, TheWheelIsTakenWithoutACommandAndByThePaneUnderTheCurso
 }
 
 } // namespace
+
+namespace {
+
+// A drag past the edge zooms out half a step, then waits for its timer.
+TEST_F(KtViewScrollTest, TheZoomOutStepOfAutoScrollRunsOnceArmedAndWaitsForItsTimer)
+{
+    // (The half step itself is the zoom commands' and tested with them.)
+    EXPECT_EQ(CAD_AutoScrollZoomOut(&pane.view, 1), 1);
+    EXPECT_EQ(pane.timers, (std::vector<std::pair<unsigned, int>>{{336, 500}}));
+    EXPECT_EQ(KtViewAutoScroll().timerId, 336u);
+    EXPECT_FALSE(KtViewAutoScroll().armed);
+    // Not armed again until the timer ticks: nothing.
+    EXPECT_EQ(CAD_AutoScrollZoomOut(&pane.view, 1), 0);
+    EXPECT_EQ(pane.timers.size(), 1u);
+    // Without step only the timer starts; a delay of 0 does nothing.
+    KtViewAutoScroll().armed = true;
+    EXPECT_EQ(CAD_AutoScrollZoomOut(&pane.view, 0), 1);
+    KtViewAutoScroll().armed = true;
+    KtIni::SetIndex(kAutoScrollDelay, 0, false);
+    EXPECT_EQ(CAD_AutoScrollZoomOut(&pane.view, 1), 0);
+    EXPECT_EQ(pane.timers.size(), 2u);
+}
+
+} // namespace
