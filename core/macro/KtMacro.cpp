@@ -273,10 +273,9 @@ int KtMacro::Run(PfWindow* window, const char* text, int* result)
     m_host->SetRunning(true);
     m_inRun = true;
 
-    char probe = 0;
     const bool outermost = t_stackBase == nullptr;
     if (outermost)
-        t_stackBase = &probe;
+        t_stackBase = static_cast<char*>(__builtin_frame_address(0));
 
     bool aborted = false;
     try {
@@ -425,8 +424,8 @@ KtStatus KtMacro::PushFrame(const KtCallFrame& frame)
 
 bool KtMacro::StackExhausted() const
 {
-    char probe = 0;
-    return t_stackBase && t_stackBase - &probe > kStackBudget;
+    const char* frame = static_cast<const char*>(__builtin_frame_address(0));
+    return t_stackBase && t_stackBase - frame > kStackBudget;
 }
 
 // ---- Strings ----

@@ -99,7 +99,8 @@ bool Defined(const KtInst& word)
 void KtMacro::ExecCode(KtInst* start)
 {
     if (StackExhausted()) {
-        CAD_MsgDispatch(kMsgErrorBox, 8993, m_procName);
+        const KtCallFrame* frame = TopFrame();
+        CAD_MsgDispatch(kMsgErrorBox, 8993, frame && frame->function ? frame->function->name : m_procName);
         Abort(2, nullptr);
         return;
     }

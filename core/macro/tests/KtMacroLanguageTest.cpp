@@ -159,6 +159,16 @@ TEST_F(KtMacroLanguageTest, RecursionAMillionDeepStopsWithTheMessage)
     EXPECT_NE(Boxes().find("Call nested too deeply"), std::string::npos) << Boxes();
     EXPECT_FALSE(Defined("z"));
     EXPECT_GT(Number("n"), 100.0);
+    // Blocks nested in every call: the frames alone would let the thread's
+    // stack run out first.
+    std::string nested = "n = 0; function d() { n = n + 1; ";
+    for (int i = 0; i < 40; ++i)
+        nested += "if (1) ";
+    nested += "return d(); } y = d(); z = 1;";
+    m_out.Clear();
+    EXPECT_EQ(Run(nested), 2);
+    EXPECT_NE(Boxes().find("Call nested too deeply in d"), std::string::npos) << Boxes();
+    EXPECT_FALSE(Defined("z"));
 }
 
 TEST_F(KtMacroLanguageTest, SyntaxErrorAnsweredNoRunsWhatCameBefore)
@@ -168,6 +178,12 @@ TEST_F(KtMacroLanguageTest, SyntaxErrorAnsweredNoRunsWhatCameBefore)
     EXPECT_EQ(Number("x"), 1.0);
     EXPECT_EQ(Number("z"), 3.0);
     EXPECT_NE(Boxes().find("Syntax error in macro"), std::string::npos);
+    // A faulty token that ends its statement leaves the next one in place.
+    m_out.Clear();
+    m_out.answer = PfMessageAnswer::No;
+    EXPECT_EQ(Run("x = 1; y = ; z = 3; w = 4;"), 1);
+    EXPECT_EQ(Number("z"), 3.0);
+    EXPECT_EQ(Number("w"), 4.0);
     // A function call cannot stand alone as a statement.
     m_out.Clear();
     m_out.answer = PfMessageAnswer::No;
