@@ -253,6 +253,7 @@ void KtMacro::ShowSyntaxErrorPlace()
 int KtMacro::Run(PfWindow* window, const char* text, int* result)
 {
     m_window = window;
+    m_trace = m_host->TraceFlags();
     m_codeWrite = m_code.get();
     m_frameTop = m_frames.get();
     DSPopNArgs(DataDepth());

@@ -288,6 +288,8 @@ public:
 
 private:
     int GetChar();
+    int ReadChar();
+    void TraceChar(const char* what, int c);
     void UngetChar(int c);
     void SkipBlanks(int* c);
     void PushInclude();
@@ -329,6 +331,7 @@ private:
     int m_pollCountdown = 1;
     bool m_inRun = false;
     bool m_compileOnly = false;
+    uint32_t m_trace = 0; // the host's trace flags, read when a run starts
     std::vector<KtMacroResource*> m_resources; // newest first
     std::string m_ide;
     const KtBits* m_entityBits = nullptr;

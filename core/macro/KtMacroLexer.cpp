@@ -71,9 +71,46 @@ bool ReadRegularFile(const char* path, std::string& out)
     return true;
 }
 
+// A character as the lexer's trace shows it.
+std::string CharText(int c)
+{
+    char buffer[64] = {};
+    if (c < 0) {
+        CAD_MsgLoadString(nullptr, 9004, buffer, sizeof buffer);
+        return buffer;
+    }
+    if (c < 32) {
+        char format[32] = {};
+        CAD_MsgLoadString(nullptr, 9003, format, sizeof format);
+        const char letter[2] = {char('@' + c), 0};
+        std::string text = format;
+        const size_t at = text.find("%s");
+        if (at != std::string::npos)
+            text.replace(at, 2, letter);
+        return text;
+    }
+    return std::string(1, char(c));
+}
+
 } // namespace
 
+void KtMacro::TraceChar(const char* what, int c)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, what[0] == 'G' ? "GETC mode=%d:%u=%s" : "UNGETC mode=%d:%X=%s",
+                  m_files[size_t(m_fileTop)].mode, unsigned(c < 0 ? 0xFFFFu : unsigned(c)), CharText(c).c_str());
+    m_host->Output(text);
+}
+
 int KtMacro::GetChar()
+{
+    const int c = ReadChar();
+    if (m_trace & kMacroTraceLexeme)
+        TraceChar("GETC", c);
+    return c;
+}
+
+int KtMacro::ReadChar()
 {
     KtMacroFile& f = m_files[size_t(m_fileTop)];
     if (f.mode == 1) {
@@ -97,6 +134,8 @@ int KtMacro::GetChar()
 
 void KtMacro::UngetChar(int c)
 {
+    if (m_trace & kMacroTraceLexeme)
+        TraceChar("UNGETC", c);
     if (c < 0)
         return;
     KtMacroFile& f = m_files[size_t(m_fileTop)];
@@ -129,10 +168,12 @@ void KtMacro::CloseFiles()
 void KtMacro::PopFile()
 {
     KtMacroFile& f = m_files[size_t(m_fileTop)];
-    if (m_host->TraceFlags() & kMacroTraceIo)
+    if (m_trace & kMacroTraceIo)
         CAD_MsgDispatch(KtMsgKind_Debug << 8 | CADMSG_MACRO, 9016, static_cast<unsigned long>(f.line), f.name);
     f = KtMacroFile();
     --m_fileTop;
+    if (m_trace & kMacroTraceIo)
+        m_host->Output("FSPop mode=0");
 }
 
 void KtMacro::PushInclude()
@@ -206,8 +247,13 @@ void KtMacro::PushInclude()
     const std::string_view kept = PfTextCodec::CutToBytes(path, sizeof f.name - 1);
     std::memcpy(f.name, kept.data(), kept.size());
     f.units = std::move(content);
-    if (m_host->TraceFlags() & kMacroTraceIo)
+    if (m_trace & kMacroTraceIo)
         m_host->Output("FSPush mode=0");
+    if (m_trace & kMacroTraceLexeme) {
+        char text[64];
+        std::snprintf(text, sizeof text, "GETFILE wcLeadByte=0:cBufSize=%zu", f.units.size());
+        m_host->Output(text);
+    }
 }
 
 bool KtMacro::SkipToSemicolon()
@@ -230,8 +276,15 @@ bool KtMacro::SkipToSemicolon()
 // character of the token (-1 at the end of the run's text).
 void KtMacro::SkipBlanks(int* out)
 {
+    bool first = true;
     for (;;) {
         int c = GetChar();
+        if (first && (m_trace & kMacroTraceLexeme)) {
+            char text[64];
+            std::snprintf(text, sizeof text, "skipping white space:starting with %d=%s", c, CharText(c).c_str());
+            m_host->Output(text);
+        }
+        first = false;
         if (c == '\n') {
             ++m_files[size_t(m_fileTop)].line;
             continue;
@@ -331,7 +384,7 @@ int KtMacro::ReadNumber(int c)
     KtSTB* symbol = m_symbols.FindNumber(value);
     if (!symbol) {
         symbol = m_symbols.Install("%%n", 258, kDtcNumber, value);
-        if (m_host->TraceFlags() & kMacroTraceSymbol) {
+        if (m_trace & kMacroTraceSymbol) {
             char text[64];
             std::snprintf(text, sizeof text, "Installing number= %.17g", value);
             m_host->Output(text);
@@ -387,7 +440,7 @@ int KtMacro::ReadIdentifier(int c)
     } else if (kind == 282) {
         token = value == KtValue_String ? 301 : value == KtValue_Point ? 284 : 282;
     }
-    if (m_host->TraceFlags() & kMacroTraceLexeme) {
+    if (m_trace & kMacroTraceLexeme) {
         char text[96];
         std::snprintf(text, sizeof text, "LEX_STYPE: type = %u, fDTC_DataClass = %ul results in %d", unsigned(kind),
                       unsigned(symbol->dataClass), token);

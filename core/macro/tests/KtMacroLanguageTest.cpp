@@ -362,6 +362,19 @@ TEST_F(KtMacroLanguageTest, CodeDumpNamesTheInstructions)
         EXPECT_NE(all.find(name), std::string::npos) << name << "\n" << all;
 }
 
+TEST_F(KtMacroLanguageTest, LexemeTraceShowsEachCharacter)
+{
+    m_host->trace = kMacroTraceLexeme;
+    EXPECT_EQ(Run("x\t= 1;"), 1);
+    std::string all;
+    for (const auto& line : m_host->output)
+        all += line + "\n";
+    for (const char* line : {"GETC mode=1:120=x", "GETC mode=1:9=<Ctrl-I>", "UNGETC mode=1:3B=;",
+                             "GETC mode=1:65535=<EndFile>", "skipping white space:starting with 120=x",
+                             "LEX_STYPE: type = 262"})
+        EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all.substr(0, 600);
+}
+
 TEST_F(KtMacroLanguageTest, ResourcesGoWithTheRunUnlessKept)
 {
     static std::vector<int> freed;
