@@ -3,6 +3,8 @@
 // and the gate for macros that drawings carry.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +14,9 @@
 
 #include "core/app/KtApp.h"
 #include "core/macro/KtMacro.h"
+#include "core/app/KtIpc.h"
+#include "core/macro/KtDlgTemplate.h"
+#include "core/macro/KtMacroDde.h"
 #include "core/macro/KtMacroGate.h"
 #include "core/macro/KtMacros.h"
 #include "core/settings/CAD_File.h"
@@ -21,6 +26,7 @@
 #include "core/tables/KtTbl.h"
 #include "core/util/KtCmdFlags.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/platform/PfTestUi.h"
 
 namespace {
 
@@ -511,3 +517,118 @@ TEST(KtMacroGate, TheDigestIsSha256)
 }
 
 } // namespace
+
+// ---- The DDE client ----------------------------------------------------------
+
+class KtMacroDdeTest : public KtUtilTest {};
+
+TEST_F(KtMacroDdeTest, ExecuteReachesTheServicesSocketAndNothingElseAnswers)
+{
+    ASSERT_TRUE(KtMacroDde::Initialise());
+    const std::string service = "KtMacroDdeTest-" + std::to_string(::getpid());
+    KtStatus status = KT_STATUS_OK;
+    // Nobody listens yet: message 8593.
+    EXPECT_EQ(KtMacroDde::Connect(service, "System", &status), nullptr);
+    EXPECT_NE(status, KT_STATUS_OK);
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text, "Can't initiate DDE conversation with " + service + " System.");
+
+    KtIpcServer server(service);
+    ASSERT_TRUE(server.IsListening());
+    std::unique_ptr<KtDdeConversation> conversation = KtMacroDde::Connect(service, "System", &status);
+    ASSERT_NE(conversation, nullptr);
+    EXPECT_EQ(status, KT_STATUS_OK);
+    EXPECT_EQ(conversation->timeoutMs, 60000); // "DDETimeOut"
+    EXPECT_EQ(KtMacroDde::Execute(*conversation, "[run2(\"Print(1);\")]"), KT_STATUS_OK);
+    std::vector<KtIpcRequest> heard;
+    server.Poll([&](const KtIpcRequest& request) { heard.push_back(request); });
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].kind, KtIpcRequest::Kind::Dde);
+    EXPECT_EQ(heard[0].text, "[run2(\"Print(1);\")]");
+
+    // Too long, or with a line break that would start a second request.
+    EXPECT_NE(KtMacroDde::Execute(*conversation, std::string(kDdeMaxCommand + 1, 'x')), KT_STATUS_OK);
+    EXPECT_NE(KtMacroDde::Execute(*conversation, "a\nfront"), KT_STATUS_OK);
+    EXPECT_EQ(KtMacroDde::Execute(*conversation, std::string(kDdeMaxCommand, 'x')), KT_STATUS_OK);
+    heard.clear();
+    server.Poll([&](const KtIpcRequest& request) { heard.push_back(request); });
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].text.size(), kDdeMaxCommand);
+    // No program here serves items.
+    EXPECT_NE(KtMacroDde::Poke(*conversation, "Item", "data"), KT_STATUS_OK);
+    std::string answer = "old";
+    EXPECT_FALSE(KtMacroDde::Request(*conversation, "Item", answer));
+    EXPECT_EQ(answer, "");
+    EXPECT_EQ(KtMacroDde::Advise(*conversation, "Item"), KT_STATUS_OK);
+    KtMacroDde::Disconnect(std::move(conversation));
+}
+
+// ---- The dialog template -------------------------------------------------------
+
+// The bytes of a template written out by hand from the layout: header of 18
+// bytes, then the three texts, the font, padding; each item 18 bytes, class
+// and text, a creation word, padding.
+TEST(KtDlgTemplate, TheBlockHoldsTheHeaderAndItemsInTheTemplateLayout)
+{
+    std::vector<uint8_t> expected;
+    KtDlgTemplate builder;
+    ASSERT_TRUE(builder.Start(0x80C800C0, 10, 20, 200, 100, "", "", "Tx", 8, "MS"));
+    ASSERT_TRUE(builder.AddItem(0, 0x1, 0x2, 1, 2, 3, 4, 7, "A"));
+    const std::vector<uint8_t> block = builder.Finish();
+    const uint8_t header[] = {
+        0xC0, 0x00, 0xC8, 0x80, 0, 0, 0, 0, 1, 0, 10, 0, 20, 0, 200, 0, 100, 0, // style, ex, count 1, x y cx cy
+        0, 0, 0, 0,                 // menu "", class ""
+        'T', 0, 'x', 0, 0, 0,       // title
+        8, 0, 'M', 0, 'S', 0, 0, 0, // font size and name: 36 bytes, aligned
+    };
+    expected.assign(std::begin(header), std::end(header));
+    // The item: no dialog-control table without a registry, so no class.
+    const uint8_t item[] = {
+        1, 0, 0, 0, 2, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 7, 0, // style, ex, x y cx cy, id
+        0, 0,                                                 // class ""
+        'A', 0, 0, 0,                                         // text
+        0, 0,                                                 // creation data
+        0, 0,                                                 // to 64 bytes
+    };
+    expected.insert(expected.end(), std::begin(item), std::end(item));
+    ASSERT_EQ(block.size(), expected.size());
+    EXPECT_EQ(block, expected);
+    EXPECT_FALSE(builder.IsStarted());
+}
+
+TEST_F(KtMacrosTest, ADialogKeepsItsFirst256Controls)
+{
+    KtDlgTemplate builder;
+    ASSERT_TRUE(builder.Start(0, 0, 0, 10, 10, "", "", "", 0, ""));
+    for (int i = 0; i < 256; ++i)
+        ASSERT_TRUE(builder.AddItem(0, 0, 0, 0, 0, 1, 1, uint16_t(i), "x")) << i;
+    EXPECT_TRUE(m_out.boxes.empty());
+    EXPECT_FALSE(builder.AddItem(0, 0, 0, 0, 0, 1, 1, 999, "x"));
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text, "Maximum number of controls per dialog box (256) exceeded.");
+    EXPECT_EQ(builder.ItemCount(), 256);
+    const std::vector<uint8_t> block = builder.Finish();
+    EXPECT_EQ(block[8] | block[9] << 8, 256);
+}
+
+// ---- Escape -----------------------------------------------------------------------
+
+// The window bridge on which Escape goes down once the run has started.
+class EscapeHeld : public PfTestUi {
+public:
+    bool IsEscapeDown() override { return ++polls > 1; }
+    int polls = 0;
+};
+
+TEST_F(KtMacrosTest, EscapeHeldDownAsksToStopALoop)
+{
+    EscapeHeld ui;
+    ui.answer = PfMessageAnswer::Yes;
+    RunNow("while (1) { } Record(\"after\");");
+    EXPECT_TRUE(m_record.values.empty());
+    ASSERT_FALSE(ui.boxes.empty());
+    // Asked where the poll meets the key: before an instruction, or as a
+    // block (the loop's body) starts.
+    const std::string asked = ui.boxes.back().text;
+    EXPECT_TRUE(asked == "Do you really want to abort macro?" || asked == "Do you want to abort this macro?") << asked;
+}
