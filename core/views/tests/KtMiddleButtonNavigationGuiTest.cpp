@@ -1,0 +1,219 @@
+// A person navigates a drawing window with the mouse's wheel and middle
+// button while a command runs: the X server's wheel zooms in and out about
+// the pointer, the world point under it staying under it, and a middle
+// drag pans so that the point pressed ends under the release; the command
+// is back on top afterwards.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "core/app/KtApp.h"
+#include "core/commands/CAD_Snap.h"
+#include "core/commands/KtCmd.h"
+#include "core/commands/KtCmdStack.h"
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/render/KtView.h"
+#include "core/settings/KtIni.h"
+#include "core/tables/KtTblPen.h"
+#include "core/views/CMfcView.h"
+#include "core/views/KtChildFrame.h"
+#include "core/views/KtDoc.h"
+#include "core/views/KtMDIFrame.h"
+#include "core/views/KtMultiViewTemplate.h"
+#include "core/views/KtViewsFront.h"
+#include "core/views/KtViewsState.h"
+#include "core/views/tests/KtMenuTestApp.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+const char* const kProgram = "Middle Button";
+constexpr int kButtonMiddle = 2;
+
+// A command that takes the mouse as every command does, middle button and
+// wheel included.
+class Idle : public KtCmd {
+};
+
+class KtMiddleButtonNavigationGuiTest : public KtDwgFileFixture {
+protected:
+    void SetUp() override
+    {
+        KtDwgFileFixture::SetUp();
+        m_commandsBefore = KtSetAppCommands(&app);
+        KtIni::ResetToDefaults();
+        app.m_appName = kProgram;
+        ASSERT_TRUE(input.Ok()) << input.Error();
+        input.SetPump([] { PfWxPump(1); });
+
+        front = std::make_unique<KtViewsFront>(app, "kt2_views_gui_tests");
+        front->SetFrameLayout(kProgram, {});
+        ASSERT_NE(front->CreateMainFrame(), nullptr);
+        frame = KtViews().mainFrame;
+        ASSERT_NE(frame, nullptr);
+        frame->SetSize(40, 30, 640, 480);
+        frame->Show();
+        KtDoc* doc = plan.OpenNewDocument(true);
+        ASSERT_NE(doc, nullptr);
+        PfWxPump(5);
+        child = frame->MDIGetActive();
+        ASSERT_NE(child, nullptr);
+        pane = child->GetActiveView();
+        ASSERT_NE(pane, nullptr);
+        ASSERT_GT(pane->GetClientSize().x, 310);
+        ASSERT_GT(pane->GetClientSize().y, 200);
+        ASSERT_NO_FATAL_FAILURE(DrawCross(*doc));
+
+        const std::string title(frame->GetTitle().utf8_str());
+        top = input.WaitForWindow(title);
+        ASSERT_NE(top, 0u) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return pane->IsShownOnScreen() && input.Geometry(top).width > 0; }));
+        ASSERT_TRUE(input.Focus(top)) << input.Error();
+        ASSERT_TRUE(input.ExposeAll(top)) << input.Error();
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+
+        command = new Idle();
+        ASSERT_TRUE(front->Stack().Create(900, 0, command, 1, 0, 0));
+        ASSERT_EQ(KtViewsActiveCommand(), command);
+    }
+    void TearDown() override
+    {
+        if (child)
+            child->Close(true);
+        PfWxPump(5);
+        if (KtMDIFrame* main = KtViews().mainFrame)
+            main->Destroy();
+        PfWxPump(5);
+        front.reset();
+        KtSetAppCommands(m_commandsBefore);
+        KtIni::ResetToDefaults();
+        KtDwgFileFixture::TearDown();
+    }
+
+    // Two red lines crossing in the middle of the view, to see the view move.
+    void DrawCross(KtDoc& doc)
+    {
+        auto* pens = dynamic_cast<KtTbl_PEN*>(doc.GetDwg()->GetPenPtr());
+        ASSERT_NE(pens, nullptr);
+        const KtGeBox2d box = pane->GetKtView()->Box2d();
+        const double x0 = box.Min().x, y0 = box.Min().y;
+        const double w = box.Max().x - x0, h = box.Max().y - y0;
+        const int32_t red = pens->Merge(1, 0, 0);
+        for (const auto& [a, b] : {std::pair{KtGePoint3d(x0 + 0.2 * w, y0 + 0.5 * h, 0),
+                                       KtGePoint3d(x0 + 0.8 * w, y0 + 0.5 * h, 0)},
+                 std::pair{KtGePoint3d(x0 + 0.5 * w, y0 + 0.2 * h, 0), KtGePoint3d(x0 + 0.5 * w, y0 + 0.8 * h, 0)}}) {
+            auto* line = new KtDbLine(a, b);
+            line->SetPen(red, false);
+            doc.GetDwg()->GetListMain()->Add(line);
+        }
+    }
+
+    wxPoint InTop(int x, int y) const
+    {
+        const PfXRect r = input.Geometry(top);
+        const wxPoint screen = pane->ClientToScreen(wxPoint(x, y));
+        return wxPoint(screen.x - r.x, screen.y - r.y);
+    }
+    // The world point the view shows at the client point (x, y) now.
+    KtGePoint3d Under(int x, int y) const
+    {
+        CPoint d(x, y);
+        KtGePoint3d w;
+        CAD_SnapDCtoWC(pane->GetKtView(), d, w, 0, nullptr, nullptr);
+        return w;
+    }
+    double Pixel() const { return pane->GetKtView()->onePixel(); }
+    // The scale as the window shows it: world units a pixel.
+    double Width() const { return Pixel(); }
+    bool Settle()
+    {
+        if (!input.Sync(top))
+            return false;
+        PfWxPump(5);
+        return input.Sync(top);
+    }
+
+    KtMenuTestApp app;
+    KtMultiViewTemplate plan{100, &CMfcView::classCMfcView, 0, 0, 0x4, 0, nullptr, kNoBar, "Plan", 0};
+    std::unique_ptr<KtViewsFront> front;
+    KtMDIFrame* frame = nullptr;
+    KtChildFrame* child = nullptr;
+    CMfcView* pane = nullptr;
+    Idle* command = nullptr;
+    PfXInput input;
+    PfXWindow top = 0;
+    KtAppCommands* m_commandsBefore = nullptr;
+};
+
+TEST_F(KtMiddleButtonNavigationGuiTest, TheWheelZoomsAboutThePointerKeepingItsWorldPointUnderIt)
+{
+    const int x = 220, y = 70;
+    const wxPoint at = InTop(x, y);
+    ASSERT_TRUE(input.MoveTo(top, at.x, at.y)) << input.Error();
+    ASSERT_TRUE(Settle()) << input.Error();
+    const KtGePoint3d before = Under(x, y);
+    const double width = Width();
+    ASSERT_TRUE(input.KeepScreenshot(top, "wheel-before.png"));
+
+    // One notch away from the user zooms in by WheelZoomFactor (1.2).
+    ASSERT_TRUE(input.Wheel(top, at.x, at.y, 1)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return Width() < width * 0.99; })) << Width();
+    EXPECT_NEAR(Width(), width / 1.2, width * 1e-6);
+    KtGePoint3d now = Under(x, y);
+    EXPECT_NEAR(now.x, before.x, Pixel());
+    EXPECT_NEAR(now.y, before.y, Pixel());
+    ASSERT_TRUE(Settle()) << input.Error();
+    ASSERT_TRUE(input.KeepScreenshot(top, "wheel-in.png"));
+
+    // Two notches towards the user zoom out twice.
+    ASSERT_TRUE(input.Wheel(top, at.x, at.y, -2)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return Width() > width * 1.19; })) << Width();
+    EXPECT_NEAR(Width(), width * 1.2, width * 1e-6);
+    now = Under(x, y);
+    EXPECT_NEAR(now.x, before.x, Pixel());
+    EXPECT_NEAR(now.y, before.y, Pixel());
+    ASSERT_TRUE(Settle()) << input.Error();
+    ASSERT_TRUE(input.KeepScreenshot(top, "wheel-out.png"));
+    EXPECT_EQ(KtViewsActiveCommand(), command);
+}
+
+TEST_F(KtMiddleButtonNavigationGuiTest, AMiddleDragPansThePointPressedToTheRelease)
+{
+    const int x0 = 160, y0 = 110, x1 = 260, y1 = 60;
+    const KtGePoint3d pressed = Under(x0, y0);
+    const double width = Width();
+    ASSERT_TRUE(input.KeepScreenshot(top, "pan-before.png"));
+    const wxPoint a = InTop(x0, y0), b = InTop(x1, y1);
+    ASSERT_TRUE(input.Drag(top, a.x, a.y, b.x, b.y, kButtonMiddle, 20)) << input.Error();
+    ASSERT_TRUE(Settle()) << input.Error();
+    const KtGePoint3d now = Under(x1, y1);
+    EXPECT_NEAR(now.x, pressed.x, Pixel());
+    EXPECT_NEAR(now.y, pressed.y, Pixel());
+    // A pan keeps the scale, and the command is back on top.
+    EXPECT_NEAR(Width(), width, width * 1e-9);
+    EXPECT_EQ(KtViewsActiveCommand(), command);
+    ASSERT_TRUE(input.KeepScreenshot(top, "pan-after.png"));
+}
+
+TEST_F(KtMiddleButtonNavigationGuiTest, AMiddleClickZoomsInByTheZoomFactorAboutThePointClicked)
+{
+    const int x = 120, y = 150;
+    const KtGePoint3d clicked = Under(x, y);
+    const double width = Width();
+    const wxPoint at = InTop(x, y);
+    ASSERT_TRUE(input.Click(top, at.x, at.y, kButtonMiddle)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return Width() < width * 0.9; })) << Width();
+    EXPECT_NEAR(Width(), width / 2, width * 1e-6);
+    // The point clicked comes to the middle of the view.
+    const KtGeBox2d box = pane->GetKtView()->Box2d();
+    EXPECT_NEAR(box.Center().x, clicked.x, Pixel());
+    EXPECT_NEAR(box.Center().y, clicked.y, Pixel());
+    EXPECT_EQ(KtViewsActiveCommand(), command);
+}
+
+} // namespace
