@@ -271,6 +271,8 @@ int KtMacro::Run(PfWindow* window, const char* text, int* result)
     CAD_MsgLoadString(nullptr, 9487, atPrompt, sizeof atPrompt);
     m_host->SetStatusPrompt(atPrompt);
     m_result = kMacroResultNormal;
+    // A run started by a running macro leaves the host running when it ends.
+    const bool outerRunning = m_host->IsRunning();
     m_host->SetRunning(true);
     m_inRun = true;
 
@@ -308,7 +310,7 @@ int KtMacro::Run(PfWindow* window, const char* text, int* result)
     m_inRun = false;
     CloseFiles();
     m_host->EndPendingSymbol();
-    m_host->SetRunning(false);
+    m_host->SetRunning(outerRunning);
     if (aborted || m_host->IsAbortRequested()) {
         m_host->CancelCommands();
         m_host->SetStatusPrompt(prompt);

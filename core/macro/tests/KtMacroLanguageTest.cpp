@@ -406,6 +406,17 @@ TEST_F(KtMacroLanguageTest, ResourcesGoWithTheRunUnlessKept)
     KtChannel::SetFreeSelection(nullptr);
 }
 
+// A macro run from a running macro leaves the outer one running and able to
+// abort, even when the inner one was aborted.
+TEST_F(KtMacroLanguageTest, NestedRunsKeepTheOuterRunning)
+{
+    EXPECT_EQ(Run("r = Inner(\"q = 1;\"); s = Inner(\"y = %0;\"); t = %0;"), 3);
+    EXPECT_EQ(Number("r"), 1.0);
+    EXPECT_EQ(Number("s"), 3.0);
+    EXPECT_TRUE(m_host->runningAfterInner);
+    EXPECT_EQ(Boxes().find("Can't abort if it isn't running macro!"), std::string::npos) << Boxes();
+}
+
 TEST_F(KtMacroLanguageTest, RunsWithoutADisplay)
 {
     // Nothing here touches a window: the milestone's two values.

@@ -46,6 +46,20 @@ KtStatus Length(KtMacro* macro, int nargs)
     return macro->PushNumber(kDtcNumber, double(text.size()));
 }
 
+// Runs the text it is given as a macro of its own, as a procedure that
+// starts a macro does, and answers that run's result.
+KtStatus Inner(KtMacro* macro, int nargs)
+{
+    std::string text;
+    for (int i = 0; i < nargs; ++i)
+        text = macro->PopString();
+    KtMacro inner(g_host);
+    int result = 0;
+    inner.Run(nullptr, text.c_str(), &result);
+    g_host->runningAfterInner = g_host->IsRunning();
+    return macro->PushNumber(kDtcNumber, result);
+}
+
 } // namespace
 
 KtMacroTestHost::KtMacroTestHost()
@@ -70,6 +84,7 @@ KtMacroTestHost::KtMacroTestHost()
     KtSTB* probe = Symbols().Install("Probe", 282, kDtcNumber);
     probe->proc = Probe;
     Symbols().Install("Twice", 282, kDtcNumber)->proc = Twice;
+    Symbols().Install("Inner", 282, kDtcNumber)->proc = Inner;
     Symbols().Install("Length", 282, kDtcNumber)->proc = Length;
     KtSTB* sqrtFn = Symbols().Install("sqrt", 261, kDtcNumber);
     sqrtFn->math = [](double x, double* out) -> KtStatus {

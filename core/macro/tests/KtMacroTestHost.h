@@ -21,6 +21,7 @@ public:
     bool abortFromProbe = false;
     uint32_t trace = 0;
     bool escapeDown = false;
+    bool runningAfterInner = false;
     uint32_t TraceFlags() const override { return trace; }
 
 protected:
