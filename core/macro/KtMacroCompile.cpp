@@ -193,6 +193,12 @@ bool KtMacroStatementDone(KtMacro* macro)
     return true;
 }
 
+void KtMacroAction(KtMacro* macro, unsigned n)
+{
+    if (macro->Host()->TraceFlags() & kMacroTraceActions)
+        macro->Host()->Output("        ACTION: " + Kt2Text(n));
+}
+
 void KtMacroSyntaxError(KtMacro* macro, const char* /*message*/)
 {
     const int token = macro->LastToken();

@@ -29,3 +29,5 @@ void KtMacroItemDone(KtMacro* macro, bool stop);
 // A top-level statement is complete; false while an if waits for its else.
 bool KtMacroStatementDone(KtMacro* macro);
 void KtMacroSyntaxError(KtMacro* macro, const char* message);
+// With trace flag "actions": the rule just reduced (its description n).
+void KtMacroAction(KtMacro* macro, unsigned n);

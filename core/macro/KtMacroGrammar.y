@@ -47,6 +47,7 @@ static void yyerror(KtMacro* macro, const char* message)
 
 #define EMIT(proc) KtMacroEmit(macro, KtMacroInst::proc)
 #define POS() macro->CodePosition()
+#define ACT(n) KtMacroAction(macro, n)
 }
 
 %token NUMBER 258 STRING 259 PRINT 260 BLTIN 261 UNDEF 262 WHILE 263 IF 264 ELSE 265
@@ -88,35 +89,35 @@ static void yyerror(KtMacro* macro, const char* message)
 %%
 
 list: %empty
-    | list SEMI                 { KtMacroItemDone(macro, false); YYACCEPT; }
-    | list typedec SEMI         { KtMacroItemDone(macro, true); YYACCEPT; }
-    | list defn                 { KtMacroItemDone(macro, true); YYACCEPT; }
-    | list stmt                 { if (KtMacroStatementDone(macro)) YYACCEPT; }
-    | list error                { yyerrok; KtMacroItemDone(macro, true); YYACCEPT; }
+    | list SEMI                 { ACT(1); KtMacroItemDone(macro, false); YYACCEPT; }
+    | list typedec SEMI         { ACT(2); KtMacroItemDone(macro, true); YYACCEPT; }
+    | list defn                 { ACT(3); KtMacroItemDone(macro, true); YYACCEPT; }
+    | list stmt                 { ACT(4); if (KtMacroStatementDone(macro)) YYACCEPT; }
+    | list error                { ACT(5); yyerrok; KtMacroItemDone(macro, true); YYACCEPT; }
     ;
 
-stmt: asgn SEMI                 { EMIT(PopAny); $$ = $1; }
-    | VARXYZ '=' xyzexpr SEMI   { KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(VariablePushXYZ);
+stmt: asgn SEMI                 { ACT(6); EMIT(PopAny); $$ = $1; }
+    | VARXYZ '=' xyzexpr SEMI   { ACT(7); KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(VariablePushXYZ);
                                   EMIT(VariableXYZAssign); EMIT(PopXYZ); $$ = $3; }
-    | VARSTRING '=' charexpr SEMI { KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(StringAssign);
+    | VARSTRING '=' charexpr SEMI { ACT(8); KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(StringAssign);
                                   EMIT(PopString); $$ = $3; }
-    | CONTINUE SEMI             { KtMacroLoopCheck(macro, 174); $$ = EMIT(Continue); }
-    | BREAK SEMI                { KtMacroLoopCheck(macro, 175); $$ = EMIT(Break); }
-    | RETURN SEMI               { KtMacroDefinitionCheck(macro, 165); $$ = EMIT(ProcedureReturn); }
-    | RETURN expr SEMI          { KtMacroDefinitionCheck(macro, 165); EMIT(FunctionReturn); $$ = $2; }
-    | HLVXPROC begin '(' arglist ')' SEMI { KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, $4); $$ = $2; }
-    | HLVXFUNC begin '(' arglist ')' SEMI { KtMacroEmitCall(macro, KtMacroInst::HalvernFunction, $1, $4);
+    | CONTINUE SEMI             { ACT(9); KtMacroLoopCheck(macro, 174); $$ = EMIT(Continue); }
+    | BREAK SEMI                { ACT(10); KtMacroLoopCheck(macro, 175); $$ = EMIT(Break); }
+    | RETURN SEMI               { ACT(11); KtMacroDefinitionCheck(macro, 165); $$ = EMIT(ProcedureReturn); }
+    | RETURN expr SEMI          { ACT(12); KtMacroDefinitionCheck(macro, 165); EMIT(FunctionReturn); $$ = $2; }
+    | HLVXPROC begin '(' arglist ')' SEMI { ACT(13); KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, $4); $$ = $2; }
+    | HLVXFUNC begin '(' arglist ')' SEMI { ACT(14); KtMacroEmitCall(macro, KtMacroInst::HalvernFunction, $1, $4);
                                   EMIT(PopAny); $$ = $2; }
-    | PROCEDURE begin '(' arglist ')' SEMI { KtMacroEmitCall(macro, KtMacroInst::Call, $1, $4); $$ = $2; }
-    | userproc SEMI             { EMIT(PopAny); $$ = $1; }
+    | PROCEDURE begin '(' arglist ')' SEMI { ACT(15); KtMacroEmitCall(macro, KtMacroInst::Call, $1, $4); $$ = $2; }
+    | userproc SEMI             { ACT(16); EMIT(PopAny); $$ = $1; }
     | WHILE whilewords cond loopmark stmt end
-                                { KtMacroPatchWhile(macro, $2, $5, $6); $$ = $2; }
-    | ifhead %prec LOWER_THAN_ELSE { macro->pendingElse = true; $$ = $1; }
-    | ifhead ELSE stmt end      { KtMacroPatchElse(macro, $1, $3, $4); $$ = $1; }
+                                { ACT(17); KtMacroPatchWhile(macro, $2, $5, $6); $$ = $2; }
+    | ifhead %prec LOWER_THAN_ELSE { ACT(18); macro->pendingElse = true; $$ = $1; }
+    | ifhead ELSE stmt end      { ACT(19); KtMacroPatchElse(macro, $1, $3, $4); $$ = $1; }
     | BEGIN_ stmtlist END_      { macro->pendingElse = false; $$ = $2; }
-    | SWITCH switchcond SEMI    { KtMacroNotBuilt(macro); $$ = $2; }
-    | CASE expr ':'             { KtMacroNotBuilt(macro); $$ = $2; }
-    | DEFAULT ':'               { KtMacroNotBuilt(macro); $$ = POS(); }
+    | SWITCH switchcond SEMI    { ACT(20); KtMacroNotBuilt(macro); $$ = $2; }
+    | CASE expr ':'             { ACT(21); KtMacroNotBuilt(macro); $$ = $2; }
+    | DEFAULT ':'               { ACT(22); KtMacroNotBuilt(macro); $$ = POS(); }
     ;
 
 whilewords: %empty              { $$ = EMIT(WhileCode); KtMacroEmitBlank(macro, 2); }
@@ -138,81 +139,81 @@ stmtlist: %empty                { $$ = POS(); }
     | stmtlist stmt             { $$ = $1; }
     ;
 
-cond: '(' expr ')'              { KtMacroEmitStop(macro); $$ = $2; }
+cond: '(' expr ')'              { ACT(23); KtMacroEmitStop(macro); $$ = $2; }
     ;
 switchcond: '(' expr ')'        { KtMacroEmitStop(macro); $$ = $2; }
     ;
 
-asgn: VARNUMBER '=' expr        { KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(Assign); $$ = $3; }
-    | VARX '=' expr             { KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(VariablePushX);
+asgn: VARNUMBER '=' expr        { ACT(24); KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(Assign); $$ = $3; }
+    | VARX '=' expr             { ACT(25); KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(VariablePushX);
                                   EMIT(VariableXYZAssign); $$ = $3; }
-    | VARY '=' expr             { KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(VariablePushY);
+    | VARY '=' expr             { ACT(25); KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(VariablePushY);
                                   EMIT(VariableXYZAssign); $$ = $3; }
-    | VARZ '=' expr             { KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(VariablePushZ);
+    | VARZ '=' expr             { ACT(25); KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(VariablePushZ);
                                   EMIT(VariableXYZAssign); $$ = $3; }
-    | ARG '=' expr              { KtMacroDefinitionCheck(macro, 182); EMIT(ArgumentAssign);
+    | ARG '=' expr              { ACT(26); KtMacroDefinitionCheck(macro, 182); EMIT(ArgumentAssign);
                                   macro->AddInstructionArg($1); $$ = $3; }
     ;
 
-expr: NUMBER                    { $$ = KtMacroEmitSym(macro, KtMacroInst::ConstantPush, $1); }
-    | VARNUMBER                 { $$ = KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(Evaluate); }
-    | VARX                      { $$ = KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(VariablePushX);
+expr: NUMBER                    { ACT(27); $$ = KtMacroEmitSym(macro, KtMacroInst::ConstantPush, $1); }
+    | VARNUMBER                 { ACT(28); $$ = KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(Evaluate); }
+    | VARX                      { ACT(29); $$ = KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(VariablePushX);
                                   EMIT(XYZEvaluate); }
-    | VARY                      { $$ = KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(VariablePushY);
+    | VARY                      { ACT(29); $$ = KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(VariablePushY);
                                   EMIT(XYZEvaluate); }
-    | VARZ                      { $$ = KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(VariablePushZ);
+    | VARZ                      { ACT(29); $$ = KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(VariablePushZ);
                                   EMIT(XYZEvaluate); }
-    | ARG                       { KtMacroDefinitionCheck(macro, 182); $$ = EMIT(Argument); macro->AddInstructionArg($1); }
+    | ARG                       { ACT(30); KtMacroDefinitionCheck(macro, 182); $$ = EMIT(Argument); macro->AddInstructionArg($1); }
     | asgn                      { $$ = $1; }
     | userproc                  { $$ = $1; }
     | '(' expr ')'              { $$ = $2; }
     | '+' expr %prec UNARYMINUS { $$ = $2; }
-    | FUNCTION begin '(' arglist ')' { KtMacroEmitCall(macro, KtMacroInst::Call, $1, $4); $$ = $2; }
-    | HLVXFUNC begin '(' arglist ')' { KtMacroEmitCall(macro, KtMacroInst::HalvernFunction, $1, $4); $$ = $2; }
-    | BLTIN '(' expr ')'        { KtMacroEmitSym(macro, KtMacroInst::BuiltIn, $1); $$ = $3; }
-    | expr '+' expr             { EMIT(Add); $$ = $1; }
-    | expr '-' expr             { EMIT(Subtract); $$ = $1; }
-    | expr '*' expr             { EMIT(Multiply); $$ = $1; }
-    | expr '/' expr             { EMIT(Divide); $$ = $1; }
-    | expr MOD expr             { EMIT(Modulus); $$ = $1; }
-    | expr '^' expr             { EMIT(Power); $$ = $1; }
-    | expr '\'' expr            { EMIT(FeetInch); $$ = $1; }
-    | expr GT expr              { EMIT(GreaterThan); $$ = $1; }
-    | expr GE expr              { EMIT(GreaterOrEqual); $$ = $1; }
-    | expr LT expr              { EMIT(LessThan); $$ = $1; }
-    | expr LE expr              { EMIT(LessOrEqual); $$ = $1; }
-    | expr EQ expr              { EMIT(Equal); $$ = $1; }
-    | expr NE expr              { EMIT(NotEqual); $$ = $1; }
-    | expr AND expr             { EMIT(And); $$ = $1; }
-    | expr OR expr              { EMIT(Or); $$ = $1; }
-    | expr BITAND expr          { EMIT(BitwiseAnd); $$ = $1; }
-    | expr BITOR expr           { EMIT(BitwiseOr); $$ = $1; }
-    | '-' expr %prec UNARYMINUS { EMIT(Negate); $$ = $2; }
-    | NOT expr                  { EMIT(Not); $$ = $2; }
+    | FUNCTION begin '(' arglist ')' { ACT(31); KtMacroEmitCall(macro, KtMacroInst::Call, $1, $4); $$ = $2; }
+    | HLVXFUNC begin '(' arglist ')' { ACT(32); KtMacroEmitCall(macro, KtMacroInst::HalvernFunction, $1, $4); $$ = $2; }
+    | BLTIN '(' expr ')'        { ACT(33); KtMacroEmitSym(macro, KtMacroInst::BuiltIn, $1); $$ = $3; }
+    | expr '+' expr             { ACT(34); EMIT(Add); $$ = $1; }
+    | expr '-' expr             { ACT(34); EMIT(Subtract); $$ = $1; }
+    | expr '*' expr             { ACT(34); EMIT(Multiply); $$ = $1; }
+    | expr '/' expr             { ACT(34); EMIT(Divide); $$ = $1; }
+    | expr MOD expr             { ACT(34); EMIT(Modulus); $$ = $1; }
+    | expr '^' expr             { ACT(34); EMIT(Power); $$ = $1; }
+    | expr '\'' expr            { ACT(34); EMIT(FeetInch); $$ = $1; }
+    | expr GT expr              { ACT(34); EMIT(GreaterThan); $$ = $1; }
+    | expr GE expr              { ACT(34); EMIT(GreaterOrEqual); $$ = $1; }
+    | expr LT expr              { ACT(34); EMIT(LessThan); $$ = $1; }
+    | expr LE expr              { ACT(34); EMIT(LessOrEqual); $$ = $1; }
+    | expr EQ expr              { ACT(34); EMIT(Equal); $$ = $1; }
+    | expr NE expr              { ACT(34); EMIT(NotEqual); $$ = $1; }
+    | expr AND expr             { ACT(34); EMIT(And); $$ = $1; }
+    | expr OR expr              { ACT(34); EMIT(Or); $$ = $1; }
+    | expr BITAND expr          { ACT(34); EMIT(BitwiseAnd); $$ = $1; }
+    | expr BITOR expr           { ACT(34); EMIT(BitwiseOr); $$ = $1; }
+    | '-' expr %prec UNARYMINUS { ACT(35); EMIT(Negate); $$ = $2; }
+    | NOT expr                  { ACT(36); EMIT(Not); $$ = $2; }
     ;
 
 /* The fixed arguments of a by-reference procedure follow its letters: S a
    string, N a number; then the variables it writes. */
-userproc: USER_S begin '(' charexpr ',' reflist ')'   { KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 1 + $6); $$ = $2; }
-    | USER_N begin '(' expr ',' reflist ')'           { KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 1 + $6); $$ = $2; }
-    | USER_SN begin '(' charexpr ',' expr ',' reflist ')' { KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 2 + $8); $$ = $2; }
-    | USER_NS begin '(' expr ',' charexpr ',' reflist ')' { KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 2 + $8); $$ = $2; }
-    | USER_NN begin '(' expr ',' expr ',' reflist ')' { KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 2 + $8); $$ = $2; }
-    | USER_SS begin '(' charexpr ',' charexpr ',' reflist ')' { KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 2 + $8); $$ = $2; }
-    | USER_SSN begin '(' charexpr ',' charexpr ',' expr ',' reflist ')' { KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 3 + $10); $$ = $2; }
-    | USER_SNS begin '(' charexpr ',' expr ',' charexpr ',' reflist ')' { KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 3 + $10); $$ = $2; }
-    | USER_SNN begin '(' charexpr ',' expr ',' expr ',' reflist ')' { KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 3 + $10); $$ = $2; }
-    | USER_SSS begin '(' charexpr ',' charexpr ',' charexpr ',' reflist ')' { KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 3 + $10); $$ = $2; }
-    | USER_NSN begin '(' expr ',' charexpr ',' expr ',' reflist ')' { KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 3 + $10); $$ = $2; }
-    | USER_NNS begin '(' expr ',' expr ',' charexpr ',' reflist ')' { KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 3 + $10); $$ = $2; }
-    | USER_NNN begin '(' expr ',' expr ',' expr ',' reflist ')' { KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 3 + $10); $$ = $2; }
-    | USER_NSS begin '(' expr ',' charexpr ',' charexpr ',' reflist ')' { KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 3 + $10); $$ = $2; }
+userproc: USER_S begin '(' charexpr ',' reflist ')'   { ACT(37); KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 1 + $6); $$ = $2; }
+    | USER_N begin '(' expr ',' reflist ')'           { ACT(37); KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 1 + $6); $$ = $2; }
+    | USER_SN begin '(' charexpr ',' expr ',' reflist ')' { ACT(37); KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 2 + $8); $$ = $2; }
+    | USER_NS begin '(' expr ',' charexpr ',' reflist ')' { ACT(37); KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 2 + $8); $$ = $2; }
+    | USER_NN begin '(' expr ',' expr ',' reflist ')' { ACT(37); KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 2 + $8); $$ = $2; }
+    | USER_SS begin '(' charexpr ',' charexpr ',' reflist ')' { ACT(37); KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 2 + $8); $$ = $2; }
+    | USER_SSN begin '(' charexpr ',' charexpr ',' expr ',' reflist ')' { ACT(37); KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 3 + $10); $$ = $2; }
+    | USER_SNS begin '(' charexpr ',' expr ',' charexpr ',' reflist ')' { ACT(37); KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 3 + $10); $$ = $2; }
+    | USER_SNN begin '(' charexpr ',' expr ',' expr ',' reflist ')' { ACT(37); KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 3 + $10); $$ = $2; }
+    | USER_SSS begin '(' charexpr ',' charexpr ',' charexpr ',' reflist ')' { ACT(37); KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 3 + $10); $$ = $2; }
+    | USER_NSN begin '(' expr ',' charexpr ',' expr ',' reflist ')' { ACT(37); KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 3 + $10); $$ = $2; }
+    | USER_NNS begin '(' expr ',' expr ',' charexpr ',' reflist ')' { ACT(37); KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 3 + $10); $$ = $2; }
+    | USER_NNN begin '(' expr ',' expr ',' expr ',' reflist ')' { ACT(37); KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 3 + $10); $$ = $2; }
+    | USER_NSS begin '(' expr ',' charexpr ',' charexpr ',' reflist ')' { ACT(37); KtMacroEmitCall(macro, KtMacroInst::HalvernProcedure, $1, 3 + $10); $$ = $2; }
     ;
 
 reflist: refitem                { $$ = $1; }
     | reflist ',' refitem       { $$ = $1 + $3; }
     ;
-refitem: refmark VARNUMBER      { KtMacroEmitSym(macro, KtMacroInst::VariablePush, $2); $$ = 1; }
+refitem: refmark VARNUMBER      { ACT(38); KtMacroEmitSym(macro, KtMacroInst::VariablePush, $2); $$ = 1; }
     | refmark VARSTRING         { KtMacroEmitSym(macro, KtMacroInst::StringVariablePush, $2); $$ = 1; }
     | refmark VARXYZ            { KtMacroEmitSym(macro, KtMacroInst::VariableXYZPush, $2); $$ = 1; }
     ;
@@ -226,18 +227,18 @@ arglist: %empty                 { $$ = 0; }
    argument's value is. */
 argitem: expr                   { $$ = 1; }
     | argchar                   { $$ = 1; }
-    | VARXYZ                    { KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(VariablePushXYZ);
+    | VARXYZ                    { ACT(39); KtMacroEmitSym(macro, KtMacroInst::VariablePush, $1); EMIT(VariablePushXYZ);
                                   EMIT(XYZEvaluate); $$ = macro->GetNDims(); }
-    | XYZFUNC begin '(' arglist ')' { KtMacroEmitCall(macro, KtMacroInst::HalvernFunction, $1, $4); $$ = macro->GetNDims(); }
+    | XYZFUNC begin '(' arglist ')' { ACT(40); KtMacroEmitCall(macro, KtMacroInst::HalvernFunction, $1, $4); $$ = macro->GetNDims(); }
     ;
 
-charprim: STRING                { $$ = KtMacroEmitSym(macro, KtMacroInst::StringPush, $1); }
+charprim: STRING                { ACT(41); $$ = KtMacroEmitSym(macro, KtMacroInst::StringPush, $1); }
     | VARSTRING                 { $$ = KtMacroEmitSym(macro, KtMacroInst::StringPush, $1); }
     | STRINGFUNC begin '(' arglist ')' { KtMacroEmitCall(macro, KtMacroInst::HalvernFunction, $1, $4); $$ = $2; }
     ;
 charexpr: charprim              { $$ = $1; }
     | ARG                       { KtMacroDefinitionCheck(macro, 182); $$ = EMIT(Argument); macro->AddInstructionArg($1); }
-    | charexpr '+' charexpr     { EMIT(AddStrings); $$ = $1; }
+    | charexpr '+' charexpr     { ACT(42); EMIT(AddStrings); $$ = $1; }
     ;
 argchar: charprim               { $$ = $1; }
     | argchar '+' charexpr      { EMIT(AddStrings); $$ = $1; }
@@ -248,7 +249,7 @@ xyzexpr: XYZFUNC begin '(' arglist ')' { KtMacroEmitCall(macro, KtMacroInst::Hal
                                   EMIT(XYZEvaluate); }
     ;
 
-typedec: typename               { macro->declaredClass = $1; } declist
+typedec: typename               { ACT(43); macro->declaredClass = $1; } declist
     ;
 typename: TYPENUMBER            { $$ = 0x10103; }
     | CHAR                      { $$ = 0x204; }
@@ -272,9 +273,9 @@ decl: VARNUMBER                 { KtMacroDeclare(macro, $1); }
     ;
 
 defn: FUNC defname              { KtMacroBeginDefinition(macro, $2, true); }
-      '(' ')' stmt              { KtMacroEndDefinition(macro, $2, true); }
+      '(' ')' stmt              { ACT(44); KtMacroEndDefinition(macro, $2, true); }
     | PROC defname              { KtMacroBeginDefinition(macro, $2, false); }
-      '(' ')' stmt              { KtMacroEndDefinition(macro, $2, false); }
+      '(' ')' stmt              { ACT(44); KtMacroEndDefinition(macro, $2, false); }
     ;
 defname: VARNUMBER              { $$ = $1; }
     | FUNCTION                  { KtMacroStatusLine(9043); $$ = $1; }

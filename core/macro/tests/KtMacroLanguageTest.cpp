@@ -362,6 +362,16 @@ TEST_F(KtMacroLanguageTest, CodeDumpNamesTheInstructions)
         EXPECT_NE(all.find(name), std::string::npos) << name << "\n" << all;
 }
 
+TEST_F(KtMacroLanguageTest, ActionTraceNamesTheRulesReduced)
+{
+    m_host->trace = kMacroTraceActions;
+    EXPECT_EQ(Run("x = 1 + 2;"), 1);
+    std::vector<std::string> expected = {"        ACTION: expr NUMBER", "        ACTION: expr NUMBER",
+                                         "        ACTION: expr expr op expr", "        ACTION: asgn VAR = expr",
+                                         "        ACTION: stmt asgn SEMI", "        ACTION: list stmt"};
+    EXPECT_EQ(m_host->output, expected);
+}
+
 TEST_F(KtMacroLanguageTest, LexemeTraceShowsEachCharacter)
 {
     m_host->trace = kMacroTraceLexeme;
