@@ -1,12 +1,17 @@
 // The tables a view draws a drawing's entities with, as the drawing context
-// asks for them: the line style a user row of the style table owns, and the
-// shape the marker table's row of a type owns.
+// asks for them: the line style a user row of the style table owns, the
+// shape the marker table's row of a type owns, and the hatch table's rows
+// with the variables that place built-in hatches; and a fill of the start-up
+// cross hatch drawn through them into an image.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "core/document/KtDwg.h"
+#include "core/render/KtDC.h"
+#include "core/render/KtHatchPattern.h"
+#include "core/render/KtView.h"
 #include "core/render/KtMkrShape.h"
 #include "core/tables/CAD_Marker.h"
 #include "core/tables/KtMkrGeometry.h"
@@ -16,6 +21,9 @@
 #include "core/tables/KtTblStyle.h"
 #include "core/views/KtDwgViewDrawing.h"
 #include "geometry/primitives/KtGeBox.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "geometry/primitives/KtGeVertex.h"
+#include "platform/PfDrawTarget.h"
 #include "tests/support/kt2/KtTestApp.h"
 
 namespace {
@@ -99,6 +107,79 @@ TEST_F(KtDwgViewDrawingTest, EachMarkerTypeGivesTheShapeOfItsRowInsideItsBox)
     EXPECT_EQ(view.MarkerShape(16)->flags, KtMkrShape::kNoPlot);
     for (int32_t other : {-1, kMarkerShapeCount, 1 << 30})
         EXPECT_EQ(view.MarkerShape(other), nullptr) << other;
+}
+
+TEST_F(KtDwgViewDrawingTest, TheHatchRowsAreTheApplicationsAndTheVariablesPlaceBuiltInHatches)
+{
+    KtDwgViewDrawing view(*m_dwg);
+    // Rows 1 to 15 are the built-in hatches and own no pattern; row 16 is
+    // the start-up cross hatch: one family along x, a unit apart.
+    for (int32_t row = 1; row <= 15; ++row) {
+        KtHatchPattern* pattern = reinterpret_cast<KtHatchPattern*>(&view);
+        EXPECT_TRUE(view.HatchRow(row, pattern)) << row;
+        EXPECT_EQ(pattern, nullptr) << row;
+    }
+    KtHatchPattern* cross = nullptr;
+    ASSERT_TRUE(view.HatchRow(16, cross));
+    ASSERT_NE(cross, nullptr);
+    EXPECT_EQ(cross->name(), "CrossHatch");
+    ASSERT_EQ(cross->hatchLineCount(), 1);
+    EXPECT_EQ(cross->hatchLinePtr(0)->delta(), KtGePoint2d(0, 1));
+    EXPECT_EQ(double(cross->hatchLinePtr(0)->angle()), 0.0);
+    for (int32_t other : {0, -5, 2147483647}) {
+        KtHatchPattern* none = cross;
+        EXPECT_FALSE(view.HatchRow(other, none)) << other;
+        EXPECT_EQ(none, nullptr);
+    }
+    // A new drawing's hatch spacing and grid snap in inches.
+    EXPECT_EQ(view.HatchSpacing(), 0.25);
+    EXPECT_EQ(view.GridSnap(), KtGePoint2d(0.25, 0.25));
+    m_dwg->SetHatchSpacing(0.5);
+    EXPECT_EQ(view.HatchSpacing(), 0.5);
+}
+
+TEST_F(KtDwgViewDrawingTest, AFillInTheCrossHatchRowDrawsItsLinesThroughTheDrawingsTables)
+{
+    // A square (2, 2)-(8, 8) with an island (4, 4)-(6, 6) on 100 x 100
+    // pixels showing (0, 0)-(10, 10): lines at every whole y, none across
+    // the island.
+    KtDwgViewDrawing drawing(*m_dwg);
+    std::unique_ptr<PfDrawTarget> image = PfDrawTarget::Image(100, 100);
+    image->FillRect(PfRect{0, 0, 100, 100}, 0xFFFFFF);
+    KtView view(&drawing, 0, nullptr, nullptr, nullptr);
+    KtGeBox2d box(0, 0, 10, 10);
+    view.SetView2d(CRect(0, 0, 100, 100), box, nullptr);
+    view.SetRenderType(8);
+    KtDC dc;
+    dc.SetView(&view);
+    ASSERT_EQ(dc.Attach(image.get(), 0, 0), 1);
+    std::vector<KtGePoint3d> points = {{2, 2, 0}, {8, 2, 0}, {8, 8, 0}, {2, 8, 0}, {4, 4, 0}, {6, 4, 0}, {6, 6, 0},
+        {4, 6, 0}};
+    std::vector<KtGeVertex> vertices(points.size());
+    vertices[4].flags = KtGeVertex::kLoopHeader;
+    KtGePoly poly;
+    poly.m_flags = KtGePoly::kClosed | KtGePoly::kHasVertexData;
+    poly.m_count = uint32_t(points.size());
+    poly.m_points = points.data();
+    poly.m_vertices = vertices.data();
+    dc.SetPen(1, 0, 0);
+    dc.SetPattern(2, 16);
+    EXPECT_EQ(dc.DrawPattern(poly, 0, 0), 0);
+    auto at = [&](double x, double y) {
+        CPoint d;
+        EXPECT_TRUE(dc.MapXYZ_WCtoDC(KtGePoint3d(x, y, 0), d));
+        return (image->GetPixel(d.x, d.y) & 0xFFFFFF) != 0xFFFFFF;
+    };
+    dc.Detach(0);
+    image->Finish();
+    for (int y = 3; y <= 7; ++y) {
+        EXPECT_TRUE(at(2.5, y)) << y;
+        EXPECT_TRUE(at(7.5, y)) << y;
+        EXPECT_EQ(at(5, y), y != 5) << y;
+        EXPECT_FALSE(at(2.5, y + 0.5)) << y;
+    }
+    EXPECT_FALSE(at(5, 5.5));
+    EXPECT_FALSE(at(1, 5));
 }
 
 } // namespace
