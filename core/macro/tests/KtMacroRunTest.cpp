@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <cstring>
 
 #include "core/macro/KtMacro.h"
+#include "core/macro/KtMacroFatalExit.h"
 #include "core/macro/KtSTB.h"
 #include "core/settings/KtIni.h"
 #include "tests/support/kt2/KtTestApp.h"
@@ -70,5 +72,17 @@ TEST_F(KtMacroSizesTest, SizesAreClampedToWhatTheMachineHolds)
     }
     KtIni::ResetToDefaults();
 }
+
+} // namespace
+
+namespace {
+
+#ifndef NDEBUG
+TEST(KtMacroFatalExitTest, DebugBuildsEndAsAFaultWould)
+{
+    // The fault's signal, or the sanitizer's report of it, ends the process.
+    EXPECT_DEATH(FatalExitTest(nullptr, 0), "");
+}
+#endif
 
 } // namespace
