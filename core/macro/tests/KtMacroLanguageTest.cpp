@@ -293,6 +293,19 @@ TEST_F(KtMacroLanguageTest, PointVariables)
 
 // A value of the wrong kind kept with OK is converted, never read as the
 // other kind's bits; Cancel ends the run.
+// With two dimensions a point is two entries: the procedure's z is dropped
+// and a point taken from the stack has z = 0.
+TEST_F(KtMacroLanguageTest, PointsInTwoDimensions)
+{
+    EXPECT_EQ(Run("XY p; p = Point(); a = p.x; b = p.y; z = ZOf(p); w = ZOf(Point());"), 1);
+    EXPECT_EQ(Number("a"), 1.0);
+    EXPECT_EQ(Number("b"), 2.0);
+    EXPECT_EQ(Number("z"), 0.0);
+    EXPECT_EQ(Number("w"), 0.0);
+    EXPECT_EQ(m_host->probeValues, std::vector<double>({1.0, 2.0, 1.0, 2.0}));
+    EXPECT_EQ(m_macro->DataDepth(), 0);
+}
+
 TEST_F(KtMacroLanguageTest, WrongKindOnTheStackIsConvertedOnOk)
 {
     m_out.answer = PfMessageAnswer::Ok;

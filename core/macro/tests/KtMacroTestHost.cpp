@@ -60,6 +60,22 @@ KtStatus Inner(KtMacro* macro, int nargs)
     return macro->PushNumber(kDtcNumber, result);
 }
 
+// A point procedure: gives the point (1, 2, 3).
+KtStatus Point(KtMacro* macro, int /*nargs*/)
+{
+    return macro->XYZReturn(1.0, 2.0, 3.0);
+}
+
+// Takes a point and gives its z.
+KtStatus ZOf(KtMacro* macro, int /*nargs*/)
+{
+    double x = 0, y = 0, z = -1;
+    macro->PopXYZ(kDtcLength, &x, &y, &z);
+    g_host->probeValues.push_back(x);
+    g_host->probeValues.push_back(y);
+    return macro->PushNumber(kDtcNumber, z);
+}
+
 } // namespace
 
 KtMacroTestHost::KtMacroTestHost()
@@ -85,6 +101,8 @@ KtMacroTestHost::KtMacroTestHost()
     probe->proc = Probe;
     Symbols().Install("Twice", 282, kDtcNumber)->proc = Twice;
     Symbols().Install("Inner", 282, kDtcNumber)->proc = Inner;
+    Symbols().Install("Point", 282, 0x20508)->proc = Point;
+    Symbols().Install("ZOf", 282, kDtcNumber)->proc = ZOf;
     Symbols().Install("Length", 282, kDtcNumber)->proc = Length;
     KtSTB* sqrtFn = Symbols().Install("sqrt", 261, kDtcNumber);
     sqrtFn->math = [](double x, double* out) -> KtStatus {
