@@ -861,16 +861,10 @@ TEST_F(KtHatchImageTest, TheSquareWithAnIslandShowsItsRowsAndNothingInTheIsland)
 
 TEST_F(KtHatchImageTest, TheCircleInHatch12ShowsItsGridInsideOnly)
 {
-    // A circle of radius 5 about (10, 10) as a 72-sided outline; lines at
-    // 0.5 + k each way.
-    std::vector<KtGePoint2d> ring;
-    for (int i = 0; i < 72; ++i) {
-        const double a = i * 3.141592653589793 / 36;
-        ring.emplace_back(10 + 5 * std::cos(a), 10 + 5 * std::sin(a));
-    }
-    const Outline circle({ring});
+    // A circle of radius 5 about (10, 10), filled by the circle primitive
+    // and outlined; lines at 0.5 + k each way.
     plan.dc->SetPattern(2, 12);
-    plan.dc->DrawPattern(circle.poly, 0, 0);
+    plan.dc->DrawCircle(KtGePoint3d(10, 10, 0), 5.0, 0);
     plan.image->Finish();
     for (double y = 6.5; y <= 13.5; y += 1) {
         EXPECT_TRUE(Ink(Column(10.2), Row(y))) << y;
