@@ -268,7 +268,7 @@ int KtDC::DrawHatchPattern(KtHatchPattern* pattern, const KtGePoly& poly, unsign
     }
     RealizePen(flags);
     for (KtHatchLine* line : families) {
-        if (KtGetDCApp().CancelRequested())
+        if (KtGetDCApp().SpaceHeld())
             break;
         DrawHatchLine(line, counts, points, flags);
     }
@@ -308,7 +308,7 @@ int KtDC::DrawHatchLine(KtHatchLine* line, HvIntArray& counts, KtGePoint2dArray&
     AcGeVector2d direction;
     bool haveDirection = false;
     for (int i = 0; i < n; ++i) {
-        if (KtGetDCApp().CancelRequested()) {
+        if (KtGetDCApp().SpaceHeld()) {
             FreeHatchScanLines(lines, n);
             return 0;
         }

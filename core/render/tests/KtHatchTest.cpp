@@ -724,7 +724,7 @@ TEST_F(KtHatchFillTest, SolidAndGradientFillsAnswerTheRenderer)
     EXPECT_TRUE(rec->calls.empty());
 }
 
-TEST_F(KtHatchFillTest, TablePatternsFillSolidIn3DAndStopWhileTheUserCancels)
+TEST_F(KtHatchFillTest, TablePatternsFillSolidIn3DAndStopWhileTheSpaceBarIsHeld)
 {
     auto cross = std::make_shared<KtHatchPattern>();
     cross->setName("CrossHatch");
@@ -732,10 +732,10 @@ TEST_F(KtHatchFillTest, TablePatternsFillSolidIn3DAndStopWhileTheUserCancels)
     line->setDelta(KtGePoint2d(0, 1));
     cross->AddHatchLine(line);
     plan.drawing.hatchRows[16] = cross;
-    app.cancel = true;
+    app.space = true;
     EXPECT_TRUE(Fill(kSquare, 16).empty());
     EXPECT_EQ(Solids(), 0u);
-    app.cancel = false;
+    app.space = false;
     app.in3d = true;
     EXPECT_TRUE(Fill(kSquare, 16).empty());
     EXPECT_EQ(Solids(), 1u);

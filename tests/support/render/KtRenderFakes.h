@@ -98,11 +98,13 @@ public:
     }
     bool Is3D() override { return in3d; }
     bool CancelRequested() override { return cancel; }
+    bool SpaceHeld() override { return space; }
 
     COLORREF sheet = 0xFFFFFF;
     std::map<std::string, int> settings;
     bool in3d = false;
     bool cancel = false;
+    bool space = false;
 
 private:
     KtDCApp* m_before;
