@@ -285,6 +285,9 @@ std::vector<std::string> VerdigoFuzzSeeds()
         "H" + Str("Counts") + Str("") + Str("") + Le32(0) + Le32(0x80000000u) + Family({}, 0, 0.5, 0, 0),
         "H" + Str("Minus") + Str("") + Str("") + Le32(0) + Le32(0xFFFFFFFFu) + Family({}, 0, 0.5, 0, 0),
         "H" + Str("Past") + Str("") + Str("") + Le32(0) + Le32(3) + Family({}, 0, 0.5, 0, 0),
+        "H" + Str("Fourteen") + Str("") + Str("") + Le32(0) + Le32(1) +
+            Family({0.25, -0.125, 0, -0.125, 0.25, -0.125, 0, -0.125, 0.25, -0.125, 0, -0.125, 0.5, -0.5}, 0.1, 0.3,
+                0, 0.2) + "\x00",
         "H" + Str("Dense") + Str("") + Str("") + Le32(0) + Le32(1) + Family({0.001, -0.001}, 0, 0.0001, 0, 0.3) + "\x00",
         "T" + Str("Garden edge") + StyleRecord({1, -0.25, 0.25}) + Str("Solid") + StyleRecord({1, -1}) + Str(""),
         "U" + Str("Brick") + Str("Brick") + Str("") + Str("") + Le32(1) + Le32(1) + StyleRecord({}) + Le64(0) + Str(""),
