@@ -15,7 +15,6 @@
 #include <wx/stdpaths.h>
 
 #include "photo/document/CUndoManager.h"
-#include "photo/shell/CDbLandscape_ex.h"
 #include "photo/shell/CLumoraEngineDoc.h"
 #include "photo/shell/CMainFrame.h"
 #include "photo/shell/IpcCommand.h"
@@ -190,6 +189,9 @@ std::string CLumoraEngineApp::GetTutorialPath() const
 bool CLumoraEngineApp::OnInit()
 {
     m_previousUi = PfSetUi(&m_ui);
+    SetSearchDialogViews(&m_searchViews);
+    SetPriceEditorViews(&m_priceViews);
+    SetCatalogueEditorViews(&m_editorViews);
     // Steps 1 to 4 (common controls, OLE, rich edit, GDI+) have nothing to start here.
     m_splash.CreateSplash(kSplashBitmap);
     m_splash.SetProgressText(LoadResString(kIdsSplashInitializing), 10);
@@ -199,26 +201,31 @@ bool CLumoraEngineApp::OnInit()
     if (!ValidateResetDatabasePath())
         return false;
     const std::string file = (std::filesystem::path(GetDatabasePath()) / kObjectDatabase).string();
-    m_pObjectDatabase = std::make_unique<CDbLandscape_ex>(file);
-    if (m_pObjectDatabase->Error() != CDbLandscape_ex::kSuccess) {
+    m_pCatalogue = std::make_unique<CDbLandscape_ex>(file);
+    if (m_pCatalogue->Error() != CDbLandscape_ex::kSuccess) {
         m_splash.DestroySplash();
         std::string text = LoadResString(kIdsUnableToOpenDatabase);
         if (const size_t at = text.find("%s"); at != std::string::npos)
             text.replace(at, 2, file);
         PfMessageBox(text, PfMessageKind::Error);
-        m_pObjectDatabase.reset();
+        m_pCatalogue.reset();
         return false;
     }
+    m_reads = CCatalogueReads(m_pCatalogue.get());
     if (CRegistry().IsVirgin()) {
         m_bFirstRun = 1;
         try {
-            m_pObjectDatabase->initImagePathFromSetupRegistry(kHalvernUtilKey);
+            m_pCatalogue->initImagePathFromSetupRegistry(kHalvernUtilKey);
         } catch (...) {
         }
     }
-    m_bCategoryDisplayNames = m_pObjectDatabase->CategoriesHaveDisplayNames() ? 1 : 0;
-    for (size_t i = 0; i < LightSubcategoryWords().size(); ++i)
-        m_arrLightSubcategories[i] = m_pObjectDatabase->SubcategoriesContaining(8, LightSubcategoryWords()[i]);
+    m_bCategoryDisplayNames = ProbeCategoryDisplayNames() ? 1 : 0;
+    m_reads.SetDisplayNames(m_bCategoryDisplayNames != 0);
+    for (size_t i = 0; i < LightSubcategoryWords().size(); ++i) {
+        PfArray<int> ids;
+        FindSubcategoryIds(kLightingCategory, LightSubcategoryWords()[i], ids);
+        m_arrLightSubcategories[i].assign(ids.GetData(), ids.GetData() + ids.GetSize());
+    }
     m_splash.SetProgressText(LoadResString(kIdsSplashDocumentManager), 8);
     SetAppName("Verdigo Image Editor");
     SetVendorName("Halvern");
@@ -397,7 +404,8 @@ int CLumoraEngineApp::OnExit()
         m_pIpcServer.reset();
         if (!m_socketPath.empty())
             std::filesystem::remove(m_socketPath);
-        m_pObjectDatabase.reset();
+        m_reads = CCatalogueReads(nullptr);
+        m_pCatalogue.reset();
         if (m_pDocManager && m_pDocManager->GetFileHistory())
             SaveRecentFiles(*m_pDocManager->GetFileHistory());
         m_pDocManager.reset();
@@ -405,6 +413,9 @@ int CLumoraEngineApp::OnExit()
         LumoraSetUndoManager(nullptr);
         delete m_pUndoManager;
         m_pUndoManager = nullptr;
+        SetSearchDialogViews(nullptr);
+        SetPriceEditorViews(nullptr);
+        SetCatalogueEditorViews(nullptr);
         m_ui.SetFrame(nullptr);
         PfSetUi(m_previousUi);
     } catch (...) {

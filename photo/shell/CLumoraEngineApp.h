@@ -11,12 +11,17 @@
 
 #include <wx/app.h>
 
+#include "photo/catalogue/CCatalogueReads.h"
+#include "photo/catalogue/CDbLandscape_ex.h"
 #include "photo/effects/LuMoraFFDHelper.h"
 #include "photo/shell/LaterCallees.h"
 #include "photo/shell/PreferencesRecord.h"
 #include "photo/shell/CViewServices.h"
 #include "photo/shell/StartCommand.h"
 #include "photo/shell/WxPictavoUi.h"
+#include "util/editor/COEMainWindow.h"
+#include "util/pricing/CHvPriceEditorViews.h"
+#include "util/pricing/CHvSearchWindows.h"
 
 class CDocView;
 class wxDocManager;
@@ -26,7 +31,6 @@ class wxWindow;
 
 namespace pictavo {
 
-class CDbLandscape_ex;
 class CMainFrame;
 
 // The fifteen preferences the application object keeps in memory.
@@ -59,7 +63,7 @@ public:
     bool InitInstance() { return OnInit(); }
     int ExitInstance() { return OnExit(); }
 
-    CDbLandscape_ex* GetObjectDatabase() const { return m_pObjectDatabase.get(); }
+    CDbLandscape_ex* GetObjectDatabase() const { return m_pCatalogue.get(); }
     CLogSystem* GetLog() { return &m_log; }
     CMainFrame* GetMainFrame() const { return m_pMainFrame; }
     wxFileHistory* GetRecentFileList() const;
@@ -80,6 +84,63 @@ public:
     CViewServices& GetViewServices() { return m_viewServices; }
     // What the command line asks, done after the frame shows.
     void ProcessStartCommand(const StartCommand& command);
+
+    // ---- The catalogue: one object for the program's life, closed and
+    // opened again in place, so the views that borrow it keep it.
+    // Closes it when it is open; nothing is shown.
+    void CloseCatalogue();
+    // Opens it again; when it does not open, shows "Unable to open the %s
+    // database file" and the program goes on with the reads answering empty.
+    bool ReopenCatalogue();
+    bool HasCategoryDisplayNames() const { return m_bCategoryDisplayNames != 0; }
+    CCatalogueReads& CatalogueReads() { return m_reads; }
+
+    // Object records and pictures.
+    std::string GetObjectData(int objectId, CObjectData& record, int pictureIndex);
+    // The object chooser: the chosen object's picture path, its record filled
+    // and its picture index stored; empty when nothing was chosen.
+    virtual std::string ChooseCatalogueObject(CObjectData& record, int* pictureIndex, int mode);
+    std::string GetObjectField(int objectId, int column);
+    std::string GetObjectCategoryText(int objectId, int* categoryId = nullptr, int* subcategoryId = nullptr,
+                                      std::string* category = nullptr, std::string* subcategory = nullptr);
+    int GetPlantSizes(int objectId, PfArray<std::string>& sizes, std::string& defaultSize);
+    std::string GetSeasonPicture(int objectId, int seasonId, int* pictureIndex);
+    std::string GetPictureSeasonName(int objectId, int pictureIndex, int* seasonId);
+    int GetPictureID(int objectId, int pictureIndex);
+    int GetPictureIndex(int objectId, int pictureId);
+    // The placeholder picture "INA.BMP" of the program's resources.
+    std::string PlaceholderPicturePath() const;
+
+    // Categories, subcategories, image folders and favourites.
+    std::string CategoryName(int categoryId);
+    int GetCategoryNames(PfArray<std::string>& names);
+    int GetCategoryDisplayNames(PfArray<std::string>& names);
+    bool ProbeCategoryDisplayNames();
+    int GetSubcategoryObjects(int subcategoryId, PfArray<int>& objectIds, PfArray<std::string>& commonNames);
+    int GetSubcategoryCount(int categoryId);
+    int GetSubcategories(int categoryId, PfArray<int>& ids, PfArray<std::string>& names, bool usePathNames);
+    int FindSubcategoryId(int categoryId, const std::string& word);
+    int FindSubcategoryIds(int categoryId, const std::string& word, PfArray<int>& ids);
+    std::string GetUserSubcategoryPath();
+    std::string FindSubcategoryPath(int categoryId, const std::string& word);
+    int GetFavoriteFolderItems(int folderId, PfArray<int>& objectIds, PfArray<int>& pictureIds);
+    std::string GetFavoriteFolderName(int folderId);
+    int GetFavoriteFolders(PfArray<int>& ids, PfArray<int>& parentIds, PfArray<std::string>& names);
+    int GetRootFavoriteFolder();
+    bool IsInFavoriteFolder(int folderId, int objectId, int pictureId);
+    int ShowAddToFavorites(int objectId, int pictureId);
+    int ShowOrganizeFavorites();
+
+    // The log's error lines, the content explorer's settings, the tools.
+    void LogError(int code, const char* detail);
+    int ReadShowCommonNames();
+    int ReadShowSpanishNames();
+    int ReadShowSymbolNameAs();
+    int ReadThumbnailSize();
+    bool WriteThumbnailSize(int size);
+    void ShowToolsDialog();
+    void RunObjectBuilder(int objectId, const std::string& commonName, const std::string& picturePath,
+                          bool addPicture, bool createFromPicture);
 
     int m_nOSMajorVersion = 5;
     int m_nStartMode = 1;
@@ -103,7 +164,13 @@ private:
     CLogSystem m_log;
     CLogSettings m_logSettings;
     CSplashWnd m_splash;
-    std::unique_ptr<CDbLandscape_ex> m_pObjectDatabase;
+    // The main window as the window layer's handle, for boxes and dialogs.
+    PfWindow* MainWindowHandle() const;
+    // Shows "Unable to open the %s database file" for the catalogue.
+    void ShowCatalogueNotOpened() const;
+
+    std::unique_ptr<CDbLandscape_ex> m_pCatalogue;
+    CCatalogueReads m_reads{nullptr};
     LuMoraFFDHelper m_ffd;
     CMainFrame* m_pMainFrame = nullptr;
     std::unique_ptr<wxDocManager> m_pDocManager;
@@ -112,6 +179,9 @@ private:
     StartCommand m_startCommand;
     WxPictavoUi m_ui;
     PfUi* m_previousUi = nullptr;
+    CHvSearchDialogViews m_searchViews;
+    CHvPriceEditorViews m_priceViews;
+    COEMainWindowViews m_editorViews;
     CViewServices m_viewServices{*this};
 };
 

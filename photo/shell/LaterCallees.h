@@ -51,6 +51,8 @@ struct CLogSettings {
 class CLogSystem {
 public:
     bool IsOpen() const { return false; }
+    // Writes the line at that level while the log is open; closed, nothing.
+    void LogMessage(int /*level*/, const std::string& /*text*/) {}
 };
 
 } // namespace pictavo

@@ -22,6 +22,9 @@ TEST(PictavoServices, EverySlotHoldsTheProgramsImplementation)
         {"window bridge", "pictavo::WxPictavoUi"},
         {"image editor application for its views", "pictavo::CViewServices"},
         {"image component drawing", "call"},
+        {"catalogue search, favourites and chooser windows", "CHvSearchDialogViews"},
+        {"price grid and price details windows", "CHvPriceEditorViews"},
+        {"catalogue editor window", "COEMainWindowViews"},
     };
     const std::vector<PfTestWaitingSlot> waiting = {
         {"one-page PDF writer", "the PDF export library"},
