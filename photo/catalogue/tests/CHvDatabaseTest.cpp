@@ -113,6 +113,25 @@ TEST_P(Stack, GreenhouseItemsByTheirReadersPositions)
     greenhouse.deleteLastTable();
 }
 
+TEST_P(Stack, AHundredThousandAssemblyMembersReadWhole)
+{
+    CDbLandscape_ex greenhouse(DatabaseFolder() + "/" + HvDbSchema::FileName(eDatabase::Greenhouse));
+    ASSERT_TRUE(greenhouse.IsDBOpen());
+    CSqlConnection g = Open(eDatabase::Greenhouse);
+    const std::string rows = IsServer() ? "select n from generate_series(1, 100000) as n"
+                                        : "with recursive s(n) as (select 1 union all select n + 1 from s where n < 100000)"
+                                          " select n from s";
+    CSqlCommand(g).ExecuteNonQuery("insert into GreenhouseItems (GreenhouseID, ObjectID, Size, PosX, PosY, PictureID) "
+                                   "select 7, n, '1 gal', n, 0, 1 from (" + rows + ") as t");
+    const int h = greenhouse.openTable("Select * from GreenhouseItems where GreenhouseID = 7");
+    ASSERT_GE(h, 0) << greenhouse.LastError();
+    EXPECT_EQ(greenhouse.RecordCount(h), 100000);
+    EXPECT_EQ(greenhouse.IntValue(h, kGhiObjectID, -1, 0), 1);
+    EXPECT_EQ(greenhouse.IntValue(h, kGhiObjectID, -1, 99999), 100000) << "in key order";
+    EXPECT_EQ(greenhouse.Value(h, kGhiSize, 99999, 2), "1 gal");
+    greenhouse.deleteLastTable();
+}
+
 TEST_P(Stack, NewRecordsAndCellsAreStoredAtOnce)
 {
     const int h = db->openTable("Select * from Favorites");

@@ -246,6 +246,21 @@ TEST_P(Reads, UnusualCellsReadAsTheyAre)
         const int pepper = AddObject(kTrees, latin);
         EXPECT_EQ(reads->GetObjectField(pepper, kObjCommonName), latin);
     }
+    // Ids no object has read nothing; a stored index past the int range is 1.
+    for (int id : {-1, 0, 2147483647}) {
+        CObjectData none;
+        EXPECT_EQ(reads->GetObjectData(id, none, 1), "All Seasons");
+        EXPECT_EQ(none.ObjectID, 0);
+        EXPECT_EQ(reads->GetObjectField(id, 2), "");
+        EXPECT_EQ(reads->GetPictureID(id, 1), 0);
+    }
+    if (!IsServer()) {
+        const int far = AddPicture(odd, "far.jpg", 1, 34);
+        Run("update Pictures set PictureIndex = 2147483648 where PictureID = @p0", far);
+        EXPECT_EQ(reads->GetPictureIndex(odd, far), 1);
+        Run("update Pictures set PictureIndex = 'abc' where PictureID = @p0", far);
+        EXPECT_EQ(reads->GetPictureIndex(odd, far), 1);
+    }
     EXPECT_TRUE(m_messages.empty());
 }
 
