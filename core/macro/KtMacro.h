@@ -210,6 +210,8 @@ public:
     KtSTB* LexSymbol() const { return m_lexSymbol; }
     int32_t LexNumber() const { return m_lexNumber; }
     int LastToken() const { return m_lastToken; }
+    // The token last read comes again from the next GetLexeme.
+    void UnreadLastToken();
     // Skips characters up to the next ";" (counting lines); false at the end.
     bool SkipToSemicolon();
     // The include-argument text of the last include.
@@ -344,4 +346,5 @@ private:
     int m_lastToken = 0;
     KtSTB* m_lexSymbol = nullptr;
     int32_t m_lexNumber = 0;
+    bool m_unread = false;
 };

@@ -186,7 +186,13 @@ bool KtMacroStatementDone(KtMacro* macro)
 {
     if (macro->pendingElse) {
         macro->pendingElse = false;
-        return false;
+        // A definition after the if moves the start of top-level code past
+        // itself, which would leave the if behind unrun: the if runs now and
+        // the definition's keyword is read again.
+        const int next = macro->LastToken();
+        if (next != 269 && next != 270)
+            return false;
+        macro->UnreadLastToken();
     }
     KtMacroEmitStop(macro);
     macro->itemComplete = true;

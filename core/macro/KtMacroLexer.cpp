@@ -559,8 +559,17 @@ int KtMacro::ReadString()
     return 259;
 }
 
+void KtMacro::UnreadLastToken()
+{
+    m_unread = m_lastToken > 0;
+}
+
 int KtMacro::GetLexeme()
 {
+    if (m_unread) {
+        m_unread = false;
+        return m_lastToken;
+    }
     m_lexSymbol = nullptr;
     m_lexNumber = 0;
     int c = 0;

@@ -97,6 +97,10 @@ TEST_F(KtMacroLanguageTest, ControlStatements)
     // An if without else as the last item runs at the end.
     EXPECT_EQ(Run("x = 1; if (x) z = 9;"), 1);
     EXPECT_EQ(Number("z"), 9.0);
+    // An if before a definition runs all the same.
+    EXPECT_EQ(Run("x = 0; if (1) x = 5; function f() { return 1; } y = f();"), 1);
+    EXPECT_EQ(Number("x"), 5.0);
+    EXPECT_EQ(Number("y"), 1.0);
     // A dangling else belongs to the nearest if.
     EXPECT_EQ(Run("a = 1; b = 0; if (a) if (b) r = 1; else r = 2;"), 1);
     EXPECT_EQ(Number("r"), 2.0);
