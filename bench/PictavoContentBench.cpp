@@ -41,7 +41,13 @@ constexpr int kEdge = 50;
 constexpr int kLineHeight = 17;
 constexpr int kCategory = 1;
 
-std::string FileName(int i) { return "p" + std::to_string(i % kFiles) + ".jpg"; }
+std::string FileName(int i)
+{
+    std::string name = std::to_string(i % kFiles);
+    name.insert(name.begin(), 'p');
+    name += ".jpg";
+    return name;
+}
 
 std::string ObjectName(int i)
 {

@@ -96,6 +96,16 @@ std::vector<VerdigoFuzzLargeInput> VerdigoFuzzLargeInputs()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The JPEG decode made smaller for thumbnails: a picture of some pixels, or untouched.
+    {
+        PfImage reduced(1, 1);
+        if (PfDecodeJpegAtLeast(data, size, 50, 50, reduced) == PfCodecStatus::Ok) {
+            if (reduced.IsEmpty() || uint64_t(reduced.Width()) * uint64_t(reduced.Height()) > PfImage::kMaxPixels)
+                std::abort();
+        } else if (reduced.Width() != 1 || reduced.Height() != 1) {
+            std::abort();
+        }
+    }
     PfImage out(1, 1, PfRgba::Opaque(1, 2, 3));
     const PfCodecStatus status = PfDecodeImage(data, size, out);
     if (status != PfCodecStatus::Ok) {

@@ -1,5 +1,6 @@
 #include "platform/PfImageCodec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,11 @@ PfCodecStatus PfDecodePng(const uint8_t* data, size_t size, PfImage& out)
 
 PfCodecStatus PfDecodeJpeg(const uint8_t* data, size_t size, PfImage& out)
 {
+    return PfDecodeJpegAtLeast(data, size, 0, 0, out);
+}
+
+PfCodecStatus PfDecodeJpegAtLeast(const uint8_t* data, size_t size, int minWidth, int minHeight, PfImage& out)
+{
     jpeg_decompress_struct info;
     JpegError err;
     info.err = jpeg_std_error(&err.mgr);
@@ -86,6 +92,18 @@ PfCodecStatus PfDecodeJpeg(const uint8_t* data, size_t size, PfImage& out)
         return PfCodecStatus::TooLarge;
     }
     info.out_color_space = JCS_RGB;
+    // libjpeg scales by eighths while it decodes: the smallest of 1/8, 1/4
+    // and 1/2 that keeps both sides at least as asked.
+    for (unsigned denom : {8u, 4u, 2u}) {
+        if (minWidth <= 0 && minHeight <= 0)
+            break;
+        if ((info.image_width + denom - 1) / denom >= static_cast<unsigned>(std::max(minWidth, 1))
+            && (info.image_height + denom - 1) / denom >= static_cast<unsigned>(std::max(minHeight, 1))) {
+            info.scale_num = 1;
+            info.scale_denom = denom;
+            break;
+        }
+    }
     jpeg_start_decompress(&info);
     if (static_cast<uint64_t>(info.output_width) * info.output_height > PfImage::kMaxPixels ||
         info.output_components != 3) {

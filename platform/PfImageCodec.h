@@ -18,6 +18,10 @@ enum class PfCodecStatus {
 // Each decoder leaves out untouched unless it answers Ok.
 PfCodecStatus PfDecodePng(const uint8_t* data, size_t size, PfImage& out);
 PfCodecStatus PfDecodeJpeg(const uint8_t* data, size_t size, PfImage& out);
+// The same made smaller while it is decoded (by 1/2, 1/4 or 1/8), as far as
+// both sides stay at least minWidth and minHeight: for thumbnails, at a
+// fraction of the full decode's cost.
+PfCodecStatus PfDecodeJpegAtLeast(const uint8_t* data, size_t size, int minWidth, int minHeight, PfImage& out);
 // The first picture of a GIF over a transparent screen of the file's size;
 // the transparent colour reads as transparent pixels.
 PfCodecStatus PfDecodeGif(const uint8_t* data, size_t size, PfImage& out);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -173,9 +174,17 @@ void CContentCore::SortEntries() const
         return;
     // Sorted by text without regard to case; entries of equal text keep the
     // order they were added in.
-    std::stable_sort(m_entries.begin(), m_entries.end(), [](const CContentEntry& a, const CContentEntry& b) {
-        return Lower(a.m_strText) < Lower(b.m_strText);
-    });
+    std::vector<std::pair<std::string, size_t>> keys;
+    keys.reserve(m_entries.size());
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        keys.emplace_back(Lower(m_entries[i].m_strText), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<CContentEntry> sorted;
+    sorted.reserve(m_entries.size());
+    for (const auto& k : keys)
+        sorted.push_back(std::move(m_entries[k.second]));
+    m_entries.swap(sorted);
     m_bSorted = true;
 }
 
@@ -304,37 +313,62 @@ void CContentCore::SetVisibleRange(int first, int last)
     FeedLoader();
 }
 
-void CContentCore::Queue(int image, std::vector<CThumbnailJob>& jobs)
+void CContentCore::Queue(const std::vector<int>& images, std::vector<CThumbnailJob>& jobs)
 {
-    CContentImageList::Image& slot = m_imgThumbnails.m_images[static_cast<size_t>(image)];
-    if (slot.state != CContentImageList::eState::Waiting)
+    std::vector<int> wanted;
+    for (int image : images) {
+        CContentImageList::Image& slot = m_imgThumbnails.m_images[static_cast<size_t>(image)];
+        if (slot.state != CContentImageList::eState::Waiting)
+            continue;
+        slot.state = CContentImageList::eState::Queued;
+        wanted.push_back(image);
+    }
+    if (wanted.empty())
         return;
-    slot.state = CContentImageList::eState::Queued;
-    const Picture& p = m_pictures[static_cast<size_t>(image)];
-    CThumbnailJob job;
-    job.generation = m_nGeneration;
-    job.image = image;
-    job.edge = p.edge;
-    job.path = p.path;
-    job.listStyle = m_bListStyle;
-    job.recolour = p.recolour;
-    if (p.placeholder)
-        job.placeholder = m_pHost->PlaceholderPath();
-    // The stored thumbnail is read here: workers never read the catalogue.
-    if (!p.path.empty() && m_pCatalogue && m_pCatalogue->Facade()) {
-        try {
-            CSqlCommand cmd("Select Thumbnail from Pictures where ObjectID = @ObjectID and PictureIndex = @PictureIndex",
-                            m_pCatalogue->Facade()->Connection());
-            cmd.AddParameter("@ObjectID", p.objectId);
-            cmd.AddParameter("@PictureIndex", p.pictureIndex);
-            CSqlDataReader r = cmd.ExecuteQuery();
-            if (r.Read() && !r.IsDBNull(0))
-                job.storedCell = r.GetBinary(0);
-        } catch (const std::exception&) {
-            // No stored thumbnail: the worker makes it from the file.
+    // The stored thumbnails are read here, in one statement for the lot:
+    // workers never read the catalogue.
+    std::map<std::pair<int, int>, std::vector<uint8_t>> cells;
+    if (m_pCatalogue && m_pCatalogue->Facade()) {
+        std::string ids;
+        for (int image : wanted) {
+            const Picture& p = m_pictures[static_cast<size_t>(image)];
+            if (p.path.empty())
+                continue;
+            if (!ids.empty())
+                ids += ',';
+            ids += std::to_string(p.objectId);
+        }
+        if (!ids.empty()) {
+            try {
+                std::string statement = "Select ObjectID, PictureIndex, Thumbnail from Pictures where ObjectID in (";
+                statement += ids;
+                statement += ") and Thumbnail is not null";
+                CSqlCommand cmd(statement, m_pCatalogue->Facade()->Connection());
+                CSqlDataReader r = cmd.ExecuteQuery();
+                while (r.Read())
+                    if (!r.IsDBNull(0) && !r.IsDBNull(1))
+                        cells.emplace(std::make_pair(r.GetInt32(0), r.GetInt32(1)), r.GetBinary(2));
+            } catch (const std::exception&) {
+                // No stored thumbnails: the workers make them from the files.
+                cells.clear();
+            }
         }
     }
-    jobs.push_back(std::move(job));
+    for (int image : wanted) {
+        const Picture& p = m_pictures[static_cast<size_t>(image)];
+        CThumbnailJob job;
+        job.generation = m_nGeneration;
+        job.image = image;
+        job.edge = p.edge;
+        job.path = p.path;
+        job.listStyle = m_bListStyle;
+        job.recolour = p.recolour;
+        if (p.placeholder)
+            job.placeholder = m_pHost->PlaceholderPath();
+        if (auto found = cells.find({p.objectId, p.pictureIndex}); found != cells.end() && !p.path.empty())
+            job.storedCell = std::move(found->second);
+        jobs.push_back(std::move(job));
+    }
 }
 
 void CContentCore::FeedLoader()
@@ -351,15 +385,19 @@ void CContentCore::FeedLoader()
     const int count = GetItemCount();
     const int first = std::clamp(m_nVisibleFirst, 0, std::max(0, count - 1));
     const int last = std::clamp(m_nVisibleLast, -1, count - 1);
-    std::vector<CThumbnailJob> visible;
+    std::vector<int> images;
     for (int i = first; i <= last; ++i)
-        Queue(m_entries[static_cast<size_t>(i)].m_nImage, visible);
+        images.push_back(m_entries[static_cast<size_t>(i)].m_nImage);
+    std::vector<CThumbnailJob> visible;
+    Queue(images, visible);
     m_pLoader->Submit(std::move(visible), true);
     // Then the entries after the view, a few screens ahead.
     const int ahead = std::max(kMinimumAhead, (last - first + 1) * kScreensAhead);
-    std::vector<CThumbnailJob> later;
+    images.clear();
     for (int i = last + 1; i < count && i <= last + ahead; ++i)
-        Queue(m_entries[static_cast<size_t>(i)].m_nImage, later);
+        images.push_back(m_entries[static_cast<size_t>(i)].m_nImage);
+    std::vector<CThumbnailJob> later;
+    Queue(images, later);
     m_pLoader->Submit(std::move(later), false);
 }
 

@@ -206,7 +206,8 @@ private:
     // Hands out the image index of a picture and inserts its entry.
     void AddEntry(const std::string& text, const Picture& picture, CContentItemData data);
     void FeedLoader();
-    void Queue(int image, std::vector<CThumbnailJob>& jobs);
+    // Marks the waiting pictures of these images as queued and makes their jobs.
+    void Queue(const std::vector<int>& images, std::vector<CThumbnailJob>& jobs);
     void RemoveEntriesOfImage(int image);
     std::string NameByMode(const std::string& common, const std::string& botanical, const std::string& spanish) const;
     // The pictures 1 to 6 of an object: their full paths, empty where none.

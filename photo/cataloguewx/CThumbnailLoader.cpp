@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/hv/HvFile.h"
 #include "photo/catalogue/ThumbnailCache.h"
 #include "photo/effects/BitmapFitting.h"
 #include "platform/PfBitmap.h"
+#include "platform/PfImageCodec.h"
 #include "util/shared/CHvUIBmp.h"
+#include "util/shared/CHvUtilFile.h"
 
 namespace pictavo {
 
@@ -24,6 +27,27 @@ PfImage Stretched(const PfImage& image, int width, int height)
     bmp.SetImage(image);
     bmp.setSize(width, height, false);
     return bmp.Image();
+}
+
+// A picture file as a thumbnail. A JPEG is decoded at the smallest eighth
+// that keeps twice the thumbnail's size, then fitted as every other picture
+// is: most of a full decode's work and nearly all of the fitting's is saved.
+bool FromFile(const std::string& path, int edge, PfImage& out)
+{
+    std::vector<uint8_t> bytes;
+    if (path.empty() || !CHvUtilFile::ReadRegularFile(HvFile::ToSystemPath(path), bytes, nullptr))
+        return false;
+    const bool jpeg = bytes.size() > 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
+    PfImage reduced;
+    if (!jpeg || PfDecodeJpegAtLeast(bytes.data(), bytes.size(), 2 * edge, 2 * edge, reduced) != PfCodecStatus::Ok)
+        return ThumbnailFromPicture(bytes.data(), bytes.size(), edge, edge, out);
+    CHvUIBmp bmp;
+    bmp.SetImage(std::move(reduced));
+    bmp.createThumbnail(edge, edge);
+    if (bmp.Width() != edge || bmp.Height() != edge)
+        return false;
+    out = bmp.Image();
+    return true;
 }
 
 PfImage Recoloured(const PfImage& image)
@@ -44,7 +68,7 @@ CThumbnailResult CThumbnailLoader::Make(const CThumbnailJob& job)
     bool made = false;
     if (!job.storedCell.empty())
         made = ThumbnailFromCell(job.storedCell.data(), job.storedCell.size(), job.edge, job.edge, thumbnail);
-    if (!made && !job.path.empty() && ThumbnailFromFile(job.path, job.edge, job.edge, thumbnail)) {
+    if (!made && FromFile(job.path, job.edge, thumbnail)) {
         made = true;
         r.fromPicture = true;
         r.cell = ThumbnailCell(thumbnail);

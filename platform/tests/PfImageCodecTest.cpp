@@ -131,6 +131,36 @@ TEST(PfImageCodec, PngKeepsEveryPixelAndJpegComesClose)
     EXPECT_EQ(back.Pixel(15, 10).a, 255);
 }
 
+// A JPEG made smaller while decoded: by the largest eighth that keeps the
+// sides asked for, each pixel the mean of the block it stands for.
+TEST(PfImageCodec, JpegDecodedAtAFractionKeepsTheSidesAsked)
+{
+    PfImage image(400, 300);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            image.SetPixel(x, y, x < 200 ? PfRgba::Opaque(200, 30, 30) : PfRgba::Opaque(30, 30, 200));
+    Bytes jpeg;
+    ASSERT_TRUE(PfEncodeJpeg(image, jpeg));
+    struct Case {
+        int minWidth, minHeight, width, height;
+    };
+    for (const Case& k : {Case{100, 75, 100, 75}, Case{101, 10, 200, 150}, Case{50, 38, 50, 38}, Case{0, 0, 400, 300},
+                          Case{400, 300, 400, 300}, Case{401, 1, 400, 300}}) {
+        SCOPED_TRACE(k.minWidth);
+        PfImage back;
+        ASSERT_EQ(PfDecodeJpegAtLeast(jpeg.data(), jpeg.size(), k.minWidth, k.minHeight, back), PfCodecStatus::Ok);
+        EXPECT_EQ(back.Width(), k.width);
+        EXPECT_EQ(back.Height(), k.height);
+        EXPECT_NEAR(back.Pixel(k.width / 4, k.height / 2).r, 200, 8);
+        EXPECT_NEAR(back.Pixel(3 * k.width / 4, k.height / 2).b, 200, 8);
+    }
+    Bytes png;
+    ASSERT_TRUE(PfEncodePng(image, png));
+    PfImage untouched(3, 3);
+    EXPECT_EQ(PfDecodeJpegAtLeast(png.data(), png.size(), 50, 50, untouched), PfCodecStatus::Unreadable);
+    EXPECT_EQ(untouched.Width(), 3);
+}
+
 TEST(PfImageCodec, EmptyImageHasNoEncoding)
 {
     Bytes out{1, 2, 3};
