@@ -6,6 +6,7 @@
 // mode from the application.
 #include "core/commands/KtCmdHost.h"
 #include "core/render/KtViewTypes.h"
+#include "core/views/KtViewsDCApp.h"
 
 // What the panes recorded of the last input event.
 struct KtViewsInputRecord {
@@ -47,6 +48,8 @@ public:
     bool PointUnder(KtView* view, CPoint* device, KtGePoint3d* out) override;
 
 private:
+    // The drawing contexts ask the application through it while the host is.
+    KtViewsDCApp m_dcApp;
     KtCmd* m_active = nullptr;
     bool m_activeSet = false;
 };
