@@ -33,6 +33,7 @@
 #include "core/views/KtMenuWx.h"
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/CAD_App.h"
+#include "core/views/CAD_App.h"
 #include "core/views/KtViewStandIns.h"
 #include "core/views/KtViewsState.h"
 #include "core/views/LvApp.h"

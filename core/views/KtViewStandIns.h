@@ -94,10 +94,6 @@ void CAD_BarSetCommandState(int id);
 // Shows the world position under (x, y) of view in the status bar. Stands
 // for the status bar's readout until it lands: nothing is shown.
 void CAD_StatusShowCursorXYZ(KtView* view, int x, int y);
-// Paints the rest of a slow drawing at idle time; 1 while more is left.
-// Stands for the idle painting until it lands: a pane paints whole, so
-// nothing is ever left (0).
-int CAD_AppIdlePaint();
 // Copies a document between its remote place and a local file (direction 0
 // fetches into local, 1 sends local); false on failure. Stands for the
 // remote-file transfer until it lands: nothing is sent or fetched (false).
