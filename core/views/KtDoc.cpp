@@ -398,6 +398,24 @@ bool KtDoc::ReadInto(KtDwg& drawing, const std::string& path, int32_t filter, st
     return true;
 }
 
+namespace {
+
+// The AutoOpen macro, then the drawing's own unless the first brought
+// another drawing forward.
+void QueueOpenMacros(KtDwg* drawing, const std::string& path)
+{
+    KtApp* app = KtGetApp();
+    if (!app || !drawing)
+        return;
+    app->MacroHost().AutoMacro(kMacroQueueTemplate, kAutoOpen);
+    char autoPlay[kAutoPlaySize] = {};
+    if (KtViews().activeDrawing == drawing && drawing->GetVariable(kVarIdAutoPlay, autoPlay, sizeof autoPlay)
+        && autoPlay[0])
+        app->MacroHost().DocumentMacro(path, autoPlay);
+}
+
+} // namespace
+
 bool KtDoc::OnOpenDocument(const std::string& path, std::string* error)
 {
     if (error)
@@ -460,6 +478,12 @@ bool KtDoc::OnOpenDocument(const std::string& path, std::string* error)
             named = WithExtension(path, first.front() == '.' ? first : "." + first);
     }
     SetPathName(named, false);
+    // Its first activation runs the AutoOpen macro and the drawing's own;
+    // a window that showed the document before its file was read was that.
+    if (KtViews().activeDrawing == m_drawing.get())
+        QueueOpenMacros(m_drawing.get(), GetPathName());
+    else
+        m_bAutoOpenPending = true;
     return true;
 }
 
@@ -983,14 +1007,7 @@ void KtDoc::OnActivateDoc(int activate, KtDoc* activated, KtDoc* deactivated, in
         KtViewsSetActiveDrawing(m_drawing.get());
         if (m_bAutoOpenPending) {
             m_bAutoOpenPending = false;
-            if (app)
-                app->MacroHost().AutoMacro(kMacroQueueTemplate, kAutoOpen);
-            // The drawing's own macro runs after the program's, unless that
-            // one brought another drawing forward.
-            char autoPlay[kAutoPlaySize] = {};
-            if (m_drawing && views.activeDrawing == m_drawing.get()
-                && m_drawing->GetVariable(kVarIdAutoPlay, autoPlay, sizeof autoPlay) && autoPlay[0] && app)
-                app->MacroHost().DocumentMacro(GetPathName(), autoPlay);
+            QueueOpenMacros(m_drawing.get(), GetPathName());
         }
         // The colour names are looked up afresh in this drawing.
         if (m_drawing)

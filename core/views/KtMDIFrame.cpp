@@ -657,6 +657,9 @@ void KtMDIFrame::OnEnterIdle(wxIdleEvent& event)
 {
     event.Skip();
     CAD_AppIdlePaint();
+    // The macros queued for idle time run one per turn.
+    if (KtApp* app = KtGetApp())
+        app->MacroHost().RunPending();
 }
 
 void KtMDIFrame::OnSetCursor(wxSetCursorEvent& event)

@@ -17,6 +17,9 @@
 // it ("saved styles"); --report-styles writes "style <name> row <n> dashes
 // <a>,<b>,...", "hatch <name> row <n> families <k>" and "line style <n>"
 // for the rows the opened drawing's lines use.
+//
+// Its macro host is the program's; macros it runs may call HarnessLog(text),
+// which writes "macro <text>" to the log.
 #include <wx/app.h>
 #include <wx/timer.h>
 
@@ -40,6 +43,8 @@
 #include "core/tables/KtTblPen.h"
 #include "core/tables/KtTblStyle.h"
 #include "core/document/KtDwg.h"
+#include "core/macro/KtMacro.h"
+#include "core/macro/KtMacros.h"
 #include "core/services/KtServices.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -86,6 +91,18 @@ void Log(const std::string& line)
     }
 }
 
+// HarnessLog(text): what a macro tells the test.
+KtStatus HarnessLog(KtMacro* macro, int nargs)
+{
+    macro->PopInit(kPopBackward);
+    std::string text;
+    for (int i = 0; i < nargs; ++i)
+        text += macro->PopString();
+    macro->PopN(nargs);
+    Log("macro " + text);
+    return macro->PushNumber(kDtcNumber, 1);
+}
+
 class HarnessContext : public KtAppContext {
 public:
     HarnessContext()
@@ -123,6 +140,8 @@ public:
             Log("start failed");
             return false;
         }
+        if (auto* macros = dynamic_cast<KtMacros*>(KtGetAppMacroHost()))
+            macros->RegisterProcedure(nullptr, &HarnessLog, kDtcNumber, "HarnessLog", "...", int(kSymNoHelp));
         wxFrame* frame = m_front->Frame();
         m_ui.SetFrame(frame);
         frame->SetSize(0, 0, 800, 600);

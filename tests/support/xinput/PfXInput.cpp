@@ -492,6 +492,20 @@ bool PfXInput::Key(const std::string& chord)
     return ok;
 }
 
+bool PfXInput::HoldKey(const std::string& name, int ms)
+{
+    ErrorTrap trap;
+    if (!m_display)
+        return Fail(m_error);
+    if (!KeyByName(name, true))
+        return false;
+    Flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    const bool ok = KeyByName(name, false);
+    Flush();
+    return ok;
+}
+
 bool PfXInput::Type(const std::string& text)
 {
     ErrorTrap trap;

@@ -86,6 +86,10 @@ public:
     bool Key(const std::string& chord);
     // Types printable ASCII text, with Shift where a character needs it.
     bool Type(const std::string& text);
+    // Holds one key (no modifiers) down for ms milliseconds, as a person
+    // does who keeps it pressed; a busy program that reads the keyboard's
+    // state instead of its events sees it down meanwhile.
+    bool HoldKey(const std::string& name, int ms);
     // Gives window's top-level window the keyboard focus and raises it, as a
     // window manager does when the user clicks it.
     bool Focus(PfXWindow window);
