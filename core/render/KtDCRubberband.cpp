@@ -722,7 +722,8 @@ int KtDC::BitmapStart(KtView* view, COLORREF background)
     m_deviceDC = m_canvasDC = m_bitmap.get();
     m_fromWindow = false;
     m_refCount = 1;
-    if (!GetRenderer(kRqRubberband)) {
+    // The buffer made above is the canvas the renderer draws on.
+    if (!GetRenderer(0)) {
         m_refCount = 0;
         m_deviceDC = m_canvasDC = nullptr;
         m_bitmap.reset();
