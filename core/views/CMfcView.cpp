@@ -1,11 +1,13 @@
 #include "core/views/CMfcView.h"
 
 #include <wx/dcclient.h>
+#include <wx/menu.h>
 #include <wx/scrolbar.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/app/KtApp.h"
 #include "core/commands/CAD_Cmd.h"
@@ -23,7 +25,12 @@
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtStatus.h"
+#include "core/views/CAD_Mnu.h"
 #include "core/views/CAD_Print.h"
+#include "core/views/KtMenu.h"
+#include "core/views/KtMenuWx.h"
+#include "core/commands/CAD_Snap.h"
+#include "core/entities/KtSnap.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtDwgViewDrawing.h"
 #include "core/views/KtViewShortCut.h"
@@ -72,9 +79,67 @@ constexpr int kScrollRange = 0x7000;
 // The readout-pending mouse move with the setting Dial off.
 constexpr int kDialOff = 0;
 // Nothing can be dropped.
-constexpr unsigned kDropEffectNone = 0;
-// The right mouse button in a drag's key state.
-constexpr unsigned kMkRButton = 2;
+// View flags: the view paints progressively (idle turns go on with it),
+// it shows no full-screen cursor, its window changed size.
+constexpr uint32_t kKtViewProgressive = 0x8;
+constexpr uint32_t kKtViewNoCursor = 0x100;
+constexpr uint32_t kKtViewResized = 0x800;
+// The snap kind of a point that was not snapped.
+constexpr unsigned kSnapKindNoSnap = 10;
+// Rubber-band parts: the full-screen cursor, every part.
+constexpr unsigned kCursorPart = 0x01;
+constexpr unsigned kAllRubberbandParts = 0x1F;
+// The first scene of a plan view keeps its box, that of a 3D view the view.
+constexpr uint32_t kSceneBox = 1;
+constexpr uint32_t kSceneView = 2;
+// The circular grid.
+constexpr int kGridCircular = 1;
+// A solid pen of the device.
+constexpr int kPenSolid = 0;
+// Points within this are one point.
+constexpr double kSameWorld = 1e-12;
+// The corner button of orthographic views, (0, 0)-(24, 19), and where its
+// command's bitmap goes.
+constexpr int kCornerWidth = 25;
+constexpr int kCornerHeight = 20;
+// The standard views of the corner menu.
+constexpr int kCornerFirstCommand = 1700;
+constexpr int kCornerLastCommand = 1705;
+
+bool SamePoint(const KtGePoint3d& a, const KtGePoint3d& b)
+{
+    return std::fabs(a.x - b.x) <= kSameWorld && std::fabs(a.y - b.y) <= kSameWorld && std::fabs(a.z - b.z) <= kSameWorld;
+}
+
+CRect ClientRect(const wxWindow& window)
+{
+    const wxSize size = window.GetClientSize();
+    return CRect(0, 0, size.x, size.y);
+}
+
+// The pixels of area of target (all of it for an empty area) as an image.
+wxImage ToImage(const PfDrawTarget& target, CRect area = CRect())
+{
+    if (area.IsRectEmpty())
+        area = CRect(0, 0, target.Width(), target.Height());
+    area = CRect(std::max(0, area.left), std::max(0, area.top), std::min(target.Width(), area.right),
+        std::min(target.Height(), area.bottom));
+    if (area.Width() <= 0 || area.Height() <= 0)
+        return {};
+    wxImage image(area.Width(), area.Height(), false);
+    unsigned char* out = image.GetData();
+    const uint8_t* rows = target.Data();
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint8_t* src = rows + size_t(y) * size_t(target.Stride());
+        for (int x = area.left; x < area.right; ++x, out += 3) {
+            // The image's pixels are 32-bit words 0xAARRGGBB.
+            out[0] = src[4 * x + 2];
+            out[1] = src[4 * x + 1];
+            out[2] = src[4 * x + 0];
+        }
+    }
+    return image;
+}
 
 PfWindow* Handle(wxWindow* window) { return reinterpret_cast<PfWindow*>(window); }
 
@@ -400,24 +465,58 @@ unsigned CMfcView::OnDragEnter(unsigned keyState, CPoint point)
     return OnDragOver(keyState, point);
 }
 
-unsigned CMfcView::OnDragOver(unsigned, CPoint)
-{
-    // What a drop would do comes with the clipboard layer; until then no
-    // paste format is ever accepted.
-    return kDropEffectNone;
-}
+unsigned CMfcView::OnDragOver(unsigned keyState, CPoint) { return KtViewDragEffect(m_pasteFormat, keyState); }
 
 void CMfcView::OnDragLeave()
 {
     m_pasteFormat = 0;
-    m_rightDrag = 0;
 }
 
-unsigned CMfcView::OnDropEx(unsigned, unsigned, CPoint)
+unsigned CMfcView::OnDropEx(unsigned dropDefault, unsigned dropList, CPoint point)
 {
-    // Dropping comes with the clipboard layer.
+    unsigned effect = dropDefault;
+    // A drag whose data the application cannot paste offered no effect: no
+    // drop reaches the window for it, and none is asked about.
+    if (m_pasteFormat == 0) {
+        OnDragLeave();
+        return kDropEffectNone;
+    }
+    if (m_rightDrag) {
+        wxMenu menu;
+        struct Item {
+            int id;
+            int text;
+            unsigned needs;
+        };
+        const Item items[] = {{1, kIdsCopyHere, kDropEffectCopy}, {2, kIdsMoveHere, kDropEffectMove},
+            {4, kIdsCreateLinkHere, kDropEffectLink}};
+        for (const Item& item : items) {
+            char text[32];
+            CAD_MsgLoadString(nullptr, unsigned(item.text), text, sizeof text);
+            menu.Append(item.id, wxString::FromUTF8(text));
+            menu.Enable(item.id, (dropList & item.needs) != 0);
+        }
+        menu.AppendSeparator();
+        char cancel[32];
+        CAD_MsgLoadString(nullptr, unsigned(kIdsCancel9131), cancel, sizeof cancel);
+        // The toolkit takes no menu id 0: Cancel answers no effect.
+        constexpr int kCancelItem = 8;
+        menu.Append(kCancelItem, wxString::FromUTF8(cancel));
+        const int chosen = GetPopupMenuSelectionFromUser(menu, wxPoint(point.x, point.y));
+        effect = chosen == wxID_NONE || chosen == kCancelItem ? kDropEffectNone : unsigned(chosen);
+    }
+    if (!(effect & (kDropEffectCopy | kDropEffectMove | kDropEffectLink))) {
+        OnDragLeave();
+        return kDropEffectNone;
+    }
+    // Pasting comes with the clipboard layer: no format is ever accepted,
+    // so a drop that got here finds nothing to paste.
+    KtGePoint3d world;
+    CPoint at = point;
+    CAD_SnapDCtoWC(m_view.get(), at, world, 1, nullptr, nullptr);
+    effect = kDropEffectNone;
     OnDragLeave();
-    return kDropEffectNone;
+    return effect;
 }
 
 void CMfcView::OnPrintCommand(wxCommandEvent& event)
@@ -538,6 +637,20 @@ void CMfcView::RecordInput(const KtViewInput& in, bool ctrl, bool shift)
 
 void CMfcView::MouseInput(wxMouseEvent& event, unsigned message)
 {
+    // The corner button of an orthographic view takes the mouse itself.
+    if (InCorner(event.GetX(), event.GetY())) {
+        if (message == kWmMouseMove && !event.ButtonIsDown(wxMOUSE_BTN_ANY)) {
+            RaiseCorner();
+            return;
+        }
+        if (message == kWmLButtonDown) {
+            SetCursor(*wxSTANDARD_CURSOR);
+            CornerMenu();
+            return;
+        }
+    } else if (message == kWmMouseMove) {
+        LowerCorner();
+    }
     KtViewInput in;
     in.message = message;
     in.x = event.GetX();
@@ -550,9 +663,66 @@ void CMfcView::MouseInput(wxMouseEvent& event, unsigned message)
 
 void CMfcView::OnMouseLeave(wxMouseEvent& event)
 {
-    // The full-screen cursor leaves with the mouse once the painting layer
-    // draws it; until then the toolkit handles the leave.
+    LowerCorner();
     event.Skip();
+}
+
+bool CMfcView::InCorner(int x, int y) const
+{
+    return m_view && m_view->IsOrthoView() && x >= 0 && y >= 0 && x < kCornerWidth - 1 && y < kCornerHeight - 1;
+}
+
+void CMfcView::RaiseCorner()
+{
+    if (m_cornerRaised || !m_front)
+        return;
+    // The pixels under the button come back when it is lowered.
+    m_cornerBacking = PfDrawTarget::Image(kCornerWidth, kCornerHeight);
+    if (m_cornerBacking)
+        m_cornerBacking->CopyArea(*m_front, PfRect{0, 0, kCornerWidth, kCornerHeight});
+    m_cornerRaised = 1;
+    Refresh(false, new wxRect(0, 0, kCornerWidth, kCornerHeight));
+}
+
+void CMfcView::LowerCorner()
+{
+    if (!m_cornerRaised)
+        return;
+    if (m_cornerBacking && m_front)
+        m_front->CopyArea(*m_cornerBacking, PfRect{0, 0, kCornerWidth, kCornerHeight});
+    m_cornerBacking.reset();
+    m_cornerRaised = 0;
+    RefreshRect(wxRect(0, 0, kCornerWidth, kCornerHeight), false);
+}
+
+void CMfcView::CornerMenu()
+{
+    PfMenu record;
+    for (int id = kCornerFirstCommand; id <= kCornerLastCommand; ++id)
+        CAD_MnuAppend(&record, id, 0);
+    std::unique_ptr<wxMenu> menu(KtWxMenuOf(&record));
+    if (!menu)
+        return;
+    const int chosen = GetPopupMenuSelectionFromUser(*menu, wxPoint(0, kCornerHeight - 1));
+    if (chosen != wxID_NONE)
+        if (KtApp* app = KtGetApp())
+            app->CommandSend(chosen, kCmdCodeView, reinterpret_cast<long>(m_view.get()), 0);
+}
+
+void CMfcView::PaintCorner(wxDC& dc)
+{
+    if (!m_cornerRaised)
+        return;
+    const int right = kCornerWidth - 1, bottom = kCornerHeight - 1;
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    dc.DrawLine(right, 0, 0, 0);
+    dc.DrawLine(0, 0, 0, bottom);
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+    dc.DrawLine(0, bottom, right, bottom);
+    dc.DrawLine(right, bottom, right, 0);
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW)));
+    for (int i = 0; i < 3; ++i)
+        dc.DrawLine(18 + i, 8 + i, 23 - i + 1, 8 + i);
 }
 
 void CMfcView::OnSetCursor(wxSetCursorEvent& event)
@@ -685,59 +855,292 @@ wxImage CMfcView::RenderImage(int width, int height)
         return {};
     target->FillRect(PfRect{0, 0, width, height}, KtGetDCApp().SheetColor());
     m_target = target.get();
-    RenderView();
+    // Off-screen: the picture goes straight into the image, past the buffer.
+    m_dc->ForceBitmapOff();
+    RenderView(m_dc.get());
+    m_dc->ForceBitmapDefault();
     m_target = nullptr;
-    wxImage image(width, height, false);
-    unsigned char* out = image.GetData();
-    const uint8_t* rows = target->Data();
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* src = rows + size_t(y) * size_t(target->Stride());
-        for (int x = 0; x < width; ++x, out += 3) {
-            // The image's pixels are 32-bit words 0xAARRGGBB.
-            out[0] = src[4 * x + 2];
-            out[1] = src[4 * x + 1];
-            out[2] = src[4 * x + 0];
-        }
-    }
     m_viewFlags |= kViewFlagPainted;
-    return image;
+    return ToImage(*target);
 }
 
-void CMfcView::RenderView()
+int CMfcView::RenderView(KtDC* dc)
 {
-    if (!m_target || !m_dc)
-        return;
-    KtDCHolder hold(m_dc.get());
-    KtDwg* drawing = DrawingOf(m_document);
-    KtDbList* main = drawing ? drawing->GetListMain() : nullptr;
-    if (hold.Get() && main)
-        for (KtDbEntity* entity : main->Entities())
-            if (entity)
-                entity->Render(m_dc.get(), 0);
+    if (!dc)
+        return 1;
+    KtDCHolder hold(dc);
+    if (hold.Get()) {
+        if (m_viewFlags & kViewFlag2DSetUp) {
+            const CRect client = ClientRect(*this);
+            hold.Get()->FillRect(PfRect{0, 0, client.Width(), client.Height()}, KtGetDCApp().SheetColor());
+        }
+        KtDwg* drawing = DrawingOf(m_document);
+        KtDbList* main = drawing ? drawing->GetListMain() : nullptr;
+        if (main)
+            for (KtDbEntity* entity : main->Entities())
+                if (entity)
+                    entity->Render(dc, 0);
+    }
+    // The pane paints whole: nothing is left for idle turns.
+    if (m_view && !(m_view->Flags() & kKtViewProgressive))
+        m_paintComplete = true;
+    return 1;
 }
 
-void CMfcView::DrawFullScreenCursor(KtDC*, KtCursor*) {}
+void CMfcView::OnDraw()
+{
+    if (!m_view || !m_dc)
+        return;
+    const bool is3D = (m_viewFlags & kViewFlag3D) != 0;
+    if (is3D && (m_view->Flags() & kKtViewResized)) {
+        m_view->UpdateAspect();
+        m_view->UpdateMatrices();
+    }
+    PfDrawTarget* front = Front();
+    if (!front)
+        return;
+    if ((m_view->Flags() & kKtViewResized) || !m_dc->OnDrawBlit(front)) {
+        m_view->SetFlags(m_view->Flags() & ~kKtViewResized);
+        m_dc->InvalidateBitmap(0);
+        m_dc->Reset();
+        m_dc->Attach(front, 0, 0);
+        RenderView(m_dc.get());
+        KtSets* sets = KtDwgSelectionSets(DrawingOf(m_document));
+        KtSet* selection = sets && sets->IsAny(0) ? sets->GetSet(0) : nullptr;
+        // The selection's marks come with the grips; until then there are
+        // none to draw over the picture.
+        m_dc->Detach(selection ? 0 : 1);
+        m_viewFlags |= kViewFlagPainted;
+    }
+}
 
 void CMfcView::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    const wxImage image = RenderImage();
+    const wxRect box = GetUpdateRegion().GetBox();
+    const KtViewPaintPlan plan = KtViewPlanPaint(CRect(box.x, box.y, box.GetRight() + 1, box.GetBottom() + 1),
+        ClientRect(*this));
+    if (!plan.draw)
+        return;
+    m_inPaint = true;
+    OnDraw();
+    m_inPaint = false;
+    if (!m_front)
+        return;
+    // A request for a part shows only that part: the toolkit's paint
+    // clips to it.
+    const CRect shown = plan.clip ? *plan.clip : ClientRect(*this);
+    const wxImage image = ToImage(*m_front, shown);
     if (image.IsOk())
-        dc.DrawBitmap(wxBitmap(image), 0, 0);
+        dc.DrawBitmap(wxBitmap(image), shown.left, shown.top);
+    PaintCorner(dc);
+}
+
+PfDrawTarget* CMfcView::Front()
+{
+    const CRect client = ClientRect(*this);
+    if (client.Width() <= 0 || client.Height() <= 0)
+        return nullptr;
+    if (!m_front || m_front->Width() != client.Width() || m_front->Height() != client.Height()) {
+        m_front = PfDrawTarget::Image(client.Width(), client.Height());
+        if (m_front)
+            m_front->FillRect(PfRect{0, 0, client.Width(), client.Height()}, KtGetDCApp().SheetColor());
+        if (m_dc)
+            m_dc->InvalidateBitmap(1);
+    }
+    return m_front.get();
+}
+
+PfDrawTarget* CMfcView::AcquireTarget() { return m_target ? m_target : Front(); }
+
+void CMfcView::TargetChanged(const CRect& area)
+{
+    // Inside the paint the whole image is shown once it is made.
+    if (m_inPaint || m_target)
+        return;
+    RefreshRect(wxRect(area.left, area.top, area.Width(), area.Height()), false);
+}
+
+void CMfcView::RenderArea(PfDrawTarget* target, const CRect& area)
+{
+    if (!target || !m_dc || m_dc->RefCount() > 0)
+        return;
+    const PfRect before = target->ClipBox();
+    target->SetClipRect(PfRect{area.left, area.top, area.Width(), area.Height()});
+    m_target = target;
+    m_dc->ForceBitmapOff();
+    RenderView(m_dc.get());
+    m_dc->ForceBitmapDefault();
+    m_target = nullptr;
+    target->SetClipRect(before);
+}
+
+void CMfcView::InvalidateBitmap()
+{
+    if (m_dc)
+        m_dc->InvalidateBitmap(0);
+    Refresh(false);
+}
+
+bool CMfcView::ShowsRubberBand() { return m_dc && m_dc->RBandShown() != 0; }
+
+void CMfcView::Unrubberband()
+{
+    if (m_dc)
+        m_dc->Unrubberband(kAllRubberbandParts);
+}
+
+void CMfcView::Rubberband()
+{
+    if (m_dc)
+        m_dc->Rubberband(kAllRubberbandParts);
 }
 
 void CMfcView::OnSize(wxSizeEvent& event)
 {
-    // A 2D pane keeps showing its box across the new size.
-    if (m_view && (m_viewFlags & kViewFlag2DSetUp)) {
-        CRect client;
-        GetClientRect(client);
-        KtGeBox2d box = m_view->Box2d();
-        if (client.right > 0 && client.bottom > 0)
-            m_view->SetView2d(client, box, nullptr);
+    event.Skip();
+    const wxSize size = event.GetSize();
+    if (IsShown() && m_view)
+        m_view->SetFlags(m_view->Flags() | kKtViewResized);
+    const CRect client = ClientRect(*this);
+    if (m_view && client.Width() > 0 && client.Height() > 0 && size.x != 0 && size.y != 0) {
+        // A 2D pane keeps showing the box it was last asked to show.
+        KtGeBox2d box = (m_viewFlags & kViewFlag2DSetUp) ? m_view->SceneBox() : m_view->Box2d();
+        m_view->SetView2d(client, box, nullptr);
+        if (m_view->SceneCount() == 0)
+            m_view->New((m_viewFlags & kViewFlag2DSetUp) ? kSceneBox : kSceneView);
     }
     Refresh(false);
-    event.Skip();
+}
+
+bool CMfcView::BackgroundPaintOn() const { return m_view && (m_view->Flags() & kKtViewProgressive); }
+
+std::vector<int> CMfcView::PaintOrder()
+{
+    // The planner's layers give no paint order yet: panes paint whole.
+    return {};
+}
+
+void CMfcView::FlushToScreen()
+{
+    if (m_dc)
+        m_dc->UpdateDeviceDC();
+}
+
+// ---- Full-screen cursor -----------------------------------------------------------
+
+bool CMfcView::SetFullScreenCursor(const CPoint* point, const KtGePoint3d* world, const KtGePoint3d* second,
+    unsigned snapKind)
+{
+    KtViewsState& state = KtViews();
+    KtCursor& cursor = state.cursor;
+    KtCmd* command = KtViewsActiveCommand();
+    const bool commandWants = command && command->IsAutoSnap();
+    if ((!commandWants && !cursor.shown) || (m_view && (m_view->Flags() & kKtViewNoCursor)))
+        return true;
+    if (cursor.shown && state.cursorOwner) {
+        const bool sameSecond = (!cursor.hasSecond && !second)
+            || (cursor.hasSecond && second && SamePoint(cursor.second, *second));
+        const bool keep = state.cursorOwner == this && cursor.snapKind != kSnapKindNoSnap && world
+            && SamePoint(cursor.world, *world) && sameSecond;
+        if (!keep)
+            state.cursorOwner->Unrubberband();
+    }
+    const bool autoSnap = KtIni::GetBool(kAutoSnap);
+    KtApp* app = KtGetApp();
+    if (commandWants && point && (KtIni::GetBool(kFullScreenCursor) || autoSnap) && !(app && app->m_helpMode)) {
+        cursor.point = *point;
+        if (world && autoSnap) {
+            cursor.world = *world;
+            cursor.snapKind = snapKind;
+            cursor.hasSecond = second ? 1 : 0;
+            if (second)
+                cursor.second = *second;
+        } else {
+            cursor.hasSecond = 0;
+            cursor.snapKind = kSnapKindNoSnap;
+            CPoint at = *point;
+            CAD_SnapDCtoWC(m_view.get(), at, cursor.world, 0, nullptr, nullptr);
+        }
+        state.cursorOwner = this;
+        if (m_dc)
+            m_dc->Rubberband(kCursorPart);
+        cursor.shown = 1;
+    } else {
+        cursor.shown = 0;
+    }
+    return true;
+}
+
+bool CMfcView::SetFullScreenCursor(const KtSnap& snap)
+{
+    const CPoint point(snap.device.x, snap.device.y);
+    const bool hasWorld = (snap.flags & (kSnapLocked | kSnapLockedTwice)) != 0;
+    const bool hasSecond = (snap.flags & kSnapLockedTwice) != 0;
+    return SetFullScreenCursor(&point, hasWorld ? &snap.snapped : nullptr, hasSecond ? &snap.reference2 : nullptr,
+        unsigned(snap.kind));
+}
+
+bool CMfcView::DrawFullScreenCursor(KtDC* dc, int)
+{
+    DrawFullScreenCursor(dc, &KtViews().cursor);
+    return true;
+}
+
+void CMfcView::DrawFullScreenCursor(KtDC* dc, KtCursor* cursor)
+{
+    if (!dc || !cursor || !KtIni::GetBool(kFullScreenCursor) || !m_view)
+        return;
+    KtDCContext saved;
+    dc->SaveContext(saved);
+    KtDwg* drawing = DrawingOf(m_document);
+    if (m_viewFlags & kViewFlag2DSetUp) {
+        CRect client;
+        dc->GetClientRect(&client);
+        KtCursorGrid grid;
+        if (drawing) {
+            grid.type = drawing->GridType();
+            grid.angle = drawing->GridAngle();
+        }
+        grid.xColour = uint32_t(KtIni::GetIndex(kXAxisColor));
+        grid.yColour = uint32_t(KtIni::GetIndex(kYAxisColor));
+        grid.zColour = uint32_t(KtIni::GetIndex(kZAxisColor));
+        const KtGePoint3d origin3 = drawing ? KtGePoint3d(drawing->GridOrigin().x, drawing->GridOrigin().y, 0)
+                                            : KtGePoint3d(0, 0, 0);
+        CPoint origin;
+        m_view->MapXYZ_WCtoDC(origin3, origin, 0);
+        if (grid.type == kGridCircular && std::isfinite(grid.angle)) {
+            KtGePoint3d at;
+            m_view->MapXYZ_DCtoWC(cursor->point, at, 0);
+            dc->SetXORColor(grid.yColour);
+            const double radius = std::hypot(at.x - origin3.x, at.y - origin3.y);
+            if (std::isfinite(radius) && radius > 0)
+                dc->DrawCircle(origin3, radius, kRqRubberband);
+        }
+        PfDrawTarget* canvas = dc->GetCanvasDC();
+        for (const KtCursorLine& line : KtViewCursorLines(cursor->point, client, grid, origin)) {
+            if (!canvas)
+                break;
+            dc->SetXORColor(line.colour);
+            canvas->SetPen(kPenSolid, 1, line.colour);
+            canvas->MoveTo(line.from.x, line.from.y);
+            canvas->LineTo(line.to.x, line.to.y);
+        }
+    } else {
+        const AcGePlane plane = m_view->PlaneUC();
+        AcGePoint3d o;
+        AcGeVector3d x, y;
+        plane.getCoordSystem(o, x, y);
+        x.normalize();
+        y.normalize();
+        const double h = 10000;
+        const KtGePoint3d& p = cursor->world;
+        dc->DrawLine(KtGePoint3d(p.x - h * x.x, p.y - h * x.y, p.z - h * x.z),
+            KtGePoint3d(p.x + h * x.x, p.y + h * x.y, p.z + h * x.z), kRqRubberband);
+        dc->DrawLine(KtGePoint3d(p.x - h * y.x, p.y - h * y.y, p.z - h * y.z),
+            KtGePoint3d(p.x + h * y.x, p.y + h * y.y, p.z + h * y.z), kRqRubberband);
+    }
+    dc->RestoreContext(saved);
 }
 
 cairo_t* CMfcView::Surface() { return m_target ? m_target->Cairo() : nullptr; }

@@ -12,9 +12,11 @@
 
 #include "core/render/KtDCHosts.h"
 #include "core/render/KtViewHosts.h"
+#include "core/settings/CAD_View.h"
 #include "core/views/CAD_ViewScroll.h"
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/KtViewEvents.h"
+#include "core/views/KtViewPaint.h"
 #include "core/views/KtViewStandIns.h"
 
 class KtChildFrame;
@@ -23,11 +25,13 @@ struct KtCursor;
 class KtDC;
 class KtDoc;
 class KtDwgViewDrawing;
+class KtSnap;
 class KtView;
 class PfDrawTarget;
+class wxDC;
 class wxScrollBar;
 
-class CMfcView : public wxWindow, public KtViewWindow, public KtDCWindow, public KtViewPane {
+class CMfcView : public wxWindow, public KtViewWindow, public KtDCWindow, public KtViewPane, public KtPaintView {
 public:
     static const KtViewClassInfo classCMfcView;
     static CMfcView* CreateObject();
@@ -76,12 +80,24 @@ public:
     // The selection holds the entity of the embedded item.
     virtual bool IsSelected(const KtCntrItem* item) const;
 
-    // Renders the drawing into the pane's target (the sheet colour is laid
-    // down by the caller): every entity of the drawing's main list.
-    virtual void RenderView();
-    // The full-screen cursor, drawn over the picture; the full-screen cursor
-    // comes with the painting layer, until then nothing is drawn.
+    // Draws the whole picture through the drawing context (its back buffer
+    // when it keeps one) into the pane's image; after a resize, or when the
+    // context cannot show its buffer again.
+    virtual void OnDraw();
+    // Renders the drawing through dc: the sheet colour, then every entity
+    // of the drawing's main list; 1.
+    virtual int RenderView(KtDC* dc);
+    // Moves the full-screen cursor to point (world: its snapped point,
+    // second: a second point, snapKind: how it was snapped); 1.
+    bool SetFullScreenCursor(const CPoint* point, const KtGePoint3d* world, const KtGePoint3d* second,
+        unsigned snapKind);
+    bool SetFullScreenCursor(const KtSnap& snap);
+    // Draws the full-screen cursor's lines through the pointer (a figure of
+    // the context's rubber band) when the setting FullScreenCursor is on.
     virtual void DrawFullScreenCursor(KtDC* dc, KtCursor* cursor);
+    // The picture the pane shows (its drawing context's buffer with the
+    // rubber band over it), client-sized; null before the first paint.
+    const PfDrawTarget* FrontImage() const { return m_front.get(); }
 
     // Drag and drop: what a drag over the pane may do (DROPEFFECT_NONE 0
     // while the application accepts no paste format).
@@ -126,8 +142,11 @@ public:
 
     // ---- KtDCWindow ----
     KtView* GetView() override { return m_view.get(); }
-    PfDrawTarget* AcquireTarget() override { return m_target; }
+    PfDrawTarget* AcquireTarget() override;
     void ReleaseTarget(PfDrawTarget*) override {}
+    void TargetChanged(const CRect& area) override;
+    void RenderArea(PfDrawTarget* target, const CRect& area) override;
+    bool DrawFullScreenCursor(KtDC* dc, int erase) override;
 
     // ---- KtViewWindow ----
     using wxWindow::ClientToScreen;
@@ -136,7 +155,7 @@ public:
     bool GetWindowRect(CRect& rect) override;
     CPoint ClientToScreen(const CPoint& p) override;
     KtDC* GetKtDC() override { return m_dc.get(); }
-    void InvalidateBitmap() override { Refresh(false); }
+    void InvalidateBitmap() override;
     void ResetFont() override {}
     void Invalidate(const CRect* rect, bool erase) override;
     void UpdateWindow() override { Update(); }
@@ -145,9 +164,9 @@ public:
     void SplitPanes() override {}
     void UnsplitPanes() override {}
     void SetStandardView(int command) override { m_viewCommand = command; }
-    bool ShowsRubberBand() override { return false; }
-    void Unrubberband() override {}
-    void Rubberband() override {}
+    bool ShowsRubberBand() override;
+    void Unrubberband() override;
+    void Rubberband() override;
     cairo_t* Surface() override;
 
     // ---- KtViewPane ----
@@ -159,6 +178,23 @@ public:
     KtViewPane* PaneUnderCursor() override;
     CPoint PaneCursorClient() override;
     KtView* PaneView() override { return m_view.get(); }
+
+    // ---- KtPaintView: a pane paints whole in its paint message, so once
+    // painted it is complete and idle turns find nothing left ----
+    bool IsComplete() const override { return m_paintComplete; }
+    void SetComplete(bool complete) override { m_paintComplete = complete; }
+    bool RestartPending() const override { return false; }
+    void ClearRestart() override {}
+    bool BackgroundPaintOn() const override;
+    int& LayerPosition() override { return m_layerPosition; }
+    std::vector<int> PaintOrder() override;
+    bool ResetWalkForPainting() override { return false; }
+    Step NextEntity(int) override { return Step::Refused; }
+    void OpenContext() override {}
+    void RenderEntity() override {}
+    void FlushToScreen() override;
+    void ReleaseContext() override {}
+    void SelectViewPen(int, int, uint32_t) override {}
 
 protected:
     std::unique_ptr<KtDwgViewDrawing> m_drawingHost;
@@ -210,6 +246,20 @@ private:
     void OnPrintCommand(wxCommandEvent& event);
     void OnDestroy();
 
-    PfDrawTarget* m_target = nullptr; // while the pane renders
+    // The client-sized image the window shows.
+    PfDrawTarget* Front();
+    // Raises and lowers the corner button of an orthographic view.
+    bool InCorner(int x, int y) const;
+    void RaiseCorner();
+    void LowerCorner();
+    void CornerMenu();
+    void PaintCorner(wxDC& dc);
+
+    PfDrawTarget* m_target = nullptr; // while the pane renders off-screen
+    std::unique_ptr<PfDrawTarget> m_front;
+    std::unique_ptr<PfDrawTarget> m_cornerBacking;
+    bool m_inPaint = false;
+    bool m_paintComplete = false;
+    int m_layerPosition = 0;
     std::map<unsigned, std::unique_ptr<wxTimer>> m_timers;
 };

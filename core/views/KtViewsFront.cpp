@@ -25,12 +25,18 @@ KtViewsFront::KtViewsFront(KtApp& app, std::string program, KtCmdStack* stack)
     KtViews().stack = m_stack;
     app.SetCommandSources(&m_drawingSource, &m_viewSource, &m_stackSource, &m_hostSource);
     m_roadBefore = app.RoadHost();
-    app.SetRoad(app.RoadStack(), &m_road);
+    m_roadStackBefore = app.RoadStack();
+    // A program that brings a stack of its own keeps it.
+    app.SetRoad(m_roadStackBefore ? m_roadStackBefore : &m_roadStack, &m_road);
+    m_commandsHostBefore = KtSetViewCommandsHost(&m_commandsHost);
+    m_paintViewsBefore = KtSetPaintViews(&m_paintViews);
 }
 
 KtViewsFront::~KtViewsFront()
 {
-    App().SetRoad(App().RoadStack(), m_roadBefore);
+    KtSetPaintViews(m_paintViewsBefore);
+    KtSetViewCommandsHost(m_commandsHostBefore);
+    App().SetRoad(m_roadStackBefore, m_roadBefore);
     App().SetCommandSources(nullptr, nullptr, nullptr, nullptr);
     KtViews().stack = m_stackBefore;
     KtSetCommandNameLookup(nullptr);

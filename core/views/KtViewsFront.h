@@ -40,6 +40,12 @@ private:
     KtViewsStackSource m_stackSource;
     KtViewsHostSource m_hostSource;
     KtViewsRoadHost m_road;
+    KtViewsRoadStack m_roadStack;
+    KtCmdStackOps* m_roadStackBefore = nullptr;
+    KtViewsCommandsHost m_commandsHost;
+    KtViewsPaintViews m_paintViews;
+    KtPaintViews* m_paintViewsBefore = nullptr;
+    KtViewCommandsHost* m_commandsHostBefore = nullptr;
     KtDocManager m_docManager;
     KtAppRoadHost* m_roadBefore = nullptr;
 };

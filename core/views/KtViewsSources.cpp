@@ -1,6 +1,13 @@
 #include "core/views/KtViewsSources.h"
 
+#include "core/app/KtApp.h"
+#include "core/app/KtCmd_Simple.h"
 #include "core/commands/KtCmd.h"
+#include "core/commands/KtCmdStack.h"
+#include "core/commands/KtCmd_SimpleAction.h"
+#include "core/render/KtView.h"
+
+#include <wx/app.h>
 #include "core/document/KtDwg.h"
 #include "core/views/CMfcView.h"
 #include "core/views/KtChildFrame.h"
@@ -119,3 +126,115 @@ bool KtViewsRoadHost::SaveAllModified()
                 return false;
     return true;
 }
+
+long KtViewsRoadHost::ViewCommandExec(int id, long value)
+{
+    KtViewsState& views = KtViews();
+    if (!views.activeView)
+        return 1;
+    KtView* view = reinterpret_cast<KtView*>(value);
+    if (!view) {
+        // Until the splitter lands a child frame holds one pane: its view.
+        KtChildFrame* child = views.mainFrame ? views.mainFrame->MDIGetActive() : nullptr;
+        CMfcView* pane = child ? child->GetActiveView() : nullptr;
+        view = pane ? pane->GetKtView() : views.activeView->GetKtView();
+    }
+    return CAD_ViewCommandExec(id, view);
+}
+
+// ---- The road's command stack ----------------------------------------------------
+
+namespace {
+
+KtCmdStack* RoadStack() { return KtViews().stack; }
+KtCmd* RoadActive() { return RoadStack() ? RoadStack()->GetActiveCommand() : nullptr; }
+
+} // namespace
+
+bool KtViewsRoadStack::HasActive() { return RoadActive() != nullptr; }
+int KtViewsRoadStack::ActiveId() { return RoadActive() ? RoadActive()->GetCommandID() : 0; }
+int KtViewsRoadStack::ActiveId2() { return RoadActive() ? RoadActive()->GetParentCommandID() : 0; }
+
+uint32_t KtViewsRoadStack::ActiveFlags()
+{
+    KtApp* app = KtGetApp();
+    return app && RoadActive() ? app->GetCommandFlags(RoadActive()->GetCommandID()) : 0;
+}
+
+bool KtViewsRoadStack::ActiveWaiting() { return RoadActive() && RoadActive()->IsWaiting(); }
+bool KtViewsRoadStack::ActiveIsBottom() { return !RoadStack() || RoadStack()->GetCount() <= 1; }
+
+void KtViewsRoadStack::EndActive(uint32_t code, long value)
+{
+    if (KtCmd* active = RoadActive(); active && !ActiveIsBottom())
+        active->End(code, value);
+}
+
+void KtViewsRoadStack::ActiveCommand(int id, unsigned code, long value)
+{
+    if (KtCmd* active = RoadActive())
+        active->Command(id, code, value);
+}
+
+bool KtViewsRoadStack::Create(int id, int id2, KtCmd* object, int replaceAll, int a, long b)
+{
+    if (!RoadStack()) {
+        delete object;
+        return false;
+    }
+    return RoadStack()->Create(id, id2, object, replaceAll, unsigned(a), b);
+}
+
+bool KtViewsRoadStack::CreateSimple(int id, int id2, std::unique_ptr<KtCmd_Simple> simple)
+{
+    return RoadStack() && KtCmd_SimpleAction::Push(*RoadStack(), id, id2, std::move(simple)) != nullptr;
+}
+
+int KtViewsRoadStack::LastDrawCommand() { return RoadStack() ? RoadStack()->GetLastDrawCommand() : 0; }
+int KtViewsRoadStack::LastEditCommand() { return RoadStack() ? RoadStack()->GetLastEditCommand() : 0; }
+void KtViewsRoadStack::SetLastDrawCommand(int id) { if (RoadStack()) RoadStack()->SetLastDrawCommand(id); }
+void KtViewsRoadStack::SetLastEditCommand(int id) { if (RoadStack()) RoadStack()->SetLastEditCommand(id); }
+
+void KtViewsRoadStack::ActiveShowMsg()
+{
+    if (KtCmd* active = RoadActive())
+        active->ShowMsg();
+}
+
+// ---- The view commands' host -----------------------------------------------------
+
+bool KtViewsCommandsHost::Activate3DView(KtView* view)
+{
+    auto* pane = view ? dynamic_cast<CMfcView*>(view->ViewWindow()) : nullptr;
+    KtDoc* doc = pane ? pane->GetDocument() : nullptr;
+    return doc && doc->ActivateView(kViewFlag3D);
+}
+
+// ---- Idle painting ---------------------------------------------------------------
+
+KtPaintView* KtViewsPaintViews::ActiveView() { return KtViews().activeView; }
+
+std::vector<KtPaintView*> KtViewsPaintViews::OtherViews()
+{
+    std::vector<KtPaintView*> views;
+    CMfcView* active = KtViews().activeView;
+    KtDoc* current = active ? active->GetDocument() : nullptr;
+    if (current)
+        for (CMfcView* pane : current->GetViews())
+            if (pane != active)
+                views.push_back(pane);
+    for (KtDocTemplate* kind : KtViews().templates)
+        for (KtDoc* doc : kind->GetDocuments())
+            if (doc != current)
+                for (CMfcView* pane : doc->GetViews())
+                    views.push_back(pane);
+    return views;
+}
+
+bool KtViewsPaintViews::IsBackgroundPaintEnabled()
+{
+    KtApp* app = KtGetApp();
+    return app && app->IsBackgroundPaintEnabled();
+}
+
+bool KtViewsPaintViews::InputWaiting() { return wxTheApp && wxTheApp->Pending(); }

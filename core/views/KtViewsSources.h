@@ -6,8 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "core/app/KtAppRoad.h"
 #include "core/app/KtCommandSources.h"
 #include "core/appwx/KtAppWx.h"
+#include "core/settings/CAD_View.h"
+#include "core/views/CAD_ViewCommands.h"
 
 class KtViewsDrawingSource : public KtCmdDrawingSource {
 public:
@@ -49,4 +52,46 @@ public:
     bool OpenDocAsTemplate(const std::string& path) override;
     void CloseAllDocuments() override;
     bool SaveAllModified() override;
+    // The view command id on the view value names, else on the active
+    // pane of the active child frame, else on the application's current
+    // view; 1 without one.
+    long ViewCommandExec(int id, long value) override;
+};
+
+// The road's command stack: the stack the drawing windows hand their
+// events to, whose simple commands run the built-in actions.
+class KtViewsRoadStack : public KtCmdStackOps {
+public:
+    bool HasActive() override;
+    int ActiveId() override;
+    int ActiveId2() override;
+    uint32_t ActiveFlags() override;
+    bool ActiveWaiting() override;
+    bool ActiveIsBottom() override;
+    void EndActive(uint32_t code, long value) override;
+    void ActiveCommand(int id, unsigned code, long value) override;
+    bool Create(int id, int id2, KtCmd* object, int replaceAll, int a, long b) override;
+    bool CreateSimple(int id, int id2, std::unique_ptr<KtCmd_Simple> simple) override;
+    int LastDrawCommand() override;
+    int LastEditCommand() override;
+    void SetLastDrawCommand(int id) override;
+    void SetLastEditCommand(int id) override;
+    void ActiveShowMsg() override;
+};
+
+// What the view commands ask of the drawing windows: a view's document
+// brings its 3D view forward; no window is split into panes yet.
+class KtViewsCommandsHost : public KtViewCommandsHost {
+public:
+    bool Activate3DView(KtView* view) override;
+};
+
+// The views idle painting goes through: the active pane, then the other
+// panes of its document, then those of every other document.
+class KtViewsPaintViews : public KtPaintViews {
+public:
+    KtPaintView* ActiveView() override;
+    std::vector<KtPaintView*> OtherViews() override;
+    bool IsBackgroundPaintEnabled() override;
+    bool InputWaiting() override;
 };

@@ -183,6 +183,10 @@ protected:
         auto* line = new KtDbLine(from, to);
         line->SetPen(pens->Merge(1, 0, 0), false);
         doc.GetDwg()->GetListMain()->Add(line);
+        // The pane keeps its last picture in its back buffer: a drawing
+        // changed behind its back is marked for drawing again, as the
+        // commands that add entities do.
+        pane->GetKtView()->InvalidateView(nullptr, false, false);
         lineFrom = from;
         lineTo = to;
     }
