@@ -42,7 +42,14 @@ public:
 
 class BandDrawing : public KtFakeDCDrawing {
 public:
+    bool Marquee(KtDCMarquee& out) override
+    {
+        out = marquee;
+        return hasMarquee;
+    }
     std::vector<KtGePoint3d> Spots() override { return spots; }
+    KtDCMarquee marquee;
+    bool hasMarquee = false;
     bool DrawGrips(KtDC*, int) override { return grips; }
     std::vector<KtGePoint3d> spots;
     bool grips = false;
@@ -414,6 +421,47 @@ TEST(KtDCRubberbandTest, TheSnapMarkerKeepsThePixelsUnderItAndPutsThemBack)
     pane.app.cursor.snapOff = true;
     pane.dc->Rubberband(0x01);
     EXPECT_EQ(pane.Pixels(), clean);
+}
+
+TEST(KtDCRubberbandTest, TheMarqueeIsItsBoxOrOneLineWhenTheBoxHasNoWidth)
+{
+    Pane pane;
+    pane.Paint();
+    pane.dc->Unrubberband(0x1F);
+    const std::vector<uint32_t> clean = pane.Pixels();
+    // Dotted white over white inverts to black where the dots fall.
+    auto dark = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                n += pane.front->GetPixel(x, y) == 0 ? 1 : 0;
+        return n;
+    };
+    pane.drawing.hasMarquee = true;
+    pane.drawing.marquee.boxMin = KtGePoint3d(5, 2, 0); // pixels (50, 80)
+    pane.drawing.marquee.boxMax = KtGePoint3d(15, 8, 0); // pixels (150, 20)
+    pane.dc->Rubberband(0x10);
+    EXPECT_EQ(pane.dc->RBandShown() & 0x10u, 0x10u);
+    // Each side of the box, none inside it.
+    EXPECT_GT(dark(60, 80, 140, 80), 20);
+    EXPECT_GT(dark(60, 20, 140, 20), 20);
+    EXPECT_GT(dark(50, 30, 50, 70), 10);
+    EXPECT_GT(dark(150, 30, 150, 70), 10);
+    EXPECT_EQ(dark(60, 30, 140, 70), 0);
+    pane.dc->Unrubberband(0x10);
+    EXPECT_EQ(pane.Pixels(), clean);
+    // No width: the one line from corner to corner, x = 50.
+    pane.drawing.marquee.boxMax = KtGePoint3d(5, 8, 0);
+    pane.dc->Rubberband(0x10);
+    EXPECT_GT(dark(50, 30, 50, 70), 10);
+    EXPECT_EQ(dark(51, 20, 199, 99), 0);
+    EXPECT_EQ(dark(0, 20, 49, 99), 0);
+    pane.dc->Unrubberband(0x10);
+    EXPECT_EQ(pane.Pixels(), clean);
+    // None: no bit.
+    pane.drawing.hasMarquee = false;
+    pane.dc->Rubberband(0x10);
+    EXPECT_EQ(pane.dc->RBandShown() & 0x10u, 0u);
 }
 
 } // namespace
