@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestServiceReport.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace {
@@ -131,6 +133,17 @@ protected:
     std::string m_log;
     pid_t m_pid = 0;
 };
+
+TEST_F(KtMacroHarnessGuiTest, TheProgramsStartMakesItsMacroHost)
+{
+    std::string why;
+    const std::map<std::string, std::string> report
+        = PfTestProgramServiceReport({ KT_DOC_HARNESS }, m_files->String() + "/report", 20s, why);
+    ASSERT_FALSE(report.empty()) << why;
+    ASSERT_EQ(report.count("macro host"), 1u);
+    EXPECT_EQ(report.at("macro host"), "KtMacros");
+    EXPECT_EQ(report.at("macro host factory"), "call");
+}
 
 TEST_F(KtMacroHarnessGuiTest, AMacroSentByAnotherProgramShowsItsExitTextUntilEnter)
 {
