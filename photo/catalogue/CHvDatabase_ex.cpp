@@ -4,12 +4,11 @@
 #include <cctype>
 #include <charconv>
 #include <exception>
-#include <filesystem>
 #include <span>
-#include <system_error>
 
 #include "photo/catalogue/CatalogueColumns.h"
 #include "platform/PfArchive.h"
+#include "util/db/HvDbBackup.h"
 #include "util/sql/CSql.h"
 #include "util/sql/CatalogConnection.h"
 
@@ -76,11 +75,7 @@ void CHvDatabase_ex::CloseDB()
 
 bool CHvDatabase_ex::backupDatabase(const std::string& path)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return false;
-    std::filesystem::copy_file(path, path + ".bak", std::filesystem::copy_options::overwrite_existing, ec);
-    return !ec;
+    return BackupDatabase(path);
 }
 
 CSqlConnection& CHvDatabase_ex::Connection() const

@@ -47,8 +47,8 @@ public:
     const std::string& DbFilename() const { return m_file; }
     // The engine's words for the last failure to open or to read.
     const std::string& LastError() const { return m_lastError; }
-    // Copies the file beside itself (a dated ".bak"); false for a server or a
-    // failed copy.
+    // Copies the database file into the backup folder of the shared
+    // settings, consistently even while it is open; false on failure.
     static bool backupDatabase(const std::string& path);
 
     // Runs the statement and pushes its whole result; the handle, or -1 when

@@ -6,6 +6,9 @@
 #include "photo/catalogue/tests/CatalogueFixture.h"
 #include "photo/document/CObjectData.h"
 #include "platform/PfArchive.h"
+#include "util/sql/CRegistry.h"
+
+#include <filesystem>
 
 using namespace pictavo;
 using HvDbSchema::eDatabase;
@@ -208,6 +211,19 @@ TEST_P(Stack, ALockedOrLostDatabaseAnswersEmptyWithOneMessage)
     EXPECT_EQ(db->TableCount(), 0);
     ASSERT_TRUE(db->OpenDB());
     EXPECT_EQ(reads->GetObjectField(maple, 2), "Maple") << "the same object reads again once reopened: " << db->LastError();
+}
+
+TEST_P(Stack, ABackupCopiesTheFileIntoTheBackupFolder)
+{
+    if (IsServer())
+        GTEST_SKIP() << "a server's catalogue has no file to copy";
+    const std::string folder = CRegistry().GetBackupPath();
+    EXPECT_TRUE(CHvDatabase_ex::backupDatabase(ObjectFile()));
+    bool copied = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        copied = copied || (entry.is_regular_file() && entry.path().filename().string().find("Verdigo-Object") == 0);
+    EXPECT_TRUE(copied) << folder;
+    EXPECT_FALSE(CHvDatabase_ex::backupDatabase(Folder() + "/none.mdb"));
 }
 
 DB_TEST_ENGINES(Stack);
