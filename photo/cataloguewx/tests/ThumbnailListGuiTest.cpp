@@ -1,0 +1,195 @@
+// A content view's thumbnail list under a virtual X server over a catalogue
+// of 200 objects, each picture its own colour, driven by real input: a click
+// on an entry selects it with its object's whole id, and End scrolls to the
+// last entry, whose thumbnail shows its colour on the screen.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include "photo/catalogue/CDbLandscape_ex.h"
+#include "photo/cataloguewx/CContentShell.h"
+#include "photo/cataloguewx/CContentView.h"
+#include "platform/PfImageCodec.h"
+#include "tests/support/halvern/DbFixture.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using pictavo::CContentView;
+
+const char* const kFrameTitle = "Pictavo Thumbnail List";
+constexpr int kObjects = 200;
+constexpr int kFirstId = 70000; // past 16 bits
+constexpr int kTolerance = 12;
+
+PfRgba ColourOf(int i) { return PfRgba::Opaque(static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 100); }
+
+class ListShell : public pictavo::CContentShell {
+public:
+    bool HasActiveView() override { return true; }
+    bool HasActiveDocument() override { return true; }
+    pictavo::CDbLandscape_ex* GetCatalogue() override { return catalogue; }
+    pictavo::CDbLandscape_ex* catalogue = nullptr;
+};
+
+class ThumbnailListTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        if (!SetUpWithDatabases(true))
+            return;
+        ASSERT_TRUE(PfWxTestStart("pictavo_cataloguewx_gui_tests")) << "no display: run under xvfb-run -a";
+        ASSERT_TRUE(input.Ok()) << input.Error();
+        input.SetPump([] { PfWxPump(1); });
+        const std::string folder = Folder() + "/pictures/";
+        std::filesystem::create_directories(folder);
+        using D = HvDbSchema::eDatabase;
+        Exec(D::Object, "insert into Subcategories (CategoryID, Subcategory, SubcategoryDiscount, ImagePath, PlannerSLB)"
+                        " values (1, 'List', 0, '" + folder + "', '')");
+        CSqlConnection c = Open(D::Object);
+        CSqlCommand find("select SubcategoryID from Subcategories where Subcategory = 'List'", c);
+        CSqlDataReader r = find.ExecuteQuery();
+        ASSERT_TRUE(r.Read());
+        subcategory = r.GetInt32(0);
+        CSqlTransaction t(c);
+        for (int i = 0; i < kObjects; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "Entry %03d", i);
+            const std::string file = std::string(name) + ".png";
+            std::vector<uint8_t> png;
+            ASSERT_TRUE(PfEncodePng(PfImage(60, 60, ColourOf(i)), png));
+            std::FILE* f = std::fopen((folder + file).c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(png.data(), 1, png.size(), f);
+            std::fclose(f);
+            CSqlCommand o("insert into Objects (ObjectID, SubcategoryID, CommonName, BotanicalName) values (@i, @s, @n, '')", c);
+            o.AddParameter("@i", kFirstId + i);
+            o.AddParameter("@s", subcategory);
+            o.AddParameter("@n", std::string(name));
+            o.ExecuteNonQuery();
+            CSqlCommand p("insert into Pictures (ObjectID, PictureFileName, PictureIndex) values (@i, @f, 1)", c);
+            p.AddParameter("@i", kFirstId + i);
+            p.AddParameter("@f", file);
+            p.ExecuteNonQuery();
+        }
+        t.Commit();
+        db = std::make_unique<pictavo::CDbLandscape_ex>(DatabaseFolder() + "/"
+                                                       + HvDbSchema::FileName(HvDbSchema::eDatabase::Object));
+        ASSERT_TRUE(db->IsDBOpen());
+        shell.catalogue = db.get();
+        pictavo::CContentShell::Install(&shell);
+
+        frame = new wxFrame(nullptr, wxID_ANY, kFrameTitle, wxPoint(10, 10), wxSize(420, 320));
+        view = new CContentView(CContentView::kPlants, db.get());
+        ASSERT_TRUE(view->Create(frame));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(view, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        top = input.WaitForWindow(kFrameTitle);
+        ASSERT_NE(top, 0u) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return view->IsShownOnScreen() && input.Geometry(top).width > 0; }));
+        ASSERT_TRUE(input.Focus(top)) << input.Error();
+        frame->Layout();
+        view->FillSubcategory(subcategory);
+        PfWxPump(5);
+        ASSERT_TRUE(WaitForPictures());
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+
+    void TearDown() override
+    {
+        if (frame) {
+            frame->Destroy();
+            PfWxPump(5);
+            EXPECT_TRUE(input.WaitForWindowGone(kFrameTitle));
+        }
+        pictavo::CContentShell::Install(nullptr);
+        DbTest::TearDown();
+    }
+
+    bool WaitForPictures()
+    {
+        return input.WaitFor([&] {
+            int first = 0, last = -1;
+            view->VisibleRange(first, last);
+            return last >= first && !view->ThumbnailsPending(first, last);
+        });
+    }
+
+    // Where a client point of the list lies on the frame.
+    wxPoint OnTop(const wxPoint& client) const
+    {
+        const PfXRect r = input.Geometry(top);
+        const wxPoint screen = view->ClientToScreen(client);
+        return wxPoint(screen.x - r.x, screen.y - r.y);
+    }
+    // The middle of an entry's picture, in the list's client area as it is scrolled now.
+    wxPoint PictureMiddle(int index) const
+    {
+        const wxRect cell = view->ItemRect(index);
+        const wxPoint scrolled = view->CalcScrolledPosition(cell.GetTopLeft());
+        return wxPoint(scrolled.x + cell.width / 2, scrolled.y + 6 + view->ThumbnailEdge() / 2);
+    }
+
+    PfXInput input;
+    PfXWindow top = 0;
+    ListShell shell;
+    std::unique_ptr<pictavo::CDbLandscape_ex> db;
+    wxFrame* frame = nullptr;
+    CContentView* view = nullptr;
+    int subcategory = 0;
+};
+
+bool Near(PfRgba a, PfRgba b)
+{
+    return std::abs(a.r - b.r) <= kTolerance && std::abs(a.g - b.g) <= kTolerance && std::abs(a.b - b.b) <= kTolerance;
+}
+
+TEST_P(ThumbnailListTest, AClickSelectsAnEntryAndEndShowsTheLast)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    ASSERT_EQ(view->GetItemCount(), kObjects);
+    const wxPoint second = OnTop(PictureMiddle(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(input.Click(top, second.x, second.y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    pictavo::CContentItemData data;
+    ASSERT_TRUE(input.WaitFor([&] { return view->GetSelected(nullptr, &data) == 1; }));
+    EXPECT_EQ(data.m_nID, kFirstId + 1);
+    EXPECT_EQ(data.m_nPicture, 1u);
+    // The screen shows the picture once the paints have run.
+    auto shows = [&](const wxPoint& at, PfRgba colour) {
+        return input.WaitFor([&] {
+            PfWxPump(1);
+            const PfImage shot = input.Capture(top);
+            return at.x >= 0 && at.y >= 0 && at.x < shot.Width() && at.y < shot.Height() && Near(shot.Pixel(at.x, at.y), colour);
+        });
+    };
+    EXPECT_TRUE(shows(second, ColourOf(1)));
+
+    ASSERT_TRUE(input.Key("End")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return view->GetSelected(nullptr, nullptr) == kObjects - 1; }));
+    ASSERT_TRUE(WaitForPictures());
+    PfWxPump(5);
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    const wxPoint last = OnTop(PictureMiddle(kObjects - 1));
+    ASSERT_GE(last.y, 0) << "the last entry is in view";
+    EXPECT_TRUE(shows(last, ColourOf(kObjects - 1)));
+    input.KeepScreenshot(top, "content-list-end.png");
+}
+
+DB_TEST_ENGINES(ThumbnailListTest);
+
+} // namespace
