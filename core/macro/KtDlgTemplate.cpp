@@ -71,7 +71,7 @@ bool KtDlgTemplate::Start(uint32_t style, int16_t x, int16_t y, int16_t cx, int1
         Text(menu);
         Text(windowClass);
         Text(title);
-        if (style & kDlgStyleSetFont) {
+        if (style & DS_SETFONT) {
             Word(fontSize);
             Text(fontName);
         }

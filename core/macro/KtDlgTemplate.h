@@ -10,7 +10,7 @@
 // The most controls a dialog holds.
 inline constexpr uint16_t kDlgMaxItems = 256;
 // The style bit that puts a font into the header.
-inline constexpr uint32_t kDlgStyleSetFont = 0x40;
+inline constexpr uint32_t DS_SETFONT = 0x40;
 
 class KtDlgTemplate {
 public:

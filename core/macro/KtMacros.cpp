@@ -383,7 +383,7 @@ int KtMacros::SetPending(uint32_t flags, const char* text, const char* file)
     KtApp* app = KtGetApp();
     if (flags & kMacroQueueRunNow) {
         int result = kMacroResultNormal;
-        Run(app ? app->m_pMainWnd : nullptr, text, result);
+        Run(GetHwnd(), text, result);
         return result;
     }
     m_queue.push_back({ flags, text ? text : "", file ? file : "" });
@@ -415,7 +415,7 @@ void KtMacros::RunPending()
     const KtOneMacro entry = std::move(m_queue.front());
     m_queue.pop_front();
     int result = kMacroResultNormal;
-    Run(app ? app->m_pMainWnd : nullptr, entry.text.c_str(), result);
+    Run(GetHwnd(), entry.text.c_str(), result);
 }
 
 int KtMacros::AutoMacro(uint32_t flags, int settingId)
@@ -482,6 +482,14 @@ void KtMacros::CancelCommands()
 }
 
 bool KtMacros::EscapeKeyDown() { return PfGetUi().IsEscapeDown(); }
+
+PfWindow* KtMacros::GetHwnd() const
+{
+    KtApp* app = KtGetApp();
+    return app ? app->m_pMainWnd : nullptr;
+}
+
+PfWindow* KtMacros::GetMDIwnd() const { return GetHwnd(); }
 
 KtMacros* KtMacrosOf(KtMacro* macro)
 {

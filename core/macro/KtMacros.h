@@ -59,6 +59,10 @@ struct KtOneMacro {
     std::string file;
 };
 
+// The queue, oldest first, and the running macros, innermost last.
+using KtMacroQueue = std::deque<KtOneMacro>;
+using KtMacroStack = std::vector<KtMacro*>;
+
 // One procedure library: its plain name and the loaded module.
 struct KtMacroLibrary {
     std::string name;
@@ -106,9 +110,14 @@ public:
     std::string MacroLine() override;
     void EscapePressed() override { NoteEscape(); }
     int DocumentMacro(const std::string& path, const std::string& text) override;
-    const std::deque<KtOneMacro>& Queue() const { return m_queue; }
-    // The running macros, innermost last.
-    const std::vector<KtMacro*>& Running() const { return m_running; }
+    const KtMacroQueue& Queue() const { return m_queue; }
+    const KtMacroStack& Running() const { return m_running; }
+    // The host flags, and the windows runs report to: the main window (the
+    // tabs of the drawing windows have no window of their own).
+    uint32_t GetFlags() const { return m_flags; }
+    void SetFlags(uint32_t flags) { m_flags = flags; }
+    PfWindow* GetHwnd() const;
+    PfWindow* GetMDIwnd() const;
 
     // ---- What runs ask of the host ----
     void Output(const std::string& text) override;
@@ -136,8 +145,9 @@ private:
     void InstallBuiltins();
     void EndRun(KtMacro* run);
 
-    std::deque<KtOneMacro> m_queue;
-    std::vector<KtMacro*> m_running;
+    KtMacroQueue m_queue;
+    KtMacroStack m_running;
+    uint32_t m_flags = 0;
     std::vector<KtMacroLibrary> m_libraries;
     // The module being added at the end of the table while its export runs.
     void* m_adding = nullptr;

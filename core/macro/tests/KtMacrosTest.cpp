@@ -3,6 +3,7 @@
 // and the gate for macros that drawings carry.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "core/macro/KtMacro.h"
 #include "core/app/KtIpc.h"
 #include "core/macro/KtDlgTemplate.h"
+#include "core/macro/KtLateModule.h"
 #include "core/macro/KtMacroDde.h"
 #include "core/macro/KtMacroGate.h"
 #include "core/macro/KtMacros.h"
@@ -631,4 +633,17 @@ TEST_F(KtMacrosTest, EscapeHeldDownAsksToStopALoop)
     // block (the loop's body) starts.
     const std::string asked = ui.boxes.back().text;
     EXPECT_TRUE(asked == "Do you really want to abort macro?" || asked == "Do you want to abort this macro?") << asked;
+}
+
+TEST_F(KtMacrosTest, ALateModuleLoadsByItsPlainNameOnFirstUse)
+{
+    KtLateModule procedures("KtMacroTestProcs");
+    void* module = procedures.Handle();
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(procedures.Handle(), module);
+    EXPECT_NE(dlsym(module, "RegisterProcedures"), nullptr);
+    KtLateModule outside("../KtMacroTestProcs");
+    EXPECT_EQ(outside.Handle(), nullptr);
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text, "Can't load Dynamic Link Library (../KtMacroTestProcs).");
 }
