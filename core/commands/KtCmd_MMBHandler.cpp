@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/app/KtApp.h"
 #include "core/commands/CAD_Snap.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtCmdStack.h"
@@ -436,7 +437,8 @@ void KtCmd::MBWheelRotate(KtEvent* event)
         Pop(0, 0);
         return;
     }
-    if (view->Flags() & kView3D) {
+    // An application in 3D zooms its cameras; plan views zoom their box.
+    if (KtApp* app = KtGetApp(); app && app->Is3D()) {
         KtDwg* dwg = host.DrawingOf(view);
         const double z = dwg ? dwg->ZoomFactor() : 2.0;
         const double k = s / (z - 1);
