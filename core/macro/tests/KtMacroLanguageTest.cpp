@@ -114,6 +114,11 @@ TEST_F(KtMacroLanguageTest, FunctionsAndArguments)
     EXPECT_EQ(Number("x"), 3628800.0);
     EXPECT_EQ(Run("function s() { return %1 - %2; } x = s(10, 3);"), 1);
     EXPECT_EQ(Number("x"), 7.0);
+    // break outside a loop leaves the function body, which then returns to
+    // its call (with 0 for a function) instead of ending the caller's item.
+    EXPECT_EQ(Run("function b() { break; return 5; } x = b(); y = x + 2;"), 1);
+    EXPECT_EQ(Number("x"), 0.0);
+    EXPECT_EQ(Number("y"), 2.0);
 }
 
 TEST_F(KtMacroLanguageTest, CallFailuresEndTheRun)
