@@ -342,6 +342,14 @@ void CContentView::OnOpenGreenhouse()
         ShowMessage(e.what());
         return;
     }
+    // The greenhouse's pictures are made again, at the size now set; a
+    // catalogue that cannot forget its thumbnails still shows the greenhouse.
+    try {
+        ResetThumbnails(false);
+    } catch (const std::exception& e) {
+        ShowMessage(e.what());
+    }
+    RedrawItems();
     const int size = ReadThumbnailSize();
     std::vector<std::string> notImported;
     FillUnderProgress(Text(kIdsLoadingGreenhouseObjects), Text(kIdsLoadingGreenhouseObjectOf), objectIds.GetSize(),
