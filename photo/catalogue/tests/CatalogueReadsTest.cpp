@@ -49,6 +49,42 @@ TEST_P(Reads, ObjectRecordComesFromItsRowSubcategoryCategoryAndSizes)
     EXPECT_EQ(rec.PlantSizes, "15 gal") << "the default size, not the first";
 }
 
+TEST_P(Reads, CatalogueObjectAnswersTheFacadesReads)
+{
+    std::string common, botanical, spanish;
+    EXPECT_TRUE(db->ObjectName(maple, &common, &botanical, &spanish));
+    EXPECT_EQ(common, "Red Maple");
+    EXPECT_EQ(botanical, "Acer rubrum");
+    EXPECT_EQ(spanish, "Arce rojo");
+    EXPECT_FALSE(db->ObjectName(maple + 500, &common, nullptr, nullptr));
+    std::string other;
+    EXPECT_EQ(db->convertPlantName("Red Maple", &other, true), maple);
+    EXPECT_EQ(other, "Acer rubrum");
+    CSqlCommand price("Select PriceID from Prices where ObjectID = @ObjectID and SizeOrUnit = '15 gal'", *conn);
+    price.AddParameter("@ObjectID", maple);
+    CSqlDataReader r = price.ExecuteQuery();
+    ASSERT_TRUE(r.Read());
+    EXPECT_EQ(db->PriceID(maple, "15 gal"), r.GetInt32(0));
+    CSubCategoryData_ex sub;
+    EXPECT_TRUE(db->SubCategoryData(maple, &sub));
+    EXPECT_EQ(sub.m_nSubcategoryID, kTrees);
+    EXPECT_EQ(sub.m_nCategoryID, 1);
+    EXPECT_EQ(sub.m_strName, "Trees");
+    PfArray<std::string> seasons;
+    PfArray<int> ids;
+    db->InfoData(5, &seasons, nullptr, &ids);
+    ASSERT_EQ(seasons.GetSize(), 5);
+    EXPECT_EQ(seasons[4], "All Seasons");
+    EXPECT_EQ(ids[4], 38);
+    PfArray<std::string> sizes;
+    std::string size;
+    EXPECT_EQ(db->PlantSizes(maple, &sizes, &size), 2);
+    EXPECT_EQ(size, "15 gal");
+    db->CloseDB();
+    EXPECT_EQ(db->PriceID(maple, "15 gal"), -1);
+    EXPECT_FALSE(db->SubCategoryData(maple, &sub));
+}
+
 TEST_P(Reads, SeasonNameByPictureIndex)
 {
     struct Case {
