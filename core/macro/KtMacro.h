@@ -17,8 +17,8 @@
 
 class KtMacro;
 class PfWindow;
-struct KtGePoint2d;
-struct KtGePoint3d;
+class KtGePoint2d;
+class KtGePoint3d;
 
 // An instruction procedure of the machine.
 using KtInstProc = KtStatus (*)(KtMacro* macro);
