@@ -561,7 +561,27 @@ TEST_P(ContentFill, AHundredThousandAssemblyMembersAreOneEntry)
     EXPECT_EQ(text.size(), std::string("Many: ").size() + 100000 * 3 + 99999 * 2);
 }
 
-TEST_P(ContentFill, ALockedCatalogueLeavesTheList)
+TEST_P(ContentFill, ALockedCatalogueLeavesTheListWithOneMessage)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    if (IsServer())
+        GTEST_SKIP() << "a server waits for a lock as long as it is held";
+    AddObject(132, trees, "Oak");
+    AddPicture(132, 1, "oak.png", &kRed);
+    core->FillSubcategory(trees);
+    const std::vector<Seen> before = Entries();
+    m_messages.clear();
+    // Another program holds the catalogue file for writing.
+    CSqlConnection other = Open(HvDbSchema::eDatabase::Object);
+    CSqlCommand(other).ExecuteNonQuery("BEGIN EXCLUSIVE");
+    core->FillSubcategory(trees);
+    CSqlCommand(other).ExecuteNonQuery("ROLLBACK");
+    EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(m_messages.size(), 1u);
+}
+
+TEST_P(ContentFill, AClosedCatalogueLeavesTheList)
 {
     if (HasFatalFailure() || IsSkipped())
         return;
