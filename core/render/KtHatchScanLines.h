@@ -38,8 +38,9 @@ struct HatchScanLine {
 inline constexpr int kMaxHatchScanLines = 1 << 20;
 
 // Lines through y = 0 spaced by the placement's x scale factor over the
-// extent's y range; their count, 0 when fewer than two (or too many, or a
-// spacing or extent that is no number).
+// extent's y range; their count, 0 when none (or too many, or a spacing or
+// extent that is no number). One line is kept: a strip narrower than the
+// spacing shows the line through it.
 int MakeUniformScanLines(const KtGeInstance& family, const KtGeExtent& extent, HatchScanLine*& lines);
 // The lines of a pattern family spaced by its delta y, each starting its
 // dashes delta x further along than the one below, through origin; their

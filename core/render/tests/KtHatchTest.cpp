@@ -564,6 +564,84 @@ TEST_F(KtHatchFillTest, DiagonalHatchesTurnWithTheHatchRotation)
         EXPECT_NEAR(up[size_t(k)][0], 0.5 + k, 1e-9);
 }
 
+TEST_F(KtHatchFillTest, BuiltInFamiliesLieTheirOffsetAboveTheFirstAndTheirSpacingApart)
+{
+    // Hatch 9 ("Clay"): four families along x, 3 apart, offset by 0, 0.5, 1
+    // and 2 above the line through (0.5, 0.5); the last one dashed (style 2).
+    // The line at y 10 lies on the square's top edge and shows nothing.
+    struct Line {
+        double y;
+        int32_t style;
+    };
+    const std::vector<Line> want = {{0.5, 0}, {1, 0}, {1.5, 0}, {2.5, 2}, {3.5, 0}, {4, 0}, {4.5, 0}, {5.5, 2},
+        {6.5, 0}, {7, 0}, {7.5, 0}, {8.5, 2}, {9.5, 0}};
+    rec->calls.clear();
+    plan.dc->SetPattern(2, 9);
+    EXPECT_EQ(plan.dc->DrawPattern(kSquare.poly, 0, 0), 0);
+    std::vector<Line> got;
+    int32_t style = -1;
+    const KtGePoint3d* from = nullptr;
+    for (const auto& c : rec->calls) {
+        if (c.name == "CreatePen")
+            style = c.pen.lineStyle;
+        else if (c.name == "MoveTo")
+            from = &c.points[0];
+        else if (c.name == "LineTo" && from) {
+            EXPECT_NEAR(from->y, c.points[0].y, 1e-9);
+            EXPECT_NEAR(std::min(from->x, c.points[0].x), 0, 1e-9);
+            EXPECT_NEAR(std::max(from->x, c.points[0].x), 10, 1e-9);
+            got.push_back({from->y, style});
+        }
+    }
+    std::sort(got.begin(), got.end(), [](const Line& a, const Line& b) { return a.y < b.y; });
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(got[i].y, want[i].y, 1e-9) << i;
+        EXPECT_EQ(got[i].style, want[i].style) << got[i].y;
+    }
+    EXPECT_EQ(plan.dc->GetPen(), pen);
+}
+
+TEST_F(KtHatchFillTest, ATablePatternsOriginScalesAndTurnsWithTheHatch)
+{
+    // One family along x a unit apart through (0, 0.25).
+    auto pattern = std::make_shared<KtHatchPattern>();
+    pattern->setName("Lifted");
+    auto* line = new KtHatchLine;
+    line->setOrigin(KtGePoint2d(0, 0.25));
+    line->setDelta(KtGePoint2d(0, 1));
+    pattern->AddHatchLine(line);
+    plan.drawing.hatchRows[18] = pattern;
+    struct Case {
+        double scale, degrees;
+        bool vertical;
+        std::vector<double> at;
+    };
+    const std::vector<Case> cases = {
+        {1, 0, false, {0.25, 1.25, 2.25, 3.25, 4.25, 5.25, 6.25, 7.25, 8.25, 9.25}},
+        // Twice the scale: the origin at 0.5 and lines 2 apart.
+        {2, 0, false, {0.5, 2.5, 4.5, 6.5, 8.5}},
+        // A quarter turn takes the origin to (-0.25, 0) and the lines upright.
+        {1, 90, true, {0.75, 1.75, 2.75, 3.75, 4.75, 5.75, 6.75, 7.75, 8.75, 9.75}},
+        {1, -90, true, {0.25, 1.25, 2.25, 3.25, 4.25, 5.25, 6.25, 7.25, 8.25, 9.25}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        plan.dc->SetHatchScale(c.scale);
+        plan.dc->SetHatchRotation(KtGeAngle(c.degrees * 3.141592653589793 / 180));
+        std::vector<std::array<double, 3>> across, up;
+        Split(Fill(kSquare, 18), across, up);
+        const auto& lines = c.vertical ? up : across;
+        EXPECT_TRUE((c.vertical ? across : up).empty());
+        ASSERT_EQ(lines.size(), c.at.size());
+        for (size_t i = 0; i < c.at.size(); ++i) {
+            EXPECT_NEAR(lines[i][0], c.at[i], 1e-9) << i;
+            EXPECT_NEAR(lines[i][1], 0, 1e-9) << i;
+            EXPECT_NEAR(lines[i][2], 10, 1e-9) << i;
+        }
+    }
+}
+
 TEST_F(KtHatchFillTest, ATablePatternLaysItsFamiliesFromTheirOrigin)
 {
     // One family along x every unit through (0, 0): the square's bottom and
