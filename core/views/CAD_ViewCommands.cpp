@@ -506,7 +506,7 @@ int CAD_ViewZoomWindow3D(KtView* view, CPoint first, CPoint second)
     const int top = std::min(first.y, second.y), bottom = std::max(first.y, second.y);
     if (right - left < kSmallestZoomRectangle || bottom - top < kSmallestZoomRectangle)
         return CAD_ViewCenterOnPoint(view, &first, KtIni::GetNumber(kZoomFactor));
-    KtGePoint2d n0, n1, nc;
+    KtGePoint2d n0, n1;
     view->MapXYZ_DCtoNC(CPoint(left, top), n0);
     view->MapXYZ_DCtoNC(CPoint(right, bottom), n1);
     KtGePoint3d targetNC;

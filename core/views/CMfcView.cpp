@@ -792,7 +792,14 @@ void CMfcView::KeyInput(wxKeyEvent& event, unsigned message)
     in.message = message;
     in.key = vk;
     in.repeat = 1;
-    in.keyFlags = KtWxKeyFlags(event.GetKeyCode(), event.AltDown(), release, !release && event.IsAutoRepeat());
+    // The toolkit's own repeat mark is not set on every key event here: a
+    // key pressed while already down is the repeat.
+    const bool repeat = !release && m_keysDown.count(vk) != 0;
+    if (release)
+        m_keysDown.erase(vk);
+    else
+        m_keysDown.insert(vk);
+    in.keyFlags = KtWxKeyFlags(event.GetKeyCode(), event.AltDown(), release, repeat);
     RecordInput(in, event.ControlDown(), event.ShiftDown());
     // Skipping a key-down lets the toolkit make the character event.
     if (HandleInput(in))
@@ -922,9 +929,16 @@ void CMfcView::OnPaint(wxPaintEvent&)
         ClientRect(*this));
     if (!plan.draw)
         return;
-    m_inPaint = true;
-    OnDraw();
-    m_inPaint = false;
+    // The image is the window's picture: an expose, or a change the
+    // context made to the image, only shows it again. The picture is drawn
+    // anew when the view asked for it or the size changed.
+    if (m_pictureStale || !m_front || m_front->Width() != ClientRect(*this).Width()
+        || m_front->Height() != ClientRect(*this).Height()) {
+        m_pictureStale = false;
+        m_inPaint = true;
+        OnDraw();
+        m_inPaint = false;
+    }
     if (!m_front)
         return;
     // A request for a part shows only that part: the toolkit's paint
@@ -979,6 +993,7 @@ void CMfcView::InvalidateBitmap()
 {
     if (m_dc)
         m_dc->InvalidateBitmap(0);
+    m_pictureStale = true;
     Refresh(false);
 }
 
@@ -1002,6 +1017,7 @@ void CMfcView::OnSize(wxSizeEvent& event)
     const wxSize size = event.GetSize();
     if (IsShown() && m_view)
         m_view->SetFlags(m_view->Flags() | kKtViewResized);
+    m_pictureStale = true;
     const CRect client = ClientRect(*this);
     if (m_view && client.Width() > 0 && client.Height() > 0 && size.x != 0 && size.y != 0) {
         // A 2D pane keeps showing the box it was last asked to show.
@@ -1169,6 +1185,7 @@ CPoint CMfcView::ClientToScreen(const CPoint& p)
 
 void CMfcView::Invalidate(const CRect* rect, bool erase)
 {
+    m_pictureStale = true;
     if (rect) {
         const wxRect area(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
         RefreshRect(area, erase);

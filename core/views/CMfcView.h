@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/render/KtDCHosts.h"
@@ -259,6 +260,8 @@ private:
     std::unique_ptr<PfDrawTarget> m_front;
     std::unique_ptr<PfDrawTarget> m_cornerBacking;
     bool m_inPaint = false;
+    bool m_pictureStale = true; // the view asked for its picture anew
+    std::set<unsigned> m_keysDown;
     bool m_paintComplete = false;
     int m_layerPosition = 0;
     std::map<unsigned, std::unique_ptr<wxTimer>> m_timers;

@@ -6,6 +6,7 @@
 #include "core/commands/KtCmdStack.h"
 #include "core/commands/KtCmd_SimpleAction.h"
 #include "core/render/KtView.h"
+#include "core/util/KtCmdFlags.h"
 
 #include <wx/app.h>
 #include "core/document/KtDwg.h"
@@ -19,6 +20,10 @@
 #include "core/views/KtViewsState.h"
 
 namespace {
+
+// The ids of the view commands: the view operations and the 3D views.
+constexpr int kFirstViewCommand = 316;
+constexpr int kLastViewCommand = 1719;
 
 // The window flags the command operations test: 2 a 3D window, 4 a 2D one.
 uint32_t KindFlags(const CMfcView* view)
@@ -125,6 +130,22 @@ bool KtViewsRoadHost::SaveAllModified()
             if (!doc->SaveModified())
                 return false;
     return true;
+}
+
+std::vector<int> KtViewsRoadHost::ProvidedActions()
+{
+    std::vector<int> ids = KtWxFrameHost::ProvidedActions();
+    KtApp* app = KtGetApp();
+    if (!app)
+        return ids;
+    // Every view command id of the table that the road runs as a simple
+    // command reaches ViewCommandExec.
+    for (int id = kFirstViewCommand; id <= kLastViewCommand; ++id) {
+        const uint32_t flags = app->GetCommandFlags(id);
+        if ((flags & CMF_VIEW) && (flags & CMF_SIMPLECMD))
+            ids.push_back(id);
+    }
+    return ids;
 }
 
 long KtViewsRoadHost::ViewCommandExec(int id, long value)

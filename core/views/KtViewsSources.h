@@ -52,6 +52,8 @@ public:
     bool OpenDocAsTemplate(const std::string& path) override;
     void CloseAllDocuments() override;
     bool SaveAllModified() override;
+    // The view commands that run as simple commands, performed here.
+    std::vector<int> ProvidedActions() override;
     // The view command id on the view value names, else on the active
     // pane of the active child frame, else on the application's current
     // view; 1 without one.

@@ -1,0 +1,333 @@
+// The view commands in a drawing window, as a person uses them: the harness
+// opens a drawing of a grid of lines, and through real keys and the real
+// pointer the zoom-in command shows its rectangle while the button is held
+// (a second pointer position changes the picture only along the old and
+// the new rectangle, Escape leaves the picture as it was before the press),
+// a click zooms in by the zoom factor with the point clicked brought to the
+// middle of the window, the pan command moves the point pressed under the
+// release, and Previous View shows the view before the pan again.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool WaitForLine(const std::string& log, const std::string& text, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (ReadAll(log).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+bool IsWhite(const PfRgba& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
+bool IsInk(const PfRgba& p) { return p.r < 128 && p.g < 128 && p.b < 128; }
+
+// The pane: the white sheet around the middle of the window.
+struct Pane {
+    int left = 0, top = 0, right = 0, bottom = 0; // right and bottom excluded
+    int CentreX() const { return left + (right - left) / 2; }
+    int CentreY() const { return top + (bottom - top) / 2; }
+};
+
+Pane FindPane(const PfImage& shot, int x, int y)
+{
+    // The sheet and the lines on it run without a break; the frame around
+    // the pane is neither white nor ink.
+    auto onSheet = [&](int u, int v) { return IsWhite(shot.Pixel(u, v)) || IsInk(shot.Pixel(u, v)); };
+    Pane p;
+    p.left = x;
+    while (p.left > 0 && onSheet(p.left - 1, y))
+        --p.left;
+    p.right = x;
+    while (p.right < shot.Width() && onSheet(p.right, y))
+        ++p.right;
+    p.top = y;
+    while (p.top > 0 && onSheet(x, p.top - 1))
+        --p.top;
+    p.bottom = y;
+    while (p.bottom < shot.Height() && onSheet(x, p.bottom))
+        ++p.bottom;
+    return p;
+}
+
+// The middles of the ink runs along row y (columns) or column x (rows)
+// inside the pane, a few pixels in from its edges.
+std::vector<int> InkColumns(const PfImage& shot, const Pane& pane, int y)
+{
+    std::vector<int> middles;
+    for (int x = pane.left + 3; x < pane.right - 3; ++x)
+        if (IsInk(shot.Pixel(x, y))) {
+            int end = x;
+            while (end + 1 < pane.right - 3 && IsInk(shot.Pixel(end + 1, y)))
+                ++end;
+            middles.push_back((x + end) / 2);
+            x = end;
+        }
+    return middles;
+}
+
+std::vector<int> InkRows(const PfImage& shot, const Pane& pane, int x)
+{
+    std::vector<int> middles;
+    for (int y = pane.top + 3; y < pane.bottom - 3; ++y)
+        if (IsInk(shot.Pixel(x, y))) {
+            int end = y;
+            while (end + 1 < pane.bottom - 3 && IsInk(shot.Pixel(x, end + 1)))
+                ++end;
+            middles.push_back((y + end) / 2);
+            y = end;
+        }
+    return middles;
+}
+
+// The two pictures agree inside the pane (the status line around it
+// tells the command's prompt).
+bool Same(const PfImage& a, const PfImage& b, const Pane& pane)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int y = pane.top; y < pane.bottom; ++y)
+        for (int x = pane.left; x < pane.right; ++x)
+            if (!(a.Pixel(x, y) == b.Pixel(x, y)))
+                return false;
+    return true;
+}
+
+// Within one pixel of an edge of the rectangle between corners a and b.
+bool OnEdge(int x, int y, int ax, int ay, int bx, int by)
+{
+    const int l = std::min(ax, bx), r = std::max(ax, bx), t = std::min(ay, by), b = std::max(ay, by);
+    const bool inX = x >= l - 1 && x <= r + 1, inY = y >= t - 1 && y <= b + 1;
+    return (inY && (std::abs(x - l) <= 1 || std::abs(x - r) <= 1)) || (inX && (std::abs(y - t) <= 1 || std::abs(y - b) <= 1));
+}
+
+// Each of got is want moved by (scale, shift) within a pixel: the lines of
+// the grid seen again after a zoom or pan.
+void ExpectMapped(const std::vector<int>& before, const std::vector<int>& after, double scale, double from, double to,
+    const char* what)
+{
+    int matched = 0;
+    for (int c : before) {
+        const double want = to + scale * (c - from);
+        for (int d : after)
+            if (std::abs(d - want) <= 1.5) {
+                ++matched;
+                break;
+            }
+    }
+    // Lines that left the window are not seen again; most are.
+    EXPECT_GE(matched, 2) << what;
+    for (int d : after) {
+        bool found = false;
+        for (int c : before)
+            found |= std::abs(to + scale * (c - from) - d) <= 1.5;
+        // A line that comes into sight from outside is allowed only past
+        // the old picture's lines.
+        if (!found) {
+            EXPECT_TRUE(d < to + scale * (before.front() - from) || d > to + scale * (before.back() - from))
+                << what << ": a line at " << d << " that none of the old ones gives";
+        }
+    }
+}
+
+class KtViewCommandsGuiTest : public KtDwgFileFixture {
+protected:
+    void SetUp() override
+    {
+        KtDwgFileFixture::SetUp();
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
+        m_files = std::make_unique<PfTestFolder>("view-commands");
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        ASSERT_TRUE(x.Ok()) << x.Error();
+    }
+    void TearDown() override
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            int status = 0;
+            ::waitpid(m_pid, &status, 0);
+        }
+        KtDwgFileFixture::TearDown();
+    }
+    // A drawing of a grid: vertical lines every 2 inches from x = -40 to
+    // 40, horizontal ones every 2 inches from y = -30 to 30.
+    std::string WriteGrid()
+    {
+        auto dwg = NewDrawing();
+        for (int i = -20; i <= 20; ++i)
+            dwg->GetListMain()->Add(new KtDbLine(KtGePoint3d(2 * i, -30, 0), KtGePoint3d(2 * i, 30, 0)));
+        for (int j = -15; j <= 15; ++j)
+            dwg->GetListMain()->Add(new KtDbLine(KtGePoint3d(-40, 2 * j, 0), KtGePoint3d(40, 2 * j, 0)));
+        const Bytes bytes = Save(*dwg);
+        const std::string path = m_files->String() + "/Grid.vdn";
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        return path;
+    }
+    void Start(const std::string& path)
+    {
+        const std::string home = m_files->String() + "/home";
+        std::filesystem::create_directories(home + "/config");
+        std::filesystem::create_directories(home + "/run");
+        std::filesystem::permissions(home + "/run", std::filesystem::perms::owner_all);
+        m_log = home + "/log.txt";
+        ::setenv("KT_HARNESS_LOG", m_log.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+        m_pid = PfStartProgram({KT_DOC_HARNESS, "--open", path}).pid;
+    }
+    // The picture once the toolkit has drawn every request so far.
+    PfImage Shot(const char* name)
+    {
+        EXPECT_TRUE(x.Sync(m_window)) << x.Error();
+        std::this_thread::sleep_for(150ms);
+        EXPECT_TRUE(x.Sync(m_window)) << x.Error();
+        x.KeepScreenshot(m_window, name);
+        return x.Capture(m_window);
+    }
+    // A command of the View menu, by its mnemonic.
+    void ViewMenu(const std::string& key)
+    {
+        ASSERT_TRUE(x.Focus(m_window)) << x.Error();
+        ASSERT_TRUE(x.Key("Alt+v")) << x.Error();
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(x.Key(key)) << x.Error();
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(x.Sync(m_window)) << x.Error();
+    }
+
+    PfXInput x;
+    PfXWindow m_window = 0;
+    std::unique_ptr<PfTestFolder> m_files;
+    std::string m_log;
+    pid_t m_pid = 0;
+};
+
+TEST_F(KtViewCommandsGuiTest, ZoomAndPanFollowTheRealPointerAndPreviousViewComesBack)
+{
+    Start(WriteGrid());
+    ASSERT_TRUE(WaitForLine(m_log, "opened Grid.vdn\n", 30s)) << ReadAll(m_log);
+    m_window = x.WaitForWindow("Drawing harness - Grid.vdn", 10000);
+    ASSERT_NE(m_window, 0u) << x.Error();
+    ASSERT_TRUE(x.Focus(m_window)) << x.Error();
+
+    // The grid as the window first shows it.
+    const PfXRect g = x.Geometry(m_window);
+    const int midX = g.width / 2, midY = g.height / 2 + 20;
+    PfImage before;
+    ASSERT_TRUE(x.WaitFor([&] {
+        before = Shot("view-grid.png");
+        return InkColumns(before, FindPane(before, midX, midY), midY).size() >= 4;
+    }, 15000));
+    const Pane pane = FindPane(before, midX, midY);
+    ASSERT_GT(pane.right - pane.left, 300);
+    ASSERT_GT(pane.bottom - pane.top, 200);
+    const std::vector<int> columns = InkColumns(before, pane, pane.CentreY() + 7);
+    const std::vector<int> rows = InkRows(before, pane, pane.CentreX() + 7);
+    ASSERT_GE(columns.size(), 4u);
+    ASSERT_GE(rows.size(), 3u);
+
+    // Zoom In: a drag shows the rectangle from the press to the pointer.
+    ViewMenu("i");
+    const int ax = pane.left + 60, ay = pane.top + 50;
+    const int m1x = pane.left + 200, m1y = pane.top + 150;
+    const int m2x = pane.left + 240, m2y = pane.top + 180;
+    ASSERT_TRUE(x.MoveTo(m_window, ax, ay)) << x.Error();
+    ASSERT_TRUE(x.Press(1)) << x.Error();
+    // Each step is its own motion, as a hand moves.
+    for (int step = 1; step <= 5; ++step) {
+        ASSERT_TRUE(x.MoveTo(m_window, ax + (m1x - ax) * step / 5, ay + (m1y - ay) * step / 5)) << x.Error();
+        ASSERT_TRUE(x.Sync(m_window)) << x.Error();
+    }
+    const PfImage first = Shot("zoom-band-first.png");
+    ASSERT_TRUE(x.MoveTo(m_window, m2x, m2y)) << x.Error();
+    const PfImage second = Shot("zoom-band-second.png");
+    int changed = 0, astray = 0, bandInk = 0;
+    for (int yy = pane.top; yy < pane.bottom; ++yy)
+        for (int xx = pane.left; xx < pane.right; ++xx) {
+            if (OnEdge(xx, yy, ax, ay, m1x, m1y) && !(first.Pixel(xx, yy) == before.Pixel(xx, yy)))
+                ++bandInk;
+            if (first.Pixel(xx, yy) == second.Pixel(xx, yy))
+                continue;
+            ++changed;
+            if (!OnEdge(xx, yy, ax, ay, m1x, m1y) && !OnEdge(xx, yy, ax, ay, m2x, m2y))
+                ++astray;
+        }
+    EXPECT_GT(bandInk, 200) << "the first rectangle shows";
+    EXPECT_GT(changed, 100) << "the rectangle follows the pointer";
+    EXPECT_EQ(astray, 0) << "only the old and the new rectangle change";
+    // Escape takes the rectangle and the command away.
+    ASSERT_TRUE(x.Key("Escape")) << x.Error();
+    ASSERT_TRUE(x.Release(1)) << x.Error();
+    const PfImage escaped = Shot("zoom-band-escaped.png");
+    EXPECT_TRUE(Same(escaped, before, pane)) << "Escape leaves the picture as before the press";
+
+    // Zoom In again: a click zooms in by the zoom factor 2, the point
+    // clicked brought to the middle of the window.
+    ViewMenu("i");
+    const int px = columns[columns.size() / 2], py = rows[rows.size() / 2];
+    ASSERT_TRUE(x.Click(m_window, px, py)) << x.Error();
+    PfImage zoomed;
+    ASSERT_TRUE(x.WaitFor([&] {
+        zoomed = Shot("zoomed-by-click.png");
+        return !Same(zoomed, before, pane);
+    }, 10000));
+    const std::vector<int> zoomedColumns = InkColumns(zoomed, pane, pane.CentreY() + 7);
+    const std::vector<int> zoomedRows = InkRows(zoomed, pane, pane.CentreX() + 7);
+    ExpectMapped(columns, zoomedColumns, 2.0, px, pane.CentreX(), "columns after the zoom");
+    ExpectMapped(rows, zoomedRows, 2.0, py, pane.CentreY(), "rows after the zoom");
+
+    // Pan: the point pressed ends under the release.
+    ViewMenu("p");
+    const int fromX = pane.left + 120, fromY = pane.top + 100;
+    const int toX = fromX + 57, toY = fromY + 33;
+    ASSERT_TRUE(x.Drag(m_window, fromX, fromY, toX, toY, 1, 12)) << x.Error();
+    PfImage panned;
+    ASSERT_TRUE(x.WaitFor([&] {
+        panned = Shot("panned-by-drag.png");
+        return !Same(panned, zoomed, pane);
+    }, 10000));
+    ExpectMapped(zoomedColumns, InkColumns(panned, pane, pane.CentreY() + 7), 1.0, 0, toX - fromX,
+        "columns after the pan");
+    ExpectMapped(zoomedRows, InkRows(panned, pane, pane.CentreX() + 7), 1.0, 0, toY - fromY, "rows after the pan");
+
+    // Previous View: the view before the pan.
+    ViewMenu("r");
+    PfImage previous;
+    ASSERT_TRUE(x.WaitFor([&] {
+        previous = Shot("previous-view.png");
+        return Same(previous, zoomed, pane);
+    }, 10000)) << "Previous View shows the zoomed view again";
+}
+
+} // namespace
