@@ -48,7 +48,7 @@ CDbLandscape_ex::CDbLandscape_ex(const std::string& objectDatabase)
     : CHvDatabase_ex(objectDatabase)
 {
     if (IsDBOpen())
-        CDbLandscape_ex::OpenDB();
+        MakeFacade();
 }
 
 CDbLandscape_ex::~CDbLandscape_ex()
@@ -59,15 +59,19 @@ CDbLandscape_ex::~CDbLandscape_ex()
 bool CDbLandscape_ex::OpenDB()
 {
     m_facade.reset();
-    if (!CHvDatabase_ex::OpenDB())
-        return false;
+    return CHvDatabase_ex::OpenDB() && MakeFacade();
+}
+
+bool CDbLandscape_ex::MakeFacade()
+{
     try {
         m_facade = std::make_unique<CatalogueFacade>(Connection().GetSource(), Connection().GetConnectionType(), *this);
+        return true;
     } catch (const std::exception&) {
+        // The opener names the catalogue that does not open.
         CHvDatabase_ex::CloseDB();
         return false;
     }
-    return true;
 }
 
 void CDbLandscape_ex::CloseDB()

@@ -63,6 +63,9 @@ public:
 
 private:
     std::string PicturePath(int objectId, const std::string& storedName);
+    // The facade over the open connection's database; false (all closed) when
+    // it cannot be opened.
+    bool MakeFacade();
     std::unique_ptr<HvDbObject> m_facade;
 };
 
