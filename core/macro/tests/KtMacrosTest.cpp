@@ -338,7 +338,9 @@ TEST_F(KtMacrosTest, ALibraryIsAPlainNameOfTheProgramsFolder)
 
     // A copy of the library outside the program's folder is never loaded,
     // whichever way its name reaches there.
-    const std::filesystem::path program = ProgramFolder();
+    std::filesystem::path program = ProgramFolder();
+    if (program.filename().empty())
+        program = program.parent_path();
     const std::filesystem::path library = program / "KtMacroTestProcs.so";
     const std::filesystem::path above = program.parent_path() / "KtMacroTestAbove.so";
     const std::filesystem::path elsewhere = std::filesystem::path(m_folder) / "evil.so";
@@ -384,6 +386,16 @@ TEST_F(KtMacrosTest, CallProcedureCallsAnExportOfAProcedureLibraryOnly)
     ASSERT_EQ(m_out.boxes.size(), 3u);
     EXPECT_EQ(m_out.boxes[0].text, "Can't find procedure (Missing) in DLL.");
     EXPECT_EQ(m_out.boxes[1].text, "Can't load Dynamic Link Library (libc.so.6).");
+    // A library of the program's folder that registers no procedures is no
+    // procedure library: none of its exports is called.
+    const std::filesystem::path plain = std::filesystem::path(ProgramFolder()) / "KtMacroTestPlain.so";
+    std::filesystem::copy_file("/lib/x86_64-linux-gnu/libm.so.6", plain,
+        std::filesystem::copy_options::overwrite_existing);
+    m_record.values.clear();
+    RunNow("Record(CallProcedure(\"KtMacroTestPlain\", \"sqrt\", 4));");
+    std::filesystem::remove(plain);
+    EXPECT_EQ(m_record.values, (std::vector<std::string>{ "0" }));
+    EXPECT_EQ(m_out.boxes.back().text, "Can't load Dynamic Link Library (KtMacroTestPlain).");
     EXPECT_EQ(RunNow("CallProcedure(\"KtMacroTestProcs\"); Record(1);"), 3);
     EXPECT_NE(Boxes().find("1 arguments found instead of 2 for CallProcedure."), std::string::npos) << Boxes();
 }
