@@ -321,6 +321,14 @@ KtStatus KtMacroWrongCount(KtMacro* macro, int found, int expected, const char* 
     return macro->Abort(kCodeCheck, text);
 }
 
+KtStatus KtMacroWrongPairs(KtMacro* macro, int found, const char* name)
+{
+    char text[512] = {};
+    CAD_MsgFormat(text, sizeof text, nullptr, kIdsArgumentsFoundInsteadOfEvenNumberOf, unsigned(found),
+        name ? name : "");
+    return macro->Abort(kCodeCheck, text);
+}
+
 KtStatus KtMacroCallProcedure(KtMacro* macro, int nargs)
 {
     if (nargs < 2)

@@ -178,6 +178,8 @@ KtStatus KtMacroWrongCount(KtMacro* macro, int found, int expected, const char* 
 // from the program's folder, ".so" added when it has no extension; null with
 // message 9231 for any other name or a library that does not load.
 void* KtMacroLoadLibrary(const char* name);
+// The same with message 8967 for a procedure that takes xy pairs.
+KtStatus KtMacroWrongPairs(KtMacro* macro, int found, const char* name);
 // The host of a run, when it is the program's KtMacros.
 KtMacros* KtMacrosOf(KtMacro* macro);
 

@@ -424,6 +424,25 @@ TEST_F(KtMacrosTest, ExitEndsTheRunWithItsCodeAndText)
     EXPECT_NE(Boxes().find("0 arguments found instead of 2 for Exit."), std::string::npos) << Boxes();
 }
 
+// Pairs(x, y, ...): takes xy pairs only.
+KtStatus Pairs(KtMacro* macro, int nargs)
+{
+    if (nargs % 2)
+        return KtMacroWrongPairs(macro, nargs, "Pairs");
+    macro->PopN(nargs);
+    return macro->PushNumber(kDtcNumber, 1);
+}
+
+TEST_F(KtMacrosTest, AProcedureOfPairsReportsAnOddCount)
+{
+    m_host->RegisterProcedure(nullptr, &Pairs, kDtcNumber, "Pairs", "...", 0);
+    EXPECT_EQ(RunNow("Record(Pairs(1, 2));"), 1);
+    EXPECT_EQ(RunNow("Pairs(1, 2, 3); Record(\"after\");"), 3);
+    EXPECT_EQ(m_record.values, (std::vector<std::string>{ "1" }));
+    EXPECT_NE(Boxes().find("3 arguments found instead of even number of xy pairs for Pairs"), std::string::npos)
+        << Boxes();
+}
+
 TEST_F(KtMacrosTest, GetArgumentTakesTheWordsOfTheInclude)
 {
     const std::string file = m_folder + "/args.mac";
