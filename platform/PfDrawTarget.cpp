@@ -180,12 +180,113 @@ bool PfDrawTarget::InkBounds(PfRect& out) const
     return true;
 }
 
+namespace {
+
+bool PlainClipBoxes(cairo_t* cr, std::vector<PfRect>& boxes);
+
+// One channel of the difference of a premultiplied source pixel over an
+// opaque one, rounded as the drawing library's 8-bit compositing rounds.
+inline uint32_t DifferenceChannel(uint32_t s, uint32_t d, uint32_t sa)
+{
+    if (sa == 255)
+        return s > d ? s - d : d - s;
+    const uint32_t sd = s * 255, ds = d * sa;
+    const uint32_t v = (255 - sa) * d + (sd > ds ? sd - ds : ds - sd) + 0x80;
+    return std::min<uint32_t>((v + (v >> 8)) >> 8, 255);
+}
+
+// The source's ink painted onto an opaque image with the difference of the
+// colours inside clip, pixel by pixel over the inked pixels only: the
+// library's own difference compositing walks every pixel of the area in a
+// general path, which for a thin band's box of a pane costs milliseconds.
+// False (nothing painted) where the target is no opaque image drawn on
+// straight through whole-pixel clip boxes.
+bool DifferenceInPixels(cairo_t* cr, cairo_surface_t* target, cairo_surface_t* source, const PfRect& clip)
+{
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_RGB24)
+        return false;
+    std::vector<PfRect> boxes;
+    if (!PlainClipBoxes(cr, boxes))
+        return false;
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    cairo_surface_flush(target);
+    uint8_t* data = cairo_image_surface_get_data(target);
+    const size_t stride = size_t(cairo_image_surface_get_stride(target));
+    if (!data)
+        return false;
+    for (const PfRect& box : boxes) {
+        const int l = std::max({clip.x, box.x, 0}), t = std::max({clip.y, box.y, 0});
+        const int r = std::min({clip.Right(), box.Right(), width}), b = std::min({clip.Bottom(), box.Bottom(), height});
+        if (l >= r || t >= b)
+            continue;
+        const int w = r - l, h = b - t;
+        cairo_surface_t* ink = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        if (cairo_surface_status(ink) != CAIRO_STATUS_SUCCESS) {
+            // No room for the ink: the library composites this box itself.
+            cairo_surface_destroy(ink);
+            cairo_save(cr);
+            cairo_rectangle(cr, l, t, w, h);
+            cairo_clip(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+            cairo_set_source_surface(cr, source, 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_surface_flush(target);
+            continue;
+        }
+        cairo_t* ic = cairo_create(ink);
+        cairo_set_source_surface(ic, source, -l, -t);
+        cairo_paint(ic);
+        cairo_destroy(ic);
+        cairo_surface_flush(ink);
+        const uint8_t* src = cairo_image_surface_get_data(ink);
+        const size_t sstride = size_t(cairo_image_surface_get_stride(ink));
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* sp = reinterpret_cast<const uint32_t*>(src + size_t(y) * sstride);
+            uint32_t* dp = reinterpret_cast<uint32_t*>(data + size_t(t + y) * stride) + l;
+            int x = 0;
+            while (x < w) {
+                // Runs without ink are passed sixteen pixels at a time.
+                if (x + 16 <= w) {
+                    uint32_t any = 0;
+                    for (int k = 0; k < 16; ++k)
+                        any |= sp[x + k];
+                    if (!any) {
+                        x += 16;
+                        continue;
+                    }
+                }
+                const uint32_t s = sp[x];
+                if (s) {
+                    const uint32_t sa = s >> 24, d = dp[x];
+                    dp[x] = (d & 0xFF000000u) | (DifferenceChannel((s >> 16) & 255, (d >> 16) & 255, sa) << 16) |
+                            (DifferenceChannel((s >> 8) & 255, (d >> 8) & 255, sa) << 8) |
+                            DifferenceChannel(s & 255, d & 255, sa);
+                }
+                ++x;
+            }
+        }
+        cairo_surface_destroy(ink);
+        cairo_surface_mark_dirty_rectangle(target, l, t, w, h);
+    }
+    return true;
+}
+
+} // namespace
+
 void PfDrawTarget::PaintDifference(const PfDrawTarget& recording, const PfRect& clip)
 {
     if (!m_cr || m_finished || !recording.m_surface || clip.width <= 0 || clip.height <= 0)
         return;
     StrokeBatch();
     recording.StrokeBatch();
+    if (m_kind == PfTargetKind::Screen && !m_recording &&
+        DifferenceInPixels(m_cr, static_cast<cairo_surface_t*>(m_surface),
+            static_cast<cairo_surface_t*>(recording.m_surface), clip)) {
+        Touched();
+        return;
+    }
     cairo_save(m_cr);
     cairo_rectangle(m_cr, clip.x, clip.y, clip.width, clip.height);
     cairo_clip(m_cr);
