@@ -9,6 +9,7 @@
 
 #include "core/macro/KtMacroCompile.h"
 #include "core/macro/KtMacroInst.h"
+#include "core/polys/KtBits.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Dge.h"
@@ -137,6 +138,11 @@ void KtMacro::RemoveResource(int kind, int handle)
 void KtMacro::SetIDE(const char* text)
 {
     m_ide = PfTextCodec::CutToBytes(text ? text : "", PfTextCodec::CharsToBytes(text ? text : "", 256));
+}
+
+bool KtMacro::IsEntityBit(int32_t type) const
+{
+    return m_entityBits && m_entityBits->Get(type) != 0;
 }
 
 void KtMacro::GetIDE(char* buffer, size_t size) const

@@ -173,6 +173,8 @@ public:
     // Entity bits lent by a procedure; not owned.
     void SetEntityBits(const KtBits* bits) { m_entityBits = bits; }
     const KtBits* EntityBits() const { return m_entityBits; }
+    // The lent bits hold that entity type; false without bits.
+    bool IsEntityBit(int32_t type) const;
     // Start values of the four timers.
     double timers[4] = {0, 0, 0, 0};
 

@@ -15,6 +15,7 @@
 #include "core/app/KtApp.h"
 #include "core/app/KtAppRoad.h"
 #include "core/macro/KtMacro.h"
+#include "core/macro/KtMacroKeywords.h"
 #include "core/macro/KtMacroMath.h"
 #include "core/settings/CAD_File.h"
 #include "core/settings/KtIni.h"
@@ -41,8 +42,8 @@ constexpr int kAnswerYes = 6;
 constexpr int kCmdWaitsForQueue = 30;
 constexpr int kCmdRunPending = 40;
 
-// The tables of the symbol installation, for message 8999.
-constexpr unsigned kTableConstants = 1;
+// The tables of the symbol installation, for message 8999 (the keywords 0
+// and the %-constants 1 are installed with the language's rows).
 constexpr unsigned kTableMath = 2;
 constexpr unsigned kTableProcedures = 3;
 
@@ -71,54 +72,6 @@ bool PlainLibraryName(const char* name)
     }
     return true;
 }
-
-// The keywords of the language and their tokens.
-struct KeywordRow {
-    const char* name;
-    uint32_t token;
-};
-constexpr KeywordRow kKeywords[] = {
-    { "procedure", 270 }, { "function", 269 }, { "return", 268 }, { "if", 264 }, { "else", 265 },
-    { "while", 263 }, { "NUMBER", 279 }, { "BOOL", 279 }, { "HANDLE", 279 }, { "MSGID", 279 },
-    { "SCALAR", 279 }, { "ANGLE", 330 }, { "AREA", 331 }, { "LENGTH", 329 }, { "SHEET", 332 },
-    { "STRING", 280 }, { "XY", 281 }, { "XYZ", 281 }, { "continue", 295 }, { "break", 296 },
-    { "switch", 297 }, { "case", 298 }, { "default", 299 }, { "mod", 300 }, { "to", 308 },
-    { "by", 309 }, { "LIST", 310 }, { "BOX", 326 },
-};
-constexpr unsigned kTableKeywords = 0;
-
-// The %-constants.
-struct ConstantRow {
-    const char* name;
-    uint32_t kind;
-    uint32_t dataClass;
-    double value;
-};
-constexpr ConstantRow kConstants[] = {
-    { "%time", kSymKindTime, kDtcString, 0 },
-    { "%date", kSymKindDate, kDtcString, 0 },
-    { "%zero", kSymKindConstant, kDtcNumber, 0 },
-    { "%true", kSymKindConstant, kDtcNumber, 1 },
-    { "%false", kSymKindConstant, kDtcNumber, 0 },
-    { "%pi", kSymKindConstant, kDtcNumber, 3.141592653589793 },
-    { "%e", kSymKindConstant, kDtcNumber, 2.718281828459045 },
-    { "%gamma", kSymKindConstant, kDtcNumber, 0.5772156649015329 },
-    { "%deg", kSymKindConstant, kDtcNumber, 57.29577951308232 },
-    { "%phi", kSymKindConstant, kDtcNumber, 1.618033988749895 },
-    { "%null", kSymKindConstant, kDtcString, 0 },
-    { "%memory", kSymKindMemory, kDtcNumber, 0 },
-    { "%badtable", kSymKindConstant, kDtcNumber, -2147483648.0 },
-    { "%ok", kSymKindConstant, kDtcNumber, 1 },
-    { "%yes", kSymKindConstant, kDtcNumber, 6 },
-    { "%cancel", kSymKindConstant, kDtcNumber, 2 },
-    { "%retry", kSymKindConstant, kDtcNumber, 4 },
-    { "%ignore", kSymKindConstant, kDtcNumber, 5 },
-    { "%no", kSymKindConstant, kDtcNumber, 7 },
-    { "%abort", kSymKindConstant, kDtcNumber, 3 },
-    { "%close", kSymKindConstant, kDtcNumber, 8 },
-    { "%help", kSymKindConstant, kDtcNumber, 9 },
-    { "%user", kSymKindConstant, kDtcNumber, 10 },
-};
 
 // The core procedures: all take any arguments and answer a number.
 struct ProcedureRow {
@@ -205,24 +158,11 @@ KtMacros::~KtMacros()
 
 void KtMacros::InstallBuiltins()
 {
+    unsigned table = 0;
     unsigned row = 0;
-    for (const KeywordRow& k : kKeywords) {
-        if (!Symbols().Install(k.name, k.token, 0)) {
-            CAD_MsgDispatch(kFlagsError, kIdsCantInitializeMacroSymbolTable, kTableKeywords, row);
-            return;
-        }
-        ++row;
-    }
-    row = 0;
-    for (const ConstantRow& c : kConstants) {
-        KtSTB* symbol = STInstall(c.name, c.kind, c.dataClass, c.value, int(kSymNoHelp), nullptr);
-        if (!symbol) {
-            CAD_MsgDispatch(kFlagsError, kIdsCantInitializeMacroSymbolTable, kTableConstants, row);
-            return;
-        }
-        if (std::strcmp(c.name, "%zero") == 0)
-            SetZeroSymbol(symbol);
-        ++row;
+    if (!KtMacroInstallKeywords(*this, &table, &row)) {
+        CAD_MsgDispatch(kFlagsError, kIdsCantInitializeMacroSymbolTable, table, row);
+        return;
     }
     struct MathRow {
         const char* name;

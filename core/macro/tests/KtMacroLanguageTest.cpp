@@ -49,6 +49,8 @@ TEST_F(KtMacroLanguageTest, ExpressionsGiveTheirValues)
         {"x = y = 3;", "y", 3.0},
         {"x = 1; /* a\ncomment */ x = x + 1; // more\n# and more\n", "x", 2.0},
         {"x = 1;\x1a x = 2;", "x", 1.0},
+        // Every number type keyword declares a number.
+        {"BOOL b; HANDLE h; MSGID m; SCALAR c; b = 1; h = b + 1; m = h + 1; c = m + 1;", "c", 4.0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.source), 1) << c.source;
@@ -219,8 +221,12 @@ TEST_F(KtMacroLanguageTest, AbortResults)
     m_host->abortFromProbe = false;
     // The ceiling of a run's strings.
     m_out.Clear();
-    EXPECT_EQ(Run("STRING s; s = \"ab\"; while (1) s = s + s;"), 3);
+    EXPECT_EQ(Run("STRING s; s = \"ab\"; n = 0; while (1) { s = s + s; n = n + 1; }"), 3);
     EXPECT_NE(Boxes().find("insufficient memory"), std::string::npos);
+    // s held 2^(n+1) bytes when the run ended: within the run's 64 MB, far
+    // short of what the process could take.
+    EXPECT_GE(Number("n"), 16.0);
+    EXPECT_LE(Number("n"), 25.0);
 }
 
 TEST_F(KtMacroLanguageTest, BadSourceEndsWithoutHarm)

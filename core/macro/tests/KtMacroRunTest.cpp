@@ -9,6 +9,8 @@
 #include "core/macro/KtMacro.h"
 #include "core/macro/KtMacroFatalExit.h"
 #include "core/macro/KtSTB.h"
+#include "core/polys/KtBits.h"
+#include "core/settings/CAD_Reg.h"
 #include "core/settings/KtIni.h"
 #include "tests/support/kt2/KtTestApp.h"
 
@@ -71,6 +73,61 @@ TEST_F(KtMacroSizesTest, SizesAreClampedToWhatTheMachineHolds)
         }
     }
     KtIni::ResetToDefaults();
+}
+
+// Sizes as the settings file gives them: the store keeps its own ranges
+// (SizeProgram 2048-32000, SizeDataStack 256-6000, SizeCallFrame 128-5000,
+// SizeFileStack 1-8) and takes the default for a text that is no number;
+// the run then holds at most 4096 entries and frames and at least 4 files.
+TEST_F(KtMacroSizesTest, SizesFromTheSettingsFileKeepBothRanges)
+{
+    const struct {
+        const char* text;
+        int program, data, frames, files;
+    } cases[] = {
+        {"abc", 2048, 256, 128, 4},
+        {"-1", 2048, 256, 128, 4},
+        {"0", 2048, 256, 128, 4},
+        {"5", 2048, 256, 128, 5},
+        {"3000", 3000, 3000, 3000, 8},
+        {"2147483647", 32000, 4096, 4096, 8},
+    };
+    KtMetaReg meta;
+    ASSERT_GT(KtIni::GetMetaByIndex(26, &meta), 0);
+    const std::string key = KtRegProgramKey(meta.root) + "\\" + KtIni::SubkeyName(meta.subkey);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const char* name : {"SizeProgram", "SizeDataStack", "SizeCallFrame", "SizeFileStack"})
+            ASSERT_TRUE(KtRegSettings().SetString(key, name, c.text));
+        KtIni::ResetToDefaults();
+        ASSERT_EQ(KtIni::Init(), KT_STATUS_OK);
+        KtMacroHost host;
+        KtMacro macro(&host);
+        EXPECT_EQ(macro.SizeProgram(), c.program);
+        EXPECT_EQ(macro.SizeDataStack(), c.data);
+        EXPECT_EQ(macro.SizeCallFrame(), c.frames);
+        EXPECT_EQ(macro.SizeFileStack(), c.files);
+    }
+    KtIni::ResetToDefaults();
+}
+
+// A run answers for the entity types of the bits a procedure lends it.
+TEST_F(KtMacroSizesTest, EntityBitsAreThoseLent)
+{
+    KtMacroHost host;
+    KtMacro macro(&host);
+    EXPECT_FALSE(macro.IsEntityBit(7));
+    KtBits bits(20, 1, 0);
+    bits.Set(7, 1);
+    bits.Set(20, 1);
+    macro.SetEntityBits(&bits);
+    EXPECT_TRUE(macro.IsEntityBit(7));
+    EXPECT_TRUE(macro.IsEntityBit(20));
+    EXPECT_FALSE(macro.IsEntityBit(8));
+    EXPECT_FALSE(macro.IsEntityBit(0));
+    EXPECT_FALSE(macro.IsEntityBit(21));
+    macro.SetEntityBits(nullptr);
+    EXPECT_FALSE(macro.IsEntityBit(7));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/macro/KtMacroKeywords.h"
 #include "core/settings/KtIni.h"
 
 namespace {
@@ -81,22 +82,8 @@ KtStatus ZOf(KtMacro* macro, int /*nargs*/)
 KtMacroTestHost::KtMacroTestHost()
 {
     g_host = this;
-    // The keywords and their tokens, as a program's host installs them.
-    const struct {
-        const char* name;
-        uint32_t token;
-    } keywords[] = {
-        {"procedure", 270}, {"function", 269}, {"return", 268}, {"if", 264},     {"else", 265},
-        {"while", 263},     {"NUMBER", 279},   {"BOOL", 279},   {"HANDLE", 279}, {"MSGID", 279},
-        {"SCALAR", 279},    {"ANGLE", 330},    {"AREA", 331},   {"LENGTH", 329}, {"SHEET", 332},
-        {"STRING", 280},    {"XY", 281},       {"XYZ", 281},    {"continue", 295}, {"break", 296},
-        {"switch", 297},    {"case", 298},     {"default", 299}, {"mod", 300},    {"to", 308},
-        {"by", 309},        {"LIST", 310},     {"BOX", 326},
-    };
-    for (const auto& k : keywords)
-        Symbols().Install(k.name, k.token, 0);
-    SetZeroSymbol(Symbols().Install("%zero", kSymKindConstant, kDtcNumber, 0.0));
-    Symbols().Install("%pi", kSymKindConstant, kDtcNumber, 3.14159265358979);
+    // The keywords and %-constants, as a program's host installs them.
+    KtMacroInstallKeywords(*this);
     KtSTB* probe = Symbols().Install("Probe", 282, kDtcNumber);
     probe->proc = Probe;
     Symbols().Install("Twice", 282, kDtcNumber)->proc = Twice;
