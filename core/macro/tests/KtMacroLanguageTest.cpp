@@ -203,6 +203,27 @@ TEST_F(KtMacroLanguageTest, SyntaxErrorAnsweredNoRunsWhatCameBefore)
     EXPECT_EQ(Number("z"), 2.0);
 }
 
+// The question names the run's text, the line and the faulty token: a
+// character by its code and itself, a token by its name.
+TEST_F(KtMacroLanguageTest, SyntaxErrorNamesThePlaceAndTheToken)
+{
+    const struct {
+        const char* source;
+        const char* expected;
+    } cases[] = {
+        {"x = 1;\ny = ) 5;", "Syntax error in macro (x = 1;\ny = ) 5;)\nat line 2. Current token is an ASCII Character 41->).\n"},
+        {"y = 5 5;", "Syntax error in macro (y = 5 5;)\nat line 1. Current token is a NUMBER.\n"},
+        {"\n\ny = 5 while;", "at line 3. Current token is a WHILE.\n"},
+    };
+    for (const auto& c : cases) {
+        m_out.Clear();
+        m_out.answer = PfMessageAnswer::No;
+        EXPECT_EQ(Run(c.source), 1) << c.source;
+        EXPECT_NE(Boxes().find(c.expected), std::string::npos) << c.source << ": " << Boxes();
+        EXPECT_NE(Boxes().find("Do you want to abort this macro?"), std::string::npos) << Boxes();
+    }
+}
+
 TEST_F(KtMacroLanguageTest, SyntaxErrorAnsweredYesStopsTheRun)
 {
     m_out.answer = PfMessageAnswer::Yes;
