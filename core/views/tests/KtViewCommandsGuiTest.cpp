@@ -5,7 +5,9 @@
 // the new rectangle, Escape leaves the picture as it was before the press),
 // a click zooms in by the zoom factor with the point clicked brought to the
 // middle of the window, the pan command moves the point pressed under the
-// release, and Previous View shows the view before the pan again.
+// release, and Previous View shows the view before the pan again. A line in
+// a user style of a hand-written line-type file shows its dashes at the
+// file's lengths.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -23,6 +25,9 @@
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
+#include "core/tables/KtTblPatternFiles.h"
+#include "core/tables/KtTblPen.h"
+#include "core/tables/KtTblStyle.h"
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -51,6 +56,12 @@ bool WaitForLine(const std::string& log, const std::string& text, std::chrono::m
 }
 
 bool IsWhite(const PfRgba& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
+bool IsRed(const PfRgba& p) { return p.r > 150 && p.g < 100 && p.b < 100 && p.r > p.g + 80; }
+
+// The line-type file: dashes of half an inch with gaps of a quarter.
+constexpr const char* kHedgeFile = ";; Garden line styles\n*HEDGE,Hedge __ __ __\nA,.5,-.25\n";
+constexpr double kHedgeDash = 0.5;
+constexpr double kHedgeGap = 0.25;
 bool IsInk(const PfRgba& p) { return p.r < 128 && p.g < 128 && p.b < 128; }
 
 // The pane: the white sheet around the middle of the window.
@@ -184,11 +195,27 @@ protected:
     // 40, horizontal ones every 2 inches from y = -30 to 30.
     std::string WriteGrid()
     {
+        // The style table reads the user's line-type files as it is made.
+        const std::string properties = m_files->String() + "/properties";
+        std::filesystem::create_directories(properties);
+        std::ofstream(properties + "/Garden.lin") << kHedgeFile;
         auto dwg = NewDrawing();
         for (int i = -20; i <= 20; ++i)
             dwg->GetListMain()->Add(new KtDbLine(KtGePoint3d(2 * i, -30, 0), KtGePoint3d(2 * i, 30, 0)));
         for (int j = -15; j <= 15; ++j)
             dwg->GetListMain()->Add(new KtDbLine(KtGePoint3d(-40, 2 * j, 0), KtGePoint3d(40, 2 * j, 0)));
+        // A red hedge between two rows of the grid.
+        auto* styles = dynamic_cast<KtTbl_STYLE*>(dwg->GetTablePtr(kTblIdStyleTable));
+        auto* pens = dynamic_cast<KtTbl_PEN*>(dwg->GetPenPtr());
+        int style = 0;
+        if (styles)
+            CAD_TblReadLineTypes((properties + "/Garden.lin").c_str(), "Garden.lin", styles);
+        EXPECT_TRUE(styles && pens && styles->ParseUserStyle("HEDGE", style));
+        if (styles && pens) {
+            auto* hedge = new KtDbLine(KtGePoint3d(-40, 1, 0), KtGePoint3d(40, 1, 0));
+            hedge->SetPen(pens->Merge(kRed, 0, style), false);
+            dwg->GetListMain()->Add(hedge);
+        }
         const Bytes bytes = Save(*dwg);
         const std::string path = m_files->String() + "/Grid.vdn";
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
@@ -226,6 +253,8 @@ protected:
         ASSERT_TRUE(x.Sync(m_window)) << x.Error();
     }
 
+    static constexpr int kTblIdStyleTable = 9;
+    static constexpr int kRed = 1; // colour row 1
     PfXInput x;
     PfXWindow m_window = 0;
     std::unique_ptr<PfTestFolder> m_files;
@@ -256,6 +285,37 @@ TEST_F(KtViewCommandsGuiTest, ZoomAndPanFollowTheRealPointerAndPreviousViewComes
     const std::vector<int> rows = InkRows(before, pane, pane.CentreX() + 7);
     ASSERT_GE(columns.size(), 4u);
     ASSERT_GE(rows.size(), 3u);
+
+    // The hedge's dashes and gaps along its row, against the grid's two
+    // inches between rows.
+    const double inch = double(rows.back() - rows.front()) / double(rows.size() - 1) / 2.0;
+    int hedgeRow = -1;
+    for (int yy = pane.top; yy < pane.bottom && hedgeRow < 0; ++yy)
+        for (int xx = pane.CentreX() - 40; xx <= pane.CentreX() + 40 && hedgeRow < 0; ++xx)
+            if (IsRed(before.Pixel(xx, yy)))
+                hedgeRow = yy;
+    ASSERT_GE(hedgeRow, 0) << "the hedge shows";
+    std::vector<int> dashes, gaps;
+    int run = 0;
+    bool red = false, started = false;
+    for (int xx = pane.left + 3; xx < pane.right - 3; ++xx) {
+        const bool now = IsRed(before.Pixel(xx, hedgeRow)) || IsRed(before.Pixel(xx, hedgeRow + 1));
+        if (now != red && started)
+            (red ? dashes : gaps).push_back(run);
+        if (now != red) {
+            started = started || now;
+            run = 0;
+            red = now;
+        }
+        ++run;
+    }
+    // The first dash and the last of each kind may be cut by the window.
+    ASSERT_GE(dashes.size(), 6u);
+    ASSERT_GE(gaps.size(), 6u);
+    for (std::size_t i = 1; i + 1 < dashes.size(); ++i)
+        EXPECT_NEAR(dashes[i], kHedgeDash * inch, 2.0) << "dash " << i << " at " << inch << " pixels an inch";
+    for (std::size_t i = 1; i + 1 < gaps.size(); ++i)
+        EXPECT_NEAR(gaps[i], kHedgeGap * inch, 2.0) << "gap " << i << " at " << inch << " pixels an inch";
 
     // Zoom In: a drag shows the rectangle from the press to the pointer.
     ViewMenu("i");
