@@ -223,10 +223,14 @@ void KtMacro::PushInclude()
         }
         m_includeArgument = argument;
     }
-    char path[kMacroFileNameMax + 1] = {};
+    // Room for the extension and the folder: a path cut to fit would name
+    // another file.
+    char path[4 * kMaxPath] = {};
     std::memcpy(path, name.data(), name.size());
     CAD_FileDefaultExtension(path, "D", sizeof path);
     CAD_FileAddDefaultFolder(kFileKindMacro, path, sizeof path);
+    if (std::strlen(path) >= kMacroFileNameMax)
+        Fail(3, 9018, path);
     if (m_fileTop + 1 >= m_sizeFileStack - 1) {
         CAD_MsgDispatch(kMsgErrorBox, 9024);
         return;

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "core/macro/tests/KtMacroTestHost.h"
+#include "core/settings/KtFileServices.h"
 #include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 
 namespace {
 
@@ -315,6 +317,38 @@ TEST_F(KtMacroLanguageTest, IncludesReadRegularFilesOnly)
     m_out.Clear();
     EXPECT_EQ(Run("@" + std::string(10000, 'n') + "\n"), 3);
     EXPECT_NE(Boxes().find("is too long"), std::string::npos);
+    // A name without a folder is a file of the macro folder, "D" added.
+    struct MacroFolder : KtFileServices {
+        bool GetFileKind(int kind, int32_t& filter, int32_t& folder) override
+        {
+            if (kind != kFileKindMacro)
+                return false;
+            filter = kNoFilter;
+            folder = kPathMacro;
+            return true;
+        }
+    } services;
+    struct Installed {
+        KtFileServices* previous;
+        ~Installed() { KtSetFileServices(previous); }
+    } installed{KtSetFileServices(&services)};
+    KtIni::SetString(kPathMacro, dir.c_str());
+    m_out.Clear();
+    EXPECT_EQ(Run("@part two words;\nx = y + 1;"), 1);
+    EXPECT_EQ(Number("x"), 8.0);
+    EXPECT_EQ(m_macro->IncludeArgument(), "two words");
+    // A name that fits, whose path in the macro folder would not, is too
+    // long as well: never a shorter path's file. The shorter file exists.
+    const std::string stem(kMacroFileNameMax - dir.size() - 1, 'p');
+    {
+        std::ofstream f(dir + "/" + stem);
+        f << "y = 5;";
+    }
+    m_out.Clear();
+    EXPECT_EQ(Run("y = 1;\n@" + stem + "\nz = 1;"), 3);
+    EXPECT_EQ(Number("y"), 1.0);
+    EXPECT_FALSE(Defined("z"));
+    EXPECT_NE(Boxes().find("is too long"), std::string::npos) << Boxes();
 }
 
 TEST_F(KtMacroLanguageTest, PointVariables)
