@@ -20,6 +20,7 @@
 #include "platform/PfImageCodec.h"
 #include "platform/PfSettings.h"
 #include "tests/support/halvern/DbFixture.h"
+#include "util/db/HvDbObject.h"
 #include "util/db/HvDbSchema.h"
 #include "util/sql/CSql.h"
 
@@ -578,6 +579,64 @@ TEST_P(ContentFill, ALockedCatalogueLeavesTheListWithOneMessage)
     core->FillSubcategory(trees);
     CSqlCommand(other).ExecuteNonQuery("ROLLBACK");
     EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(m_messages.size(), 1u);
+}
+
+TEST_P(ContentFill, TheServerGoneMidFillKeepsTheEntriesReadWithOneMessage)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    if (!IsServer())
+        GTEST_SKIP() << "a catalogue file has no server to lose";
+    AddObject(141, trees, "Oak");
+    AddPicture(141, 1, "oak.png", &kRed);
+    AddObject(142, trees, "Ash");
+    AddPicture(142, 1, "ash.png", &kGreen);
+    AddObject(143, trees, "Elm");
+    AddPicture(143, 1, "elm.png", &kBlue);
+    // The catalogue's own two sessions (its tables and its facade), and no other.
+    std::vector<int> sessions;
+    const int h = db->openTable("Select pg_backend_pid() as Pid");
+    ASSERT_GE(h, 0);
+    sessions.push_back(db->IntValue(h, 0, -1, 0));
+    db->deleteLastTable();
+    {
+        CSqlCommand pid("select pg_backend_pid()", db->Facade()->Connection());
+        CSqlDataReader r = pid.ExecuteQuery();
+        ASSERT_TRUE(r.Read());
+        sessions.push_back(r.GetInt32(0));
+    }
+    ASSERT_NE(sessions[0], sessions[1]);
+    m_messages.clear();
+    bool gone = false;
+    host.onPump = [&] {
+        if (gone)
+            return;
+        gone = true;
+        for (int pid : sessions) {
+            CSqlCommand end("select pg_terminate_backend(@p0)", *conn);
+            end.AddParameter("@p0", pid);
+            CSqlDataReader r = end.ExecuteQuery();
+            ASSERT_TRUE(r.Read());
+        }
+    };
+    core->FillSubcategory(trees);
+    ASSERT_TRUE(gone);
+    // The rows read before the server went are listed, with their pictures
+    // made from the files; the title that could not be read stays.
+    const std::vector<Seen> expected = {{"Ash", 1, 142}, {"Elm", 1, 143}, {"Oak", 1, 141}};
+    EXPECT_EQ(Entries(), expected);
+    WaitForThumbnails();
+    EXPECT_EQ(Middle(0), kGreen);
+    EXPECT_EQ(Middle(1), kBlue);
+    EXPECT_EQ(Middle(2), kRed);
+    EXPECT_TRUE(host.titles.empty());
+    EXPECT_EQ(m_messages.size(), 1u);
+    // A fill of a catalogue whose server is gone leaves the list.
+    m_messages.clear();
+    core->FillSubcategory(shrubs);
+    EXPECT_EQ(Entries(), expected);
+    EXPECT_EQ(core->m_nSubcategoryID, trees);
     EXPECT_EQ(m_messages.size(), 1u);
 }
 
