@@ -3,6 +3,7 @@
 // folder (a private folder), which the text may include. Compiling never
 // runs the code; every run ends with a result code, the file stack closed.
 #include "core/macro/KtMacro.h"
+#include "core/settings/KtFileServices.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "fuzz/support/FuzzKtApp.h"
@@ -14,6 +15,19 @@
 #include <string>
 
 namespace {
+
+// Names without a folder are files of the macro folder setting, as in the
+// programs.
+struct MacroFolderServices : KtFileServices {
+    bool GetFileKind(int kind, int32_t& filter, int32_t& folder) override
+    {
+        if (kind != kFileKindMacro)
+            return false;
+        filter = kNoFilter;
+        folder = kPathMacro;
+        return true;
+    }
+};
 
 const std::filesystem::path& MacroFolder()
 {
@@ -47,7 +61,9 @@ std::vector<std::string> VerdigoFuzzSeeds()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzInstallKtApp();
-    static const bool folderSet = (KtIni::SetString(kPathMacro, MacroFolder().c_str()), true);
+    static MacroFolderServices services;
+    static const bool folderSet =
+        (KtSetFileServices(&services), KtIni::SetString(kPathMacro, MacroFolder().c_str()), true);
     (void)folderSet;
     std::string input(reinterpret_cast<const char*>(data), size);
     std::string text = input;
