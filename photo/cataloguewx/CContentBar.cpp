@@ -146,8 +146,7 @@ int CContentBar::OnCreate()
     m_bQuickDesign = IsQuickDesignTitle(m_strTitle);
 
     Bind(wxEVT_BUTTON, &CContentBar::OnButton, this);
-    Bind(wxEVT_UPDATE_UI, &CContentBar::OnUpdateOK, this, kIdOK);
-    Bind(wxEVT_UPDATE_UI, &CContentBar::OnUpdateCancel, this, kIdCancel);
+    Bind(wxEVT_UPDATE_UI, &CContentBar::OnUpdateUI, this);
     Bind(wxEVT_SHOW, &CContentBar::OnShowWindow, this);
     Bind(wxEVT_DESTROY, &CContentBar::OnDestroyWindow, this);
 
@@ -292,6 +291,18 @@ void CContentBar::OnButton(wxCommandEvent& event)
         return;
     }
     event.Skip();
+}
+
+void CContentBar::OnUpdateUI(wxUpdateUIEvent& event)
+{
+    // The pane's own controls keep the state the pane gives them: their
+    // update requests stop here instead of reaching the main frame, which
+    // greys every command id it does not answer (the tab strip's and the
+    // page buttons' ids among them).
+    if (event.GetId() == kIdOK)
+        OnUpdateOK(event);
+    else if (event.GetId() == kIdCancel)
+        OnUpdateCancel(event);
 }
 
 void CContentBar::OnUpdateOK(wxUpdateUIEvent& event)

@@ -108,6 +108,7 @@ private:
     // Shows the quick-design request's page alone, on its tab.
     void ShowRequestedPage(CContentView* view, int tab, bool remember);
     void OnButton(wxCommandEvent& event);
+    void OnUpdateUI(wxUpdateUIEvent& event);
     void OnUpdateOK(wxUpdateUIEvent& event);
     void OnUpdateCancel(wxUpdateUIEvent& event);
     void OnShowWindow(wxShowEvent& event);

@@ -13,6 +13,7 @@ namespace pictavo {
 CChildFrame::CChildFrame(CMainFrame* parent, const wxString& title, wxDocument* doc, wxView* view)
     : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, title)
     , m_main(parent)
+    , m_mainAlive(parent ? parent->Alive() : nullptr)
     , m_entries(AcceleratorEntries(kIdrAccelProject))
 {
     SetMenuBar(BuildMenuBar(kIdrMenuProject));
@@ -24,6 +25,11 @@ CChildFrame::CChildFrame(CMainFrame* parent, const wxString& title, wxDocument* 
 CChildFrame::~CChildFrame()
 {
     DetachRecentFiles(GetMenuBar());
+    // The last project closing leaves the content explorers without a
+    // document: once this window is gone they follow.
+    if (m_main && m_mainAlive && *m_mainAlive) {
+        m_main->UpdateContentBarsSoon();
+    }
 }
 
 int CChildFrame::AcceleratorCommand(const wxKeyEvent& event) const

@@ -4,6 +4,7 @@
 // while an edit control has the focus, which keeps its own keys. It is the
 // window of its project's view: commands reach the view first, activating
 // it activates the view, and closing it closes the view.
+#include <memory>
 #include <vector>
 
 #include <wx/accel.h>
@@ -25,6 +26,7 @@ public:
 
 private:
     CMainFrame* m_main;
+    std::shared_ptr<const bool> m_mainAlive;
     std::vector<wxAcceleratorEntry> m_entries;
 };
 

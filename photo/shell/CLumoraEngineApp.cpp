@@ -17,6 +17,7 @@
 #include "photo/document/CUndoManager.h"
 #include "photo/shell/CLumoraEngineDoc.h"
 #include "photo/shell/CMainFrame.h"
+#include "photo/shell/DrawObjectCommand.h"
 #include "photo/shell/IpcCommand.h"
 #include "photo/shell/LoadResString.h"
 #include "photo/shell/PictavoMenus.h"
@@ -241,6 +242,8 @@ bool CLumoraEngineApp::OnInit()
     LumoraSetUndoManager(m_pUndoManager);
     m_viewServices.TakeOptions();
     CLumoraViewApp::Install(&m_viewServices);
+    // The content explorer's views, made with the main frame, ask it from the start.
+    CContentShell::Install(&m_contentServices);
     ::CDocView::InstallDrawing();
     m_pDocManager = std::make_unique<PictavoDocManager>();
     if (wxFileHistory* recent = m_pDocManager->GetFileHistory())
@@ -256,6 +259,7 @@ bool CLumoraEngineApp::OnInit()
         return false;
     }
     SetTopWindow(m_pMainFrame);
+    m_pMainFrame->SetCommandHandler(kIdDrawObject, [this] { DrawCatalogueObject(*this); });
     m_ui.SetFrame(m_pMainFrame);
     m_splash.SetProgressText(LoadResString(kIdsSplashOptions), 6);
     m_pMainFrame->DragAcceptFiles(true);
@@ -410,6 +414,7 @@ int CLumoraEngineApp::OnExit()
             SaveRecentFiles(*m_pDocManager->GetFileHistory());
         m_pDocManager.reset();
         CLumoraViewApp::Install(nullptr);
+        CContentShell::Install(nullptr);
         LumoraSetUndoManager(nullptr);
         delete m_pUndoManager;
         m_pUndoManager = nullptr;

@@ -14,6 +14,7 @@
 #include "photo/catalogue/CCatalogueReads.h"
 #include "photo/catalogue/CDbLandscape_ex.h"
 #include "photo/effects/LuMoraFFDHelper.h"
+#include "photo/shell/CContentServices.h"
 #include "photo/shell/LaterCallees.h"
 #include "photo/shell/PreferencesRecord.h"
 #include "photo/shell/CViewServices.h"
@@ -183,6 +184,7 @@ private:
     CHvPriceEditorViews m_priceViews;
     COEMainWindowViews m_editorViews;
     CViewServices m_viewServices{*this};
+    CContentServices m_contentServices{*this};
 };
 
 } // namespace pictavo

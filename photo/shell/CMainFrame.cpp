@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 #include <wx/filename.h>
 
+#include "photo/cataloguewx/CContentBar.h"
 #include "photo/shell/CChildFrame.h"
 #include "photo/shell/LoadResString.h"
 #include "photo/shell/Panes.h"
@@ -99,6 +100,12 @@ CMainFrame::CMainFrame(const CPreferences& preferences)
 
 CMainFrame::~CMainFrame()
 {
+    *m_alive = false;
+    // The choosers go with the frame's windows after this; a frame that is
+    // gone holds no modal state for them to end.
+    for (CContentBar* chooser : {m_pObjectChooser, m_pToolChooser})
+        if (chooser)
+            chooser->m_bChooser = false;
     if (m_bAutoSaveArmed)
         m_autoSaveTimer.Stop();
     DetachRecentFiles(GetMenuBar());
@@ -133,7 +140,13 @@ bool CMainFrame::OnCreate()
                 m_pWorkspace = std::make_unique<CWorkspaceBar>(this);
                 window = m_pWorkspace->GetWindow();
             } else {
-                window = new CContentBar(this, wxID_ANY);
+                auto* bar = new CContentBar();
+                if (!bar->CreateBar(this, LoadResString(row.titleId), wxID_ANY)) {
+                    bar->Destroy();
+                    return false;
+                }
+                (row.id == kIdViewContentExplorer ? m_pContentExplorer : m_pContentExplorer2) = bar;
+                window = bar;
             }
             info.BestSize(row.width, row.height).CloseButton(true).Gripper(true);
             break;
@@ -143,8 +156,12 @@ bool CMainFrame::OnCreate()
             info.BestSize(row.width, row.height).MinSize(136, 400).MaxSize(136, 1000).Gripper(true);
             break;
         case B::Chooser: {
-            auto* chooser = new CContentBar(this, wxID_ANY);
+            auto* chooser = new CContentBar();
             chooser->m_bChooser = true;
+            if (!chooser->CreateBar(this, LoadResString(row.titleId), wxID_ANY)) {
+                chooser->Destroy();
+                return false;
+            }
             (row.id == kIdObjectChooser ? m_pObjectChooser : m_pToolChooser) = chooser;
             window = chooser;
             info.BestSize(row.width, row.height).MinSize(200, 100).Float().Dockable(false).CloseButton(false);
@@ -183,6 +200,9 @@ bool CMainFrame::OnCreate()
     SetStatusText(Text(kIdsReady), 0);
     m_aui.Update();
     m_bCreated = true;
+    // No project is open yet: the content explorers start disabled, once
+    // they stand on the screen.
+    UpdateContentBarsSoon();
     // The tool chooser is hidden once the message loop runs.
     wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, WxId(kIdHideToolChooser)));
     if (m_preferences.ReadAutoSave())
@@ -242,6 +262,10 @@ void CMainFrame::OnMenuCommand(wxCommandEvent& event)
     }
     if (OnFileCommand(command, event))
         return;
+    if (const auto handler = m_handlers.find(command); handler != m_handlers.end()) {
+        handler->second();
+        return;
+    }
     switch (command) {
     case kIdShowToolChooser: ShowToolChooser(); return;
     case kIdHideToolChooser: HideToolChooser(); return;
@@ -282,9 +306,17 @@ bool CMainFrame::IsFileCommand(int command)
     }
 }
 
+void CMainFrame::SetCommandHandler(int command, std::function<void()> handler)
+{
+    if (handler)
+        m_handlers[command] = std::move(handler);
+    else
+        m_handlers.erase(command);
+}
+
 bool CMainFrame::HasHandler(int command) const
 {
-    if (IsToggle(command))
+    if (IsToggle(command) || m_handlers.count(command))
         return true;
     if (IsFileCommand(command))
         return wxDocManager::GetDocumentManager() != nullptr;
@@ -478,11 +510,11 @@ void CMainFrame::SetWizardTool(int category, int subcategory, const std::string&
 {
     if (!m_pToolChooser)
         return;
-    m_pToolChooser->m_nChoiceCategory = category;
-    m_pToolChooser->m_nChoiceSubcategory = subcategory;
-    m_pToolChooser->m_strChoiceName = name;
+    m_pToolChooser->m_nToolCategory = category;
+    m_pToolChooser->m_nToolSubcategory = subcategory;
+    m_pToolChooser->m_strToolName = name;
     ShowToolChooser();
-    m_pToolChooser->RefreshForDocument();
+    m_pToolChooser->UpdateForDocument();
 }
 
 void CMainFrame::ShowToolChooser()
@@ -499,10 +531,11 @@ void CMainFrame::HideToolChooser()
 }
 
 
-void CMainFrame::RunObjectChooser(int /*mode*/)
+void CMainFrame::RunObjectChooser(int mode)
 {
     if (!m_pObjectChooser || m_pChooserLoop)
         return;
+    m_pObjectChooser->m_bNoInfoTips = mode != 0;
     FloatChooser(m_pObjectChooser);
     // A loop that waits for events, with the rest of the program disabled
     // and auto-save ticks held until the choice is made.
@@ -528,19 +561,54 @@ void CMainFrame::HideObjectChooser()
         return;
     m_aui.GetPane(m_pObjectChooser).Hide();
     m_aui.Update();
+    EndModalState();
+}
+
+void CMainFrame::EndModalState()
+{
     if (m_pChooserLoop)
         m_pChooserLoop->Exit();
 }
 
-void CMainFrame::GetObjectChoice(int* low, std::string* name, int* value) const
+void CMainFrame::GetObjectChoice(int* id, std::string* name, std::int64_t* value) const
 {
-    const int item = m_pObjectChooser ? m_pObjectChooser->m_nResultValue : -1;
-    if (low)
-        *low = item == -1 ? -1 : (item & 0xFFFF);
+    if (id)
+        *id = m_pObjectChooser ? m_pObjectChooser->m_nChosenID : -1;
     if (name)
-        *name = m_pObjectChooser ? m_pObjectChooser->m_strResultName : std::string();
+        *name = m_pObjectChooser ? m_pObjectChooser->m_strChosenName : std::string();
     if (value)
-        *value = item;
+        *value = m_pObjectChooser ? m_pObjectChooser->m_nChosenData : -1;
+}
+
+CContentBar* CMainFrame::ContentBar(int id) const
+{
+    switch (id) {
+    case kIdViewContentExplorer: return m_pContentExplorer;
+    case kIdViewContentExplorer2: return m_pContentExplorer2;
+    case kIdShowToolChooser: return m_pToolChooser;
+    case kIdObjectChooser: return m_pObjectChooser;
+    default: return nullptr;
+    }
+}
+
+void CMainFrame::UpdateContentBarsSoon()
+{
+    if (m_bBarsUpdatePending)
+        return;
+    m_bBarsUpdatePending = true;
+    CallAfter([this] {
+        m_bBarsUpdatePending = false;
+        UpdateContentBars();
+    });
+}
+
+void CMainFrame::UpdateContentBars()
+{
+    for (CContentBar* bar : {m_pContentExplorer, m_pContentExplorer2, m_pToolChooser})
+        if (bar)
+            bar->UpdateForDocument();
+    if (m_pWizard)
+        m_pWizard->Refresh();
 }
 
 // What the system shows in the title of a message box given no caption.

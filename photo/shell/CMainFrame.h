@@ -3,6 +3,8 @@
 // wxAUI panes with the ids, titles and sides of their table, the status bar
 // with its progress bar, the auto-save timer, the two floating choosers,
 // keyboard routing of the project windows' keys and the help command.
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -88,6 +90,7 @@ inline constexpr int kIdRecentFileLast = 57623;
 inline constexpr int kIdEscape = 32768;
 inline constexpr int kIdProperties = 32788;
 inline constexpr int kIdViewCommand32595 = 32595;
+inline constexpr int kIdDrawObject = 33059;
 
 class CMainFrame : public wxMDIParentFrame {
 public:
@@ -111,10 +114,24 @@ public:
     void SetWizardTool(int category, int subcategory, const std::string& name);
     void ShowToolChooser();
     void HideToolChooser();
+    // mode set: no information tips while the user chooses.
     void RunObjectChooser(int mode);
     void HideObjectChooser();
-    void GetObjectChoice(int* low, std::string* name, int* value) const;
+    // The object chooser's result: the chosen object's whole id, the entry's
+    // name and its item data whole (picture index above the id); -1, empty
+    // and -1 until the user chooses and after a cancelled choice.
+    void GetObjectChoice(int* id, std::string* name, std::int64_t* value) const;
     bool ObjectChooserRunning() const { return m_pChooserLoop != nullptr; }
+    // The choice's wait ends (the chooser went away or answered).
+    void EndModalState();
+    // The content explorers and the quick-design pane follow the active document.
+    void UpdateContentBars();
+    // The same once the events in hand are done: a project window being
+    // activated is the frame's active child only after its activation.
+    void UpdateContentBarsSoon();
+    CContentBar* ContentBar(int id) const;
+    // Set while the frame stands: its project windows ask it when they go.
+    std::shared_ptr<const bool> Alive() const { return m_alive; }
 
     // Toggles a bar or pane by its command id; false for an id of no bar.
     bool ToggleBar(int id);
@@ -129,6 +146,8 @@ public:
     int LastAcceleratorCommand() const { return m_nLastAccelerator; }
     // Whether the frame or a view answers command; the others are greyed.
     bool HasHandler(int command) const;
+    // A command the application answers through the frame.
+    void SetCommandHandler(int command, std::function<void()> handler);
 
     std::string HelpFilePath() const;
     // The bar context menu: menu 130's list at point (client coordinates); 0.
@@ -162,11 +181,16 @@ private:
     int m_nProgressPos = 0;
     std::unique_ptr<CWorkspaceBar> m_pWorkspace;
     std::unique_ptr<CWizardBar> m_pWizard;
+    CContentBar* m_pContentExplorer = nullptr;
+    CContentBar* m_pContentExplorer2 = nullptr;
     CContentBar* m_pToolChooser = nullptr;
     CContentBar* m_pObjectChooser = nullptr;
     wxGUIEventLoop* m_pChooserLoop = nullptr;
     int m_nLastAccelerator = 0;
     std::map<int, wxWindow*> m_bars;
+    std::map<int, std::function<void()>> m_handlers;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    bool m_bBarsUpdatePending = false;
     bool m_bCreated = false;
 
     wxDECLARE_EVENT_TABLE();

@@ -46,11 +46,15 @@ CLumoraViewPreferences CViewServices::ReadPreferences()
     return p;
 }
 
-void CViewServices::RefreshPanes(int /*flag*/)
+void CViewServices::RefreshPanes(int flag)
 {
-    // The content explorers and the wizard bar show nothing of a project yet;
-    // the workspace pane is brought up to date either way.
-    if (CMainFrame* frame = m_app.GetMainFrame(); frame && frame->Workspace())
+    CMainFrame* frame = m_app.GetMainFrame();
+    if (!frame)
+        return;
+    // flag set: the workspace pane alone.
+    if (!flag)
+        frame->UpdateContentBarsSoon();
+    if (frame->Workspace())
         frame->Workspace()->Refresh();
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // The panes and bars of the main window whose contents later work fills in:
-// the editing view's marker class, the workspace pane, the content explorer
-// (also as the two choosers), the wizard bar and the format bar. Each exists
-// as an empty window with the calls the main frame makes.
-#include <string>
+// the editing view's marker class, the workspace pane, the wizard bar and the
+// format bar. Each exists as an empty window with the calls the main frame
+// makes.
 
 #include <wx/panel.h>
 
@@ -42,27 +41,6 @@ public:
 class CFormatBar : public wxPanel {
 public:
     using wxPanel::wxPanel;
-};
-
-class CContentBar : public wxPanel {
-public:
-    using wxPanel::wxPanel;
-    // Set before creation: the pane is a chooser with OK and Cancel.
-    bool m_bChooser = false;
-    // The tool choice the main frame writes in.
-    int m_nChoiceCategory = -1;
-    int m_nChoiceSubcategory = -1;
-    std::string m_strChoiceName;
-    // The chosen catalogue entry: its item value and name; -1 and empty until chosen.
-    int m_nResultValue = -1;
-    std::string m_strResultName;
-
-    void PrepareChooser()
-    {
-        m_nResultValue = -1;
-        m_strResultName.clear();
-    }
-    void RefreshForDocument() {}
 };
 
 } // namespace pictavo

@@ -21,6 +21,7 @@ TEST(PictavoServices, EverySlotHoldsTheProgramsImplementation)
     const std::vector<PfTestFilledSlot> filled = {
         {"window bridge", "pictavo::WxPictavoUi"},
         {"image editor application for its views", "pictavo::CViewServices"},
+        {"image editor application for its content explorer", "pictavo::CContentServices"},
         {"image component drawing", "call"},
         {"catalogue search, favourites and chooser windows", "CHvSearchDialogViews"},
         {"price grid and price details windows", "CHvPriceEditorViews"},

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/choicdlg.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
@@ -90,6 +91,21 @@ std::string CHvUIBridge::ChooseFolder(const PfFolderRequest& request)
 {
     const char* chosen = RunFolderDialog(ToolkitWindow(request.parent), request.title, request.startFolder);
     return chosen ? std::string(chosen) : std::string();
+}
+
+std::optional<size_t> CHvUIBridge::ChooseRow(const PfRowRequest& request)
+{
+    if (request.rows.empty())
+        return std::nullopt;
+    wxArrayString rows;
+    for (const std::string& row : request.rows)
+        rows.Add(wxString::FromUTF8(row));
+    const std::string caption = request.caption.empty() ? DefaultCaption() : request.caption;
+    wxSingleChoiceDialog dialog(ToolkitWindow(request.parent), wxString(), wxString::FromUTF8(caption), rows);
+    dialog.SetSelection(0);
+    if (dialog.ShowModal() != wxID_OK || dialog.GetSelection() < 0)
+        return std::nullopt;
+    return static_cast<size_t>(dialog.GetSelection());
 }
 
 const char* CHvUIBridge::RunFileDialog(CHvUIDlgFileBrowse& dialog, wxWindow* parent)

@@ -5,6 +5,7 @@
 // texts, so a box, a status text or a file asked for anywhere below the
 // window layer (the catalogue, the image holder, the C layer) looks the same
 // in every program.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
 
     std::string ChooseFolder(const PfFolderRequest& request) override;
     std::string ChooseFile(const PfFileRequest& request) override;
+    // A list of the rows with OK and Cancel; the first row starts chosen.
+    std::optional<size_t> ChooseRow(const PfRowRequest& request) override;
 
     // "Drawings (*.vdg)|*.vdg|All files|*" as names and patterns; an empty
     // filter offers every file. False for an odd number of parts.

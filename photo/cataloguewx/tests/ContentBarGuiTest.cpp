@@ -174,6 +174,14 @@ protected:
     void MakeBar(const std::string& title, bool chooser)
     {
         frame = new wxFrame(nullptr, wxID_ANY, kFrameTitle, wxPoint(10, 10), wxSize(760, 420));
+        // As the main frame does, the frame greys every command it does not
+        // answer when its windows ask; the pane's own controls must not ask it.
+        frame->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
+            if (event.GetId() >= 1 && event.GetId() <= 0x7FFE)
+                event.Enable(false);
+            else
+                event.Skip();
+        });
         bar = new CContentBar();
         bar->m_bChooser = chooser;
         ASSERT_TRUE(bar->CreateBar(frame, title, wxID_ANY));
@@ -398,6 +406,20 @@ TEST_P(ContentBarTest, WithoutADocumentTheTabsAndPagesAreDisabled)
     Click(TabPoint(CContentView::kPlants));
     PfWxPump(10, 10);
     EXPECT_EQ(bar->GetActiveView(), bar->m_pViewFavorites);
+}
+
+TEST_P(ContentBarTest, AProjectOpenedLaterEnablesTheTabs)
+{
+    shell.document = false;
+    ASSERT_NO_FATAL_FAILURE(MakeBar("Content Explorer", false));
+    // The main frame's update once a project window is active.
+    shell.document = true;
+    bar->UpdateForDocument();
+    PfWxPump(5);
+    EXPECT_TRUE(bar->GetTabControl()->IsEnabled());
+    Click(TabPoint(CContentView::kPlants));
+    EXPECT_TRUE(input.WaitFor([&] { return bar->GetActiveView() == bar->m_pViewPlants; }));
+    EXPECT_TRUE(bar->m_pViewPlants->m_btnTitle.GetWindow()->IsEnabled());
 }
 
 TEST_P(ContentBarTest, TheChooserAnswersTheClickedObjectsWholeId)

@@ -4,6 +4,7 @@
 // zone, the tab control and the visual styles' fallbacks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -453,10 +454,11 @@ TEST_F(MainFrame, OnlyTheProjectTablesKeysAreLiveWhateverTheMenusShow)
 // auto-save ticks until then; the choice is -1, -1 and empty before any.
 TEST_F(MainFrame, TheObjectChooserWaitsAndHoldsTicks)
 {
-    int low = 0, value = 0;
+    int id = 0;
+    std::int64_t value = 0;
     std::string name = "x";
-    frame->GetObjectChoice(&low, &name, &value);
-    EXPECT_EQ(low, -1);
+    frame->GetObjectChoice(&id, &name, &value);
+    EXPECT_EQ(id, -1);
     EXPECT_EQ(value, -1);
     EXPECT_EQ(name, "");
     auto* child = new CChildFrame(frame, "Project");
