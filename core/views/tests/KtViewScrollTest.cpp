@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/commands/KtCmd.h"
+#include "core/commands/KtCmdStack.h"
+#include "core/edit/KtEditHost.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -180,11 +183,31 @@ TEST_F(KtViewScrollTest, TheWheelIsTakenWithoutACommandAndByThePaneUnderTheCurso
 
 namespace {
 
+class StackHost : public KtEditHost {
+public:
+    KtCmdStack* CommandStack() override { return stack; }
+    KtCmdStack* stack = nullptr;
+};
+
 // A drag past the edge zooms out half a step, then waits for its timer.
 TEST_F(KtViewScrollTest, TheZoomOutStepOfAutoScrollRunsOnceArmedAndWaitsForItsTimer)
 {
-    // (The half step itself is the zoom commands' and tested with them.)
+    // A plan pane of 200 × 100 pixels showing 0..20 × 0..10; half a step of
+    // the ZoomFactor 2 is a factor of 1.5 about the middle.
+    KtGeBox2d shown(0, 0, 20, 10);
+    pane.view.SetView2d(CRect(0, 0, 200, 100), shown, nullptr);
+    // The step runs as a zoom command over the running one.
+    KtCmdStack stack;
+    stack.Create(101, 0, new KtCmd, 1, 0, 0);
+    StackHost edit;
+    edit.stack = &stack;
+    KtEditHost* const editBefore = KtSetEditHost(&edit);
     EXPECT_EQ(CAD_AutoScrollZoomOut(&pane.view, 1), 1);
+    KtSetEditHost(editBefore);
+    EXPECT_NEAR(pane.view.Box2d().Size().width, 30.0, 1e-9);
+    EXPECT_NEAR(pane.view.Box2d().Size().height, 15.0, 1e-9);
+    EXPECT_NEAR(pane.view.Box2d().Center().x, 10.0, 1e-9);
+    EXPECT_NEAR(pane.view.Box2d().Center().y, 5.0, 1e-9);
     EXPECT_EQ(pane.timers, (std::vector<std::pair<unsigned, int>>{{336, 500}}));
     EXPECT_EQ(KtViewAutoScroll().timerId, 336u);
     EXPECT_FALSE(KtViewAutoScroll().armed);
