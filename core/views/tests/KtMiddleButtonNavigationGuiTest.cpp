@@ -27,6 +27,7 @@
 #include "core/views/KtViewsFront.h"
 #include "core/views/KtViewsState.h"
 #include "core/views/tests/KtMenuTestApp.h"
+#include "platform/PfImage.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -111,6 +112,8 @@ protected:
             line->SetPen(red, false);
             doc.GetDwg()->GetListMain()->Add(line);
         }
+        // As an edit does: the view is asked to show the drawing again.
+        pane->GetKtView()->InvalidateView(nullptr, false, false);
     }
 
     wxPoint InTop(int x, int y) const
@@ -128,6 +131,43 @@ protected:
         return w;
     }
     double Pixel() const { return pane->GetKtView()->onePixel(); }
+    // Where the screen shows the red cross's middle, in client pixels: the
+    // column and the row with the most red pixels inside the pane.
+    bool CrossOnScreen(double& cx, double& cy)
+    {
+        const PfImage shot = input.Capture(top);
+        const wxPoint origin = InTop(0, 0);
+        const wxSize size = pane->GetClientSize();
+        auto red = [&](int x, int y) {
+            const PfRgba p = shot.Pixel(origin.x + x, origin.y + y);
+            return p.r > 150 && p.g < 100 && p.b < 100;
+        };
+        int bestColumn = -1, bestColumnCount = 0, bestRow = -1, bestRowCount = 0;
+        for (int x = 2; x < size.x - 2; ++x) {
+            int n = 0;
+            for (int y = 2; y < size.y - 2; ++y)
+                n += red(x, y);
+            if (n > bestColumnCount) {
+                bestColumnCount = n;
+                bestColumn = x;
+            }
+        }
+        for (int y = 2; y < size.y - 2; ++y) {
+            int n = 0;
+            for (int x = 2; x < size.x - 2; ++x)
+                n += red(x, y);
+            if (n > bestRowCount) {
+                bestRowCount = n;
+                bestRow = y;
+            }
+        }
+        // Both lines are far longer than a few stray pixels.
+        if (bestColumnCount < 40 || bestRowCount < 40)
+            return false;
+        cx = bestColumn;
+        cy = bestRow;
+        return true;
+    }
     // The scale as the window shows it: world units a pixel.
     double Width() const { return Pixel(); }
     bool Settle()
@@ -158,6 +198,8 @@ TEST_F(KtMiddleButtonNavigationGuiTest, TheWheelZoomsAboutThePointerKeepingItsWo
     ASSERT_TRUE(Settle()) << input.Error();
     const KtGePoint3d before = Under(x, y);
     const double width = Width();
+    double cx = 0, cy = 0;
+    ASSERT_TRUE(CrossOnScreen(cx, cy)) << "the cross is not on the screen";
     ASSERT_TRUE(input.KeepScreenshot(top, "wheel-before.png"));
 
     // One notch away from the user zooms in by WheelZoomFactor (1.2).
@@ -168,6 +210,12 @@ TEST_F(KtMiddleButtonNavigationGuiTest, TheWheelZoomsAboutThePointerKeepingItsWo
     EXPECT_NEAR(now.x, before.x, Pixel());
     EXPECT_NEAR(now.y, before.y, Pixel());
     ASSERT_TRUE(Settle()) << input.Error();
+    // On the screen the cross's middle moved away from the pointer by the
+    // factor, the pointer's spot staying put.
+    double ix = 0, iy = 0;
+    ASSERT_TRUE(CrossOnScreen(ix, iy)) << "the cross is not on the screen";
+    EXPECT_NEAR(ix, x + (cx - x) * 1.2, 1.5);
+    EXPECT_NEAR(iy, y + (cy - y) * 1.2, 1.5);
     ASSERT_TRUE(input.KeepScreenshot(top, "wheel-in.png"));
 
     // Two notches towards the user zoom out twice.
@@ -178,6 +226,10 @@ TEST_F(KtMiddleButtonNavigationGuiTest, TheWheelZoomsAboutThePointerKeepingItsWo
     EXPECT_NEAR(now.x, before.x, Pixel());
     EXPECT_NEAR(now.y, before.y, Pixel());
     ASSERT_TRUE(Settle()) << input.Error();
+    double ox = 0, oy = 0;
+    ASSERT_TRUE(CrossOnScreen(ox, oy)) << "the cross is not on the screen";
+    EXPECT_NEAR(ox, x + (cx - x) / 1.2, 1.5);
+    EXPECT_NEAR(oy, y + (cy - y) / 1.2, 1.5);
     ASSERT_TRUE(input.KeepScreenshot(top, "wheel-out.png"));
     EXPECT_EQ(KtViewsActiveCommand(), command);
 }
@@ -187,6 +239,8 @@ TEST_F(KtMiddleButtonNavigationGuiTest, AMiddleDragPansThePointPressedToTheRelea
     const int x0 = 160, y0 = 110, x1 = 260, y1 = 60;
     const KtGePoint3d pressed = Under(x0, y0);
     const double width = Width();
+    double cx = 0, cy = 0;
+    ASSERT_TRUE(CrossOnScreen(cx, cy)) << "the cross is not on the screen";
     ASSERT_TRUE(input.KeepScreenshot(top, "pan-before.png"));
     const wxPoint a = InTop(x0, y0), b = InTop(x1, y1);
     ASSERT_TRUE(input.Drag(top, a.x, a.y, b.x, b.y, kButtonMiddle, 20)) << input.Error();
@@ -197,6 +251,11 @@ TEST_F(KtMiddleButtonNavigationGuiTest, AMiddleDragPansThePointPressedToTheRelea
     // A pan keeps the scale, and the command is back on top.
     EXPECT_NEAR(Width(), width, width * 1e-9);
     EXPECT_EQ(KtViewsActiveCommand(), command);
+    // The screen shows the cross moved by the drag.
+    double px = 0, py = 0;
+    ASSERT_TRUE(CrossOnScreen(px, py)) << "the cross is not on the screen";
+    EXPECT_NEAR(px, cx + (x1 - x0), 1.5);
+    EXPECT_NEAR(py, cy + (y1 - y0), 1.5);
     ASSERT_TRUE(input.KeepScreenshot(top, "pan-after.png"));
 }
 
