@@ -195,85 +195,152 @@ inline uint32_t DifferenceChannel(uint32_t s, uint32_t d, uint32_t sa)
     return std::min<uint32_t>((v + (v >> 8)) >> 8, 255);
 }
 
-// The source's ink painted onto an opaque image with the difference of the
-// colours inside clip, pixel by pixel over the inked pixels only: the
-// library's own difference compositing walks every pixel of the area in a
-// general path, which for a thin band's box of a pane costs milliseconds.
-// False (nothing painted) where the target is no opaque image drawn on
-// straight through whole-pixel clip boxes.
-bool DifferenceInPixels(cairo_t* cr, cairo_surface_t* target, cairo_surface_t* source, const PfRect& clip)
+// The whole-pixel boxes an opaque image target is drawn on through, cut to
+// area and the image; false where it is no such target.
+bool PlainBoxesOfImage(cairo_t* cr, cairo_surface_t* target, const PfRect& area, std::vector<PfRect>& out)
 {
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(target) != CAIRO_FORMAT_RGB24)
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_RGB24 || !cairo_image_surface_get_data(target))
         return false;
     std::vector<PfRect> boxes;
     if (!PlainClipBoxes(cr, boxes))
         return false;
     const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
-    cairo_surface_flush(target);
-    uint8_t* data = cairo_image_surface_get_data(target);
-    const size_t stride = size_t(cairo_image_surface_get_stride(target));
-    if (!data)
-        return false;
     for (const PfRect& box : boxes) {
-        const int l = std::max({clip.x, box.x, 0}), t = std::max({clip.y, box.y, 0});
-        const int r = std::min({clip.Right(), box.Right(), width}), b = std::min({clip.Bottom(), box.Bottom(), height});
-        if (l >= r || t >= b)
-            continue;
-        const int w = r - l, h = b - t;
-        cairo_surface_t* ink = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        if (cairo_surface_status(ink) != CAIRO_STATUS_SUCCESS) {
-            // No room for the ink: the library composites this box itself.
-            cairo_surface_destroy(ink);
-            cairo_save(cr);
-            cairo_rectangle(cr, l, t, w, h);
-            cairo_clip(cr);
-            cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
-            cairo_set_source_surface(cr, source, 0, 0);
-            cairo_paint(cr);
-            cairo_restore(cr);
-            cairo_surface_flush(target);
-            continue;
-        }
-        cairo_t* ic = cairo_create(ink);
-        cairo_set_source_surface(ic, source, -l, -t);
-        cairo_paint(ic);
-        cairo_destroy(ic);
-        cairo_surface_flush(ink);
-        const uint8_t* src = cairo_image_surface_get_data(ink);
-        const size_t sstride = size_t(cairo_image_surface_get_stride(ink));
-        for (int y = 0; y < h; ++y) {
-            const uint32_t* sp = reinterpret_cast<const uint32_t*>(src + size_t(y) * sstride);
-            uint32_t* dp = reinterpret_cast<uint32_t*>(data + size_t(t + y) * stride) + l;
-            int x = 0;
-            while (x < w) {
-                // Runs without ink are passed sixteen pixels at a time.
-                if (x + 16 <= w) {
-                    uint32_t any = 0;
-                    for (int k = 0; k < 16; ++k)
-                        any |= sp[x + k];
-                    if (!any) {
-                        x += 16;
-                        continue;
-                    }
-                }
-                const uint32_t s = sp[x];
-                if (s) {
-                    const uint32_t sa = s >> 24, d = dp[x];
-                    dp[x] = (d & 0xFF000000u) | (DifferenceChannel((s >> 16) & 255, (d >> 16) & 255, sa) << 16) |
-                            (DifferenceChannel((s >> 8) & 255, (d >> 8) & 255, sa) << 8) |
-                            DifferenceChannel(s & 255, d & 255, sa);
-                }
-                ++x;
-            }
-        }
-        cairo_surface_destroy(ink);
-        cairo_surface_mark_dirty_rectangle(target, l, t, w, h);
+        const int l = std::max({area.x, box.x, 0}), t = std::max({area.y, box.y, 0});
+        const int r = std::min({area.Right(), box.Right(), width}), b = std::min({area.Bottom(), box.Bottom(), height});
+        if (l < r && t < b)
+            out.push_back({l, t, r - l, b - t});
     }
     return true;
 }
 
+PfRect Cut(const PfRect& a, const PfRect& b)
+{
+    const int l = std::max(a.x, b.x), t = std::max(a.y, b.y);
+    const int r = std::min(a.Right(), b.Right()), bottom = std::min(a.Bottom(), b.Bottom());
+    return l < r && t < bottom ? PfRect{l, t, r - l, bottom - t} : PfRect{0, 0, 0, 0};
+}
+
 } // namespace
+
+const std::vector<PfDrawTarget::InkTile>* PfDrawTarget::Ink() const
+{
+    if (!m_recording || !m_surface)
+        return nullptr;
+    StrokeBatch();
+    if (m_inkKnown)
+        return &m_ink;
+    m_ink.clear();
+    auto* source = static_cast<cairo_surface_t*>(m_surface);
+    PfRect b;
+    if (InkBounds(b)) {
+        // Which squares of the grid hold ink, from the coverage alone.
+        const int x0 = b.x / kInkTile * kInkTile, y0 = b.y / kInkTile * kInkTile;
+        const int x1 = std::min(m_width, (b.Right() + kInkTile - 1) / kInkTile * kInkTile);
+        const int y1 = std::min(m_height, (b.Bottom() + kInkTile - 1) / kInkTile * kInkTile);
+        const int cols = (x1 - x0 + kInkTile - 1) / kInkTile, rows = (y1 - y0 + kInkTile - 1) / kInkTile;
+        cairo_surface_t* cover = cairo_image_surface_create(CAIRO_FORMAT_A8, x1 - x0, y1 - y0);
+        if (cairo_surface_status(cover) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(cover);
+            return nullptr;
+        }
+        cairo_t* cr = cairo_create(cover);
+        cairo_set_source_surface(cr, source, -x0, -y0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(cover);
+        const uint8_t* alpha = cairo_image_surface_get_data(cover);
+        const size_t stride = size_t(cairo_image_surface_get_stride(cover));
+        std::vector<uint8_t> inked(size_t(cols) * size_t(rows), 0);
+        for (int y = 0; y < y1 - y0; ++y) {
+            const uint8_t* row = alpha + size_t(y) * stride;
+            uint8_t* mark = inked.data() + size_t(y / kInkTile) * size_t(cols);
+            for (int c = 0; c < cols; ++c) {
+                const int from = c * kInkTile, to = std::min(from + kInkTile, x1 - x0);
+                if (mark[c])
+                    continue;
+                if (to - from == kInkTile) {
+                    uint64_t half[2];
+                    std::memcpy(half, row + from, sizeof half);
+                    mark[c] = (half[0] | half[1]) != 0;
+                    continue;
+                }
+                for (int x = from; x < to; ++x)
+                    mark[c] |= row[x] != 0;
+            }
+        }
+        cairo_surface_destroy(cover);
+        // Runs of inked squares along each row of the grid, joined with the
+        // run of the same columns in the row above: a band's box becomes its
+        // four sides.
+        struct Run {
+            int c0, c1, r0, r1;
+        };
+        std::vector<Run> open, boxes;
+        for (int r = 0; r < rows; ++r) {
+            std::vector<Run> next;
+            for (int c = 0; c < cols;) {
+                if (!inked[size_t(r) * size_t(cols) + size_t(c)]) {
+                    ++c;
+                    continue;
+                }
+                const int c0 = c;
+                while (c < cols && inked[size_t(r) * size_t(cols) + size_t(c)])
+                    ++c;
+                auto same = std::find_if(open.begin(), open.end(), [&](const Run& o) { return o.c0 == c0 && o.c1 == c; });
+                if (same != open.end()) {
+                    Run grown = *same;
+                    grown.r1 = r + 1;
+                    open.erase(same);
+                    next.push_back(grown);
+                } else {
+                    next.push_back({c0, c, r, r + 1});
+                }
+            }
+            boxes.insert(boxes.end(), open.begin(), open.end());
+            open = std::move(next);
+        }
+        boxes.insert(boxes.end(), open.begin(), open.end());
+        std::sort(boxes.begin(), boxes.end(), [](const Run& a, const Run& b) { return a.r0 != b.r0 ? a.r0 < b.r0 : a.c0 < b.c0; });
+        // The colours of each box.
+        for (const Run& run : boxes) {
+            const int l = x0 + run.c0 * kInkTile, t = y0 + run.r0 * kInkTile;
+            const int w = std::min(x0 + run.c1 * kInkTile, x1) - l, h = std::min(y0 + run.r1 * kInkTile, y1) - t;
+            InkTile tile{{l, t, w, h}, std::vector<uint32_t>(size_t(w) * size_t(h), 0)};
+            cairo_surface_t* img = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(tile.pixels.data()),
+                CAIRO_FORMAT_ARGB32, w, h, w * 4);
+            if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
+                cairo_surface_destroy(img);
+                m_ink.clear();
+                return nullptr;
+            }
+            cr = cairo_create(img);
+            cairo_set_source_surface(cr, source, -l, -t);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            cairo_surface_flush(img);
+            cairo_surface_destroy(img);
+            m_ink.push_back(std::move(tile));
+        }
+    }
+    m_inkKnown = true;
+    return &m_ink;
+}
+
+std::vector<PfRect> PfDrawTarget::InkTiles() const
+{
+    std::vector<PfRect> out;
+    if (const std::vector<InkTile>* ink = Ink()) {
+        for (const InkTile& tile : *ink)
+            out.push_back(tile.box);
+        return out;
+    }
+    PfRect b;
+    if (InkBounds(b))
+        out.push_back(b);
+    return out;
+}
 
 void PfDrawTarget::PaintDifference(const PfDrawTarget& recording, const PfRect& clip)
 {
@@ -281,9 +348,35 @@ void PfDrawTarget::PaintDifference(const PfDrawTarget& recording, const PfRect& 
         return;
     StrokeBatch();
     recording.StrokeBatch();
-    if (m_kind == PfTargetKind::Screen && !m_recording &&
-        DifferenceInPixels(m_cr, static_cast<cairo_surface_t*>(m_surface),
-            static_cast<cairo_surface_t*>(recording.m_surface), clip)) {
+    m_inkKnown = false;
+    std::vector<PfRect> boxes;
+    const std::vector<InkTile>* ink = nullptr;
+    if (m_kind == PfTargetKind::Screen && !m_recording && (ink = recording.Ink()) &&
+        PlainBoxesOfImage(m_cr, static_cast<cairo_surface_t*>(m_surface), clip, boxes)) {
+        // Only the tiles that hold ink are painted.
+        auto* surface = static_cast<cairo_surface_t*>(m_surface);
+        cairo_surface_flush(surface);
+        uint8_t* data = cairo_image_surface_get_data(surface);
+        const size_t stride = size_t(cairo_image_surface_get_stride(surface));
+        for (const InkTile& tile : *ink)
+            for (const PfRect& box : boxes) {
+                const PfRect a = Cut(tile.box, box);
+                for (int y = a.y; y < a.Bottom(); ++y) {
+                    const uint32_t* sp = tile.pixels.data() + size_t(y - tile.box.y) * size_t(tile.box.width) +
+                                         size_t(a.x - tile.box.x);
+                    uint32_t* dp = reinterpret_cast<uint32_t*>(data + size_t(y) * stride) + a.x;
+                    for (int x = 0; x < a.width; ++x) {
+                        const uint32_t s = sp[x];
+                        if (!s)
+                            continue;
+                        const uint32_t sa = s >> 24, d = dp[x];
+                        dp[x] = (d & 0xFF000000u) | (DifferenceChannel((s >> 16) & 255, (d >> 16) & 255, sa) << 16) |
+                                (DifferenceChannel((s >> 8) & 255, (d >> 8) & 255, sa) << 8) |
+                                DifferenceChannel(s & 255, d & 255, sa);
+                    }
+                }
+            }
+        cairo_surface_mark_dirty(surface);
         Touched();
         return;
     }
@@ -303,6 +396,34 @@ bool PfDrawTarget::SameInk(const PfDrawTarget& other, const PfRect& area) const
         return false;
     StrokeBatch();
     other.StrokeBatch();
+    const std::vector<InkTile>* mine = Ink();
+    const std::vector<InkTile>* theirs = other.Ink();
+    auto sameBoxes = [&] {
+        if (mine->size() != theirs->size())
+            return false;
+        for (size_t i = 0; i < mine->size(); ++i) {
+            const PfRect& a = (*mine)[i].box;
+            const PfRect& b = (*theirs)[i].box;
+            if (a.x != b.x || a.y != b.y || a.width != b.width || a.height != b.height)
+                return false;
+        }
+        return true;
+    };
+    if (mine && theirs && sameBoxes()) {
+        // Both hold ink in the same boxes and nowhere else: their pixels
+        // there decide.
+        for (size_t i = 0; i < mine->size(); ++i) {
+            const InkTile& a = (*mine)[i];
+            const InkTile& b = (*theirs)[i];
+            const PfRect c = Cut(a.box, area);
+            for (int y = c.y; y < c.Bottom(); ++y) {
+                const size_t at = size_t(y - a.box.y) * size_t(a.box.width) + size_t(c.x - a.box.x);
+                if (std::memcmp(a.pixels.data() + at, b.pixels.data() + at, size_t(c.width) * 4) != 0)
+                    return false;
+            }
+        }
+        return true;
+    }
     auto raster = [&](const PfDrawTarget& from) {
         cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.width, area.height);
         cairo_t* cr = cairo_create(img);
@@ -327,6 +448,7 @@ bool PfDrawTarget::SameInk(const PfDrawTarget& other, const PfRect& area) const
 
 void PfDrawTarget::CopyArea(const PfDrawTarget& from, const PfRect& area, int dx, int dy)
 {
+    m_inkKnown = false;
     if (!m_cr || m_finished || !from.m_surface || area.width <= 0 || area.height <= 0)
         return;
     StrokeBatch();
@@ -456,6 +578,7 @@ void PfDrawTarget::ApplyPen()
 
 void PfDrawTarget::Stroke()
 {
+    m_inkKnown = false;
     if (m_penStyle == kNull) {
         cairo_new_path(m_cr);
         return;
@@ -894,6 +1017,7 @@ bool PfDrawTarget::FillConvexInside(const PfPoint* p, int n, PfColorRef colour, 
 
 void PfDrawTarget::PolyPolygon(const PfPoint* points, const int* counts, int loops, PfColorRef fillColour, bool fill)
 {
+    m_inkKnown = false;
     if (!m_cr || m_finished || !points || !counts)
         return;
     StrokeBatch();
@@ -978,6 +1102,7 @@ void PfDrawTarget::Polygon(const PfPoint* points, int count, PfColorRef fillColo
 
 void PfDrawTarget::SetPixel(int x, int y, PfColorRef colour)
 {
+    m_inkKnown = false;
     if (!m_cr || m_finished)
         return;
     StrokeBatch();
@@ -989,6 +1114,7 @@ void PfDrawTarget::SetPixel(int x, int y, PfColorRef colour)
 
 void PfDrawTarget::FillRect(const PfRect& rect, PfColorRef colour)
 {
+    m_inkKnown = false;
     if (!m_cr || m_finished || rect.width <= 0 || rect.height <= 0)
         return;
     StrokeBatch();

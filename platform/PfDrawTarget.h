@@ -60,12 +60,14 @@ public:
     {
         StrokeBatch();
         m_clipKnown = false;
+        m_inkKnown = false;
         return m_cr;
     }
     void Touched()
     {
         m_penApplied = false;
         m_clipKnown = false;
+        m_inkKnown = false;
     }
     // While batching, the axis-parallel lines of a solid one-pixel pen
     // (LineTo) are gathered and stroked as one path: when the pen changes,
@@ -118,6 +120,12 @@ public:
     void PaintDifference(const PfDrawTarget& recording, const PfRect& clip);
     // Whether two recordings ink the same pixels alike inside area.
     bool SameInk(const PfDrawTarget& other, const PfRect& area) const;
+    // The boxes of a recording that hold all its ink, on a grid of kInkTile
+    // pixels from the target's corner, cut to the target, in rows; empty
+    // when it holds none (a band's box gives its four sides). Wiping these
+    // boxes wipes all its ink.
+    static constexpr int kInkTile = 16;
+    std::vector<PfRect> InkTiles() const;
     // Copies area of another image to this one, moved by (dx, dy).
     void CopyArea(const PfDrawTarget& from, const PfRect& area, int dx = 0, int dy = 0);
     // Paints image with its top-left corner at (x, y), leaving out its
@@ -165,6 +173,14 @@ private:
     // pixels; false (nothing set) for other polygons.
     bool FillConvexInside(const PfPoint* points, int count, PfColorRef colour, const Pixels& px);
     bool ThinSolidPen() const { return m_penStyle == kSolid && m_penWidth == 1; }
+    // A box of a recording's ink and its premultiplied pixels, row by row.
+    struct InkTile {
+        PfRect box;
+        std::vector<uint32_t> pixels;
+    };
+    // The recording's ink tiles, rastered once after it was last drawn on;
+    // null when they cannot be rastered.
+    const std::vector<InkTile>* Ink() const;
 
     PfTargetKind m_kind;
     int m_width, m_height, m_dpi;
@@ -193,4 +209,7 @@ private:
     mutable bool m_clipKnown = false;
     bool m_clipPlain = false;
     std::vector<PfRect> m_clipBoxes;
+    // The ink tiles of a recording and whether they are those of what it holds.
+    mutable std::vector<InkTile> m_ink;
+    mutable bool m_inkKnown = false;
 };

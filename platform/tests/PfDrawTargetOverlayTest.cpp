@@ -102,4 +102,64 @@ TEST(PfDrawTargetOverlayTest, TheAreaAndTheTargetsClipBothBound)
     }
 }
 
+TEST(PfDrawTargetOverlayTest, InkBoxesAreTheGridsSquaresThatHoldInkJoinedInRuns)
+{
+    auto expect = [](const std::vector<PfRect>& got, const std::vector<PfRect>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(got[i].x, want[i].x) << i;
+            EXPECT_EQ(got[i].y, want[i].y) << i;
+            EXPECT_EQ(got[i].width, want[i].width) << i;
+            EXPECT_EQ(got[i].height, want[i].height) << i;
+        }
+    };
+    // Rows 5 to 15 from x 2 to 37: the first row of 16-pixel squares, cut
+    // to the target's 40 pixels; black ink is ink too.
+    expect(Ink()->InkTiles(), {{0, 0, 40, 16}});
+    // A dot at (5, 17) and one at (39, 29): two squares of the second row,
+    // cut to the target's 30 rows.
+    auto dots = PfDrawTarget::Recording(40, 30);
+    dots->SetPixel(5, 17, 0xFFFFFF);
+    dots->SetPixel(39, 29, 0x000000);
+    expect(dots->InkTiles(), {{0, 16, 16, 14}, {32, 16, 8, 14}});
+    // Drawn on again, the boxes follow: the square above the first one
+    // joins it.
+    dots->SetPixel(1, 1, 0xFFFFFF);
+    expect(dots->InkTiles(), {{0, 0, 16, 30}, {32, 16, 8, 14}});
+    // A band's box on a pane: its four sides.
+    auto band = PfDrawTarget::Recording(400, 300);
+    band->SetPen(PfDrawTarget::kSolid, 1, 0xFFFFFF);
+    band->MoveTo(40, 40);
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{360, 40}, {360, 250}, {40, 250}, {40, 40}})
+        band->LineTo(x, y);
+    expect(band->InkTiles(), {{32, 32, 336, 16}, {32, 48, 16, 192}, {352, 48, 16, 192}, {32, 240, 336, 16}});
+    EXPECT_TRUE(PfDrawTarget::Recording(40, 30)->InkTiles().empty());
+}
+
+TEST(PfDrawTargetOverlayTest, RecordingsInkAlikeWhenTheirPixelsInTheAreaAre)
+{
+    auto a = Ink();
+    // The same rows drawn from the other end, in the other order.
+    auto b = PfDrawTarget::Recording(40, 30);
+    const std::pair<int, PfColorRef> rows[] = {{15, 0x000000}, {10, 0x406080}, {5, 0xFFFFFF}};
+    for (const auto& [y, colour] : rows) {
+        b->SetPen(PfDrawTarget::kSolid, 1, colour);
+        b->MoveTo(37, y);
+        b->LineTo(1, y);
+    }
+    const PfRect all{0, 0, 40, 30};
+    EXPECT_TRUE(a->SameInk(*b, all));
+    EXPECT_TRUE(b->SameInk(*a, all));
+    // One more pixel: not alike, unless it lies outside the area.
+    b->SetPixel(30, 25, 0xFFFFFF);
+    EXPECT_FALSE(a->SameInk(*b, all));
+    EXPECT_FALSE(b->SameInk(*a, all));
+    EXPECT_TRUE(a->SameInk(*b, PfRect{0, 0, 40, 20}));
+    // Another colour in one pixel of a row.
+    auto c = Ink();
+    c->SetPixel(20, 10, 0x406081);
+    EXPECT_FALSE(a->SameInk(*c, all));
+    EXPECT_TRUE(a->SameInk(*c, PfRect{21, 0, 19, 30}));
+}
+
 } // namespace
