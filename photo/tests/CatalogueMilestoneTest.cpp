@@ -1,0 +1,547 @@
+// The built image editor started on a catalogue the test made (300 objects
+// with pictures of distinct colours in categories 1 to 8, objects 4,464 and
+// 70,000 in one subcategory, favourites, two assemblies and a planner
+// greenhouse), driven by real input: tab and title-menu clicks fill the
+// pages with thumbnails of their objects' colours, Draw Object's chooser
+// answers 70,000 for a click on it and OK, and the greenhouse page's Open, a
+// click and OK list the greenhouse's objects.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "photo/document/CLumoraEngineDoc.h"
+#include "photo/document/CLumoraShapes.h"
+#include "photo/view/CDocView.h"
+#include "platform/PfImageCodec.h"
+#include "platform/PfProcess.h"
+#include "platform/PfSettings.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+#include "util/db/HvDbSchema.h"
+#include "util/sql/CRegistry.h"
+#include "util/sql/CSql.h"
+
+namespace {
+
+constexpr const char* kMainTitle = "Verdigo Image Editor";
+constexpr int kTolerance = 14;
+constexpr useconds_t kPastDoubleClickUs = 800 * 1000;
+constexpr int kObjects = 300;
+constexpr int kPerSubcategory = 10;
+// The tab pictures as the program has them: eleven 16 x 16 in tab order on silver.
+constexpr int kIconSize = 16;
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+
+bool Near(const PfRgba& p, Rgb c, int tolerance = kTolerance)
+{
+    return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
+}
+
+// Object n (0 to 299): its id, name and colour. The first two are 4,464 and
+// 70,000, whose low 16 bits are the same.
+int ObjectId(int n)
+{
+    return n == 0 ? 4464 : n == 1 ? 70000 : n + 1;
+}
+std::string ObjectName(int n)
+{
+    return "Object " + std::to_string(1000 + n);
+}
+Rgb ObjectColour(int n)
+{
+    return Rgb{static_cast<std::uint8_t>(30 + (n * 37) % 170), static_cast<std::uint8_t>(30 + (n * 71) % 170),
+               static_cast<std::uint8_t>(30 + (n * 113) % 170)};
+}
+
+// The subcategories in table order: category, name; subcategory s holds
+// objects 10 s to 10 s + 9.
+struct Sub {
+    int category;
+    const char* name;
+};
+constexpr Sub kSubcategories[] = {
+    {1, "Tall Trees"},      {1, "Small Trees"},    {1, "Palms"},          {1, "Conifers"},
+    {2, "Flowering Shrubs"}, {2, "Hedges"},        {2, "Roses"},          {2, "Evergreen Shrubs"},
+    {3, "Annuals"},         {3, "Bulbs"},          {3, "Grasses"},        {3, "Ferns"},
+    {4, "Turf"},            {4, "Linkable Lights Cover"}, {4, "Mulch"},   {4, "Stone Cover"},
+    {5, "Paver Patterns"},  {5, "Wall Patterns"},  {5, "Edging Patterns"}, {5, "Deck Patterns"},
+    {6, "Rocks"},           {6, "Water"},          {6, "Garden/Benches"}, {6, "Garden/Tables"},
+    {7, "User"},            {7, "User/Mine"},
+    {8, "Spot Lights"},     {8, "Path Lights"},    {8, "Deck Lights"},    {8, "Light Strings"},
+};
+constexpr const char* kCategories[] = {"Trees", "Shrubs", "Perennials", "Groundcovers", "Patterns", "Outdoor",
+                                       "User", "Lighting"};
+
+struct wxPointLike {
+    int x, y;
+};
+
+class PictavoCatalogue : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
+        PfTestUsePrivateUserFolders(folder.Path());
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+        store = std::make_unique<PfSettings>(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder());
+        CRegistry::UseStore(store.get());
+        CRegistry registry;
+        registry.SetIsVirgin(false);
+        registry.SetDatabasePath((folder.Path() / "db").string());
+        registry.SetConnectionType(CSqlConnection::kFile);
+        ASSERT_NO_FATAL_FAILURE(MakeCatalogue());
+        project = (folder.Path() / "garden.vdp").string();
+        ASSERT_NO_FATAL_FAILURE(WriteProject());
+        ASSERT_NO_FATAL_FAILURE(ReadIcons());
+    }
+    void TearDown() override
+    {
+        Stop();
+        CRegistry::UseStore(nullptr);
+    }
+    void Stop()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            pid = 0;
+        }
+    }
+
+    CSqlConnection Open(HvDbSchema::eDatabase db)
+    {
+        CSqlConnection c;
+        c.SetDatabaseFile((folder.Path() / "db" / HvDbSchema::FileName(db)).string(), true);
+        c.Open();
+        return c;
+    }
+
+    void MakeCatalogue()
+    {
+        using D = HvDbSchema::eDatabase;
+        std::filesystem::create_directories(folder.Path() / "db");
+        const std::filesystem::path pictures = folder.Path() / "pictures";
+        std::filesystem::create_directories(pictures);
+        CSqlConnection object = Open(D::Object);
+        HvDbSchema::Create(object, D::Object);
+        CSqlConnection greenhouse = Open(D::Greenhouse);
+        HvDbSchema::Create(greenhouse, D::Greenhouse);
+        CSqlConnection quote = Open(D::Quote);
+        HvDbSchema::Create(quote, D::Quote);
+        CSqlCommand cmd(object);
+        cmd.ExecuteNonQuery("delete from Subcategories");
+        cmd.ExecuteNonQuery("delete from Categories");
+        for (int c = 1; c <= 8; ++c)
+            cmd.ExecuteNonQuery("insert into Categories (CategoryID, Category) values (" + std::to_string(c) + ", '" +
+                                kCategories[c - 1] + "')");
+        int s = 0;
+        for (const Sub& sub : kSubcategories) {
+            CSqlCommand add("insert into Subcategories (CategoryID, Subcategory, SubcategoryDiscount, ImagePath,"
+                            " PlannerSLB) values (@Category, @Name, 0, @Folder, '')",
+                            object);
+            add.AddParameter("@Category", sub.category);
+            add.AddParameter("@Name", std::string(sub.name));
+            add.AddParameter("@Folder", pictures.string() + "/");
+            add.ExecuteNonQuery();
+            m_subcategoryIds.push_back(add.GetIdentity());
+            ++s;
+        }
+        for (int n = 0; n < kObjects; ++n) {
+            const int sub = m_subcategoryIds[static_cast<size_t>(n / kPerSubcategory)];
+            CSqlCommand add("insert into Objects (ObjectID, SubcategoryID, CommonName, BotanicalName) values (@ID,"
+                            " @Sub, @Name, @Botanical)",
+                            object);
+            add.AddParameter("@ID", ObjectId(n));
+            add.AddParameter("@Sub", sub);
+            add.AddParameter("@Name", ObjectName(n));
+            add.AddParameter("@Botanical", "Planta " + std::to_string(n));
+            add.ExecuteNonQuery();
+            const std::string file = "object" + std::to_string(n) + ".png";
+            WritePicture(pictures / file, ObjectColour(n));
+            CSqlCommand picture("insert into Pictures (ObjectID, PictureFileName, PictureIndex, PictureSeason)"
+                                " values (@ID, @File, 1, 38)",
+                                object);
+            picture.AddParameter("@ID", ObjectId(n));
+            picture.AddParameter("@File", file);
+            picture.ExecuteNonQuery();
+            m_pictureIds[n] = picture.GetIdentity();
+        }
+        // Favourites: the first folder holds objects 50 to 54.
+        CSqlDataReader folders = CSqlCommand("select FolderID from Favorites", object).ExecuteQuery();
+        ASSERT_TRUE(folders.Read()) << "no favourites folder";
+        const int folderId = folders.GetInt32(0);
+        for (int n = 50; n < 55; ++n)
+            cmd.ExecuteNonQuery("insert into FavoritesDetail (FolderID, ObjectID, PictureID) values (" +
+                                std::to_string(folderId) + ", " + std::to_string(ObjectId(n)) + ", " +
+                                std::to_string(m_pictureIds[n]) + ")");
+        // Two assemblies and a planner greenhouse.
+        AddGreenhouse(greenhouse, "Patio Set", 3, {60, 61});
+        AddGreenhouse(greenhouse, "Border", 3, {70, 71, 72});
+        AddGreenhouse(greenhouse, "Front Yard", 0, {80, 81, 82, 83});
+    }
+
+    void AddGreenhouse(CSqlConnection& c, const std::string& name, int generatedBy, const std::vector<int>& objects)
+    {
+        CSqlCommand add("insert into Greenhouses ([Name], GeneratedBy, ProjectTime) values (@Name, @By, 0)", c);
+        add.AddParameter("@Name", name);
+        add.AddParameter("@By", generatedBy);
+        add.ExecuteNonQuery();
+        const int id = add.GetIdentity();
+        for (int n : objects) {
+            CSqlCommand item("insert into GreenhouseItems (GreenhouseID, ObjectID, PriceID, [Size], PosX, PosY,"
+                             " PictureID) values (@G, @O, 0, '', 10, 10, @P)",
+                             c);
+            item.AddParameter("@G", id);
+            item.AddParameter("@O", ObjectId(n));
+            item.AddParameter("@P", m_pictureIds[n]);
+            item.ExecuteNonQuery();
+        }
+    }
+
+    static void WritePicture(const std::filesystem::path& path, Rgb c)
+    {
+        PfImage picture(120, 90);
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 120; ++x)
+                picture.SetPixel(x, y, PfRgba::Opaque(c.r, c.g, c.b));
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(PfEncodePng(picture, png));
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                     static_cast<std::streamsize>(png.size()));
+    }
+
+    void WriteProject()
+    {
+        CLumoraEngineDoc doc;
+        CDocView view(&doc);
+        doc.OnNewDocument();
+        auto photo = PfBitmap::Create(800, 600, PfPixelFormat::Rgb24);
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                photo->SetPixel(x, y, PfColor::Rgb(240, 240, static_cast<std::uint8_t>(200 + (x + y) % 40)));
+        view.SetBackgroundPicture(photo.get());
+        doc.UpdatePageSize();
+        ASSERT_TRUE(doc.OnSaveDocument(project));
+    }
+
+    // The tab pictures from the program's resources.
+    void ReadIcons()
+    {
+        const char* root = std::getenv("VERDIGO_TEST_ROOT");
+        const std::filesystem::path file =
+            std::filesystem::path(root ? root : VERDIGO_SOURCE_ROOT) / "resources/pictavo/bitmap339.png";
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(PfDecodePng(bytes.data(), bytes.size(), icons), PfCodecStatus::Ok) << file;
+        ASSERT_EQ(icons.Width(), 11 * kIconSize);
+    }
+
+    void Start(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> command{VERDIGO_PICTAVO_PROGRAM};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const PfStartedProgram started = PfStartProgram(command);
+        ASSERT_GT(started.pid, 0) << started.error;
+        pid = started.pid;
+        main = input.WaitForWindow(kMainTitle, 60000);
+        ASSERT_NE(main, 0u) << input.Error();
+        ASSERT_TRUE(input.Focus(main)) << input.Error();
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+    }
+
+    // Where tab picture `tab` shows in the window's picture: its top-left corner.
+    std::optional<PfXRect> FindIcon(const PfImage& shot, int tab, int fromY = 0) const
+    {
+        // The picture's own pixels, not the keyed-out silver ones.
+        std::vector<std::pair<int, int>> own;
+        for (int y = 0; y < kIconSize; ++y)
+            for (int x = 0; x < kIconSize; ++x) {
+                const PfRgba p = icons.Pixel(tab * kIconSize + x, y);
+                if (!(std::abs(p.r - 192) < 6 && std::abs(p.g - 192) < 6 && std::abs(p.b - 192) < 6))
+                    own.emplace_back(x, y);
+            }
+        if (own.empty())
+            return std::nullopt;
+        const auto [fx, fy] = own[own.size() / 2];
+        const PfRgba first = icons.Pixel(tab * kIconSize + fx, fy);
+        for (int y = fromY; y + kIconSize < shot.Height(); ++y)
+            for (int x = 0; x + kIconSize < shot.Width(); ++x) {
+                const PfRgba s = shot.Pixel(x + fx, y + fy);
+                if (std::abs(s.r - first.r) > 8 || std::abs(s.g - first.g) > 8 || std::abs(s.b - first.b) > 8)
+                    continue;
+                int match = 0;
+                for (const auto& [ix, iy] : own) {
+                    const PfRgba a = icons.Pixel(tab * kIconSize + ix, iy), b = shot.Pixel(x + ix, y + iy);
+                    if (std::abs(a.r - b.r) <= 24 && std::abs(a.g - b.g) <= 24 && std::abs(a.b - b.b) <= 24)
+                        ++match;
+                }
+                if (match * 10 >= static_cast<int>(own.size()) * 9)
+                    return PfXRect{x, y, kIconSize, kIconSize};
+            }
+        return std::nullopt;
+    }
+
+    // The centre of a patch of at least 12 x 12 pixels of the colour within area.
+    std::optional<std::pair<int, int>> FindPatch(const PfImage& shot, Rgb colour, const PfXRect& area) const
+    {
+        for (int y = area.y; y + 12 < std::min(shot.Height(), area.y + area.height); y += 2)
+            for (int x = area.x; x + 12 < std::min(shot.Width(), area.x + area.width); x += 2) {
+                if (!Near(shot.Pixel(x, y), colour))
+                    continue;
+                bool all = true;
+                for (int j = 0; j < 12 && all; j += 3)
+                    for (int i = 0; i < 12 && all; i += 3)
+                        all = Near(shot.Pixel(x + i, y + j), colour);
+                if (all)
+                    return std::make_pair(x + 6, y + 6);
+            }
+        return std::nullopt;
+    }
+
+    PfTestFolder folder{"pictavo-catalogue"};
+    std::unique_ptr<PfSettings> store;
+    PfXInput input;
+    std::string project;
+    pid_t pid = 0;
+    PfXWindow main = 0;
+    PfImage icons;
+    std::vector<int> m_subcategoryIds;
+    std::map<int, int> m_pictureIds;
+};
+
+// The program's pieces found in its window by what they show.
+class PictavoExplorer : public PictavoCatalogue {
+protected:
+    // The tab strip's pictures: where each shows, -1 for those scrolled away.
+    bool FindTabs(const PfImage& shot)
+    {
+        tabs.assign(11, PfXRect{-1, -1, 0, 0});
+        int found = 0;
+        for (int tab = 0; tab < 11; ++tab)
+            if (const auto at = FindIcon(shot, tab, shot.Height() / 3)) {
+                tabs[static_cast<size_t>(tab)] = *at;
+                ++found;
+            }
+        return found >= 9 && tabs[0].x >= 0;
+    }
+    PfImage WaitForTabs()
+    {
+        PfImage shot;
+        EXPECT_TRUE(input.WaitFor([&] { return FindTabs(shot = input.Capture(main)); }, 30000))
+            << "the content explorer's tabs do not show";
+        return shot;
+    }
+    // The pane's page: below the tab strip to the status bar.
+    PfXRect PageArea(const PfImage& shot) const
+    {
+        const int top = tabs[0].y + kIconSize + 12;
+        return PfXRect{0, top, shot.Width(), shot.Height() - 24 - top};
+    }
+    // A click that opens a popup menu, then the keys given to the menu.
+    void MenuKeys(int x, int y, const std::vector<std::string>& keys)
+    {
+        ::usleep(kPastDoubleClickUs);
+        const size_t before = input.TopLevels().size();
+        ASSERT_TRUE(input.Click(main, x, y)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return input.TopLevels().size() > before; }, 10000)) << "no menu came up";
+        ::usleep(300 * 1000);
+        for (const std::string& key : keys) {
+            ASSERT_TRUE(input.Key(key)) << input.Error();
+            ::usleep(150 * 1000);
+        }
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+    }
+    void ClickTab(int tab)
+    {
+        ::usleep(kPastDoubleClickUs);
+        const PfXRect& at = tabs[static_cast<size_t>(tab)];
+        ASSERT_GE(at.x, 0) << "tab " << tab << " does not show";
+        ASSERT_TRUE(input.MoveTo(main, at.x + 30, at.y + 8)) << input.Error();
+        ::usleep(300 * 1000);
+        ASSERT_TRUE(input.Press(1)) << input.Error();
+        ::usleep(100 * 1000);
+        ASSERT_TRUE(input.Release(1)) << input.Error();
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+    }
+    // Waits until every object of subcategory s shows its colour in the page.
+    bool ShowsSubcategory(int s, const std::string& shotName)
+    {
+        PfImage shot;
+        std::vector<int> missing;
+        const bool shown = input.WaitFor([&] {
+            shot = input.Capture(main);
+            missing.clear();
+            for (int n = s * kPerSubcategory; n < (s + 1) * kPerSubcategory; ++n)
+                if (!FindPatch(shot, ObjectColour(n), PageArea(shot)))
+                    missing.push_back(n);
+            return missing.empty();
+        }, 20000);
+        input.KeepScreenshot(main, shotName);
+        for (int n : missing)
+            ADD_FAILURE() << "object " << ObjectId(n) << " of " << kSubcategories[s].name << " shows no thumbnail";
+        return shown;
+    }
+    // The title button lies at the page's top-left corner.
+    wxPointLike TitleButton() const { return {20, tabs[0].y + kIconSize + 17}; }
+
+    std::vector<PfXRect> tabs;
+};
+
+TEST_F(PictavoExplorer, TabsAndTitleMenusFillThePagesAndTheChooserAnswersTheWholeId)
+{
+    ASSERT_NO_FATAL_FAILURE(Start({project}));
+    // The pointer away from the pane, where no tooltip comes up over it.
+    ASSERT_TRUE(input.MoveTo(main, 500, 300)) << input.Error();
+    PfImage shot = WaitForTabs();
+    // The favourites of the first folder show from the start.
+    EXPECT_TRUE(input.WaitFor([&] {
+        shot = input.Capture(main);
+        for (int n = 50; n < 55; ++n)
+            if (!FindPatch(shot, ObjectColour(n), PageArea(shot)))
+                return false;
+        return true;
+    }, 20000)) << "the favourites do not show";
+    input.KeepScreenshot(main, "milestone-favorites.png");
+    // The pane's edge dragged up, so that a row of thumbnails has room.
+    const int edge = tabs[0].y - 31;
+    ASSERT_TRUE(input.Drag(main, 500, edge, 500, edge - 220, 1, 20)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ::sleep(1);
+    shot = WaitForTabs();
+    ASSERT_LT(tabs[0].y, edge - 100) << "the pane did not grow";
+
+    struct Page {
+        int tab;
+        std::vector<std::string> keys;
+        int subcategory; // index in kSubcategories
+    };
+    const Page pages[] = {
+        {1, {"Down", "Right", "Return"}, 0},          // Trees > Tall Trees
+        {2, {"Down", "Down", "Down", "Return"}, 15},  // Stone Cover: the linkable one is left out
+        {3, {"Down", "Down", "Return"}, 17},          // Wall Patterns
+        {4, {"Down", "Return"}, 20},                  // Rocks
+        {5, {"Down", "Down", "Down", "Return"}, 28},  // Deck Lights: Light Strings is left out
+        {6, {"Down", "Down", "Return"}, 23},          // Garden/Tables as Tables
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(kSubcategories[page.subcategory].name);
+        ASSERT_NO_FATAL_FAILURE(ClickTab(page.tab));
+        ::sleep(1);
+        input.KeepScreenshot(main, "milestone-tab" + std::to_string(page.tab) + "-chosen.png");
+        const wxPointLike title = TitleButton();
+        ASSERT_NO_FATAL_FAILURE(MenuKeys(title.x, title.y, page.keys));
+        // The pointer off the pane, where no tooltip covers a thumbnail.
+        ASSERT_TRUE(input.MoveTo(main, 500, 200)) << input.Error();
+        EXPECT_TRUE(ShowsSubcategory(page.subcategory,
+                                     "milestone-tab" + std::to_string(page.tab) + ".png"));
+    }
+
+    // Draw Object: the chooser floats; its Plants tab, the title menu, a
+    // click on object 70,000 and OK put it on the page.
+    ASSERT_TRUE(input.Key("Alt+D")) << input.Error();
+    ::usleep(500 * 1000);
+    ASSERT_TRUE(input.Key("o")) << input.Error();
+    const PfXWindow chooser = input.WaitForWindow("Select Object", 10000);
+    ASSERT_NE(chooser, 0u) << "no chooser";
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ::sleep(1);
+    PfImage inChooser = input.Capture(chooser);
+    input.KeepScreenshot(chooser, "milestone-chooser.png");
+    const auto plants = FindIcon(inChooser, 1);
+    ASSERT_TRUE(plants) << "the chooser shows no Plants tab";
+    ::usleep(kPastDoubleClickUs);
+    ASSERT_TRUE(input.Click(chooser, plants->x + 30, plants->y + 8)) << input.Error();
+    ASSERT_TRUE(input.Sync(chooser)) << input.Error();
+    ::usleep(kPastDoubleClickUs);
+    {
+        const size_t before = input.TopLevels().size();
+        ASSERT_TRUE(input.Click(chooser, 20, plants->y + kIconSize + 17)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return input.TopLevels().size() > before; }, 10000)) << "no menu";
+        ::usleep(300 * 1000);
+        for (const char* key : {"Down", "Right", "Return"}) {
+            ASSERT_TRUE(input.Key(key));
+            ::usleep(150 * 1000);
+        }
+    }
+    std::optional<std::pair<int, int>> birch;
+    ASSERT_TRUE(input.WaitFor([&] {
+        inChooser = input.Capture(chooser);
+        birch = FindPatch(inChooser, ObjectColour(1), PfXRect{0, 0, inChooser.Width(), inChooser.Height()});
+        return birch.has_value();
+    }, 20000)) << "object 70,000 does not show in the chooser";
+    ::usleep(kPastDoubleClickUs);
+    ASSERT_TRUE(input.Click(chooser, birch->first, birch->second)) << input.Error();
+    ASSERT_TRUE(input.Sync(chooser)) << input.Error();
+    ::usleep(kPastDoubleClickUs);
+    input.KeepScreenshot(chooser, "milestone-chooser-chosen.png");
+    const PfXRect c = input.Geometry(chooser);
+    // OK stands 168 from the right edge, less the 6 kept free, below the views.
+    ASSERT_TRUE(input.Click(chooser, c.width - 6 - 168 + 40, c.height - 36 + 4 + 11)) << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone("Select Object", 10000)) << "the chooser stayed";
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    const auto writtenAt = std::filesystem::last_write_time(project);
+    ASSERT_TRUE(input.Focus(main)) << input.Error();
+    ASSERT_TRUE(input.Click(main, 500, 200)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.Key("Ctrl+S")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return std::filesystem::last_write_time(project) != writtenAt; }, 10000))
+        << "Ctrl+S wrote nothing";
+    ::sleep(1);
+    CLumoraEngineDoc saved;
+    CDocView savedView(&saved);
+    ASSERT_TRUE(input.WaitFor([&] { return saved.OnOpenDocument(project); }, 10000)) << "the saved project does not open";
+    ASSERT_EQ(saved.GetComponents().size(), 1u);
+    const CLumoraComponent* placed = saved.GetComponents()[0];
+    EXPECT_EQ(placed->m_objectData.ObjectID, 70000);
+    EXPECT_EQ(placed->m_objectData.CommonName, ObjectName(1));
+    ASSERT_NE(placed->GetPicture(), nullptr);
+    const PfColor p = placed->GetPicture()->GetPixel(5, 5);
+    EXPECT_TRUE(Near(PfRgba::Opaque(p.R(), p.G(), p.B()), ObjectColour(1), 2));
+
+    // The greenhouse page: Open, the greenhouse chosen with a click and OK.
+    ASSERT_NO_FATAL_FAILURE(ClickTab(9));
+    ::sleep(1);
+    shot = input.Capture(main);
+    // The Open button's folder picture.
+    std::optional<std::pair<int, int>> open;
+    const PfXRect page = PageArea(shot);
+    for (int y = page.y - 12; y < page.y + 30 && !open; ++y)
+        for (int x = 0; x < 400 && !open; ++x)
+            if (Near(shot.Pixel(x, y), Rgb{224, 176, 64}, 20) && Near(shot.Pixel(x + 6, y + 4), Rgb{224, 176, 64}, 20))
+                open = std::make_pair(x + 4, y + 3);
+    ASSERT_TRUE(open) << "no Open button";
+    ::usleep(kPastDoubleClickUs);
+    ASSERT_TRUE(input.Click(main, open->first, open->second)) << input.Error();
+    const PfXWindow dialog = input.WaitForWindow("Open a Vozuruz Greenhouse", 10000);
+    ASSERT_NE(dialog, 0u) << "Open showed no greenhouses";
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    input.KeepScreenshot(dialog, "milestone-greenhouse-dialog.png");
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone("Open a Vozuruz Greenhouse", 10000));
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    const bool listed = input.WaitFor([&] {
+        shot = input.Capture(main);
+        for (int n = 80; n < 84; ++n)
+            if (!FindPatch(shot, ObjectColour(n), PageArea(shot)))
+                return false;
+        return true;
+    }, 20000);
+    input.KeepScreenshot(main, "milestone-greenhouse.png");
+    EXPECT_TRUE(listed) << "the greenhouse's objects do not show";
+}
+
+} // namespace
