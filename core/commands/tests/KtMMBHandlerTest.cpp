@@ -282,4 +282,94 @@ TEST_F(KtMMBHandlerTest, TheWheelStopsAtTheZoomLimitsWithTheirMessages)
     EXPECT_EQ(base->log, (std::vector<std::string>{"Push", "Push"}));
 }
 
+TEST_F(KtMMBHandlerTest, ShiftPansAlongALineShownAsTheBandAndMovesOnlyOnRelease)
+{
+    nav.shift = true;
+    Press(50, 50); // world (5, 5)
+    auto* handler = dynamic_cast<KtCmd_MMBHandler*>(Top());
+    ASSERT_NE(handler, nullptr);
+    EXPECT_TRUE(handler->IsLinePan());
+    EXPECT_FALSE(handler->IsPan());
+    EXPECT_EQ(handler->CursorId(), 9);
+    Drag(80, 30); // world (8, 7)
+    // While the button is held only the band follows.
+    ExpectBox(0, 0, 20, 10);
+    Release(80, 30);
+    EXPECT_EQ(stack.GetCount(), 1u);
+    // The view moves by the first point less the second.
+    ExpectBox(-3, -2, 17, 8);
+    EXPECT_EQ(base->log, (std::vector<std::string>{"Push", "Pop"}));
+}
+
+// A 3D view looking at the origin from 100 units along x.
+class KtMMBHandler3DTest : public KtMMBHandlerTest {
+protected:
+    void SetUp() override
+    {
+        KtMMBHandlerTest::SetUp();
+        view3d = std::make_unique<KtView>(&drawing, 0x817, nullptr, nullptr, &window);
+        view3d->UpdateAspect();
+        view3d->SetView(KtGePoint3d(100, 0, 0), KtGePoint3d(0, 0, 0));
+        view3d->SetParallel();
+        nav.activeView = view3d.get();
+        base->SetView(view3d.get());
+    }
+    void TearDown() override
+    {
+        while (stack.GetCount() > 1)
+            stack.Pop(0, 0);
+        base->SetView(plan.get());
+        KtMMBHandlerTest::TearDown();
+    }
+    void Send(int x, int y, int what)
+    {
+        KtEvent e(view3d.get(), 0);
+        e.SetMouse(x, y, 0);
+        if (what == 0)
+            Top()->SendMBDown(&e);
+        else if (what == 1)
+            Top()->SendMBDrag(&e);
+        else
+            Top()->SendMBUp(&e);
+    }
+    std::unique_ptr<KtView> view3d;
+};
+
+TEST_F(KtMMBHandler3DTest, ShiftOrbitsHalfATurnForADragAcrossHalfTheScreen)
+{
+    nav.shift = true;
+    // The screen is 1920 pixels wide: 960 pixels to the right turn the
+    // camera half way round the target.
+    Send(100, 50, 0);
+    auto* handler = dynamic_cast<KtCmd_MMBHandler*>(Top());
+    ASSERT_NE(handler, nullptr);
+    EXPECT_TRUE(handler->IsOrbit());
+    EXPECT_EQ(handler->CursorId(), 31);
+    Send(1060, 50, 1);
+    EXPECT_NEAR(view3d->EyePoint().x, -100, 1e-6);
+    EXPECT_NEAR(view3d->EyePoint().y, 0, 1e-6);
+    EXPECT_NEAR(view3d->EyePoint().z, 0, 1e-6);
+    EXPECT_NEAR(view3d->TargetPoint().distanceTo(KtGePoint3d(0, 0, 0)), 0, 1e-9);
+    // A quarter of the width: a quarter turn, from the camera of the press.
+    Send(580, 50, 1);
+    EXPECT_NEAR(view3d->EyePoint().x, 0, 1e-6);
+    EXPECT_NEAR(std::fabs(view3d->EyePoint().y), 100, 1e-6);
+    Send(580, 50, 2);
+    EXPECT_EQ(stack.GetCount(), 1u);
+    EXPECT_EQ(nav.releases, 1);
+}
+
+TEST_F(KtMMBHandler3DTest, ALockedCameraRefusesOrbitAndLook)
+{
+    view3d->SetFlags(view3d->Flags() | 0x20000);
+    for (bool shift : {true, false}) {
+        nav.shift = shift;
+        nav.ctrl = !shift;
+        Send(100, 50, 0);
+        EXPECT_EQ(stack.GetCount(), 1u) << shift;
+        EXPECT_EQ(nav.captures, 0) << shift;
+        EXPECT_NEAR(view3d->EyePoint().x, 100, 1e-9);
+    }
+}
+
 } // namespace
