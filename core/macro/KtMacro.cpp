@@ -231,27 +231,25 @@ KtStatus KtMacro::Abort(int code, const char* text)
 
 void KtMacro::ShowSyntaxErrorPlace()
 {
-    if (m_fileTop == 0) {
-        const size_t point = size_t(m_cursor - m_text);
-        size_t start = point;
-        while (start > 0 && m_text[start - 1] != '\n')
-            --start;
-        if (m_host->ShowErrorInEditor(m_window, start, point))
-            return;
-        size_t end = point;
-        while (m_text[end] && m_text[end] != '\n')
-            ++end;
-        char head[256] = {};
-        CAD_MsgLoadString(nullptr, 9010, head, sizeof head);
-        std::string line(m_text + start, point - start);
-        line += "<<--";
-        line.append(m_text + point, end - point);
-        CAD_DgeRequest((std::string(head) + " " + PfTextCodec::CutToBytes(line, 900).data()).c_str(), kDgeInfo);
+    // The source being read: the run's text or the included file's.
+    const bool text = m_fileTop == 0;
+    const std::string_view source =
+        text ? std::string_view(m_text) : std::string_view(m_files[size_t(m_fileTop)].units);
+    const size_t point = std::min(source.size(), text ? size_t(m_cursor - m_text) : m_files[size_t(m_fileTop)].position);
+    size_t start = point;
+    while (start > 0 && source[start - 1] != '\n')
+        --start;
+    if (text && m_host->ShowErrorInEditor(m_window, start, point))
         return;
-    }
+    size_t end = point;
+    while (end < source.size() && source[end] && source[end] != '\n')
+        ++end;
     char head[256] = {};
     CAD_MsgLoadString(nullptr, 9010, head, sizeof head);
-    CAD_DgeRequest((std::string(head) + " " + FileName()).c_str(), kDgeInfo);
+    std::string line(source.substr(start, point - start));
+    line += "<<--";
+    line.append(source.substr(point, end - point));
+    CAD_DgeRequest((std::string(head) + " " + std::string(PfTextCodec::CutToBytes(line, 900))).c_str(), kDgeInfo);
 }
 
 // ---- The run ----

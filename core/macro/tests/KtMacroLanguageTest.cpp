@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -223,6 +224,53 @@ TEST_F(KtMacroLanguageTest, SyntaxErrorNamesThePlaceAndTheToken)
         EXPECT_EQ(Run(c.source), 1) << c.source;
         EXPECT_NE(Boxes().find(c.expected), std::string::npos) << c.source << ": " << Boxes();
         EXPECT_NE(Boxes().find("Do you want to abort this macro?"), std::string::npos) << Boxes();
+    }
+}
+
+// The status line, as the application is asked to show it.
+class StatusLineApp : public KtTestApp {
+public:
+    using KtTestApp::KtTestApp;
+    void DgeRequest(const std::string& text, int /*code*/) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+};
+
+// What the compiler and a syntax error answered Yes put on the status line:
+// the faulty line with "<<--" at the error point, of the run's text or of
+// the included file the error is in.
+TEST_F(KtMacroLanguageTest, StatusLineTellsThePlaceAndTheCompilersNotes)
+{
+    auto* app = new StatusLineApp(m_folder + "/Halvern");
+    m_app.reset(app);
+    KtSetAppContext(app);
+    {
+        std::ofstream f(m_folder + "/bad.D");
+        f << "a = 1;\nb = ) 2;\nc = 3;\n";
+    }
+    const struct {
+        std::string source;
+        PfMessageAnswer answer;
+        const char* expected;
+    } cases[] = {
+        {"x = 1;\ny = ) 5;\nz = 1;", PfMessageAnswer::Yes, "Current line: y = )<<-- 5;"},
+        {"@" + m_folder + "/bad.D\nz = 1;", PfMessageAnswer::Yes, "Current line: b = )<<-- 2;"},
+        {"i = 0; continue;", PfMessageAnswer::No, "'continue' used outside while."},
+        {"i = 0; break;", PfMessageAnswer::No, "'break' used outside while."},
+        {"switch (1);", PfMessageAnswer::No, "Command not implemented yet."},
+        {"function f() { return 1; } function f() { return 2; }", PfMessageAnswer::No, "Redefining existing function"},
+        {"procedure p() { } procedure p() { }", PfMessageAnswer::No, "Redefining existing procedure"},
+        {"x = 1; while (1) { x = 2;", PfMessageAnswer::No, "Normal exit from macro"},
+    };
+    for (const auto& c : cases) {
+        app->lines.clear();
+        m_out.Clear();
+        m_out.answer = c.answer;
+        EXPECT_EQ(Run(c.source), 1) << c.source;
+        EXPECT_NE(std::find(app->lines.begin(), app->lines.end(), c.expected), app->lines.end())
+            << c.source << ": " << (app->lines.empty() ? std::string("(nothing)") : app->lines.back());
+        if (c.answer == PfMessageAnswer::Yes) {
+            EXPECT_FALSE(Defined("z")) << c.source;
+        }
     }
 }
 
