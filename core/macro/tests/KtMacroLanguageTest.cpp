@@ -149,6 +149,37 @@ TEST_F(KtMacroLanguageTest, CallFailuresEndTheRun)
     }
 }
 
+// Checks of the lexer, the compiler and the machine that ask OK or Cancel:
+// Cancel ends the run with the code the check gives, OK goes on where the
+// check allows it.
+TEST_F(KtMacroLanguageTest, ChecksAnsweredOkOrCancel)
+{
+    const struct {
+        std::string source;
+        PfMessageAnswer answer;
+        int result;
+        bool goesOn;
+        const char* message;
+    } cases[] = {
+        {"LIST l; z = 1;", PfMessageAnswer::Cancel, 2, false, "Invalid type definition"},
+        {"LIST l; z = 1;", PfMessageAnswer::Ok, 1, true, "Invalid type definition"},
+        {"y = %nosuch; z = 1;", PfMessageAnswer::Cancel, 2, false, "Undefined system variable '%nosuch.'"},
+        {"@\"" + m_folder + "/none.D\"x\nz = 1;", PfMessageAnswer::Ok, 3, false,
+         "Invalid arguments calling macro"},
+        // A return outside a definition, compiled on OK, finds no call to
+        // return from.
+        {"return 1; z = 1;", PfMessageAnswer::Ok, 3, false, "Bad frame pointer in return."},
+        {"return 1; z = 1;", PfMessageAnswer::Cancel, 2, false, "'return' used outside definition."},
+    };
+    for (const auto& c : cases) {
+        m_out.Clear();
+        m_out.answer = c.answer;
+        EXPECT_EQ(Run(c.source), c.result) << c.source;
+        EXPECT_EQ(Defined("z"), c.goesOn) << c.source;
+        EXPECT_NE(Boxes().find(c.message), std::string::npos) << c.source << ": " << Boxes();
+    }
+}
+
 TEST_F(KtMacroLanguageTest, RecursionAMillionDeepStopsWithTheMessage)
 {
     const char* source = "function r() { if (%1 > 1000000) return 0; return r(%1 + 1); } y = r(1); z = 1;";
