@@ -4,6 +4,7 @@
 
 #include "tests/support/platform/PfTestUi.h"
 #include "util/shared/CHvLaterDialogs.h"
+#include "util/shared/CHvUtilFormat.h"
 
 namespace {
 
@@ -19,6 +20,14 @@ TEST(LaterDialogs, RefuseByNameAndAnswerCancel)
     EXPECT_EQ(ui.boxes[0].text, "Can't execute the 'Common Tools' command because it is not built yet");
     EXPECT_EQ(ui.boxes[0].parent, parent);
     EXPECT_EQ(ui.boxes[1].text, "Can't execute the 'Organize Favorites' command because it is not built yet");
+}
+
+TEST(LaterDialogs, TheRefusalIsTheSharedTablesMessage9229)
+{
+    // The programs' refusals of unanswered commands are all this message.
+    constexpr unsigned kCannotExecuteMessage = 9229;
+    EXPECT_EQ(CHvUtilVString(kCannotExecuteMessage, nullptr, std::string("Common Tools"), std::string("it is not built yet")),
+              "Can't execute the 'Common Tools' command because it is not built yet");
 }
 
 } // namespace
