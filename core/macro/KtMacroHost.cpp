@@ -6,6 +6,11 @@ bool KtMacroHost::PollEscape()
 {
     if (m_escapeNoted.exchange(false))
         return true;
+    return PollEscapeHeld();
+}
+
+bool KtMacroHost::PollEscapeHeld()
+{
     const auto now = std::chrono::steady_clock::now();
     if (now - m_lastKeyPoll < std::chrono::milliseconds(50))
         return false;

@@ -13,11 +13,11 @@
 class PfWindow;
 
 // Trace flags of the host (the debug operations).
-inline constexpr uint32_t kMacroTraceLexeme = 0x0001;
-inline constexpr uint32_t kMacroTraceIo = 0x0002;
-inline constexpr uint32_t kMacroTraceSymbol = 0x0004;
-inline constexpr uint32_t kMacroTraceActions = 0x0008;
-inline constexpr uint32_t kMacroTraceFunction = 0x0010;
+inline constexpr uint32_t kMacroTraceLexeme = 0x0008;
+inline constexpr uint32_t kMacroTraceFunction = 0x0080;
+inline constexpr uint32_t kMacroTraceIo = 0x0100;
+inline constexpr uint32_t kMacroTraceSymbol = 0x0200;
+inline constexpr uint32_t kMacroTraceActions = 0x0800;
 inline constexpr uint32_t kMacroTraceRun = 0x2000;
 
 class KtMacroHost {
@@ -45,6 +45,8 @@ public:
     // 50 ms so that a tight loop stays cheap and still stops on Escape.
     void NoteEscape() { m_escapeNoted.store(true); }
     bool PollEscape();
+    // The key held down now only; a noted press is left for PollEscape.
+    bool PollEscapeHeld();
 
     virtual uint32_t TraceFlags() const { return 0; }
     // "MacroCaseSensitive".

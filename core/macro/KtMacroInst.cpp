@@ -105,12 +105,11 @@ void KtMacro::ExecCode(KtInst* start)
         return;
     }
     m_pc = start;
-    if (--m_pollCountdown <= 0) {
-        m_pollCountdown = 256;
-        if (m_host->PollEscape() &&
-            CAD_MsgDispatch(CADMSG_BOX | (KtMsgKind_Question << 8) | KtMsgButtons_YesNo, 9064) == KT_IDYES)
-            stopFlag = true;
-    }
+    // Escape held as an item starts asks at once; inside blocks the loop's
+    // poll below sees the key, so that a running loop asks its own question.
+    if (start == m_topStart && m_host->PollEscapeHeld() &&
+        CAD_MsgDispatch(CADMSG_BOX | (KtMsgKind_Question << 8) | KtMsgButtons_YesNo, 9064) == KT_IDYES)
+        stopFlag = true;
     while (m_pc && InCodeBuffer(m_pc)) {
         if (m_pc->type == CODE_STOP || stopFlag || returning || breaking || continuing)
             break;

@@ -16,10 +16,13 @@
 #include "core/app/KtApp.h"
 #include "core/macro/KtMacro.h"
 #include "core/app/KtIpc.h"
+#include "core/entities/KtDbEntityAids.h"
+#include "core/entities/KtDbLine.h"
 #include "core/macro/KtDlgTemplate.h"
 #include "core/macro/KtLateModule.h"
 #include "core/macro/KtMacroDde.h"
 #include "core/macro/KtMacroGate.h"
+#include "core/macro/KtMacroIsAny3D.h"
 #include "core/macro/KtMacros.h"
 #include "core/settings/CAD_File.h"
 #include "core/settings/KtIni.h"
@@ -27,6 +30,7 @@
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
 #include "core/util/KtCmdFlags.h"
+#include "tests/support/entities/KtFakeDrawing.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/platform/PfTestUi.h"
 
@@ -489,6 +493,34 @@ TEST_F(KtMacrosTest, CodeCompiledBeforeASaveStillReadsTheRunsEntry)
     EXPECT_EQ(m_record.values, (std::vector<std::string>{ "7" }));
 }
 
+// The words of "Debug" "trace" reach the traces the runs write: "sym" the
+// symbol installs, "lex" each character read, "io" the file stack.
+TEST_F(KtMacrosTest, TraceWordsTurnOnTheTracesTheyName)
+{
+    const std::filesystem::path included =
+        std::filesystem::temp_directory_path() / ("trace-words-" + std::to_string(::getpid()) + ".d");
+    std::ofstream(included) << "Record(42);";
+    struct Case {
+        const char* words;
+        const char* written;
+    };
+    const Case cases[] = {
+        { "sym", "Installing number= 42" },
+        { "lex", "GETC mode=" },
+        { "io", "FSPush mode=0" },
+    };
+    for (const Case& c : cases) {
+        m_host->SetTraceFlags(0);
+        ASSERT_EQ(RunNow(std::string("Debug(\"trace\", \"") + c.words + "\");"), 1);
+        m_out.macro.clear();
+        ASSERT_EQ(RunNow("@\"" + included.string() + "\";"), 1);
+        EXPECT_EQ(m_record.values.back(), "42");
+        EXPECT_NE(m_out.macro.find(c.written), std::string::npos) << c.words << ": " << m_out.macro;
+    }
+    m_host->SetTraceFlags(0);
+    std::filesystem::remove(included);
+}
+
 TEST_F(KtMacrosTest, DebugTimersTraceAndLibraries)
 {
     EXPECT_EQ(RunNow("Record(Debug(\"settimer\", 0), Debug(\"settim\", 4), Debug(\"settimer\", 1));"), 1);
@@ -644,6 +676,39 @@ TEST_F(KtMacrosTest, ADialogKeepsItsFirst256Controls)
     EXPECT_EQ(block[8] | block[9] << 8, 256);
 }
 
+// ---- IsAny3D ----------------------------------------------------------------------
+
+// The entity aids' view of the application: its active drawing.
+class ActiveDrawingHost : public KtEntityAidsHost {
+public:
+    KtDbDrawing* ActiveDrawing() override { return drawing; }
+    KtDbDrawing* drawing = nullptr;
+};
+
+// Each raised line is named by its place in the drawing, counted from 1;
+// flat lines and a three-dimensional application write nothing.
+TEST_F(KtMacrosTest, IsAny3DNamesTheRaisedEntitiesByTheirPlace)
+{
+    KtFakeDrawing drawing;
+    drawing.main.Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+    drawing.main.Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 5)));
+    drawing.main.Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(2, 2, 0)));
+    drawing.main.Add(new KtDbLine(KtGePoint3d(0, 0, 2), KtGePoint3d(1, 0, 2)));
+    ActiveDrawingHost aids;
+    aids.drawing = &drawing;
+    KtEntityAidsHost* previous = KtSetEntityAidsHost(&aids);
+    KtMacro run(m_host.get());
+    m_out.macro.clear();
+    EXPECT_EQ(IsAny3D(&run, 0), KT_STATUS_OK);
+    EXPECT_EQ(m_out.macro, "3D=Line(2)3D=Line(4)");
+    m_program->m_appFlags |= CAF_3D;
+    m_out.macro.clear();
+    EXPECT_EQ(IsAny3D(&run, 0), KT_STATUS_OK);
+    EXPECT_EQ(m_out.macro, "");
+    m_program->m_appFlags &= ~CAF_3D;
+    KtSetEntityAidsHost(previous);
+}
+
 // ---- Escape -----------------------------------------------------------------------
 
 // The window bridge on which Escape goes down once the run has started.
@@ -659,11 +724,25 @@ TEST_F(KtMacrosTest, EscapeHeldDownAsksToStopALoop)
     ui.answer = PfMessageAnswer::Yes;
     RunNow("while (1) { } Record(\"after\");");
     EXPECT_TRUE(m_record.values.empty());
-    ASSERT_FALSE(ui.boxes.empty());
-    // Asked where the poll meets the key: before an instruction, or as a
-    // block (the loop's body) starts.
-    const std::string asked = ui.boxes.back().text;
-    EXPECT_TRUE(asked == "Do you really want to abort macro?" || asked == "Do you want to abort this macro?") << asked;
+    // A loop that is running asks its own question, once.
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Do you really want to abort macro?");
+}
+
+// The window bridge on which Escape is down from the start.
+class EscapeDownAtStart : public PfTestUi {
+public:
+    bool IsEscapeDown() override { return true; }
+};
+
+TEST_F(KtMacrosTest, EscapeHeldAsAnItemStartsAsksBeforeItRuns)
+{
+    EscapeDownAtStart ui;
+    ui.answer = PfMessageAnswer::Yes;
+    RunNow("Record(\"first\"); Record(\"second\");");
+    EXPECT_TRUE(m_record.values.empty());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Do you want to abort this macro?");
 }
 
 TEST_F(KtMacrosTest, ALateModuleLoadsByItsPlainNameOnFirstUse)
