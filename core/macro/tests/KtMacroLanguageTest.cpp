@@ -72,6 +72,24 @@ TEST_F(KtMacroLanguageTest, LexerGivesTokensOfTheSource)
     EXPECT_EQ(Number("x"), 60.0);
 }
 
+// Names and keywords compare by case as "MacroCaseSensitive" says (by case
+// unless it is 0).
+TEST_F(KtMacroLanguageTest, CaseOfNamesFollowsTheSetting)
+{
+    m_out.answer = PfMessageAnswer::No;
+    EXPECT_EQ(Run("abc = 1; ABC = 2; x = 0; If (1) x = 1;"), 1);
+    EXPECT_EQ(Number("abc"), 1.0);
+    EXPECT_EQ(Number("ABC"), 2.0);
+    EXPECT_EQ(Number("x"), 0.0);
+    EXPECT_NE(Boxes().find("Syntax error"), std::string::npos);
+    KtIni::SetBool(78, false);
+    m_out.Clear();
+    EXPECT_EQ(Run("abc = 1; ABC = 2; x = 0; If (1) x = 1; WHILE (x < 5) x = x + 1;"), 1);
+    EXPECT_EQ(Number("abc"), 2.0);
+    EXPECT_EQ(Number("x"), 5.0);
+    EXPECT_EQ(Boxes(), "");
+}
+
 // A length times a length is an area; a length plus a plain number is a
 // plain number; two lengths added stay a length.
 TEST_F(KtMacroLanguageTest, UnitKindsOfResults)
