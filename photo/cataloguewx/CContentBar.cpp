@@ -333,6 +333,20 @@ void CContentBar::OnUpdateCancel(wxUpdateUIEvent& event)
     event.Enable(m_bChooser);
 }
 
+bool CContentBar::Enable(bool enable)
+{
+    const bool changed = CLumoraTabCtrlBar::Enable(enable);
+    if (changed)
+        OnEnable(enable);
+    return changed;
+}
+
+void CContentBar::OnEnable(bool enabled)
+{
+    if (!enabled && m_bChooser)
+        EndModalState();
+}
+
 void CContentBar::OnShowWindow(wxShowEvent& event)
 {
     if (event.GetEventObject() == this && !event.IsShown() && m_bChooser)

@@ -53,6 +53,9 @@ public:
     void OnOK();
     void OnCancel();
     void OnRedrawPane();
+    // A chooser that is disabled ends the main frame's modal state.
+    bool Enable(bool enable = true) override;
+    void OnEnable(bool enabled);
 
     // The views in declaration order; the tab of each is its mode.
     CContentView* m_pViewFavorites = nullptr;

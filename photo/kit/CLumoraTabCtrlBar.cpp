@@ -19,7 +19,7 @@ CLumoraTabCtrlBar::~CLumoraTabCtrlBar() = default;
 
 bool CLumoraTabCtrlBar::CreateBar(wxWindow* parent, const std::string& title, int id)
 {
-    if (!wxPanel::Create(parent, id, wxDefaultPosition, wxSize(200, 100), wxTAB_TRAVERSAL | wxCLIP_CHILDREN))
+    if (!CLumoraSizingControlBar::Create(parent, id, wxDefaultPosition, wxSize(200, 100), wxTAB_TRAVERSAL | wxCLIP_CHILDREN))
         return false;
     SetLabel(wxString::FromUTF8(title));
     SetName(wxString::FromUTF8(title));

@@ -18,7 +18,14 @@ namespace pictavo {
 // The tab strip's control id.
 inline constexpr int kLumoraTabControlId = 0x3020;
 
-class CLumoraTabCtrlBar : public wxPanel {
+// The kit's sizing pane: a window the main frame docks as a wxAUI pane,
+// which sizes it.
+class CLumoraSizingControlBar : public wxPanel {
+public:
+    using wxPanel::wxPanel;
+};
+
+class CLumoraTabCtrlBar : public CLumoraSizingControlBar {
 public:
     CLumoraTabCtrlBar();
     ~CLumoraTabCtrlBar() override;

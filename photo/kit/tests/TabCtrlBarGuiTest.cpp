@@ -140,6 +140,8 @@ TEST_F(KitTest, ButtonClickSendsItsCommandToItsParent)
     EXPECT_EQ(button.GetText(), "Search");
     int heard = 0;
     views[0]->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) { heard = e.GetId(); });
+    // The pointer away from the tabs first: their tooltip would lie over the button.
+    ASSERT_TRUE(input.MoveTo(top, 500, 300)) << input.Error();
     PfWxPump(5);
     ASSERT_TRUE(input.Sync(top)) << input.Error();
     const wxPoint at = OnTop(button.GetWindow(), wxPoint(fit.GetWidth() / 2 - 2, fit.GetHeight() / 2 - 3));
