@@ -22,6 +22,42 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr unsigned kWorldPoints = 0x8000;
+// Spans of more pixels than this are laid only where the view shows them.
+constexpr double kLongSpanPixels = 1e5;
+
+// The part of the world line from a to b (of length len) that a plan view
+// shows, with two pixels to spare, as distances from a; false when none.
+bool ShownSpan(const KtView& view, const KtGePoint3d& a, const KtGePoint3d& b, double len, double& from, double& to)
+{
+    const CRect& r = view.DeviceRect();
+    const double x0 = std::min(r.left, r.right) - 2.0, x1 = std::max(r.left, r.right) + 2.0;
+    const double y0 = std::min(r.top, r.bottom) - 2.0, y1 = std::max(r.top, r.bottom) + 2.0;
+    if (!(x1 - x0 > 4.0) || !(y1 - y0 > 4.0))
+        return false;
+    KtGePoint2d da, db;
+    view.MapXYZ_WCtoDC(KtGePoint2d(a.x, a.y), da, 0);
+    view.MapXYZ_WCtoDC(KtGePoint2d(b.x, b.y), db, 0);
+    const double dx = db.x - da.x, dy = db.y - da.y;
+    double s0 = 0, s1 = 1;
+    // Each edge cuts the running interval of the line's parameter.
+    auto cut = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0)
+            s0 = std::max(s0, t);
+        else
+            s1 = std::min(s1, t);
+        return s0 <= s1;
+    };
+    if (!cut(-dx, da.x - x0) || !cut(dx, x1 - da.x) || !cut(-dy, da.y - y0) || !cut(dy, y1 - da.y))
+        s0 = s1 = 0;
+    if (!std::isfinite(s0) || !std::isfinite(s1))
+        return false;
+    from = s0 * len;
+    to = s1 * len;
+    return true;
+}
 // Outline points of a full ellipse.
 constexpr int kEllipsePoints = 64;
 
@@ -158,70 +194,100 @@ int KtDC::LineWithStyle(KtLineStyle* style, const KtGePoint3d& from, const KtGeP
     if (!std::isfinite(gap) || (std::fabs(gap * kx) <= 1 && std::fabs(gap * ky) <= 1))
         return solid();
     AcGeVector3d v = to - from;
-    double len = v.length();
-    // A span far longer than any window is drawn solid: dashes are laid at
-    // most one per pixel of the span.
+    const double len = v.length();
     const double pixels = len * std::max(std::fabs(kx), std::fabs(ky));
-    if (!std::isfinite(len) || !std::isfinite(pixels) || pixels > 1e6)
+    if (!std::isfinite(len) || !std::isfinite(pixels))
         return solid();
+    double period = 0;
+    for (int k = 0; k < count; ++k)
+        period += std::fabs(style->segment(k)) * scale;
+    if (!std::isfinite(period) || !(period > 0))
+        return solid();
+    // A span far longer than any window lays its pattern only where the
+    // plan view shows it; the parts outside only move the place in the
+    // pattern on, so that the dashes shown and the next line keep theirs.
+    double shownFrom = 0, shownTo = len;
+    bool clipped = false;
+    if (pixels > kLongSpanPixels) {
+        if (!m_pView || m_pView->Is3D() || !ShownSpan(*m_pView, from, to, len, shownFrom, shownTo))
+            return solid();
+        clipped = true;
+    }
     v = v * (1.0 / len);
-    KtGePoint3d p = from;
     int i = ((m_styleSegment % count) + count) % count;
     auto next = [&] { i = (i + 1) % count; };
+    auto point = [&](double at) { return at >= len ? to : KtGePoint3d(from + v * at); };
     double& rest = m_styleDistance;
-    if (continued && rest > 0) {
-        const double seg = style->segment(i);
-        if (seg > 0) {
-            r.MoveTo(p, kWorldPoints);
-            if (rest > len) {
-                r.LineTo(to, kWorldPoints, 0);
-                rest -= len;
-                m_styleSegment = i;
-                return 1;
+    if (!continued)
+        rest = 0;
+    double pos = 0;
+    // Lays the pattern from pos up to end, drawing when asked; what is cut
+    // at end is left in rest, element i.
+    auto lay = [&](double end, bool draw) {
+        double left = end - pos;
+        if (!(left > 0))
+            return;
+        if (rest > 0) {
+            const bool dash = style->segment(i) > 0;
+            const double take = std::min(rest, left);
+            if (dash && draw) {
+                r.MoveTo(point(pos), kWorldPoints);
+                r.LineTo(point(pos + take), kWorldPoints, 0);
             }
-            p = p + v * rest;
-            r.LineTo(p, kWorldPoints, 0);
-        } else {
-            if (rest > len) {
-                rest -= len;
-                m_styleSegment = i;
-                return 1;
+            rest -= take;
+            left -= take;
+            pos += take;
+            if (rest > 0) {
+                pos = end;
+                return;
             }
-            p = p + v * rest;
-        }
-        len -= rest;
-        next();
-    }
-    rest = 0;
-    // Every pass over the segments advances by at least the gap (more than
-    // a pixel), so the passes are bounded by the span's pixels.
-    const double limit = 13.0 * (pixels + 2.0) * count;
-    for (double steps = 0; len > 0 && steps < limit; ++steps) {
-        const double seg = style->segment(i);
-        if (seg == 0) {
-            r.SetPoint(p, 1, kWorldPoints);
+            rest = 0;
             next();
-            continue;
+            if (!(left > 0)) {
+                pos = end;
+                return;
+            }
         }
-        const double d = std::fabs(seg) * scale;
-        if (seg > 0) {
-            r.MoveTo(p, kWorldPoints);
-            if (d > len) {
-                r.LineTo(to, kWorldPoints, 0);
-                rest = d - len;
+        // Nothing drawn: whole passes over the pattern change nothing.
+        if (!draw && left > period)
+            left = std::fmod(left, period);
+        // Every pass over the segments advances by at least the gap (more
+        // than a pixel), so the passes are bounded by the span's pixels.
+        const double spanPixels = left * std::max(std::fabs(kx), std::fabs(ky));
+        const double limit = 13.0 * (std::min(spanPixels, 4.0 * kLongSpanPixels) + 2.0) * count;
+        for (double steps = 0; left > 0 && steps < limit; ++steps) {
+            const double seg = style->segment(i);
+            if (seg == 0) {
+                if (draw)
+                    r.SetPoint(point(pos), 1, kWorldPoints);
+                next();
+                continue;
+            }
+            const double d = std::fabs(seg) * scale;
+            if (d > left) {
+                if (seg > 0 && draw) {
+                    r.MoveTo(point(pos), kWorldPoints);
+                    r.LineTo(point(end), kWorldPoints, 0);
+                }
+                rest = d - left;
                 break;
             }
-            p = p + v * d;
-            r.LineTo(p, kWorldPoints, 0);
-        } else {
-            if (d > len) {
-                rest = d - len;
-                break;
+            if (seg > 0 && draw) {
+                r.MoveTo(point(pos), kWorldPoints);
+                r.LineTo(point(pos + d), kWorldPoints, 0);
             }
-            p = p + v * d;
+            pos += d;
+            left -= d;
+            next();
         }
-        len -= d;
-        next();
+        pos = end;
+    };
+    if (clipped) {
+        lay(shownFrom, false);
+        lay(shownTo, true);
+        lay(len, false);
+    } else {
+        lay(len, true);
     }
     m_styleSegment = i;
     return 1;

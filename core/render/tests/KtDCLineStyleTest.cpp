@@ -179,13 +179,12 @@ TEST_F(KtDCLineStyleTest, ASpanLaysNoMoreDashesThanPixels)
     // 200 pixels, a dash every two.
     EXPECT_LE(Dashes().size(), 101u);
     EXPECT_GE(Dashes().size(), 99u);
-    // Loops of nothing draw solid; so do lines longer than any window and
-    // lines with no length a number.
+    // Loops of nothing draw solid; so do lines with no length a number.
     const struct {
         std::vector<double> segments;
         double x1;
     } rows[] = {
-        {{1e-300, -1e-300}, 20}, {{1, -1}, 1e300}, {{1, -1}, std::numeric_limits<double>::quiet_NaN()},
+        {{1e-300, -1e-300}, 20}, {{1, -1}, std::numeric_limits<double>::quiet_NaN()},
         {{1, std::numeric_limits<double>::quiet_NaN()}, 20}, {{1, -std::numeric_limits<double>::infinity()}, 20},
     };
     for (const auto& r : rows) {
@@ -196,6 +195,40 @@ TEST_F(KtDCLineStyleTest, ASpanLaysNoMoreDashesThanPixels)
         Line(s, 0, r.x1, 0);
         EXPECT_LE(Dashes().size(), 1u) << r.x1;
     }
+}
+
+TEST_F(KtDCLineStyleTest, ALineFarLongerThanTheWindowShowsItsDashesWhereThePatternPutsThem)
+{
+    // Dash 1, gap 1 from x = -200000 to 200000: four million pixels, of
+    // which the window shows 0..20 (two pixels to spare, 0.2 units).
+    KtLineStyle s = Style({1, -1});
+    Line(s, -200000, 200000, 0);
+    const std::vector<Dash> got = Dashes();
+    // The pattern starts at -200000, a whole number of periods before 0:
+    // the dashes over [0, 1], [2, 3] ... [18, 19], and [20, 20.2] cut at the
+    // window's edge; the gap over [-1, 0] covers the spare on the left.
+    std::vector<Dash> want;
+    for (int k = 0; k < 10; ++k)
+        want.push_back({2.0 * k, 2.0 * k + 1});
+    want.push_back({20, 20.2});
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        EXPECT_NEAR(got[k].from, want[k].from, 1e-6) << k;
+        EXPECT_NEAR(got[k].to, want[k].to, 1e-6) << k;
+    }
+    // The line ends after 200000 whole periods: the next one starts afresh.
+    EXPECT_NEAR(plan.dc->StyleDistance(), 0, 1e-6);
+    // A line of a length no window holds lays no more dashes than the
+    // window's pixels, wherever it lies.
+    for (double x1 : {1e300, -1e300}) {
+        rec->calls.clear();
+        Line(s, 0, x1, 0);
+        EXPECT_LE(Dashes().size(), 102u) << x1;
+    }
+    // Beside the window: nothing of it shows.
+    rec->calls.clear();
+    EXPECT_EQ(plan.dc->LineWithStyle(&s, KtGePoint3d(-200000, 50, 0), KtGePoint3d(200000, 50, 0), 0, 0), 1);
+    EXPECT_TRUE(Dashes().empty());
 }
 
 } // namespace
