@@ -3,6 +3,8 @@
 // buffer behind paints, off-screen bitmaps as DIBs, and the marker bitmaps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/render/KtDC.h"
@@ -419,6 +421,49 @@ TEST(KtDCRubberbandTest, TheSnapMarkerKeepsThePixelsUnderItAndPutsThemBack)
     EXPECT_EQ(pane.Pixels(), clean);
     // Snap Off shows no marker.
     pane.app.cursor.snapOff = true;
+    pane.dc->Rubberband(0x01);
+    EXPECT_EQ(pane.Pixels(), clean);
+}
+
+TEST(KtDCRubberbandTest, AnAbsoluteSnapShowsTheDottedLineToTheCursorButNoMarker)
+{
+    Pane pane;
+    pane.Paint();
+    pane.dc->Unrubberband(0x1F);
+    const std::vector<uint32_t> clean = pane.Pixels();
+    pane.app.cursor.shown = true;
+    pane.app.cursor.window = &pane.window;
+    pane.app.cursor.world = KtGePoint3d(10, 1, 0); // pixel (100, 90)
+    pane.app.cursor.hasSnapped = true;
+    pane.app.cursor.snapped = KtGePoint3d(5, 5, 0); // pixel (50, 50)
+    pane.app.cursor.snapKind = 11;                  // Absolute: no marker
+    pane.app.command = true;
+    pane.dc->Rubberband(0x01);
+    EXPECT_EQ(pane.dc->RBandShown() & 0x01u, 0x01u);
+    const std::vector<uint32_t> shown = pane.Pixels();
+    int changed = 0, outside = 0, red = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const std::size_t k = std::size_t(y) * 200 + std::size_t(x);
+            if (shown[k] == 0x0000FFu)
+                ++red;
+            if (shown[k] == clean[k])
+                continue;
+            ++changed;
+            // Along the line from the snapped point to the cursor, within
+            // a pixel of it.
+            const double t = std::clamp((x - 50.0) / 50.0, 0.0, 1.0);
+            if (x < 49 || x > 101 || std::fabs(y - (50.0 + 40.0 * t)) > 1.5)
+                ++outside;
+        }
+    // Dots of a line about 64 pixels long.
+    EXPECT_GT(changed, 15);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(red, 0);
+    pane.dc->Unrubberband(0x01);
+    EXPECT_EQ(pane.Pixels(), clean);
+    // Without AutoSnap neither line nor marker.
+    pane.app.settings["AutoSnap"] = 0;
     pane.dc->Rubberband(0x01);
     EXPECT_EQ(pane.Pixels(), clean);
 }
