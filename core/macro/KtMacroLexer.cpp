@@ -85,9 +85,9 @@ std::string CharText(int c)
         const char letter[2] = {char('@' + c), 0};
         std::string text = format;
         const size_t at = text.find("%s");
-        if (at != std::string::npos)
-            text.replace(at, 2, letter);
-        return text;
+        if (at == std::string::npos)
+            return text;
+        return text.substr(0, at) + letter + text.substr(at + 2);
     }
     return std::string(1, char(c));
 }
