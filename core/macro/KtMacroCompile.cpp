@@ -71,7 +71,6 @@ void KtMacroPatchWhile(KtMacro* macro, KtInst* word, KtInst* body, KtInst* next)
     macro->ReplaceInstruction(word + 2, CODE_ADDR, next);
     if (macro->loopNesting > 0)
         --macro->loopNesting;
-    macro->pendingElse = false;
 }
 
 void KtMacroPatchThen(KtMacro* macro, KtInst* word, KtInst* thenStart, KtInst* next)
@@ -84,7 +83,6 @@ void KtMacroPatchElse(KtMacro* macro, KtInst* word, KtInst* elseStart, KtInst* n
 {
     macro->ReplaceInstruction(word + 2, CODE_ADDR, elseStart);
     macro->ReplaceInstruction(word + 3, CODE_ADDR, next);
-    macro->pendingElse = false;
 }
 
 void KtMacroStatusLine(int id, ...)
@@ -171,7 +169,6 @@ void KtMacroEndDefinition(KtMacro* macro, KtSTB* symbol, bool function)
           static_cast<unsigned long>(macro->definitionStart - macro->CodeStart()));
     macro->SetTopLevelStart(macro->CodePosition());
     macro->insideDefinition = false;
-    macro->pendingElse = false;
 }
 
 void KtMacroItemDone(KtMacro* macro, bool stop)
@@ -180,6 +177,15 @@ void KtMacroItemDone(KtMacro* macro, bool stop)
         KtMacroEmitStop(macro);
     macro->pendingElse = false;
     macro->itemComplete = true;
+}
+
+void KtMacroDefinitionDone(KtMacro* macro)
+{
+    // A body ending in an if without else had the token after the
+    // definition read already: the next item starts with it.
+    if (macro->pendingElse)
+        macro->UnreadLastToken();
+    KtMacroItemDone(macro, true);
 }
 
 bool KtMacroStatementDone(KtMacro* macro)

@@ -26,6 +26,8 @@ void KtMacroBeginDefinition(KtMacro* macro, KtSTB* symbol, bool function);
 void KtMacroEndDefinition(KtMacro* macro, KtSTB* symbol, bool function);
 // A top-level item is complete (with its end word when stop is set).
 void KtMacroItemDone(KtMacro* macro, bool stop);
+// A definition is complete; a token read after it is read again.
+void KtMacroDefinitionDone(KtMacro* macro);
 // A top-level statement is complete; false while an if waits for its else.
 bool KtMacroStatementDone(KtMacro* macro);
 void KtMacroSyntaxError(KtMacro* macro, const char* message);

@@ -91,7 +91,7 @@ static void yyerror(KtMacro* macro, const char* message)
 list: %empty
     | list SEMI                 { ACT(1); KtMacroItemDone(macro, false); YYACCEPT; }
     | list typedec SEMI         { ACT(2); KtMacroItemDone(macro, true); YYACCEPT; }
-    | list defn                 { ACT(3); KtMacroItemDone(macro, true); YYACCEPT; }
+    | list defn                 { ACT(3); KtMacroDefinitionDone(macro); YYACCEPT; }
     | list stmt                 { ACT(4); if (KtMacroStatementDone(macro)) YYACCEPT; }
     | list error                { ACT(5); yyerrok; KtMacroItemDone(macro, true); YYACCEPT; }
     ;

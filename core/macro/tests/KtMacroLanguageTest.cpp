@@ -124,6 +124,20 @@ TEST_F(KtMacroLanguageTest, ControlStatements)
     EXPECT_EQ(Run("x = 0; if (1) x = 5; function f() { return 1; } y = f();"), 1);
     EXPECT_EQ(Number("x"), 5.0);
     EXPECT_EQ(Number("y"), 1.0);
+    // A loop, an else part or a definition ending in an if without else
+    // leaves the token after it to the next item.
+    EXPECT_EQ(Run("i = 0; while (i < 3) if (1) i = i + 1; z = 5;"), 1);
+    EXPECT_EQ(Number("i"), 3.0);
+    EXPECT_EQ(Number("z"), 5.0);
+    EXPECT_EQ(Run("if (0) x = 1; else if (1) y = 2; z = 5;"), 1);
+    EXPECT_EQ(Number("y"), 2.0);
+    EXPECT_EQ(Number("z"), 5.0);
+    EXPECT_EQ(Run("function f() if (1) return 1; z = 5; w = f();"), 1);
+    EXPECT_EQ(Number("z"), 5.0);
+    EXPECT_EQ(Number("w"), 1.0);
+    EXPECT_EQ(Run("function g() while (1) if (1) return 2; function h() return 3; w = g() + h();"), 1);
+    EXPECT_EQ(Number("w"), 5.0);
+    EXPECT_EQ(Boxes(), "");
     // A dangling else belongs to the nearest if.
     EXPECT_EQ(Run("a = 1; b = 0; if (a) if (b) r = 1; else r = 2;"), 1);
     EXPECT_EQ(Number("r"), 2.0);
