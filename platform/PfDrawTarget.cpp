@@ -253,22 +253,26 @@ const std::vector<PfDrawTarget::InkTile>* PfDrawTarget::Ink() const
         const uint8_t* alpha = cairo_image_surface_get_data(cover);
         const size_t stride = size_t(cairo_image_surface_get_stride(cover));
         std::vector<uint8_t> inked(size_t(cols) * size_t(rows), 0);
-        for (int y = 0; y < y1 - y0; ++y) {
-            const uint8_t* row = alpha + size_t(y) * stride;
-            uint8_t* mark = inked.data() + size_t(y / kInkTile) * size_t(cols);
-            for (int c = 0; c < cols; ++c) {
-                const int from = c * kInkTile, to = std::min(from + kInkTile, x1 - x0);
-                if (mark[c])
-                    continue;
-                if (to - from == kInkTile) {
+        static_assert(kInkTile == 16, "a square's row is read as two 64-bit words");
+        // Each square's sixteen bytes of every row are or-ed together, a
+        // row of squares at a time, without a branch per square.
+        const int whole = (x1 - x0) / kInkTile;
+        std::vector<uint64_t> any(size_t(cols) * 2);
+        for (int r = 0; r < rows; ++r) {
+            std::fill(any.begin(), any.end(), 0);
+            for (int y = r * kInkTile; y < std::min((r + 1) * kInkTile, y1 - y0); ++y) {
+                const uint8_t* row = alpha + size_t(y) * stride;
+                for (int c = 0; c < whole; ++c) {
                     uint64_t half[2];
-                    std::memcpy(half, row + from, sizeof half);
-                    mark[c] = (half[0] | half[1]) != 0;
-                    continue;
+                    std::memcpy(half, row + size_t(c) * kInkTile, sizeof half);
+                    any[size_t(c) * 2] |= half[0];
+                    any[size_t(c) * 2 + 1] |= half[1];
                 }
-                for (int x = from; x < to; ++x)
-                    mark[c] |= row[x] != 0;
+                for (int x = whole * kInkTile; x < x1 - x0; ++x)
+                    any[size_t(whole) * 2] |= row[x];
             }
+            for (int c = 0; c < cols; ++c)
+                inked[size_t(r) * size_t(cols) + size_t(c)] = (any[size_t(c) * 2] | any[size_t(c) * 2 + 1]) != 0;
         }
         cairo_surface_destroy(cover);
         // Runs of inked squares along each row of the grid, joined with the
