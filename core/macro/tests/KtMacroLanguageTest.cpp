@@ -472,6 +472,23 @@ TEST_F(KtMacroLanguageTest, PointVariables)
     EXPECT_NE(Boxes().find("Invalid XYZ substructure reference to '.w'."), std::string::npos);
 }
 
+// Procedures that write variables take them after their fixed arguments,
+// with or without "&": numbers, strings and points.
+TEST_F(KtMacroLanguageTest, ProceduresWriteTheVariablesTheyAreGiven)
+{
+    EXPECT_EQ(Run("STRING t; Fill(\"ab\", 3, &n, t); XY p; Corner(2, &p); a = p.x; b = p.y;"
+                  "x = Fill(\"c\", 1 + 1, m, t) + 1;"),
+              1);
+    EXPECT_EQ(Number("n"), 6.0);
+    EXPECT_EQ(Number("m"), 4.0);
+    EXPECT_EQ(Text("t"), "cc");
+    EXPECT_EQ(Number("a"), 2.0);
+    EXPECT_EQ(Number("b"), 3.0);
+    EXPECT_EQ(Number("x"), 1.0);
+    EXPECT_EQ(Boxes(), "");
+    EXPECT_EQ(m_macro->DataDepth(), 0);
+}
+
 // A value of the wrong kind kept with OK is converted, never read as the
 // other kind's bits; Cancel ends the run.
 // With two dimensions a point is two entries: the procedure's z is dropped

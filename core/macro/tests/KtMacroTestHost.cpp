@@ -77,6 +77,37 @@ KtStatus ZOf(KtMacro* macro, int /*nargs*/)
     return macro->PushNumber(kDtcNumber, z);
 }
 
+// Fill(S, N, &number, &string): the number variable gets 2 N, the string
+// variable S twice; answers 0.
+KtStatus Fill(KtMacro* macro, int nargs)
+{
+    if (nargs != 4)
+        return macro->Abort(3, "Fill takes four arguments");
+    KtSTB* text = nullptr;
+    KtSTB* number = nullptr;
+    double n = 0.0;
+    macro->PopVariable(kDtcString, &text);
+    macro->PopVariable(kDtcNumber, &number);
+    macro->PopNumber(kDtcNumber, &n);
+    const std::string s = macro->PopString();
+    macro->AssignNumber(number, kDtcNumber, 2.0 * n);
+    macro->AssignString(text, (s + s).c_str());
+    return macro->PushNumber(kDtcNumber, 0.0);
+}
+
+// Corner(N, &point): the point variable gets (N, N + 1); answers 0.
+KtStatus Corner(KtMacro* macro, int nargs)
+{
+    if (nargs != 2)
+        return macro->Abort(3, "Corner takes two arguments");
+    KtSTB* point = nullptr;
+    double n = 0.0;
+    macro->PopVariable(0x20508, &point);
+    macro->PopNumber(kDtcNumber, &n);
+    macro->AssignXY(point, n, n + 1.0);
+    return macro->PushNumber(kDtcNumber, 0.0);
+}
+
 } // namespace
 
 KtMacroTestHost::KtMacroTestHost()
@@ -91,6 +122,8 @@ KtMacroTestHost::KtMacroTestHost()
     Symbols().Install("Point", 282, 0x20508)->proc = Point;
     Symbols().Install("ZOf", 282, kDtcNumber)->proc = ZOf;
     Symbols().Install("Length", 282, kDtcNumber)->proc = Length;
+    Symbols().Install("Fill", 314, kDtcNumber)->proc = Fill;   // by reference: S, N, then variables
+    Symbols().Install("Corner", 313, kDtcNumber)->proc = Corner; // N, then variables
     KtSTB* sqrtFn = Symbols().Install("sqrt", 261, kDtcNumber);
     sqrtFn->math = [](double x, double* out) -> KtStatus {
         *out = std::sqrt(x);
