@@ -504,6 +504,28 @@ TEST_F(KtMacroLanguageTest, PointsInTwoDimensions)
     EXPECT_EQ(m_macro->DataDepth(), 0);
 }
 
+// With three dimensions a point is three entries: x, y and z, each with
+// its axis in the class.
+TEST_F(KtMacroLanguageTest, PointsInThreeDimensions)
+{
+    m_macro = std::make_unique<KtMacro>(m_host.get());
+    m_macro->SetNDims(3);
+    int result = 0;
+    ASSERT_EQ(m_macro->Run(nullptr, "XYZ p; p = Point(); a = p.z; p.z = 7; z = ZOf(p); w = ZOf(Point());", &result), 1);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Number("a"), 3.0);
+    EXPECT_EQ(Number("z"), 7.0);
+    EXPECT_EQ(Number("w"), 3.0);
+    EXPECT_EQ(m_macro->DataDepth(), 0);
+    m_host->probeValues.clear();
+    m_macro = std::make_unique<KtMacro>(m_host.get());
+    m_macro->SetNDims(3);
+    ASSERT_EQ(m_macro->Run(nullptr, "XYZ p; p = Point(); p.z = 7; Probe(p);", &result), 1);
+    EXPECT_EQ(m_host->probeClasses, std::vector<uint32_t>({0x20103u, 0x1020103u, 0x2020103u}));
+    EXPECT_EQ(m_host->probeValues, std::vector<double>({1.0, 2.0, 7.0}));
+    EXPECT_EQ(m_macro->DataDepth(), 0);
+}
+
 TEST_F(KtMacroLanguageTest, WrongKindOnTheStackIsConvertedOnOk)
 {
     m_out.answer = PfMessageAnswer::Ok;
