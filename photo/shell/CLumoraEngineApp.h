@@ -89,10 +89,10 @@ public:
     // ---- The catalogue: one object for the program's life, closed and
     // opened again in place, so the views that borrow it keep it.
     // Closes it when it is open; nothing is shown.
-    void CloseCatalogue();
+    void CloseObjectDatabase();
     // Opens it again; when it does not open, shows "Unable to open the %s
     // database file" and the program goes on with the reads answering empty.
-    bool ReopenCatalogue();
+    bool ReopenObjectDatabase();
     bool HasCategoryDisplayNames() const { return m_bCategoryDisplayNames != 0; }
     CCatalogueReads& CatalogueReads() { return m_reads; }
 

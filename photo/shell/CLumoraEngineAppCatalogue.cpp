@@ -38,7 +38,7 @@ void CLumoraEngineApp::ShowCatalogueNotOpened() const
     PfMessageBox(box);
 }
 
-void CLumoraEngineApp::CloseCatalogue()
+void CLumoraEngineApp::CloseObjectDatabase()
 {
     try {
         if (m_pCatalogue && m_pCatalogue->IsDBOpen())
@@ -47,7 +47,7 @@ void CLumoraEngineApp::CloseCatalogue()
     }
 }
 
-bool CLumoraEngineApp::ReopenCatalogue()
+bool CLumoraEngineApp::ReopenObjectDatabase()
 {
     bool opened = false;
     try {
