@@ -480,7 +480,9 @@ void KtCmd::MBWheelRotate(KtEvent* event)
     KtGePoint2d centre = old.Center();
     int x = 0, y = 0;
     CRect client;
-    const bool hasClient = view->ViewWindow() && view->ViewWindow()->GetClientRect(client);
+    // A window of no size has no scale to zoom by: the view stays.
+    const bool hasClient = view->ViewWindow() && view->ViewWindow()->GetClientRect(client) && client.Width() > 0 &&
+                           client.Height() > 0;
     if (host.CursorPosition(view, x, y) && hasClient && client.PtInRect(CPoint(x, y))) {
         KtGePoint3d w;
         CPoint d(x, y);

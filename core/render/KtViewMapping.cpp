@@ -476,7 +476,9 @@ void KtView::MapXYZ_DCtoUC(const KtGePoint3d& point, const AcGeVector3d& normal,
 
 int KtView::SetView2d(const CRect& rect, KtGeBox2d& box, cairo_t* dc)
 {
-    if (rect.top == rect.bottom)
+    // A rectangle of no width has no aspect to fit the box to, as one of no
+    // height has none.
+    if (rect.top == rect.bottom || rect.left == rect.right)
         return 0;
     const double w = static_cast<double>(rect.right) - rect.left;
     const double h = static_cast<double>(rect.bottom) - rect.top;

@@ -263,6 +263,28 @@ TEST_F(KtMMBHandlerTest, TheWheelZoomsKeepingThePointUnderTheMouse)
     EXPECT_NEAR(plan->Box2d().Center().y, 5, 1e-9);
 }
 
+TEST_F(KtMMBHandlerTest, AWindowOfNoSizeKeepsItsViewUnderTheWheel)
+{
+    for (CRect client : {CRect(0, 0, 0, 100), CRect(0, 0, 200, 0), CRect(0, 0, 0, 0)}) {
+        window.client = client;
+        Wheel(0, 0, 120);
+        Wheel(0, 0, -120);
+        ExpectBox(0, 0, 20, 10);
+        // A middle click or drag there leaves no box that is not a number.
+        Press(0, 0);
+        Drag(5, 5);
+        Release(5, 5);
+        Press(0, 0);
+        Release(0, 0);
+        const KtGeBox2d& b = plan->Box2d();
+        EXPECT_TRUE(std::isfinite(b.Min().x) && std::isfinite(b.Min().y) && std::isfinite(b.Max().x) &&
+                    std::isfinite(b.Max().y));
+        EXPECT_EQ(stack.GetCount(), 1u);
+        KtGeBox2d box(0, 0, 20, 10);
+        plan->SetView2d(CRect(0, 0, 200, 100), box, nullptr);
+    }
+}
+
 TEST_F(KtMMBHandlerTest, TheWheelStopsAtTheZoomLimitsWithTheirMessages)
 {
     // Seven pixels over 5e9 units and more: no further out.

@@ -52,6 +52,8 @@ TEST_F(ViewTest, PlanViewRefusesWhatCannotBeMapped)
     const KtGeBox2d before = view.GetBox2WC();
     KtGeBox2d box(0, 0, 10, 10);
     EXPECT_EQ(view.SetView2d(CRect(0, 5, 100, 5), box, nullptr), 0); // no height
+    EXPECT_EQ(view.SetView2d(CRect(5, 0, 5, 100), box, nullptr), 0); // no width
+    EXPECT_EQ(box, KtGeBox2d(0, 0, 10, 10));
     KtGeBox2d nan(NAN, 0, 10, 10);
     EXPECT_EQ(view.SetView2d(CRect(0, 0, 100, 100), nan, nullptr), 0);
     KtGeBox2d huge(-1e308, -1e308, 1e308, 1e308);
