@@ -14,6 +14,7 @@
 #include "core/settings/KtFileServices.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/util/KtDwgUnits.h"
 
 namespace {
 
@@ -102,6 +103,26 @@ TEST_F(KtMacroLanguageTest, UnitKindsOfResults)
     EXPECT_EQ(m_host->probeClasses[3], 0x10103u);
     EXPECT_EQ(m_host->probeValues[0], 4.0);
     EXPECT_EQ(m_host->probeValues[3], 72.0);
+}
+
+// Variables hold internal units (inches): in a drawing measured in feet a
+// length of 2 is kept as 24 and read back as 2; a plain number is kept as
+// it is; a point's component is a length.
+TEST_F(KtMacroLanguageTest, VariablesHoldInternalUnits)
+{
+    KtDwgUnitValues feet;
+    feet.linearType = 1;
+    KtSetCurrentDrawingUnits(&feet);
+    EXPECT_EQ(Run("LENGTH a; a = 2; b = a + 1; XY p; p.x = 3; c = p.x; LENGTH d; d = a;"), 1);
+    KtSetCurrentDrawingUnits(nullptr);
+    EXPECT_EQ(Number("a"), 24.0);
+    EXPECT_EQ(Number("b"), 3.0);
+    EXPECT_EQ(Number("c"), 3.0);
+    EXPECT_EQ(Number("d"), 24.0);
+    KtSTB* p = m_macro->Symbols().Find("p", true);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->value.point, nullptr);
+    EXPECT_EQ(p->value.point[0], 36.0);
 }
 
 TEST_F(KtMacroLanguageTest, ControlStatements)
