@@ -169,11 +169,6 @@ KtSTB* KtMacro::FindSymbol(const char* name) const
     return m_host->Symbols().Find(name, cs);
 }
 
-bool KtMacro::InCodeBuffer(const KtInst* word) const
-{
-    return word >= m_code.get() && word < m_code.get() + m_sizeProgram;
-}
-
 // ---- Messages and the end of a run ----
 
 void KtMacro::Fail(int code, int id, ...)
@@ -283,6 +278,10 @@ int KtMacro::Run(PfWindow* window, const char* text, int* result)
     const bool outermost = t_stackBase == nullptr;
     if (outermost)
         t_stackBase = static_cast<char*>(__builtin_frame_address(0));
+    // Kept in the run too: each block asks it, and the thread's own copy
+    // costs a library call to reach.
+    char* const outerStackBase = m_stackBase;
+    m_stackBase = t_stackBase;
 
     bool aborted = false;
     try {
@@ -311,6 +310,7 @@ int KtMacro::Run(PfWindow* window, const char* text, int* result)
     }
     if (outermost)
         t_stackBase = nullptr;
+    m_stackBase = outerStackBase;
     m_inRun = false;
     CloseFiles();
     m_host->EndPendingSymbol();
@@ -432,7 +432,7 @@ KtStatus KtMacro::PushFrame(const KtCallFrame& frame)
 bool KtMacro::StackExhausted() const
 {
     const char* frame = static_cast<const char*>(__builtin_frame_address(0));
-    return t_stackBase && t_stackBase - frame > kStackBudget;
+    return m_stackBase && m_stackBase - frame > kStackBudget;
 }
 
 // ---- Strings ----
@@ -482,26 +482,13 @@ KtDataStack* KtMacro::DataEntry(int n)
     return n >= 0 && n < DataDepth() ? m_dsTop - 1 - n : nullptr;
 }
 
-KtStatus KtMacro::DSPush(uint32_t dataClass, KtDataStack::Value value)
+KtStatus KtMacro::DSPushFull(uint32_t dataClass, KtDataStack::Value value)
 {
-    if (DataDepth() >= m_sizeDataStack - 1) {
-        char text[128] = {};
-        CAD_MsgLoadString(nullptr, 9051, text, sizeof text);
-        if (KtDtcValueKind(dataClass) == KtValue_String && !(dataClass & kDtcReference))
-            FreeString(value.string);
-        return Abort(3, text);
-    }
-    m_dsTop->dataClass = dataClass;
-    m_dsTop->value = value;
-    ++m_dsTop;
-    return KT_STATUS_OK;
-}
-
-KtStatus KtMacro::DSPushNumber(uint32_t dataClass, double value)
-{
-    KtDataStack::Value v{};
-    v.number = value;
-    return DSPush(dataClass, v);
+    char text[128] = {};
+    CAD_MsgLoadString(nullptr, 9051, text, sizeof text);
+    if (KtDtcValueKind(dataClass) == KtValue_String && !(dataClass & kDtcReference))
+        FreeString(value.string);
+    return Abort(3, text);
 }
 
 // An entry of the wrong kind, kept after OK: converted to the kind asked
@@ -540,17 +527,14 @@ void KtMacro::ConvertEntry(KtDataStack& entry, uint32_t expected)
 
 void KtMacro::CheckEntry(KtDataStack& entry, uint32_t expected, int code)
 {
-    if (expected == kDtcAny || (expected & kDtcReference) || entry.dataClass == 0)
-        return;
-    const uint32_t have = (entry.dataClass & kDtcReference) ? 0xFFu : KtDtcValueKind(entry.dataClass);
-    if (have == KtDtcValueKind(expected))
+    if (EntryFits(entry, expected))
         return;
     if (CAD_MsgDispatch(kMsgErrorBox | KtMsgButtons_OkCancel, 8987, m_procName) == KT_IDCANCEL)
         Abort(code, nullptr);
     ConvertEntry(entry, expected);
 }
 
-KtStatus KtMacro::DSPop(uint32_t expected, KtDataStack* out)
+KtStatus KtMacro::DSPopChecked(uint32_t expected, KtDataStack* out)
 {
     if (backPop)
         return DSBackPop(expected, out);
@@ -603,9 +587,9 @@ KtStatus KtMacro::DSPopNArgs(int n)
 
 // ---- The argument protocol ----
 
-double KtMacro::Factor(uint32_t dataClass)
+double KtMacro::UnitFactor(uint32_t dataClass)
 {
-    return KtDtcUnitKind(dataClass) == 1 ? 1.0 : KtData::Factor(nullptr, dataClass);
+    return KtData::Factor(nullptr, dataClass);
 }
 
 void KtMacro::PopInit(unsigned flags)

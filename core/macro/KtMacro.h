@@ -179,9 +179,35 @@ public:
     double timers[4] = {0, 0, 0, 0};
 
     // ---- Stack primitives ----
-    KtStatus DSPush(uint32_t dataClass, KtDataStack::Value value);
-    KtStatus DSPushNumber(uint32_t dataClass, double value);
-    KtStatus DSPop(uint32_t expected, KtDataStack* out);
+    // Push and pop are inline: they are most of what the machine does. The
+    // rare paths (a full or empty stack, back-pop mode, an entry of the wrong
+    // kind) are out of line.
+    KtStatus DSPush(uint32_t dataClass, KtDataStack::Value value)
+    {
+        if (m_dsTop - m_dsBase >= m_sizeDataStack - 1) [[unlikely]]
+            return DSPushFull(dataClass, value);
+        m_dsTop->dataClass = dataClass;
+        m_dsTop->value = value;
+        ++m_dsTop;
+        return KT_STATUS_OK;
+    }
+    KtStatus DSPushNumber(uint32_t dataClass, double value)
+    {
+        KtDataStack::Value v{};
+        v.number = value;
+        return DSPush(dataClass, v);
+    }
+    KtStatus DSPop(uint32_t expected, KtDataStack* out)
+    {
+        if (backPop || m_dsTop == m_dsBase || !EntryFits(m_dsTop[-1], expected)) [[unlikely]]
+            return DSPopChecked(expected, out);
+        --m_dsTop;
+        if (out)
+            *out = *m_dsTop;
+        else if (KtDtcValueKind(m_dsTop->dataClass) == KtValue_String && !(m_dsTop->dataClass & kDtcReference))
+            FreeString(m_dsTop->value.string);
+        return KT_STATUS_OK;
+    }
     void DSBackPopInit();
     KtStatus DSBackPop(uint32_t expected, KtDataStack* out);
     KtStatus DSPopNArgs(int n);
@@ -204,7 +230,10 @@ public:
     void SetProgramCounter(KtInst* pc) { m_pc = pc; }
     KtInst* TopLevelStart() const { return m_topStart; }
     void SetTopLevelStart(KtInst* start) { m_topStart = start; }
-    bool InCodeBuffer(const KtInst* word) const;
+    bool InCodeBuffer(const KtInst* word) const
+    {
+        return word >= m_code.get() && word < m_code.get() + m_sizeProgram;
+    }
 
     // ---- The lexer ----
     int GetLexeme();
@@ -280,7 +309,10 @@ public:
     char* NewString(std::string_view a, std::string_view b);
     void FreeString(char* text);
     // The factor of a data class in the active drawing.
-    static double Factor(uint32_t dataClass);
+    static double Factor(uint32_t dataClass)
+    {
+        return KtDtcUnitKind(dataClass) == 1 ? 1.0 : UnitFactor(dataClass);
+    }
     // The entry of argument n of the innermost call (message 9021 past them).
     KtDataStack* ArgumentEntry(int n);
     // Arguments of the registered procedure being called.
@@ -306,6 +338,18 @@ private:
     // The words of the item about to run, to the output window.
     void DumpCode();
     void CheckEntry(KtDataStack& entry, uint32_t expected, int code);
+    // The entry is of the kind asked for (or any kind is asked for).
+    static bool EntryFits(const KtDataStack& entry, uint32_t expected)
+    {
+        if (expected == kDtcAny || (expected & kDtcReference) || entry.dataClass == 0)
+            return true;
+        const uint32_t have = (entry.dataClass & kDtcReference) ? 0xFFu : KtDtcValueKind(entry.dataClass);
+        return have == KtDtcValueKind(expected);
+    }
+    KtStatus DSPushFull(uint32_t dataClass, KtDataStack::Value value);
+    KtStatus DSPopChecked(uint32_t expected, KtDataStack* out);
+    // The factor of a class with a unit, in the active drawing.
+    static double UnitFactor(uint32_t dataClass);
 
     KtMacroHost* m_host;
     KtSymbolList m_symbols;
@@ -328,6 +372,7 @@ private:
     std::vector<KtMacroFile> m_files;
     int m_fileTop = 0;
     int m_execDepth = 0;
+    char* m_stackBase = nullptr; // the thread's outermost run's frame
     size_t m_stringBytes = 0;
     uint64_t m_instructions = 0;
     uint64_t m_instructionLimit = 0;

@@ -206,6 +206,9 @@ KtStatus Evaluate(KtMacro* m)
     if (!variable || KtDtcValueKind(s->dataClass) != KtValue_Number)
         m->Fail(3, 8976, s->name);
     const uint32_t cls = PlainClass(s->dataClass);
+    // A plain number's factor is 1: the division would give the value itself.
+    if (KtDtcUnitKind(cls) == 1)
+        return m->DSPushNumber(cls, s->value.number);
     return m->DSPushNumber(cls, s->value.number / KtMacro::Factor(cls));
 }
 
