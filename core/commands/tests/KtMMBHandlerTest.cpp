@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/app/KtApp.h"
 #include "core/commands/CAD_Snap.h"
 #include "core/commands/KtCmd_MMBHandler.h"
 #include "core/settings/KtIni.h"
@@ -392,6 +393,39 @@ TEST_F(KtMMBHandler3DTest, ALockedCameraRefusesOrbitAndLook)
         EXPECT_EQ(nav.captures, 0) << shift;
         EXPECT_NEAR(view3d->EyePoint().x, 100, 1e-9);
     }
+}
+
+TEST_F(KtMMBHandler3DTest, AnApplicationIn3DTurnsTheWheelIntoCameraZooms)
+{
+    KtApp app;
+    KtAppCommands* const before = KtSetAppCommands(&app);
+    struct Back {
+        KtAppCommands* commands;
+        ~Back() { KtSetAppCommands(commands); }
+    } back{before};
+    ASSERT_EQ(KtGetApp(), &app);
+    app.m_appFlags |= CAF_3D;
+    auto wheel = [&](int16_t delta) {
+        KtEvent e(view3d.get(), 0);
+        e.SetMouse(100, 50, 0);
+        e.SetWheelDelta(delta);
+        Top()->SendMBWheelRotate(&e);
+    };
+    // k = WheelZoomFactor / (ZoomFactor - 1) = 1.2 / (2 - 1): a parallel
+    // view zooms by k for a notch away and by 1 / k for one towards.
+    const double zoom = view3d->ZoomFactor();
+    wheel(120);
+    EXPECT_NEAR(view3d->ZoomFactor(), zoom * 1.2, 1e-12);
+    wheel(-120);
+    wheel(-120);
+    EXPECT_NEAR(view3d->ZoomFactor(), zoom / 1.2, 1e-12);
+    // A perspective camera moves towards its target to 1 / k of the distance.
+    view3d->SetPerspective();
+    wheel(120);
+    EXPECT_NEAR(view3d->EyePoint().distanceTo(view3d->TargetPoint()), 100 / 1.2, 1e-9);
+    wheel(-120);
+    EXPECT_NEAR(view3d->EyePoint().distanceTo(view3d->TargetPoint()), 100, 1e-9);
+    EXPECT_EQ(base->log, (std::vector<std::string>{"Push", "Pop", "Push", "Pop", "Push", "Pop", "Push", "Pop", "Push", "Pop"}));
 }
 
 } // namespace
