@@ -284,7 +284,7 @@ void KtCmd::SetSnapDefault(int on)
         m_snapFlags = m_stack->GetUserSnap();
 }
 
-void KtCmd::SetSnapOff() { m_snapFlags = kCmdSnapOff; }
+void KtCmd::SetSnapOff() { m_snapFlags = kCmdSnapWordOff; }
 
 void KtCmd::SetCursor(int id, unsigned type)
 {

@@ -34,7 +34,7 @@ KtCmdStack::KtCmdStack()
 {
     m_userSnap = static_cast<uint32_t>(KtIni::GetIndex(kDefaultSnaps));
     if (!KtIni::GetBool(kMultiSnap) && !NamesSingleSnapMode(m_userSnap))
-        m_userSnap = kCmdSnapOff;
+        m_userSnap = kCmdSnapWordOff;
 }
 
 KtCmdStack::~KtCmdStack()

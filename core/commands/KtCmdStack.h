@@ -20,8 +20,8 @@ inline constexpr int kCmdIdNoSnapCarry = 30;
 // A command whose tool is the one of the command under it.
 inline constexpr int kCmdIdToolFromBelow = 65;
 // The user snap of a stack whose default snaps name several modes while
-// several snaps at once are off: Snap Off.
-inline constexpr uint32_t kCmdSnapOff = 0x400;
+// several snaps at once are off: the word of Snap Off (command kCmdSnapOff).
+inline constexpr uint32_t kCmdSnapWordOff = 0x400;
 
 class KtCmdStack {
 public:

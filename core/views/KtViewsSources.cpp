@@ -18,6 +18,7 @@
 #include "core/views/KtLastMenu.h"
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtViewsState.h"
+#include "resources/kt2/Kt2CommandIds.h"
 
 namespace {
 
@@ -132,9 +133,32 @@ bool KtViewsRoadHost::SaveAllModified()
     return true;
 }
 
+void KtViewsRoadHost::SendFrameCommand(KtFrameCommand command)
+{
+    KtViewsState& views = KtViews();
+    KtChildFrame* child = views.mainFrame ? views.mainFrame->MDIGetActive() : nullptr;
+    KtDoc* doc = child ? child->GetActiveDocument() : nullptr;
+    if (!doc && views.activeView)
+        doc = views.activeView->GetDocument();
+    switch (command) {
+    case KtFrameCommand::FileSave:
+        if (doc)
+            doc->DoFileSave();
+        return;
+    case KtFrameCommand::FileSaveAs:
+        if (doc)
+            doc->OnCommand(ID_FILE_SAVE_AS);
+        return;
+    default: KtWxFrameHost::SendFrameCommand(command); return;
+    }
+}
+
 std::vector<int> KtViewsRoadHost::ProvidedActions()
 {
     std::vector<int> ids = KtWxFrameHost::ProvidedActions();
+    // Save and Save As of the File menu reach the active drawing's document.
+    ids.push_back(kCmdFileSave);
+    ids.push_back(kCmdCommand115);
     KtApp* app = KtGetApp();
     if (!app)
         return ids;

@@ -52,6 +52,9 @@ public:
     bool OpenDocAsTemplate(const std::string& path) override;
     void CloseAllDocuments() override;
     bool SaveAllModified() override;
+    // Save and Save As of the File menu on the active window's drawing, as
+    // its document runs them.
+    void SendFrameCommand(KtFrameCommand command) override;
     // The view commands that run as simple commands, performed here.
     std::vector<int> ProvidedActions() override;
     // The view command id on the view value names, else on the active

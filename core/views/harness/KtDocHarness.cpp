@@ -13,8 +13,8 @@
 // opened drawing 11 minutes ago, so that the frame's next auto-save tick
 // saves it. --property-folder is where the line-pattern and hatch-pattern
 // files are read from (none without it). --garden-styles adds to the opened
-// drawing a line in the style HEDGE and one with the hatch BRICK and saves
-// it ("saved styles"); --report-styles writes "style <name> row <n> dashes
+// drawing a line in the style HEDGE and one with the hatch BRICK, leaving
+// the drawing changed for the user to save ("added styles"); --report-styles writes "style <name> row <n> dashes
 // <a>,<b>,...", "hatch <name> row <n> families <k>" and "line style <n>"
 // for the rows the opened drawing's lines use.
 //
@@ -217,7 +217,7 @@ private:
         }
     }
 
-    // A line in the garden style and one with the garden hatch, saved.
+    // A line in the garden style and one with the garden hatch, not saved.
     void AddGardenStyles(KtDoc& doc)
     {
         KtDwg* dwg = doc.GetDwg();
@@ -237,7 +237,7 @@ private:
         bed->SetPattern(kt_curves::kPatternHatch, hatch);
         dwg->GetListMain()->Add(bed);
         doc.SetModifiedFlag(true);
-        Log(doc.DoFileSave() ? "saved styles" : "styles not saved");
+        Log("added styles");
     }
     // The user rows the drawing's lines use, as the drawing brought them.
     void ReportStyles(KtDoc& doc)

@@ -5,7 +5,8 @@
 // " (RO)" and Escape opens nothing. The first program's auto-save tick
 // writes the AutoBackup copy, which opens as the same drawing, while the
 // user's file keeps its bytes and its lock. Line and hatch patterns of
-// hand-written pattern files travel in the drawing to a user who has none.
+// hand-written pattern files travel in the drawing, saved by the user with
+// File > Save, to a user who has none.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -203,8 +204,29 @@ TEST_F(KtDocHarnessGuiTest, PatternFilesOfOneUserTravelInTheDrawingToAnother)
     std::ofstream(properties + "/Garden.pat")
         << "; Garden hatches\n*BRICK,Brick running bond\n0, 0,0, 0,.25\n90, 0,0, .25,.25, .25,-.25\n";
 
+    PfXInput x;
+    ASSERT_TRUE(x.Ok()) << x.Error();
     Harness& first = Start("ann", {"--open", path, "--property-folder", properties, "--garden-styles"});
-    ASSERT_TRUE(WaitForLine(first.log, "saved styles\n", 30s)) << ReadAll(first.log);
+    ASSERT_TRUE(WaitForLine(first.log, "added styles\n", 30s)) << ReadAll(first.log);
+    const PfXWindow firstWindow = x.WaitForWindow("Drawing harness - Garden.vdn", 10000);
+    ASSERT_NE(firstWindow, 0u) << x.Error();
+    // The user saves through the File menu with its mnemonics. The harness
+    // does not save; the file holds the two new lines only once the save
+    // has run.
+    const auto lineCount = [&] {
+        KtDoc saved(nullptr);
+        return saved.OnOpenDocument(path.c_str(), 1) ? saved.GetDwg()->GetListMain()->GetCount() : 0u;
+    };
+    ASSERT_EQ(lineCount(), 1u);
+    const std::string unsaved = ReadAll(path);
+    ASSERT_TRUE(x.Focus(firstWindow)) << x.Error();
+    ASSERT_TRUE(x.Key("Alt+f")) << x.Error();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(x.Sync(firstWindow)) << x.Error();
+    x.KeepScreenshot(firstWindow, "file-menu-save.png");
+    ASSERT_TRUE(x.Key("s")) << x.Error();
+    ASSERT_TRUE(x.WaitFor([&] { return ReadAll(path) != unsaved; }, 15000)) << "File > Save saves the drawing";
+    ASSERT_TRUE(x.WaitFor([&] { return lineCount() == 3u; }, 5000)) << "the saved drawing holds the two lines";
     ::kill(first.pid, SIGKILL);
     int status = 0;
     ::waitpid(first.pid, &status, 0);
@@ -221,8 +243,6 @@ TEST_F(KtDocHarnessGuiTest, PatternFilesOfOneUserTravelInTheDrawingToAnother)
     EXPECT_NE(log.find("style HEDGE row " + row + " dashes 0.5,-0.25,0,-0.25\n"), std::string::npos) << log;
     EXPECT_NE(log.find("line style " + row + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find(" families 2\n"), std::string::npos) << log;
-    PfXInput x;
-    ASSERT_TRUE(x.Ok()) << x.Error();
     const PfXWindow window = x.WaitForWindow("Drawing harness - Garden.vdn", 10000);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(x.Sync(window));
