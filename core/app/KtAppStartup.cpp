@@ -386,6 +386,9 @@ bool KtParseDdeRun2(const char* text, std::string& name, int& kind)
     if (grammar.Kind() != kGramString)
         return false;
     name = grammar.Token();
+    // A request cut short after its quote names no macro.
+    if (name.empty())
+        return false;
     grammar.GetNextToken();
     kind = kRun2DefaultKind;
     if (grammar.IsCharacter(U',')) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/app/KtApp.h"
+#include "core/app/KtCommandTable.h"
 #include "core/macro/KtMacro.h"
 #include "core/macro/KtMacros.h"
 #include "core/tables/CAD_Msg.h"
@@ -20,6 +21,7 @@
 #include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
+#include "core/util/KtCmdFlags.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
@@ -280,6 +282,28 @@ KtStatus DebugQueue(KtMacro* macro, KtMacros& host, int nargs, bool queue)
     return Finish(macro, nargs, n);
 }
 
+// Every command of the table: its place, id and name, then the names of
+// its flags.
+KtStatus DebugCommands(KtMacro* macro, int nargs)
+{
+    int n = 0;
+    for (const KtCommandRow& row : KtCommandTableRows()) {
+        char head[96];
+        std::snprintf(head, sizeof head, "Cmd[%d] %d %s (", ++n, int(row.id), row.texts[0] ? row.texts[0] : "");
+        std::string line = head;
+        const char* gap = "";
+        for (const KtCmdBitName& flag : kCmfBitNames) {
+            if (row.flags & flag.bit) {
+                line += gap;
+                line += flag.name;
+                gap = " ";
+            }
+        }
+        Out(macro, line + ")\n");
+    }
+    return Finish(macro, nargs, 1);
+}
+
 KtStatus DebugShell(KtMacro* macro, int nargs)
 {
     struct FlagName {
@@ -524,6 +548,7 @@ KtStatus KtMacroDebug(KtMacro* macro, int nargs)
         // The selection sets write nothing of themselves yet.
         return Finish(macro, nargs, 0);
     }
+    case kDbgCommands: return DebugCommands(macro, nargs);
     case kDbgShell: return DebugShell(macro, nargs);
     case kDbgQueue: return DebugQueue(macro, *host, nargs, true);
     case kDbgStack: return DebugQueue(macro, *host, nargs, false);

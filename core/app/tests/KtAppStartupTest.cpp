@@ -494,6 +494,32 @@ TEST_F(KtAppStartTest, Run2RequestsAreEchoedAndQueued)
         }
     }
     EXPECT_FALSE(start.OnDDECommand(nullptr));
+    // Requests cut short or with flags out of range: nothing but the text
+    // before the cut is read, a flags number outside the int range gives the
+    // default and -1 is passed on as every flag.
+    struct Bad {
+        std::string text;
+        bool accepted;
+        std::string logged;
+    };
+    const std::vector<Bad> bad = {
+        { "[run2(", false, "" },
+        { "[run2(\"", false, "" },
+        { "[run2(\"Garden\"", true, "pending 17 Garden" },
+        { "[run2(\"Garden\",", true, "pending 17 Garden" },
+        { "[run2(\"Garden\", -1)]", true, "pending 4294967295 Garden" },
+        { "[run2(\"Garden\", 99999999999)]", true, "pending 17 Garden" },
+        { "[run2(\"Garden\", abc)]", true, "pending 17 Garden" },
+    };
+    for (const Bad& r : bad) {
+        SCOPED_TRACE(r.text);
+        log.clear();
+        EXPECT_EQ(start.OnDDECommand(r.text.c_str()), r.accepted);
+        if (r.accepted)
+            EXPECT_TRUE(Logged(r.logged)) << (log.empty() ? "" : log.back());
+        else
+            EXPECT_TRUE(log.empty());
+    }
     log.clear();
     EXPECT_EQ(start.RunMacro("Trees"), 0);
     EXPECT_EQ(log, std::vector<std::string>{ "pending 17 Trees" });
