@@ -14,8 +14,6 @@ class KtView;
 inline constexpr int kCmdMMBHandler = 326;
 inline constexpr unsigned kMMBPanTimer = 9807;
 inline constexpr int kMMBPanPeriod = 50;
-// Navigation command (command flag).
-inline constexpr uint32_t kCmdFlagNavigation = 0x4000000;
 
 class KtCmd_MMBHandler : public KtCmd {
 public:
