@@ -66,6 +66,13 @@ void CThumbnailListCtrl::SetListBackground(const wxColour& colour)
     Refresh();
 }
 
+void CThumbnailListCtrl::SetTopBand(int height)
+{
+    m_topBand = std::max(0, height);
+    UpdateVirtualSize();
+    Refresh();
+}
+
 int CThumbnailListCtrl::CellWidth() const
 {
     if (m_core.m_bListStyle)
@@ -98,12 +105,13 @@ int CThumbnailListCtrl::ColumnCount() const
 wxRect CThumbnailListCtrl::ItemRect(int index) const
 {
     const int columns = ColumnCount();
-    return wxRect((index % columns) * CellWidth(), (index / columns) * CellHeight(), CellWidth(), CellHeight());
+    return wxRect((index % columns) * CellWidth(), m_topBand + (index / columns) * CellHeight(), CellWidth(),
+                  CellHeight());
 }
 
 int CThumbnailListCtrl::HitTest(const wxPoint& point) const
 {
-    const wxPoint p = CalcUnscrolledPosition(point);
+    const wxPoint p = CalcUnscrolledPosition(point) - wxPoint(0, m_topBand);
     if (p.x < 0 || p.y < 0)
         return -1;
     const int column = p.x / CellWidth();
@@ -115,7 +123,7 @@ int CThumbnailListCtrl::HitTest(const wxPoint& point) const
 
 void CThumbnailListCtrl::VisibleRange(int& first, int& last) const
 {
-    const int top = CalcUnscrolledPosition(wxPoint(0, 0)).y;
+    const int top = std::max(0, CalcUnscrolledPosition(wxPoint(0, 0)).y - m_topBand);
     const int height = GetClientSize().y;
     const int columns = ColumnCount();
     first = std::max(0, top / CellHeight()) * columns;
@@ -126,7 +134,7 @@ void CThumbnailListCtrl::UpdateVirtualSize()
 {
     const int rows = (m_core.GetItemCount() + ColumnCount() - 1) / ColumnCount();
     SetScrollRate(0, kScrollStep);
-    SetVirtualSize(GetClientSize().x, rows * CellHeight());
+    SetVirtualSize(GetClientSize().x, m_topBand + rows * CellHeight());
 }
 
 void CThumbnailListCtrl::TellVisibleRange()

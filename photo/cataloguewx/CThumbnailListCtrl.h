@@ -23,6 +23,9 @@ public:
     // The list changed: new entries, new order or new pictures.
     void RefreshEntries();
     void SetListBackground(const wxColour& colour);
+    // Keeps a band of this height free above the first row, for the
+    // buttons that stand along the view's top edge.
+    void SetTopBand(int height);
     // The entry under a client point, -1 over none.
     int HitTest(const wxPoint& point) const;
     // The client rectangle of an entry (in unscrolled coordinates).
@@ -54,6 +57,7 @@ private:
     // wx bitmaps of the pictures painted so far in this fill, by image index.
     std::vector<wxBitmap> m_bitmaps;
     uint32_t m_generation = 0;
+    int m_topBand = 0;
 };
 
 } // namespace pictavo

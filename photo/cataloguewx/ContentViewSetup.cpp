@@ -2,6 +2,8 @@
 // buttons of its mode along the top edge and its first fill; the enabling of
 // its controls as documents come and go, and the painting that keeps the
 // buttons above the list.
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/image.h>
 
@@ -113,6 +115,7 @@ void CContentView::OnInitialUpdate()
 
     const wxColour face = GetLumoraGlobalData().clrBtnFace;
     int x = 0;
+    int band = 0;
     for (const PageButton& b : buttons) {
         const std::string text = Text(b.text);
         if (!b.button->Create(text, kFirstRect, this, b.command))
@@ -129,8 +132,11 @@ void CContentView::OnInitialUpdate()
         const wxSize fit = b.button->SizeToContent();
         b.button->MoveWindow(x, 0, fit.GetWidth() - kTrimWidth, fit.GetHeight() - kTrimHeight);
         x += fit.GetWidth() - kTrimWidth;
+        band = std::max(band, fit.GetHeight() - kTrimHeight);
         b.button->Show(true);
     }
+    // The first row of thumbnails starts below the buttons, not under them.
+    SetTopBand(band);
 
     if (m_nMode == kFavorites)
         FillFavorites(true, kFirstFavoritesFolder);

@@ -25,6 +25,7 @@
 #include "photo/cataloguewx/CContentView.h"
 #include "platform/PfImageCodec.h"
 #include "tests/support/halvern/DbFixture.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -374,6 +375,12 @@ TEST_P(ContentBarTest, TabClicksShowTheirPagesAndTheTitleMenuFillsOne)
                                              wxPoint(cell.x + cell.width / 2, cell.y + 6 + edge / 2)));
         EXPECT_TRUE(Near(shot.Pixel(at.x, at.y), o.colour)) << o.name;
     }
+    // The first row of thumbnails starts below the title button, which
+    // would otherwise cover the top of its pictures and names.
+    const wxRect button = plants->m_btnTitle.GetWindow()->GetRect();
+    EXPECT_GE(plants->CalcScrolledPosition(plants->ItemRect(0).GetTopLeft()).y, button.GetBottom() + 1);
+    // A click on the band beside the button chooses no entry.
+    EXPECT_EQ(plants->HitTest(wxPoint(button.GetRight() + 20, button.GetBottom())), -1);
     // The second category of the menu: its own submenu.
     ClickAndKeys(Middle(plants->m_btnTitle.GetWindow()), {"Down", "Down", "Right", "Return"});
     EXPECT_TRUE(input.WaitFor([&] { return plants->m_nSubcategoryID == SubcategoryId("Test Shrubs"); }));
