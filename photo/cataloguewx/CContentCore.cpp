@@ -42,6 +42,17 @@ constexpr int kLastPicture = 6;
 // Pictures made ahead of the entries in view, in screens.
 constexpr int kScreensAhead = 2;
 constexpr int kMinimumAhead = 64;
+// The columns of a subcategory fill's rows.
+enum eFillColumn : int {
+    kFillCommonName,
+    kFillBotanicalName,
+    kFillObjectId,
+    kFillZones,
+    kFillSpanishName,
+    kFillPictureIndex,
+    kFillPictureFile,
+    kFillColumns
+};
 
 // A whole decimal number of a cell; 0 for an empty cell or one that is no number.
 int CellNumber(const std::string& text)
@@ -236,6 +247,8 @@ const PfImage* CContentCore::Thumbnail(int image) const { return m_imgThumbnails
 
 void CContentCore::ResetList()
 {
+    // What the older fill made is still right for the catalogue.
+    StoreCells();
     DeleteAllItems();
     m_imgThumbnails.DeleteImageList();
     m_pictures.clear();
@@ -253,7 +266,7 @@ void CContentCore::AddEntry(const std::string& text, const Picture& picture, CCo
     Picture p = picture;
     // Every picture of a list has the list's size.
     p.edge = m_imgThumbnails.ImageWidth();
-    m_pictures.push_back(p);
+    m_pictures.push_back(std::move(p));
     m_imgThumbnails.m_images.emplace_back();
     m_nLastImage = m_imgThumbnails.GetImageCount() - 1;
     m_entries.push_back(CContentEntry{text, m_nLastImage, data});
@@ -415,21 +428,23 @@ bool CContentCore::ThumbnailsPending(int first, int last) const
     return false;
 }
 
+bool CContentCore::ThumbnailsBusy() const { return m_pLoader && m_pLoader->Busy() > 0; }
+
 int CContentCore::DeliverThumbnails()
 {
     if (!m_pLoader)
         return 0;
     std::vector<CThumbnailResult> results = m_pLoader->Take();
-    struct Cell {
-        int objectId;
-        int pictureIndex;
-        std::vector<uint8_t> png;
-    };
-    std::vector<Cell> cells;
     int taken = 0;
     for (CThumbnailResult& r : results) {
         if (r.generation != m_nGeneration || r.image < 0 || r.image >= m_imgThumbnails.GetImageCount())
             continue;
+        if (r.cellOnly) {
+            const Picture& p = m_pictures[static_cast<size_t>(r.image)];
+            if (!r.cell.empty())
+                m_cellsToStore.push_back({p.objectId, p.pictureIndex, std::move(r.cell)});
+            continue;
+        }
         ++taken;
         CContentImageList::Image& slot = m_imgThumbnails.m_images[static_cast<size_t>(r.image)];
         if (r.ok) {
@@ -437,7 +452,7 @@ int CContentCore::DeliverThumbnails()
             slot.state = CContentImageList::eState::Ready;
             const Picture& p = m_pictures[static_cast<size_t>(r.image)];
             if (r.fromPicture && !r.cell.empty())
-                cells.push_back({p.objectId, p.pictureIndex, std::move(r.cell)});
+                m_cellsToStore.push_back({p.objectId, p.pictureIndex, std::move(r.cell)});
         } else {
             // A picture that cannot be shown gives no entry; an assembly
             // keeps its entry without one.
@@ -446,27 +461,37 @@ int CContentCore::DeliverThumbnails()
                 RemoveEntriesOfImage(r.image);
         }
     }
-    if (!cells.empty() && m_pCatalogue && m_pCatalogue->Facade()) {
-        // The cell is a cache: a catalogue that cannot keep it (read-only,
-        // locked, gone) still shows the thumbnails, made again next time.
-        try {
-            CSqlConnection& connection = m_pCatalogue->Facade()->Connection();
-            CSqlTransaction transaction(connection);
-            for (const Cell& c : cells) {
-                CSqlCommand update("Update Pictures set Thumbnail = @Thumbnail"
-                                   " where ObjectID = @ObjectID and PictureIndex = @PictureIndex",
-                                   connection);
-                update.AddParameter("@Thumbnail", c.png);
-                update.AddParameter("@ObjectID", c.objectId);
-                update.AddParameter("@PictureIndex", c.pictureIndex);
-                update.ExecuteNonQuery();
-            }
-            transaction.Commit();
-        } catch (const std::exception&) {
-        }
-    }
+    // The cells are written once the pictures in view are all there, so
+    // that writing them never holds up the screen.
+    if (!m_cellsToStore.empty() && !ThumbnailsPending(m_nVisibleFirst, m_nVisibleLast))
+        StoreCells();
     FeedLoader();
     return taken;
+}
+
+void CContentCore::StoreCells()
+{
+    std::vector<StoredCell> cells;
+    cells.swap(m_cellsToStore);
+    if (cells.empty() || !m_pCatalogue || !m_pCatalogue->Facade())
+        return;
+    // The cell is a cache: a catalogue that cannot keep it (read-only,
+    // locked, gone) still shows the thumbnails, made again next time.
+    try {
+        CSqlConnection& connection = m_pCatalogue->Facade()->Connection();
+        CSqlTransaction transaction(connection);
+        for (const StoredCell& c : cells) {
+            CSqlCommand update("Update Pictures set Thumbnail = @Thumbnail"
+                               " where ObjectID = @ObjectID and PictureIndex = @PictureIndex",
+                               connection);
+            update.AddParameter("@Thumbnail", c.png);
+            update.AddParameter("@ObjectID", c.objectId);
+            update.AddParameter("@PictureIndex", c.pictureIndex);
+            update.ExecuteNonQuery();
+        }
+        transaction.Commit();
+    } catch (const std::exception&) {
+    }
 }
 
 // ---- the object and assembly entries --------------------------------------
@@ -608,13 +633,7 @@ void CContentCore::FillSubcategory(int subcategoryId)
         return;
     m_pHost->WaitCursor(true);
     std::vector<std::vector<std::string>> rows;
-    if (!SelectRows(m_pCatalogue,
-                    WithId("Select Objects.CommonName,Objects.BotanicalName,Objects.ObjectID,Objects.ClimateZones, "
-                           "Objects.SpanishName from Objects,Pictures where SubcategoryID = ",
-                           subcategoryId,
-                           " and Pictures.ObjectID = Objects.ObjectID and Pictures.PictureFileName <> ''"),
-                    5, rows)
-        || rows.empty()) {
+    if (!ReadFillRows(subcategoryId, rows) || rows.empty()) {
         m_pHost->WaitCursor(false);
         return;
     }
@@ -622,41 +641,30 @@ void CContentCore::FillSubcategory(int subcategoryId)
     ResetList();
 
     // (The empty text is written '' above: PostgreSQL reads "" as a name.)
-    // Every picture of the subcategory at once, instead of a read per object
-    // and picture index; the entries are the same.
+    // Each row names its picture too, so the pictures of the whole
+    // subcategory come with the rows instead of a read per object and
+    // picture index; the entries are the same.
     std::unordered_map<int, std::array<std::string, 7>> pictures;
+    pictures.reserve(rows.size());
     std::string folder;
     bool haveFolder = false;
-    try {
-        CSqlConnection& connection = m_pCatalogue->Facade()->Connection();
-        CSqlCommand cmd("Select Pictures.ObjectID, Pictures.PictureIndex, Pictures.PictureFileName"
-                        " from Objects, Pictures where SubcategoryID = @SubcategoryID"
-                        " and Pictures.ObjectID = Objects.ObjectID",
-                        connection);
-        cmd.AddParameter("@SubcategoryID", subcategoryId);
-        CSqlDataReader r = cmd.ExecuteQuery();
-        while (r.Read()) {
-            const int objectId = r.IsDBNull(0) ? 0 : r.GetInt32(0);
-            const int index = r.IsDBNull(1) ? 0 : r.GetInt32(1);
-            if (index < kFirstPicture || index > kLastPicture || r.IsDBNull(2))
+    for (const std::vector<std::string>& row : rows) {
+        const int objectId = CellNumber(row[kFillObjectId]);
+        const int index = CellNumber(row[kFillPictureIndex]);
+        const std::string& name = row[kFillPictureFile];
+        if (index < kFirstPicture || index > kLastPicture || name.empty())
+            continue;
+        std::string& slot = pictures[objectId][static_cast<size_t>(index)];
+        if (!slot.empty())
+            continue;
+        if (CatalogPictureNeedsFolder(name) && !haveFolder) {
+            CSubCategoryData_ex sub;
+            haveFolder = m_pCatalogue->SubCategoryData(objectId, &sub);
+            folder = sub.m_strImageFolder;
+            if (!haveFolder)
                 continue;
-            std::string name = r.GetString(2);
-            if (name.empty())
-                continue;
-            std::string& slot = pictures[objectId][static_cast<size_t>(index)];
-            if (!slot.empty())
-                continue;
-            if (CatalogPictureNeedsFolder(name) && !haveFolder) {
-                CSubCategoryData_ex sub;
-                haveFolder = m_pCatalogue->SubCategoryData(objectId, &sub);
-                folder = sub.m_strImageFolder;
-                if (!haveFolder)
-                    continue;
-            }
-            slot = CatalogPicturePath(folder, name);
         }
-    } catch (const std::exception&) {
-        pictures.clear();
+        slot = CatalogPicturePath(folder, name);
     }
 
     const bool progress = m_pHost->OpenProgress("Loading Objects...");
@@ -667,21 +675,35 @@ void CContentCore::FillSubcategory(int subcategoryId)
         m_pHost->CaptureMouse(true);
     try {
         std::unordered_set<int> listed;
+        listed.reserve(rows.size());
+        // Objects mostly share a few zone lists: each is tested once.
+        std::unordered_map<std::string, bool> inZones;
         const int n = static_cast<int>(rows.size());
         for (int i = 0; i < n; ++i) {
             const std::vector<std::string>& row = rows[static_cast<size_t>(i)];
             if (progress)
                 m_pHost->SetProgress(StepText("Filtering object %d of %d", i + 1, n), ProgressPosition(i, n));
-            const int objectId = CellNumber(row[2]);
+            const int objectId = CellNumber(row[kFillObjectId]);
             if (listed.insert(objectId).second) {
-                std::string paths[7];
-                auto found = pictures.find(objectId);
-                if (found != pictures.end())
-                    for (int j = kFirstPicture; j <= kLastPicture; ++j)
-                        paths[j] = found->second[static_cast<size_t>(j)];
                 // An object without a zone list (NULL or empty) lies in every zone.
-                AddObjectPictures(NameByMode(row[0], row[1], row[4]), objectId, size, kAllPictures, zoneMask,
-                                  row[3].empty() ? nullptr : row[3].c_str(), 0, paths);
+                const std::string& zones = row[kFillZones];
+                bool inZone = true;
+                if (!zones.empty()) {
+                    auto [known, added] = inZones.try_emplace(zones, false);
+                    if (added)
+                        known->second = CHvDlgZonePicker::inZone(zones.c_str(), zoneMask);
+                    inZone = known->second;
+                }
+                if (inZone) {
+                    // An object's pictures are taken once: it is listed once.
+                    std::string paths[7];
+                    auto found = pictures.find(objectId);
+                    if (found != pictures.end())
+                        for (int j = kFirstPicture; j <= kLastPicture; ++j)
+                            paths[j] = std::move(found->second[static_cast<size_t>(j)]);
+                    AddObjectPictures(NameByMode(row[kFillCommonName], row[kFillBotanicalName], row[kFillSpanishName]),
+                                      objectId, size, kAllPictures, zoneMask, nullptr, 0, paths);
+                }
             }
             m_pHost->PumpPaint();
         }
@@ -695,6 +717,36 @@ void CContentCore::FillSubcategory(int subcategoryId)
     m_pHost->ShowList(true);
     SetSubcategoryTitle(subcategoryId);
     m_pHost->WaitCursor(false);
+}
+
+bool CContentCore::ReadFillRows(int subcategoryId, std::vector<std::vector<std::string>>& rows)
+{
+    const std::string statement =
+        WithId("Select Objects.CommonName,Objects.BotanicalName,Objects.ObjectID,Objects.ClimateZones, "
+               "Objects.SpanishName, Pictures.PictureIndex, Pictures.PictureFileName from Objects,Pictures"
+               " where SubcategoryID = ",
+               subcategoryId, " and Pictures.ObjectID = Objects.ObjectID and Pictures.PictureFileName <> ''");
+    // The rows of a large subcategory are read straight into the fill's
+    // lists, the cells as the catalogue's tables read them, without a table
+    // of their own to copy them from.
+    if (m_pCatalogue && m_pCatalogue->IsDBOpen() && m_pCatalogue->Facade()) {
+        try {
+            CSqlCommand cmd(statement, m_pCatalogue->Facade()->Connection());
+            CSqlDataReader r = cmd.ExecuteQuery();
+            while (r.Read()) {
+                std::vector<std::string> row(kFillColumns);
+                for (int c = 0; c < kFillColumns; ++c)
+                    if (!r.IsDBNull(c))
+                        r.GetString(c, row[static_cast<size_t>(c)]);
+                rows.push_back(std::move(row));
+            }
+            return true;
+        } catch (const std::exception&) {
+            rows.clear();
+        }
+    }
+    // The catalogue object's own read, which tells the user why it fails.
+    return SelectRows(m_pCatalogue, statement, kFillColumns, rows);
 }
 
 void CContentCore::SetSubcategoryTitle(int subcategoryId)
@@ -804,6 +856,8 @@ void CContentCore::FillUnderProgress(const std::string& title, const std::string
 
 void CContentCore::ClearStoredThumbnails()
 {
+    // The cells not yet written are of the thumbnails discarded here.
+    m_cellsToStore.clear();
     if (!m_pCatalogue || !m_pCatalogue->Facade())
         return;
     CSqlCommand clear("Update Pictures set Thumbnail = NULL", m_pCatalogue->Facade()->Connection());

@@ -171,6 +171,8 @@ public:
     int DeliverThumbnails();
     // Whether a thumbnail of an entry in [first, last] is still being made.
     bool ThumbnailsPending(int first, int last) const;
+    // Whether the workers still make pictures or their cells for the catalogue.
+    bool ThumbnailsBusy() const;
     int ThumbnailEdge() const { return m_imgThumbnails.IsCreated() ? m_imgThumbnails.ImageWidth() : m_nEdge; }
     // Counts the fills; a thumbnail belongs to the fill it was asked for in.
     uint32_t Generation() const { return m_nGeneration; }
@@ -215,6 +217,9 @@ private:
     void AddObjectPictures(const std::string& name, int objectId, int size, int kind, int zoneMask,
                            const char* zoneList, int pictureId, const std::string (&paths)[7]);
     void SetSubcategoryTitle(int subcategoryId);
+    // The rows of a subcategory fill: one per picture with a file; false
+    // when they cannot be read.
+    bool ReadFillRows(int subcategoryId, std::vector<std::vector<std::string>>& rows);
     // Rows of a catalogue statement, read whole; false when it cannot run.
     bool SelectRows(CHvDatabase_ex* db, const std::string& statement, int columns,
                     std::vector<std::vector<std::string>>& rows);
@@ -223,6 +228,15 @@ private:
     mutable bool m_bSorted = true;
     int m_nSelected = -1;
     std::vector<Picture> m_pictures; // by image index
+    // Thumbnails made from picture files, for the catalogue to keep.
+    struct StoredCell {
+        int objectId = 0;
+        int pictureIndex = 0;
+        std::vector<uint8_t> png;
+    };
+    std::vector<StoredCell> m_cellsToStore;
+    // Writes the cells waiting in one transaction.
+    void StoreCells();
     int m_nEdge = 50;
     uint32_t m_nGeneration = 0;
     int m_nVisibleFirst = 0;

@@ -59,7 +59,7 @@ PfImage Recoloured(const PfImage& image)
 
 } // namespace
 
-CThumbnailResult CThumbnailLoader::Make(const CThumbnailJob& job)
+CThumbnailResult CThumbnailLoader::Make(const CThumbnailJob& job, bool encodeCell)
 {
     CThumbnailResult r;
     r.generation = job.generation;
@@ -71,7 +71,10 @@ CThumbnailResult CThumbnailLoader::Make(const CThumbnailJob& job)
     if (!made && FromFile(job.path, job.edge, thumbnail)) {
         made = true;
         r.fromPicture = true;
-        r.cell = ThumbnailCell(thumbnail);
+        if (encodeCell)
+            r.cell = ThumbnailCell(thumbnail);
+        else
+            r.cellSource = thumbnail;
     }
     if (!made && !job.placeholder.empty()) {
         // The placeholder is stretched to the square, not fitted.
@@ -167,19 +170,37 @@ void CThumbnailLoader::Work()
             m_jobs.pop_front();
             ++m_running;
         }
-        CThumbnailResult result = Make(job);
-        bool wake = false;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            --m_running;
-            if (result.generation >= m_generation && !m_stop) {
-                wake = m_results.empty();
-                m_results.push_back(std::move(result));
-            }
+        // The picture is handed over first; its cell for the catalogue,
+        // which takes longer to encode than the picture took to make, after.
+        CThumbnailResult result = Make(job, false);
+        PfImage cellSource = std::move(result.cellSource);
+        const bool current = Deliver(std::move(result));
+        if (current && !cellSource.IsEmpty()) {
+            CThumbnailResult cell;
+            cell.generation = job.generation;
+            cell.image = job.image;
+            cell.cellOnly = true;
+            cell.cell = ThumbnailCell(cellSource);
+            Deliver(std::move(cell));
         }
-        if (wake && m_wake)
-            m_wake();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        --m_running;
     }
+}
+
+bool CThumbnailLoader::Deliver(CThumbnailResult result)
+{
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (result.generation < m_generation || m_stop)
+            return false;
+        wake = m_results.empty();
+        m_results.push_back(std::move(result));
+    }
+    if (wake && m_wake)
+        m_wake();
+    return true;
 }
 
 } // namespace pictavo

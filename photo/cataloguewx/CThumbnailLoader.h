@@ -32,8 +32,10 @@ struct CThumbnailResult {
     int image = -1;
     bool ok = false;          // image holds the picture to show
     bool fromPicture = false; // made from the picture file: cell holds it for the catalogue
+    bool cellOnly = false;    // only the cell of a picture delivered before
     PfImage picture;
     std::vector<uint8_t> cell;
+    PfImage cellSource;       // the thumbnail a cell is still to be made of
 };
 
 class CThumbnailLoader {
@@ -53,11 +55,14 @@ public:
     size_t Busy() const;
     void Stop();
 
-    // One job's work, on the calling thread.
-    static CThumbnailResult Make(const CThumbnailJob& job);
+    // One job's work, on the calling thread; without encodeCell the cell of
+    // a picture made from its file is left to make (cellSource).
+    static CThumbnailResult Make(const CThumbnailJob& job, bool encodeCell = true);
 
 private:
     void Work();
+    // Queues a result for Take unless its fill is over; false then.
+    bool Deliver(CThumbnailResult result);
 
     std::function<void()> m_wake;
     mutable std::mutex m_mutex;

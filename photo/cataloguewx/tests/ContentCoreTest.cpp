@@ -171,12 +171,14 @@ protected:
         cmd.ExecuteNonQuery();
         return cmd.GetIdentity();
     }
-    // Hands the workers' thumbnails over until none of the list is missing.
+    // Hands the workers' thumbnails over until none of the list is missing
+    // and the workers have made the cells the catalogue keeps.
     void WaitForThumbnails()
     {
         core->SetVisibleRange(0, core->GetItemCount() - 1);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (core->ThumbnailsPending(0, core->GetItemCount() - 1) && std::chrono::steady_clock::now() < end) {
+        while ((core->ThumbnailsPending(0, core->GetItemCount() - 1) || core->ThumbnailsBusy())
+               && std::chrono::steady_clock::now() < end) {
             core->DeliverThumbnails();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
