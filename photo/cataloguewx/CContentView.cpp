@@ -18,6 +18,7 @@
 #include "util/db/CHvGreenhouse.h"
 #include "util/pricing/CFavorites.h"
 #include "util/pricing/CSearch.h"
+#include "util/shared/CHvLaterDialogs.h"
 
 extern const PfModule g_pictavoModule;
 
@@ -161,11 +162,34 @@ void CContentView::OnCommand(wxCommandEvent& event)
 
 void CContentView::ShowList(bool show) { Show(show); }
 
-// The progress window comes with the image editor's commands; until then the
-// fills run without one, as they do when it cannot be made.
-bool CContentView::OpenProgress(const std::string&) { return false; }
-void CContentView::SetProgress(const std::string&, int) {}
-void CContentView::CloseProgress() {}
+bool CContentView::OpenProgress(const std::string& title)
+{
+    m_pProgress = std::make_unique<CProgressDlg>(title, AsPfWindow(Ancestor(this, 2)));
+    if (!m_pProgress->Show()) {
+        m_pProgress.reset();
+        return false;
+    }
+    return true;
+}
+
+void CContentView::SetProgress(const std::string& text, int position)
+{
+    if (!m_pProgress)
+        return;
+    m_pProgress->SetText(text);
+    m_pProgress->SetPos(position);
+}
+
+void CContentView::CloseProgress()
+{
+    if (!m_pProgress)
+        return;
+    m_pProgress->ReleaseProgress();
+    m_pProgress.reset();
+}
+
+// The progress window has no window of its own yet, so there is nothing for
+// the mouse to be held by; the fill dispatches no input meanwhile anyway.
 void CContentView::CaptureMouse(bool) {}
 
 void CContentView::PumpPaint()
@@ -424,15 +448,18 @@ void CContentView::ShowNotBuiltYet(const std::string& command)
     ShowMessage(FillIn(Text(kIdsCantExecuteTheCommandBecause), {command, Text(kIdsNotBuiltYet)}));
 }
 
-void CContentView::OnOrganizeFavorites() { ShowNotBuiltYet(Text(kIdsTipOrganizeFavorites)); }
+void CContentView::OnOrganizeFavorites()
+{
+    COrganizeFavorites organize(AsPfWindow(CContentShell::Get().GetMainWindow()));
+    organize.DoModal();
+}
 
 void CContentView::OnPlaceViewGreenhouse() { ShowNotBuiltYet(Text(kIdsTipPlaceViewGreenhouse)); }
 
 void CContentView::ResetThumbnails(bool askSize)
 {
-    // The size dialog comes with the image editor's commands; without it the
-    // size stays. The catalogue's stored thumbnails are made again.
-    if (askSize)
+    // The dialog stores the new size; cancelled, nothing changes.
+    if (askSize && CThumbnailDlg(AsPfWindow(this)).DoModal() == 0)
         return;
     ClearStoredThumbnails();
     if (m_nSubcategoryID == -1)

@@ -3,9 +3,11 @@
 // thumbnails with names under them, and the row of buttons of its mode along
 // its top edge. The list and its fills are the window-free CContentCore; this
 // class is their window and answers the fills' calls to the screen.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "photo/catalogue/LaterDialogs.h"
 #include "photo/cataloguewx/CContentCore.h"
 #include "photo/cataloguewx/CThumbnailListCtrl.h"
 #include "photo/kit/CLumoraButton.h"
@@ -117,6 +119,8 @@ private:
     // Message 9229 for a command whose dialog comes later.
     void ShowNotBuiltYet(const std::string& command);
     bool m_bWaitCursor = false;
+    // The progress window of the fill running now.
+    std::unique_ptr<CProgressDlg> m_pProgress;
 };
 
 } // namespace pictavo
