@@ -199,6 +199,9 @@ void KtCmd_MMBHandler::MBDrag(KtEvent* event)
     const CPoint mouse = event->GetMousePoint();
     if (m_autoPan) {
         Cursor(AutoPanCursor(m_press.x, m_press.y, mouse.x, mouse.y));
+        // Moved off the press: the release ends a drift, not a click.
+        if (mouse != m_press)
+            m_savedCount = 2;
         return;
     }
     if (m_orbit || m_look) {
@@ -286,8 +289,10 @@ int KtCmd_MMBHandler::TimerEvent(KtEvent* event)
     if (!host.CursorPosition(m_navView, x, y) || (x == m_press.x && y == m_press.y))
         return 1;
     const double s = m_navView->onePixel();
-    if (!Is3D())
+    if (!Is3D()) {
         ShiftBox(-(m_press.x - x) * s / 10.0, (m_press.y - y) * s / 10.0, false);
+        m_savedCount = 2;
+    }
     return 1;
 }
 

@@ -211,6 +211,8 @@ TEST_F(KtMMBHandlerTest, CtrlDriftsTowardsTheCursorATenthOfItsOffsetATick)
     Drag(120, 40, kCtrl);
     EXPECT_EQ(handler->CursorId(), 46);
     Release(120, 40, kCtrl);
+    // A drift is no click: the view stays where it drifted to.
+    ExpectBox(0.2, 0.1, 20.2, 10.1);
     EXPECT_EQ(nav.killed, (std::vector<unsigned>{9807}));
     EXPECT_FALSE(plan->Flags() & 0x8);
     EXPECT_EQ(stack.GetCount(), 1u);
