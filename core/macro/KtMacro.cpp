@@ -423,12 +423,6 @@ KtInst* KtMacro::AddInstructionAddr(KtInst* target)
     return AddInstruction(CODE_ADDR, target);
 }
 
-KtStatus KtMacro::PushFrame(const KtCallFrame& frame)
-{
-    *m_frameTop++ = frame;
-    return KT_STATUS_OK;
-}
-
 bool KtMacro::StackExhausted() const
 {
     const char* frame = static_cast<const char*>(__builtin_frame_address(0));

@@ -287,7 +287,11 @@ public:
     KtSTB* FindSymbol(const char* name) const;
     int CallDepth() const { return int(m_frameTop - m_frames.get()); }
     KtCallFrame* TopFrame() { return m_frameTop > m_frames.get() ? m_frameTop - 1 : nullptr; }
-    KtStatus PushFrame(const KtCallFrame& frame);
+    KtStatus PushFrame(const KtCallFrame& frame)
+    {
+        *m_frameTop++ = frame;
+        return KT_STATUS_OK;
+    }
     void DropFrame() { --m_frameTop; }
     int SizeProgram() const { return m_sizeProgram; }
     int SizeDataStack() const { return m_sizeDataStack; }

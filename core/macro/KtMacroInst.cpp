@@ -110,8 +110,9 @@ void KtMacro::ExecCode(KtInst* start)
     if (start == m_topStart && m_host->PollEscapeHeld() &&
         CAD_MsgDispatch(CADMSG_BOX | (KtMsgKind_Question << 8) | KtMsgButtons_YesNo, 9064) == KT_IDYES)
         stopFlag = true;
+    const uint64_t instructionStop = m_instructionLimit ? m_instructionLimit : UINT64_MAX;
     while (m_pc && InCodeBuffer(m_pc)) {
-        if (m_pc->type == CODE_STOP || stopFlag || returning || breaking || continuing)
+        if (m_pc->type == CODE_STOP || (stopFlag | returning | breaking | continuing))
             break;
         if (--m_pollCountdown <= 0) {
             m_pollCountdown = 256;
@@ -121,7 +122,7 @@ void KtMacro::ExecCode(KtInst* start)
                 break;
             }
         }
-        if (m_pc->type == CODE_FUNC) {
+        if (m_pc->type == CODE_FUNC) [[likely]] {
             KtInstProc proc = m_pc->op.proc;
             ++m_pc;
             const KtStatus status = proc(this);
@@ -131,7 +132,7 @@ void KtMacro::ExecCode(KtInst* start)
             stopFlag = true;
         }
         ++m_instructions;
-        if (m_host->IsAbortRequested() || (m_instructionLimit && m_instructions > m_instructionLimit)) {
+        if (m_host->IsAbortRequested() || m_instructions > instructionStop) [[unlikely]] {
             stopFlag = true;
             m_result = kMacroResultHostAbort;
         }
