@@ -1,6 +1,7 @@
 #include "photo/cataloguewx/CContentView.h"
 
 #include <algorithm>
+#include <chrono>
 #include <initializer_list>
 
 #include <wx/app.h>
@@ -195,6 +196,12 @@ void CContentView::CaptureMouse(bool) {}
 void CContentView::PumpPaint()
 {
     // Paints only: no input or command can run into the half-made list.
+    // Each paint waits for the X server, so a fill of thousands of rows
+    // paints at a screen's pace rather than after every row.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastPaint < kPaintInterval)
+        return;
+    m_lastPaint = now;
     if (wxWindow* top = wxGetTopLevelParent(this))
         top->Update();
 }

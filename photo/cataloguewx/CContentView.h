@@ -3,6 +3,7 @@
 // thumbnails with names under them, and the row of buttons of its mode along
 // its top edge. The list and its fills are the window-free CContentCore; this
 // class is their window and answers the fills' calls to the screen.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +122,9 @@ private:
     bool m_bWaitCursor = false;
     // The progress window of the fill running now.
     std::unique_ptr<CProgressDlg> m_pProgress;
+    // When a fill last let the waiting paints happen.
+    static constexpr std::chrono::milliseconds kPaintInterval{30};
+    std::chrono::steady_clock::time_point m_lastPaint;
 };
 
 } // namespace pictavo
