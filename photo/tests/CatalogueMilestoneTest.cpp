@@ -4,7 +4,8 @@
 // greenhouse), driven by real input: tab and title-menu clicks fill the
 // pages with thumbnails of their objects' colours, Draw Object's chooser
 // answers 70,000 for a click on it and OK, and the greenhouse page's Open, a
-// click and OK list the greenhouse's objects.
+// click and OK list the greenhouse's objects. Once File > Close leaves no
+// project, the tabs are greyed and take no click.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -542,6 +543,72 @@ TEST_F(PictavoExplorer, TabsAndTitleMenusFillThePagesAndTheChooserAnswersTheWhol
     }, 20000);
     input.KeepScreenshot(main, "milestone-greenhouse.png");
     EXPECT_TRUE(listed) << "the greenhouse's objects do not show";
+}
+
+// Started without a project, the program opens an untitled one; with it the
+// tabs answer clicks. Closed through File > Close, no project is left, and a
+// click on a tab no longer changes the page.
+TEST_F(PictavoExplorer, WithNoProjectTheTabsAreDisabled)
+{
+    ASSERT_NO_FATAL_FAILURE(Start({}));
+    ASSERT_TRUE(input.MoveTo(main, 500, 300)) << input.Error();
+    PfImage shot = WaitForTabs();
+    // The selected tab's mark under its name, the theme's blue.
+    const auto marked = [&](const PfImage& picture, int tab) {
+        const PfXRect& at = tabs[static_cast<size_t>(tab)];
+        for (int y = at.y + kIconSize; y < at.y + kIconSize + 14 && y < picture.Height(); ++y)
+            if (Near(picture.Pixel(at.x + 30, y), Rgb{53, 132, 228}, 30))
+                return true;
+        return false;
+    };
+    // The darkest pixel of a tab's name.
+    const auto darkest = [&](const PfImage& picture, int tab) {
+        const PfXRect& at = tabs[static_cast<size_t>(tab)];
+        int least = 255;
+        for (int y = at.y; y < at.y + kIconSize; ++y)
+            for (int x = at.x + kIconSize + 4; x < at.x + kIconSize + 44; ++x) {
+                const PfRgba p = picture.Pixel(x, y);
+                least = std::min(least, (p.r + p.g + p.b) / 3);
+            }
+        return least;
+    };
+    ASSERT_TRUE(marked(shot, 0)) << "the favourites tab is not marked at the start";
+    ASSERT_FALSE(marked(shot, 1));
+    // With the untitled project the plants tab takes a click.
+    ASSERT_NO_FATAL_FAILURE(ClickTab(1));
+    EXPECT_TRUE(input.WaitFor([&] { return marked(shot = input.Capture(main), 1); }, 10000))
+        << "a click on the plants tab did not choose it while a project is open";
+    ASSERT_NO_FATAL_FAILURE(ClickTab(0));
+    ASSERT_TRUE(input.WaitFor([&] { return marked(shot = input.Capture(main), 0); }, 10000));
+    input.KeepScreenshot(main, "milestone-untitled.png");
+    const int ink = darkest(shot, 1);
+
+    // File > Close through the menu's keys (the first C of the File menu is
+    // Close); the untitled project's page in the middle of the window goes.
+    const PfRgba page = shot.Pixel(500, 200);
+    ASSERT_TRUE(input.Key("Alt+F")) << input.Error();
+    ::usleep(500 * 1000);
+    ASSERT_TRUE(input.Key("c")) << input.Error();
+    ::usleep(300 * 1000);
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    const bool gone = input.WaitFor(
+        [&] { return !Near(input.Capture(main).Pixel(500, 200), Rgb{page.r, page.g, page.b}, 8); }, 10000);
+    input.KeepScreenshot(main, "milestone-closed.png");
+    ASSERT_TRUE(gone) << "the untitled project did not close";
+    ASSERT_TRUE(input.MoveTo(main, 500, 300)) << input.Error();
+    // The tabs' names turn grey, as a disabled tab strip shows them.
+    EXPECT_TRUE(input.WaitFor([&] { return darkest(shot = input.Capture(main), 1) > ink + 40; }, 10000))
+        << "the plants tab's name stays as dark as while a project was open";
+    // A click on the plants tab chooses nothing now.
+    ASSERT_NO_FATAL_FAILURE(ClickTab(1));
+    ::sleep(1);
+    ASSERT_TRUE(input.MoveTo(main, 500, 300)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    shot = input.Capture(main);
+    input.KeepScreenshot(main, "milestone-no-project.png");
+    EXPECT_FALSE(marked(shot, 1)) << "the plants tab took a click with no project open";
+    EXPECT_TRUE(marked(shot, 0)) << "the favourites tab is no longer the chosen one";
 }
 
 } // namespace
