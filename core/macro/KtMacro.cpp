@@ -79,6 +79,22 @@ KtMacro::KtMacro(KtMacroHost* host)
     m_codeWrite = m_topStart = m_code.get();
     m_frameTop = m_frames.get();
     m_dsBase = m_dsTop = m_ds.get();
+    SetStackBounds();
+}
+
+void KtMacro::SetStackBounds()
+{
+    const bool traced = (m_trace & kMacroTraceStack) != 0;
+    m_dsPushLimit = traced ? m_dsBase : m_dsBase + (m_sizeDataStack - 1);
+    m_dsPopFloor = traced ? m_dsBase + m_sizeDataStack : m_dsBase;
+}
+
+void KtMacro::TraceStack(const char* what, uint32_t dataClass)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "\t%s stack to %d, fDTC_DataClass=0x%08lx", what, DataDepth(),
+        static_cast<unsigned long>(dataClass));
+    m_host->Output(text);
 }
 
 KtMacro::~KtMacro()
@@ -253,6 +269,7 @@ int KtMacro::Run(PfWindow* window, const char* text, int* result)
 {
     m_window = window;
     m_trace = m_host->TraceFlags();
+    SetStackBounds();
     m_codeWrite = m_code.get();
     m_frameTop = m_frames.get();
     DSPopNArgs(DataDepth());
@@ -374,19 +391,59 @@ void KtMacro::InitCode()
 
 KtInst* KtMacro::AddInstruction(KtInstType type, const void* p)
 {
+    KtInst* word = NewWord(type, p);
+    if (m_trace & kMacroTraceMachine)
+        TraceWord("ADDINST: adding %d %lx", word, 0);
+    return word;
+}
+
+// The operand of a word as the machine trace shows it.
+static unsigned long OperandBits(const KtInst& word)
+{
+    switch (word.type) {
+    case CODE_FUNC: return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(word.op.proc));
+    case CODE_SYM: return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(word.op.sym));
+    case CODE_ARG: return static_cast<unsigned long>(static_cast<uint32_t>(word.op.arg));
+    case CODE_ADDR: return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(word.op.addr));
+    default: return 0;
+    }
+}
+
+// The word is named by its number in the code, which stays the same from
+// run to run.
+void KtMacro::TraceWord(const char* format, const KtInst* word, unsigned long count)
+{
+    char text[128];
+    const unsigned long at = static_cast<unsigned long>(word - m_code.get());
+    if (count)
+        std::snprintf(text, sizeof text, format, int(count), int(word->type), OperandBits(*word), at);
+    else
+        std::snprintf(text, sizeof text, format, int(word->type), OperandBits(*word), at);
+    m_host->Output(text);
+}
+
+KtInst* KtMacro::NewWord(KtInstType type, const void* p)
+{
     if (m_codeWrite >= m_code.get() + m_sizeProgram - 1) {
         CAD_MsgDispatch(kMsgErrorBox | KtMsgButtons_OkCancel, 9008);
         Abort(3, nullptr);
         throw KtMacroUnwind{0};
     }
     KtInst* word = m_codeWrite++;
-    ReplaceInstruction(word, type, p);
+    WriteInstruction(word, type, p);
     if (InCodeBuffer(m_codeWrite))
         *m_codeWrite = KtInst();
     return word;
 }
 
 void KtMacro::ReplaceInstruction(KtInst* word, KtInstType type, const void* p)
+{
+    WriteInstruction(word, type, p);
+    if (m_trace & kMacroTraceMachine)
+        TraceWord("REPINST: replacing %d %lx @ %lx", word, 0);
+}
+
+void KtMacro::WriteInstruction(KtInst* word, KtInstType type, const void* p)
 {
     word->type = type;
     word->file = uint8_t(m_fileTop);
@@ -403,8 +460,10 @@ void KtMacro::ReplaceInstruction(KtInst* word, KtInstType type, const void* p)
 
 KtInst* KtMacro::AddInstructionProc(KtInstProc proc)
 {
-    KtInst* word = AddInstruction(CODE_FUNC, nullptr);
+    KtInst* word = NewWord(CODE_FUNC, nullptr);
     word->op.proc = proc;
+    if (m_trace & kMacroTraceMachine)
+        TraceWord("ADDINSTPROC: adding %d %lx", word, 0);
     return word;
 }
 
@@ -478,6 +537,14 @@ KtDataStack* KtMacro::DataEntry(int n)
 
 KtStatus KtMacro::DSPushFull(uint32_t dataClass, KtDataStack::Value value)
 {
+    if (DataDepth() < m_sizeDataStack - 1) {
+        m_dsTop->dataClass = dataClass;
+        m_dsTop->value = value;
+        ++m_dsTop;
+        if (m_trace & kMacroTraceStack)
+            TraceStack("PUSH", dataClass);
+        return KT_STATUS_OK;
+    }
     char text[128] = {};
     CAD_MsgLoadString(nullptr, 9051, text, sizeof text);
     if (KtDtcValueKind(dataClass) == KtValue_String && !(dataClass & kDtcReference))
@@ -539,6 +606,8 @@ KtStatus KtMacro::DSPopChecked(uint32_t expected, KtDataStack* out)
     }
     --m_dsTop;
     KtDataStack entry = *m_dsTop;
+    if (m_trace & kMacroTraceStack)
+        TraceStack("POP", entry.dataClass);
     CheckEntry(entry, expected, 3);
     if (out)
         *out = entry;
@@ -560,6 +629,8 @@ KtStatus KtMacro::DSBackPop(uint32_t expected, KtDataStack* out)
         return Abort(3, text);
     }
     KtDataStack entry = *m_backPop;
+    if (m_trace & kMacroTraceStack)
+        m_host->Output("BACK POP\n");
     CheckEntry(entry, expected, 2);
     // A converted string takes the place of the entry, so that PopN frees it.
     *m_backPop = entry;

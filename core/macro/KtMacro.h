@@ -184,7 +184,7 @@ public:
     // kind) are out of line.
     KtStatus DSPush(uint32_t dataClass, KtDataStack::Value value)
     {
-        if (m_dsTop - m_dsBase >= m_sizeDataStack - 1) [[unlikely]]
+        if (m_dsTop >= m_dsPushLimit) [[unlikely]]
             return DSPushFull(dataClass, value);
         m_dsTop->dataClass = dataClass;
         m_dsTop->value = value;
@@ -199,7 +199,7 @@ public:
     }
     KtStatus DSPop(uint32_t expected, KtDataStack* out)
     {
-        if (backPop || m_dsTop == m_dsBase || !EntryFits(m_dsTop[-1], expected)) [[unlikely]]
+        if (backPop || m_dsTop <= m_dsPopFloor || !EntryFits(m_dsTop[-1], expected)) [[unlikely]]
             return DSPopChecked(expected, out);
         --m_dsTop;
         if (out)
@@ -373,6 +373,17 @@ private:
     KtDataStack* m_dsBase = nullptr;
     KtDataStack* m_dsTop = nullptr;
     KtDataStack* m_backPop = nullptr;
+    // Where push and pop leave their inline path: the ends of the stack, or
+    // every entry while the stack is traced.
+    KtDataStack* m_dsPushLimit = nullptr;
+    KtDataStack* m_dsPopFloor = nullptr;
+    void SetStackBounds();
+    // A word added at the end of the code, and the fields of a word, untraced.
+    KtInst* NewWord(KtInstType type, const void* p);
+    void WriteInstruction(KtInst* word, KtInstType type, const void* p);
+    // The machine trace's line for a word.
+    void TraceWord(const char* format, const KtInst* word, unsigned long count);
+    void TraceStack(const char* what, uint32_t dataClass);
     std::vector<KtMacroFile> m_files;
     int m_fileTop = 0;
     int m_execDepth = 0;

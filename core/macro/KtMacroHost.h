@@ -14,6 +14,8 @@ class PfWindow;
 
 // Trace flags of the host (the debug operations).
 inline constexpr uint32_t kMacroTraceLexeme = 0x0008;
+inline constexpr uint32_t kMacroTraceStack = 0x0010;
+inline constexpr uint32_t kMacroTraceMachine = 0x0020;
 inline constexpr uint32_t kMacroTraceFunction = 0x0080;
 inline constexpr uint32_t kMacroTraceIo = 0x0100;
 inline constexpr uint32_t kMacroTraceSymbol = 0x0200;

@@ -2,6 +2,7 @@
 #include "core/macro/KtMacroInst.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -111,6 +112,12 @@ void KtMacro::ExecCode(KtInst* start)
         CAD_MsgDispatch(CADMSG_BOX | (KtMsgKind_Question << 8) | KtMsgButtons_YesNo, 9064) == KT_IDYES)
         stopFlag = true;
     const uint64_t instructionStop = m_instructionLimit ? m_instructionLimit : UINT64_MAX;
+    const bool traced = (m_trace & kMacroTraceMachine) != 0;
+    if (traced) {
+        char text[48];
+        std::snprintf(text, sizeof text, "EXECUTE %lx", static_cast<unsigned long>(start - m_code.get()));
+        m_host->Output(text);
+    }
     while (m_pc && InCodeBuffer(m_pc)) {
         if (m_pc->type == CODE_STOP || (stopFlag | returning | breaking | continuing))
             break;
@@ -122,6 +129,8 @@ void KtMacro::ExecCode(KtInst* start)
                 break;
             }
         }
+        if (traced) [[unlikely]]
+            TraceWord("executing %dth instruction %d %lx @ %lx", m_pc, static_cast<unsigned long>(m_instructions + 1));
         if (m_pc->type == CODE_FUNC) [[likely]] {
             KtInstProc proc = m_pc->op.proc;
             ++m_pc;

@@ -494,7 +494,8 @@ TEST_F(KtMacrosTest, CodeCompiledBeforeASaveStillReadsTheRunsEntry)
 }
 
 // The words of "Debug" "trace" reach the traces the runs write: "sym" the
-// symbol installs, "lex" each character read, "io" the file stack.
+// symbol installs, "lex" each character read, "io" the file stack, "stack"
+// each push and pop, "machine" the code added and executed.
 TEST_F(KtMacrosTest, TraceWordsTurnOnTheTracesTheyName)
 {
     const std::filesystem::path included =
@@ -508,6 +509,13 @@ TEST_F(KtMacrosTest, TraceWordsTurnOnTheTracesTheyName)
         { "sym", "Installing number= 42" },
         { "lex", "GETC mode=" },
         { "io", "FSPush mode=0" },
+        { "stack", "\tPUSH stack to 1, fDTC_DataClass=0x00010103" },
+        { "stack", "\tPOP stack to 0, fDTC_DataClass=0x00010103" },
+        { "stack", "BACK POP\n" },
+        { "machine", "ADDINSTPROC: adding 1 " },
+        { "machine", "ADDINST: adding 2 " },
+        { "machine", "EXECUTE 0" },
+        { "machine", "executing 1th instruction 1 " },
     };
     for (const Case& c : cases) {
         m_host->SetTraceFlags(0);
