@@ -5,7 +5,8 @@
 // pages with thumbnails of their objects' colours, Draw Object's chooser
 // answers 70,000 for a click on it and OK, and the greenhouse page's Open, a
 // click and OK list the greenhouse's objects. Once File > Close leaves no
-// project, the tabs are greyed and take no click.
+// project, the tabs are greyed and take no click. An object whose picture
+// file is missing shows the placeholder INA.BMP from the program's folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +41,8 @@ constexpr int kTolerance = 14;
 constexpr useconds_t kPastDoubleClickUs = 800 * 1000;
 constexpr int kObjects = 300;
 constexpr int kPerSubcategory = 10;
+// An object of Tall Trees whose picture file is never written.
+constexpr int kObjectWithoutPicture = 90000;
 // The tab pictures as the program has them: eleven 16 x 16 in tab order on silver.
 constexpr int kIconSize = 16;
 
@@ -180,6 +183,19 @@ protected:
             picture.AddParameter("@File", file);
             picture.ExecuteNonQuery();
             m_pictureIds[n] = picture.GetIdentity();
+        }
+        {
+            CSqlCommand add("insert into Objects (ObjectID, SubcategoryID, CommonName, BotanicalName) values (@ID,"
+                            " @Sub, 'Object Missing', 'Planta nulla')",
+                            object);
+            add.AddParameter("@ID", kObjectWithoutPicture);
+            add.AddParameter("@Sub", m_subcategoryIds[0]);
+            add.ExecuteNonQuery();
+            CSqlCommand picture("insert into Pictures (ObjectID, PictureFileName, PictureIndex, PictureSeason)"
+                                " values (@ID, 'no such picture.png', 1, 38)",
+                                object);
+            picture.AddParameter("@ID", kObjectWithoutPicture);
+            picture.ExecuteNonQuery();
         }
         // Favourites: the first folder holds objects 50 to 54.
         CSqlDataReader folders = CSqlCommand("select FolderID from Favorites", object).ExecuteQuery();
@@ -346,6 +362,43 @@ protected:
             << "the content explorer's tabs do not show";
         return shot;
     }
+    // Where the placeholder picture shows stretched to a square thumbnail of
+    // any size from 30 to 80 pixels: 56 of 64 points of an 8 x 8 grid over
+    // the square within 40 levels of the file's pixel there.
+    bool ShowsPicture(const PfImage& shot, const PfImage& picture, const PfXRect& area) const
+    {
+        constexpr int kGrid = 8;
+        for (int edge = 30; edge <= 80; ++edge) {
+            std::vector<std::pair<int, int>> at;
+            std::vector<PfRgba> want;
+            for (int j = 0; j < kGrid; ++j)
+                for (int i = 0; i < kGrid; ++i) {
+                    at.emplace_back((2 * i + 1) * edge / (2 * kGrid), (2 * j + 1) * edge / (2 * kGrid));
+                    want.push_back(picture.Pixel((2 * i + 1) * picture.Width() / (2 * kGrid),
+                                                 (2 * j + 1) * picture.Height() / (2 * kGrid)));
+                }
+            // The points least like a white page first: most places fail at once.
+            std::vector<size_t> order(at.size());
+            for (size_t k = 0; k < order.size(); ++k)
+                order[k] = k;
+            const auto pale = [&](size_t k) { return want[k].r + want[k].g + want[k].b; };
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pale(a) < pale(b); });
+            for (int y = area.y; y + edge <= area.y + area.height; ++y)
+                for (int x = area.x; x + edge <= area.x + area.width; ++x) {
+                    int misses = 0;
+                    for (size_t n = 0; n < order.size() && misses <= kGrid; ++n) {
+                        const size_t k = order[n];
+                        const PfRgba s = shot.Pixel(x + at[k].first, y + at[k].second);
+                        if (std::abs(s.r - want[k].r) > 40 || std::abs(s.g - want[k].g) > 40 ||
+                            std::abs(s.b - want[k].b) > 40)
+                            ++misses;
+                    }
+                    if (misses <= kGrid)
+                        return true;
+                }
+        }
+        return false;
+    }
     // The pane's page: below the tab strip to the status bar.
     PfXRect PageArea(const PfImage& shot) const
     {
@@ -449,6 +502,19 @@ TEST_F(PictavoExplorer, TabsAndTitleMenusFillThePagesAndTheChooserAnswersTheWhol
         ASSERT_TRUE(input.MoveTo(main, 500, 200)) << input.Error();
         EXPECT_TRUE(ShowsSubcategory(page.subcategory,
                                      "milestone-tab" + std::to_string(page.tab) + ".png"));
+        if (page.subcategory == 0) {
+            // The placeholder as the build put it beside the program.
+            const std::filesystem::path file =
+                std::filesystem::path(VERDIGO_PICTAVO_PROGRAM).parent_path() / "INA.BMP";
+            std::ifstream in(file, std::ios::binary);
+            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            PfImage placeholder;
+            ASSERT_EQ(PfDecodeImage(bytes.data(), bytes.size(), placeholder), PfCodecStatus::Ok) << file;
+            EXPECT_TRUE(input.WaitFor([&] { return ShowsPicture(input.Capture(main), placeholder, PageArea(shot)); },
+                                      20000))
+                << "object " << kObjectWithoutPicture << " shows no placeholder";
+            input.KeepScreenshot(main, "milestone-placeholder.png");
+        }
     }
 
     // Draw Object: the chooser floats; its Plants tab, the title menu, a
@@ -512,6 +578,21 @@ TEST_F(PictavoExplorer, TabsAndTitleMenusFillThePagesAndTheChooserAnswersTheWhol
     ASSERT_NE(placed->GetPicture(), nullptr);
     const PfColor p = placed->GetPicture()->GetPixel(5, 5);
     EXPECT_TRUE(Near(PfRgba::Opaque(p.R(), p.G(), p.B()), ObjectColour(1), 2));
+    // Placing it was one step: Ctrl+Z takes it off the page again.
+    {
+        const auto savedAt = std::filesystem::last_write_time(project);
+        ASSERT_TRUE(input.Key("Ctrl+Z")) << input.Error();
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        ::usleep(300 * 1000);
+        ASSERT_TRUE(input.Key("Ctrl+S")) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return std::filesystem::last_write_time(project) != savedAt; }, 10000))
+            << "Ctrl+S after Ctrl+Z wrote nothing";
+        ::sleep(1);
+        CLumoraEngineDoc undone;
+        CDocView undoneView(&undone);
+        ASSERT_TRUE(input.WaitFor([&] { return undone.OnOpenDocument(project); }, 10000));
+        EXPECT_TRUE(undone.GetComponents().empty()) << "Ctrl+Z left the placed object on the page";
+    }
 
     // The greenhouse page: Open, the greenhouse chosen with a click and OK.
     ASSERT_NO_FATAL_FAILURE(ClickTab(9));
