@@ -7,7 +7,7 @@
 // "auto-saved" once an auto-save tick wrote the copy.
 //
 //   KtDocHarness [--open <drawing>] [--aged-autosave] [--property-folder <folder>]
-//                [--garden-styles] [--report-styles]
+//                [--garden-styles] [--report-styles] [--hatched-island]
 //
 // --aged-autosave sets AutoSaveTime to 10 minutes, and adds a line to the
 // opened drawing 11 minutes ago, so that the frame's next auto-save tick
@@ -16,7 +16,10 @@
 // drawing a line in the style HEDGE and one with the hatch BRICK, leaving
 // the drawing changed for the user to save ("added styles"); --report-styles writes "style <name> row <n> dashes
 // <a>,<b>,...", "hatch <name> row <n> families <k>" and "line style <n>"
-// for the rows the opened drawing's lines use.
+// for the rows the opened drawing's lines use. --hatched-island adds to the
+// opened drawing an entity of the harness's own that fills the square
+// (9, 2)-(15, 8) with the island (11, 4)-(13, 6) in the cross-hatch row
+// (16) at hatch scale 1, not saved ("added island").
 //
 // Its macro host is the program's; macros it runs may call HarnessLog(text),
 // which writes "macro <text>" to the log.
@@ -38,6 +41,8 @@
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/entities/KtCurveAids.h"
+#include "core/entities/KtDbEntity.h"
+#include "core/render/KtDC.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/tables/KtTblPen.h"
@@ -57,6 +62,7 @@
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/KtViewsFront.h"
 #include "core/views/KtViewsState.h"
+#include "geometry/primitives/KtGeExtent.h"
 #include "platform/PfSettings.h"
 
 namespace {
@@ -71,6 +77,48 @@ constexpr int kTblIdStyleTable = 9;
 constexpr int kTblIdHatchTable = 10;
 constexpr const char* kGardenStyle = "HEDGE";
 constexpr const char* kGardenHatch = "BRICK";
+
+// The cross-hatch row of every drawing's hatch table.
+constexpr int32_t kCrossHatchRow = 16;
+
+// A square with a square island, filled in its pattern of the hatch table
+// as a region with holes fills: the outer ring, then the island's ring
+// flagged as the head of a loop.
+class IslandSquare : public KtDbEntity {
+public:
+    IslandSquare()
+    {
+        m_points = {{9, 2, 0}, {15, 2, 0}, {15, 8, 0}, {9, 8, 0}, {11, 4, 0}, {13, 4, 0}, {13, 6, 0}, {11, 6, 0}};
+        m_vertices.resize(m_points.size());
+        m_vertices[4].flags = KtGeVertex::kLoopHeader;
+        SetPattern(kt_curves::kPatternHatch, kCrossHatchRow);
+        SetHatchScale(1.0);
+    }
+    KtStatus Render(KtDC* dc, unsigned flags) override
+    {
+        if (!PreRender(dc, flags))
+            return KT_STATUS_OK;
+        kt_curves::SetCurvePen(*this, dc, flags);
+        kt_curves::SetCurveFill(*this, dc, false);
+        KtGePoly poly;
+        poly.m_flags = KtGePoly::kClosed | KtGePoly::kHasVertexData;
+        poly.m_count = uint32_t(m_points.size());
+        poly.m_points = m_points.data();
+        poly.m_vertices = m_vertices.data();
+        dc->DrawPattern(poly, 0, flags);
+        return KT_STATUS_OK;
+    }
+    bool GetExtent(KtGeExtent& extent) override
+    {
+        extent = KtGeExtent(AcGePoint3d(9, 2, 0), AcGePoint3d(15, 8, 0));
+        return true;
+    }
+    std::unique_ptr<KtDbEntity> Copy() const override { return std::make_unique<IslandSquare>(*this); }
+
+private:
+    std::vector<KtGePoint3d> m_points;
+    std::vector<KtGeVertex> m_vertices;
+};
 
 // A number as the log writes it.
 std::string Number(double value)
@@ -179,6 +227,7 @@ public:
     std::string m_propertyFolder;
     bool m_gardenStyles = false;
     bool m_reportStyles = false;
+    bool m_hatchedIsland = false;
 
 private:
     void OpenTheDrawing()
@@ -198,6 +247,12 @@ private:
             AddGardenStyles(*doc);
         if (doc && m_reportStyles)
             ReportStyles(*doc);
+        if (doc && m_hatchedIsland) {
+            doc->GetDwg()->GetListMain()->Add(new IslandSquare);
+            if (CMfcView* view = KtViews().activeView)
+                view->InvalidateBitmap();
+            Log("added island");
+        }
         if (m_aged && doc) {
             // A change the user's file does not have: the copy shows it was
             // written from the drawing, not copied from the file.
@@ -292,6 +347,8 @@ int main(int argc, char** argv)
             app->m_gardenStyles = true;
         else if (arg == "--report-styles")
             app->m_reportStyles = true;
+        else if (arg == "--hatched-island")
+            app->m_hatchedIsland = true;
     }
     wxApp::SetInstance(app);
     int wxArgc = 1;

@@ -7,7 +7,9 @@
 // middle of the window, the pan command moves the point pressed under the
 // release, and Previous View shows the view before the pan again. A line in
 // a user style of a hand-written line-type file shows its dashes at the
-// file's lengths.
+// file's lengths. A circle in the square-grid hatch shows its hatch lines
+// at the rows and columns the hatch spacing and grid snap give, and a
+// square filled in the cross-hatch shows its rows with none in its island.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -23,6 +25,8 @@
 #include <vector>
 
 #include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtCurveAids.h"
+#include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/tables/KtTblPatternFiles.h"
@@ -221,7 +225,44 @@ protected:
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
         return path;
     }
-    void Start(const std::string& path)
+    // A drawing inside the frame (0, 0)-(16, 10) of solid lines: the hedge
+    // along y = 1, a circle about (4, 5.5) of radius 3 in the square-grid
+    // hatch 12, hatched half an inch apart: the drawing's hatch spacing times
+    // the circle's hatch scale (the harness adds the square with the island
+    // at (9, 2)-(15, 8)).
+    std::string WriteHatches()
+    {
+        const std::string properties = m_files->String() + "/properties";
+        std::filesystem::create_directories(properties);
+        std::ofstream(properties + "/Garden.lin") << kHedgeFile;
+        auto dwg = NewDrawing();
+        dwg->SetHatchSpacing(kHatchSpacing);
+        m_gridSnap = dwg->GridSnap();
+        for (double x : {0.0, kFrameRight})
+            dwg->GetListMain()->Add(new KtDbLine(KtGePoint3d(x, 0, 0), KtGePoint3d(x, kFrameTop, 0)));
+        for (double y : {0.0, kFrameTop})
+            dwg->GetListMain()->Add(new KtDbLine(KtGePoint3d(0, y, 0), KtGePoint3d(kFrameRight, y, 0)));
+        auto* styles = dynamic_cast<KtTbl_STYLE*>(dwg->GetTablePtr(kTblIdStyleTable));
+        auto* pens = dynamic_cast<KtTbl_PEN*>(dwg->GetPenPtr());
+        int style = 0;
+        if (styles)
+            CAD_TblReadLineTypes((properties + "/Garden.lin").c_str(), "Garden.lin", styles);
+        EXPECT_TRUE(styles && pens && styles->ParseUserStyle("HEDGE", style));
+        if (styles && pens) {
+            auto* hedge = new KtDbLine(KtGePoint3d(0, 1, 0), KtGePoint3d(kFrameRight, 1, 0));
+            hedge->SetPen(pens->Merge(kRed, 0, style), false);
+            dwg->GetListMain()->Add(hedge);
+        }
+        auto* circle = new KtDbCircle(KtGePoint3d(kCircleX, kCircleY, 0), kCircleRadius);
+        circle->SetPattern(kt_curves::kPatternHatch, kSquareGridHatch);
+        circle->SetHatchScale(kHatchScale);
+        dwg->GetListMain()->Add(circle);
+        const Bytes bytes = Save(*dwg);
+        const std::string path = m_files->String() + "/Hatches.vdn";
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        return path;
+    }
+    void Start(const std::string& path, const std::vector<std::string>& more = {})
     {
         const std::string home = m_files->String() + "/home";
         std::filesystem::create_directories(home + "/config");
@@ -231,7 +272,9 @@ protected:
         ::setenv("KT_HARNESS_LOG", m_log.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
-        m_pid = PfStartProgram({KT_DOC_HARNESS, "--open", path}).pid;
+        std::vector<std::string> argv = {KT_DOC_HARNESS, "--open", path};
+        argv.insert(argv.end(), more.begin(), more.end());
+        m_pid = PfStartProgram(argv).pid;
     }
     // The picture once the toolkit has drawn every request so far.
     PfImage Shot(const char* name)
@@ -255,6 +298,11 @@ protected:
 
     static constexpr int kTblIdStyleTable = 9;
     static constexpr int kRed = 1; // colour row 1
+    static constexpr int kSquareGridHatch = 12;
+    static constexpr double kHatchSpacing = 0.25, kHatchScale = 2; // lines 0.5 apart
+    static constexpr double kFrameRight = 16, kFrameTop = 10;
+    static constexpr double kCircleX = 4, kCircleY = 5.5, kCircleRadius = 3;
+    KtGePoint2d m_gridSnap;
     PfXInput x;
     PfXWindow m_window = 0;
     std::unique_ptr<PfTestFolder> m_files;
@@ -388,6 +436,143 @@ TEST_F(KtViewCommandsGuiTest, ZoomAndPanFollowTheRealPointerAndPreviousViewComes
         previous = Shot("previous-view.png");
         return Same(previous, zoomed, pane);
     }, 10000)) << "Previous View shows the zoomed view again";
+}
+
+// The ink of the picture at world (x, y), the frame's corners giving the
+// scale: 0 at left/bottom, kFrameRight and kFrameTop at right/top.
+struct WorldMap {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    double Column(double x, double frameRight) const { return left + x * (right - left) / frameRight; }
+    double Row(double y, double frameTop) const { return bottom - y * (bottom - top) / frameTop; }
+};
+
+// Ink within a pixel of (x, y).
+bool InkNear(const PfImage& shot, double x, double y)
+{
+    const int cx = int(std::lround(x)), cy = int(std::lround(y));
+    for (int v = cy - 1; v <= cy + 1; ++v)
+        for (int u = cx - 1; u <= cx + 1; ++u)
+            if (IsInk(shot.Pixel(u, v)))
+                return true;
+    return false;
+}
+
+TEST_F(KtViewCommandsGuiTest, HatchesShowAtTheirRowsAndLeaveTheIslandClear)
+{
+    Start(WriteHatches(), {"--hatched-island"});
+    ASSERT_TRUE(WaitForLine(m_log, "added island\n", 30s)) << ReadAll(m_log);
+    m_window = x.WaitForWindow("Drawing harness - Hatches.vdn", 10000);
+    ASSERT_NE(m_window, 0u) << x.Error();
+    ASSERT_TRUE(x.Focus(m_window)) << x.Error();
+
+    // The frame: the outermost ink along the middle row and column of the
+    // window, which pass between the circle and the square.
+    const PfXRect g = x.Geometry(m_window);
+    PfImage shot;
+    WorldMap map;
+    const auto findFrame = [&] {
+        shot = Shot("hatches.png");
+        const int midY = g.height / 2 + 20;
+        Pane pane = FindPane(shot, g.width / 2, midY);
+        // The hedge's red crosses the pane's middle column: the sheet goes on
+        // below it.
+        const auto onSheet = [&](int v) {
+            const PfRgba p = shot.Pixel(g.width / 2, v);
+            return IsWhite(p) || IsInk(p) || IsRed(p);
+        };
+        while (pane.bottom < shot.Height() && onSheet(pane.bottom))
+            ++pane.bottom;
+        const std::vector<int> across = InkColumns(shot, pane, midY);
+        if (across.size() < 2)
+            return false;
+        map.left = across.front();
+        map.right = across.back();
+        const std::vector<int> up = InkRows(shot, pane, (map.left + map.right) / 2);
+        if (up.size() < 2)
+            return false;
+        map.top = up.front();
+        map.bottom = up.back();
+        // The square adds its rows by the time it is painted.
+        return InkNear(shot, map.Column(10, kFrameRight), map.Row(3, kFrameTop));
+    };
+    ASSERT_TRUE(x.WaitFor(findFrame, 15000)) << "frame " << map.left << "-" << map.right << " x " << map.top << "-"
+                                             << map.bottom << " in " << g.width << " x " << g.height;
+    const double perX = (map.right - map.left) / kFrameRight, perY = (map.bottom - map.top) / kFrameTop;
+    ASSERT_GT(perX, 20.0) << "the frame fills the window";
+    ASSERT_NEAR(perX, perY, 0.03 * perX) << "the frame is the drawing's 16 by 10 inches";
+    const auto at = [&](double wx, double wy) { return InkNear(shot, map.Column(wx, kFrameRight), map.Row(wy, kFrameTop)); };
+
+    // The square-grid hatch: lines each way S = spacing × scale apart from
+    // half the smaller of the grid snap and S.
+    const double S = kHatchSpacing * kHatchScale;
+    const double x0 = std::min(m_gridSnap.x, S) / 2, y0 = std::min(m_gridSnap.y, S) / 2;
+    // Off the vertical lines (between two of them) the rows show; midway
+    // between two rows nothing.
+    const double offColumn = x0 + 7 * S + S / 2;
+    const double offRow = y0 + 10 * S + S / 2;
+    int rowsSeen = 0, columnsSeen = 0;
+    for (int k = 0; k < 40; ++k) {
+        const double y = y0 + k * S, x = x0 + k * S;
+        // Well inside the circle along the middle lines.
+        if (std::fabs(y - kCircleY) < kCircleRadius * 0.8) {
+            EXPECT_TRUE(at(offColumn, y)) << "hatch row at y " << y;
+            EXPECT_FALSE(at(offColumn, y + S / 2)) << "between rows at y " << y + S / 2;
+            ++rowsSeen;
+        }
+        if (std::fabs(x - kCircleX) < kCircleRadius * 0.8) {
+            EXPECT_TRUE(at(x, offRow)) << "hatch column at x " << x;
+            EXPECT_FALSE(at(x + S / 2, offRow)) << "between columns at x " << x + S / 2;
+            ++columnsSeen;
+        }
+    }
+    EXPECT_GE(rowsSeen, 8);
+    EXPECT_GE(columnsSeen, 8);
+    // Outside the circle (inside the frame) no hatch.
+    for (const auto& [wx, wy] : std::vector<std::pair<double, double>>{{0.5, 5.5}, {7.5, 5.5}, {4, 9.0}, {6.6, 8.3}, {1.4, 2.7}})
+        EXPECT_FALSE(at(wx, wy)) << "outside the circle at " << wx << "," << wy;
+
+    // The cross-hatch: rows along every whole inch strictly inside the
+    // square (its bottom and top edges lie on rows that leave it), broken by
+    // the island at 5, along the island's edges at 4 and 6.
+    for (int y = 3; y <= 7; ++y) {
+        EXPECT_TRUE(at(9.5, y)) << "square row " << y;
+        EXPECT_TRUE(at(14.5, y)) << "square row " << y;
+        EXPECT_EQ(at(12, y), y != 5) << "square row " << y << " at the island's middle";
+        EXPECT_FALSE(at(9.5, y + 0.5)) << "between square rows at " << y + 0.5;
+    }
+    // Inside the island no ink at all.
+    int islandInk = 0;
+    for (int v = int(map.Row(5.9, kFrameTop)); v <= int(map.Row(4.1, kFrameTop)); ++v)
+        for (int u = int(map.Column(11.1, kFrameRight)); u <= int(map.Column(12.9, kFrameRight)); ++u)
+            islandInk += IsInk(shot.Pixel(u, v)) ? 1 : 0;
+    EXPECT_EQ(islandInk, 0) << "the island stays clear";
+    // Outside the square the rows stop.
+    EXPECT_FALSE(at(8.3, 5));
+    EXPECT_FALSE(at(15.7, 5));
+
+    // The hedge's dashes along y = 1 at the file's lengths.
+    const int hedgeRow = int(std::lround(map.Row(1, kFrameTop)));
+    std::vector<int> dashes, gaps;
+    int run = 0;
+    bool red = false, started = false;
+    for (int u = map.left + 3; u < map.right - 3; ++u) {
+        bool now = false;
+        for (int v = hedgeRow - 1; v <= hedgeRow + 1; ++v)
+            now |= IsRed(shot.Pixel(u, v));
+        if (now != red && started)
+            (red ? dashes : gaps).push_back(run);
+        if (now != red) {
+            started = started || now;
+            run = 0;
+            red = now;
+        }
+        ++run;
+    }
+    ASSERT_GE(dashes.size(), 6u);
+    for (std::size_t i = 1; i + 1 < dashes.size(); ++i)
+        EXPECT_NEAR(dashes[i], kHedgeDash * perX, 2.0) << "dash " << i;
+    for (std::size_t i = 1; i + 1 < gaps.size(); ++i)
+        EXPECT_NEAR(gaps[i], kHedgeGap * perX, 2.0) << "gap " << i;
 }
 
 } // namespace
