@@ -280,6 +280,27 @@ TEST_P(ContentFill, IdsPast16BitsKeepTheirObjectsApart)
     EXPECT_EQ(Middle(1), kRed) << "70,000 shows its own picture";
 }
 
+TEST_P(ContentFill, InBotanicalNamingAnEntrysNameIsItsCommonName)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    AddObject(24, trees, "Oak", "Quercus");
+    AddPicture(24, 1, "oak.png", &kRed);
+    AddObject(25, trees, "Ash");
+    AddPicture(25, 1, "ash.png", &kGreen);
+    g_bCommonNames = false;
+    core->FillSubcategory(trees);
+    const std::vector<Seen> expected = {{"Ash", 1, 25}, {"Quercus", 1, 24}};
+    ASSERT_EQ(Entries(), expected);
+    EXPECT_STREQ(core->GetItemName(1), "Oak");
+    EXPECT_STREQ(core->GetItemName(0), "Ash") << "a name without a botanical match stays";
+    EXPECT_STREQ(core->GetItemName(-1), "") << "nothing selected";
+    core->SelectItem(1);
+    EXPECT_STREQ(core->GetItemName(-1), "Oak");
+    g_bCommonNames = true;
+    EXPECT_STREQ(core->GetItemName(1), "Quercus") << "common naming takes the text as it stands";
+}
+
 TEST_P(ContentFill, UnreadablePicturesGiveNoEntryButPictureOneShowsThePlaceholder)
 {
     if (HasFatalFailure() || IsSkipped())
