@@ -303,6 +303,10 @@ public:
     // Instructions executed; with a limit set the run is stopped as by the
     // host's abort request once the limit is passed.
     uint64_t InstructionCount() const { return m_instructions; }
+    // A word an instruction carried out together with its own.
+    void CountInstruction() { ++m_instructions; }
+    // The run was started with these trace flags.
+    bool Traced(uint32_t flags) const { return (m_trace & flags) != 0; }
     void SetInstructionLimit(uint64_t limit) { m_instructionLimit = limit; }
 
     // Shows message id (OK/Cancel) with the arguments and aborts with code

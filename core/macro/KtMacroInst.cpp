@@ -166,9 +166,37 @@ KtStatus StringPush(KtMacro* m)
     return m->DSPush(kDtcString, v);
 }
 
+KtStatus EvaluateSymbol(KtMacro* m, KtSTB* s);
+KtStatus AssignSymbol(KtMacro* m, KtSTB* s);
+
 KtStatus VariablePush(KtMacro* m)
 {
     KtSTB* s = OperandSym(m);
+    // A variable read or assigned at once (the next word) is done here, as
+    // the two words would, without its reference going through the stack.
+    KtInst* next = m->ProgramCounter();
+    if (s && m->InCodeBuffer(next) && next->type == CODE_FUNC && m->DataDepth() < m->SizeDataStack() - 1 &&
+        !m->Traced(kMacroTraceStack | kMacroTraceMachine)) {
+        if (next->op.proc == &Evaluate) {
+            m->SetProgramCounter(next + 1);
+            m->CountInstruction();
+            return EvaluateSymbol(m, s);
+        }
+        if (next->op.proc == &Assign) {
+            m->SetProgramCounter(next + 1);
+            m->CountInstruction();
+            const KtStatus status = AssignSymbol(m, s);
+            // An assignment made a statement drops its value at once.
+            KtInst* after = m->ProgramCounter();
+            if (status == KT_STATUS_OK && !m->stopFlag && m->InCodeBuffer(after) && after->type == CODE_FUNC &&
+                after->op.proc == &PopAny) {
+                m->SetProgramCounter(after + 1);
+                m->CountInstruction();
+                return m->DSPop(kDtcAny, nullptr);
+            }
+            return status;
+        }
+    }
     KtDataStack::Value v{};
     v.sym = s;
     return m->DSPush((s ? s->dataClass : kDtcNumber) | kDtcReference, v);
@@ -206,7 +234,11 @@ KtStatus VariablePushXYZ(KtMacro* m)
 
 KtStatus Evaluate(KtMacro* m)
 {
-    KtSTB* s = PopReference(m);
+    return EvaluateSymbol(m, PopReference(m));
+}
+
+KtStatus EvaluateSymbol(KtMacro* m, KtSTB* s)
+{
     if (!s)
         m->Fail(3, 8976, "");
     if (s->kind == 262)
@@ -243,7 +275,11 @@ KtStatus XYZEvaluate(KtMacro* m)
 
 KtStatus Assign(KtMacro* m)
 {
-    KtSTB* s = PopReference(m);
+    return AssignSymbol(m, PopReference(m));
+}
+
+KtStatus AssignSymbol(KtMacro* m, KtSTB* s)
+{
     const double value = PopNumberValue(m);
     const bool numberVariable = s && s->kind == 292 && KtDtcValueKind(s->dataClass) == KtValue_Number;
     if (!s || (!numberVariable && s->kind != 262))
