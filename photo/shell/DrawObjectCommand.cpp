@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "photo/document/CAction.h"
 #include "photo/document/CLumoraEngineDoc.h"
 #include "photo/document/CLumoraShapes.h"
 #include "photo/shell/CLumoraEngineApp.h"
@@ -43,10 +44,13 @@ void DrawCatalogueObject(CLumoraEngineApp& app)
     component->m_nPictureIndex = pictureIndex;
     component->m_objectData.CopyFrom(&record);
     component->SetPicture(std::move(picture));
-    document->AddComponent(component);
+    // Placed as the editing view adds an object: one step that Undo takes back.
+    auto* add = new CAddAction(view, kActionAddObject, component);
+    view->SetLastAction(add);
+    add->Do();
+    add->Finish();
     document->SetModifiedFlag(true);
     document->UpdateAllViews(0, component);
-    view->Select(component, false);
     view->RefreshPanes(0);
 }
 
