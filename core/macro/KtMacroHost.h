@@ -41,6 +41,8 @@ public:
     bool IsAbortRequested() const { return m_abortRequested.load(); }
     void RequestAbort() { m_abortRequested.store(true); }
     void ClearAbortRequest() { m_abortRequested.store(false); }
+    // The request itself, for the machine to read after each instruction.
+    const std::atomic<bool>& AbortRequest() const { return m_abortRequested; }
 
     // The Escape key: a press noted since the last poll (NoteEscape, from any
     // thread), or the key held down now. The key state is asked at most every

@@ -113,12 +113,17 @@ void KtMacro::ExecCode(KtInst* start)
         stopFlag = true;
     const uint64_t instructionStop = m_instructionLimit ? m_instructionLimit : UINT64_MAX;
     const bool traced = (m_trace & kMacroTraceMachine) != 0;
+    // Neither the code buffer nor the host's request moves while the block
+    // runs; kept at hand, they are not read again after each instruction.
+    const KtInst* const codeBegin = m_code.get();
+    const KtInst* const codeEnd = codeBegin + m_sizeProgram;
+    const std::atomic<bool>& abortRequest = m_host->AbortRequest();
     if (traced) {
         char text[48];
         std::snprintf(text, sizeof text, "EXECUTE %lx", static_cast<unsigned long>(start - m_code.get()));
         m_host->Output(text);
     }
-    while (m_pc && InCodeBuffer(m_pc)) {
+    while (m_pc && m_pc >= codeBegin && m_pc < codeEnd) {
         if (m_pc->type == CODE_STOP || (stopFlag | returning | breaking | continuing))
             break;
         if (--m_pollCountdown <= 0) {
@@ -141,7 +146,7 @@ void KtMacro::ExecCode(KtInst* start)
             stopFlag = true;
         }
         ++m_instructions;
-        if (m_host->IsAbortRequested() || m_instructions > instructionStop) [[unlikely]] {
+        if (abortRequest.load() || m_instructions > instructionStop) [[unlikely]] {
             stopFlag = true;
             m_result = kMacroResultHostAbort;
         }
