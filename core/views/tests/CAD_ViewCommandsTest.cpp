@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/KtCommandTable.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtCmdStack.h"
@@ -484,6 +485,29 @@ TEST_F(ViewCommandsTest, DeviceFractionsAreOfTheClientSize)
     m_window.client = CRect(0, 0, 0, 0);
     CAD_ViewDeviceFraction(plan.get(), false, 100, 50, 300, 150, &f);
     EXPECT_EQ(f.x, 0.0);
+}
+
+// Each view command the table holds carries a name and menu text of its
+// own, not the "Command nnn" placeholder of an id without one.
+TEST(ViewCommandNamesTest, EachViewCommandHasANameAndTextOfItsOwn)
+{
+    std::vector<std::string> names;
+    for (const auto& [first, last] : {std::pair{316, 339}, std::pair{1657, 1719}})
+        for (int id = first; id <= last; ++id) {
+            const KtCommandRow* row = KtCommandTableRow(id);
+            if (!row)
+                continue;
+            const std::string placeholder = "Command" + std::to_string(id);
+            ASSERT_NE(row->texts[0], nullptr) << id;
+            EXPECT_NE(std::string(row->texts[0]), placeholder) << id;
+            EXPECT_NE(std::string(row->texts[1] ? row->texts[1] : ""), "Command " + std::to_string(id)) << id;
+            for (const std::string& other : names)
+                EXPECT_NE(other, row->texts[0]) << id;
+            names.push_back(row->texts[0]);
+        }
+    // Those that had none hold theirs.
+    for (int id : {331, 332, 333, 1659, 1661, 1666, 1677, 1682, 1692, 1713})
+        EXPECT_NE(KtCommandTableRow(id), nullptr) << id;
 }
 
 } // namespace
