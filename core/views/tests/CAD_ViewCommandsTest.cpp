@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/app/KtApp.h"
+#include "core/app/KtAppRoad.h"
 #include "core/app/KtCommandTable.h"
+#include "core/commands/CAD_Cmd.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtCmdStack.h"
@@ -279,6 +282,46 @@ TEST_F(ViewCommandsTest, AtTheZoomInLimitNothingZoomsAndNoCommandStarts)
     // Zooming out still goes.
     CAD_ViewCommandExec(kCmdZoomOutStep, plan.get());
     ExpectBox(plan->Box2d(), -1e-6, -0.5e-6, 3e-6, 1.5e-6);
+}
+
+// The road's host as a simple command's action reaches it.
+class ActionsHost : public KtAppRoadHost {
+public:
+    bool SimpleAction(int id, unsigned, long) override
+    {
+        actions.push_back(id);
+        return true;
+    }
+    std::vector<int> actions;
+};
+
+TEST_F(ViewCommandsTest, AtTheZoomInLimitZoomInRunsAsASimpleCommandOverTheRunningOne)
+{
+    KtApp app;
+    ASSERT_EQ(KtGetApp(), &app);
+    ActionsHost road;
+    app.SetRoad(nullptr, &road);
+    KtGeBox2d tiny(0, 0, 2e-6, 1e-6);
+    plan->Set2d(&tiny, KtView::kCmdNone, true);
+    KtCmd* base = Active();
+    CAD_ViewCommandExec(kCmdZoomIn, plan.get());
+    // The action of 321 ran once, its command ended, and the command that
+    // was running is on top again.
+    EXPECT_EQ(road.actions, std::vector<int>{kCmdZoomIn});
+    EXPECT_EQ(m_stack.GetCount(), 1u);
+    EXPECT_EQ(Active(), base);
+    EXPECT_TRUE(Reported("Cannot Zoom In any further"));
+    ExpectBox(plan->Box2d(), 0, 0, 2e-6, 1e-6);
+    // Another id runs its own action the same way.
+    EXPECT_EQ(CAD_CmdRunSimple(kCmdViewNext), 1);
+    EXPECT_EQ(road.actions, (std::vector<int>{kCmdZoomIn, kCmdViewNext}));
+    EXPECT_EQ(Active(), base);
+    // With no command running there is no stack to run it on.
+    m_host.stack = nullptr;
+    EXPECT_EQ(CAD_CmdRunSimple(kCmdViewNext), 0);
+    EXPECT_EQ(road.actions.size(), 2u);
+    m_host.stack = &m_stack;
+    app.SetRoad(nullptr, nullptr);
 }
 
 TEST_F(ViewCommandsTest, ZoomExtentsAddsThreePercentOnEachSide)
