@@ -63,7 +63,6 @@ std::string FormatMessage(int id, va_list args)
 // Where the C++ stack of the outermost run on this thread began; nested
 // blocks and calls stop well before the thread's stack is used up.
 thread_local char* t_stackBase = nullptr;
-constexpr ptrdiff_t kStackBudget = 3 << 20;
 
 } // namespace
 
@@ -482,11 +481,6 @@ KtInst* KtMacro::AddInstructionAddr(KtInst* target)
     return AddInstruction(CODE_ADDR, target);
 }
 
-bool KtMacro::StackExhausted() const
-{
-    const char* frame = static_cast<const char*>(__builtin_frame_address(0));
-    return m_stackBase && m_stackBase - frame > kStackBudget;
-}
 
 // ---- Strings ----
 

@@ -326,7 +326,14 @@ public:
     // Arguments of the registered procedure being called.
     void SetCallArgs(int n) { m_callArgs = n; }
     // The C++ stack of nested blocks and calls is used up.
-    bool StackExhausted() const;
+    // Asked as each block starts, so inline.
+    bool StackExhausted() const
+    {
+        const char* frame = static_cast<const char*>(__builtin_frame_address(0));
+        return m_stackBase && m_stackBase - frame > kStackBudget;
+    }
+    // Nested blocks and calls stop well before the thread's stack is used up.
+    static constexpr ptrdiff_t kStackBudget = 3 << 20;
     // Shows message id as an OK/Cancel box; aborts with code on Cancel.
     void AskOrAbort(int code, int id, ...);
 
