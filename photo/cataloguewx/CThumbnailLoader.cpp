@@ -30,8 +30,9 @@ PfImage Stretched(const PfImage& image, int width, int height)
 }
 
 // A picture file as a thumbnail. A JPEG is decoded at the smallest eighth
-// that keeps twice the thumbnail's size, then fitted as every other picture
-// is: most of a full decode's work and nearly all of the fitting's is saved.
+// that keeps one and a half times the thumbnail's size (the codec's scaling
+// filters as it goes), then fitted as every other picture is: most of a full
+// decode's work and nearly all of the fitting's is saved.
 bool FromFile(const std::string& path, int edge, PfImage& out)
 {
     std::vector<uint8_t> bytes;
@@ -39,7 +40,8 @@ bool FromFile(const std::string& path, int edge, PfImage& out)
         return false;
     const bool jpeg = bytes.size() > 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
     PfImage reduced;
-    if (!jpeg || PfDecodeJpegAtLeast(bytes.data(), bytes.size(), 2 * edge, 2 * edge, reduced) != PfCodecStatus::Ok)
+    const int least = edge + edge / 2;
+    if (!jpeg || PfDecodeJpegAtLeast(bytes.data(), bytes.size(), least, least, reduced) != PfCodecStatus::Ok)
         return ThumbnailFromPicture(bytes.data(), bytes.size(), edge, edge, out);
     CHvUIBmp bmp;
     bmp.SetImage(std::move(reduced));

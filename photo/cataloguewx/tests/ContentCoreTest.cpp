@@ -280,6 +280,38 @@ TEST_P(ContentFill, IdsPast16BitsKeepTheirObjectsApart)
     EXPECT_EQ(Middle(1), kRed) << "70,000 shows its own picture";
 }
 
+TEST_P(ContentFill, AJpegPictureIsFittedIntoItsThumbnail)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    // 400 x 300, red on the left half and blue on the right: fitted into 50
+    // x 50 it is 50 x 37 on white, standing on the bottom edge.
+    PfImage picture(400, 300);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            picture.SetPixel(x, y, x < 200 ? kRed : kBlue);
+    std::vector<uint8_t> jpeg;
+    ASSERT_TRUE(PfEncodeJpeg(picture, jpeg));
+    std::ofstream(pictures + "wide.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+    AddObject(26, trees, "Wide");
+    AddPicture(26, 1, "wide.jpg", nullptr);
+    core->FillSubcategory(trees);
+    WaitForThumbnails();
+    ASSERT_EQ(core->GetItemCount(), 1);
+    const PfImage* thumbnail = core->Thumbnail(core->Entry(0)->m_nImage);
+    ASSERT_NE(thumbnail, nullptr);
+    ASSERT_EQ(thumbnail->Width(), 50);
+    ASSERT_EQ(thumbnail->Height(), 50);
+    auto near = [](PfRgba a, PfRgba b) {
+        return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+    };
+    EXPECT_TRUE(near(thumbnail->Pixel(12, 32), kRed));
+    EXPECT_TRUE(near(thumbnail->Pixel(37, 32), kBlue));
+    EXPECT_TRUE(near(thumbnail->Pixel(25, 5), PfRgba::Opaque(255, 255, 255))) << "white above the picture";
+    EXPECT_TRUE(near(thumbnail->Pixel(12, 48), kRed)) << "down to the bottom edge";
+}
+
 TEST_P(ContentFill, InBotanicalNamingAnEntrysNameIsItsCommonName)
 {
     if (HasFatalFailure() || IsSkipped())
