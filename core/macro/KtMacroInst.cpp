@@ -67,11 +67,31 @@ uint32_t PlainClass(uint32_t dtc)
     return dtc & ~kDtcReference;
 }
 
-KtStatus Compare(KtMacro* m, unsigned code)
+KtStatus CompareWith(KtMacro* m, unsigned code, double b)
 {
-    const double b = PopNumberValue(m);
     const double a = PopNumberValue(m);
     return m->DSPushNumber(kDtcNumber, CAD_MthCompare(a, code, 0.0, b) ? 1.0 : 0.0);
+}
+
+KtStatus Compare(KtMacro* m, unsigned code)
+{
+    return CompareWith(m, code, PopNumberValue(m));
+}
+
+// The sum and difference of the entry below the top and b: the class of the
+// first where both have the same unit kind.
+KtStatus AddWith(KtMacro* m, const E& b)
+{
+    const E a = Pop(m, kDtcNumber);
+    const uint32_t cls = KtDtcUnitKind(a.dataClass) == KtDtcUnitKind(b.dataClass) ? PlainClass(a.dataClass) : kDtcNumber;
+    return m->DSPushNumber(cls, a.value.number + b.value.number);
+}
+
+KtStatus SubtractWith(KtMacro* m, const E& b)
+{
+    const E a = Pop(m, kDtcNumber);
+    const uint32_t cls = KtDtcUnitKind(a.dataClass) == KtDtcUnitKind(b.dataClass) ? PlainClass(a.dataClass) : kDtcNumber;
+    return m->DSPushNumber(cls, a.value.number - b.value.number);
 }
 
 // Return: the frame's arguments dropped, the program counter back at the
@@ -158,7 +178,37 @@ namespace KtMacroInst {
 KtStatus ConstantPush(KtMacro* m)
 {
     KtSTB* s = OperandSym(m);
-    return m->DSPushNumber(s ? PlainClass(s->dataClass) : kDtcNumber, s ? s->value.number : 0.0);
+    E b;
+    b.dataClass = s ? PlainClass(s->dataClass) : kDtcNumber;
+    b.value.number = s ? s->value.number : 0.0;
+    // A number the next word adds, subtracts or compares is taken by it at
+    // once, as the two words would, without going through the stack.
+    KtInst* next = m->ProgramCounter();
+    if (KtDtcValueKind(b.dataClass) == KtValue_Number && m->InCodeBuffer(next) && next->type == CODE_FUNC &&
+        m->DataDepth() > 0 && m->DataDepth() < m->SizeDataStack() - 1 && !m->backPop &&
+        !m->Traced(kMacroTraceStack | kMacroTraceMachine)) {
+        struct Fused {
+            KtInstProc proc;
+            unsigned compare; // 0: add or subtract
+        };
+        static const Fused kFused[] = {
+            { &Add, 0 }, { &Subtract, 0 }, { &LessThan, kMthCmpLt }, { &GreaterThan, kMthCmpGt },
+            { &LessOrEqual, kMthCmpLe }, { &GreaterOrEqual, kMthCmpGe }, { &Equal, kMthCmpEq },
+            { &NotEqual, kMthCmpNe },
+        };
+        for (const Fused& f : kFused) {
+            if (next->op.proc != f.proc)
+                continue;
+            m->SetProgramCounter(next + 1);
+            m->CountInstruction();
+            if (f.proc == &Add)
+                return AddWith(m, b);
+            if (f.proc == &Subtract)
+                return SubtractWith(m, b);
+            return CompareWith(m, f.compare, b.value.number);
+        }
+    }
+    return m->DSPush(b.dataClass, b.value);
 }
 
 KtStatus StringPush(KtMacro* m)
@@ -389,17 +439,13 @@ KtStatus PopXYZ(KtMacro* m)
 KtStatus Add(KtMacro* m)
 {
     const E b = Pop(m, kDtcNumber);
-    const E a = Pop(m, kDtcNumber);
-    const uint32_t cls = KtDtcUnitKind(a.dataClass) == KtDtcUnitKind(b.dataClass) ? PlainClass(a.dataClass) : kDtcNumber;
-    return m->DSPushNumber(cls, a.value.number + b.value.number);
+    return AddWith(m, b);
 }
 
 KtStatus Subtract(KtMacro* m)
 {
     const E b = Pop(m, kDtcNumber);
-    const E a = Pop(m, kDtcNumber);
-    const uint32_t cls = KtDtcUnitKind(a.dataClass) == KtDtcUnitKind(b.dataClass) ? PlainClass(a.dataClass) : kDtcNumber;
-    return m->DSPushNumber(cls, a.value.number - b.value.number);
+    return SubtractWith(m, b);
 }
 
 KtStatus Multiply(KtMacro* m)
