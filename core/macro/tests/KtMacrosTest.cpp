@@ -698,6 +698,24 @@ TEST_F(KtMacrosTest, DebugCommandsListsEachCommandWithItsFlags)
         std::string::npos);
 }
 
+// Variables read and assigned and constants added or compared give the same
+// values whether each word runs alone (as under the machine trace) or with
+// the word after it.
+TEST_F(KtMacrosTest, ReadsAssignmentsAndConstantsGiveTheirValuesEitherWay)
+{
+    const char* program = "x = 5'6; y = x + 1; z = x - 66; s = 0; i = 0; while (i < 10) { s = s + i; i = i + 1; } "
+                          "Record(y, z, s, i, i < 10, i <= 10, i > 9, i >= 11, i == 10, i != 10, y = 2, y);";
+    const std::vector<std::string> expected = { "67", "0", "45", "10", "0", "1", "1", "0", "1", "0", "2", "2" };
+    for (const uint32_t trace : { 0u, uint32_t(kMacroTraceMachine) }) {
+        SCOPED_TRACE(trace);
+        m_host->SetTraceFlags(trace);
+        m_record.values.clear();
+        EXPECT_EQ(RunNow(program), 1);
+        EXPECT_EQ(m_record.values, expected);
+    }
+    m_host->SetTraceFlags(0);
+}
+
 // ---- IsAny3D ----------------------------------------------------------------------
 
 // The entity aids' view of the application: its active drawing.
