@@ -741,11 +741,15 @@ bool CContentCore::ReadFillRows(int subcategoryId, std::vector<std::vector<std::
                 rows.push_back(std::move(row));
             }
             return true;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // Told as the catalogue object tells its own failed reads, at
+            // once: reading again would wait for a lock a second time.
             rows.clear();
+            if (m_pCatalogue->m_bReportErrors)
+                DisplaySQLError(m_pCatalogue->MessageParent(), e);
+            return false;
         }
     }
-    // The catalogue object's own read, which tells the user why it fails.
     return SelectRows(m_pCatalogue, statement, kFillColumns, rows);
 }
 
