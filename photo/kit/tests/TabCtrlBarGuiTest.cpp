@@ -12,6 +12,7 @@
 
 #include "photo/kit/CLumoraButton.h"
 #include "photo/kit/CLumoraTabCtrlBar.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
 
