@@ -8,6 +8,7 @@
 // project, the tabs are greyed and take no click. An object whose picture
 // file is missing shows the placeholder INA.BMP from the program's folder.
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <csignal>
@@ -28,6 +29,8 @@
 #include "platform/PfImageCodec.h"
 #include "platform/PfProcess.h"
 #include "platform/PfSettings.h"
+#include "platform/PfTextLayout.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
 #include "util/db/HvDbSchema.h"
@@ -89,6 +92,33 @@ constexpr Sub kSubcategories[] = {
 };
 constexpr const char* kCategories[] = {"Trees", "Shrubs", "Perennials", "Groundcovers", "Patterns", "Outdoor",
                                        "User", "Lighting"};
+
+// The width of the ink of text in the desktop's sans-serif face at 100
+// pixels an em, measured by Pango apart from the program.
+double InkWidth(const std::string& text)
+{
+    PfTextLayout layout(PfTextLayout::Use::Measure, "Sans", false, false, 100, text);
+    if (!layout.IsValid())
+        return 0;
+    PangoRectangle ink;
+    pango_layout_get_extents(layout.Layout(), &ink, nullptr);
+    return ink.width / static_cast<double>(PANGO_SCALE);
+}
+
+// The columns from the first to the last dark pixel in the area, 0 for none.
+int InkColumns(const PfImage& shot, const PfXRect& area)
+{
+    int first = -1, last = -1;
+    for (int y = std::max(0, area.y); y < std::min(shot.Height(), area.y + area.height); ++y)
+        for (int x = std::max(0, area.x); x < std::min(shot.Width(), area.x + area.width); ++x) {
+            const PfRgba p = shot.Pixel(x, y);
+            if (std::max({p.r, p.g, p.b}) < 110) {
+                first = first < 0 ? x : std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
 
 struct wxPointLike {
     int x, y;
@@ -449,6 +479,46 @@ protected:
             ADD_FAILURE() << "object " << ObjectId(n) << " of " << kSubcategories[s].name << " shows no thumbnail";
         return shown;
     }
+    // The title names the page's category and subcategory: the width of its
+    // ink, scaled by the favourites tab's name in the same face, is that of
+    // "Category - Subcategory" as Pango measures it, and nearer to it than
+    // to the title of another subcategory of the category of another width.
+    void ExpectTitle(const PfImage& shot, int s) const
+    {
+        const PfXRect& star = tabs[0];
+        const int label = InkColumns(shot, PfXRect{star.x + kIconSize + 1, star.y - 3,
+                                                   tabs[1].x - star.x - kIconSize - 6, kIconSize + 6});
+        ASSERT_GT(label, 20) << "the favourites tab shows no name";
+        const double scale = label / InkWidth("Favorites");
+        // The title's rows: from the first row with ink below the tabs to the next without.
+        const int top = star.y + kIconSize + 6;
+        int from = -1, to = -1;
+        for (int y = top; y < top + 40 && to < 0; ++y) {
+            const bool ink = InkColumns(shot, PfXRect{9, y, 400, 1}) > 0;
+            if (ink && from < 0)
+                from = y;
+            else if (!ink && from >= 0)
+                to = y;
+        }
+        ASSERT_GE(from, 0) << "no title shows";
+        const int title = InkColumns(shot, PfXRect{9, from, 400, (to < 0 ? from + 20 : to) - from});
+        const auto expected = [&](int sub) {
+            return scale * InkWidth(std::string(kCategories[kSubcategories[sub].category - 1]) + " - " +
+                                    kSubcategories[sub].name);
+        };
+        const double own = expected(s);
+        const double tolerance = 3 + own * 0.03;
+        EXPECT_NEAR(title, own, tolerance) << "the title of " << kSubcategories[s].name;
+        // Names of about the same width are told apart by no width.
+        for (int other = 0; other < static_cast<int>(std::size(kSubcategories)); ++other) {
+            if (other != s && kSubcategories[other].category == kSubcategories[s].category &&
+                std::abs(expected(other) - own) > 2 * tolerance) {
+                EXPECT_LT(std::abs(title - own), std::abs(title - expected(other)))
+                    << "the title is more like " << kSubcategories[other].name << "'s than "
+                    << kSubcategories[s].name << "'s";
+            }
+        }
+    }
     // The title button lies at the page's top-left corner.
     wxPointLike TitleButton() const { return {20, tabs[0].y + kIconSize + 17}; }
 
@@ -502,6 +572,7 @@ TEST_F(PictavoExplorer, TabsAndTitleMenusFillThePagesAndTheChooserAnswersTheWhol
         ASSERT_TRUE(input.MoveTo(main, 500, 200)) << input.Error();
         EXPECT_TRUE(ShowsSubcategory(page.subcategory,
                                      "milestone-tab" + std::to_string(page.tab) + ".png"));
+        EXPECT_NO_FATAL_FAILURE(ExpectTitle(input.Capture(main), page.subcategory));
         if (page.subcategory == 0) {
             // The placeholder as the build put it beside the program.
             const std::filesystem::path file =
