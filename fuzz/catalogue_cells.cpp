@@ -40,8 +40,12 @@ long long Reference(const std::string& text)
         ++digits;
     if (digits == j)
         return 0;
-    // Twelve digits are far past the int range: enough for the clamp.
-    const std::string number = copy.substr(i, j - i) + copy.substr(j, std::min<size_t>(digits - j, 12));
+    // Leading zeros add nothing; twelve digits after them are far past the
+    // int range: enough for the clamp.
+    size_t first = j;
+    while (first + 1 < digits && copy[first] == '0')
+        ++first;
+    const std::string number = copy.substr(i, j - i) + copy.substr(first, std::min<size_t>(digits - first, 12));
     return std::strtoll(number.c_str(), nullptr, 10);
 }
 
