@@ -17,6 +17,7 @@
 #include "geometry/primitives/KtGeInstance.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "geometry/primitives/KtTransform.h"
+#include "platform/PfDrawTarget.h"
 
 namespace {
 
@@ -618,6 +619,17 @@ void KtDC::DrawEllipse(const KtGeEllipArc3d& arc, unsigned flags)
     for (int i = 1; i < pts.GetCount(); ++i)
         LineStripPoint(pts[i], flags);
     LineStripEnd(flags);
+}
+
+void KtDC::DrawBackground()
+{
+    const COLORREF sheet = KtGetDCApp().SheetColor();
+    SetBackgroundColor(sheet);
+    PfDrawTarget* canvas = GetDC(0);
+    if (!canvas)
+        return;
+    canvas->FillRect(PfRect{0, 0, canvas->Width(), canvas->Height()}, sheet);
+    ReleaseDC();
 }
 
 void KtDC::DrawSolid(const KtGePoint3d& p1, const KtGePoint3d& p2, const KtGePoint3d& p3, unsigned long colour,

@@ -877,10 +877,8 @@ int CMfcView::RenderView(KtDC* dc)
         return 1;
     KtDCHolder hold(dc);
     if (hold.Get()) {
-        if (m_viewFlags & kViewFlag2DSetUp) {
-            const CRect client = ClientRect(*this);
-            hold.Get()->FillRect(PfRect{0, 0, client.Width(), client.Height()}, KtGetDCApp().SheetColor());
-        }
+        if (m_viewFlags & kViewFlag2DSetUp)
+            dc->DrawBackground();
         KtDwg* drawing = DrawingOf(m_document);
         KtDbList* main = drawing ? drawing->GetListMain() : nullptr;
         if (main)

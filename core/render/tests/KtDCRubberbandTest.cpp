@@ -302,6 +302,21 @@ TEST(KtDCRubberbandTest, PaintsRenderIntoTheBufferAndTheBlitShowsItWithTheFigure
     EXPECT_EQ(off.IsBitmapUsed(), 0);
 }
 
+TEST(KtDCRubberbandTest, TheBackgroundIsTheSheetColourOverTheWholeCanvas)
+{
+    Pane pane;
+    pane.app.sheet = 0x224466;
+    pane.dc->SetBackgroundColor(0x000000);
+    PfDrawTarget* canvas = pane.dc->GetDC(0);
+    ASSERT_NE(canvas, nullptr);
+    canvas->FillRect({0, 0, 200, 100}, 0x000000);
+    pane.dc->DrawBackground();
+    pane.dc->ReleaseDC();
+    EXPECT_EQ(pane.dc->BackgroundColor(), 0x224466u);
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {199, 0}, {100, 50}, {0, 99}, {199, 99}})
+        EXPECT_EQ(pane.front->GetPixel(x, y) & 0xFFFFFF, 0x224466u) << x << "," << y;
+}
+
 TEST(KtDCRubberbandTest, ClientsOfNoSizeDrawStraightToTheWindow)
 {
     Pane pane;
