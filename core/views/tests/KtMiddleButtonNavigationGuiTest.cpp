@@ -13,6 +13,7 @@
 #include "core/commands/CAD_Snap.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
+#include "core/commands/KtCmd_MMBHandler.h"
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
@@ -168,6 +169,18 @@ protected:
         cy = bestRow;
         return true;
     }
+    // Waits for the screen to show the cross, as the paint after an edit or
+    // a view change reaches it.
+    bool WaitForCross(double& cx, double& cy)
+    {
+        return input.WaitFor([&] { return CrossOnScreen(cx, cy); }, 5000);
+    }
+    // Waits for the cross's middle to show at (x, y), within a pixel and a half.
+    bool CrossComesTo(double x, double y, double& cx, double& cy)
+    {
+        return input.WaitFor(
+            [&] { return CrossOnScreen(cx, cy) && std::fabs(cx - x) <= 1.5 && std::fabs(cy - y) <= 1.5; }, 5000);
+    }
     // The scale as the window shows it: world units a pixel.
     double Width() const { return Pixel(); }
     bool Settle()
@@ -199,7 +212,7 @@ TEST_F(KtMiddleButtonNavigationGuiTest, TheWheelZoomsAboutThePointerKeepingItsWo
     const KtGePoint3d before = Under(x, y);
     const double width = Width();
     double cx = 0, cy = 0;
-    ASSERT_TRUE(CrossOnScreen(cx, cy)) << "the cross is not on the screen";
+    ASSERT_TRUE(WaitForCross(cx, cy)) << "the cross is not on the screen";
     ASSERT_TRUE(input.KeepScreenshot(top, "wheel-before.png"));
 
     // One notch away from the user zooms in by WheelZoomFactor (1.2).
@@ -213,9 +226,7 @@ TEST_F(KtMiddleButtonNavigationGuiTest, TheWheelZoomsAboutThePointerKeepingItsWo
     // On the screen the cross's middle moved away from the pointer by the
     // factor, the pointer's spot staying put.
     double ix = 0, iy = 0;
-    ASSERT_TRUE(CrossOnScreen(ix, iy)) << "the cross is not on the screen";
-    EXPECT_NEAR(ix, x + (cx - x) * 1.2, 1.5);
-    EXPECT_NEAR(iy, y + (cy - y) * 1.2, 1.5);
+    EXPECT_TRUE(CrossComesTo(x + (cx - x) * 1.2, y + (cy - y) * 1.2, ix, iy)) << ix << ", " << iy;
     ASSERT_TRUE(input.KeepScreenshot(top, "wheel-in.png"));
 
     // Two notches towards the user zoom out twice.
@@ -227,9 +238,7 @@ TEST_F(KtMiddleButtonNavigationGuiTest, TheWheelZoomsAboutThePointerKeepingItsWo
     EXPECT_NEAR(now.y, before.y, Pixel());
     ASSERT_TRUE(Settle()) << input.Error();
     double ox = 0, oy = 0;
-    ASSERT_TRUE(CrossOnScreen(ox, oy)) << "the cross is not on the screen";
-    EXPECT_NEAR(ox, x + (cx - x) / 1.2, 1.5);
-    EXPECT_NEAR(oy, y + (cy - y) / 1.2, 1.5);
+    EXPECT_TRUE(CrossComesTo(x + (cx - x) / 1.2, y + (cy - y) / 1.2, ox, oy)) << ox << ", " << oy;
     ASSERT_TRUE(input.KeepScreenshot(top, "wheel-out.png"));
     EXPECT_EQ(KtViewsActiveCommand(), command);
 }
@@ -240,7 +249,7 @@ TEST_F(KtMiddleButtonNavigationGuiTest, AMiddleDragPansThePointPressedToTheRelea
     const KtGePoint3d pressed = Under(x0, y0);
     const double width = Width();
     double cx = 0, cy = 0;
-    ASSERT_TRUE(CrossOnScreen(cx, cy)) << "the cross is not on the screen";
+    ASSERT_TRUE(WaitForCross(cx, cy)) << "the cross is not on the screen";
     ASSERT_TRUE(input.KeepScreenshot(top, "pan-before.png"));
     const wxPoint a = InTop(x0, y0), b = InTop(x1, y1);
     ASSERT_TRUE(input.Drag(top, a.x, a.y, b.x, b.y, kButtonMiddle, 20)) << input.Error();
@@ -253,9 +262,7 @@ TEST_F(KtMiddleButtonNavigationGuiTest, AMiddleDragPansThePointPressedToTheRelea
     EXPECT_EQ(KtViewsActiveCommand(), command);
     // The screen shows the cross moved by the drag.
     double px = 0, py = 0;
-    ASSERT_TRUE(CrossOnScreen(px, py)) << "the cross is not on the screen";
-    EXPECT_NEAR(px, cx + (x1 - x0), 1.5);
-    EXPECT_NEAR(py, cy + (y1 - y0), 1.5);
+    EXPECT_TRUE(CrossComesTo(cx + (x1 - x0), cy + (y1 - y0), px, py)) << px << ", " << py;
     ASSERT_TRUE(input.KeepScreenshot(top, "pan-after.png"));
 }
 
@@ -273,6 +280,48 @@ TEST_F(KtMiddleButtonNavigationGuiTest, AMiddleClickZoomsInByTheZoomFactorAboutT
     EXPECT_NEAR(box.Center().x, clicked.x, Pixel());
     EXPECT_NEAR(box.Center().y, clicked.y, Pixel());
     EXPECT_EQ(KtViewsActiveCommand(), command);
+}
+
+TEST_F(KtMiddleButtonNavigationGuiTest, CtrlAndTheMiddleButtonDriftTheViewTowardsThePointerUntilReleased)
+{
+    const int x0 = 160, y0 = 110, x1 = 220;
+    const double width = Width();
+    const KtGePoint2d centre = pane->GetKtView()->Box2d().Center();
+    double cx = 0, cy = 0;
+    ASSERT_TRUE(WaitForCross(cx, cy)) << "the cross is not on the screen";
+    const wxPoint a = InTop(x0, y0), b = InTop(x1, y0);
+    ASSERT_TRUE(input.MoveTo(top, a.x, a.y)) << input.Error();
+    ASSERT_TRUE(input.KeyDown("Ctrl")) << input.Error();
+    ASSERT_TRUE(input.Press(kButtonMiddle)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    for (int step = 1; step <= 6; ++step) {
+        ASSERT_TRUE(input.MoveTo(top, a.x + (b.x - a.x) * step / 6, a.y)) << input.Error();
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+    PfWxPump(5);
+    auto* drift = dynamic_cast<KtCmd_MMBHandler*>(KtViewsActiveCommand());
+    EXPECT_TRUE(drift && drift->IsAutoPan()) << "no drift running";
+    // Sixty pixels right of the press: the view drifts right six pixels a
+    // tick of 50 ms, while the button is held.
+    const bool drifted = input.WaitFor(
+        [&] { return pane->GetKtView()->Box2d().Center().x - centre.x > 30 * Pixel(); }, 5000);
+    ASSERT_TRUE(input.Release(kButtonMiddle)) << input.Error();
+    ASSERT_TRUE(input.KeyUp("Ctrl")) << input.Error();
+    ASSERT_TRUE(drifted) << "the view did not drift";
+    ASSERT_TRUE(Settle()) << input.Error();
+    const KtGePoint2d released = pane->GetKtView()->Box2d().Center();
+    // Straight towards the pointer, at the scale it had: no zoom on release.
+    EXPECT_NEAR(released.y, centre.y, Pixel());
+    EXPECT_NEAR(Width(), width, width * 1e-9);
+    EXPECT_EQ(KtViewsActiveCommand(), command);
+    // The screen shows the cross moved left by the drift.
+    double dx = 0, dy = 0;
+    EXPECT_TRUE(CrossComesTo(cx - (released.x - centre.x) / Pixel(), cy, dx, dy)) << dx << ", " << dy;
+    ASSERT_TRUE(input.KeepScreenshot(top, "drift-after.png"));
+    // Released: the drift has stopped.
+    PfWxPump(30, 10);
+    ASSERT_TRUE(Settle()) << input.Error();
+    EXPECT_NEAR(pane->GetKtView()->Box2d().Center().x, released.x, 1e-9);
 }
 
 } // namespace

@@ -506,6 +506,28 @@ bool PfXInput::HoldKey(const std::string& name, int ms)
     return ok;
 }
 
+bool PfXInput::KeyDown(const std::string& name)
+{
+    ErrorTrap trap;
+    if (!m_display)
+        return Fail(m_error);
+    if (!KeyByName(name, true))
+        return false;
+    Flush();
+    return true;
+}
+
+bool PfXInput::KeyUp(const std::string& name)
+{
+    ErrorTrap trap;
+    if (!m_display)
+        return Fail(m_error);
+    if (!KeyByName(name, false))
+        return false;
+    Flush();
+    return true;
+}
+
 bool PfXInput::Type(const std::string& text)
 {
     ErrorTrap trap;

@@ -90,6 +90,10 @@ public:
     // does who keeps it pressed; a busy program that reads the keyboard's
     // state instead of its events sees it down meanwhile.
     bool HoldKey(const std::string& name, int ms);
+    // Presses one key (a modifier too: "Ctrl", "Shift") and keeps it down
+    // until KeyUp, for a key held while the pointer works.
+    bool KeyDown(const std::string& name);
+    bool KeyUp(const std::string& name);
     // Gives window's top-level window the keyboard focus and raises it, as a
     // window manager does when the user clicks it.
     bool Focus(PfXWindow window);
