@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "core/render/KtDC.h"
 #include "core/render/KtSnapMarkers.h"
@@ -162,8 +163,16 @@ void KtDC::RemoveFigure(std::size_t i)
     if (i >= m_figures.size())
         return;
     const CRect area = m_figures[i].bounds;
+    // A drawn figure changed the pixels of its ink only: the boxes that hold
+    // it are put back, a band's box its four sides rather than all of it.
+    std::vector<PfRect> inked;
+    if (m_figures[i].ink && !m_figures[i].marker && m_figures[i].ink->IsRecording())
+        inked = m_figures[i].ink->InkTiles();
+    else
+        inked.push_back(ToPf(area));
     m_figures.erase(m_figures.begin() + static_cast<std::ptrdiff_t>(i));
-    WipeArea(area, 0);
+    for (const PfRect& r : inked)
+        WipeArea(Cut(CRect(r.x, r.y, r.Right(), r.Bottom()), area), 0);
 }
 
 void KtDC::Changed(const CRect& area)
