@@ -698,18 +698,15 @@ int KtDC::OnDrawBlit(HDC target)
     const int count = m_refCount;
     m_deviceDC = target;
     Reset();
-    // The copy wipes the parts; the levels' figures are drawn again over it.
-    m_rbandShown = 0;
-    m_figures.erase(std::remove_if(m_figures.begin(), m_figures.end(), [](const Figure& f) { return f.key != 0; }),
-        m_figures.end());
+    // The copy shows the buffer with every figure over it, the levels' and
+    // the parts' as they were shown. Asking for the parts again would have
+    // the stack draw its commands' bands a second time, which wipes them.
     UpdateDeviceDC();
     m_deviceDC = device;
     m_canvasDC = canvas;
     m_refCount = count;
-    if (count == 0) {
+    if (count == 0)
         m_deviceDC = m_canvasDC = nullptr;
-        Rubberband(kAllParts);
-    }
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "core/render/KtDC.h"
 #include "core/render/KtSnapMarkers.h"
@@ -19,7 +20,14 @@ constexpr unsigned kBand = 0x80; // request flag of rubber-band primitives
 class BandApp : public KtFakeDCApp {
 public:
     KtDCCursor Cursor() override { return cursor; }
-    bool CommandRubberband(KtView*, unsigned) override { return stackDraws; }
+    bool CommandRubberband(KtView*, unsigned) override
+    {
+        if (stackBand)
+            stackBand();
+        return stackDraws;
+    }
+    // What the command stack draws when asked for its commands' bands.
+    std::function<void()> stackBand;
     bool HasActiveCommand() override { return command; }
     KtDCCursor cursor;
     bool stackDraws = false;
@@ -300,6 +308,23 @@ TEST(KtDCRubberbandTest, PaintsRenderIntoTheBufferAndTheBlitShowsItWithTheFigure
     off.ForceBitmapDefault();
     pane.app.settings["PaneBitmaps"] = 0;
     EXPECT_EQ(off.IsBitmapUsed(), 0);
+}
+
+TEST(KtDCRubberbandTest, TheBlitShowsTheCommandsBandOnceWhenTheStackDrawsItAgain)
+{
+    // A command's band is a level of its own; asked for the parts, the
+    // stack draws its commands' bands again, as it does after a window was
+    // made again from the buffer.
+    Pane pane;
+    pane.Paint();
+    pane.Band(2, 5, 18, 5);
+    const std::vector<uint32_t> shown = pane.Pixels();
+    pane.app.stackDraws = true;
+    pane.app.stackBand = [&] { pane.Band(2, 5, 18, 5); };
+    pane.front->FillRect({0, 0, 200, 100}, 0x000000);
+    EXPECT_EQ(pane.dc->OnDrawBlit(pane.front.get()), 1);
+    EXPECT_EQ(pane.Pixels(), shown);
+    pane.app.stackBand = nullptr;
 }
 
 TEST(KtDCRubberbandTest, TheBackgroundIsTheSheetColourOverTheWholeCanvas)
