@@ -33,7 +33,6 @@
 #include "core/views/KtMenuWx.h"
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/CAD_App.h"
-#include "core/views/CAD_App.h"
 #include "core/views/KtViewStandIns.h"
 #include "core/views/KtViewsState.h"
 #include "core/views/LvApp.h"
