@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "core/document/tests/KtDwgFileFixture.h"
+#include "core/views/tests/KtHarnessLog.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/views/KtDoc.h"
@@ -36,25 +37,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool WaitForLine(const std::string& log, const std::string& text, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (ReadAll(log).find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
-}
 
 // The test's own try to lock the drawing for writing.
 bool TestCanLock(const std::string& path)

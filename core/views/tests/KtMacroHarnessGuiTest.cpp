@@ -19,6 +19,7 @@
 
 #include "core/app/KtIpc.h"
 #include "core/document/tests/KtDwgFileFixture.h"
+#include "core/views/tests/KtHarnessLog.h"
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestServiceReport.h"
@@ -34,25 +35,6 @@ constexpr int kVarIdAutoPlay = 303;
 constexpr const char* kProgram = "KtDocHarness";
 // The title of the program's boxes.
 constexpr const char* kBoxTitle = "Verdigo";
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool WaitForLine(const std::string& log, const std::string& text, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (ReadAll(log).find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
-}
 
 class KtMacroHarnessGuiTest : public KtDwgFileFixture {
 protected:

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/document/tests/KtDwgFileFixture.h"
+#include "core/views/tests/KtHarnessLog.h"
 #include "core/entities/KtCurveAids.h"
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbLine.h"
@@ -39,25 +40,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool WaitForLine(const std::string& log, const std::string& text, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (ReadAll(log).find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
-}
 
 bool IsWhite(const PfRgba& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
 bool IsRed(const PfRgba& p) { return p.r > 150 && p.g < 100 && p.b < 100 && p.r > p.g + 80; }
