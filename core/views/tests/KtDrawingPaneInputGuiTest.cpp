@@ -27,6 +27,7 @@
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/KtViewsFront.h"
 #include "core/views/KtViewsState.h"
+#include "core/views/tests/KtDrawingWindowsFixture.h"
 #include "core/views/tests/KtMenuTestApp.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -111,63 +112,17 @@ unsigned long Rgb(uint32_t colour)
     return (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
 }
 
-class KtDrawingPaneInputGuiTest : public KtDwgFileFixture {
+class KtDrawingPaneInputGuiTest : public KtDrawingPaneFixture {
 protected:
     void SetUp() override
     {
-        KtDwgFileFixture::SetUp();
-        m_commandsBefore = KtSetAppCommands(&app);
-        KtIni::ResetToDefaults();
-        app.m_appName = kProgram;
-        ASSERT_TRUE(input.Ok()) << input.Error();
-        input.SetPump([] { PfWxPump(1); });
-
-        front = std::make_unique<KtViewsFront>(app, "kt2_views_gui_tests");
-        front->SetFrameLayout(kProgram, {});
-        ASSERT_NE(front->CreateMainFrame(), nullptr);
-        frame = KtViews().mainFrame;
-        ASSERT_NE(frame, nullptr);
-        frame->SetSize(40, 30, 640, 480);
-        frame->Show();
-        KtDoc* doc = plan.OpenNewDocument(true);
-        ASSERT_NE(doc, nullptr);
-        PfWxPump(5);
-        child = frame->MDIGetActive();
-        ASSERT_NE(child, nullptr);
-        pane = child->GetActiveView();
-        ASSERT_NE(pane, nullptr);
-        // Every point the tests give lies inside the pane.
-        ASSERT_GT(pane->GetClientSize().x, 310);
-        ASSERT_GT(pane->GetClientSize().y, 200);
-        ASSERT_NO_FATAL_FAILURE(DrawDiagonal(*doc));
-
-        const std::string title(frame->GetTitle().utf8_str());
-        top = input.WaitForWindow(title);
-        ASSERT_NE(top, 0u) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] { return pane->IsShownOnScreen() && input.Geometry(top).width > 0; }));
-        ASSERT_TRUE(input.Focus(top)) << input.Error();
-        // The line came after the window was painted: the screen shows it
-        // once the window paints itself again.
-        ASSERT_TRUE(input.ExposeAll(top)) << input.Error();
-        ASSERT_TRUE(input.Sync(top)) << input.Error();
+        KtDrawingPaneFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ShowPane(kProgram, [&](KtDoc& doc) { DrawDiagonal(doc); }));
 
         log = new PaneLog();
         ASSERT_TRUE(front->Stack().Create(900, 0, log, 1, 0, 0));
         ASSERT_EQ(KtViewsActiveCommand(), log);
         log->seen.clear();
-    }
-    void TearDown() override
-    {
-        if (child)
-            child->Close(true);
-        PfWxPump(5);
-        if (KtMDIFrame* main = KtViews().mainFrame)
-            main->Destroy();
-        PfWxPump(5);
-        front.reset();
-        KtSetAppCommands(m_commandsBefore);
-        KtIni::ResetToDefaults();
-        KtDwgFileFixture::TearDown();
     }
 
     // A red line (colour row 1) across the middle of the pane's view.
@@ -191,13 +146,6 @@ protected:
         lineTo = to;
     }
 
-    // Where the pane's client point (x, y) lies in the top-level X window.
-    wxPoint InTop(int x, int y) const
-    {
-        const PfXRect r = input.Geometry(top);
-        const wxPoint screen = pane->ClientToScreen(wxPoint(x, y));
-        return wxPoint(screen.x - r.x, screen.y - r.y);
-    }
     bool MoveTo(int x, int y)
     {
         const wxPoint at = InTop(x, y);
@@ -210,17 +158,8 @@ protected:
         return twice ? input.DoubleClick(top, at.x, at.y, button) : input.Click(top, at.x, at.y, button);
     }
 
-    KtMenuTestApp app;
-    KtMultiViewTemplate plan{100, &CMfcView::classCMfcView, 0, 0, 0x4, 0, nullptr, kNoBar, "Plan", 0};
-    std::unique_ptr<KtViewsFront> front;
-    KtMDIFrame* frame = nullptr;
-    KtChildFrame* child = nullptr;
-    CMfcView* pane = nullptr;
     PaneLog* log = nullptr;
-    PfXInput input;
-    PfXWindow top = 0;
     KtGePoint3d lineFrom, lineTo;
-    KtAppCommands* m_commandsBefore = nullptr;
 };
 
 TEST_F(KtDrawingPaneInputGuiTest, ThePointerReachesTheCommandAsMovesAtItsClientPoint)

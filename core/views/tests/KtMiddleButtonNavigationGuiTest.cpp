@@ -27,6 +27,7 @@
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/KtViewsFront.h"
 #include "core/views/KtViewsState.h"
+#include "core/views/tests/KtDrawingWindowsFixture.h"
 #include "core/views/tests/KtMenuTestApp.h"
 #include "platform/PfImage.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
@@ -42,59 +43,16 @@ constexpr int kButtonMiddle = 2;
 class Idle : public KtCmd {
 };
 
-class KtMiddleButtonNavigationGuiTest : public KtDwgFileFixture {
+class KtMiddleButtonNavigationGuiTest : public KtDrawingPaneFixture {
 protected:
     void SetUp() override
     {
-        KtDwgFileFixture::SetUp();
-        m_commandsBefore = KtSetAppCommands(&app);
-        KtIni::ResetToDefaults();
-        app.m_appName = kProgram;
-        ASSERT_TRUE(input.Ok()) << input.Error();
-        input.SetPump([] { PfWxPump(1); });
-
-        front = std::make_unique<KtViewsFront>(app, "kt2_views_gui_tests");
-        front->SetFrameLayout(kProgram, {});
-        ASSERT_NE(front->CreateMainFrame(), nullptr);
-        frame = KtViews().mainFrame;
-        ASSERT_NE(frame, nullptr);
-        frame->SetSize(40, 30, 640, 480);
-        frame->Show();
-        KtDoc* doc = plan.OpenNewDocument(true);
-        ASSERT_NE(doc, nullptr);
-        PfWxPump(5);
-        child = frame->MDIGetActive();
-        ASSERT_NE(child, nullptr);
-        pane = child->GetActiveView();
-        ASSERT_NE(pane, nullptr);
-        ASSERT_GT(pane->GetClientSize().x, 310);
-        ASSERT_GT(pane->GetClientSize().y, 200);
-        ASSERT_NO_FATAL_FAILURE(DrawCross(*doc));
-
-        const std::string title(frame->GetTitle().utf8_str());
-        top = input.WaitForWindow(title);
-        ASSERT_NE(top, 0u) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] { return pane->IsShownOnScreen() && input.Geometry(top).width > 0; }));
-        ASSERT_TRUE(input.Focus(top)) << input.Error();
-        ASSERT_TRUE(input.ExposeAll(top)) << input.Error();
-        ASSERT_TRUE(input.Sync(top)) << input.Error();
+        KtDrawingPaneFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ShowPane(kProgram, [&](KtDoc& doc) { DrawCross(doc); }));
 
         command = new Idle();
         ASSERT_TRUE(front->Stack().Create(900, 0, command, 1, 0, 0));
         ASSERT_EQ(KtViewsActiveCommand(), command);
-    }
-    void TearDown() override
-    {
-        if (child)
-            child->Close(true);
-        PfWxPump(5);
-        if (KtMDIFrame* main = KtViews().mainFrame)
-            main->Destroy();
-        PfWxPump(5);
-        front.reset();
-        KtSetAppCommands(m_commandsBefore);
-        KtIni::ResetToDefaults();
-        KtDwgFileFixture::TearDown();
     }
 
     // Two red lines crossing in the middle of the view, to see the view move.
@@ -117,12 +75,6 @@ protected:
         pane->GetKtView()->InvalidateView(nullptr, false, false);
     }
 
-    wxPoint InTop(int x, int y) const
-    {
-        const PfXRect r = input.Geometry(top);
-        const wxPoint screen = pane->ClientToScreen(wxPoint(x, y));
-        return wxPoint(screen.x - r.x, screen.y - r.y);
-    }
     // The world point the view shows at the client point (x, y) now.
     KtGePoint3d Under(int x, int y) const
     {
@@ -191,16 +143,7 @@ protected:
         return input.Sync(top);
     }
 
-    KtMenuTestApp app;
-    KtMultiViewTemplate plan{100, &CMfcView::classCMfcView, 0, 0, 0x4, 0, nullptr, kNoBar, "Plan", 0};
-    std::unique_ptr<KtViewsFront> front;
-    KtMDIFrame* frame = nullptr;
-    KtChildFrame* child = nullptr;
-    CMfcView* pane = nullptr;
     Idle* command = nullptr;
-    PfXInput input;
-    PfXWindow top = 0;
-    KtAppCommands* m_commandsBefore = nullptr;
 };
 
 TEST_F(KtMiddleButtonNavigationGuiTest, TheWheelZoomsAboutThePointerKeepingItsWorldPointUnderIt)
