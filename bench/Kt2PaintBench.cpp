@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "bench/BenchRatio.h"
 #include "bench/Kt2RenderPlan.h"
 #include "core/render/KtDC.h"
@@ -379,15 +380,5 @@ BENCHMARK(BM_Peer)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!VariantsAgree()) {
-        std::fprintf(stderr, "the variants disagree; nothing timed\n");
-        return 1;
-    }
-    Ratios();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::checkedRun(argc, argv, {{VariantsAgree, "the variants disagree"}}, Ratios);
 }

@@ -21,6 +21,7 @@
 #include <pango/pangocairo.h>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "bench/BenchRatio.h"
 #include "bench/Kt2RenderPlan.h"
 #include "core/entities/KtDbInsert.h"
@@ -313,20 +314,9 @@ BENCHMARK(BM_InsertLines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!VariantsAgree()) {
-        std::fprintf(stderr, "the variants disagree; nothing timed\n");
-        return 1;
-    }
-    if (!PlantsAgree()) {
-        std::fprintf(stderr, "the inserts and their lines disagree; nothing timed\n");
-        return 1;
-    }
-    Ratios();
-    PlantRatios();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::checkedRun(argc, argv,
+        {{VariantsAgree, "the variants disagree"}, {PlantsAgree, "the inserts and their lines disagree"}}, [] {
+            Ratios();
+            PlantRatios();
+        });
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "bench/BenchRatio.h"
 #include "core/render/KtView.h"
 
@@ -213,15 +214,5 @@ BENCHMARK(BM_ClipPlainProject)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!VariantsAgree()) {
-        std::fprintf(stderr, "the variants disagree; nothing timed\n");
-        return 1;
-    }
-    Ratios();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::checkedRun(argc, argv, {{VariantsAgree, "the variants disagree"}}, Ratios);
 }
