@@ -5,69 +5,18 @@
 #include <memory>
 #include <vector>
 
-#include "core/render/KtDC.h"
-#include "core/render/KtView.h"
-#include "tests/support/render/KtRenderFakes.h"
+#include "core/render/tests/KtDCTestPane.h"
 
 namespace {
 
-constexpr unsigned kBand = 0x80; // request flag of rubber-band primitives
-
-// A plan pane of 200 × 100 pixels showing 0..20 × 0..10, painted white with
-// a black line along device row 10, in its back buffer.
-struct Pane {
-    Pane()
-    {
-        viewWindow.client = CRect(0, 0, 200, 100);
-        view = std::make_unique<KtView>(&drawing, 0, nullptr, nullptr, &viewWindow);
-        KtGeBox2d box(0, 0, 20, 10);
-        view->SetView2d(CRect(0, 0, 200, 100), box, nullptr);
-        view->SetRenderType(8);
-        front = PfDrawTarget::Image(200, 100);
-        window.view = view.get();
-        window.target = front.get();
-        dc = std::make_unique<KtDC>(&window, 0);
-        viewWindow.dc = dc.get();
-        PfDrawTarget* t = dc->GetDC(0);
-        EXPECT_NE(t, nullptr);
-        if (!t)
-            return;
-        t->FillRect({0, 0, 200, 100}, 0xFFFFFF);
-        t->SetPen(PfDrawTarget::kSolid, 1, 0);
-        t->MoveTo(10, 10);
-        t->LineTo(190, 10);
-        dc->ReleaseDC();
-    }
-    // One figure of the lines joining the world points, closed when asked.
-    void Figure(const std::vector<KtGePoint3d>& points, bool closed)
-    {
-        ASSERT_NE(dc->GetDC(kBand), nullptr);
-        dc->StartRubberband(0);
-        const size_t n = points.size();
-        for (size_t i = 0; i + 1 < n + (closed ? 1 : 0); ++i)
-            dc->DrawLine(points[i], points[(i + 1) % n], kBand);
-        dc->EndRubberband();
-        dc->ReleaseDC();
-    }
+// The pane painted white with a black line along device row 10, in its back
+// buffer.
+struct Pane : KtDCTestPane<> {
+    Pane() { Paint(); }
     void Box() { Figure({{2, 1, 0}, {18, 1, 0}, {18, 9, 0}, {2, 9, 0}}, true); }
     void Inside() { Figure({{6, 5, 0}, {14, 5, 0}}, false); }
     void Across() { Figure({{1, 3, 0}, {4, 3, 0}}, false); }
-    std::vector<uint32_t> Pixels() const
-    {
-        std::vector<uint32_t> out;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 200; ++x)
-                out.push_back(front->GetPixel(x, y) & 0xFFFFFF);
-        return out;
-    }
-
-    KtFakeDCApp app;
-    KtFakeDCDrawing drawing;
-    FakeViewWindow viewWindow;
-    KtFakeDCWindow window;
-    std::unique_ptr<KtView> view;
-    std::unique_ptr<PfDrawTarget> front;
-    std::unique_ptr<KtDC> dc;
+    std::vector<uint32_t> Pixels() const { return KtDCTestPane::Pixels(0xFFFFFF); }
 };
 
 TEST(KtDCBandBoxTest, ABoxDrawnAgainTakesItsSidesAwayAndLeavesTheFiguresInsideAndAcrossIt)

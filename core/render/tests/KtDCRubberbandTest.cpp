@@ -11,11 +11,11 @@
 #include "core/render/KtDC.h"
 #include "core/render/KtSnapMarkers.h"
 #include "core/render/KtView.h"
-#include "tests/support/render/KtRenderFakes.h"
+#include "core/render/tests/KtDCTestPane.h"
 
 namespace {
 
-constexpr unsigned kBand = 0x80; // request flag of rubber-band primitives
+constexpr unsigned kBand = kDCTestBand;
 
 class BandApp : public KtFakeDCApp {
 public:
@@ -65,57 +65,12 @@ public:
     bool grips = false;
 };
 
-// A plan pane of 200 × 100 pixels showing 0..20 × 0..10: ten pixels a unit.
-struct Pane {
-    Pane()
-    {
-        viewWindow.client = CRect(0, 0, 200, 100);
-        view = std::make_unique<KtView>(&drawing, 0, nullptr, nullptr, &viewWindow);
-        KtGeBox2d box(0, 0, 20, 10);
-        view->SetView2d(CRect(0, 0, 200, 100), box, nullptr);
-        view->SetRenderType(8);
-        front = PfDrawTarget::Image(200, 100);
-        window.view = view.get();
-        window.target = front.get();
-        dc = std::make_unique<KtDC>(&window, 0);
-        viewWindow.dc = dc.get();
-    }
-    // A figure of one line in world units, drawn as a command draws it.
+struct Pane : KtDCTestPane<BandApp, BandDrawing, BandWindow> {
+    // A figure of one line in world units.
     void Band(double x0, double y0, double x1, double y1)
     {
-        ASSERT_NE(dc->GetDC(kBand), nullptr);
-        dc->StartRubberband(0);
-        dc->DrawLine(KtGePoint3d(x0, y0, 0), KtGePoint3d(x1, y1, 0), kBand);
-        dc->EndRubberband();
-        dc->ReleaseDC();
+        Figure({KtGePoint3d(x0, y0, 0), KtGePoint3d(x1, y1, 0)}, false);
     }
-    // A full paint: the sheet and a black frame, into the buffer.
-    void Paint()
-    {
-        PfDrawTarget* t = dc->GetDC(0);
-        ASSERT_NE(t, nullptr);
-        t->FillRect({0, 0, t->Width(), t->Height()}, 0xFFFFFF);
-        t->SetPen(PfDrawTarget::kSolid, 1, 0);
-        t->MoveTo(10, 10);
-        t->LineTo(190, 10);
-        dc->ReleaseDC();
-    }
-    std::vector<uint32_t> Pixels() const
-    {
-        std::vector<uint32_t> out;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 200; ++x)
-                out.push_back(front->GetPixel(x, y));
-        return out;
-    }
-
-    BandApp app;
-    BandDrawing drawing;
-    FakeViewWindow viewWindow;
-    BandWindow window;
-    std::unique_ptr<KtView> view;
-    std::unique_ptr<PfDrawTarget> front;
-    std::unique_ptr<KtDC> dc;
 };
 
 TEST(KtDCRubberbandTest, AFifthLevelAndAnEndAtDepthZeroAreRefused)
