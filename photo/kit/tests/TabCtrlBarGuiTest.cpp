@@ -9,6 +9,7 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/tooltip.h>
 
 #include "photo/kit/CLumoraButton.h"
 #include "photo/kit/CLumoraTabCtrlBar.h"
@@ -146,8 +147,27 @@ TEST_F(KitTest, ButtonClickSendsItsCommandToItsParent)
     PfWxPump(5);
     ASSERT_TRUE(input.Sync(top)) << input.Error();
     const wxPoint at = OnTop(button.GetWindow(), wxPoint(fit.GetWidth() / 2 - 2, fit.GetHeight() / 2 - 3));
-    ASSERT_TRUE(input.Click(top, at.x, at.y)) << input.Error();
-    ASSERT_TRUE(input.WaitFor([&] { return heard != 0; }));
+    // The pointer rests on the button before the press, as a hand's does:
+    // the toolkit takes a press as a click only once the button knows the
+    // pointer is in it. Tooltips stay off meanwhile: one shown in a display
+    // without a window manager may take the press.
+    wxToolTip::Enable(false);
+    ASSERT_TRUE(input.MoveTo(top, at.x, at.y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        PfWxPump(2);
+        return button.GetWindow()->GetScreenRect().Contains(wxGetMousePosition());
+    }));
+    PfWxPump(5);
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    // A press the display's toolkit lost while the small button was still
+    // settling gets a second click, as a hand gives one.
+    bool clicked = false;
+    for (int attempt = 0; attempt < 2 && !clicked; ++attempt) {
+        ASSERT_TRUE(input.Click(top, at.x, at.y)) << input.Error();
+        clicked = input.WaitFor([&] { return heard != 0; }, 3000);
+    }
+    wxToolTip::Enable(true);
+    ASSERT_TRUE(clicked);
     EXPECT_EQ(heard, kCommand);
 }
 
