@@ -215,12 +215,19 @@ void PriceWindows::Drive()
             list->GetItemRect(0, r);
             return Centre(list, r);
         });
-        if (!ClickAt(input, window, line))
-            return fail("no click on the plant");
-        if (!input.WaitFor([] {
-                return OnToolkit<int>([] { return Shown<CHvPriceEditorWindow>()->Grid()->GetNumberRows(); })
-                           .value_or(0) == 1;
-            }, 10000))
+        // A press the display's toolkit lost while the new window settled gets
+        // a second click, as a hand gives one.
+        const auto rowShown = [] {
+            return OnToolkit<int>([] { return Shown<CHvPriceEditorWindow>()->Grid()->GetNumberRows(); }).value_or(0) ==
+                   1;
+        };
+        bool shown = false;
+        for (int attempt = 0; attempt < 2 && !shown; ++attempt) {
+            if (!ClickAt(input, window, line))
+                return fail("no click on the plant");
+            shown = input.WaitFor(rowShown, 5000);
+        }
+        if (!shown)
             return fail("a click on the plant showed no price row");
         // The toolbar's first button, Add, where the toolkit lays it out.
         const std::optional<Point> add = OnToolkit<Point>([] {
