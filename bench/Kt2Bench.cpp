@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/lexifile/Lexifile.h"
+#include "bench/BenchAppContext.h"
 #include "bench/BenchRatio.h"
 #include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Par.h"
@@ -36,29 +37,6 @@ int lengthCount()
 }
 
 const int kLengths = lengthCount();
-
-// The least application the parsers need: texts from the string library,
-// settings in a private folder, and no message reaching a screen.
-class BenchApp : public KtAppContext {
-public:
-    explicit BenchApp(const std::string& folder) : m_settings(folder, folder + "-machine") {}
-    int LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance module) override
-    {
-        return Kt_LoadString(module, id, buffer, size);
-    }
-    std::string Title() override { return "Kt2 bench"; }
-    std::string ProgramKey() override { return "Software\\Halvern\\Kt2Bench\\1.0"; }
-    PfSettings& Settings() override { return m_settings; }
-
-private:
-    PfSettings m_settings;
-};
-
-class SilentUi : public PfUi {
-public:
-    PfMessageAnswer MessageBox(const PfMessageRequest&) override { return PfMessageAnswer::Ok; }
-    bool DoNotShowAgain(const std::string&, const std::string&) override { return false; }
-};
 
 struct Unit {
     const char* name;
@@ -283,28 +261,19 @@ bool standardRatios()
 
 int main(int argc, char** argv)
 {
-    std::string folder = (std::filesystem::temp_directory_path() / "kt2bench-XXXXXX").string();
-    if (!::mkdtemp(folder.data()))
+    bench::BenchSession session("kt2bench", "Kt2 bench", "Software\\Halvern\\Kt2Bench\\1.0");
+    if (!session.Ready())
         return 1;
     int rc = 0;
-    {
-        BenchApp app(folder + "/Halvern");
-        SilentUi ui;
-        KtSetAppContext(&app);
-        PfUi* const previousUi = PfSetUi(&ui);
-        KtSetCurrentDrawingUnits(&g_dwg);
-        if (!roundTripsAgree()) {
-            rc = 1;
-        } else {
-            standardRatios();
-            benchmark::Initialize(&argc, argv);
-            benchmark::RunSpecifiedBenchmarks();
-            benchmark::Shutdown();
-        }
-        KtSetCurrentDrawingUnits(nullptr);
-        PfSetUi(previousUi);
-        KtSetAppContext(nullptr);
+    KtSetCurrentDrawingUnits(&g_dwg);
+    if (!roundTripsAgree()) {
+        rc = 1;
+    } else {
+        standardRatios();
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
     }
-    std::filesystem::remove_all(folder);
+    KtSetCurrentDrawingUnits(nullptr);
     return rc;
 }

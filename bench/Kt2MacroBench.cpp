@@ -20,6 +20,7 @@ extern "C" {
 }
 
 #include "base/lexifile/Lexifile.h"
+#include "bench/BenchAppContext.h"
 #include "bench/BenchRatio.h"
 #include "core/macro/KtMacro.h"
 #include "core/macro/KtMacros.h"
@@ -28,33 +29,6 @@ extern "C" {
 #include "platform/PfUi.h"
 
 namespace {
-
-class BenchApp : public KtAppContext {
-public:
-    explicit BenchApp(const std::string& folder) : m_settings(folder, folder + "-machine") {}
-    int LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance module) override
-    {
-        return Kt_LoadString(module, id, buffer, size);
-    }
-    std::string Title() override { return "Kt2 macro bench"; }
-    std::string ProgramKey() override { return "Software\\Halvern\\Kt2MacroBench\\1.0"; }
-    PfSettings& Settings() override { return m_settings; }
-
-private:
-    PfSettings m_settings;
-};
-
-// No box reaches a screen; a box that would have is counted.
-class SilentUi : public PfUi {
-public:
-    PfMessageAnswer MessageBox(const PfMessageRequest&) override
-    {
-        ++boxes;
-        return PfMessageAnswer::Ok;
-    }
-    bool DoNotShowAgain(const std::string&, const std::string&) override { return false; }
-    int boxes = 0;
-};
 
 // What the macro hands back: Result(number) or Result(text), whose length
 // is kept.
@@ -117,41 +91,30 @@ double RunLua(const char* text)
 
 int main(int argc, char** argv)
 {
-    std::string folder = (std::filesystem::temp_directory_path() / "kt2macrobench-XXXXXX").string();
-    if (!::mkdtemp(folder.data()))
+    bench::BenchSession session("kt2macrobench", "Kt2 macro bench", "Software\\Halvern\\Kt2MacroBench\\1.0");
+    if (!session.Ready())
         return 1;
     int rc = 0;
-    {
-        BenchApp app(folder + "/Halvern");
-        SilentUi ui;
-        KtSetAppContext(&app);
-        PfUi* const previousUi = PfSetUi(&ui);
-        {
-            KtMacros host;
-            host.RegisterProcedure(nullptr, &Result, kDtcNumber, "Result", "...", int(kSymNoHelp));
-            for (const Program& p : kPrograms) {
-                const double ours = RunMacro(host, p.macro);
-                const double peer = RunLua(p.lua);
-                if (ours != p.expected || peer != p.expected) {
-                    std::fprintf(stderr, "%s: the macro gives %.17g, Lua %.17g, expected %.17g (%d boxes)\n", p.what,
-                        ours, peer, p.expected, ui.boxes);
-                    rc = 1;
-                }
-            }
-            if (rc == 0) {
-                for (const Program& p : kPrograms) {
-                    const double ours = bench::medianMs([&] { benchmark::DoNotOptimize(RunMacro(host, p.macro)); }, 3);
-                    const double peer = bench::medianMs([&] { benchmark::DoNotOptimize(RunLua(p.lua)); }, 3);
-                    bench::reportRatio(p.what, ours, "luaL_dostring, locals", peer, 2.0);
-                }
-                benchmark::Initialize(&argc, argv);
-                benchmark::RunSpecifiedBenchmarks();
-                benchmark::Shutdown();
-            }
+    KtMacros host;
+    host.RegisterProcedure(nullptr, &Result, kDtcNumber, "Result", "...", int(kSymNoHelp));
+    for (const Program& p : kPrograms) {
+        const double ours = RunMacro(host, p.macro);
+        const double peer = RunLua(p.lua);
+        if (ours != p.expected || peer != p.expected) {
+            std::fprintf(stderr, "%s: the macro gives %.17g, Lua %.17g, expected %.17g (%d boxes)\n", p.what, ours,
+                peer, p.expected, session.Ui().boxes);
+            rc = 1;
         }
-        PfSetUi(previousUi);
-        KtSetAppContext(nullptr);
     }
-    std::filesystem::remove_all(folder);
+    if (rc == 0) {
+        for (const Program& p : kPrograms) {
+            const double ours = bench::medianMs([&] { benchmark::DoNotOptimize(RunMacro(host, p.macro)); }, 3);
+            const double peer = bench::medianMs([&] { benchmark::DoNotOptimize(RunLua(p.lua)); }, 3);
+            bench::reportRatio(p.what, ours, "luaL_dostring, locals", peer, 2.0);
+        }
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
     return rc;
 }
