@@ -23,6 +23,7 @@
 #include "photo/cataloguewx/CContentBar.h"
 #include "photo/cataloguewx/CContentShell.h"
 #include "photo/cataloguewx/CContentView.h"
+#include "photo/cataloguewx/tests/ContentGuiFixture.h"
 #include "platform/PfImageCodec.h"
 #include "tests/support/halvern/DbFixture.h"
 #include "tests/support/platform/PfLibraryCaches.h"
@@ -72,32 +73,19 @@ constexpr TestObject kTrees[] = {
     {3, "Cedar", {30, 170, 60}},
 };
 
-class ContentBarTest : public DbTest {
+class ContentBarTest : public ContentGuiTest<FakeShell> {
 protected:
+    ContentBarTest() : ContentGuiTest(kFrameTitle) {}
+
     void SetUp() override
     {
         if (!SetUpWithDatabases(true))
             return;
-        ASSERT_TRUE(PfWxTestStart("pictavo_cataloguewx_gui_tests")) << "no display: run under xvfb-run -a";
-        ASSERT_TRUE(input.Ok()) << input.Error();
-        input.SetPump([] { PfWxPump(1); });
+        StartWindows();
+        if (HasFatalFailure())
+            return;
         MakeCatalogue();
-        db = std::make_unique<pictavo::CDbLandscape_ex>(DatabaseFolder() + "/" +
-                                                       HvDbSchema::FileName(HvDbSchema::eDatabase::Object));
-        ASSERT_TRUE(db->IsDBOpen());
-        shell.catalogue = db.get();
-        pictavo::CContentShell::Install(&shell);
-    }
-
-    void TearDown() override
-    {
-        if (frame) {
-            frame->Destroy();
-            PfWxPump(5);
-            EXPECT_TRUE(input.WaitForWindowGone(kFrameTitle));
-        }
-        pictavo::CContentShell::Install(nullptr);
-        DbTest::TearDown();
+        OpenCatalogue();
     }
 
     // The plant, groundcover and paver pages' subcategories are the case's
@@ -186,15 +174,9 @@ protected:
         bar = new CContentBar();
         bar->m_bChooser = chooser;
         ASSERT_TRUE(bar->CreateBar(frame, title, wxID_ANY));
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(bar, 1, wxEXPAND);
-        frame->SetSizer(sizer);
-        frame->Show();
-        top = input.WaitForWindow(kFrameTitle);
-        ASSERT_NE(top, 0u) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] { return bar->IsShownOnScreen() && input.Geometry(top).width > 0; }));
-        ASSERT_TRUE(input.Focus(top)) << input.Error();
-        frame->Layout();
+        ShowFrame(bar);
+        if (HasFatalFailure())
+            return;
         // What the main frame does with a chooser it shows, and on every
         // change of the active document.
         if (chooser)
@@ -202,13 +184,6 @@ protected:
         bar->UpdateForDocument();
         PfWxPump(5);
         ASSERT_TRUE(input.Sync(top)) << input.Error();
-    }
-
-    wxPoint OnTop(const wxWindow* window, const wxPoint& client) const
-    {
-        const PfXRect r = input.Geometry(top);
-        const wxPoint screen = window->ClientToScreen(client);
-        return wxPoint(screen.x - r.x, screen.y - r.y);
     }
 
     // The middle of a tab's label, by the notebook's own hit test.
@@ -305,11 +280,6 @@ protected:
         return OnTop(view, view->CalcScrolledPosition(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 3)));
     }
 
-    FakeShell shell;
-    std::unique_ptr<pictavo::CDbLandscape_ex> db;
-    PfXInput input;
-    PfXWindow top = 0;
-    wxFrame* frame = nullptr;
     CContentBar* bar = nullptr;
 };
 

@@ -18,6 +18,7 @@
 #include "photo/catalogue/CDbLandscape_ex.h"
 #include "photo/cataloguewx/CContentShell.h"
 #include "photo/cataloguewx/CContentView.h"
+#include "photo/cataloguewx/tests/ContentGuiFixture.h"
 #include "platform/PfImageCodec.h"
 #include "tests/support/halvern/DbFixture.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
@@ -42,15 +43,17 @@ public:
     pictavo::CDbLandscape_ex* catalogue = nullptr;
 };
 
-class ThumbnailListTest : public DbTest {
+class ThumbnailListTest : public ContentGuiTest<ListShell> {
 protected:
+    ThumbnailListTest() : ContentGuiTest(kFrameTitle) {}
+
     void SetUp() override
     {
         if (!SetUpWithDatabases(true))
             return;
-        ASSERT_TRUE(PfWxTestStart("pictavo_cataloguewx_gui_tests")) << "no display: run under xvfb-run -a";
-        ASSERT_TRUE(input.Ok()) << input.Error();
-        input.SetPump([] { PfWxPump(1); });
+        StartWindows();
+        if (HasFatalFailure())
+            return;
         const std::string folder = Folder() + "/pictures/";
         std::filesystem::create_directories(folder);
         using D = HvDbSchema::eDatabase;
@@ -83,39 +86,20 @@ protected:
             p.ExecuteNonQuery();
         }
         t.Commit();
-        db = std::make_unique<pictavo::CDbLandscape_ex>(DatabaseFolder() + "/"
-                                                       + HvDbSchema::FileName(HvDbSchema::eDatabase::Object));
-        ASSERT_TRUE(db->IsDBOpen());
-        shell.catalogue = db.get();
-        pictavo::CContentShell::Install(&shell);
+        OpenCatalogue();
+        if (HasFatalFailure())
+            return;
 
         frame = new wxFrame(nullptr, wxID_ANY, kFrameTitle, wxPoint(10, 10), wxSize(420, 320));
         view = new CContentView(CContentView::kPlants, db.get());
         ASSERT_TRUE(view->Create(frame));
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(view, 1, wxEXPAND);
-        frame->SetSizer(sizer);
-        frame->Show();
-        top = input.WaitForWindow(kFrameTitle);
-        ASSERT_NE(top, 0u) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] { return view->IsShownOnScreen() && input.Geometry(top).width > 0; }));
-        ASSERT_TRUE(input.Focus(top)) << input.Error();
-        frame->Layout();
+        ShowFrame(view);
+        if (HasFatalFailure())
+            return;
         view->FillSubcategory(subcategory);
         PfWxPump(5);
         ASSERT_TRUE(WaitForPictures());
         ASSERT_TRUE(input.Sync(top)) << input.Error();
-    }
-
-    void TearDown() override
-    {
-        if (frame) {
-            frame->Destroy();
-            PfWxPump(5);
-            EXPECT_TRUE(input.WaitForWindowGone(kFrameTitle));
-        }
-        pictavo::CContentShell::Install(nullptr);
-        DbTest::TearDown();
     }
 
     bool WaitForPictures()
@@ -128,12 +112,7 @@ protected:
     }
 
     // Where a client point of the list lies on the frame.
-    wxPoint OnTop(const wxPoint& client) const
-    {
-        const PfXRect r = input.Geometry(top);
-        const wxPoint screen = view->ClientToScreen(client);
-        return wxPoint(screen.x - r.x, screen.y - r.y);
-    }
+    wxPoint OnTop(const wxPoint& client) const { return ContentGuiTest::OnTop(view, client); }
     // The middle of an entry's picture, in the list's client area as it is scrolled now.
     wxPoint PictureMiddle(int index) const
     {
@@ -142,11 +121,6 @@ protected:
         return wxPoint(scrolled.x + cell.width / 2, scrolled.y + 6 + view->ThumbnailEdge() / 2);
     }
 
-    PfXInput input;
-    PfXWindow top = 0;
-    ListShell shell;
-    std::unique_ptr<pictavo::CDbLandscape_ex> db;
-    wxFrame* frame = nullptr;
     CContentView* view = nullptr;
     int subcategory = 0;
 };

@@ -1,0 +1,85 @@
+#pragma once
+// What the content explorer's window tests share: a catalogue database of the
+// case's own, the windows started under the virtual X server with real input,
+// the shell installed over the catalogue, and one frame holding the window
+// under test.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include "photo/catalogue/CDbLandscape_ex.h"
+#include "photo/cataloguewx/CContentShell.h"
+#include "tests/support/halvern/DbFixture.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXInput.h"
+
+template <class Shell>
+class ContentGuiTest : public DbTest {
+protected:
+    explicit ContentGuiTest(const char* frameTitle) : m_frameTitle(frameTitle) {}
+
+    // The windows and the input; after SetUpWithDatabases.
+    void StartWindows()
+    {
+        ASSERT_TRUE(PfWxTestStart("pictavo_cataloguewx_gui_tests")) << "no display: run under xvfb-run -a";
+        ASSERT_TRUE(input.Ok()) << input.Error();
+        input.SetPump([] { PfWxPump(1); });
+    }
+
+    // The object database as the editor opens it, answered by the shell.
+    void OpenCatalogue()
+    {
+        db = std::make_unique<pictavo::CDbLandscape_ex>(DatabaseFolder() + "/" +
+                                                       HvDbSchema::FileName(HvDbSchema::eDatabase::Object));
+        ASSERT_TRUE(db->IsDBOpen());
+        shell.catalogue = db.get();
+        pictavo::CContentShell::Install(&shell);
+    }
+
+    // Shows the frame with content filling it, once it is on the screen and
+    // has the keyboard.
+    void ShowFrame(wxWindow* content)
+    {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(content, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        top = input.WaitForWindow(m_frameTitle);
+        ASSERT_NE(top, 0u) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return content->IsShownOnScreen() && input.Geometry(top).width > 0; }));
+        ASSERT_TRUE(input.Focus(top)) << input.Error();
+        frame->Layout();
+    }
+
+    void TearDown() override
+    {
+        if (frame) {
+            frame->Destroy();
+            PfWxPump(5);
+            EXPECT_TRUE(input.WaitForWindowGone(m_frameTitle));
+        }
+        pictavo::CContentShell::Install(nullptr);
+        DbTest::TearDown();
+    }
+
+    // Where a client point of a window lies on the frame.
+    wxPoint OnTop(const wxWindow* window, const wxPoint& client) const
+    {
+        const PfXRect r = input.Geometry(top);
+        const wxPoint screen = window->ClientToScreen(client);
+        return wxPoint(screen.x - r.x, screen.y - r.y);
+    }
+
+    Shell shell;
+    std::unique_ptr<pictavo::CDbLandscape_ex> db;
+    PfXInput input;
+    PfXWindow top = 0;
+    wxFrame* frame = nullptr;
+
+private:
+    const char* m_frameTitle;
+};
