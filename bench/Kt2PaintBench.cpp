@@ -306,16 +306,8 @@ bool VariantsAgree()
     const unsigned char* a = o.front->Data();
     const unsigned char* b = cairo_image_surface_get_data(p.frontSurface);
     const int sa = o.front->Stride(), sb = cairo_image_surface_get_stride(p.frontSurface);
-    long equal = 0, inked = 0, hatched = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            uint32_t u, v;
-            std::memcpy(&u, a + y * sa + x * 4, 4);
-            std::memcpy(&v, b + y * sb + x * 4, 4);
-            equal += (u & 0xFFFFFF) == (v & 0xFFFFFF);
-            inked += (u & 0xFFFFFF) != 0xFFFFFF;
-            hatched += (u & 0xFFFFFF) == 0x00FFFF;
-        }
+    const PixelCounts n = ComparePixels(a, sa, b, sb, 0x00FFFF);
+    const long equal = n.equal, inked = n.inked, hatched = n.marked;
     const double all = double(kWidth) * kHeight;
     std::printf("images: %.3f %% of pixels equal, %.1f %% inked, %.1f %% hatch lines\n", equal * 100 / all,
         inked * 100 / all, hatched * 100 / all);

@@ -77,15 +77,8 @@ bool VariantsAgree()
     const unsigned char* a = o.plan.image->Data();
     const unsigned char* b = cairo_image_surface_get_data(p.surface);
     const int sa = o.plan.image->Stride(), sb = cairo_image_surface_get_stride(p.surface);
-    long equal = 0, inked = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            uint32_t u, v;
-            std::memcpy(&u, a + y * sa + x * 4, 4);
-            std::memcpy(&v, b + y * sb + x * 4, 4);
-            equal += (u & 0xFFFFFF) == (v & 0xFFFFFF);
-            inked += (u & 0xFFFFFF) != 0xFFFFFF;
-        }
+    const PixelCounts n = ComparePixels(a, sa, b, sb);
+    const long equal = n.equal, inked = n.inked;
     const double share = double(equal) / (double(kWidth) * kHeight);
     std::printf("images: %.3f %% of pixels equal, %.1f %% inked\n", share * 100, inked * 100.0 / (double(kWidth) * kHeight));
     if (std::getenv("VERDIGO_BENCH_IMAGES")) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <hb.h>
 #include <pango/pangocairo.h>
@@ -339,5 +340,28 @@ struct Peer {
     }
 };
 
+
+// Two images of kWidth × kHeight, 32 bits a pixel, compared without their
+// alpha: how many pixels agree, how many of the first are not white, and how
+// many of the first are the colour `marked`.
+struct PixelCounts {
+    long equal = 0, inked = 0, marked = 0;
+};
+
+inline PixelCounts ComparePixels(const unsigned char* a, int strideA, const unsigned char* b, int strideB,
+    uint32_t marked = 0xFFFFFFFFu)
+{
+    PixelCounts n;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            uint32_t u, v;
+            std::memcpy(&u, a + y * strideA + x * 4, 4);
+            std::memcpy(&v, b + y * strideB + x * 4, 4);
+            n.equal += (u & 0xFFFFFF) == (v & 0xFFFFFF);
+            n.inked += (u & 0xFFFFFF) != 0xFFFFFF;
+            n.marked += (u & 0xFFFFFF) == marked;
+        }
+    return n;
+}
 
 } // namespace kt2plan
