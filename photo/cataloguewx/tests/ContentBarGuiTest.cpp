@@ -79,10 +79,8 @@ protected:
 
     void SetUp() override
     {
-        if (!SetUpWithDatabases(true))
-            return;
-        StartWindows();
-        if (HasFatalFailure())
+        ContentGuiTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
         MakeCatalogue();
         OpenCatalogue();

@@ -22,7 +22,14 @@ class ContentGuiTest : public DbTest {
 protected:
     explicit ContentGuiTest(const char* frameTitle) : m_frameTitle(frameTitle) {}
 
-    // The windows and the input; after SetUpWithDatabases.
+    // The case's databases, then the windows and the input; a case of its
+    // own goes on only when neither is skipped nor failed.
+    void SetUp() override
+    {
+        if (SetUpWithDatabases(true))
+            StartWindows();
+    }
+
     void StartWindows()
     {
         ASSERT_TRUE(PfWxTestStart("pictavo_cataloguewx_gui_tests")) << "no display: run under xvfb-run -a";

@@ -49,10 +49,8 @@ protected:
 
     void SetUp() override
     {
-        if (!SetUpWithDatabases(true))
-            return;
-        StartWindows();
-        if (HasFatalFailure())
+        ContentGuiTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
         const std::string folder = Folder() + "/pictures/";
         std::filesystem::create_directories(folder);
