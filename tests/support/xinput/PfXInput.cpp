@@ -494,35 +494,22 @@ bool PfXInput::Key(const std::string& chord)
 
 bool PfXInput::HoldKey(const std::string& name, int ms)
 {
-    ErrorTrap trap;
-    if (!m_display)
-        return Fail(m_error);
-    if (!KeyByName(name, true))
+    if (!KeyDown(name))
         return false;
-    Flush();
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    const bool ok = KeyByName(name, false);
-    Flush();
-    return ok;
+    return KeyUp(name);
 }
 
-bool PfXInput::KeyDown(const std::string& name)
+bool PfXInput::KeyDown(const std::string& name) { return KeyTo(name, true); }
+
+bool PfXInput::KeyUp(const std::string& name) { return KeyTo(name, false); }
+
+bool PfXInput::KeyTo(const std::string& name, bool press)
 {
     ErrorTrap trap;
     if (!m_display)
         return Fail(m_error);
-    if (!KeyByName(name, true))
-        return false;
-    Flush();
-    return true;
-}
-
-bool PfXInput::KeyUp(const std::string& name)
-{
-    ErrorTrap trap;
-    if (!m_display)
-        return Fail(m_error);
-    if (!KeyByName(name, false))
+    if (!KeyByName(name, press))
         return false;
     Flush();
     return true;

@@ -133,6 +133,8 @@ private:
     bool Fail(const std::string& what);
     bool PingOnce(PfXWindow top, long token, int timeoutMs);
     bool KeyByName(const std::string& name, bool press);
+    // One key pressed or released, sent at once.
+    bool KeyTo(const std::string& name, bool press);
     bool Button(int button, bool press);
     void SendProtocol(PfXWindow top, const char* protocol, long first, long second);
     void Flush();
