@@ -383,14 +383,13 @@ TEST_P(ContentBarTest, WithoutADocumentTheTabsAndPagesAreDisabled)
     EXPECT_EQ(bar->GetActiveView(), bar->m_pViewFavorites);
 }
 
-TEST_P(ContentBarTest, AProjectOpenedLaterEnablesTheTabs)
+// With a project open, the frame's idle update of its command ids leaves
+// the bar's own tabs and page buttons alone: a real click chooses a page.
+TEST_P(ContentBarTest, WithAProjectTheFramesIdleUpdateLeavesTheTabsWorking)
 {
-    shell.document = false;
-    ASSERT_NO_FATAL_FAILURE(MakeBar("Content Explorer", false));
-    // The main frame's update once a project window is active.
     shell.document = true;
-    bar->UpdateForDocument();
-    PfWxPump(5);
+    ASSERT_NO_FATAL_FAILURE(MakeBar("Content Explorer", false));
+    PfWxPump(5, 20);
     EXPECT_TRUE(bar->GetTabControl()->IsEnabled());
     Click(TabPoint(CContentView::kPlants));
     EXPECT_TRUE(input.WaitFor([&] { return bar->GetActiveView() == bar->m_pViewPlants; }));

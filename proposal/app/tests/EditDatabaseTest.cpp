@@ -20,9 +20,9 @@
 
 #include "platform/PfProcess.h"
 #include "platform/PfSettings.h"
-#include "ProposalProgramTest.h" // beside this file: the program tests link no library of the program
 #include "tests/support/halvern/DbFixture.h"
 #include "tests/support/halvern/FixtureCatalogue.h"
+#include "tests/support/halvern/ProposalProgramTest.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
 #include "util/sql/CRegistry.h"

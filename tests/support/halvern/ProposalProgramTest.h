@@ -1,4 +1,5 @@
-// The built proposal program started by a test as a new user on private
+// The built proposal program (VERDIGO_PROPOSAL_PROGRAM, defined by the test
+// program) started by a test as a new user on private
 // folders whose settings name the test's databases, on SQLite files and on
 // the tests' PostgreSQL server.
 #pragma once
