@@ -58,6 +58,20 @@ public:
     void OnPlaceViewGreenhouse();
     void ResetThumbnails(bool askSize);
 
+    // Placing and the information tip. The list's double click and click.
+    void OnDblClk();
+    void OnClick();
+    // Puts the selected entry (one object, or every member of an assembly)
+    // on the active editing view: at the page's default position when
+    // atDefault is set, otherwise under the pointer; method is the drawing
+    // method (0 the plain object). A drop on the editing view calls it with
+    // (false, 0). Nothing without an active editing view.
+    void PlaceSelectedObject(bool atDefault, int method);
+    // Opens the information tip of the selected entry at the pointer.
+    void ShowInfoTip();
+    // Closes the open information tip.
+    void DestroyInfoTip();
+
     // The menus of the title button.
     void ShowCategoryMenu(const std::vector<unsigned>& categories);
     void ShowGroupedSubcategoryMenu(int categoryId);
