@@ -196,7 +196,7 @@ public:
     virtual KtSet* ConvertAndTransform(const KtGeMatrix3d& m) const;
     virtual KtStatus RubberbandGripEdit(KtDC* dc, int how) const;
     virtual int GetGripPoints(KtGripArray& grips, std::uint32_t flags) const;
-    virtual int SnapPoint(KtView* view, KtSnap& snap, std::uint32_t modes, void* arg);
+    virtual int SnapPoint(KtView* view, KtSnap& snap, std::uint32_t modes, unsigned long flags);
     virtual int isHit(KtHit& hit);
     virtual int AddToDwg(KtDbDrawing* dwg, KtDbList* list, std::uint32_t flags);
     virtual void SetDwg(KtDbDrawing* dwg);

@@ -150,7 +150,7 @@ int KtDbEntity::IsSelectable(std::int32_t commandId, int flag)
 
 // ---- Object snap ------------------------------------------------------------------------
 
-int KtDbEntity::SnapPoint(KtView* view, KtSnap& snap, std::uint32_t modes, void* arg)
+int KtDbEntity::SnapPoint(KtView* view, KtSnap& snap, std::uint32_t modes, unsigned long flags)
 {
     KtEntityAidsHost& host = KtGetEntityAidsHost();
     KtSnapFinders& finders = KtGetSnapFinders();
@@ -177,7 +177,7 @@ int KtDbEntity::SnapPoint(KtView* view, KtSnap& snap, std::uint32_t modes, void*
             continue;
         PfPoint device = snap.cursor;
         KtGePoint3d point;
-        if (!finders.Find(k, view, device, point, this, arg))
+        if (!finders.Find(k, view, device, point, this, flags))
             continue;
         if (kind < 0 || snap.DistanceSquared(device) < best)
             take(device, point, k);
@@ -188,7 +188,8 @@ int KtDbEntity::SnapPoint(KtView* view, KtSnap& snap, std::uint32_t modes, void*
     if ((modes & KtSnap::ModeBit(KtSnap::kNearest)) && best > aperture2) {
         KtSnap fresh(snap.cursor);
         const bool in3d = host.Is3D();
-        const bool found = in3d ? finders.SnapToEntity3D(view, fresh, this) : finders.SnapToEntity(view, fresh, this);
+        const bool found = in3d ? finders.SnapToEntity3D(view, fresh, this, flags)
+                                 : finders.SnapToEntity(view, fresh, this, flags);
         if (found && (kind < 0 || snap.DistanceSquared(fresh.device) < best)) {
             if (in3d) {
                 snap.flags = KtSnap::kSnapped;
@@ -206,7 +207,7 @@ int KtDbEntity::SnapPoint(KtView* view, KtSnap& snap, std::uint32_t modes, void*
     if ((modes & (KtSnap::ModeBit(KtSnap::kFace) | KtSnap::ModeBit(KtSnap::kCenter))) && best > aperture2) {
         PfPoint device = snap.cursor;
         KtGePoint3d point;
-        const int found = finders.FindFace(view, device, point, this, arg, modes);
+        const int found = finders.FindFace(view, device, point, this, flags, modes);
         if (found && (kind < 0 || snap.DistanceSquared(device) < best))
             take(device, point, found == KtSnap::kFace ? KtSnap::kFace : KtSnap::kCenter);
     }

@@ -81,7 +81,9 @@ public:
 
 // ---- Snapping --------------------------------------------------------------------
 
-// The per-kind snap routines of the command framework.
+// The per-kind snap routines of the command framework. The caller flags are
+// the snap engine's (quiet, hover, lock inside the nearest snap), handed on
+// unchanged.
 class KtSnapFinders {
 public:
     virtual ~KtSnapFinders() = default;
@@ -89,18 +91,25 @@ public:
     // tangent, quadrant): device starts at the cursor and receives the point
     // found, world its world point; false when the entity has none.
     virtual bool Find(int /*kind*/, KtView* /*view*/, PfPoint& /*device*/, KtGePoint3d& /*world*/,
-                      KtDbEntity* /*entity*/, void* /*arg*/)
+                      KtDbEntity* /*entity*/, unsigned long /*flags*/)
     {
         return false;
     }
     // The nearest point on the entity, into a fresh record at the cursor
     // (device and snapped world point); the 3D form for a program in 3D.
-    virtual bool SnapToEntity(KtView* /*view*/, KtSnap& /*snap*/, KtDbEntity* /*entity*/) { return false; }
-    virtual bool SnapToEntity3D(KtView* /*view*/, KtSnap& /*snap*/, KtDbEntity* /*entity*/) { return false; }
+    virtual bool SnapToEntity(KtView* /*view*/, KtSnap& /*snap*/, KtDbEntity* /*entity*/, unsigned long /*flags*/)
+    {
+        return false;
+    }
+    virtual bool SnapToEntity3D(KtView* /*view*/, KtSnap& /*snap*/, KtDbEntity* /*entity*/,
+                                unsigned long /*flags*/)
+    {
+        return false;
+    }
     // The face finder: KtSnap::kFace for a face point, another non-zero kind
     // for a centre point, 0 when it found nothing.
     virtual int FindFace(KtView* /*view*/, PfPoint& /*device*/, KtGePoint3d& /*world*/, KtDbEntity* /*entity*/,
-                         void* /*arg*/, std::uint32_t /*modes*/)
+                         unsigned long /*flags*/, std::uint32_t /*modes*/)
     {
         return 0;
     }

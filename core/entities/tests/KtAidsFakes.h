@@ -303,7 +303,7 @@ public:
     KtFakeSnapFinders(const KtFakeSnapFinders&) = delete;
     KtFakeSnapFinders& operator=(const KtFakeSnapFinders&) = delete;
 
-    bool Find(int kind, KtView*, PfPoint& device, KtGePoint3d& world, KtDbEntity*, void*) override
+    bool Find(int kind, KtView*, PfPoint& device, KtGePoint3d& world, KtDbEntity*, unsigned long) override
     {
         tried.push_back(kind);
         auto it = hits.find(kind);
@@ -312,9 +312,9 @@ public:
         device = it->second.device, world = it->second.world;
         return true;
     }
-    bool SnapToEntity(KtView*, KtSnap& snap, KtDbEntity*) override { return nearestInto(snap, 2); }
-    bool SnapToEntity3D(KtView*, KtSnap& snap, KtDbEntity*) override { return nearestInto(snap, 3); }
-    int FindFace(KtView*, PfPoint& device, KtGePoint3d& world, KtDbEntity*, void*, std::uint32_t) override
+    bool SnapToEntity(KtView*, KtSnap& snap, KtDbEntity*, unsigned long) override { return nearestInto(snap, 2); }
+    bool SnapToEntity3D(KtView*, KtSnap& snap, KtDbEntity*, unsigned long) override { return nearestInto(snap, 3); }
+    int FindFace(KtView*, PfPoint& device, KtGePoint3d& world, KtDbEntity*, unsigned long, std::uint32_t) override
     {
         tried.push_back(KtSnap::kFace);
         if (!face)

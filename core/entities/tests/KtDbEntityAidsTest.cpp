@@ -129,7 +129,7 @@ TEST_F(EntityAidsSnap, ATieKeepsTheEarlierKind)
 {
     finders.hits[KtSnap::kEndpoint] = At(3);
     finders.hits[KtSnap::kMidpoint] = {{100, 103}, {0, 3, 0}}; // the same distance, another way
-    EXPECT_EQ(e.SnapPoint(nullptr, snap, Bits({KtSnap::kEndpoint, KtSnap::kMidpoint}), nullptr), 1);
+    EXPECT_EQ(e.SnapPoint(nullptr, snap, Bits({KtSnap::kEndpoint, KtSnap::kMidpoint}), 0), 1);
     EXPECT_EQ(snap.kind, KtSnap::kEndpoint);
     EXPECT_EQ(snap.device, (PfPoint{103, 100}));
     EXPECT_EQ(snap.current, KtGePoint3d(3, 0, 0));
@@ -144,7 +144,7 @@ TEST_F(EntityAidsSnap, AStrictlyCloserLaterKindWins)
     finders.hits[KtSnap::kQuadrant] = At(2);
     const std::uint32_t all = Bits({KtSnap::kEndpoint, KtSnap::kJump, KtSnap::kMidpoint, KtSnap::kPerpendicular,
                                     KtSnap::kCenter, KtSnap::kTangent, KtSnap::kQuadrant});
-    EXPECT_EQ(e.SnapPoint(nullptr, snap, all, nullptr), 1);
+    EXPECT_EQ(e.SnapPoint(nullptr, snap, all, 0), 1);
     EXPECT_EQ(snap.kind, KtSnap::kQuadrant);
     EXPECT_EQ(snap.current, KtGePoint3d(2, 0, 0));
     // The order of the kinds; the face finder runs for the centre bit only
@@ -158,7 +158,7 @@ TEST_F(EntityAidsSnap, APointUnderTheCursorEndsTheSearch)
     finders.hits[KtSnap::kMidpoint] = At(0);
     finders.nearest = At(0);
     const std::uint32_t modes = Bits({KtSnap::kEndpoint, KtSnap::kMidpoint, KtSnap::kNearest, KtSnap::kFace});
-    EXPECT_EQ(e.SnapPoint(nullptr, snap, modes, nullptr), 1);
+    EXPECT_EQ(e.SnapPoint(nullptr, snap, modes, 0), 1);
     EXPECT_EQ(finders.tried, (std::vector<int>{KtSnap::kEndpoint}));
     EXPECT_EQ(snap.kind, KtSnap::kEndpoint);
 }
@@ -190,7 +190,7 @@ TEST_F(EntityAidsSnap, NearestIsTriedOnlyWithoutACandidateInTheAperture)
             finders.hits[KtSnap::kEndpoint] = At(*r.endpoint);
         finders.nearest = At(r.nearest);
         snap = KtSnap(PfPoint{100, 100});
-        EXPECT_EQ(e.SnapPoint(nullptr, snap, Bits({KtSnap::kEndpoint, KtSnap::kNearest}), nullptr), 1);
+        EXPECT_EQ(e.SnapPoint(nullptr, snap, Bits({KtSnap::kEndpoint, KtSnap::kNearest}), 0), 1);
         const bool tried = std::find(finders.tried.begin(), finders.tried.end(), 2) != finders.tried.end();
         EXPECT_EQ(tried, r.nearestTried);
         EXPECT_EQ(snap.kind, r.kind);
@@ -201,7 +201,7 @@ TEST_F(EntityAidsSnap, NearestIsTriedOnlyWithoutACandidateInTheAperture)
 TEST_F(EntityAidsSnap, TheNearestPointTakesTheFindersRecord)
 {
     finders.nearest = At(4);
-    EXPECT_EQ(e.SnapPoint(nullptr, snap, Bits({KtSnap::kNearest}), nullptr), 1);
+    EXPECT_EQ(e.SnapPoint(nullptr, snap, Bits({KtSnap::kNearest}), 0), 1);
     EXPECT_EQ(snap.kind, KtSnap::kNearest);
     EXPECT_EQ(snap.flags, 0x40u) << "in 2D the whole record is the finder's";
     EXPECT_EQ(snap.device, (PfPoint{104, 100}));
@@ -210,7 +210,7 @@ TEST_F(EntityAidsSnap, TheNearestPointTakesTheFindersRecord)
     snap = KtSnap(PfPoint{100, 100});
     snap.flags = 0x100;
     finders.tried.clear();
-    EXPECT_EQ(e.SnapPoint(nullptr, snap, Bits({KtSnap::kNearest}), nullptr), 1);
+    EXPECT_EQ(e.SnapPoint(nullptr, snap, Bits({KtSnap::kNearest}), 0), 1);
     EXPECT_EQ(finders.tried, (std::vector<int>{3})) << "the 3D finder";
     EXPECT_EQ(snap.flags, KtSnap::kSnapped) << "in 3D the flags become 6";
     EXPECT_EQ(snap.device, (PfPoint{104, 100}));
@@ -236,7 +236,7 @@ TEST_F(EntityAidsSnap, TheFaceFinderGivesAFaceOrACentre)
         finders.face = At(12);
         finders.faceKind = r.finderKind;
         snap = KtSnap(PfPoint{100, 100});
-        EXPECT_EQ(e.SnapPoint(nullptr, snap, r.modes, nullptr), 1);
+        EXPECT_EQ(e.SnapPoint(nullptr, snap, r.modes, 0), 1);
         EXPECT_EQ(snap.kind, r.kind);
         EXPECT_EQ(snap.current, KtGePoint3d(12, 0, 0));
     }
@@ -247,12 +247,12 @@ TEST_F(EntityAidsSnap, NothingFoundLeavesTheRecord)
     snap.flags = 0x1;
     snap.kind = KtSnap::kGrid;
     snap.current = KtGePoint3d(7, 7, 7);
-    EXPECT_EQ(e.SnapPoint(nullptr, snap, 0xFFFFFFFFu, nullptr), 0);
+    EXPECT_EQ(e.SnapPoint(nullptr, snap, 0xFFFFFFFFu, 0), 0);
     EXPECT_EQ(snap.flags, 0x1u);
     EXPECT_EQ(snap.kind, KtSnap::kGrid);
     EXPECT_EQ(snap.current, KtGePoint3d(7, 7, 7));
     KtSetSnapFinders(nullptr);
-    EXPECT_EQ(e.SnapPoint(nullptr, snap, 0xFFFFFFFFu, nullptr), 0) << "without finders nothing snaps";
+    EXPECT_EQ(e.SnapPoint(nullptr, snap, 0xFFFFFFFFu, 0), 0) << "without finders nothing snaps";
 }
 
 // ---- Grips ---------------------------------------------------------------------------------
@@ -808,7 +808,7 @@ TEST(EntityAidsDefaults, WithoutHostOrFindersNothingIsDrawnSnappedOrChanged)
     EXPECT_EQ(dc.texts[0].widths, (std::vector<float>{0}));
 
     KtSnap snap(PfPoint{1, 1});
-    EXPECT_EQ(e->SnapPoint(nullptr, snap, 0xFFFFFFFFu, nullptr), 0);
+    EXPECT_EQ(e->SnapPoint(nullptr, snap, 0xFFFFFFFFu, 0), 0);
     EXPECT_EQ(e->IsSelectable(379, 0), 0);
 
     KtMatchProperty m;
