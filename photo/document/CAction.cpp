@@ -100,20 +100,23 @@ CLumoraEngineDoc* CLumoraAction::TargetDocument() const { return m_pDocument; }
 
 // CAddAction --------------------------------------------------------------
 
-CAddAction::CAddAction(CLumoraViewBase* view, int nameId, CLumoraComponent* component)
-    : CLumoraAction(view, nameId), m_pComponent(component)
+CAddAction::CAddAction(CLumoraViewBase* view, int nameId, CLumoraComponent* component, CLumoraComponent* replaced)
+    : CLumoraAction(view, nameId), m_pComponent(component), m_pReplaced(replaced != component ? replaced : nullptr)
 {
 }
 
 CAddAction::~CAddAction()
 {
-    if (!m_bInDocument && m_pComponent)
-        m_pComponent->DeleteSelf();
+    if (!m_bInDocument) {
+        if (m_pComponent)
+            m_pComponent->DeleteSelf();
+    } else if (m_pReplaced) {
+        m_pReplaced->DeleteSelf();
+    }
 }
 
-void CAddAction::Do()
+void CAddAction::Apply()
 {
-    CLumoraAction::Do();
     CLumoraEngineDoc* document = TargetDocument();
     if (!document || !m_pComponent)
         return;
@@ -122,33 +125,71 @@ void CAddAction::Do()
     const CLumoraEngineDoc::ComponentList& list = document->GetComponents();
     if (std::find(list.begin(), list.end(), m_pComponent) == list.end())
         document->AddComponent(m_pComponent);
-    m_bInDocument = true;
     if (m_pView)
         m_pView->Select(m_pComponent, false);
+}
+
+void CAddAction::TakeOutReplaced()
+{
+    CLumoraEngineDoc* document = TargetDocument();
+    if (!document || !m_pReplaced)
+        return;
+    m_nReplacedPosition = CLumoraEngineDoc::ComponentIndex(document->GetComponents(), m_pReplaced);
+    document->UpdateAllViews(1, m_pReplaced);
+    document->RemoveComponent(m_pReplaced);
+}
+
+void CAddAction::Do()
+{
+    try {
+        CLumoraAction::Do();
+        if (!TargetDocument() || !m_pComponent || m_bInDocument)
+            return;
+        TakeOutReplaced();
+        Apply();
+        m_bInDocument = true;
+    } catch (...) {
+    }
 }
 
 void CAddAction::Undo()
 {
-    CLumoraAction::Undo();
-    CLumoraEngineDoc* document = TargetDocument();
-    if (!document || !m_pComponent || !m_bInDocument)
-        return;
-    document->UpdateAllViews(1, m_pComponent);
-    document->RemoveComponent(m_pComponent);
-    m_bInDocument = false;
+    try {
+        CLumoraAction::Undo();
+        CLumoraEngineDoc* document = TargetDocument();
+        if (!document || !m_pComponent || !m_bInDocument)
+            return;
+        document->UpdateAllViews(1, m_pComponent);
+        document->RemoveComponent(m_pComponent);
+        m_bInDocument = false;
+        if (m_pReplaced) {
+            // Back at its place, as it was (its page kept).
+            CLumoraEngineDoc::ComponentList& list = document->GetComponents();
+            const int at = m_nReplacedPosition;
+            if (at >= 1 && static_cast<std::size_t>(at - 1) < list.size())
+                list.insert(list.begin() + (at - 1), m_pReplaced);
+            else
+                list.push_back(m_pReplaced);
+            m_pReplaced->AttachMembers();
+            document->UpdateAllViews(1, m_pReplaced);
+        }
+    } catch (...) {
+    }
 }
 
 void CAddAction::Redo()
 {
-    CLumoraAction::Redo();
-    CLumoraEngineDoc* document = TargetDocument();
-    if (!document || !m_pComponent || m_bInDocument)
-        return;
-    document->AddComponent(m_pComponent);
-    m_bInDocument = true;
-    if (m_pView)
-        m_pView->Select(m_pComponent, false);
-    m_pComponent->UpdateViews();
+    try {
+        CLumoraAction::Redo();
+        CLumoraEngineDoc* document = TargetDocument();
+        if (!document || !m_pComponent || m_bInDocument)
+            return;
+        TakeOutReplaced();
+        Apply();
+        m_bInDocument = true;
+        m_pComponent->UpdateViews();
+    } catch (...) {
+    }
 }
 
 // CMoveAction -------------------------------------------------------------
@@ -163,37 +204,51 @@ CMoveAction::CMoveAction(CLumoraViewBase* view, int nameId, const std::vector<CL
 
 void CMoveAction::Do()
 {
-    CLumoraAction::Do();
-    if (m_nNameId == kActionMove)
-        Finish();
+    try {
+        CLumoraAction::Do();
+        if (m_nNameId == kActionMove)
+            Finish();
+    } catch (...) {
+    }
 }
 
-void CMoveAction::Swap()
+void CMoveAction::Apply()
 {
-    CLumoraEngineDoc* document = TargetDocument();
-    if (document)
-        document->UpdateAllViews(2, m_components);
-    for (std::size_t i = 0; i < m_components.size(); ++i) {
-        CLumoraComponent* c = m_components[i];
-        if (!c || c->m_bLocked)
-            continue;
-        const tagRECT current = c->m_rect;
-        if (!SameRect(current, m_rects[i]))
-            c->MoveTo(m_rects[i], m_pView);
-        m_rects[i] = current;
+    try {
+        CLumoraEngineDoc* document = TargetDocument();
+        if (document)
+            document->UpdateAllViews(2, m_components);
+        for (std::size_t i = 0; i < m_components.size(); ++i) {
+            CLumoraComponent* c = m_components[i];
+            if (!c)
+                continue;
+            const tagRECT current = c->m_rect;
+            // A locked component stays where it is; its rectangle of now is
+            // still what the next step swaps back.
+            if (!c->m_bLocked && !SameRect(current, m_rects[i]))
+                c->MoveTo(m_rects[i], m_pView);
+            m_rects[i] = current;
+        }
+        if (document)
+            document->UpdateAllViews(2, m_components);
+    } catch (...) {
     }
-    if (document)
-        document->UpdateAllViews(2, m_components);
 }
 
 void CMoveAction::Undo()
 {
-    CLumoraAction::Undo();
-    Swap();
+    try {
+        CLumoraAction::Undo();
+        Apply();
+    } catch (...) {
+    }
 }
 
 void CMoveAction::Redo()
 {
-    CLumoraAction::Redo();
-    Swap();
+    try {
+        CLumoraAction::Redo();
+        Apply();
+    } catch (...) {
+    }
 }

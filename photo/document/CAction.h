@@ -30,6 +30,14 @@ constexpr int kActionMove = 61454;
 constexpr int kActionEditProperties = 61462;
 constexpr int kActionOrder = 61464;
 constexpr int kActionMoveByArrows = 61479;
+constexpr int kActionLineColor = 61467;
+constexpr int kActionFillColor = 61468;
+constexpr int kActionTextColor = 61469;
+constexpr int kActionFont = 61472;
+constexpr int kActionDelete = 61473;
+constexpr int kActionPaste = 61474;
+constexpr int kActionAddPage = 61477;
+constexpr int kActionDeletePage = 61478;
 
 class CAction;
 
@@ -98,19 +106,33 @@ protected:
 
 // A component added to the page: done, it joins the document and becomes
 // the view's only selection; undone, it leaves the document. The action owns
-// the component while it is out of the document. The callers finish it.
+// the component while it is out of the document. Do leaves it open; the
+// undo manager closes it with the next submission or the first undo.
+//
+// With a replaced component (a drawn outline that the new component takes
+// the place of) both happen as one step: done, the replaced one leaves the
+// document and the action owns it; undone, it goes back where it was.
 class CAddAction : public CLumoraAction {
 public:
-    CAddAction(CLumoraViewBase* view, int nameId, CLumoraComponent* component);
+    CAddAction(CLumoraViewBase* view, int nameId, CLumoraComponent* component,
+               CLumoraComponent* replaced = nullptr);
     ~CAddAction() override;
     void Do() override;
     void Undo() override;
     void Redo() override;
+    // Puts the component into the document (bound to its current page) and
+    // makes it the view's only selection.
+    virtual void Apply();
     CLumoraComponent* GetComponent() const { return m_pComponent; }
+    CLumoraComponent* GetReplaced() const { return m_pReplaced; }
+    bool IsInDocument() const { return m_bInDocument; }
 
 private:
+    void TakeOutReplaced();
     CLumoraComponent* m_pComponent;
     bool m_bInDocument = false;
+    CLumoraComponent* m_pReplaced;
+    int m_nReplacedPosition = 0; // 1-based; 0 when it was not in the list
 };
 
 // Components moved: each one's rectangle is kept when the action is built;
@@ -123,10 +145,11 @@ public:
     void Do() override;
     void Undo() override;
     void Redo() override;
+    // Exchanges the kept rectangles with the current ones.
+    virtual void Apply();
     const std::vector<CLumoraComponent*>& GetComponents() const { return m_components; }
 
 private:
-    void Swap();
     std::vector<CLumoraComponent*> m_components; // borrowed; the document owns them
     std::vector<tagRECT> m_rects;
 };

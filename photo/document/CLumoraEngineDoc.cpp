@@ -211,6 +211,14 @@ void CLumoraEngineDoc::InsertComponentBefore(CLumoraComponent* component, CLumor
     Bind(component);
 }
 
+void CLumoraEngineDoc::AppendComponent(CLumoraComponent* component)
+{
+    if (!component)
+        return;
+    m_components.push_back(component);
+    Bind(component);
+}
+
 bool CLumoraEngineDoc::RemoveComponent(CLumoraComponent* component)
 {
     if (!component)

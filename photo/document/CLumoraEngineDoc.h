@@ -73,6 +73,8 @@ public:
     // Takes ownership; the position follows the drawing-order rules.
     void AddComponent(CLumoraComponent* component);
     void InsertComponentBefore(CLumoraComponent* component, CLumoraComponent* before);
+    // At the tail (the front) whatever its kind, bound as AddComponent binds.
+    void AppendComponent(CLumoraComponent* component);
     // Takes the component out without deleting it; the caller owns it then.
     bool RemoveComponent(CLumoraComponent* component);
     // The frontmost ungrouped component whose test accepts the pixel at

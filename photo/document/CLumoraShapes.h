@@ -194,6 +194,15 @@ public:
     void SetStartArrow(int v) override { m_nStartArrow = static_cast<std::uint8_t>(v); }
     void SetEndArrow(int v) override { m_nEndArrow = static_cast<std::uint8_t>(v); }
 
+    // The point array at a 1-based position: inserted before the point there
+    // (at the end past the last), removed from it (nothing outside 1..count).
+    // The capacity grows with the count.
+    void InsertPoint(int position, tagPOINT point);
+    void RemovePoint(int position);
+    // The rectangle becomes the points' bounding box (kept without points);
+    // the view repaints, every view without one.
+    void RecalcBounds(CLumoraViewBase* view);
+
     std::uint8_t m_nStartArrowSize = 4;
     std::uint8_t m_nEndArrowSize = 4;
     std::uint8_t m_nStartArrow = 241;

@@ -49,6 +49,13 @@ public:
     virtual void InvalidateComponent(const CLumoraComponent* component) = 0;
     // Gives the keyboard focus to the view's window.
     virtual void TakeFocus() {}
+    // The components the clipboard holds in the program's own format, new
+    // and owned by the caller, read with the view's document; none when it
+    // holds none. A damaged clipboard record throws the archive's error.
+    virtual std::vector<CLumoraComponent*> ReadClipboardComponents() { return {}; }
+    // How many pastes were made since the last copy.
+    virtual int GetPasteCount() const { return 0; }
+    virtual void SetPasteCount(int /*count*/) {}
 
     // What placing a picture asks of the view: its real-size settings and
     // the screen and frame sizes; and the shared picture cache, which takes
