@@ -9,6 +9,7 @@
 #include "tests/support/platform/PfHexFixture.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #define VERDIGO_PROJECT_SEED(name)                                                                                     \
@@ -57,6 +58,72 @@ std::vector<std::uint8_t> Written(Project& p)
     return ar.TakeBuffer();
 }
 
+void PutLong(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+std::vector<std::string> ViewBodySeeds()
+{
+    Project p;
+    std::unique_ptr<PfBitmap> picture = PfBitmap::Create(3, 2, PfPixelFormat::Rgb24);
+    if (!picture)
+        return {};
+    picture->SetPixel(1, 1, PfColor::Rgb(200, 30, 30));
+    p.view.m_imageCache.AddImage(42, picture.get(), 2);
+    p.view.m_imageCache.AddImage(7, picture.get(), 1);
+    p.view.m_itemNames = {"Mulch", "Pavers"};
+    p.view.m_itemQuantities = {1.5, 2.25};
+    p.view.m_itemSizes = {"cu yd", "sq ft"};
+    std::vector<std::uint8_t> v151 = Written(p);
+    CLumoraArchiveWriter bodyWriter;
+    p.view.Serialize(bodyWriter);
+    const std::vector<std::uint8_t> body = bodyWriter.TakeBuffer();
+    std::uint32_t thumbnail = 0;
+    for (int i = 0; i < 4; ++i)
+        thumbnail |= std::uint32_t(v151[4 + static_cast<std::size_t>(i)]) << (8 * i);
+    const std::size_t bodyAt = 8 + thumbnail, bodyEnd = bodyAt + body.size();
+    if (bodyEnd > v151.size())
+        return {};
+    std::vector<std::string> seeds;
+    seeds.emplace_back(v151.begin(), v151.end());
+
+    // The lists close the body: 17 + 20 + 16 bytes; the ids and indexes are
+    // the 16 bytes before them.
+    const std::size_t listsAt = bodyEnd - (4 + 6 + 7) - (4 + 16) - (4 + 6 + 6);
+    const std::size_t idsAt = listsAt - 16;
+    // The second picture as the marker of a picture that was not encoded,
+    // its key made the first's: the reader keeps both entries.
+    auto longAt = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= std::uint32_t(v151[at + static_cast<std::size_t>(i)]) << (8 * i);
+        return v;
+    };
+    const std::size_t firstBlob = bodyAt + 4 + longAt(bodyAt) + 13 * 4 + 4;
+    const std::size_t secondBlob = firstBlob + 4 + longAt(firstBlob);
+    if (secondBlob >= idsAt)
+        return seeds;
+    std::vector<std::uint8_t> marked(v151.begin(), v151.begin() + static_cast<long>(secondBlob));
+    marked.insert(marked.end(), {1, 0, 0, 0, 1});
+    marked.insert(marked.end(), v151.begin() + static_cast<long>(idsAt), v151.end());
+    const std::size_t markedIds = secondBlob + 5;
+    PutLong(marked, markedIds + 4, 42);
+    PutLong(marked, markedIds + 12, 2);
+    seeds.emplace_back(marked.begin(), marked.end());
+
+    // 12.2: the same without the lists.
+    std::vector<std::uint8_t> v122(v151.begin(), v151.begin() + static_cast<long>(listsAt));
+    v122.insert(v122.end(), v151.begin() + static_cast<long>(bodyEnd), v151.end());
+    const float version = 12.2f;
+    std::uint32_t bits;
+    std::memcpy(&bits, &version, 4);
+    PutLong(v122, 0, bits);
+    seeds.emplace_back(v122.begin(), v122.end());
+    return seeds;
+}
+
 } // namespace
 
 std::vector<std::string> VerdigoFuzzSeeds()
@@ -74,6 +141,10 @@ std::vector<std::string> VerdigoFuzzSeeds()
     Project p;
     const std::vector<std::uint8_t> empty = Written(p);
     seeds.emplace_back(empty.begin(), empty.end());
+    // View bodies of 15.1 and 12.2: a cache of a picture, of an entry whose
+    // picture could not be encoded and of a key twice; the quantity lists.
+    for (const std::string& body : ViewBodySeeds())
+        seeds.push_back(body);
     return seeds;
 }
 

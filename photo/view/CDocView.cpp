@@ -353,12 +353,12 @@ void CDocView::Serialize(CLumoraArchiveReader& ar)
         units = ReadStrings(ar);
     }
 
-    // Taken over whole.
-    if (background) {
-        m_pageWidth = background->Width();
-        m_pageHeight = background->Height();
+    // Taken over whole. The stored page size stands, whether or not the
+    // picture decoded.
+    if (background)
         m_background = std::move(background);
-    }
+    m_pageWidth = fields[0];
+    m_pageHeight = fields[1];
     m_shadows = fields[2];
     m_projectDimension = fields[3];
     m_dimensionSetting = fields[4];
@@ -368,9 +368,11 @@ void CDocView::Serialize(CLumoraArchiveReader& ar)
     m_showTimer = timer;
     m_linkableDimension = link;
     m_depthShadow = depth;
-    for (const CImageArray::Entry& e : cache.GetEntries())
-        if (e.picture)
-            m_imageCache.AddImage(e.objectId, e.picture.get(), e.pictureIndex);
+    // A project saved with shared pictures keeps sharing them, whatever the
+    // option says now; entries whose picture did not decode stay, so that
+    // the project writes its cache back as it read it.
+    m_singleImage = cache.GetSize() > 0 ? 1 : 0;
+    m_imageCache = std::move(cache);
     m_bCacheInUse = m_imageCache.HasPictures();
     m_itemNames.insert(m_itemNames.end(), names.begin(), names.end());
     m_itemQuantities.insert(m_itemQuantities.end(), quantities.begin(), quantities.end());
@@ -429,7 +431,11 @@ bool CDocView::OfferCachedPicture(int objectId, int pictureIndex, const PfBitmap
     if (!m_singleImage)
         return false;
     m_imageCache.AddImage(objectId, &picture, pictureIndex);
-    return m_imageCache.FindImage(objectId, pictureIndex) != nullptr;
+    if (!m_imageCache.FindImage(objectId, pictureIndex))
+        return false;
+    // The component draws from the cache from now on.
+    m_bCacheInUse = true;
+    return true;
 }
 
 void CDocView::SetBackgroundPicture(const PfBitmap* picture)

@@ -1,5 +1,6 @@
 #include "photo/view/CImageArray.h"
 
+#include "photo/document/CLumoraEngineDoc.h"
 #include "photo/effects/ImageSaving.h"
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
@@ -19,20 +20,28 @@ std::vector<std::uint8_t> EncodePng(const PfBitmap& picture)
 
 int CImageArray::AddImage(int objectId, const PfBitmap* picture, int pictureIndex)
 {
-    for (const Entry& e : m_entries)
-        if (e.objectId == objectId && e.pictureIndex == pictureIndex)
-            return e.objectId > 0 ? e.objectId : -1;
-    if (!picture || picture->Width() <= 0 || picture->Height() <= 0)
+    try {
+        for (const Entry& e : m_entries)
+            if (e.objectId == objectId && e.pictureIndex == pictureIndex)
+                return picture && e.objectId > 0 ? e.objectId : -1;
+        if (!picture)
+            return 0;
+        if (picture->Width() <= 0 || picture->Height() <= 0)
+            return -1;
+        std::unique_ptr<PfBitmap> copy = picture->Clone();
+        if (!copy)
+            return -1;
+        m_entries.push_back(Entry{std::move(copy), objectId, pictureIndex});
+        return 0;
+    } catch (...) {
         return -1;
-    std::unique_ptr<PfBitmap> copy = picture->Clone();
-    if (!copy)
-        return -1;
-    m_entries.push_back(Entry{std::move(copy), objectId, pictureIndex});
-    return 0;
+    }
 }
 
 const PfBitmap* CImageArray::FindImage(int objectId, int pictureIndex) const
 {
+    if (objectId <= 0)
+        return nullptr;
     for (const Entry& e : m_entries)
         if (e.objectId == objectId && e.pictureIndex == pictureIndex)
             return e.picture.get();
@@ -43,6 +52,24 @@ std::unique_ptr<PfBitmap> CImageArray::GetImage(int objectId, int pictureIndex) 
 {
     const PfBitmap* found = FindImage(objectId, pictureIndex);
     return found ? found->Clone() : nullptr;
+}
+
+int CImageArray::Purge(const CLumoraEngineDoc& document)
+{
+    try {
+        const CLumoraEngineDoc::ComponentList& components = document.GetComponents();
+        std::erase_if(m_entries, [&](const Entry& e) {
+            if (!e.picture)
+                return false;
+            for (const CLumoraComponent* c : components)
+                if (c && c->m_objectData.ObjectID == e.objectId && c->m_nPictureIndex == e.pictureIndex)
+                    return false;
+            return true;
+        });
+        return GetSize();
+    } catch (...) {
+        return 0;
+    }
 }
 
 bool CImageArray::HasPictures() const

@@ -222,3 +222,31 @@ TEST(DocView, RenderPageDrawsTheBackgroundWholeOrInPart)
     CDocView none(nullptr);
     EXPECT_EQ(none.RenderPage(0, unset, unset, false, false), nullptr);
 }
+
+TEST(DocView, APlantPlacedInANewProjectIsDrawnFromThePictureCache)
+{
+    // The view keeps the one picture; the page still shows the plant before
+    // any project was read.
+    FakeViewApp app;
+    app.m_prefs.autoScale = 0;
+    app.m_options.singleImage = 1;
+    CLumoraEngineDoc doc;
+    CDocView view(&doc);
+    view.SetBackgroundPicture(Filled(200, 150, PfColor::Rgb(250, 250, 250)).get());
+    doc.UpdatePageSize();
+    CLumoraImage* plant = Plant("10");
+    plant->m_nKind = 4; // a plain picture
+    plant->SetOutlined(false);
+    doc.AddComponent(plant);
+    ASSERT_TRUE(plant->PlacePicture(Filled(40, 30, PfColor::Rgb(30, 140, 60)), &view, nullptr, false, false, false));
+    ASSERT_EQ(plant->GetPicture(), nullptr);
+    ASSERT_NE(view.m_imageCache.FindImage(77, plant->m_nPictureIndex), nullptr);
+    const tagPOINT unset{-32767, -32767};
+    std::unique_ptr<PfBitmap> page = view.RenderPage(0, unset, unset, false, false);
+    ASSERT_NE(page, nullptr);
+    // The plant lies at (10, 20) to (50, 50).
+    ASSERT_EQ(plant->m_rect.left, 10);
+    ASSERT_EQ(plant->m_rect.bottom, 50);
+    EXPECT_EQ(page->GetPixel(30, 35), PfColor::Rgb(30, 140, 60));
+    EXPECT_EQ(page->GetPixel(100, 100), PfColor::Rgb(250, 250, 250));
+}

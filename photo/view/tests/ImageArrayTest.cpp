@@ -22,9 +22,10 @@ TEST(ImageArray, AddImageAnswersByKey)
     EXPECT_EQ(cache.AddImage(42, red.get(), 1), 0);   // new key
     EXPECT_EQ(cache.AddImage(42, blue.get(), 1), 42); // key present: its object id, nothing stored
     EXPECT_EQ(cache.AddImage(42, blue.get(), 2), 0);  // another picture index is another key
-    EXPECT_EQ(cache.AddImage(7, nullptr, 1), -1);     // nothing to store
+    EXPECT_EQ(cache.AddImage(7, nullptr, 1), 0);      // a new key without a picture: nothing stored
+    EXPECT_EQ(cache.AddImage(42, nullptr, 1), -1);    // a key present, no picture given
     const auto empty = PfBitmap::Create(0, 0, PfPixelFormat::Rgb24);
-    EXPECT_EQ(cache.AddImage(8, empty.get(), 1), -1);
+    EXPECT_EQ(cache.AddImage(8, empty.get(), 1), 0); // no picture made: nothing stored
     EXPECT_EQ(cache.GetSize(), 2);
 
     std::unique_ptr<PfBitmap> got = cache.GetImage(42, 1);
@@ -99,4 +100,83 @@ TEST(ImageArray, DamagedRecordsLeaveTheCacheAsItWas)
         EXPECT_EQ(target.GetSize(), 1);
         EXPECT_NE(target.FindImage(5, 5), nullptr);
     }
+}
+
+TEST(ImageArray, GetImageAnswersNullForObjectIdsNotAboveZero)
+{
+    CImageArray cache;
+    const auto red = Picture(PfColor::Rgb(200, 0, 0));
+    struct Case {
+        int objectId;
+        bool found;
+    };
+    const Case cases[] = {{1, true}, {0, false}, {-1, false}, {INT32_MIN, false}, {INT32_MAX, true}};
+    for (const Case& c : cases)
+        cache.AddImage(c.objectId, red.get(), 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.objectId);
+        EXPECT_EQ(cache.GetImage(c.objectId, 3) != nullptr, c.found);
+        EXPECT_EQ(cache.FindImage(c.objectId, 3) != nullptr, c.found);
+    }
+}
+
+namespace {
+
+CLumoraImage* Shown(CLumoraEngineDoc& doc, int objectId, int pictureIndex)
+{
+    auto* image = new CLumoraImage(tagRECT{0, 0, 10, 10});
+    image->m_objectData.ObjectID = objectId;
+    image->m_nPictureIndex = pictureIndex;
+    doc.AddComponent(image);
+    return image;
+}
+
+} // namespace
+
+TEST(ImageArray, PurgeDropsThePicturesNoComponentShows)
+{
+    // Entries in cache order; the document shows the keys marked kept. The
+    // entries dropped lie next to each other, at the start and at the end.
+    struct Entry {
+        int objectId, pictureIndex;
+        bool shown;
+    };
+    const Entry entries[] = {{10, 1, false}, {11, 1, false}, {12, 1, true}, {12, 2, false},
+                             {13, 1, false}, {14, 1, true},  {15, 1, false}, {16, 1, false}};
+    CLumoraEngineDoc doc;
+    CImageArray cache;
+    const auto green = Picture(PfColor::Rgb(0, 150, 0));
+    for (const Entry& e : entries) {
+        ASSERT_EQ(cache.AddImage(e.objectId, green.get(), e.pictureIndex), 0);
+        if (e.shown)
+            Shown(doc, e.objectId, e.pictureIndex);
+    }
+    Shown(doc, 11, 2); // the same object with another picture keeps nothing
+    Shown(doc, 99, 1); // a component without a cached picture
+    EXPECT_EQ(cache.Purge(doc), 2);
+    ASSERT_EQ(cache.GetSize(), 2);
+    EXPECT_EQ(cache.GetEntries()[0].objectId, 12);
+    EXPECT_EQ(cache.GetEntries()[0].pictureIndex, 1);
+    EXPECT_EQ(cache.GetEntries()[1].objectId, 14);
+
+    // With every component gone the cache empties.
+    for (CLumoraComponent* c : std::vector<CLumoraComponent*>(doc.GetComponents())) {
+        doc.RemoveComponent(c);
+        delete c;
+    }
+    EXPECT_EQ(cache.Purge(doc), 0);
+    EXPECT_EQ(cache.GetSize(), 0);
+}
+
+TEST(ImageArray, PurgeKeepsAnEntryWithoutItsPicture)
+{
+    // A picture that did not decode on reading is no picture to free.
+    Bytes bytes = {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 0, 0, 0, 1, 0, 0, 0};
+    PfArchiveReader r(bytes);
+    CImageArray cache;
+    cache.Serialize(r);
+    ASSERT_EQ(cache.GetSize(), 1);
+    EXPECT_EQ(cache.GetImage(5, 1), nullptr);
+    CLumoraEngineDoc doc;
+    EXPECT_EQ(cache.Purge(doc), 1);
 }
