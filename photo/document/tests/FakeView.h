@@ -2,6 +2,7 @@
 // A view for document tests: it records what the document and the actions
 // ask of it (repaints, selection, focus) and writes an empty view body.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,20 @@ public:
     {
         if (!add)
             selection.clear();
+        // As the editing view: nothing more for none, a selected one or a member of a group.
+        if (!component || component->m_pGroup || IsSelected(component))
+            return;
         selection.push_back(component);
     }
     void InvalidateComponent(const CLumoraComponent* component) override { invalidated.push_back(component->m_rect); }
     void TakeFocus() override { ++focus; }
+    // The clipboard: each read gives fresh copies made by the test's maker.
+    std::vector<CLumoraComponent*> ReadClipboardComponents() override
+    {
+        return clipboard ? clipboard() : std::vector<CLumoraComponent*>{};
+    }
+    int GetPasteCount() const override { return pasteCount; }
+    void SetPasteCount(int count) override { pasteCount = count; }
     tagSIZE GetBackgroundSize() const override { return tagSIZE{640, 480}; }
     void SetPageSize(tagSIZE) override {}
     bool IsProjectTimerShown() const override { return false; }
@@ -53,6 +64,8 @@ public:
     std::vector<int> hints;
     std::vector<tagRECT> invalidated;
     int focus = 0;
+    std::function<std::vector<CLumoraComponent*>()> clipboard;
+    int pasteCount = 0;
 
 private:
     CLumoraEngineDoc* m_pDocument;
