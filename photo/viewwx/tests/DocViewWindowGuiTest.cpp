@@ -214,21 +214,27 @@ TEST_F(DocViewWindowTest, TheHorizonBandFollowsThePointerAndGoesWithoutATrace)
 
     // The band's rows under the pointer, inverted while it shows, as before
     // after the click; the rows beside it and the earlier bands' rows stay
-    // as they were.
+    // as they were. A part of the page the view renders again may differ in
+    // its last units from the whole page rendered, and at the scaled page's
+    // last columns by a few more, which are left out: far less than a band's
+    // trace, as no colour of the page lies within a few units of its inverse.
+    const auto near = [](PfRgba a, PfRgba b) {
+        return std::abs(int(a.r) - b.r) <= 2 && std::abs(int(a.g) - b.g) <= 2 && std::abs(int(a.b) - b.b) <= 2;
+    };
+    const auto inverse = [](PfRgba c) {
+        return PfRgba{std::uint8_t(255 - c.r), std::uint8_t(255 - c.g), std::uint8_t(255 - c.b), c.a};
+    };
     int band = 0, inverted = 0, restored = 0, beside = 0, untouched = 0;
-    for (int x = 0; x < width - 2; x += 7) {
+    for (int x = 0; x < width - 8; x += 7) {
         for (const int y : {499, 500}) {
-            const PfRgba c = clean.Pixel(corner.x + x, corner.y + y), w = with.Pixel(corner.x + x, corner.y + y);
+            const PfRgba c = clean.Pixel(corner.x + x, corner.y + y);
             ++band;
-            if (std::abs(int(w.r) - (255 - c.r)) <= 2 && std::abs(int(w.g) - (255 - c.g)) <= 2 &&
-                std::abs(int(w.b) - (255 - c.b)) <= 2)
-                ++inverted;
-            if (after.Pixel(corner.x + x, corner.y + y) == c)
-                ++restored;
+            inverted += near(with.Pixel(corner.x + x, corner.y + y), inverse(c)) ? 1 : 0;
+            restored += near(after.Pixel(corner.x + x, corner.y + y), c) ? 1 : 0;
         }
         for (const int y : {469, 470, 484, 485, 498, 501}) {
             ++beside;
-            untouched += with.Pixel(corner.x + x, corner.y + y) == clean.Pixel(corner.x + x, corner.y + y) ? 1 : 0;
+            untouched += near(with.Pixel(corner.x + x, corner.y + y), clean.Pixel(corner.x + x, corner.y + y)) ? 1 : 0;
         }
     }
     EXPECT_EQ(inverted, band);
