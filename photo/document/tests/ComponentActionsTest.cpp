@@ -568,6 +568,38 @@ TEST_F(ComponentActionsTest, AnAddInPlaceOfAnotherIsOneStepBothWays)
     manager.ClearHistory(document.get());
 }
 
+TEST_F(ComponentActionsTest, AComponentLockedAfterItsMoveStaysThroughUndoAndRedo)
+{
+    auto* move = new CMoveAction(view.get(), kActionMove, {c[0], c[1]});
+    c[0]->MoveTo(tagRECT{100, 0, 105, 5});
+    c[1]->MoveTo(tagRECT{200, 0, 205, 5});
+    move->Do();
+    c[1]->m_bLocked = 1;
+    Undo();
+    EXPECT_EQ(c[0]->m_rect.left, 0);
+    EXPECT_EQ(c[1]->m_rect.left, 200);
+    // Unlocked again, it has nothing to go back to: where it stayed is what
+    // the step keeps for it.
+    c[1]->m_bLocked = 0;
+    Redo();
+    EXPECT_EQ(c[0]->m_rect.left, 100);
+    EXPECT_EQ(c[1]->m_rect.left, 200);
+    Undo();
+    EXPECT_EQ(c[1]->m_rect.left, 200);
+}
+
+TEST_F(ComponentActionsTest, ARedoneAddJoinsThePageCurrentAtTheRedo)
+{
+    document->m_nPageCount = 2;
+    auto* added = new CLumoraRect(tagRECT{0, 0, 5, 5});
+    (new CAddAction(view.get(), kActionAddObject, added))->Do();
+    EXPECT_EQ(added->m_nPage, 1);
+    Undo();
+    document->m_nCurrentPage = 2;
+    Redo();
+    EXPECT_EQ(added->m_nPage, 2);
+}
+
 TEST_F(ComponentActionsTest, TheTwentySixthEditDropsTheOldestAndRedoIsClearedByANewEdit)
 {
     Deleted watch;
