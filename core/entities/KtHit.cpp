@@ -232,7 +232,10 @@ void KtHit::push(const KtGeMatrix3d& matrix)
     if (!m_transform)
         return;
     m_transform->push(matrix);
-    Recompute(false);
+    // A plan view's tests apply the stack themselves and compare in plan
+    // coordinates: a normalised-space matrix would take them out of the box.
+    if (!(m_flags & kTestsTransform))
+        Recompute(false);
 }
 
 void KtHit::pop()
