@@ -24,6 +24,7 @@
 #include "photo/shell/RecentFiles.h"
 #include "photo/shell/CViewHost.h"
 #include "photo/view/CDocView.h"
+#include "photo/viewwx/CBitmapEditWindow.h"
 #include "platform/PfMessage.h"
 #include "platform/PfShellRegistration.h"
 #include "resources/pictavo/PictavoStringIds.h"
@@ -245,6 +246,8 @@ bool CLumoraEngineApp::OnInit()
     // The content explorer's views, made with the main frame, ask it from the start.
     CContentShell::Install(&m_contentServices);
     ::CDocView::InstallDrawing();
+    // The Object Builder's window for every caller of the bitmap edit dialog.
+    CBitmapEditWxRunner::InstallForProgram();
     m_pDocManager = std::make_unique<PictavoDocManager>();
     if (wxFileHistory* recent = m_pDocManager->GetFileHistory())
         LoadRecentFiles(*recent);
