@@ -5,6 +5,7 @@
 #include "core/commands/CAD_Lock.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
+#include "core/commands/KtSnapEngine.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/KtSnap.h"
 #include "core/render/KtView.h"
@@ -36,14 +37,15 @@ KtDwg* KtSnapDrawing(KtView* view) { return view ? KtGetCmdHost().DrawingOf(view
 
 int CAD_SnapFind(KtView* view, KtSnap* snap, KtDbEntity* entity, unsigned long flags)
 {
-    if (!snap)
+    KtSnapEngine* engine = KtGetSnapEngine();
+    if (!snap || !engine)
         return 0;
-    return KtGetCmdHost().SnapFind(view, snap, entity, flags);
+    return engine->SnapFind(view, snap, entity, flags);
 }
 
 bool KtSnapRunsObjectSnap(KtView* view, unsigned long flags)
 {
-    if (!KtGetCmdHost().HasSnapEngine())
+    if (!KtGetSnapEngine())
         return false;
     if (flags & kSnapFlagGridOnly)
         return (SnapModeWord(view) & kSnapModeGrid) != 0;
@@ -68,7 +70,7 @@ bool KtSnapLockStart(KtView* view, KtGePoint3d& last)
 {
     KtCmdHost& host = KtGetCmdHost();
     const KtDwg* dwg = KtSnapDrawing(view);
-    if (!host.HasSnapEngine() || !dwg || dwg->Variables().SnapLockMode == kLockNone)
+    if (!KtGetSnapEngine() || !dwg || dwg->Variables().SnapLockMode == kLockNone)
         return false;
     KtCmd* active = host.ActiveCommand();
     return active && active->GetLastCount() > 0 && active->GetLastXYZ(1, &last) && Finite(last);

@@ -6,9 +6,7 @@
 // until then (and in tests without one) these defaults answer as for a
 // program with no window, no drawing and no bars.
 //
-// It also carries the object snap engine and the locks until their own
-// Parts are built beside the commands: without them the commands' snapping
-// takes the plain mapping of the device point.
+// The snap engine is installed on its own (KtSnapEngine.h).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@ class KtDwg;
 class KtGePoint3d;
 class KtSnap;
 class KtView;
+class PfCursor;
 class PfWindow;
 class KtEvent;
 struct CPoint;
@@ -83,6 +82,11 @@ public:
     // The snap bar's dial around a hover-snap point of view.
     virtual void DrawSnapDial(KtView* /*view*/, const KtGePoint3d& /*point*/) {}
     virtual void InvalidateCursorCache() {}
+    // The active command's cursor over the drawing windows (null: the
+    // system's arrow); the cursor stays the caller's.
+    virtual void ShowCommandCursor(const PfCursor* /*cursor*/) {}
+    // A bar button of command id is checked or not.
+    virtual void CheckCommand(int /*id*/, bool /*checked*/) {}
     virtual void HideTip() {}
     virtual bool IsContextHelpMode() { return false; }
     // Shows items as a pop-up menu at (x, y) of the screen tracked with the
@@ -124,18 +128,8 @@ public:
     // The line of the running macro (empty while none runs).
     virtual std::string MacroLine();
 
-    // ---- Object snap and the locks, until they are built ----
-    // True once the snap engine and the locks are installed; until then
-    // SnapDCtoWC and CAD_SnapDCtoWC take the plain mapping and lock nothing.
-    virtual bool HasSnapEngine() { return false; }
-    // The engine's search for a snap point at snap's device point (only
-    // entity when given); nonzero when snap holds a usable world point.
-    virtual int SnapFind(KtView* /*view*/, KtSnap* /*snap*/, KtDbEntity* /*entity*/, unsigned long /*flags*/)
-    {
-        return 0;
-    }
-    // Moves point by the drawing's lock mode from last; device (when given)
-    // receives the moved point.
+    // No longer consulted: CAD_ApplyLock locks by itself (kept until the
+    // snap tests stop faking it).
     virtual void ApplyLock(KtView* /*view*/, CPoint* /*device*/, KtGePoint3d& /*point*/, unsigned long /*flags*/,
                            const KtGePoint3d& /*last*/)
     {

@@ -4,7 +4,8 @@
 // highlight, the edit bar's controls, the grips, the snap-mode variable,
 // focus and mouse capture of a view. Until those parts install a host the
 // defaults answer as for a program without them: the stack of the active
-// command, a pick that finds nothing, an empty selection, no bar, no grips.
+// command, the pick of the entities' nearest points, an empty selection, no
+// bar, no grips.
 #include <cstdint>
 
 #include "core/render/KtViewTypes.h"
@@ -23,15 +24,12 @@ public:
 
     // The stack an entry point pushes its command on; null without one.
     virtual KtCmdStack* CommandStack();
-    // The entity nearest device point of view into entity; kFindNone when
-    // there is none.
-    virtual int FindEntity(KtView* /*view*/, const CPoint& /*point*/, KtDbEntity** entity, int /*callerId*/,
-                           unsigned /*hitFlags*/, unsigned /*searchFlags*/)
-    {
-        if (entity)
-            *entity = nullptr;
-        return kFindNone;
-    }
+    // The entity nearest device point of view into entity, its type code;
+    // kFindNone when there is none. Until the entities test hits themselves
+    // it is the pick of KtPick.h: the newest of the nearest entities whose
+    // nearest point lies within the pick radius.
+    virtual int FindEntity(KtView* view, const CPoint& point, KtDbEntity** entity, int callerId, unsigned hitFlags,
+                           unsigned searchFlags);
     // The user selection of drawing (selection set 0).
     virtual unsigned SelectedCount(KtDwg* /*drawing*/) { return 0; }
     virtual KtDbEntity* FirstSelected(KtDwg* /*drawing*/) { return nullptr; }

@@ -133,6 +133,10 @@ void CAD_EntResetContext(KtWalkDrawing* drawing, KtGet& context)
     else
         context.m_position = (context.m_flags & KtGet::kBackwards) ? context.m_list->Tail() : context.m_list->Head();
     context.m_index = -1;
+    // A reset walks the whole list again; only the boxed reset confines it.
+    context.m_boxed = false;
+    context.m_inBox.clear();
+    context.m_inBoxNext = 0;
 }
 
 KtStatus CAD_EntGetSubList(KtWalkDrawing* drawing, int n, KtDbEntity* entity)

@@ -284,7 +284,7 @@ void KtDbEntities::ListClose(int flag)
 
 // ---- Walkers -----------------------------------------------------------------------------
 
-int KtDbEntities::GetReset(unsigned flags, KtGet& walker)
+int KtDbEntities::GetReset(unsigned flags, KtGet& walker, const KtGeExtent* box)
 {
     if (flags & KtGet::kKeepPosition) {
         walker.m_flags = (walker.m_flags & KtGet::kBackwards) | (flags & ~KtGet::kKeepPosition);
@@ -292,7 +292,35 @@ int KtDbEntities::GetReset(unsigned flags, KtGet& walker)
     }
     walker.m_flags = flags;
     CAD_EntResetContext(m_drawing ? m_drawing->Walks() : nullptr, walker);
+    KtDbList* main = m_drawing ? m_drawing->GetListMain() : nullptr;
+    if (box && main && walker.m_list == main) {
+        m_mainIndex.Query(*main, *box, walker.m_inBox);
+        walker.m_boxed = true;
+        walker.m_inBoxChanges = m_mainIndex.BuiltAt();
+    }
     return 1;
+}
+
+KtDbEntity* KtDbEntities::NextInBox(KtGet& walker)
+{
+    KtDbList* main = m_drawing ? m_drawing->GetListMain() : nullptr;
+    const std::size_t count = walker.m_inBox.size();
+    while (walker.m_inBoxNext < count) {
+        const std::size_t at = walker.m_inBoxNext++;
+        KtDbEntity* entity = walker.m_inBox[(walker.m_flags & KtGet::kBackwards) ? count - 1 - at : at];
+        // The list changed during the walk: an entity that left it (and may
+        // be gone) is passed over without being touched.
+        if (!main)
+            return nullptr;
+        if (main->Changes() != walker.m_inBoxChanges) {
+            m_mainIndex.Refresh(*main);
+            if (!m_mainIndex.Holds(entity))
+                continue;
+        }
+        if (PassesLayerFilters(entity, walker.m_flags))
+            return entity;
+    }
+    return nullptr;
 }
 
 // Inline: it runs for every entity a walker returns.
@@ -335,6 +363,8 @@ KtDbEntity* Step(KtGet& walker)
 
 KtDbEntity* KtDbEntities::GetNext(KtGet& walker)
 {
+    if (walker.m_boxed && walker.m_depth == 0)
+        return NextInBox(walker);
     while (KtDbEntity* entity = Step(walker)) {
         if (walker.m_depth > 0 || PassesLayerFilters(entity, walker.m_flags))
             return entity;

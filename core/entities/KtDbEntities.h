@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/entities/KtDbEntitiesHost.h"
+#include "core/entities/KtEntityIndex.h"
 #include "geometry/primitives/KtGeMatrix.h"
 
 class HvIntArray;
@@ -20,6 +21,7 @@ class KtCmd;
 class KtDbDrawing;
 class KtDbEntity;
 class KtGeAngle;
+class KtGeExtent;
 class KtGePoint3d;
 class KtGet;
 class KtSet;
@@ -85,7 +87,11 @@ public:
     virtual std::vector<KtEntityHandle>* GetListPtr();
     virtual KtDbEntity* GetNext(KtGet& walker);
     virtual KtDbEntity* GetNextInOrder(int order, const HvIntArray& layerOrder, KtGet& walker);
-    virtual int GetReset(unsigned flags, KtGet& walker);
+    // Puts walker back on the main list with flags; with box (a world box,
+    // x and y) the walk visits, in its usual order and under the same layer
+    // flags, only the entities whose extent meets it (and those without an
+    // extent), as the spatial index of the main list gives them.
+    virtual int GetReset(unsigned flags, KtGet& walker, const KtGeExtent* box = nullptr);
     virtual void Highlight(KtDbEntity* entity, int flag, std::int32_t vertex);
     virtual int IsMenuEnabled(KtDbEntity* entity, std::int32_t command);
     virtual void ListAdd(KtDbEntity* entity);
@@ -109,6 +115,8 @@ private:
     void BeforeTransform(KtDbEntity* entity, unsigned flags);
     // Step 3: the look of a result and its place in the entity list.
     void ShowTransformed(KtDbEntity* result, unsigned flags);
+    // The next entity of a walk confined to a box, at depth 0.
+    KtDbEntity* NextInBox(KtGet& walker);
     // Whether the walker at depth 0 returns an entity on this layer.
     bool PassesLayerFilters(const KtDbEntity* entity, unsigned flags) const;
     // The entity to measure and the placement of a nested pick.
@@ -123,4 +131,6 @@ private:
     KtDbEntitiesHost* m_host = nullptr;
     KtAutoSelect* m_autoSelect = nullptr;
     std::unique_ptr<std::vector<KtEntityHandle>> m_listFile;
+    // The spatial index of the drawing's main list, for walks in a box.
+    KtEntityIndex m_mainIndex;
 };

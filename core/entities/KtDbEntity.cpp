@@ -347,6 +347,9 @@ void KtDbEntity::EndChange()
     if (KtDbDrawing* dwg = GetDwg())
         dwg->SetDrawingModifiedFlag(true);
     ClearCache();
+    // Whatever the kind's cache does, an index of the list hears of it.
+    if (m_list)
+        m_list->NoteChange();
 }
 
 void KtDbEntity::AbortChange(KtUndoState& state)

@@ -119,9 +119,15 @@ public:
     // drawing must not call out for every entity.
     void SetExtentDirty()
     {
+        ++m_changes;
         if (!m_extentDirty)
             MarkExtentDirty();
     }
+    // Counts every add, removal, reorder and change of an entity's extent
+    // (and every recorded change): what keeps an index of the list knows by
+    // it when it is stale.
+    std::uint64_t Changes() const { return m_changes; }
+    void NoteChange() { ++m_changes; }
 
     // The list record: the count, then each entity's framed record; with the
     // writer's selection-only flag just the entities of the user's selection.
@@ -151,5 +157,6 @@ private:
     std::size_t m_count = 0;
     KtGeExtent m_extent;
     bool m_extentDirty = true;
+    std::uint64_t m_changes = 0;
     std::uint32_t m_skipped = 0;
 };

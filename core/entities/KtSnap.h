@@ -38,10 +38,13 @@ public:
     // A fresh record at the cursor.
     explicit KtSnap(const PfPoint& cursorPoint) : cursor(cursorPoint), device(cursorPoint) {}
 
-    // The squared device distance of p from the cursor.
+    // The squared device distance of p from the cursor. Points a whole
+    // 32-bit range apart saturate each difference, so the sum cannot wrap.
     std::int64_t DistanceSquared(const PfPoint& p) const
     {
-        const std::int64_t dx = std::int64_t(p.x) - cursor.x, dy = std::int64_t(p.y) - cursor.y;
+        constexpr std::int64_t kLimit = 0x7FFFFFFF;
+        auto cut = [](std::int64_t d) { return d > kLimit ? kLimit : d < -kLimit ? -kLimit : d; };
+        const std::int64_t dx = cut(std::int64_t(p.x) - cursor.x), dy = cut(std::int64_t(p.y) - cursor.y);
         return dx * dx + dy * dy;
     }
 

@@ -5,7 +5,9 @@
 // list, a group's members) and back up again. It holds pointers only: the
 // lists and entities belong to the drawing, the nesting records to the
 // drawing's small-block heap.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class KtDbEntity;
 class KtDbList;
@@ -41,4 +43,13 @@ public:
     std::int32_t m_depth = 0;
     KtGetNest* m_nest = nullptr; // newest first
     std::int32_t m_index = -1;
+    // A walk of the main list confined to a world box (the reset's box): the
+    // entities the drawing's spatial index gave, in list order, the place of
+    // the next one in its direction, and the list's change count they were
+    // taken at (a change since makes the walk check each before it returns
+    // it).
+    bool m_boxed = false;
+    std::vector<KtDbEntity*> m_inBox;
+    std::size_t m_inBoxNext = 0;
+    std::uint64_t m_inBoxChanges = 0;
 };

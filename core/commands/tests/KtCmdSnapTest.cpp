@@ -7,6 +7,7 @@
 
 #include "core/commands/CAD_Lock.h"
 #include "core/commands/CAD_Snap.h"
+#include "core/commands/KtSnapEngine.h"
 #include "core/commands/tests/KtCmdTestSupport.h"
 #include "core/document/KtDwg.h"
 #include "core/settings/KtIni.h"
@@ -26,13 +27,13 @@ void ExpectNear(const KtGePoint3d& got, const KtGePoint3d& want)
     EXPECT_NEAR(got.z, want.z, 1e-9);
 }
 
-// A host with a drawing, an active command, and a snap engine and X-axis
-// lock of its own; it records the full-screen cursor and the dial.
-class KtSnapHost : public KtCmdTestHost {
+// A host with a drawing, an active command and an X-axis lock of its own,
+// which is also the snap engine the test installs; it records the
+// full-screen cursor and the dial.
+class KtSnapHost : public KtCmdTestHost, public KtSnapEngine {
 public:
     KtDwg* DrawingOf(KtView*) override { return dwg; }
     KtCmd* ActiveCommand() override { return activeCommand; }
-    bool HasSnapEngine() override { return engine; }
     int SnapFind(KtView*, KtSnap* snap, KtDbEntity*, unsigned long flags) override
     {
         finds.push_back(flags);
@@ -67,7 +68,6 @@ public:
         unsigned kind;
     };
     KtDwg* dwg = nullptr;
-    bool engine = true;
     bool found = true;
     CPoint foundDevice{20, 30};
     KtGePoint3d foundWorld{20, 70, 0};
@@ -103,11 +103,13 @@ protected:
         snapHost.activeView = view.get();
         snapHost.dwg = &dwg;
         m_before = KtSetCmdHost(&snapHost);
+        m_engineBefore = KtSetSnapEngine(&snapHost);
         KtGeBox2d box(0, 0, 100, 100);
         ASSERT_NE(view->SetView2d(CRect(0, 0, 100, 100), box, nullptr), 0); // one unit a pixel, y up
     }
     void TearDown() override
     {
+        KtSetSnapEngine(m_engineBefore);
         KtSetCmdHost(m_before);
         KtCmdTest::TearDown();
     }
@@ -124,11 +126,12 @@ protected:
 
 private:
     KtCmdHost* m_before = nullptr;
+    KtSnapEngine* m_engineBefore = nullptr;
 };
 
 TEST_F(KtCmdSnapTest, WithoutTheEngineTheCommandsTakeThePlainMappingAndLockNothing)
 {
-    snapHost.engine = false;
+    KtSetSnapEngine(nullptr);
     LockMode() = kLockXAxis;
     KtSnapCmd cmd;
     ActiveWithLastPoint(cmd);
@@ -148,6 +151,7 @@ TEST_F(KtCmdSnapTest, WithoutTheEngineTheCommandsTakeThePlainMappingAndLockNothi
     EXPECT_EQ(point, KtGePoint3d(3, 4, 5));
     EXPECT_EQ(device, CPoint(9, 9));
     KtSetCmdHost(&snapHost);
+    KtSetSnapEngine(&snapHost);
     EXPECT_EQ(CAD_SnapFind(view.get(), nullptr, nullptr, 0x1), 0);
     EXPECT_TRUE(snapHost.finds.empty());
 }
