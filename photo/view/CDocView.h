@@ -176,6 +176,26 @@ public:
     tagSIZE GetPageSize() const { return GetTotalSize(); }
 
     void ClearPendingPlacement() override { m_pendingInsert = false; }
+
+    // Inserting pictures and lights (the commands library builds these).
+    // The point is in screen coordinates for insert mode 0 and in page
+    // coordinates for mode 10 (a member of an assembly); any other mode is a
+    // pattern code, which chooses a pattern tool and inserts nothing. size:
+    // all four 0 for none. Null when nothing was inserted.
+    CLumoraImage* AddImageObject(const std::string& path, const tagPOINT* point, int insertMode,
+                                 const std::string& name, int objectId, const std::string& sizeText,
+                                 int pictureIndex, const tagRECT& size, int keepPosition);
+    CLumoraLight* AddLightObject(const std::string& path, const tagPOINT* point, int insertMode,
+                                 const std::string& name, int objectId, const std::string& sizeText,
+                                 int keepPosition);
+    // The cut-outs of the page made into picture objects (page coordinates).
+    void CreateObjectFromRect(int left, int top, int right, int bottom);
+    void CreateObjectFromArea(tagRECT rect);
+    void CreateObjectFromPolygon(std::vector<tagPOINT> points);
+    // The remembered picture fitted into the drawn polygon, which it
+    // replaces (one undo step); horizontal: rows are stretched, else columns.
+    void FitPictureToPolygon(const PfBitmap* picture, std::vector<tagPOINT> points, CLumoraPoly* polygon,
+                             int horizontal);
     // Placing a picture: this view's real-size fields and page height, the
     // application's "SizeImport", the desktop's client area and the view
     // window's client size (the window fills its project window).
