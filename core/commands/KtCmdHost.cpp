@@ -2,6 +2,7 @@
 
 #include "core/app/KtAppMacroHost.h"
 #include "core/entities/KtEvent.h"
+#include "core/tables/KtUCS.h"
 
 namespace {
 KtCmdHost g_defaultHost;
@@ -13,6 +14,7 @@ KtCmdHost* KtSetCmdHost(KtCmdHost* host)
     KtCmdHost* before = g_host;
     g_host = host;
     KtEvent::SetActiveViewSource([] { return KtGetCmdHost().ActiveView(); });
+    KtUCS::SetActiveViewSource([] { return KtGetCmdHost().ActiveView(); });
     return before;
 }
 

@@ -816,16 +816,23 @@ void KtDwg::RestoreAddContext()
 
 void KtDwg::SetUCStoGrid()
 {
-    // The UCS follows the grid's origin and angle.
-    const double a = m_var->GridAngle;
-    KtGeMatrix3d m;
-    m(0, 0) = std::cos(a);
-    m(0, 1) = -std::sin(a);
-    m(1, 0) = std::sin(a);
-    m(1, 1) = std::cos(a);
-    m(0, 3) = m_var->GridOrigin.x;
-    m(1, 3) = m_var->GridOrigin.y;
-    m_ucs = m;
+    if (ThreeD())
+        return;
+    const KtGeMatrix3d origin(AcGeMatrix3d::translation(AcGeVector3d(m_var->GridOrigin.x, m_var->GridOrigin.y, 0)));
+    switch (m_var->GridType) {
+    case 0:
+    case 1:
+        SetUCS(KtGeMatrix3d(origin * AcGeMatrix3d::rotation(m_var->GridAngle, AcGeVector3d::kZAxis)));
+        break;
+    case 2:
+    case 3:
+    case 4:
+        SetUCS(origin);
+        break;
+    default:
+        SetUCS(KtGeMatrix3d());
+        break;
+    }
 }
 
 AcGeVector3d KtDwg::UCSNormal() const
@@ -1086,70 +1093,71 @@ void KtDwg::DeleteSymbolReferences(KtDbEntity* symbol)
     }
 }
 
-void KtUCSStack::Push(const KtGeMatrix3d& matrix)
+void KtUCSStack::Push(KtUCS* ucs)
 {
+    std::unique_ptr<KtUCS> entry(ucs);
     m_entries.resize(size_t(m_position + 1));
     if (int(m_entries.size()) == kEntries)
         m_entries.erase(m_entries.begin());
-    m_entries.push_back(matrix);
+    m_entries.push_back(std::move(entry));
     m_position = int(m_entries.size()) - 1;
 }
 
-bool KtUCSStack::Previous(KtGeMatrix3d& matrix)
-{
-    if (m_position <= 0)
-        return false;
-    matrix = m_entries[size_t(--m_position)];
-    return true;
-}
-
-bool KtUCSStack::Next(KtGeMatrix3d& matrix)
+KtUCS* KtUCSStack::Next()
 {
     if (m_position < 0 || m_position + 1 >= int(m_entries.size()))
-        return false;
-    matrix = m_entries[size_t(++m_position)];
-    return true;
+        return nullptr;
+    return m_entries[size_t(++m_position)].get();
 }
 
-void KtDwg::SetUCS(const KtGeMatrix3d& matrix)
+KtUCS* KtUCSStack::Previous()
 {
-    if (m_ucsStack.Position() < 0)
-        m_ucsStack.Push(m_ucs);
-    m_ucs = matrix;
-    m_ucsStack.Push(m_ucs);
-}
-
-void KtDwg::SetUCS(const AcGePoint3d& origin, const AcGeVector3d& xAxis, const AcGeVector3d& yAxis)
-{
-    const AcGeVector3d z(xAxis.y * yAxis.z - xAxis.z * yAxis.y, xAxis.z * yAxis.x - xAxis.x * yAxis.z,
-        xAxis.x * yAxis.y - xAxis.y * yAxis.x);
-    KtGeMatrix3d m;
-    const AcGeVector3d axes[3] = {xAxis, yAxis, z};
-    for (int c = 0; c < 3; ++c) {
-        m(0, c) = axes[c].x;
-        m(1, c) = axes[c].y;
-        m(2, c) = axes[c].z;
-    }
-    m(0, 3) = origin.x;
-    m(1, 3) = origin.y;
-    m(2, 3) = origin.z;
-    SetUCS(m);
+    if (m_position <= 0)
+        return nullptr;
+    return m_entries[size_t(--m_position)].get();
 }
 
 void KtDwg::DeleteUCS()
 {
-    m_ucs = KtGeMatrix3d();
+    SetUCS(KtGeMatrix3d());
     KtDwgGetHost().SendViewCommand(kViewCmdUCS);
+}
+
+bool KtDwg::SetUCS(const AcGePoint3d& origin, const AcGeVector3d& xAxis, const AcGeVector3d& yAxis,
+    const AcGeVector3d& zAxis)
+{
+    return SetUCS(KtGeMatrix3d(AcGeMatrix3d::alignCoordSys(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis,
+        AcGeVector3d::kYAxis, AcGeVector3d::kZAxis, origin, xAxis, yAxis, zAxis)));
+}
+
+bool KtDwg::SetUCS(const KtGeMatrix3d& matrix)
+{
+    if (m_ucsStack.Position() < 0)
+        m_ucsStack.Push(new KtUCS(m_ucs));
+    m_ucs = matrix;
+    UpdateUCSGrid();
+    m_ucsStack.Push(new KtUCS(m_ucs));
+    return true;
 }
 
 bool KtDwg::NextUCS()
 {
-    return m_ucsStack.Next(m_ucs);
+    const KtUCS* ucs = m_ucsStack.Next();
+    if (!ucs)
+        return false;
+    m_ucs = ucs->GetMatrix();
+    UpdateUCSGrid();
+    return true;
 }
 
 bool KtDwg::PreviousUCS()
 {
-    return m_ucsStack.Previous(m_ucs);
+    const KtUCS* ucs = m_ucsStack.Previous();
+    if (!ucs)
+        return false;
+    m_ucs = ucs->GetMatrix();
+    UpdateUCSGrid();
+    return true;
 }
 
 int KtDwg::SetStencilToolbar(std::unique_ptr<KtStencilBar> bar, const char* name)

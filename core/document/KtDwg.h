@@ -17,6 +17,7 @@
 
 #include "core/app/CAD_DocFile.h"
 #include "core/tables/KtTblDrawing.h"
+#include "core/tables/KtUCS.h"
 #include "core/tables/KtVar.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGeExtent.h"
@@ -51,22 +52,26 @@ struct KtStencilMenu {
     std::vector<uint8_t> data;
 };
 
-// The previous and next user coordinate systems: 16 entries, the position
-// -1 when empty.
+// The history of a drawing's user coordinate systems, oldest first: at most
+// 16 entries, the current one the position (-1 while empty).
 class KtUCSStack {
 public:
     static constexpr int kEntries = 16;
-    // Keeps matrix as the newest entry, dropping the oldest when full; the
-    // entries after the position are forgotten.
-    void Push(const KtGeMatrix3d& matrix);
-    // The entry before or after the position; false at either end.
-    bool Previous(KtGeMatrix3d& matrix);
-    bool Next(KtGeMatrix3d& matrix);
+    KtUCSStack() = default;
+    KtUCSStack(const KtUCSStack&) = delete;
+    KtUCSStack& operator=(const KtUCSStack&) = delete;
+    // Takes ucs as the newest entry: the entries after the position are
+    // forgotten, and the oldest when 16 remain.
+    void Push(KtUCS* ucs);
+    // The entry after or before the position, which moves to it; null at
+    // either end.
+    KtUCS* Next();
+    KtUCS* Previous();
     int Position() const { return m_position; }
     int Count() const { return int(m_entries.size()); }
 
 private:
-    std::vector<KtGeMatrix3d> m_entries;
+    std::vector<std::unique_ptr<KtUCS>> m_entries;
     int m_position = -1;
 };
 
@@ -353,18 +358,23 @@ public:
 
     // ---- User coordinate system and working planes ----------------------------------------
     virtual int HasUCS() { return 0; }
-    // Keeps the current UCS on the stack and makes matrix current.
-    virtual void SetUCS(const KtGeMatrix3d& matrix);
-    virtual void SetUCS(const AcGePoint3d& origin, const AcGeVector3d& xAxis, const AcGeVector3d& yAxis);
-    // Identity, then view command 328.
+    // The world frame through SetUCS, then view command 328.
     virtual void DeleteUCS();
-    // The next and previous UCS of the stack; false at its ends.
-    virtual bool NextUCS();
-    virtual bool PreviousUCS();
+    // Makes the frame current and keeps it in the history (the one it
+    // replaces too, when the history is empty); no redraw. True.
+    virtual bool SetUCS(const AcGePoint3d& origin, const AcGeVector3d& xAxis, const AcGeVector3d& yAxis,
+        const AcGeVector3d& zAxis);
+    virtual bool SetUCS(const KtGeMatrix3d& matrix);
+    // In a 2D application the UCS through SetUCS onto the grid: its origin,
+    // turned by the grid angle for a rectangular or circular grid.
     void SetUCStoGrid() override;
-    virtual const KtGeMatrix3d& UCS() const { return m_ucs; }
+    virtual KtGeMatrix3d UCS() const { return m_ucs; }
     virtual AcGeVector3d UCSNormal() const;
     virtual void UpdateUCSGrid() {}
+    // The next and previous UCS of the history made current; false at its
+    // ends, where nothing changes.
+    virtual bool NextUCS();
+    virtual bool PreviousUCS();
     virtual void SetWorkingPlanes(const AcGePoint3d& point);
     virtual void SetWorkingPlanes(const AcGePoint3d& origin, const AcGeVector3d& normal);
     virtual void ResetWorkingPlanes();

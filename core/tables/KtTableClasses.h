@@ -18,6 +18,7 @@
 #include "core/tables/KtTblSort.h"
 #include "core/tables/KtTblStyle.h"
 #include "core/tables/KtTblSymbol.h"
+#include "core/tables/KtTblUCS.h"
 #include "core/tables/KtTblVar.h"
 
 class KtTables;
@@ -64,9 +65,6 @@ KT_TABLE_PLAIN(KtTbl_CIRINS)
 KT_TABLE_PLAIN(KtTbl_LITYPE)
 KT_TABLE_PLAIN(KtTbl_ALIGN2)
 KT_TABLE_PLAIN(KtTbl_ALIGN3)
-KT_TABLE_PLAIN(KtTbl_GRID)
-KT_TABLE_PLAIN(KtTbl_GRIDSTYLE)
-KT_TABLE_PLAIN(KtTbl_GRIDMINOR)
 KT_TABLE_PLAIN(KtTbl_GAP)
 KT_TABLE_PLAIN(KtTbl_VPORTDRAW)
 KT_TABLE_PLAIN(KtTbl_3DBITMAP)

@@ -11,13 +11,6 @@ namespace {
 
 constexpr size_t kReportTitleChars = 255;
 
-// Passes over n bytes of the record, which must be there.
-void Skip(KtLoad& load, uint64_t n, const char* what)
-{
-    load.CheckCount(n, 1, what);
-    load.Seek(static_cast<int64_t>(n), PfSeekFrom::Current);
-}
-
 } // namespace
 
 // ---- Kept definitions ----------------------------------------------------------------
@@ -77,13 +70,6 @@ bool KtTblKept::Holds(const std::vector<KtTblKeptEntry>& kept, const std::string
         if (KtTblCompare(entry.name.c_str(), name.c_str(), false) == 0)
             return true;
     return false;
-}
-
-// ---- User coordinate systems ---------------------------------------------------------
-
-void KtTbl_UCS::WalkDefinition(KtLoad& load)
-{
-    Skip(load, 4 + 128, "coordinate system");
 }
 
 // ---- Reports -------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #pragma once
 // The table records this build reads and writes back before it uses what
-// they hold: the user coordinate systems ("User Coordinate System", id 88)
-// and the report definitions ("Report", id 99). Each definition is
+// they hold: the report definitions ("Report", id 99). Each definition is
 // walked by its layout, so that the record ends where its body does, and is
 // kept byte for byte by the drawing whose file held it; the drawing's next
 // save writes it again. A definition whose name the table or the kept
@@ -36,13 +35,6 @@ protected:
     std::vector<uint8_t> TakeDefinition(KtLoad& load);
     // A name a row of the table or a kept definition already has.
     bool Holds(const std::vector<KtTblKeptEntry>& kept, const std::string& name);
-};
-
-class KtTbl_UCS : public KtTblKept {
-protected:
-    // A reserved 32-bit word and the 4 x 4 matrix.
-    void WalkDefinition(KtLoad& load) override;
-    size_t NameChars() const override { return 31; }
 };
 
 class KtTbl_REPORT : public KtTblKept {

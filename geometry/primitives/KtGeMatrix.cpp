@@ -8,6 +8,19 @@
 
 // ---- 2D
 
+namespace {
+constexpr double kCos30 = 0.8660254037844;
+constexpr double kIsoHalf = 0.5773502691896; // 0.5 / cos 30
+constexpr double kIsoOne = 1.1547005383793;  // 1 / cos 30
+} // namespace
+
+const KtGeMatrix2d KtGeMatrix2d::kIsoTop(kCos30, -kCos30, 0, 0.5, 0.5, 0, 0, 0, 1);
+const KtGeMatrix2d KtGeMatrix2d::kIsoLeft(-kCos30, 0, 0, 0.5, 1, 0, 0, 0, 1);
+const KtGeMatrix2d KtGeMatrix2d::kIsoRight(kCos30, 0, 0, 0.5, 1, 0, 0, 0, 1);
+const KtGeMatrix2d KtGeMatrix2d::kIsoTopInverse(kIsoHalf, 1, 0, -kIsoHalf, 1, 0, 0, 0, 1);
+const KtGeMatrix2d KtGeMatrix2d::kIsoLeftInverse(-kIsoOne, 0, 0, kIsoHalf, 1, 0, 0, 0, 1);
+const KtGeMatrix2d KtGeMatrix2d::kIsoRightInverse(kIsoOne, 0, 0, -kIsoHalf, 1, 0, 0, 0, 1);
+
 KtGeMatrix2d::KtGeMatrix2d(const AcGeMatrix3d& m) { *this = m; }
 
 KtGeMatrix2d::KtGeMatrix2d(double m00, double m01, double m02, double m10, double m11, double m12, double m20,

@@ -30,6 +30,16 @@ public:
     // Maps count points in place in one pass, as transformBy maps one.
     using AcGeMatrix2d::transformPoints;
     void transformPoints(KtGePoint2d* points, std::size_t count) const;
+
+    // The isometric planes' skews of plan x and y, and their inverses,
+    // with the terms the drawings were made with (cos 30 degrees to 13
+    // places), so that grid points of old drawings come out the same.
+    static const KtGeMatrix2d kIsoTop;
+    static const KtGeMatrix2d kIsoLeft;
+    static const KtGeMatrix2d kIsoRight;
+    static const KtGeMatrix2d kIsoTopInverse;
+    static const KtGeMatrix2d kIsoLeftInverse;
+    static const KtGeMatrix2d kIsoRightInverse;
 };
 
 class KtGeMatrix3d : public AcGeMatrix3d {

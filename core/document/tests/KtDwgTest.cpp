@@ -749,8 +749,7 @@ TEST_F(KtDwgTest, UserCoordinateSystemsStepBackAndForth)
     EXPECT_TRUE(dwg->NextUCS());
     EXPECT_DOUBLE_EQ(dwg->UCS()(0, 3), 2);
     EXPECT_FALSE(dwg->NextUCS());
-    // Axes x and y give z as their cross product.
-    dwg->SetUCS(AcGePoint3d(5, 0, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(-1, 0, 0));
+    dwg->SetUCS(AcGePoint3d(5, 0, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(-1, 0, 0), AcGeVector3d(0, 0, 1));
     EXPECT_DOUBLE_EQ(dwg->UCSNormal().z, 1);
     EXPECT_DOUBLE_EQ(dwg->UCS()(0, 3), 5);
     dwg->DeleteUCS();

@@ -325,3 +325,35 @@ TEST(KtTransform, TwoDimensionalArraysMapAsOnePointAtATime)
 }
 
 } // namespace
+
+TEST(KtGeMatrixTest, IsometricSkewsCarryPlanAxesOntoTheirPlanesAxesAndBack)
+{
+    // Each skew takes plan x and y onto the unit directions of its plane's
+    // axes (30, 150 and 90 degrees on the screen); its inverse brings them
+    // back to within the 13 places the terms are given to.
+    struct Case {
+        const char* plane;
+        const KtGeMatrix2d& skew;
+        const KtGeMatrix2d& inverse;
+        double xDegrees, yDegrees;
+    };
+    const Case cases[] = {
+        {"top", KtGeMatrix2d::kIsoTop, KtGeMatrix2d::kIsoTopInverse, 30, 150},
+        {"left", KtGeMatrix2d::kIsoLeft, KtGeMatrix2d::kIsoLeftInverse, 150, 90},
+        {"right", KtGeMatrix2d::kIsoRight, KtGeMatrix2d::kIsoRightInverse, 30, 90},
+    };
+    const double toRad = std::acos(-1.0) / 180.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plane);
+        const AcGePoint2d x = c.skew * AcGePoint2d(1, 0);
+        const AcGePoint2d y = c.skew * AcGePoint2d(0, 1);
+        EXPECT_NEAR(x.x, std::cos(c.xDegrees * toRad), 1e-12);
+        EXPECT_NEAR(x.y, std::sin(c.xDegrees * toRad), 1e-12);
+        EXPECT_NEAR(y.x, std::cos(c.yDegrees * toRad), 1e-12);
+        EXPECT_NEAR(y.y, std::sin(c.yDegrees * toRad), 1e-12);
+        const AcGeMatrix2d round = c.inverse * c.skew;
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(round(r, k), r == k ? 1.0 : 0.0, 1e-12) << r << "," << k;
+    }
+}
