@@ -130,3 +130,50 @@ int KtTbl_ETI::IsComboRowVisible(int row)
     static const char kRules[] = "--aaaaaaaa22222a2a2aa-3333333-33--333";
     return row >= -1 && row <= 35 ? Shown(kRules[row + 1]) : 0;
 }
+
+// ---- Grid options ------------------------------------------------------------------
+
+namespace {
+
+int RowId(const int* ids, int count, int row)
+{
+    return row >= 0 && row < count ? ids[row] : 0;
+}
+
+} // namespace
+
+int KtTbl_GRID::MapRowToID(int row)
+{
+    static const int kIds[] = {kGridIdRectangular, kGridIdCircular, kGridIdIsoTop, kGridIdIsoLeft, kGridIdIsoRight};
+    return RowId(kIds, 5, row);
+}
+
+int KtTbl_GRID::IsComboRowVisible(int row)
+{
+    static const char kRules[] = "aa222";
+    return row >= 0 && row <= 4 ? Shown(kRules[row]) : 0;
+}
+
+int KtTbl_GRIDSTYLE::MapRowToID(int row)
+{
+    static const int kIds[] = {kGridStyleIdLines, kGridStyleIdCrosses, kGridStyleIdDots};
+    return RowId(kIds, 3, row);
+}
+
+int KtTbl_GRIDSTYLE::IsComboRowVisible(int row)
+{
+    static const char kRules[] = "a22";
+    return row >= 0 && row <= 2 ? Shown(kRules[row]) : 0;
+}
+
+int KtTbl_GRIDMINOR::MapRowToID(int row)
+{
+    static const int kIds[] = {kGridMinorIdNone, kGridMinorIdSubdivisions, kGridMinorIdOffset,
+                               kGridMinorIdDoubleOffset};
+    return RowId(kIds, 4, row);
+}
+
+int KtTbl_GRIDMINOR::IsComboRowVisible(int row)
+{
+    return row >= 0 && row <= 3 ? 1 : 0;
+}

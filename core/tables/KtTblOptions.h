@@ -1,6 +1,7 @@
 #pragma once
 // The option tables that decide which of their rows drop-downs show (snap
-// 17, lock 18, entity types 27), and the drawing scale table (37), whose row
+// 17, lock 18, entity types 27, the grid's kind 90, line style 91 and minor
+// style 92, whose rows also answer their command ids), and the drawing scale table (37), whose row
 // numbers slot the user's custom scales in after standard row 0.
 #include <string>
 
@@ -36,5 +37,41 @@ public:
 
 class KtTbl_ETI : public KtTbl {
 public:
+    int IsComboRowVisible(int row) override;
+};
+
+// The command ids of the grid tables' rows (3382 is not used).
+inline constexpr int kGridIdRectangular = 3380;
+inline constexpr int kGridIdCircular = 3381;
+inline constexpr int kGridIdIsoTop = 3383;
+inline constexpr int kGridIdIsoLeft = 3384;
+inline constexpr int kGridIdIsoRight = 3385;
+inline constexpr int kGridStyleIdLines = 3386;
+inline constexpr int kGridStyleIdCrosses = 3387;
+inline constexpr int kGridStyleIdDots = 3388;
+inline constexpr int kGridMinorIdNone = 3389;
+inline constexpr int kGridMinorIdSubdivisions = 3390;
+inline constexpr int kGridMinorIdOffset = 3391;
+inline constexpr int kGridMinorIdDoubleOffset = 3392;
+
+// Grid kinds (drawing variable GridType): rectangular and circular always,
+// the three isometric planes only in a 2D program.
+class KtTbl_GRID : public KtTbl {
+public:
+    int MapRowToID(int row) override;
+    int IsComboRowVisible(int row) override;
+};
+
+// Grid line styles: lines always, crosses and dots only in a 2D program.
+class KtTbl_GRIDSTYLE : public KtTbl {
+public:
+    int MapRowToID(int row) override;
+    int IsComboRowVisible(int row) override;
+};
+
+// Minor grid styles, all shown.
+class KtTbl_GRIDMINOR : public KtTbl {
+public:
+    int MapRowToID(int row) override;
     int IsComboRowVisible(int row) override;
 };
