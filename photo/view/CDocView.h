@@ -90,6 +90,10 @@ public:
 
     CLumoraEngineDoc* GetDocument() const { return m_pDocument; }
     CLumoraEngineDoc* GetUndoDocument() const override { return m_undoDocument; }
+    // The window takes the keys (after an undo or a redo).
+    void TakeFocus() override;
+    int GetPasteCount() const override { return m_pasteCount; }
+    void SetPasteCount(int count) override { m_pasteCount = count; }
 
     // Window life: the window calls these as it is made, first shown,
     // activated and deactivated. OnCreate answers -1 when creation fails.

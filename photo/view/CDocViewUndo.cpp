@@ -2,6 +2,7 @@
 // undo document in the application's undo manager.
 #include "photo/document/CUndoManager.h"
 #include "photo/view/CDocView.h"
+#include "photo/view/CViewWindow.h"
 
 void CDocView::OnEditUndo()
 {
@@ -29,4 +30,10 @@ bool CDocView::CanEditRedo() const
 {
     CUndoManager* manager = CLumoraViewApp::Get().GetUndoManager();
     return manager && GetUndoDocument() && manager->CanRedo(GetUndoDocument(), 1);
+}
+
+void CDocView::TakeFocus()
+{
+    if (CViewWindow* window = GetWindow())
+        window->TakeKeyboardFocus();
 }

@@ -57,4 +57,8 @@ public:
     virtual void SetFocusRect(const tagRECT& rect) = 0;
     virtual void SetPlacementOutline(const PfRegion& outline) = 0;
     virtual void SetHorizonLine(const tagRECT& line) = 0;
+
+    // Gives the window the keyboard focus (an undone or redone step returns
+    // the keys to the page it changed).
+    virtual void TakeKeyboardFocus() {}
 };

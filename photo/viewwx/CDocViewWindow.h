@@ -50,6 +50,7 @@ public:
     void SetFocusRect(const tagRECT& rect) override;
     void SetPlacementOutline(const PfRegion& outline) override;
     void SetHorizonLine(const tagRECT& line) override;
+    void TakeKeyboardFocus() override { SetFocus(); }
 
     // Paints what is marked for repainting into the kept picture now.
     void UpdatePage();

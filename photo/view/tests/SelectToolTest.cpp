@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "photo/document/CAction.h"
+#include "photo/document/CComponentActions.h"
 #include "photo/document/CUndoManager.h"
 #include "photo/view/CDocView.h"
 #include "photo/view/CViewWindow.h"
@@ -36,6 +37,7 @@ public:
     void SetFocusRect(const tagRECT& r) override { focus = r; }
     void SetPlacementOutline(const PfRegion& r) override { outline = r; }
     void SetHorizonLine(const tagRECT& r) override { horizon = r; }
+    void TakeKeyboardFocus() override { ++keyFocus; }
 
     bool capture = false;
     int cursor = kCursorArrow;
@@ -48,6 +50,7 @@ public:
     tagRECT focus{};
     PfRegion outline;
     tagRECT horizon{};
+    int keyFocus = 0;
 };
 
 ::testing::AssertionResult Same(const tagRECT& a, const tagRECT& b)
@@ -652,6 +655,28 @@ TEST_F(SelectTool, AnUnrecordedActionIsDeletedWhenAnotherTakesItsPlace)
     view->SetLastAction(new CMoveAction(view.get(), kActionMove, List{b}));
     CAction::RemoveObserver(&watch);
     EXPECT_EQ(watch.gone, first);
+}
+
+TEST_F(SelectTool, UndoAndRedoOfADragGiveTheKeysBackToTheView)
+{
+    Drag(150, 150, 170, 150);
+    ASSERT_EQ(manager.GetActionCount(&doc, false), 1);
+    EXPECT_EQ(window.keyFocus, 0);
+    manager.Undo(&doc, 1);
+    EXPECT_EQ(window.keyFocus, 1);
+    EXPECT_TRUE(Same(a->m_rect, tagRECT{100, 100, 200, 200}));
+    manager.Redo(&doc, 1);
+    EXPECT_EQ(window.keyFocus, 2);
+    EXPECT_TRUE(Same(a->m_rect, tagRECT{120, 100, 220, 200}));
+}
+
+TEST_F(SelectTool, PastesCountOnTheViewAndUndoCountsBack)
+{
+    EXPECT_EQ(view->GetPasteCount(), 0);
+    (new CPasteAction(view.get(), kActionPaste))->Do();
+    EXPECT_EQ(view->m_pasteCount, 1);
+    manager.Undo(&doc, 1);
+    EXPECT_EQ(view->m_pasteCount, 0);
 }
 
 // A tool that, inside its press, is handed another press, as a window's own
