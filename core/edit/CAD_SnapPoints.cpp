@@ -1,0 +1,1135 @@
+#include "core/edit/CAD_SnapPoints.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "core/commands/CAD_Lock.h"
+#include "core/commands/CAD_Snap.h"
+#include "core/commands/KtCmd.h"
+#include "core/commands/KtCmdHost.h"
+#include "core/document/KtDwg.h"
+#include "core/edit/CAD_Find.h"
+#include "core/edit/CAD_PickPolySeg.h"
+#include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbContainer.h"
+#include "core/entities/KtDbEllipse.h"
+#include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtDbMarker.h"
+#include "core/entities/KtDbText.h"
+#include "core/entities/KtSnap.h"
+#include "core/geomops/CAD_Geo.h"
+#include "core/render/KtView.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/util/CAD_Msg.h"
+#include "geometry/ge/AcGeLinear.h"
+#include "geometry/primitives/KtGeCircArc.h"
+#include "geometry/primitives/KtGeEllipArc.h"
+#include "geometry/primitives/KtGeMatrix.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "geometry/primitives/KtGeVertex.h"
+#include "resources/lexifile/LexifileStringIds.h"
+
+namespace {
+
+// Entity kinds, as GetTYPE answers them.
+constexpr int kKindLine = 1;
+constexpr int kKindArc = 2;
+constexpr int kKindCircle = 3;
+constexpr int kKindPolyOpen = 4;
+constexpr int kKindPolyRegular = 5;
+constexpr int kKindPolyClosed = 6;
+constexpr int kKindCurve = 7;
+constexpr int kKindMarker = 8;
+constexpr int kKindText = 9;
+constexpr int kKindInsert = 14;
+constexpr int kKindObject = 15;
+constexpr int kKindPicture = 16;
+constexpr int kKindViewport = 17;
+constexpr int kKindEllipse = 18;
+constexpr int kKindGroup = 19;
+constexpr int kKindCornered = 35;
+
+// The hit flags and search flags of the mode picks.
+constexpr unsigned kPickHitFlags = 0x2000;
+constexpr unsigned kPickSearchFlags = 0x10;
+constexpr unsigned kPickSearchQuiet = 0x400;
+// The message-line flags of "No Previous Point".
+constexpr unsigned kMsgLine = 0x1610;
+
+// Inserts inside inserts deeper than this are not looked into.
+constexpr int kMaxMemberDepth = 32;
+
+// The jump's parameter may pass its ends by this much.
+constexpr double kJumpSlack = 1e-12;
+constexpr double kTwoPi = 6.283185307179586476925286766559;
+
+bool Finite(const KtGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+bool IsPoly(int kind) { return kind == kKindPolyOpen || kind == kKindPolyRegular || kind == kKindPolyClosed; }
+bool IsCornered(int kind)
+{
+    return kind == kKindObject || kind == kKindPicture || kind == kKindViewport || kind == kKindCornered;
+}
+
+double Dist2(const KtGePoint3d& a, const KtGePoint3d& b)
+{
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+double Dist3(const KtGePoint3d& a, const KtGePoint3d& b)
+{
+    const double dz = a.z - b.z;
+    return Dist2(a, b) + dz * dz;
+}
+
+KtGePoint3d Mapped(const KtGeMatrix3d& m, const KtGePoint3d& p)
+{
+    AcGePoint3d q(p.x, p.y, p.z);
+    q.transformBy(m);
+    return KtGePoint3d(q.x, q.y, q.z);
+}
+
+// The angle a brought into [from, from + 2pi).
+double Turned(double a, double from)
+{
+    double d = std::fmod(a - from, kTwoPi);
+    if (d < 0)
+        d += kTwoPi;
+    return from + d;
+}
+
+// A circle or a counter-clockwise arc in the xy plane at height z.
+struct Circle {
+    KtGePoint3d centre;
+    double radius = 0;
+    double start = 0;
+    double sweep = kTwoPi; // in (0, 2pi]; 2pi for a full circle
+    bool full = true;
+
+    KtGePoint3d At(double a) const
+    {
+        return KtGePoint3d(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), centre.z);
+    }
+    KtGePoint3d StartPoint() const { return At(start); }
+    KtGePoint3d EndPoint() const { return At(start + sweep); }
+    double AngleOf(const KtGePoint3d& p) const { return std::atan2(p.y - centre.y, p.x - centre.x); }
+    bool Covers(double a) const { return full || Turned(a, start) - start <= sweep + 1e-12; }
+    KtGeCircArc2d Arc2d() const
+    {
+        if (full)
+            return KtGeCircArc2d(AcGePoint2d(centre.x, centre.y), radius);
+        return KtGeCircArc2d(AcGePoint2d(centre.x, centre.y), radius, KtGeAngle(start), KtGeAngle(start + sweep),
+                             AcGeVector2d(1, 0), false);
+    }
+    // The point of the circle or arc nearest p: the direction of p when the
+    // arc covers it, else the nearer end.
+    KtGePoint3d Nearest(const KtGePoint3d& p) const
+    {
+        const double a = AngleOf(p);
+        if (Covers(a))
+            return At(a);
+        const KtGePoint3d s = StartPoint(), e = EndPoint();
+        return Dist2(s, p) <= Dist2(e, p) ? s : e;
+    }
+};
+
+Circle MakeArc(const KtGePoint3d& centre, double radius, double start, double end)
+{
+    Circle c;
+    c.centre = centre;
+    c.radius = radius;
+    c.start = start;
+    double sweep = Turned(end, start) - start;
+    if (!(sweep > 0))
+        sweep = kTwoPi;
+    c.sweep = sweep;
+    c.full = false;
+    return c;
+}
+
+// The arc of a bulging poly segment; nothing for a straight or degenerate one.
+std::optional<Circle> BulgeArc(const KtGePoint3d& a, const KtGePoint3d& b, double bulge)
+{
+    if (!(std::fabs(bulge) > kGeoZero))
+        return std::nullopt;
+    KtGeCircArc2d arc;
+    if (CAD_GeoBulgeToArc(a, b, bulge, &arc) != KT_STATUS_OK)
+        return std::nullopt;
+    return MakeArc(KtGePoint3d(arc.Center().x, arc.Center().y, a.z), arc.Radius(), double(arc.StartAng()),
+                   double(arc.EndAng()));
+}
+
+KtGePoint3d NearestOnSegment(const KtGePoint3d& a, const KtGePoint3d& b, const KtGePoint3d& p)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    if (!(len2 > 0))
+        return a;
+    double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2;
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    return KtGePoint3d(a.x + t * dx, a.y + t * dy, a.z + t * (b.z - a.z));
+}
+
+KtGePoint3d Along(const KtGePoint3d& a, const KtGePoint3d& b, double t)
+{
+    return KtGePoint3d(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z));
+}
+
+bool GetEllipse(KtDbEntity* entity, KtGeEllipArc3d& arc)
+{
+    auto* e = dynamic_cast<KtDbEllipse*>(entity);
+    return e && e->get(arc) == KT_STATUS_OK && arc.majorRadius() > 0;
+}
+
+// The point of the ellipse at parameter t, and the ellipse's parameter of
+// the point of the whole ellipse nearest p.
+KtGePoint3d EllipseAt(const KtGeEllipArc3d& arc, double t)
+{
+    const AcGePoint3d q = arc.evalPoint(t);
+    return KtGePoint3d(q.x, q.y, q.z);
+}
+
+// Which of two parameters of an ellipse lies the shorter way round from
+// the parameter of p; the second on a tie.
+int ShorterFrom(const KtGeEllipArc3d& arc, double from, double t1, double t2)
+{
+    const double d1 = arc.minArcLength(from, t1), d2 = arc.minArcLength(from, t2);
+    return d1 < d2 ? 1 : 2;
+}
+
+// ---- The entity worked on ------------------------------------------------------------
+
+// One mode's view of its entity: the entity itself or the member of an
+// insert or group under the cursor, the placement that maps the member's
+// coordinates to world, and the cursor in both.
+struct Target {
+    KtView* view = nullptr;
+    KtDwg* dwg = nullptr;
+    KtDbEntity* entity = nullptr;
+    int kind = 0;
+    KtGeMatrix3d toWorld;
+    KtGeMatrix3d toLocal;
+    KtGePoint3d cursorWorld;
+    KtGePoint3d cursor; // in the entity's coordinates
+    unsigned long flags = 0;
+
+    bool Quiet() const { return (flags & kSnapCallerQuiet) != 0; }
+    KtGePoint3d World(const KtGePoint3d& local) const { return Mapped(toWorld, local); }
+    KtGePoint3d Local(const KtGePoint3d& world) const { return Mapped(toLocal, world); }
+    // The aperture in world units, which the segment picks use.
+    double Tolerance() const
+    {
+        const int radius = KtIni::GetIndex(kPickRadius);
+        return (radius > 0 ? radius : 0) * view->onePixel();
+    }
+};
+
+std::int64_t PixelDistance2(const CPoint& a, const CPoint& b)
+{
+    const std::int64_t dx = std::int64_t(a.x) - b.x, dy = std::int64_t(a.y) - b.y;
+    return dx * dx + dy * dy;
+}
+
+// The segment of a poly under the cursor.
+struct PolySeg {
+    KtGePoint3d start, end;
+    double bulge = 0;
+};
+std::optional<PolySeg> PickSegment(const Target& t)
+{
+    KtGePoly poly;
+    if (!t.entity->GetPOLY(poly))
+        return std::nullopt;
+    PolySeg seg;
+    if (!CAD_PickPolySeg(t.Tolerance(), t.cursor, poly, t.entity->Property(), nullptr, &seg.start, &seg.end,
+                         &seg.bulge, 0))
+        return std::nullopt;
+    if (!Finite(seg.start) || !Finite(seg.end) || !std::isfinite(seg.bulge))
+        return std::nullopt;
+    return seg;
+}
+
+// The circle or arc of an arc, circle or bulging poly segment.
+std::optional<Circle> CircleOf(const Target& t)
+{
+    if (t.kind == kKindArc) {
+        auto* a = dynamic_cast<KtDbArc*>(t.entity);
+        if (!a)
+            return std::nullopt;
+        return MakeArc(a->center(), a->radius(), double(a->startAngle()), double(a->endAngle()));
+    }
+    if (t.kind == kKindCircle) {
+        auto* c = dynamic_cast<KtDbCircle*>(t.entity);
+        if (!c)
+            return std::nullopt;
+        Circle circle;
+        circle.centre = c->center();
+        circle.radius = c->radius();
+        return circle;
+    }
+    if (IsPoly(t.kind)) {
+        const std::optional<PolySeg> seg = PickSegment(t);
+        if (seg)
+            return BulgeArc(seg->start, seg->end, seg->bulge);
+    }
+    return std::nullopt;
+}
+
+bool GetLine(KtDbEntity* entity, KtGePoint3d& a, KtGePoint3d& b)
+{
+    auto* line = dynamic_cast<KtDbLine*>(entity);
+    if (!line)
+        return false;
+    a = line->startPoint();
+    b = line->endPoint();
+    return true;
+}
+
+bool Corners(const Target& t, std::array<KtGePoint3d, 4>& corners)
+{
+    return IsCornered(t.kind) && CAD_EntGetCorners(t.entity, t.kind, corners.data()) != 0;
+}
+
+// The point of the entity nearest the cursor, in its own coordinates,
+// without a lock: the same rule every member search and the nearest snap use.
+std::optional<KtGePoint3d> PlainNearest(const Target& t);
+
+// The member of an insert or group nearest the cursor within the aperture,
+// with the placement of its coordinates; false when none is near.
+bool FindMember(Target& t)
+{
+    for (int depth = 0; depth < kMaxMemberDepth && (t.kind == kKindInsert || t.kind == kKindGroup); ++depth) {
+        KtDbList* members = nullptr;
+        KtGeMatrix3d placement = t.toWorld;
+        if (t.kind == kKindInsert) {
+            KtDbEntity* symbol = nullptr;
+            auto* insert = dynamic_cast<KtDbInsert*>(t.entity);
+            if (!insert || !insert->GetInsertSymbol(symbol) || !symbol)
+                return false;
+            members = symbol->GetEntList(-1);
+            placement = KtGeMatrix3d(t.toWorld * insert->blockTransform());
+        } else {
+            members = t.entity->GetEntList(0);
+        }
+        if (!members)
+            return false;
+        const int radius = KtIni::GetIndex(kPickRadius);
+        const std::int64_t aperture2 = std::int64_t(radius > 0 ? radius : 0) * (radius > 0 ? radius : 0);
+        CPoint cursorDevice;
+        if (!t.view->MapXYZ_WCtoDC(t.cursorWorld, cursorDevice, 0))
+            return false;
+        Target best;
+        std::int64_t bestDistance = 0;
+        for (KtDbEntity* member : members->Entities()) {
+            Target m = t;
+            m.entity = member;
+            m.kind = member->GetTYPE();
+            m.toWorld = placement;
+            m.toLocal = KtGeMatrix3d(placement.inverse());
+            m.cursor = m.Local(t.cursorWorld);
+            std::int64_t distance = 0;
+            if (m.kind == kKindInsert || m.kind == kKindGroup) {
+                // A nested one counts by its own member's distance.
+                Target nested = m;
+                if (!FindMember(nested))
+                    continue;
+                const std::optional<KtGePoint3d> p = PlainNearest(nested);
+                CPoint d;
+                if (!p || !t.view->MapXYZ_WCtoDC(nested.World(*p), d, 0))
+                    continue;
+                distance = PixelDistance2(d, cursorDevice);
+                m = nested;
+            } else {
+                const std::optional<KtGePoint3d> p = PlainNearest(m);
+                CPoint d;
+                if (!p || !t.view->MapXYZ_WCtoDC(m.World(*p), d, 0))
+                    continue;
+                distance = PixelDistance2(d, cursorDevice);
+            }
+            if (distance > aperture2 || (best.entity && distance >= bestDistance))
+                continue;
+            best = m;
+            bestDistance = distance;
+        }
+        if (!best.entity)
+            return false;
+        t = best;
+    }
+    return t.kind != kKindInsert && t.kind != kKindGroup;
+}
+
+// The entity a mode works on: the given one or the one picked under the
+// cursor (told the mode's id), an insert or group standing for its member
+// unless the mode takes the insert itself.
+bool Acquire(KtView* view, const CPoint& device, KtDbEntity* entity, int modeId, unsigned long flags, Target& t,
+             bool insertItself = false)
+{
+    if (!view)
+        return false;
+    t.view = view;
+    t.flags = flags;
+    if (!KtSnapPlainMapping(view, device, t.cursorWorld))
+        return false;
+    if (!entity) {
+        const unsigned search = kPickSearchFlags | ((flags & kSnapCallerQuiet) ? kPickSearchQuiet : 0);
+        if (CAD_FindEntity(view, device, &entity, modeId, modeId == kSnapIdBasepoint ? 0 : kPickHitFlags, search) ==
+                kFindNone ||
+            !entity)
+            return false;
+    }
+    t.dwg = KtSnapDrawing(view);
+    t.entity = entity;
+    t.kind = entity->GetTYPE();
+    t.cursor = t.cursorWorld;
+    if (t.kind == kKindGroup || (t.kind == kKindInsert && !insertItself))
+        return FindMember(t);
+    return true;
+}
+
+// The local point found, mapped to world and device; false when the view
+// cannot show it (or, with clip, clips it).
+bool Deliver(const Target& t, const KtGePoint3d& local, CPoint& device, KtGePoint3d& world, bool clip)
+{
+    const KtGePoint3d w = t.World(local);
+    if (!Finite(w))
+        return false;
+    if (clip && t.view->IsClippedWC(w))
+        return false;
+    CPoint d;
+    if (!t.view->MapXYZ_WCtoDC(w, d, 0))
+        return false;
+    device = d;
+    world = w;
+    return true;
+}
+
+// The active command's newest last point in the entity's coordinates; the
+// message line says so (unless quiet) when the command has none.
+bool LastPoint(const Target& t, KtGePoint3d& last)
+{
+    KtCmd* command = KtGetCmdHost().ActiveCommand();
+    if (!command || command->GetLastCount() == 0) {
+        if (!t.Quiet())
+            CAD_MsgDispatch(kMsgLine, kIdsNoPreviousPoint);
+        return false;
+    }
+    KtGePoint3d p;
+    if (!command->GetLastXYZ(1, &p) || !Finite(p))
+        return false;
+    last = t.Local(p);
+    return Finite(last);
+}
+
+std::optional<KtGePoint3d> PlainNearest(const Target& t)
+{
+    const KtGePoint3d& p = t.cursor;
+    switch (t.kind) {
+    case kKindLine: {
+        KtGePoint3d a, b;
+        if (!GetLine(t.entity, a, b))
+            return std::nullopt;
+        return NearestOnSegment(a, b, p);
+    }
+    case kKindArc:
+    case kKindCircle: {
+        const std::optional<Circle> c = CircleOf(t);
+        if (!c)
+            return std::nullopt;
+        return c->Nearest(p);
+    }
+    case kKindMarker:
+        if (auto* m = dynamic_cast<KtDbMarker*>(t.entity))
+            return m->position();
+        return std::nullopt;
+    case kKindText:
+        if (auto* x = dynamic_cast<KtDbText*>(t.entity))
+            return x->position();
+        return std::nullopt;
+    case kKindCurve: {
+        KtGePoint3d q = p;
+        if (CAD_SnapOnCurve(t.dwg, t.entity, q, nullptr, 0))
+            return q;
+        return std::nullopt;
+    }
+    case kKindEllipse: {
+        KtGeEllipArc3d arc;
+        if (!GetEllipse(t.entity, arc))
+            return std::nullopt;
+        const AcGePoint3d q = arc.closestPointTo(AcGePoint3d(p.x, p.y, arc.center().z));
+        return KtGePoint3d(q.x, q.y, q.z);
+    }
+    default:
+        break;
+    }
+    if (IsPoly(t.kind)) {
+        const std::optional<PolySeg> seg = PickSegment(t);
+        if (!seg)
+            return std::nullopt;
+        if (const std::optional<Circle> arc = BulgeArc(seg->start, seg->end, seg->bulge))
+            return arc->Nearest(p);
+        return NearestOnSegment(seg->start, seg->end, p);
+    }
+    std::array<KtGePoint3d, 4> corners;
+    if (Corners(t, corners)) {
+        std::optional<KtGePoint3d> best;
+        for (int i = 0; i < 4; ++i) {
+            const KtGePoint3d q = NearestOnSegment(corners[i], corners[(i + 1) % 4], p);
+            if (!best || Dist2(q, p) < Dist2(*best, p))
+                best = q;
+        }
+        return best;
+    }
+    return std::nullopt;
+}
+
+// ---- The modes -------------------------------------------------------------------------
+
+std::optional<KtGePoint3d> EndpointOf(const Target& t)
+{
+    const KtGePoint3d& p = t.cursor;
+    switch (t.kind) {
+    case kKindLine: {
+        KtGePoint3d a, b;
+        if (!GetLine(t.entity, a, b))
+            return std::nullopt;
+        return Dist2(a, p) < Dist2(b, p) ? a : b;
+    }
+    case kKindArc: {
+        const std::optional<Circle> c = CircleOf(t);
+        if (!c)
+            return std::nullopt;
+        const KtGePoint3d s = c->StartPoint(), e = c->EndPoint();
+        return Dist2(s, p) <= Dist2(e, p) ? s : e;
+    }
+    case kKindCurve: {
+        KtGePoly poly;
+        if (!t.entity->GetPOLY(poly) || poly.isClosed() || poly.m_count == 0 || !poly.m_points)
+            return std::nullopt;
+        const KtGePoint3d first = poly.m_points[0], last = poly.m_points[poly.m_count - 1];
+        return Dist3(first, p) < Dist3(last, p) ? first : last;
+    }
+    case kKindEllipse: {
+        KtGeEllipArc3d arc;
+        if (!GetEllipse(t.entity, arc) || arc.isClosed())
+            return std::nullopt;
+        const KtGePoint3d s = EllipseAt(arc, arc.startAng()), e = EllipseAt(arc, arc.endAng());
+        return Dist2(s, p) <= Dist2(e, p) ? s : e;
+    }
+    default:
+        break;
+    }
+    if (IsPoly(t.kind)) {
+        const std::optional<PolySeg> seg = PickSegment(t);
+        if (!seg)
+            return std::nullopt;
+        return Dist2(seg->start, p) <= Dist2(seg->end, p) ? seg->start : seg->end;
+    }
+    std::array<KtGePoint3d, 4> corners;
+    if (!t.view->Is3D() && Corners(t, corners)) {
+        int best = 0;
+        for (int i = 1; i < 4; ++i)
+            if (Dist2(corners[i], p) < Dist2(corners[best], p))
+                best = i;
+        return corners[best];
+    }
+    return std::nullopt;
+}
+
+std::optional<KtGePoint3d> MidpointOf(const Target& t)
+{
+    const KtGePoint3d& p = t.cursor;
+    switch (t.kind) {
+    case kKindLine: {
+        KtGePoint3d a, b;
+        if (!GetLine(t.entity, a, b))
+            return std::nullopt;
+        return Along(a, b, 0.5);
+    }
+    case kKindArc: {
+        const std::optional<Circle> c = CircleOf(t);
+        if (!c)
+            return std::nullopt;
+        return c->At(c->start + c->sweep / 2);
+    }
+    case kKindEllipse: {
+        KtGeEllipArc3d arc;
+        if (!GetEllipse(t.entity, arc) || arc.isClosed())
+            return std::nullopt;
+        const double half = arc.length(arc.startAng(), arc.endAng()) / 2;
+        return EllipseAt(arc, arc.paramAtLength(arc.startAng(), half));
+    }
+    default:
+        break;
+    }
+    if (IsPoly(t.kind)) {
+        const std::optional<PolySeg> seg = PickSegment(t);
+        if (!seg)
+            return std::nullopt;
+        KtGePoint3d middle = Along(seg->start, seg->end, 0.5);
+        if (std::fabs(seg->bulge) > kGeoZero) {
+            // The arc's middle lies the bulge times half the chord off the
+            // chord's middle, to the right of the chord for a positive bulge.
+            const AcGeVector3d chord = seg->end - seg->start;
+            const AcGeVector3d side = chord.crossProduct(t.entity->normal());
+            const double chordLength = chord.length();
+            if (side.length() > 0) {
+                const AcGeVector3d offset = side.normal() * (seg->bulge * chordLength / 2);
+                middle = KtGePoint3d(middle.x + offset.x, middle.y + offset.y, middle.z + offset.z);
+            }
+        }
+        return middle;
+    }
+    std::array<KtGePoint3d, 4> corners;
+    if (Corners(t, corners)) {
+        std::optional<KtGePoint3d> best;
+        for (int i = 0; i < 4; ++i) {
+            const KtGePoint3d m = Along(corners[i], corners[(i + 1) % 4], 0.5);
+            if (!best || Dist2(m, p) < Dist2(*best, p))
+                best = m;
+        }
+        return best;
+    }
+    return std::nullopt;
+}
+
+std::optional<KtGePoint3d> FootOnLine(const KtGePoint3d& a, const KtGePoint3d& b, const KtGePoint3d& from)
+{
+    KtGePoint3d foot(from.x, from.y, a.z);
+    if (!CAD_GeoPerpendicularFoot(AcGeLineSeg3d(a, b), from, &foot))
+        return std::nullopt;
+    return foot;
+}
+
+std::optional<KtGePoint3d> PerpendicularOf(const Target& t, const KtGePoint3d& last)
+{
+    const KtGePoint3d& p = t.cursor;
+    if (t.kind == kKindLine) {
+        KtGePoint3d a, b;
+        if (!GetLine(t.entity, a, b))
+            return std::nullopt;
+        return FootOnLine(a, b, last);
+    }
+    if (t.kind == kKindArc || t.kind == kKindCircle || IsPoly(t.kind)) {
+        if (const std::optional<Circle> c = CircleOf(t)) {
+            KtGePoint3d out(0, 0, c->centre.z);
+            if (!(c->radius > 0) || !CAD_GeoPerpendicularFootCircle(c->Arc2d(), last, p, &out))
+                return std::nullopt;
+            out.z = c->centre.z;
+            return out;
+        }
+        if (!IsPoly(t.kind))
+            return std::nullopt;
+        const std::optional<PolySeg> seg = PickSegment(t);
+        if (!seg)
+            return std::nullopt;
+        return FootOnLine(seg->start, seg->end, last);
+    }
+    if (t.kind == kKindEllipse) {
+        KtGeEllipArc3d arc;
+        if (!GetEllipse(t.entity, arc))
+            return std::nullopt;
+        const KtGeEllipArc3d whole(arc.center(), arc.majorAxis(), arc.minorAxis(), arc.majorRadius(),
+                                   arc.minorRadius(), 0.0, kTwoPi);
+        const AcGePoint3d q = whole.closestPointTo(AcGePoint3d(last.x, last.y, arc.center().z));
+        return KtGePoint3d(q.x, q.y, q.z);
+    }
+    std::array<KtGePoint3d, 4> corners;
+    if (Corners(t, corners)) {
+        int best = -1;
+        double bestDistance = 0;
+        for (int i = 0; i < 4; ++i) {
+            const double d = CAD_GeoDistToLine(p, corners[i], corners[(i + 1) % 4]);
+            if (best < 0 || d < bestDistance)
+                best = i, bestDistance = d;
+        }
+        return FootOnLine(corners[best], corners[(best + 1) % 4], last);
+    }
+    return std::nullopt;
+}
+
+std::optional<KtGePoint3d> CenterOf(const Target& t)
+{
+    if (t.kind == kKindArc || t.kind == kKindCircle || IsPoly(t.kind)) {
+        // A closed poly's own centre waits for the poly computations; only a
+        // picked arc segment gives one.
+        if (const std::optional<Circle> c = CircleOf(t))
+            return c->centre;
+        return std::nullopt;
+    }
+    if (t.kind == kKindEllipse) {
+        KtGeEllipArc3d arc;
+        if (!GetEllipse(t.entity, arc))
+            return std::nullopt;
+        const AcGePoint3d c = arc.center();
+        return KtGePoint3d(c.x, c.y, c.z);
+    }
+    return std::nullopt;
+}
+
+std::optional<KtGePoint3d> TangentOf(const Target& t, const KtGePoint3d& last)
+{
+    const KtGePoint3d& p = t.cursor;
+    if (t.kind == kKindArc || t.kind == kKindCircle || IsPoly(t.kind)) {
+        const std::optional<Circle> c = CircleOf(t);
+        if (!c || !(c->radius > 0))
+            return std::nullopt;
+        KtGePoint3d out(0, 0, c->centre.z);
+        if (!CAD_GeoTangentPointCircle(c->Arc2d(), last, p, &out))
+            return std::nullopt;
+        out.z = c->centre.z;
+        return out;
+    }
+    if (t.kind == kKindEllipse) {
+        KtGeEllipArc3d arc;
+        if (!GetEllipse(t.entity, arc))
+            return std::nullopt;
+        KtGePoint3d out = p;
+        if (!CAD_GeoTangentPointEllipse(arc, last, p, &out))
+            return std::nullopt;
+        return out;
+    }
+    return std::nullopt;
+}
+
+std::optional<KtGePoint3d> QuadrantOf(const Target& t)
+{
+    const int n = KtIni::GetIndex(kQuadrantSnap);
+    // No division (0 or fewer parts) gives no point: the step would be endless.
+    if (n <= 0)
+        return std::nullopt;
+    const double step = kTwoPi / n;
+    const KtGePoint3d& p = t.cursor;
+    if (t.kind == kKindArc || t.kind == kKindCircle || IsPoly(t.kind)) {
+        const std::optional<Circle> c = CircleOf(t);
+        if (!c)
+            return std::nullopt;
+        const double theta = Turned(c->AngleOf(p), 0);
+        const double angle = std::floor(theta / step + 0.5) * step;
+        if (!c->Covers(angle))
+            return std::nullopt;
+        return c->At(angle);
+    }
+    if (t.kind == kKindEllipse) {
+        KtGeEllipArc3d arc;
+        if (!GetEllipse(t.entity, arc))
+            return std::nullopt;
+        const AcGeVector3d major = arc.majorAxis(), minor = arc.minorAxis();
+        const AcGeVector3d v(p.x - arc.center().x, p.y - arc.center().y, 0);
+        const double theta = Turned(std::atan2(v.dotProduct(minor), v.dotProduct(major)), 0);
+        const double angle = std::floor(theta / step + 0.5) * step;
+        const double ratio = arc.minorRadius() / arc.majorRadius();
+        return EllipseAt(arc, KtGeEllipArc3d::angleToParam(angle, ratio));
+    }
+    return std::nullopt;
+}
+
+// The jump's parameter from the nearer end: false when it lies off the piece
+// (or is no number).
+bool JumpParameter(const Target& t, double length, double& u)
+{
+    if (!t.dwg)
+        return false;
+    const KtVar& vars = t.dwg->Variables();
+    u = vars.JumpType == 0 ? vars.JumpDistance / length : vars.JumpPercent;
+    return u >= -kJumpSlack && u <= 1 + kJumpSlack;
+}
+
+std::optional<KtGePoint3d> JumpOnSegment(const Target& t, const KtGePoint3d& a, const KtGePoint3d& b)
+{
+    double u = 0;
+    if (!JumpParameter(t, std::sqrt(Dist3(a, b)), u))
+        return std::nullopt;
+    const KtGePoint3d& p = t.cursor;
+    return Dist2(a, p) <= Dist2(b, p) ? Along(a, b, u) : Along(b, a, u);
+}
+
+std::optional<KtGePoint3d> JumpOnArc(const Target& t, const Circle& c)
+{
+    double u = 0;
+    if (!JumpParameter(t, c.radius * c.sweep, u))
+        return std::nullopt;
+    const KtGePoint3d& p = t.cursor;
+    if (Dist2(c.StartPoint(), p) <= Dist2(c.EndPoint(), p))
+        return c.At(c.start + u * c.sweep);
+    return c.At(c.start + c.sweep - u * c.sweep);
+}
+
+std::optional<KtGePoint3d> JumpOf(const Target& t)
+{
+    const KtGePoint3d& p = t.cursor;
+    switch (t.kind) {
+    case kKindLine: {
+        KtGePoint3d a, b;
+        if (!GetLine(t.entity, a, b))
+            return std::nullopt;
+        return JumpOnSegment(t, a, b);
+    }
+    case kKindArc: {
+        const std::optional<Circle> c = CircleOf(t);
+        if (!c)
+            return std::nullopt;
+        return JumpOnArc(t, *c);
+    }
+    case kKindEllipse: {
+        KtGeEllipArc3d arc;
+        if (!GetEllipse(t.entity, arc) || arc.isClosed())
+            return std::nullopt;
+        const double s = arc.startAng(), e = arc.endAng();
+        const double length = arc.length(s, e);
+        double u = 0;
+        if (!JumpParameter(t, length, u))
+            return std::nullopt;
+        // The nearer end by arc length from the cursor's point of the ellipse.
+        const double at = arc.paramOf(arc.closestPointTo(AcGePoint3d(p.x, p.y, arc.center().z)));
+        const bool fromStart = arc.length(s, at) <= arc.length(at, e);
+        const double d = u * length;
+        return EllipseAt(arc, fromStart ? arc.paramAtLength(s, d) : arc.paramAtLength(e, d, false));
+    }
+    default:
+        break;
+    }
+    if (IsPoly(t.kind)) {
+        const std::optional<PolySeg> seg = PickSegment(t);
+        if (!seg)
+            return std::nullopt;
+        if (const std::optional<Circle> arc = BulgeArc(seg->start, seg->end, seg->bulge))
+            return JumpOnArc(t, *arc);
+        return JumpOnSegment(t, seg->start, seg->end);
+    }
+    std::array<KtGePoint3d, 4> corners;
+    if (Corners(t, corners)) {
+        std::optional<KtGePoint3d> best;
+        for (int i = 0; i < 4; ++i) {
+            const std::optional<KtGePoint3d> q = JumpOnSegment(t, corners[i], corners[(i + 1) % 4]);
+            if (q && (!best || Dist2(*q, p) < Dist2(*best, p)))
+                best = q;
+        }
+        return best;
+    }
+    return std::nullopt;
+}
+
+// One mode: pick, compute in the entity's coordinates, deliver.
+template <class Compute>
+int RunMode(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity, unsigned long flags, int modeId,
+            bool clip, Compute compute)
+{
+    Target t;
+    if (!Acquire(view, device, entity, modeId, flags, t))
+        return 0;
+    t.cursor = t.Local(t.cursorWorld);
+    const std::optional<KtGePoint3d> local = compute(t);
+    if (!local || !Finite(*local))
+        return 0;
+    return Deliver(t, *local, device, world, clip) ? 1 : 0;
+}
+
+// ---- The nearest point under a lock --------------------------------------------------
+
+// The crossings of the infinite lock line with the circle (count 0 to 2).
+int CrossCircle(const Circle& c, const KtGePoint3d& a, const KtGePoint3d& b, KtGePoint3d& p1, KtGePoint3d& p2)
+{
+    if (!(c.radius > 0))
+        return 0;
+    const int n = CAD_GeoIntersectLineCircle(AcGeLineSeg3d(a, b), c.Arc2d(), &p1, &p2);
+    p1.z = p2.z = c.centre.z;
+    return n;
+}
+
+struct LockLine {
+    KtGePoint3d from, through; // the entity's coordinates
+    KtGePoint3d lastWorld;
+};
+
+std::optional<KtGePoint3d> LockedNearest(const Target& t, const LockLine& lock, bool& lockAfter)
+{
+    lockAfter = false;
+    const std::optional<KtGePoint3d> plain = PlainNearest(t);
+    switch (t.kind) {
+    case kKindLine: {
+        KtGePoint3d a, b;
+        if (!GetLine(t.entity, a, b))
+            return std::nullopt;
+        KtGePoint3d x;
+        if (CAD_GeoIntersectSegs(AcGeLineSeg3d(a, b), AcGeLineSeg3d(lock.from, lock.through), &x)) {
+            x.z = a.z;
+            return x;
+        }
+        lockAfter = true;
+        return plain;
+    }
+    case kKindArc:
+    case kKindCircle: {
+        const std::optional<Circle> c = CircleOf(t);
+        if (!c || !plain)
+            return std::nullopt;
+        KtGePoint3d p1, p2;
+        const int n = CrossCircle(*c, lock.from, lock.through, p1, p2);
+        if (n <= 0)
+            return std::nullopt;
+        if (n == 1)
+            return p1;
+        return Dist2(p1, *plain) < Dist2(p2, *plain) ? p1 : p2;
+    }
+    case kKindEllipse: {
+        KtGeEllipArc3d arc;
+        if (!GetEllipse(t.entity, arc) || !plain)
+            return std::nullopt;
+        const KtGeEllipArc3d whole(arc.center(), arc.majorAxis(), arc.minorAxis(), arc.majorRadius(),
+                                   arc.minorRadius(), 0.0, kTwoPi);
+        int count = 0;
+        AcGePoint3d q1, q2;
+        const AcGeLine3d line(lock.from, lock.through - lock.from);
+        if (!whole.intersectWith(line, count, q1, q2) || count <= 0)
+            return std::nullopt;
+        if (count == 1)
+            return KtGePoint3d(q1.x, q1.y, q1.z);
+        const double from = whole.paramOf(*plain);
+        const int which = ShorterFrom(whole, from, whole.paramOf(q1), whole.paramOf(q2));
+        const AcGePoint3d& q = which == 1 ? q1 : q2;
+        return KtGePoint3d(q.x, q.y, q.z);
+    }
+    case kKindMarker:
+    case kKindText:
+    case kKindCurve:
+        lockAfter = true;
+        return plain;
+    default:
+        break;
+    }
+    if (IsPoly(t.kind)) {
+        const std::optional<PolySeg> seg = PickSegment(t);
+        if (!seg || !plain)
+            return std::nullopt;
+        if (const std::optional<Circle> c = BulgeArc(seg->start, seg->end, seg->bulge)) {
+            KtGePoint3d p1, p2;
+            const int n = CrossCircle(*c, lock.from, lock.through, p1, p2);
+            if (n <= 0)
+                return std::nullopt;
+            if (n == 1)
+                return p1;
+            return Dist2(p1, *plain) < Dist2(p2, *plain) ? p1 : p2;
+        }
+        KtGePoint3d x;
+        if (!CAD_GeoIntersectSegs(AcGeLineSeg3d(seg->start, seg->end), AcGeLineSeg3d(lock.from, lock.through), &x))
+            return std::nullopt;
+        x.z = seg->start.z;
+        return x;
+    }
+    return plain;
+}
+
+// The lock line from the active command's last point through the locked
+// cursor, when the caller asks for the lock and one applies.
+bool MakeLockLine(const Target& t, LockLine& lock)
+{
+    if (!(t.flags & kSnapCallerLock) || !t.dwg)
+        return false;
+    const KtVar& vars = t.dwg->Variables();
+    if (vars.SnapLockMode == kLockNone || vars.SnapInputMethod != 0)
+        return false;
+    KtCmd* command = KtGetCmdHost().ActiveCommand();
+    KtGePoint3d last;
+    if (!command || command->GetLastCount() == 0 || !command->GetLastXYZ(1, &last) || !Finite(last))
+        return false;
+    KtGePoint3d locked = t.cursorWorld;
+    CAD_ApplyLock(t.view, nullptr, locked, 0, last);
+    if (!Finite(locked))
+        return false;
+    lock.lastWorld = last;
+    lock.from = t.Local(last);
+    lock.through = t.Local(locked);
+    return true;
+}
+
+} // namespace
+
+// ---- Entry points ----------------------------------------------------------------------
+
+bool KtSnapMember(KtView* view, const KtGePoint3d& cursorWorld, KtDbEntity* entity, KtDbEntity*& member,
+                  KtGeMatrix3d& placement)
+{
+    if (!view || !entity)
+        return false;
+    Target t;
+    t.view = view;
+    t.dwg = KtSnapDrawing(view);
+    t.entity = entity;
+    t.kind = entity->GetTYPE();
+    t.cursorWorld = t.cursor = cursorWorld;
+    t.flags = kSnapCallerQuiet;
+    if ((t.kind == kKindInsert || t.kind == kKindGroup) && !FindMember(t))
+        return false;
+    member = t.entity;
+    placement = t.toWorld;
+    return true;
+}
+
+int CAD_EntGetCorners(KtDbEntity* entity, int kind, KtGePoint3d corners[4])
+{
+    if (!entity || !corners)
+        return 0;
+    if (kind == kKindObject)
+        if (auto* container = dynamic_cast<KtDbContainer*>(entity))
+            return container->GetCorners(corners);
+    return 0;
+}
+
+int CAD_SnapEndpoint(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity, unsigned long flags)
+{
+    return RunMode(view, device, world, entity, flags, kSnapIdEndpoint, true, EndpointOf);
+}
+
+int CAD_SnapMidpoint(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity, unsigned long flags)
+{
+    return RunMode(view, device, world, entity, flags, kSnapIdMidpoint, true, MidpointOf);
+}
+
+int CAD_SnapCenter(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity, unsigned long flags)
+{
+    return RunMode(view, device, world, entity, flags, kSnapIdCenter, true, CenterOf);
+}
+
+int CAD_SnapQuadrant(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity, unsigned long flags)
+{
+    return RunMode(view, device, world, entity, flags, kSnapIdQuadrant, false, QuadrantOf);
+}
+
+int CAD_SnapJump(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity, unsigned long flags)
+{
+    return RunMode(view, device, world, entity, flags, kSnapIdJump, false, JumpOf);
+}
+
+int CAD_SnapPerpendicular(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity,
+                          unsigned long flags)
+{
+    return RunMode(view, device, world, entity, flags, kSnapIdPerpendicular, false,
+                   [](const Target& t) -> std::optional<KtGePoint3d> {
+                       KtGePoint3d last;
+                       if (!LastPoint(t, last))
+                           return std::nullopt;
+                       return PerpendicularOf(t, last);
+                   });
+}
+
+int CAD_SnapTangent(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity, unsigned long flags)
+{
+    return RunMode(view, device, world, entity, flags, kSnapIdTangent, false,
+                   [](const Target& t) -> std::optional<KtGePoint3d> {
+                       KtGePoint3d last;
+                       if (!LastPoint(t, last))
+                           return std::nullopt;
+                       return TangentOf(t, last);
+                   });
+}
+
+int CAD_SnapBasepoint(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity, unsigned long flags)
+{
+    Target t;
+    if (!Acquire(view, device, entity, kSnapIdBasepoint, flags, t, true))
+        return 0;
+    KtGePoint3d local;
+    if (t.kind == kKindInsert) {
+        auto* insert = dynamic_cast<KtDbInsert*>(t.entity);
+        if (!insert)
+            return 0;
+        local = insert->position();
+    } else if (!t.entity->GetAbout(local)) {
+        return 0;
+    }
+    return Deliver(t, local, device, world, false) ? 1 : 0;
+}
+
+int CAD_SnapFace(KtView* view, CPoint& /*device*/, KtGePoint3d& /*world*/, KtDbEntity* /*entity*/,
+                 std::uint32_t /*modes*/, unsigned long /*flags*/)
+{
+    // Only a 3D view has faces to snap to, and their centre and plane come
+    // from the hit record of the polyhedron under the cursor.
+    if (!view || !view->Is3D())
+        return 0;
+    return 0;
+}
+
+int CAD_SnapOnCurve(KtDwg* /*drawing*/, KtDbEntity* /*entity*/, KtGePoint3d& /*point*/, AcGeLineSeg3d* /*segment*/,
+                    int /*transform*/)
+{
+    // A curve is measured on its flattened poly, which the fitted-curve and
+    // spline walks make; without them there is nothing to measure.
+    return 0;
+}
+
+int CAD_SnapToEntity(KtSnap* snap, KtView* view, KtDbEntity* entity, unsigned long flags)
+{
+    if (!snap || !view)
+        return 0;
+    CPoint device(snap->device.x, snap->device.y);
+    if (!(snap->flags & kSnapWorld)) {
+        KtGePoint3d mapped;
+        if (!KtSnapPlainMapping(view, device, mapped))
+            return 0;
+        snap->snapped = mapped;
+        snap->flags |= kSnapWorld;
+    }
+    Target t;
+    if (!Acquire(view, device, entity, kSnapIdNearest, flags, t))
+        return 0;
+    if (Finite(snap->snapped))
+        t.cursorWorld = snap->snapped;
+    t.cursor = t.Local(t.cursorWorld);
+
+    LockLine lock;
+    const bool locking = MakeLockLine(t, lock);
+    bool lockAfter = false;
+    std::optional<KtGePoint3d> local = locking ? LockedNearest(t, lock, lockAfter) : PlainNearest(t);
+    if (!local || !Finite(*local))
+        return 0;
+    KtGePoint3d w = t.World(*local);
+    if (!Finite(w))
+        return 0;
+    KtGePoint3d reference = w;
+    bool lockedAgain = false;
+    if (locking && lockAfter) {
+        KtGePoint3d locked = w;
+        CAD_ApplyLock(view, nullptr, locked, flags, lock.lastWorld);
+        if (!Finite(locked))
+            return 0;
+        if (t.kind == kKindMarker || t.kind == kKindText || t.kind == kKindCurve) {
+            lockedAgain = true;
+        } else {
+            reference = locked;
+        }
+        w = locked;
+    }
+    CPoint d;
+    if (!view->MapXYZ_WCtoDC(w, d, 0))
+        return 0;
+    snap->device = PfPoint{d.x, d.y};
+    snap->snapped = w;
+    snap->reference1 = reference;
+    snap->flags |= KtSnap::kSnapped;
+    if (lockedAgain) {
+        snap->flags |= kSnapLockedTwice;
+        snap->reference2 = w;
+    }
+    snap->kind = KtSnap::kNearest;
+    return 1;
+}
+
+int CAD_SnapNearestInView(KtSnap* snap, KtView* view, KtDbEntity* entity, unsigned long flags)
+{
+    // Without a 3D view the view ray stands straight on the plan: the plain
+    // nearest point is the point nearest it.
+    if (!view || !view->Is3D())
+        return CAD_SnapToEntity(snap, view, entity, flags);
+    const int found = CAD_SnapToEntity(snap, view, entity, flags);
+    if (found && view->IsClippedWC(snap->snapped))
+        return 0;
+    return found;
+}
