@@ -212,29 +212,3 @@ KtSnapModeCalls KtProductSnapModeCalls()
     };
     return calls;
 }
-
-namespace {
-
-KtSnapFindEngine* g_productEngine = nullptr;
-KtSnapEngine* g_engineBefore = nullptr;
-
-} // namespace
-
-void KtInstallSnapEngine()
-{
-    if (g_productEngine)
-        return;
-    g_productEngine = new KtSnapFindEngine();
-    g_engineBefore = KtSetSnapEngine(g_productEngine);
-}
-
-void KtRemoveSnapEngine()
-{
-    if (!g_productEngine)
-        return;
-    if (KtGetSnapEngine() == g_productEngine)
-        KtSetSnapEngine(g_engineBefore);
-    delete g_productEngine;
-    g_productEngine = nullptr;
-    g_engineBefore = nullptr;
-}

@@ -57,8 +57,3 @@ public:
 private:
     KtSnapModeCalls m_calls;
 };
-
-// The snap engine of the product, installed by every program with drawing
-// windows at start-up, and taken out again.
-void KtInstallSnapEngine();
-void KtRemoveSnapEngine();

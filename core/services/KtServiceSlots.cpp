@@ -14,6 +14,7 @@
 #include "core/app/KtCommandSources.h"
 #include "core/app/KtAppMacroHost.h"
 #include "core/commands/KtCmdHost.h"
+#include "core/commands/KtSnapEngine.h"
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/document/KtDwgHost.h"
 #include "core/document/KtFilters.h"
@@ -124,6 +125,7 @@ const Entry kSlots[] = {
     {"dialog host", [] { return PfServiceImplementationOrDefault<KtDlgHost>(KtGetDlgHost()); }},
     {"edit host", [] { return PfServiceImplementationOrDefault<KtEditHost>(KtGetEditHost()); }},
     {"command host", [] { return PfServiceImplementationOrDefault<KtCmdHost>(KtGetCmdHost()); }},
+    {"snap engine", [] { return PfServiceImplementation(KtGetSnapEngine()); }},
     {"active view of input events",
      [] { return Call(Peek<KtEvent::ActiveViewSource>(&KtEvent::SetActiveViewSource) != nullptr); }},
     {"macro host", [] { return PfServiceImplementation(KtGetAppMacroHost()); }},

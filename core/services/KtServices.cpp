@@ -10,6 +10,7 @@
 #include "core/document/KtDwgTextServices.h"
 #include "core/document/KtFilterHost.h"
 #include "core/document/KtFilters.h"
+#include "core/edit/KtSnapFindEngine.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/macro/KtMacros.h"
 #include "core/polys/KtDwgAddDrawing.h"
@@ -27,6 +28,7 @@ namespace {
 KtDwgTextServices g_textServices;
 KtDwgAidsHost g_aidsHost;
 KtTblCurrentTarget g_currentTarget;
+KtSnapFindEngine g_snapEngine;
 std::unique_ptr<KtTables> g_tables;
 std::unique_ptr<KtFilterServices> g_fileServices;
 std::unique_ptr<KtFilterCatalogue> g_catalogue;
@@ -74,6 +76,7 @@ void KtInstallServices()
     KtSetEntityAidsHost(&g_aidsHost);
     KtAppSetCurrentTarget(&g_currentTarget);
     KtSetFontCharsetLookup(&KtDwgTextServices::FaceCharset);
+    KtSetSnapEngine(&g_snapEngine);
     // The application's start makes its macro host with it.
     KtSetAppMacroHostFactory(&KtMakeMacros);
 }
@@ -84,6 +87,7 @@ void KtRemoveServices()
         KtTextSetServices(nullptr);
     TakeOut<KtEntityAidsHost>(&KtSetEntityAidsHost, &g_aidsHost);
     TakeOut<KtAppCurrentTarget>(&KtAppSetCurrentTarget, &g_currentTarget);
+    TakeOut<KtSnapEngine>(&KtSetSnapEngine, &g_snapEngine);
     if (KtFontCharsetLookup lookup = KtSetFontCharsetLookup(nullptr); lookup != &KtDwgTextServices::FaceCharset)
         KtSetFontCharsetLookup(lookup);
     TakeOut<KtFileServices>(&KtSetFileServices, g_fileServices.get());

@@ -123,6 +123,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"window bridge", "HarnessUi"},
         {"macro host", "HarnessHost"},
         {"macro host factory", "call"},
+        {"snap engine", "KtSnapFindEngine"},
     };
     const std::vector<PfTestWaitingSlot> waiting = {
         {"active view of input events", "the drawing windows' front, which the harness does not start"},

@@ -105,6 +105,7 @@ TEST_F(KtDrawingFrontServices, TheServicesAndTheDrawingWindowsFrontFillTheirSlot
         {"native drawing file", "call"},
         {"font character sets", "call"},
         {"macro host factory", "call"},
+        {"snap engine", "KtSnapFindEngine"},
         // The program's own, given here by the test in the program's place.
         {"application commands", "KtMenuTestApp"},
         {"application context", "KtTestApp"},

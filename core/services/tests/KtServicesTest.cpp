@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/KtSnapEngine.h"
 #include "core/document/KtDwgTextServices.h"
+#include "core/edit/KtSnapFindEngine.h"
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbMarker.h"
@@ -369,6 +371,17 @@ TEST_F(KtServicesTest, MarkersReadTheMarkerTable)
     EXPECT_EQ(m.MarkerType(), 3) << "the row's keyword";
     m.setMarkerType(24);
     EXPECT_EQ(m.Name(), "") << "no row 24";
+}
+
+// The commands snap through the object snap engine of the edit folder from
+// the start on, and not after the end.
+TEST_F(KtServicesTest, TheObjectSnapEngineIsInstalledFromTheStartToTheEnd)
+{
+    EXPECT_NE(dynamic_cast<KtSnapFindEngine*>(KtGetSnapEngine()), nullptr);
+    KtRemoveServices();
+    EXPECT_EQ(KtGetSnapEngine(), nullptr);
+    KtInstallServices();
+    EXPECT_NE(dynamic_cast<KtSnapFindEngine*>(KtGetSnapEngine()), nullptr);
 }
 
 } // namespace

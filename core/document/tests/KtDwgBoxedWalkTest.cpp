@@ -1,0 +1,191 @@
+// The entity walk confined to a world box over a drawing's main list: the
+// entities it visits, in the walk's order and under its layer flags; the
+// spatial index behind it following adds, deletions, recorded changes, undo
+// and redo; entities leaving the list in the middle of a walk; and a large
+// random plan where it must agree with testing every entity's extent.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbEntities.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/tables/KtTblLayer.h"
+#include "core/util/KtGet.h"
+#include "geometry/primitives/KtGeExtent.h"
+
+namespace {
+
+KtGeExtent Box(double x0, double y0, double x1, double y1)
+{
+    return KtGeExtent(AcGePoint3d(x0, y0, 0), AcGePoint3d(x1, y1, 0));
+}
+
+class KtDwgBoxedWalkTest : public KtDwgFileFixture {
+protected:
+    void SetUp() override
+    {
+        KtDwgFileFixture::SetUp();
+        dwg = NewDrawing();
+    }
+    void TearDown() override
+    {
+        dwg.reset();
+        KtDwgFileFixture::TearDown();
+    }
+    KtDbLine* Line(double x0, double y0, double x1, double y1, std::uint32_t flags = KtDbEntity::kAddNoUndo)
+    {
+        auto* line = new KtDbLine(KtGePoint3d(x0, y0, 0), KtGePoint3d(x1, y1, 0));
+        line->AddToDwg(dwg->EntityHost(), nullptr, flags);
+        return line;
+    }
+    std::vector<KtDbEntity*> Walk(const KtGeExtent* box, unsigned flags = 0)
+    {
+        KtDbEntities* entities = dwg->Entities();
+        KtGet walker;
+        entities->GetReset(flags, walker, box);
+        std::vector<KtDbEntity*> seen;
+        while (KtDbEntity* e = entities->GetNext(walker))
+            seen.push_back(e);
+        return seen;
+    }
+    std::unique_ptr<KtDwg> dwg;
+};
+
+using Seen = std::vector<KtDbEntity*>;
+
+TEST_F(KtDwgBoxedWalkTest, VisitsOnlyWhatMeetsTheBoxInTheWalksOrder)
+{
+    KtDbLine* a = Line(0, 0, 10, 0);      // along the bottom
+    KtDbLine* b = Line(20, 20, 30, 30);   // up and right
+    KtDbLine* c = Line(5, -5, 5, 5);      // crosses a
+    auto* ring = new KtDbCircle(KtGePoint3d(50, 50, 0), 5);
+    ring->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo); // extent 45..55
+    const struct {
+        const char* name;
+        KtGeExtent box;
+        Seen forward;
+    } rows[] = {
+        {"around the crossing", Box(4, -1, 6, 1), {a, c}},
+        {"touching a's end only", Box(10, 0, 12, 2), {a}},
+        {"between everything", Box(12, 12, 18, 18), {}},
+        {"inside the circle's extent", Box(49, 49, 51, 51), {ring}},
+        {"corners given the other way round", Box(31, 31, 19, 19), {b}},
+        {"all of them", Box(-100, -100, 100, 100), {a, b, c, ring}},
+        {"a point on b", Box(25, 25, 25, 25), {b}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Walk(&row.box), row.forward);
+        Seen backward(row.forward.rbegin(), row.forward.rend());
+        EXPECT_EQ(Walk(&row.box, KtGet::kBackwards), backward);
+    }
+    // Without a box the walk is the whole list as before.
+    EXPECT_EQ(Walk(nullptr), (Seen{a, b, c, ring}));
+}
+
+TEST_F(KtDwgBoxedWalkTest, KeepsTheLayerFlags)
+{
+    auto* layers = static_cast<KtTbl_LAYER*>(dwg->GetLayerPtr());
+    const int hidden = layers->AddLAY("Hidden", "", KtLayer::kMasked, 1, 1, 0, 2);
+    KtDbLine* shown = Line(0, 0, 10, 0);
+    KtDbLine* masked = Line(0, 1, 10, 1);
+    masked->SetLayer(hidden);
+    const KtGeExtent box = Box(4, -1, 6, 2);
+    EXPECT_EQ(Walk(&box), (Seen{shown, masked}));
+    EXPECT_EQ(Walk(&box, KtDbEntities::kSkipMaskedLayers), (Seen{shown}));
+    EXPECT_EQ(Walk(&box, KtDbEntities::kSkipMaskedLayers | KtGet::kBackwards), (Seen{shown}));
+}
+
+TEST_F(KtDwgBoxedWalkTest, FollowsAddsDeletionsChangesUndoAndRedo)
+{
+    const KtGeExtent box = Box(100, 100, 110, 110);
+    KtDbLine* far = Line(0, 0, 1, 1);
+    EXPECT_EQ(Walk(&box), Seen{});
+    // Added.
+    dwg->UndoOpen("Add");
+    KtDbLine* inside = Line(101, 101, 102, 102, 0);
+    EXPECT_EQ(Walk(&box), Seen{inside});
+    // Moved in by a recorded change.
+    dwg->UndoOpen("Move");
+    {
+        KtEntityChange change(*far);
+        far->setEndPoint(KtGePoint3d(105, 105, 0));
+    }
+    EXPECT_EQ(Walk(&box), (Seen{far, inside}));
+    // Undone, then redone.
+    ASSERT_EQ(dwg->Undo(true), 1);
+    EXPECT_EQ(Walk(&box), Seen{inside});
+    ASSERT_EQ(dwg->Redo(true), 1);
+    ASSERT_EQ(Walk(&box).size(), 2u);
+    // Deleted (recorded), and the deletion undone.
+    dwg->UndoOpen("Delete");
+    KtDbEntity* moved = Walk(&box).front();
+    moved->Delete(0);
+    ASSERT_EQ(Walk(&box).size(), 1u);
+    ASSERT_EQ(dwg->Undo(true), 1);
+    EXPECT_EQ(Walk(&box).size(), 2u);
+    // Undoing the add takes the added line away again.
+    ASSERT_EQ(dwg->Undo(true), 1); // the move
+    ASSERT_EQ(dwg->Undo(true), 1); // the add
+    EXPECT_EQ(Walk(&box), Seen{});
+}
+
+TEST_F(KtDwgBoxedWalkTest, AnEntityLeavingDuringTheWalkIsPassedOver)
+{
+    std::vector<KtDbLine*> lines;
+    for (int i = 0; i < 6; ++i)
+        lines.push_back(Line(i, 0, i, 10));
+    const KtGeExtent box = Box(-1, 4, 10, 6);
+    KtDbEntities* entities = dwg->Entities();
+    KtGet walker;
+    entities->GetReset(0, walker, &box);
+    ASSERT_EQ(entities->GetNext(walker), lines[0]);
+    // Lines 1 and 3 go for good (freed) before the walk reaches them; a new
+    // one joins.
+    lines[1]->Delete(KtDbEntity::kAddNoUndo);
+    lines[3]->Delete(KtDbEntity::kAddNoUndo);
+    Line(7, 0, 7, 10);
+    Seen rest;
+    while (KtDbEntity* e = entities->GetNext(walker))
+        rest.push_back(e);
+    EXPECT_EQ(rest, (Seen{lines[2], lines[4], lines[5]}));
+}
+
+// A plan of random lines and circles: for every box the boxed walk visits
+// exactly the entities whose own extent meets it, in list order.
+TEST_F(KtDwgBoxedWalkTest, AgreesWithAskingEveryEntityOnARandomPlan)
+{
+    std::mt19937 random(55);
+    std::uniform_real_distribution<double> at(0, 1000), size(0, 40);
+    for (int i = 0; i < 3000; ++i) {
+        const double x = at(random), y = at(random);
+        if (i % 3 == 0) {
+            auto* circle = new KtDbCircle(KtGePoint3d(x, y, 0), size(random) + 0.5);
+            circle->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        } else {
+            Line(x, y, x + size(random) - 20, y + size(random) - 20);
+        }
+    }
+    KtDbList* main = dwg->GetListMain();
+    for (int i = 0; i < 300; ++i) {
+        const double x = at(random), y = at(random), w = size(random) / 4;
+        const KtGeExtent box = Box(x - w, y - w, x + w, y + w);
+        Seen expected;
+        for (KtDbEntity* e : main->Entities()) {
+            KtGeExtent extent;
+            ASSERT_TRUE(e->GetExtent(extent));
+            if (extent.Min().x <= x + w && x - w <= extent.Max().x && extent.Min().y <= y + w &&
+                y - w <= extent.Max().y)
+                expected.push_back(e);
+        }
+        ASSERT_EQ(Walk(&box), expected) << "box " << i;
+    }
+}
+
+} // namespace
