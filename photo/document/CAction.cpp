@@ -84,16 +84,22 @@ CLumoraAction::CLumoraAction(CLumoraViewBase* view, int nameId)
 
 void CLumoraAction::Undo()
 {
-    CAction::Undo();
-    if (m_pView)
-        m_pView->TakeFocus();
+    try {
+        CAction::Undo();
+        if (m_pView)
+            m_pView->TakeFocus();
+    } catch (...) {
+    }
 }
 
 void CLumoraAction::Redo()
 {
-    CAction::Redo();
-    if (m_pView)
-        m_pView->TakeFocus();
+    try {
+        CAction::Redo();
+        if (m_pView)
+            m_pView->TakeFocus();
+    } catch (...) {
+    }
 }
 
 CLumoraEngineDoc* CLumoraAction::TargetDocument() const { return m_pDocument; }
