@@ -216,6 +216,13 @@ void CContentCore::DeleteAllItems()
     m_nSelected = -1;
 }
 
+void CContentCore::DeleteItem(int index)
+{
+    if (index >= 0 && index < GetItemCount())
+        m_entries.erase(m_entries.begin() + index);
+    m_nSelected = -1;
+}
+
 void CContentCore::SelectItem(int index) { m_nSelected = index >= 0 && index < GetItemCount() ? index : -1; }
 
 int CContentCore::GetSelected(int* image, CContentItemData* itemData) const

@@ -159,6 +159,8 @@ public:
     int GetItemCount() const;
     const CContentEntry* Entry(int index) const;
     void DeleteAllItems();
+    // Takes one entry out of the list; nothing stays selected.
+    void DeleteItem(int index);
     int GetSelected(int* image, CContentItemData* itemData) const;
     const char* GetItemName(int item) const;
     void SelectItem(int index);

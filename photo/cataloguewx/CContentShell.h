@@ -8,6 +8,7 @@
 #include <string>
 
 class wxWindow;
+class CDocView;
 
 namespace pictavo {
 
@@ -48,6 +49,12 @@ public:
     virtual void LogError(int /*code*/, const char* /*detail*/) {}
     // The placeholder picture "INA.BMP" beside the program.
     virtual std::string PlaceholderPath() { return std::string(); }
+    // The application's active editing view, where catalogue objects are
+    // placed; null while there is none.
+    virtual ::CDocView* GetActiveView() { return nullptr; }
+    // A number of the image editor's preferences by its value name ("DefaultWizardToolMulch");
+    // 0 when it cannot be read.
+    virtual int ReadPreferenceNumber(const std::string& /*valueName*/) { return 0; }
 };
 
 } // namespace pictavo

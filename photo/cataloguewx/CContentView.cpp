@@ -78,6 +78,7 @@ CContentView::CContentView(int mode, CDbLandscape_ex* catalogue)
 
 CContentView::~CContentView()
 {
+    DestroyInfoTip();
     // The workers end before the window they report to.
     StopThumbnails();
     delete m_pDragImage;
@@ -96,6 +97,7 @@ bool CContentView::Create(wxWindow* parent, wxWindowID id)
         return false;
     Bind(wxEVT_SIZE, &CContentView::OnSize, this);
     Bind(wxEVT_BUTTON, &CContentView::OnCommand, this);
+    BindPlacing();
     return true;
 }
 

@@ -71,6 +71,8 @@ public:
     void ShowInfoTip();
     // Closes the open information tip.
     void DestroyInfoTip();
+    // Binds the list's click, double click and right press to the above.
+    void BindPlacing();
 
     // The menus of the title button.
     void ShowCategoryMenu(const std::vector<unsigned>& categories);

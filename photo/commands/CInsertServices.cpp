@@ -1,5 +1,8 @@
 #include "photo/commands/CInsertServices.h"
 
+#include "photo/view/CBitmapEditDialog.h"
+#include "platform/PfBitmap.h"
+
 namespace {
 
 CInsertServices g_defaults;
@@ -10,3 +13,16 @@ CInsertServices* g_installed = nullptr;
 CInsertServices& CInsertServices::Get() { return g_installed ? *g_installed : g_defaults; }
 
 void CInsertServices::Install(CInsertServices* services) { g_installed = services; }
+
+bool CInsertServices::EditInObjectBuilder(CDocView&, std::unique_ptr<PfBitmap>& picture)
+{
+    CBitmapEditDialog dialog(nullptr);
+    dialog.SetBitmap(picture.get());
+    if (!dialog.DoModal("Object Builder", CBitmapEditDialog::kModeCutOut))
+        return false;
+    std::unique_ptr<PfBitmap> edited = dialog.GetBitmap();
+    if (!edited)
+        return false;
+    picture = std::move(edited);
+    return true;
+}

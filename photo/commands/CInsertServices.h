@@ -64,5 +64,6 @@ public:
     virtual int ChooseCutOut(CDocView& /*view*/, bool /*withPatterns*/) { return kCutOutCreate; }
     // The Object Builder on the picture; true and the edited picture in
     // picture when the user kept the edit.
-    virtual bool EditInObjectBuilder(CDocView& /*view*/, std::unique_ptr<PfBitmap>& /*picture*/) { return false; }
+    // The Object Builder's dialog, titled "Object Builder", in its cut-out mode.
+    virtual bool EditInObjectBuilder(CDocView& view, std::unique_ptr<PfBitmap>& picture);
 };

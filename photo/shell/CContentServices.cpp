@@ -7,6 +7,17 @@
 
 namespace pictavo {
 
+::CDocView* CContentServices::GetActiveView() { return m_app.GetActiveView(); }
+
+int CContentServices::ReadPreferenceNumber(const std::string& valueName)
+{
+    for (eWizardTool tool : {eWizardTool::Grass, eWizardTool::Mulch, eWizardTool::Paver, eWizardTool::Wall,
+                             eWizardTool::Edging})
+        if (valueName == CPreferences::WizardToolValueName(tool))
+            return m_app.ReadDefaultWizardTool(tool);
+    return 0;
+}
+
 bool CContentServices::HasActiveView()
 {
     return m_app.GetActiveView() != nullptr;

@@ -26,6 +26,8 @@ public:
     int ClimateZoneMask() override;
     void LogError(int code, const char* detail) override;
     std::string PlaceholderPath() override;
+    ::CDocView* GetActiveView() override;
+    int ReadPreferenceNumber(const std::string& valueName) override;
 
 private:
     CLumoraEngineApp& m_app;

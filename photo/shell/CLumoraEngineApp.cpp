@@ -245,6 +245,7 @@ bool CLumoraEngineApp::OnInit()
     CLumoraViewApp::Install(&m_viewServices);
     // The content explorer's views, made with the main frame, ask it from the start.
     CContentShell::Install(&m_contentServices);
+    CInsertServices::Install(&m_insertServices);
     ::CDocView::InstallDrawing();
     // The Object Builder's window for every caller of the bitmap edit dialog.
     CBitmapEditWxRunner::InstallForProgram();
@@ -418,6 +419,7 @@ int CLumoraEngineApp::OnExit()
         m_pDocManager.reset();
         CLumoraViewApp::Install(nullptr);
         CContentShell::Install(nullptr);
+        CInsertServices::Install(nullptr);
         LumoraSetUndoManager(nullptr);
         delete m_pUndoManager;
         m_pUndoManager = nullptr;

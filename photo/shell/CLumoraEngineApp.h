@@ -15,6 +15,7 @@
 #include "photo/catalogue/CDbLandscape_ex.h"
 #include "photo/effects/LuMoraFFDHelper.h"
 #include "photo/shell/CContentServices.h"
+#include "photo/shell/CInsertServicesWx.h"
 #include "photo/shell/LaterCallees.h"
 #include "photo/shell/PreferencesRecord.h"
 #include "photo/shell/CViewServices.h"
@@ -185,6 +186,7 @@ private:
     COEMainWindowViews m_editorViews;
     CViewServices m_viewServices{*this};
     CContentServices m_contentServices{*this};
+    CInsertServicesWx m_insertServices{*this};
 };
 
 } // namespace pictavo
