@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/commands/CAD_Snap.h"
+#include "core/commands/CAD_SnapToGrid.h"
 #include "core/document/KtDwg.h"
 #include "core/edit/CAD_Find.h"
 #include "core/edit/KtPick.h"
@@ -198,6 +199,7 @@ KtSnapModeCalls KtProductSnapModeCalls()
     calls.entitySnap = [](KtDbEntity* entity, KtView* view, KtSnap& snap, unsigned modes, unsigned long flags) {
         return entity->SnapPoint(view, snap, modes, flags);
     };
+    calls.grid = [](KtView* view, CPoint& device, KtGePoint3d& world) { return CAD_SnapToGrid(view, device, world); };
     calls.guides = [](KtView* view, const KtGePoint3d& world, double distance, KtGePoint3d& out) {
         KtDwg* dwg = KtSnapDrawing(view);
         KtGeGuides* guides = dwg ? dwg->Guides() : nullptr;

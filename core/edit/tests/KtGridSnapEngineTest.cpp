@@ -1,0 +1,58 @@
+// The product's snap engine snaps to the drawing's grid: Grid alone turns a
+// click into the nearest grid point, with the grid's kind.
+#include <gtest/gtest.h>
+
+#include "core/commands/tests/KtCmdTestSupport.h"
+#include "core/document/KtDwg.h"
+#include "core/edit/KtSnapFindEngine.h"
+#include "core/entities/KtSnap.h"
+
+namespace {
+
+class KtGridDrawingHost : public KtCmdTestHost {
+public:
+    KtDwg* DrawingOf(KtView*) override { return dwg; }
+    KtDwg* dwg = nullptr;
+};
+
+class KtGridSnapEngineTest : public KtCmdTest {
+protected:
+    void SetUp() override
+    {
+        KtCmdTest::SetUp();
+        drawingHost.activeView = view.get();
+        drawingHost.dwg = &dwg;
+        m_hostBefore = KtSetCmdHost(&drawingHost);
+        // A tenth of a unit a pixel, y up: device (x, y) is world (x / 10, 100 - y / 10).
+        KtGeBox2d box(0, 0, 100, 100);
+        ASSERT_NE(view->SetView2d(CRect(0, 0, 1000, 1000), box, nullptr), 0);
+    }
+    void TearDown() override
+    {
+        KtSetCmdHost(m_hostBefore);
+        KtCmdTest::TearDown();
+    }
+    KtDwg dwg;
+    KtGridDrawingHost drawingHost;
+
+private:
+    KtCmdHost* m_hostBefore = nullptr;
+};
+
+TEST_F(KtGridSnapEngineTest, GridAloneTakesTheNearestGridPoint)
+{
+    dwg.Variables().SnapMode = 0x1;
+    dwg.Variables().GridType = 0;
+    dwg.Variables().GridSnap = KtGePoint2d(10, 5);
+    KtSnapFindEngine engine;
+    // Device (130, 876) is world (13, 12.4).
+    KtSnap snap(130, 876);
+    ASSERT_EQ(engine.SnapFind(view.get(), &snap, nullptr, 0x1000000), 1);
+    EXPECT_EQ(snap.kind, KtSnap::kGrid);
+    EXPECT_NEAR(snap.snapped.x, 10, 1e-9);
+    EXPECT_NEAR(snap.snapped.y, 10, 1e-9);
+    EXPECT_EQ(snap.device.x, 100);
+    EXPECT_EQ(snap.device.y, 900);
+}
+
+} // namespace
