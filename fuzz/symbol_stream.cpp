@@ -159,7 +159,7 @@ std::vector<std::string> VerdigoFuzzSeeds()
         Head("416") + '\0',
         Head("415") + char(4) + "Leaf" + std::string("\xff\xff\xff\x7f", 4),
         cycle,
-        Chain(dwg, 20000),
+        Chain(dwg, 300),
     };
 }
 

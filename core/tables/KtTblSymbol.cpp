@@ -343,8 +343,11 @@ int KtTbl_SYMBOL::ReadNewSymbol(KtLoad& load, const std::string& name, KtDbSymbo
         load.AddDamagedRecord();
         return -1;
     }
-    if (symbol->Name().empty())
-        symbol->SetName(name.c_str());
+    // The body's own name, cut as the record's is; the record's when that
+    // is empty or another definition's: two definitions of one name would
+    // be written as one and the other's inserts lost.
+    const std::string own = symbol->Name().c_str();
+    symbol->SetName(own.empty() || FindSymbol(own.c_str()) ? name.c_str() : own.c_str());
     KtDbSymbol* raw = symbol.release();
     KtDbDrawing* db = load.GetDrawing();
     const int row = db ? raw->AddToDwg(db, nullptr, 0) : AddSymbol(raw);
@@ -362,7 +365,10 @@ int KtTbl_SYMBOL::Load_CAD3D(KtLoad& load)
     if (load.Version() == HvArchive::kVersion401 && !m_revisionGiven)
         load.SetTableRevision(load.ReadUShort());
     int handled = -1;
-    for (std::string name = load.ReadString(); !name.empty(); name = load.ReadString()) {
+    // A name is a C string: what follows a NUL in it was never part of it,
+    // and a name that begins with one ends the list.
+    const auto readName = [&load] { return std::string(load.ReadString().c_str()); };
+    for (std::string name = readName(); !name.empty(); name = readName()) {
         if (ReadCancelled(load)) {
             const std::string file = load.GetName();
             CAD_FileErrorThrow(
@@ -380,6 +386,9 @@ int KtTbl_SYMBOL::Load_CAD3D(KtLoad& load)
         } else if (existing->GetEntList(kSymListCurrent)->IsEmpty()) {
             // A placeholder: something referred to it before its record.
             existing->Load_CAD3D(load);
+            // It keeps the name it was referred to by, whatever its body
+            // says: its inserts and the table find it under that name.
+            existing->SetName(name.c_str());
             handled = FindSymbolPtr(existing);
         } else if ((load.GetLoadFlags() & KtLoad::kLoadReadSymbols) && Replacer()) {
             // The stored definition takes the place of the drawing's: it

@@ -626,6 +626,74 @@ TEST_F(KtDwgSymbolFile, ASymbolsStreamIsItsHeadTheDefinitionsItInsertsItselfAndA
     EXPECT_EQ(SymbolStream(*other, tree), stream);
 }
 
+// Names are C strings: what follows a NUL was never part of one. A record
+// name that begins with a NUL ends the list; a body whose own name is cut to
+// nothing, or is another definition's, takes its record's name. Every
+// definition read has a name of its own, so the stream written from it
+// reads back.
+TEST_F(KtDwgSymbolFile, NamesAreCutAtTheirFirstNul)
+{
+    auto dwg = Orchard();
+    const Bytes whole = SymbolStream(*dwg, Symbol(*dwg, "Leaf"));
+    // The leaf's body: after the head, its name and its length; it ends
+    // with its name, description and type.
+    const Bytes head = StreamHead("415");
+    const size_t at = head.size() + 1 + 4;
+    uint32_t length = 0;
+    std::memcpy(&length, &whole[at], 4);
+    ASSERT_EQ(at + 4 + length + 1, whole.size());
+    const Bytes tail = KtTestBytes().str("Leaf").str("").str("").data;
+    const Bytes body(whole.begin() + long(at + 4), whole.end() - 1);
+    ASSERT_TRUE(std::equal(tail.rbegin(), tail.rend(), body.rbegin()));
+    // The body with another own name.
+    const auto named = [&](const std::string& own) {
+        Bytes b(body.begin(), body.end() - long(tail.size()));
+        const Bytes t = KtTestBytes().str(own).str("").str("").data;
+        b.insert(b.end(), t.begin(), t.end());
+        return b;
+    };
+    const auto record = [](const std::string& name, const Bytes& b) {
+        KtTestBytes r;
+        r.str(name).u32(uint32_t(b.size()));
+        r.data.insert(r.data.end(), b.begin(), b.end());
+        return r.data;
+    };
+    const struct {
+        const char* what;
+        std::vector<Bytes> records;
+        const char* answered;
+        int count;
+    } cases[] = {
+        {"a record name cut", {record(std::string("Ab\0cd", 5), named(""))}, "Ab", 1},
+        {"a record name beginning with NUL", {record("Leaf", body), record(std::string("\0X", 2), named(""))}, "Leaf", 1},
+        {"a body's name beginning with NUL", {record("Ab", named(std::string("\0Z", 2)))}, "Ab", 1},
+        {"a body's name cut", {record("Ab", named(std::string("Cd\0e", 4)))}, "Cd", 1},
+        {"a body's name of another definition", {record("Leaf", body), record("Ab", named("Leaf"))}, "Ab", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes stream = head;
+        for (const Bytes& r : c.records)
+            stream.insert(stream.end(), r.begin(), r.end());
+        stream.push_back(0);
+        auto other = NewDrawing();
+        auto* symbols = dynamic_cast<KtTbl_SYMBOL*>(other->GetSymbolPtr());
+        PfMemFile in(stream);
+        KtLoad load(other->EntityHost(), &in, 0);
+        KtDbSymbol* read = symbols->LoadSymbol_CAD3D(load);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->Name(), c.answered);
+        EXPECT_EQ(symbols->GetCount(), c.count);
+        const Bytes again = SymbolStream(*other, read);
+        auto third = NewDrawing();
+        PfMemFile in2(again);
+        KtLoad load2(third->EntityHost(), &in2, 0);
+        KtDbSymbol* back = dynamic_cast<KtTbl_SYMBOL*>(third->GetSymbolPtr())->LoadSymbol_CAD3D(load2);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->Name(), c.answered);
+    }
+}
+
 TEST_F(KtDwgSymbolFile, AStreamOfAnotherVersionReadsNothing)
 {
     const struct {
