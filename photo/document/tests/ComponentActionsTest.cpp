@@ -631,3 +631,42 @@ TEST_F(ComponentActionsTest, TheTwentySixthEditDropsTheOldestAndRedoIsClearedByA
 }
 
 } // namespace
+
+namespace {
+
+TEST(ComponentActionsWithoutManager, EachActionMakesItsChangeAndStaysTheCallers)
+{
+    LumoraSetUndoManager(nullptr);
+    CLumoraEngineDoc document;
+    document.OnNewDocument();
+    FakeView view(&document);
+    auto* a = new CLumoraRect(tagRECT{0, 0, 5, 5});
+    auto* b = new CLumoraRect(tagRECT{10, 0, 15, 5});
+    document.AddComponent(a);
+    document.AddComponent(b);
+
+    auto* del = new CDeleteAction(&view, kActionDelete, {a});
+    del->Do();
+    EXPECT_TRUE(del->IsDone());
+    EXPECT_FALSE(del->IsSubmitted());
+    EXPECT_EQ(document.GetComponents(), (List{b}));
+    delete del; // it held the deleted one: the leak checker sees it go
+
+    view.clipboard = [] { return List{new CLumoraRect(tagRECT{0, 0, 5, 5})}; };
+    auto* paste = new CPasteAction(&view, kActionPaste);
+    paste->Do();
+    EXPECT_FALSE(paste->IsSubmitted());
+    ASSERT_EQ(document.GetComponents().size(), 2u);
+    EXPECT_EQ(document.GetComponents()[1]->m_rect.left, 10);
+    delete paste; // pasted: the document keeps what it pasted
+    EXPECT_EQ(document.GetComponents().size(), 2u);
+
+    auto* page = new CAddPageAction(&view, kActionAddPage);
+    page->Do();
+    EXPECT_FALSE(page->IsSubmitted());
+    EXPECT_EQ(document.m_nPageCount, 2);
+    EXPECT_EQ(document.m_nCurrentPage, 2);
+    delete page;
+}
+
+} // namespace
