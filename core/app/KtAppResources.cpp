@@ -401,4 +401,5 @@ void KtApp::ReleaseCursors()
 {
     m_globalCursor = nullptr;
     m_cursors.clear();
+    KtGetCommandCursorCache().Clear();
 }

@@ -101,8 +101,10 @@ std::vector<int> KtCursorIds()
 PfImage KtCursorPicture(int id)
 {
     const KtCursorShape* shape = KtFindCursorShape(id);
-    if (!shape)
-        return {};
+    if (!shape) {
+        KtCursorMasks masks;
+        return Kt_GetCursorData(id, masks) ? KtCursorMaskPicture(masks) : PfImage{};
+    }
     PfImage picture(kCursorSize, kCursorSize);
     for (int y = 0; y < kCursorSize; ++y) {
         const char* row = shape->rows[y];
@@ -119,7 +121,9 @@ PfImage KtCursorPicture(int id)
 std::unique_ptr<PfCursor> Kt_GetCursor(int id, PfInstance /*module*/)
 {
     const KtCursorShape* shape = KtFindCursorShape(id);
-    if (!shape)
-        return nullptr;
+    if (!shape) {
+        KtCursorMasks masks;
+        return Kt_GetCursorData(id, masks) ? KtCreateMaskCursor(masks) : nullptr;
+    }
     return PfGetUi().CreateCursor(KtCursorPicture(id), shape->hotX, shape->hotY);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/app/CAD_AppFocus.h"
+#include "core/app/KtCursors.h"
 #include "core/commands/CAD_Lock.h"
 #include "core/commands/CAD_Snap.h"
 #include "core/commands/KtCmdHost.h"
@@ -257,42 +258,7 @@ void KtCmd::ShowMsg()
     CAD_MsgDispatchText(kPromptFlags, text.c_str());
 }
 
-// ---- Snap, lock and cursor: the snap code refines these ----
-
-// The lock is mirrored into the active drawing; its buttons, the keyboard
-// entry dialog and the cursor glyph come with the snap code.
-void KtCmd::SetLock(int kind, int)
-{
-    KtCmdHost& host = KtGetCmdHost();
-    KtView* active = host.ActiveView();
-    KtDwg* dwg = active ? host.DrawingOf(active) : nullptr;
-    if (!dwg)
-        return;
-    dwg->Variables().SnapLockMode = kind;
-    m_lockMode = kind;
-    ShowCursor(0);
-}
-
-void KtCmd::SetSnap(uint32_t mode) { m_snapFlags = mode; }
-
-void KtCmd::SetSnapFlags(uint32_t flags) { m_snapFlags = flags; }
-
-void KtCmd::SetSnapDefault(int on)
-{
-    m_snapEnabled = on;
-    if (m_stack)
-        m_snapFlags = m_stack->GetUserSnap();
-}
-
-void KtCmd::SetSnapOff() { m_snapFlags = kCmdSnapWordOff; }
-
-void KtCmd::SetCursor(int id, unsigned type)
-{
-    m_cursorId = id;
-    m_cursorType = static_cast<int>(type);
-}
-
-void KtCmd::ShowCursor(unsigned) {}
+// ---- Snap modes, locks, snap keys and the cursor are in KtCmdSnapModes.cpp ----
 
 // ---- Keys ----
 
@@ -334,9 +300,6 @@ int KtCmd::KeyUp(KtEvent* event)
         return host.DeleteSelection(event->GetView());
     return host.RunShortCutCommand(event);
 }
-
-// The snap keys belong to the snap code; the base knows none.
-unsigned KtCmd::MapCharacter(unsigned) { return 0; }
 
 // ---- Mouse ----
 
@@ -745,12 +708,6 @@ constexpr unsigned kShowCursorForce = 32;
 constexpr unsigned kLastPointsQuiet = 0x4;
 constexpr unsigned kDrawXor = 0x80;
 
-// The cursors of the cursor table that snap while dragging (flag 0x4).
-bool SnapsWhileDragging(int cursorId)
-{
-    return cursorId == 5 || (cursorId >= 14 && cursorId <= 19) || (cursorId >= 22 && cursorId <= 25);
-}
-
 bool Finite(const KtGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 } // namespace
@@ -1137,7 +1094,7 @@ void KtCmd::UpdateOnSnap(const KtEvent* event, const KtSnap& snap)
     const long long dy = std::llabs(static_cast<long long>(snap.device.y) - mouseY);
     const KtView* view = event->GetView();
     const bool inside = view && view->DeviceRect().PtInRect(CPoint(event->GetMouseX(), event->GetMouseY()));
-    const int onSnap = snap.kind != kSnapKindNone && SnapsWhileDragging(m_cursorId) && dx < radius && dy < radius &&
+    const int onSnap = snap.kind != kSnapKindNone && (KtCursorFlags(m_cursorId) & kCursorFlagDragSnap) && dx < radius && dy < radius &&
         inside;
     if (onSnap == m_onSnap)
         return;

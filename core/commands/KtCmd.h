@@ -170,11 +170,20 @@ public:
     virtual void SetMsgPrompt(unsigned id);
     virtual int IsAutoSnap();
 
-    // ---- Snap, lock and cursor (the snap code) ----
-    virtual void SetLock(int kind, int id);
-    virtual void SetSnap(uint32_t mode);
-    virtual void SetSnapFlags(uint32_t flags);
-    virtual void SetSnapDefault(int on);
+    // ---- Snap modes, locks and the cursor ----
+    // The lock of the command and the drawing (SnapLockMode) becomes lock;
+    // its button is checked and the cursor refreshed. Nothing without an
+    // active drawing.
+    virtual void SetLock(int lock, int command);
+    // Chooses snap mode (0 to 15; -3 the Snap Off bit 29): with MultiSnap
+    // on a mode toggles, 10 turns every mode off and back on, 11, 12 and 15
+    // stand alone; with it off the mode replaces the word.
+    virtual void SetSnap(int mode, int);
+    // The command's snap mode word becomes word, mirrored into the drawing
+    // (SnapMode, SnapInputMethod), with the buttons and the cursor type.
+    virtual void SetSnapFlags(uint32_t word);
+    // Cursor 5 when withCursor, then the stack's user snap.
+    virtual void SetSnapDefault(int withCursor);
     virtual void SetSnapOff();
     // Snaps event's point by mode: 0 no point, 1 a point (the event's world
     // point), 2 the hover point did not change.
@@ -185,8 +194,13 @@ public:
     virtual int SnapVerify(KtEvent*, KtSnap&, unsigned long) { return 1; }
     virtual void DrawCursor(KtEvent*) {}
     virtual void GetCursor(KtView*, unsigned, unsigned) { ShowCursor(32); }
-    virtual void SetCursor(int id, unsigned type);
-    virtual void ShowCursor(unsigned flags);
+    // Cursor id (0 to 53) of the cursor table: 1 the hourglass, 0 the cursor
+    // before it; the snap cursors switch snapping on.
+    virtual void SetCursor(int id, unsigned);
+    // Shows the command cursor: the base cursor, or with MultiSnap off the
+    // base composed with the glyphs of the snap mode and the lock (cached;
+    // force 32 sets the cached one again).
+    virtual void ShowCursor(unsigned force);
     virtual void PostAppendContextMenu(unsigned) {}
     virtual void ContextMenu(KtEvent*, unsigned) {}
 
@@ -197,6 +211,9 @@ public:
     virtual int KeyDown(KtEvent*) { return 0; }
     virtual int SysKeyUp(KtEvent*) { return 0; }
     virtual int SysKeyDown(KtEvent*) { return 0; }
+    // The snap keys: a key of the key string switches the snap mode or the
+    // lock (W starts the snap-working-point command); the key's kind (1
+    // snap, 2 lock, 5 keyboard snap), 0 when the key did nothing.
     virtual unsigned MapCharacter(unsigned ch);
     virtual int IsKeyMsgPreviewEnabled() { return (m_eventMask & kCmdEvtKeyPreview) != 0; }
     virtual int PreviewKeyMsg(KtKeyMessage*) { return 0; }
@@ -269,6 +286,11 @@ public:
     void SetNumPointsEntered(unsigned count) { m_savedCount = count < 8 ? count : 8; }
     KtCtl* GetControl(int index) const;
     int IsSnapValid() const { return m_snapEnabled; }
+    int GetCursorId() const { return m_cursorId; }
+    int GetCursorType() const { return m_cursorType; }
+    int GetLockMode() const { return m_lockMode; }
+    // The library id of the cursor shown (0 for the system's).
+    int GetCursorHandle() const { return m_cursorHandle; }
     void SetCursorType(int type) { m_cursorType = type; }
     int IsLBDragEnabled() const { return (m_eventMask & kCmdEvtLBDrag) != 0; }
     int IsMBDragEnabled() const { return (m_eventMask & kCmdEvtMBDrag) != 0; }
@@ -384,6 +406,8 @@ protected:
     KtGePoint3d m_lastPoints[2];
     int m_cursorId = 0;
     int m_cursorType = 0;
+    int m_cursorHandle = 0;
+    int m_savedCursor = 0;
     int m_snapEnabled = 0;
     uint32_t m_snapFlags = 0;
     int m_lockMode = kCmdNone;

@@ -128,13 +128,6 @@ public:
     // The line of the running macro (empty while none runs).
     virtual std::string MacroLine();
 
-    // No longer consulted: CAD_ApplyLock locks by itself (kept until the
-    // snap tests stop faking it).
-    virtual void ApplyLock(KtView* /*view*/, CPoint* /*device*/, KtGePoint3d& /*point*/, unsigned long /*flags*/,
-                           const KtGePoint3d& /*last*/)
-    {
-    }
-
     // ---- Navigating a view with the middle button and the wheel ----
     // Some window holds the mouse capture now.
     virtual bool IsMouseCaptured() { return false; }

@@ -3,6 +3,7 @@
 #include <bit>
 #include <string>
 
+#include "core/app/KtCursors.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/settings/KtIni.h"
@@ -125,6 +126,7 @@ int KtCmdStack::Push(KtCmd* previous, KtCmd* cmd, int id)
     cmd->SetPreviousCommand(previous);
     if (previous)
         cmd->SetLastPoints(previous->GetLastCount(), previous->LastPoints());
+    KtGetCommandCursorCache().Invalidate();
     host.InvalidateCursorCache();
     cmd->SetCommandID(id);
     cmd->SetMsgCommandId(id);
@@ -175,6 +177,7 @@ int KtCmdStack::Pop(unsigned wParam, long lParam)
     } else {
         resumed->SetSnapFlags(resumed->GetSnapFlags());
     }
+    KtGetCommandCursorCache().Invalidate();
     host.InvalidateCursorCache();
     resumed->ShowCursor(0);
     if (!(resumedFlags & kCmdFlagNoToolSelect)) {

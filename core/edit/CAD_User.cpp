@@ -132,7 +132,7 @@ KtStatus CAD_UserGetEntity(int parentId, KtView* view, KtCmd_GetEntity* command,
     command->EnableLBUp(1);
     command->SetMaxSave(1);
     if (KtCmd* asking = command->GetPreviousCommand())
-        asking->SetSnap(stack->GetUserSnap());
+        asking->SetSnapFlags(stack->GetUserSnap());
     command->SetCursor(kCursorEntity, 0);
     command->SetWaitedOn(waits);
 

@@ -113,13 +113,115 @@ TEST(KtCursors, HotSpotsAreWhereThePicturesPoint)
 TEST(KtCursors, OtherIdsHaveNoCursor)
 {
     CursorUi ui;
-    for (int id : { INT_MIN, -1, 0, 1, 5, 7, 20, 22, 53, 70000, INT_MAX }) {
+    // The system's cursors (1, 2), ids past the table and between its
+    // snap forms and glyphs, and glyphs of keys without a letter.
+    for (int id : { INT_MIN, -1, 1, 2, 54, 99, 100, 101, 104, 106, 400 + 36, 536, 70000, INT_MAX }) {
         SCOPED_TRACE(id);
         EXPECT_EQ(KtFindCursorShape(id), nullptr);
         EXPECT_TRUE(KtCursorPicture(id).IsEmpty());
         EXPECT_EQ(Kt_GetCursor(id), nullptr);
+        KtCursorMasks masks;
+        EXPECT_FALSE(Kt_GetCursorData(id, masks));
     }
     EXPECT_TRUE(ui.pictures.empty());
+}
+
+// Whether pixel (x, y) of masks is transparent.
+bool Clear(const KtCursorMasks& m, int x, int y)
+{
+    const int byte = y * 4 + x / 8;
+    const uint8_t bit = uint8_t(0x80 >> (x % 8));
+    return (m.andMask[byte] & bit) && !(m.xorMask[byte] & bit);
+}
+
+TEST(KtCursors, EveryCommandCursorAndItsSnapFormsAreMasks)
+{
+    // The command cursors that are not the system's, and the snap forms of
+    // those that snap (5, 14 to 19, 22 to 25) for the snap cursor types 1,
+    // 2, 3 and 6.
+    std::vector<int> ids = {0};
+    for (int id = 3; id < 54; ++id)
+        ids.push_back(id);
+    for (int base : {5, 14, 15, 16, 17, 18, 19, 22, 23, 24, 25})
+        for (int type : {1, 2, 3, 6})
+            ids.push_back(base + 100 * type);
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        KtCursorMasks masks;
+        ASSERT_TRUE(Kt_GetCursorData(id, masks));
+        // Something shows, the hot spot is inside, and the corner the glyphs
+        // take (pixels 16 to 31 of rows 21 to 31, but the cross hair's
+        // outline in column 16) is free.
+        int shown = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                shown += !Clear(masks, x, y);
+        EXPECT_GT(shown, 20);
+        EXPECT_TRUE(masks.hotX >= 0 && masks.hotX < 32 && masks.hotY >= 0 && masks.hotY < 32);
+        for (int y = 21; y < 32; ++y)
+            for (int x = 17; x < 32; ++x)
+                EXPECT_TRUE(Clear(masks, x, y)) << x << "," << y;
+    }
+    // Snap cursors without a snap form: 3 does not snap.
+    KtCursorMasks none;
+    EXPECT_FALSE(Kt_GetCursorData(3 + 200, none));
+}
+
+TEST(KtCursors, GlyphsSitInTheirOwnByteOfRows21To31)
+{
+    // Snap glyphs (400 + p) in pixels 16 to 23, lock glyphs (500 + p) in 24
+    // to 31: everything else transparent, something inked in their byte.
+    for (int p : {0, 4, 12, 14, 20, 23, 25, 28}) {
+        for (int base : {400, 500}) {
+            SCOPED_TRACE(base + p);
+            KtCursorMasks masks;
+            ASSERT_TRUE(Kt_GetCursorData(base + p, masks));
+            const int first = base == 400 ? 16 : 24;
+            int black = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    const bool inside = y >= 21 && y <= 31 && x >= first && x < first + 8;
+                    if (!inside) {
+                        EXPECT_TRUE(Clear(masks, x, y)) << x << "," << y;
+                    }
+                    const int byte = y * 4 + x / 8;
+                    const uint8_t bit = uint8_t(0x80 >> (x % 8));
+                    black += inside && !(masks.andMask[byte] & bit) && !(masks.xorMask[byte] & bit);
+                }
+            EXPECT_GE(black, 7); // a letter's strokes
+        }
+    }
+    // Two letters differ.
+    KtCursorMasks e, m;
+    ASSERT_TRUE(Kt_GetCursorData(404, e));
+    ASSERT_TRUE(Kt_GetCursorData(412, m));
+    EXPECT_NE(std::memcmp(e.xorMask, m.xorMask, 128), 0); // the letters are the black of the plate
+}
+
+TEST(KtCursors, MasksBecomeTransparentBlackAndWhitePixels)
+{
+    // A hand-made mask: row 0 pixel 0 black (AND 0, XOR 0), pixel 1 white
+    // (AND 0, XOR 1), pixel 2 inverting (AND 1, XOR 1, shown black), the
+    // rest transparent (AND 1, XOR 0).
+    KtCursorMasks masks;
+    std::memset(masks.andMask, 0xFF, sizeof masks.andMask);
+    masks.andMask[0] = 0x3F;  // 0011 1111: pixels 0 and 1 drawn
+    masks.xorMask[0] = 0x60;  // 0110 0000: pixels 1 and 2 set
+    const PfImage picture = KtCursorMaskPicture(masks);
+    EXPECT_EQ(picture.Pixel(0, 0), kBlack);
+    EXPECT_EQ(picture.Pixel(1, 0), kWhite);
+    EXPECT_EQ(picture.Pixel(2, 0), kBlack);
+    EXPECT_EQ(picture.Pixel(3, 0).a, 0);
+    EXPECT_EQ(picture.Pixel(31, 31).a, 0);
+}
+
+TEST(KtCursors, TheHiddenCursorIsTransparent)
+{
+    CursorUi ui;
+    ASSERT_NE(Kt_GetHiddenCursor(), nullptr);
+    ASSERT_EQ(ui.pictures.size(), 1u);
+    for (const PfRgba& p : ui.pictures[0].Pixels())
+        EXPECT_EQ(p.a, 0);
 }
 
 TEST(KtCursors, TheWindowLayerMakesTheCursor)

@@ -27,9 +27,10 @@ void ExpectNear(const KtGePoint3d& got, const KtGePoint3d& want)
     EXPECT_NEAR(got.z, want.z, 1e-9);
 }
 
-// A host with a drawing, an active command and an X-axis lock of its own,
-// which is also the snap engine the test installs; it records the
-// full-screen cursor and the dial.
+// A host with a drawing and an active command, which is also the snap
+// engine the test installs; it records the full-screen cursor and the dial.
+// The drawing's lock is the real one: an X-axis lock keeps y of the last
+// point.
 class KtSnapHost : public KtCmdTestHost, public KtSnapEngine {
 public:
     KtDwg* DrawingOf(KtView*) override { return dwg; }
@@ -44,15 +45,6 @@ public:
         snap->kind = foundKind;
         snap->flags |= kSnapWorld | foundFlags;
         return 1;
-    }
-    // The X-axis lock: y from the last point; the device point it gives is
-    // a mark the tests look for.
-    void ApplyLock(KtView*, CPoint* device, KtGePoint3d& point, unsigned long, const KtGePoint3d& last) override
-    {
-        ++locks;
-        point.y = last.y;
-        if (device)
-            *device = CPoint(77, 78);
     }
     void SetFullScreenCursor(KtView*, const CPoint* point, const KtGePoint3d* world, const KtGePoint3d* second,
                              unsigned kind) override
@@ -74,7 +66,6 @@ public:
     int foundKind = KtSnap::kEndpoint;
     uint32_t foundFlags = 0;
     std::vector<unsigned long> finds;
-    int locks = 0;
     std::vector<PlainCursor> plainCursors;
     std::vector<KtGePoint3d> snapCursors;
     std::vector<KtGePoint3d> dials;
@@ -140,8 +131,8 @@ TEST_F(KtCmdSnapTest, WithoutTheEngineTheCommandsTakeThePlainMappingAndLockNothi
     EXPECT_EQ(snap.flags, 0x3u);
     ExpectNear(snap.snapped, KtGePoint3d(25, 25, 0));
     EXPECT_TRUE(snapHost.finds.empty());
-    EXPECT_EQ(snapHost.locks, 0);
-    // The stand-ins of the engine and the lock answer as not built.
+    // Without a host's active command the lock leaves the point, and
+    // without the engine nothing is found.
     KtSetCmdHost(nullptr);
     KtSnap fresh(1, 1);
     EXPECT_EQ(CAD_SnapFind(view.get(), &fresh, nullptr, 0x1), 0);
@@ -197,19 +188,17 @@ TEST_F(KtCmdSnapTest, LockOfAPlainPointKeepsThePointBeforeIt)
     // No last point: no lock.
     snapHost.activeCommand = &cmd;
     ASSERT_EQ(cmd.SnapDCtoWC(view.get(), snap, 0x2), 1);
-    EXPECT_EQ(snapHost.locks, 0);
+    EXPECT_FALSE(snap.flags & kSnapLocked);
     // With lock mode 0 no lock even with last points.
     ActiveWithLastPoint(cmd);
     LockMode() = kLockNone;
     ASSERT_EQ(cmd.SnapDCtoWC(view.get(), snap, 0x2), 1);
-    EXPECT_EQ(snapHost.locks, 0);
     EXPECT_EQ(snap.flags, 0x3u);
     // Without flag 0x2 no lock.
     LockMode() = kLockXAxis;
     ASSERT_EQ(cmd.SnapDCtoWC(view.get(), snap, 0x0), 1);
-    EXPECT_EQ(snapHost.locks, 0);
+    EXPECT_EQ(snap.flags, 0x3u);
     ASSERT_EQ(cmd.SnapDCtoWC(view.get(), snap, 0x2), 1);
-    EXPECT_EQ(snapHost.locks, 1);
     EXPECT_EQ(snap.flags, 0x7u);
     ExpectNear(snap.reference1, KtGePoint3d(25, 25, 0));
     ExpectNear(snap.snapped, KtGePoint3d(25, 5, 0));
@@ -232,19 +221,17 @@ TEST_F(KtCmdSnapTest, LockAfterAnObjectSnapRecordsEachPointBeforeALock)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.engineFlags);
-        snapHost.locks = 0;
         snapHost.foundFlags = row.engineFlags;
         KtSnap snap(25, 75);
         snap.reference1 = KtGePoint3d(-1, -1, -1);
         ASSERT_EQ(cmd.SnapDCtoWC(view.get(), snap, 0x3), 1);
         EXPECT_EQ(snap.flags & 0xF, row.flags);
-        EXPECT_EQ(snapHost.locks, row.locks);
         if (!row.locks) {
             EXPECT_EQ(snap.snapped, snapHost.foundWorld);
             continue;
         }
         EXPECT_EQ(snap.snapped, KtGePoint3d(20, 5, 0));
-        EXPECT_EQ(snap.device, (PfPoint{77, 78})); // recomputed by the lock
+        EXPECT_EQ(snap.device, (PfPoint{20, 95})); // recomputed from the locked point
         const KtGePoint3d& before = row.engineFlags ? snap.reference2 : snap.reference1;
         EXPECT_EQ(before, snapHost.foundWorld);
         if (row.engineFlags) {
@@ -286,6 +273,7 @@ TEST_F(KtCmdSnapTest, HoverMissPutsThePlainCursorBackAndForgetsTheLastSnap)
 {
     KtSnapCmd cmd;
     cmd.SetCursor(5, 0);
+    cmd.shows.clear(); // the cursor shown for its new id
     KtEvent first = At(21, 31);
     ASSERT_EQ(cmd.SnapXYZ(&first, 0x200000, 0), 1);
     EXPECT_EQ(cmd.OnSnap(), 1);
@@ -337,6 +325,7 @@ TEST_F(KtCmdSnapTest, OnSnapNeedsAKindADraggingCursorThePickRadiusAndTheView)
         SCOPED_TRACE(row.name);
         KtSnapCmd cmd;
         cmd.SetCursor(row.cursor, 0);
+        cmd.shows.clear(); // the cursor shown for its new id
         snapHost.foundKind = row.kind;
         KtEvent event = At(row.mouseX, row.mouseY);
         ASSERT_EQ(cmd.SnapXYZ(&event, 0x200000, 0), 1);
