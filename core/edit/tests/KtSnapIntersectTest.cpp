@@ -1,0 +1,294 @@
+// The crossings of entities under the cursor: two lines, a line beyond its
+// end, a line through an arc where the nearer crossing lies off the drawn
+// arc, three lines with the nearest crossing winning, a polyline crossing
+// itself, a lone line; the two-point snap's crossing of the extended
+// curves, parallel lines, hovering and the held curve let go.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/commands/tests/KtCmdTestSupport.h"
+#include "core/document/KtDwg.h"
+#include "core/document/KtDwgHost.h"
+#include "core/edit/CAD_PickPolySeg.h"
+#include "core/edit/CAD_SnapIntersect.h"
+#include "core/edit/CAD_SnapPoints.h"
+#include "core/edit/KtEditSnapFinders.h"
+#include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbEntityAids.h"
+#include "core/entities/KtDbLine.h"
+#include "core/polys/KtDbPoly.h"
+#include "core/render/KtView.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "core/util/KtNumberSettings.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "tests/support/kt2/KtTestRecords.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+double Deg(double d) { return d * kPi / 180; }
+
+// Device (x, y) is world (x, 100 - y).
+CPoint D(int x, int y) { return CPoint(x, 100 - y); }
+
+class IntersectHost : public KtCmdTestHost {
+public:
+    KtDwg* DrawingOf(KtView*) override { return dwg; }
+    KtDwg* dwg = nullptr;
+};
+
+// The segment picker: the straight segment of the poly nearest the point
+// within the tolerance, the first of equally near ones, skipping one.
+class NearestSegment : public KtPolySegPicker {
+public:
+    NearestSegment() : m_before(KtSetPolySegPicker(this)) {}
+    ~NearestSegment() override { KtSetPolySegPicker(m_before); }
+    NearestSegment(const NearestSegment&) = delete;
+    NearestSegment& operator=(const NearestSegment&) = delete;
+    int Pick(double tolerance, const KtGePoint3d& p, const KtGePoly& poly, const KtProperty&, int skip, int* index,
+             KtGePoint3d* start, KtGePoint3d* end, double* bulge) override
+    {
+        int best = -1;
+        double bestDistance = 0;
+        for (unsigned i = 0; i + 1 < poly.m_count; ++i) {
+            if (int(i) == skip)
+                continue;
+            const KtGePoint3d a = poly.m_points[i], b = poly.m_points[i + 1];
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            const double d = std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
+            if (d <= tolerance && (best < 0 || d < bestDistance))
+                best = int(i), bestDistance = d;
+        }
+        if (best < 0)
+            return 0;
+        if (index)
+            *index = best;
+        *start = poly.m_points[best];
+        *end = poly.m_points[best + 1];
+        *bulge = 0;
+        return 1;
+    }
+
+private:
+    KtPolySegPicker* m_before;
+};
+
+class KtSnapIntersectTest : public KtCmdTest {
+protected:
+    void SetUp() override
+    {
+        KtCmdTest::SetUp();
+        m_numbersBefore = KtSetNumberSettingSource(&m_numbers);
+        m_dwgHostBefore = KtDwgSetHost(&m_dwgHost);
+        m_tables = KtTablesInitTables();
+        dwg = std::make_unique<KtDwg>();
+        ASSERT_TRUE(dwg->Create());
+        host.dwg = dwg.get();
+        host.activeView = view.get();
+        m_hostBefore = KtSetCmdHost(&host);
+        m_findersBefore = KtSetSnapFinders(&KtTheEditSnapFinders());
+        KtGeBox2d box(0, 0, 100, 100);
+        ASSERT_NE(view->SetView2d(CRect(0, 0, 100, 100), box, nullptr), 0);
+        KtIni::SetIndex(kPickRadius, 7);
+    }
+    void TearDown() override
+    {
+        KtSetSnapFinders(m_findersBefore);
+        KtSetCmdHost(m_hostBefore);
+        dwg.reset();
+        m_tables.reset();
+        KtDwgSetHost(m_dwgHostBefore);
+        KtSetNumberSettingSource(m_numbersBefore);
+        KtCmdTest::TearDown();
+    }
+    template <class E>
+    E* Add(E* e)
+    {
+        e->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        return e;
+    }
+    KtDbLine* Line(double x0, double y0, double x1, double y1)
+    {
+        return Add(new KtDbLine(KtGePoint3d(x0, y0, 0), KtGePoint3d(x1, y1, 0)));
+    }
+    std::optional<KtGePoint3d> Intersection(CPoint cursor)
+    {
+        CPoint device = cursor;
+        KtGePoint3d world;
+        if (!CAD_SnapIntersection(view.get(), device, world, kSnapCallerQuiet))
+            return std::nullopt;
+        return world;
+    }
+
+    std::unique_ptr<KtDwg> dwg;
+    IntersectHost host;
+    NearestSegment segments;
+
+private:
+    KtTestNumberSettings m_numbers;
+    KtNumberSettingSource* m_numbersBefore = nullptr;
+    KtDwgHost m_dwgHost;
+    KtDwgHost* m_dwgHostBefore = nullptr;
+    std::unique_ptr<KtTables> m_tables;
+    KtCmdHost* m_hostBefore = nullptr;
+    KtSnapFinders* m_findersBefore = nullptr;
+};
+
+struct Case {
+    const char* what;
+    CPoint cursor;
+    bool found;
+    KtGePoint3d want;
+};
+
+void Check(const std::optional<KtGePoint3d>& got, const Case& c)
+{
+    ASSERT_EQ(got.has_value(), c.found);
+    if (!got)
+        return;
+    EXPECT_NEAR(got->x, c.want.x, 1e-9);
+    EXPECT_NEAR(got->y, c.want.y, 1e-9);
+}
+
+TEST_F(KtSnapIntersectTest, TwoLinesCrossOnlyWithinBoth)
+{
+    Line(10, 10, 50, 50);
+    Line(10, 50, 50, 10);
+    Line(60, 10, 90, 40); // y = x - 50, would meet y = 30 at (80,30)
+    Line(60, 30, 78, 30); // ends two short of it
+    const Case cases[] = {
+        {"the crossing", D(32, 31), true, {30, 30, 0}},
+        {"beyond the end of one", D(80, 30), false, {}},
+        {"a lone line", D(20, 90), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Check(Intersection(c.cursor), c);
+    }
+}
+
+TEST_F(KtSnapIntersectTest, ALineThroughAnArcMeetsItOnlyWhereTheArcIsDrawn)
+{
+    // The circle about (50,50) of radius 20 drawn from 100 to 350 degrees;
+    // the line y = 50 meets the circle at 0 degrees (70,50), off the arc, and
+    // at 180 degrees (30,50), on it.
+    Add(new KtDbArc(KtGePoint3d(50, 50, 0), 20, Deg(100), Deg(350)));
+    Line(0, 50, 100, 50);
+    const Case cases[] = {
+        {"nearer crossing off the drawn arc", D(68, 51), false, {}},
+        {"nearer crossing on the arc", D(32, 51), true, {30, 50, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Check(Intersection(c.cursor), c);
+    }
+}
+
+TEST_F(KtSnapIntersectTest, OfThreeLinesTheCrossingNearestTheCursorWins)
+{
+    Line(10, 10, 50, 50); // y = x
+    Line(10, 50, 50, 10); // x + y = 60
+    Line(10, 33, 50, 33); // y = 33: meets them at (33,33) and (27,33)
+    const Case cases[] = {
+        {"exactly on the first pair's crossing", D(30, 30), true, {30, 30, 0}},
+        {"exactly on y = x with y = 33", D(33, 33), true, {33, 33, 0}},
+        {"nearest x + y = 60 with y = 33", D(27, 34), true, {27, 33, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Check(Intersection(c.cursor), c);
+    }
+}
+
+TEST_F(KtSnapIntersectTest, APolylineCrossesItselfAtAnotherSegment)
+{
+    // (10,10)-(50,50)-(50,10)-(10,50): the first and last segments cross at (30,30).
+    KtGePoint3d points[4] = {{10, 10, 0}, {50, 50, 0}, {50, 10, 0}, {10, 50, 0}};
+    KtGePoly p;
+    p.m_count = 4;
+    p.m_points = points;
+    auto* poly = new KtDbPoly();
+    ASSERT_EQ(poly->SetPOLY(p), KT_STATUS_OK);
+    Add(poly);
+    const Case c{"self crossing", D(31, 30), true, {30, 30, 0}};
+    Check(Intersection(c.cursor), c);
+}
+
+TEST_F(KtSnapIntersectTest, TheTwoPointCrossingTakesTheExtendedCurves)
+{
+    KtDbLine* line = Line(10, 20, 30, 20); // y = 20, drawn to x = 30
+    KtDbLine* parallel = Line(10, 25, 30, 25);
+    // The quarter arc about (50,50) of radius 20, from 180 to 270 degrees:
+    // its circle meets y = 40 at x = 50 -+ sqrt(300), beyond the short line
+    // and (at x = 50 + sqrt(300)) beyond the arc, and never reaches y = 20.
+    KtDbLine* high = Line(10, 40, 20, 40);
+    KtGeEllipArc3d quarter(AcGePoint3d(50, 50, 0), AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, 20, 20, Deg(180),
+                           Deg(270));
+    struct Row {
+        const char* what;
+        KtDbEntity* second;
+        KtGePoint3d near;
+        int result; // 0 none, 1 only the extended curves, kCrossOnBoth on both pieces
+        KtGePoint3d want;
+    };
+    const Row rows[] = {
+        {"the arc's circle with y = 40, nearer (30,40)", high, {30, 40, 0}, 1, {50 - std::sqrt(300.0), 40, 0}},
+        {"and nearer (70,40)", high, {70, 40, 0}, 1, {50 + std::sqrt(300.0), 40, 0}},
+        {"y = 20 misses the circle", line, {30, 20, 0}, 0, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        KtGePoint3d point = r.near;
+        const int got = CAD_SnapIntersectArc(dwg.get(), quarter, r.second, point, nullptr, kPolySegNone);
+        if (r.result == 0) {
+            EXPECT_EQ(got, 0);
+            continue;
+        }
+        EXPECT_EQ(got, r.result);
+        EXPECT_NEAR(point.x, r.want.x, 1e-9);
+        EXPECT_NEAR(point.y, r.want.y, 1e-9);
+    }
+    // Two segments: the line crossing's position code, here beyond the end
+    // of the first (0x200) and within the second (3).
+    KtGePoint3d point(40, 30, 0);
+    KtDbLine* vertical = Line(40, 10, 40, 30);
+    EXPECT_EQ(CAD_SnapIntersectLine(dwg.get(), AcGeLineSeg3d(KtGePoint3d(10, 20, 0), KtGePoint3d(30, 20, 0)),
+                                    vertical, point, nullptr, kPolySegNone),
+              0x203);
+    EXPECT_NEAR(point.x, 40, 1e-9);
+    EXPECT_NEAR(point.y, 20, 1e-9);
+    point = KtGePoint3d(20, 22, 0);
+    EXPECT_EQ(CAD_SnapIntersectLine(dwg.get(), AcGeLineSeg3d(KtGePoint3d(10, 20, 0), KtGePoint3d(30, 20, 0)),
+                                    parallel, point, nullptr, kPolySegNone),
+              0)
+        << "parallel lines";
+}
+
+TEST_F(KtSnapIntersectTest, TheTwoPointSnapStartsOnlyOnAClickAndLetsItsCurveGo)
+{
+    Line(10, 20, 30, 20);
+    CPoint device = D(20, 20);
+    KtGePoint3d world;
+    EXPECT_EQ(CAD_SnapTwoPointIntersection(view.get(), device, world, kSnapCallerHover | kSnapCallerQuiet), 0);
+    EXPECT_FALSE(KtSnapHoldsFirstCurve(nullptr));
+    // A click holds the line and asks for the second entity; without a
+    // command stack to ask on, the request is refused: no point, and the
+    // curve is let go.
+    EXPECT_EQ(CAD_SnapTwoPointIntersection(view.get(), device, world, kSnapCallerQuiet), 0);
+    EXPECT_FALSE(KtSnapHoldsFirstCurve(nullptr));
+    // Nothing under the cursor: nothing held either.
+    device = D(80, 80);
+    EXPECT_EQ(CAD_SnapTwoPointIntersection(view.get(), device, world, kSnapCallerQuiet), 0);
+    EXPECT_FALSE(KtSnapHoldsFirstCurve(nullptr));
+}
+
+} // namespace
