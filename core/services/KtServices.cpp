@@ -10,6 +10,7 @@
 #include "core/document/KtDwgTextServices.h"
 #include "core/document/KtFilterHost.h"
 #include "core/document/KtFilters.h"
+#include "core/edit/KtEditSnapFinders.h"
 #include "core/edit/KtSnapFindEngine.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/macro/KtMacros.h"
@@ -77,6 +78,7 @@ void KtInstallServices()
     KtAppSetCurrentTarget(&g_currentTarget);
     KtSetFontCharsetLookup(&KtDwgTextServices::FaceCharset);
     KtSetSnapEngine(&g_snapEngine);
+    KtSetSnapFinders(&KtTheEditSnapFinders());
     // The application's start makes its macro host with it.
     KtSetAppMacroHostFactory(&KtMakeMacros);
 }
@@ -88,6 +90,7 @@ void KtRemoveServices()
     TakeOut<KtEntityAidsHost>(&KtSetEntityAidsHost, &g_aidsHost);
     TakeOut<KtAppCurrentTarget>(&KtAppSetCurrentTarget, &g_currentTarget);
     TakeOut<KtSnapEngine>(&KtSetSnapEngine, &g_snapEngine);
+    TakeOut<KtSnapFinders>(&KtSetSnapFinders, &KtTheEditSnapFinders());
     if (KtFontCharsetLookup lookup = KtSetFontCharsetLookup(nullptr); lookup != &KtDwgTextServices::FaceCharset)
         KtSetFontCharsetLookup(lookup);
     TakeOut<KtFileServices>(&KtSetFileServices, g_fileServices.get());

@@ -106,6 +106,7 @@ TEST_F(KtDrawingFrontServices, TheServicesAndTheDrawingWindowsFrontFillTheirSlot
         {"font character sets", "call"},
         {"macro host factory", "call"},
         {"snap engine", "KtSnapFindEngine"},
+        {"snap finders", "KtEditSnapFinders"},
         // The program's own, given here by the test in the program's place.
         {"application commands", "KtMenuTestApp"},
         {"application context", "KtTestApp"},
@@ -123,7 +124,6 @@ TEST_F(KtDrawingFrontServices, TheServicesAndTheDrawingWindowsFrontFillTheirSlot
         {"new-drawing wizard rows", "the new-drawing wizards"},
         {"palette colour mixing", "the colour-value class of the palette dialogs"},
         {"polyline emitter", "the polyline builder's drawing, which adds the polylines it builds"},
-        {"snap finders", "object snap"},
         {"texture rows", "the textures of 3D materials"},
         {"view application", "the drawing windows' views"},
     };

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/commands/KtSnapEngine.h"
+#include "core/edit/KtEditSnapFinders.h"
 #include "core/document/KtDwgTextServices.h"
 #include "core/edit/KtSnapFindEngine.h"
 #include "core/document/tests/KtDwgFileFixture.h"
@@ -382,6 +383,17 @@ TEST_F(KtServicesTest, TheObjectSnapEngineIsInstalledFromTheStartToTheEnd)
     EXPECT_EQ(KtGetSnapEngine(), nullptr);
     KtInstallServices();
     EXPECT_NE(dynamic_cast<KtSnapFindEngine*>(KtGetSnapEngine()), nullptr);
+}
+
+// The entities snap to their points through the edit folder's finders from
+// the start on, and to none after the end.
+TEST_F(KtServicesTest, TheEntitySnapFindersAreInstalledFromTheStartToTheEnd)
+{
+    EXPECT_EQ(&KtGetSnapFinders(), &KtTheEditSnapFinders());
+    KtRemoveServices();
+    EXPECT_EQ(dynamic_cast<KtEditSnapFinders*>(&KtGetSnapFinders()), nullptr);
+    KtInstallServices();
+    EXPECT_EQ(&KtGetSnapFinders(), &KtTheEditSnapFinders());
 }
 
 } // namespace
