@@ -7,6 +7,8 @@
 #include "core/commands/CAD_SnapToGrid.h"
 #include "core/document/KtDwg.h"
 #include "core/edit/CAD_Find.h"
+#include "core/edit/CAD_SnapIntersect.h"
+#include "core/edit/CAD_SnapPoints.h"
 #include "core/edit/KtPick.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtSnap.h"
@@ -200,6 +202,9 @@ KtSnapModeCalls KtProductSnapModeCalls()
         return entity->SnapPoint(view, snap, modes, flags);
     };
     calls.grid = [](KtView* view, CPoint& device, KtGePoint3d& world) { return CAD_SnapToGrid(view, device, world); };
+    calls.basepoint = &CAD_SnapBasepoint;
+    calls.intersection = &CAD_SnapIntersection;
+    calls.twoPointIntersection = &CAD_SnapTwoPointIntersection;
     calls.guides = [](KtView* view, const KtGePoint3d& world, double distance, KtGePoint3d& out) {
         KtDwg* dwg = KtSnapDrawing(view);
         KtGeGuides* guides = dwg ? dwg->Guides() : nullptr;

@@ -18,7 +18,10 @@
 #include "core/edit/CAD_SnapIntersect.h"
 #include "core/edit/CAD_SnapPoints.h"
 #include "core/edit/KtEditSnapFinders.h"
+#include "core/edit/KtSnapFindEngine.h"
 #include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbCircle.h"
+#include "core/entities/KtSnap.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtDbLine.h"
 #include "core/polys/KtDbPoly.h"
@@ -289,6 +292,34 @@ TEST_F(KtSnapIntersectTest, TheTwoPointSnapStartsOnlyOnAClickAndLetsItsCurveGo)
     device = D(80, 80);
     EXPECT_EQ(CAD_SnapTwoPointIntersection(view.get(), device, world, kSnapCallerQuiet), 0);
     EXPECT_FALSE(KtSnapHoldsFirstCurve(nullptr));
+}
+
+TEST_F(KtSnapIntersectTest, TheProductEngineSnapsToCrossingsAndBasePoints)
+{
+    Line(10, 10, 50, 50);
+    Line(10, 50, 50, 10);
+    Add(new KtDbCircle(KtGePoint3d(80, 80, 0), 5));
+    KtSnapFindEngine engine;
+    struct Row {
+        const char* what;
+        int modes;
+        CPoint cursor;
+        int kind;
+        KtGePoint3d want;
+    };
+    const Row rows[] = {
+        {"Intersection", 0x20, D(32, 31), 5, {30, 30, 0}},
+        {"Basepoint of a circle: its centre", 0x10, D(80, 86), 4, {80, 80, 0}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        dwg->Variables().SnapMode = r.modes;
+        KtSnap snap(PfPoint{r.cursor.x, r.cursor.y});
+        ASSERT_NE(engine.SnapFind(view.get(), &snap, nullptr, kSnapCallerQuiet), 0);
+        EXPECT_EQ(snap.kind, r.kind);
+        EXPECT_NEAR(snap.snapped.x, r.want.x, 1e-9);
+        EXPECT_NEAR(snap.snapped.y, r.want.y, 1e-9);
+    }
 }
 
 } // namespace
