@@ -37,6 +37,17 @@ public:
     virtual void SetActiveAllControls() = 0;
     virtual void DisplayCommandControls() = 0;
     virtual void DestroyControls() = 0;
+
+    // Filling the bar with a command's controls: false from BeginControlSet
+    // when no set is to be built, and then nothing is added.
+    virtual bool BeginControlSet(int /*commandId*/) { return false; }
+    virtual bool AddControl(int /*id*/, unsigned /*flags*/, bool /*atFront*/) { return false; }
+    virtual bool AddCommand(int /*id*/, unsigned /*flags*/, bool /*atFront*/) { return false; }
+    virtual bool EndControlSet() { return false; }
+    // Puts the control newId where oldId stands; nothing when oldId is not on the bar.
+    virtual void ReplaceControl(int /*oldId*/, int /*newId*/, unsigned /*flags*/) {}
+    // The control with id on the bar, or null.
+    virtual KtCtl* FindData(int /*id*/) { return nullptr; }
 };
 
 // One item of a command's context menu.

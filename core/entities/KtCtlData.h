@@ -40,11 +40,15 @@ public:
     void SetBar(KtBar_Edit* bar) { m_bar = bar; }
     void SetIcon(std::int32_t icon) { m_icon = icon; }
     std::int32_t GetIcon() const { return m_icon; }
+    // Whether the user may change the control's value.
+    void Enable(bool on) { m_enabled = on; }
+    bool IsEnabled() const { return m_enabled; }
 
 private:
     int m_id;
     KtBar_Edit* m_bar = nullptr;
     std::int32_t m_icon = 0;
+    bool m_enabled = true;
 };
 
 // A bar control bound to a value, with up to three numbers in one field.
@@ -65,6 +69,24 @@ public:
     // the number type, the icon beside it and the first numbers.
     virtual bool CreateNumber(std::uint32_t style, std::uint32_t countFlags, std::int32_t numberType,
                               std::int32_t icon, double a, double b, double c, bool flag);
+    // A field of one whole number from minimum to maximum, of a number
+    // format, with the label text beside it.
+    virtual bool CreateInteger(std::uint32_t style, std::uint32_t flags, std::int32_t format, std::int32_t label,
+                               int value, int minimum, int maximum)
+    {
+        m_field = Field{};
+        m_field.created = true;
+        m_field.style = style;
+        m_field.flags = flags;
+        m_field.count = 1;
+        m_field.numberType = format;
+        m_field.integer = true;
+        m_field.minimum = minimum;
+        m_field.maximum = maximum;
+        m_field.values[0] = value;
+        SetIcon(label);
+        return true;
+    }
     // Shows numbers, or a point.
     virtual void SetNumber(double a, double b, double c, bool redraw);
     virtual void SetXYZ(const KtGePoint3d& point);
@@ -76,6 +98,10 @@ public:
         int count = 0;
         std::int32_t numberType = 0;
         double values[3] = {0.0, 0.0, 0.0};
+        std::uint32_t flags = 0;
+        bool integer = false; // CreateInteger's field, within minimum and maximum
+        int minimum = 0;
+        int maximum = 0;
     };
     const Field& GetField() const { return m_field; }
 
@@ -105,6 +131,14 @@ public:
         m_style = style, m_tableId = tableId, m_row = row;
         return true;
     }
+    // The same with the table flags (or a width) and the icon beside it.
+    bool CreateTable(std::uint32_t style, std::uint32_t flags, int tableId, int row, std::int32_t icon)
+    {
+        m_flags = flags;
+        SetIcon(icon);
+        return CreateTable(style, tableId, row);
+    }
+    std::uint32_t GetFlags() const { return m_flags; }
     void SetRow(int row) { m_row = row; }
     void SetString(const std::string& text) { m_text = text; }
     int GetRow() const { return m_row; }
@@ -114,9 +148,39 @@ public:
 
 private:
     std::uint32_t m_style = 0;
+    std::uint32_t m_flags = 0;
     int m_tableId = 0;
     int m_row = -1;
     std::string m_text;
+};
+
+// A bar control that is a check box, or a button with an icon for each
+// state; the user's click arrives in Apply with the new state.
+class KtCtlCheckBox : public KtCtl {
+public:
+    using KtCtl::KtCtl;
+
+    virtual bool Init() = 0;
+    virtual void UpdateOnChange() {}
+    virtual void Apply() {}
+
+    bool CreateCheckBox(std::uint32_t style, int state, int /*unused*/)
+    {
+        m_style = style, m_state = state ? 1 : 0;
+        return true;
+    }
+    void SetCheckIcons(std::int32_t on, std::int32_t off) { m_iconOn = on, m_iconOff = off; }
+    void SetCheck(int state) { m_state = state ? 1 : 0; }
+    int GetCheck() const { return m_state; }
+    std::uint32_t GetStyle() const { return m_style; }
+    std::int32_t GetIconOn() const { return m_iconOn; }
+    std::int32_t GetIconOff() const { return m_iconOff; }
+
+private:
+    std::uint32_t m_style = 0;
+    int m_state = 0;
+    std::int32_t m_iconOn = 0;
+    std::int32_t m_iconOff = 0;
 };
 
 // A bar control that is a menu button: a command with a caption that opens
