@@ -24,6 +24,7 @@
 #include "core/entities/KtDbText.h"
 #include "core/entities/KtSnap.h"
 #include "core/geomops/CAD_Geo.h"
+#include "core/polys/KtDbPoly.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -239,6 +240,7 @@ std::int64_t PixelDistance2(const CPoint& a, const CPoint& b)
 
 // The segment of a poly under the cursor.
 struct PolySeg {
+    int index = kPolySegNone;
     KtGePoint3d start, end;
     double bulge = 0;
 };
@@ -248,7 +250,7 @@ std::optional<PolySeg> PickSegment(const Target& t)
     if (!t.entity->GetPOLY(poly))
         return std::nullopt;
     PolySeg seg;
-    if (!CAD_PickPolySeg(t.Tolerance(), t.cursor, poly, t.entity->Property(), nullptr, &seg.start, &seg.end,
+    if (!CAD_PickPolySeg(t.Tolerance(), t.cursor, poly, t.entity->Property(), &seg.index, &seg.start, &seg.end,
                          &seg.bulge, 0))
         return std::nullopt;
     if (!Finite(seg.start) || !Finite(seg.end) || !std::isfinite(seg.bulge))
@@ -656,12 +658,20 @@ std::optional<KtGePoint3d> PerpendicularOf(const Target& t, const KtGePoint3d& l
 
 std::optional<KtGePoint3d> CenterOf(const Target& t)
 {
-    if (t.kind == kKindArc || t.kind == kKindCircle || IsPoly(t.kind)) {
-        // A closed poly's own centre waits for the poly computations; only a
-        // picked arc segment gives one.
+    if (t.kind == kKindArc || t.kind == kKindCircle) {
         if (const std::optional<Circle> c = CircleOf(t))
             return c->centre;
         return std::nullopt;
+    }
+    if (IsPoly(t.kind)) {
+        // The poly's own arc of the segment under the cursor; a closed poly's
+        // own centre waits for the poly computations.
+        auto* poly = dynamic_cast<KtDbPoly*>(t.entity);
+        const std::optional<PolySeg> seg = PickSegment(t);
+        KtGeCircArc2d arc;
+        if (!poly || !seg || !poly->GetBulge(seg->index, arc))
+            return std::nullopt;
+        return KtGePoint3d(arc.Center().x, arc.Center().y, seg->start.z);
     }
     if (t.kind == kKindEllipse) {
         KtGeEllipArc3d arc;

@@ -1,5 +1,6 @@
 #include "core/polys/KtDbPoly.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -7,10 +8,12 @@
 #include "core/entities/KtCurveAids.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtDbList.h"
+#include "core/geomops/CAD_Geo.h"
 #include "core/polys/CAD_PolyArea.h"
 #include "core/polys/KtGeFacelist2d.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
+#include "geometry/ge/AcGeLinear.h"
 #include "geometry/hedron/KtGeHedron.h"
 #include "geometry/poly/KtGePolygon.h"
 #include "geometry/primitives/KtGe.h"
@@ -526,4 +529,27 @@ void KtDbPoly::Load_CAD3D(KtLoad& load)
     if (load.GetLoadFlags() & KtLoad::kLoadMerge)
         TransformBy(load.GetTransform());
     ClearCache();
+}
+
+bool KtDbPoly::GetSegment(int index, AcGeLineSeg3d& segment, double& bulge) const
+{
+    const int count = static_cast<int>(std::min<std::size_t>(m_count, m_points.size()));
+    const int segments = IsClosed() ? count : count - 1;
+    if (index < 0 || index >= segments || count < 2)
+        return false;
+    segment = AcGeLineSeg3d(m_points[index], m_points[(index + 1) % count]);
+    bulge = HasVertexData() && std::size_t(index) < m_vertices.size() ? m_vertices[index].bulge : 0.0;
+    return true;
+}
+
+int KtDbPoly::GetBulge(int index, KtGeCircArc2d& arc) const
+{
+    AcGeLineSeg3d segment;
+    double bulge = 0;
+    if (!GetSegment(index, segment, bulge) || !(std::fabs(bulge) > KtGeVertex::kBulgeTol))
+        return 0;
+    const AcGePoint3d a = segment.startPoint(), b = segment.endPoint();
+    return CAD_GeoBulgeToArc(KtGePoint3d(a.x, a.y, a.z), KtGePoint3d(b.x, b.y, b.z), bulge, &arc) == KT_STATUS_OK
+               ? 1
+               : 0;
 }

@@ -19,6 +19,8 @@
 #include "geometry/primitives/KtGePoint.h"
 #include "geometry/primitives/KtGeVertex.h"
 
+class AcGeLineSeg3d;
+class KtGeCircArc2d;
 class KtGeFacelist2d;
 class KtGePolygon;
 
@@ -81,6 +83,12 @@ public:
     std::int32_t PolyType() const { return m_polyType; }
     const KtGePoint3d* Points() const { return m_points.empty() ? nullptr : m_points.data(); }
     const KtGeVertex* Vertices() const { return HasVertexData() ? m_vertices.data() : nullptr; }
+    // Segment index: from point index to the next one (the last of a closed
+    // poly back to the first) with the bulge stored at its start; false for
+    // an index the poly has no segment at.
+    bool GetSegment(int index, AcGeLineSeg3d& segment, double& bulge) const;
+    // Nonzero with the segment's arc when it bulges.
+    int GetBulge(int index, KtGeCircArc2d& arc) const;
     double thickness() const { return m_thickness; }
     void setThickness(double t);
     double Width() const { return m_width; }

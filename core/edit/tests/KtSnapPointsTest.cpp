@@ -34,6 +34,7 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "geometry/primitives/KtGePoly.h"
+#include "geometry/primitives/KtGeVertex.h"
 
 namespace {
 
@@ -298,8 +299,17 @@ TEST_F(KtSnapPointsTest, ABulgingPolySegmentIsAnArc)
 {
     Shapes s;
     // The half circle from (10,80) to (20,80), counter-clockwise: centre
-    // (15,80), radius 5, bulging down to (15,75).
+    // (15,80), radius 5, bulging down to (15,75). The poly holds that bulge
+    // too, where the centre snap reads it.
     segment.b_ = 1;
+    KtGePoint3d vertices[2] = {KtGePoint3d(10, 80, 0), KtGePoint3d(20, 80, 0)};
+    KtGeVertex bulges[2] = {KtGeVertex(1.0, 0u), KtGeVertex(0.0, 0u)};
+    KtGePoly p;
+    p.m_flags = KtGePoly::kHasVertexData;
+    p.m_count = 2;
+    p.m_points = vertices;
+    p.m_vertices = bulges;
+    ASSERT_EQ(s.poly.SetPOLY(p), KT_STATUS_OK);
     struct Case {
         const char* what;
         Mode mode;
