@@ -1,6 +1,7 @@
 #include "core/commands/KtCmdHost.h"
 
 #include "core/app/KtAppMacroHost.h"
+#include "core/commands/KtBackgroundDraw.h"
 #include "core/entities/KtEvent.h"
 #include "core/tables/KtUCS.h"
 
@@ -15,6 +16,7 @@ KtCmdHost* KtSetCmdHost(KtCmdHost* host)
     g_host = host;
     KtEvent::SetActiveViewSource([] { return KtGetCmdHost().ActiveView(); });
     KtUCS::SetActiveViewSource([] { return KtGetCmdHost().ActiveView(); });
+    KtInstallBackgroundPainter();
     return before;
 }
 

@@ -816,22 +816,25 @@ void KtDwg::RestoreAddContext()
 
 void KtDwg::SetUCStoGrid()
 {
+    if (!ThreeD())
+        SetUCS(UCSOfGrid());
+}
+
+KtGeMatrix3d KtDwg::UCSOfGrid() const
+{
     if (ThreeD())
-        return;
+        return m_ucs;
     const KtGeMatrix3d origin(AcGeMatrix3d::translation(AcGeVector3d(m_var->GridOrigin.x, m_var->GridOrigin.y, 0)));
     switch (m_var->GridType) {
     case 0:
     case 1:
-        SetUCS(KtGeMatrix3d(origin * AcGeMatrix3d::rotation(m_var->GridAngle, AcGeVector3d::kZAxis)));
-        break;
+        return KtGeMatrix3d(origin * AcGeMatrix3d::rotation(m_var->GridAngle, AcGeVector3d::kZAxis));
     case 2:
     case 3:
     case 4:
-        SetUCS(origin);
-        break;
+        return origin;
     default:
-        SetUCS(KtGeMatrix3d());
-        break;
+        return KtGeMatrix3d();
     }
 }
 

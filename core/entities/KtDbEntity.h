@@ -211,6 +211,10 @@ public:
     virtual int Slice(const AcGePlane& plane, KtSet& set);
     virtual int CanIsoTransform() { return 1; }
     virtual KtGeMatrix3d ECSMatrix() const;
+    // The matrix from the world frame to (origin, x, y, z), every axis made
+    // unit length first.
+    static KtGeMatrix3d ECSFrame(const AcGePoint3d& origin, const AcGeVector3d& x, const AcGeVector3d& y,
+        const AcGeVector3d& z);
     virtual AcGeVector3d normal() const;
     virtual void setNormal(const AcGeVector3d& n);
     virtual int CanExtrude() { return 0; }

@@ -257,8 +257,14 @@ KtGeMatrix3d KtDbEntity::ECSMatrix() const
     KtGe::ArbitraryAxes(z, x, y);
     KtGePoint3d origin;
     GetAbout(origin);
+    return ECSFrame(origin, x, y, z);
+}
+
+KtGeMatrix3d KtDbEntity::ECSFrame(const AcGePoint3d& origin, const AcGeVector3d& x, const AcGeVector3d& y,
+    const AcGeVector3d& z)
+{
     return KtGeMatrix3d(AcGeMatrix3d::alignCoordSys(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis,
-                                                    AcGeVector3d::kYAxis, AcGeVector3d::kZAxis, origin, x, y, z));
+        AcGeVector3d::kYAxis, AcGeVector3d::kZAxis, origin, x.normal(), y.normal(), z.normal()));
 }
 
 // ---- Edit bar ----------------------------------------------------------------------------------

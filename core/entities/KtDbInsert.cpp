@@ -23,6 +23,7 @@
 #include "resources/kt2/Kt2StringIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
 #include "geometry/ge/AcGePlane.h"
+#include "geometry/primitives/KtGe.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGeMatrix.h"
 
@@ -672,4 +673,18 @@ void KtDbInsert::EditDlgApply()
     SetOBJ(record);
     if (RowChanged(g_rows, 7))
         setRotation(KtGeAngle(g_values[6]));
+}
+
+KtGeMatrix3d KtDbInsert::ECSMatrix() const
+{
+    const AcGeVector3d z = m_placement.Normal();
+    AcGeVector3d x, y;
+    KtGe::ArbitraryAxes(z, x, y);
+    const double turn = m_placement.Rotation();
+    if (turn != 0.0) {
+        const AcGeMatrix3d r = AcGeMatrix3d::rotation(turn, z.normal());
+        x.transformBy(r);
+        y.transformBy(r);
+    }
+    return ECSFrame(m_placement.Position(), x, y, z);
 }

@@ -95,6 +95,9 @@ public:
     void ClearCache() override;
     std::unique_ptr<KtDbEntity> Copy() const override { return std::make_unique<KtDbInsert>(*this); }
     int GetAbout(KtGePoint3d& point) const override;
+    // At the insert's position, in the plane of its normal, turned by its
+    // rotation.
+    KtGeMatrix3d ECSMatrix() const override;
     KtSet* Flatten(const AcGePlane& plane) const override;
     bool Is3D() const override;
     int GetEntCount(int limit) override { return EntityCount(limit, kSymListCurrent); }

@@ -506,3 +506,12 @@ void KtDbLine::Load_CAD3D(KtLoad& load)
         TransformBy(load.GetTransform());
     ClearCache();
 }
+
+KtGeMatrix3d KtDbLine::ECSMatrix() const
+{
+    AcGeVector3d x = m_end - m_start;
+    if (x.isZeroLength())
+        x = AcGeVector3d::kXAxis;
+    x = x.normal();
+    return ECSFrame(m_start, x, x.crossProduct(m_normal), m_normal);
+}

@@ -72,6 +72,8 @@ public:
     std::unique_ptr<KtDbEntity> Copy() const override { return std::make_unique<KtDbLine>(*this); }
     int DoubleClick() override { return 157; }
     int GetAbout(KtGePoint3d& point) const override;
+    // At the start, X along the line (world X for a point), Y = X x normal.
+    KtGeMatrix3d ECSMatrix() const override;
     KtSet* Flatten(const AcGePlane& plane) const override;
     bool Is3D() const override;
     void Save_CAD3D(KtSaveContext& ctx) override;

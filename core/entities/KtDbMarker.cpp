@@ -404,3 +404,8 @@ void KtDbMarker::EditDlgApply()
     if (RowChanged(g_rows, 5))
         setRotation(KtGeAngle(g_values[4]));
 }
+
+KtGeMatrix3d KtDbMarker::ECSMatrix() const
+{
+    return KtGeMatrix3d::instance(m_placement);
+}

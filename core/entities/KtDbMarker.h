@@ -70,6 +70,8 @@ public:
     bool GetExtent(KtGeExtent& extent) override;
     std::unique_ptr<KtDbEntity> Copy() const override { return std::make_unique<KtDbMarker>(*this); }
     int GetAbout(KtGePoint3d& point) const override;
+    // The placement's own matrix, its scale included.
+    KtGeMatrix3d ECSMatrix() const override;
     KtSet* Flatten(const AcGePlane& plane) const override;
     bool Is3D() const override;
     void Save_CAD3D(KtSaveContext& ctx) override;

@@ -1,6 +1,8 @@
 // The operations of the polyline whose bodies come with the drawing, grip,
 // selection, segment, conversion and hit-test work on it: until then each
 // keeps the base entity's behaviour.
+#include <algorithm>
+
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtEntityTypes.h"
@@ -77,7 +79,36 @@ int KtDbPoly::GetGripPoints(KtGripArray& grips, std::uint32_t flags) const
     return KtDbEntity::GetGripPoints(grips, flags);
 }
 int KtDbPoly::isHit(KtHit& hit) { return KtDbEntity::isHit(hit); }
-KtGeMatrix3d KtDbPoly::ECSMatrix() const { return KtDbEntity::ECSMatrix(); }
+KtGeMatrix3d KtDbPoly::ECSMatrix() const
+{
+    // A regular poly turns about its centre towards its first corner (or
+    // the middle of its closing side); an open or closed one starts at its
+    // first vertex along its first side.
+    const AcGeVector3d z = normal();
+    const int type = GetTYPE();
+    const size_t n = std::min<size_t>(m_count, m_points.size());
+    if (type == kTypeRegular && n > 0) {
+        KtGePoint3d origin;
+        GetAbout(origin);
+        const KtGePoint3d toward = (m_flags & kCircumscribed) && n > 1
+            ? KtGePoint3d((m_points[0].x + m_points[n - 1].x) / 2, (m_points[0].y + m_points[n - 1].y) / 2,
+                  (m_points[0].z + m_points[n - 1].z) / 2)
+            : m_points[0];
+        const AcGeVector3d x = (toward - origin).normal();
+        const AcGeVector3d y = z.crossProduct(x);
+        if (!y.isZeroLength())
+            return ECSFrame(origin, x, y, z);
+    } else if ((type == kTypeOpen || type == kTypeClosed) && n >= 2) {
+        AcGeVector3d x = m_points[1] - m_points[0];
+        if (x.isZeroLength())
+            x = AcGeVector3d::kXAxis;
+        x = x.normal();
+        const AcGeVector3d y = z.crossProduct(x);
+        if (!y.isZeroLength())
+            return ECSFrame(m_points[0], x, y, z);
+    }
+    return KtDbEntity::ECSMatrix();
+}
 void KtDbPoly::AddControls(KtBar_Control* control, int how) { KtDbEntity::AddControls(control, how); }
 void KtDbPoly::GetFieldPosition(KtGePoint3d& position) { KtDbEntity::GetFieldPosition(position); }
 bool KtDbPoly::GetExtent(KtGeExtent& extent) { return KtDbEntity::GetExtent(extent); }

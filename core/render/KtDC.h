@@ -307,10 +307,13 @@ public:
     void DrawSolid(const KtGePoint3d& p1, const KtGePoint3d& p2, const KtGePoint3d& p3, const KtGePoint3d& p4,
         unsigned long colour, unsigned flags);
     void DrawOriginTriad(int withZ);
-    // Paints the view's background over the whole canvas: the sheet colour,
-    // which also becomes the context's background colour. Sheets, tiling,
-    // grid, watermark and guides of the display settings draw nothing yet.
+    // Paints the view's background through the painter the command layer
+    // installs (the one installed before is answered); without one, the
+    // sheet colour over the whole canvas, which also becomes the context's
+    // background colour.
     void DrawBackground();
+    using BackgroundPainter = void (*)(KtDC& dc);
+    static BackgroundPainter SetBackgroundPainter(BackgroundPainter painter);
     // Fills an outline (local coordinates, rings with holes, even-odd) with
     // the current pattern: solid and gradient fills through the renderer
     // (its answer), hatches of the hatch table and the built-in hatches 1 to

@@ -621,8 +621,23 @@ void KtDC::DrawEllipse(const KtGeEllipArc3d& arc, unsigned flags)
     LineStripEnd(flags);
 }
 
+namespace {
+KtDC::BackgroundPainter g_backgroundPainter = nullptr;
+} // namespace
+
+KtDC::BackgroundPainter KtDC::SetBackgroundPainter(BackgroundPainter painter)
+{
+    const BackgroundPainter before = g_backgroundPainter;
+    g_backgroundPainter = painter;
+    return before;
+}
+
 void KtDC::DrawBackground()
 {
+    if (g_backgroundPainter) {
+        g_backgroundPainter(*this);
+        return;
+    }
     const COLORREF sheet = KtGetDCApp().SheetColor();
     SetBackgroundColor(sheet);
     PfDrawTarget* canvas = GetDC(0);
