@@ -460,6 +460,40 @@ TEST_F(KtSnapPointsTest, JumpByDistanceAndItsBadValues)
     }
 }
 
+TEST_F(KtSnapPointsTest, DegenerateShapesGiveTheirOnePointOrNone)
+{
+    KtDbLine dot(KtGePoint3d(10, 10, 0), KtGePoint3d(10, 10, 0));
+    KtDbCircle point(KtGePoint3d(30, 30, 0), 0);
+    LastPoint(50, 50);
+    struct Case {
+        const char* what;
+        Mode mode;
+        KtDbEntity* entity;
+        bool found;
+        KtGePoint3d want;
+    };
+    const Case cases[] = {
+        {"end of a zero-length line", Mode::End, &dot, true, {10, 10, 0}},
+        {"middle of a zero-length line", Mode::Mid, &dot, true, {10, 10, 0}},
+        {"nearest on a zero-length line", Mode::Near, &dot, true, {10, 10, 0}},
+        {"no foot on a zero-length line", Mode::Perp, &dot, false, {}},
+        {"nearest on a zero circle", Mode::Near, &point, true, {30, 30, 0}},
+        {"quadrant of a zero circle", Mode::Quad, &point, true, {30, 30, 0}},
+        {"no tangent to a zero circle", Mode::Tan, &point, false, {}},
+        {"no perpendicular to a zero circle", Mode::Perp, &point, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CPoint cursor = D(c.entity == &dot ? 11 : 31, c.entity == &dot ? 11 : 31);
+        const std::optional<KtGePoint3d> got = Run(c.mode, c.entity, cursor);
+        ASSERT_EQ(got.has_value(), c.found);
+        if (got) {
+            EXPECT_NEAR(got->x, c.want.x, 1e-9);
+            EXPECT_NEAR(got->y, c.want.y, 1e-9);
+        }
+    }
+}
+
 TEST_F(KtSnapPointsTest, NearestFollowsTheLockLine)
 {
     Shapes s;
