@@ -43,6 +43,7 @@ class KtAppProgress;
 class KtAppRoadHost;
 class KtAppMacroHost;
 class KtBar;
+class KtCtl;
 class PfWindow;
 class KtAppFront;
 class KtMenuBuilder;
@@ -395,6 +396,9 @@ public:
     // the tool boxes (ids 21 and 22); null for an id the program does not
     // know. The bar classes come with the bar layer: none yet.
     virtual KtBar* GetBarObject(int /*id*/, const char* /*name*/) { return nullptr; }
+    // A new bar control of a control id, owned by the caller; null for an
+    // id no folder of controls makes.
+    virtual KtCtl* GetControlObject(int id);
     // A dialog object for id (none in the base) and running one.
     virtual void* GetDialogObject(int /*id*/) { return nullptr; }
     virtual void* GetRowDataObject(int /*table*/) { return nullptr; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/app/KtCtlRegistry.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
@@ -558,6 +559,18 @@ void KtCtl_GridAlign::Apply()
 }
 
 // ---- The factory --------------------------------------------------------------------------
+
+namespace {
+
+const int kGridControlIds[] = {KtCtl_ShowGrid::kId,       KtCtl_ShowRuler::kId,      KtCtl_ShowTriad::kId,
+                               KtCtl_GridType::kId,       KtCtl_GridMinorX::kId,     KtCtl_GridMinorY::kId,
+                               KtCtl_GridSubdivision::kId, KtCtl_GridOffset::kId,    KtCtl_GridOffsetAngle::kId,
+                               KtCtl_GridSnap::kId,       KtCtl_GridMajor::kId,      KtCtl_GridMajorAngle::kId,
+                               KtCtl_GridOrigin::kId,     KtCtl_GridAngle::kId,      KtCtl_GridMinimum::kId,
+                               KtCtl_GridMaximum::kId,    KtCtl_GridAlign::kId};
+const KtCtlClassRegistrar kRegistration(kGridControlIds, KtGridControlObject);
+
+} // namespace
 
 KtCtl* KtGridControlObject(int id)
 {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/app/KtCmdRegistry.h"
+#include "core/app/KtCtlRegistry.h"
 #include "core/commands/KtCmd_EditGrid.h"
 #include "core/commands/KtCtl_Grid.h"
 #include "core/commands/tests/KtCmdTestSupport.h"
@@ -158,6 +160,11 @@ using Calls = std::vector<std::string>;
 
 TEST_F(KtCtlGridTest, WithoutAnEditBarTheCommandSetsItsCursorAndRunsTheBase)
 {
+    // The application's command factory makes it by its class name.
+    const KtCmdCreator create = KtFindCommandClass("KtCmd_EditGrid");
+    ASSERT_NE(create, nullptr);
+    std::unique_ptr<KtCmd> made(create());
+    EXPECT_NE(dynamic_cast<KtCmd_EditGrid*>(made.get()), nullptr);
     KtCmd_EditGrid cmd;
     EXPECT_NE(cmd.Init(0, 0), 0);
     EXPECT_EQ(cmd.GetCursorId(), 32);
@@ -558,6 +565,11 @@ TEST_F(KtCtlGridTest, EveryGridControlIdMakesItsControl)
         std::unique_ptr<KtCtl> control(KtGridControlObject(id));
         ASSERT_NE(control, nullptr) << id;
         EXPECT_EQ(control->GetControlId(), id);
+        // The application's control factory finds it too.
+        const KtCtlCreator create = KtFindControlClass(id);
+        ASSERT_NE(create, nullptr) << id;
+        std::unique_ptr<KtCtl> made(create(id));
+        EXPECT_EQ(made->GetControlId(), id);
     }
     for (int id : {0, 2944, 3029, 3044, 3057, -1})
         EXPECT_EQ(KtGridControlObject(id), nullptr) << id;
