@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "core/commands/CAD_Lock.h"
@@ -22,6 +23,7 @@
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbMarker.h"
 #include "core/entities/KtDbText.h"
+#include "core/entities/KtHit.h"
 #include "core/entities/KtSnap.h"
 #include "core/geomops/CAD_Geo.h"
 #include "core/polys/KtDbPoly.h"
@@ -30,6 +32,7 @@
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
 #include "geometry/ge/AcGeLinear.h"
+#include "geometry/hedron/KtGeHedron.h"
 #include "geometry/primitives/KtGeCircArc.h"
 #include "geometry/primitives/KtGeEllipArc.h"
 #include "geometry/primitives/KtGeMatrix.h"
@@ -219,6 +222,7 @@ struct Target {
     KtGeMatrix3d toLocal;
     KtGePoint3d cursorWorld;
     KtGePoint3d cursor; // in the entity's coordinates
+    CPoint device;      // the cursor's device point
     unsigned long flags = 0;
 
     bool Quiet() const { return (flags & kSnapCallerQuiet) != 0; }
@@ -299,6 +303,41 @@ bool Corners(const Target& t, std::array<KtGePoint3d, 4>& corners)
     return IsCornered(t.kind) && CAD_EntGetCorners(t.entity, t.kind, corners.data()) != 0;
 }
 
+// The hit of the entity's polyhedron under the cursor, tested as the mode's
+// hit request (command id and flags) tests it.
+struct HedronHit {
+    const KtGeHedron* hedron = nullptr;
+    std::unique_ptr<KtHit> hit;
+};
+bool HitHedron(const Target& t, int modeId, unsigned hitFlags, HedronHit& out)
+{
+    out.hedron = t.entity->GetHedron();
+    if (!out.hedron)
+        return false;
+    out.hit = std::make_unique<KtHit>(t.view, t.device, modeId, hitFlags);
+    if (!t.toWorld.isEqualTo(AcGeMatrix3d()))
+        out.hit->push(t.toWorld);
+    return out.hit->isOn(*out.hedron) != 0;
+}
+
+// The polyhedron snap: the vertex hit, or the end of the edge hit nearer
+// the cursor.
+std::optional<KtGePoint3d> HedronPoint(const Target& t, int modeId, unsigned hitFlags)
+{
+    HedronHit h;
+    KtGePoint3d p;
+    if (!HitHedron(t, modeId, hitFlags, h) || !h.hit->isSnap(*h.hedron, 1, p))
+        return std::nullopt;
+    return p;
+}
+
+// The kinds whose own geometry the end and jump snaps serve.
+bool HasEnds(int kind)
+{
+    return kind == kKindLine || kind == kKindArc || IsPoly(kind) || kind == kKindCurve || IsCornered(kind) ||
+           kind == kKindEllipse;
+}
+
 // The point of the entity nearest the cursor, in its own coordinates,
 // without a lock: the same rule every member search and the nearest snap use.
 std::optional<KtGePoint3d> PlainNearest(const Target& t);
@@ -377,6 +416,7 @@ bool Acquire(KtView* view, const CPoint& device, KtDbEntity* entity, int modeId,
         return false;
     t.view = view;
     t.flags = flags;
+    t.device = device;
     if (!KtSnapPlainMapping(view, device, t.cursorWorld))
         return false;
     if (!entity) {
@@ -496,6 +536,14 @@ std::optional<KtGePoint3d> PlainNearest(const Target& t)
 std::optional<KtGePoint3d> EndpointOf(const Target& t)
 {
     const KtGePoint3d& p = t.cursor;
+    // In a 3D view a polyhedron hit gives its vertex or edge end; kinds of
+    // no ends of their own only have that.
+    if (t.view->Is3D() || !HasEnds(t.kind)) {
+        if (const std::optional<KtGePoint3d> q = HedronPoint(t, kSnapIdEndpoint, 0x2001))
+            return q;
+        if (!HasEnds(t.kind))
+            return std::nullopt;
+    }
     switch (t.kind) {
     case kKindLine: {
         KtGePoint3d a, b;
@@ -547,6 +595,16 @@ std::optional<KtGePoint3d> EndpointOf(const Target& t)
 std::optional<KtGePoint3d> MidpointOf(const Target& t)
 {
     const KtGePoint3d& p = t.cursor;
+    if (t.view->Is3D()) {
+        HedronHit h;
+        if (HitHedron(t, kSnapIdMidpoint, 0x2002, h)) {
+            const KtHitResult& r = h.hit->CurrentResult();
+            const KtGeVertex3d* a = r.edgeStart != kHitNone ? h.hedron->Vertex(r.edgeStart) : nullptr;
+            const KtGeVertex3d* b = r.edgeEnd != kHitNone ? h.hedron->Vertex(r.edgeEnd) : nullptr;
+            if (a && b)
+                return Along(*a, *b, 0.5);
+        }
+    }
     switch (t.kind) {
     case kKindLine: {
         KtGePoint3d a, b;
@@ -774,6 +832,8 @@ std::optional<KtGePoint3d> JumpOnArc(const Target& t, const Circle& c)
 std::optional<KtGePoint3d> JumpOf(const Target& t)
 {
     const KtGePoint3d& p = t.cursor;
+    if ((t.view->Is3D() || !HasEnds(t.kind)) && t.entity->GetHedron())
+        return HedronPoint(t, kSnapIdJump, 0x2001);
     switch (t.kind) {
     case kKindLine: {
         KtGePoint3d a, b;
@@ -1057,14 +1117,61 @@ int CAD_SnapBasepoint(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEnti
     return Deliver(t, local, device, world, false) ? 1 : 0;
 }
 
-int CAD_SnapFace(KtView* view, CPoint& /*device*/, KtGePoint3d& /*world*/, KtDbEntity* /*entity*/,
-                 std::uint32_t /*modes*/, unsigned long /*flags*/)
+int CAD_SnapFace(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity, std::uint32_t modes,
+                 unsigned long flags)
 {
-    // Only a 3D view has faces to snap to, and their centre and plane come
-    // from the hit record of the polyhedron under the cursor.
-    if (!view || !view->Is3D())
+    constexpr std::uint32_t kModeCenter = 0x80;
+    constexpr std::uint32_t kModeFace = 0x4000;
+    if (!view || !view->Is3D() || !(modes & (kModeCenter | kModeFace)))
         return 0;
-    return 0;
+    Target t;
+    if (!Acquire(view, device, entity, kSnapIdFace, flags, t))
+        return 0;
+    t.cursor = t.Local(t.cursorWorld);
+    HedronHit h;
+    if (!HitHedron(t, kSnapIdFace, 0x8004, h))
+        return 0;
+    const int index = h.hit->CurrentResult().face;
+    const KtGeFace3d* face = index != kHitNone ? h.hedron->Face(index) : nullptr;
+    if (!face)
+        return 0;
+    std::optional<KtGePoint3d> centre, onPlane;
+    CPoint centreDevice, planeDevice;
+    KtGePoint3d centreWorld, planeWorld;
+    if (modes & kModeCenter) {
+        const KtGePoint3d c = face->Center();
+        if (Deliver(t, c, centreDevice, centreWorld, false))
+            centre = c;
+    }
+    if (modes & kModeFace) {
+        // The view ray through the cursor meets the face's plane.
+        const KtGePoint3d eye = t.Local(view->EyePoint());
+        const KtGePoint3d target = t.Local(KtGePoint3d(t.cursorWorld.x + view->ViewDirection().x,
+                                                       t.cursorWorld.y + view->ViewDirection().y,
+                                                       t.cursorWorld.z + view->ViewDirection().z));
+        const AcGeVector3d direction = view->IsParallel() ? AcGeVector3d(target - t.cursor) : AcGeVector3d(t.cursor - eye);
+        const AcGePlane& plane = face->Plane();
+        const AcGeVector3d n = plane.normal();
+        const double along = n.dotProduct(direction);
+        if (std::fabs(along) > 1e-12) {
+            const double s = n.dotProduct(plane.pointOnPlane() - t.cursor) / along;
+            const KtGePoint3d p(t.cursor.x + s * direction.x, t.cursor.y + s * direction.y, t.cursor.z + s * direction.z);
+            if (Deliver(t, p, planeDevice, planeWorld, false))
+                onPlane = p;
+        }
+    }
+    const int radius = KtIni::GetIndex(kPickRadius);
+    const std::int64_t aperture2 = std::int64_t(radius > 0 ? radius : 0) * (radius > 0 ? radius : 0);
+    if (centre && (!onPlane || PixelDistance2(centreDevice, t.device) < aperture2)) {
+        device = centreDevice;
+        world = centreWorld;
+        return KtSnap::kCenter;
+    }
+    if (!onPlane)
+        return 0;
+    device = planeDevice;
+    world = planeWorld;
+    return KtSnap::kFace;
 }
 
 int CAD_SnapOnCurve(KtDwg* /*drawing*/, KtDbEntity* /*entity*/, KtGePoint3d& /*point*/, AcGeLineSeg3d* /*segment*/,

@@ -1,0 +1,135 @@
+// The snaps of a 3D view on a polyhedron: the vertex or edge end under the
+// cursor, the middle of the edge under it, and the face snap's centre or
+// point on the face's plane; a plan view has no face snap.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "core/commands/tests/KtCmdTestSupport.h"
+#include "core/edit/CAD_SnapPoints.h"
+#include "core/entities/KtDbEntity.h"
+#include "core/entities/KtSnap.h"
+#include "core/render/KtView.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "geometry/hedron/KtGeHedron.h"
+#include "geometry/primitives/KtGeExtent.h"
+#include "tests/support/render/KtRenderFakes.h"
+
+namespace {
+
+// A solid: the square (10,10)-(20,20) on the ground, facing up.
+class KtTestSolid : public KtDbEntity {
+public:
+    KtTestSolid()
+    {
+        KtGeVertex3dPtrList loop{m_hedron.InsertVertex(AcGePoint3d(10, 10, 0)),
+                                 m_hedron.InsertVertex(AcGePoint3d(20, 10, 0)),
+                                 m_hedron.InsertVertex(AcGePoint3d(20, 20, 0)),
+                                 m_hedron.InsertVertex(AcGePoint3d(10, 20, 0))};
+        m_hedron.InsertFace(loop, nullptr, nullptr);
+    }
+    std::int32_t GetTYPE() const override { return 22; }
+    const KtGeHedron* GetHedron() const override { return &m_hedron; }
+
+private:
+    KtGeHedron m_hedron;
+};
+
+class KtSnapFaceTest : public KtCmdTest {
+protected:
+    void SetUp() override
+    {
+        KtCmdTest::SetUp();
+        KtIni::SetIndex(kPickRadius, 7);
+        window.client = CRect(0, 0, 640, 480);
+        top = std::make_unique<KtView>(nullptr, KtView::k3D, nullptr, nullptr, &window);
+        top->SetView(KtGePoint3d(0, 0, 100), KtGePoint3d(0, 0, 0));
+        top->SetParallel();
+        KtGeExtent box;
+        box.set(AcGePoint3d(-40, -40, -10), AcGePoint3d(40, 40, 30));
+        top->SetView(box, 1);
+    }
+    CPoint Device(const KtGePoint3d& p)
+    {
+        CPoint d;
+        EXPECT_TRUE(top->MapXYZ_WCtoDC(p, d, 0));
+        return d;
+    }
+    // The ground point under device.
+    KtGePoint3d Ground(const CPoint& d)
+    {
+        KtGePoint3d a, b;
+        KtGePoint2d nc;
+        top->MapXYZ_DCtoNC(d, nc);
+        top->MapXYZ_NCtoWC(KtGePoint3d(nc.x, nc.y, -0.25), a);
+        top->MapXYZ_NCtoWC(KtGePoint3d(nc.x, nc.y, -0.75), b);
+        const double t = (0 - a.z) / (b.z - a.z);
+        return KtGePoint3d(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), 0);
+    }
+
+    FakeViewWindow window;
+    std::unique_ptr<KtView> top;
+    KtTestSolid solid;
+};
+
+TEST_F(KtSnapFaceTest, VerticesEdgesAndFacesOfAPolyhedron)
+{
+    struct Case {
+        const char* what;
+        int mode; // 1 end, 3 middle, 14 face (with 0x4000), 7 face centre (with 0x80)
+        std::uint32_t faceModes;
+        KtGePoint3d aim;
+        CPoint off;
+        int kind;
+        bool exact; // the point is the one given, else the ground under the cursor
+        KtGePoint3d want;
+    };
+    const Case cases[] = {
+        {"a vertex", 1, 0, {20, 20, 0}, {2, 1}, 1, true, {20, 20, 0}},
+        {"the nearer end of an edge", 1, 0, {17, 10, 0}, {0, 1}, 1, true, {20, 10, 0}},
+        {"the middle of an edge", 3, 0, {12, 20, 0}, {0, 1}, 3, true, {15, 20, 0}},
+        {"face and centre, 3 pixels off the centre: the centre", 0, 0x4080, {15, 15, 0}, {3, 0}, 7, true,
+         {15, 15, 0}},
+        {"face and centre, far from the centre: the plane point", 0, 0x4080, {11, 11, 0}, {0, 0}, 14, false, {}},
+        {"face alone", 0, 0x4000, {15, 15, 0}, {3, 0}, 14, false, {}},
+        {"centre alone, far from it", 0, 0x80, {11, 11, 0}, {0, 0}, 7, true, {15, 15, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPoint cursor = Device(c.aim);
+        cursor = CPoint(cursor.x + c.off.x, cursor.y + c.off.y);
+        CPoint device = cursor;
+        KtGePoint3d world;
+        int kind = 0;
+        if (c.mode == 1)
+            kind = CAD_SnapEndpoint(top.get(), device, world, &solid, kSnapCallerQuiet) ? 1 : 0;
+        else if (c.mode == 3)
+            kind = CAD_SnapMidpoint(top.get(), device, world, &solid, kSnapCallerQuiet) ? 3 : 0;
+        else
+            kind = CAD_SnapFace(top.get(), device, world, &solid, c.faceModes, kSnapCallerQuiet);
+        ASSERT_EQ(kind, c.kind);
+        const KtGePoint3d want = c.exact ? c.want : Ground(cursor);
+        EXPECT_NEAR(world.x, want.x, 1e-6);
+        EXPECT_NEAR(world.y, want.y, 1e-6);
+        EXPECT_NEAR(world.z, want.z, 1e-6);
+    }
+}
+
+TEST_F(KtSnapFaceTest, APlanViewHasNoFaceSnap)
+{
+    KtGeBox2d box(0, 0, 100, 100);
+    ASSERT_NE(view->SetView2d(CRect(0, 0, 100, 100), box, nullptr), 0);
+    CPoint device(15, 85);
+    KtGePoint3d world;
+    EXPECT_EQ(CAD_SnapFace(view.get(), device, world, &solid, 0x4080, kSnapCallerQuiet), 0);
+    // There the solid's corner is its polyhedron's vertex all the same.
+    device = CPoint(20, 80);
+    ASSERT_EQ(CAD_SnapEndpoint(view.get(), device, world, &solid, kSnapCallerQuiet), 1);
+    EXPECT_NEAR(world.x, 20, 1e-9);
+    EXPECT_NEAR(world.y, 20, 1e-9);
+}
+
+} // namespace
