@@ -1019,6 +1019,90 @@ bool MakeLockLine(const Target& t, LockLine& lock)
     return true;
 }
 
+// ---- The nearest point seen along the view ray ------------------------------------
+
+struct Ray {
+    KtGePoint3d origin;
+    AcGeVector3d direction;
+};
+
+// The segment's point nearest the ray: on the plane through the segment
+// whose normal is segment x (segment x ray), where the ray crosses it.
+KtGePoint3d NearestToRay(const KtGePoint3d& a, const KtGePoint3d& b, const Ray& ray)
+{
+    const AcGeVector3d u = b - a, w = a - ray.origin, d = ray.direction;
+    const double uu = u.dotProduct(u), ud = u.dotProduct(d), dd = d.dotProduct(d);
+    const double uw = u.dotProduct(w), dw = d.dotProduct(w);
+    const double denominator = uu * dd - ud * ud;
+    if (!(uu > 0) || !(std::fabs(denominator) > 1e-12 * uu * dd))
+        return NearestOnSegment(a, b, ray.origin);
+    double s = (ud * dw - dd * uw) / denominator;
+    s = s < 0 ? 0 : (s > 1 ? 1 : s);
+    return Along(a, b, s);
+}
+
+// Where the ray crosses the plane through point with normal; the ray's
+// origin when it runs along the plane.
+KtGePoint3d OnPlane(const Ray& ray, const KtGePoint3d& point, const AcGeVector3d& normal)
+{
+    const double along = normal.dotProduct(ray.direction);
+    if (!(std::fabs(along) > 1e-12))
+        return ray.origin;
+    const double s = normal.dotProduct(point - ray.origin) / along;
+    return KtGePoint3d(ray.origin.x + s * ray.direction.x, ray.origin.y + s * ray.direction.y,
+                       ray.origin.z + s * ray.direction.z);
+}
+
+std::optional<KtGePoint3d> NearestInView(const Target& t, const Ray& ray)
+{
+    switch (t.kind) {
+    case kKindLine: {
+        KtGePoint3d a, b;
+        if (!GetLine(t.entity, a, b))
+            return std::nullopt;
+        return NearestToRay(a, b, ray);
+    }
+    case kKindArc:
+    case kKindCircle: {
+        const std::optional<Circle> c = CircleOf(t);
+        if (!c)
+            return std::nullopt;
+        return c->Nearest(OnPlane(ray, c->centre, AcGeVector3d::kZAxis));
+    }
+    case kKindEllipse: {
+        KtGeEllipArc3d arc;
+        if (!GetEllipse(t.entity, arc))
+            return std::nullopt;
+        const AcGePoint3d c = arc.center();
+        const KtGePoint3d p = OnPlane(ray, KtGePoint3d(c.x, c.y, c.z), arc.normal());
+        const AcGePoint3d q = arc.closestPointTo(AcGePoint3d(p.x, p.y, p.z));
+        return KtGePoint3d(q.x, q.y, q.z);
+    }
+    default:
+        break;
+    }
+    if (IsPoly(t.kind)) {
+        const std::optional<PolySeg> seg = PickSegment(t);
+        if (!seg)
+            return std::nullopt;
+        if (const std::optional<Circle> arc = BulgeArc(seg->start, seg->end, seg->bulge))
+            return arc->Nearest(OnPlane(ray, arc->centre, AcGeVector3d::kZAxis));
+        return NearestToRay(seg->start, seg->end, ray);
+    }
+    std::array<KtGePoint3d, 4> corners;
+    if (Corners(t, corners)) {
+        std::optional<KtGePoint3d> best;
+        for (int i = 0; i < 4; ++i) {
+            const KtGePoint3d q = NearestToRay(corners[i], corners[(i + 1) % 4], ray);
+            if (!best || Dist3(q, t.cursor) < Dist3(*best, t.cursor))
+                best = q;
+        }
+        return best;
+    }
+    // Curves, markers and texts as the plain nearest snap.
+    return PlainNearest(t);
+}
+
 } // namespace
 
 // ---- Entry points ----------------------------------------------------------------------
@@ -1245,8 +1329,33 @@ int CAD_SnapNearestInView(KtSnap* snap, KtView* view, KtDbEntity* entity, unsign
     // nearest point is the point nearest it.
     if (!view || !view->Is3D())
         return CAD_SnapToEntity(snap, view, entity, flags);
-    const int found = CAD_SnapToEntity(snap, view, entity, flags);
-    if (found && view->IsClippedWC(snap->snapped))
+    if (!snap)
         return 0;
-    return found;
+    CPoint device(snap->device.x, snap->device.y);
+    Target t;
+    if (!Acquire(view, device, entity, kSnapIdNearest, flags, t))
+        return 0;
+    t.cursor = t.Local(t.cursorWorld);
+    // The ray from the eye through the cursor, or along the view direction
+    // in a parallel view, in the entity's coordinates.
+    const AcGeVector3d worldDirection =
+        view->IsParallel() ? view->ViewDirection() : AcGeVector3d(t.cursorWorld - view->EyePoint());
+    const KtGePoint3d ahead(t.cursorWorld.x + worldDirection.x, t.cursorWorld.y + worldDirection.y,
+                            t.cursorWorld.z + worldDirection.z);
+    Ray ray{t.cursor, AcGeVector3d(t.Local(ahead) - t.cursor)};
+    if (ray.direction.isZeroLength())
+        return 0;
+    const std::optional<KtGePoint3d> local = NearestInView(t, ray);
+    if (!local || !Finite(*local))
+        return 0;
+    CPoint d;
+    KtGePoint3d w;
+    if (!Deliver(t, *local, d, w, true))
+        return 0;
+    snap->device = PfPoint{d.x, d.y};
+    snap->snapped = w;
+    snap->reference1 = w;
+    snap->flags |= KtSnap::kSnapped;
+    snap->kind = KtSnap::kNearest;
+    return 1;
 }

@@ -1,6 +1,7 @@
 // The snaps of a 3D view on a polyhedron: the vertex or edge end under the
 // cursor, the middle of the edge under it, and the face snap's centre or
-// point on the face's plane; a plan view has no face snap.
+// point on the face's plane; the nearest point seen along the view ray; a
+// plan view has no face snap.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +10,9 @@
 
 #include "core/commands/tests/KtCmdTestSupport.h"
 #include "core/edit/CAD_SnapPoints.h"
+#include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbLine.h"
 #include "core/entities/KtSnap.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
@@ -115,6 +118,34 @@ TEST_F(KtSnapFaceTest, VerticesEdgesAndFacesOfAPolyhedron)
         EXPECT_NEAR(world.x, want.x, 1e-6);
         EXPECT_NEAR(world.y, want.y, 1e-6);
         EXPECT_NEAR(world.z, want.z, 1e-6);
+    }
+}
+
+TEST_F(KtSnapFaceTest, TheNearestPointSeenAlongTheViewRay)
+{
+    KtDbLine raised(KtGePoint3d(10, 30, 5), KtGePoint3d(30, 30, 5));
+    KtDbCircle ring(KtGePoint3d(-20, -20, 0), 10);
+    struct Case {
+        const char* what;
+        KtDbEntity* entity;
+        KtGePoint3d aim; // on the entity's height
+        KtGePoint3d want;
+    };
+    const Case cases[] = {
+        // Seen from above, a line 5 above the ground is met straight below the cursor.
+        {"a raised line", &raised, {20, 32, 5}, {20, 30, 5}},
+        {"a circle", &ring, {-20, -8, 0}, {-20, -10, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CPoint cursor = Device(c.aim);
+        KtSnap snap(PfPoint{cursor.x, cursor.y});
+        ASSERT_EQ(CAD_SnapNearestInView(&snap, top.get(), c.entity, kSnapCallerQuiet), 1);
+        EXPECT_EQ(snap.kind, KtSnap::kNearest);
+        // The cursor's pixel is a sixth of a unit wide.
+        EXPECT_NEAR(snap.snapped.x, c.want.x, 0.2);
+        EXPECT_NEAR(snap.snapped.y, c.want.y, 0.2);
+        EXPECT_NEAR(snap.snapped.z, c.want.z, 1e-6);
     }
 }
 
