@@ -2,7 +2,8 @@
 // end, a line through an arc where the nearer crossing lies off the drawn
 // arc, three lines with the nearest crossing winning, a polyline crossing
 // itself, a lone line; the two-point snap's crossing of the extended
-// curves, parallel lines, hovering and the held curve let go.
+// curves through its nested pick, parallel lines, hovering and the held
+// curve let go; the product engine's crossings and base points.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/commands/KtCmdStack.h"
+#include "core/commands/KtSnapEngine.h"
 #include "core/commands/tests/KtCmdTestSupport.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgHost.h"
@@ -18,6 +21,7 @@
 #include "core/edit/CAD_SnapIntersect.h"
 #include "core/edit/CAD_SnapPoints.h"
 #include "core/edit/KtEditSnapFinders.h"
+#include "core/edit/KtEditHost.h"
 #include "core/edit/KtSnapFindEngine.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
@@ -320,6 +324,56 @@ TEST_F(KtSnapIntersectTest, TheProductEngineSnapsToCrossingsAndBasePoints)
         EXPECT_NEAR(snap.snapped.x, r.want.x, 1e-9);
         EXPECT_NEAR(snap.snapped.y, r.want.y, 1e-9);
     }
+}
+
+// The edit host of a program with a command stack; the pick stays the
+// product's.
+class StackEditHost : public KtEditHost {
+public:
+    KtCmdStack* CommandStack() override { return stack; }
+    KtCmdStack* stack = nullptr;
+};
+
+TEST_F(KtSnapIntersectTest, TheSecondPickCrossesTheHeldCurveBeyondItsPieces)
+{
+    // The quarter arc about (50,50) of radius 20 from 180 to 270 degrees,
+    // and the short line y = 40 from x = 10 to 20: the arc's circle meets the
+    // line's at x = 50 -+ sqrt(300), the nearer to the second click at
+    // 50 - sqrt(300) = 32.68, beyond the line's end.
+    Add(new KtDbArc(KtGePoint3d(50, 50, 0), 20, Deg(180), Deg(270)));
+    Line(10, 40, 20, 40);
+    dwg->Variables().SnapMode = 0x8000;
+    KtSnapFindEngine engine;
+    KtSnapEngine* engineBefore = KtSetSnapEngine(&engine);
+    StackEditHost edit;
+    KtEditHost* editBefore = KtSetEditHost(&edit);
+    auto stack = std::make_unique<KtCmdStack>();
+    ASSERT_TRUE(stack->Create(1, 1, new KtLogCmd, 1, 0, 0));
+    edit.stack = stack.get();
+
+    bool heldWhileAsking = false;
+    Ui().loopSteps.push_back([&] {
+        heldWhileAsking = KtSnapHoldsFirstCurve(nullptr);
+        KtEvent e(view.get(), 0);
+        const CPoint click = D(15, 40);
+        e.SetMouse(click.x, click.y, 0);
+        stack->GetActiveCommand()->SendLBDown(&e);
+        stack->GetActiveCommand()->SendLBUp(&e);
+        return PfLoopStep::Handled;
+    });
+    // The first pick on the arc, 30 + 20 cos 225 = 35.86 across.
+    CPoint device = D(36, 36);
+    KtGePoint3d world;
+    const int found = CAD_SnapTwoPointIntersection(view.get(), device, world, kSnapCallerQuiet);
+    EXPECT_TRUE(heldWhileAsking);
+    EXPECT_FALSE(KtSnapHoldsFirstCurve(nullptr));
+    ASSERT_EQ(found, 1);
+    EXPECT_NEAR(world.x, 50 - std::sqrt(300.0), 1e-9);
+    EXPECT_NEAR(world.y, 40, 1e-9);
+
+    stack.reset();
+    KtSetEditHost(editBefore);
+    KtSetSnapEngine(engineBefore);
 }
 
 } // namespace
