@@ -50,10 +50,10 @@ int CAD_SnapCenter(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity*
 int CAD_SnapTangent(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity, unsigned long flags);
 int CAD_SnapQuadrant(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity, unsigned long flags);
 int CAD_SnapJump(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity, unsigned long flags);
-// The face snap of a 3D view: 7 for a face centre, 14 for the point on the
-// face's plane under the cursor, 0 for none. The face comes from the hit
-// record of a polyhedron, which the interim pick does not make: until it
-// does, no face is found.
+// The face snap of a 3D view on the face of the polyhedron under the
+// cursor (modes: 0x80 its centre, 0x4000 the point of its plane under the
+// cursor; with both the centre within the pick radius wins): 7 for the
+// centre, 14 for the plane point, 0 for none.
 int CAD_SnapFace(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity, std::uint32_t modes,
                  unsigned long flags);
 
