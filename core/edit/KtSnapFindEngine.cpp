@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/commands/CAD_Snap.h"
+#include "core/commands/CAD_SnapModeIndex.h"
 #include "core/commands/CAD_SnapToGrid.h"
 #include "core/document/KtDwg.h"
 #include "core/edit/CAD_Find.h"
@@ -52,23 +53,16 @@ constexpr int kNoEntity = static_cast<int>(0x80000000u);
 // No window reaches this far: a device point beyond it is no point.
 constexpr std::int64_t kDeviceLimit = std::int64_t(1) << 30;
 
-// The command id of each mode an entity answers, by bit number.
+// The pick's command id: the single entity mode's, else Nearest's.
 int PickCommandOf(unsigned modes)
 {
     static constexpr struct {
-        int bit;
+        int mode;
         int command;
     } kCommands[] = {{1, 418}, {2, 419}, {3, 420}, {6, 423}, {7, 424}, {8, 425}, {9, 426}, {13, 468}, {14, 430}};
-    int single = -1;
-    for (int bit = 0; bit < 16; ++bit) {
-        if (!(modes & (1u << bit)))
-            continue;
-        if (single >= 0)
-            return kNearestCommand;
-        single = bit;
-    }
+    const int single = CAD_SnapModeIndex(modes);
     for (const auto& row : kCommands)
-        if (row.bit == single)
+        if (row.mode == single)
             return row.command;
     return kNearestCommand;
 }

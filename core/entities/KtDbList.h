@@ -5,6 +5,7 @@
 // block and removal is constant time; removing an entity moves the drawing's
 // walkers that stand on it to its neighbour in their direction. The list
 // keeps a cached extent and reads and writes itself in the native format.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -119,15 +120,16 @@ public:
     // drawing must not call out for every entity.
     void SetExtentDirty()
     {
-        ++m_changes;
+        NoteChange();
         if (!m_extentDirty)
             MarkExtentDirty();
     }
-    // Counts every add, removal, reorder and change of an entity's extent
-    // (and every recorded change): what keeps an index of the list knows by
-    // it when it is stale.
+    // A stamp that every add, removal, reorder and change of an entity's
+    // extent (and every recorded change) renews: what keeps an index of the
+    // list knows by it when it is stale. Stamps are drawn from one counter of
+    // all lists, so a list made where another was never repeats its stamp.
     std::uint64_t Changes() const { return m_changes; }
-    void NoteChange() { ++m_changes; }
+    void NoteChange() { m_changes = s_changeStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
 
     // The list record: the count, then each entity's framed record; with the
     // writer's selection-only flag just the entities of the user's selection.
@@ -157,6 +159,8 @@ private:
     std::size_t m_count = 0;
     KtGeExtent m_extent;
     bool m_extentDirty = true;
-    std::uint64_t m_changes = 0;
+    // Lists may be read in a worker (a preview, a file opened aside).
+    inline static std::atomic<std::uint64_t> s_changeStamps{0};
+    std::uint64_t m_changes = s_changeStamps.fetch_add(1, std::memory_order_relaxed) + 1;
     std::uint32_t m_skipped = 0;
 };

@@ -1,0 +1,329 @@
+// Hover snapping over a 100,000-entity plan (lines, arcs, circles, texts and
+// inserts of three symbols) at 1920 x 1080 with five snap modes on
+// (Endpoint, Nearest, Midpoint, Centerpoint, Quadrant): the snap engine's
+// CAD_SnapFind, which asks only the entities whose extent meets the pick
+// aperture, against a plain loop over every entity, newest first, with the
+// same pick rule (the nearest point within the pick radius, masked layers
+// passed over) and the same entity snaps. Over 1,000 pointer positions both
+// must give the same point and kind before anything is timed; the target is
+// a move at least 50 times faster than the plain loop's.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchMain.h"
+#include "bench/BenchRatio.h"
+#include "core/commands/CAD_Snap.h"
+#include "core/commands/KtCmdHost.h"
+#include "core/document/KtDwg.h"
+#include "core/edit/KtPick.h"
+#include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbDrawing.h"
+#include "core/entities/KtDbEntities.h"
+#include "core/entities/KtDbEntityAids.h"
+#include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtDbSymbol.h"
+#include "core/entities/KtDbText.h"
+#include "core/entities/KtSnap.h"
+#include "core/render/KtView.h"
+#include "core/services/KtServices.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "core/text/KtTextFragment.h"
+#include "core/util/KtAppCommands.h"
+#include "core/util/KtAppContext.h"
+#include "core/util/KtNumberSettings.h"
+#include "geometry/records/KtGeInsert.h"
+#include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/kt2/KtTestRecords.h"
+
+namespace {
+
+constexpr int kEntities = 100000;
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr int kPositions = 1000;
+// Endpoint, Nearest, Midpoint, Centerpoint, Quadrant.
+constexpr int kModes = 0x2 | 0x4 | 0x8 | 0x80 | 0x200;
+// A hover snap's caller flags: quiet, hovering.
+constexpr unsigned long kHover = 0x1000000 | 0x200000;
+const char* const kSymbols[] = {"Tree", "Shrub", "Seat"};
+
+void DefineSymbols(KtDwg& dwg)
+{
+    std::vector<KtDbSymbol*> symbols;
+    for (const char* name : kSymbols) {
+        auto* s = new KtDbSymbol;
+        s->SetName(name);
+        if (s->AddToDwg(dwg.EntityHost(), nullptr, 0) < 0)
+            std::abort();
+        symbols.push_back(s);
+    }
+    KtDbList* tree = symbols[0]->GetEntList(kSymList2D);
+    tree->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 1.5), true);
+    tree->Add(new KtDbLine(KtGePoint3d(-1, 0, 0), KtGePoint3d(1, 0, 0)), true);
+    KtDbList* shrub = symbols[1]->GetEntList(kSymList2D);
+    shrub->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 0.8), true);
+    shrub->Add(new KtDbArc(KtGePoint3d(0, 0, 0), 0.5, KtGeAngle(0.5), KtGeAngle(2.6)), true);
+    KtDbList* seat = symbols[2]->GetEntList(kSymList2D);
+    const KtGePoint3d corners[] = {{0, 0, 0}, {2, 0, 0}, {2, 0.6, 0}, {0, 0.6, 0}};
+    for (int k = 0; k < 4; ++k)
+        seat->Add(new KtDbLine(corners[k], corners[(k + 1) % 4]), true);
+}
+
+// Cells of ten entities, 125 to a row and 80 rows, 8 units square: four
+// lines, an arc, a circle, two labels and two inserts.
+void BuildPlan(KtDwg& dwg)
+{
+    DefineSymbols(dwg);
+    KtDbDrawing* host = dwg.EntityHost();
+    KtDbList* main = dwg.GetListMain();
+    for (int i = 0; i < kEntities; ++i) {
+        const int cell = i / 10;
+        const double x = (cell % 125) * 8.0, y = (cell / 125) * 8.0;
+        switch (i % 10) {
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
+            const double a = 0.7 * (i % 10) + 0.01 * (cell % 37);
+            main->Add(new KtDbLine(KtGePoint3d(x + 1, y + 1 + i % 10, 0),
+                                   KtGePoint3d(x + 1 + 5 * std::cos(a), y + 1 + i % 10 + 5 * std::sin(a), 0)));
+            break;
+        }
+        case 4:
+            main->Add(new KtDbArc(KtGePoint3d(x + 4, y + 4, 0), 2.5, KtGeAngle(0.3), KtGeAngle(2.1 + 0.001 * (cell % 100))));
+            break;
+        case 5:
+            main->Add(new KtDbCircle(KtGePoint3d(x + 6, y + 2, 0), 0.6 + 0.01 * (cell % 20)));
+            break;
+        case 6:
+        case 7: {
+            auto* text = new KtDbText;
+            text->AddToDwg(host, nullptr, KtDbEntity::kAddNoUndo);
+            KtTextFragment run;
+            run.SetHeight(0.8);
+            text->SetTextString(("Bed " + std::to_string(cell)).c_str(), run);
+            text->setPosition(KtGePoint3d(x + 1 + 3 * (i % 2), y + 5, 0));
+            break;
+        }
+        default: {
+            auto* insert = new KtDbInsert;
+            insert->AddToDwg(host, nullptr, KtDbEntity::kAddNoUndo);
+            KtGeInsert record;
+            record.SetPosition(x + 2 + 3 * (i % 10 - 8), y + 4, 0);
+            const double scale = 0.8 + 0.05 * (cell % 5);
+            record.SetScaleFactors(scale, scale, 1);
+            record.SetRotation(KtGeAngle(0.1 * (cell % 31)));
+            record.m_name = kSymbols[(cell + i) % 3];
+            if (insert->SetOBJ(record) != KT_STATUS_OK)
+                std::abort();
+            break;
+        }
+        }
+    }
+}
+
+class BenchHost : public KtCmdHost {
+public:
+    KtView* ActiveView() override { return view; }
+    KtDwg* DrawingOf(KtView*) override { return dwg; }
+    KtView* view = nullptr;
+    KtDwg* dwg = nullptr;
+};
+
+struct Fixture {
+    Fixture()
+        : folder(std::filesystem::temp_directory_path() / ("kt2-snap-bench-" + std::to_string(::getpid()))),
+          app((folder / "settings").string())
+    {
+        std::filesystem::create_directories(folder);
+        KtSetAppContext(&app);
+        numbersBefore = KtSetNumberSettingSource(&numbers);
+        commandsBefore = KtSetAppCommands(&flags);
+        KtInstallServices();
+        drawing = std::make_unique<KtDwg>();
+        drawing->Create();
+        BuildPlan(*drawing);
+        drawing->Variables().SnapMode = kModes;
+        view = KtView::CreateObject();
+        KtGeBox2d box(0, 0, 1000, 640);
+        if (!view->SetView2d(CRect(0, 0, kWidth, kHeight), box, nullptr))
+            std::abort();
+        host.view = view.get();
+        host.dwg = drawing.get();
+        hostBefore = KtSetCmdHost(&host);
+        KtIni::SetIndex(kPickRadius, 7);
+        KtIni::SetBool(kMultiSnap, true);
+        unsigned seed = 55;
+        for (int i = 0; i < kPositions; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const int x = static_cast<int>((seed >> 8) % kWidth);
+            seed = seed * 1103515245u + 12345u;
+            const int y = static_cast<int>((seed >> 8) % kHeight);
+            positions.push_back(CPoint(x, y));
+        }
+    }
+    ~Fixture()
+    {
+        KtSetCmdHost(hostBefore);
+        view.reset();
+        drawing.reset();
+        KtRemoveServices();
+        KtSetAppCommands(commandsBefore);
+        KtSetNumberSettingSource(numbersBefore);
+        KtSetAppContext(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+
+    std::filesystem::path folder;
+    KtTestApp app;
+    KtTestNumberSettings numbers;
+    KtNumberSettingSource* numbersBefore = nullptr;
+    KtTestAppFlags flags;
+    KtAppCommands* commandsBefore = nullptr;
+    std::unique_ptr<KtDwg> drawing;
+    std::unique_ptr<KtView> view;
+    BenchHost host;
+    KtCmdHost* hostBefore = nullptr;
+    std::vector<CPoint> positions;
+};
+
+Fixture& TheFixture()
+{
+    static Fixture f;
+    return f;
+}
+
+struct Result {
+    int found = 0;
+    KtGePoint3d point;
+    int kind = kSnapKindNone;
+};
+
+Result Ours(Fixture& f, const CPoint& p)
+{
+    KtSnap snap(p.x, p.y);
+    Result r;
+    r.found = CAD_SnapFind(f.view.get(), &snap, nullptr, kHover);
+    r.point = snap.snapped;
+    r.kind = snap.kind;
+    return r;
+}
+
+// Every entity of the main list, newest first: the nearest one whose
+// nearest point lies within the pick radius (an older one only when strictly
+// nearer), then its own snap; else the mouse point.
+Result Plain(Fixture& f, const CPoint& p)
+{
+    KtView* view = f.view.get();
+    KtDbDrawing* host = f.drawing->EntityHost();
+    KtDbList* main = f.drawing->GetListMain();
+    KtSnapFinders& finders = KtGetSnapFinders();
+    const std::int64_t within = std::int64_t(KtPickRadius()) * KtPickRadius();
+    KtDbEntity* best = nullptr;
+    std::int64_t bestDistance = 0;
+    for (KtDbEntity* e = main->Tail(); e; e = main->Prev(e)) {
+        std::uint32_t state = 0;
+        if (!host->LayerState(e->Layer(), state) || (state & KtDbEntities::kLayerMasked))
+            continue;
+        KtSnap nearest(PfPoint{p.x, p.y});
+        if (!finders.SnapToEntity(view, nearest, e, 0x1000000))
+            continue;
+        const std::int64_t d = nearest.DistanceSquared(nearest.device);
+        if (d <= within && (!best || d < bestDistance)) {
+            best = e;
+            bestDistance = d;
+        }
+    }
+    Result r;
+    KtSnap snap(p.x, p.y);
+    if (best && best->SnapPoint(view, snap, kModes, kHover)) {
+        r.found = 1;
+        r.point = snap.snapped;
+        r.kind = snap.kind;
+        return r;
+    }
+    r.found = KtSnapPlainMapping(view, p, r.point) ? 1 : 0;
+    return r;
+}
+
+bool Agree()
+{
+    Fixture& f = TheFixture();
+    int snapped = 0;
+    for (const CPoint& p : f.positions) {
+        const Result ours = Ours(f, p), plain = Plain(f, p);
+        if (ours.found != plain.found || ours.kind != plain.kind || !(ours.point == plain.point)) {
+            std::fprintf(stderr, "at (%d, %d): engine %d kind %d (%.9g, %.9g), plain loop %d kind %d (%.9g, %.9g)\n",
+                         p.x, p.y, ours.found, ours.kind, ours.point.x, ours.point.y, plain.found, plain.kind,
+                         plain.point.x, plain.point.y);
+            return false;
+        }
+        snapped += ours.kind != kSnapKindNone;
+    }
+    std::printf("%d of %d pointer positions snapped to an entity; engine and plain loop agree on all\n", snapped,
+                kPositions);
+    // Agreement on the mouse point alone says nothing of the snaps.
+    if (snapped < kPositions / 10) {
+        std::fprintf(stderr, "too few positions snapped: are the entity snap finders installed?\n");
+        return false;
+    }
+    return true;
+}
+
+void Ratios()
+{
+    Fixture& f = TheFixture();
+    constexpr int kPlainMoves = 20;
+    const double oursMs = bench::medianMs([&] {
+        for (const CPoint& p : f.positions)
+            benchmark::DoNotOptimize(Ours(f, p));
+    }) / kPositions;
+    const double plainMs = bench::medianMs([&] {
+        for (int i = 0; i < kPlainMoves; ++i)
+            benchmark::DoNotOptimize(Plain(f, f.positions[static_cast<std::size_t>(i)]));
+    }, 3) / kPlainMoves;
+    bench::reportRatio("CAD_SnapFind, one hover move", oursMs, "plain loop over all entities", plainMs, 1.0 / 50);
+    std::printf("the engine's move is %.0f times as fast as the plain loop's (target: at least 50)\n", plainMs / oursMs);
+}
+
+void BM_SnapFind(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Ours(f, f.positions[i]));
+        i = (i + 1) % f.positions.size();
+    }
+}
+BENCHMARK(BM_SnapFind);
+
+void BM_PlainLoop(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Plain(f, f.positions[i]));
+        i = (i + 1) % f.positions.size();
+    }
+}
+BENCHMARK(BM_PlainLoop)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::checkedRun(argc, argv,
+                             {{&Agree, "the snap engine and the plain loop disagree"}}, &Ratios);
+}
