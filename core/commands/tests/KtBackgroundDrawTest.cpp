@@ -317,6 +317,22 @@ TEST_F(KtBackgroundDrawTest, TheSheetWithItsShadowAndTheWorkspaceAroundIt)
     EXPECT_EQ(Pixel(185, 14), kAround);
 }
 
+TEST_F(KtBackgroundDrawTest, PaintsPutTheUCSOnTheGridOnceAndLeaveTheHistoryAlone)
+{
+    // A UCS off the grid is put back on it by the first paint; the paints
+    // after it keep no more steps, so stepping back meets the user's UCS.
+    const KtGeMatrix3d moved(AcGeMatrix3d::translation(AcGeVector3d(3, 0, 0)));
+    dwg.SetUCS(moved);
+    for (int i = 0; i < 3; ++i)
+        Paint();
+    EXPECT_EQ(dwg.UCS(), KtGeMatrix3d());
+    ASSERT_TRUE(dwg.PreviousUCS());
+    EXPECT_EQ(dwg.UCS(), moved);
+    ASSERT_TRUE(dwg.PreviousUCS());
+    EXPECT_EQ(dwg.UCS(), KtGeMatrix3d());
+    EXPECT_FALSE(dwg.PreviousUCS());
+}
+
 TEST_F(KtBackgroundDrawTest, AWorldRectangleFillsItsPixelsBothEdgesIncluded)
 {
     PfDrawTarget* t = pane.dc->GetDC(0);
@@ -376,6 +392,55 @@ TEST_F(KtBackgroundDrawTest, TilingNoticesWaitForThePaintAndTheSizingMethodFalls
     EXPECT_FALSE(KtBackgroundHasNotices());
     EXPECT_GT(InColumn(20, kMajor), 10);
     EXPECT_LT(InColumn(20, kMajor), 80) << "dotted";
+}
+
+} // namespace
+
+namespace {
+
+TEST(KtGridCross, ArmsByMarkTypeAndTheDevicesResolution)
+{
+    // Two line segments, each without its end pixel, as the display's lines
+    // are drawn; on 300 dots an inch and more the size grows by dpi / 150.
+    struct Case {
+        const char* what;
+        int dpi, size, markType;
+        std::vector<CPoint> pixels; // about (10, 10)
+    };
+    std::vector<CPoint> plus2, plus4;
+    for (int d = -2; d <= 2; ++d) {
+        plus2.push_back(CPoint(10 + d, 10));
+        if (d != 0)
+            plus2.push_back(CPoint(10, 10 + d));
+    }
+    for (int d = -4; d <= 4; ++d) {
+        plus4.push_back(CPoint(10 + d, 10));
+        if (d != 0)
+            plus4.push_back(CPoint(10, 10 + d));
+    }
+    const Case cases[] = {
+        {"+ of size 2", 96, 2, 0, plus2},
+        {"x of size 2", 96, 2, 1, {{9, 9}, {10, 10}, {11, 11}, {9, 11}, {11, 9}}},
+        {"left plane: falling diagonal and upright", 96, 2, 2,
+            {{9, 9}, {10, 10}, {11, 11}, {10, 8}, {10, 9}, {10, 11}, {10, 12}}},
+        {"right plane: rising diagonal and upright", 96, 2, 3,
+            {{9, 11}, {10, 10}, {11, 9}, {10, 8}, {10, 9}, {10, 11}, {10, 12}}},
+        {"an isometric mark of size 1 is a pixel", 96, 1, 1, {{10, 10}}},
+        {"+ of size 1 at 600 dots: arms of 4", 600, 1, 0, plus4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<PfDrawTarget> t = PfDrawTarget::Image(21, 21, c.dpi);
+        t->FillRect(PfRect{0, 0, 21, 21}, 0xFFFFFF);
+        DrawGridCross(t.get(), 10, 10, c.size, 0x000000, c.markType);
+        int inked = 0;
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 21; ++x)
+                inked += (t->GetPixel(x, y) & 0xFFFFFF) == 0;
+        EXPECT_EQ(inked, int(c.pixels.size()));
+        for (const CPoint& p : c.pixels)
+            EXPECT_EQ(t->GetPixel(p.x, p.y) & 0xFFFFFF, 0u) << p.x << "," << p.y;
+    }
 }
 
 } // namespace
