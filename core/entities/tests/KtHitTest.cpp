@@ -304,6 +304,26 @@ TEST_F(HitTest, ThreeDSegmentsClipToTheViewAndMeetTheBox)
     EXPECT_NEAR(result.depth, 4 - 100, 1e-9); // the nearer end's eye z
 }
 
+// In a 3-D view the stack goes into the request's matrices: a member placed
+// 10 to the right is tested where the insert shows it.
+TEST_F(HitTest, ThreeDStackMovesTheMatrices)
+{
+    auto view = TopView(true);
+    KtHit hit(view.get(), Device(*view, KtGePoint3d(0, 0, 0)), 200, 0);
+    const KtGePoint3d local(-10, 0, 0);
+    EXPECT_EQ(hit.isOn(local), 0);
+    hit.push(KtGeInstance(10, 0, 1, 1, KtGeAngle(0)));
+    EXPECT_EQ(hit.isOn(local), 1);
+    EXPECT_EQ(hit.isOn(KtGePoint3d(-10, -1, 0), KtGePoint3d(-10, 1, 0)), 1);
+    hit.pop();
+    EXPECT_EQ(hit.isOn(local), 0);
+    EXPECT_TRUE(hit.EyeMatrix().isEqualTo(view->ViewMatrixSet()));
+    // A matrix push moves the normalised matrix only.
+    hit.push(KtGeMatrix3d(AcGeMatrix3d::translation(AcGeVector3d(10, 0, 0))));
+    EXPECT_TRUE(hit.EyeMatrix().isEqualTo(view->ViewMatrixSet()));
+    EXPECT_EQ(hit.isOn(local), 1);
+}
+
 TEST_F(HitTest, SegmentAgainstTheBox)
 {
     auto view = TopView(true);
