@@ -96,6 +96,8 @@ public:
     bool m_bDragging = false;
     int m_nDragItem = -1;
     CustomToolTipPlus* m_pInfoTip = nullptr;
+    wxPoint m_ptClickPress; // where the left button went down last
+    bool m_bDoubleClicked = false; // the button went down a second time for a double click
 
 protected:
     // The painting that keeps the buttons above the list.

@@ -1,6 +1,7 @@
 // The content view's placing of catalogue objects on the editing view (its
 // double click, the quick-design click and the drop of a drag) and its
 // information tip (a click).
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -42,6 +43,8 @@ bool FileExists(const std::string& path)
 
 // The width the tip's text is laid out in.
 constexpr int kTipWidth = 450;
+// How far the pointer may move between the press and the release of a click.
+constexpr int kClickSlop = 3;
 // The picture size the catalogue's file names are asked for.
 constexpr int kPictureEdge = 75;
 
@@ -51,12 +54,24 @@ void CContentView::BindPlacing()
 {
     // The list selects on the press first; the click and the double click
     // act on what it selected.
+    // A click is a press and a release in one place (a drag starts further).
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        DestroyInfoTip();
+        m_ptClickPress = event.GetPosition();
         event.Skip();
-        CallAfter([this] { OnClick(); });
+    });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        event.Skip();
+        const wxPoint d = event.GetPosition() - m_ptClickPress;
+        // The release that ends a double click is no click of its own.
+        const bool afterDouble = m_bDoubleClicked;
+        m_bDoubleClicked = false;
+        if (!afterDouble && std::abs(d.x) <= kClickSlop && std::abs(d.y) <= kClickSlop)
+            CallAfter([this] { OnClick(); });
     });
     Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) {
         event.Skip();
+        m_bDoubleClicked = true;
         CallAfter([this] { OnDblClk(); });
     });
     Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {

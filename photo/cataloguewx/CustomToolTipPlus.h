@@ -1,11 +1,11 @@
 #pragma once
 // The content explorer's information tip: one tip window over a control,
 // showing a text (and, in the full tip, a picture), opened at the pointer
-// and closed when it is deleted or clicked away.
+// and closed when it is deleted (each click in the list deletes it).
 #include <string>
 
 class wxWindow;
-class wxTipWindow;
+class wxPopupWindow;
 
 // What a tip shows: its text and the picture file beside it.
 struct TipDataPlus {
@@ -43,6 +43,6 @@ private:
     int m_nWidth = 300;
     int m_nTimeMs = 0;
     bool m_bCentred = false;
-    // The window, set to null by the window itself when it closes.
-    wxTipWindow* m_pWindow = nullptr;
+    // The tip's window while it is shown.
+    wxPopupWindow* m_pWindow = nullptr;
 };
