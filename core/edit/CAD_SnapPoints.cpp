@@ -303,6 +303,22 @@ bool Corners(const Target& t, std::array<KtGePoint3d, 4>& corners)
     return IsCornered(t.kind) && CAD_EntGetCorners(t.entity, t.kind, corners.data()) != 0;
 }
 
+// Whether a lies nearer the cursor than b (or as near, with tieToA): in a 3D
+// view as the view shows them (normalised coordinates), else in x and y.
+bool Nearer(const Target& t, const KtGePoint3d& a, const KtGePoint3d& b, bool tieToA)
+{
+    double da = Dist2(a, t.cursor), db = Dist2(b, t.cursor);
+    if (t.view->Is3D()) {
+        KtGePoint2d na, nb, nc;
+        t.view->MapXYZ_WCtoNC(t.World(a), na);
+        t.view->MapXYZ_WCtoNC(t.World(b), nb);
+        t.view->MapXYZ_DCtoNC(t.device, nc);
+        da = (na.x - nc.x) * (na.x - nc.x) + (na.y - nc.y) * (na.y - nc.y);
+        db = (nb.x - nc.x) * (nb.x - nc.x) + (nb.y - nc.y) * (nb.y - nc.y);
+    }
+    return tieToA ? da <= db : da < db;
+}
+
 // The hit of the entity's polyhedron under the cursor, tested as the mode's
 // hit request (command id and flags) tests it.
 struct HedronHit {
@@ -549,7 +565,7 @@ std::optional<KtGePoint3d> EndpointOf(const Target& t)
         KtGePoint3d a, b;
         if (!GetLine(t.entity, a, b))
             return std::nullopt;
-        return Dist2(a, p) < Dist2(b, p) ? a : b;
+        return Nearer(t, a, b, false) ? a : b;
     }
     case kKindArc: {
         const std::optional<Circle> c = CircleOf(t);
@@ -579,7 +595,7 @@ std::optional<KtGePoint3d> EndpointOf(const Target& t)
         const std::optional<PolySeg> seg = PickSegment(t);
         if (!seg)
             return std::nullopt;
-        return Dist2(seg->start, p) <= Dist2(seg->end, p) ? seg->start : seg->end;
+        return Nearer(t, seg->start, seg->end, true) ? seg->start : seg->end;
     }
     std::array<KtGePoint3d, 4> corners;
     if (!t.view->Is3D() && Corners(t, corners)) {
@@ -814,8 +830,7 @@ std::optional<KtGePoint3d> JumpOnSegment(const Target& t, const KtGePoint3d& a, 
     double u = 0;
     if (!JumpParameter(t, std::sqrt(Dist3(a, b)), u))
         return std::nullopt;
-    const KtGePoint3d& p = t.cursor;
-    return Dist2(a, p) <= Dist2(b, p) ? Along(a, b, u) : Along(b, a, u);
+    return Nearer(t, a, b, true) ? Along(a, b, u) : Along(b, a, u);
 }
 
 std::optional<KtGePoint3d> JumpOnArc(const Target& t, const Circle& c)

@@ -149,6 +149,37 @@ TEST_F(KtSnapFaceTest, TheNearestPointSeenAlongTheViewRay)
     }
 }
 
+TEST_F(KtSnapFaceTest, InA3DViewTheNearerEndIsTheOneSeenNearer)
+{
+    // Seen from the front and above, a post from the ground up to z = 30
+    // stands as a line on the screen; on the plan both ends are one point,
+    // which would give the end point.
+    auto oblique = std::make_unique<KtView>(nullptr, KtView::k3D, nullptr, nullptr, &window);
+    oblique->SetView(KtGePoint3d(0, -100, 100), KtGePoint3d(0, 0, 0));
+    oblique->SetParallel();
+    KtGeExtent box;
+    box.set(AcGePoint3d(-40, -40, -10), AcGePoint3d(40, 40, 40));
+    oblique->SetView(box, 1);
+    KtDbLine post(KtGePoint3d(0, 0, 0), KtGePoint3d(0, 0, 30));
+    struct Case {
+        const char* what;
+        double aimZ;
+        KtGePoint3d want;
+    };
+    const Case cases[] = {
+        {"aimed low on the post", 3, {0, 0, 0}},
+        {"aimed high on the post", 27, {0, 0, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPoint device;
+        ASSERT_TRUE(oblique->MapXYZ_WCtoDC(KtGePoint3d(0, 0, c.aimZ), device, 0));
+        KtGePoint3d world;
+        ASSERT_EQ(CAD_SnapEndpoint(oblique.get(), device, world, &post, kSnapCallerQuiet), 1);
+        EXPECT_NEAR(world.z, c.want.z, 1e-9);
+    }
+}
+
 TEST_F(KtSnapFaceTest, APlanViewHasNoFaceSnap)
 {
     KtGeBox2d box(0, 0, 100, 100);
