@@ -408,6 +408,26 @@ TEST_F(HitTest, FaceOutlineCountsOnlyItsInside)
     EXPECT_EQ(reversed.isOn(down), 1);
 }
 
+// A face behind the eye projects round the point all the same; in a view
+// that clips, nothing of it remains, so it is no hit. Half behind the eye,
+// what remains in front still is.
+TEST_F(HitTest, FaceClippedAwayIsNoHit)
+{
+    auto view = TopView(false);
+    view->SetFlags(view->Flags() | KtView::kClipActive);
+    const CPoint centre(320, 240);
+    KtGeHedron behind;
+    AddSquare(behind, -10, -10, 10, 10, 150);
+    KtHit hidden(view.get(), centre, 200, 0x4);
+    EXPECT_EQ(hidden.isOn(behind), 0);
+    KtGeHedron across;
+    KtGeVertex3dPtrList loop{across.InsertVertex(AcGePoint3d(-10, -10, 0)), across.InsertVertex(AcGePoint3d(10, -10, 0)),
+                             across.InsertVertex(AcGePoint3d(10, 10, 150)), across.InsertVertex(AcGePoint3d(-10, 10, 150))};
+    ASSERT_NE(across.InsertFace(loop, nullptr, nullptr), nullptr);
+    KtHit seen(view.get(), Device(*view, KtGePoint3d(0, -5, 15)), 200, 0x4);
+    EXPECT_EQ(seen.isOn(across), 1);
+}
+
 // A face of many sides is tested whole: the 40-gon round (8, 8) holds the
 // point, the one beside it does not.
 TEST_F(HitTest, FacesOfAnySizeAreTested)
