@@ -1,9 +1,12 @@
 // A symbol's own stream, as symbol libraries store each symbol, under any
 // bytes. The reader either gives a definition of the drawing's symbol table
-// or none; at most one box is shown; a definition read writes a stream that reads
-// back, in another drawing, to a stream of the same bytes.
+// or none; it tells at most one thing in a box, but for the pen of the entity
+// it stops at, which tells each of its tables out of range; a definition read
+// writes a stream that reads back, in another drawing, to a stream of the
+// same bytes.
 #include "fuzz/support/FuzzSeeds.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -21,10 +24,12 @@
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblSymbol.h"
+#include "core/util/CAD_Msg.h"
 #include "fuzz/support/FuzzKtApp.h"
 #include "geometry/records/KtGeInsert.h"
 #include "platform/PfArchive.h"
 #include "platform/PfFile.h"
+#include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
 
@@ -32,12 +37,35 @@ class CountingUi : public PfUi {
 public:
     PfMessageAnswer MessageBox(const PfMessageRequest& request) override
     {
-        ++boxes;
+        texts.push_back(request.text);
         return PfDefaultAnswer(request.buttons);
     }
     bool DoNotShowAgain(const std::string&, const std::string&) override { return false; }
-    int boxes = 0;
+    std::vector<std::string> texts;
 };
+
+// Whether the boxes of one read are as the reader tells: a pen read with
+// rows outside the colour, style or width table tells each such table in a
+// box of its own (the pen keeps row 0 there) and the entity holding it stops
+// the read, so those boxes come at most once for each table; anything else
+// is told once.
+bool ToldOnce(const std::vector<std::string>& texts)
+{
+    char outOfRange[256] = "";
+    CAD_MsgFormat(outOfRange, sizeof outOfRange, nullptr, kIdsTableValueOutOfRangeInTable, "");
+    std::vector<std::string> tables;
+    int others = 0;
+    for (const std::string& text : texts) {
+        if (text.rfind(outOfRange, 0) != 0) {
+            ++others;
+            continue;
+        }
+        if (std::find(tables.begin(), tables.end(), text) != tables.end())
+            return false;
+        tables.push_back(text);
+    }
+    return others <= 1 && tables.size() <= 3;
+}
 
 KtTbl_SYMBOL* Symbols(KtDwg& dwg)
 {
@@ -172,9 +200,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     KtDwg dwg;
     dwg.Create();
-    const int before = ui.boxes;
+    ui.texts.clear();
     KtDbSymbol* symbol = Read(dwg, bytes);
-    if (ui.boxes - before > 1)
+    if (!ToldOnce(ui.texts))
         std::abort();
     if (symbol && size < 4096) {
         const std::string again = Stream(dwg, symbol);

@@ -41,6 +41,33 @@ constexpr std::uint16_t kStreamRevision401 = 4;
 
 bool SameName(const std::string& a, const char* b) { return CAD_StrCompare(a.c_str(), kStrCmpEq, b); }
 
+// A placeholder's body is read into lists that are already the drawing's,
+// so each insert is bound as it is read, before it has a definition around
+// it to be checked against. One whose definition reaches the placeholder
+// would close a loop of definitions, and every later insert of the
+// placeholder would be refused as reaching what holds it. It keeps its name
+// only, as it would in a definition read new. (The inserts of a group are
+// bound when the group joins the list, and checked then.)
+void UnbindLoops(KtDbSymbol* definition)
+{
+    for (eSymList kind : {kSymList2D, kSymList3D})
+        for (KtDbEntity* e : definition->GetEntList(kind)->Entities())
+            if (e->GetTYPE() == KtDbInsert::kType)
+                if (auto* insert = static_cast<KtDbInsert*>(e);
+                    insert->GetDefinition() && insert->GetDefinition()->Reaches(definition))
+                    insert->SetDefinition(nullptr);
+}
+
+// A placeholder filled with the body that follows. It keeps the name it was
+// referred to by, whatever its body says: its inserts and the table find it
+// under that name.
+void FillPlaceholder(KtLoad& load, KtDbSymbol* placeholder, const std::string& name)
+{
+    placeholder->Load_CAD3D(load);
+    UnbindLoops(placeholder);
+    placeholder->SetName(name.c_str());
+}
+
 } // namespace
 
 KtTblSymbolObject::KtTblSymbolObject(std::unique_ptr<KtDbSymbol> symbol) : m_symbol(std::move(symbol)) {}
@@ -214,6 +241,15 @@ void KtTbl_SYMBOL::WriteSymbol(KtSaveContext& context, KtDbSymbol* symbol)
     m_written = true;
 }
 
+KtDbSymbol* KtTbl_SYMBOL::WrittenDefinition(KtDbInsert* insert)
+{
+    // An insert refused its definition (it would have closed a loop) still
+    // names it, and a stream read elsewhere binds that name: without the
+    // definition it would find an empty placeholder instead.
+    KtDbSymbol* definition = insert->GetDefinition();
+    return definition ? definition : FindSymbol(insert->Name().c_str());
+}
+
 void KtTbl_SYMBOL::SaveOneSymbol(KtSaveContext& context, KtDbSymbol* symbol)
 {
     if (!symbol || IsSymbolMarked(symbol))
@@ -236,7 +272,7 @@ void KtTbl_SYMBOL::SaveOneSymbol(KtSaveContext& context, KtDbSymbol* symbol)
         KtDbSymbol* inner = nullptr;
         for (Step& step = steps.back(); !inner && step.next != step.end; ++step.next)
             if ((*step.next)->GetTYPE() == KtDbInsert::kType)
-                if (KtDbSymbol* d = static_cast<KtDbInsert*>(*step.next)->GetDefinition(); d && !IsSymbolMarked(d))
+                if (KtDbSymbol* d = WrittenDefinition(static_cast<KtDbInsert*>(*step.next)); d && !IsSymbolMarked(d))
                     inner = d;
         if (inner) {
             MarkSymbol(inner, true);
@@ -275,7 +311,7 @@ void KtTbl_SYMBOL::SaveSelected(KtSaveContext& context, KtDbList* list)
         if (places.size() == 1 && !(db && db->UserFind(e)))
             continue;
         if (e->GetTYPE() == KtDbInsert::kType) {
-            SaveOneSymbol(context, static_cast<KtDbInsert*>(e)->GetDefinition());
+            SaveOneSymbol(context, WrittenDefinition(static_cast<KtDbInsert*>(e)));
         } else if (e->GetTYPE() == KtDbGroup::kType) {
             KtDbList* inner = static_cast<KtDbGroup*>(e)->GetEntList();
             if (inner && entered.insert(inner).second)
@@ -330,6 +366,7 @@ KtTblSymbolReplace KtTblSetSymbolReplace(KtTblSymbolReplace replace)
 int KtTbl_SYMBOL::ReadNewSymbol(KtLoad& load, const std::string& name, KtDbSymbol** read)
 {
     auto symbol = std::make_unique<KtDbSymbol>();
+    const std::uint64_t body = load.GetPosition();
     try {
         symbol->Load_CAD3D(load);
     } catch (const PfArchiveError&) {
@@ -347,7 +384,19 @@ int KtTbl_SYMBOL::ReadNewSymbol(KtLoad& load, const std::string& name, KtDbSymbo
     // is empty or another definition's: two definitions of one name would
     // be written as one and the other's inserts lost.
     const std::string own = symbol->Name().c_str();
-    symbol->SetName(own.empty() || FindSymbol(own.c_str()) ? name.c_str() : own.c_str());
+    const std::string chosen = own.empty() || FindSymbol(own.c_str()) ? name : own;
+    // A body placing the definition by the name it takes made a placeholder
+    // of that name while it was read. The definition fills that placeholder,
+    // read again into it, rather than become a second row of the name.
+    if (KtDbSymbol* placeholder = FindSymbol(chosen.c_str());
+        placeholder && placeholder->GetEntList(kSymListCurrent)->IsEmpty()) {
+        load.Seek(static_cast<std::int64_t>(body), PfSeekFrom::Begin);
+        FillPlaceholder(load, placeholder, chosen);
+        if (read)
+            *read = placeholder;
+        return FindSymbolPtr(placeholder);
+    }
+    symbol->SetName(chosen.c_str());
     KtDbSymbol* raw = symbol.release();
     KtDbDrawing* db = load.GetDrawing();
     const int row = db ? raw->AddToDwg(db, nullptr, 0) : AddSymbol(raw);
@@ -385,10 +434,7 @@ int KtTbl_SYMBOL::Load_CAD3D(KtLoad& load)
                 return -1;
         } else if (existing->GetEntList(kSymListCurrent)->IsEmpty()) {
             // A placeholder: something referred to it before its record.
-            existing->Load_CAD3D(load);
-            // It keeps the name it was referred to by, whatever its body
-            // says: its inserts and the table find it under that name.
-            existing->SetName(name.c_str());
+            FillPlaceholder(load, existing, name);
             handled = FindSymbolPtr(existing);
         } else if ((load.GetLoadFlags() & KtLoad::kLoadReadSymbols) && Replacer()) {
             // The stored definition takes the place of the drawing's: it

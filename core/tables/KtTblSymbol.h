@@ -11,6 +11,7 @@
 
 #include "core/tables/KtTbl.h"
 
+class KtDbInsert;
 class KtDbList;
 class KtDbSymbol;
 
@@ -147,6 +148,9 @@ private:
     void EmptyDefinitions();
     void SaveSelected(KtSaveContext& context, KtDbList* list);
     void WriteSymbol(KtSaveContext& context, KtDbSymbol* symbol);
+    // The definition written with an insert: its own, or for one left
+    // unbound the row of the name it keeps.
+    KtDbSymbol* WrittenDefinition(KtDbInsert* insert);
     // The row of the first definition of that name, through the index of
     // names, which is made again after the rows changed.
     int FindSymbolRow(const char* name);

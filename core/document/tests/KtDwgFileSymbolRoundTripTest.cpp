@@ -1201,3 +1201,134 @@ TEST_F(KtDwgSymbolFile, ASelectionSaveReachesADefinitionPlacedAHundredGroupsDeep
     EXPECT_EQ(b.back(), 0);
     selection.main.Clear();
 }
+
+// ---- A placeholder whose body places what places it ------------------------------------
+
+namespace {
+
+// The names of a symbol's stream's records, in order.
+std::vector<std::string> RecordNames(const Bytes& stream)
+{
+    std::vector<std::string> names;
+    size_t at = StreamHead("415").size();
+    while (at + 5 <= stream.size() && stream[at] != 0) {
+        const size_t n = stream[at];
+        names.emplace_back(stream.begin() + long(at + 1), stream.begin() + long(at + 1 + n));
+        at += 1 + n;
+        uint32_t length = 0;
+        std::memcpy(&length, &stream[at], 4);
+        at += 4 + length;
+    }
+    return names;
+}
+
+// The definition of that name's only insert.
+KtDbInsert* OnlyInsert(KtDwg& dwg, const std::string& name)
+{
+    auto* s = dynamic_cast<KtDbSymbol*>(dwg.FindSymbol(name.c_str()));
+    if (!s || s->GetEntList(kSymList2D)->GetCount() != 1)
+        return nullptr;
+    return dynamic_cast<KtDbInsert*>(s->GetEntList(kSymList2D)->Entities().front());
+}
+
+} // namespace
+
+// A definition placing one not yet read makes it a placeholder; when the
+// placeholder's own record then places the first (or itself), that insert
+// would close a loop: it keeps its name, unbound, as in a definition read
+// new. What places the placeholder later binds it, and the stream written
+// from there holds every definition an insert names, the one left unbound
+// included, so it reads back to the same bytes. A definition placing itself
+// is one row, its insert unbound, however its record comes.
+TEST_F(KtDwgSymbolFile, ADefinitionPlacingWhatPlacesItOrItselfLeavesThatInsertUnboundAndTheStreamReadsBack)
+{
+    // The body of "Twig", which places "Leaf", as the drawing writes it;
+    // every name is four characters long, so renamed it keeps its layout.
+    auto garden = NewDrawing();
+    Define(*garden, "Leaf")->GetEntList(kSymList2D)->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 0.5), true);
+    KtDbSymbol* twig = Define(*garden, "Twig");
+    auto* inner = new KtDbInsert;
+    twig->GetEntList(kSymList2D)->Add(inner, true);
+    KtGeInsert placement;
+    placement.SetPosition(1, 0, 0);
+    placement.m_name = "Leaf";
+    ASSERT_EQ(inner->SetOBJ(placement), KT_STATUS_OK);
+    const Bytes pair = SymbolStream(*garden, twig);
+    ASSERT_EQ(RecordNames(pair), (std::vector<std::string>{"Leaf", "Twig"}));
+    const size_t leafAt = StreamHead("415").size();
+    uint32_t leafLength = 0;
+    std::memcpy(&leafLength, &pair[leafAt + 5], 4);
+    const size_t twigAt = leafAt + 5 + 4 + leafLength;
+    const Bytes twigBody(pair.begin() + long(twigAt + 5 + 4), pair.end() - 1);
+    // The record of own, placing placed.
+    const auto record = [&](const std::string& own, const std::string& placed) {
+        Bytes body = twigBody;
+        ReplaceAll(body, "Leaf", placed);
+        ReplaceAll(body, "Twig", own);
+        KtTestBytes r;
+        r.str(own).u32(uint32_t(body.size()));
+        r.data.insert(r.data.end(), body.begin(), body.end());
+        return r.data;
+    };
+
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> records; // own, placed
+        const char* answered;
+        std::vector<std::pair<std::string, std::string>> bound; // own, its insert's definition ("" unbound)
+        std::vector<std::string> written;
+    } cases[] = {
+        {"a loop of two through the placeholder",
+            {{"Pine", "Palm"}, {"Palm", "Pine"}, {"Rose", "Palm"}}, "Rose",
+            {{"Pine", "Palm"}, {"Palm", ""}, {"Rose", "Palm"}}, {"Pine", "Palm", "Rose"}},
+        {"a loop of three, the placeholder placed again later",
+            {{"Pine", "Palm"}, {"Rose", "Pine"}, {"Palm", "Rose"}, {"Yew_", "Palm"}}, "Yew_",
+            {{"Pine", "Palm"}, {"Rose", "Pine"}, {"Palm", ""}, {"Yew_", "Palm"}},
+            {"Pine", "Rose", "Palm", "Yew_"}},
+        {"a placeholder placing itself", {{"Rose", "Palm"}, {"Palm", "Palm"}}, "Palm",
+            {{"Rose", "Palm"}, {"Palm", ""}}, {"Palm"}},
+        {"a definition read new placing itself", {{"Palm", "Palm"}}, "Palm", {{"Palm", ""}}, {"Palm"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes stream = StreamHead("415");
+        for (const auto& [own, placed] : c.records) {
+            const Bytes r = record(own, placed);
+            stream.insert(stream.end(), r.begin(), r.end());
+        }
+        stream.push_back(0);
+        // Read in one drawing and the stream written from it in another:
+        // both hold the same definitions, bound alike.
+        auto first = NewDrawing();
+        PfMemFile in(stream);
+        KtLoad load(first->EntityHost(), &in, 0);
+        KtDbSymbol* read = dynamic_cast<KtTbl_SYMBOL*>(first->GetSymbolPtr())->LoadSymbol_CAD3D(load);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->Name(), c.answered);
+        EXPECT_EQ(first->GetSymbolPtr()->GetCount(), int(c.records.size()));
+        const Bytes again = SymbolStream(*first, read);
+        EXPECT_EQ(RecordNames(again), c.written);
+        auto second = NewDrawing();
+        PfMemFile in2(again);
+        KtLoad load2(second->EntityHost(), &in2, 0);
+        KtDbSymbol* back = dynamic_cast<KtTbl_SYMBOL*>(second->GetSymbolPtr())->LoadSymbol_CAD3D(load2);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->Name(), c.answered);
+        EXPECT_EQ(second->GetSymbolPtr()->GetCount(), int(c.written.size()));
+        for (KtDwg* dwg : {first.get(), second.get()}) {
+            SCOPED_TRACE(dwg == first.get() ? "read" : "read back");
+            for (const auto& [own, definition] : c.bound) {
+                if (dwg == second.get() && std::find(c.written.begin(), c.written.end(), own) == c.written.end())
+                    continue;
+                SCOPED_TRACE(own);
+                KtDbInsert* insert = OnlyInsert(*dwg, own);
+                ASSERT_NE(insert, nullptr);
+                EXPECT_EQ(insert->GetDefinition(), definition.empty() ? nullptr : Symbol(*dwg, definition.c_str()));
+                const auto placed = std::find_if(c.records.begin(), c.records.end(),
+                                                 [&](const auto& r) { return r.first == own; });
+                EXPECT_EQ(insert->Name(), placed->second);
+            }
+        }
+        EXPECT_EQ(SymbolStream(*second, back), again);
+    }
+}
