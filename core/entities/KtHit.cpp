@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "core/entities/KtDbEntityAids.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/util/KtAppCommands.h"
 #include "geometry/ge/AcGeLinear.h"
 #include "geometry/ge/AcGeTol.h"
 #include "geometry/hedron/KtGeHedron.h"
@@ -144,7 +144,8 @@ KtHit::KtHit(KtView* view, const CPoint& point, int command, unsigned flags)
     m_view->MapXYZ_DCtoWC(point, world, 0);
     m_worldPoint.set(world.x, world.y);
     m_flags |= kTestsTransform | kPlanView;
-    if (KtGetEntityAidsHost().Is3D()) {
+    const KtAppCommands* app = KtGetAppCommands();
+    if (app && app->Is3D()) {
         m_transform = std::make_unique<KtTransform>(3);
     } else {
         m_flags |= kStack2D;

@@ -15,7 +15,10 @@
 #include "geometry/hedron/KtGeHedron.h"
 #include "geometry/primitives/KtGeInstance.h"
 #include "geometry/primitives/KtTransform.h"
+#include "core/util/KtAppCommands.h"
+#include "core/util/KtCmdFlags.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/kt2/KtTestRecords.h"
 #include "tests/support/render/KtRenderFakes.h"
 
 namespace {
@@ -112,6 +115,20 @@ TEST_F(HitTest, PlanRequestHoldsTheWorldPointAndAHalfApertureBox)
     EXPECT_TRUE(hit.Transform()->isIdentity());
     EXPECT_EQ(hit.GetEntityCount(), 0u);
     EXPECT_EQ(hit.Nested(), 0);
+}
+
+// A 3-D program's plan view nests members through a 3-D stack.
+TEST_F(HitTest, PlanRequestOfA3DProgramHasA3DStack)
+{
+    KtTestAppFlags app;
+    app.flags = CAF_3D;
+    KtAppCommands* before = KtSetAppCommands(&app);
+    KtHit hit(&plan, kCentre, 200, 0);
+    KtSetAppCommands(before);
+    EXPECT_EQ(hit.Flags(), 0x20u | 0x200u);
+    // The member lifted by 5 is tested by its x and y in the plan.
+    hit.push(KtGeMatrix3d(AcGeMatrix3d::translation(AcGeVector3d(10, 0, 5))));
+    EXPECT_EQ(hit.isOn(KtGePoint3d(-2, 8, 0)), 1);
 }
 
 TEST_F(HitTest, ThreeDRequestBoxIsThePickRadiusInNormalisedUnits)
