@@ -729,9 +729,9 @@ void CMfcView::OnSetCursor(wxSetCursorEvent& event)
 {
     KtViewInput in;
     KtViewInputState state = InputState(in);
-    // Commands with a pointer of their own come with the cursor library's
-    // commands; until then no command asks for one.
-    const bool commandCursor = false;
+    // The active command shows its own cursor (the library's, composed with
+    // its snap glyphs) through the commands' host.
+    const bool commandCursor = true;
     switch (KtViewChooseCursor(state, commandCursor)) {
     case KtViewCursor::Help: event.SetCursor(wxCursor(wxCURSOR_QUESTION_ARROW)); break;
     case KtViewCursor::Default: event.Skip(); break;

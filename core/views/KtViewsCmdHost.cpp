@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/app/KtApp.h"
+#include "core/appwx/KtAppWx.h"
 #include "core/entities/KtEvent.h"
 #include "core/render/KtView.h"
 #include "core/views/CAD_ViewCommands.h"
@@ -178,4 +179,32 @@ bool KtViewsCmdHost::PointUnder(KtView* view, CPoint* device, KtGePoint3d* out)
 {
     // Picked on entities, as a pan in perspective grabs its point.
     return CAD_SnapOnEntity(view, device, out, 0x10000) != 0;
+}
+
+void KtViewsCmdHost::SetFullScreenCursor(KtView* view, const CPoint* point, const KtGePoint3d* world,
+    const KtGePoint3d* second, unsigned snapKind)
+{
+    if (CMfcView* window = WindowOf(view))
+        window->SetFullScreenCursor(point, world, second, snapKind);
+}
+
+void KtViewsCmdHost::SetFullScreenCursor(KtView* view, const KtSnap& snap)
+{
+    if (CMfcView* window = WindowOf(view))
+        window->SetFullScreenCursor(snap);
+}
+
+void KtViewsCmdHost::EnableFullScreenCursor(bool on)
+{
+    if (KtApp* app = KtGetApp())
+        app->EnableFullScreenCursor(on);
+}
+
+void KtViewsCmdHost::ShowCommandCursor(const PfCursor* cursor)
+{
+    CMfcView* window = WindowOf(ActiveView());
+    if (!window)
+        return;
+    const wxCursor* ours = KtWxCursorOf(cursor);
+    window->SetCursor(ours ? *ours : wxNullCursor);
 }

@@ -46,6 +46,13 @@ public:
     void ScreenSize(int& width, int& height) override;
     int ViewCenterOnPoint(KtView* view, CPoint* device, double factor) override;
     bool PointUnder(KtView* view, CPoint* device, KtGePoint3d* out) override;
+    // The hover snap's marker and cross hair in view's window, the command
+    // cursor over the active pane and the application's full-screen cursor.
+    void SetFullScreenCursor(KtView* view, const CPoint* point, const KtGePoint3d* world, const KtGePoint3d* second,
+        unsigned snapKind) override;
+    void SetFullScreenCursor(KtView* view, const KtSnap& snap) override;
+    void EnableFullScreenCursor(bool on) override;
+    void ShowCommandCursor(const PfCursor* cursor) override;
 
 private:
     // The drawing contexts ask the application through it while the host is.

@@ -2,7 +2,9 @@
 
 #include "core/app/KtApp.h"
 #include "core/app/KtCmd_Simple.h"
+#include "core/commands/CAD_SetUserSnap.h"
 #include "core/commands/KtCmd.h"
+#include "core/commands/KtCmdHost.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/commands/KtCmd_SimpleAction.h"
 #include "core/render/KtView.h"
@@ -245,6 +247,25 @@ void KtViewsRoadStack::ActiveShowMsg()
     if (KtCmd* active = RoadActive())
         active->ShowMsg();
 }
+
+void KtViewsRoadStack::SetSnap(int mode)
+{
+    KtCmd* active = RoadActive();
+    if (!active)
+        return;
+    active->SetSnap(mode, 0);
+    // As a snap key does: the choice becomes the user's.
+    if (KtDwg* dwg = active->GetView() ? KtGetCmdHost().DrawingOf(active->GetView()) : nullptr)
+        CAD_SetUserSnap(dwg, static_cast<uint32_t>(dwg->Variables().SnapMode));
+}
+
+void KtViewsRoadStack::SetLock(int kind, int id)
+{
+    if (KtCmd* active = RoadActive())
+        active->SetLock(kind, id);
+}
+
+uint32_t KtViewsRoadStack::UserSnap() { return RoadStack() ? RoadStack()->GetUserSnap() : 0; }
 
 // ---- The view commands' host -----------------------------------------------------
 

@@ -82,6 +82,11 @@ public:
     void SetLastDrawCommand(int id) override;
     void SetLastEditCommand(int id) override;
     void ActiveShowMsg() override;
+    // The snap and lock buttons: the active command's mode and lock, and
+    // the stack's user snap.
+    void SetSnap(int mode) override;
+    void SetLock(int kind, int id) override;
+    uint32_t UserSnap() override;
 };
 
 // What the view commands ask of the drawing windows: a view's document

@@ -404,8 +404,11 @@ TEST_F(ViewCommandsTest, APanClickCentresThePointClicked)
 
 TEST_F(ViewCommandsTest, APointCommandKeepsTheSnapAndLockOfTheDrawing)
 {
-    m_dwg->Variables().SnapMode = 5;
-    m_dwg->Variables().SnapLockMode = 3;
+    // The command below chose them; the drawing mirrors its choice.
+    Active()->SetSnapFlags(5);
+    Active()->SetLock(3, 0);
+    ASSERT_EQ(m_dwg->Variables().SnapMode, 5);
+    ASSERT_EQ(m_dwg->Variables().SnapLockMode, 3);
     CAD_ViewCommandExec(kCmdZoomIn, plan.get());
     EXPECT_EQ(m_dwg->Variables().SnapLockMode, 0) << "the lock is off while it runs";
     Drag(CPoint(100, 50), CPoint(300, 150));
