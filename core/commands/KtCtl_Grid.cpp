@@ -59,6 +59,36 @@ bool OffsetStyle(int minor) { return minor == kMinorOffset || minor == kMinorDou
 
 bool Finite(double v) { return std::isfinite(v); }
 
+// The drawing an entered value goes into; null, the control showing its
+// value again, without a drawing or for a value that is no finite number.
+KtDwg* DrawingForValue(KtCtlData& control, double value)
+{
+    KtDwg* dwg = ActiveDrawing();
+    if (dwg && !Finite(value)) {
+        control.UpdateOnChange();
+        return nullptr;
+    }
+    return dwg;
+}
+
+// The same for a chosen row of a table of rows rows.
+KtDwg* DrawingForRow(KtCtlTable& control, int row, int rows)
+{
+    KtDwg* dwg = ActiveDrawing();
+    if (dwg && (row < 0 || row >= rows)) {
+        control.UpdateOnChange();
+        return nullptr;
+    }
+    return dwg;
+}
+
+// The row a drop-down shows: the drawing variable's, 0 without a drawing.
+int VariableRow(std::int32_t KtVar::*variable)
+{
+    const KtDwg* dwg = ActiveDrawing();
+    return dwg ? dwg->Variables().*variable : 0;
+}
+
 // The offset field of the grid kind: the angle for a circular grid.
 int OffsetControl(int type) { return type == kGridCircular ? KtCtl_GridOffsetAngle::kId : KtCtl_GridOffset::kId; }
 
@@ -147,11 +177,9 @@ void KtCtl_GridOffset::UpdateOnChange()
 
 void KtCtl_GridOffset::ApplyNumber(unsigned long, double value)
 {
-    KtDwg* dwg = Drawing();
-    if (!dwg || !Finite(value)) {
-        UpdateOnChange();
+    KtDwg* dwg = DrawingForValue(*this, value);
+    if (!dwg)
         return;
-    }
     dwg->Variables().GridOffset = KtGePoint2d(value, value);
     dwg->SetUCStoGrid();
     Redraw();
@@ -177,11 +205,9 @@ void KtCtl_GridOffsetAngle::UpdateOnChange()
 
 void KtCtl_GridOffsetAngle::ApplyNumber(unsigned long, double value)
 {
-    KtDwg* dwg = Drawing();
-    if (!dwg || !Finite(value)) {
-        UpdateOnChange();
+    KtDwg* dwg = DrawingForValue(*this, value);
+    if (!dwg)
         return;
-    }
     dwg->Variables().GridOffsetAngle = KtGeAngle(value);
     dwg->SetUCStoGrid();
     Redraw();
@@ -202,11 +228,9 @@ void KtCtl_GridSnap::UpdateOnChange()
 
 void KtCtl_GridSnap::ApplyNumber(unsigned long, double value)
 {
-    KtDwg* dwg = Drawing();
-    if (!dwg || !Finite(value)) {
-        UpdateOnChange();
+    KtDwg* dwg = DrawingForValue(*this, value);
+    if (!dwg)
         return;
-    }
     // Snapping looks no different on the screen: no redraw.
     dwg->Variables().GridSnap = KtGePoint2d(value, value);
 }
@@ -226,11 +250,9 @@ void KtCtl_GridMajor::UpdateOnChange()
 
 void KtCtl_GridMajor::ApplyNumber(unsigned long, double value)
 {
-    KtDwg* dwg = Drawing();
-    if (!dwg || !Finite(value)) {
-        UpdateOnChange();
+    KtDwg* dwg = DrawingForValue(*this, value);
+    if (!dwg)
         return;
-    }
     KtVar& var = dwg->Variables();
     const int n = KtGridSubdivisions(var.GridLines.x, var.GridDots.x);
     var.GridLines = KtGePoint2d(value, value);
@@ -254,11 +276,9 @@ void KtCtl_GridMajorAngle::UpdateOnChange()
 
 void KtCtl_GridMajorAngle::ApplyNumber(unsigned long, double value)
 {
-    KtDwg* dwg = Drawing();
-    if (!dwg || !Finite(value)) {
-        UpdateOnChange();
+    KtDwg* dwg = DrawingForValue(*this, value);
+    if (!dwg)
         return;
-    }
     KtVar& var = dwg->Variables();
     var.GridMajorAngle = KtGeAngle(value);
     if (var.GridMinorStyleX == kMinorSubdivisions)
@@ -313,11 +333,9 @@ void KtCtl_GridAngle::UpdateOnChange()
 
 void KtCtl_GridAngle::ApplyNumber(unsigned long, double value)
 {
-    KtDwg* dwg = Drawing();
-    if (!dwg || !Finite(value)) {
-        UpdateOnChange();
+    KtDwg* dwg = DrawingForValue(*this, value);
+    if (!dwg)
         return;
-    }
     dwg->Variables().GridAngle = KtGeAngle(value);
     dwg->SetUCStoGrid();
     Redraw();
@@ -406,27 +424,19 @@ void KtCtl_GridMaximum::ApplyXYZ(unsigned long, const KtGePoint3d& point) { Appl
 
 // ---- The drop-downs ---------------------------------------------------------------------
 
-bool KtCtl_GridType::Init()
-{
-    const KtDwg* dwg = ActiveDrawing();
-    return CreateTable(kBarStyle, kTableFlags, kTblIdGridType, dwg ? dwg->Variables().GridType : 0, 0);
-}
+bool KtCtl_GridType::Init() { return CreateTable(kBarStyle, kTableFlags, kTblIdGridType, VariableRow(&KtVar::GridType), 0); }
 
 void KtCtl_GridType::UpdateOnChange()
 {
-    if (const KtDwg* dwg = ActiveDrawing())
-        SetRow(dwg->Variables().GridType);
+    if (ActiveDrawing())
+        SetRow(VariableRow(&KtVar::GridType));
 }
 
 void KtCtl_GridType::Apply(unsigned long, int row, const std::string&)
 {
-    KtDwg* dwg = ActiveDrawing();
+    KtDwg* dwg = DrawingForRow(*this, row, kGridKinds);
     if (!dwg)
         return;
-    if (row < 0 || row >= kGridKinds) {
-        UpdateOnChange();
-        return;
-    }
     KtVar& var = dwg->Variables();
     const int before = var.GridType;
     var.GridType = row;
@@ -446,27 +456,19 @@ void KtCtl_GridType::Apply(unsigned long, int row, const std::string&)
         RedrawViews();
 }
 
-bool KtCtl_GridMinorX::Init()
-{
-    const KtDwg* dwg = ActiveDrawing();
-    return CreateTable(kBarStyle, kTableFlags, kTblIdGridMinorStyle, dwg ? dwg->Variables().GridMinorStyleX : 0, 0);
-}
+bool KtCtl_GridMinorX::Init() { return CreateTable(kBarStyle, kTableFlags, kTblIdGridMinorStyle, VariableRow(&KtVar::GridMinorStyleX), 0); }
 
 void KtCtl_GridMinorX::UpdateOnChange()
 {
-    if (const KtDwg* dwg = ActiveDrawing())
-        SetRow(dwg->Variables().GridMinorStyleX);
+    if (ActiveDrawing())
+        SetRow(VariableRow(&KtVar::GridMinorStyleX));
 }
 
 void KtCtl_GridMinorX::Apply(unsigned long, int row, const std::string&)
 {
-    KtDwg* dwg = ActiveDrawing();
+    KtDwg* dwg = DrawingForRow(*this, row, kMinorStyles);
     if (!dwg)
         return;
-    if (row < 0 || row >= kMinorStyles) {
-        UpdateOnChange();
-        return;
-    }
     KtVar& var = dwg->Variables();
     const bool changed = var.GridMinorStyleX != row;
     var.GridMinorStyleX = row;
@@ -481,27 +483,19 @@ void KtCtl_GridMinorX::Apply(unsigned long, int row, const std::string&)
         RedrawViews();
 }
 
-bool KtCtl_GridMinorY::Init()
-{
-    const KtDwg* dwg = ActiveDrawing();
-    return CreateTable(kBarStyle, kTableFlags, kTblIdGridMinorStyle, dwg ? dwg->Variables().GridMinorStyleY : 0, 0);
-}
+bool KtCtl_GridMinorY::Init() { return CreateTable(kBarStyle, kTableFlags, kTblIdGridMinorStyle, VariableRow(&KtVar::GridMinorStyleY), 0); }
 
 void KtCtl_GridMinorY::UpdateOnChange()
 {
-    if (const KtDwg* dwg = ActiveDrawing())
-        SetRow(dwg->Variables().GridMinorStyleY);
+    if (ActiveDrawing())
+        SetRow(VariableRow(&KtVar::GridMinorStyleY));
 }
 
 void KtCtl_GridMinorY::Apply(unsigned long, int row, const std::string&)
 {
-    KtDwg* dwg = ActiveDrawing();
+    KtDwg* dwg = DrawingForRow(*this, row, kMinorStyles);
     if (!dwg)
         return;
-    if (row < 0 || row >= kMinorStyles) {
-        UpdateOnChange();
-        return;
-    }
     const bool changed = dwg->Variables().GridMinorStyleY != row;
     dwg->Variables().GridMinorStyleY = row;
     if (changed)
