@@ -85,8 +85,19 @@ TEST_F(KtDwgBoxedWalkTest, VisitsOnlyWhatMeetsTheBoxInTheWalksOrder)
         Seen backward(row.forward.rbegin(), row.forward.rend());
         EXPECT_EQ(Walk(&row.box, KtGet::kBackwards), backward);
     }
-    // Without a box the walk is the whole list as before.
+    // Without a box the walk is the whole list as before, also for a walker
+    // that walked a box until this reset.
     EXPECT_EQ(Walk(nullptr), (Seen{a, b, c, ring}));
+    KtDbEntities* entities = dwg->Entities();
+    KtGet walker;
+    const KtGeExtent box = Box(4, -1, 6, 1);
+    entities->GetReset(0, walker, &box);
+    ASSERT_EQ(entities->GetNext(walker), a);
+    entities->GetReset(0, walker);
+    Seen all;
+    while (KtDbEntity* e = entities->GetNext(walker))
+        all.push_back(e);
+    EXPECT_EQ(all, (Seen{a, b, c, ring}));
 }
 
 TEST_F(KtDwgBoxedWalkTest, KeepsTheLayerFlags)
