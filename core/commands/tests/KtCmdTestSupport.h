@@ -20,7 +20,7 @@
 class KtCmdTestHost : public KtCmdHost {
 public:
     KtView* ActiveView() override { return activeView; }
-    KtDwg* DrawingOf(KtView*) override { return nullptr; }
+    KtDwg* DrawingOf(KtView*) override { return drawing; }
     void SetActiveCommand(KtCmd* command) override { activeCommand = command; }
     void SetCommandName(const std::string& name) override { commandName = name; }
     long CommandSend(int id, int, long, unsigned) override
@@ -74,6 +74,7 @@ public:
     int macroAborts = 0;
     std::string macroLine;
     KtCmdEditBar* editBar = nullptr;
+    KtDwg* drawing = nullptr; // the drawing of every view
 };
 
 // Flags, styles and names of command ids as a test sets them.

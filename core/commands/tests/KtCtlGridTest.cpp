@@ -86,11 +86,10 @@ public:
     std::map<int, std::unique_ptr<KtCtl>> controls;
 };
 
+// A host whose active command a test sets.
 class GridHost : public KtCmdTestHost {
 public:
-    KtDwg* DrawingOf(KtView*) override { return dwg; }
     KtCmd* ActiveCommand() override { return active; }
-    KtDwg* dwg = nullptr;
     KtCmd* active = nullptr;
 };
 
@@ -114,7 +113,7 @@ protected:
     {
         KtCmdTest::SetUp();
         gridHost.activeView = view.get();
-        gridHost.dwg = &dwg;
+        gridHost.drawing = &dwg;
         m_before = KtSetCmdHost(&gridHost);
         KtIni::ResetToDefaults();
     }
@@ -577,7 +576,7 @@ TEST_F(KtCtlGridTest, EveryGridControlIdMakesItsControl)
 
 TEST_F(KtCtlGridTest, WithoutADrawingTheControlsChangeNothing)
 {
-    gridHost.dwg = nullptr;
+    gridHost.drawing = nullptr;
     for (int id : {3030, 3031, 3032, 3033, 3034, 3039, 3040, 3041, 3042, 3043}) {
         std::unique_ptr<KtCtl> control(KtGridControlObject(id));
         auto* data = dynamic_cast<KtCtlData*>(control.get());

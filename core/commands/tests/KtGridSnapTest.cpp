@@ -20,31 +20,18 @@ const double kCos30 = std::cos(30 * kDeg);
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-class KtGridHost : public KtCmdTestHost {
-public:
-    KtDwg* DrawingOf(KtView*) override { return dwg; }
-    KtDwg* dwg = nullptr;
-};
-
 class KtGridSnapTest : public KtCmdTest {
 protected:
     void SetUp() override
     {
         KtCmdTest::SetUp();
-        gridHost.activeView = view.get();
-        gridHost.dwg = &dwg;
-        m_before = KtSetCmdHost(&gridHost);
+        host.drawing = &dwg;
         // A tenth of a unit a pixel, y up: device (x, y) is world (x / 10, 100 - y / 10).
         KtGeBox2d box(0, 0, 100, 100);
         ASSERT_NE(view->SetView2d(CRect(0, 0, 1000, 1000), box, nullptr), 0);
         Var().GridType = 0;
         Var().GridSnap = KtGePoint2d(1, 1);
         Var().GridSnapAngle = KtGeAngle(15 * kDeg);
-    }
-    void TearDown() override
-    {
-        KtSetCmdHost(m_before);
-        KtCmdTest::TearDown();
     }
     KtVar& Var() { return dwg.Variables(); }
     static CPoint Device(double x, double y)
@@ -63,10 +50,6 @@ protected:
     }
 
     KtDwg dwg;
-    KtGridHost gridHost;
-
-private:
-    KtCmdHost* m_before = nullptr;
 };
 
 void ExpectNear(const KtGePoint3d& got, double x, double y, double z = 0)
@@ -199,7 +182,7 @@ TEST_F(KtGridSnapTest, NearOneGuideThePointStaysOnItAtTheGridLines)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         KtDwg fresh;
-        gridHost.dwg = &fresh;
+        host.drawing = &fresh;
         fresh.Variables().GridType = r.type;
         fresh.Variables().GridSnap = r.spacing;
         fresh.Variables().GridSnapAngle = KtGeAngle(r.angle * kDeg);
@@ -212,7 +195,7 @@ TEST_F(KtGridSnapTest, NearOneGuideThePointStaysOnItAtTheGridLines)
         EXPECT_NEAR(out.x, r.want.x, 1e-6);
         EXPECT_NEAR(out.y, r.want.y, 1e-6);
     }
-    gridHost.dwg = &dwg;
+    host.drawing = &dwg;
 }
 
 TEST_F(KtGridSnapTest, UnusableGridVariablesLeaveThePointAsMapped)
@@ -271,7 +254,7 @@ TEST_F(KtGridSnapTest, NoViewNoDrawingOrADevicePointBeyondReachFindsNothing)
         EXPECT_EQ(CAD_SnapToGrid(view.get(), d, out), kGridSnapNone);
         EXPECT_EQ(d, far);
     }
-    gridHost.dwg = nullptr;
+    host.drawing = nullptr;
     EXPECT_EQ(CAD_SnapToGrid(view.get(), device, out), kGridSnapNone);
     ExpectNear(out, 13, 12.4);
 }

@@ -9,34 +9,17 @@
 
 namespace {
 
-class KtGridDrawingHost : public KtCmdTestHost {
-public:
-    KtDwg* DrawingOf(KtView*) override { return dwg; }
-    KtDwg* dwg = nullptr;
-};
-
 class KtGridSnapEngineTest : public KtCmdTest {
 protected:
     void SetUp() override
     {
         KtCmdTest::SetUp();
-        drawingHost.activeView = view.get();
-        drawingHost.dwg = &dwg;
-        m_hostBefore = KtSetCmdHost(&drawingHost);
+        host.drawing = &dwg;
         // A tenth of a unit a pixel, y up: device (x, y) is world (x / 10, 100 - y / 10).
         KtGeBox2d box(0, 0, 100, 100);
         ASSERT_NE(view->SetView2d(CRect(0, 0, 1000, 1000), box, nullptr), 0);
     }
-    void TearDown() override
-    {
-        KtSetCmdHost(m_hostBefore);
-        KtCmdTest::TearDown();
-    }
     KtDwg dwg;
-    KtGridDrawingHost drawingHost;
-
-private:
-    KtCmdHost* m_hostBefore = nullptr;
 };
 
 TEST_F(KtGridSnapEngineTest, GridAloneTakesTheNearestGridPoint)
