@@ -188,6 +188,10 @@ public:
             Log("start failed");
             return false;
         }
+        // Its windows show the plan on a plain sheet, without the sheet's
+        // edge and the grid, so that its tests find the plan's own ink.
+        KtIni::SetBool(kDisplaySheet, false);
+        KtIni::SetBool(kDisplayGrid, false);
         if (auto* macros = dynamic_cast<KtMacros*>(KtGetAppMacroHost()))
             macros->RegisterProcedure(nullptr, &HarnessLog, kDtcNumber, "HarnessLog", "...", int(kSymNoHelp));
         wxFrame* frame = m_front->Frame();

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/document/tests/KtDwgFileFixture.h"
@@ -142,6 +144,10 @@ protected:
     void SetUp() override
     {
         KtDwgFileFixture::SetUp();
+        // The picture of the plan on a plain sheet, without the sheet's edge
+        // and the grid.
+        KtIni::SetBool(kDisplaySheet, false);
+        KtIni::SetBool(kDisplayGrid, false);
         doc = std::make_unique<KtDoc>(nullptr);
         ASSERT_TRUE(doc->OnNewDocument());
         KtDbList* main = doc->GetDwg()->GetListMain();
@@ -162,6 +168,7 @@ protected:
     }
     void TearDown() override
     {
+        KtIni::ResetToDefaults();
         KtSetCmdHost(m_hostBefore);
         KtViews().stack = nullptr;
         KtViews().appActive = false;

@@ -10,6 +10,7 @@
 
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/util/KtAppCommands.h"
 #include "core/views/CMfcView.h"
 #include "core/views/KtChildFrame.h"
@@ -29,6 +30,10 @@ protected:
         KtDwgFileFixture::SetUp();
         m_commandsBefore = KtSetAppCommands(&app);
         KtIni::ResetToDefaults();
+        // The plan on a plain sheet: a test that looks at the sheet's edge
+        // or the grid turns them on.
+        KtIni::SetBool(kDisplaySheet, false);
+        KtIni::SetBool(kDisplayGrid, false);
         app.m_appName = "Verdigo";
     }
     void TearDown() override
