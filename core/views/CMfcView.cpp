@@ -11,6 +11,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/commands/CAD_Cmd.h"
+#include "core/commands/KtBackgroundDraw.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/document/KtDwg.h"
@@ -936,6 +937,10 @@ void CMfcView::OnPaint(wxPaintEvent&)
         m_inPaint = true;
         OnDraw();
         m_inPaint = false;
+        // What the background met is told once the paint is over, so that
+        // a message box does not paint inside the paint.
+        if (KtBackgroundHasNotices())
+            CallAfter([] { KtBackgroundShowNotices(); });
     }
     if (!m_front)
         return;
