@@ -7,6 +7,8 @@
 // passed over) and the same entity snaps. Over 1,000 pointer positions both
 // must give the same point and kind before anything is timed; the target is
 // a move at least 50 times faster than the plain loop's.
+// Timed for the record: the first move after the plan changed, when the
+// index is read afresh.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -319,6 +321,20 @@ void BM_PlainLoop(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlainLoop)->Iterations(20);
+
+// The first move after the plan changed: the index of the main list is read
+// afresh before the snap answers.
+void BM_SnapFindAfterAChange(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        f.drawing->GetListMain()->NoteChange();
+        benchmark::DoNotOptimize(Ours(f, f.positions[i]));
+        i = (i + 1) % f.positions.size();
+    }
+}
+BENCHMARK(BM_SnapFindAfterAChange)->Iterations(10);
 
 } // namespace
 
