@@ -388,6 +388,13 @@ int KtHit::isOn(const KtGeHedron& hedron)
         }
     }
 
+    // The number of a vertex of an edge or face: -1 for one the list does
+    // not hold (a damaged face list), which is then left out.
+    auto vertexNumber = [&](const KtGeVertex3d* v) {
+        const int i = v ? v->m_index : -1;
+        return i >= 0 && static_cast<std::size_t>(i) < n && vertices[static_cast<std::size_t>(i)] == v ? i : -1;
+    };
+
     // The eye in the face list's own coordinates, for the facing tests.
     KtGePoint3d eyeLocal = m_view->EyePoint();
     if (m_transform && !m_transform->isIdentity())
@@ -433,7 +440,9 @@ int KtHit::isOn(const KtGeHedron& hedron)
                 if (!front)
                     continue;
             }
-            const int s = edge->StartVertex()->m_index, e = edge->EndVertex()->m_index;
+            const int s = vertexNumber(edge->StartVertex()), e = vertexNumber(edge->EndVertex());
+            if (s < 0 || e < 0)
+                continue;
             KtGePoint2d p0 = plane[s], p1 = plane[e];
             if (!visible[s] || !visible[e]) {
                 KtGePoint3d a = eye[s], b = eye[e];
@@ -475,18 +484,21 @@ int KtHit::isOn(const KtGeHedron& hedron)
                 continue;
             outline.clear();
             eyeLoop.clear();
-            bool hidden = false;
+            bool hidden = false, damaged = false;
             double depth = -std::numeric_limits<double>::infinity();
             for (const KtGeCoedge3d* c : face->Coedges()) {
-                const KtGeVertex3d* v = c->StartVertex();
-                if (!v)
-                    continue;
-                const int i = v->m_index;
+                const int i = vertexNumber(c->StartVertex());
+                if (i < 0) {
+                    damaged = true;
+                    break;
+                }
                 outline.push_back(plane[i]);
                 eyeLoop.push_back(eye[i]);
                 hidden = hidden || !visible[i];
                 depth = std::max(depth, eye[i].z);
             }
+            if (damaged)
+                continue;
             if (hidden) {
                 KtGePoint2dArray clipped;
                 if (m_view->ClipPolygonECtoNC(eyeLoop.data(), static_cast<int>(eyeLoop.size()), clipped) < 3)

@@ -445,6 +445,25 @@ TEST_F(HitTest, FaceClippedAwayIsNoHit)
     EXPECT_EQ(seen.isOn(across), 1);
 }
 
+// An edge or face whose vertex the list does not hold is left out, the
+// rest of the list tested as it is.
+TEST_F(HitTest, ADamagedFaceListIsTestedWithoutItsStrayParts)
+{
+    auto view = TopView(true);
+    KtGeHedron h;
+    AddSquare(h, -10, -10, 10, 10, 0);
+    KtGeVertex3d stray(AcGePoint3d(0, 0, 0));
+    stray.m_index = 99;
+    KtGeEdge3d* edge = h.Edge(0);
+    KtGeVertex3d* start = edge->StartVertex();
+    edge->SetStartVertex(&stray);
+    KtHit centre(view.get(), Device(*view, KtGePoint3d(0, 0, 0)), 200, 0x6);
+    EXPECT_EQ(centre.isOn(h), 0); // the face has the stray vertex too
+    KtHit side(view.get(), Device(*view, KtGePoint3d(10, 0, 0)), 200, 0x2);
+    EXPECT_EQ(side.isOn(h), 1); // another edge
+    edge->SetStartVertex(start);
+}
+
 // A face of many sides is tested whole: the 40-gon round (8, 8) holds the
 // point, the one beside it does not.
 TEST_F(HitTest, FacesOfAnySizeAreTested)
