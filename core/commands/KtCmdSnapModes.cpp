@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kModeGrid = 0;
 constexpr int kModeSnapOff = 10;
 constexpr int kModeAbsolute = 11;
 constexpr int kModeRelative = 12;

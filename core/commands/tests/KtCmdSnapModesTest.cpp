@@ -399,6 +399,47 @@ TEST_F(KtCmdCursorTest, AnUnchangedStateShowsNothingNewUnlessForced)
     EXPECT_EQ(modeHost.shown.size(), before + 1);
 }
 
+// A command whose hover snap is on a point.
+class KtOnSnapCmd : public KtLogCmd {
+public:
+    void SetOnSnap(int on) { m_onSnap = on; }
+};
+
+TEST_F(KtCmdCursorTest, OnASnapPointCursor5HidesAndComesBackAway)
+{
+    BuildSnapTable(2, 0);
+    struct CursorUiMaker : PfTestUi {
+        std::unique_ptr<PfCursor> CreateCursor(const PfImage& picture, int, int) override
+        {
+            pictures.push_back(picture);
+            return std::make_unique<PfCursor>();
+        }
+        std::vector<PfImage> pictures;
+    } ui;
+    KtOnSnapCmd hovering;
+    modeHost.activeCommand = &hovering;
+    hovering.SetCursor(5, 0);
+    const PfCursor* base = modeHost.shown.back();
+    ASSERT_NE(base, nullptr);
+    hovering.SetOnSnap(1);
+    hovering.ShowCursor(0);
+    const PfCursor* hidden = modeHost.shown.back();
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_NE(hidden, base);
+    // The hidden cursor's picture is transparent all over.
+    for (const PfRgba& p : ui.pictures.back().Pixels())
+        EXPECT_EQ(p.a, 0);
+    // Away from the point the cursor is shown again.
+    hovering.SetOnSnap(0);
+    hovering.ShowCursor(32);
+    EXPECT_EQ(modeHost.shown.back(), base);
+    // Another cursor id does not hide on a snap point.
+    hovering.SetCursor(14, 0);
+    hovering.SetOnSnap(1);
+    hovering.ShowCursor(0);
+    EXPECT_NE(modeHost.shown.back(), hidden);
+}
+
 TEST_F(KtCmdSnapModesTest, TheSnapWorkingPointCommandIsRefusedUnderACommandThatDoesNotSnap)
 {
     KtCmd_SnapWorkingPoint* working = new KtCmd_SnapWorkingPoint;
