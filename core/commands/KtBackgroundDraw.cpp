@@ -706,6 +706,7 @@ void DrawIsoGrid(KtGridFrame& f, uint32_t major, uint32_t minor)
             {kXAxisColor, kZAxisColor}};
         f.dc->push(f.toWorld);
         for (int k = 0; k < 2; ++k) {
+            f.dc->ClearGlobalColor(); // a colour override holds until it is cleared
             f.dc->SetGlobalColor(COLORREF(KtIni::GetColor(kColours[type - kGridIsoTop][k])));
             DrawAxisArrow(f.view, f.dc, KtGeAngle((k == 0 ? p.u : p.v) * toRad));
         }
@@ -734,6 +735,7 @@ void DrawTriad(KtView* view, KtDC* dc, KtDwg* drawing)
     KtDCContext saved;
     dc->SaveContext(saved);
     for (int i = 0; i < n; ++i) {
+        dc->ClearGlobalColor(); // a colour override holds until it is cleared
         dc->SetGlobalColor(COLORREF(KtIni::GetColor(arrows[i].colour)));
         DrawAxisArrow(view, dc, KtGeAngle(arrows[i].degrees * toRad));
     }

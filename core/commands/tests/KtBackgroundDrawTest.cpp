@@ -333,6 +333,49 @@ TEST_F(KtBackgroundDrawTest, PaintsPutTheUCSOnTheGridOnceAndLeaveTheHistoryAlone
     EXPECT_FALSE(dwg.PreviousUCS());
 }
 
+TEST_F(KtBackgroundDrawTest, TheTriadStandsAtTheWorldOriginAndAtTheGridsOnlyWhenItIsElsewhere)
+{
+    // The view from (-10, -5) to (10, 5): the world origin at device
+    // (100, 50). An arrow is 10 pixels long at grid size 0: x in the X
+    // axis colour (red), y in the Y axis colour (green).
+    KtGeBox2d box(-10, -5, 10, 5);
+    ASSERT_NE(pane.view->SetView2d(CRect(0, 0, 200, 100), box, nullptr), 0);
+    KtIni::SetBool(kDisplayGrid, true);
+    KtIni::SetBool(kDisplayTriad, true);
+    Var().GridLines = KtGePoint2d(0.2, 0.2); // 2 pixels: no grid drawn
+    Var().GridDots = KtGePoint2d(0.2, 0.2);
+    Paint();
+    const int worldX = InRow(50, 0x0000FF, 100, 112), worldY = InColumn(100, 0x00FF00);
+    EXPECT_GE(worldX, 9);
+    EXPECT_LE(worldX, 11);
+    EXPECT_GE(worldY, 9);
+    EXPECT_LE(worldY, 11);
+    EXPECT_EQ(InRow(30, 0x0000FF, 130, 142), 0) << "only the world triad";
+    // With the grid's origin at (3, 2): a second triad there, device (130, 30).
+    Var().GridOrigin = KtGePoint2d(3, 2);
+    pane.front->FillRect(PfRect{0, 0, 200, 100}, kWhite);
+    Paint();
+    EXPECT_GE(InRow(30, 0x0000FF, 130, 142), 9);
+    EXPECT_GE(InRow(50, 0x0000FF, 100, 112), 9);
+}
+
+TEST_F(KtBackgroundDrawTest, GuidesAreDrawnAcrossTheWholeViewInTheGuideColour)
+{
+    KtIni::SetBool(kDisplayGrid, false);
+    KtIni::SetBool(kDisplayGuideLines, true);
+    ASSERT_NE(dwg.Guides(), nullptr);
+    dwg.Guides()->AddLine(AcGePoint3d(5, 0, 0), AcGeVector3d(0, 1, 0));
+    Paint();
+    // A guide line x = 5 from the bottom of the view to its top, in the
+    // sheet's 0.6 against the workspace (the guides' colour by default).
+    EXPECT_GE(InColumn(50, kMajor), 90);
+    EXPECT_EQ(InColumn(60, kMajor), 0);
+    KtIni::SetBool(kDisplayGuideLines, false);
+    pane.front->FillRect(PfRect{0, 0, 200, 100}, kWhite);
+    Paint();
+    EXPECT_EQ(InColumn(50, kMajor), 0);
+}
+
 TEST_F(KtBackgroundDrawTest, AWorldRectangleFillsItsPixelsBothEdgesIncluded)
 {
     PfDrawTarget* t = pane.dc->GetDC(0);
