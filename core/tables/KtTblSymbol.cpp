@@ -64,6 +64,10 @@ void UnbindLoops(KtDbSymbol* definition)
 void FillPlaceholder(KtLoad& load, KtDbSymbol* placeholder, const std::string& name)
 {
     placeholder->Load_CAD3D(load);
+    // A body without an id of its own takes a new one, as it would joining
+    // the drawing as a definition read new.
+    if (KtDbDrawing* db = load.GetDrawing())
+        placeholder->SetDwg(db);
     UnbindLoops(placeholder);
     placeholder->SetName(name.c_str());
 }

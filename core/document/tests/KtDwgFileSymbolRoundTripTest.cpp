@@ -1332,3 +1332,63 @@ TEST_F(KtDwgSymbolFile, ADefinitionPlacingWhatPlacesItOrItselfLeavesThatInsertUn
         EXPECT_EQ(SymbolStream(*second, back), again);
     }
 }
+
+// A definition's body written without an id (0) takes a new one in the
+// drawing, whether it fills a placeholder or is read new; the stream
+// written from it carries that id.
+TEST_F(KtDwgSymbolFile, ADefinitionReadWithoutAnIdTakesANewOneAlsoFillingAPlaceholder)
+{
+    // An empty definition as the layout gives it: record flags, layer name,
+    // id; empty 2D and 3D lists; flags, name, description and type.
+    const auto empty = [](const std::string& name, uint32_t id) {
+        const Bytes body = KtTestBytes().u32(0).str("").u32(id).u32(0).u32(0).i32(0).str(name).str("").str("").data;
+        KtTestBytes r;
+        r.str(name).u32(uint32_t(body.size()));
+        r.data.insert(r.data.end(), body.begin(), body.end());
+        return r.data;
+    };
+    // "Rose", placing "Palm" before its record: the body of an insert-holding
+    // definition as the drawing writes it, renamed.
+    auto garden = NewDrawing();
+    Define(*garden, "Palm");
+    KtDbSymbol* rose = Define(*garden, "Rose");
+    auto* inner = new KtDbInsert;
+    rose->GetEntList(kSymList2D)->Add(inner, true);
+    KtGeInsert placement;
+    placement.m_name = "Palm";
+    ASSERT_EQ(inner->SetOBJ(placement), KT_STATUS_OK);
+    const Bytes pair = SymbolStream(*garden, rose);
+    ASSERT_EQ(RecordNames(pair), (std::vector<std::string>{"Palm", "Rose"}));
+    const size_t palmAt = StreamHead("415").size();
+    uint32_t palmLength = 0;
+    std::memcpy(&palmLength, &pair[palmAt + 5], 4);
+    const Bytes placing(pair.begin() + long(palmAt + 5 + 4 + palmLength), pair.end() - 1);
+
+    const struct {
+        const char* what;
+        std::vector<Bytes> records;
+    } cases[] = {
+        {"read new", {empty("Palm", 0)}},
+        {"filling a placeholder", {placing, empty("Palm", 0)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes stream = StreamHead("415");
+        for (const Bytes& r : c.records)
+            stream.insert(stream.end(), r.begin(), r.end());
+        stream.push_back(0);
+        auto dwg = NewDrawing();
+        PfMemFile in(stream);
+        KtLoad load(dwg->EntityHost(), &in, 0);
+        KtDbSymbol* palm = dynamic_cast<KtTbl_SYMBOL*>(dwg->GetSymbolPtr())->LoadSymbol_CAD3D(load);
+        ASSERT_NE(palm, nullptr);
+        ASSERT_EQ(palm->Name(), "Palm");
+        EXPECT_NE(palm->GetUID(), 0u);
+        auto other = NewDrawing();
+        PfMemFile again(SymbolStream(*dwg, palm));
+        KtLoad load2(other->EntityHost(), &again, 0);
+        KtDbSymbol* back = dynamic_cast<KtTbl_SYMBOL*>(other->GetSymbolPtr())->LoadSymbol_CAD3D(load2);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetUID(), palm->GetUID());
+    }
+}
