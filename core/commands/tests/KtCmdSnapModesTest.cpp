@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/app/KtCmdRegistry.h"
 #include "core/app/KtCursors.h"
 #include "core/commands/CAD_Lock.h"
 #include "core/commands/CAD_SnapModeIndex.h"
@@ -438,6 +439,15 @@ TEST_F(KtCmdCursorTest, OnASnapPointCursor5HidesAndComesBackAway)
     hovering.SetOnSnap(1);
     hovering.ShowCursor(0);
     EXPECT_NE(modeHost.shown.back(), hidden);
+}
+
+TEST(KtSnapWorkingPoint, TheCommandTableNamesItsClass)
+{
+    // Command 431's class in the command data table.
+    const KtCmdCreator create = KtFindCommandClass("KtCmd_SnapWorkingPoint");
+    ASSERT_NE(create, nullptr);
+    std::unique_ptr<KtCmd> made(create());
+    EXPECT_NE(dynamic_cast<KtCmd_SnapWorkingPoint*>(made.get()), nullptr);
 }
 
 TEST_F(KtCmdSnapModesTest, TheSnapWorkingPointCommandIsRefusedUnderACommandThatDoesNotSnap)
