@@ -816,8 +816,15 @@ void KtDwg::RestoreAddContext()
 
 void KtDwg::SetUCStoGrid()
 {
-    if (!ThreeD())
-        SetUCS(UCSOfGrid());
+    if (ThreeD())
+        return;
+    // The variables of a file being read put the UCS on their grid without
+    // a step in the history, which starts empty in an opened drawing.
+    if (ReadingFile()) {
+        m_ucs = UCSOfGrid();
+        return;
+    }
+    SetUCS(UCSOfGrid());
 }
 
 KtGeMatrix3d KtDwg::UCSOfGrid() const

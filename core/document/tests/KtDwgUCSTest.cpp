@@ -155,3 +155,24 @@ TEST_F(KtDwgUCSTest, TheGridsUCSByGridTypeAndOnlyInTwoD)
 }
 
 } // namespace
+
+#include "core/document/tests/KtDwgFileFixture.h"
+
+namespace {
+
+class KtDwgUCSFileTest : public KtDwgFileFixture {};
+
+TEST_F(KtDwgUCSFileTest, AnOpenedDrawingsUCSIsOnItsGridWithAnEmptyHistory)
+{
+    auto source = NewDrawing();
+    source->Variables().GridType = 2;
+    source->Variables().GridOrigin = KtGePoint2d(3, 4);
+    const Bytes bytes = Save(*source);
+    auto opened = NewDrawing();
+    ASSERT_TRUE(Load(*opened, bytes));
+    EXPECT_EQ(opened->UCS(), KtGeMatrix3d(1, 0, 0, 3, 0, 1, 0, 4, 0, 0, 1, 0, 0, 0, 0, 1));
+    EXPECT_FALSE(opened->PreviousUCS()) << "the history starts empty";
+    EXPECT_FALSE(opened->NextUCS());
+}
+
+} // namespace
