@@ -1,6 +1,6 @@
 // The drawing's user coordinate system: setting it in both forms, the
-// history of 16 settings, the grid's UCS by grid type and application, and
-// the world UCS again.
+// history of 16 settings, the grid's UCS by grid type and application, the
+// world UCS again, and an opened drawing's UCS on its grid.
 #include "core/document/KtDwg.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/document/KtDwgHost.h"
+#include "core/document/tests/KtDwgFileFixture.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/util/KtAppCommands.h"
@@ -155,8 +156,6 @@ TEST_F(KtDwgUCSTest, TheGridsUCSByGridTypeAndOnlyInTwoD)
 }
 
 } // namespace
-
-#include "core/document/tests/KtDwgFileFixture.h"
 
 namespace {
 
