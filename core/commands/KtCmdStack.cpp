@@ -1,9 +1,9 @@
 #include "core/commands/KtCmdStack.h"
 
-#include <bit>
 #include <string>
 
 #include "core/app/KtCursors.h"
+#include "core/commands/CAD_SnapModeIndex.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/settings/KtIni.h"
@@ -15,9 +15,6 @@
 namespace {
 
 constexpr unsigned kCommandNameSize = 256;
-
-// Whether a snap mode word names exactly one of the sixteen snap modes.
-bool NamesSingleSnapMode(uint32_t word) { return std::popcount(word & 0xFFFFu) == 1 && (word >> 16) == 0; }
 
 std::string CommandName(int id)
 {
@@ -34,7 +31,7 @@ std::string CommandName(int id)
 KtCmdStack::KtCmdStack()
 {
     m_userSnap = static_cast<uint32_t>(KtIni::GetIndex(kDefaultSnaps));
-    if (!KtIni::GetBool(kMultiSnap) && !NamesSingleSnapMode(m_userSnap))
+    if (!KtIni::GetBool(kMultiSnap) && CAD_SnapModeIndex(m_userSnap) == kCmdNone)
         m_userSnap = kCmdSnapWordOff;
 }
 

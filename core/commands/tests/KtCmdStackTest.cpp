@@ -177,6 +177,13 @@ TEST_F(KtCmdStackTest, UserSnapOfANewStack)
     KtCmdStack stack;
     EXPECT_EQ(stack.GetUserSnap(), 0x2u);
     EXPECT_EQ(stack.GetLastDrawCommand(), 217);
+    // Bits above the sixteen modes do not count, and no mode at all is
+    // Snap Off, a single mode too: both words stay.
+    for (uint32_t word : {0x10002u, 0x0u}) {
+        KtIni::SetIndex(kDefaultSnaps, static_cast<int>(word));
+        KtCmdStack again;
+        EXPECT_EQ(again.GetUserSnap(), word) << std::hex << word;
+    }
 }
 
 TEST_F(KtCmdStackTest, NewBaseEndsTheStackedCommandsFirst)
