@@ -394,9 +394,26 @@ void CUngroupAction::Redo()
 
 namespace {
 
-// What no record holds: the light's placed beam and the polygon's dot form.
+// What no record holds (the light's placed beam, the polygon's dot form and
+// lit flag) and what a record cuts or rewrites: texts that are no UTF-8 come
+// back with replacement characters, a text's format flags keep their low
+// byte only, point lists end at 65,535 points and reading moves a kind 6
+// polygon's scale anchor.
 void CopyUnrecorded(CLumoraComponent& to, const CLumoraComponent& from)
 {
+    if (CLumoraPenProperty* pen = to.GetPenProperty())
+        if (const CLumoraPenProperty* source = from.GetPenProperty())
+            pen->CopyFrom(source);
+    if (CLumoraBrushProperty* brush = to.GetBrushProperty())
+        if (const CLumoraBrushProperty* source = from.GetBrushProperty())
+            brush->CopyFrom(source);
+    to.m_objectData = from.m_objectData;
+    if (auto* text = dynamic_cast<CLumoraText*>(&to))
+        if (const auto* source = dynamic_cast<const CLumoraText*>(&from)) {
+            text->m_strText = source->m_strText;
+            text->m_strFace = source->m_strFace;
+            text->m_nFormatFlags = source->m_nFormatFlags;
+        }
     to.m_quad[0] = from.m_quad[0];
     to.m_quad[1] = from.m_quad[1];
     to.m_quad[2] = from.m_quad[2];
@@ -409,10 +426,19 @@ void CopyUnrecorded(CLumoraComponent& to, const CLumoraComponent& from)
         if (const auto* source = dynamic_cast<const CLumoraLight*>(&from)) {
             light->m_nBeamCount = source->m_nBeamCount;
             std::copy(std::begin(source->m_beam), std::end(source->m_beam), std::begin(light->m_beam));
+            light->m_points = source->m_points;
+            light->m_nCapacity = source->m_nCapacity;
+            light->m_displayLight = source->m_displayLight;
         }
     if (auto* poly = dynamic_cast<CLumoraPoly*>(&to))
-        if (const auto* source = dynamic_cast<const CLumoraPoly*>(&from))
+        if (const auto* source = dynamic_cast<const CLumoraPoly*>(&from)) {
             poly->m_nDotShape = source->m_nDotShape;
+            poly->m_points = source->m_points;
+            poly->m_nCapacity = source->m_nCapacity;
+            poly->m_strLightName = source->m_strLightName;
+            poly->m_ptScaleAnchor = source->m_ptScaleAnchor;
+            poly->m_nLightingFlag = source->m_nLightingFlag;
+        }
 }
 
 // The component's record, written as text-safe as the reader reads it back.

@@ -474,6 +474,82 @@ TEST_F(ComponentActionsTest, UndoOfAnEditGivesBackALightsShapeAndAPolygonsPoints
     EXPECT_EQ(light->m_beam[0].x, 9);
 }
 
+TEST_F(ComponentActionsTest, UndoOfAnEditGivesBackWhatTheProjectFileCannotHold)
+{
+    // Values the project file's record cuts, rewrites or leaves out: texts
+    // that are no UTF-8 (a Latin-1 byte), a text's format flags above the
+    // low byte, point lists past the 65,535 points a record counts, a lit
+    // polygon's flag and the scale anchor of a kind 6 polygon below 30.
+    const std::string latin1 = "Gr\xFCn";
+    constexpr std::size_t kManyPoints = 70000;
+    std::vector<tagPOINT> many(kManyPoints);
+    for (std::size_t i = 0; i < kManyPoints; ++i)
+        many[i] = tagPOINT{static_cast<std::int32_t>(i % 1000), static_cast<std::int32_t>(i / 1000)};
+
+    auto* text = new CLumoraText(tagRECT{0, 0, 40, 20});
+    text->m_strText = latin1;
+    text->m_strFace = "Face " + latin1;
+    text->m_nFormatFlags = 0x1405;
+    text->m_objectData.CommonName = "Name " + latin1;
+    text->GetBrushProperty()->SetPatternFile("/patterns/" + latin1 + ".png");
+    Add(text);
+    auto* poly = new CLumoraPoly(tagRECT{0, 0, 999, 69});
+    poly->m_points = many;
+    poly->m_strLightName = "Light " + latin1;
+    poly->m_nKind = 6;
+    poly->m_ptScaleAnchor = tagPOINT{12, 45};
+    poly->m_nLightingFlag = 1;
+    Add(poly);
+    auto* light = new CLumoraLight(tagRECT{0, 0, 999, 69});
+    light->m_points = many;
+    Add(light);
+
+    auto* editText = new CEditAction(view.get(), kActionEditProperties, text);
+    text->m_strText = "plain";
+    text->m_strFace = "Arial";
+    text->m_nFormatFlags = 0x02;
+    text->m_objectData.CommonName = "Rose";
+    text->GetBrushProperty()->SetPatternFile("rose.png");
+    editText->Do();
+    auto* editPoly = new CEditAction(view.get(), kActionEditProperties, poly);
+    poly->m_points.resize(3);
+    poly->m_strLightName.clear();
+    poly->m_ptScaleAnchor = tagPOINT{3, 4};
+    poly->m_nLightingFlag = 0;
+    editPoly->Do();
+    auto* editLight = new CEditAction(view.get(), kActionEditProperties, light);
+    light->m_points.resize(2);
+    editLight->Do();
+
+    Undo();
+    ASSERT_EQ(light->m_points.size(), kManyPoints);
+    EXPECT_EQ(light->m_points[kManyPoints - 1].x, 999);
+    EXPECT_EQ(light->m_points[kManyPoints - 1].y, 69);
+    Undo();
+    ASSERT_EQ(poly->m_points.size(), kManyPoints);
+    EXPECT_EQ(poly->m_points[65536].x, 536);
+    EXPECT_EQ(poly->m_points[65536].y, 65);
+    EXPECT_EQ(poly->m_strLightName, "Light " + latin1);
+    EXPECT_EQ(poly->m_ptScaleAnchor.x, 12);
+    EXPECT_EQ(poly->m_ptScaleAnchor.y, 45);
+    EXPECT_EQ(poly->m_nLightingFlag, 1);
+    Undo();
+    EXPECT_EQ(text->m_strText, latin1);
+    EXPECT_EQ(text->m_strFace, "Face " + latin1);
+    EXPECT_EQ(text->m_nFormatFlags, 0x1405u);
+    EXPECT_EQ(text->m_objectData.CommonName, "Name " + latin1);
+    EXPECT_EQ(text->GetBrushProperty()->GetPatternFile(), "/patterns/" + latin1 + ".png");
+
+    Redo();
+    EXPECT_EQ(text->m_strText, "plain");
+    EXPECT_EQ(text->m_nFormatFlags, 0x02u);
+    EXPECT_EQ(text->GetBrushProperty()->GetPatternFile(), "rose.png");
+    Redo();
+    EXPECT_EQ(poly->m_points.size(), 3u);
+    Redo();
+    EXPECT_EQ(light->m_points.size(), 2u);
+}
+
 TEST_F(ComponentActionsTest, AnEditedGroupKeepsItsMembers)
 {
     auto* group = new CLumoraGroup(tagRECT{0, 0, 15, 5});
