@@ -27,6 +27,7 @@
 #include "core/entities/KtEvent.h"
 #include "core/entities/KtPolyEntities.h"
 #include "core/geomops/KtPolyEmitter.h"
+#include "core/render/KtDC.h"
 #include "core/render/KtDCHosts.h"
 #include "core/render/KtViewHosts.h"
 #include "core/settings/CAD_View.h"
@@ -36,6 +37,7 @@
 #include "core/tables/KtTblCodedLists.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/tables/KtTables.h"
+#include "core/tables/KtUCS.h"
 #include "core/text/KtTextFragment.h"
 #include "core/util/KtAppCommands.h"
 #include "core/util/KtAppContext.h"
@@ -128,6 +130,9 @@ const Entry kSlots[] = {
     {"snap engine", [] { return PfServiceImplementation(KtGetSnapEngine()); }},
     {"active view of input events",
      [] { return Call(Peek<KtEvent::ActiveViewSource>(&KtEvent::SetActiveViewSource) != nullptr); }},
+    {"active view of the view UCS",
+     [] { return Call(Peek<KtUCS::ActiveViewSource>(&KtUCS::SetActiveViewSource) != nullptr); }},
+    {"background painter", [] { return Call(Peek<KtDC::BackgroundPainter>(&KtDC::SetBackgroundPainter) != nullptr); }},
     {"macro host", [] { return PfServiceImplementation(KtGetAppMacroHost()); }},
     {"macro host factory", [] { return Call(KtGetAppMacroHostFactory() != nullptr); }},
     // The drawing windows.

@@ -127,6 +127,8 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
     };
     const std::vector<PfTestWaitingSlot> waiting = {
         {"active view of input events", "the drawing windows' front, which the harness does not start"},
+        {"active view of the view UCS", "the drawing windows' front, which the harness does not start"},
+        {"background painter", "the drawing windows' front, which the harness does not start"},
         {"bar factory", "the tool bars and edit bars"},
         {"command host", "the drawing windows' front, which the harness does not start"},
         {"command names", "the drawing windows' front, which the harness does not start"},

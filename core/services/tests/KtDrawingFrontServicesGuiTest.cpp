@@ -80,6 +80,8 @@ TEST_F(KtDrawingFrontServices, TheServicesAndTheDrawingWindowsFrontFillTheirSlot
         {"application front", "KtViewsFront"},
         {"command host", "KtViewsCmdHost"},
         {"active view of input events", "call"},
+        {"active view of the view UCS", "call"},
+        {"background painter", "call"},
         {"command names", "call"},
         {"command road", "KtViewsRoadHost"},
         {"drawing context application", "KtViewsDCApp"},
