@@ -23,6 +23,7 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "geometry/ge/AcGeTol.h"
+#include "geometry/primitives/KtGeAngle.h"
 #include "geometry/primitives/KtGeCircArc.h"
 #include "geometry/primitives/KtGePointArray.h"
 
@@ -115,12 +116,13 @@ int LocalCurve(KtDbEntity* entity, const KtGePoint3d& near, int skip, int* taken
         auto* arc = dynamic_cast<KtDbArc*>(entity);
         if (!arc)
             return 0;
-        double end = double(arc->endAngle());
-        const double start = double(arc->startAngle());
-        while (end <= start)
-            end += kTwoPi;
+        // Angles as a file gave them may be many turns out or no numbers.
+        KtGeAngle start = arc->startAngle(), end = arc->endAngle();
+        if (!std::isfinite(double(start)) || !std::isfinite(double(end)))
+            return 0;
+        KtGeAngle::NormalizeStartEnd(start, end);
         curve.form = kSnapCurveArc;
-        curve.arc = CircularArc(arc->center(), arc->radius(), start, end);
+        curve.arc = CircularArc(arc->center(), arc->radius(), double(start), double(end));
         return 1;
     }
     if (kind == kKindCircle) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -197,6 +198,38 @@ TEST_F(KtSnapIntersectTest, ALineThroughAnArcMeetsItOnlyWhereTheArcIsDrawn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Check(Intersection(c.cursor), c);
+    }
+}
+
+TEST_F(KtSnapIntersectTest, AnArcOfAnglesNoTurnCountReachesEndsTheSearch)
+{
+    // Angles a file may carry: so large that a turn added changes nothing,
+    // or no number at all. The search ends; an arc of angles that are no
+    // numbers has no piece to cross, so the line under the cursor is alone.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Angles {
+        const char* what;
+        double start, end;
+        bool numbers;
+    };
+    const Angles rows[] = {
+        {"start past any turn count", 1e20, 0, true},
+        {"end far below the start", 0, -1e20, true},
+        {"infinite start", inf, 1, false},
+        {"start not a number", nan, 1, false},
+    };
+    Line(0, 50, 100, 50);
+    for (const Angles& r : rows) {
+        SCOPED_TRACE(r.what);
+        KtDbArc* arc = Add(new KtDbArc(KtGePoint3d(50, 50, 0), 20, r.start, r.end));
+        const std::optional<KtGePoint3d> got = Intersection(D(30, 51));
+        if (!r.numbers) {
+            EXPECT_FALSE(got.has_value());
+        } else if (got) {
+            EXPECT_NEAR(std::hypot(got->x - 50, got->y - 50), 20, 1e-9);
+        }
+        arc->Delete(KtDbEntity::kAddNoUndo);
     }
 }
 
