@@ -81,6 +81,8 @@ CContentView::~CContentView()
     DestroyInfoTip();
     // The workers end before the window they report to.
     StopThumbnails();
+    if (wxWindow::HasCapture())
+        ReleaseMouse();
     delete m_pDragImage;
 }
 
@@ -98,6 +100,7 @@ bool CContentView::Create(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_SIZE, &CContentView::OnSize, this);
     Bind(wxEVT_BUTTON, &CContentView::OnCommand, this);
     BindPlacing();
+    BindDrag();
     return true;
 }
 

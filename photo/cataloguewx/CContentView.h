@@ -67,6 +67,13 @@ public:
     // method (0 the plain object). A drop on the editing view calls it with
     // (false, 0). Nothing without an active editing view.
     void PlaceSelectedObject(bool atDefault, int method);
+    // Dragging an entry onto the editing view: the drag starts once the
+    // pointer leaves a pressed entry, the entry's picture follows the pointer
+    // over the screen, and the release over the active editing view places
+    // the selected entry under the pointer. start is in client coordinates.
+    void OnBeginDrag(int item, const wxPoint& start);
+    void OnMouseMove(wxMouseEvent& event);
+    void OnLButtonUp(wxMouseEvent& event);
     // Opens the information tip of the selected entry at the pointer.
     void ShowInfoTip();
     // Closes the open information tip.
@@ -137,6 +144,15 @@ private:
     void FillSearchResults(const std::vector<std::string>& names);
     // Message 9229 for a command whose dialog comes later.
     void ShowNotBuiltYet(const std::string& command);
+    // The drag's own events and its picture on the screen.
+    void BindDrag();
+    void OnDragPress(wxMouseEvent& event);
+    void OnDragCaptureLost(wxMouseCaptureLostEvent& event);
+    void EndDragImage();
+    wxWindow* m_pDragWindow = nullptr; // the drag image's window while a drag runs
+    wxPoint m_ptHotSpot;
+    wxPoint m_ptPress;
+    int m_nPressItem = -1;
     bool m_bWaitCursor = false;
     // The progress window of the fill running now.
     std::unique_ptr<CProgressDlg> m_pProgress;

@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "photo/view/CDocView.h"
+#include "photo/viewwx/CCatalogueDropTarget.h"
 #include "platform/PfBitmap.h"
 #include "platform/PfGraphics.h"
 
@@ -121,6 +122,9 @@ CDocViewWindow::CDocViewWindow(wxWindow* parent, CDocView* view, wxWindowID id, 
     Bind(wxEVT_KEY_DOWN, &CDocViewWindow::OnKey, this);
     Bind(wxEVT_KEY_UP, &CDocViewWindow::OnKey, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CDocViewWindow::OnCaptureLost, this);
+    // Catalogue objects dragged from the content explorer land here while
+    // this is the active editing view.
+    CCatalogueDropTarget::Register(this, [this] { return m_view && m_view->IsActiveView(); });
     if (m_view) {
         m_view->SetWindow(this);
         m_view->OnCreate();

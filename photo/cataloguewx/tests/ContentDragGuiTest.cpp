@@ -1,0 +1,247 @@
+// Dragging a catalogue entry from a content view onto the editing view
+// under a virtual X server, with the real pointer: the entry's picture
+// follows the pointer, hanging on it at its hot spot, with the white around
+// the plant left out; a release over the active editing view hands it the
+// keyboard, and a release anywhere else, or over an editing view that is
+// not the active one, ends the drag with nothing taken.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <wx/frame.h>
+#include <wx/popupwin.h>
+#include <wx/sizer.h>
+
+#include "photo/catalogue/CDbLandscape_ex.h"
+#include "photo/cataloguewx/CContentShell.h"
+#include "photo/cataloguewx/CContentView.h"
+#include "photo/cataloguewx/tests/ContentGuiFixture.h"
+#include "photo/view/CDocView.h"
+#include "photo/viewwx/CDocViewWindow.h"
+#include "platform/PfImageCodec.h"
+#include "tests/support/halvern/DbFixture.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using pictavo::CContentView;
+
+const char* const kFrameTitle = "Pictavo Content Drag";
+constexpr int kObjectId = 4242;
+const PfRgba kLeaf = PfRgba::Opaque(30, 150, 40);
+
+class DragShell : public pictavo::CContentShell {
+public:
+    bool HasActiveView() override { return true; }
+    bool HasActiveDocument() override { return true; }
+    pictavo::CDbLandscape_ex* GetCatalogue() override { return catalogue; }
+    pictavo::CDbLandscape_ex* catalogue = nullptr;
+};
+
+// A plant: a green disc on white.
+PfImage PlantPicture()
+{
+    PfImage image(60, 60, PfRgba::Opaque(255, 255, 255));
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            if ((x - 30) * (x - 30) + (y - 30) * (y - 30) < 20 * 20)
+                image.SetPixel(x, y, kLeaf);
+    return image;
+}
+
+class ContentDragTest : public ContentGuiTest<DragShell> {
+protected:
+    ContentDragTest() : ContentGuiTest(kFrameTitle) {}
+
+    void SetUp() override
+    {
+        ContentGuiTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const std::string folder = Folder() + "/pictures/";
+        std::filesystem::create_directories(folder);
+        using D = HvDbSchema::eDatabase;
+        Exec(D::Object, "insert into Subcategories (CategoryID, Subcategory, SubcategoryDiscount, ImagePath, PlannerSLB)"
+                        " values (1, 'Drag', 0, '" + folder + "', '')");
+        CSqlConnection c = Open(D::Object);
+        CSqlCommand find("select SubcategoryID from Subcategories where Subcategory = 'Drag'", c);
+        CSqlDataReader r = find.ExecuteQuery();
+        ASSERT_TRUE(r.Read());
+        subcategory = r.GetInt32(0);
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(PfEncodePng(PlantPicture(), png));
+        std::FILE* f = std::fopen((folder + "maple.png").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(png.data(), 1, png.size(), f);
+        std::fclose(f);
+        CSqlCommand o("insert into Objects (ObjectID, SubcategoryID, CommonName, BotanicalName) values (@i, @s, 'Maple', '')",
+                      c);
+        o.AddParameter("@i", kObjectId);
+        o.AddParameter("@s", subcategory);
+        o.ExecuteNonQuery();
+        CSqlCommand p("insert into Pictures (ObjectID, PictureFileName, PictureIndex) values (@i, 'maple.png', 1)", c);
+        p.AddParameter("@i", kObjectId);
+        p.ExecuteNonQuery();
+        OpenCatalogue();
+        if (HasFatalFailure())
+            return;
+
+        frame = new wxFrame(nullptr, wxID_ANY, kFrameTitle, wxPoint(10, 10), wxSize(760, 420));
+        auto* panel = new wxWindow(frame, wxID_ANY);
+        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+        content = new CContentView(CContentView::kPlants, db.get());
+        ASSERT_TRUE(content->Create(panel));
+        active = new pictavo::CDocViewWindow(panel, &activeView, wxID_ANY, wxDefaultPosition, wxSize(260, 380));
+        other = new pictavo::CDocViewWindow(panel, &otherView, wxID_ANY, wxDefaultPosition, wxSize(260, 380));
+        sizer->Add(content, 0, wxEXPAND | wxRIGHT, 10);
+        sizer->Add(active, 1, wxEXPAND | wxRIGHT, 10);
+        sizer->Add(other, 1, wxEXPAND);
+        content->SetMinSize(wxSize(200, 380));
+        panel->SetSizer(sizer);
+        const std::unique_ptr<PfBitmap> photo = PfBitmap::Create(400, 300, PfPixelFormat::Rgb24);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                photo->SetPixel(x, y, PfColor::Rgb(120, 160, 210));
+        for (CDocView* v : {&activeView, &otherView}) {
+            v->SetBackgroundPicture(photo.get());
+            v->GetDocument()->UpdatePageSize();
+            v->ResetZoom();
+        }
+        // The application's active editing view is the middle one.
+        activeView.m_active = true;
+        ShowFrame(panel);
+        if (HasFatalFailure())
+            return;
+        content->FillSubcategory(subcategory);
+        PfWxPump(5);
+        ASSERT_TRUE(input.WaitFor([&] { return content->GetItemCount() == 1 && !content->ThumbnailsPending(0, 0); }));
+        content->RedrawItems();
+        PfWxPump(5, 20);
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+
+    // The middle of the entry's picture on the frame.
+    wxPoint EntryOnTop() const
+    {
+        const wxRect cell = content->ItemRect(0);
+        const wxPoint scrolled = content->CalcScrolledPosition(cell.GetTopLeft());
+        return OnTop(content, wxPoint(scrolled.x + cell.width / 2, scrolled.y + 6 + content->ThumbnailEdge() / 2));
+    }
+    wxPoint MiddleOnTop(const wxWindow* window) const
+    {
+        const wxSize size = window->GetClientSize();
+        return OnTop(window, wxPoint(size.x / 2, size.y / 2));
+    }
+    // The drag picture's window while one is shown.
+    wxPopupWindow* DragWindow() const
+    {
+        for (wxWindow* w : content->GetChildren())
+            if (auto* popup = dynamic_cast<wxPopupWindow*>(w); popup && popup->IsShown())
+                return popup;
+        return nullptr;
+    }
+    // Presses on the entry and moves in steps to the frame point to, the
+    // button held; the drag picture's frame-relative place is kept.
+    void PressAndMove(const wxPoint& to)
+    {
+        const wxPoint from = EntryOnTop();
+        ASSERT_TRUE(input.MoveTo(top, from.x, from.y)) << input.Error();
+        PfWxPump(3, 20);
+        ASSERT_TRUE(input.Press(1)) << input.Error();
+        PfWxPump(3, 20);
+        for (int i = 1; i <= 12; ++i) {
+            ASSERT_TRUE(input.MoveTo(top, from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12));
+            ASSERT_TRUE(input.Sync(top)) << input.Error();
+        }
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+        PfWxPump(5, 20);
+    }
+
+    CLumoraEngineDoc activeDoc, otherDoc;
+    CDocView activeView{&activeDoc}, otherView{&otherDoc};
+    CContentView* content = nullptr;
+    pictavo::CDocViewWindow* active = nullptr;
+    pictavo::CDocViewWindow* other = nullptr;
+    int subcategory = 0;
+};
+
+TEST_P(ContentDragTest, ThePictureHangsOnThePointerAndTheActiveViewTakesTheDrop)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    content->SetFocus();
+    PfWxPump(3, 20);
+    const wxPoint target = MiddleOnTop(active);
+    PressAndMove(target);
+    if (HasFatalFailure())
+        return;
+    wxPopupWindow* picture = DragWindow();
+    ASSERT_NE(picture, nullptr) << "no drag picture while the button is held";
+    // The hot spot of a 50-pixel thumbnail is (35, 50).
+    const PfXRect frameRect = input.Geometry(top);
+    const wxPoint screenPointer(frameRect.x + target.x, frameRect.y + target.y);
+    const wxRect shown = picture->GetScreenRect();
+    EXPECT_EQ(shown.x, screenPointer.x - 35);
+    EXPECT_EQ(shown.y, screenPointer.y - 50);
+    EXPECT_EQ(shown.width, content->ThumbnailEdge());
+    input.KeepScreenshot(input.Root(), "content-drag-held.png");
+    // The plant's green shows at the picture's middle, the white around it
+    // is cut away: the photo shows through at the picture's corner.
+    const PfImage screen = input.Capture(input.Root());
+    const int cx = shown.x + shown.width / 2, cy = shown.y + shown.height / 2;
+    EXPECT_LE(std::abs(screen.Pixel(cx, cy).g - kLeaf.g), 20) << "the plant's middle";
+    EXPECT_LE(std::abs(screen.Pixel(shown.x + 1, shown.y + 1).b - 210), 20) << "the photo through the cut-away corner";
+
+    ASSERT_TRUE(input.Release(1)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    PfWxPump(10, 20);
+    EXPECT_EQ(DragWindow(), nullptr);
+    EXPECT_FALSE(content->m_bDragging);
+    EXPECT_EQ(content->m_nDragItem, 0);
+    EXPECT_TRUE(input.WaitFor([&] { return wxWindow::FindFocus() == active; })) << "the drop hands the keys to the view";
+}
+
+TEST_P(ContentDragTest, ADropElsewhereEndsTheDragWithNothingTaken)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    struct Case {
+        const char* name;
+        std::function<wxPoint()> where;
+    };
+    const Case cases[] = {
+        {"an editing view that is not the active one", [&] { return MiddleOnTop(other); }},
+        {"the content view itself", [&] {
+             const wxSize size = content->GetClientSize();
+             return OnTop(content, wxPoint(size.x / 2, size.y - 20));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        content->SetFocus();
+        PfWxPump(5, 20);
+        ASSERT_EQ(wxWindow::FindFocus(), content);
+        PressAndMove(c.where());
+        if (HasFatalFailure())
+            return;
+        EXPECT_NE(DragWindow(), nullptr);
+        ASSERT_TRUE(input.Release(1)) << input.Error();
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+        PfWxPump(10, 20);
+        EXPECT_EQ(DragWindow(), nullptr);
+        EXPECT_FALSE(content->m_bDragging);
+        EXPECT_EQ(wxWindow::FindFocus(), content) << "nothing took the drop";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // no double click with the next press
+    }
+}
+
+DB_TEST_ENGINES(ContentDragTest);
+
+} // namespace
