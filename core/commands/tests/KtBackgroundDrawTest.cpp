@@ -376,6 +376,18 @@ TEST_F(KtBackgroundDrawTest, GuidesAreDrawnAcrossTheWholeViewInTheGuideColour)
     EXPECT_EQ(InColumn(50, kMajor), 0);
 }
 
+TEST_F(KtBackgroundDrawTest, PrintingDrawsGridAndGuidesInsideTheGivenBoxOnly)
+{
+    // The box 0..10 x 0..10: major columns at x 0, 5 and 10 (device 0, 50,
+    // 100) and four minor ones in each of the two gaps; none to the right.
+    KtIni::SetBool(kDisplayGuideLines, true);
+    pane.front->FillRect(PfRect{0, 0, 200, 100}, kWhite);
+    DrawGridAndGuides(pane.view.get(), pane.dc.get(), KtGeBox2d(0, 0, 10, 10));
+    EXPECT_EQ(InRow(25, kMajor), 3);
+    EXPECT_EQ(InRow(25, kMinor), 8);
+    EXPECT_EQ(InRow(25, kMajor, 101, 200) + InRow(25, kMinor, 101, 200), 0);
+}
+
 TEST_F(KtBackgroundDrawTest, AWorldRectangleFillsItsPixelsBothEdgesIncluded)
 {
     PfDrawTarget* t = pane.dc->GetDC(0);
