@@ -2,6 +2,7 @@
 #include "photo/document/CComponentActions.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 #include "photo/document/CLumoraEngineDoc.h"
@@ -73,6 +74,13 @@ void CAddPointAction::Do()
     CAction::Do();
     if (!m_pPolygon)
         return;
+    // The insertion puts a point outside 1..count + 1 at the nearer end; the
+    // place it took is what undo takes out.
+    const std::size_t count = m_pPolygon->m_points.size();
+    if (m_nPosition < 1)
+        m_nPosition = 1;
+    else if (static_cast<std::size_t>(m_nPosition) > count + 1)
+        m_nPosition = static_cast<int>(std::min<std::size_t>(count + 1, INT_MAX));
     ResetScaleAnchor();
     Insert();
     ResetScaleAnchor();

@@ -14,8 +14,9 @@
 class CLumoraGroup;
 class CLumoraPoly;
 
-// A point inserted into a polygon at a 1-based position. The point is kept in
-// the polygon's own (unturned, unmirrored) coordinates. Do leaves the action
+// A point inserted into a polygon at a 1-based position (one outside
+// 1..count + 1 becomes the nearer end when done). The point is kept in the
+// polygon's own (unturned, unmirrored) coordinates. Do leaves the action
 // open; closing it recomputes the polygon's bounds.
 class CAddPointAction : public CLumoraAction {
 public:

@@ -578,6 +578,11 @@ TEST_F(ComponentActionsTest, AnInsertedPointIsTakenOutOnUndoAndTheBoundsFollowOn
         {"between the first two", 0, 2, {{0, 0}, {5, -5}, {10, 0}, {10, 10}}, true},
         {"past the last", 0, 4, {{0, 0}, {10, 0}, {10, 10}, {5, -5}}, true},
         {"a wall keeps its anchor", 15, 1, {{5, -5}, {0, 0}, {10, 0}, {10, 10}}, false},
+        // Positions outside 1..count + 1 insert at the nearer end, and undo
+        // takes out the point that was inserted.
+        {"at 0", 0, 0, {{5, -5}, {0, 0}, {10, 0}, {10, 10}}, true},
+        {"at -7", 0, -7, {{5, -5}, {0, 0}, {10, 0}, {10, 10}}, true},
+        {"far past the last", 0, 99, {{0, 0}, {10, 0}, {10, 10}, {5, -5}}, true},
     };
     for (const Case& k : cases) {
         auto* poly = new CLumoraPoly(tagRECT{0, 0, 10, 10});
@@ -599,10 +604,13 @@ TEST_F(ComponentActionsTest, AnInsertedPointIsTakenOutOnUndoAndTheBoundsFollowOn
         Undo();
         EXPECT_TRUE(action->IsFinished()) << k.name;
         EXPECT_EQ(poly->m_rect.top, -5) << k.name;
-        EXPECT_EQ(poly->m_points.size(), 3u) << k.name;
+        ASSERT_EQ(poly->m_points.size(), 3u) << k.name;
+        EXPECT_EQ(poly->m_points[0].x, 0) << k.name;
+        EXPECT_EQ(poly->m_points[2].y, 10) << k.name;
         Redo();
-        EXPECT_EQ(poly->m_points.size(), 4u) << k.name;
-        EXPECT_EQ(poly->m_points[static_cast<std::size_t>(k.position - 1)].y, -5) << k.name;
+        ASSERT_EQ(poly->m_points.size(), 4u) << k.name;
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(poly->m_points[i].y, k.points[i].y) << k.name << i;
     }
 }
 
