@@ -1,11 +1,13 @@
 // Dragging a catalogue entry from a content view onto the editing view
 // under a virtual X server, with the real pointer: the entry's picture
 // follows the pointer, hanging on it at its hot spot, with the white around
-// the plant left out; a release over the active editing view hands it the
-// keyboard, and a release anywhere else, or over an editing view that is
-// not the active one, ends the drag with nothing taken.
+// the plant left out; a release over the active editing view places the
+// plant on its page, standing on the drop point, and hands it the keyboard;
+// a release anywhere else, or over an editing view that is not the active
+// one, ends the drag with nothing placed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include <wx/sizer.h>
 
 #include "photo/catalogue/CDbLandscape_ex.h"
+#include "photo/commands/CInsertServices.h"
 #include "photo/cataloguewx/CContentShell.h"
 #include "photo/cataloguewx/CContentView.h"
 #include "photo/cataloguewx/tests/ContentGuiFixture.h"
@@ -41,8 +44,24 @@ class DragShell : public pictavo::CContentShell {
 public:
     bool HasActiveView() override { return true; }
     bool HasActiveDocument() override { return true; }
+    ::CDocView* GetActiveView() override { return activeView; }
     pictavo::CDbLandscape_ex* GetCatalogue() override { return catalogue; }
     pictavo::CDbLandscape_ex* catalogue = nullptr;
+    ::CDocView* activeView = nullptr;
+};
+
+// The screen mapping of the editing view's window, as the program gives it
+// to inserting.
+class WindowMapping : public CInsertServices {
+public:
+    tagPOINT ScreenToClient(CDocView& view, tagPOINT point) override
+    {
+        auto* window = view.GetWindow() ? dynamic_cast<pictavo::CDocViewWindow*>(view.GetWindow()) : nullptr;
+        if (!window)
+            return point;
+        const wxPoint client = window->ScreenToClient(wxPoint(point.x, point.y));
+        return tagPOINT{client.x, client.y};
+    }
 };
 
 // A plant: a green disc on white.
@@ -116,6 +135,8 @@ protected:
         }
         // The application's active editing view is the middle one.
         activeView.m_active = true;
+        shell.activeView = &activeView;
+        CInsertServices::Install(&mapping);
         ShowFrame(panel);
         if (HasFatalFailure())
             return;
@@ -164,6 +185,13 @@ protected:
         PfWxPump(5, 20);
     }
 
+    void TearDown() override
+    {
+        CInsertServices::Install(nullptr);
+        ContentGuiTest::TearDown();
+    }
+
+    WindowMapping mapping;
     CLumoraEngineDoc activeDoc, otherDoc;
     CDocView activeView{&activeDoc}, otherView{&otherDoc};
     CContentView* content = nullptr;
@@ -206,6 +234,22 @@ TEST_P(ContentDragTest, ThePictureHangsOnThePointerAndTheActiveViewTakesTheDrop)
     EXPECT_FALSE(content->m_bDragging);
     EXPECT_EQ(content->m_nDragItem, 0);
     EXPECT_TRUE(input.WaitFor([&] { return wxWindow::FindFocus() == active; })) << "the drop hands the keys to the view";
+    // The plant stands on the page where the button was let go: its bottom
+    // edge at the drop point, centred on it.
+    ASSERT_EQ(activeDoc.GetComponents().size(), 1u);
+    EXPECT_TRUE(otherDoc.GetComponents().empty());
+    const CLumoraComponent* placed = activeDoc.GetComponents()[0];
+    EXPECT_EQ(activeView.m_lastDraw.objectId, kObjectId); // the catalogue object dragged
+    const wxPoint client = active->ScreenToClient(screenPointer);
+    tagPOINT drop{client.x, client.y};
+    activeView.ClientToDoc(drop);
+    const tagRECT r = placed->m_rect;
+    EXPECT_NEAR((r.left + r.right) / 2.0, drop.x, 1.0);
+    EXPECT_NEAR(std::max(r.top, r.bottom), drop.y, 1.0);
+    EXPECT_GT(r.right - r.left, 0);
+    active->Refresh();
+    PfWxPump(10, 20);
+    input.KeepScreenshot(input.Root(), "content-drag-dropped.png");
 }
 
 TEST_P(ContentDragTest, ADropElsewhereEndsTheDragWithNothingTaken)
@@ -238,6 +282,8 @@ TEST_P(ContentDragTest, ADropElsewhereEndsTheDragWithNothingTaken)
         EXPECT_EQ(DragWindow(), nullptr);
         EXPECT_FALSE(content->m_bDragging);
         EXPECT_EQ(wxWindow::FindFocus(), content) << "nothing took the drop";
+        EXPECT_TRUE(activeDoc.GetComponents().empty());
+        EXPECT_TRUE(otherDoc.GetComponents().empty());
         std::this_thread::sleep_for(std::chrono::milliseconds(300)); // no double click with the next press
     }
 }
