@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "photo/document/CLumoraEngineDoc.h"
@@ -261,19 +263,40 @@ CDeleteAction::CDeleteAction(CLumoraViewBase* view, int nameId, const std::vecto
             c->CollectInto(collected);
     // A component named twice (a member given beside its group) would be
     // taken out and deleted twice.
+    std::unordered_set<const CLumoraComponent*> seen;
+    std::vector<CLumoraComponent*> unique;
+    unique.reserve(collected.size());
     for (CLumoraComponent* c : collected)
-        if (std::find(m_components.begin(), m_components.end(), c) == m_components.end())
-            m_components.push_back(c);
+        if (seen.insert(c).second)
+            unique.push_back(c);
 
-    m_positions.reserve(m_components.size());
-    for (const CLumoraComponent* c : m_components)
-        m_positions.push_back(m_pDocument ? CLumoraEngineDoc::ComponentIndex(m_pDocument->GetComponents(), c) : 0);
-    for (std::size_t i = 0; i < m_positions.size(); ++i)
-        for (std::size_t j = i + 1; j < m_positions.size(); ++j)
-            if (m_positions[j] < m_positions[i]) {
-                std::swap(m_positions[i], m_positions[j]);
-                std::swap(m_components[i], m_components[j]);
-            }
+    // Each one's first place in the list; 0 when it is not there.
+    std::unordered_map<const CLumoraComponent*, int> places;
+    if (m_pDocument) {
+        const CLumoraEngineDoc::ComponentList& list = m_pDocument->GetComponents();
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (seen.count(list[i]))
+                places.emplace(list[i], static_cast<int>(std::min<std::size_t>(i + 1, INT_MAX)));
+    }
+    std::vector<int> positions(unique.size());
+    for (std::size_t i = 0; i < unique.size(); ++i) {
+        const auto found = places.find(unique[i]);
+        positions[i] = found == places.end() ? 0 : found->second;
+    }
+    // Ascending places; the ones outside the list keep their order among
+    // themselves, as an exchange sort over all pairs leaves them, and a
+    // large selection costs no time that grows with its square.
+    std::vector<std::size_t> order(unique.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return positions[a] < positions[b]; });
+    m_components.reserve(order.size());
+    m_positions.reserve(order.size());
+    for (std::size_t i : order) {
+        m_components.push_back(unique[i]);
+        m_positions.push_back(positions[i]);
+    }
 }
 
 CDeleteAction::~CDeleteAction()

@@ -134,6 +134,19 @@ TEST_F(ComponentActionsTest, AComponentOutsideTheDocumentIsAppendedOnUndo)
     EXPECT_EQ(Order(), (List{c[0], c[1], c[2], c[3], c[4], loose}));
 }
 
+TEST_F(ComponentActionsTest, ComponentsOutsideTheDocumentComeFirstInTheirOwnOrder)
+{
+    auto* first = new CLumoraRect(tagRECT{0, 0, 1, 1});
+    auto* second = new CLumoraRect(tagRECT{0, 0, 2, 2});
+    auto* del = new CDeleteAction(view.get(), kActionDelete, {c[3], first, c[1], second});
+    EXPECT_EQ(del->GetComponents(), (List{first, second, c[1], c[3]}));
+    EXPECT_EQ(del->GetPositions(), (std::vector<int>{0, 0, 2, 4}));
+    del->Do();
+    EXPECT_EQ(Order(), (List{c[0], c[2], c[4]}));
+    Undo();
+    EXPECT_EQ(Order(), (List{c[0], c[1], c[2], c[3], c[4], first, second}));
+}
+
 TEST_F(ComponentActionsTest, AGroupIsDeletedWithItsMembersAndTakesThemBackOnUndo)
 {
     // A B C D E, then the group of B and D in front.
