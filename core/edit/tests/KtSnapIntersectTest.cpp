@@ -26,6 +26,7 @@
 #include "core/edit/KtSnapFindEngine.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtSnap.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtDbLine.h"
@@ -36,6 +37,8 @@
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/util/KtNumberSettings.h"
+#include "core/render/KtDC.h"
+#include "tests/support/render/KtRenderFakes.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "tests/support/kt2/KtTestRecords.h"
 
@@ -407,6 +410,149 @@ TEST_F(KtSnapIntersectTest, TheSecondPickCrossesTheHeldCurveBeyondItsPieces)
     stack.reset();
     KtSetEditHost(editBefore);
     KtSetSnapEngine(engineBefore);
+}
+
+TEST_F(KtSnapIntersectTest, TheSecondPickShowsTheHeldCurveWholeAndGivesTheSnapBack)
+{
+    // The quarter arc about (50,50) of radius 20 from 180 to 270 degrees
+    // with the short line y = 40 (x 10 to 20); the short line y = 60 (x 10
+    // to 20) with the short upright x = 40 (y 70 to 80), whose crossing
+    // (40,60) lies beyond both.
+    Add(new KtDbArc(KtGePoint3d(50, 50, 0), 20, Deg(180), Deg(270)));
+    Line(10, 40, 20, 40);
+    Line(10, 60, 20, 60);
+    Line(40, 70, 40, 80);
+    dwg->Variables().SnapMode = 0x8000;
+    KtSnapFindEngine engine;
+    KtSnapEngine* engineBefore = KtSetSnapEngine(&engine);
+    StackEditHost edit;
+    KtEditHost* editBefore = KtSetEditHost(&edit);
+    auto stack = std::make_unique<KtCmdStack>();
+    ASSERT_TRUE(stack->Create(1, 1, new KtLogCmd, 1, 0, 0));
+    edit.stack = stack.get();
+    // The asking command's own snap: 2 Point Intersection.
+    constexpr uint32_t kAskingSnap = 0x8000;
+    constexpr int kModeCenter = 7;
+    constexpr int kModeTwoPoint = 15;
+    stack->GetActiveCommand()->SetSnapFlags(kAskingSnap);
+
+    struct Row {
+        const char* what;
+        CPoint first, second;
+        bool circle; // the held curve shows as a whole circle, else as a construction line
+        KtGePoint3d want;
+    };
+    const Row rows[] = {
+        {"arc, then line", D(36, 36), D(15, 40), true, {50 - std::sqrt(300.0), 40, 0}},
+        {"line, then upright", D(15, 60), D(40, 75), false, {40, 60, 0}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        uint32_t lentSnap = 0, savedWhilePicking = 0;
+        std::vector<KtGePoint3d> path;
+        std::vector<KtRecordingRenderer::Call> xlines;
+        Ui().loopSteps.push_back([&] {
+            KtCmd* asking = stack->GetActiveCommand();
+            lentSnap = asking->GetSnapFlags();
+            KtPlanFixture plan(100, 100, KtGeBox2d(0, 0, 100, 100));
+            if (plan.Attach()) {
+                KtRecordingRenderer* rec = plan.Record();
+                rec->calls.clear();
+                EXPECT_EQ(asking->DrawRubberbandUser(plan.dc.get(), 0, nullptr), 1);
+                path = rec->PathPoints();
+                xlines = rec->Named("XLine");
+            }
+            // The user turns Centerpoint on while picking the second entity,
+            // which puts the 2 Point Intersection off and is kept as the
+            // snap to come back to; then the 2 Point Intersection again.
+            asking->SetSnap(kModeCenter, 0);
+            savedWhilePicking = stack->GetSavedUserSnap();
+            asking->SetSnap(kModeTwoPoint, 0);
+            KtEvent e(view.get(), 0);
+            e.SetMouse(r.second.x, r.second.y, 0);
+            asking->SendLBDown(&e);
+            asking->SendLBUp(&e);
+            return PfLoopStep::Handled;
+        });
+        CPoint device = r.first;
+        KtGePoint3d world;
+        ASSERT_EQ(CAD_SnapTwoPointIntersection(view.get(), device, world, kSnapCallerQuiet), 1);
+        EXPECT_NEAR(world.x, r.want.x, 1e-9);
+        EXPECT_NEAR(world.y, r.want.y, 1e-9);
+        EXPECT_EQ(lentSnap, kAskingSnap) << "the nested pick snaps as the command that asked";
+        EXPECT_EQ(savedWhilePicking, 0x80u);
+        EXPECT_EQ(stack->GetUserSnap(), kAskingSnap) << "the asking command's snap is the user's again";
+        EXPECT_EQ(stack->GetSavedUserSnap(), kAskingSnap);
+        if (r.circle) {
+            // Every point drawn lies on the circle, and they go all the way
+            // round: some in each quarter, also the three the arc leaves out.
+            ASSERT_FALSE(path.empty());
+            bool quarter[4] = {false, false, false, false};
+            for (const KtGePoint3d& p : path) {
+                EXPECT_NEAR(std::hypot(p.x - 50, p.y - 50), 20, 1e-6);
+                quarter[(p.x >= 50 ? 0 : 1) + (p.y >= 50 ? 0 : 2)] = true;
+            }
+            EXPECT_TRUE(quarter[0] && quarter[1] && quarter[2] && quarter[3]);
+            EXPECT_TRUE(xlines.empty());
+        } else {
+            // A construction line through the held line's start along it.
+            ASSERT_EQ(xlines.size(), 1u);
+            ASSERT_EQ(xlines[0].points.size(), 2u);
+            EXPECT_NEAR(xlines[0].points[0].y, 60, 1e-9);
+            EXPECT_NEAR(xlines[0].points[0].x, 10, 1e-9);
+            EXPECT_NEAR(xlines[0].points[1].y, 0, 1e-9);
+            EXPECT_GT(std::fabs(xlines[0].points[1].x), 0.5);
+            EXPECT_TRUE(path.empty());
+        }
+    }
+
+    stack.reset();
+    KtSetEditHost(editBefore);
+    KtSetSnapEngine(engineBefore);
+}
+
+TEST_F(KtSnapIntersectTest, CirclesAndEllipsesCrossNearThePoint)
+{
+    // The circle about (80,50) of radius 20 meets the one about (50,50) at
+    // x = 65, y = 50 -+ sqrt(175). The ellipse about (60,30), 20 across and
+    // 10 up, meets y = 35 and y = 25 at x = 60 -+ 20 sqrt(0.75).
+    KtDbCircle* circle = Add(new KtDbCircle(KtGePoint3d(80, 50, 0), 20));
+    KtDbEllipse* ellipse =
+        Add(new KtDbEllipse(KtGePoint3d(60, 30, 0), 0.5, AcGeVector3d(20, 0, 0), AcGeVector3d::kZAxis, 0, Deg(360), 0));
+    KtDbEllipse* upperHalf =
+        Add(new KtDbEllipse(KtGePoint3d(60, 30, 0), 0.5, AcGeVector3d(20, 0, 0), AcGeVector3d::kZAxis, 0, Deg(180), 0));
+    const KtGeEllipArc3d left(AcGePoint3d(50, 50, 0), AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, 20, 20, 0, Deg(360));
+    const double across = 20 * std::sqrt(0.75);
+    struct Row {
+        const char* what;
+        bool arc; // the first curve is the circle about (50,50), else the line
+        AcGeLineSeg3d line;
+        KtDbEntity* second;
+        KtGePoint3d near;
+        int result;
+        KtGePoint3d want;
+    };
+    const AcGeLineSeg3d y35(KtGePoint3d(0, 35, 0), KtGePoint3d(100, 35, 0));
+    const AcGeLineSeg3d y35short(KtGePoint3d(0, 35, 0), KtGePoint3d(70, 35, 0));
+    const AcGeLineSeg3d y25(KtGePoint3d(0, 25, 0), KtGePoint3d(100, 25, 0));
+    const Row rows[] = {
+        {"two circles, the upper crossing", true, {}, circle, {66, 68, 0}, kCrossOnBoth, {65, 50 + std::sqrt(175.0), 0}},
+        {"two circles, the lower crossing", true, {}, circle, {64, 33, 0}, kCrossOnBoth, {65, 50 - std::sqrt(175.0), 0}},
+        {"line and ellipse, right", false, y35, ellipse, {79, 35, 0}, kCrossOnBoth, {60 + across, 35, 0}},
+        {"line and ellipse, left", false, y35, ellipse, {41, 35, 0}, kCrossOnBoth, {60 - across, 35, 0}},
+        {"short line, crossing beyond its end", false, y35short, ellipse, {79, 35, 0}, 1, {60 + across, 35, 0}},
+        {"upper half, crossing on the lower half", false, y25, upperHalf, {79, 25, 0}, 1, {60 + across, 25, 0}},
+        {"upper half, on it", false, y35, upperHalf, {79, 35, 0}, kCrossOnBoth, {60 + across, 35, 0}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        KtGePoint3d point = r.near;
+        const int got = r.arc ? CAD_SnapIntersectArc(dwg.get(), left, r.second, point, nullptr, kPolySegNone)
+                              : CAD_SnapIntersectLine(dwg.get(), r.line, r.second, point, nullptr, kPolySegNone);
+        EXPECT_EQ(got, r.result);
+        EXPECT_NEAR(point.x, r.want.x, 1e-7);
+        EXPECT_NEAR(point.y, r.want.y, 1e-7);
+    }
 }
 
 } // namespace

@@ -170,6 +170,15 @@ struct Shapes {
         p.m_count = 2;
         p.m_points = vertices;
         poly.SetPOLY(p);
+        // A spline through (60,90), (70,96), (80,90), open and closed.
+        KtGePoint3d through[3] = {KtGePoint3d(60, 90, 0), KtGePoint3d(70, 96, 0), KtGePoint3d(80, 90, 0)};
+        KtGePoly c;
+        c.m_flags = KtGePoly::kSpline;
+        c.m_count = 3;
+        c.m_points = through;
+        curve.SetPOLY(c);
+        c.m_flags = KtGePoly::kSpline | KtGePoly::kClosed;
+        closedCurve.SetPOLY(c);
         text.setPosition(KtGePoint3d(5, 5, 0));
         marker.setPosition(KtGePoint3d(90, 5, 0));
         group.GetEntList()->Add(new KtDbLine(KtGePoint3d(5, 20, 0), KtGePoint3d(5, 40, 0)), true);
@@ -187,7 +196,7 @@ struct Shapes {
     KtDbArc arc, arc10to80;
     KtDbCircle circle;
     KtDbEllipse ellipse, upperHalf;
-    KtDbPoly poly;
+    KtDbPoly poly, curve, closedCurve;
     KtDbText text;
     KtDbMarker marker;
     KtDbGroup group;
@@ -220,6 +229,8 @@ TEST_F(KtSnapPointsTest, EveryModeOnEveryKind)
     auto Ellipse = [](Shapes& x) -> KtDbEntity* { return &x.ellipse; };
     auto Half = [](Shapes& x) -> KtDbEntity* { return &x.upperHalf; };
     auto Poly = [](Shapes& x) -> KtDbEntity* { return &x.poly; };
+    auto Curve = [](Shapes& x) -> KtDbEntity* { return &x.curve; };
+    auto ClosedCurve = [](Shapes& x) -> KtDbEntity* { return &x.closedCurve; };
     auto Text = [](Shapes& x) -> KtDbEntity* { return &x.text; };
     auto Marker = [](Shapes& x) -> KtDbEntity* { return &x.marker; };
     auto Group = [](Shapes& x) -> KtDbEntity* { return &x.group; };
@@ -236,6 +247,10 @@ TEST_F(KtSnapPointsTest, EveryModeOnEveryKind)
         {"elliptical arc", Mode::End, Half, D(45, 35), true, {40, 30, 0}},
         {"poly segment", Mode::End, Poly, D(19, 80), true, {20, 80, 0}},
         {"box corner", Mode::End, Box, D(79, 74), true, {80, 75, 0}},
+        {"open curve, near its first vertex", Mode::End, Curve, D(63, 92), true, {60, 90, 0}},
+        {"open curve, near its last vertex", Mode::End, Curve, D(77, 92), true, {80, 90, 0}},
+        {"open curve, as near both: the last", Mode::End, Curve, D(70, 90), true, {80, 90, 0}},
+        {"closed curve", Mode::End, ClosedCurve, D(63, 92), false, none},
         {"text", Mode::End, Text, D(5, 5), false, none},
         {"group member", Mode::End, Group, D(5, 38), true, {5, 40, 0}},
         {"insert member", Mode::End, Insert, D(40, 49), true, {40, 50, 0}},
