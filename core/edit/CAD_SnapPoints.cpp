@@ -1018,7 +1018,8 @@ bool MakeLockLine(const Target& t, LockLine& lock)
     if (!(t.flags & kSnapCallerLock) || !t.dwg)
         return false;
     const KtVar& vars = t.dwg->Variables();
-    if (vars.SnapLockMode == kLockNone || vars.SnapInputMethod != 0)
+    // A lock mode the program does not know (a file's 99) locks nothing.
+    if (vars.SnapLockMode < kLockXAxis || vars.SnapLockMode > kLockNormal || vars.SnapInputMethod != 0)
         return false;
     KtCmd* command = KtGetCmdHost().ActiveCommand();
     KtGePoint3d last;

@@ -546,6 +546,18 @@ TEST_F(KtSnapPointsTest, NearestFollowsTheLockLine)
     ASSERT_TRUE(low.has_value());
     EXPECT_NEAR(low->x, 25, 1e-9);
     EXPECT_NEAR(low->y, 60 - std::sqrt(75.0), 1e-9);
+    // A lock mode the program does not know locks nothing: the foot.
+    LastPoint(20, 0);
+    for (int mode : {99, -1}) {
+        SCOPED_TRACE(mode);
+        dwg.Variables().SnapLockMode = mode;
+        const std::optional<KtGePoint3d> foot =
+            Run(Mode::Near, &s.line, D(22, 13), kSnapCallerLock | kSnapCallerQuiet);
+        ASSERT_TRUE(foot.has_value());
+        EXPECT_NEAR(foot->x, 22, 1e-9);
+        EXPECT_NEAR(foot->y, 10, 1e-9);
+    }
+    dwg.Variables().SnapLockMode = kLockYAxis;
     // A text's position is locked as well, marked as locked twice.
     const CPoint at = D(6, 6);
     KtSnap snap(PfPoint{at.x, at.y});
