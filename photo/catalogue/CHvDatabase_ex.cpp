@@ -220,10 +220,12 @@ bool CHvDatabase_ex::IsNull(int handle, int column, int row) const
     return !cell || cell->null;
 }
 
-int CHvDatabase_ex::IntValue(int handle, int column, int, int row) const
+int CHvDatabase_ex::IntValue(int handle, int column, int defaultValue, int row) const
 {
     const Cell* cell = CellAt(handle, column, row);
-    return cell && !cell->null ? CatalogueInt(cell->bytes) : 0;
+    if (!cell)
+        return defaultValue;
+    return cell->null ? 0 : CatalogueInt(cell->bytes);
 }
 
 int CHvDatabase_ex::fillList(int handle, int column, PfArray<std::string>& list, int kind) const

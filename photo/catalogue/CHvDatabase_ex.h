@@ -70,8 +70,9 @@ public:
     // The cell's bytes; empty for a null cell.
     std::vector<std::uint8_t> Bytes(int handle, int column, int row) const;
     bool IsNull(int handle, int column, int row) const;
-    // The cell read as a whole decimal number; 0 for empty, null or no number.
-    int IntValue(int handle, int column, int unused, int row) const;
+    // The cell read as a whole decimal number; 0 for empty, null or no number;
+    // the default when the table has no such cell.
+    int IntValue(int handle, int column, int defaultValue, int row) const;
     // Appends the column's texts of every row; the number appended.
     int fillList(int handle, int column, PfArray<std::string>& list, int kind) const;
     // Appends a record with the table's defaults and makes it current; its key

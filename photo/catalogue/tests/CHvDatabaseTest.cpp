@@ -82,6 +82,32 @@ TEST_P(Stack, TablesArePushedWholeAndReleasedLastFirst)
     EXPECT_EQ(db->TableCount(), 0);
 }
 
+TEST_P(Stack, AnIntegerOfNoCellIsTheDefault)
+{
+    const int h = db->openTable("Select CategoryID, Category from Categories");
+    ASSERT_EQ(h, 0);
+    ASSERT_EQ(db->RecordCount(h), 3);
+    struct Case {
+        const char* name;
+        int handle, column, row;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a cell", h, 0, 1, 2},
+        {"the current row", h, 0, -1, 1},
+        {"a text that is no number", h, 1, 0, 0},
+        {"no such column", h, 5, 0, 77},
+        {"no such row", h, 0, 3, 77},
+        {"a row below -1", h, 0, -2, 77},
+        {"no such table", 7, 0, 0, 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(db->IntValue(c.handle, c.column, 77, c.row), c.expected);
+    }
+    db->deleteLastTable();
+}
+
 TEST_P(Stack, AFailingStatementAnswersMinusOneWithOneMessage)
 {
     EXPECT_EQ(db->openTable("Select Nothing from NoSuchTable"), -1);
