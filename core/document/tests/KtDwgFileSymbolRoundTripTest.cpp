@@ -1317,7 +1317,8 @@ TEST_F(KtDwgSymbolFile, ADefinitionPlacingWhatPlacesItOrItselfLeavesThatInsertUn
         EXPECT_EQ(second->GetSymbolPtr()->GetCount(), int(c.written.size()));
         for (KtDwg* dwg : {first.get(), second.get()}) {
             SCOPED_TRACE(dwg == first.get() ? "read" : "read back");
-            for (const auto& [own, definition] : c.bound) {
+            for (const auto& [name, definition] : c.bound) {
+                const std::string own = name;
                 if (dwg == second.get() && std::find(c.written.begin(), c.written.end(), own) == c.written.end())
                     continue;
                 SCOPED_TRACE(own);
