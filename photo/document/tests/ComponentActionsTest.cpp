@@ -4,6 +4,7 @@
 // worked out by hand.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,37 @@ protected:
     std::unique_ptr<FakeView> view;
     CLumoraComponent* c[5] = {};
 };
+
+TEST_F(ComponentActionsTest, EachStepIsNamedInTheHistoryByItsNameId)
+{
+    view->clipboard = [] { return List{new CLumoraRect(tagRECT{0, 0, 5, 5})}; };
+    c[0]->m_nPage = 2;
+    document->m_nPageCount = 2;
+    document->m_nCurrentPage = 2;
+    struct Case {
+        const char* text;
+        std::function<CAction*()> make;
+    };
+    const Case cases[] = {
+        {"chang line color", [&] { return new CColorAction(view.get(), kActionLineColor, {c[1]}); }},
+        {"change fill color", [&] { return new CColorAction(view.get(), kActionFillColor, {c[1]}); }},
+        {"Change text color", [&] { return new CColorAction(view.get(), kActionTextColor, {c[1]}); }},
+        {"change font name or size", [&] { return new CFontAction(view.get(), kActionFont, {c[1]}); }},
+        {"Delete the selections", [&] { return new CDeleteAction(view.get(), kActionDelete, {c[2]}); }},
+        {"paste", [&] { return new CPasteAction(view.get(), kActionPaste); }},
+        {"Delete page", [&] { return new CDeletePageAction(view.get(), kActionDeletePage); }},
+        {"Add a new page", [&] { return new CAddPageAction(view.get(), kActionAddPage); }},
+        {"Add an object", [&] { return new CAddAction(view.get(), kActionAddObject, new CLumoraRect(tagRECT{})); }},
+        {"", [&] { return new CUngroupAction(view.get(), kActionUngroup, nullptr); }},
+        {"", [&] { return new CEditAction(view.get(), kActionEditProperties, c[3]); }},
+    };
+    for (const Case& k : cases) {
+        CAction* action = k.make();
+        EXPECT_EQ(action->GetName(), k.text);
+        action->Do();
+        EXPECT_EQ(manager.GetActionName(document.get(), false, 0), k.text);
+    }
+}
 
 TEST_F(ComponentActionsTest, DeletedComponentsComeBackEachAtItsFormerPlace)
 {
