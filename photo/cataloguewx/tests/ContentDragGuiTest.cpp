@@ -1,5 +1,6 @@
 // Dragging a catalogue entry from a content view onto the editing view
-// under a virtual X server, with the real pointer: the entry's picture
+// under a virtual X server, with the real pointer: an open information tip
+// goes as the drag starts, the entry's picture
 // follows the pointer, hanging on it at its hot spot, with the white around
 // the plant left out; a release over the active editing view places the
 // plant on its page, standing on the drop point, and hands it the keyboard;
@@ -206,10 +207,17 @@ TEST_P(ContentDragTest, ThePictureHangsOnThePointerAndTheActiveViewTakesTheDrop)
         return;
     content->SetFocus();
     PfWxPump(3, 20);
+    // A click opens the entry's information tip; the drag takes it away.
+    const wxPoint entry = EntryOnTop();
+    ASSERT_TRUE(input.Click(top, entry.x, entry.y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return content->m_pInfoTip != nullptr; })) << "the click shows no tip";
+    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // the next press is no double click
     const wxPoint target = MiddleOnTop(active);
     PressAndMove(target);
     if (HasFatalFailure())
         return;
+    EXPECT_EQ(content->m_pInfoTip, nullptr) << "the tip stays while dragging";
     wxPopupWindow* picture = DragWindow();
     ASSERT_NE(picture, nullptr) << "no drag picture while the button is held";
     // The hot spot of a 50-pixel thumbnail is (35, 50).
