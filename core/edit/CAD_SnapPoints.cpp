@@ -611,7 +611,9 @@ std::optional<KtGePoint3d> EndpointOf(const Target& t)
 std::optional<KtGePoint3d> MidpointOf(const Target& t)
 {
     const KtGePoint3d& p = t.cursor;
-    if (t.view->Is3D()) {
+    // As for the ends: a kind of no middles of its own (a solid) offers
+    // its polyhedron's edge middles in every view.
+    if (t.view->Is3D() || (!HasEnds(t.kind) && t.kind != kKindCircle)) {
         HedronHit h;
         if (HitHedron(t, kSnapIdMidpoint, 0x2002, h)) {
             const KtHitResult& r = h.hit->CurrentResult();

@@ -187,11 +187,31 @@ TEST_F(KtSnapFaceTest, APlanViewHasNoFaceSnap)
     CPoint device(15, 85);
     KtGePoint3d world;
     EXPECT_EQ(CAD_SnapFace(view.get(), device, world, &solid, 0x4080, kSnapCallerQuiet), 0);
-    // There the solid's corner is its polyhedron's vertex all the same.
-    device = CPoint(20, 80);
-    ASSERT_EQ(CAD_SnapEndpoint(view.get(), device, world, &solid, kSnapCallerQuiet), 1);
-    EXPECT_NEAR(world.x, 20, 1e-9);
-    EXPECT_NEAR(world.y, 20, 1e-9);
+    // There the solid's corner is its polyhedron's vertex all the same, and
+    // the middle of its edge the edge's middle.
+    struct Case {
+        const char* what;
+        bool middle;
+        CPoint device;
+        KtGePoint3d want;
+    };
+    const Case cases[] = {
+        {"a corner", false, CPoint(20, 80), {20, 20, 0}},
+        {"the top edge's middle", true, CPoint(13, 80), {15, 20, 0}},
+        {"the left edge's middle", true, CPoint(10, 86), {10, 15, 0}},
+    };
+    // An aperture of 2 pixels, so that only the edge under the cursor is hit.
+    KtIni::SetIndex(kPickRadius, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        device = c.device;
+        world = KtGePoint3d(-1, -1, -1);
+        ASSERT_EQ(c.middle ? CAD_SnapMidpoint(view.get(), device, world, &solid, kSnapCallerQuiet)
+                           : CAD_SnapEndpoint(view.get(), device, world, &solid, kSnapCallerQuiet),
+                  1);
+        EXPECT_NEAR(world.x, c.want.x, 1e-9);
+        EXPECT_NEAR(world.y, c.want.y, 1e-9);
+    }
 }
 
 } // namespace
