@@ -13,31 +13,32 @@
 #include <vector>
 
 #include "platform/PfGdiTypes.h"
+#include "resources/pictavo/PictavoStringIds.h"
 
 class CLumoraComponent;
 class CLumoraEngineDoc;
 class CLumoraViewBase;
 
-// The name string ids of the actions that have one (the undo manager shows
-// the text); 21, 22, 61462 and 61464 have no text.
-constexpr int kActionRotate = 16;
-constexpr int kActionFlip = 17;
+// The name string ids of the actions; 21, 22, 61462 and 61464 have no text
+// (the undo manager shows the text of the others).
+constexpr int kActionRotate = static_cast<int>(kIdsActionRotate);
+constexpr int kActionFlip = static_cast<int>(kIdsActionFlip);
 constexpr int kActionUngroup = 21;
 constexpr int kActionAddPoint = 22;
-constexpr int kActionAddObject = 61450;
-constexpr int kActionResize = 61453;
-constexpr int kActionMove = 61454;
+constexpr int kActionAddObject = static_cast<int>(kIdsActionAddObject);
+constexpr int kActionResize = static_cast<int>(kIdsActionResize);
+constexpr int kActionMove = static_cast<int>(kIdsActionMove);
 constexpr int kActionEditProperties = 61462;
 constexpr int kActionOrder = 61464;
-constexpr int kActionMoveByArrows = 61479;
-constexpr int kActionLineColor = 61467;
-constexpr int kActionFillColor = 61468;
-constexpr int kActionTextColor = 61469;
-constexpr int kActionFont = 61472;
-constexpr int kActionDelete = 61473;
-constexpr int kActionPaste = 61474;
-constexpr int kActionAddPage = 61477;
-constexpr int kActionDeletePage = 61478;
+constexpr int kActionMoveByArrows = static_cast<int>(kIdsActionMoveByArrows);
+constexpr int kActionLineColor = static_cast<int>(kIdsActionLineColor);
+constexpr int kActionFillColor = static_cast<int>(kIdsActionFillColor);
+constexpr int kActionTextColor = static_cast<int>(kIdsActionTextColor);
+constexpr int kActionFont = static_cast<int>(kIdsActionFont);
+constexpr int kActionDelete = static_cast<int>(kIdsActionDelete);
+constexpr int kActionPaste = static_cast<int>(kIdsActionPaste);
+constexpr int kActionAddPage = static_cast<int>(kIdsActionAddPage);
+constexpr int kActionDeletePage = static_cast<int>(kIdsActionDeletePage);
 
 class CAction;
 
