@@ -509,6 +509,71 @@ TEST_F(KtSnapPointsTest, DegenerateShapesGiveTheirOnePointOrNone)
     }
 }
 
+TEST_F(KtSnapPointsTest, CursorsAtTheEndsOfTheDeviceRangeGiveFinitePointsOrNone)
+{
+    Shapes s;
+    LastPoint(20, 0);
+    dwg.Variables().JumpType = 0;
+    dwg.Variables().JumpDistance = 1;
+    const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    const CPoint cursors[] = {CPoint(most, most), CPoint(least, least), CPoint(most, least), CPoint(least, 0)};
+    KtDbEntity* entities[] = {&s.line, &s.arc, &s.circle, &s.ellipse, &s.upperHalf, &s.poly, &s.curve,
+                              &s.text, &s.marker, &s.group, &s.insert, &s.container};
+    const Mode modes[] = {Mode::End, Mode::Near, Mode::Mid, Mode::Base, Mode::Perp,
+                          Mode::Cen, Mode::Tan, Mode::Quad, Mode::Jump};
+    for (const CPoint& cursor : cursors)
+        for (KtDbEntity* e : entities)
+            for (Mode mode : modes) {
+                SCOPED_TRACE(testing::Message() << cursor.x << "," << cursor.y << " kind " << e->GetTYPE()
+                                                << " mode " << int(mode));
+                KtGePoint3d world(0, 0, 0);
+                CPoint device = cursor;
+                int found = 0;
+                switch (mode) {
+                case Mode::End: found = CAD_SnapEndpoint(view.get(), device, world, e, kSnapCallerQuiet); break;
+                case Mode::Mid: found = CAD_SnapMidpoint(view.get(), device, world, e, kSnapCallerQuiet); break;
+                case Mode::Base: found = CAD_SnapBasepoint(view.get(), device, world, e, kSnapCallerQuiet); break;
+                case Mode::Perp: found = CAD_SnapPerpendicular(view.get(), device, world, e, kSnapCallerQuiet); break;
+                case Mode::Cen: found = CAD_SnapCenter(view.get(), device, world, e, kSnapCallerQuiet); break;
+                case Mode::Tan: found = CAD_SnapTangent(view.get(), device, world, e, kSnapCallerQuiet); break;
+                case Mode::Quad: found = CAD_SnapQuadrant(view.get(), device, world, e, kSnapCallerQuiet); break;
+                case Mode::Jump: found = CAD_SnapJump(view.get(), device, world, e, kSnapCallerQuiet); break;
+                case Mode::Near: {
+                    KtSnap snap(PfPoint{cursor.x, cursor.y});
+                    found = CAD_SnapToEntity(&snap, view.get(), e, kSnapCallerQuiet | kSnapCallerLock);
+                    world = snap.snapped;
+                    break;
+                }
+                }
+                if (found) {
+                    EXPECT_TRUE(std::isfinite(world.x) && std::isfinite(world.y) && std::isfinite(world.z));
+                }
+            }
+}
+
+TEST_F(KtSnapPointsTest, AGroupsMemberIsTakenWithinThePickRadius)
+{
+    Shapes s;
+    // The group's line x = 5 from y 20 to 40, the cursor 3 pixels beside it.
+    struct Case {
+        int radius;
+        bool found;
+    };
+    const Case cases[] = {
+        {7, true}, {3, true}, {2, false}, {0, false}, {-7, false}, {std::numeric_limits<int>::max(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        KtIni::SetIndex(kPickRadius, c.radius);
+        const std::optional<KtGePoint3d> got = Run(Mode::End, &s.group, D(8, 38));
+        ASSERT_EQ(got.has_value(), c.found);
+        if (got) {
+            EXPECT_NEAR(got->x, 5, 1e-9);
+            EXPECT_NEAR(got->y, 40, 1e-9);
+        }
+    }
+}
+
 TEST_F(KtSnapPointsTest, NearestFollowsTheLockLine)
 {
     Shapes s;
