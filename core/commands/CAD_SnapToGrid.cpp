@@ -213,6 +213,12 @@ int CAD_SnapToGrid(KtView* view, CPoint& device, KtGePoint3d& world)
     const KtGeMatrix3d ucs = dwg->UCS();
     const KtGeMatrix3d toPlane(ucs.inverse());
     const KtGePoint2d& s = var.GridSnap;
+    // Without finite steps there is no grid: near a guide too the point stays
+    // as mapped rather than somewhere along the guide.
+    const bool polar = type == kGridPolar;
+    if (!std::isfinite(s.x) || (!polar && !std::isfinite(s.y)) ||
+        (polar && !std::isfinite(double(var.GridSnapAngle))))
+        return kGridSnapNone;
     KtGeMatrix2d iso, isoInverse;
     if (type >= kGridIsoTop)
         IsoMatrices(type, iso, isoInverse);

@@ -242,6 +242,45 @@ TEST_F(KtGridSnapTest, UnusableGridVariablesLeaveThePointAsMapped)
     ExpectNear(out, 20 * std::cos(a), 20 * std::sin(a));
 }
 
+// Near a single guide the grid lines it would be crossed with are no numbers
+// either: the point stays as mapped, not on the guide.
+TEST_F(KtGridSnapTest, UnusableGridVariablesNearAGuideLeaveThePointAsMapped)
+{
+    const struct {
+        const char* name;
+        int type;
+        KtGePoint2d spacing;
+        double angle;
+        bool line;
+    } rows[] = {
+        {"slanted line, spacing NaN", 0, {kNaN, kNaN}, 30, true},
+        {"slanted line, spacing y infinite", 0, {1, kInf}, 30, true},
+        {"circle, spacing NaN", 0, {kNaN, 1}, 30, false},
+        {"slanted line, isometric, spacing NaN", 2, {kNaN, 5}, 30, true},
+        {"slanted line, polar, angle NaN", 1, {10, 10}, kNaN, true},
+        {"circle, polar, angle infinite", 1, {10, 10}, kInf, false},
+        {"slanted line, polar, spacing NaN", 1, {kNaN, 10}, 30, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        KtDwg fresh;
+        host.drawing = &fresh;
+        fresh.Variables().GridType = r.type;
+        fresh.Variables().GridSnap = r.spacing;
+        fresh.Variables().GridSnapAngle = KtGeAngle(r.angle * kDeg);
+        // The guide y = x + 0.5, or a circle round (10, 10) through (13,
+        // 13.5); both pass within a pixel of (13, 13.6).
+        if (r.line)
+            fresh.Guides()->AddLine(AcGePoint3d(0, 0.5, 0), AcGeVector3d(1, 1, 0));
+        else
+            fresh.Guides()->AddCircle(AcGePoint3d(10, 10, 0), std::hypot(3, 3.5));
+        KtGePoint3d out(-1, -1, -1);
+        EXPECT_EQ(Snap(13, 13.6, out), kGridSnapNone);
+        ExpectNear(out, 13, 13.6);
+    }
+    host.drawing = &dwg;
+}
+
 TEST_F(KtGridSnapTest, NoViewNoDrawingOrADevicePointBeyondReachFindsNothing)
 {
     Var().GridSnap = KtGePoint2d(10, 5);
