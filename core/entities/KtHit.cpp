@@ -188,7 +188,6 @@ KtHit& KtHit::operator=(const KtHit& other)
     m_result = other.m_result;
     m_results = other.m_results;
     m_cursor = kNoCursor;
-    m_returned = false;
     return *this;
 }
 
@@ -570,7 +569,6 @@ KtDbEntity* KtHit::GetEntity(int index) const
 void KtHit::GetReset()
 {
     m_cursor = m_results.IsEmpty() ? kNoCursor : 0;
-    m_returned = false;
 }
 
 KtDbEntity* KtHit::GetNext(int wrap)
@@ -587,16 +585,15 @@ KtDbEntity* KtHit::GetNext(int wrap)
     ++m_cursor;
     if (m_cursor >= m_results.GetCount())
         m_cursor = kNoCursor;
-    m_returned = true;
     return record->entity;
 }
 
 KtHitResult* KtHit::GetCurrentHitResult() const
 {
-    // Before GetNext has returned a record there is none to answer.
-    if (!m_returned || m_results.IsEmpty())
+    if (m_results.IsEmpty())
         return nullptr;
     if (m_cursor == kNoCursor)
         return m_results.GetAt(m_results.GetCount() - 1);
+    // Directly after GetReset no record lies before the cursor.
     return m_cursor == 0 ? nullptr : m_results.GetAt(m_cursor - 1);
 }

@@ -127,8 +127,9 @@ public:
     KtDbEntity* GetEntity(int index) const;
     void GetReset();
     KtDbEntity* GetNext(int wrap);
-    // The record GetNext returned last (the last record once the cursor
-    // went past the end); null when there is none.
+    // The record GetNext returned last (the last record while the cursor is
+    // none: on a fresh request, or once it went past the end); null when
+    // there are no records or GetReset was the last call.
     KtHitResult* GetCurrentHitResult() const;
 
     // ---- The request's state, read by the entities' own tests -------------
@@ -175,6 +176,5 @@ private:
     KtHitResult m_result;
     int m_nested = 0;
     std::size_t m_cursor = kNoCursor;
-    bool m_returned = false; // GetNext returned a record since the last GetReset
     KtHitList m_results;
 };

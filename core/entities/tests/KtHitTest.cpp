@@ -581,9 +581,11 @@ TEST_F(HitResultsTest, GetNextWalksOnceOrCyclesWithWrap)
     KtHit hit(&plan, kCentre, 200, 0x8000);
     Add(hit, &a, 2);
     Add(hit, &b, 1);
-    // A fresh request has no cursor: nothing without wrap, the first with it.
+    // A fresh request has no cursor: nothing without wrap, the first with it;
+    // without a cursor the current record is the last one.
     EXPECT_EQ(hit.GetNext(0), nullptr);
-    EXPECT_EQ(hit.GetCurrentHitResult(), nullptr);
+    ASSERT_NE(hit.GetCurrentHitResult(), nullptr);
+    EXPECT_EQ(hit.GetCurrentHitResult()->entity, &b);
     EXPECT_EQ(hit.GetNext(1), &a);
 
     hit.GetReset();
@@ -602,6 +604,9 @@ TEST_F(HitResultsTest, GetNextWalksOnceOrCyclesWithWrap)
     const KtDbEntity* cycle[] = {&a, &b, &a, &b};
     for (const KtDbEntity* e : cycle)
         EXPECT_EQ(hit.GetNext(1), e);
+    // A reset after a walk has again no record before the cursor.
+    hit.GetReset();
+    EXPECT_EQ(hit.GetCurrentHitResult(), nullptr);
 }
 
 TEST_F(HitResultsTest, EmptyResultsAnswerNothing)
@@ -635,6 +640,8 @@ TEST_F(HitResultsTest, AssignmentCopiesResultsButNotTheStackOrCursor)
     EXPECT_NE(target.Results().GetAt(0), source.Results().GetAt(0)); // records of its own
     EXPECT_EQ(target.Results().GetAt(0)->depth, 2);
     EXPECT_EQ(target.GetNext(0), nullptr); // the cursor is none
+    ASSERT_NE(target.GetCurrentHitResult(), nullptr);
+    EXPECT_EQ(target.GetCurrentHitResult()->entity, &b);
     EXPECT_TRUE(target.Transform()->isIdentity());
     EXPECT_FALSE(source.Transform()->isIdentity());
     // The copy lives on when the source is gone.
