@@ -1,0 +1,524 @@
+// The built image editor on a catalogue of two plants of the user's
+// catalogue, each with its picture and a plant size, and a project with a
+// photo, driven by real input: a click on the first plant's thumbnail shows
+// its information tip; a double click on the second places it at the page's
+// top-left corner; a drag from the first drops it on the photo under the
+// pointer, cropped and at the real size its plant size gives; a drag moves
+// it; Ctrl+Z twice undoes the move and its placing; it is dropped again and
+// Ctrl+S saves; the project read back holds both with their object ids,
+// picture indexes and bounds, their pictures kept once in the view's
+// picture cache.
+#include <gtest/gtest.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "photo/document/CLumoraEngineDoc.h"
+#include "photo/document/CLumoraShapes.h"
+#include "photo/view/CDocView.h"
+#include "platform/PfImage.h"
+#include "platform/PfImageCodec.h"
+#include "platform/PfProcess.h"
+#include "platform/PfSettings.h"
+#include "platform/PfTextLayout.h"
+#include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+#include "util/db/HvDbSchema.h"
+#include "util/sql/CRegistry.h"
+#include "util/sql/CSql.h"
+
+namespace {
+
+constexpr const char* kMainTitle = "Verdigo Image Editor";
+constexpr useconds_t kPastDoubleClickUs = 800 * 1000;
+constexpr int kIconSize = 16;
+constexpr int kTolerance = 14;
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+bool Near(const PfRgba& p, Rgb c, int tolerance = kTolerance)
+{
+    return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
+}
+
+// The two plants: id, names, plant size and colour. Their pictures are
+// 120 x 90 with a white margin of 10, so that 100 x 70 remain when cropped.
+struct Plant {
+    int id;
+    const char* common;
+    const char* botanical;
+    const char* size;
+    Rgb colour;
+};
+constexpr Plant kPlants[] = {
+    {501, "Red Maple", "Acer rubrum", "10", {200, 40, 40}},
+    {502, "Blue Spruce", "Picea pungens", "6", {40, 60, 200}},
+};
+constexpr int kPictureWidth = 120, kPictureHeight = 90, kMargin = 10;
+constexpr int kPageWidth = 800, kPageHeight = 600;
+const Rgb kPhoto{180, 210, 170};
+// The object whose picture the project's cache holds from the start.
+constexpr int kUnplacedObject = 999;
+// The project dimension of a view made without the preference (feet).
+constexpr int kProjectDimension = 25;
+
+// The size the real-size rule gives a cropped picture of w x h with the
+// plant size s (feet) on this page: f = ((page height / 1.25) s / dimension)
+// 100 / h / 100 in single precision, at most 3; the sides scaled and cut;
+// doubled while either is below 30.
+std::pair<int, int> RealSize(int w, int h, float s)
+{
+    float f = ((static_cast<float>(kPageHeight) / 1.25f) * s / static_cast<float>(kProjectDimension)) * 100.0f /
+              static_cast<float>(h) / 100.0f;
+    f = std::min(f, 3.0f);
+    int rw = static_cast<int>(static_cast<float>(w) * f), rh = static_cast<int>(static_cast<float>(h) * f);
+    while (rw < 30 || rh < 30) {
+        rw *= 2;
+        rh *= 2;
+    }
+    return {rw, rh};
+}
+
+// Where pixels of the colour lie in the area: their bounding box (width 0 when none).
+PfXRect Extent(const PfImage& shot, Rgb colour, const PfXRect& area, int tolerance = kTolerance)
+{
+    int l = INT32_MAX, t = INT32_MAX, r = -1, b = -1;
+    for (int y = std::max(0, area.y); y < std::min(shot.Height(), area.y + area.height); ++y)
+        for (int x = std::max(0, area.x); x < std::min(shot.Width(), area.x + area.width); ++x)
+            if (Near(shot.Pixel(x, y), colour, tolerance)) {
+                l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+            }
+    return r < 0 ? PfXRect{0, 0, 0, 0} : PfXRect{l, t, r - l + 1, b - t + 1};
+}
+
+// The width of the ink of text in the desktop's sans-serif face at 100
+// pixels an em, measured by Pango.
+double InkWidth(const std::string& text)
+{
+    PfTextLayout layout(PfTextLayout::Use::Measure, "Sans", false, false, 100, text);
+    if (!layout.IsValid())
+        return 0;
+    PangoRectangle ink;
+    pango_layout_get_extents(layout.Layout(), &ink, nullptr);
+    return ink.width / static_cast<double>(PANGO_SCALE);
+}
+
+class PictavoPlacing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
+        PfTestUsePrivateUserFolders(folder.Path());
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+        store = std::make_unique<PfSettings>(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder());
+        CRegistry::UseStore(store.get());
+        CRegistry registry;
+        registry.SetIsVirgin(false);
+        registry.SetDatabasePath((folder.Path() / "db").string());
+        registry.SetConnectionType(CSqlConnection::kFile);
+        ASSERT_NO_FATAL_FAILURE(MakeCatalogue());
+        project = (folder.Path() / "garden.vdp").string();
+        ASSERT_NO_FATAL_FAILURE(WriteProject());
+        ASSERT_NO_FATAL_FAILURE(ReadIcons());
+    }
+    void TearDown() override
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        CRegistry::UseStore(nullptr);
+    }
+
+    CSqlConnection Open(HvDbSchema::eDatabase db)
+    {
+        CSqlConnection c;
+        c.SetDatabaseFile((folder.Path() / "db" / HvDbSchema::FileName(db)).string(), true);
+        c.Open();
+        return c;
+    }
+    void MakeCatalogue()
+    {
+        using D = HvDbSchema::eDatabase;
+        std::filesystem::create_directories(folder.Path() / "db");
+        const std::filesystem::path pictures = folder.Path() / "pictures";
+        std::filesystem::create_directories(pictures);
+        CSqlConnection object = Open(D::Object);
+        HvDbSchema::Create(object, D::Object);
+        for (D other : {D::Greenhouse, D::Quote}) {
+            CSqlConnection c = Open(other);
+            HvDbSchema::Create(c, other);
+        }
+        CSqlCommand cmd(object);
+        cmd.ExecuteNonQuery("delete from Subcategories");
+        cmd.ExecuteNonQuery("delete from Categories");
+        cmd.ExecuteNonQuery("insert into Categories (CategoryID, Category) values (7, 'User')");
+        CSqlCommand sub("insert into Subcategories (CategoryID, Subcategory, SubcategoryDiscount, ImagePath,"
+                        " PlannerSLB) values (7, 'User', 0, @Folder, '')",
+                        object);
+        sub.AddParameter("@Folder", pictures.string() + "/");
+        sub.ExecuteNonQuery();
+        const int subcategory = sub.GetIdentity();
+        CSqlDataReader folders = CSqlCommand("select FolderID from Favorites", object).ExecuteQuery();
+        ASSERT_TRUE(folders.Read()) << "no favourites folder";
+        const int folderId = folders.GetInt32(0);
+        for (const Plant& p : kPlants) {
+            CSqlCommand add("insert into Objects (ObjectID, SubcategoryID, CommonName, BotanicalName) values (@ID,"
+                            " @Sub, @Name, @Botanical)",
+                            object);
+            add.AddParameter("@ID", p.id);
+            add.AddParameter("@Sub", subcategory);
+            add.AddParameter("@Name", std::string(p.common));
+            add.AddParameter("@Botanical", std::string(p.botanical));
+            add.ExecuteNonQuery();
+            const std::string file = "plant" + std::to_string(p.id) + ".png";
+            WritePicture(pictures / file, p.colour);
+            CSqlCommand picture("insert into Pictures (ObjectID, PictureFileName, PictureIndex, PictureSeason)"
+                                " values (@ID, @File, 1, 38)",
+                                object);
+            picture.AddParameter("@ID", p.id);
+            picture.AddParameter("@File", file);
+            picture.ExecuteNonQuery();
+            const int pictureId = picture.GetIdentity();
+            CSqlCommand price("insert into Prices (ObjectID, SizeOrUnit, DefaultSizeOrUnit, ListPrice) values (@ID,"
+                              " @Size, 1, 25)",
+                              object);
+            price.AddParameter("@ID", p.id);
+            price.AddParameter("@Size", std::string(p.size));
+            price.ExecuteNonQuery();
+            cmd.ExecuteNonQuery("insert into FavoritesDetail (FolderID, ObjectID, PictureID) values (" +
+                                std::to_string(folderId) + ", " + std::to_string(p.id) + ", " +
+                                std::to_string(pictureId) + ")");
+        }
+    }
+    static void WritePicture(const std::filesystem::path& path, Rgb c)
+    {
+        PfImage picture(kPictureWidth, kPictureHeight);
+        for (int y = 0; y < kPictureHeight; ++y)
+            for (int x = 0; x < kPictureWidth; ++x) {
+                const bool inside = x >= kMargin && x < kPictureWidth - kMargin && y >= kMargin &&
+                                    y < kPictureHeight - kMargin;
+                picture.SetPixel(x, y, inside ? PfRgba::Opaque(c.r, c.g, c.b) : PfRgba::Opaque(255, 255, 255));
+            }
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(PfEncodePng(picture, png));
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                     static_cast<std::streamsize>(png.size()));
+    }
+    void WriteProject()
+    {
+        CLumoraEngineDoc doc;
+        CDocView view(&doc);
+        doc.OnNewDocument();
+        auto photo = PfBitmap::Create(kPageWidth, kPageHeight, PfPixelFormat::Rgb24);
+        for (int y = 0; y < kPageHeight; ++y)
+            for (int x = 0; x < kPageWidth; ++x)
+                photo->SetPixel(x, y, PfColor::Rgb(kPhoto.r, kPhoto.g, kPhoto.b));
+        view.SetBackgroundPicture(photo.get());
+        doc.UpdatePageSize();
+        ASSERT_EQ(view.m_projectDimension, kProjectDimension);
+        // Saved by a program keeping one picture per catalogue picture: its
+        // cache holds a picture already (of an object not on the page), so
+        // the project opens with the cache in use.
+        auto other = PfBitmap::Create(20, 20, PfPixelFormat::Rgb24);
+        view.m_singleImage = 1;
+        ASSERT_EQ(view.m_imageCache.AddImage(kUnplacedObject, other.get(), 1), 0);
+        ASSERT_TRUE(doc.OnSaveDocument(project));
+    }
+    void ReadIcons()
+    {
+        const char* root = std::getenv("VERDIGO_TEST_ROOT");
+        const std::filesystem::path file =
+            std::filesystem::path(root ? root : VERDIGO_SOURCE_ROOT) / "resources/pictavo/bitmap339.png";
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(PfDecodePng(bytes.data(), bytes.size(), icons), PfCodecStatus::Ok) << file;
+    }
+    void Start(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> command{VERDIGO_PICTAVO_PROGRAM};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const PfStartedProgram started = PfStartProgram(command);
+        ASSERT_GT(started.pid, 0) << started.error;
+        pid = started.pid;
+        main = input.WaitForWindow(kMainTitle, 60000);
+        ASSERT_NE(main, 0u) << input.Error();
+        ASSERT_TRUE(input.Focus(main)) << input.Error();
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+    }
+    // The favourites tab's picture: where it shows (its top-left corner).
+    std::optional<PfXRect> FindFavoritesTab(const PfImage& shot) const
+    {
+        std::vector<std::pair<int, int>> own;
+        for (int y = 0; y < kIconSize; ++y)
+            for (int x = 0; x < kIconSize; ++x) {
+                const PfRgba p = icons.Pixel(x, y);
+                if (!(std::abs(p.r - 192) < 6 && std::abs(p.g - 192) < 6 && std::abs(p.b - 192) < 6))
+                    own.emplace_back(x, y);
+            }
+        for (int y = shot.Height() / 3; y + kIconSize < shot.Height(); ++y)
+            for (int x = 0; x + kIconSize < shot.Width(); ++x) {
+                int match = 0;
+                for (const auto& [ix, iy] : own) {
+                    const PfRgba a = icons.Pixel(ix, iy), b = shot.Pixel(x + ix, y + iy);
+                    if (std::abs(a.r - b.r) <= 24 && std::abs(a.g - b.g) <= 24 && std::abs(a.b - b.b) <= 24)
+                        ++match;
+                    else if (match < static_cast<int>(own.size()) / 10)
+                        break;
+                }
+                if (match * 10 >= static_cast<int>(own.size()) * 9)
+                    return PfXRect{x, y, kIconSize, kIconSize};
+            }
+        return std::nullopt;
+    }
+    // The centre of a patch of at least 12 x 12 pixels of the colour within area.
+    std::optional<std::pair<int, int>> FindPatch(const PfImage& shot, Rgb colour, const PfXRect& area) const
+    {
+        for (int y = area.y; y + 12 < std::min(shot.Height(), area.y + area.height); y += 2)
+            for (int x = area.x; x + 12 < std::min(shot.Width(), area.x + area.width); x += 2) {
+                if (!Near(shot.Pixel(x, y), colour))
+                    continue;
+                bool all = true;
+                for (int j = 0; j < 12 && all; j += 3)
+                    for (int i = 0; i < 12 && all; i += 3)
+                        all = Near(shot.Pixel(x + i, y + j), colour);
+                if (all)
+                    return std::make_pair(x + 6, y + 6);
+            }
+        return std::nullopt;
+    }
+    // The rows of text in a picture: runs of rows holding pixels far from
+    // its background (its corner's colour); each with its ink's width.
+    struct TextRow {
+        int from, to, width;
+    };
+    static std::vector<TextRow> TextRows(const PfImage& shot)
+    {
+        std::vector<TextRow> rows;
+        if (shot.Width() < 8 || shot.Height() < 8)
+            return rows;
+        const PfRgba bg = shot.Pixel(3, 3);
+        const auto ink = [&](int x, int y) {
+            const PfRgba p = shot.Pixel(x, y);
+            return std::abs(p.r - bg.r) + std::abs(p.g - bg.g) + std::abs(p.b - bg.b) > 200;
+        };
+        int from = -1, left = INT32_MAX, right = -1;
+        for (int y = 2; y <= shot.Height() - 2; ++y) {
+            bool any = false;
+            for (int x = 2; y < shot.Height() - 2 && x < shot.Width() - 2; ++x)
+                if (ink(x, y)) {
+                    any = true;
+                    left = std::min(left, x), right = std::max(right, x);
+                }
+            if (any && from < 0)
+                from = y;
+            else if (!any && from >= 0) {
+                rows.push_back(TextRow{from, y, right - left + 1});
+                from = -1, left = INT32_MAX, right = -1;
+            }
+        }
+        return rows;
+    }
+
+    PfTestFolder folder{"pictavo-placing"};
+    std::unique_ptr<PfSettings> store;
+    PfXInput input;
+    std::string project;
+    pid_t pid = 0;
+    PfXWindow main = 0;
+    PfImage icons;
+};
+
+} // namespace
+
+TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePicture)
+{
+    ASSERT_NO_FATAL_FAILURE(Start({project}));
+    ASSERT_TRUE(input.MoveTo(main, 500, 150)) << input.Error();
+    // The page: where the photo shows and its scale.
+    PfImage shot;
+    PfXRect page{0, 0, 0, 0};
+    std::optional<PfXRect> star;
+    ASSERT_TRUE(input.WaitFor([&] {
+        shot = input.Capture(main);
+        star = FindFavoritesTab(shot);
+        page = Extent(shot, kPhoto, PfXRect{0, 0, shot.Width(), star ? star->y : shot.Height() / 2}, 4);
+        return star && page.width > 100;
+    }, 30000)) << "the photo or the content explorer does not show";
+    input.KeepScreenshot(main, "placing-started.png");
+    // The pane's edge dragged up, so that a row of thumbnails has room.
+    const int edge = star->y - 31;
+    ASSERT_TRUE(input.Drag(main, 500, edge, 500, edge - 200, 1, 20)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ::sleep(1);
+    ASSERT_TRUE(input.MoveTo(main, 500, 100)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] {
+        shot = input.Capture(main);
+        star = FindFavoritesTab(shot);
+        page = Extent(shot, kPhoto, PfXRect{0, 0, shot.Width(), star ? star->y : shot.Height() / 2}, 4);
+        return star && star->y < edge - 100 && page.width > 100;
+    }, 10000)) << "the pane did not grow";
+    const double zoom = page.width / static_cast<double>(kPageWidth);
+    const PfXRect pane{0, star->y + kIconSize + 12, shot.Width(), shot.Height() - 24 - star->y - kIconSize - 12};
+    std::optional<std::pair<int, int>> thumb[2];
+    ASSERT_TRUE(input.WaitFor([&] {
+        shot = input.Capture(main);
+        for (int i = 0; i < 2; ++i)
+            thumb[i] = FindPatch(shot, kPlants[i].colour, pane);
+        return thumb[0] && thumb[1];
+    }, 20000)) << "the favourites show no thumbnails of the two plants";
+    input.KeepScreenshot(main, "placing-opened.png");
+
+    // A click on the first thumbnail: its tip, eight lines from "Common: Red
+    // Maple" to "PictureIndex: 1", whose first and seventh lines are as wide
+    // as the common name's and the object id's lines in proportion.
+    {
+        ::usleep(kPastDoubleClickUs);
+        const std::vector<PfXWindow> before = input.TopLevels();
+        ASSERT_TRUE(input.Click(main, thumb[0]->first, thumb[0]->second)) << input.Error();
+        PfXWindow tip = 0;
+        ASSERT_TRUE(input.WaitFor([&] {
+            for (PfXWindow w : input.TopLevels())
+                if (std::find(before.begin(), before.end(), w) == before.end() && input.IsMapped(w) &&
+                    input.Geometry(w).height > 40)
+                    tip = w;
+            return tip != 0;
+        }, 10000)) << "a click on the thumbnail shows no tip";
+        ::usleep(300 * 1000);
+        input.KeepScreenshot(tip, "placing-tip.png");
+        const PfImage inTip = input.Capture(tip);
+        const std::vector<TextRow> rows = TextRows(inTip);
+        ASSERT_EQ(rows.size(), 8u) << "the tip's lines";
+        // The common name's line and the object id's line, told by their
+        // widths against each other as Pango lays them out apart from the program.
+        const double want = InkWidth("Common: Red Maple") / InkWidth("Object ID: 501");
+        EXPECT_NEAR(rows[0].width / static_cast<double>(rows[6].width), want, want * 0.08)
+            << "the first line is not \"Common: Red Maple\" beside a seventh \"Object ID: 501\"";
+        const double index = InkWidth("PictureIndex: 1") / InkWidth("Object ID: 501");
+        EXPECT_NEAR(rows[7].width / static_cast<double>(rows[6].width), index, index * 0.08);
+        input.KeepScreenshot(main, "placing-tip-over-window.png");
+    }
+
+    const std::pair<int, int> sizeA = RealSize(kPictureWidth - 2 * kMargin, kPictureHeight - 2 * kMargin, 10.0f);
+    const std::pair<int, int> sizeB = RealSize(kPictureWidth - 2 * kMargin, kPictureHeight - 2 * kMargin, 6.0f);
+    // A double click on the second thumbnail: at the page's top-left corner.
+    ::usleep(kPastDoubleClickUs);
+    ASSERT_TRUE(input.DoubleClick(main, thumb[1]->first, thumb[1]->second)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    PfXRect second{0, 0, 0, 0};
+    EXPECT_TRUE(input.WaitFor([&] {
+        second = Extent(input.Capture(main), kPlants[1].colour, page);
+        return second.width > 20;
+    }, 10000)) << "the double click placed nothing";
+    input.KeepScreenshot(main, "placing-double-clicked.png");
+    EXPECT_NEAR(second.x, page.x, 1.5);
+    EXPECT_NEAR(second.y, page.y, 1.5);
+    EXPECT_NEAR(second.width, sizeB.first * zoom, 2.0);
+
+    // A drag from the first thumbnail to the photo: cropped, at its real
+    // size, its bottom centre on the drop point.
+    const int dropX = page.x + page.width / 2, dropY = page.y + page.height * 3 / 4;
+    ::usleep(kPastDoubleClickUs);
+    ASSERT_TRUE(input.Drag(main, thumb[0]->first, thumb[0]->second, dropX, dropY, 1, 25)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    PfXRect placed{0, 0, 0, 0};
+    EXPECT_TRUE(input.WaitFor([&] {
+        placed = Extent(input.Capture(main), kPlants[0].colour, page);
+        return placed.width > 20;
+    }, 10000)) << "the drop placed nothing on the photo";
+    input.KeepScreenshot(main, "placing-dropped.png");
+    EXPECT_NEAR(placed.width, sizeA.first * zoom, 2.0);
+    EXPECT_NEAR(placed.height, sizeA.second * zoom, 2.0);
+    EXPECT_NEAR(placed.x + placed.width / 2.0, dropX, 1.5);
+    EXPECT_NEAR(placed.y + placed.height, dropY, 1.5);
+
+    // A drag moves the first; Ctrl+Z undoes the move, Ctrl+Z again its
+    // placing.
+    constexpr int kDx = -150, kDy = -60;
+    const int midX = placed.x + placed.width / 2, midY = placed.y + placed.height / 2;
+    ::usleep(kPastDoubleClickUs);
+    ASSERT_TRUE(input.Drag(main, midX, midY, midX + kDx, midY + kDy, 1, 20)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    PfXRect moved{0, 0, 0, 0};
+    EXPECT_TRUE(input.WaitFor([&] {
+        moved = Extent(input.Capture(main), kPlants[0].colour, page);
+        return std::abs(moved.x - (placed.x + kDx)) <= 2;
+    }, 10000)) << "the drag did not move the plant";
+    input.KeepScreenshot(main, "placing-moved.png");
+    ASSERT_TRUE(input.Key("Ctrl+Z")) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] {
+        const PfXRect back = Extent(input.Capture(main), kPlants[0].colour, page);
+        return std::abs(back.x - placed.x) <= 1 && std::abs(back.y - placed.y) <= 1;
+    }, 10000)) << "Ctrl+Z did not undo the move";
+    ASSERT_TRUE(input.Key("Ctrl+Z")) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return Extent(input.Capture(main), kPlants[0].colour, page).width == 0; },
+                              10000))
+        << "the second Ctrl+Z did not take the dropped plant away";
+    EXPECT_GT(Extent(input.Capture(main), kPlants[1].colour, page).width, 20) << "the second plant went too";
+    input.KeepScreenshot(main, "placing-undone.png");
+
+    // Dropped again at the same point, then saved.
+    ::usleep(kPastDoubleClickUs);
+    ASSERT_TRUE(input.Drag(main, thumb[0]->first, thumb[0]->second, dropX, dropY, 1, 25)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return Extent(input.Capture(main), kPlants[0].colour, page).width > 20; },
+                              10000))
+        << "the plant was not placed again";
+    const auto writtenAt = std::filesystem::last_write_time(project);
+    ASSERT_TRUE(input.Key("Ctrl+S")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return std::filesystem::last_write_time(project) != writtenAt; }, 10000))
+        << "Ctrl+S wrote nothing";
+    ::sleep(1);
+    input.KeepScreenshot(main, "placing-saved.png");
+
+    // Read back: both, with their ids, picture index and bounds, drawn from
+    // the view's picture cache.
+    CLumoraEngineDoc saved;
+    CDocView savedView(&saved);
+    ASSERT_TRUE(saved.OnOpenDocument(project)) << "the saved project does not open";
+    ASSERT_EQ(saved.GetComponents().size(), 2u);
+    // The second plant was placed first and stayed; the first was dropped again.
+    const CLumoraComponent* b = saved.GetComponents()[0];
+    const CLumoraComponent* a = saved.GetComponents()[1];
+    EXPECT_EQ(a->m_objectData.ObjectID, kPlants[0].id);
+    EXPECT_EQ(a->m_objectData.CommonName, kPlants[0].common);
+    EXPECT_EQ(a->m_nPictureIndex, 1);
+    EXPECT_EQ(a->m_rect.right - a->m_rect.left, sizeA.first);
+    EXPECT_EQ(a->m_rect.bottom - a->m_rect.top, sizeA.second);
+    const double pageDropX = (dropX - page.x) / zoom, pageDropY = (dropY - page.y) / zoom;
+    EXPECT_NEAR((a->m_rect.left + a->m_rect.right) / 2.0, pageDropX, 1.0 + 1.0 / zoom);
+    EXPECT_NEAR(a->m_rect.bottom, pageDropY, 1.0 + 1.0 / zoom);
+    EXPECT_EQ(b->m_objectData.ObjectID, kPlants[1].id);
+    EXPECT_EQ(b->m_nPictureIndex, 1);
+    EXPECT_EQ(b->m_rect.left, 0);
+    EXPECT_EQ(b->m_rect.top, 0);
+    EXPECT_EQ(b->m_rect.right, sizeB.first);
+    EXPECT_EQ(b->m_rect.bottom, sizeB.second);
+    EXPECT_EQ(savedView.m_singleImage, 1);
+    EXPECT_EQ(savedView.m_imageCache.GetSize(), 3);
+    for (const Plant& p : kPlants) {
+        const PfBitmap* cached = savedView.m_imageCache.FindImage(p.id, 1);
+        ASSERT_NE(cached, nullptr) << p.common << " is not in the saved picture cache";
+        EXPECT_EQ(cached->Width(), kPictureWidth - 2 * kMargin) << "the cached picture is cropped";
+        const PfColor c = cached->GetPixel(5, 5);
+        EXPECT_TRUE(Near(PfRgba::Opaque(c.R(), c.G(), c.B()), p.colour, 2));
+    }
+    EXPECT_EQ(a->GetPicture(), nullptr);
+    EXPECT_EQ(b->GetPicture(), nullptr);
+}
