@@ -277,24 +277,33 @@ KtStatus KtDbInsert::SetOBJ(const KtGeInsert& record)
 void KtDbInsert::RecalcExtent(eSymList kind)
 {
     KtGeExtent& cache = Cache(kind);
+    const bool wasKnown = !cache.IsDirty();
+    const KtGeExtent before = cache;
     cache.SetToEmpty();
     cache.SetDirty(false);
     KtGeExtent box;
     // A definition whose entities have no extent gives the insert none; its
     // empty box placed would make a point, and a point-sized insert is
     // refused as degenerate when the drawing is read again.
-    if (!m_definition || !m_definition->GetExtent(box, kind) || box.IsEmpty())
-        return;
-    KtGeMatrix3d m;
-    m.setToInstance(m_placement);
-    const KtGePoint3d& a = box.Min();
-    const KtGePoint3d& b = box.Max();
-    for (int i = 0; i < 8; ++i) {
-        AcGePoint3d corner((i & 1) ? b.x : a.x, (i & 2) ? b.y : a.y, (i & 4) ? b.z : a.z);
-        corner.transformBy(m);
-        cache += corner;
+    if (m_definition && m_definition->GetExtent(box, kind) && !box.IsEmpty()) {
+        KtGeMatrix3d m;
+        m.setToInstance(m_placement);
+        const KtGePoint3d& a = box.Min();
+        const KtGePoint3d& b = box.Max();
+        for (int i = 0; i < 8; ++i) {
+            AcGePoint3d corner((i & 1) ? b.x : a.x, (i & 2) ? b.y : a.y, (i & 4) ? b.z : a.z);
+            corner.transformBy(m);
+            cache += corner;
+        }
+        cache.SetDirty(false);
     }
-    cache.SetDirty(false);
+    // A known box that moved (the definition was redrawn under the insert)
+    // changes the list's extents: an index of the list must hear of it.
+    const bool same = before.IsEmpty() ? cache.IsEmpty()
+                                       : !cache.IsEmpty() && before.Min() == cache.Min() && before.Max() == cache.Max();
+    if (wasKnown && !same)
+        if (KtDbList* list = GetList())
+            list->SetExtentDirty();
 }
 
 bool KtDbInsert::GetExtent(KtGeExtent& extent, eSymList kind)

@@ -205,6 +205,16 @@ bool KtDbList::GetVisibleExtent(KtGeExtent& extent) const
     return passed;
 }
 
+void KtDbList::SetExtentDirty()
+{
+    // Up the owners without recursion: a file may nest groups deeply.
+    for (KtDbList* list = this; list; list = list->m_owner ? list->m_owner->GetList() : nullptr) {
+        list->NoteChange();
+        if (!list->m_extentDirty)
+            list->MarkExtentDirty();
+    }
+}
+
 void KtDbList::MarkExtentDirty()
 {
     m_extentDirty = true;

@@ -117,13 +117,10 @@ public:
     // Marks the cached extent for recomputation and tells the drawing. The
     // drawing hears of the change once until the extent is computed again
     // (GetExtent clears the mark): a removal during a walk of the whole
-    // drawing must not call out for every entity.
-    void SetExtentDirty()
-    {
-        NoteChange();
-        if (!m_extentDirty)
-            MarkExtentDirty();
-    }
+    // drawing must not call out for every entity. The list of the entity
+    // that owns this one (a group's) changes with it: the owner's extent is
+    // this list's.
+    void SetExtentDirty();
     // A stamp that every add, removal, reorder and change of an entity's
     // extent (and every recorded change) renews: what keeps an index of the
     // list knows by it when it is stale. Stamps are drawn from one counter of

@@ -13,8 +13,13 @@
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbEntities.h"
+#include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbSymbol.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
+#include "core/polys/CAD_EntAdd.h"
+#include "core/polys/KtDwgAddDrawing.h"
+#include "geometry/records/KtGeInsert.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/util/KtGet.h"
 #include "geometry/primitives/KtGeExtent.h"
@@ -157,15 +162,71 @@ TEST_F(KtDwgBoxedWalkTest, AnEntityLeavingDuringTheWalkIsPassedOver)
     KtGet walker;
     entities->GetReset(0, walker, &box);
     ASSERT_EQ(entities->GetNext(walker), lines[0]);
-    // Lines 1 and 3 go for good (freed) before the walk reaches them; a new
-    // one joins.
+    // A new one joins, then lines 1 and 3 go for good (freed) before the
+    // walk reaches them. The new line is made first so that it cannot take
+    // a freed line's memory and pass for it.
+    Line(7, 0, 7, 10);
     lines[1]->Delete(KtDbEntity::kAddNoUndo);
     lines[3]->Delete(KtDbEntity::kAddNoUndo);
-    Line(7, 0, 7, 10);
     Seen rest;
     while (KtDbEntity* e = entities->GetNext(walker))
         rest.push_back(e);
     EXPECT_EQ(rest, (Seen{lines[2], lines[4], lines[5]}));
+}
+
+// A group's box is its members': a member changed in place moves the group
+// in or out of a box, though only the member list heard of the change.
+TEST_F(KtDwgBoxedWalkTest, FollowsAChangeOfAGroupsMember)
+{
+    KtDwgAddDrawing add(*dwg);
+    KtDbGroup* group = nullptr;
+    ASSERT_EQ(CAD_EntBeginGroup(&add, &group), KT_STATUS_OK);
+    const AcGeLineSeg3d segment(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+    KtDbEntity* member = nullptr;
+    ASSERT_EQ(CAD_EntAddLine(&add, &segment, nullptr, nullptr, &member), KT_STATUS_OK);
+    ASSERT_EQ(CAD_EntEndGroup(&add), KT_STATUS_OK);
+    ASSERT_NE(group, nullptr);
+    auto* line = dynamic_cast<KtDbLine*>(member);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->GetList(), group->GetEntList());
+    const KtGeExtent box = Box(50, 50, 60, 60);
+    EXPECT_EQ(Walk(&box), Seen{});
+    line->setEndPoint(KtGePoint3d(55, 55, 0)); // a recorded change of the member
+    EXPECT_EQ(Walk(&box), Seen{group});
+    line->setEndPoint(KtGePoint3d(2, 2, 0));
+    EXPECT_EQ(Walk(&box), Seen{});
+}
+
+// Redefining a symbol recomputes its inserts' boxes: the walk finds an
+// insert where its new definition reaches and no longer where only the old
+// one did.
+TEST_F(KtDwgBoxedWalkTest, FollowsASymbolRedefinedUnderItsInserts)
+{
+    KtDwgAddDrawing add(*dwg);
+    KtGeSymbol symbolRecord;
+    symbolRecord.m_name = "Hedge";
+    KtDbSymbol* symbol = nullptr;
+    ASSERT_EQ(CAD_EntBeginSymbol(&add, &symbolRecord, nullptr, &symbol, 1, 0), KT_STATUS_OK);
+    const AcGeLineSeg3d small(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+    ASSERT_EQ(CAD_EntAddLine(&add, &small, nullptr, nullptr, nullptr), KT_STATUS_OK);
+    ASSERT_EQ(CAD_EntEndSymbol(&add), KT_STATUS_OK);
+    KtGeInsert record;
+    record.m_name = "Hedge";
+    record.SetPosition(100, 100, 0);
+    KtDbEntity* insert = nullptr;
+    ASSERT_EQ(CAD_EntAddInsert(&add, &record, nullptr, nullptr, &insert), KT_STATUS_OK);
+    ASSERT_NE(insert, nullptr);
+    const KtGeExtent near = Box(100.5, 100.5, 100.6, 100.6);
+    const KtGeExtent far = Box(120, 120, 121, 121);
+    EXPECT_EQ(Walk(&near), Seen{insert});
+    EXPECT_EQ(Walk(&far), Seen{});
+    // The definition now reaches from (10, 10) to (30, 30) of its own.
+    ASSERT_EQ(CAD_EntBeginSymbolEdit(&add, symbol, 0), KT_STATUS_OK);
+    const AcGeLineSeg3d large(AcGePoint3d(10, 10, 0), AcGePoint3d(30, 30, 0));
+    ASSERT_EQ(CAD_EntAddLine(&add, &large, nullptr, nullptr, nullptr), KT_STATUS_OK);
+    ASSERT_EQ(CAD_EntEndSymbolEdit(&add), KT_STATUS_OK);
+    EXPECT_EQ(Walk(&far), Seen{insert});
+    EXPECT_EQ(Walk(&near), Seen{});
 }
 
 // A plan of random lines and circles: for every box the boxed walk visits
