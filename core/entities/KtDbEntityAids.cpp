@@ -3,6 +3,7 @@
 // installed host and snap finders with their do-nothing defaults.
 #include "core/entities/KtDbEntityAids.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -183,9 +184,12 @@ int KtDbEntity::SnapPoint(KtView* view, KtSnap& snap, std::uint32_t modes, unsig
             take(device, point, k);
     }
 
-    const std::int64_t aperture = KtIni::GetIndex(kPickRadius);
+    // No candidate within the aperture (a negative radius is none): with no
+    // candidate at all that holds for a radius however large.
+    const std::int64_t aperture = std::max<std::int64_t>(0, KtIni::GetIndex(kPickRadius));
     const std::int64_t aperture2 = aperture * aperture;
-    if ((modes & KtSnap::ModeBit(KtSnap::kNearest)) && best > aperture2) {
+    const auto noneWithin = [&] { return kind < 0 || best > aperture2; };
+    if ((modes & KtSnap::ModeBit(KtSnap::kNearest)) && noneWithin()) {
         KtSnap fresh(snap.cursor);
         const bool in3d = host.Is3D();
         const bool found = in3d ? finders.SnapToEntity3D(view, fresh, this, flags)
@@ -204,7 +208,7 @@ int KtDbEntity::SnapPoint(KtView* view, KtSnap& snap, std::uint32_t modes, unsig
         }
     }
 
-    if ((modes & (KtSnap::ModeBit(KtSnap::kFace) | KtSnap::ModeBit(KtSnap::kCenter))) && best > aperture2) {
+    if ((modes & (KtSnap::ModeBit(KtSnap::kFace) | KtSnap::ModeBit(KtSnap::kCenter))) && noneWithin()) {
         PfPoint device = snap.cursor;
         KtGePoint3d point;
         const int found = finders.FindFace(view, device, point, this, flags, modes);

@@ -12,6 +12,8 @@
 #include "core/entities/CAD_Ent.h"
 #include "core/entities/KtEntityTypes.h"
 #include "core/entities/tests/KtAidsFakes.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Fmt.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtNumberSettings.h"
@@ -196,6 +198,44 @@ TEST_F(EntityAidsSnap, NearestIsTriedOnlyWithoutACandidateInTheAperture)
         EXPECT_EQ(snap.kind, r.kind);
         EXPECT_EQ(snap.snapped.x, r.x);
     }
+}
+
+// A negative PickRadius is no aperture at all; a huge one holds every
+// candidate, but with no candidate at all the nearest point is still asked.
+TEST_F(EntityAidsSnap, OddPickRadiiGateTheNearestPointSoundly)
+{
+    struct Row {
+        const char* name;
+        std::int32_t radius;
+        std::optional<int> endpoint;
+        bool nearestTried;
+        int kind;
+        double x;
+    };
+    const Row rows[] = {
+        {"radius 0, a candidate 5 pixels off", 0, 5, true, KtSnap::kNearest, 1},
+        {"radius -7 is radius 0", -7, 5, true, KtSnap::kNearest, 1},
+        {"radius -7, a candidate under the cursor", -7, 0, false, KtSnap::kEndpoint, 0},
+        {"a huge radius, no candidate", INT32_MAX, std::nullopt, true, KtSnap::kNearest, 1},
+        {"a huge radius, a far candidate", INT32_MAX, 40000, false, KtSnap::kEndpoint, 40000},
+        {"radius 46341, no candidate", 46341, std::nullopt, true, KtSnap::kNearest, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        KtIni::SetIndex(kPickRadius, r.radius);
+        finders.hits.clear();
+        finders.tried.clear();
+        if (r.endpoint)
+            finders.hits[KtSnap::kEndpoint] = At(*r.endpoint);
+        finders.nearest = At(1);
+        snap = KtSnap(PfPoint{100, 100});
+        EXPECT_EQ(e.SnapPoint(nullptr, snap, Bits({KtSnap::kEndpoint, KtSnap::kNearest}), 0), 1);
+        const bool tried = std::find(finders.tried.begin(), finders.tried.end(), 2) != finders.tried.end();
+        EXPECT_EQ(tried, r.nearestTried);
+        EXPECT_EQ(snap.kind, r.kind);
+        EXPECT_EQ(snap.snapped.x, r.x);
+    }
+    KtIni::SetIndex(kPickRadius, 7);
 }
 
 TEST_F(EntityAidsSnap, TheNearestPointTakesTheFindersRecord)
