@@ -818,6 +818,12 @@ void CMfcView::OnChar(wxKeyEvent& event)
 
 void CMfcView::CharInput(wxKeyEvent& event, unsigned message)
 {
+    // A character typed with Alt is a system character: it opens the menu of
+    // its mnemonic and is never a command's key (a snap key would swallow it).
+    if (event.AltDown()) {
+        event.Skip();
+        return;
+    }
     KtViewInput in;
     in.message = message;
     const wxChar ch = event.GetUnicodeKey();
