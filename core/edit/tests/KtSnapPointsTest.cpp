@@ -283,6 +283,7 @@ TEST_F(KtSnapPointsTest, EveryModeOnEveryKind)
         {"circle", Mode::Jump, Circle, D(30, 70), false, none},
         {"closed ellipse", Mode::Jump, Ellipse, D(80, 30), false, none},
         {"poly segment near start", Mode::Jump, Poly, D(11, 80), true, {12.5, 80, 0}},
+        {"box: the side nearest, from its nearer end", Mode::Jump, Box, D(78, 70), true, {77.5, 70, 0}},
         // Nearest.
         {"line", Mode::Near, Line, D(20, 13), true, {20, 10, 0}},
         {"circle", Mode::Near, Circle, D(30, 73), true, {30, 70, 0}},
@@ -366,6 +367,7 @@ TEST_F(KtSnapPointsTest, PerpendicularAndTangentFromTheLastPoint)
         {"circle, on the cursor's side", Mode::Perp, &s.circle, {30, 90, 0}, D(30, 51), {30, 50, 0}},
         {"circle, the other side", Mode::Perp, &s.circle, {30, 90, 0}, D(30, 69), {30, 70, 0}},
         {"ellipse: its point nearest the last point", Mode::Perp, &s.ellipse, {60, 60, 0}, D(80, 30), {60, 40, 0}},
+        {"box: the foot on the side nearest the cursor", Mode::Perp, &s.container, {75, 90, 0}, D(72, 76), {75, 75, 0}},
         // From (30,80), 20 from the centre: the tangents touch at 90 -+ 60 degrees.
         {"tangent on a circle, right", Mode::Tan, &s.circle, {30, 80, 0}, D(38, 65),
          {30 + 10 * std::cos(Deg(30)), 65, 0}},
@@ -460,6 +462,8 @@ TEST_F(KtSnapPointsTest, JumpByDistanceAndItsBadValues)
         {"percent not a number", 1, 0, nan, &s.line, nearStart, false, {}},
         {"zero-length line by distance", 0, 6, 0, &zero, D(10, 10), false, {}},
         {"zero-length line by percent", 1, 0, 0.5, &zero, D(10, 10), true, {10, 10, 0}},
+        {"halfway along the upper half ellipse: its top", 1, 0, 0.5, &s.upperHalf, D(75, 36), true, {60, 40, 0}},
+        {"the whole upper half ellipse from its nearer end", 1, 0, 1, &s.upperHalf, D(75, 36), true, {40, 30, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -603,6 +607,18 @@ TEST_F(KtSnapPointsTest, NearestFollowsTheLockLine)
             EXPECT_NEAR(got->x, c.want.x, 1e-9);
             EXPECT_NEAR(got->y, c.want.y, 1e-9);
         }
+    }
+    // On the ellipse about (60,30), 20 across and 10 up, x = 70 meets it at
+    // y = 30 -+ 10 sqrt(0.75): the crossing the shorter way round from the
+    // unlocked nearest point.
+    LastPoint(70, 0);
+    for (const double side : {1.0, -1.0}) {
+        SCOPED_TRACE(side);
+        const std::optional<KtGePoint3d> got =
+            Run(Mode::Near, &s.ellipse, D(72, 30 + side * 7), kSnapCallerLock | kSnapCallerQuiet);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_NEAR(got->x, 70, 1e-9);
+        EXPECT_NEAR(got->y, 30 + side * 10 * std::sqrt(0.75), 1e-9);
     }
     // Two crossings: the one nearer the unlocked nearest point. x = 25 meets
     // the circle at y = 60 -+ sqrt(75).
