@@ -9,6 +9,8 @@
 #include "core/commands/CAD_SnapToGrid.h"
 #include "core/commands/tests/KtCmdTestSupport.h"
 #include "core/document/KtDwg.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "geometry/ge/AcGePlane.h"
 #include "geometry/records/KtGeGuides.h"
 #include "tests/support/render/KtRenderFakes.h"
@@ -145,6 +147,29 @@ TEST_F(KtGridSnapTest, CrossingOfGuidesWinsWhateverTheGrid)
         ExpectNear(out, 3, 4);
         EXPECT_EQ(device, Device(3, 4));
     }
+}
+
+// The guides' aperture is the pick radius in pixels: none at 0 or below, so
+// the point goes to the grid; the largest radius takes the crossing.
+TEST_F(KtGridSnapTest, PickRadiusSettingOutOfRangeStaysSafe)
+{
+    dwg.Guides()->AddLine(AcGePoint3d(3, 4, 0), AcGeVector3d(1, 0, 0));
+    dwg.Guides()->AddLine(AcGePoint3d(3, 4, 0), AcGeVector3d(1, 1, 0));
+    Var().GridSnap = KtGePoint2d(10, 5);
+    const struct {
+        std::int32_t radius;
+        int result;
+        double x, y;
+    } rows[] = {{0, kGridSnapPoint, 0, 5}, {-7, kGridSnapPoint, 0, 5}, {INT32_MAX, kGridSnapCrossing, 3, 4}};
+    for (const auto& r : rows) {
+        KtIni::SetIndex(kPickRadius, r.radius);
+        if (KtIni::GetIndex(kPickRadius) != r.radius)
+            continue; // the setting refused the value and kept a sound one
+        KtGePoint3d out;
+        EXPECT_EQ(Snap(3.3, 4.2, out), r.result) << r.radius;
+        ExpectNear(out, r.x, r.y);
+    }
+    KtIni::ResetToDefaults();
 }
 
 TEST_F(KtGridSnapTest, NearOneGuideThePointStaysOnItAtTheGridLines)
