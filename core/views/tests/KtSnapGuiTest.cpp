@@ -6,6 +6,7 @@
 // lands on the nearest point of the 10 x 5 grid snap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -198,6 +199,44 @@ protected:
             EXPECT_TRUE(input.Screenshot(top, std::string(folder) + "/" + name)) << input.Error();
         }
     }
+    // The darkest grey of the pixels within 1 of the client pixel of world
+    // point p (a line may fall on either side of its rounded pixel).
+    int Darkest(const PfImage& picture, const KtGePoint3d& p) const
+    {
+        const wxPoint c = Client(p);
+        const wxPoint at = InTop(c.x, c.y);
+        int darkest = 255;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const PfRgba q = picture.Pixel(at.x + dx, at.y + dy);
+                darkest = std::min(darkest, (int(q.r) + int(q.g) + int(q.b)) / 3);
+            }
+        return darkest;
+    }
+    // The grid behind the plan: major lines every 10 units, minor lines
+    // between them, both drawn between the sheet's and the workspace's
+    // colours, the majors nearer the workspace. Points are read where no
+    // entity, marker or axis arrow lies.
+    void ExpectGridLines(const PfImage& picture)
+    {
+        const struct {
+            KtGePoint3d major, minor, sheet;
+        } places[] = {
+            // Vertical lines, read 0.6 below the x axis.
+            {{10, -0.6, 0}, {15, -0.6, 0}, {12.5, -0.6, 0}},
+            {{20, -0.6, 0}, {5, -0.6, 0}, {7.5, -0.6, 0}},
+            // Horizontal lines, read 0.6 left of the y axis.
+            {{-0.6, 10, 0}, {-0.6, 5, 0}, {-0.6, 7.5, 0}},
+        };
+        for (const auto& p : places) {
+            SCOPED_TRACE(testing::Message() << "major " << p.major.x << "," << p.major.y);
+            const int major = Darkest(picture, p.major), minor = Darkest(picture, p.minor);
+            const int sheet = Darkest(picture, p.sheet);
+            EXPECT_LT(minor, sheet) << "a minor line shows";
+            EXPECT_LT(major, minor) << "a major line shows, darker than a minor one";
+            EXPECT_GT(major, 64) << "grid lines are greys, not the plan's black ink";
+        }
+    }
     // Moves the pointer to offset from target's pixel, waits for the hover
     // snap to find want of kind, keeps a picture, clicks there and checks
     // the point the command received.
@@ -255,6 +294,8 @@ TEST_F(KtSnapGuiTest, EntityPointsAndTheGridSnapUnderTheRealPointer)
     ASSERT_NO_FATAL_FAILURE(ChooseModes(kModeG));
     ASSERT_NO_FATAL_FAILURE(
         SnapAndClick(KtGePoint3d(13, 12.4, 0), wxPoint(0, 0), KtSnap::kGrid, KtGePoint3d(10, 10, 0), "snap-grid.png"));
+    ASSERT_TRUE(Settle()) << input.Error();
+    ExpectGridLines(input.Capture(top));
 }
 
 } // namespace
