@@ -118,7 +118,9 @@ KtHit::KtHit() : KtHit(nullptr, CPoint(0, 0), kGripCommand, kTestVertices) {}
 KtHit::KtHit(KtView* view, const CPoint& point, int command, unsigned flags)
     : m_view(view), m_command(command), m_flags(flags), m_point(point)
 {
-    m_pickRadius = KtIni::GetIndex(kPickRadius);
+    // A radius below 0 would turn the pick box inside out, whose sides a
+    // segment still crosses: it counts as no aperture at all.
+    m_pickRadius = std::max(0, KtIni::GetIndex(kPickRadius));
     if (!m_view) {
         m_flags = 0;
         m_apertureNC = 0;

@@ -184,6 +184,33 @@ TEST_F(HitTest, PickRadiusSettingOutOfRangeStaysSafe)
     }
 }
 
+// In a 3-D view too a pick radius of 0 or below takes nothing beside the
+// point, be it a point or a segment; the default radius takes both.
+TEST_F(HitTest, ThreeDPickRadiusOfZeroOrBelowTakesNothingBesideThePoint)
+{
+    auto view = TopView(true);
+    const struct {
+        std::int32_t radius;
+        int hit;
+    } rows[] = {{7, 1}, {0, 0}, {-7, 0}};
+    for (const auto& r : rows) {
+        KtIni::SetIndex(kPickRadius, r.radius);
+        if (KtIni::GetIndex(kPickRadius) != r.radius)
+            continue; // the setting refused the value and kept a sound one
+        KtHit hit(view.get(), CPoint(320, 240), 200, 0x3);
+        // Half the default box's width beside the point.
+        EXPECT_EQ(hit.isOn(AtNC(*view, kHalfX / 2, 0)), r.hit) << r.radius;
+        // A slanted segment that passes half the box's width beside the point.
+        EXPECT_EQ(hit.isOn(AtNC(*view, -0.5 + kHalfX / 2, -0.5), AtNC(*view, 0.5 + kHalfX / 2, 0.5)), r.hit)
+            << r.radius;
+        KtGeHedron h;
+        AddSquare(h, -40, 0, 40, 1, 0);
+        // The square's lower edge runs some 2.4 pixels beside the point.
+        KtHit edges(view.get(), Device(*view, KtGePoint3d(0, -0.4, 0)), 200, 0x2);
+        EXPECT_EQ(edges.isOn(h), r.hit) << r.radius;
+    }
+}
+
 // ---- Plan view: points and segments -------------------------------------------------
 
 TEST_F(HitTest, PlanPointHitsStrictlyInsideTheFullAperture)
