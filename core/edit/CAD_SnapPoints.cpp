@@ -31,6 +31,7 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
+#include "geometry/ge/AcGeCircArc.h"
 #include "geometry/ge/AcGeLinear.h"
 #include "geometry/hedron/KtGeHedron.h"
 #include "geometry/primitives/KtGeCircArc.h"
@@ -1082,10 +1083,18 @@ std::optional<KtGePoint3d> NearestInView(const Target& t, const Ray& ray)
     }
     case kKindArc:
     case kKindCircle: {
-        const std::optional<Circle> c = CircleOf(t);
-        if (!c)
+        // In the curve's own plane, which a 3D program may have tilted.
+        AcGeCircArc3d arc;
+        if (auto* a = dynamic_cast<KtDbArc*>(t.entity))
+            a->GetARC(arc);
+        else if (auto* c = dynamic_cast<KtDbCircle*>(t.entity))
+            c->GetCIRCLE(arc);
+        else
             return std::nullopt;
-        return c->Nearest(OnPlane(ray, c->centre, AcGeVector3d::kZAxis));
+        const AcGePoint3d c = arc.center();
+        const KtGePoint3d p = OnPlane(ray, KtGePoint3d(c.x, c.y, c.z), arc.normal());
+        const AcGePoint3d q = arc.closestPointTo(AcGePoint3d(p.x, p.y, p.z));
+        return KtGePoint3d(q.x, q.y, q.z);
     }
     case kKindEllipse: {
         KtGeEllipArc3d arc;

@@ -1,15 +1,17 @@
 // The snaps of a 3D view on a polyhedron: the vertex or edge end under the
 // cursor, the middle of the edge under it, and the face snap's centre or
-// point on the face's plane; the nearest point seen along the view ray; a
-// plan view has no face snap.
+// point on the face's plane; the nearest point seen along the view ray, on
+// an upright circle in the circle's own plane; a plan view has no face snap.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "core/commands/tests/KtCmdTestSupport.h"
 #include "core/edit/CAD_SnapPoints.h"
+#include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbLine.h"
@@ -17,6 +19,7 @@
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "geometry/ge/AcGeCircArc.h"
 #include "geometry/hedron/KtGeHedron.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "tests/support/render/KtRenderFakes.h"
@@ -146,6 +149,46 @@ TEST_F(KtSnapFaceTest, TheNearestPointSeenAlongTheViewRay)
         EXPECT_NEAR(snap.snapped.x, c.want.x, 0.2);
         EXPECT_NEAR(snap.snapped.y, c.want.y, 0.2);
         EXPECT_NEAR(snap.snapped.z, c.want.z, 1e-6);
+    }
+}
+
+TEST_F(KtSnapFaceTest, ATiltedCircleOrArcIsMetInItsOwnPlane)
+{
+    // Seen from the front and above, a circle and a half circle standing
+    // upright in the plane y = 20: the view ray through the cursor meets
+    // that plane, not the plan's, at the point aimed at.
+    auto oblique = std::make_unique<KtView>(nullptr, KtView::k3D, nullptr, nullptr, &window);
+    oblique->SetView(KtGePoint3d(0, -100, 100), KtGePoint3d(0, 0, 0));
+    oblique->SetParallel();
+    KtGeExtent box;
+    box.set(AcGePoint3d(-40, -40, -10), AcGePoint3d(40, 40, 40));
+    oblique->SetView(box, 1);
+    const AcGeVector3d upright(0, 1, 0);
+    KtDbCircle ring(KtGePoint3d(0, 20, 10), 10, upright);
+    KtDbArc half(KtGePoint3d(0, 20, 10), 10, 0, 3.14159265358979323846, upright);
+    AcGeCircArc3d halfArc;
+    half.GetARC(halfArc);
+    const AcGePoint3d halfMiddle = halfArc.evalPoint((halfArc.startAng() + halfArc.endAng()) / 2);
+    struct Case {
+        const char* what;
+        KtDbEntity* entity;
+        KtGePoint3d aim; // a point of the curve
+    };
+    const Case cases[] = {
+        {"the circle's top", &ring, {0, 20, 20}},
+        {"the circle's side", &ring, {10, 20, 10}},
+        {"the middle of the half circle", &half, {halfMiddle.x, halfMiddle.y, halfMiddle.z}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPoint cursor;
+        ASSERT_TRUE(oblique->MapXYZ_WCtoDC(c.aim, cursor, 0));
+        KtSnap snap(PfPoint{cursor.x, cursor.y});
+        ASSERT_EQ(CAD_SnapNearestInView(&snap, oblique.get(), c.entity, kSnapCallerQuiet), 1);
+        // On the curve, within a pixel (a seventh of a unit) of the aim.
+        EXPECT_NEAR(snap.snapped.y, 20, 1e-9);
+        EXPECT_NEAR(std::hypot(snap.snapped.x, snap.snapped.z - 10), 10, 1e-9);
+        EXPECT_LT(snap.snapped.distanceTo(c.aim), 0.3);
     }
 }
 
