@@ -22,6 +22,7 @@
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "geometry/ge/AcGeCircArc.h"
 #include "geometry/ge/AcGeTol.h"
 #include "geometry/primitives/KtGeAngle.h"
 #include "geometry/primitives/KtGeCircArc.h"
@@ -75,6 +76,14 @@ KtGeEllipArc3d CircularArc(const KtGePoint3d& centre, double radius, double star
     return arc;
 }
 
+// An arc or circle in its own plane, which a 3D program may have tilted:
+// its angles count from the plane's reference direction.
+KtGeEllipArc3d CircularArc(const AcGeCircArc3d& plane, double start, double end)
+{
+    const AcGeVector3d x = plane.refVec(), y = plane.normal().crossProduct(x);
+    return KtGeEllipArc3d(plane.center(), x, y, plane.radius(), plane.radius(), start, end);
+}
+
 KtGeEllipArc3d Whole(const KtGeEllipArc3d& arc)
 {
     return KtGeEllipArc3d(arc.center(), arc.majorAxis(), arc.minorAxis(), arc.majorRadius(), arc.minorRadius(), 0.0,
@@ -121,16 +130,20 @@ int LocalCurve(KtDbEntity* entity, const KtGePoint3d& near, int skip, int* taken
         if (!std::isfinite(double(start)) || !std::isfinite(double(end)))
             return 0;
         KtGeAngle::NormalizeStartEnd(start, end);
+        AcGeCircArc3d plane;
+        arc->GetARC(plane);
         curve.form = kSnapCurveArc;
-        curve.arc = CircularArc(arc->center(), arc->radius(), double(start), double(end));
+        curve.arc = CircularArc(plane, double(start), double(end));
         return 1;
     }
     if (kind == kKindCircle) {
         auto* circle = dynamic_cast<KtDbCircle*>(entity);
         if (!circle)
             return 0;
+        AcGeCircArc3d plane;
+        circle->GetCIRCLE(plane);
         curve.form = kSnapCurveArc;
-        curve.arc = CircularArc(circle->center(), circle->radius(), 0.0, kTwoPi);
+        curve.arc = CircularArc(plane, 0.0, kTwoPi);
         return 1;
     }
     if (kind == kKindEllipse) {

@@ -39,6 +39,7 @@
 #include "core/util/KtNumberSettings.h"
 #include "core/render/KtDC.h"
 #include "tests/support/render/KtRenderFakes.h"
+#include "geometry/ge/AcGeCircArc.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "tests/support/kt2/KtTestRecords.h"
 
@@ -552,6 +553,42 @@ TEST_F(KtSnapIntersectTest, CirclesAndEllipsesCrossNearThePoint)
         EXPECT_EQ(got, r.result);
         EXPECT_NEAR(point.x, r.want.x, 1e-7);
         EXPECT_NEAR(point.y, r.want.y, 1e-7);
+    }
+}
+
+TEST_F(KtSnapIntersectTest, AnUprightCircleOrArcIsCrossedInItsOwnPlane)
+{
+    // A circle and a half circle standing in the plane y = 20 about (0,20,10)
+    // of radius 10, met by the upright line x = 5 of that plane at
+    // z = 10 -+ sqrt(75).
+    const AcGeVector3d upright(0, 1, 0);
+    KtDbCircle ring(KtGePoint3d(0, 20, 10), 10, upright);
+    KtDbArc half(KtGePoint3d(0, 20, 10), 10, 0, kPi, upright);
+    AcGeCircArc3d halfArc;
+    half.GetARC(halfArc);
+    // The half circle's own middle tells which half it is.
+    const double halfSide = halfArc.evalPoint((halfArc.startAng() + halfArc.endAng()) / 2).z > 10 ? 1 : -1;
+    const AcGeLineSeg3d post(KtGePoint3d(5, 20, -20), KtGePoint3d(5, 20, 40));
+    const double rise = std::sqrt(75.0);
+    struct Row {
+        const char* what;
+        KtDbEntity* second;
+        double side; // the crossing above (1) or below (-1) the centre
+        int result;
+    };
+    const Row rows[] = {
+        {"circle, the upper crossing", &ring, 1, kCrossOnBoth},
+        {"circle, the lower crossing", &ring, -1, kCrossOnBoth},
+        {"half circle, on its half", &half, halfSide, kCrossOnBoth},
+        {"half circle, on the other half", &half, -halfSide, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        KtGePoint3d point(5, 20, 10 + r.side * 8);
+        EXPECT_EQ(CAD_SnapIntersectLine(dwg.get(), post, r.second, point, nullptr, kPolySegNone), r.result);
+        EXPECT_NEAR(point.x, 5, 1e-7);
+        EXPECT_NEAR(point.y, 20, 1e-7);
+        EXPECT_NEAR(point.z, 10 + r.side * rise, 1e-7);
     }
 }
 
