@@ -371,6 +371,9 @@ KtStatus DrawGrid(KtView* view, KtDC* dc, const KtGeBox2d* box)
     // Spacings that are no numbers draw no grid (their lines would never end).
     if (!Finite(m.x) || !Finite(m.y) || !Finite(M.x) || !Finite(M.y))
         return KT_STATUS_OK;
+    // Nor does a grid whose origin or angle is no number: it has no frame.
+    if (!Finite(var.GridOrigin.x) || !Finite(var.GridOrigin.y) || !Finite(double(var.GridAngle)))
+        return KT_STATUS_OK;
     KtGridFrame f;
     f.view = view;
     f.dc = dc;
@@ -642,7 +645,11 @@ void DrawPolarGrid(KtGridFrame& f, uint32_t major, uint32_t minor)
         const int n = int(std::min(std::trunc((R + 1e-6) / r), 1e6));
         const int q = std::max(1, int(std::min(std::trunc((majorAngle + 1e-6) / double(var.GridSnapAngle)), 1e6)));
         const bool marksFit = (a1 - a0) / majorAngle * q <= rayLimit;
-        for (double radius = r0; radius <= r1 + 1e-12; radius += R) {
+        // Counted rather than stepped: far from the origin a ring spacing
+        // can be below the radii's precision, and adding it would not move.
+        const double rings = std::trunc((r1 - r0 + 1e-12) / R) + 1;
+        for (double k = 0; k < rings; ++k) {
+            const double radius = r0 + k * R;
             if (styleMajor == kStyleLines) {
                 Circle(f, radius, major);
             } else if ((a1 - a0) / majorAngle <= rayLimit) {

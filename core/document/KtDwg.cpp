@@ -814,35 +814,56 @@ void KtDwg::RestoreAddContext()
 
 // ---- User coordinate system and working planes -----------------------------------------------------
 
+namespace {
+
+// The UCS a grid of these variables lies in; false when its origin or angle
+// is no number, which gives no frame.
+bool GridUCS(const KtVar& var, KtGeMatrix3d& grid)
+{
+    const KtGeMatrix3d origin(AcGeMatrix3d::translation(AcGeVector3d(var.GridOrigin.x, var.GridOrigin.y, 0)));
+    switch (var.GridType) {
+    case 0:
+    case 1:
+        grid = KtGeMatrix3d(origin * AcGeMatrix3d::rotation(var.GridAngle, AcGeVector3d::kZAxis));
+        break;
+    case 2:
+    case 3:
+    case 4:
+        grid = origin;
+        break;
+    default:
+        grid = KtGeMatrix3d();
+        break;
+    }
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            if (!std::isfinite(grid(r, c)))
+                return false;
+    return true;
+}
+
+} // namespace
+
 void KtDwg::SetUCStoGrid()
 {
-    if (ThreeD())
+    // A grid without a frame leaves the UCS as it is rather than carrying
+    // every point it maps into NaN.
+    KtGeMatrix3d grid;
+    if (ThreeD() || !GridUCS(*m_var, grid))
         return;
     // The variables of a file being read put the UCS on their grid without
     // a step in the history, which starts empty in an opened drawing.
     if (ReadingFile()) {
-        m_ucs = UCSOfGrid();
+        m_ucs = grid;
         return;
     }
-    SetUCS(UCSOfGrid());
+    SetUCS(grid);
 }
 
 KtGeMatrix3d KtDwg::UCSOfGrid() const
 {
-    if (ThreeD())
-        return m_ucs;
-    const KtGeMatrix3d origin(AcGeMatrix3d::translation(AcGeVector3d(m_var->GridOrigin.x, m_var->GridOrigin.y, 0)));
-    switch (m_var->GridType) {
-    case 0:
-    case 1:
-        return KtGeMatrix3d(origin * AcGeMatrix3d::rotation(m_var->GridAngle, AcGeVector3d::kZAxis));
-    case 2:
-    case 3:
-    case 4:
-        return origin;
-    default:
-        return KtGeMatrix3d();
-    }
+    KtGeMatrix3d grid;
+    return !ThreeD() && GridUCS(*m_var, grid) ? grid : m_ucs;
 }
 
 AcGeVector3d KtDwg::UCSNormal() const

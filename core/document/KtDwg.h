@@ -368,7 +368,8 @@ public:
     // In a 2D application the UCS through SetUCS onto the grid: its origin,
     // turned by the grid angle for a rectangular or circular grid.
     void SetUCStoGrid() override;
-    // The UCS SetUCStoGrid makes: the present one in a 3D program.
+    // The UCS SetUCStoGrid makes: the present one in a 3D program or for a
+    // grid origin or angle that is no number.
     KtGeMatrix3d UCSOfGrid() const;
     virtual KtGeMatrix3d UCS() const { return m_ucs; }
     virtual AcGeVector3d UCSNormal() const;

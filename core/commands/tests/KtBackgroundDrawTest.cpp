@@ -333,6 +333,45 @@ TEST_F(KtBackgroundDrawTest, PaintsPutTheUCSOnTheGridOnceAndLeaveTheHistoryAlone
     EXPECT_FALSE(dwg.PreviousUCS());
 }
 
+TEST_F(KtBackgroundDrawTest, AGridOriginOrAngleThatIsNoNumberDrawsNoGridAndLeavesTheUCS)
+{
+    struct Case {
+        const char* what;
+        int type;
+        KtGePoint2d origin;
+        double angle;
+    };
+    const Case cases[] = {
+        {"NaN angle", 0, {0, 0}, kNaN},
+        {"infinite angle, circular", 1, {0, 0}, -kInf},
+        {"NaN origin", 0, {kNaN, 0}, 0},
+        {"infinite origin, isometric", 2, {0, kInf}, 0},
+    };
+    const KtGeMatrix3d moved(AcGeMatrix3d::translation(AcGeVector3d(3, 0, 0)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KtDwg fresh;
+        bgHost.dwg = &fresh;
+        fresh.Variables().GridType = c.type;
+        fresh.Variables().GridLines = KtGePoint2d(5, 5);
+        fresh.Variables().GridDots = KtGePoint2d(1, 1);
+        fresh.Variables().GridMajorAngle = 30 * kDeg;
+        fresh.Variables().GridMinorAngle = 30 * kDeg;
+        fresh.Variables().GridOrigin = c.origin;
+        fresh.Variables().GridAngle = c.angle;
+        fresh.SetUCS(moved);
+        pane.front->FillRect(PfRect{0, 0, 200, 100}, kWhite);
+        Paint();
+        Paint();
+        EXPECT_EQ(InImage(kMajor) + InImage(kMinor), 0);
+        EXPECT_EQ(fresh.UCS(), moved);
+        ASSERT_TRUE(fresh.PreviousUCS());
+        EXPECT_EQ(fresh.UCS(), KtGeMatrix3d()) << "the paints kept no step";
+        EXPECT_FALSE(fresh.PreviousUCS());
+        bgHost.dwg = &dwg;
+    }
+}
+
 TEST_F(KtBackgroundDrawTest, TheTriadStandsAtTheWorldOriginAndAtTheGridsOnlyWhenItIsElsewhere)
 {
     // The view from (-10, -5) to (10, 5): the world origin at device

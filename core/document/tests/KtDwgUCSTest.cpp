@@ -155,6 +155,36 @@ TEST_F(KtDwgUCSTest, TheGridsUCSByGridTypeAndOnlyInTwoD)
     EXPECT_EQ(solid->UCS(), KtGeMatrix3d()) << "nothing was kept";
 }
 
+TEST_F(KtDwgUCSTest, AGridOriginOrAngleThatIsNoNumberLeavesTheUCSAndItsHistory)
+{
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    struct Case {
+        const char* what;
+        int type;
+        double x, y, angle;
+    };
+    const Case cases[] = {
+        {"angle NaN", 0, 3, 4, nan},
+        {"angle infinite, circular", 1, 3, 4, -inf},
+        {"origin x NaN", 0, nan, 4, 0.5},
+        {"origin y infinite, isometric", 3, 3, inf, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto dwg = NewDrawing();
+        dwg->SetUCS(Moved(-8));
+        dwg->Variables().GridType = k.type;
+        dwg->Variables().GridOrigin = KtGePoint2d(k.x, k.y);
+        dwg->Variables().GridAngle = k.angle;
+        EXPECT_EQ(dwg->UCSOfGrid(), Moved(-8));
+        dwg->SetUCStoGrid();
+        EXPECT_EQ(dwg->UCS(), Moved(-8));
+        ASSERT_TRUE(dwg->PreviousUCS());
+        EXPECT_EQ(dwg->UCS(), KtGeMatrix3d()) << "no step was added";
+        EXPECT_FALSE(dwg->PreviousUCS());
+    }
+}
+
 } // namespace
 
 namespace {
