@@ -74,6 +74,13 @@ void CContentView::BindPlacing()
         m_bDoubleClicked = true;
         CallAfter([this] { OnDblClk(); });
     });
+    // The tip belongs to the pointer over the list: leaving the list (for a
+    // button, another window or the tip itself) closes it, so that it never
+    // stands over what the next click is for.
+    Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+        DestroyInfoTip();
+        event.Skip();
+    });
     Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
         DestroyInfoTip();
         event.Skip();

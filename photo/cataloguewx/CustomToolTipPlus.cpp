@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <gtk/gtk.h>
+
 #include <wx/dcclient.h>
 #include <wx/popupwin.h>
 #include <wx/settings.h>
@@ -85,6 +87,13 @@ void CustomToolTipPlus::ShowAtCursor()
     const wxSize size = m_pWindow->GetSize();
     m_pWindow->Position(m_bCentred ? at - wxSize(size.x / 2, size.y / 2) : at + wxSize(12, 16), wxSize(0, 0));
     m_pWindow->Show();
+    // A tip is only looked at: the pointer's clicks go through it to the
+    // window beneath, so that it never stands in the way of the next click.
+    if (GtkWidget* widget = m_pWindow->GetHandle()) {
+        cairo_region_t* none = cairo_region_create();
+        gtk_widget_input_shape_combine_region(widget, none);
+        cairo_region_destroy(none);
+    }
     m_pWindow->Refresh();
     m_pWindow->Update();
 }

@@ -422,7 +422,7 @@ TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePictur
     PfXRect second{0, 0, 0, 0};
     EXPECT_TRUE(input.WaitFor([&] {
         second = Extent(input.Capture(main), kPlants[1].colour, page);
-        return second.width > 20;
+        return second.width >= sizeB.first * zoom - 2;
     }, 10000)) << "the double click placed nothing";
     input.KeepScreenshot(main, "placing-double-clicked.png");
     EXPECT_NEAR(second.x, page.x, 1.5);
@@ -437,8 +437,9 @@ TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePictur
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     PfXRect placed{0, 0, 0, 0};
     EXPECT_TRUE(input.WaitFor([&] {
+        // Once the dragged picture has gone and the placed one shows.
         placed = Extent(input.Capture(main), kPlants[0].colour, page);
-        return placed.width > 20;
+        return placed.width >= sizeA.first * zoom - 2;
     }, 10000)) << "the drop placed nothing on the photo";
     input.KeepScreenshot(main, "placing-dropped.png");
     EXPECT_NEAR(placed.width, sizeA.first * zoom, 2.0);
@@ -477,9 +478,10 @@ TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePictur
     ::usleep(kPastDoubleClickUs);
     ASSERT_TRUE(input.Drag(main, thumb[0]->first, thumb[0]->second, dropX, dropY, 1, 25)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
-    EXPECT_TRUE(input.WaitFor([&] { return Extent(input.Capture(main), kPlants[0].colour, page).width > 20; },
-                              10000))
-        << "the plant was not placed again";
+    EXPECT_TRUE(input.WaitFor([&] {
+        const PfXRect again = Extent(input.Capture(main), kPlants[0].colour, page);
+        return again.width >= sizeA.first * zoom - 2 && std::abs(again.x - placed.x) <= 1;
+    }, 10000)) << "the plant was not placed again where it was dropped";
     const auto writtenAt = std::filesystem::last_write_time(project);
     ASSERT_TRUE(input.Key("Ctrl+S")) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return std::filesystem::last_write_time(project) != writtenAt; }, 10000))
