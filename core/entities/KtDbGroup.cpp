@@ -300,7 +300,11 @@ void KtDbGroup::SetGradientType(std::int32_t type)
 
 bool KtDbGroup::GetExtent(KtGeExtent& extent)
 {
-    if (!m_members->GetExtent(extent)) {
+    // Members none of which has an extent (inserts left unbound) give the
+    // group none: its empty box added to another would make a point there,
+    // and an insert of a definition holding it would be refused as
+    // degenerate when read.
+    if (!m_members->GetExtent(extent) || extent.IsEmpty()) {
         extent.SetToEmpty();
         return false;
     }

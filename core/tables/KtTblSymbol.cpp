@@ -260,32 +260,45 @@ void KtTbl_SYMBOL::SaveOneSymbol(KtSaveContext& context, KtDbSymbol* symbol)
         return;
     // Depth first without recursion: definitions may nest as deep as a file
     // holds them. Each is marked before its inserts are followed, so that a
-    // definition reaching itself through a file's data is written once.
+    // definition reaching itself through a file's data is written once. The
+    // groups of a definition are entered: what they place is as much a part
+    // of it as what it places itself.
     struct Step {
-        KtDbSymbol* symbol;
+        KtDbSymbol* symbol; // none for the members of a group
         decltype(std::declval<KtDbList&>().Entities().begin()) next;
         decltype(std::declval<KtDbList&>().Entities().end()) end;
     };
-    auto enter = [](KtDbSymbol* s) {
-        auto entities = s->GetEntList(kSymListCurrent)->Entities();
+    auto enter = [](KtDbSymbol* s, KtDbList* list) {
+        auto entities = list->Entities();
         return Step{s, entities.begin(), entities.end()};
     };
     MarkSymbol(symbol, true);
-    std::vector<Step> steps{enter(symbol)};
+    std::vector<Step> steps{enter(symbol, symbol->GetEntList(kSymListCurrent))};
     while (!steps.empty()) {
         KtDbSymbol* inner = nullptr;
-        for (Step& step = steps.back(); !inner && step.next != step.end; ++step.next)
-            if ((*step.next)->GetTYPE() == KtDbInsert::kType)
-                if (KtDbSymbol* d = WrittenDefinition(static_cast<KtDbInsert*>(*step.next)); d && !IsSymbolMarked(d))
+        KtDbList* members = nullptr;
+        for (Step& step = steps.back(); !inner && !members && step.next != step.end; ++step.next) {
+            KtDbEntity* e = *step.next;
+            if (e->GetTYPE() == KtDbInsert::kType) {
+                if (KtDbSymbol* d = WrittenDefinition(static_cast<KtDbInsert*>(e)); d && !IsSymbolMarked(d))
                     inner = d;
+            } else if (e->GetTYPE() == KtDbGroup::kType) {
+                members = static_cast<KtDbGroup*>(e)->GetEntList();
+            }
+        }
         if (inner) {
             MarkSymbol(inner, true);
-            steps.push_back(enter(inner));
+            steps.push_back(enter(inner, inner->GetEntList(kSymListCurrent)));
+            continue;
+        }
+        if (members) {
+            steps.push_back(enter(nullptr, members));
             continue;
         }
         KtDbSymbol* done = steps.back().symbol;
         steps.pop_back();
-        WriteSymbol(context, done);
+        if (done)
+            WriteSymbol(context, done);
     }
 }
 

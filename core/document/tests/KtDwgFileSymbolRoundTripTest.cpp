@@ -1222,13 +1222,18 @@ std::vector<std::string> RecordNames(const Bytes& stream)
     return names;
 }
 
-// The definition of that name's only insert.
+// The definition of that name's only insert, or the only insert of its
+// only group.
 KtDbInsert* OnlyInsert(KtDwg& dwg, const std::string& name)
 {
     auto* s = dynamic_cast<KtDbSymbol*>(dwg.FindSymbol(name.c_str()));
-    if (!s || s->GetEntList(kSymList2D)->GetCount() != 1)
+    KtDbList* list = s ? s->GetEntList(kSymList2D) : nullptr;
+    if (list && list->GetCount() == 1)
+        if (auto* group = dynamic_cast<KtDbGroup*>(list->Entities().front()))
+            list = group->GetEntList();
+    if (!list || list->GetCount() != 1)
         return nullptr;
-    return dynamic_cast<KtDbInsert*>(s->GetEntList(kSymList2D)->Entities().front());
+    return dynamic_cast<KtDbInsert*>(list->Entities().front());
 }
 
 } // namespace
@@ -1242,29 +1247,39 @@ KtDbInsert* OnlyInsert(KtDwg& dwg, const std::string& name)
 // is one row, its insert unbound, however its record comes.
 TEST_F(KtDwgSymbolFile, ADefinitionPlacingWhatPlacesItOrItselfLeavesThatInsertUnboundAndTheStreamReadsBack)
 {
-    // The body of "Twig", which places "Leaf", as the drawing writes it;
-    // every name is four characters long, so renamed it keeps its layout.
+    // The bodies of "Twig", which places "Leaf", and of "Bush", whose group
+    // places it, as the drawing writes them; every name is four characters
+    // long, so renamed they keep their layout.
     auto garden = NewDrawing();
     Define(*garden, "Leaf")->GetEntList(kSymList2D)->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 0.5), true);
     KtDbSymbol* twig = Define(*garden, "Twig");
-    auto* inner = new KtDbInsert;
-    twig->GetEntList(kSymList2D)->Add(inner, true);
-    KtGeInsert placement;
-    placement.SetPosition(1, 0, 0);
-    placement.m_name = "Leaf";
-    ASSERT_EQ(inner->SetOBJ(placement), KT_STATUS_OK);
-    const Bytes pair = SymbolStream(*garden, twig);
-    ASSERT_EQ(RecordNames(pair), (std::vector<std::string>{"Leaf", "Twig"}));
-    const size_t leafAt = StreamHead("415").size();
-    uint32_t leafLength = 0;
-    std::memcpy(&leafLength, &pair[leafAt + 5], 4);
-    const size_t twigAt = leafAt + 5 + 4 + leafLength;
-    const Bytes twigBody(pair.begin() + long(twigAt + 5 + 4), pair.end() - 1);
-    // The record of own, placing placed.
-    const auto record = [&](const std::string& own, const std::string& placed) {
-        Bytes body = twigBody;
+    KtDbSymbol* bush = Define(*garden, "Bush");
+    auto* group = new KtDbGroup;
+    bush->GetEntList(kSymList2D)->Add(group, true);
+    for (KtDbList* list : {twig->GetEntList(kSymList2D), group->GetEntList()}) {
+        auto* inner = new KtDbInsert;
+        list->Add(inner, true);
+        KtGeInsert placement;
+        placement.SetPosition(1, 0, 0);
+        placement.m_name = "Leaf";
+        ASSERT_EQ(inner->SetOBJ(placement), KT_STATUS_OK);
+    }
+    const auto bodyOf = [&](KtDbSymbol* s) {
+        const Bytes pair = SymbolStream(*garden, s);
+        EXPECT_EQ(RecordNames(pair), (std::vector<std::string>{"Leaf", s->Name()}));
+        const size_t leafAt = StreamHead("415").size();
+        uint32_t leafLength = 0;
+        std::memcpy(&leafLength, &pair[leafAt + 5], 4);
+        const size_t at = leafAt + 5 + 4 + leafLength;
+        return Bytes(pair.begin() + long(at + 5 + 4), pair.end() - 1);
+    };
+    const Bytes twigBody = bodyOf(twig);
+    const Bytes bushBody = bodyOf(bush);
+    // The record of own, placing placed, in a group when grouped.
+    const auto record = [&](const std::string& own, const std::string& placed, bool grouped) {
+        Bytes body = grouped ? bushBody : twigBody;
         ReplaceAll(body, "Leaf", placed);
-        ReplaceAll(body, "Twig", own);
+        ReplaceAll(body, grouped ? "Bush" : "Twig", own);
         KtTestBytes r;
         r.str(own).u32(uint32_t(body.size()));
         r.data.insert(r.data.end(), body.begin(), body.end());
@@ -1277,6 +1292,7 @@ TEST_F(KtDwgSymbolFile, ADefinitionPlacingWhatPlacesItOrItselfLeavesThatInsertUn
         const char* answered;
         std::vector<std::pair<std::string, std::string>> bound; // own, its insert's definition ("" unbound)
         std::vector<std::string> written;
+        std::string grouped = ""; // the definition whose insert is in a group
     } cases[] = {
         {"a loop of two through the placeholder",
             {{"Pine", "Palm"}, {"Palm", "Pine"}, {"Rose", "Palm"}}, "Rose",
@@ -1288,12 +1304,15 @@ TEST_F(KtDwgSymbolFile, ADefinitionPlacingWhatPlacesItOrItselfLeavesThatInsertUn
         {"a placeholder placing itself", {{"Rose", "Palm"}, {"Palm", "Palm"}}, "Palm",
             {{"Rose", "Palm"}, {"Palm", ""}}, {"Palm"}},
         {"a definition read new placing itself", {{"Palm", "Palm"}}, "Palm", {{"Palm", ""}}, {"Palm"}},
+        {"a loop of two closed in a group",
+            {{"Pine", "Palm"}, {"Palm", "Pine"}, {"Rose", "Palm"}}, "Rose",
+            {{"Pine", "Palm"}, {"Palm", ""}, {"Rose", "Palm"}}, {"Pine", "Palm", "Rose"}, "Palm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes stream = StreamHead("415");
         for (const auto& [own, placed] : c.records) {
-            const Bytes r = record(own, placed);
+            const Bytes r = record(own, placed, own == c.grouped);
             stream.insert(stream.end(), r.begin(), r.end());
         }
         stream.push_back(0);
@@ -1332,6 +1351,43 @@ TEST_F(KtDwgSymbolFile, ADefinitionPlacingWhatPlacesItOrItselfLeavesThatInsertUn
         }
         EXPECT_EQ(SymbolStream(*second, back), again);
     }
+}
+
+// What a definition's groups place, however deep, is written before it as
+// what it places itself is; read in another drawing, the definition comes
+// back with every definition it reaches.
+TEST_F(KtDwgSymbolFile, ASymbolsStreamHoldsWhatItsGroupsPlace)
+{
+    auto dwg = NewDrawing();
+    Define(*dwg, "Leaf")->GetEntList(kSymList2D)->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 0.5), true);
+    Define(*dwg, "Twig")->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(0, 1, 0)), true);
+    KtDbSymbol* bush = Define(*dwg, "Bush");
+    // Bush: a group holding a group that places the leaf, then the twig.
+    auto* outer = new KtDbGroup;
+    bush->GetEntList(kSymList2D)->Add(outer, true);
+    auto* inner = new KtDbGroup;
+    outer->GetEntList()->Add(inner, true);
+    for (auto [list, name] : {std::pair{inner->GetEntList(), "Leaf"}, std::pair{bush->GetEntList(kSymList2D), "Twig"}}) {
+        auto* placed = new KtDbInsert;
+        list->Add(placed, true);
+        KtGeInsert record;
+        record.m_name = name;
+        ASSERT_EQ(placed->SetOBJ(record), KT_STATUS_OK) << name;
+    }
+    const Bytes stream = SymbolStream(*dwg, bush);
+    EXPECT_EQ(RecordNames(stream), (std::vector<std::string>{"Leaf", "Twig", "Bush"}));
+
+    auto other = NewDrawing();
+    PfMemFile in(stream);
+    KtLoad load(other->EntityHost(), &in, 0);
+    KtDbSymbol* back = dynamic_cast<KtTbl_SYMBOL*>(other->GetSymbolPtr())->LoadSymbol_CAD3D(load);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Name(), "Bush");
+    for (const char* name : {"Leaf", "Twig"}) {
+        ASSERT_NE(Symbol(*other, name), nullptr) << name;
+        EXPECT_EQ(Symbol(*other, name)->GetEntList(kSymList2D)->GetCount(), 1u) << name;
+    }
+    EXPECT_EQ(SymbolStream(*other, back), stream);
 }
 
 // A definition's body written without an id (0) takes a new one in the

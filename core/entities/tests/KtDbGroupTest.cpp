@@ -195,3 +195,24 @@ TEST(KtDbGroup, ConvertsForATransformMemberByMember)
 }
 
 } // namespace
+
+// Members none of which has an extent (KindEntity has none, as an unbound
+// insert) give the group none, so a list holding it beside a line spans the
+// line alone, not the line and the origin.
+TEST(KtDbGroup, MembersWithoutAnExtentGiveItNone)
+{
+    auto empty = std::make_unique<KtDbGroup>();
+    empty->GetEntList()->Add(new KindEntity(14), true);
+    KtGeExtent extent;
+    EXPECT_FALSE(empty->GetExtent(extent));
+    EXPECT_TRUE(extent.IsEmpty());
+    EXPECT_TRUE(empty->IsGeometryValid());
+
+    KtDbList list(nullptr, KtDbList::kKindScratch, nullptr);
+    list.Add(Line(5, 7), true);
+    list.Add(empty.release(), true);
+    ASSERT_TRUE(list.GetExtent(extent));
+    EXPECT_DOUBLE_EQ(extent.Min().x, 5.0);
+    EXPECT_DOUBLE_EQ(extent.Max().x, 7.0);
+    list.Clear();
+}
