@@ -225,6 +225,11 @@ struct Target {
     KtGePoint3d cursor; // in the entity's coordinates
     CPoint device;      // the cursor's device point
     unsigned long flags = 0;
+    // A tilted arc or circle is worked on in its own plane: then the local
+    // coordinates are the plane's (centre at the origin, angles from its x
+    // axis) and toPlaced maps the entity's own coordinates to world.
+    bool inPlane = false;
+    KtGeMatrix3d toPlaced;
 
     bool Quiet() const { return (flags & kSnapCallerQuiet) != 0; }
     KtGePoint3d World(const KtGePoint3d& local) const { return Mapped(toWorld, local); }
@@ -270,14 +275,15 @@ std::optional<Circle> CircleOf(const Target& t)
         auto* a = dynamic_cast<KtDbArc*>(t.entity);
         if (!a)
             return std::nullopt;
-        return MakeArc(a->center(), a->radius(), double(a->startAngle()), double(a->endAngle()));
+        return MakeArc(t.inPlane ? KtGePoint3d() : a->center(), a->radius(), double(a->startAngle()),
+                       double(a->endAngle()));
     }
     if (t.kind == kKindCircle) {
         auto* c = dynamic_cast<KtDbCircle*>(t.entity);
         if (!c)
             return std::nullopt;
         Circle circle;
-        circle.centre = c->center();
+        circle.centre = t.inPlane ? KtGePoint3d() : c->center();
         circle.radius = c->radius();
         return circle;
     }
@@ -332,8 +338,9 @@ bool HitHedron(const Target& t, int modeId, unsigned hitFlags, HedronHit& out)
     if (!out.hedron)
         return false;
     out.hit = std::make_unique<KtHit>(t.view, t.device, modeId, hitFlags);
-    if (!t.toWorld.isEqualTo(AcGeMatrix3d()))
-        out.hit->push(t.toWorld);
+    const KtGeMatrix3d& placed = t.inPlane ? t.toPlaced : t.toWorld;
+    if (!placed.isEqualTo(AcGeMatrix3d()))
+        out.hit->push(placed);
     return out.hit->isOn(*out.hedron) != 0;
 }
 
@@ -904,6 +911,35 @@ std::optional<KtGePoint3d> JumpOf(const Target& t)
     return std::nullopt;
 }
 
+// A tilted arc or circle (its normal not the plan's) is worked on in its
+// own plane, where the plan's computations hold.
+void InItsPlane(Target& t)
+{
+    AcGeCircArc3d arc;
+    if (auto* a = t.kind == kKindArc ? dynamic_cast<KtDbArc*>(t.entity) : nullptr)
+        a->GetARC(arc);
+    else if (auto* c = t.kind == kKindCircle ? dynamic_cast<KtDbCircle*>(t.entity) : nullptr)
+        c->GetCIRCLE(arc);
+    else
+        return;
+    const AcGeVector3d n = arc.normal();
+    if (n.isEqualTo(AcGeVector3d::kZAxis) || !std::isfinite(n.length()) || n.isZeroLength())
+        return;
+    const AcGeVector3d x = arc.refVec(), y = n.crossProduct(x);
+    AcGeMatrix3d plane;
+    plane.setCoordSystem(arc.center(), x, y, n);
+    if (!Finite(KtGePoint3d(arc.center().x, arc.center().y, arc.center().z)) || plane.isSingular())
+        return;
+    t.inPlane = true;
+    t.toPlaced = t.toWorld;
+    t.toWorld = KtGeMatrix3d(t.toWorld * plane);
+    t.toLocal = KtGeMatrix3d(t.toWorld.inverse());
+}
+
+// Where the view ray through the cursor meets the plane z = 0 of the
+// target's local coordinates (the cursor as mapped when it runs along it).
+KtGePoint3d CursorOnPlane(const Target& t);
+
 // One mode: pick, compute in the entity's coordinates, deliver.
 template <class Compute>
 int RunMode(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity, unsigned long flags, int modeId,
@@ -912,7 +948,8 @@ int RunMode(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity
     Target t;
     if (!Acquire(view, device, entity, modeId, flags, t))
         return 0;
-    t.cursor = t.Local(t.cursorWorld);
+    InItsPlane(t);
+    t.cursor = t.inPlane ? CursorOnPlane(t) : t.Local(t.cursorWorld);
     const std::optional<KtGePoint3d> local = compute(t);
     if (!local || !Finite(*local))
         return 0;
@@ -1070,6 +1107,25 @@ KtGePoint3d OnPlane(const Ray& ray, const KtGePoint3d& point, const AcGeVector3d
     const double s = normal.dotProduct(point - ray.origin) / along;
     return KtGePoint3d(ray.origin.x + s * ray.direction.x, ray.origin.y + s * ray.direction.y,
                        ray.origin.z + s * ray.direction.z);
+}
+
+// The view ray through the cursor in the target's local coordinates: from
+// the eye in a perspective view, along the view direction in a parallel one.
+Ray ViewRay(const Target& t)
+{
+    const AcGeVector3d worldDirection = t.view->IsParallel() ? t.view->ViewDirection()
+                                                             : AcGeVector3d(t.cursorWorld - t.view->EyePoint());
+    const KtGePoint3d ahead(t.cursorWorld.x + worldDirection.x, t.cursorWorld.y + worldDirection.y,
+                            t.cursorWorld.z + worldDirection.z);
+    const KtGePoint3d origin = t.Local(t.cursorWorld);
+    return Ray{origin, AcGeVector3d(t.Local(ahead) - origin)};
+}
+
+KtGePoint3d CursorOnPlane(const Target& t)
+{
+    const Ray ray = ViewRay(t);
+    const KtGePoint3d p = OnPlane(ray, KtGePoint3d(), AcGeVector3d::kZAxis);
+    return Finite(p) ? p : ray.origin;
 }
 
 std::optional<KtGePoint3d> NearestInView(const Target& t, const Ray& ray)
@@ -1363,13 +1419,7 @@ int CAD_SnapNearestInView(KtSnap* snap, KtView* view, KtDbEntity* entity, unsign
     if (!Acquire(view, device, entity, kSnapIdNearest, flags, t))
         return 0;
     t.cursor = t.Local(t.cursorWorld);
-    // The ray from the eye through the cursor, or along the view direction
-    // in a parallel view, in the entity's coordinates.
-    const AcGeVector3d worldDirection =
-        view->IsParallel() ? view->ViewDirection() : AcGeVector3d(t.cursorWorld - view->EyePoint());
-    const KtGePoint3d ahead(t.cursorWorld.x + worldDirection.x, t.cursorWorld.y + worldDirection.y,
-                            t.cursorWorld.z + worldDirection.z);
-    Ray ray{t.cursor, AcGeVector3d(t.Local(ahead) - t.cursor)};
+    const Ray ray = ViewRay(t);
     if (ray.direction.isZeroLength())
         return 0;
     const std::optional<KtGePoint3d> local = NearestInView(t, ray);

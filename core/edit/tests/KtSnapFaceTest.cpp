@@ -192,6 +192,56 @@ TEST_F(KtSnapFaceTest, ATiltedCircleOrArcIsMetInItsOwnPlane)
     }
 }
 
+TEST_F(KtSnapFaceTest, AnUprightArcGivesItsPointsInItsOwnPlane)
+{
+    // The quarter arc standing in the plane y = 20 about (0,20,10), radius
+    // 10, from 0 to 90 degrees of its plane, seen from the front and above.
+    auto oblique = std::make_unique<KtView>(nullptr, KtView::k3D, nullptr, nullptr, &window);
+    oblique->SetView(KtGePoint3d(0, -100, 100), KtGePoint3d(0, 0, 0));
+    oblique->SetParallel();
+    KtGeExtent box;
+    box.set(AcGePoint3d(-40, -40, -10), AcGePoint3d(40, 40, 40));
+    oblique->SetView(box, 1);
+    KtIni::SetIndex(kQuadrantSnap, 4);
+    const double pi = 3.14159265358979323846;
+    KtDbArc quarter(KtGePoint3d(0, 20, 10), 10, 0, pi / 2, AcGeVector3d(0, 1, 0));
+    // The arc's own points, as the arc defines them.
+    AcGeCircArc3d arc;
+    quarter.GetARC(arc);
+    const AcGePoint3d start = arc.evalPoint(arc.startAng()), end = arc.evalPoint(arc.endAng());
+    const AcGePoint3d middle = arc.evalPoint((arc.startAng() + arc.endAng()) / 2);
+    enum class Mode { End, Mid, Quad, Cen };
+    struct Case {
+        const char* what;
+        Mode mode;
+        AcGePoint3d aim, want;
+    };
+    const Case cases[] = {
+        {"the end near the start", Mode::End, arc.evalPoint(0.2), start},
+        {"the end near the end", Mode::End, arc.evalPoint(pi / 2 - 0.2), end},
+        {"the middle", Mode::Mid, arc.evalPoint(0.3), middle},
+        {"the quadrant point near the end", Mode::Quad, arc.evalPoint(pi / 2 - 0.3), end},
+        {"the centre", Mode::Cen, middle, arc.center()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPoint device;
+        ASSERT_TRUE(oblique->MapXYZ_WCtoDC(KtGePoint3d(c.aim.x, c.aim.y, c.aim.z), device, 0));
+        KtGePoint3d world;
+        int found = 0;
+        switch (c.mode) {
+        case Mode::End: found = CAD_SnapEndpoint(oblique.get(), device, world, &quarter, kSnapCallerQuiet); break;
+        case Mode::Mid: found = CAD_SnapMidpoint(oblique.get(), device, world, &quarter, kSnapCallerQuiet); break;
+        case Mode::Quad: found = CAD_SnapQuadrant(oblique.get(), device, world, &quarter, kSnapCallerQuiet); break;
+        case Mode::Cen: found = CAD_SnapCenter(oblique.get(), device, world, &quarter, kSnapCallerQuiet); break;
+        }
+        ASSERT_EQ(found, 1);
+        EXPECT_NEAR(world.x, c.want.x, 1e-9);
+        EXPECT_NEAR(world.y, c.want.y, 1e-9);
+        EXPECT_NEAR(world.z, c.want.z, 1e-9);
+    }
+}
+
 TEST_F(KtSnapFaceTest, InA3DViewTheNearerEndIsTheOneSeenNearer)
 {
     // Seen from the front and above, a post from the ground up to z = 30
