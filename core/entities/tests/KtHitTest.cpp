@@ -508,6 +508,42 @@ TEST_F(HitTest, FacesOfAnySizeAreTested)
     }
 }
 
+// In a plan view a member's face list is tested where its insert places
+// it: 10 to the right of its own coordinates.
+TEST_F(HitTest, PlanFaceListOfANestedMemberIsTestedWhereItIsPlaced)
+{
+    KtGeHedron h;
+    AddSquare(h, -4, 6, -1, 10, 0); // (6, 6)-(9, 10) once placed
+    const struct {
+        const char* name;
+        bool pushed;
+        unsigned flags;
+        CPoint at;
+        int hit, vertex, face;
+    } rows[] = {
+        {"face, placed", true, 0x4, kCentre, 1, kHitNone, 0},
+        {"face, where it lies unplaced", false, 0x4, kCentre, 0, kHitNone, kHitNone},
+        // Device (72, 32) is world (9, 12): the corner (-1, 10) placed is
+        // (9, 10), 2 units off; (72, 48) is world (9, 10) itself.
+        {"corner, beside it", true, 0x1, CPoint(72, 32), 0, kHitNone, kHitNone},
+        {"corner, on it", true, 0x1, CPoint(72, 48), 1, 2, kHitNone},
+    };
+    for (const auto& r : rows) {
+        KtHit hit(&plan, r.at, 200, r.flags);
+        if (r.pushed)
+            hit.push(KtGeInstance(10, 0, 1, 1, KtGeAngle(0)));
+        ASSERT_EQ(hit.isOn(h), r.hit) << r.name;
+        EXPECT_EQ(hit.CurrentResult().vertex, r.vertex) << r.name;
+        EXPECT_EQ(hit.CurrentResult().face, r.face) << r.name;
+        if (r.vertex != kHitNone) {
+            // The snap point is the vertex in the member's own coordinates.
+            KtGePoint3d out;
+            ASSERT_EQ(hit.isSnap(h, 1, out), 1);
+            EXPECT_EQ(out, KtGePoint3d(-1, 10, 0));
+        }
+    }
+}
+
 TEST_F(HitTest, FacingFlagSkipsFacesTurnedAwayFromTheEye)
 {
     auto view = TopView(true);
