@@ -124,6 +124,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"macro host", "HarnessHost"},
         {"macro host factory", "call"},
         {"snap engine", "KtSnapFindEngine"},
+        {"snap finders", "KtEditSnapFinders"},
     };
     const std::vector<PfTestWaitingSlot> waiting = {
         {"active view of input events", "the drawing windows' front, which the harness does not start"},
@@ -145,7 +146,6 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"new-drawing wizard rows", "the new-drawing wizards"},
         {"palette colour mixing", "the colour-value class of the palette dialogs"},
         {"polyline emitter", "the polyline builder's drawing, which adds the polylines it builds"},
-        {"snap finders", "object snap"},
         {"texture rows", "the textures of 3D materials"},
         {"view application", "the drawing windows' views"},
     };
