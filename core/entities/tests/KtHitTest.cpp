@@ -582,6 +582,41 @@ TEST_F(HitTest, CollectTakesTheNearestFace)
     }
 }
 
+// Two squares one above the other, seen from above: without collect the
+// first corner or edge in list order wins, with it the upper one, at its
+// depth below the eye.
+TEST_F(HitTest, CollectTakesTheNearestVertexAndEdge)
+{
+    auto view = TopView(true);
+    KtGeHedron h;
+    AddSquare(h, -10, -10, 10, 10, 0);  // vertices 0-3
+    AddSquare(h, -10, -10, 10, 10, 20); // vertices 4-7
+    const CPoint corner = Device(*view, KtGePoint3d(10, 10, 0));
+    const CPoint side = Device(*view, KtGePoint3d(10, 0, 0));
+    const double eye = view->EyePoint().z;
+    const struct {
+        const char* name;
+        CPoint at;
+        unsigned flags;
+        int vertex, edgeStart, edgeEnd;
+        double depth;
+    } rows[] = {
+        {"corner, first", corner, 0x1, 2, kHitNone, kHitNone, 0},
+        {"corner, nearest", corner, 0x1 | 0x8000, 6, kHitNone, kHitNone, 20 - eye},
+        {"side, first", side, 0x2, kHitNone, 1, 2, 0},
+        {"side, nearest", side, 0x2 | 0x8000, kHitNone, 5, 6, 20 - eye},
+    };
+    for (const auto& r : rows) {
+        KtHit hit(view.get(), r.at, 200, r.flags);
+        ASSERT_EQ(hit.isOn(h), 1) << r.name;
+        const KtHitResult& res = hit.CurrentResult();
+        EXPECT_EQ(res.vertex, r.vertex) << r.name;
+        EXPECT_EQ(res.edgeStart, r.edgeStart) << r.name;
+        EXPECT_EQ(res.edgeEnd, r.edgeEnd) << r.name;
+        EXPECT_NEAR(res.depth, r.depth, 1e-6) << r.name;
+    }
+}
+
 TEST_F(HitTest, SnapPointOfAFaceListHit)
 {
     auto view = TopView(true);
