@@ -3,7 +3,10 @@
 // 4000 x 3000 page, against what that cannot do without: decoding the files
 // with libpng, a plain crop-to-content loop and a pixman region of the
 // picture's non-white runs. First the placed bounds and outline regions must
-// equal the peer's; placing may take twice its peer.
+// equal the peer's; placing may take twice its peer. Then the view's part of
+// the project file with the 4000 x 3000 photo and the 200 pictures in its
+// cache, saved and opened, against PNG-encoding and decoding them alone:
+// at most 1.2 times (PictavoPlaceBodyBench.h).
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 #include <png.h>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/PictavoPlaceBodyBench.h"
 #include "photo/commands/InsertObjects.h"
 #include "photo/view/CDocView.h"
 #include "platform/PfBitmap.h"
@@ -236,13 +240,21 @@ bool Ratio()
 
 } // namespace place
 
+BENCHMARK(placebody::BM_SaveAndOpenViewBody)->Unit(benchmark::kMillisecond);
+BENCHMARK(placebody::BM_EncodeAndDecodeBodyPictures)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv)
 {
     if (!place::Agree()) {
         std::fprintf(stderr, "the placed pictures disagree with the peer: nothing timed\n");
         return 1;
     }
-    const bool ok = place::Ratio();
+    if (!placebody::Agree()) {
+        std::fprintf(stderr, "the view body read back disagrees with the pictures saved: nothing timed\n");
+        return 1;
+    }
+    const bool placed = place::Ratio();
+    const bool ok = placebody::Ratio() && placed;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -108,11 +108,16 @@ std::unique_ptr<PfBitmap> PfBitmap::FromImage(const PfImage& image, PfPixelForma
     auto bitmap = Create(image.Width(), image.Height(), format);
     if (!bitmap)
         return nullptr;
-    for (int y = 0; y < image.Height(); ++y)
-        for (int x = 0; x < image.Width(); ++x) {
-            const PfRgba p = image.Pixel(x, y);
-            bitmap->SetPixel(x, y, PfColor(p.a, p.r, p.g, p.b));
+    // Row by row: pictures of the image editor cross here by the million pixels.
+    const PfRgba* in = image.Pixels().data();
+    const bool opaque = format == PfPixelFormat::Rgb24;
+    for (int y = 0; y < image.Height(); ++y) {
+        uint32_t* row = bitmap->Row(y);
+        for (int x = 0; x < image.Width(); ++x, ++in) {
+            const PfColor c(in->a, in->r, in->g, in->b);
+            row[x] = opaque ? (c.argb | 0xFF000000u) : PfPremultiply(c);
         }
+    }
     bitmap->MarkDirty();
     return bitmap;
 }
@@ -121,11 +126,19 @@ PfImage PfBitmap::ToImage() const
 {
     Flush();
     PfImage image(m_width, m_height);
-    for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width; ++x) {
-            const PfColor c = GetPixel(x, y);
-            image.SetPixel(x, y, PfRgba{c.R(), c.G(), c.B(), c.A()});
+    if (image.IsEmpty())
+        return image;
+    // The image is this function's own and sized to the bitmap: its pixels
+    // are written in place, row by row.
+    PfRgba* out = const_cast<PfRgba*>(image.Pixels().data());
+    const bool opaque = m_format == PfPixelFormat::Rgb24;
+    for (int y = 0; y < m_height; ++y) {
+        const uint32_t* row = Row(y);
+        for (int x = 0; x < m_width; ++x, ++out) {
+            const PfColor c = opaque ? PfColor(row[x] | 0xFF000000u) : PfUnpremultiply(row[x]);
+            *out = PfRgba{c.R(), c.G(), c.B(), c.A()};
         }
+    }
     return image;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "platform/PfBitmap.h"
 #include "platform/PfDib.h"
@@ -86,6 +87,40 @@ TEST(PfBitmapTest, PlainImagesConvertBothWays)
     EXPECT_EQ(b->GetPixel(0, 0), PfColor::Rgb(9, 8, 7));
     EXPECT_EQ(b->GetPixel(1, 0).A(), 0);
     EXPECT_EQ(b->ToImage().Pixel(0, 0), PfRgba::Opaque(9, 8, 7));
+}
+
+// Whole pictures cross between the two forms as their pixels do one by one:
+// both formats, opaque, half and fully transparent pixels, a wide and a tall
+// picture (rows of their own length).
+TEST(PfBitmapTest, ImagesConvertAsTheirPixelsDo)
+{
+    const PfRgba kinds[] = {PfRgba::Opaque(9, 8, 7), PfRgba{200, 100, 50, 128}, PfRgba{255, 0, 0, 0},
+                            PfRgba{1, 254, 127, 255}, PfRgba{30, 60, 90, 1}};
+    for (const PfPixelFormat format : {PfPixelFormat::Rgb24, PfPixelFormat::Argb32})
+        for (const auto& [w, h] : {std::pair{7, 3}, std::pair{3, 7}}) {
+            SCOPED_TRACE(testing::Message() << (format == PfPixelFormat::Rgb24 ? "24-bit " : "32-bit ") << w << " x " << h);
+            PfImage image(w, h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    image.SetPixel(x, y, kinds[(x + 2 * y) % 5]);
+            const auto whole = PfBitmap::FromImage(image, format);
+            const auto byPixel = PfBitmap::Create(w, h, format);
+            ASSERT_TRUE(whole && byPixel);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const PfRgba p = image.Pixel(x, y);
+                    byPixel->SetPixel(x, y, PfColor(p.a, p.r, p.g, p.b));
+                }
+            const PfImage back = whole->ToImage();
+            ASSERT_EQ(back.Width(), w);
+            ASSERT_EQ(back.Height(), h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    EXPECT_EQ(whole->Row(y)[x], byPixel->Row(y)[x]) << x << ", " << y;
+                    const PfColor c = whole->GetPixel(x, y);
+                    EXPECT_EQ(back.Pixel(x, y), (PfRgba{c.R(), c.G(), c.B(), c.A()})) << x << ", " << y;
+                }
+        }
 }
 
 // ---- Quality table --------------------------------------------------------------
