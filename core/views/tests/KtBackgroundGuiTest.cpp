@@ -1,6 +1,8 @@
 // A drawing window on the X server shows the grid behind the plan: major
 // lines every 40 pixels and three minor lines between them, in the colours
-// mixed from the sheet and the workspace, as the screen shows them.
+// mixed from the sheet and the workspace, as the screen shows them; and a
+// new drawing's window with the default settings shows the sheet with the
+// workspace around it, its outline and shadow, and the grid on it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,6 +47,8 @@ TEST_F(KtBackgroundGuiTest, TheDrawingWindowShowsTheGridBehindThePlan)
         dwg->Variables().GridDots = KtGePoint2d(major / 4, major / 4);
         dwg->Variables().GridMinorStyleX = 1;
         dwg->Variables().GridMinorStyleY = 1;
+        // Setting up the drawing, as a file opened with this grid would:
+        // the window has painted once already and keeps that picture.
         pane->GetKtView()->InvalidateView(nullptr, false, false);
     }));
     ASSERT_GT(major, 0);
@@ -90,6 +94,55 @@ TEST_F(KtBackgroundGuiTest, TheDrawingWindowShowsTheGridBehindThePlan)
     // The last gap, cut by the window's edge, may show fewer minor lines.
     EXPECT_LE(std::abs(minors - minorsExpected), 3) << minors << " of " << minorsExpected;
     EXPECT_GE(minors, 3 * (majorsExpected - 1));
+}
+
+} // namespace
+
+namespace {
+
+class KtBackgroundDefaultsGuiTest : public KtDrawingPaneFixture {};
+
+TEST_F(KtBackgroundDefaultsGuiTest, ANewDrawingsWindowWithTheDefaultSettingsShowsTheSheetAndTheGrid)
+{
+    KtIni::ResetToDefaults(); // the fixture's plain sheet undone
+    ASSERT_NO_FATAL_FAILURE(ShowPane("Default Window", [](KtDoc&) {}));
+    PfWxPump(5);
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    const PfImage shot = input.Capture(top);
+    ASSERT_GT(shot.Width(), 0);
+    ASSERT_TRUE(input.KeepScreenshot(top, "background-defaults.png")) << input.Error();
+
+    // The sheet's corners on the screen, and a row through its middle.
+    KtView* view = pane->GetKtView();
+    const KtGeBox3d sheet = KtViews().activeView->GetDocument()->GetDwg()->DrawingSheet();
+    CPoint lo, hi;
+    ASSERT_TRUE(view->MapXYZ_WCtoDC(AcGePoint3d(sheet.Min().x, sheet.Min().y, 0), lo, 0));
+    ASSERT_TRUE(view->MapXYZ_WCtoDC(AcGePoint3d(sheet.Max().x, sheet.Max().y, 0), hi, 0));
+    const int width = pane->GetClientSize().x;
+    ASSERT_GE(lo.x, 4) << "the window shows the workspace left of the sheet";
+    ASSERT_LT(hi.x + 12, width) << "and right of its shadow";
+    const int y = (lo.y + hi.y) / 2;
+    auto at = [&](int x) {
+        const wxPoint p = InTop(x, y);
+        return shot.Pixel(p.x, p.y);
+    };
+    const uint32_t paper = KtGetDCApp().SheetColor();
+    const PfRgba black = PfRgba::Opaque(0, 0, 0);
+    // Around the sheet 0.9 of the workspace grey against the sheet; its
+    // outline and the shadow, half a 17-pixel scroll bar wide, in black.
+    EXPECT_EQ(at(lo.x - 3), Mix(0xABABAB, paper, 0.9));
+    EXPECT_EQ(at(lo.x), black);
+    EXPECT_EQ(at(hi.x), black);
+    EXPECT_EQ(at(hi.x + 4), black);
+    EXPECT_EQ(at(hi.x + 12), Mix(0xABABAB, paper, 0.9));
+    // On the sheet the grid's major and minor lines.
+    int majors = 0, minors = 0;
+    for (int x = lo.x + 1; x < hi.x; ++x) {
+        majors += at(x) == Mix(paper, 0xABABAB, 0.6);
+        minors += at(x) == Mix(paper, 0xABABAB, 0.8);
+    }
+    EXPECT_GE(majors, 2);
+    EXPECT_GT(minors, majors);
 }
 
 } // namespace
