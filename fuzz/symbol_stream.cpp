@@ -3,7 +3,8 @@
 // or none; it tells at most one thing in a box, but for the pen of the entity
 // it stops at, which tells each of its tables out of range; a definition read
 // writes a stream that reads back, in another drawing, to a stream of the
-// same bytes.
+// same bytes, and each definition it brings there holds as many entities as
+// the one of its name read first.
 #include "fuzz/support/FuzzSeeds.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
@@ -149,6 +151,27 @@ std::string Chain(KtDwg& dwg, int depth)
     return out + '\0';
 }
 
+// Whether each definition of other holds as many entities as the one of
+// its name in first: none the stream should have brought came as an empty
+// placeholder.
+bool NothingLost(KtDwg& first, KtDwg& other)
+{
+    KtTbl_SYMBOL* read = Symbols(other);
+    int row = 0;
+    unsigned count = 0;
+    read->GetRange(&row, &count);
+    for (const int end = row + int(count); row < end; ++row) {
+        KtDbSymbol* back = read->SymbolAt(row);
+        KtDbSymbol* was = back ? Symbols(first)->FindSymbol(back->Name().c_str()) : nullptr;
+        if (!was)
+            continue;
+        for (eSymList kind : {kSymList2D, kSymList3D})
+            if (was->GetEntList(kind)->GetCount() != back->GetEntList(kind)->GetCount())
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<std::string> VerdigoFuzzSeeds()
@@ -174,6 +197,17 @@ std::vector<std::string> VerdigoFuzzSeeds()
     record.m_name = "Leaf";
     inner->SetOBJ(record);
     const std::string whole = Stream(dwg, tree);
+    // A definition whose group places the tree.
+    KtDbSymbol* grove = define("Grove");
+    auto* group = new KtDbGroup;
+    grove->GetEntList(kSymList2D)->Add(group, true);
+    auto* grouped = new KtDbInsert;
+    group->GetEntList()->Add(grouped, true);
+    record.SetPosition(3, 0, 0);
+    record.m_name = "Tree";
+    grouped->SetOBJ(record);
+    const std::string groveStream = Stream(dwg, grove);
+    const std::string groveRecord = groveStream.substr(groveStream.find(char(5) + std::string("Grove"), Head("415").size()));
     std::string cycle = Head("415") + char(4) + "Loop" + std::string("\x10\0\0\0", 4) + std::string(16, '\0') + '\0';
     return {
         whole,
@@ -188,6 +222,8 @@ std::vector<std::string> VerdigoFuzzSeeds()
         Head("415") + char(4) + "Leaf" + std::string("\xff\xff\xff\x7f", 4),
         cycle,
         Chain(dwg, 300),
+        // The tree's stream and the grove's own record after it.
+        whole.substr(0, whole.size() - 1) + groveRecord,
     };
 }
 
@@ -209,7 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         KtDwg other;
         other.Create();
         KtDbSymbol* back = Read(other, again);
-        if (!back || back->Name() != symbol->Name() || Stream(other, back) != again)
+        if (!back || back->Name() != symbol->Name() || Stream(other, back) != again || !NothingLost(dwg, other))
             std::abort();
     }
     return 0;
