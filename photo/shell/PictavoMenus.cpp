@@ -137,12 +137,14 @@ MenuTable ParseMenuTable(std::string_view text)
                 return fail("end without a popup");
             open.pop_back();
         } else if (what == "separator") {
-            if (open.empty())
-                return fail("separator outside a popup");
+            // A menu that is only ever a popup (the pattern menu) holds
+            // items and separators beside its popups.
+            if (!menu)
+                return fail("separator outside a menu");
             container()->push_back(MenuNode{eMenuNode::Separator, 0, {}, false, false, {}});
         } else if (what == "item") {
             MenuNode node;
-            if (open.empty() || f.size() < 3 || f.size() > 4 || !ToInt(f[1], &node.id))
+            if (!menu || f.size() < 3 || f.size() > 4 || !ToInt(f[1], &node.id))
                 return fail("bad item");
             node.text = Unescape(f[2]);
             if (f.size() == 4) {
@@ -300,7 +302,8 @@ wxMenuBar* BuildMenuBar(int menuId)
     auto* bar = new wxMenuBar;
     if (const MenuResource* menu = FindMenu(menuId))
         for (const MenuNode& popup : menu->popups)
-            bar->Append(BuildPopup(popup), wxString::FromUTF8(popup.text));
+            if (popup.kind == eMenuNode::Popup)
+                bar->Append(BuildPopup(popup), wxString::FromUTF8(popup.text));
     return bar;
 }
 

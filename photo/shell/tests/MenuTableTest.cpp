@@ -194,6 +194,29 @@ INSTANTIATE_TEST_SUITE_P(Menus, MenuTableRows,
     testing::Values(MenuCase{128, kMenu128}, MenuCase{130, kMenu130}, MenuCase{135, kMenu135}, MenuCase{138, kMenu138}),
     [](const testing::TestParamInfo<MenuCase>& info) { return "Menu" + std::to_string(info.param.id); });
 
+// The pattern menu is only ever a popup: five tool popups of Mask, Stretch
+// and Tile (320 to 334 in order), then a separator and the slope beside
+// them, at its top level.
+TEST(PatternMenu, FivePopupsThenSeparatorAndSlope)
+{
+    ASSERT_EQ(PictavoMenuTable().error, "");
+    const MenuResource* menu = FindMenu(160);
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> built;
+    Flatten(menu->popups, built);
+    std::vector<std::string> expected;
+    int id = 320;
+    for (const char* tool : {"&Polygon", "Closed C&urve", "&Curve", "&Line", "&Brush"}) {
+        expected.push_back(std::string("popup ") + tool);
+        for (const char* mode : {"&Mask", "&Stretch", "&Tile"})
+            expected.push_back("item " + std::to_string(id++) + " " + mode);
+        expected.push_back("end");
+    }
+    expected.push_back("separator");
+    expected.push_back("item 111 &Slope...");
+    EXPECT_EQ(built, expected);
+}
+
 TEST(AcceleratorTable, KeysAndCommandsInOrder)
 {
     std::vector<std::pair<std::string, int>> expected;
@@ -248,6 +271,7 @@ TEST(MenuTableReader, RefusesMalformedLines)
     };
     const Bad cases[] = {
         {"item\t1\tx\n", "line 1: bad item"},
+        {"separator\n", "line 1: separator outside a menu"},
         {"menu\t1\npopup\tA\nend\n", "line 3: menu without endmenu"},
         {"menu\t1\nend\n", "line 2: end without a popup"},
         {"menu\t1\npopup\tA\nitem\tx\tA\nend\nendmenu\n", "line 3: bad item"},
