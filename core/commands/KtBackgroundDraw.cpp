@@ -110,6 +110,21 @@ std::vector<double> MinorSteps(int style, double v, double step, int count, doub
     return out;
 }
 
+// The subdivisions v + k * step, k = 1 ... count, that lie in [lo, hi]:
+// a major spacing of many screens holds more of them than the view has
+// pixels, and only the visible ones are worth a mark.
+std::vector<double> MinorStepsIn(int style, double v, double step, int count, double offset, double lo, double hi)
+{
+    if (style != kMinorSubdivide)
+        return MinorSteps(style, v, step, count, offset);
+    std::vector<double> out;
+    const double first = std::max(1.0, std::ceil((lo - v) / step - 1e-9));
+    const double last = std::min(double(count), std::floor((hi - v) / step + 1e-9));
+    for (double k = first; k <= last; ++k)
+        out.push_back(v + k * step);
+    return out;
+}
+
 // The rectangle of the device pixels a world box covers, y downwards.
 bool DeviceRect(KtView* view, const KtGeBox2d& box, int& left, int& top, int& right, int& bottom)
 {
@@ -453,6 +468,7 @@ void DrawRectGrid(KtGridFrame& f, uint32_t major, uint32_t minor, int markType)
 
     // The visible range in the grid's frame, rounded out to major lines.
     double xmin, xmax, ymin, ymax;
+    double seen[4] = {}; // before rounding: x from, to, y from, to
     {
         const KtGeMatrix3d toFrame(f.toWorld.inverse());
         const AcGePoint3d corners[4] = {{f.box.Min().x, f.box.Min().y, 0}, {f.box.Max().x, f.box.Min().y, 0},
@@ -468,6 +484,10 @@ void DrawRectGrid(KtGridFrame& f, uint32_t major, uint32_t minor, int markType)
         }
         if (!Finite(xmin) || !Finite(xmax) || !Finite(ymin) || !Finite(ymax))
             return;
+        seen[0] = xmin;
+        seen[1] = xmax;
+        seen[2] = ymin;
+        seen[3] = ymax;
         KtGe::RoundOut(xmin, xmax, M.x);
         KtGe::RoundOut(ymin, ymax, M.y);
     }
@@ -481,13 +501,13 @@ void DrawRectGrid(KtGridFrame& f, uint32_t major, uint32_t minor, int markType)
     const bool lines = styleMajor == kStyleLines;
     const int minorX = styleMinor == 0 || styleMajor == 0 ? nx - 1 : nx;
     const int minorY = styleMinor == 0 || styleMajor == 0 ? ny - 1 : ny;
-    const int marksY = int(std::trunc(M.y / m.y)) - (styleMajor == 0 ? 1 : 0);
+    const int marksY = int(std::min(std::trunc(M.y / m.y), 1e6)) - (styleMajor == 0 ? 1 : 0);
 
     // Minor rows.
     if (gy > 3 && ny < gy && styleMinor == kStyleLines)
         for (double r = 0; r + 1 < rows; ++r) {
             const double y = ymin + r * M.y;
-            for (double v : MinorSteps(var.GridMinorStyleY, y, m.y, minorY, o.y))
+            for (double v : MinorStepsIn(var.GridMinorStyleY, y, m.y, minorY, o.y, seen[2], seen[3]))
                 Line(f, xmin, v, xmax, v, minor);
         }
     // Columns: minor ones, then the major one.
@@ -495,7 +515,7 @@ void DrawRectGrid(KtGridFrame& f, uint32_t major, uint32_t minor, int markType)
         for (double c = 0; c < columns; ++c) {
             const double x = xmin + c * M.x;
             if (c + 1 < columns && nx < gx)
-                for (double u : MinorSteps(var.GridMinorStyleX, x, m.x, minorX, o.x)) {
+                for (double u : MinorStepsIn(var.GridMinorStyleX, x, m.x, minorX, o.x, seen[0], seen[1])) {
                     if (styleMinor == kStyleLines) {
                         Line(f, u, ymin, u, ymax, minor);
                         continue;
@@ -503,7 +523,8 @@ void DrawRectGrid(KtGridFrame& f, uint32_t major, uint32_t minor, int markType)
                     if (!(gy > 3 && ny < gy))
                         continue;
                     for (double r = 0; r < rows; ++r)
-                        for (double v : MinorSteps(var.GridMinorStyleY, ymin + r * M.y, m.y, marksY, o.y))
+                        for (double v :
+                            MinorStepsIn(var.GridMinorStyleY, ymin + r * M.y, m.y, marksY, o.y, seen[2], seen[3]))
                             DrawGridMark(f, styleMinor, u, v, false, minor, markType);
                 }
             if (lines) {
@@ -643,7 +664,9 @@ void DrawPolarGrid(KtGridFrame& f, uint32_t major, uint32_t minor)
     const double ringPixels = std::trunc(R / w);
     if (ringPixels > 3) {
         const int n = int(std::min(std::trunc((R + 1e-6) / r), 1e6));
-        const int q = std::max(1, int(std::min(std::trunc((majorAngle + 1e-6) / double(var.GridSnapAngle)), 1e6)));
+        // A snap angle that is no number gives one step a major angle.
+        const double perMajor = std::trunc((majorAngle + 1e-6) / double(var.GridSnapAngle));
+        const int q = std::isnan(perMajor) ? 1 : std::max(1, int(std::clamp(perMajor, -1e6, 1e6)));
         const bool marksFit = (a1 - a0) / majorAngle * q <= rayLimit;
         // Counted rather than stepped: far from the origin a ring spacing
         // can be below the radii's precision, and adding it would not move.

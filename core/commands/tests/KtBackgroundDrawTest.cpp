@@ -333,6 +333,32 @@ TEST_F(KtBackgroundDrawTest, PaintsPutTheUCSOnTheGridOnceAndLeaveTheHistoryAlone
     EXPECT_FALSE(dwg.PreviousUCS());
 }
 
+TEST_F(KtBackgroundDrawTest, MinorMarksOfAMajorSpacingOfManyScreensAreTheVisibleOnesOnly)
+{
+    // Majors 10^7 apart in y: ten million subdivisions a gap, of which the
+    // view (y 0 to 10) shows ten. Row 90 (y 1) has a mark at every whole x
+    // from 1 to 19, as with majors 5 apart; the paint ends at once.
+    KtIni::SetIndex(kGridStyleMajor, 1);
+    KtIni::SetIndex(kGridStyleMinor, 1);
+    struct Case {
+        const char* what;
+        KtGePoint2d lines;
+    };
+    const Case cases[] = {{"ten million", {5, 1e7}}, {"10^300", {5, 1e300}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Var().GridLines = c.lines;
+        Var().GridDots = KtGePoint2d(1, 1);
+        pane.front->FillRect(PfRect{0, 0, 200, 100}, kWhite);
+        const auto start = std::chrono::steady_clock::now();
+        Paint();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+        EXPECT_EQ(InRow(90, kMinor), 19);
+        EXPECT_EQ(Pixel(10, 80), kMinor) << "(1, 2)";
+        EXPECT_EQ(Pixel(15, 80), kWhite);
+    }
+}
+
 TEST_F(KtBackgroundDrawTest, AGridOriginOrAngleThatIsNoNumberDrawsNoGridAndLeavesTheUCS)
 {
     struct Case {
