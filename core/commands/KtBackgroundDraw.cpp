@@ -654,6 +654,7 @@ void DrawPolarGrid(KtGridFrame& f, uint32_t major, uint32_t minor)
                 r0 = std::min(r0, std::fabs(e.x * local[i].y - e.y * local[i].x) / len);
         }
     }
+    const double seenR0 = r0, seenR1 = r1; // before rounding
     KtGe::RoundOut(r0, r1, R);
     if (!Finite(a0) || !Finite(a1) || !Finite(r0) || !Finite(r1))
         return;
@@ -682,7 +683,7 @@ void DrawPolarGrid(KtGridFrame& f, uint32_t major, uint32_t minor)
             if (!(n < ringPixels))
                 continue;
             const int count = styleMajor == 0 ? n - 1 : n;
-            for (double ring : MinorSteps(var.GridMinorStyleX, radius, r, count, offset)) {
+            for (double ring : MinorStepsIn(var.GridMinorStyleX, radius, r, count, offset, seenR0, seenR1)) {
                 if (ring <= 0)
                     continue;
                 if (styleMinor == kStyleLines) {

@@ -359,6 +359,26 @@ TEST_F(KtBackgroundDrawTest, MinorMarksOfAMajorSpacingOfManyScreensAreTheVisible
     }
 }
 
+TEST_F(KtBackgroundDrawTest, MinorRingsOfARingSpacingOfManyScreensAreTheVisibleOnesOnly)
+{
+    // Rings 10^7 apart about (10, 5), minor rings every unit: the view
+    // shows those of radius 1 to 11. Row 45 (y 5.5) crosses the rings of
+    // radius 1 to 9 right of the centre, at x = 10 + sqrt(k^2 - 0.25).
+    Var().GridType = 1;
+    Var().GridOrigin = KtGePoint2d(10, 5);
+    Var().GridLines = KtGePoint2d(1e7, 1e7);
+    Var().GridDots = KtGePoint2d(1, 1);
+    Var().GridMajorAngle = 90 * kDeg;
+    Var().GridMinorAngle = 90 * kDeg;
+    const auto start = std::chrono::steady_clock::now();
+    Paint();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+    for (int k = 1; k <= 9; ++k) {
+        const int x = int(std::lround(10 * (10 + std::sqrt(k * k - 0.25))));
+        EXPECT_GE(InRow(45, kMinor, x - 2, x + 3), 1) << "radius " << k;
+    }
+}
+
 TEST_F(KtBackgroundDrawTest, AGridOriginOrAngleThatIsNoNumberDrawsNoGridAndLeavesTheUCS)
 {
     struct Case {
