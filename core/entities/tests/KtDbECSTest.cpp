@@ -1,9 +1,10 @@
-// The entity coordinate systems of lines, symbol inserts and markers: origin
+// The entity coordinate systems of lines, ellipses, symbol inserts and markers: origin
 // and axes from each entity's geometry, against frames worked out by hand.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbMarker.h"
@@ -45,6 +46,28 @@ TEST(KtDbECS, ALineStartsAtItsStartWithYAsXCrossNormal)
         KtDbLine line(c.start, c.end);
         line.setNormal(c.normal);
         ExpectFrame(line.ECSMatrix(), c.start, c.x, c.y, c.normal);
+    }
+}
+
+TEST(KtDbECS, AnEllipseStandsAtItsCentreAlongItsUnitMajorAndMinorAxes)
+{
+    struct Case {
+        const char* what;
+        AcGeVector3d major, normal;
+        AcGeVector3d x, y, z;
+    };
+    // The minor axis is normal x major; a major axis of any length gives
+    // the unit one.
+    const Case cases[] = {
+        {"plan, major 3-4-5 long", {3, 4, 0}, {0, 0, 1}, {0.6, 0.8, 0}, {-0.8, 0.6, 0}, {0, 0, 1}},
+        {"plan, normal down", {0, 2, 0}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {"standing, facing -y", {5, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const KtGePoint3d centre(2, -3, 4);
+        KtDbEllipse ellipse(centre, 0.5, c.major, c.normal, KtGeAngle(0.0), KtGeAngle(1.0), 0);
+        ExpectFrame(ellipse.ECSMatrix(), centre, c.x, c.y, c.z);
     }
 }
 
