@@ -261,22 +261,34 @@ void KtTbl_SYMBOL::SaveOneSymbol(KtSaveContext& context, KtDbSymbol* symbol)
     // Depth first without recursion: definitions may nest as deep as a file
     // holds them. Each is marked before its inserts are followed, so that a
     // definition reaching itself through a file's data is written once. The
-    // groups of a definition are entered: what they place is as much a part
-    // of it as what it places itself.
+    // body holds both lists, the one in use first, and the groups of a
+    // definition are entered: what any of them places is as much a part of
+    // it as what the list in use places itself.
+    using Entities = decltype(std::declval<KtDbList&>().Entities());
     struct Step {
         KtDbSymbol* symbol; // none for the members of a group
-        decltype(std::declval<KtDbList&>().Entities().begin()) next;
-        decltype(std::declval<KtDbList&>().Entities().end()) end;
+        KtDbList* then;     // the list walked after this one
+        decltype(std::declval<Entities&>().begin()) next;
+        decltype(std::declval<Entities&>().end()) end;
     };
-    auto enter = [](KtDbSymbol* s, KtDbList* list) {
+    auto walk = [](KtDbSymbol* s, KtDbList* list, KtDbList* then) {
         auto entities = list->Entities();
-        return Step{s, entities.begin(), entities.end()};
+        return Step{s, then, entities.begin(), entities.end()};
+    };
+    auto enter = [&walk](KtDbSymbol* s) {
+        KtDbList* used = s->GetEntList(kSymListCurrent);
+        KtDbList* other = used == s->GetEntList(kSymList2D) ? s->GetEntList(kSymList3D) : s->GetEntList(kSymList2D);
+        return walk(s, used, other);
     };
     MarkSymbol(symbol, true);
-    std::vector<Step> steps{enter(symbol, symbol->GetEntList(kSymListCurrent))};
+    std::vector<Step> steps{enter(symbol)};
     while (!steps.empty()) {
         KtDbSymbol* inner = nullptr;
         KtDbList* members = nullptr;
+        if (Step& step = steps.back(); step.next == step.end && step.then) {
+            step = walk(step.symbol, step.then, nullptr);
+            continue;
+        }
         for (Step& step = steps.back(); !inner && !members && step.next != step.end; ++step.next) {
             KtDbEntity* e = *step.next;
             if (e->GetTYPE() == KtDbInsert::kType) {
@@ -288,11 +300,11 @@ void KtTbl_SYMBOL::SaveOneSymbol(KtSaveContext& context, KtDbSymbol* symbol)
         }
         if (inner) {
             MarkSymbol(inner, true);
-            steps.push_back(enter(inner, inner->GetEntList(kSymListCurrent)));
+            steps.push_back(enter(inner));
             continue;
         }
         if (members) {
-            steps.push_back(enter(nullptr, members));
+            steps.push_back(walk(nullptr, members, nullptr));
             continue;
         }
         KtDbSymbol* done = steps.back().symbol;

@@ -1353,21 +1353,25 @@ TEST_F(KtDwgSymbolFile, ADefinitionPlacingWhatPlacesItOrItselfLeavesThatInsertUn
     }
 }
 
-// What a definition's groups place, however deep, is written before it as
-// what it places itself is; read in another drawing, the definition comes
-// back with every definition it reaches.
-TEST_F(KtDwgSymbolFile, ASymbolsStreamHoldsWhatItsGroupsPlace)
+// What a definition's groups place, however deep, and what its other list
+// places is written before it as what its list in use places itself is;
+// read in another drawing, the definition comes back with every definition
+// it reaches.
+TEST_F(KtDwgSymbolFile, ASymbolsStreamHoldsWhatItsGroupsAndBothItsListsPlace)
 {
     auto dwg = NewDrawing();
     Define(*dwg, "Leaf")->GetEntList(kSymList2D)->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 0.5), true);
-    Define(*dwg, "Twig")->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(0, 1, 0)), true);
+    for (const char* name : {"Twig", "Yew_"})
+        Define(*dwg, name)->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(0, 1, 0)), true);
     KtDbSymbol* bush = Define(*dwg, "Bush");
-    // Bush: a group holding a group that places the leaf, then the twig.
+    // Bush: a group holding a group that places the leaf, then the twig; in
+    // its 3D list the yew.
     auto* outer = new KtDbGroup;
     bush->GetEntList(kSymList2D)->Add(outer, true);
     auto* inner = new KtDbGroup;
     outer->GetEntList()->Add(inner, true);
-    for (auto [list, name] : {std::pair{inner->GetEntList(), "Leaf"}, std::pair{bush->GetEntList(kSymList2D), "Twig"}}) {
+    for (auto [list, name] : {std::pair{inner->GetEntList(), "Leaf"}, std::pair{bush->GetEntList(kSymList2D), "Twig"},
+             std::pair{bush->GetEntList(kSymList3D), "Yew_"}}) {
         auto* placed = new KtDbInsert;
         list->Add(placed, true);
         KtGeInsert record;
@@ -1375,7 +1379,7 @@ TEST_F(KtDwgSymbolFile, ASymbolsStreamHoldsWhatItsGroupsPlace)
         ASSERT_EQ(placed->SetOBJ(record), KT_STATUS_OK) << name;
     }
     const Bytes stream = SymbolStream(*dwg, bush);
-    EXPECT_EQ(RecordNames(stream), (std::vector<std::string>{"Leaf", "Twig", "Bush"}));
+    EXPECT_EQ(RecordNames(stream), (std::vector<std::string>{"Leaf", "Twig", "Yew_", "Bush"}));
 
     auto other = NewDrawing();
     PfMemFile in(stream);
@@ -1383,7 +1387,8 @@ TEST_F(KtDwgSymbolFile, ASymbolsStreamHoldsWhatItsGroupsPlace)
     KtDbSymbol* back = dynamic_cast<KtTbl_SYMBOL*>(other->GetSymbolPtr())->LoadSymbol_CAD3D(load);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->Name(), "Bush");
-    for (const char* name : {"Leaf", "Twig"}) {
+    EXPECT_EQ(back->GetEntList(kSymList3D)->GetCount(), 1u);
+    for (const char* name : {"Leaf", "Twig", "Yew_"}) {
         ASSERT_NE(Symbol(*other, name), nullptr) << name;
         EXPECT_EQ(Symbol(*other, name)->GetEntList(kSymList2D)->GetCount(), 1u) << name;
     }
