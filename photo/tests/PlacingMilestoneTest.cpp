@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -115,6 +116,105 @@ double InkWidth(const std::string& text)
     PangoRectangle ink;
     pango_layout_get_extents(layout.Layout(), &ink, nullptr);
     return ink.width / static_cast<double>(PANGO_SCALE);
+}
+
+// Ink of a picture as rows of set pixels, cropped to the ink.
+struct Ink {
+    int width = 0, height = 0;
+    std::vector<bool> set;
+    bool At(int x, int y) const { return x < width && y < height && set[static_cast<size_t>(y * width + x)]; }
+};
+
+Ink Cropped(int w, int h, const std::function<bool(int, int)>& ink)
+{
+    int l = w, t = h, r = -1, b = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (ink(x, y))
+                l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+    Ink out;
+    if (r < 0)
+        return out;
+    out.width = r - l + 1;
+    out.height = b - t + 1;
+    out.set.resize(static_cast<size_t>(out.width * out.height));
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            out.set[static_cast<size_t>(y * out.width + x)] = ink(l + x, t + y);
+    return out;
+}
+
+// The ink of text drawn by Cairo and Pango in the desktop's sans-serif face
+// at px pixels an em, the half-covered pixels counted as ink.
+Ink DrawnInk(const std::string& text, double px, int hinting)
+{
+    constexpr int kW = 1000, kH = 120;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, kW, kH);
+    cairo_t* cr = cairo_create(surface);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, static_cast<cairo_hint_style_t>(hinting));
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* face = pango_font_description_from_string("Sans");
+    pango_font_description_set_absolute_size(face, px * PANGO_SCALE);
+    pango_layout_set_font_description(layout, face);
+    pango_layout_set_text(layout, text.c_str(), -1);
+    cairo_move_to(cr, 10, 10);
+    pango_cairo_show_layout(cr, layout);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    Ink ink = Cropped(kW, kH, [&](int x, int y) { return data[y * stride + x] >= 128; });
+    pango_font_description_free(face);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return ink;
+}
+
+// How unlike two inks are, letter by letter: each is cut into its runs of
+// columns holding ink (a letter, or letters that touch), and each run is
+// laid on the other's at its left edge and the line's top, so that the
+// rounding of letter advances does not add up along the line. The pixels
+// set in one of a pair only, per pixel set in either, of the run least
+// alike; 1 when the runs differ in number.
+double Unlike(const Ink& a, const Ink& b)
+{
+    const auto runs = [](const Ink& ink) {
+        std::vector<std::pair<int, int>> out; // [from, to) columns
+        int from = -1;
+        for (int x = 0; x <= ink.width; ++x) {
+            bool any = false;
+            for (int y = 0; x < ink.width && y < ink.height && !any; ++y)
+                any = ink.At(x, y);
+            if (any && from < 0)
+                from = x;
+            else if (!any && from >= 0) {
+                out.emplace_back(from, x);
+                from = -1;
+            }
+        }
+        return out;
+    };
+    const std::vector<std::pair<int, int>> ra = runs(a), rb = runs(b);
+    if (ra.empty() || ra.size() != rb.size())
+        return 1.0;
+    double worst = 0;
+    for (size_t i = 0; i < ra.size(); ++i) {
+        int differ = 0, either = 0;
+        const int w = std::max(ra[i].second - ra[i].first, rb[i].second - rb[i].first);
+        for (int y = 0; y < std::max(a.height, b.height); ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool p = ra[i].first + x < ra[i].second && a.At(ra[i].first + x, y);
+                const bool q = rb[i].first + x < rb[i].second && b.At(rb[i].first + x, y);
+                differ += p != q;
+                either += p || q;
+            }
+        worst = std::max(worst, either ? differ / static_cast<double>(either) : 1.0);
+    }
+    return worst;
 }
 
 class PictavoPlacing : public ::testing::Test {
@@ -410,6 +510,44 @@ TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePictur
             << "the first line is not \"Common: Red Maple\" beside a seventh \"Object ID: 501\"";
         const double index = InkWidth("PictureIndex: 1") / InkWidth("Object ID: 501");
         EXPECT_NEAR(rows[7].width / static_cast<double>(rows[6].width), index, index * 0.08);
+        // The lines read: each line's ink laid on the ink Pango draws of its
+        // text, at the size that draws the last line most alike. The first
+        // and seventh lines match their own text closer than any near miss
+        // (another plant's name, a letter or a digit changed).
+        const PfRgba background = inTip.Pixel(3, 3);
+        const auto lineInk = [&](const TextRow& row) {
+            return Cropped(inTip.Width(), row.to - row.from, [&](int x, int y) {
+                const PfRgba p = inTip.Pixel(x, row.from + y);
+                return x >= 2 && x < inTip.Width() - 2 &&
+                       std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b) >
+                           3 * 128;
+            });
+        };
+        double em = 0, best = 2;
+        int hinting = 0;
+        const Ink last = lineInk(rows[7]);
+        for (int style = CAIRO_HINT_STYLE_NONE; style <= CAIRO_HINT_STYLE_FULL; ++style)
+            for (double px = 8; px <= 24; px += 0.125)
+                if (const double u = Unlike(last, DrawnInk("PictureIndex: 1", px, style)); u < best)
+                    best = u, em = px, hinting = style;
+        ASSERT_LT(best, 0.15) << "the last line does not read \"PictureIndex: 1\" at any size";
+        struct Reading {
+            int row;
+            const char* text;
+            std::vector<const char*> misses;
+        };
+        const Reading readings[] = {
+            {0, "Common: Red Maple", {"Common: Blue Spruce", "Common: Red Mople", "Common: Red Maples", "Common: Rod Maple"}},
+            {6, "Object ID: 501", {"Object ID: 502", "Object ID: 507", "Object ID: 581", "Object ID: 5010"}},
+        };
+        for (const Reading& reading : readings) {
+            const Ink line = lineInk(rows[static_cast<size_t>(reading.row)]);
+            const double own = Unlike(line, DrawnInk(reading.text, em, hinting));
+            EXPECT_LT(own, 0.15) << "line " << reading.row << " does not read \"" << reading.text << "\"";
+            for (const char* miss : reading.misses)
+                EXPECT_LT(own, Unlike(line, DrawnInk(miss, em, hinting)))
+                    << "line " << reading.row << " reads \"" << miss << "\" as well as \"" << reading.text << "\"";
+        }
         input.KeepScreenshot(main, "placing-tip-over-window.png");
     }
 
@@ -444,8 +582,8 @@ TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePictur
     input.KeepScreenshot(main, "placing-dropped.png");
     EXPECT_NEAR(placed.width, sizeA.first * zoom, 2.0);
     EXPECT_NEAR(placed.height, sizeA.second * zoom, 2.0);
-    EXPECT_NEAR(placed.x + placed.width / 2.0, dropX, 1.5);
-    EXPECT_NEAR(placed.y + placed.height, dropY, 1.5);
+    EXPECT_NEAR(placed.x + placed.width / 2.0, dropX, 1.0);
+    EXPECT_NEAR(placed.y + placed.height, dropY, 1.0);
 
     // A drag moves the first; Ctrl+Z undoes the move, Ctrl+Z again its
     // placing.
@@ -504,8 +642,10 @@ TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePictur
     EXPECT_EQ(a->m_rect.right - a->m_rect.left, sizeA.first);
     EXPECT_EQ(a->m_rect.bottom - a->m_rect.top, sizeA.second);
     const double pageDropX = (dropX - page.x) / zoom, pageDropY = (dropY - page.y) / zoom;
-    EXPECT_NEAR((a->m_rect.left + a->m_rect.right) / 2.0, pageDropX, 1.0 + 1.0 / zoom);
-    EXPECT_NEAR(a->m_rect.bottom, pageDropY, 1.0 + 1.0 / zoom);
+    // Within a pixel of the screen, in page units.
+    const double onePixel = std::max(1.0, 1.0 / zoom);
+    EXPECT_NEAR((a->m_rect.left + a->m_rect.right) / 2.0, pageDropX, onePixel);
+    EXPECT_NEAR(a->m_rect.bottom, pageDropY, onePixel);
     EXPECT_EQ(b->m_objectData.ObjectID, kPlants[1].id);
     EXPECT_EQ(b->m_nPictureIndex, 1);
     EXPECT_EQ(b->m_rect.left, 0);
