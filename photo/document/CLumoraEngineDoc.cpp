@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include "photo/document/CUndoManager.h"
 #include "photo/effects/BitmapFitting.h"
@@ -704,7 +705,9 @@ bool CLumoraEngineDoc::OnSaveDocument(const std::string& path)
         const std::vector<std::uint8_t> bytes = WriteProject();
         PfSaveFileAtomically(path, bytes);
         saved = true;
-    } catch (const PfArchiveError&) {
+    } catch (const std::exception&) {
+        // The archive's own errors and running out of memory while the
+        // pictures are encoded alike: nothing was written.
         saved = false;
     }
     if (!saved) {

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <new>
+
 namespace {
 
 CLumoraComponent* Named(const char* category, const char* subcategory, int brushType, const char* label)
@@ -225,6 +227,36 @@ TEST(Document, AFailedSaveKeepsTheOldFileAndTheChanges)
         EXPECT_TRUE(p.doc.IsModified()); // a backup leaves the changes to be saved
         EXPECT_EQ(CLumoraEngineDoc::s_nLastGreenhouseId, -1); // no greenhouse is written
     }
+}
+
+namespace {
+
+// A view whose part of the file runs out of memory while it is written, as
+// encoding a very large photo may.
+class OutOfMemoryView : public CDocView {
+public:
+    using CDocView::CDocView;
+    using CDocView::Serialize;
+    void Serialize(CLumoraArchiveWriter&) const override { throw std::bad_alloc(); }
+};
+
+} // namespace
+
+TEST(Document, ASaveThatRunsOutOfMemoryFailsAndKeepsTheOldFile)
+{
+    PfTestUi ui;
+    TempFolder tmp;
+    const std::string path = tmp.File("kept.vdp");
+    WriteFile(path, Bytes{1, 2, 3});
+    CLumoraEngineDoc doc;
+    OutOfMemoryView view(&doc);
+    doc.AddComponent(new CLumoraRect(tagRECT{0, 0, 10, 10}));
+    doc.SetModifiedFlag();
+    EXPECT_FALSE(doc.OnSaveDocument(path));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(ReadWhole(path), (Bytes{1, 2, 3}));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find(path), std::string::npos);
 }
 
 TEST(Document, SizeObjectScalesOnlyTheWrittenPictures)
