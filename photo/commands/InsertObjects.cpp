@@ -411,8 +411,10 @@ CLumoraImage* CDocView::AddImageObject(const std::string& path, const tagPOINT* 
     std::int64_t w = picture->Width(), h = picture->Height();
     const bool explicitSize = size.left != 0 || size.top != 0 || size.right != 0 || size.bottom != 0;
     if (explicitSize) {
-        w = Width(size);
-        h = Height(size);
+        // A rectangle given corner to corner the other way has the same size:
+        // a negative one would turn the component's sides inside out.
+        w = Width(Normalized(size));
+        h = Height(Normalized(size));
         bounds = tagRECT{0, 0, Saturate(w), Saturate(h)};
     }
     if (IsPatternRequest(insertMode)) {

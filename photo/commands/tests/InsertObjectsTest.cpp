@@ -238,6 +238,33 @@ TEST_F(InsertTest, PlacesFollowTheInsertModeAndTheExplicitSize)
     EXPECT_EQ(Count(), 3u);
 }
 
+// Sizes reaching past the int range are cut at its ends, never wrapped, and
+// a size given corner to corner the other way is the same size: the
+// component's sides keep their order and the picture its own pixels.
+TEST_F(InsertTest, AnExplicitSizeAtTheIntRangesEndsIsCutNotWrapped)
+{
+    const std::string file = PictureFile("plant.png", 40, 60);
+    const tagRECT sizes[] = {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN},
+                             {0, 0, INT32_MAX, 1}};
+    for (const tagRECT& size : sizes) {
+        for (int mode : {kInsertSingle, kInsertAssemblyMember}) {
+            const tagPOINT point = mode == kInsertSingle ? tagPOINT{400, 350} : tagPOINT{INT32_MAX, INT32_MIN};
+            SCOPED_TRACE(testing::Message() << "size " << size.left << ", " << size.top << ", " << size.right << ", "
+                                            << size.bottom << ", mode " << mode);
+            CLumoraImage* image = m_view.AddImageObject(file, &point, mode, "", 0, "", 1, size, 0);
+            ASSERT_NE(image, nullptr);
+            EXPECT_LE(image->m_rect.left, image->m_rect.right);
+            EXPECT_LE(image->m_rect.top, image->m_rect.bottom);
+            ASSERT_NE(image->GetPicture(), nullptr);
+            EXPECT_EQ(image->GetPicture()->Width(), 40);
+        }
+    }
+    // The page still draws with them on it.
+    EXPECT_NE(m_view.RenderPage(0, tagPOINT{kLumoraUnset, kLumoraUnset}, tagPOINT{kLumoraUnset, kLumoraUnset}, false,
+                                false),
+              nullptr);
+}
+
 TEST_F(InsertTest, ADropOutsideTheWindowInsertsNoPicture)
 {
     const std::string file = PictureFile("plant.png", 40, 60);
