@@ -13,6 +13,8 @@
 #include "core/edit/CAD_User.h"
 #include "core/edit/KtCmd_GetXYZ_SnapI2.h"
 #include "core/edit/KtPick.h"
+#include "core/edit/KtSnapShapes.h"
+#include "core/entities/KtCurveAids.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbEllipse.h"
@@ -30,15 +32,10 @@
 
 namespace {
 
-constexpr int kKindLine = 1;
-constexpr int kKindArc = 2;
-constexpr int kKindCircle = 3;
-constexpr int kKindPolyOpen = 4;
-constexpr int kKindPolyRegular = 5;
-constexpr int kKindPolyClosed = 6;
-constexpr int kKindEllipse = 18;
+using namespace kt_snap_shapes;
+using kt_curves::IsFinite;
 
-constexpr double kTwoPi = 6.283185307179586476925286766559;
+constexpr double kTwoPi = KtGeAngle::kTwoPi;
 // A crossing computed from the full curves lies on a piece within this.
 constexpr double kOnPiece = 1e-6;
 // The prompt of the second pick, "Snap intersect - Select 2nd Entity".
@@ -46,10 +43,6 @@ constexpr unsigned kPromptSecondEntity = 50098;
 constexpr unsigned kPickHitFlags = 0x2000;
 constexpr unsigned kPickSearchFlags = 0x10;
 constexpr unsigned kPickSearchQuiet = 0x400;
-
-bool Finite(const KtGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-
-bool IsPoly(int kind) { return kind == kKindPolyOpen || kind == kKindPolyRegular || kind == kKindPolyClosed; }
 
 KtGePoint3d Unmapped(const KtGeMatrix3d* m, const KtGePoint3d& p)
 {
@@ -82,12 +75,6 @@ KtGeEllipArc3d CircularArc(const AcGeCircArc3d& plane, double start, double end)
 {
     const AcGeVector3d x = plane.refVec(), y = plane.normal().crossProduct(x);
     return KtGeEllipArc3d(plane.center(), x, y, plane.radius(), plane.radius(), start, end);
-}
-
-KtGeEllipArc3d Whole(const KtGeEllipArc3d& arc)
-{
-    return KtGeEllipArc3d(arc.center(), arc.majorAxis(), arc.minorAxis(), arc.majorRadius(), arc.minorRadius(), 0.0,
-                          kTwoPi);
 }
 
 // A circular arc given as an elliptical one, as a circle of the plan.
@@ -219,7 +206,7 @@ int FullCrossings(const KtSnapCurve& a, const KtSnapCurve& b, std::vector<KtGePo
             int count = 0;
             AcGePoint3d p1, p2;
             const AcGeLine3d infinite(line.startPoint(), line.endPoint() - line.startPoint());
-            if (Whole(arc).intersectWith(infinite, count, p1, p2)) {
+            if (WholeEllipse(arc).intersectWith(infinite, count, p1, p2)) {
                 if (count >= 1)
                     out.emplace_back(p1.x, p1.y, p1.z);
                 if (count >= 2)
@@ -239,7 +226,7 @@ int FullCrossings(const KtSnapCurve& a, const KtSnapCurve& b, std::vector<KtGePo
         return static_cast<int>(out.size());
     }
     KtGePoint3dArray points;
-    if (Whole(a.arc).intersectWith(Whole(b.arc), points))
+    if (WholeEllipse(a.arc).intersectWith(WholeEllipse(b.arc), points))
         for (int i = 0; i < points.GetCount() && out.size() < 2; ++i)
             out.push_back(points[i]);
     return static_cast<int>(out.size());
@@ -253,7 +240,7 @@ double Apart(const KtSnapCurve& a, const KtSnapCurve& b, const KtGePoint3d& near
                                  : b.form == kSnapCurveArc && !PlanCircle(b.arc) ? &b
                                                                                   : nullptr;
     if (ellipse) {
-        const KtGeEllipArc3d whole = Whole(ellipse->arc);
+        const KtGeEllipArc3d whole = WholeEllipse(ellipse->arc);
         const double from = whole.paramOf(whole.closestPointTo(AcGePoint3d(near.x, near.y, near.z)));
         return whole.minArcLength(from, whole.paramOf(AcGePoint3d(p.x, p.y, p.z)));
     }
@@ -268,7 +255,7 @@ int Cross(const KtSnapCurve& a, const KtSnapCurve& b, KtGePoint3d& point)
     if (!FullCrossings(a, b, candidates, code))
         return 0;
     if (a.form == kSnapCurveLine && b.form == kSnapCurveLine) {
-        if (!Finite(candidates[0]))
+        if (!IsFinite(candidates[0]))
             return 0;
         point = candidates[0];
         return static_cast<int>(code);
@@ -276,7 +263,7 @@ int Cross(const KtSnapCurve& a, const KtSnapCurve& b, KtGePoint3d& point)
     KtGePoint3d best = candidates[0];
     if (candidates.size() > 1 && Apart(a, b, point, candidates[1]) < Apart(a, b, point, candidates[0]))
         best = candidates[1];
-    if (!Finite(best))
+    if (!IsFinite(best))
         return 0;
     point = best;
     return OnPiece(a, best) && OnPiece(b, best) ? kCrossOnBoth : 1;
@@ -286,7 +273,7 @@ int Cross(const KtSnapCurve& a, const KtSnapCurve& b, KtGePoint3d& point)
 int CrossEntity(const KtSnapCurve& first, KtDbEntity* second, KtGePoint3d& point, const KtGeMatrix3d* placement,
                 int skip)
 {
-    if (!second || !Finite(point))
+    if (!second || !IsFinite(point))
         return 0;
     KtSnapCurve piece;
     if (!LocalCurve(second, Unmapped(placement, point), skip, nullptr, piece))
@@ -317,7 +304,7 @@ public:
 int CAD_EntGetSnapCurve(KtDwg* /*drawing*/, KtDbEntity* entity, const KtGeMatrix3d* placement, KtSnapCurve& curve,
                         const KtGePoint3d& near, int skip, int* taken)
 {
-    if (!entity || !Finite(near))
+    if (!entity || !IsFinite(near))
         return 0;
     KtSnapCurve local;
     if (!LocalCurve(entity, Unmapped(placement, near), skip, taken, local))
@@ -473,7 +460,7 @@ int CAD_SnapTwoPointIntersection(KtView* view, CPoint& device, KtGePoint3d& worl
     KtGePoint3d point = cursor;
     const KtStatus status = CAD_UserGetXYZ(kSnapIdIntersection, view, new KtCmd_GetXYZ_SnapI2(), kPromptSecondEntity,
                                            &point, 1, kGetWait);
-    if (status != KT_STATUS_OK || !Finite(point))
+    if (status != KT_STATUS_OK || !IsFinite(point))
         return 0;
     world = point;
     CPoint at;

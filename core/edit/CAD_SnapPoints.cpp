@@ -13,8 +13,10 @@
 #include "core/document/KtDwg.h"
 #include "core/edit/CAD_Find.h"
 #include "core/edit/CAD_PickPolySeg.h"
+#include "core/edit/KtSnapShapes.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
+#include "core/entities/KtCurveAids.h"
 #include "core/entities/KtDbContainer.h"
 #include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbEntity.h"
@@ -43,23 +45,8 @@
 
 namespace {
 
-// Entity kinds, as GetTYPE answers them.
-constexpr int kKindLine = 1;
-constexpr int kKindArc = 2;
-constexpr int kKindCircle = 3;
-constexpr int kKindPolyOpen = 4;
-constexpr int kKindPolyRegular = 5;
-constexpr int kKindPolyClosed = 6;
-constexpr int kKindCurve = 7;
-constexpr int kKindMarker = 8;
-constexpr int kKindText = 9;
-constexpr int kKindInsert = 14;
-constexpr int kKindObject = 15;
-constexpr int kKindPicture = 16;
-constexpr int kKindViewport = 17;
-constexpr int kKindEllipse = 18;
-constexpr int kKindGroup = 19;
-constexpr int kKindCornered = 35;
+using namespace kt_snap_shapes;
+using kt_curves::IsFinite;
 
 // The hit flags and search flags of the mode picks.
 constexpr unsigned kPickHitFlags = 0x2000;
@@ -73,11 +60,8 @@ constexpr int kMaxMemberDepth = 32;
 
 // The jump's parameter may pass its ends by this much.
 constexpr double kJumpSlack = 1e-12;
-constexpr double kTwoPi = 6.283185307179586476925286766559;
+constexpr double kTwoPi = KtGeAngle::kTwoPi;
 
-bool Finite(const KtGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-
-bool IsPoly(int kind) { return kind == kKindPolyOpen || kind == kKindPolyRegular || kind == kKindPolyClosed; }
 bool IsCornered(int kind)
 {
     return kind == kKindObject || kind == kKindPicture || kind == kKindViewport || kind == kKindCornered;
@@ -263,7 +247,7 @@ std::optional<PolySeg> PickSegment(const Target& t)
     if (!CAD_PickPolySeg(t.Tolerance(), t.cursor, poly, t.entity->Property(), &seg.index, &seg.start, &seg.end,
                          &seg.bulge, 0))
         return std::nullopt;
-    if (!Finite(seg.start) || !Finite(seg.end) || !std::isfinite(seg.bulge))
+    if (!IsFinite(seg.start) || !IsFinite(seg.end) || !std::isfinite(seg.bulge))
         return std::nullopt;
     return seg;
 }
@@ -308,6 +292,21 @@ bool GetLine(KtDbEntity* entity, KtGePoint3d& a, KtGePoint3d& b)
 bool Corners(const Target& t, std::array<KtGePoint3d, 4>& corners)
 {
     return IsCornered(t.kind) && CAD_EntGetCorners(t.entity, t.kind, corners.data()) != 0;
+}
+
+// Of the points the four edges of the corners give (an edge may give none),
+// the one of the least distance; none when no edge gives one.
+template <class EdgePoint, class Distance>
+std::optional<KtGePoint3d> BestOfEdges(const std::array<KtGePoint3d, 4>& corners, EdgePoint edgePoint,
+                                       Distance distance)
+{
+    std::optional<KtGePoint3d> best;
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<KtGePoint3d> q = edgePoint(corners[i], corners[(i + 1) % 4]);
+        if (q && (!best || distance(*q) < distance(*best)))
+            best = q;
+    }
+    return best;
 }
 
 // Whether a lies nearer the cursor than b (or as near, with tieToA): in a 3D
@@ -464,7 +463,7 @@ bool Acquire(KtView* view, const CPoint& device, KtDbEntity* entity, int modeId,
 bool Deliver(const Target& t, const KtGePoint3d& local, CPoint& device, KtGePoint3d& world, bool clip)
 {
     const KtGePoint3d w = t.World(local);
-    if (!Finite(w))
+    if (!IsFinite(w))
         return false;
     if (clip && t.view->IsClippedWC(w))
         return false;
@@ -487,10 +486,10 @@ bool LastPoint(const Target& t, KtGePoint3d& last)
         return false;
     }
     KtGePoint3d p;
-    if (!command->GetLastXYZ(1, &p) || !Finite(p))
+    if (!command->GetLastXYZ(1, &p) || !IsFinite(p))
         return false;
     last = t.Local(p);
-    return Finite(last);
+    return IsFinite(last);
 }
 
 std::optional<KtGePoint3d> PlainNearest(const Target& t)
@@ -543,15 +542,10 @@ std::optional<KtGePoint3d> PlainNearest(const Target& t)
         return NearestOnSegment(seg->start, seg->end, p);
     }
     std::array<KtGePoint3d, 4> corners;
-    if (Corners(t, corners)) {
-        std::optional<KtGePoint3d> best;
-        for (int i = 0; i < 4; ++i) {
-            const KtGePoint3d q = NearestOnSegment(corners[i], corners[(i + 1) % 4], p);
-            if (!best || Dist2(q, p) < Dist2(*best, p))
-                best = q;
-        }
-        return best;
-    }
+    if (Corners(t, corners))
+        return BestOfEdges(
+            corners, [&](const KtGePoint3d& a, const KtGePoint3d& b) { return NearestOnSegment(a, b, p); },
+            [&](const KtGePoint3d& q) { return Dist2(q, p); });
     return std::nullopt;
 }
 
@@ -673,15 +667,10 @@ std::optional<KtGePoint3d> MidpointOf(const Target& t)
         return middle;
     }
     std::array<KtGePoint3d, 4> corners;
-    if (Corners(t, corners)) {
-        std::optional<KtGePoint3d> best;
-        for (int i = 0; i < 4; ++i) {
-            const KtGePoint3d m = Along(corners[i], corners[(i + 1) % 4], 0.5);
-            if (!best || Dist2(m, p) < Dist2(*best, p))
-                best = m;
-        }
-        return best;
-    }
+    if (Corners(t, corners))
+        return BestOfEdges(
+            corners, [](const KtGePoint3d& a, const KtGePoint3d& b) { return Along(a, b, 0.5); },
+            [&](const KtGePoint3d& m) { return Dist2(m, p); });
     return std::nullopt;
 }
 
@@ -721,8 +710,7 @@ std::optional<KtGePoint3d> PerpendicularOf(const Target& t, const KtGePoint3d& l
         KtGeEllipArc3d arc;
         if (!GetEllipse(t.entity, arc))
             return std::nullopt;
-        const KtGeEllipArc3d whole(arc.center(), arc.majorAxis(), arc.minorAxis(), arc.majorRadius(),
-                                   arc.minorRadius(), 0.0, kTwoPi);
+        const KtGeEllipArc3d whole = WholeEllipse(arc);
         const AcGePoint3d q = whole.closestPointTo(AcGePoint3d(last.x, last.y, arc.center().z));
         return KtGePoint3d(q.x, q.y, q.z);
     }
@@ -899,15 +887,10 @@ std::optional<KtGePoint3d> JumpOf(const Target& t)
         return JumpOnSegment(t, seg->start, seg->end);
     }
     std::array<KtGePoint3d, 4> corners;
-    if (Corners(t, corners)) {
-        std::optional<KtGePoint3d> best;
-        for (int i = 0; i < 4; ++i) {
-            const std::optional<KtGePoint3d> q = JumpOnSegment(t, corners[i], corners[(i + 1) % 4]);
-            if (q && (!best || Dist2(*q, p) < Dist2(*best, p)))
-                best = q;
-        }
-        return best;
-    }
+    if (Corners(t, corners))
+        return BestOfEdges(
+            corners, [&](const KtGePoint3d& a, const KtGePoint3d& b) { return JumpOnSegment(t, a, b); },
+            [&](const KtGePoint3d& q) { return Dist2(q, p); });
     return std::nullopt;
 }
 
@@ -928,7 +911,7 @@ void InItsPlane(Target& t)
     const AcGeVector3d x = arc.refVec(), y = n.crossProduct(x);
     AcGeMatrix3d plane;
     plane.setCoordSystem(arc.center(), x, y, n);
-    if (!Finite(KtGePoint3d(arc.center().x, arc.center().y, arc.center().z)) || plane.isSingular())
+    if (!IsFinite(KtGePoint3d(arc.center().x, arc.center().y, arc.center().z)) || plane.isSingular())
         return;
     t.inPlane = true;
     t.toPlaced = t.toWorld;
@@ -951,7 +934,7 @@ int RunMode(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity
     InItsPlane(t);
     t.cursor = t.inPlane ? CursorOnPlane(t) : t.Local(t.cursorWorld);
     const std::optional<KtGePoint3d> local = compute(t);
-    if (!local || !Finite(*local))
+    if (!local || !IsFinite(*local))
         return 0;
     return Deliver(t, *local, device, world, clip) ? 1 : 0;
 }
@@ -972,6 +955,19 @@ struct LockLine {
     KtGePoint3d from, through; // the entity's coordinates
     KtGePoint3d lastWorld;
 };
+
+// The crossing of the lock line with the circle nearer the plain nearest
+// point; none when they do not cross.
+std::optional<KtGePoint3d> LockedOnCircle(const Circle& c, const LockLine& lock, const KtGePoint3d& plain)
+{
+    KtGePoint3d p1, p2;
+    const int n = CrossCircle(c, lock.from, lock.through, p1, p2);
+    if (n <= 0)
+        return std::nullopt;
+    if (n == 1)
+        return p1;
+    return Dist2(p1, plain) < Dist2(p2, plain) ? p1 : p2;
+}
 
 std::optional<KtGePoint3d> LockedNearest(const Target& t, const LockLine& lock, bool& lockAfter)
 {
@@ -995,20 +991,13 @@ std::optional<KtGePoint3d> LockedNearest(const Target& t, const LockLine& lock, 
         const std::optional<Circle> c = CircleOf(t);
         if (!c || !plain)
             return std::nullopt;
-        KtGePoint3d p1, p2;
-        const int n = CrossCircle(*c, lock.from, lock.through, p1, p2);
-        if (n <= 0)
-            return std::nullopt;
-        if (n == 1)
-            return p1;
-        return Dist2(p1, *plain) < Dist2(p2, *plain) ? p1 : p2;
+        return LockedOnCircle(*c, lock, *plain);
     }
     case kKindEllipse: {
         KtGeEllipArc3d arc;
         if (!GetEllipse(t.entity, arc) || !plain)
             return std::nullopt;
-        const KtGeEllipArc3d whole(arc.center(), arc.majorAxis(), arc.minorAxis(), arc.majorRadius(),
-                                   arc.minorRadius(), 0.0, kTwoPi);
+        const KtGeEllipArc3d whole = WholeEllipse(arc);
         int count = 0;
         AcGePoint3d q1, q2;
         const AcGeLine3d line(lock.from, lock.through - lock.from);
@@ -1033,15 +1022,8 @@ std::optional<KtGePoint3d> LockedNearest(const Target& t, const LockLine& lock, 
         const std::optional<PolySeg> seg = PickSegment(t);
         if (!seg || !plain)
             return std::nullopt;
-        if (const std::optional<Circle> c = BulgeArc(seg->start, seg->end, seg->bulge)) {
-            KtGePoint3d p1, p2;
-            const int n = CrossCircle(*c, lock.from, lock.through, p1, p2);
-            if (n <= 0)
-                return std::nullopt;
-            if (n == 1)
-                return p1;
-            return Dist2(p1, *plain) < Dist2(p2, *plain) ? p1 : p2;
-        }
+        if (const std::optional<Circle> c = BulgeArc(seg->start, seg->end, seg->bulge))
+            return LockedOnCircle(*c, lock, *plain);
         KtGePoint3d x;
         if (!CAD_GeoIntersectSegs(AcGeLineSeg3d(seg->start, seg->end), AcGeLineSeg3d(lock.from, lock.through), &x))
             return std::nullopt;
@@ -1063,11 +1045,11 @@ bool MakeLockLine(const Target& t, LockLine& lock)
         return false;
     KtCmd* command = KtGetCmdHost().ActiveCommand();
     KtGePoint3d last;
-    if (!command || command->GetLastCount() == 0 || !command->GetLastXYZ(1, &last) || !Finite(last))
+    if (!command || command->GetLastCount() == 0 || !command->GetLastXYZ(1, &last) || !IsFinite(last))
         return false;
     KtGePoint3d locked = t.cursorWorld;
     CAD_ApplyLock(t.view, nullptr, locked, 0, last);
-    if (!Finite(locked))
+    if (!IsFinite(locked))
         return false;
     lock.lastWorld = last;
     lock.from = t.Local(last);
@@ -1125,7 +1107,18 @@ KtGePoint3d CursorOnPlane(const Target& t)
 {
     const Ray ray = ViewRay(t);
     const KtGePoint3d p = OnPlane(ray, KtGePoint3d(), AcGeVector3d::kZAxis);
-    return Finite(p) ? p : ray.origin;
+    return IsFinite(p) ? p : ray.origin;
+}
+
+// The point of a circular or elliptical arc nearest where the ray meets the
+// arc's own plane.
+template <class Arc>
+KtGePoint3d NearestInItsPlane(const Arc& arc, const Ray& ray)
+{
+    const AcGePoint3d c = arc.center();
+    const KtGePoint3d p = OnPlane(ray, KtGePoint3d(c.x, c.y, c.z), arc.normal());
+    const AcGePoint3d q = arc.closestPointTo(AcGePoint3d(p.x, p.y, p.z));
+    return KtGePoint3d(q.x, q.y, q.z);
 }
 
 std::optional<KtGePoint3d> NearestInView(const Target& t, const Ray& ray)
@@ -1147,19 +1140,13 @@ std::optional<KtGePoint3d> NearestInView(const Target& t, const Ray& ray)
             c->GetCIRCLE(arc);
         else
             return std::nullopt;
-        const AcGePoint3d c = arc.center();
-        const KtGePoint3d p = OnPlane(ray, KtGePoint3d(c.x, c.y, c.z), arc.normal());
-        const AcGePoint3d q = arc.closestPointTo(AcGePoint3d(p.x, p.y, p.z));
-        return KtGePoint3d(q.x, q.y, q.z);
+        return NearestInItsPlane(arc, ray);
     }
     case kKindEllipse: {
         KtGeEllipArc3d arc;
         if (!GetEllipse(t.entity, arc))
             return std::nullopt;
-        const AcGePoint3d c = arc.center();
-        const KtGePoint3d p = OnPlane(ray, KtGePoint3d(c.x, c.y, c.z), arc.normal());
-        const AcGePoint3d q = arc.closestPointTo(AcGePoint3d(p.x, p.y, p.z));
-        return KtGePoint3d(q.x, q.y, q.z);
+        return NearestInItsPlane(arc, ray);
     }
     default:
         break;
@@ -1173,15 +1160,10 @@ std::optional<KtGePoint3d> NearestInView(const Target& t, const Ray& ray)
         return NearestToRay(seg->start, seg->end, ray);
     }
     std::array<KtGePoint3d, 4> corners;
-    if (Corners(t, corners)) {
-        std::optional<KtGePoint3d> best;
-        for (int i = 0; i < 4; ++i) {
-            const KtGePoint3d q = NearestToRay(corners[i], corners[(i + 1) % 4], ray);
-            if (!best || Dist3(q, t.cursor) < Dist3(*best, t.cursor))
-                best = q;
-        }
-        return best;
-    }
+    if (Corners(t, corners))
+        return BestOfEdges(
+            corners, [&](const KtGePoint3d& a, const KtGePoint3d& b) { return NearestToRay(a, b, ray); },
+            [&](const KtGePoint3d& q) { return Dist3(q, t.cursor); });
     // Curves, markers and texts as the plain nearest snap.
     return PlainNearest(t);
 }
@@ -1364,7 +1346,7 @@ int CAD_SnapToEntity(KtSnap* snap, KtView* view, KtDbEntity* entity, unsigned lo
     Target t;
     if (!Acquire(view, device, entity, kSnapIdNearest, flags, t))
         return 0;
-    if (Finite(snap->snapped))
+    if (IsFinite(snap->snapped))
         t.cursorWorld = snap->snapped;
     t.cursor = t.Local(t.cursorWorld);
 
@@ -1372,17 +1354,17 @@ int CAD_SnapToEntity(KtSnap* snap, KtView* view, KtDbEntity* entity, unsigned lo
     const bool locking = MakeLockLine(t, lock);
     bool lockAfter = false;
     std::optional<KtGePoint3d> local = locking ? LockedNearest(t, lock, lockAfter) : PlainNearest(t);
-    if (!local || !Finite(*local))
+    if (!local || !IsFinite(*local))
         return 0;
     KtGePoint3d w = t.World(*local);
-    if (!Finite(w))
+    if (!IsFinite(w))
         return 0;
     KtGePoint3d reference = w;
     bool lockedAgain = false;
     if (locking && lockAfter) {
         KtGePoint3d locked = w;
         CAD_ApplyLock(view, nullptr, locked, flags, lock.lastWorld);
-        if (!Finite(locked))
+        if (!IsFinite(locked))
             return 0;
         if (t.kind == kKindMarker || t.kind == kKindText || t.kind == kKindCurve) {
             lockedAgain = true;
@@ -1423,7 +1405,7 @@ int CAD_SnapNearestInView(KtSnap* snap, KtView* view, KtDbEntity* entity, unsign
     if (ray.direction.isZeroLength())
         return 0;
     const std::optional<KtGePoint3d> local = NearestInView(t, ray);
-    if (!local || !Finite(*local))
+    if (!local || !IsFinite(*local))
         return 0;
     CPoint d;
     KtGePoint3d w;

@@ -11,6 +11,7 @@
 #include "core/edit/CAD_SnapIntersect.h"
 #include "core/edit/CAD_SnapPoints.h"
 #include "core/edit/KtPick.h"
+#include "core/entities/KtCurveAids.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtSnap.h"
 #include "core/render/KtView.h"
@@ -67,7 +68,7 @@ int PickCommandOf(unsigned modes)
     return kNearestCommand;
 }
 
-bool Finite(const KtGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+using kt_curves::IsFinite;
 
 bool OnScreen(const PfPoint& p) { return std::abs(std::int64_t(p.x)) <= kDeviceLimit && std::abs(std::int64_t(p.y)) <= kDeviceLimit; }
 
@@ -98,7 +99,7 @@ int KtSnapFindEngine::SnapFind(KtView* view, KtSnap* snap, KtDbEntity* entity, u
     // A candidate replaces the held one only when strictly nearer.
     auto offer = [&](const CPoint& device, const KtGePoint3d& world, int kind) {
         const PfPoint at{device.x, device.y};
-        if (!Finite(world) || !OnScreen(at))
+        if (!IsFinite(world) || !OnScreen(at))
             return;
         const std::int64_t distance = snap->DistanceSquared(at);
         if (found && distance >= best)
@@ -137,7 +138,7 @@ int KtSnapFindEngine::SnapFind(KtView* view, KtSnap* snap, KtDbEntity* entity, u
             if (m_calls.pick(view, cursor, &target, PickCommandOf(modes), hitFlags, findFlags) == kNoEntity)
                 target = nullptr;
         }
-        if (target && m_calls.entitySnap(target, view, scratch, modes, flags) && Finite(scratch.snapped) &&
+        if (target && m_calls.entitySnap(target, view, scratch, modes, flags) && IsFinite(scratch.snapped) &&
             OnScreen(scratch.device)) {
             // The entity's record is taken whole: its own kind, flags and
             // reference point.
@@ -172,7 +173,7 @@ int KtSnapFindEngine::SnapFind(KtView* view, KtSnap* snap, KtDbEntity* entity, u
         KtGePoint3d onGuide;
         const int guide = m_calls.guides ? m_calls.guides(view, world, distance, onGuide) : 0;
         CPoint device;
-        if ((guide == 1 || guide == 2 || guide == 3) && Finite(onGuide) &&
+        if ((guide == 1 || guide == 2 || guide == 3) && IsFinite(onGuide) &&
             view->MapXYZ_WCtoDC(static_cast<const AcGePoint3d&>(onGuide), device, 0)) {
             snap->kind = guide == 1 ? kKindIntersection : kKindNearest;
             snap->snapped = onGuide;

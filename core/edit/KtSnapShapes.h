@@ -1,0 +1,36 @@
+#pragma once
+// What the point snaps and the crossing snap both ask of the entity under
+// the cursor: its kind, as GetTYPE answers it, and the whole ellipse an
+// elliptical arc lies on.
+#include "geometry/primitives/KtGeAngle.h"
+#include "geometry/primitives/KtGeEllipArc.h"
+
+namespace kt_snap_shapes {
+
+inline constexpr int kKindLine = 1;
+inline constexpr int kKindArc = 2;
+inline constexpr int kKindCircle = 3;
+inline constexpr int kKindPolyOpen = 4;
+inline constexpr int kKindPolyRegular = 5;
+inline constexpr int kKindPolyClosed = 6;
+inline constexpr int kKindCurve = 7;
+inline constexpr int kKindMarker = 8;
+inline constexpr int kKindText = 9;
+inline constexpr int kKindInsert = 14;
+inline constexpr int kKindObject = 15;
+inline constexpr int kKindPicture = 16;
+inline constexpr int kKindViewport = 17;
+inline constexpr int kKindEllipse = 18;
+inline constexpr int kKindGroup = 19;
+inline constexpr int kKindCornered = 35;
+
+// The three kinds of poly whose segments the snaps pick one by one.
+inline bool IsPoly(int kind) { return kind == kKindPolyOpen || kind == kKindPolyRegular || kind == kKindPolyClosed; }
+
+inline KtGeEllipArc3d WholeEllipse(const KtGeEllipArc3d& arc)
+{
+    return KtGeEllipArc3d(arc.center(), arc.majorAxis(), arc.minorAxis(), arc.majorRadius(), arc.minorRadius(), 0.0,
+                          KtGeAngle::kTwoPi);
+}
+
+} // namespace kt_snap_shapes
