@@ -3,7 +3,8 @@
 // without a document), the title menus fill a page with the subcategory
 // chosen by the keyboard and leave out the linkable ones, a click on an
 // entry and OK answer the object's whole id, Cancel answers nothing, and the
-// quick-design pane hides its tabs and OK and shows its light green list.
+// quick-design pane hides its tabs and OK and shows its light green list;
+// neither a chooser nor the quick-design pane lets an entry be dragged.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,6 +18,7 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/popupwin.h>
 #include <wx/sizer.h>
 
 #include "photo/catalogue/CDbLandscape_ex.h"
@@ -455,6 +457,59 @@ TEST_P(ContentBarTest, TheQuickDesignPaneHidesItsTabsAndOkAndShowsItsColour)
     Click(Middle(bar->m_btnCancel.GetWindow()));
     ASSERT_TRUE(input.WaitFor([&] { return shell.paneHides == 1; }));
     EXPECT_GE(shell.modalEnds, 2);
+}
+
+// A press on an entry and a move well past the drag distance with the
+// button held: the content explorer's page starts a drag (its picture
+// follows the pointer), the "Select Object" chooser and the quick-design
+// pane do not, with an editing view active all the while.
+TEST_P(ContentBarTest, ChoosersAndTheQuickDesignPaneStartNoDrag)
+{
+    struct Case {
+        const char* title;
+        bool chooser;
+        bool drags;
+    };
+    const Case cases[] = {
+        {"Content Explorer", false, true},
+        {"Select Object", true, false},
+        {"Plotwise Tools Docking Toolbar", false, false},
+    };
+    ASSERT_TRUE(shell.HasActiveView());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        ASSERT_NO_FATAL_FAILURE(MakeBar(c.title, c.chooser));
+        EXPECT_EQ(bar->m_bQuickDesign, std::string(c.title) == "Plotwise Tools Docking Toolbar");
+        auto* view = dynamic_cast<CContentView*>(bar->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        view->FillSubcategory(SubcategoryId("Test Trees"));
+        ASSERT_TRUE(input.WaitFor([&] { return view->GetItemCount() == 3 && !view->ThumbnailsPending(0, 2); }));
+        PfWxPump(5, 20);
+        const wxPoint from = EntryPoint(view, 0);
+        std::this_thread::sleep_for(kPastDoubleClick);
+        ASSERT_TRUE(input.MoveTo(top, from.x, from.y)) << input.Error();
+        ASSERT_TRUE(input.Press(1)) << input.Error();
+        PfWxPump(3, 20);
+        for (int i = 1; i <= 8; ++i) {
+            ASSERT_TRUE(input.MoveTo(top, from.x + 5 * i, from.y + 8 * i)) << input.Error();
+            ASSERT_TRUE(input.Sync(top)) << input.Error();
+        }
+        PfWxPump(5, 20);
+        bool pictureShown = false;
+        for (wxWindow* w : view->GetChildren())
+            if (auto* popup = dynamic_cast<wxPopupWindow*>(w); popup && popup->IsShown())
+                pictureShown = true;
+        EXPECT_EQ(view->m_bDragging, c.drags);
+        EXPECT_EQ(pictureShown, c.drags);
+        ASSERT_TRUE(input.Release(1)) << input.Error();
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+        PfWxPump(10, 20);
+        EXPECT_FALSE(view->m_bDragging);
+        frame->Destroy();
+        frame = nullptr;
+        bar = nullptr;
+        EXPECT_TRUE(input.WaitForWindowGone(kFrameTitle));
+    }
 }
 
 DB_TEST_ENGINES(ContentBarTest);
