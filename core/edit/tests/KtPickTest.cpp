@@ -17,6 +17,7 @@
 #include "core/document/KtDwgHost.h"
 #include "core/edit/CAD_Find.h"
 #include "core/edit/KtPick.h"
+#include "core/edit/tests/KtEditDrawingTest.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtSnap.h"
@@ -59,47 +60,9 @@ public:
     int asked = 0;
 };
 
-class PickHost : public KtCmdTestHost {
-public:
-    KtDwg* DrawingOf(KtView*) override { return dwg; }
-    KtDwg* dwg = nullptr;
-};
-
-class KtPickTest : public KtCmdTest {
+class KtPickTest : public KtEditDrawingTest {
 protected:
-    void SetUp() override
-    {
-        KtCmdTest::SetUp();
-        m_numbersBefore = KtSetNumberSettingSource(&m_numbers);
-        m_dwgHostBefore = KtDwgSetHost(&m_dwgHost);
-        m_tables = KtTablesInitTables();
-        dwg = std::make_unique<KtDwg>();
-        ASSERT_TRUE(dwg->Create());
-        pickHost.dwg = dwg.get();
-        pickHost.activeView = view.get();
-        m_hostBefore = KtSetCmdHost(&pickHost);
-        m_findersBefore = KtSetSnapFinders(&finders);
-        // World 0..100 x 0..100 on 100 x 100 pixels, y up.
-        KtGeBox2d box(0, 0, 100, 100);
-        ASSERT_NE(view->SetView2d(CRect(0, 0, 100, 100), box, nullptr), 0);
-        KtIni::SetIndex(kPickRadius, 7);
-    }
-    void TearDown() override
-    {
-        KtSetSnapFinders(m_findersBefore);
-        KtSetCmdHost(m_hostBefore);
-        dwg.reset();
-        m_tables.reset();
-        KtDwgSetHost(m_dwgHostBefore);
-        KtSetNumberSettingSource(m_numbersBefore);
-        KtCmdTest::TearDown();
-    }
-    KtDbLine* Line(double x0, double y0, double x1, double y1)
-    {
-        auto* line = new KtDbLine(KtGePoint3d(x0, y0, 0), KtGePoint3d(x1, y1, 0));
-        line->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
-        return line;
-    }
+    KtSnapFinders& Finders() override { return finders; }
     KtDbEntity* Picked(int x, int y, int* type = nullptr)
     {
         KtDbEntity* entity = reinterpret_cast<KtDbEntity*>(&finders); // never an answer
@@ -109,18 +72,7 @@ protected:
         return entity;
     }
 
-    std::unique_ptr<KtDwg> dwg;
-    PickHost pickHost;
     NearestOnLines finders;
-
-private:
-    KtTestNumberSettings m_numbers;
-    KtNumberSettingSource* m_numbersBefore = nullptr;
-    KtDwgHost m_dwgHost;
-    KtDwgHost* m_dwgHostBefore = nullptr;
-    std::unique_ptr<KtTables> m_tables;
-    KtCmdHost* m_hostBefore = nullptr;
-    KtSnapFinders* m_findersBefore = nullptr;
 };
 
 // Device (x, y) is world (x, 100 - y).
@@ -221,7 +173,7 @@ TEST_F(KtPickTest, OddPickRadiiAndFarPointsAreSafe)
 TEST_F(KtPickTest, NoDrawingNoPick)
 {
     Line(10, 50, 90, 50);
-    pickHost.dwg = nullptr;
+    host.dwg = nullptr;
     EXPECT_EQ(Picked(40, 50), nullptr);
     EXPECT_EQ(finders.asked, 0);
 }

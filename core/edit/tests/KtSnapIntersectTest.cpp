@@ -24,6 +24,7 @@
 #include "core/edit/KtEditSnapFinders.h"
 #include "core/edit/KtEditHost.h"
 #include "core/edit/KtSnapFindEngine.h"
+#include "core/edit/tests/KtEditDrawingTest.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbEllipse.h"
@@ -50,12 +51,6 @@ double Deg(double d) { return d * kPi / 180; }
 
 // Device (x, y) is world (x, 100 - y).
 CPoint D(int x, int y) { return CPoint(x, 100 - y); }
-
-class IntersectHost : public KtCmdTestHost {
-public:
-    KtDwg* DrawingOf(KtView*) override { return dwg; }
-    KtDwg* dwg = nullptr;
-};
 
 // The segment picker: the straight segment of the poly nearest the point
 // within the tolerance, the first of equally near ones, skipping one.
@@ -94,44 +89,8 @@ private:
     KtPolySegPicker* m_before;
 };
 
-class KtSnapIntersectTest : public KtCmdTest {
+class KtSnapIntersectTest : public KtEditDrawingTest {
 protected:
-    void SetUp() override
-    {
-        KtCmdTest::SetUp();
-        m_numbersBefore = KtSetNumberSettingSource(&m_numbers);
-        m_dwgHostBefore = KtDwgSetHost(&m_dwgHost);
-        m_tables = KtTablesInitTables();
-        dwg = std::make_unique<KtDwg>();
-        ASSERT_TRUE(dwg->Create());
-        host.dwg = dwg.get();
-        host.activeView = view.get();
-        m_hostBefore = KtSetCmdHost(&host);
-        m_findersBefore = KtSetSnapFinders(&KtTheEditSnapFinders());
-        KtGeBox2d box(0, 0, 100, 100);
-        ASSERT_NE(view->SetView2d(CRect(0, 0, 100, 100), box, nullptr), 0);
-        KtIni::SetIndex(kPickRadius, 7);
-    }
-    void TearDown() override
-    {
-        KtSetSnapFinders(m_findersBefore);
-        KtSetCmdHost(m_hostBefore);
-        dwg.reset();
-        m_tables.reset();
-        KtDwgSetHost(m_dwgHostBefore);
-        KtSetNumberSettingSource(m_numbersBefore);
-        KtCmdTest::TearDown();
-    }
-    template <class E>
-    E* Add(E* e)
-    {
-        e->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
-        return e;
-    }
-    KtDbLine* Line(double x0, double y0, double x1, double y1)
-    {
-        return Add(new KtDbLine(KtGePoint3d(x0, y0, 0), KtGePoint3d(x1, y1, 0)));
-    }
     std::optional<KtGePoint3d> Intersection(CPoint cursor)
     {
         CPoint device = cursor;
@@ -141,18 +100,7 @@ protected:
         return world;
     }
 
-    std::unique_ptr<KtDwg> dwg;
-    IntersectHost host;
     NearestSegment segments;
-
-private:
-    KtTestNumberSettings m_numbers;
-    KtNumberSettingSource* m_numbersBefore = nullptr;
-    KtDwgHost m_dwgHost;
-    KtDwgHost* m_dwgHostBefore = nullptr;
-    std::unique_ptr<KtTables> m_tables;
-    KtCmdHost* m_hostBefore = nullptr;
-    KtSnapFinders* m_findersBefore = nullptr;
 };
 
 struct Case {
