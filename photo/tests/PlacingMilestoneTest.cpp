@@ -663,4 +663,19 @@ TEST_F(PictavoPlacing, APlantIsPlacedDraggedUndoneAndSavedWithItsCataloguePictur
     }
     EXPECT_EQ(a->GetPicture(), nullptr);
     EXPECT_EQ(b->GetPicture(), nullptr);
+    // Drawn from the cache: the page of the project read back shows each
+    // plant's colour amid its bounds and the photo beside them.
+    const std::unique_ptr<PfBitmap> drawn = savedView.RenderPage(
+        0, tagPOINT{kLumoraUnset, kLumoraUnset}, tagPOINT{kLumoraUnset, kLumoraUnset}, false, false);
+    ASSERT_NE(drawn, nullptr) << "the project read back does not draw";
+    const auto colourAt = [&](int x, int y) {
+        const PfColor c = drawn->GetPixel(x, y);
+        return PfRgba::Opaque(c.R(), c.G(), c.B());
+    };
+    for (const auto& [component, plant] : {std::pair{a, kPlants[0]}, std::pair{b, kPlants[1]}}) {
+        const tagRECT& r = component->m_rect;
+        EXPECT_TRUE(Near(colourAt((r.left + r.right) / 2, (r.top + r.bottom) / 2), plant.colour, 2))
+            << plant.common << " is not drawn where it lies";
+    }
+    EXPECT_TRUE(Near(colourAt(kPageWidth - 5, kPageHeight - 5), kPhoto, 2)) << "the photo is not drawn";
 }
