@@ -11,7 +11,6 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,16 +18,14 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "photo/document/CLumoraEngineDoc.h"
 #include "photo/document/CLumoraShapes.h"
+#include "photo/tests/PictavoProgramFixture.h"
 #include "photo/view/CDocView.h"
 #include "platform/PfImageCodec.h"
-#include "platform/PfProcess.h"
-#include "platform/PfSettings.h"
 #include "platform/PfTextLayout.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestFolder.h"
@@ -39,7 +36,6 @@
 
 namespace {
 
-constexpr const char* kMainTitle = "Verdigo Image Editor";
 constexpr int kTolerance = 14;
 constexpr useconds_t kPastDoubleClickUs = 800 * 1000;
 constexpr int kObjects = 300;
@@ -124,36 +120,21 @@ struct wxPointLike {
     int x, y;
 };
 
-class PictavoCatalogue : public ::testing::Test {
+class PictavoCatalogue : public PictavoProgramTest {
 protected:
+    PictavoCatalogue() : PictavoProgramTest("pictavo-catalogue") {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
-        PfTestUsePrivateUserFolders(folder.Path());
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-        store = std::make_unique<PfSettings>(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder());
-        CRegistry::UseStore(store.get());
+        PictavoProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
         CRegistry registry;
-        registry.SetIsVirgin(false);
         registry.SetDatabasePath((folder.Path() / "db").string());
         registry.SetConnectionType(CSqlConnection::kFile);
         ASSERT_NO_FATAL_FAILURE(MakeCatalogue());
-        project = (folder.Path() / "garden.vdp").string();
         ASSERT_NO_FATAL_FAILURE(WriteProject());
         ASSERT_NO_FATAL_FAILURE(ReadIcons());
-    }
-    void TearDown() override
-    {
-        Stop();
-        CRegistry::UseStore(nullptr);
-    }
-    void Stop()
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-            pid = 0;
-        }
     }
 
     CSqlConnection Open(HvDbSchema::eDatabase db)
@@ -297,19 +278,6 @@ protected:
         ASSERT_EQ(icons.Width(), 11 * kIconSize);
     }
 
-    void Start(const std::vector<std::string>& arguments)
-    {
-        std::vector<std::string> command{VERDIGO_PICTAVO_PROGRAM};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        const PfStartedProgram started = PfStartProgram(command);
-        ASSERT_GT(started.pid, 0) << started.error;
-        pid = started.pid;
-        main = input.WaitForWindow(kMainTitle, 60000);
-        ASSERT_NE(main, 0u) << input.Error();
-        ASSERT_TRUE(input.Focus(main)) << input.Error();
-        ASSERT_TRUE(input.Sync(main)) << input.Error();
-    }
-
     // Where tab picture `tab` shows in the window's picture: its top-left corner.
     std::optional<PfXRect> FindIcon(const PfImage& shot, int tab, int fromY = 0) const
     {
@@ -359,12 +327,6 @@ protected:
         return std::nullopt;
     }
 
-    PfTestFolder folder{"pictavo-catalogue"};
-    std::unique_ptr<PfSettings> store;
-    PfXInput input;
-    std::string project;
-    pid_t pid = 0;
-    PfXWindow main = 0;
     PfImage icons;
     std::vector<int> m_subcategoryIds;
     std::map<int, int> m_pictureIds;

@@ -15,13 +15,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "photo/tests/PictavoProgramFixture.h"
 #include "photo/view/CDocView.h"
 #include "photo/viewwx/tests/PageMatch.h"
-#include "platform/PfProcess.h"
-#include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
-#include "util/sql/CRegistry.h"
 
 // Last: Xlib's macros (None, Status, Bool) would rename words of the headers above.
 #include <X11/Xatom.h>
@@ -29,7 +27,6 @@
 
 namespace {
 
-constexpr const char* kMainTitle = "Verdigo Image Editor";
 constexpr const char* kProgramName = "Pictavo";
 constexpr int kPhotoWidth = 1600, kPhotoHeight = 1200;
 // The two pictures on the page.
@@ -154,29 +151,16 @@ bool Near(PfRgba p, PfColor c)
            std::abs(p.b - c.B()) <= kTolerance;
 }
 
-class PictavoEditing : public ::testing::Test {
+class PictavoEditing : public PictavoProgramTest {
 protected:
+    PictavoEditing() : PictavoProgramTest("pictavo-editing") {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
-        PfTestUsePrivateUserFolders(folder.Path());
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-        // Not a first start: no climate-zone picker comes up. Written into
-        // this test's own folders: the process-wide store stays in the first
-        // test's, which the program started here does not read.
-        store = std::make_unique<PfSettings>(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder());
-        CRegistry::UseStore(store.get());
-        CRegistry().SetIsVirgin(false);
-        project = (folder.Path() / "garden.vdp").string();
+        PictavoProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
         WriteProject();
-    }
-    void TearDown() override
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        CRegistry::UseStore(nullptr);
     }
 
     // The project as the image editor's own code writes it.
@@ -190,18 +174,6 @@ protected:
         p.doc.AddComponent(CataloguePicture(kFirst, 200, 1201, "Boxwood"));
         p.doc.AddComponent(CataloguePicture(kSecond, 90, 1202, "Yew"));
         ASSERT_TRUE(p.doc.OnSaveDocument(project));
-    }
-
-    void Start(const std::vector<std::string>& arguments)
-    {
-        std::vector<std::string> command{VERDIGO_PICTAVO_PROGRAM};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        const PfStartedProgram started = PfStartProgram(command);
-        ASSERT_GT(started.pid, 0) << started.error;
-        pid = started.pid;
-        main = input.WaitForWindow(kMainTitle, 60000);
-        ASSERT_NE(main, 0u) << input.Error();
-        ASSERT_TRUE(input.Sync(main)) << input.Error();
     }
 
     // Where the page's corner shows in the main window at 100 % with the
@@ -246,12 +218,6 @@ protected:
         return client;
     }
 
-    PfTestFolder folder{"pictavo-editing"};
-    std::unique_ptr<PfSettings> store;
-    PfXInput input;
-    std::string project;
-    pid_t pid = 0;
-    PfXWindow main = 0;
     int cornerX = 0, cornerY = 0;
     tagSIZE extent;
 };
@@ -266,7 +232,7 @@ TEST_F(PictavoEditing, AProjectShowsMovesUndoesSavesAndANewOneIsBlank)
     ASSERT_EQ(page->Width(), kPhotoWidth);
     ASSERT_EQ(page->Height(), kPhotoHeight);
 
-    ASSERT_NO_FATAL_FAILURE(Start({project}));
+    ASSERT_NO_FATAL_FAILURE(Start({project}, eFocus::Leave));
     // The page, at 100 %, as its rendering has it.
     PfImage shot;
     ASSERT_TRUE(input.WaitFor([&] {
@@ -451,7 +417,7 @@ TEST_P(PictavoBadPath, IsRefusedWithAMessageAndTheProgramGoesOn)
     const bool existed = std::filesystem::exists(path, ec);
     const std::uintmax_t size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path) : 0;
 
-    ASSERT_NO_FATAL_FAILURE(Start({path.string()}));
+    ASSERT_NO_FATAL_FAILURE(Start({path.string()}, eFocus::Leave));
     // The message box carries the program's title too: a second window of it.
     ASSERT_TRUE(input.WaitFor([&] { return input.FindWindows(kMainTitle).size() >= 2; }, 30000))
         << "no message came up for " << path;
