@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,22 +83,10 @@ protected:
         ContentGuiTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const std::string folder = Folder() + "/pictures/";
-        std::filesystem::create_directories(folder);
-        using D = HvDbSchema::eDatabase;
-        Exec(D::Object, "insert into Subcategories (CategoryID, Subcategory, SubcategoryDiscount, ImagePath, PlannerSLB)"
-                        " values (1, 'Drag', 0, '" + folder + "', '')");
-        CSqlConnection c = Open(D::Object);
-        CSqlCommand find("select SubcategoryID from Subcategories where Subcategory = 'Drag'", c);
-        CSqlDataReader r = find.ExecuteQuery();
-        ASSERT_TRUE(r.Read());
-        subcategory = r.GetInt32(0);
-        std::vector<uint8_t> png;
-        ASSERT_TRUE(PfEncodePng(PlantPicture(), png));
-        std::FILE* f = std::fopen((folder + "maple.png").c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(png.data(), 1, png.size(), f);
-        std::fclose(f);
+        subcategory = AddPictureSubcategory("Drag");
+        ASSERT_NE(subcategory, -1);
+        CSqlConnection c = Open(HvDbSchema::eDatabase::Object);
+        ASSERT_NO_FATAL_FAILURE(WritePicture(PictureFolder() + "maple.png", PlantPicture()));
         CSqlCommand o("insert into Objects (ObjectID, SubcategoryID, CommonName, BotanicalName) values (@i, @s, 'Maple', '')",
                       c);
         o.AddParameter("@i", kObjectId);

@@ -5,14 +5,19 @@
 // under test.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
 #include "photo/catalogue/CDbLandscape_ex.h"
 #include "photo/cataloguewx/CContentShell.h"
+#include "platform/PfImageCodec.h"
 #include "tests/support/halvern/DbFixture.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -45,6 +50,36 @@ protected:
         ASSERT_TRUE(db->IsDBOpen());
         shell.catalogue = db.get();
         pictavo::CContentShell::Install(&shell);
+    }
+
+    // Where the case's catalogue pictures lie, as a subcategory's picture
+    // folder names it (ending in a slash).
+    std::string PictureFolder() const { return Folder() + "/pictures/"; }
+
+    // A subcategory of the first category with its pictures in the picture
+    // folder, which is made here; its id, -1 when it does not read back.
+    int AddPictureSubcategory(const std::string& name)
+    {
+        using D = HvDbSchema::eDatabase;
+        std::filesystem::create_directories(PictureFolder());
+        Exec(D::Object, "insert into Subcategories (CategoryID, Subcategory, SubcategoryDiscount, ImagePath, PlannerSLB)"
+                        " values (1, '" + name + "', 0, '" + PictureFolder() + "', '')");
+        CSqlConnection c = Open(D::Object);
+        CSqlCommand find("select SubcategoryID from Subcategories where Subcategory = @Name", c);
+        find.AddParameter("@Name", name);
+        CSqlDataReader r = find.ExecuteQuery();
+        return r.Read() ? r.GetInt32(0) : -1;
+    }
+
+    // The picture as a PNG file at path.
+    static void WritePicture(const std::string& path, const PfImage& picture)
+    {
+        std::vector<std::uint8_t> png;
+        ASSERT_TRUE(PfEncodePng(picture, png));
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr) << path;
+        std::fwrite(png.data(), 1, png.size(), f);
+        std::fclose(f);
     }
 
     // Shows the frame with content filling it, once it is on the screen and

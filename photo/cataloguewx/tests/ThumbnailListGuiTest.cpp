@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -52,27 +51,15 @@ protected:
         ContentGuiTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const std::string folder = Folder() + "/pictures/";
-        std::filesystem::create_directories(folder);
-        using D = HvDbSchema::eDatabase;
-        Exec(D::Object, "insert into Subcategories (CategoryID, Subcategory, SubcategoryDiscount, ImagePath, PlannerSLB)"
-                        " values (1, 'List', 0, '" + folder + "', '')");
-        CSqlConnection c = Open(D::Object);
-        CSqlCommand find("select SubcategoryID from Subcategories where Subcategory = 'List'", c);
-        CSqlDataReader r = find.ExecuteQuery();
-        ASSERT_TRUE(r.Read());
-        subcategory = r.GetInt32(0);
+        subcategory = AddPictureSubcategory("List");
+        ASSERT_NE(subcategory, -1);
+        CSqlConnection c = Open(HvDbSchema::eDatabase::Object);
         CSqlTransaction t(c);
         for (int i = 0; i < kObjects; ++i) {
             char name[16];
             std::snprintf(name, sizeof name, "Entry %03d", i);
             const std::string file = std::string(name) + ".png";
-            std::vector<uint8_t> png;
-            ASSERT_TRUE(PfEncodePng(PfImage(60, 60, ColourOf(i)), png));
-            std::FILE* f = std::fopen((folder + file).c_str(), "wb");
-            ASSERT_NE(f, nullptr);
-            std::fwrite(png.data(), 1, png.size(), f);
-            std::fclose(f);
+            ASSERT_NO_FATAL_FAILURE(WritePicture(PictureFolder() + file, PfImage(60, 60, ColourOf(i))));
             CSqlCommand o("insert into Objects (ObjectID, SubcategoryID, CommonName, BotanicalName) values (@i, @s, @n, '')", c);
             o.AddParameter("@i", kFirstId + i);
             o.AddParameter("@s", subcategory);
