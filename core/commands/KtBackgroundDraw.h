@@ -21,7 +21,9 @@ class KtView;
 class PfDrawTarget;
 
 // System colours and metrics the painting uses, as the window system's
-// defaults give them (red in the low byte).
+// defaults give them (red in the low byte). The desktop's own answers are
+// not asked: GTK's application workspace colour is its white base, on which
+// the grid and the margins mixed from it would vanish.
 inline constexpr uint32_t kBackgroundAppWorkspace = 0xABABAB;
 inline constexpr uint32_t kBackgroundWindowFrame = 0x000000;
 inline constexpr int kBackgroundScrollBarWidth = 17;
