@@ -8,6 +8,7 @@
 
 #include "core/commands/CAD_SnapToGrid.h"
 #include "core/commands/tests/KtCmdTestSupport.h"
+#include "core/commands/tests/KtGridViewTest.h"
 #include "core/document/KtDwg.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -22,15 +23,13 @@ const double kCos30 = std::cos(30 * kDeg);
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-class KtGridSnapTest : public KtCmdTest {
+class KtGridSnapTest : public KtGridViewTest {
 protected:
     void SetUp() override
     {
-        KtCmdTest::SetUp();
-        host.drawing = &dwg;
-        // A tenth of a unit a pixel, y up: device (x, y) is world (x / 10, 100 - y / 10).
-        KtGeBox2d box(0, 0, 100, 100);
-        ASSERT_NE(view->SetView2d(CRect(0, 0, 1000, 1000), box, nullptr), 0);
+        KtGridViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Var().GridType = 0;
         Var().GridSnap = KtGePoint2d(1, 1);
         Var().GridSnapAngle = KtGeAngle(15 * kDeg);
@@ -50,8 +49,6 @@ protected:
             *device = d;
         return result;
     }
-
-    KtDwg dwg;
 };
 
 void ExpectNear(const KtGePoint3d& got, double x, double y, double z = 0)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/commands/tests/KtCmdTestSupport.h"
+#include "core/commands/tests/KtGridViewTest.h"
 #include "core/document/KtDwg.h"
 #include "core/edit/KtSnapFindEngine.h"
 #include "core/entities/KtSnap.h"
@@ -10,18 +11,7 @@
 
 namespace {
 
-class KtGridSnapEngineTest : public KtCmdTest {
-protected:
-    void SetUp() override
-    {
-        KtCmdTest::SetUp();
-        host.drawing = &dwg;
-        // A tenth of a unit a pixel, y up: device (x, y) is world (x / 10, 100 - y / 10).
-        KtGeBox2d box(0, 0, 100, 100);
-        ASSERT_NE(view->SetView2d(CRect(0, 0, 1000, 1000), box, nullptr), 0);
-    }
-    KtDwg dwg;
-};
+using KtGridSnapEngineTest = KtGridViewTest;
 
 TEST_F(KtGridSnapEngineTest, GridAloneTakesTheNearestGridPoint)
 {
