@@ -192,6 +192,22 @@ TEST_F(KtTblUCSTest, PresetsAreTheAxesOfTheirTableAndTheirDescriptions)
     EXPECT_EQ(KtUCS().GetMatrix(), KtGeMatrix3d());
 }
 
+TEST_F(KtTblUCSTest, ThePresetRowsAreNamedAndKeyedAsTheProgramsStringsGiveThem)
+{
+    const char* const keywords[] = {"world", "left", "right", "front", "back", "top", "bottom", "view"};
+    EXPECT_EQ(Names(), kPresets);
+    for (int row = 0; row < kUCSPresets; ++row) {
+        SCOPED_TRACE(kPresets[size_t(row)]);
+        char keyword[64] = "";
+        Table()->GetRowParse(row, keyword, sizeof keyword);
+        EXPECT_STREQ(keyword, keywords[row]);
+        int parsed = -1;
+        EXPECT_TRUE(Table()->ParseName(keywords[row], &parsed));
+        EXPECT_EQ(parsed, row);
+        EXPECT_EQ(Table()->GetRowMatrix(row), KtGeMatrix3d()) << "a preset row owns no system";
+    }
+}
+
 KtView* g_view = nullptr;
 
 TEST_F(KtTblUCSTest, ViewPresetLooksBackAlongTheActiveViewFromItsTarget)
