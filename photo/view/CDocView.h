@@ -358,7 +358,8 @@ public:
     tagPOINT m_panStart{0, 0};
     CHvUIDlgProjectTimer* m_projectTimer = nullptr;
 
-    // The picture cache holds the pictures of a project that was read.
+    // Components without a picture of their own draw from the picture
+    // cache: a project read with cached pictures, or a picture placed into it.
     bool m_bCacheInUse = false;
 
 protected:
