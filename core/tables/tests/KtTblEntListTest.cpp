@@ -25,6 +25,7 @@
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblOptions.h"
+#include "core/tables/tests/KtTblDrawingFixture.h"
 #include "core/tables/KtVar.h"
 #include "core/util/KtAppCommands.h"
 #include "core/util/KtCmdFlags.h"
@@ -44,30 +45,8 @@ public:
     KtDbList* addList = nullptr;
 };
 
-class KtTblEntListTest : public KtUtilTest {
+class KtTblEntListTest : public KtTblDrawingTest<GuidesDrawing> {
 protected:
-    void SetUp() override
-    {
-        KtUtilTest::SetUp();
-        m_previousApp = KtSetAppCommands(&m_app);
-        m_tables = KtTablesInitTables();
-        m_drawing = std::make_unique<GuidesDrawing>();
-        m_tables->CreateDrawingTables(*m_drawing);
-    }
-    void TearDown() override
-    {
-        m_drawing.reset();
-        m_tables.reset();
-        KtSetAppCommands(m_previousApp);
-        KtUtilTest::TearDown();
-    }
-    template <class T>
-    T& Table(int id)
-    {
-        T* table = dynamic_cast<T*>(m_tables->GetTablePtr(id, m_drawing.get()));
-        EXPECT_NE(table, nullptr);
-        return *table;
-    }
     KtTbl_ENTLIST& Lists() { return Table<KtTbl_ENTLIST>(kTblIdEntityList); }
     KtTbl_LIGHT& Lights() { return Table<KtTbl_LIGHT>(kTblIdLightSources); }
     static std::vector<uint8_t> Record(KtTbl& table)
@@ -103,11 +82,6 @@ protected:
             Lights().AddLight(("Point " + std::to_string(i)).c_str(), std::move(point));
         }
     }
-
-    KtTestAppFlags m_app;
-    KtAppCommands* m_previousApp = nullptr;
-    std::unique_ptr<KtTables> m_tables;
-    std::unique_ptr<GuidesDrawing> m_drawing;
 };
 
 // ---- Entity lists -----------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblOptions.h"
+#include "core/tables/tests/KtTblDrawingFixture.h"
 #include "core/util/KtAppCommands.h"
 #include "core/util/KtCmdFlags.h"
 #include "tests/support/kt2/KtTestApp.h"
@@ -20,35 +21,7 @@
 
 namespace {
 
-class KtTblGridTest : public KtUtilTest {
-protected:
-    void SetUp() override
-    {
-        KtUtilTest::SetUp();
-        m_previousApp = KtSetAppCommands(&m_app);
-        m_tables = KtTablesInitTables();
-        m_drawing = std::make_unique<KtTblDrawing>();
-        m_tables->CreateDrawingTables(*m_drawing);
-    }
-    void TearDown() override
-    {
-        m_drawing.reset();
-        m_tables.reset();
-        KtSetAppCommands(m_previousApp);
-        KtUtilTest::TearDown();
-    }
-    KtTbl& Table(int id)
-    {
-        KtTbl* table = m_tables->GetTablePtr(id, m_drawing.get());
-        EXPECT_NE(table, nullptr);
-        return *table;
-    }
-
-    KtTestAppFlags m_app;
-    KtAppCommands* m_previousApp = nullptr;
-    std::unique_ptr<KtTables> m_tables;
-    std::unique_ptr<KtTblDrawing> m_drawing;
-};
+using KtTblGridTest = KtTblDrawingTest<>;
 
 struct GridRow {
     int table, row;
