@@ -23,7 +23,7 @@
 
 #include "photo/document/CLumoraEngineDoc.h"
 #include "photo/document/CLumoraShapes.h"
-#include "photo/tests/PictavoProgramFixture.h"
+#include "photo/tests/PictavoCatalogueFixture.h"
 #include "photo/view/CDocView.h"
 #include "platform/PfImageCodec.h"
 #include "platform/PfTextLayout.h"
@@ -36,23 +36,13 @@
 
 namespace {
 
-constexpr int kTolerance = 14;
 constexpr useconds_t kPastDoubleClickUs = 800 * 1000;
 constexpr int kObjects = 300;
 constexpr int kPerSubcategory = 10;
 // An object of Tall Trees whose picture file is never written.
 constexpr int kObjectWithoutPicture = 90000;
-// The tab pictures as the program has them: eleven 16 x 16 in tab order on silver.
-constexpr int kIconSize = 16;
-
-struct Rgb {
-    std::uint8_t r, g, b;
-};
-
-bool Near(const PfRgba& p, Rgb c, int tolerance = kTolerance)
-{
-    return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
-}
+// The tab pictures as the program has them: eleven, in tab order.
+constexpr int kTabs = 11;
 
 // Object n (0 to 299): its id, name and colour. The first two are 4,464 and
 // 70,000, whose low 16 bits are the same.
@@ -89,18 +79,6 @@ constexpr Sub kSubcategories[] = {
 constexpr const char* kCategories[] = {"Trees", "Shrubs", "Perennials", "Groundcovers", "Patterns", "Outdoor",
                                        "User", "Lighting"};
 
-// The width of the ink of text in the desktop's sans-serif face at 100
-// pixels an em, measured by Pango apart from the program.
-double InkWidth(const std::string& text)
-{
-    PfTextLayout layout(PfTextLayout::Use::Measure, "Sans", false, false, 100, text);
-    if (!layout.IsValid())
-        return 0;
-    PangoRectangle ink;
-    pango_layout_get_extents(layout.Layout(), &ink, nullptr);
-    return ink.width / static_cast<double>(PANGO_SCALE);
-}
-
 // The columns from the first to the last dark pixel in the area, 0 for none.
 int InkColumns(const PfImage& shot, const PfXRect& area)
 {
@@ -120,29 +98,18 @@ struct wxPointLike {
     int x, y;
 };
 
-class PictavoCatalogue : public PictavoProgramTest {
+class PictavoCatalogue : public PictavoCatalogueTest {
 protected:
-    PictavoCatalogue() : PictavoProgramTest("pictavo-catalogue") {}
+    PictavoCatalogue() : PictavoCatalogueTest("pictavo-catalogue") {}
 
     void SetUp() override
     {
-        PictavoProgramTest::SetUp();
+        PictavoCatalogueTest::SetUp();
         if (HasFatalFailure())
             return;
-        CRegistry registry;
-        registry.SetDatabasePath((folder.Path() / "db").string());
-        registry.SetConnectionType(CSqlConnection::kFile);
+        ASSERT_EQ(icons.Width(), kTabs * kIconSize);
         ASSERT_NO_FATAL_FAILURE(MakeCatalogue());
         ASSERT_NO_FATAL_FAILURE(WriteProject());
-        ASSERT_NO_FATAL_FAILURE(ReadIcons());
-    }
-
-    CSqlConnection Open(HvDbSchema::eDatabase db)
-    {
-        CSqlConnection c;
-        c.SetDatabaseFile((folder.Path() / "db" / HvDbSchema::FileName(db)).string(), true);
-        c.Open();
-        return c;
     }
 
     void MakeCatalogue()
@@ -266,18 +233,6 @@ protected:
         ASSERT_TRUE(doc.OnSaveDocument(project));
     }
 
-    // The tab pictures from the program's resources.
-    void ReadIcons()
-    {
-        const char* root = std::getenv("VERDIGO_TEST_ROOT");
-        const std::filesystem::path file =
-            std::filesystem::path(root ? root : VERDIGO_SOURCE_ROOT) / "resources/pictavo/bitmap339.png";
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_EQ(PfDecodePng(bytes.data(), bytes.size(), icons), PfCodecStatus::Ok) << file;
-        ASSERT_EQ(icons.Width(), 11 * kIconSize);
-    }
-
     // Where tab picture `tab` shows in the window's picture: its top-left corner.
     std::optional<PfXRect> FindIcon(const PfImage& shot, int tab, int fromY = 0) const
     {
@@ -310,24 +265,6 @@ protected:
         return std::nullopt;
     }
 
-    // The centre of a patch of at least 12 x 12 pixels of the colour within area.
-    std::optional<std::pair<int, int>> FindPatch(const PfImage& shot, Rgb colour, const PfXRect& area) const
-    {
-        for (int y = area.y; y + 12 < std::min(shot.Height(), area.y + area.height); y += 2)
-            for (int x = area.x; x + 12 < std::min(shot.Width(), area.x + area.width); x += 2) {
-                if (!Near(shot.Pixel(x, y), colour))
-                    continue;
-                bool all = true;
-                for (int j = 0; j < 12 && all; j += 3)
-                    for (int i = 0; i < 12 && all; i += 3)
-                        all = Near(shot.Pixel(x + i, y + j), colour);
-                if (all)
-                    return std::make_pair(x + 6, y + 6);
-            }
-        return std::nullopt;
-    }
-
-    PfImage icons;
     std::vector<int> m_subcategoryIds;
     std::map<int, int> m_pictureIds;
 };
@@ -338,9 +275,9 @@ protected:
     // The tab strip's pictures: where each shows, -1 for those scrolled away.
     bool FindTabs(const PfImage& shot)
     {
-        tabs.assign(11, PfXRect{-1, -1, 0, 0});
+        tabs.assign(kTabs, PfXRect{-1, -1, 0, 0});
         int found = 0;
-        for (int tab = 0; tab < 11; ++tab)
+        for (int tab = 0; tab < kTabs; ++tab)
             if (const auto at = FindIcon(shot, tab, shot.Height() / 3)) {
                 tabs[static_cast<size_t>(tab)] = *at;
                 ++found;

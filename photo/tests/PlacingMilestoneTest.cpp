@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -22,17 +21,15 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "photo/document/CLumoraEngineDoc.h"
 #include "photo/document/CLumoraShapes.h"
+#include "photo/tests/PictavoCatalogueFixture.h"
 #include "photo/view/CDocView.h"
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
-#include "platform/PfProcess.h"
-#include "platform/PfSettings.h"
 #include "platform/PfTextLayout.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestFolder.h"
@@ -43,18 +40,7 @@
 
 namespace {
 
-constexpr const char* kMainTitle = "Verdigo Image Editor";
 constexpr useconds_t kPastDoubleClickUs = 800 * 1000;
-constexpr int kIconSize = 16;
-constexpr int kTolerance = 14;
-
-struct Rgb {
-    std::uint8_t r, g, b;
-};
-bool Near(const PfRgba& p, Rgb c, int tolerance = kTolerance)
-{
-    return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
-}
 
 // The two plants: id, names, plant size and colour. Their pictures are
 // 120 x 90 with a white margin of 10, so that 100 x 70 remain when cropped.
@@ -104,18 +90,6 @@ PfXRect Extent(const PfImage& shot, Rgb colour, const PfXRect& area, int toleran
                 l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
             }
     return r < 0 ? PfXRect{0, 0, 0, 0} : PfXRect{l, t, r - l + 1, b - t + 1};
-}
-
-// The width of the ink of text in the desktop's sans-serif face at 100
-// pixels an em, measured by Pango.
-double InkWidth(const std::string& text)
-{
-    PfTextLayout layout(PfTextLayout::Use::Measure, "Sans", false, false, 100, text);
-    if (!layout.IsValid())
-        return 0;
-    PangoRectangle ink;
-    pango_layout_get_extents(layout.Layout(), &ink, nullptr);
-    return ink.width / static_cast<double>(PANGO_SCALE);
 }
 
 // Ink of a picture as rows of set pixels, cropped to the ink.
@@ -217,39 +191,17 @@ double Unlike(const Ink& a, const Ink& b)
     return worst;
 }
 
-class PictavoPlacing : public ::testing::Test {
+class PictavoPlacing : public PictavoCatalogueTest {
 protected:
+    PictavoPlacing() : PictavoCatalogueTest("pictavo-placing") {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
-        PfTestUsePrivateUserFolders(folder.Path());
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-        store = std::make_unique<PfSettings>(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder());
-        CRegistry::UseStore(store.get());
-        CRegistry registry;
-        registry.SetIsVirgin(false);
-        registry.SetDatabasePath((folder.Path() / "db").string());
-        registry.SetConnectionType(CSqlConnection::kFile);
+        PictavoCatalogueTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_NO_FATAL_FAILURE(MakeCatalogue());
-        project = (folder.Path() / "garden.vdp").string();
         ASSERT_NO_FATAL_FAILURE(WriteProject());
-        ASSERT_NO_FATAL_FAILURE(ReadIcons());
-    }
-    void TearDown() override
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        CRegistry::UseStore(nullptr);
-    }
-
-    CSqlConnection Open(HvDbSchema::eDatabase db)
-    {
-        CSqlConnection c;
-        c.SetDatabaseFile((folder.Path() / "db" / HvDbSchema::FileName(db)).string(), true);
-        c.Open();
-        return c;
     }
     void MakeCatalogue()
     {
@@ -339,27 +291,6 @@ protected:
         ASSERT_EQ(view.m_imageCache.AddImage(kUnplacedObject, other.get(), 1), 0);
         ASSERT_TRUE(doc.OnSaveDocument(project));
     }
-    void ReadIcons()
-    {
-        const char* root = std::getenv("VERDIGO_TEST_ROOT");
-        const std::filesystem::path file =
-            std::filesystem::path(root ? root : VERDIGO_SOURCE_ROOT) / "resources/pictavo/bitmap339.png";
-        std::ifstream in(file, std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_EQ(PfDecodePng(bytes.data(), bytes.size(), icons), PfCodecStatus::Ok) << file;
-    }
-    void Start(const std::vector<std::string>& arguments)
-    {
-        std::vector<std::string> command{VERDIGO_PICTAVO_PROGRAM};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        const PfStartedProgram started = PfStartProgram(command);
-        ASSERT_GT(started.pid, 0) << started.error;
-        pid = started.pid;
-        main = input.WaitForWindow(kMainTitle, 60000);
-        ASSERT_NE(main, 0u) << input.Error();
-        ASSERT_TRUE(input.Focus(main)) << input.Error();
-        ASSERT_TRUE(input.Sync(main)) << input.Error();
-    }
     // The favourites tab's picture: where it shows (its top-left corner).
     std::optional<PfXRect> FindFavoritesTab(const PfImage& shot) const
     {
@@ -382,22 +313,6 @@ protected:
                 }
                 if (match * 10 >= static_cast<int>(own.size()) * 9)
                     return PfXRect{x, y, kIconSize, kIconSize};
-            }
-        return std::nullopt;
-    }
-    // The centre of a patch of at least 12 x 12 pixels of the colour within area.
-    std::optional<std::pair<int, int>> FindPatch(const PfImage& shot, Rgb colour, const PfXRect& area) const
-    {
-        for (int y = area.y; y + 12 < std::min(shot.Height(), area.y + area.height); y += 2)
-            for (int x = area.x; x + 12 < std::min(shot.Width(), area.x + area.width); x += 2) {
-                if (!Near(shot.Pixel(x, y), colour))
-                    continue;
-                bool all = true;
-                for (int j = 0; j < 12 && all; j += 3)
-                    for (int i = 0; i < 12 && all; i += 3)
-                        all = Near(shot.Pixel(x + i, y + j), colour);
-                if (all)
-                    return std::make_pair(x + 6, y + 6);
             }
         return std::nullopt;
     }
@@ -433,14 +348,6 @@ protected:
         }
         return rows;
     }
-
-    PfTestFolder folder{"pictavo-placing"};
-    std::unique_ptr<PfSettings> store;
-    PfXInput input;
-    std::string project;
-    pid_t pid = 0;
-    PfXWindow main = 0;
-    PfImage icons;
 };
 
 } // namespace

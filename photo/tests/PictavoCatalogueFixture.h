@@ -1,0 +1,108 @@
+#pragma once
+// What the window tests of the built image editor on a catalogue of their
+// own share: the catalogue's databases in the case's folder and the settings
+// pointing at them, the tab pictures of the program's resources to find the
+// content explorer by, and the colours and text widths they look for.
+#include <gtest/gtest.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "photo/tests/PictavoProgramFixture.h"
+#include "platform/PfImage.h"
+#include "platform/PfImageCodec.h"
+#include "platform/PfTextLayout.h"
+#include "util/db/HvDbSchema.h"
+#include "util/sql/CRegistry.h"
+#include "util/sql/CSql.h"
+
+// The tab pictures lie side by side in one resource, each 16 x 16 on silver.
+inline constexpr int kIconSize = 16;
+// How far a colour on the screen may lie from the colour drawn.
+inline constexpr int kTolerance = 14;
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+
+inline bool Near(const PfRgba& p, Rgb c, int tolerance = kTolerance)
+{
+    return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
+}
+
+// The width of the ink of text in the desktop's sans-serif face at 100
+// pixels an em, measured by Pango apart from the program.
+inline double InkWidth(const std::string& text)
+{
+    PfTextLayout layout(PfTextLayout::Use::Measure, "Sans", false, false, 100, text);
+    if (!layout.IsValid())
+        return 0;
+    PangoRectangle ink;
+    pango_layout_get_extents(layout.Layout(), &ink, nullptr);
+    return ink.width / static_cast<double>(PANGO_SCALE);
+}
+
+class PictavoCatalogueTest : public PictavoProgramTest {
+protected:
+    using PictavoProgramTest::PictavoProgramTest;
+
+    // The settings point at the databases in the case's folder "db", which
+    // the case then makes; the tab pictures are read.
+    void SetUp() override
+    {
+        PictavoProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        CRegistry registry;
+        registry.SetDatabasePath((folder.Path() / "db").string());
+        registry.SetConnectionType(CSqlConnection::kFile);
+        ASSERT_NO_FATAL_FAILURE(ReadIcons());
+    }
+
+    CSqlConnection Open(HvDbSchema::eDatabase db)
+    {
+        CSqlConnection c;
+        c.SetDatabaseFile((folder.Path() / "db" / HvDbSchema::FileName(db)).string(), true);
+        c.Open();
+        return c;
+    }
+
+    // The tab pictures from the program's resources.
+    void ReadIcons()
+    {
+        const char* root = std::getenv("VERDIGO_TEST_ROOT");
+        const std::filesystem::path file =
+            std::filesystem::path(root ? root : VERDIGO_SOURCE_ROOT) / "resources/pictavo/bitmap339.png";
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(PfDecodePng(bytes.data(), bytes.size(), icons), PfCodecStatus::Ok) << file;
+    }
+
+    // The centre of a patch of at least 12 x 12 pixels of the colour within area.
+    std::optional<std::pair<int, int>> FindPatch(const PfImage& shot, Rgb colour, const PfXRect& area) const
+    {
+        for (int y = area.y; y + 12 < std::min(shot.Height(), area.y + area.height); y += 2)
+            for (int x = area.x; x + 12 < std::min(shot.Width(), area.x + area.width); x += 2) {
+                if (!Near(shot.Pixel(x, y), colour))
+                    continue;
+                bool all = true;
+                for (int j = 0; j < 12 && all; j += 3)
+                    for (int i = 0; i < 12 && all; i += 3)
+                        all = Near(shot.Pixel(x + i, y + j), colour);
+                if (all)
+                    return std::make_pair(x + 6, y + 6);
+            }
+        return std::nullopt;
+    }
+
+    PfImage icons;
+};
