@@ -14,9 +14,9 @@ CInsertServices& CInsertServices::Get() { return g_installed ? *g_installed : g_
 
 void CInsertServices::Install(CInsertServices* services) { g_installed = services; }
 
-bool CInsertServices::EditInObjectBuilder(CDocView&, std::unique_ptr<PfBitmap>& picture)
+bool CInsertServices::EditInObjectBuilder(CDocView& view, std::unique_ptr<PfBitmap>& picture)
 {
-    CBitmapEditDialog dialog(nullptr);
+    CBitmapEditDialog dialog(DialogParent(view));
     dialog.SetBitmap(picture.get());
     if (!dialog.DoModal("Object Builder", CBitmapEditDialog::kModeCutOut))
         return false;

@@ -14,6 +14,7 @@
 
 class CDocView;
 class PfBitmap;
+class PfWindow;
 
 // The choices of the cut-out menu; a dismissed menu answers kCutOutNone.
 inline constexpr int kCutOutNone = 0;
@@ -64,6 +65,9 @@ public:
     virtual int ChooseCutOut(CDocView& /*view*/, bool /*withPatterns*/) { return kCutOutCreate; }
     // The Object Builder on the picture; true and the edited picture in
     // picture when the user kept the edit.
-    // The Object Builder's dialog, titled "Object Builder", in its cut-out mode.
+    // The Object Builder's dialog, titled "Object Builder", in its cut-out
+    // mode, over the view's window (DialogParent).
     virtual bool EditInObjectBuilder(CDocView& view, std::unique_ptr<PfBitmap>& picture);
+    // The window the view's dialogs belong to; none without windows.
+    virtual PfWindow* DialogParent(CDocView& /*view*/) { return nullptr; }
 };

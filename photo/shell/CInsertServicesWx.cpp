@@ -51,6 +51,12 @@ tagPOINT CInsertServicesWx::ScreenToClient(CDocView& view, tagPOINT point)
     return tagPOINT{client.x, client.y};
 }
 
+PfWindow* CInsertServicesWx::DialogParent(CDocView& view)
+{
+    // The platform's windows are the toolkit's.
+    return reinterpret_cast<PfWindow*>(WindowOf(view));
+}
+
 void CInsertServicesWx::HandlePendingEvents()
 {
     if (wxTheApp)

@@ -19,6 +19,7 @@ public:
     tagPOINT ScreenToClient(CDocView& view, tagPOINT point) override;
     void HandlePendingEvents() override;
     int ChooseCutOut(CDocView& view, bool withPatterns) override;
+    PfWindow* DialogParent(CDocView& view) override;
 
 private:
     CLumoraEngineApp& m_app;

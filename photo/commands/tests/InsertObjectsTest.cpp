@@ -12,6 +12,7 @@
 #include "photo/commands/CInsertServices.h"
 #include "photo/commands/InsertObjects.h"
 #include "photo/document/CUndoManager.h"
+#include "photo/view/CBitmapEditDialog.h"
 #include "photo/view/CDocView.h"
 #include "photo/view/tests/ViewFakes.h"
 #include "photo/view/tools/CDrawTool.h"
@@ -114,6 +115,7 @@ public:
         return m_choice;
     }
     void LogError(int code, const char*) override { m_logged.push_back(code); }
+    PfWindow* DialogParent(CDocView&) override { return m_parent; }
 
     CObjectData m_record;
     std::string m_defaultSize = "15 gal";
@@ -122,6 +124,38 @@ public:
     int m_pending = 0;
     std::vector<bool> m_menus;
     std::vector<int> m_logged;
+    PfWindow* m_parent = nullptr;
+};
+
+// The Object Builder as the test plays it: what it was opened with, and the
+// picture it gives back when kept.
+class FakeBuilder : public CBitmapEditRunner {
+public:
+    FakeBuilder() { Install(this); }
+    ~FakeBuilder() override { Install(nullptr); }
+    FakeBuilder(const FakeBuilder&) = delete;
+    FakeBuilder& operator=(const FakeBuilder&) = delete;
+
+    int Run(CBitmapEditDialog& dialog) override
+    {
+        ++m_runs;
+        m_title = dialog.GetTitle();
+        m_mode = dialog.GetMode();
+        m_parent = dialog.GetParent();
+        m_shown = dialog.Picture() ? tagSIZE{dialog.Picture()->Width(), dialog.Picture()->Height()} : tagSIZE{0, 0};
+        if (!m_keep)
+            return 0;
+        dialog.SetEditedPicture(m_edit->Clone());
+        return 1;
+    }
+
+    bool m_keep = true;
+    std::unique_ptr<PfBitmap> m_edit;
+    int m_runs = 0;
+    std::string m_title;
+    int m_mode = -1;
+    PfWindow* m_parent = nullptr;
+    tagSIZE m_shown{0, 0};
 };
 
 class InsertTest : public ::testing::Test {
@@ -476,6 +510,52 @@ TEST_F(InsertTest, RectangleCutOutsFollowTheMenuChoiceAndTheirWidth)
     }
     EXPECT_EQ(m_services.m_pending, 7);
     EXPECT_EQ(m_app.m_posted, std::vector<int>{});
+}
+
+// "Create New Object in Object Builder" opens the builder over the view's
+// window on the cropped cut-out; a kept edit is the new object's picture, a
+// cancelled one leaves the cut-out as it was.
+TEST_F(InsertTest, TheObjectBuilderChoiceEditsTheCutOutOverTheViewsWindow)
+{
+    // Two green blocks of 10 x 30 on white, one for each cut-out.
+    std::unique_ptr<PfBitmap> page = Filled(800, 600, kWhite);
+    for (int y = 200; y < 230; ++y)
+        for (int x = 0; x < 10; ++x) {
+            page->SetPixel(100 + x, y, kGreen);
+            page->SetPixel(300 + x, y, kGreen);
+        }
+    m_view.SetBackgroundPicture(page.get());
+    m_doc.UpdatePageSize();
+    FakeBuilder builder;
+    builder.m_edit = Filled(7, 5, PfColor::Rgb(200, 30, 30));
+    int window = 0;
+    m_services.m_parent = reinterpret_cast<PfWindow*>(&window);
+    m_services.m_choice = kCutOutObjectBuilder;
+    struct Case {
+        bool keep;
+        int left;
+        int width, height;
+    };
+    for (const Case c : {Case{true, 90, 7, 5}, Case{false, 290, 10, 30}}) {
+        SCOPED_TRACE(c.keep ? "kept" : "cancelled");
+        builder.m_keep = c.keep;
+        const int runs = builder.m_runs;
+        m_view.CreateObjectFromRect(c.left, 190, c.left + 30, 240);
+        EXPECT_EQ(builder.m_runs, runs + 1);
+        EXPECT_EQ(builder.m_title, "Object Builder");
+        EXPECT_EQ(builder.m_mode, CBitmapEditDialog::kModeCutOut);
+        EXPECT_EQ(builder.m_parent, m_services.m_parent);
+        // It is shown the cut-out cropped to what is not white.
+        EXPECT_EQ(builder.m_shown.cx, 10);
+        EXPECT_EQ(builder.m_shown.cy, 30);
+        auto* image = dynamic_cast<CLumoraImage*>(m_doc.GetComponents().back());
+        ASSERT_NE(image, nullptr);
+        ASSERT_NE(image->GetPicture(), nullptr);
+        EXPECT_EQ(image->GetPicture()->Width(), c.width);
+        EXPECT_EQ(image->GetPicture()->Height(), c.height);
+        EXPECT_EQ(image->GetRegion().Bounds().width, c.width);
+    }
+    EXPECT_EQ(Count(), 2u);
 }
 
 TEST_F(InsertTest, APatternChosenInTheCutOutMenuIsPostedAndTheFixedCloneBrushTilesWithoutAMenu)
