@@ -2,7 +2,7 @@
 // it reads, or where it throws the stream's error, the table keeps its eight
 // presets as they were and holds only named systems of distinct non-empty
 // names of at most 31 characters of valid text, each a usable frame (finite,
-// not singular); a record read whole writes back to bytes that read again
+// last row 0 0 0 1, not singular); a record read whole writes back to bytes that read again
 // into the same rows.
 #include "fuzz/support/FuzzSeeds.h"
 
@@ -90,6 +90,8 @@ void Check(KtTbl_UCS& table, const std::vector<Row>& presets)
             if (!std::isfinite(r.matrix(k / 4, k % 4)))
                 std::abort();
         if (r.matrix.isSingular())
+            std::abort();
+        if (r.matrix(3, 0) != 0 || r.matrix(3, 1) != 0 || r.matrix(3, 2) != 0 || r.matrix(3, 3) != 1)
             std::abort();
         if (table.MapRowToID(int(i)) != 0)
             std::abort();

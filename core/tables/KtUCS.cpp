@@ -101,5 +101,8 @@ bool KtUCS::IsUsable() const
         for (int c = 0; c < 4; ++c)
             if (!std::isfinite(m_matrix(r, c)))
                 return false;
+    // A frame carries points without a projection: its last row is 0 0 0 1.
+    if (m_matrix(3, 0) != 0 || m_matrix(3, 1) != 0 || m_matrix(3, 2) != 0 || m_matrix(3, 3) != 1)
+        return false;
     return !m_matrix.isSingular();
 }

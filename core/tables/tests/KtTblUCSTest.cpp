@@ -310,9 +310,11 @@ TEST_F(KtTblUCSTest, RowsWhoseMatrixIsNoFrameAreLeftOutWithOneWarningNamingTheFi
     minusInf[15] = -kInf;
     const double zero[16] = {};
     const double flat[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}; // z squashed
+    const double projecting[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1}; // w = x + 1
     m_out.hasStatusPane = true;
     Record r;
     r.str("A").body(nan).str("B").body(inf).str("C").body(minusInf).str("D").body(zero).str("E").body(flat);
+    r.str("F").body(projecting);
     r.str("Good").body(kTurned).u8(0);
     EXPECT_EQ(Load(r.data), -1);
     std::vector<std::string> names = kPresets;
@@ -321,7 +323,7 @@ TEST_F(KtTblUCSTest, RowsWhoseMatrixIsNoFrameAreLeftOutWithOneWarningNamingTheFi
     ExpectMatrix(8, kTurned);
     ASSERT_EQ(m_out.status.size(), 1u);
     EXPECT_EQ(m_out.status[0],
-        "north garden.vdg: user coordinate systems whose matrix is not a usable frame are left out: 5.");
+        "north garden.vdg: user coordinate systems whose matrix is not a usable frame are left out: 6.");
     EXPECT_EQ(m_out.sounds.size(), 1u);
 }
 
