@@ -559,6 +559,36 @@ int ChooseCutOut(CDocView& view)
     return choice;
 }
 
+// The cut-out menu cancelled: nothing is cut, the select tool is back.
+void CancelCutOut(CDocView& view)
+{
+    CDrawTool::s_toolCode = toolSelect;
+    view.RefreshPanes(1);
+}
+
+// The whole page as it shows, without lighting: what a cut-out is cut from.
+std::unique_ptr<PfBitmap> PageToCutFrom(CDocView& view)
+{
+    return view.RenderPage(0, tagPOINT{kLumoraUnset, kLumoraUnset}, tagPOINT{kLumoraUnset, kLumoraUnset}, false,
+                           false);
+}
+
+// A cut-out added: the view repainted, the select tool back.
+void EndCutOut(CDocView& view)
+{
+    if (view.GetWindow())
+        view.GetWindow()->InvalidateAll(true);
+    CDrawTool::s_toolCode = toolSelect;
+}
+
+// The command the menu's choice goes on with once the cut-out is added;
+// creating the object, or making it in the object builder, ends there.
+void PostCutOutChoice(CDocView& view, int choice)
+{
+    if (choice != kCutOutCreate && choice != kCutOutObjectBuilder && choice != kCutOutNone)
+        CLumoraViewApp::Get().PostCommand(&view, choice);
+}
+
 } // namespace
 
 void CDocView::CreateObjectFromArea(tagRECT rect)
@@ -573,26 +603,22 @@ void CDocView::CreateObjectFromArea(tagRECT rect)
         if (GetWindow())
             GetWindow()->InvalidateAll(true);
         if (choice == kCutOutCancel) {
-            CDrawTool::s_toolCode = toolSelect;
-            RefreshPanes(1);
+            CancelCutOut(*this);
             return;
         }
         if (Width(rect) < 1 || Height(rect) < 1)
             return;
-        std::unique_ptr<PfBitmap> page =
-            RenderPage(0, tagPOINT{kLumoraUnset, kLumoraUnset}, tagPOINT{kLumoraUnset, kLumoraUnset}, false, false);
+        std::unique_ptr<PfBitmap> page = PageToCutFrom(*this);
         std::unique_ptr<PfBitmap> picture = page ? CutOutOfPage(*page, GetBackgroundSize(), rect) : nullptr;
         page.reset();
         if (!AddCutOut(*this, rect, std::move(picture), choice))
             return;
         m_cloneFlags = flags;
-        if (GetWindow())
-            GetWindow()->InvalidateAll(true);
-        CDrawTool::s_toolCode = toolSelect;
+        EndCutOut(*this);
         if (flags.fixed)
             CLumoraViewApp::Get().PostCommand(this, kCommandBrushPatternTile);
-        else if (choice != kCutOutCreate && choice != kCutOutObjectBuilder && choice != kCutOutNone)
-            CLumoraViewApp::Get().PostCommand(this, choice);
+        else
+            PostCutOutChoice(*this, choice);
     } catch (...) {
         CInsertServices::Get().LogError(kLogRectangleObject, nullptr);
     }
@@ -608,16 +634,14 @@ void CDocView::CreateObjectFromPolygon(std::vector<tagPOINT> points)
         if (GetWindow())
             GetWindow()->InvalidateAll(true);
         if (choice == kCutOutCancel) {
-            CDrawTool::s_toolCode = toolSelect;
-            RefreshPanes(1);
+            CancelCutOut(*this);
             return;
         }
         if (Width(box) < 1 || Height(box) < 1)
             return;
         std::unique_ptr<PfBitmap> picture;
         {
-            std::unique_ptr<PfBitmap> page = RenderPage(0, tagPOINT{kLumoraUnset, kLumoraUnset},
-                                                        tagPOINT{kLumoraUnset, kLumoraUnset}, false, false);
+            std::unique_ptr<PfBitmap> page = PageToCutFrom(*this);
             if (page)
                 picture = CutOutPolygon(*page, GetBackgroundSize(), points);
         }
@@ -626,11 +650,8 @@ void CDocView::CreateObjectFromPolygon(std::vector<tagPOINT> points)
             return; // a polygon too large to fill inserts nothing
         if (!AddCutOut(*this, box, std::move(picture), choice))
             return;
-        if (GetWindow())
-            GetWindow()->InvalidateAll(true);
-        CDrawTool::s_toolCode = toolSelect;
-        if (choice != kCutOutCreate && choice != kCutOutObjectBuilder && choice != kCutOutNone)
-            CLumoraViewApp::Get().PostCommand(this, choice);
+        EndCutOut(*this);
+        PostCutOutChoice(*this, choice);
     } catch (...) {
         CInsertServices::Get().LogError(kLogScissorObject, nullptr);
     }
