@@ -461,29 +461,34 @@ TEST_P(ContentBarTest, TheQuickDesignPaneHidesItsTabsAndOkAndShowsItsColour)
 
 // A press on an entry and a move well past the drag distance with the
 // button held: the content explorer's page starts a drag (its picture
-// follows the pointer), the "Select Object" chooser and the quick-design
-// pane do not, with an editing view active all the while.
+// follows the pointer) while an editing view is active; the "Select
+// Object" chooser and the quick-design pane do not, nor the explorer
+// without an editing view.
 TEST_P(ContentBarTest, ChoosersAndTheQuickDesignPaneStartNoDrag)
 {
     struct Case {
         const char* title;
         bool chooser;
+        bool activeView;
         bool drags;
     };
     const Case cases[] = {
-        {"Content Explorer", false, true},
-        {"Select Object", true, false},
-        {"Plotwise Tools Docking Toolbar", false, false},
+        {"Content Explorer", false, true, true},
+        {"Select Object", true, true, false},
+        {"Plotwise Tools Docking Toolbar", false, true, false},
+        {"Content Explorer", false, false, false},
     };
-    ASSERT_TRUE(shell.HasActiveView());
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
+        SCOPED_TRACE(testing::Message() << c.title << (c.activeView ? "" : " without an editing view"));
+        shell.document = true;
         ASSERT_NO_FATAL_FAILURE(MakeBar(c.title, c.chooser));
         EXPECT_EQ(bar->m_bQuickDesign, std::string(c.title) == "Plotwise Tools Docking Toolbar");
         auto* view = dynamic_cast<CContentView*>(bar->GetActiveView());
         ASSERT_NE(view, nullptr);
         view->FillSubcategory(SubcategoryId("Test Trees"));
         ASSERT_TRUE(input.WaitFor([&] { return view->GetItemCount() == 3 && !view->ThumbnailsPending(0, 2); }));
+        // The last editing view closed with the page still filled.
+        shell.document = c.activeView;
         PfWxPump(5, 20);
         const wxPoint from = EntryPoint(view, 0);
         std::this_thread::sleep_for(kPastDoubleClick);
