@@ -1,7 +1,8 @@
 #pragma once
-// The set-up the native-file round trips share: the number settings, the
+// The set-up the drawing tests share: the number settings, the
 // application's command flags, the drawing host and the tables in place for
-// the test, a new drawing, and a drawing saved to bytes and read back.
+// the test; for the native-file round trips also a new drawing, and a
+// drawing saved to bytes and read back.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,10 +23,11 @@
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/kt2/KtTestRecords.h"
 
-class KtDwgFileFixture : public KtUtilTest {
+// Host is the drawing host the test installs, to see what drawings ask of
+// the program.
+template <class Host>
+class KtDwgTestSettings : public KtUtilTest {
 protected:
-    using Bytes = std::vector<std::uint8_t>;
-
     void SetUp() override
     {
         KtUtilTest::SetUp();
@@ -42,6 +44,20 @@ protected:
         KtSetNumberSettingSource(m_previousNumbers);
         KtUtilTest::TearDown();
     }
+
+    KtTestNumberSettings m_numbers;
+    KtNumberSettingSource* m_previousNumbers = nullptr;
+    KtTestAppFlags m_flags;
+    KtAppCommands* m_previousApp = nullptr;
+    Host m_host;
+    KtDwgHost* m_previousHost = nullptr;
+    std::unique_ptr<KtTables> m_tables;
+};
+
+class KtDwgFileFixture : public KtDwgTestSettings<KtDwgHost> {
+protected:
+    using Bytes = std::vector<std::uint8_t>;
+
     std::unique_ptr<KtDwg> NewDrawing()
     {
         auto dwg = std::make_unique<KtDwg>();
@@ -55,12 +71,4 @@ protected:
         KtLoad load(dwg.EntityHost(), &file, 0);
         return dwg.Load_CAD3D(load);
     }
-
-    KtTestNumberSettings m_numbers;
-    KtNumberSettingSource* m_previousNumbers = nullptr;
-    KtTestAppFlags m_flags;
-    KtAppCommands* m_previousApp = nullptr;
-    KtDwgHost m_host;
-    KtDwgHost* m_previousHost = nullptr;
-    std::unique_ptr<KtTables> m_tables;
 };

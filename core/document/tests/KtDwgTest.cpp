@@ -18,6 +18,7 @@
 #include "core/app/KtApp.h"
 #include "core/document/KtDwgHost.h"
 #include "core/document/KtFilters.h"
+#include "core/document/tests/KtDwgFileFixture.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbList.h"
@@ -134,24 +135,8 @@ public:
     NullFilter filter;
 };
 
-class KtDwgTest : public KtUtilTest {
+class KtDwgTest : public KtDwgTestSettings<FakeHost> {
 protected:
-    void SetUp() override
-    {
-        KtUtilTest::SetUp();
-        m_previousNumbers = KtSetNumberSettingSource(&m_numbers);
-        m_previousApp = KtSetAppCommands(&m_flags);
-        m_previousHost = KtDwgSetHost(&m_host);
-        m_tables = KtTablesInitTables();
-    }
-    void TearDown() override
-    {
-        m_tables.reset();
-        KtDwgSetHost(m_previousHost);
-        KtSetAppCommands(m_previousApp);
-        KtSetNumberSettingSource(m_previousNumbers);
-        KtUtilTest::TearDown();
-    }
     std::unique_ptr<KtDwg> NewDrawing(bool us = true, bool threeD = false, uint32_t flags = 0)
     {
         m_numbers.values[kMeasurementSystem] = us ? 1 : 0;
@@ -160,14 +145,6 @@ protected:
         EXPECT_TRUE(dwg->Create());
         return dwg;
     }
-
-    KtTestNumberSettings m_numbers;
-    KtNumberSettingSource* m_previousNumbers = nullptr;
-    KtTestAppFlags m_flags;
-    KtAppCommands* m_previousApp = nullptr;
-    FakeHost m_host;
-    KtDwgHost* m_previousHost = nullptr;
-    std::unique_ptr<KtTables> m_tables;
 };
 
 // ---- Create --------------------------------------------------------------------------------

@@ -39,22 +39,8 @@ KtGeMatrix3d Moved(double x)
     return KtGeMatrix3d(AcGeMatrix3d::translation(AcGeVector3d(x, 0, 0)));
 }
 
-class KtDwgUCSTest : public KtUtilTest {
+class KtDwgUCSTest : public KtDwgTestSettings<CommandsHost> {
 protected:
-    void SetUp() override
-    {
-        KtUtilTest::SetUp();
-        m_previousApp = KtSetAppCommands(&m_flags);
-        m_previousHost = KtDwgSetHost(&m_host);
-        m_tables = KtTablesInitTables();
-    }
-    void TearDown() override
-    {
-        m_tables.reset();
-        KtDwgSetHost(m_previousHost);
-        KtSetAppCommands(m_previousApp);
-        KtUtilTest::TearDown();
-    }
     std::unique_ptr<CountingDwg> NewDrawing(bool threeD = false)
     {
         m_flags.flags = threeD ? CAF_3D : 0;
@@ -63,12 +49,6 @@ protected:
         dwg->updates = 0;
         return dwg;
     }
-
-    KtTestAppFlags m_flags;
-    KtAppCommands* m_previousApp = nullptr;
-    CommandsHost m_host;
-    KtDwgHost* m_previousHost = nullptr;
-    std::unique_ptr<KtTables> m_tables;
 };
 
 TEST_F(KtDwgUCSTest, TheHistoryKeepsTheLastSixteenSettings)
