@@ -665,7 +665,9 @@ bool CLumoraEngineDoc::OnOpenDocument(const std::string& path)
     const std::int32_t pageCount = m_nPageCount;
     try {
         Serialize(ar);
-    } catch (const PfArchiveError&) {
+    } catch (const std::exception&) {
+        // A damaged file, or one whose pictures need more memory than there
+        // is: the open fails either way, with what was read whole offered.
         PfMessageRequest request;
         request.caption = LoadResourceString(kIdsVerdigoImageEditor);
         request.text = LoadResourceString(kIdsProjectNotInCorrectFormat);

@@ -2,10 +2,13 @@
 // hit tests, pages, saving and opening.
 #include "photo/view/tests/ProjectFixtures.h"
 #include "photo/view/tests/ViewFakes.h"
+#include "platform/PfStringTable.h"
 
 #include <sys/stat.h>
 
 #include <new>
+
+extern const PfModule g_pictavoModule;
 
 namespace {
 
@@ -240,6 +243,15 @@ public:
     void Serialize(CLumoraArchiveWriter&) const override { throw std::bad_alloc(); }
 };
 
+// A view that runs out of memory while its part of a file is read, as
+// decoding many large cached pictures may.
+class OutOfMemoryReadingView : public CDocView {
+public:
+    using CDocView::CDocView;
+    using CDocView::Serialize;
+    void Serialize(CLumoraArchiveReader&) override { throw std::bad_alloc(); }
+};
+
 } // namespace
 
 TEST(Document, ASaveThatRunsOutOfMemoryFailsAndKeepsTheOldFile)
@@ -257,6 +269,26 @@ TEST(Document, ASaveThatRunsOutOfMemoryFailsAndKeepsTheOldFile)
     EXPECT_EQ(ReadWhole(path), (Bytes{1, 2, 3}));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].text.find(path), std::string::npos);
+}
+
+TEST(Document, AnOpenThatRunsOutOfMemoryFailsThroughTheRecoveryQuestion)
+{
+    TempFolder tmp;
+    const std::string path = tmp.File("large.vdp");
+    {
+        PfTestUi quiet;
+        Project p;
+        p.doc.AddComponent(new CLumoraRect(tagRECT{0, 0, 10, 10}));
+        ASSERT_TRUE(p.doc.OnSaveDocument(path));
+    }
+    PfTestUi ui;
+    ui.answer = PfMessageAnswer::No;
+    CLumoraEngineDoc doc;
+    OutOfMemoryReadingView view(&doc);
+    EXPECT_FALSE(doc.OnOpenDocument(path));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, g_pictavoModule.Find(1470));
+    EXPECT_TRUE(doc.GetComponents().empty());
 }
 
 TEST(Document, SizeObjectScalesOnlyTheWrittenPictures)
