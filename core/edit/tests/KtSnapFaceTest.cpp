@@ -51,12 +51,19 @@ protected:
         KtCmdTest::SetUp();
         KtIni::SetIndex(kPickRadius, 7);
         window.client = CRect(0, 0, 640, 480);
-        top = std::make_unique<KtView>(nullptr, KtView::k3D, nullptr, nullptr, &window);
-        top->SetView(KtGePoint3d(0, 0, 100), KtGePoint3d(0, 0, 0));
-        top->SetParallel();
+        top = Parallel(KtGePoint3d(0, 0, 100), 30);
+    }
+    // A parallel 3D view from eye towards the origin, fitted to the box
+    // -40..40 x -40..40 x -10..topZ.
+    std::unique_ptr<KtView> Parallel(const KtGePoint3d& eye, double topZ)
+    {
+        auto view = std::make_unique<KtView>(nullptr, KtView::k3D, nullptr, nullptr, &window);
+        view->SetView(eye, KtGePoint3d(0, 0, 0));
+        view->SetParallel();
         KtGeExtent box;
-        box.set(AcGePoint3d(-40, -40, -10), AcGePoint3d(40, 40, 30));
-        top->SetView(box, 1);
+        box.set(AcGePoint3d(-40, -40, -10), AcGePoint3d(40, 40, topZ));
+        view->SetView(box, 1);
+        return view;
     }
     CPoint Device(const KtGePoint3d& p)
     {
@@ -157,12 +164,7 @@ TEST_F(KtSnapFaceTest, ATiltedCircleOrArcIsMetInItsOwnPlane)
     // Seen from the front and above, a circle and a half circle standing
     // upright in the plane y = 20: the view ray through the cursor meets
     // that plane, not the plan's, at the point aimed at.
-    auto oblique = std::make_unique<KtView>(nullptr, KtView::k3D, nullptr, nullptr, &window);
-    oblique->SetView(KtGePoint3d(0, -100, 100), KtGePoint3d(0, 0, 0));
-    oblique->SetParallel();
-    KtGeExtent box;
-    box.set(AcGePoint3d(-40, -40, -10), AcGePoint3d(40, 40, 40));
-    oblique->SetView(box, 1);
+    const std::unique_ptr<KtView> oblique = Parallel(KtGePoint3d(0, -100, 100), 40);
     const AcGeVector3d upright(0, 1, 0);
     KtDbCircle ring(KtGePoint3d(0, 20, 10), 10, upright);
     KtDbArc half(KtGePoint3d(0, 20, 10), 10, 0, 3.14159265358979323846, upright);
@@ -196,12 +198,7 @@ TEST_F(KtSnapFaceTest, AnUprightArcGivesItsPointsInItsOwnPlane)
 {
     // The quarter arc standing in the plane y = 20 about (0,20,10), radius
     // 10, from 0 to 90 degrees of its plane, seen from the front and above.
-    auto oblique = std::make_unique<KtView>(nullptr, KtView::k3D, nullptr, nullptr, &window);
-    oblique->SetView(KtGePoint3d(0, -100, 100), KtGePoint3d(0, 0, 0));
-    oblique->SetParallel();
-    KtGeExtent box;
-    box.set(AcGePoint3d(-40, -40, -10), AcGePoint3d(40, 40, 40));
-    oblique->SetView(box, 1);
+    const std::unique_ptr<KtView> oblique = Parallel(KtGePoint3d(0, -100, 100), 40);
     KtIni::SetIndex(kQuadrantSnap, 4);
     const double pi = 3.14159265358979323846;
     KtDbArc quarter(KtGePoint3d(0, 20, 10), 10, 0, pi / 2, AcGeVector3d(0, 1, 0));
@@ -247,12 +244,7 @@ TEST_F(KtSnapFaceTest, InA3DViewTheNearerEndIsTheOneSeenNearer)
     // Seen from the front and above, a post from the ground up to z = 30
     // stands as a line on the screen; on the plan both ends are one point,
     // which would give the end point.
-    auto oblique = std::make_unique<KtView>(nullptr, KtView::k3D, nullptr, nullptr, &window);
-    oblique->SetView(KtGePoint3d(0, -100, 100), KtGePoint3d(0, 0, 0));
-    oblique->SetParallel();
-    KtGeExtent box;
-    box.set(AcGePoint3d(-40, -40, -10), AcGePoint3d(40, 40, 40));
-    oblique->SetView(box, 1);
+    const std::unique_ptr<KtView> oblique = Parallel(KtGePoint3d(0, -100, 100), 40);
     KtDbLine post(KtGePoint3d(0, 0, 0), KtGePoint3d(0, 0, 30));
     struct Case {
         const char* what;
