@@ -611,6 +611,13 @@ void CDocView::CreateObjectFromArea(tagRECT rect)
         std::unique_ptr<PfBitmap> page = PageToCutFrom(*this);
         std::unique_ptr<PfBitmap> picture = page ? CutOutOfPage(*page, GetBackgroundSize(), rect) : nullptr;
         page.reset();
+        if (!picture) {
+            // No picture could be made of it (the page is not there, or the
+            // area is larger than any picture may be): an object without one
+            // would be an invisible frame, so nothing is inserted.
+            CInsertServices::Get().LogError(kLogRectangleObject, nullptr);
+            return;
+        }
         if (!AddCutOut(*this, rect, std::move(picture), choice))
             return;
         m_cloneFlags = flags;
@@ -646,8 +653,11 @@ void CDocView::CreateObjectFromPolygon(std::vector<tagPOINT> points)
                 picture = CutOutPolygon(*page, GetBackgroundSize(), points);
         }
         std::vector<tagPOINT>().swap(points);
-        if (!picture)
-            return; // a polygon too large to fill inserts nothing
+        if (!picture) {
+            // A polygon too large to fill, or no page: nothing is inserted.
+            CInsertServices::Get().LogError(kLogScissorObject, nullptr);
+            return;
+        }
         if (!AddCutOut(*this, box, std::move(picture), choice))
             return;
         EndCutOut(*this);

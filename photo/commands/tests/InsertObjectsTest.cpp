@@ -558,6 +558,42 @@ TEST_F(InsertTest, TheObjectBuilderChoiceEditsTheCutOutOverTheViewsWindow)
     EXPECT_EQ(Count(), 2u);
 }
 
+// A cut-out whose picture cannot be made (larger than any picture may be)
+// inserts nothing and says so in the log, with the rectangle's code or the
+// scissor's; the cut-outs that can be made still are.
+TEST_F(InsertTest, ACutOutTooLargeToPictureInsertsNothingAndIsLogged)
+{
+    struct Case {
+        const char* name;
+        tagRECT rect;
+    };
+    const Case cases[] = {
+        {"100,000 square", {0, 0, 100000, 100000}},
+        {"the int range", {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_services.m_logged.clear();
+        m_view.CreateObjectFromRect(c.rect.left, c.rect.top, c.rect.right, c.rect.bottom);
+        EXPECT_EQ(Count(), 0u);
+        EXPECT_EQ(m_services.m_logged, std::vector<int>{kLogRectangleObject});
+    }
+    m_services.m_logged.clear();
+    m_view.CreateObjectFromPolygon({{0, 0}, {100000, 0}, {0, 100000}});
+    EXPECT_EQ(Count(), 0u);
+    EXPECT_EQ(m_services.m_logged, std::vector<int>{kLogScissorObject});
+    // A strip of 20,000 by 5 (100,000 pixels) can be made, white beyond the page.
+    m_services.m_logged.clear();
+    m_doc.UpdatePageSize(); // the page of the 800 x 600 photo
+    m_view.CreateObjectFromRect(0, 10, 20000, 15);
+    ASSERT_EQ(Count(), 1u);
+    ASSERT_NE(m_doc.GetComponents().back()->GetPicture(), nullptr);
+    EXPECT_EQ(m_doc.GetComponents().back()->GetPicture()->Width(), 800); // the page's grey, cropped
+    EXPECT_EQ(m_doc.GetComponents().back()->GetPicture()->Height(), 5);
+    EXPECT_TRUE(m_services.m_logged.empty());
+    EXPECT_EQ(m_manager.GetActionCount(&m_doc, false), 1);
+}
+
 TEST_F(InsertTest, APatternChosenInTheCutOutMenuIsPostedAndTheFixedCloneBrushTilesWithoutAMenu)
 {
     m_services.m_choice = 326; // a pattern command of the menu
