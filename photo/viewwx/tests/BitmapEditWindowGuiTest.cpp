@@ -13,6 +13,7 @@
 
 #include "photo/view/CBitmapEditDialog.h"
 #include "photo/viewwx/CBitmapEditWindow.h"
+#include "photo/viewwx/tests/ViewWindowGuiFixture.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -36,13 +37,13 @@ bool Near(PfRgba got, int r, int g, int b)
     return std::abs(got.r - r) <= 6 && std::abs(got.g - g) <= 6 && std::abs(got.b - b) <= 6;
 }
 
-class BitmapEditWindowTest : public testing::Test {
+class BitmapEditWindowTest : public ViewWindowGuiTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(PfWxTestStart("pictavo_viewwx_gui_tests")) << "no display: run under xvfb-run -a";
-        ASSERT_TRUE(input.Ok()) << input.Error();
-        input.SetPump([] { PfWxPump(1); });
+        ViewWindowGuiTest::SetUp();
+        if (HasFatalFailure())
+            return;
         frame = new wxFrame(nullptr, wxID_ANY, "Pictavo Object Builder Test", wxPoint(20, 20), wxSize(300, 200));
         frame->Show();
         PfWxPump(5, 20);
@@ -51,9 +52,7 @@ protected:
     void TearDown() override
     {
         CBitmapEditRunner::Install(nullptr);
-        if (frame)
-            frame->Destroy();
-        PfWxPump(3);
+        ViewWindowGuiTest::TearDown();
     }
     // The dialog's control of that id, in screen coordinates: its centre.
     static wxPoint CentreOf(int id)
@@ -65,8 +64,6 @@ protected:
         return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
     }
 
-    PfXInput input;
-    wxFrame* frame = nullptr;
 };
 
 TEST_F(BitmapEditWindowTest, OkGivesThePictureBackWithTheExitChoice)

@@ -14,6 +14,7 @@
 #include "photo/view/CDocView.h"
 #include "photo/viewwx/CDocViewWindow.h"
 #include "photo/viewwx/tests/PageMatch.h"
+#include "photo/viewwx/tests/ViewWindowGuiFixture.h"
 #include "platform/PfGraphics.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
@@ -59,13 +60,13 @@ CLumoraImage* Plant(const tagRECT& r, PfColor colour)
     return c;
 }
 
-class DocViewWindowTest : public testing::Test {
+class DocViewWindowTest : public ViewWindowGuiTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(PfWxTestStart("pictavo_viewwx_gui_tests")) << "no display: run under xvfb-run -a";
-        ASSERT_TRUE(input.Ok()) << input.Error();
-        input.SetPump([] { PfWxPump(1); });
+        ViewWindowGuiTest::SetUp();
+        if (HasFatalFailure())
+            return;
         frame = new wxFrame(nullptr, wxID_ANY, kTitle, wxPoint(20, 20), wxDefaultSize);
         window = new pictavo::CDocViewWindow(frame, &view, wxID_ANY, wxDefaultPosition,
                                              wxSize(kClientWidth, kClientHeight));
@@ -79,19 +80,7 @@ protected:
         page = view.RenderPage(0, tagPOINT{kLumoraUnset, kLumoraUnset}, tagPOINT{kLumoraUnset, kLumoraUnset}, false,
                                false);
         ASSERT_NE(page, nullptr);
-        frame->Show();
-        top = input.WaitForWindow(kTitle);
-        ASSERT_NE(top, 0u) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] { return window->IsShownOnScreen() && input.Geometry(top).width > 0; }));
-        ASSERT_TRUE(input.Focus(top)) << input.Error();
-        ASSERT_TRUE(input.Sync(top)) << input.Error();
-    }
-
-    void TearDown() override
-    {
-        if (frame)
-            frame->Destroy();
-        PfWxPump(5);
+        ShowFrame(kTitle, window);
     }
 
     // Where the window's client corner lies in the top-level X window.
@@ -126,13 +115,10 @@ protected:
         }
     }
 
-    PfXInput input;
     CLumoraEngineDoc doc;
     CDocView view{&doc};
-    wxFrame* frame = nullptr;
     pictavo::CDocViewWindow* window = nullptr;
     std::unique_ptr<PfBitmap> page;
-    PfXWindow top = 0;
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "photo/document/CUndoManager.h"
 #include "photo/view/CDocView.h"
 #include "photo/viewwx/CDocViewWindow.h"
+#include "photo/viewwx/tests/ViewWindowGuiFixture.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -39,13 +40,13 @@ CLumoraImage* Plant()
     return c;
 }
 
-class UndoFocusTest : public testing::Test {
+class UndoFocusTest : public ViewWindowGuiTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(PfWxTestStart("pictavo_viewwx_gui_tests")) << "no display: run under xvfb-run -a";
-        ASSERT_TRUE(input.Ok()) << input.Error();
-        input.SetPump([] { PfWxPump(1); });
+        ViewWindowGuiTest::SetUp();
+        if (HasFatalFailure())
+            return;
         LumoraSetUndoManager(&manager);
         manager.Register(&doc, CLumoraEngineDoc::kUndoLimit, UndoNotifyDocument);
 
@@ -69,19 +70,12 @@ protected:
         doc.UpdatePageSize();
         view.ResetZoom();
         view.m_active = true;
-        frame->Show();
-        top = input.WaitForWindow(kTitle);
-        ASSERT_NE(top, 0u) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] { return window->IsShownOnScreen() && input.Geometry(top).width > 0; }));
-        ASSERT_TRUE(input.Focus(top)) << input.Error();
-        ASSERT_TRUE(input.Sync(top)) << input.Error();
+        ShowFrame(kTitle, window);
     }
 
     void TearDown() override
     {
-        if (frame)
-            frame->Destroy();
-        PfWxPump(5);
+        ViewWindowGuiTest::TearDown();
         manager.Unregister(&doc);
         LumoraSetUndoManager(nullptr);
     }
@@ -93,15 +87,12 @@ protected:
         return wxPoint(at.x - r.x + x, at.y - r.y + y);
     }
 
-    PfXInput input;
     CUndoManager manager;
     CLumoraEngineDoc doc;
     CDocView view{&doc};
-    wxFrame* frame = nullptr;
     pictavo::CDocViewWindow* window = nullptr;
     wxButton* button = nullptr;
     CLumoraComponent* plant = nullptr;
-    PfXWindow top = 0;
 };
 
 } // namespace
