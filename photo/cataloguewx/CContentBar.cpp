@@ -10,21 +10,13 @@
 #include "photo/cataloguewx/CContentShell.h"
 #include "photo/cataloguewx/CContentView.h"
 #include "photo/cataloguewx/PictavoBitmaps.h"
+#include "photo/effects/ImageSaving.h"
 #include "platform/PfMessage.h"
-#include "platform/PfStringTable.h"
 #include "resources/pictavo/PictavoStringIds.h"
-
-extern const PfModule g_pictavoModule;
 
 namespace pictavo {
 
 namespace {
-
-std::string Text(unsigned id)
-{
-    const char* text = g_pictavoModule.Find(id);
-    return text ? text : std::string();
-}
 
 // The tabs in tab order: title (also the tooltip) of each mode.
 constexpr unsigned kTabTitles[CContentBar::kViewCount] = {
@@ -118,9 +110,9 @@ int CContentBar::OnCreate()
     }
     m_bViewsCreated = true;
     for (int tab = 0; tab < kViewCount; ++tab)
-        AddView(Text(kTabTitles[tab]), ViewOfTab(tab));
+        AddView(LoadResourceString(kTabTitles[tab]), ViewOfTab(tab));
     for (int tab = 0; tab < kViewCount; ++tab)
-        SetViewToolTip(tab, Text(kTabTitles[tab]));
+        SetViewToolTip(tab, LoadResourceString(kTabTitles[tab]));
 
     if (GetTabControl()) {
         m_imgTabs = std::make_unique<wxImageList>(kTabImageSize, kTabImageSize, true, 0);
@@ -134,8 +126,8 @@ int CContentBar::OnCreate()
 
     if (m_bChooser) {
         const wxRect first(0, 0, kChooserButtonWidth, kChooserButtonHeight);
-        m_btnOK.Create(Text(kIdsChooserOK), first, this, kIdOK);
-        m_btnCancel.Create(Text(kIdsChooserCancel), first, this, kIdCancel);
+        m_btnOK.Create(LoadResourceString(kIdsChooserOK), first, this, kIdOK);
+        m_btnCancel.Create(LoadResourceString(kIdsChooserCancel), first, this, kIdCancel);
         m_btnOK.BringToTop();
         m_btnCancel.BringToTop();
     } else {
@@ -248,8 +240,8 @@ void CContentBar::OnOK()
         chosen = m_pViewFavorites;
     if (!chosen) {
         PfMessageRequest box;
-        box.text = Text(kIdsPleaseSelectAnObject);
-        box.caption = Text(kIdsVerdigoImageEditor);
+        box.text = LoadResourceString(kIdsPleaseSelectAnObject);
+        box.caption = LoadResourceString(kIdsVerdigoImageEditor);
         box.kind = PfMessageKind::None;
         box.buttons = PfMessageButtons::Ok;
         box.parent = reinterpret_cast<PfWindow*>(CContentShell::Get().GetMainWindow());

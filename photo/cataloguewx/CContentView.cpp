@@ -12,8 +12,8 @@
 #include "photo/catalogue/CDbLandscape_ex.h"
 #include "photo/cataloguewx/CContentBar.h"
 #include "photo/cataloguewx/CContentShell.h"
+#include "photo/effects/ImageSaving.h"
 #include "platform/PfMessage.h"
-#include "platform/PfStringTable.h"
 #include "platform/PfUi.h"
 #include "resources/pictavo/PictavoStringIds.h"
 #include "util/db/CHvGreenhouse.h"
@@ -21,17 +21,9 @@
 #include "util/pricing/CSearch.h"
 #include "util/shared/CHvLaterDialogs.h"
 
-extern const PfModule g_pictavoModule;
-
 namespace pictavo {
 
 namespace {
-
-std::string Text(unsigned id)
-{
-    const char* text = g_pictavoModule.Find(id);
-    return text ? text : std::string();
-}
 
 PfWindow* AsPfWindow(wxWindow* window) { return reinterpret_cast<PfWindow*>(window); }
 
@@ -224,7 +216,7 @@ void CContentView::ShowMessage(const std::string& text)
 {
     PfMessageRequest box;
     box.text = text;
-    box.caption = Text(kIdsVerdigoImageEditor);
+    box.caption = LoadResourceString(kIdsVerdigoImageEditor);
     box.kind = PfMessageKind::None;
     box.buttons = PfMessageButtons::Ok;
     box.parent = AsPfWindow(CContentShell::Get().GetMainWindow());
@@ -306,7 +298,8 @@ void CContentView::OnTitleMenu()
 void CContentView::FillSearchResults(const std::vector<std::string>& names)
 {
     const int size = ReadThumbnailSize();
-    FillUnderProgress(Text(kIdsSearchingObjects), Text(kIdsFilteringObjectOf), static_cast<int>(names.size()),
+    FillUnderProgress(LoadResourceString(kIdsSearchingObjects), LoadResourceString(kIdsFilteringObjectOf),
+                      static_cast<int>(names.size()),
                       [&](int i) {
                           AddObjectItem(names[static_cast<size_t>(i)].c_str(),
                                         g_arrSearchResultIDs[static_cast<size_t>(i)], size, kAllPictures, 0, nullptr,
@@ -369,8 +362,8 @@ void CContentView::OnOpenGreenhouse()
     PfArray<std::string> sizes;
     try {
         CHvGreenhouse greenhouses;
-        if (greenhouses.select(AsPfWindow(Ancestor(this, 3)), CHvGreenhouse::kVozuruz, Text(kIdsOpenVozuruzGreenhouse),
-                               nullptr)
+        if (greenhouses.select(AsPfWindow(Ancestor(this, 3)), CHvGreenhouse::kVozuruz,
+                               LoadResourceString(kIdsOpenVozuruzGreenhouse), nullptr)
             == -1)
             return;
         greenhouses.ObjectIDs(&objectIds, &sizes);
@@ -388,7 +381,8 @@ void CContentView::OnOpenGreenhouse()
     RedrawItems();
     const int size = ReadThumbnailSize();
     std::vector<std::string> notImported;
-    FillUnderProgress(Text(kIdsLoadingGreenhouseObjects), Text(kIdsLoadingGreenhouseObjectOf), objectIds.GetSize(),
+    FillUnderProgress(LoadResourceString(kIdsLoadingGreenhouseObjects),
+                      LoadResourceString(kIdsLoadingGreenhouseObjectOf), objectIds.GetSize(),
                       [&](int i) {
                           const int id = static_cast<int>(objectIds[i]);
                           std::string name;
@@ -403,9 +397,9 @@ void CContentView::OnOpenGreenhouse()
         return;
     std::string text;
     if (notImported.size() == 1) {
-        text = FillIn(Text(kIdsObjectNotImported), {notImported[0]});
+        text = FillIn(LoadResourceString(kIdsObjectNotImported), {notImported[0]});
     } else {
-        text = Text(kIdsObjectsNotImported);
+        text = LoadResourceString(kIdsObjectsNotImported);
         for (size_t i = 0; i < notImported.size(); ++i)
             text += std::to_string(i + 1) + " - " + notImported[i] + "\n";
     }
@@ -417,13 +411,13 @@ void CContentView::OnDeleteGreenhouse()
     try {
         CHvGreenhouse greenhouses;
         std::string name;
-        if (greenhouses.select(AsPfWindow(Ancestor(this, 3)), CHvGreenhouse::kVozuruz, Text(kIdsDeleteVozuruzGreenhouse),
-                               &name)
+        if (greenhouses.select(AsPfWindow(Ancestor(this, 3)), CHvGreenhouse::kVozuruz,
+                               LoadResourceString(kIdsDeleteVozuruzGreenhouse), &name)
             == -1)
             return;
         PfMessageRequest box;
-        box.text = FillIn(Text(kIdsDeleteGreenhouseQuestion), {name});
-        box.caption = Text(kIdsVerdigoImageEditor);
+        box.text = FillIn(LoadResourceString(kIdsDeleteGreenhouseQuestion), {name});
+        box.caption = LoadResourceString(kIdsVerdigoImageEditor);
         box.kind = PfMessageKind::Question;
         box.buttons = PfMessageButtons::YesNo;
         box.parent = AsPfWindow(CContentShell::Get().GetMainWindow());
@@ -438,14 +432,14 @@ void CContentView::OnDeleteGreenhouse()
 void CContentView::OnSelectFavoritesFolder()
 {
     CFavoritesBrowse browse(AsPfWindow(this));
-    browse.SetTitle(Text(kIdsSelectFavoritesFolder).c_str());
-    browse.SetMessage(Text(kIdsSelectFavoritesFolderToDisplay).c_str());
+    browse.SetTitle(LoadResourceString(kIdsSelectFavoritesFolder).c_str());
+    browse.SetMessage(LoadResourceString(kIdsSelectFavoritesFolderToDisplay).c_str());
     if (browse.DoModal() != CFavoritesBrowse::IDOK)
         return;
     m_nFolderID = browse.GetFolderID();
     const std::string name = CCatalogueReads(m_pCatalogue).GetFavoriteFolderName(m_nFolderID);
     m_btnFolder.SetText(name);
-    m_btnFolder.SetTooltip(Text(kIdsSelectFavoritesFolderCurrent) + name);
+    m_btnFolder.SetTooltip(LoadResourceString(kIdsSelectFavoritesFolderCurrent) + name);
     const wxSize folder = m_btnFolder.SizeToContent();
     m_btnFolder.MoveWindow(0, 0, folder.x - kTrimWidth, folder.y - kTrimHeight);
     const wxSize organize = m_btnOrganize.SizeToContent();
@@ -457,7 +451,8 @@ void CContentView::OnSelectFavoritesFolder()
 
 void CContentView::ShowNotBuiltYet(const std::string& command)
 {
-    ShowMessage(FillIn(Text(kIdsCantExecuteTheCommandBecause), {command, Text(kIdsNotBuiltYet)}));
+    ShowMessage(
+        FillIn(LoadResourceString(kIdsCantExecuteTheCommandBecause), {command, LoadResourceString(kIdsNotBuiltYet)}));
 }
 
 void CContentView::OnOrganizeFavorites()
@@ -466,7 +461,7 @@ void CContentView::OnOrganizeFavorites()
     organize.DoModal();
 }
 
-void CContentView::OnPlaceViewGreenhouse() { ShowNotBuiltYet(Text(kIdsTipPlaceViewGreenhouse)); }
+void CContentView::OnPlaceViewGreenhouse() { ShowNotBuiltYet(LoadResourceString(kIdsTipPlaceViewGreenhouse)); }
 
 void CContentView::ResetThumbnails(bool askSize)
 {

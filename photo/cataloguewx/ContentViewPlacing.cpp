@@ -17,23 +17,15 @@
 #include "photo/cataloguewx/CustomToolTipPlus.h"
 #include "photo/commands/CInsertServices.h"
 #include "photo/commands/InsertObjects.h"
+#include "photo/effects/ImageSaving.h"
 #include "photo/view/CDocView.h"
 #include "photo/view/CViewWindow.h"
-#include "platform/PfStringTable.h"
 #include "resources/pictavo/PictavoStringIds.h"
 #include "util/sql/CRegistry.h"
-
-extern const PfModule g_pictavoModule;
 
 namespace pictavo {
 
 namespace {
-
-std::string Text(unsigned id)
-{
-    const char* text = g_pictavoModule.Find(id);
-    return text ? text : std::string();
-}
 
 bool FileExists(const std::string& path)
 {
@@ -278,7 +270,8 @@ void CContentView::ShowInfoTip()
                                                               kPictureEdge, kPictureEdge)
                          : std::string();
         CCatalogueReads reads(m_pCatalogue);
-        const std::string text = InfoTipText(ReadInfoTipFields(reads, data.m_nID, pictureIndex), Text(kIdsCommon));
+        const std::string text =
+            InfoTipText(ReadInfoTipFields(reads, data.m_nID, pictureIndex), LoadResourceString(kIdsCommon));
         m_pInfoTip->AddTip(this, TipDataPlus{text, file});
         m_pInfoTip->ShowAtCursor();
     } catch (...) {

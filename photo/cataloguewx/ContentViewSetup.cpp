@@ -12,21 +12,13 @@
 #include "photo/cataloguewx/CContentShell.h"
 #include "photo/cataloguewx/CContentView.h"
 #include "photo/cataloguewx/PictavoBitmaps.h"
+#include "photo/effects/ImageSaving.h"
 #include "photo/kit/CLumoraButton.h"
-#include "platform/PfStringTable.h"
 #include "resources/pictavo/PictavoStringIds.h"
-
-extern const PfModule g_pictavoModule;
 
 namespace pictavo {
 
 namespace {
-
-std::string Text(unsigned id)
-{
-    const char* text = g_pictavoModule.Find(id);
-    return text ? text : std::string();
-}
 
 // A button of a page: its member, caption, command, bitmap (0 for none) and tooltip.
 struct PageButton {
@@ -117,7 +109,7 @@ void CContentView::OnInitialUpdate()
     int x = 0;
     int band = 0;
     for (const PageButton& b : buttons) {
-        const std::string text = Text(b.text);
+        const std::string text = LoadResourceString(b.text);
         if (!b.button->Create(text, kFirstRect, this, b.command))
             continue;
         if (b.bitmap) {
@@ -128,7 +120,7 @@ void CContentView::OnInitialUpdate()
             }
             b.button->SetFaceColor(face);
         }
-        b.button->SetTooltip(b.tooltip ? Text(b.tooltip) : text);
+        b.button->SetTooltip(b.tooltip ? LoadResourceString(b.tooltip) : text);
         const wxSize fit = b.button->SizeToContent();
         b.button->MoveWindow(x, 0, fit.GetWidth() - kTrimWidth, fit.GetHeight() - kTrimHeight);
         x += fit.GetWidth() - kTrimWidth;
