@@ -23,6 +23,14 @@ const double kCos30 = std::cos(30 * kDeg);
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
+// The grid's kind, spacing and angular step (degrees).
+void SetGrid(KtVar& vars, int type, const KtGePoint2d& spacing, double degrees)
+{
+    vars.GridType = type;
+    vars.GridSnap = spacing;
+    vars.GridSnapAngle = KtGeAngle(degrees * kDeg);
+}
+
 class KtGridSnapTest : public KtGridViewTest {
 protected:
     void SetUp() override
@@ -30,9 +38,7 @@ protected:
         KtGridViewTest::SetUp();
         if (HasFatalFailure())
             return;
-        Var().GridType = 0;
-        Var().GridSnap = KtGePoint2d(1, 1);
-        Var().GridSnapAngle = KtGeAngle(15 * kDeg);
+        SetGrid(Var(), 0, KtGePoint2d(1, 1), 15);
     }
     KtVar& Var() { return dwg.Variables(); }
     static CPoint Device(double x, double y)
@@ -84,9 +90,7 @@ TEST_F(KtGridSnapTest, PlainGridsRoundInTheirOwnAxes)
     // The view shows 0..100: move the grid's plane so that every point is on screen.
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        Var().GridType = r.type;
-        Var().GridSnap = r.spacing;
-        Var().GridSnapAngle = KtGeAngle(r.angle * kDeg);
+        SetGrid(Var(), r.type, r.spacing, r.angle);
         ASSERT_TRUE(dwg.SetUCS(KtGeMatrix3d(AcGeMatrix3d::translation(AcGeVector3d(50, 40, 0)))));
         KtGePoint3d out;
         CPoint device;
@@ -205,9 +209,7 @@ TEST_F(KtGridSnapTest, NearOneGuideThePointStaysOnItAtTheGridLines)
         SCOPED_TRACE(r.name);
         KtDwg fresh;
         host.drawing = &fresh;
-        fresh.Variables().GridType = r.type;
-        fresh.Variables().GridSnap = r.spacing;
-        fresh.Variables().GridSnapAngle = KtGeAngle(r.angle * kDeg);
+        SetGrid(fresh.Variables(), r.type, r.spacing, r.angle);
         if (r.line)
             fresh.Guides()->AddLine(r.point, r.direction);
         else
@@ -247,17 +249,13 @@ TEST_F(KtGridSnapTest, UnusableGridVariablesLeaveThePointAsMapped)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        Var().GridType = r.type;
-        Var().GridSnap = r.spacing;
-        Var().GridSnapAngle = KtGeAngle(r.angle * kDeg);
+        SetGrid(Var(), r.type, r.spacing, r.angle);
         KtGePoint3d out(-1, -1, -1);
         ASSERT_EQ(Snap(13, 12.4, out), r.result);
         ExpectNear(out, r.want.x, r.want.y);
     }
     // A polar grid without an angular step rounds the radius only.
-    Var().GridType = 1;
-    Var().GridSnap = KtGePoint2d(10, 10);
-    Var().GridSnapAngle = KtGeAngle(0);
+    SetGrid(Var(), 1, KtGePoint2d(10, 10), 0);
     KtGePoint3d out;
     const double a = std::atan2(12.4, 13);
     ASSERT_EQ(Snap(13, 12.4, out), kGridSnapPoint);
@@ -287,9 +285,7 @@ TEST_F(KtGridSnapTest, UnusableGridVariablesNearAGuideLeaveThePointAsMapped)
         SCOPED_TRACE(r.name);
         KtDwg fresh;
         host.drawing = &fresh;
-        fresh.Variables().GridType = r.type;
-        fresh.Variables().GridSnap = r.spacing;
-        fresh.Variables().GridSnapAngle = KtGeAngle(r.angle * kDeg);
+        SetGrid(fresh.Variables(), r.type, r.spacing, r.angle);
         // The guide y = x + 0.5, or a circle round (10, 10) through (13,
         // 13.5); both pass within a pixel of (13, 13.6).
         if (r.line)
