@@ -12,6 +12,7 @@
 #include "photo/commands/CInsertServices.h"
 #include "photo/commands/InsertObjects.h"
 #include "photo/document/CUndoManager.h"
+#include "photo/document/tests/FilledBitmap.h"
 #include "photo/view/CBitmapEditDialog.h"
 #include "photo/view/CDocView.h"
 #include "photo/view/tests/ViewFakes.h"
@@ -25,15 +26,6 @@ namespace {
 
 const PfColor kGreen = PfColor::Rgb(30, 140, 60);
 const PfColor kWhite = PfColor::Rgb(255, 255, 255);
-
-std::unique_ptr<PfBitmap> Filled(int w, int h, PfColor colour)
-{
-    std::unique_ptr<PfBitmap> b = PfBitmap::Create(w, h, PfPixelFormat::Rgb24);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            b->SetPixel(x, y, colour);
-    return b;
-}
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
 {

@@ -14,6 +14,7 @@
 #include "photo/document/CLumoraProperty.h"
 #include "photo/document/CUndoManager.h"
 #include "photo/document/tests/FakeView.h"
+#include "photo/document/tests/FilledBitmap.h"
 
 namespace {
 
@@ -432,15 +433,6 @@ TEST_F(ComponentActionsTest, FontUndoGivesBackTheBoundsOfEachComponent)
     Redo();
     EXPECT_EQ(c[2]->m_rect.right, 100);
     EXPECT_EQ(c[2]->m_rect.bottom, 50);
-}
-
-std::unique_ptr<PfBitmap> Filled(int w, int h, PfColor colour)
-{
-    std::unique_ptr<PfBitmap> bitmap = PfBitmap::Create(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            bitmap->SetPixel(x, y, colour);
-    return bitmap;
 }
 
 TEST_F(ComponentActionsTest, UndoOfAnEditGivesBackTheWholeStateOfAPicture)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "photo/document/CLumoraShapeDraw.h"
+#include "photo/document/tests/FilledBitmap.h"
 #include "photo/view/CDocView.h"
 #include "photo/view/tests/ViewFakes.h"
 
@@ -18,20 +19,11 @@ namespace {
 const PfColor kGround = PfColor::Rgb(200, 200, 200);
 const tagPOINT kWhole{kLumoraUnset, kLumoraUnset};
 
-std::unique_ptr<PfBitmap> Solid(int w, int h, PfColor colour)
-{
-    std::unique_ptr<PfBitmap> b = PfBitmap::Create(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            b->SetPixel(x, y, colour);
-    return b;
-}
-
 // A document with its view on a plain grey page of 160 x 120.
 struct Page {
     Page()
     {
-        const std::unique_ptr<PfBitmap> ground = Solid(160, 120, kGround);
+        const std::unique_ptr<PfBitmap> ground = Filled(160, 120, kGround);
         view.SetBackgroundPicture(ground.get());
         doc.UpdatePageSize();
     }
@@ -39,7 +31,7 @@ struct Page {
     // The page with its selection marks, as the window shows it.
     std::unique_ptr<PfBitmap> Screen()
     {
-        std::unique_ptr<PfBitmap> b = Solid(160, 120, kGround);
+        std::unique_ptr<PfBitmap> b = Filled(160, 120, kGround);
         PfGraphics g(*b);
         view.m_active = true; // marks show only in the active view
         doc.DrawComponents(g, &view, tagRECT{0, 0, 160, 120}, false, false, false, false, false);
@@ -81,7 +73,7 @@ template <class T> T* Pictured(T* c, PfColor colour)
     c->SetOutlined(false);
     c->m_nKind = 4;
     c->m_bObjectPicture = 1;
-    c->SetPicture(Solid(c->m_rect.right - c->m_rect.left, c->m_rect.bottom - c->m_rect.top, colour));
+    c->SetPicture(Filled(c->m_rect.right - c->m_rect.left, c->m_rect.bottom - c->m_rect.top, colour));
     return c;
 }
 

@@ -1,18 +1,10 @@
 // The editing view without its window: selection, background and page size,
 // the page rendered into a bitmap.
+#include "photo/document/tests/FilledBitmap.h"
 #include "photo/view/tests/ProjectFixtures.h"
 #include "photo/view/tests/ViewFakes.h"
 
 namespace {
-
-std::unique_ptr<PfBitmap> Filled(int w, int h, PfColor colour)
-{
-    std::unique_ptr<PfBitmap> b = PfBitmap::Create(w, h, PfPixelFormat::Rgb24);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            b->SetPixel(x, y, colour);
-    return b;
-}
 
 // A catalogue plant whose picture is all colour (nothing to crop).
 CLumoraImage* Plant(const char* sizeText)
