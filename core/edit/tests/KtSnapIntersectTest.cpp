@@ -319,6 +319,34 @@ public:
     KtCmdStack* stack = nullptr;
 };
 
+// The product's snap engine and a command stack the edit host answers, in
+// place for one test and put back after it, however the test ends.
+class EngineAndStack {
+public:
+    EngineAndStack()
+    {
+        m_engineBefore = KtSetSnapEngine(&m_engine);
+        m_edit.stack = stack.get();
+        m_editBefore = KtSetEditHost(&m_edit);
+    }
+    ~EngineAndStack()
+    {
+        stack.reset();
+        KtSetEditHost(m_editBefore);
+        KtSetSnapEngine(m_engineBefore);
+    }
+    EngineAndStack(const EngineAndStack&) = delete;
+    EngineAndStack& operator=(const EngineAndStack&) = delete;
+
+    std::unique_ptr<KtCmdStack> stack = std::make_unique<KtCmdStack>();
+
+private:
+    StackEditHost m_edit;
+    KtSnapFindEngine m_engine;
+    KtSnapEngine* m_engineBefore = nullptr;
+    KtEditHost* m_editBefore = nullptr;
+};
+
 TEST_F(KtSnapIntersectTest, TheSecondPickCrossesTheHeldCurveBeyondItsPieces)
 {
     // The quarter arc about (50,50) of radius 20 from 180 to 270 degrees,
@@ -328,13 +356,9 @@ TEST_F(KtSnapIntersectTest, TheSecondPickCrossesTheHeldCurveBeyondItsPieces)
     Add(new KtDbArc(KtGePoint3d(50, 50, 0), 20, Deg(180), Deg(270)));
     Line(10, 40, 20, 40);
     dwg->Variables().SnapMode = 0x8000;
-    KtSnapFindEngine engine;
-    KtSnapEngine* engineBefore = KtSetSnapEngine(&engine);
-    StackEditHost edit;
-    KtEditHost* editBefore = KtSetEditHost(&edit);
-    auto stack = std::make_unique<KtCmdStack>();
+    EngineAndStack installed;
+    KtCmdStack* const stack = installed.stack.get();
     ASSERT_TRUE(stack->Create(1, 1, new KtLogCmd, 1, 0, 0));
-    edit.stack = stack.get();
 
     bool heldWhileAsking = false;
     Ui().loopSteps.push_back([&] {
@@ -355,10 +379,6 @@ TEST_F(KtSnapIntersectTest, TheSecondPickCrossesTheHeldCurveBeyondItsPieces)
     ASSERT_EQ(found, 1);
     EXPECT_NEAR(world.x, 50 - std::sqrt(300.0), 1e-9);
     EXPECT_NEAR(world.y, 40, 1e-9);
-
-    stack.reset();
-    KtSetEditHost(editBefore);
-    KtSetSnapEngine(engineBefore);
 }
 
 TEST_F(KtSnapIntersectTest, TheSecondPickShowsTheHeldCurveWholeAndGivesTheSnapBack)
@@ -372,13 +392,9 @@ TEST_F(KtSnapIntersectTest, TheSecondPickShowsTheHeldCurveWholeAndGivesTheSnapBa
     Line(10, 60, 20, 60);
     Line(40, 70, 40, 80);
     dwg->Variables().SnapMode = 0x8000;
-    KtSnapFindEngine engine;
-    KtSnapEngine* engineBefore = KtSetSnapEngine(&engine);
-    StackEditHost edit;
-    KtEditHost* editBefore = KtSetEditHost(&edit);
-    auto stack = std::make_unique<KtCmdStack>();
+    EngineAndStack installed;
+    KtCmdStack* const stack = installed.stack.get();
     ASSERT_TRUE(stack->Create(1, 1, new KtLogCmd, 1, 0, 0));
-    edit.stack = stack.get();
     // The asking command's own snap: 2 Point Intersection.
     constexpr uint32_t kAskingSnap = 0x8000;
     constexpr int kModeCenter = 7;
@@ -454,10 +470,6 @@ TEST_F(KtSnapIntersectTest, TheSecondPickShowsTheHeldCurveWholeAndGivesTheSnapBa
             EXPECT_TRUE(path.empty());
         }
     }
-
-    stack.reset();
-    KtSetEditHost(editBefore);
-    KtSetSnapEngine(engineBefore);
 }
 
 TEST_F(KtSnapIntersectTest, CirclesAndEllipsesCrossNearThePoint)
