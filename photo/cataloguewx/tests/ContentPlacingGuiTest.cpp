@@ -1,0 +1,227 @@
+// Placing from a content view under a virtual X server, with the real
+// pointer: a double click on an assembly of the assemblies page places every
+// member on the active editing view at its stored offset from the page's
+// top-left corner, with its catalogue object and picture, and selects them
+// all; a click there shows no information tip.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include "photo/catalogue/CCatalogueReads.h"
+#include "photo/catalogue/CDbLandscape_ex.h"
+#include "photo/cataloguewx/CContentShell.h"
+#include "photo/cataloguewx/CContentView.h"
+#include "photo/cataloguewx/tests/ContentGuiFixture.h"
+#include "photo/commands/CInsertServices.h"
+#include "photo/view/CDocView.h"
+#include "photo/viewwx/CDocViewWindow.h"
+#include "platform/PfImageCodec.h"
+#include "tests/support/halvern/DbFixture.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using pictavo::CContentView;
+
+const char* const kFrameTitle = "Pictavo Content Placing";
+
+class PlacingShell : public pictavo::CContentShell {
+public:
+    bool HasActiveView() override { return true; }
+    bool HasActiveDocument() override { return true; }
+    ::CDocView* GetActiveView() override { return activeView; }
+    pictavo::CDbLandscape_ex* GetCatalogue() override { return catalogue; }
+    pictavo::CDbLandscape_ex* catalogue = nullptr;
+    ::CDocView* activeView = nullptr;
+};
+
+// The catalogue's answers to inserting, as the program gives them.
+class CatalogueServices : public CInsertServices {
+public:
+    std::string GetObjectData(int objectId, CObjectData& record, int pictureIndex) override
+    {
+        return reads ? reads->GetObjectData(objectId, record, pictureIndex) : std::string();
+    }
+    int GetPlantSizes(int objectId, std::vector<std::string>& sizes, std::string& defaultSize) override
+    {
+        PfArray<std::string> list;
+        const int n = reads ? reads->GetPlantSizes(objectId, list, defaultSize) : 0;
+        for (int i = 0; i < list.GetSize(); ++i)
+            sizes.push_back(list[i]);
+        return n;
+    }
+    std::unique_ptr<pictavo::CCatalogueReads> reads;
+};
+
+// The members: object id, name, picture colour (a 40 x 30 block on white)
+// and the offset stored with the assembly. The first member's offset is 0
+// on one axis, so every member keeps its own.
+struct Member {
+    int id;
+    const char* name;
+    PfRgba colour;
+    int posX, posY;
+};
+const Member kMembers[] = {
+    {7101, "Oak", PfRgba::Opaque(200, 40, 40), 0, 15},
+    {7102, "Ash", PfRgba::Opaque(40, 160, 60), 120, 40},
+};
+constexpr int kAssemblyId = 70001;
+
+PfImage BlockPicture(PfRgba colour)
+{
+    PfImage image(60, 50, PfRgba::Opaque(255, 255, 255));
+    for (int y = 10; y < 40; ++y)
+        for (int x = 10; x < 50; ++x)
+            image.SetPixel(x, y, colour);
+    return image;
+}
+
+class ContentPlacingTest : public ContentGuiTest<PlacingShell> {
+protected:
+    ContentPlacingTest() : ContentGuiTest(kFrameTitle) {}
+
+    void SetUp() override
+    {
+        ContentGuiTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const int subcategory = AddPictureSubcategory("Placing");
+        ASSERT_NE(subcategory, -1);
+        CSqlConnection c = Open(HvDbSchema::eDatabase::Object);
+        CSqlConnection gh = Open(HvDbSchema::eDatabase::Greenhouse);
+        CSqlCommand(std::string("insert into Greenhouses (GreenhouseID, Name, GeneratedBy, ProjectTime) values (") +
+                        std::to_string(kAssemblyId) + ", 'Bed', 3, 0)",
+                    gh)
+            .ExecuteNonQuery();
+        for (const Member& m : kMembers) {
+            const std::string file = std::string(m.name) + ".png";
+            ASSERT_NO_FATAL_FAILURE(WritePicture(PictureFolder() + file, BlockPicture(m.colour)));
+            CSqlCommand o("insert into Objects (ObjectID, SubcategoryID, CommonName, BotanicalName) values (@i, @s,"
+                          " @n, '')",
+                          c);
+            o.AddParameter("@i", m.id);
+            o.AddParameter("@s", subcategory);
+            o.AddParameter("@n", std::string(m.name));
+            o.ExecuteNonQuery();
+            CSqlCommand p("insert into Pictures (ObjectID, PictureFileName, PictureIndex) values (@i, @f, 1)", c);
+            p.AddParameter("@i", m.id);
+            p.AddParameter("@f", file);
+            p.ExecuteNonQuery();
+            CSqlCommand member("insert into GreenhouseItems (GreenhouseID, ObjectID, Size, PosX, PosY, PictureID)"
+                               " values (@g, @i, '', @x, @y, 0)",
+                               gh);
+            member.AddParameter("@g", kAssemblyId);
+            member.AddParameter("@i", m.id);
+            member.AddParameter("@x", m.posX);
+            member.AddParameter("@y", m.posY);
+            member.ExecuteNonQuery();
+        }
+        OpenCatalogue();
+        if (HasFatalFailure())
+            return;
+
+        frame = new wxFrame(nullptr, wxID_ANY, kFrameTitle, wxPoint(10, 10), wxSize(640, 420));
+        auto* panel = new wxWindow(frame, wxID_ANY);
+        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+        content = new CContentView(CContentView::kAssemblies, db.get());
+        ASSERT_TRUE(content->Create(panel));
+        active = new pictavo::CDocViewWindow(panel, &activeView, wxID_ANY, wxDefaultPosition, wxSize(400, 380));
+        sizer->Add(content, 0, wxEXPAND | wxRIGHT, 10);
+        sizer->Add(active, 1, wxEXPAND);
+        content->SetMinSize(wxSize(200, 380));
+        panel->SetSizer(sizer);
+        const std::unique_ptr<PfBitmap> photo = PfBitmap::Create(400, 300, PfPixelFormat::Rgb24);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                photo->SetPixel(x, y, PfColor::Rgb(120, 160, 210));
+        activeView.SetBackgroundPicture(photo.get());
+        activeDoc.UpdatePageSize();
+        activeView.ResetZoom();
+        activeView.m_active = true;
+        shell.activeView = &activeView;
+        services.reads = std::make_unique<pictavo::CCatalogueReads>(db.get());
+        CInsertServices::Install(&services);
+        ShowFrame(panel);
+        if (HasFatalFailure())
+            return;
+        content->FillAssemblies(true);
+        PfWxPump(5);
+        ASSERT_TRUE(input.WaitFor([&] { return content->GetItemCount() == 1 && !content->ThumbnailsPending(0, 0); }))
+            << "the assemblies page does not list the assembly";
+        content->RedrawItems();
+        PfWxPump(5, 20);
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+
+    wxPoint EntryOnTop() const
+    {
+        const wxRect cell = content->ItemRect(0);
+        const wxPoint scrolled = content->CalcScrolledPosition(cell.GetTopLeft());
+        return OnTop(content, wxPoint(scrolled.x + cell.width / 2, scrolled.y + 6 + content->ThumbnailEdge() / 2));
+    }
+
+    void TearDown() override
+    {
+        CInsertServices::Install(nullptr);
+        ContentGuiTest::TearDown();
+    }
+
+    CatalogueServices services;
+    CLumoraEngineDoc activeDoc;
+    CDocView activeView{&activeDoc};
+    CContentView* content = nullptr;
+    pictavo::CDocViewWindow* active = nullptr;
+};
+
+TEST_P(ContentPlacingTest, ADoubleClickOnAnAssemblyPlacesEveryMemberAtItsOffsetAndSelectsThem)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    content->SetFocus();
+    PfWxPump(3, 20);
+    const wxPoint entry = EntryOnTop();
+    // A click on an assembly shows no tip.
+    ASSERT_TRUE(input.Click(top, entry.x, entry.y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    PfWxPump(10, 20);
+    EXPECT_EQ(content->m_pInfoTip, nullptr) << "an assembly shows a tip";
+    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // the next press starts a double click of its own
+    ASSERT_TRUE(input.DoubleClick(top, entry.x, entry.y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return activeDoc.GetComponents().size() >= 2; }))
+        << "the double click placed " << activeDoc.GetComponents().size() << " members";
+    PfWxPump(10, 20);
+    ASSERT_EQ(activeDoc.GetComponents().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(kMembers[i].name);
+        const CLumoraComponent* c = activeDoc.GetComponents()[i];
+        EXPECT_EQ(c->m_objectData.ObjectID, kMembers[i].id);
+        EXPECT_EQ(c->m_objectData.CommonName, kMembers[i].name);
+        EXPECT_EQ(c->m_nPictureIndex, 1);
+        // At the page's top-left corner plus the stored offset, cropped to
+        // the block.
+        EXPECT_EQ(std::min(c->m_rect.left, c->m_rect.right), kMembers[i].posX);
+        EXPECT_EQ(std::min(c->m_rect.top, c->m_rect.bottom), kMembers[i].posY);
+        ASSERT_NE(c->GetPicture(), nullptr);
+        EXPECT_EQ(c->GetPicture()->Width(), 40);
+        EXPECT_EQ(c->GetPicture()->Height(), 30);
+        EXPECT_TRUE(activeView.IsSelected(c)) << "a member is not selected";
+    }
+    EXPECT_EQ(activeView.m_lastDraw.objectId, kMembers[1].id); // the last member placed
+    active->Refresh();
+    PfWxPump(10, 20);
+    input.KeepScreenshot(input.Root(), "content-assembly-placed.png");
+}
+
+} // namespace
+
+DB_TEST_ENGINES(ContentPlacingTest);
