@@ -10,6 +10,7 @@
 #include "photo/document/CUndoManager.h"
 #include "photo/document/LumoraGeometry.h"
 #include "photo/document/tests/FakeView.h"
+#include "photo/document/tests/UndoDocumentFixture.h"
 
 namespace {
 
@@ -20,23 +21,14 @@ bool Equal(const tagRECT& a, const tagRECT& b)
 
 // A document with three rectangles A, B, C (back to front) and its view,
 // registered with an undo manager.
-class ActionsTest : public ::testing::Test {
+class ActionsTest : public UndoDocumentTest {
 protected:
     void SetUp() override
     {
-        LumoraSetUndoManager(&manager);
-        document = std::make_unique<CLumoraEngineDoc>();
-        document->OnNewDocument();
-        view = std::make_unique<FakeView>(document.get());
+        UndoDocumentTest::SetUp();
         a = Add(tagRECT{0, 0, 10, 10});
         b = Add(tagRECT{20, 0, 40, 10});
         c = Add(tagRECT{50, 0, 80, 30});
-    }
-    void TearDown() override
-    {
-        view.reset();
-        document.reset();
-        LumoraSetUndoManager(nullptr);
     }
     CLumoraComponent* Add(const tagRECT& r)
     {
@@ -44,13 +36,7 @@ protected:
         document->AddComponent(component);
         return component;
     }
-    std::vector<CLumoraComponent*> Order() const { return document->GetComponents(); }
-    void Undo() { manager.Undo(document.get(), 1); }
-    void Redo() { manager.Redo(document.get(), 1); }
 
-    CUndoManager manager;
-    std::unique_ptr<CLumoraEngineDoc> document;
-    std::unique_ptr<FakeView> view;
     CLumoraComponent* a = nullptr;
     CLumoraComponent* b = nullptr;
     CLumoraComponent* c = nullptr;

@@ -15,6 +15,7 @@
 #include "photo/document/CUndoManager.h"
 #include "photo/document/tests/FakeView.h"
 #include "photo/document/tests/FilledBitmap.h"
+#include "photo/document/tests/UndoDocumentFixture.h"
 
 namespace {
 
@@ -26,29 +27,19 @@ struct Deleted : CActionObserver {
 };
 
 // A document with five rectangles A..E (back to front) and its view.
-class ComponentActionsTest : public ::testing::Test {
+class ComponentActionsTest : public UndoDocumentTest {
 protected:
     void SetUp() override
     {
-        LumoraSetUndoManager(&manager);
-        document = std::make_unique<CLumoraEngineDoc>();
-        document->OnNewDocument();
-        view = std::make_unique<FakeView>(document.get());
+        UndoDocumentTest::SetUp();
         for (int i = 0; i < 5; ++i)
             c[i] = Add(new CLumoraRect(tagRECT{10 * i, 0, 10 * i + 5, 5}));
-    }
-    void TearDown() override
-    {
-        view.reset();
-        document.reset();
-        LumoraSetUndoManager(nullptr);
     }
     CLumoraComponent* Add(CLumoraComponent* component)
     {
         document->AddComponent(component);
         return component;
     }
-    List Order() const { return document->GetComponents(); }
     std::vector<int> Pages() const
     {
         std::vector<int> pages;
@@ -56,12 +47,7 @@ protected:
             pages.push_back(x->m_nPage);
         return pages;
     }
-    void Undo() { manager.Undo(document.get(), 1); }
-    void Redo() { manager.Redo(document.get(), 1); }
 
-    CUndoManager manager;
-    std::unique_ptr<CLumoraEngineDoc> document;
-    std::unique_ptr<FakeView> view;
     CLumoraComponent* c[5] = {};
 };
 
