@@ -108,6 +108,21 @@ protected:
     // A hit d pixels right of the cursor, world point (d, 0, 0).
     static KtFakeSnapFinders::Hit At(int d) { return {{100 + d, 100}, {double(d), 0, 0}}; }
 
+    // Snaps with Endpoint and Nearest on, an endpoint candidate that many
+    // pixels off (none without one) and the nearest point that many; true
+    // when the nearest point was asked for.
+    bool SnapEndpointOrNearest(std::optional<int> endpoint, int nearest)
+    {
+        finders.hits.clear();
+        finders.tried.clear();
+        if (endpoint)
+            finders.hits[KtSnap::kEndpoint] = At(*endpoint);
+        finders.nearest = At(nearest);
+        snap = KtSnap(PfPoint{100, 100});
+        EXPECT_EQ(e.SnapPoint(nullptr, snap, Bits({KtSnap::kEndpoint, KtSnap::kNearest}), 0), 1);
+        return std::find(finders.tried.begin(), finders.tried.end(), 2) != finders.tried.end();
+    }
+
     KtFakeAidsHost host;
     KtFakeSnapFinders finders;
     KtAidsEntity e;
@@ -186,15 +201,7 @@ TEST_F(EntityAidsSnap, NearestIsTriedOnlyWithoutACandidateInTheAperture)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        finders.hits.clear();
-        finders.tried.clear();
-        if (r.endpoint)
-            finders.hits[KtSnap::kEndpoint] = At(*r.endpoint);
-        finders.nearest = At(r.nearest);
-        snap = KtSnap(PfPoint{100, 100});
-        EXPECT_EQ(e.SnapPoint(nullptr, snap, Bits({KtSnap::kEndpoint, KtSnap::kNearest}), 0), 1);
-        const bool tried = std::find(finders.tried.begin(), finders.tried.end(), 2) != finders.tried.end();
-        EXPECT_EQ(tried, r.nearestTried);
+        EXPECT_EQ(SnapEndpointOrNearest(r.endpoint, r.nearest), r.nearestTried);
         EXPECT_EQ(snap.kind, r.kind);
         EXPECT_EQ(snap.snapped.x, r.x);
     }
@@ -223,15 +230,7 @@ TEST_F(EntityAidsSnap, OddPickRadiiGateTheNearestPointSoundly)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         KtIni::SetIndex(kPickRadius, r.radius);
-        finders.hits.clear();
-        finders.tried.clear();
-        if (r.endpoint)
-            finders.hits[KtSnap::kEndpoint] = At(*r.endpoint);
-        finders.nearest = At(1);
-        snap = KtSnap(PfPoint{100, 100});
-        EXPECT_EQ(e.SnapPoint(nullptr, snap, Bits({KtSnap::kEndpoint, KtSnap::kNearest}), 0), 1);
-        const bool tried = std::find(finders.tried.begin(), finders.tried.end(), 2) != finders.tried.end();
-        EXPECT_EQ(tried, r.nearestTried);
+        EXPECT_EQ(SnapEndpointOrNearest(r.endpoint, 1), r.nearestTried);
         EXPECT_EQ(snap.kind, r.kind);
         EXPECT_EQ(snap.snapped.x, r.x);
     }
