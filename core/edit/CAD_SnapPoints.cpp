@@ -492,6 +492,18 @@ bool LastPoint(const Target& t, KtGePoint3d& last)
     return IsFinite(last);
 }
 
+// A mode that works from the active command's last point: none without one.
+template <class Of>
+auto FromLastPoint(Of of)
+{
+    return [of](const Target& t) -> std::optional<KtGePoint3d> {
+        KtGePoint3d last;
+        if (!LastPoint(t, last))
+            return std::nullopt;
+        return of(t, last);
+    };
+}
+
 std::optional<KtGePoint3d> PlainNearest(const Target& t)
 {
     const KtGePoint3d& p = t.cursor;
@@ -1229,24 +1241,12 @@ int CAD_SnapJump(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* e
 int CAD_SnapPerpendicular(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity,
                           unsigned long flags)
 {
-    return RunMode(view, device, world, entity, flags, kSnapIdPerpendicular, false,
-                   [](const Target& t) -> std::optional<KtGePoint3d> {
-                       KtGePoint3d last;
-                       if (!LastPoint(t, last))
-                           return std::nullopt;
-                       return PerpendicularOf(t, last);
-                   });
+    return RunMode(view, device, world, entity, flags, kSnapIdPerpendicular, false, FromLastPoint(PerpendicularOf));
 }
 
 int CAD_SnapTangent(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity, unsigned long flags)
 {
-    return RunMode(view, device, world, entity, flags, kSnapIdTangent, false,
-                   [](const Target& t) -> std::optional<KtGePoint3d> {
-                       KtGePoint3d last;
-                       if (!LastPoint(t, last))
-                           return std::nullopt;
-                       return TangentOf(t, last);
-                   });
+    return RunMode(view, device, world, entity, flags, kSnapIdTangent, false, FromLastPoint(TangentOf));
 }
 
 int CAD_SnapBasepoint(KtView* view, CPoint& device, KtGePoint3d& world, KtDbEntity* entity, unsigned long flags)
