@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "photo/commands/CInsertServices.h"
+#include "photo/document/LumoraGeometry.h"
 #include "photo/effects/BitmapFitting.h"
 #include "photo/effects/ImageSaving.h"
 #include "photo/effects/PictureRegions.h"
@@ -259,16 +260,7 @@ std::unique_ptr<PfBitmap> CutOutOfPage(const PfBitmap& page, tagSIZE pageSize, c
 
 tagRECT PolygonBounds(const std::vector<tagPOINT>& points)
 {
-    if (points.empty())
-        return tagRECT{0, 0, 0, 0};
-    tagRECT box{points[0].x, points[0].y, points[0].x, points[0].y};
-    for (const tagPOINT& p : points) {
-        box.left = std::min(box.left, p.x);
-        box.top = std::min(box.top, p.y);
-        box.right = std::max(box.right, p.x);
-        box.bottom = std::max(box.bottom, p.y);
-    }
-    return box;
+    return lumora_geometry::PointBounds(points);
 }
 
 bool PolygonSpans(const std::vector<tagPOINT>& points, const tagRECT& box,

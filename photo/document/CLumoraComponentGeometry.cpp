@@ -149,14 +149,7 @@ tagRECT CLumoraComponent::GetBounds() const
         return r;
     const tagPOINT corners[4] = {Map(*m, {r.left, r.top}), Map(*m, {r.left, r.bottom}), Map(*m, {r.right, r.bottom}),
                                  Map(*m, {r.right, r.top})};
-    tagRECT b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const tagPOINT& p : corners) {
-        b.left = std::min(b.left, p.x);
-        b.top = std::min(b.top, p.y);
-        b.right = std::max(b.right, p.x);
-        b.bottom = std::max(b.bottom, p.y);
-    }
-    return b;
+    return lumora_geometry::PointBounds(corners);
 }
 
 int CLumoraComponent::GetHandleCount() const

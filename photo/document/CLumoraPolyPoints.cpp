@@ -4,6 +4,7 @@
 
 #include "photo/document/CLumoraEngineDoc.h"
 #include "photo/document/CLumoraShapes.h"
+#include "photo/document/LumoraGeometry.h"
 
 namespace {
 
@@ -33,16 +34,8 @@ void CLumoraPoly::RemovePoint(int position)
 
 void CLumoraPoly::RecalcBounds(CLumoraViewBase* view)
 {
-    if (!m_points.empty()) {
-        tagRECT box{m_points[0].x, m_points[0].y, m_points[0].x, m_points[0].y};
-        for (const tagPOINT& p : m_points) {
-            box.left = std::min(box.left, p.x);
-            box.top = std::min(box.top, p.y);
-            box.right = std::max(box.right, p.x);
-            box.bottom = std::max(box.bottom, p.y);
-        }
-        m_rect = box;
-    }
+    if (!m_points.empty())
+        m_rect = lumora_geometry::PointBounds(m_points);
     if (view)
         view->InvalidateComponent(this);
     else

@@ -3,6 +3,7 @@
 // components' hit tests.
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/PfGdiTypes.h"
@@ -25,6 +26,22 @@ inline bool Overlap(const tagRECT& a, const tagRECT& b)
 inline bool SameRect(const tagRECT& a, const tagRECT& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The smallest rectangle holding every point (its right and bottom on the
+// farthest points, not past them); all zero for no point.
+inline tagRECT PointBounds(std::span<const tagPOINT> points)
+{
+    if (points.empty())
+        return tagRECT{0, 0, 0, 0};
+    tagRECT box{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const tagPOINT& p : points) {
+        box.left = std::min(box.left, p.x);
+        box.top = std::min(box.top, p.y);
+        box.right = std::max(box.right, p.x);
+        box.bottom = std::max(box.bottom, p.y);
+    }
+    return box;
 }
 
 // Float to int the way a C cast does, but a value beyond int's range is cut

@@ -1,13 +1,30 @@
 // Component geometry: rotation and mirror, handles, dragging and hit tests.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "photo/document/CLumoraComponent.h"
+#include "photo/document/LumoraGeometry.h"
 
 namespace {
 
 bool Equal(const tagRECT& a, const tagRECT& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The box of a polygon's points or of a turned rectangle's corners: the
+// farthest points on each side, worked out by hand.
+TEST(PointBounds, HoldTheFarthestPointsOnEachSide)
+{
+    const std::vector<tagPOINT> none;
+    EXPECT_TRUE(Equal(lumora_geometry::PointBounds(none), tagRECT{0, 0, 0, 0}));
+    const std::vector<tagPOINT> one{{7, -3}};
+    EXPECT_TRUE(Equal(lumora_geometry::PointBounds(one), tagRECT{7, -3, 7, -3}));
+    const std::vector<tagPOINT> star{{5, 0}, {9, 7}, {-4, 3}, {2, -6}, {0, 11}};
+    EXPECT_TRUE(Equal(lumora_geometry::PointBounds(star), tagRECT{-4, -6, 9, 11}));
+    const tagPOINT corners[4] = {{10, 0}, {20, 10}, {10, 20}, {0, 10}};
+    EXPECT_TRUE(Equal(lumora_geometry::PointBounds(corners), tagRECT{0, 0, 20, 20}));
 }
 
 TEST(ComponentRotation, AnglesComeIntoWholeDegrees)
