@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/PictavoPngPeer.h"
 #include "photo/view/CDocView.h"
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
@@ -107,22 +108,6 @@ inline void Open(const std::vector<std::uint8_t>& bytes, Body& into)
     into.view.Serialize(ar);
 }
 
-// The lower bound: the same pictures through the PNG codec alone.
-inline std::size_t EncodeAndDecode(const Fixture& f)
-{
-    std::size_t bytes = 0;
-    for (const PfImage& image : f.images) {
-        std::vector<std::uint8_t> png;
-        if (!PfEncodePng(image, png))
-            std::abort();
-        PfImage back;
-        if (PfDecodePng(png.data(), png.size(), back) != PfCodecStatus::Ok)
-            std::abort();
-        bytes += png.size();
-    }
-    return bytes;
-}
-
 inline bool SamePixels(const PfBitmap& got, const PfImage& want)
 {
     if (got.Width() != want.Width() || got.Height() != want.Height())
@@ -148,9 +133,8 @@ inline bool Agree()
         return false;
     std::vector<PfImage> decoded;
     for (const PfImage& image : f.images) {
-        std::vector<std::uint8_t> png;
         PfImage d;
-        if (!PfEncodePng(image, png) || PfDecodePng(png.data(), png.size(), d) != PfCodecStatus::Ok)
+        if (bench::PngRoundTrip(image, d) == 0)
             return false;
         decoded.push_back(std::move(d));
     }
@@ -178,7 +162,7 @@ inline void BM_EncodeAndDecodeBodyPictures(benchmark::State& state)
 {
     Fixture& f = TheFixture();
     for (auto _ : state)
-        benchmark::DoNotOptimize(EncodeAndDecode(f));
+        benchmark::DoNotOptimize(bench::PngEncodeAndDecode(f.images));
 }
 
 // Ours against the codec alone; false when the target is missed.
@@ -192,7 +176,7 @@ inline bool Ratio()
             benchmark::DoNotOptimize(back.view.m_imageCache.GetSize());
         },
         3);
-    const double peer = bench::medianMs([&] { benchmark::DoNotOptimize(EncodeAndDecode(f)); }, 3);
+    const double peer = bench::medianMs([&] { benchmark::DoNotOptimize(bench::PngEncodeAndDecode(f.images)); }, 3);
     return bench::reportRatio("view body: photo + 200 cached, save and open", ours, "PNG encode + decode alone", peer,
                               kTarget);
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "bench/BenchRatio.h"
+#include "bench/PictavoPngPeer.h"
 #include "photo/view/CDocView.h"
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
@@ -103,22 +104,6 @@ std::size_t OpenProject(const Fixture& f)
     return doc.GetComponents().size();
 }
 
-// The lower bound: the pictures through the PNG codec alone.
-std::size_t EncodeAndDecode(const Fixture& f)
-{
-    std::size_t bytes = 0;
-    for (const PfImage& image : f.images) {
-        std::vector<std::uint8_t> png;
-        if (!PfEncodePng(image, png))
-            std::abort();
-        PfImage back;
-        if (PfDecodePng(png.data(), png.size(), back) != PfCodecStatus::Ok)
-            std::abort();
-        bytes += png.size();
-    }
-    return bytes;
-}
-
 // The variants agree: the project read back holds every picture as saved,
 // and the codec alone gives the same pixels back.
 void CheckVariants()
@@ -134,10 +119,8 @@ void CheckVariants()
     for (int i = 0; i < kComponents; ++i) {
         const PfBitmap* got = doc.GetComponents()[static_cast<std::size_t>(i)]->GetPicture();
         const PfBitmap& want = *f.pictures[static_cast<std::size_t>(i)];
-        std::vector<std::uint8_t> png;
         PfImage decoded;
-        if (!got || !PfEncodePng(want.ToImage(), png) ||
-            PfDecodePng(png.data(), png.size(), decoded) != PfCodecStatus::Ok) {
+        if (!got || bench::PngRoundTrip(want.ToImage(), decoded) == 0) {
             std::cerr << "picture " << i << " is missing\n";
             std::abort();
         }
@@ -165,7 +148,7 @@ void BM_EncodeAndDecodePictures(benchmark::State& state)
 {
     Fixture& f = TheFixture();
     for (auto _ : state)
-        benchmark::DoNotOptimize(EncodeAndDecode(f));
+        benchmark::DoNotOptimize(bench::PngEncodeAndDecode(f.images));
 }
 
 BENCHMARK(BM_SaveAndOpenProject)->Unit(benchmark::kMillisecond);
@@ -186,7 +169,7 @@ int main(int argc, char** argv)
         SaveProject(f);
         benchmark::DoNotOptimize(OpenProject(f));
     });
-    const double peer = bench::medianMs([&] { benchmark::DoNotOptimize(EncodeAndDecode(f)); });
+    const double peer = bench::medianMs([&] { benchmark::DoNotOptimize(bench::PngEncodeAndDecode(f.images)); });
     const bool ok = bench::reportRatio("save and open, 500 components", ours, "PNG encode + decode alone", peer, 1.5);
     PfSetUi(previous);
     return ok ? 0 : 1;
