@@ -40,9 +40,6 @@ constexpr double kTwoPi = KtGeAngle::kTwoPi;
 constexpr double kOnPiece = 1e-6;
 // The prompt of the second pick, "Snap intersect - Select 2nd Entity".
 constexpr unsigned kPromptSecondEntity = 50098;
-constexpr unsigned kPickHitFlags = 0x2000;
-constexpr unsigned kPickSearchFlags = 0x10;
-constexpr unsigned kPickSearchQuiet = 0x400;
 
 KtGePoint3d Unmapped(const KtGeMatrix3d* m, const KtGePoint3d& p)
 {
@@ -427,7 +424,7 @@ int CAD_SnapTwoPointIntersection(KtView* view, CPoint& device, KtGePoint3d& worl
     if (!view || !KtSnapPlainMapping(view, device, cursor))
         return 0;
     KtDbEntity* picked = nullptr;
-    const unsigned search = kPickSearchFlags | ((flags & kSnapCallerQuiet) ? kPickSearchQuiet : 0);
+    const unsigned search = PickSearchFlags(flags);
     if (CAD_FindEntity(view, device, &picked, kSnapIdIntersection, kPickHitFlags, search) == kFindNone || !picked)
         return 0;
     KtDbEntity* entity = nullptr;

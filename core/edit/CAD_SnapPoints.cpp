@@ -48,10 +48,6 @@ namespace {
 using namespace kt_snap_shapes;
 using kt_curves::IsFinite;
 
-// The hit flags and search flags of the mode picks.
-constexpr unsigned kPickHitFlags = 0x2000;
-constexpr unsigned kPickSearchFlags = 0x10;
-constexpr unsigned kPickSearchQuiet = 0x400;
 // The message-line flags of "No Previous Point".
 constexpr unsigned kMsgLine = 0x1610;
 
@@ -443,7 +439,7 @@ bool Acquire(KtView* view, const CPoint& device, KtDbEntity* entity, int modeId,
     if (!KtSnapPlainMapping(view, device, t.cursorWorld))
         return false;
     if (!entity) {
-        const unsigned search = kPickSearchFlags | ((flags & kSnapCallerQuiet) ? kPickSearchQuiet : 0);
+        const unsigned search = PickSearchFlags(flags);
         if (CAD_FindEntity(view, device, &entity, modeId, modeId == kSnapIdBasepoint ? 0 : kPickHitFlags, search) ==
                 kFindNone ||
             !entity)

@@ -1,11 +1,21 @@
 #pragma once
-// What the point snaps and the crossing snap both ask of the entity under
-// the cursor: its kind, as GetTYPE answers it, and the whole ellipse an
-// elliptical arc lies on.
+// What the point snaps and the crossing snap share: the flags they pick the
+// entity under the cursor with, its kind as GetTYPE answers it, and the whole
+// ellipse an elliptical arc lies on.
+#include "core/edit/CAD_SnapPoints.h"
 #include "geometry/primitives/KtGeAngle.h"
 #include "geometry/primitives/KtGeEllipArc.h"
 
 namespace kt_snap_shapes {
+
+// The hit flags of a mode's pick, and its search flags, quiet when the
+// caller of the snap is.
+inline constexpr unsigned kPickHitFlags = 0x2000;
+inline unsigned PickSearchFlags(unsigned long callerFlags)
+{
+    constexpr unsigned kSearch = 0x10, kQuiet = 0x400;
+    return kSearch | ((callerFlags & kSnapCallerQuiet) ? kQuiet : 0u);
+}
 
 inline constexpr int kKindLine = 1;
 inline constexpr int kKindArc = 2;
