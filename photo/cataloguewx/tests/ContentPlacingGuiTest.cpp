@@ -87,7 +87,9 @@ PfImage BlockPicture(PfRgba colour)
 
 class ContentPlacingTest : public ContentGuiTest<PlacingShell> {
 protected:
-    ContentPlacingTest() : ContentGuiTest(kFrameTitle) {}
+    // The page the content view serves: the assemblies, or the greenhouse
+    // page of a planner project's objects still to be placed.
+    explicit ContentPlacingTest(int mode = CContentView::kAssemblies) : ContentGuiTest(kFrameTitle), m_mode(mode) {}
 
     void SetUp() override
     {
@@ -132,7 +134,7 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, kFrameTitle, wxPoint(10, 10), wxSize(640, 420));
         auto* panel = new wxWindow(frame, wxID_ANY);
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        content = new CContentView(CContentView::kAssemblies, db.get());
+        content = new CContentView(m_mode, db.get());
         ASSERT_TRUE(content->Create(panel));
         active = new pictavo::CDocViewWindow(panel, &activeView, wxID_ANY, wxDefaultPosition, wxSize(400, 380));
         sizer->Add(content, 0, wxEXPAND | wxRIGHT, 10);
@@ -153,18 +155,25 @@ protected:
         ShowFrame(panel);
         if (HasFatalFailure())
             return;
-        content->FillAssemblies(true);
+        const int entries = m_mode == CContentView::kAssemblies ? 1 : 2;
+        if (m_mode == CContentView::kAssemblies)
+            content->FillAssemblies(true);
+        else
+            content->FillUnderProgress("", "", 2, [&](int i) {
+                content->AddObjectItem(kMembers[i].name, kMembers[i].id, 50, CContentView::kAllSeasonPicture, 0, nullptr, 0);
+            });
         PfWxPump(5);
-        ASSERT_TRUE(input.WaitFor([&] { return content->GetItemCount() == 1 && !content->ThumbnailsPending(0, 0); }))
-            << "the assemblies page does not list the assembly";
+        ASSERT_TRUE(input.WaitFor(
+            [&] { return content->GetItemCount() == entries && !content->ThumbnailsPending(0, entries - 1); }))
+            << "the page lists " << content->GetItemCount() << " entries";
         content->RedrawItems();
         PfWxPump(5, 20);
         ASSERT_TRUE(input.Sync(top)) << input.Error();
     }
 
-    wxPoint EntryOnTop() const
+    wxPoint EntryOnTop(int index = 0) const
     {
-        const wxRect cell = content->ItemRect(0);
+        const wxRect cell = content->ItemRect(index);
         const wxPoint scrolled = content->CalcScrolledPosition(cell.GetTopLeft());
         return OnTop(content, wxPoint(scrolled.x + cell.width / 2, scrolled.y + 6 + content->ThumbnailEdge() / 2));
     }
@@ -180,6 +189,12 @@ protected:
     CDocView activeView{&activeDoc};
     CContentView* content = nullptr;
     pictavo::CDocViewWindow* active = nullptr;
+    int m_mode;
+};
+
+class GreenhousePlacingTest : public ContentPlacingTest {
+protected:
+    GreenhousePlacingTest() : ContentPlacingTest(CContentView::kGreenhouse) {}
 };
 
 TEST_P(ContentPlacingTest, ADoubleClickOnAnAssemblyPlacesEveryMemberAtItsOffsetAndSelectsThem)
@@ -222,6 +237,42 @@ TEST_P(ContentPlacingTest, ADoubleClickOnAnAssemblyPlacesEveryMemberAtItsOffsetA
     input.KeepScreenshot(input.Root(), "content-assembly-placed.png");
 }
 
+// The greenhouse page lists what is still to be placed: a double click
+// places the entry at the page's corner and takes it off the list.
+TEST_P(GreenhousePlacingTest, ADoubleClickPlacesTheEntryAndTakesItOffTheList)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    content->SetFocus();
+    PfWxPump(3, 20);
+    // The second entry of the list (sorted by name), and the one that stays.
+    const std::string clicked = content->GetItemName(1), stays = content->GetItemName(0);
+    const auto idOf = [](const std::string& name) {
+        for (const Member& m : kMembers)
+            if (name == m.name)
+                return m.id;
+        return 0;
+    };
+    ASSERT_NE(idOf(clicked), 0) << clicked;
+    ASSERT_NE(clicked, stays);
+    const wxPoint second = EntryOnTop(1);
+    ASSERT_TRUE(input.DoubleClick(top, second.x, second.y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !activeDoc.GetComponents().empty(); })) << "the double click placed nothing";
+    PfWxPump(10, 20);
+    ASSERT_EQ(activeDoc.GetComponents().size(), 1u);
+    const CLumoraComponent* c = activeDoc.GetComponents()[0];
+    EXPECT_EQ(c->m_objectData.ObjectID, idOf(clicked));
+    EXPECT_EQ(std::min(c->m_rect.left, c->m_rect.right), 0);
+    EXPECT_EQ(std::min(c->m_rect.top, c->m_rect.bottom), 0);
+    ASSERT_EQ(content->GetItemCount(), 1) << "the placed entry stays on the list";
+    EXPECT_EQ(content->GetItemName(0), stays);
+    active->Refresh();
+    PfWxPump(10, 20);
+    input.KeepScreenshot(input.Root(), "content-greenhouse-placed.png");
+}
+
 } // namespace
 
 DB_TEST_ENGINES(ContentPlacingTest);
+DB_TEST_ENGINES(GreenhousePlacingTest);
