@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/Kt2GardenSymbols.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
@@ -54,8 +55,6 @@ const char* const kLayerNames[kLayers - 1] = {"Beds", "Paths", "Lawn", "Hedges",
     "Walls", "Fences", "Steps", "Seats", "Lights", "Irrigation", "Plants", "Labels", "Dimensions", "Site",
     "Existing", "Notes"};
 
-const char* const kSymbols[] = {"Tree", "Shrub", "Seat"};
-
 KtDbPoly* MakePoly(std::vector<KtGePoint3d> points, std::vector<KtGeVertex> vertices, std::uint32_t flags)
 {
     KtGePoly header;
@@ -74,31 +73,6 @@ KtGeVertex Bulge(double bulge)
     KtGeVertex v;
     v.bulge = bulge;
     return v;
-}
-
-// Three symbols: a tree (a crown and a cross of branches), a shrub (a
-// circle and an arc) and a seat (a closed rectangle).
-void DefineSymbols(KtDwg& dwg)
-{
-    std::vector<KtDbSymbol*> symbols;
-    for (const char* name : kSymbols) {
-        auto* s = new KtDbSymbol;
-        s->SetName(name);
-        if (s->AddToDwg(dwg.EntityHost(), nullptr, 0) < 0)
-            std::abort();
-        symbols.push_back(s);
-    }
-    KtDbList* tree = symbols[0]->GetEntList(kSymList2D);
-    tree->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 1.5), true);
-    tree->Add(new KtDbLine(KtGePoint3d(-1, 0, 0), KtGePoint3d(1, 0, 0)), true);
-    tree->Add(new KtDbLine(KtGePoint3d(0, -1, 0), KtGePoint3d(0, 1, 0)), true);
-    KtDbList* shrub = symbols[1]->GetEntList(kSymList2D);
-    shrub->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 0.8), true);
-    shrub->Add(new KtDbArc(KtGePoint3d(0, 0, 0), 0.5, KtGeAngle(0.5), KtGeAngle(2.6)), true);
-    KtDbList* seat = symbols[2]->GetEntList(kSymList2D);
-    const KtGePoint3d corners[] = {{0, 0, 0}, {2, 0, 0}, {2, 0.6, 0}, {0, 0.6, 0}};
-    for (int k = 0; k < 4; ++k)
-        seat->Add(new KtDbLine(corners[k], corners[(k + 1) % 4]), true);
 }
 
 void AddLayers(KtDwg& dwg, std::vector<std::int32_t>& layers)
@@ -125,7 +99,7 @@ void AddLayers(KtDwg& dwg, std::vector<std::int32_t>& layers)
 // inserts. The layer follows the cell and the kind, the pen the entity.
 void BuildGarden(KtDwg& dwg)
 {
-    DefineSymbols(dwg);
+    DefineGardenSymbols(dwg, true);
     std::vector<std::int32_t> layers;
     AddLayers(dwg, layers);
     KtDbDrawing* host = dwg.EntityHost();
@@ -176,20 +150,9 @@ void BuildGarden(KtDwg& dwg)
             e = text;
             break;
         }
-        default: {
-            auto* insert = new KtDbInsert;
-            insert->AddToDwg(host, nullptr, KtDbEntity::kAddNoUndo);
-            KtGeInsert record;
-            record.SetPosition(x + 2 + 3 * (i % 10 - 8), y + 4, 0);
-            const double scale = 0.8 + 0.05 * (cell % 5);
-            record.SetScaleFactors(scale, scale, 1);
-            record.SetRotation(KtGeAngle(0.1 * (cell % 31)));
-            record.m_name = kSymbols[(cell + i) % 3];
-            if (insert->SetOBJ(record) != KT_STATUS_OK)
-                std::abort();
-            e = insert;
+        default:
+            e = AddGardenInsert(host, i, cell, x, y);
             break;
-        }
         }
         e->SetLayer(layers[size_t((cell + i % 10) % kLayers)]);
         e->SetPen(pens[i % kPens], false);

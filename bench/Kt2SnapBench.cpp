@@ -21,6 +21,7 @@
 
 #include "bench/BenchMain.h"
 #include "bench/BenchRatio.h"
+#include "bench/Kt2GardenSymbols.h"
 #include "core/commands/CAD_Snap.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
@@ -59,35 +60,11 @@ constexpr int kPositions = 1000;
 constexpr int kModes = 0x2 | 0x4 | 0x8 | 0x80 | 0x200;
 // A hover snap's caller flags: quiet, hovering.
 constexpr unsigned long kHover = 0x1000000 | 0x200000;
-const char* const kSymbols[] = {"Tree", "Shrub", "Seat"};
-
-void DefineSymbols(KtDwg& dwg)
-{
-    std::vector<KtDbSymbol*> symbols;
-    for (const char* name : kSymbols) {
-        auto* s = new KtDbSymbol;
-        s->SetName(name);
-        if (s->AddToDwg(dwg.EntityHost(), nullptr, 0) < 0)
-            std::abort();
-        symbols.push_back(s);
-    }
-    KtDbList* tree = symbols[0]->GetEntList(kSymList2D);
-    tree->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 1.5), true);
-    tree->Add(new KtDbLine(KtGePoint3d(-1, 0, 0), KtGePoint3d(1, 0, 0)), true);
-    KtDbList* shrub = symbols[1]->GetEntList(kSymList2D);
-    shrub->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 0.8), true);
-    shrub->Add(new KtDbArc(KtGePoint3d(0, 0, 0), 0.5, KtGeAngle(0.5), KtGeAngle(2.6)), true);
-    KtDbList* seat = symbols[2]->GetEntList(kSymList2D);
-    const KtGePoint3d corners[] = {{0, 0, 0}, {2, 0, 0}, {2, 0.6, 0}, {0, 0.6, 0}};
-    for (int k = 0; k < 4; ++k)
-        seat->Add(new KtDbLine(corners[k], corners[(k + 1) % 4]), true);
-}
-
 // Cells of ten entities, 125 to a row and 80 rows, 8 units square: four
 // lines, an arc, a circle, two labels and two inserts.
 void BuildPlan(KtDwg& dwg)
 {
-    DefineSymbols(dwg);
+    DefineGardenSymbols(dwg, false);
     KtDbDrawing* host = dwg.EntityHost();
     KtDbList* main = dwg.GetListMain();
     for (int i = 0; i < kEntities; ++i) {
@@ -119,19 +96,9 @@ void BuildPlan(KtDwg& dwg)
             text->setPosition(KtGePoint3d(x + 1 + 3 * (i % 2), y + 5, 0));
             break;
         }
-        default: {
-            auto* insert = new KtDbInsert;
-            insert->AddToDwg(host, nullptr, KtDbEntity::kAddNoUndo);
-            KtGeInsert record;
-            record.SetPosition(x + 2 + 3 * (i % 10 - 8), y + 4, 0);
-            const double scale = 0.8 + 0.05 * (cell % 5);
-            record.SetScaleFactors(scale, scale, 1);
-            record.SetRotation(KtGeAngle(0.1 * (cell % 31)));
-            record.m_name = kSymbols[(cell + i) % 3];
-            if (insert->SetOBJ(record) != KT_STATUS_OK)
-                std::abort();
+        default:
+            AddGardenInsert(host, i, cell, x, y);
             break;
-        }
         }
     }
 }

@@ -1,0 +1,59 @@
+#pragma once
+// The symbols of the 100,000-entity garden benchmarks and their inserts:
+// a tree (a crown and one branch, or a cross of branches), a shrub (a circle
+// and an arc) and a seat (a closed rectangle of lines).
+#include <cstdlib>
+#include <vector>
+
+#include "core/document/KtDwg.h"
+#include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbDrawing.h"
+#include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtDbSymbol.h"
+#include "geometry/records/KtGeInsert.h"
+
+inline const char* const kGardenSymbols[] = {"Tree", "Shrub", "Seat"};
+
+inline void DefineGardenSymbols(KtDwg& dwg, bool crossOfBranches)
+{
+    std::vector<KtDbSymbol*> symbols;
+    for (const char* name : kGardenSymbols) {
+        auto* s = new KtDbSymbol;
+        s->SetName(name);
+        if (s->AddToDwg(dwg.EntityHost(), nullptr, 0) < 0)
+            std::abort();
+        symbols.push_back(s);
+    }
+    KtDbList* tree = symbols[0]->GetEntList(kSymList2D);
+    tree->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 1.5), true);
+    tree->Add(new KtDbLine(KtGePoint3d(-1, 0, 0), KtGePoint3d(1, 0, 0)), true);
+    if (crossOfBranches)
+        tree->Add(new KtDbLine(KtGePoint3d(0, -1, 0), KtGePoint3d(0, 1, 0)), true);
+    KtDbList* shrub = symbols[1]->GetEntList(kSymList2D);
+    shrub->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 0.8), true);
+    shrub->Add(new KtDbArc(KtGePoint3d(0, 0, 0), 0.5, KtGeAngle(0.5), KtGeAngle(2.6)), true);
+    KtDbList* seat = symbols[2]->GetEntList(kSymList2D);
+    const KtGePoint3d corners[] = {{0, 0, 0}, {2, 0, 0}, {2, 0.6, 0}, {0, 0.6, 0}};
+    for (int k = 0; k < 4; ++k)
+        seat->Add(new KtDbLine(corners[k], corners[(k + 1) % 4]), true);
+}
+
+// The insert of entity i (the ninth or tenth of its cell at (x, y)): scaled,
+// turned and of the symbol the cell and i give.
+inline KtDbInsert* AddGardenInsert(KtDbDrawing* host, int i, int cell, double x, double y)
+{
+    auto* insert = new KtDbInsert;
+    insert->AddToDwg(host, nullptr, KtDbEntity::kAddNoUndo);
+    KtGeInsert record;
+    record.SetPosition(x + 2 + 3 * (i % 10 - 8), y + 4, 0);
+    const double scale = 0.8 + 0.05 * (cell % 5);
+    record.SetScaleFactors(scale, scale, 1);
+    record.SetRotation(KtGeAngle(0.1 * (cell % 31)));
+    record.m_name = kGardenSymbols[(cell + i) % 3];
+    if (insert->SetOBJ(record) != KT_STATUS_OK)
+        std::abort();
+    return insert;
+}
