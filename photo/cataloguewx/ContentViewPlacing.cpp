@@ -58,8 +58,18 @@ void CContentView::BindPlacing()
         // The release that ends a double click is no click of its own.
         const bool afterDouble = m_bDoubleClicked;
         m_bDoubleClicked = false;
-        if (!afterDouble && std::abs(d.x) <= kClickSlop && std::abs(d.y) <= kClickSlop)
-            CallAfter([this] { OnClick(); });
+        if (afterDouble || std::abs(d.x) > kClickSlop || std::abs(d.y) > kClickSlop)
+            return;
+        // The list keeps its selection when a press misses every entry, so a
+        // click beside the entries is told apart here: it only closes the
+        // tip (the press did) and gives the list the keys, as a click on
+        // empty space does, instead of opening the selected entry's tip again.
+        if (HitTest(event.GetPosition()) < 0) {
+            if (wxWindow::FindFocus() != this)
+                SetFocus();
+            return;
+        }
+        CallAfter([this] { OnClick(); });
     });
     Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) {
         event.Skip();

@@ -2,7 +2,9 @@
 // pointer: a double click on an assembly of the assemblies page places every
 // member on the active editing view at its stored offset from the page's
 // top-left corner, with its catalogue object and picture, and selects them
-// all; a click there shows no information tip.
+// all; a click there shows no information tip. On the greenhouse page a
+// double click places the entry and takes it off the list, and each click
+// on an entry shows its tip alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,12 +14,14 @@
 #include <thread>
 
 #include <wx/frame.h>
+#include <wx/popupwin.h>
 #include <wx/sizer.h>
 
 #include "photo/catalogue/CCatalogueReads.h"
 #include "photo/catalogue/CDbLandscape_ex.h"
 #include "photo/cataloguewx/CContentShell.h"
 #include "photo/cataloguewx/CContentView.h"
+#include "photo/cataloguewx/CustomToolTipPlus.h"
 #include "photo/cataloguewx/tests/ContentGuiFixture.h"
 #include "photo/commands/CInsertServices.h"
 #include "photo/view/CDocView.h"
@@ -270,6 +274,49 @@ TEST_P(GreenhousePlacingTest, ADoubleClickPlacesTheEntryAndTakesItOffTheList)
     active->Refresh();
     PfWxPump(10, 20);
     input.KeepScreenshot(input.Root(), "content-greenhouse-placed.png");
+}
+
+// Each click closes the open tip before its own opens, so one tip shows at
+// a time; a click on empty space only closes it.
+TEST_P(GreenhousePlacingTest, AClickClosesTheOpenTipBeforeItsOwnAndEmptySpaceOnlyClosesIt)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    content->SetFocus();
+    PfWxPump(3, 20);
+    const auto shownTips = [&] {
+        int n = 0;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* popup = dynamic_cast<wxPopupWindow*>(w); popup && popup->IsShown())
+                ++n;
+        for (wxWindow* w : content->GetChildren())
+            if (auto* popup = dynamic_cast<wxPopupWindow*>(w); popup && popup->IsShown())
+                ++n;
+        return n;
+    };
+    const CustomToolTipPlus* first = nullptr;
+    for (int entry : {0, 1}) {
+        SCOPED_TRACE(entry);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700)); // no double click
+        const wxPoint at = EntryOnTop(entry);
+        ASSERT_TRUE(input.Click(top, at.x, at.y)) << input.Error();
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return content->m_pInfoTip != nullptr && content->m_pInfoTip != first; }))
+            << "the click shows no tip of its own";
+        PfWxPump(10, 20);
+        EXPECT_EQ(shownTips(), 1);
+        first = content->m_pInfoTip;
+    }
+    input.KeepScreenshot(input.Root(), "content-second-tip.png");
+    // Below the entries: no entry, no tip.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const wxPoint empty = OnTop(content, wxPoint(content->GetClientSize().x / 2, content->GetClientSize().y - 20));
+    ASSERT_TRUE(input.Click(top, empty.x, empty.y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    PfWxPump(10, 20);
+    EXPECT_EQ(content->m_pInfoTip, nullptr) << "a click on empty space leaves the tip";
+    EXPECT_EQ(shownTips(), 0);
+    EXPECT_TRUE(activeDoc.GetComponents().empty()) << "a click placed something";
 }
 
 } // namespace
