@@ -140,16 +140,9 @@ void BuildGarden(KtDwg& dwg)
                 {}, KtDbPoly::kClosed);
             main->Add(e);
             break;
-        case 7: {
-            auto* text = new KtDbText;
-            text->AddToDwg(host, nullptr, KtDbEntity::kAddNoUndo);
-            KtTextFragment run;
-            run.SetHeight(0.8);
-            text->SetTextString(("Bed " + std::to_string(cell)).c_str(), run);
-            text->setPosition(KtGePoint3d(x + 1, y + 5, 0));
-            e = text;
+        case 7:
+            e = AddBedLabel(host, cell, KtGePoint3d(x + 1, y + 5, 0));
             break;
-        }
         default:
             e = AddGardenInsert(host, i, cell, x, y);
             break;

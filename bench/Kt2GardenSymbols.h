@@ -1,8 +1,10 @@
 #pragma once
 // The symbols of the 100,000-entity garden benchmarks and their inserts:
 // a tree (a crown and one branch, or a cross of branches), a shrub (a circle
-// and an arc) and a seat (a closed rectangle of lines).
+// and an arc) and a seat (a closed rectangle of lines); and the labels of
+// the garden's beds.
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/document/KtDwg.h"
@@ -13,6 +15,8 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbSymbol.h"
+#include "core/entities/KtDbText.h"
+#include "core/text/KtTextFragment.h"
 #include "geometry/records/KtGeInsert.h"
 
 inline const char* const kGardenSymbols[] = {"Tree", "Shrub", "Seat"};
@@ -56,4 +60,16 @@ inline KtDbInsert* AddGardenInsert(KtDbDrawing* host, int i, int cell, double x,
     if (insert->SetOBJ(record) != KT_STATUS_OK)
         std::abort();
     return insert;
+}
+
+// The label "Bed <cell>", 0.8 high, at position.
+inline KtDbText* AddBedLabel(KtDbDrawing* host, int cell, const KtGePoint3d& position)
+{
+    auto* text = new KtDbText;
+    text->AddToDwg(host, nullptr, KtDbEntity::kAddNoUndo);
+    KtTextFragment run;
+    run.SetHeight(0.8);
+    text->SetTextString(("Bed " + std::to_string(cell)).c_str(), run);
+    text->setPosition(position);
+    return text;
 }

@@ -87,15 +87,9 @@ void BuildPlan(KtDwg& dwg)
             main->Add(new KtDbCircle(KtGePoint3d(x + 6, y + 2, 0), 0.6 + 0.01 * (cell % 20)));
             break;
         case 6:
-        case 7: {
-            auto* text = new KtDbText;
-            text->AddToDwg(host, nullptr, KtDbEntity::kAddNoUndo);
-            KtTextFragment run;
-            run.SetHeight(0.8);
-            text->SetTextString(("Bed " + std::to_string(cell)).c_str(), run);
-            text->setPosition(KtGePoint3d(x + 1 + 3 * (i % 2), y + 5, 0));
+        case 7:
+            AddBedLabel(host, cell, KtGePoint3d(x + 1 + 3 * (i % 2), y + 5, 0));
             break;
-        }
         default:
             AddGardenInsert(host, i, cell, x, y);
             break;
