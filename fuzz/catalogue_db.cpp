@@ -8,6 +8,7 @@
 #include "fuzz/support/FuzzSeeds.h"
 #include "fuzz/support/QuietUi.h"
 #include "platform/PfSettings.h"
+#include "platform/PfUi.h"
 #include "util/sql/CRegistry.h"
 #include "util/sql/CSql.h"
 #include "util/db/CheckDatabaseFields.h"
@@ -166,6 +167,10 @@ std::vector<std::string> VerdigoFuzzSeeds()
     for (size_t i = 100; i < flipped.size(); i += 997)
         flipped[i] = static_cast<char>(~flipped[i]);
     seeds.push_back(flipped);
+    std::string newerWriter = old; // an upgrade to do, on a file it cannot write
+    if (newerWriter.size() > 18)
+        newerWriter[18] = '\x05'; // a write version the engine only reads
+    seeds.push_back(newerWriter);
     seeds.push_back(std::string("SQLite format 3\0", 16) + std::string(84, '\xff'));
     seeds.push_back("");
     seeds.push_back("not a database at all");
@@ -176,6 +181,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzQuietUi& ui = FuzzInstallQuietUi();
     DatabaseFolder();
+    // Every input is a start of its own. A read-only or locked file is told
+    // once per user action, and a run of the fuzzer is one action: without
+    // this, an input after another whose catalogue could not be written
+    // would fail as quietly as the later steps of that one action do.
+    PfEndUserAction();
     for (eDatabase db : {eDatabase::Quote, eDatabase::Greenhouse}) {
         RemoveDatabase(db);
         FuzzWriteFile(File(db), Sound(db));

@@ -2,6 +2,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -338,6 +339,42 @@ TEST_P(Upgrade, IndexStepStoppedHalfWayIsFinished)
     CheckDatabaseFields();
     EXPECT_TRUE(m_messages.empty());
     expectSearchIndexes(object);
+}
+
+TEST_P(Upgrade, CatalogueOpenedReadOnlyIsToldAtEveryStartAndKept)
+{
+    if (IsServer())
+        GTEST_SKIP() << "a server has no database file";
+    FillOldRows();
+    // The file's header asks for a newer engine to write it (write version
+    // 5 at byte 18): the engine opens it for reading only, though the user
+    // may write the file.
+    const std::string path = object.GetSource();
+    object.Close();
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(f.good());
+        f.seekp(18);
+        f.put('\x05');
+    }
+    object = Open(eDatabase::Object);
+    const Snapshot o = snapshot(object);
+    const std::string readOnly = "The database file \"" + path +
+                                 "\" is read-only, so nothing can be saved to it.\n\nAllow your user to write to "
+                                 "this file and to its folder, then try again.";
+
+    // Each start is an action of its own; its failing steps give one box.
+    for (size_t start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        PfEndUserAction();
+        CheckDatabaseFields();
+        ASSERT_EQ(m_messages.size(), start);
+        EXPECT_EQ(m_messages.back().text, readOnly);
+        expectAsBefore("object", object, o);
+    }
+    // The other databases were brought up to date all the same.
+    EXPECT_TRUE(columns(quote, "QuoteDetail").count("discountindicator"));
+    EXPECT_TRUE(columns(greenhouse, "GreenhouseItems").count("pkkit"));
 }
 
 DB_TEST_ENGINES(Upgrade);
