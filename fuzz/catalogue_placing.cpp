@@ -132,6 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CSqlCommand cmd(c);
         for (const char* table : {"Prices", "Objects"})
             cmd.ExecuteNonQuery(std::string("delete from ") + table);
+        // Every input numbers its objects from 1 again, so that its reads ask
+        // the queries earlier inputs asked: the connections keep the
+        // statements they prepared, while new ids in each input would add
+        // statements every time and so make each input look like a leak.
+        cmd.ExecuteNonQuery("delete from sqlite_sequence");
         for (size_t i = 1; i < lines.size() && i < 48; ++i) {
             const std::string& l = lines[i];
             if (l.empty())
