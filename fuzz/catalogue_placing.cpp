@@ -83,9 +83,9 @@ World& TheWorld()
         w->services = std::make_unique<CatalogueServices>(*w->reads);
         CInsertServices::Install(w->services.get());
         // A small opaque picture of a plant.
-        std::unique_ptr<PfBitmap> b = PfBitmap::Create(24, 40, PfPixelFormat::Rgb24);
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 24; ++x)
+        std::unique_ptr<PfBitmap> b = PfBitmap::Create(6, 10, PfPixelFormat::Rgb24);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 6; ++x)
                 b->SetPixel(x, y, PfColor::Rgb(20, 120, 40));
         std::vector<uint8_t> png;
         Check(PfEncodeBitmap(*b, PfImageFormat::Png, png));
