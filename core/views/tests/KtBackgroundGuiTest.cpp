@@ -47,11 +47,10 @@ TEST_F(KtBackgroundGuiTest, TheDrawingWindowShowsTheGridBehindThePlan)
         dwg->Variables().GridDots = KtGePoint2d(major / 4, major / 4);
         dwg->Variables().GridMinorStyleX = 1;
         dwg->Variables().GridMinorStyleY = 1;
-        // Setting up the drawing, as a file opened with this grid would:
-        // the window has painted once already and keeps that picture.
-        pane->GetKtView()->InvalidateView(nullptr, false, false);
     }));
     ASSERT_GT(major, 0);
+    // The window painted before the grid was set: Redraw All shows it.
+    ASSERT_NO_FATAL_FAILURE(RedrawAllByMenu());
     PfWxPump(5);
     ASSERT_TRUE(input.Sync(top)) << input.Error();
     const PfImage shot = input.Capture(top);

@@ -4,9 +4,11 @@
 // command texts and flags, the settings start from their defaults, and at the
 // end the main frame is closed and everything given back, so the next test
 // starts as a new program.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/settings/KtIni.h"
@@ -109,6 +111,17 @@ protected:
         // What was drawn came after the window was painted: the screen
         // shows it once the window paints itself again.
         ASSERT_TRUE(input.ExposeAll(top)) << input.Error();
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+    }
+    // View > Redraw All through the menu's keys, as a person asks the
+    // windows to show what a set-up put into the drawing.
+    void RedrawAllByMenu()
+    {
+        ASSERT_TRUE(input.Focus(top)) << input.Error();
+        ASSERT_TRUE(input.Key("Alt+v")) << input.Error();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(input.Key("a")) << input.Error();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ASSERT_TRUE(input.Sync(top)) << input.Error();
     }
     // Where the pane's client point (x, y) lies in the top-level X window.

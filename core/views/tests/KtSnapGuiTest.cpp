@@ -101,6 +101,8 @@ protected:
         ASSERT_TRUE(input.Wheel(top, middle.x, middle.y, -4)) << input.Error();
         ASSERT_TRUE(input.WaitFor([&] { return Width() > width * 2; })) << Width();
         ASSERT_NO_FATAL_FAILURE(DrawPlan(*KtViews().activeView->GetDocument()));
+        // The plan came after the window's last picture: Redraw All shows it.
+        ASSERT_NO_FATAL_FAILURE(RedrawAllByMenu());
         ASSERT_TRUE(Settle()) << input.Error();
     }
     void TearDown() override
@@ -129,8 +131,6 @@ protected:
         v.GridType = 0;
         v.GridLines = KtGePoint2d(10, 10);
         v.GridDots = KtGePoint2d(5, 5);
-        // As an edit does: the view is asked to show the drawing again.
-        pane->GetKtView()->InvalidateView(nullptr, false, false);
     }
     double Width() const
     {

@@ -191,8 +191,6 @@ TEST_P(ContentDragTest, ThePictureHangsOnThePointerAndTheActiveViewTakesTheDrop)
 {
     if (HasFatalFailure() || IsSkipped())
         return;
-    content->SetFocus();
-    PfWxPump(3, 20);
     // A click opens the entry's information tip; the drag takes it away.
     const wxPoint entry = EntryOnTop();
     ASSERT_TRUE(input.Click(top, entry.x, entry.y)) << input.Error();
@@ -241,7 +239,6 @@ TEST_P(ContentDragTest, ThePictureHangsOnThePointerAndTheActiveViewTakesTheDrop)
     EXPECT_NEAR((r.left + r.right) / 2.0, drop.x, 1.0);
     EXPECT_NEAR(std::max(r.top, r.bottom), drop.y, 1.0);
     EXPECT_GT(r.right - r.left, 0);
-    active->Refresh();
     PfWxPump(10, 20);
     input.KeepScreenshot(input.Root(), "content-drag-dropped.png");
 }
@@ -263,9 +260,11 @@ TEST_P(ContentDragTest, ADropElsewhereEndsTheDragWithNothingTaken)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        content->SetFocus();
-        PfWxPump(5, 20);
-        ASSERT_EQ(wxWindow::FindFocus(), content);
+        // A click on the list's empty space gives it the keys.
+        const wxSize size = content->GetClientSize();
+        const wxPoint empty = OnTop(content, wxPoint(size.x / 2, size.y - 20));
+        ASSERT_TRUE(input.Click(top, empty.x, empty.y)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return wxWindow::FindFocus() == content; })) << "the list has not the keys";
         PressAndMove(c.where());
         if (HasFatalFailure())
             return;

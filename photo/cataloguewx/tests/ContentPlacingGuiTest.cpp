@@ -205,8 +205,6 @@ TEST_P(ContentPlacingTest, ADoubleClickOnAnAssemblyPlacesEveryMemberAtItsOffsetA
 {
     if (HasFatalFailure() || IsSkipped())
         return;
-    content->SetFocus();
-    PfWxPump(3, 20);
     const wxPoint entry = EntryOnTop();
     // A click on an assembly shows no tip.
     ASSERT_TRUE(input.Click(top, entry.x, entry.y)) << input.Error();
@@ -236,7 +234,6 @@ TEST_P(ContentPlacingTest, ADoubleClickOnAnAssemblyPlacesEveryMemberAtItsOffsetA
         EXPECT_TRUE(activeView.IsSelected(c)) << "a member is not selected";
     }
     EXPECT_EQ(activeView.m_lastDraw.objectId, kMembers[1].id); // the last member placed
-    active->Refresh();
     PfWxPump(10, 20);
     input.KeepScreenshot(input.Root(), "content-assembly-placed.png");
 }
@@ -247,8 +244,6 @@ TEST_P(GreenhousePlacingTest, ADoubleClickPlacesTheEntryAndTakesItOffTheList)
 {
     if (HasFatalFailure() || IsSkipped())
         return;
-    content->SetFocus();
-    PfWxPump(3, 20);
     // The second entry of the list (sorted by name), and the one that stays.
     const std::string clicked = content->GetItemName(1), stays = content->GetItemName(0);
     const auto idOf = [](const std::string& name) {
@@ -271,7 +266,6 @@ TEST_P(GreenhousePlacingTest, ADoubleClickPlacesTheEntryAndTakesItOffTheList)
     EXPECT_EQ(std::min(c->m_rect.top, c->m_rect.bottom), 0);
     ASSERT_EQ(content->GetItemCount(), 1) << "the placed entry stays on the list";
     EXPECT_EQ(content->GetItemName(0), stays);
-    active->Refresh();
     PfWxPump(10, 20);
     input.KeepScreenshot(input.Root(), "content-greenhouse-placed.png");
 }
@@ -282,8 +276,6 @@ TEST_P(GreenhousePlacingTest, AClickClosesTheOpenTipBeforeItsOwnAndEmptySpaceOnl
 {
     if (HasFatalFailure() || IsSkipped())
         return;
-    content->SetFocus();
-    PfWxPump(3, 20);
     const auto shownTips = [&] {
         int n = 0;
         for (wxWindow* w : wxTopLevelWindows)
