@@ -23,7 +23,7 @@
 #include "photo/commands/CInsertServices.h"
 #include "photo/cataloguewx/CContentShell.h"
 #include "photo/cataloguewx/CContentView.h"
-#include "photo/cataloguewx/tests/ContentGuiFixture.h"
+#include "photo/cataloguewx/tests/ContentViewGuiFixture.h"
 #include "photo/view/CDocView.h"
 #include "photo/viewwx/CDocViewWindow.h"
 #include "platform/PfImageCodec.h"
@@ -38,16 +38,6 @@ using pictavo::CContentView;
 const char* const kFrameTitle = "Pictavo Content Drag";
 constexpr int kObjectId = 4242;
 const PfRgba kLeaf = PfRgba::Opaque(30, 150, 40);
-
-class DragShell : public pictavo::CContentShell {
-public:
-    bool HasActiveView() override { return true; }
-    bool HasActiveDocument() override { return true; }
-    ::CDocView* GetActiveView() override { return activeView; }
-    pictavo::CDbLandscape_ex* GetCatalogue() override { return catalogue; }
-    pictavo::CDbLandscape_ex* catalogue = nullptr;
-    ::CDocView* activeView = nullptr;
-};
 
 // The screen mapping of the editing view's window, as the program gives it
 // to inserting.
@@ -74,9 +64,9 @@ PfImage PlantPicture()
     return image;
 }
 
-class ContentDragTest : public ContentGuiTest<DragShell> {
+class ContentDragTest : public ContentViewGuiTest {
 protected:
-    ContentDragTest() : ContentGuiTest(kFrameTitle) {}
+    ContentDragTest() : ContentViewGuiTest(kFrameTitle) {}
 
     void SetUp() override
     {
@@ -87,14 +77,7 @@ protected:
         ASSERT_NE(subcategory, -1);
         CSqlConnection c = Open(HvDbSchema::eDatabase::Object);
         ASSERT_NO_FATAL_FAILURE(WritePicture(PictureFolder() + "maple.png", PlantPicture()));
-        CSqlCommand o("insert into Objects (ObjectID, SubcategoryID, CommonName, BotanicalName) values (@i, @s, 'Maple', '')",
-                      c);
-        o.AddParameter("@i", kObjectId);
-        o.AddParameter("@s", subcategory);
-        o.ExecuteNonQuery();
-        CSqlCommand p("insert into Pictures (ObjectID, PictureFileName, PictureIndex) values (@i, 'maple.png', 1)", c);
-        p.AddParameter("@i", kObjectId);
-        p.ExecuteNonQuery();
+        AddObject(c, kObjectId, subcategory, "Maple", "maple.png");
         OpenCatalogue();
         if (HasFatalFailure())
             return;
@@ -111,15 +94,8 @@ protected:
         sizer->Add(other, 1, wxEXPAND);
         content->SetMinSize(wxSize(200, 380));
         panel->SetSizer(sizer);
-        const std::unique_ptr<PfBitmap> photo = PfBitmap::Create(400, 300, PfPixelFormat::Rgb24);
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 400; ++x)
-                photo->SetPixel(x, y, PfColor::Rgb(120, 160, 210));
-        for (CDocView* v : {&activeView, &otherView}) {
-            v->SetBackgroundPicture(photo.get());
-            v->GetDocument()->UpdatePageSize();
-            v->ResetZoom();
-        }
+        for (CDocView* v : {&activeView, &otherView})
+            ShowSkyPhoto(*v);
         // The application's active editing view is the middle one.
         activeView.m_active = true;
         shell.activeView = &activeView;
@@ -136,12 +112,7 @@ protected:
     }
 
     // The middle of the entry's picture on the frame.
-    wxPoint EntryOnTop() const
-    {
-        const wxRect cell = content->ItemRect(0);
-        const wxPoint scrolled = content->CalcScrolledPosition(cell.GetTopLeft());
-        return OnTop(content, wxPoint(scrolled.x + cell.width / 2, scrolled.y + 6 + content->ThumbnailEdge() / 2));
-    }
+    wxPoint EntryOnTop() const { return EntryPictureOnTop(content, 0); }
     wxPoint MiddleOnTop(const wxWindow* window) const
     {
         const wxSize size = window->GetClientSize();

@@ -22,7 +22,7 @@
 #include "photo/cataloguewx/CContentShell.h"
 #include "photo/cataloguewx/CContentView.h"
 #include "photo/cataloguewx/CustomToolTipPlus.h"
-#include "photo/cataloguewx/tests/ContentGuiFixture.h"
+#include "photo/cataloguewx/tests/ContentViewGuiFixture.h"
 #include "photo/commands/CInsertServices.h"
 #include "photo/view/CDocView.h"
 #include "photo/viewwx/CDocViewWindow.h"
@@ -36,16 +36,6 @@ namespace {
 using pictavo::CContentView;
 
 const char* const kFrameTitle = "Pictavo Content Placing";
-
-class PlacingShell : public pictavo::CContentShell {
-public:
-    bool HasActiveView() override { return true; }
-    bool HasActiveDocument() override { return true; }
-    ::CDocView* GetActiveView() override { return activeView; }
-    pictavo::CDbLandscape_ex* GetCatalogue() override { return catalogue; }
-    pictavo::CDbLandscape_ex* catalogue = nullptr;
-    ::CDocView* activeView = nullptr;
-};
 
 // The catalogue's answers to inserting, as the program gives them.
 class CatalogueServices : public CInsertServices {
@@ -89,11 +79,11 @@ PfImage BlockPicture(PfRgba colour)
     return image;
 }
 
-class ContentPlacingTest : public ContentGuiTest<PlacingShell> {
+class ContentPlacingTest : public ContentViewGuiTest {
 protected:
     // The page the content view serves: the assemblies, or the greenhouse
     // page of a planner project's objects still to be placed.
-    explicit ContentPlacingTest(int mode = CContentView::kAssemblies) : ContentGuiTest(kFrameTitle), m_mode(mode) {}
+    explicit ContentPlacingTest(int mode = CContentView::kAssemblies) : ContentViewGuiTest(kFrameTitle), m_mode(mode) {}
 
     void SetUp() override
     {
@@ -111,17 +101,7 @@ protected:
         for (const Member& m : kMembers) {
             const std::string file = std::string(m.name) + ".png";
             ASSERT_NO_FATAL_FAILURE(WritePicture(PictureFolder() + file, BlockPicture(m.colour)));
-            CSqlCommand o("insert into Objects (ObjectID, SubcategoryID, CommonName, BotanicalName) values (@i, @s,"
-                          " @n, '')",
-                          c);
-            o.AddParameter("@i", m.id);
-            o.AddParameter("@s", subcategory);
-            o.AddParameter("@n", std::string(m.name));
-            o.ExecuteNonQuery();
-            CSqlCommand p("insert into Pictures (ObjectID, PictureFileName, PictureIndex) values (@i, @f, 1)", c);
-            p.AddParameter("@i", m.id);
-            p.AddParameter("@f", file);
-            p.ExecuteNonQuery();
+            AddObject(c, m.id, subcategory, m.name, file);
             CSqlCommand member("insert into GreenhouseItems (GreenhouseID, ObjectID, Size, PosX, PosY, PictureID)"
                                " values (@g, @i, '', @x, @y, 0)",
                                gh);
@@ -145,13 +125,7 @@ protected:
         sizer->Add(active, 1, wxEXPAND);
         content->SetMinSize(wxSize(200, 380));
         panel->SetSizer(sizer);
-        const std::unique_ptr<PfBitmap> photo = PfBitmap::Create(400, 300, PfPixelFormat::Rgb24);
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 400; ++x)
-                photo->SetPixel(x, y, PfColor::Rgb(120, 160, 210));
-        activeView.SetBackgroundPicture(photo.get());
-        activeDoc.UpdatePageSize();
-        activeView.ResetZoom();
+        ShowSkyPhoto(activeView);
         activeView.m_active = true;
         shell.activeView = &activeView;
         services.reads = std::make_unique<pictavo::CCatalogueReads>(db.get());
@@ -175,12 +149,7 @@ protected:
         ASSERT_TRUE(input.Sync(top)) << input.Error();
     }
 
-    wxPoint EntryOnTop(int index = 0) const
-    {
-        const wxRect cell = content->ItemRect(index);
-        const wxPoint scrolled = content->CalcScrolledPosition(cell.GetTopLeft());
-        return OnTop(content, wxPoint(scrolled.x + cell.width / 2, scrolled.y + 6 + content->ThumbnailEdge() / 2));
-    }
+    wxPoint EntryOnTop(int index = 0) const { return EntryPictureOnTop(content, index); }
 
     void TearDown() override
     {
