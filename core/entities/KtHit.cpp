@@ -175,6 +175,7 @@ KtHit& KtHit::operator=(const KtHit& other)
     if (this == &other)
         return *this;
     m_view = other.m_view;
+    m_drawing = other.m_drawing;
     m_command = other.m_command;
     m_flags = other.m_flags;
     m_nested = other.m_nested;

@@ -15,6 +15,7 @@
 #include "geometry/primitives/KtGeMatrix.h"
 #include "geometry/primitives/KtGePoint.h"
 
+class KtDbDrawing;
 class KtDbEntity;
 class KtGeHedron;
 class KtGeInstance;
@@ -86,7 +87,12 @@ public:
     static constexpr unsigned kStack2D = 0x0100;
     static constexpr unsigned kTestsTransform = 0x0200; // plan view: the tests apply the stack
     static constexpr unsigned kNormalised = 0x0400;     // 3-D view: compare in normalised coordinates
+    static constexpr unsigned kHighlight = 0x1000;        // highlight the entity found
+    static constexpr unsigned kNoInsertionPoint = 0x2000; // an insert is not hit by its position
+    static constexpr unsigned kInside = 0x4000;           // a closed shape is hit anywhere inside
     static constexpr unsigned kCollect = 0x8000;
+    static constexpr unsigned kCentres = 0x10000; // centres are hit too
+    static constexpr unsigned kFills = 0x20000;   // a filled poly is hit inside its fill
     // The command id grips ask with, and the one whose face-list test
     // takes vertices and edges but never faces.
     static constexpr int kGripCommand = 101;
@@ -150,6 +156,9 @@ public:
     const KtHitResult& CurrentResult() const { return m_result; }
     int Nested() const { return m_nested; }
     void SetNested(int nested) { m_nested = nested; }
+    // The drawing whose walker 0 the hit walks step; null: they find nothing.
+    KtDbDrawing* Drawing() const { return m_drawing; }
+    void SetDrawing(KtDbDrawing* drawing) { m_drawing = drawing; }
     const KtHitList& Results() const { return m_results; }
 
 private:
@@ -161,6 +170,7 @@ private:
     AcGePoint2d PlanPoint(const KtGePoint3d& p, int untransformed) const;
 
     KtView* m_view = nullptr;
+    KtDbDrawing* m_drawing = nullptr;
     int m_command = kGripCommand;
     unsigned m_flags = 0;
     CPoint m_point;

@@ -1,0 +1,48 @@
+#pragma once
+// The hit walks: every entity a walk of the request's drawing yields, or
+// every entity of the user's selection, asked in turn whether it lies under
+// the request's point; and the two helpers the entities' own tests share,
+// mapping a point into the space the request compares in and carrying a box
+// through a transform.
+#include "geometry/primitives/KtGeBox.h"
+#include "geometry/primitives/KtGeMatrix.h"
+#include "geometry/primitives/KtGePoint.h"
+
+class KtDbEntity;
+class KtHit;
+
+// Tests the entities that walker 0 of the request's drawing yields from
+// where it stands, each one its IsSelectable(command, nested) allows.
+// Without collecting (kCollect clear, or nested) the first hit ends the walk
+// and goes to entity; collecting at the top level adds every hit entity to
+// the request and runs to the walk's end. Nonzero when any entity was hit.
+// entity may be null; it is cleared when nothing was hit.
+int CAD_HitWalk(KtHit* hit, KtDbEntity** entity);
+// The same over the entities of the drawing's user selection, in the order
+// walker 0 yields them.
+int CAD_HitWalkSelection(KtHit* hit, KtDbEntity** entity);
+// The point in the space the segment tests compare in: a 3D view's
+// normalised coordinates (x and y of the request's full view matrix), or a
+// plan view's x and y through the current 2-D matrix of the poly test.
+void CAD_HitProjectPoint(KtHit* hit, const KtGePoint3d* point, KtGePoint2d* out);
+// Replaces box by the box around its four corners mapped by matrix.
+void CAD_HitTransformBox(KtGeBox2d* box, const KtGeMatrix2d* matrix);
+
+// The current 2-D matrix of the poly test (identity until one is set): a
+// poly test of a plan view that applies the request's stack itself sets it
+// for the span of its test.
+const KtGeMatrix2d& CAD_HitCurrentMatrix2d();
+void CAD_HitSetCurrentMatrix2d(const KtGeMatrix2d& matrix);
+
+// Sets the current 2-D matrix for as long as it lives and puts back the one
+// before on every exit.
+class KtHitMatrixScope {
+public:
+    explicit KtHitMatrixScope(const KtGeMatrix2d& matrix);
+    ~KtHitMatrixScope();
+    KtHitMatrixScope(const KtHitMatrixScope&) = delete;
+    KtHitMatrixScope& operator=(const KtHitMatrixScope&) = delete;
+
+private:
+    KtGeMatrix2d m_before;
+};
