@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/app/CAD_DocFile.h"
+#include "core/entities/KtPickRecord.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtUCS.h"
 #include "core/tables/KtVar.h"
@@ -427,6 +428,9 @@ public:
     KtDwg* Parent() const { return m_parent; }
     uint32_t CreationFlags() const { return m_flags; }
     KtDbEntities* Entities() const { return m_entities.get(); }
+    // The record of the last pick, which the entity search resets and the
+    // hit tests fill.
+    KtPickRecord& PickRecord() { return m_pick; }
     int32_t DefaultPen() const { return m_defaultPen; }
     void SetDefaultPen(int32_t pen) { m_defaultPen = pen; }
 
@@ -490,4 +494,5 @@ private:
     int m_left3D = 0;
     bool m_counted = false;
     std::unique_ptr<KtUndoJournal> m_undo;
+    KtPickRecord m_pick;
 };

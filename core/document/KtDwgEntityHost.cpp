@@ -100,6 +100,8 @@ KtDbList* KtDwgEntityHost::GetListMain()
     return m_drawing.GetListMain();
 }
 
+KtPickRecord* KtDwgEntityHost::PickRecord() { return &m_drawing.PickRecord(); }
+
 KtDbList* KtDwgEntityHost::GetAddList()
 {
     KtDbList* list = m_drawing.GetAddList();

@@ -51,6 +51,7 @@ public:
     bool LayerState(std::int32_t layer, std::uint32_t& state) const override;
     bool LayerStyle(std::int32_t layer, std::int32_t& style) const override;
     KtWalkDrawing* Walks() override { return this; }
+    KtPickRecord* PickRecord() override;
     bool IsTearingDown() const override;
     // A warning with the count, unless the drawing's file reader tells it.
     void ReportSkippedRecords(std::uint32_t count) override;

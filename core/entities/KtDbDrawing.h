@@ -18,6 +18,7 @@ class KtDbList;
 class KtGeMaterial;
 class KtLoad;
 class KtWalkDrawing;
+struct KtPickRecord;
 
 // A position in the undo journal that a change can be rolled back to.
 struct KtUndoState {
@@ -93,6 +94,9 @@ public:
     // ---- Walkers, extent and the user's selection -----------------------------
     // The drawing's walkers and walk tables; null for a drawing without them.
     virtual KtWalkDrawing* Walks() { return nullptr; }
+    // The record of the last pick (KtPickRecord.h); null for a drawing
+    // that keeps none.
+    virtual KtPickRecord* PickRecord() { return nullptr; }
     // Set while the drawing is being destroyed: lists being cleared then
     // search no walkers.
     virtual bool IsTearingDown() const { return false; }

@@ -65,6 +65,8 @@ constexpr int kCmdFilePrintPreview = 57609;
 constexpr int kToolkitIdLimit = 32767;
 // Function key F10, which the system treats as a menu key.
 constexpr unsigned kVkF10 = 0x79;
+// The Alt key: its press and its release are system keys.
+constexpr unsigned kVkAlt = 0x12;
 // The print command's modes.
 constexpr int kPrintWithDialog = 0;
 constexpr int kPrintDirect = 3;
@@ -624,11 +626,12 @@ bool CMfcView::HandleInput(const KtViewInput& in)
     return false;
 }
 
-void CMfcView::RecordInput(const KtViewInput& in, bool ctrl, bool shift)
+void CMfcView::RecordInput(const KtViewInput& in, bool ctrl, bool shift, bool alt)
 {
     KtViewsInputRecord& record = KtViewsLastInput();
     record.ctrl = ctrl;
     record.shift = shift;
+    record.alt = alt;
     if (in.message >= kWmMouseMove && in.message <= kWmMouseWheel) {
         record.primaryDown = (in.keys & kEvtKeyLeft) != 0;
         record.view = m_view.get();
@@ -657,7 +660,7 @@ void CMfcView::MouseInput(wxMouseEvent& event, unsigned message)
     in.x = event.GetX();
     in.y = event.GetY();
     in.keys = MouseKeys(event);
-    RecordInput(in, event.ControlDown(), event.ShiftDown());
+    RecordInput(in, event.ControlDown(), event.ShiftDown(), event.AltDown());
     if (HandleInput(in))
         event.Skip();
 }
@@ -758,7 +761,7 @@ void CMfcView::OnWheel(wxMouseEvent& event)
     in.x = event.GetX();
     in.y = event.GetY();
     in.keys = MouseKeys(event);
-    RecordInput(in, event.ControlDown(), event.ShiftDown());
+    RecordInput(in, event.ControlDown(), event.ShiftDown(), event.AltDown());
     const int rotation = std::clamp(event.GetWheelRotation(), -32768, 32767);
     CAD_ViewWheelRotate(m_view.get(), static_cast<short>(rotation), in.keys);
 }
@@ -766,7 +769,7 @@ void CMfcView::OnWheel(wxMouseEvent& event)
 void CMfcView::OnKeyDown(wxKeyEvent& event)
 {
     const unsigned vk = KtWxKeyToVk(event.GetKeyCode());
-    if (event.AltDown() || (vk == kVkF10 && !event.ControlDown()))
+    if (event.AltDown() || vk == kVkAlt || (vk == kVkF10 && !event.ControlDown()))
         OnSysKeyDown(event);
     else
         KeyInput(event, kWmKeyDown);
@@ -775,7 +778,7 @@ void CMfcView::OnKeyDown(wxKeyEvent& event)
 void CMfcView::OnKeyUp(wxKeyEvent& event)
 {
     const unsigned vk = KtWxKeyToVk(event.GetKeyCode());
-    if (event.AltDown() || (vk == kVkF10 && !event.ControlDown()))
+    if (event.AltDown() || vk == kVkAlt || (vk == kVkF10 && !event.ControlDown()))
         OnSysKeyUp(event);
     else
         KeyInput(event, kWmKeyUp);
@@ -801,7 +804,10 @@ void CMfcView::KeyInput(wxKeyEvent& event, unsigned message)
     else
         m_keysDown.insert(vk);
     in.keyFlags = KtWxKeyFlags(event.GetKeyCode(), event.AltDown(), release, repeat);
-    RecordInput(in, event.ControlDown(), event.ShiftDown());
+    // The toolkit may report the modifier state from before the event: the
+    // Alt key's own press holds Alt and its release lets it go.
+    const bool alt = vk == kVkAlt ? !release : event.AltDown();
+    RecordInput(in, event.ControlDown(), event.ShiftDown(), alt);
     // Skipping a key-down lets the toolkit make the character event.
     if (HandleInput(in))
         event.Skip();
@@ -829,7 +835,7 @@ void CMfcView::CharInput(wxKeyEvent& event, unsigned message)
     const wxChar ch = event.GetUnicodeKey();
     in.key = ch != WXK_NONE ? unsigned(ch) : unsigned(event.GetKeyCode());
     in.repeat = 1;
-    RecordInput(in, event.ControlDown(), event.ShiftDown());
+    RecordInput(in, event.ControlDown(), event.ShiftDown(), event.AltDown());
     if (HandleInput(in))
         event.Skip();
 }

@@ -215,7 +215,7 @@ protected:
 
 private:
     KtViewInputState InputState(const KtViewInput& in);
-    void RecordInput(const KtViewInput& in, bool ctrl, bool shift);
+    void RecordInput(const KtViewInput& in, bool ctrl, bool shift, bool alt);
     void MouseInput(wxMouseEvent& event, unsigned message);
     void KeyInput(wxKeyEvent& event, unsigned message);
     void CharInput(wxKeyEvent& event, unsigned message);

@@ -156,7 +156,9 @@ void KtViewsCmdHost::KillViewTimer(KtView* view, unsigned id)
         window->PaneKillTimer(id);
 }
 
-bool KtViewsCmdHost::IsAltDown() { return wxGetKeyState(WXK_ALT); }
+// Never the keyboard's own state: not every display server lets a program
+// read it.
+bool KtViewsCmdHost::IsAltDown() { return KtViewsLastInput().alt; }
 
 KtView* KtViewsCmdHost::ViewUnderCursor()
 {

@@ -12,6 +12,7 @@
 struct KtViewsInputRecord {
     bool ctrl = false;
     bool shift = false;
+    bool alt = false;
     bool primaryDown = false;
     KtView* view = nullptr; // the pane's view of the last mouse event
     CPoint point;           // its client point
