@@ -4,7 +4,7 @@
 // quotes, and quoting the arguments again splits back to the same ones; a
 // process always matches its own executable's base name.
 #include "fuzz/support/FuzzSeeds.h"
-#include "core/app/KtApp.h"
+#include "platform/PfProcess.h"
 
 #include <cstdlib>
 #include <string>
@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     for (bool program : {false, true}) {
-        const std::vector<std::string> args = KtSplitCommandLine(text, program);
+        const std::vector<std::string> args = PfSplitCommandLine(text, program);
         if (!program) {
-            if (KtSplitCommandLine(quote(args), false) != args)
+            if (PfSplitCommandLine(quote(args), false) != args)
                 std::abort();
         }
     }
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fields[i] = rest.substr(0, cut);
         rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
     }
-    const bool match = KtProcessNameMatches(fields[0], fields[1], fields[2], fields[3]);
+    const bool match = PfProcessNameMatches(fields[0], fields[1], fields[2], fields[3]);
     (void)match;
     const std::string link = std::string("/usr/bin/") + std::string(fields[0]);
     const size_t slash = link.find_last_of('/');
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A backslash cuts a stored Windows path; the kernel marks a replaced
     // executable with " (deleted)": names with either are not their own base name.
     const bool plain = base.find('\\') == std::string::npos && base.find(" (deleted)") == std::string::npos;
-    if (plain && !base.empty() && !KtProcessNameMatches(base, link, fields[2], fields[3]))
+    if (plain && !base.empty() && !PfProcessNameMatches(base, link, fields[2], fields[3]))
         std::abort();
     return 0;
 }

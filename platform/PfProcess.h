@@ -1,7 +1,9 @@
 #pragma once
 // Other programs, started with an argument vector and never through a shell,
 // so that no name or path given to them is read as shell syntax.
+#include <cstdint>
 #include <optional>
+#include <string_view>
 #include <sys/types.h>
 #include <string>
 #include <vector>
@@ -32,3 +34,25 @@ PfStartedProgram PfStartProgram(const std::vector<std::string>& argv);
 // Reaps a started program that nobody waits for once it ends, so that it
 // does not linger as a zombie; its id must not be waited for elsewhere.
 void PfReapWhenEnded(pid_t pid);
+
+// ---- The process search and command lines ----
+
+// True when a process whose executable link, command line (NUL-separated
+// arguments as /proc gives them) and short name are as given runs the
+// program name: the base name of the link, else of the first argument, else
+// the short name, compared ignoring case and a final ".exe" on either side.
+bool PfProcessNameMatches(std::string_view name, std::string_view exeLink, std::string_view cmdline,
+    std::string_view comm);
+
+// The first process running the program name in a folder laid out as /proc
+// (tests give a folder of their own); skip is a process id never answered
+// (0: none). 0 when none runs it.
+uint32_t PfFindProcessIn(const std::string& procFolder, const char* name, uint32_t skip);
+
+// The arguments of a command-line text by the Windows rules: blanks and tabs
+// separate; double quotes group (a doubled quote inside them is one quote);
+// 2n backslashes before a quote give n and the quote groups, 2n + 1 give n
+// and a literal quote; other backslashes are literal. With program set, the
+// first argument is read as a program name: up to the closing quote or the
+// first blank, backslashes as they are.
+std::vector<std::string> PfSplitCommandLine(std::string_view text, bool program);

@@ -608,26 +608,8 @@ KtCommandNameLookup KtSetCommandNameLookup(KtCommandNameLookup lookup);
 // pointer shows the help cursor then); 0 otherwise or without an application.
 int CAD_HelpModeCursor();
 
-// ---- What the process search reads of /proc, for the tests and the fuzzer ----
-
-// True when a process whose executable link, command line (NUL-separated
-// arguments as /proc gives them) and short name are as given runs the
-// program name: the base name of the link, else of the first argument, else
-// the short name, compared ignoring case and a final ".exe" on either side.
-bool KtProcessNameMatches(std::string_view name, std::string_view exeLink, std::string_view cmdline,
-    std::string_view comm);
-
-// The search of FindProcessByExeName over a folder laid out as /proc (tests
-// give a folder of their own); skip is a process id never answered (0: none).
-uint32_t KtFindProcessIn(const std::string& procFolder, const char* name, uint32_t skip);
-
-// The arguments of a command-line text by the Windows rules: blanks and tabs
-// separate; double quotes group (a doubled quote inside them is one quote);
-// 2n backslashes before a quote give n and the quote groups, 2n + 1 give n
-// and a literal quote; other backslashes are literal. With program set, the
-// first argument is read as a program name: up to the closing quote or the
-// first blank, backslashes as they are.
-std::vector<std::string> KtSplitCommandLine(std::string_view text, bool program);
+// The process search and the command-line splitting are the platform's
+// (platform/PfProcess.h).
 
 // The exec error code of an errno from starting a program: ENOENT 2,
 // ENOTDIR 3, EACCES 5, ENOEXEC 11, ENOMEM 0, others 31 (a general failure).

@@ -13,7 +13,7 @@
 
 KtSpawn::KtSpawn(const char* commandLine, bool wait, bool report)
 {
-    std::vector<std::string> args = KtSplitCommandLine(commandLine ? commandLine : "", true);
+    std::vector<std::string> args = PfSplitCommandLine(commandLine ? commandLine : "", true);
     const PfStartedProgram started = PfStartProgram(args);
     const int error = started.error;
     m_pid = started.pid;

@@ -1,5 +1,6 @@
 // Starting, finding, waiting for and closing other programs: arguments reach the child unchanged, never through a shell.
 #include "core/app/KtApp.h"
+#include "platform/PfProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ protected:
     std::string m_outPath;
 };
 
-TEST(KtSplitCommandLine, FollowsTheWindowsQuotingRules)
+TEST(PfSplitCommandLine, FollowsTheWindowsQuotingRules)
 {
     struct Row {
         const char* text;
@@ -116,13 +117,13 @@ TEST(KtSplitCommandLine, FollowsTheWindowsQuotingRules)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
-        EXPECT_EQ(KtSplitCommandLine(r.text, r.program), r.args);
+        EXPECT_EQ(PfSplitCommandLine(r.text, r.program), r.args);
     }
     const Args awkward = {"with space", "quo\"te", "..", "-leading", ";", "tail\\", "a\\\\\"b", ""};
-    EXPECT_EQ(KtSplitCommandLine(quote(awkward), false), awkward);
+    EXPECT_EQ(PfSplitCommandLine(quote(awkward), false), awkward);
 }
 
-TEST(KtProcessNameMatches, ComparesBaseNamesIgnoringCaseAndExe)
+TEST(PfProcessNameMatches, ComparesBaseNamesIgnoringCaseAndExe)
 {
     using namespace std::string_literals;
     struct Row {
@@ -148,7 +149,7 @@ TEST(KtProcessNameMatches, ComparesBaseNamesIgnoringCaseAndExe)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(KtProcessNameMatches(r.name, r.exe, r.cmdline, r.comm), r.match);
+        EXPECT_EQ(PfProcessNameMatches(r.name, r.exe, r.cmdline, r.comm), r.match);
     }
 }
 
@@ -288,11 +289,11 @@ TEST_F(KtAppProcess, ProcessesThatVanishOrHideAreSkipped)
     ASSERT_EQ(::symlink("/opt/verdigo/bin/Vozuruz", (proc + "/15/exe").c_str()), 0);
     ASSERT_EQ(::symlink("/opt/verdigo/bin/vozuruz", (proc + "/0/exe").c_str()), 0);
     ASSERT_EQ(::symlink("/opt/verdigo/bin/vozuruz", (proc + "/1234567890/exe").c_str()), 0);
-    EXPECT_EQ(KtFindProcessIn(proc, "vozuruz.exe", 0), 15u);
-    EXPECT_EQ(KtFindProcessIn(proc, "vozuruz", 15), 0u); // the caller is skipped
-    EXPECT_EQ(KtFindProcessIn(proc, "other", 0), 13u);
-    EXPECT_EQ(KtFindProcessIn(proc, "kthreadd", 0), 14u);
-    EXPECT_EQ(KtFindProcessIn(m_folder + "/none", "vozuruz", 0), 0u);
+    EXPECT_EQ(PfFindProcessIn(proc, "vozuruz.exe", 0), 15u);
+    EXPECT_EQ(PfFindProcessIn(proc, "vozuruz", 15), 0u); // the caller is skipped
+    EXPECT_EQ(PfFindProcessIn(proc, "other", 0), 13u);
+    EXPECT_EQ(PfFindProcessIn(proc, "kthreadd", 0), 14u);
+    EXPECT_EQ(PfFindProcessIn(m_folder + "/none", "vozuruz", 0), 0u);
 }
 
 TEST_F(KtAppProcess, KtSpawnStartsTheCommandLineAndReportsWhenAsked)
