@@ -20,6 +20,7 @@
 #include "core/entities/KtEvent.h"
 #include "core/entities/KtProperty.h"
 #include "core/entities/KtSnap.h"
+#include "geometry/ge/AcGeCircArc.h"
 #include "geometry/ge/AcGePlane.h"
 #include "geometry/primitives/KtGeAngle.h"
 #include "geometry/primitives/KtGeMatrix.h"
@@ -126,6 +127,13 @@ class KtGrip {
 public:
     static constexpr int kPoint = 1;     // moves freely
     static constexpr int kDirection = 2; // moves along its direction
+    static constexpr int kLineSegment = 5; // a straight segment of its entity
+    static constexpr int kArcSegment = 6;  // an arc segment of its entity
+    // Flag bits.
+    static constexpr int kSelected = 0x1;
+    static constexpr int kPath = 0x2; // a point the entity's curve runs near, not through
+    static constexpr int kCanMove = 0x10;
+    static constexpr int kInvisible = 0x1000;
 
     KtGrip() = default;
     KtGrip(int kind, int id, const KtGePoint3d& point) : kind(kind), point(point), m_id(id) {}
@@ -143,6 +151,23 @@ public:
         reference = ref;
     }
     void SetFlags(int f) { flags = f; }
+    void SetID(int id) { m_id = id; }
+    // The segment a segment grip stands for, drawn and dragged along it.
+    void SetLine(const KtGePoint3d& start, const KtGePoint3d& end)
+    {
+        lineStart = start;
+        lineEnd = end;
+        hasLine = true;
+    }
+    void SetArc(const AcGeCircArc3d& a)
+    {
+        arc = a;
+        hasArc = true;
+    }
+    bool IsSelected() const { return (flags & kSelected) != 0; }
+    bool IsPath() const { return (flags & kPath) != 0; }
+    bool CanMove() const { return (flags & kCanMove) != 0; }
+    bool Invisible() const { return (flags & kInvisible) != 0; }
     // The grip moves only in the plane.
     void LimitTo(const AcGePlane& p)
     {
@@ -161,6 +186,11 @@ public:
     int flags = 0;
     bool limited = false;
     AcGePlane plane;
+    bool hasLine = false;
+    KtGePoint3d lineStart;
+    KtGePoint3d lineEnd;
+    bool hasArc = false;
+    AcGeCircArc3d arc;
 
 private:
     int m_id = 0;
@@ -226,7 +256,13 @@ public:
     virtual bool BeginControlSet(int /*id*/) { return false; }
     virtual bool AddControl(int /*id*/, unsigned /*style*/, bool /*flag*/) { return false; }
     virtual bool AddCommand(int /*id*/, unsigned /*style*/, bool /*flag*/) { return false; }
+    // A control that shows a line of text.
+    virtual bool AddMessage(int /*id*/, unsigned /*style*/, bool /*flag*/) { return false; }
     virtual void EndControlSet() {}
+    // Empties the bar of the set it shows.
+    virtual void DestroyControls() {}
+    // The text a message control of the current set shows.
+    virtual void SetMessageText(int /*id*/, const std::string& /*text*/) {}
 };
 
 // ---- The application ----------------------------------------------------------------

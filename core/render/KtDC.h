@@ -302,9 +302,9 @@ public:
     void DrawCircle(const KtGePoint3d& centre, const double& radius, unsigned flags);
     virtual void DrawCircle(const AcGeCircArc3d& circle, unsigned flags);
     virtual void DrawEllipse(const KtGeEllipArc3d& arc, unsigned flags);
-    void DrawSolid(const KtGePoint3d& p1, const KtGePoint3d& p2, const KtGePoint3d& p3, unsigned long colour,
+    virtual void DrawSolid(const KtGePoint3d& p1, const KtGePoint3d& p2, const KtGePoint3d& p3, unsigned long colour,
         unsigned flags);
-    void DrawSolid(const KtGePoint3d& p1, const KtGePoint3d& p2, const KtGePoint3d& p3, const KtGePoint3d& p4,
+    virtual void DrawSolid(const KtGePoint3d& p1, const KtGePoint3d& p2, const KtGePoint3d& p3, const KtGePoint3d& p4,
         unsigned long colour, unsigned flags);
     void DrawOriginTriad(int withZ);
     // Paints the view's background through the painter the command layer
@@ -320,7 +320,7 @@ public:
     // 15 laid as lines, and picture hatches (0). Hatches too dense to be
     // seen, and indexes past the built-in ones with no pattern of their
     // own, fill solid in the pen's colour.
-    int DrawPattern(const KtGePoly& poly, unsigned how, unsigned flags);
+    virtual int DrawPattern(const KtGePoly& poly, unsigned how, unsigned flags);
     // A hatch pattern of the table; 0 when the caller is to fill solid
     // instead (3D, or lines one target pixel apart or less).
     int DrawHatchPattern(KtHatchPattern* pattern, const KtGePoly& poly, unsigned how, unsigned flags);
@@ -345,8 +345,8 @@ public:
     // ---- Curves and polylines --------------------------------------------------------------
     void DrawSpline(const KtGePoly& poly, unsigned polyFlags, unsigned startSpan, unsigned flags);
     void DrawFitted(const KtGePoly& poly, unsigned polyFlags, unsigned startIndex, unsigned flags);
-    void DrawControlPoly(const KtGePoly& poly, int withLines, unsigned flags);
-    void DrawPoly(const KtGePoly& poly, unsigned polyFlags, unsigned startIndex, unsigned flags);
+    virtual void DrawControlPoly(const KtGePoly& poly, int withLines, unsigned flags);
+    virtual void DrawPoly(const KtGePoly& poly, unsigned polyFlags, unsigned startIndex, unsigned flags);
     void DrawPolySeg(const KtGePoint3d* prev, const KtGePoint3d& a, const KtGePoint3d& b, const KtGePoint3d* next,
         double prevStartWidth, double prevEndWidth, double startWidth, double endWidth, double nextStartWidth,
         double nextEndWidth, unsigned flags);

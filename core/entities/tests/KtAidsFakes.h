@@ -360,7 +360,17 @@ public:
         calls.push_back("command " + std::to_string(id) + " " + std::to_string(style) + (flag ? " t" : " f"));
         return true;
     }
+    bool AddMessage(int id, unsigned style, bool flag) override
+    {
+        calls.push_back("message " + std::to_string(id) + " " + std::to_string(style) + (flag ? " t" : " f"));
+        return true;
+    }
     void EndControlSet() override { calls.push_back("end"); }
+    void DestroyControls() override { calls.push_back("destroy"); }
+    void SetMessageText(int id, const std::string& text) override
+    {
+        calls.push_back("text " + std::to_string(id) + " " + text);
+    }
 
     bool accepts = true;
     std::vector<std::string> calls;
