@@ -5,6 +5,7 @@
 
 #include "base/hv/HvData.h"
 #include "photo/document/CLumoraEngineDoc.h"
+#include "photo/document/CLumoraPropertiesHost.h"
 #include "photo/document/CLumoraShapes.h"
 #include "photo/document/CLumoraViewBase.h"
 #include "photo/effects/BitmapFitting.h"
@@ -114,7 +115,7 @@ CLumoraComponent* CLumoraImage::Clone(CLumoraEngineDoc*) const
     return copy;
 }
 
-void CLumoraImage::OnEditProperties(CDocView*) {}
+void CLumoraImage::OnEditProperties(CDocView* view) { LumoraEditProperties(*this, view); }
 
 bool CLumoraImage::LoadPicture(CLumoraViewBase* view, const tagPOINT* drop, bool fit, bool keepRealSize,
                                bool keepPosition)

@@ -83,8 +83,7 @@ public:
     // A copy set up as a picture (masked texture, pen width 1, no outline)
     // with a copy of the picture and its outline; the caller adds it.
     CLumoraComponent* Clone(CLumoraEngineDoc* document) const override;
-    // The properties dialog is not there yet: it answers Cancel, which
-    // leaves the component and the view's action as they were.
+    // The properties dialog over the picture, as one undo step.
     void OnEditProperties(CDocView* view) override;
 
     // Loads the brush's pattern file, fits and crops the picture and gives
