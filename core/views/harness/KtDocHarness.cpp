@@ -7,7 +7,7 @@
 // "auto-saved" once an auto-save tick wrote the copy.
 //
 //   KtDocHarness [--open <drawing>] [--aged-autosave] [--property-folder <folder>]
-//                [--garden-styles] [--report-styles] [--hatched-island]
+//                [--garden-styles] [--report-styles] [--hatched-island] [--pick-entities]
 //
 // --aged-autosave sets AutoSaveTime to 10 minutes, and adds a line to the
 // opened drawing 11 minutes ago, so that the frame's next auto-save tick
@@ -19,7 +19,11 @@
 // for the rows the opened drawing's lines use. --hatched-island adds to the
 // opened drawing an entity of the harness's own that fills the square
 // (9, 2)-(15, 8) with the island (11, 4)-(13, 6) in the cross-hatch row
-// (16) at hatch scale 1, not saved ("added island").
+// (16) at hatch scale 1, not saved ("added island"). --pick-entities asks
+// the user for one entity after another in the opened drawing's window, as
+// the select command's pick does: "asking" before each question, then
+// "picked <n>" for the entity n of the drawing's main list (0 its oldest),
+// and "picked none" when the user cancels, which ends the questions.
 //
 // Its macro host is the program's; macros it runs may call HarnessLog(text),
 // which writes "macro <text>" to the log.
@@ -48,6 +52,7 @@
 #include "core/tables/KtTblPen.h"
 #include "core/tables/KtTblStyle.h"
 #include "core/document/KtDwg.h"
+#include "core/edit/CAD_User.h"
 #include "core/macro/KtMacro.h"
 #include "core/macro/KtMacros.h"
 #include "core/services/KtServices.h"
@@ -232,6 +237,7 @@ public:
     bool m_gardenStyles = false;
     bool m_reportStyles = false;
     bool m_hatchedIsland = false;
+    bool m_pickEntities = false;
 
 private:
     void OpenTheDrawing()
@@ -273,6 +279,34 @@ private:
                 }
             });
             m_watch.Start(200);
+        }
+        if (doc && m_pickEntities)
+            CallAfter([this, doc] { AskForEntities(*doc); });
+    }
+
+    // One entity after another until the user cancels, each answer logged
+    // by its place in the drawing's main list.
+    void AskForEntities(KtDoc& doc)
+    {
+        KtDbList* list = doc.GetDwg()->GetListMain();
+        for (;;) {
+            CMfcView* view = KtViews().activeView;
+            Log("asking");
+            KtDbEntity* entity = nullptr;
+            KtStatus status = KT_STATUS_OK;
+            const KtStatus asked = CAD_UserGetEntity(
+                kCmdSelect, view ? view->GetKtView() : nullptr, nullptr, 0, kCmdSelect, 0, &entity, &status);
+            if (asked != KT_STATUS_OK || !entity) {
+                Log("picked none");
+                return;
+            }
+            int place = 0;
+            KtDbEntity* at = list ? list->Head() : nullptr;
+            while (at && at != entity) {
+                at = list->Next(at);
+                ++place;
+            }
+            Log(at ? "picked " + std::to_string(place) : std::string("picked elsewhere"));
         }
     }
 
@@ -353,6 +387,8 @@ int main(int argc, char** argv)
             app->m_reportStyles = true;
         else if (arg == "--hatched-island")
             app->m_hatchedIsland = true;
+        else if (arg == "--pick-entities")
+            app->m_pickEntities = true;
     }
     wxApp::SetInstance(app);
     int wxArgc = 1;

@@ -26,6 +26,7 @@
 
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/views/tests/KtHarnessLog.h"
+#include "core/views/tests/KtHarnessPicture.h"
 #include "core/entities/KtCurveAids.h"
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbLine.h"
@@ -40,73 +41,14 @@
 namespace {
 
 using namespace std::chrono_literals;
+using namespace kt_harness_picture;
 
-bool IsWhite(const PfRgba& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
 bool IsRed(const PfRgba& p) { return p.r > 150 && p.g < 100 && p.b < 100 && p.r > p.g + 80; }
 
 // The line-type file: dashes of half an inch with gaps of a quarter.
 constexpr const char* kHedgeFile = ";; Garden line styles\n*HEDGE,Hedge __ __ __\nA,.5,-.25\n";
 constexpr double kHedgeDash = 0.5;
 constexpr double kHedgeGap = 0.25;
-bool IsInk(const PfRgba& p) { return p.r < 128 && p.g < 128 && p.b < 128; }
-
-// The pane: the white sheet around the middle of the window.
-struct Pane {
-    int left = 0, top = 0, right = 0, bottom = 0; // right and bottom excluded
-    int CentreX() const { return left + (right - left) / 2; }
-    int CentreY() const { return top + (bottom - top) / 2; }
-};
-
-Pane FindPane(const PfImage& shot, int x, int y)
-{
-    // The sheet and the lines on it run without a break; the frame around
-    // the pane is neither white nor ink.
-    auto onSheet = [&](int u, int v) { return IsWhite(shot.Pixel(u, v)) || IsInk(shot.Pixel(u, v)); };
-    Pane p;
-    p.left = x;
-    while (p.left > 0 && onSheet(p.left - 1, y))
-        --p.left;
-    p.right = x;
-    while (p.right < shot.Width() && onSheet(p.right, y))
-        ++p.right;
-    p.top = y;
-    while (p.top > 0 && onSheet(x, p.top - 1))
-        --p.top;
-    p.bottom = y;
-    while (p.bottom < shot.Height() && onSheet(x, p.bottom))
-        ++p.bottom;
-    return p;
-}
-
-// The middles of the ink runs along row y (columns) or column x (rows)
-// inside the pane, a few pixels in from its edges.
-std::vector<int> InkColumns(const PfImage& shot, const Pane& pane, int y)
-{
-    std::vector<int> middles;
-    for (int x = pane.left + 3; x < pane.right - 3; ++x)
-        if (IsInk(shot.Pixel(x, y))) {
-            int end = x;
-            while (end + 1 < pane.right - 3 && IsInk(shot.Pixel(end + 1, y)))
-                ++end;
-            middles.push_back((x + end) / 2);
-            x = end;
-        }
-    return middles;
-}
-
-std::vector<int> InkRows(const PfImage& shot, const Pane& pane, int x)
-{
-    std::vector<int> middles;
-    for (int y = pane.top + 3; y < pane.bottom - 3; ++y)
-        if (IsInk(shot.Pixel(x, y))) {
-            int end = y;
-            while (end + 1 < pane.bottom - 3 && IsInk(shot.Pixel(x, end + 1)))
-                ++end;
-            middles.push_back((y + end) / 2);
-            y = end;
-        }
-    return middles;
-}
 
 // The two pictures agree inside the pane (the status line around it
 // tells the command's prompt).
@@ -418,25 +360,6 @@ TEST_F(KtViewCommandsGuiTest, ZoomAndPanFollowTheRealPointerAndPreviousViewComes
         previous = Shot("previous-view.png");
         return Same(previous, zoomed, pane);
     }, 10000)) << "Previous View shows the zoomed view again";
-}
-
-// The ink of the picture at world (x, y), the frame's corners giving the
-// scale: 0 at left/bottom, kFrameRight and kFrameTop at right/top.
-struct WorldMap {
-    int left = 0, right = 0, top = 0, bottom = 0;
-    double Column(double x, double frameRight) const { return left + x * (right - left) / frameRight; }
-    double Row(double y, double frameTop) const { return bottom - y * (bottom - top) / frameTop; }
-};
-
-// Ink within a pixel of (x, y).
-bool InkNear(const PfImage& shot, double x, double y)
-{
-    const int cx = int(std::lround(x)), cy = int(std::lround(y));
-    for (int v = cy - 1; v <= cy + 1; ++v)
-        for (int u = cx - 1; u <= cx + 1; ++u)
-            if (IsInk(shot.Pixel(u, v)))
-                return true;
-    return false;
 }
 
 TEST_F(KtViewCommandsGuiTest, HatchesShowAtTheirRowsAndLeaveTheIslandClear)
