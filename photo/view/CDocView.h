@@ -244,6 +244,18 @@ public:
     // The properties command: the select tool edits the one selected
     // component; nothing under another tool or another selection.
     void OnEditProperties();
+    // Whether the properties command is offered: one component selected,
+    // not a group, and the select tool current (a polygon whatever the
+    // tool).
+    bool CanEditProperties() const;
+    // Fit Page: the whole page in the window.
+    void OnViewFitPage();
+    // Modify Background: tracking ends, the selection empties, the view
+    // repaints and the application shows the background dialog, which
+    // changes the background when the user applies it. Offered while the
+    // document has pages.
+    void OnModifyBackground();
+    bool CanModifyBackground() const;
     // Pending actions: a new one may start when none is pending or it is
     // finished. Setting one deletes a predecessor nobody recorded.
     bool CanStartAction() const;

@@ -263,6 +263,29 @@ void CDocView::OnEditProperties()
         tool->OnEditProperties(this);
 }
 
+bool CDocView::CanEditProperties() const
+{
+    if (m_selection.size() != 1 || !m_selection.front())
+        return false;
+    const CLumoraComponent* only = m_selection.front();
+    if (dynamic_cast<const CLumoraGroup*>(only))
+        return false;
+    return dynamic_cast<const CLumoraPoly*>(only) || CDrawTool::s_toolCode == toolSelect;
+}
+
+void CDocView::OnViewFitPage() { ZoomFitPage(); }
+
+void CDocView::OnModifyBackground()
+{
+    CancelTracking();
+    Select(nullptr, false);
+    if (GetWindow())
+        GetWindow()->InvalidateAll(true);
+    CLumoraViewApp::Get().ShowBackgroundDialog(this);
+}
+
+bool CDocView::CanModifyBackground() const { return m_pDocument && m_pDocument->m_nPageCount > 0; }
+
 void CDocView::CancelTracking()
 {
     try {

@@ -98,6 +98,8 @@ public:
     virtual void SetBarText(CLumoraBarControl /*control*/, const std::string& /*text*/) {}
     virtual std::string GetBarText(CLumoraBarControl /*control*/) { return std::string(); }
     virtual void EnableBarControl(CLumoraBarControl /*control*/, bool /*enable*/) {}
+    // The "Background Image Processing" dialog over the view, modally.
+    virtual void ShowBackgroundDialog(CDocView* /*view*/) {}
     // A command posted to the view, run after the current handler.
     virtual void PostCommand(CDocView* /*view*/, int /*commandId*/) {}
     // The folder where the backups of projects never saved are kept.

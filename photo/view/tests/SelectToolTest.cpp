@@ -5,6 +5,7 @@
 // copy, cancelled tracking and the life of the view's pending action.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "photo/document/CComponentActions.h"
 #include "photo/document/CUndoManager.h"
 #include "photo/view/CDocView.h"
+#include "photo/view/CLumoraViewApp.h"
 #include "photo/view/CViewWindow.h"
 #include "photo/view/tools/CDrawTool.h"
 #include "photo/view/tools/CSelectTool.h"
@@ -390,6 +392,75 @@ TEST_F(SelectTool, PropertiesAreEditedForTheOneSelectedComponentUnderTheSelectTo
     CDrawTool::s_toolCode = toolEllipse;
     view->OnEditProperties();
     EXPECT_EQ(counting->edits, 1) << "another tool";
+}
+
+TEST_F(SelectTool, PropertiesAreOfferedForOneComponentThatIsNoGroupUnderTheSelectTool)
+{
+    auto* poly = new CLumoraPoly(tagRECT{600, 50, 620, 70});
+    doc.AddComponent(poly);
+    auto* group = new CLumoraGroup(tagRECT{0, 0, 10, 10});
+    doc.AddComponent(group);
+    struct Case {
+        const char* name;
+        std::vector<CLumoraComponent*> selection;
+        int tool;
+        bool offered;
+    };
+    const std::vector<Case> cases = {
+        {"a rectangle, select tool", {a}, toolSelect, true},
+        {"a rectangle, another tool", {a}, toolEllipse, false},
+        {"a polygon, another tool", {poly}, toolEllipse, true},
+        {"a group, select tool", {group}, toolSelect, false},
+        {"two components", {a, b}, toolSelect, false},
+        {"nothing", {}, toolSelect, false},
+    };
+    for (const Case& c : cases) {
+        view->m_selection = c.selection;
+        CDrawTool::s_toolCode = c.tool;
+        EXPECT_EQ(view->CanEditProperties(), c.offered) << c.name;
+    }
+    view->m_selection.clear();
+    CDrawTool::s_toolCode = toolSelect;
+}
+
+// The application side of Modify Background: counts the dialogs shown and
+// what the view held when each was shown.
+class BackgroundApp : public CLumoraViewApp {
+public:
+    void ShowBackgroundDialog(CDocView* view) override
+    {
+        ++shown;
+        selectionWhenShown = view->GetSelection().size();
+    }
+    int shown = 0;
+    size_t selectionWhenShown = 99;
+};
+
+TEST_F(SelectTool, ModifyBackgroundEmptiesTheSelectionRepaintsAndShowsTheDialog)
+{
+    BackgroundApp app;
+    CLumoraViewApp::Install(&app);
+    view->Select(a, false);
+    const int repaints = window.allInvalid;
+    EXPECT_TRUE(view->CanModifyBackground());
+    view->OnModifyBackground();
+    EXPECT_EQ(app.shown, 1);
+    EXPECT_EQ(app.selectionWhenShown, 0u);
+    EXPECT_GT(window.allInvalid, repaints);
+    doc.m_nPageCount = 0;
+    EXPECT_FALSE(view->CanModifyBackground());
+    doc.m_nPageCount = 1;
+    CLumoraViewApp::Install(nullptr);
+}
+
+TEST_F(SelectTool, FitPageShowsTheWholePage)
+{
+    view->ZoomBy(nullptr, 4.0f);
+    view->OnViewFitPage();
+    const tagSIZE page = view->GetTotalSize();
+    // Fitted into the 800 x 600 window, 3 % smaller than touching it.
+    const double fit = std::min(800.0 / page.cx, 600.0 / page.cy) / 1.03;
+    EXPECT_NEAR(view->GetZoomScale(), fit, 1e-4);
 }
 
 TEST_F(SelectTool, ADraggedRotatedComponentKeepsItsSize)
