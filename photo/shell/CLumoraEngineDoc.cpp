@@ -1,10 +1,12 @@
 #include "photo/shell/CLumoraEngineDoc.h"
 
 #include <wx/app.h>
+#include <wx/filename.h>
 #include <wx/mdi.h>
 
 #include "photo/document/CLumoraEngineDoc.h"
 #include "photo/shell/CChildFrame.h"
+#include "photo/shell/CLumoraEngineApp.h"
 #include "photo/shell/CMainFrame.h"
 #include "photo/shell/PictavoMenus.h"
 #include "photo/shell/CViewHost.h"
@@ -16,6 +18,10 @@ wxIMPLEMENT_DYNAMIC_CLASS(CLumoraEngineDocument, wxDocument);
 wxIMPLEMENT_DYNAMIC_CLASS(CLumoraEngineView, wxView);
 
 namespace {
+
+// The view's commands of the File and View menus.
+constexpr int kIdModifyBackground = 925;
+constexpr int kIdViewFitPage = 32831;
 
 CLumoraEngineView* FirstView(const wxDocument* document)
 {
@@ -58,6 +64,11 @@ bool CLumoraEngineDocument::DoOpenDocument(const wxString& file)
         return false;
     if (CLumoraEngineView* view = FirstView(this))
         view->InitialUpdate();
+    // A backup does not stay in the recent-file list: the framework adds it
+    // once it is open, and the request that follows takes the newest entry off.
+    if (wxFileName(file).GetExt().Lower().Contains("vdb"))
+        if (wxWindow* main = wxTheApp->GetTopWindow())
+            wxQueueEvent(main, new wxCommandEvent(wxEVT_MENU, WxId(kIdRemoveRecentFile)));
     return true;
 }
 
@@ -98,8 +109,14 @@ CLumoraEngineView::CLumoraEngineView()
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnEditRedo(); }, WxId(kIdEditRedo));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnEscape(); }, WxId(kIdEscape));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnEditProperties(); }, WxId(kIdProperties));
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView && m_docView->GetSelection().size() == 1); },
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView && m_docView->CanEditProperties()); },
          WxId(kIdProperties));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnViewFitPage(); }, WxId(kIdViewFitPage));
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView != nullptr); }, WxId(kIdViewFitPage));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnModifyBackground(); },
+         WxId(kIdModifyBackground));
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView && m_docView->CanModifyBackground()); },
+         WxId(kIdModifyBackground));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView && m_docView->CanEditUndo()); },
          WxId(kIdEditUndo));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView && m_docView->CanEditRedo()); },
