@@ -1,11 +1,11 @@
 // The content list's fills over a small SQLite catalogue whose cells come
 // from the input: objects of one subcategory with any names and zone lists,
 // picture rows with any index, file name and stored thumbnail bytes, and
-// favourites rows naming any object and picture. The subcategory, the
-// favourites folder and an assembly of the rows are filled and every
-// thumbnail is made. Nothing may crash or hang; every entry stands for an
-// object of the rows with a picture index 1 to 6, each object of the
-// subcategory at most once per picture index.
+// favourites rows naming any object and picture. The input's fourth byte
+// picks what is filled: the subcategory, the favourites folder or an
+// assembly of the rows; every thumbnail is made. Nothing may crash or hang;
+// every entry stands for an object of the rows with a picture index 1 to 6,
+// each object of the subcategory at most once per picture index.
 #include "fuzz/support/FuzzCatalogue.h"
 #include "fuzz/support/FuzzFolder.h"
 #include "fuzz/support/FuzzSeeds.h"
@@ -98,8 +98,8 @@ void Drain(pictavo::CContentCore& core)
 std::vector<std::string> VerdigoFuzzSeeds()
 {
     using namespace std::string_literals;
-    return {
-        // Line 0: thumbnail size, zone mask, quick design. O: object cells
+    const std::vector<std::string> rows = {
+        // Line 0: thumbnail size, zone mask, quick design, the fill. O: object cells
         // common|botanical|spanish|zones; P: picture of object byte 1 with
         // index|file|thumbnail bytes; F: favourite of object byte 1 with a picture id.
         "\x32\x08\0\nOOak|Quercus|Roble|3,5\nOElm|Ulmus||\nP\0" "1|a.png|\nP\0" "2|missing.png|\nP\1" "7|a.png|\n"
@@ -114,6 +114,15 @@ std::vector<std::string> VerdigoFuzzSeeds()
             return s;
         }(),
     };
+    // Each set of rows under each of the three fills.
+    std::vector<std::string> seeds;
+    for (const std::string& r : rows)
+        for (char fill : {'\0', '\1', '\2'}) {
+            std::string seed = r;
+            seed.insert(seed.begin() + 3, fill);
+            seeds.push_back(std::move(seed));
+        }
+    return seeds;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -134,6 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CSqlCommand cmd(c);
         for (const char* table : {"FavoritesDetail", "Pictures", "Objects", "Subcategories"})
             cmd.ExecuteNonQuery(std::string("delete from ") + table);
+        // Row ids restart with each input: the fills name them in their
+        // statements, and new statement texts at every input would be kept
+        // as new cached statements, which libFuzzer takes for leaks.
+        cmd.ExecuteNonQuery("delete from sqlite_sequence");
         cmd.SetStatement("insert into Subcategories (CategoryID, Subcategory, SubcategoryDiscount, ImagePath,"
                          " PlannerSLB) values (1, 'Fuzz', 0, @Path, '')");
         cmd.AddParameter("@Path", Pictures().string() + "/");
@@ -192,14 +205,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(seen.insert({e->m_data.m_nID, e->m_data.m_nPicture}).second);
         }
     };
-    core.FillSubcategory(subcategory);
-    Drain(core);
-    checkEntries();
-    core.FillFavorites(false, 1);
-    Drain(core);
-    for (int i = 0; i < core.GetItemCount(); ++i)
-        Check(known.count(core.Entry(i)->m_data.m_nID) == 1);
-    if (!objects.empty()) {
+    const int fill = byteAt(lines[0], 3) % 3;
+    if (fill == 0) {
+        core.FillSubcategory(subcategory);
+        Drain(core);
+        checkEntries();
+    } else if (fill == 1) {
+        core.FillFavorites(false, 1);
+        Drain(core);
+        for (int i = 0; i < core.GetItemCount(); ++i)
+            Check(known.count(core.Entry(i)->m_data.m_nID) == 1);
+    } else if (!objects.empty()) {
         CAssemblyArray members;
         for (int id : objects)
             members.Add(CAssemblyObject(id, tagPOINT{0, 0}, 1, ""));
