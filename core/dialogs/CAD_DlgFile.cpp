@@ -7,8 +7,10 @@
 #include <wx/filectrl.h>
 #include <wx/generic/filectrlg.h>
 #include <wx/sizer.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <filesystem>
@@ -47,13 +49,18 @@ constexpr int kFirstPreviewMs = 1;
 constexpr int kSelectionPreviewMs = 250;
 constexpr unsigned kWarningBoxEchoed = 0x9610;
 constexpr unsigned kQuestionOkCancel = 0x8701;
+// The preview area of a dialog with its own types, in pixels (120 by 85
+// dialog units).
+constexpr int kOwnPreviewWidth = 240;
+constexpr int kOwnPreviewHeight = 170;
 
 // The picture control of the preview.
 class KtPictureCtrl : public wxWindow, public KtPicture {
 public:
-    KtPictureCtrl(wxWindow* parent, int id)
-        : wxWindow(parent, id, wxDefaultPosition, wxSize(160, 160), wxBORDER_SUNKEN, "RIZ32_Picture")
+    KtPictureCtrl(wxWindow* parent, int id, wxSize size = wxSize(160, 160))
+        : wxWindow(parent, id, wxDefaultPosition, size, wxBORDER_SUNKEN, "RIZ32_Picture")
     {
+        SetMinClientSize(size);
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         Bind(wxEVT_PAINT, &KtPictureCtrl::OnPaint, this);
     }
@@ -121,6 +128,10 @@ struct FileDialogState {
     int32_t currentFilter = kNoFilter;
     int mode = 0;
     std::string previewPath;
+    // Types of the request's own filter text: their wildcard as wx takes it.
+    bool own = false;
+    std::string ownWildcard;
+    bool settingName = false; // the fixed name is being put back
     // The answer.
     std::string chosen;
     int chosenType = 0;
@@ -183,6 +194,8 @@ void enableOptions(PfWindow* dialog)
 
 void updateCurrentFilter(PfWindow* dialog)
 {
+    if (g_file->own)
+        return;
     wxGenericFileCtrl* ctrl = fileCtrl(dialog);
     const int32_t now = ctrl ? filterAt(ctrl->GetFilterIndex()) : kNoFilter;
     if (now == g_file->currentFilter)
@@ -210,14 +223,34 @@ std::string selectedPath(PfWindow* dialog)
     return ctrl ? utf8(ctrl->GetPath()) : std::string();
 }
 
+bool previewOn(PfWindow* dialog)
+{
+    if (g_file->own)
+        return g_file->open && g_file->request->preview && picture(dialog);
+    wxCheckBox* show = check(dialog, kFileDlgShowPreview);
+    return show && show->GetValue();
+}
+
+void ownPreview(KtPictureCtrl& p, const std::string& path)
+{
+    p.SetPicture(nullptr);
+    const wxSize area = p.GetClientSize();
+    PfImage shown;
+    if (area.x > 0 && area.y > 0 && g_file->request->preview(path, area.x, area.y, shown))
+        p.SetPicture(&shown);
+}
+
 void preview(PfWindow* dialog)
 {
     KtDlgKillTimer(dialog, kFileDlgPreviewTimer);
     KtPictureCtrl* p = picture(dialog);
-    wxCheckBox* show = check(dialog, kFileDlgShowPreview);
-    if (!p || !show || !show->GetValue())
+    if (!p || !previewOn(dialog))
         return;
     const std::string path = g_file->previewPath;
+    if (g_file->own) {
+        ownPreview(*p, path);
+        return;
+    }
     const int32_t filter = CAD_FileFilterOfPath(kFileKindDrawing, path.c_str());
     KtFileServices& services = KtGetFileServices();
     KtFilter row;
@@ -231,9 +264,8 @@ void preview(PfWindow* dialog)
 void schedulePreview(PfWindow* dialog, int milliseconds)
 {
     KtDlgKillTimer(dialog, kFileDlgPreviewTimer);
-    wxCheckBox* show = check(dialog, kFileDlgShowPreview);
     const std::string path = selectedPath(dialog);
-    if (show && show->GetValue() && plainExisting(path)) {
+    if (previewOn(dialog) && plainExisting(path)) {
         g_file->previewPath = path;
         KtDlgSetTimer(dialog, kFileDlgPreviewTimer, milliseconds);
     } else {
@@ -293,7 +325,7 @@ bool fileOk(PfWindow* dialog)
         return false;
     }
     const std::string folder = utf8(ctrl->GetDirectory());
-    const std::string list = listOf(g_file->currentFilter);
+    const std::string list = g_file->own ? listOf(filterAt(ctrl->GetFilterIndex())) : listOf(g_file->currentFilter);
     std::string full = fullPath(folder, name);
     if (full.empty())
         return false;
@@ -323,6 +355,55 @@ void endWith(PfWindow* dialog, int result)
         window->EndModal(result);
 }
 
+// The name box of the list (the one text field the list holds).
+wxTextCtrl* nameBox(wxGenericFileCtrl& ctrl)
+{
+    for (wxWindow* child : ctrl.GetChildren())
+        if (auto* box = dynamic_cast<wxTextCtrl*>(child))
+            return box;
+    return nullptr;
+}
+
+// In fixed-name mode a click on a file gives the name back and leaves
+// no file selected: only folders are chosen.
+void keepFixedName(PfWindow* dialog)
+{
+    wxGenericFileCtrl* ctrl = fileCtrl(dialog);
+    if (!ctrl || !g_file->request->fixedName || g_file->settingName)
+        return;
+    g_file->settingName = true;
+    ctrl->SetFilename(wxString::FromUTF8(g_file->request->initialName));
+    if (wxFileListCtrl* list = ctrl->GetFileList()) {
+        const std::string folder = utf8(ctrl->GetDirectory());
+        std::error_code error;
+        for (long item = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); item != -1;
+             item = list->GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+            const std::string name = utf8(list->GetItemText(item));
+            if (name != ".." && !fs::is_directory(fs::path(folder) / name, error))
+                list->SetItemState(item, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        }
+    }
+    if (wxTextCtrl* box = nameBox(*ctrl))
+        box->ChangeValue(wxString::FromUTF8(g_file->request->initialName));
+    g_file->settingName = false;
+}
+
+// The opening of a dialog with its own types: no drawing options, no
+// settings of the drawing programs.
+void initOwn(PfWindow* dialog)
+{
+    if (KtPictureCtrl* p = picture(dialog)) {
+        const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+        p->SetBackgroundColor((uint32_t(face.Red()) << 16) | (uint32_t(face.Green()) << 8) | face.Blue());
+    }
+    if (g_file->request->fixedName)
+        if (wxGenericFileCtrl* ctrl = fileCtrl(dialog))
+            if (wxTextCtrl* box = nameBox(*ctrl))
+                box->Disable();
+    KtWx(dialog)->SetLabel(wxString::FromUTF8(g_file->title));
+    CAD_DlgInitialize(dialog, kDlgCenterOnParent);
+}
+
 intptr_t fileProc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t lParam)
 {
     if (CAD_DlgDefProc(dialog, message, wParam, lParam))
@@ -332,6 +413,10 @@ intptr_t fileProc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t 
     KtFileServices& services = KtGetFileServices();
     switch (message) {
     case KtDlgMsg::InitDialog: {
+        if (g_file->own) {
+            initOwn(dialog);
+            return 1;
+        }
         wxGenericFileCtrl* ctrl = fileCtrl(dialog);
         g_file->currentFilter = ctrl ? filterAt(ctrl->GetFilterIndex()) : kNoFilter;
         if (g_file->currentFilter != kNoFilter)
@@ -387,7 +472,10 @@ intptr_t fileProc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t 
     }
     case KtDlgMsg::Notify:
         if (lParam == kDlgNotifySelChange) {
+            if (g_file->settingName)
+                return 1;
             schedulePreview(dialog, kSelectionPreviewMs);
+            keepFixedName(dialog);
             updateCurrentFilter(dialog);
         } else if (lParam == kDlgNotifyTypeChange) {
             if (wxGenericFileCtrl* ctrl = fileCtrl(dialog)) {
@@ -404,7 +492,7 @@ intptr_t fileProc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t 
             preview(dialog);
         return 1;
     case KtDlgMsg::Destroy:
-        if (g_file->currentFilter != kNoFilter)
+        if (!g_file->own && g_file->currentFilter != kNoFilter)
             services.FreeOptionsData(g_file->currentFilter, g_file->mode);
         CAD_DlgEnd(dialog, kDlgIdOk);
         return 1;
@@ -428,6 +516,8 @@ bool fileLayout(PfWindow* dialog)
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+    if (g_file->own)
+        wildcard = g_file->ownWildcard;
     if (wildcard.empty())
         wildcard = "*|*";
     auto* ctrl = new wxGenericFileCtrl(w, kFileDlgList, wxString::FromUTF8(g_file->folder),
@@ -443,20 +533,26 @@ bool fileLayout(PfWindow* dialog)
 
     auto text = [](unsigned id) { return wxString::FromUTF8(Kt_LoadString(Kt2_Module(), id)); };
     auto* side = new wxBoxSizer(wxVERTICAL);
-    if (g_file->templateId == kFileDlgDrawingTemplate) {
+    if (g_file->own) {
+        if (g_file->open && g_file->request->preview)
+            side->Add(new KtPictureCtrl(w, kFileDlgPicture, wxSize(kOwnPreviewWidth, kOwnPreviewHeight)), 0,
+                wxALL, 4);
+    } else if (g_file->templateId == kFileDlgDrawingTemplate) {
         auto* group = new wxStaticBoxSizer(new wxStaticBox(w, kFileDlgPreviewGroup, text(kKt2IdsFilePreview)), wxVERTICAL);
         group->Add(new KtPictureCtrl(group->GetStaticBox()->GetParent(), kFileDlgPicture), 1, wxEXPAND | wxALL, 4);
         side->Add(group, 1, wxEXPAND | wxALL, 4);
         side->Add(new wxCheckBox(w, kFileDlgShowPreview, text(kKt2IdsFileDisplayPreview)), 0, wxALL, 4);
     }
-    side->Add(new wxCheckBox(w, kFileDlgSaveFolder, text(kKt2IdsFileSaveFolder)), 0, wxALL, 4);
-    if (g_file->templateId == kFileDlgDrawingTemplate)
-        side->Add(new wxCheckBox(w, kFileDlgSaveType, text(kKt2IdsFileSaveType)), 0, wxALL, 4);
-    side->Add(new wxButton(w, g_file->mode == 1 ? kFileDlgOptionsDrawing : kFileDlgOptions, text(kKt2IdsFileOptions)),
-        0, wxALL, 4);
-    auto* readOnly = new wxCheckBox(w, kFileDlgReadOnly, "Open as &read-only");
-    readOnly->Show(g_file->open && g_file->request->fileKind == kFileKindDrawing);
-    side->Add(readOnly, 0, wxALL, 4);
+    if (!g_file->own) {
+        side->Add(new wxCheckBox(w, kFileDlgSaveFolder, text(kKt2IdsFileSaveFolder)), 0, wxALL, 4);
+        if (g_file->templateId == kFileDlgDrawingTemplate)
+            side->Add(new wxCheckBox(w, kFileDlgSaveType, text(kKt2IdsFileSaveType)), 0, wxALL, 4);
+        side->Add(new wxButton(w, g_file->mode == 1 ? kFileDlgOptionsDrawing : kFileDlgOptions,
+                      text(kKt2IdsFileOptions)), 0, wxALL, 4);
+        auto* readOnly = new wxCheckBox(w, kFileDlgReadOnly, "Open as &read-only");
+        readOnly->Show(g_file->open && g_file->request->fileKind == kFileKindDrawing);
+        side->Add(readOnly, 0, wxALL, 4);
+    }
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(ctrl, 1, wxEXPAND | wxALL, 4);
@@ -473,6 +569,42 @@ bool fileLayout(PfWindow* dialog)
     return true;
 }
 
+// The types of a filter text: label and patterns in turn, a closing "|"
+// or an unpaired label left out.
+void ownTypes(FileDialogState& state, const std::string& filterText)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start < filterText.size()) {
+        const size_t end = std::min(filterText.find('|', start), filterText.size());
+        parts.push_back(filterText.substr(start, end - start));
+        start = end + 1;
+    }
+    for (size_t i = 0; i + 1 < parts.size() && state.types.size() < kFileDlgMaxTypes; i += 2) {
+        const std::string patterns = parts[i + 1].empty() ? std::string("*") : parts[i + 1];
+        state.types.push_back({int32_t(state.types.size()), parts[i], KtFileExtensionList(patterns)});
+        state.ownWildcard += (state.ownWildcard.empty() ? "" : "|") + parts[i] + "|" + patterns;
+    }
+}
+
+bool prepareOwn(FileDialogState& state, const KtFileDlgRequest& request)
+{
+    state.own = true;
+    state.templateId = kFileDlgOtherTemplate;
+    state.mode = 0;
+    ownTypes(state, request.filterText);
+    std::error_code error;
+    state.folder = !request.initialFolder.empty() && fs::is_directory(request.initialFolder, error)
+        ? request.initialFolder
+        : fs::current_path(error).string();
+    state.initialType = 0;
+    const std::vector<std::string> first =
+        state.types.empty() ? std::vector<std::string>() : KtFileExtensions(state.types.front().extensions);
+    state.name = !request.initialName.empty() ? request.initialName
+                                              : "*." + (first.empty() ? std::string("*") : first.front());
+    return true;
+}
+
 // Prepares the state both directions share; false when there is no file info.
 bool prepare(FileDialogState& state, KtFileDlgRequest* request, bool open)
 {
@@ -480,15 +612,20 @@ bool prepare(FileDialogState& state, KtFileDlgRequest* request, bool open)
         return false;
     state.request = request;
     state.open = open;
+    char title[4 * kTitleChars + 1] = {};
+    if (!request->titleText.empty())
+        state.title = request->titleText;
+    else if (request->titleId
+        && CAD_MsgLoadString(nullptr, unsigned(request->titleId), title, sizeof title) == KT_STATUS_OK)
+        state.title = title;
+    if (!request->filterText.empty())
+        return prepareOwn(state, *request);
     const int kind = request->fileKind;
     state.templateId = request->templateId ? (request->templateId & 0xFFFF)
                                            : (open && kind == kFileKindDrawing ? kFileDlgDrawingTemplate
                                                                                 : kFileDlgOtherTemplate);
     state.mode = state.templateId == kFileDlgDrawingTemplate ? 1 : 0;
     KtFileDlgTypes(kind, open, state.types);
-    char title[4 * kTitleChars + 1] = {};
-    if (request->titleId && CAD_MsgLoadString(nullptr, unsigned(request->titleId), title, sizeof title) == KT_STATUS_OK)
-        state.title = title;
     char folder[kMaxPath] = {};
     CAD_FileDefaultFolder(kind, folder, sizeof folder);
     std::error_code error;
@@ -555,6 +692,12 @@ void takeChoice(FileDialogState& state)
     KtFileInfo& info = *request.fileInfo;
     KtFileServices& services = KtGetFileServices();
     info.path = state.chosen;
+    if (state.own) {
+        info.filter = state.chosenType + 1;
+        if (!state.open && exists(state.chosen))
+            info.flags |= kFileDlgExisted;
+        return;
+    }
     const int32_t filter = state.chosenType >= 0 && size_t(state.chosenType) < state.types.size()
         ? state.types[size_t(state.chosenType)].filter
         : 0;
@@ -603,6 +746,12 @@ extern "C" int CAD_DlgFileSave(KtFileDlgRequest* request)
     if (!prepare(state, request, false))
         return 0;
     KtFileInfo& info = *request->fileInfo;
+    if (state.own) {
+        if (run(state) != kDlgIdOk)
+            return 0;
+        takeChoice(state);
+        return 1;
+    }
     if (info.path.empty())
         info.path = "*";
     const char* extension = nullptr;

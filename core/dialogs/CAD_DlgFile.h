@@ -4,10 +4,17 @@
 // preview of drawings, the options of the chosen filter, the folder and
 // type remembered per file kind, and guards against overwriting.
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "core/dialogs/CAD_Dlg.h"
 
 struct KtFileInfo;
+class PfImage;
+
+// The picture a dialog of its own types shows for the selected file in an
+// area of width x height pixels; false (out left empty) for nothing to show.
+using KtFilePreviewProc = std::function<bool(const std::string& path, int width, int height, PfImage& out)>;
 
 // Flags of KtFileDlgRequest::requestFlags.
 inline constexpr uint32_t kFileDlgOpen = 0x1;
@@ -56,6 +63,16 @@ struct KtFileDlgRequest {
     int32_t reserved18 = 0;
     KtDlgProc hookProc = nullptr;
     int32_t reserved20[7] = {};
+    // A dialog with types of its own (the image editor's): a filter text
+    // "Name (*.a)|*.a|Other (*.b;*.c)|*.b;*.c|" in place of the filter table,
+    // which hides the drawing options, remembers no folder or type and
+    // leaves fileInfo->filter the chosen type's position from 1.
+    std::string filterText;
+    std::string titleText;     // replaces titleId's text when not empty
+    std::string initialFolder; // with filterText: where the list starts
+    std::string initialName;   // with filterText: the name box's start
+    bool fixedName = false;    // the name box keeps initialName: only a folder is chosen
+    KtFilePreviewProc preview; // with filterText, an open dialog previews through it
 };
 
 extern "C" {
