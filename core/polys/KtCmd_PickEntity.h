@@ -14,6 +14,11 @@ public:
 
     explicit KtCmd_PickEntity(KtHit* hit) : m_hit(hit) {}
 
+    // Waits modally on pick, which the stack started, until Alt is released
+    // or the user cancels (kCmdWaitCancel), then ends it; pick may be gone
+    // when this returns.
+    static KtStatus Run(KtCmd_PickEntity* pick);
+
     void Start() override;
     int DrawRubberbandUser(KtDC* dc, uint32_t flags, void* data) override;
     int KeyUp(KtEvent* event) override;

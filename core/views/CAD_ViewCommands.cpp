@@ -9,6 +9,7 @@
 #include "core/document/KtDwg.h"
 #include "core/edit/CAD_User.h"
 #include "core/edit/KtEditHost.h"
+#include "core/polys/CAD_SnapOnEntity.h"
 #include "core/commands/CAD_Cmd.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
@@ -554,7 +555,7 @@ int CAD_ViewCenterOnPoint(KtView* view, CPoint* devicePoint, double factor)
     if (!view || !devicePoint || !std::isfinite(factor) || factor <= 0.0)
         return 0;
     KtGePoint3d p;
-    if (!CAD_SnapOnEntity(view, devicePoint, &p, 0x20000))
+    if (!CAD_SnapOnEntity(view, devicePoint->x, devicePoint->y, &p, kSnapOnViewCmd))
         return 0;
     const KtGePoint3d eye = view->EyePoint();
     const KtGePoint3d target = view->TargetPoint();

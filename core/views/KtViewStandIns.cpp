@@ -18,8 +18,6 @@ bool KtGrips::GetCenterXYZ(KtGePoint3d&, int) const { return false; }
 void KtGrips::SetActive(bool) {}
 KtGrips* KtDwgGrips(KtDwg*) { return nullptr; }
 
-int CAD_SnapOnEntity(KtView*, CPoint*, KtGePoint3d*, int) { return 0; }
-
 uintptr_t SetClassLong(wxWindow* window, int index, uintptr_t value)
 {
     if (window && index == kGclHbrBackground && value == 0)

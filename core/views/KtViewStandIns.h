@@ -55,11 +55,6 @@ public:
 // The grips of drawing; null while drawings have none.
 KtGrips* KtDwgGrips(KtDwg* drawing);
 
-// The world point under device point (x, y) of view, snapped onto the
-// entity there or mapped onto the working plane; nonzero when found.
-// Stands for the 3D snap until it lands: no point is found (0).
-int CAD_SnapOnEntity(KtView* view, CPoint* point, KtGePoint3d* out, int flags);
-
 // The parent splitter of a pane, as the pane calls it (the splitter with
 // rulers derives from this). Until it lands a child frame holds one pane
 // and no window answers this.

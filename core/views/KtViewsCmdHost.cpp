@@ -9,6 +9,7 @@
 #include "core/app/KtApp.h"
 #include "core/appwx/KtAppWx.h"
 #include "core/entities/KtEvent.h"
+#include "core/polys/CAD_SnapOnEntity.h"
 #include "core/render/KtView.h"
 #include "core/views/CAD_ViewCommands.h"
 #include "core/views/CMfcView.h"
@@ -180,7 +181,7 @@ int KtViewsCmdHost::ViewCenterOnPoint(KtView* view, CPoint* device, double facto
 bool KtViewsCmdHost::PointUnder(KtView* view, CPoint* device, KtGePoint3d* out)
 {
     // Picked on entities, as a pan in perspective grabs its point.
-    return CAD_SnapOnEntity(view, device, out, 0x10000) != 0;
+    return device && CAD_SnapOnEntity(view, device->x, device->y, out, kSnapOnPanZoom) != 0;
 }
 
 void KtViewsCmdHost::SetFullScreenCursor(KtView* view, const CPoint* point, const KtGePoint3d* world,

@@ -1,0 +1,392 @@
+// The entity search under a click: the passes over the current, ordinary
+// and background layers (masked never), newest first within a pass, the
+// selection-only search, and the Alt pick that clicks through overlapping
+// entities and ends with Alt's release. The entities here are lines whose
+// hit test is written out below (within the aperture of the segment, in
+// world units), so that the order of the search is what is tested; the
+// view shows world 0..100 on 100 x 100 pixels, y up, pick radius 4 pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/commands/tests/KtCmdTestSupport.h"
+#include "core/document/KtDwg.h"
+#include "core/document/KtDwgHost.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtHit.h"
+#include "core/entities/KtPickRecord.h"
+#include "core/polys/CAD_Find.h"
+#include "core/polys/KtCmd_PickEntity.h"
+#include "core/render/KtView.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "core/tables/KtTblLayer.h"
+#include "core/util/KtNumberSettings.h"
+#include "tests/support/kt2/KtTestRecords.h"
+
+namespace {
+
+constexpr int kLineType = 1;
+constexpr int kAskingCommand = 419;
+
+// A line hit when the click's world point lies within the aperture of it.
+class HitLine : public KtDbLine {
+public:
+    using KtDbLine::KtDbLine;
+    int isHit(KtHit& hit) override
+    {
+        ++asked;
+        const AcGePoint2d p = hit.WorldPoint();
+        const KtGePoint3d a = startPoint(), b = endPoint();
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)) < hit.WorldAperture() ? 1 : 0;
+    }
+    int asked = 0;
+};
+
+class KtFindHost : public KtCmdTestHost {
+public:
+    bool IsAltDown() override { return alt; }
+    KtCmd* ActiveCommand() override { return activeCommand; }
+    bool alt = false;
+};
+
+class CAD_FindTest : public KtCmdTest {
+protected:
+    void SetUp() override
+    {
+        KtCmdTest::SetUp();
+        m_numbersBefore = KtSetNumberSettingSource(&m_numbers);
+        m_dwgHostBefore = KtDwgSetHost(&m_dwgHost);
+        m_tables = KtTablesInitTables();
+        dwg = std::make_unique<KtDwg>();
+        ASSERT_TRUE(dwg->Create());
+        alt.drawing = dwg.get();
+        alt.activeView = view.get();
+        m_hostBefore = KtSetCmdHost(&alt);
+        KtGeBox2d box(0, 0, 100, 100);
+        ASSERT_NE(view->SetView2d(CRect(0, 0, 100, 100), box, nullptr), 0);
+        KtIni::SetIndex(kPickRadius, 4);
+        auto* layers = static_cast<KtTbl_LAYER*>(dwg->GetLayerPtr());
+        ordinary = layers->AddLAY("Ordinary", "", KtLayer::kEditable, 1, 1, 0, 2);
+        background = layers->AddLAY("Back", "", KtLayer::kBackground, 1, 1, 0, 3);
+        masked = layers->AddLAY("Hidden", "", KtLayer::kMasked, 1, 1, 0, 4);
+    }
+    void TearDown() override
+    {
+        stack.reset();
+        KtSetCmdHost(m_hostBefore);
+        dwg.reset();
+        m_tables.reset();
+        KtDwgSetHost(m_dwgHostBefore);
+        KtSetNumberSettingSource(m_numbersBefore);
+        KtCmdTest::TearDown();
+    }
+
+    // A line across the view at world height y (device row 100 - y), on
+    // layer (the current one when kCurrentLayer).
+    static constexpr int kCurrentLayer = -1;
+    HitLine* Line(double y, int layer = kCurrentLayer)
+    {
+        auto* line = new HitLine(KtGePoint3d(10, y, 0), KtGePoint3d(90, y, 0));
+        line->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        if (layer != kCurrentLayer)
+            line->SetLayer(layer);
+        return line;
+    }
+    KtDbEntity* Find(int x, int y, unsigned hitFlags = 0, unsigned searchFlags = 0, int* type = nullptr,
+                     KtHit* result = nullptr)
+    {
+        KtDbEntity* entity = reinterpret_cast<KtDbEntity*>(this); // never an answer
+        const CPoint point(x, y);
+        const int got = CAD_FindEntity(view.get(), &point, &entity, kAskingCommand, hitFlags, searchFlags, result, 0);
+        if (type)
+            *type = got;
+        return entity;
+    }
+    // A command stack with a base command, as a running program has.
+    void BaseCommand()
+    {
+        stack = std::make_unique<KtCmdStack>();
+        ASSERT_TRUE(stack->Create(1, 1, new KtLogCmd, 1, 0, 0));
+    }
+    KtCmd* Active() const { return stack->GetActiveCommand(); }
+    void Feed(std::function<void()> step)
+    {
+        Ui().loopSteps.push_back([step] {
+            step();
+            return PfLoopStep::Handled;
+        });
+    }
+    void ClickInLoop()
+    {
+        Feed([this] {
+            KtEvent e = At(50, 50, kEvtKeyLeft);
+            Active()->SendLBDown(&e);
+        });
+    }
+    void ReleaseInLoop(unsigned key, bool system)
+    {
+        Feed([this, key, system] {
+            KtEvent e = At(50, 50);
+            e.SetKey(key, 1, 0, 0);
+            if (system)
+                Active()->SysKeyUp(&e);
+            else
+                Active()->KeyUp(&e);
+        });
+    }
+
+    std::unique_ptr<KtDwg> dwg;
+    KtFindHost alt;
+    std::unique_ptr<KtCmdStack> stack;
+    int ordinary = 0, background = 0, masked = 0;
+
+private:
+    KtTestNumberSettings m_numbers;
+    KtNumberSettingSource* m_numbersBefore = nullptr;
+    KtDwgHost m_dwgHost;
+    KtDwgHost* m_dwgHostBefore = nullptr;
+    std::unique_ptr<KtTables> m_tables;
+    KtCmdHost* m_hostBefore = nullptr;
+};
+
+TEST_F(CAD_FindTest, NothingUnderTheCursorIsNoEntity)
+{
+    Line(50);
+    int type = 0;
+    EXPECT_EQ(Find(50, 20, 0, 0, &type), nullptr);
+    EXPECT_EQ(type, kFindNoEntity);
+    // A device point no window reaches, and no point at all.
+    EXPECT_EQ(Find(0x7FFFFFFF, -0x7FFFFFFF - 1), nullptr);
+    KtDbEntity* entity = nullptr;
+    EXPECT_EQ(CAD_FindEntity(view.get(), nullptr, &entity, kAskingCommand, 0, 0, nullptr, 0), kFindNoEntity);
+    EXPECT_EQ(entity, nullptr);
+}
+
+// Four overlapping lines at world y 50 (device row 50), one per layer kind.
+TEST_F(CAD_FindTest, LayerKindsAreSearchedInTheirOrder)
+{
+    struct Row {
+        const char* name;
+        bool current, ordinaryOne, backgroundOne;
+        const char* found; // "current", "ordinary", "background" or "none"
+    };
+    const Row rows[] = {
+        {"all three: the current layer's, though older", true, true, true, "current"},
+        {"ordinary and background: the ordinary one", false, true, true, "ordinary"},
+        {"background only", false, false, true, "background"},
+        {"on a masked layer only: none", false, false, false, "none"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        dwg = std::make_unique<KtDwg>();
+        ASSERT_TRUE(dwg->Create());
+        alt.drawing = dwg.get();
+        auto* layers = static_cast<KtTbl_LAYER*>(dwg->GetLayerPtr());
+        ordinary = layers->AddLAY("Ordinary", "", KtLayer::kEditable, 1, 1, 0, 2);
+        background = layers->AddLAY("Back", "", KtLayer::kBackground, 1, 1, 0, 3);
+        masked = layers->AddLAY("Hidden", "", KtLayer::kMasked, 1, 1, 0, 4);
+        HitLine* c = row.current ? Line(50) : nullptr;
+        HitLine* o = row.ordinaryOne ? Line(50, ordinary) : nullptr;
+        HitLine* b = row.backgroundOne ? Line(50, background) : nullptr;
+        HitLine* m = Line(50, masked); // the newest of all, never found
+        KtDbEntity* expected = std::string(row.found) == "current" ? static_cast<KtDbEntity*>(c)
+            : std::string(row.found) == "ordinary"                 ? o
+            : std::string(row.found) == "background"               ? b
+                                                                   : nullptr;
+        int type = 0;
+        EXPECT_EQ(Find(50, 50, 0, 0, &type), expected);
+        EXPECT_EQ(type, expected ? kLineType : kFindNoEntity);
+        EXPECT_EQ(m->asked, 0) << "a masked layer's entity is never asked";
+    }
+}
+
+TEST_F(CAD_FindTest, SearchFlagsSkipTheirPasses)
+{
+    HitLine* c = Line(50);
+    HitLine* o = Line(50, ordinary);
+    HitLine* b = Line(50, background);
+    EXPECT_EQ(Find(50, 50, 0, kFindSkipCurrent), o);
+    EXPECT_EQ(Find(50, 50, 0, kFindSkipCurrent | kFindSkipOrdinary), b);
+    EXPECT_EQ(Find(50, 50, 0, kFindSkipCurrent | kFindSkipOrdinary | kFindSkipBackground), nullptr);
+    EXPECT_EQ(Find(50, 50, 0, kFindSkipOrdinary | kFindSkipBackground), c);
+    (void)b;
+}
+
+TEST_F(CAD_FindTest, WithinAPassTheNewestWins)
+{
+    Line(50);
+    HitLine* middle = Line(51);
+    HitLine* newest = Line(49);
+    // All three lie within the 4 units of the aperture: the newest, though
+    // not the nearest.
+    EXPECT_EQ(Find(50, 50), newest);
+    // At world y 54 the newest is 5 away, the older ones 4 (not within) and 3.
+    EXPECT_EQ(Find(50, 46), middle);
+}
+
+TEST_F(CAD_FindTest, CollectingHandsBackEveryHitAndTheFirstOfTheList)
+{
+    HitLine* a = Line(50);
+    HitLine* b = Line(51, ordinary);
+    Line(60); // ten pixels off
+    KtHit result;
+    KtDbEntity* found = Find(50, 50, KtHit::kCollect, 0, nullptr, &result);
+    ASSERT_EQ(result.GetEntityCount(), 2u);
+    EXPECT_EQ(result.GetEntity(0), a);
+    EXPECT_EQ(result.GetEntity(1), b);
+    EXPECT_EQ(found, a);
+}
+
+TEST_F(CAD_FindTest, OnlyTheEntitiesNearThePointerAreAsked)
+{
+    std::vector<HitLine*> comb;
+    for (int i = 0; i < 200; ++i) {
+        auto* tooth = new HitLine(KtGePoint3d(i * 0.5, 0, 0), KtGePoint3d(i * 0.5, 1, 0));
+        tooth->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        comb.push_back(tooth);
+    }
+    HitLine* target = Line(80);
+    EXPECT_EQ(Find(50, 20), target);
+    EXPECT_EQ(target->asked, 1);
+    for (HitLine* tooth : comb)
+        ASSERT_EQ(tooth->asked, 0);
+}
+
+TEST_F(CAD_FindTest, TheSymbolPartOfThePickRecordIsResetBeforeEachSearch)
+{
+    HitLine* line = Line(50);
+    KtPickRecord& record = dwg->PickRecord();
+    record.stored = true;
+    record.entity = line;
+    record.type = kLineType;
+    record.insert = line;
+    record.matrix = AcGeMatrix3d::translation(AcGeVector3d(5, 0, 0));
+    record.segment.set(AcGePoint3d(1, 2, 3), AcGePoint3d(4, 5, 6));
+    record.bulge = 0.5;
+    Find(50, 20);
+    EXPECT_FALSE(record.stored);
+    EXPECT_EQ(record.entity, nullptr);
+    EXPECT_EQ(record.type, KtPickRecord::kNoType);
+    EXPECT_EQ(record.insert, nullptr);
+    EXPECT_TRUE(record.matrix.isEqualTo(KtGeMatrix3d()));
+    // The last picked segment stays until a poly test sets it again.
+    EXPECT_EQ(record.segment.startPoint(), AcGePoint3d(1, 2, 3));
+    EXPECT_EQ(record.bulge, 0.5);
+}
+
+TEST_F(CAD_FindTest, SelectionOnlyFindsNothingWithoutSelection)
+{
+    Line(50);
+    EXPECT_EQ(Find(50, 50, 0, kFindSelection), nullptr);
+}
+
+// ---- Alt ---------------------------------------------------------------------
+
+TEST_F(CAD_FindTest, AltCyclesThroughTheEntitiesUnderTheCursorAndReleaseChooses)
+{
+    BaseCommand();
+    HitLine* first = Line(49);
+    HitLine* second = Line(50);
+    HitLine* third = Line(51);
+    alt.alt = true;
+    struct Row {
+        const char* name;
+        int clicks;
+        bool system; // Alt's release as a system key
+        KtDbEntity* chosen;
+    };
+    // The hit list runs newest first.
+    const Row rows[] = {
+        {"released at once: the first", 0, true, third},
+        {"one click: the second", 1, true, second},
+        {"two clicks: the third", 2, true, first},
+        {"three clicks wrap to the first", 3, true, third},
+        {"released as an ordinary key", 2, false, first},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int i = 0; i < row.clicks; ++i)
+            ClickInLoop();
+        ReleaseInLoop(KtCmd_PickEntity::kVkAlt, row.system);
+        KtHit result;
+        int type = 0;
+        EXPECT_EQ(Find(50, 50, 0, 0, &type, &result), row.chosen);
+        EXPECT_EQ(type, kLineType);
+        EXPECT_TRUE(Ui().loopSteps.empty());
+        EXPECT_EQ(stack->GetCount(), 1u) << "the pick command is gone";
+        EXPECT_EQ(result.GetEntityCount(), 3u);
+    }
+}
+
+TEST_F(CAD_FindTest, OtherKeysDoNotEndTheAltPick)
+{
+    BaseCommand();
+    Line(49);
+    HitLine* second = Line(50);
+    Line(51);
+    alt.alt = true;
+    ClickInLoop();
+    ReleaseInLoop('A', true);
+    ReleaseInLoop(16, false); // Shift
+    ReleaseInLoop(KtCmd_PickEntity::kVkAlt, true);
+    EXPECT_EQ(Find(50, 50), second);
+    EXPECT_TRUE(Ui().loopSteps.empty());
+}
+
+TEST_F(CAD_FindTest, AnAltPickThatEndsWithoutReleaseFindsNothing)
+{
+    BaseCommand();
+    Line(49);
+    Line(50);
+    alt.alt = true;
+    ClickInLoop(); // then the loop quits, as at the program's end
+    int type = 0;
+    EXPECT_EQ(Find(50, 50, 0, 0, &type), nullptr);
+    EXPECT_EQ(type, kFindNoEntity);
+    EXPECT_EQ(stack->GetCount(), 1u);
+}
+
+TEST_F(CAD_FindTest, AltOverOneEntityOrWithNoCyclingRunsNoPickCommand)
+{
+    BaseCommand();
+    HitLine* only = Line(50);
+    alt.alt = true;
+    EXPECT_EQ(Find(50, 50), only);
+    EXPECT_EQ(Ui().loopTurns, 0);
+    HitLine* newer = Line(51);
+    EXPECT_EQ(Find(50, 50, 0, kFindNoCycling), newer);
+    EXPECT_EQ(Ui().loopTurns, 0);
+}
+
+TEST_F(CAD_FindTest, AltWithoutACommandStackFindsNothing)
+{
+    Line(49);
+    Line(50);
+    alt.alt = true;
+    EXPECT_EQ(Find(50, 50), nullptr);
+}
+
+TEST_F(CAD_FindTest, ManyEntitiesUnderOneClickWithAltStayQuick)
+{
+    BaseCommand();
+    constexpr int kMany = 5000;
+    for (int i = 0; i < kMany; ++i)
+        Line(50);
+    alt.alt = true;
+    ClickInLoop();
+    ReleaseInLoop(KtCmd_PickEntity::kVkAlt, true);
+    KtHit result;
+    EXPECT_NE(Find(50, 50, 0, 0, nullptr, &result), nullptr);
+    EXPECT_EQ(result.GetEntityCount(), static_cast<unsigned>(kMany));
+}
+
+} // namespace
