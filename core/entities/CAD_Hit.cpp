@@ -7,6 +7,7 @@
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtHit.h"
 #include "core/entities/KtWalkDrawing.h"
+#include "geometry/primitives/KtTransform.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ int Walk(KtHit* hit, KtDbEntity** entity, Selected selected)
     while (KtDbEntity* candidate = walks->GetNext(0)) {
         if (!selected(drawing, candidate) || !candidate->IsSelectable(hit->CommandId(), hit->Nested()))
             continue;
+        // Each entity of the top level records its own hit from scratch.
+        if (!hit->Nested())
+            hit->CurrentResult().Reset();
         if (!candidate->isHit(*hit))
             continue;
         found = 1;
@@ -46,7 +50,110 @@ int Walk(KtHit* hit, KtDbEntity** entity, Selected selected)
     return found;
 }
 
+constexpr double kTwoPi = 6.283185307179586;
+
+// The distance of p from a circular arc; a circle has a sweep of 2 pi.
+double CircularDistance(const AcGeEllipArc3d& curve, const AcGePoint3d& p)
+{
+    const AcGeVector3d u = curve.majorAxis().normal(), v = curve.minorAxis().normal();
+    const AcGeVector3d d = p - curve.center();
+    const double x = d.dotProduct(u), y = d.dotProduct(v);
+    const double h2 = std::max(0.0, d.lengthSqrd() - x * x - y * y);
+    const double sweep = curve.endAng() - curve.startAng();
+    double angle = std::atan2(y, x) - curve.startAng();
+    angle -= kTwoPi * std::floor(angle / kTwoPi);
+    if (sweep >= kTwoPi - 1e-12 || angle <= sweep) {
+        const double radial = std::hypot(x, y) - curve.majorRadius();
+        return std::sqrt(radial * radial + h2);
+    }
+    return std::min(p.distanceTo(curve.startPoint()), p.distanceTo(curve.endPoint()));
+}
+
+// Whether p lies inside the closed ellipse, seen along its normal.
+bool InsideEllipse(const AcGeEllipArc3d& curve, const AcGePoint3d& p)
+{
+    const double a = curve.majorRadius(), b = curve.minorRadius();
+    if (!(a > 0) || !(b > 0))
+        return false;
+    const AcGeVector3d d = p - curve.center();
+    const double x = d.dotProduct(curve.majorAxis().normal()) / a;
+    const double y = d.dotProduct(curve.minorAxis().normal()) / b;
+    return x * x + y * y <= 1.0;
+}
+
 } // namespace
+
+int CAD_HitChords(KtHit& hit, const std::vector<KtGePoint3d>& points, bool closed)
+{
+    const std::size_t n = points.size();
+    if (n < 2)
+        return 0;
+    auto chord = [&](const KtGePoint3d& a, const KtGePoint3d& b) {
+        if (!hit.isOn(a, b))
+            return false;
+        hit.CurrentResult().onArc = 1;
+        return true;
+    };
+    if (closed && chord(points[n - 1], points[0]))
+        return 1;
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        if (chord(points[i], points[i + 1]))
+            return 1;
+    return 0;
+}
+
+int CAD_HitPlanEllipse(KtHit& hit, AcGeEllipArc3d curve, bool closed)
+{
+    const KtTransform* transform = hit.Transform();
+    if (transform && !transform->isIdentity())
+        curve.transformBy(transform->matrix3d());
+    const AcGePoint3d p(hit.WorldPoint().x, hit.WorldPoint().y, 0.0);
+    const double aperture = hit.WorldAperture();
+    const double distance = curve.isCircular() ? CircularDistance(curve, p) : curve.distanceTo(p);
+    KtHitResult& result = hit.CurrentResult();
+    if (distance < aperture) {
+        result.onArc = 1;
+        return 1;
+    }
+    if ((hit.Flags() & KtHit::kCentres) && p.distanceTo(curve.center()) < aperture) {
+        result.onArc = 1;
+        result.firstPoint = KtGePoint3d(curve.center());
+        result.secondPoint = result.firstPoint;
+        return 1;
+    }
+    return closed && (hit.Flags() & KtHit::kInside) && InsideEllipse(curve, p) ? 1 : 0;
+}
+
+bool CAD_HitIsIdentity(const KtHit& hit)
+{
+    return !hit.Transform() || hit.Transform()->isIdentity();
+}
+
+KtGePoint3d CAD_HitMapPoint(const KtHit& hit, const KtGePoint3d& point)
+{
+    KtGePoint3d q = point;
+    if (!CAD_HitIsIdentity(hit))
+        hit.Transform()->MapXYZ_LCtoWC(q);
+    return q;
+}
+
+void CAD_HitMapBox(const KtHit& hit, KtGeBox2d& box)
+{
+    if (CAD_HitIsIdentity(hit))
+        return;
+    const KtGePoint2d lo = box.Min(), hi = box.Max();
+    const KtGePoint3d corners[4] = {KtGePoint3d(lo.x, lo.y, 0), KtGePoint3d(hi.x, lo.y, 0), KtGePoint3d(hi.x, hi.y, 0),
+                                    KtGePoint3d(lo.x, hi.y, 0)};
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int i = 0; i < 4; ++i) {
+        const KtGePoint3d p = CAD_HitMapPoint(hit, corners[i]);
+        minX = i == 0 ? p.x : std::min(minX, p.x);
+        minY = i == 0 ? p.y : std::min(minY, p.y);
+        maxX = i == 0 ? p.x : std::max(maxX, p.x);
+        maxY = i == 0 ? p.y : std::max(maxY, p.y);
+    }
+    box.set(minX, minY, maxX, maxY);
+}
 
 int CAD_HitWalk(KtHit* hit, KtDbEntity** entity)
 {

@@ -4,6 +4,9 @@
 // the request's point; and the two helpers the entities' own tests share,
 // mapping a point into the space the request compares in and carrying a box
 // through a transform.
+#include <vector>
+
+#include "geometry/ge/AcGeEllipArc.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGeMatrix.h"
 #include "geometry/primitives/KtGePoint.h"
@@ -27,6 +30,26 @@ int CAD_HitWalkSelection(KtHit* hit, KtDbEntity** entity);
 void CAD_HitProjectPoint(KtHit* hit, const KtGePoint3d* point, KtGePoint2d* out);
 // Replaces box by the box around its four corners mapped by matrix.
 void CAD_HitTransformBox(KtGeBox2d* box, const KtGeMatrix2d* matrix);
+
+// ---- Shared by the curves' own tests -----------------------------------------
+// Points a 3-D view samples a circle or an arc with.
+inline constexpr int kHitCircleSamples = 32;
+// The tests of the chords between consecutive points (closed: first the
+// chord from the last point back to the first); a hit sets on arc.
+int CAD_HitChords(KtHit& hit, const std::vector<KtGePoint3d>& points, bool closed);
+// A plan view's test of a curve of the drawing plane: mapped by the
+// request's transform when that is not the identity, the curve is hit when
+// the hit point (z 0) lies within the aperture of it; with kCentres also
+// when it lies that close to the centre; with kInside and closed also when
+// it lies inside.
+int CAD_HitPlanEllipse(KtHit& hit, AcGeEllipArc3d curve, bool closed);
+// A point, or a box's four corners (the box around them), mapped by the
+// request's transform unless that is the identity: a plan view's 2-D stack
+// by its 2-D matrix, a 3-D application's stack whole, keeping x and y.
+KtGePoint3d CAD_HitMapPoint(const KtHit& hit, const KtGePoint3d& point);
+void CAD_HitMapBox(const KtHit& hit, KtGeBox2d& box);
+// Whether the request's transform is the identity (or it has none).
+bool CAD_HitIsIdentity(const KtHit& hit);
 
 // The current 2-D matrix of the poly test (identity until one is set): a
 // poly test of a plan view that applies the request's stack itself sets it

@@ -61,6 +61,7 @@ public:
     int RegionTest2D(int mode, const KtGeBox2d& box, const KtGePoly& poly, KtView* view) override;
     int RegionTest3D(int mode, const KtGeBox3d& box, const KtGePoly& poly, KtView* view) override;
     int IsOnFence(KtTransform& transform, const KtGePoint3d* points, int count, KtView* view) override;
+    int isHit(KtHit& hit) override;
     KtStatus Render(KtDC* dc, unsigned renderFlags) override;
     void AppendContextMenu_Edit(int how, KtCmd* cmd) override;
     KtSet* Convert(int code, std::uint32_t flags) override;

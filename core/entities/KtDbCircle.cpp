@@ -20,6 +20,8 @@
 #include "geometry/primitives/KtGeEllipArc.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "geometry/primitives/KtGeVertex.h"
+#include "core/entities/CAD_Hit.h"
+#include "core/entities/KtHit.h"
 
 using namespace kt_curves;
 
@@ -497,4 +499,30 @@ void KtDbCircle::Load_CAD3D(KtLoad& load)
     if (load.GetLoadFlags() & KtLoad::kLoadMerge)
         TransformBy(load.GetTransform());
     ClearCache();
+}
+
+// ---- Hit test ------------------------------------------------------------------------------------
+
+int KtDbCircle::isHit(KtHit& hit)
+{
+    if ((hit.Flags() & KtHit::kNormalised) || Is3D()) {
+        if (hit.isOn(m_center)) {
+            hit.CurrentResult().onArc = 1;
+            return 1;
+        }
+        if (m_thickness != 0.0)
+            if (const KtGeHedron* hedron = GetHedron())
+                return hit.isOn(*hedron);
+        AcGeCircArc3d circle;
+        GetCIRCLE(circle);
+        // Distinct samples round the whole circle: the closing chord joins
+        // the last one to the first.
+        std::vector<KtGePoint3d> samples(kHitCircleSamples);
+        for (int i = 0; i < kHitCircleSamples; ++i)
+            samples[static_cast<std::size_t>(i)] = KtGePoint3d(circle.evalPoint(KtGeAngle::kTwoPi * i / kHitCircleSamples));
+        return CAD_HitChords(hit, samples, true);
+    }
+    const AcGeCircArc3d plan(AcGePoint3d(m_center.x, m_center.y, 0.0), AcGeVector3d::kZAxis, AcGeVector3d::kXAxis,
+                             m_radius, 0.0, KtGeAngle::kTwoPi);
+    return CAD_HitPlanEllipse(hit, AcGeEllipArc3d(plan), true);
 }

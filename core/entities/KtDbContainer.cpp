@@ -15,6 +15,8 @@
 #include "core/util/CAD_Str.h"
 #include "core/util/KtAppCommands.h"
 #include "core/util/KtAppContext.h"
+#include "core/entities/CAD_Hit.h"
+#include "core/entities/KtHit.h"
 #include "base/lexifile/Lexifile.h"
 #include "geometry/primitives/KtGeAngle.h"
 #include "geometry/primitives/KtGeBox.h"
@@ -484,4 +486,25 @@ void KtDbContainer::Inquire(KtDlg_InquireProperties* d)
     row = d->AddLabelRow(8948, type, row);
     d->AddPropertyRows(this, row, kInquireSelection);
     (void)kCmdRedrawAll; // the properties button refuses: nothing to redraw
+}
+
+// ---- Hit test ------------------------------------------------------------------------------------
+
+int KtDbContainer::isHit(KtHit& hit)
+{
+    if (hit.Flags() & KtHit::kNormalised)
+        return 0;
+    KtGeExtent extent;
+    if (!GetExtent(extent) || extent.IsEmpty())
+        return 0;
+    KtGePoint3d lo = extent.Min(), hi = extent.Max();
+    if (!CAD_HitIsIdentity(hit)) {
+        lo = CAD_HitMapPoint(hit, lo);
+        hi = CAD_HitMapPoint(hit, hi);
+    }
+    KtGeBox2d box(lo.x, lo.y, hi.x, hi.y);
+    box.Normalize(1e-6);
+    // The object's own frame is what the user clicks: no aperture around it.
+    const AcGePoint2d& at = hit.WorldPoint();
+    return at.x >= box.Min().x && at.x <= box.Max().x && at.y >= box.Min().y && at.y <= box.Max().y ? 1 : 0;
 }

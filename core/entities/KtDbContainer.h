@@ -182,6 +182,7 @@ public:
     int IsSelectable(std::int32_t commandId, int flag) override;
     int RegionTest2D(int mode, const KtGeBox2d& box, const KtGePoly& poly, KtView* view) override;
     int IsOnFence(KtTransform& transform, const KtGePoint3d* points, int count, KtView* view) override;
+    int isHit(KtHit& hit) override;
     KtStatus Render(KtDC* dc, unsigned renderFlags) override;
     void AppendContextMenu_Edit(int how, KtCmd* cmd) override;
     void AppendContextMenu_Property(int how, KtCmd* cmd) override;

@@ -19,6 +19,8 @@
 #include "geometry/primitives/KtGePointArray.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "geometry/primitives/KtGeTurns.h"
+#include "core/entities/CAD_Hit.h"
+#include "core/entities/KtHit.h"
 
 using namespace kt_curves;
 
@@ -798,4 +800,40 @@ void KtDbEllipse::Load_CAD3D(KtLoad& load)
     if (load.GetLoadFlags() & KtLoad::kLoadMerge)
         TransformBy(load.GetTransform());
     ClearCache();
+}
+
+// ---- Hit test ------------------------------------------------------------------------------------
+
+int KtDbEllipse::isHit(KtHit& hit)
+{
+    const bool closed = isClosed() != 0;
+    if (hit.Flags() & KtHit::kNormalised) {
+        if (hit.isOn(m_center)) {
+            hit.CurrentResult().onArc = 1;
+            return 1;
+        }
+        if (m_thickness != 0.0)
+            if (const KtGeHedron* hedron = GetHedron())
+                return hit.isOn(*hedron);
+        // Every 5 degrees of the ellipse's own angle; an open arc adds its
+        // two ends.
+        constexpr double kStep = KtGeAngle::kTwoPi / 72;
+        std::vector<KtGePoint3d> samples;
+        if (closed) {
+            for (int i = 0; i < 72; ++i)
+                samples.push_back(evalPoint(KtGeAngle(kStep * i)));
+        } else {
+            const double start = double(m_start), end = double(m_end);
+            samples.push_back(evalPoint(m_start));
+            const double first = (std::floor(start / kStep) + 1) * kStep;
+            for (double a = first; a < end - 1e-9 && samples.size() < 80; a += kStep)
+                samples.push_back(evalPoint(KtGeAngle(a)));
+            samples.push_back(evalPoint(m_end));
+        }
+        return CAD_HitChords(hit, samples, closed);
+    }
+    KtGeEllipArc3d arc;
+    if (get(arc) != KT_STATUS_OK)
+        return 0;
+    return CAD_HitPlanEllipse(hit, arc, closed);
 }

@@ -9,6 +9,10 @@
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
 #include "core/util/CAD_Msg.h"
+#include "core/entities/CAD_Ent.h"
+#include "core/entities/KtDbDrawing.h"
+#include "core/entities/KtHit.h"
+#include "core/entities/KtPickRecord.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGeExtent.h"
 
@@ -376,4 +380,29 @@ void KtDbGroup::Inquire(KtDlg_InquireProperties* d)
         return;
     int row = d->AddIntegerRow(kMsgTotalEntities, static_cast<std::int32_t>(m_members->GetCount()), 0);
     d->AddPropertyRows(this, row, 143);
+}
+
+// ---- Hit test ------------------------------------------------------------------------------------
+
+int KtDbGroup::isHit(KtHit& hit)
+{
+    if (!m_members)
+        return 0;
+    for (KtDbEntity* member : m_members->Entities()) {
+        if (!member->IsSelectable(hit.CommandId(), hit.Nested()) && !member->GetHedron())
+            continue;
+        if (!member->isHit(hit))
+            continue;
+        hit.CurrentResult().subEntity = member;
+        KtDbDrawing* drawing = hit.Drawing() ? hit.Drawing() : GetDwg();
+        if (KtPickRecord* record = drawing ? drawing->PickRecord() : nullptr) {
+            if (!record->stored) {
+                record->stored = true;
+                record->entity = member;
+                record->type = CAD_EntGetType(member);
+            }
+        }
+        return 1;
+    }
+    return 0;
 }

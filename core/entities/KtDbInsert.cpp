@@ -19,6 +19,13 @@
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
 #include "core/util/KtAppContext.h"
+#include "core/entities/CAD_Ent.h"
+#include "core/entities/CAD_Hit.h"
+#include "core/entities/KtDbSymbol.h"
+#include "core/entities/KtHit.h"
+#include "core/entities/KtPickRecord.h"
+#include "core/entities/KtWalkDrawing.h"
+#include "geometry/primitives/KtTransform.h"
 #include "base/lexifile/Lexifile.h"
 #include "resources/kt2/Kt2StringIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -696,4 +703,119 @@ KtGeMatrix3d KtDbInsert::ECSMatrix() const
         y.transformBy(r);
     }
     return ECSFrame(m_placement.Position(), x, y, z);
+}
+
+// ---- Hit test ------------------------------------------------------------------------------------
+
+namespace {
+
+// Whether the pick line of a perspective view passes the insert's 3D
+// extent closely enough to look inside it.
+bool PickLinePasses(KtHit& hit, const KtGeExtent& extent)
+{
+    KtView* view = hit.GetView();
+    if (!view || extent.IsEmpty())
+        return false;
+    KtGePoint3d through;
+    view->MapXYZ_NCtoWC(hit.HitPoint(), through);
+    const KtGePoint3d direction = view->ViewMatrixSet() * through;
+    const AcGeVector3d d(direction.x, direction.y, direction.z);
+    if (!(d.length() > 0))
+        return false;
+    const KtGePoint3d centre = hit.EyeMatrix() * extent.Center();
+    const KtGePoint3d lo = hit.EyeMatrix() * extent.Min(), hi = hit.EyeMatrix() * extent.Max();
+    const AcGeVector3d c(centre.x, centre.y, centre.z);
+    return c.crossProduct(d).length() / d.length() <= lo.distanceTo(hi) / 2;
+}
+
+} // namespace
+
+int KtDbInsert::isHit(KtHit& hit)
+{
+    KtDbSymbol* symbol = m_definition;
+    if (!symbol)
+        return 0;
+    const bool normalised = (hit.Flags() & KtHit::kNormalised) != 0;
+    eSymList kind = kSymList2D;
+    if (normalised) {
+        const KtDbList* list3D = symbol->GetEntList(kSymList3D);
+        kind = list3D && list3D->Head() ? kSymList3D : kSymList2D;
+    }
+    KtDbDrawing* drawing = hit.Drawing() ? hit.Drawing() : GetDwg();
+    KtPickRecord* record = drawing ? drawing->PickRecord() : nullptr;
+
+    bool passes = true;
+    KtGeExtent extent;
+    if (!normalised) {
+        if (!GetExtent(extent, kind) || extent.IsEmpty()) {
+            passes = false;
+        } else {
+            KtGeBox2d box(extent.Min().x, extent.Min().y, extent.Max().x, extent.Max().y);
+            CAD_HitMapBox(hit, box);
+            const double a = hit.WorldAperture();
+            const AcGePoint2d& at = hit.WorldPoint();
+            passes = at.x >= box.Min().x - a && at.x <= box.Max().x + a && at.y >= box.Min().y - a &&
+                     at.y <= box.Max().y + a;
+        }
+    } else if (hit.GetView() && hit.GetView()->IsPerspective()) {
+        passes = GetExtent(extent, kind) && PickLinePasses(hit, extent);
+    }
+
+    int inside = 0;
+    KtWalkDrawing* walks = drawing ? drawing->Walks() : nullptr;
+    KtGet* walker = walks ? walks->GetContext(0) : nullptr;
+    if (passes && walker) {
+        // A definition that reaches itself through a file's data ends the
+        // descent, as its drawing does.
+        KtSymbolDepth depth;
+        const std::uint32_t walkerFlags = walker->m_flags;
+        if (kind == kSymList3D)
+            walker->m_flags |= KtGet::kSymbolList1;
+        else
+            walker->m_flags &= ~KtGet::kSymbolList1;
+        if (depth.Entered() && CAD_EntGetSubList(walks, 0, this) == KT_STATUS_OK) {
+            KtDbDrawing* before = hit.Drawing();
+            hit.SetDrawing(drawing);
+            hit.push(m_placement);
+            const int nested = hit.Nested();
+            const unsigned flags = hit.Flags();
+            hit.SetNested(1);
+            hit.SetFlags(flags & ~KtHit::kHighlight);
+            KtDbEntity* found = nullptr;
+            inside = CAD_HitWalk(&hit, &found);
+            if (inside) {
+                hit.CurrentResult().subEntity = found;
+                if (record) {
+                    record->insert = this;
+                    if (!record->stored) {
+                        record->stored = true;
+                        record->matrix = hit.Transform() ? hit.Transform()->matrix3d() : KtGeMatrix3d();
+                        record->entity = found;
+                        record->type = CAD_EntGetType(found);
+                    }
+                }
+            }
+            CAD_EntEndSubList(walks, 0);
+            hit.pop();
+            hit.SetNested(nested);
+            hit.SetFlags(flags);
+            hit.SetDrawing(before);
+        }
+        walker->m_flags = (walker->m_flags & ~KtGet::kSymbolList1) | (walkerFlags & KtGet::kSymbolList1);
+    }
+    if (inside)
+        return 1;
+    if (hit.Flags() & KtHit::kNoInsertionPoint)
+        return 0;
+    const KtGePoint3d at = m_placement.Position();
+    if (normalised)
+        return hit.isOn(at);
+    const KtGePoint3d p = CAD_HitMapPoint(hit, at);
+    if (!(std::hypot(p.x - hit.WorldPoint().x, p.y - hit.WorldPoint().y) < hit.WorldAperture()))
+        return 0;
+    if (record) {
+        record->entity = nullptr;
+        record->type = KtPickRecord::kNoType;
+    }
+    return 1;
 }

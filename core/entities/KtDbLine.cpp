@@ -19,6 +19,7 @@
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "geometry/primitives/KtGePoly.h"
+#include "core/entities/KtHit.h"
 
 using namespace kt_curves;
 
@@ -514,4 +515,14 @@ KtGeMatrix3d KtDbLine::ECSMatrix() const
         x = AcGeVector3d::kXAxis;
     x = x.normal();
     return ECSFrame(m_start, x, x.crossProduct(m_normal), m_normal);
+}
+
+// ---- Hit test ------------------------------------------------------------------------------------
+
+int KtDbLine::isHit(KtHit& hit)
+{
+    if (m_thickness != 0.0)
+        if (const KtGeHedron* hedron = GetHedron())
+            return hit.isOn(*hedron);
+    return hit.isOn(m_start, m_end);
 }

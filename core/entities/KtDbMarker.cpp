@@ -18,6 +18,7 @@
 #include "geometry/primitives/KtGe.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGeExtent.h"
+#include "core/entities/KtHit.h"
 
 using namespace kt_curves;
 
@@ -409,3 +410,7 @@ KtGeMatrix3d KtDbMarker::ECSMatrix() const
 {
     return KtGeMatrix3d::instance(m_placement);
 }
+
+// ---- Hit test ------------------------------------------------------------------------------------
+
+int KtDbMarker::isHit(KtHit& hit) { return hit.isOn(position()); }

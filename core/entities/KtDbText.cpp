@@ -13,6 +13,10 @@
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
 #include "core/util/KtNumberSettings.h"
+#include "core/entities/CAD_Hit.h"
+#include "core/entities/KtHit.h"
+#include "core/render/KtView.h"
+#include "geometry/poly/KtGePolygon.h"
 #include "geometry/ge/AcGePlane.h"
 #include "geometry/primitives/KtGe.h"
 #include "geometry/primitives/KtGeSize.h"
@@ -885,3 +889,72 @@ KtSet* KtDbText::Flatten(const AcGePlane& plane) const
 }
 
 bool KtDbText::Is3D() const { return !(std::abs(m_position.z) < kZero); }
+
+// ---- Hit test ------------------------------------------------------------------------------------
+
+int KtDbText::isHit(KtHit& hit)
+{
+    const bool normalised = (hit.Flags() & KtHit::kNormalised) != 0;
+    const double aperture = hit.WorldAperture();
+    const AcGePoint2d& at = hit.WorldPoint();
+    // The stored corners reject a click far from the text before any
+    // layout work, for as long as they describe the text.
+    if (!normalised && !m_extentStale) {
+        KtGeBox2d box;
+        for (int i = 0; i < 4; ++i) {
+            const KtGePoint2d c(m_corners[i].x, m_corners[i].y);
+            if (i == 0)
+                box.set(c, c);
+            else
+                box.set(KtGePoint2d(std::min(box.Min().x, c.x), std::min(box.Min().y, c.y)),
+                        KtGePoint2d(std::max(box.Max().x, c.x), std::max(box.Max().y, c.y)));
+        }
+        CAD_HitMapBox(hit, box);
+        if (!(at.x >= box.Min().x - aperture && at.x <= box.Max().x + aperture && at.y >= box.Min().y - aperture &&
+              at.y <= box.Max().y + aperture))
+            return 0;
+    }
+    KtGePoint3d corners[4];
+    if (normalised) {
+        if (hit.isOn(m_position))
+            return 1;
+        GetBoundingBox(corners, GetDwg());
+        KtGePoint3d eye[4];
+        double depth = 0;
+        for (int i = 0; i < 4; ++i) {
+            eye[i] = hit.EyeMatrix() * corners[i];
+            depth = i == 0 ? eye[i].z : std::max(depth, eye[i].z);
+        }
+        KtGePoint2dArray clipped;
+        KtView* view = hit.GetView();
+        if (!view || view->ClipPolygonECtoNC(eye, 4, clipped) < 3)
+            return 0;
+        const KtGePolygon outline(clipped, static_cast<unsigned>(clipped.GetSize()));
+        if (outline.IsPointIn(hit.HitPoint())) {
+            hit.CurrentResult().depth = depth;
+            return 1;
+        }
+        for (int i = 0; i < 4; ++i)
+            if (hit.isOn(corners[i], corners[(i + 1) % 4])) {
+                hit.CurrentResult().onArc = 1;
+                return 1;
+            }
+        return 0;
+    }
+    const KtGePoint3d anchor = CAD_HitMapPoint(hit, m_position);
+    if (std::hypot(anchor.x - at.x, anchor.y - at.y) < aperture)
+        return 1;
+    GetBoundingBox(corners, GetDwg());
+    for (KtGePoint3d& c : corners) {
+        c = CAD_HitMapPoint(hit, c);
+        c.z = 0;
+    }
+    // The boundary counts as inside.
+    const KtGePolygon quad(corners[0], corners[1], corners[2], corners[3]);
+    if (quad.IsPointIn(at))
+        return 1;
+    for (int i = 0; i < 4; ++i)
+        if (hit.isOn(corners[i], corners[(i + 1) % 4], 1, 1))
+            return 1;
+    return 0;
+}

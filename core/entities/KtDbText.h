@@ -177,6 +177,7 @@ public:
     int RegionTest2D(int mode, const KtGeBox2d& box, const KtGePoly& poly, KtView* view) override;
     int RegionTest3D(int mode, const KtGeBox3d& box, const KtGePoly& poly, KtView* view) override;
     int IsOnFence(KtTransform& transform, const KtGePoint3d* points, int count, KtView* view) override;
+    int isHit(KtHit& hit) override;
     KtStatus Render(KtDC* dc, unsigned flags) override { return Render(dc, flags, nullptr); }
     void AppendContextMenu_Edit(int how, KtCmd* cmd) override;
     KtSet* ConvertTo(const KtDbClass* cls, std::uint32_t flags) override;

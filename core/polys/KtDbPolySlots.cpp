@@ -78,7 +78,6 @@ int KtDbPoly::GetGripPoints(KtGripArray& grips, std::uint32_t flags) const
 {
     return KtDbEntity::GetGripPoints(grips, flags);
 }
-int KtDbPoly::isHit(KtHit& hit) { return KtDbEntity::isHit(hit); }
 KtGeMatrix3d KtDbPoly::ECSMatrix() const
 {
     // A regular poly turns about its centre towards its first corner (or

@@ -1,0 +1,286 @@
+// The polyline's hit test: its fill by the inside and fill flags and by its
+// fill method, its straight and bulged segments in walk order with the
+// segment recorded, hidden segments, the closing segment of each loop, the
+// extent box, and the same in a 3-D view.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/entities/KtHit.h"
+#include "core/entities/KtPickRecord.h"
+#include "core/entities/tests/KtFakeWalkDrawing.h"
+#include "core/polys/KtDbPoly.h"
+#include "core/render/KtView.h"
+#include "core/settings/KtIni.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/render/KtRenderFakes.h"
+
+namespace {
+
+constexpr unsigned kInside = KtHit::kInside;
+constexpr unsigned kFills = KtHit::kFills;
+constexpr unsigned kCentres = KtHit::kCentres;
+constexpr std::int32_t kFillSolid = 1;
+constexpr std::int32_t kFillHatch = 2;
+
+class HitDrawing : public KtFakeWalkDrawing {
+public:
+    KtPickRecord* PickRecord() override { return &record; }
+    KtPickRecord record;
+};
+
+void SetFrom(KtDbPoly& poly, std::vector<KtGePoint3d>& points, std::uint32_t flags,
+             std::vector<KtGeVertex>* vertices = nullptr)
+{
+    KtGePoly header;
+    header.m_flags = flags | (vertices ? KtGePoly::kHasVertexData : 0u);
+    header.m_count = static_cast<std::uint32_t>(points.size());
+    header.m_points = points.data();
+    header.m_vertices = vertices ? vertices->data() : nullptr;
+    ASSERT_EQ(poly.SetPOLY(header), KT_STATUS_OK);
+}
+
+// A plan view of 128 x 128 pixels over the world square 0..16: the pick
+// radius of 7 pixels is an aperture of 0.875 world units.
+class PolyHitTest : public KtUtilTest {
+protected:
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        KtIni::ResetToDefaults();
+        KtGeBox2d box(0, 0, 16, 16);
+        ASSERT_EQ(plan.SetView2d(CRect(0, 0, 128, 128), box, nullptr), 1);
+        window.client = CRect(0, 0, 640, 480);
+    }
+    void TearDown() override
+    {
+        KtIni::ResetToDefaults();
+        KtUtilTest::TearDown();
+    }
+    CPoint At(double x, double y)
+    {
+        CPoint d;
+        EXPECT_TRUE(plan.MapXYZ_WCtoDC(KtGePoint3d(x, y, 0), d, 0));
+        return d;
+    }
+    std::unique_ptr<KtHit> Plan(double x, double y, unsigned flags = 0)
+    {
+        auto hit = std::make_unique<KtHit>(&plan, At(x, y), KtHit::kGripCommand, flags);
+        hit->SetDrawing(&dwg);
+        return hit;
+    }
+    int PlanHit(KtDbPoly& poly, double x, double y, unsigned flags = 0) { return poly.isHit(*Plan(x, y, flags)); }
+    std::unique_ptr<KtView> TopView()
+    {
+        auto view = std::make_unique<KtView>(nullptr, KtView::k3D, nullptr, nullptr, &window);
+        view->SetView(KtGePoint3d(0, 0, 100), KtGePoint3d(0, 0, 0));
+        return view;
+    }
+    std::unique_ptr<KtHit> View3D(KtView& view, double x, double y, unsigned flags = 0)
+    {
+        CPoint d;
+        EXPECT_TRUE(view.MapXYZ_WCtoDC(KtGePoint3d(x, y, 0), d, 0));
+        auto hit = std::make_unique<KtHit>(&view, d, KtHit::kGripCommand, flags);
+        hit->SetDrawing(&dwg);
+        return hit;
+    }
+    // The square 2..10 closed.
+    void Square(KtDbPoly& poly)
+    {
+        square = {KtGePoint3d(2, 2, 0), KtGePoint3d(10, 2, 0), KtGePoint3d(10, 10, 0), KtGePoint3d(2, 10, 0)};
+        SetFrom(poly, square, KtDbPoly::kClosed);
+    }
+
+    KtView plan{nullptr, 0, nullptr, nullptr, nullptr};
+    FakeViewWindow window;
+    HitDrawing dwg;
+    std::vector<KtGePoint3d> square;
+};
+
+TEST_F(PolyHitTest, FillIsHitByTheFlagsAndTheFillMethod)
+{
+    struct Case {
+        const char* what;
+        std::int32_t method;
+        unsigned flags;
+        int expected;
+    } cases[] = {
+        {"no fill, no flag", 0, 0, 0},
+        {"no fill, inside", 0, kInside, 1},
+        {"no fill, fills", 0, kFills, 0},
+        {"solid, no flag", kFillSolid, 0, 0},
+        {"solid, fills", kFillSolid, kFills, 1},
+        {"solid, inside", kFillSolid, kInside, 1},
+        // Without the hatch-line test no line lies under the click.
+        {"line hatch, fills", kFillHatch, kFills, 0},
+        {"line hatch, inside alone", kFillHatch, kInside, 1},
+    };
+    for (const Case& c : cases) {
+        KtDbPoly poly;
+        Square(poly);
+        poly.KtDbEntity::SetPattern(c.method, 3);
+        EXPECT_EQ(PlanHit(poly, 6, 6, c.flags), c.expected) << c.what;
+        EXPECT_EQ(PlanHit(poly, 6, 2.5, c.flags), 1) << c.what << ": the outline always is";
+        EXPECT_EQ(PlanHit(poly, 12, 6, c.flags), 0) << c.what << ": outside";
+    }
+}
+
+TEST_F(PolyHitTest, OpenPolyIsNeverHitInside)
+{
+    KtDbPoly poly;
+    square = {KtGePoint3d(2, 2, 0), KtGePoint3d(10, 2, 0), KtGePoint3d(10, 10, 0), KtGePoint3d(2, 10, 0)};
+    SetFrom(poly, square, 0);
+    EXPECT_EQ(PlanHit(poly, 6, 6, kInside | kFills), 0);
+    EXPECT_EQ(PlanHit(poly, 2.5, 6), 0) << "no closing segment";
+    EXPECT_EQ(PlanHit(poly, 6, 9.5), 1);
+}
+
+TEST_F(PolyHitTest, PlanSegmentRecordedWithItsEndsAndInTheDrawing)
+{
+    KtDbPoly poly;
+    Square(poly);
+    auto hit = Plan(10.25, 6);
+    ASSERT_EQ(poly.isHit(*hit), 1);
+    const KtHitResult& r = hit->CurrentResult();
+    EXPECT_EQ(r.edgeStart, 1);
+    EXPECT_EQ(r.edgeEnd, 2);
+    EXPECT_EQ(r.firstPoint, KtGePoint3d(10, 2, 0));
+    EXPECT_EQ(r.secondPoint, KtGePoint3d(10, 10, 0));
+    EXPECT_EQ(r.onArc, 0);
+    EXPECT_EQ(dwg.record.segment.startPoint(), AcGePoint3d(10, 2, 0));
+    EXPECT_EQ(dwg.record.segment.endPoint(), AcGePoint3d(10, 10, 0));
+    EXPECT_EQ(dwg.record.bulge, 0.0);
+}
+
+TEST_F(PolyHitTest, PlanFirstSegmentInWalkOrderWinsOverANearerOne)
+{
+    // Segment 0 along y = 2 and segment 2 along y = 3, back towards x = 2:
+    // a click at y = 2.6 is 0.6 from the first and 0.4 from the third.
+    std::vector<KtGePoint3d> points = {KtGePoint3d(2, 2, 0), KtGePoint3d(10, 2, 0), KtGePoint3d(10, 3, 0),
+                                       KtGePoint3d(2, 3, 0)};
+    KtDbPoly poly;
+    SetFrom(poly, points, 0);
+    auto hit = Plan(6, 2.625);
+    ASSERT_EQ(poly.isHit(*hit), 1);
+    EXPECT_EQ(hit->CurrentResult().edgeStart, 0);
+}
+
+TEST_F(PolyHitTest, HiddenSegmentIsNotHit)
+{
+    KtDbPoly poly;
+    square = {KtGePoint3d(2, 2, 0), KtGePoint3d(10, 2, 0), KtGePoint3d(10, 10, 0), KtGePoint3d(2, 10, 0)};
+    std::vector<KtGeVertex> vertices(4);
+    vertices[0].flags = KtGeVertex::kHidden;
+    SetFrom(poly, square, KtDbPoly::kClosed, &vertices);
+    EXPECT_EQ(PlanHit(poly, 6, 2.25), 0) << "segment 0 is hidden";
+    EXPECT_EQ(PlanHit(poly, 10.25, 6), 1) << "segment 1 is not";
+    auto view = TopView();
+    EXPECT_EQ(poly.isHit(*View3D(*view, 6, 2)), 0) << "hidden in 3D too";
+    EXPECT_EQ(poly.isHit(*View3D(*view, 10, 6)), 1);
+}
+
+TEST_F(PolyHitTest, TwoLoopsCloseEachBackToItsOwnFirstPoint)
+{
+    std::vector<KtGePoint3d> points = {KtGePoint3d(2, 2, 0),  KtGePoint3d(6, 2, 0),  KtGePoint3d(6, 6, 0),
+                                       KtGePoint3d(2, 6, 0),  KtGePoint3d(8, 8, 0),  KtGePoint3d(12, 8, 0),
+                                       KtGePoint3d(12, 12, 0), KtGePoint3d(8, 12, 0)};
+    std::vector<KtGeVertex> vertices(8);
+    vertices[4].flags = KtGeVertex::kLoopHeader;
+    KtDbPoly poly;
+    SetFrom(poly, points, KtDbPoly::kClosed, &vertices);
+    struct Case {
+        double x, y;
+        int segment, end;
+    } cases[] = {
+        {2.25, 4, 3, 0},   // the first loop's closing side, from (2, 6) back to (2, 2)
+        {8.25, 10, 7, 4},  // the second loop's, from (8, 12) back to (8, 8)
+        {10, 8.25, 4, 5},  // the second loop's first side
+    };
+    for (const Case& c : cases) {
+        auto hit = Plan(c.x, c.y);
+        ASSERT_EQ(poly.isHit(*hit), 1) << c.x << "," << c.y;
+        EXPECT_EQ(hit->CurrentResult().edgeStart, c.segment);
+        EXPECT_EQ(hit->CurrentResult().edgeEnd, c.end);
+    }
+    EXPECT_EQ(PlanHit(poly, 7, 7), 0) << "no segment joins the loops";
+}
+
+TEST_F(PolyHitTest, BulgedSegmentIsHitOnItsArcAndItsCentreOnlyWithTheFlag)
+{
+    // From (2, 8) to (10, 8) with bulge 1: the half circle about (6, 8)
+    // counter-clockwise, through (6, 4).
+    std::vector<KtGePoint3d> points = {KtGePoint3d(2, 8, 0), KtGePoint3d(10, 8, 0)};
+    std::vector<KtGeVertex> vertices(2);
+    vertices[0].bulge = 1.0;
+    KtDbPoly poly;
+    SetFrom(poly, points, 0, &vertices);
+    auto onArc = Plan(6, 4.25);
+    ASSERT_EQ(poly.isHit(*onArc), 1);
+    EXPECT_EQ(onArc->CurrentResult().onArc, 1);
+    EXPECT_EQ(dwg.record.bulge, 1.0);
+    EXPECT_EQ(PlanHit(poly, 6, 12), 0) << "the other half of the circle";
+    EXPECT_EQ(PlanHit(poly, 6, 8.5), 0) << "on the chord: a bulged segment is never tested straight";
+    EXPECT_EQ(PlanHit(poly, 6, 8, kCentres), 1) << "the centre with centres";
+
+    auto view = TopView();
+    EXPECT_EQ(poly.isHit(*View3D(*view, 6, 4)), 1) << "3D: on the sampled arc";
+    EXPECT_EQ(poly.isHit(*View3D(*view, 6, 8)), 1) << "3D: the centre is always tested";
+    EXPECT_EQ(poly.isHit(*View3D(*view, 6, 12)), 0);
+}
+
+TEST_F(PolyHitTest, ThreeDClosedPolyIsHitInsideWithEitherFlag)
+{
+    KtDbPoly poly;
+    Square(poly);
+    auto view = TopView();
+    EXPECT_EQ(poly.isHit(*View3D(*view, 6, 6)), 0);
+    EXPECT_EQ(poly.isHit(*View3D(*view, 6, 6, kInside)), 1);
+    EXPECT_EQ(poly.isHit(*View3D(*view, 6, 6, kFills)), 1);
+    auto edge = View3D(*view, 6, 2);
+    ASSERT_EQ(poly.isHit(*edge), 1);
+    EXPECT_EQ(edge->CurrentResult().edgeStart, 0);
+    EXPECT_EQ(edge->CurrentResult().edgeEnd, 1);
+    EXPECT_EQ(edge->CurrentResult().firstPoint, KtGePoint3d(10, 2, 0)) << "3D records the end first";
+}
+
+TEST_F(PolyHitTest, BadGeometryIsNoHitAndNoCrash)
+{
+    const double nan = std::nan("");
+    const double inf = INFINITY;
+    std::vector<std::vector<KtGePoint3d>> shapes = {
+        {KtGePoint3d(6, 6, 0)},
+        {KtGePoint3d(nan, 2, 0), KtGePoint3d(10, nan, 0), KtGePoint3d(10, 10, 0)},
+        {KtGePoint3d(-inf, 2, 0), KtGePoint3d(inf, 2, 0), KtGePoint3d(1e300, 1e300, 0)},
+    };
+    for (auto& points : shapes) {
+        std::vector<KtGeVertex> vertices(points.size());
+        for (KtGeVertex& v : vertices) {
+            v.bulge = nan;
+            v.flags = KtGeVertex::kLoopHeader;
+        }
+        KtDbPoly poly;
+        KtGePoly header;
+        header.m_flags = KtDbPoly::kClosed | KtGePoly::kHasVertexData;
+        header.m_count = static_cast<std::uint32_t>(points.size());
+        header.m_points = points.data();
+        header.m_vertices = vertices.data();
+        poly.SetPOLY(header);
+        EXPECT_EQ(PlanHit(poly, 6, 6, kInside | kFills | kCentres), 0) << points[0].x << " count " << points.size();
+    }
+}
+
+TEST_F(PolyHitTest, ExtentBoxRejectsAFarClickBeforeTheSegments)
+{
+    KtDbPoly poly;
+    Square(poly);
+    KtGeExtent extent;
+    ASSERT_TRUE(poly.GetExtent(extent));
+    auto far = Plan(14, 14);
+    ASSERT_NE(far->Flags() & KtHit::kStack2D, 0u);
+    EXPECT_EQ(poly.isHit(*far), 0);
+    EXPECT_EQ(PlanHit(poly, 10.5, 10.5), 1) << "the corner, within the widened box";
+}
+
+} // namespace
