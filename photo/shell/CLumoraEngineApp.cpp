@@ -17,6 +17,7 @@
 #include "photo/document/CUndoManager.h"
 #include "photo/shell/CLumoraEngineDoc.h"
 #include "photo/shell/CMainFrame.h"
+#include "photo/shell/CWorkspaceBar.h"
 #include "photo/shell/DrawObjectCommand.h"
 #include "photo/shell/IpcCommand.h"
 #include "photo/shell/LoadResString.h"
@@ -246,6 +247,8 @@ bool CLumoraEngineApp::OnInit()
     // The content explorer's views, made with the main frame, ask it from the start.
     CContentShell::Install(&m_contentServices);
     CInsertServices::Install(&m_insertServices);
+    // The workspace pane, made with the main frame, asks it from the start.
+    CWorkspaceShell::Install(&m_workspaceServices);
     ::CDocView::InstallDrawing();
     // The Object Builder's window for every caller of the bitmap edit dialog.
     CBitmapEditWxRunner::InstallForProgram();
@@ -370,14 +373,46 @@ void CLumoraEngineApp::OpenDocumentFile(const std::string& path)
     m_pDocManager->CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
 }
 
-::CDocView* CLumoraEngineApp::GetActiveView() const
+wxView* CLumoraEngineApp::GetActiveProjectView() const
 {
     if (!m_pMainFrame)
         return nullptr;
-    wxMDIChildFrame* child = m_pMainFrame->GetActiveChild();
-    auto* frame = dynamic_cast<wxDocMDIChildFrame*>(child);
-    auto* view = frame ? dynamic_cast<CLumoraEngineView*>(frame->GetView()) : nullptr;
+    auto* frame = dynamic_cast<wxDocMDIChildFrame*>(m_pMainFrame->GetActiveChild());
+    return frame ? frame->GetView() : nullptr;
+}
+
+::CDocView* CLumoraEngineApp::GetActiveView() const
+{
+    auto* view = dynamic_cast<CLumoraEngineView*>(GetActiveProjectView());
     return view ? view->GetEditingView() : nullptr;
+}
+
+bool CLumoraEngineApp::RefreshPanes(bool workspaceOnly)
+{
+    if (!m_pMainFrame)
+        return false;
+    if (!workspaceOnly)
+        m_pMainFrame->UpdateContentBars();
+    CWorkspaceBar* workspace = m_pMainFrame->Workspace();
+    return workspace && workspace->Refresh();
+}
+
+bool CLumoraEngineApp::IsLayerVisible(const std::string& category) const
+{
+    CWorkspaceBar* workspace = m_pMainFrame ? m_pMainFrame->Workspace() : nullptr;
+    return !workspace || workspace->IsLayerVisible(category);
+}
+
+void CLumoraEngineApp::ShowLayers(const std::string& category, bool alsoObject, bool all)
+{
+    if (CWorkspaceBar* workspace = m_pMainFrame ? m_pMainFrame->Workspace() : nullptr)
+        workspace->ShowLayers(category, alsoObject, all);
+}
+
+void CLumoraEngineApp::HideLayers(bool all, const std::string& category)
+{
+    if (CWorkspaceBar* workspace = m_pMainFrame ? m_pMainFrame->Workspace() : nullptr)
+        workspace->HideLayers(all, category);
 }
 
 bool CLumoraEngineApp::RegisterShell()
@@ -420,6 +455,7 @@ int CLumoraEngineApp::OnExit()
         CLumoraViewApp::Install(nullptr);
         CContentShell::Install(nullptr);
         CInsertServices::Install(nullptr);
+        CWorkspaceShell::Install(nullptr);
         LumoraSetUndoManager(nullptr);
         delete m_pUndoManager;
         m_pUndoManager = nullptr;

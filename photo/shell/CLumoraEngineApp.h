@@ -19,6 +19,7 @@
 #include "photo/shell/LaterCallees.h"
 #include "photo/shell/PreferencesRecord.h"
 #include "photo/shell/CViewServices.h"
+#include "photo/shell/CWorkspaceServices.h"
 #include "photo/shell/StartCommand.h"
 #include "photo/shell/WxPictavoUi.h"
 #include "util/editor/COEMainWindow.h"
@@ -29,6 +30,7 @@ class CDocView;
 class wxDocManager;
 class wxFileHistory;
 class wxServerBase;
+class wxView;
 class wxWindow;
 
 namespace pictavo {
@@ -81,8 +83,19 @@ public:
     // front); a file that is no project is refused with the model's message.
     void OpenDocumentFile(const std::string& path);
     wxDocManager* GetDocManager() const { return m_pDocManager.get(); }
-    // The active project window's editing view, or null.
+    // The editing view of the main frame's active project window, or null
+    // without a main frame, an active project window or a view.
     ::CDocView* GetActiveView() const;
+    // The active project window's view, whose handlers answer its commands.
+    wxView* GetActiveProjectView() const;
+    // Unless workspaceOnly, the content explorers and the quick-design bar
+    // follow the active document; then the workspace pane refreshes. True
+    // when the pane shows a document.
+    bool RefreshPanes(bool workspaceOnly);
+    // The workspace pane's layer operations.
+    bool IsLayerVisible(const std::string& category) const;
+    void ShowLayers(const std::string& category, bool alsoObject, bool all);
+    void HideLayers(bool all, const std::string& category);
     CViewServices& GetViewServices() { return m_viewServices; }
     // What the command line asks, done after the frame shows.
     void ProcessStartCommand(const StartCommand& command);
@@ -187,6 +200,7 @@ private:
     CViewServices m_viewServices{*this};
     CContentServices m_contentServices{*this};
     CInsertServicesWx m_insertServices{*this};
+    CWorkspaceServices m_workspaceServices{*this};
 };
 
 } // namespace pictavo

@@ -15,6 +15,7 @@
 
 #include "photo/cataloguewx/CContentBar.h"
 #include "photo/shell/CChildFrame.h"
+#include "photo/shell/CWorkspaceBar.h"
 #include "photo/shell/LoadResString.h"
 #include "photo/shell/Panes.h"
 #include "photo/shell/PictavoMenus.h"
@@ -137,8 +138,13 @@ bool CMainFrame::OnCreate()
             break;
         case B::Pane:
             if (row.id == kIdViewWorkspace) {
-                m_pWorkspace = std::make_unique<CWorkspaceBar>(this);
-                window = m_pWorkspace->GetWindow();
+                auto* workspace = new CWorkspaceBar();
+                if (!workspace->CreateBar(this, LoadResString(row.titleId), wxID_ANY)) {
+                    workspace->Destroy();
+                    return false;
+                }
+                m_pWorkspace = workspace;
+                window = workspace;
             } else {
                 auto* bar = new CContentBar();
                 if (!bar->CreateBar(this, LoadResString(row.titleId), wxID_ANY)) {

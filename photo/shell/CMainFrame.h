@@ -138,7 +138,7 @@ public:
     bool IsBarVisible(int id);
     wxWindow* Bar(int id) const;
     wxAuiManager& Aui() { return m_aui; }
-    CWorkspaceBar* Workspace() const { return m_pWorkspace.get(); }
+    CWorkspaceBar* Workspace() const { return m_pWorkspace; }
 
     // A project window's key as a command (the accelerator branch of the
     // routing): edit keys go to a focused window that is no image view.
@@ -179,7 +179,7 @@ private:
     int m_nProgressUpper = 0;
     int m_nProgressStep = 0;
     int m_nProgressPos = 0;
-    std::unique_ptr<CWorkspaceBar> m_pWorkspace;
+    CWorkspaceBar* m_pWorkspace = nullptr; // a child window
     std::unique_ptr<CWizardBar> m_pWizard;
     CContentBar* m_pContentExplorer = nullptr;
     CContentBar* m_pContentExplorer2 = nullptr;

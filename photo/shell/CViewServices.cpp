@@ -3,9 +3,9 @@
 #include <wx/gdicmn.h>
 #include <wx/statusbr.h>
 
+#include "photo/shell/CBackgroundDlg.h"
 #include "photo/shell/CLumoraEngineApp.h"
 #include "photo/shell/CMainFrame.h"
-#include "photo/shell/Panes.h"
 
 namespace pictavo {
 
@@ -48,14 +48,29 @@ CLumoraViewPreferences CViewServices::ReadPreferences()
 
 void CViewServices::RefreshPanes(int flag)
 {
-    CMainFrame* frame = m_app.GetMainFrame();
-    if (!frame)
+    // A view asks while it is being made, activated or destroyed, when the
+    // active project window may not name it yet or still names it: the
+    // panes follow once the events in hand are done, as often as asked.
+    if (!m_app.GetMainFrame())
         return;
+    const bool wasPending = m_refreshPending;
+    m_refreshPending = true;
     // flag set: the workspace pane alone.
     if (!flag)
-        frame->UpdateContentBarsSoon();
-    if (frame->Workspace())
-        frame->Workspace()->Refresh();
+        m_refreshAll = true;
+    if (wasPending)
+        return;
+    m_app.CallAfter([this] {
+        const bool all = m_refreshAll;
+        m_refreshPending = false;
+        m_refreshAll = false;
+        m_app.RefreshPanes(!all);
+    });
+}
+
+bool CViewServices::IsCategoryShown(const std::string& category)
+{
+    return m_app.IsLayerVisible(category);
 }
 
 void CViewServices::SetStatusText(const std::string& text)
@@ -107,6 +122,12 @@ tagSIZE CViewServices::ScreenClientSize()
 {
     const wxRect area = wxGetClientDisplayRect();
     return tagSIZE{area.GetWidth(), area.GetHeight()};
+}
+
+void CViewServices::ShowBackgroundDialog(::CDocView* view)
+{
+    CBackgroundDlg dialog(view, m_app.GetMainFrame());
+    dialog.DoModal();
 }
 
 } // namespace pictavo

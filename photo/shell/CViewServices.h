@@ -23,6 +23,7 @@ public:
     CUndoManager* GetUndoManager() override;
     CLumoraViewPreferences ReadPreferences() override;
     void RefreshPanes(int flag) override;
+    bool IsCategoryShown(const std::string& category) override;
     void SetStatusText(const std::string& text) override;
     void BeginAutoSaveProgress() override;
     void EndAutoSaveProgress() override;
@@ -33,12 +34,16 @@ public:
     void PostCommand(::CDocView* view, int commandId) override;
     tagSIZE MainFrameClientSize() override;
     tagSIZE ScreenClientSize() override;
+    // The background image dialog over the view, run modally.
+    void ShowBackgroundDialog(::CDocView* view) override;
 
 private:
     CLumoraEngineApp& m_app;
     // The format bar's and dialog bar's field texts, kept while the bars
     // have no fields of their own.
     std::map<CLumoraBarControl, std::string> m_barTexts;
+    bool m_refreshPending = false;
+    bool m_refreshAll = false;
 };
 
 } // namespace pictavo

@@ -1,8 +1,7 @@
 #pragma once
 // The panes and bars of the main window whose contents later work fills in:
-// the editing view's marker class, the workspace pane, the wizard bar and the
-// format bar. Each exists as an empty window with the calls the main frame
-// makes.
+// the editing view's marker class, the wizard bar and the format bar. Each
+// exists as an empty window with the calls the main frame makes.
 
 #include <wx/panel.h>
 
@@ -14,8 +13,8 @@ public:
     using wxPanel::wxPanel;
 };
 
-// The workspace pane and the wizard bar: their window is an empty panel the
-// frame docks; Refresh brings the pane up to date with the active document.
+// The wizard bar: its window is an empty panel the frame docks; Refresh
+// brings the bar up to date with the active document.
 class CPaneHolder {
 public:
     explicit CPaneHolder(wxWindow* parent) : m_window(new wxPanel(parent, wxID_ANY)) {}
@@ -26,11 +25,6 @@ public:
 private:
     wxPanel* m_window; // owned by its parent window
     int m_refreshes = 0;
-};
-
-class CWorkspaceBar : public CPaneHolder {
-public:
-    using CPaneHolder::CPaneHolder;
 };
 
 class CWizardBar : public CPaneHolder {

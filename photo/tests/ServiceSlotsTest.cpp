@@ -22,6 +22,7 @@ TEST(PictavoServices, EverySlotHoldsTheProgramsImplementation)
         {"window bridge", "pictavo::WxPictavoUi"},
         {"image editor application for its views", "pictavo::CViewServices"},
         {"image editor application for its content explorer", "pictavo::CContentServices"},
+        {"image editor application for its workspace pane", "pictavo::CWorkspaceServices"},
         {"image component drawing", "call"},
         {"catalogue search, favourites and chooser windows", "CHvSearchDialogViews"},
         {"price grid and price details windows", "CHvPriceEditorViews"},

@@ -12,6 +12,7 @@
 #include <wx/gauge.h>
 #include <wx/init.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
@@ -22,6 +23,8 @@
 #include "photo/shell/CMainFrame.h"
 #include "photo/shell/CMyTabCtrl.h"
 #include "photo/shell/CVisualStyles.h"
+#include "photo/shell/CTabObjects.h"
+#include "photo/shell/CWorkspaceBar.h"
 #include "photo/shell/Panes.h"
 #include "photo/shell/PictavoMenus.h"
 #include "photo/shell/PreferencesRecord.h"
@@ -129,20 +132,24 @@ TEST_F(MainFrame, TheWorkspaceCommandTogglesThePaneAndItsTick)
 {
     CWorkspaceBar* workspace = frame->Workspace();
     ASSERT_NE(workspace, nullptr);
-    ASSERT_EQ(frame->Bar(kIdViewWorkspace), workspace->GetWindow());
+    ASSERT_EQ(frame->Bar(kIdViewWorkspace), workspace);
     EXPECT_FALSE(frame->IsBarVisible(kIdViewWorkspace));
+    // Until a refresh finds no project, its tabs stand enabled.
+    ASSERT_NE(workspace->GetTabControl(), nullptr);
+    EXPECT_TRUE(workspace->GetTabControl()->IsEnabled());
     for (bool expected : {true, false}) {
         wxCommandEvent command(wxEVT_MENU, WxId(kIdViewWorkspace));
         frame->ProcessWindowEvent(command);
         EXPECT_EQ(frame->IsBarVisible(kIdViewWorkspace), expected);
-        EXPECT_EQ(frame->Aui().GetPane(workspace->GetWindow()).caption, "Workspace");
+        EXPECT_EQ(frame->Aui().GetPane(workspace).caption, "Workspace");
         frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         wxUpdateUIEvent update(WxId(kIdViewWorkspace));
         frame->ProcessWindowEvent(update);
         EXPECT_EQ(update.GetChecked(), expected);
         EXPECT_EQ(update.GetEnabled(), true);
     }
-    EXPECT_EQ(workspace->Refreshes(), 2);
+    EXPECT_FALSE(workspace->GetTabControl()->IsEnabled());
+    EXPECT_FALSE(workspace->ObjectList()->IsEnabled());
     // The bars the table hides at first and shows at first.
     EXPECT_TRUE(frame->IsBarVisible(kIdViewStandard));
     EXPECT_FALSE(frame->IsBarVisible(kIdViewPlotwise));
