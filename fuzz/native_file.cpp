@@ -5,9 +5,12 @@
 // lights, every entity has a UID of its own, the reader told of one file
 // once at most: its damage or the newer-version notice (the tables report
 // the rows they miss themselves), and the partial
-// readers leave the stream where it was.
+// readers leave the stream where it was. Every entity read is then drawn,
+// tested under clicks in a plan view fitted to it, and picked as a command
+// picks it.
 #include "fuzz/support/FuzzSeeds.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -15,13 +18,21 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
+#include "core/entities/CAD_Hit.h"
+#include "core/entities/KtDbDrawing.h"
+#include "core/entities/KtHit.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
+#include "core/entities/KtWalkDrawing.h"
+#include "core/polys/CAD_Find.h"
+#include "core/polys/KtDbPoly.h"
+#include "core/render/KtDC.h"
 #include "core/render/KtView.h"
 #include "core/stream/KtFileException.h"
 #include "core/stream/KtLoad.h"
@@ -34,6 +45,7 @@
 #include "core/tables/KtTblScene.h"
 #include "fuzz/support/FuzzKtApp.h"
 #include "geometry/primitives/KtGeBox.h"
+#include "geometry/primitives/KtGePoly.h"
 #include "platform/PfArchive.h"
 
 namespace {
@@ -54,6 +66,65 @@ public:
 
 // The drawing's own tables answer the layers and pens its entities name.
 using Drawing = KtDwg;
+
+// The views of the pass below show the drawing being read.
+class DrawingHost : public KtCmdHost {
+public:
+    KtDwg* DrawingOf(KtView* view) override { return view ? drawing : nullptr; }
+    KtDwg* drawing = nullptr;
+};
+
+// The entities a pass draws and tests: enough to reach every kind a file
+// holds while each input stays fast.
+constexpr int kExercised = 64;
+constexpr int kGrip = 101;
+
+// Draws every entity read (plainly and as a rubber band) and asks it, in a
+// plan view fitted to its extent, whether clicks at its middle and at a
+// corner of the view hit it, with each set of hit flags a command uses; then
+// walks the drawing under the middle, collecting, and picks there as a
+// command does (without Alt cycling).
+void Exercise(Drawing& dwg)
+{
+    static DrawingHost host;
+    host.drawing = &dwg;
+    KtCmdHost* before = KtSetCmdHost(&host);
+    KtDC dc;
+    const unsigned flagSets[] = {0, KtHit::kInside | KtHit::kCentres | KtHit::kFills,
+                                 KtHit::kCollect | KtHit::kNoInsertionPoint};
+    int count = 0;
+    for (KtDbEntity* e : dwg.GetListMain()->Entities()) {
+        if (++count > kExercised)
+            break;
+        e->Render(&dc, 0);
+        e->Render(&dc, 0x80);
+        KtGeExtent extent;
+        KtGeBox2d box(-10, -10, 10, 10);
+        if (e->GetExtent(extent) && !extent.IsEmpty() && std::isfinite(extent.Min().x) &&
+            std::isfinite(extent.Min().y) && std::isfinite(extent.Max().x) && std::isfinite(extent.Max().y))
+            box = KtGeBox2d(extent.Min().x, extent.Min().y, extent.Max().x, extent.Max().y);
+        KtView plan(nullptr, 0, nullptr, nullptr, nullptr);
+        if (!plan.SetView2d(CRect(0, 0, 64, 64), box, nullptr))
+            continue;
+        for (const CPoint& at : {CPoint(32, 32), CPoint(0, 0)})
+            for (unsigned flags : flagSets) {
+                KtHit hit(&plan, at, kGrip, flags);
+                hit.SetDrawing(dwg.EntityHost());
+                e->isHit(hit);
+            }
+        if (KtWalkDrawing* walks = dwg.EntityHost()->Walks()) {
+            walks->GetReset(0, 0);
+            KtHit all(&plan, CPoint(32, 32), kGrip, KtHit::kCollect);
+            all.SetDrawing(dwg.EntityHost());
+            CAD_HitWalk(&all, nullptr);
+        }
+        KtDbEntity* picked = nullptr;
+        const CPoint middle(32, 32);
+        CAD_FindEntity(&plan, &middle, &picked, kGrip, KtHit::kInside, kFindNoCycling, nullptr, 0);
+    }
+    KtSetCmdHost(before);
+    host.drawing = nullptr;
+}
 
 std::string Saved(Drawing& dwg)
 {
@@ -115,6 +186,36 @@ std::vector<std::string> VerdigoFuzzSeeds()
         static_cast<KtTbl_SCENE*>(garden.GetScenePtr())->AddScene("Front bed",
             std::make_unique<KtScene>(1, &front, nullptr));
         seeds.push_back(Saved(garden));
+    }
+    {
+        // A bed with a pond cut out of it, one side bulged and one hidden,
+        // filled solid; and an open path beside it.
+        Drawing beds;
+        beds.Create();
+        std::vector<KtGePoint3d> points = {KtGePoint3d(0, 0, 0), KtGePoint3d(8, 0, 0), KtGePoint3d(8, 6, 0),
+                                           KtGePoint3d(0, 6, 0), KtGePoint3d(2, 2, 0), KtGePoint3d(4, 2, 0),
+                                           KtGePoint3d(4, 4, 0)};
+        std::vector<KtGeVertex> vertices(points.size());
+        vertices[1].bulge = 0.5;
+        vertices[3].flags = KtGeVertex::kHidden;
+        vertices[4].flags = KtGeVertex::kLoopHeader;
+        KtGePoly record;
+        record.m_flags = KtDbPoly::kClosed | KtGePoly::kHasVertexData;
+        record.m_count = static_cast<uint32_t>(points.size());
+        record.m_points = points.data();
+        record.m_vertices = vertices.data();
+        auto* bed = new KtDbPoly;
+        bed->SetPOLY(record);
+        bed->KtDbEntity::SetPattern(1, 3);
+        beds.GetListMain()->Add(bed);
+        std::vector<KtGePoint3d> path = {KtGePoint3d(10, 0, 0), KtGePoint3d(12, 3, 0), KtGePoint3d(10, 6, 0)};
+        KtGePoly open;
+        open.m_count = 3;
+        open.m_points = path.data();
+        auto* walk = new KtDbPoly;
+        walk->SetPOLY(open);
+        beds.GetListMain()->Add(walk);
+        seeds.push_back(Saved(beds));
     }
     for (const char* version : {"416", "41a", "-415", "4150000000000", "405"})
         seeds.push_back(Header(version) + U32(0) + U32(0));
@@ -182,6 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (KtDbEntity* e : dwg.GetListMain()->Entities())
             if (e->GetUID() == 0 || !uids.insert(e->GetUID()).second)
                 std::abort();
+        Exercise(dwg);
 
         KtMemFile file(bytes);
         KtLoad load(nullptr, &file, 0);
