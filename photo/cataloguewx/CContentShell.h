@@ -42,6 +42,9 @@ public:
     virtual bool ReadXPStyleUI() { return true; }
     // The thumbnail edge "CEThumbSize" gives (25 to 80, else 50).
     virtual int ReadThumbnailSize() { return 50; }
+    // Stores the edge as "CEThumbSize" (outside 25 to 80: 50); false when
+    // it could not be written.
+    virtual bool WriteThumbnailSize(int /*size*/) { return false; }
     // The default climate-zone mask of the settings (bit n: zone n); every
     // zone while no settings are there.
     virtual int ClimateZoneMask() { return -1; }

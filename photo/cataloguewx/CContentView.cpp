@@ -12,6 +12,7 @@
 #include "photo/catalogue/CDbLandscape_ex.h"
 #include "photo/cataloguewx/CContentBar.h"
 #include "photo/cataloguewx/CContentShell.h"
+#include "photo/cataloguewx/CThumbnailDlg.h"
 #include "photo/effects/ImageSaving.h"
 #include "platform/PfMessage.h"
 #include "platform/PfUi.h"
@@ -182,12 +183,12 @@ void CContentView::CloseProgress()
 {
     if (!m_pProgress)
         return;
-    m_pProgress->ReleaseProgress();
+    m_pProgress->End();
     m_pProgress.reset();
 }
 
-// The progress window has no window of its own yet, so there is nothing for
-// the mouse to be held by; the fill dispatches no input meanwhile anyway.
+// The progress window takes no input, and the fill dispatches none
+// meanwhile, so nothing needs to hold the mouse.
 void CContentView::CaptureMouse(bool) {}
 
 void CContentView::PumpPaint()
@@ -466,7 +467,7 @@ void CContentView::OnPlaceViewGreenhouse() { ShowNotBuiltYet(LoadResourceString(
 void CContentView::ResetThumbnails(bool askSize)
 {
     // The dialog stores the new size; cancelled, nothing changes.
-    if (askSize && CThumbnailDlg(AsPfWindow(this)).DoModal() == 0)
+    if (askSize && CThumbnailDlg().DoModal() == 0)
         return;
     ClearStoredThumbnails();
     if (m_nSubcategoryID == -1)

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "photo/catalogue/LaterDialogs.h"
+#include "photo/cataloguewx/CProgressDlg.h"
 #include "photo/cataloguewx/CContentCore.h"
 #include "photo/cataloguewx/CThumbnailListCtrl.h"
 #include "photo/kit/CLumoraButton.h"

@@ -72,6 +72,8 @@ int CContentServices::ReadThumbnailSize()
     return m_app.ReadThumbnailSize();
 }
 
+bool CContentServices::WriteThumbnailSize(int size) { return m_app.WriteThumbnailSize(size); }
+
 int CContentServices::ClimateZoneMask()
 {
     return CHvDlgZonePicker::ClimateZoneFromRegistry();

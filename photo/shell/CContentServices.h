@@ -23,6 +23,7 @@ public:
     bool HasCategoryDisplayNames() override;
     bool ReadXPStyleUI() override;
     int ReadThumbnailSize() override;
+    bool WriteThumbnailSize(int size) override;
     int ClimateZoneMask() override;
     void LogError(int code, const char* detail) override;
     std::string PlaceholderPath() override;
