@@ -81,6 +81,9 @@ public:
     // Idle processing with count; true when it wants more.
     virtual bool OnIdle(long /*count*/) { return false; }
     virtual long CommandSend(int /*id*/, int /*code*/, long /*value*/, unsigned /*param*/) { return 0; }
+    // Queues a command for the main window to run once the current one has
+    // returned (code: how it was started).
+    virtual void PostCommand(int /*id*/, int /*code*/) {}
     virtual void EnableFullScreenCursor(bool /*on*/) {}
     // The full-screen cursor of view's window moves to point, with the
     // snapped world point and second point (null: none) and the snap kind

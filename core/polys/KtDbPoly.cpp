@@ -360,12 +360,6 @@ void KtDbPoly::ClearCurvePts()
     m_curveTolerance = -1.0;
 }
 
-const KtGePoint3d* KtDbPoly::GetCurvePts(double /*tolerance*/, std::uint32_t& count)
-{
-    count = static_cast<std::uint32_t>(m_curvePoints.size());
-    return m_curvePoints.empty() ? nullptr : m_curvePoints.data();
-}
-
 void KtDbPoly::DeleteFaceList() { m_faceList.reset(); }
 
 KtGeFacelist2d* KtDbPoly::GetFaceList(unsigned level)

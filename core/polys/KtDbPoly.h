@@ -11,6 +11,7 @@
 // always has as many records as there are points, or is absent.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/entities/KtDbEntity.h"
@@ -53,6 +54,29 @@ public:
     static constexpr int kEditRows = 4;
     // "Memory allocation failed." (8662) as an error.
     static constexpr KtStatus kStatusNoMemory = 0x21D60020;
+    // The grip commands of the edit bar.
+    static constexpr int kCmdSelectAll = 57;
+    static constexpr int kCmdDivide = 66;
+    static constexpr int kCmdHide = 72;
+    static constexpr int kCmdUnhide = 73;
+    static constexpr int kCmdDelete = 81;
+    static constexpr int kCmdOpen = 82;
+    static constexpr int kCmdClose = 83;
+    static constexpr int kCmdExtend = 84;
+    static constexpr int kCmdGrip = 85; // handled by the grip machinery
+    static constexpr int kCmdEditVertices = 157;
+    static constexpr int kCmdRemoveSegment = 599;
+    static constexpr int kCmdSegmentMove = 600;
+    // The edit-bar controls a grip offers.
+    static constexpr int kCtlVertex = 3011;
+    static constexpr int kCtlVerticesAlign = 3012;
+    static constexpr int kCtlVerticesSetX = 3013;
+    static constexpr int kCtlVerticesSetY = 3014;
+    static constexpr int kCtlVerticesSetZ = 3015;
+    static constexpr int kCtlSegBulge = 3016;
+    static constexpr int kCtlSegWidth = 3017;
+    static constexpr int kCtlSegHide = 3018;
+    static constexpr int kCtlMessage = 2374;
 
     static const KtDbClass classKtDbPoly;
     static std::unique_ptr<KtDbEntity> CreateObject() { return std::make_unique<KtDbPoly>(); }
@@ -93,6 +117,16 @@ public:
     void setThickness(double t);
     double Width() const { return m_width; }
     void SetWidth(double w);
+    // Moves vertex index to point unless that makes a zero-length segment
+    // with a neighbour (allowed beside a selected neighbour when force is
+    // 0) or an arc that cannot be made; 1 when moved, else 0.
+    int SetPolyPt(int index, const KtGePoint3d& point, int force);
+    // The opacity (0 to 100) of a planner transparency field's text: 100
+    // less the percent, which is read as a whole number and held to 0..100;
+    // an empty or unreadable text is no transparency.
+    static int OpacityOfTransparency(const std::string& text);
+    // The point tolerance the cached curve points were made for (-1: none).
+    double curveTolerance() const { return m_curveTolerance; }
     int currentSeg() const { return m_currentSeg; }
     void setCurrentSeg(int segment) { m_currentSeg = segment; }
     bool isPlanar() const;
@@ -170,8 +204,8 @@ public:
     virtual void HideAllEdges();
     virtual void HideHoleEdges();
     virtual void ClearCurvePts();
-    // The generated points of a spline or fitted curve for the tolerance,
-    // cached; none until curve sampling exists.
+    // The generated points of a spline or fitted curve, cached from the
+    // outline's centreline on first use; none for other polys.
     virtual const KtGePoint3d* GetCurvePts(double tolerance, std::uint32_t& count);
     virtual void DeleteFaceList();
     // Every segment has the poly's one width.
@@ -181,7 +215,35 @@ protected:
     KtGeHedron* CreateHedron() const override;
     void CopyData(const KtDbPoly& other);
 
+    // The grip commands (the grip's id is checked by gripCommand).
+    void gripCmd_OnSelectAll(KtView* view, KtGrip& grip);
+    void gripCmd_OnHide(KtView* view, KtGrip& grip);
+    void gripCmd_OnUnhide(KtView* view, KtGrip& grip);
+    void gripCmd_OnDelete(KtView* view, KtGrip& grip);
+    void gripCmd_OnOpen(KtView* view, KtGrip& grip);
+    void gripCmd_OnExtend(KtView* view, KtGrip& grip);
+    void gripCmd_OnClose(KtView* view, KtGrip& grip);
+    void gripCmd_OnDivide(KtView* view, KtGrip& grip);
+    void gripCmd_OnRemoveSegment(KtView* view, KtGrip& grip);
+
 private:
+    // The points the arrays agree on.
+    std::uint32_t PointCount() const;
+    // The first index of the loop that holds index (0 without vertex data).
+    int LoopStartOf(int index) const;
+    // Where the segment from index ends: the next point of its loop, or the
+    // loop's first after its last.
+    int SegmentEndOf(int index) const;
+    bool IsGripOfThis(const KtGrip& grip) const;
+    // Vertex records for every point, both widths the overall width.
+    void MakeVertexData();
+    bool VertexSelected(std::uint32_t index) const;
+    void ClearVertexSelection();
+    // A regular polygon edited by hand is one no longer.
+    void DropRegular();
+    // Points and records start at first, keeping their ring order.
+    void RotateToStartAt(std::size_t first);
+
     // Keeps the count records of source when one of them carries anything
     // (flags, a bulge, a width), else none; flag 0x20 follows. Throws
     // std::bad_alloc when the array cannot be had.

@@ -70,14 +70,9 @@ int KtDbPoly::IsOnFence(KtTransform& transform, const KtGePoint3d* points, int c
 {
     return KtDbEntity::IsOnFence(transform, points, count, view);
 }
-KtStatus KtDbPoly::Render(KtDC* dc, unsigned renderFlags) { return KtDbEntity::Render(dc, renderFlags); }
 void KtDbPoly::AppendContextMenu_Edit(int how, KtCmd* cmd) { KtDbEntity::AppendContextMenu_Edit(how, cmd); }
 KtSet* KtDbPoly::ConvertForTransform(int how) { return KtDbEntity::ConvertForTransform(how); }
 KtStatus KtDbPoly::RubberbandGripEdit(KtDC*, int) const { return KT_STATUS_OK; }
-int KtDbPoly::GetGripPoints(KtGripArray& grips, std::uint32_t flags) const
-{
-    return KtDbEntity::GetGripPoints(grips, flags);
-}
 KtGeMatrix3d KtDbPoly::ECSMatrix() const
 {
     // A regular poly turns about its centre towards its first corner (or
@@ -109,31 +104,11 @@ KtGeMatrix3d KtDbPoly::ECSMatrix() const
     return KtDbEntity::ECSMatrix();
 }
 void KtDbPoly::AddControls(KtBar_Control* control, int how) { KtDbEntity::AddControls(control, how); }
-void KtDbPoly::GetFieldPosition(KtGePoint3d& position) { KtDbEntity::GetFieldPosition(position); }
-bool KtDbPoly::GetExtent(KtGeExtent& extent) { return KtDbEntity::GetExtent(extent); }
 int KtDbPoly::TrimChannelMath(const AcGeLineSeg3d& a, const AcGeLineSeg3d& b, const KtGePoint3d& point)
 {
     return KtDbEntity::TrimChannelMath(a, b, point);
 }
 int KtDbPoly::DoubleClick() { return KtDbEntity::DoubleClick(); }
-int KtDbPoly::GetAbout(KtGePoint3d& point) const { return KtDbEntity::GetAbout(point); }
-int KtDbPoly::gripMove(KtView* view, KtGripArray& grips, KtEvent& event)
-{
-    return KtDbEntity::gripMove(view, grips, event);
-}
-int KtDbPoly::gripMove(KtView* view, KtGrip& grip, KtEvent& event) { return KtDbEntity::gripMove(view, grip, event); }
-void KtDbPoly::gripCommand(KtView* view, KtGripArray& grips, unsigned command)
-{
-    KtDbEntity::gripCommand(view, grips, command);
-}
-void KtDbPoly::gripCommand(KtView* view, KtGrip& grip, unsigned command)
-{
-    KtDbEntity::gripCommand(view, grip, command);
-}
-void KtDbPoly::gripSelect(KtView* view, KtGrip* grip, KtEvent& event, int how)
-{
-    KtDbEntity::gripSelect(view, grip, event, how);
-}
 std::uint32_t KtDbPoly::MPF() { return KtDbEntity::MPF(); }
 void KtDbPoly::Inquire(KtDlg_InquireProperties* dialog) { KtDbEntity::Inquire(dialog); }
 int KtDbPoly::EditDlgID() { return KtDbEntity::EditDlgID(); }
@@ -144,5 +119,3 @@ EDITDLGDATA* KtDbPoly::EditDlgDataPtr()
 }
 void KtDbPoly::EditDlgSetData() {}
 void KtDbPoly::EditDlgApply() {}
-// Drawing one segment highlighted comes with the poly's drawing.
-void KtDbPoly::Highlight(int segment, int flag) { (void)segment, (void)flag; }

@@ -1,0 +1,345 @@
+// A poly's drawing into a recording context, its extent, its reference
+// point and its field position.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/polys/KtDbPoly.h"
+#include "core/polys/tests/KtPolyRecordingDC.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "geometry/primitives/KtGeAngle.h"
+#include "geometry/primitives/KtGeExtent.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "tests/support/kt2/KtTestApp.h"
+
+namespace {
+
+struct Pt {
+    double x, y;
+};
+
+// A poly of the points; vertex records when bulges, widths or flags are given.
+KtDbPoly MakePoly(const std::vector<Pt>& pts, std::uint32_t flags, const std::vector<KtGeVertex>& vertices = {},
+                  double width = 0.0)
+{
+    std::vector<KtGePoint3d> p;
+    for (const Pt& q : pts)
+        p.emplace_back(q.x, q.y, 0.0);
+    std::vector<KtGeVertex> v = vertices;
+    KtGePoly poly;
+    poly.m_flags = flags | (v.empty() ? 0u : KtGePoly::kHasVertexData);
+    poly.m_count = static_cast<std::uint32_t>(p.size());
+    poly.m_points = p.data();
+    poly.m_vertices = v.empty() ? nullptr : v.data();
+    poly.m_width = width;
+    KtDbPoly e;
+    e.SetPOLY(poly);
+    return e;
+}
+
+KtGeVertex Vertex(std::uint32_t flags, double bulge = 0.0, double width = 0.0)
+{
+    KtGeVertex v;
+    v.flags = flags;
+    v.bulge = bulge;
+    v.startWidth = width;
+    v.endWidth = width;
+    return v;
+}
+
+const std::vector<Pt> kSquare = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+
+class KtDbPolyRender : public KtUtilTest {
+protected:
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        KtIni::SetBool(kFastPattern, false);
+        KtIni::SetBool(kShowCurvePoint, false);
+    }
+};
+
+// ---- Outline only, fills and hidden segments --------------------------------------------------
+
+struct FillCase {
+    const char* name;
+    bool fastPattern;
+    unsigned renderFlags;
+    std::int32_t method;
+    bool closed;
+    std::vector<std::string> expected; // the pattern and poly lines drawn
+};
+
+TEST_F(KtDbPolyRender, FillIsDrawnOnlyForAClosedPolyOutsideFastPatternAndTheRubberBand)
+{
+    const std::vector<FillCase> cases = {
+        {"solid fill", false, 0, 1, true, {"pattern 4 0x1 method 1"}},
+        {"hatch", false, 0, 2, true, {"pattern 4 0x1 method 2"}},
+        {"gradient", false, 0, 6, true, {"pattern 4 0x1 method 6"}},
+        {"fast pattern", true, 0, 1, true, {"poly 4 0x1 0x20000008"}},
+        {"rubber band", false, 0x80, 1, true, {"poly 4 0x1 0x20000088"}},
+        {"open poly", false, 0, 1, false, {"poly 4 0x0 0x20000008"}},
+        {"no fill", false, 0, 0, true, {"poly 4 0x1 0x20000008"}},
+        {"fill method 99", false, 0, 99, true, {"pattern 4 0x1 method 99"}},
+    };
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtIni::SetBool(kFastPattern, c.fastPattern);
+        KtDbPoly poly = MakePoly(kSquare, c.closed ? KtDbPoly::kClosed : 0u);
+        poly.KtDbEntity::SetPattern(c.method, 3);
+        KtPolyRecordingDC dc;
+        EXPECT_EQ(poly.Render(&dc, c.renderFlags), KT_STATUS_OK);
+        std::vector<std::string> drawn = dc.Of("pattern");
+        for (const std::string& l : dc.Of("poly"))
+            drawn.push_back(l);
+        EXPECT_EQ(drawn, c.expected);
+    }
+}
+
+TEST_F(KtDbPolyRender, AFillTheContextCannotDrawFallsBackToTheOutline)
+{
+    KtDbPoly poly = MakePoly(kSquare, KtDbPoly::kClosed);
+    poly.KtDbEntity::SetPattern(1, 3);
+    KtPolyRecordingDC dc;
+    dc.patternDraws = false;
+    poly.Render(&dc, 0);
+    EXPECT_EQ(dc.Of("pattern").size(), 1u);
+    EXPECT_EQ(dc.Of("poly"), std::vector<std::string>{"poly 4 0x1 0x20000008"});
+}
+
+TEST_F(KtDbPolyRender, HatchAndGradientTakeThePropertysValues)
+{
+    KtDbPoly hatch = MakePoly(kSquare, KtDbPoly::kClosed);
+    KtProperty p = hatch.Property();
+    p.SetPattern(2, 4);
+    p.SetHatchScale(2.5);
+    p.SetHatchAngle(KtGeAngle(0.25));
+    p.SetGradientType(3);
+    hatch.SetProperty(p);
+    KtPolyRecordingDC dc;
+    hatch.Render(&dc, 0);
+    // Without a drawing the drawing's hatch scale is 1 and its angle 0.
+    EXPECT_DOUBLE_EQ(dc.GetHatchScale(), 2.5);
+    EXPECT_DOUBLE_EQ(double(dc.GetHatchRotation()), 0.25);
+
+    p.SetPattern(6, 4);
+    hatch.SetProperty(p);
+    KtPolyRecordingDC gradient;
+    hatch.Render(&gradient, 0);
+    EXPECT_EQ(gradient.GetGradientType(), 3);
+}
+
+TEST_F(KtDbPolyRender, APolyWithEverySegmentHiddenDrawsOnlyInTheRubberBand)
+{
+    const KtGeVertex hidden = Vertex(KtGeVertex::kHidden);
+    KtDbPoly poly = MakePoly(kSquare, KtDbPoly::kClosed, {hidden, hidden, hidden, hidden});
+    KtPolyRecordingDC plain;
+    poly.Render(&plain, 0);
+    EXPECT_TRUE(plain.Of("poly").empty());
+    EXPECT_TRUE(plain.Of("line").empty());
+    EXPECT_TRUE(plain.Of("strip").empty());
+
+    KtPolyRecordingDC band;
+    poly.Render(&band, 0x80);
+    const std::vector<std::string> want = {"rubberband", "poly 4 0x21 0x89", "end rubberband"};
+    std::vector<std::string> got;
+    for (const std::string& l : band.log)
+        if (l.rfind("pen", 0) != 0)
+            got.push_back(l);
+    EXPECT_EQ(got, want);
+}
+
+// ---- Segment highlight --------------------------------------------------------------------------
+
+// The highlight argument of the pen set before each figure of kind.
+std::vector<std::string> PenBefore(const KtPolyRecordingDC& dc, const std::string& kind)
+{
+    std::vector<std::string> out;
+    std::string pen;
+    for (const std::string& l : dc.log) {
+        if (l.rfind("pen ", 0) == 0)
+            pen = l.substr(l.find(' ', 4) + 1, 1);
+        else if (l.rfind(kind + " ", 0) == 0)
+            out.push_back(pen);
+    }
+    return out;
+}
+
+TEST_F(KtDbPolyRender, TheCurrentSegmentOfAWidePolyIsFilledWithTheHighlightPen)
+{
+    KtDbPoly poly = MakePoly({{0, 0}, {10, 0}, {10, 10}}, 0, {}, 2.0);
+    KtPolyRecordingDC before;
+    poly.Render(&before, 0);
+    EXPECT_EQ(before.Of("solid").size(), 2u);
+    EXPECT_EQ(PenBefore(before, "solid"), (std::vector<std::string>{"0", "0"}));
+
+    KtIni::SetIndex(kHighlightColor, -1);
+    poly.Highlight(1, 0);
+    EXPECT_EQ(poly.currentSeg(), 1);
+    EXPECT_TRUE(poly.Property().Mode() & KtDbPoly::kModeSegmentHighlight);
+    KtPolyRecordingDC dc;
+    poly.Render(&dc, 0);
+    EXPECT_EQ(PenBefore(dc, "solid"), (std::vector<std::string>{"0", "1"}));
+    // Both faces in the pen's colour while no highlight colour is set.
+    for (const std::string& l : dc.Of("solid"))
+        EXPECT_NE(l.find("0xa1000000"), std::string::npos) << l;
+}
+
+TEST_F(KtDbPolyRender, TheCurrentSegmentOfAThinPolyWithArcsIsDrawnEdgeByEdge)
+{
+    KtDbPoly poly = MakePoly({{0, 0}, {10, 0}, {10, 10}}, 0, {Vertex(0, 0.0), Vertex(0, 0.5), Vertex(0)});
+    KtPolyRecordingDC plain;
+    poly.Render(&plain, 0);
+    // One run as one strip.
+    EXPECT_EQ(plain.Of("strip").size(), 1u);
+    EXPECT_TRUE(plain.Of("line").empty());
+
+    poly.Highlight(0, 0);
+    KtPolyRecordingDC dc;
+    poly.Render(&dc, 0);
+    EXPECT_TRUE(dc.Of("strip").empty());
+    const std::vector<std::string> pens = PenBefore(dc, "line");
+    ASSERT_GT(pens.size(), 2u);
+    // The straight first segment is one edge, highlighted; the arc's edges are not.
+    EXPECT_EQ(pens.front(), "1");
+    EXPECT_EQ(dc.Of("line").front(), "line 0,0 10,0");
+    for (std::size_t i = 1; i < pens.size(); ++i)
+        EXPECT_EQ(pens[i], "0");
+}
+
+TEST_F(KtDbPolyRender, HighlightWithoutASegmentHighlightsTheWholeEntity)
+{
+    KtDbPoly poly = MakePoly(kSquare, KtDbPoly::kClosed);
+    poly.Highlight(-1, 0);
+    EXPECT_TRUE(poly.IsHighlighted());
+    EXPECT_FALSE(poly.Property().Mode() & KtDbPoly::kModeSegmentHighlight);
+}
+
+// ---- Curves ------------------------------------------------------------------------------------
+
+TEST_F(KtDbPolyRender, ACurvesToleranceFollowsTheViewsPixelAndItsControlPolygonIsDrawn)
+{
+    KtDbPoly curve = MakePoly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, KtDbPoly::kSpline);
+    KtPolyRecordingDC dc(1.0);
+    curve.Render(&dc, 0);
+    EXPECT_DOUBLE_EQ(curve.curveTolerance(), 0.1);
+    EXPECT_EQ(dc.Of("control"), std::vector<std::string>{"control 4 8"});
+    EXPECT_TRUE(dc.Of("poly").empty());
+
+    // A new zoom: a pixel of 0.5 world units.
+    KtPolyRecordingDC zoomed(0.5);
+    curve.Render(&zoomed, 0);
+    EXPECT_DOUBLE_EQ(curve.curveTolerance(), 0.05);
+
+    // A transform that doubles the plan halves the tolerance again.
+    KtPolyRecordingDC scaled(0.5);
+    scaled.push(KtGeMatrix3d::scaling(AcGeScale3d(2.0, 2.0, 1.0), AcGePoint3d(0, 0, 0)));
+    curve.Render(&scaled, 0x800);
+    EXPECT_DOUBLE_EQ(curve.curveTolerance(), 0.025);
+
+    // Printing and the rubber band show no control polygon.
+    KtPolyRecordingDC band(0.5);
+    curve.Render(&band, 0x80);
+    EXPECT_TRUE(band.Of("control").empty());
+}
+
+TEST_F(KtDbPolyRender, OnlyACurveHasCurvePoints)
+{
+    KtDbPoly open = MakePoly({{0, 0}, {10, 0}, {10, 10}}, 0);
+    std::uint32_t count = 99;
+    EXPECT_EQ(open.GetCurvePts(0.1, count), nullptr);
+    EXPECT_EQ(count, 0u);
+}
+
+// ---- Extent ------------------------------------------------------------------------------------
+
+TEST_F(KtDbPolyRender, TheExtentOfAClosedPolyWithAnArcIncludesTheArcsBulge)
+{
+    // Segment 0 from (0,0) to (2,0) is a half circle bulging below the points.
+    KtDbPoly poly = MakePoly(kSquare, KtDbPoly::kClosed, {Vertex(0, 1.0), Vertex(0), Vertex(0), Vertex(0)});
+    KtGeExtent e;
+    ASSERT_TRUE(poly.GetExtent(e));
+    EXPECT_NEAR(e.Min().y, -1.0, 1e-2);
+    EXPECT_LT(e.Min().y, -0.99);
+    EXPECT_DOUBLE_EQ(e.Min().x, 0.0);
+    EXPECT_DOUBLE_EQ(e.Max().x, 2.0);
+    EXPECT_DOUBLE_EQ(e.Max().y, 2.0);
+
+    // With a hidden segment the arc's own box counts: exactly one radius.
+    KtDbPoly hidden = MakePoly(kSquare, KtDbPoly::kClosed,
+                               {Vertex(0, 1.0), Vertex(KtGeVertex::kHidden), Vertex(0), Vertex(0)});
+    ASSERT_TRUE(hidden.GetExtent(e));
+    EXPECT_DOUBLE_EQ(e.Min().y, -1.0);
+}
+
+TEST_F(KtDbPolyRender, ExtentCases)
+{
+    KtGeExtent e;
+    KtDbPoly empty;
+    EXPECT_FALSE(empty.GetExtent(e));
+
+    KtDbPoly open = MakePoly({{1, 2}, {5, -3}, {4, 7}}, 0);
+    ASSERT_TRUE(open.GetExtent(e));
+    EXPECT_DOUBLE_EQ(e.Min().x, 1);
+    EXPECT_DOUBLE_EQ(e.Min().y, -3);
+    EXPECT_DOUBLE_EQ(e.Max().x, 5);
+    EXPECT_DOUBLE_EQ(e.Max().y, 7);
+
+    // A wide poly reaches half its width beyond its points.
+    KtDbPoly wide = MakePoly({{0, 0}, {10, 0}}, 0, {}, 2.0);
+    ASSERT_TRUE(wide.GetExtent(e));
+    EXPECT_DOUBLE_EQ(e.Min().y, -1);
+    EXPECT_DOUBLE_EQ(e.Max().y, 1);
+
+    // Points that are no numbers do not spread the box.
+    const double inf = std::numeric_limits<double>::infinity();
+    KtDbPoly bad = MakePoly({{0, 0}, {inf, 1}, {std::nan(""), 2}, {3, 4}}, 0);
+    ASSERT_TRUE(bad.GetExtent(e));
+    EXPECT_DOUBLE_EQ(e.Max().x, 3);
+    EXPECT_DOUBLE_EQ(e.Max().y, 4);
+
+    // A curve's points cannot be generated yet: its control polygon holds it.
+    KtDbPoly curve = MakePoly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, KtDbPoly::kSpline);
+    ASSERT_TRUE(curve.GetExtent(e));
+    EXPECT_DOUBLE_EQ(e.Max().x, 10);
+    EXPECT_DOUBLE_EQ(e.Max().y, 10);
+}
+
+// ---- Reference points ----------------------------------------------------------------------------
+
+TEST_F(KtDbPolyRender, AboutIsTheBoxCentreOfAnOpenPolyAndTheCentroidOfAClosedOne)
+{
+    KtGePoint3d p;
+    KtDbPoly open = MakePoly({{0, 0}, {4, 0}, {4, 1}}, 0);
+    EXPECT_EQ(open.GetAbout(p), 1);
+    EXPECT_DOUBLE_EQ(p.x, 2.0);
+    EXPECT_DOUBLE_EQ(p.y, 0.5);
+
+    // An L of area 7: its centroid is (9.5 / 7, 9.5 / 7), not the box centre (2, 2).
+    KtDbPoly ell = MakePoly({{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}, KtDbPoly::kClosed);
+    EXPECT_EQ(ell.GetAbout(p), 1);
+    EXPECT_NEAR(p.x, 9.5 / 7, 1e-9);
+    EXPECT_NEAR(p.y, 9.5 / 7, 1e-9);
+}
+
+TEST_F(KtDbPolyRender, FieldPositionIsTheVertexAverage)
+{
+    KtGePoint3d p;
+    KtDbPoly ell = MakePoly({{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}, KtDbPoly::kClosed);
+    ell.GetFieldPosition(p);
+    EXPECT_DOUBLE_EQ(p.x, 10.0 / 6);
+    EXPECT_DOUBLE_EQ(p.y, 10.0 / 6);
+}
+
+TEST(KtDbPolyOpacity, TransparencyTextsGiveOpacitiesFromZeroToAHundred)
+{
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"", 100}, {"0", 100}, {"25", 75}, {"100", 0}, {"150", 0}, {"-20", 100}, {"abc", 100}, {" 40", 60}};
+    for (const auto& [text, opacity] : cases)
+        EXPECT_EQ(KtDbPoly::OpacityOfTransparency(text), opacity) << '"' << text << '"';
+}
+
+} // namespace
