@@ -77,6 +77,33 @@ void KtWxUi::SetFrame(wxFrame* frame)
         PfServiceReportOnRequest();
 }
 
+PfLoopStep KtWxUi::NestedLoopStep()
+{
+    // Long enough not to spin, short enough for the wait's own checks.
+    constexpr unsigned long kWaitMs = 20;
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop || !wxTheApp)
+        return PfLoopStep::Quit;
+    if (loop->Pending()) {
+        m_idleDone = false;
+        return loop->Dispatch() ? PfLoopStep::Handled : PfLoopStep::Quit;
+    }
+    // Queued calls, repaints and idle handlers run once the events are
+    // handled, as the program's own loop runs them.
+    if (!m_idleDone) {
+        m_idleDone = !loop->ProcessIdle();
+        return PfLoopStep::Idle;
+    }
+    const int dispatched = loop->DispatchTimeout(kWaitMs);
+    if (dispatched == 0)
+        return PfLoopStep::Quit;
+    if (dispatched > 0) {
+        m_idleDone = false;
+        return PfLoopStep::Handled;
+    }
+    return PfLoopStep::Idle;
+}
+
 void KtWxUi::SetStatusText(const std::string& text)
 {
     if (m_frame && m_frame->GetStatusBar())

@@ -66,9 +66,16 @@ public:
     PfMenu* MainMenu() override;
     bool SetMenuItemText(PfMenu* menu, int id, const std::string& text) override;
     void RedrawMenuBar() override;
+    // One turn of a command's modal wait on the program's running loop: one
+    // queued event, else the toolkit's idle work once, else a short wait.
+    PfLoopStep NestedLoopStep() override;
 
 protected:
     wxFrame* m_frame = nullptr;
+
+private:
+    // The idle work was done since the last event.
+    bool m_idleDone = false;
 };
 
 // The stand-in main frame: menu choices go to KtApp::CommandSend, idle
