@@ -7,12 +7,9 @@
 #include "core/commands/CAD_Snap.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
-#include "core/edit/CAD_Find.h"
-#include "core/edit/CAD_PickPolySeg.h"
 #include "core/edit/CAD_SnapPoints.h"
 #include "core/edit/CAD_User.h"
 #include "core/edit/KtCmd_GetXYZ_SnapI2.h"
-#include "core/edit/KtPick.h"
 #include "core/edit/KtSnapShapes.h"
 #include "core/entities/KtCurveAids.h"
 #include "core/entities/KtDbArc.h"
@@ -20,7 +17,10 @@
 #include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbLine.h"
+#include "core/entities/KtHit.h"
 #include "core/geomops/CAD_Geo.h"
+#include "core/polys/CAD_Find.h"
+#include "core/polys/CAD_PickPolySeg.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -52,13 +52,6 @@ KtGePoint3d Unmapped(const KtGeMatrix3d* m, const KtGePoint3d& p)
 
 // The world size of a pixel of the active view, for the segment picks that
 // have no view of their own.
-double SegmentTolerance()
-{
-    const int radius = KtIni::GetIndex(kPickRadius);
-    KtView* view = KtGetCmdHost().ActiveView();
-    return view && radius > 0 ? radius * view->onePixel() : 0.0;
-}
-
 KtGeEllipArc3d CircularArc(const KtGePoint3d& centre, double radius, double start, double end)
 {
     KtGeEllipArc3d arc(AcGePoint3d(centre.x, centre.y, centre.z), AcGeVector3d::kXAxis, AcGeVector3d::kYAxis,
@@ -143,7 +136,8 @@ int LocalCurve(KtDbEntity* entity, const KtGePoint3d& near, int skip, int* taken
         KtGePoint3d start, end;
         double bulge = 0;
         int index = kPolySegNone;
-        if (!CAD_EntPickPolySegLine(SegmentTolerance(), near, entity, &index, &start, &end, &bulge, skip))
+        if (!CAD_EntPickPolySeg(KtSnapDrawing(KtGetCmdHost().ActiveView()), &near, entity, &index, &start, &end, &bulge,
+                                skip))
             return 0;
         if (taken)
             *taken = index;
@@ -362,15 +356,20 @@ int CAD_SnapIntersection(KtView* view, CPoint& device, KtGePoint3d& world, unsig
     KtGePoint3d cursor;
     if (!view || !KtSnapPlainMapping(view, device, cursor))
         return 0;
-    KtPickResult picked;
-    if (!KtPickEntities(view, device, kPickCollect, picked))
+    // Every entity under the cursor, newest first; a crossing is no place
+    // to click through entities with Alt.
+    KtHit picked;
+    KtDbEntity* first = nullptr;
+    if (CAD_FindEntity(view, &device, &first, kSnapIdIntersection, kPickHitFlags | KtHit::kCollect,
+                       PickSearchFlags(0) | kFindNoCycling, &picked, 0) == kFindNoEntity)
         return 0;
     struct Taken {
         KtDbEntity* entity;
         KtGeMatrix3d placement;
     };
     std::vector<Taken> under;
-    for (KtDbEntity* e : picked.all) {
+    for (unsigned i = 0; i < picked.GetEntityCount(); ++i) {
+        KtDbEntity* e = picked.GetEntity(static_cast<int>(i));
         Taken t{nullptr, KtGeMatrix3d()};
         if (KtSnapMember(view, cursor, e, t.entity, t.placement))
             under.push_back(t);
@@ -425,7 +424,9 @@ int CAD_SnapTwoPointIntersection(KtView* view, CPoint& device, KtGePoint3d& worl
         return 0;
     KtDbEntity* picked = nullptr;
     const unsigned search = PickSearchFlags(flags);
-    if (CAD_FindEntity(view, device, &picked, kSnapIdIntersection, kPickHitFlags, search) == kFindNone || !picked)
+    if (CAD_FindEntity(view, &device, &picked, kSnapIdIntersection, kPickHitFlags, search, nullptr, 0) ==
+            kFindNoEntity ||
+        !picked)
         return 0;
     KtDbEntity* entity = nullptr;
     KtGeMatrix3d placement;

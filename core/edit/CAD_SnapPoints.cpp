@@ -11,8 +11,6 @@
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
-#include "core/edit/CAD_Find.h"
-#include "core/edit/CAD_PickPolySeg.h"
 #include "core/edit/KtSnapShapes.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
@@ -28,6 +26,8 @@
 #include "core/entities/KtHit.h"
 #include "core/entities/KtSnap.h"
 #include "core/geomops/CAD_Geo.h"
+#include "core/polys/CAD_Find.h"
+#include "core/polys/CAD_PickPolySeg.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
@@ -240,8 +240,8 @@ std::optional<PolySeg> PickSegment(const Target& t)
     if (!t.entity->GetPOLY(poly))
         return std::nullopt;
     PolySeg seg;
-    if (!CAD_PickPolySeg(t.Tolerance(), t.cursor, poly, t.entity->Property(), &seg.index, &seg.start, &seg.end,
-                         &seg.bulge, 0))
+    if (!CAD_PickPolySeg(t.Tolerance(), &t.cursor, &poly, &t.entity->Property(), &seg.index, &seg.start, &seg.end,
+                         &seg.bulge, kPolySegNone))
         return std::nullopt;
     if (!IsFinite(seg.start) || !IsFinite(seg.end) || !std::isfinite(seg.bulge))
         return std::nullopt;
@@ -440,8 +440,8 @@ bool Acquire(KtView* view, const CPoint& device, KtDbEntity* entity, int modeId,
         return false;
     if (!entity) {
         const unsigned search = PickSearchFlags(flags);
-        if (CAD_FindEntity(view, device, &entity, modeId, modeId == kSnapIdBasepoint ? 0 : kPickHitFlags, search) ==
-                kFindNone ||
+        if (CAD_FindEntity(view, &device, &entity, modeId, modeId == kSnapIdBasepoint ? 0 : kPickHitFlags, search,
+                           nullptr, 0) == kFindNoEntity ||
             !entity)
             return false;
     }

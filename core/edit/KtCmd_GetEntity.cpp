@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/commands/CAD_Snap.h"
-#include "core/edit/CAD_Find.h"
 #include "core/edit/KtEditHost.h"
+#include "core/polys/CAD_Find.h"
 #include "core/util/CAD_Msg.h"
 
 namespace {
@@ -61,7 +61,8 @@ void KtCmd_GetEntity::LBUp(KtEvent* event)
         r.firstPoint = world;
         const bool wide = std::find(std::begin(kWideHitCallers), std::end(kWideHitCallers), r.callerId) !=
             std::end(kWideHitCallers);
-        CAD_FindEntity(view, event->GetMousePoint(), &entity, r.callerId, wide ? kHitFlagsWide : 0, kSearchFlags);
+        const CPoint point = event->GetMousePoint();
+        CAD_FindEntity(view, &point, &entity, r.callerId, wide ? kHitFlagsWide : 0, kSearchFlags, nullptr, 0);
     }
     if (!entity) {
         r.useSelection = 0;

@@ -1,22 +1,17 @@
 #pragma once
 // What the input commands ask of the parts of the system built later: the
-// command stack to push on, the entity pick, the user selection and its
-// highlight, the edit bar's controls, the grips, the snap-mode variable,
-// focus and mouse capture of a view. Until those parts install a host the
-// defaults answer as for a program without them: the stack of the active
-// command, the pick of the entities' nearest points, an empty selection, no
-// bar, no grips.
+// command stack to push on, the user selection and its highlight, the edit
+// bar's controls, the grips, the snap-mode variable, focus and mouse capture
+// of a view. Until those parts install a host the defaults answer as for a
+// program without them: the stack of the active command, an empty
+// selection, no bar, no grips. The entity under a click is found by
+// CAD_FindEntity (core/polys/CAD_Find.h).
 #include <cstdint>
-
-#include "core/render/KtViewTypes.h"
 
 class KtCmdStack;
 class KtDbEntity;
 class KtDwg;
 class KtView;
-
-// What CAD_FindEntity answers when no entity lies at the point.
-inline constexpr int kFindNone = static_cast<int>(0x80000000u);
 
 class KtEditHost {
 public:
@@ -24,12 +19,6 @@ public:
 
     // The stack an entry point pushes its command on; null without one.
     virtual KtCmdStack* CommandStack();
-    // The entity nearest device point of view into entity, its type code;
-    // kFindNone when there is none. Until the entities test hits themselves
-    // it is the pick of KtPick.h: the newest of the nearest entities whose
-    // nearest point lies within the pick radius.
-    virtual int FindEntity(KtView* view, const CPoint& point, KtDbEntity** entity, int callerId, unsigned hitFlags,
-                           unsigned searchFlags);
     // The user selection of drawing (selection set 0).
     virtual unsigned SelectedCount(KtDwg* /*drawing*/) { return 0; }
     virtual KtDbEntity* FirstSelected(KtDwg* /*drawing*/) { return nullptr; }

@@ -7,13 +7,13 @@
 #include "core/commands/CAD_SnapModeIndex.h"
 #include "core/commands/CAD_SnapToGrid.h"
 #include "core/document/KtDwg.h"
-#include "core/edit/CAD_Find.h"
 #include "core/edit/CAD_SnapIntersect.h"
 #include "core/edit/CAD_SnapPoints.h"
 #include "core/edit/KtPick.h"
 #include "core/entities/KtCurveAids.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtSnap.h"
+#include "core/polys/CAD_Find.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -192,7 +192,9 @@ KtSnapModeCalls KtProductSnapModeCalls()
 {
     KtSnapModeCalls calls;
     calls.pick = [](KtView* view, const CPoint& device, KtDbEntity** entity, int callerId, unsigned hitFlags,
-                    unsigned findFlags) { return CAD_FindEntity(view, device, entity, callerId, hitFlags, findFlags); };
+                    unsigned findFlags) {
+        return CAD_FindEntity(view, &device, entity, callerId, hitFlags, findFlags, nullptr, 0);
+    };
     calls.entitySnap = [](KtDbEntity* entity, KtView* view, KtSnap& snap, unsigned modes, unsigned long flags) {
         return entity->SnapPoint(view, snap, modes, flags);
     };

@@ -10,13 +10,20 @@
 #include <vector>
 
 #include "core/commands/tests/KtCmdTestSupport.h"
+#include "core/document/KtDwg.h"
+#include "core/document/KtDwgHost.h"
 #include "core/edit/CAD_User.h"
-#include "core/edit/CAD_Find.h"
 #include "core/edit/KtCmd_GetEntity.h"
 #include "core/edit/KtCmd_GetXYZ.h"
 #include "core/edit/KtEditHost.h"
 #include "core/entities/KtDbLine.h"
+#include "core/entities/KtHit.h"
+#include "core/polys/CAD_Find.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "core/util/KtNumberSettings.h"
 #include "resources/lexifile/LexifileStringIds.h"
+#include "tests/support/kt2/KtTestRecords.h"
 
 namespace {
 
@@ -34,23 +41,36 @@ void ExpectNear(const KtGePoint3d& got, const KtGePoint3d& want)
     EXPECT_NEAR(got.z, want.z, 1e-9);
 }
 
+// What a hit test was asked.
 struct Pick {
     CPoint point;
     int callerId = 0;
     unsigned hitFlags = 0;
-    unsigned searchFlags = 0;
+};
+
+// A line of the drawing across the whole view that is under every click,
+// and records each hit request it is asked.
+class UnderEveryClick : public KtDbLine {
+public:
+    explicit UnderEveryClick(std::vector<Pick>* picks)
+        : KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(20, 10, 0)), m_picks(picks)
+    {
+    }
+    // Whichever command asks.
+    int IsSelectable(std::int32_t, int) override { return 1; }
+    int isHit(KtHit& hit) override
+    {
+        m_picks->push_back({hit.DevicePoint(), hit.CommandId(), hit.Flags()});
+        return 1;
+    }
+
+private:
+    std::vector<Pick>* m_picks;
 };
 
 class KtInputHost : public KtEditHost {
 public:
     KtCmdStack* CommandStack() override { return stack; }
-    int FindEntity(KtView*, const CPoint& point, KtDbEntity** entity, int callerId, unsigned hitFlags,
-                   unsigned searchFlags) override
-    {
-        picks.push_back({point, callerId, hitFlags, searchFlags});
-        *entity = found;
-        return found ? 0 : kFindNone;
-    }
     unsigned SelectedCount(KtDwg*) override { return static_cast<unsigned>(selection.size()); }
     KtDbEntity* FirstSelected(KtDwg*) override { return selection.empty() ? nullptr : selection[0]; }
     bool IsUserSelected(KtDwg*, KtDbEntity* e) override
@@ -63,7 +83,6 @@ public:
     void RestoreBarControls() override { ++restores; }
 
     KtCmdStack* stack = nullptr;
-    KtDbEntity* found = nullptr;
     std::vector<KtDbEntity*> selection;
     std::vector<Pick> picks;
     std::vector<std::pair<KtDbEntity*, bool>> highlights;
@@ -126,6 +145,12 @@ protected:
         KtGeBox2d box(0, 0, 20, 10);
         view->SetView2d(CRect(0, 0, 200, 100), box, nullptr);
         m_beforeEdit = KtSetEditHost(&edit);
+        m_numbersBefore = KtSetNumberSettingSource(&m_numbers);
+        m_dwgHostBefore = KtDwgSetHost(&m_dwgHost);
+        m_tables = KtTablesInitTables();
+        dwg = std::make_unique<KtDwg>();
+        ASSERT_TRUE(dwg->Create());
+        host.drawing = dwg.get();
         stack = std::make_unique<KtCmdStack>();
         ASSERT_TRUE(stack->Create(1, 1, new KtLogCmd, 1, 0, 0));
         edit.stack = stack.get();
@@ -133,6 +158,11 @@ protected:
     void TearDown() override
     {
         stack.reset();
+        host.drawing = nullptr;
+        dwg.reset();
+        m_tables.reset();
+        KtDwgSetHost(m_dwgHostBefore);
+        KtSetNumberSettingSource(m_numbersBefore);
         KtSetEditHost(m_beforeEdit);
         KtCmdTest::TearDown();
     }
@@ -190,12 +220,26 @@ protected:
         return n;
     }
 
+    // A line of the drawing under every click.
+    KtDbEntity* LineUnderEveryClick()
+    {
+        auto* line = new UnderEveryClick(&edit.picks);
+        line->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        return line;
+    }
+
     KtInputHost edit;
+    std::unique_ptr<KtDwg> dwg;
     std::unique_ptr<KtCmdStack> stack;
     std::vector<Delivered> delivered;
 
 private:
     KtEditHost* m_beforeEdit = nullptr;
+    KtTestNumberSettings m_numbers;
+    KtNumberSettingSource* m_numbersBefore = nullptr;
+    KtDwgHost m_dwgHost;
+    KtDwgHost* m_dwgHostBefore = nullptr;
+    std::unique_ptr<KtTables> m_tables;
 };
 
 // ---- Point input ----
@@ -460,7 +504,7 @@ TEST_F(KtInputTest, WaitEndsCancelledWhenTheCommandGoesForGood)
 
 TEST_F(KtInputTest, Flag0x4000TakesTheOneSelectedEntityWithoutAClick)
 {
-    KtDbLine selected, other;
+    KtDbLine selected;
     edit.selection = {&selected};
     KtDbEntity* entity = nullptr;
     KtStatus status = 0;
@@ -472,11 +516,11 @@ TEST_F(KtInputTest, Flag0x4000TakesTheOneSelectedEntityWithoutAClick)
     EXPECT_EQ(stack->GetCount(), 1u);
 
     // Two selected: the request waits for a pick.
-    edit.selection = {&selected, &other};
-    edit.found = &other;
+    KtDbEntity* other = LineUnderEveryClick();
+    edit.selection = {&selected, other};
     Feed([&] { Click(30, 40); });
     EXPECT_EQ(CAD_UserGetEntity(7, view.get(), nullptr, 0, 0, kGetSelection, &entity, &status), kOk);
-    EXPECT_EQ(entity, &other);
+    EXPECT_EQ(entity, other);
     EXPECT_EQ(Ui().loopTurns, 1);
     EXPECT_EQ(stack->GetCount(), 1u);
 
@@ -492,8 +536,7 @@ TEST_F(KtInputTest, Flag0x4000TakesTheOneSelectedEntityWithoutAClick)
 
 TEST_F(KtInputTest, PickPassesTheCallerAndItsHitFlags)
 {
-    KtDbLine line;
-    edit.found = &line;
+    KtDbEntity* line = LineUnderEveryClick();
     const struct {
         int callerId;
         unsigned hitFlags;
@@ -504,11 +547,10 @@ TEST_F(KtInputTest, PickPassesTheCallerAndItsHitFlags)
         KtStatus status = 0;
         Feed([&] { Click(30, 40); });
         EXPECT_EQ(CAD_UserGetEntity(7, view.get(), nullptr, kIdsSelectEntity, r.callerId, 0, &entity, &status), kOk);
-        EXPECT_EQ(entity, &line);
+        EXPECT_EQ(entity, line);
         ASSERT_EQ(edit.picks.size(), 1u);
         EXPECT_EQ(edit.picks[0].callerId, r.callerId);
-        EXPECT_EQ(edit.picks[0].hitFlags, r.hitFlags) << r.callerId;
-        EXPECT_EQ(edit.picks[0].searchFlags, 24u);
+        EXPECT_EQ(edit.picks[0].hitFlags & KtHit::kFills, r.hitFlags) << r.callerId;
         EXPECT_EQ(edit.picks[0].point, CPoint(30, 40));
     }
 }
@@ -522,12 +564,11 @@ TEST_F(KtInputTest, PickThatFindsNothingBeepsAndTheCommandStays)
     EXPECT_EQ(stack->GetCount(), 2u);
     // A pick that finds one delivers it with its world point, highlighted
     // while it is handed over (flag 0x2000) and not afterwards.
-    KtDbLine line;
-    edit.found = &line;
+    KtDbEntity* line = LineUnderEveryClick();
     static_cast<KtCmd_GetEntity*>(Active())->Request()->flags |= kGetHighlight;
     Click(30, 40);
     ASSERT_EQ(delivered.size(), 1u);
-    EXPECT_EQ(delivered[0].entity, &line);
+    EXPECT_EQ(delivered[0].entity, line);
     ExpectNear(delivered[0].firstPoint, W(30, 40));
     EXPECT_TRUE(delivered[0].highlightedDuring);
     ASSERT_EQ(edit.highlights.size(), 2u);

@@ -18,7 +18,6 @@
 #include "core/commands/tests/KtCmdTestSupport.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgHost.h"
-#include "core/edit/CAD_PickPolySeg.h"
 #include "core/edit/CAD_SnapIntersect.h"
 #include "core/edit/CAD_SnapPoints.h"
 #include "core/edit/KtEditSnapFinders.h"
@@ -31,6 +30,7 @@
 #include "core/entities/KtSnap.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtDbLine.h"
+#include "core/polys/CAD_PickPolySeg.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
@@ -52,41 +52,14 @@ double Deg(double d) { return d * kPi / 180; }
 // Device (x, y) is world (x, 100 - y).
 CPoint D(int x, int y) { return CPoint(x, 100 - y); }
 
-// The segment picker: the straight segment of the poly nearest the point
-// within the tolerance, the first of equally near ones, skipping one.
-class NearestSegment : public KtPolySegPicker {
+// Entities that every command may pick: which commands an entity lets
+// pick it is its own filter's matter (a poly's is its base answer, which
+// takes no snap), not the snap's.
+template <class E>
+class AnyCommand : public E {
 public:
-    NearestSegment() : m_before(KtSetPolySegPicker(this)) {}
-    ~NearestSegment() override { KtSetPolySegPicker(m_before); }
-    NearestSegment(const NearestSegment&) = delete;
-    NearestSegment& operator=(const NearestSegment&) = delete;
-    int Pick(double tolerance, const KtGePoint3d& p, const KtGePoly& poly, const KtProperty&, int skip, int* index,
-             KtGePoint3d* start, KtGePoint3d* end, double* bulge) override
-    {
-        int best = -1;
-        double bestDistance = 0;
-        for (unsigned i = 0; i + 1 < poly.m_count; ++i) {
-            if (int(i) == skip)
-                continue;
-            const KtGePoint3d a = poly.m_points[i], b = poly.m_points[i + 1];
-            const double dx = b.x - a.x, dy = b.y - a.y;
-            const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-            const double d = std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
-            if (d <= tolerance && (best < 0 || d < bestDistance))
-                best = int(i), bestDistance = d;
-        }
-        if (best < 0)
-            return 0;
-        if (index)
-            *index = best;
-        *start = poly.m_points[best];
-        *end = poly.m_points[best + 1];
-        *bulge = 0;
-        return 1;
-    }
-
-private:
-    KtPolySegPicker* m_before;
+    using E::E;
+    int IsSelectable(std::int32_t, int) override { return 1; }
 };
 
 class KtSnapIntersectTest : public KtEditDrawingTest {
@@ -100,7 +73,6 @@ protected:
         return world;
     }
 
-    NearestSegment segments;
 };
 
 struct Case {
@@ -208,7 +180,7 @@ TEST_F(KtSnapIntersectTest, APolylineCrossesItselfAtAnotherSegment)
     KtGePoly p;
     p.m_count = 4;
     p.m_points = points;
-    auto* poly = new KtDbPoly();
+    auto* poly = new AnyCommand<KtDbPoly>();
     ASSERT_EQ(poly->SetPOLY(p), KT_STATUS_OK);
     Add(poly);
     const Case c{"self crossing", D(31, 30), true, {30, 30, 0}};
@@ -287,7 +259,7 @@ TEST_F(KtSnapIntersectTest, TheProductEngineSnapsToCrossingsAndBasePoints)
 {
     Line(10, 10, 50, 50);
     Line(10, 50, 50, 10);
-    Add(new KtDbCircle(KtGePoint3d(80, 80, 0), 5));
+    Add(new AnyCommand<KtDbCircle>(KtGePoint3d(80, 80, 0), 5));
     KtSnapFindEngine engine;
     struct Row {
         const char* what;

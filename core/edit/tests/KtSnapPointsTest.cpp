@@ -15,7 +15,6 @@
 #include "core/commands/CAD_Lock.h"
 #include "core/commands/tests/KtCmdTestSupport.h"
 #include "core/document/KtDwg.h"
-#include "core/edit/CAD_PickPolySeg.h"
 #include "core/edit/CAD_SnapPoints.h"
 #include "core/edit/KtEditSnapFinders.h"
 #include "core/entities/KtDbArc.h"
@@ -52,31 +51,6 @@ public:
     KtCmd* ActiveCommand() override { return command; }
     KtDwg* dwg = nullptr;
     KtCmd* command = nullptr;
-};
-
-// The segment picker of the polylines on screen: one set segment.
-class KtOneSegment : public KtPolySegPicker {
-public:
-    KtOneSegment() : m_before(KtSetPolySegPicker(this)) {}
-    ~KtOneSegment() override { KtSetPolySegPicker(m_before); }
-    KtOneSegment(const KtOneSegment&) = delete;
-    KtOneSegment& operator=(const KtOneSegment&) = delete;
-    int Pick(double, const KtGePoint3d&, const KtGePoly&, const KtProperty&, int skip, int* index,
-             KtGePoint3d* start, KtGePoint3d* end, double* bulge) override
-    {
-        if (!found || skip == 0)
-            return 0;
-        if (index)
-            *index = 0;
-        *start = a, *end = b, *bulge = b_;
-        return 1;
-    }
-    bool found = true;
-    KtGePoint3d a{10, 80, 0}, b{20, 80, 0};
-    double b_ = 0;
-
-private:
-    KtPolySegPicker* m_before;
 };
 
 enum class Mode { End, Near, Mid, Base, Perp, Cen, Tan, Quad, Jump };
@@ -148,7 +122,6 @@ protected:
     KtDwg dwg;
     KtPointsHost points;
     KtLogCmd cmd;
-    KtOneSegment segment;
 
 private:
     KtCmdHost* m_before = nullptr;
@@ -317,7 +290,6 @@ TEST_F(KtSnapPointsTest, ABulgingPolySegmentIsAnArc)
     // The half circle from (10,80) to (20,80), counter-clockwise: centre
     // (15,80), radius 5, bulging down to (15,75). The poly holds that bulge
     // too, where the centre snap reads it.
-    segment.b_ = 1;
     KtGePoint3d vertices[2] = {KtGePoint3d(10, 80, 0), KtGePoint3d(20, 80, 0)};
     KtGeVertex bulges[2] = {KtGeVertex(1.0, 0u), KtGeVertex(0.0, 0u)};
     KtGePoly p;
@@ -346,9 +318,8 @@ TEST_F(KtSnapPointsTest, ABulgingPolySegmentIsAnArc)
         EXPECT_NEAR(got->x, c.want.x, 1e-9);
         EXPECT_NEAR(got->y, c.want.y, 1e-9);
     }
-    // Without the segment picker no segment is under the cursor.
-    segment.found = false;
-    EXPECT_FALSE(Run(Mode::Mid, &s.poly, D(15, 76)).has_value());
+    // Beyond the pick radius of the arc no segment is under the cursor.
+    EXPECT_FALSE(Run(Mode::Mid, &s.poly, D(15, 66)).has_value());
 }
 
 TEST_F(KtSnapPointsTest, PerpendicularAndTangentFromTheLastPoint)
