@@ -102,6 +102,12 @@ long KtViewsCmdHost::CommandSend(int id, int code, long value, unsigned param)
     return app ? app->CommandSend(id, code, value, param) : 0;
 }
 
+void KtViewsCmdHost::PostCommand(int id, int code)
+{
+    if (KtApp* app = KtGetApp())
+        app->PostCommand(id, code, kPostToMainFrame);
+}
+
 bool KtViewsCmdHost::IsContextHelpMode()
 {
     KtApp* app = KtGetApp();

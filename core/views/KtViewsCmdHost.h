@@ -28,6 +28,7 @@ public:
     void SetActiveCommand(KtCmd* command) override;
     KtCmd* ActiveCommand() override;
     long CommandSend(int id, int code, long value, unsigned param) override;
+    void PostCommand(int id, int code) override;
     // No tooltip window yet: nothing to hide.
     void HideTip() override {}
     bool IsContextHelpMode() override;

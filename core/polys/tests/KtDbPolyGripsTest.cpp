@@ -585,6 +585,10 @@ TEST_F(KtDbPolyGrips, DividingAnOpenPolySplitsItIntoANewEntityOfItsOwnAsOneUndoS
 {
     KtDbPoly* p = Add({{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 0}}, 0);
     const std::uint32_t uid = p->GetUID();
+    // An earlier edit in the open undo group stays its own step.
+    KtGrip v4 = Grip(1, 4);
+    KtEvent moved = At(4, -1);
+    p->gripMove(nullptr, v4, moved);
     KtGrip g = Grip(1, 2);
     p->gripCommand(nullptr, g, 66);
     EXPECT_EQ(Points(*p), (std::vector<Pt>{{0, 0}, {1, 0}, {2, 0}}));
@@ -594,18 +598,19 @@ TEST_F(KtDbPolyGrips, DividingAnOpenPolySplitsItIntoANewEntityOfItsOwnAsOneUndoS
         if (e != p)
             piece = dynamic_cast<KtDbPoly*>(e);
     ASSERT_NE(piece, nullptr);
-    EXPECT_EQ(Points(*piece), (std::vector<Pt>{{2, 0}, {3, 1}, {4, 0}}));
+    EXPECT_EQ(Points(*piece), (std::vector<Pt>{{2, 0}, {3, 1}, {4, -1}}));
     EXPECT_NE(piece->GetUID(), uid);
     EXPECT_NE(piece->GetUID(), 0u);
     EXPECT_EQ(dwg->EntityHost()->FindEntityByUID(piece->GetUID()), piece);
     EXPECT_EQ(dwg->EntityHost()->FindEntityByUID(uid), p);
-    EXPECT_EQ(dwg->UndoIsValid(), 1);
-    // One undo takes both back: one poly of five points.
+    EXPECT_EQ(dwg->UndoIsValid(), 2);
+    // One undo takes both back: one poly of five points, the move kept.
     EXPECT_EQ(dwg->Undo(true), 1);
     ASSERT_EQ(Polys(), 1);
     auto* back = dynamic_cast<KtDbPoly*>(dwg->GetListMain()->Head());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->VertexCount(), 5u);
+    EXPECT_EQ(Points(*back)[4], (Pt{4, -1}));
 
     // An end vertex divides nothing.
     KtDbPoly* q = Add({{0, 0}, {1, 0}, {2, 0}}, 0);
@@ -617,6 +622,9 @@ TEST_F(KtDbPolyGrips, DividingAnOpenPolySplitsItIntoANewEntityOfItsOwnAsOneUndoS
 TEST_F(KtDbPolyGrips, RemovingAnInnerSegmentSplitsTheOpenPolyAsOneUndoStep)
 {
     KtDbPoly* p = Add({{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 0}}, 0);
+    KtGrip v4 = Grip(1, 4);
+    KtEvent moved = At(4, -1);
+    p->gripMove(nullptr, v4, moved);
     KtGrip s = Grip(5, 1);
     p->gripCommand(nullptr, s, 599);
     EXPECT_EQ(Points(*p), (std::vector<Pt>{{0, 0}, {1, 0}}));
@@ -626,8 +634,14 @@ TEST_F(KtDbPolyGrips, RemovingAnInnerSegmentSplitsTheOpenPolyAsOneUndoStep)
         if (e != p)
             rest = dynamic_cast<KtDbPoly*>(e);
     ASSERT_NE(rest, nullptr);
-    EXPECT_EQ(Points(*rest), (std::vector<Pt>{{2, 0}, {3, 1}, {4, 0}}));
-    EXPECT_EQ(dwg->UndoIsValid(), 1);
+    EXPECT_EQ(Points(*rest), (std::vector<Pt>{{2, 0}, {3, 1}, {4, -1}}));
+    EXPECT_EQ(dwg->UndoIsValid(), 2);
+    EXPECT_EQ(dwg->Undo(true), 1);
+    ASSERT_EQ(Polys(), 1);
+    auto* back = dynamic_cast<KtDbPoly*>(dwg->GetListMain()->Head());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->VertexCount(), 5u);
+    EXPECT_EQ(Points(*back)[4], (Pt{4, -1}));
     EXPECT_EQ(aids.bar.calls, (std::vector<std::string>{"destroy", "begin 157", "command 85", "end"}));
 }
 
@@ -652,12 +666,18 @@ TEST_F(KtDbPolyGrips, RemovingAnEndSegmentDropsThatEndsPoint)
 TEST_F(KtDbPolyGrips, RemovingTheSegmentOfATwoPointPolyDeletesItAsOneUndoStep)
 {
     KtDbPoly* p = Add({{0, 0}, {4, 0}}, 0);
+    KtGrip v1 = Grip(1, 1);
+    KtEvent moved = At(5, 1);
+    p->gripMove(nullptr, v1, moved);
     KtGrip s = Grip(5, 0);
     p->gripCommand(nullptr, s, 599);
     EXPECT_EQ(Polys(), 0);
-    EXPECT_EQ(dwg->UndoIsValid(), 1);
+    EXPECT_EQ(dwg->UndoIsValid(), 2);
     EXPECT_EQ(dwg->Undo(true), 1);
-    EXPECT_EQ(Polys(), 1);
+    ASSERT_EQ(Polys(), 1);
+    auto* back = dynamic_cast<KtDbPoly*>(dwg->GetListMain()->Head());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Points(*back)[1], (Pt{5, 1}));
 }
 
 } // namespace
