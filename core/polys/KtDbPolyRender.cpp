@@ -111,7 +111,6 @@ KtStatus KtDbPoly::Render(KtDC* dc, unsigned renderFlags)
     const KtProperty& prop = Property();
     const bool segmentHighlight = (prop.Mode() & kModeSegmentHighlight) != 0;
     const unsigned drawFlags = m_flags | (segmentHighlight ? kSegmentHighlight : 0u);
-    const int highlighted = ((prop.Mode() & 0x2) || (renderFlags & kRenderHighlighted)) ? 1 : 0;
     SetCurvePen(*this, dc, renderFlags);
     if (dc->GetEntityMaterial() != GetMaterialPtr())
         dc->SetMaterial(GetMaterialPtr());
@@ -208,7 +207,7 @@ KtStatus KtDbPoly::Render(KtDC* dc, unsigned renderFlags)
                 unsigned long colour = KtDC::kPenColour;
                 if (segmentHighlight) {
                     const bool current = f.segment == m_currentSeg;
-                    dc->SetPen(prop.Pen(), current ? 1 : highlighted, 0);
+                    dc->SetPen(prop.Pen(), current ? 1 : 0, 0);
                     if (current)
                         colour = highlightColour;
                 }

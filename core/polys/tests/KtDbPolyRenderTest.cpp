@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,56 @@ TEST(KtDbPolyOpacity, TransparencyTextsGiveOpacitiesFromZeroToAHundred)
         {"", 100}, {"0", 100}, {"25", 75}, {"100", 0}, {"150", 0}, {"-20", 100}, {"abc", 100}, {" 40", 60}};
     for (const auto& [text, opacity] : cases)
         EXPECT_EQ(KtDbPoly::OpacityOfTransparency(text), opacity) << '"' << text << '"';
+}
+
+// ---- Bad input -----------------------------------------------------------------------------------
+
+TEST_F(KtDbPolyRender, PolysOfBadValuesDrawMeasureAndOfferGripsWithoutFailing)
+{
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<std::pair<std::string, KtDbPoly>> polys;
+    polys.emplace_back("empty", KtDbPoly());
+    polys.emplace_back("one point", MakePoly({{1, 1}}, KtDbPoly::kClosed));
+    polys.emplace_back("two equal points", MakePoly({{1, 1}, {1, 1}}, KtDbPoly::kClosed, {}, 1.0));
+    polys.emplace_back("nan and inf points", MakePoly({{0, 0}, {nan, 1}, {inf, -inf}, {1e300, 1e300}},
+                                                      KtDbPoly::kClosed));
+    polys.emplace_back("bad bulges and widths",
+                       MakePoly(kSquare, KtDbPoly::kClosed,
+                                {Vertex(0, nan, 1), Vertex(0, inf, nan), Vertex(0, 1e300, inf), Vertex(0, -1e300)}));
+    polys.emplace_back("loop headers everywhere",
+                       MakePoly(kSquare, KtDbPoly::kClosed,
+                                {Vertex(KtGeVertex::kLoopHeader), Vertex(KtGeVertex::kLoopHeader),
+                                 Vertex(KtGeVertex::kLoopHeader), Vertex(KtGeVertex::kLoopHeader)}));
+    std::vector<Pt> many;
+    for (int i = 0; i < 40000; ++i)
+        many.push_back({double(i % 200), double(i / 200)});
+    polys.emplace_back("40000 points wide", MakePoly(many, KtDbPoly::kClosed, {}, 0.5));
+    const std::vector<std::pair<std::int32_t, std::int32_t>> fills = {
+        {99, 0}, {2, -5}, {2, 2147483647}, {6, 0}, {1, 0}};
+    for (auto& [name, poly] : polys) {
+        SCOPED_TRACE(name);
+        for (const auto& [method, index] : fills) {
+            KtProperty p = poly.Property();
+            p.SetPattern(method, index);
+            p.SetHatchScale(method == 2 ? nan : 0.0);
+            p.SetGradientType(99);
+            poly.SetProperty(p);
+            for (unsigned flags : {0u, 0x80u, 0x800u}) {
+                KtPolyRecordingDC dc;
+                EXPECT_EQ(poly.Render(&dc, flags), KT_STATUS_OK);
+            }
+        }
+        KtGeExtent e;
+        poly.GetExtent(e);
+        if (!e.IsEmpty()) {
+            EXPECT_TRUE(std::isfinite(e.Min().x) && std::isfinite(e.Max().y));
+        }
+        KtGePoint3d about;
+        EXPECT_EQ(poly.GetAbout(about), 1);
+        KtGripArray grips;
+        poly.GetGripPoints(grips, 0);
+    }
 }
 
 } // namespace
