@@ -732,6 +732,8 @@ bool PfXInput::KeepScreenshot(PfXWindow window, const std::string& name)
 {
     const char* dir = std::getenv("VERDIGO_SHOT_DIR");
     if (!dir || !*dir)
+        dir = std::getenv("VERDIGO_TEST_OUTPUT");
+    if (!dir || !*dir)
         return true;
     return Screenshot(window, std::string(dir) + "/" + name);
 }

@@ -125,8 +125,9 @@ public:
     PfImage Capture(PfXWindow window);
     // The same picture written as a PNG file; false when it could not be.
     bool Screenshot(PfXWindow window, const std::string& pngPath);
-    // The same picture kept as name in the folder VERDIGO_SHOT_DIR names, for
-    // a person to look at; true, keeping nothing, when that is not set.
+    // The same picture kept as name in the folder VERDIGO_SHOT_DIR names (else
+    // VERDIGO_TEST_OUTPUT), for a person to look at; true, keeping nothing,
+    // when neither is set.
     bool KeepScreenshot(PfXWindow window, const std::string& name);
 
 private:
