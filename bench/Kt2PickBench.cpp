@@ -1,0 +1,324 @@
+// Picking in a 100,000-entity plan (lines, arcs, circles, polys filled,
+// wide and with arcs, texts and inserts of three symbols) on 20 layers (the
+// current one, a background one, a masked one and ordinary ones) at
+// 1920 x 1080: CAD_FindEntity, which walks only the entities near the
+// pointer through the drawing's spatial index, against a plain scan of flat
+// arrays of every entity and its layer state, with the same three passes
+// (current, ordinary, background layers; masked never), newest first, and
+// the same hit tests. Over 200 clicks, half of them on an entity, both must
+// pick the same entity before anything is timed; the target is a pick in at
+// most a tenth of the scan's time.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchMain.h"
+#include "bench/BenchRatio.h"
+#include "bench/Kt2GardenSymbols.h"
+#include "core/commands/KtCmdHost.h"
+#include "core/document/KtDwg.h"
+#include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbDrawing.h"
+#include "core/entities/KtDbEntities.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtHit.h"
+#include "core/polys/CAD_Find.h"
+#include "core/polys/KtDbPoly.h"
+#include "core/render/KtView.h"
+#include "core/services/KtServices.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/tables/KtTblLayer.h"
+#include "core/util/KtAppCommands.h"
+#include "core/util/KtAppContext.h"
+#include "core/util/KtNumberSettings.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "geometry/primitives/KtGeVertex.h"
+#include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/kt2/KtTestRecords.h"
+
+namespace {
+
+constexpr int kEntities = 100000;
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr int kClicks = 200;
+constexpr int kLayers = 20;
+// The picks ask as the selection does, which every entity allows, with
+// fills hit inside.
+constexpr int kCommand = KtHit::kGripCommand;
+constexpr unsigned kHitFlags = KtHit::kFills;
+// A solid fill.
+constexpr std::int32_t kSolid = 1;
+
+// A poly of cell (x, y): a filled square, a wide open run or a closed
+// outline with an arc side, by kind.
+KtDbPoly* CellPoly(int kind, double x, double y)
+{
+    KtGePoint3d points[4] = {{x + 1, y + 6, 0}, {x + 3, y + 6, 0}, {x + 3, y + 7.5, 0}, {x + 1, y + 7.5, 0}};
+    KtGeVertex vertices[4] = {KtGeVertex(kind == 2 ? 0.4 : 0.0, 0u), KtGeVertex(0.0, 0u), KtGeVertex(0.0, 0u),
+                              KtGeVertex(0.0, 0u)};
+    KtGePoly p;
+    p.m_count = kind == 1 ? 3 : 4;
+    p.m_points = points;
+    p.m_flags = kind == 1 ? 0u : KtGePoly::kClosed;
+    if (kind == 2) {
+        p.m_flags |= KtGePoly::kHasVertexData;
+        p.m_vertices = vertices;
+    }
+    auto* poly = new KtDbPoly;
+    if (poly->SetPOLY(p) != KT_STATUS_OK)
+        std::abort();
+    if (kind == 1)
+        poly->SetWidth(0.3);
+    if (kind == 0) {
+        KtProperty property = poly->Property();
+        property.SetPattern(kSolid, 0);
+        poly->SetProperty(property);
+    }
+    return poly;
+}
+
+// Cells of ten entities, 125 to a row and 80 rows, 8 units square: three
+// lines, an arc, a circle, a poly, two labels and two inserts, each on the
+// layer its number gives.
+void BuildPlan(KtDwg& dwg, const std::vector<int>& layers)
+{
+    DefineGardenSymbols(dwg, false);
+    KtDbDrawing* host = dwg.EntityHost();
+    for (int i = 0; i < kEntities; ++i) {
+        const int cell = i / 10;
+        const double x = (cell % 125) * 8.0, y = (cell / 125) * 8.0;
+        KtDbEntity* e = nullptr;
+        switch (i % 10) {
+        case 0:
+        case 1:
+        case 2: {
+            const double a = 0.7 * (i % 10) + 0.01 * (cell % 37);
+            e = new KtDbLine(KtGePoint3d(x + 1, y + 1 + i % 10, 0),
+                             KtGePoint3d(x + 1 + 5 * std::cos(a), y + 1 + i % 10 + 5 * std::sin(a), 0));
+            break;
+        }
+        case 3:
+            e = new KtDbArc(KtGePoint3d(x + 4, y + 4, 0), 2.5, KtGeAngle(0.3), KtGeAngle(2.1 + 0.001 * (cell % 100)));
+            break;
+        case 4:
+            e = new KtDbCircle(KtGePoint3d(x + 6, y + 2, 0), 0.6 + 0.01 * (cell % 20));
+            break;
+        case 5:
+            e = CellPoly(cell % 3, x, y);
+            break;
+        case 6:
+        case 7:
+            e = AddBedLabel(host, cell, KtGePoint3d(x + 1 + 3 * (i % 2), y + 5, 0));
+            break;
+        default:
+            e = AddGardenInsert(host, i, cell, x, y);
+            break;
+        }
+        if (!e->GetDwg())
+            e->AddToDwg(host, nullptr, KtDbEntity::kAddNoUndo);
+        e->SetLayer(layers[static_cast<std::size_t>((i * 7 + cell) % kLayers)]);
+    }
+}
+
+class BenchHost : public KtCmdHost {
+public:
+    KtView* ActiveView() override { return view; }
+    KtDwg* DrawingOf(KtView*) override { return dwg; }
+    KtView* view = nullptr;
+    KtDwg* dwg = nullptr;
+};
+
+struct Fixture {
+    Fixture()
+        : folder(std::filesystem::temp_directory_path() / ("kt2-pick-bench-" + std::to_string(::getpid()))),
+          app((folder / "settings").string())
+    {
+        std::filesystem::create_directories(folder);
+        KtSetAppContext(&app);
+        numbersBefore = KtSetNumberSettingSource(&numbers);
+        commandsBefore = KtSetAppCommands(&flags);
+        KtInstallServices();
+        drawing = std::make_unique<KtDwg>();
+        drawing->Create();
+        auto* table = static_cast<KtTbl_LAYER*>(drawing->GetLayerPtr());
+        std::vector<int> layers = {drawing->EntityHost()->CurrentLayer()};
+        layers.push_back(table->AddLAY("Background", "", KtLayer::kBackground, 1, 1, 0, 1));
+        layers.push_back(table->AddLAY("Masked", "", KtLayer::kMasked, 1, 1, 0, 2));
+        for (int k = 3; k < kLayers; ++k)
+            layers.push_back(table->AddLAY(("Layer " + std::to_string(k)).c_str(), "", KtLayer::kEditable, 1, 1, 0, k));
+        BuildPlan(*drawing, layers);
+        view = KtView::CreateObject();
+        KtGeBox2d box(0, 0, 1000, 640);
+        if (!view->SetView2d(CRect(0, 0, kWidth, kHeight), box, nullptr))
+            std::abort();
+        host.view = view.get();
+        host.dwg = drawing.get();
+        hostBefore = KtSetCmdHost(&host);
+        KtIni::SetIndex(kPickRadius, 7);
+        // The flat arrays of the scan, head to tail.
+        KtDbDrawing* entityHost = drawing->EntityHost();
+        KtDbList* main = drawing->GetListMain();
+        for (KtDbEntity* e = main->Head(); e; e = main->Next(e)) {
+            std::uint32_t state = 0;
+            entityHost->LayerState(e->Layer(), state);
+            flat.push_back(e);
+            states.push_back(state);
+        }
+        // Every second click on a line's start point, the others anywhere.
+        unsigned seed = 56;
+        auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return seed >> 8;
+        };
+        for (int i = 0; i < kClicks; ++i) {
+            if (i % 2 == 0) {
+                auto* line = dynamic_cast<KtDbLine*>(flat[(next() % (kEntities / 10)) * 10]);
+                CPoint device;
+                if (!line || !view->MapXYZ_WCtoDC(static_cast<const AcGePoint3d&>(line->startPoint()), device, 0))
+                    std::abort();
+                clicks.push_back(device);
+            } else {
+                const int x = static_cast<int>(next() % kWidth);
+                clicks.push_back(CPoint(x, static_cast<int>(next() % kHeight)));
+            }
+        }
+    }
+    ~Fixture()
+    {
+        KtSetCmdHost(hostBefore);
+        view.reset();
+        drawing.reset();
+        KtRemoveServices();
+        KtSetAppCommands(commandsBefore);
+        KtSetNumberSettingSource(numbersBefore);
+        KtSetAppContext(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+
+    std::filesystem::path folder;
+    KtTestApp app;
+    KtTestNumberSettings numbers;
+    KtNumberSettingSource* numbersBefore = nullptr;
+    KtTestAppFlags flags;
+    KtAppCommands* commandsBefore = nullptr;
+    std::unique_ptr<KtDwg> drawing;
+    std::unique_ptr<KtView> view;
+    BenchHost host;
+    KtCmdHost* hostBefore = nullptr;
+    std::vector<KtDbEntity*> flat;
+    std::vector<std::uint32_t> states;
+    std::vector<CPoint> clicks;
+};
+
+Fixture& TheFixture()
+{
+    static Fixture f;
+    return f;
+}
+
+KtDbEntity* Ours(Fixture& f, const CPoint& p)
+{
+    KtDbEntity* entity = nullptr;
+    CAD_FindEntity(f.view.get(), &p, &entity, kCommand, kHitFlags, 0, nullptr, 0);
+    return entity;
+}
+
+// The passes over the flat arrays, each from the newest entity to the
+// oldest: the first entity hit wins.
+KtDbEntity* Scan(Fixture& f, const CPoint& p)
+{
+    constexpr std::uint32_t kCurrent = KtDbEntities::kLayerCurrent, kBackground = KtDbEntities::kLayerBackground,
+                            kMasked = KtDbEntities::kLayerMasked;
+    auto current = [](std::uint32_t s) { return (s & kCurrent) && !(s & (kBackground | kMasked)); };
+    auto ordinary = [](std::uint32_t s) { return !(s & (kCurrent | kBackground | kMasked)); };
+    auto background = [](std::uint32_t s) { return (s & kBackground) && !(s & (kCurrent | kMasked)); };
+    KtHit hit(f.view.get(), p, kCommand, kHitFlags);
+    hit.SetDrawing(f.drawing->EntityHost());
+    for (auto pass : {+current, +ordinary, +background}) {
+        for (std::size_t i = f.flat.size(); i-- > 0;) {
+            if (!pass(f.states[i]))
+                continue;
+            KtDbEntity* e = f.flat[i];
+            if (e->IsSelectable(kCommand, 0) && e->isHit(hit))
+                return e;
+        }
+    }
+    return nullptr;
+}
+
+bool Agree()
+{
+    Fixture& f = TheFixture();
+    int picked = 0;
+    for (const CPoint& p : f.clicks) {
+        KtDbEntity* ours = Ours(f, p);
+        KtDbEntity* scan = Scan(f, p);
+        if (ours != scan) {
+            std::fprintf(stderr, "at (%d, %d): CAD_FindEntity picked %p (type %d), the scan %p (type %d)\n", p.x, p.y,
+                         static_cast<void*>(ours), ours ? ours->GetTYPE() : 0, static_cast<void*>(scan),
+                         scan ? scan->GetTYPE() : 0);
+            return false;
+        }
+        picked += ours != nullptr;
+    }
+    std::printf("%d of %d clicks picked an entity; CAD_FindEntity and the scan agree on all\n", picked, kClicks);
+    // Agreement on "nothing" alone says nothing of the picks.
+    if (picked < kClicks / 4) {
+        std::fprintf(stderr, "too few clicks picked an entity: do the entities test their hits?\n");
+        return false;
+    }
+    return true;
+}
+
+void Ratios()
+{
+    Fixture& f = TheFixture();
+    constexpr int kScans = 20;
+    const double oursMs = bench::medianMs([&] {
+        for (const CPoint& p : f.clicks)
+            benchmark::DoNotOptimize(Ours(f, p));
+    }) / kClicks;
+    const double scanMs = bench::medianMs([&] {
+        for (int i = 0; i < kScans; ++i)
+            benchmark::DoNotOptimize(Scan(f, f.clicks[static_cast<std::size_t>(i)]));
+    }, 3) / kScans;
+    bench::reportRatio("CAD_FindEntity, one click", oursMs, "plain scan of every entity", scanMs, 0.1);
+}
+
+void BM_FindEntity(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Ours(f, f.clicks[i]));
+        i = (i + 1) % f.clicks.size();
+    }
+}
+BENCHMARK(BM_FindEntity);
+
+void BM_Scan(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Scan(f, f.clicks[i]));
+        i = (i + 1) % f.clicks.size();
+    }
+}
+BENCHMARK(BM_Scan)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::checkedRun(argc, argv, {{&Agree, "CAD_FindEntity and the plain scan disagree"}}, &Ratios);
+}
