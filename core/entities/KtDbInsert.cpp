@@ -728,10 +728,30 @@ bool PickLinePasses(KtHit& hit, const KtGeExtent& extent)
     return c.crossProduct(d).length() / d.length() <= lo.distanceTo(hi) / 2;
 }
 
+// The descents one outermost insert test may make: a definition that
+// holds several inserts of itself would otherwise double its work at every
+// level down to the nesting limit.
+constexpr std::uint32_t kMostDescents = 1u << 16;
+thread_local int g_hitDepth = 0;
+thread_local std::uint32_t g_descents = 0;
+
+class HitDepth {
+public:
+    HitDepth()
+    {
+        if (g_hitDepth++ == 0)
+            g_descents = 0;
+    }
+    ~HitDepth() { --g_hitDepth; }
+    HitDepth(const HitDepth&) = delete;
+    HitDepth& operator=(const HitDepth&) = delete;
+};
+
 } // namespace
 
 int KtDbInsert::isHit(KtHit& hit)
 {
+    const HitDepth hitDepth;
     KtDbSymbol* symbol = m_definition;
     if (!symbol)
         return 0;
@@ -764,7 +784,8 @@ int KtDbInsert::isHit(KtHit& hit)
     int inside = 0;
     KtWalkDrawing* walks = drawing ? drawing->Walks() : nullptr;
     KtGet* walker = walks ? walks->GetContext(0) : nullptr;
-    if (passes && walker) {
+    if (passes && walker && g_descents < kMostDescents) {
+        ++g_descents;
         // A definition that reaches itself through a file's data ends the
         // descent, as its drawing does.
         KtSymbolDepth depth;

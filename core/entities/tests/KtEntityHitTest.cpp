@@ -23,6 +23,7 @@
 #include "core/entities/KtDbSymbol.h"
 #include "core/entities/KtHit.h"
 #include "core/entities/KtPickRecord.h"
+#include "core/entities/tests/KtDbTextTestAids.h"
 #include "core/entities/tests/KtFakeWalkDrawing.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
@@ -241,6 +242,57 @@ TEST_F(EntityHitTest, ThreeDContainerIsNeverHit)
     EXPECT_EQ(ViewHit(*view, container, 0, 0), 0);
 }
 
+// ---- Texts ---------------------------------------------------------------------------
+
+class TextHitTest : public EntityHitTest {
+protected:
+    void SetUp() override
+    {
+        EntityHitTest::SetUp();
+        // "abcd" in runs 1 high: 4 wide, bottom left at (4, 8).
+        SetText(text, "abcd");
+        text.setPosition(KtGePoint3d(4, 8, 0));
+        KtGePoint3d c[4];
+        text.GetBoundingBox(c, nullptr);
+        lo = hi = c[0];
+        for (const KtGePoint3d& p : c) {
+            lo.x = std::min(lo.x, p.x), lo.y = std::min(lo.y, p.y);
+            hi.x = std::max(hi.x, p.x), hi.y = std::max(hi.y, p.y);
+        }
+        ASSERT_NEAR(hi.x - lo.x, 4, 1e-9);
+        ASSERT_GT(hi.y - lo.y, 0.5);
+    }
+    KtFakeTextServices services;
+    KtFakeTextHost host;
+    KtDbText text;
+    KtGePoint3d lo, hi;
+};
+
+TEST_F(TextHitTest, PlanTextIsHitAtItsAnchorInsideItsBoxAndNearItsEdges)
+{
+    const double midX = (lo.x + hi.x) / 2, midY = (lo.y + hi.y) / 2;
+    auto hit = [&](KtDbEntity& e, double x, double y, unsigned f) { return PlanHit(e, x, y, f); };
+    RunPlanCases(*this, text,
+                 {
+                     {"inside the box", midX, midY, 0, 1},
+                     {"on its right edge", hi.x, midY, 0, 1},
+                     {"half a unit above the top", midX, hi.y + 0.5, 0, 1},
+                     {"a unit and a half above the top", midX, hi.y + 1.5, 0, 0},
+                     {"half a unit left of the anchor", 3.5, 8, 0, 1},
+                     {"two units right of the box", hi.x + 2, midY, 0, 0},
+                 },
+                 hit);
+}
+
+TEST_F(TextHitTest, ThreeDTextIsHitInsideItsClippedOutline)
+{
+    auto view = TopView();
+    const double midX = (lo.x + hi.x) / 2, midY = (lo.y + hi.y) / 2;
+    KtHit inside(view.get(), Device(*view, KtGePoint3d(midX, midY, 0)), KtHit::kGripCommand, 0);
+    EXPECT_EQ(text.isHit(inside), 1);
+    EXPECT_EQ(ViewHit(*view, text, hi.x + 3, midY), 0);
+}
+
 // ---- Inserts and groups --------------------------------------------------------------
 
 class InsertHitTest : public EntityHitTest {
@@ -295,6 +347,32 @@ TEST_F(InsertHitTest, InsertionPointHitsClearTheMemberUnlessTheFlagForbidsIt)
     EXPECT_EQ(PlanHit(insert, 8.25, 8, KtHit::kNoInsertionPoint), 0);
     EXPECT_EQ(PlanHit(insert, 6, 6), 0) << "far from both";
     EXPECT_EQ(PlanHit(insert, 11, 10.25, KtHit::kNoInsertionPoint), 1) << "a member still hits";
+}
+
+TEST_F(InsertHitTest, ADefinitionReachingItselfEndsTheDescent)
+{
+    // As a file's data can have it: the symbol holds two inserts of itself,
+    // so that every level doubles the inserts below it.
+    for (int i = 0; i < 2; ++i) {
+        auto* inner = new KtDbInsert;
+        ASSERT_TRUE(inner->SetDefinition(&symbol));
+        symbol.GetEntList(kSymList2D)->Add(inner, true);
+    }
+    insert.RecalcExtent();
+    dwg.record.ResetSymbolPick();
+    EXPECT_EQ(PlanHit(insert, 11, 10.25), 1) << "the member is still found";
+    EXPECT_EQ(PlanHit(insert, 9.25, 10.75), 0) << "inside the box, off the member: the descent ends";
+    // A parallel 3-D view makes no box test at all: only the bound on the
+    // descent ends it.
+    auto view = std::make_unique<KtView>(nullptr, KtView::k3D, nullptr, nullptr, &window);
+    view->SetView(KtGePoint3d(0, 0, 100), KtGePoint3d(0, 0, 0));
+    view->SetParallel();
+    KtGeExtent box;
+    box.set(AcGePoint3d(-40, -40, -10), AcGePoint3d(40, 40, 30));
+    view->SetView(box, 1);
+    EXPECT_EQ(ViewHit(*view, insert, -30, -30, KtHit::kNoInsertionPoint), 0);
+    symbol.GetEntList(kSymList2D)->Clear();
+    member = nullptr;
 }
 
 TEST_F(InsertHitTest, AnInsertWithoutItsDefinitionIsNeverHit)

@@ -245,6 +245,32 @@ TEST_F(PolyHitTest, ThreeDClosedPolyIsHitInsideWithEitherFlag)
     EXPECT_EQ(edge->CurrentResult().firstPoint, KtGePoint3d(10, 2, 0)) << "3D records the end first";
 }
 
+TEST_F(PolyHitTest, NestedPolyIsTestedWhereTheStackPlacesIt)
+{
+    // The square 2..10 placed 4 to the right: its right side lies at x = 14.
+    KtDbPoly poly;
+    Square(poly);
+    KtGeExtent extent;
+    ASSERT_TRUE(poly.GetExtent(extent));
+    struct Case {
+        const char* what;
+        double x, y;
+        unsigned flags;
+        int expected;
+    } cases[] = {
+        {"the placed right side", 14.25, 6, 0, 1},
+        {"where the right side lies unplaced", 10.25, 6, 0, 0},
+        {"inside the placed square", 12.5, 6, kInside, 1},
+        {"inside the unplaced square only", 4, 6, kInside, 0},
+    };
+    for (const Case& c : cases) {
+        auto hit = Plan(c.x, c.y, c.flags);
+        hit->push(KtGeMatrix3d(AcGeMatrix3d::translation(AcGeVector3d(4, 0, 0))));
+        hit->SetNested(1);
+        EXPECT_EQ(poly.isHit(*hit), c.expected) << c.what;
+    }
+}
+
 TEST_F(PolyHitTest, BadGeometryIsNoHitAndNoCrash)
 {
     const double nan = std::nan("");
