@@ -476,6 +476,13 @@ void KtDbPoly::gripSelect(KtView* view, KtGrip* grip, KtEvent& event, int how)
 
 void KtDbPoly::gripCommand(KtView* view, KtGripArray& grips, unsigned command)
 {
+    // Removing a segment may delete the poly: it runs for one grip only, the
+    // one the grips' own order would take first.
+    if (command == static_cast<unsigned>(kCmdRemoveSegment)) {
+        if (grips.GetCount() > 0)
+            gripCommand(view, grips[grips.GetCount() - 1], command);
+        return;
+    }
     KtDbEntity::gripCommand(view, grips, command);
 }
 

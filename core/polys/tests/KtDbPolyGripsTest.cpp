@@ -680,4 +680,22 @@ TEST_F(KtDbPolyGrips, RemovingTheSegmentOfATwoPointPolyDeletesItAsOneUndoStep)
     EXPECT_EQ(Points(*back)[1], (Pt{5, 1}));
 }
 
+TEST_F(KtDbPolyGrips, RemovingSegmentsOfSeveralGripsRunsOnceForThePolyItDeletes)
+{
+    KtDbPoly* p = Add({{0, 0}, {4, 0}}, KtDbPoly::kClosed);
+    KtGripArray grips;
+    p->GetGripPoints(grips, 0);
+    ASSERT_EQ(grips.GetSize(), 4);
+    p->gripCommand(nullptr, grips, 599);
+    EXPECT_EQ(Polys(), 0);
+
+    // Deleting two selected vertices at once takes both.
+    KtDbPoly* q = Add({{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 0}}, 0);
+    KtGripArray two;
+    two.SetAtGrow(0, Grip(1, 1));
+    two.SetAtGrow(1, Grip(1, 3));
+    q->gripCommand(nullptr, two, 81);
+    EXPECT_EQ(Points(*q), (std::vector<Pt>{{0, 0}, {2, 0}, {4, 0}}));
+}
+
 } // namespace
