@@ -200,6 +200,32 @@ TEST_F(EntityHitTest, PlanEllipseFullIsHitInsideWithTheFlagAnOpenArcIsNot)
                  hit);
 }
 
+TEST_F(EntityHitTest, PlanCircleOfAScaledInsertIsTheEllipseItBecomes)
+{
+    // Radius 2 about (4, 4), stretched twice along x and moved 4 up: the
+    // ellipse about (8, 8) with radii 4 and 2.
+    KtDbCircle circle(KtGePoint3d(4, 4, 0), 2);
+    struct Case {
+        const char* what;
+        double x, y;
+        unsigned flags;
+        int expected;
+    } cases[] = {
+        {"past the stretched end", 12.5, 8, 0, 1},
+        {"past the unstretched end", 8, 10.5, 0, 1},
+        {"a unit past it", 8, 11, 0, 0},
+        {"where the unplaced circle lies", 6.25, 4, 0, 0},
+        {"inside, inside flag", 6, 8, kInside, 1},
+        {"inside, no flag", 6, 8, 0, 0},
+    };
+    for (const Case& c : cases) {
+        KtHit hit(&plan, At(c.x, c.y), KtHit::kGripCommand, c.flags);
+        hit.push(KtGeMatrix3d(AcGeMatrix3d::translation(AcGeVector3d(0, 4, 0)) *
+                              AcGeMatrix3d::scaling(AcGeScale3d(2, 1, 1))));
+        EXPECT_EQ(circle.isHit(hit), c.expected) << c.what;
+    }
+}
+
 // ---- 3-D views ---------------------------------------------------------------------
 
 TEST_F(EntityHitTest, ThreeDCircleChordClosesTheSamplesAnArcHasNoClosingChord)
@@ -373,6 +399,15 @@ TEST_F(InsertHitTest, ADefinitionReachingItselfEndsTheDescent)
     EXPECT_EQ(ViewHit(*view, insert, -30, -30, KtHit::kNoInsertionPoint), 0);
     symbol.GetEntList(kSymList2D)->Clear();
     member = nullptr;
+}
+
+TEST_F(InsertHitTest, ThreeDMemberHitThroughThePerspectivePickLine)
+{
+    auto view = TopView();
+    dwg.record.ResetSymbolPick();
+    EXPECT_EQ(ViewHit(*view, insert, 11, 10), 1);
+    EXPECT_EQ(dwg.record.entity, member);
+    EXPECT_EQ(ViewHit(*view, insert, -8, -8), 0) << "the pick line passes far from the insert";
 }
 
 TEST_F(InsertHitTest, AnInsertWithoutItsDefinitionIsNeverHit)

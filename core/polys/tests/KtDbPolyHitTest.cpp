@@ -207,6 +207,23 @@ TEST_F(PolyHitTest, TwoLoopsCloseEachBackToItsOwnFirstPoint)
     EXPECT_EQ(PlanHit(poly, 7, 7), 0) << "no segment joins the loops";
 }
 
+TEST_F(PolyHitTest, HoleIsNoPartOfTheInside)
+{
+    // The square 2..10 with the square hole 4..8.
+    std::vector<KtGePoint3d> points = {KtGePoint3d(2, 2, 0), KtGePoint3d(10, 2, 0), KtGePoint3d(10, 10, 0),
+                                       KtGePoint3d(2, 10, 0), KtGePoint3d(4, 4, 0), KtGePoint3d(4, 8, 0),
+                                       KtGePoint3d(8, 8, 0),  KtGePoint3d(8, 4, 0)};
+    std::vector<KtGeVertex> vertices(8);
+    vertices[4].flags = KtGeVertex::kLoopHeader;
+    KtDbPoly poly;
+    SetFrom(poly, points, KtDbPoly::kClosed, &vertices);
+    poly.KtDbEntity::SetPattern(kFillSolid, 3);
+    EXPECT_EQ(PlanHit(poly, 3, 6, kFills), 1) << "between the outline and the hole";
+    EXPECT_EQ(PlanHit(poly, 6, 6, kFills), 0) << "in the hole, away from its sides";
+    EXPECT_EQ(PlanHit(poly, 6, 6, kInside), 0);
+    EXPECT_EQ(PlanHit(poly, 6, 7.75, kFills), 1) << "on the hole's side";
+}
+
 TEST_F(PolyHitTest, BulgedSegmentIsHitOnItsArcAndItsCentreOnlyWithTheFlag)
 {
     // From (2, 8) to (10, 8) with bulge 1: the half circle about (6, 8)
