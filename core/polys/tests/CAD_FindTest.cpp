@@ -19,7 +19,9 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtHit.h"
 #include "core/entities/KtPickRecord.h"
+#include "core/entities/KtSnap.h"
 #include "core/polys/CAD_Find.h"
+#include "core/polys/CAD_SnapOnEntity.h"
 #include "core/polys/KtCmd_PickEntity.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
@@ -49,6 +51,27 @@ public:
         return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)) < hit.WorldAperture() ? 1 : 0;
     }
     int asked = 0;
+};
+
+// A hit line that snaps, in the modes it is asked for in turn, only with
+// the mode given (to its middle).
+class SnappingLine : public HitLine {
+public:
+    SnappingLine(double y, std::uint32_t takes) : HitLine(KtGePoint3d(10, y, 0), KtGePoint3d(90, y, 0)), m_takes(takes)
+    {
+    }
+    int SnapPoint(KtView*, KtSnap& snap, std::uint32_t modes, unsigned long) override
+    {
+        asks.push_back(modes);
+        if (modes != m_takes)
+            return 0;
+        snap.snapped = KtGePoint3d(50, startPoint().y, 0);
+        return 1;
+    }
+    std::vector<std::uint32_t> asks;
+
+private:
+    std::uint32_t m_takes;
 };
 
 class KtFindHost : public KtCmdTestHost {
@@ -387,6 +410,64 @@ TEST_F(CAD_FindTest, ManyEntitiesUnderOneClickWithAltStayQuick)
     KtHit result;
     EXPECT_NE(Find(50, 50, 0, 0, nullptr, &result), nullptr);
     EXPECT_EQ(result.GetEntityCount(), static_cast<unsigned>(kMany));
+}
+
+// ---- Snapping onto the entity under the cursor ---------------------------------
+
+TEST_F(CAD_FindTest, SnapOnEntityAsksTheFaceSnapThenTheNearestOne)
+{
+    constexpr std::uint32_t kFace = 0x4000, kNearest = 0x4;
+    struct Row {
+        const char* name;
+        std::uint32_t takes;
+        int result;
+        std::vector<std::uint32_t> asks;
+    };
+    const Row rows[] = {
+        {"the face snap", kFace, 1, {kFace}},
+        {"the nearest snap", kNearest, 1, {kFace, kNearest}},
+        {"neither: the plain point of the cursor", 0, 0, {kFace, kNearest}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        dwg = std::make_unique<KtDwg>();
+        ASSERT_TRUE(dwg->Create());
+        alt.drawing = dwg.get();
+        auto* line = new SnappingLine(50, row.takes);
+        line->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        KtGePoint3d world(-1, -1, -1);
+        EXPECT_EQ(CAD_SnapOnEntity(view.get(), 30, 51, &world, 0), row.result);
+        EXPECT_EQ(line->asks, row.asks);
+        // Device (30, 51) is world (30, 49).
+        const KtGePoint3d want = row.result ? KtGePoint3d(50, 50, 0) : KtGePoint3d(30, 49, 0);
+        EXPECT_NEAR(world.x, want.x, 1e-9);
+        EXPECT_NEAR(world.y, want.y, 1e-9);
+    }
+}
+
+TEST_F(CAD_FindTest, SnapOnEntityOverEmptySpace)
+{
+    Line(50);
+    // Without a flag of the view commands the point stays as it was.
+    KtGePoint3d world(-1, -2, -3);
+    EXPECT_EQ(CAD_SnapOnEntity(view.get(), 30, 20, &world, 0), 0);
+    EXPECT_EQ(world, KtGePoint3d(-1, -2, -3));
+    // The pan and zoom and the view commands get the point on the plane
+    // through the view's target facing the viewer, under the cursor's x.
+    const KtGePoint3d target = view->TargetPoint();
+    const AcGeVector3d facing = view->ViewDirection();
+    for (const unsigned flag : {kSnapOnPanZoom, kSnapOnViewCmd}) {
+        SCOPED_TRACE(flag);
+        world = KtGePoint3d(-1, -2, -3);
+        EXPECT_EQ(CAD_SnapOnEntity(view.get(), 30, 20, &world, flag), 0);
+        EXPECT_NEAR(world.x, 30, 1e-9);
+        EXPECT_NEAR((world - target).dotProduct(facing), 0, 1e-9);
+    }
+    // Selection only: nothing is selected, so even over the line no entity
+    // is snapped onto.
+    world = KtGePoint3d(-1, -2, -3);
+    EXPECT_EQ(CAD_SnapOnEntity(view.get(), 30, 50, &world, kSnapOnSelection | kSnapOnPanZoom), 0);
+    EXPECT_NEAR(world.x, 30, 1e-9);
 }
 
 } // namespace
