@@ -14,7 +14,10 @@
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "geometry/primitives/KtGePoly.h"
+#include "core/util/KtAppCommands.h"
+#include "core/util/KtCmdFlags.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/kt2/KtTestRecords.h"
 #include "tests/support/render/KtRenderFakes.h"
 
 namespace {
@@ -286,6 +289,27 @@ TEST_F(PolyHitTest, NestedPolyIsTestedWhereTheStackPlacesIt)
         hit->SetNested(1);
         EXPECT_EQ(poly.isHit(*hit), c.expected) << c.what;
     }
+}
+
+// A 3-D program's plan view nests through a 3-D stack, whose 2-D matrix
+// alone would be the identity: the segments still lie where it places them.
+TEST_F(PolyHitTest, NestedPolyOfA3DProgramsPlanViewIsTestedWhereTheStackPlacesIt)
+{
+    KtDbPoly poly;
+    Square(poly);
+    KtTestAppFlags app;
+    app.flags = CAF_3D;
+    KtAppCommands* before = KtSetAppCommands(&app);
+    auto placed = Plan(14.25, 6);
+    auto unplaced = Plan(10.25, 6);
+    KtSetAppCommands(before);
+    for (auto* hit : {placed.get(), unplaced.get()}) {
+        ASSERT_EQ(hit->Flags() & KtHit::kStack2D, 0u);
+        hit->push(KtGeMatrix3d(AcGeMatrix3d::translation(AcGeVector3d(4, 0, 3))));
+        hit->SetNested(1);
+    }
+    EXPECT_EQ(poly.isHit(*placed), 1);
+    EXPECT_EQ(poly.isHit(*unplaced), 0);
 }
 
 TEST_F(PolyHitTest, BadGeometryIsNoHitAndNoCrash)
