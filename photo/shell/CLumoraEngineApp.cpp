@@ -88,6 +88,18 @@ public:
 };
 
 } // namespace
+// The project template: projects and their backups are its files, so an
+// opened backup enters the recent-file list as a project does, to be taken
+// off it again by the backup's own request.
+class PictavoDocTemplate : public wxDocTemplate {
+public:
+    using wxDocTemplate::wxDocTemplate;
+    bool FileMatchesTemplate(const wxString& path) override
+    {
+        return wxDocTemplate::FileMatchesTemplate(path) || wxFileName(path).GetExt().Lower() == "vdb";
+    }
+};
+
 
 void CachedPreferences::CopyFrom(const PreferencesRecord& r)
 {
@@ -255,7 +267,7 @@ bool CLumoraEngineApp::OnInit()
     m_pDocManager = std::make_unique<PictavoDocManager>();
     if (wxFileHistory* recent = m_pDocManager->GetFileHistory())
         LoadRecentFiles(*recent);
-    new wxDocTemplate(m_pDocManager.get(), "Image Editor Files (*.vdp)", "*.vdp", "", "vdp", "Pictavo.Document",
+    new PictavoDocTemplate(m_pDocManager.get(), "Image Editor Files (*.vdp)", "*.vdp", "", "vdp", "Pictavo.Document",
                       "Pictavo Document", wxCLASSINFO(CLumoraEngineDocument), wxCLASSINFO(CLumoraEngineView));
     m_splash.SetProgressText(LoadResString(kIdsSplashGraphicsEngine), 7);
     m_pMainFrame = new CMainFrame(*this);
@@ -270,6 +282,16 @@ bool CLumoraEngineApp::OnInit()
     m_ui.SetFrame(m_pMainFrame);
     m_splash.SetProgressText(LoadResString(kIdsSplashOptions), 6);
     m_pMainFrame->DragAcceptFiles(true);
+    // The application's own commands; New and Open replace the framework's.
+    m_pMainFrame->SetCommandHandler(kIdFileNew, [this] { OnNewProject(); });
+    m_pMainFrame->SetCommandHandler(kIdFileOpen, [this] { OnOpenProject(); });
+    m_pMainFrame->SetCommandHandler(kIdAppAbout, [this] { OnAbout(); });
+    m_pMainFrame->SetCommandHandler(kIdTutorials, [this] { OnTutorials(); });
+    m_pMainFrame->SetCommandHandler(kIdRemoveRecentFile, [this] { OnRemoveRecentFile(); });
+    m_pMainFrame->SetCommandHandler(kIdNewFromCompanionDesign, [this] { OnNewFromCompanionDesign(); });
+    m_pMainFrame->SetCommandHandler(kIdImportCompanionDesign, [this] { OnNewFromCompanionDesign(); });
+    m_pMainFrame->SetCommandHandler(kIdCompactDatabases, [this] { OnCompactDatabases(); },
+                                    [this] { return CanCompactDatabases(); });
     RegisterShell();
     StartIpcServer();
     std::vector<std::string> arguments;
@@ -340,7 +362,7 @@ void CLumoraEngineApp::ProcessStartCommand(const StartCommand& command)
     switch (command.action) {
     case eStartAction::FileNew:
     case eStartAction::NewWithoutStart:
-        m_pDocManager->CreateNewDocument();
+        OnNewProject();
         break;
     case eStartAction::AwaitIpc:
         break;
@@ -349,15 +371,13 @@ void CLumoraEngineApp::ProcessStartCommand(const StartCommand& command)
         if (wxFileHistory* recent = GetRecentFileList(); recent && recent->GetCount() > 0)
             OpenDocumentFile(recent->GetHistoryFile(0).ToStdString(wxConvUTF8));
         break;
-    case eStartAction::FileOpen: {
-        wxCommandEvent open(wxEVT_MENU, wxID_OPEN);
-        m_pDocManager->OnFileOpen(open);
+    case eStartAction::FileOpen:
+        OnOpenProject();
         break;
     }
     case eStartAction::OpenPath:
         OpenDocumentFile(command.path);
         break;
-    }
 }
 
 void CLumoraEngineApp::OnDDECommand(const std::string& path)

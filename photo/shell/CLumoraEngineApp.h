@@ -37,6 +37,18 @@ namespace pictavo {
 
 class CMainFrame;
 
+// The application's commands.
+inline constexpr int kIdAppAbout = 57664;
+inline constexpr int kIdTutorials = 385;
+inline constexpr int kIdRemoveRecentFile = 3000;
+inline constexpr int kIdCompactDatabases = 32501;
+inline constexpr int kIdNewFromCompanionDesign = 32962;
+inline constexpr int kIdImportCompanionDesign = 32964;
+// The editing view's fit of the whole page, posted to a new project window.
+inline constexpr int kIdViewZoomFit = 32831;
+// A modal dialog's answer when the user chose OK.
+inline constexpr int kIdOk = 1;
+
 // The fifteen preferences the application object keeps in memory.
 struct CachedPreferences {
     int HQBackground = 0, HQObject = 0, OrderGroundcover = 1, DraftMode = 0, PrintMethod = 0, SizeObject = 0,
@@ -97,6 +109,36 @@ public:
     void ShowLayers(const std::string& category, bool alsoObject, bool all);
     void HideLayers(bool all, const std::string& category);
     CViewServices& GetViewServices() { return m_viewServices; }
+    // ---- The application's commands (those that need no open project).
+    // About: the about box comes with its own work; until then it says so.
+    void OnAbout();
+    // Starts the tutorials program of the tutorial folder through the desktop.
+    void OnTutorials();
+    // A new project window: tiled to fill the client when it is the only
+    // one, then zoomed to fit.
+    void OnNewProject();
+    // The open dialog with previews in the stored project folder; the
+    // chosen project opens, and a folder on a fixed drive is remembered.
+    void OnOpenProject();
+    // Takes the most recent entry off the recent-file list.
+    void OnRemoveRecentFile();
+    // A new project that imports a companion design file (start mode 8).
+    void OnNewFromCompanionDesign();
+    // Compacts the three databases of the database folder, then the program closes.
+    void OnCompactDatabases();
+    // Whether the database files can be compacted here: not while the
+    // catalogue lies on a server.
+    bool CanCompactDatabases() const;
+    // Starts a program (its command line) or, with shell, opens a file with
+    // the desktop's program for it; with wait, blocks until it ends. A failure is
+    // told when report is set ("Error executing:..."), except the shell's
+    // not-found, access-denied and DDE failures.
+    void RunProgram(const std::string& commandOrFile, bool wait, bool report, bool shell);
+    // True when no planner (Vozuruz), respectively proposal program, runs.
+    static bool IsPlannerClosed();
+    static bool IsProposalClosed();
+    // True when the main frame's active project window shows a document.
+    bool HasActiveDocument() const;
     // What the command line asks, done after the frame shows.
     void ProcessStartCommand(const StartCommand& command);
 
@@ -105,7 +147,8 @@ public:
     // Closes it when it is open; nothing is shown.
     void CloseObjectDatabase();
     // Opens it again; when it does not open, shows "Unable to open the %s
-    // database file" and the program goes on with the reads answering empty.
+    // database file" and the main window closes the ordinary way (asking to
+    // save each changed project) once the caller is done.
     bool ReopenObjectDatabase();
     bool HasCategoryDisplayNames() const { return m_bCategoryDisplayNames != 0; }
     CCatalogueReads& CatalogueReads() { return m_reads; }

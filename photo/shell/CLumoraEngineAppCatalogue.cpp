@@ -62,10 +62,15 @@ bool CLumoraEngineApp::ReopenObjectDatabase()
     } catch (const std::exception&) {
         opened = false;
     }
-    // Ending the program here would lose the projects open in it; the reads
-    // answer empty until the catalogue opens again.
-    if (!opened)
+    // Without its catalogue the program closes the ordinary way, which asks
+    // to save each changed project; the close waits for the caller to finish.
+    if (!opened) {
         ShowCatalogueNotOpened();
+        CallAfter([this] {
+            if (m_pMainFrame)
+                m_pMainFrame->Close();
+        });
+    }
     return opened;
 }
 

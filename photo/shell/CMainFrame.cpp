@@ -266,12 +266,13 @@ void CMainFrame::OnMenuCommand(wxCommandEvent& event)
         ToggleBar(command);
         return;
     }
-    if (OnFileCommand(command, event))
-        return;
+    // The application's own New and Open come before the framework's.
     if (const auto handler = m_handlers.find(command); handler != m_handlers.end()) {
         handler->second();
         return;
     }
+    if (OnFileCommand(command, event))
+        return;
     switch (command) {
     case kIdShowToolChooser: ShowToolChooser(); return;
     case kIdHideToolChooser: HideToolChooser(); return;
@@ -297,9 +298,29 @@ bool CMainFrame::OnFileCommand(int command, wxCommandEvent& event)
     case kIdFileClose: manager->OnFileClose(event); break;
     case kIdFileSave: manager->OnFileSave(event); break;
     case kIdFileSaveAs: manager->OnFileSaveAs(event); break;
-    default: manager->OnMRUFile(event); break;
+    default: OpenRecentFile(*manager, static_cast<size_t>(command - kIdRecentFileFirst)); break;
     }
     return true;
+}
+
+void CMainFrame::OpenRecentFile(wxDocManager& manager, size_t entry)
+{
+    // The toolkit's own handler only knows the list at its default ids.
+    wxFileHistory* recent = manager.GetFileHistory();
+    if (!recent || entry >= recent->GetCount())
+        return;
+    const wxString path = recent->GetHistoryFile(entry);
+    if (wxFileName::FileExists(path)) {
+        manager.CreateDocument(path, wxDOC_SILENT);
+        return;
+    }
+    recent->RemoveFileFromHistory(entry);
+    PfMessageRequest box;
+    box.text = "The file '" + path.utf8_string() +
+               "' doesn't exist and couldn't be opened.\nIt has been removed from the most recently used files list.";
+    box.kind = PfMessageKind::Error;
+    box.parent = reinterpret_cast<PfWindow*>(this);
+    PfMessageBox(box);
 }
 
 bool CMainFrame::IsFileCommand(int command)
@@ -312,12 +333,16 @@ bool CMainFrame::IsFileCommand(int command)
     }
 }
 
-void CMainFrame::SetCommandHandler(int command, std::function<void()> handler)
+void CMainFrame::SetCommandHandler(int command, std::function<void()> handler, std::function<bool()> enabled)
 {
     if (handler)
         m_handlers[command] = std::move(handler);
     else
         m_handlers.erase(command);
+    if (handler && enabled)
+        m_enablers[command] = std::move(enabled);
+    else
+        m_enablers.erase(command);
 }
 
 bool CMainFrame::HasHandler(int command) const
@@ -361,7 +386,8 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event)
     }
     // No customisation dialog and no user-defined toolbars exist here, and a
     // command nobody answers yet is greyed.
-    event.Enable(HasHandler(id));
+    const auto enabled = m_enablers.find(id);
+    event.Enable(HasHandler(id) && (enabled == m_enablers.end() || enabled->second()));
 }
 
 void CMainFrame::ShowNotBuilt(int command)

@@ -14,6 +14,7 @@
 #include <wx/mdi.h>
 #include <wx/timer.h>
 
+class wxDocManager;
 class wxGauge;
 class wxGUIEventLoop;
 
@@ -146,8 +147,11 @@ public:
     int LastAcceleratorCommand() const { return m_nLastAccelerator; }
     // Whether the frame or a view answers command; the others are greyed.
     bool HasHandler(int command) const;
-    // A command the application answers through the frame.
-    void SetCommandHandler(int command, std::function<void()> handler);
+    // A command the application answers through the frame; with enabled
+    // given, the command is greyed while it answers false.
+    void SetCommandHandler(int command, std::function<void()> handler, std::function<bool()> enabled = {});
+    // "Can't execute the '<command>' command because it is not built yet".
+    void ShowNotBuilt(int command);
 
     std::string HelpFilePath() const;
     // The bar context menu: menu 130's list at point (client coordinates); 0.
@@ -160,11 +164,13 @@ private:
     void OnHelp();
     void OnAccelerator(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
-    void ShowNotBuilt(int command);
     // New, Open, Close, Save, Save As and the recent files: the document
     // manager's handlers; false for another command.
     bool OnFileCommand(int command, wxCommandEvent& event);
     static bool IsFileCommand(int command);
+    // Opens the recent-file list's entry (0 first); a file no longer there
+    // leaves the list with a message.
+    void OpenRecentFile(wxDocManager& manager, size_t entry);
     void FloatChooser(CContentBar* chooser);
 
     const CPreferences& m_preferences;
@@ -189,6 +195,7 @@ private:
     int m_nLastAccelerator = 0;
     std::map<int, wxWindow*> m_bars;
     std::map<int, std::function<void()>> m_handlers;
+    std::map<int, std::function<bool()>> m_enablers;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_bBarsUpdatePending = false;
     bool m_bCreated = false;

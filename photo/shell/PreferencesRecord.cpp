@@ -196,6 +196,14 @@ std::string CPreferences::ReadProjectFolder() const
     return key.ReadString("ProjectFolder", std::string());
 }
 
+void CPreferences::WriteProjectFolder(const std::string& folder) const
+{
+    CRegistryKey key = MakeKey();
+    key.SetRootKey(HKEY_CURRENT_USER);
+    if (key.Open(kPreferencesKey, true))
+        key.WriteString("ProjectFolder", folder);
+}
+
 std::string CPreferences::ReadCEThumbSize() const
 {
     CRegistryKey key = MakeKey();

@@ -88,6 +88,8 @@ public:
     PfColorRef ReadFillColor() const;
     bool ReadShadowPoint(tagPOINT* point) const;
     std::string ReadProjectFolder() const;
+    // The folder File Open starts in (the key made when missing).
+    void WriteProjectFolder(const std::string& folder) const;
     std::string ReadCEThumbSize() const;
 
     bool WriteShadowPoint(const tagPOINT* point) const;

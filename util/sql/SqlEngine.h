@@ -112,6 +112,9 @@ std::unique_ptr<SqlEngine> SqlOpenPostgres(const std::string& connection);
 // Copies the SQLite database at source into a new file at target, consistently
 // while others write; false with the engine's message in error.
 bool SqlSqliteBackup(const std::string& source, const std::string& target, std::string* error);
+// Writes a compacted copy of the SQLite database at source into a new file at
+// target (which must not exist); false with the engine's message in error.
+bool SqlSqliteVacuumInto(const std::string& source, const std::string& target, std::string* error);
 
 // Packs a five-character SQLSTATE into an int as PostgreSQL's own code does.
 int SqlPackSqlState(const std::string& state);

@@ -533,3 +533,22 @@ bool SqlSqliteBackup(const std::string& source, const std::string& target, std::
     sqlite3_close(dst);
     return ok;
 }
+
+bool SqlSqliteVacuumInto(const std::string& source, const std::string& target, std::string* error)
+{
+    sqlite3* db = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(source.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* statement = nullptr;
+        // The target is a bound value: no file name becomes SQL.
+        if (sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_bind_text(statement, 1, target.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK)
+            ok = sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_finalize(statement);
+    }
+    if (!ok && error)
+        *error = db ? sqlite3_errmsg(db) : "cannot open";
+    sqlite3_close(db);
+    return ok;
+}

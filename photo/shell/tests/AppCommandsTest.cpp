@@ -1,0 +1,273 @@
+// The application's commands that run without a window: compacting the three
+// databases (the files left, and nothing changed by a failure), the message
+// that names the running programs, and starting programs and documents with
+// their arguments unchanged.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "photo/shell/CLumoraEngineApp.h"
+#include "photo/shell/CompactDatabases.h"
+#include "photo/shell/ProgramLaunch.h"
+#include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestFolder.h"
+
+namespace fs = std::filesystem;
+using namespace pictavo;
+
+namespace {
+
+constexpr int kRows = 400, kKept = 40;
+
+// A database of kRows rows of which all but kKept were deleted: the file
+// keeps the deleted rows' pages until it is compacted.
+void MakeDatabase(const std::string& path, int tag)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "create table t (id integer primary key, tag integer, body blob)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+    for (int i = 0; i < kRows; ++i) {
+        const std::string sql = "insert into t (tag, body) values (" + std::to_string(tag) + ", zeroblob(2000))";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    const std::string drop = "delete from t where id > " + std::to_string(kKept);
+    ASSERT_EQ(sqlite3_exec(db, drop.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// The rows and the tag of a database file, read by the engine itself; -1
+// when it is no database.
+std::pair<int, int> RowsAndTag(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    std::pair<int, int> result{-1, -1};
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "select count(*), max(tag) from t", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            result = {sqlite3_column_int(s, 0), sqlite3_column_int(s, 1)};
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+std::string Bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class CompactFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (size_t i = 0; i < kCompactedDatabases.size(); ++i) {
+            ASSERT_NO_FATAL_FAILURE(MakeDatabase(Path(kCompactedDatabases[i]), 10 + int(i)));
+            before[i] = Bytes(Path(kCompactedDatabases[i]));
+        }
+    }
+    std::string Path(const std::string& name) const { return (folder.Path() / name).string(); }
+
+    PfTestFolder folder{"pictavo-compact"};
+    std::string before[3];
+};
+
+} // namespace
+
+TEST_F(CompactFolder, EachDatabaseIsReplacedByItsCompactedCopyBesideItsSafetyAndPreviousFiles)
+{
+    // Files of an earlier run are replaced, not in the way.
+    PfTestWriteFile(Path("Verdigo-Object.mdbC"), "left from an earlier run");
+    PfTestWriteFile(Path("Verdigo-Quote.mdbB"), "left from an earlier run");
+    PfTestWriteFile(Path("Before Compact of Verdigo-Greenhouse.mdb"), "left from an earlier run");
+    // The folder as the settings may give it, without its trailing slash.
+    const CompactResult result = CompactDatabaseFiles(folder.Path().string());
+    ASSERT_EQ(result.outcome, eCompactOutcome::Compacted) << result.file << ": " << result.error;
+    for (size_t i = 0; i < kCompactedDatabases.size(); ++i) {
+        const std::string name = kCompactedDatabases[i];
+        const std::pair<int, int> kept{kKept, 10 + int(i)};
+        EXPECT_EQ(RowsAndTag(Path(name)), kept) << name;
+        EXPECT_LT(fs::file_size(Path(name)), before[i].size() / 4) << name << " was not compacted";
+        EXPECT_EQ(RowsAndTag(Path(kSafetyCopyPrefix + name)), kept) << name;
+        EXPECT_EQ(RowsAndTag(Path(name + "B")), kept) << name;
+        EXPECT_GE(fs::file_size(Path(name + "B")), before[i].size() / 2) << name << "B is not the previous file";
+        EXPECT_FALSE(fs::exists(Path(name + "C"))) << name;
+    }
+}
+
+TEST_F(CompactFolder, AFolderWithItsTrailingSlashIsTheSame)
+{
+    const CompactResult result = CompactDatabaseFiles(folder.Path().string() + "/");
+    ASSERT_EQ(result.outcome, eCompactOutcome::Compacted) << result.error;
+    EXPECT_LT(fs::file_size(Path("Verdigo-Quote.mdb")), before[1].size() / 4);
+}
+
+TEST_F(CompactFolder, AFailedSafetyCopyCompactsNothing)
+{
+    fs::remove(Path("Verdigo-Quote.mdb"));
+    const CompactResult result = CompactDatabaseFiles(folder.Path().string());
+    EXPECT_EQ(result.outcome, eCompactOutcome::SafetyCopyFailed);
+    EXPECT_EQ(result.file, "Verdigo-Quote.mdb");
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_EQ(Bytes(Path("Verdigo-Object.mdb")), before[0]);
+    EXPECT_EQ(Bytes(Path("Verdigo-Greenhouse.mdb")), before[2]);
+    for (const char* name : kCompactedDatabases) {
+        EXPECT_FALSE(fs::exists(Path(std::string(name) + "C"))) << name;
+        EXPECT_FALSE(fs::exists(Path(std::string(name) + "B"))) << name;
+    }
+    const std::string text = CompactFailureText(result);
+    EXPECT_NE(text.find("Error backing up the databases."), std::string::npos) << text;
+    EXPECT_NE(text.find("Verdigo-Quote.mdb"), std::string::npos) << text;
+    EXPECT_NE(text.find("no compact was performed."), std::string::npos) << text;
+}
+
+TEST_F(CompactFolder, ACopyThatFailsForTheLastDatabaseLeavesAllThreeAsTheyWere)
+{
+    // The previous-file copy of the last database cannot be written: a
+    // folder with something in it stands where it would go.
+    fs::create_directory(Path("Verdigo-Greenhouse.mdbB"));
+    PfTestWriteFile(Path("Verdigo-Greenhouse.mdbB/keep"), "x");
+    const CompactResult result = CompactDatabaseFiles(folder.Path().string());
+    EXPECT_EQ(result.outcome, eCompactOutcome::CompactFailed);
+    EXPECT_EQ(result.file, "Verdigo-Greenhouse.mdb");
+    for (size_t i = 0; i < kCompactedDatabases.size(); ++i) {
+        EXPECT_EQ(Bytes(Path(kCompactedDatabases[i])), before[i]) << kCompactedDatabases[i] << " changed";
+        EXPECT_FALSE(fs::exists(Path(std::string(kCompactedDatabases[i]) + "C"))) << kCompactedDatabases[i];
+    }
+    EXPECT_NE(CompactFailureText(result).find("Verdigo-Greenhouse.mdb"), std::string::npos);
+}
+
+TEST_F(CompactFolder, ADatabaseThatIsNoDatabaseIsNamedAndNothingChanges)
+{
+    PfTestWriteFile(Path("Verdigo-Object.mdb"), std::string(4096, 'x'));
+    const CompactResult result = CompactDatabaseFiles(folder.Path().string());
+    EXPECT_NE(result.outcome, eCompactOutcome::Compacted);
+    EXPECT_EQ(result.file, "Verdigo-Object.mdb");
+    EXPECT_EQ(Bytes(Path("Verdigo-Quote.mdb")), before[1]);
+    EXPECT_EQ(Bytes(Path("Verdigo-Object.mdb")), std::string(4096, 'x'));
+}
+
+TEST(CompactDatabases, TheRefusalNamesTheProgramsThatRun)
+{
+    EXPECT_EQ(CompactBlockedText(true, false), "Please close Vozuruz and run Compact Databases again");
+    EXPECT_EQ(CompactBlockedText(true, true), "Please close Vozuruz and Proposal and run Compact Databases again");
+    EXPECT_EQ(CompactBlockedText(false, true), "Please close Proposal and run Compact Databases again");
+}
+
+// ---- Starting programs -----------------------------------------------------------------
+
+namespace {
+
+bool WaitForFile(const fs::path& path)
+{
+    for (int i = 0; i < 500; ++i) {
+        std::error_code ec;
+        if (fs::exists(path, ec) && fs::file_size(path, ec) > 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// PATH with folder in front while the case runs.
+class PathInFront {
+public:
+    explicit PathInFront(const fs::path& folder) : m_old(std::getenv("PATH") ? std::getenv("PATH") : "")
+    {
+        ::setenv("PATH", (folder.string() + ":" + m_old).c_str(), 1);
+    }
+    ~PathInFront() { ::setenv("PATH", m_old.c_str(), 1); }
+
+private:
+    std::string m_old;
+};
+
+} // namespace
+
+TEST(ProgramLaunch, TheShellRoadGivesTheFileAsOneArgumentToTheDesktopsOpener)
+{
+    PfTestFolder folder("pictavo-launch");
+    const fs::path out = folder.Path() / "opened.txt";
+    const fs::path opener = folder.Path() / "xdg-open";
+    PfTestWriteFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" + out.string() + "\"\n");
+    fs::permissions(opener, fs::perms::owner_all);
+    // A tutorial folder with quotes, a semicolon and a command substitution.
+    const fs::path tutorials = folder.Path() / "Tutor \"x\"; $(touch pwned)";
+    fs::create_directory(tutorials);
+    const fs::path program = tutorials / "Verdigo_Tutorials.exe";
+    PfTestWriteFile(program, "tutorials");
+    PathInFront path(folder.Path());
+    EXPECT_EQ(LaunchProgram(program.string(), true, true), 0);
+    ASSERT_TRUE(WaitForFile(out));
+    EXPECT_EQ(Bytes(out), "1\n" + program.string() + "\n");
+    EXPECT_FALSE(fs::exists(folder.Path() / "pwned"));
+    EXPECT_FALSE(fs::exists("pwned"));
+}
+
+TEST(ProgramLaunch, AMissingFileOnTheShellRoadIsSilentAndAMissingProgramIsTold)
+{
+    PfTestFolder folder("pictavo-launch");
+    const std::string missing = (folder.Path() / "Verdigo_Tutorials.exe").string();
+    const int shellCode = LaunchProgram(missing, false, true);
+    EXPECT_EQ(shellCode, kLaunchFileNotFound);
+    EXPECT_FALSE(IsLaunchErrorReported(shellCode, true));
+    const int directCode = LaunchProgram("\"" + missing + "\" /x", false, false);
+    EXPECT_EQ(directCode, kLaunchFileNotFound);
+    EXPECT_TRUE(IsLaunchErrorReported(directCode, false));
+    EXPECT_EQ(LaunchErrorText(missing, directCode), "Error executing:\n" + missing + "\n\nError code: 2");
+    struct Row {
+        int code;
+        bool shell, reported;
+    } rows[] = {{0, true, false},  {0, false, false}, {2, true, false},  {5, true, false}, {29, true, false},
+                {31, true, true},  {2, false, true},  {5, false, true},  {29, false, true}, {8, true, true}};
+    for (const Row& r : rows)
+        EXPECT_EQ(IsLaunchErrorReported(r.code, r.shell), r.reported) << r.code << " " << r.shell;
+}
+
+TEST(ProgramLaunch, ACommandLineRunsItsProgramWithItsArgumentsAndTheWaitWaits)
+{
+    PfTestFolder folder("pictavo-launch");
+    const fs::path made = folder.Path() / "a;b $(x) c";
+    const fs::path touch = PfFindProgram("touch");
+    ASSERT_FALSE(touch.empty());
+    // The wait returns once the program has ended: its file is there at once.
+    EXPECT_EQ(LaunchProgram("\"" + touch.string() + "\" \"" + made.string() + "\"", true, false), 0);
+    EXPECT_TRUE(fs::exists(made));
+    EXPECT_FALSE(fs::exists(folder.Path() / "a"));
+}
+
+TEST(ProgramLaunch, ARunningPlannerOrProposalProgramIsFoundByItsName)
+{
+    PfTestFolder folder("pictavo-launch");
+    const fs::path sleep = PfFindProgram("sleep");
+    ASSERT_FALSE(sleep.empty());
+    EXPECT_TRUE(CLumoraEngineApp::IsPlannerClosed());
+    EXPECT_TRUE(CLumoraEngineApp::IsProposalClosed());
+    const fs::path planner = folder.Path() / "Vozuruz";
+    fs::copy_file(sleep, planner);
+    const PfStartedProgram started = PfStartProgram({planner.string(), "30"});
+    ASSERT_GT(started.pid, 0);
+    EXPECT_FALSE(CLumoraEngineApp::IsPlannerClosed());
+    EXPECT_TRUE(CLumoraEngineApp::IsProposalClosed());
+    ::kill(started.pid, SIGKILL);
+    ::waitpid(started.pid, nullptr, 0);
+    EXPECT_TRUE(CLumoraEngineApp::IsPlannerClosed());
+}

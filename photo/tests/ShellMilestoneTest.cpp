@@ -1,0 +1,308 @@
+// The built image editor's application commands driven by real input: with
+// no project open, File > New by clicks gives one blank project window and
+// Ctrl+N a second one, fitted to its window; File > Open shows "Open Verdigo
+// Project" in the stored project folder and opens the project typed there;
+// the project's backup opened from the recent-file list leaves the list
+// again; a file that is no project adds nothing to it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "photo/document/CLumoraEngineDoc.h"
+#include "photo/document/CLumoraShapes.h"
+#include "photo/shell/PreferencesRecord.h"
+#include "photo/shell/RecentFiles.h"
+#include "photo/tests/PictavoProgramFixture.h"
+#include "photo/view/CDocView.h"
+#include "platform/CRegistryKey.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+constexpr const char* kProgramName = "Pictavo";
+constexpr int kPhotoWidth = 800, kPhotoHeight = 600;
+constexpr int kTolerance = 8;
+const PfRgba kWhite = PfRgba::Opaque(255, 255, 255);
+
+// A photo of one colour far from white, grey and black.
+PfColor PhotoColour()
+{
+    return PfColor::Rgb(40, 150, 90);
+}
+
+std::unique_ptr<PfBitmap> Filled(int w, int h, PfColor colour)
+{
+    auto b = PfBitmap::Create(w, h, PfPixelFormat::Rgb24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b->SetPixel(x, y, colour);
+    return b;
+}
+
+CLumoraImage* Picture(const tagRECT& r, std::uint8_t red, int objectId)
+{
+    auto* c = new CLumoraImage(r);
+    c->SetOutlined(false);
+    c->m_nKind = 4;
+    c->m_bObjectPicture = 1;
+    c->m_objectData.ObjectID = objectId;
+    c->m_objectData.CommonName = "Shrub " + std::to_string(objectId);
+    c->SetPicture(Filled(r.right - r.left, r.bottom - r.top, PfColor::Rgb(red, 30, 30)));
+    return c;
+}
+
+bool Near(PfRgba p, PfColor c)
+{
+    return std::abs(p.r - c.R()) <= kTolerance && std::abs(p.g - c.G()) <= kTolerance &&
+           std::abs(p.b - c.B()) <= kTolerance;
+}
+
+// The white area around the middle of the project windows' place: the
+// bounds of the white pixels joined to the one nearest (x, y).
+struct Area {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+Area WhiteAreaAt(const PfImage& shot, int x, int y)
+{
+    int seedX = -1, seedY = -1;
+    for (int r = 0; r < 200 && seedX < 0; ++r)
+        for (int dy = -r; dy <= r && seedX < 0; ++dy)
+            for (int dx = -r; dx <= r && seedX < 0; ++dx) {
+                const int px = x + dx, py = y + dy;
+                if (px >= 0 && py >= 0 && px < shot.Width() && py < shot.Height() && shot.Pixel(px, py) == kWhite)
+                    seedX = px, seedY = py;
+            }
+    if (seedX < 0)
+        return Area{};
+    std::vector<char> seen(static_cast<size_t>(shot.Width()) * shot.Height(), 0);
+    std::vector<std::pair<int, int>> pending{{seedX, seedY}};
+    int left = seedX, top = seedY, right = seedX, bottom = seedY;
+    while (!pending.empty()) {
+        const auto [px, py] = pending.back();
+        pending.pop_back();
+        if (px < 0 || py < 0 || px >= shot.Width() || py >= shot.Height())
+            continue;
+        char& mark = seen[static_cast<size_t>(py) * shot.Width() + px];
+        if (mark || shot.Pixel(px, py) != kWhite)
+            continue;
+        mark = 1;
+        left = std::min(left, px), top = std::min(top, py), right = std::max(right, px), bottom = std::max(bottom, py);
+        pending.insert(pending.end(), {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}});
+    }
+    return Area{left, top, right - left + 1, bottom - top + 1};
+}
+
+int CountNear(const PfImage& shot, PfColor colour)
+{
+    int n = 0;
+    for (int y = 0; y < shot.Height(); y += 2)
+        for (int x = 0; x < shot.Width(); x += 2)
+            n += Near(shot.Pixel(x, y), colour) ? 1 : 0;
+    return n;
+}
+
+class PictavoShellCommands : public PictavoProgramTest {
+protected:
+    PictavoShellCommands() : PictavoProgramTest("pictavo-shell") {}
+
+    void SetUp() override
+    {
+        PictavoProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        projects = folder.Path() / "projects";
+        std::filesystem::create_directory(projects);
+        vdp = (projects / "garden.vdp").string();
+        vdb = (projects / "garden.vdb").string();
+        ASSERT_NO_FATAL_FAILURE(WriteProject(vdp));
+        ASSERT_NO_FATAL_FAILURE(WriteProject(vdb));
+        pictavo::CPreferences(store.get()).WriteProjectFolder(projects.string());
+        WriteRecent({vdp, vdb});
+    }
+
+    // A photo, three pictures, the last two grouped.
+    void WriteProject(const std::string& path)
+    {
+        CLumoraEngineDoc doc;
+        CDocView view(&doc);
+        doc.OnNewDocument();
+        const std::unique_ptr<PfBitmap> photo = Filled(kPhotoWidth, kPhotoHeight, PhotoColour());
+        view.SetBackgroundPicture(photo.get());
+        doc.UpdatePageSize();
+        doc.AddComponent(Picture({100, 100, 220, 200}, 200, 1301));
+        CLumoraImage* second = Picture({300, 150, 380, 260}, 150, 1302);
+        CLumoraImage* third = Picture({420, 180, 520, 300}, 100, 1303);
+        doc.AddComponent(second);
+        doc.AddComponent(third);
+        auto* group = new CLumoraGroup(tagRECT{300, 150, 520, 300});
+        group->AddMember(second);
+        group->AddMember(third);
+        doc.AddComponent(group);
+        ASSERT_TRUE(doc.OnSaveDocument(path)) << path;
+    }
+
+    void WriteRecent(const std::vector<std::string>& paths)
+    {
+        CRegistryKey key(*store);
+        key.SetRootKey(HKEY_CURRENT_USER);
+        ASSERT_TRUE(key.Open(std::string(pictavo::kRecentFilesProgramKey) + "\\Recent File List", true));
+        for (size_t i = 0; i < paths.size(); ++i)
+            key.WriteString("File" + std::to_string(i + 1), paths[i]);
+    }
+
+    // The list as the program left it at its end.
+    std::vector<std::string> ReadRecent()
+    {
+        PfSettings fresh(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder());
+        CRegistryKey key(fresh);
+        key.SetRootKey(HKEY_CURRENT_USER);
+        std::vector<std::string> paths;
+        if (!key.Open(std::string(pictavo::kRecentFilesProgramKey) + "\\Recent File List", false))
+            return paths;
+        for (int i = 1; i <= 8; ++i) {
+            const std::string path = key.ReadString("File" + std::to_string(i), std::string());
+            if (!path.empty())
+                paths.push_back(path);
+        }
+        return paths;
+    }
+
+    // The File menu dropped below the menu bar: a window the toolkit names
+    // after the program.
+    PfXWindow FileMenu()
+    {
+        const PfXRect frame = input.Geometry(main);
+        for (PfXWindow w : input.FindWindows(kProgramName)) {
+            const PfXRect r = input.Geometry(w);
+            if (w != main && input.TopLevel(w) == w && r.width > 40 && r.height > 40 && r.x < frame.x + 60 &&
+                r.y > frame.y + 10 && r.y < frame.y + 80)
+                return w;
+        }
+        return 0;
+    }
+
+    // Ends the program the ordinary way, so it stores its recent-file list.
+    void CloseProgram()
+    {
+        ASSERT_TRUE(input.RequestClose(main)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                pid = 0;
+                return true;
+            }
+            return false;
+        }, 20000)) << "the program did not end";
+    }
+
+    std::filesystem::path projects;
+    std::string vdp, vdb;
+};
+
+} // namespace
+
+TEST_F(PictavoShellCommands, NewByClicksCtrlNOpenInTheProjectFolderAndTheBackupLeavesTheRecentList)
+{
+    // "/dde": the program waits with no project open.
+    ASSERT_NO_FATAL_FAILURE(Start({"/dde"}));
+    input.KeepScreenshot(main, "pictavo-shell-start.png");
+    const PfXRect frame = input.Geometry(main);
+
+    // File > New by clicks: the menu bar's first title, then its first item.
+    PfXWindow menu = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        if (!input.Click(main, 18, 12) || !input.Sync(main))
+            return false;
+        return input.WaitFor([&] { return (menu = FileMenu()) != 0; }, 1500);
+    }, 10000)) << "a click on File dropped no menu";
+    input.KeepScreenshot(menu, "pictavo-shell-file-menu.png");
+    ASSERT_TRUE(input.Click(menu, 40, 14)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    // One blank 640 x 480 page, the window fitted so the whole page shows.
+    Area first;
+    EXPECT_TRUE(input.WaitFor([&] {
+        first = WhiteAreaAt(input.Capture(main), frame.width * 2 / 5, frame.height / 2);
+        return first.width >= 630 && std::abs(first.width * 3 - first.height * 4) <= 12;
+    }, 15000)) << "the new project shows a white area of " << first.width << " x " << first.height;
+    input.KeepScreenshot(main, "pictavo-shell-new.png");
+
+    // Ctrl+N: a second project window, fitted too.
+    ASSERT_TRUE(input.Key("Ctrl+N")) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    Area second;
+    EXPECT_TRUE(input.WaitFor([&] {
+        second = WhiteAreaAt(input.Capture(main), frame.width * 2 / 5, frame.height / 2);
+        return second.width >= 630 && std::abs(second.width * 3 - second.height * 4) <= 12;
+    }, 15000)) << "the second project shows a white area of " << second.width << " x " << second.height;
+    input.KeepScreenshot(main, "pictavo-shell-second.png");
+
+    // File > Open: the dialog's title, in the stored project folder, whose
+    // one project a click selects and previews; Open opens it.
+    ASSERT_TRUE(input.Key("Ctrl+O")) << input.Error();
+    const PfXWindow dialog = input.WaitForWindow("Open Verdigo Project", 15000);
+    ASSERT_NE(dialog, 0u) << "no open dialog: " << input.Error();
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    input.KeepScreenshot(dialog, "pictavo-shell-open-dialog.png");
+    const PfXRect box = input.Geometry(dialog);
+    // The preview stands right of the list, empty before a file is chosen.
+    const auto previewShows = [&] {
+        const PfImage shot = input.Capture(dialog);
+        int green = 0;
+        for (int y = 0; y < std::min(shot.Height(), 200); ++y)
+            for (int x = shot.Width() * 2 / 3; x < shot.Width(); ++x)
+                green += Near(shot.Pixel(x, y), PhotoColour()) ? 1 : 0;
+        return green;
+    };
+    EXPECT_EQ(previewShows(), 0);
+    // The list's second row: the folder above, then "garden.vdp".
+    ASSERT_TRUE(input.Click(dialog, 70, 75)) << input.Error();
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    int green = 0;
+    EXPECT_TRUE(input.WaitFor([&] { return (green = previewShows()) > 5000; }, 10000))
+        << "the preview shows the project's photo at " << green << " places";
+    input.KeepScreenshot(dialog, "pictavo-shell-open-preview.png");
+    // Open, at the dialog's lower right.
+    ASSERT_TRUE(input.Click(dialog, box.width - 145, box.height - 26)) << input.Error();
+    EXPECT_TRUE(input.WaitForWindowGone("Open Verdigo Project", 10000));
+    ASSERT_TRUE(input.Focus(main)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    int photo = 0;
+    EXPECT_TRUE(input.WaitFor([&] { return (photo = CountNear(input.Capture(main), PhotoColour())) > 20000; }, 20000))
+        << "the opened project's photo shows at " << photo << " places";
+    input.KeepScreenshot(main, "pictavo-shell-opened.png");
+
+    // The backup from the File menu's recent list: the project is its
+    // first entry now, the backup the second.
+    ASSERT_TRUE(input.Key("Alt+F")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return (menu = FileMenu()) != 0; }, 5000)) << "Alt+F dropped no File menu";
+    input.KeepScreenshot(menu, "pictavo-shell-recent-list.png");
+    // From the first item, Up wraps round to "Exit", the last; the entry
+    // above it is the second of the list.
+    ASSERT_TRUE(input.Key("Up")) << input.Error();
+    ASSERT_TRUE(input.Key("Up")) << input.Error();
+    ::usleep(200 * 1000);
+    input.KeepScreenshot(input.Root(), "pictavo-shell-recent-entry.png");
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return FileMenu() == 0; }, 5000));
+    ::usleep(1000 * 1000);
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    input.KeepScreenshot(main, "pictavo-shell-backup-opened.png");
+    // The backup's window shows the photo too.
+    EXPECT_GT(CountNear(input.Capture(main), PhotoColour()), 20000);
+
+    ASSERT_NO_FATAL_FAILURE(CloseProgram());
+    const std::vector<std::string> recent = ReadRecent();
+    ASSERT_FALSE(recent.empty());
+    EXPECT_EQ(recent[0], vdp);
+    EXPECT_EQ(std::count(recent.begin(), recent.end(), vdb), 0) << "the backup stayed in the recent list";
+    // The folder the project came from is the stored one still.
+    PfSettings fresh(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder());
+    EXPECT_EQ(pictavo::CPreferences(&fresh).ReadProjectFolder(), projects.string());
+}
