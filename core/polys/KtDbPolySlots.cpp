@@ -1,6 +1,6 @@
-// The operations of the polyline whose bodies come with the drawing, grip,
-// selection, segment, conversion and hit-test work on it: until then each
-// keeps the base entity's behaviour.
+// The operations of the polyline whose bodies come with the selection,
+// inquiry, edit-dialog, segment-control and conversion work on it: until then
+// each keeps the base entity's behaviour.
 #include <algorithm>
 
 #include "core/entities/KtDbDrawing.h"

@@ -407,7 +407,7 @@ TEST_F(InsertHitTest, ThreeDMemberHitThroughThePerspectivePickLine)
     dwg.record.ResetSymbolPick();
     EXPECT_EQ(ViewHit(*view, insert, 11, 10), 1);
     EXPECT_EQ(dwg.record.entity, member);
-    EXPECT_EQ(ViewHit(*view, insert, -8, -8), 0) << "the pick line passes far from the insert";
+    EXPECT_EQ(ViewHit(*view, insert, -6, 2), 0) << "the pick line passes far from the insert";
 }
 
 TEST_F(InsertHitTest, AnInsertWithoutItsDefinitionIsNeverHit)
