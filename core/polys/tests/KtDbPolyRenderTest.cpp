@@ -247,6 +247,36 @@ TEST_F(KtDbPolyRender, ACurvesToleranceFollowsTheViewsPixelAndItsControlPolygonI
     EXPECT_TRUE(band.Of("control").empty());
 }
 
+// Counts how often the curve points are dropped.
+class CountingCurve : public KtDbPoly {
+public:
+    void ClearCurvePts() override
+    {
+        ++clears;
+        KtDbPoly::ClearCurvePts();
+    }
+    int clears = 0;
+};
+
+TEST_F(KtDbPolyRender, ACurveDropsItsPointsOnlyWhenTheZoomChanges)
+{
+    CountingCurve curve;
+    std::vector<KtGePoint3d> p = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    KtGePoly poly;
+    poly.m_flags = KtDbPoly::kFitted;
+    poly.m_count = 4;
+    poly.m_points = p.data();
+    curve.SetPOLY(poly);
+    KtPolyRecordingDC one(1.0), same(1.0), zoomed(0.25);
+    curve.Render(&one, 0);
+    curve.clears = 0;
+    curve.Render(&same, 0);
+    EXPECT_EQ(curve.clears, 0);
+    curve.Render(&zoomed, 0);
+    EXPECT_EQ(curve.clears, 1);
+    EXPECT_DOUBLE_EQ(curve.curveTolerance(), 0.025);
+}
+
 TEST_F(KtDbPolyRender, OnlyACurveHasCurvePoints)
 {
     KtDbPoly open = MakePoly({{0, 0}, {10, 0}, {10, 10}}, 0);
