@@ -191,4 +191,20 @@ TEST_F(KtViewsCmdHostTest, HelpModeIsWhatTheApplicationSays)
     EXPECT_EQ(CAD_HelpModeCursor(), 0);
 }
 
+TEST_F(KtViewsCmdHostTest, TheKeyStateIsThatOfThePanesLastInputEvent)
+{
+    // Never the keyboard's own state, which not every display server gives.
+    const struct {
+        bool ctrl, shift, alt;
+    } rows[] = {{false, false, true}, {true, false, false}, {false, true, true}, {false, false, false}};
+    for (const auto& row : rows) {
+        KtViewsLastInput().ctrl = row.ctrl;
+        KtViewsLastInput().shift = row.shift;
+        KtViewsLastInput().alt = row.alt;
+        EXPECT_EQ(host.IsCtrlDown(), row.ctrl);
+        EXPECT_EQ(host.IsShiftDown(), row.shift);
+        EXPECT_EQ(host.IsAltDown(), row.alt);
+    }
+}
+
 } // namespace
