@@ -68,6 +68,7 @@ void EndUserActionOnIdle(wxIdleEvent& event)
 void KtWxUi::SetFrame(wxFrame* frame)
 {
     m_frame = frame;
+    m_liveFrame = frame;
     if (wxTheApp) {
         wxTheApp->Unbind(wxEVT_IDLE, &EndUserActionOnIdle);
         if (frame)
@@ -84,24 +85,45 @@ PfLoopStep KtWxUi::NestedLoopStep()
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     if (!loop || !wxTheApp)
         return PfLoopStep::Quit;
+    // The frame's close is held back while the wait's command still holds
+    // the drawing; the frame is asked again once the wait has ended.
+    wxWeakRef<wxFrame> frame(m_liveFrame && !m_liveFrame->IsBeingDeleted() ? m_liveFrame.get() : nullptr);
+    if (frame)
+        frame->Bind(wxEVT_CLOSE_WINDOW, &KtWxUi::CloseDuringWait, this);
+    m_closeAsked = false;
+    PfLoopStep step = PfLoopStep::Idle;
     if (loop->Pending()) {
         m_idleDone = false;
-        return loop->Dispatch() ? PfLoopStep::Handled : PfLoopStep::Quit;
-    }
-    // Queued calls, repaints and idle handlers run once the events are
-    // handled, as the program's own loop runs them.
-    if (!m_idleDone) {
+        step = loop->Dispatch() ? PfLoopStep::Handled : PfLoopStep::Quit;
+    } else if (!m_idleDone) {
+        // Queued calls, repaints and idle handlers run once the events are
+        // handled, as the program's own loop runs them.
         m_idleDone = !loop->ProcessIdle();
-        return PfLoopStep::Idle;
-    }
-    const int dispatched = loop->DispatchTimeout(kWaitMs);
-    if (dispatched == 0)
-        return PfLoopStep::Quit;
-    if (dispatched > 0) {
+    } else if (const int dispatched = loop->DispatchTimeout(kWaitMs); dispatched == 0) {
+        step = PfLoopStep::Quit;
+    } else if (dispatched > 0) {
         m_idleDone = false;
-        return PfLoopStep::Handled;
+        step = PfLoopStep::Handled;
     }
-    return PfLoopStep::Idle;
+    if (wxFrame* still = frame.get()) {
+        still->Unbind(wxEVT_CLOSE_WINDOW, &KtWxUi::CloseDuringWait, this);
+        if (m_closeAsked) {
+            still->CallAfter([still] { still->Close(); });
+            step = PfLoopStep::CloseRequest;
+        }
+    }
+    m_closeAsked = false;
+    return step;
+}
+
+void KtWxUi::CloseDuringWait(wxCloseEvent& event)
+{
+    if (!event.CanVeto()) {
+        event.Skip();
+        return;
+    }
+    event.Veto();
+    m_closeAsked = true;
 }
 
 void KtWxUi::SetStatusText(const std::string& text)

@@ -67,15 +67,22 @@ public:
     bool SetMenuItemText(PfMenu* menu, int id, const std::string& text) override;
     void RedrawMenuBar() override;
     // One turn of a command's modal wait on the program's running loop: one
-    // queued event, else the toolkit's idle work once, else a short wait.
+    // queued event, else the toolkit's idle work once, else a short wait. The
+    // user closing the main frame meanwhile ends the wait (CloseRequest), and
+    // the frame is closed again once the wait is over.
     PfLoopStep NestedLoopStep() override;
 
 protected:
     wxFrame* m_frame = nullptr;
 
 private:
+    void CloseDuringWait(wxCloseEvent& event);
     // The idle work was done since the last event.
     bool m_idleDone = false;
+    bool m_closeAsked = false;
+    // The main frame while it lives: a frame closed for good goes while a
+    // wait handles its events.
+    wxWeakRef<wxFrame> m_liveFrame;
 };
 
 // The stand-in main frame: menu choices go to KtApp::CommandSend, idle

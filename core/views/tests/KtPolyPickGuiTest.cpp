@@ -7,7 +7,8 @@
 // click on the overlap gets the newest of the three; with the real Alt key
 // held the click starts the cycling through the three with the newest
 // drawn highlighted, two more clicks make the oldest current and releasing
-// Alt takes it; a click on empty space gets nothing.
+// Alt takes it; a click on empty space gets nothing. Closing the window
+// while the question is open ends the question, then the program.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -409,6 +410,26 @@ TEST_F(KtPolyPickGuiTest, AClickPicksTheNewestAndAltCyclesToTheOldest)
     ASSERT_TRUE(x.Key("Escape")) << x.Error();
     EXPECT_TRUE(WaitForLine(m_log, "picked none\n", 10s)) << ReadAll(m_log);
     EXPECT_EQ(Count(m_log, "asking\n"), 3) << ReadAll(m_log);
+}
+
+TEST_F(KtPolyPickGuiTest, ClosingTheWindowWhileAskedEndsTheQuestionThenTheProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowPolys({"--pick-entities"}, "pick-close.png"));
+    ASSERT_TRUE(WaitForLine(m_log, "asking\n", 10s)) << ReadAll(m_log);
+    ASSERT_TRUE(x.RequestClose(m_window)) << x.Error();
+    EXPECT_TRUE(WaitForLine(m_log, "picked none\n", 10s)) << ReadAll(m_log);
+    EXPECT_TRUE(x.WaitForWindowGone("Drawing harness - Polys.vdn", 10000)) << "the window closes after the question";
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 100 && !ended; ++i) {
+        ended = ::waitpid(m_pid, &status, WNOHANG) == m_pid;
+        if (!ended)
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(ended) << "the program ends";
+    m_pid = 0;
+    EXPECT_TRUE(WIFEXITED(status)) << "the program ends by itself, status " << status;
+    EXPECT_EQ(Count(m_log, "asking\n"), 1) << ReadAll(m_log);
 }
 
 } // namespace
