@@ -228,13 +228,10 @@ int KtDbPoly::GetGripPoints(KtGripArray& grips, std::uint32_t /*flags*/) const
         AcGeCircArc3d arc;
         const bool isArc = HasVertexData() && m_vertices[i].hasBulge() && std::isfinite(bulge) &&
                            KtGe::bulgeToArc3d(a, b, bulge, m_normal, arc);
-        // The grip sits in the middle of its segment; an arc's middle lies
-        // off the chord by the sagitta, to the right for a positive bulge.
+        // The grip sits in the middle of its segment.
         KtGePoint3d mid((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
-        if (isArc) {
-            mid.x += (b.y - a.y) * bulge / 2;
-            mid.y -= (b.x - a.x) * bulge / 2;
-        }
+        if (isArc)
+            mid = arc.evalPoint((arc.startAng() + arc.endAng()) / 2);
         g.set(mid, isArc ? KtGrip::kArcSegment : KtGrip::kLineSegment, this, static_cast<int>(i), AcGeVector3d(),
               mid);
         if (isArc)

@@ -192,7 +192,8 @@ TEST_F(KtDbPolyGrips, SegmentGripsComeFirstThenVertexGrips)
     ASSERT_EQ(g2.GetSize(), 8);
     EXPECT_EQ(g2[0].kind, 6);
     EXPECT_TRUE(g2[0].hasArc);
-    EXPECT_EQ(g2[0].point, KtGePoint3d(2, -2, 0));
+    EXPECT_NEAR(g2[0].point.x, 2, 1e-9);
+    EXPECT_NEAR(g2[0].point.y, -2, 1e-9);
     EXPECT_EQ(g2[3].kind, 5);
     EXPECT_EQ(g2[3].id(), 3);
     EXPECT_EQ(g2[2].flags, 0x11);
@@ -316,10 +317,17 @@ TEST_F(KtDbPolyGrips, CtrlDragBendsTheSegmentUnlessThePointIsOnItsLine)
     ASSERT_TRUE(p->HasVertexData());
     EXPECT_NEAR(std::fabs(p->Vertices()[0].bulge), 1.0, 1e-9);
     EXPECT_EQ(p->VertexCount(), 3u);
-    // The arc really passes through the dragged point.
+    // The arc really passes through the dragged point, whichever way it turns.
     KtGripArray grips;
     p->GetGripPoints(grips, 0);
+    EXPECT_NEAR(grips[0].point.x, 2.0, 1e-9);
     EXPECT_NEAR(grips[0].point.y, -2.0, 1e-9);
+    KtEvent above = At(2, 2, kEvtKeyCtrl);
+    EXPECT_EQ(p->gripMove(nullptr, seg, above), 1);
+    KtGripArray again;
+    p->GetGripPoints(again, 0);
+    EXPECT_NEAR(again[0].point.x, 2.0, 1e-9);
+    EXPECT_NEAR(again[0].point.y, 2.0, 1e-9);
 }
 
 // Grips kept while an undo shortened the poly reach past its points.
