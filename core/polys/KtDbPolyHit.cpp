@@ -125,23 +125,20 @@ int KtDbPoly::isHit(KtHit& hit)
         GetPOLY(outline);
         outline.setBulgeNormal(m_normal);
         if (normalised) {
+            // Loop by loop, so that a hole stays a hole once clipped; any
+            // outline of three points or more bounds a region.
             KtGePolygon polygon(outline);
             polygon.ConvertBulgesToSegments(static_cast<unsigned>(arcSegments));
-            const unsigned count = polygon.NumberPoints();
-            std::vector<KtGePoint3d> eye(count);
+            KtGePolygon eye = polygon * hit.EyeMatrix();
             double depth = 0;
-            for (unsigned i = 0; i < count; ++i) {
-                eye[i] = hit.EyeMatrix() * *polygon.Point(i);
-                depth = i == 0 ? eye[i].z : std::max(depth, eye[i].z);
-            }
-            KtGePoint2dArray clipped;
+            for (unsigned i = 0; i < eye.NumberPoints(); ++i)
+                depth = i == 0 ? eye.Point(i)->z : std::max(depth, eye.Point(i)->z);
+            KtGePolygon clipped;
             KtView* view = hit.GetView();
-            if (view && count >= 3 && view->ClipPolygonECtoNC(eye.data(), static_cast<int>(count), clipped) > 3) {
-                const KtGePolygon region(clipped, static_cast<unsigned>(clipped.GetSize()));
-                if (region.IsPointIn(hit.HitPoint())) {
-                    hit.CurrentResult().depth = depth;
-                    return 1;
-                }
+            if (view && eye.NumberPoints() >= 3 && view->ClipPolygonECtoNC(eye, clipped) > 0 &&
+                clipped.NumberPointsPrimary() >= 3 && clipped.IsPointIn(hit.HitPoint())) {
+                hit.CurrentResult().depth = depth;
+                return 1;
             }
         } else if ((flags & KtHit::kInside) || ((flags & KtHit::kFills) && method != 0)) {
             KtGePolygon polygon(outline);

@@ -227,6 +227,26 @@ TEST_F(PolyHitTest, HoleIsNoPartOfTheInside)
     EXPECT_EQ(PlanHit(poly, 6, 7.75, kFills), 1) << "on the hole's side";
 }
 
+TEST_F(PolyHitTest, ThreeDTriangleIsHitInsideAndAHoleIsNot)
+{
+    auto view = TopView();
+    std::vector<KtGePoint3d> triangle = {KtGePoint3d(0, 0, 0), KtGePoint3d(8, 0, 0), KtGePoint3d(4, 8, 0)};
+    KtDbPoly poly;
+    SetFrom(poly, triangle, KtDbPoly::kClosed);
+    EXPECT_EQ(poly.isHit(*View3D(*view, 4, 3, kInside)), 1) << "three points bound a region";
+    EXPECT_EQ(poly.isHit(*View3D(*view, 4, 3)), 0);
+
+    std::vector<KtGePoint3d> points = {KtGePoint3d(2, 2, 0), KtGePoint3d(10, 2, 0), KtGePoint3d(10, 10, 0),
+                                       KtGePoint3d(2, 10, 0), KtGePoint3d(4, 4, 0), KtGePoint3d(4, 8, 0),
+                                       KtGePoint3d(8, 8, 0),  KtGePoint3d(8, 4, 0)};
+    std::vector<KtGeVertex> vertices(8);
+    vertices[4].flags = KtGeVertex::kLoopHeader;
+    KtDbPoly bed;
+    SetFrom(bed, points, KtDbPoly::kClosed, &vertices);
+    EXPECT_EQ(bed.isHit(*View3D(*view, 3, 6, kInside)), 1) << "between the outline and the hole";
+    EXPECT_EQ(bed.isHit(*View3D(*view, 6, 6, kInside)), 0) << "in the hole";
+}
+
 TEST_F(PolyHitTest, BulgedSegmentIsHitOnItsArcAndItsCentreOnlyWithTheFlag)
 {
     // From (2, 8) to (10, 8) with bulge 1: the half circle about (6, 8)
