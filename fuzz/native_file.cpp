@@ -27,8 +27,11 @@
 #include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
+#include "core/entities/KtDbSymbol.h"
+#include "core/entities/KtDbText.h"
 #include "core/entities/KtWalkDrawing.h"
 #include "core/polys/CAD_Find.h"
 #include "core/polys/KtDbPoly.h"
@@ -43,9 +46,11 @@
 #include "core/tables/KtTblEntList.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblScene.h"
+#include "core/text/KtTextFragment.h"
 #include "fuzz/support/FuzzKtApp.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGePoly.h"
+#include "geometry/records/KtGeInsert.h"
 #include "platform/PfArchive.h"
 
 namespace {
@@ -215,6 +220,30 @@ std::vector<std::string> VerdigoFuzzSeeds()
         auto* walk = new KtDbPoly;
         walk->SetPOLY(open);
         beds.GetListMain()->Add(walk);
+        // A rose planted twice, the second turned and smaller, and the
+        // bed's label.
+        auto* rose = new KtDbSymbol;
+        rose->SetName("Rose");
+        if (rose->AddToDwg(beds.EntityHost(), nullptr, 0) >= 0) {
+            rose->GetEntList(kSymList2D)->Add(new KtDbCircle(KtGePoint3d(0, 0, 0), 0.5), true);
+            rose->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(-0.5, 0, 0), KtGePoint3d(0.5, 0, 0)), true);
+            for (int i = 0; i < 2; ++i) {
+                auto* insert = new KtDbInsert;
+                insert->AddToDwg(beds.EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+                KtGeInsert placed;
+                placed.SetPosition(6 + 1.5 * i, 4, 0);
+                placed.SetScaleFactors(1 - 0.25 * i, 1 - 0.25 * i, 1);
+                placed.SetRotation(KtGeAngle(0.5 * i));
+                placed.m_name = "Rose";
+                insert->SetOBJ(placed);
+            }
+        }
+        auto* label = new KtDbText;
+        label->AddToDwg(beds.EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        KtTextFragment run;
+        run.SetHeight(0.8);
+        label->SetTextString("Roses", run);
+        label->setPosition(KtGePoint3d(1, 7, 0));
         seeds.push_back(Saved(beds));
     }
     for (const char* version : {"416", "41a", "-415", "4150000000000", "405"})
