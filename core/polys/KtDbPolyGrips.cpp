@@ -634,6 +634,11 @@ void KtDbPoly::gripCmd_OnExtend(KtView* view, KtGrip& grip)
     }
     const double pixel = view ? view->onePixel() : 1.0;
     const double d = static_cast<double>(KtIni::GetIndex(kPickRadius)) * pixel * kExtendRadii;
+    // A pick radius of nothing would put the new point on the end itself.
+    if (!std::isfinite(d) || d == 0.0) {
+        Beep();
+        return;
+    }
     {
         KtGripEdit edit(*this);
         m_points.resize(n);

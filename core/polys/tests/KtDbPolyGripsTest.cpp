@@ -706,4 +706,33 @@ TEST_F(KtDbPolyGrips, RemovingSegmentsOfSeveralGripsRunsOnceForThePolyItDeletes)
     EXPECT_EQ(Points(*q), (std::vector<Pt>{{0, 0}, {2, 0}, {4, 0}}));
 }
 
+TEST_F(KtDbPolyGrips, ALimitOfNoVerticesRefusesEveryInsertionAndOddPickRadiiStillExtend)
+{
+    for (int limit : {0, -1}) {
+        SCOPED_TRACE(limit);
+        KtIni::SetIndex(kMaxVertices, limit);
+        KtDbPoly* p = Add({{0, 0}, {4, 0}, {4, 4}}, 0);
+        const int before = Polys();
+        KtGrip seg = Grip(5, 0);
+        KtEvent e = At(2, -1);
+        EXPECT_EQ(p->gripMove(nullptr, seg, e), 0);
+        KtGrip end = Grip(1, 2), inner = Grip(1, 1);
+        p->gripCommand(nullptr, end, 84);
+        p->gripCommand(nullptr, inner, 66);
+        EXPECT_EQ(p->VertexCount(), 3u);
+        EXPECT_EQ(Polys(), before);
+    }
+    KtIni::SetIndex(kMaxVertices, 4096);
+    for (int radius : {0, -1, 1000000}) {
+        SCOPED_TRACE(radius);
+        KtIni::SetIndex(kPickRadius, radius);
+        KtDbPoly* p = Add({{0, 0}, {4, 0}}, 0);
+        KtGrip end = Grip(1, 1);
+        p->gripCommand(nullptr, end, 84);
+        // No radius: no new point on top of the end.
+        EXPECT_EQ(p->VertexCount(), radius == 0 ? 2u : 3u);
+        EXPECT_TRUE(std::isfinite(p->Points()[p->VertexCount() - 1].x));
+    }
+}
+
 } // namespace
