@@ -44,6 +44,7 @@ public:
     int isHit(KtHit& hit) override
     {
         ++asked;
+        flags = hit.Flags();
         const AcGePoint2d p = hit.WorldPoint();
         const KtGePoint3d a = startPoint(), b = endPoint();
         const double dx = b.x - a.x, dy = b.y - a.y;
@@ -51,6 +52,7 @@ public:
         return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)) < hit.WorldAperture() ? 1 : 0;
     }
     int asked = 0;
+    unsigned flags = 0; // of the last request
 };
 
 // A hit line that snaps, in the modes it is asked for in turn, only with
@@ -304,6 +306,38 @@ TEST_F(CAD_FindTest, TheSymbolPartOfThePickRecordIsResetBeforeEachSearch)
     // The last picked segment stays until a poly test sets it again.
     EXPECT_EQ(record.segment.startPoint(), AcGePoint3d(1, 2, 3));
     EXPECT_EQ(record.bulge, 0.5);
+}
+
+TEST_F(CAD_FindTest, TheSearchAddsItsHitFlagsToTheCallers)
+{
+    BaseCommand();
+    HitLine* line = Line(50);
+    struct Row {
+        const char* name;
+        unsigned hitFlags;
+        int flag;
+        bool altDown;
+        unsigned searchFlags;
+        unsigned set, clear;
+    };
+    const Row rows[] = {
+        {"the caller's own", KtHit::kInside, 0, false, 0, KtHit::kInside, KtHit::kCollect | KtHit::kTestEdges},
+        {"a nonzero last argument adds 2", 0, 1, false, 0, KtHit::kTestEdges, KtHit::kCollect},
+        {"Alt collects", 0, 0, true, 0, KtHit::kCollect, KtHit::kTestEdges},
+        {"Alt with no cycling does not", 0, 0, true, kFindNoCycling, 0, KtHit::kCollect},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        alt.alt = row.altDown;
+        KtDbEntity* entity = nullptr;
+        const CPoint point(50, 50);
+        EXPECT_EQ(CAD_FindEntity(view.get(), &point, &entity, kAskingCommand, row.hitFlags, row.searchFlags, nullptr,
+                                 row.flag),
+                  kLineType);
+        EXPECT_EQ(entity, line);
+        EXPECT_EQ(line->flags & row.set, row.set);
+        EXPECT_EQ(line->flags & row.clear, 0u);
+    }
 }
 
 TEST_F(CAD_FindTest, SelectionOnlyFindsNothingWithoutSelection)
