@@ -226,6 +226,27 @@ TEST_F(EntityHitTest, PlanCircleOfAScaledInsertIsTheEllipseItBecomes)
     }
 }
 
+TEST_F(EntityHitTest, CurvesOfNonFiniteOrHugeGeometryAreNoHitAndNoHang)
+{
+    const double nan = std::nan("");
+    const double inf = INFINITY;
+    const unsigned all = kInside | kCentres;
+    auto view = TopView();
+    for (const KtGePoint3d& centre : {KtGePoint3d(nan, 8, 0), KtGePoint3d(inf, 8, 0), KtGePoint3d(1e300, 8, 0)}) {
+        KtDbCircle circle(centre, 2);
+        KtDbArc arc(centre, 2, KtGeAngle(0.0), KtGeAngle(1.0));
+        KtDbEllipse ellipse(centre, 0.5, AcGeVector3d(4, 0, 0), AcGeVector3d::kZAxis, KtGeAngle(0.0),
+                            KtGeAngle(2 * kPi), 0);
+        for (KtDbEntity* e : std::initializer_list<KtDbEntity*>{&circle, &arc, &ellipse}) {
+            EXPECT_EQ(PlanHit(*e, 8, 8, all), 0) << e->TypeName() << " at x " << centre.x;
+            EXPECT_EQ(ViewHit(*view, *e, 0, 0, all), 0) << e->TypeName() << " at x " << centre.x;
+        }
+    }
+    KtDbEllipse huge(KtGePoint3d(8, 8, 0), 0.5, AcGeVector3d(1e300, 0, 0), AcGeVector3d::kZAxis, KtGeAngle(0.0),
+                     KtGeAngle(2 * kPi), 0);
+    PlanHit(huge, 8, 8, all);
+}
+
 // ---- 3-D views ---------------------------------------------------------------------
 
 TEST_F(EntityHitTest, ThreeDCircleChordClosesTheSamplesAnArcHasNoClosingChord)
