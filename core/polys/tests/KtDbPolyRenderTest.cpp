@@ -9,6 +9,9 @@
 
 #include "core/polys/KtDbPoly.h"
 #include "core/polys/tests/KtPolyRecordingDC.h"
+#include "core/render/KtDC.h"
+#include "core/render/KtView.h"
+#include "geometry/primitives/KtGeBox.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "geometry/primitives/KtGeAngle.h"
@@ -421,6 +424,66 @@ TEST_F(KtDbPolyRender, PolysOfBadValuesDrawMeasureAndOfferGripsWithoutFailing)
         KtGripArray grips;
         poly.GetGripPoints(grips, 0);
     }
+}
+
+// ---- Into real pixels --------------------------------------------------------------------------------
+
+// The colour of pixel x, y (from the top) of a packed bottom-up 24-bit image.
+std::uint32_t PixelOf(const std::vector<std::uint8_t>& dib, int width, int height, int x, int y)
+{
+    const std::size_t row = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    const std::size_t at = 40 + row * static_cast<std::size_t>(height - 1 - y) + static_cast<std::size_t>(x) * 3;
+    return std::uint32_t(dib[at + 2]) | std::uint32_t(dib[at + 1]) << 8 | std::uint32_t(dib[at]) << 16;
+}
+
+TEST_F(KtDbPolyRender, ASolidFilledPolyPaintsItsInsideAndAHiddenOneNothing)
+{
+    KtView view(nullptr, 0, nullptr, nullptr, nullptr);
+    KtGeBox2d box(0, 0, 100, 100);
+    view.SetView2d(CRect(0, 0, 100, 100), box, nullptr);
+    const std::uint32_t white = 0xFFFFFF;
+
+    KtDbPoly filled = MakePoly({{20, 20}, {80, 20}, {80, 80}, {20, 80}}, KtDbPoly::kClosed);
+    filled.KtDbEntity::SetPattern(1, 1);
+    KtDC dc;
+    ASSERT_EQ(dc.BitmapStart(&view, white), 1);
+    filled.Render(&dc, 0);
+    const std::vector<std::uint8_t> dib = dc.BitmapEnd();
+    ASSERT_EQ(dib.size(), 40u + 300u * 100u);
+    EXPECT_NE(PixelOf(dib, 100, 100, 50, 50), white);
+    EXPECT_EQ(PixelOf(dib, 100, 100, 5, 5), white);
+    EXPECT_EQ(PixelOf(dib, 100, 100, 95, 50), white);
+
+    const KtGeVertex hidden = Vertex(KtGeVertex::kHidden);
+    KtDbPoly none = MakePoly({{20, 20}, {80, 20}, {80, 80}, {20, 80}}, 0, {hidden, hidden, hidden, hidden});
+    KtDC empty;
+    ASSERT_EQ(empty.BitmapStart(&view, white), 1);
+    none.Render(&empty, 0);
+    const std::vector<std::uint8_t> blank = empty.BitmapEnd();
+    ASSERT_EQ(blank.size(), dib.size());
+    for (int y = 0; y < 100; y += 3)
+        for (int x = 0; x < 100; x += 3)
+            ASSERT_EQ(PixelOf(blank, 100, 100, x, y), white) << x << "," << y;
+}
+
+TEST_F(KtDbPolyRender, AWidePolyPaintsItsFullWidth)
+{
+    KtView view(nullptr, 0, nullptr, nullptr, nullptr);
+    KtGeBox2d box(0, 0, 100, 100);
+    view.SetView2d(CRect(0, 0, 100, 100), box, nullptr);
+    const std::uint32_t white = 0xFFFFFF;
+    // Ten units wide along y = 50: from 45 to 55.
+    KtDbPoly wide = MakePoly({{10, 50}, {90, 50}}, 0, {}, 10.0);
+    KtDC dc;
+    ASSERT_EQ(dc.BitmapStart(&view, white), 1);
+    wide.Render(&dc, 0);
+    const std::vector<std::uint8_t> dib = dc.BitmapEnd();
+    ASSERT_EQ(dib.size(), 40u + 300u * 100u);
+    for (int y : {47, 50, 53})
+        EXPECT_NE(PixelOf(dib, 100, 100, 50, y), white) << y;
+    for (int y : {40, 60})
+        EXPECT_EQ(PixelOf(dib, 100, 100, 50, y), white) << y;
+    EXPECT_EQ(PixelOf(dib, 100, 100, 95, 50), white);
 }
 
 } // namespace
