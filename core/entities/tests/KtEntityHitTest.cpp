@@ -41,7 +41,9 @@ constexpr unsigned kCentres = KtHit::kCentres;
 class HitDrawing : public KtFakeWalkDrawing {
 public:
     KtPickRecord* PickRecord() override { return &record; }
+    bool UserFind(const KtDbEntity* entity) override { return entity && entity == selected; }
     KtPickRecord record;
+    const KtDbEntity* selected = nullptr;
 };
 
 // A plan view of 128 x 128 pixels over the world square 0..16 (one pixel
@@ -510,14 +512,23 @@ TEST_F(EntityHitTest, WalkStopsAtTheFirstHitOrCollectsEveryOne)
     EXPECT_EQ(CAD_HitWalk(&orphan, &found), 0);
 }
 
-TEST_F(EntityHitTest, SelectionWalkFindsNothingWhileNothingIsSelected)
+TEST_F(EntityHitTest, SelectionWalkTestsOnlyTheSelectedEntities)
 {
-    dwg.main.Add(new KtDbLine(KtGePoint3d(2, 8, 0), KtGePoint3d(14, 8, 0)), true);
+    auto* first = new KtDbLine(KtGePoint3d(2, 8, 0), KtGePoint3d(14, 8, 0));
+    auto* second = new KtDbLine(KtGePoint3d(8, 2, 0), KtGePoint3d(8, 14, 0));
+    dwg.main.Add(first, true);
+    dwg.main.Add(second, true);
+    KtDbEntity* found = nullptr;
+    dwg.GetReset(0, 0);
+    KtHit nothing(&plan, At(8, 8), KtHit::kGripCommand, 0);
+    nothing.SetDrawing(&dwg);
+    EXPECT_EQ(CAD_HitWalkSelection(&nothing, &found), 0) << "nothing selected";
+    dwg.selected = second;
     dwg.GetReset(0, 0);
     KtHit hit(&plan, At(8, 8), KtHit::kGripCommand, 0);
     hit.SetDrawing(&dwg);
-    KtDbEntity* found = nullptr;
-    EXPECT_EQ(CAD_HitWalkSelection(&hit, &found), 0);
+    EXPECT_EQ(CAD_HitWalkSelection(&hit, &found), 1);
+    EXPECT_EQ(found, second) << "the first in the walk is not selected";
 }
 
 TEST(HitHelpers, TransformBoxIsTheBoxAroundTheTurnedCorners)
