@@ -340,6 +340,20 @@ TEST_F(CAD_FindTest, TheSearchAddsItsHitFlagsToTheCallers)
     }
 }
 
+TEST_F(CAD_FindTest, TheHighlightFlagHighlightsTheEntityFound)
+{
+    HitLine* line = Line(50);
+    HitLine* other = Line(60);
+    EXPECT_EQ(Find(50, 50), line);
+    EXPECT_FALSE(line->IsHighlighted());
+    EXPECT_EQ(Find(50, 50, KtHit::kHighlight), line);
+    EXPECT_TRUE(line->IsHighlighted());
+    EXPECT_FALSE(other->IsHighlighted());
+    // Nothing found: nothing highlighted.
+    EXPECT_EQ(Find(50, 10, KtHit::kHighlight), nullptr);
+    EXPECT_FALSE(other->IsHighlighted());
+}
+
 TEST_F(CAD_FindTest, SelectionOnlyFindsNothingWithoutSelection)
 {
     Line(50);
