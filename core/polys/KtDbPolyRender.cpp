@@ -241,7 +241,9 @@ KtStatus KtDbPoly::Render(KtDC* dc, unsigned renderFlags)
         if (curve && !dc->IsPrinting() && !(renderFlags & kRenderRubberband)) {
             std::uint32_t generated = 0;
             GetCurvePts(m_curveTolerance, generated);
-            if (generated == 0 || KtIni::GetBool(kShowCurvePoint))
+            if (generated == 0)
+                dc->DrawControlPoly(own, 1, renderFlags);
+            else if (KtIni::GetBool(kShowCurvePoint))
                 dc->DrawControlPoly(own, static_cast<int>(m_flags & kControlLines), renderFlags);
         }
     }

@@ -230,7 +230,8 @@ TEST_F(KtDbPolyRender, ACurvesToleranceFollowsTheViewsPixelAndItsControlPolygonI
     KtPolyRecordingDC dc(1.0);
     curve.Render(&dc, 0);
     EXPECT_DOUBLE_EQ(curve.curveTolerance(), 0.1);
-    EXPECT_EQ(dc.Of("control"), std::vector<std::string>{"control 4 8"});
+    // Drawn with its lines, for a fitted curve too, while it has no points.
+    EXPECT_EQ(dc.Of("control"), std::vector<std::string>{"control 4 1"});
     EXPECT_TRUE(dc.Of("poly").empty());
 
     // A new zoom: a pixel of 0.5 world units.
