@@ -31,6 +31,7 @@
 #include "core/tables/KtTblLayer.h"
 #include "core/util/KtNumberSettings.h"
 #include "tests/support/kt2/KtTestRecords.h"
+#include "tests/support/render/KtRenderFakes.h"
 
 namespace {
 
@@ -352,6 +353,40 @@ TEST_F(CAD_FindTest, TheHighlightFlagHighlightsTheEntityFound)
     // Nothing found: nothing highlighted.
     EXPECT_EQ(Find(50, 10, KtHit::kHighlight), nullptr);
     EXPECT_FALSE(other->IsHighlighted());
+}
+
+// A line under every click of a 3-D view, that records the request's flags.
+class AlwaysHit : public KtDbLine {
+public:
+    AlwaysHit() : KtDbLine(KtGePoint3d(-10, -10, 0), KtGePoint3d(10, 10, 0)) {}
+    int isHit(KtHit& hit) override
+    {
+        flags = hit.Flags();
+        return 1;
+    }
+    unsigned flags = 0;
+};
+
+TEST_F(CAD_FindTest, A3DViewCollectsEveryHitAndTakesTheFirstOfTheList)
+{
+    FakeViewWindow window;
+    KtView top(nullptr, KtView::k3D, nullptr, nullptr, &window);
+    top.SetView(KtGePoint3d(0, 0, 100), KtGePoint3d(0, 0, 0));
+    auto* older = new AlwaysHit;
+    older->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    auto* newer = new AlwaysHit;
+    newer->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    KtHit result;
+    KtDbEntity* entity = nullptr;
+    const CPoint point(10, 10);
+    EXPECT_EQ(CAD_FindEntity(&top, &point, &entity, kAskingCommand, 0, 0, &result, 0), kLineType);
+    // Both asked (no walk stops at the first), the list newest first at one
+    // depth.
+    EXPECT_EQ(older->flags & (KtHit::kCollect | KtHit::kTestFaces), KtHit::kCollect | KtHit::kTestFaces);
+    EXPECT_EQ(newer->flags & (KtHit::kCollect | KtHit::kTestFaces), KtHit::kCollect | KtHit::kTestFaces);
+    ASSERT_EQ(result.GetEntityCount(), 2u);
+    EXPECT_EQ(result.GetEntity(0), newer);
+    EXPECT_EQ(entity, newer);
 }
 
 TEST_F(CAD_FindTest, SelectionOnlyFindsNothingWithoutSelection)
