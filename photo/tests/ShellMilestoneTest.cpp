@@ -306,3 +306,68 @@ TEST_F(PictavoShellCommands, NewByClicksCtrlNOpenInTheProjectFolderAndTheBackupL
     PfSettings fresh(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder());
     EXPECT_EQ(pictavo::CPreferences(&fresh).ReadProjectFolder(), projects.string());
 }
+
+TEST_F(PictavoShellCommands, AFileThatIsNoProjectOpensNoWindowAndStaysOffTheRecentList)
+{
+    // Listed before the project: the dialog's first file.
+    const std::string broken = (projects / "broken.vdp").string();
+    PfTestWriteFile(broken, "not a project at all\n");
+    ASSERT_NO_FATAL_FAILURE(Start({"/dde"}));
+    ::usleep(500 * 1000);
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    const PfImage empty = input.Capture(main);
+    input.KeepScreenshot(main, "pictavo-shell-no-project.png");
+    // File > Open by clicks: the menu's second item.
+    PfXWindow menu = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        if (!input.Click(main, 18, 12) || !input.Sync(main))
+            return false;
+        return input.WaitFor([&] { return (menu = FileMenu()) != 0; }, 1500);
+    }, 10000)) << "a click on File dropped no menu";
+    ASSERT_TRUE(input.Click(menu, 40, 38)) << input.Error();
+    const PfXWindow dialog = input.WaitForWindow("Open Verdigo Project", 15000);
+    ASSERT_NE(dialog, 0u) << "no open dialog: " << input.Error();
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    const PfXRect box = input.Geometry(dialog);
+    ASSERT_TRUE(input.Click(dialog, 70, 75)) << input.Error();
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    input.KeepScreenshot(dialog, "pictavo-shell-open-broken.png");
+    ASSERT_TRUE(input.Click(dialog, box.width - 145, box.height - 26)) << input.Error();
+    EXPECT_TRUE(input.WaitForWindowGone("Open Verdigo Project", 10000));
+    // The project reader's message, answered with its one button.
+    PfXWindow message = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels())
+            if (w != main && input.IsMapped(w) && input.Title(w) != "Open Verdigo Project" &&
+                input.Geometry(w).width > 100)
+                message = w;
+        return message != 0;
+    }, 10000)) << "no message about the file";
+    ASSERT_TRUE(input.Sync(message)) << input.Error();
+    input.KeepScreenshot(message, "pictavo-shell-broken-message.png");
+    ASSERT_TRUE(input.Focus(message)) << input.Error();
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(message); }, 10000));
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ::usleep(500 * 1000);
+    // No project window: the client area holds no tab, page or photo, only
+    // its one background colour, as before the open.
+    const PfRgba background = empty.Pixel(empty.Width() * 2 / 5, empty.Height() / 2);
+    const auto marks = [&](const PfImage& shot) {
+        int n = 0;
+        for (int y = 90; y < shot.Height() * 4 / 5 - 10; y += 2)
+            for (int x = 10; x < shot.Width() * 4 / 5; x += 2)
+                n += shot.Pixel(x, y) == background ? 0 : 1;
+        return n;
+    };
+    ASSERT_EQ(marks(empty), 0);
+    PfImage after;
+    int differ = 0;
+    EXPECT_TRUE(input.WaitFor([&] { return (differ = marks(after = input.Capture(main))) == 0; }, 5000))
+        << "the client area shows something at " << differ << " places";
+    input.KeepScreenshot(main, "pictavo-shell-broken-refused.png");
+    ASSERT_NO_FATAL_FAILURE(CloseProgram());
+    const std::vector<std::string> recent = ReadRecent();
+    EXPECT_EQ(std::count(recent.begin(), recent.end(), broken), 0) << "the refused file entered the recent list";
+    EXPECT_EQ(recent, (std::vector<std::string>{vdp, vdb}));
+}
