@@ -24,6 +24,7 @@
 #include "core/util/KtNumberSettings.h"
 #include "resources/lexifile/LexifileStringIds.h"
 #include "tests/support/kt2/KtTestRecords.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 
 namespace {
 
