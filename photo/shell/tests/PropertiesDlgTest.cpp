@@ -1,0 +1,455 @@
+// The object properties dialog: which pages a component gets, what the object
+// page shows and stores when it opens (pattern scale, shadow point, flags),
+// how its edits and sliders reach the component (typed transparency kept in
+// its range, a colour level of 0 not taken), Replace Object reading the
+// picture before anything changes, and a run driven by real input becoming
+// one undo step whether it ends with OK or with Escape.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/slider.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+
+#include "photo/document/CLumoraEngineDoc.h"
+#include "photo/document/CLumoraShapes.h"
+#include "photo/document/CUndoManager.h"
+#include "photo/shell/CMyTabCtrl.h"
+#include "photo/shell/CPropertiesDlg.h"
+#include "photo/view/CDocView.h"
+#include "platform/PfImageEncoder.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestUi.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXInput.h"
+
+using namespace pictavo;
+
+namespace {
+
+// A page component of its own kind, with or without a catalogue name.
+CLumoraPoly* Polygon(int kind, const tagRECT& rect)
+{
+    auto* p = new CLumoraPoly(rect);
+    p->m_nKind = kind;
+    p->m_points = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom}};
+    return p;
+}
+
+class PropertiesDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LumoraSetUndoManager(&manager);
+        manager.Register(&doc, 25, UndoNotifyDocument);
+        view = std::make_unique<CDocView>(&doc);
+        view->m_undoDocument = &doc;
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        view.reset();
+        manager.Unregister(&doc);
+        LumoraSetUndoManager(nullptr);
+    }
+    // The dialog over the component, made with its pages but not shown.
+    CPropertiesDlg& Open(CLumoraComponent* component)
+    {
+        if (!component->m_pDocument)
+            doc.AddComponent(component);
+        dialog = std::make_unique<CPropertiesDlg>(nullptr);
+        dialog->m_pView = view.get();
+        dialog->LoadFromComponent(component);
+        EXPECT_TRUE(dialog->CreateWindow());
+        return *dialog;
+    }
+    std::vector<std::string> Tabs() const
+    {
+        std::vector<std::string> titles;
+        for (size_t i = 0; i < dialog->GetTabControl()->GetPageCount(); ++i)
+            titles.push_back(dialog->GetTabControl()->GetPageText(i).utf8_string());
+        return titles;
+    }
+    template <typename T> T* Control(int id) const
+    {
+        return dynamic_cast<T*>(dialog->GetObjectPage()->FindWindow(id));
+    }
+    std::string Text(int id) const { return Control<wxTextCtrl>(id)->GetValue().utf8_string(); }
+    // Typing into an edit as the user's keys would.
+    void Type(int id, const std::string& text) { Control<wxTextCtrl>(id)->SetValue(wxString::FromUTF8(text)); }
+    // The slider dragged to a position.
+    void Drag(int id, int value)
+    {
+        auto* slider = Control<wxSlider>(id);
+        slider->SetValue(value);
+        wxScrollEvent e(wxEVT_SCROLL_THUMBTRACK, id, value, wxHORIZONTAL);
+        e.SetEventObject(slider);
+        slider->GetEventHandler()->ProcessEvent(e);
+    }
+
+    CUndoManager manager;
+    CLumoraEngineDoc doc;
+    std::unique_ptr<CDocView> view;
+    std::unique_ptr<CPropertiesDlg> dialog;
+    PfTestUi ui;
+};
+
+TEST_F(PropertiesDlgTest, EachKindGetsItsPages)
+{
+    struct Case {
+        const char* name;
+        CLumoraComponent* component;
+        const char* commonName;
+        std::vector<std::string> tabs;
+    };
+    auto* light = new CLumoraLight(tagRECT{0, 0, 40, 40});
+    light->m_nKind = 4;
+    const std::vector<Case> cases = {
+        {"a string light with a catalogue name", Polygon(11, {0, 0, 50, 50}), "Icicle", {"Database", "Lighting"}},
+        {"a string light without one", Polygon(11, {0, 0, 50, 50}), "", {"Lighting"}},
+        {"a light", light, "Spot", {"Object", "Database", "Lighting"}},
+        {"a catalogue picture", new CLumoraImage(tagRECT{0, 0, 40, 30}), "Maple", {"Object", "Database"}},
+        {"an area", Polygon(0, {0, 0, 50, 50}), "", {"Object"}},
+    };
+    for (const Case& c : cases) {
+        c.component->m_objectData.CommonName = c.commonName;
+        Open(c.component);
+        EXPECT_EQ(Tabs(), c.tabs) << c.name;
+        EXPECT_EQ(dialog->GetObjectPage() != nullptr, c.tabs.front() == "Object") << c.name;
+    }
+}
+
+TEST_F(PropertiesDlgTest, AnAreasScaleStartsNeutralAtItsTopAndStoresFromIt)
+{
+    CLumoraPoly* area = Polygon(0, {10, 120, 90, 200});
+    Open(area);
+    EXPECT_EQ(Text(kIdcScaleEdit), "31");
+    EXPECT_EQ(Control<wxSlider>(kIdcScaleSlider)->GetValue(), 31);
+    EXPECT_EQ(area->m_ptScaleAnchor.y, 151);
+    EXPECT_EQ(Control<wxStaticBox>(kIdcBrushGroup)->GetLabel(), "Brush");
+    Drag(kIdcScaleSlider, 40);
+    EXPECT_EQ(area->m_ptScaleAnchor.y, 160);
+    EXPECT_EQ(Text(kIdcScaleEdit), "40");
+}
+
+TEST_F(PropertiesDlgTest, LinePicturesKeepTheirScaleAsItIs)
+{
+    CLumoraPoly* stroke = Polygon(13, {10, 120, 90, 200});
+    Open(stroke);
+    EXPECT_EQ(Text(kIdcScaleEdit), "0");
+    EXPECT_EQ(stroke->m_ptScaleAnchor.y, 0);
+    EXPECT_EQ(Control<wxStaticBox>(kIdcBrushGroup)->GetLabel(), "");
+    EXPECT_EQ(Control<wxSlider>(kIdcBrushSizeSlider)->GetMax(), 250);
+
+    CLumoraPoly* deformed = Polygon(6, {10, 120, 90, 200});
+    deformed->m_ptScaleAnchor.y = 45;
+    Open(deformed);
+    EXPECT_EQ(Text(kIdcScaleEdit), "0");
+    EXPECT_EQ(Control<wxSlider>(kIdcScaleSlider)->GetMin(), 0);
+    EXPECT_EQ(Control<wxSlider>(kIdcScaleSlider)->GetMax(), 30);
+    EXPECT_EQ(Control<wxStaticBox>(kIdcPatternGroup)->GetLabel(), "Perspective Mode");
+    EXPECT_FALSE(Control<wxWindow>(kIdcMask)->IsShown());
+}
+
+TEST_F(PropertiesDlgTest, ATransparencyOutOfRangeOpensAt100AndAnyChangeWritesThePagesValue)
+{
+    auto* picture = new CLumoraImage(tagRECT{0, 0, 40, 30});
+    picture->m_nOpacity = 5;
+    picture->m_objectData.CommonName = "Maple";
+    Open(picture);
+    EXPECT_EQ(Text(kIdcTransparencyEdit), "100");
+    EXPECT_EQ(picture->m_nOpacity, 5);
+    Control<wxCheckBox>(kIdcLockMovement)->SetValue(true);
+    dialog->GetObjectPage()->OnFlag(kIdcLockMovement);
+    EXPECT_EQ(picture->m_nOpacity, 100);
+    EXPECT_EQ(picture->m_bLocked, 1);
+}
+
+TEST_F(PropertiesDlgTest, TypedTransparencyEndsInItsRangeAndOddTextIsIgnored)
+{
+    auto* picture = new CLumoraImage(tagRECT{0, 0, 40, 30});
+    picture->m_nOpacity = 60;
+    Open(picture);
+    struct Case {
+        const char* typed;
+        int opacity;
+    };
+    // Each from the one before; text without a leading number leaves it.
+    const std::vector<Case> cases = {{"1000", 100}, {"-", 100}, {"", 100}, {"5", 10},
+                                     {"45", 45},    {"1e9", 10}, {"-40", 10}, {"77x", 77}};
+    for (const Case& c : cases) {
+        Type(kIdcTransparencyEdit, c.typed);
+        EXPECT_EQ(picture->m_nOpacity, c.opacity) << '"' << c.typed << '"';
+        EXPECT_EQ(Control<wxSlider>(kIdcTransparencySlider)->GetValue(), c.opacity) << '"' << c.typed << '"';
+    }
+}
+
+TEST_F(PropertiesDlgTest, OpeningStoresTheShadowPointAndTheFlagsItCanShow)
+{
+    auto* picture = new CLumoraImage(tagRECT{20, 40, 120, 141});
+    picture->m_objectData.CommonName = "Maple";
+    picture->m_bInProposal = 7;
+    picture->m_bLocked = 7;
+    Open(picture);
+    EXPECT_EQ(picture->m_ptShadowTip.x, 120);
+    EXPECT_EQ(picture->m_ptShadowTip.y, 40 + 101 / 2);
+    EXPECT_EQ(Text(kIdcShadowXEdit), "120");
+    EXPECT_EQ(picture->m_bInProposal, 1);
+    EXPECT_EQ(picture->m_bLocked, 0);
+    EXPECT_TRUE(dialog->HasChanged());
+}
+
+TEST_F(PropertiesDlgTest, ExtremeValuesOpenAndStayInTheirRanges)
+{
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    auto* odd = new CLumoraImage(tagRECT{kMin + 1, kMin + 1, kMax, kMax});
+    odd->m_nKind = 99;
+    odd->m_nOpacity = 1000;
+    odd->m_ptShadowTip = tagPOINT{kMin, kMax};
+    odd->m_objectData.CommonName = "Line one\r\nline two";
+    Open(odd);
+    EXPECT_EQ(Text(kIdcTransparencyEdit), "100");
+    EXPECT_EQ(Text(kIdcShadowXEdit), std::to_string(kMin));
+    // A typed number past every range ends at the slider's end.
+    Control<wxCheckBox>(kIdcViewShadow)->SetValue(true);
+    dialog->GetObjectPage()->OnViewShadow();
+    Type(kIdcShadowXEdit, "99999999999999999999");
+    EXPECT_EQ(odd->m_ptShadowTip.x, Control<wxSlider>(kIdcShadowXSlider)->GetMax());
+    EXPECT_EQ(odd->m_nOpacity, 100);
+}
+
+TEST_F(PropertiesDlgTest, PictureIndex8CannotBeReplaced)
+{
+    auto* picture = new CLumoraImage(tagRECT{0, 0, 40, 30});
+    picture->m_objectData.CommonName = "Maple";
+    picture->m_objectData.ObjectID = 12;
+    picture->m_nPictureIndex = 8;
+    Open(picture);
+    EXPECT_FALSE(Control<wxWindow>(kIdcReplaceObject)->IsEnabled());
+    picture->m_nPictureIndex = 2;
+    Open(picture);
+    EXPECT_TRUE(Control<wxWindow>(kIdcReplaceObject)->IsEnabled());
+}
+
+TEST_F(PropertiesDlgTest, AColourLevelOf0IsNotTaken)
+{
+    CLumoraPoly* area = Polygon(0, {10, 120, 90, 200});
+    area->GetBrushProperty()->SetBrushType(CLumoraBrushProperty::kPattern);
+    area->m_nColorLevel = 80;
+    Open(area);
+    EXPECT_TRUE(Control<wxWindow>(kIdcLevelSlider)->IsEnabled());
+    Drag(kIdcLevelSlider, 0);
+    EXPECT_EQ(area->m_nColorLevel, 80);
+    Drag(kIdcLevelSlider, 120);
+    EXPECT_EQ(area->m_nColorLevel, 120);
+}
+
+class ReplaceObjectTest : public PropertiesDlgTest {
+protected:
+    std::string WritePicture(const std::string& name)
+    {
+        const std::string path = (folder.Path() / name).string();
+        std::unique_ptr<PfBitmap> b = PfBitmap::Create(6, 4, PfPixelFormat::Argb32);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x)
+                b->SetPixel(x, y, x < 3 ? PfColor::Rgb(20, 120, 40) : PfColor::Rgb(255, 255, 255));
+        std::vector<uint8_t> png;
+        EXPECT_TRUE(PfEncodeBitmap(*b, PfImageFormat::Png, png));
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                   static_cast<std::streamsize>(png.size()));
+        return path;
+    }
+    CLumoraImage* Picture()
+    {
+        auto* picture = new CLumoraImage(tagRECT{0, 0, 40, 30});
+        picture->SetPicture(PfBitmap::Create(2, 2, PfPixelFormat::Argb32));
+        picture->m_objectData.CommonName = "Maple";
+        picture->m_objectData.ObjectID = 12;
+        picture->m_objectData.PlantSizes = "6'";
+        picture->m_nPictureIndex = 1;
+        return picture;
+    }
+    // The chooser the user answers with the object and its picture file.
+    void Choose(const std::string& path)
+    {
+        dialog->m_chooseObject = [path](CObjectData& record, int* index) {
+            record.CommonName = "Birch";
+            record.ObjectID = 40;
+            record.PlantSizes = "12'";
+            *index = 3;
+            return path;
+        };
+    }
+    PfTestFolder folder;
+};
+
+TEST_F(ReplaceObjectTest, TheChosenObjectAndItsPictureReplaceTheOldOnes)
+{
+    CLumoraImage* picture = Picture();
+    Open(picture);
+    Choose(WritePicture("birch.png"));
+    dialog->GetObjectPage()->OnReplaceObject();
+    EXPECT_EQ(picture->m_objectData.CommonName, "Birch");
+    EXPECT_EQ(picture->m_objectData.ObjectID, 40);
+    EXPECT_EQ(picture->m_objectData.PlantSizes, "6'"); // the size the user gave stays
+    EXPECT_EQ(picture->m_nPictureIndex, 3);
+    ASSERT_NE(picture->GetPicture(), nullptr);
+    EXPECT_EQ(picture->GetPicture()->Width(), 6);
+    // The outline is the picture's non-white pixels: its left half.
+    EXPECT_EQ(picture->GetRegion().Bounds(), (PfRect{0, 0, 3, 4}));
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(ReplaceObjectTest, APictureThatDoesNotLoadChangesNothingAndSaysSo)
+{
+    CLumoraImage* picture = Picture();
+    Open(picture);
+    const std::string bad = (folder.Path() / "birch.png").string();
+    std::ofstream(bad) << "not a picture";
+    Choose(bad);
+    dialog->GetObjectPage()->OnReplaceObject();
+    EXPECT_EQ(picture->m_objectData.CommonName, "Maple");
+    EXPECT_EQ(picture->m_objectData.ObjectID, 12);
+    EXPECT_EQ(picture->m_nPictureIndex, 1);
+    ASSERT_NE(picture->GetPicture(), nullptr);
+    EXPECT_EQ(picture->GetPicture()->Width(), 2);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("Not a valid image file!"), std::string::npos);
+    EXPECT_NE(ui.boxes[0].text.find(bad), std::string::npos);
+}
+
+TEST_F(ReplaceObjectTest, ACancelledChooserChangesNothing)
+{
+    CLumoraImage* picture = Picture();
+    Open(picture);
+    Choose("");
+    dialog->GetObjectPage()->OnReplaceObject();
+    EXPECT_EQ(picture->m_objectData.CommonName, "Maple");
+    EXPECT_FALSE(dialog->HasChanged() && picture->m_objectData.ObjectID != 12);
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The dialog as the program runs it over a picture on a project window,
+// driven by the pointer and the keys.
+class PropertiesInputTest : public PropertiesDlgTest {
+protected:
+    void SetUp() override
+    {
+        PropertiesDlgTest::SetUp();
+        ASSERT_TRUE(input.Ok()) << input.Error();
+        input.SetPump([] { PfWxPump(1); });
+        frame = new wxFrame(nullptr, wxID_ANY, "Pictavo Properties Test", wxPoint(0, 0), wxSize(900, 700));
+        frame->Show();
+        wxTheApp->SetTopWindow(frame);
+        PfWxPump(5, 20);
+        CPropertiesHost::InstallForProgram();
+        picture = new CLumoraImage(tagRECT{20, 20, 120, 100});
+        picture->m_objectData.CommonName = "Maple";
+        picture->m_objectData.ObjectID = 12;
+        picture->m_ptShadowTip = tagPOINT{120, 60};
+        doc.AddComponent(picture);
+    }
+    void TearDown() override
+    {
+        CLumoraPropertiesHost::Install(nullptr);
+        wxTheApp->SetTopWindow(nullptr);
+        frame->Destroy();
+        PfWxPump(5, 10);
+        PropertiesDlgTest::TearDown();
+    }
+    static wxPoint CentreOf(int id)
+    {
+        wxWindow* control = wxWindow::FindWindowById(id);
+        const wxRect r = control ? control->GetScreenRect() : wxRect(-1, -1, 0, 0);
+        return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+    }
+    bool CanUndo() { return manager.CanUndo(&doc, 1); }
+
+    PfXInput input;
+    wxFrame* frame = nullptr;
+    CLumoraImage* picture = nullptr;
+};
+
+TEST_F(PropertiesInputTest, TransparencyDraggedThenEscapeIsStillOneUndoStep)
+{
+    bool shown = false;
+    int shownValue = 0;
+    frame->CallAfter([&] {
+        const PfXWindow window = input.WaitForWindow("Properties");
+        shown = window != 0;
+        if (!shown)
+            return;
+        PfWxPump(10, 20);
+        auto* slider = dynamic_cast<wxSlider*>(wxWindow::FindWindowById(kIdcTransparencySlider));
+        if (!slider)
+            return;
+        // From the thumb at the right end to the middle of the track.
+        const wxRect r = slider->GetScreenRect();
+        const PfXRect top = input.Geometry(window);
+        const int x = r.x - top.x, y = r.y - top.y + r.height / 2;
+        input.Drag(window, x + r.width - 8, y, x + r.width / 2, y, 1, 20);
+        PfWxPump(10, 20);
+        shownValue = slider->GetValue();
+        input.KeepScreenshot(window, "properties-transparency-dragged.png");
+        input.Key("Escape");
+        PfWxPump(5, 20);
+    });
+    picture->EditProperties(view.get());
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(input.WaitForWindowGone("Properties", 3000));
+    EXPECT_GT(shownValue, 10);
+    EXPECT_LT(shownValue, 100);
+    EXPECT_EQ(picture->m_nOpacity, shownValue); // the live change stays
+    ASSERT_TRUE(CanUndo());
+    EXPECT_FALSE(manager.CanUndo(&doc, 2));
+    manager.Undo(&doc, 1);
+    EXPECT_EQ(picture->m_nOpacity, 100);
+}
+
+TEST_F(PropertiesInputTest, TransparencyTypedAndOkIsOneUndoStep)
+{
+    bool shown = false;
+    frame->CallAfter([&] {
+        const PfXWindow window = input.WaitForWindow("Properties");
+        shown = window != 0;
+        if (!shown)
+            return;
+        PfWxPump(10, 20);
+        const wxPoint edit = CentreOf(kIdcTransparencyEdit);
+        input.DoubleClick(input.Root(), edit.x, edit.y);
+        input.Key("ctrl+a");
+        input.Type("50");
+        PfWxPump(5, 20);
+        input.KeepScreenshot(window, "properties-transparency-typed.png");
+        const wxPoint ok = CentreOf(wxID_OK);
+        input.Click(input.Root(), ok.x, ok.y);
+        PfWxPump(5, 20);
+    });
+    picture->EditProperties(view.get());
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(input.WaitForWindowGone("Properties", 3000));
+    EXPECT_EQ(picture->m_nOpacity, 50);
+    ASSERT_TRUE(CanUndo());
+    EXPECT_FALSE(manager.CanUndo(&doc, 2));
+    manager.Undo(&doc, 1);
+    EXPECT_EQ(picture->m_nOpacity, 100);
+    manager.Redo(&doc, 1);
+    EXPECT_EQ(picture->m_nOpacity, 50);
+}
+
+} // namespace
