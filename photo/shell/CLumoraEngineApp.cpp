@@ -87,7 +87,6 @@ public:
     }
 };
 
-} // namespace
 // The project template: projects and their backups are its files, so an
 // opened backup enters the recent-file list as a project does, to be taken
 // off it again by the backup's own request.
@@ -100,6 +99,7 @@ public:
     }
 };
 
+} // namespace
 
 void CachedPreferences::CopyFrom(const PreferencesRecord& r)
 {
@@ -279,9 +279,6 @@ bool CLumoraEngineApp::OnInit()
     }
     SetTopWindow(m_pMainFrame);
     m_pMainFrame->SetCommandHandler(kIdDrawObject, [this] { DrawCatalogueObject(*this); });
-    m_ui.SetFrame(m_pMainFrame);
-    m_splash.SetProgressText(LoadResString(kIdsSplashOptions), 6);
-    m_pMainFrame->DragAcceptFiles(true);
     // The application's own commands; New and Open replace the framework's.
     m_pMainFrame->SetCommandHandler(kIdFileNew, [this] { OnNewProject(); });
     m_pMainFrame->SetCommandHandler(kIdFileOpen, [this] { OnOpenProject(); });
@@ -292,6 +289,9 @@ bool CLumoraEngineApp::OnInit()
     m_pMainFrame->SetCommandHandler(kIdImportCompanionDesign, [this] { OnNewFromCompanionDesign(); });
     m_pMainFrame->SetCommandHandler(kIdCompactDatabases, [this] { OnCompactDatabases(); },
                                     [this] { return CanCompactDatabases(); });
+    m_ui.SetFrame(m_pMainFrame);
+    m_splash.SetProgressText(LoadResString(kIdsSplashOptions), 6);
+    m_pMainFrame->DragAcceptFiles(true);
     RegisterShell();
     StartIpcServer();
     std::vector<std::string> arguments;
@@ -374,10 +374,10 @@ void CLumoraEngineApp::ProcessStartCommand(const StartCommand& command)
     case eStartAction::FileOpen:
         OnOpenProject();
         break;
-    }
     case eStartAction::OpenPath:
         OpenDocumentFile(command.path);
         break;
+    }
 }
 
 void CLumoraEngineApp::OnDDECommand(const std::string& path)
