@@ -264,6 +264,10 @@ void CTabObjects::Fill(::CDocView* view, CObjectNameLanguage language)
         InsertItem(row, wxString::FromUTF8(RowText(*list[i], row, language)));
         m_rows.push_back(list[i]);
     }
+    // The toolkit's list passes over clicks while no row is its current
+    // one: the first row is, unselected, so the first click counts.
+    if (!m_rows.empty())
+        SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
     m_bQuiet = false;
 }
 
@@ -289,13 +293,14 @@ std::vector<int> CTabObjects::SelectedRows() const
 
 void CTabObjects::SelectRowsQuietly(int onlyRow)
 {
+    const bool wasQuiet = m_bQuiet;
     m_bQuiet = true;
     for (int row : SelectedRows())
         if (row != onlyRow)
             SetItemState(row, 0, wxLIST_STATE_SELECTED);
     if (onlyRow >= 0 && onlyRow < GetItemCount())
         SetItemState(onlyRow, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    m_bQuiet = false;
+    m_bQuiet = wasQuiet;
 }
 
 void CTabObjects::OnSelectionChanged(wxListEvent& event)
