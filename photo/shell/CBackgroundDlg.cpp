@@ -16,6 +16,7 @@
 #include "photo/cataloguewx/CProgressDlg.h"
 #include "photo/document/CLumoraEngineDoc.h"
 #include "photo/effects/BitmapFitting.h"
+#include "photo/shell/DialogPlacement.h"
 #include "photo/shell/LoadResString.h"
 #include "photo/view/CDocView.h"
 #include "photo/view/CViewWindow.h"
@@ -131,18 +132,7 @@ void CBackgroundDlg::OnInitDialog()
     m_resize->Enable(noComponents && m_unchanged && m_unchanged->Width() >= m_screen.x &&
                      m_unchanged->Height() >= m_screen.y);
     FindWindow(kIdcBackgroundApply)->Enable(false);
-    PlaceBesideMainWindow();
-}
-
-void CBackgroundDlg::PlaceBesideMainWindow()
-{
-    wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    if (!main || main == this)
-        return;
-    const wxRect frame = main->GetScreenRect();
-    const wxRect mine = GetScreenRect();
-    if (mine.width < frame.width)
-        Move(frame.GetRight() - mine.width + 1, mine.y);
+    PlaceAtMainWindowRight(*this);
 }
 
 void CBackgroundDlg::ShowValue(Row& row, int value)

@@ -72,7 +72,6 @@ private:
     void OnResizeToScreen();
     void Recompute();
     void Repaint();
-    void PlaceBesideMainWindow();
     void ShowValue(Row& row, int value);
 
     CDocView* m_pView;

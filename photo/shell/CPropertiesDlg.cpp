@@ -23,6 +23,7 @@
 #include "photo/effects/PictureRegions.h"
 #include "photo/shell/CLumoraEngineApp.h"
 #include "photo/shell/CMyTabCtrl.h"
+#include "photo/shell/DialogPlacement.h"
 #include "photo/shell/LoadResString.h"
 #include "photo/view/CDocView.h"
 #include "photo/view/CLumoraViewApp.h"
@@ -795,18 +796,7 @@ void CPropertiesDlg::OnInitDialog()
             e.Skip();
     });
     SetSizerAndFit(top);
-    PlaceBesideMainWindow();
-}
-
-void CPropertiesDlg::PlaceBesideMainWindow()
-{
-    wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    if (!main || main == this)
-        return;
-    const wxRect frame = main->GetScreenRect();
-    const wxRect mine = GetScreenRect();
-    if (mine.width < frame.width)
-        Move(frame.GetRight() - mine.width + 1, mine.y);
+    PlaceAtMainWindowRight(*this);
 }
 
 int CPropertiesDlg::DoModal()

@@ -206,7 +206,6 @@ public:
 
 private:
     void OnInitDialog();
-    void PlaceBesideMainWindow();
 
     CMyTabCtrl* m_pTab = nullptr;
     CObjectPropertiesDlg* m_pObjectPage = nullptr;
