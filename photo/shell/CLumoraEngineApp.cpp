@@ -18,6 +18,7 @@
 #include "photo/shell/CLumoraEngineDoc.h"
 #include "photo/shell/CMainFrame.h"
 #include "photo/shell/CWorkspaceBar.h"
+#include "photo/shell/CPropertiesDlg.h"
 #include "photo/shell/DrawObjectCommand.h"
 #include "photo/shell/IpcCommand.h"
 #include "photo/shell/LoadResString.h"
@@ -264,6 +265,8 @@ bool CLumoraEngineApp::OnInit()
     ::CDocView::InstallDrawing();
     // The Object Builder's window for every caller of the bitmap edit dialog.
     CBitmapEditWxRunner::InstallForProgram();
+    // The properties dialog for the components' edit-properties operation.
+    CPropertiesHost::InstallForProgram();
     m_pDocManager = std::make_unique<PictavoDocManager>();
     if (wxFileHistory* recent = m_pDocManager->GetFileHistory())
         LoadRecentFiles(*recent);
@@ -476,6 +479,7 @@ int CLumoraEngineApp::OnExit()
         CContentShell::Install(nullptr);
         CInsertServices::Install(nullptr);
         CWorkspaceShell::Install(nullptr);
+        CLumoraPropertiesHost::Install(nullptr);
         LumoraSetUndoManager(nullptr);
         delete m_pUndoManager;
         m_pUndoManager = nullptr;
