@@ -14,6 +14,7 @@
 #include "photo/kit/CLumoraButton.h"
 #include "photo/kit/CLumoraTabCtrlBar.h"
 #include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/platform/PfWxTabPoint.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -70,28 +71,9 @@ protected:
         EXPECT_TRUE(input.WaitForWindowGone(kTitle));
     }
 
-    // A point of the tab's label in the top-level window, found by the
-    // notebook's own hit test along the middle of its strip.
-    bool TabPoint(int tab, wxPoint& at) const
-    {
-        wxNotebook* tabs = bar->GetTabControl();
-        const int y = bar->TabStripHeight() / 2;
-        for (int x = 2; x < tabs->GetClientSize().GetWidth(); x += 2) {
-            long flags = 0;
-            if (tabs->HitTest(wxPoint(x, y), &flags) == tab && (flags & wxBK_HITTEST_ONLABEL)) {
-                at = OnTop(tabs, wxPoint(x + 4, y));
-                return true;
-            }
-        }
-        return false;
-    }
+    bool TabPoint(int tab, wxPoint& at) { return PfWxTabPoint(input, top, bar->GetTabControl(), bar->TabStripHeight(), tab, at); }
 
-    wxPoint OnTop(const wxWindow* window, const wxPoint& client) const
-    {
-        const PfXRect r = input.Geometry(top);
-        const wxPoint screen = window->ClientToScreen(client);
-        return wxPoint(screen.x - r.x, screen.y - r.y);
-    }
+    wxPoint OnTop(const wxWindow* window, const wxPoint& client) { return PfWxPointOnTop(input, top, window, client); }
 
     PfXInput input;
     PfXWindow top = 0;

@@ -29,6 +29,7 @@
 #include "photo/shell/WorkspacePages.h"
 #include "photo/view/CDocView.h"
 #include "tests/support/platform/PfTestUi.h"
+#include "tests/support/platform/PfWxTabPoint.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -118,37 +119,17 @@ protected:
         group->AddMember(holly);
     }
 
-    // The point of a tab's label in the top-level window.
-    bool TabPoint(int tab, wxPoint& at) const
-    {
-        wxNotebook* tabs = bar->GetTabControl();
-        const int y = bar->TabStripHeight() / 2;
-        for (int x = 2; x < tabs->GetClientSize().GetWidth(); x += 2) {
-            long flags = 0;
-            if (tabs->HitTest(wxPoint(x, y), &flags) == tab && (flags & (wxBK_HITTEST_ONLABEL | wxBK_HITTEST_ONICON))) {
-                at = OnTop(tabs, wxPoint(x + 2, y));
-                return true;
-            }
-        }
-        return false;
-    }
+    bool TabPoint(int tab, wxPoint& at) { return PfWxTabPoint(input, top, bar->GetTabControl(), bar->TabStripHeight(), tab, at); }
 
-    wxPoint OnTop(const wxWindow* window, const wxPoint& client) const
-    {
-        const PfXRect r = input.Geometry(top);
-        const wxPoint screen = window->ClientToScreen(client);
-        return wxPoint(screen.x - r.x, screen.y - r.y);
-    }
+    wxPoint OnTop(const wxWindow* window, const wxPoint& client) { return PfWxPointOnTop(input, top, window, client); }
 
     // The middle of a row, in the top-level window.
-    wxPoint RowPoint(int row) const
+    wxPoint RowPoint(int row)
     {
         wxRect rect;
         EXPECT_TRUE(list->GetItemRect(row, rect)) << row;
         // The item rectangle is in the list's coordinates.
-        const wxPoint screen = list->ClientToScreen(wxPoint(rect.x + 40, rect.y + rect.height / 2));
-        const PfXRect r = input.Geometry(top);
-        return wxPoint(screen.x - r.x, screen.y - r.y);
+        return OnTop(list, wxPoint(rect.x + 40, rect.y + rect.height / 2));
     }
 
     // The object tab clicked: the list shows the document's rows.
