@@ -4,10 +4,14 @@
 
 #include "photo/document/CAction.h"
 #include "photo/document/CComponentActions.h"
+#include "platform/PfServiceSlots.h"
 
 namespace {
 
 CLumoraPropertiesHost* g_host = nullptr;
+
+const PfServiceSlotEntry kSlot("image component properties dialog",
+                               [] { return PfServiceImplementation(CLumoraPropertiesHost::Get()); });
 
 } // namespace
 

@@ -9,7 +9,6 @@
 #include "photo/shell/CLumoraEngineApp.h"
 #include "photo/shell/CMainFrame.h"
 #include "photo/shell/PictavoMenus.h"
-#include "photo/shell/CPropertiesDlg.h"
 #include "photo/shell/CViewHost.h"
 #include "photo/view/CDocView.h"
 
@@ -105,8 +104,6 @@ bool CLumoraEngineDocument::DeleteContents()
 
 CLumoraEngineView::CLumoraEngineView()
 {
-    // Properties of the view's components run the program's dialog.
-    CPropertiesHost::InstallForProgram();
     // The view's commands, wherever they come from: its menus, its keys.
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnEditUndo(); }, WxId(kIdEditUndo));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnEditRedo(); }, WxId(kIdEditRedo));

@@ -24,6 +24,7 @@ TEST(PictavoServices, EverySlotHoldsTheProgramsImplementation)
         {"image editor application for its content explorer", "pictavo::CContentServices"},
         {"image editor application for its workspace pane", "pictavo::CWorkspaceServices"},
         {"image component drawing", "call"},
+        {"image component properties dialog", "pictavo::CPropertiesHost"},
         {"catalogue search, favourites and chooser windows", "CHvSearchDialogViews"},
         {"price grid and price details windows", "CHvPriceEditorViews"},
         {"catalogue editor window", "COEMainWindowViews"},
