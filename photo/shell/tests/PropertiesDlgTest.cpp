@@ -421,6 +421,36 @@ TEST_F(PropertiesInputTest, TransparencyDraggedThenEscapeIsStillOneUndoStep)
     EXPECT_EQ(picture->m_nOpacity, 100);
 }
 
+TEST_F(PropertiesInputTest, TheCloseBoxAfterATickIsOneUndoStepAndNothingElseCloses)
+{
+    bool shown = false;
+    frame->CallAfter([&] {
+        const PfXWindow window = input.WaitForWindow("Properties");
+        shown = window != 0;
+        if (!shown)
+            return;
+        PfWxPump(10, 20);
+        auto* lock = wxWindow::FindWindowById(kIdcLockMovement);
+        if (!lock)
+            return;
+        const wxRect r = lock->GetScreenRect();
+        input.Click(input.Root(), r.x + 8, r.y + r.height / 2);
+        PfWxPump(5, 20);
+        input.KeepScreenshot(window, "properties-lock-ticked.png");
+        input.RequestClose(window);
+        PfWxPump(5, 20);
+    });
+    picture->EditProperties(view.get());
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(input.WaitForWindowGone("Properties", 3000));
+    EXPECT_EQ(picture->m_bLocked, 1);
+    EXPECT_EQ(picture->m_nOpacity, 100);
+    ASSERT_TRUE(CanUndo());
+    EXPECT_FALSE(manager.CanUndo(&doc, 2));
+    manager.Undo(&doc, 1);
+    EXPECT_EQ(picture->m_bLocked, 0);
+}
+
 TEST_F(PropertiesInputTest, TransparencyTypedAndOkIsOneUndoStep)
 {
     bool shown = false;
