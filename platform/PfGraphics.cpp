@@ -435,6 +435,9 @@ std::unique_ptr<PfBitmap> PfImageAttributes::ApplyTo(const PfBitmap& source, con
     const int x1 = static_cast<int>(std::min<int64_t>(source.Width(), int64_t{rect.x} + rect.width));
     const int y1 = static_cast<int>(std::min<int64_t>(source.Height(), int64_t{rect.y} + rect.height));
     const bool keyOnly = m_key && !m_matrix && m_remap.empty() && !m_gamma && !source.HasAlpha();
+    // A matrix alone on an opaque picture: the same arithmetic as Apply,
+    // straight on the words (photographs of twelve million pixels pass here).
+    const bool matrixOnly = m_matrix && !m_key && m_remap.empty() && !m_gamma && !source.HasAlpha();
     // The key alone on an opaque picture keeps or drops words as they are.
     const uint32_t lo = keyOnly ? m_key->first.argb : 0, hi = keyOnly ? m_key->second.argb : 0;
     for (int y = y0; y < y1; ++y) {
@@ -447,6 +450,23 @@ std::unique_ptr<PfBitmap> PfImageAttributes::ApplyTo(const PfBitmap& source, con
                 const bool keyed = r >= ((lo >> 16) & 0xFF) && r <= ((hi >> 16) & 0xFF) && g >= ((lo >> 8) & 0xFF)
                     && g <= ((hi >> 8) & 0xFF) && b >= (lo & 0xFF) && b <= (hi & 0xFF);
                 to[x] = keyed ? 0u : (w | 0xFF000000u);
+            }
+            continue;
+        }
+        if (matrixOnly) {
+            const auto& m = m_matrix->m;
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t w = from[x];
+                const float v[4] = {float((w >> 16) & 0xFF) / 255.0f, float((w >> 8) & 0xFF) / 255.0f,
+                                    float(w & 0xFF) / 255.0f, 1.0f};
+                uint8_t bytes[4];
+                for (int j = 0; j < 4; ++j) {
+                    const float o = v[0] * m[0][j] + v[1] * m[1][j] + v[2] * m[2][j] + v[3] * m[3][j] + m[4][j];
+                    bytes[j] = static_cast<uint8_t>(std::clamp(Finite(o) ? o : 0.0f, 0.0f, 1.0f) * 255.0f + 0.5f);
+                }
+                const uint32_t straight = (uint32_t{bytes[3]} << 24) | (uint32_t{bytes[0]} << 16) |
+                                          (uint32_t{bytes[1]} << 8) | bytes[2];
+                to[x] = bytes[3] == 0xFF ? straight : PfPremultiply(PfColor(straight));
             }
             continue;
         }

@@ -583,7 +583,9 @@ void ownTypes(FileDialogState& state, const std::string& filterText)
     for (size_t i = 0; i + 1 < parts.size() && state.types.size() < kFileDlgMaxTypes; i += 2) {
         const std::string patterns = parts[i + 1].empty() ? std::string("*") : parts[i + 1];
         state.types.push_back({int32_t(state.types.size()), parts[i], KtFileExtensionList(patterns)});
-        state.ownWildcard += (state.ownWildcard.empty() ? "" : "|") + parts[i] + "|" + patterns;
+        if (!state.ownWildcard.empty())
+            state.ownWildcard += '|';
+        state.ownWildcard.append(parts[i]).append(1, '|').append(patterns);
     }
 }
 
@@ -600,8 +602,9 @@ bool prepareOwn(FileDialogState& state, const KtFileDlgRequest& request)
     state.initialType = 0;
     const std::vector<std::string> first =
         state.types.empty() ? std::vector<std::string>() : KtFileExtensions(state.types.front().extensions);
-    state.name = !request.initialName.empty() ? request.initialName
-                                              : "*." + (first.empty() ? std::string("*") : first.front());
+    state.name = request.initialName;
+    if (state.name.empty())
+        state.name.append("*.").append(first.empty() ? std::string("*") : first.front());
     return true;
 }
 
@@ -715,7 +718,7 @@ void takeChoice(FileDialogState& state)
         if (services.GetFileKind(request.fileKind, defaultFilter, folderSetting) && folderSetting != kNoFilter) {
             std::string folder = fs::path(state.chosen).parent_path().string();
             if (folder.empty())
-                folder = "/";
+                folder.assign(1, '/'); // GCC 12's bug 105329 at -O3 sees "/" copied over itself
             KtIni::StoreValue(folderSetting, KT_INI_WRITE, folder.c_str());
         }
     }

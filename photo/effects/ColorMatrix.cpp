@@ -1,7 +1,9 @@
 #include "photo/effects/ColorMatrix.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/PfBitmap.h"
 #include "platform/PfGraphics.h"
@@ -198,6 +200,35 @@ int CColorMatrixOps::HueMatrixBuildCount()
     return Hue().builds;
 }
 
+CColorMatrixOps ImageFilterMatrix(unsigned filter, int value)
+{
+    CColorMatrixOps ops;
+    switch (filter) {
+    case kImageFilterBrightness: {
+        const float t = value == 0 ? 0.2f : static_cast<float>(value) / 500.0f;
+        ops.Set(4, 0, t), ops.Set(4, 1, t), ops.Set(4, 2, t);
+        break;
+    }
+    case kImageFilterContrast: {
+        const float c = value == 0 ? 1.3f : 1.0f + static_cast<float>(value) / 100.0f;
+        ops.Set(0, 0, c), ops.Set(1, 1, c), ops.Set(2, 2, c);
+        ops.Set(4, 0, (1 - c) * 0.5f), ops.Set(4, 1, (1 - c) * 0.5f), ops.Set(4, 2, (1 - c) * 0.5f);
+        break;
+    }
+    default: break;
+    }
+    return ops;
+}
+
+CColorMatrixOps ImageSaturationMatrix(float saturation)
+{
+    float m[5][5];
+    SaturationMatrix(saturation, m);
+    CColorMatrixOps ops;
+    std::memcpy(ops.Values(), m, sizeof(m));
+    return ops;
+}
+
 void ApplyImageFilter(PfBitmap* image, unsigned filter, int value)
 {
     if (!image)
@@ -206,19 +237,11 @@ void ApplyImageFilter(PfBitmap* image, unsigned filter, int value)
     float m[5][5];
     Identity(m);
     switch (filter) {
-    case kImageFilterBrightness: {
-        const float t = value == 0 ? 0.2f : static_cast<float>(value) / 500.0f;
-        m[4][0] = m[4][1] = m[4][2] = t;
+    case kImageFilterBrightness:
+    case kImageFilterContrast:
+        std::memcpy(m, ImageFilterMatrix(filter, value).Values(), sizeof(m));
         attributes.SetColorMatrix(ToMatrix(m));
         break;
-    }
-    case kImageFilterContrast: {
-        const float c = value == 0 ? 1.3f : 1.0f + static_cast<float>(value) / 100.0f;
-        m[0][0] = m[1][1] = m[2][2] = c;
-        m[4][0] = m[4][1] = m[4][2] = (1 - c) * 0.5f;
-        attributes.SetColorMatrix(ToMatrix(m));
-        break;
-    }
     case kImageFilterWhiteRemap: {
         const PfColorMap map[] = {{kPfWhite, PfColor::Rgb(247, 255, 255)}};
         attributes.SetRemapTable(map);
@@ -239,6 +262,87 @@ int SetImageSaturation(PfBitmap* image, float saturation)
     attributes.SetColorMatrix(ToMatrix(m));
     DrawThrough(*image, attributes);
     return 1;
+}
+
+void ApplyColorMatrices(PfBitmap* image, std::span<const CColorMatrixOps> matrices)
+{
+    if (!image || matrices.empty())
+        return;
+    // One pass holds only for opaque pictures and matrices that leave alpha
+    // alone; anything else goes through the filters one by one.
+    bool onePass = !image->HasAlpha();
+    for (const CColorMatrixOps& ops : matrices)
+        onePass = onePass && ops.At(0, 3) == 0 && ops.At(1, 3) == 0 && ops.At(2, 3) == 0 && ops.At(3, 3) == 1 &&
+                  ops.At(4, 3) == 0;
+    if (!onePass) {
+        for (const CColorMatrixOps& ops : matrices) {
+            float m[5][5];
+            std::memcpy(m, ops.Values(), sizeof(m));
+            PfImageAttributes attributes;
+            attributes.SetColorMatrix(ToMatrix(m));
+            DrawThrough(*image, attributes);
+        }
+        return;
+    }
+    float level[256];
+    for (int i = 0; i < 256; ++i)
+        level[i] = static_cast<float>(i) / 255.0f;
+    // One step as a filter of its own computes it: alpha 1, the result kept
+    // in 0..1 and rounded to a level.
+    auto stepOf = [](const CColorMatrixOps& ops, const float v[3], int j) {
+        const float o =
+            v[0] * ops.At(0, j) + v[1] * ops.At(1, j) + v[2] * ops.At(2, j) + 1.0f * ops.At(3, j) + ops.At(4, j);
+        return static_cast<uint8_t>(std::clamp(std::isfinite(o) ? o : 0.0f, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
+    // A matrix whose colours do not mix is three tables of 256 levels; tables
+    // in a row fold into one. A mixing matrix stays a matrix.
+    struct Step {
+        bool table = true;
+        uint8_t levels[3][256];
+        const CColorMatrixOps* mix = nullptr;
+    };
+    std::vector<Step> steps;
+    for (const CColorMatrixOps& ops : matrices) {
+        const bool separate = ops.At(1, 0) == 0 && ops.At(2, 0) == 0 && ops.At(0, 1) == 0 && ops.At(2, 1) == 0 &&
+                              ops.At(0, 2) == 0 && ops.At(1, 2) == 0;
+        if (!separate) {
+            Step step;
+            step.table = false;
+            step.mix = &ops;
+            steps.push_back(step);
+            continue;
+        }
+        if (steps.empty() || !steps.back().table) {
+            steps.emplace_back();
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 256; ++i)
+                    steps.back().levels[j][i] = static_cast<uint8_t>(i);
+        }
+        Step& step = steps.back();
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 256; ++i) {
+                const float v = level[step.levels[j][i]];
+                const float same[3] = {v, v, v};
+                step.levels[j][i] = stepOf(ops, same, j);
+            }
+    }
+    image->Flush();
+    for (int y = 0; y < image->Height(); ++y) {
+        uint32_t* row = image->Row(y);
+        for (int x = 0; x < image->Width(); ++x) {
+            uint8_t c[3] = {uint8_t(row[x] >> 16), uint8_t(row[x] >> 8), uint8_t(row[x])};
+            for (const Step& step : steps) {
+                if (step.table) {
+                    c[0] = step.levels[0][c[0]], c[1] = step.levels[1][c[1]], c[2] = step.levels[2][c[2]];
+                    continue;
+                }
+                const float v[3] = {level[c[0]], level[c[1]], level[c[2]]};
+                c[0] = stepOf(*step.mix, v, 0), c[1] = stepOf(*step.mix, v, 1), c[2] = stepOf(*step.mix, v, 2);
+            }
+            row[x] = 0xFF000000u | (uint32_t{c[0]} << 16) | (uint32_t{c[1]} << 8) | c[2];
+        }
+    }
+    image->MarkDirty();
 }
 
 int ConvertToGrayscale(PfBitmap* image)

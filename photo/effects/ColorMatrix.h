@@ -2,6 +2,8 @@
 // Colour matrices built step by step (brightness, contrast, saturation, hue
 // and channel shifts of components) and the filters that change a picture
 // in place: brightness, contrast, the white remap, saturation and grey.
+#include <span>
+
 #include "platform/PfGdiTypes.h"
 
 class PfBitmap;
@@ -58,6 +60,15 @@ constexpr unsigned kImageFilterWhiteRemap = 12;
 void ApplyImageFilter(PfBitmap* image, unsigned filter, int value);
 // The saturation matrix applied in place; 1 when done, 0 for a null picture.
 int SetImageSaturation(PfBitmap* image, float saturation);
+// The matrix ApplyImageFilter applies for brightness or contrast (the
+// identity for other numbers), and the one SetImageSaturation applies.
+CColorMatrixOps ImageFilterMatrix(unsigned filter, int value);
+CColorMatrixOps ImageSaturationMatrix(float saturation);
+// The matrices applied in turn, in one pass over the picture: each step's
+// colours are kept in 0..255 as a filter of its own would keep them, so the
+// pixels are those of applying them one after another. Nothing for a null
+// picture or no matrices.
+void ApplyColorMatrices(PfBitmap* image, std::span<const CColorMatrixOps> matrices);
 // Each pixel becomes 0.299 red + 0.587 green + 0.114 blue, truncated; 1 when
 // done, 0 for a null picture.
 int ConvertToGrayscale(PfBitmap* image);

@@ -1,6 +1,7 @@
 #include "photo/shell/BackgroundAdjust.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "photo/effects/ColorMatrix.h"
 #include "photo/effects/SharpenImage.h"
@@ -55,14 +56,21 @@ std::unique_ptr<PfBitmap> AdjustBackground(const PfBitmap& unchanged, const CBac
         unchanged.Clone(PfRect{0, 0, unchanged.Width(), unchanged.Height()}, PfPixelFormat::Rgb24);
     if (!copy)
         return nullptr;
+    // The colour filters of a row run in one pass over the photograph, with
+    // the pixels of running them one after another.
+    std::vector<CColorMatrixOps> filters;
     if (values.brightness != 0)
-        ApplyImageFilter(copy.get(), kImageFilterBrightness, values.brightness);
+        filters.push_back(ImageFilterMatrix(kImageFilterBrightness, values.brightness));
     if (values.contrast != 0)
-        ApplyImageFilter(copy.get(), kImageFilterContrast, values.contrast);
-    if (values.sharpness != 0)
+        filters.push_back(ImageFilterMatrix(kImageFilterContrast, values.contrast));
+    if (values.sharpness != 0) {
+        ApplyColorMatrices(copy.get(), filters);
+        filters.clear();
         SharpenImage(copy.get(), static_cast<float>(values.sharpness), kSharpenAmount, nullptr, kSharpenChannels);
+    }
     if (values.colour != 0)
-        SetImageSaturation(copy.get(), 1.0f + static_cast<float>(values.colour) * kColourStep);
+        filters.push_back(ImageSaturationMatrix(1.0f + static_cast<float>(values.colour) * kColourStep));
+    ApplyColorMatrices(copy.get(), filters);
     return copy;
 }
 

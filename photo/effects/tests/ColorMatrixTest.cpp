@@ -1,6 +1,9 @@
 // Colour matrices step by step and the in-place colour filters.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "photo/effects/ColorMatrix.h"
 #include "photo/effects/tests/EffectsTestSupport.h"
 
@@ -147,3 +150,51 @@ TEST(ColourFiltersTest, SaturationAndGrey)
 }
 
 } // namespace
+
+namespace {
+
+// A 24-bit picture holding every level on each channel in changing
+// company, and pure black and white.
+std::unique_ptr<PfBitmap> EveryLevel()
+{
+    std::unique_ptr<PfBitmap> b = PfBitmap::Create(256, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 256; ++x)
+            b->SetPixel(x, y, PfColor::Rgb(x, (x * 7 + y * 37) % 256, (255 - x + y * 11) % 256));
+    b->SetPixel(0, 0, PfColor::Rgb(0, 0, 0));
+    b->SetPixel(1, 0, PfColor::Rgb(255, 255, 255));
+    return b;
+}
+
+} // namespace
+
+TEST(ColourFiltersTest, MatricesInOnePassGiveThePixelsOfTheFiltersInTurn)
+{
+    const struct {
+        int brightness, contrast;
+        float saturation;
+    } rows[] = {{20, 20, 1.5f}, {-100, 100, 3.5f}, {100, -100, 1.1f}, {0, 37, 0}, {-3, 0, 2.0f}};
+    for (const auto& r : rows) {
+        std::unique_ptr<PfBitmap> inTurn = EveryLevel(), onePass = EveryLevel();
+        std::vector<CColorMatrixOps> matrices;
+        if (r.brightness) {
+            ApplyImageFilter(inTurn.get(), kImageFilterBrightness, r.brightness);
+            matrices.push_back(ImageFilterMatrix(kImageFilterBrightness, r.brightness));
+        }
+        if (r.contrast) {
+            ApplyImageFilter(inTurn.get(), kImageFilterContrast, r.contrast);
+            matrices.push_back(ImageFilterMatrix(kImageFilterContrast, r.contrast));
+        }
+        if (r.saturation != 0) {
+            SetImageSaturation(inTurn.get(), r.saturation);
+            matrices.push_back(ImageSaturationMatrix(r.saturation));
+        }
+        ApplyColorMatrices(onePass.get(), matrices);
+        int differ = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 256; ++x)
+                differ += (onePass->GetPixel(x, y).argb != inTurn->GetPixel(x, y).argb) ? 1 : 0;
+        EXPECT_EQ(differ, 0) << r.brightness << " " << r.contrast << " " << r.saturation;
+    }
+    ApplyColorMatrices(nullptr, {}); // nothing to do, nothing happens
+}
