@@ -10,6 +10,7 @@
 // picks it.
 #include "fuzz/support/FuzzSeeds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,7 @@
 #include "core/polys/KtDbPoly.h"
 #include "core/render/KtDC.h"
 #include "core/render/KtView.h"
+#include "core/render/KtViewHosts.h"
 #include "core/stream/KtFileException.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtNullFile.h"
@@ -79,6 +81,37 @@ public:
     KtDwg* drawing = nullptr;
 };
 
+// The window of the pass's 3-D views: a client area of 64 x 64 pixels and
+// nothing to draw on.
+class QuietViewWindow : public KtViewWindow {
+public:
+    bool GetClientRect(CRect& rect) override
+    {
+        rect = CRect(0, 0, 64, 64);
+        return true;
+    }
+    bool GetWindowRect(CRect& rect) override
+    {
+        rect = CRect(0, 0, 64, 64);
+        return true;
+    }
+    CPoint ClientToScreen(const CPoint& p) override { return p; }
+    KtDC* GetKtDC() override { return nullptr; }
+    void InvalidateBitmap() override {}
+    void ResetFont() override {}
+    void Invalidate(const CRect*, bool) override {}
+    void UpdateWindow() override {}
+    void ResetScrollPos(int) override {}
+    void InvalidateRuler() override {}
+    void SplitPanes() override {}
+    void UnsplitPanes() override {}
+    void SetStandardView(int) override {}
+    bool ShowsRubberBand() override { return false; }
+    void Unrubberband() override {}
+    void Rubberband() override {}
+    cairo_t* Surface() override { return nullptr; }
+};
+
 // The entities a pass draws and tests: enough to reach every kind a file
 // holds while each input stays fast.
 constexpr int kExercised = 64;
@@ -88,7 +121,8 @@ constexpr int kGrip = 101;
 // plan view fitted to its extent, whether clicks at its middle and at a
 // corner of the view hit it, with each set of hit flags a command uses; then
 // walks the drawing under the middle, collecting, and picks there as a
-// command does (without Alt cycling).
+// command does (without Alt cycling). Last, the same clicks in a
+// perspective and a parallel 3-D view looking down on it at a slant.
 void Exercise(Drawing& dwg)
 {
     static DrawingHost host;
@@ -105,9 +139,14 @@ void Exercise(Drawing& dwg)
         e->Render(&dc, 0x80);
         KtGeExtent extent;
         KtGeBox2d box(-10, -10, 10, 10);
-        if (e->GetExtent(extent) && !extent.IsEmpty() && std::isfinite(extent.Min().x) &&
-            std::isfinite(extent.Min().y) && std::isfinite(extent.Max().x) && std::isfinite(extent.Max().y))
+        const bool fits = e->GetExtent(extent) && !extent.IsEmpty() && std::isfinite(extent.Min().x) &&
+                          std::isfinite(extent.Min().y) && std::isfinite(extent.Min().z) &&
+                          std::isfinite(extent.Max().x) && std::isfinite(extent.Max().y) &&
+                          std::isfinite(extent.Max().z);
+        if (fits)
             box = KtGeBox2d(extent.Min().x, extent.Min().y, extent.Max().x, extent.Max().y);
+        else
+            extent.set(AcGePoint3d(-10, -10, -10), AcGePoint3d(10, 10, 10));
         KtView plan(nullptr, 0, nullptr, nullptr, nullptr);
         if (!plan.SetView2d(CRect(0, 0, 64, 64), box, nullptr))
             continue;
@@ -126,6 +165,23 @@ void Exercise(Drawing& dwg)
         KtDbEntity* picked = nullptr;
         const CPoint middle(32, 32);
         CAD_FindEntity(&plan, &middle, &picked, kGrip, KtHit::kInside, kFindNoCycling, nullptr, 0);
+
+        static QuietViewWindow window;
+        const KtGePoint3d centre = extent.Center();
+        const double size = std::max(1.0, extent.Min().distanceTo(extent.Max()));
+        for (bool parallel : {false, true}) {
+            KtView view(nullptr, KtView::k3D, nullptr, nullptr, &window);
+            view.SetView(KtGePoint3d(centre.x + 0.3 * size, centre.y - 0.5 * size, centre.z + 2 * size), centre);
+            if (parallel)
+                view.SetParallel();
+            view.SetView(extent, 1);
+            for (const CPoint& at : {CPoint(32, 32), CPoint(5, 40)})
+                for (unsigned flags : flagSets) {
+                    KtHit hit(&view, at, kGrip, flags);
+                    hit.SetDrawing(dwg.EntityHost());
+                    e->isHit(hit);
+                }
+        }
     }
     KtSetCmdHost(before);
     host.drawing = nullptr;

@@ -11,6 +11,7 @@
 #include "core/entities/KtPickRecord.h"
 #include "core/geomops/CAD_Geo.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/polys/KtPolySegWalk.h"
 #include "core/render/KtDCHosts.h"
 #include "core/render/KtHatchPattern.h"
 #include "core/render/KtView.h"
@@ -24,46 +25,26 @@
 
 namespace {
 
+constexpr std::int32_t kPatternSolid = 1;
 constexpr std::int32_t kPatternHatch = 2;
+constexpr std::int32_t kPatternTexture = 3;
+constexpr std::int32_t kPatternGradient = 6;
 // The drawing's arc resolution as the tests use it: a file's variable
 // beyond this would only slow every click down.
 constexpr int kMostArcSegments = 1024;
+
+// Whether the method is one a poly is filled by; any other value (a damaged
+// file's) leaves the poly drawn as its outline, and so it is clicked.
+bool FillsInside(std::int32_t method)
+{
+    return method == kPatternSolid || method == kPatternHatch || method == kPatternTexture ||
+           method == kPatternGradient;
+}
 
 int ArcSegments(const KtDbDrawing* drawing)
 {
     const int n = drawing ? drawing->EllipseSegments() : 36;
     return std::clamp(n, 1, kMostArcSegments);
-}
-
-// One segment of the walk: its number (the index of its start point), the
-// index of the point it ends at.
-struct Segment {
-    int number;
-    int end;
-};
-
-// The segments of a poly in walk order: with n points 1 to n closed, 1 to
-// n - 1 open; segment i ends at point i, except that the last one of a
-// closed poly, and one whose end vertex starts a new loop, close the loop
-// back to its first point, the next loop starting there.
-std::vector<Segment> WalkSegments(unsigned n, bool closed, const KtGeVertex* vertices)
-{
-    std::vector<Segment> out;
-    if (n < 2)
-        return out;
-    const unsigned last = closed ? n : n - 1;
-    out.reserve(last);
-    unsigned loopStart = 0;
-    for (unsigned i = 1; i <= last; ++i) {
-        const bool newLoop = i < n && vertices && (vertices[i].flags & KtGeVertex::kLoopHeader);
-        if (i == n || newLoop) {
-            out.push_back({static_cast<int>(i - 1), static_cast<int>(loopStart)});
-            loopStart = i;
-        } else {
-            out.push_back({static_cast<int>(i - 1), static_cast<int>(i)});
-        }
-    }
-    return out;
 }
 
 bool IsHidden(const KtGeVertex* vertices, int start)
@@ -120,10 +101,11 @@ int KtDbPoly::isHit(KtHit& hit)
     // 6. The fill.
     std::int32_t method = 0, index = 0;
     Pattern(method, index);
+    // The entity's own arrays, borrowed.
+    KtGePoly outline;
+    GetPOLY(outline);
+    outline.m_count = n;
     if (IsClosed() && (flags & (KtHit::kInside | KtHit::kFills))) {
-        KtGePoly outline;
-        GetPOLY(outline);
-        outline.setBulgeNormal(m_normal);
         if (normalised) {
             // Loop by loop, so that a hole stays a hole once clipped; any
             // outline of three points or more bounds a region.
@@ -140,7 +122,7 @@ int KtDbPoly::isHit(KtHit& hit)
                 hit.CurrentResult().depth = depth;
                 return 1;
             }
-        } else if ((flags & KtHit::kInside) || ((flags & KtHit::kFills) && method != 0)) {
+        } else if ((flags & KtHit::kInside) || ((flags & KtHit::kFills) && FillsInside(method))) {
             KtGePolygon polygon(outline);
             if (!CAD_HitIsIdentity(hit))
                 polygon *= hit.Transform()->matrix3d();
@@ -160,17 +142,17 @@ int KtDbPoly::isHit(KtHit& hit)
         }
     }
 
-    const std::vector<Segment> walk = WalkSegments(n, IsClosed(), vertices);
     KtHitResult& result = hit.CurrentResult();
+    int answer = 0;
 
     // 7. Segments of a 3D view.
     if (normalised) {
-        for (const Segment& s : walk) {
-            const KtGePoint3d& a = points[s.number];
-            const KtGePoint3d& b = points[s.end];
-            if (a.isEqualTo(b) || IsHidden(vertices, s.number))
-                continue;
-            const double bulge = BulgeOf(vertices, s.number);
+        KtWalkPolySegments(outline, true, [&](int number, std::uint32_t start, std::uint32_t end) {
+            const KtGePoint3d& a = points[start];
+            const KtGePoint3d& b = points[end];
+            if (a.isEqualTo(b) || IsHidden(vertices, number))
+                return true;
+            const double bulge = BulgeOf(vertices, number);
             bool hitHere = false;
             int onArc = 0;
             AcGeCircArc3d arc;
@@ -185,34 +167,36 @@ int KtDbPoly::isHit(KtHit& hit)
                 if (!hitHere && hit.isOn(KtGePoint3d(arc.center()))) {
                     // The centre stands for the whole arc.
                     result.onArc = 1;
-                    return 1;
+                    answer = 1;
+                    return false;
                 }
             } else {
                 hitHere = hit.isOn(b, a) != 0;
             }
             if (!hitHere)
-                continue;
-            result.edgeStart = s.number;
-            result.edgeEnd = s.end;
+                return true;
+            result.edgeStart = number;
+            result.edgeEnd = static_cast<int>(end);
             result.firstPoint = b;
             result.secondPoint = a;
             result.onArc = onArc;
-            return 1;
-        }
-        return 0;
+            answer = 1;
+            return false;
+        });
+        return answer;
     }
 
     // 8. Segments of a plan view: the first one in walk order within the
     // aperture is the hit, not the nearest.
     const KtGePoint3d p(at.x, at.y, 0.0);
-    for (const Segment& s : walk) {
+    KtWalkPolySegments(outline, true, [&](int number, std::uint32_t start, std::uint32_t end) {
         KtGePoint2d a2, b2;
-        CAD_HitProjectPoint(&hit, &points[s.number], &a2);
-        CAD_HitProjectPoint(&hit, &points[s.end], &b2);
-        if (a2.isEqualTo(b2) || IsHidden(vertices, s.number))
-            continue;
+        CAD_HitProjectPoint(&hit, &points[start], &a2);
+        CAD_HitProjectPoint(&hit, &points[end], &b2);
+        if (a2.isEqualTo(b2) || IsHidden(vertices, number))
+            return true;
         const KtGePoint3d a(a2.x, a2.y, 0.0), b(b2.x, b2.y, 0.0);
-        const double bulge = BulgeOf(vertices, s.number);
+        const double bulge = BulgeOf(vertices, number);
         bool hitHere = false, onArc = false, asArc = false;
         if (std::fabs(bulge) >= KtGeVertex::kBulgeTol) {
             KtGeCircArc2d arc;
@@ -229,17 +213,18 @@ int KtDbPoly::isHit(KtHit& hit)
         if (!asArc)
             hitHere = CAD_GeoDistToSegment(p, a, b) < aperture;
         if (!hitHere)
-            continue;
+            return true;
         if (KtPickRecord* record = drawing ? drawing->PickRecord() : nullptr) {
-            record->segment.set(points[s.number], points[s.end]);
+            record->segment.set(points[start], points[end]);
             record->bulge = asArc ? bulge : 0.0;
         }
-        result.edgeStart = s.number;
-        result.edgeEnd = s.end;
-        result.firstPoint = points[s.number];
-        result.secondPoint = points[s.end];
+        result.edgeStart = number;
+        result.edgeEnd = static_cast<int>(end);
+        result.firstPoint = points[start];
+        result.secondPoint = points[end];
         result.onArc = onArc ? 1 : 0;
-        return 1;
-    }
-    return 0;
+        answer = 1;
+        return false;
+    });
+    return answer;
 }

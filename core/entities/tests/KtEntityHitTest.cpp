@@ -10,6 +10,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "core/entities/CAD_Hit.h"
 #include "core/entities/KtDbArc.h"
@@ -400,19 +401,18 @@ TEST_F(InsertHitTest, InsertionPointHitsClearTheMemberUnlessTheFlagForbidsIt)
 
 TEST_F(InsertHitTest, ADefinitionReachingItselfEndsTheDescent)
 {
-    // As a file's data can have it: the symbol holds two inserts of itself,
-    // so that every level doubles the inserts below it.
+    // As a file's data can have it: the symbol names itself in two inserts
+    // of its own. The definition refuses them, so that they place nothing
+    // and a descent cannot come back to the symbol.
     for (int i = 0; i < 2; ++i) {
         auto* inner = new KtDbInsert;
-        ASSERT_TRUE(inner->SetDefinition(&symbol));
         symbol.GetEntList(kSymList2D)->Add(inner, true);
+        EXPECT_FALSE(inner->SetDefinition(&symbol));
     }
     insert.RecalcExtent();
     dwg.record.ResetSymbolPick();
     EXPECT_EQ(PlanHit(insert, 11, 10.25), 1) << "the member is still found";
     EXPECT_EQ(PlanHit(insert, 9.25, 10.75), 0) << "inside the box, off the member: the descent ends";
-    // A parallel 3-D view makes no box test at all: only the bound on the
-    // descent ends it.
     auto view = std::make_unique<KtView>(nullptr, KtView::k3D, nullptr, nullptr, &window);
     view->SetView(KtGePoint3d(0, 0, 100), KtGePoint3d(0, 0, 0));
     view->SetParallel();
@@ -422,6 +422,85 @@ TEST_F(InsertHitTest, ADefinitionReachingItselfEndsTheDescent)
     EXPECT_EQ(ViewHit(*view, insert, -30, -30, KtHit::kNoInsertionPoint), 0);
     symbol.GetEntList(kSymList2D)->Clear();
     member = nullptr;
+}
+
+// A line that counts how often it is asked and never answers a hit.
+class CountingLine : public KtDbLine {
+public:
+    CountingLine(long& count) : KtDbLine(KtGePoint3d(4, 5, 0), KtGePoint3d(6, 5, 0)), m_count(count) {}
+    int isHit(KtHit&) override
+    {
+        ++m_count;
+        return 0;
+    }
+
+private:
+    long& m_count;
+};
+
+// A chain of distinct definitions, each holding `copies` inserts of the next
+// and the last a counting line: no definition reaches itself, so only the
+// bound on one test's descents ends the work.
+struct SymbolChain {
+    SymbolChain(int levels, int copies, long& count)
+    {
+        for (int i = 0; i < levels; ++i)
+            symbols.push_back(std::make_unique<KtDbSymbol>());
+        for (int i = 0; i + 1 < levels; ++i)
+            for (int c = 0; c < copies; ++c) {
+                // Placed first: a list without a drawing takes the
+                // definition of its inserts away.
+                auto* inner = new KtDbInsert;
+                symbols[static_cast<std::size_t>(i)]->GetEntList(kSymList2D)->Add(inner, true);
+                inner->SetDefinition(symbols[static_cast<std::size_t>(i + 1)].get());
+            }
+        symbols.back()->GetEntList(kSymList2D)->Add(new CountingLine(count), true);
+        top.SetDefinition(symbols.front().get());
+    }
+    ~SymbolChain() { top.SetDefinition(nullptr); }
+    std::vector<std::unique_ptr<KtDbSymbol>> symbols;
+    KtDbInsert top;
+};
+
+// A parallel 3-D view looking down: it makes no box test, so that every
+// insert descends.
+std::unique_ptr<KtView> ParallelView(FakeViewWindow& window)
+{
+    auto view = std::make_unique<KtView>(nullptr, KtView::k3D, nullptr, nullptr, &window);
+    view->SetView(KtGePoint3d(0, 0, 100), KtGePoint3d(0, 0, 0));
+    view->SetParallel();
+    KtGeExtent box;
+    box.set(AcGePoint3d(-40, -40, -10), AcGePoint3d(40, 40, 30));
+    view->SetView(box, 1);
+    return view;
+}
+
+TEST_F(EntityHitTest, DefinitionsDoublingLevelByLevelAreBoundedInWork)
+{
+    // Twenty levels of two copies would ask the line 2^19 times.
+    auto view = ParallelView(window);
+    long count = 0;
+    SymbolChain chain(20, 2, count);
+    EXPECT_EQ(ViewHit(*view, chain.top, 5, 5, KtHit::kNoInsertionPoint), 0);
+    EXPECT_GT(count, 0) << "the descent reaches the line";
+    EXPECT_LE(count, 1L << 16) << "the descents of one test are bounded";
+    // The bound belongs to one outermost test: the next starts afresh.
+    const long first = count;
+    EXPECT_EQ(ViewHit(*view, chain.top, 5, 5, KtHit::kNoInsertionPoint), 0);
+    EXPECT_EQ(count, 2 * first);
+}
+
+TEST_F(EntityHitTest, ASymbolNestedTenThousandDeepEndsAtTheNestingLimit)
+{
+    auto view = ParallelView(window);
+    long count = 0;
+    SymbolChain shallow(8, 1, count);
+    EXPECT_EQ(ViewHit(*view, shallow.top, 5, 5, KtHit::kNoInsertionPoint), 0);
+    EXPECT_EQ(count, 1) << "eight levels down the line is asked";
+    count = 0;
+    SymbolChain deep(10000, 1, count);
+    EXPECT_EQ(ViewHit(*view, deep.top, 5, 5, KtHit::kNoInsertionPoint), 0);
+    EXPECT_EQ(count, 0) << "the line lies below the depth drawings end at";
 }
 
 TEST_F(InsertHitTest, ThreeDMemberHitThroughThePerspectivePickLine)

@@ -27,6 +27,7 @@ constexpr unsigned kFills = KtHit::kFills;
 constexpr unsigned kCentres = KtHit::kCentres;
 constexpr std::int32_t kFillSolid = 1;
 constexpr std::int32_t kFillHatch = 2;
+constexpr std::int32_t kFillGradient = 6;
 
 class HitDrawing : public KtFakeWalkDrawing {
 public:
@@ -119,6 +120,11 @@ TEST_F(PolyHitTest, FillIsHitByTheFlagsAndTheFillMethod)
         // Without the hatch-line test no line lies under the click.
         {"line hatch, fills", kFillHatch, kFills, 0},
         {"line hatch, inside alone", kFillHatch, kInside, 1},
+        {"gradient, fills", kFillGradient, kFills, 1},
+        // A method a damaged file names is drawn as the outline alone.
+        {"unknown method 99, fills", 99, kFills, 0},
+        {"unknown method -5, fills", -5, kFills, 0},
+        {"unknown method 99, inside", 99, kInside, 1},
     };
     for (const Case& c : cases) {
         KtDbPoly poly;
@@ -356,6 +362,52 @@ TEST_F(PolyHitTest, BadGeometryIsNoHitAndNoCrash)
         poly.SetPOLY(header);
         EXPECT_EQ(PlanHit(poly, 6, 6, kInside | kFills | kCentres), 0) << points[0].x << " count " << points.size();
     }
+}
+
+TEST_F(PolyHitTest, BadBulgesOnASquareAreNoHitFarAwayAndNoCrash)
+{
+    const double values[] = {std::nan(""), INFINITY, -INFINITY, 1e300, -1e300};
+    auto view = TopView();
+    for (double bulge : values) {
+        square = {KtGePoint3d(2, 2, 0), KtGePoint3d(10, 2, 0), KtGePoint3d(10, 10, 0), KtGePoint3d(2, 10, 0)};
+        std::vector<KtGeVertex> vertices(4);
+        for (KtGeVertex& v : vertices) {
+            v.bulge = bulge;
+            v.startWidth = bulge;
+            v.endWidth = bulge;
+        }
+        KtDbPoly poly;
+        SetFrom(poly, square, KtDbPoly::kClosed, &vertices);
+        poly.KtDbEntity::SetPattern(kFillSolid, 3);
+        const unsigned all = kInside | kFills | kCentres;
+        EXPECT_EQ(PlanHit(poly, 15, 15, all), 0) << bulge;
+        EXPECT_EQ(poly.isHit(*View3D(*view, 15, 15, all)), 0) << bulge;
+        // Near the sides and inside: whatever the answer, it comes.
+        PlanHit(poly, 6, 6, all);
+        PlanHit(poly, 6, 2.25, all);
+        poly.isHit(*View3D(*view, 6, 6, all));
+        poly.isHit(*View3D(*view, 6, 2, all));
+    }
+}
+
+TEST_F(PolyHitTest, FortyThousandPointsAreHitOnTheirOutlineAndInside)
+{
+    // A circle of radius 6 about (8, 8) in 40,000 straight pieces.
+    constexpr int kCount = 40000;
+    std::vector<KtGePoint3d> points;
+    for (int i = 0; i < kCount; ++i) {
+        const double a = 2 * M_PI * i / kCount;
+        points.emplace_back(8 + 6 * std::cos(a), 8 + 6 * std::sin(a), 0);
+    }
+    KtDbPoly poly;
+    SetFrom(poly, points, KtDbPoly::kClosed);
+    EXPECT_EQ(PlanHit(poly, 8, 8), 0);
+    EXPECT_EQ(PlanHit(poly, 8, 8, kInside), 1);
+    EXPECT_EQ(PlanHit(poly, 14.25, 8), 1) << "on the outline";
+    EXPECT_EQ(PlanHit(poly, 15.5, 8, kInside), 0) << "outside";
+    auto view = TopView();
+    EXPECT_EQ(poly.isHit(*View3D(*view, 8, 8, kInside)), 1);
+    EXPECT_EQ(poly.isHit(*View3D(*view, 8, 8)), 0);
 }
 
 TEST_F(PolyHitTest, ExtentBoxRejectsAFarClickBeforeTheSegments)
