@@ -106,6 +106,13 @@ KtHitList& KtHitList::operator=(const KtHitList& other)
 
 void KtHitList::InsertByDepth(const KtHitResult& record)
 {
+    // Most records come at a depth no smaller than the last one's (a plan
+    // view's are all at one depth): they go at the end without a search, so
+    // that thousands of entities under one click do not take a search each.
+    if (m_records.empty() || !(m_records.back()->depth < record.depth)) {
+        m_records.push_back(std::make_unique<KtHitResult>(record));
+        return;
+    }
     auto at = std::find_if(m_records.begin(), m_records.end(),
                            [&](const std::unique_ptr<KtHitResult>& r) { return r->depth < record.depth; });
     m_records.insert(at, std::make_unique<KtHitResult>(record));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgHost.h"
 #include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
 #include "core/entities/KtHit.h"
 #include "core/entities/KtPickRecord.h"
 #include "core/entities/KtSnap.h"
@@ -245,6 +247,46 @@ TEST_F(CAD_FindTest, SearchFlagsSkipTheirPasses)
     EXPECT_EQ(Find(50, 50, 0, kFindSkipCurrent | kFindSkipOrdinary | kFindSkipBackground), nullptr);
     EXPECT_EQ(Find(50, 50, 0, kFindSkipOrdinary | kFindSkipBackground), c);
     (void)b;
+}
+
+TEST_F(CAD_FindTest, NoPrintLayersAreSkippedOnlyWhenAsked)
+{
+    auto* layers = static_cast<KtTbl_LAYER*>(dwg->GetLayerPtr());
+    const int noPrint = layers->AddLAY("NoPrint", "", KtLayer::kFurther, 1, 1, 0, 5);
+    const int noPrintBack = layers->AddLAY("NoPrintBack", "", KtLayer::eLayerState(KtLayer::kBackground | KtLayer::kFurther), 1, 1, 0, 6);
+    HitLine* back = Line(50, background);
+    HitLine* printed = Line(50, ordinary);
+    HitLine* hidden = Line(50, noPrint); // the newest of the ordinary layers
+    Line(50, noPrintBack);
+    EXPECT_EQ(Find(50, 50), hidden);
+    EXPECT_EQ(Find(50, 50, 0, kFindSkipNoPrint), printed);
+    // Every pass skips them: the background pass too.
+    EXPECT_EQ(Find(50, 50, 0, kFindSkipNoPrint | kFindSkipCurrent | kFindSkipOrdinary), back);
+    KtHit result;
+    Find(50, 50, KtHit::kCollect, kFindSkipNoPrint, nullptr, &result);
+    ASSERT_EQ(result.GetEntityCount(), 2u);
+    EXPECT_EQ(result.GetEntity(0), printed);
+    EXPECT_EQ(result.GetEntity(1), back);
+}
+
+// A hit line that no command but the grips' may pick.
+class GripsOnlyLine : public HitLine {
+public:
+    using HitLine::HitLine;
+    int IsSelectable(std::int32_t commandId, int) override { return commandId == KtHit::kGripCommand; }
+};
+
+TEST_F(CAD_FindTest, EachEntityDecidesWhetherTheAskingCommandMayPickIt)
+{
+    HitLine* older = Line(50);
+    auto* refusing = new GripsOnlyLine(KtGePoint3d(10, 50, 0), KtGePoint3d(90, 50, 0));
+    refusing->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    EXPECT_EQ(Find(50, 50), older);
+    EXPECT_EQ(refusing->asked, 0);
+    KtDbEntity* entity = nullptr;
+    const CPoint point(50, 50);
+    EXPECT_EQ(CAD_FindEntity(view.get(), &point, &entity, KtHit::kGripCommand, 0, 0, nullptr, 0), kLineType);
+    EXPECT_EQ(entity, refusing);
 }
 
 TEST_F(CAD_FindTest, WithinAPassTheNewestWins)
@@ -484,15 +526,22 @@ TEST_F(CAD_FindTest, AltWithoutACommandStackFindsNothing)
 TEST_F(CAD_FindTest, ManyEntitiesUnderOneClickWithAltStayQuick)
 {
     BaseCommand();
-    constexpr int kMany = 5000;
+    constexpr int kMany = 100000;
     for (int i = 0; i < kMany; ++i)
         Line(50);
     alt.alt = true;
     ClickInLoop();
     ReleaseInLoop(KtCmd_PickEntity::kVkAlt, true);
     KtHit result;
-    EXPECT_NE(Find(50, 50, 0, 0, nullptr, &result), nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    // The hit list of one depth grows at its end: one search for the place of
+    // each new record made this minutes long, however fast each hit test.
+    HitLine* newest = static_cast<HitLine*>(dwg->GetListMain()->Tail());
+    HitLine* second = static_cast<HitLine*>(dwg->GetListMain()->Prev(newest));
+    EXPECT_EQ(Find(50, 50, 0, 0, nullptr, &result), second) << "one click moved on from the newest";
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(result.GetEntityCount(), static_cast<unsigned>(kMany));
+    EXPECT_LT(seconds, 20.0);
 }
 
 // ---- Snapping onto the entity under the cursor ---------------------------------
