@@ -439,7 +439,8 @@ void KtDbPoly::gripSelect(KtView* view, KtGrip* grip, KtEvent& event, int how)
                 bar->AddCommand(kCmdDelete, 0, false);
             if (end)
                 bar->AddCommand(kCmdExtend, 0, false);
-            if (!curve && !end)
+            // A poly with holes cannot be cut open at one ring.
+            if (!curve && !end && NumberHoles() == 0)
                 bar->AddCommand(kCmdDivide, 0, false);
             bar->AddControl(kCtlVertex, 0, false);
         }
@@ -589,7 +590,8 @@ void KtDbPoly::RotateToStartAt(std::size_t first)
 
 void KtDbPoly::gripCmd_OnOpen(KtView*, KtGrip& grip)
 {
-    if (!IsClosed())
+    // Turning the ring list would run the outline into its holes.
+    if (!IsClosed() || NumberHoles() > 0)
         return;
     {
         KtGripEdit edit(*this);
@@ -680,6 +682,11 @@ void KtDbPoly::gripCmd_OnDivide(KtView* view, KtGrip& grip)
         return;
     if (!IsClosed() && (id == 0 || id + 1 == n))
         return;
+    // Cutting the ring list open would run the outline into its holes.
+    if (NumberHoles() > 0) {
+        Beep();
+        return;
+    }
     // One undo step for the change and the new poly.
     if (KtDwg* dwg = DocumentOf(*this))
         dwg->UndoOpen(kCmdDivide);
@@ -736,6 +743,10 @@ void KtDbPoly::gripCmd_OnDivide(KtView* view, KtGrip& grip)
 
 void KtDbPoly::gripCmd_OnRemoveSegment(KtView*, KtGrip& grip)
 {
+    // Offered without holes only: opening or cutting the ring list would
+    // run the outline into its holes.
+    if (NumberHoles() > 0)
+        return;
     KtDwg* dwg = DocumentOf(*this);
     if (dwg)
         dwg->UndoOpen(kCmdRemoveSegment);

@@ -16,6 +16,7 @@
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/tables/KtTblPalette.h"
 #include "geometry/poly/KtGePolygon.h"
 #include "geometry/primitives/KtGe.h"
 #include "geometry/primitives/KtGeCircArc.h"
@@ -201,8 +202,9 @@ KtStatus KtDbPoly::Render(KtDC* dc, unsigned renderFlags)
         } else {
             unsigned long highlightColour = KtDC::kPenColour;
             const std::int32_t setting = KtIni::GetIndex(kHighlightColor);
+            // The setting is a colour index; the drawing answers by palette row.
             if (setting != kNoHighlightColour && GetDwg())
-                highlightColour = GetDwg()->GetRGB(setting);
+                highlightColour = GetDwg()->GetRGB(KtTbl_COLOR::COLORtoPAL(setting));
             for (const KtGeFace2d& f : list->Faces()) {
                 unsigned long colour = KtDC::kPenColour;
                 if (segmentHighlight) {

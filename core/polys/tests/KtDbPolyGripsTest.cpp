@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbEntityAids.h"
@@ -72,7 +73,16 @@ public:
 class CmdHost : public KtCmdHost {
 public:
     void PostCommand(int id, int code) override { posted.push_back({id, code}); }
+    KtCmd* ActiveCommand() override { return active; }
     std::vector<std::pair<int, int>> posted;
+    KtCmd* active = nullptr;
+};
+
+// The grip-editing command, which only notes that it was ended.
+class EndingCmd : public KtCmd {
+public:
+    void End(unsigned, long) override { ++ends; }
+    int ends = 0;
 };
 
 class KtDbPolyGrips : public KtUtilTest {
@@ -686,6 +696,88 @@ TEST_F(KtDbPolyGrips, RemovingTheSegmentOfATwoPointPolyDeletesItAsOneUndoStep)
     auto* back = dynamic_cast<KtDbPoly*>(dwg->GetListMain()->Head());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(Points(*back)[1], (Pt{5, 1}));
+}
+
+TEST_F(KtDbPolyGrips, RemovingTheSegmentOfATwoPointPolyEndsTheActiveCommandFirst)
+{
+    EndingCmd editing;
+    cmd.active = &editing;
+    KtDbPoly* p = Add({{0, 0}, {4, 0}}, 0);
+    KtGrip s = Grip(5, 0);
+    p->gripCommand(nullptr, s, 599);
+    EXPECT_EQ(editing.ends, 1);
+    EXPECT_EQ(Polys(), 0);
+    cmd.active = nullptr;
+}
+
+// Opening, dividing or cutting the ring list of a poly with a hole would
+// run its outline into the hole: none is offered, and none changes it.
+TEST_F(KtDbPolyGrips, APolyWithAHoleIsNeitherDividedNorOpenedNorCut)
+{
+    const std::vector<Pt> pts = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {2, 2}, {4, 2}, {4, 4}, {2, 4}};
+    const std::vector<KtGeVertex> v = {V(0), V(0), V(0), V(0), V(KtGeVertex::kLoopHeader), V(0), V(0), V(0)};
+    KtDbPoly* p = Add(pts, KtDbPoly::kClosed, v);
+    KtEvent e = At(0, 0);
+    KtGrip v1 = Grip(1, 1);
+    p->gripSelect(nullptr, &v1, e, 0);
+    EXPECT_EQ(aids.bar.Commands(), (std::vector<int>{85, 57, 81}));
+    aids.bar.calls.clear();
+    KtGrip s1 = Grip(5, 1);
+    p->gripSelect(nullptr, &s1, e, 0);
+    EXPECT_EQ(aids.bar.Commands(), (std::vector<int>{85, 600}));
+
+    for (unsigned command : {66u, 82u, 599u}) {
+        SCOPED_TRACE(command);
+        for (int id : {1, 5}) {
+            KtGrip g = Grip(command == 66u ? 1 : 5, id);
+            p->gripCommand(nullptr, g, command);
+            EXPECT_EQ(Points(*p), pts);
+            EXPECT_TRUE(p->IsClosed());
+            ASSERT_TRUE(p->HasVertexData());
+            EXPECT_TRUE(p->Vertices()[4].isLoopHeader());
+            EXPECT_EQ(Polys(), 1);
+        }
+    }
+}
+
+TEST_F(KtDbPolyGrips, AVertexMayLandOnASelectedNeighbourOnlyWithoutForceAndNeverBreakAnArc)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t closed;
+        int index;
+        Pt to;
+        std::uint32_t neighbourFlags; // of vertex 2, the next one of vertex 1
+        double bulge;                 // of vertex 1
+        int force;
+        int moved;
+    };
+    const std::vector<Case> cases = {
+        {"free point", 0, 1, {5, 1}, 0, 0, 0, 1},
+        {"onto the next", 0, 1, {4, 4}, 0, 0, 0, 0},
+        {"onto a selected next", 0, 1, {4, 4}, KtDbPoly::kVertexSelected, 0, 0, 1},
+        {"onto a selected next with force", 0, 1, {4, 4}, KtDbPoly::kVertexSelected, 0, 1, 0},
+        {"onto the previous", 0, 1, {0, 0}, 0, 0, 0, 0},
+        {"an arc to the next that cannot be made", 0, 1, {4, 4}, KtDbPoly::kVertexSelected, 0.5, 0, 0},
+        {"an arc to the next", 0, 1, {5, 1}, 0, 0.5, 0, 1},
+        {"first of an open poly onto the last", 0, 0, {4, 4}, 0, 0, 0, 1},
+        {"first of a closed poly onto the last", KtDbPoly::kClosed, 0, {4, 4}, 0, 0, 0, 0},
+        {"an index past the points", 0, 3, {5, 1}, 0, 0, 0, 0},
+        {"a negative index", 0, -1, {5, 1}, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbPoly* p = Add({{0, 0}, {4, 0}, {4, 4}}, c.closed | KtDbPoly::kInscribed,
+                          {V(0), V(0, c.bulge), V(c.neighbourFlags)});
+        const std::vector<Pt> before = Points(*p);
+        EXPECT_EQ(p->SetPolyPt(c.index, KtGePoint3d(c.to.x, c.to.y, 0), c.force), c.moved);
+        std::vector<Pt> want = before;
+        if (c.moved)
+            want[static_cast<std::size_t>(c.index)] = c.to;
+        EXPECT_EQ(Points(*p), want);
+        // A moved vertex ends the regular polygon.
+        EXPECT_EQ((p->PolyFlags() & KtDbPoly::kRegular) == 0, c.moved == 1);
+    }
 }
 
 TEST_F(KtDbPolyGrips, RemovingSegmentsOfSeveralGripsRunsOnceForThePolyItDeletes)

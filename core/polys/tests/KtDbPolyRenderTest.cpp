@@ -4,9 +4,13 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/document/KtDwg.h"
+#include "core/entities/KtDbDrawing.h"
+#include "core/polys/CAD_GeoCurve.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/polys/tests/KtPolyRecordingDC.h"
 #include "core/render/KtDC.h"
@@ -14,6 +18,9 @@
 #include "geometry/primitives/KtGeBox.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "core/tables/KtTblPalette.h"
 #include "geometry/primitives/KtGeAngle.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "geometry/primitives/KtGePoly.h"
@@ -222,6 +229,79 @@ TEST_F(KtDbPolyRender, HighlightWithoutASegmentHighlightsTheWholeEntity)
     EXPECT_FALSE(poly.Property().Mode() & KtDbPoly::kModeSegmentHighlight);
 }
 
+// The highlight colour setting is a colour index: indexes 8 to 15 are not
+// the palette's rows 8 to 15.
+TEST_F(KtDbPolyRender, TheCurrentSegmentTakesTheColourTableColourOfTheHighlightSetting)
+{
+    std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    auto dwg = std::make_unique<KtDwg>();
+    ASSERT_TRUE(dwg->Create());
+    auto* colours = dynamic_cast<KtTbl_COLOR*>(dwg->GetColorPtr());
+    ASSERT_NE(colours, nullptr);
+    auto* poly = new KtDbPoly(MakePoly({{0, 0}, {10, 0}, {10, 10}}, 0, {}, 2.0));
+    poly->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    poly->Highlight(1, 0);
+    for (std::int32_t index : {6, 9, 15}) {
+        SCOPED_TRACE(index);
+        KtIni::SetIndex(kHighlightColor, index);
+        const unsigned long want = colours->GetRGB(index, dwg.get());
+        KtPolyRecordingDC dc;
+        poly->Render(&dc, 0);
+        const std::vector<std::string> solids = dc.Of("solid");
+        ASSERT_EQ(solids.size(), 2u);
+        EXPECT_NE(solids[0].find(KtPolyRecordingDC::Hex(KtDC::kPenColour)), std::string::npos) << solids[0];
+        EXPECT_NE(solids[1].find(KtPolyRecordingDC::Hex(want)), std::string::npos) << solids[1];
+    }
+    // The case the index mapping is there for: colour 9 is no palette row 9.
+    EXPECT_NE(colours->GetRGB(9, dwg.get()), dwg->EntityHost()->GetRGB(9));
+    dwg.reset();
+    tables.reset();
+}
+
+TEST_F(KtDbPolyRender, ThePenIsHighlightedByTheModeOrTheRenderFlagAndHairlineWhenPrinting)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t mode;
+        unsigned flags;
+        int printing;
+        std::string pen; // the first pen set: highlight, hairline
+    };
+    const std::vector<Case> cases = {
+        {"plain", 0, 0, 0, "0 0"},
+        {"selected entity", 0x2, 0, 0, "1 0"},
+        {"highlight flag", 0, 0x4, 0, "1 0"},
+        {"printing", 0, 0, 1, "0 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbPoly poly = MakePoly(kSquare, KtDbPoly::kClosed);
+        KtProperty p = poly.Property();
+        p.SetPen(5);
+        p.SetMode(c.mode);
+        poly.SetProperty(p);
+        KtPolyRecordingDC dc;
+        dc.printing = c.printing;
+        poly.Render(&dc, c.flags);
+        const std::vector<std::string> pens = dc.Of("pen");
+        ASSERT_FALSE(pens.empty());
+        EXPECT_EQ(pens.front(), "pen 5 " + c.pen);
+    }
+}
+
+TEST_F(KtDbPolyRender, AThickPolyDrawsItsFacesAndNothingElse)
+{
+    KtDbPoly poly = MakePoly(kSquare, KtDbPoly::kClosed);
+    poly.KtDbEntity::SetPattern(1, 3);
+    poly.setThickness(3.0);
+    KtPolyRecordingDC dc;
+    EXPECT_EQ(poly.Render(&dc, 0), KT_STATUS_OK);
+    EXPECT_EQ(dc.Of("hedron").size(), 1u);
+    EXPECT_TRUE(dc.Of("pattern").empty());
+    EXPECT_TRUE(dc.Of("poly").empty());
+    EXPECT_TRUE(dc.Of("line").empty());
+}
+
 // ---- Curves ------------------------------------------------------------------------------------
 
 TEST_F(KtDbPolyRender, ACurvesToleranceFollowsTheViewsPixelAndItsControlPolygonIsDrawn)
@@ -287,6 +367,18 @@ TEST_F(KtDbPolyRender, OnlyACurveHasCurvePoints)
     std::uint32_t count = 99;
     EXPECT_EQ(open.GetCurvePts(0.1, count), nullptr);
     EXPECT_EQ(count, 0u);
+}
+
+TEST(KtDbPolyCurveCallbacks, TheGeneratorsPointsCollectUntilTheNextReset)
+{
+    EXPECT_TRUE(CAD_GeoCurveReset());
+    EXPECT_EQ(CAD_GeoCurvePoints().GetSize(), 0);
+    EXPECT_TRUE(CAD_GeoCurveAddPoint(KtGePoint3d(1, 2, 3)));
+    EXPECT_TRUE(CAD_GeoCurveAddPoint(KtGePoint3d(4, 5, 6)));
+    ASSERT_EQ(CAD_GeoCurvePoints().GetSize(), 2);
+    EXPECT_EQ(CAD_GeoCurvePoints()[1], KtGePoint3d(4, 5, 6));
+    EXPECT_TRUE(CAD_GeoCurveReset());
+    EXPECT_EQ(CAD_GeoCurvePoints().GetSize(), 0);
 }
 
 // ---- Extent ------------------------------------------------------------------------------------
