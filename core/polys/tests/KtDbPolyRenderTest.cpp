@@ -559,6 +559,49 @@ TEST_F(KtDbPolyRender, ASolidFilledPolyPaintsItsInsideAndAHiddenOneNothing)
             ASSERT_EQ(PixelOf(blank, 100, 100, x, y), white) << x << "," << y;
 }
 
+// Odd fill values and huge or broken polys reach a real context too: the
+// drawing ends, in one colour at most where it cannot be a pattern.
+TEST_F(KtDbPolyRender, OddFillsAndBrokenPolysDrawIntoARealContextAndEnd)
+{
+    KtView view(nullptr, 0, nullptr, nullptr, nullptr);
+    KtGeBox2d box(0, 0, 100, 100);
+    view.SetView2d(CRect(0, 0, 100, 100), box, nullptr);
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<std::pair<std::string, KtDbPoly>> polys;
+    polys.emplace_back("square", MakePoly({{20, 20}, {80, 20}, {80, 80}, {20, 80}}, KtDbPoly::kClosed));
+    polys.emplace_back("nan and inf points", MakePoly({{0, 0}, {nan, 1}, {inf, -inf}, {1e300, 1e300}},
+                                                      KtDbPoly::kClosed));
+    polys.emplace_back("bad bulges and widths",
+                       MakePoly({{20, 20}, {80, 20}, {80, 80}, {20, 80}}, KtDbPoly::kClosed,
+                                {Vertex(0, nan, 1), Vertex(0, inf, nan), Vertex(0, 1e300, inf), Vertex(0, -1e300)}));
+    std::vector<Pt> many;
+    for (int i = 0; i < 40000; ++i)
+        many.push_back({double(i % 200) / 2, double(i / 200) / 2});
+    polys.emplace_back("40000 points wide", MakePoly(many, KtDbPoly::kClosed, {}, 0.5));
+    struct Fill {
+        std::int32_t method, index;
+        double scale;
+    };
+    const std::vector<Fill> fills = {{99, 0, 1}, {2, -5, 1}, {2, 2147483647, 1}, {2, 1, 0},
+                                     {2, 1, nan}, {2, 1, 1e300}, {6, 0, 1}, {1, 0, 1}};
+    for (auto& [name, poly] : polys) {
+        SCOPED_TRACE(name);
+        for (const Fill& f : fills) {
+            SCOPED_TRACE(std::to_string(f.method) + " " + std::to_string(f.index) + " " + std::to_string(f.scale));
+            KtProperty p = poly.Property();
+            p.SetPattern(f.method, f.index);
+            p.SetHatchScale(f.scale);
+            p.SetGradientType(99);
+            poly.SetProperty(p);
+            KtDC dc;
+            ASSERT_EQ(dc.BitmapStart(&view, 0xFFFFFF), 1);
+            EXPECT_EQ(poly.Render(&dc, 0), KT_STATUS_OK);
+            EXPECT_EQ(dc.BitmapEnd().size(), 40u + 300u * 100u);
+        }
+    }
+}
+
 TEST_F(KtDbPolyRender, AWidePolyPaintsItsFullWidth)
 {
     KtView view(nullptr, 0, nullptr, nullptr, nullptr);
