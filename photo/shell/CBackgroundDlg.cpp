@@ -226,6 +226,10 @@ void CBackgroundDlg::OnApply()
     if (!AskYesNo(this, kIdsApplyingModificationsToBackground))
         return;
     m_unchanged.reset();
+    // The project holds another photo now: Save writes it, and closing
+    // without saving asks first.
+    if (m_pView && m_pView->GetDocument())
+        m_pView->GetDocument()->SetModifiedFlag(true);
     EndModal(kIdcBackgroundApply);
 }
 

@@ -3,7 +3,8 @@
 // Ctrl+N a second one, fitted to its window; File > Open shows "Open Verdigo
 // Project" in the stored project folder and opens the project typed there;
 // the project's backup opened from the recent-file list leaves the list
-// again; a file that is no project adds nothing to it.
+// again; a file that is no project adds nothing to it; a brightness of 40
+// applied to the photo in Modify Background is saved with Ctrl+S.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "photo/document/CLumoraEngineDoc.h"
 #include "photo/document/CLumoraShapes.h"
+#include "photo/effects/ColorMatrix.h"
 #include "photo/shell/PreferencesRecord.h"
 #include "photo/shell/RecentFiles.h"
 #include "photo/tests/PictavoProgramFixture.h"
@@ -180,7 +182,8 @@ protected:
         const PfXRect frame = input.Geometry(main);
         for (PfXWindow w : input.FindWindows(kProgramName)) {
             const PfXRect r = input.Geometry(w);
-            if (w != main && input.TopLevel(w) == w && r.width > 40 && r.height > 40 && r.x < frame.x + 60 &&
+            if (w != main && input.TopLevel(w) == w && input.IsMapped(w) && r.width > 40 && r.height > 100 &&
+                r.x < frame.x + 60 &&
                 r.y > frame.y + 10 && r.y < frame.y + 80)
                 return w;
         }
@@ -370,4 +373,79 @@ TEST_F(PictavoShellCommands, AFileThatIsNoProjectOpensNoWindowAndStaysOffTheRece
     const std::vector<std::string> recent = ReadRecent();
     EXPECT_EQ(std::count(recent.begin(), recent.end(), broken), 0) << "the refused file entered the recent list";
     EXPECT_EQ(recent, (std::vector<std::string>{vdp, vdb}));
+}
+
+TEST_F(PictavoShellCommands, ABrightnessAppliedToTheBackgroundIsSavedWithTheProject)
+{
+    // The photo as the brightness filter of 40 leaves it.
+    const std::unique_ptr<PfBitmap> expected = Filled(kPhotoWidth, kPhotoHeight, PhotoColour());
+    ApplyImageFilter(expected.get(), kImageFilterBrightness, 40);
+    const PfColor brighter = expected->GetPixel(10, 10);
+    ASSERT_FALSE(Near(PfRgba::Opaque(brighter.R(), brighter.G(), brighter.B()), PhotoColour()));
+
+    ASSERT_NO_FATAL_FAILURE(Start({vdp}));
+    int photo = 0;
+    ASSERT_TRUE(input.WaitFor([&] { return (photo = CountNear(input.Capture(main), PhotoColour())) > 20000; }, 20000))
+        << "the project's photo shows at " << photo << " places";
+    // File > Modify Background: a click on File, then the item's key.
+    PfXWindow menu = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        if (!input.Click(main, 18, 12) || !input.Sync(main))
+            return false;
+        return input.WaitFor([&] { return (menu = FileMenu()) != 0; }, 1500);
+    }, 10000)) << "a click on File dropped no menu";
+    ::usleep(300 * 1000);
+    input.KeepScreenshot(input.Root(), "pictavo-shell-background-menu.png");
+    // "Modify Background", the fifteenth row: 24 pixels a row, the
+    // separators a few more.
+    const PfXRect listed = input.Geometry(menu);
+    ASSERT_TRUE(input.Click(menu, 90, 389 - (listed.y - input.Geometry(input.Root()).y))) << input.Error();
+    const PfXWindow dialog = input.WaitForWindow("Background Image Processing", 10000);
+    ASSERT_NE(dialog, 0u) << input.Error();
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    ASSERT_TRUE(input.Focus(dialog)) << input.Error();
+    // The brightness number, right of its slider on the first row.
+    ASSERT_TRUE(input.Click(dialog, 375, 74)) << input.Error();
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    ASSERT_TRUE(input.Key("Ctrl+A")) << input.Error();
+    ASSERT_TRUE(input.Type("40")) << input.Error();
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    int shown = 0;
+    EXPECT_TRUE(input.WaitFor([&] { return (shown = CountNear(input.Capture(main), brighter)) > 20000; }, 10000))
+        << "the brighter photo shows at " << shown << " places";
+    input.KeepScreenshot(dialog, "pictavo-shell-background-dialog.png");
+    input.KeepScreenshot(main, "pictavo-shell-background-preview.png");
+    // Apply, and Yes to the question whether the change is for good.
+    ASSERT_TRUE(input.Key("Alt+A")) << input.Error();
+    PfXWindow question = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels())
+            if (w != main && w != dialog && input.IsMapped(w) && input.Geometry(w).width > 100)
+                question = w;
+        return question != 0;
+    }, 10000)) << "Apply asked nothing";
+    ASSERT_TRUE(input.Sync(question)) << input.Error();
+    input.KeepScreenshot(question, "pictavo-shell-background-question.png");
+    ASSERT_TRUE(input.Focus(question)) << input.Error();
+    ASSERT_TRUE(input.Key("Alt+Y")) << input.Error();
+    EXPECT_TRUE(input.WaitForWindowGone("Background Image Processing", 10000));
+    ASSERT_TRUE(input.Focus(main)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return (shown = CountNear(input.Capture(main), brighter)) > 20000; }, 10000))
+        << "after Apply the brighter photo shows at " << shown << " places";
+    input.KeepScreenshot(main, "pictavo-shell-background-applied.png");
+    // Ctrl+S keeps it: the project read back holds the brighter photo.
+    const auto writtenAt = std::filesystem::last_write_time(vdp);
+    ASSERT_TRUE(input.Key("Ctrl+S")) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return std::filesystem::last_write_time(vdp) != writtenAt; }, 10000))
+        << "Ctrl+S wrote nothing";
+    ::usleep(300 * 1000);
+    CLumoraEngineDoc doc;
+    CDocView view(&doc);
+    ASSERT_TRUE(doc.OnOpenDocument(vdp));
+    const PfBitmap* saved = view.GetBackground();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->GetPixel(10, 10), brighter);
+    EXPECT_EQ(saved->GetPixel(kPhotoWidth - 10, kPhotoHeight - 10), brighter);
 }
