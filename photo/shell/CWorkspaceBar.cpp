@@ -89,6 +89,10 @@ int CWorkspaceBar::OnCreate()
     }
     PfArray<std::string> names;
     m_nCategoryCount = shell.GetCategoryNames(names);
+    // The pane's own controls keep the state Refresh gives them: their
+    // update requests stop here instead of reaching the main frame, which
+    // greys every command id it does not answer (the tab strip's among them).
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent&) {});
     return 0;
 }
 

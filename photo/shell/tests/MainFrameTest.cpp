@@ -150,6 +150,11 @@ TEST_F(MainFrame, TheWorkspaceCommandTogglesThePaneAndItsTick)
     }
     EXPECT_FALSE(workspace->GetTabControl()->IsEnabled());
     EXPECT_FALSE(workspace->ObjectList()->IsEnabled());
+    // The frame's greying of the commands it does not answer leaves the
+    // pane's tab strip as the pane's refresh set it.
+    workspace->GetTabControl()->Enable(true);
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(workspace->GetTabControl()->IsEnabled());
     // The bars the table hides at first and shows at first.
     EXPECT_TRUE(frame->IsBarVisible(kIdViewStandard));
     EXPECT_FALSE(frame->IsBarVisible(kIdViewPlotwise));
