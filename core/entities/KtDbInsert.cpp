@@ -802,18 +802,24 @@ int KtDbInsert::isHit(KtHit& hit)
             const unsigned flags = hit.Flags();
             hit.SetNested(1);
             hit.SetFlags(flags & ~KtHit::kHighlight);
+            // A group inside the symbol stores its member but not the
+            // transform: the transform is the innermost insert's that the
+            // first hit of this search went through.
+            const bool storedBefore = record && record->stored;
+            KtDbEntity* const insertBefore = record ? record->insert : nullptr;
             KtDbEntity* found = nullptr;
             inside = CAD_HitWalk(&hit, &found);
             if (inside) {
                 hit.CurrentResult().subEntity = found;
                 if (record) {
-                    record->insert = this;
+                    if (!storedBefore && record->insert == insertBefore)
+                        record->matrix = hit.Transform() ? hit.Transform()->matrix3d() : KtGeMatrix3d();
                     if (!record->stored) {
                         record->stored = true;
-                        record->matrix = hit.Transform() ? hit.Transform()->matrix3d() : KtGeMatrix3d();
                         record->entity = found;
                         record->type = CAD_EntGetType(found);
                     }
+                    record->insert = this;
                 }
             }
             CAD_EntEndSubList(walks, 0);

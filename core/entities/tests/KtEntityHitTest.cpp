@@ -386,6 +386,52 @@ TEST_F(InsertHitTest, MemberHitIsRecordedInTheDrawingWithTheInsertsTransform)
     EXPECT_TRUE(CAD_HitIsIdentity(hit));
 }
 
+TEST_F(InsertHitTest, AGroupsMemberInsideTheSymbolIsRecordedWithTheInsertsTransform)
+{
+    // The symbol's group holds the line from (2, 5) to (4, 5); the insert at
+    // (8, 8) places it from (10, 13) to (12, 13).
+    auto* group = new KtDbGroup;
+    symbol.GetEntList(kSymList2D)->Add(group, true);
+    auto* line = new KtDbLine(KtGePoint3d(2, 5, 0), KtGePoint3d(4, 5, 0));
+    group->GetEntList()->Add(line, true);
+    insert.RecalcExtent();
+    for (bool threeD : {false, true}) {
+        dwg.record.ResetSymbolPick();
+        auto view = TopView();
+        EXPECT_EQ(threeD ? ViewHit(*view, insert, 11, 13) : PlanHit(insert, 11, 13.25), 1) << threeD;
+        EXPECT_EQ(dwg.record.entity, line) << threeD;
+        EXPECT_EQ(dwg.record.insert, &insert) << threeD;
+        const KtGePoint3d mapped = dwg.record.matrix * KtGePoint3d(2, 5, 0);
+        EXPECT_NEAR(mapped.x, 10, 1e-9) << threeD;
+        EXPECT_NEAR(mapped.y, 13, 1e-9) << threeD;
+    }
+}
+
+TEST_F(InsertHitTest, ANestedInsertsMemberIsRecordedWithBothTransforms)
+{
+    // An outer symbol places the rose at (1, 0); the outer insert at (8, 8)
+    // puts the rose's line (2, 2)..(4, 2) at (11, 10)..(13, 10).
+    KtDbSymbol outer;
+    auto* inner = new KtDbInsert;
+    outer.GetEntList(kSymList2D)->Add(inner, true);
+    ASSERT_TRUE(inner->SetDefinition(&symbol));
+    inner->setPosition(KtGePoint3d(1, 0, 0));
+    inner->RecalcExtent();
+    KtDbInsert placed;
+    placed.SetDefinition(&outer);
+    placed.setPosition(KtGePoint3d(8, 8, 0));
+    placed.RecalcExtent();
+    dwg.record.ResetSymbolPick();
+    EXPECT_EQ(PlanHit(placed, 12, 10.25), 1);
+    EXPECT_EQ(dwg.record.entity, member);
+    EXPECT_EQ(dwg.record.insert, &placed) << "the outermost insert";
+    const KtGePoint3d mapped = dwg.record.matrix * KtGePoint3d(2, 2, 0);
+    EXPECT_NEAR(mapped.x, 11, 1e-9);
+    EXPECT_NEAR(mapped.y, 10, 1e-9);
+    placed.SetDefinition(nullptr);
+    outer.GetEntList(kSymList2D)->Clear();
+}
+
 TEST_F(InsertHitTest, InsertionPointHitsClearTheMemberUnlessTheFlagForbidsIt)
 {
     dwg.record.ResetSymbolPick();
