@@ -437,9 +437,21 @@ void KtView::MapXYZ_DCtoLC(const CPoint& p, KtGePoint3d& out) const
 
 void KtView::MapXYZ_DCtoUC(const KtGePoint3d& point, const AcGeVector3d& normal, const CPoint& p, KtGePoint3d& out) const
 {
+    const AcGePlane plane(point, normal);
+    if (!(m_mapState & kMapped3d)) {
+        // A view mapped only as a plan has no projection to take the point
+        // back through: its plan point, seen straight down onto the plane.
+        KtGePoint3d w;
+        MapXYZ_DCtoWC(p, w, 0x01);
+        AcGePoint3d hit;
+        if (plane.intersectWith(AcGeLine3d(w, AcGeVector3d(0, 0, 1)), hit))
+            out = KtGePoint3d(hit.x, hit.y, hit.z);
+        else
+            out = w;
+        return;
+    }
     KtGePoint2d n;
     MapXYZ_DCtoNC(p, n);
-    const AcGePlane plane(point, normal);
     if (IsPerspective()) {
         KtGePoint3d f;
         MapXYZ_NCtoWC(n, f);

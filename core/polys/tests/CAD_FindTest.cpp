@@ -592,7 +592,9 @@ TEST_F(CAD_FindTest, SnapOnEntityOverEmptySpace)
         SCOPED_TRACE(flag);
         world = KtGePoint3d(-1, -2, -3);
         EXPECT_EQ(CAD_SnapOnEntity(view.get(), 30, 20, &world, flag), 0);
+        // Device (30, 20) is world (30, 80) of the plan.
         EXPECT_NEAR(world.x, 30, 1e-9);
+        EXPECT_NEAR(world.y, 80, 1e-9);
         EXPECT_NEAR((world - target).dotProduct(facing), 0, 1e-9);
     }
     // Selection only: nothing is selected, so even over the line no entity
@@ -600,6 +602,33 @@ TEST_F(CAD_FindTest, SnapOnEntityOverEmptySpace)
     world = KtGePoint3d(-1, -2, -3);
     EXPECT_EQ(CAD_SnapOnEntity(view.get(), 30, 50, &world, kSnapOnSelection | kSnapOnPanZoom), 0);
     EXPECT_NEAR(world.x, 30, 1e-9);
+}
+
+TEST_F(CAD_FindTest, SnapOnEntityOverEmptySpaceInA3DView)
+{
+    // Looking down at the ground from a raised eye, tilted: the point comes
+    // back on the plane through the target facing the viewer, where the
+    // view shows it at the cursor.
+    FakeViewWindow window;
+    window.client = CRect(0, 0, 640, 480);
+    KtView tilted(nullptr, KtView::k3D, nullptr, nullptr, &window);
+    tilted.SetView(KtGePoint3d(30, -40, 60), KtGePoint3d(5, 5, 2));
+    for (const bool perspective : {true, false}) {
+        SCOPED_TRACE(perspective ? "perspective" : "parallel");
+        if (!perspective)
+            tilted.SetParallel();
+        const KtGePoint3d target = tilted.TargetPoint();
+        const AcGeVector3d facing = tilted.ViewDirection();
+        for (const CPoint cursor : {CPoint(320, 240), CPoint(100, 400), CPoint(600, 30)}) {
+            KtGePoint3d world(-1, -2, -3);
+            EXPECT_EQ(CAD_SnapOnEntity(&tilted, cursor.x, cursor.y, &world, kSnapOnPanZoom), 0);
+            EXPECT_NEAR((world - target).dotProduct(facing.normal()), 0, 1e-6);
+            CPoint back;
+            ASSERT_TRUE(tilted.MapXYZ_WCtoDC(static_cast<const AcGePoint3d&>(world), back, 0));
+            EXPECT_NEAR(back.x, cursor.x, 1);
+            EXPECT_NEAR(back.y, cursor.y, 1);
+        }
+    }
 }
 
 } // namespace

@@ -277,6 +277,35 @@ TEST_F(ViewTest, DeviceToUserCoordinatesOnTheWorkingPlane)
     EXPECT_NEAR(w.z, 0, 1e-9);
 }
 
+TEST_F(ViewTest, DeviceToUserCoordinatesInAPlanView)
+{
+    // World 0..10 on 400 x 200 pixels, x from -5 to 15, 20 pixels a unit,
+    // y up: device (100, 50) is world (0, 7.5).
+    KtView view(nullptr, 0, nullptr, nullptr, nullptr);
+    KtGeBox2d box(0, 0, 10, 10);
+    ASSERT_EQ(view.SetView2d(CRect(0, 0, 400, 200), box, nullptr), 1);
+    struct Row {
+        const char* name;
+        KtGePoint3d point;
+        AcGeVector3d normal;
+        KtGePoint3d want;
+    };
+    const Row rows[] = {
+        {"the ground", {0, 0, 0}, {0, 0, 1}, {0, 7.5, 0}},
+        {"a raised plane", {3, 3, 2}, {0, 0, 1}, {0, 7.5, 2}},
+        {"a tilted plane: z = x + 1 under the plan point", {0, 0, 1}, {-1, 0, 1}, {0, 7.5, 1}},
+        {"a plane along the line of sight: the plan point", {0, 0, 0}, {1, 0, 0}, {0, 7.5, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        KtGePoint3d w(-1, -1, -1);
+        view.MapXYZ_DCtoUC(row.point, row.normal, CPoint(100, 50), w);
+        EXPECT_NEAR(w.x, row.want.x, 1e-9);
+        EXPECT_NEAR(w.y, row.want.y, 1e-9);
+        EXPECT_NEAR(w.z, row.want.z, 1e-9);
+    }
+}
+
 TEST_F(ViewTest, PickToleranceIsThePickRadiusInWorldUnits)
 {
     KtView view(nullptr, 0, nullptr, nullptr, nullptr);
