@@ -168,7 +168,13 @@ std::uint32_t KtDbPoly::PointCount() const
 
 bool KtDbPoly::IsGripOfThis(const KtGrip& grip) const
 {
-    return grip.id() >= 0 && static_cast<std::uint32_t>(grip.id()) < PointCount();
+    const std::uint32_t n = PointCount();
+    if (grip.id() < 0 || static_cast<std::uint32_t>(grip.id()) >= n)
+        return false;
+    // The last point of an open poly starts no segment (an undo may have
+    // opened the poly the grip was made for).
+    const bool segment = grip.kind == KtGrip::kLineSegment || grip.kind == KtGrip::kArcSegment;
+    return !(segment && !IsClosed() && static_cast<std::uint32_t>(grip.id()) + 1 == n);
 }
 
 void KtDbPoly::MakeVertexData()

@@ -368,6 +368,32 @@ TEST_F(KtDbPolyGrips, StaleGripIdsAreRefusedWithTheBeepAndChangeNothing)
     }
 }
 
+// A closed poly's closing segment grip, kept while an undo opened the poly.
+TEST_F(KtDbPolyGrips, TheSegmentGripOfAnOpenPolysLastPointIsRefused)
+{
+    KtDbPoly* p = Add({{0, 0}, {4, 0}, {4, 4}}, 0);
+    m_out.Clear();
+    m_out.hasStatusPane = true;
+    KtGrip closing = Grip(5, 2);
+    KtEvent e = At(2, 5);
+    EXPECT_EQ(p->gripMove(nullptr, closing, e), 0);
+    KtEvent bend = At(2, 5, kEvtKeyCtrl);
+    EXPECT_EQ(p->gripMove(nullptr, closing, bend), 0);
+    for (unsigned command : {72u, 82u, 83u, 599u})
+        p->gripCommand(nullptr, closing, command);
+    p->gripSelect(nullptr, &closing, e, 0);
+    EXPECT_EQ(m_out.sounds.size(), 7u);
+    EXPECT_EQ(Points(*p), (std::vector<Pt>{{0, 0}, {4, 0}, {4, 4}}));
+    EXPECT_FALSE(p->IsClosed());
+    EXPECT_FALSE(p->HasVertexData());
+    EXPECT_EQ(p->currentSeg(), -1);
+    // Its vertex grip is fine.
+    KtGrip vertex = Grip(1, 2);
+    KtEvent moved = At(5, 5);
+    EXPECT_EQ(p->gripMove(nullptr, vertex, moved), 1);
+    EXPECT_EQ(Points(*p)[2], (Pt{5, 5}));
+}
+
 TEST_F(KtDbPolyGrips, GripEventsAtPointsThatAreNoNumbersAreRefused)
 {
     KtDbPoly* p = Add({{0, 0}, {4, 0}, {4, 4}}, 0);
