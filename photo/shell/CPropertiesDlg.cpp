@@ -206,10 +206,24 @@ void CObjectPropertiesDlg::EnableItem(int id, bool enable)
 void CObjectPropertiesDlg::SetText(int id, const std::string& text)
 {
     wxWindow* w = Item(id);
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(w))
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
         edit->ChangeValue(Wx(text));
-    else if (w)
+        SyncSpin(id);
+    } else if (w) {
         w->SetLabel(Wx(text));
+    }
+}
+
+void CObjectPropertiesDlg::SyncSpin(int editId)
+{
+    // An up-down button steps from the number its edit shows, not from a
+    // position of its own: one left at its lower end would answer a click
+    // on a transparency of 60 with 11.
+    auto* edit = dynamic_cast<wxTextCtrl*>(Item(editId));
+    auto* spin = dynamic_cast<wxSpinButton*>(Item(SpinOfEdit(editId)));
+    int value = 0;
+    if (edit && spin && LeadingNumber(edit->GetValue().utf8_string(), value))
+        spin->SetValue(std::clamp(value, spin->GetMin(), spin->GetMax()));
 }
 
 void CObjectPropertiesDlg::EnableShadowControls(bool enable)
@@ -378,10 +392,27 @@ void CObjectPropertiesDlg::OnInitDialog()
                              (kind == 0 || kind == 3);
     for (int id : {kIdcLevelEdit, kIdcLevelSlider, kIdcColorize, kIdcColorButton})
         EnableItem(id, colorizable);
+    // The spin ranges are set after some of the edits were filled.
+    for (int id : {kIdcTransparencyEdit, kIdcScaleEdit, kIdcBrushSizeEdit, kIdcShadowXEdit, kIdcShadowYEdit,
+                   kIdcLevelEdit})
+        SyncSpin(id);
     m_bFilling = false;
     if (stored)
         m_sheet.MarkChanged();
     Layout();
+}
+
+int CObjectPropertiesDlg::SpinOfEdit(int editId)
+{
+    switch (editId) {
+    case kIdcTransparencyEdit: return kIdcTransparencySpin;
+    case kIdcScaleEdit: return kIdcScaleSpin;
+    case kIdcBrushSizeEdit: return kIdcBrushSizeSpin;
+    case kIdcShadowXEdit: return kIdcShadowXSpin;
+    case kIdcShadowYEdit: return kIdcShadowYSpin;
+    case kIdcLevelEdit: return kIdcLevelSpin;
+    default: return 0;
+    }
 }
 
 int CObjectPropertiesDlg::SliderOfEdit(int editId) const
@@ -478,6 +509,7 @@ void CObjectPropertiesDlg::OnEditChanged(int editId)
     int value = 0;
     if (!LeadingNumber(edit->GetValue().utf8_string(), value))
         return;
+    SyncSpin(editId);
     switch (editId) {
     case kIdcScaleEdit:
         if (m_nPatternValue == kUnset || value < 0 || value > kMaxScale)

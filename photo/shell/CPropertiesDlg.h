@@ -147,6 +147,9 @@ private:
     void EnableShadowControls(bool enable);
     void SliderValueChanged(int sliderId, int value);
     int SliderOfEdit(int editId) const;
+    static int SpinOfEdit(int editId);
+    // Puts the up-down button beside an edit at the edit's number.
+    void SyncSpin(int editId);
 
     CPropertiesDlg& m_sheet;
     bool m_bFilling = false; // the page is putting values into its edits

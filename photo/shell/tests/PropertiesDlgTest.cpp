@@ -451,6 +451,54 @@ TEST_F(PropertiesInputTest, TheCloseBoxAfterATickIsOneUndoStepAndNothingElseClos
     EXPECT_EQ(picture->m_bLocked, 0);
 }
 
+TEST_F(PropertiesInputTest, TheUpDownButtonStepsFromTheShownValueAndTheDialogStandsAtTheRightEdge)
+{
+    picture->m_nOpacity = 60;
+    bool shown = false;
+    wxRect dialogRect, spinRect;
+    int afterPlus = 0, afterMinus = 0;
+    frame->CallAfter([&] {
+        const PfXWindow window = input.WaitForWindow("Properties");
+        shown = window != 0;
+        if (!shown)
+            return;
+        PfWxPump(10, 20);
+        auto* slider = dynamic_cast<wxSlider*>(wxWindow::FindWindowById(kIdcTransparencySlider));
+        wxWindow* spin = wxWindow::FindWindowById(kIdcTransparencySpin);
+        if (wxWindow* dialogWindow = wxWindow::FindWindowById(kIddProperties))
+            dialogRect = dialogWindow->GetScreenRect();
+        if (!slider || !spin)
+            return;
+        // The button's halves: "-" on the left, "+" on the right.
+        spinRect = spin->GetScreenRect();
+        const int y = spinRect.y + spinRect.height / 2;
+        input.Click(input.Root(), spinRect.x + spinRect.width * 3 / 4, y);
+        PfWxPump(5, 20);
+        afterPlus = slider->GetValue();
+        input.Click(input.Root(), spinRect.x + spinRect.width / 4, y);
+        PfWxPump(5, 20);
+        input.Click(input.Root(), spinRect.x + spinRect.width / 4, y);
+        PfWxPump(5, 20);
+        afterMinus = slider->GetValue();
+        input.KeepScreenshot(window, "properties-transparency-spun.png");
+        input.Key("Escape");
+        PfWxPump(5, 20);
+    });
+    picture->EditProperties(view.get());
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(input.WaitForWindowGone("Properties", 3000));
+    ASSERT_GT(spinRect.width, 0);
+    EXPECT_EQ(afterPlus, 61);
+    EXPECT_EQ(afterMinus, 59);
+    EXPECT_EQ(picture->m_nOpacity, 59);
+    // Narrower than the main window: its right edge on the main window's.
+    EXPECT_EQ(dialogRect.GetRight(), frame->GetScreenRect().GetRight());
+    ASSERT_TRUE(CanUndo());
+    EXPECT_FALSE(manager.CanUndo(&doc, 2));
+    manager.Undo(&doc, 1);
+    EXPECT_EQ(picture->m_nOpacity, 60);
+}
+
 TEST_F(PropertiesInputTest, TransparencyTypedAndOkIsOneUndoStep)
 {
     bool shown = false;
