@@ -123,10 +123,13 @@ int KtDbPoly::isHit(KtHit& hit)
                 return 1;
             }
         } else if ((flags & KtHit::kInside) || ((flags & KtHit::kFills) && FillsInside(method))) {
+            // Cut where the arcs are the poly's own: a mirroring or
+            // stretching insert then carries the pieces where it carries
+            // the drawn arcs.
             KtGePolygon polygon(outline);
+            polygon.ConvertBulgesToSegments(static_cast<unsigned>(arcSegments));
             if (!CAD_HitIsIdentity(hit))
                 polygon *= hit.Transform()->matrix3d();
-            polygon.ConvertBulgesToSegments(static_cast<unsigned>(arcSegments));
             if (polygon.NumberPoints() >= 3 && polygon.IsPointIn(at)) {
                 if (!(flags & KtHit::kFills) || method != kPatternHatch)
                     return 1;
@@ -189,6 +192,8 @@ int KtDbPoly::isHit(KtHit& hit)
     // 8. Segments of a plan view: the first one in walk order within the
     // aperture is the hit, not the nearest.
     const KtGePoint3d p(at.x, at.y, 0.0);
+    // A mirroring matrix turns every arc the other way round its chord.
+    const double bulgeSign = CAD_HitCurrentMatrix2d().det() < 0 ? -1.0 : 1.0;
     KtWalkPolySegments(outline, true, [&](int number, std::uint32_t start, std::uint32_t end) {
         KtGePoint2d a2, b2;
         CAD_HitProjectPoint(&hit, &points[start], &a2);
@@ -200,7 +205,7 @@ int KtDbPoly::isHit(KtHit& hit)
         bool hitHere = false, onArc = false, asArc = false;
         if (std::fabs(bulge) >= KtGeVertex::kBulgeTol) {
             KtGeCircArc2d arc;
-            if (CAD_GeoBulgeToArc(a, b, bulge, &arc) == KT_STATUS_OK) {
+            if (CAD_GeoBulgeToArc(a, b, bulgeSign * bulge, &arc) == KT_STATUS_OK) {
                 asArc = true;
                 double distance = 0;
                 CAD_GeoDistToArc(&distance, p, arc);

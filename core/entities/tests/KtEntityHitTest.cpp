@@ -667,6 +667,25 @@ TEST(HitHelpers, TransformBoxIsTheBoxAroundTheTurnedCorners)
     EXPECT_NEAR(box.Max().y, 2, 1e-12);
 }
 
+TEST_F(EntityHitTest, ProjectPointInA3DViewLandsOnTheNormalisedClick)
+{
+    // The world point under a click projects onto the click's own
+    // normalised point, whatever the current 2-D matrix says.
+    auto view = TopView();
+    const KtGePoint3d world(6, 3, 0);
+    KtHit hit(view.get(), Device(*view, world), KtHit::kGripCommand, 0);
+    ASSERT_NE(hit.Flags() & KtHit::kNormalised, 0u);
+    const KtHitMatrixScope scope(KtGeMatrix2d(AcGeMatrix2d::translation(AcGeVector2d(10, 20))));
+    KtGePoint2d out;
+    CAD_HitProjectPoint(&hit, &world, &out);
+    // Within the pixel the device point was rounded to.
+    EXPECT_NEAR(out.x, hit.HitPoint().x, hit.NormalisedAperture());
+    EXPECT_NEAR(out.y, hit.HitPoint().y, hit.NormalisedAperture());
+    const KtGePoint3d other(12, 3, 0);
+    CAD_HitProjectPoint(&hit, &other, &out);
+    EXPECT_GT(std::fabs(out.x - hit.HitPoint().x), hit.NormalisedAperture()) << "six units aside";
+}
+
 TEST(HitHelpers, ProjectPointInAPlanViewUsesTheCurrentMatrix)
 {
     KtHit hit;

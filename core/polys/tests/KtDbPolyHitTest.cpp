@@ -317,6 +317,38 @@ TEST_F(PolyHitTest, NestedPolyIsTestedWhereTheStackPlacesIt)
     }
 }
 
+TEST_F(PolyHitTest, AMirroringInsertTurnsTheArcsWithTheirEnds)
+{
+    // From (2, 8) to (10, 8) with bulge 1: the half circle about (6, 8)
+    // through (6, 4), closed by its chord. Mirrored about x = 8 it is the
+    // half circle about (10, 8) through (10, 4), as the mirrored poly is
+    // drawn.
+    std::vector<KtGePoint3d> points = {KtGePoint3d(2, 8, 0), KtGePoint3d(10, 8, 0)};
+    std::vector<KtGeVertex> vertices(2);
+    vertices[0].bulge = 1.0;
+    KtDbPoly poly;
+    SetFrom(poly, points, KtDbPoly::kClosed, &vertices);
+    const KtGeMatrix3d mirror(AcGeMatrix3d::translation(AcGeVector3d(16, 0, 0)) *
+                              AcGeMatrix3d::scaling(AcGeScale3d(-1, 1, 1)));
+    struct Case {
+        const char* what;
+        double x, y;
+        unsigned flags;
+        int expected;
+    } cases[] = {
+        {"on the mirrored arc", 10, 4.25, 0, 1},
+        {"where the arc would lie unmirrored", 10, 11.75, 0, 0},
+        {"inside the mirrored half disc", 10, 6, kInside, 1},
+        {"inside the half disc turned the wrong way", 10, 10, kInside, 0},
+    };
+    for (const Case& c : cases) {
+        auto hit = Plan(c.x, c.y, c.flags);
+        hit->push(mirror);
+        hit->SetNested(1);
+        EXPECT_EQ(poly.isHit(*hit), c.expected) << c.what;
+    }
+}
+
 // A 3-D program's plan view nests through a 3-D stack, whose 2-D matrix
 // alone would be the identity: the segments still lie where it places them.
 TEST_F(PolyHitTest, NestedPolyOfA3DProgramsPlanViewIsTestedWhereTheStackPlacesIt)
