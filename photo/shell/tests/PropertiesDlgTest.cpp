@@ -17,6 +17,7 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
+#include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
@@ -255,6 +256,131 @@ TEST_F(PropertiesDlgTest, AColourLevelOf0IsNotTaken)
     EXPECT_EQ(area->m_nColorLevel, 120);
 }
 
+TEST_F(PropertiesDlgTest, TypedScaleAndBrushSizeOutsideTheirRangesAreIgnored)
+{
+    CLumoraPoly* area = Polygon(0, {10, 120, 90, 200});
+    area->m_bAlongLine = 1;
+    area->SetPenWidth(5);
+    Open(area);
+    struct Case {
+        int edit;
+        const char* typed;
+        int anchor;
+        int penWidth;
+    };
+    // Each from the one before: the scale takes 0..61, the brush size
+    // 1..250 held to its slider's 1..100.
+    const std::vector<Case> cases = {
+        {kIdcScaleEdit, "62", 151, 5},      {kIdcScaleEdit, "-1", 151, 5},      {kIdcScaleEdit, "40", 160, 5},
+        {kIdcBrushSizeEdit, "251", 160, 5}, {kIdcBrushSizeEdit, "0", 160, 5},   {kIdcBrushSizeEdit, "30", 160, 30},
+        {kIdcBrushSizeEdit, "120", 160, 100},
+    };
+    for (const Case& c : cases) {
+        Type(c.edit, c.typed);
+        EXPECT_EQ(area->m_ptScaleAnchor.y, c.anchor) << '"' << c.typed << '"';
+        EXPECT_EQ(area->GetPenWidth(), c.penWidth) << '"' << c.typed << '"';
+    }
+
+    CLumoraPoly* stroke = Polygon(13, {10, 120, 90, 200});
+    stroke->m_bAlongLine = 1;
+    stroke->SetPenWidth(5);
+    Open(stroke);
+    Type(kIdcBrushSizeEdit, "120");
+    EXPECT_EQ(stroke->GetPenWidth(), 120);
+}
+
+TEST_F(PropertiesDlgTest, TheColourLevelEditTakesNothing)
+{
+    CLumoraPoly* area = Polygon(3, {10, 120, 90, 200});
+    area->GetBrushProperty()->SetBrushType(CLumoraBrushProperty::kPattern);
+    area->m_nColorLevel = 80;
+    Open(area);
+    Type(kIdcLevelEdit, "120");
+    EXPECT_EQ(area->m_nColorLevel, 80);
+    EXPECT_EQ(Control<wxSlider>(kIdcLevelSlider)->GetValue(), 80);
+}
+
+TEST_F(PropertiesDlgTest, ColorizingIsOfferedForPatternAreasOfKinds0And3Only)
+{
+    struct Case {
+        int kind;
+        int brushType;
+        bool offered;
+    };
+    const std::vector<Case> cases = {{0, CLumoraBrushProperty::kPattern, true},
+                                     {3, CLumoraBrushProperty::kPattern, true},
+                                     {5, CLumoraBrushProperty::kPattern, false},
+                                     {0, CLumoraBrushProperty::kSolid, false}};
+    for (const Case& c : cases) {
+        CLumoraPoly* area = Polygon(c.kind, {10, 120, 90, 200});
+        area->GetBrushProperty()->SetBrushType(c.brushType);
+        area->m_objectData.CommonName = "Lawn";
+        Open(area);
+        for (int id : {kIdcLevelEdit, kIdcLevelSlider, kIdcColorize, kIdcColorButton})
+            EXPECT_EQ(Control<wxWindow>(id)->IsEnabled(), c.offered) << "kind " << c.kind << ", control " << id;
+    }
+    auto* picture = new CLumoraImage(tagRECT{0, 0, 40, 30});
+    picture->GetBrushProperty()->SetBrushType(CLumoraBrushProperty::kPattern);
+    Open(picture);
+    EXPECT_FALSE(Control<wxWindow>(kIdcColorize)->IsEnabled());
+}
+
+TEST_F(PropertiesDlgTest, ADeformedPicturesNearAndFarAreItsStretchAndTile)
+{
+    CLumoraPoly* deformed = Polygon(6, {10, 120, 90, 200});
+    deformed->m_objectData.CommonName = "Hedge";
+    CLumoraBrushProperty* brush = deformed->GetBrushProperty();
+    brush->SetTile(1);
+    brush->SetStretch(0);
+    brush->SetPatternMode(CLumoraBrushProperty::kPatternMask);
+    Open(deformed);
+    EXPECT_EQ(Control<wxWindow>(kIdcStretch)->GetLabel(), "Near");
+    EXPECT_EQ(Control<wxWindow>(kIdcTile)->GetLabel(), "Far");
+    EXPECT_TRUE(Control<wxRadioButton>(kIdcTile)->GetValue());
+    // Any change writes the chosen mode: Far tiles from the pattern's origin.
+    Drag(kIdcTransparencySlider, 70);
+    EXPECT_EQ(brush->GetTile(), 1);
+    EXPECT_EQ(brush->GetStretch(), 0);
+    EXPECT_EQ(brush->GetPatternMode(), 0);
+
+    brush->SetTile(0);
+    Open(deformed);
+    EXPECT_TRUE(Control<wxRadioButton>(kIdcStretch)->GetValue());
+    Drag(kIdcTransparencySlider, 60);
+    EXPECT_EQ(brush->GetStretch(), 1);
+    EXPECT_EQ(brush->GetTile(), 0);
+}
+
+TEST_F(PropertiesDlgTest, APlainAreaWithoutCatalogueNameShowsOnlyWhatItHas)
+{
+    constexpr int kShadowArea[] = {kIdcViewShadow, kIdcShadowYSlider, kIdcShadowYEdit, kIdcShadowXSlider,
+                                   kIdcShadowXEdit, kIdcShadowGroup};
+    // A solid area, not outlined, no catalogue object.
+    CLumoraPoly* area = Polygon(0, {10, 120, 90, 200});
+    area->GetBrushProperty()->SetBrushType(CLumoraBrushProperty::kSolid);
+    area->SetOutlined(false);
+    area->m_bInProposal = 1;
+    Open(area);
+    for (int id : kShadowArea)
+        EXPECT_FALSE(Control<wxWindow>(id)->IsShown()) << id;
+    for (int id : {kIdcScaleEdit, kIdcScaleLabel, kIdcScaleSlider, kIdcStretch, kIdcPatternGroup, kIdcBrushGroup,
+                   kIdcBrushSizeSlider, kIdcCommonName, kIdcReplaceObject})
+        EXPECT_FALSE(Control<wxWindow>(id)->IsShown()) << id;
+    EXPECT_FALSE(Control<wxCheckBox>(kIdcIncludeInProposal)->GetValue());
+    EXPECT_FALSE(Control<wxWindow>(kIdcIncludeInProposal)->IsEnabled());
+    EXPECT_EQ(area->m_bInProposal, 1);
+
+    // A pattern area keeps its pattern controls; its shadow stays hidden.
+    CLumoraPoly* lawn = Polygon(0, {10, 120, 90, 200});
+    lawn->GetBrushProperty()->SetBrushType(CLumoraBrushProperty::kPattern);
+    lawn->SetOutlined(false);
+    Open(lawn);
+    for (int id : kShadowArea)
+        EXPECT_FALSE(Control<wxWindow>(id)->IsShown()) << id;
+    for (int id : {kIdcScaleEdit, kIdcScaleSlider, kIdcStretch, kIdcPatternGroup, kIdcBrushGroup})
+        EXPECT_TRUE(Control<wxWindow>(id)->IsShown()) << id;
+}
+
 class ReplaceObjectTest : public PropertiesDlgTest {
 protected:
     std::string WritePicture(const std::string& name)
@@ -336,8 +462,45 @@ TEST_F(ReplaceObjectTest, ACancelledChooserChangesNothing)
     Choose("");
     dialog->GetObjectPage()->OnReplaceObject();
     EXPECT_EQ(picture->m_objectData.CommonName, "Maple");
-    EXPECT_FALSE(dialog->HasChanged() && picture->m_objectData.ObjectID != 12);
+    EXPECT_EQ(picture->m_objectData.ObjectID, 12);
+    EXPECT_EQ(picture->m_objectData.PlantSizes, "6'");
+    EXPECT_EQ(picture->m_nPictureIndex, 1);
+    ASSERT_NE(picture->GetPicture(), nullptr);
+    EXPECT_EQ(picture->GetPicture()->Width(), 2);
     EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(ReplaceObjectTest, ADisplayLightsOutlineIsItsWholeNewPicture)
+{
+    auto* light = new CLumoraLight(tagRECT{0, 0, 40, 30});
+    light->m_nLightType = CLumoraLight::kTypePlain;
+    light->m_objectData.CommonName = "Lantern";
+    light->m_objectData.ObjectID = 5;
+    Open(light);
+    Choose(WritePicture("lantern.png"));
+    dialog->GetObjectPage()->OnReplaceObject();
+    ASSERT_NE(light->GetPicture(), nullptr);
+    EXPECT_EQ(light->GetPicture()->Width(), 6);
+    // White pixels too: the region is the picture's rectangle.
+    EXPECT_EQ(light->GetRegion().Bounds(), (PfRect{0, 0, 6, 4}));
+}
+
+TEST_F(ReplaceObjectTest, AViewSharingPicturesTakesTheNewOneIntoItsCache)
+{
+    view->m_singleImage = 1;
+    CLumoraImage* picture = Picture();
+    picture->GetBrushProperty()->SetPatternFile("maple.png");
+    Open(picture);
+    Choose(WritePicture("birch.png"));
+    dialog->GetObjectPage()->OnReplaceObject();
+    const PfBitmap* cached = view->m_imageCache.FindImage(40, 3);
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached->Width(), 6);
+    // The component draws from the cache: no copy of its own, no pattern file.
+    EXPECT_EQ(picture->GetPicture(), nullptr);
+    EXPECT_EQ(picture->GetBrushProperty()->GetPatternFile(), "");
+    // The outline was made from the picture before it went to the cache.
+    EXPECT_EQ(picture->GetRegion().Bounds(), (PfRect{0, 0, 3, 4}));
 }
 
 } // namespace
