@@ -3,16 +3,21 @@
 
 #include <wx/app.h>
 #include <wx/display.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/mstream.h>
 #include <wx/statbmp.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/app/KtApp.h"
 #include "core/app/KtAppMacroHost.h"
@@ -78,6 +83,66 @@ void KtWxUi::SetFrame(wxFrame* frame)
         PfServiceReportOnRequest();
 }
 
+namespace {
+
+using HeldWindows = std::vector<wxWeakRef<wxWindow>>;
+
+// The user's closes of the main frame and of the windows inside it (the
+// drawing windows) while one turn of a modal wait runs: the waiting command
+// still holds their drawings and views, so each close is held back and made
+// again from the program's own loop, once every wait has ended. Dialogs are
+// windows of their own and close.
+class HeldCloses : public wxEventFilter {
+public:
+    HeldCloses(wxWindow* frame, const std::shared_ptr<HeldWindows>& held) : m_frame(frame), m_held(held)
+    {
+        if (frame)
+            wxEvtHandler::AddFilter(this);
+    }
+    ~HeldCloses() override
+    {
+        if (m_installed)
+            wxEvtHandler::RemoveFilter(this);
+    }
+    HeldCloses(const HeldCloses&) = delete;
+    HeldCloses& operator=(const HeldCloses&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_CLOSE_WINDOW)
+            return Event_Skip;
+        auto& close = static_cast<wxCloseEvent&>(event);
+        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        // A forced close cannot wait.
+        if (!close.CanVeto() || !window || !m_frame || wxGetTopLevelParent(window) != m_frame.get())
+            return Event_Skip;
+        close.Veto();
+        m_any = true;
+        const auto same = [window](const wxWeakRef<wxWindow>& held) { return held.get() == window; };
+        if (std::none_of(m_held->begin(), m_held->end(), same)) {
+            m_held->emplace_back(window);
+            // The queued call goes with the window when it is destroyed first.
+            window->CallAfter([list = std::weak_ptr<HeldWindows>(m_held), window] {
+                if (const std::shared_ptr<HeldWindows> held = list.lock())
+                    held->erase(std::remove_if(held->begin(), held->end(),
+                                    [window](const wxWeakRef<wxWindow>& w) { return !w || w.get() == window; }),
+                        held->end());
+                window->Close();
+            });
+        }
+        return Event_Processed;
+    }
+    bool Any() const { return m_any; }
+
+private:
+    wxWeakRef<wxWindow> m_frame;
+    bool m_installed = m_frame.get() != nullptr;
+    std::shared_ptr<HeldWindows> m_held;
+    bool m_any = false;
+};
+
+} // namespace
+
 PfLoopStep KtWxUi::NestedLoopStep()
 {
     // Long enough not to spin, short enough for the wait's own checks.
@@ -85,12 +150,12 @@ PfLoopStep KtWxUi::NestedLoopStep()
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     if (!loop || !wxTheApp)
         return PfLoopStep::Quit;
-    // The frame's close is held back while the wait's command still holds
-    // the drawing; the frame is asked again once the wait has ended.
-    wxWeakRef<wxFrame> frame(m_liveFrame && !m_liveFrame->IsBeingDeleted() ? m_liveFrame.get() : nullptr);
-    if (frame)
-        frame->Bind(wxEVT_CLOSE_WINDOW, &KtWxUi::CloseDuringWait, this);
-    m_closeAsked = false;
+    // A close held back by an inner wait ends the waits around it too.
+    HeldWindows& held = *m_heldCloses;
+    held.erase(std::remove_if(held.begin(), held.end(), [](const wxWeakRef<wxWindow>& w) { return !w; }), held.end());
+    if (!held.empty())
+        return PfLoopStep::CloseRequest;
+    HeldCloses closes(m_liveFrame && !m_liveFrame->IsBeingDeleted() ? m_liveFrame.get() : nullptr, m_heldCloses);
     PfLoopStep step = PfLoopStep::Idle;
     if (loop->Pending()) {
         m_idleDone = false;
@@ -105,25 +170,7 @@ PfLoopStep KtWxUi::NestedLoopStep()
         m_idleDone = false;
         step = PfLoopStep::Handled;
     }
-    if (wxFrame* still = frame.get()) {
-        still->Unbind(wxEVT_CLOSE_WINDOW, &KtWxUi::CloseDuringWait, this);
-        if (m_closeAsked) {
-            still->CallAfter([still] { still->Close(); });
-            step = PfLoopStep::CloseRequest;
-        }
-    }
-    m_closeAsked = false;
-    return step;
-}
-
-void KtWxUi::CloseDuringWait(wxCloseEvent& event)
-{
-    if (!event.CanVeto()) {
-        event.Skip();
-        return;
-    }
-    event.Veto();
-    m_closeAsked = true;
+    return closes.Any() ? PfLoopStep::CloseRequest : step;
 }
 
 void KtWxUi::SetStatusText(const std::string& text)

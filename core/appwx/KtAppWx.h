@@ -68,18 +68,21 @@ public:
     void RedrawMenuBar() override;
     // One turn of a command's modal wait on the program's running loop: one
     // queued event, else the toolkit's idle work once, else a short wait. The
-    // user closing the main frame meanwhile ends the wait (CloseRequest), and
-    // the frame is closed again once the wait is over.
+    // user closing the main frame or a window inside it (a drawing window)
+    // meanwhile ends the wait (CloseRequest), and that window is closed again
+    // once the wait is over.
     PfLoopStep NestedLoopStep() override;
 
 protected:
     wxFrame* m_frame = nullptr;
 
 private:
-    void CloseDuringWait(wxCloseEvent& event);
     // The idle work was done since the last event.
     bool m_idleDone = false;
-    bool m_closeAsked = false;
+    // Closes of the main frame or of windows inside it that a wait held
+    // back and that are not made again yet: every wait ends before they are.
+    std::shared_ptr<std::vector<wxWeakRef<wxWindow>>> m_heldCloses =
+        std::make_shared<std::vector<wxWeakRef<wxWindow>>>();
     // The main frame while it lives: a frame closed for good goes while a
     // wait handles its events.
     wxWeakRef<wxFrame> m_liveFrame;

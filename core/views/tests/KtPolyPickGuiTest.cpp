@@ -8,7 +8,9 @@
 // held the click starts the cycling through the three with the newest
 // drawn highlighted, two more clicks make the oldest current and releasing
 // Alt takes it; a click on empty space gets nothing. Closing the window
-// while the question is open ends the question, then the program.
+// while the question is open ends the question, then the program; closing
+// the drawing window by its tab while the cycling runs ends the cycling and
+// the question before the window goes.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -213,7 +215,7 @@ protected:
         EXPECT_TRUE(x.Sync(m_window)) << x.Error();
         std::this_thread::sleep_for(150ms);
         EXPECT_TRUE(x.Sync(m_window)) << x.Error();
-        x.KeepScreenshot(m_window, name);
+        EXPECT_TRUE(x.KeepScreenshot(m_window, name)) << x.Error();
         return x.Capture(m_window);
     }
     // Opens the drawing and waits until the window shows the frame and the
@@ -250,6 +252,7 @@ protected:
                 return false;
             m_map.top = up.front();
             m_map.bottom = up.back();
+            m_pane = pane;
             return IsYellow(At(kOverlapX, kOverlapY));
         };
         ASSERT_TRUE(x.WaitFor(found, 15000))
@@ -285,12 +288,33 @@ protected:
         return !SameAbout(now, before, Column(wx), Row(wy));
     }
 
+    // The close box of the drawing window's tab, the one tab on the strip
+    // above the pane: the rightmost ink of the strip, right of the title.
+    bool TabCloseBox(int& bx, int& by) const
+    {
+        int right = -1, top = -1, bottom = -1;
+        for (int v = std::max(0, m_pane.top - 26); v < m_pane.top - 2; ++v)
+            for (int u = 0; u < m_shot.Width() / 2; ++u)
+                if (IsInk(m_shot.Pixel(u, v)) && u >= right) {
+                    if (u > right)
+                        top = v;
+                    right = u;
+                    bottom = v;
+                }
+        if (right < 0)
+            return false;
+        bx = right - 4;
+        by = (top + bottom) / 2;
+        return true;
+    }
+
     PfXInput x;
     PfXWindow m_window = 0;
     std::unique_ptr<PfTestFolder> m_files;
     std::string m_log;
     pid_t m_pid = 0;
     PfImage m_shot;
+    Pane m_pane;
     WorldMap m_map;
     double m_perX = 0, m_perY = 0;
 };
@@ -391,6 +415,12 @@ TEST_F(KtPolyPickGuiTest, AClickPicksTheNewestAndAltCyclesToTheOldest)
     }, 10000)) << "the oldest is highlighted";
     EXPECT_FALSE(ChangedAt(third, before, edgeOfNewest.first, edgeOfNewest.second));
     EXPECT_FALSE(ChangedAt(third, before, edgeOfMiddle.first, edgeOfMiddle.second));
+    // The oldest's outline is drawn over the two newer fills that hide it.
+    const auto hiddenEdgeOfOldest = std::make_pair(8.0, 8.0);
+    EXPECT_TRUE(IsYellow(before.Pixel(Column(hiddenEdgeOfOldest.first), Row(hiddenEdgeOfOldest.second))))
+        << "the newest hides the oldest's edge";
+    EXPECT_TRUE(ChangedAt(third, before, hiddenEdgeOfOldest.first, hiddenEdgeOfOldest.second))
+        << "the oldest's outline shows over the newest";
     EXPECT_EQ(Count(m_log, "picked "), 1) << "nothing is picked while Alt is held";
 
     // Releasing Alt takes the current one.
@@ -428,8 +458,48 @@ TEST_F(KtPolyPickGuiTest, ClosingTheWindowWhileAskedEndsTheQuestionThenTheProgra
     }
     ASSERT_TRUE(ended) << "the program ends";
     m_pid = 0;
-    EXPECT_TRUE(WIFEXITED(status)) << "the program ends by itself, status " << status;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program ends by itself, status " << status;
     EXPECT_EQ(Count(m_log, "asking\n"), 1) << ReadAll(m_log);
+}
+
+TEST_F(KtPolyPickGuiTest, ClosingTheDrawingWindowWhileCyclingEndsTheQuestionThenTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowPolys({"--pick-entities"}, "pick-close-drawing.png"));
+    ASSERT_TRUE(WaitForLine(m_log, "asking\n", 10s)) << ReadAll(m_log);
+    int boxX = 0, boxY = 0;
+    ASSERT_TRUE(TabCloseBox(boxX, boxY)) << "the drawing window's tab shows its close box";
+
+    // Alt held and a click on the overlap: the cycling runs, its candidate
+    // drawn on the drawing window.
+    const PfImage before = Shot("pick-close-drawing-before.png");
+    ASSERT_TRUE(x.Focus(m_window)) << x.Error();
+    ASSERT_TRUE(x.KeyDown("Alt_L")) << x.Error();
+    ASSERT_TRUE(Click(kOverlapX, kOverlapY)) << x.Error();
+    EXPECT_TRUE(x.WaitFor([&] { return ChangedAt(Shot("pick-close-drawing-cycling.png"), before, 11.0, 7.9); }, 10000))
+        << "the newest is highlighted";
+
+    // The user closes the drawing window by its tab's close box: the cycling
+    // and the question end first, then the window closes.
+    ASSERT_TRUE(x.Click(m_window, boxX, boxY)) << x.Error();
+    ASSERT_TRUE(x.KeyUp("Alt_L")) << x.Error();
+    EXPECT_TRUE(WaitForLine(m_log, "picked none\n", 10s)) << ReadAll(m_log);
+    EXPECT_TRUE(x.WaitForWindowGone("Drawing harness - Polys.vdn", 10000)) << "the drawing window closes";
+    EXPECT_EQ(Count(m_log, "picked "), 1) << ReadAll(m_log);
+    int status = 0;
+    ASSERT_EQ(::waitpid(m_pid, &status, WNOHANG), 0) << "the program goes on without the drawing, status " << status;
+    x.KeepScreenshot(m_window, "pick-close-drawing-after.png");
+
+    // Closing the program now ends it in order.
+    ASSERT_TRUE(x.RequestClose(m_window)) << x.Error();
+    bool ended = false;
+    for (int i = 0; i < 100 && !ended; ++i) {
+        ended = ::waitpid(m_pid, &status, WNOHANG) == m_pid;
+        if (!ended)
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(ended) << "the program ends";
+    m_pid = 0;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program ends by itself, status " << status;
 }
 
 } // namespace
