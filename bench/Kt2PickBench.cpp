@@ -173,22 +173,35 @@ struct Fixture {
             flat.push_back(e);
             states.push_back(state);
         }
-        // Every second click on a line's start point, the others anywhere.
+        // Every second click on a line's start point, the others where the
+        // search finds nothing (the plan is so dense that these lie mostly
+        // beside it); the scan must agree on those too.
         unsigned seed = 56;
         auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;
             return seed >> 8;
         };
-        for (int i = 0; i < kClicks; ++i) {
+        constexpr int kTries = 100000;
+        for (int i = 0, tries = 0; i < kClicks; ++i) {
             if (i % 2 == 0) {
                 auto* line = dynamic_cast<KtDbLine*>(flat[(next() % (kEntities / 10)) * 10]);
                 CPoint device;
                 if (!line || !view->MapXYZ_WCtoDC(static_cast<const AcGePoint3d&>(line->startPoint()), device, 0))
                     std::abort();
                 clicks.push_back(device);
-            } else {
-                const int x = static_cast<int>(next() % kWidth);
-                clicks.push_back(CPoint(x, static_cast<int>(next() % kHeight)));
+                continue;
+            }
+            for (;; ++tries) {
+                if (tries == kTries) {
+                    std::fprintf(stderr, "no place without an entity found in %d tries\n", kTries);
+                    std::abort();
+                }
+                const CPoint device(static_cast<int>(next() % kWidth), static_cast<int>(next() % kHeight));
+                KtDbEntity* entity = nullptr;
+                if (CAD_FindEntity(view.get(), &device, &entity, kCommand, kHitFlags, 0, nullptr, 0) == kFindNoEntity) {
+                    clicks.push_back(device);
+                    break;
+                }
             }
         }
     }
@@ -271,9 +284,10 @@ bool Agree()
         picked += ours != nullptr;
     }
     std::printf("%d of %d clicks picked an entity; CAD_FindEntity and the scan agree on all\n", picked, kClicks);
-    // Agreement on "nothing" alone says nothing of the picks.
-    if (picked < kClicks / 4) {
-        std::fprintf(stderr, "too few clicks picked an entity: do the entities test their hits?\n");
+    // Agreement on "nothing" alone says nothing of the picks, nor on picks
+    // alone of the passes that run when nothing is hit.
+    if (picked < kClicks / 4 || picked > kClicks * 3 / 4) {
+        std::fprintf(stderr, "not about half of the clicks picked an entity: do the entities test their hits?\n");
         return false;
     }
     return true;
