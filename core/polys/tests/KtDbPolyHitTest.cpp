@@ -442,6 +442,37 @@ TEST_F(PolyHitTest, FortyThousandPointsAreHitOnTheirOutlineAndInside)
     EXPECT_EQ(poly.isHit(*View3D(*view, 8, 8)), 0);
 }
 
+TEST_F(PolyHitTest, LoopHeadersOnEveryVertexLeaveNoSideAndAHoleOutsideStaysApart)
+{
+    // Every vertex starts a loop of its own: each side closes back onto
+    // its own start, so none has a length.
+    KtDbPoly points;
+    square = {KtGePoint3d(2, 2, 0), KtGePoint3d(10, 2, 0), KtGePoint3d(10, 10, 0), KtGePoint3d(2, 10, 0)};
+    std::vector<KtGeVertex> headers(4);
+    for (KtGeVertex& v : headers)
+        v.flags = KtGeVertex::kLoopHeader;
+    SetFrom(points, square, KtDbPoly::kClosed, &headers);
+    auto view = TopView();
+    EXPECT_EQ(PlanHit(points, 6, 2.25), 0);
+    EXPECT_EQ(points.isHit(*View3D(*view, 6, 2)), 0);
+    PlanHit(points, 6, 6, kInside | kFills);
+    points.isHit(*View3D(*view, 6, 6, kInside));
+
+    // The square 2..6 with a "hole" 8..10 beside it: the outline's sides
+    // and inside are where they are, the far loop's sides its own.
+    std::vector<KtGePoint3d> beside = {KtGePoint3d(2, 2, 0), KtGePoint3d(6, 2, 0), KtGePoint3d(6, 6, 0),
+                                       KtGePoint3d(2, 6, 0), KtGePoint3d(8, 8, 0), KtGePoint3d(10, 8, 0),
+                                       KtGePoint3d(10, 10, 0), KtGePoint3d(8, 10, 0)};
+    std::vector<KtGeVertex> vertices(8);
+    vertices[4].flags = KtGeVertex::kLoopHeader;
+    KtDbPoly bed;
+    SetFrom(bed, beside, KtDbPoly::kClosed, &vertices);
+    EXPECT_EQ(PlanHit(bed, 4, 4, kInside), 1);
+    EXPECT_EQ(PlanHit(bed, 7, 7, kInside), 0) << "between the loops";
+    EXPECT_EQ(PlanHit(bed, 10.25, 9), 1) << "the far loop's side";
+    bed.isHit(*View3D(*view, 9, 9, kInside));
+}
+
 TEST_F(PolyHitTest, ExtentBoxRejectsAFarClickBeforeTheSegments)
 {
     KtDbPoly poly;
