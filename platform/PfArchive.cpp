@@ -1,6 +1,7 @@
 #include "platform/PfArchive.h"
 
 #include "platform/PfAtomicFile.h"
+#include "platform/PfFile.h"
 #include "platform/PfTextCodec.h"
 
 #include <algorithm>
@@ -378,7 +379,11 @@ std::unique_ptr<PfSerializable> PfArchiveReader::ReadObject()
 
 std::vector<std::uint8_t> PfArchiveReader::ReadFile(const std::string& path, std::uint64_t maxBytes)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO or device under a project's name would block the open or the
+    // read for as long as nothing writes to it.
+    int fd = PfOpenRegularFile(path, O_RDONLY);
+    if (fd < 0 && errno == EINVAL)
+        throw PfArchiveError(PfArchiveCause::FileError, "\"" + path + "\" is not a file");
     if (fd < 0)
         ThrowFile("cannot open", path, errno);
     struct Closer {

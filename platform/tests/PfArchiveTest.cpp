@@ -16,6 +16,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -577,6 +578,17 @@ TEST_F(PfArchiveFile, UnwritablePlacesAndMissingFilesFail)
     // A file that states no size (or grows while read) is still held to the limit.
     EXPECT_EQ(CauseOf([&] { PfArchiveReader::ReadFile("/proc/self/status", 10); }), PfArchiveCause::FileError);
     EXPECT_GT(PfArchiveReader::ReadFile("/proc/self/status").size(), 10u);
+}
+
+TEST_F(PfArchiveFile, AFifoUnderAProjectNameIsRefusedWithoutWaiting)
+{
+    const std::string fifo = (dir / "x.vdp").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // With no writer an open of the FIFO would wait for ever; the alarm ends
+    // the test program instead of letting it hang.
+    ::alarm(10);
+    EXPECT_EQ(CauseOf([&] { PfArchiveReader::ReadFile(fifo); }), PfArchiveCause::FileError);
+    ::alarm(0);
 }
 
 } // namespace
