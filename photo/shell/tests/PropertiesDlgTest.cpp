@@ -662,6 +662,57 @@ TEST_F(PropertiesInputTest, TheUpDownButtonStepsFromTheShownValueAndTheDialogSta
     EXPECT_EQ(picture->m_nOpacity, 60);
 }
 
+TEST_F(PropertiesInputTest, KeysOnTheSliderStepOneAndFiveUnitsFurther)
+{
+    picture->m_nOpacity = 60;
+    bool shown = false;
+    int page = 0; // the slider's own page step
+    std::vector<std::pair<std::string, int>> seen;
+    frame->CallAfter([&] {
+        const PfXWindow window = input.WaitForWindow("Properties");
+        shown = window != 0;
+        if (!shown)
+            return;
+        PfWxPump(10, 20);
+        auto* slider = dynamic_cast<wxSlider*>(wxWindow::FindWindowById(kIdcTransparencySlider));
+        if (!slider)
+            return;
+        page = slider->GetPageSize();
+        // Into the edit beside the slider, then back to the slider.
+        const wxPoint edit = CentreOf(kIdcTransparencyEdit);
+        input.Click(input.Root(), edit.x, edit.y);
+        PfWxPump(5, 20);
+        input.Key("shift+Tab");
+        PfWxPump(5, 20);
+        for (const char* key : {"Right", "Left", "Left", "Up", "Down", "Page_Down", "Page_Up", "Page_Up"}) {
+            input.Key(key);
+            PfWxPump(5, 20);
+            seen.emplace_back(key, slider->GetValue());
+        }
+        input.KeepScreenshot(window, "properties-transparency-keys.png");
+        input.Key("Escape");
+        PfWxPump(5, 20);
+    });
+    picture->EditProperties(view.get());
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(input.WaitForWindowGone("Properties", 3000));
+    ASSERT_GT(page, 0);
+    // A line step is the slider's one unit and one more, a page step its
+    // page and five more; Up and Left go down as on a horizontal track bar.
+    const int line = 2, far = page + 5;
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"Right", 60 + line},         {"Left", 60},          {"Left", 60 - line},
+        {"Up", 60 - 2 * line},        {"Down", 60 - line},   {"Page_Down", 60 - line + far},
+        {"Page_Up", 60 - line},       {"Page_Up", 60 - line - far},
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(picture->m_nOpacity, 60 - line - far);
+    ASSERT_TRUE(CanUndo());
+    EXPECT_FALSE(manager.CanUndo(&doc, 2));
+    manager.Undo(&doc, 1);
+    EXPECT_EQ(picture->m_nOpacity, 60);
+}
+
 TEST_F(PropertiesInputTest, TransparencyTypedAndOkIsOneUndoStep)
 {
     bool shown = false;
