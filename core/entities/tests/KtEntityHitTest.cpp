@@ -229,6 +229,27 @@ TEST_F(EntityHitTest, PlanCircleOfAScaledInsertIsTheEllipseItBecomes)
     }
 }
 
+TEST_F(EntityHitTest, PlanArcOfAMirroringInsertIsTheMirroredSweep)
+{
+    // The upper half about (8, 8) mirrored about y = 8: the lower half.
+    KtDbArc arc(KtGePoint3d(8, 8, 0), 4, KtGeAngle(0.0), KtGeAngle(kPi));
+    struct Case {
+        const char* what;
+        double x, y;
+        int expected;
+    } cases[] = {
+        {"the bottom of the mirrored sweep", 8, 3.75, 1},
+        {"where the unmirrored sweep lies", 8, 12.25, 0},
+        {"its ends stay", 12.25, 8, 1},
+    };
+    for (const Case& c : cases) {
+        KtHit hit(&plan, At(c.x, c.y), KtHit::kGripCommand, 0);
+        hit.push(KtGeMatrix3d(AcGeMatrix3d::translation(AcGeVector3d(0, 16, 0)) *
+                              AcGeMatrix3d::scaling(AcGeScale3d(1, -1, 1))));
+        EXPECT_EQ(arc.isHit(hit), c.expected) << c.what;
+    }
+}
+
 TEST_F(EntityHitTest, CurvesOfNonFiniteOrHugeGeometryAreNoHitAndNoHang)
 {
     const double nan = std::nan("");
