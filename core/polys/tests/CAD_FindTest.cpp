@@ -289,6 +289,25 @@ TEST_F(CAD_FindTest, EachEntityDecidesWhetherTheAskingCommandMayPickIt)
     EXPECT_EQ(entity, refusing);
 }
 
+TEST_F(CAD_FindTest, AnEntityIsFoundWhereItsLastChangeOrItsUndoPutIt)
+{
+    auto* line = new KtDbLine(KtGePoint3d(10, 50, 0), KtGePoint3d(90, 50, 0));
+    line->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    ASSERT_EQ(Find(50, 50), line);
+    // Moved down to world y 20 (device row 80) as one undo step.
+    dwg->UndoOpen("Move");
+    line->BeginChange(nullptr);
+    line->setStartPoint(KtGePoint3d(10, 20, 0));
+    line->setEndPoint(KtGePoint3d(90, 20, 0));
+    line->EndChange();
+    EXPECT_EQ(Find(50, 50), nullptr);
+    EXPECT_EQ(Find(50, 80), line);
+    ASSERT_EQ(dwg->Undo(), 1);
+    KtDbEntity* back = Find(50, 50);
+    ASSERT_NE(back, nullptr) << "found where undo put it back";
+    EXPECT_EQ(Find(50, 80), nullptr);
+}
+
 TEST_F(CAD_FindTest, WithinAPassTheNewestWins)
 {
     Line(50);
