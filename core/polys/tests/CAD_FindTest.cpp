@@ -308,6 +308,22 @@ TEST_F(CAD_FindTest, AnEntityIsFoundWhereItsLastChangeOrItsUndoPutIt)
     EXPECT_EQ(Find(50, 80), nullptr);
 }
 
+TEST_F(CAD_FindTest, OddPickRadiiFindNothingOrEverythingNearby)
+{
+    HitLine* near = Line(50);
+    HitLine* far = Line(10); // 40 pixels below the click
+    struct Row {
+        int radius;
+        KtDbEntity* found;
+    };
+    const Row rows[] = {{0, nullptr}, {-1, nullptr}, {4, near}, {1000000, far}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.radius);
+        KtIni::SetIndex(kPickRadius, row.radius);
+        EXPECT_EQ(Find(50, 49), row.found) << "the newest within the radius";
+    }
+}
+
 TEST_F(CAD_FindTest, WithinAPassTheNewestWins)
 {
     Line(50);
