@@ -19,10 +19,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(CLumoraEngineView, wxView);
 
 namespace {
 
-// The view's commands of the File and View menus.
-constexpr int kIdModifyBackground = 925;
-constexpr int kIdViewFitPage = 32831;
-
 CLumoraEngineView* FirstView(const wxDocument* document)
 {
     return document ? dynamic_cast<CLumoraEngineView*>(document->GetFirstView()) : nullptr;
@@ -111,8 +107,8 @@ CLumoraEngineView::CLumoraEngineView()
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnEditProperties(); }, WxId(kIdProperties));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView && m_docView->CanEditProperties()); },
          WxId(kIdProperties));
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnViewFitPage(); }, WxId(kIdViewFitPage));
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView != nullptr); }, WxId(kIdViewFitPage));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnViewFitPage(); }, WxId(kIdViewZoomFit));
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView != nullptr); }, WxId(kIdViewZoomFit));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnModifyBackground(); },
          WxId(kIdModifyBackground));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView && m_docView->CanModifyBackground()); },

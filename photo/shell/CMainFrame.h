@@ -90,6 +90,7 @@ inline constexpr int kIdRecentFileFirst = 57616;
 inline constexpr int kIdRecentFileLast = 57623;
 inline constexpr int kIdEscape = 32768;
 inline constexpr int kIdProperties = 32788;
+inline constexpr int kIdModifyBackground = 925;
 inline constexpr int kIdViewCommand32595 = 32595;
 inline constexpr int kIdDrawObject = 33059;
 
