@@ -14,6 +14,7 @@
 #include "photo/document/CLumoraProperty.h"
 #include "photo/document/CLumoraShapes.h"
 #include "photo/shell/CTabObjects.h"
+#include "photo/view/CDocView.h"
 
 using namespace pictavo;
 
@@ -216,6 +217,26 @@ TEST_F(RowClicks, AnotherGroupIsNotSelected)
     other->AddMember(text);
     EXPECT_EQ(CTabObjects::ClickTargets(document, {first}), Targets{group});
     EXPECT_EQ(CTabObjects::ClickTargets(document, {text}), Targets{other});
+}
+
+// A group inside a group cannot be selected on its own in the view: a
+// member of the inner one, and the inner group itself, select the outer
+// group, the one the view's own clicks select.
+TEST_F(RowClicks, AMemberOfANestedGroupSelectsTheGroupAroundItAll)
+{
+    auto* outer = new CLumoraGroup(kBox);
+    document.AppendComponent(outer);
+    outer->AddMember(group);
+    outer->AddMember(text);
+    EXPECT_EQ(CTabObjects::ClickTargets(document, {first}), Targets{outer});
+    EXPECT_EQ(CTabObjects::ClickTargets(document, {group, second, picture}), (Targets{outer, picture}));
+    EXPECT_EQ(CTabObjects::MenuTarget(document, second), outer);
+    EXPECT_EQ(CTabObjects::MenuTarget(document, group), outer);
+    // What the view takes of the targets: the outer group, not the inner.
+    ::CDocView view(&document);
+    for (CLumoraComponent* target : CTabObjects::ClickTargets(document, {first}))
+        view.Select(target, true);
+    EXPECT_EQ(view.GetSelection(), Targets{outer});
 }
 
 // A row keeps its component when the document's order changed after the

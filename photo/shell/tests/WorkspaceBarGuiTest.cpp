@@ -15,7 +15,9 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/splitter.h>
 #include <wx/timer.h>
 
 #include <gtk/gtk.h>
@@ -39,6 +41,7 @@ namespace {
 
 const char* const kTitle = "Pictavo Workspace Window";
 const tagRECT kBox{10, 10, 60, 50};
+constexpr int kPageWidth = 100;
 
 // The application around the pane: one editing view, its commands recorded.
 class FakeWorkspaceShell : public CWorkspaceShell {
@@ -71,11 +74,17 @@ protected:
         CWorkspaceShell::Install(&shell);
         BuildDocument();
         view = std::make_unique<::CDocView>(&document);
-        frame = new wxFrame(nullptr, wxID_ANY, kTitle, wxPoint(40, 40), wxSize(420, 520));
+        frame = new wxFrame(nullptr, wxID_ANY, kTitle, wxPoint(40, 40), wxSize(520, 520));
+        // The pane docked right of a stand-in for the page, the sash between
+        // them as the main window's docking gives it.
+        splitter = new wxSplitterWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3D);
+        splitter->SetMinimumPaneSize(20);
+        auto* page = new wxPanel(splitter, wxID_ANY);
         bar = new CWorkspaceBar();
-        ASSERT_TRUE(bar->CreateBar(frame, "Workspace", wxID_ANY));
+        ASSERT_TRUE(bar->CreateBar(splitter, "Workspace", wxID_ANY));
+        splitter->SplitVertically(page, bar, kPageWidth);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(bar, 1, wxEXPAND);
+        sizer->Add(splitter, 1, wxEXPAND);
         frame->SetSizer(sizer);
         frame->Show();
         top = input.WaitForWindow(kTitle);
@@ -247,6 +256,7 @@ protected:
     PfXInput input;
     PfXWindow top = 0;
     wxFrame* frame = nullptr;
+    wxSplitterWindow* splitter = nullptr;
     CWorkspaceBar* bar = nullptr;
     CTabObjects* list = nullptr;
     std::vector<std::vector<std::string>> menus;
@@ -429,15 +439,30 @@ TEST_F(WorkspaceBarTest, ACommandTheViewLacksSaysItIsNotBuilt)
     shell.view = nullptr;
 }
 
-// A new width of the pane sets the column to it less two scroll bars.
+// The sash dragged left and right: each new width of the pane sets the
+// column to it less two scroll bars.
 TEST_F(WorkspaceBarTest, TheColumnFollowsThePanesWidth)
 {
-    frame->SetClientSize(360, 480);
-    frame->Layout();
-    ASSERT_TRUE(input.WaitFor([&] { return bar->GetClientSize().GetWidth() == 360; }));
-    PfWxPump(5);
+    shell.view = view.get();
+    ASSERT_NO_FATAL_FAILURE(ShowTheObjectList());
     const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, bar);
-    EXPECT_EQ(list->GetColumnWidth(0), 360 - 2 * scrollBar);
+    const int before = bar->GetClientSize().GetWidth();
+    ASSERT_GT(before, 2 * scrollBar);
+    EXPECT_EQ(list->GetColumnWidth(0), before - 2 * scrollBar);
+    for (int shift : {-80, 130}) {
+        const int width = bar->GetClientSize().GetWidth();
+        const wxPoint sash = OnTop(splitter, wxPoint(splitter->GetSashPosition() + splitter->GetSashSize() / 2,
+                                                     splitter->GetClientSize().GetHeight() / 2));
+        ASSERT_NO_FATAL_FAILURE(PointAt(sash));
+        ASSERT_TRUE(input.Drag(top, sash.x, sash.y, sash.x + shift, sash.y)) << input.Error();
+        ASSERT_TRUE(input.Sync(top)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return bar->GetClientSize().GetWidth() == width - shift; }))
+            << "the pane is " << bar->GetClientSize().GetWidth() << " wide after a drag of " << shift;
+        PfWxPump(5);
+        EXPECT_EQ(list->GetColumnWidth(0), width - shift - 2 * scrollBar) << shift;
+    }
+    input.KeepScreenshot(top, "workspace-column-after-sash.png");
+    shell.view = nullptr;
 }
 
 } // namespace
