@@ -4,7 +4,10 @@
 // Project" in the stored project folder and opens the project typed there;
 // the project's backup opened from the recent-file list leaves the list
 // again; a file that is no project adds nothing to it; a brightness of 40
-// applied to the photo in Modify Background is saved with Ctrl+S.
+// applied to the photo in Modify Background is saved with Ctrl+S; a click
+// on the workspace pane's object row selects its picture, the row's
+// Properties... shows the Object and Database pages, Transparency dragged to
+// 50 and OK leave the picture half transparent, and Ctrl+Z takes it back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -281,20 +284,37 @@ TEST_F(PictavoShellCommands, NewByClicksCtrlNOpenInTheProjectFolderAndTheBackupL
     input.KeepScreenshot(main, "pictavo-shell-opened.png");
 
     // The backup from the File menu's recent list: the project is its
-    // first entry now, the backup the second.
-    ASSERT_TRUE(input.Key("Alt+F")) << input.Error();
-    ASSERT_TRUE(input.WaitFor([&] { return (menu = FileMenu()) != 0; }, 5000)) << "Alt+F dropped no File menu";
-    input.KeepScreenshot(menu, "pictavo-shell-recent-list.png");
-    // From the first item, Up wraps round to "Exit", the last; the entry
-    // above it is the second of the list.
-    ASSERT_TRUE(input.Key("Up")) << input.Error();
-    ASSERT_TRUE(input.Key("Up")) << input.Error();
-    ::usleep(200 * 1000);
-    input.KeepScreenshot(input.Root(), "pictavo-shell-recent-entry.png");
-    ASSERT_TRUE(input.Key("Return")) << input.Error();
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
-    EXPECT_TRUE(input.WaitFor([&] { return FileMenu() == 0; }, 5000));
-    ::usleep(1000 * 1000);
+    // first entry now, the backup the second, the row above the separator
+    // over "Exit". Its window adds a tab to the strip over the windows.
+    const auto tabStrip = [&] {
+        const PfImage shot = input.Capture(main);
+        std::vector<std::uint32_t> strip;
+        for (int y = 84; y < 108; y += 2)
+            for (int x = 0; x < shot.Width() * 4 / 5; x += 2) {
+                const PfRgba p = shot.Pixel(x, y);
+                strip.push_back((std::uint32_t(p.r) << 16) | (std::uint32_t(p.g) << 8) | p.b);
+            }
+        return strip;
+    };
+    const std::vector<std::uint32_t> threeTabs = tabStrip();
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        ASSERT_TRUE(input.WaitFor([&] {
+            if (!input.Click(main, 18, 12) || !input.Sync(main))
+                return false;
+            return input.WaitFor([&] { return (menu = FileMenu()) != 0; }, 1500);
+        }, 10000)) << "a click on File dropped no menu";
+        ASSERT_TRUE(input.Sync(menu)) << input.Error();
+        ::usleep(400 * 1000);
+        input.KeepScreenshot(input.Root(), "pictavo-shell-recent-list.png");
+        const PfXRect listed = input.Geometry(menu);
+        ASSERT_TRUE(input.Click(menu, 100, listed.height - 38)) << input.Error();
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        opened = input.WaitFor([&] { return tabStrip() != threeTabs; }, 5000);
+        if (!opened && FileMenu() != 0)
+            input.Key("Escape");
+    }
+    EXPECT_TRUE(opened) << "the recent list's backup opened no window";
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     input.KeepScreenshot(main, "pictavo-shell-backup-opened.png");
     // The backup's window shows the photo too.
@@ -387,20 +407,26 @@ TEST_F(PictavoShellCommands, ABrightnessAppliedToTheBackgroundIsSavedWithTheProj
     int photo = 0;
     ASSERT_TRUE(input.WaitFor([&] { return (photo = CountNear(input.Capture(main), PhotoColour())) > 20000; }, 20000))
         << "the project's photo shows at " << photo << " places";
-    // File > Modify Background: a click on File, then the item's key.
-    PfXWindow menu = 0;
-    ASSERT_TRUE(input.WaitFor([&] {
-        if (!input.Click(main, 18, 12) || !input.Sync(main))
-            return false;
-        return input.WaitFor([&] { return (menu = FileMenu()) != 0; }, 1500);
-    }, 10000)) << "a click on File dropped no menu";
-    ::usleep(300 * 1000);
-    input.KeepScreenshot(input.Root(), "pictavo-shell-background-menu.png");
-    // "Modify Background", the fifteenth row: 24 pixels a row, the
-    // separators a few more.
-    const PfXRect listed = input.Geometry(menu);
-    ASSERT_TRUE(input.Click(menu, 90, 389 - (listed.y - input.Geometry(input.Root()).y))) << input.Error();
-    const PfXWindow dialog = input.WaitForWindow("Background Image Processing", 10000);
+    // File > Modify Background by clicks: File, then the item, the menu's
+    // fifteenth row (24 pixels a row, the separators a few more), once the
+    // menu has settled on the screen.
+    PfXWindow dialog = 0;
+    for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+        PfXWindow menu = 0;
+        ASSERT_TRUE(input.WaitFor([&] {
+            if (!input.Click(main, 18, 12) || !input.Sync(main))
+                return false;
+            return input.WaitFor([&] { return (menu = FileMenu()) != 0; }, 1500);
+        }, 10000)) << "a click on File dropped no menu";
+        ASSERT_TRUE(input.Sync(menu)) << input.Error();
+        ::usleep(400 * 1000);
+        input.KeepScreenshot(input.Root(), "pictavo-shell-background-menu.png");
+        const PfXRect listed = input.Geometry(menu);
+        ASSERT_TRUE(input.Click(menu, 90, 389 - (listed.y - input.Geometry(input.Root()).y))) << input.Error();
+        dialog = input.WaitForWindow("Background Image Processing", 5000);
+        if (!dialog && FileMenu() != 0)
+            input.Key("Escape");
+    }
     ASSERT_NE(dialog, 0u) << input.Error();
     ASSERT_TRUE(input.Sync(dialog)) << input.Error();
     ASSERT_TRUE(input.Focus(dialog)) << input.Error();
@@ -448,4 +474,85 @@ TEST_F(PictavoShellCommands, ABrightnessAppliedToTheBackgroundIsSavedWithTheProj
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->GetPixel(10, 10), brighter);
     EXPECT_EQ(saved->GetPixel(kPhotoWidth - 10, kPhotoHeight - 10), brighter);
+}
+
+TEST_F(PictavoShellCommands, AnObjectRowSelectsItsPictureAndItsMenuOpensTheProperties)
+{
+    ASSERT_NO_FATAL_FAILURE(Start({vdp}));
+    int photo = 0;
+    ASSERT_TRUE(input.WaitFor([&] { return (photo = CountNear(input.Capture(main), PhotoColour())) > 20000; }, 20000))
+        << "the project's photo shows at " << photo << " places";
+    const PfXRect frame = input.Geometry(main);
+    // The workspace pane's tab strip: a click on its page's tab gives the
+    // pane the keys, Ctrl+Page Down steps to the object list.
+    const int tabX = frame.width - 72, stripY = 113;
+    ASSERT_TRUE(input.Click(main, tabX, stripY)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.Key("Ctrl+Page_Down")) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ::usleep(500 * 1000);
+    input.KeepScreenshot(main, "pictavo-shell-object-list.png");
+    const PfImage before = input.Capture(main);
+    // The list's first row: the first picture.
+    ASSERT_TRUE(input.Click(main, frame.width - 150, 146)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    // Its handles show on the page: the shot changes round the picture.
+    int changed = 0;
+    EXPECT_TRUE(input.WaitFor([&] {
+        const PfImage now = input.Capture(main);
+        changed = 0;
+        for (int y = 0; y < std::min(now.Height(), frame.height * 4 / 5); ++y)
+            for (int x = 0; x < frame.width * 4 / 5; ++x) {
+                const PfRgba a = before.Pixel(x, y), b = now.Pixel(x, y);
+                changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 120 ? 1 : 0;
+            }
+        return changed > 20;
+    }, 10000)) << changed << " places of the page changed";
+    input.KeepScreenshot(main, "pictavo-shell-row-selected.png");
+    // The row's menu, its last item "Properties...".
+    ASSERT_TRUE(input.MoveTo(main, frame.width - 150, 146)) << input.Error();
+    ASSERT_TRUE(input.Press(3)) << input.Error();
+    ::usleep(400 * 1000);
+    ASSERT_TRUE(input.Release(3)) << input.Error();
+    ::usleep(300 * 1000);
+    input.KeepScreenshot(input.Root(), "pictavo-shell-row-menu.png");
+    ASSERT_TRUE(input.Key("Up")) << input.Error();
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    const PfXWindow dialog = input.WaitForWindow("Properties", 10000);
+    ASSERT_NE(dialog, 0u) << "the row's Properties... showed no dialog";
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    input.KeepScreenshot(dialog, "pictavo-shell-properties.png");
+    // Transparency's slider, its thumb at 100 on the right end of its row
+    // near the foot of the Object page, dragged to its middle.
+    const PfXRect box = input.Geometry(dialog);
+    const int rowY = box.height - 103;
+    ASSERT_TRUE(input.Drag(dialog, 250, rowY, 176, rowY)) << input.Error();
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    input.KeepScreenshot(dialog, "pictavo-shell-properties-50.png");
+    // The picture's middle on the page: red over the green photo.
+    const PfColor red = PfColor::Rgb(200, 30, 30), green = PhotoColour();
+    // The page stands at 100 % from the view's corner (99, 115).
+    const int midX = 99 + 160, midY = 115 + 150;
+    const auto blended = [&](PfRgba p, double lo, double hi) {
+        const auto within = [&](int shown, int over, int under) {
+            const double a = under + (over - under) * lo, b = under + (over - under) * hi;
+            return shown >= std::min(a, b) - 2 && shown <= std::max(a, b) + 2;
+        };
+        return within(p.r, red.R(), green.R()) && within(p.g, red.G(), green.G()) && within(p.b, red.B(), green.B());
+    };
+    ASSERT_TRUE(input.Click(dialog, box.width - 50, box.height - 22)) << input.Error();
+    EXPECT_TRUE(input.WaitForWindowGone("Properties", 10000));
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    PfRgba shown{};
+    EXPECT_TRUE(input.WaitFor([&] { return blended(shown = input.Capture(main).Pixel(midX, midY), 0.45, 0.55); }, 10000))
+        << "the picture shows " << int(shown.r) << ", " << int(shown.g) << ", " << int(shown.b);
+    input.KeepScreenshot(main, "pictavo-shell-half-transparent.png");
+    // Ctrl+Z: one step takes the picture back to opaque.
+    ASSERT_TRUE(input.Focus(main)) << input.Error();
+    ASSERT_TRUE(input.Click(main, 700, 500)) << input.Error();
+    ASSERT_TRUE(input.Key("Ctrl+Z")) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return Near(shown = input.Capture(main).Pixel(midX, midY), red); }, 10000))
+        << "after Ctrl+Z the picture shows " << int(shown.r) << ", " << int(shown.g) << ", " << int(shown.b);
+    input.KeepScreenshot(main, "pictavo-shell-transparency-undone.png");
 }
