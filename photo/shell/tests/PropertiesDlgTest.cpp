@@ -228,6 +228,14 @@ TEST_F(PropertiesDlgTest, ExtremeValuesOpenAndStayInTheirRanges)
     Type(kIdcShadowXEdit, "99999999999999999999");
     EXPECT_EQ(odd->m_ptShadowTip.x, Control<wxSlider>(kIdcShadowXSlider)->GetMax());
     EXPECT_EQ(odd->m_nOpacity, 100);
+
+    // A component of no size: its shadow point is its one corner.
+    auto* dot = new CLumoraImage(tagRECT{10, 20, 10, 20});
+    dot->m_objectData.CommonName = "Dot";
+    Open(dot);
+    EXPECT_EQ(dot->m_ptShadowTip.x, 10);
+    EXPECT_EQ(dot->m_ptShadowTip.y, 20);
+    EXPECT_EQ(Control<wxSlider>(kIdcShadowXSlider)->GetValue(), 10);
 }
 
 TEST_F(PropertiesDlgTest, PictureIndex8CannotBeReplaced)
