@@ -389,21 +389,23 @@ TEST_F(PropertiesDlgTest, APlainAreaWithoutCatalogueNameShowsOnlyWhatItHas)
         EXPECT_TRUE(Control<wxWindow>(id)->IsShown()) << id;
 }
 
+// A 6 x 4 PNG whose left half is green and right half white.
+std::string WriteHalfGreenPicture(const std::filesystem::path& file)
+{
+    std::unique_ptr<PfBitmap> b = PfBitmap::Create(6, 4, PfPixelFormat::Argb32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            b->SetPixel(x, y, x < 3 ? PfColor::Rgb(20, 120, 40) : PfColor::Rgb(255, 255, 255));
+    std::vector<uint8_t> png;
+    EXPECT_TRUE(PfEncodeBitmap(*b, PfImageFormat::Png, png));
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                               static_cast<std::streamsize>(png.size()));
+    return file.string();
+}
+
 class ReplaceObjectTest : public PropertiesDlgTest {
 protected:
-    std::string WritePicture(const std::string& name)
-    {
-        const std::string path = (folder.Path() / name).string();
-        std::unique_ptr<PfBitmap> b = PfBitmap::Create(6, 4, PfPixelFormat::Argb32);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 6; ++x)
-                b->SetPixel(x, y, x < 3 ? PfColor::Rgb(20, 120, 40) : PfColor::Rgb(255, 255, 255));
-        std::vector<uint8_t> png;
-        EXPECT_TRUE(PfEncodeBitmap(*b, PfImageFormat::Png, png));
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                   static_cast<std::streamsize>(png.size()));
-        return path;
-    }
+    std::string WritePicture(const std::string& name) { return WriteHalfGreenPicture(folder.Path() / name); }
     CLumoraImage* Picture()
     {
         auto* picture = new CLumoraImage(tagRECT{0, 0, 40, 30});
@@ -719,6 +721,90 @@ TEST_F(PropertiesInputTest, KeysOnTheSliderStepOneAndFiveUnitsFurther)
     EXPECT_FALSE(manager.CanUndo(&doc, 2));
     manager.Undo(&doc, 1);
     EXPECT_EQ(picture->m_nOpacity, 60);
+}
+
+// The program's dialog whose object chooser the user answers with a
+// catalogue object and its picture file.
+class ChoosingHost : public CPropertiesHost {
+public:
+    std::string path;
+
+protected:
+    int RunModal(CPropertiesDlg& dialog) override
+    {
+        dialog.m_chooseObject = [this](CObjectData& record, int* index) {
+            record.CommonName = "Birch";
+            record.ObjectID = 40;
+            *index = 3;
+            return path;
+        };
+        return dialog.DoModal();
+    }
+};
+
+TEST_F(PropertiesInputTest, ReplaceObjectClickedThenOkIsOneUndoStepAndAFileThatDoesNotLoadChangesNothing)
+{
+    PfTestFolder folder;
+    ChoosingHost host;
+    CLumoraPropertiesHost::Install(&host);
+    picture->SetPicture(PfBitmap::Create(2, 2, PfPixelFormat::Argb32));
+    // Clicks Replace Object..., then ends the dialog with the given key or
+    // a click on OK; what the page's name label showed before the end.
+    auto run = [&](bool ok, std::string& nameShown) {
+        bool shown = false;
+        frame->CallAfter([&] {
+            const PfXWindow window = input.WaitForWindow("Properties");
+            shown = window != 0;
+            if (!shown)
+                return;
+            PfWxPump(10, 20);
+            const wxPoint button = CentreOf(kIdcReplaceObject);
+            input.Click(input.Root(), button.x, button.y);
+            PfWxPump(10, 20);
+            if (wxWindow* name = wxWindow::FindWindowById(kIdcCommonName))
+                nameShown = name->GetLabel().utf8_string();
+            input.KeepScreenshot(window, ok ? "properties-object-replaced.png" : "properties-object-not-replaced.png");
+            if (ok) {
+                const wxPoint okButton = CentreOf(wxID_OK);
+                input.Click(input.Root(), okButton.x, okButton.y);
+            } else {
+                input.Key("Escape");
+            }
+            PfWxPump(5, 20);
+        });
+        picture->EditProperties(view.get());
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(input.WaitForWindowGone("Properties", 3000));
+    };
+
+    std::ofstream(folder.Path() / "broken.png") << "not a picture";
+    host.path = (folder.Path() / "broken.png").string();
+    std::string nameShown;
+    run(false, nameShown);
+    EXPECT_EQ(nameShown, "Maple");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find("Not a valid image file!"), std::string::npos);
+    EXPECT_EQ(picture->m_objectData.CommonName, "Maple");
+    EXPECT_EQ(picture->m_objectData.ObjectID, 12);
+    ASSERT_NE(picture->GetPicture(), nullptr);
+    EXPECT_EQ(picture->GetPicture()->Width(), 2);
+    EXPECT_FALSE(CanUndo());
+
+    host.path = WriteHalfGreenPicture(folder.Path() / "birch.png");
+    run(true, nameShown);
+    EXPECT_EQ(nameShown, "Birch");
+    EXPECT_EQ(picture->m_objectData.CommonName, "Birch");
+    EXPECT_EQ(picture->m_objectData.ObjectID, 40);
+    EXPECT_EQ(picture->m_nPictureIndex, 3);
+    ASSERT_NE(picture->GetPicture(), nullptr);
+    EXPECT_EQ(picture->GetPicture()->Width(), 6);
+    ASSERT_TRUE(CanUndo());
+    EXPECT_FALSE(manager.CanUndo(&doc, 2));
+    manager.Undo(&doc, 1);
+    EXPECT_EQ(picture->m_objectData.CommonName, "Maple");
+    EXPECT_EQ(picture->m_objectData.ObjectID, 12);
+    ASSERT_NE(picture->GetPicture(), nullptr);
+    EXPECT_EQ(picture->GetPicture()->Width(), 2);
 }
 
 TEST_F(PropertiesInputTest, TransparencyTypedAndOkIsOneUndoStep)
