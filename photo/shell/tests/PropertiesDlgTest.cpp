@@ -723,6 +723,56 @@ TEST_F(PropertiesInputTest, KeysOnTheSliderStepOneAndFiveUnitsFurther)
     EXPECT_EQ(picture->m_nOpacity, 60);
 }
 
+TEST_F(PropertiesInputTest, ViewShadowTickedOpensTheShadowSlidersAndTheirDragMovesTheShadowPoint)
+{
+    bool shown = false, enabledBefore = true, enabledAfter = false;
+    int shownY = 0;
+    frame->CallAfter([&] {
+        const PfXWindow window = input.WaitForWindow("Properties");
+        shown = window != 0;
+        if (!shown)
+            return;
+        PfWxPump(10, 20);
+        auto* slider = dynamic_cast<wxSlider*>(wxWindow::FindWindowById(kIdcShadowYSlider));
+        wxWindow* check = wxWindow::FindWindowById(kIdcViewShadow);
+        if (!slider || !check)
+            return;
+        enabledBefore = slider->IsEnabled();
+        const wxRect c = check->GetScreenRect();
+        input.Click(input.Root(), c.x + 8, c.y + c.height / 2);
+        PfWxPump(5, 20);
+        enabledAfter = slider->IsEnabled();
+        // The thumb from the middle of the track (the shadow's middle) to
+        // its left end.
+        const wxRect r = slider->GetScreenRect();
+        const PfXRect top = input.Geometry(window);
+        const int x = r.x - top.x, y = r.y - top.y + r.height / 2;
+        input.Drag(window, x + r.width / 2, y, x + 2, y, 1, 20);
+        PfWxPump(10, 20);
+        shownY = slider->GetValue();
+        input.KeepScreenshot(window, "properties-shadow-dragged.png");
+        const wxPoint ok = CentreOf(wxID_OK);
+        input.Click(input.Root(), ok.x, ok.y);
+        PfWxPump(5, 20);
+    });
+    picture->EditProperties(view.get());
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(input.WaitForWindowGone("Properties", 3000));
+    EXPECT_FALSE(enabledBefore);
+    EXPECT_TRUE(enabledAfter);
+    EXPECT_EQ(picture->m_bShadow, 1);
+    // The slider spans the picture's top (20) to its bottom (100).
+    EXPECT_GE(shownY, 20);
+    EXPECT_LT(shownY, 40);
+    EXPECT_EQ(picture->m_ptShadowTip.y, shownY);
+    EXPECT_EQ(picture->m_ptShadowTip.x, 120);
+    ASSERT_TRUE(CanUndo());
+    EXPECT_FALSE(manager.CanUndo(&doc, 2));
+    manager.Undo(&doc, 1);
+    EXPECT_EQ(picture->m_bShadow, 0);
+    EXPECT_EQ(picture->m_ptShadowTip.y, 60);
+}
+
 // The program's dialog whose object chooser the user answers with a
 // catalogue object and its picture file.
 class ChoosingHost : public CPropertiesHost {
