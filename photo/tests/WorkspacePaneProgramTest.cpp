@@ -1,0 +1,187 @@
+// The built image editor's workspace pane driven by real input: with a
+// project of three pictures, two of them grouped, its object tab lists one
+// row per component; closing the project window by the File menu's Close
+// leaves the list empty and the pane's tabs greyed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "photo/document/CLumoraEngineDoc.h"
+#include "photo/document/CLumoraShapes.h"
+#include "photo/shell/PreferencesRecord.h"
+#include "photo/tests/PictavoProgramFixture.h"
+#include "photo/view/CDocView.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+constexpr int kPhotoWidth = 800, kPhotoHeight = 600;
+
+// The pane docked on the right of the main window, as the program lays
+// it out on the test display: its tab strip's middle stands this far from
+// the window's top, its list's rows below it.
+constexpr int kPaneWidth = 185;
+constexpr int kTabStripY = 113;
+constexpr int kListTop = 134, kListBottom = 420;
+// The tab shown first carries its label about here, left of the strip's end.
+constexpr int kLabelLeft = 100, kLabelRight = 40, kLabelHalfHeight = 8;
+
+const PfColor kPhoto = PfColor::Rgb(40, 150, 90);
+
+std::unique_ptr<PfBitmap> Filled(int w, int h, PfColor colour)
+{
+    auto b = PfBitmap::Create(w, h, PfPixelFormat::Rgb24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b->SetPixel(x, y, colour);
+    return b;
+}
+
+CLumoraImage* Picture(const tagRECT& r, std::uint8_t red, int objectId)
+{
+    auto* c = new CLumoraImage(r);
+    c->SetOutlined(false);
+    c->m_nKind = 4;
+    c->m_bObjectPicture = 1;
+    c->m_objectData.ObjectID = objectId;
+    c->m_objectData.CommonName = "Shrub " + std::to_string(objectId);
+    c->SetPicture(Filled(r.right - r.left, r.bottom - r.top, PfColor::Rgb(red, 30, 30)));
+    return c;
+}
+
+int Luminance(PfRgba p) { return (299 * p.r + 587 * p.g + 114 * p.b) / 1000; }
+
+// The lines of text in a column of the picture: runs of pixel rows that
+// hold ink (a pixel darker than the grid lines and the greyed texts),
+// apart by more than two rows.
+int TextLines(const PfImage& shot, int left, int right, int top, int bottom)
+{
+    int lines = 0, gap = 3;
+    for (int y = top; y < std::min(bottom, shot.Height()); ++y) {
+        bool ink = false;
+        for (int x = std::max(0, left); x < std::min(right, shot.Width()) && !ink; ++x)
+            ink = Luminance(shot.Pixel(x, y)) < 90;
+        if (ink && gap > 2)
+            ++lines;
+        gap = ink ? 0 : gap + 1;
+    }
+    return lines;
+}
+
+int Darkest(const PfImage& shot, int left, int right, int top, int bottom)
+{
+    int darkest = 255;
+    for (int y = std::max(0, top); y < std::min(bottom, shot.Height()); ++y)
+        for (int x = std::max(0, left); x < std::min(right, shot.Width()); ++x)
+            darkest = std::min(darkest, Luminance(shot.Pixel(x, y)));
+    return darkest;
+}
+
+int CountNear(const PfImage& shot, PfColor colour)
+{
+    int n = 0;
+    for (int y = 0; y < shot.Height(); y += 2)
+        for (int x = 0; x < shot.Width(); x += 2) {
+            const PfRgba p = shot.Pixel(x, y);
+            n += std::abs(p.r - colour.R()) <= 8 && std::abs(p.g - colour.G()) <= 8 && std::abs(p.b - colour.B()) <= 8;
+        }
+    return n;
+}
+
+class PictavoWorkspacePane : public PictavoProgramTest {
+protected:
+    PictavoWorkspacePane() : PictavoProgramTest("pictavo-workspace") {}
+
+    void SetUp() override
+    {
+        PictavoProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(WriteProject(project));
+    }
+
+    // A photo, three pictures, the last two grouped: four rows.
+    void WriteProject(const std::string& path)
+    {
+        CLumoraEngineDoc doc;
+        CDocView view(&doc);
+        doc.OnNewDocument();
+        const std::unique_ptr<PfBitmap> photo = Filled(kPhotoWidth, kPhotoHeight, kPhoto);
+        view.SetBackgroundPicture(photo.get());
+        doc.UpdatePageSize();
+        doc.AddComponent(Picture({100, 100, 220, 200}, 200, 1301));
+        CLumoraImage* second = Picture({300, 150, 380, 260}, 150, 1302);
+        CLumoraImage* third = Picture({420, 180, 520, 300}, 100, 1303);
+        doc.AddComponent(second);
+        doc.AddComponent(third);
+        auto* group = new CLumoraGroup(tagRECT{300, 150, 520, 300});
+        group->AddMember(second);
+        group->AddMember(third);
+        doc.AddComponent(group);
+        ASSERT_TRUE(doc.OnSaveDocument(path)) << path;
+    }
+
+    int ListLines(const PfImage& shot) const
+    {
+        const int width = input.Geometry(main).width;
+        return TextLines(shot, width - kPaneWidth, width - 10, kListTop, kListBottom);
+    }
+
+    int LabelInk(const PfImage& shot) const
+    {
+        const int width = input.Geometry(main).width;
+        return Darkest(shot, width - kLabelLeft, width - kLabelRight, kTabStripY - kLabelHalfHeight,
+                       kTabStripY + kLabelHalfHeight);
+    }
+};
+
+TEST_F(PictavoWorkspacePane, TheObjectTabListsTheProjectAndClosingItEmptiesAndGreysThePane)
+{
+    ASSERT_NO_FATAL_FAILURE(Start({project}));
+    int photo = 0;
+    ASSERT_TRUE(input.WaitFor([&] { return (photo = CountNear(input.Capture(main), kPhoto)) > 20000; }, 20000))
+        << "the project's photo shows at " << photo << " places";
+    const PfXRect frame = input.Geometry(main);
+    // A click on the shown tab gives the strip the keys; Ctrl+Page Down
+    // steps to the object list.
+    ASSERT_TRUE(input.Click(main, frame.width - 72, kTabStripY)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.Key("Ctrl+Page_Down")) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    int lines = 0;
+    EXPECT_TRUE(input.WaitFor([&] { return (lines = ListLines(input.Capture(main))) == 4; }, 10000))
+        << "the object list shows " << lines << " lines";
+    const PfImage open = input.Capture(main);
+    input.KeepScreenshot(main, "pictavo-workspace-object-rows.png");
+    const int labelOpen = LabelInk(open);
+    EXPECT_LT(labelOpen, 90) << "the tab's label is not drawn as a usable one";
+
+    // File > Close, its third item, chosen by the keys in the menu a click
+    // on File dropped: the project was not changed, nothing asks.
+    ASSERT_TRUE(input.Focus(main)) << input.Error();
+    ASSERT_TRUE(input.Click(main, 18, 12)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ::usleep(500 * 1000);
+    input.KeepScreenshot(input.Root(), "pictavo-workspace-file-menu.png");
+    for (const char* key : {"Down", "Down", "Down", "Return"})
+        ASSERT_TRUE(input.Key(key)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return CountNear(input.Capture(main), kPhoto) < 100; }, 10000))
+        << "the project window is still open";
+    int label = 0;
+    EXPECT_TRUE(input.WaitFor([&] {
+        const PfImage shot = input.Capture(main);
+        lines = ListLines(shot);
+        label = LabelInk(shot);
+        return lines == 0 && label > labelOpen + 40;
+    }, 10000)) << "after Close the list shows " << lines << " lines, the tab's label ink " << label << " (was "
+               << labelOpen << ")";
+    input.KeepScreenshot(main, "pictavo-workspace-closed.png");
+}
+
+} // namespace
