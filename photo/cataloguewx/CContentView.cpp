@@ -92,6 +92,7 @@ bool CContentView::Create(wxWindow* parent, wxWindowID id)
         return false;
     Bind(wxEVT_SIZE, &CContentView::OnSize, this);
     Bind(wxEVT_BUTTON, &CContentView::OnCommand, this);
+    Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { OnRClick(); });
     BindPlacing();
     BindDrag();
     return true;

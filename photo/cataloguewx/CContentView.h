@@ -31,6 +31,8 @@ public:
         kOrganizeFavorites = 346,
         kPlaceViewGreenhouse = 347
     };
+    // Command ids of the context menu.
+    enum eMenuCommand : int { kSetThumbnailSize = 1002 };
 
     // The catalogue is the application's, borrowed for the view's life (the
     // application keeps one catalogue object and reopens it in place); the
@@ -57,6 +59,8 @@ public:
     void OnOrganizeFavorites();
     void OnPlaceViewGreenhouse();
     void ResetThumbnails(bool askSize);
+    // The list's context menu at the pointer, and the command chosen in it.
+    void OnRClick();
 
     // Placing and the information tip. The list's double click and click.
     void OnDblClk();
