@@ -24,6 +24,12 @@ std::vector<std::string> VerdigoFuzzSeeds()
         "symbol 1f 012020370a4f616b",
         "symbol 0 0a2020370a4f616b",
         "symbol zz 01",
+        "command 111 3",
+        "command 1779 0",
+        "command 424242 0",
+        "command 111 -1",
+        "command 0111 3",
+        "command " + std::string(1 << 20, '7'),
         "[run2(\"Roses\",-3)]",
         "-5 10 800 600",
         "a b c",
@@ -51,6 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         const KtIpcRequest again = KtIpcParse(KtIpcSymbolLine(request.param, request.text));
         if (again.kind != KtIpcRequest::Kind::Symbol || again.text != request.text || again.param != request.param)
+            std::abort();
+        break;
+    }
+    case KtIpcRequest::Kind::Command: {
+        const KtIpcRequest again = KtIpcParse(KtIpcCommandLine(request.command, request.code));
+        if (line != KtIpcCommandLine(request.command, request.code) || again.kind != KtIpcRequest::Kind::Command
+            || again.command != request.command || again.code != request.code)
             std::abort();
         break;
     }

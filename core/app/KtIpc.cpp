@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "platform/PfTextCodec.h"
 
@@ -155,6 +156,43 @@ bool KtIpcSend(const std::string& program, const std::string& line)
     return ok;
 }
 
+namespace {
+
+// A decimal word of at most 65535, written the one way KtIpcCommandLine
+// writes it.
+bool ParseWord(std::string_view text, uint16_t& out)
+{
+    if (text.empty() || text.size() > 5 || (text.size() > 1 && text[0] == '0'))
+        return false;
+    uint32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + uint32_t(c - '0');
+    }
+    if (value > 0xFFFF)
+        return false;
+    out = uint16_t(value);
+    return true;
+}
+
+KtIpcRequest ParseCommand(std::string_view text)
+{
+    KtIpcRequest request;
+    const size_t blank = text.find(' ');
+    if (blank == std::string_view::npos)
+        return request;
+    uint16_t id = 0, code = 0;
+    if (!ParseWord(text.substr(0, blank), id) || !ParseWord(text.substr(blank + 1), code))
+        return request;
+    request.kind = KtIpcRequest::Kind::Command;
+    request.command = id;
+    request.code = code;
+    return request;
+}
+
+} // namespace
+
 KtIpcRequest KtIpcParse(const std::string& line)
 {
     KtIpcRequest request;
@@ -174,6 +212,9 @@ KtIpcRequest KtIpcParse(const std::string& line)
     static const std::string kSymbol = "symbol ";
     if (line.compare(0, kSymbol.size(), kSymbol) == 0)
         return ParseSymbol(line.substr(kSymbol.size()));
+    static const std::string kCommand = "command ";
+    if (line.compare(0, kCommand.size(), kCommand) == 0)
+        return ParseCommand(std::string_view(line).substr(kCommand.size()));
     static const std::string kRun2 = "run2 ";
     if (line.compare(0, kRun2.size(), kRun2) != 0)
         return request;
@@ -199,6 +240,11 @@ std::string KtIpcSymbolLine(uint32_t param, const std::string& notice)
         line += kHex[c & 15];
     }
     return line;
+}
+
+std::string KtIpcCommandLine(uint16_t id, uint16_t code)
+{
+    return "command " + std::to_string(id) + " " + std::to_string(code);
 }
 
 std::string KtIpcRun2Echo(const std::string& name)

@@ -20,23 +20,32 @@ bool KtIpcSend(const std::string& program, const std::string& line);
 
 // One request as the server hands it on.
 struct KtIpcRequest {
-    enum class Kind { Front, Run2, Dde, Symbol, Invalid } kind = Kind::Invalid;
+    enum class Kind { Front, Run2, Dde, Symbol, Command, Invalid } kind = Kind::Invalid;
     // The macro name of Run2, the command text of Dde, the notice of Symbol.
     std::string text;
     uint32_t param = 0; // the notice's parameter word
+    // The command id and its notification code of Command, each 0 to 65535
+    // (the two halves of a menu message's word).
+    uint16_t command = 0;
+    uint16_t code = 0;
 };
 
 // Reads a request line: "front"; "run2 " followed by a macro name of at
 // most 256 bytes; "dde " followed by a command text of at most 1024 bytes;
 // "symbol ", the parameter word in hexadecimal, a blank and the notice text
 // in hexadecimal (at most 512 bytes once decoded; the notice holds a line
-// break). Names and command texts are valid UTF-8 without control
+// break); "command ", a command id, a blank and a notification code, both
+// decimal from 0 to 65535 without sign or leading zeros. Names and command texts are valid UTF-8 without control
 // characters; notices without control characters other than their first
 // character and the line break. Everything else (too long, not UTF-8,
 // unterminated in the caller's sense) is Invalid.
 KtIpcRequest KtIpcParse(const std::string& line);
 // The line that carries a symbol notice.
 std::string KtIpcSymbolLine(uint32_t param, const std::string& notice);
+
+// The line that asks the running program to run command id with code, as
+// a second start hands its command-line switch over.
+std::string KtIpcCommandLine(uint16_t id, uint16_t code);
 
 // The echo of a run2 request.
 std::string KtIpcRun2Echo(const std::string& name);

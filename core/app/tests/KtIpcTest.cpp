@@ -47,6 +47,54 @@ TEST(KtIpc, RequestsAreCheckedBeforeUse)
     EXPECT_EQ(KtIpcRun2Echo("Garden"), "DDE=run2('Garden')");
 }
 
+// A second start's hand-over: a command id and a notification code, each a
+// plain decimal word; anything else is no request.
+TEST(KtIpc, CommandRequestsCarryTwoWords)
+{
+    struct Row {
+        std::string line;
+        bool valid;
+        uint16_t command;
+        uint16_t code;
+    };
+    const std::vector<Row> rows = {
+        { "command 111 3", true, 111, 3 },
+        { "command 1779 0", true, 1779, 0 },
+        { "command 65535 65535", true, 65535, 65535 },
+        { "command 0 0", true, 0, 0 },
+        { "command 65536 0", false, 0, 0 },
+        { "command 111 -1", false, 0, 0 },
+        { "command -111 3", false, 0, 0 },
+        { "command 111", false, 0, 0 },
+        { "command 111 3 ", false, 0, 0 },
+        { "command  111 3", false, 0, 0 },
+        { "command 0111 3", false, 0, 0 },
+        { "command +111 3", false, 0, 0 },
+        { "command 1e3 0", false, 0, 0 },
+        { "command 99999999999999999999 0", false, 0, 0 },
+        { "command 111 3\n", false, 0, 0 },
+        { "command " + std::string(1 << 20, '1'), false, 0, 0 },
+        { "Command 111 3", false, 0, 0 },
+        { "command", false, 0, 0 },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line.substr(0, 40));
+        const KtIpcRequest got = KtIpcParse(r.line);
+        EXPECT_EQ(got.kind == KtIpcRequest::Kind::Command, r.valid);
+        if (!r.valid) {
+            EXPECT_EQ(got.kind, KtIpcRequest::Kind::Invalid);
+            continue;
+        }
+        EXPECT_EQ(got.command, r.command);
+        EXPECT_EQ(got.code, r.code);
+    }
+    EXPECT_EQ(KtIpcCommandLine(111, 3), "command 111 3");
+    const KtIpcRequest back = KtIpcParse(KtIpcCommandLine(1779, 0));
+    EXPECT_EQ(back.kind, KtIpcRequest::Kind::Command);
+    EXPECT_EQ(back.command, 1779);
+    EXPECT_EQ(back.code, 0);
+}
+
 // n letters 'a' in hexadecimal.
 std::string Hex61(size_t n)
 {
