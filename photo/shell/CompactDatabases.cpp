@@ -29,7 +29,13 @@ bool CopyDatabase(const std::string& source, const std::string& target, std::str
     std::error_code ec;
     if (std::filesystem::is_regular_file(target, ec))
         std::filesystem::remove(target, ec);
-    return SqlSqliteBackup(source, target, error);
+    if (SqlSqliteBackup(source, target, error))
+        return true;
+    // A copy cut short (a lock, a full disk) is no copy: it neither takes
+    // the room nor passes for a safety copy later.
+    if (std::filesystem::is_regular_file(target, ec))
+        std::filesystem::remove(target, ec);
+    return false;
 }
 
 } // namespace

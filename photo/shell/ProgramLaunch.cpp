@@ -43,8 +43,10 @@ int LaunchProgram(const std::string& commandOrFile, bool wait, bool shell)
             return kLaunchFileNotFound;
     }
     const PfStartedProgram started = PfStartProgram(argv);
+    // On the shell road the file is there: an opener that does not start
+    // means no program opens such files, which is told, not a missing file.
     if (started.pid <= 0)
-        return CodeOfErrno(started.error);
+        return shell ? kLaunchGeneralFailure : CodeOfErrno(started.error);
     if (wait) {
         int status = 0;
         while (::waitpid(started.pid, &status, 0) < 0 && errno == EINTR) {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -90,6 +91,20 @@ protected:
     std::string before[3];
 };
 
+// Compacts folder in this process with files limited to limit bytes, then
+// ends it: status 0 when the first safety copy failed, naming its database.
+[[noreturn]] void CompactWithFilesOfAtMost(const std::string& folder, rlim_t limit)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const CompactResult result = CompactDatabaseFiles(folder);
+    std::_Exit(result.outcome == eCompactOutcome::SafetyCopyFailed && result.file == "Verdigo-Object.mdb" &&
+                       !result.error.empty()
+                   ? 0
+                   : 1);
+}
+
 } // namespace
 
 TEST_F(CompactFolder, EachDatabaseIsReplacedByItsCompactedCopyBesideItsSafetyAndPreviousFiles)
@@ -163,6 +178,48 @@ TEST_F(CompactFolder, ADatabaseThatIsNoDatabaseIsNamedAndNothingChanges)
     EXPECT_EQ(result.file, "Verdigo-Object.mdb");
     EXPECT_EQ(Bytes(Path("Verdigo-Quote.mdb")), before[1]);
     EXPECT_EQ(Bytes(Path("Verdigo-Object.mdb")), std::string(4096, 'x'));
+}
+
+TEST_F(CompactFolder, ADatabaseLockedByAnotherProgramFailsSoonNamedAndNothingChanges)
+{
+    // Another program holds the second database for writing and does not let go.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Path("Verdigo-Quote.mdb").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "begin exclusive; insert into t (tag) values (99)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const auto started = std::chrono::steady_clock::now();
+    const CompactResult result = CompactDatabaseFiles(folder.Path().string());
+    const auto waited = std::chrono::steady_clock::now() - started;
+    sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_LT(waited, std::chrono::seconds(30)) << "the compaction waited for the lock";
+    EXPECT_EQ(result.outcome, eCompactOutcome::SafetyCopyFailed);
+    EXPECT_EQ(result.file, "Verdigo-Quote.mdb");
+    EXPECT_NE(result.error.find("locked"), std::string::npos) << result.error;
+    for (size_t i = 0; i < kCompactedDatabases.size(); ++i) {
+        const std::string name = kCompactedDatabases[i];
+        EXPECT_EQ(Bytes(Path(name)), before[i]) << name << " changed";
+        EXPECT_FALSE(fs::exists(Path(name + "C"))) << name;
+        EXPECT_FALSE(fs::exists(Path(name + "B"))) << name;
+    }
+    // A copy that could not be made is not left to pass for a safety copy.
+    EXPECT_FALSE(fs::exists(Path(std::string(kSafetyCopyPrefix) + "Verdigo-Quote.mdb")));
+    EXPECT_NE(CompactFailureText(result).find("Verdigo-Quote.mdb: database is locked"), std::string::npos)
+        << CompactFailureText(result);
+}
+
+// The disk fills while the first safety copy is written: in a child whose
+// files may not grow past 100 KB, as a full disk refuses a write.
+TEST_F(CompactFolder, ADiskThatFillsDuringTheCopiesChangesNoDatabaseAndLeavesNoPartCopy)
+{
+    EXPECT_EXIT(CompactWithFilesOfAtMost(folder.Path().string(), 100 * 1024), ::testing::ExitedWithCode(0), "");
+    for (size_t i = 0; i < kCompactedDatabases.size(); ++i) {
+        const std::string name = kCompactedDatabases[i];
+        EXPECT_EQ(Bytes(Path(name)), before[i]) << name << " changed";
+        EXPECT_FALSE(fs::exists(Path(std::string(kSafetyCopyPrefix) + name))) << name;
+        EXPECT_FALSE(fs::exists(Path(name + "C"))) << name;
+        EXPECT_FALSE(fs::exists(Path(name + "B"))) << name;
+    }
 }
 
 TEST(CompactDatabases, TheRefusalNamesTheProgramsThatRun)
@@ -240,6 +297,24 @@ TEST(ProgramLaunch, AMissingFileOnTheShellRoadIsSilentAndAMissingProgramIsTold)
                 {31, true, true},  {2, false, true},  {5, false, true},  {29, false, true}, {8, true, true}};
     for (const Row& r : rows)
         EXPECT_EQ(IsLaunchErrorReported(r.code, r.shell), r.reported) << r.code << " " << r.shell;
+}
+
+TEST(ProgramLaunch, AFileNoOpenerCanOpenIsTold)
+{
+    PfTestFolder folder("pictavo-launch");
+    const fs::path tutorials = folder.Path() / "Verdigo_Tutorials.exe";
+    PfTestWriteFile(tutorials, "tutorials");
+    // The desktop's opener is nowhere on the search path.
+    const fs::path empty = folder.Path() / "no-programs";
+    fs::create_directory(empty);
+    const std::string old = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", empty.c_str(), 1);
+    const int code = LaunchProgram(tutorials.string(), false, true);
+    ::setenv("PATH", old.c_str(), 1);
+    EXPECT_EQ(code, kLaunchGeneralFailure);
+    EXPECT_TRUE(IsLaunchErrorReported(code, true));
+    EXPECT_EQ(LaunchErrorText(tutorials.string(), code),
+              "Error executing:\n" + tutorials.string() + "\n\nError code: 31");
 }
 
 TEST(ProgramLaunch, ACommandLineRunsItsProgramWithItsArgumentsAndTheWaitWaits)
