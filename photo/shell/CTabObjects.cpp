@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <wx/menu.h>
+#include <wx/tooltip.h>
 
 #include "photo/document/CLumoraComponent.h"
 #include "photo/document/CLumoraEngineDoc.h"
@@ -204,7 +205,8 @@ CLumoraComponent* CTabObjects::MenuTarget(const CLumoraEngineDoc& document, CLum
 bool CTabObjects::Create(CWorkspaceBar* bar, bool border)
 {
     m_pBar = bar;
-    const long style = wxLC_REPORT | wxLC_NO_HEADER | wxLC_HRULES | (border ? wxBORDER_SIMPLE : wxBORDER_NONE);
+    const long style =
+        wxLC_REPORT | wxLC_NO_HEADER | wxLC_HRULES | wxLC_VRULES | (border ? wxBORDER_SIMPLE : wxBORDER_NONE);
     if (!wxListCtrl::Create(bar, wxID_ANY, wxDefaultPosition, wxDefaultSize, style))
         return false;
     BindInput();
@@ -224,6 +226,8 @@ void CTabObjects::BindInput()
     for (wxWindow* window : windows) {
         window->Bind(wxEVT_KEY_DOWN, &CTabObjects::OnKeyDown, this);
         window->Bind(wxEVT_RIGHT_DOWN, &CTabObjects::OnRButtonDown, this);
+        window->Bind(wxEVT_MOTION, &CTabObjects::OnMouseMove, this);
+        window->Bind(wxEVT_LEAVE_WINDOW, &CTabObjects::OnMouseLeave, this);
     }
 }
 
@@ -244,6 +248,11 @@ void CTabObjects::OnActivateView(bool activate)
 
 void CTabObjects::DeleteAllRows()
 {
+    // A tip of a row gone would stay until the pointer moves.
+    m_nTipRow = -1;
+    UnsetToolTip();
+    for (wxWindow* child : GetChildren())
+        child->UnsetToolTip();
     m_bQuiet = true;
     DeleteAllItems();
     m_rows.clear();
@@ -380,6 +389,39 @@ void CTabObjects::OnRightClick(int row)
         return;
     if (!CWorkspaceShell::Get().RunViewCommand(command))
         ShowNotBuilt(item->textId);
+}
+
+void CTabObjects::OnMouseMove(wxMouseEvent& event)
+{
+    event.Skip();
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (!window)
+        return;
+    int flags = 0;
+    const wxPoint at = ScreenToClient(window->ClientToScreen(event.GetPosition()));
+    long row = HitTest(at, flags);
+    if (row < 0 || row >= GetItemCount() || !(flags & wxLIST_HITTEST_ONITEM))
+        row = -1;
+    if (row == m_nTipRow)
+        return;
+    m_nTipRow = static_cast<int>(row);
+    // The list leaves a few pixels round a label; a text that does not fit
+    // within them is drawn cut off.
+    constexpr int kLabelMargin = 8;
+    const wxString text = row >= 0 ? GetItemText(row) : wxString();
+    const int shown = std::min(GetColumnWidth(0), GetClientSize().GetWidth());
+    if (row >= 0 && GetTextExtent(text).GetWidth() + kLabelMargin > shown)
+        window->SetToolTip(text);
+    else
+        window->UnsetToolTip();
+}
+
+void CTabObjects::OnMouseLeave(wxMouseEvent& event)
+{
+    event.Skip();
+    m_nTipRow = -1;
+    if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()))
+        window->UnsetToolTip();
 }
 
 void CTabObjects::OnKeyDown(wxKeyEvent& event)

@@ -87,6 +87,10 @@ private:
     void OnItemRightClick(wxListEvent& event);
     void OnRButtonDown(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    // Label tips: a row whose text the column cuts off shows it whole in
+    // a tip while the pointer rests on it.
+    void OnMouseMove(wxMouseEvent& event);
+    void OnMouseLeave(wxMouseEvent& event);
     void SelectRowsQuietly(int onlyRow);
     std::vector<int> SelectedRows() const;
 
@@ -96,6 +100,8 @@ private:
     // selection events are not the user's clicks.
     bool m_bQuiet = false;
     bool m_bClickPending = false;
+    // The row whose text the tip shows, -1 for none.
+    int m_nTipRow = -1;
 };
 
 } // namespace pictavo

@@ -119,7 +119,7 @@ protected:
         polygon = new CLumoraPoly(kBox);
         polygon->m_nKind = 12;
         text = new CLumoraText(kBox);
-        text->m_strText = "Front\r\nYard";
+        text->m_strText = "Front\r\nYard by the old oak";
         for (CLumoraComponent* c : {static_cast<CLumoraComponent*>(picture), static_cast<CLumoraComponent*>(group),
                                     static_cast<CLumoraComponent*>(boxwood), static_cast<CLumoraComponent*>(holly),
                                     static_cast<CLumoraComponent*>(polygon), static_cast<CLumoraComponent*>(text)})
@@ -315,7 +315,7 @@ TEST_F(WorkspaceBarTest, TheObjectTabListsTheProjectAndNoProjectDisablesIt)
     EXPECT_EQ(list->GetItemCount(), 0);
     ASSERT_NO_FATAL_FAILURE(ShowTheObjectList());
     const char* rows[] = {"1: Red Maple", "2: Object Grouping", "3: (Grouped) Boxwood", "4: (Grouped) Holly",
-                          "5: Object - Light Polygon", "6: Object - Text, Front, Yard"};
+                          "5: Object - Light Polygon", "6: Object - Text, Front, Yard by the old oak"};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(list->GetItemText(i), rows[i]) << i;
     input.KeepScreenshot(top, "workspace-object-list.png");
@@ -461,7 +461,50 @@ TEST_F(WorkspaceBarTest, TheColumnFollowsThePanesWidth)
         PfWxPump(5);
         EXPECT_EQ(list->GetColumnWidth(0), width - shift - 2 * scrollBar) << shift;
     }
+    // The page beside the pane paints what the pane left.
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    PfWxPump(20, 20);
     input.KeepScreenshot(top, "workspace-column-after-sash.png");
+    shell.view = nullptr;
+}
+
+// With the pane narrowed by its sash, the pointer resting on a row whose
+// text the column cuts off shows the whole text in a tip; on a row that
+// fits, no tip.
+TEST_F(WorkspaceBarTest, ARowCutOffShowsItsWholeTextInATip)
+{
+    shell.view = view.get();
+    ASSERT_NO_FATAL_FAILURE(ShowTheObjectList());
+    // Towards 160 pixels; the pane keeps a least width of its own.
+    const int shift = bar->GetClientSize().GetWidth() - 160;
+    const wxPoint sash = OnTop(splitter, wxPoint(splitter->GetSashPosition() + splitter->GetSashSize() / 2,
+                                                 splitter->GetClientSize().GetHeight() / 2));
+    ASSERT_NO_FATAL_FAILURE(PointAt(sash));
+    ASSERT_TRUE(input.Drag(top, sash.x, sash.y, sash.x + shift, sash.y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return bar->GetClientSize().GetWidth() <= 260; }))
+        << "the pane is " << bar->GetClientSize().GetWidth() << " wide";
+    PfWxPump(5);
+    ASSERT_GT(list->GetTextExtent(list->GetItemText(5)).GetWidth(), list->GetColumnWidth(0));
+    ASSERT_LT(list->GetTextExtent(list->GetItemText(0)).GetWidth() + 20, list->GetColumnWidth(0));
+    const auto tip = [&] {
+        for (wxWindow* w : {static_cast<wxWindow*>(list), list->GetChildren().empty() ? nullptr : list->GetChildren().front()})
+            if (w && !w->GetToolTipText().empty())
+                return w->GetToolTipText().ToStdString();
+        return std::string();
+    };
+    const wxPoint cut = RowPoint(5);
+    ASSERT_NO_FATAL_FAILURE(PointAt(cut));
+    ASSERT_TRUE(input.MoveTo(top, cut.x + 3, cut.y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return tip() == "6: Object - Text, Front, Yard by the old oak"; })) << "tip: " << tip();
+    PfWxPump(60, 20);
+    input.KeepScreenshot(input.Root(), "workspace-row-tip.png");
+    const wxPoint fits = RowPoint(0);
+    ASSERT_NO_FATAL_FAILURE(PointAt(fits));
+    ASSERT_TRUE(input.MoveTo(top, fits.x + 3, fits.y)) << input.Error();
+    ASSERT_TRUE(input.Sync(top)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return tip().empty(); })) << "tip: " << tip();
     shell.view = nullptr;
 }
 
