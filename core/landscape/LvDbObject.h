@@ -1,0 +1,42 @@
+#pragma once
+// The landscape programs' catalogue facade: the shared catalogue facade on
+// the object database, bound to the landscape application, which gives the
+// names of objects and the window of error boxes, with what only the drawing
+// core asks: the poly types of a group, the library, category and
+// subcategory of every object in one pass, the deletion of an object, and
+// an object's maximum height.
+#include <string>
+
+#include "base/hv/HvArray.h"
+#include "core/landscape/LvApp.h"
+#include "util/db/HvDbObject.h"
+
+class LvLibrarian;
+
+class LvDbObject : public HvDbObject {
+public:
+    // Opens the application's object database: the file in its database
+    // folder, or the server source of the settings for a server connection.
+    // An error of opening is thrown (CSqlException).
+    explicit LvDbObject(LvApp* app);
+    // The same on the database at source.
+    LvDbObject(LvApp* app, const std::string& source, int connectionType);
+    LvDbObject(const LvDbObject&) = default;
+    ~LvDbObject() override;
+
+    std::string CommonName(int objectId) override;
+    PfWindow* GetFrame() override;
+
+    int PolyTypes(LvApp::eGroup group, HvIntArray& objectIds);
+    // Entries 0 to count - 1 of the three arrays, by object id; the count,
+    // 0 when a query fails.
+    int SubcategoryData(LvLibrarian* librarian, int count, HvIntArray& libraries, HvIntArray& categories,
+                        HvIntArray& subcategories);
+    // Asks the user, then deletes the object's rows of every table holding
+    // them, all or none; true when they were deleted.
+    bool DeleteObjectID(int objectId);
+    std::string GetMaximumHeight(int objectId);
+
+private:
+    LvApp* m_app; // borrowed: the application outlives its facade
+};

@@ -1,0 +1,113 @@
+#pragma once
+// The landscape programs' in-memory index of the catalogue's objects: for
+// every object id its zones, category, subcategory, symbol library and symbol
+// position, and the common names sorted with their ids, so that the planner
+// and the symbol editor answer their frequent questions without a database
+// round trip.
+#include <cstdint>
+#include <string>
+
+#include "base/hv/HvArray.h"
+#include "platform/PfArray.h"
+
+class LvApp;
+class LvDbObject;
+
+// One catalogue object in the index, copied by value.
+struct LvObject {
+    LvObject() = default;
+    LvObject(uint32_t zones, int16_t namePosition, int16_t subcategory, int8_t category, int8_t library)
+        : m_zones(zones), m_namePosition(namePosition), m_subcategory(subcategory), m_category(category),
+          m_library(library)
+    {
+    }
+
+    uint32_t m_zones = 0;         // bit n: grows in climate zone n
+    int16_t m_namePosition = -1;  // entry in the sorted name list
+    int16_t m_symbolPosition = -1; // within its symbol library
+    int16_t m_subcategory = -1;
+    int8_t m_category = -1;
+    int8_t m_library = -1;        // the librarian's numbering
+};
+static_assert(sizeof(LvObject) == 12);
+
+using LvObjectArray = PfArray<LvObject>;
+
+class LvObjects {
+public:
+    // The catalogue's CategoryID values.
+    enum eCategory : int {
+        kNoCategory = -1,
+        kTree = 1,
+        kShrub = 2,
+        kFlower = 3,
+        kGroundcover = 4,
+        kPaver = 5,
+        kMiscellaneous = 6,
+        kUser = 7,
+        kLighting = 8,
+        kIrrigation = 9,
+        kDrainage = 10,
+    };
+
+    // The largest object id the index takes. It holds one record per id up
+    // to the largest, and callers size their own tables by the largest id
+    // plus a margin: a larger id would cost gigabytes or overflow, so such an
+    // object is left out and the user is told.
+    static constexpr int kLargestObjectID = (1 << 24) - 1;
+    // Set for every zone: the zones of an object that is not indexed.
+    static constexpr uint32_t kAllZones = 2046;
+
+    explicit LvObjects(LvApp* app);
+    ~LvObjects();
+    LvObjects(const LvObjects&) = delete;
+    LvObjects& operator=(const LvObjects&) = delete;
+
+    void SetDirty() { m_dirty = true; }
+    bool Update();
+    int MaximumObjectID() const;
+
+    bool ValidateObjectID(int id) const { return id > 0 && id <= m_maximumID; }
+    bool IsValid(int id, bool checkDatabase);
+    bool AddObjectID(int id, int library);
+    bool DeleteObjectID(int id, bool alsoDatabase);
+
+    eCategory Category(int id) const;
+    int Subcategory(int id) const;
+    int Library(int id) const;
+    int Index(int id) const;
+    unsigned Zones(int id) const;
+    bool IsPlant(int id) const;
+    std::string CommonName(int id) const;
+    bool IsFilteredOut(int id, unsigned zoneMask) const;
+    std::string CategoryName(int categoryId) const;
+    std::string SubcategoryName(int subcategoryId) const;
+
+    void SetSymbol(int id, int library, int position);
+    void SetIndex(int library, const HvIntArray& ids);
+
+    int SubcategoryObjects(int subcategoryId, HvIntArray& out) const;
+    int LibraryObjects(int library, HvIntArray& out) const;
+    int SortedObjectIDs(HvIntArray& out) const;
+    int Duplicates(int position, HvIntArray& out) const;
+    int Duplicates(HvIntArray& first, HvIntArray& second, bool sameLibraryOnly) const;
+    int LookupObjectID(const char* name, int library);
+
+private:
+    bool InRange(int id) const { return id > 0 && id <= m_maximumID && id < m_objects.GetSize(); }
+    bool IsIndexed(int id) const;
+    LvDbObject* Database() const;
+    // Tells that an id past kLargestObjectID is left out.
+    static void ReportRefusedID(int id);
+
+    LvObjectArray m_objects;      // record i belongs to object id i
+    HvIntArray m_ids;             // sorted with m_names by name
+    HvStringArray m_names;
+    HvStringArray m_categoryNames;    // by CategoryID
+    HvStringArray m_subcategoryNames; // by SubcategoryID
+    LvApp* m_app;                 // borrowed
+    int m_maximumID = -1;
+    int m_catalogueMaximum = -1;  // the catalogue's largest id at the last build
+    bool m_dirty = false;
+    bool m_refusedReported = false;
+};
