@@ -46,6 +46,9 @@ class KtBar;
 class KtCtl;
 class PfWindow;
 class KtAppFront;
+class LvApp;
+class KtSymbolExPage;
+class KtHatchExPage;
 class KtMenuBuilder;
 class KtFrameMgr;
 class PfMenu;
@@ -402,12 +405,14 @@ public:
     // A dialog object for id (none in the base) and running one.
     virtual void* GetDialogObject(int /*id*/) { return nullptr; }
     virtual void* GetRowDataObject(int /*table*/) { return nullptr; }
-    // The landscape application object; none in the drawing core.
-    virtual void* GetLvApp() { return nullptr; }
-    // Extra pages of the symbol and hatch choosers; none in the base.
-    virtual void* GetSymbolExPage() { return nullptr; }
-    virtual void* GetHatchExPage() { return nullptr; }
-    virtual std::string GetPageTabTooltip(int /*page*/) { return {}; }
+    // The landscape layer of the planner and the symbol editor; none here.
+    virtual LvApp* GetLvApp() { return nullptr; }
+    // The content bar's symbol and hatch pages of a page kind, with the
+    // page's tab bitmap written; none here, so the bar adds no page.
+    virtual KtSymbolExPage* GetSymbolExPage(int /*kind*/, int* /*tabBitmap*/) { return nullptr; }
+    virtual KtHatchExPage* GetHatchExPage(int /*kind*/, int* /*tabBitmap*/) { return nullptr; }
+    // The tooltip of a content bar tab; empty here.
+    virtual std::string GetPageTabTooltip(int /*tab*/) { return {}; }
     virtual void GetProductIdentification(std::string& /*identification*/) {}
     // Pictures the application draws itself; false: the core draws them.
     virtual bool RenderPicture(void* /*context*/, void* /*entity*/) { return false; }
@@ -415,7 +420,6 @@ public:
     virtual void RenderBitmapWithOpacity(void* /*context*/, void* /*bitmap*/, int /*opacity*/) {}
     virtual void CopyToClipboard() {}
     virtual bool IsToolPressed(int /*id*/) { return false; }
-    virtual int WizardInitialize(void* /*table*/) { return 1; }
     // The platform's help calls do nothing: help goes through MFCHelp.
     virtual void WinHelp(uint32_t /*data*/, unsigned /*command*/) {}
     virtual void HtmlHelp(uint32_t /*data*/, unsigned /*command*/) {}
@@ -455,7 +459,8 @@ public:
     bool m_remoteWork = false;
     std::string m_currentRemoteName;
     virtual bool SymbolChanged() { return true; }
-    virtual int LookupObjectID() { return -1; }
+    // The catalogue object a symbol name stands for; -1: none.
+    virtual int LookupObjectID(const char* /*name*/, int /*unused*/) { return -1; }
     // Entry index (0-11) of the current-symbol array.
     void SetCurrentSymbol(int index, int32_t value);
     int32_t m_currentSymbols[12] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 4 };

@@ -35,7 +35,7 @@
 #include "core/views/CAD_App.h"
 #include "core/views/KtViewStandIns.h"
 #include "core/views/KtViewsState.h"
-#include "core/views/LvApp.h"
+#include "core/app/KtAppLandscape.h"
 #include "resources/kt2/Kt2CommandIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -195,7 +195,7 @@ int KtMDIFrame::OnCreate()
     m_dropTarget.Register(this);
 
     CreateStatusBar(1, wxSTB_DEFAULT_STYLE, KtWxWindowId(kIdStatusBar));
-    if (!KtCreateFrameBars(this, LvApp::InPlanner()) || !KtTheFrameBars().CreateBars(this)) {
+    if (!KtCreateFrameBars(this, KtAppLandscape::InPlanner()) || !KtTheFrameBars().CreateBars(this)) {
         CAD_MsgDispatch(kMsgErrorBox, kIdsCantCreateWindows);
         return -1;
     }
@@ -720,15 +720,15 @@ bool KtMDIFrame::OnNcLButtonDblClk(int x, int y)
 
 long KtMDIFrame::EnterSynchronization()
 {
-    if (LvApp::InPlanner())
-        LvApp::EnterSynchronization();
+    if (KtAppLandscape* landscape = KtAppLandscape::InPlanner() ? KtAppLandscape::Running() : nullptr)
+        landscape->EnterSynchronization();
     return 0;
 }
 
 long KtMDIFrame::ExitSynchronization()
 {
-    if (LvApp::InPlanner())
-        LvApp::ExitSynchronization();
+    if (KtAppLandscape* landscape = KtAppLandscape::InPlanner() ? KtAppLandscape::Running() : nullptr)
+        landscape->ExitSynchronization();
     return 0;
 }
 
