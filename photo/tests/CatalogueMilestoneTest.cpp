@@ -7,6 +7,8 @@
 // click and OK list the greenhouse's objects. Once File > Close leaves no
 // project, the tabs are greyed and take no click. An object whose picture
 // file is missing shows the placeholder INA.BMP from the program's folder.
+// "Set Thumbnail Size..." of the page's context menu with 80 makes the
+// thumbnails again at 80 pixels.
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
@@ -594,6 +596,90 @@ TEST_F(PictavoExplorer, TabsAndTitleMenusFillThePagesAndTheChooserAnswersTheWhol
     }, 20000);
     input.KeepScreenshot(main, "milestone-greenhouse.png");
     EXPECT_TRUE(listed) << "the greenhouse's objects do not show";
+}
+
+// The favourites page's context menu by a right click: "Set Thumbnail
+// Size...", 80 chosen in the size dialog by the keys and OK make the page's
+// thumbnails again 80 pixels wide, and the size is stored.
+TEST_F(PictavoExplorer, SetThumbnailSize80RebuildsTheThumbnails)
+{
+    ASSERT_NO_FATAL_FAILURE(Start({project}));
+    ASSERT_TRUE(input.MoveTo(main, 500, 300)) << input.Error();
+    PfImage shot = WaitForTabs();
+    // The pane's edge dragged up, so that a row of 80-pixel thumbnails has room.
+    const int edge = tabs[0].y - 31;
+    ASSERT_TRUE(input.Drag(main, 500, edge, 500, edge - 220, 1, 20)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ::sleep(1);
+    shot = WaitForTabs();
+    ASSERT_LT(tabs[0].y, edge - 100) << "the pane did not grow";
+    // The width of the thumbnail of favourite n: the run of its colour through the patch found.
+    const auto thumbnailWidth = [&](const PfImage& picture, int n) {
+        const auto at = FindPatch(picture, ObjectColour(n), PageArea(picture));
+        if (!at)
+            return 0;
+        int left = at->first, right = at->first;
+        while (left > 0 && Near(picture.Pixel(left - 1, at->second), ObjectColour(n)))
+            --left;
+        while (right + 1 < picture.Width() && Near(picture.Pixel(right + 1, at->second), ObjectColour(n)))
+            ++right;
+        return right - left + 1;
+    };
+    // 120 x 90 pictures fill their thumbnails' width.
+    EXPECT_TRUE(input.WaitFor([&] { return std::abs(thumbnailWidth(shot = input.Capture(main), 50) - 50) <= 2; }, 20000))
+        << "favourite 50 does not show at the stored size 50";
+    const auto patch = FindPatch(shot, ObjectColour(50), PageArea(shot));
+    ASSERT_TRUE(patch) << "favourite 50 does not show";
+    // A right click on its thumbnail, then the menu's first entry.
+    ::usleep(kPastDoubleClickUs);
+    const size_t before = input.TopLevels().size();
+    ASSERT_TRUE(input.Click(main, patch->first, patch->second, 3)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return input.TopLevels().size() > before; }, 10000)) << "no menu came up";
+    ::usleep(300 * 1000);
+    input.KeepScreenshot(input.Root(), "milestone-content-menu.png");
+    ASSERT_TRUE(input.Key("Down")) << input.Error();
+    ::usleep(150 * 1000);
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    const PfXWindow dialog = input.WaitForWindow("Thumbnail Size", 10000);
+    ASSERT_NE(dialog, 0u) << "Set Thumbnail Size... opened no dialog";
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    ::usleep(300 * 1000);
+    // The size list stands along the dialog's top: opened by a click, six
+    // rows down from 50 is 80.
+    const PfXRect d = input.Geometry(dialog);
+    ASSERT_TRUE(input.Click(dialog, d.width / 2, 22)) << input.Error();
+    ::usleep(500 * 1000);
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(input.Key("Down")) << input.Error();
+        ::usleep(100 * 1000);
+    }
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    ::usleep(300 * 1000);
+    input.KeepScreenshot(dialog, "milestone-thumbnail-size-80.png");
+    // Tab from the list to OK, and OK pressed, with the dialog holding the keyboard.
+    ASSERT_TRUE(input.Focus(dialog)) << input.Error();
+    ::usleep(150 * 1000);
+    ASSERT_TRUE(input.Key("Tab")) << input.Error();
+    ::usleep(150 * 1000);
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone("Thumbnail Size", 10000)) << "OK left the dialog open";
+    ASSERT_TRUE(input.MoveTo(main, 500, 200)) << input.Error();
+    const bool rebuilt = input.WaitFor([&] {
+        shot = input.Capture(main);
+        for (int n = 50; n < 55; ++n)
+            if (std::abs(thumbnailWidth(shot, n) - 80) > 2)
+                return false;
+        return true;
+    }, 20000);
+    input.KeepScreenshot(main, "milestone-thumbnails-80.png");
+    EXPECT_TRUE(rebuilt) << "the favourites are not shown 80 pixels wide";
+    // The image editor's preferences, read apart from the program.
+    PfSettings stored(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder());
+    EXPECT_EQ(stored.GetString(PfSettingsRoot::CurrentUser, "Software\\Halvern\\Verdigo Image Editor\\18.0\\Preferences",
+                               "CEThumbSize")
+                  .value_or(""),
+              "80");
 }
 
 // Started without a project, the program opens an untitled one; with it the
