@@ -151,6 +151,13 @@ void CLumoraEngineDoc::DeleteContents()
             c->DetachMembers();
     ComponentList list;
     list.swap(m_components);
+    // A view still holding a deleted component in its selection would
+    // paint it once it is deactivated or its selection cleared (closing the
+    // project deletes the contents before its views): the selections are
+    // emptied while their components still live.
+    for (CLumoraViewBase* view : m_views)
+        if (view)
+            view->Select(nullptr, false);
     for (CLumoraComponent* c : list)
         if (c)
             c->DeleteSelf();

@@ -1,7 +1,8 @@
 // The built image editor's workspace pane driven by real input: with a
 // project of three pictures, two of them grouped, its object tab lists one
-// row per component; closing the project window by the File menu's Close
-// leaves the list empty and the pane's tabs greyed.
+// row per component, a row's menu reaches the editing view (which says
+// what it does not have yet); closing the project window by the File menu's
+// Close leaves the list empty and the pane's tabs greyed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -161,6 +162,31 @@ TEST_F(PictavoWorkspacePane, TheObjectTabListsTheProjectAndClosingItEmptiesAndGr
     const int labelOpen = LabelInk(open);
     EXPECT_LT(labelOpen, 90) << "the tab's label is not drawn as a usable one";
 
+    // The first row's menu: its first item, Move to Front, is a command the
+    // editing view does not have yet, and the program says so.
+    ASSERT_TRUE(input.MoveTo(main, frame.width - 150, kListTop + 11)) << input.Error();
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.Press(3)) << input.Error();
+    ::usleep(400 * 1000);
+    ASSERT_TRUE(input.Release(3)) << input.Error();
+    ::usleep(300 * 1000);
+    input.KeepScreenshot(input.Root(), "pictavo-workspace-row-menu.png");
+    ASSERT_TRUE(input.Key("Down")) << input.Error();
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    PfXWindow box = 0;
+    EXPECT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.FindWindows(kMainTitle))
+            if (w != main && input.TopLevel(w) == w && input.IsMapped(w))
+                box = w;
+        return box != 0;
+    }, 10000)) << "Move to Front said nothing";
+    if (box) {
+        ASSERT_TRUE(input.Sync(box)) << input.Error();
+        input.KeepScreenshot(box, "pictavo-workspace-not-built.png");
+        ASSERT_TRUE(input.Key("Return")) << input.Error();
+        EXPECT_TRUE(input.WaitFor([&] { return !input.IsMapped(box); }, 10000)) << "the message stays";
+    }
+
     // File > Close, its third item, chosen by the keys in the menu a click
     // on File dropped: the project was not changed, nothing asks.
     ASSERT_TRUE(input.Focus(main)) << input.Error();
@@ -168,8 +194,11 @@ TEST_F(PictavoWorkspacePane, TheObjectTabListsTheProjectAndClosingItEmptiesAndGr
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     ::usleep(500 * 1000);
     input.KeepScreenshot(input.Root(), "pictavo-workspace-file-menu.png");
-    for (const char* key : {"Down", "Down", "Down", "Return"})
+    for (const char* key : {"Down", "Down", "Down"})
         ASSERT_TRUE(input.Key(key)) << input.Error();
+    ::usleep(300 * 1000);
+    input.KeepScreenshot(input.Root(), "pictavo-workspace-file-menu-close.png");
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     EXPECT_TRUE(input.WaitFor([&] { return CountNear(input.Capture(main), kPhoto) < 100; }, 10000))
         << "the project window is still open";

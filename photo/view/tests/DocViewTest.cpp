@@ -159,6 +159,27 @@ TEST(DocView, IsSelectedAnswersZeroOneOrTwo)
     delete b;
 }
 
+// Closing a project deletes its contents before its views: the view's
+// selection lets the deleted components go with them, so that the view's
+// deactivation after paints none of them.
+TEST(DocView, DeletedContentsLeaveTheSelection)
+{
+    CLumoraEngineDoc doc;
+    CDocView view(&doc);
+    auto* a = new CLumoraRect(tagRECT{0, 0, 10, 10});
+    auto* b = new CLumoraRect(tagRECT{20, 0, 30, 10});
+    doc.AddComponent(a);
+    doc.AddComponent(b);
+    view.OnActivateView(true);
+    view.Select(a, false);
+    view.Select(b, true);
+    ASSERT_EQ(view.GetSelection().size(), 2u);
+    doc.DeleteContents();
+    EXPECT_TRUE(view.GetSelection().empty());
+    view.OnActivateView(false);
+    EXPECT_TRUE(view.GetSelection().empty());
+}
+
 TEST(DocView, PageSizeFollowsTheBackground)
 {
     CLumoraEngineDoc doc;
