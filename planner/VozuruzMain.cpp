@@ -1,0 +1,150 @@
+// Vozuruz, the planner: the landscape drawing program of the suite. The
+// program installs the drawing core's services, starts the planner's
+// application object on the drawing windows' front with its settings in the
+// user's folders, and wires what the start-up asks of it: the single
+// instance and the hand-over of a switch over the user's socket, the
+// first-run climate-zone question and the desktop's registration.
+#include <wx/app.h>
+#include <wx/stdpaths.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/lexifile/Lexifile.h"
+#include "core/app/KtAppFront.h"
+#include "core/app/KtIpc.h"
+#include "core/appwx/KtAppWx.h"
+#include "core/commands/KtCmd.h"
+#include "core/commands/KtCmdStack.h"
+#include "core/services/KtServices.h"
+#include "core/settings/KtIni.h"
+#include "core/util/KtAppContext.h"
+#include "core/views/KtViewsFront.h"
+#include "core/views/KtViewsState.h"
+#include "planner/app/LvPlannerApp.h"
+#include "planner/app/LvPlannerSwitches.h"
+#include "platform/PfSettings.h"
+#include "platform/PfShellRegistration.h"
+#include "util/dialogs/CHvDlgZonePicker.h"
+#include "util/sql/CRegistry.h"
+
+namespace {
+
+// The select command, the planner's base command.
+constexpr int kCmdSelect = 101;
+// The drawings' type: what the desktop shows for them and their extension.
+constexpr const char* kDrawingTypeName = "Landscape Vozuruz Drawing";
+constexpr const char* kDrawingTypeId = "Tessary.Landscape";
+constexpr const char* kDrawingExtension = ".vdn";
+
+class VozuruzContext : public KtAppContext {
+public:
+    VozuruzContext()
+        : m_settings(std::make_unique<PfSettings>(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder()))
+    {
+    }
+    int LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance module) override
+    {
+        return Kt_LoadString(module, id, buffer, size);
+    }
+    std::string Title() override { return "Verdigo Vozuruz"; }
+    std::string ProgramKey() override { return "Software\\Halvern\\Vozuruz\\18.0"; }
+    PfSettings& Settings() override { return *m_settings; }
+
+private:
+    std::unique_ptr<PfSettings> m_settings;
+};
+
+// The planner's entry and its drawings' type, written once: a user's own
+// changes to them stay.
+void RegisterWithDesktop()
+{
+    const std::string data = PfXdgDataHome();
+    if (data.empty())
+        return;
+    std::error_code error;
+    if (std::filesystem::exists(data + "/applications/halvern-vozuruz.desktop", error))
+        return;
+    PfShellProgram program{ "halvern", "halvern-vozuruz", "Verdigo Vozuruz",
+        wxStandardPaths::Get().GetExecutablePath().ToStdString(wxConvUTF8) };
+    PfShellFileType drawings{ PfMimeTypeOf(kDrawingTypeId), kDrawingTypeName, { kDrawingExtension }, false };
+    PfRegisterShellTypes(program, { drawings });
+}
+
+class VozuruzApp : public wxApp {
+public:
+    bool OnInit() override
+    {
+        KtSetAppContext(&m_context);
+        KtInstallServices();
+        PfSetUi(&m_ui);
+        m_app = std::make_unique<LvPlannerApp>();
+        m_front = std::make_unique<KtViewsFront>(*m_app, kLvPlannerProgram);
+        m_front->SetFrameLayout(m_context.Title(), {});
+        // A handed-over switch runs as the planner's own start would run it;
+        // nothing else from the socket becomes a command.
+        m_front->onRequest = [this](const KtIpcRequest& request, const std::string&) {
+            if (request.kind == KtIpcRequest::Kind::Command && LvTakesHandOver(request.command, request.code))
+                m_app->PostCommand(request.command, request.code, kPostToMainFrame);
+        };
+        LvPlannerApp::StartHooks hooks;
+        // The landscape layer opens the settings itself before the core's
+        // start-up; the catalogue and the symbol libraries are checked then.
+        hooks.validate = [] { return KtIni::Init() == KT_STATUS_OK; };
+        hooks.isFirstRun = [] { return CRegistry().IsVirgin(); };
+        hooks.zonePicker = [this] {
+            int zones = CHvDlgZonePicker::ClimateZoneFromRegistry();
+            CHvDlgZonePicker picker;
+            picker.doModal(m_front->Frame(), &zones);
+        };
+        hooks.firstRunDone = [] { CRegistry().SetIsVirgin(false); };
+        hooks.handOver = [](const std::string& line) { return KtIpcSend(kLvPlannerProgram, line); };
+        m_app->SetStartHooks(std::move(hooks));
+        m_app->SetCommandLine(m_commandLine);
+        KtStartInfo info;
+        if (!m_app->InitInstance(info))
+            return false;
+        wxFrame* frame = m_front->Frame();
+        m_ui.SetFrame(frame);
+        if (!KtViewsActiveCommand())
+            m_front->Stack().Create(kCmdSelect, 0, new KtCmd, 1, 0, 0);
+        RegisterWithDesktop();
+        return true;
+    }
+    int OnExit() override
+    {
+        if (m_app)
+            m_app->ExitInstance();
+        m_front.reset();
+        m_app.reset();
+        PfSetUi(nullptr);
+        KtRemoveServices();
+        return 0;
+    }
+    void OnInitCmdLine(wxCmdLineParser&) override {}
+    bool OnCmdLineParsed(wxCmdLineParser&) override { return true; }
+
+    std::string m_commandLine;
+
+private:
+    VozuruzContext m_context;
+    KtWxUi m_ui;
+    std::unique_ptr<LvPlannerApp> m_app;
+    std::unique_ptr<KtViewsFront> m_front;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    auto* app = new VozuruzApp;
+    // The whole command line after the program's name, its words joined by
+    // one blank, as the switches are compared with it.
+    for (int i = 1; i < argc; ++i)
+        app->m_commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    wxApp::SetInstance(app);
+    int wxArgc = 1;
+    return wxEntry(wxArgc, argv);
+}

@@ -1,0 +1,175 @@
+#include "planner/app/LvPlannerApp.h"
+
+#include <cstring>
+
+#include "base/lexifile/Lexifile.h"
+#include "core/app/KtAppFront.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/KtNumberSettings.h"
+#include "planner/app/LvPlannerSwitches.h"
+#include "planner/app/LvPlannerTables.h"
+#include "platform/PfStringTable.h"
+
+extern const PfModule g_vozuruzModule;
+
+namespace {
+
+constexpr int kCmdStartUp = 71;
+constexpr int kCmdFileNew = 111;
+constexpr int kCmdFileOpen = 112;
+// A second start with a file, and one without.
+constexpr unsigned kIdsSingleInstanceOpen = 10500;
+constexpr unsigned kIdsSingleInstance = 10501;
+// The message a start in Beginner mode shows, in a box the user can mask.
+constexpr int kIdsBeginnerMode = 10595;
+constexpr unsigned kFlagsMaskableNotice = 0x9618;
+// What InitFinal sets: the native drawing format by default, and the file
+// filters of the native drawings (1, 13) and of the older format (34).
+constexpr int32_t kDefaultToNativeIndex = 2;
+constexpr int kFilterRows[] = { 1, 13, 34 };
+
+// The ids whose texts the planner keeps, as [first, last] runs.
+struct Run {
+    unsigned first;
+    unsigned last;
+};
+constexpr Run kPlannerStrings[] = {
+    { 3707, 3708 }, { 3748, 3749 }, { 3759, 3759 }, { 4175, 4177 }, { 4179, 4191 }, { 8851, 8851 },
+    { 9394, 9394 }, { 9437, 9437 }, { 9862, 9863 }, { 29341, 29341 }, { 29349, 29352 }, { 30766, 30768 },
+};
+
+} // namespace
+
+LvPlannerApp::LvPlannerApp()
+{
+    m_appName = "Verdigo Vozuruz";
+    m_appFlags = kLvPlannerAppFlags;
+    m_appFlags2 = kLvPlannerAppFlags2;
+}
+
+bool LvPlannerApp::IsPlannerString(unsigned id)
+{
+    for (const Run& run : kPlannerStrings)
+        if (id >= run.first && id <= run.last)
+            return true;
+    return false;
+}
+
+bool LvPlannerApp::InitInstance(const KtStartInfo& info)
+{
+    // 1. The catalogue and the libraries first: without them nothing starts.
+    if (m_hooks.validate && !m_hooks.validate())
+        return false;
+    // 2. The switch, compared as a whole.
+    if (!m_commandLine.empty())
+        m_startCommand = LvStartCommandOf(m_commandLine);
+    // 3.
+    if (!KtApp::InitInstance(info)) {
+        if (m_otherInstanceActivated)
+            HandOver();
+        return false;
+    }
+    // 4. Symbols, then the first run's climate zones. Setting 100
+    // "AlwaysBackup" is the user's choice and stays as the user left it.
+    if (m_hooks.importSymbols)
+        m_hooks.importSymbols();
+    if (m_hooks.isFirstRun && m_hooks.isFirstRun()) {
+        if (m_hooks.zonePicker)
+            m_hooks.zonePicker();
+        if (m_hooks.firstRunDone)
+            m_hooks.firstRunDone();
+    }
+    return true;
+}
+
+void LvPlannerApp::HandOver()
+{
+    if (m_startCommand != -1) {
+        for (const std::string& line : LvHandOverLines(m_startCommand))
+            if (!m_hooks.handOver || !m_hooks.handOver(line))
+                return;
+        return;
+    }
+    MessageBoxA(LvCommandLineNamesFile(m_commandLine) ? kIdsSingleInstanceOpen : kIdsSingleInstance, 0, 1);
+}
+
+void LvPlannerApp::InitShell()
+{
+    KtIni::SetIndex(kContentBarDefaultPage, 0);
+    KtApp::InitShell();
+}
+
+void LvPlannerApp::InitFinal()
+{
+    m_clipboardFormat = kLvPlannerClipboardFormat;
+    KtIni::SetIndex(kDefaultToNative, kDefaultToNativeIndex);
+    KtIni::SetBool(kEditBarPrecisionLoss, true);
+    KtApp::InitFinal();
+    for (int row : kFilterRows)
+        SetFileFilterFlags(row, 0);
+    if (KtIni::GetBool(kBeginner))
+        CAD_MsgDispatch(kFlagsMaskableNotice, kIdsBeginnerMode);
+}
+
+long LvPlannerApp::CommandExec(int id, int code, long value, unsigned int param)
+{
+    // The start-up command: the switch's command on a new drawing from the
+    // default template (no wizard), unless the command opens one itself.
+    if (id == kCmdStartUp && m_startCommand != -1) {
+        if (m_startCommand != kCmdFileOpen)
+            CommandExec(kCmdFileNew, kCmdCodeStartup, 0, 0);
+        PostCommand(m_startCommand, kCmdCodeMenu, kPostToMainFrame);
+        return 1;
+    }
+    return KtApp::CommandExec(id, code, value, param);
+}
+
+uint32_t LvPlannerApp::GetCommandFlags(int id)
+{
+    const LvPlannerCommandRow* row = LvPlannerCommand(id);
+    return row ? row->flags : KtApp::GetCommandFlags(id);
+}
+
+uint32_t LvPlannerApp::GetCommandStyle(int id)
+{
+    const LvPlannerCommandRow* row = LvPlannerCommand(id);
+    return row ? row->style : KtApp::GetCommandStyle(id);
+}
+
+uint32_t LvPlannerApp::GetMenuFlags(int id)
+{
+    const LvPlannerCommandRow* row = LvPlannerCommand(id);
+    return row ? row->menuFlags : KtApp::GetMenuFlags(id);
+}
+
+bool LvPlannerApp::LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance module)
+{
+    if (!IsPlannerString(id))
+        return KtApp::LoadStringA(id, buffer, size, module);
+    return Kt_LoadString(module ? module : &g_vozuruzModule, id, buffer, size) > 0;
+}
+
+int LvPlannerApp::GetFullMenu(const KtMenuItem** definition)
+{
+    const std::vector<KtMenuItem>& full = LvPlannerMenus().full;
+    if (full.empty())
+        return KtApp::GetFullMenu(definition);
+    *definition = full.data();
+    return int(full.size());
+}
+
+int LvPlannerApp::GetBaseMenu(const KtMenuItem** definition)
+{
+    const std::vector<KtMenuItem>& base = LvPlannerMenus().base;
+    if (base.empty())
+        return KtApp::GetBaseMenu(definition);
+    *definition = base.data();
+    return int(base.size());
+}
+
+int LvPlannerApp::GetCommandHelpFile(int, char*, unsigned)
+{
+    return 1;
+}

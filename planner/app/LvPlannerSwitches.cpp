@@ -1,0 +1,90 @@
+#include "planner/app/LvPlannerSwitches.h"
+
+#include <array>
+#include <string_view>
+
+#include "core/app/KtIpc.h"
+
+namespace {
+
+struct Switch {
+    std::string_view text;
+    int command;
+};
+
+// New drawing, open drawing, precision set-up, property line wizard, walls
+// wizard and import scan wizard.
+constexpr int kCmdFileNew = 111;
+constexpr int kCmdFileOpen = 112;
+constexpr uint16_t kCodeStartUp = 3;
+constexpr std::array<Switch, 6> kSwitches = { {
+    { "/new", kCmdFileNew },
+    { "/existing", kCmdFileOpen },
+    { "/precision", 842 },
+    { "/property", 1778 },
+    { "/walls", 1779 },
+    { "/plot", 836 },
+} };
+
+} // namespace
+
+int LvStartCommandOf(const std::string& commandLine)
+{
+    for (const Switch& s : kSwitches)
+        if (commandLine == s.text)
+            return s.command;
+    return -1;
+}
+
+std::vector<std::string> LvHandOverLines(int startCommand)
+{
+    std::vector<std::string> lines;
+    bool known = false;
+    for (const Switch& s : kSwitches)
+        known = known || s.command == startCommand;
+    if (!known)
+        return lines;
+    if (startCommand != kCmdFileOpen)
+        lines.push_back(KtIpcCommandLine(kCmdFileNew, kCodeStartUp));
+    lines.push_back(KtIpcCommandLine(uint16_t(startCommand), 0));
+    return lines;
+}
+
+bool LvTakesHandOver(uint16_t command, uint16_t code)
+{
+    if (command == kCmdFileNew && code == kCodeStartUp)
+        return true;
+    if (code != 0)
+        return false;
+    for (const Switch& s : kSwitches)
+        if (s.command == command)
+            return true;
+    return false;
+}
+
+bool LvCommandLineNamesFile(const std::string& commandLine)
+{
+    size_t at = 0;
+    while (at < commandLine.size()) {
+        while (at < commandLine.size() && (commandLine[at] == ' ' || commandLine[at] == '\t'))
+            ++at;
+        if (at >= commandLine.size())
+            return false;
+        size_t end = at;
+        if (commandLine[at] == '"') {
+            end = commandLine.find('"', at + 1);
+            if (end == std::string::npos)
+                end = commandLine.size();
+            if (end > at + 1)
+                return true;
+            at = end + 1;
+            continue;
+        }
+        while (end < commandLine.size() && commandLine[end] != ' ' && commandLine[end] != '\t')
+            ++end;
+        if (commandLine[at] != '-')
+            return true;
+        at = end;
+    }
+    return false;
+}

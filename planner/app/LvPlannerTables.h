@@ -1,0 +1,62 @@
+#pragma once
+// The planner's own catalogues, built into the program from its resources
+// (resources/vozuruz): the command rows that override the drawing core's
+// descriptor words, the menus and the tool lists of its bars.
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/app/KtMenuDefinition.h"
+
+// One row of the planner's command table: the three descriptor words of id,
+// with the drawing core's bits.
+struct LvPlannerCommandRow {
+    int32_t id = 0;
+    uint32_t flags = 0;
+    uint32_t style = 0;
+    uint32_t menuFlags = 0;
+};
+
+// Reads a command table: lines "id<TAB>flags<TAB>style<TAB>menu flags", the
+// words in hexadecimal with "0x" or the single digit 0; "#" starts a
+// comment. False, with the line and the reason in error, for any other line
+// or an id given twice.
+bool LvReadPlannerCommands(std::string_view text, std::vector<LvPlannerCommandRow>& rows, std::string& error);
+
+// The planner's rows in the order of its resource, and the row of id (null
+// when the planner leaves id to the core).
+std::span<const LvPlannerCommandRow> LvPlannerCommands();
+const LvPlannerCommandRow* LvPlannerCommand(int id);
+
+// The planner's full and base menus (a damaged resource gives none, so that
+// the core's menus stand).
+const KtMenuDefinitions& LvPlannerMenus();
+
+// One tool of a bar's tool list: the command, the set and its place in the
+// set, and the tool's flags.
+struct LvPlannerTool {
+    int32_t command = 0;
+    int32_t set = 0;
+    int32_t position = 0;
+    uint32_t flags = 0;
+};
+// One button of the standard bar: the command, its bitmap word and flags.
+struct LvPlannerButton {
+    int32_t command = 0;
+    int32_t bitmap = 0;
+    uint32_t flags = 0;
+};
+struct LvPlannerToolLists {
+    std::map<std::string, std::vector<LvPlannerTool>> bars; // by bar name
+    std::vector<LvPlannerButton> standard;
+};
+
+// Reads the tool lists: sections "[name]" of lines
+// "command<TAB>set<TAB>position<TAB>flags", and "[Standard]" of lines
+// "command<TAB>bitmap<TAB>flags", all decimal. False, with the line and the
+// reason in error, for anything else.
+bool LvReadPlannerToolLists(std::string_view text, LvPlannerToolLists& out, std::string& error);
+const LvPlannerToolLists& LvPlannerTools();

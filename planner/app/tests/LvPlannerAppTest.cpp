@@ -1,0 +1,270 @@
+// The planner's application object: its texts and command words, the start
+// with its switches, the hand-over of a second start, the start-up command
+// and the settings it leaves alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/app/KtAppFront.h"
+#include "core/app/KtMenuDefinition.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/util/KtNumberSettings.h"
+#include "planner/app/LvPlannerApp.h"
+#include "tests/support/kt2/KtTestApp.h"
+
+namespace {
+
+PfWindow* TheFrame()
+{
+    static char frame;
+    return reinterpret_cast<PfWindow*>(&frame);
+}
+
+class FakeFront : public KtAppFront {
+public:
+    explicit FakeFront(std::vector<std::string>& log) : m_log(log) {}
+    bool OtherInstanceAnswered() override
+    {
+        m_log.push_back("single-instance");
+        return otherInstance;
+    }
+    PfWindow* CreateMainFrame() override
+    {
+        m_log.push_back("main-frame");
+        return TheFrame();
+    }
+    bool otherInstance = false;
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+// The planner with what it runs and posts written down instead.
+class RecordingPlanner : public LvPlannerApp {
+public:
+    explicit RecordingPlanner(std::vector<std::string>& log) : m_log(log) {}
+    long CommandExec(int id, int code, long value, unsigned int param) override
+    {
+        if (id != 71) {
+            m_log.push_back("exec " + std::to_string(id) + " " + std::to_string(code));
+            return 1;
+        }
+        return LvPlannerApp::CommandExec(id, code, value, param);
+    }
+    void PostCommand(int id, int code, int where) override
+    {
+        m_log.push_back("post " + std::to_string(id) + " " + std::to_string(code) + " " + std::to_string(where));
+    }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+class LvPlannerAppTest : public KtUtilTest {
+protected:
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        KtIni::SetBool(kShowStartup, false, true);
+        KtIni::SetBool(kBeginner, false, true);
+        planner.SetFront(&front);
+        LvPlannerApp::StartHooks hooks;
+        hooks.validate = [this] {
+            log.push_back("validate");
+            return valid;
+        };
+        hooks.importSymbols = [this] { log.push_back("import-symbols"); };
+        hooks.isFirstRun = [this] { return firstRun; };
+        hooks.zonePicker = [this] { log.push_back("zone-picker"); };
+        hooks.firstRunDone = [this] { log.push_back("first-run-done"); };
+        hooks.handOver = [this](const std::string& line) {
+            log.push_back("hand-over " + line);
+            return true;
+        };
+        planner.SetStartHooks(hooks);
+    }
+    void TearDown() override
+    {
+        planner.SetFront(nullptr);
+        KtUtilTest::TearDown();
+    }
+    bool Logged(const std::string& line) const
+    {
+        for (const std::string& l : log)
+            if (l == line)
+                return true;
+        return false;
+    }
+    // The lines that begin with head, in order.
+    std::vector<std::string> Lines(const std::string& head) const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& l : log)
+            if (l.rfind(head, 0) == 0)
+                lines.push_back(l);
+        return lines;
+    }
+
+    std::vector<std::string> log;
+    FakeFront front{ log };
+    RecordingPlanner planner{ log };
+    bool valid = true;
+    bool firstRun = false;
+};
+
+TEST_F(LvPlannerAppTest, ThePlannersTextsComeFromItsOwnResources)
+{
+    char text[256];
+    ASSERT_TRUE(planner.LoadStringA(30766, text, sizeof text, nullptr));
+    EXPECT_STREQ(text, "Vozuruz");
+    ASSERT_TRUE(planner.LoadStringA(3707, text, sizeof text, nullptr));
+    EXPECT_STREQ(text, "Add Edging\nAdd paver edging; set width in next control");
+    ASSERT_TRUE(planner.LoadStringA(29351, text, sizeof text, nullptr));
+    EXPECT_STREQ(text, "Select the building structure");
+    struct Row {
+        unsigned id;
+        bool planner;
+    };
+    const Row rows[] = { { 3706, false }, { 3707, true }, { 3708, true }, { 3709, false }, { 4178, false },
+        { 4179, true }, { 4191, true }, { 4192, false }, { 29352, true }, { 29353, false }, { 30765, false },
+        { 30768, true }, { 10500, false } };
+    for (const Row& r : rows)
+        EXPECT_EQ(LvPlannerApp::IsPlannerString(r.id), r.planner) << r.id;
+}
+
+TEST_F(LvPlannerAppTest, ThePlannerRowsOverrideTheCoresCommandWords)
+{
+    EXPECT_EQ(planner.GetCommandFlags(1788), 0x23000Cu);
+    EXPECT_EQ(planner.GetCommandStyle(1788), 0x4u);
+    EXPECT_EQ(planner.GetMenuFlags(1794), 0xDu);
+    EXPECT_EQ(planner.GetCommandFlags(1779), 0x20u);
+    // Ids without a planner row are the core's.
+    for (int id : { 111, 245, 269 }) {
+        EXPECT_EQ(planner.GetCommandFlags(id), planner.KtApp::GetCommandFlags(id)) << id;
+        EXPECT_EQ(planner.GetMenuFlags(id), planner.KtApp::GetMenuFlags(id)) << id;
+    }
+    const KtMenuItem* full = nullptr;
+    ASSERT_GT(planner.GetFullMenu(&full), 300);
+    EXPECT_EQ(full[0].id, 110);
+    const KtMenuItem* base = nullptr;
+    EXPECT_EQ(planner.GetBaseMenu(&base), 21);
+    EXPECT_STREQ(planner.LoadViewAccelerator(), "Vozuruz");
+    EXPECT_EQ(planner.m_appFlags, 0x061081EBu);
+    EXPECT_EQ(planner.m_appFlags2, 0x02000400u);
+}
+
+TEST_F(LvPlannerAppTest, AFailedValidationEndsTheStartBeforeAnythingElse)
+{
+    valid = false;
+    planner.SetCommandLine("/walls");
+    EXPECT_FALSE(planner.InitInstance(KtStartInfo()));
+    EXPECT_EQ(log, (std::vector<std::string>{ "validate" }));
+    EXPECT_EQ(planner.StartCommand(), -1);
+}
+
+TEST_F(LvPlannerAppTest, ASecondStartHandsItsSwitchOver)
+{
+    front.otherInstance = true;
+    planner.SetCommandLine("/walls");
+    EXPECT_FALSE(planner.InitInstance(KtStartInfo()));
+    EXPECT_EQ(Lines("hand-over"), (std::vector<std::string>{ "hand-over command 111 3", "hand-over command 1779 0" }));
+    EXPECT_FALSE(Logged("main-frame"));
+    EXPECT_TRUE(m_out.boxes.empty());
+}
+
+TEST_F(LvPlannerAppTest, ASecondStartToOpenADrawingHandsOverOnlyTheOpen)
+{
+    front.otherInstance = true;
+    planner.SetCommandLine("/existing");
+    EXPECT_FALSE(planner.InitInstance(KtStartInfo()));
+    EXPECT_EQ(Lines("hand-over"), (std::vector<std::string>{ "hand-over command 112 0" }));
+}
+
+TEST_F(LvPlannerAppTest, ASecondStartWithoutASwitchSaysThatOnePlannerRuns)
+{
+    struct Row {
+        const char* line;
+        const char* text;
+    };
+    const Row rows[] = {
+        { "garden.vdn", "You can only run a single instance of Verdigo Vozuruz.\n\nTo open another drawing, use the "
+                        "File, Open menu command." },
+        { "/WALLS", "You can only run a single instance of Verdigo Vozuruz.\n\nTo open another drawing, use the "
+                    "File, Open menu command." },
+        { "", "You can only run a single instance of Verdigo Vozuruz" },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        log.clear();
+        m_out.boxes.clear();
+        front.otherInstance = true;
+        RecordingPlanner second{ log };
+        second.SetFront(&front);
+        second.SetCommandLine(r.line);
+        EXPECT_FALSE(second.InitInstance(KtStartInfo()));
+        second.SetFront(nullptr);
+        EXPECT_TRUE(Lines("hand-over").empty());
+        ASSERT_EQ(m_out.boxes.size(), 1u);
+        EXPECT_EQ(m_out.boxes[0].text, r.text);
+    }
+}
+
+TEST_F(LvPlannerAppTest, TheStartUpCommandRunsTheSwitchOnANewDrawing)
+{
+    front.otherInstance = true;
+    planner.SetCommandLine("/walls");
+    planner.InitInstance(KtStartInfo());
+    log.clear();
+    EXPECT_EQ(planner.CommandExec(71, 5, 0, 0), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{ "exec 111 3", "post 1779 0 -1" }));
+
+    log.clear();
+    RecordingPlanner opening{ log };
+    opening.SetFront(&front);
+    opening.SetCommandLine("/existing");
+    opening.InitInstance(KtStartInfo());
+    opening.SetFront(nullptr);
+    log.clear();
+    EXPECT_EQ(opening.CommandExec(71, 5, 0, 0), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{ "post 112 0 -1" }));
+}
+
+TEST_F(LvPlannerAppTest, AStartLeavesTheUsersBackupSettingAlone)
+{
+    for (bool backup : { true, false }) {
+        SCOPED_TRACE(backup);
+        log.clear();
+        KtIni::SetBool(kAlwaysBackup, backup, true);
+        firstRun = true;
+        RecordingPlanner first{ log };
+        first.SetFront(&front);
+        first.SetStartHooks({ [] { return true; }, [this] { log.push_back("import-symbols"); },
+            [this] { return firstRun; }, [this] { log.push_back("zone-picker"); },
+            [this] { log.push_back("first-run-done"); }, {} });
+        ASSERT_TRUE(first.InitInstance(KtStartInfo()));
+        first.SetFront(nullptr);
+        EXPECT_EQ(KtIni::GetBool(kAlwaysBackup), backup);
+        EXPECT_EQ(Lines("import-symbols").size(), 1u);
+        EXPECT_EQ(Lines("zone-picker").size(), 1u);
+        EXPECT_TRUE(Logged("first-run-done"));
+        // What the final steps set.
+        EXPECT_EQ(KtIni::GetIndex(kDefaultToNative), 2);
+        EXPECT_TRUE(KtIni::GetBool(kEditBarPrecisionLoss));
+        EXPECT_EQ(KtIni::GetIndex(kContentBarDefaultPage), 0);
+        EXPECT_EQ(first.ClipboardFormat(), "Tessary.Landscape.1");
+    }
+    // No first run: no question.
+    log.clear();
+    firstRun = false;
+    RecordingPlanner later{ log };
+    later.SetFront(&front);
+    later.SetStartHooks({ [] { return true; }, {}, [this] { return firstRun; },
+        [this] { log.push_back("zone-picker"); }, {}, {} });
+    ASSERT_TRUE(later.InitInstance(KtStartInfo()));
+    later.SetFront(nullptr);
+    EXPECT_TRUE(Lines("zone-picker").empty());
+}
+
+} // namespace
