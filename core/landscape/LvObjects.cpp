@@ -1,0 +1,446 @@
+#include "core/landscape/LvObjects.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <climits>
+#include <string_view>
+
+#include "base/hv/Hv.h"
+#include "base/lexifile/Lexifile.h"
+#include "core/landscape/LvApp.h"
+#include "core/landscape/LvDbObject.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/KtAppContext.h"
+#include "platform/PfLocale.h"
+#include "platform/PfUi.h"
+#include "resources/kt2/Kt2StringIds.h"
+#include "resources/lexifile/LexifileStringIds.h"
+
+namespace {
+
+// A symbol name holds at most this many characters, so a longer catalogue
+// name reaches a symbol cut to it.
+constexpr size_t kSymbolNameCharacters = 31;
+
+class WaitCursor {
+public:
+    WaitCursor() { PfGetUi().SetWaitCursor(true); }
+    ~WaitCursor() { PfGetUi().SetWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+bool SameNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+// The fields of a record are narrower than the catalogue's numbers: a value
+// that does not fit reads as none rather than as some other id.
+int16_t Narrow16(int value)
+{
+    return value >= -1 && value <= INT16_MAX ? static_cast<int16_t>(value) : int16_t(-1);
+}
+
+int8_t Narrow8(int value)
+{
+    return value >= -1 && value <= INT8_MAX ? static_cast<int8_t>(value) : int8_t(-1);
+}
+
+size_t Characters(std::string_view text)
+{
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(),
+                                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The first count characters of text (UTF-8), never cutting one in two.
+std::string_view FirstCharacters(std::string_view text, size_t count)
+{
+    size_t seen = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (seen == count)
+                return text.substr(0, i);
+            ++seen;
+        }
+    }
+    return text;
+}
+
+std::string Trimmed(const char* name)
+{
+    std::string_view text(name ? name : "");
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+// Names stored at their ids, for ids from 0 to limit; other ids are skipped.
+void StoreByID(const PfArray<int>& ids, const PfArray<std::string>& names, int highest, int limit, HvStringArray& out)
+{
+    out.RemoveAll();
+    const int size = std::clamp(highest, -1, limit) + 1;
+    out.SetSize(size);
+    for (int i = 0; i < ids.GetSize() && i < names.GetSize(); ++i)
+        if (ids[i] >= 0 && ids[i] < size)
+            out[ids[i]] = names[i];
+}
+
+} // namespace
+
+LvObjects::LvObjects(LvApp* app) : m_app(app) {}
+
+LvObjects::~LvObjects() = default;
+
+LvDbObject* LvObjects::Database() const
+{
+    return m_app ? m_app->ObjectDatabase() : nullptr;
+}
+
+void LvObjects::ReportRefusedID(int id)
+{
+    char text[512];
+    CAD_MsgFormat(text, sizeof text, Kt2_Module(), kKt2IdsObjectIDTooLarge, id, kLargestObjectID);
+    CAD_MsgDispatchText(kMsgWarning | CADMSG_BOX, text);
+}
+
+int LvObjects::MaximumObjectID() const
+{
+    return m_ids.Maximum();
+}
+
+bool LvObjects::Update()
+{
+    LvDbObject* db = Database();
+    if (!db)
+        return false;
+    if (!m_ids.IsEmpty() && !m_dirty) {
+        // A catalogue whose largest id is one the index leaves out is as new
+        // as at the last build while that id stays its largest.
+        const int catalogueMaximum = db->MaximumObjectID();
+        if (m_maximumID >= catalogueMaximum || catalogueMaximum == m_catalogueMaximum)
+            return true;
+        m_ids.RemoveAll();
+    }
+    WaitCursor wait;
+    m_catalogueMaximum = db->MaximumObjectID();
+
+    HvStringArray names;
+    HvIntArray ids;
+    db->ObjectNamesAndIDs(names, ids, Hv::kCommonName);
+    m_names.RemoveAll();
+    m_ids.RemoveAll();
+    int refused = -1;
+    for (int i = 0; i < ids.GetSize() && i < names.GetSize(); ++i) {
+        // Record 0 is never an object and a negative number is no id.
+        if (ids[i] <= 0)
+            continue;
+        if (ids[i] > kLargestObjectID) {
+            refused = std::max(refused, ids[i]);
+            continue;
+        }
+        m_ids.Add(ids[i]);
+        m_names.Add(std::move(names[i]));
+    }
+    if (refused != -1 && !m_refusedReported) {
+        m_refusedReported = true;
+        ReportRefusedID(refused);
+    }
+    m_names.Sort(m_ids);
+    m_maximumID = m_ids.IsEmpty() ? -1 : m_ids.Maximum();
+
+    const int n = m_maximumID + 1;
+    HvIntArray libraries, categories, subcategories;
+    db->SubcategoryData(m_app ? m_app->Librarian() : nullptr, n, libraries, categories, subcategories);
+    HvFlagsArray zones;
+    db->ClimateZones(n, zones);
+    HvIntArray positions(n, -1);
+    positions.Reverse(m_ids);
+
+    auto at = [n](const PfArray<int>& list, int i) { return list.GetSize() == n ? list[i] : -1; };
+    m_objects.RemoveAll();
+    m_objects.SetSize(n);
+    for (int i = 0; i < n; ++i) {
+        const uint32_t z = zones.GetSize() == n ? zones[i] : kAllZones;
+        m_objects[i] = LvObject(z, Narrow16(positions[i]), Narrow16(at(subcategories, i)), Narrow8(at(categories, i)),
+                                Narrow8(at(libraries, i)));
+    }
+
+    PfArray<int> groupIds;
+    PfArray<std::string> groupNames;
+    int highest = db->Categories(groupIds, groupNames);
+    StoreByID(groupIds, groupNames, highest, INT8_MAX, m_categoryNames);
+    groupIds.RemoveAll();
+    groupNames.RemoveAll();
+    highest = db->Subcategories(groupIds, groupNames);
+    StoreByID(groupIds, groupNames, highest, INT16_MAX, m_subcategoryNames);
+
+    m_dirty = false;
+    return true;
+}
+
+bool LvObjects::IsIndexed(int id) const
+{
+    if (!InRange(id))
+        return false;
+    const LvObject& r = m_objects[id];
+    return r.m_namePosition != -1 && r.m_category != -1 && r.m_subcategory != -1;
+}
+
+bool LvObjects::IsValid(int id, bool checkDatabase)
+{
+    if (!IsIndexed(id))
+        return false;
+    if (!checkDatabase)
+        return true;
+    LvDbObject* db = Database();
+    return db && db->IsValid(id);
+}
+
+bool LvObjects::AddObjectID(int id, int library)
+{
+    if (id > kLargestObjectID) {
+        ReportRefusedID(id);
+        return false;
+    }
+    LvDbObject* db = Database();
+    if (id <= 0 || !db || !db->IsValid(id))
+        return false;
+    while (m_objects.GetSize() < id)
+        m_objects.Add(LvObject(kAllZones, -1, -1, -1, -1));
+
+    std::string name = db->Name(id, Hv::kCommonName);
+    int position = m_names.Search(name.c_str());
+    if (position < 0) {
+        const PfLocale& locale = PfLocale::User();
+        position = m_names.GetSize();
+        for (int k = 0; k < m_names.GetSize(); ++k) {
+            if (locale.Collate(name, m_names[k]) < 0) {
+                position = k;
+                break;
+            }
+        }
+    }
+
+    const std::string zoneText = db->ClimateZones(id);
+    const uint32_t zones = zoneText.empty() ? kAllZones : HvDbObject::ClimateZonesToFlag(zoneText);
+    CSubCategoryData data;
+    if (!db->SubCategoryData(id, &data))
+        data = CSubCategoryData();
+
+    for (int i = 0; i < m_objects.GetSize(); ++i) {
+        LvObject& r = m_objects[i];
+        if (i != id && r.m_namePosition >= position)
+            r.m_namePosition = Narrow16(r.m_namePosition + 1);
+    }
+    m_objects.SetAtGrow(id, LvObject(zones, Narrow16(position), Narrow16(data.m_subcategoryID),
+                                     Narrow8(data.m_categoryID), Narrow8(library)));
+    m_names.InsertAt(position, name);
+    m_ids.InsertAt(position, id);
+    m_maximumID = m_ids.Maximum();
+    return true;
+}
+
+bool LvObjects::DeleteObjectID(int id, bool alsoDatabase)
+{
+    if (!InRange(id))
+        return false;
+    // The catalogue asks the user first: an object kept there stays in the index.
+    if (alsoDatabase) {
+        LvDbObject* db = Database();
+        if (!db || !db->DeleteObjectID(id))
+            return false;
+    }
+    LvObject& r = m_objects[id];
+    r.m_namePosition = -1;
+    r.m_category = -1;
+    r.m_subcategory = -1;
+    return true;
+}
+
+LvObjects::eCategory LvObjects::Category(int id) const
+{
+    return InRange(id) ? static_cast<eCategory>(m_objects[id].m_category) : kNoCategory;
+}
+
+int LvObjects::Subcategory(int id) const
+{
+    return InRange(id) ? m_objects[id].m_subcategory : -1;
+}
+
+int LvObjects::Library(int id) const
+{
+    return InRange(id) ? m_objects[id].m_library : -1;
+}
+
+int LvObjects::Index(int id) const
+{
+    return InRange(id) ? m_objects[id].m_symbolPosition : -1;
+}
+
+unsigned LvObjects::Zones(int id) const
+{
+    return InRange(id) ? m_objects[id].m_zones : kAllZones;
+}
+
+bool LvObjects::IsPlant(int id) const
+{
+    switch (Category(id)) {
+    case kTree:
+    case kShrub:
+    case kFlower:
+    case kUser: return true;
+    default: return false;
+    }
+}
+
+std::string LvObjects::CommonName(int id) const
+{
+    if (!IsIndexed(id))
+        return {};
+    const int position = m_objects[id].m_namePosition;
+    return position < m_names.GetSize() ? m_names[position] : std::string();
+}
+
+bool LvObjects::IsFilteredOut(int id, unsigned zoneMask) const
+{
+    return InRange(id) && (m_objects[id].m_zones & zoneMask) == 0;
+}
+
+std::string LvObjects::CategoryName(int categoryId) const
+{
+    return categoryId >= 0 && categoryId < m_categoryNames.GetSize() ? m_categoryNames[categoryId] : std::string();
+}
+
+std::string LvObjects::SubcategoryName(int subcategoryId) const
+{
+    if (subcategoryId == -1)
+        return Kt_LoadString(nullptr, kIdsUndefined10359);
+    return subcategoryId >= 0 && subcategoryId < m_subcategoryNames.GetSize() ? m_subcategoryNames[subcategoryId]
+                                                                             : std::string();
+}
+
+void LvObjects::SetSymbol(int id, int library, int position)
+{
+    if (!InRange(id))
+        return;
+    m_objects[id].m_library = Narrow8(library);
+    m_objects[id].m_symbolPosition = Narrow16(position);
+}
+
+void LvObjects::SetIndex(int /*library*/, const HvIntArray& ids)
+{
+    if (!Update())
+        return;
+    for (int i = 0; i < ids.GetSize(); ++i)
+        if (IsIndexed(ids[i]))
+            m_objects[ids[i]].m_symbolPosition = Narrow16(i);
+}
+
+int LvObjects::SubcategoryObjects(int subcategoryId, HvIntArray& out) const
+{
+    out.RemoveAll();
+    for (int id = 1; id <= m_maximumID; ++id)
+        if (IsIndexed(id) && m_objects[id].m_subcategory == subcategoryId)
+            out.Add(id);
+    return out.GetSize();
+}
+
+int LvObjects::LibraryObjects(int library, HvIntArray& out) const
+{
+    out.RemoveAll();
+    for (int id = 1; id <= m_maximumID; ++id)
+        if (IsIndexed(id) && m_objects[id].m_library == library)
+            out.Add(id);
+    return out.GetSize();
+}
+
+int LvObjects::SortedObjectIDs(HvIntArray& out) const
+{
+    out.RemoveAll();
+    for (int id : m_ids)
+        if (id > 0 && id <= m_maximumID)
+            out.Add(id);
+    return out.GetSize();
+}
+
+int LvObjects::Duplicates(int position, HvIntArray& out) const
+{
+    out.RemoveAll();
+    if (position < 0 || position >= m_names.GetSize())
+        return 0;
+    const std::string& name = m_names[position];
+    int low = position;
+    while (low > 0 && SameNoCase(m_names[low - 1], name))
+        --low;
+    int high = position;
+    while (high + 1 < m_names.GetSize() && SameNoCase(m_names[high + 1], name))
+        ++high;
+    for (int k = low; k <= high; ++k)
+        out.Add(m_ids[k]);
+    return out.GetSize();
+}
+
+int LvObjects::Duplicates(HvIntArray& first, HvIntArray& second, bool sameLibraryOnly) const
+{
+    first.RemoveAll();
+    second.RemoveAll();
+    for (int i = 0; i + 1 < m_ids.GetSize(); ++i) {
+        const int a = m_ids[i];
+        const int b = m_ids[i + 1];
+        if (!IsIndexed(a) || !SameNoCase(m_names[i], m_names[i + 1]))
+            continue;
+        if (sameLibraryOnly && Library(a) != Library(b))
+            continue;
+        first.Add(a);
+        second.Add(b);
+    }
+    return first.GetSize();
+}
+
+int LvObjects::LookupObjectID(const char* text, int library)
+{
+    if (!Update())
+        return -1;
+    const std::string name = Trimmed(text);
+    const int position = m_names.Search(name.c_str());
+    if (position >= 0) {
+        HvIntArray duplicates;
+        if (Duplicates(position, duplicates) == 1)
+            return duplicates[0];
+        if (library == -1)
+            return duplicates.Minimum();
+        for (int id : duplicates)
+            if (Library(id) == library)
+                return id;
+    }
+    if (LvDbObject* db = Database()) {
+        // Only an id the index could hold: the others are refused everywhere.
+        const int id = db->ObjectID(name, Hv::kCommonName);
+        if (id > 0 && id <= kLargestObjectID)
+            return id;
+    }
+    if (Characters(name) < kSymbolNameCharacters)
+        return -1;
+    HvIntArray cut;
+    for (int k = 0; k < m_names.GetSize(); ++k) {
+        const std::string& entry = m_names[k];
+        if (Characters(entry) < kSymbolNameCharacters)
+            continue;
+        const std::string_view head = FirstCharacters(entry, kSymbolNameCharacters);
+        if (head.size() == name.size() && strncasecmp(head.data(), name.data(), head.size()) == 0)
+            cut.Add(m_ids[k]);
+    }
+    if (cut.GetSize() == 1)
+        return cut[0];
+    if (cut.GetSize() > 1 && library != -1) {
+        for (int id : cut)
+            if (Library(id) == library)
+                return id;
+    }
+    return -1;
+}

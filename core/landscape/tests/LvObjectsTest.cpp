@@ -1,0 +1,253 @@
+// The object index over a hand-made catalogue: the record of every id, names
+// sorted with their ids, duplicates, lookups by name and by a name cut to a
+// symbol's length, objects added and deleted, and ids too large to index.
+#include <climits>
+#include <string>
+
+#include "core/landscape/tests/LvCatalogueFixture.h"
+
+namespace {
+
+using Objects = LvCatalogueTest;
+
+struct RecordCase {
+    int id;
+    int category;
+    int subcategory;
+    unsigned zones;
+    bool plant;
+    bool valid;
+    const char* name;
+};
+
+TEST_P(Objects, EveryIdHasItsRecord)
+{
+    Garden();
+    ASSERT_TRUE(Index().Update());
+    EXPECT_EQ(Index().MaximumObjectID(), 9);
+    // Zones: bit n for zone n; an object without zones grows everywhere.
+    const RecordCase cases[] = {
+        {1, 1, 10, (1u << 3) | (1u << 4) | (1u << 5), true, true, "Red Maple"},
+        {2, 2, 20, 2046, true, true, "Rose"},
+        {3, 2, 20, 1u << 6, true, true, "rose"},
+        {5, 4, 30, (1u << 1) | (1u << 2), false, true, "Ivy"},
+        {8, -1, -1, 1u << 2, false, false, ""}, // its subcategory has no row
+        {9, 7, 40, 1u << 10, true, true, "Zinnia"},
+        {4, -1, -1, 2046, false, false, ""},   // not in the catalogue
+        {0, -1, -1, 2046, false, false, ""},
+        {10, -1, -1, 2046, false, false, ""},  // above the largest id
+        {-1, -1, -1, 2046, false, false, ""},
+    };
+    for (const RecordCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(Index().Category(c.id), c.category);
+        EXPECT_EQ(Index().Subcategory(c.id), c.subcategory);
+        EXPECT_EQ(Index().Zones(c.id), c.zones);
+        EXPECT_EQ(Index().IsPlant(c.id), c.plant);
+        EXPECT_EQ(Index().IsValid(c.id, false), c.valid);
+        EXPECT_EQ(Index().CommonName(c.id), c.name);
+        EXPECT_EQ(Index().Library(c.id), -1); // no library is loaded
+        EXPECT_EQ(Index().Index(c.id), -1);
+    }
+    EXPECT_TRUE(Index().IsValid(1, true));
+    EXPECT_EQ(Index().CategoryName(2), "Shrub");
+    EXPECT_EQ(Index().CategoryName(3), "");
+    EXPECT_EQ(Index().CategoryName(99), "");
+    EXPECT_EQ(Index().SubcategoryName(30), "Ivy");
+    EXPECT_EQ(Index().SubcategoryName(-1), "Undefined");
+    EXPECT_EQ(Index().SubcategoryName(41), "");
+    EXPECT_TRUE(Index().IsFilteredOut(1, 1u << 6));
+    EXPECT_FALSE(Index().IsFilteredOut(1, 1u << 4));
+    EXPECT_FALSE(Index().IsFilteredOut(10, 1u << 6));
+
+    HvIntArray ids;
+    EXPECT_EQ(Index().SubcategoryObjects(20, ids), 2);
+    EXPECT_EQ(ids[0], 2);
+    EXPECT_EQ(ids[1], 3);
+    EXPECT_EQ(Index().SubcategoryObjects(99, ids), 0);
+}
+
+TEST_P(Objects, NamesAreSortedWithTheirIds)
+{
+    Garden();
+    HvIntArray ids;
+    ASSERT_TRUE(Index().Update());
+    ASSERT_EQ(Index().SortedObjectIDs(ids), 6);
+    EXPECT_EQ(ids[0], 8); // Apple
+    EXPECT_EQ(ids[1], 5); // Ivy
+    EXPECT_EQ(ids[2], 1); // Red Maple
+    EXPECT_EQ(ids[3] + ids[4], 2 + 3);
+    EXPECT_EQ(ids[5], 9); // Zinnia
+
+    // A deleted object is no longer valid but still sorted.
+    EXPECT_TRUE(Index().DeleteObjectID(5, false));
+    EXPECT_FALSE(Index().IsValid(5, false));
+    EXPECT_EQ(Index().CommonName(5), "");
+    EXPECT_EQ(Index().SortedObjectIDs(ids), 6);
+    EXPECT_FALSE(Index().DeleteObjectID(10, false));
+    EXPECT_FALSE(Index().DeleteObjectID(0, false));
+}
+
+TEST_P(Objects, DuplicateNamesIgnoreCase)
+{
+    Garden();
+    ASSERT_TRUE(Index().Update());
+    HvIntArray ids, first, second;
+    ASSERT_EQ(Index().SortedObjectIDs(ids), 6);
+    EXPECT_EQ(Index().Duplicates(3, ids), 2);
+    EXPECT_EQ(ids[0] + ids[1], 2 + 3);
+    EXPECT_EQ(Index().Duplicates(0, ids), 1);
+    EXPECT_EQ(Index().Duplicates(6, ids), 0);
+
+    ASSERT_EQ(Index().Duplicates(first, second, false), 1);
+    EXPECT_EQ(first[0] + second[0], 2 + 3);
+    Index().SetSymbol(2, 1, 0);
+    Index().SetSymbol(3, 2, 4);
+    EXPECT_EQ(Index().Duplicates(first, second, true), 0);
+    EXPECT_EQ(Index().Duplicates(first, second, false), 1);
+    EXPECT_EQ(Index().Library(3), 2);
+    EXPECT_EQ(Index().Index(3), 4);
+}
+
+TEST_P(Objects, LookupByName)
+{
+    Garden();
+    EXPECT_EQ(Index().LookupObjectID("  Red Maple\t", -1), 1);
+    EXPECT_EQ(Index().LookupObjectID("APPLE", -1), 8);
+    // Two objects of one name: the smaller id, or the one of the library.
+    EXPECT_EQ(Index().LookupObjectID("ROSE", -1), 2);
+    Index().SetSymbol(2, 1, 0);
+    Index().SetSymbol(3, 2, 0);
+    EXPECT_EQ(Index().LookupObjectID("Rose", 2), 3);
+    EXPECT_EQ(Index().LookupObjectID("Rose", 1), 2);
+    // A library with neither asks the catalogue, which knows one "Rose" only.
+    EXPECT_EQ(Index().LookupObjectID("Rose", 5), 2);
+    EXPECT_EQ(Index().LookupObjectID("ROSE", 5), -1);
+    EXPECT_EQ(Index().LookupObjectID("Tulip", -1), -1);
+    EXPECT_EQ(Index().LookupObjectID("", -1), -1);
+    EXPECT_EQ(Index().LookupObjectID(nullptr, -1), -1);
+}
+
+TEST_P(Objects, NamesCutToASymbolNameStillResolve)
+{
+    Garden();
+    const std::string cut = "Acer palmatum Bloodgood Japanes"; // 31 characters
+    ASSERT_EQ(cut.size(), 31u);
+    Object(11, cut + "e Maple", 10);
+    Object(12, "Quercus robur Fastigiata Englis" + std::string("h Oak"), 10);
+    Object(13, "Quercus robur Fastigiata Englis" + std::string("h Oak Koster"), 10);
+    EXPECT_EQ(Index().LookupObjectID(cut.c_str(), -1), 11);
+    EXPECT_EQ(Index().LookupObjectID("acer palmatum bloodgood japanes", -1), 11);
+    // Two names share the 31 characters: none without a library, the one of it with.
+    EXPECT_EQ(Index().LookupObjectID("Quercus robur Fastigiata Englis", -1), -1);
+    Index().SetSymbol(13, 3, 0);
+    EXPECT_EQ(Index().LookupObjectID("Quercus robur Fastigiata Englis", 3), 13);
+    // Thirty characters are a whole name, never a cut one.
+    EXPECT_EQ(Index().LookupObjectID(cut.substr(0, 30).c_str(), -1), -1);
+}
+
+TEST_P(Objects, AddedObjectsKeepTheOrder)
+{
+    Garden();
+    ASSERT_TRUE(Index().Update());
+    Object(13, "Zz Last", 10, "7");
+    Object(14, "Aardvark Vine", 30);
+    // Three ids above the record count: three gap records first.
+    ASSERT_TRUE(Index().AddObjectID(13, 3));
+    EXPECT_EQ(Index().MaximumObjectID(), 13);
+    for (int gap : {10, 11, 12}) {
+        EXPECT_EQ(Index().Zones(gap), 2046u);
+        EXPECT_EQ(Index().Category(gap), -1);
+        EXPECT_FALSE(Index().IsValid(gap, false));
+    }
+    EXPECT_EQ(Index().Library(13), 3);
+    EXPECT_EQ(Index().Zones(13), 1u << 7);
+    EXPECT_EQ(Index().Category(13), 1);
+    EXPECT_EQ(Index().CommonName(13), "Zz Last");
+
+    ASSERT_TRUE(Index().AddObjectID(14, -1));
+    HvIntArray ids;
+    ASSERT_EQ(Index().SortedObjectIDs(ids), 8);
+    EXPECT_EQ(ids[0], 14);
+    EXPECT_EQ(ids[7], 13);
+    // Every other object still finds its own name.
+    for (auto [id, name] : {std::pair{1, "Red Maple"}, {5, "Ivy"}, {8, ""}, {9, "Zinnia"}, {13, "Zz Last"},
+                            {14, "Aardvark Vine"}}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Index().CommonName(id), name);
+    }
+    EXPECT_EQ(Index().LookupObjectID("zz last", -1), 13);
+    EXPECT_FALSE(Index().AddObjectID(20, -1)); // not in the catalogue
+    EXPECT_FALSE(Index().AddObjectID(0, -1));
+}
+
+TEST_P(Objects, UpdateRebuildsOnlyWhenBehind)
+{
+    Garden();
+    ASSERT_TRUE(Index().Update());
+    // A row the index has not seen, below its largest id: not rebuilt.
+    Object(6, "Fern", 30);
+    EXPECT_TRUE(Index().Update());
+    EXPECT_FALSE(Index().IsValid(6, false));
+    // Marked dirty, or a larger id in the catalogue: rebuilt.
+    Index().SetDirty();
+    EXPECT_TRUE(Index().Update());
+    EXPECT_EQ(Index().CommonName(6), "Fern");
+    Object(15, "Yew", 10);
+    EXPECT_EQ(Index().LookupObjectID("Yew", -1), 15);
+    EXPECT_EQ(Index().MaximumObjectID(), 15);
+}
+
+TEST_P(Objects, SymbolPositionsFromALibraryList)
+{
+    Garden();
+    HvIntArray ids;
+    for (int id : {9, 4, 1, 8})
+        ids.Add(id);
+    Index().SetIndex(0, ids);
+    EXPECT_EQ(Index().Index(9), 0);
+    EXPECT_EQ(Index().Index(4), -1); // not an object
+    EXPECT_EQ(Index().Index(1), 2);
+    EXPECT_EQ(Index().Index(8), -1); // not valid
+}
+
+TEST_P(Objects, IdsTooLargeAreLeftOutAndTold)
+{
+    Garden();
+    Object(INT_MAX, "Overflow", 10);
+    Object(0, "Nothing", 10);
+    Object(-1, "Negative", 10);
+    m_messages.clear();
+    ASSERT_TRUE(Index().Update());
+    EXPECT_EQ(Index().MaximumObjectID(), 9);
+    // Neither is found through the catalogue either.
+    EXPECT_EQ(Index().LookupObjectID("Nothing", -1), -1);
+    EXPECT_EQ(Index().LookupObjectID("Overflow", -1), -1);
+    HvIntArray ids;
+    EXPECT_EQ(Index().SortedObjectIDs(ids), 6);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].text.find("2147483647"), std::string::npos) << m_messages[0].text;
+    // The catalogue's largest id stays the one left out: nothing is rebuilt
+    // or told again.
+    EXPECT_EQ(Index().LookupObjectID("Red Maple", -1), 1);
+    EXPECT_EQ(m_messages.size(), 1u);
+
+    EXPECT_FALSE(Index().AddObjectID(INT_MAX, -1));
+    EXPECT_EQ(m_messages.size(), 2u);
+    EXPECT_EQ(Index().MaximumObjectID(), 9);
+}
+
+TEST_P(Objects, AnEmptyCatalogueIndexesNothing)
+{
+    ASSERT_TRUE(Index().Update());
+    EXPECT_EQ(Index().MaximumObjectID(), INT_MIN);
+    EXPECT_EQ(Index().LookupObjectID("Rose", -1), -1);
+    EXPECT_EQ(Index().Zones(1), 2046u);
+    app->CloseObjectDatabase();
+    EXPECT_FALSE(Index().Update());
+    EXPECT_EQ(Index().LookupObjectID("Rose", -1), -1);
+}
+
+DB_TEST_ENGINES(Objects);
+
+} // namespace
