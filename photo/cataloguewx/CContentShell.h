@@ -55,6 +55,9 @@ public:
     // The application's active editing view, where catalogue objects are
     // placed; null while there is none.
     virtual ::CDocView* GetActiveView() { return nullptr; }
+    // The workspace pane brings its object list up to date (after a view
+    // changed how it names or shows the objects).
+    virtual void RefreshWorkspacePane() {}
     // A number of the image editor's preferences by its value name ("DefaultWizardToolMulch");
     // 0 when it cannot be read.
     virtual int ReadPreferenceNumber(const std::string& /*valueName*/) { return 0; }

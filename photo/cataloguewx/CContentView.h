@@ -32,7 +32,7 @@ public:
         kPlaceViewGreenhouse = 347
     };
     // Command ids of the context menu.
-    enum eMenuCommand : int { kSetThumbnailSize = 1002 };
+    enum eMenuCommand : int { kSetThumbnailSize = 1002, kToggleListStyle = 1010 };
 
     // The catalogue is the application's, borrowed for the view's life (the
     // application keeps one catalogue object and reopens it in place); the

@@ -1,9 +1,12 @@
 // The content view's context menu: a right click in the list (or the menu
-// key) opens it at the pointer. Of its entries the thumbnail size is built;
-// it stands on every page but the search, greenhouse and assemblies pages.
+// key) opens it at the pointer. Of its entries the thumbnail size and the
+// switch between icon view and list style are built; they stand on every
+// page but the search, greenhouse and assemblies pages.
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include "photo/catalogue/CCatalogueReads.h"
+#include "photo/cataloguewx/CContentShell.h"
 #include "photo/cataloguewx/CContentView.h"
 
 namespace pictavo {
@@ -11,6 +14,8 @@ namespace pictavo {
 namespace {
 
 const char* const kSetThumbnailSizeText = "Set Thumbnail Size...";
+const char* const kIconViewText = "Icon View";
+const char* const kListViewText = "List View";
 
 } // namespace
 
@@ -22,9 +27,12 @@ void CContentView::OnRClick()
     }
     wxMenu menu;
     const bool styled = m_nMode != kSearch && m_nMode != kGreenhouse && m_nMode != kAssemblies;
-    // List style has no thumbnails to size.
-    if (styled && !m_bListStyle)
+    if (styled && m_bListStyle) {
+        menu.Append(kToggleListStyle, wxString::FromUTF8(kIconViewText));
+    } else if (styled) {
         menu.Append(kSetThumbnailSize, wxString::FromUTF8(kSetThumbnailSizeText));
+        menu.Append(kToggleListStyle, wxString::FromUTF8(kListViewText));
+    }
     if (menu.GetMenuItemCount() == 0)
         return;
     const int chosen = GetPopupMenuSelectionFromUser(menu, ScreenToClient(wxGetMousePosition()));
@@ -32,6 +40,22 @@ void CContentView::OnRClick()
     case kSetThumbnailSize:
         ResetThumbnails(true);
         RedrawItems();
+        break;
+    case kToggleListStyle:
+        // The list lays its entries out by the flag; the refill makes the
+        // pictures anew for the new style.
+        m_bListStyle = !m_bListStyle;
+        if (m_nMode == kUser) {
+            CCatalogueReads reads(m_pCatalogue);
+            if (reads.GetSubcategoryCount(kUserCategory) < 2)
+                m_nSubcategoryID = reads.FindSubcategoryId(kUserCategory, "user");
+        }
+        if (m_nMode != kFavorites)
+            FillSubcategory(m_nSubcategoryID);
+        else
+            FillFavorites(false, m_nFolderID);
+        RedrawItems();
+        CContentShell::Get().RefreshWorkspacePane();
         break;
     default:
         break;

@@ -89,4 +89,6 @@ std::string CContentServices::PlaceholderPath()
     return m_app.PlaceholderPicturePath();
 }
 
+void CContentServices::RefreshWorkspacePane() { m_app.RefreshPanes(true); }
+
 } // namespace pictavo

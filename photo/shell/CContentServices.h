@@ -29,6 +29,7 @@ public:
     std::string PlaceholderPath() override;
     ::CDocView* GetActiveView() override;
     int ReadPreferenceNumber(const std::string& valueName) override;
+    void RefreshWorkspacePane() override;
 
 private:
     CLumoraEngineApp& m_app;

@@ -1,7 +1,9 @@
 // A content view's context menu under a virtual X server, driven by real
 // input: a right click on the list of a plant page offers "Set Thumbnail
-// Size..."; choosing it, 80 by the keys in the size dialog and OK make the
-// catalogue's thumbnails again at 80 pixels under a progress window.
+// Size..." and "List View"; choosing the first, 80 by the keys in the size
+// dialog and OK make the catalogue's thumbnails again at 80 pixels under a
+// progress window; "List View" shows the entries as rows of small pictures,
+// whose menu offers "Icon View" back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -200,10 +202,14 @@ protected:
     {
         switch (step) {
         case 0:
-            input.KeepScreenshot(input.Root(), "content-menu.png");
-            input.Key("Down");
-            input.Key("Return");
+            input.KeepScreenshot(input.Root(), menuShot);
+            for (const std::string& key : menuKeys)
+                input.Key(key);
             ++step;
+            if (menuOnly) {
+                step = 4;
+                steps->Stop();
+            }
             return;
         case 1:
             if (!(dialog = SizeDialog()))
@@ -245,6 +251,10 @@ protected:
     wxDialog* dialog = nullptr;
     std::string chosen;
     int step = 0;
+    // The keys given to the menu, and whether the case ends with them.
+    std::vector<std::string> menuKeys{"Down", "Return"};
+    bool menuOnly = false;
+    std::string menuShot = "content-menu.png";
     struct Steps : wxTimer {
         ContentMenuTest* test = nullptr;
         void Notify() override { test->NextStep(); }
@@ -270,7 +280,7 @@ TEST_P(ContentMenuTest, SetThumbnailSizeRebuildsTheThumbnailsAt80UnderAProgressW
     ASSERT_TRUE(input.Click(top, before.x, before.y, 3)) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return step >= 4; }, 30000)) << "the menu, the size dialog and OK went through";
     ASSERT_EQ(menus.size(), 1u);
-    EXPECT_EQ(menus[0], std::vector<std::string>{"Set Thumbnail Size..."});
+    EXPECT_EQ(menus[0], (std::vector<std::string>{"Set Thumbnail Size...", "List View"}));
     EXPECT_EQ(chosen, "80");
     ASSERT_TRUE(input.WaitFor([&] { return SizeDialog() == nullptr && view->ThumbnailEdge() == 80; }));
     ASSERT_TRUE(WaitForPictures());
@@ -286,6 +296,47 @@ TEST_P(ContentMenuTest, SetThumbnailSizeRebuildsTheThumbnailsAt80UnderAProgressW
     EXPECT_TRUE(Shows(after, ColourOf(1)));
     EXPECT_TRUE(Shows(wxPoint(after.x, after.y + 30), ColourOf(1)));
     input.KeepScreenshot(top, "content-thumbnails-80.png");
+}
+
+TEST_P(ContentMenuTest, ListViewShowsRowsOfSmallPicturesAndIconViewTurnsBack)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const wxPoint entry = PictureMiddle(1);
+    // A right click, then the second entry.
+    menuKeys = {"Down", "Down", "Return"};
+    menuOnly = true;
+    menuShot = "content-menu-icon-view.png";
+    ASSERT_TRUE(input.Click(top, entry.x, entry.y, 3)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return step >= 4; }, 30000)) << "no menu came up";
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0], (std::vector<std::string>{"Set Thumbnail Size...", "List View"}));
+    ASSERT_TRUE(input.WaitFor([&] { return view->m_bListStyle; }));
+    ASSERT_TRUE(WaitForPictures());
+    EXPECT_EQ(view->GetItemCount(), kObjects);
+    // Rows one under another, each a 33-pixel picture 2 from the left
+    // edge with its name beside it.
+    const wxRect second = view->ItemRect(1);
+    EXPECT_EQ(second.x, 0);
+    EXPECT_EQ(second.y - view->ItemRect(0).y, view->CellHeight());
+    const wxPoint rowPicture = OnTop(view, view->CalcScrolledPosition(wxPoint(second.x + 2 + 16, second.y + 1 + 16)));
+    EXPECT_TRUE(Shows(rowPicture, ColourOf(1)));
+    // 20 pixels to the right of the picture's middle is past its edge.
+    EXPECT_FALSE(Near(input.Capture(top).Pixel(rowPicture.x + 20, rowPicture.y), ColourOf(1)));
+    input.KeepScreenshot(top, "content-list-view.png");
+
+    // The menu of list style has only "Icon View", which turns back.
+    step = 0;
+    menuKeys = {"Down", "Return"};
+    menuShot = "content-menu-list-view.png";
+    ASSERT_TRUE(input.Click(top, rowPicture.x, rowPicture.y, 3)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return step >= 4; }, 30000)) << "no menu came up in list style";
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[1], std::vector<std::string>{"Icon View"});
+    ASSERT_TRUE(input.WaitFor([&] { return !view->m_bListStyle; }));
+    ASSERT_TRUE(WaitForPictures());
+    EXPECT_EQ(view->ThumbnailEdge(), 50);
+    EXPECT_TRUE(Shows(PictureMiddle(1), ColourOf(1)));
 }
 
 DB_TEST_ENGINES(ContentMenuTest);
