@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +62,10 @@ bool SizeOf(int32_t count, size_t bytes, size_t& size)
     return true;
 }
 
+// The vertex buffers hold MaxVertices vertices and the one that follows
+// the pointer while a polyline is drawn; a negative count stays refused.
+int32_t VertexRecords(int32_t count) { return count >= 0 && count < INT32_MAX ? count + 1 : count; }
+
 KtFontCharsetLookup g_charsetLookup = nullptr;
 
 } // namespace
@@ -90,7 +95,7 @@ KtStatus CAD_AppResizeBuf(int kind, int32_t count)
     if (kind >= 1 && kind <= 5) {
         for (int i = 0; i < 5; ++i) {
             size_t size = 0;
-            if (!SizeOf(count, kVertexBytes[i], size) || !Resize(i, size))
+            if (!SizeOf(VertexRecords(count), kVertexBytes[i], size) || !Resize(i, size))
                 return CAD_MsgOutOfMemory();
         }
         KtIni::SetIndex(kMaxVertices, count, true);
@@ -105,7 +110,8 @@ bool KtAppAllocateBuffers()
     const int32_t fields = KtIni::GetIndex(kMaxFields);
     for (int i = 0; i < kAppBufferCount; ++i) {
         size_t size = 0;
-        const bool fits = i < 5 ? SizeOf(vertices, kVertexBytes[i], size) : SizeOf(fields, kFieldBytes, size);
+        const bool fits =
+            i < 5 ? SizeOf(VertexRecords(vertices), kVertexBytes[i], size) : SizeOf(fields, kFieldBytes, size);
         if (!fits || !Resize(i, size)) {
             CAD_MsgOutOfMemory();
             return false;

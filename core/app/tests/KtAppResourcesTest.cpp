@@ -31,7 +31,8 @@ TEST_F(KtAppResourcesTest, BuffersAreSizedFromTheSettings)
     KtIni::SetIndex(kMaxVertices, 100);
     KtIni::SetIndex(kMaxFields, 10);
     ASSERT_TRUE(KtAppAllocateBuffers());
-    const size_t expected[] = { 6400, 2400, 2400, 3200, 3200, 2720, 2720 };
+    // 100 vertices and the one following the pointer.
+    const size_t expected[] = { 6464, 2424, 2424, 3232, 3232, 2720, 2720 };
     for (int n = 1; n <= 7; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(CAD_AppBufSize(n), expected[n - 1]);
@@ -50,7 +51,7 @@ TEST_F(KtAppResourcesTest, ResizingByKindStoresTheCount)
     EXPECT_EQ(CAD_AppResizeBuf(3, 50), KT_STATUS_OK);
     EXPECT_EQ(KtIni::GetIndex(kMaxVertices), 50);
     for (int n = 1; n <= 5; ++n)
-        EXPECT_EQ(CAD_AppBufSize(n), size_t(50) * (n == 1 ? 64 : n <= 3 ? 24 : 32)) << n;
+        EXPECT_EQ(CAD_AppBufSize(n), size_t(51) * (n == 1 ? 64 : n <= 3 ? 24 : 32)) << n;
     const size_t fields = CAD_AppBufSize(6);
     EXPECT_EQ(CAD_AppResizeBuf(7, 3), KT_STATUS_OK);
     EXPECT_EQ(KtIni::GetIndex(kMaxFields), 3);
@@ -60,7 +61,7 @@ TEST_F(KtAppResourcesTest, ResizingByKindStoresTheCount)
     // Other kinds change nothing.
     for (int kind : { 0, 8, -1 })
         EXPECT_EQ(CAD_AppResizeBuf(kind, 9), KT_STATUS_OK);
-    EXPECT_EQ(CAD_AppBufSize(1), 50u * 64);
+    EXPECT_EQ(CAD_AppBufSize(1), 51u * 64);
     EXPECT_TRUE(m_out.boxes.empty());
 }
 

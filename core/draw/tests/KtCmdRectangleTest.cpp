@@ -1,0 +1,171 @@
+// The rectangle commands as clicks enter their points: the outline, the
+// square constraint, grid alignment, refused corners and undo steps.
+#include "core/draw/KtCmd_PolygonRectangle.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/app/KtCmdRegistry.h"
+#include "core/draw/tests/KtDrawTestSupport.h"
+#include "core/draw/MakeAlignedHull.h"
+#include "core/polys/KtDbPoly.h"
+#include "resources/kt2/Kt2CommandIds.h"
+
+namespace {
+
+const double kC30 = std::cos(M_PI / 6);
+
+class KtCmdRectangleTest : public KtDrawTest {
+protected:
+    void ExpectOnly(const std::vector<KtGePoint3d>& points)
+    {
+        const std::vector<KtDbEntity*> all = Entities();
+        ASSERT_EQ(all.size(), 1u);
+        auto* poly = dynamic_cast<KtDbPoly*>(all[0]);
+        ASSERT_NE(poly, nullptr);
+        ASSERT_EQ(poly->VertexCount(), points.size());
+        for (size_t i = 0; i < points.size(); ++i) {
+            EXPECT_NEAR(poly->Points()[i].x, points[i].x, 1e-9) << i;
+            EXPECT_NEAR(poly->Points()[i].y, points[i].y, 1e-9) << i;
+        }
+        EXPECT_EQ(poly->PolyFlags() & 0x401u, 0x401u);
+    }
+};
+
+TEST_F(KtCmdRectangleTest, CommandsAreFoundByTheirClassNames)
+{
+    for (const char* name : {"KtCmd_PolygonRectangle", "KtCmd_PolygonRotatedRectangle", "KtCmd_EllipseAxes",
+             "KtCmd_EllipseRectangle"}) {
+        KtCmdCreator create = KtFindCommandClass(name);
+        ASSERT_NE(create, nullptr) << name;
+        std::unique_ptr<KtCmd> cmd(create());
+        EXPECT_NE(cmd, nullptr) << name;
+    }
+}
+
+TEST_F(KtCmdRectangleTest, RectangleCases)
+{
+    struct Case {
+        const char* name;
+        bool shift;
+        int gridType; // -1: AlignToGrid off
+        KtGePoint3d a, b;
+        std::vector<KtGePoint3d> corners; // empty: refused
+    } cases[] = {
+        {"two corners", false, -1, {1, 1, 0}, {4, 3, 0}, {{1, 1, 0}, {4, 1, 0}, {4, 3, 0}, {1, 3, 0}}},
+        {"SHIFT, 3 right and 5 up", true, -1, {0, 0, 0}, {3, 5, 0}, {{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {0, 3, 0}}},
+        {"SHIFT, lower left", true, -1, {0, 0, 0}, {-5, -2, 0},
+            {{0, 0, 0}, {-2, 0, 0}, {-2, -2, 0}, {0, -2, 0}}},
+        {"isometric top grid", false, kHullGridIsoTop, {0, 0, 0}, {kC30, 1.5, 0},
+            {{0, 0, 0}, {2 * kC30, 1, 0}, {kC30, 1.5, 0}, {-kC30, 0.5, 0}}},
+        {"isometric top grid, SHIFT", true, kHullGridIsoTop, {0, 0, 0}, {kC30, 1.5, 0},
+            {{0, 0, 0}, {kC30, 0.5, 0}, {0, 1, 0}, {-kC30, 0.5, 0}}},
+        {"one horizontal line", false, -1, {0, 2, 0}, {5, 2, 0}, {}},
+        {"equal corners", false, -1, {3, 3, 0}, {3, 3, 0}, {}},
+        {"polar grid, equal radii", false, kHullGridPolar, {3, 0, 0}, {0, 3, 0}, {}},
+        {"grid type 99", false, 99, {0, 0, 0}, {4, 2, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(dwg->Create());
+        dwg->UndoClear();
+        dwg->SetAlignToGrid(c.gridType >= 0);
+        dwg->SetGridType(c.gridType >= 0 ? c.gridType : 0);
+        host.shift = c.shift;
+        m_out.sounds.clear();
+        auto cmd = Begin<KtCmd_PolygonRectangle>(kCmdPolygonRectangle);
+        LeftClick(*cmd, c.a.x, c.a.y);
+        MoveTo(*cmd, c.b.x, c.b.y);
+        LeftClick(*cmd, c.b.x, c.b.y);
+        if (c.corners.empty()) {
+            EXPECT_TRUE(Entities().empty());
+            EXPECT_EQ(cmd->NumPointsEntered(), 1u); // the first corner stays
+            EXPECT_EQ(Beeps(), 2u);
+            EXPECT_EQ(dwg->UndoIsValid(), 0);
+        } else {
+            ExpectOnly(c.corners);
+            EXPECT_EQ(cmd->NumPointsEntered(), 0u);
+            EXPECT_EQ(dwg->UndoIsValid(), 1);
+        }
+    }
+}
+
+TEST_F(KtCmdRectangleTest, EachRectangleIsOneUndoStepWithItsWidth)
+{
+    dwg->SetSegmentStartWidth(0.5);
+    auto cmd = Begin<KtCmd_PolygonRectangle>(kCmdPolygonRectangle);
+    // Whatever undo flags the command's row gives, each entity is its own step.
+    cmd->SetCommandFlags(0);
+    LeftClick(*cmd, 0, 0);
+    LeftClick(*cmd, 2, 1);
+    LeftClick(*cmd, 5, 5);
+    LeftClick(*cmd, 7, 8);
+    ASSERT_EQ(Entities().size(), 2u);
+    EXPECT_EQ(dwg->UndoIsValid(), 2);
+    auto* poly = dynamic_cast<KtDbPoly*>(Entities()[0]);
+    ASSERT_NE(poly, nullptr);
+    KtGePoint3d points[8];
+    KtGeVertex vertices[8];
+    KtGePoly record;
+    record.m_points = points;
+    record.m_vertices = vertices;
+    record.m_count = 8;
+    ASSERT_TRUE(poly->GetPOLY(record));
+    ASSERT_EQ(record.m_count, 4u);
+    EXPECT_TRUE(record.m_flags & KtGePoly::kHasVertexData);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(vertices[i].startWidth, 0.5) << i;
+    ASSERT_EQ(dwg->Undo(true), 1);
+    EXPECT_EQ(Entities().size(), 1u);
+}
+
+TEST_F(KtCmdRectangleTest, NonFiniteCornerIsNotEntered)
+{
+    auto cmd = Begin<KtCmd_PolygonRectangle>(kCmdPolygonRectangle);
+    LeftClick(*cmd, std::numeric_limits<double>::quiet_NaN(), 0);
+    EXPECT_EQ(cmd->NumPointsEntered(), 0u);
+    EXPECT_TRUE(Entities().empty());
+}
+
+TEST_F(KtCmdRectangleTest, RotatedRectangleCases)
+{
+    struct Case {
+        const char* name;
+        bool ctrl;
+        KtGePoint3d p2;
+        std::vector<KtGePoint3d> corners;
+    } cases[] = {
+        {"width above", false, {1, 2, 0}, {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}}},
+        {"width below", false, {9, -3, 0}, {{0, 0, 0}, {4, 0, 0}, {4, -3, 0}, {0, -3, 0}}},
+        {"CTRL: slant", true, {5, 2, 0}, {{0, 0, 0}, {4, 0, 0}, {5, 2, 0}, {1, 2, 0}}},
+        {"on the first side's line", false, {6, 0, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(dwg->Create());
+        dwg->UndoClear();
+        host.ctrl = c.ctrl;
+        auto cmd = Begin<KtCmd_PolygonRotatedRectangle>(kCmdPolygonRotatedRectangle);
+        LeftClick(*cmd, 0, 0);
+        LeftClick(*cmd, 4, 0);
+        MoveTo(*cmd, c.p2.x, c.p2.y);
+        LeftClick(*cmd, c.p2.x, c.p2.y);
+        if (c.corners.empty()) {
+            EXPECT_TRUE(Entities().empty());
+            EXPECT_EQ(cmd->NumPointsEntered(), 2u);
+        } else {
+            ExpectOnly(c.corners);
+        }
+    }
+}
+
+TEST_F(KtCmdRectangleTest, RotatedRectangleRefusesARepeatedPoint)
+{
+    auto cmd = Begin<KtCmd_PolygonRotatedRectangle>(kCmdPolygonRotatedRectangle);
+    LeftClick(*cmd, 1, 1);
+    LeftClick(*cmd, 1, 1);
+    EXPECT_EQ(cmd->NumPointsEntered(), 1u);
+    EXPECT_EQ(Beeps(), 1u);
+}
+
+} // namespace

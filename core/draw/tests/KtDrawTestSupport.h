@@ -1,0 +1,135 @@
+#pragma once
+// What the drawing-command tests share: a real drawing behind the command
+// host's view, the application's work buffers sized by MaxVertices, an edit
+// bar that records the sets it is given, and clicks that carry their world
+// point.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/KtAppResources.h"
+#include "core/commands/tests/KtCmdTestSupport.h"
+#include "core/document/KtDwg.h"
+#include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbEntityAids.h"
+#include "core/entities/KtDbList.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+
+class KtRecordingBar : public KtBar_Control {
+public:
+    bool BeginControlSet(int id) override
+    {
+        sets.push_back(id);
+        controls.clear();
+        return open;
+    }
+    bool AddControl(int id, unsigned, bool) override
+    {
+        controls.push_back(id);
+        return true;
+    }
+    bool AddMessage(int id, unsigned style, bool) override
+    {
+        controls.push_back(id);
+        messageStyle = style;
+        return true;
+    }
+    void EndControlSet() override { ++ends; }
+
+    bool open = true;
+    std::vector<int> sets;
+    std::vector<int> controls;
+    unsigned messageStyle = 0;
+    int ends = 0;
+};
+
+class KtBarAidsHost : public KtEntityAidsHost {
+public:
+    KtBar_Control* GetEditBar() override { return bar; }
+    KtBar_Control* bar = nullptr;
+};
+
+class KtDrawTest : public KtCmdTest {
+protected:
+    void SetUp() override
+    {
+        KtCmdTest::SetUp();
+        m_tables = KtTablesInitTables();
+        dwg = std::make_unique<KtDwg>();
+        ASSERT_TRUE(dwg->Create());
+        dwg->UndoClear();
+        host.drawing = dwg.get();
+        SetMaxVertices(4096);
+        m_beforeAids = KtSetEntityAidsHost(&aids);
+        aids.bar = &bar;
+    }
+    void TearDown() override
+    {
+        KtSetEntityAidsHost(m_beforeAids);
+        KtAppFreeBuffers();
+        dwg.reset();
+        m_tables.reset();
+        KtCmdTest::TearDown();
+    }
+    void SetMaxVertices(int32_t count)
+    {
+        KtIni::SetIndex(kMaxVertices, count);
+        ASSERT_TRUE(KtAppAllocateBuffers());
+    }
+    // Starts command as the stack does: the view, the drawing, Init, Start.
+    template <class C> std::unique_ptr<C> Begin(int id, uint32_t style = kCmdStyleRestartStarts)
+    {
+        auto cmd = std::make_unique<C>();
+        cmd->SetCommandID(id);
+        cmd->SetView(view.get());
+        cmd->SetDwg(dwg.get());
+        cmd->SetCommandFlags(kCmdFlagDrawing);
+        cmd->SetCommandStyle(style);
+        cmd->Init(0, 0);
+        cmd->Start();
+        return cmd;
+    }
+    KtEvent Click(double x, double y, double z = 0)
+    {
+        KtEvent event(view.get(), kEvtWorldPoint);
+        event.SetMouse(10, 10, 0);
+        event.SetWorldPoint(KtGePoint3d(x, y, z));
+        return event;
+    }
+    void LeftClick(KtCmd& cmd, double x, double y)
+    {
+        KtEvent event = Click(x, y);
+        cmd.LBUp(&event);
+    }
+    void MoveTo(KtCmd& cmd, double x, double y)
+    {
+        KtEvent event = Click(x, y);
+        cmd.Move(&event);
+    }
+    size_t Beeps() const
+    {
+        size_t n = 0;
+        for (const std::string& s : m_out.sounds)
+            n += s == "WarningBeep";
+        return n;
+    }
+    std::vector<KtDbEntity*> Entities() const
+    {
+        std::vector<KtDbEntity*> out;
+        if (KtDbList* list = dwg->GetListMain())
+            for (KtDbEntity* e = list->Head(); e; e = list->Next(e))
+                out.push_back(e);
+        return out;
+    }
+
+    std::unique_ptr<KtTables> m_tables;
+    std::unique_ptr<KtDwg> dwg;
+    KtRecordingBar bar;
+    KtBarAidsHost aids;
+
+private:
+    KtEntityAidsHost* m_beforeAids = nullptr;
+};
