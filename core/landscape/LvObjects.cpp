@@ -13,6 +13,7 @@
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtAppContext.h"
 #include "platform/PfLocale.h"
+#include "platform/PfTextCodec.h"
 #include "platform/PfUi.h"
 #include "resources/kt2/Kt2StringIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -46,26 +47,6 @@ int16_t Narrow16(int value)
 int8_t Narrow8(int value)
 {
     return value >= -1 && value <= INT8_MAX ? static_cast<int8_t>(value) : int8_t(-1);
-}
-
-size_t Characters(std::string_view text)
-{
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(),
-                                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-// The first count characters of text (UTF-8), never cutting one in two.
-std::string_view FirstCharacters(std::string_view text, size_t count)
-{
-    size_t seen = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (seen == count)
-                return text.substr(0, i);
-            ++seen;
-        }
-    }
-    return text;
 }
 
 std::string Trimmed(const char* name)
@@ -424,14 +405,14 @@ int LvObjects::LookupObjectID(const char* text, int library)
         if (id > 0 && id <= kLargestObjectID)
             return id;
     }
-    if (Characters(name) < kSymbolNameCharacters)
+    if (PfTextCodec::CodePointCount(name) < kSymbolNameCharacters)
         return -1;
     HvIntArray cut;
     for (int k = 0; k < m_names.GetSize(); ++k) {
         const std::string& entry = m_names[k];
-        if (Characters(entry) < kSymbolNameCharacters)
+        if (PfTextCodec::CodePointCount(entry) < kSymbolNameCharacters)
             continue;
-        const std::string_view head = FirstCharacters(entry, kSymbolNameCharacters);
+        const std::string_view head(entry.data(), PfTextCodec::CharsToBytes(entry, kSymbolNameCharacters));
         if (head.size() == name.size() && strncasecmp(head.data(), name.data(), head.size()) == 0)
             cut.Add(m_ids[k]);
     }

@@ -237,6 +237,25 @@ TEST_P(Objects, IdsTooLargeAreLeftOutAndTold)
     EXPECT_EQ(Index().MaximumObjectID(), 9);
 }
 
+TEST_P(Objects, NumbersTooWideForTheRecordReadAsNone)
+{
+    Garden();
+    Category(200, "Huge");
+    Subcategory(40000, 1, "Wide", "Trees");
+    Subcategory(50, 200, "Of a huge category", "Trees");
+    Object(6, "Wide One", 40000);
+    Object(7, "Huge One", 50);
+    ASSERT_TRUE(Index().Update());
+    EXPECT_EQ(Index().Subcategory(6), -1);
+    EXPECT_FALSE(Index().IsValid(6, false));
+    EXPECT_EQ(Index().Subcategory(7), 50);
+    EXPECT_EQ(Index().Category(7), -1);
+    EXPECT_EQ(Index().SubcategoryName(40000), "");
+    EXPECT_EQ(Index().CategoryName(200), "");
+    EXPECT_EQ(Index().SubcategoryName(50), "Of a huge category");
+    EXPECT_EQ(Index().CategoryName(7), "User");
+}
+
 TEST_P(Objects, AnEmptyCatalogueIndexesNothing)
 {
     ASSERT_TRUE(Index().Update());
