@@ -1,0 +1,442 @@
+#include "core/landscape/LvApp.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/commands/KtCmdHost.h"
+#include "core/landscape/LvDbObject.h"
+#include "core/landscape/LvObjects.h"
+#include "core/settings/KtIni.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/KtAppContext.h"
+#include "resources/lexifile/LexifileStringIds.h"
+#include "util/db/CheckDatabaseFields.h"
+#include "util/db/HvDbBackup.h"
+#include "util/db/HvDbSchema.h"
+#include "util/sql/CSql.h"
+
+namespace {
+// Settings of the drawing core the landscape layer reads.
+constexpr int kSettingPathSymbol = 33;
+constexpr int kSettingShowSymbolNameAs = 351;
+
+// The content bar's tabs: the page kind and the tooltip's string id.
+struct LvTab {
+    int pageKind;
+    unsigned tooltip;
+};
+constexpr LvTab kTabs[] = {{3, 277}, {1, 274}, {5, 279}, {6, 276}, {8, 275}, {4, 278}, {2, 273}};
+constexpr int kTabCount = static_cast<int>(sizeof kTabs / sizeof kTabs[0]);
+
+// The symbol name mode a setting value stands for; a value outside the three
+// modes shows common names.
+int NameMode(int32_t value)
+{
+    return value >= 0 && value <= 2 ? value : 0;
+}
+
+void NotBuilt(const char* command)
+{
+    CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCantExecuteTheCommandBecause), command, "it is not built yet");
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+std::string WithSeparator(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+} // namespace
+
+LvApp::LvApp()
+{
+    m_librarian = std::make_unique<LvLibrarian>(this);
+    m_objects = std::make_unique<LvObjects>(this);
+    m_symbolNameMode = NameMode(KtIni::GetBoolean(kSettingShowSymbolNameAs));
+    factoryDefaults();
+}
+
+LvApp::~LvApp() = default;
+
+void LvApp::factoryDefaults()
+{
+    m_TextFont = "HalvernScript";
+    m_TextHeight = 0.25;
+    m_TextAngle = 0;
+    m_TextAlign = 0;
+    m_TextBorder = false;
+    m_SheetSize.clear();
+    m_DrawingScale = "1/16\" = 1'";
+    m_WallWidth = 6;
+    m_GrassType.clear();
+    m_GrassHatch = "Grass2";
+    m_GrassHatchScale = 10;
+    m_PaverType.clear();
+    m_PaverHatch = "Concrete";
+    m_PaverHatchScale = 5;
+    m_PaverPathWidth = 72;
+    m_PaverEnableEdge = false;
+    m_PaverEdgeType.clear();
+    m_PaverEdgeWidth = 12;
+    m_PaverEnableSoldier = false;
+    m_PaverEdgingInside = false;
+    m_PaverSoldierSides = "None";
+    m_PaverSoldierDistance = 8;
+    m_PaverFlareStart = 0;
+    m_PaverFlareWidth = 0;
+    m_WeedBarrierType.clear();
+    m_WeedBarrierHatch = "Dots";
+    m_WeedBarrierHatchScale = 125;
+    m_MulchType.clear();
+    m_MulchHatch = "Texture";
+    m_MulchHatchScale = 125;
+    m_MulchDepth = 3;
+    m_BaseMaterialType.clear();
+    m_EdgingType.clear();
+    m_EdgingWidth = 0.75;
+    m_RetainingWallType.clear();
+    m_RetainingWallWidth = 12;
+    m_RetainingWallStartHeight = 48;
+    m_RetainingWallEndHeight = 48;
+    m_RetainingWallEnableFill = false;
+    m_RetainingWallSoliderDistance = 8;
+    m_IrrigationPipeType.clear();
+    m_DrainagePipeType.clear();
+    m_DrainagePipeWidth = 12;
+    m_LegendOrder = "0,1,3,6,7";
+    m_IrrigationLayoutHead.clear();
+    m_IrrigationLayoutRadius = 180;
+    m_IrrigationLayoutOverlap = 50;
+}
+
+// ---- Start-up -------------------------------------------------------------------
+
+bool LvApp::ValidateDatabaseAndLibraries()
+{
+    if (KtIni::Init() != KT_STATUS_OK)
+        return false;
+    m_symbolNameMode = NameMode(KtIni::GetBoolean(kSettingShowSymbolNameAs));
+    const bool server = m_dbSettings.GetConnectionType() == CSqlConnection::kServer;
+    if (!server) {
+        // A first start makes the embedded databases in the default data
+        // folder; a folder the user chose is checked as it is.
+        const std::string folder = m_dbSettings.GetDatabasePath();
+        if (WithSeparator(folder) == WithSeparator(CRegistry::DefaultDatabasePath())) {
+            std::string error;
+            if (!HvDbSchema::CreateMissingFiles(folder, &error)) {
+                CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsUnableToLoadTheDatabase),
+                    DatabaseFilename(kObjectDb).Text().c_str());
+                return false;
+            }
+        }
+        if (!ValidateDatabases(nullptr))
+            return false;
+    }
+    if (!ValidateLibraries(KtIni::GetString(kSettingPathSymbol).c_str(), nullptr))
+        return false;
+    try {
+        m_objectDb = std::make_unique<LvDbObject>(this);
+    } catch (const std::exception&) {
+        // The name shown is the file's, never a server's connection text.
+        CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsUnableToLoadTheDatabase), DatabaseFilename(kObjectDb).Text().c_str());
+        return false;
+    }
+    BackupDatabasesIfNeeded();
+    CheckDatabaseFields();
+    return true;
+}
+
+bool LvApp::ValidateDatabases(PfWindow* parent)
+{
+    const std::string folder = DatabasePath().Text();
+    if (FileExists(DatabaseFilename(kObjectDb).Text()) && FileExists(DatabaseFilename(kGreenhouseDb).Text()) &&
+        FileExists(DatabaseFilename(kQuoteDb).Text()))
+        return true;
+    const std::string prompt = KtApp::LoadStringA(kIdsSetThePathToTheVerdigoDatabase, nullptr);
+    const std::string chosen = HvFile::BrowsePath(parent, prompt.c_str(), folder.c_str(), false);
+    // A cancelled browser gives no folder: the bare names would be looked
+    // up in whatever folder the program happens to run in.
+    if (chosen.empty())
+        return false;
+    const std::string base = WithSeparator(chosen);
+    for (unsigned id : {kIdsVerdigoObjectMdb, kIdsVerdigoGreenhouseMdb, kIdsVerdigoQuoteMdb}) {
+        if (!FileExists(base + KtApp::LoadStringA(id, nullptr)))
+            return false;
+    }
+    return m_dbSettings.SetDatabasePath(base);
+}
+
+bool LvApp::ValidateLibraries(const char* /*folder*/, PfWindow* /*parent*/)
+{
+    // The symbol library files are not read yet: there is no library to find.
+    return true;
+}
+
+HvFile LvApp::DatabaseFilename(eDbFile file)
+{
+    static constexpr unsigned kNames[] = {kIdsVerdigoObjectMdb, kIdsVerdigoGreenhouseMdb, kIdsVerdigoQuoteMdb};
+    if (file < kObjectDb || file > kQuoteDb)
+        return HvFile();
+    return HvFile(DatabasePath().Text() + KtApp::LoadStringA(kNames[file], nullptr));
+}
+
+HvFile LvApp::DatabasePath()
+{
+    return HvFile(WithSeparator(m_dbSettings.GetDatabasePath()));
+}
+
+bool LvApp::InitDatabaseAndLibraries()
+{
+    if (!m_objects->Update())
+        return false;
+    if (!m_librarian->LoadLibraries())
+        return false;
+    SetFavoriteFolder(m_objectDb ? m_objectDb->RootFavoriteFolder() : -1);
+    return true;
+}
+
+// ---- Identity and pages ---------------------------------------------------------
+
+std::string LvApp::GetClassID() const
+{
+    return "{D1850007-B2E2-11D1-951E-0060B0A2F69F}";
+}
+
+std::string LvApp::GetTypeID() const
+{
+    return "Tessary.Landscape.1";
+}
+
+std::string LvApp::GetTypeName() const
+{
+    return "Landscape Vozuruz Drawing";
+}
+
+KtSymbolExPage* LvApp::GetSymbolExPage(int /*kind*/, int* /*tabBitmap*/)
+{
+    // The landscape pages are not built yet: the content bar adds none.
+    return nullptr;
+}
+
+KtHatchExPage* LvApp::GetHatchExPage(int /*kind*/, int* /*tabBitmap*/)
+{
+    return nullptr;
+}
+
+int LvApp::GetPageID(int tab)
+{
+    if (tab < 0 || tab >= kTabCount)
+        return kLvNoPageKind;
+    return kTabs[tab].pageKind;
+}
+
+std::string LvApp::GetPageTabTooltip(int tab)
+{
+    if (tab < 0 || tab >= kTabCount)
+        return {};
+    std::string text = KtApp::LoadStringA(kTabs[tab].tooltip, Kt2_Module());
+    if (text.size() > 255)
+        text.resize(255);
+    // Without a content bar the tab's own text is the whole tooltip; the
+    // content bar and its pages are not built yet.
+    return text;
+}
+
+int LvApp::LookupObjectID(const char* name, int /*unused*/)
+{
+    return m_objects->LookupObjectID(name, -1);
+}
+
+// ---- Commands -------------------------------------------------------------------
+
+long LvApp::CommandExec(int id, int code, long value, unsigned int param)
+{
+    switch (id) {
+    case kCmdInquireDrawing: return InquireDrawing(GetDwg(), static_cast<int>(value));
+    case kCmdExplodeNestedSymbols: return ExplodeNestedSymbols();
+    case kCmdSymbolAnalysis: return SymbolAnalysis();
+    case kCmdReplaceSymbols: return ReplaceSymbols(GetDwg());
+    case kCmdLinkToDatabase: return LinkToDatabase();
+    case kCmdDrawingReport:
+        // The landscape drawing and its report are not built yet: without
+        // one there is nothing to report.
+        return 1;
+    case kCmdLibraryReport:
+        if (KtGetCmdHost().IsCtrlDown()) {
+            const int count = m_librarian->GetLibraryCount(LvLibrarian::kWithoutGenerated);
+            for (int library = 0; library < count; ++library)
+                m_librarian->Report(library);
+        } else {
+            m_librarian->Report(-1);
+        }
+        return 1;
+    case kCmdReuseSymbol: return ReuseSymbol();
+    case kCmdSaveAsAssembly:
+        // Nothing without an active landscape drawing.
+        return 0;
+    case kCmdSearchPage:
+        // Acts only when the content bar and its search page exist.
+        return 1;
+    case kCmdNamesBotanical:
+    case kCmdNamesCommon:
+    case kCmdNamesSpanish:
+        m_symbolNameMode = id == kCmdNamesBotanical ? 1 : id == kCmdNamesCommon ? 0 : 2;
+        KtIni::SetBoolean(kSettingShowSymbolNameAs, m_symbolNameMode, true);
+        UpdateSymbolPages(129, nullptr);
+        return 1;
+    case kCmdOrganizeFavorites: return OrganizeFavorites();
+    default: return KtApp::CommandExec(id, code, value, param);
+    }
+}
+
+// ---- Operations of later layers ---------------------------------------------------
+
+bool LvApp::IsGlyphorRunning()
+{
+    return KtApp::FindProcessByExeName("Glyphor", true) != 0;
+}
+
+bool LvApp::ObjectEditor(int /*objectId*/)
+{
+    NotBuilt("Symbol Maintenance");
+    return false;
+}
+
+bool LvApp::LinkToDatabase()
+{
+    NotBuilt("Link To Database");
+    return false;
+}
+
+bool LvApp::ExplodeNestedSymbols()
+{
+    NotBuilt("Explode Nested Symbols");
+    return false;
+}
+
+bool LvApp::SymbolAnalysis()
+{
+    NotBuilt("Symbol Analysis");
+    return false;
+}
+
+bool LvApp::ReplaceSymbols(LvDwg* /*drawing*/)
+{
+    NotBuilt("Replace Symbols");
+    return false;
+}
+
+bool LvApp::ReuseSymbol()
+{
+    NotBuilt("Reuse Symbol");
+    return false;
+}
+
+bool LvApp::InquireDrawing(LvDwg* /*drawing*/, int /*how*/)
+{
+    NotBuilt("Inquire Drawing");
+    return false;
+}
+
+LvDwg* LvApp::GetDwg() const
+{
+    // The landscape drawing is not built yet: the drawings are the core's.
+    return nullptr;
+}
+
+int LvApp::Drawings(LvDwgArray& drawings)
+{
+    return static_cast<int>(drawings.size());
+}
+
+void LvApp::OnProjectTimer()
+{
+    // The project timer counts on a landscape drawing, which is not built yet.
+}
+
+bool LvApp::EditThisSymbol(int /*library*/, int /*index*/, const char* /*name*/, bool /*add*/)
+{
+    return false;
+}
+
+bool LvApp::EditThisSymbol(int /*objectId*/, bool /*add*/)
+{
+    return false;
+}
+
+int LvApp::FindLibrary(const char* name, LvLibrarian::eWith kind) const
+{
+    return m_librarian->FindLibrary(name, kind);
+}
+
+int LvApp::LibraryNames(HvStringArray& names)
+{
+    return m_librarian->LibraryNames(names);
+}
+
+std::string LvApp::CommonName(int objectId) const
+{
+    return m_objects->CommonName(objectId);
+}
+
+bool LvApp::IsPlant(int objectId) const
+{
+    return m_objects->IsPlant(objectId);
+}
+
+int LvApp::LoadAssemblies(KtSlb& /*library*/, HvIntArray& /*ids*/)
+{
+    return 0;
+}
+
+void LvApp::DeleteGreenhouse(int /*greenhouseId*/) {}
+
+// ---- Favourites -----------------------------------------------------------------
+
+void LvApp::SetFavoriteFolder(int folder)
+{
+    m_favoriteFolder = folder;
+    m_favoriteIds.RemoveAll();
+    if (m_objectDb)
+        m_objectDb->Favorites(folder, m_favoriteIds);
+    // The favourites page is not built yet: there is none to tell.
+}
+
+bool LvApp::IsFavorite(int objectId)
+{
+    if (m_favoriteIds.GetSize() == 0 && m_objectDb)
+        m_objectDb->Favorites(m_favoriteFolder, m_favoriteIds);
+    for (int i = 0; i < m_favoriteIds.GetSize(); ++i) {
+        if (m_favoriteIds[i] == objectId)
+            return true;
+    }
+    return false;
+}
+
+int LvApp::GetFavoriteIDs(int folder, HvIntArray& ids)
+{
+    if (m_favoriteIds.GetSize() == 0 || folder != m_favoriteFolder)
+        SetFavoriteFolder(folder);
+    ids.RemoveAll();
+    for (int i = 0; i < m_favoriteIds.GetSize(); ++i)
+        ids.Add(m_favoriteIds[i]);
+    return ids.GetSize();
+}
+
+void LvApp::AddToFavorites(int /*objectId*/)
+{
+    NotBuilt("Add To Favorites");
+}
+
+bool LvApp::OrganizeFavorites()
+{
+    NotBuilt("Organize Favorites");
+    SetFavoriteFolder(CurrentFolderID());
+    return true;
+}

@@ -1,0 +1,405 @@
+// The landscape application: its poly groups and their tables, the database
+// check, the symbol name commands and the first start's databases.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/landscape/tests/LvCatalogueFixture.h"
+#include "core/settings/KtIni.h"
+#include "core/tables/KtTables.h"
+#include "core/tables/KtTbl.h"
+#include "core/util/KtAppContext.h"
+#include "platform/PfSettings.h"
+#include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestUi.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kShowSymbolNameAs = 351;
+
+class LvCheckApp : public LvTestApp {
+public:
+    using LvApp::ValidateDatabases;
+    HvFile DatabaseFilename(eDbFile file) override { return LvApp::DatabaseFilename(file); }
+};
+
+void Touch(const fs::path& file)
+{
+    std::ofstream(file) << "x";
+}
+
+// The rows of a table: name and 4-byte data.
+std::vector<std::pair<std::string, int32_t>> Rows(KtTbl* table)
+{
+    std::vector<std::pair<std::string, int32_t>> rows;
+    if (!table)
+        return rows;
+    for (int i = 0; i < table->GetCount(); ++i) {
+        int32_t data = 0;
+        table->GetRowData(i, &data, sizeof data);
+        rows.emplace_back(table->GetRowName(i), data);
+    }
+    return rows;
+}
+
+// ---- Poly group names ------------------------------------------------------------
+
+class LvPolyGroupNamesTest : public KtUtilTest {};
+
+TEST_F(LvPolyGroupNamesTest, GroupsAreNamedInOrderAndFoundByNameWithoutCase)
+{
+    const std::vector<std::string> expected = {"Annotation", "Grass", "Paver", "Weed Barrier", "Mulch", "Edging",
+        "Retaining Wall", "Irrigation Pipe", "Electrical Wire", "Light Strings", "Linkable", "Drainage Pipe",
+        "Base Material"};
+    HvStringArray names;
+    names.Add("left over");
+    ASSERT_EQ(LvApp::PolyGroups(names), 13);
+    ASSERT_EQ(names.GetSize(), 13);
+    for (int g = 0; g < 13; ++g) {
+        EXPECT_EQ(names[g], expected[size_t(g)]);
+        EXPECT_EQ(LvApp::MapPolyGroup(LvApp::eGroup(g)), expected[size_t(g)]);
+    }
+    const std::vector<std::pair<const char*, int>> cases = {{"grass", 1}, {"GRASS", 1}, {"Base Material", 12},
+        {"retaining wall", 6}, {"Annotation", 0}, {"", -1}, {nullptr, -1}, {"Grass ", -1}, {"Lawn", -1}};
+    for (const auto& [text, group] : cases)
+        EXPECT_EQ(LvApp::MapPolyGroup(text), group) << (text ? text : "(null)");
+    EXPECT_EQ(LvApp::MapPolyGroup(LvApp::eGroup(13)), "");
+    EXPECT_EQ(LvApp::MapPolyGroup(LvApp::eGroup(-1)), "");
+}
+
+TEST_F(LvPolyGroupNamesTest, PageKindsAndTooltipsOfTheContentBarTabs)
+{
+    LvApp app;
+    const std::vector<std::pair<int, std::string>> tabs = {{3, "Favorites"}, {1, "Symbol"}, {5, "Assemblies"},
+        {6, "Solid Color"}, {8, "Hatch"}, {4, "User"}, {2, "Search"}};
+    for (int tab = 0; tab < 7; ++tab) {
+        EXPECT_EQ(app.GetPageID(tab), tabs[size_t(tab)].first) << tab;
+        EXPECT_EQ(app.GetPageTabTooltip(tab), tabs[size_t(tab)].second) << tab;
+    }
+    EXPECT_EQ(static_cast<uint32_t>(app.GetPageID(7)), 0x80000000u);
+    EXPECT_EQ(static_cast<uint32_t>(app.GetPageID(-1)), 0x80000000u);
+    int bitmap = -7;
+    for (int kind = 0; kind <= 9; ++kind) {
+        EXPECT_EQ(app.GetSymbolExPage(kind, &bitmap), nullptr);
+        EXPECT_EQ(app.GetHatchExPage(kind, &bitmap), nullptr);
+    }
+    EXPECT_EQ(bitmap, -7);
+    KtApp& core = app;
+    EXPECT_EQ(core.GetLvApp(), &app);
+}
+
+TEST_F(LvPolyGroupNamesTest, ProgramIdentityComesFromTheSecondFlagWord)
+{
+    struct Case {
+        uint32_t flags2;
+        bool landscape, planner, glyphor;
+    };
+    const Case cases[] = {
+        {0x2000400, true, true, false},
+        {0x6000400, true, false, true},
+        {0x400, false, false, false},
+        {0x2000000, false, false, false},
+        {0x4000000, false, false, true},
+        {0, false, false, false},
+    };
+    struct FlagApp : LvApp {
+        void Set(uint32_t flags2) { m_appFlags2 = flags2; }
+    } app;
+    for (const Case& c : cases) {
+        app.Set(c.flags2);
+        EXPECT_EQ(LvApp::InLandscape(), c.landscape) << std::hex << c.flags2;
+        EXPECT_EQ(LvApp::InPlanner(), c.planner) << std::hex << c.flags2;
+        EXPECT_EQ(LvApp::InGlyphor(), c.glyphor) << std::hex << c.flags2;
+        EXPECT_EQ(KtAppLandscape::Running(), static_cast<KtAppLandscape*>(&app));
+    }
+}
+
+// ---- Symbol name mode ------------------------------------------------------------
+
+TEST_F(LvPolyGroupNamesTest, SymbolNameCommandsWriteTheModeThrough)
+{
+    ASSERT_EQ(KtIni::Init(), KT_STATUS_OK);
+    for (const int32_t stored : {99, -1, 3}) {
+        KtIni::SetBoolean(kShowSymbolNameAs, stored, false);
+        LvApp app;
+        EXPECT_EQ(app.SymbolNameMode(), 0) << "a stored " << stored << " shows common names";
+    }
+    KtIni::SetBoolean(kShowSymbolNameAs, 2, false);
+    LvApp app;
+    EXPECT_EQ(app.SymbolNameMode(), 2);
+    const std::vector<std::pair<int, int>> commands = {{1761, 1}, {1770, 2}, {1762, 0}, {1761, 1}};
+    for (const auto& [command, mode] : commands) {
+        EXPECT_EQ(app.CommandExec(command, 0, 0, 0), 1);
+        EXPECT_EQ(app.SymbolNameMode(), mode);
+        m_app->RestartSettings();
+        KtIni::ResetToDefaults();
+        ASSERT_EQ(KtIni::Init(), KT_STATUS_OK);
+        EXPECT_EQ(KtIni::GetBoolean(kShowSymbolNameAs), mode) << "after command " << command;
+    }
+}
+
+// ---- Poly-group tables -------------------------------------------------------------
+
+class LvPolyTablesTest : public LvCatalogueTest {
+protected:
+    void SetUp() override
+    {
+        LvCatalogueTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_context = std::make_unique<KtTestApp>(Folder() + "/Halvern");
+        KtSetAppContext(m_context.get());
+        Category(1, "Ground");
+        Subcategory(10, 1, "Lawns", "");
+        Subcategory(20, 1, "Paving", "");
+        Subcategory(30, 1, "Other", "");
+        Object(11, "Zoysia", 10);
+        Object(12, "Bermuda", 10);
+        Object(13, "fescue", 10);
+        Object(21, "Concrete", 20);
+        Object(22, "Flagstone", 20);
+        Object(23, "Brick", 20);
+        Object(24, "cobble", 20);
+        Object(31, "Brick", 30);
+        PolyType(LvApp::kGrass, "10");
+        PolyType(LvApp::kPaver, "20");
+        Run("insert into FavoritesDetail (FolderID, ObjectID) values (@F, @O)", {{"@F", 1}, {"@O", 22}});
+        Run("insert into FavoritesDetail (FolderID, ObjectID) values (@F, @O)", {{"@F", 5}, {"@O", 24}});
+    }
+    void TearDown() override
+    {
+        app.reset();
+        KtSetAppContext(nullptr);
+        m_context.reset();
+        LvCatalogueTest::TearDown();
+    }
+    KtTbl* Table(LvApp::eGroup group) { return m_tables.GetTablePtr(app->PolyGroupTable(group), nullptr); }
+
+    KtTables m_tables;
+    std::unique_ptr<KtTestApp> m_context;
+};
+
+TEST_P(LvPolyTablesTest, EachGroupGetsItsTableWithFavouritesFirstAndTheDefaultCurrent)
+{
+    const int before = m_tables.GetCount();
+    app->m_PaverType = "CONCRETE";
+    app->m_GrassType = "St. Augustine";
+    ASSERT_TRUE(app->InitDatabaseAndLibraries());
+    app->InitFinal();
+    EXPECT_EQ(m_tables.GetCount(), before + 12);
+    EXPECT_EQ(app->PolyGroupTable(LvApp::kGrass), before);
+    EXPECT_EQ(app->PolyGroupTable(LvApp::kBaseMaterial), before + 11);
+    char name[64];
+    ASSERT_EQ(m_tables.GetTableName(before + 1, name, sizeof name), 1);
+    EXPECT_STREQ(name, "PolyGroup Paver");
+    EXPECT_EQ(m_tables.GetTableFlags(before + 1) & kTblAppWide, kTblAppWide);
+
+    using Rows_t = std::vector<std::pair<std::string, int32_t>>;
+    // Locale collation puts the lower-case name between the others.
+    EXPECT_EQ(Rows(Table(LvApp::kGrass)), (Rows_t{{"Bermuda", 12}, {"fescue", 13}, {"Zoysia", 11}}));
+    EXPECT_EQ(app->PolyType(LvApp::kGrass), 0) << "a default that names no type";
+    // Favourites of any folder come first, then the separator.
+    EXPECT_EQ(Rows(Table(LvApp::kPaver)),
+        (Rows_t{{"cobble", 24}, {"Flagstone", 22}, {"@-@-@-@-@-@", -1}, {"Brick", 23}, {"Concrete", 21}}));
+    EXPECT_EQ(app->PolyType(LvApp::kPaver), 4) << "the default found without case, the separator counted";
+    for (LvApp::eGroup empty : {LvApp::kWeedBarrier, LvApp::kElectricalWire, LvApp::kBaseMaterial}) {
+        EXPECT_EQ(Rows(Table(empty)), (Rows_t{{"Undefined", -1}}));
+        EXPECT_EQ(app->PolyType(empty), 0);
+    }
+    EXPECT_EQ(app->PolyType(LvApp::kAnnotation), -1);
+    EXPECT_EQ(app->PolyType(LvApp::eGroup(13)), -1);
+}
+
+TEST_P(LvPolyTablesTest, TheDefaultRowCountsTheSeparator)
+{
+    app->m_PaverType = "brick";
+    ASSERT_TRUE(app->InitDatabaseAndLibraries());
+    app->InitFinal();
+    EXPECT_EQ(app->PolyType(LvApp::kPaver), 3);
+    app->SetPolyType(LvApp::kPaver, 4);
+    EXPECT_EQ(app->PolyType(LvApp::kPaver), 4);
+    app->SetPolyType(LvApp::kAnnotation, 4);
+    app->SetPolyType(LvApp::eGroup(13), 4);
+    EXPECT_EQ(app->PolyType(LvApp::kAnnotation), -1);
+}
+
+TEST_P(LvPolyTablesTest, ATypeIsFoundByItsDataOrItsCommonName)
+{
+    ASSERT_TRUE(app->InitDatabaseAndLibraries());
+    app->InitFinal();
+    struct Case {
+        LvApp::eGroup group;
+        int objectId;
+        int row;
+    };
+    const Case cases[] = {
+        {LvApp::kPaver, 21, 4},
+        {LvApp::kPaver, 22, 1},
+        {LvApp::kPaver, 31, 3}, // not a row's data: its common name is a row's name
+        {LvApp::kPaver, 11, -1},
+        {LvApp::kPaver, -1, -1},
+        {LvApp::kAnnotation, 21, -1},
+        {LvApp::eGroup(13), 21, -1},
+        {LvApp::kGrass, 13, 1},
+        {LvApp::kWeedBarrier, 21, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app->PolyType(c.group, c.objectId), c.row) << c.group << " " << c.objectId;
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LvPolyTablesTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
+    TestEngineName);
+
+// ---- The database check ------------------------------------------------------------
+
+class LvDatabaseCheckTest : public KtUtilTest {
+protected:
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        m_settings = std::make_unique<PfSettings>(m_folder + "/config", m_folder + "/machine");
+        CRegistry::UseStore(m_settings.get());
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        m_cwd = here;
+        stored = fs::path(m_folder) / "stored";
+        chosen = fs::path(m_folder) / "chosen";
+        work = fs::path(m_folder) / "work";
+        for (const fs::path& folder : {stored, chosen, work})
+            fs::create_directories(folder);
+        CRegistry().SetDatabasePath(stored.string() + "/");
+    }
+    void TearDown() override
+    {
+        ASSERT_EQ(chdir(m_cwd.c_str()), 0);
+        CRegistry::UseStore(nullptr);
+        m_settings.reset();
+        KtUtilTest::TearDown();
+    }
+    static void AllThree(const fs::path& folder)
+    {
+        for (const char* file : {"Verdigo-Object.mdb", "Verdigo-Greenhouse.mdb", "Verdigo-Quote.mdb"})
+            Touch(folder / file);
+    }
+
+    std::unique_ptr<PfSettings> m_settings;
+    std::string m_cwd;
+    fs::path stored, chosen, work;
+};
+
+TEST_F(LvDatabaseCheckTest, TheStoredFolderHoldingTheFilesNeedsNoBrowser)
+{
+    AllThree(stored);
+    LvCheckApp app;
+    EXPECT_EQ(app.DatabaseFilename(LvApp::kQuoteDb).Text(), stored.string() + "/Verdigo-Quote.mdb");
+    EXPECT_EQ(app.DatabaseFilename(LvApp::eDbFile(3)).Text(), "");
+    EXPECT_TRUE(app.ValidateDatabases(nullptr));
+    EXPECT_TRUE(m_out.folders.empty());
+}
+
+TEST_F(LvDatabaseCheckTest, TheChosenFolderIsStoredOnlyWhenItHoldsAllThree)
+{
+    AllThree(work);
+    struct Case {
+        const char* name;
+        std::string answer;
+        int files; // of the three made in the chosen folder
+        bool valid;
+    };
+    const Case cases[] = {
+        {"cancelled", "", 0, false},
+        {"two of three", chosen.string(), 2, false},
+        {"all three", chosen.string(), 3, true},
+    };
+    // The program runs in a folder that holds the three files by their bare names.
+    ASSERT_EQ(chdir(work.c_str()), 0);
+    for (const Case& c : cases) {
+        fs::remove_all(chosen);
+        fs::create_directories(chosen);
+        const char* files[] = {"Verdigo-Object.mdb", "Verdigo-Greenhouse.mdb", "Verdigo-Quote.mdb"};
+        for (int i = 0; i < c.files; ++i)
+            Touch(chosen / files[i]);
+        m_out.folders.clear();
+        m_out.folderAnswer = c.answer;
+        LvCheckApp app;
+        EXPECT_EQ(app.ValidateDatabases(nullptr), c.valid) << c.name;
+        ASSERT_EQ(m_out.folders.size(), 1u) << c.name;
+        EXPECT_EQ(m_out.folders[0].title,
+            "Set the path to the Verdigo database files. This folder must also contain the reports.");
+        EXPECT_EQ(m_out.folders[0].startFolder, stored.string() + "/");
+        EXPECT_EQ(CRegistry().GetDatabasePath(), c.valid ? chosen.string() + "/" : stored.string() + "/") << c.name;
+    }
+}
+
+// ---- The first start -----------------------------------------------------------------
+
+class LvFirstStartTest : public LvDatabaseCheckTest {
+protected:
+    void SetUp() override
+    {
+        LvDatabaseCheckTest::SetUp();
+        m_settings = std::make_unique<PfSettings>(m_folder + "/config2", m_folder + "/machine2");
+        CRegistry::UseStore(m_settings.get());
+        Keep("HOME");
+        Keep("XDG_DATA_HOME");
+        setenv("HOME", (fs::path(m_folder) / "home").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        for (const auto& [name, value] : m_env) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        LvDatabaseCheckTest::TearDown();
+    }
+    void Keep(const char* name)
+    {
+        const char* value = std::getenv(name);
+        m_env.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_env;
+};
+
+TEST_F(LvFirstStartTest, TheDatabasesAreMadeInTheUsersDataFolderEvenForARelativeXdgDataHome)
+{
+    ASSERT_EQ(chdir(work.c_str()), 0);
+    const fs::path database = fs::path(m_folder) / "home/.local/share/Halvern/Verdigo/Database";
+    for (const char* xdg : {"relative/data", ""}) {
+        setenv("XDG_DATA_HOME", xdg, 1);
+        LvApp app;
+        ASSERT_TRUE(app.ValidateDatabaseAndLibraries()) << xdg;
+        EXPECT_NE(app.ObjectDatabase(), nullptr);
+        for (const char* file : {"Verdigo-Object.mdb", "Verdigo-Greenhouse.mdb", "Verdigo-Quote.mdb"})
+            EXPECT_TRUE(fs::is_regular_file(database / file)) << file;
+        EXPECT_FALSE(fs::exists(work / "relative")) << "nothing is made below the working folder";
+        EXPECT_TRUE(m_out.folders.empty());
+        EXPECT_TRUE(m_out.boxes.empty());
+    }
+}
+
+TEST_F(LvFirstStartTest, AChosenFolderWithoutTheFilesIsNotFilledButRefused)
+{
+    setenv("XDG_DATA_HOME", (fs::path(m_folder) / "xdg").c_str(), 1);
+    CRegistry().SetDatabasePath(chosen.string() + "/");
+    LvApp app;
+    EXPECT_FALSE(app.ValidateDatabaseAndLibraries());
+    EXPECT_EQ(app.ObjectDatabase(), nullptr);
+    EXPECT_TRUE(fs::is_empty(chosen));
+    EXPECT_FALSE(fs::exists(fs::path(m_folder) / "xdg"));
+}
+
+} // namespace
