@@ -86,7 +86,8 @@ protected:
         // The timer needs the toolkit, started by now.
         steps = std::make_unique<Steps>();
         steps->test = this;
-        CRegistry::UseStore(&store);
+        // The shared settings are the case's own already (the databases'
+        // fixture); the image editor's preferences lie in a store of their own.
         shell.store = &store;
         ASSERT_TRUE(store.SetString(pictavo::kImageEditorPreferencesKey, "CEThumbSize", "50"));
         subcategory = AddPictureSubcategory("Menu");
@@ -132,7 +133,6 @@ protected:
         if (filtering)
             wxEvtHandler::RemoveFilter(&shown);
         ContentGuiTest::TearDown();
-        CRegistry::UseStore(nullptr);
     }
 
     bool WaitForPictures()
