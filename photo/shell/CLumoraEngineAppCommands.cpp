@@ -3,11 +3,14 @@
 // compaction of the databases, and starting other programs.
 #include <exception>
 #include <filesystem>
+#include <memory>
 
 #include <unistd.h>
 
 #include <wx/docview.h>
 #include <wx/filehistory.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include "photo/cataloguewx/CProgressDlg.h"
 #include "photo/document/CLumoraEngineDoc.h"
@@ -15,11 +18,13 @@
 #include "photo/shell/CLumoraEngineDoc.h"
 #include "photo/shell/CMainFrame.h"
 #include "photo/shell/CPreviewFileDlg.h"
+#include "photo/shell/CViewHost.h"
 #include "photo/shell/CompactDatabases.h"
 #include "photo/shell/LoadResString.h"
 #include "photo/shell/PictavoMenus.h"
 #include "photo/shell/ProgramLaunch.h"
 #include "photo/view/CDocView.h"
+#include "photo/viewwx/CDocViewWindow.h"
 #include "platform/PfDrive.h"
 #include "platform/PfMessage.h"
 #include "platform/PfProcess.h"
@@ -50,6 +55,29 @@ void PostCommand(wxEvtHandler* target, int command)
 {
     if (target)
         wxQueueEvent(target, new wxCommandEvent(wxEVT_MENU, WxId(command)));
+}
+
+// A project window made just now gets its size when the toolkit next lays
+// the screen out, which its first painting follows: the page is fitted
+// then, not to the size the window was made with.
+void FitPageOnFirstPaint(wxView* view)
+{
+    auto* project = dynamic_cast<CLumoraEngineView*>(view);
+    CViewHost* host = project ? project->GetHost() : nullptr;
+    wxWindow* window = host ? host->GetViewWindow() : nullptr;
+    wxWindow* frame = view->GetFrame();
+    if (!window || !frame) {
+        PostCommand(frame, kIdViewZoomFit);
+        return;
+    }
+    auto fitted = std::make_shared<bool>(false);
+    window->Bind(wxEVT_PAINT, [frame = wxWeakRef<wxWindow>(frame), fitted](wxPaintEvent& event) {
+        event.Skip();
+        if (*fitted)
+            return;
+        *fitted = true;
+        PostCommand(frame.get(), kIdViewZoomFit);
+    });
 }
 
 bool RunsProgram(const char* name)
@@ -90,7 +118,7 @@ void CLumoraEngineApp::OnNewProject()
         return;
     if (!hadChild)
         PostCommand(m_pMainFrame, kIdWindowTile);
-    PostCommand(view->GetFrame(), kIdViewZoomFit);
+    FitPageOnFirstPaint(view);
 }
 
 void CLumoraEngineApp::OnOpenProject()
