@@ -5,6 +5,7 @@
 #include "platform/PfStringTable.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <new>
 
@@ -523,6 +524,22 @@ TEST(Document, OpeningReplacesWhatTheDocumentHeld)
     WriteFile(tmp.File("none.vdp"), Bytes{'n', 'o', 'n', 'e'});
     EXPECT_FALSE(p.doc.OnOpenDocument(tmp.File("none.vdp")));
     EXPECT_EQ(p.doc.GetComponents().size(), 6u);
+}
+
+TEST(Document, AFifoUnderAProjectNameIsRefusedWithoutWaiting)
+{
+    TempFolder tmp;
+    Project p;
+    p.doc.AddComponent(new CLumoraRect(tagRECT{0, 0, 10, 10}));
+    const std::string fifo = tmp.File("x.vdp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // With no writer an open of the FIFO would wait for ever; the alarm ends
+    // the test program instead of letting it hang.
+    ::alarm(10);
+    EXPECT_FALSE(p.doc.OnOpenDocument(fifo));
+    ::alarm(0);
+    EXPECT_EQ(p.doc.GetComponents().size(), 1u);
+    EXPECT_FALSE(CLumoraEngineDoc::ReadThumbnail(fifo));
 }
 
 TEST(Document, TheAutomaticSaveWritesABackupAndKeepsTheChanges)
