@@ -259,6 +259,22 @@ TEST_P(LvPolyTablesTest, ATypeIsFoundByItsDataOrItsCommonName)
         EXPECT_EQ(app->PolyType(c.group, c.objectId), c.row) << c.group << " " << c.objectId;
 }
 
+TEST_P(LvPolyTablesTest, TheStartOpensTheCatalogueOnEitherConnection)
+{
+    ASSERT_EQ(KtIni::Init(), KT_STATUS_OK);
+    const std::string defaultFolder = CRegistry::DefaultDatabasePath();
+    const bool defaultExisted = fs::exists(defaultFolder);
+    LvApp started;
+    ASSERT_TRUE(started.ValidateDatabaseAndLibraries());
+    ASSERT_NE(started.ObjectDatabase(), nullptr);
+    ASSERT_TRUE(started.InitDatabaseAndLibraries());
+    EXPECT_EQ(started.CommonName(22), "Flagstone");
+    EXPECT_EQ(started.CurrentFolderID(), started.ObjectDatabase()->RootFavoriteFolder());
+    EXPECT_EQ(started.LookupObjectID("Flagstone", -1), 22);
+    EXPECT_EQ(fs::exists(defaultFolder), defaultExisted) << "nothing is made in the default data folder";
+    EXPECT_TRUE(m_ui.boxes.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, LvPolyTablesTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
     TestEngineName);
 
@@ -400,6 +416,38 @@ TEST_F(LvFirstStartTest, AChosenFolderWithoutTheFilesIsNotFilledButRefused)
     EXPECT_EQ(app.ObjectDatabase(), nullptr);
     EXPECT_TRUE(fs::is_empty(chosen));
     EXPECT_FALSE(fs::exists(fs::path(m_folder) / "xdg"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LvFirstStartTest, AServerThatDoesNotAnswerIsToldByTheFileNameNeverTheConnectionText)
+{
+    setenv("XDG_DATA_HOME", (fs::path(m_folder) / "xdg").c_str(), 1);
+    struct Case {
+        const char* name;
+        int type;
+        std::string server;
+    };
+    const Case cases[] = {
+        {"a server that does not answer", 1, "host=/nonexistent-verdigo user=planner password=hunter2 dbname=catalogue"},
+    };
+    for (const Case& c : cases) {
+        m_out.boxes.clear();
+        CRegistry settings;
+        settings.SetConnectionType(c.type);
+        settings.SetObjectServer(c.server);
+        settings.SetDatabasePath(stored.string() + "/");
+        AllThree(stored);
+        LvApp app;
+        EXPECT_FALSE(app.ValidateDatabaseAndLibraries()) << c.name;
+        EXPECT_EQ(app.ObjectDatabase(), nullptr) << c.name;
+        ASSERT_EQ(m_out.boxes.size(), 1u) << c.name;
+        EXPECT_EQ(m_out.boxes[0].text, "Unable to load the " + stored.string() + "/Verdigo-Object.mdb database")
+            << c.name;
+        EXPECT_EQ(m_out.boxes[0].text.find("hunter2"), std::string::npos);
+    }
 }
 
 } // namespace
