@@ -7,7 +7,9 @@
 // applied to the photo in Modify Background is saved with Ctrl+S; a click
 // on the workspace pane's object row selects its picture, the row's
 // Properties... shows the Object and Database pages, Transparency dragged to
-// 50 and OK leave the picture half transparent, and Ctrl+Z takes it back.
+// 50 and OK leave the picture half transparent, and Ctrl+Z takes it back;
+// Compact Databases on a catalogue that no longer opens tells both failures
+// and closes the program, with no database changed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,11 +22,15 @@
 #include "photo/document/CLumoraEngineDoc.h"
 #include "photo/document/CLumoraShapes.h"
 #include "photo/effects/ColorMatrix.h"
+#include "photo/shell/CLumoraEngineApp.h"
 #include "photo/shell/PreferencesRecord.h"
 #include "photo/shell/RecentFiles.h"
 #include "photo/tests/PictavoProgramFixture.h"
 #include "photo/view/CDocView.h"
 #include "platform/CRegistryKey.h"
+#include "util/db/HvDbSchema.h"
+#include "util/sql/CRegistry.h"
+#include "util/sql/CSql.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -555,4 +561,128 @@ TEST_F(PictavoShellCommands, AnObjectRowSelectsItsPictureAndItsMenuOpensThePrope
     EXPECT_TRUE(input.WaitFor([&] { return Near(shown = input.Capture(main).Pixel(midX, midY), red); }, 10000))
         << "after Ctrl+Z the picture shows " << int(shown.r) << ", " << int(shown.g) << ", " << int(shown.b);
     input.KeepScreenshot(main, "pictavo-shell-transparency-undone.png");
+}
+
+namespace {
+
+// The program on a catalogue of its own, in the case's folder "db".
+class PictavoCompaction : public PictavoProgramTest {
+protected:
+    PictavoCompaction() : PictavoProgramTest("pictavo-compact") {}
+
+    void SetUp() override
+    {
+        PictavoProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        db = folder.Path() / "db";
+        std::filesystem::create_directory(db);
+        CRegistry registry;
+        registry.SetDatabasePath(db.string());
+        registry.SetConnectionType(CSqlConnection::kFile);
+        for (HvDbSchema::eDatabase which :
+             {HvDbSchema::eDatabase::Object, HvDbSchema::eDatabase::Quote, HvDbSchema::eDatabase::Greenhouse}) {
+            CSqlConnection c;
+            c.SetDatabaseFile((db / HvDbSchema::FileName(which)).string(), true);
+            c.Open();
+            HvDbSchema::Create(c, which);
+            ASSERT_TRUE(std::filesystem::exists(db / HvDbSchema::FileName(which))) << HvDbSchema::FileName(which);
+        }
+    }
+
+    // The next box over the main window (not the progress window), kept as
+    // shot and answered with Return; false when none came within timeoutMs.
+    bool AnswerTheNextBox(const char* shot, int timeoutMs = 20000)
+    {
+        PfXWindow box = 0;
+        if (!input.WaitFor([&] {
+                for (PfXWindow w : input.TopLevels())
+                    if (w != main && input.IsMapped(w) && input.Geometry(w).width > 100 &&
+                        input.Title(w) != "Compacting the Databases...")
+                        box = w;
+                return box != 0;
+            }, timeoutMs))
+            return false;
+        EXPECT_TRUE(input.Sync(box)) << input.Error();
+        input.KeepScreenshot(box, shot);
+        EXPECT_TRUE(input.Focus(box)) << input.Error();
+        EXPECT_TRUE(input.Key("Return")) << input.Error();
+        EXPECT_TRUE(input.WaitFor([&] { return !input.IsMapped(box); }, 10000)) << shot << " stayed";
+        return true;
+    }
+
+    // File > Compact Databases... by clicks.
+    void ChooseCompactDatabases()
+    {
+        PfXWindow menu = 0;
+        ASSERT_TRUE(input.WaitFor([&] {
+            if (!input.Click(main, 18, 12) || !input.Sync(main))
+                return false;
+            return input.WaitFor([&] {
+                for (PfXWindow w : input.FindWindows(kProgramName))
+                    if (w != main && input.TopLevel(w) == w && input.IsMapped(w) && input.Geometry(w).height > 100)
+                        menu = w;
+                return menu != 0;
+            }, 1500);
+        }, 10000)) << "a click on File dropped no menu";
+        ASSERT_TRUE(input.Sync(menu)) << input.Error();
+        ::usleep(400 * 1000);
+        input.KeepScreenshot(input.Root(), "pictavo-shell-compact-menu.png");
+        // The fourth row: New, Open, Print Setup, then Compact Databases...
+        ASSERT_TRUE(input.Click(menu, 90, 89)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return !input.IsMapped(menu); }, 5000)) << "the menu took no click";
+    }
+
+    std::filesystem::path db;
+};
+
+} // namespace
+
+// A compaction that fails on a catalogue that then does not open again:
+// the failure and the catalogue's file are told, and the program closes the
+// ordinary way (it would ask to save a changed project) instead of going on
+// without its catalogue; no database changed and no part copy stays.
+TEST_F(PictavoCompaction, ACatalogueThatDoesNotOpenAgainClosesTheProgramTheOrdinaryWay)
+{
+    ASSERT_NO_FATAL_FAILURE(Start({"/dde"}));
+    // The object database turns into something else while the program
+    // holds the one it opened.
+    const std::filesystem::path object = db / "Verdigo-Object.mdb";
+    const std::string garbage(8192, 'x');
+    PfTestWriteFile(db / "replacement", garbage);
+    std::filesystem::rename(db / "replacement", object);
+    const std::string quote = PfTestReadFile(db / "Verdigo-Quote.mdb");
+    // A planner or proposal program running anywhere on the machine (another
+    // test's, say) makes the command refuse with one box and nothing after
+    // it: then it is chosen again once they have ended.
+    using pictavo::CLumoraEngineApp;
+    const auto othersClosed = [] { return CLumoraEngineApp::IsPlannerClosed() && CLumoraEngineApp::IsProposalClosed(); };
+    bool asked = false;
+    for (int attempt = 0; attempt < 5 && !asked; ++attempt) {
+        if (!input.WaitFor(othersClosed, 60000))
+            GTEST_SKIP() << "a planner or proposal program keeps running on this machine";
+        ASSERT_NO_FATAL_FAILURE(ChooseCompactDatabases());
+        ASSERT_TRUE(AnswerTheNextBox("pictavo-shell-compact-question.png")) << "Compact Databases asked nothing";
+        asked = AnswerTheNextBox("pictavo-shell-compact-failed.png", 8000);
+    }
+    ASSERT_TRUE(asked) << "the compaction was refused each time";
+    EXPECT_TRUE(AnswerTheNextBox("pictavo-shell-compact-not-reopened.png")) << "the catalogue's failure was not told";
+    int status = -1;
+    EXPECT_TRUE(input.WaitFor([&] {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            pid = 0;
+            return true;
+        }
+        return false;
+    }, 20000)) << "the program went on without its catalogue";
+    if (pid == 0) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    EXPECT_EQ(PfTestReadFile(object), garbage);
+    EXPECT_EQ(PfTestReadFile(db / "Verdigo-Quote.mdb"), quote);
+    for (const char* name : {"Verdigo-Object.mdb", "Verdigo-Quote.mdb", "Verdigo-Greenhouse.mdb"}) {
+        EXPECT_FALSE(std::filesystem::exists(db / (std::string("Before Compact of ") + name))) << name;
+        EXPECT_FALSE(std::filesystem::exists(db / (std::string(name) + "B"))) << name;
+        EXPECT_FALSE(std::filesystem::exists(db / (std::string(name) + "C"))) << name;
+    }
 }
