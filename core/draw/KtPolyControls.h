@@ -30,3 +30,16 @@ int InitPolyControls(int commandId, unsigned kind);
 // The poly type of a row of the open-type list ("Line", "Polyline",
 // "SemiCircle", "Spline", "Fitted"): 0, 1, 3, 5, 7; any other row 1.
 int PolyTypeOpenRowToType(int row);
+
+class KtBar_Edit;
+class KtDbEntity;
+class KtView;
+
+// Makes the active command's polyline (entity null; only the commands that
+// draw with the current poly type: curves, single polyline, free polygon)
+// or a poly entity of type 0 to 8 ("Line", "Polyline", "Irregular
+// Polygon", "SemiCircle", "Circle", "Open Spline", "Closed Spline", "Open
+// Fitted", "Closed Fitted"). A type the entity's points cannot make is
+// refused with its message and nothing is written; with transaction set
+// the change is bracketed by bar's transaction.
+void SetPolyType(KtView* view, int type, KtDbEntity* entity, bool transaction, KtBar_Edit* bar = nullptr);
