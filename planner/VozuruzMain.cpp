@@ -73,6 +73,26 @@ void RegisterWithDesktop()
     PfRegisterShellTypes(program, { drawings });
 }
 
+// The drawing windows' front whose main window owns the boxes from the
+// moment it exists: the start-up's own boxes (Beginner mode) come before
+// the window is shown, and without an owner they would go to the splash
+// window, which closes by itself under them.
+class VozuruzFront : public KtViewsFront {
+public:
+    VozuruzFront(KtApp& app, KtWxUi& ui) : KtViewsFront(app, kLvPlannerProgram), m_ui(ui) {}
+
+protected:
+    wxFrame* MakeMainFrame() override
+    {
+        wxFrame* frame = KtViewsFront::MakeMainFrame();
+        m_ui.SetFrame(frame);
+        return frame;
+    }
+
+private:
+    KtWxUi& m_ui;
+};
+
 class VozuruzApp : public wxApp {
 public:
     bool OnInit() override
@@ -81,7 +101,7 @@ public:
         KtInstallServices();
         PfSetUi(&m_ui);
         m_app = std::make_unique<LvPlannerApp>();
-        m_front = std::make_unique<KtViewsFront>(*m_app, kLvPlannerProgram);
+        m_front = std::make_unique<VozuruzFront>(*m_app, m_ui);
         m_front->SetFrameLayout(m_context.Title(), {});
         // A handed-over switch runs as the planner's own start would run it;
         // nothing else from the socket becomes a command.
@@ -106,11 +126,13 @@ public:
         KtStartInfo info;
         if (!m_app->InitInstance(info))
             return false;
-        wxFrame* frame = m_front->Frame();
-        m_ui.SetFrame(frame);
         if (!KtViewsActiveCommand())
             m_front->Stack().Create(kCmdSelect, 0, new KtCmd, 1, 0, 0);
         RegisterWithDesktop();
+        CallAfter([this] {
+            if (m_app)
+                m_app->ShowStartNotices();
+        });
         return true;
     }
     int OnExit() override

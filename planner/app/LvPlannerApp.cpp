@@ -109,8 +109,16 @@ void LvPlannerApp::InitFinal()
     KtApp::InitFinal();
     for (int row : kFilterRows)
         SetFileFilterFlags(row, 0);
-    if (KtIni::GetBool(kBeginner))
-        CAD_MsgDispatch(kFlagsMaskableNotice, kIdsBeginnerMode);
+    // The Beginner-mode notice waits for the shown main window, its owner.
+    m_beginnerNotice = KtIni::GetBool(kBeginner);
+}
+
+void LvPlannerApp::ShowStartNotices()
+{
+    if (!m_beginnerNotice)
+        return;
+    m_beginnerNotice = false;
+    CAD_MsgDispatch(kFlagsMaskableNotice, kIdsBeginnerMode);
 }
 
 long LvPlannerApp::CommandExec(int id, int code, long value, unsigned int param)

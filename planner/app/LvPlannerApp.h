@@ -57,6 +57,10 @@ public:
     const char* LoadViewAccelerator() override { return kLvPlannerProgram; }
     int GetCommandHelpFile(int id, char* buffer, unsigned size) override;
 
+    // The notices of the start that need the shown main window as their
+    // owner (Beginner mode, which InitFinal found on); each is shown once.
+    void ShowStartNotices();
+
     // The texts the planner keeps in its own resources.
     static bool IsPlannerString(unsigned id);
     // The clipboard format's name, kept once InitFinal registered it.
@@ -70,4 +74,5 @@ private:
     std::string m_commandLine;
     int m_startCommand = -1;
     std::string m_clipboardFormat;
+    bool m_beginnerNotice = false;
 };

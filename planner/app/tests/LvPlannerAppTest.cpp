@@ -13,6 +13,7 @@
 #include "core/util/KtNumberSettings.h"
 #include "planner/app/LvPlannerApp.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 
 namespace {
 
@@ -255,6 +256,23 @@ TEST_F(LvPlannerAppTest, AStartLeavesTheUsersBackupSettingAlone)
         EXPECT_EQ(KtIni::GetIndex(kContentBarDefaultPage), 0);
         EXPECT_EQ(first.ClipboardFormat(), "Tessary.Landscape.1");
     }
+    // The Beginner-mode notice waits until the program asks for it, once.
+    KtIni::SetBool(kBeginner, true, true);
+    m_out.dialogs.clear();
+    RecordingPlanner beginner{ log };
+    beginner.InitFinal();
+    EXPECT_TRUE(m_out.dialogs.empty());
+    EXPECT_TRUE(m_out.boxes.empty());
+    beginner.ShowStartNotices();
+    beginner.ShowStartNotices();
+    ASSERT_EQ(m_out.dialogs.size(), 1u);
+    EXPECT_NE(m_out.dialogs[0].find("Beginner mode"), std::string::npos);
+    KtIni::SetBool(kBeginner, false, true);
+    RecordingPlanner advanced{ log };
+    advanced.InitFinal();
+    advanced.ShowStartNotices();
+    EXPECT_EQ(m_out.dialogs.size(), 1u);
+
     // No first run: no question.
     log.clear();
     firstRun = false;
