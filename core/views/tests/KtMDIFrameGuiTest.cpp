@@ -13,6 +13,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/app/KtAppFront.h"
+#include "core/app/KtAppLandscape.h"
 #include "core/app/KtIpc.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/KtCmdFlags.h"
@@ -32,8 +33,11 @@
 
 namespace {
 
-class FrameApp : public KtApp {
+class FrameApp : public KtApp, public KtAppLandscape {
 public:
+    void EnterSynchronization() override { synchronization.push_back("enter"); }
+    void ExitSynchronization() override { synchronization.push_back("exit"); }
+    std::vector<std::string> synchronization;
     bool IsCommandBuilt(int) override { return true; }
     int OnSymbolChanged(int kind, int a, int b, const char* name) override
     {
@@ -351,6 +355,15 @@ TEST_F(KtMDIFrameGuiTest, StatusTextsGoToTheStatusBar)
     // The planner's synchronisation messages answer 0; a suspend is allowed.
     EXPECT_EQ(frame->EnterSynchronization(), 0);
     EXPECT_EQ(frame->ExitSynchronization(), 0);
+    EXPECT_TRUE(app.synchronization.empty()) << "only the planner's application hears them";
+    app.m_appFlags2 = kAppFlags2GlyphorApp;
+    frame->EnterSynchronization();
+    EXPECT_TRUE(app.synchronization.empty()) << "nor the symbol editor's";
+    app.m_appFlags2 = kAppFlags2Vozuruz;
+    EXPECT_EQ(frame->EnterSynchronization(), 0);
+    EXPECT_EQ(frame->ExitSynchronization(), 0);
+    EXPECT_EQ(app.synchronization, (std::vector<std::string>{"enter", "exit"}));
+    app.m_appFlags2 = 0;
     EXPECT_EQ(frame->OnPowerBroadcast(0x0000), 1);
     EXPECT_EQ(frame->OnPowerBroadcast(0x0007), 0);
 }
