@@ -291,7 +291,7 @@ bool CLumoraEngineApp::OnInit()
     m_pMainFrame->SetCommandHandler(kIdNewFromCompanionDesign, [this] { OnNewFromCompanionDesign(); });
     m_pMainFrame->SetCommandHandler(kIdImportCompanionDesign, [this] { OnNewFromCompanionDesign(); });
     m_pMainFrame->SetCommandHandler(kIdCompactDatabases, [this] { OnCompactDatabases(); },
-                                    [this] { return CanCompactDatabases(); });
+                                    &CLumoraEngineApp::CanCompactDatabases);
     m_ui.SetFrame(m_pMainFrame);
     m_splash.SetProgressText(LoadResString(kIdsSplashOptions), 6);
     m_pMainFrame->DragAcceptFiles(true);

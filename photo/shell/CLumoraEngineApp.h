@@ -128,7 +128,7 @@ public:
     void OnCompactDatabases();
     // Whether the database files can be compacted here: not while the
     // catalogue lies on a server.
-    bool CanCompactDatabases() const;
+    static bool CanCompactDatabases();
     // Starts a program (its command line) or, with shell, opens a file with
     // the desktop's program for it; with wait, blocks until it ends. A failure is
     // told when report is set ("Error executing:..."), except the shell's

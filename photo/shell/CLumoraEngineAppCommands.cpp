@@ -160,7 +160,7 @@ void CLumoraEngineApp::OnNewFromCompanionDesign()
         m_pMainFrame->ShowNotBuilt(kIdNewFromCompanionDesign);
 }
 
-bool CLumoraEngineApp::CanCompactDatabases() const
+bool CLumoraEngineApp::CanCompactDatabases()
 {
     return CRegistry().GetConnectionType() != CSqlConnection::kServer;
 }

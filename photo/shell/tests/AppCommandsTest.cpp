@@ -22,7 +22,10 @@
 #include "photo/shell/CompactDatabases.h"
 #include "photo/shell/ProgramLaunch.h"
 #include "platform/PfProcess.h"
+#include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "util/sql/CRegistry.h"
+#include "util/sql/CSql.h"
 
 namespace fs = std::filesystem;
 using namespace pictavo;
@@ -227,6 +230,18 @@ TEST(CompactDatabases, TheRefusalNamesTheProgramsThatRun)
     EXPECT_EQ(CompactBlockedText(true, false), "Please close Vozuruz and run Compact Databases again");
     EXPECT_EQ(CompactBlockedText(true, true), "Please close Vozuruz and Proposal and run Compact Databases again");
     EXPECT_EQ(CompactBlockedText(false, true), "Please close Proposal and run Compact Databases again");
+}
+
+TEST(CompactDatabases, IsOfferedForDatabaseFilesAndNotForACatalogueOnAServer)
+{
+    PfTestFolder folder("pictavo-compact-offer");
+    PfSettings store((folder.Path() / "user").string(), (folder.Path() / "machine").string());
+    CRegistry::UseStore(&store);
+    ASSERT_TRUE(CRegistry().SetConnectionType(CSqlConnection::kServer));
+    EXPECT_FALSE(CLumoraEngineApp::CanCompactDatabases());
+    ASSERT_TRUE(CRegistry().SetConnectionType(CSqlConnection::kFile));
+    EXPECT_TRUE(CLumoraEngineApp::CanCompactDatabases());
+    CRegistry::UseStore(nullptr);
 }
 
 // ---- Starting programs -----------------------------------------------------------------
