@@ -126,6 +126,67 @@ TEST_F(LvPolyGroupNamesTest, ProgramIdentityComesFromTheSecondFlagWord)
     }
 }
 
+TEST_F(LvPolyGroupNamesTest, TheToolDefaultsAreTheFactoryValues)
+{
+    LvApp app;
+    app.m_TextFont = "Other";
+    app.m_MulchDepth = 9;
+    app.m_PaverEnableEdge = true;
+    app.factoryDefaults();
+    const std::vector<std::pair<std::string, std::string>> texts = {{app.m_TextFont, "HalvernScript"},
+        {app.m_DrawingScale, "1/16\" = 1'"}, {app.m_GrassHatch, "Grass2"}, {app.m_PaverHatch, "Concrete"},
+        {app.m_PaverSoldierSides, "None"}, {app.m_WeedBarrierHatch, "Dots"}, {app.m_MulchHatch, "Texture"},
+        {app.m_LegendOrder, "0,1,3,6,7"}, {app.m_SheetSize, ""}, {app.m_GrassType, ""}, {app.m_PaverEdgeType, ""},
+        {app.m_IrrigationLayoutHead, ""}};
+    for (const auto& [value, expected] : texts)
+        EXPECT_EQ(value, expected);
+    const std::vector<std::pair<double, double>> numbers = {{app.m_TextHeight, 0.25}, {app.m_WallWidth, 6},
+        {app.m_GrassHatchScale, 10}, {app.m_PaverHatchScale, 5}, {app.m_PaverPathWidth, 72},
+        {app.m_PaverEdgeWidth, 12}, {app.m_PaverSoldierDistance, 8}, {app.m_WeedBarrierHatchScale, 125},
+        {app.m_MulchHatchScale, 125}, {app.m_MulchDepth, 3}, {app.m_EdgingWidth, 0.75},
+        {app.m_RetainingWallWidth, 12}, {app.m_RetainingWallStartHeight, 48}, {app.m_RetainingWallEndHeight, 48},
+        {app.m_RetainingWallSoliderDistance, 8}, {app.m_DrainagePipeWidth, 12}, {app.m_IrrigationLayoutRadius, 180},
+        {double(app.m_IrrigationLayoutOverlap), 50}, {app.m_PaverFlareStart, 0}, {double(app.m_TextAlign), 0}};
+    for (const auto& [value, expected] : numbers)
+        EXPECT_EQ(value, expected);
+    EXPECT_FALSE(app.m_PaverEnableEdge);
+    EXPECT_FALSE(app.m_TextBorder);
+    EXPECT_FALSE(app.m_RetainingWallEnableFill);
+}
+
+TEST_F(LvPolyGroupNamesTest, CommandsOfLaterLayersSayTheyAreNotBuilt)
+{
+    LvApp app;
+    struct Case {
+        int id;
+        long result;
+        const char* box; // null: none
+    };
+    const Case cases[] = {
+        {348, 0, "Can't execute the 'Inquire Drawing' command because it is not built yet"},
+        {754, 0, "Can't execute the 'Explode Nested Symbols' command because it is not built yet"},
+        {755, 0, "Can't execute the 'Symbol Analysis' command because it is not built yet"},
+        {756, 0, "Can't execute the 'Replace Symbols' command because it is not built yet"},
+        {762, 0, "Can't execute the 'Link To Database' command because it is not built yet"},
+        {765, 0, "Can't execute the 'Reuse Symbol' command because it is not built yet"},
+        {1767, 1, "Can't execute the 'Organize Favorites' command because it is not built yet"},
+        {763, 1, nullptr}, // no active drawing: nothing to report
+        {764, 1, nullptr}, // no library
+        {767, 0, nullptr},
+        {1760, 1, nullptr}, // no content bar
+    };
+    for (const Case& c : cases) {
+        m_out.boxes.clear();
+        EXPECT_EQ(app.CommandExec(c.id, 0, 0, 0), c.result) << c.id;
+        if (c.box) {
+            ASSERT_EQ(m_out.boxes.size(), 1u) << c.id;
+            EXPECT_EQ(m_out.boxes[0].text, c.box);
+        } else {
+            EXPECT_TRUE(m_out.boxes.empty()) << c.id;
+        }
+    }
+}
+
 // ---- Symbol name mode ------------------------------------------------------------
 
 TEST_F(LvPolyGroupNamesTest, SymbolNameCommandsWriteTheModeThrough)
@@ -273,6 +334,23 @@ TEST_P(LvPolyTablesTest, TheStartOpensTheCatalogueOnEitherConnection)
     EXPECT_EQ(started.LookupObjectID("Flagstone", -1), 22);
     EXPECT_EQ(fs::exists(defaultFolder), defaultExisted) << "nothing is made in the default data folder";
     EXPECT_TRUE(m_ui.boxes.empty());
+}
+
+TEST_P(LvPolyTablesTest, TheFavouritesCacheHoldsTheCurrentFolder)
+{
+    app->SetFavoriteFolder(1);
+    EXPECT_EQ(app->CurrentFolderID(), 1);
+    EXPECT_TRUE(app->IsFavorite(22));
+    EXPECT_FALSE(app->IsFavorite(24)) << "a favourite of another folder";
+    HvIntArray ids;
+    ids.Add(99);
+    ASSERT_EQ(app->GetFavoriteIDs(5, ids), 1);
+    EXPECT_EQ(ids[0], 24);
+    EXPECT_EQ(app->CurrentFolderID(), 5);
+    EXPECT_TRUE(app->IsFavorite(24));
+    EXPECT_FALSE(app->IsFavorite(22));
+    EXPECT_EQ(app->GetFavoriteIDs(7, ids), 0);
+    EXPECT_EQ(app->CurrentFolderID(), 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LvPolyTablesTest, testing::Values(TestEngine::Sqlite, TestEngine::Postgres),
