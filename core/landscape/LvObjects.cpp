@@ -161,6 +161,7 @@ bool LvObjects::Update()
     StoreByID(groupIds, groupNames, highest, INT16_MAX, m_subcategoryNames);
 
     m_dirty = false;
+    ++m_builds;
     return true;
 }
 
@@ -200,7 +201,7 @@ bool LvObjects::AddObjectID(int id, int library)
         const PfLocale& locale = PfLocale::User();
         position = m_names.GetSize();
         for (int k = 0; k < m_names.GetSize(); ++k) {
-            if (locale.Collate(name, m_names[k]) < 0) {
+            if (locale.CollateNoCase(name, m_names[k]) < 0) {
                 position = k;
                 break;
             }
@@ -385,10 +386,20 @@ int LvObjects::Duplicates(HvIntArray& first, HvIntArray& second, bool sameLibrar
 
 int LvObjects::LookupObjectID(const char* text, int library)
 {
-    if (!Update())
+    // Names are looked up while symbols are drawn: a name the index holds is
+    // answered from memory, and only a miss asks the catalogue whether it
+    // has gained objects since the index was built.
+    if ((m_ids.IsEmpty() || m_dirty) && !Update())
         return -1;
     const std::string name = Trimmed(text);
-    const int position = m_names.Search(name.c_str());
+    int position = m_names.Search(name.c_str());
+    if (position < 0) {
+        const int builds = m_builds;
+        if (!Update())
+            return -1;
+        if (builds != m_builds)
+            position = m_names.Search(name.c_str());
+    }
     if (position >= 0) {
         HvIntArray duplicates;
         if (Duplicates(position, duplicates) == 1)

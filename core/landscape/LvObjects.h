@@ -108,6 +108,7 @@ private:
     LvApp* m_app;                 // borrowed
     int m_maximumID = -1;
     int m_catalogueMaximum = -1;  // the catalogue's largest id at the last build
+    int m_builds = 0;             // counts the builds, to tell whether one happened
     bool m_dirty = false;
     bool m_refusedReported = false;
 };
