@@ -75,42 +75,42 @@ KtGePoint3d KtProjectOnEllipse(KtView* view, const KtGeEllipArc3d& arc, const Kt
     return point + normal * offset;
 }
 
-// ---- KtCmd_EllipArcAxes ----
+// ---- The arc steps ----
 
-void KtCmd_EllipArcAxes::Start()
+template <class Ellipse> void KtEllipArcSteps<Ellipse>::Start()
 {
-    KtCmd_EllipseAxes::Start();
-    m_ellipsePoints = GetMaxSave();
-    SetMaxSave(m_ellipsePoints + 2);
+    Ellipse::Start();
+    m_ellipsePoints = this->GetMaxSave();
+    this->SetMaxSave(m_ellipsePoints + 2);
     m_showLine = 0;
     m_message.clear();
 }
 
-int KtCmd_EllipArcAxes::DrawRubberbandUser(KtDC* dc, uint32_t flags, void* data)
+template <class Ellipse> int KtEllipArcSteps<Ellipse>::DrawRubberbandUser(KtDC* dc, uint32_t flags, void* data)
 {
-    const int drawn = KtCmd_EllipseAxes::DrawRubberbandUser(dc, flags, data);
+    const int drawn = Ellipse::DrawRubberbandUser(dc, flags, data);
     if (dc && m_showLine)
-        dc->DrawLine(KtGePoint3d(m_rubber.ellipse.center()), m_reference, kXor);
+        dc->DrawLine(KtGePoint3d(this->m_rubber.ellipse.center()), m_reference, kXor);
     return drawn;
 }
 
-void KtCmd_EllipArcAxes::Move(KtEvent* event)
+template <class Ellipse> void KtEllipArcSteps<Ellipse>::Move(KtEvent* event)
 {
-    const unsigned e = m_ellipsePoints, n = m_savedCount;
+    const unsigned e = m_ellipsePoints, n = this->m_savedCount;
     if (!event || (n != e && n != e + 1)) {
-        KtCmd_EllipseAxes::Move(event);
+        Ellipse::Move(event);
         return;
     }
-    if (SnapXYZ(event, kSnapHover, 0) != 1)
+    if (this->SnapXYZ(event, kSnapHover, 0) != 1)
         return;
     KtView* view = event->GetView();
-    Unrubberband(view, 0);
-    KtGeEllipArc3d& arc = m_rubber.ellipse;
+    this->Unrubberband(view, 0);
+    KtGeEllipArc3d& arc = this->m_rubber.ellipse;
     const KtGePoint3d onPlane = KtProjectOnEllipse(view, arc, event->WorldPoint());
     if (n == e) {
         m_reference = event->WorldPoint();
         m_showLine = 1;
-        Rubberband(view, 0);
+        this->Rubberband(view, 0);
         ShowAngle(m_message, kIdsStartAngle9911, AngleOf(arc, onPlane));
     } else {
         m_reference = onPlane;
@@ -119,160 +119,83 @@ void KtCmd_EllipArcAxes::Move(KtEvent* event)
         while (end <= start)
             end += kTwoPi;
         arc.setAngles(start, end);
-        Rubberband(view, 0);
+        this->Rubberband(view, 0);
         ShowAngle(m_message, kIdsIncludedAngle9912, arc.normalIncludedAngle());
     }
 }
 
-void KtCmd_EllipArcAxes::LBUp(KtEvent* event)
+template <class Ellipse> void KtEllipArcSteps<Ellipse>::LBUp(KtEvent* event)
 {
-    const unsigned e = m_ellipsePoints, n = m_savedCount;
+    const unsigned e = m_ellipsePoints, n = this->m_savedCount;
     if (!event)
         return;
     KtView* view = event->GetView();
-    KtGeEllipArc3d& arc = m_rubber.ellipse;
+    KtGeEllipArc3d& arc = this->m_rubber.ellipse;
     if (n + 1 < e) {
-        const unsigned max = GetMaxSave();
-        SetMaxSave(e);
-        KtCmd_EllipseAxes::LBUp(event);
-        SetMaxSave(max);
+        // The ellipse command's own steps, within the ellipse's points.
+        const unsigned max = this->GetMaxSave();
+        this->SetMaxSave(e);
+        Ellipse::LBUp(event);
+        this->SetMaxSave(max);
     } else if (n + 1 == e) {
-        if (!SnapXYZ(event, kSnapClick, 0))
+        if (!this->SnapXYZ(event, kSnapClick, 0))
             return;
-        AcGeVector3d major, minor;
-        const KtGePoint3d centre(arc.center());
-        const bool slant = m_keyFlags[1] != 0;
-        if (!AxesFromPoints(view, centre, m_saves[1].world, event->WorldPoint(), slant, major, minor)) {
+        if (!CompleteEllipse(event)) {
             Beep();
             return;
         }
-        Unrubberband(view, 0);
-        SetFullEllipse(centre, major, minor);
-        m_calculated = 1;
+        this->Unrubberband(view, 0);
+        this->m_calculated = 1;
         m_reference = KtProjectOnEllipse(view, arc, event->WorldPoint());
         m_showLine = 1;
-        Rubberband(view, 0);
-        SetMsgPrompt(kIdsEnterStartAngle);
-        SaveXYZ(event, 1, nullptr);
-        EnableLBDown(0);
-        EnableLBUp(1);
-        EnableMove(1);
+        this->Rubberband(view, 0);
+        this->SetMsgPrompt(kIdsEnterStartAngle);
+        this->SaveXYZ(event, 1, nullptr);
+        this->EnableLBDown(0);
+        this->EnableLBUp(1);
+        this->EnableMove(1);
         ShowAngle(m_message, kIdsStartAngle9911, AngleOf(arc, m_reference));
     } else if (n == e) {
-        if (!SnapXYZ(event, kSnapClickSave, 0) || m_savedCount != e + 1)
+        if (!this->SnapXYZ(event, kSnapClickSave, 0) || this->m_savedCount != e + 1)
             return;
-        Unrubberband(view, 0);
-        m_reference = KtProjectOnEllipse(view, arc, m_saves[e].world);
+        this->Unrubberband(view, 0);
+        m_reference = KtProjectOnEllipse(view, arc, this->m_saves[e].world);
         const double start = AngleOf(arc, m_reference);
         arc.setAngles(start, start + kTwoPi);
-        Rubberband(view, 0);
-        SetMsgPrompt(kIdsEnterEndAngle);
+        this->Rubberband(view, 0);
+        this->SetMsgPrompt(kIdsEnterEndAngle);
         ShowAngle(m_message, kIdsIncludedAngle9912, arc.normalIncludedAngle());
     } else {
         ClearAngle(m_message);
-        Unrubberband(view, 0);
-        AddEntity(event, 0);
-        Restart();
+        this->Unrubberband(view, 0);
+        this->AddEntity(event, 0);
+        this->Restart();
     }
 }
 
-// ---- KtCmd_EllipArcRectangle ----
+template class KtEllipArcSteps<KtCmd_EllipseAxes>;
+template class KtEllipArcSteps<KtCmd_EllipseRectangle>;
 
-void KtCmd_EllipArcRectangle::Start()
+// ---- The two arc commands ----
+
+bool KtCmd_EllipArcAxes::CompleteEllipse(KtEvent* event)
 {
-    KtCmd_EllipseRectangle::Start();
-    m_ellipsePoints = GetMaxSave();
-    SetMaxSave(m_ellipsePoints + 2);
-    m_showLine = 0;
-    m_message.clear();
+    AcGeVector3d major, minor;
+    const KtGePoint3d centre(m_rubber.ellipse.center());
+    if (!AxesFromPoints(event->GetView(), centre, m_saves[1].world, event->WorldPoint(), m_keyFlags[1] != 0, major,
+            minor))
+        return false;
+    SetFullEllipse(centre, major, minor);
+    return true;
 }
 
-int KtCmd_EllipArcRectangle::DrawRubberbandUser(KtDC* dc, uint32_t flags, void* data)
+bool KtCmd_EllipArcRectangle::CompleteEllipse(KtEvent* event)
 {
-    const int drawn = KtCmd_EllipseRectangle::DrawRubberbandUser(dc, flags, data);
-    if (dc && m_showLine)
-        dc->DrawLine(KtGePoint3d(m_rubber.ellipse.center()), m_reference, kXor);
-    return drawn;
-}
-
-void KtCmd_EllipArcRectangle::Move(KtEvent* event)
-{
-    const unsigned e = m_ellipsePoints, n = m_savedCount;
-    if (!event || (n != e && n != e + 1)) {
-        KtCmd_EllipseRectangle::Move(event);
-        return;
-    }
-    if (SnapXYZ(event, kSnapHover, 0) != 1)
-        return;
-    KtView* view = event->GetView();
-    Unrubberband(view, 0);
-    KtGeEllipArc3d& arc = m_rubber.ellipse;
-    const KtGePoint3d onPlane = KtProjectOnEllipse(view, arc, event->WorldPoint());
-    if (n == e) {
-        m_reference = event->WorldPoint();
-        m_showLine = 1;
-        Rubberband(view, 0);
-        ShowAngle(m_message, kIdsStartAngle9911, AngleOf(arc, onPlane));
-    } else {
-        m_reference = onPlane;
-        const double start = arc.startAng();
-        double end = AngleOf(arc, onPlane);
-        while (end <= start)
-            end += kTwoPi;
-        arc.setAngles(start, end);
-        Rubberband(view, 0);
-        ShowAngle(m_message, kIdsIncludedAngle9912, arc.normalIncludedAngle());
-    }
-}
-
-void KtCmd_EllipArcRectangle::LBUp(KtEvent* event)
-{
-    const unsigned e = m_ellipsePoints, n = m_savedCount;
-    if (!event)
-        return;
-    KtView* view = event->GetView();
-    KtGeEllipArc3d& arc = m_rubber.ellipse;
-    if (n + 1 < e) {
-        const unsigned max = GetMaxSave();
-        SetMaxSave(e);
-        KtCmd_EllipseRectangle::LBUp(event);
-        SetMaxSave(max);
-    } else if (n + 1 == e) {
-        if (!SnapXYZ(event, kSnapClick, 0))
-            return;
-        AcGeVector3d major, minor;
-        KtGePoint3d centre;
-        if (!getAxesAndCenter(event, m_saves[0].world, major, minor, centre)) {
-            Beep();
-            return;
-        }
-        Unrubberband(view, 0);
-        SetFullEllipse(centre, major, minor);
-        m_calculated = 1;
-        m_pointer = event->WorldPoint();
-        m_reference = KtProjectOnEllipse(view, arc, event->WorldPoint());
-        m_showLine = 1;
-        Rubberband(view, 0);
-        SetMsgPrompt(kIdsEnterStartAngle);
-        SaveXYZ(event, 1, nullptr);
-        EnableLBDown(0);
-        EnableLBUp(1);
-        EnableMove(1);
-        ShowAngle(m_message, kIdsStartAngle9911, AngleOf(arc, m_reference));
-    } else if (n == e) {
-        if (!SnapXYZ(event, kSnapClickSave, 0) || m_savedCount != e + 1)
-            return;
-        Unrubberband(view, 0);
-        m_reference = KtProjectOnEllipse(view, arc, m_saves[e].world);
-        const double start = AngleOf(arc, m_reference);
-        arc.setAngles(start, start + kTwoPi);
-        Rubberband(view, 0);
-        SetMsgPrompt(kIdsEnterEndAngle);
-        ShowAngle(m_message, kIdsIncludedAngle9912, arc.normalIncludedAngle());
-    } else {
-        ClearAngle(m_message);
-        Unrubberband(view, 0);
-        AddEntity(event, 0);
-        Restart();
-    }
+    AcGeVector3d major, minor;
+    KtGePoint3d centre;
+    if (!getAxesAndCenter(event, m_saves[0].world, major, minor, centre))
+        return false;
+    SetFullEllipse(centre, major, minor);
+    m_pointer = event->WorldPoint();
+    return true;
 }

@@ -19,20 +19,30 @@ protected:
     std::string m_message;
 };
 
-class KtCmd_EllipArcAxes : public KtCmd_EllipseAxes, public KtEllipArcMixin {
+// The steps an arc adds to its ellipse command: the ellipse part runs as
+// the ellipse command does, its last point also marks the start, then the
+// start angle and the end angle follow.
+template <class Ellipse> class KtEllipArcSteps : public Ellipse, public KtEllipArcMixin {
 public:
     void Start() override;
     int DrawRubberbandUser(KtDC* dc, uint32_t flags, void* data) override;
     void Move(KtEvent* event) override;
     void LBUp(KtEvent* event) override;
+
+protected:
+    // The full ellipse from the ellipse part's points and the event's point
+    // into the command's arc; false when there is none.
+    virtual bool CompleteEllipse(KtEvent* event) = 0;
 };
 
-class KtCmd_EllipArcRectangle : public KtCmd_EllipseRectangle, public KtEllipArcMixin {
-public:
-    void Start() override;
-    int DrawRubberbandUser(KtDC* dc, uint32_t flags, void* data) override;
-    void Move(KtEvent* event) override;
-    void LBUp(KtEvent* event) override;
+class KtCmd_EllipArcAxes : public KtEllipArcSteps<KtCmd_EllipseAxes> {
+protected:
+    bool CompleteEllipse(KtEvent* event) override;
+};
+
+class KtCmd_EllipArcRectangle : public KtEllipArcSteps<KtCmd_EllipseRectangle> {
+protected:
+    bool CompleteEllipse(KtEvent* event) override;
 };
 
 // Where the line of sight of view through point meets the plane of arc:

@@ -11,6 +11,7 @@
 #include "core/document/KtDwg.h"
 #include "core/draw/KtCmd_Poly.h"
 #include "core/draw/KtPolyControls.h"
+#include "core/entities/KtDbEntities.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -82,6 +83,8 @@ void ApplyType(KtCtlTable& control, int type)
     KtCmdHost& host = KtGetCmdHost();
     KtDbPoly* edited = EditedPoly(control);
     SetPolyType(host.ActiveView(), type, edited, true, control.GetBar());
+    if (KtDwg* dwg = host.DrawingOf(host.ActiveView()); edited && dwg && dwg->Entities())
+        dwg->Entities()->EditBarUpdate(edited, 0);
     if (KtCmd* command = ActiveCommand())
         command->Command(kCmdPolyTypeChanged, kPolyTypeNotice, type);
 }
@@ -127,7 +130,22 @@ void KtCtl_PolyWidth::UpdateOnChange()
     KtDbPoly* poly = EditedPoly(*this);
     if (!poly)
         return;
-    SetNumber(poly->Width(), 0, 0, true);
+    const int type = KtDbPoly::PolyFlagToType(poly->PolyFlags());
+    const bool curve = type >= 5 && type <= 8;
+    if (curve || !(poly->PolyFlags() & KtGePoly::kHasVertexData)) {
+        SetNumber(poly->Width(), 0, 0, true);
+        return;
+    }
+    // The one width all segments share; the field stays as it is else.
+    std::vector<KtGePoint3d> points(poly->VertexCount() + 1);
+    std::vector<KtGeVertex> vertices(points.size());
+    KtGePoly record;
+    record.m_points = points.data();
+    record.m_vertices = vertices.data();
+    record.m_count = static_cast<uint32_t>(points.size());
+    double width = 0;
+    if (poly->GetPOLY(record) && record.isConstWidth(&width))
+        SetNumber(width, 0, 0, true);
 }
 
 void KtCtl_PolyWidth::ApplyNumber(unsigned long, double value)

@@ -152,4 +152,40 @@ TEST_F(KtCtlPolyTest, AnExistingPolysTypeChangesOrIsRefused)
     EXPECT_EQ(KtDbPoly::PolyFlagToType(three->PolyFlags()), 5);
 }
 
+class KtFakeEditBar : public KtBar_Edit {
+public:
+    KtDbEntity* GetEntity() const override { return entity; }
+    void BeginTransaction(KtDbEntity*, KtDbDrawing*) override { ++begins; }
+    void EndTransaction(KtDbEntity*, KtDbDrawing*) override { ++ends; }
+    KtDbEntity* entity = nullptr;
+    int begins = 0;
+    int ends = 0;
+};
+
+TEST_F(KtCtlPolyTest, WidthOfTheEditedPolyChangesInOneTransaction)
+{
+    KtDbPoly* poly = AddPoly({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}});
+    ASSERT_NE(poly, nullptr);
+    KtFakeEditBar editBar;
+    editBar.entity = poly;
+    KtCtl_PolyWidth width;
+    width.SetBar(&editBar);
+    ASSERT_TRUE(width.Init());
+    width.ApplyNumber(0, 1.5);
+    EXPECT_EQ(editBar.begins, 1);
+    EXPECT_EQ(editBar.ends, 1);
+    KtGePoint3d points[4];
+    KtGeVertex vertices[4];
+    KtGePoly record;
+    record.m_points = points;
+    record.m_vertices = vertices;
+    record.m_count = 4;
+    ASSERT_TRUE(poly->GetPOLY(record));
+    ASSERT_EQ(record.m_count, 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(vertices[i].endWidth, 1.5) << i;
+    width.UpdateOnChange();
+    EXPECT_DOUBLE_EQ(width.GetField().values[0], 1.5);
+}
+
 } // namespace
