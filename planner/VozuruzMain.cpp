@@ -76,7 +76,8 @@ void RegisterWithDesktop()
 // The drawing windows' front whose main window owns the boxes from the
 // moment it exists: the start-up's own boxes (Beginner mode) come before
 // the window is shown, and without an owner they would go to the splash
-// window, which closes by itself under them.
+// window, which closes by itself under them. Once the window exists the
+// program registers with the desktop.
 class VozuruzFront : public KtViewsFront {
 public:
     VozuruzFront(KtApp& app, KtWxUi& ui) : KtViewsFront(app, kLvPlannerProgram), m_ui(ui) {}
@@ -86,6 +87,8 @@ protected:
     {
         wxFrame* frame = KtViewsFront::MakeMainFrame();
         m_ui.SetFrame(frame);
+        // The desktop knows the planner before the first start's questions.
+        RegisterWithDesktop();
         return frame;
     }
 
@@ -126,9 +129,10 @@ public:
         KtStartInfo info;
         if (!m_app->InitInstance(info))
             return false;
+        // The start-up pushed direct selection; a stack that refused it
+        // gets it now, as the base under which every command runs.
         if (!KtViewsActiveCommand())
-            m_front->Stack().Create(kCmdSelect, 0, new KtCmd, 1, 0, 0);
-        RegisterWithDesktop();
+            m_front->Stack().Create(kCmdSelect, 0, m_app->GetCommandObject(kCmdSelect), 2, 0, 0);
         CallAfter([this] {
             if (m_app)
                 m_app->ShowStartNotices();

@@ -8,6 +8,7 @@
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtNumberSettings.h"
+#include "planner/app/LvCmd_SelectDirect.h"
 #include "planner/app/LvPlannerSwitches.h"
 #include "planner/app/LvPlannerTables.h"
 #include "platform/PfStringTable.h"
@@ -17,6 +18,7 @@ extern const PfModule g_vozuruzModule;
 namespace {
 
 constexpr int kCmdStartUp = 71;
+constexpr int kCmdSelectDirect = 101;
 constexpr int kCmdFileNew = 111;
 constexpr int kCmdFileOpen = 112;
 // A second start with a file, and one without.
@@ -180,4 +182,11 @@ int LvPlannerApp::GetBaseMenu(const KtMenuItem** definition)
 int LvPlannerApp::GetCommandHelpFile(int, char*, unsigned)
 {
     return 1;
+}
+
+KtCmd* LvPlannerApp::GetCommandObject(int id)
+{
+    if (id == kCmdSelectDirect)
+        return new LvCmd_SelectDirect;
+    return KtApp::GetCommandObject(id);
 }

@@ -56,6 +56,8 @@ public:
     int GetBaseMenu(const KtMenuItem** definition) override;
     const char* LoadViewAccelerator() override { return kLvPlannerProgram; }
     int GetCommandHelpFile(int id, char* buffer, unsigned size) override;
+    // Direct selection for 101; every other id as the core makes it.
+    KtCmd* GetCommandObject(int id) override;
 
     // The notices of the start that need the shown main window as their
     // owner (Beginner mode, which InitFinal found on); each is shown once.

@@ -3,6 +3,7 @@
 // and the settings it leaves alone.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/KtNumberSettings.h"
+#include "planner/app/LvCmd_SelectDirect.h"
 #include "planner/app/LvPlannerApp.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/platform/PfLibraryCaches.h"
@@ -154,6 +156,16 @@ TEST_F(LvPlannerAppTest, ThePlannerRowsOverrideTheCoresCommandWords)
     EXPECT_STREQ(planner.LoadViewAccelerator(), "Vozuruz");
     EXPECT_EQ(planner.m_appFlags, 0x061081EBu);
     EXPECT_EQ(planner.m_appFlags2, 0x02000400u);
+}
+
+TEST_F(LvPlannerAppTest, DirectSelectionIsTheBaseCommand)
+{
+    std::unique_ptr<KtCmd> select(planner.GetCommandObject(101));
+    EXPECT_NE(dynamic_cast<LvCmd_SelectDirect*>(select.get()), nullptr);
+    for (int id : { 0, 102, 1788 }) {
+        std::unique_ptr<KtCmd> other(planner.GetCommandObject(id));
+        EXPECT_EQ(dynamic_cast<LvCmd_SelectDirect*>(other.get()), nullptr) << id;
+    }
 }
 
 TEST_F(LvPlannerAppTest, AFailedValidationEndsTheStartBeforeAnythingElse)
