@@ -263,21 +263,26 @@ TEST_F(PictavoShellCommands, NewByClicksCtrlNOpenInTheProjectFolderAndTheBackupL
     input.KeepScreenshot(dialog, "pictavo-shell-open-dialog.png");
     const PfXRect box = input.Geometry(dialog);
     // The preview stands right of the list, empty before a file is chosen.
-    const auto previewShows = [&] {
+    const auto previewShows = [&](PfColor colour) {
         const PfImage shot = input.Capture(dialog);
-        int green = 0;
+        int n = 0;
         for (int y = 0; y < std::min(shot.Height(), 200); ++y)
             for (int x = shot.Width() * 2 / 3; x < shot.Width(); ++x)
-                green += Near(shot.Pixel(x, y), PhotoColour()) ? 1 : 0;
-        return green;
+                n += Near(shot.Pixel(x, y), colour) ? 1 : 0;
+        return n;
     };
-    EXPECT_EQ(previewShows(), 0);
+    EXPECT_EQ(previewShows(PhotoColour()), 0);
     // The list's second row: the folder above, then "garden.vdp".
     ASSERT_TRUE(input.Click(dialog, 70, 75)) << input.Error();
     ASSERT_TRUE(input.Sync(dialog)) << input.Error();
     int green = 0;
-    EXPECT_TRUE(input.WaitFor([&] { return (green = previewShows()) > 5000; }, 10000))
+    EXPECT_TRUE(input.WaitFor([&] { return (green = previewShows(PhotoColour())) > 5000; }, 10000))
         << "the preview shows the project's photo at " << green << " places";
+    // The stored thumbnail is the page as drawn, its pictures over the photo:
+    // the first one's red, about 120 x 100 of 800 x 600 at about a quarter.
+    const int red = previewShows(PfColor::Rgb(200, 30, 30));
+    EXPECT_GT(red, 300) << "the preview shows the first picture at " << red << " places";
+    EXPECT_LT(red, 2000) << "the preview shows the first picture at " << red << " places";
     input.KeepScreenshot(dialog, "pictavo-shell-open-preview.png");
     // Open, at the dialog's lower right.
     ASSERT_TRUE(input.Click(dialog, box.width - 145, box.height - 26)) << input.Error();
