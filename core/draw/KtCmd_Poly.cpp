@@ -11,6 +11,7 @@
 #include "core/entities/KtAutoSelect.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntities.h"
+#include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtProperty.h"
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDbPoly.h"
@@ -27,6 +28,8 @@
 namespace {
 
 constexpr unsigned kVkDelete = 0x2E;
+// The edit bar's message control.
+constexpr int kPolyMessageControl = 2374;
 constexpr double kZeroWidth = 1e-6;
 // Snap requests: a click's point with object snap, the spot kept and the
 // axis lock released; a hover.
@@ -76,6 +79,8 @@ void KtCmd_Poly::ShowVertexCount(unsigned count)
     if (count != 0)
         CAD_MsgFormat(text, sizeof text, nullptr, kIdsVertices, static_cast<unsigned long>(count));
     m_vertexText = text;
+    if (KtBar_Control* bar = KtGetEntityAidsHost().GetEditBar())
+        bar->SetMessageText(kPolyMessageControl, m_vertexText);
     if (KtCmdStack* stack = GetStack())
         stack->EnableDeleteLast(count != 0);
 }

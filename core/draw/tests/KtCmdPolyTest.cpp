@@ -236,4 +236,44 @@ TEST_F(KtCmdPolyTest, OpenTypeRows)
     EXPECT_EQ(PolyTypeOpenRowToType(-1), 1);
 }
 
+// The free polygon's kind: a closed polyline.
+class KtTestPolygonCmd : public KtTestPolyCmd {
+public:
+    void Start() override
+    {
+        SetRubberband(kRbPoly, kRbMovingPoint | kRbClosed);
+        KtCmd_RubberbandPoly::Start();
+    }
+};
+
+TEST_F(KtCmdPolyTest, AClosedPolylineEndingOnItsFirstPointIsStoredWithoutTheRepeat)
+{
+    auto cmd = Begin<KtTestPolygonCmd>(kCmdPolygonIrregular);
+    LeftClick(*cmd, 0, 0);
+    LeftClick(*cmd, 4, 0);
+    LeftClick(*cmd, 4, 3);
+    LeftClick(*cmd, 0, 0);
+    KtEvent right = Click(0, 0);
+    cmd->RBUp(&right);
+    ExpectPoints(PolyAt(0), {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}});
+    EXPECT_TRUE(PolyAt(0)->PolyFlags() & KtGePoly::kClosed);
+}
+
+TEST_F(KtCmdPolyTest, DeleteWithoutAVertexDeletesTheSelection)
+{
+    auto cmd = Begin<KtTestPolyCmd>(kCmdPolylineSingle);
+    KtEvent del(view.get(), 0);
+    del.SetKey(kDeleteKey, 1, 0, 0);
+    cmd->KeyUp(&del);
+    EXPECT_EQ(host.deletions, 1);
+}
+
+TEST_F(KtCmdPolyTest, TheVertexCountIsShownOnTheEditBar)
+{
+    auto cmd = Begin<KtTestPolyCmd>(kCmdPolylineSingle);
+    LeftClick(*cmd, 0, 0);
+    LeftClick(*cmd, 2, 0);
+    EXPECT_EQ(bar.messages.size() > 0 ? bar.messages.back() : std::string(), "2 vertices");
+}
+
 } // namespace

@@ -38,10 +38,16 @@ public:
         return true;
     }
     void EndControlSet() override { ++ends; }
+    void SetMessageText(int id, const std::string& text) override
+    {
+        if (id == 2374)
+            messages.push_back(text);
+    }
 
     bool open = true;
     std::vector<int> sets;
     std::vector<int> controls;
+    std::vector<std::string> messages;
     unsigned messageStyle = 0;
     int ends = 0;
 };
