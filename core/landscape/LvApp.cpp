@@ -9,6 +9,7 @@
 #include "core/settings/KtIni.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtAppContext.h"
+#include "resources/kt2/Kt2StringIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
 #include "util/db/CheckDatabaseFields.h"
 #include "util/db/HvDbBackup.h"
@@ -19,13 +20,16 @@ namespace {
 // Settings of the drawing core the landscape layer reads.
 constexpr int kSettingPathSymbol = 33;
 constexpr int kSettingShowSymbolNameAs = 351;
+// The symbol pages' refresh after the name mode changed.
+constexpr int kSymbolPagesNameMode = 129;
 
 // The content bar's tabs: the page kind and the tooltip's string id.
 struct LvTab {
     int pageKind;
     unsigned tooltip;
 };
-constexpr LvTab kTabs[] = {{3, 277}, {1, 274}, {5, 279}, {6, 276}, {8, 275}, {4, 278}, {2, 273}};
+constexpr LvTab kTabs[] = {{3, kKt2IdsTabFavorites}, {1, kKt2IdsTabSymbol}, {5, kKt2IdsTabAssemblies},
+    {6, kKt2IdsTabSolidColor}, {8, kKt2IdsTabHatch}, {4, kKt2IdsTabUser}, {2, kKt2IdsTabSearch}};
 constexpr int kTabCount = static_cast<int>(sizeof kTabs / sizeof kTabs[0]);
 
 // The symbol name mode a setting value stands for; a value outside the three
@@ -288,7 +292,7 @@ long LvApp::CommandExec(int id, int code, long value, unsigned int param)
     case kCmdNamesSpanish:
         m_symbolNameMode = id == kCmdNamesBotanical ? 1 : id == kCmdNamesCommon ? 0 : 2;
         KtIni::SetBoolean(kSettingShowSymbolNameAs, m_symbolNameMode, true);
-        UpdateSymbolPages(129, nullptr);
+        UpdateSymbolPages(kSymbolPagesNameMode, nullptr);
         return 1;
     case kCmdOrganizeFavorites: return OrganizeFavorites();
     default: return KtApp::CommandExec(id, code, value, param);

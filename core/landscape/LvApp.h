@@ -33,24 +33,8 @@ class PfWindow;
 
 using LvDwgArray = std::vector<LvDwg*>;
 
-// String ids of the landscape layer.
-inline constexpr unsigned kIdsPolyGroupFirst = 19580;  // + group: the group's name
-inline constexpr unsigned kIdsObjectDatabaseFile = 10300;
-inline constexpr unsigned kIdsGreenhouseDatabaseFile = 10301;
-inline constexpr unsigned kIdsQuoteDatabaseFile = 10302;
-inline constexpr unsigned kIdsSetDatabasePath = 10517;
-inline constexpr unsigned kIdsUnableToLoadDatabase = 10518;
-
-// The content bar's id in the application's bar list, and the project timer bar's.
-inline constexpr int kLvContentBarId = 11;
-inline constexpr int kLvTimerBarId = 10;
-
 // The page kind a tab has none of.
 inline constexpr int kLvNoPageKind = static_cast<int>(0x80000000u);
-
-// Report flags of the drawing report command: every section but variables
-// and other tables.
-inline constexpr unsigned kLvReportFlags = 238;
 
 // The poly-group rows that stand for no poly type.
 inline constexpr const char* kLvPolySeparatorRow = "@-@-@-@-@-@";

@@ -8,6 +8,7 @@
 #include "core/tables/KtTbl.h"
 #include "core/util/KtAppContext.h"
 #include "platform/PfTextCodec.h"
+#include "resources/kt2/Kt2StringIds.h"
 
 namespace {
 // The group names, loaded from the drawing core's strings on first use.
@@ -17,7 +18,7 @@ const std::vector<std::string>& GroupNames()
         std::vector<std::string> loaded;
         loaded.reserve(LvApp::kGroupCount);
         for (int group = 0; group < LvApp::kGroupCount; ++group)
-            loaded.push_back(KtApp::LoadStringA(kIdsPolyGroupFirst + static_cast<unsigned>(group), Kt2_Module()));
+            loaded.push_back(KtApp::LoadStringA(kKt2IdsPolyGroupAnnotation + static_cast<unsigned>(group), Kt2_Module()));
         return loaded;
     }();
     return names;
