@@ -5,6 +5,9 @@
 // instance and the hand-over of a switch over the user's socket, the
 // first-run climate-zone question and the desktop's registration.
 #include <wx/app.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
 #include <wx/stdpaths.h>
 
 #include <filesystem>
@@ -30,7 +33,15 @@
 #include "util/dialogs/CHvDlgZonePicker.h"
 #include "util/sql/CRegistry.h"
 
+extern const unsigned char g_vozuruzIcon[];
+extern const unsigned long g_vozuruzIcon_size;
+
 namespace {
+
+std::string IconPng()
+{
+    return std::string(reinterpret_cast<const char*>(g_vozuruzIcon), size_t(g_vozuruzIcon_size));
+}
 
 // The select command, the planner's base command.
 constexpr int kCmdSelect = 101;
@@ -69,6 +80,7 @@ void RegisterWithDesktop()
         return;
     PfShellProgram program{ "halvern", "halvern-vozuruz", "Verdigo Vozuruz",
         wxStandardPaths::Get().GetExecutablePath().ToStdString(wxConvUTF8) };
+    program.iconPng = IconPng();
     PfShellFileType drawings{ PfMimeTypeOf(kDrawingTypeId), kDrawingTypeName, { kDrawingExtension }, false };
     PfRegisterShellTypes(program, { drawings });
 }
@@ -87,6 +99,17 @@ protected:
     {
         wxFrame* frame = KtViewsFront::MakeMainFrame();
         m_ui.SetFrame(frame);
+        if (frame) {
+            if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+                wxImage::AddHandler(new wxPNGHandler);
+            wxMemoryInputStream stream(g_vozuruzIcon, size_t(g_vozuruzIcon_size));
+            const wxImage picture(stream, wxBITMAP_TYPE_PNG);
+            if (picture.IsOk()) {
+                wxIcon icon;
+                icon.CopyFromBitmap(wxBitmap(picture));
+                frame->SetIcon(icon);
+            }
+        }
         // The desktop knows the planner before the first start's questions.
         RegisterWithDesktop();
         return frame;

@@ -1,6 +1,7 @@
 #include "platform/PfShellRegistration.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -128,6 +129,26 @@ bool Refresh(const char* tool, const std::string& folder, std::string* error)
 
 } // namespace
 
+int PfSquarePngSize(const std::string& png)
+{
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    // The signature, then the header chunk: its length 13, "IHDR", width and height.
+    if (png.size() < 33 || png.compare(0, 8, kSignature, 8) != 0 || png.compare(12, 4, "IHDR") != 0)
+        return 0;
+    const auto word = [&](size_t at) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i)
+            value = (value << 8) | static_cast<unsigned char>(png[at + i]);
+        return value;
+    };
+    const uint32_t width = word(16);
+    const uint32_t height = word(20);
+    // Icon themes hold sizes up to 1024; a larger side is no icon.
+    if (width == 0 || width != height || width > 1024)
+        return 0;
+    return int(width);
+}
+
 std::string PfMimeTypeOf(const std::string& typeId)
 {
     std::string subtype = "x-";
@@ -159,6 +180,9 @@ bool PfRegisterShellTypes(const PfShellProgram& program, const std::vector<PfShe
     const std::string home = PfXdgDataHome();
     if (home.empty())
         return Fail(error, "neither XDG_DATA_HOME nor HOME names a folder to register in");
+    const int iconSize = program.iconPng.empty() ? 0 : PfSquarePngSize(program.iconPng);
+    if (!program.iconPng.empty() && iconSize == 0)
+        return Fail(error, "the program's icon is no square PNG picture");
     const std::string packages = home + "/mime/packages";
     const std::string applications = home + "/applications";
     if (!MakeFolders(packages) || !MakeFolders(applications))
@@ -176,6 +200,8 @@ bool PfRegisterShellTypes(const PfShellProgram& program, const std::vector<PfShe
                           "    <comment>" + XmlEscaped(type.comment) + "</comment>\n";
         if (type.text)
             xml += "    <sub-class-of type=\"text/plain\"/>\n";
+        if (iconSize > 0)
+            xml += "    <icon name=\"" + XmlEscaped(program.id) + "\"/>\n";
         for (const std::string& extension : type.extensions) {
             if (!extension.empty() && extension != ".")
                 xml += "    <glob pattern=\"" + XmlEscaped(GlobOf(extension)) + "\" weight=\"" + kGlobWeight + "\"/>\n";
@@ -186,10 +212,20 @@ bool PfRegisterShellTypes(const PfShellProgram& program, const std::vector<PfShe
         mimeTypes += type.mimeType + ";";
     }
 
+    std::string iconLine;
+    if (iconSize > 0) {
+        const std::string size = std::to_string(iconSize);
+        const std::string icons = home + "/icons/hicolor/" + size + "x" + size + "/apps";
+        if (!MakeFolders(icons))
+            return Fail(error, "cannot create the folder \"" + icons + "\": " + std::strerror(errno));
+        if (!WriteWhole(icons + "/" + program.id + ".png", program.iconPng, error))
+            return false;
+        iconLine = "Icon=" + EntryEscaped(program.id) + "\n";
+    }
     const std::string entry = "[Desktop Entry]\n"
                               "Type=Application\n"
                               "Name=" + EntryEscaped(program.name) + "\n"
-                              "Exec=" + ExecWord(program.program) + " %F\n"
+                              "Exec=" + ExecWord(program.program) + " %F\n" + iconLine +
                               "MimeType=" + mimeTypes + "\n"
                               "Terminal=false\n"
                               "Categories=Graphics;\n";

@@ -23,7 +23,14 @@ struct PfShellProgram {
     std::string id;      // the desktop entry's id without ".desktop": "halvern-vozuruz"
     std::string name;    // the program's name as menus show it
     std::string program; // the executable's path
+    // The program's icon, the bytes of a square PNG picture (empty: none). It
+    // is written as icons/hicolor/<size>x<size>/apps/<id>.png below the data
+    // folder, and the entry and every type of the program name it.
+    std::string iconPng = {};
 };
+
+// The side of a square PNG picture from its header; 0 for anything else.
+int PfSquarePngSize(const std::string& png);
 
 // "application/x-" and the type id in lower case, every character but a
 // letter, a digit, '+' and '-' turned into '-': "Tessary.Landscape" gives
@@ -34,8 +41,10 @@ std::string PfMimeTypeOf(const std::string& typeId);
 // XDG_DATA_HOME nor HOME is an absolute path.
 std::string PfXdgDataHome();
 
-// Writes the package of each type, "<vendor>-<subtype>.xml", and the desktop
-// entry of program, which opens every type given; then refreshes the caches.
+// Writes the program's icon when it has one, the package of each type,
+// "<vendor>-<subtype>.xml", and the desktop entry of program, which opens
+// every type given; then refreshes the caches. An icon that is no square PNG
+// picture is refused before anything is written.
 // Each file is written whole or not at all. False, with the reason in error
 // (when given), when a text cannot be written into these files (a line
 // break in a name or a path), a file cannot be written or a tool reports a
