@@ -1,0 +1,201 @@
+// The built planner's first start as a person meets it: on private folders
+// the climate-zone picker comes up over the main window, a click on its OK
+// button (found on the screen) closes it, a click on its OK button closes
+// the Beginner-mode notice, and the desktop then knows the planner, its drawings
+// and its icon. A second start with "/walls" hands its switch over and ends
+// while the first goes on, and no start has written the backup setting.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/PfImage.h"
+#include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+const char* const kMainTitle = "Verdigo Vozuruz";
+// The caption of the picker over the settings of a first start, which hold
+// every zone.
+const char* const kPickerTitle = "Select Landscape Zone(s) - Zone(s) selected: 1,2,3,4,5,6,7,8,9,10";
+// The face of the picker's two pushbuttons at rest.
+constexpr PfRgba kButtonFace = PfRgba::Opaque(60, 100, 60);
+
+struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+    int CentreX() const { return x + width / 2; }
+    int CentreY() const { return y + height / 2; }
+};
+
+// The areas of exactly the colour face whose size is a pushbutton's.
+std::vector<Box> ButtonFaces(const PfImage& shot, PfRgba face)
+{
+    std::vector<Box> found;
+    std::vector<char> seen(static_cast<size_t>(shot.Width()) * shot.Height(), 0);
+    auto at = [&](int x, int y) -> char& { return seen[static_cast<size_t>(y) * shot.Width() + x]; };
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x) {
+            if (at(x, y) || shot.Pixel(x, y) != face)
+                continue;
+            int x0 = x, y0 = y, x1 = x, y1 = y;
+            std::vector<std::pair<int, int>> pending{ { x, y } };
+            at(x, y) = 1;
+            while (!pending.empty()) {
+                auto [px, py] = pending.back();
+                pending.pop_back();
+                x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+                const int steps[4][2] = { { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } };
+                for (const auto& s : steps) {
+                    const int nx = px + s[0], ny = py + s[1];
+                    if (nx < 0 || ny < 0 || nx >= shot.Width() || ny >= shot.Height() || at(nx, ny)
+                        || shot.Pixel(nx, ny) != face)
+                        continue;
+                    at(nx, ny) = 1;
+                    pending.emplace_back(nx, ny);
+                }
+            }
+            const Box b{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
+            if (b.width >= 30 && b.width <= 80 && b.height >= 16 && b.height <= 40)
+                found.push_back(b);
+        }
+    return found;
+}
+
+// How many columns of the box hold a pixel that is not the face: the width
+// of the word on the button.
+int InkColumns(const PfImage& shot, const Box& b, PfRgba face)
+{
+    int columns = 0;
+    for (int x = b.x + 2; x < b.x + b.width - 2; ++x)
+        for (int y = b.y + 2; y < b.y + b.height - 2; ++y)
+            if (shot.Pixel(x, y) != face) {
+                ++columns;
+                break;
+            }
+    return columns;
+}
+
+class VozuruzFirstStart : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
+        PfTestUsePrivateUserFolders(folder.Path());
+        data = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+        config = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+        // The toolkit's allocations at its end are not the program's.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+    }
+    void TearDown() override
+    {
+        for (pid_t* p : { &second, &pid })
+            if (*p > 0) {
+                ::kill(*p, SIGKILL);
+                ::waitpid(*p, nullptr, 0);
+            }
+    }
+    // The exit status of child once it has ended by itself; -1 when it did
+    // not end in time or not normally.
+    static int WaitForEnd(pid_t& child, int timeoutMs)
+    {
+        int status = 0;
+        for (int waited = 0; waited < timeoutMs; waited += 50) {
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                child = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            ::usleep(50 * 1000);
+        }
+        return -1;
+    }
+    // The windows titled like the main window other than main: the boxes
+    // the program shows with its caption.
+    std::vector<PfXWindow> Boxes() const
+    {
+        std::vector<PfXWindow> boxes;
+        for (PfXWindow w : input.FindWindows(kMainTitle))
+            if (input.TopLevel(w) == w && w != main && input.IsMapped(w))
+                boxes.push_back(w);
+        return boxes;
+    }
+
+    PfTestFolder folder{ "vozuruz-first-start" };
+    PfXInput input;
+    std::string data, config;
+    pid_t pid = 0, second = 0;
+    PfXWindow main = 0;
+};
+
+TEST_F(VozuruzFirstStart, ThePickerAndTheNoticeCloseByInputAndASecondStartHandsOver)
+{
+    const PfStartedProgram started = PfStartProgram({ VERDIGO_VOZURUZ_PROGRAM });
+    ASSERT_GT(started.pid, 0) << started.error;
+    pid = started.pid;
+    main = input.WaitForWindow(kMainTitle, 60000);
+    ASSERT_NE(main, 0u) << input.Error();
+    const PfXWindow picker = input.WaitForWindow(kPickerTitle, 60000);
+    ASSERT_NE(picker, 0u) << input.Error();
+    ASSERT_TRUE(input.Sync(picker)) << input.Error();
+
+    // OK is the button with the shorter word.
+    std::vector<Box> buttons;
+    PfImage shot;
+    ASSERT_TRUE(input.WaitFor([&] {
+        shot = input.Capture(picker);
+        buttons = ButtonFaces(shot, kButtonFace);
+        return buttons.size() == 2;
+    })) << "the picker shows " << buttons.size() << " buttons";
+    const Box ok = InkColumns(shot, buttons[0], kButtonFace) < InkColumns(shot, buttons[1], kButtonFace) ? buttons[0]
+                                                                                                         : buttons[1];
+    EXPECT_TRUE(input.KeepScreenshot(picker, "vozuruz-zone-picker.png")) << input.Error();
+    ASSERT_TRUE(input.Click(picker, ok.CentreX(), ok.CentreY())) << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone(kPickerTitle, 10000)) << input.Error();
+
+    // The Beginner-mode notice follows over the shown main window.
+    ASSERT_TRUE(input.WaitFor([&] { return !Boxes().empty(); }, 20000)) << "no Beginner-mode notice";
+    const PfXWindow notice = Boxes().front();
+    ASSERT_TRUE(input.Sync(notice)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(notice, "vozuruz-beginner-notice.png")) << input.Error();
+    // Its OK button spans the box's foot.
+    const PfXRect box = input.Geometry(notice);
+    ASSERT_TRUE(input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the notice stays";
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-main-window.png")) << input.Error();
+
+    // The desktop knows the planner, its drawings and its icon.
+    namespace fs = std::filesystem;
+    const std::string entry = PfTestReadFile(fs::path(data) / "applications" / "halvern-vozuruz.desktop");
+    EXPECT_NE(entry.find("\nIcon=halvern-vozuruz\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("MimeType=application/x-tessary-landscape;"), std::string::npos) << entry;
+    const std::string package = PfTestReadFile(fs::path(data) / "mime" / "packages" / "halvern-x-tessary-landscape.xml");
+    EXPECT_NE(package.find("<glob pattern=\"*.vdn\""), std::string::npos) << package;
+    EXPECT_EQ(PfTestReadFile(fs::path(data) / "icons" / "hicolor" / "256x256" / "apps" / "halvern-vozuruz.png"),
+        PfTestReadFile(fs::path(VERDIGO_SOURCE_ROOT) / "resources" / "vozuruz" / "Vozuruz.png"));
+
+    // A second start with a switch hands it over and ends; the first runs on.
+    const PfStartedProgram again = PfStartProgram({ VERDIGO_VOZURUZ_PROGRAM, "/walls" });
+    ASSERT_GT(again.pid, 0) << again.error;
+    second = again.pid;
+    EXPECT_NE(WaitForEnd(second, 30000), -1) << "the second start did not end";
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the first start ended";
+
+    // Neither start wrote the user's backup setting.
+    std::string settings;
+    for (const auto& file : fs::recursive_directory_iterator(config))
+        if (file.is_regular_file())
+            settings += PfTestReadFile(file.path());
+    EXPECT_NE(settings.find("Vozuruz"), std::string::npos) << "the planner's settings were not found";
+    EXPECT_EQ(settings.find("AlwaysBackup"), std::string::npos);
+}
+
+} // namespace
