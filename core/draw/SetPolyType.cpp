@@ -8,6 +8,7 @@
 #include "core/document/KtDwg.h"
 #include "core/draw/KtCmd_Poly.h"
 #include "core/entities/KtCtlData.h"
+#include "core/entities/KtDbEntityAids.h"
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/polys/KtDwgAddDrawing.h"
@@ -55,7 +56,13 @@ bool HasBulges(const KtGePoly& poly)
     return false;
 }
 
-void Refuse(unsigned message) { CAD_MsgDispatch(kMsgWarning | CADMSG_BOX, static_cast<int>(message)); }
+// The refusal's message; the edit bar shows the poly's own type again.
+void Refuse(unsigned message)
+{
+    CAD_MsgDispatch(kMsgWarning | CADMSG_BOX, static_cast<int>(message));
+    if (KtBar_Control* bar = KtGetEntityAidsHost().GetEditBar())
+        bar->NotifyOfChange();
+}
 
 } // namespace
 

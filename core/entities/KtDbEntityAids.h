@@ -263,6 +263,8 @@ public:
     virtual void DestroyControls() {}
     // The text a message control of the current set shows.
     virtual void SetMessageText(int /*id*/, const std::string& /*text*/) {}
+    // Tells the bar that what it shows changed outside its controls.
+    virtual void NotifyOfChange() {}
 };
 
 // ---- The application ----------------------------------------------------------------

@@ -142,6 +142,7 @@ TEST_F(KtCtlPolyTest, AnExistingPolysTypeChangesOrIsRefused)
     EXPECT_EQ(KtDbPoly::PolyFlagToType(line->PolyFlags()), 1);
     ASSERT_EQ(m_out.boxes.size(), 1u);
     EXPECT_EQ(m_out.boxes[0].text, "Not enough points to create polygon");
+    EXPECT_EQ(bar.notices, 1);
     SetPolyType(view.get(), 5, line, false);
     EXPECT_EQ(KtDbPoly::PolyFlagToType(line->PolyFlags()), 1);
     ASSERT_EQ(m_out.boxes.size(), 2u);

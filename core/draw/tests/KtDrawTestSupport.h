@@ -38,6 +38,7 @@ public:
         return true;
     }
     void EndControlSet() override { ++ends; }
+    void NotifyOfChange() override { ++notices; }
     void SetMessageText(int id, const std::string& text) override
     {
         if (id == 2374)
@@ -50,6 +51,7 @@ public:
     std::vector<std::string> messages;
     unsigned messageStyle = 0;
     int ends = 0;
+    int notices = 0;
 };
 
 class KtBarAidsHost : public KtEntityAidsHost {
