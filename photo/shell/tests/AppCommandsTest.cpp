@@ -346,18 +346,22 @@ TEST(ProgramLaunch, ACommandLineRunsItsProgramWithItsArgumentsAndTheWaitWaits)
 
 TEST(ProgramLaunch, ARunningPlannerOrProposalProgramIsFoundByItsName)
 {
+    // The search reads the machine's own process table, where other tests
+    // may run a planner or a proposal program at any moment: only what a
+    // program started here makes true is asserted (the search over a table of
+    // a test's own is the platform's test).
     PfTestFolder folder("pictavo-launch");
     const fs::path sleep = PfFindProgram("sleep");
     ASSERT_FALSE(sleep.empty());
-    EXPECT_TRUE(CLumoraEngineApp::IsPlannerClosed());
-    EXPECT_TRUE(CLumoraEngineApp::IsProposalClosed());
-    const fs::path planner = folder.Path() / "Vozuruz";
-    fs::copy_file(sleep, planner);
-    const PfStartedProgram started = PfStartProgram({planner.string(), "30"});
-    ASSERT_GT(started.pid, 0);
-    EXPECT_FALSE(CLumoraEngineApp::IsPlannerClosed());
-    EXPECT_TRUE(CLumoraEngineApp::IsProposalClosed());
-    ::kill(started.pid, SIGKILL);
-    ::waitpid(started.pid, nullptr, 0);
-    EXPECT_TRUE(CLumoraEngineApp::IsPlannerClosed());
+    for (const char* name : {"Vozuruz", "Proposal"}) {
+        SCOPED_TRACE(name);
+        const fs::path program = folder.Path() / name;
+        fs::copy_file(sleep, program);
+        const PfStartedProgram started = PfStartProgram({program.string(), "30"});
+        ASSERT_GT(started.pid, 0);
+        const bool planner = std::string(name) == "Vozuruz";
+        EXPECT_FALSE(planner ? CLumoraEngineApp::IsPlannerClosed() : CLumoraEngineApp::IsProposalClosed());
+        ::kill(started.pid, SIGKILL);
+        ::waitpid(started.pid, nullptr, 0);
+    }
 }
