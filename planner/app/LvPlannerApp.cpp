@@ -9,6 +9,7 @@
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtNumberSettings.h"
 #include "planner/app/LvCmd_SelectDirect.h"
+#include "planner/app/LvDbEntities.h"
 #include "planner/app/LvPlannerSwitches.h"
 #include "planner/app/LvPlannerTables.h"
 #include "platform/PfStringTable.h"
@@ -189,4 +190,9 @@ KtCmd* LvPlannerApp::GetCommandObject(int id)
     if (id == kCmdSelectDirect)
         return new LvCmd_SelectDirect;
     return KtApp::GetCommandObject(id);
+}
+
+std::unique_ptr<KtDbEntities> LvPlannerApp::GetEntitiesObject(KtDbDrawing* drawing)
+{
+    return std::make_unique<LvDbEntities>(drawing);
 }

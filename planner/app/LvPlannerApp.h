@@ -6,6 +6,7 @@
 // lists, texts, accelerators).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/app/KtApp.h"
@@ -58,6 +59,8 @@ public:
     int GetCommandHelpFile(int id, char* buffer, unsigned size) override;
     // Direct selection for 101; every other id as the core makes it.
     KtCmd* GetCommandObject(int id) override;
+    // The planner's entity operations for a drawing.
+    std::unique_ptr<KtDbEntities> GetEntitiesObject(KtDbDrawing* drawing) override;
 
     // The notices of the start that need the shown main window as their
     // owner (Beginner mode, which InitFinal found on); each is shown once.

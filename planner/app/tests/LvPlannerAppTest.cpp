@@ -13,6 +13,7 @@
 #include "core/settings/KtIniTable.h"
 #include "core/util/KtNumberSettings.h"
 #include "planner/app/LvCmd_SelectDirect.h"
+#include "planner/app/LvDbEntities.h"
 #include "planner/app/LvPlannerApp.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/platform/PfLibraryCaches.h"
@@ -166,6 +167,12 @@ TEST_F(LvPlannerAppTest, DirectSelectionIsTheBaseCommand)
         std::unique_ptr<KtCmd> other(planner.GetCommandObject(id));
         EXPECT_EQ(dynamic_cast<LvCmd_SelectDirect*>(other.get()), nullptr) << id;
     }
+}
+
+TEST_F(LvPlannerAppTest, TheEntityOperationsAreThePlanners)
+{
+    const std::unique_ptr<KtDbEntities> entities = planner.GetEntitiesObject(nullptr);
+    EXPECT_NE(dynamic_cast<LvDbEntities*>(entities.get()), nullptr);
 }
 
 TEST_F(LvPlannerAppTest, AFailedValidationEndsTheStartBeforeAnythingElse)
