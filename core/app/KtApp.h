@@ -188,9 +188,11 @@ public:
     // The tables come with their layer.
     virtual void InitTables() {}
     // The document templates and the desktop's registration of the file
-    // types come with the application's KtAppTemplates.
+    // types come with the application's KtAppTemplates; a program registers
+    // its templates' types here, with or without the compatibility entries
+    // as the start-up asks. True when they were registered.
     virtual void InitTemplates() {}
-    virtual void RegisterFileTypes() {}
+    virtual bool RegisterShellFileTypes(bool /*compatibility*/) { return true; }
     // The bars of the views and the user bars come with the bar layer.
     virtual void InitAppBars() {}
     virtual void InitUserBars() {}

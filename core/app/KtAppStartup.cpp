@@ -14,6 +14,7 @@
 #include "base/hv/HvFile.h"
 #include "core/app/CAD_AppMonitor.h"
 #include "core/app/KtApp.h"
+#include "core/app/KtAppLandscape.h"
 #include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppFront.h"
 #include "core/app/KtAppRoad.h"
@@ -266,8 +267,12 @@ bool KtApp::InitInstance(const KtStartInfo& info)
     // 16.
     if (KtIni::GetIndex(kAutoSaveTime) > 0 && !(m_appFlags & CAF_NORECOVERY))
         m_front->StartAutoSaveTimer();
-    // 17.
-    RegisterFileTypes();
+    // 17. The symbol editor leaves the registration to the planner, which
+    // registers without the compatibility entries; other programs with them.
+    if (!IsLandscape())
+        RegisterShellFileTypes(true);
+    else if (!(m_appFlags2 & kAppFlags2Glyphor))
+        RegisterShellFileTypes(false);
     // 19.
     InitApplication2();
     // 21, 22.

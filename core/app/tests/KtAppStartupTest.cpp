@@ -103,7 +103,11 @@ public:
     void InitMacros() override { m_log.push_back("init-macros"); }
     void InitTables() override { m_log.push_back("init-tables"); }
     void InitTemplates() override { m_log.push_back("init-templates"); }
-    void RegisterFileTypes() override { m_log.push_back("register-types"); }
+    bool RegisterShellFileTypes(bool compatibility) override
+    {
+        m_log.push_back(compatibility ? "register-types compatible" : "register-types");
+        return true;
+    }
     bool InitDatabaseAndLibraries() override
     {
         m_log.push_back("database");
@@ -172,6 +176,28 @@ protected:
 // bottom H*8/10 + H/10.
 const std::string kDefaultPlace = "place 1 192,104,1728,936 move";
 
+TEST_F(KtAppStartTest, TheSymbolEditorRegistersNoFileTypesAndThePlannerNoCompatibilityEntries)
+{
+    const std::vector<std::pair<uint32_t, std::vector<std::string>>> cases = {
+        {0, {"register-types compatible"}},
+        {0x400, {"register-types compatible"}},
+        {0x2000400, {"register-types"}},
+        {0x6000400, {}},
+    };
+    for (const auto& [flags2, expected] : cases) {
+        log.clear();
+        start.m_appFlags2 = flags2;
+        KtStartInfo info;
+        ASSERT_TRUE(start.InitInstance(info));
+        std::vector<std::string> got;
+        for (const std::string& line : log)
+            if (line.rfind("register-types", 0) == 0)
+                got.push_back(line);
+        EXPECT_EQ(got, expected) << std::hex << flags2;
+        start.ExitInstance();
+    }
+}
+
 TEST_F(KtAppStartTest, StartsInTheFixedOrder)
 {
     start.m_appFlags |= CAF_SINGLEINSTANCE;
@@ -187,8 +213,8 @@ TEST_F(KtAppStartTest, StartsInTheFixedOrder)
     // command's prompt, database, final steps, placement, the new drawing
     // (code 3).
     const std::vector<std::string> expected = { "init-shell", "single-instance", "splash About Verdigo",
-        "init-tables", "create 101 0", "init-macros", "init-templates", "main-frame", "auto-save", "register-types",
-        "show-msg 101", "database", "init-final", kDefaultPlace, "send 111 3" };
+        "init-tables", "create 101 0", "init-macros", "init-templates", "main-frame", "auto-save",
+        "register-types compatible", "show-msg 101", "database", "init-final", kDefaultPlace, "send 111 3" };
     std::vector<std::string> got;
     for (const std::string& line : log)
         if (std::find(expected.begin(), expected.end(), line) != expected.end())
