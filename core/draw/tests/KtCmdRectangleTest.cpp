@@ -119,6 +119,21 @@ TEST_F(KtCmdRectangleTest, EachRectangleIsOneUndoStepWithItsWidth)
     EXPECT_EQ(Entities().size(), 1u);
 }
 
+TEST_F(KtCmdRectangleTest, HugeCornersMakeAFiniteRectangleOrNone)
+{
+    dwg->SetAlignToGrid(0);
+    auto cmd = Begin<KtCmd_PolygonRectangle>(kCmdPolygonRectangle);
+    LeftClick(*cmd, -1e300, -1e300);
+    LeftClick(*cmd, 1e300, 1e300);
+    for (KtDbEntity* e : Entities()) {
+        auto* poly = dynamic_cast<KtDbPoly*>(e);
+        ASSERT_NE(poly, nullptr);
+        for (uint32_t i = 0; i < poly->VertexCount(); ++i)
+            EXPECT_TRUE(std::isfinite(poly->Points()[i].x) && std::isfinite(poly->Points()[i].y)) << i;
+    }
+    EXPECT_LE(Entities().size(), 1u);
+}
+
 TEST_F(KtCmdRectangleTest, NonFiniteCornerIsNotEntered)
 {
     auto cmd = Begin<KtCmd_PolygonRectangle>(kCmdPolygonRectangle);
