@@ -27,6 +27,8 @@ constexpr unsigned kIdsSingleInstanceOpen = 10500;
 constexpr unsigned kIdsSingleInstance = 10501;
 // The message a start in Beginner mode shows, in a box the user can mask.
 constexpr int kIdsBeginnerMode = 10595;
+// The name form the list has no entry for.
+constexpr unsigned kIdsUndefined = 10359;
 constexpr unsigned kFlagsMaskableNotice = 0x9618;
 // What InitFinal sets: the native drawing format by default, and the file
 // filters of the native drawings (1, 13) and of the older format (34).
@@ -195,4 +197,14 @@ KtCmd* LvPlannerApp::GetCommandObject(int id)
 std::unique_ptr<KtDbEntities> LvPlannerApp::GetEntitiesObject(KtDbDrawing* drawing)
 {
     return std::make_unique<LvDbEntities>(drawing);
+}
+
+int LvPlannerApp::ObjectNameForms(int objectId, std::vector<std::string>& list)
+{
+    return LvObjectNameForms(m_names, objectId, list);
+}
+
+std::string LvPlannerApp::ObjectNameForm(int objectId, int form)
+{
+    return LvObjectNameForm(m_names, objectId, form, LoadStringA(kIdsUndefined, nullptr));
 }

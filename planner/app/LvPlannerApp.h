@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/app/KtApp.h"
+#include "planner/app/LvObjectNames.h"
 
 // The application flags (single instance, no initial document among them)
 // and the feature flags of the planner.
@@ -66,6 +68,12 @@ public:
     // owner (Beginner mode, which InitFinal found on); each is shown once.
     void ShowStartNotices();
 
+    // The catalogue's names of an object, which the annotation dialogs and
+    // the call-out list in their forms (none until the catalogue is given).
+    void SetObjectNames(LvObjectNameSource names) { m_names = std::move(names); }
+    int ObjectNameForms(int objectId, std::vector<std::string>& list);
+    std::string ObjectNameForm(int objectId, int form);
+
     // The texts the planner keeps in its own resources.
     static bool IsPlannerString(unsigned id);
     // The clipboard format's name, kept once InitFinal registered it.
@@ -80,4 +88,5 @@ private:
     int m_startCommand = -1;
     std::string m_clipboardFormat;
     bool m_beginnerNotice = false;
+    LvObjectNameSource m_names;
 };

@@ -175,6 +175,19 @@ TEST_F(LvPlannerAppTest, TheEntityOperationsAreThePlanners)
     EXPECT_NE(dynamic_cast<LvDbEntities*>(entities.get()), nullptr);
 }
 
+TEST_F(LvPlannerAppTest, TheNameFormsComeFromTheCatalogueNames)
+{
+    EXPECT_EQ(planner.ObjectNameForm(7, 2), " ()");
+    planner.SetObjectNames([](int id, int kind) {
+        return id == 7 ? std::string(kind == 0 ? "Yew" : kind == 1 ? "Taxus" : "Tejo") : std::string();
+    });
+    EXPECT_EQ(planner.ObjectNameForm(7, 3), "Taxus (Yew)");
+    EXPECT_EQ(planner.ObjectNameForm(7, 6), "Undefined");
+    std::vector<std::string> list;
+    EXPECT_EQ(planner.ObjectNameForms(7, list), 6);
+    EXPECT_EQ(list.back(), "Tejo (Yew)");
+}
+
 TEST_F(LvPlannerAppTest, AFailedValidationEndsTheStartBeforeAnythingElse)
 {
     valid = false;
