@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/app/KtCmdRegistry.h"
+#include "core/draw/KtCmd_Poly.h"
 #include "core/draw/KtPolyControls.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/render/KtView.h"
@@ -169,7 +170,7 @@ template <class Ellipse> void KtEllipArcSteps<Ellipse>::LBUp(KtEvent* event)
         ClearAngle(m_message);
         this->Unrubberband(view, 0);
         this->AddEntity(event, 0);
-        this->Restart();
+        KtRestartShape(*this);
     }
 }
 

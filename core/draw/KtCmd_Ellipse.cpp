@@ -7,6 +7,7 @@
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgHost.h"
 #include "core/draw/KtCmd_PolygonRectangle.h"
+#include "core/draw/KtCmd_Poly.h"
 #include "core/draw/KtPolyControls.h"
 #include "core/draw/MakeAlignedHull.h"
 #include "core/draw/PolylineNormal.h"
@@ -275,7 +276,7 @@ void KtCmd_EllipseAxes::LBUp(KtEvent* event)
             m_calculated = 1;
             Unrubberband(view, 0);
             AddEntity(event, 0);
-            Restart();
+            KtRestartShape(*this);
         } else {
             UnsaveXYZ(0);
         }
@@ -374,7 +375,7 @@ void KtCmd_EllipseRectangle::LBUp(KtEvent* event)
         m_calculated = 1;
         Unrubberband(event->GetView(), 0);
         AddEntity(event, 0);
-        Restart();
+        KtRestartShape(*this);
     } else {
         Beep();
     }

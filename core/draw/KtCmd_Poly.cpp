@@ -52,6 +52,13 @@ unsigned KtPolyBufferVertices(int pointsBuffer, int verticesBuffer)
     return room == 0 ? 0u : static_cast<unsigned>(room - 1 > 0x7FFFFFFFu ? 0x7FFFFFFFu : room - 1);
 }
 
+void KtRestartShape(KtCmd& command)
+{
+    command.Restart();
+    if (command.NumPointsEntered() != 0 && !command.IsWaiting() && !command.IsReleased())
+        command.Start();
+}
+
 // ---- KtCmd_Poly ----
 
 KtCmd_Poly::KtCmd_Poly() = default;
@@ -261,7 +268,7 @@ void KtCmd_RubberbandPoly::RBUp(KtEvent* event)
             return;
         }
         if (!finish)
-            Restart();
+            KtRestartShape(*this);
         return;
     }
     if (poly.m_vertices && poly.m_count < m_maxPoints + 1)

@@ -39,6 +39,11 @@ inline constexpr uint32_t kRbClosed = 0x80;
 // and m (vertex data) can hold besides the vertex following the pointer.
 unsigned KtPolyBufferVertices(int pointsBuffer, int verticesBuffer);
 
+// Restarts command for its next shape once one is added: the command
+// base's Restart, and a new Start where the command's style leaves the
+// entered points (Restart starts only some commands again).
+void KtRestartShape(KtCmd& command);
+
 class KtCmd_Poly : public KtCmd {
 public:
     KtCmd_Poly();

@@ -1,4 +1,5 @@
 #include "core/draw/KtCmd_PolygonRectangle.h"
+#include "core/draw/KtCmd_Poly.h"
 
 #include <cmath>
 
@@ -134,7 +135,7 @@ void KtCmd_PolygonRectangle::LBUp(KtEvent* event)
     Unrubberband(event->GetView(), 0);
     if (BuildOutline(m_saves[1].world)) {
         AddEntity(event, 0);
-        Restart();
+        KtRestartShape(*this);
     } else {
         UnsaveXYZ(0);
         Beep();
@@ -263,7 +264,7 @@ void KtCmd_PolygonRotatedRectangle::LBUp(KtEvent* event)
         TakeWidths();
         Unrubberband(event->GetView(), 0);
         AddEntity(event, 0);
-        Restart();
+        KtRestartShape(*this);
     } else {
         UnsaveXYZ(0);
     }

@@ -134,6 +134,22 @@ TEST_F(KtCmdRectangleTest, HugeCornersMakeAFiniteRectangleOrNone)
     EXPECT_LE(Entities().size(), 1u);
 }
 
+TEST_F(KtCmdRectangleTest, ACommandWhoseRestartDoesNotStartTakesTheNextRectangle)
+{
+    dwg->SetAlignToGrid(0);
+    auto cmd = Begin<KtCmd_PolygonRectangle>(kCmdPolygonRectangle2, 0);
+    LeftClick(*cmd, 0, 0);
+    LeftClick(*cmd, 2, 1);
+    EXPECT_EQ(cmd->NumPointsEntered(), 0u);
+    LeftClick(*cmd, 5, 5);
+    LeftClick(*cmd, 7, 8);
+    ASSERT_EQ(Entities().size(), 2u);
+    auto* second = dynamic_cast<KtDbPoly*>(Entities()[1]);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->Points()[0], KtGePoint3d(5, 5, 0));
+    EXPECT_EQ(second->Points()[2], KtGePoint3d(7, 8, 0));
+}
+
 TEST_F(KtCmdRectangleTest, NonFiniteCornerIsNotEntered)
 {
     auto cmd = Begin<KtCmd_PolygonRectangle>(kCmdPolygonRectangle);
