@@ -4,8 +4,9 @@
 // category, name, planner library; C categories: id, name; P poly types:
 // id, subcategory list; Y symbols: object, image index, length, width), "\N"
 // a null. Nothing may crash or hang; every id the index lists lies in its
-// range, a listed name looks up an object of that name, and the poly types of
-// a group are objects of the index.
+// range, a listed name looks up an object of that name in the catalogue, the
+// poly types of a group are objects of the index, and the symbol rows pass
+// the import.
 #include <strings.h>
 
 #include <climits>
@@ -108,10 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int id : ids) {
         Check(id > 0 && id <= maximum);
         const std::string name = index.CommonName(id);
-        if (!index.IsValid(id, false) || name.empty())
+        // A name with a NUL byte in it cannot be asked for as a C string.
+        if (!index.IsValid(id, false) || name.empty() || name.find('\0') != std::string::npos)
             continue;
         const int found = index.LookupObjectID(name.c_str(), index.Library(id));
-        Check(found > 0 && strcasecmp(index.CommonName(found).c_str(), name.c_str()) == 0);
+        // The object found may be one of the same name that the index holds
+        // without its category: the catalogue gives its name.
+        Check(found > 0 &&
+              strcasecmp(app.ObjectDatabase()->Name(found, Hv::kCommonName).c_str(), name.c_str()) == 0);
         (void)index.Zones(id);
         (void)index.SubcategoryName(index.Subcategory(id));
         (void)index.CategoryName(index.Category(id));
@@ -125,6 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Check(index.IsValid(id, false));
     }
     (void)app.ObjectDatabase()->GetMaximumHeight(1);
+    // The symbol rows, with their sizes, go through the import.
+    app.ImportSymbols();
     return 0;
 }
 

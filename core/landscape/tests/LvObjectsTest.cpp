@@ -166,6 +166,7 @@ TEST_P(Objects, AddedObjectsKeepTheOrder)
     EXPECT_EQ(Index().CommonName(13), "Zz Last");
 
     ASSERT_TRUE(Index().AddObjectID(14, -1));
+    EXPECT_EQ(Index().Zones(14), 2046u); // no zones given: every zone
     HvIntArray ids;
     ASSERT_EQ(Index().SortedObjectIDs(ids), 8);
     EXPECT_EQ(ids[0], 14);
