@@ -276,4 +276,18 @@ TEST_F(KtCmdPolyTest, TheVertexCountIsShownOnTheEditBar)
     EXPECT_EQ(bar.messages.size() > 0 ? bar.messages.back() : std::string(), "2 vertices");
 }
 
+TEST_F(KtCmdPolyTest, TheEscapeKeyKeepsThePolylineDrawnSoFar)
+{
+    constexpr unsigned kEscapeKey = 0x1B;
+    auto cmd = Begin<KtTestPolyCmd>(kCmdPolylineSingle);
+    LeftClick(*cmd, 0, 0);
+    LeftClick(*cmd, 3, 1);
+    KtEvent escape(view.get(), 0);
+    escape.SetCharacter(kEscapeKey, 0);
+    EXPECT_EQ(cmd->Character(&escape), 1);
+    EXPECT_EQ(cmd->ends, 1);
+    ExpectPoints(PolyAt(0), {{0, 0, 0}, {3, 1, 0}});
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+}
+
 } // namespace
