@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <fstream>
 #include <memory>
@@ -552,6 +553,41 @@ protected:
         return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
     }
     bool CanUndo() { return manager.CanUndo(&doc, 1); }
+    // Opens the dialog over the picture as the program does, runs the steps
+    // on it once it shows, and waits until it has gone; false when it never
+    // showed.
+    bool RunDialog(const std::function<void(PfXWindow)>& steps)
+    {
+        bool shown = false;
+        frame->CallAfter([&] {
+            const PfXWindow window = input.WaitForWindow("Properties");
+            shown = window != 0;
+            if (!shown)
+                return;
+            PfWxPump(10, 20);
+            steps(window);
+        });
+        picture->EditProperties(view.get());
+        if (!shown)
+            return false;
+        EXPECT_TRUE(input.WaitForWindowGone("Properties", 3000));
+        return true;
+    }
+    void ClickCentreOf(int id)
+    {
+        const wxPoint centre = CentreOf(id);
+        input.Click(input.Root(), centre.x, centre.y);
+    }
+    // The run left exactly one step to undo; that step is undone.
+    ::testing::AssertionResult UndoTheOneStep()
+    {
+        if (!CanUndo())
+            return ::testing::AssertionFailure() << "nothing to undo";
+        if (manager.CanUndo(&doc, 2))
+            return ::testing::AssertionFailure() << "more than one step to undo";
+        manager.Undo(&doc, 1);
+        return ::testing::AssertionSuccess();
+    }
 
     PfXInput input;
     wxFrame* frame = nullptr;
@@ -560,14 +596,8 @@ protected:
 
 TEST_F(PropertiesInputTest, TransparencyDraggedThenEscapeIsStillOneUndoStep)
 {
-    bool shown = false;
     int shownValue = 0;
-    frame->CallAfter([&] {
-        const PfXWindow window = input.WaitForWindow("Properties");
-        shown = window != 0;
-        if (!shown)
-            return;
-        PfWxPump(10, 20);
+    ASSERT_TRUE(RunDialog([&](PfXWindow window) {
         auto* slider = dynamic_cast<wxSlider*>(wxWindow::FindWindowById(kIdcTransparencySlider));
         if (!slider)
             return;
@@ -581,28 +611,17 @@ TEST_F(PropertiesInputTest, TransparencyDraggedThenEscapeIsStillOneUndoStep)
         input.KeepScreenshot(window, "properties-transparency-dragged.png");
         input.Key("Escape");
         PfWxPump(5, 20);
-    });
-    picture->EditProperties(view.get());
-    ASSERT_TRUE(shown);
-    EXPECT_TRUE(input.WaitForWindowGone("Properties", 3000));
+    }));
     EXPECT_GT(shownValue, 10);
     EXPECT_LT(shownValue, 100);
     EXPECT_EQ(picture->m_nOpacity, shownValue); // the live change stays
-    ASSERT_TRUE(CanUndo());
-    EXPECT_FALSE(manager.CanUndo(&doc, 2));
-    manager.Undo(&doc, 1);
+    ASSERT_TRUE(UndoTheOneStep());
     EXPECT_EQ(picture->m_nOpacity, 100);
 }
 
 TEST_F(PropertiesInputTest, TheCloseBoxAfterATickIsOneUndoStepAndNothingElseCloses)
 {
-    bool shown = false;
-    frame->CallAfter([&] {
-        const PfXWindow window = input.WaitForWindow("Properties");
-        shown = window != 0;
-        if (!shown)
-            return;
-        PfWxPump(10, 20);
+    ASSERT_TRUE(RunDialog([&](PfXWindow window) {
         auto* lock = wxWindow::FindWindowById(kIdcLockMovement);
         if (!lock)
             return;
@@ -612,30 +631,19 @@ TEST_F(PropertiesInputTest, TheCloseBoxAfterATickIsOneUndoStepAndNothingElseClos
         input.KeepScreenshot(window, "properties-lock-ticked.png");
         input.RequestClose(window);
         PfWxPump(5, 20);
-    });
-    picture->EditProperties(view.get());
-    ASSERT_TRUE(shown);
-    EXPECT_TRUE(input.WaitForWindowGone("Properties", 3000));
+    }));
     EXPECT_EQ(picture->m_bLocked, 1);
     EXPECT_EQ(picture->m_nOpacity, 100);
-    ASSERT_TRUE(CanUndo());
-    EXPECT_FALSE(manager.CanUndo(&doc, 2));
-    manager.Undo(&doc, 1);
+    ASSERT_TRUE(UndoTheOneStep());
     EXPECT_EQ(picture->m_bLocked, 0);
 }
 
 TEST_F(PropertiesInputTest, TheUpDownButtonStepsFromTheShownValueAndTheDialogStandsAtTheRightEdge)
 {
     picture->m_nOpacity = 60;
-    bool shown = false;
     wxRect dialogRect, spinRect;
     int afterPlus = 0, afterMinus = 0;
-    frame->CallAfter([&] {
-        const PfXWindow window = input.WaitForWindow("Properties");
-        shown = window != 0;
-        if (!shown)
-            return;
-        PfWxPump(10, 20);
+    ASSERT_TRUE(RunDialog([&](PfXWindow window) {
         auto* slider = dynamic_cast<wxSlider*>(wxWindow::FindWindowById(kIdcTransparencySlider));
         wxWindow* spin = wxWindow::FindWindowById(kIdcTransparencySpin);
         if (wxWindow* dialogWindow = wxWindow::FindWindowById(kIddProperties))
@@ -656,41 +664,29 @@ TEST_F(PropertiesInputTest, TheUpDownButtonStepsFromTheShownValueAndTheDialogSta
         input.KeepScreenshot(window, "properties-transparency-spun.png");
         input.Key("Escape");
         PfWxPump(5, 20);
-    });
-    picture->EditProperties(view.get());
-    ASSERT_TRUE(shown);
-    EXPECT_TRUE(input.WaitForWindowGone("Properties", 3000));
+    }));
     ASSERT_GT(spinRect.width, 0);
     EXPECT_EQ(afterPlus, 61);
     EXPECT_EQ(afterMinus, 59);
     EXPECT_EQ(picture->m_nOpacity, 59);
     // Narrower than the main window: its right edge on the main window's.
     EXPECT_EQ(dialogRect.GetRight(), frame->GetScreenRect().GetRight());
-    ASSERT_TRUE(CanUndo());
-    EXPECT_FALSE(manager.CanUndo(&doc, 2));
-    manager.Undo(&doc, 1);
+    ASSERT_TRUE(UndoTheOneStep());
     EXPECT_EQ(picture->m_nOpacity, 60);
 }
 
 TEST_F(PropertiesInputTest, KeysOnTheSliderStepOneAndFiveUnitsFurther)
 {
     picture->m_nOpacity = 60;
-    bool shown = false;
     int page = 0; // the slider's own page step
     std::vector<std::pair<std::string, int>> seen;
-    frame->CallAfter([&] {
-        const PfXWindow window = input.WaitForWindow("Properties");
-        shown = window != 0;
-        if (!shown)
-            return;
-        PfWxPump(10, 20);
+    ASSERT_TRUE(RunDialog([&](PfXWindow window) {
         auto* slider = dynamic_cast<wxSlider*>(wxWindow::FindWindowById(kIdcTransparencySlider));
         if (!slider)
             return;
         page = slider->GetPageSize();
         // Into the edit beside the slider, then back to the slider.
-        const wxPoint edit = CentreOf(kIdcTransparencyEdit);
-        input.Click(input.Root(), edit.x, edit.y);
+        ClickCentreOf(kIdcTransparencyEdit);
         PfWxPump(5, 20);
         input.Key("shift+Tab");
         PfWxPump(5, 20);
@@ -702,10 +698,7 @@ TEST_F(PropertiesInputTest, KeysOnTheSliderStepOneAndFiveUnitsFurther)
         input.KeepScreenshot(window, "properties-transparency-keys.png");
         input.Key("Escape");
         PfWxPump(5, 20);
-    });
-    picture->EditProperties(view.get());
-    ASSERT_TRUE(shown);
-    EXPECT_TRUE(input.WaitForWindowGone("Properties", 3000));
+    }));
     ASSERT_GT(page, 0);
     // A line step is the slider's one unit and one more, a page step its
     // page and five more; Up and Left go down as on a horizontal track bar.
@@ -717,22 +710,15 @@ TEST_F(PropertiesInputTest, KeysOnTheSliderStepOneAndFiveUnitsFurther)
     };
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(picture->m_nOpacity, 60 - line - far);
-    ASSERT_TRUE(CanUndo());
-    EXPECT_FALSE(manager.CanUndo(&doc, 2));
-    manager.Undo(&doc, 1);
+    ASSERT_TRUE(UndoTheOneStep());
     EXPECT_EQ(picture->m_nOpacity, 60);
 }
 
 TEST_F(PropertiesInputTest, ViewShadowTickedOpensTheShadowSlidersAndTheirDragMovesTheShadowPoint)
 {
-    bool shown = false, enabledBefore = true, enabledAfter = false;
+    bool enabledBefore = true, enabledAfter = false;
     int shownY = 0;
-    frame->CallAfter([&] {
-        const PfXWindow window = input.WaitForWindow("Properties");
-        shown = window != 0;
-        if (!shown)
-            return;
-        PfWxPump(10, 20);
+    ASSERT_TRUE(RunDialog([&](PfXWindow window) {
         auto* slider = dynamic_cast<wxSlider*>(wxWindow::FindWindowById(kIdcShadowYSlider));
         wxWindow* check = wxWindow::FindWindowById(kIdcViewShadow);
         if (!slider || !check)
@@ -751,13 +737,9 @@ TEST_F(PropertiesInputTest, ViewShadowTickedOpensTheShadowSlidersAndTheirDragMov
         PfWxPump(10, 20);
         shownY = slider->GetValue();
         input.KeepScreenshot(window, "properties-shadow-dragged.png");
-        const wxPoint ok = CentreOf(wxID_OK);
-        input.Click(input.Root(), ok.x, ok.y);
+        ClickCentreOf(wxID_OK);
         PfWxPump(5, 20);
-    });
-    picture->EditProperties(view.get());
-    ASSERT_TRUE(shown);
-    EXPECT_TRUE(input.WaitForWindowGone("Properties", 3000));
+    }));
     EXPECT_FALSE(enabledBefore);
     EXPECT_TRUE(enabledAfter);
     EXPECT_EQ(picture->m_bShadow, 1);
@@ -766,9 +748,7 @@ TEST_F(PropertiesInputTest, ViewShadowTickedOpensTheShadowSlidersAndTheirDragMov
     EXPECT_LT(shownY, 40);
     EXPECT_EQ(picture->m_ptShadowTip.y, shownY);
     EXPECT_EQ(picture->m_ptShadowTip.x, 120);
-    ASSERT_TRUE(CanUndo());
-    EXPECT_FALSE(manager.CanUndo(&doc, 2));
-    manager.Undo(&doc, 1);
+    ASSERT_TRUE(UndoTheOneStep());
     EXPECT_EQ(picture->m_bShadow, 0);
     EXPECT_EQ(picture->m_ptShadowTip.y, 60);
 }
@@ -801,30 +781,19 @@ TEST_F(PropertiesInputTest, ReplaceObjectClickedThenOkIsOneUndoStepAndAFileThatD
     // Clicks Replace Object..., then ends the dialog with the given key or
     // a click on OK; what the page's name label showed before the end.
     auto run = [&](bool ok, std::string& nameShown) {
-        bool shown = false;
-        frame->CallAfter([&] {
-            const PfXWindow window = input.WaitForWindow("Properties");
-            shown = window != 0;
-            if (!shown)
-                return;
-            PfWxPump(10, 20);
-            const wxPoint button = CentreOf(kIdcReplaceObject);
-            input.Click(input.Root(), button.x, button.y);
+        EXPECT_TRUE(RunDialog([&](PfXWindow window) {
+            ClickCentreOf(kIdcReplaceObject);
             PfWxPump(10, 20);
             if (wxWindow* name = wxWindow::FindWindowById(kIdcCommonName))
                 nameShown = name->GetLabel().utf8_string();
             input.KeepScreenshot(window, ok ? "properties-object-replaced.png" : "properties-object-not-replaced.png");
             if (ok) {
-                const wxPoint okButton = CentreOf(wxID_OK);
-                input.Click(input.Root(), okButton.x, okButton.y);
+                ClickCentreOf(wxID_OK);
             } else {
                 input.Key("Escape");
             }
             PfWxPump(5, 20);
-        });
-        picture->EditProperties(view.get());
-        EXPECT_TRUE(shown);
-        EXPECT_TRUE(input.WaitForWindowGone("Properties", 3000));
+        }));
     };
 
     std::ofstream(folder.Path() / "broken.png") << "not a picture";
@@ -848,9 +817,7 @@ TEST_F(PropertiesInputTest, ReplaceObjectClickedThenOkIsOneUndoStepAndAFileThatD
     EXPECT_EQ(picture->m_nPictureIndex, 3);
     ASSERT_NE(picture->GetPicture(), nullptr);
     EXPECT_EQ(picture->GetPicture()->Width(), 6);
-    ASSERT_TRUE(CanUndo());
-    EXPECT_FALSE(manager.CanUndo(&doc, 2));
-    manager.Undo(&doc, 1);
+    ASSERT_TRUE(UndoTheOneStep());
     EXPECT_EQ(picture->m_objectData.CommonName, "Maple");
     EXPECT_EQ(picture->m_objectData.ObjectID, 12);
     ASSERT_NE(picture->GetPicture(), nullptr);
@@ -859,30 +826,18 @@ TEST_F(PropertiesInputTest, ReplaceObjectClickedThenOkIsOneUndoStepAndAFileThatD
 
 TEST_F(PropertiesInputTest, TransparencyTypedAndOkIsOneUndoStep)
 {
-    bool shown = false;
-    frame->CallAfter([&] {
-        const PfXWindow window = input.WaitForWindow("Properties");
-        shown = window != 0;
-        if (!shown)
-            return;
-        PfWxPump(10, 20);
+    ASSERT_TRUE(RunDialog([&](PfXWindow window) {
         const wxPoint edit = CentreOf(kIdcTransparencyEdit);
         input.DoubleClick(input.Root(), edit.x, edit.y);
         input.Key("ctrl+a");
         input.Type("50");
         PfWxPump(5, 20);
         input.KeepScreenshot(window, "properties-transparency-typed.png");
-        const wxPoint ok = CentreOf(wxID_OK);
-        input.Click(input.Root(), ok.x, ok.y);
+        ClickCentreOf(wxID_OK);
         PfWxPump(5, 20);
-    });
-    picture->EditProperties(view.get());
-    ASSERT_TRUE(shown);
-    EXPECT_TRUE(input.WaitForWindowGone("Properties", 3000));
+    }));
     EXPECT_EQ(picture->m_nOpacity, 50);
-    ASSERT_TRUE(CanUndo());
-    EXPECT_FALSE(manager.CanUndo(&doc, 2));
-    manager.Undo(&doc, 1);
+    ASSERT_TRUE(UndoTheOneStep());
     EXPECT_EQ(picture->m_nOpacity, 100);
     manager.Redo(&doc, 1);
     EXPECT_EQ(picture->m_nOpacity, 50);
