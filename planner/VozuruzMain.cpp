@@ -1,7 +1,8 @@
 // Vozuruz, the planner: the landscape drawing program of the suite. The
 // program installs the drawing core's services, starts the planner's
 // application object on the drawing windows' front with its settings in the
-// user's folders, and wires what the start-up asks of it: the single
+// user's folders (the landscape layer checks the catalogue and the symbol
+// libraries first), and wires what the start-up asks of it: the single
 // instance and the hand-over of a switch over the user's socket, the
 // first-run climate-zone question and the desktop's registration.
 #include <wx/app.h>
@@ -26,6 +27,7 @@
 #include "core/util/KtAppContext.h"
 #include "core/views/KtViewsFront.h"
 #include "core/views/KtViewsState.h"
+#include "core/landscape/LvDbObject.h"
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerSwitches.h"
 #include "platform/PfSettings.h"
@@ -136,16 +138,19 @@ public:
                 m_app->PostCommand(request.command, request.code, kPostToMainFrame);
         };
         LvPlannerApp::StartHooks hooks;
-        // The landscape layer opens the settings itself before the core's
-        // start-up; the catalogue and the symbol libraries are checked then.
-        hooks.validate = [] { return KtIni::Init() == KT_STATUS_OK; };
         hooks.isFirstRun = [] { return CRegistry().IsVirgin(); };
         hooks.zonePicker = [this] {
             int zones = CHvDlgZonePicker::ClimateZoneFromRegistry();
             CHvDlgZonePicker picker;
             picker.doModal(m_front->Frame(), &zones);
         };
-        hooks.firstRunDone = [] { CRegistry().SetIsVirgin(false); };
+        // The picture folder of the catalogue follows the set-up's, then the
+        // first run is over.
+        hooks.firstRunDone = [this] {
+            if (LvDbObject* catalogue = m_app->ObjectDatabase())
+                catalogue->initImagePathFromSetupRegistry();
+            CRegistry().SetIsVirgin(false);
+        };
         hooks.handOver = [](const std::string& line) { return KtIpcSend(kLvPlannerProgram, line); };
         m_app->SetStartHooks(std::move(hooks));
         m_app->SetCommandLine(m_commandLine);

@@ -65,7 +65,7 @@ bool LvPlannerApp::IsPlannerString(unsigned id)
 bool LvPlannerApp::InitInstance(const KtStartInfo& info)
 {
     // 1. The catalogue and the libraries first: without them nothing starts.
-    if (m_hooks.validate && !m_hooks.validate())
+    if (!(m_hooks.validate ? m_hooks.validate() : ValidateDatabaseAndLibraries()))
         return false;
     // 2. The switch, compared as a whole.
     if (!m_commandLine.empty())
@@ -80,6 +80,8 @@ bool LvPlannerApp::InitInstance(const KtStartInfo& info)
     // "AlwaysBackup" is the user's choice and stays as the user left it.
     if (m_hooks.importSymbols)
         m_hooks.importSymbols();
+    else
+        ImportSymbols();
     if (m_hooks.isFirstRun && m_hooks.isFirstRun()) {
         if (m_hooks.zonePicker)
             m_hooks.zonePicker();
@@ -103,12 +105,12 @@ void LvPlannerApp::HandOver()
 void LvPlannerApp::InitShell()
 {
     KtIni::SetIndex(kContentBarDefaultPage, 0);
-    KtApp::InitShell();
+    LvApp::InitShell();
 }
 
 void LvPlannerApp::InitFinal()
 {
-    m_clipboardFormat = kLvPlannerClipboardFormat;
+    m_clipboardFormat = GetTypeID();
     KtIni::SetIndex(kDefaultToNative, kDefaultToNativeIndex);
     KtIni::SetBool(kEditBarPrecisionLoss, true);
     KtApp::InitFinal();
@@ -116,6 +118,7 @@ void LvPlannerApp::InitFinal()
         SetFileFilterFlags(row, 0);
     // The Beginner-mode notice waits for the shown main window, its owner.
     m_beginnerNotice = KtIni::GetBool(kBeginner);
+    LvApp::InitFinal();
 }
 
 void LvPlannerApp::ShowStartNotices()
@@ -136,31 +139,31 @@ long LvPlannerApp::CommandExec(int id, int code, long value, unsigned int param)
         PostCommand(m_startCommand, kCmdCodeMenu, kPostToMainFrame);
         return 1;
     }
-    return KtApp::CommandExec(id, code, value, param);
+    return LvApp::CommandExec(id, code, value, param);
 }
 
 uint32_t LvPlannerApp::GetCommandFlags(int id)
 {
     const LvPlannerCommandRow* row = LvPlannerCommand(id);
-    return row ? row->flags : KtApp::GetCommandFlags(id);
+    return row ? row->flags : LvApp::GetCommandFlags(id);
 }
 
 uint32_t LvPlannerApp::GetCommandStyle(int id)
 {
     const LvPlannerCommandRow* row = LvPlannerCommand(id);
-    return row ? row->style : KtApp::GetCommandStyle(id);
+    return row ? row->style : LvApp::GetCommandStyle(id);
 }
 
 uint32_t LvPlannerApp::GetMenuFlags(int id)
 {
     const LvPlannerCommandRow* row = LvPlannerCommand(id);
-    return row ? row->menuFlags : KtApp::GetMenuFlags(id);
+    return row ? row->menuFlags : LvApp::GetMenuFlags(id);
 }
 
 bool LvPlannerApp::LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance module)
 {
     if (!IsPlannerString(id))
-        return KtApp::LoadStringA(id, buffer, size, module);
+        return LvApp::LoadStringA(id, buffer, size, module);
     return Kt_LoadString(module ? module : &g_vozuruzModule, id, buffer, size) > 0;
 }
 
@@ -168,7 +171,7 @@ int LvPlannerApp::GetFullMenu(const KtMenuItem** definition)
 {
     const std::vector<KtMenuItem>& full = LvPlannerMenus().full;
     if (full.empty())
-        return KtApp::GetFullMenu(definition);
+        return LvApp::GetFullMenu(definition);
     *definition = full.data();
     return int(full.size());
 }
@@ -177,7 +180,7 @@ int LvPlannerApp::GetBaseMenu(const KtMenuItem** definition)
 {
     const std::vector<KtMenuItem>& base = LvPlannerMenus().base;
     if (base.empty())
-        return KtApp::GetBaseMenu(definition);
+        return LvApp::GetBaseMenu(definition);
     *definition = base.data();
     return int(base.size());
 }
@@ -191,7 +194,7 @@ KtCmd* LvPlannerApp::GetCommandObject(int id)
 {
     if (id == kCmdSelectDirect)
         return new LvCmd_SelectDirect;
-    return KtApp::GetCommandObject(id);
+    return LvApp::GetCommandObject(id);
 }
 
 std::unique_ptr<KtDbEntities> LvPlannerApp::GetEntitiesObject(KtDbDrawing* drawing)
@@ -206,5 +209,5 @@ int LvPlannerApp::ObjectNameForms(int objectId, std::vector<std::string>& list)
 
 std::string LvPlannerApp::ObjectNameForm(int objectId, int form)
 {
-    return LvObjectNameForm(m_names, objectId, form, LoadStringA(kIdsUndefined, nullptr));
+    return LvObjectNameForm(m_names, objectId, form, KtApp::LoadStringA(kIdsUndefined, nullptr));
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/KtApp.h"
+#include "core/landscape/LvApp.h"
 #include "planner/app/LvObjectNames.h"
 
 // The application flags (single instance, no initial document among them)
@@ -22,13 +22,15 @@ inline constexpr const char* kLvPlannerProgram = "Vozuruz";
 // The name of the planner's clipboard format (the drawings' type id).
 inline constexpr const char* kLvPlannerClipboardFormat = "Tessary.Landscape.1";
 
-class LvPlannerApp : public KtApp {
+class LvPlannerApp : public LvApp {
 public:
     LvPlannerApp();
 
     // What the start-up asks of the program around it. validate checks the
     // catalogue and the symbol libraries before anything else (false ends
-    // the start); isFirstRun, zonePicker and firstRunDone carry the first
+    // the start; the landscape layer's check when not given); importSymbols
+    // brings new symbols in (the landscape layer's import when not given);
+    // isFirstRun, zonePicker and firstRunDone carry the first
     // run's climate-zone question; handOver sends one line to the running
     // planner (false when none listens).
     struct StartHooks {
@@ -45,7 +47,7 @@ public:
     void SetCommandLine(std::string line) { m_commandLine = std::move(line); }
     int StartCommand() const { return m_startCommand; }
 
-    // ---- KtApp ----
+    // ---- LvApp ----
     bool InitInstance(const KtStartInfo& info) override;
     void InitShell() override;
     void InitFinal() override;
@@ -54,7 +56,7 @@ public:
     uint32_t GetCommandStyle(int id) override;
     uint32_t GetMenuFlags(int id) override;
     bool LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance module) override;
-    using KtApp::LoadStringA;
+    using LvApp::LoadStringA;
     int GetFullMenu(const KtMenuItem** definition) override;
     int GetBaseMenu(const KtMenuItem** definition) override;
     const char* LoadViewAccelerator() override { return kLvPlannerProgram; }
@@ -76,7 +78,8 @@ public:
 
     // The texts the planner keeps in its own resources.
     static bool IsPlannerString(unsigned id);
-    // The clipboard format's name, kept once InitFinal registered it.
+    // The clipboard format's name (the drawings' type id), kept once
+    // InitFinal registered it.
     const std::string& ClipboardFormat() const { return m_clipboardFormat; }
 
 private:

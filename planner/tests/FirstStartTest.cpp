@@ -1,8 +1,8 @@
 // The built planner's first start as a person meets it: on private folders
 // the climate-zone picker comes up over the main window, a click on its OK
 // button (found on the screen) closes it, a click on its OK button closes
-// the Beginner-mode notice, and the desktop then knows the planner, its drawings
-// and its icon. A second start with "/walls" hands its switch over and ends
+// the Beginner-mode notice, the catalogue's databases are made, and the
+// desktop then knows the planner, its drawings and its icon. A second start with "/walls" hands its switch over and ends
 // while the first goes on, and no start has written the backup setting.
 #include <gtest/gtest.h>
 
@@ -172,8 +172,12 @@ TEST_F(VozuruzFirstStart, ThePickerAndTheNoticeCloseByInputAndASecondStartHandsO
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-main-window.png")) << input.Error();
 
-    // The desktop knows the planner, its drawings and its icon.
+    // The first start made the catalogue's three databases.
     namespace fs = std::filesystem;
+    for (const char* file : { "Verdigo-Object.mdb", "Verdigo-Quote.mdb", "Verdigo-Greenhouse.mdb" })
+        EXPECT_GT(fs::file_size(fs::path(data) / "Halvern" / "Verdigo" / "Database" / file), 0u) << file;
+
+    // The desktop knows the planner, its drawings and its icon.
     const std::string entry = PfTestReadFile(fs::path(data) / "applications" / "halvern-vozuruz.desktop");
     EXPECT_NE(entry.find("\nIcon=halvern-vozuruz\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("MimeType=application/x-tessary-landscape;"), std::string::npos) << entry;

@@ -57,6 +57,9 @@ public:
         }
         return LvPlannerApp::CommandExec(id, code, value, param);
     }
+    // The tests' start has no catalogue: the libraries and objects it would
+    // read are the landscape layer's, tested with it.
+    bool InitDatabaseAndLibraries() override { return true; }
     void PostCommand(int id, int code, int where) override
     {
         m_log.push_back("post " + std::to_string(id) + " " + std::to_string(code) + " " + std::to_string(where));
