@@ -5,7 +5,6 @@
 // Before timing, save, open and save again must give identical bytes.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -114,19 +113,16 @@ void BuildGarden(KtDwg& dwg)
         switch (i % 10) {
         case 0:
         case 1:
-        case 2: {
-            const double a = 0.7 * (i % 10) + 0.01 * (cell % 37);
-            e = new KtDbLine(KtGePoint3d(x + 1, y + 1 + i % 10, 0),
-                KtGePoint3d(x + 1 + 5 * std::cos(a), y + 1 + i % 10 + 5 * std::sin(a), 0));
+        case 2:
+            e = GardenLine(i % 10, cell, x, y);
             main->Add(e);
             break;
-        }
         case 3:
-            e = new KtDbArc(KtGePoint3d(x + 4, y + 4, 0), 2.5, KtGeAngle(0.3), KtGeAngle(2.1 + 0.001 * (cell % 100)));
+            e = GardenArc(cell, x, y);
             main->Add(e);
             break;
         case 4:
-            e = new KtDbCircle(KtGePoint3d(x + 6, y + 2, 0), 0.6 + 0.01 * (cell % 20));
+            e = GardenCircle(cell, x, y);
             main->Add(e);
             break;
         case 5:

@@ -1,8 +1,9 @@
 #pragma once
 // The symbols of the 100,000-entity garden benchmarks and their inserts:
 // a tree (a crown and one branch, or a cross of branches), a shrub (a circle
-// and an arc) and a seat (a closed rectangle of lines); and the labels of
-// the garden's beds.
+// and an arc) and a seat (a closed rectangle of lines); the labels of the
+// garden's beds; and the lines, arc and circle of a garden cell.
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -72,4 +73,24 @@ inline KtDbText* AddBedLabel(KtDbDrawing* host, int cell, const KtGePoint3d& pos
     text->SetTextString(("Bed " + std::to_string(cell)).c_str(), run);
     text->setPosition(position);
     return text;
+}
+
+// Line k of the cell at (x, y): 5 long from (x + 1, y + 1 + k), turned by k
+// and the cell.
+inline KtDbLine* GardenLine(int k, int cell, double x, double y)
+{
+    const double a = 0.7 * k + 0.01 * (cell % 37);
+    return new KtDbLine(KtGePoint3d(x + 1, y + 1 + k, 0), KtGePoint3d(x + 1 + 5 * std::cos(a), y + 1 + k + 5 * std::sin(a), 0));
+}
+
+// The arc of the cell at (x, y), its sweep a little longer by the cell.
+inline KtDbArc* GardenArc(int cell, double x, double y)
+{
+    return new KtDbArc(KtGePoint3d(x + 4, y + 4, 0), 2.5, KtGeAngle(0.3), KtGeAngle(2.1 + 0.001 * (cell % 100)));
+}
+
+// The circle of the cell at (x, y), its radius a little larger by the cell.
+inline KtDbCircle* GardenCircle(int cell, double x, double y)
+{
+    return new KtDbCircle(KtGePoint3d(x + 6, y + 2, 0), 0.6 + 0.01 * (cell % 20));
 }

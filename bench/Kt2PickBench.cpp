@@ -10,7 +10,6 @@
 // most a tenth of the scan's time.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchRatio.h"
 #include "bench/Kt2GardenSymbols.h"
+#include "bench/Kt2PlanSession.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbArc.h"
@@ -100,17 +100,14 @@ void BuildPlan(KtDwg& dwg, const std::vector<int>& layers)
         switch (i % 10) {
         case 0:
         case 1:
-        case 2: {
-            const double a = 0.7 * (i % 10) + 0.01 * (cell % 37);
-            e = new KtDbLine(KtGePoint3d(x + 1, y + 1 + i % 10, 0),
-                             KtGePoint3d(x + 1 + 5 * std::cos(a), y + 1 + i % 10 + 5 * std::sin(a), 0));
+        case 2:
+            e = GardenLine(i % 10, cell, x, y);
             break;
-        }
         case 3:
-            e = new KtDbArc(KtGePoint3d(x + 4, y + 4, 0), 2.5, KtGeAngle(0.3), KtGeAngle(2.1 + 0.001 * (cell % 100)));
+            e = GardenArc(cell, x, y);
             break;
         case 4:
-            e = new KtDbCircle(KtGePoint3d(x + 6, y + 2, 0), 0.6 + 0.01 * (cell % 20));
+            e = GardenCircle(cell, x, y);
             break;
         case 5:
             e = CellPoly(cell % 3, x, y);
@@ -129,41 +126,21 @@ void BuildPlan(KtDwg& dwg, const std::vector<int>& layers)
     }
 }
 
-class BenchHost : public KtCmdHost {
-public:
-    KtView* ActiveView() override { return view; }
-    KtDwg* DrawingOf(KtView*) override { return dwg; }
-    KtView* view = nullptr;
-    KtDwg* dwg = nullptr;
-};
+// The current layer, a background one, a masked one and ordinary ones.
+void BuildLayersAndPlan(KtDwg& dwg)
+{
+    auto* table = static_cast<KtTbl_LAYER*>(dwg.GetLayerPtr());
+    std::vector<int> layers = {dwg.EntityHost()->CurrentLayer()};
+    layers.push_back(table->AddLAY("Background", "", KtLayer::kBackground, 1, 1, 0, 1));
+    layers.push_back(table->AddLAY("Masked", "", KtLayer::kMasked, 1, 1, 0, 2));
+    for (int k = 3; k < kLayers; ++k)
+        layers.push_back(table->AddLAY(("Layer " + std::to_string(k)).c_str(), "", KtLayer::kEditable, 1, 1, 0, k));
+    BuildPlan(dwg, layers);
+}
 
-struct Fixture {
-    Fixture()
-        : folder(std::filesystem::temp_directory_path() / ("kt2-pick-bench-" + std::to_string(::getpid()))),
-          app((folder / "settings").string())
+struct Fixture : bench::Kt2PlanSession {
+    Fixture() : Kt2PlanSession("kt2-pick-bench", kWidth, kHeight, &BuildLayersAndPlan)
     {
-        std::filesystem::create_directories(folder);
-        KtSetAppContext(&app);
-        numbersBefore = KtSetNumberSettingSource(&numbers);
-        commandsBefore = KtSetAppCommands(&flags);
-        KtInstallServices();
-        drawing = std::make_unique<KtDwg>();
-        drawing->Create();
-        auto* table = static_cast<KtTbl_LAYER*>(drawing->GetLayerPtr());
-        std::vector<int> layers = {drawing->EntityHost()->CurrentLayer()};
-        layers.push_back(table->AddLAY("Background", "", KtLayer::kBackground, 1, 1, 0, 1));
-        layers.push_back(table->AddLAY("Masked", "", KtLayer::kMasked, 1, 1, 0, 2));
-        for (int k = 3; k < kLayers; ++k)
-            layers.push_back(table->AddLAY(("Layer " + std::to_string(k)).c_str(), "", KtLayer::kEditable, 1, 1, 0, k));
-        BuildPlan(*drawing, layers);
-        view = KtView::CreateObject();
-        KtGeBox2d box(0, 0, 1000, 640);
-        if (!view->SetView2d(CRect(0, 0, kWidth, kHeight), box, nullptr))
-            std::abort();
-        host.view = view.get();
-        host.dwg = drawing.get();
-        hostBefore = KtSetCmdHost(&host);
-        KtIni::SetIndex(kPickRadius, 7);
         // The flat arrays of the scan, head to tail.
         KtDbDrawing* entityHost = drawing->EntityHost();
         KtDbList* main = drawing->GetListMain();
@@ -205,28 +182,7 @@ struct Fixture {
             }
         }
     }
-    ~Fixture()
-    {
-        KtSetCmdHost(hostBefore);
-        view.reset();
-        drawing.reset();
-        KtRemoveServices();
-        KtSetAppCommands(commandsBefore);
-        KtSetNumberSettingSource(numbersBefore);
-        KtSetAppContext(nullptr);
-        std::filesystem::remove_all(folder);
-    }
 
-    std::filesystem::path folder;
-    KtTestApp app;
-    KtTestNumberSettings numbers;
-    KtNumberSettingSource* numbersBefore = nullptr;
-    KtTestAppFlags flags;
-    KtAppCommands* commandsBefore = nullptr;
-    std::unique_ptr<KtDwg> drawing;
-    std::unique_ptr<KtView> view;
-    BenchHost host;
-    KtCmdHost* hostBefore = nullptr;
     std::vector<KtDbEntity*> flat;
     std::vector<std::uint32_t> states;
     std::vector<CPoint> clicks;

@@ -11,7 +11,6 @@
 // index is read afresh.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchRatio.h"
 #include "bench/Kt2GardenSymbols.h"
+#include "bench/Kt2PlanSession.h"
 #include "core/commands/CAD_Snap.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
@@ -74,17 +74,14 @@ void BuildPlan(KtDwg& dwg)
         case 0:
         case 1:
         case 2:
-        case 3: {
-            const double a = 0.7 * (i % 10) + 0.01 * (cell % 37);
-            main->Add(new KtDbLine(KtGePoint3d(x + 1, y + 1 + i % 10, 0),
-                                   KtGePoint3d(x + 1 + 5 * std::cos(a), y + 1 + i % 10 + 5 * std::sin(a), 0)));
+        case 3:
+            main->Add(GardenLine(i % 10, cell, x, y));
             break;
-        }
         case 4:
-            main->Add(new KtDbArc(KtGePoint3d(x + 4, y + 4, 0), 2.5, KtGeAngle(0.3), KtGeAngle(2.1 + 0.001 * (cell % 100))));
+            main->Add(GardenArc(cell, x, y));
             break;
         case 5:
-            main->Add(new KtDbCircle(KtGePoint3d(x + 6, y + 2, 0), 0.6 + 0.01 * (cell % 20)));
+            main->Add(GardenCircle(cell, x, y));
             break;
         case 6:
         case 7:
@@ -97,36 +94,16 @@ void BuildPlan(KtDwg& dwg)
     }
 }
 
-class BenchHost : public KtCmdHost {
-public:
-    KtView* ActiveView() override { return view; }
-    KtDwg* DrawingOf(KtView*) override { return dwg; }
-    KtView* view = nullptr;
-    KtDwg* dwg = nullptr;
-};
+// The plan with the five snap modes on.
+void BuildSnapPlan(KtDwg& dwg)
+{
+    BuildPlan(dwg);
+    dwg.Variables().SnapMode = kModes;
+}
 
-struct Fixture {
-    Fixture()
-        : folder(std::filesystem::temp_directory_path() / ("kt2-snap-bench-" + std::to_string(::getpid()))),
-          app((folder / "settings").string())
+struct Fixture : bench::Kt2PlanSession {
+    Fixture() : Kt2PlanSession("kt2-snap-bench", kWidth, kHeight, &BuildSnapPlan)
     {
-        std::filesystem::create_directories(folder);
-        KtSetAppContext(&app);
-        numbersBefore = KtSetNumberSettingSource(&numbers);
-        commandsBefore = KtSetAppCommands(&flags);
-        KtInstallServices();
-        drawing = std::make_unique<KtDwg>();
-        drawing->Create();
-        BuildPlan(*drawing);
-        drawing->Variables().SnapMode = kModes;
-        view = KtView::CreateObject();
-        KtGeBox2d box(0, 0, 1000, 640);
-        if (!view->SetView2d(CRect(0, 0, kWidth, kHeight), box, nullptr))
-            std::abort();
-        host.view = view.get();
-        host.dwg = drawing.get();
-        hostBefore = KtSetCmdHost(&host);
-        KtIni::SetIndex(kPickRadius, 7);
         KtIni::SetBool(kMultiSnap, true);
         unsigned seed = 55;
         for (int i = 0; i < kPositions; ++i) {
@@ -137,28 +114,7 @@ struct Fixture {
             positions.push_back(CPoint(x, y));
         }
     }
-    ~Fixture()
-    {
-        KtSetCmdHost(hostBefore);
-        view.reset();
-        drawing.reset();
-        KtRemoveServices();
-        KtSetAppCommands(commandsBefore);
-        KtSetNumberSettingSource(numbersBefore);
-        KtSetAppContext(nullptr);
-        std::filesystem::remove_all(folder);
-    }
 
-    std::filesystem::path folder;
-    KtTestApp app;
-    KtTestNumberSettings numbers;
-    KtNumberSettingSource* numbersBefore = nullptr;
-    KtTestAppFlags flags;
-    KtAppCommands* commandsBefore = nullptr;
-    std::unique_ptr<KtDwg> drawing;
-    std::unique_ptr<KtView> view;
-    BenchHost host;
-    KtCmdHost* hostBefore = nullptr;
     std::vector<CPoint> positions;
 };
 
