@@ -26,6 +26,7 @@
 #include "core/entities/KtPickRecord.h"
 #include "core/entities/tests/KtDbTextTestAids.h"
 #include "core/entities/tests/KtFakeWalkDrawing.h"
+#include "core/entities/tests/KtHitViewTest.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "geometry/primitives/KtGeInstance.h"
@@ -47,49 +48,15 @@ public:
     const KtDbEntity* selected = nullptr;
 };
 
-// A plan view of 128 x 128 pixels over the world square 0..16 (one pixel
-// 0.125 world units): the default pick radius of 7 pixels is an aperture
-// of 0.875. Clicks are given in world units on pixel centres' multiples.
-class EntityHitTest : public KtUtilTest {
+// Clicks are given in world units on pixel centres' multiples.
+class EntityHitTest : public KtHitViewTest {
 protected:
-    void SetUp() override
-    {
-        KtUtilTest::SetUp();
-        KtIni::ResetToDefaults();
-        KtGeBox2d box(0, 0, 16, 16);
-        ASSERT_EQ(plan.SetView2d(CRect(0, 0, 128, 128), box, nullptr), 1);
-        window.client = CRect(0, 0, 640, 480);
-    }
-    void TearDown() override
-    {
-        KtIni::ResetToDefaults();
-        KtUtilTest::TearDown();
-    }
-    CPoint At(double x, double y)
-    {
-        CPoint d;
-        EXPECT_TRUE(plan.MapXYZ_WCtoDC(KtGePoint3d(x, y, 0), d, 0));
-        return d;
-    }
     // The answer of entity to a plan click at world (x, y).
     int PlanHit(KtDbEntity& entity, double x, double y, unsigned flags = 0)
     {
         KtHit hit(&plan, At(x, y), KtHit::kGripCommand, flags);
         hit.SetDrawing(&dwg);
         return entity.isHit(hit);
-    }
-    // A 3-D view looking down on the ground from z = 100.
-    std::unique_ptr<KtView> TopView()
-    {
-        auto view = std::make_unique<KtView>(nullptr, KtView::k3D, nullptr, nullptr, &window);
-        view->SetView(KtGePoint3d(0, 0, 100), KtGePoint3d(0, 0, 0));
-        return view;
-    }
-    static CPoint Device(const KtView& view, const KtGePoint3d& p)
-    {
-        CPoint d;
-        EXPECT_TRUE(view.MapXYZ_WCtoDC(p, d, 0));
-        return d;
     }
     int ViewHit(KtView& view, KtDbEntity& entity, double x, double y, unsigned flags = 0)
     {
@@ -98,8 +65,6 @@ protected:
         return entity.isHit(hit);
     }
 
-    KtView plan{nullptr, 0, nullptr, nullptr, nullptr};
-    FakeViewWindow window;
     HitDrawing dwg;
 };
 

@@ -9,6 +9,7 @@
 
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtHit.h"
+#include "core/entities/tests/KtHitViewTest.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -35,27 +36,18 @@ const CPoint kCentre(64, 64);
 constexpr double kHalfX = 3.5 / 320;
 constexpr double kHalfY = 3.5 / 240;
 
-class HitTest : public KtUtilTest {
+class HitTest : public KtHitViewTest {
 protected:
     void SetUp() override
     {
-        KtUtilTest::SetUp();
-        KtIni::ResetToDefaults();
-        KtGeBox2d box(0, 0, 16, 16);
-        ASSERT_EQ(plan.SetView2d(CRect(0, 0, 128, 128), box, nullptr), 1);
+        KtHitViewTest::SetUp();
         ASSERT_DOUBLE_EQ(plan.onePixel(), kPixel);
-        window.client = CRect(0, 0, 640, 480);
     }
-    void TearDown() override
-    {
-        KtIni::ResetToDefaults();
-        KtUtilTest::TearDown();
-    }
-    // A 3-D view looking down on the ground from z = 100.
+    // A 3-D view looking down on the ground from z = 100; a parallel one
+    // shows the box -40..40 whole.
     std::unique_ptr<KtView> TopView(bool parallel)
     {
-        auto view = std::make_unique<KtView>(nullptr, KtView::k3D, nullptr, nullptr, &window);
-        view->SetView(KtGePoint3d(0, 0, 100), KtGePoint3d(0, 0, 0));
+        auto view = KtHitViewTest::TopView();
         if (parallel) {
             view->SetParallel();
             KtGeExtent box;
@@ -73,15 +65,6 @@ protected:
         const double t = (z - near.z) / (far.z - near.z);
         return KtGePoint3d(near.x + t * (far.x - near.x), near.y + t * (far.y - near.y), z);
     }
-    static CPoint Device(const KtView& view, const KtGePoint3d& p)
-    {
-        CPoint d;
-        EXPECT_TRUE(view.MapXYZ_WCtoDC(p, d, 0));
-        return d;
-    }
-
-    KtView plan{nullptr, 0, nullptr, nullptr, nullptr};
-    FakeViewWindow window;
 };
 
 // A square face (counter-clockwise seen from above, normal +z) at height z.

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "core/entities/KtHit.h"
 #include "core/entities/KtPickRecord.h"
 #include "core/entities/tests/KtFakeWalkDrawing.h"
+#include "core/entities/tests/KtHitViewTest.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
@@ -46,29 +48,8 @@ void SetFrom(KtDbPoly& poly, std::vector<KtGePoint3d>& points, std::uint32_t fla
     ASSERT_EQ(poly.SetPOLY(header), KT_STATUS_OK);
 }
 
-// A plan view of 128 x 128 pixels over the world square 0..16: the pick
-// radius of 7 pixels is an aperture of 0.875 world units.
-class PolyHitTest : public KtUtilTest {
+class PolyHitTest : public KtHitViewTest {
 protected:
-    void SetUp() override
-    {
-        KtUtilTest::SetUp();
-        KtIni::ResetToDefaults();
-        KtGeBox2d box(0, 0, 16, 16);
-        ASSERT_EQ(plan.SetView2d(CRect(0, 0, 128, 128), box, nullptr), 1);
-        window.client = CRect(0, 0, 640, 480);
-    }
-    void TearDown() override
-    {
-        KtIni::ResetToDefaults();
-        KtUtilTest::TearDown();
-    }
-    CPoint At(double x, double y)
-    {
-        CPoint d;
-        EXPECT_TRUE(plan.MapXYZ_WCtoDC(KtGePoint3d(x, y, 0), d, 0));
-        return d;
-    }
     std::unique_ptr<KtHit> Plan(double x, double y, unsigned flags = 0)
     {
         auto hit = std::make_unique<KtHit>(&plan, At(x, y), KtHit::kGripCommand, flags);
@@ -76,17 +57,9 @@ protected:
         return hit;
     }
     int PlanHit(KtDbPoly& poly, double x, double y, unsigned flags = 0) { return poly.isHit(*Plan(x, y, flags)); }
-    std::unique_ptr<KtView> TopView()
-    {
-        auto view = std::make_unique<KtView>(nullptr, KtView::k3D, nullptr, nullptr, &window);
-        view->SetView(KtGePoint3d(0, 0, 100), KtGePoint3d(0, 0, 0));
-        return view;
-    }
     std::unique_ptr<KtHit> View3D(KtView& view, double x, double y, unsigned flags = 0)
     {
-        CPoint d;
-        EXPECT_TRUE(view.MapXYZ_WCtoDC(KtGePoint3d(x, y, 0), d, 0));
-        auto hit = std::make_unique<KtHit>(&view, d, KtHit::kGripCommand, flags);
+        auto hit = std::make_unique<KtHit>(&view, Device(view, KtGePoint3d(x, y, 0)), KtHit::kGripCommand, flags);
         hit->SetDrawing(&dwg);
         return hit;
     }
@@ -96,9 +69,23 @@ protected:
         square = {KtGePoint3d(2, 2, 0), KtGePoint3d(10, 2, 0), KtGePoint3d(10, 10, 0), KtGePoint3d(2, 10, 0)};
         SetFrom(poly, square, KtDbPoly::kClosed);
     }
+    struct PlacedCase {
+        const char* what;
+        double x, y;
+        unsigned flags;
+        int expected;
+    };
+    // Plan clicks at poly as a member of an insert that placement places.
+    void ExpectPlacedHits(KtDbPoly& poly, const KtGeMatrix3d& placement, std::initializer_list<PlacedCase> cases)
+    {
+        for (const PlacedCase& c : cases) {
+            auto hit = Plan(c.x, c.y, c.flags);
+            hit->push(placement);
+            hit->SetNested(1);
+            EXPECT_EQ(poly.isHit(*hit), c.expected) << c.what;
+        }
+    }
 
-    KtView plan{nullptr, 0, nullptr, nullptr, nullptr};
-    FakeViewWindow window;
     HitDrawing dwg;
     std::vector<KtGePoint3d> square;
 };
@@ -298,23 +285,13 @@ TEST_F(PolyHitTest, NestedPolyIsTestedWhereTheStackPlacesIt)
     Square(poly);
     KtGeExtent extent;
     ASSERT_TRUE(poly.GetExtent(extent));
-    struct Case {
-        const char* what;
-        double x, y;
-        unsigned flags;
-        int expected;
-    } cases[] = {
-        {"the placed right side", 14.25, 6, 0, 1},
-        {"where the right side lies unplaced", 10.25, 6, 0, 0},
-        {"inside the placed square", 12.5, 6, kInside, 1},
-        {"inside the unplaced square only", 4, 6, kInside, 0},
-    };
-    for (const Case& c : cases) {
-        auto hit = Plan(c.x, c.y, c.flags);
-        hit->push(KtGeMatrix3d(AcGeMatrix3d::translation(AcGeVector3d(4, 0, 0))));
-        hit->SetNested(1);
-        EXPECT_EQ(poly.isHit(*hit), c.expected) << c.what;
-    }
+    ExpectPlacedHits(poly, KtGeMatrix3d(AcGeMatrix3d::translation(AcGeVector3d(4, 0, 0))),
+                     {
+                         {"the placed right side", 14.25, 6, 0, 1},
+                         {"where the right side lies unplaced", 10.25, 6, 0, 0},
+                         {"inside the placed square", 12.5, 6, kInside, 1},
+                         {"inside the unplaced square only", 4, 6, kInside, 0},
+                     });
 }
 
 TEST_F(PolyHitTest, AMirroringInsertTurnsTheArcsWithTheirEnds)
@@ -330,23 +307,13 @@ TEST_F(PolyHitTest, AMirroringInsertTurnsTheArcsWithTheirEnds)
     SetFrom(poly, points, KtDbPoly::kClosed, &vertices);
     const KtGeMatrix3d mirror(AcGeMatrix3d::translation(AcGeVector3d(16, 0, 0)) *
                               AcGeMatrix3d::scaling(AcGeScale3d(-1, 1, 1)));
-    struct Case {
-        const char* what;
-        double x, y;
-        unsigned flags;
-        int expected;
-    } cases[] = {
-        {"on the mirrored arc", 10, 4.25, 0, 1},
-        {"where the arc would lie unmirrored", 10, 11.75, 0, 0},
-        {"inside the mirrored half disc", 10, 6, kInside, 1},
-        {"inside the half disc turned the wrong way", 10, 10, kInside, 0},
-    };
-    for (const Case& c : cases) {
-        auto hit = Plan(c.x, c.y, c.flags);
-        hit->push(mirror);
-        hit->SetNested(1);
-        EXPECT_EQ(poly.isHit(*hit), c.expected) << c.what;
-    }
+    ExpectPlacedHits(poly, mirror,
+                     {
+                         {"on the mirrored arc", 10, 4.25, 0, 1},
+                         {"where the arc would lie unmirrored", 10, 11.75, 0, 0},
+                         {"inside the mirrored half disc", 10, 6, kInside, 1},
+                         {"inside the half disc turned the wrong way", 10, 10, kInside, 0},
+                     });
 }
 
 // A 3-D program's plan view nests through a 3-D stack, whose 2-D matrix
