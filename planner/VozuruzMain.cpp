@@ -25,6 +25,9 @@
 #include "core/services/KtServices.h"
 #include "core/settings/KtIni.h"
 #include "core/util/KtAppContext.h"
+#include "core/views/CMfcView.h"
+#include "core/views/KtDocTemplate.h"
+#include "core/views/KtMultiViewTemplate.h"
 #include "core/views/KtViewsFront.h"
 #include "core/views/KtViewsState.h"
 #include "core/landscape/LvDbObject.h"
@@ -45,6 +48,8 @@ std::string IconPng()
     return std::string(reinterpret_cast<const char*>(g_vozuruzIcon), size_t(g_vozuruzIcon_size));
 }
 
+// The resource number of the plan template.
+constexpr uint32_t kPlanResource = 100;
 // The select command, the planner's base command.
 constexpr int kCmdSelect = 101;
 // The drawings' type: what the desktop shows for them and their extension.
@@ -152,6 +157,11 @@ public:
             CRegistry().SetIsVirgin(false);
         };
         hooks.handOver = [](const std::string& line) { return KtIpcSend(kLvPlannerProgram, line); };
+        // The plan: the planner's drawings in the core's plan view.
+        hooks.initTemplates = [this] {
+            m_plan = std::make_unique<KtMultiViewTemplate>(
+                kPlanResource, &CMfcView::classCMfcView, 0, 0, kViewFlag2DSetUp, 0, nullptr, kNoBar, "Plan", 0);
+        };
         m_app->SetStartHooks(std::move(hooks));
         m_app->SetCommandLine(m_commandLine);
         KtStartInfo info;
@@ -169,6 +179,7 @@ public:
     }
     int OnExit() override
     {
+        m_plan.reset();
         if (m_app)
             m_app->ExitInstance();
         m_front.reset();
@@ -187,6 +198,7 @@ private:
     KtWxUi m_ui;
     std::unique_ptr<LvPlannerApp> m_app;
     std::unique_ptr<KtViewsFront> m_front;
+    std::unique_ptr<KtMultiViewTemplate> m_plan;
 };
 
 } // namespace

@@ -108,6 +108,13 @@ void LvPlannerApp::InitShell()
     LvApp::InitShell();
 }
 
+void LvPlannerApp::InitTemplates()
+{
+    if (m_hooks.initTemplates)
+        m_hooks.initTemplates();
+    LvApp::InitTemplates();
+}
+
 void LvPlannerApp::InitFinal()
 {
     m_clipboardFormat = GetTypeID();
@@ -137,6 +144,13 @@ long LvPlannerApp::CommandExec(int id, int code, long value, unsigned int param)
         if (m_startCommand != kCmdFileOpen)
             CommandExec(kCmdFileNew, kCmdCodeStartup, 0, 0);
         PostCommand(m_startCommand, kCmdCodeMenu, kPostToMainFrame);
+        return 1;
+    }
+    // Without a switch the core's start-up sheet would offer its choices;
+    // until it comes, its default runs: a new drawing from the default
+    // template.
+    if (id == kCmdStartUp) {
+        CommandExec(kCmdFileNew, kCmdCodeStartup, 0, 0);
         return 1;
     }
     return LvApp::CommandExec(id, code, value, param);

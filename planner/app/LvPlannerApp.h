@@ -40,6 +40,8 @@ public:
         std::function<void()> zonePicker;
         std::function<void()> firstRunDone;
         std::function<bool(const std::string&)> handOver;
+        // Makes the program's document templates, before its main window.
+        std::function<void()> initTemplates = {};
     };
     void SetStartHooks(StartHooks hooks) { m_hooks = std::move(hooks); }
 
@@ -50,6 +52,7 @@ public:
     // ---- LvApp ----
     bool InitInstance(const KtStartInfo& info) override;
     void InitShell() override;
+    void InitTemplates() override;
     void InitFinal() override;
     long CommandExec(int id, int code, long value, unsigned int param) override;
     uint32_t GetCommandFlags(int id) override;

@@ -265,6 +265,12 @@ TEST_F(LvPlannerAppTest, TheStartUpCommandRunsTheSwitchOnANewDrawing)
     log.clear();
     EXPECT_EQ(opening.CommandExec(71, 5, 0, 0), 1);
     EXPECT_EQ(log, (std::vector<std::string>{ "post 112 0 -1" }));
+
+    // Without a switch the start-up sheet's default: a new drawing.
+    log.clear();
+    RecordingPlanner plain{ log };
+    EXPECT_EQ(plain.CommandExec(71, 5, 0, 0), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{ "exec 111 3" }));
 }
 
 TEST_F(LvPlannerAppTest, AStartLeavesTheUsersBackupSettingAlone)
