@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -53,6 +54,31 @@ protected:
             ::waitpid(pid, nullptr, 0);
             pid = 0;
         }
+    }
+
+    // Waits until the started program has ended; its wait status in status.
+    bool WaitForEnd(int timeoutMs, int* status = nullptr)
+    {
+        return input.WaitFor([&] {
+            int ended = 0;
+            if (::waitpid(pid, &ended, WNOHANG) != pid)
+                return false;
+            pid = 0;
+            if (status)
+                *status = ended;
+            return true;
+        }, timeoutMs);
+    }
+
+    // Clicks File on the menu bar until the menu find() sees has dropped;
+    // false when none dropped within ten seconds.
+    bool DropFileMenu(PfXWindow& menu, const std::function<PfXWindow()>& find)
+    {
+        return input.WaitFor([&] {
+            if (!input.Click(main, 18, 12) || !input.Sync(main))
+                return false;
+            return input.WaitFor([&] { return (menu = find()) != 0; }, 1500);
+        }, 10000);
     }
 
     // Whether the main window is given the keyboard once it shows.

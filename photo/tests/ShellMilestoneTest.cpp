@@ -26,6 +26,7 @@
 #include "photo/shell/PreferencesRecord.h"
 #include "photo/shell/RecentFiles.h"
 #include "photo/tests/PictavoProgramFixture.h"
+#include "photo/tests/PictavoTestProject.h"
 #include "photo/view/CDocView.h"
 #include "platform/CRegistryKey.h"
 #include "util/db/HvDbSchema.h"
@@ -37,7 +38,6 @@
 namespace {
 
 constexpr const char* kProgramName = "Pictavo";
-constexpr int kPhotoWidth = 800, kPhotoHeight = 600;
 constexpr int kTolerance = 8;
 const PfRgba kWhite = PfRgba::Opaque(255, 255, 255);
 
@@ -45,27 +45,6 @@ const PfRgba kWhite = PfRgba::Opaque(255, 255, 255);
 PfColor PhotoColour()
 {
     return PfColor::Rgb(40, 150, 90);
-}
-
-std::unique_ptr<PfBitmap> Filled(int w, int h, PfColor colour)
-{
-    auto b = PfBitmap::Create(w, h, PfPixelFormat::Rgb24);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            b->SetPixel(x, y, colour);
-    return b;
-}
-
-CLumoraImage* Picture(const tagRECT& r, std::uint8_t red, int objectId)
-{
-    auto* c = new CLumoraImage(r);
-    c->SetOutlined(false);
-    c->m_nKind = 4;
-    c->m_bObjectPicture = 1;
-    c->m_objectData.ObjectID = objectId;
-    c->m_objectData.CommonName = "Shrub " + std::to_string(objectId);
-    c->SetPicture(Filled(r.right - r.left, r.bottom - r.top, PfColor::Rgb(red, 30, 30)));
-    return c;
 }
 
 bool Near(PfRgba p, PfColor c)
@@ -109,15 +88,6 @@ Area WhiteAreaAt(const PfImage& shot, int x, int y)
     return Area{left, top, right - left + 1, bottom - top + 1};
 }
 
-int CountNear(const PfImage& shot, PfColor colour)
-{
-    int n = 0;
-    for (int y = 0; y < shot.Height(); y += 2)
-        for (int x = 0; x < shot.Width(); x += 2)
-            n += Near(shot.Pixel(x, y), colour) ? 1 : 0;
-    return n;
-}
-
 class PictavoShellCommands : public PictavoProgramTest {
 protected:
     PictavoShellCommands() : PictavoProgramTest("pictavo-shell") {}
@@ -131,31 +101,10 @@ protected:
         std::filesystem::create_directory(projects);
         vdp = (projects / "garden.vdp").string();
         vdb = (projects / "garden.vdb").string();
-        ASSERT_NO_FATAL_FAILURE(WriteProject(vdp));
-        ASSERT_NO_FATAL_FAILURE(WriteProject(vdb));
+        ASSERT_NO_FATAL_FAILURE(WritePictavoThreePictureProject(vdp, PhotoColour()));
+        ASSERT_NO_FATAL_FAILURE(WritePictavoThreePictureProject(vdb, PhotoColour()));
         pictavo::CPreferences(store.get()).WriteProjectFolder(projects.string());
         WriteRecent({vdp, vdb});
-    }
-
-    // A photo, three pictures, the last two grouped.
-    void WriteProject(const std::string& path)
-    {
-        CLumoraEngineDoc doc;
-        CDocView view(&doc);
-        doc.OnNewDocument();
-        const std::unique_ptr<PfBitmap> photo = Filled(kPhotoWidth, kPhotoHeight, PhotoColour());
-        view.SetBackgroundPicture(photo.get());
-        doc.UpdatePageSize();
-        doc.AddComponent(Picture({100, 100, 220, 200}, 200, 1301));
-        CLumoraImage* second = Picture({300, 150, 380, 260}, 150, 1302);
-        CLumoraImage* third = Picture({420, 180, 520, 300}, 100, 1303);
-        doc.AddComponent(second);
-        doc.AddComponent(third);
-        auto* group = new CLumoraGroup(tagRECT{300, 150, 520, 300});
-        group->AddMember(second);
-        group->AddMember(third);
-        doc.AddComponent(group);
-        ASSERT_TRUE(doc.OnSaveDocument(path)) << path;
     }
 
     void WriteRecent(const std::vector<std::string>& paths)
@@ -203,14 +152,7 @@ protected:
     void CloseProgram()
     {
         ASSERT_TRUE(input.RequestClose(main)) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] {
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) == pid) {
-                pid = 0;
-                return true;
-            }
-            return false;
-        }, 20000)) << "the program did not end";
+        ASSERT_TRUE(WaitForEnd(20000)) << "the program did not end";
     }
 
     std::filesystem::path projects;
@@ -228,11 +170,7 @@ TEST_F(PictavoShellCommands, NewByClicksCtrlNOpenInTheProjectFolderAndTheBackupL
 
     // File > New by clicks: the menu bar's first title, then its first item.
     PfXWindow menu = 0;
-    ASSERT_TRUE(input.WaitFor([&] {
-        if (!input.Click(main, 18, 12) || !input.Sync(main))
-            return false;
-        return input.WaitFor([&] { return (menu = FileMenu()) != 0; }, 1500);
-    }, 10000)) << "a click on File dropped no menu";
+    ASSERT_TRUE(DropFileMenu(menu, [&] { return FileMenu(); })) << "a click on File dropped no menu";
     input.KeepScreenshot(menu, "pictavo-shell-file-menu.png");
     ASSERT_TRUE(input.Click(menu, 40, 14)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
@@ -290,7 +228,7 @@ TEST_F(PictavoShellCommands, NewByClicksCtrlNOpenInTheProjectFolderAndTheBackupL
     ASSERT_TRUE(input.Focus(main)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     int photo = 0;
-    EXPECT_TRUE(input.WaitFor([&] { return (photo = CountNear(input.Capture(main), PhotoColour())) > 20000; }, 20000))
+    EXPECT_TRUE(input.WaitFor([&] { return (photo = PictavoCountNear(input.Capture(main), PhotoColour())) > 20000; }, 20000))
         << "the opened project's photo shows at " << photo << " places";
     input.KeepScreenshot(main, "pictavo-shell-opened.png");
 
@@ -310,11 +248,7 @@ TEST_F(PictavoShellCommands, NewByClicksCtrlNOpenInTheProjectFolderAndTheBackupL
     const std::vector<std::uint32_t> threeTabs = tabStrip();
     bool opened = false;
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-        ASSERT_TRUE(input.WaitFor([&] {
-            if (!input.Click(main, 18, 12) || !input.Sync(main))
-                return false;
-            return input.WaitFor([&] { return (menu = FileMenu()) != 0; }, 1500);
-        }, 10000)) << "a click on File dropped no menu";
+        ASSERT_TRUE(DropFileMenu(menu, [&] { return FileMenu(); })) << "a click on File dropped no menu";
         ASSERT_TRUE(input.Sync(menu)) << input.Error();
         ::usleep(400 * 1000);
         input.KeepScreenshot(input.Root(), "pictavo-shell-recent-list.png");
@@ -329,7 +263,7 @@ TEST_F(PictavoShellCommands, NewByClicksCtrlNOpenInTheProjectFolderAndTheBackupL
     ASSERT_TRUE(input.Sync(main)) << input.Error();
     input.KeepScreenshot(main, "pictavo-shell-backup-opened.png");
     // The backup's window shows the photo too.
-    EXPECT_GT(CountNear(input.Capture(main), PhotoColour()), 20000);
+    EXPECT_GT(PictavoCountNear(input.Capture(main), PhotoColour()), 20000);
 
     ASSERT_NO_FATAL_FAILURE(CloseProgram());
     const std::vector<std::string> recent = ReadRecent();
@@ -353,11 +287,7 @@ TEST_F(PictavoShellCommands, AFileThatIsNoProjectOpensNoWindowAndStaysOffTheRece
     input.KeepScreenshot(main, "pictavo-shell-no-project.png");
     // File > Open by clicks: the menu's second item.
     PfXWindow menu = 0;
-    ASSERT_TRUE(input.WaitFor([&] {
-        if (!input.Click(main, 18, 12) || !input.Sync(main))
-            return false;
-        return input.WaitFor([&] { return (menu = FileMenu()) != 0; }, 1500);
-    }, 10000)) << "a click on File dropped no menu";
+    ASSERT_TRUE(DropFileMenu(menu, [&] { return FileMenu(); })) << "a click on File dropped no menu";
     ASSERT_TRUE(input.Click(menu, 40, 38)) << input.Error();
     const PfXWindow dialog = input.WaitForWindow("Open Verdigo Project", 15000);
     ASSERT_NE(dialog, 0u) << "no open dialog: " << input.Error();
@@ -409,14 +339,14 @@ TEST_F(PictavoShellCommands, AFileThatIsNoProjectOpensNoWindowAndStaysOffTheRece
 TEST_F(PictavoShellCommands, ABrightnessAppliedToTheBackgroundIsSavedWithTheProject)
 {
     // The photo as the brightness filter of 40 leaves it.
-    const std::unique_ptr<PfBitmap> expected = Filled(kPhotoWidth, kPhotoHeight, PhotoColour());
+    const std::unique_ptr<PfBitmap> expected = PictavoFilledBitmap(kPictavoPhotoWidth, kPictavoPhotoHeight, PhotoColour());
     ApplyImageFilter(expected.get(), kImageFilterBrightness, 40);
     const PfColor brighter = expected->GetPixel(10, 10);
     ASSERT_FALSE(Near(PfRgba::Opaque(brighter.R(), brighter.G(), brighter.B()), PhotoColour()));
 
     ASSERT_NO_FATAL_FAILURE(Start({vdp}));
     int photo = 0;
-    ASSERT_TRUE(input.WaitFor([&] { return (photo = CountNear(input.Capture(main), PhotoColour())) > 20000; }, 20000))
+    ASSERT_TRUE(input.WaitFor([&] { return (photo = PictavoCountNear(input.Capture(main), PhotoColour())) > 20000; }, 20000))
         << "the project's photo shows at " << photo << " places";
     // File > Modify Background by clicks: File, then the item, the menu's
     // fifteenth row (24 pixels a row, the separators a few more), once the
@@ -424,11 +354,7 @@ TEST_F(PictavoShellCommands, ABrightnessAppliedToTheBackgroundIsSavedWithTheProj
     PfXWindow dialog = 0;
     for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
         PfXWindow menu = 0;
-        ASSERT_TRUE(input.WaitFor([&] {
-            if (!input.Click(main, 18, 12) || !input.Sync(main))
-                return false;
-            return input.WaitFor([&] { return (menu = FileMenu()) != 0; }, 1500);
-        }, 10000)) << "a click on File dropped no menu";
+        ASSERT_TRUE(DropFileMenu(menu, [&] { return FileMenu(); })) << "a click on File dropped no menu";
         ASSERT_TRUE(input.Sync(menu)) << input.Error();
         ::usleep(400 * 1000);
         input.KeepScreenshot(input.Root(), "pictavo-shell-background-menu.png");
@@ -448,7 +374,7 @@ TEST_F(PictavoShellCommands, ABrightnessAppliedToTheBackgroundIsSavedWithTheProj
     ASSERT_TRUE(input.Type("40")) << input.Error();
     ASSERT_TRUE(input.Sync(dialog)) << input.Error();
     int shown = 0;
-    EXPECT_TRUE(input.WaitFor([&] { return (shown = CountNear(input.Capture(main), brighter)) > 20000; }, 10000))
+    EXPECT_TRUE(input.WaitFor([&] { return (shown = PictavoCountNear(input.Capture(main), brighter)) > 20000; }, 10000))
         << "the brighter photo shows at " << shown << " places";
     input.KeepScreenshot(dialog, "pictavo-shell-background-dialog.png");
     input.KeepScreenshot(main, "pictavo-shell-background-preview.png");
@@ -468,7 +394,7 @@ TEST_F(PictavoShellCommands, ABrightnessAppliedToTheBackgroundIsSavedWithTheProj
     EXPECT_TRUE(input.WaitForWindowGone("Background Image Processing", 10000));
     ASSERT_TRUE(input.Focus(main)) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
-    EXPECT_TRUE(input.WaitFor([&] { return (shown = CountNear(input.Capture(main), brighter)) > 20000; }, 10000))
+    EXPECT_TRUE(input.WaitFor([&] { return (shown = PictavoCountNear(input.Capture(main), brighter)) > 20000; }, 10000))
         << "after Apply the brighter photo shows at " << shown << " places";
     input.KeepScreenshot(main, "pictavo-shell-background-applied.png");
     // Ctrl+S keeps it: the project read back holds the brighter photo.
@@ -484,14 +410,14 @@ TEST_F(PictavoShellCommands, ABrightnessAppliedToTheBackgroundIsSavedWithTheProj
     const PfBitmap* saved = view.GetBackground();
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->GetPixel(10, 10), brighter);
-    EXPECT_EQ(saved->GetPixel(kPhotoWidth - 10, kPhotoHeight - 10), brighter);
+    EXPECT_EQ(saved->GetPixel(kPictavoPhotoWidth - 10, kPictavoPhotoHeight - 10), brighter);
 }
 
 TEST_F(PictavoShellCommands, AnObjectRowSelectsItsPictureAndItsMenuOpensTheProperties)
 {
     ASSERT_NO_FATAL_FAILURE(Start({vdp}));
     int photo = 0;
-    ASSERT_TRUE(input.WaitFor([&] { return (photo = CountNear(input.Capture(main), PhotoColour())) > 20000; }, 20000))
+    ASSERT_TRUE(input.WaitFor([&] { return (photo = PictavoCountNear(input.Capture(main), PhotoColour())) > 20000; }, 20000))
         << "the project's photo shows at " << photo << " places";
     const PfXRect frame = input.Geometry(main);
     // The workspace pane's tab strip: a click on its page's tab gives the
@@ -620,16 +546,13 @@ protected:
     void ChooseCompactDatabases()
     {
         PfXWindow menu = 0;
-        ASSERT_TRUE(input.WaitFor([&] {
-            if (!input.Click(main, 18, 12) || !input.Sync(main))
-                return false;
-            return input.WaitFor([&] {
-                for (PfXWindow w : input.FindWindows(kProgramName))
-                    if (w != main && input.TopLevel(w) == w && input.IsMapped(w) && input.Geometry(w).height > 100)
-                        menu = w;
-                return menu != 0;
-            }, 1500);
-        }, 10000)) << "a click on File dropped no menu";
+        ASSERT_TRUE(DropFileMenu(menu, [&] {
+            PfXWindow dropped = 0;
+            for (PfXWindow w : input.FindWindows(kProgramName))
+                if (w != main && input.TopLevel(w) == w && input.IsMapped(w) && input.Geometry(w).height > 100)
+                    dropped = w;
+            return dropped;
+        })) << "a click on File dropped no menu";
         ASSERT_TRUE(input.Sync(menu)) << input.Error();
         ::usleep(400 * 1000);
         input.KeepScreenshot(input.Root(), "pictavo-shell-compact-menu.png");
@@ -673,13 +596,7 @@ TEST_F(PictavoCompaction, ACatalogueThatDoesNotOpenAgainClosesTheProgramTheOrdin
     ASSERT_TRUE(asked) << "the compaction was refused each time";
     EXPECT_TRUE(AnswerTheNextBox("pictavo-shell-compact-not-reopened.png")) << "the catalogue's failure was not told";
     int status = -1;
-    EXPECT_TRUE(input.WaitFor([&] {
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            pid = 0;
-            return true;
-        }
-        return false;
-    }, 20000)) << "the program went on without its catalogue";
+    EXPECT_TRUE(WaitForEnd(20000, &status)) << "the program went on without its catalogue";
     if (pid == 0) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }

@@ -12,16 +12,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "photo/document/CLumoraEngineDoc.h"
-#include "photo/document/CLumoraShapes.h"
 #include "photo/shell/PreferencesRecord.h"
 #include "photo/tests/PictavoProgramFixture.h"
-#include "photo/view/CDocView.h"
+#include "photo/tests/PictavoTestProject.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace {
-
-constexpr int kPhotoWidth = 800, kPhotoHeight = 600;
 
 // The pane docked on the right of the main window, as the program lays
 // it out on the test display: its tab strip's middle stands this far from
@@ -33,27 +29,6 @@ constexpr int kListTop = 134, kListBottom = 420;
 constexpr int kLabelLeft = 100, kLabelRight = 40, kLabelHalfHeight = 8;
 
 const PfColor kPhoto = PfColor::Rgb(40, 150, 90);
-
-std::unique_ptr<PfBitmap> Filled(int w, int h, PfColor colour)
-{
-    auto b = PfBitmap::Create(w, h, PfPixelFormat::Rgb24);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            b->SetPixel(x, y, colour);
-    return b;
-}
-
-CLumoraImage* Picture(const tagRECT& r, std::uint8_t red, int objectId)
-{
-    auto* c = new CLumoraImage(r);
-    c->SetOutlined(false);
-    c->m_nKind = 4;
-    c->m_bObjectPicture = 1;
-    c->m_objectData.ObjectID = objectId;
-    c->m_objectData.CommonName = "Shrub " + std::to_string(objectId);
-    c->SetPicture(Filled(r.right - r.left, r.bottom - r.top, PfColor::Rgb(red, 30, 30)));
-    return c;
-}
 
 int Luminance(PfRgba p) { return (299 * p.r + 587 * p.g + 114 * p.b) / 1000; }
 
@@ -83,17 +58,6 @@ int Darkest(const PfImage& shot, int left, int right, int top, int bottom)
     return darkest;
 }
 
-int CountNear(const PfImage& shot, PfColor colour)
-{
-    int n = 0;
-    for (int y = 0; y < shot.Height(); y += 2)
-        for (int x = 0; x < shot.Width(); x += 2) {
-            const PfRgba p = shot.Pixel(x, y);
-            n += std::abs(p.r - colour.R()) <= 8 && std::abs(p.g - colour.G()) <= 8 && std::abs(p.b - colour.B()) <= 8;
-        }
-    return n;
-}
-
 class PictavoWorkspacePane : public PictavoProgramTest {
 protected:
     PictavoWorkspacePane() : PictavoProgramTest("pictavo-workspace") {}
@@ -103,28 +67,8 @@ protected:
         PictavoProgramTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_NO_FATAL_FAILURE(WriteProject(project));
-    }
-
-    // A photo, three pictures, the last two grouped: four rows.
-    void WriteProject(const std::string& path)
-    {
-        CLumoraEngineDoc doc;
-        CDocView view(&doc);
-        doc.OnNewDocument();
-        const std::unique_ptr<PfBitmap> photo = Filled(kPhotoWidth, kPhotoHeight, kPhoto);
-        view.SetBackgroundPicture(photo.get());
-        doc.UpdatePageSize();
-        doc.AddComponent(Picture({100, 100, 220, 200}, 200, 1301));
-        CLumoraImage* second = Picture({300, 150, 380, 260}, 150, 1302);
-        CLumoraImage* third = Picture({420, 180, 520, 300}, 100, 1303);
-        doc.AddComponent(second);
-        doc.AddComponent(third);
-        auto* group = new CLumoraGroup(tagRECT{300, 150, 520, 300});
-        group->AddMember(second);
-        group->AddMember(third);
-        doc.AddComponent(group);
-        ASSERT_TRUE(doc.OnSaveDocument(path)) << path;
+        // A photo, three pictures, the last two grouped: four rows.
+        ASSERT_NO_FATAL_FAILURE(WritePictavoThreePictureProject(project, kPhoto));
     }
 
     int ListLines(const PfImage& shot) const
@@ -145,7 +89,7 @@ TEST_F(PictavoWorkspacePane, TheObjectTabListsTheProjectAndClosingItEmptiesAndGr
 {
     ASSERT_NO_FATAL_FAILURE(Start({project}));
     int photo = 0;
-    ASSERT_TRUE(input.WaitFor([&] { return (photo = CountNear(input.Capture(main), kPhoto)) > 20000; }, 20000))
+    ASSERT_TRUE(input.WaitFor([&] { return (photo = PictavoCountNear(input.Capture(main), kPhoto)) > 20000; }, 20000))
         << "the project's photo shows at " << photo << " places";
     const PfXRect frame = input.Geometry(main);
     // A click on the shown tab gives the strip the keys; Ctrl+Page Down
@@ -200,7 +144,7 @@ TEST_F(PictavoWorkspacePane, TheObjectTabListsTheProjectAndClosingItEmptiesAndGr
     input.KeepScreenshot(input.Root(), "pictavo-workspace-file-menu-close.png");
     ASSERT_TRUE(input.Key("Return")) << input.Error();
     ASSERT_TRUE(input.Sync(main)) << input.Error();
-    EXPECT_TRUE(input.WaitFor([&] { return CountNear(input.Capture(main), kPhoto) < 100; }, 10000))
+    EXPECT_TRUE(input.WaitFor([&] { return PictavoCountNear(input.Capture(main), kPhoto) < 100; }, 10000))
         << "the project window is still open";
     int label = 0;
     EXPECT_TRUE(input.WaitFor([&] {
