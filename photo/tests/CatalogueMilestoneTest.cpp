@@ -422,6 +422,17 @@ protected:
     }
     // The title button lies at the page's top-left corner.
     wxPointLike TitleButton() const { return {20, tabs[0].y + kIconSize + 17}; }
+    // The pane's edge dragged up, so that a row of thumbnails has room; the
+    // window once its tabs show again.
+    void GrowThePane(PfImage& shot)
+    {
+        const int edge = tabs[0].y - 31;
+        ASSERT_TRUE(input.Drag(main, 500, edge, 500, edge - 220, 1, 20)) << input.Error();
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        ::sleep(1);
+        shot = WaitForTabs();
+        ASSERT_LT(tabs[0].y, edge - 100) << "the pane did not grow";
+    }
 
     std::vector<PfXRect> tabs;
 };
@@ -441,13 +452,7 @@ TEST_F(PictavoExplorer, TabsAndTitleMenusFillThePagesAndTheChooserAnswersTheWhol
         return true;
     }, 20000)) << "the favourites do not show";
     input.KeepScreenshot(main, "milestone-favorites.png");
-    // The pane's edge dragged up, so that a row of thumbnails has room.
-    const int edge = tabs[0].y - 31;
-    ASSERT_TRUE(input.Drag(main, 500, edge, 500, edge - 220, 1, 20)) << input.Error();
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
-    ::sleep(1);
-    shot = WaitForTabs();
-    ASSERT_LT(tabs[0].y, edge - 100) << "the pane did not grow";
+    ASSERT_NO_FATAL_FAILURE(GrowThePane(shot));
 
     struct Page {
         int tab;
@@ -606,13 +611,8 @@ TEST_F(PictavoExplorer, SetThumbnailSize80RebuildsTheThumbnails)
     ASSERT_NO_FATAL_FAILURE(Start({project}));
     ASSERT_TRUE(input.MoveTo(main, 500, 300)) << input.Error();
     PfImage shot = WaitForTabs();
-    // The pane's edge dragged up, so that a row of 80-pixel thumbnails has room.
-    const int edge = tabs[0].y - 31;
-    ASSERT_TRUE(input.Drag(main, 500, edge, 500, edge - 220, 1, 20)) << input.Error();
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
-    ::sleep(1);
-    shot = WaitForTabs();
-    ASSERT_LT(tabs[0].y, edge - 100) << "the pane did not grow";
+    // Room for a row of 80-pixel thumbnails.
+    ASSERT_NO_FATAL_FAILURE(GrowThePane(shot));
     // The width of the thumbnail of favourite n: the run of its colour through the patch found.
     const auto thumbnailWidth = [&](const PfImage& picture, int n) {
         const auto at = FindPatch(picture, ObjectColour(n), PageArea(picture));
