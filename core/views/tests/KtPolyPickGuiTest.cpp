@@ -34,6 +34,7 @@
 #include "core/polys/KtDbPoly.h"
 #include "core/tables/KtTblStyle.h"
 #include "core/views/tests/KtHarnessLog.h"
+#include "core/views/tests/KtHarnessProgramFixture.h"
 #include "core/views/tests/KtHarnessPicture.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "platform/PfProcess.h"
@@ -118,25 +119,9 @@ int Count(const std::string& log, const std::string& text)
     return n;
 }
 
-class KtPolyPickGuiTest : public KtDwgFileFixture {
+class KtPolyPickGuiTest : public KtHarnessProgramFixture {
 protected:
-    void SetUp() override
-    {
-        KtDwgFileFixture::SetUp();
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
-        m_files = std::make_unique<PfTestFolder>("poly-pick");
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        ASSERT_TRUE(x.Ok()) << x.Error();
-    }
-    void TearDown() override
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-        }
-        KtDwgFileFixture::TearDown();
-    }
+    KtPolyPickGuiTest() : KtHarnessProgramFixture("poly-pick") {}
     // The frame, then (places 4 to 10): a square (0.5, 0.5)-(3.5, 3.5)
     // filled solid green; a square (5, 1)-(10, 6) in the cross-hatch at scale
     // 1 with the island (6.5, 2.5)-(8.5, 4.5); an open poly half an inch wide
@@ -190,31 +175,12 @@ protected:
         }
         EXPECT_EQ(dwg->GetListMain()->GetCount(), std::size_t(kPlaceNewest + 1));
 
-        const Bytes bytes = Save(*dwg);
-        const std::string path = m_files->String() + "/Polys.vdn";
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
-        return path;
-    }
-    void Start(const std::string& path, const std::vector<std::string>& more = {})
-    {
-        const std::string home = m_files->String() + "/home";
-        std::filesystem::create_directories(home + "/config");
-        std::filesystem::create_directories(home + "/run");
-        std::filesystem::permissions(home + "/run", std::filesystem::perms::owner_all);
-        m_log = home + "/log.txt";
-        ::setenv("KT_HARNESS_LOG", m_log.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
-        std::vector<std::string> argv = {KT_DOC_HARNESS, "--open", path};
-        argv.insert(argv.end(), more.begin(), more.end());
-        m_pid = PfStartProgram(argv).pid;
+        return WriteDrawing(*dwg, "Polys.vdn");
     }
     // The picture once the toolkit has drawn every request so far.
     PfImage Shot(const char* name)
     {
-        EXPECT_TRUE(x.Sync(m_window)) << x.Error();
-        std::this_thread::sleep_for(150ms);
-        EXPECT_TRUE(x.Sync(m_window)) << x.Error();
+        Settle();
         EXPECT_TRUE(x.KeepScreenshot(m_window, name)) << x.Error();
         return x.Capture(m_window);
     }
@@ -308,11 +274,6 @@ protected:
         return true;
     }
 
-    PfXInput x;
-    PfXWindow m_window = 0;
-    std::unique_ptr<PfTestFolder> m_files;
-    std::string m_log;
-    pid_t m_pid = 0;
     PfImage m_shot;
     Pane m_pane;
     WorldMap m_map;
@@ -450,14 +411,7 @@ TEST_F(KtPolyPickGuiTest, ClosingTheWindowWhileAskedEndsTheQuestionThenTheProgra
     EXPECT_TRUE(WaitForLine(m_log, "picked none\n", 10s)) << ReadAll(m_log);
     EXPECT_TRUE(x.WaitForWindowGone("Drawing harness - Polys.vdn", 10000)) << "the window closes after the question";
     int status = 0;
-    bool ended = false;
-    for (int i = 0; i < 100 && !ended; ++i) {
-        ended = ::waitpid(m_pid, &status, WNOHANG) == m_pid;
-        if (!ended)
-            std::this_thread::sleep_for(100ms);
-    }
-    ASSERT_TRUE(ended) << "the program ends";
-    m_pid = 0;
+    ASSERT_TRUE(WaitForEnd(status)) << "the program ends";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program ends by itself, status " << status;
     EXPECT_EQ(Count(m_log, "asking\n"), 1) << ReadAll(m_log);
 }
@@ -491,14 +445,7 @@ TEST_F(KtPolyPickGuiTest, ClosingTheDrawingWindowWhileCyclingEndsTheQuestionThen
 
     // Closing the program now ends it in order.
     ASSERT_TRUE(x.RequestClose(m_window)) << x.Error();
-    bool ended = false;
-    for (int i = 0; i < 100 && !ended; ++i) {
-        ended = ::waitpid(m_pid, &status, WNOHANG) == m_pid;
-        if (!ended)
-            std::this_thread::sleep_for(100ms);
-    }
-    ASSERT_TRUE(ended) << "the program ends";
-    m_pid = 0;
+    ASSERT_TRUE(WaitForEnd(status)) << "the program ends";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program ends by itself, status " << status;
 }
 

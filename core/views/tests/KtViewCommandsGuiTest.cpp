@@ -26,6 +26,7 @@
 
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/views/tests/KtHarnessLog.h"
+#include "core/views/tests/KtHarnessProgramFixture.h"
 #include "core/views/tests/KtHarnessPicture.h"
 #include "core/entities/KtCurveAids.h"
 #include "core/entities/KtDbCircle.h"
@@ -100,25 +101,9 @@ void ExpectMapped(const std::vector<int>& before, const std::vector<int>& after,
     }
 }
 
-class KtViewCommandsGuiTest : public KtDwgFileFixture {
+class KtViewCommandsGuiTest : public KtHarnessProgramFixture {
 protected:
-    void SetUp() override
-    {
-        KtDwgFileFixture::SetUp();
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
-        m_files = std::make_unique<PfTestFolder>("view-commands");
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        ASSERT_TRUE(x.Ok()) << x.Error();
-    }
-    void TearDown() override
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-        }
-        KtDwgFileFixture::TearDown();
-    }
+    KtViewCommandsGuiTest() : KtHarnessProgramFixture("view-commands") {}
     // A drawing of a grid: vertical lines every 2 inches from x = -40 to
     // 40, horizontal ones every 2 inches from y = -30 to 30.
     std::string WriteGrid()
@@ -144,10 +129,7 @@ protected:
             hedge->SetPen(pens->Merge(kRed, 0, style), false);
             dwg->GetListMain()->Add(hedge);
         }
-        const Bytes bytes = Save(*dwg);
-        const std::string path = m_files->String() + "/Grid.vdn";
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
-        return path;
+        return WriteDrawing(*dwg, "Grid.vdn");
     }
     // A drawing inside the frame (0, 0)-(16, 10) of solid lines: the hedge
     // along y = 1, a circle about (4, 5.5) of radius 3 in the square-grid
@@ -181,31 +163,12 @@ protected:
         circle->SetPattern(kt_curves::kPatternHatch, kSquareGridHatch);
         circle->SetHatchScale(kHatchScale);
         dwg->GetListMain()->Add(circle);
-        const Bytes bytes = Save(*dwg);
-        const std::string path = m_files->String() + "/Hatches.vdn";
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
-        return path;
-    }
-    void Start(const std::string& path, const std::vector<std::string>& more = {})
-    {
-        const std::string home = m_files->String() + "/home";
-        std::filesystem::create_directories(home + "/config");
-        std::filesystem::create_directories(home + "/run");
-        std::filesystem::permissions(home + "/run", std::filesystem::perms::owner_all);
-        m_log = home + "/log.txt";
-        ::setenv("KT_HARNESS_LOG", m_log.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
-        std::vector<std::string> argv = {KT_DOC_HARNESS, "--open", path};
-        argv.insert(argv.end(), more.begin(), more.end());
-        m_pid = PfStartProgram(argv).pid;
+        return WriteDrawing(*dwg, "Hatches.vdn");
     }
     // The picture once the toolkit has drawn every request so far.
     PfImage Shot(const char* name)
     {
-        EXPECT_TRUE(x.Sync(m_window)) << x.Error();
-        std::this_thread::sleep_for(150ms);
-        EXPECT_TRUE(x.Sync(m_window)) << x.Error();
+        Settle();
         x.KeepScreenshot(m_window, name);
         return x.Capture(m_window);
     }
@@ -227,11 +190,6 @@ protected:
     static constexpr double kFrameRight = 16, kFrameTop = 10;
     static constexpr double kCircleX = 4, kCircleY = 5.5, kCircleRadius = 3;
     KtGePoint2d m_gridSnap;
-    PfXInput x;
-    PfXWindow m_window = 0;
-    std::unique_ptr<PfTestFolder> m_files;
-    std::string m_log;
-    pid_t m_pid = 0;
 };
 
 TEST_F(KtViewCommandsGuiTest, ZoomAndPanFollowTheRealPointerAndPreviousViewComesBack)

@@ -1,0 +1,100 @@
+#pragma once
+// The drawing harness as its own program for a window test: the test writes
+// a drawing into its own folder, starts the harness on it with a private
+// home (settings, runtime folder and the harness's log), drives its window
+// through the X server and kills the program at the end if it still runs.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+
+class KtHarnessProgramFixture : public KtDwgFileFixture {
+protected:
+    // folder names the test's own folder.
+    explicit KtHarnessProgramFixture(const char* folder) : m_folderName(folder) {}
+    void SetUp() override
+    {
+        KtDwgFileFixture::SetUp();
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
+        m_files = std::make_unique<PfTestFolder>(m_folderName);
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        ASSERT_TRUE(x.Ok()) << x.Error();
+    }
+    void TearDown() override
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            int status = 0;
+            ::waitpid(m_pid, &status, 0);
+        }
+        KtDwgFileFixture::TearDown();
+    }
+    // Saves dwg as the file name in the test's folder; its path.
+    std::string WriteDrawing(KtDwg& dwg, const std::string& name)
+    {
+        const Bytes bytes = Save(dwg);
+        const std::string path = m_files->String() + "/" + name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        return path;
+    }
+    // Starts the harness on the drawing at path, more given after it.
+    void Start(const std::string& path, const std::vector<std::string>& more = {})
+    {
+        const std::string home = m_files->String() + "/home";
+        std::filesystem::create_directories(home + "/config");
+        std::filesystem::create_directories(home + "/run");
+        std::filesystem::permissions(home + "/run", std::filesystem::perms::owner_all);
+        m_log = home + "/log.txt";
+        ::setenv("KT_HARNESS_LOG", m_log.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+        std::vector<std::string> argv = {KT_DOC_HARNESS, "--open", path};
+        argv.insert(argv.end(), more.begin(), more.end());
+        m_pid = PfStartProgram(argv).pid;
+    }
+    // Waits up to 10 seconds for the program to end; status is its exit
+    // status then.
+    bool WaitForEnd(int& status)
+    {
+        using namespace std::chrono_literals;
+        for (int i = 0; i < 100; ++i) {
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = 0;
+                return true;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+    // Waits until the toolkit has drawn every request so far.
+    void Settle()
+    {
+        using namespace std::chrono_literals;
+        EXPECT_TRUE(x.Sync(m_window)) << x.Error();
+        std::this_thread::sleep_for(150ms);
+        EXPECT_TRUE(x.Sync(m_window)) << x.Error();
+    }
+
+    PfXInput x;
+    PfXWindow m_window = 0;
+    std::unique_ptr<PfTestFolder> m_files;
+    std::string m_log;
+    pid_t m_pid = 0;
+
+private:
+    const char* m_folderName;
+};
