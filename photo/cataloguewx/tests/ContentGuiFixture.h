@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "photo/catalogue/CDbLandscape_ex.h"
 #include "photo/cataloguewx/CContentShell.h"
+#include "photo/cataloguewx/CContentView.h"
 #include "platform/PfImageCodec.h"
 #include "tests/support/halvern/DbFixture.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
@@ -71,6 +73,22 @@ protected:
         return r.Read() ? r.GetInt32(0) : -1;
     }
 
+    // A catalogue object of the subcategory with its first picture.
+    static void AddObject(CSqlConnection& c, int id, int subcategory, const std::string& name,
+                          const std::string& pictureFile)
+    {
+        CSqlCommand o("insert into Objects (ObjectID, SubcategoryID, CommonName, BotanicalName) values (@i, @s, @n, '')",
+                      c);
+        o.AddParameter("@i", id);
+        o.AddParameter("@s", subcategory);
+        o.AddParameter("@n", name);
+        o.ExecuteNonQuery();
+        CSqlCommand p("insert into Pictures (ObjectID, PictureFileName, PictureIndex) values (@i, @f, 1)", c);
+        p.AddParameter("@i", id);
+        p.AddParameter("@f", pictureFile);
+        p.ExecuteNonQuery();
+    }
+
     // The picture as a PNG file at path.
     static void WritePicture(const std::string& path, const PfImage& picture)
     {
@@ -114,6 +132,39 @@ protected:
         const PfXRect r = input.Geometry(top);
         const wxPoint screen = window->ClientToScreen(client);
         return wxPoint(screen.x - r.x, screen.y - r.y);
+    }
+
+    // The middle of an entry's picture in the content view, on the frame.
+    wxPoint EntryPictureOnTop(const pictavo::CContentView* content, int index) const
+    {
+        const wxRect cell = content->ItemRect(index);
+        const wxPoint scrolled = content->CalcScrolledPosition(cell.GetTopLeft());
+        return OnTop(content, wxPoint(scrolled.x + cell.width / 2, scrolled.y + 6 + content->ThumbnailEdge() / 2));
+    }
+
+    // Until the thumbnails of the entries in view are drawn.
+    bool WaitForPictures(const pictavo::CContentView* content)
+    {
+        return input.WaitFor([&] {
+            int first = 0, last = -1;
+            content->VisibleRange(first, last);
+            return last >= first && !content->ThumbnailsPending(first, last);
+        });
+    }
+
+    // Whether the frame shows colour at a point, within tolerance in each
+    // channel, once the paints have run.
+    bool Shows(const wxPoint& at, PfRgba colour, int tolerance)
+    {
+        return input.WaitFor([&] {
+            PfWxPump(1);
+            const PfImage shot = input.Capture(top);
+            if (at.x < 0 || at.y < 0 || at.x >= shot.Width() || at.y >= shot.Height())
+                return false;
+            const PfRgba p = shot.Pixel(at.x, at.y);
+            return std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
+                   std::abs(p.b - colour.b) <= tolerance;
+        });
     }
 
     Shell shell;

@@ -98,15 +98,7 @@ protected:
             std::snprintf(name, sizeof name, "Shrub %d", i);
             const std::string file = std::string(name) + ".png";
             ASSERT_NO_FATAL_FAILURE(WritePicture(PictureFolder() + file, PfImage(200, 200, ColourOf(i))));
-            CSqlCommand o("insert into Objects (ObjectID, SubcategoryID, CommonName, BotanicalName) values (@i, @s, @n, '')", c);
-            o.AddParameter("@i", 500 + i);
-            o.AddParameter("@s", subcategory);
-            o.AddParameter("@n", std::string(name));
-            o.ExecuteNonQuery();
-            CSqlCommand p("insert into Pictures (ObjectID, PictureFileName, PictureIndex) values (@i, @f, 1)", c);
-            p.AddParameter("@i", 500 + i);
-            p.AddParameter("@f", file);
-            p.ExecuteNonQuery();
+            AddObject(c, 500 + i, subcategory, name, file);
         }
         OpenCatalogue();
         if (HasFatalFailure())
@@ -135,32 +127,10 @@ protected:
         ContentGuiTest::TearDown();
     }
 
-    bool WaitForPictures()
-    {
-        return input.WaitFor([&] {
-            int first = 0, last = -1;
-            view->VisibleRange(first, last);
-            return last >= first && !view->ThumbnailsPending(first, last);
-        });
-    }
-
+    bool WaitForPictures() { return ContentGuiTest::WaitForPictures(view); }
     // The middle of an entry's picture in the list as it is scrolled now, on the frame.
-    wxPoint PictureMiddle(int index) const
-    {
-        const wxRect cell = view->ItemRect(index);
-        const wxPoint scrolled = view->CalcScrolledPosition(cell.GetTopLeft());
-        return OnTop(view, wxPoint(scrolled.x + cell.width / 2, scrolled.y + 6 + view->ThumbnailEdge() / 2));
-    }
-
-    bool Shows(const wxPoint& at, PfRgba colour)
-    {
-        return input.WaitFor([&] {
-            PfWxPump(1);
-            const PfImage shot = input.Capture(top);
-            return at.x >= 0 && at.y >= 0 && at.x < shot.Width() && at.y < shot.Height()
-                && Near(shot.Pixel(at.x, at.y), colour);
-        });
-    }
+    wxPoint PictureMiddle(int index) const { return EntryPictureOnTop(view, index); }
+    bool Shows(const wxPoint& at, PfRgba colour) { return ContentGuiTest::Shows(at, colour, kTolerance); }
 
     // The menu as shown; once it is on the screen the keys follow.
     void OnMenuOpen(wxMenuEvent& event)

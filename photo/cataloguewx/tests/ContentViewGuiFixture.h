@@ -1,8 +1,7 @@
 #pragma once
 // What the content explorer's window tests of placing on an editing view
 // share: a shell whose active editing view is the case's own, a page of one
-// sky colour for that view, a catalogue plant with its picture, and where
-// an entry's picture lies on the frame.
+// sky colour for that view.
 #include <memory>
 #include <string>
 
@@ -35,29 +34,5 @@ protected:
         view.SetBackgroundPicture(photo.get());
         view.GetDocument()->UpdatePageSize();
         view.ResetZoom();
-    }
-
-    // A catalogue object of the subcategory with its first picture.
-    static void AddObject(CSqlConnection& c, int id, int subcategory, const std::string& name,
-                          const std::string& pictureFile)
-    {
-        CSqlCommand o("insert into Objects (ObjectID, SubcategoryID, CommonName, BotanicalName) values (@i, @s, @n, '')",
-                      c);
-        o.AddParameter("@i", id);
-        o.AddParameter("@s", subcategory);
-        o.AddParameter("@n", name);
-        o.ExecuteNonQuery();
-        CSqlCommand p("insert into Pictures (ObjectID, PictureFileName, PictureIndex) values (@i, @f, 1)", c);
-        p.AddParameter("@i", id);
-        p.AddParameter("@f", pictureFile);
-        p.ExecuteNonQuery();
-    }
-
-    // The middle of an entry's picture in the content view, on the frame.
-    wxPoint EntryPictureOnTop(const pictavo::CContentView* content, int index) const
-    {
-        const wxRect cell = content->ItemRect(index);
-        const wxPoint scrolled = content->CalcScrolledPosition(cell.GetTopLeft());
-        return OnTop(content, wxPoint(scrolled.x + cell.width / 2, scrolled.y + 6 + content->ThumbnailEdge() / 2));
     }
 };

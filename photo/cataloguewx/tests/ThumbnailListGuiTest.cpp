@@ -60,15 +60,7 @@ protected:
             std::snprintf(name, sizeof name, "Entry %03d", i);
             const std::string file = std::string(name) + ".png";
             ASSERT_NO_FATAL_FAILURE(WritePicture(PictureFolder() + file, PfImage(60, 60, ColourOf(i))));
-            CSqlCommand o("insert into Objects (ObjectID, SubcategoryID, CommonName, BotanicalName) values (@i, @s, @n, '')", c);
-            o.AddParameter("@i", kFirstId + i);
-            o.AddParameter("@s", subcategory);
-            o.AddParameter("@n", std::string(name));
-            o.ExecuteNonQuery();
-            CSqlCommand p("insert into Pictures (ObjectID, PictureFileName, PictureIndex) values (@i, @f, 1)", c);
-            p.AddParameter("@i", kFirstId + i);
-            p.AddParameter("@f", file);
-            p.ExecuteNonQuery();
+            AddObject(c, kFirstId + i, subcategory, name, file);
         }
         t.Commit();
         OpenCatalogue();
@@ -83,44 +75,20 @@ protected:
             return;
         view->FillSubcategory(subcategory);
         PfWxPump(5);
-        ASSERT_TRUE(WaitForPictures());
+        ASSERT_TRUE(WaitForPictures(view));
         ASSERT_TRUE(input.Sync(top)) << input.Error();
-    }
-
-    bool WaitForPictures()
-    {
-        return input.WaitFor([&] {
-            int first = 0, last = -1;
-            view->VisibleRange(first, last);
-            return last >= first && !view->ThumbnailsPending(first, last);
-        });
-    }
-
-    // Where a client point of the list lies on the frame.
-    wxPoint OnTop(const wxPoint& client) const { return ContentGuiTest::OnTop(view, client); }
-    // The middle of an entry's picture, in the list's client area as it is scrolled now.
-    wxPoint PictureMiddle(int index) const
-    {
-        const wxRect cell = view->ItemRect(index);
-        const wxPoint scrolled = view->CalcScrolledPosition(cell.GetTopLeft());
-        return wxPoint(scrolled.x + cell.width / 2, scrolled.y + 6 + view->ThumbnailEdge() / 2);
     }
 
     CContentView* view = nullptr;
     int subcategory = 0;
 };
 
-bool Near(PfRgba a, PfRgba b)
-{
-    return std::abs(a.r - b.r) <= kTolerance && std::abs(a.g - b.g) <= kTolerance && std::abs(a.b - b.b) <= kTolerance;
-}
-
 TEST_P(ThumbnailListTest, AClickSelectsAnEntryAndEndShowsTheLast)
 {
     if (HasFatalFailure() || IsSkipped())
         return;
     ASSERT_EQ(view->GetItemCount(), kObjects);
-    const wxPoint second = OnTop(PictureMiddle(1));
+    const wxPoint second = EntryPictureOnTop(view, 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     ASSERT_TRUE(input.Click(top, second.x, second.y)) << input.Error();
     ASSERT_TRUE(input.Sync(top)) << input.Error();
@@ -129,23 +97,16 @@ TEST_P(ThumbnailListTest, AClickSelectsAnEntryAndEndShowsTheLast)
     EXPECT_EQ(data.m_nID, kFirstId + 1);
     EXPECT_EQ(data.m_nPicture, 1u);
     // The screen shows the picture once the paints have run.
-    auto shows = [&](const wxPoint& at, PfRgba colour) {
-        return input.WaitFor([&] {
-            PfWxPump(1);
-            const PfImage shot = input.Capture(top);
-            return at.x >= 0 && at.y >= 0 && at.x < shot.Width() && at.y < shot.Height() && Near(shot.Pixel(at.x, at.y), colour);
-        });
-    };
-    EXPECT_TRUE(shows(second, ColourOf(1)));
+    EXPECT_TRUE(Shows(second, ColourOf(1), kTolerance));
 
     ASSERT_TRUE(input.Key("End")) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return view->GetSelected(nullptr, nullptr) == kObjects - 1; }));
-    ASSERT_TRUE(WaitForPictures());
+    ASSERT_TRUE(WaitForPictures(view));
     PfWxPump(5);
     ASSERT_TRUE(input.Sync(top)) << input.Error();
-    const wxPoint last = OnTop(PictureMiddle(kObjects - 1));
+    const wxPoint last = EntryPictureOnTop(view, kObjects - 1);
     ASSERT_GE(last.y, 0) << "the last entry is in view";
-    EXPECT_TRUE(shows(last, ColourOf(kObjects - 1)));
+    EXPECT_TRUE(Shows(last, ColourOf(kObjects - 1), kTolerance));
     input.KeepScreenshot(top, "content-list-end.png");
 }
 
