@@ -7,6 +7,7 @@
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtHit.h"
 #include "core/entities/KtWalkDrawing.h"
+#include "geometry/ge/AcGeCircArc.h"
 #include "geometry/primitives/KtTransform.h"
 
 namespace {
@@ -100,6 +101,26 @@ int CAD_HitChords(KtHit& hit, const std::vector<KtGePoint3d>& points, bool close
         if (chord(points[i], points[i + 1]))
             return 1;
     return 0;
+}
+
+bool CAD_HitCentreOrBody(KtHit& hit, const KtGePoint3d& centre, const KtGeHedron* body, int& result)
+{
+    if (hit.isOn(centre)) {
+        hit.CurrentResult().onArc = 1;
+        result = 1;
+        return true;
+    }
+    if (!body)
+        return false;
+    result = hit.isOn(*body);
+    return true;
+}
+
+int CAD_HitPlanCircArc(KtHit& hit, const KtGePoint3d& centre, double radius, double start, double end, bool closed)
+{
+    const AcGeCircArc3d plan(AcGePoint3d(centre.x, centre.y, 0.0), AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, radius,
+                             start, end);
+    return CAD_HitPlanEllipse(hit, AcGeEllipArc3d(plan), closed);
 }
 
 int CAD_HitPlanEllipse(KtHit& hit, AcGeEllipArc3d curve, bool closed)

@@ -12,6 +12,7 @@
 #include "geometry/primitives/KtGePoint.h"
 
 class KtDbEntity;
+class KtGeHedron;
 class KtHit;
 
 // Tests the entities that walker 0 of the request's drawing yields from
@@ -37,12 +38,20 @@ inline constexpr int kHitCircleSamples = 32;
 // The tests of the chords between consecutive points (closed: first the
 // chord from the last point back to the first); a hit sets on arc.
 int CAD_HitChords(KtHit& hit, const std::vector<KtGePoint3d>& points, bool closed);
+// Where a 3-D test of a curve about centre begins: a click on the centre
+// hits the curve (on arc set), and a thick curve's body, when it has one,
+// alone decides. True when either decided, the answer in result; else the
+// curve's own chords decide.
+bool CAD_HitCentreOrBody(KtHit& hit, const KtGePoint3d& centre, const KtGeHedron* body, int& result);
 // A plan view's test of a curve of the drawing plane: mapped by the
 // request's transform when that is not the identity, the curve is hit when
 // the hit point (z 0) lies within the aperture of it; with kCentres also
 // when it lies that close to the centre; with kInside and closed also when
 // it lies inside.
 int CAD_HitPlanEllipse(KtHit& hit, AcGeEllipArc3d curve, bool closed);
+// The same for the circle or arc about centre (its z taken as 0) of radius,
+// from start to end.
+int CAD_HitPlanCircArc(KtHit& hit, const KtGePoint3d& centre, double radius, double start, double end, bool closed);
 // A point, or a box's four corners (the box around them), mapped by the
 // request's transform unless that is the identity: a plan view's 2-D stack
 // by its 2-D matrix, a 3-D application's stack whole, keeping x and y.

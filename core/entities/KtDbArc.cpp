@@ -645,20 +645,14 @@ void KtDbArc::Load_CAD3D(KtLoad& load)
 int KtDbArc::isHit(KtHit& hit)
 {
     if ((hit.Flags() & KtHit::kNormalised) || Is3D()) {
-        if (hit.isOn(m_center)) {
-            hit.CurrentResult().onArc = 1;
-            return 1;
-        }
-        if (m_thickness != 0.0)
-            if (const KtGeHedron* hedron = GetHedron())
-                return hit.isOn(*hedron);
+        int result = 0;
+        if (CAD_HitCentreOrBody(hit, m_center, m_thickness != 0.0 ? GetHedron() : nullptr, result))
+            return result;
         AcGeCircArc3d arc;
         GetARC(arc);
         std::vector<AcGePoint3d> points;
         arc.getSamplePoints(kHitCircleSamples, points);
         return CAD_HitChords(hit, std::vector<KtGePoint3d>(points.begin(), points.end()), false);
     }
-    const AcGeCircArc3d plan(AcGePoint3d(m_center.x, m_center.y, 0.0), AcGeVector3d::kZAxis, AcGeVector3d::kXAxis,
-                             m_radius, double(m_start), double(m_end));
-    return CAD_HitPlanEllipse(hit, AcGeEllipArc3d(plan), false);
+    return CAD_HitPlanCircArc(hit, m_center, m_radius, double(m_start), double(m_end), false);
 }

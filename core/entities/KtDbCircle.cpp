@@ -506,13 +506,9 @@ void KtDbCircle::Load_CAD3D(KtLoad& load)
 int KtDbCircle::isHit(KtHit& hit)
 {
     if ((hit.Flags() & KtHit::kNormalised) || Is3D()) {
-        if (hit.isOn(m_center)) {
-            hit.CurrentResult().onArc = 1;
-            return 1;
-        }
-        if (m_thickness != 0.0)
-            if (const KtGeHedron* hedron = GetHedron())
-                return hit.isOn(*hedron);
+        int result = 0;
+        if (CAD_HitCentreOrBody(hit, m_center, m_thickness != 0.0 ? GetHedron() : nullptr, result))
+            return result;
         AcGeCircArc3d circle;
         GetCIRCLE(circle);
         // Distinct samples round the whole circle: the closing chord joins
@@ -522,7 +518,5 @@ int KtDbCircle::isHit(KtHit& hit)
             samples[static_cast<std::size_t>(i)] = KtGePoint3d(circle.evalPoint(KtGeAngle::kTwoPi * i / kHitCircleSamples));
         return CAD_HitChords(hit, samples, true);
     }
-    const AcGeCircArc3d plan(AcGePoint3d(m_center.x, m_center.y, 0.0), AcGeVector3d::kZAxis, AcGeVector3d::kXAxis,
-                             m_radius, 0.0, KtGeAngle::kTwoPi);
-    return CAD_HitPlanEllipse(hit, AcGeEllipArc3d(plan), true);
+    return CAD_HitPlanCircArc(hit, m_center, m_radius, 0.0, KtGeAngle::kTwoPi, true);
 }

@@ -808,13 +808,9 @@ int KtDbEllipse::isHit(KtHit& hit)
 {
     const bool closed = isClosed() != 0;
     if (hit.Flags() & KtHit::kNormalised) {
-        if (hit.isOn(m_center)) {
-            hit.CurrentResult().onArc = 1;
-            return 1;
-        }
-        if (m_thickness != 0.0)
-            if (const KtGeHedron* hedron = GetHedron())
-                return hit.isOn(*hedron);
+        int result = 0;
+        if (CAD_HitCentreOrBody(hit, m_center, m_thickness != 0.0 ? GetHedron() : nullptr, result))
+            return result;
         // Every 5 degrees of the ellipse's own angle; an open arc adds its
         // two ends.
         constexpr double kStep = KtGeAngle::kTwoPi / 72;
