@@ -146,6 +146,23 @@ protected:
             n += dynamic_cast<KtDbPoly*>(e) ? 1 : 0;
         return n;
     }
+    // The poly of the main list other than p (the newest when more).
+    KtDbPoly* OtherPoly(const KtDbPoly* p) const
+    {
+        KtDbPoly* other = nullptr;
+        for (KtDbEntity* e = dwg->GetListMain()->Head(); e; e = dwg->GetListMain()->Next(e))
+            if (e != p)
+                other = dynamic_cast<KtDbPoly*>(e);
+        return other;
+    }
+    // One undo step taken back, after which the drawing holds one poly: back.
+    void UndoToOnePoly(KtDbPoly*& back)
+    {
+        EXPECT_EQ(dwg->Undo(true), 1);
+        ASSERT_EQ(Polys(), 1);
+        back = dynamic_cast<KtDbPoly*>(dwg->GetListMain()->Head());
+        ASSERT_NE(back, nullptr);
+    }
 
     std::unique_ptr<KtTables> m_tables;
     std::unique_ptr<KtDwg> dwg;
@@ -637,10 +654,7 @@ TEST_F(KtDbPolyGrips, DividingAnOpenPolySplitsItIntoANewEntityOfItsOwnAsOneUndoS
     p->gripCommand(nullptr, g, 66);
     EXPECT_EQ(Points(*p), (std::vector<Pt>{{0, 0}, {1, 0}, {2, 0}}));
     ASSERT_EQ(Polys(), 2);
-    KtDbPoly* piece = nullptr;
-    for (KtDbEntity* e = dwg->GetListMain()->Head(); e; e = dwg->GetListMain()->Next(e))
-        if (e != p)
-            piece = dynamic_cast<KtDbPoly*>(e);
+    KtDbPoly* piece = OtherPoly(p);
     ASSERT_NE(piece, nullptr);
     EXPECT_EQ(Points(*piece), (std::vector<Pt>{{2, 0}, {3, 1}, {4, -1}}));
     EXPECT_NE(piece->GetUID(), uid);
@@ -649,10 +663,8 @@ TEST_F(KtDbPolyGrips, DividingAnOpenPolySplitsItIntoANewEntityOfItsOwnAsOneUndoS
     EXPECT_EQ(dwg->EntityHost()->FindEntityByUID(uid), p);
     EXPECT_EQ(dwg->UndoIsValid(), 2);
     // One undo takes both back: one poly of five points, the move kept.
-    EXPECT_EQ(dwg->Undo(true), 1);
-    ASSERT_EQ(Polys(), 1);
-    auto* back = dynamic_cast<KtDbPoly*>(dwg->GetListMain()->Head());
-    ASSERT_NE(back, nullptr);
+    KtDbPoly* back = nullptr;
+    ASSERT_NO_FATAL_FAILURE(UndoToOnePoly(back));
     EXPECT_EQ(back->VertexCount(), 5u);
     EXPECT_EQ(Points(*back)[4], (Pt{4, -1}));
 
@@ -673,17 +685,12 @@ TEST_F(KtDbPolyGrips, RemovingAnInnerSegmentSplitsTheOpenPolyAsOneUndoStep)
     p->gripCommand(nullptr, s, 599);
     EXPECT_EQ(Points(*p), (std::vector<Pt>{{0, 0}, {1, 0}}));
     ASSERT_EQ(Polys(), 2);
-    KtDbPoly* rest = nullptr;
-    for (KtDbEntity* e = dwg->GetListMain()->Head(); e; e = dwg->GetListMain()->Next(e))
-        if (e != p)
-            rest = dynamic_cast<KtDbPoly*>(e);
+    KtDbPoly* rest = OtherPoly(p);
     ASSERT_NE(rest, nullptr);
     EXPECT_EQ(Points(*rest), (std::vector<Pt>{{2, 0}, {3, 1}, {4, -1}}));
     EXPECT_EQ(dwg->UndoIsValid(), 2);
-    EXPECT_EQ(dwg->Undo(true), 1);
-    ASSERT_EQ(Polys(), 1);
-    auto* back = dynamic_cast<KtDbPoly*>(dwg->GetListMain()->Head());
-    ASSERT_NE(back, nullptr);
+    KtDbPoly* back = nullptr;
+    ASSERT_NO_FATAL_FAILURE(UndoToOnePoly(back));
     EXPECT_EQ(back->VertexCount(), 5u);
     EXPECT_EQ(Points(*back)[4], (Pt{4, -1}));
     EXPECT_EQ(aids.bar.calls, (std::vector<std::string>{"destroy", "begin 157", "command 85", "end"}));
@@ -717,10 +724,8 @@ TEST_F(KtDbPolyGrips, RemovingTheSegmentOfATwoPointPolyDeletesItAsOneUndoStep)
     p->gripCommand(nullptr, s, 599);
     EXPECT_EQ(Polys(), 0);
     EXPECT_EQ(dwg->UndoIsValid(), 2);
-    EXPECT_EQ(dwg->Undo(true), 1);
-    ASSERT_EQ(Polys(), 1);
-    auto* back = dynamic_cast<KtDbPoly*>(dwg->GetListMain()->Head());
-    ASSERT_NE(back, nullptr);
+    KtDbPoly* back = nullptr;
+    ASSERT_NO_FATAL_FAILURE(UndoToOnePoly(back));
     EXPECT_EQ(Points(*back)[1], (Pt{5, 1}));
 }
 
