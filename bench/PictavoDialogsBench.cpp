@@ -25,6 +25,7 @@
 #include "bench/BenchRatio.h"
 #include "photo/shell/BackgroundAdjust.h"
 #include "photo/shell/PreviewFilePicture.h"
+#include "photo/shell/tests/ProjectHeadBytes.h"
 #include "platform/PfBitmap.h"
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
@@ -93,17 +94,9 @@ const Files& TheFiles()
         std::vector<uint8_t> png;
         PfEncodePng(thumb->ToImage(), png);
         f.thumbnailBytes = png.size();
-        const float version = 15.1f;
-        uint32_t bits = 0;
-        std::memcpy(&bits, &version, 4);
-        std::string head;
-        for (uint32_t v : {bits, uint32_t(png.size())})
-            for (int shift = 0; shift < 32; shift += 8)
-                head.push_back(char(v >> shift));
         f.project = (f.folder / "garden.vdp").string();
         std::ofstream out(f.project, std::ios::binary);
-        out << head;
-        out.write(reinterpret_cast<const char*>(png.data()), long(png.size()));
+        out << PictavoProjectHead(uint32_t(png.size()), std::string(png.begin(), png.end()));
         out << std::string(1 << 20, '\0');
         return f;
     }();

@@ -6,6 +6,7 @@
 #include "fuzz/support/FuzzFolder.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "photo/shell/PreviewFilePicture.h"
+#include "photo/shell/tests/ProjectHeadBytes.h"
 #include "platform/PfImageCodec.h"
 
 #include <cstdlib>
@@ -27,28 +28,10 @@ std::string Encoded(const PfImage& image, bool jpeg)
     return std::string(bytes.begin(), bytes.end());
 }
 
-void PutLittle32(std::string& out, uint32_t v)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<char>(v >> shift));
-}
-
 void PutBig32(std::string& out, uint32_t v)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<char>(v >> shift));
-}
-
-// A project's head: version 15.1, the thumbnail's length, the thumbnail.
-std::string ProjectHead(uint32_t length, const std::string& thumbnail)
-{
-    const float version = 15.1f;
-    uint32_t bits = 0;
-    std::memcpy(&bits, &version, 4);
-    std::string out;
-    PutLittle32(out, bits);
-    PutLittle32(out, length);
-    return out + thumbnail;
 }
 
 std::string PngHeader(uint32_t width, uint32_t height)
@@ -68,15 +51,15 @@ std::string PngHeader(uint32_t width, uint32_t height)
 std::vector<std::string> VerdigoFuzzSeeds()
 {
     const std::string thumbnail = Encoded(PfImage(174, 134, PfRgba::Opaque(30, 140, 60)), false);
-    const std::string project = ProjectHead(uint32_t(thumbnail.size()), thumbnail);
+    const std::string project = PictavoProjectHead(uint32_t(thumbnail.size()), thumbnail);
     const std::string photo = Encoded(PfImage(64, 48, PfRgba::Opaque(200, 120, 40)), true);
     return {
         std::string(1, '\0') + project,
         std::string(1, '\1') + project,
         std::string(1, '\0') + project.substr(0, project.size() / 2),
         std::string(1, '\0'),
-        std::string(1, '\0') + ProjectHead(0x80000000u, thumbnail),
-        std::string(1, '\0') + ProjectHead(0xFFFFFFFFu, thumbnail),
+        std::string(1, '\0') + PictavoProjectHead(0x80000000u, thumbnail),
+        std::string(1, '\0') + PictavoProjectHead(0xFFFFFFFFu, thumbnail),
         std::string(1, '\0') + photo,
         std::string(1, '\2') + photo,
         std::string(1, '\2') + photo.substr(0, photo.size() / 2),

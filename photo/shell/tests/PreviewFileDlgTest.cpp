@@ -16,6 +16,7 @@
 
 #include "core/dialogs/CAD_DlgFile.h"
 #include "photo/shell/CPreviewFileDlg.h"
+#include "photo/shell/tests/ProjectHeadBytes.h"
 #include "platform/PfImageCodec.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestUi.h"
@@ -28,20 +29,12 @@ namespace {
 
 constexpr const char* kProjectFilter = "Verdigo Project (*.VDP)|*.vdp|Verdigo Project Backup (*.VDB)|*.vdb|";
 
-// A project file's head written from the layout: the version as a float, the
-// thumbnail's length and its PNG.
+// A project file's head with a thumbnail of one colour.
 std::string Project(PfRgba colour)
 {
     std::vector<uint8_t> png;
     PfEncodePng(PfImage(174, 134, colour), png);
-    const float version = 15.1f;
-    uint32_t bits = 0;
-    std::memcpy(&bits, &version, 4);
-    std::string out;
-    for (uint32_t v : {bits, uint32_t(png.size())})
-        for (int shift = 0; shift < 32; shift += 8)
-            out.push_back(char(v >> shift));
-    return out + std::string(png.begin(), png.end());
+    return PictavoProjectHead(uint32_t(png.size()), std::string(png.begin(), png.end()));
 }
 
 class PreviewFileDlgTest : public ::testing::Test {

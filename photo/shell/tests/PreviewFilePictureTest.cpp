@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "photo/shell/PreviewFilePicture.h"
+#include "photo/shell/tests/ProjectHeadBytes.h"
 #include "platform/PfImageCodec.h"
 #include "tests/support/platform/PfTestFolder.h"
 
@@ -21,30 +22,11 @@ constexpr int kWidth = 240;
 constexpr int kHeight = 170;
 const PfColor kFace = PfColor::Rgb(239, 235, 231);
 
-void PutLittle32(std::string& out, uint32_t v)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<char>(v >> shift));
-}
-
 std::string Encoded(const PfImage& image, bool jpeg)
 {
     std::vector<uint8_t> bytes;
     EXPECT_TRUE(jpeg ? PfEncodeJpeg(image, bytes) : PfEncodePng(image, bytes));
     return std::string(bytes.begin(), bytes.end());
-}
-
-// A project file's head as the format lays it out: the version as a float,
-// the thumbnail's length and the thumbnail's PNG.
-std::string ProjectHead(uint32_t length, const std::string& thumbnail)
-{
-    const float version = 15.1f;
-    uint32_t bits = 0;
-    std::memcpy(&bits, &version, 4);
-    std::string out;
-    PutLittle32(out, bits);
-    PutLittle32(out, length);
-    return out + thumbnail;
 }
 
 class PreviewTest : public ::testing::Test {
@@ -69,7 +51,7 @@ TEST_F(PreviewTest, AProjectShowsItsThumbnailFittedOnTheFaceColourWhateverTheExt
     const PfColor green = PfColor::Rgb(30, 140, 60);
     const std::string thumbnail = Encoded(PfImage(174, 134, PfRgba::Opaque(30, 140, 60)), false);
     for (const char* name : {"garden.vdp", "garden.vdb", "GARDEN.VDP", "Garden.Vdb"}) {
-        const std::string path = Write(name, ProjectHead(uint32_t(thumbnail.size()), thumbnail) + "rest");
+        const std::string path = Write(name, PictavoProjectHead(uint32_t(thumbnail.size()), thumbnail) + "rest");
         bool fromProject = false;
         const auto shown = pictavo::PreviewFilePicture(path, kWidth, kHeight, kFace, &fromProject);
         ASSERT_TRUE(shown) << name;
@@ -113,7 +95,7 @@ TEST_F(PreviewTest, APictureIsFittedKeepingItsProportions)
 TEST_F(PreviewTest, WhatHoldsNoPictureShowsNothing)
 {
     const std::string thumbnail = Encoded(PfImage(174, 134, PfRgba::Opaque(30, 140, 60)), false);
-    const std::string whole = ProjectHead(uint32_t(thumbnail.size()), thumbnail);
+    const std::string whole = PictavoProjectHead(uint32_t(thumbnail.size()), thumbnail);
     const std::string jpeg = Encoded(PfImage(40, 30, PfRgba::Opaque(1, 2, 3)), true);
     std::string huge("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\x01\0\0\0\x01\0\0\x08\x06\0\0\0\0\0\0\0", 33);
     std::string empty("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\0\0\0\0\0\x08\x06\0\0\0\0\0\0\0", 33);
@@ -124,9 +106,9 @@ TEST_F(PreviewTest, WhatHoldsNoPictureShowsNothing)
         {"cut.vdp", whole.substr(0, whole.size() / 2)},
         {"empty.vdp", ""},
         {"empty.vdb", std::string(7, '\0')},
-        {"length2p31.vdp", ProjectHead(0x80000000u, thumbnail)},
-        {"length2p32.vdp", ProjectHead(0xFFFFFFFFu, thumbnail)},
-        {"noThumbnail.vdp", ProjectHead(1, "x")},
+        {"length2p31.vdp", PictavoProjectHead(0x80000000u, thumbnail)},
+        {"length2p32.vdp", PictavoProjectHead(0xFFFFFFFFu, thumbnail)},
+        {"noThumbnail.vdp", PictavoProjectHead(1, "x")},
         {"jpeg.VDP", jpeg},
         {"text.jpg", "not a picture"},
         {"cut.jpg", jpeg.substr(0, 20)},
