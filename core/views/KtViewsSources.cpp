@@ -114,6 +114,12 @@ bool KtViewsRoadHost::DocumentCommand(const std::string& text)
     return manager && manager->OnDDECommand(text.c_str());
 }
 
+bool KtViewsRoadHost::NewDocAsTemplate()
+{
+    const auto& templates = KtViews().templates;
+    return !templates.empty() && templates.front()->OpenNewDocument(true) != nullptr;
+}
+
 bool KtViewsRoadHost::OpenDocAsTemplate(const std::string& path)
 {
     KtDocManager* manager = KtViews().docManager;

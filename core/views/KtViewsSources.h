@@ -49,6 +49,8 @@ public:
     // The documents through the program's document manager.
     bool OpenDocument(const std::string& path, bool readOnly) override;
     bool DocumentCommand(const std::string& text) override;
+    // A new, untitled drawing of the first template, shown in its window.
+    bool NewDocAsTemplate() override;
     bool OpenDocAsTemplate(const std::string& path) override;
     void CloseAllDocuments() override;
     bool SaveAllModified() override;

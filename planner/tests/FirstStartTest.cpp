@@ -1,7 +1,8 @@
 // The built planner's first start as a person meets it: on private folders
 // the climate-zone picker comes up over the main window, a click on its OK
 // button (found on the screen) closes it, a click on its OK button closes
-// the Beginner-mode notice, the catalogue's databases are made, and the
+// the Beginner-mode notice, the main window shows an empty drawing, the
+// catalogue's databases are made, and the
 // desktop then knows the planner, its drawings and its icon. A second start with "/walls" hands its switch over and ends
 // while the first goes on, and no start has written the backup setting.
 #include <gtest/gtest.h>
@@ -82,6 +83,36 @@ int InkColumns(const PfImage& shot, const Box& b, PfRgba face)
                 break;
             }
     return columns;
+}
+
+// The drawing's sheet on the screen: a black edge along its top, at least
+// half the window wide, with its bottom edge the next black row below.
+struct Sheet {
+    Box inside;
+    bool found = false;
+};
+
+Sheet FindSheet(const PfImage& shot)
+{
+    const PfRgba black = PfRgba::Opaque(0, 0, 0);
+    for (int y = 0; y < shot.Height(); ++y) {
+        int run = 0, bestRun = 0, bestEnd = 0;
+        for (int x = 0; x < shot.Width(); ++x) {
+            run = shot.Pixel(x, y) == black ? run + 1 : 0;
+            if (run > bestRun)
+                bestRun = run, bestEnd = x;
+        }
+        if (bestRun < shot.Width() / 2)
+            continue;
+        const int left = bestEnd - bestRun + 1, middle = left + bestRun / 2;
+        int bottom = y + 1;
+        while (bottom < shot.Height() && shot.Pixel(middle, bottom) != black)
+            ++bottom;
+        if (bottom >= shot.Height() || bottom - y < 20)
+            return {};
+        return { { left + 1, y + 1, bestRun - 2, bottom - y - 1 }, true };
+    }
+    return {};
 }
 
 class VozuruzFirstStart : public testing::Test {
@@ -170,7 +201,35 @@ TEST_F(VozuruzFirstStart, ThePickerAndTheNoticeCloseByInputAndASecondStartHandsO
     ASSERT_TRUE(input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the notice stays";
     ASSERT_TRUE(input.Sync(main)) << input.Error();
+
+    // The start opened an empty drawing: its sheet lies on the grey desk of
+    // the main window and holds no ink, only the paper and its faint grid.
+    Sheet sheet;
+    PfImage window;
+    EXPECT_TRUE(input.WaitFor([&] {
+        window = input.Capture(main);
+        sheet = FindSheet(window);
+        return sheet.found;
+    }, 20000)) << "the main window shows no drawing";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-main-window.png")) << input.Error();
+    if (sheet.found) {
+        const Box& in = sheet.inside;
+        EXPECT_GT(in.width, window.Width() / 2);
+        EXPECT_GT(in.height, window.Height() / 3);
+        const PfRgba desk = window.Pixel(in.x + in.width / 2, in.y - 4);
+        EXPECT_LT(int(desk.r) + desk.g + desk.b, 3 * 230) << "no desk above the sheet";
+        int ink = 0, paper = 0;
+        for (int y = in.y; y < in.y + in.height; ++y)
+            for (int x = in.x; x < in.x + in.width; ++x) {
+                const PfRgba c = window.Pixel(x, y);
+                const int sum = int(c.r) + c.g + c.b;
+                ink += sum < 3 * 128;
+                paper += c == PfRgba::Opaque(255, 255, 255);
+            }
+        // The origin's small axis mark is the only dark thing on an empty sheet.
+        EXPECT_LT(ink, 64) << "the new drawing is not empty";
+        EXPECT_GT(paper, in.width * in.height / 2) << "the sheet is not paper";
+    }
 
     // The first start made the catalogue's three databases.
     namespace fs = std::filesystem;
