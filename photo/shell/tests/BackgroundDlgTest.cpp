@@ -21,6 +21,7 @@
 #include "photo/document/CLumoraShapes.h"
 #include "photo/shell/BackgroundAdjust.h"
 #include "photo/shell/CBackgroundDlg.h"
+#include "photo/shell/tests/DialogInputFixture.h"
 #include "photo/view/CDocView.h"
 #include "tests/support/platform/PfTestUi.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
@@ -119,16 +120,11 @@ TEST(BackgroundAdjust, TheFiltersRunInOrderOnACopy)
 }
 
 // The dialog over a view of a grey photograph, driven by the pointer and keys.
-class BackgroundInputTest : public ::testing::Test {
+class BackgroundInputTest : public ::testing::Test, protected DialogInputFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(input.Ok()) << input.Error();
-        input.SetPump([] { PfWxPump(1); });
-        frame = new wxFrame(nullptr, wxID_ANY, "Pictavo Background Test", wxPoint(0, 0), wxSize(900, 700));
-        frame->Show();
-        wxTheApp->SetTopWindow(frame);
-        PfWxPump(5, 20);
+        ASSERT_NO_FATAL_FAILURE(OpenFrame("Pictavo Background Test"));
         view = std::make_unique<CDocView>(&doc);
         const std::unique_ptr<PfBitmap> photo = Filled(400, 300, PfColor::Rgb(100, 100, 100));
         view->SetBackgroundPicture(photo.get());
@@ -136,29 +132,11 @@ protected:
     void TearDown() override
     {
         view.reset();
-        wxTheApp->SetTopWindow(nullptr);
-        if (frame)
-            frame->Destroy();
-        PfWxPump(5, 10);
-    }
-    static wxPoint CentreOf(int id)
-    {
-        wxWindow* control = wxWindow::FindWindowById(id);
-        const wxRect r = control ? control->GetScreenRect() : wxRect(-1, -1, 0, 0);
-        return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+        CloseFrame();
     }
     void Click(int id)
     {
-        const wxPoint p = CentreOf(id);
-        input.Click(input.Root(), p.x, p.y);
-        PfWxPump(5, 20);
-    }
-    void TypeInto(int id, const std::string& text)
-    {
-        const wxPoint p = CentreOf(id);
-        input.DoubleClick(input.Root(), p.x, p.y);
-        input.Key("ctrl+a");
-        input.Type(text);
+        ClickCentreOf(id);
         PfWxPump(5, 20);
     }
     int Shown() const { return view->GetBackground()->GetPixel(200, 150).R(); }
@@ -170,23 +148,13 @@ protected:
     // Runs the dialog while act drives it; false when it never came up.
     bool Run(const std::function<void(PfXWindow)>& act, int& result)
     {
-        bool shown = false;
-        frame->CallAfter([&] {
-            const PfXWindow window = input.WaitForWindow("Background Image Processing");
-            shown = window != 0;
-            if (!shown)
-                return;
-            PfWxPump(10, 20);
-            act(window);
+        return DriveDialog("Background Image Processing", act, [&] {
+            CBackgroundDlg dialog(view.get(), frame);
+            result = dialog.DoModal();
         });
-        CBackgroundDlg dialog(view.get(), frame);
-        result = dialog.DoModal();
-        return shown;
     }
 
-    PfXInput input;
     PfTestUi ui;
-    wxFrame* frame = nullptr;
     CLumoraEngineDoc doc;
     std::unique_ptr<CDocView> view;
 };

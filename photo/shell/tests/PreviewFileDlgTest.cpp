@@ -16,6 +16,7 @@
 
 #include "core/dialogs/CAD_DlgFile.h"
 #include "photo/shell/CPreviewFileDlg.h"
+#include "photo/shell/tests/DialogInputFixture.h"
 #include "photo/shell/tests/ProjectHeadBytes.h"
 #include "platform/PfImageCodec.h"
 #include "tests/support/platform/PfTestFolder.h"
@@ -37,28 +38,17 @@ std::string Project(PfRgba colour)
     return PictavoProjectHead(uint32_t(png.size()), std::string(png.begin(), png.end()));
 }
 
-class PreviewFileDlgTest : public ::testing::Test {
+class PreviewFileDlgTest : public ::testing::Test, protected DialogInputFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(input.Ok()) << input.Error();
-        input.SetPump([] { PfWxPump(1); });
-        frame = new wxFrame(nullptr, wxID_ANY, "Pictavo File Dialog Test", wxPoint(0, 0), wxSize(900, 700));
-        frame->Show();
-        wxTheApp->SetTopWindow(frame);
-        PfWxPump(5, 20);
+        ASSERT_NO_FATAL_FAILURE(OpenFrame("Pictavo File Dialog Test"));
         std::ofstream(folder.String() + "/garden.vdp", std::ios::binary) << Project(PfRgba::Opaque(30, 140, 60));
         std::vector<uint8_t> jpeg;
         PfEncodeJpeg(PfImage(60, 40, PfRgba::Opaque(200, 40, 40)), jpeg);
         std::ofstream(folder.String() + "/photo.jpg", std::ios::binary) << std::string(jpeg.begin(), jpeg.end());
     }
-    void TearDown() override
-    {
-        wxTheApp->SetTopWindow(nullptr);
-        if (frame)
-            frame->Destroy();
-        PfWxPump(5, 10);
-    }
+    void TearDown() override { CloseFrame(); }
     static wxDialog* TheDialog()
     {
         for (wxWindow* top : wxTopLevelWindows)
@@ -98,8 +88,6 @@ protected:
 
     PfTestFolder folder;
     PfTestUi ui;
-    PfXInput input;
-    wxFrame* frame = nullptr;
 };
 
 TEST_F(PreviewFileDlgTest, AClickOnAProjectPreviewsItsThumbnailAndOpenGivesItsPath)

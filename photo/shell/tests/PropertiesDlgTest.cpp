@@ -28,6 +28,7 @@
 #include "photo/document/CUndoManager.h"
 #include "photo/shell/CMyTabCtrl.h"
 #include "photo/shell/CPropertiesDlg.h"
+#include "photo/shell/tests/DialogInputFixture.h"
 #include "photo/view/CDocView.h"
 #include "platform/PfImageEncoder.h"
 #include "tests/support/platform/PfTestFolder.h"
@@ -520,17 +521,12 @@ namespace {
 
 // The dialog as the program runs it over a picture on a project window,
 // driven by the pointer and the keys.
-class PropertiesInputTest : public PropertiesDlgTest {
+class PropertiesInputTest : public PropertiesDlgTest, protected DialogInputFixture {
 protected:
     void SetUp() override
     {
         PropertiesDlgTest::SetUp();
-        ASSERT_TRUE(input.Ok()) << input.Error();
-        input.SetPump([] { PfWxPump(1); });
-        frame = new wxFrame(nullptr, wxID_ANY, "Pictavo Properties Test", wxPoint(0, 0), wxSize(900, 700));
-        frame->Show();
-        wxTheApp->SetTopWindow(frame);
-        PfWxPump(5, 20);
+        ASSERT_NO_FATAL_FAILURE(OpenFrame("Pictavo Properties Test"));
         CPropertiesHost::InstallForProgram();
         picture = new CLumoraImage(tagRECT{20, 20, 120, 100});
         picture->m_objectData.CommonName = "Maple";
@@ -541,16 +537,8 @@ protected:
     void TearDown() override
     {
         CLumoraPropertiesHost::Install(nullptr);
-        wxTheApp->SetTopWindow(nullptr);
-        frame->Destroy();
-        PfWxPump(5, 10);
+        CloseFrame();
         PropertiesDlgTest::TearDown();
-    }
-    static wxPoint CentreOf(int id)
-    {
-        wxWindow* control = wxWindow::FindWindowById(id);
-        const wxRect r = control ? control->GetScreenRect() : wxRect(-1, -1, 0, 0);
-        return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
     }
     bool CanUndo() { return manager.CanUndo(&doc, 1); }
     // Opens the dialog over the picture as the program does, runs the steps
@@ -558,25 +546,10 @@ protected:
     // showed.
     bool RunDialog(const std::function<void(PfXWindow)>& steps)
     {
-        bool shown = false;
-        frame->CallAfter([&] {
-            const PfXWindow window = input.WaitForWindow("Properties");
-            shown = window != 0;
-            if (!shown)
-                return;
-            PfWxPump(10, 20);
-            steps(window);
-        });
-        picture->EditProperties(view.get());
-        if (!shown)
+        if (!DriveDialog("Properties", steps, [&] { picture->EditProperties(view.get()); }))
             return false;
         EXPECT_TRUE(input.WaitForWindowGone("Properties", 3000));
         return true;
-    }
-    void ClickCentreOf(int id)
-    {
-        const wxPoint centre = CentreOf(id);
-        input.Click(input.Root(), centre.x, centre.y);
     }
     // The run left exactly one step to undo; that step is undone.
     ::testing::AssertionResult UndoTheOneStep()
@@ -589,8 +562,6 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    PfXInput input;
-    wxFrame* frame = nullptr;
     CLumoraImage* picture = nullptr;
 };
 
@@ -827,11 +798,7 @@ TEST_F(PropertiesInputTest, ReplaceObjectClickedThenOkIsOneUndoStepAndAFileThatD
 TEST_F(PropertiesInputTest, TransparencyTypedAndOkIsOneUndoStep)
 {
     ASSERT_TRUE(RunDialog([&](PfXWindow window) {
-        const wxPoint edit = CentreOf(kIdcTransparencyEdit);
-        input.DoubleClick(input.Root(), edit.x, edit.y);
-        input.Key("ctrl+a");
-        input.Type("50");
-        PfWxPump(5, 20);
+        TypeInto(kIdcTransparencyEdit, "50");
         input.KeepScreenshot(window, "properties-transparency-typed.png");
         ClickCentreOf(wxID_OK);
         PfWxPump(5, 20);
