@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "core/commands/tests/KtCmdDrawingTest.h"
 #include "core/commands/tests/KtCmdTestSupport.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgHost.h"
@@ -27,16 +28,11 @@ public:
     KtDwg* dwg = nullptr;
 };
 
-class KtEditDrawingTest : public KtCmdTest {
+class KtEditDrawingTest : public KtCmdDrawingTest {
 protected:
     void SetUp() override
     {
-        KtCmdTest::SetUp();
-        m_numbersBefore = KtSetNumberSettingSource(&m_numbers);
-        m_dwgHostBefore = KtDwgSetHost(&m_dwgHost);
-        m_tables = KtTablesInitTables();
-        dwg = std::make_unique<KtDwg>();
-        ASSERT_TRUE(dwg->Create());
+        KtCmdDrawingTest::SetUp();
         host.dwg = dwg.get();
         host.activeView = view.get();
         m_hostBefore = KtSetCmdHost(&host);
@@ -49,11 +45,7 @@ protected:
     {
         KtSetSnapFinders(m_findersBefore);
         KtSetCmdHost(m_hostBefore);
-        dwg.reset();
-        m_tables.reset();
-        KtDwgSetHost(m_dwgHostBefore);
-        KtSetNumberSettingSource(m_numbersBefore);
-        KtCmdTest::TearDown();
+        KtCmdDrawingTest::TearDown();
     }
     // The finders the test's snaps and picks ask; the product's by default.
     virtual KtSnapFinders& Finders() { return KtTheEditSnapFinders(); }
@@ -69,15 +61,9 @@ protected:
         return Add(new KtDbLine(KtGePoint3d(x0, y0, 0), KtGePoint3d(x1, y1, 0)));
     }
 
-    std::unique_ptr<KtDwg> dwg;
     KtEditDrawingHost host;
 
 private:
-    KtTestNumberSettings m_numbers;
-    KtNumberSettingSource* m_numbersBefore = nullptr;
-    KtDwgHost m_dwgHost;
-    KtDwgHost* m_dwgHostBefore = nullptr;
-    std::unique_ptr<KtTables> m_tables;
     KtCmdHost* m_hostBefore = nullptr;
     KtSnapFinders* m_findersBefore = nullptr;
 };

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/commands/tests/KtCmdDrawingTest.h"
 #include "core/commands/tests/KtCmdTestSupport.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgHost.h"
@@ -86,16 +87,11 @@ public:
     bool alt = false;
 };
 
-class CAD_FindTest : public KtCmdTest {
+class CAD_FindTest : public KtCmdDrawingTest {
 protected:
     void SetUp() override
     {
-        KtCmdTest::SetUp();
-        m_numbersBefore = KtSetNumberSettingSource(&m_numbers);
-        m_dwgHostBefore = KtDwgSetHost(&m_dwgHost);
-        m_tables = KtTablesInitTables();
-        dwg = std::make_unique<KtDwg>();
-        ASSERT_TRUE(dwg->Create());
+        KtCmdDrawingTest::SetUp();
         alt.drawing = dwg.get();
         alt.activeView = view.get();
         m_hostBefore = KtSetCmdHost(&alt);
@@ -111,11 +107,7 @@ protected:
     {
         stack.reset();
         KtSetCmdHost(m_hostBefore);
-        dwg.reset();
-        m_tables.reset();
-        KtDwgSetHost(m_dwgHostBefore);
-        KtSetNumberSettingSource(m_numbersBefore);
-        KtCmdTest::TearDown();
+        KtCmdDrawingTest::TearDown();
     }
 
     // A line across the view at world height y (device row 100 - y), on
@@ -172,17 +164,11 @@ protected:
         });
     }
 
-    std::unique_ptr<KtDwg> dwg;
     KtFindHost alt;
     std::unique_ptr<KtCmdStack> stack;
     int ordinary = 0, background = 0, masked = 0;
 
 private:
-    KtTestNumberSettings m_numbers;
-    KtNumberSettingSource* m_numbersBefore = nullptr;
-    KtDwgHost m_dwgHost;
-    KtDwgHost* m_dwgHostBefore = nullptr;
-    std::unique_ptr<KtTables> m_tables;
     KtCmdHost* m_hostBefore = nullptr;
 };
 
