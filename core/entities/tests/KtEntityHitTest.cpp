@@ -494,23 +494,12 @@ struct SymbolChain {
     KtDbInsert top;
 };
 
-// A parallel 3-D view looking down: it makes no box test, so that every
-// insert descends.
-std::unique_ptr<KtView> ParallelView(FakeViewWindow& window)
-{
-    auto view = std::make_unique<KtView>(nullptr, KtView::k3D, nullptr, nullptr, &window);
-    view->SetView(KtGePoint3d(0, 0, 100), KtGePoint3d(0, 0, 0));
-    view->SetParallel();
-    KtGeExtent box;
-    box.set(AcGePoint3d(-40, -40, -10), AcGePoint3d(40, 40, 30));
-    view->SetView(box, 1);
-    return view;
-}
 
 TEST_F(EntityHitTest, DefinitionsDoublingLevelByLevelAreBoundedInWork)
 {
     // Twenty levels of two copies would ask the line 2^19 times.
-    auto view = ParallelView(window);
+    // A parallel view makes no box test, so that every insert descends.
+    auto view = ParallelTopView();
     long count = 0;
     SymbolChain chain(20, 2, count);
     EXPECT_EQ(ViewHit(*view, chain.top, 5, 5, KtHit::kNoInsertionPoint), 0);
@@ -524,7 +513,8 @@ TEST_F(EntityHitTest, DefinitionsDoublingLevelByLevelAreBoundedInWork)
 
 TEST_F(EntityHitTest, ASymbolNestedTenThousandDeepEndsAtTheNestingLimit)
 {
-    auto view = ParallelView(window);
+    // A parallel view makes no box test, so that every insert descends.
+    auto view = ParallelTopView();
     long count = 0;
     SymbolChain shallow(8, 1, count);
     EXPECT_EQ(ViewHit(*view, shallow.top, 5, 5, KtHit::kNoInsertionPoint), 0);

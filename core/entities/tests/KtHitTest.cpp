@@ -43,18 +43,11 @@ protected:
         KtHitViewTest::SetUp();
         ASSERT_DOUBLE_EQ(plan.onePixel(), kPixel);
     }
-    // A 3-D view looking down on the ground from z = 100; a parallel one
-    // shows the box -40..40 whole.
+    // A 3-D view looking down on the ground from z = 100, parallel or in
+    // perspective.
     std::unique_ptr<KtView> TopView(bool parallel)
     {
-        auto view = KtHitViewTest::TopView();
-        if (parallel) {
-            view->SetParallel();
-            KtGeExtent box;
-            box.set(AcGePoint3d(-40, -40, -10), AcGePoint3d(40, 40, 30));
-            view->SetView(box, 1);
-        }
-        return view;
+        return parallel ? ParallelTopView() : KtHitViewTest::TopView();
     }
     // The world point shown at normalised (x, y) on the ground plane z.
     static KtGePoint3d AtNC(const KtView& view, double x, double y, double z = 0)

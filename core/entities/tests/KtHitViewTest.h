@@ -47,6 +47,16 @@ protected:
         view->SetView(KtGePoint3d(0, 0, 100), KtGePoint3d(0, 0, 0));
         return view;
     }
+    // The same with a parallel projection showing the box -40..40 whole.
+    std::unique_ptr<KtView> ParallelTopView()
+    {
+        auto view = TopView();
+        view->SetParallel();
+        KtGeExtent box;
+        box.set(AcGePoint3d(-40, -40, -10), AcGePoint3d(40, 40, 30));
+        view->SetView(box, 1);
+        return view;
+    }
 
     KtView plan{nullptr, 0, nullptr, nullptr, nullptr};
     FakeViewWindow window;
