@@ -20,6 +20,7 @@
 #include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXDialogFixture.h"
 #include "tests/support/xinput/PfXInput.h"
 #include "util/sql/CRegistry.h"
 
@@ -38,28 +39,21 @@ private:
     PfSettings& m_store;
 };
 
-class DialogsGuiTest : public ::testing::Test {
+class DialogsGuiTest : public ::testing::Test, protected PfXDialogFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(PfWxTestStart("pictavo_cataloguewx_gui_tests")) << "no display: run under xvfb-run -a";
         ASSERT_TRUE(input.Ok()) << input.Error();
-        input.SetPump([] { PfWxPump(1); });
         CRegistry::UseStore(&store);
         CContentShell::Install(&shell);
-        frame = new wxFrame(nullptr, wxID_ANY, "Pictavo Dialogs Test", wxPoint(100, 80), wxSize(800, 600));
-        frame->Show();
-        wxTheApp->SetTopWindow(frame);
-        PfWxPump(5, 20);
+        ASSERT_NO_FATAL_FAILURE(OpenFrame("Pictavo Dialogs Test", wxPoint(100, 80), wxSize(800, 600)));
     }
     void TearDown() override
     {
         CContentShell::Install(nullptr);
         CRegistry::UseStore(nullptr);
-        wxTheApp->SetTopWindow(nullptr);
-        if (frame)
-            frame->Destroy();
-        PfWxPump(5, 10);
+        CloseFrame();
     }
     void Store(const std::string& size) { ASSERT_TRUE(store.SetString(kImageEditorPreferencesKey, "CEThumbSize", size)); }
     std::string Stored()
@@ -70,16 +64,10 @@ protected:
     int RunSize(const std::function<void(CThumbnailDlg&, PfXWindow)>& act, bool& shown)
     {
         CThumbnailDlg dialog;
-        shown = false;
-        frame->CallAfter([&] {
-            const PfXWindow window = input.WaitForWindow("Thumbnail Size");
-            shown = window != 0;
-            if (!shown)
-                return;
-            PfWxPump(10, 20);
-            act(dialog, window);
-        });
-        return dialog.DoModal();
+        int result = 0;
+        shown = DriveDialog(
+            "Thumbnail Size", [&](PfXWindow window) { act(dialog, window); }, [&] { result = dialog.DoModal(); });
+        return result;
     }
     // The size list opened by a click and moved by the keys.
     void ChooseBy(CThumbnailDlg& dialog, int downs)
@@ -108,8 +96,6 @@ protected:
     PfTestFolder folder;
     PfSettings store{folder.String() + "/user", folder.String() + "/machine"};
     SizeShell shell{store};
-    PfXInput input;
-    wxFrame* frame = nullptr;
 };
 
 TEST_F(DialogsGuiTest, AStoredSizeOutsideTheListOpensAt50)

@@ -21,10 +21,10 @@
 #include "photo/document/CLumoraShapes.h"
 #include "photo/shell/BackgroundAdjust.h"
 #include "photo/shell/CBackgroundDlg.h"
-#include "photo/shell/tests/DialogInputFixture.h"
 #include "photo/view/CDocView.h"
 #include "tests/support/platform/PfTestUi.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXDialogFixture.h"
 #include "tests/support/xinput/PfXInput.h"
 
 using namespace pictavo;
@@ -120,7 +120,7 @@ TEST(BackgroundAdjust, TheFiltersRunInOrderOnACopy)
 }
 
 // The dialog over a view of a grey photograph, driven by the pointer and keys.
-class BackgroundInputTest : public ::testing::Test, protected DialogInputFixture {
+class BackgroundInputTest : public ::testing::Test, protected PfXDialogFixture {
 protected:
     void SetUp() override
     {

@@ -16,12 +16,12 @@
 
 #include "core/dialogs/CAD_DlgFile.h"
 #include "photo/shell/CPreviewFileDlg.h"
-#include "photo/shell/tests/DialogInputFixture.h"
 #include "photo/shell/tests/ProjectHeadBytes.h"
 #include "platform/PfImageCodec.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestUi.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXDialogFixture.h"
 #include "tests/support/xinput/PfXInput.h"
 
 using namespace pictavo;
@@ -38,7 +38,7 @@ std::string Project(PfRgba colour)
     return PictavoProjectHead(uint32_t(png.size()), std::string(png.begin(), png.end()));
 }
 
-class PreviewFileDlgTest : public ::testing::Test, protected DialogInputFixture {
+class PreviewFileDlgTest : public ::testing::Test, protected PfXDialogFixture {
 protected:
     void SetUp() override
     {

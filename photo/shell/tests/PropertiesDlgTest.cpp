@@ -28,12 +28,12 @@
 #include "photo/document/CUndoManager.h"
 #include "photo/shell/CMyTabCtrl.h"
 #include "photo/shell/CPropertiesDlg.h"
-#include "photo/shell/tests/DialogInputFixture.h"
 #include "photo/view/CDocView.h"
 #include "platform/PfImageEncoder.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestUi.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXDialogFixture.h"
 #include "tests/support/xinput/PfXInput.h"
 
 using namespace pictavo;
@@ -521,7 +521,7 @@ namespace {
 
 // The dialog as the program runs it over a picture on a project window,
 // driven by the pointer and the keys.
-class PropertiesInputTest : public PropertiesDlgTest, protected DialogInputFixture {
+class PropertiesInputTest : public PropertiesDlgTest, protected PfXDialogFixture {
 protected:
     void SetUp() override
     {

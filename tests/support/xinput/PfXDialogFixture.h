@@ -1,8 +1,7 @@
 #pragma once
-// What the image editor's dialog tests driven by real input share: a frame
-// of their own as the dialogs' owner and top window, the pointer and keys,
-// a control's place on the screen, and a modal run whose steps start once
-// its dialog shows.
+// What dialog tests driven by real input share: a frame of their own as the
+// dialogs' owner and top window, the pointer and keys, a control's place on
+// the screen, and a modal run whose steps start once its dialog shows.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,14 +13,14 @@
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
 
-class DialogInputFixture {
+class PfXDialogFixture {
 protected:
     // In the case's SetUp, under ASSERT_NO_FATAL_FAILURE.
-    void OpenFrame(const char* title)
+    void OpenFrame(const char* title, wxPoint at = wxPoint(0, 0), wxSize size = wxSize(900, 700))
     {
         ASSERT_TRUE(input.Ok()) << input.Error();
         input.SetPump([] { PfWxPump(1); });
-        frame = new wxFrame(nullptr, wxID_ANY, title, wxPoint(0, 0), wxSize(900, 700));
+        frame = new wxFrame(nullptr, wxID_ANY, title, at, size);
         frame->Show();
         wxTheApp->SetTopWindow(frame);
         PfWxPump(5, 20);
