@@ -63,11 +63,20 @@ protected:
         hit->SetDrawing(&dwg);
         return hit;
     }
-    // The square 2..10 closed.
-    void Square(KtDbPoly& poly)
+    // The square 2..10, closed unless flags say otherwise.
+    void Square(KtDbPoly& poly, std::uint32_t flags = KtDbPoly::kClosed, std::vector<KtGeVertex>* vertices = nullptr)
     {
         square = {KtGePoint3d(2, 2, 0), KtGePoint3d(10, 2, 0), KtGePoint3d(10, 10, 0), KtGePoint3d(2, 10, 0)};
-        SetFrom(poly, square, KtDbPoly::kClosed);
+        SetFrom(poly, square, flags, vertices);
+    }
+    // The square 2..10 closed, with the square hole 4..8.
+    void SquareWithHole(KtDbPoly& poly)
+    {
+        square = {KtGePoint3d(2, 2, 0), KtGePoint3d(10, 2, 0), KtGePoint3d(10, 10, 0), KtGePoint3d(2, 10, 0),
+                  KtGePoint3d(4, 4, 0), KtGePoint3d(4, 8, 0),   KtGePoint3d(8, 8, 0),   KtGePoint3d(8, 4, 0)};
+        std::vector<KtGeVertex> vertices(8);
+        vertices[4].flags = KtGeVertex::kLoopHeader;
+        SetFrom(poly, square, KtDbPoly::kClosed, &vertices);
     }
     struct PlacedCase {
         const char* what;
@@ -126,8 +135,7 @@ TEST_F(PolyHitTest, FillIsHitByTheFlagsAndTheFillMethod)
 TEST_F(PolyHitTest, OpenPolyIsNeverHitInside)
 {
     KtDbPoly poly;
-    square = {KtGePoint3d(2, 2, 0), KtGePoint3d(10, 2, 0), KtGePoint3d(10, 10, 0), KtGePoint3d(2, 10, 0)};
-    SetFrom(poly, square, 0);
+    Square(poly, 0);
     EXPECT_EQ(PlanHit(poly, 6, 6, kInside | kFills), 0);
     EXPECT_EQ(PlanHit(poly, 2.5, 6), 0) << "no closing segment";
     EXPECT_EQ(PlanHit(poly, 6, 9.5), 1);
@@ -166,10 +174,9 @@ TEST_F(PolyHitTest, PlanFirstSegmentInWalkOrderWinsOverANearerOne)
 TEST_F(PolyHitTest, HiddenSegmentIsNotHit)
 {
     KtDbPoly poly;
-    square = {KtGePoint3d(2, 2, 0), KtGePoint3d(10, 2, 0), KtGePoint3d(10, 10, 0), KtGePoint3d(2, 10, 0)};
     std::vector<KtGeVertex> vertices(4);
     vertices[0].flags = KtGeVertex::kHidden;
-    SetFrom(poly, square, KtDbPoly::kClosed, &vertices);
+    Square(poly, KtDbPoly::kClosed, &vertices);
     EXPECT_EQ(PlanHit(poly, 6, 2.25), 0) << "segment 0 is hidden";
     EXPECT_EQ(PlanHit(poly, 10.25, 6), 1) << "segment 1 is not";
     auto view = TopView();
@@ -205,14 +212,8 @@ TEST_F(PolyHitTest, TwoLoopsCloseEachBackToItsOwnFirstPoint)
 
 TEST_F(PolyHitTest, HoleIsNoPartOfTheInside)
 {
-    // The square 2..10 with the square hole 4..8.
-    std::vector<KtGePoint3d> points = {KtGePoint3d(2, 2, 0), KtGePoint3d(10, 2, 0), KtGePoint3d(10, 10, 0),
-                                       KtGePoint3d(2, 10, 0), KtGePoint3d(4, 4, 0), KtGePoint3d(4, 8, 0),
-                                       KtGePoint3d(8, 8, 0),  KtGePoint3d(8, 4, 0)};
-    std::vector<KtGeVertex> vertices(8);
-    vertices[4].flags = KtGeVertex::kLoopHeader;
     KtDbPoly poly;
-    SetFrom(poly, points, KtDbPoly::kClosed, &vertices);
+    SquareWithHole(poly);
     poly.KtDbEntity::SetPattern(kFillSolid, 3);
     EXPECT_EQ(PlanHit(poly, 3, 6, kFills), 1) << "between the outline and the hole";
     EXPECT_EQ(PlanHit(poly, 6, 6, kFills), 0) << "in the hole, away from its sides";
@@ -229,13 +230,8 @@ TEST_F(PolyHitTest, ThreeDTriangleIsHitInsideAndAHoleIsNot)
     EXPECT_EQ(poly.isHit(*View3D(*view, 4, 3, kInside)), 1) << "three points bound a region";
     EXPECT_EQ(poly.isHit(*View3D(*view, 4, 3)), 0);
 
-    std::vector<KtGePoint3d> points = {KtGePoint3d(2, 2, 0), KtGePoint3d(10, 2, 0), KtGePoint3d(10, 10, 0),
-                                       KtGePoint3d(2, 10, 0), KtGePoint3d(4, 4, 0), KtGePoint3d(4, 8, 0),
-                                       KtGePoint3d(8, 8, 0),  KtGePoint3d(8, 4, 0)};
-    std::vector<KtGeVertex> vertices(8);
-    vertices[4].flags = KtGeVertex::kLoopHeader;
     KtDbPoly bed;
-    SetFrom(bed, points, KtDbPoly::kClosed, &vertices);
+    SquareWithHole(bed);
     EXPECT_EQ(bed.isHit(*View3D(*view, 3, 6, kInside)), 1) << "between the outline and the hole";
     EXPECT_EQ(bed.isHit(*View3D(*view, 6, 6, kInside)), 0) << "in the hole";
 }
@@ -368,7 +364,6 @@ TEST_F(PolyHitTest, BadBulgesOnASquareAreNoHitFarAwayAndNoCrash)
     const double values[] = {std::nan(""), INFINITY, -INFINITY, 1e300, -1e300};
     auto view = TopView();
     for (double bulge : values) {
-        square = {KtGePoint3d(2, 2, 0), KtGePoint3d(10, 2, 0), KtGePoint3d(10, 10, 0), KtGePoint3d(2, 10, 0)};
         std::vector<KtGeVertex> vertices(4);
         for (KtGeVertex& v : vertices) {
             v.bulge = bulge;
@@ -376,7 +371,7 @@ TEST_F(PolyHitTest, BadBulgesOnASquareAreNoHitFarAwayAndNoCrash)
             v.endWidth = bulge;
         }
         KtDbPoly poly;
-        SetFrom(poly, square, KtDbPoly::kClosed, &vertices);
+        Square(poly, KtDbPoly::kClosed, &vertices);
         poly.KtDbEntity::SetPattern(kFillSolid, 3);
         const unsigned all = kInside | kFills | kCentres;
         EXPECT_EQ(PlanHit(poly, 15, 15, all), 0) << bulge;
@@ -414,11 +409,10 @@ TEST_F(PolyHitTest, LoopHeadersOnEveryVertexLeaveNoSideAndAHoleOutsideStaysApart
     // Every vertex starts a loop of its own: each side closes back onto
     // its own start, so none has a length.
     KtDbPoly points;
-    square = {KtGePoint3d(2, 2, 0), KtGePoint3d(10, 2, 0), KtGePoint3d(10, 10, 0), KtGePoint3d(2, 10, 0)};
     std::vector<KtGeVertex> headers(4);
     for (KtGeVertex& v : headers)
         v.flags = KtGeVertex::kLoopHeader;
-    SetFrom(points, square, KtDbPoly::kClosed, &headers);
+    Square(points, KtDbPoly::kClosed, &headers);
     auto view = TopView();
     EXPECT_EQ(PlanHit(points, 6, 2.25), 0);
     EXPECT_EQ(points.isHit(*View3D(*view, 6, 2)), 0);
