@@ -28,6 +28,7 @@
 #include "photo/cataloguewx/tests/ContentGuiFixture.h"
 #include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfWxMenuTexts.h"
 #include "util/sql/CRegistry.h"
 
 namespace {
@@ -139,10 +140,7 @@ protected:
         wxMenu* menu = event.GetMenu();
         if (!menu || menu->GetMenuItemCount() == 0)
             return;
-        std::vector<std::string> items;
-        for (const wxMenuItem* item : menu->GetMenuItems())
-            items.push_back(item->IsSeparator() ? "-" : item->GetItemLabelText().utf8_string());
-        menus.push_back(items);
+        menus.push_back(PfWxMenuTexts(*menu));
         step = 0;
         steps->Start(300);
     }

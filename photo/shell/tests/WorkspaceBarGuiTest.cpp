@@ -31,6 +31,7 @@
 #include "photo/shell/WorkspacePages.h"
 #include "photo/view/CDocView.h"
 #include "tests/support/platform/PfTestUi.h"
+#include "tests/support/platform/PfWxMenuTexts.h"
 #include "tests/support/platform/PfWxTabPoint.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -227,10 +228,7 @@ protected:
         wxMenu* menu = event.GetMenu();
         if (!menu || menu->GetMenuItemCount() == 0)
             return;
-        std::vector<std::string> items;
-        for (const wxMenuItem* item : menu->GetMenuItems())
-            items.push_back(item->IsSeparator() ? "-" : item->GetItemLabelText().ToStdString());
-        menus.push_back(items);
+        menus.push_back(PfWxMenuTexts(*menu));
         selectionWhileOpen = ViewSelection();
         menuKeysTimer.StartOnce(300);
     }
