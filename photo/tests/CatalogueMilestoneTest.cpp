@@ -116,19 +116,10 @@ protected:
 
     void MakeCatalogue()
     {
-        using D = HvDbSchema::eDatabase;
-        std::filesystem::create_directories(folder.Path() / "db");
         const std::filesystem::path pictures = folder.Path() / "pictures";
-        std::filesystem::create_directories(pictures);
-        CSqlConnection object = Open(D::Object);
-        HvDbSchema::Create(object, D::Object);
-        CSqlConnection greenhouse = Open(D::Greenhouse);
-        HvDbSchema::Create(greenhouse, D::Greenhouse);
-        CSqlConnection quote = Open(D::Quote);
-        HvDbSchema::Create(quote, D::Quote);
+        CSqlConnection object = MakeEmptyCatalogue();
+        CSqlConnection greenhouse = Open(HvDbSchema::eDatabase::Greenhouse);
         CSqlCommand cmd(object);
-        cmd.ExecuteNonQuery("delete from Subcategories");
-        cmd.ExecuteNonQuery("delete from Categories");
         for (int c = 1; c <= 8; ++c)
             cmd.ExecuteNonQuery("insert into Categories (CategoryID, Category) values (" + std::to_string(c) + ", '" +
                                 kCategories[c - 1] + "')");

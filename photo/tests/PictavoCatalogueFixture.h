@@ -76,6 +76,26 @@ protected:
         return c;
     }
 
+    // The three databases made in the case's folder "db", the object
+    // database with no category and no subcategory, and the folder
+    // "pictures" beside it; the object database's connection.
+    CSqlConnection MakeEmptyCatalogue()
+    {
+        using D = HvDbSchema::eDatabase;
+        std::filesystem::create_directories(folder.Path() / "db");
+        std::filesystem::create_directories(folder.Path() / "pictures");
+        CSqlConnection object = Open(D::Object);
+        HvDbSchema::Create(object, D::Object);
+        for (D other : {D::Greenhouse, D::Quote}) {
+            CSqlConnection c = Open(other);
+            HvDbSchema::Create(c, other);
+        }
+        CSqlCommand cmd(object);
+        cmd.ExecuteNonQuery("delete from Subcategories");
+        cmd.ExecuteNonQuery("delete from Categories");
+        return object;
+    }
+
     // The tab pictures from the program's resources.
     void ReadIcons()
     {

@@ -205,19 +205,9 @@ protected:
     }
     void MakeCatalogue()
     {
-        using D = HvDbSchema::eDatabase;
-        std::filesystem::create_directories(folder.Path() / "db");
         const std::filesystem::path pictures = folder.Path() / "pictures";
-        std::filesystem::create_directories(pictures);
-        CSqlConnection object = Open(D::Object);
-        HvDbSchema::Create(object, D::Object);
-        for (D other : {D::Greenhouse, D::Quote}) {
-            CSqlConnection c = Open(other);
-            HvDbSchema::Create(c, other);
-        }
+        CSqlConnection object = MakeEmptyCatalogue();
         CSqlCommand cmd(object);
-        cmd.ExecuteNonQuery("delete from Subcategories");
-        cmd.ExecuteNonQuery("delete from Categories");
         cmd.ExecuteNonQuery("insert into Categories (CategoryID, Category) values (7, 'User')");
         CSqlCommand sub("insert into Subcategories (CategoryID, Subcategory, SubcategoryDiscount, ImagePath,"
                         " PlannerSLB) values (7, 'User', 0, @Folder, '')",
