@@ -53,6 +53,9 @@ protected:
         m_log = m_folder->String() + "/log.txt";
         ::setenv("KT_HARNESS_LOG", m_log.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (m_folder->String() + "/config").c_str(), 1);
+        // Folders of its own for every test, so that a harness another test
+        // starts beside it is never the first instance this one hands over to.
+        PfTestUsePrivateUserFolders(m_folder->Path() / "user");
         // The toolkit's own libraries keep a little memory to the end; the
         // harness is checked by what it does, not by their leaks.
         ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
@@ -89,9 +92,6 @@ protected:
 // harness does not start, fills its own.
 TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
 {
-    // Folders of its own, so that a harness started beside it by another
-    // test is no first instance this one hands over to.
-    PfTestUsePrivateUserFolders(m_folder->Path() / "user");
     const std::string report = m_folder->String() + "/services.txt";
     ::setenv("VERDIGO_SERVICE_REPORT", report.c_str(), 1);
     m_pid = Start("");
