@@ -405,6 +405,16 @@ std::string WriteHalfGreenPicture(const std::filesystem::path& file)
     return file.string();
 }
 
+// The picture's object and picture as they were before a replacement:
+// Maple, object 12, and its picture 2 pixels wide.
+void ExpectTheMapleItWas(const CLumoraImage* picture)
+{
+    EXPECT_EQ(picture->m_objectData.CommonName, "Maple");
+    EXPECT_EQ(picture->m_objectData.ObjectID, 12);
+    ASSERT_NE(picture->GetPicture(), nullptr);
+    EXPECT_EQ(picture->GetPicture()->Width(), 2);
+}
+
 class ReplaceObjectTest : public PropertiesDlgTest {
 protected:
     std::string WritePicture(const std::string& name) { return WriteHalfGreenPicture(folder.Path() / name); }
@@ -457,11 +467,8 @@ TEST_F(ReplaceObjectTest, APictureThatDoesNotLoadChangesNothingAndSaysSo)
     std::ofstream(bad) << "not a picture";
     Choose(bad);
     dialog->GetObjectPage()->OnReplaceObject();
-    EXPECT_EQ(picture->m_objectData.CommonName, "Maple");
-    EXPECT_EQ(picture->m_objectData.ObjectID, 12);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheMapleItWas(picture));
     EXPECT_EQ(picture->m_nPictureIndex, 1);
-    ASSERT_NE(picture->GetPicture(), nullptr);
-    EXPECT_EQ(picture->GetPicture()->Width(), 2);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].text.find("Not a valid image file!"), std::string::npos);
     EXPECT_NE(ui.boxes[0].text.find(bad), std::string::npos);
@@ -473,12 +480,9 @@ TEST_F(ReplaceObjectTest, ACancelledChooserChangesNothing)
     Open(picture);
     Choose("");
     dialog->GetObjectPage()->OnReplaceObject();
-    EXPECT_EQ(picture->m_objectData.CommonName, "Maple");
-    EXPECT_EQ(picture->m_objectData.ObjectID, 12);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheMapleItWas(picture));
     EXPECT_EQ(picture->m_objectData.PlantSizes, "6'");
     EXPECT_EQ(picture->m_nPictureIndex, 1);
-    ASSERT_NE(picture->GetPicture(), nullptr);
-    EXPECT_EQ(picture->GetPicture()->Width(), 2);
     EXPECT_TRUE(ui.boxes.empty());
 }
 
@@ -774,10 +778,7 @@ TEST_F(PropertiesInputTest, ReplaceObjectClickedThenOkIsOneUndoStepAndAFileThatD
     EXPECT_EQ(nameShown, "Maple");
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_NE(ui.boxes[0].text.find("Not a valid image file!"), std::string::npos);
-    EXPECT_EQ(picture->m_objectData.CommonName, "Maple");
-    EXPECT_EQ(picture->m_objectData.ObjectID, 12);
-    ASSERT_NE(picture->GetPicture(), nullptr);
-    EXPECT_EQ(picture->GetPicture()->Width(), 2);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheMapleItWas(picture));
     EXPECT_FALSE(CanUndo());
 
     host.path = WriteHalfGreenPicture(folder.Path() / "birch.png");
@@ -789,10 +790,7 @@ TEST_F(PropertiesInputTest, ReplaceObjectClickedThenOkIsOneUndoStepAndAFileThatD
     ASSERT_NE(picture->GetPicture(), nullptr);
     EXPECT_EQ(picture->GetPicture()->Width(), 6);
     ASSERT_TRUE(UndoTheOneStep());
-    EXPECT_EQ(picture->m_objectData.CommonName, "Maple");
-    EXPECT_EQ(picture->m_objectData.ObjectID, 12);
-    ASSERT_NE(picture->GetPicture(), nullptr);
-    EXPECT_EQ(picture->GetPicture()->Width(), 2);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheMapleItWas(picture));
 }
 
 TEST_F(PropertiesInputTest, TransparencyTypedAndOkIsOneUndoStep)
