@@ -250,12 +250,7 @@ KtWxMainFrame::KtWxMainFrame(KtApp& app, const std::string& title)
     Bind(wxEVT_IDLE, &KtWxMainFrame::OnIdle, this);
 }
 
-void KtWxMainFrame::OnMenu(wxCommandEvent& event)
-{
-    // The code travels in the event's integer: 0 for a menu, the posted
-    // code for a queued command.
-    m_app.CommandSend(event.GetId(), event.GetInt(), 0, 0);
-}
+void KtWxMainFrame::OnMenu(wxCommandEvent& event) { m_app.CommandSend(event.GetId(), KtWxPostedCode(event), 0, 0); }
 
 void KtWxMainFrame::OnIdle(wxIdleEvent& event)
 {
@@ -270,12 +265,26 @@ void KtWxMainFrame::OnIdle(wxIdleEvent& event)
     event.Skip();
 }
 
+namespace {
+
+// Marks a posted command's menu event: the toolkit's own menu events leave
+// the extra long at 0.
+constexpr long kPostedCommandMark = 0x4B74506F;
+
+} // namespace
+
+int KtWxPostedCode(const wxCommandEvent& event)
+{
+    return event.GetExtraLong() == kPostedCommandMark ? event.GetInt() : 0;
+}
+
 void KtWxFrameHost::PostFrameMessage(uint32_t packed)
 {
     if (!m_frame)
         return;
     auto* event = new wxCommandEvent(wxEVT_MENU, static_cast<int>(packed & 0xFFFFu));
     event->SetInt(static_cast<int>(packed >> 16));
+    event->SetExtraLong(kPostedCommandMark);
     m_frame->GetEventHandler()->QueueEvent(event);
 }
 

@@ -107,6 +107,10 @@ struct KtWxMenu {
     std::vector<std::pair<int, std::string>> items;
 };
 
+// The code of a command the road posted to a frame; 0 for a real menu
+// event, whose integer holds its item's check state instead.
+int KtWxPostedCode(const wxCommandEvent& event);
+
 // The frame's part of the road: posted commands become menu events queued
 // for the frame.
 class KtWxFrameHost : public KtAppRoadHost {

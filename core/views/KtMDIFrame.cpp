@@ -270,9 +270,6 @@ long KtMDIFrame::OnCommand(int id, int code)
         CAD_HelpShow(id, 0, 1);
         return 1;
     }
-    // Notification codes 1 to 6 are the toolkit's, not a command source.
-    if (code >= 1 && code <= 6)
-        code = 0;
     return app.CommandSend(id, code, 0, 0);
 }
 
@@ -311,7 +308,7 @@ void KtMDIFrame::OnMenu(wxCommandEvent& event)
         event.Skip();
         return;
     }
-    OnCommand(id, 0);
+    OnCommand(id, KtWxPostedCode(event));
 }
 
 // ---- Menus -----------------------------------------------------------------

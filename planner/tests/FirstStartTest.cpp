@@ -4,7 +4,7 @@
 // the Beginner-mode notice, the main window shows an empty drawing, the
 // catalogue's databases are made, and the
 // desktop then knows the planner, its drawings and its icon. A second start with "/walls" hands its switch over and ends
-// while the first goes on, and no start has written the backup setting.
+// while the first goes on with a second drawing, and no start has written the backup setting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,6 +115,32 @@ Sheet FindSheet(const PfImage& shot)
     return {};
 }
 
+// The dark pixels inside the sheet (ink) and its pure white ones (paper).
+void SheetContent(const PfImage& shot, const Sheet& sheet, int& ink, int& paper)
+{
+    ink = paper = 0;
+    const Box& in = sheet.inside;
+    for (int y = in.y; y < in.y + in.height; ++y)
+        for (int x = in.x; x < in.x + in.width; ++x) {
+            const PfRgba c = shot.Pixel(x, y);
+            ink += int(c.r) + c.g + c.b < 3 * 128;
+            paper += c == PfRgba::Opaque(255, 255, 255);
+        }
+}
+
+// The dark pixels of the rows above the sheet: the menu bar's and the
+// drawing tabs' words.
+int InkAboveSheet(const PfImage& shot, const Sheet& sheet)
+{
+    int ink = 0;
+    for (int y = 0; y < sheet.inside.y - 1; ++y)
+        for (int x = 0; x < shot.Width(); ++x) {
+            const PfRgba c = shot.Pixel(x, y);
+            ink += int(c.r) + c.g + c.b < 3 * 128;
+        }
+    return ink;
+}
+
 class VozuruzFirstStart : public testing::Test {
 protected:
     void SetUp() override
@@ -201,33 +227,35 @@ TEST_F(VozuruzFirstStart, ThePickerAndTheNoticeCloseByInputAndASecondStartHandsO
     ASSERT_TRUE(input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the notice stays";
     ASSERT_TRUE(input.Sync(main)) << input.Error();
+    // The pointer leaves the drawing for the status bar, so that the view's
+    // cross-hair cursor is not on the sheet.
+    ASSERT_TRUE(input.MoveTo(main, 8, input.Geometry(main).height - 6)) << input.Error();
 
     // The start opened an empty drawing: its sheet lies on the grey desk of
-    // the main window and holds no ink, only the paper and its faint grid.
+    // the main window and holds no ink, only the paper and its faint grid
+    // (waiting, since the view's first paints may not be its last).
     Sheet sheet;
     PfImage window;
-    EXPECT_TRUE(input.WaitFor([&] {
+    int ink = -1, paper = 0;
+    const bool shown = input.WaitFor([&] {
         window = input.Capture(main);
         sheet = FindSheet(window);
-        return sheet.found;
-    }, 20000)) << "the main window shows no drawing";
+        if (!sheet.found)
+            return false;
+        SheetContent(window, sheet, ink, paper);
+        // The origin's small axis mark is the only dark thing on an empty sheet.
+        return ink < 64;
+    }, 20000);
+    EXPECT_TRUE(shown) << (sheet.found ? "the new drawing is not empty: " + std::to_string(ink) + " dark pixels"
+                                       : std::string("the main window shows no drawing"));
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-main-window.png")) << input.Error();
-    if (sheet.found) {
+    const int oneDrawingInk = sheet.found ? InkAboveSheet(window, sheet) : 0;
+    if (shown) {
         const Box& in = sheet.inside;
         EXPECT_GT(in.width, window.Width() / 2);
         EXPECT_GT(in.height, window.Height() / 3);
         const PfRgba desk = window.Pixel(in.x + in.width / 2, in.y - 4);
         EXPECT_LT(int(desk.r) + desk.g + desk.b, 3 * 230) << "no desk above the sheet";
-        int ink = 0, paper = 0;
-        for (int y = in.y; y < in.y + in.height; ++y)
-            for (int x = in.x; x < in.x + in.width; ++x) {
-                const PfRgba c = window.Pixel(x, y);
-                const int sum = int(c.r) + c.g + c.b;
-                ink += sum < 3 * 128;
-                paper += c == PfRgba::Opaque(255, 255, 255);
-            }
-        // The origin's small axis mark is the only dark thing on an empty sheet.
-        EXPECT_LT(ink, 64) << "the new drawing is not empty";
         EXPECT_GT(paper, in.width * in.height / 2) << "the sheet is not paper";
     }
 
@@ -251,6 +279,17 @@ TEST_F(VozuruzFirstStart, ThePickerAndTheNoticeCloseByInputAndASecondStartHandsO
     second = again.pid;
     EXPECT_NE(WaitForEnd(second, 30000), -1) << "the second start did not end";
     EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the first start ended";
+    // The handed-over start made a second drawing from the default template:
+    // a second tab's title joins the first's over an empty sheet.
+    EXPECT_TRUE(input.WaitFor([&] {
+        window = input.Capture(main);
+        sheet = FindSheet(window);
+        if (!sheet.found)
+            return false;
+        SheetContent(window, sheet, ink, paper);
+        return ink < 64 && InkAboveSheet(window, sheet) > oneDrawingInk + 40;
+    }, 20000)) << "the hand-over made no second, empty drawing";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-after-hand-over.png")) << input.Error();
 
     // Neither start wrote the user's backup setting.
     std::string settings;
