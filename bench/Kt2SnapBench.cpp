@@ -2,9 +2,10 @@
 // inserts of three symbols) at 1920 x 1080 with five snap modes on
 // (Endpoint, Nearest, Midpoint, Centerpoint, Quadrant): the snap engine's
 // CAD_SnapFind, which asks only the entities whose extent meets the pick
-// aperture, against a plain loop over every entity, newest first, with the
-// same pick rule (the nearest point within the pick radius, masked layers
-// passed over) and the same entity snaps. Over 1,000 pointer positions both
+// aperture, against a plain loop over every entity with the same pick rule
+// (the current, ordinary and background layers in turn, masked ones never,
+// newest first, the first entity its own hit test takes) and the same
+// entity snaps. Over 1,000 pointer positions both
 // must give the same point and kind before anything is timed; the target is
 // a move at least 50 times faster than the plain loop's.
 // Timed for the record: the first move after the plan changed, when the
@@ -36,6 +37,7 @@
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbSymbol.h"
 #include "core/entities/KtDbText.h"
+#include "core/entities/KtHit.h"
 #include "core/entities/KtSnap.h"
 #include "core/render/KtView.h"
 #include "core/services/KtServices.h"
@@ -140,34 +142,38 @@ Result Ours(Fixture& f, const CPoint& p)
     return r;
 }
 
-// Every entity of the main list, newest first: the nearest one whose
-// nearest point lies within the pick radius (an older one only when strictly
-// nearer), then its own snap; else the mouse point.
+// The pick as a plain loop over the main list: the current, ordinary and
+// background layers in turn (masked ones never), each from the newest
+// entity to the oldest, the first the entity's own hit test takes for the
+// nearest snap's command; then that entity's snap, else the mouse point.
 Result Plain(Fixture& f, const CPoint& p)
 {
+    constexpr int kNearestCommand = 419;
+    constexpr unsigned kHitSnap = 0x2000, kHitCenter = 0x10000;
+    constexpr std::uint32_t kCurrent = KtDbEntities::kLayerCurrent, kBackground = KtDbEntities::kLayerBackground,
+                            kMasked = KtDbEntities::kLayerMasked;
+    auto current = [](std::uint32_t s) { return (s & kCurrent) && !(s & (kBackground | kMasked)); };
+    auto ordinary = [](std::uint32_t s) { return !(s & (kCurrent | kBackground | kMasked)); };
+    auto background = [](std::uint32_t s) { return (s & kBackground) && !(s & (kCurrent | kMasked)); };
     KtView* view = f.view.get();
     KtDbDrawing* host = f.drawing->EntityHost();
     KtDbList* main = f.drawing->GetListMain();
-    KtSnapFinders& finders = KtGetSnapFinders();
-    const std::int64_t within = std::int64_t(KtPickRadius()) * KtPickRadius();
-    KtDbEntity* best = nullptr;
-    std::int64_t bestDistance = 0;
-    for (KtDbEntity* e = main->Tail(); e; e = main->Prev(e)) {
-        std::uint32_t state = 0;
-        if (!host->LayerState(e->Layer(), state) || (state & KtDbEntities::kLayerMasked))
-            continue;
-        KtSnap nearest(PfPoint{p.x, p.y});
-        if (!finders.SnapToEntity(view, nearest, e, 0x1000000))
-            continue;
-        const std::int64_t d = nearest.DistanceSquared(nearest.device);
-        if (d <= within && (!best || d < bestDistance)) {
-            best = e;
-            bestDistance = d;
+    KtHit hit(view, p, kNearestCommand, kHitSnap | kHitCenter);
+    hit.SetDrawing(host);
+    KtDbEntity* target = nullptr;
+    for (auto pass : {+current, +ordinary, +background}) {
+        for (KtDbEntity* e = main->Tail(); e && !target; e = main->Prev(e)) {
+            std::uint32_t state = 0;
+            if (host->LayerState(e->Layer(), state) && pass(state) && e->IsSelectable(kNearestCommand, 0) &&
+                e->isHit(hit))
+                target = e;
         }
+        if (target)
+            break;
     }
     Result r;
     KtSnap snap(p.x, p.y);
-    if (best && best->SnapPoint(view, snap, kModes, kHover)) {
+    if (target && target->SnapPoint(view, snap, kModes, kHover)) {
         r.found = 1;
         r.point = snap.snapped;
         r.kind = snap.kind;
