@@ -1,6 +1,7 @@
 #include "core/tables/KtTblScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/render/KtView.h"
@@ -26,6 +27,10 @@ KtGeBox2d Placed(const KtGeBox2d& rect, const KtGeMatrix3d& transform)
     AcGePoint3d b(rect.Max().x, rect.Max().y, 0.0);
     a.transformBy(m);
     b.transformBy(m);
+    // A rectangle near the end of the number range may leave it when placed:
+    // it stays as read, since a file cannot hold what lies beyond.
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
+        return rect;
     // A half turn swaps the corners: the box keeps its lower corner first.
     return KtGeBox2d(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
 }

@@ -139,6 +139,21 @@ TEST_F(KtTblSceneTest, MergedRectanglesStayUpright)
     }
 }
 
+TEST_F(KtTblSceneTest, AMergedRectanglePlacedPastTheNumberRangeStaysAsRead)
+{
+    // Its centre alone is already past the largest number: placed, the box
+    // could not be written back.
+    const double big = std::numeric_limits<double>::max();
+    KtTestBytes in;
+    SceneRecord(in, "Far", 0, KtGeBox2d(big / 2, -big, big, big)).i32(0).str("");
+    KtGeMatrix3d m = KtGeMatrix3d::translation(AcGeVector3d(3, 4, 0));
+    m *= AcGeMatrix3d::rotation(KtGeAngle::kPi / 2, AcGeVector3d::kZAxis, AcGePoint3d(0, 0, 0));
+    ASSERT_EQ(Read(Scenes(), in.data, 415, KtLoad::kLoadMerge, &m), -1);
+    KtGeBox2d rect;
+    ASSERT_EQ(Scenes().GetRowRect(0, rect), 1);
+    ExpectBox(rect, big / 2, -big, big, big);
+}
+
 TEST_F(KtTblSceneTest, ADamagedBlockKeepsTheScenesReadBefore)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
