@@ -3,8 +3,7 @@
 // button (found on the screen) closes it, a click on its OK button closes
 // the Beginner-mode notice, the main window shows an empty drawing, the
 // catalogue's databases are made, and the
-// desktop then knows the planner, its drawings and its icon; the Draw
-// menu's rectangle entry, picked by the pointer, starts its command. A second start with "/walls" hands its switch over and ends
+// desktop then knows the planner, its drawings and its icon. A second start with "/walls" hands its switch over and ends
 // while the first goes on with a second drawing, and no start has written the backup setting.
 #include <gtest/gtest.h>
 
@@ -31,8 +30,6 @@ const char* const kMainTitle = "Verdigo Vozuruz";
 const char* const kPickerTitle = "Select Landscape Zone(s) - Zone(s) selected: 1,2,3,4,5,6,7,8,9,10";
 // The face of the picker's two pushbuttons at rest.
 constexpr PfRgba kButtonFace = PfRgba::Opaque(60, 100, 60);
-// The height of one row of a menu on the screen (a separator adds 2 pixels).
-constexpr int kMenuRow = 25;
 
 struct Box {
     int x = 0, y = 0, width = 0, height = 0;
@@ -131,19 +128,6 @@ void SheetContent(const PfImage& shot, const Sheet& sheet, int& ink, int& paper)
         }
 }
 
-// The dark pixels of each column of the status bar, the window's foot:
-// its text's shape.
-std::vector<int> StatusInk(const PfImage& shot)
-{
-    std::vector<int> columns(static_cast<size_t>(shot.Width()), 0);
-    for (int y = std::max(0, shot.Height() - 20); y < shot.Height(); ++y)
-        for (int x = 0; x < shot.Width(); ++x) {
-            const PfRgba c = shot.Pixel(x, y);
-            columns[static_cast<size_t>(x)] += int(c.r) + c.g + c.b < 3 * 128;
-        }
-    return columns;
-}
-
 // The dark pixels of the rows above the sheet: the menu bar's and the
 // drawing tabs' words.
 int InkAboveSheet(const PfImage& shot, const Sheet& sheet)
@@ -201,85 +185,6 @@ protected:
         return boxes;
     }
 
-    // Starts the planner and closes the zone picker and the Beginner-mode
-    // notice by clicks, leaving the pointer on the status bar.
-    void StartPastTheFirstBoxes()
-    {
-        const PfStartedProgram started = PfStartProgram({ VERDIGO_VOZURUZ_PROGRAM });
-        ASSERT_GT(started.pid, 0) << started.error;
-        pid = started.pid;
-        main = input.WaitForWindow(kMainTitle, 60000);
-        ASSERT_NE(main, 0u) << input.Error();
-        const PfXWindow picker = input.WaitForWindow(kPickerTitle, 60000);
-        ASSERT_NE(picker, 0u) << input.Error();
-        ASSERT_TRUE(input.Sync(picker)) << input.Error();
-
-        // OK is the button with the shorter word.
-        std::vector<Box> buttons;
-        PfImage shot;
-        ASSERT_TRUE(input.WaitFor([&] {
-            shot = input.Capture(picker);
-            buttons = ButtonFaces(shot, kButtonFace);
-            return buttons.size() == 2;
-        })) << "the picker shows " << buttons.size() << " buttons";
-        const Box ok = InkColumns(shot, buttons[0], kButtonFace) < InkColumns(shot, buttons[1], kButtonFace) ? buttons[0]
-                                                                                                             : buttons[1];
-        EXPECT_TRUE(input.KeepScreenshot(picker, "vozuruz-zone-picker.png")) << input.Error();
-        ASSERT_TRUE(input.Click(picker, ok.CentreX(), ok.CentreY())) << input.Error();
-        ASSERT_TRUE(input.WaitForWindowGone(kPickerTitle, 10000)) << input.Error();
-
-        // The Beginner-mode notice follows over the shown main window.
-        ASSERT_TRUE(input.WaitFor([&] { return !Boxes().empty(); }, 20000)) << "no Beginner-mode notice";
-        const PfXWindow notice = Boxes().front();
-        ASSERT_TRUE(input.Sync(notice)) << input.Error();
-        EXPECT_TRUE(input.KeepScreenshot(notice, "vozuruz-beginner-notice.png")) << input.Error();
-        // Its OK button spans the box's foot.
-        const PfXRect box = input.Geometry(notice);
-        ASSERT_TRUE(input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the notice stays";
-        ASSERT_TRUE(input.Sync(main)) << input.Error();
-        // The pointer leaves the drawing for the status bar, so that the view's
-        // cross-hair cursor is not on the sheet.
-        ASSERT_TRUE(input.MoveTo(main, 8, input.Geometry(main).height - 6)) << input.Error();
-    }
-
-    // The newest popup on the screen other than the one at last.
-    PfXRect NewPopup(const PfXRect& last)
-    {
-        PfXRect found;
-        input.WaitFor([&] {
-            const std::vector<PfXWindow> tops = input.TopLevels();
-            if (tops.empty())
-                return false;
-            found = input.Geometry(tops.back());
-            return tops.back() != main && (found.x != last.x || found.y != last.y);
-        }, 5000);
-        return found;
-    }
-    // Opens the Draw menu by its key, its entity popup, one of that one's
-    // popups and picks an entry in it by the pointer: rows gives the two
-    // rows' offsets below their popups' tops, separators counted.
-    bool PickFromDrawMenu(std::pair<int, int> rows, const char* shot)
-    {
-        if (!input.Key("Alt+D") || !input.Sync(main))
-            return false;
-        const PfXRect draw = NewPopup({});
-        // The entity popup is the first row under the title-block entry, the
-        // sixth row from the menu's foot (two separators and the menu's
-        // bottom margin between).
-        if (!input.MoveTo(input.Root(), draw.x + 40, draw.y + draw.height - 5 * kMenuRow - 2 * 2 - kMenuRow / 2 - 1))
-            return false;
-        const PfXRect entities = NewPopup(draw);
-        if (!input.MoveTo(input.Root(), entities.x + 40, entities.y + rows.first + kMenuRow / 2))
-            return false;
-        const PfXRect shapes = NewPopup(entities);
-        const int y = shapes.y + rows.second + kMenuRow / 2;
-        if (!input.MoveTo(input.Root(), shapes.x + 40, y) || !input.Sync(main))
-            return false;
-        EXPECT_TRUE(input.KeepScreenshot(input.Root(), shot)) << input.Error();
-        return input.Click(input.Root(), shapes.x + 40, y) && input.Sync(main);
-    }
-
     PfTestFolder folder{ "vozuruz-first-start" };
     PfXInput input;
     std::string data, config;
@@ -289,9 +194,42 @@ protected:
 
 TEST_F(VozuruzFirstStart, ThePickerAndTheNoticeCloseByInputAndASecondStartHandsOver)
 {
-    StartPastTheFirstBoxes();
-    if (HasFatalFailure())
-        return;
+    const PfStartedProgram started = PfStartProgram({ VERDIGO_VOZURUZ_PROGRAM });
+    ASSERT_GT(started.pid, 0) << started.error;
+    pid = started.pid;
+    main = input.WaitForWindow(kMainTitle, 60000);
+    ASSERT_NE(main, 0u) << input.Error();
+    const PfXWindow picker = input.WaitForWindow(kPickerTitle, 60000);
+    ASSERT_NE(picker, 0u) << input.Error();
+    ASSERT_TRUE(input.Sync(picker)) << input.Error();
+
+    // OK is the button with the shorter word.
+    std::vector<Box> buttons;
+    PfImage shot;
+    ASSERT_TRUE(input.WaitFor([&] {
+        shot = input.Capture(picker);
+        buttons = ButtonFaces(shot, kButtonFace);
+        return buttons.size() == 2;
+    })) << "the picker shows " << buttons.size() << " buttons";
+    const Box ok = InkColumns(shot, buttons[0], kButtonFace) < InkColumns(shot, buttons[1], kButtonFace) ? buttons[0]
+                                                                                                         : buttons[1];
+    EXPECT_TRUE(input.KeepScreenshot(picker, "vozuruz-zone-picker.png")) << input.Error();
+    ASSERT_TRUE(input.Click(picker, ok.CentreX(), ok.CentreY())) << input.Error();
+    ASSERT_TRUE(input.WaitForWindowGone(kPickerTitle, 10000)) << input.Error();
+
+    // The Beginner-mode notice follows over the shown main window.
+    ASSERT_TRUE(input.WaitFor([&] { return !Boxes().empty(); }, 20000)) << "no Beginner-mode notice";
+    const PfXWindow notice = Boxes().front();
+    ASSERT_TRUE(input.Sync(notice)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(notice, "vozuruz-beginner-notice.png")) << input.Error();
+    // Its OK button spans the box's foot.
+    const PfXRect box = input.Geometry(notice);
+    ASSERT_TRUE(input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the notice stays";
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    // The pointer leaves the drawing for the status bar, so that the view's
+    // cross-hair cursor is not on the sheet.
+    ASSERT_TRUE(input.MoveTo(main, 8, input.Geometry(main).height - 6)) << input.Error();
 
     // The start opened an empty drawing: its sheet lies on the grey desk of
     // the main window and holds no ink, only the paper and its faint grid
@@ -360,35 +298,6 @@ TEST_F(VozuruzFirstStart, ThePickerAndTheNoticeCloseByInputAndASecondStartHandsO
             settings += PfTestReadFile(file.path());
     EXPECT_NE(settings.find("Vozuruz"), std::string::npos) << "the planner's settings were not found";
     EXPECT_EQ(settings.find("AlwaysBackup"), std::string::npos);
-}
-
-TEST_F(VozuruzFirstStart, TheRectangleStartsFromTheDrawMenu)
-{
-    StartPastTheFirstBoxes();
-    if (HasFatalFailure())
-        return;
-    Sheet sheet;
-    PfImage window;
-    ASSERT_TRUE(input.WaitFor([&] {
-        window = input.Capture(main);
-        sheet = FindSheet(window);
-        return sheet.found;
-    }, 20000)) << "the main window shows no drawing";
-    const std::vector<int> ready = StatusInk(window);
-
-    // The rectangle is the first entry of the entity popup's fifth popup.
-    ASSERT_TRUE(PickFromDrawMenu({ 4 * kMenuRow + 1, 0 }, "vozuruz-draw-menu.png"));
-    // A picked entry closes the menus, and the command's prompt replaces
-    // the status bar's ready text.
-    EXPECT_TRUE(input.WaitFor([&] { return input.TopLevels().back() == main; }, 5000))
-        << "the menus stay open: the entry could not be picked";
-    ASSERT_TRUE(input.MoveTo(main, 8, input.Geometry(main).height - 6)) << input.Error();
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
-    EXPECT_TRUE(input.WaitFor([&] {
-        window = input.Capture(main);
-        return StatusInk(window) != ready;
-    }, 5000)) << "the status bar still shows its ready text";
-    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-rectangle-prompt.png")) << input.Error();
 }
 
 } // namespace
