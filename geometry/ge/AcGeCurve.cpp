@@ -316,6 +316,19 @@ AcGePoint3d AcGeCurve3d::evalPoint(double param) const
     return p;
 }
 
+void AcGeCurve2d::getSamplePoints(int numSample, std::vector<AcGePoint2d>& points) const
+{
+    points.clear();
+    if (numSample <= 0)
+        return;
+    AcGeInterval range;
+    getInterval(range);
+    const double a = range.lowerBound(), b = range.upperBound();
+    points.reserve(static_cast<std::size_t>(numSample));
+    for (int i = 0; i < numSample; ++i)
+        points.push_back(evalPoint(numSample > 1 ? a + (b - a) * i / (numSample - 1) : a));
+}
+
 void AcGeCurve3d::getSamplePoints(int numSample, std::vector<AcGePoint3d>& points) const
 {
     points.clear();

@@ -11,7 +11,7 @@
 class AcGeMatrix2d;
 class AcGeMatrix3d;
 
-enum class AcGeCurveKind { kLine, kLineSeg, kCircArc, kEllipArc };
+enum class AcGeCurveKind { kLine, kLineSeg, kCircArc, kEllipArc, kOffsetCurve };
 
 class AcGeCurve2d {
 public:
@@ -24,6 +24,9 @@ public:
     AcGePoint2d evalPoint(double param) const;
     // derivs receives numDeriv (at most 2) derivatives.
     AcGePoint2d evalPoint(double param, int numDeriv, std::vector<AcGeVector2d>& derivs) const;
+    // numSample points at equal parameter steps from the start to the end
+    // of the interval, both ends included (one point: the start).
+    void getSamplePoints(int numSample, std::vector<AcGePoint2d>& points) const;
     virtual bool isClosed(const AcGeTol& tol = AcGeContext::gTol) const;
     // Arc length between two parameters, always non-negative.
     virtual double length(double fromParam, double toParam, double tol = AcGeContext::gTol.equalPoint()) const;

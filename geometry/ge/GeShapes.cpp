@@ -113,6 +113,8 @@ bool shapeOf(const Curve& c, Shape& s)
     case AcGeCurveKind::kEllipArc:
         s.conic = conicOf(static_cast<const Ellip&>(c));
         return true;
+    case AcGeCurveKind::kOffsetCurve:
+        return false;
     }
     return false;
 }
