@@ -171,10 +171,17 @@ void KtCmd_Ellipse::LBDown(KtEvent* event) { KtCmd::LBDown(event); }
 
 void KtCmd_Ellipse::LBDrag(KtEvent* event)
 {
-    if (event && m_savedCount > 0)
+    if (event && m_savedCount > 0) {
         SendMove(event);
-    else
-        KtCmd::LBDrag(event);
+        return;
+    }
+    // The poly commands' start gesture, with its own distance.
+    if (event && !m_dragState) {
+        if (!KtPolyStartDragReached(*event, m_pressX, m_pressY))
+            return;
+        m_dragState = 1;
+    }
+    KtCmd::LBDrag(event);
 }
 
 // ---- KtCmd_EllipseAxes ----

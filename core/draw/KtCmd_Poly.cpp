@@ -1,6 +1,8 @@
 #include "core/draw/KtCmd_Poly.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/app/KtAppResources.h"
 #include "core/commands/KtCmdHost.h"
@@ -50,6 +52,13 @@ unsigned KtPolyBufferVertices(int pointsBuffer, int verticesBuffer)
     const size_t vertices = CAD_AppBufSize(verticesBuffer) / sizeof(KtGeVertex);
     const size_t room = points < vertices ? points : vertices;
     return room == 0 ? 0u : static_cast<unsigned>(room - 1 > 0x7FFFFFFFu ? 0x7FFFFFFFu : room - 1);
+}
+
+bool KtPolyStartDragReached(const KtEvent& event, int pressX, int pressY)
+{
+    const long long dx = std::llabs(static_cast<long long>(event.GetMouseX()) - pressX);
+    const long long dy = std::llabs(static_cast<long long>(event.GetMouseY()) - pressY);
+    return std::max(dx, dy) >= kPolyStartDragPixels;
 }
 
 void KtRestartShape(KtCmd& command)
@@ -122,7 +131,17 @@ KtDbEntity* KtCmd_Poly::AddEntity(KtEvent* event, unsigned)
 
 void KtCmd_Poly::LBDown(KtEvent* event) { KtCmd::LBDown(event); }
 
-void KtCmd_Poly::LBDrag(KtEvent* event) { KtCmd::LBDrag(event); }
+void KtCmd_Poly::LBDrag(KtEvent* event)
+{
+    // Before the first point the press waits for the gesture's own
+    // distance; once reached, the base enters the point at the press.
+    if (event && m_savedCount == 0 && !m_dragState) {
+        if (!KtPolyStartDragReached(*event, m_pressX, m_pressY))
+            return;
+        m_dragState = 1;
+    }
+    KtCmd::LBDrag(event);
+}
 
 // ---- KtCmd_RubberbandPoly ----
 
@@ -148,9 +167,13 @@ void KtCmd_RubberbandPoly::TakeSegmentStyle(unsigned index)
     if (!m_dwg || !poly.m_vertices)
         return;
     KtGeVertex& vertex = poly.m_vertices[index];
-    if ((m_polyOptions & kPolyOptBulge) && KtGe::IsNotZero(m_dwg->SegmentBulge(), kZeroWidth)) {
-        vertex.bulge = m_dwg->SegmentBulge();
-        poly.m_flags |= KtGePoly::kHasVertexData;
+    if (m_polyOptions & kPolyOptBulge) {
+        // A bulge set back to 0 while the segment follows the pointer
+        // straightens it again.
+        const double bulge = m_dwg->SegmentBulge();
+        vertex.bulge = KtGe::IsNotZero(bulge, kZeroWidth) ? bulge : 0.0;
+        if (vertex.bulge != 0.0)
+            poly.m_flags |= KtGePoly::kHasVertexData;
     }
     const double start = m_dwg->SegmentStartWidth();
     const double end = m_dwg->ConstrainSegWidth() ? start : m_dwg->SegmentEndWidth();

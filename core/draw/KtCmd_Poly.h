@@ -39,6 +39,12 @@ inline constexpr uint32_t kRbClosed = 0x80;
 // and m (vertex data) can hold besides the vertex following the pointer.
 unsigned KtPolyBufferVertices(int pointsBuffer, int verticesBuffer);
 
+// The press of a shape command becomes its first point once the pointer
+// has gone this many pixels from it, whatever the drag radius setting.
+inline constexpr long kPolyStartDragPixels = 5;
+// Whether event lies kPolyStartDragPixels or more from the press (x, y).
+bool KtPolyStartDragReached(const KtEvent& event, int pressX, int pressY);
+
 // Restarts command for its next shape once one is added: the command
 // base's Restart, and a new Start where the command's style leaves the
 // entered points (Restart starts only some commands again).

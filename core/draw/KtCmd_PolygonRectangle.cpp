@@ -197,8 +197,10 @@ void KtCmd_PolygonRotatedRectangle::TakeWidths()
     KtGePoly& poly = m_rubber.poly;
     const double width = m_dwg ? m_dwg->SegmentStartWidth() : 0.0;
     if (KtGe::IsNotZero(width, kZeroWidth)) {
+        // The shared buffer may still hold another command's bulges and
+        // hidden segments: each vertex starts afresh.
         for (uint32_t i = 0; i < poly.m_count; ++i)
-            poly.m_vertices[i].setWidth(width);
+            poly.m_vertices[i] = KtGeVertex(width);
         poly.m_flags |= KtGePoly::kHasVertexData;
     } else {
         poly.m_flags &= ~KtGePoly::kHasVertexData;

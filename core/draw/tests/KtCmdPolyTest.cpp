@@ -183,17 +183,91 @@ TEST_F(KtCmdPolyTest, VerticesTakeTheSegmentWidths)
     EXPECT_DOUBLE_EQ(cmd->GetPoly().m_vertices[1].endWidth, 0.5);
 }
 
-TEST_F(KtCmdPolyTest, AShortDragDoesNotEnterAPoint)
+TEST_F(KtCmdPolyTest, ThePolylinesPressFollowsTheDragRadiusSetting)
 {
+    // The vertex-by-vertex commands keep the command base's gesture.
+    KtIni::SetIndex(kDragRadius, 7);
+    struct Case {
+        int dx, dy;
+        unsigned entered;
+    } cases[] = {{6, 6, 0}, {7, 0, 1}, {-2, -7, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
+        auto cmd = Begin<KtTestPolyCmd>(kCmdPolylineSingle);
+        KtEvent down = Click(2, 3);
+        down.SetMouse(100, 100, 0);
+        cmd->SendLBDown(&down);
+        KtEvent drag = Click(2, 3);
+        drag.SetMouse(100 + c.dx, 100 + c.dy, 0);
+        cmd->SendLBDrag(&drag);
+        EXPECT_EQ(cmd->GetPoly().m_count, c.entered);
+    }
+}
+
+TEST_F(KtCmdPolyTest, WithABulgeAPointThatMakesNoArcBeeps)
+{
+    struct Case {
+        const char* name;
+        double bulge;
+        KtGePoint3d second;
+        unsigned count;
+    } cases[] = {
+        {"half circle", 1, {4, 1, 0}, 2},
+        {"straight up the bulge normal", 1, {1, 1, 5}, 1},
+        {"a bulge spanning almost nothing of its circle", 1e7, {4, 1, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_out.sounds.clear();
+        dwg->SetSegmentBulge(c.bulge);
+        auto cmd = Begin<KtTestPolyCmd>(kCmdPolylineSingle);
+        cmd->SetPolyOptions(kPolyOptFreeShape);
+        LeftClick(*cmd, 1, 1);
+        KtEvent second = Click(c.second.x, c.second.y, c.second.z);
+        cmd->LBUp(&second);
+        EXPECT_EQ(cmd->GetPoly().m_count, c.count);
+        EXPECT_EQ(Beeps(), c.count == 1 ? 1u : 0u);
+        if (c.count == 2) {
+            EXPECT_DOUBLE_EQ(cmd->GetPoly().m_vertices[0].bulge, c.bulge);
+            EXPECT_TRUE(cmd->GetPoly().m_flags & KtGePoly::kHasVertexData);
+        }
+    }
+    // Without the option bit the bulge is not taken.
+    dwg->SetSegmentBulge(1e7);
     auto cmd = Begin<KtTestPolyCmd>(kCmdPolylineSingle);
-    cmd->SetSnapFlags(cmd->GetSnapFlags() | 0x8000);
-    KtEvent down(view.get(), 0);
-    down.SetMouse(100, 100, 0);
-    cmd->LBDown(&down);
-    KtEvent drag(view.get(), 0);
-    drag.SetMouse(104, 103, 0);
-    cmd->LBDrag(&drag);
-    EXPECT_EQ(cmd->GetPoly().m_count, 0u);
+    LeftClick(*cmd, 1, 1);
+    LeftClick(*cmd, 4, 1);
+    EXPECT_EQ(cmd->GetPoly().m_count, 2u);
+    EXPECT_DOUBLE_EQ(cmd->GetPoly().m_vertices[0].bulge, 0);
+}
+
+TEST_F(KtCmdPolyTest, TheSegmentAtThePointerTakesTheBulgeAsItIsNow)
+{
+    dwg->SetSegmentBulge(1);
+    auto cmd = Begin<KtTestPolyCmd>(kCmdPolylineSingle);
+    cmd->SetPolyOptions(kPolyOptFreeShape);
+    LeftClick(*cmd, 0, 0);
+    MoveTo(*cmd, 4, 0);
+    EXPECT_DOUBLE_EQ(cmd->GetPoly().m_vertices[0].bulge, 1);
+    // The bulge goes back to 0 on the edit bar while the pointer moves.
+    dwg->SetSegmentBulge(0);
+    MoveTo(*cmd, 4, 1);
+    EXPECT_EQ(cmd->GetPoly().m_vertices[0].bulge, 0.0);
+    LeftClick(*cmd, 4, 1);
+    KtEvent right = Click(0, 0);
+    cmd->RBUp(&right);
+    KtDbPoly* poly = PolyAt(0);
+    ASSERT_NE(poly, nullptr);
+    KtGePoint3d points[4];
+    KtGeVertex vertices[4];
+    KtGePoly record;
+    record.m_points = points;
+    record.m_vertices = vertices;
+    record.m_count = 4;
+    ASSERT_TRUE(poly->GetPOLY(record));
+    ASSERT_EQ(record.m_count, 2u);
+    EXPECT_FALSE((record.m_flags & KtGePoly::kHasVertexData) && vertices[0].bulge != 0.0)
+        << "the first segment kept the bulge " << vertices[0].bulge;
 }
 
 TEST_F(KtCmdPolyTest, PolyControlSetsByCommand)

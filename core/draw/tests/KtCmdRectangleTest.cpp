@@ -7,6 +7,7 @@
 
 #include "core/app/KtCmdRegistry.h"
 #include "core/draw/tests/KtDrawTestSupport.h"
+#include "core/draw/KtCmd_Ellipse.h"
 #include "core/draw/MakeAlignedHull.h"
 #include "core/polys/KtDbPoly.h"
 #include "resources/kt2/Kt2CommandIds.h"
@@ -35,7 +36,7 @@ protected:
 TEST_F(KtCmdRectangleTest, CommandsAreFoundByTheirClassNames)
 {
     for (const char* name : {"KtCmd_PolygonRectangle", "KtCmd_PolygonRotatedRectangle", "KtCmd_EllipseAxes",
-             "KtCmd_EllipseRectangle"}) {
+             "KtCmd_EllipseRectangle", "KtCmd_EllipArcAxes", "KtCmd_EllipArcRectangle"}) {
         KtCmdCreator create = KtFindCommandClass(name);
         ASSERT_NE(create, nullptr) << name;
         std::unique_ptr<KtCmd> cmd(create());
@@ -186,6 +187,66 @@ TEST_F(KtCmdRectangleTest, RotatedRectangleCases)
             EXPECT_EQ(cmd->NumPointsEntered(), 2u);
         } else {
             ExpectOnly(c.corners);
+        }
+    }
+}
+
+TEST_F(KtCmdRectangleTest, AWideRotatedRectangleTakesNoBulgeLeftInTheSharedBuffer)
+{
+    // Another command's polyline left arcs and a hidden segment in the
+    // shape commands' vertex buffer.
+    auto* left = static_cast<KtGeVertex*>(CAD_AppGetBufPtr(4));
+    ASSERT_NE(left, nullptr);
+    for (int i = 0; i < 4; ++i)
+        left[i] = KtGeVertex(0.0, 0.0, 1.0, KtGeVertex::kHidden);
+    dwg->SetSegmentStartWidth(0.5);
+    auto cmd = Begin<KtCmd_PolygonRotatedRectangle>(kCmdPolygonRotatedRectangle);
+    LeftClick(*cmd, 0, 0);
+    LeftClick(*cmd, 4, 0);
+    MoveTo(*cmd, 1, 2);
+    LeftClick(*cmd, 1, 2);
+    ExpectOnly({{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}});
+    auto* poly = dynamic_cast<KtDbPoly*>(Entities()[0]);
+    ASSERT_NE(poly, nullptr);
+    KtGePoint3d points[8];
+    KtGeVertex vertices[8];
+    KtGePoly record;
+    record.m_points = points;
+    record.m_vertices = vertices;
+    record.m_count = 8;
+    ASSERT_TRUE(poly->GetPOLY(record));
+    ASSERT_EQ(record.m_count, 4u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(vertices[i].startWidth, 0.5);
+        EXPECT_DOUBLE_EQ(vertices[i].endWidth, 0.5);
+        EXPECT_EQ(vertices[i].bulge, 0.0);
+        EXPECT_EQ(vertices[i].flags, 0u);
+    }
+}
+
+TEST_F(KtCmdRectangleTest, ADragOfFivePixelsFromThePressEntersTheFirstCorner)
+{
+    struct Case {
+        int dx, dy;
+        unsigned entered;
+    } cases[] = {{4, 4, 0}, {-4, 3, 0}, {5, 0, 1}, {0, -5, 1}, {-3, 7, 1}};
+    // The shape commands' own distance, whatever the drag radius setting.
+    for (int radius : {2, 9}) {
+        KtIni::SetIndex(kDragRadius, radius);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(radius) + ": " + std::to_string(c.dx) + "," + std::to_string(c.dy));
+            auto cmd = Begin<KtCmd_PolygonRectangle>(kCmdPolygonRectangle);
+            auto ellipse = Begin<KtCmd_EllipseRectangle>(kCmdEllipseRectangle);
+            for (KtCmd* shape : {static_cast<KtCmd*>(cmd.get()), static_cast<KtCmd*>(ellipse.get())}) {
+                KtEvent down = Click(2, 3);
+                down.SetMouse(100, 100, 0);
+                shape->SendLBDown(&down);
+                KtEvent drag = Click(2, 3);
+                drag.SetMouse(100 + c.dx, 100 + c.dy, 0);
+                shape->SendLBDrag(&drag);
+                EXPECT_EQ(shape->NumPointsEntered(), c.entered);
+            }
         }
     }
 }

@@ -131,6 +131,21 @@ TEST_F(MakeAlignedHullTest, HugeButFiniteCornersStayFinite)
     EXPECT_EQ(corners[1].y, 0);
 }
 
+TEST_F(MakeAlignedHullTest, PolarCornersAreTakenAboutTheUcsOrigin)
+{
+    Grid(kHullGridPolar);
+    ASSERT_TRUE(dwg->SetUCS(AcGePoint3d(10, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), AcGeVector3d(0, 0, 1)));
+    // Radii 1 and 2 about (10,0), at 0 and a quarter turn.
+    const KtGePoint3d first(11, 0, 0), second(10, 2, 0);
+    KtGePoint3d corners[4];
+    ASSERT_EQ(MakeAlignedHull(&first, &second, dwg.get(), 0, corners), 1);
+    const KtGePoint3d want[4] = {{11, 0, 0}, {12, 0, 0}, {10, 2, 0}, {10, 1, 0}};
+    ExpectCorners(corners, want);
+    // Equal radii about the UCS origin, though not about the world's.
+    const KtGePoint3d third(10, 1, 0);
+    EXPECT_EQ(MakeAlignedHull(&first, &third, dwg.get(), 0, corners), 0);
+}
+
 TEST_F(MakeAlignedHullTest, SidesWithinTheToleranceAreStraightened)
 {
     // 4e-7 off the axis: the near-equal coordinates become equal.
