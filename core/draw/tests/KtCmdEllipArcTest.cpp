@@ -66,6 +66,29 @@ TEST_F(KtCmdEllipArcTest, ArcByBoxRefusesAFlatBoxAndKeepsTheFirstCorner)
     EXPECT_NEAR(double(e->includedAngle()), M_PI / 2, 1e-9);
 }
 
+TEST_F(KtCmdEllipArcTest, InATiltedViewTheAnglesAreTakenInTheEllipsesPlane)
+{
+    // Looking down at 45 degrees from the front: a point of the plane z = 0
+    // is seen through every point (x, y - t, z + t).
+    view->SetView(KtGePoint3d(0, -10, 10), KtGePoint3d(0, 0, 0));
+    view->SetParallel();
+    dwg->SetAlignToGrid(0);
+    auto cmd = Begin<KtCmd_EllipArcRectangle>(kCmdEllipArcRectangle);
+    LeftClick(*cmd, 0, -1);
+    LeftClick(*cmd, 4, 1); // the box: centre (2,0), radii 2 and 1
+    // Start seen at the end of the major axis, (4,0,0).
+    KtEvent start = Click(4, -3, 3);
+    cmd->LBUp(&start);
+    // The end seen at the top of the minor axis, (2,1,0): a quarter turn.
+    KtEvent end = Click(2, -1, 2);
+    cmd->Move(&end);
+    cmd->LBUp(&end);
+    KtDbEllipse* e = Only();
+    ASSERT_NE(e, nullptr);
+    EXPECT_NEAR(e->center().x, 2, 1e-9);
+    EXPECT_NEAR(double(e->includedAngle()), M_PI / 2, 1e-9);
+}
+
 TEST_F(KtCmdEllipArcTest, TheLineOfSightMeetsTheEllipsePlane)
 {
     KtGeEllipArc3d arc(KtGePoint3d(0, 0, 2), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), 2, 1, 0, 2 * M_PI);

@@ -4,6 +4,8 @@
 #include "core/draw/KtCmd_Ellipse.h"
 
 #include <cmath>
+#include <limits>
+#include <memory>
 
 #include "core/draw/MakeAlignedHull.h"
 #include "core/draw/tests/KtDrawTestSupport.h"
@@ -143,6 +145,56 @@ TEST_F(KtCmdEllipseTest, BoxCases)
             EXPECT_NEAR(On(*e, p), 1, 1e-9) << p.x << "," << p.y;
         EXPECT_EQ(dwg->UndoIsValid(), 1);
     }
+}
+
+TEST_F(KtCmdEllipseTest, PointsNoNumberOrHugeAddNoEllipseThatIsNoNumber)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<KtGePoint3d> clicks;
+    } cases[] = {
+        {"NaN", {{0, 0, 0}, {nan, 1, 0}, {4, 0, 0}, {nan, nan, 0}}},
+        {"1e300 apart", {{-1e300, -1e300, 0}, {1e300, 1e300, 0}, {1e300, -1e300, 0}}},
+        {"1e300 away", {{1e300, 0, 0}, {1e300, 1e300, 0}, {0, 1e300, 0}}},
+    };
+    for (const Case& c : cases) {
+        for (int box = 0; box < 2; ++box) {
+            SCOPED_TRACE(std::string(c.name) + (box ? ", box" : ", axes"));
+            ASSERT_TRUE(dwg->Create());
+            dwg->UndoClear();
+            dwg->SetAlignToGrid(0);
+            std::unique_ptr<KtCmd> cmd;
+            if (box)
+                cmd = Begin<KtCmd_EllipseRectangle>(kCmdEllipseRectangle);
+            else
+                cmd = Begin<KtCmd_EllipseAxes>(kCmdEllipseAxes);
+            for (const KtGePoint3d& p : c.clicks) {
+                MoveTo(*cmd, p.x, p.y);
+                LeftClick(*cmd, p.x, p.y);
+            }
+            for (KtDbEntity* entity : Entities()) {
+                auto* e = dynamic_cast<KtDbEllipse*>(entity);
+                ASSERT_NE(e, nullptr);
+                EXPECT_TRUE(std::isfinite(e->center().x) && std::isfinite(e->center().y));
+                EXPECT_TRUE(std::isfinite(e->majorRadius()) && e->majorRadius() > 0);
+                EXPECT_TRUE(std::isfinite(e->minorRadius()) && e->minorRadius() > 0);
+            }
+        }
+    }
+}
+
+TEST_F(KtCmdEllipseTest, AnUnknownGridKindGivesNoBox)
+{
+    dwg->SetAlignToGrid(1);
+    dwg->SetGridType(99);
+    auto cmd = Begin<KtCmd_EllipseRectangle>(kCmdEllipseRectangle);
+    LeftClick(*cmd, 0, 0);
+    MoveTo(*cmd, 4, 2);
+    LeftClick(*cmd, 4, 2);
+    EXPECT_TRUE(Entities().empty());
+    EXPECT_EQ(cmd->NumPointsEntered(), 1u);
+    EXPECT_EQ(Beeps(), 1u);
 }
 
 TEST_F(KtCmdEllipseTest, EachEllipseIsOneUndoStep)
