@@ -1,6 +1,7 @@
 #include "core/draw/KtPolyControls.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/app/KtAppResources.h"
 #include "core/commands/KtCmd.h"
@@ -93,11 +94,24 @@ void SetPolyType(KtView* view, int type, KtDbEntity* entity, bool transaction, K
     if (room == 0)
         return;
     KtGePoly poly;
-    poly.m_points = static_cast<KtGePoint3d*>(CAD_AppGetBufPtr(kPolyBufShapePoints));
-    poly.m_vertices = static_cast<KtGeVertex*>(CAD_AppGetBufPtr(kPolyBufShapeVertices));
-    std::memset(static_cast<void*>(poly.m_vertices), 0, sizeof(KtGeVertex) * (room + 1));
-    poly.m_count = room;
-    if (!target->GetPOLY(poly) || poly.m_count == 0)
+    // A poly longer than the work buffers (read from a file, or drawn
+    // before MaxVertices was lowered) is copied into arrays of its own
+    // size: the entity copies all its vertices, whatever room there is.
+    std::vector<KtGePoint3d> ownPoints;
+    std::vector<KtGeVertex> ownVertices;
+    const uint32_t count = target->VertexCount();
+    if (count > room) {
+        ownPoints.resize(size_t(count) + 1);
+        ownVertices.resize(size_t(count) + 1);
+        poly.m_points = ownPoints.data();
+        poly.m_vertices = ownVertices.data();
+    } else {
+        poly.m_points = static_cast<KtGePoint3d*>(CAD_AppGetBufPtr(kPolyBufShapePoints));
+        poly.m_vertices = static_cast<KtGeVertex*>(CAD_AppGetBufPtr(kPolyBufShapeVertices));
+        std::memset(static_cast<void*>(poly.m_vertices), 0, sizeof(KtGeVertex) * (room + 1));
+    }
+    poly.m_count = count;
+    if (!target->GetPOLY(poly) || poly.m_count == 0 || poly.m_count != count)
         return;
     const bool wasOpen = !poly.isClosed();
     double width = 0;

@@ -153,6 +153,24 @@ TEST_F(KtCtlPolyTest, AnExistingPolysTypeChangesOrIsRefused)
     EXPECT_EQ(KtDbPoly::PolyFlagToType(three->PolyFlags()), 5);
 }
 
+TEST_F(KtCtlPolyTest, APolyLongerThanTheWorkBuffersChangesTypeWhole)
+{
+    SetMaxVertices(8);
+    std::vector<KtGePoint3d> points;
+    for (int i = 0; i < 20; ++i)
+        points.emplace_back(i, (i % 2) * 3, 0);
+    KtDbPoly* poly = AddPoly(points);
+    ASSERT_NE(poly, nullptr);
+    SetPolyType(view.get(), 2, poly, false);
+    EXPECT_EQ(KtDbPoly::PolyFlagToType(poly->PolyFlags()), 2);
+    ASSERT_EQ(poly->VertexCount(), 20u);
+    for (size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(poly->Points()[i], points[i]) << i;
+    SetPolyType(view.get(), 6, poly, false);
+    EXPECT_EQ(KtDbPoly::PolyFlagToType(poly->PolyFlags()), 6);
+    EXPECT_EQ(poly->VertexCount(), 20u);
+}
+
 class KtFakeEditBar : public KtBar_Edit {
 public:
     KtDbEntity* GetEntity() const override { return entity; }
