@@ -252,9 +252,9 @@ std::string LvApp::GetPageTabTooltip(int tab)
     return text;
 }
 
-int LvApp::LookupObjectID(const char* name, int /*unused*/)
+int LvApp::LookupObjectID(const char* name, int library)
 {
-    return m_objects->LookupObjectID(name, -1);
+    return m_objects->LookupObjectID(name, library);
 }
 
 // ---- Commands -------------------------------------------------------------------

@@ -1,7 +1,5 @@
 #include "core/landscape/LvObjects.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <climits>
 #include <string_view>
@@ -32,9 +30,11 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-bool SameNoCase(const std::string& a, const std::string& b)
+// Equal without regard to case in the same sense as the name list's search,
+// so that accented names that differ in case are one name there too.
+bool SameNoCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
+    return PfTextCodec::CompareNoCase(a, b) == 0;
 }
 
 // The fields of a record are narrower than the catalogue's numbers: a value
@@ -424,7 +424,7 @@ int LvObjects::LookupObjectID(const char* text, int library)
         if (PfTextCodec::CodePointCount(entry) < kSymbolNameCharacters)
             continue;
         const std::string_view head(entry.data(), PfTextCodec::CharsToBytes(entry, kSymbolNameCharacters));
-        if (head.size() == name.size() && strncasecmp(head.data(), name.data(), head.size()) == 0)
+        if (SameNoCase(head, name))
             cut.Add(m_ids[k]);
     }
     if (cut.GetSize() == 1)

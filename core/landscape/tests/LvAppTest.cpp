@@ -320,6 +320,42 @@ TEST_P(LvPolyTablesTest, ATypeIsFoundByItsDataOrItsCommonName)
         EXPECT_EQ(app->PolyType(c.group, c.objectId), c.row) << c.group << " " << c.objectId;
 }
 
+TEST_P(LvPolyTablesTest, AGroupsTypesComeWithTheirPricesSortedByName)
+{
+    Run("insert into PolyType (PolyID, PolyGroup, SubcategoryIDList) values (4, 'Mulch', '20')");
+    for (auto [price, object] : {std::pair{501, 21}, {502, 22}, {503, 23}, {504, 24}, {505, 31}})
+        Run("insert into Prices (PriceID, ObjectID) values (@P, @O)", {{"@P", price}, {"@O", object}});
+    ASSERT_TRUE(app->InitDatabaseAndLibraries());
+    HvIntArray objectIds, priceIds;
+    objectIds.Add(7);
+    priceIds.Add(7);
+    ASSERT_EQ(app->PolyGroupIDs(LvApp::kMulch, objectIds, priceIds), 4);
+    // Brick, cobble, Concrete, Flagstone; the name Brick stands for the
+    // smaller of its two objects.
+    const int objects[] = {23, 24, 21, 22};
+    const int prices[] = {503, 504, 501, 502};
+    ASSERT_EQ(priceIds.GetSize(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(objectIds[i], objects[i]) << i;
+        EXPECT_EQ(priceIds[i], prices[i]) << i;
+    }
+    // The Grass row's group name is not "Grass": no row answers that name.
+    EXPECT_EQ(app->PolyGroupIDs(LvApp::kGrass, objectIds, priceIds), 0);
+    EXPECT_EQ(objectIds.GetSize(), 0);
+    EXPECT_EQ(priceIds.GetSize(), 0);
+}
+
+TEST_P(LvPolyTablesTest, ANameIsLookedUpInTheLibraryAsked)
+{
+    ASSERT_TRUE(app->InitDatabaseAndLibraries());
+    app->Objects()->SetSymbol(23, 1, 0);
+    app->Objects()->SetSymbol(31, 2, 0);
+    KtApp& core = *app;
+    EXPECT_EQ(core.LookupObjectID("Brick", -1), 23);
+    EXPECT_EQ(core.LookupObjectID("Brick", 2), 31);
+    EXPECT_EQ(core.LookupObjectID("brick", 1), 23);
+}
+
 TEST_P(LvPolyTablesTest, TheStartOpensTheCatalogueOnEitherConnection)
 {
     ASSERT_EQ(KtIni::Init(), KT_STATUS_OK);

@@ -1,8 +1,11 @@
 // The object index over a hand-made catalogue: the record of every id, names
 // sorted with their ids, duplicates, lookups by name and by a name cut to a
 // symbol's length, objects added and deleted, and ids too large to index.
+#include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/landscape/tests/LvCatalogueFixture.h"
 
@@ -107,6 +110,26 @@ TEST_P(Objects, DuplicateNamesIgnoreCase)
     EXPECT_EQ(Index().Duplicates(first, second, false), 1);
     EXPECT_EQ(Index().Library(3), 2);
     EXPECT_EQ(Index().Index(3), 4);
+}
+
+TEST_P(Objects, AccentedNamesDifferingInCaseAreOneName)
+{
+    Garden();
+    Object(11, "Érable", 10);
+    Object(12, "érable", 20);
+    Object(13, "Érable rouge de Virginie à feuilles larges", 10); // 42 characters
+    ASSERT_TRUE(Index().Update());
+    HvIntArray first, second;
+    ASSERT_EQ(Index().Duplicates(first, second, false), 2);
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 0; i < first.GetSize(); ++i)
+        pairs.emplace_back(std::min(first[i], second[i]), std::max(first[i], second[i]));
+    std::sort(pairs.begin(), pairs.end());
+    EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{2, 3}, {11, 12}}));
+    EXPECT_EQ(Index().LookupObjectID("ÉRABLE", -1), 11);
+    EXPECT_EQ(Index().LookupObjectID("érable", -1), 11);
+    // The symbol's name is the first 31 characters, in any case.
+    EXPECT_EQ(Index().LookupObjectID("ÉRABLE ROUGE DE VIRGINIE À FEUI", -1), 13);
 }
 
 TEST_P(Objects, LookupByName)
