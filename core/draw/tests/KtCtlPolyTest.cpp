@@ -90,10 +90,16 @@ TEST_F(KtCtlPolyTest, WidthsAndBulgeSetTheDrawingsDefaults)
     EXPECT_EQ(dwg->ConstrainSegWidth(), 0);
     seg.ApplyXYZ(0, KtGePoint3d(2, 2, 0));
     EXPECT_EQ(dwg->ConstrainSegWidth(), 1);
+    seg.SetConstrained(false);
+    EXPECT_EQ(dwg->ConstrainSegWidth(), 0);
+    seg.SetConstrained(true);
+    EXPECT_EQ(dwg->ConstrainSegWidth(), 1);
 
     KtIni::SetNumber(kMaxBulge, 0, 100.0);
     KtCtl_SegBulge bulge;
     ASSERT_TRUE(bulge.Init());
+    bulge.ApplyNumber(0, 100);
+    EXPECT_DOUBLE_EQ(dwg->SegmentBulge(), 100);
     bulge.ApplyNumber(0, -100);
     EXPECT_DOUBLE_EQ(dwg->SegmentBulge(), -100);
     EXPECT_TRUE(m_out.boxes.empty());
