@@ -1,6 +1,7 @@
 #include "core/landscape/LvDbObject.h"
 
 #include <memory>
+#include <unordered_map>
 
 #include "base/hv/HvData.h"
 #include "base/lexifile/Lexifile.h"
@@ -117,6 +118,15 @@ int LvDbObject::SubcategoryData(LvLibrarian* librarian, int count, HvIntArray& l
     std::unique_ptr<HvQuery> q(CreateQuery("Select SubcategoryID,CategoryID,PlannerSLB from Subcategories", GetFrame()));
     if (!q->IsValid())
         return 0;
+    // The subcategories first, then one pass over the objects: a scan of
+    // every object per subcategory row would make a catalogue with one very
+    // large id take minutes. A later row of the same subcategory wins, as it
+    // would spread over the objects last.
+    struct Owner {
+        int category;
+        int library;
+    };
+    std::unordered_map<int, Owner> owners;
     while (q->Read()) {
         const int subcategory = q->GetInteger(0, -1);
         const int category = q->GetInteger(1, -1);
@@ -124,13 +134,15 @@ int LvDbObject::SubcategoryData(LvLibrarian* librarian, int count, HvIntArray& l
             continue;
         const std::string file = q->GetString(2) + ".SLB";
         const int library = librarian ? librarian->FindLibrary(file.c_str(), LvLibrarian::kWithoutGenerated) : -1;
-        for (int i = 0; i < count; ++i) {
-            if (objectSubcategory[i] != subcategory)
-                continue;
-            libraries[i] = library;
-            categories[i] = category;
-            subcategories[i] = subcategory;
-        }
+        owners[subcategory] = Owner{category, library};
+    }
+    for (int i = 0; i < count; ++i) {
+        const auto owner = objectSubcategory[i] == -1 ? owners.end() : owners.find(objectSubcategory[i]);
+        if (owner == owners.end())
+            continue;
+        libraries[i] = owner->second.library;
+        categories[i] = owner->second.category;
+        subcategories[i] = objectSubcategory[i];
     }
     return libraries.GetSize();
 }
