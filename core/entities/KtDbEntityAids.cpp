@@ -234,12 +234,12 @@ int KtDbEntity::gripMove(KtView* view, KtGripArray& grips, KtEvent& event)
     if (count == 1)
         return gripMove(view, grips[0], event);
     // Several grips move together only as points, all by the first one's offset.
-    if (grips[0].kind != KtGrip::kPoint)
+    if (grips[0].type() != KtGrip::kPoint)
         return 1;
-    const AcGeVector3d offset = event.WorldPoint() - grips[0].point;
+    const AcGeVector3d offset = event.WorldPoint() - grips[0].point();
     int result = 1;
     for (int i = 0; i < count; ++i) {
-        event.SetWorldPoint(KtGePoint3d(grips[i].point + offset));
+        event.SetWorldPoint(KtGePoint3d(grips[i].point() + offset));
         if (!gripMove(view, grips[i], event))
             result = 0;
     }

@@ -18,6 +18,7 @@
 #include "core/render/KtDC.h"
 #include "core/entities/KtDbFields.h"
 #include "core/entities/KtEvent.h"
+#include "core/entities/KtGrip.h"
 #include "core/entities/KtProperty.h"
 #include "core/entities/KtSnap.h"
 #include "geometry/ge/AcGeCircArc.h"
@@ -120,83 +121,6 @@ public:
 KtSnapFinders* KtSetSnapFinders(KtSnapFinders* finders);
 // The installed finders, else ones that find nothing.
 KtSnapFinders& KtGetSnapFinders();
-
-// ---- Grips and events --------------------------------------------------------------
-
-class KtGrip {
-public:
-    static constexpr int kPoint = 1;     // moves freely
-    static constexpr int kDirection = 2; // moves along its direction
-    static constexpr int kLineSegment = 5; // a straight segment of its entity
-    static constexpr int kArcSegment = 6;  // an arc segment of its entity
-    // Flag bits.
-    static constexpr int kSelected = 0x1;
-    static constexpr int kPath = 0x2; // a point the entity's curve runs near, not through
-    static constexpr int kCanMove = 0x10;
-    static constexpr int kInvisible = 0x1000;
-
-    KtGrip() = default;
-    KtGrip(int kind, int id, const KtGePoint3d& point) : kind(kind), point(point), m_id(id) {}
-
-    // Sets the grip up: point, kind, owner, id, direction (kept of unit
-    // length) and reference point.
-    void set(const KtGePoint3d& p, int type, const KtDbEntity* entity, int id, const AcGeVector3d& dir,
-             const KtGePoint3d& ref)
-    {
-        point = p;
-        kind = type;
-        owner = entity;
-        m_id = id;
-        direction = dir.isZeroLength() ? dir : dir.normal();
-        reference = ref;
-    }
-    void SetFlags(int f) { flags = f; }
-    void SetID(int id) { m_id = id; }
-    // The segment a segment grip stands for, drawn and dragged along it.
-    void SetLine(const KtGePoint3d& start, const KtGePoint3d& end)
-    {
-        lineStart = start;
-        lineEnd = end;
-        hasLine = true;
-    }
-    void SetArc(const AcGeCircArc3d& a)
-    {
-        arc = a;
-        hasArc = true;
-    }
-    bool IsSelected() const { return (flags & kSelected) != 0; }
-    bool IsPath() const { return (flags & kPath) != 0; }
-    bool CanMove() const { return (flags & kCanMove) != 0; }
-    bool Invisible() const { return (flags & kInvisible) != 0; }
-    // The grip moves only in the plane.
-    void LimitTo(const AcGePlane& p)
-    {
-        plane = p;
-        limited = true;
-    }
-
-    // The id its entity gave it.
-    int id() const { return m_id; }
-
-    int kind = kPoint;
-    KtGePoint3d point;
-    const KtDbEntity* owner = nullptr;
-    AcGeVector3d direction;
-    KtGePoint3d reference;
-    int flags = 0;
-    bool limited = false;
-    AcGePlane plane;
-    bool hasLine = false;
-    KtGePoint3d lineStart;
-    KtGePoint3d lineEnd;
-    bool hasArc = false;
-    AcGeCircArc3d arc;
-
-private:
-    int m_id = 0;
-};
-
-class KtGripArray : public PfArray<KtGrip> {};
 
 // ---- Match properties ------------------------------------------------------------
 

@@ -173,7 +173,7 @@ bool KtDbPoly::IsGripOfThis(const KtGrip& grip) const
         return false;
     // The last point of an open poly starts no segment (an undo may have
     // opened the poly the grip was made for).
-    const bool segment = grip.kind == KtGrip::kLineSegment || grip.kind == KtGrip::kArcSegment;
+    const bool segment = grip.type() == KtGrip::kLineSegment || grip.type() == KtGrip::kArcSegment;
     return !(segment && !IsClosed() && static_cast<std::uint32_t>(grip.id()) + 1 == n);
 }
 
@@ -307,12 +307,12 @@ int KtDbPoly::gripMove(KtView*, KtGrip& grip, KtEvent& event)
         return 0;
     }
     const int id = grip.id();
-    if (grip.kind == KtGrip::kPoint) {
+    if (grip.type() == KtGrip::kPoint) {
         KtGripEdit edit(*this);
         SetPolyPt(id, p, 0);
         return 1;
     }
-    if (grip.kind != KtGrip::kLineSegment && grip.kind != KtGrip::kArcSegment) {
+    if (grip.type() != KtGrip::kLineSegment && grip.type() != KtGrip::kArcSegment) {
         Beep();
         return 0;
     }
@@ -405,7 +405,7 @@ void KtDbPoly::gripSelect(KtView* view, KtGrip* grip, KtEvent& event, int how)
     const bool curve = (m_flags & kCurveBits) != 0;
     const std::uint32_t keep = (curve || IsClosed()) ? 3 : 2;
 
-    if (grip->kind == KtGrip::kPoint) {
+    if (grip->type() == KtGrip::kPoint) {
         MakeVertexData();
         if (how)
             m_vertices[id].flags ^= kVertexSelected;
@@ -450,7 +450,7 @@ void KtDbPoly::gripSelect(KtView* view, KtGrip* grip, KtEvent& event, int how)
                 bar->AddCommand(kCmdDivide, 0, false);
             bar->AddControl(kCtlVertex, 0, false);
         }
-    } else if (grip->kind == KtGrip::kLineSegment || grip->kind == KtGrip::kArcSegment) {
+    } else if (grip->type() == KtGrip::kLineSegment || grip->type() == KtGrip::kArcSegment) {
         ClearVertexSelection();
         if (!curve) {
             if (bar) {

@@ -273,7 +273,7 @@ TEST_F(KtCurveRecords, HugeAndDegenerateValuesReadButOnlyValidOnesJoinAList)
         KtGripArray grips;
         e->GetGripPoints(grips, 0);
         for (int i = 0; i < grips.GetSize(); ++i)
-            EXPECT_LT(grips[i].point.distanceTo(AcGePoint3d(0, 0, 1)), 10.0 + 1e-9);
+            EXPECT_LT(grips[i].point().distanceTo(AcGePoint3d(0, 0, 1)), 10.0 + 1e-9);
     }
 }
 

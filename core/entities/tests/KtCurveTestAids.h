@@ -20,7 +20,7 @@ inline std::vector<KtGripRow> GripRows(const KtDbEntity& e)
     e.GetGripPoints(grips, 0);
     std::vector<KtGripRow> rows;
     for (int i = 0; i < grips.GetSize(); ++i)
-        rows.push_back({grips[i].id(), grips[i].kind, grips[i].point});
+        rows.push_back({grips[i].id(), grips[i].type(), grips[i].point()});
     return rows;
 }
 

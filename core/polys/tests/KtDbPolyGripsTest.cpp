@@ -131,7 +131,12 @@ protected:
             out.push_back({p.Points()[i].x, p.Points()[i].y});
         return out;
     }
-    static KtGrip Grip(int kind, int id) { return KtGrip(kind, id, KtGePoint3d()); }
+    static KtGrip Grip(int kind, int id)
+    {
+        KtGrip g;
+        g.set(KtGePoint3d(), kind, nullptr, id, AcGeVector3d(), KtGePoint3d());
+        return g;
+    }
     KtEvent At(double x, double y, unsigned keys = 0)
     {
         KtEvent e(nullptr, 0);
@@ -195,17 +200,17 @@ TEST_F(KtDbPolyGrips, SegmentGripsComeFirstThenVertexGrips)
     ASSERT_EQ(grips.GetSize(), 5);
     const int kinds[] = {5, 5, 1, 1, 1};
     const int ids[] = {0, 1, 0, 1, 2};
-    const int flags[] = {0x1010, 0x1010, 0x10, 0x10, 0x10};
+    const unsigned flags[] = {0x1010, 0x1010, 0x10, 0x10, 0x10};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(grips[i].kind, kinds[i]);
+        EXPECT_EQ(grips[i].type(), kinds[i]);
         EXPECT_EQ(grips[i].id(), ids[i]);
-        EXPECT_EQ(grips[i].flags, flags[i]);
-        EXPECT_EQ(grips[i].owner, open);
+        EXPECT_EQ(grips[i].Flags(), flags[i]);
+        EXPECT_EQ(grips[i].entity(), open);
     }
-    EXPECT_TRUE(grips[0].hasLine);
-    EXPECT_EQ(grips[1].point, KtGePoint3d(4, 2, 0));
-    EXPECT_EQ(grips[4].point, KtGePoint3d(4, 4, 0));
+    EXPECT_TRUE((grips[0].LineSeg() != nullptr));
+    EXPECT_EQ(grips[1].point(), KtGePoint3d(4, 2, 0));
+    EXPECT_EQ(grips[4].point(), KtGePoint3d(4, 4, 0));
     EXPECT_TRUE(grips[4].CanMove());
     EXPECT_TRUE(grips[0].Invisible());
     EXPECT_FALSE(grips[0].IsSelected());
@@ -217,16 +222,16 @@ TEST_F(KtDbPolyGrips, SegmentGripsComeFirstThenVertexGrips)
     KtGripArray g2;
     closed->GetGripPoints(g2, 0);
     ASSERT_EQ(g2.GetSize(), 8);
-    EXPECT_EQ(g2[0].kind, 6);
-    EXPECT_TRUE(g2[0].hasArc);
-    EXPECT_NEAR(g2[0].point.x, 2, 1e-9);
-    EXPECT_NEAR(g2[0].point.y, -2, 1e-9);
-    EXPECT_EQ(g2[3].kind, 5);
+    EXPECT_EQ(g2[0].type(), 6);
+    EXPECT_TRUE((g2[0].Arc() != nullptr));
+    EXPECT_NEAR(g2[0].point().x, 2, 1e-9);
+    EXPECT_NEAR(g2[0].point().y, -2, 1e-9);
+    EXPECT_EQ(g2[3].type(), 5);
     EXPECT_EQ(g2[3].id(), 3);
-    EXPECT_EQ(g2[2].flags, 0x11);
+    EXPECT_EQ(g2[2].Flags(), 0x11u);
     EXPECT_TRUE(g2[2].IsSelected());
     for (int i = 0; i < 8; ++i)
-        EXPECT_TRUE(g2[i].limited);
+        EXPECT_TRUE((g2[i].LimitPlane() != nullptr));
 
     KtDbPoly empty;
     KtGripArray none;
@@ -241,9 +246,9 @@ TEST_F(KtDbPolyGrips, VertexGripsShowSelectionAndCurvePathPoints)
     KtGripArray grips;
     curve->GetGripPoints(grips, 0);
     ASSERT_EQ(grips.GetSize(), 7);
-    const int flags[] = {0x10, 0x13, 0x13, 0x12};
+    const unsigned flags[] = {0x10, 0x13, 0x13, 0x12};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(grips[3 + i].flags, flags[i]) << i;
+        EXPECT_EQ(grips[3 + i].Flags(), flags[i]) << i;
     EXPECT_TRUE(grips[4].IsPath());
     EXPECT_FALSE(grips[3].IsPath());
 }
@@ -347,14 +352,14 @@ TEST_F(KtDbPolyGrips, CtrlDragBendsTheSegmentUnlessThePointIsOnItsLine)
     // The arc really passes through the dragged point, whichever way it turns.
     KtGripArray grips;
     p->GetGripPoints(grips, 0);
-    EXPECT_NEAR(grips[0].point.x, 2.0, 1e-9);
-    EXPECT_NEAR(grips[0].point.y, -2.0, 1e-9);
+    EXPECT_NEAR(grips[0].point().x, 2.0, 1e-9);
+    EXPECT_NEAR(grips[0].point().y, -2.0, 1e-9);
     KtEvent above = At(2, 2, kEvtKeyCtrl);
     EXPECT_EQ(p->gripMove(nullptr, seg, above), 1);
     KtGripArray again;
     p->GetGripPoints(again, 0);
-    EXPECT_NEAR(again[0].point.x, 2.0, 1e-9);
-    EXPECT_NEAR(again[0].point.y, 2.0, 1e-9);
+    EXPECT_NEAR(again[0].point().x, 2.0, 1e-9);
+    EXPECT_NEAR(again[0].point().y, 2.0, 1e-9);
 }
 
 // Grips kept while an undo shortened the poly reach past its points.
