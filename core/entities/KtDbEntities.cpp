@@ -41,7 +41,13 @@ constexpr std::int32_t kCommandOthersOnly = 157;
 
 } // namespace
 
-KtDbEntities::KtDbEntities(KtDbDrawing* drawing) : m_drawing(drawing) {}
+KtDbEntities::KtDbEntities(KtDbDrawing* drawing) : m_drawing(drawing)
+{
+    if (drawing) {
+        m_ownAutoSelect = std::make_unique<KtAutoSelect>(this);
+        m_autoSelect = m_ownAutoSelect.get();
+    }
+}
 
 KtDbEntities::~KtDbEntities() = default;
 

@@ -67,7 +67,8 @@ public:
     // The services above (null: the defaults of KtDefaultEntitiesHost).
     void SetHost(KtDbEntitiesHost* host) { m_host = host; }
     KtDbEntitiesHost& Host() const;
-    // The drawing's automatic selection (the drawing owns it).
+    // The drawing's automatic selection: with a drawing, one of its own
+    // until another is set (the drawing owns that one).
     void SetAutoSelectObject(KtAutoSelect* autoSelect) { m_autoSelect = autoSelect; }
     KtAutoSelect* GetAutoSelectObject() const { return m_autoSelect; }
 
@@ -129,6 +130,9 @@ private:
 
     KtDbDrawing* m_drawing;
     KtDbEntitiesHost* m_host = nullptr;
+    // A drawing's new entities are drawn through it, whether or not they
+    // stay selected; made with the object, so that it outlives every use.
+    std::unique_ptr<KtAutoSelect> m_ownAutoSelect;
     KtAutoSelect* m_autoSelect = nullptr;
     std::unique_ptr<std::vector<KtEntityHandle>> m_listFile;
     // The spatial index of the drawing's main list, for walks in a box.

@@ -49,8 +49,9 @@ public:
     virtual void SetAdd(KtSet* set, KtDbEntity* entity) { (void)set, (void)entity; }
     // Adds the set's entities to the drawing, each a recorded addition.
     virtual void SetAddToDwg(KtSet* set) { (void)set; }
-    // Draws the entities once as one set.
-    virtual void RenderEntities(const std::vector<KtDbEntity*>& entities) { (void)entities; }
+    // Draws the entities once as one set; the default draws each in every
+    // pane of its drawing.
+    virtual void RenderEntities(const std::vector<KtDbEntity*>& entities);
 
     // ---- Bars and grips ----------------------------------------------------------
     virtual void EditBarSetEntity(KtDbEntity* entity) { (void)entity; }

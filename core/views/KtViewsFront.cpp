@@ -2,6 +2,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/commands/KtCmdStack.h"
+#include "core/entities/KtDbEntityAids.h"
 #include "core/views/KtCmds.h"
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtMenu.h"
@@ -30,10 +31,12 @@ KtViewsFront::KtViewsFront(KtApp& app, std::string program, KtCmdStack* stack)
     app.SetRoad(m_roadStackBefore ? m_roadStackBefore : &m_roadStack, &m_road);
     m_commandsHostBefore = KtSetViewCommandsHost(&m_commandsHost);
     m_paintViewsBefore = KtSetPaintViews(&m_paintViews);
+    m_aidsBefore = KtSetEntityAidsHost(&m_aids);
 }
 
 KtViewsFront::~KtViewsFront()
 {
+    KtSetEntityAidsHost(m_aidsBefore);
     KtSetPaintViews(m_paintViewsBefore);
     KtSetViewCommandsHost(m_commandsHostBefore);
     App().SetRoad(m_roadStackBefore, m_roadBefore);

@@ -2,19 +2,21 @@
 // The wx front of a drawing program with drawing windows: its main frame is
 // the MDI frame with the base menu, and while it lives the application's
 // menus, the command-name table, the views' command host, the command stack
-// the windows hand their events to and the program's document manager are
-// in place, and the command operations and the command road read the
+// the windows hand their events to, the entities' services that know the
+// windows and the program's document manager are in place, and the command operations and the command road read the
 // windows' state.
 #include <memory>
 #include <string>
 
 #include "core/appwx/KtAppWx.h"
 #include "core/views/KtDocManager.h"
+#include "core/views/KtViewsAidsHost.h"
 #include "core/views/KtViewsCmdHost.h"
 #include "core/views/KtViewsSources.h"
 
 class KtCmdHost;
 class KtCmdStack;
+class KtEntityAidsHost;
 class KtMenuBuilder;
 
 class KtViewsFront : public KtWxFront {
@@ -48,4 +50,6 @@ private:
     KtViewCommandsHost* m_commandsHostBefore = nullptr;
     KtDocManager m_docManager;
     KtAppRoadHost* m_roadBefore = nullptr;
+    KtViewsAidsHost m_aids;
+    KtEntityAidsHost* m_aidsBefore = nullptr;
 };

@@ -755,4 +755,33 @@ TEST_F(KtDbEntitiesTest, ForwardingOperations)
     EXPECT_EQ(free.GetDrawing(), nullptr);
 }
 
+// A drawing's new entity reaches the screen whether or not a selection
+// layer is installed: the drawing's entity operations bring their own
+// automatic selection, and the default host draws what it highlights.
+TEST(KtDbEntitiesOwnSelection, ANewEntityIsDrawnThroughTheDefaultHost)
+{
+    PfTestUi ui;
+    const bool before = KtIni::GetBool(kAutoSelect);
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "AutoSelect on" : "AutoSelect off");
+        KtIni::SetBool(kAutoSelect, on);
+        KtFakeDrawing dwg;
+        KtDbEntities ops(&dwg);
+        KtAutoSelect* autoSelect = ops.GetAutoSelectObject();
+        ASSERT_NE(autoSelect, nullptr) << "the drawing's entity operations have no automatic selection";
+        std::vector<std::string> log;
+        auto* e = new LookEntity(1, &log);
+        e->AddToDwg(&dwg, nullptr, KtDbEntity::kAddNoUndo);
+        autoSelect->AddOne(e);
+        // On, it is drawn highlighted and stays a member; off, drawn plainly.
+        const std::vector<std::string> drawn = on ? std::vector<std::string>{"sethighlight 1", "render"}
+                                                  : std::vector<std::string>{"render"};
+        EXPECT_EQ(log, drawn);
+        EXPECT_EQ(autoSelect->Members().size(), on ? 1u : 0u);
+    }
+    KtIni::SetBool(kAutoSelect, before);
+    // Without a drawing there is nothing to select into.
+    EXPECT_EQ(KtDbEntities().GetAutoSelectObject(), nullptr);
+}
+
 } // namespace
