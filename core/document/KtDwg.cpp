@@ -147,8 +147,14 @@ bool KtDwg::Create()
 
 void KtDwg::InitSelection()
 {
-    // The selection sets and grips come with the selection folder.
-    m_selection = true;
+    if (KtDwgSelectionFactory make = KtDwgGetSelectionFactory())
+        m_selectionSets = make(*this);
+}
+
+void KtDwg::ClearSelection()
+{
+    if (m_selectionSets)
+        m_selectionSets->UserClear(true, true);
 }
 
 int KtDwg::InitTables()
@@ -197,6 +203,9 @@ int KtDwg::InitEntities()
     m_entities = KtDwgGetHost().GetEntitiesObject(*this);
     if (!m_entities)
         return 0;
+    if (m_selectionSets)
+        if (KtDbEntitiesHost* host = m_selectionSets->EntitiesHost())
+            m_entities->SetHost(host);
     static_cast<KtDwgEntityHost*>(EntityHost())->ResetWalkers();
     return 1;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/KtDwgSelection.h"
 #include "core/app/CAD_DocFile.h"
 #include "core/entities/KtPickRecord.h"
 #include "core/tables/KtTblDrawing.h"
@@ -400,7 +401,11 @@ public:
     // from the contents; the document is marked modified, views updated.
     virtual void AutoScale();
     virtual void AutoFit();
-    virtual void ClearSelection() {}
+    // Clears the grips and the user selection, unhighlighting and redrawing.
+    virtual void ClearSelection();
+    // The drawing's selection sets; null for a child drawing or when the
+    // program installed no selection.
+    KtDwgSelection* Selection() const { return m_selectionSets.get(); }
 
     // ---- Other drawing-wide operations ----------------------------------------------------
     // Removes the 3D entities, in groups too, flattening them first when
@@ -490,7 +495,7 @@ private:
     Repeat m_repeat;
     KtGeGuides m_guides;
     std::vector<AcGePoint3d> m_spots;
-    bool m_selection = false;
+    std::unique_ptr<KtDwgSelection> m_selectionSets;
     int m_left3D = 0;
     bool m_counted = false;
     std::unique_ptr<KtUndoJournal> m_undo;

@@ -346,6 +346,24 @@ void KtDwgEntityHost::OnExtentChange(KtDbList* list)
     m_drawing.OnExtentChange(list);
 }
 
+bool KtDwgEntityHost::UserFind(const KtDbEntity* entity)
+{
+    KtDwgSelection* selection = m_drawing.Selection();
+    return selection && selection->UserFind(const_cast<KtDbEntity*>(entity));
+}
+
+void KtDwgEntityHost::UserAdd(KtDbEntity* entity, bool redraw)
+{
+    if (KtDwgSelection* selection = m_drawing.Selection())
+        selection->UserAdd(entity, redraw);
+}
+
+void KtDwgEntityHost::EntityDeleting(KtDbEntity* entity)
+{
+    if (KtDwgSelection* selection = m_drawing.Selection())
+        selection->EntityGone(entity);
+}
+
 std::string KtDwgEntityHost::PaletteRowName(std::int32_t row) const
 {
     KtTbl* palette = m_drawing.GetPalettePtr();

@@ -56,6 +56,9 @@ public:
     // A warning with the count, unless the drawing's file reader tells it.
     void ReportSkippedRecords(std::uint32_t count) override;
     void OnExtentChange(KtDbList* list) override;
+    bool UserFind(const KtDbEntity* entity) override;
+    void UserAdd(KtDbEntity* entity, bool redraw) override;
+    void EntityDeleting(KtDbEntity* entity) override;
     std::string FieldName(std::int32_t field) const override;
     KtField FieldDefinition(std::int32_t field) const override;
     bool FindField(const std::string& name, std::int32_t& field) const override;

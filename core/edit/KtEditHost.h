@@ -19,17 +19,23 @@ public:
 
     // The stack an entry point pushes its command on; null without one.
     virtual KtCmdStack* CommandStack();
-    // The user selection of drawing (selection set 0).
-    virtual unsigned SelectedCount(KtDwg* /*drawing*/) { return 0; }
-    virtual KtDbEntity* FirstSelected(KtDwg* /*drawing*/) { return nullptr; }
-    virtual bool IsUserSelected(KtDwg* /*drawing*/, KtDbEntity* /*entity*/) { return false; }
-    virtual void Highlight(KtDwg* /*drawing*/, KtDbEntity* /*entity*/, bool /*on*/) {}
+    // The user selection of drawing (selection set 0); the defaults ask the
+    // drawing's selection sets.
+    virtual unsigned SelectedCount(KtDwg* drawing);
+    virtual KtDbEntity* FirstSelected(KtDwg* drawing);
+    virtual bool IsUserSelected(KtDwg* drawing, KtDbEntity* entity);
+    // Draws the entity highlighted (on) or plain; its membership stays.
+    virtual void Highlight(KtDwg* drawing, KtDbEntity* entity, bool on);
     // Disables the edit bar's visible, enabled controls, and re-enables
     // exactly those.
     virtual void DisableBarControls() {}
     virtual void RestoreBarControls() {}
     // Erases the grips' rubber band and deactivates the grips of drawing.
     virtual void DeactivateGrips(KtDwg* /*drawing*/) {}
+    // Rebuilds the grips of drawing from its selection; ActivateGrips also
+    // enables them again after DeactivateGrips.
+    virtual void UpdateGrips(KtDwg* /*drawing*/) {}
+    virtual void ActivateGrips(KtDwg* /*drawing*/) {}
     // Sets the drawing's snap mode variable.
     virtual void SetSnapMode(KtDwg* /*drawing*/, int /*mode*/) {}
     virtual void FocusView(KtView* /*view*/) {}

@@ -38,39 +38,6 @@ int KtCurveServices::ArcInPoly(const KtGeCircArc2d&, const KtGePoly&) { return 0
 int KtCurveServices::EllipseInPoly(const AcGeEllipArc2d&, const KtGePoly&) { return 0; }
 int KtCurveServices::BoxRegionTest(const KtGeBox2d&, const KtGePoly&) { return 0; }
 
-bool KtCurveServices::PointInRegion2D(const KtGePoint3d& point, int kind, const KtGeBox2d& box, const KtGePoly&,
-                                      int mode)
-{
-    if (kind == 0 || !(mode & 0x1))
-        return false;
-    return box.IsInside(AcGePoint2d(point.x, point.y));
-}
-
-bool KtCurveServices::PointInRegion3D(const KtGePoint3d& point, int kind, const KtGeBox3d& box, const KtGePoly&,
-                                      int mode)
-{
-    if (kind == 0 || !(mode & 0x1))
-        return false;
-    return box.IsInside(point);
-}
-
-bool KtCurveServices::EntityInRegion3D(KtDbEntity* entity, int kind, const KtGeBox3d& box, const KtGePoly& polygon,
-                                       int mode, KtView* view)
-{
-    if (!entity)
-        return false;
-    switch (entity->RegionTest3D(kind, box, polygon, view)) {
-    case 0:
-        return (mode & 0x2) != 0;
-    case 1:
-        return (mode & 0x1) != 0;
-    case 2:
-        return (mode & 0x20) != 0;
-    default:
-        return false;
-    }
-}
-
 std::unique_ptr<KtDbEntity> KtCurveServices::EntFromGeCurve(const AcGeCurve3d& curve, const KtProperty& property)
 {
     std::unique_ptr<KtDbEntity> made;
@@ -135,22 +102,6 @@ int CAD_GeoRegionTestPoly(const std::vector<KtGePoint3d>& points, int mode, cons
     if (points.size() < 2)
         return -1;
     return KtGetCurveServices().RegionTestPoly(points, mode, box, polygon, view);
-}
-
-bool CAD_PointInRegion2D(const KtGePoint3d& point, const KtGeBox2d& box, const KtGePoly& polygon, int kind, int mode)
-{
-    return KtGetCurveServices().PointInRegion2D(point, kind, box, polygon, mode);
-}
-
-bool CAD_PointInRegion3D(const KtGePoint3d& point, int kind, const KtGeBox3d& box, const KtGePoly& polygon, int mode)
-{
-    return KtGetCurveServices().PointInRegion3D(point, kind, box, polygon, mode);
-}
-
-bool CAD_EntityInRegion3D(KtDbEntity* entity, int kind, const KtGeBox3d& box, const KtGePoly& polygon, int mode,
-                          KtView* view)
-{
-    return KtGetCurveServices().EntityInRegion3D(entity, kind, box, polygon, mode, view);
 }
 
 std::unique_ptr<KtDbEntity> CAD_EntFromGeCurve(const AcGeCurve3d& curve, const KtProperty& property)

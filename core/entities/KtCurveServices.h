@@ -70,19 +70,6 @@ public:
     virtual int ArcInPoly(const KtGeCircArc2d& arc, const KtGePoly& polygon);
     virtual int EllipseInPoly(const AcGeEllipArc2d& arc, const KtGePoly& polygon);
     virtual int BoxRegionTest(const KtGeBox2d& box, const KtGePoly& polygon);
-    // A point in the stretch region (kind non-zero: the box; else the
-    // polygon) under the mode bits (0x11: inside only). The box is tested
-    // here; the polygon answers false until the polygon tests exist.
-    virtual bool PointInRegion2D(const KtGePoint3d& point, int kind, const KtGeBox2d& box, const KtGePoly& polygon,
-                                 int mode);
-    // The same for a point in normalised view coordinates (the polygon only
-    // for depths -1 .. 0).
-    virtual bool PointInRegion3D(const KtGePoint3d& point, int kind, const KtGeBox3d& box, const KtGePoly& polygon,
-                                 int mode);
-    // The entity's RegionTest3D against the mode bits (0x1 inside, 0x2
-    // outside, 0x20 crossing accepted).
-    virtual bool EntityInRegion3D(KtDbEntity* entity, int kind, const KtGeBox3d& box, const KtGePoly& polygon,
-                                  int mode, KtView* view);
 
     // ---- Conversion -------------------------------------------------------------
     // A new free entity that draws the curve with the property record: a
@@ -127,10 +114,6 @@ KtCurveServices& KtGetCurveServices();
 // The C-callable names of the services, for the entity code.
 int CAD_GeoRegionTestPoly(const std::vector<KtGePoint3d>& points, int mode, const KtGeBox3d& box,
                           const KtGePoly& polygon, KtView* view);
-bool CAD_PointInRegion2D(const KtGePoint3d& point, const KtGeBox2d& box, const KtGePoly& polygon, int kind, int mode);
-bool CAD_PointInRegion3D(const KtGePoint3d& point, int kind, const KtGeBox3d& box, const KtGePoly& polygon, int mode);
-bool CAD_EntityInRegion3D(KtDbEntity* entity, int kind, const KtGeBox3d& box, const KtGePoly& polygon, int mode,
-                          KtView* view);
 std::unique_ptr<KtDbEntity> CAD_EntFromGeCurve(const AcGeCurve3d& curve, const KtProperty& property);
 KtSet* CAD_HedronFlatten(const KtGeHedron* hedron, const AcGePlane& plane, const KtProperty& property);
 bool CAD_EntAddPoly(KtDbDrawing* drawing, const KtGePoly& poly, const KtDbFieldsExchange* fields,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/entities/CAD_Region.h"
 #include "core/entities/KtCurveAids.h"
 #include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbEntityAids.h"

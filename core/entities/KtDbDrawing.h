@@ -102,9 +102,12 @@ public:
     virtual bool IsTearingDown() const { return false; }
     // A list of the drawing has marked its extent for recomputation.
     virtual void OnExtentChange(KtDbList* list) { (void)list; }
-    // The user's selection (the selection sets answer once they exist).
+    // The user's selection (the drawing's selection sets answer).
     virtual bool UserFind(const KtDbEntity* entity) { (void)entity; return false; }
     virtual void UserAdd(KtDbEntity* entity, bool redraw) { (void)entity, (void)redraw; }
+    // An entity of the main list is being deleted (by a command, an undo or
+    // a redo): the selection lets it go.
+    virtual void EntityDeleting(KtDbEntity* entity) { (void)entity; }
     // The first list of a file that skipped records of kinds this program
     // cannot read, with its count (the reader, KtLoad::SkippedRecords, has
     // the file's total once it is read): the user is warned once.

@@ -71,8 +71,11 @@ KtDbEntity& KtDbEntity::operator=(const KtDbEntity& other)
 
 KtDbEntity::~KtDbEntity()
 {
-    if (m_list)
-        m_list->Remove(this);
+    if (!m_list)
+        return;
+    if (KtDbDrawing* dwg = m_list->GetDrawing(); dwg && !dwg->IsTearingDown() && m_list == dwg->GetListMain())
+        dwg->EntityDeleting(this);
+    m_list->Remove(this);
 }
 
 void KtDbEntity::CopyData(const KtDbEntity& other)

@@ -208,9 +208,9 @@ int KtDbGroup::StretchMembers(KtView* view, const KtStretch& stretch, KtSet& res
             continue;
         any = true;
         if (stretch.mode == KtStretch::kModeCopy) {
-            result.Add(temporary, false);
+            result.Add(&temporary, false);
         } else if (temporary.IsAny()) {
-            parts.Add(temporary, false);
+            parts.Add(&temporary, false);
             replaced.Add(e);
         }
     }

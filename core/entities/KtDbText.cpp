@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/entities/CAD_Region.h"
 #include "core/entities/KtCurveAids.h"
 #include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbDrawing.h"

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/entities/CAD_Region.h"
 #include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtSet.h"

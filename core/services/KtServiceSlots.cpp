@@ -17,6 +17,7 @@
 #include "core/commands/KtSnapEngine.h"
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/document/KtDwgHost.h"
+#include "core/document/KtDwgSelection.h"
 #include "core/document/KtFilters.h"
 #include "core/edit/KtEditHost.h"
 #include "core/entities/KtCurveServices.h"
@@ -135,6 +136,7 @@ const Entry kSlots[] = {
     {"background painter", [] { return Call(Peek<KtDC::BackgroundPainter>(&KtDC::SetBackgroundPainter) != nullptr); }},
     {"macro host", [] { return PfServiceImplementation(KtGetAppMacroHost()); }},
     {"macro host factory", [] { return Call(KtGetAppMacroHostFactory() != nullptr); }},
+    {"drawing selection sets", [] { return Call(KtDwgGetSelectionFactory() != nullptr); }},
     // The drawing windows.
     {"frame bars", [] { return PfServiceImplementationOrDefault<KtFrameBars>(KtTheFrameBars()); }},
     {"bar factory", [] { return PfServiceImplementationOrDefault<KtBarFactory>(KtTheBarFactory()); }},

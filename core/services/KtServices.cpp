@@ -5,8 +5,10 @@
 #include "core/app/CAD_DocFile.h"
 #include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppResources.h"
+#include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgAidsHost.h"
+#include "core/document/KtDwgSelection.h"
 #include "core/document/KtDwgTextServices.h"
 #include "core/document/KtFilterHost.h"
 #include "core/document/KtFilters.h"
@@ -81,6 +83,8 @@ void KtInstallServices()
     KtSetSnapFinders(&KtTheEditSnapFinders());
     // The application's start makes its macro host with it.
     KtSetAppMacroHostFactory(&KtMakeMacros);
+    // Every drawing made from here on has its selection sets.
+    KtDwgSetSelectionFactory(&KtSetsMake);
 }
 
 void KtRemoveServices()
@@ -106,4 +110,6 @@ void KtRemoveServices()
     KtTblSetRowObjects(makers);
     if (KtAppMacroHostFactory make = KtSetAppMacroHostFactory(nullptr); make != &KtMakeMacros)
         KtSetAppMacroHostFactory(make);
+    if (KtDwgSelectionFactory make = KtDwgSetSelectionFactory(nullptr); make != &KtSetsMake)
+        KtDwgSetSelectionFactory(make);
 }

@@ -61,7 +61,7 @@ double ZoomFactorOf(KtView* view)
 
 bool HasSelection(KtDwg* drawing)
 {
-    const KtSets* sets = KtDwgSelectionSets(drawing);
+    KtDwgSelection* sets = KtDwgSelectionSets(drawing);
     return sets && sets->IsAny(0);
 }
 

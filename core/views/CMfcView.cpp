@@ -427,7 +427,7 @@ bool CMfcView::IsSelected(const KtCntrItem* item) const
 {
     if (!item || !item->GetEntity())
         return false;
-    KtSets* sets = KtDwgSelectionSets(DrawingOf(m_document));
+    KtDwgSelection* sets = KtDwgSelectionSets(DrawingOf(m_document));
     if (!sets || !sets->IsAny(0))
         return false;
     const KtSet* selection = sets->GetSet(0);
@@ -923,7 +923,7 @@ void CMfcView::OnDraw()
         m_dc->Reset();
         m_dc->Attach(front, 0, 0);
         RenderView(m_dc.get());
-        KtSets* sets = KtDwgSelectionSets(DrawingOf(m_document));
+        KtDwgSelection* sets = KtDwgSelectionSets(DrawingOf(m_document));
         KtSet* selection = sets && sets->IsAny(0) ? sets->GetSet(0) : nullptr;
         // The selection's marks come with the grips; until then there are
         // none to draw over the picture.

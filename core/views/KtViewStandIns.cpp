@@ -8,11 +8,6 @@ bool COleDropTarget::Register(wxWindow* window)
     return window != nullptr;
 }
 
-int KtSets::IsAny(int) const { return 0; }
-KtSet* KtSets::GetSet(int) const { return nullptr; }
-
-KtSets* KtDwgSelectionSets(KtDwg*) { return nullptr; }
-
 bool KtGrips::GetExtent(KtGeBox3d&) const { return false; }
 bool KtGrips::GetCenterXYZ(KtGePoint3d&, int) const { return false; }
 void KtGrips::SetActive(bool) {}

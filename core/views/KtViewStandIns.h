@@ -32,17 +32,6 @@ private:
     wxWindow* m_window = nullptr;
 };
 
-// The numbered selection sets of a drawing (set 0: the current selection).
-// Stands for the drawing's sets until the selection layer lands: every set
-// is empty.
-class KtSets {
-public:
-    int IsAny(int set) const;
-    KtSet* GetSet(int set) const;
-};
-// The selection sets of drawing; null while drawings have none.
-KtSets* KtDwgSelectionSets(KtDwg* drawing);
-
 // The grips of a drawing's selection. Stands for the grip layer until it
 // lands: no drawing has grips, so nothing is drawn and no selection has an
 // extent or centre.

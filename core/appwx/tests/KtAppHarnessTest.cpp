@@ -123,6 +123,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"window bridge", "HarnessUi"},
         {"macro host", "HarnessHost"},
         {"macro host factory", "call"},
+        {"drawing selection sets", "call"},
         {"snap engine", "KtSnapFindEngine"},
         {"snap finders", "KtEditSnapFinders"},
     };

@@ -74,19 +74,8 @@ public:
         *out = made.release();
         return true;
     }
-    bool PointInRegion2D(const KtGePoint3d& point, int kind, const KtGeBox2d& box, const KtGePoly& polygon,
-                         int mode) override
-    {
-        kinds.push_back(kind);
-        modes.push_back(mode);
-        if (kind != 0)
-            return KtCurveServices::PointInRegion2D(point, kind, box, polygon, mode);
-        return polygon.isPointInOutEdge(KtGePoint2d(point.x, point.y)) == 1;
-    }
-
     int addCalls = 0;
     int failCall = -1;
-    std::vector<int> kinds, modes;
 
 private:
     KtCurveServices* m_before;
@@ -574,11 +563,6 @@ TEST(KtDbPoly3d, Stretch2DInARegionWindowAsksThePolygon)
     ExpectPoint(poly.Points()[3], {0, 10, 0});
     ASSERT_TRUE(poly.HasVertexData());
     EXPECT_DOUBLE_EQ(poly.Vertices()[0].bulge, 0.4) << "the vertex data goes along";
-    ASSERT_EQ(services.kinds.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(services.kinds[i], 0);
-        EXPECT_EQ(services.modes[i], 0x11);
-    }
 }
 
 TEST(KtDbPoly3d, Stretch3DTestsThePointsWhereTheViewShowsThem)

@@ -61,7 +61,7 @@ std::vector<AcGePoint3d> FaceCorners(const KtGeFace3d& face)
     return corners;
 }
 
-std::vector<double> GroupLineLengths(const KtSet& set)
+std::vector<double> GroupLineLengths(KtSet& set)
 {
     std::vector<double> lengths;
     auto* group = dynamic_cast<KtDbGroup*>(set.GetOneEntity());

@@ -107,6 +107,7 @@ TEST_F(KtDrawingFrontServices, TheServicesAndTheDrawingWindowsFrontFillTheirSlot
         {"native drawing file", "call"},
         {"font character sets", "call"},
         {"macro host factory", "call"},
+        {"drawing selection sets", "call"},
         {"snap engine", "KtSnapFindEngine"},
         {"snap finders", "KtEditSnapFinders"},
         // The program's own, given here by the test in the program's place.
