@@ -1,0 +1,325 @@
+// The transform of the selection: moves, rotations, scalings, mirrors and
+// copies of the selected entities as one undo step, the remembered
+// transform repeated once or a typed number of times, and the resizing of
+// markers and texts by the drawing's scale factors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/commands/KtSets.h"
+#include "core/commands/tests/KtCmdDrawingTest.h"
+#include "core/edit/CAD_RepeatTransform.h"
+#include "core/edit/CAD_Tran.h"
+#include "core/entities/KtDbEntities.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtDbMarker.h"
+#include "core/entities/KtDbText.h"
+#include "core/polys/CAD_EntAdd.h"
+#include "core/polys/KtDwgAddDrawing.h"
+#include "core/util/CAD_Buf.h"
+#include "geometry/records/KtGeInsert.h"
+#include "platform/PfUi.h"
+#include "tests/support/platform/PfTestUi.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Seg {
+    double x0, y0, x1, y1;
+    bool operator==(const Seg& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Seg& s)
+{
+    return os << "(" << s.x0 << "," << s.y0 << ")-(" << s.x1 << "," << s.y1 << ")";
+}
+
+const std::vector<Seg> kLines{{0, 0, 10, 0}, {2, 3, 4, 7}, {-1, -1, -5, 2}};
+
+KtGeMatrix3d Rows(double a, double b, double c, double d, double e, double f)
+{
+    return KtGeMatrix3d(a, b, 0, c, d, e, 0, f, 0, 0, 1, 0, 0, 0, 0, 1);
+}
+
+// Answers the one-line input with a given text (cancelled when result is not 1).
+class InputUi : public PfTestUi {
+public:
+    int InputText(PfInputRequest& r) override
+    {
+        asked.push_back(r.title + "|" + r.prompt);
+        r.text = answer;
+        return result;
+    }
+    std::string answer;
+    int result = 1;
+    std::vector<std::string> asked;
+};
+
+class CAD_TranTest : public KtCmdDrawingTest {
+protected:
+    void SetUp() override
+    {
+        m_factoryBefore = KtDwgSetSelectionFactory(&KtSetsMake);
+        ASSERT_EQ(CAD_BufInit(), KT_STATUS_OK);
+        KtCmdDrawingTest::SetUp();
+        m_uiBefore = PfSetUi(&ui);
+        sets = KtDwgGetSets(dwg.get());
+        ASSERT_NE(sets, nullptr);
+        for (const Seg& s : kLines) {
+            auto* line = new KtDbLine(KtGePoint3d(s.x0, s.y0, 0), KtGePoint3d(s.x1, s.y1, 0));
+            line->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+            ASSERT_TRUE(sets->UserAdd(line, false));
+        }
+        dwg->UndoClear();
+    }
+    void TearDown() override
+    {
+        PfSetUi(m_uiBefore);
+        KtCmdDrawingTest::TearDown();
+        CAD_BufTerm();
+        KtDwgSetSelectionFactory(m_factoryBefore);
+    }
+    static Seg SegOf(KtDbEntity* e)
+    {
+        auto* line = dynamic_cast<KtDbLine*>(e);
+        if (line == nullptr)
+            return {kNaN, kNaN, kNaN, kNaN};
+        return {line->startPoint().x, line->startPoint().y, line->endPoint().x, line->endPoint().y};
+    }
+    // The lines of the drawing, in list order.
+    std::vector<Seg> Drawing()
+    {
+        std::vector<Seg> out;
+        for (KtDbEntity* e : *dwg->GetListMain())
+            out.push_back(SegOf(e));
+        return out;
+    }
+    std::vector<Seg> Selection()
+    {
+        std::vector<Seg> out;
+        for (KtDbEntity* e : sets->GetSet(0)->Entities())
+            out.push_back(SegOf(e));
+        return out;
+    }
+
+    KtSets* sets = nullptr;
+    InputUi ui;
+
+private:
+    KtDwgSelectionFactory m_factoryBefore = nullptr;
+    PfUi* m_uiBefore = nullptr;
+};
+
+struct MoveCase {
+    const char* name;
+    KtGeMatrix3d matrix;
+    unsigned flags;
+    int kind;
+    std::vector<Seg> drawing;   // the drawing's lines afterwards
+    std::vector<Seg> selection; // the selection afterwards
+};
+
+class CAD_TranCases : public CAD_TranTest, public testing::WithParamInterface<MoveCase> {};
+
+TEST_P(CAD_TranCases, TransformsAndOneUndoRestoresTheOldCoordinates)
+{
+    const MoveCase& c = GetParam();
+    CAD_TranSelectionSet(dwg.get(), c.matrix, c.flags, c.kind, 0);
+    EXPECT_EQ(Drawing(), c.drawing);
+    EXPECT_EQ(Selection(), c.selection);
+    KtGeMatrix3d remembered;
+    unsigned flags = 0;
+    ASSERT_EQ(dwg->GetRepeat(remembered, flags), 1);
+    EXPECT_EQ(flags, c.flags | kTranCollect);
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+    ASSERT_EQ(dwg->Undo(), 1);
+    EXPECT_EQ(Drawing(), kLines);
+}
+
+const std::vector<Seg> kMoved{{5, -2, 15, -2}, {7, 1, 9, 5}, {4, -3, 0, 0}};
+
+std::vector<MoveCase> moveCases()
+{
+    const unsigned move = kTranMove | kTranUndoStep;
+    const unsigned copy = kTranCopy | kTranUndoStep;
+    const std::vector<Seg> turned{{0, 0, 0, 10}, {-3, 2, -7, 4}, {1, -1, -2, -5}};
+    const std::vector<Seg> scaled{{-1, -1, 19, -1}, {3, 5, 7, 13}, {-3, -3, -11, 3}};
+    const std::vector<Seg> mirrored{{0, 0, 10, 0}, {2, -3, 4, -7}, {-1, 1, -5, -2}};
+    std::vector<Seg> both = kLines;
+    both.insert(both.end(), kMoved.begin(), kMoved.end());
+    return {
+        {"Move", Rows(1, 0, 5, 0, 1, -2), move, kTranKindMove, kMoved, kMoved},
+        {"RotateAQuarterTurn", Rows(0, -1, 0, 1, 0, 0), move, kTranKindRotate, turned, turned},
+        {"ScaleTwiceAboutOneOne", Rows(2, 0, -1, 0, 2, -1), move, kTranKindScale, scaled, scaled},
+        {"MirrorAboutTheXAxis", Rows(1, 0, 0, 0, -1, 0), move, kTranKindMirror, mirrored, mirrored},
+        {"CopyKeepsTheOriginals", Rows(1, 0, 5, 0, 1, -2), copy, kTranKindMove, both, kMoved},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CAD_TranCases, testing::ValuesIn(moveCases()),
+    [](const testing::TestParamInfo<MoveCase>& i) { return std::string(i.param.name); });
+
+TEST_F(CAD_TranTest, WithoutTheUndoFlagTheCallerOwnsTheStep)
+{
+    dwg->UndoOpen("caller");
+    CAD_TranSelectionSet(dwg.get(), Rows(1, 0, 5, 0, 1, -2), kTranMove, kTranKindMove, 0);
+    CAD_TranSelectionSet(dwg.get(), Rows(1, 0, 5, 0, 1, -2), kTranMove, kTranKindMove, 0);
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+    ASSERT_EQ(dwg->Undo(), 1);
+    EXPECT_EQ(Drawing(), kLines);
+}
+
+TEST_F(CAD_TranTest, RepeatAppliesTheTransformOnceMoreAsOneStep)
+{
+    CAD_TranSelectionSet(dwg.get(), Rows(1, 0, 5, 0, 1, -2), kTranMove | kTranUndoStep, kTranKindMove, 0);
+    CAD_RepeatTransform(dwg.get(), 0);
+    const std::vector<Seg> twice{{10, -4, 20, -4}, {12, -1, 14, 3}, {9, -5, 5, -2}};
+    EXPECT_EQ(Drawing(), twice);
+    EXPECT_EQ(Selection(), twice);
+    ASSERT_EQ(dwg->Undo(), 1);
+    EXPECT_EQ(Drawing(), kMoved);
+    ASSERT_EQ(dwg->Undo(), 1);
+    EXPECT_EQ(Drawing(), kLines);
+}
+
+TEST_F(CAD_TranTest, RepeatOfACopyCopiesTheCopies)
+{
+    CAD_TranSelectionSet(dwg.get(), Rows(1, 0, 5, 0, 1, -2), kTranCopy | kTranUndoStep, kTranKindMove, 0);
+    ui.answer = "2";
+    CAD_RepeatTransform(dwg.get(), 1);
+    EXPECT_EQ(dwg->GetListMain()->GetCount(), 12u);
+    const std::vector<Seg> third{{15, -6, 25, -6}, {17, -3, 19, 1}, {14, -7, 10, -4}};
+    EXPECT_EQ(Selection(), third);
+    ASSERT_EQ(dwg->Undo(), 1);
+    EXPECT_EQ(dwg->GetListMain()->GetCount(), 6u);
+}
+
+struct AskCase {
+    const char* name;
+    std::string typed;
+    int result;
+    int passes; // how many times the move is applied again
+};
+
+class CAD_RepeatAsk : public CAD_TranTest, public testing::WithParamInterface<AskCase> {};
+
+TEST_P(CAD_RepeatAsk, AppliesTheTypedCountOrNothing)
+{
+    const AskCase& c = GetParam();
+    CAD_TranSelectionSet(dwg.get(), Rows(1, 0, 1, 0, 1, 0), kTranMove | kTranUndoStep, kTranKindMove, 0);
+    ui.answer = c.typed;
+    ui.result = c.result;
+    CAD_RepeatTransform(dwg.get(), 1);
+    ASSERT_EQ(ui.asked.size(), 1u);
+    EXPECT_EQ(ui.asked[0], "Repeat Transformation|\nNumber of times to repeat transformation:");
+    ASSERT_FALSE(Drawing().empty());
+    EXPECT_EQ(Drawing()[0].x0, 1.0 + c.passes);
+    EXPECT_EQ(dwg->UndoIsValid(), c.passes > 0 ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CAD_RepeatAsk,
+    testing::Values(AskCase{"Three", "3", 1, 3}, AskCase{"FractionCutsTowardsZero", "2.9", 1, 2},
+        AskCase{"Zero", "0", 1, 0}, AskCase{"Empty", "", 1, 0}, AskCase{"Word", "abc", 1, 0},
+        AskCase{"Negative", "-3", 1, 0}, AskCase{"TooLarge", "1e300", 1, 0}, AskCase{"NotANumber", "NaN", 1, 0},
+        AskCase{"Cancelled", "3", 2, 0}),
+    [](const testing::TestParamInfo<AskCase>& i) { return std::string(i.param.name); });
+
+struct CountCase {
+    const char* name;
+    std::string text;
+    int count;
+};
+
+// Numbers are read under the fixture's number settings.
+class CAD_RepeatCount : public CAD_TranTest, public testing::WithParamInterface<CountCase> {};
+
+TEST_P(CAD_RepeatCount, ReadsAWholeCountOrNone)
+{
+    EXPECT_EQ(CAD_RepeatTransformCount(GetParam().text.c_str()), GetParam().count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CAD_RepeatCount,
+    testing::Values(CountCase{"One", "1", 1}, CountCase{"Fraction", "2.9", 2}, CountCase{"Empty", "", 0},
+        CountCase{"Word", "abc", 0}, CountCase{"Negative", "-3", 0}, CountCase{"Huge", "1e300", 0},
+        CountCase{"NaN", "NaN", 0}, CountCase{"LargestInt", "2147483647", INT_MAX},
+        CountCase{"PastTheLargestInt", "2147483648", 0}, CountCase{"TenThousandDigits", std::string(10000, '7'), 0},
+        CountCase{"NotUtf8", "\xff\xfe" "3", 0}),
+    [](const testing::TestParamInfo<CountCase>& i) { return std::string(i.param.name); });
+
+TEST_F(CAD_TranTest, NothingIsRepeatedWithoutASelectionOrARememberedTransform)
+{
+    CAD_RepeatTransform(dwg.get(), 0);
+    EXPECT_EQ(Drawing(), kLines);
+    EXPECT_EQ(dwg->UndoIsValid(), 0);
+    CAD_TranSelectionSet(dwg.get(), Rows(1, 0, 1, 0, 1, 0), kTranMove | kTranUndoStep, kTranKindMove, 0);
+    sets->UserClear(true, false);
+    CAD_RepeatTransform(dwg.get(), 1);
+    EXPECT_TRUE(ui.asked.empty());
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+}
+
+struct SizeCase {
+    const char* name;
+    double sx, sy;
+    int resized;
+    double height;      // of the text's fragments afterwards
+    double widthFactor; // of the text afterwards
+    double markerX, markerY;
+    std::size_t selected; // what stays selected: the failed leave the selection
+};
+
+class CAD_TranScaleSizesCases : public CAD_TranTest, public testing::WithParamInterface<SizeCase> {};
+
+TEST_P(CAD_TranScaleSizesCases, ResizesTextsAndMarkersOrLeavesThem)
+{
+    const SizeCase& c = GetParam();
+    auto* text = new KtDbText();
+    KtTextFragment format;
+    format.SetHeight(2.0);
+    text->SetTextString("Bed", format);
+    text->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    KtGeMarker record;
+    record.SetScaleFactors(1.5, 0.5, 1.0);
+    KtDbEntity* marker = nullptr;
+    KtDwgAddDrawing adder(*dwg);
+    ASSERT_EQ(CAD_EntAddMarker(&adder, &record, nullptr, nullptr, &marker), KT_STATUS_OK);
+    KtDbEntity* line = sets->GetSet(0)->Entities()[0];
+    sets->UserClear(true, false);
+    ASSERT_TRUE(sets->UserAdd(text, false));
+    ASSERT_TRUE(sets->UserAdd(marker, false));
+    ASSERT_TRUE(sets->UserAdd(line, false));
+    dwg->SetTranScaleX(c.sx);
+    dwg->SetTranScaleY(c.sy);
+    ui.sounds.clear();
+
+    CAD_TranSelectionSet(dwg.get(), KtGeMatrix3d(), kTranMove | kTranUndoStep, kTranKindScaleSizes, 0);
+
+    EXPECT_EQ(text->fragments()[0].Height(), c.height);
+    EXPECT_EQ(text->WidthFactor(), c.widthFactor);
+    KtGeMarker after;
+    ASSERT_EQ(CAD_EntGetMarker(nullptr, marker, &after), KT_STATUS_OK);
+    EXPECT_EQ(after.ScaleFactors().sx, c.markerX);
+    EXPECT_EQ(after.ScaleFactors().sy, c.markerY);
+    EXPECT_EQ(SegOf(line), kLines[0]);
+    const std::vector<KtDbEntity*> selected = sets->GetSet(0)->Entities();
+    EXPECT_EQ(selected.size(), c.selected);
+    EXPECT_NE(std::find(selected.begin(), selected.end(), line), selected.end());
+    EXPECT_EQ(ui.sounds.empty(), c.resized == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CAD_TranScaleSizesCases,
+    testing::Values(SizeCase{"WidthDoubles", 2, 1, 1, 2, 2, 3, 0.5, 3}, SizeCase{"HeightDoubles", 1, 2, 1, 4, 0.5, 1.5, 1, 3},
+        SizeCase{"ZeroHeightFactor", 2, 0, 0, 2, 1, 1.5, 0.5, 1}, SizeCase{"NaNHeightFactor", 2, kNaN, 0, 2, 1, 1.5, 0.5, 1},
+        SizeCase{"NaNWidthFactor", kNaN, 1, 0, 2, 1, 1.5, 0.5, 1}, SizeCase{"ZeroWidthFactor", 0, 1, 0, 2, 1, 1.5, 0.5, 1},
+        // The marker's size still fits; the text's would not.
+        SizeCase{"OverflowingHeight", 1, 1e308, 0, 2, 1, 1.5, 5e307, 2}),
+    [](const testing::TestParamInfo<SizeCase>& i) { return std::string(i.param.name); });
+
+} // namespace
