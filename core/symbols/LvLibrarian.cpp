@@ -29,3 +29,13 @@ int LvLibrarian::LibraryNames(HvStringArray& names) const
     names.RemoveAll();
     return 0;
 }
+
+std::string LvLibrarian::Name(int /*library*/, int /*flag*/) const
+{
+    return {};
+}
+
+bool LvLibrarian::LoadLibrary(int /*library*/, bool /*reload*/)
+{
+    return false;
+}

@@ -35,6 +35,13 @@ public:
     bool Report(int index);
     // The names of the libraries; their count.
     int LibraryNames(HvStringArray& names) const;
+    // The file of library number library (flag 0: its name as the library
+    // folder holds it); empty for a number without a library.
+    std::string Name(int library, int flag) const;
+    // Reads library number library again (reload: even when it is read
+    // already); false for a number without a library or a file that cannot
+    // be read.
+    bool LoadLibrary(int library, bool reload);
     LvApp* App() const { return m_app; }
 
 private:

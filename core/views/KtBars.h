@@ -5,6 +5,7 @@
 // goes on without bars and shows a plain status bar.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 class wxWindow;
 class KtDockBar;
@@ -13,7 +14,12 @@ class KtDwg;
 // One control bar; stands for the bar layer's bar until it lands.
 class KtBar {
 public:
+    KtBar() = default;
+    // A bar of its own name (the bar settings' key) and bar id.
+    KtBar(std::string name, int32_t id) : m_barName(std::move(name)), m_barID(id) {}
     virtual ~KtBar() = default;
+    const std::string& BarName() const { return m_barName; }
+    int32_t BarID() const { return m_barID; }
     // Makes the bar's window on the frame; false when it cannot be made.
     virtual bool Create(wxWindow* /*frame*/, uint32_t /*style*/, uint32_t /*flags*/) { return false; }
     // Takes the bar's window away after a failed creation step.
@@ -21,6 +27,13 @@ public:
     // Where the bar lies before the user moves it.
     virtual void SetDefaults(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, int /*width*/, int /*dockId*/, bool /*shown*/) {}
     virtual void SetName(const std::string& /*name*/) {}
+    // The caption, a text of the string library.
+    virtual void SetName(unsigned /*stringId*/) {}
+    // The user may change the bar's tools; its pop-up shows them exposed; it
+    // is one of the advanced bars that Beginner mode hides.
+    virtual void SetCustomizable(bool /*on*/) {}
+    virtual void SetExposedPopup(bool /*on*/) {}
+    virtual void SetAdvanced(bool /*on*/) {}
     // The bar takes part in the tool-bar editing.
     virtual bool AllowToolbarEdit() const { return false; }
     virtual bool IsVisible() const { return false; }
@@ -32,11 +45,16 @@ public:
     virtual void EnableClose(bool /*enable*/) {}
     // The bar brings its controls up to date.
     virtual void UpdateState(int /*phase*/) {}
+
+private:
+    std::string m_barName;
+    int32_t m_barID = 0;
 };
 
 // A tool box bar; stands for the bar layer's tool box until it lands.
 class KtBar_Tool : public KtBar {
 public:
+    using KtBar::KtBar;
     // Loads a tool box definition; false when it does not load.
     virtual bool SetToolbox(const void* /*definition*/) { return false; }
     // The bar was moved (null: by the frame's layout).

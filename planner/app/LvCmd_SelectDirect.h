@@ -1,9 +1,9 @@
 #pragma once
 // Direct selection (command 101), the planner's bottom command, to which it
-// returns after every other command. Picking, its context menu and the
-// selection sets come with the planner's selection commands; until then it
-// rests and leaves every input alone.
-#include "core/commands/KtCmd.h"
+// returns after every other command: the drawing core's direct selection,
+// whose picking comes with the selection commands. The planner's own context
+// menu additions come with its selection context menu.
+#include "core/commands/KtCmd_SelectDirect.h"
 
-class LvCmd_SelectDirect : public KtCmd {
+class LvCmd_SelectDirect : public KtCmd_SelectDirect {
 };

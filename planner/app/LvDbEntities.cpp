@@ -1,8 +1,10 @@
 #include "planner/app/LvDbEntities.h"
 
-void LvDbEntities::EditBarCreate(KtDbEntity* entity, int unused)
+#include "planner/app/LvEditBar.h"
+
+void LvDbEntities::EditBarCreate(KtDbEntity* entity, int flag)
 {
-    // The planner's edit bar comes with the planner's drawing commands; until
-    // then it has controls for no entity, and every entity gets the core's.
-    KtDbEntities::EditBarCreate(entity, unused);
+    if (entity && m_editBar && m_editBar->SetEntityControls(entity, flag))
+        return;
+    KtDbEntities::EditBarCreate(entity, flag);
 }

@@ -3,8 +3,15 @@
 // planner's edit bar when it has controls for the entity, else by the core.
 #include "core/entities/KtDbEntities.h"
 
+class LvEditBar;
+
 class LvDbEntities : public KtDbEntities {
 public:
-    using KtDbEntities::KtDbEntities;
-    void EditBarCreate(KtDbEntity* entity, int unused) override;
+    // editBar: the planner's edit bar (null: none, every entity gets the
+    // core's controls).
+    LvDbEntities(KtDbDrawing* drawing, LvEditBar* editBar) : KtDbEntities(drawing), m_editBar(editBar) {}
+    void EditBarCreate(KtDbEntity* entity, int flag) override;
+
+private:
+    LvEditBar* m_editBar;
 };

@@ -1,5 +1,6 @@
 #include "planner/app/LvPlannerApp.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/lexifile/Lexifile.h"
@@ -7,11 +8,16 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
+#include "core/util/KtDialog.h"
 #include "core/util/KtNumberSettings.h"
+#include "core/landscape/LvObjects.h"
+#include "core/views/KtBars.h"
 #include "planner/app/LvCmd_SelectDirect.h"
 #include "planner/app/LvDbEntities.h"
+#include "planner/app/LvEditBar.h"
 #include "planner/app/LvPlannerSwitches.h"
 #include "planner/app/LvPlannerTables.h"
+#include "platform/PfClipboard.h"
 #include "platform/PfStringTable.h"
 
 extern const PfModule g_vozuruzModule;
@@ -34,6 +40,11 @@ constexpr unsigned kFlagsMaskableNotice = 0x9618;
 // filters of the native drawings (1, 13) and of the older format (34).
 constexpr int32_t kDefaultToNativeIndex = 2;
 constexpr int kFilterRows[] = { 1, 13, 34 };
+// The render cache holds a place for every catalogue object id and this
+// many more, for objects added while the program runs.
+constexpr int64_t kRenderCacheSpare = 200;
+// The name of the planner's help.
+constexpr const char* kHelpName = "Vozuruz";
 
 // The ids whose texts the planner keeps, as [first, last] runs.
 struct Run {
@@ -52,6 +63,14 @@ LvPlannerApp::LvPlannerApp()
     m_appName = "Verdigo Vozuruz";
     m_appFlags = kLvPlannerAppFlags;
     m_appFlags2 = kLvPlannerAppFlags2;
+    m_editBar = std::make_unique<LvEditBar>(this);
+}
+
+LvPlannerApp::~LvPlannerApp()
+{
+    // The edit bar goes first, then the rendered images and their cache.
+    m_editBar.reset();
+    m_renderCache.RemoveAll();
 }
 
 bool LvPlannerApp::IsPlannerString(unsigned id)
@@ -105,6 +124,7 @@ void LvPlannerApp::HandOver()
 void LvPlannerApp::InitShell()
 {
     KtIni::SetIndex(kContentBarDefaultPage, 0);
+    std::strncpy(m_helpFile, kHelpName, sizeof m_helpFile - 1);
     LvApp::InitShell();
 }
 
@@ -117,12 +137,16 @@ void LvPlannerApp::InitTemplates()
 
 void LvPlannerApp::InitFinal()
 {
-    m_clipboardFormat = GetTypeID();
+    m_clipboardFormat = PfRegisterClipboardFormat(GetTypeID());
     KtIni::SetIndex(kDefaultToNative, kDefaultToNativeIndex);
     KtIni::SetBool(kEditBarPrecisionLoss, true);
     KtApp::InitFinal();
     for (int row : kFilterRows)
         SetFileFilterFlags(row, 0);
+    // An index without ids answers no largest id.
+    const int largest = Objects() ? std::max(0, Objects()->MaximumObjectID()) : 0;
+    m_renderCache.SetSize(int64_t(largest) + kRenderCacheSpare);
+    LoadDefaults();
     // The Beginner-mode notice waits for the shown main window, its owner.
     m_beginnerNotice = KtIni::GetBool(kBeginner);
     LvApp::InitFinal();
@@ -152,6 +176,12 @@ long LvPlannerApp::CommandExec(int id, int code, long value, unsigned int param)
     if (id == kCmdStartUp) {
         CommandExec(kCmdFileNew, kCmdCodeStartup, 0, 0);
         return 1;
+    }
+    // The planner's own dialog commands go to its own dialog dispatch.
+    if (LvPlannerCommand(id) && (GetCommandFlags(id) & CMF_DIALOG)) {
+        KtDialog request;
+        request.userData = intptr_t(param);
+        return DialogCommandExec(id, request, param) == 1 ? 1 : 0;
     }
     return LvApp::CommandExec(id, code, value, param);
 }
@@ -213,7 +243,7 @@ KtCmd* LvPlannerApp::GetCommandObject(int id)
 
 std::unique_ptr<KtDbEntities> LvPlannerApp::GetEntitiesObject(KtDbDrawing* drawing)
 {
-    return std::make_unique<LvDbEntities>(drawing);
+    return std::make_unique<LvDbEntities>(drawing, m_editBar.get());
 }
 
 int LvPlannerApp::ObjectNameForms(int objectId, std::vector<std::string>& list)

@@ -7,11 +7,20 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/landscape/LvApp.h"
+#include "core/landscape/LvBmp.h"
 #include "planner/app/LvObjectNames.h"
+#include "planner/app/LvPlannerTables.h"
+#include "planner/app/LvRenderMap.h"
+
+class KtBar_Tool;
+struct KtDialog;
+class KtDwg;
+class LvEditBar;
 
 // The application flags (single instance, no initial document among them)
 // and the feature flags of the planner.
@@ -21,10 +30,30 @@ inline constexpr uint32_t kLvPlannerAppFlags2 = 0x02000400;
 inline constexpr const char* kLvPlannerProgram = "Vozuruz";
 // The name of the planner's clipboard format (the drawings' type id).
 inline constexpr const char* kLvPlannerClipboardFormat = "Tessary.Landscape.1";
+// The dimension type of the planner's call-out.
+inline constexpr int kLvCalloutDimensionType = 10;
+
+// One of the planner's own tool bars of the main frame, in the order they
+// are made.
+struct LvPlannerUserBar {
+    enum class Kind { Plotwise, Tool };
+    Kind kind;
+    const char* name;     // the bar's name, and its tool list's
+    int32_t id;           // the bar id (0x80000000: none)
+    int x;                // the second default point's x
+    int xBeginner;        // the same in Beginner mode
+    int dockBar;          // the dock bar it starts on
+    enum class Shown { Beginner, NotBeginner, Yes, No } shown;
+    bool customisable;    // customisable, with an exposed pop-up
+    unsigned caption;     // string id
+    bool advanced;
+};
+std::span<const LvPlannerUserBar> LvPlannerUserBars();
 
 class LvPlannerApp : public LvApp {
 public:
     LvPlannerApp();
+    ~LvPlannerApp() override;
 
     // What the start-up asks of the program around it. validate checks the
     // catalogue and the symbol libraries before anything else (false ends
@@ -68,6 +97,41 @@ public:
     KtCmd* GetCommandObject(int id) override;
     // The planner's entity operations for a drawing.
     std::unique_ptr<KtDbEntities> GetEntitiesObject(KtDbDrawing* drawing) override;
+    // The planner's edit bar's control of id first, else the core's.
+    KtCtl* GetControlObject(int id) override;
+    // The planner's five tool bars, then the core's user bars; the first bar
+    // that cannot be made is removed and ends the making of bars.
+    void InitUserBars() override;
+    // The project timer bar (10) and the render-style bar (16), else the
+    // core's; null when the bar cannot be made.
+    KtBar* GetBarObject(int id, const char* name) override;
+    // The planner's standard bar; it has no default bar.
+    std::span<const LvPlannerButton> GetStandardBar() const;
+    const void* GetDefaultBar(int /*number*/) const { return nullptr; }
+    // A new drawing of the planner, owned by the caller.
+    std::unique_ptr<KtDwg> GetDrawingObject(KtDwg* parent, uint32_t flags);
+    // The dimension type of a dimension command: the call-out's is the
+    // planner's own; the core has no other.
+    int DimCmdToDMT(int id) const;
+    // The dialog commands: the set-up wizards are the planner's, every
+    // other id the core's. 1 when the dialog ran.
+    int DialogCommandExec(int id, KtDialog& request, uint32_t param);
+    // The planner's three methods of the new-drawing wizard; 1.
+    int WizardInitialize(KtTbl* table) override;
+    // A symbol of a library changed: the planner's object index and
+    // librarian follow before the core hears of it.
+    int OnSymbolChanged(int change, int objectId, int library, const char* name) override;
+    // The project defaults of the catalogue.
+    virtual void LoadDefaults();
+    // The edit bar rebuilt for a kind of command, or for a poly group's
+    // command; the edit bar's answer.
+    bool SetCommandControls(int kind);
+    bool SetPolyControls(int group, int command);
+    LvEditBar* EditBar() const { return m_editBar.get(); }
+    // The planner's own bars made by InitUserBars, in their order.
+    size_t UserBarCount() const { return m_userBars.size(); }
+    LvRenderMapArray& RenderCache() { return m_renderCache; }
+    LvBmp& WorkingImage() { return m_workingImage; }
 
     // The notices of the start that need the shown main window as their
     // owner (Beginner mode, which InitFinal found on); each is shown once.
@@ -81,18 +145,34 @@ public:
 
     // The texts the planner keeps in its own resources.
     static bool IsPlannerString(unsigned id);
-    // The clipboard format's name (the drawings' type id), kept once
-    // InitFinal registered it.
-    const std::string& ClipboardFormat() const { return m_clipboardFormat; }
+    // The number of the clipboard format named by the drawings' type id,
+    // kept once InitFinal registered it (0 before).
+    uint16_t ClipboardFormat() const { return m_clipboardFormat; }
+
+protected:
+    // A new tool bar of the planner's own (the quick-design bar, or a plain
+    // tool box), and a new project timer bar; the bar layer's bars.
+    virtual KtBar_Tool* NewToolBar(bool plotwise, const std::string& name, int32_t id);
+    virtual KtBar* NewTimerBar();
+    // The core's user bars, made after the planner's.
+    virtual void InitCoreUserBars() { LvApp::InitUserBars(); }
 
 private:
     // A second start: hands the switch over, or says that one planner runs.
     void HandOver();
+    // Creates bar in the main frame and gives it its tool list; false when
+    // either fails (the bar is then removed).
+    bool CreateToolBar(KtBar_Tool& bar, const char* toolList);
 
     StartHooks m_hooks;
     std::string m_commandLine;
     int m_startCommand = -1;
-    std::string m_clipboardFormat;
+    uint16_t m_clipboardFormat = 0;
     bool m_beginnerNotice = false;
     LvObjectNameSource m_names;
+    std::unique_ptr<LvEditBar> m_editBar;
+    LvRenderMapArray m_renderCache;
+    LvBmp m_workingImage;
+    // The planner's own bars that were made, in their order.
+    std::vector<std::unique_ptr<KtBar_Tool>> m_userBars;
 };

@@ -16,6 +16,7 @@
 #include "planner/app/LvDbEntities.h"
 #include "planner/app/LvPlannerApp.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "platform/PfClipboard.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 
 namespace {
@@ -295,7 +296,7 @@ TEST_F(LvPlannerAppTest, AStartLeavesTheUsersBackupSettingAlone)
         EXPECT_EQ(KtIni::GetIndex(kDefaultToNative), 2);
         EXPECT_TRUE(KtIni::GetBool(kEditBarPrecisionLoss));
         EXPECT_EQ(KtIni::GetIndex(kContentBarDefaultPage), 0);
-        EXPECT_EQ(first.ClipboardFormat(), "Tessary.Landscape.1");
+        EXPECT_EQ(PfClipboardFormatName(first.ClipboardFormat()), "Tessary.Landscape.1");
     }
     // The Beginner-mode notice waits until the program asks for it, once.
     KtIni::SetBool(kBeginner, true, true);

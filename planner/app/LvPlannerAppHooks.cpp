@@ -1,0 +1,143 @@
+// The planner's answers to the drawing core's factories and notices: its
+// controls, drawings and dimension types, its dialog commands, its methods
+// of the new-drawing wizard, symbol changes and the project defaults.
+#include <new>
+
+#include "core/app/KtAppRoad.h"
+#include "core/landscape/LvObjects.h"
+#include "core/symbols/LvLibrarian.h"
+#include "core/tables/KtTbl.h"
+#include "core/tables/KtWizard.h"
+#include "core/util/KtDialog.h"
+#include "planner/app/LvEditBar.h"
+#include "planner/app/LvPlannerApp.h"
+#include "planner/app/LvPlannerDwg.h"
+#include "resources/lexifile/LexifileStringIds.h"
+
+namespace {
+
+// The planner's call-out, a dimension command of its own.
+constexpr int kCmdCallout = 1831;
+
+// The set-up wizards: property lines and walls from the new-drawing wizard,
+// the property line and walls wizards, the import of a scanned plan.
+constexpr int kCmdPlacePropertyLines = 835;
+constexpr int kCmdImportScan = 836;
+constexpr int kCmdPlaceWalls = 840;
+constexpr int kCmdPropertyLineWizard = 1778;
+constexpr int kCmdWallsWizard = 1779;
+
+bool IsSetUpWizard(int id)
+{
+    switch (id) {
+    case kCmdPlacePropertyLines:
+    case kCmdImportScan:
+    case kCmdPlaceWalls:
+    case kCmdPropertyLineWizard:
+    case kCmdWallsWizard: return true;
+    default: return false;
+    }
+}
+
+// The planner's methods of the new-drawing wizard, in their order.
+struct WizardMethod {
+    unsigned name;
+    int command;
+    unsigned description;
+    const char* preview;
+};
+constexpr WizardMethod kWizardMethods[] = {
+    { kIdsPlacePropertyLines, kCmdPlacePropertyLines, kIdsStartAProjectBasedOnPropertyLines, "WizPrvPropertyLine" },
+    { kIdsPlaceWalls, kCmdPlaceWalls, kIdsStartAProjectBasedOnExteriorWalls, "WizPrvFootprint" },
+    { kIdsScalePlotPlan, kCmdImportScan, kIdsImportAScannedPlanToBaseThe, "WizPrvImportScan" },
+};
+
+// What a symbol change tells the planner.
+enum SymbolChange : int {
+    kLibraryChanged = 0,
+    kSymbolAdded = 2,
+    kSymbolChanged = 3,
+    kLibraryReread = 4,
+};
+
+} // namespace
+
+KtCtl* LvPlannerApp::GetControlObject(int id)
+{
+    if (m_editBar)
+        if (KtCtl* control = m_editBar->GetControlObject(id))
+            return control;
+    return LvApp::GetControlObject(id);
+}
+
+std::unique_ptr<KtDwg> LvPlannerApp::GetDrawingObject(KtDwg* parent, uint32_t flags)
+{
+    return std::unique_ptr<KtDwg>(new (std::nothrow) LvPlannerDwg(this, parent, flags));
+}
+
+int LvPlannerApp::DimCmdToDMT(int id) const
+{
+    return id == kCmdCallout ? kLvCalloutDimensionType : -1;
+}
+
+int LvPlannerApp::DialogCommandExec(int id, KtDialog& request, uint32_t param)
+{
+    // The set-up wizards come with the planner's site set-up; until then
+    // their commands run nothing.
+    if (IsSetUpWizard(id))
+        return 0;
+    return RoadHost() ? RoadHost()->DialogCommandExec(id, request, param) : 0;
+}
+
+int LvPlannerApp::WizardInitialize(KtTbl* table)
+{
+    if (!table)
+        return 1;
+    for (const WizardMethod& method : kWizardMethods) {
+        auto* wizard = new KtWizard(method.command, KtApp::LoadStringA(method.description, nullptr), std::string(),
+            method.preview);
+        auto* row = new KtRow(KtApp::LoadStringA(method.name, nullptr).c_str(), nullptr, nullptr, 0, 0, wizard);
+        if (table->AddRow(row) == Hv::kidNotInTable) {
+            delete row;
+            break;
+        }
+    }
+    return 1;
+}
+
+int LvPlannerApp::OnSymbolChanged(int change, int objectId, int library, const char* name)
+{
+    const std::string file = m_librarian ? m_librarian->Name(library, 0) : std::string();
+    switch (change) {
+    case kLibraryChanged:
+    case kLibraryReread: SymbolLibraryChanged(file.c_str()); break;
+    case kSymbolAdded:
+    case kSymbolChanged:
+        if (change == kSymbolAdded && objectId != -1 && m_objects)
+            m_objects->AddObjectID(objectId, library);
+        if (m_librarian)
+            m_librarian->LoadLibrary(library, true);
+        SymbolLibraryChanged(file.c_str());
+        SymbolChanged();
+        break;
+    default: break;
+    }
+    return LvApp::OnSymbolChanged(change, objectId, library, name);
+}
+
+void LvPlannerApp::LoadDefaults()
+{
+    // The project defaults of the catalogue come with the planner's
+    // defaults dialog; until then the tool defaults stay the landscape
+    // layer's own.
+}
+
+bool LvPlannerApp::SetCommandControls(int kind)
+{
+    return m_editBar && m_editBar->SetCommandControls(kind);
+}
+
+bool LvPlannerApp::SetPolyControls(int group, int command)
+{
+    return m_editBar && m_editBar->SetPolyControls(group, command);
+}
