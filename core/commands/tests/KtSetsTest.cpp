@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/CAD_CompileSelectionSet.h"
+#include "core/commands/CAD_Get.h"
 #include "core/commands/KtSets.h"
 #include "core/commands/tests/KtCmdDrawingTest.h"
 #include "core/document/KtDwgSelection.h"
@@ -385,6 +387,65 @@ TEST_F(KtSetsTest, DeletedUndoneAndRedoneEntitiesLeaveTheSelection)
     // Entities not selected leave without touching the grips.
     Line(5, 5, 6, 6)->Delete(KtDbEntity::kAddNoUndo);
     EXPECT_EQ(GripCalls::dirty, 3);
+}
+
+TEST_F(KtSetsTest, SelectionHandlesAreWalkersTwoToSeven)
+{
+    std::vector<std::uint32_t> handles;
+    for (int i = 0; i < 6; ++i) {
+        std::uint32_t h = 0;
+        ASSERT_EQ(CAD_GetAllocate(dwg.get(), &h), KT_STATUS_OK);
+        handles.push_back(h);
+    }
+    EXPECT_EQ(handles, (std::vector<std::uint32_t>{2, 3, 4, 5, 6, 7}));
+    std::uint32_t seventh = 99;
+    EXPECT_EQ(CAD_GetAllocate(dwg.get(), &seventh), KtStatusMake(9029, kMsgErrorBox));
+    EXPECT_EQ(seventh, 99u);
+    ASSERT_EQ(Ui().boxes.size(), 1u);
+    EXPECT_EQ(Ui().boxes[0].text, "Can't open selection; no more selection handles.");
+    ASSERT_EQ(CAD_GetFree(dwg.get(), 3), KT_STATUS_OK);
+    std::uint32_t again = 0;
+    ASSERT_EQ(CAD_GetAllocate(dwg.get(), &again), KT_STATUS_OK);
+    EXPECT_EQ(again, 3u) << "the freed handle";
+    ASSERT_EQ(CAD_GetFree(dwg.get(), 0), KT_STATUS_OK);
+    for (int h = 2; h <= 7; ++h)
+        EXPECT_FALSE(sets->WalkerInUse(h)) << h;
+
+    const struct {
+        std::uint32_t handle;
+        const char* message; // null: accepted
+    } rows[] = {{2, nullptr}, {7, nullptr}, {0, "Invalid selection handle (0)."}, {1, "Invalid selection handle (1)."},
+                {8, "Invalid selection handle (8)."}, {0x80000000u, "Invalid selection handle (2147483648)."}};
+    for (const auto& r : rows) {
+        Ui().boxes.clear();
+        std::uint32_t out = 99;
+        const KtStatus s = CAD_GetCheckSlot(dwg.get(), r.handle, &out);
+        if (!r.message) {
+            EXPECT_EQ(s, KT_STATUS_OK) << r.handle;
+            EXPECT_EQ(out, r.handle);
+            EXPECT_TRUE(Ui().boxes.empty());
+            continue;
+        }
+        EXPECT_EQ(s, KtStatusMake(8985, kMsgErrorBox)) << r.handle;
+        EXPECT_EQ(out, 99u) << r.handle;
+        ASSERT_EQ(Ui().boxes.size(), 1u) << r.handle;
+        EXPECT_EQ(Ui().boxes[0].text, r.message);
+    }
+}
+
+TEST_F(KtSetsTest, AStatementThatDoesNotCompileGivesItsSlotBack)
+{
+    Line(0, 0, 1, 0);
+    const struct {
+        const char* text;
+    } rows[] = {{"Layer = 1"}, {""}, {nullptr}};
+    for (const auto& r : rows) {
+        int slot = -5;
+        EXPECT_EQ(CAD_CompileSelectionSet(0x9000, r.text, dwg.get(), 0, nullptr, &slot), 0);
+        EXPECT_EQ(slot, -5);
+        for (int s = 2; s <= 7; ++s)
+            EXPECT_FALSE(sets->IsDefined(s)) << s;
+    }
 }
 
 } // namespace

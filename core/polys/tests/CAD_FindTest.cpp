@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/commands/KtSets.h"
 #include "core/commands/tests/KtCmdDrawingTest.h"
 #include "core/commands/tests/KtCmdTestSupport.h"
 #include "core/document/KtDwg.h"
@@ -456,6 +457,24 @@ TEST_F(CAD_FindTest, SelectionOnlyFindsNothingWithoutSelection)
 {
     Line(50);
     EXPECT_EQ(Find(50, 50, 0, kFindSelection), nullptr);
+}
+
+TEST_F(CAD_FindTest, SelectionOnlyFindsTheSelectedEntitiesUnderTheCursor)
+{
+    // A drawing made with its selection sets, as the programs make them.
+    const KtDwgSelectionFactory before = KtDwgSetSelectionFactory(&KtSetsMake);
+    dwg = std::make_unique<KtDwg>();
+    ASSERT_TRUE(dwg->Create());
+    alt.drawing = dwg.get();
+    HitLine* lower = Line(49);
+    HitLine* upper = Line(51);
+    KtSets* sets = KtDwgGetSets(dwg.get());
+    ASSERT_NE(sets, nullptr);
+    ASSERT_TRUE(sets->UserAdd(lower, false));
+    EXPECT_EQ(Find(50, 50), upper) << "the whole drawing: the newer line";
+    EXPECT_EQ(Find(50, 50, 0, kFindSelection), lower) << "the selection: the selected line";
+    EXPECT_EQ(Find(50, 20, 0, kFindSelection), nullptr) << "nothing selected under the cursor";
+    KtDwgSetSelectionFactory(before);
 }
 
 // ---- Alt ---------------------------------------------------------------------

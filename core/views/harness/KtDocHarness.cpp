@@ -8,6 +8,7 @@
 //
 //   KtDocHarness [--open <drawing>] [--aged-autosave] [--property-folder <folder>]
 //                [--garden-styles] [--report-styles] [--hatched-island] [--pick-entities]
+//                [--select-boxes]
 //
 // --aged-autosave sets AutoSaveTime to 10 minutes, and adds a line to the
 // opened drawing 11 minutes ago, so that the frame's next auto-save tick
@@ -24,6 +25,13 @@
 // the select command's pick does: "asking" before each question, then
 // "picked <n>" for the entity n of the drawing's main list (0 its oldest),
 // and "picked none" when the user cancels, which ends the questions.
+//
+// --select-boxes makes the base command one standing for the selection
+// commands: a drag with the left button selects by the box it spans through
+// the drawing's selection sets, totally inside when dragged to the right,
+// also what it crosses when dragged to the left, flipping what it holds with
+// Shift down; after each it writes "selected" and the places of the
+// selection's entities in the drawing's main list, in the selection's order.
 //
 // Its macro host is the program's; macros it runs may call HarnessLog(text),
 // which writes "macro <text>" to the log.
@@ -44,9 +52,11 @@
 #include "core/appwx/KtAppWx.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
+#include "core/commands/KtSets.h"
 #include "core/entities/KtCurveAids.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/render/KtDC.h"
+#include "core/render/KtView.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/tables/KtTblPen.h"
@@ -156,6 +166,72 @@ KtStatus HarnessLog(KtMacro* macro, int nargs)
     return macro->PushNumber(kDtcNumber, 1);
 }
 
+// The place of each entity of the drawing's main list, oldest first, 0.
+std::string Places(KtDwg& dwg, const std::vector<KtDbEntity*>& entities)
+{
+    std::string text;
+    KtDbList* list = dwg.GetListMain();
+    for (KtDbEntity* entity : entities) {
+        int place = 0;
+        KtDbEntity* at = list ? list->Head() : nullptr;
+        while (at && at != entity) {
+            at = list->Next(at);
+            ++place;
+        }
+        text += " " + (at ? std::to_string(place) : std::string("?"));
+    }
+    return text;
+}
+
+// The selection commands' box: pressed, dragged and released with the left
+// button in a drawing window.
+class BoxSelectCmd : public KtCmd {
+public:
+    void Start() override
+    {
+        KtCmd::Start();
+        EnableLBDown(1);
+        EnableLBUp(1);
+    }
+    void LBDown(KtEvent* event) override
+    {
+        m_down = event->GetMousePoint();
+        m_pressed = true;
+    }
+    void LBUp(KtEvent* event) override
+    {
+        if (!m_pressed)
+            return;
+        m_pressed = false;
+        CMfcView* pane = KtViews().activeView;
+        KtView* view = pane ? pane->GetKtView() : nullptr;
+        KtDwg* dwg = pane && pane->GetDocument() ? pane->GetDocument()->GetDwg() : nullptr;
+        KtSets* sets = KtDwgGetSets(dwg);
+        if (!view || !sets)
+            return;
+        const CPoint up = event->GetMousePoint();
+        KtGePoint3d a, b;
+        view->MapXYZ_DCtoWC(m_down, a, 0);
+        view->MapXYZ_DCtoWC(up, b, 0);
+        int mode = up.x >= m_down.x ? KtSets::kRegionInside | KtSets::kRegionTotally
+                                    : KtSets::kRegionInside | KtSets::kRegionPartially;
+        if (event->GetMouseFlags() & kEvtKeyShift)
+            mode |= KtSets::kRegionToggle;
+        KtGeBox2d box(a.x, a.y, b.x, b.y);
+        box.Normalize(0.0);
+        if (!sets->UserRegion2D(&box, mode, view)) {
+            Log("not selected");
+            return;
+        }
+        pane->InvalidateBitmap();
+        Log("selected" + Places(*dwg, sets->GetSet(KtSets::kUserSlot)->Entities()));
+    }
+
+private:
+    CPoint m_down;
+    bool m_pressed = false;
+};
+
 class HarnessContext : public KtAppContext {
 public:
     HarnessContext()
@@ -205,7 +281,7 @@ public:
         // The select command is the base command, under which the frame's
         // auto-save may run.
         if (!KtViewsActiveCommand())
-            m_front->Stack().Create(kCmdSelect, 0, new KtCmd, 1, 0, 0);
+            m_front->Stack().Create(kCmdSelect, 0, m_selectBoxes ? new BoxSelectCmd : new KtCmd, 1, 0, 0);
         if (m_aged) {
             KtIni::SetIndex(kAutoSaveTime, kAgedAutoSaveMinutes);
             if (KtMDIFrame* main = KtViews().mainFrame)
@@ -238,6 +314,7 @@ public:
     bool m_reportStyles = false;
     bool m_hatchedIsland = false;
     bool m_pickEntities = false;
+    bool m_selectBoxes = false;
 
 private:
     void OpenTheDrawing()
@@ -389,6 +466,8 @@ int main(int argc, char** argv)
             app->m_hatchedIsland = true;
         else if (arg == "--pick-entities")
             app->m_pickEntities = true;
+        else if (arg == "--select-boxes")
+            app->m_selectBoxes = true;
     }
     wxApp::SetInstance(app);
     int wxArgc = 1;
