@@ -4,12 +4,17 @@
 // the Beginner-mode notice, the main window shows an empty drawing, the
 // catalogue's databases are made, and the
 // desktop then knows the planner, its drawings and its icon. A second start with "/walls" hands its switch over and ends
-// while the first goes on with a second drawing, and no start has written the backup setting.
+// while the first goes on with a second drawing, and no start has written the backup setting. Shapes drawn from the
+// Draw menu by the pointer show at once, and a save by typed keys writes them to a native drawing at the clicked
+// points.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,8 +22,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtDbEllipse.h"
+#include "core/entities/KtDbList.h"
+#include "core/polys/KtDbPoly.h"
+#include "geometry/primitives/KtGePoly.h"
 #include "platform/PfImage.h"
 #include "platform/PfProcess.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -30,6 +41,25 @@ const char* const kMainTitle = "Verdigo Vozuruz";
 const char* const kPickerTitle = "Select Landscape Zone(s) - Zone(s) selected: 1,2,3,4,5,6,7,8,9,10";
 // The face of the picker's two pushbuttons at rest.
 constexpr PfRgba kButtonFace = PfRgba::Opaque(60, 100, 60);
+// The height of one row of a menu on the screen, and what a separator adds.
+constexpr int kMenuRow = 25;
+constexpr int kMenuSeparator = 1;
+// A menu row counted from the popup's top: its index and the separators
+// above it.
+struct MenuRow {
+    int index = 0, separators = 0;
+    int Centre() const { return index * kMenuRow + separators * kMenuSeparator + kMenuRow / 2; }
+};
+// The rows of the planner's Draw menu that lead to the shapes: its entity
+// popup, that one's circle and rectangle popups, and their entries.
+constexpr MenuRow kEntityPopup{ 17, 6 };
+constexpr MenuRow kCirclePopup{ 2, 0 };
+constexpr MenuRow kRectanglePopup{ 4, 1 };
+constexpr MenuRow kRectangle{ 0, 0 };
+constexpr MenuRow kRotatedRectangle{ 1, 0 };
+constexpr MenuRow kEllipse{ 6, 2 };
+// The File menu's Save entry.
+constexpr MenuRow kSave{ 4, 1 };
 
 struct Box {
     int x = 0, y = 0, width = 0, height = 0;
@@ -141,10 +171,29 @@ int InkAboveSheet(const PfImage& shot, const Sheet& sheet)
     return ink;
 }
 
-class VozuruzFirstStart : public testing::Test {
+// The pixels of a drawn shape near (x, y): coloured or dark ones, which the
+// paper, its light grid and the desk are not.
+int ShapeInkNear(const PfImage& shot, int x, int y, int reach = 3)
+{
+    int ink = 0;
+    for (int py = std::max(0, y - reach); py <= std::min(shot.Height() - 1, y + reach); ++py)
+        for (int px = std::max(0, x - reach); px <= std::min(shot.Width() - 1, x + reach); ++px) {
+            const PfRgba c = shot.Pixel(px, py);
+            const int spread = std::max({ c.r, c.g, c.b }) - std::min({ c.r, c.g, c.b });
+            ink += spread > 80 || int(c.r) + c.g + c.b < 3 * 128;
+        }
+    return ink;
+}
+
+struct Pixel {
+    int x = 0, y = 0;
+};
+
+class VozuruzFirstStart : public KtDwgFileFixture {
 protected:
     void SetUp() override
     {
+        KtDwgFileFixture::SetUp();
         ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
         PfTestUsePrivateUserFolders(folder.Path());
         data = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
@@ -159,6 +208,7 @@ protected:
                 ::kill(*p, SIGKILL);
                 ::waitpid(*p, nullptr, 0);
             }
+        KtDwgFileFixture::TearDown();
     }
     // The exit status of child once it has ended by itself; -1 when it did
     // not end in time or not normally.
@@ -185,6 +235,96 @@ protected:
         return boxes;
     }
 
+    // Starts the planner, more given after it, and closes the zone picker
+    // and the Beginner-mode notice by clicks, leaving the pointer on the
+    // status bar.
+    void StartPastTheFirstBoxes(const std::vector<std::string>& more = {})
+    {
+        std::vector<std::string> argv{ VERDIGO_VOZURUZ_PROGRAM };
+        argv.insert(argv.end(), more.begin(), more.end());
+        const PfStartedProgram started = PfStartProgram(argv);
+        ASSERT_GT(started.pid, 0) << started.error;
+        pid = started.pid;
+        main = input.WaitForWindow(kMainTitle, 60000);
+        ASSERT_NE(main, 0u) << input.Error();
+        const PfXWindow picker = input.WaitForWindow(kPickerTitle, 60000);
+        ASSERT_NE(picker, 0u) << input.Error();
+        ASSERT_TRUE(input.Sync(picker)) << input.Error();
+
+        // OK is the button with the shorter word.
+        std::vector<Box> buttons;
+        PfImage shot;
+        ASSERT_TRUE(input.WaitFor([&] {
+            shot = input.Capture(picker);
+            buttons = ButtonFaces(shot, kButtonFace);
+            return buttons.size() == 2;
+        })) << "the picker shows " << buttons.size() << " buttons";
+        const Box ok = InkColumns(shot, buttons[0], kButtonFace) < InkColumns(shot, buttons[1], kButtonFace)
+            ? buttons[0]
+            : buttons[1];
+        EXPECT_TRUE(input.KeepScreenshot(picker, "vozuruz-zone-picker.png")) << input.Error();
+        ASSERT_TRUE(input.Click(picker, ok.CentreX(), ok.CentreY())) << input.Error();
+        ASSERT_TRUE(input.WaitForWindowGone(kPickerTitle, 10000)) << input.Error();
+
+        // The Beginner-mode notice follows over the shown main window.
+        ASSERT_TRUE(input.WaitFor([&] { return !Boxes().empty(); }, 20000)) << "no Beginner-mode notice";
+        const PfXWindow notice = Boxes().front();
+        ASSERT_TRUE(input.Sync(notice)) << input.Error();
+        EXPECT_TRUE(input.KeepScreenshot(notice, "vozuruz-beginner-notice.png")) << input.Error();
+        // Its OK button spans the box's foot.
+        const PfXRect box = input.Geometry(notice);
+        ASSERT_TRUE(input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the notice stays";
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        // The pointer leaves the drawing for the status bar, so that the view's
+        // cross-hair cursor is not on the sheet.
+        ASSERT_TRUE(input.MoveTo(main, 8, input.Geometry(main).height - 6)) << input.Error();
+    }
+
+    // The newest popup on the screen other than the one at last.
+    PfXRect NewPopup(const PfXRect& last)
+    {
+        PfXRect found;
+        input.WaitFor([&] {
+            const std::vector<PfXWindow> tops = input.TopLevels();
+            if (tops.empty())
+                return false;
+            found = input.Geometry(tops.back());
+            return tops.back() != main && (found.x != last.x || found.y != last.y);
+        }, 5000);
+        return found;
+    }
+    // Opens a menu of the bar by its key, walks the pointer down its popups
+    // along rows and clicks the last row; false when a popup did not open
+    // where the row leads.
+    bool PickFromMenu(const char* key, const std::vector<MenuRow>& rows, const char* shot)
+    {
+        if (!input.Key(key) || !input.Sync(main))
+            return false;
+        PfXRect popup = NewPopup({});
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int y = popup.y + rows[i].Centre();
+            if (!input.MoveTo(input.Root(), popup.x + 40, y) || !input.Sync(main))
+                return false;
+            if (i + 1 == rows.size()) {
+                EXPECT_TRUE(input.KeepScreenshot(input.Root(), shot)) << input.Error();
+                return input.Click(input.Root(), popup.x + 40, y) && input.Sync(main);
+            }
+            // The row's popup opens beside it; the pointer goes along the
+            // row into it.
+            const PfXRect next = NewPopup(popup);
+            if ((next.x == popup.x && next.y == popup.y) || !input.MoveTo(input.Root(), next.x + 40, y))
+                return false;
+            popup = next;
+        }
+        return false;
+    }
+    // Waits until the menus are closed again.
+    bool MenusClosed()
+    {
+        return input.WaitFor([&] { return input.TopLevels().back() == main; }, 5000);
+    }
+
     PfTestFolder folder{ "vozuruz-first-start" };
     PfXInput input;
     std::string data, config;
@@ -194,42 +334,9 @@ protected:
 
 TEST_F(VozuruzFirstStart, ThePickerAndTheNoticeCloseByInputAndASecondStartHandsOver)
 {
-    const PfStartedProgram started = PfStartProgram({ VERDIGO_VOZURUZ_PROGRAM });
-    ASSERT_GT(started.pid, 0) << started.error;
-    pid = started.pid;
-    main = input.WaitForWindow(kMainTitle, 60000);
-    ASSERT_NE(main, 0u) << input.Error();
-    const PfXWindow picker = input.WaitForWindow(kPickerTitle, 60000);
-    ASSERT_NE(picker, 0u) << input.Error();
-    ASSERT_TRUE(input.Sync(picker)) << input.Error();
-
-    // OK is the button with the shorter word.
-    std::vector<Box> buttons;
-    PfImage shot;
-    ASSERT_TRUE(input.WaitFor([&] {
-        shot = input.Capture(picker);
-        buttons = ButtonFaces(shot, kButtonFace);
-        return buttons.size() == 2;
-    })) << "the picker shows " << buttons.size() << " buttons";
-    const Box ok = InkColumns(shot, buttons[0], kButtonFace) < InkColumns(shot, buttons[1], kButtonFace) ? buttons[0]
-                                                                                                         : buttons[1];
-    EXPECT_TRUE(input.KeepScreenshot(picker, "vozuruz-zone-picker.png")) << input.Error();
-    ASSERT_TRUE(input.Click(picker, ok.CentreX(), ok.CentreY())) << input.Error();
-    ASSERT_TRUE(input.WaitForWindowGone(kPickerTitle, 10000)) << input.Error();
-
-    // The Beginner-mode notice follows over the shown main window.
-    ASSERT_TRUE(input.WaitFor([&] { return !Boxes().empty(); }, 20000)) << "no Beginner-mode notice";
-    const PfXWindow notice = Boxes().front();
-    ASSERT_TRUE(input.Sync(notice)) << input.Error();
-    EXPECT_TRUE(input.KeepScreenshot(notice, "vozuruz-beginner-notice.png")) << input.Error();
-    // Its OK button spans the box's foot.
-    const PfXRect box = input.Geometry(notice);
-    ASSERT_TRUE(input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
-    ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the notice stays";
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
-    // The pointer leaves the drawing for the status bar, so that the view's
-    // cross-hair cursor is not on the sheet.
-    ASSERT_TRUE(input.MoveTo(main, 8, input.Geometry(main).height - 6)) << input.Error();
+    StartPastTheFirstBoxes();
+    if (HasFatalFailure())
+        return;
 
     // The start opened an empty drawing: its sheet lies on the grey desk of
     // the main window and holds no ink, only the paper and its faint grid
@@ -298,6 +405,131 @@ TEST_F(VozuruzFirstStart, ThePickerAndTheNoticeCloseByInputAndASecondStartHandsO
             settings += PfTestReadFile(file.path());
     EXPECT_NE(settings.find("Vozuruz"), std::string::npos) << "the planner's settings were not found";
     EXPECT_EQ(settings.find("AlwaysBackup"), std::string::npos);
+}
+
+TEST_F(VozuruzFirstStart, ShapesDrawnFromTheDrawMenuShowAndAreSavedByTypedKeysAtTheClickedPoints)
+{
+    StartPastTheFirstBoxes();
+    if (HasFatalFailure())
+        return;
+    Sheet sheet;
+    PfImage window;
+    ASSERT_TRUE(input.WaitFor([&] {
+        window = input.Capture(main);
+        sheet = FindSheet(window);
+        return sheet.found;
+    }, 20000)) << "the main window shows no drawing";
+    const Box in = sheet.inside;
+    auto at = [&](double fx, double fy) { return Pixel{ in.x + int(fx * in.width), in.y + int(fy * in.height) }; };
+    auto click = [&](Pixel p) { return input.Click(main, p.x, p.y) && input.Sync(main); };
+    auto away = [&] { return input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main); };
+    // Waits until every point shows ink; the window then.
+    auto shows = [&](const std::vector<Pixel>& points) {
+        return input.WaitFor([&] {
+            window = input.Capture(main);
+            for (const Pixel& p : points)
+                if (ShapeInkNear(window, p.x, p.y) == 0)
+                    return false;
+            return true;
+        }, 10000);
+    };
+
+    // The rectangle from two corners.
+    const Pixel a = at(0.15, 0.2), b = at(0.35, 0.45);
+    ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kRectanglePopup, kRectangle }, "vozuruz-draw-menu.png"));
+    ASSERT_TRUE(MenusClosed()) << "the menus stay open: the rectangle could not be picked";
+    ASSERT_TRUE(click(a) && click(b) && away()) << input.Error();
+    EXPECT_TRUE(shows({ { (a.x + b.x) / 2, a.y }, { a.x, (a.y + b.y) / 2 }, { (a.x + b.x) / 2, b.y } }))
+        << "the rectangle does not show";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-rectangle.png")) << input.Error();
+
+    // The rotated rectangle from a side and a point its opposite side passes.
+    const Pixel r0 = at(0.5, 0.2), r1 = at(0.75, 0.3), r2 = at(0.7, 0.45);
+    ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kRectanglePopup, kRotatedRectangle }, "vozuruz-draw-menu-2.png"));
+    ASSERT_TRUE(MenusClosed()) << "the menus stay open: the rotated rectangle could not be picked";
+    ASSERT_TRUE(click(r0) && click(r1) && click(r2) && away()) << input.Error();
+    EXPECT_TRUE(shows({ { (r0.x + r1.x) / 2, (r0.y + r1.y) / 2 } })) << "the rotated rectangle does not show";
+
+    // The ellipse in the box of two corners.
+    const Pixel e0 = at(0.2, 0.6), e1 = at(0.45, 0.85);
+    ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kCirclePopup, kEllipse }, "vozuruz-draw-menu-3.png"));
+    ASSERT_TRUE(MenusClosed()) << "the menus stay open: the ellipse could not be picked";
+    ASSERT_TRUE(click(e0) && click(e1) && away()) << input.Error();
+    EXPECT_TRUE(shows({ { (e0.x + e1.x) / 2, e0.y }, { e0.x, (e0.y + e1.y) / 2 } })) << "the ellipse does not show";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-three-shapes.png")) << input.Error();
+    ASSERT_TRUE(input.Key("Escape") && input.Sync(main)) << input.Error();
+
+    // File > Save of the unnamed drawing asks for a name; the name field
+    // takes a click, the whole text and the typed name.
+    ASSERT_TRUE(PickFromMenu("Alt+F", { kSave }, "vozuruz-file-menu.png"));
+    const PfXWindow ask = input.WaitForWindow("Save Drawing File", 20000);
+    ASSERT_NE(ask, 0u) << input.Error();
+    ASSERT_TRUE(input.Sync(ask)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(ask, "vozuruz-save-dialog.png")) << input.Error();
+    // The name field lies under the file list, across the list's width.
+    const PfXRect dialog = input.Geometry(ask);
+    ASSERT_TRUE(input.Click(ask, dialog.width * 3 / 8, dialog.height * 277 / 398)) << input.Error();
+    ASSERT_TRUE(input.Key("Ctrl+A") && input.Type("garden.vdn") && input.Key("Return")) << input.Error();
+    const std::filesystem::path saved = folder.Path() / "home" / "Documents" / "garden.vdn";
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("garden") != std::string::npos; }, 20000))
+        << "the drawing was not saved under its typed name: " << input.Title(main);
+    ASSERT_TRUE(std::filesystem::exists(saved)) << saved;
+
+    // The native reader finds the shapes at the clicked points: the sheet on
+    // the screen is the drawing's sheet, so a pixel maps to the world by
+    // the two boxes.
+    std::ifstream file(saved, std::ios::binary);
+    const Bytes bytes{ std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+    std::unique_ptr<KtDwg> dwg = NewDrawing();
+    ASSERT_TRUE(Load(*dwg, bytes)) << "the native reader refuses the saved drawing";
+    const KtGeBox3d paper = dwg->Variables().DrawingSheet;
+    const double perPixelX = (paper.Max().x - paper.Min().x) / (in.width + 1);
+    const double perPixelY = (paper.Max().y - paper.Min().y) / (in.height + 1);
+    auto world = [&](Pixel p) {
+        return KtGePoint3d(paper.Min().x + (p.x - in.x + 1) * perPixelX, paper.Max().y - (p.y - in.y + 1) * perPixelY, 0);
+    };
+    const double tolerance = 1.5 * std::max(perPixelX, perPixelY);
+    auto near = [&](const KtGePoint3d& p, const KtGePoint3d& q) {
+        return std::hypot(p.x - q.x, p.y - q.y) <= tolerance;
+    };
+    std::vector<std::vector<KtGePoint3d>> quads;
+    std::vector<KtDbEllipse*> ellipses;
+    for (KtDbEntity* e = dwg->GetListMain()->Head(); e; e = dwg->GetListMain()->Next(e)) {
+        if (auto* poly = dynamic_cast<KtDbPoly*>(e)) {
+            KtGePoly shape;
+            ASSERT_TRUE(poly->GetPOLY(shape));
+            EXPECT_TRUE(shape.isClosed());
+            quads.emplace_back(shape.m_points, shape.m_points + shape.m_count);
+        } else if (auto* ellipse = dynamic_cast<KtDbEllipse*>(e)) {
+            ellipses.push_back(ellipse);
+        }
+    }
+    ASSERT_EQ(quads.size(), 2u);
+    ASSERT_EQ(ellipses.size(), 1u);
+    // Each expected corner is a vertex of the polyline.
+    auto hasCorners = [&](const std::vector<KtGePoint3d>& quad, const std::vector<KtGePoint3d>& corners) {
+        if (quad.size() != 4)
+            return false;
+        for (const KtGePoint3d& c : corners)
+            if (std::none_of(quad.begin(), quad.end(), [&](const KtGePoint3d& v) { return near(v, c); }))
+                return false;
+        return true;
+    };
+    const KtGePoint3d wa = world(a), wb = world(b);
+    EXPECT_TRUE(hasCorners(quads[0], { wa, { wb.x, wa.y, 0 }, wb, { wa.x, wb.y, 0 } }))
+        << "the rectangle is not at its clicked corners";
+    // The rotated one: the clicked side, and the side opposite moved square
+    // to it as far as the third click lies from the first side's line.
+    const KtGePoint3d w0 = world(r0), w1 = world(r1), w2 = world(r2);
+    const double sx = w1.x - w0.x, sy = w1.y - w0.y, length = std::hypot(sx, sy);
+    const double side = (sx * (w2.y - w0.y) - sy * (w2.x - w0.x)) / length;
+    const double ox = -sy / length * side, oy = sx / length * side;
+    EXPECT_TRUE(hasCorners(quads[1], { w0, w1, { w1.x + ox, w1.y + oy, 0 }, { w0.x + ox, w0.y + oy, 0 } }))
+        << "the rotated rectangle is not at its clicked points";
+    const KtGePoint3d we0 = world(e0), we1 = world(e1);
+    EXPECT_TRUE(near(ellipses[0]->center(), { (we0.x + we1.x) / 2, (we0.y + we1.y) / 2, 0 }));
+    EXPECT_NEAR(ellipses[0]->majorRadius(), std::max(std::fabs(we1.x - we0.x), std::fabs(we1.y - we0.y)) / 2, tolerance);
+    EXPECT_NEAR(ellipses[0]->minorRadius(), std::min(std::fabs(we1.x - we0.x), std::fabs(we1.y - we0.y)) / 2, tolerance);
 }
 
 } // namespace
