@@ -5,6 +5,7 @@
 #include "core/app/CAD_DocFile.h"
 #include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppResources.h"
+#include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgAidsHost.h"
@@ -85,6 +86,7 @@ void KtInstallServices()
     KtSetAppMacroHostFactory(&KtMakeMacros);
     // Every drawing made from here on has its selection sets.
     KtDwgSetSelectionFactory(&KtSetsMake);
+    KtSetsSetGripCalls({&KtGripsClear, &KtGripsUpdate, &KtGripsMarkDirty});
 }
 
 void KtRemoveServices()
@@ -112,4 +114,6 @@ void KtRemoveServices()
         KtSetAppMacroHostFactory(make);
     if (KtDwgSelectionFactory make = KtDwgSetSelectionFactory(nullptr); make != &KtSetsMake)
         KtDwgSetSelectionFactory(make);
+    if (KtSetsGripCalls calls = KtSetsSetGripCalls(KtSetsGripCalls()); calls.update != &KtGripsUpdate)
+        KtSetsSetGripCalls(calls);
 }

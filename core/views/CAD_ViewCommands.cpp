@@ -5,6 +5,7 @@
 
 #include "core/commands/CAD_Snap.h"
 #include "core/commands/KtCmdHost.h"
+#include "core/commands/KtGrips.h"
 #include "core/commands/KtRubberband.h"
 #include "core/document/KtDwg.h"
 #include "core/edit/CAD_User.h"

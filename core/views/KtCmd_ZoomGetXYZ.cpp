@@ -4,6 +4,7 @@
 
 #include "core/commands/CAD_Snap.h"
 #include "core/commands/KtCmdStack.h"
+#include "core/commands/KtGrips.h"
 #include "core/edit/KtEditHost.h"
 #include "core/document/KtDwg.h"
 #include "core/render/KtView.h"

@@ -1,5 +1,6 @@
 #include "core/views/KtDwgViewDrawing.h"
 
+#include "core/commands/KtGrips.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbList.h"
@@ -164,4 +165,10 @@ bool KtDwgViewDrawing::HatchRow(int32_t row, KtHatchPattern*& pattern)
     if (auto* table = dynamic_cast<KtTbl_HATCH*>(hatches))
         pattern = table->Pattern(row);
     return true;
+}
+
+bool KtDwgViewDrawing::DrawGrips(KtDC* dc, int erase)
+{
+    KtGrips* grips = KtDwgGrips(&m_dwg);
+    return grips && grips->DrawGrips(dc, erase) != 0;
 }

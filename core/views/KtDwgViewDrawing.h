@@ -54,6 +54,8 @@ public:
     // The drawing's hatch table is the application's.
     bool HatchRow(int32_t row, KtHatchPattern*& pattern) override;
     const KtTransform* Transform() override { return nullptr; }
+    // The grips of the drawing's selection, in the rubber band's pass.
+    bool DrawGrips(KtDC* dc, int erase) override;
 
 private:
     KtDwg& m_dwg;

@@ -8,11 +8,6 @@ bool COleDropTarget::Register(wxWindow* window)
     return window != nullptr;
 }
 
-bool KtGrips::GetExtent(KtGeBox3d&) const { return false; }
-bool KtGrips::GetCenterXYZ(KtGePoint3d&, int) const { return false; }
-void KtGrips::SetActive(bool) {}
-KtGrips* KtDwgGrips(KtDwg*) { return nullptr; }
-
 uintptr_t SetClassLong(wxWindow* window, int index, uintptr_t value)
 {
     if (window && index == kGclHbrBackground && value == 0)

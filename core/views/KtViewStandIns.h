@@ -32,18 +32,6 @@ private:
     wxWindow* m_window = nullptr;
 };
 
-// The grips of a drawing's selection. Stands for the grip layer until it
-// lands: no drawing has grips, so nothing is drawn and no selection has an
-// extent or centre.
-class KtGrips {
-public:
-    bool GetExtent(KtGeBox3d& box) const;
-    bool GetCenterXYZ(KtGePoint3d& centre, int flags) const;
-    void SetActive(bool active);
-};
-// The grips of drawing; null while drawings have none.
-KtGrips* KtDwgGrips(KtDwg* drawing);
-
 // The parent splitter of a pane, as the pane calls it (the splitter with
 // rulers derives from this). Until it lands a child frame holds one pane
 // and no window answers this.

@@ -1,0 +1,355 @@
+// A drawing's grip set: the handles it builds around the selection in a plan
+// view, the selection coordinate systems, the about point, the handle under
+// the mouse, the planes a drag moves in, one box per drawing, measuring
+// without touching the drawing, and entity mode.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "core/commands/KtGrips.h"
+#include "core/commands/KtSets.h"
+#include "core/commands/tests/KtCmdDrawingTest.h"
+#include "core/document/KtDwgSelection.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/render/KtDC.h"
+#include "core/render/KtView.h"
+#include "core/util/CAD_Buf.h"
+#include "platform/PfDrawTarget.h"
+
+namespace {
+
+class KtGripsTest : public KtCmdDrawingTest {
+protected:
+    void SetUp() override
+    {
+        m_factoryBefore = KtDwgSetSelectionFactory(&KtSetsMake);
+        m_gripsBefore = KtSetsSetGripCalls({&KtGripsClear, &KtGripsUpdate, &KtGripsMarkDirty});
+        ASSERT_EQ(CAD_BufInit(), KT_STATUS_OK);
+        KtCmdDrawingTest::SetUp();
+        sets = KtDwgGetSets(dwg.get());
+        ASSERT_NE(sets, nullptr);
+        grips = KtDwgGrips(dwg.get());
+        ASSERT_NE(grips, nullptr);
+        KtGeBox2d box(-20, -20, 20, 20);
+        ASSERT_EQ(plan.SetView2d(CRect(0, 0, 200, 200), box, nullptr), 1);
+    }
+    void TearDown() override
+    {
+        KtDwgGripsRelease(dwg.get());
+        KtCmdDrawingTest::TearDown();
+        CAD_BufTerm();
+        KtSetsSetGripCalls(m_gripsBefore);
+        KtDwgSetSelectionFactory(m_factoryBefore);
+    }
+    KtDbLine* Line(KtDwg& drawing, double x0, double y0, double x1, double y1)
+    {
+        auto* line = new KtDbLine(KtGePoint3d(x0, y0, 0), KtGePoint3d(x1, y1, 0));
+        line->AddToDwg(drawing.EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        return line;
+    }
+    KtDbLine* Line(double x0, double y0, double x1, double y1) { return Line(*dwg, x0, y0, x1, y1); }
+    void Select(const std::vector<KtDbEntity*>& entities)
+    {
+        sets->UserClear(true, false);
+        for (KtDbEntity* e : entities)
+            ASSERT_TRUE(sets->UserAdd(e, false));
+    }
+    std::vector<int> Ids() const
+    {
+        std::vector<int> ids;
+        for (int i = 0; i < grips->Handles().GetCount(); ++i)
+            ids.push_back(grips->Handles()[i].id());
+        return ids;
+    }
+    // Measures the selection and builds its handles for the plan view.
+    void Build(int resetAbout = 1)
+    {
+        ASSERT_EQ(grips->UpdateExtent(), 1);
+        ASSERT_EQ(grips->UpdateSet(&plan, resetAbout, 0), 1);
+    }
+
+    KtSets* sets = nullptr;
+    KtGrips* grips = nullptr;
+    KtView plan{nullptr, 0, nullptr, nullptr, nullptr};
+
+private:
+    KtDwgSelectionFactory m_factoryBefore = nullptr;
+    KtSetsGripCalls m_gripsBefore;
+};
+
+using IdList = std::vector<int>;
+
+TEST_F(KtGripsTest, NothingSelectedClearsTheSet)
+{
+    grips->setType(KtGrips::kPrivate);
+    grips->SetActive(true);
+    grips->SetDirty(1);
+    grips->Update(0, 0);
+    EXPECT_EQ(grips->GetHandleCount(), 0u);
+    EXPECT_EQ(grips->IsActive(), 0);
+    EXPECT_EQ(grips->IsDirty(), 0);
+    EXPECT_EQ(grips->type(), KtGrips::kTransform);
+    EXPECT_EQ(grips->UpdateExtent(), 0);
+    KtGeBox3d box;
+    EXPECT_FALSE(grips->GetExtent(box));
+    EXPECT_EQ(grips->HitTest(&plan, CPoint(100, 100)), nullptr);
+}
+
+TEST_F(KtGripsTest, ALineAlongXHasTwoEndHandlesAndTheAboutHandleInAPlanView)
+{
+    Select({Line(0, 0, 8, 0)});
+    Build();
+    EXPECT_EQ(grips->Cube().GetDimensions(), 1);
+    EXPECT_EQ(Ids(), (IdList{KtGrip::kIdLineEnd, KtGrip::kIdLineEnd, KtGrip::kIdAbout}));
+    EXPECT_EQ((*grips)[0].point(), KtGePoint3d(0, 0, 0));
+    EXPECT_EQ((*grips)[1].point(), KtGePoint3d(8, 0, 0));
+    EXPECT_EQ((*grips)[0].reference(), KtGePoint3d(8, 0, 0));
+    EXPECT_DOUBLE_EQ((*grips)[0].direction().x, -1.0);
+    EXPECT_EQ(grips->aboutPoint(), KtGePoint3d(4, 0, 0));
+    EXPECT_EQ(grips->isDegenerate(), 1);
+    EXPECT_EQ(grips->IsActive(), 1);
+    EXPECT_EQ(grips->IsEnabled(), 1);
+}
+
+TEST_F(KtGripsTest, AFlatSelectionInAPlanViewGetsTheBottomHandlesOnly)
+{
+    Select({Line(0, 0, 8, 0), Line(0, 0, 0, 4)});
+    Build();
+    // Corners 0-3, the edges of face 2 on their second side, the z
+    // rotation, the about point last.
+    EXPECT_EQ(Ids(), (IdList{4, 5, 6, 7, 13, 15, 17, 19, KtGrip::kIdRotateZ, KtGrip::kIdAbout}));
+    EXPECT_EQ(grips->EntityCount(), 2);
+    EXPECT_EQ(grips->aboutPoint(), KtGePoint3d(4, 2, 0));
+    // The z rotation handle sits a quarter of the width right of the about point.
+    EXPECT_EQ((*grips)[8].point(), KtGePoint3d(6, 2, 0));
+    EXPECT_EQ((*grips)[8].type(), KtGrip::kRotation);
+    EXPECT_EQ((*grips)[4].type(), KtGrip::kDirection);
+    EXPECT_EQ(grips->isDegenerate(), 0);
+    KtGeBox3d box;
+    ASSERT_TRUE(grips->GetExtent(box));
+    EXPECT_EQ(box.Min(), KtGePoint3d(0, 0, 0));
+    EXPECT_EQ(box.Max(), KtGePoint3d(8, 4, 0));
+    KtGePoint3d centre;
+    ASSERT_TRUE(grips->GetCenterXYZ(centre, 0));
+    EXPECT_EQ(centre, KtGePoint3d(4, 2, 0));
+}
+
+TEST_F(KtGripsTest, SelectionCoordinateSystemsTurnTheBox)
+{
+    KtDbLine* line = Line(0, 0, 8, 0);
+    Select({line, Line(0, 0, 0, 4)});
+    KtVar& v = dwg->Variables();
+    v.GridType = 0;
+    v.GridAngle = KtGeAngle::kPi / 6;
+    const struct {
+        int32_t system;
+        bool turned;
+    } cases[] = {{1, true}, {0, false}, {-1, false}, {7, false}};
+    const KtGeMatrix3d turn = AcGeMatrix3d::rotation(KtGeAngle::kPi / 6, AcGeVector3d::kZAxis, AcGePoint3d());
+    for (const auto& c : cases) {
+        v.SelectionCoordinateSystem = c.system;
+        ASSERT_EQ(grips->UpdateExtent(), 1) << c.system;
+        EXPECT_EQ(grips->GetMatrix().isEqualTo(c.turned ? turn : KtGeMatrix3d()), true) << c.system;
+    }
+    // Grid kinds other than rectangular and circular do not turn it.
+    v.SelectionCoordinateSystem = 1;
+    v.GridType = 2;
+    ASSERT_EQ(grips->UpdateExtent(), 1);
+    EXPECT_TRUE(grips->GetMatrix().isEqualTo(KtGeMatrix3d()));
+}
+
+TEST_F(KtGripsTest, MeasuringInATurnedSystemLeavesTheDrawingAsItWas)
+{
+    KtDbLine* line = Line(0, 0, 8, 0);
+    Select({line});
+    KtVar& v = dwg->Variables();
+    v.GridType = 0;
+    v.GridAngle = KtGeAngle::kPi / 6;
+    v.SelectionCoordinateSystem = 1;
+    const std::size_t entitiesBefore = dwg->GetListMain()->GetCount();
+    const int32_t changedBefore = v.FileChanged;
+    ASSERT_EQ(grips->UpdateExtent(), 1);
+    EXPECT_EQ(dwg->GetListMain()->GetCount(), entitiesBefore);
+    EXPECT_EQ(v.FileChanged, changedBefore);
+    EXPECT_EQ(dwg->Undo(true), 0) << "no undo step to take back";
+    // The line measured in the turned system: 8 long along its own x.
+    const KtGeSize3d s = grips->Cube().GetSize();
+    EXPECT_NEAR(s.x, 8 * std::cos(KtGeAngle::kPi / 6), 1e-9);
+    EXPECT_NEAR(s.y, 8 * std::sin(KtGeAngle::kPi / 6), 1e-9);
+}
+
+TEST_F(KtGripsTest, EachDrawingHasABoxOfItsOwn)
+{
+    Select({Line(0, 0, 8, 0), Line(0, 0, 0, 4)});
+    ASSERT_EQ(grips->UpdateExtent(), 1);
+    auto other = std::make_unique<KtDwg>();
+    ASSERT_TRUE(other->Create());
+    KtSets* otherSets = KtDwgGetSets(other.get());
+    ASSERT_NE(otherSets, nullptr);
+    ASSERT_TRUE(otherSets->UserAdd(Line(*other, 100, 100, 130, 120), false));
+    KtGrips* otherGrips = KtDwgGrips(other.get());
+    ASSERT_NE(otherGrips, nullptr);
+    ASSERT_NE(otherGrips, grips);
+    ASSERT_EQ(otherGrips->UpdateExtent(), 1);
+    EXPECT_EQ(grips->Cube().GetCenter(), KtGePoint3d(4, 2, 0));
+    EXPECT_EQ(otherGrips->Cube().GetCenter(), KtGePoint3d(115, 110, 0));
+    KtDwgGripsRelease(other.get());
+}
+
+TEST_F(KtGripsTest, TheAboutPointIsHeldOrMoved)
+{
+    Select({Line(0, 0, 8, 0), Line(0, 0, 0, 4)});
+    Build();
+    EXPECT_EQ(grips->SetAboutPoint(KtGePoint3d(1, 1, 0)), 1);
+    EXPECT_EQ(grips->GetAboutHandle()->point(), KtGePoint3d(1, 1, 0));
+    // Rebuilt without reset: the about point stays.
+    ASSERT_EQ(grips->UpdateSet(&plan, 0, 0), 1);
+    EXPECT_EQ(grips->GetAboutHandle()->point(), KtGePoint3d(1, 1, 0));
+    // Without an about handle it still moves, answering 0.
+    grips->RemoveAll();
+    EXPECT_EQ(grips->GetAboutHandle(), nullptr);
+    EXPECT_EQ(grips->SetAboutPoint(KtGePoint3d(3, 3, 0)), 0);
+    EXPECT_EQ(grips->aboutPoint(), KtGePoint3d(3, 3, 0));
+    // An index past the handles is refused.
+    EXPECT_THROW((*grips)[0], std::out_of_range);
+}
+
+TEST_F(KtGripsTest, TheHandleBuiltLaterWinsTheHit)
+{
+    Select({Line(0, 0, 8, 0), Line(0, 0, 0, 4)});
+    Build();
+    // The about point on corner 0: both there, the about handle built last.
+    grips->SetAboutPoint(KtGePoint3d(0, 0, 0));
+    CPoint d;
+    ASSERT_TRUE(plan.MapXYZ_WCtoDC(KtGePoint3d(0, 0, 0), d, 0));
+    KtGrip* hit = grips->HitTest(&plan, d);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit->isAbout());
+    ASSERT_TRUE(plan.MapXYZ_WCtoDC(KtGePoint3d(8, 4, 0), d, 0));
+    hit = grips->HitTest(&plan, d);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->id(), KtGrip::kIdFirstCorner + 2);
+    EXPECT_EQ(grips->HitTest(&plan, CPoint(5, 5)), nullptr);
+}
+
+TEST_F(KtGripsTest, CursorsOverTheHandles)
+{
+    Select({Line(0, 0, 8, 0), Line(0, 0, 0, 4)});
+    Build();
+    const struct {
+        int id;
+        int cursor;
+    } cases[] = {
+        {KtGrip::kIdRotateZ, kGripCursorRotate},  {KtGrip::kIdAbout, kGripCursorMove},
+        {4, kGripCursorSizeNESW},                 {5, kGripCursorSizeNWSE}, // corners 0 (down left), 1 (down right)
+        {13, kGripCursorSizeNS},                  {15, kGripCursorSizeWE},   // edges 0 (down), 1 (right)
+    };
+    for (const auto& c : cases) {
+        const KtGrip* handle = nullptr;
+        for (int i = 0; i < grips->Handles().GetCount(); ++i)
+            if (grips->Handles()[i].id() == c.id)
+                handle = &grips->Handles()[i];
+        ASSERT_NE(handle, nullptr) << c.id;
+        EXPECT_EQ(grips->CursorId(*handle, &plan), c.cursor) << c.id;
+    }
+}
+
+TEST_F(KtGripsTest, DragPlanesFollowTheHandle)
+{
+    const struct {
+        int id;
+        AcGeVector3d normal;
+        int first, second;
+        bool throughAbout;
+    } cases[] = {
+        {1, {1, 0, 0}, 1, 2, true},    {2, {0, 1, 0}, 2, 0, true},   {3, {0, 0, 1}, 0, 1, true},
+        {12, {0, 1, 0}, 2, 0, false},  {30, {0, 1, 0}, 2, 0, false}, {13, {0, 0, 1}, 0, 1, false},
+        {27, {0, 0, 1}, 0, 1, false},  {14, {1, 0, 0}, 1, 2, false}, {35, {1, 0, 0}, 1, 2, false},
+        {0, {0, 0, 1}, 0, 1, true},    {4, {0, 0, 1}, 0, 1, true},   {36, {0, 0, 1}, 0, 1, true},
+    };
+    grips->SetAboutPoint(KtGePoint3d(1, 2, 3));
+    for (const auto& c : cases) {
+        KtGrip handle;
+        handle.set(KtGePoint3d(7, 8, 9), KtGrip::kPoint, nullptr, c.id, AcGeVector3d(), KtGePoint3d());
+        int first = -1, second = -1;
+        const AcGePlane p = grips->plane(handle, first, second);
+        EXPECT_TRUE((p.normal() - c.normal).isZeroLength()) << c.id;
+        EXPECT_EQ(first, c.first) << c.id;
+        EXPECT_EQ(second, c.second) << c.id;
+        const KtGePoint3d on = c.throughAbout ? KtGePoint3d(1, 2, 3) : KtGePoint3d(7, 8, 9);
+        EXPECT_NEAR(p.distanceTo(on), 0.0, 1e-12) << c.id;
+    }
+}
+
+TEST_F(KtGripsTest, TransformMovesOnlyTheAboutAndRotationHandles)
+{
+    Select({Line(0, 0, 8, 0), Line(0, 0, 0, 4)});
+    Build();
+    const KtGePoint3d corner = (*grips)[0].point();
+    const KtGePoint3d rotation = (*grips)[8].point();
+    grips->transformBy(AcGeMatrix3d::translation(AcGeVector3d(1, 1, 0)));
+    EXPECT_EQ((*grips)[0].point(), corner);
+    EXPECT_EQ((*grips)[8].point(), KtGePoint3d(rotation.x + 1, rotation.y + 1, 0));
+    EXPECT_EQ(grips->aboutPoint(), KtGePoint3d(5, 3, 0));
+    EXPECT_EQ(grips->GetAboutHandle()->point(), KtGePoint3d(5, 3, 0));
+}
+
+TEST_F(KtGripsTest, EntityModeGathersTheEntitiesOwnGrips)
+{
+    KtDbLine* a = Line(0, 0, 8, 0);
+    KtDbLine* b = Line(1, 1, 2, 2);
+    Select({a, b});
+    for (int type : {KtGrips::kEntity, KtGrips::kPrivate}) {
+        grips->setType(type);
+        EXPECT_EQ(grips->isDegenerate(), 0) << type;
+        EXPECT_FALSE(grips->isSet());
+    }
+    grips->setType(KtGrips::kEntity);
+    ASSERT_EQ(grips->UpdateSet(&plan, 0, 0), 1);
+    ASSERT_EQ(grips->GetHandleCount(), 4u);
+    EXPECT_EQ((*grips)[0].entity(), a);
+    EXPECT_EQ((*grips)[3].entity(), b);
+    EXPECT_EQ((*grips)[3].point(), KtGePoint3d(2, 2, 0));
+    sets->UserClear(true, false);
+    grips->setType(KtGrips::kEntity);
+    EXPECT_EQ(grips->UpdateSet(&plan, 0, 0), 0);
+}
+
+TEST_F(KtGripsTest, ADeletedSelectedEntityMarksTheGripsForRebuilding)
+{
+    KtDbLine* kept = Line(0, 0, 1, 0);
+    KtDbLine* gone = Line(0, 1, 1, 1);
+    Select({kept, gone});
+    grips->Update(0, 0);
+    ASSERT_EQ(grips->IsDirty(), 0);
+    dwg->UndoOpen("Delete");
+    gone->Delete(0);
+    EXPECT_EQ(grips->IsDirty(), 1);
+    grips->Update(0, 0);
+    EXPECT_EQ(grips->EntityCount(), 1);
+}
+
+TEST_F(KtGripsTest, DrawingPutsTheMarkersOverTheDrawing)
+{
+    Select({Line(0, 0, 8, 0), Line(0, 0, 0, 4)});
+    Build();
+    KtDC dc;
+    ASSERT_EQ(dc.BitmapStart(&plan, 0xFFFFFF), 1);
+    EXPECT_EQ(grips->DrawGrips(&dc, 0), 1);
+    const PfDrawTarget* image = dc.GetCanvasDC();
+    ASSERT_NE(image, nullptr);
+    CPoint about, corner;
+    ASSERT_TRUE(plan.MapXYZ_WCtoDC(KtGePoint3d(4, 2, 0), about, 0));
+    ASSERT_TRUE(plan.MapXYZ_WCtoDC(KtGePoint3d(8, 4, 0), corner, 0));
+    EXPECT_EQ(image->GetPixel(about.x, about.y), 0x000000u);
+    EXPECT_EQ(image->GetPixel(about.x + 1, about.y), 0x00FFFFu) << "the yellow about diamond";
+    EXPECT_EQ(image->GetPixel(corner.x, corner.y), 0x00FF00u) << "a green corner square";
+    // Disabled grips draw nothing.
+    grips->SetEnabled(0);
+    EXPECT_EQ(grips->DrawGrips(&dc, 0), 0);
+}
+
+} // namespace
