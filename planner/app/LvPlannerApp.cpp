@@ -10,6 +10,7 @@
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtDialog.h"
 #include "core/util/KtNumberSettings.h"
+#include "core/landscape/LvDbObject.h"
 #include "core/landscape/LvObjects.h"
 #include "core/views/KtBars.h"
 #include "planner/app/LvCmd_SelectDirect.h"
@@ -246,12 +247,26 @@ std::unique_ptr<KtDbEntities> LvPlannerApp::GetEntitiesObject(KtDbDrawing* drawi
     return std::make_unique<LvDbEntities>(drawing, m_editBar.get());
 }
 
+LvObjectNameSource LvPlannerApp::NameSource() const
+{
+    if (m_names)
+        return m_names;
+    // The catalogue's: the common name as the object index holds it, the
+    // other names from the catalogue database.
+    return [this](int objectId, int kind) -> std::string {
+        if (kind == Hv::kCommonName)
+            return CommonName(objectId);
+        LvDbObject* catalogue = ObjectDatabase();
+        return catalogue ? catalogue->Name(objectId, Hv::eDbName(kind)) : std::string();
+    };
+}
+
 int LvPlannerApp::ObjectNameForms(int objectId, std::vector<std::string>& list)
 {
-    return LvObjectNameForms(m_names, objectId, list);
+    return LvObjectNameForms(NameSource(), objectId, list);
 }
 
 std::string LvPlannerApp::ObjectNameForm(int objectId, int form)
 {
-    return LvObjectNameForm(m_names, objectId, form, KtApp::LoadStringA(kIdsUndefined, nullptr));
+    return LvObjectNameForm(NameSource(), objectId, form, KtApp::LoadStringA(kIdsUndefined, nullptr));
 }

@@ -138,7 +138,8 @@ public:
     void ShowStartNotices();
 
     // The catalogue's names of an object, which the annotation dialogs and
-    // the call-out list in their forms (none until the catalogue is given).
+    // the call-out list in their forms: the application's own catalogue's
+    // unless another source is given.
     void SetObjectNames(LvObjectNameSource names) { m_names = std::move(names); }
     int ObjectNameForms(int objectId, std::vector<std::string>& list);
     std::string ObjectNameForm(int objectId, int form);
@@ -160,6 +161,8 @@ protected:
 private:
     // A second start: hands the switch over, or says that one planner runs.
     void HandOver();
+    // The names the name forms are made of.
+    LvObjectNameSource NameSource() const;
     // Creates bar in the main frame and gives it its tool list; false when
     // either fails (the bar is then removed).
     bool CreateToolBar(KtBar_Tool& bar, const char* toolList);

@@ -86,7 +86,26 @@ public:
     int asked = 0;
 };
 
+// The planner whose object index knows one common name and which has no
+// catalogue database.
+class IndexedPlanner : public LvPlannerApp {
+public:
+    std::string CommonName(int objectId) const override { return objectId == 7 ? "Yew" : std::string(); }
+};
+
 using LvPlannerHooksTest = KtUtilTest;
+
+TEST_F(LvPlannerHooksTest, WithoutANameSourceTheNameFormsAreTheCataloguesOwn)
+{
+    IndexedPlanner planner;
+    std::vector<std::string> list;
+    // No botanical name: the common name stands in for it.
+    EXPECT_EQ(planner.ObjectNameForms(7, list), 4);
+    EXPECT_EQ(list, (std::vector<std::string>{ "Yew", "Yew", "Yew (Yew)", "Yew (Yew)" }));
+    EXPECT_EQ(planner.ObjectNameForm(7, 0), "Yew");
+    EXPECT_EQ(planner.ObjectNameForm(7, 5), " (Yew)");
+    EXPECT_EQ(planner.ObjectNameForms(8, list), 0);
+}
 
 TEST_F(LvPlannerHooksTest, TheWizardGainsThePlannersThreeMethods)
 {
