@@ -242,8 +242,10 @@ bool KtSet::RenderView(KtDocumentView* view, unsigned flags, const KtGeMatrix3d*
     for (int i = 0; i < m_count; ++i) {
         if (!(flags & kRenderRubberband) && app.SpaceHeld()) {
             // The user stops a long redraw with SPACE; its key-up is waited
-            // for so that it does not reach the command as a key.
-            while (app.SpaceHeld())
+            // for (a few seconds at most, should the key state never say so)
+            // so that it does not reach the command as a key.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (app.SpaceHeld() && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             done = false;
             break;

@@ -192,6 +192,28 @@ TEST_F(KtSetsTest, BoxSelectionByModeAndToggle)
     }
 }
 
+TEST_F(KtSetsTest, AFenceSelectsWhatItCrosses)
+{
+    KtDbLine* a = Line(2, 0, 2, 4);
+    KtDbLine* b = Line(5, 0, 5, 4);
+    KtDbLine* c = Line(8, 0, 8, 4);
+    const KtGePoint3d fence[] = {{0, 2, 0}, {6, 2, 0}, {6, 3, 0}};
+    const struct {
+        const char* name;
+        Entities before;
+        int mode;
+        Entities after;
+    } rows[] = {
+        {"the crossed lines replace the selection", {c}, 0x21, {a, b}},
+        {"toggle flips the crossed lines", {a, c}, 0x121, {c, b}},
+    };
+    for (const auto& r : rows) {
+        Select(r.before);
+        ASSERT_TRUE(sets->UserFence(fence, 3, r.mode, nullptr)) << r.name;
+        EXPECT_EQ(Selected(), r.after) << r.name;
+    }
+}
+
 TEST_F(KtSetsTest, RefusedRegionsLeaveTheSelection)
 {
     KtDbLine* a = Line(1, 1, 4, 4);
