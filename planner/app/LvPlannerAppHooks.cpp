@@ -10,31 +10,24 @@
 #include "core/tables/KtWizard.h"
 #include "core/util/KtDialog.h"
 #include "planner/app/LvEditBar.h"
+#include "planner/app/LvPlannerCommandIds.h"
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerDwg.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
 
-// The planner's call-out, a dimension command of its own.
-constexpr int kCmdCallout = 1831;
-
-// The set-up wizards: property lines and walls from the new-drawing wizard,
-// the property line and walls wizards, the import of a scanned plan.
-constexpr int kCmdPlacePropertyLines = 835;
-constexpr int kCmdImportScan = 836;
-constexpr int kCmdPlaceWalls = 840;
-constexpr int kCmdPropertyLineWizard = 1778;
-constexpr int kCmdWallsWizard = 1779;
-
 bool IsSetUpWizard(int id)
 {
+    // The set-up wizards: property lines and walls from the new-drawing
+    // wizard, the property line and walls wizards, the import of a scanned
+    // plan.
     switch (id) {
-    case kCmdPlacePropertyLines:
-    case kCmdImportScan:
-    case kCmdPlaceWalls:
-    case kCmdPropertyLineWizard:
-    case kCmdWallsWizard: return true;
+    case kLvCmdPlacePropertyLines:
+    case kLvCmdImportScan:
+    case kLvCmdPlaceWalls:
+    case kLvCmdPropertyLineWizard:
+    case kLvCmdWallsWizard: return true;
     default: return false;
     }
 }
@@ -47,9 +40,9 @@ struct WizardMethod {
     const char* preview;
 };
 constexpr WizardMethod kWizardMethods[] = {
-    { kIdsPlacePropertyLines, kCmdPlacePropertyLines, kIdsStartAProjectBasedOnPropertyLines, "WizPrvPropertyLine" },
-    { kIdsPlaceWalls, kCmdPlaceWalls, kIdsStartAProjectBasedOnExteriorWalls, "WizPrvFootprint" },
-    { kIdsScalePlotPlan, kCmdImportScan, kIdsImportAScannedPlanToBaseThe, "WizPrvImportScan" },
+    { kIdsPlacePropertyLines, kLvCmdPlacePropertyLines, kIdsStartAProjectBasedOnPropertyLines, "WizPrvPropertyLine" },
+    { kIdsPlaceWalls, kLvCmdPlaceWalls, kIdsStartAProjectBasedOnExteriorWalls, "WizPrvFootprint" },
+    { kIdsScalePlotPlan, kLvCmdImportScan, kIdsImportAScannedPlanToBaseThe, "WizPrvImportScan" },
 };
 
 // What a symbol change tells the planner.
@@ -77,7 +70,7 @@ std::unique_ptr<KtDwg> LvPlannerApp::GetDrawingObject(KtDwg* parent, uint32_t fl
 
 int LvPlannerApp::DimCmdToDMT(int id) const
 {
-    return id == kCmdCallout ? kLvCalloutDimensionType : -1;
+    return id == kLvCmdCallout ? kLvCalloutDimensionType : -1;
 }
 
 int LvPlannerApp::DialogCommandExec(int id, KtDialog& request, uint32_t param)

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/app/KtIpc.h"
+#include "planner/app/LvPlannerCommandIds.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ constexpr std::array<Switch, 6> kSwitches = { {
     { "/new", kCmdFileNew },
     { "/existing", kCmdFileOpen },
     { "/precision", 842 },
-    { "/property", 1778 },
-    { "/walls", 1779 },
-    { "/plot", 836 },
+    { "/property", kLvCmdPropertyLineWizard },
+    { "/walls", kLvCmdWallsWizard },
+    { "/plot", kLvCmdImportScan },
 } };
 
 } // namespace

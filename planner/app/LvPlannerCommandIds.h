@@ -1,0 +1,9 @@
+#pragma once
+// The planner's own command ids that its code names, beside the drawing
+// core's ids: the set-up wizards and the call-out.
+inline constexpr int kLvCmdPlacePropertyLines = 835; // from the new-drawing wizard
+inline constexpr int kLvCmdImportScan = 836;         // a scanned plan to base the project on
+inline constexpr int kLvCmdPlaceWalls = 840;         // from the new-drawing wizard
+inline constexpr int kLvCmdPropertyLineWizard = 1778;
+inline constexpr int kLvCmdWallsWizard = 1779;
+inline constexpr int kLvCmdCallout = 1831;
