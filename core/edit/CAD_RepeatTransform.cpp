@@ -6,10 +6,10 @@
 
 #include "core/app/KtApp.h"
 #include "core/app/KtCmd_Simple.h"
+#include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
 #include "core/edit/CAD_Tran.h"
-#include "core/edit/KtEditHost.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtSet.h"
 #include "core/util/CAD_Msg.h"
@@ -113,8 +113,11 @@ void CAD_RepeatTransform(KtDwg* drawing, int ask)
     const int count = ask ? askCount() : 1;
     if (count <= 0)
         return;
-    KtEditHost& edit = KtGetEditHost();
-    edit.DeactivateGrips(drawing);
+    KtGrips* grips = KtDwgGrips(drawing);
+    if (grips != nullptr) {
+        grips->Unrubberband();
+        grips->SetEnabled(0);
+    }
     WaitCursor wait;
     KtGeMatrix3d matrix;
     unsigned flags = 0;
@@ -134,7 +137,10 @@ void CAD_RepeatTransform(KtDwg* drawing, int ask)
         if (KtApp* app = KtGetApp())
             app->CommandSend(kCmdRedrawAll, kCmdCodeProgram, 0, 0);
     }
-    edit.ActivateGrips(drawing);
+    if (grips != nullptr) {
+        grips->SetEnabled(1);
+        grips->Update(0, 0);
+    }
     if (sets->GetEntityCount(0) == 1)
         drawing->Entities()->EditBarUpdate(sets->GetOneEntity(0), 0);
 }

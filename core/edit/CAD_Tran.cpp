@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/app/KtApp.h"
+#include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
-#include "core/edit/KtEditHost.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
@@ -228,6 +228,8 @@ void CAD_TranSelectionSet(KtDwg* drawing, const KtGeMatrix3d& matrix, unsigned f
     } else {
         sets->Render(0, 0, host, nullptr);
     }
-    if (grips)
-        KtGetEditHost().UpdateGrips(drawing);
+    if (grips != 0) {
+        if (KtGrips* g = KtDwgGrips(drawing))
+            g->Update(0, 0);
+    }
 }

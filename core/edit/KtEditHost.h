@@ -32,10 +32,6 @@ public:
     virtual void RestoreBarControls() {}
     // Erases the grips' rubber band and deactivates the grips of drawing.
     virtual void DeactivateGrips(KtDwg* /*drawing*/) {}
-    // Rebuilds the grips of drawing from its selection; ActivateGrips also
-    // enables them again after DeactivateGrips.
-    virtual void UpdateGrips(KtDwg* /*drawing*/) {}
-    virtual void ActivateGrips(KtDwg* /*drawing*/) {}
     // Sets the drawing's snap mode variable.
     virtual void SetSnapMode(KtDwg* /*drawing*/, int /*mode*/) {}
     virtual void FocusView(KtView* /*view*/) {}

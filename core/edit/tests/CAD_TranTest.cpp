@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
 #include "core/commands/tests/KtCmdDrawingTest.h"
 #include "core/edit/CAD_RepeatTransform.h"
@@ -165,6 +166,20 @@ std::vector<MoveCase> moveCases()
 
 INSTANTIATE_TEST_SUITE_P(Cases, CAD_TranCases, testing::ValuesIn(moveCases()),
     [](const testing::TestParamInfo<MoveCase>& i) { return std::string(i.param.name); });
+
+TEST_F(CAD_TranTest, TheGripsFollowTheMovedEntitiesWhenAsked)
+{
+    CAD_TranSelectionSet(dwg.get(), Rows(1, 0, 5, 0, 1, -2), kTranMove | kTranUndoStep, kTranKindMove, 1);
+    KtGrips* grips = KtDwgGrips(dwg.get());
+    ASSERT_NE(grips, nullptr);
+    // The moved lines span x 0..15 and y -3..5: the box's corners carry handles.
+    int corners = 0;
+    for (unsigned i = 0; i < grips->GetHandleCount(); ++i) {
+        const KtGePoint3d& p = (*grips)[i].point();
+        corners += (p.x == 0.0 || p.x == 15.0) && (p.y == -3.0 || p.y == 5.0);
+    }
+    EXPECT_EQ(corners, 4);
+}
 
 TEST_F(CAD_TranTest, WithoutTheUndoFlagTheCallerOwnsTheStep)
 {
