@@ -10,6 +10,7 @@
 #include "core/document/KtUndo.h"
 #include "core/entities/CAD_Ent.h"
 #include "core/entities/KtDbEntities.h"
+#include "core/entities/KtDbEntitiesHost.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbGroup.h"
@@ -203,7 +204,9 @@ int KtDwg::InitEntities()
     m_entities = KtDwgGetHost().GetEntitiesObject(*this);
     if (!m_entities)
         return 0;
-    if (m_selectionSets)
+    // The selection answers the entity operations' questions about it,
+    // unless the program gave them a host of its own.
+    if (m_selectionSets && &m_entities->Host() == &KtDefaultEntitiesHost())
         if (KtDbEntitiesHost* host = m_selectionSets->EntitiesHost())
             m_entities->SetHost(host);
     static_cast<KtDwgEntityHost*>(EntityHost())->ResetWalkers();
