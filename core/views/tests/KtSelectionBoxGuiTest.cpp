@@ -3,7 +3,8 @@
 // wholly inside it, dragged to the left also what it crosses, and with the
 // real Shift key held it flips what it holds and keeps the rest. After each
 // drag the harness logs the selection; the picture shows the selected lines
-// drawn highlighted and the others in plain ink.
+// drawn highlighted, the others in plain ink, and a grip handle at the
+// empty corner of the selection's box.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -94,6 +95,15 @@ protected:
         const PfRgba p = At(line.probeX, line.probeY);
         return !IsWhite(p) && !IsInk(p);
     }
+    // Something is drawn within two pixels of the world point.
+    bool MarkNear(double wx, double wy) const
+    {
+        for (int v = Row(wy) - 2; v <= Row(wy) + 2; ++v)
+            for (int u = Column(wx) - 2; u <= Column(wx) + 2; ++u)
+                if (!IsWhite(m_shot.Pixel(u, v)))
+                    return true;
+        return false;
+    }
     // Drags from one world point to another and waits for the n-th
     // selection line of the log.
     bool DragBox(double x0, double y0, double x1, double y1, int n)
@@ -125,18 +135,21 @@ TEST_F(KtSelectionBoxGuiTest, ABoxSelectsInsideCrossingAndFlipsWithShift)
 {
     ASSERT_NO_FATAL_FAILURE(ShowLines());
     EXPECT_FALSE(Highlighted(kInside) || Highlighted(kAcross) || Highlighted(kOutside));
+    EXPECT_FALSE(MarkNear(4, 2) || MarkNear(9, 2) || MarkNear(14, 2)) << "the box corners' places are empty";
 
     // To the right over (1, 1)-(6, 7): the inside line only.
     ASSERT_TRUE(DragBox(1, 1, 6, 7, 1)) << x.Error() << ReadAll(m_log);
     EXPECT_EQ(LastSelection(), "selected 4");
-    ASSERT_TRUE(x.WaitFor([&] { m_shot = Shot("selection-inside.png"); return Highlighted(kInside); }, 10000));
+    ASSERT_TRUE(x.WaitFor([&] { m_shot = Shot("selection-inside.png"); return Highlighted(kInside) && MarkNear(4, 2); }, 10000))
+        << "the inside line highlighted, a handle at the box's corner (4, 2)";
     EXPECT_FALSE(Highlighted(kAcross));
     EXPECT_FALSE(Highlighted(kOutside));
 
     // The same box to the left: the crossing line too.
     ASSERT_TRUE(DragBox(6, 7, 1, 1, 2)) << x.Error() << ReadAll(m_log);
     EXPECT_EQ(LastSelection(), "selected 4 5");
-    ASSERT_TRUE(x.WaitFor([&] { m_shot = Shot("selection-crossing.png"); return Highlighted(kAcross); }, 10000));
+    ASSERT_TRUE(x.WaitFor([&] { m_shot = Shot("selection-crossing.png"); return Highlighted(kAcross) && MarkNear(9, 2); }, 10000))
+        << "the crossing line highlighted, a handle at the box's corner (9, 2)";
     EXPECT_TRUE(Highlighted(kInside));
     EXPECT_FALSE(Highlighted(kOutside));
 
@@ -147,7 +160,8 @@ TEST_F(KtSelectionBoxGuiTest, ABoxSelectsInsideCrossingAndFlipsWithShift)
     ASSERT_TRUE(x.KeyUp("Shift_L")) << x.Error();
     ASSERT_TRUE(dragged) << x.Error() << ReadAll(m_log);
     EXPECT_EQ(LastSelection(), "selected 4 6");
-    ASSERT_TRUE(x.WaitFor([&] { m_shot = Shot("selection-toggled.png"); return Highlighted(kOutside); }, 10000));
+    ASSERT_TRUE(x.WaitFor([&] { m_shot = Shot("selection-toggled.png"); return Highlighted(kOutside) && MarkNear(14, 2); }, 10000))
+        << "the outside line highlighted, a handle at the box's corner (14, 2)";
     EXPECT_TRUE(Highlighted(kInside));
     EXPECT_FALSE(Highlighted(kAcross));
 }
