@@ -93,7 +93,7 @@ TEST_F(KtDrawingFrontServices, TheServicesAndTheDrawingWindowsFrontFillTheirSlot
         // The drawing core's services.
         {"application tables", "KtTables"},
         {"text services", "KtDwgTextServices"},
-        {"entity aids and marker table", "KtDwgAidsHost"},
+        {"entity aids and marker table", "KtViewsAidsHost"},
         {"marker shapes of the marker table", "call"},
         {"current properties", "KtTblCurrentTarget"},
         {"text entity host", "KtDwgTextHost"},
