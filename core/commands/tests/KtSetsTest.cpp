@@ -237,13 +237,19 @@ TEST_F(KtSetsTest, ALineWithANaNEndLiesOutsideEveryBox)
 {
     KtDbLine* bad = Line(1, 1, kNaN, 4);
     KtDbLine* good = Line(1, 1, 2, 2);
+    KtDbLine* far = Line(1, 5, 1e308, 5); // crosses the box's right side
     const KtGeBox2d box(0, 0, 10, 10);
-    for (int mode : {0x11, 0x21, 0x12, 0x22}) {
+    const struct {
+        int mode;
+        int bad, good, far;
+    } rows[] = {{0x11, 0, 1, 0}, {0x21, 0, 1, 1}, {0x12, 1, 0, 0}, {0x22, 1, 0, 1}};
+    for (const auto& r : rows) {
         Select({});
-        ASSERT_TRUE(sets->UserRegion2D(&box, mode, nullptr));
+        ASSERT_TRUE(sets->UserRegion2D(&box, r.mode, nullptr));
         const Entities got = Selected();
-        EXPECT_EQ(std::count(got.begin(), got.end(), bad), (mode & 2) ? 1 : 0) << std::hex << mode;
-        EXPECT_EQ(std::count(got.begin(), got.end(), good), (mode & 1) ? 1 : 0) << std::hex << mode;
+        EXPECT_EQ(std::count(got.begin(), got.end(), bad), r.bad) << std::hex << r.mode;
+        EXPECT_EQ(std::count(got.begin(), got.end(), good), r.good) << std::hex << r.mode;
+        EXPECT_EQ(std::count(got.begin(), got.end(), far), r.far) << std::hex << r.mode;
     }
 }
 
