@@ -6,8 +6,15 @@
 // against a plain loop over the main list with the same box test of every
 // entity and a hash set of the selection. Both must give the same selection
 // before anything is timed; the target is at most twice the loop's time.
+// Then the selection of all 100,000 lines moved in one undo step
+// (CAD_TranSelectionSet) against a plain loop of the entities' own
+// transforms with their journal records (at most 3 times), and the mitred
+// offset of a closed 100,000-vertex polygon (CAD_OffsetPoly) against
+// Clipper 6.4's ClipperOffset with mitre joins (at most 1.5 times).
 #include <benchmark/benchmark.h>
+#include <clipper.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_set>
@@ -18,10 +25,12 @@
 #include "bench/Kt2PlanSession.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
+#include "core/edit/CAD_Tran.h"
 #include "core/entities/CAD_Region.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
+#include "core/geomops/CAD_OffsetPoly.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGePoly.h"
 
@@ -150,10 +159,191 @@ void BM_PlainLoop(benchmark::State& state)
 }
 BENCHMARK(BM_PlainLoop)->Iterations(10);
 
+// ---- The transform of the selection and the polyline offset -------------------------
+
+// Every entity of the plan, selected.
+void SelectAll()
+{
+    static const std::vector<KtDbEntity*> all = [] {
+        std::vector<KtDbEntity*> v;
+        KtDbList* main = Session().drawing->GetListMain();
+        for (KtDbEntity* e = main->Head(); e; e = main->Next(e))
+            v.push_back(e);
+        return v;
+    }();
+    Sets().MakeEntityListCurrent(all);
+}
+
+const KtGeMatrix3d kShift(1, 0, 0, 0.25, 0, 1, 0, -0.5, 0, 0, 1, 0, 0, 0, 0, 1);
+
+// The selection moved as one undo step, drawn once at the end.
+void OursMove() { CAD_TranSelectionSet(Session().drawing.get(), kShift, kTranMove | kTranUndoStep | kTranNoDraw, kTranKindMove, 0); }
+
+// The plain loop: one undo step and each entity's own transform, which
+// records the entity's old state in the journal.
+void LoopMove()
+{
+    KtDwg& dwg = *Session().drawing;
+    dwg.UndoOpen("move");
+    for (KtDbEntity* e : Sets().GetSet(0)->Entities())
+        e->TransformBy(kShift);
+}
+
+std::vector<double> Coordinates()
+{
+    std::vector<double> v;
+    KtDbList* main = Session().drawing->GetListMain();
+    for (KtDbEntity* e = main->Head(); e; e = main->Next(e)) {
+        auto* line = static_cast<KtDbLine*>(e);
+        v.push_back(line->startPoint().x);
+        v.push_back(line->startPoint().y);
+        v.push_back(line->endPoint().x);
+    }
+    return v;
+}
+
+bool MoveAgrees()
+{
+    KtDwg& dwg = *Session().drawing;
+    SelectAll();
+    const std::vector<double> before = Coordinates();
+    OursMove();
+    const std::vector<double> ours = Coordinates();
+    const bool oneStep = dwg.Undo() == 1 && Coordinates() == before;
+    SelectAll();
+    LoopMove();
+    const bool same = Coordinates() == ours;
+    dwg.Undo();
+    std::printf("move of the selection: %zu entities, one undo step %s\n", Sets().GetSet(0)->Entities().size(),
+        oneStep ? "restores them" : "DOES NOT restore them");
+    return oneStep && same && ours != before;
+}
+
+// A closed regular polygon of 100,000 vertices, counter-clockwise, and its
+// offset outwards with mitred corners.
+constexpr uint32_t kPolyVertices = 100000;
+constexpr double kOffset = 5.0;
+constexpr double kClipperScale = 1e4; // Clipper works on integers
+
+std::vector<KtGePoint3d>& PolyPoints()
+{
+    static std::vector<KtGePoint3d> points = [] {
+        std::vector<KtGePoint3d> p;
+        const double step = 2.0 * std::acos(-1.0) / kPolyVertices;
+        for (uint32_t i = 0; i < kPolyVertices; ++i)
+            p.emplace_back(1000.0 * std::cos(i * step), 1000.0 * std::sin(i * step), 0.0);
+        return p;
+    }();
+    return points;
+}
+
+std::vector<KtGePoint3d> g_offsetPoints(kPolyVertices);
+
+uint32_t OursOffset()
+{
+    KtGePoly in;
+    in.m_flags = KtGePoly::kClosed;
+    in.m_count = kPolyVertices;
+    in.m_points = PolyPoints().data();
+    KtGePoly out;
+    out.m_points = g_offsetPoints.data();
+    if (!CAD_OffsetPoly(in, kOffset, 1.0, &out, kPolyVertices))
+        std::abort();
+    return out.m_count;
+}
+
+ClipperLib::Paths ClipperOffset()
+{
+    ClipperLib::Path path;
+    path.reserve(kPolyVertices);
+    for (const KtGePoint3d& p : PolyPoints())
+        path.emplace_back(std::llround(p.x * kClipperScale), std::llround(p.y * kClipperScale));
+    ClipperLib::ClipperOffset co(1e9); // mitre every corner, as ours does
+    co.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths solution;
+    co.Execute(solution, kOffset * kClipperScale);
+    return solution;
+}
+
+double ShoelaceArea(const std::vector<KtGePoint3d>& p, uint32_t n)
+{
+    double a = 0.0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const KtGePoint3d& q = p[i];
+        const KtGePoint3d& r = p[(i + 1) % n];
+        a += q.x * r.y - r.x * q.y;
+    }
+    return a / 2.0;
+}
+
+bool OffsetAgrees()
+{
+    const uint32_t n = OursOffset();
+    const ClipperLib::Paths theirs = ClipperOffset();
+    if (theirs.size() != 1)
+        return false;
+    const double ours = ShoelaceArea(g_offsetPoints, n);
+    const double peer = ClipperLib::Area(theirs[0]) / (kClipperScale * kClipperScale);
+    std::printf("offset of a %u-vertex polygon: %u points (Clipper %zu), area %.6f (Clipper %.6f)\n", kPolyVertices, n,
+        theirs[0].size(), ours, peer);
+    // A regular polygon offset by d keeps its corners on the rays: its
+    // apothem grows by d. Clipper drops points its integer grid makes
+    // collinear, so it is compared by area.
+    const double half = std::acos(-1.0) / kPolyVertices;
+    const double apothem = 1000.0 * std::cos(half) + kOffset;
+    const double exact = kPolyVertices * apothem * apothem * std::tan(half);
+    return n == kPolyVertices && std::fabs(ours - exact) <= 1e-9 * exact && std::fabs(ours - peer) <= 1e-6 * peer;
+}
+
+void BM_TranSelectionSet(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        SelectAll();
+        state.ResumeTiming();
+        OursMove();
+    }
+}
+BENCHMARK(BM_TranSelectionSet)->Iterations(5);
+
+void BM_OffsetPoly(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(OursOffset());
+}
+BENCHMARK(BM_OffsetPoly)->Iterations(10);
+
+void BM_ClipperOffset(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ClipperOffset());
+}
+BENCHMARK(BM_ClipperOffset)->Iterations(10);
+
+void XfRatios()
+{
+    const double oursMove = bench::medianMs(&SelectAll, &OursMove);
+    const double loopMove = bench::medianMs(&SelectAll, &LoopMove);
+    bench::reportRatio("CAD_TranSelectionSet move in one undo step", oursMove, "TransformBy loop with journal records",
+        loopMove, 3.0);
+    uint32_t sink = 0;
+    const double oursOffset = bench::medianMs([&] { sink += OursOffset(); });
+    const double clipper = bench::medianMs([&] { sink += static_cast<uint32_t>(ClipperOffset().size()); });
+    bench::reportRatio("CAD_OffsetPoly of a closed 100,000-vertex polygon", oursOffset, "Clipper 6.4 ClipperOffset (mitre)",
+        clipper, 1.5);
+    benchmark::DoNotOptimize(sink);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return bench::checkedRun(argc, argv, {{&Agree, "the selection sets and the plain loop select differently"}},
-                             &Ratios);
+    return bench::checkedRun(argc, argv,
+        {{&Agree, "the selection sets and the plain loop select differently"},
+            {&MoveAgrees, "the move of the selection and the plain transform loop disagree"},
+            {&OffsetAgrees, "the polyline offset and Clipper's offset disagree"}},
+        [] {
+            Ratios();
+            XfRatios();
+        });
 }
