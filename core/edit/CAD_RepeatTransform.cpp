@@ -6,6 +6,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/app/KtCmd_Simple.h"
+#include "core/commands/KtCmdHost.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
@@ -134,8 +135,7 @@ void CAD_RepeatTransform(KtDwg* drawing, int ask)
     accumulated.Render(0, host, nullptr);
     sets->Render(0, 0, host, nullptr);
     if (flags & kTranNoDraw) {
-        if (KtApp* app = KtGetApp())
-            app->CommandSend(kCmdRedrawAll, kCmdCodeProgram, 0, 0);
+        KtGetCmdHost().CommandSend(kCmdRedrawAll, kCmdCodeProgram, 0, 0);
     }
     if (grips != nullptr) {
         grips->SetEnabled(1);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/app/KtApp.h"
+#include "core/commands/KtCmdHost.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
@@ -223,8 +224,7 @@ void CAD_TranSelectionSet(KtDwg* drawing, const KtGeMatrix3d& matrix, unsigned f
     }
     replaced.DeleteEntities(0);
     if ((f & kTranNoDraw) || redrawOwed) {
-        if (KtApp* app = KtGetApp())
-            app->CommandSend(kCmdRedrawAll, kCmdCodeProgram, 0, 0);
+        KtGetCmdHost().CommandSend(kCmdRedrawAll, kCmdCodeProgram, 0, 0);
     } else {
         sets->Render(0, 0, host, nullptr);
     }

@@ -23,7 +23,10 @@
 #include "core/entities/KtDbText.h"
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDwgAddDrawing.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Buf.h"
+#include "resources/kt2/Kt2CommandIds.h"
 #include "geometry/records/KtGeInsert.h"
 #include "platform/PfUi.h"
 #include "tests/support/platform/PfTestUi.h"
@@ -167,6 +170,26 @@ std::vector<MoveCase> moveCases()
 INSTANTIATE_TEST_SUITE_P(Cases, CAD_TranCases, testing::ValuesIn(moveCases()),
     [](const testing::TestParamInfo<MoveCase>& i) { return std::string(i.param.name); });
 
+TEST_F(CAD_TranTest, ACopyLeavesTheOriginalsUnhighlightedAndHighlightsTheCopies)
+{
+    const std::vector<KtDbEntity*> originals = sets->GetSet(0)->Entities();
+    for (KtDbEntity* e : originals)
+        e->SetHighlight(1);
+    CAD_TranSelectionSet(dwg.get(), Rows(1, 0, 5, 0, 1, -2), kTranCopy | kTranUndoStep, kTranKindMove, 0);
+    for (KtDbEntity* e : originals)
+        EXPECT_EQ(e->IsHighlighted(), 0u);
+    for (KtDbEntity* e : sets->GetSet(0)->Entities())
+        EXPECT_NE(e->IsHighlighted(), 0u);
+    EXPECT_EQ(sets->GetSet(0)->Entities().size(), 3u);
+}
+
+TEST_F(CAD_TranTest, EntitiesThatCannotTakeTheMatrixStaySelectedAndUnchanged)
+{
+    CAD_TranSelectionSet(dwg.get(), Rows(0, 0, 0, 0, 0, 0), kTranMove | kTranUndoStep, kTranKindScale, 0);
+    EXPECT_EQ(Drawing(), kLines);
+    EXPECT_EQ(Selection(), kLines);
+}
+
 TEST_F(CAD_TranTest, TheGripsFollowTheMovedEntitiesWhenAsked)
 {
     CAD_TranSelectionSet(dwg.get(), Rows(1, 0, 5, 0, 1, -2), kTranMove | kTranUndoStep, kTranKindMove, 1);
@@ -180,6 +203,31 @@ TEST_F(CAD_TranTest, TheGripsFollowTheMovedEntitiesWhenAsked)
     }
     EXPECT_EQ(corners, 4);
 }
+
+struct RedrawCase {
+    const char* name;
+    unsigned flags;
+    bool autoRedraw;
+    int redrawsAll; // how often every view is invalidated
+};
+
+class CAD_TranRedraw : public CAD_TranTest, public testing::WithParamInterface<RedrawCase> {};
+
+TEST_P(CAD_TranRedraw, InvalidatesTheViewsOnceOrDrawsTheSelection)
+{
+    const RedrawCase& c = GetParam();
+    KtIni::SetBool(kAutoRedraw, c.autoRedraw);
+    host.sent.clear();
+    CAD_TranSelectionSet(dwg.get(), Rows(1, 0, 5, 0, 1, -2), c.flags, kTranKindMove, 0);
+    EXPECT_EQ(std::count(host.sent.begin(), host.sent.end(), kCmdRedrawAll), c.redrawsAll);
+    EXPECT_EQ(Drawing(), kMoved);
+    KtIni::SetBool(kAutoRedraw, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CAD_TranRedraw,
+    testing::Values(RedrawCase{"EntityByEntity", kTranMove, false, 0},
+        RedrawCase{"AsAWhole", kTranMove | kTranNoDraw, false, 1}, RedrawCase{"AutomaticRedraw", kTranMove, true, 1}),
+    [](const testing::TestParamInfo<RedrawCase>& i) { return std::string(i.param.name); });
 
 TEST_F(CAD_TranTest, WithoutTheUndoFlagTheCallerOwnsTheStep)
 {
