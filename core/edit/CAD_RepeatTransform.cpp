@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "core/app/KtApp.h"
@@ -61,7 +62,14 @@ bool onePass(KtDwg* drawing, KtSets& sets, const KtGeMatrix3d& matrix, unsigned 
     KtDbDrawing* host = drawing->EntityHost();
     KtSet added(host), replaced(host);
     KtSet* selection = sets.GetSet(0);
-    const std::vector<KtDbEntity*> selected = selection != nullptr ? selection->Entities() : std::vector<KtDbEntity*>{};
+    std::vector<KtDbEntity*> selected;
+    try {
+        if (selection != nullptr)
+            selected = selection->Entities();
+    } catch (const std::bad_alloc&) {
+        CAD_MsgOutOfMemory();
+        return false;
+    }
     bool goOn = true;
     ents.ListOpen();
     for (KtDbEntity* e : selected) {

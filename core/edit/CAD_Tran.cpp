@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "core/app/KtApp.h"
@@ -177,7 +178,15 @@ void CAD_TranSelectionSet(KtDwg* drawing, const KtGeMatrix3d& matrix, unsigned f
     KtSet* selection = sets->GetSet(0);
     // The walk is over what was selected when the transform began: the
     // results are collected apart and become the selection at the end.
-    const std::vector<KtDbEntity*> selected = selection != nullptr ? selection->Entities() : std::vector<KtDbEntity*>{};
+    std::vector<KtDbEntity*> selected;
+    try {
+        if (selection != nullptr)
+            selected = selection->Entities();
+    } catch (const std::bad_alloc&) {
+        CAD_MsgOutOfMemory();
+        sets->Render(0, 0, host, nullptr);
+        return;
+    }
     ents.ListOpen();
     for (KtDbEntity* e : selected) {
         if (kind == kTranKindScaleSizes) {

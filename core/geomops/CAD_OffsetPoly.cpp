@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/geomops/CAD_Geo.h"
+#include "core/util/CAD_Msg.h"
 #include "geometry/ge/AcGeLinear.h"
 #include "geometry/primitives/KtGeCircArc.h"
 #include "geometry/primitives/KtGePoly.h"
@@ -233,6 +234,7 @@ bool CAD_OffsetPoly(const KtGePoly& poly, double d, double factor, KtGePoly* out
         out->m_bulgeNormal = poly.m_bulgeNormal;
         return out->m_count > 1;
     } catch (const std::bad_alloc&) {
+        CAD_MsgOutOfMemory();
         return false;
     }
 }

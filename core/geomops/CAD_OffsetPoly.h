@@ -17,5 +17,6 @@ class KtGePoly;
 // dropped. True when more than one point results. False, with out
 // untouched, for a capacity below the point count, a missing vertex array,
 // a loop of fewer than two points, a zero-length edge, an arc whose radius
-// would reach 0, and non-finite points, bulges or distances.
+// would reach 0, and non-finite points, bulges or distances; when memory
+// runs out the out-of-memory message is shown.
 bool CAD_OffsetPoly(const KtGePoly& poly, double d, double factor, KtGePoly* out, uint32_t capacity);

@@ -5,6 +5,7 @@
 
 #include "core/geomops/CAD_OffsetPoly.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/util/CAD_Msg.h"
 #include "geometry/ge/AcGeTol.h"
 #include "geometry/primitives/KtGe.h"
 #include "geometry/primitives/KtGePoly.h"
@@ -90,6 +91,7 @@ bool CAD_OffsetCurve(KtDbPoly* entity, double d, double factor, KtGePoly* out, u
         out->m_flags = entity->PolyFlags() & ~KtGePoly::kHasVertexData;
         return out->m_count > 1;
     } catch (const std::bad_alloc&) {
+        CAD_MsgOutOfMemory();
         return false;
     }
 }
