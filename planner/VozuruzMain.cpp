@@ -24,6 +24,7 @@
 #include "core/commands/KtCmdStack.h"
 #include "core/services/KtServices.h"
 #include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/util/KtAppContext.h"
 #include "core/views/CMfcView.h"
 #include "core/views/KtDocTemplate.h"
@@ -56,6 +57,8 @@ constexpr int kCmdSelect = 101;
 constexpr const char* kDrawingTypeName = "Landscape Vozuruz Drawing";
 constexpr const char* kDrawingTypeId = "Tessary.Landscape";
 constexpr const char* kDrawingExtension = ".vdn";
+// The filter table's keyword of the planner's native drawings.
+constexpr const char* kNativeFilterKeyword = "planner";
 
 class VozuruzContext : public KtAppContext {
 public:
@@ -131,6 +134,10 @@ public:
     bool OnInit() override
     {
         KtSetAppContext(&m_context);
+        // The planner's drawings are its own native format, which the file
+        // services and the save dialog then offer first.
+        if (KtIni::GetString(kNativeFilter).empty())
+            KtIni::SetString(kNativeFilter, kNativeFilterKeyword);
         KtInstallServices();
         PfSetUi(&m_ui);
         m_app = std::make_unique<LvPlannerApp>();

@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -148,6 +149,18 @@ std::string utf8(const wxString& text)
 wxGenericFileCtrl* fileCtrl(PfWindow* dialog)
 {
     return dynamic_cast<wxGenericFileCtrl*>(KtWx(dialog)->FindWindow(kFileDlgList));
+}
+
+// The file control's name field: its one text field.
+wxTextCtrl* nameField(wxWindow* parent)
+{
+    for (wxWindow* child : parent->GetChildren()) {
+        if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+            return text;
+        if (wxTextCtrl* inner = nameField(child))
+            return inner;
+    }
+    return nullptr;
 }
 
 KtPictureCtrl* picture(PfWindow* dialog)
@@ -443,6 +456,14 @@ intptr_t fileProc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t 
                 && (row.flags & kFilterReadOnly)));
         KtWx(dialog)->SetLabel(wxString::FromUTF8(g_file->title));
         CAD_DlgInitialize(dialog, kDlgCenterOnParent);
+        // A save asks for a name first: the typing goes into the name field,
+        // once the dialog is on the screen and has given its first focus.
+        if (ctrl && !g_file->open)
+            if (wxTextCtrl* name = nameField(ctrl))
+                KtWx(dialog)->CallAfter([name] {
+                    name->SetFocus();
+                    name->SelectAll();
+                });
         return 1;
     }
     case KtDlgMsg::Command: {
@@ -639,6 +660,12 @@ bool prepare(FileDialogState& state, KtFileDlgRequest* request, bool open)
     KtGetFileServices().GetFileKind(kind, preselected, folderSetting);
     if (!open && request->fileInfo->filter != kNoFilter)
         preselected = request->fileInfo->filter;
+    // A save under no filter of the list goes through the program's native
+    // one when the list offers it.
+    if (!open
+        && std::none_of(state.types.begin(), state.types.end(),
+            [preselected](const KtFileType& t) { return t.filter == preselected; }))
+        preselected = KtGetFileServices().NativeFilter();
     state.initialType = 0;
     std::string list = "*";
     for (size_t i = 0; i < state.types.size(); ++i)

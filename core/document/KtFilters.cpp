@@ -14,6 +14,7 @@
 #include "core/stream/KtSaveContext.h"
 #include "core/tables/KtTableIdNames.h"
 #include "core/tables/KtTables.h"
+#include "core/tables/KtTblCodedLists.h"
 #include "core/tables/KtTblText.h"
 #include "core/util/CAD_Msg.h"
 #include "platform/PfFile.h"
@@ -150,6 +151,18 @@ void KtFiltersInstall()
         KtTables* tables = KtTables::Active();
         return KtFiltersInitNative(tables ? tables->GetTablePtr(kTblIdFilterType, nullptr) : nullptr);
     });
+    // A filter table made before the factory was in place holds its rows
+    // without their descriptors, so that no file dialog could offer a type:
+    // it is made again with them.
+    KtTables* tables = KtTables::Active();
+    KtTbl* types = tables ? tables->GetTablePtr(kTblIdFilterType, nullptr) : nullptr;
+    if (!types)
+        return;
+    for (int32_t row = 0; row < types->GetCount(); ++row)
+        if (KtFilterFind(types, row))
+            return;
+    types->Clear();
+    CAD_TblInitFilterTypes(types);
 }
 
 // ---- The native file ---------------------------------------------------------

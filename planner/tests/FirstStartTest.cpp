@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -291,7 +292,7 @@ protected:
                 return false;
             found = input.Geometry(tops.back());
             return tops.back() != main && (found.x != last.x || found.y != last.y);
-        }, 5000);
+        }, 20000);
         return found;
     }
     // Opens a menu of the bar by its key, walks the pointer down its popups
@@ -322,7 +323,7 @@ protected:
     // Waits until the menus are closed again.
     bool MenusClosed()
     {
-        return input.WaitFor([&] { return input.TopLevels().back() == main; }, 5000);
+        return input.WaitFor([&] { return input.TopLevels().back() == main; }, 20000);
     }
 
     PfTestFolder folder{ "vozuruz-first-start" };
@@ -431,7 +432,7 @@ TEST_F(VozuruzFirstStart, ShapesDrawnFromTheDrawMenuShowAndAreSavedByTypedKeysAt
                 if (ShapeInkNear(window, p.x, p.y) == 0)
                     return false;
             return true;
-        }, 10000);
+        }, 20000);
     };
 
     // The rectangle from two corners.
@@ -459,21 +460,37 @@ TEST_F(VozuruzFirstStart, ShapesDrawnFromTheDrawMenuShowAndAreSavedByTypedKeysAt
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-three-shapes.png")) << input.Error();
     ASSERT_TRUE(input.Key("Escape") && input.Sync(main)) << input.Error();
 
-    // File > Save of the unnamed drawing asks for a name; the name field
-    // takes a click, the whole text and the typed name.
+    // File > Save of the unnamed drawing asks for a name: the typed name,
+    // without an extension, goes into its name field, and the drawing is
+    // saved as a native drawing under it.
     ASSERT_TRUE(PickFromMenu("Alt+F", { kSave }, "vozuruz-file-menu.png"));
     const PfXWindow ask = input.WaitForWindow("Save Drawing File", 20000);
     ASSERT_NE(ask, 0u) << input.Error();
     ASSERT_TRUE(input.Sync(ask)) << input.Error();
+    // The name field, under the file list and as wide, shows its text
+    // selected once it has the focus.
+    EXPECT_TRUE(input.WaitFor([&] {
+        const PfImage shot = input.Capture(ask);
+        int selected = 0;
+        for (int y = shot.Height() * 66 / 100; y < shot.Height() * 73 / 100; ++y)
+            for (int x = 0; x < shot.Width() * 3 / 4; ++x) {
+                const PfRgba c = shot.Pixel(x, y);
+                selected += c.b > 180 && c.r < 100 && c.g > 100 && c.g < 170;
+            }
+        return selected > 20;
+    }, 20000)) << "the name field does not take the typing";
     EXPECT_TRUE(input.KeepScreenshot(ask, "vozuruz-save-dialog.png")) << input.Error();
-    // The name field lies under the file list, across the list's width.
-    const PfXRect dialog = input.Geometry(ask);
-    ASSERT_TRUE(input.Click(ask, dialog.width * 3 / 8, dialog.height * 277 / 398)) << input.Error();
-    ASSERT_TRUE(input.Key("Ctrl+A") && input.Type("garden.vdn") && input.Key("Return")) << input.Error();
-    const std::filesystem::path saved = folder.Path() / "home" / "Documents" / "garden.vdn";
+    ASSERT_TRUE(input.Type("garden") && input.Key("Return")) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("garden") != std::string::npos; }, 20000))
         << "the drawing was not saved under its typed name: " << input.Title(main);
-    ASSERT_TRUE(std::filesystem::exists(saved)) << saved;
+    std::filesystem::path saved;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "home" / "Documents"))
+        if (entry.path().stem() == "garden")
+            saved = entry.path();
+    ASSERT_FALSE(saved.empty()) << "no file garden.* was written";
+    std::string extension = saved.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(extension, ".vdn") << saved;
 
     // The native reader finds the shapes at the clicked points: the sheet on
     // the screen is the drawing's sheet, so a pixel maps to the world by

@@ -209,6 +209,35 @@ TEST_F(KtFiltersTest, TheTableNamesEveryFileType)
     }
 }
 
+TEST_F(KtFiltersTest, ATableMadeBeforeTheFactoryGetsItsDescriptorsAtTheInstall)
+{
+    m_tables.reset();
+    KtApp::SetFilterFactory(nullptr);
+    m_tables = KtTablesInitTables();
+    const int rows = Types()->GetCount();
+    ASSERT_EQ(Find(29), nullptr) << "a table made without the factory";
+    // The install also puts the native file and the native-filter step in
+    // place; the test gives the ones before back.
+    const KtNativeFile nativeBefore = KtFilterSetNativeFile(KtNativeFile());
+    const KtApp::NativeFilterStep stepBefore = KtApp::SetNativeFilterStep(nullptr);
+    KtFiltersInstall();
+    KtFilterObject* planner = Find(29);
+    ASSERT_NE(planner, nullptr);
+    EXPECT_STREQ(planner->ClassName(), "KtFilter_VDN");
+    EXPECT_EQ(planner->GetExtensions(), "VDN");
+    EXPECT_NE(Find(1), nullptr);
+    EXPECT_EQ(Types()->GetCount(), rows);
+    EXPECT_EQ(Types()->GetRowName(29), "Verdigo Vozuruz");
+    int row = Hv::kidNotInTable;
+    EXPECT_TRUE(Types()->ParseRow(0, nullptr, "planner", &row));
+    EXPECT_EQ(row, 29);
+    // A table that has them keeps them.
+    KtFiltersInstall();
+    EXPECT_EQ(Find(29), planner);
+    KtFilterSetNativeFile(nativeBefore);
+    KtApp::SetNativeFilterStep(stepBefore);
+}
+
 TEST_F(KtFiltersTest, TheFactoryAnswersTheCatalogue)
 {
     KtApp app;
