@@ -12,11 +12,11 @@
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
 #include "core/edit/CAD_Tran.h"
+#include "core/edit/KtEditWaitCursor.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtSet.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Par.h"
-#include "platform/PfUi.h"
 #include "resources/kt2/Kt2CommandIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -27,14 +27,6 @@ constexpr uint32_t kDtcScalar = 0x10103;
 // The input line's size.
 constexpr int kCountChars = 256;
 constexpr unsigned kRenderErase = 0x40;
-
-class WaitCursor {
-public:
-    WaitCursor() { PfGetUi().SetWaitCursor(true); }
-    ~WaitCursor() { PfGetUi().SetWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 std::string loaded(unsigned id)
 {
@@ -127,7 +119,7 @@ void CAD_RepeatTransform(KtDwg* drawing, int ask)
         grips->Unrubberband();
         grips->SetEnabled(0);
     }
-    WaitCursor wait;
+    KtEditWaitCursor wait;
     KtGeMatrix3d matrix;
     unsigned flags = 0;
     drawing->GetRepeat(matrix, flags);

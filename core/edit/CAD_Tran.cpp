@@ -10,6 +10,7 @@
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
+#include "core/edit/KtEditWaitCursor.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
@@ -22,7 +23,6 @@
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
 #include "geometry/records/KtGeInsert.h"
-#include "platform/PfUi.h"
 #include "resources/kt2/Kt2CommandIds.h"
 
 namespace {
@@ -33,14 +33,6 @@ constexpr unsigned kMsgWarningSound = 0x2000;
 constexpr unsigned kRenderErase = 0x40;
 // KtDbEntities::Paint kind that removes an entity's image.
 constexpr int kPaintErase = 2;
-
-class WaitCursor {
-public:
-    WaitCursor() { PfGetUi().SetWaitCursor(true); }
-    ~WaitCursor() { PfGetUi().SetWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 bool usableFactor(double f) { return std::isfinite(f) && f != 0.0; }
 
@@ -152,7 +144,7 @@ void CAD_TranSelectionSet(KtDwg* drawing, const KtGeMatrix3d& matrix, unsigned f
     if (sets == nullptr || drawing->Entities() == nullptr)
         return;
     KtDbEntities& ents = *drawing->Entities();
-    WaitCursor wait;
+    KtEditWaitCursor wait;
     unsigned f = flags | kTranCollect;
     drawing->SetRepeat(matrix, f);
     if (f & kTranUndoStep)

@@ -135,7 +135,9 @@ class CAD_TranCases : public CAD_TranTest, public testing::WithParamInterface<Mo
 TEST_P(CAD_TranCases, TransformsAndOneUndoRestoresTheOldCoordinates)
 {
     const MoveCase& c = GetParam();
+    ui.waitCursor.clear();
     CAD_TranSelectionSet(dwg.get(), c.matrix, c.flags, c.kind, 0);
+    EXPECT_EQ(ui.waitCursor, (std::vector<bool>{true, false}));
     EXPECT_EQ(Drawing(), c.drawing);
     EXPECT_EQ(Selection(), c.selection);
     KtGeMatrix3d remembered;
