@@ -33,6 +33,9 @@ constexpr std::uint32_t kUserCreateFlags = KtSet::kCreate1000 | KtSet::kCreateUs
 constexpr std::uint32_t kUserResetStatus = kUserCreateFlags | KtSet::kEntityList;
 constexpr unsigned kUserCapacity = 1024;
 constexpr unsigned kAddedCapacity = 128;
+// From this many members on, membership of the user's selection is looked up
+// in its index; below, a scan is as quick.
+constexpr int kIndexFrom = 64;
 constexpr std::uint32_t kStatementBytes = 2048;
 constexpr std::uint32_t kStatementGrowth = 1024;
 constexpr std::int32_t kNoVertex = static_cast<std::int32_t>(0x80000000u);
@@ -315,6 +318,7 @@ bool KtSets::MakeCurrent(int slot)
     taken->m_status = 0;
     m_slots[std::size_t(slot)] = std::make_unique<KtSet>(taken->m_drawing, 0, 0);
     m_slots[0] = std::move(taken);
+    m_indexSet = nullptr;
     return true;
 }
 
@@ -327,6 +331,7 @@ void KtSets::MakeEntityListCurrent(std::vector<KtDbEntity*> entities)
     user.m_array = std::move(entities);
     user.m_index = 0;
     user.m_status |= KtSet::kEntityList;
+    UserChanged();
 }
 
 bool KtSets::Render(int slot, unsigned flags, KtDbDrawing* drawing, const KtGeMatrix3d* matrix)
@@ -349,8 +354,13 @@ bool KtSets::UserAdd(KtDbEntity* entity, bool redraw)
         else
             entity->Erase();
     }
+    const bool indexed = IndexCurrent();
     if (!User().Add(entity))
         return false;
+    if (indexed) {
+        ++m_index[entity];
+        Restamp();
+    }
     if (redraw && ops)
         ops->Highlight(entity, 1, kNoVertex);
     else if (redraw)
@@ -387,10 +397,47 @@ bool KtSets::UserDelete(KtDbEntity* entity, bool redraw)
         entity->Unhighlight(1);
     else
         SetHighlight(ops, entity, 0);
-    return User().Delete(entity);
+    const bool indexed = IndexCurrent();
+    if (!User().Delete(entity))
+        return false;
+    if (indexed) {
+        if (--m_index[entity] <= 0)
+            m_index.erase(entity);
+        Restamp();
+    }
+    return true;
 }
 
-bool KtSets::UserFind(KtDbEntity* entity) { return entity && User().Find(entity); }
+bool KtSets::UserFind(KtDbEntity* entity)
+{
+    if (!entity)
+        return false;
+    if (User().m_count < kIndexFrom)
+        return User().Find(entity);
+    if (!IndexCurrent())
+        BuildIndex();
+    return m_index.count(entity) != 0;
+}
+
+bool KtSets::IndexCurrent() const { return m_indexSet == &User() && m_indexChanges == User().Changes(); }
+
+void KtSets::BuildIndex()
+{
+    const KtSet& user = User();
+    m_index.clear();
+    m_index.reserve(static_cast<std::size_t>(user.m_count));
+    for (int i = 0; i < user.m_count; ++i)
+        ++m_index[user.m_array[std::size_t(i)]];
+    Restamp();
+}
+
+void KtSets::Restamp()
+{
+    m_indexSet = &User();
+    m_indexChanges = User().Changes();
+}
+
+void KtSets::UserChanged() { ++User().m_changes; }
 
 bool KtSets::UserClear(bool unhighlight, bool redraw)
 {
@@ -503,6 +550,7 @@ bool KtSets::RegionSelect(int mode, bool region, Hit hit)
     user.m_array.resize(user.m_capacity, nullptr);
     user.m_index = 0;
     user.m_status |= KtSet::kEntityList;
+    UserChanged();
     UpdateGrips();
     return true;
 }
@@ -599,6 +647,9 @@ void KtSets::EntityGone(KtDbEntity* entity)
     bool held = false;
     for (const std::unique_ptr<KtSet>& set : m_slots) {
         if (!(set->m_status & KtSet::kEntityList) && set->m_count == 0)
+            continue;
+        // A large selection answers from its index whether it holds the entity.
+        if (set.get() == &User() && set->m_count >= kIndexFrom && !UserFind(entity))
             continue;
         while (set->Delete(entity))
             held = true;

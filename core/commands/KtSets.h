@@ -6,7 +6,7 @@
 // slot 1 is never handed out. Each slot owns its set object.
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "core/document/KtDwgSelection.h"
@@ -122,6 +122,14 @@ private:
     template <class Hit>
     bool RegionSelect(int mode, bool region, Hit hit);
     void UpdateGrips();
+    // The index of the user's selection (occurrences of each member), kept
+    // for large selections so that membership costs the same at any size;
+    // it follows the set's changes by its change number.
+    bool IndexCurrent() const;
+    void BuildIndex();
+    void Restamp();
+    // Marks slot 0's array as changed by the sets themselves.
+    void UserChanged();
 
     int m_defaultOperator = kOperatorOr;
     bool m_toggle = false;
@@ -129,6 +137,9 @@ private:
     std::vector<std::unique_ptr<KtSet>> m_slots;
     unsigned m_walkersInUse = 0;
     std::unique_ptr<KtDbEntitiesHost> m_entitiesHost;
+    std::unordered_map<const KtDbEntity*, int> m_index;
+    const KtSet* m_indexSet = nullptr;
+    std::uint64_t m_indexChanges = 0;
 };
 
 // What the selection asks of the drawing's grips: to empty them, to rebuild

@@ -33,6 +33,7 @@ KtSet::~KtSet()
 
 void KtSet::OutOfMemory()
 {
+    ++m_changes;
     m_array.clear();
     m_array.shrink_to_fit();
     m_count = 0;
@@ -67,6 +68,7 @@ bool KtSet::Add(KtDbEntity* entity)
         return false;
     m_array[count] = entity;
     ++m_count;
+    ++m_changes;
     m_status |= kEntityList;
     return true;
 }
@@ -90,6 +92,7 @@ bool KtSet::Add(const KtSet* other, bool duplicates)
             continue;
         m_array[static_cast<std::size_t>(m_count++)] = e;
     }
+    ++m_changes;
     m_status |= kEntityList;
     return true;
 }
@@ -126,6 +129,7 @@ bool KtSet::Delete(const KtDbEntity* entity)
     const int at = static_cast<int>(it - m_array.begin());
     std::copy(it + 1, end, it);
     --m_count;
+    ++m_changes;
     m_array[static_cast<std::size_t>(m_count)] = nullptr;
     if (at < m_index)
         --m_index;
@@ -134,6 +138,7 @@ bool KtSet::Delete(const KtDbEntity* entity)
 
 bool KtSet::InitEntArray(unsigned capacity)
 {
+    ++m_changes;
     m_array.clear();
     m_array.shrink_to_fit();
     m_count = 0;
@@ -154,6 +159,7 @@ bool KtSet::InitEntArray(unsigned capacity)
 
 void KtSet::ClearArray()
 {
+    ++m_changes;
     std::fill(m_array.begin(), m_array.begin() + m_count, nullptr);
     m_count = 0;
     m_index = 0;

@@ -116,6 +116,9 @@ public:
     unsigned Capacity() const { return m_capacity; }
     // The array's entries in order (an entity list's members).
     std::vector<KtDbEntity*> Entities() const;
+    // A number that changes with every change of the array, for indexes
+    // kept beside the set.
+    std::uint64_t Changes() const { return m_changes; }
 
 protected:
     friend class KtSets;
@@ -145,6 +148,7 @@ protected:
     bool m_recording = false;
     int m_recordedCount = 0;
     std::uint32_t m_countPosition = 0;
+    std::uint64_t m_changes = 0;
 };
 
 // Converts each entity of an exploded set for a transform

@@ -476,4 +476,44 @@ TEST_F(KtSetsTest, AStatementThatDoesNotCompileGivesItsSlotBack)
     }
 }
 
+TEST_F(KtSetsTest, MembershipOfALargeSelectionFollowsEveryChange)
+{
+    std::vector<KtDbLine*> lines;
+    for (int i = 0; i < 200; ++i)
+        lines.push_back(Line(i, 0, i, 1));
+    for (int i = 0; i < 150; ++i)
+        ASSERT_TRUE(sets->UserAdd(lines[std::size_t(i)], false));
+    const auto found = [&](int i) { return sets->UserFind(lines[std::size_t(i)]); };
+    EXPECT_TRUE(found(0) && found(149));
+    EXPECT_FALSE(found(150) || found(199));
+    // Added and deleted by the sets, by the set itself and by the drawing.
+    ASSERT_TRUE(sets->UserAdd(lines[160], false));
+    EXPECT_TRUE(found(160));
+    ASSERT_TRUE(sets->UserDelete(lines[10], false));
+    EXPECT_FALSE(found(10));
+    ASSERT_TRUE(sets->GetSet(0)->Add(lines[170]));
+    EXPECT_TRUE(found(170)) << "a member added to the set directly";
+    ASSERT_TRUE(sets->GetSet(0)->Delete(lines[20]));
+    EXPECT_FALSE(found(20)) << "a member taken out of the set directly";
+    ASSERT_TRUE(sets->GetSet(0)->Add(lines[30])) << "held twice now";
+    ASSERT_TRUE(sets->UserDelete(lines[30], false));
+    EXPECT_TRUE(found(30)) << "one occurrence is left";
+    KtDbEntity* gone = lines[40];
+    gone->Delete(KtDbEntity::kAddNoUndo);
+    const Entities now = Selected();
+    EXPECT_EQ(std::count(now.begin(), now.end(), gone), 0);
+    // 150, then 160 and 170 in, 10 and 20 out, 30 in and out again, 40 gone.
+    EXPECT_EQ(now.size(), 149u);
+    lines[199]->Delete(KtDbEntity::kAddNoUndo);
+    EXPECT_EQ(Selected().size(), 149u) << "an unselected entity leaves nothing";
+    // A region selection replaces the selection, and so its index.
+    const KtGeBox2d box(-0.5, -0.5, 2.5, 1.5);
+    ASSERT_TRUE(sets->UserRegion2D(&box, 0x11, nullptr));
+    EXPECT_TRUE(found(0) && found(2));
+    EXPECT_FALSE(found(3) || found(149));
+    sets->MakeEntityListCurrent(std::vector<KtDbEntity*>(lines.begin() + 100, lines.begin() + 190));
+    EXPECT_TRUE(found(100) && found(189));
+    EXPECT_FALSE(found(0) || found(190));
+}
+
 } // namespace
