@@ -8,7 +8,7 @@
 //
 //   KtDocHarness [--open <drawing>] [--aged-autosave] [--property-folder <folder>]
 //                [--garden-styles] [--report-styles] [--hatched-island] [--pick-entities]
-//                [--select-boxes]
+//                [--select-boxes] [--edit-grips]
 //
 // --aged-autosave sets AutoSaveTime to 10 minutes, and adds a line to the
 // opened drawing 11 minutes ago, so that the frame's next auto-save tick
@@ -33,6 +33,12 @@
 // Shift down; after each it writes "selected" and the places of the
 // selection's entities in the drawing's main list, in the selection's order.
 //
+// --edit-grips makes the base command one standing for grip editing: it
+// selects by boxes as --select-boxes does and then shows the selected
+// entities' own handles; a drag from a handle moves the handle's point to
+// where the button is let go, snapped to the drawing's grid, as one undo
+// step, and writes "moved <place> grip <id> to <x> <y>".
+//
 // Its macro host is the program's; macros it runs may call HarnessLog(text),
 // which writes "macro <text>" to the log.
 #include <wx/app.h>
@@ -51,7 +57,9 @@
 #include "core/app/KtAppFront.h"
 #include "core/appwx/KtAppWx.h"
 #include "core/commands/KtCmd.h"
+#include "core/commands/CAD_SnapToGrid.h"
 #include "core/commands/KtCmdStack.h"
+#include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
 #include "core/entities/KtCurveAids.h"
 #include "core/entities/KtDbEntity.h"
@@ -232,6 +240,75 @@ private:
     bool m_pressed = false;
 };
 
+// The grip-editing command's drag over the selection's entities: the box
+// selects as above and shows the selected entities' own handles; pressed on
+// a handle, the handle's point goes where the button is let go, snapped to
+// the drawing's grid, as one undo step.
+class GripEditCmd : public BoxSelectCmd {
+public:
+    void LBDown(KtEvent* event) override
+    {
+        m_dragging = false;
+        KtView* view = nullptr;
+        KtDwg* dwg = Active(view);
+        KtGrips* grips = KtDwgGrips(dwg);
+        if (grips && view && grips->type() == KtGrips::kEntity) {
+            KtGrip* hit = grips->HitTest(view, event->GetMousePoint());
+            if (hit && hit->entity()) {
+                m_handle = *hit;
+                m_dragging = true;
+                return;
+            }
+        }
+        BoxSelectCmd::LBDown(event);
+    }
+    void LBUp(KtEvent* event) override
+    {
+        KtView* view = nullptr;
+        KtDwg* dwg = Active(view);
+        if (!m_dragging) {
+            BoxSelectCmd::LBUp(event);
+            if (KtGrips* grips = KtDwgGrips(dwg)) {
+                grips->setType(KtGrips::kEntity);
+                grips->Update(0, 0);
+            }
+            return;
+        }
+        m_dragging = false;
+        if (!dwg || !view)
+            return;
+        CPoint up = event->GetMousePoint();
+        KtGePoint3d world;
+        view->MapXYZ_DCtoWC(up, world, 0);
+        CAD_SnapToGrid(view, up, world);
+        KtEvent moved(*event);
+        moved.SetWorldPoint(world);
+        dwg->UndoOpen("Grip edit");
+        KtDbEntity* entity = m_handle.entity();
+        if (!entity->gripMove(view, m_handle, moved)) {
+            Log("not moved");
+            return;
+        }
+        if (KtGrips* grips = KtDwgGrips(dwg))
+            grips->Update(0, 0);
+        if (CMfcView* pane = KtViews().activeView)
+            pane->InvalidateBitmap();
+        Log("moved" + Places(*dwg, {entity}) + " grip " + std::to_string(m_handle.id()) + " to " + Number(world.x) +
+            " " + Number(world.y));
+    }
+
+private:
+    static KtDwg* Active(KtView*& view)
+    {
+        CMfcView* pane = KtViews().activeView;
+        view = pane ? pane->GetKtView() : nullptr;
+        return pane && pane->GetDocument() ? pane->GetDocument()->GetDwg() : nullptr;
+    }
+
+    KtGrip m_handle;
+    bool m_dragging = false;
+};
+
 class HarnessContext : public KtAppContext {
 public:
     HarnessContext()
@@ -281,7 +358,11 @@ public:
         // The select command is the base command, under which the frame's
         // auto-save may run.
         if (!KtViewsActiveCommand())
-            m_front->Stack().Create(kCmdSelect, 0, m_selectBoxes ? new BoxSelectCmd : new KtCmd, 1, 0, 0);
+            m_front->Stack().Create(kCmdSelect, 0,
+                                    m_editGrips     ? new GripEditCmd
+                                    : m_selectBoxes ? new BoxSelectCmd
+                                                    : new KtCmd,
+                                    1, 0, 0);
         if (m_aged) {
             KtIni::SetIndex(kAutoSaveTime, kAgedAutoSaveMinutes);
             if (KtMDIFrame* main = KtViews().mainFrame)
@@ -315,6 +396,7 @@ public:
     bool m_hatchedIsland = false;
     bool m_pickEntities = false;
     bool m_selectBoxes = false;
+    bool m_editGrips = false;
 
 private:
     void OpenTheDrawing()
@@ -468,6 +550,8 @@ int main(int argc, char** argv)
             app->m_pickEntities = true;
         else if (arg == "--select-boxes")
             app->m_selectBoxes = true;
+        else if (arg == "--edit-grips")
+            app->m_editGrips = true;
     }
     wxApp::SetInstance(app);
     int wxArgc = 1;

@@ -1,0 +1,116 @@
+// Editing a line by its handle in a drawing window of the harness, as a
+// person does it with the real pointer: a box selects the line and shows its
+// handles, and a drag from its end handle moves that end to the grid point
+// nearest to where the button is let go. The pictures show the line before,
+// selected and moved.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/views/tests/KtHarnessLog.h"
+#include "core/views/tests/KtHarnessPicture.h"
+#include "core/views/tests/KtHarnessProgramFixture.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace kt_harness_picture;
+
+// The frame of lines, (0, 0)-(16, 10) inches, places 0 to 3, then the line.
+constexpr double kFrameRight = 16, kFrameTop = 10;
+const KtGePoint3d kStart(3, 3, 0), kEnd(8, 5, 0);
+// Where the end is let go, and the grid point of one inch it snaps to.
+constexpr double kDropX = 11.3, kDropY = 7.8;
+const KtGePoint3d kSnapped(11, 8, 0);
+
+class KtGripEditGuiTest : public KtHarnessProgramFixture {
+protected:
+    KtGripEditGuiTest() : KtHarnessProgramFixture("grip-edit") {}
+
+    std::string WriteLines()
+    {
+        auto dwg = NewDrawing();
+        for (double wx : {0.0, kFrameRight})
+            dwg->GetListMain()->Add(new KtDbLine(KtGePoint3d(wx, 0, 0), KtGePoint3d(wx, kFrameTop, 0)));
+        for (double wy : {0.0, kFrameTop})
+            dwg->GetListMain()->Add(new KtDbLine(KtGePoint3d(0, wy, 0), KtGePoint3d(kFrameRight, wy, 0)));
+        dwg->GetListMain()->Add(new KtDbLine(kStart, kEnd));
+        dwg->Variables().GridType = 0;
+        dwg->Variables().GridSnap = KtGePoint2d(1, 1);
+        return WriteDrawing(*dwg, "Edge.vdn");
+    }
+    PfImage Shot(const char* name)
+    {
+        Settle();
+        EXPECT_TRUE(x.KeepScreenshot(m_window, name)) << x.Error();
+        return x.Capture(m_window);
+    }
+    void ShowLines()
+    {
+        Start(WriteLines(), {"--edit-grips"});
+        ASSERT_TRUE(WaitForLine(m_log, "opened Edge.vdn\n", 30s)) << ReadAll(m_log);
+        m_window = x.WaitForWindow("Drawing harness - Edge.vdn", 10000);
+        ASSERT_NE(m_window, 0u) << x.Error();
+        ASSERT_TRUE(x.Focus(m_window)) << x.Error();
+        const PfXRect g = x.Geometry(m_window);
+        const auto found = [&] {
+            m_shot = Shot("grip-edit-before.png");
+            const int midX = g.width / 2, midY = g.height / 2 + 20;
+            const Pane pane = FindPane(m_shot, midX, midY);
+            const std::vector<int> across = InkColumns(m_shot, pane, midY);
+            if (across.size() < 2)
+                return false;
+            m_map.left = across.front();
+            m_map.right = across.back();
+            const std::vector<int> up = InkRows(m_shot, pane, (m_map.left + m_map.right) / 2);
+            if (up.size() < 2)
+                return false;
+            m_map.top = up.front();
+            m_map.bottom = up.back();
+            return OnOldLine();
+        };
+        ASSERT_TRUE(x.WaitFor(found, 15000)) << "frame " << m_map.left << "-" << m_map.right;
+        ASSERT_GT((m_map.right - m_map.left) / kFrameRight, 20.0) << "the frame fills the window";
+    }
+    int Column(double wx) const { return int(std::lround(m_map.Column(wx, kFrameRight))); }
+    int Row(double wy) const { return int(std::lround(m_map.Row(wy, kFrameTop))); }
+    bool Drawn(double wx, double wy) const
+    {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (!IsWhite(m_shot.Pixel(Column(wx) + dx, Row(wy) + dy)))
+                    return true;
+        return false;
+    }
+    // Points of the line as it was (x 5.5 on (3, 3)-(8, 5)) and as moved
+    // (x 5.5 on (3, 3)-(11, 8)), 0.56 inches apart.
+    bool OnOldLine() const { return Drawn(5.5, 4.0) && !Drawn(5.5, 4.5625); }
+    bool OnNewLine() const { return Drawn(5.5, 4.5625) && !Drawn(5.5, 4.0); }
+    bool Logged(const std::string& text) const { return ReadAll(m_log).find(text) != std::string::npos; }
+
+    PfImage m_shot;
+    WorldMap m_map;
+};
+
+TEST_F(KtGripEditGuiTest, DraggingAnEndHandleMovesTheEndToTheGridPoint)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowLines());
+    // A box around the line selects it and shows its handles.
+    ASSERT_TRUE(x.Drag(m_window, Column(2), Row(2), Column(9), Row(6), 1, 12)) << x.Error();
+    ASSERT_TRUE(x.WaitFor([&] { return Logged("selected 4\n"); }, 10000)) << ReadAll(m_log);
+    m_shot = Shot("grip-edit-selected.png");
+
+    // From the end handle to near (11, 8).
+    ASSERT_TRUE(x.Drag(m_window, Column(kEnd.x), Row(kEnd.y), Column(kDropX), Row(kDropY), 1, 12)) << x.Error();
+    ASSERT_TRUE(x.WaitFor([&] { return Logged("moved 4 grip 2 to 11 8\n"); }, 10000)) << ReadAll(m_log);
+    ASSERT_TRUE(x.WaitFor([&] { m_shot = Shot("grip-edit-moved.png"); return OnNewLine(); }, 10000));
+    EXPECT_TRUE(Drawn(kSnapped.x - 0.1, kSnapped.y - 0.0625)) << "the line reaches the grid point";
+    EXPECT_FALSE(Drawn(kSnapped.x + 0.5, kSnapped.y + 0.3125)) << "and ends there";
+}
+
+} // namespace
