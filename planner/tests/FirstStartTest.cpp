@@ -225,6 +225,25 @@ protected:
         }
         return -1;
     }
+    // The main window: the top-level window with the program's caption, or
+    // with the caption and the name of the drawing it shows, which it takes
+    // as soon as its first drawing opens (often before the first look).
+    PfXWindow WaitForMainWindow(int timeoutMs)
+    {
+        const std::string withDrawing = std::string(kMainTitle) + " - ";
+        PfXWindow found = 0;
+        input.WaitFor([&] {
+            for (PfXWindow w : input.TopLevels()) {
+                const std::string title = input.Title(w);
+                if (title == kMainTitle || title.rfind(withDrawing, 0) == 0) {
+                    found = w;
+                    return true;
+                }
+            }
+            return false;
+        }, timeoutMs);
+        return found;
+    }
     // The windows titled like the main window other than main: the boxes
     // the program shows with its caption.
     std::vector<PfXWindow> Boxes() const
@@ -246,8 +265,8 @@ protected:
         const PfStartedProgram started = PfStartProgram(argv);
         ASSERT_GT(started.pid, 0) << started.error;
         pid = started.pid;
-        main = input.WaitForWindow(kMainTitle, 60000);
-        ASSERT_NE(main, 0u) << input.Error();
+        main = WaitForMainWindow(60000);
+        ASSERT_NE(main, 0u) << "no main window appeared";
         const PfXWindow picker = input.WaitForWindow(kPickerTitle, 60000);
         ASSERT_NE(picker, 0u) << input.Error();
         ASSERT_TRUE(input.Sync(picker)) << input.Error();
