@@ -70,6 +70,16 @@ uint64_t PfUserActionCount()
     return g_userActions.load();
 }
 
+PfWaitCursor::PfWaitCursor() : m_ui(PfGetUi())
+{
+    m_ui.SetWaitCursor(true);
+}
+
+PfWaitCursor::~PfWaitCursor()
+{
+    m_ui.SetWaitCursor(false);
+}
+
 PfProgress::PfProgress(PfWindow* parent, const std::string& title, int64_t total) : m_ui(PfGetUi())
 {
     m_ui.BeginProgress(parent, title, total);

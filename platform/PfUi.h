@@ -224,6 +224,19 @@ PfUi& PfGetUi();
 void PfEndUserAction();
 uint64_t PfUserActionCount();
 
+// The wait cursor for the life of a scope, also when it is left by an
+// exception.
+class PfWaitCursor {
+public:
+    PfWaitCursor();
+    ~PfWaitCursor();
+    PfWaitCursor(const PfWaitCursor&) = delete;
+    PfWaitCursor& operator=(const PfWaitCursor&) = delete;
+
+private:
+    PfUi& m_ui; // the one that showed it takes it away
+};
+
 // The progress of one scope: begun on construction, ended when it goes.
 class PfProgress {
 public:

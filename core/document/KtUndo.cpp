@@ -189,14 +189,6 @@ private:
     std::uint32_t m_was;
 };
 
-class WaitCursor {
-public:
-    WaitCursor() { PfGetUi().SetWaitCursor(true); }
-    ~WaitCursor() { PfGetUi().SetWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 } // namespace
 
 bool KtUndoJournal::OpenGroupHasData()
@@ -620,7 +612,7 @@ std::vector<std::uint32_t> KtDwg::ReplayUndoFile(PfFile& file, KtSaveContext* in
 
 int KtDwg::Undo(bool quiet)
 {
-    WaitCursor cursor;
+    PfWaitCursor cursor;
     KtUndoJournal& j = Journal(m_undo);
     if (j.OpenGroupHasData())
         UndoOpen(std::string(j.name).c_str());
@@ -656,7 +648,7 @@ int KtDwg::Undo(bool quiet)
 
 int KtDwg::Redo(bool quiet)
 {
-    WaitCursor cursor;
+    PfWaitCursor cursor;
     KtUndoJournal& j = Journal(m_undo);
     if (j.redo.empty())
         return 0;

@@ -369,11 +369,7 @@ KtStatus CAD_FileLoadIntoEdit(PfWindow* window, int kind, const char* path, bool
 KtStatus CAD_FileSaveFromEdit(PfWindow* window, int kind, const char* path)
 {
     PfUi& ui = PfGetUi();
-    ui.SetWaitCursor(true);
-    struct WaitCursorOff {
-        PfUi& ui;
-        ~WaitCursorOff() { ui.SetWaitCursor(false); }
-    } off{ui};
+    PfWaitCursor wait;
     std::string content;
     if (kind == kFileKindRichText) {
         if (!ui.StreamOutRichText(window, content))

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,35 @@ TEST(PfUi, ProgressEndsWithItsScopeAndReportsTheCancel)
         EXPECT_FALSE(progress.Step(2)) << "the user cancelled";
     }
     EXPECT_EQ(ui.progress, (std::vector<std::string>{"begin Backing up of 3", "step 1", "step 2", "end"}));
+}
+
+// The wait cursor shows from the scope's start to its end, also when an
+// exception leaves it, and goes from the bridge that showed it even when
+// another is installed meanwhile.
+TEST(PfUi, WaitCursorLastsItsScope)
+{
+    PfTestUi ui;
+    {
+        PfWaitCursor wait;
+        EXPECT_EQ(ui.waitCursor, (std::vector<bool>{true}));
+    }
+    EXPECT_EQ(ui.waitCursor, (std::vector<bool>{true, false}));
+    ui.waitCursor.clear();
+    try {
+        PfWaitCursor wait;
+        throw 1;
+    } catch (int) {
+    }
+    EXPECT_EQ(ui.waitCursor, (std::vector<bool>{true, false})) << "an exception takes it away too";
+    ui.waitCursor.clear();
+    {
+        std::optional<PfWaitCursor> wait;
+        wait.emplace();
+        PfTestUi other;
+        wait.reset();
+        EXPECT_TRUE(other.waitCursor.empty()) << "the bridge installed meanwhile showed none";
+    }
+    EXPECT_EQ(ui.waitCursor, (std::vector<bool>{true, false}));
 }
 
 TEST(PfUi, RecordingBridgeChoosesTheRowItIsToldOf)

@@ -40,12 +40,6 @@ bool fileExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The wait cursor for the life of a scope.
-struct WaitCursor {
-    WaitCursor() { PfGetUi().SetWaitCursor(true); }
-    ~WaitCursor() { PfGetUi().SetWaitCursor(false); }
-};
-
 std::string trimmed(const std::string& text)
 {
     size_t b = 0, e = text.size();
@@ -343,7 +337,7 @@ void CProposalCore::OpenInstantProposal()
     CProposalHeader info;
     int quoteID = -1;
     {
-        WaitCursor wait;
+        PfWaitCursor wait;
         quoteID = CreateInstantProposal(ids.project, ids.customer, info);
     }
     // Nothing was created (a missing project, a failed write): the reason was
@@ -423,7 +417,7 @@ void CProposalCore::OnAppCommand(int id)
         return;
     case kCmdImportPrices: { CDlgImportPrices d; d.DoModal(); return; }
     case kCmdPriceAdjustments: {
-        WaitCursor wait;
+        PfWaitCursor wait;
         CPriceAdjustments d(LoadProposalString(kIdsPriceAdjustmentsCaption), nullptr, 0);
         d.DoModal();
         return;
@@ -440,7 +434,7 @@ void CProposalCore::OnAppCommand(int id)
         // The wait cursor while the dialog opens its database, not over the dialog.
         std::optional<CPriceEditorAll> d;
         {
-            WaitCursor wait;
+            PfWaitCursor wait;
             d.emplace(Parent());
         }
         d->DoModal();
@@ -449,7 +443,7 @@ void CProposalCore::OnAppCommand(int id)
     case kCmdPricesByProject: {
         std::optional<CPriceEditorByProject> d;
         {
-            WaitCursor wait;
+            PfWaitCursor wait;
             d.emplace(Parent());
         }
         d->DoModal();

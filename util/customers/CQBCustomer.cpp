@@ -95,10 +95,7 @@ void CQBCustomer::Save(CSqlConnection& quote) const
 
 void RestackCustomers()
 {
-    struct Wait {
-        Wait() { PfGetUi().SetWaitCursor(true); }
-        ~Wait() { PfGetUi().SetWaitCursor(false); }
-    } wait;
+    PfWaitCursor wait;
     CRegistry settings;
     CSqlConnection quote;
     quote.SetDatabaseConnection(settings.GetQuoteServer(), settings.GetConnectionType());
