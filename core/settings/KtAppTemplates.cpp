@@ -143,18 +143,6 @@ bool KtAppTemplates::RegisterShellFileTypes(bool /*compatibility*/)
     return RegisterWithDesktop(GetRegistryValues());
 }
 
-KtDoc* KtAppTemplates::NewDocAsTemplate(int flag)
-{
-    if (!m_services || m_setup.templates.empty())
-        return nullptr;
-    return m_services->NewDocument(*m_setup.templates.front(), flag);
-}
-
-KtDoc* KtAppTemplates::OpenDocAsTemplate(const char* path)
-{
-    return m_services ? m_services->OpenDocAsTemplate(path) : nullptr;
-}
-
 PfShellProgram KtAppTemplates::ShellProgram(const std::vector<std::string>& values)
 {
     const std::vector<std::string> key = KeyParts(KtAppProgramKey());

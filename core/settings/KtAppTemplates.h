@@ -1,7 +1,7 @@
 #pragma once
 // The application object's document templates and its registration with the
 // desktop: the class and type of its drawings, the extension of drawing
-// templates, new drawings from templates, and the file types the desktop
+// templates, and the file types the desktop
 // opens with the program. The application object derives from this class and
 // answers the identity of its drawings (GetClassID, GetTypeID, GetTypeName).
 //
@@ -18,11 +18,9 @@
 #include "core/settings/KtDocTemplateRecord.h"
 #include "platform/PfShellRegistration.h"
 
-class KtDoc; // the drawing document of the document layer
-
 // What the template operations ask of the layers above the settings: the
-// file filter table (table 61) and the document manager. The application
-// installs its implementation; until then there is no filter and no document.
+// file filter table (table 61). The application installs its
+// implementation; until then there is no filter.
 class KtTemplateServices {
 public:
     virtual ~KtTemplateServices() = default;
@@ -32,12 +30,6 @@ public:
     // The extension patterns of the filter in row ("*.vdn;*.vdx"); empty
     // when the table has no such row.
     virtual std::string FilterExtensions(int row) = 0;
-    // The template's new document from the default template (no file); flag
-    // says whether it is shown. Null on failure.
-    virtual KtDoc* NewDocument(KtDocTemplateRecord& tmpl, int flag) = 0;
-    // The document manager's open of path as a template copy: a new, untitled
-    // drawing with the file's content. Null on failure.
-    virtual KtDoc* OpenDocAsTemplate(const char* path) = 0;
 };
 
 class KtAppTemplates {
@@ -87,12 +79,6 @@ public:
     // commands) have no counterpart in a desktop entry; the flag is kept for
     // the callers.
     bool RegisterShellFileTypes(bool compatibility);
-
-    // A new drawing from the default template through the first template;
-    // null without a template or on failure.
-    virtual KtDoc* NewDocAsTemplate(int flag);
-    // path opened as a template copy by the document manager; null on failure.
-    virtual KtDoc* OpenDocAsTemplate(const char* path);
 
     // What is registered: the program's desktop entry and its file types.
     PfShellProgram ShellProgram(const std::vector<std::string>& values);

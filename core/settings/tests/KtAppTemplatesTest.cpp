@@ -29,24 +29,9 @@ public:
     {
         return row >= 0 && row < int(rows.size()) ? rows[size_t(row)] : std::string();
     }
-    KtDoc* NewDocument(KtDocTemplateRecord& tmpl, int flag) override
-    {
-        newFrom.push_back(&tmpl);
-        newFlags.push_back(flag);
-        return answer;
-    }
-    KtDoc* OpenDocAsTemplate(const char* path) override
-    {
-        opened.push_back(path ? path : "");
-        return answer;
-    }
 
     std::vector<std::string> rows;
     int native = -1;
-    KtDoc* answer = nullptr;
-    std::vector<KtDocTemplateRecord*> newFrom;
-    std::vector<int> newFlags;
-    std::vector<std::string> opened;
 };
 
 // The landscape planner's drawings.
@@ -146,30 +131,6 @@ TEST(KtAppTemplates, TemplateExtensionComesFromTheNativeFilter)
     EXPECT_EQ(noNative.GetTemplateExtension(), "");
     KtAppTemplates noTable;
     EXPECT_EQ(noTable.GetTemplateExtension(), "");
-}
-
-TEST(KtAppTemplates, NewAndOpenedAsTemplateGoThroughTheDocuments)
-{
-    KtAppTemplates lonely;
-    EXPECT_EQ(lonely.NewDocAsTemplate(1), nullptr);
-    EXPECT_EQ(lonely.OpenDocAsTemplate("/plans/start.vdt"), nullptr);
-
-    int document = 0;
-    FakeServices services;
-    services.rows = {"*.VDN"};
-    services.native = 0;
-    services.answer = reinterpret_cast<KtDoc*>(&document);
-    KtAppTemplates app(&services);
-    EXPECT_EQ(app.NewDocAsTemplate(1), nullptr) << "no template yet";
-    EXPECT_TRUE(services.newFrom.empty());
-    app.InitTemplates(0);
-    EXPECT_EQ(app.Templates()[0]->FilterExtension(), ".VDN");
-    EXPECT_EQ(app.NewDocAsTemplate(1), services.answer);
-    ASSERT_EQ(services.newFrom.size(), 1u);
-    EXPECT_EQ(services.newFrom[0], app.Templates()[0].get());
-    EXPECT_EQ(services.newFlags[0], 1);
-    EXPECT_EQ(app.OpenDocAsTemplate("/plans/start.vdt"), services.answer);
-    EXPECT_EQ(services.opened, std::vector<std::string>{"/plans/start.vdt"});
 }
 
 // The registration in a private data folder, asked back through the desktop's
