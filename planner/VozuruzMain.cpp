@@ -11,7 +11,6 @@
 #include <wx/mstream.h>
 #include <wx/stdpaths.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,28 +77,21 @@ private:
     std::unique_ptr<PfSettings> m_settings;
 };
 
-// The planner's entry and its drawings' type, written once: a user's own
-// changes to them stay.
-void RegisterWithDesktop()
+// The planner's entry, with its icon, and its drawings' type, which the
+// start-up registers with the desktop once the main window exists.
+void GiveShellRegistration(KtApp& app)
 {
-    const std::string data = PfXdgDataHome();
-    if (data.empty())
-        return;
-    std::error_code error;
-    if (std::filesystem::exists(data + "/applications/halvern-vozuruz.desktop", error))
-        return;
     PfShellProgram program{ "halvern", "halvern-vozuruz", "Verdigo Vozuruz",
         wxStandardPaths::Get().GetExecutablePath().ToStdString(wxConvUTF8) };
     program.iconPng = IconPng();
     PfShellFileType drawings{ PfMimeTypeOf(kDrawingTypeId), kDrawingTypeName, { kDrawingExtension }, false };
-    PfRegisterShellTypes(program, { drawings });
+    app.SetShellRegistration(std::move(program), { std::move(drawings) });
 }
 
 // The drawing windows' front whose main window owns the boxes from the
 // moment it exists: the start-up's own boxes (Beginner mode) come before
 // the window is shown, and without an owner they would go to the splash
-// window, which closes by itself under them. Once the window exists the
-// program registers with the desktop.
+// window, which closes by itself under them.
 class VozuruzFront : public KtViewsFront {
 public:
     VozuruzFront(KtApp& app, KtWxUi& ui) : KtViewsFront(app, kLvPlannerProgram), m_ui(ui) {}
@@ -120,8 +112,6 @@ protected:
                 frame->SetIcon(icon);
             }
         }
-        // The desktop knows the planner before the first start's questions.
-        RegisterWithDesktop();
         return frame;
     }
 
@@ -171,6 +161,7 @@ public:
         };
         m_app->SetStartHooks(std::move(hooks));
         m_app->SetCommandLine(m_commandLine);
+        GiveShellRegistration(*m_app);
         KtStartInfo info;
         if (!m_app->InitInstance(info))
             return false;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "core/util/KtCmdFlags.h"
 #include "core/util/KtStatus.h"
 #include "platform/PfMessage.h"
+#include "platform/PfShellRegistration.h"
 
 class KtCmd;
 class KtCmdDrawingSource;
@@ -192,7 +194,15 @@ public:
     // its templates' types here, with or without the compatibility entries
     // as the start-up asks. True when they were registered.
     virtual void InitTemplates() {}
-    virtual bool RegisterShellFileTypes(bool /*compatibility*/) { return true; }
+    // What the desktop is to learn of the program: its entry, with its icon,
+    // and the types of file it opens. Given before the start-up.
+    void SetShellRegistration(PfShellProgram program, std::vector<PfShellFileType> types);
+    // Registers what the program gave, once: when its desktop entry exists
+    // already nothing is written, so that a user's own changes stay. The
+    // desktop has no counterpart of the compatibility entries (print and
+    // DDE commands); the flag is kept for the callers. True when there is
+    // nothing to register or it was registered.
+    virtual bool RegisterShellFileTypes(bool compatibility);
     // The bars of the views and the user bars come with the bar layer.
     virtual void InitAppBars() {}
     virtual void InitUserBars() {}
@@ -283,6 +293,9 @@ public:
     virtual const char* LoadOleIPCntrAccelerator() { return "CadCntrIP"; }
     virtual const char* LoadOleEmbeddedAccelerator() { return "CadSrvrEmb"; }
     virtual const char* LoadViewAccelerator() { return "CadView"; }
+    // The program's own accelerator texts ("table<TAB>key<TAB>id" rows), in
+    // which the tables above are looked up before the core's; none here.
+    virtual std::string_view AcceleratorResources() const { return {}; }
     // Text id of module into buffer; on failure message 9232 and false.
     virtual bool LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance module);
     // Text id (up to 1024 characters); on failure message 9232 and empty.
@@ -581,6 +594,8 @@ private:
     int DisabledById(int id, int context);
     void SetReason(unsigned messageId);
 
+    std::optional<PfShellProgram> m_shellProgram;
+    std::vector<PfShellFileType> m_shellTypes;
     KtCmdDrawingSource* m_drawingSource = nullptr;
     KtCmdViewSource* m_viewSource = nullptr;
     KtCmdStackSource* m_stackSource = nullptr;

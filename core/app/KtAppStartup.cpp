@@ -29,6 +29,7 @@
 #include "core/util/CAD_Str.h"
 #include "core/util/KtGrammar.h"
 #include "platform/PfSettings.h"
+#include "platform/PfShellRegistration.h"
 #include "platform/PfUi.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -471,4 +472,23 @@ void KtApp::CloseAllDocuments(bool ending)
         m_closingAll = true;
     if (m_roadHost)
         m_roadHost->CloseAllDocuments();
+}
+
+void KtApp::SetShellRegistration(PfShellProgram program, std::vector<PfShellFileType> types)
+{
+    m_shellProgram = std::move(program);
+    m_shellTypes = std::move(types);
+}
+
+bool KtApp::RegisterShellFileTypes(bool /*compatibility*/)
+{
+    if (!m_shellProgram)
+        return true;
+    const std::string data = PfXdgDataHome();
+    if (data.empty())
+        return false;
+    std::error_code error;
+    if (std::filesystem::exists(data + "/applications/" + m_shellProgram->id + ".desktop", error))
+        return true;
+    return PfRegisterShellTypes(*m_shellProgram, m_shellTypes);
 }

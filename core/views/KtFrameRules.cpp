@@ -117,10 +117,16 @@ std::optional<std::vector<KtAccelerator>> KtParseAcceleratorTable(std::string_vi
 
 bool KtAcceleratorMatches(const std::vector<KtAccelerator>& table, uint32_t key, bool ctrl, bool shift, bool alt)
 {
+    // Every row's id is at least 1.
+    return KtAcceleratorCommand(table, key, ctrl, shift, alt) != 0;
+}
+
+int KtAcceleratorCommand(const std::vector<KtAccelerator>& table, uint32_t key, bool ctrl, bool shift, bool alt)
+{
     for (const KtAccelerator& row : table)
         if (row.key == key && row.ctrl == ctrl && row.shift == shift && row.alt == alt)
-            return true;
-    return false;
+            return row.id;
+    return 0;
 }
 
 std::vector<KtAccelerator> KtCoreAcceleratorTable(std::string_view table)
@@ -128,6 +134,19 @@ std::vector<KtAccelerator> KtCoreAcceleratorTable(std::string_view table)
     const std::string_view text(reinterpret_cast<const char*>(g_kt2Accelerators), g_kt2Accelerators_size);
     std::optional<std::vector<KtAccelerator>> rows = KtParseAcceleratorTable(text, table);
     return rows ? std::move(*rows) : std::vector<KtAccelerator>();
+}
+
+std::vector<KtAccelerator> KtProgramAcceleratorTable(
+    std::string_view programText, std::string_view table, std::string_view coreTable)
+{
+    // A damaged table of the program's own gives no keys rather than half
+    // of them; the core's keys then stand in as for a table without keys.
+    if (std::optional<std::vector<KtAccelerator>> own = KtParseAcceleratorTable(programText, table);
+        own && !own->empty())
+        return std::move(*own);
+    if (std::vector<KtAccelerator> core = KtCoreAcceleratorTable(table); !core.empty())
+        return core;
+    return KtCoreAcceleratorTable(coreTable);
 }
 
 std::string KtFrameTitle(const KtFrameTitleParts& parts)

@@ -75,8 +75,16 @@ inline constexpr size_t kMaxAccelerators = 512;
 std::optional<std::vector<KtAccelerator>> KtParseAcceleratorTable(std::string_view text, std::string_view table);
 // The key (virtual-key code and Ctrl, Shift and Alt) is in the table.
 bool KtAcceleratorMatches(const std::vector<KtAccelerator>& table, uint32_t key, bool ctrl, bool shift, bool alt);
+// The command id of the key in the table; 0 when the table has no such key.
+int KtAcceleratorCommand(const std::vector<KtAccelerator>& table, uint32_t key, bool ctrl, bool shift, bool alt);
 // The core's accelerator table of that name (empty for a name it does not hold).
 std::vector<KtAccelerator> KtCoreAcceleratorTable(std::string_view table);
+// The keys of the table a program names: its own rows of that name in
+// programText (its accelerator resources), else the core's table of that
+// name, else the core's table coreTable, whose keys a program keeps when it
+// names a table of its own without giving it keys.
+std::vector<KtAccelerator> KtProgramAcceleratorTable(
+    std::string_view programText, std::string_view table, std::string_view coreTable);
 
 // ---- Menus -----------------------------------------------------------------
 

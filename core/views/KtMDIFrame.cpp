@@ -177,6 +177,8 @@ int KtMDIFrame::OnCreate()
     KtApp& app = *KtGetApp();
     m_state |= kFrameCreating;
     m_editKeys = KtCoreAcceleratorTable("CadEditTest");
+    m_frameKeys = KtProgramAcceleratorTable(app.AcceleratorResources(), app.LoadMainFrameAccelerator(), "CadMainFrame");
+    m_viewKeys = KtProgramAcceleratorTable(app.AcceleratorResources(), app.LoadViewAccelerator(), "CadView");
     // The macro editor's and the bars' window classes need no registration here.
     m_state |= kFrameCreated;
     KtViews().appActive = true;
@@ -526,6 +528,23 @@ bool KtMDIFrame::IsEditKey(const KtKeyMessage& message) const
     return KtAcceleratorMatches(m_editKeys, message.key, message.ctrl, message.shift, alt);
 }
 
+bool KtMDIFrame::TranslateAccelerator(const KtKeyMessage& message)
+{
+    KtApp* app = KtGetApp();
+    if (!app || (message.kind != KtKeyKind::Down && message.kind != KtKeyKind::SysDown))
+        return false;
+    const bool alt = message.kind == KtKeyKind::SysDown;
+    int id = MDIGetActive() ? KtAcceleratorCommand(m_viewKeys, message.key, message.ctrl, message.shift, alt) : 0;
+    if (id == 0)
+        id = KtAcceleratorCommand(m_frameKeys, message.key, message.ctrl, message.shift, alt);
+    if (id == 0)
+        return false;
+    // A greyed command's key does nothing, as its greyed menu item would.
+    if (app->IsCommandDisabled(id, kCmdCodeProgram) == 0)
+        OnCommand(id, kCmdCodeAccelerator);
+    return true;
+}
+
 bool KtMDIFrame::PreTranslateMessage(const KtKeyMessage& message)
 {
     KtApp* app = KtGetApp();
@@ -550,7 +569,7 @@ void KtMDIFrame::OnCharHook(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    if (PreTranslateMessage(message))
+    if (PreTranslateMessage(message) || TranslateAccelerator(message))
         return;
     event.Skip();
 }
@@ -849,6 +868,8 @@ bool KtMDIFrame::DestroyWindow()
             doc->OnCloseDocument();
     KtBitmap::DibFreeGlobals();
     m_editKeys.clear();
+    m_frameKeys.clear();
+    m_viewKeys.clear();
     if (KtApp* app = KtGetApp(); app && app->m_pMainWnd == reinterpret_cast<PfWindow*>(static_cast<wxWindow*>(this)))
         app->m_pMainWnd = nullptr;
     m_state |= kFrameDestroying;

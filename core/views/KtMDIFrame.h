@@ -109,6 +109,10 @@ public:
     virtual bool PreTranslateMessage(const KtKeyMessage& message);
     // The key is one an edit window keeps for itself ("CadEditTest").
     bool IsEditKey(const KtKeyMessage& message) const;
+    // A key-down of the drawing windows' table (while one is active) or of
+    // the main window's: its command is sent as its menu item would send it,
+    // unless the command is disabled; true when the key was a command's.
+    bool TranslateAccelerator(const KtKeyMessage& message);
 
     // ---- Auto-save ----
     // Starts the timer of kAutoSaveMilliseconds when AutoSaveTime is above 0.
@@ -217,5 +221,7 @@ private:
     wxTimer m_autoSave;
     bool m_ipcInstalled = false;
     std::vector<KtAccelerator> m_editKeys; // "CadEditTest"
+    std::vector<KtAccelerator> m_frameKeys; // the application's main-window table
+    std::vector<KtAccelerator> m_viewKeys; // the application's drawing-window table
     std::function<void(const KtIpcRequest&, const std::string&)> m_previousListener;
 };

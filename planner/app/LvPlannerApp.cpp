@@ -8,6 +8,7 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
+#include "core/util/CAD_Str.h"
 #include "core/util/KtDialog.h"
 #include "core/util/KtNumberSettings.h"
 #include "core/landscape/LvDbObject.h"
@@ -210,6 +211,22 @@ bool LvPlannerApp::LoadStringA(unsigned id, char* buffer, unsigned size, PfInsta
     if (!IsPlannerString(id))
         return LvApp::LoadStringA(id, buffer, size, module);
     return Kt_LoadString(module ? module : &g_vozuruzModule, id, buffer, size) > 0;
+}
+
+std::string_view LvPlannerApp::AcceleratorResources() const
+{
+    return LvPlannerAccelerators();
+}
+
+int LvPlannerApp::GetCommandString(int id, int kind, char* buffer, unsigned size, PfInstance module, int context)
+{
+    const LvPlannerCommandTexts* own = kind >= 0 && kind <= 3 ? LvPlannerCommandText(id) : nullptr;
+    if (!own)
+        return LvApp::GetCommandString(id, kind, buffer, size, module, context);
+    const std::string& text = own->texts[kind];
+    if (buffer && size > 0)
+        CAD_StrCopy(buffer, text.c_str(), size);
+    return text.empty() ? 0 : 1;
 }
 
 int LvPlannerApp::GetFullMenu(const KtMenuItem** definition)

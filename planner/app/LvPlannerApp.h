@@ -92,6 +92,10 @@ public:
     int GetFullMenu(const KtMenuItem** definition) override;
     int GetBaseMenu(const KtMenuItem** definition) override;
     const char* LoadViewAccelerator() override { return kLvPlannerProgram; }
+    std::string_view AcceleratorResources() const override;
+    // The planner's own ids and popups from its command texts, others as
+    // the core gives them.
+    int GetCommandString(int id, int kind, char* buffer, unsigned size, PfInstance module, int context) override;
     int GetCommandHelpFile(int id, char* buffer, unsigned size) override;
     // Direct selection for 101; every other id as the core makes it.
     KtCmd* GetCommandObject(int id) override;

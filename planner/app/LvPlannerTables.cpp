@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <set>
+
+#include "core/util/CAD_Str.h"
 
 extern const unsigned char g_vozuruzCommands[];
 extern const unsigned long g_vozuruzCommands_size;
@@ -10,6 +13,10 @@ extern const unsigned char g_vozuruzMenus[];
 extern const unsigned long g_vozuruzMenus_size;
 extern const unsigned char g_vozuruzToolbars[];
 extern const unsigned long g_vozuruzToolbars_size;
+extern const unsigned char g_vozuruzCommandTexts[];
+extern const unsigned long g_vozuruzCommandTexts_size;
+extern const unsigned char g_vozuruzAccelerators[];
+extern const unsigned long g_vozuruzAccelerators_size;
 
 namespace {
 
@@ -148,6 +155,70 @@ const LvPlannerCommandRow* LvPlannerCommand(int id)
     const auto at = std::lower_bound(sorted.begin(), sorted.end(), id,
         [](const LvPlannerCommandRow& row, int value) { return row.id < value; });
     return at != sorted.end() && at->id == id ? &*at : nullptr;
+}
+
+bool LvReadPlannerCommandTexts(std::string_view text, std::vector<LvPlannerCommandTexts>& rows, std::string& error)
+{
+    rows.clear();
+    error.clear();
+    std::set<int32_t> ids;
+    std::set<std::string> names;
+    const bool ok = EachLine(text, error, [&](std::string_view line, std::string& reason) {
+        const std::vector<std::string_view> fields = Fields(line);
+        LvPlannerCommandTexts row;
+        if (fields.size() != 5) {
+            reason = "five fields expected";
+            return false;
+        }
+        if (!ReadWhole(fields[0], row.id) || row.id <= 0) {
+            reason = "bad command id";
+            return false;
+        }
+        for (int kind = 0; kind < 4; ++kind) {
+            // Unescaping never lengthens a text.
+            std::string& text = row.texts[kind];
+            text.assign(fields[size_t(kind) + 1]);
+            CAD_StrUnescape(text.c_str(), text.data());
+            text.resize(std::strlen(text.c_str()));
+        }
+        // Names are looked up whole by macros and the command-name table.
+        const std::string& name = row.texts[0];
+        if (name.empty() || name.find_first_of(" \t") != std::string::npos) {
+            reason = "bad command name";
+            return false;
+        }
+        if (!ids.insert(row.id).second || !names.insert(name).second) {
+            reason = "command id or name given twice";
+            return false;
+        }
+        rows.push_back(std::move(row));
+        return true;
+    });
+    if (!ok)
+        rows.clear();
+    return ok;
+}
+
+const LvPlannerCommandTexts* LvPlannerCommandText(int id)
+{
+    static const std::vector<LvPlannerCommandTexts> sorted = [] {
+        std::vector<LvPlannerCommandTexts> read;
+        std::string error;
+        // A damaged resource leaves every text to the core.
+        if (!LvReadPlannerCommandTexts(Resource(g_vozuruzCommandTexts, g_vozuruzCommandTexts_size), read, error))
+            read.clear();
+        std::sort(read.begin(), read.end(),
+            [](const LvPlannerCommandTexts& a, const LvPlannerCommandTexts& b) { return a.id < b.id; });
+        return read;
+    }();
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), id,
+        [](const LvPlannerCommandTexts& row, int value) { return row.id < value; });
+    return at != sorted.end() && at->id == id ? &*at : nullptr;
+}
+
+std::string_view LvPlannerAccelerators()
+{
+    return Resource(g_vozuruzAccelerators, g_vozuruzAccelerators_size);
 }
 
 const KtMenuDefinitions& LvPlannerMenus()

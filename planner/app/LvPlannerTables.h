@@ -31,6 +31,23 @@ bool LvReadPlannerCommands(std::string_view text, std::vector<LvPlannerCommandRo
 std::span<const LvPlannerCommandRow> LvPlannerCommands();
 const LvPlannerCommandRow* LvPlannerCommand(int id);
 
+// The texts of one of the planner's command ids: its name, menu text,
+// prompt and tip, in the order of the drawing core's text kinds 0 to 3.
+struct LvPlannerCommandTexts {
+    int32_t id = 0;
+    std::string texts[4];
+};
+// Reads the command texts: lines "id<TAB>name<TAB>menu<TAB>prompt<TAB>tip",
+// the texts with the string tables' escapes; "#" starts a comment. False,
+// with the line and the reason in error, for any other line, an empty or
+// spaced name, or an id or a name given twice.
+bool LvReadPlannerCommandTexts(std::string_view text, std::vector<LvPlannerCommandTexts>& rows, std::string& error);
+// The texts of id the planner holds (null when the core's texts stand).
+const LvPlannerCommandTexts* LvPlannerCommandText(int id);
+
+// The planner's accelerator resources, in the drawing core's form.
+std::string_view LvPlannerAccelerators();
+
 // The planner's full and base menus (a damaged resource gives none, so that
 // the core's menus stand).
 const KtMenuDefinitions& LvPlannerMenus();

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <stdexcept>
 
@@ -25,6 +27,7 @@
 #include "platform/PfLocale.h"
 #include "platform/PfSettings.h"
 #include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/platform/PfTestFolder.h"
 
 namespace {
 
@@ -1009,6 +1012,56 @@ TEST(KtAppLife, TheApplicationFreesTheWorkBuffersWithIt)
     EXPECT_EQ(KtGetApp(), nullptr);
     EXPECT_EQ(CAD_AppGetBufPtr(1), nullptr);
     EXPECT_EQ(CAD_AppBufSize(7), 0u);
+}
+
+// The desktop learns of a program from what the program gave its
+// application: the entry with the program's icon and the type of its
+// drawings, written once, so that a user's own change to the entry stays.
+TEST(KtAppShellRegistration, TheProgramsEntryIconAndTypeAreWrittenOnce)
+{
+    PfTestFolder folder("kt2-app-shell");
+    const std::string data = folder.String() + "/data";
+    const char* was = std::getenv("XDG_DATA_HOME");
+    const std::string before = was ? was : "";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    {
+        KtRoadApp nothing;
+        EXPECT_TRUE(nothing.RegisterShellFileTypes(false)) << "a program that gives nothing has nothing to register";
+        EXPECT_FALSE(std::filesystem::exists(data));
+    }
+    // The header of a 16 by 16 PNG picture.
+    std::string icon("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\0\0\0\0", 33);
+    PfShellProgram program{"halvern", "halvern-garden", "Verdigo Garden", "/opt/verdigo/Garden"};
+    program.iconPng = icon;
+    KtRoadApp app;
+    app.SetShellRegistration(program, {{"application/x-garden-plan", "Garden Plan", {".gpl"}, false}});
+    ASSERT_TRUE(app.RegisterShellFileTypes(false));
+    const std::string entryPath = data + "/applications/halvern-garden.desktop";
+    const std::string entry = read(entryPath);
+    EXPECT_NE(entry.find("\nName=Verdigo Garden\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nExec=\"/opt/verdigo/Garden\" %F\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nIcon=halvern-garden\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nMimeType=application/x-garden-plan;\n"), std::string::npos) << entry;
+    EXPECT_EQ(read(data + "/icons/hicolor/16x16/apps/halvern-garden.png"), icon);
+    const std::string package = read(data + "/mime/packages/halvern-x-garden-plan.xml");
+    EXPECT_NE(package.find("<mime-type type=\"application/x-garden-plan\">"), std::string::npos) << package;
+    EXPECT_NE(package.find("<glob pattern=\"*.gpl\""), std::string::npos) << package;
+    EXPECT_NE(package.find("<icon name=\"halvern-garden\"/>"), std::string::npos) << package;
+
+    // The user's own entry stays, also over the compatibility call.
+    std::ofstream(entryPath, std::ios::trunc) << "[Desktop Entry]\nName=My Garden\n";
+    EXPECT_TRUE(app.RegisterShellFileTypes(true));
+    EXPECT_EQ(read(entryPath), "[Desktop Entry]\nName=My Garden\n");
+    if (was)
+        ::setenv("XDG_DATA_HOME", before.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace

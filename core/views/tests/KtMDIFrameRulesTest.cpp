@@ -377,6 +377,48 @@ TEST(KtAcceleratorTable, TheEditWindowKeysOfTheCore)
     EXPECT_TRUE(KtCoreAcceleratorTable("CadPpv").empty());
 }
 
+// The drawing windows' and the main window's keys are those the core's menu
+// texts show beside their commands ("&Save\tCtrl-S", "&New...\tCtrl-N").
+TEST(KtAcceleratorTable, TheCoresKeysAreTheKeysItsMenusShow)
+{
+    struct Row {
+        const char* table;
+        uint32_t key;
+        bool ctrl;
+        int id;
+    };
+    for (const Row& row : {Row{"CadView", 'S', true, 114}, Row{"CadView", 'P', true, 117},
+             Row{"CadView", 'Z', true, 299}, Row{"CadView", 'Y', true, 298}, Row{"CadView", 'X', true, 144},
+             Row{"CadView", 'C', true, 145}, Row{"CadView", 'V', true, 146}, Row{"CadView", 0x72, false, 139},
+             Row{"CadView", 0x73, false, 143}, Row{"CadMainFrame", 'N', true, 111},
+             Row{"CadMainFrame", 'O', true, 112}}) {
+        EXPECT_EQ(KtAcceleratorCommand(KtCoreAcceleratorTable(row.table), row.key, row.ctrl, false, false), row.id)
+            << row.table << " " << row.id;
+    }
+    // Ctrl+Shift keys are the user's own shortcuts, never a table's.
+    EXPECT_EQ(KtAcceleratorCommand(KtCoreAcceleratorTable("CadView"), 'S', true, true, false), 0);
+    EXPECT_EQ(KtAcceleratorCommand(KtCoreAcceleratorTable("CadView"), 'S', false, false, false), 0);
+}
+
+// A program's table of its own name: its own rows when it gives some, else
+// the core's table of that name, else the core's keys it stands in for.
+TEST(KtAcceleratorTable, AProgramsTableWithoutKeysKeepsTheCores)
+{
+    const std::string planner = "# no keys of its own\n";
+    const std::vector<KtAccelerator> view = KtProgramAcceleratorTable(planner, "Vozuruz", "CadView");
+    EXPECT_EQ(view, KtCoreAcceleratorTable("CadView"));
+    EXPECT_EQ(KtAcceleratorCommand(view, 'S', true, false, false), 114);
+
+    const std::string own = "Garden\tCtrl+S\t1794\nGarden\tF9\t1868\n";
+    const std::vector<KtAccelerator> garden = KtProgramAcceleratorTable(own, "Garden", "CadView");
+    EXPECT_EQ(garden, (std::vector<KtAccelerator>{{'S', true, false, false, 1794}, {0x78, false, false, false, 1868}}));
+    // A damaged table of the program's gives the core's keys, never half its own.
+    EXPECT_EQ(KtProgramAcceleratorTable("Garden\tCtrl+S\t1794\nGarden\tNoKey\t1\n", "Garden", "CadView"),
+        KtCoreAcceleratorTable("CadView"));
+    // A core table named by a program that gives no text of its own.
+    EXPECT_EQ(KtProgramAcceleratorTable({}, "CadMainFrame", "CadView"), KtCoreAcceleratorTable("CadMainFrame"));
+}
+
 // ---- Window menus and the desktop ------------------------------------------
 
 TEST(KtFrameWindowMenu, SystemItemsAreGreyedByTheWindowState)

@@ -1,0 +1,124 @@
+// The planner's drawing windows keep the drawing core's keys: on a later
+// start (the climate zones were chosen before), a rectangle drawn through
+// the Draw menu's keys and two clicks changes the new drawing, and Ctrl+S
+// asks where to save it, as File > Save does for a drawing without a name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/PfProcess.h"
+#include "platform/PfSettings.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const kMainTitle = "Verdigo Vozuruz";
+
+class VozuruzSaveKey : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
+        PfTestUsePrivateUserFolders(folder.Path());
+        // The toolkit's allocations at its end are not the program's.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+        // The first run is over: the shared settings say so.
+        PfSettings settings(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder());
+        ASSERT_TRUE(settings.SetNumber("Software\\Halvern\\Common\\Settings", "Virgin", 0));
+    }
+    void TearDown() override
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    // The shown windows titled title other than the main window.
+    std::vector<PfXWindow> Others(const std::string& title) const
+    {
+        std::vector<PfXWindow> found;
+        for (PfXWindow w : input.FindWindows(title))
+            if (input.TopLevel(w) == w && w != main && input.IsMapped(w))
+                found.push_back(w);
+        return found;
+    }
+    // The shown top-level windows.
+    std::vector<PfXWindow> Shown() const
+    {
+        std::vector<PfXWindow> shown;
+        for (PfXWindow w : input.TopLevels())
+            if (input.IsMapped(w))
+                shown.push_back(w);
+        return shown;
+    }
+    bool Keys(const std::vector<std::string>& keys)
+    {
+        for (const std::string& key : keys) {
+            if (!input.Key(key))
+                return false;
+            std::this_thread::sleep_for(250ms);
+        }
+        return input.Sync(main);
+    }
+
+    PfTestFolder folder{ "vozuruz-save-key" };
+    PfXInput input;
+    pid_t pid = 0;
+    PfXWindow main = 0;
+};
+
+TEST_F(VozuruzSaveKey, CtrlSOnAChangedDrawingAsksWhereToSaveIt)
+{
+    const PfStartedProgram started = PfStartProgram({ VERDIGO_VOZURUZ_PROGRAM });
+    ASSERT_GT(started.pid, 0) << started.error;
+    pid = started.pid;
+    main = input.WaitForWindow(kMainTitle, 60000);
+    ASSERT_NE(main, 0u) << input.Error();
+    // The Beginner-mode notice comes over the main window; Return closes it.
+    ASSERT_TRUE(input.WaitFor([&] { return !Others(kMainTitle).empty(); }, 30000)) << "no Beginner-mode notice";
+    const PfXWindow notice = Others(kMainTitle).front();
+    ASSERT_TRUE(input.Sync(notice)) << input.Error();
+    ASSERT_TRUE(input.Focus(notice)) << input.Error();
+    ASSERT_TRUE(input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return Others(kMainTitle).empty(); }, 10000)) << "the notice stays";
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.Focus(main)) << input.Error();
+
+    // Draw > Drawing > Polygons > Polygon Rectangle by the menus' keys, then
+    // the rectangle's two corners.
+    ASSERT_TRUE(Keys({ "Alt+D", "d", "o", "p", "Return" })) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-save-key-rectangle-picked.png")) << input.Error();
+    const PfXRect box = input.Geometry(main);
+    ASSERT_TRUE(input.Click(main, box.width / 2 - 80, box.height / 2 - 40)) << input.Error();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(input.Click(main, box.width / 2 + 80, box.height / 2 + 40)) << input.Error();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-save-key-changed.png")) << input.Error();
+    const std::vector<PfXWindow> before = Shown();
+    ASSERT_TRUE(input.Key("Ctrl+s")) << input.Error();
+    // The file chooser comes up as a window of its own.
+    PfXWindow dialog = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : Shown())
+            if (std::find(before.begin(), before.end(), w) == before.end() && input.Geometry(w).width > 300)
+                dialog = w;
+        return dialog != 0;
+    }, 20000)) << "Ctrl+S shows no file chooser";
+    ASSERT_TRUE(input.Sync(dialog)) << input.Error();
+    EXPECT_EQ(input.Title(dialog), "Save Drawing File");
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "vozuruz-save-key-dialog.png")) << input.Error();
+}
+
+} // namespace
