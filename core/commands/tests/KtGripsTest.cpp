@@ -353,3 +353,49 @@ TEST_F(KtGripsTest, DrawingPutsTheMarkersOverTheDrawing)
 }
 
 } // namespace
+
+namespace {
+
+// Direct selection as the grips see it: it records the commands sent to it.
+class DirectSelection : public KtCmd {
+public:
+    DirectSelection() { SetCommandID(101); }
+    void Command(int id, unsigned, long) override { received.push_back(id); }
+    std::vector<int> received;
+};
+
+class ActiveCommandHost : public KtCmdHost {
+public:
+    KtCmd* ActiveCommand() override { return active; }
+    KtCmd* active = nullptr;
+};
+
+TEST_F(KtGripsTest, OneSelectedEntityUnderDirectSelectionIsHandedToIt)
+{
+    ActiveCommandHost host;
+    KtCmdHost* before = KtSetCmdHost(&host);
+    DirectSelection direct;
+    KtCmd other;
+    other.SetCommandID(5);
+    KtDbLine* line = Line(0, 0, 8, 0);
+    Select({line});
+    grips->SetActive(true);
+    // Direct selection active, or suspended under the active command: it is
+    // sent the command that places the about point on the entity.
+    host.active = &direct;
+    grips->Update(0, 0);
+    other.SetPreviousCommand(&direct);
+    host.active = &other;
+    grips->Update(0, 0);
+    EXPECT_EQ(direct.received, (std::vector<int>{88, 88}));
+    // Two entities: the grips place the about point themselves.
+    Select({line, Line(0, 0, 0, 4)});
+    grips->SetActive(true);
+    host.active = &direct;
+    grips->Update(0, 0);
+    EXPECT_EQ(direct.received.size(), 2u);
+    EXPECT_EQ(grips->aboutPoint(), KtGePoint3d(4, 2, 0));
+    KtSetCmdHost(before);
+}
+
+} // namespace
