@@ -12,11 +12,11 @@
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
 #include "core/edit/CAD_Tran.h"
-#include "core/edit/KtEditWaitCursor.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtSet.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Par.h"
+#include "platform/PfUi.h"
 #include "resources/kt2/Kt2CommandIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -119,7 +119,7 @@ void CAD_RepeatTransform(KtDwg* drawing, int ask)
         grips->Unrubberband();
         grips->SetEnabled(0);
     }
-    KtEditWaitCursor wait;
+    PfWaitCursor wait;
     KtGeMatrix3d matrix;
     unsigned flags = 0;
     drawing->GetRepeat(matrix, flags);

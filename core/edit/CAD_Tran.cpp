@@ -10,7 +10,6 @@
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
-#include "core/edit/KtEditWaitCursor.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
@@ -23,6 +22,7 @@
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
 #include "geometry/records/KtGeInsert.h"
+#include "platform/PfUi.h"
 #include "resources/kt2/Kt2CommandIds.h"
 
 namespace {
@@ -144,7 +144,7 @@ void CAD_TranSelectionSet(KtDwg* drawing, const KtGeMatrix3d& matrix, unsigned f
     if (sets == nullptr || drawing->Entities() == nullptr)
         return;
     KtDbEntities& ents = *drawing->Entities();
-    KtEditWaitCursor wait;
+    PfWaitCursor wait;
     unsigned f = flags | kTranCollect;
     drawing->SetRepeat(matrix, f);
     if (f & kTranUndoStep)
