@@ -231,12 +231,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, CAD_TranRedraw,
         RedrawCase{"AsAWhole", kTranMove | kTranNoDraw, false, 1}, RedrawCase{"AutomaticRedraw", kTranMove, true, 1}),
     [](const testing::TestParamInfo<RedrawCase>& i) { return std::string(i.param.name); });
 
+TEST_F(CAD_TranTest, TheUndoStepIsNamedAfterTheTransformCommands)
+{
+    // The command table's tip text of the transform commands' menu.
+    commands.rows[kCmdCommand160].name = "Transform";
+    CAD_TranSelectionSet(dwg.get(), Rows(1, 0, 5, 0, 1, -2), kTranMove | kTranUndoStep, kTranKindMove, 0);
+    EXPECT_EQ(dwg->UndoName(), "Transform");
+    CAD_RepeatTransform(dwg.get(), 0);
+    EXPECT_EQ(dwg->UndoName(), "Transform");
+}
+
 TEST_F(CAD_TranTest, WithoutTheUndoFlagTheCallerOwnsTheStep)
 {
     dwg->UndoOpen("caller");
     CAD_TranSelectionSet(dwg.get(), Rows(1, 0, 5, 0, 1, -2), kTranMove, kTranKindMove, 0);
     CAD_TranSelectionSet(dwg.get(), Rows(1, 0, 5, 0, 1, -2), kTranMove, kTranKindMove, 0);
     EXPECT_EQ(dwg->UndoIsValid(), 1);
+    EXPECT_EQ(dwg->UndoName(), "caller");
     ASSERT_EQ(dwg->Undo(), 1);
     EXPECT_EQ(Drawing(), kLines);
 }
