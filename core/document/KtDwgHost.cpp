@@ -21,6 +21,11 @@ std::unique_ptr<KtDbEntities> KtDwgHost::GetEntitiesObject(KtDwg& drawing)
     return std::make_unique<KtDbEntities>(drawing.EntityHost());
 }
 
+std::unique_ptr<KtDwg> KtDwgHost::GetDrawingObject(KtDwg* parent, uint32_t flags)
+{
+    return std::make_unique<KtDwg>(parent, flags);
+}
+
 bool KtDwgHost::Flatten(KtDbEntity& entity, KtDbList& list)
 {
     std::unique_ptr<KtSet> projection(entity.Flatten(AcGePlane::kXYPlane));

@@ -53,6 +53,10 @@ public:
     virtual KtTbl* GetTableObject(int /*id*/) { return nullptr; }
     // The application's entity-set object for the drawing.
     virtual std::unique_ptr<KtDbEntities> GetEntitiesObject(KtDwg& drawing);
+    // A new drawing of the application's class for a document, copying
+    // parent's set-up when given (null when it cannot be made); the core's
+    // own drawing here.
+    virtual std::unique_ptr<KtDwg> GetDrawingObject(KtDwg* parent, uint32_t flags);
     virtual void DrawingOpened() { ++openDrawings; }
     virtual void DrawingClosed() { --openDrawings; }
     // The snap flags a save records in the drawing: the command stack's;

@@ -306,8 +306,9 @@ KtDoc::KtDoc(KtDocTemplate* docTemplate, KtDwg* source, uint32_t flags) : m_temp
     }
     m_pSourceDwg = source;
     m_createFlags = flags;
-    auto drawing = std::make_unique<KtDwg>(source, flags);
-    if (!drawing->Create()) {
+    // The program's drawing class.
+    std::unique_ptr<KtDwg> drawing = KtDwgGetHost().GetDrawingObject(source, flags);
+    if (!drawing || !drawing->Create()) {
         if (!(flags & kDwgChild)) {
             CAD_MsgOutOfMemory();
             views.activeView = nullptr;
@@ -346,8 +347,8 @@ int KtDoc::LockHandle() const { return m_drawing ? m_drawing->FileInfo().lockHan
 bool KtDoc::OnNewDocument()
 {
     if (!m_drawing) {
-        auto drawing = std::make_unique<KtDwg>();
-        if (!drawing->Create())
+        std::unique_ptr<KtDwg> drawing = KtDwgGetHost().GetDrawingObject(nullptr, 0);
+        if (!drawing || !drawing->Create())
             return false;
         m_drawing = std::move(drawing);
     }
@@ -430,8 +431,8 @@ bool KtDoc::OnOpenDocument(const std::string& path, std::string* error)
     }
     // The file is read into a drawing of its own, which replaces the
     // document's only once the read succeeded.
-    auto next = std::make_unique<KtDwg>(m_pSourceDwg, m_createFlags);
-    if (!next->Create()) {
+    std::unique_ptr<KtDwg> next = KtDwgGetHost().GetDrawingObject(m_pSourceDwg, m_createFlags);
+    if (!next || !next->Create()) {
         if (error)
             *error = "The drawing cannot be made.";
         return false;

@@ -6,9 +6,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "core/document/tests/KtDwgFileFixture.h"
+#include "core/document/KtDwgHost.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/settings/KtIni.h"
@@ -82,6 +84,55 @@ TEST_F(KtDocTest, AnActivatedDocumentsDrawingIsTheCurrentDrawing)
     }
     EXPECT_EQ(KtTblDrawing::Active(), nullptr);
     EXPECT_EQ(KtViews().activeDrawing, nullptr);
+}
+
+// A program whose drawings are of a class of its own, which it counts.
+class OwnDrawing : public KtDwg {
+public:
+    OwnDrawing(KtDwg* parent, uint32_t flags) : KtDwg(parent, flags) {}
+};
+class OwnDrawingHost : public KtDwgHost {
+public:
+    std::unique_ptr<KtDwg> GetDrawingObject(KtDwg* parent, uint32_t flags) override
+    {
+        ++made;
+        if (refuse)
+            return nullptr;
+        return std::make_unique<OwnDrawing>(parent, flags);
+    }
+    int made = 0;
+    bool refuse = false;
+};
+
+// A document's drawing, new or read from a file, is of the program's class.
+TEST_F(KtDocTest, ADocumentsDrawingIsOfTheProgramsClass)
+{
+    const std::string path = WriteLines("pond.vdn", 2);
+    OwnDrawingHost host;
+    KtDwgHost* before = KtDwgSetHost(&host);
+    {
+        KtDoc made(nullptr, nullptr, 0);
+        EXPECT_NE(dynamic_cast<OwnDrawing*>(made.GetDwg()), nullptr);
+        KtDoc fresh(nullptr);
+        EXPECT_TRUE(fresh.OnNewDocument());
+        EXPECT_NE(dynamic_cast<OwnDrawing*>(fresh.GetDwg()), nullptr);
+        KtDoc opened(nullptr);
+        std::string error;
+        EXPECT_TRUE(opened.OnOpenDocument(path, &error)) << error;
+        EXPECT_NE(dynamic_cast<OwnDrawing*>(opened.GetDwg()), nullptr);
+        ASSERT_NE(opened.GetDwg(), nullptr);
+        EXPECT_EQ(opened.GetDwg()->GetListMain()->GetCount(), 2u);
+        EXPECT_EQ(host.made, 3);
+        // A drawing the program cannot make leaves the document without one,
+        // and an open that cannot make one fails and keeps what it had.
+        host.refuse = true;
+        KtDoc refused(nullptr);
+        EXPECT_FALSE(refused.OnNewDocument());
+        EXPECT_EQ(refused.GetDwg(), nullptr);
+        EXPECT_FALSE(opened.OnOpenDocument(path, &error));
+        EXPECT_NE(dynamic_cast<OwnDrawing*>(opened.GetDwg()), nullptr);
+    }
+    KtDwgSetHost(before);
 }
 
 TEST_F(KtDocTest, AFileThatIsNoDrawingLeavesTheDocumentEmpty)

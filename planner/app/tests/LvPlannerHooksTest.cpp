@@ -17,10 +17,12 @@
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtWizard.h"
 #include "core/util/KtDialog.h"
+#include "core/views/KtDoc.h"
 #include "planner/app/LvDbEntities.h"
 #include "planner/app/LvEditBar.h"
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerDwg.h"
+#include "planner/app/LvPlannerDwgHost.h"
 #include "planner/app/LvRenderMap.h"
 #include "platform/PfClipboard.h"
 #include "tests/support/kt2/KtTestApp.h"
@@ -201,6 +203,26 @@ TEST_F(LvPlannerHooksTest, DrawingsEntitiesAndControlsAreThePlanners)
     KtDbLine line;
     entities.EditBarCreate(&line, 0);
     EXPECT_EQ(bar.asked, 1);
+}
+
+// The program's drawing host gives every document the planner's drawing,
+// whose entity operations are the planner's: a drawing's edit bar is built
+// by the planner's edit bar first.
+TEST_F(LvPlannerHooksTest, ADocumentsDrawingIsThePlannersWithThePlannersEntityOperations)
+{
+    LvPlannerApp planner;
+    LvPlannerDwgHost host(planner);
+    KtDwgHost* before = KtDwgSetHost(&host);
+    {
+        KtDoc doc(nullptr);
+        EXPECT_TRUE(doc.OnNewDocument());
+        const auto* drawing = dynamic_cast<const LvPlannerDwg*>(doc.GetDwg());
+        ASSERT_NE(drawing, nullptr);
+        EXPECT_EQ(drawing->App(), &planner);
+        EXPECT_NE(dynamic_cast<LvDbEntities*>(drawing->Entities()), nullptr);
+        EXPECT_TRUE(KtDwgGetHost().InLandscape());
+    }
+    KtDwgSetHost(before);
 }
 
 TEST_F(LvPlannerHooksTest, TheSetUpWizardsAreThePlannersAndOtherDialogsTheCores)
