@@ -1,12 +1,14 @@
 // The planner's drawing windows keep the drawing core's keys: on a later
 // start (the climate zones were chosen before), a rectangle drawn through
 // the Draw menu's keys and two clicks changes the new drawing, and Ctrl+S
-// asks where to save it, as File > Save does for a drawing without a name.
+// asks where to save it, as File > Save does for a drawing without a name;
+// the typed name saves it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/PfImage.h"
 #include "platform/PfProcess.h"
 #include "platform/PfSettings.h"
 #include "tests/support/platform/PfTestFolder.h"
@@ -105,6 +108,18 @@ TEST_F(VozuruzSaveKey, CtrlSOnAChangedDrawingAsksWhereToSaveIt)
     ASSERT_TRUE(input.Click(main, box.width / 2 + 80, box.height / 2 + 40)) << input.Error();
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(input.Sync(main)) << input.Error();
+    // The rectangle shows between the clicks: ink of a colour, where the
+    // empty sheet has only white paper and its grey grid.
+    EXPECT_TRUE(input.WaitFor([&] {
+        const PfImage shot = input.Capture(main);
+        int coloured = 0;
+        for (int y = box.height / 2 - 50; y < box.height / 2 + 50; ++y)
+            for (int x = box.width / 2 - 90; x < box.width / 2 + 90; ++x) {
+                const PfRgba c = shot.Pixel(x, y);
+                coloured += c.r != c.g || c.g != c.b;
+            }
+        return coloured > 100;
+    }, 10000)) << "the drawn rectangle does not show";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-save-key-changed.png")) << input.Error();
     const std::vector<PfXWindow> before = Shown();
     ASSERT_TRUE(input.Key("Ctrl+s")) << input.Error();
@@ -119,6 +134,14 @@ TEST_F(VozuruzSaveKey, CtrlSOnAChangedDrawingAsksWhereToSaveIt)
     ASSERT_TRUE(input.Sync(dialog)) << input.Error();
     EXPECT_EQ(input.Title(dialog), "Save Drawing File");
     EXPECT_TRUE(input.KeepScreenshot(input.Root(), "vozuruz-save-key-dialog.png")) << input.Error();
+    // A typed name saves the drawing under it, in the user's documents.
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(input.Type("plan") && input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("plan") != std::string::npos; }, 20000))
+        << "the drawing was not saved under its typed name: " << input.Title(main);
+    std::error_code error;
+    EXPECT_GT(std::filesystem::file_size(folder.Path() / "home" / "Documents" / "plan.vdn", error), 0u)
+        << error.message();
 }
 
 } // namespace
