@@ -292,6 +292,9 @@ public:
     // The library id of the cursor shown (0 for the system's).
     int GetCursorHandle() const { return m_cursorHandle; }
     void SetCursorType(int type) { m_cursorType = type; }
+    // The snap cursor type of a snap mode word: the snap table's row data
+    // for its mode (several modes share one row); 0 without the table.
+    static int SnapCursorType(uint32_t word);
     int IsLBDragEnabled() const { return (m_eventMask & kCmdEvtLBDrag) != 0; }
     int IsMBDragEnabled() const { return (m_eventMask & kCmdEvtMBDrag) != 0; }
 

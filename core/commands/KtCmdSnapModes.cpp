@@ -165,6 +165,8 @@ int GlyphId(char letter, int base)
 
 } // namespace
 
+int KtCmd::SnapCursorType(uint32_t word) { return CursorRowOf(word); }
+
 // ---- The snap mode word ----
 
 void KtCmd::SetSnap(int mode, int)

@@ -466,6 +466,8 @@ void KtGrips::SetCursor(const KtGrip& handle, KtView* view, KtCmd* command) cons
 {
     if (!command || KtGetCmdHost().IsContextHelpMode())
         return;
+    const KtVar* v = m_drawing ? &m_drawing->Variables() : nullptr;
+    command->SetCursorType(command->IsSnapValid() && v ? KtCmd::SnapCursorType(uint32_t(v->SnapMode)) : 0);
     command->SetCursor(CursorId(handle, view), 0);
     command->ShowCursor(kShowCursorForce);
 }

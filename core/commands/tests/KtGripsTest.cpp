@@ -399,3 +399,34 @@ TEST_F(KtGripsTest, OneSelectedEntityUnderDirectSelectionIsHandedToIt)
 }
 
 } // namespace
+
+namespace {
+
+class HelpModeHost : public KtCmdHost {
+public:
+    bool IsContextHelpMode() override { return help; }
+    bool help = false;
+};
+
+TEST_F(KtGripsTest, TheCommandShowsTheHandlesCursorUnlessHelpIsAsked)
+{
+    HelpModeHost host;
+    KtCmdHost* before = KtSetCmdHost(&host);
+    Select({Line(0, 0, 8, 0), Line(0, 0, 0, 4)});
+    Build();
+    KtCmd command;
+    command.SetCursorType(5);
+    // The snap is off: no snap cursor type.
+    grips->SetCursor(*grips->GetAboutHandle(), &plan, &command);
+    EXPECT_EQ(command.GetCursorId(), kGripCursorMove);
+    EXPECT_EQ(command.GetCursorType(), 0);
+    host.help = true;
+    grips->SetCursor((*grips)[8], &plan, &command);
+    EXPECT_EQ(command.GetCursorId(), kGripCursorMove) << "context help keeps its own cursor";
+    host.help = false;
+    grips->SetCursor((*grips)[8], &plan, &command);
+    EXPECT_EQ(command.GetCursorId(), kGripCursorRotate);
+    KtSetCmdHost(before);
+}
+
+} // namespace
