@@ -179,6 +179,17 @@ void KtWxUi::SetStatusText(const std::string& text)
         m_frame->SetStatusText(wxString::FromUTF8(text));
 }
 
+void KtWxUi::SetWaitCursor(bool on)
+{
+    if (on) {
+        ++m_busy;
+        wxBeginBusyCursor();
+    } else if (m_busy > 0) {
+        --m_busy;
+        wxEndBusyCursor();
+    }
+}
+
 namespace {
 KtWxUi::MenuHooks g_menuHooks;
 

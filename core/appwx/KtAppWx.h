@@ -42,6 +42,8 @@ public:
     bool HasStatusPane() override { return m_frame != nullptr; }
     void SetStatusText(const std::string& text) override;
     void ClearStatusText() override { SetStatusText({}); }
+    // Counted, so a wait that ends twice never takes away another's cursor.
+    void SetWaitCursor(bool on) override;
     void BringToFront(PfWindow* window) override;
     void SetFocus(PfWindow* window) override;
     PfWindow* GetFocus() override;
@@ -75,6 +77,7 @@ public:
 
 protected:
     wxFrame* m_frame = nullptr;
+    int m_busy = 0;
 
 private:
     // The idle work was done since the last event.

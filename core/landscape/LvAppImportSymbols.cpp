@@ -32,15 +32,6 @@ constexpr uint32_t kMsgImportedBox = CADMSG_BOX | (KtMsgKind_Info << 8);
 
 enum class RowResult { Created, AlreadyThere, NotMade };
 
-
-class WaitCursor {
-public:
-    WaitCursor() { PfGetUi().SetWaitCursor(true); }
-    ~WaitCursor() { PfGetUi().SetWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 // One row: marked imported unless it is to be tried again.
 RowResult ImportRow(LvApp& app, HvUpdate& row)
 {
@@ -83,7 +74,7 @@ bool ImportRows(LvApp& app, HvStringArray& created, HvStringArray& failed)
     if (count <= 0)
         return true;
     app.InitProcess(Kt_LoadString(nullptr, kIdsCreatingNewSymbols).c_str(), count);
-    WaitCursor wait;
+    PfWaitCursor wait;
     int done = 0;
     while (rows->Read()) {
         app.SetProcess(done);

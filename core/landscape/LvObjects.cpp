@@ -22,14 +22,6 @@ namespace {
 // name reaches a symbol cut to it.
 constexpr size_t kSymbolNameCharacters = 31;
 
-class WaitCursor {
-public:
-    WaitCursor() { PfGetUi().SetWaitCursor(true); }
-    ~WaitCursor() { PfGetUi().SetWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 // Equal without regard to case in the same sense as the name list's search,
 // so that accented names that differ in case are one name there too.
 bool SameNoCase(std::string_view a, std::string_view b)
@@ -107,7 +99,7 @@ bool LvObjects::Update()
             return true;
         m_ids.RemoveAll();
     }
-    WaitCursor wait;
+    PfWaitCursor wait;
     m_catalogueMaximum = db->MaximumObjectID();
 
     HvStringArray names;

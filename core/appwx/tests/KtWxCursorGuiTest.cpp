@@ -8,6 +8,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 
 #include <cstdlib>
 
@@ -156,3 +157,23 @@ TEST_F(KtWxCursorTest, TheLoopGoingIdleEndsTheUserActionAYieldDoesNot)
 }
 
 } // namespace
+
+TEST_F(KtWxCursorTest, TheWaitCursorShowsForTheLongestWaitAndAnExtraEndIsIgnored)
+{
+    EXPECT_FALSE(wxIsBusy());
+    {
+        PfWaitCursor outer;
+        EXPECT_TRUE(wxIsBusy());
+        {
+            PfWaitCursor inner;
+            EXPECT_TRUE(wxIsBusy());
+        }
+        EXPECT_TRUE(wxIsBusy());
+    }
+    EXPECT_FALSE(wxIsBusy());
+    // An end without its start (a caller's stray reset) takes no other
+    // wait's cursor away.
+    m_ui.SetWaitCursor(false);
+    PfWaitCursor wait;
+    EXPECT_TRUE(wxIsBusy());
+}
