@@ -460,7 +460,8 @@ public:
     KtAppRoadHost* RoadHost() const { return m_roadHost; }
 
     // ---- Application services (KtAppServiceMembers.cpp) ----
-    static uint32_t GetPageID(int kind);
+    // The page kind of a symbol page tab (0x80000000: none).
+    virtual int GetPageID(int kind);
     int GetTipCount(PfInstance module);
     bool GetTipString(int n, char* buffer, size_t size, PfInstance module);
     virtual bool CopyFiles(const char* from, const char* to);
@@ -475,7 +476,7 @@ public:
     std::string m_currentRemoteName;
     virtual bool SymbolChanged() { return true; }
     // The catalogue object a symbol name stands for; -1: none.
-    virtual int LookupObjectID(const char* /*name*/, int /*unused*/) { return -1; }
+    virtual int LookupObjectID(const char* /*name*/, int /*library*/) { return -1; }
     // Entry index (0-11) of the current-symbol array.
     void SetCurrentSymbol(int index, int32_t value);
     int32_t m_currentSymbols[12] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 4 };

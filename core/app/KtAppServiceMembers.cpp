@@ -2,9 +2,9 @@
 #include "core/app/KtApp.h"
 #include "core/app/KtAppServices.h"
 
-uint32_t KtApp::GetPageID(int kind)
+int KtApp::GetPageID(int kind)
 {
-    return KtGetPageID(kind);
+    return static_cast<int>(KtGetPageID(kind));
 }
 
 int KtApp::GetTipCount(PfInstance module)

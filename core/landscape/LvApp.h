@@ -102,7 +102,7 @@ public:
     KtHatchExPage* GetHatchExPage(int kind, int* tabBitmap) override;
     std::string GetPageTabTooltip(int tab) override;
     // The page kind of a content bar tab; kLvNoPageKind for any other tab.
-    virtual int GetPageID(int tab);
+    int GetPageID(int tab) override;
     // The object a symbol or text name stands for, in that library (-1: any).
     int LookupObjectID(const char* name, int library) override;
     void SetCurrentSymbol(int index, int32_t value) { KtApp::SetCurrentSymbol(index, value); }

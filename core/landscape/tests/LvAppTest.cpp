@@ -90,6 +90,10 @@ TEST_F(LvPolyGroupNamesTest, PageKindsAndTooltipsOfTheContentBarTabs)
     }
     EXPECT_EQ(static_cast<uint32_t>(app.GetPageID(7)), 0x80000000u);
     EXPECT_EQ(static_cast<uint32_t>(app.GetPageID(-1)), 0x80000000u);
+    // The core asks through the application it knows: the landscape tabs answer.
+    KtApp& base = app;
+    EXPECT_EQ(base.GetPageID(1), 1);
+    EXPECT_EQ(base.GetPageID(2), 5);
     int bitmap = -7;
     for (int kind = 0; kind <= 9; ++kind) {
         EXPECT_EQ(app.GetSymbolExPage(kind, &bitmap), nullptr);
