@@ -456,9 +456,10 @@ intptr_t fileProc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t 
                 && (row.flags & kFilterReadOnly)));
         KtWx(dialog)->SetLabel(wxString::FromUTF8(g_file->title));
         CAD_DlgInitialize(dialog, kDlgCenterOnParent);
-        // A save asks for a name first: the typing goes into the name field,
-        // once the dialog is on the screen and has given its first focus.
-        if (ctrl && !g_file->open)
+        // The dialog asks for a name first: the typing goes into the name
+        // field, once the dialog is on the screen and has given its first
+        // focus.
+        if (ctrl)
             if (wxTextCtrl* name = nameField(ctrl))
                 KtWx(dialog)->CallAfter([name] {
                     name->SetFocus();
@@ -660,10 +661,9 @@ bool prepare(FileDialogState& state, KtFileDlgRequest* request, bool open)
     KtGetFileServices().GetFileKind(kind, preselected, folderSetting);
     if (!open && request->fileInfo->filter != kNoFilter)
         preselected = request->fileInfo->filter;
-    // A save under no filter of the list goes through the program's native
-    // one when the list offers it.
-    if (!open
-        && std::none_of(state.types.begin(), state.types.end(),
+    // With no filter of the list chosen, the program's native one comes
+    // first when the list offers it.
+    if (std::none_of(state.types.begin(), state.types.end(),
             [preselected](const KtFileType& t) { return t.filter == preselected; }))
         preselected = KtGetFileServices().NativeFilter();
     state.initialType = 0;

@@ -11,6 +11,9 @@
 #include "core/util/KtCmdFlags.h"
 
 #include <wx/app.h>
+
+#include <string>
+
 #include "core/document/KtDwg.h"
 #include "core/views/CMfcView.h"
 #include "core/views/KtChildFrame.h"
@@ -149,6 +152,18 @@ void KtViewsRoadHost::SendFrameCommand(KtFrameCommand command)
     if (!doc && views.activeView)
         doc = views.activeView->GetDocument();
     switch (command) {
+    case KtFrameCommand::FileOpen:
+        // The drawings' open dialog asks for the file; the application
+        // opens it as a drawing of the first template.
+        if (KtDocManager* manager = views.docManager) {
+            std::string name;
+            if (manager->DoPromptFileName(name, true, nullptr))
+                if (KtApp* app = KtGetApp())
+                    app->OpenDocumentFile(name.c_str());
+            return;
+        }
+        KtWxFrameHost::SendFrameCommand(command);
+        return;
     case KtFrameCommand::FileSave:
         if (doc)
             doc->DoFileSave();
@@ -164,7 +179,9 @@ void KtViewsRoadHost::SendFrameCommand(KtFrameCommand command)
 std::vector<int> KtViewsRoadHost::ProvidedActions()
 {
     std::vector<int> ids = KtWxFrameHost::ProvidedActions();
-    // Save and Save As of the File menu reach the active drawing's document.
+    // Open of the File menu reaches the drawings' open dialog; Save and
+    // Save As reach the active drawing's document.
+    ids.push_back(kCmdFileOpen);
     ids.push_back(kCmdFileSave);
     ids.push_back(kCmdCommand115);
     KtApp* app = KtGetApp();

@@ -5,8 +5,8 @@
 // catalogue's databases are made, and the
 // desktop then knows the planner, its drawings and its icon. A second start with "/walls" hands its switch over and ends
 // while the first goes on with a second drawing, and no start has written the backup setting. Shapes drawn from the
-// Draw menu by the pointer show at once, and a save by typed keys writes them to a native drawing at the clicked
-// points.
+// Draw menu by the pointer show at once, a save by typed keys writes them to a native drawing at the clicked
+// points, and a new start opens that drawing by File > Open and shows them again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,7 +59,8 @@ constexpr MenuRow kRectanglePopup{ 4, 1 };
 constexpr MenuRow kRectangle{ 0, 0 };
 constexpr MenuRow kRotatedRectangle{ 1, 0 };
 constexpr MenuRow kEllipse{ 6, 2 };
-// The File menu's Save entry.
+// The File menu's Open and Save entries.
+constexpr MenuRow kOpen{ 1, 0 };
 constexpr MenuRow kSave{ 4, 1 };
 
 struct Box {
@@ -339,6 +340,21 @@ protected:
         }
         return false;
     }
+    // Whether a file dialog's name field, under the file list and as wide,
+    // shows its text selected: it has the focus.
+    bool NameFieldTakesTheTyping(PfXWindow dialog)
+    {
+        return input.WaitFor([&] {
+            const PfImage shot = input.Capture(dialog);
+            int selected = 0;
+            for (int y = shot.Height() * 66 / 100; y < shot.Height() * 73 / 100; ++y)
+                for (int x = 0; x < shot.Width() * 3 / 4; ++x) {
+                    const PfRgba c = shot.Pixel(x, y);
+                    selected += c.b > 180 && c.r < 100 && c.g > 100 && c.g < 170;
+                }
+            return selected > 20;
+        }, 20000);
+    }
     // Waits until the menus are closed again.
     bool MenusClosed()
     {
@@ -427,7 +443,7 @@ TEST_F(VozuruzFirstStart, ThePickerAndTheNoticeCloseByInputAndASecondStartHandsO
     EXPECT_EQ(settings.find("AlwaysBackup"), std::string::npos);
 }
 
-TEST_F(VozuruzFirstStart, ShapesDrawnFromTheDrawMenuShowAndAreSavedByTypedKeysAtTheClickedPoints)
+TEST_F(VozuruzFirstStart, ShapesDrawnFromTheDrawMenuAreSavedAtTheClickedPointsAndShowAgainWhenOpened)
 {
     StartPastTheFirstBoxes();
     if (HasFatalFailure())
@@ -486,18 +502,7 @@ TEST_F(VozuruzFirstStart, ShapesDrawnFromTheDrawMenuShowAndAreSavedByTypedKeysAt
     const PfXWindow ask = input.WaitForWindow("Save Drawing File", 20000);
     ASSERT_NE(ask, 0u) << input.Error();
     ASSERT_TRUE(input.Sync(ask)) << input.Error();
-    // The name field, under the file list and as wide, shows its text
-    // selected once it has the focus.
-    EXPECT_TRUE(input.WaitFor([&] {
-        const PfImage shot = input.Capture(ask);
-        int selected = 0;
-        for (int y = shot.Height() * 66 / 100; y < shot.Height() * 73 / 100; ++y)
-            for (int x = 0; x < shot.Width() * 3 / 4; ++x) {
-                const PfRgba c = shot.Pixel(x, y);
-                selected += c.b > 180 && c.r < 100 && c.g > 100 && c.g < 170;
-            }
-        return selected > 20;
-    }, 20000)) << "the name field does not take the typing";
+    EXPECT_TRUE(NameFieldTakesTheTyping(ask)) << "the name field does not take the typing";
     EXPECT_TRUE(input.KeepScreenshot(ask, "vozuruz-save-dialog.png")) << input.Error();
     ASSERT_TRUE(input.Type("garden") && input.Key("Return")) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("garden") != std::string::npos; }, 20000))
@@ -566,6 +571,42 @@ TEST_F(VozuruzFirstStart, ShapesDrawnFromTheDrawMenuShowAndAreSavedByTypedKeysAt
     EXPECT_TRUE(near(ellipses[0]->center(), { (we0.x + we1.x) / 2, (we0.y + we1.y) / 2, 0 }));
     EXPECT_NEAR(ellipses[0]->majorRadius(), std::max(std::fabs(we1.x - we0.x), std::fabs(we1.y - we0.y)) / 2, tolerance);
     EXPECT_NEAR(ellipses[0]->minorRadius(), std::min(std::fabs(we1.x - we0.x), std::fabs(we1.y - we0.y)) / 2, tolerance);
+
+    // The planner closes; a new start opens the file by File > Open and the
+    // typed name, and shows the shapes where they were drawn.
+    ASSERT_TRUE(input.RequestClose(main)) << input.Error();
+    ASSERT_NE(WaitForEnd(pid, 30000), -1) << "the planner did not end";
+    const PfStartedProgram again = PfStartProgram({ VERDIGO_VOZURUZ_PROGRAM });
+    ASSERT_GT(again.pid, 0) << again.error;
+    pid = again.pid;
+    main = WaitForMainWindow(60000);
+    ASSERT_NE(main, 0u) << "no main window appeared";
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    // A notice of the start goes by its OK button.
+    if (input.WaitFor([&] { return !Boxes().empty(); }, 5000)) {
+        const PfXWindow notice = Boxes().front();
+        const PfXRect box = input.Geometry(notice);
+        ASSERT_TRUE(input.Sync(notice) && input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the notice stays";
+    }
+    ASSERT_TRUE(PickFromMenu("Alt+F", { kOpen }, "vozuruz-file-menu-open.png"));
+    PfXWindow open = 0;
+    ASSERT_TRUE(input.WaitFor([&] {
+        for (PfXWindow w : input.TopLevels())
+            if (w != main && input.Title(w).find("Open") != std::string::npos)
+                open = w;
+        return open != 0;
+    }, 20000)) << "no open dialog";
+    ASSERT_TRUE(input.Sync(open)) << input.Error();
+    EXPECT_TRUE(NameFieldTakesTheTyping(open)) << "the name field does not take the typing";
+    EXPECT_TRUE(input.KeepScreenshot(open, "vozuruz-open-dialog.png")) << input.Error();
+    ASSERT_TRUE(input.Type(saved.filename().string()) && input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("garden") != std::string::npos; }, 30000))
+        << "the drawing did not open: " << input.Title(main);
+    ASSERT_TRUE(input.Sync(main) && away()) << input.Error();
+    EXPECT_TRUE(shows({ { (a.x + b.x) / 2, a.y }, { (r0.x + r1.x) / 2, (r0.y + r1.y) / 2 }, { e0.x, (e0.y + e1.y) / 2 } }))
+        << "the opened drawing does not show its shapes";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-reopened.png")) << input.Error();
 }
 
 } // namespace
