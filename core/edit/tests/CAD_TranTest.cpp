@@ -8,7 +8,9 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/commands/KtGrips.h"
@@ -204,6 +206,110 @@ TEST_F(CAD_TranTest, TheGripsFollowTheMovedEntitiesWhenAsked)
         corners += (p.x == 0.0 || p.x == 15.0) && (p.y == -3.0 || p.y == 5.0);
     }
     EXPECT_EQ(corners, 4);
+}
+
+// A line that takes no matrix itself: the transform converts it into its
+// two halves, each transformed (none when it is told to give nothing).
+class SplittingLine : public KtDbLine {
+public:
+    SplittingLine(const KtGePoint3d& s, const KtGePoint3d& e, bool givesNothing)
+        : KtDbLine(s, e), m_givesNothing(givesNothing)
+    {
+    }
+    int TransformBy(const KtGeMatrix3d&) override { return 0; }
+    std::unique_ptr<KtDbEntity> Copy() const override { return std::make_unique<SplittingLine>(*this); }
+    KtSet* ConvertAndTransform(const KtGeMatrix3d& m) const override
+    {
+        auto* halves = new KtSet();
+        if (m_givesNothing)
+            return halves;
+        const KtGePoint3d mid((startPoint().x + endPoint().x) / 2, (startPoint().y + endPoint().y) / 2, 0);
+        for (auto [a, b] : {std::pair{startPoint(), mid}, std::pair{mid, endPoint()}}) {
+            a.transformBy(m);
+            b.transformBy(m);
+            halves->Add(new KtDbLine(a, b));
+        }
+        return halves;
+    }
+
+private:
+    bool m_givesNothing;
+};
+
+struct ConvertCase {
+    const char* name;
+    unsigned flags;
+    bool givesNothing;
+    std::vector<Seg> drawing;   // afterwards, in list order
+    std::vector<Seg> selection; // afterwards, in any order
+    bool sound;
+};
+
+class CAD_TranConvert : public CAD_TranTest, public testing::WithParamInterface<ConvertCase> {};
+
+TEST_P(CAD_TranConvert, ConvertedEntitiesReplaceTheirSourceAndOneUndoRestoresIt)
+{
+    const ConvertCase& c = GetParam();
+    auto* split = new SplittingLine(KtGePoint3d(20, 0, 0), KtGePoint3d(30, 0, 0), c.givesNothing);
+    split->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    ASSERT_TRUE(sets->UserAdd(split, false));
+    dwg->UndoClear();
+    std::vector<Seg> before = kLines;
+    before.push_back({20, 0, 30, 0});
+    ui.sounds.clear();
+
+    CAD_TranSelectionSet(dwg.get(), Rows(1, 0, 5, 0, 1, -2), c.flags, kTranKindMove, 0);
+
+    EXPECT_EQ(Drawing(), c.drawing);
+    const std::vector<Seg> selection = Selection();
+    EXPECT_EQ(selection.size(), c.selection.size());
+    EXPECT_TRUE(std::is_permutation(selection.begin(), selection.end(), c.selection.begin(), c.selection.end()));
+    EXPECT_EQ(!ui.sounds.empty(), c.sound);
+    ASSERT_EQ(dwg->Undo(), 1);
+    const std::vector<Seg> restored = Drawing();
+    EXPECT_TRUE(std::is_permutation(restored.begin(), restored.end(), before.begin(), before.end()));
+    EXPECT_EQ(restored.size(), before.size());
+}
+
+std::vector<ConvertCase> convertCases()
+{
+    const std::vector<Seg> halves{{25, -2, 30, -2}, {30, -2, 35, -2}};
+    std::vector<Seg> moved = kMoved;
+    moved.insert(moved.end(), halves.begin(), halves.end());
+    std::vector<Seg> copied = kLines;
+    copied.push_back({20, 0, 30, 0});
+    copied.insert(copied.end(), kMoved.begin(), kMoved.end());
+    copied.insert(copied.end(), halves.begin(), halves.end());
+    std::vector<Seg> stays = kMoved;
+    stays.insert(stays.begin() + 3, {20, 0, 30, 0});
+    return {
+        {"MoveReplacesTheSource", kTranMove | kTranUndoStep, false, moved, moved, false},
+        {"CopyKeepsTheSource", kTranCopy | kTranUndoStep, false, copied, moved, false},
+        {"NothingConvertedFailsWithTheSound", kTranMove | kTranUndoStep, true, stays, kMoved, true},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CAD_TranConvert, testing::ValuesIn(convertCases()),
+    [](const testing::TestParamInfo<ConvertCase>& i) { return std::string(i.param.name); });
+
+TEST_F(CAD_TranTest, RepeatReplacesAConvertedEntityByItsParts)
+{
+    CAD_TranSelectionSet(dwg.get(), Rows(1, 0, 5, 0, 1, -2), kTranMove | kTranUndoStep, kTranKindMove, 0);
+    auto* split = new SplittingLine(KtGePoint3d(20, 0, 0), KtGePoint3d(30, 0, 0), false);
+    split->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    ASSERT_TRUE(sets->UserAdd(split, false));
+    CAD_RepeatTransform(dwg.get(), 0);
+    const std::vector<Seg> expected{{10, -4, 20, -4}, {12, -1, 14, 3}, {9, -5, 5, -2}, {25, -2, 30, -2}, {30, -2, 35, -2}};
+    EXPECT_EQ(Drawing(), expected);
+    const std::vector<Seg> selection = Selection();
+    EXPECT_TRUE(std::is_permutation(selection.begin(), selection.end(), expected.begin(), expected.end()));
+    EXPECT_EQ(selection.size(), expected.size());
+    ASSERT_EQ(dwg->Undo(), 1);
+    std::vector<Seg> before = kMoved;
+    before.push_back({20, 0, 30, 0});
+    const std::vector<Seg> restored = Drawing();
+    EXPECT_TRUE(std::is_permutation(restored.begin(), restored.end(), before.begin(), before.end()));
+    EXPECT_EQ(restored.size(), before.size());
 }
 
 struct RedrawCase {
