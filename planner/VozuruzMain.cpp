@@ -21,6 +21,7 @@
 #include "core/appwx/KtAppWx.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdStack.h"
+#include "core/document/KtDwgHost.h"
 #include "core/services/KtServices.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -32,6 +33,7 @@
 #include "core/views/KtViewsState.h"
 #include "core/landscape/LvDbObject.h"
 #include "planner/app/LvPlannerApp.h"
+#include "planner/app/LvPlannerDwgHost.h"
 #include "planner/app/LvPlannerSwitches.h"
 #include "platform/PfSettings.h"
 #include "platform/PfShellRegistration.h"
@@ -121,6 +123,8 @@ private:
 
 class VozuruzApp : public wxApp {
 public:
+    // A start that failed leaves no host behind it.
+    ~VozuruzApp() override { KtDwgSetHost(nullptr); }
     bool OnInit() override
     {
         KtSetAppContext(&m_context);
@@ -131,6 +135,10 @@ public:
         KtInstallServices();
         PfSetUi(&m_ui);
         m_app = std::make_unique<LvPlannerApp>();
+        // The documents' drawings are the planner's, with its entity
+        // operations.
+        m_drawingHost = std::make_unique<LvPlannerDwgHost>(*m_app);
+        KtDwgSetHost(m_drawingHost.get());
         m_front = std::make_unique<VozuruzFront>(*m_app, m_ui);
         m_front->SetFrameLayout(m_context.Title(), {});
         // A handed-over switch runs as the planner's own start would run it;
@@ -181,6 +189,8 @@ public:
         if (m_app)
             m_app->ExitInstance();
         m_front.reset();
+        KtDwgSetHost(nullptr);
+        m_drawingHost.reset();
         m_app.reset();
         PfSetUi(nullptr);
         KtRemoveServices();
@@ -195,6 +205,7 @@ private:
     VozuruzContext m_context;
     KtWxUi m_ui;
     std::unique_ptr<LvPlannerApp> m_app;
+    std::unique_ptr<LvPlannerDwgHost> m_drawingHost;
     std::unique_ptr<KtViewsFront> m_front;
     std::unique_ptr<KtMultiViewTemplate> m_plan;
 };
