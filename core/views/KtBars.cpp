@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/app/KtApp.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/views/KtMDIFrame.h"
@@ -109,8 +110,14 @@ bool KtCreateFrameBars(wxWindow* frame, bool inPlanner)
             return false;
     }
     KtBars::SetCount(21);
+    // The application's own bars, its default bar, then its user bars.
+    KtApp* app = KtGetApp();
+    if (app)
+        app->InitAppBars();
     if (const void* definition = factory.GetDefaultBar(0))
         factory.GetBarObject(13, definition);
+    if (app)
+        app->InitUserBars();
     return true;
 }
 
