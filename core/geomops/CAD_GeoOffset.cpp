@@ -83,13 +83,12 @@ int CAD_GeoOffsetRadius(const KtGeCircArc2d& circle, double d, const KtGePoint3d
     if (!std::isfinite(d) || !finite2(side) || !finiteCircle(circle))
         return 0;
     const double r = circle.Radius();
-    if (centreDistanceSquared(circle, side) > r * r) {
-        *radius = r + d;
-        return 1;
-    }
-    if (r < d)
+    // A negative distance moves away from the side point, so an outside
+    // point can shrink the circle past its centre too: no circle results.
+    const double grown = centreDistanceSquared(circle, side) > r * r ? r + d : r - d;
+    if (grown < 0.0)
         return 0;
-    *radius = r - d;
+    *radius = grown;
     return 1;
 }
 
@@ -99,13 +98,12 @@ int CAD_GeoOffsetArc(const KtGeCircArc2d& arc, double d, const KtGePoint3d& side
         return 0;
     const double r = arc.Radius();
     out->SetCenter(arc.Center());
-    if (std::sqrt(centreDistanceSquared(arc, side)) > r || KtGe::IsEqualTo(d, r)) {
-        out->SetRadius(d + r);
-        return 1;
-    }
-    const double inner = r - d;
-    out->SetRadius(std::fabs(inner));
-    return inner < 0.0 ? 0 : 1;
+    const bool outside = std::sqrt(centreDistanceSquared(arc, side)) > r || KtGe::IsEqualTo(d, r);
+    // Whichever way the radius turns negative (a negative distance shrinks
+    // towards an outside point), out takes its magnitude and it fails.
+    const double radius = outside ? d + r : r - d;
+    out->SetRadius(std::fabs(radius));
+    return radius < 0.0 ? 0 : 1;
 }
 
 int CAD_GeoOffsetEllipse(const AcGeEllipArc2d& ellipse, double d, const KtGePoint3d& side, AcGeOffsetCurve2d* out)

@@ -27,8 +27,8 @@ int CAD_GeoOffsetSegToSide(const AcGeLineSeg3d& seg, double d, const KtGePoint3d
 // negative. A radius of exactly 0 is a result.
 int CAD_GeoOffsetRadius(const KtGeCircArc2d& circle, double d, const KtGePoint3d& side, double* radius);
 // Centre and radius of out; its angles stay as the caller set them. A side
-// point outside, or d equal to the radius, gives r + d; else r - d, and when
-// that is negative out takes its magnitude and the result is 0.
+// point outside, or d equal to the radius, gives r + d; else r - d. When
+// the radius would be negative out takes its magnitude and the result is 0.
 int CAD_GeoOffsetArc(const KtGeCircArc2d& arc, double d, const KtGePoint3d& side, KtGeCircArc2d* out);
 // Sets out to the ellipse offset towards side (an inside point gives +d,
 // the offset curve's left, an outside one -d).

@@ -181,7 +181,7 @@ bool offsetLoop(const KtGePoly& poly, uint32_t s, uint32_t m, double dist, std::
             if (l < pieceCount && pieces[l].arc)
                 o.vertex.bulge = bulgeBetween(pieces[l], corners[l], corners[(l + 1) % m]);
         }
-        if (!isFinite(o.p.x) || !isFinite(o.p.y) || !isFinite(o.vertex.bulge))
+        if (!isFinite(o.p.x) || !isFinite(o.p.y) || !isFinite(o.z) || !isFinite(o.vertex.bulge))
             return false;
         if (out.size() > first && samePoint(out.back().p, o.p)) {
             // The edge between the two collapsed; the point that stays

@@ -101,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, OffsetRadius,
     testing::Values(RadiusCase{"OutsideGrows", 5, 1, 1, 1, 3}, RadiusCase{"InsideShrinks", 1.5, 1, 0.5, 1, 1.5},
         RadiusCase{"InsideTooFar", 1.5, 1, 3, 0, -7}, RadiusCase{"InsideToZero", 1.5, 1, 2, 1, 0},
         RadiusCase{"OnTheCircleShrinks", 3, 1, 1, 1, 1}, RadiusCase{"NaNDistance", 5, 1, kNaN, 0, -7},
-        RadiusCase{"InfiniteDistance", 5, 1, kInf, 0, -7}, RadiusCase{"NaNSide", kNaN, 1, 1, 0, -7}),
+        RadiusCase{"InfiniteDistance", 5, 1, kInf, 0, -7}, RadiusCase{"NaNSide", kNaN, 1, 1, 0, -7},
+        RadiusCase{"OutsideNegativeShrinks", 5, 1, -0.5, 1, 1.5}, RadiusCase{"OutsideNegativeToZero", 5, 1, -2, 1, 0},
+        RadiusCase{"OutsideNegativeTooFar", 5, 1, -3, 0, -7}),
     name<RadiusCase>);
 
 struct ArcCase {
@@ -131,7 +133,8 @@ TEST_P(OffsetArc, KeepsTheCentreAndTheCallersAngles)
 INSTANTIATE_TEST_SUITE_P(Cases, OffsetArc,
     testing::Values(ArcCase{"OutsideGrows", 5, 1, 1, 1, 3}, ArcCase{"InsideShrinks", 1.5, 1, 0.5, 1, 1.5},
         ArcCase{"InsideByTheRadiusDoubles", 1.5, 1, 2, 1, 4}, ArcCase{"InsidePastTheCentre", 1.5, 1, 3, 0, 1},
-        ArcCase{"NaNDistance", 1.5, 1, kNaN, 0, 5}, ArcCase{"MinusInfinity", 1.5, 1, -kInf, 0, 5}),
+        ArcCase{"NaNDistance", 1.5, 1, kNaN, 0, 5}, ArcCase{"MinusInfinity", 1.5, 1, -kInf, 0, 5},
+        ArcCase{"OutsideNegativeShrinks", 5, 1, -0.5, 1, 1.5}, ArcCase{"OutsideNegativePastTheCentre", 5, 1, -3, 0, 1}),
     name<ArcCase>);
 
 struct EllipseCase {

@@ -176,6 +176,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, OffsetPolyRefuses,
         BadCase{"FactorOverflows", kSquare, kClosed, 1e300, 1e300}),
     [](const testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
 
+TEST(OffsetPoly, KeepsEachHeightAndRefusesOneThatIsNoNumber)
+{
+    Input in(kSquare, kClosed);
+    in.points[2].z = 3.0;
+    Output out(4);
+    ASSERT_TRUE(CAD_OffsetPoly(in.poly, 0.5, 1.0, &out.poly, 4));
+    EXPECT_EQ(out.points[2].z, 3.0);
+    EXPECT_EQ(out.points[1].z, 0.0);
+    in.points[2].z = kNaN;
+    Output refused(4);
+    EXPECT_FALSE(CAD_OffsetPoly(in.poly, 0.5, 1.0, &refused.poly, 4));
+    EXPECT_EQ(refused.poly.m_count, 1234u);
+    EXPECT_EQ(refused.points[2].z, -99.0);
+}
+
 TEST(OffsetPoly, RefusesAnOutputTooSmall)
 {
     Input in(kSquare, kClosed);
