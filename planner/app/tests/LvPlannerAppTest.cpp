@@ -274,6 +274,29 @@ TEST_F(LvPlannerAppTest, TheStartUpCommandRunsTheSwitchOnANewDrawing)
     EXPECT_EQ(log, (std::vector<std::string>{ "exec 111 3" }));
 }
 
+// The switch runs through the start-up command, which the start sends only
+// while "ShowStartup" is on: with it off, "/property" opens no wizard and
+// no drawing.
+TEST_F(LvPlannerAppTest, TheSwitchRunsOnlyWhenTheStartSendsItsStartUpCommand)
+{
+    for (bool showStartup : { true, false }) {
+        SCOPED_TRACE(showStartup);
+        log.clear();
+        KtIni::SetBool(kShowStartup, showStartup, true);
+        RecordingPlanner started{ log };
+        started.SetFront(&front);
+        started.SetStartHooks({ [] { return true; }, [] {}, [] { return false; }, {}, {}, {} });
+        started.SetCommandLine("/property");
+        ASSERT_TRUE(started.InitInstance(KtStartInfo()));
+        started.SetFront(nullptr);
+        EXPECT_EQ(started.StartCommand(), 1778);
+        EXPECT_EQ(Lines("exec 111"), showStartup ? std::vector<std::string>{ "exec 111 3" } : std::vector<std::string>{});
+        EXPECT_EQ(Lines("post 1778"),
+            showStartup ? std::vector<std::string>{ "post 1778 0 -1" } : std::vector<std::string>{});
+    }
+    KtIni::SetBool(kShowStartup, false, true);
+}
+
 TEST_F(LvPlannerAppTest, AStartLeavesTheUsersBackupSettingAlone)
 {
     for (bool backup : { true, false }) {
