@@ -64,9 +64,15 @@ bool CAD_OffsetCurve(KtDbPoly* entity, double d, double factor, KtGePoly* out, u
         const KtGePoint3d* curve = entity->GetCurvePts(0.0, count);
         if (curve == nullptr || count == 0)
             return false;
+        const bool closed = (entity->PolyFlags() & KtGePoly::kClosed) != 0;
+        // The generated points of a closed curve end where they began; the
+        // closed poly made of them closes by itself, without an edge of no
+        // length that would stop the offset.
+        if (closed && count > 1 && curve[count - 1].IsEqualTo(curve[0], AcGeContext::gTol))
+            --count;
         const std::vector<KtGePoint3d> points(curve, curve + count);
         KtGePoly expanded;
-        expanded.m_flags = entity->PolyFlags() & KtGePoly::kClosed;
+        expanded.m_flags = closed ? KtGePoly::kClosed : 0;
         expanded.m_count = count;
         expanded.m_points = const_cast<KtGePoint3d*>(points.data());
         if (!expanded.isValid())
@@ -80,7 +86,7 @@ bool CAD_OffsetCurve(KtDbPoly* entity, double d, double factor, KtGePoly* out, u
         normal.GetPOLY(record);
         if (!CAD_OffsetPoly(record, d, factor, out, capacity))
             return false;
-        if ((entity->PolyFlags() & KtGePoly::kClosed) != 0)
+        if (closed)
             return true;
         const std::vector<KtGePoint3d> kept = withoutLoops(*out);
         if (kept.size() == out->m_count)

@@ -5,7 +5,8 @@
 class KtDbPoly;
 class KtGePoly;
 
-// Offsets the entity's generated curve points (KtDbPoly::GetCurvePts) as
+// Offsets the entity's generated curve points (KtDbPoly::GetCurvePts; a
+// closed curve's last point, repeating its first, is left out) as
 // CAD_OffsetPoly does into out, whose arrays hold capacity entries; for an
 // open entity the little loops that the offset makes where the curve bends
 // tighter than the distance are cut away at their crossings (the first

@@ -2,6 +2,7 @@
 // and an open curve's loops cut away at their crossings.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, OffsetCurve,
     testing::Values(
         Case{"ClosedSquareOutwards", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, kClosedSpline, 1, true,
             {{-1, -1}, {11, -1}, {11, 11}, {-1, 11}}},
+        // A closed curve's generated points end where they began.
+        Case{"ClosedCurveEndingAtItsStart", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, kClosedSpline, 1, true,
+            {{-1, -1}, {11, -1}, {11, 11}, {-1, 11}}},
         Case{"OpenBend", {{0, 0}, {10, 0}, {10, 10}}, kSpline, 1, true, {{0, -1}, {11, -1}, {11, 10}}},
+        Case{"OpenCurveEndingAtItsStartStaysOpen", {{0, 0}, {10, 0}, {10, 10}, {0, 0}}, kSpline, 1, true,
+            {{0, -1}, {11, -1}, {11, 11 + std::sqrt(2.0)}, {-std::sqrt(0.5), std::sqrt(0.5)}}},
         // Edge 1 crosses edge 4 at (15, 0): the loop between is cut away.
         Case{"LoopIsCut", {{0, 0}, {10, 0}, {20, 0}, {20, 5}, {15, 5}, {15, -5}, {30, -5}}, kSpline, 0, true,
             {{0, 0}, {10, 0}, {15, 0}, {15, -5}, {30, -5}}},
