@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/app/KtApp.h"
+#include "core/app/KtAppRoad.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
 #include "core/commands/tests/KtCmdDrawingTest.h"
@@ -382,6 +384,48 @@ TEST_F(CAD_TranTest, RepeatOfACopyCopiesTheCopies)
     ASSERT_EQ(dwg->Undo(), 1);
     EXPECT_EQ(dwg->GetListMain()->GetCount(), 6u);
 }
+
+// The application's side on which Escape is held down.
+class EscapeHeld : public KtAppRoadHost {
+public:
+    bool IsEscapeDown() override { return true; }
+};
+
+struct EscapeCase {
+    const char* name;
+    PfMessageAnswer answer; // to the question whether to stop
+    int passes;
+};
+
+class CAD_RepeatEscape : public CAD_TranTest, public testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(CAD_RepeatEscape, AConfirmedEscapeStopsAfterThePassUnderWay)
+{
+    CAD_TranSelectionSet(dwg.get(), Rows(1, 0, 1, 0, 1, 0), kTranMove | kTranUndoStep, kTranKindMove, 0);
+    KtApp app;
+    EscapeHeld escape;
+    app.SetRoad(nullptr, &escape);
+    KtAppCommands* before = KtSetAppCommands(&app);
+    ui.PfTestUi::answer = GetParam().answer;
+    ui.answer = "3";
+    CAD_RepeatTransform(dwg.get(), 1);
+    KtSetAppCommands(before);
+    app.SetRoad(nullptr, nullptr);
+    EXPECT_FALSE(ui.boxes.empty());
+    // The pass under way is finished: every line moved as often.
+    const double moved = 1.0 + GetParam().passes;
+    const std::vector<Seg> expected{{kLines[0].x0 + moved, 0, kLines[0].x1 + moved, 0},
+        {kLines[1].x0 + moved, 3, kLines[1].x1 + moved, 7}, {kLines[2].x0 + moved, -1, kLines[2].x1 + moved, 2}};
+    EXPECT_EQ(Drawing(), expected);
+    EXPECT_EQ(Selection(), expected);
+    ASSERT_EQ(dwg->Undo(), 1);
+    const std::vector<Seg> once{{1, 0, 11, 0}, {3, 3, 5, 7}, {0, -1, -4, 2}};
+    EXPECT_EQ(Drawing(), once);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CAD_RepeatEscape,
+    testing::Values(EscapeCase{"Confirmed", PfMessageAnswer::Yes, 1}, EscapeCase{"NotConfirmed", PfMessageAnswer::No, 3}),
+    [](const testing::TestParamInfo<EscapeCase>& i) { return std::string(i.param.name); });
 
 struct AskCase {
     const char* name;
