@@ -548,4 +548,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, CAD_TranScaleSizesCases,
         SizeCase{"OverflowingHeight", 1, 1e308, 0, 2, 1, 1.5, 5e307, 2}),
     [](const testing::TestParamInfo<SizeCase>& i) { return std::string(i.param.name); });
 
+TEST_F(CAD_TranTest, ScaleSizesInCopyModeAddsAResizedCopyAndOneUndoTakesItAway)
+{
+    auto* text = new KtDbText();
+    KtTextFragment format;
+    format.SetHeight(2.0);
+    text->SetTextString("Bed", format);
+    text->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    sets->UserClear(true, false);
+    ASSERT_TRUE(sets->UserAdd(text, false));
+    dwg->UndoClear();
+    const uint32_t count = dwg->GetListMain()->GetCount();
+    dwg->SetTranScaleX(2);
+    dwg->SetTranScaleY(1);
+
+    CAD_TranSelectionSet(dwg.get(), KtGeMatrix3d(), kTranCopy | kTranUndoStep, kTranKindScaleSizes, 0);
+
+    EXPECT_EQ(text->WidthFactor(), 1.0);
+    EXPECT_EQ(text->fragments()[0].Height(), 2.0);
+    EXPECT_EQ(dwg->GetListMain()->GetCount(), count + 1);
+    const std::vector<KtDbEntity*> selected = sets->GetSet(0)->Entities();
+    ASSERT_EQ(selected.size(), 1u);
+    auto* copy = dynamic_cast<KtDbText*>(selected[0]);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, text);
+    EXPECT_EQ(copy->WidthFactor(), 2.0);
+    EXPECT_EQ(copy->fragments()[0].Height(), 2.0);
+    ASSERT_EQ(dwg->Undo(), 1);
+    EXPECT_EQ(dwg->GetListMain()->GetCount(), count);
+}
+
 } // namespace
