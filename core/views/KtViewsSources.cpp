@@ -13,6 +13,7 @@
 #include <wx/app.h>
 
 #include <string>
+#include <vector>
 
 #include "core/document/KtDwg.h"
 #include "core/views/CMfcView.h"
@@ -58,6 +59,18 @@ bool KtViewsDrawingSource::IsEmpty()
     return !drawing || drawing->IsEmpty();
 }
 
+bool KtViewsDrawingSource::UndoIsValid()
+{
+    KtDwg* drawing = KtViews().activeDrawing;
+    return drawing && drawing->UndoIsValid() > 0;
+}
+
+bool KtViewsDrawingSource::RedoIsValid()
+{
+    KtDwg* drawing = KtViews().activeDrawing;
+    return drawing && drawing->RedoIsValid() > 0;
+}
+
 bool KtViewsViewSource::HasActiveView() { return KtViews().activeView != nullptr; }
 
 uint32_t KtViewsViewSource::WindowFlags() { return KindFlags(KtViews().activeView); }
@@ -85,6 +98,27 @@ std::optional<std::string> KtViewsHostSource::RecentMacroName(int n)
 bool KtViewsRoadHost::HasDrawing() { return KtViews().activeDrawing != nullptr; }
 
 void* KtViewsRoadHost::ActiveDrawing() { return KtViews().activeDrawing; }
+
+void KtViewsRoadHost::ClearSelection()
+{
+    if (KtDwg* drawing = KtViews().activeDrawing)
+        drawing->ClearSelection();
+}
+
+void KtViewsRoadHost::Undo(bool redo)
+{
+    KtDwg* drawing = KtViews().activeDrawing;
+    if (!drawing || !(redo ? drawing->Redo() : drawing->Undo()))
+        return;
+    // The step changed entities anywhere in the drawing: every window
+    // showing it is drawn again from the drawing.
+    for (KtDocTemplate* docTemplate : KtViews().templates)
+        for (KtDoc* doc : docTemplate ? docTemplate->GetDocuments() : std::vector<KtDoc*>())
+            if (doc && doc->GetDwg() == drawing)
+                for (CMfcView* pane : doc->GetViews())
+                    if (pane)
+                        pane->InvalidateBitmap();
+}
 
 bool KtViewsRoadHost::HasActiveView() { return KtViews().activeView != nullptr; }
 
@@ -184,6 +218,9 @@ std::vector<int> KtViewsRoadHost::ProvidedActions()
     ids.push_back(kCmdFileOpen);
     ids.push_back(kCmdFileSave);
     ids.push_back(kCmdCommand115);
+    // Undo and Redo take a step of the active drawing.
+    ids.push_back(kCmdUndo);
+    ids.push_back(kCmdRedo);
     KtApp* app = KtGetApp();
     if (!app)
         return ids;

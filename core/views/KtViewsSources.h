@@ -17,6 +17,9 @@ public:
     bool HasDrawing() override;
     bool HasVisibleFrame() override;
     bool IsEmpty() override;
+    // Whether the active drawing has a step to undo or redo.
+    bool UndoIsValid() override;
+    bool RedoIsValid() override;
 };
 
 class KtViewsViewSource : public KtCmdViewSource {
@@ -46,6 +49,10 @@ public:
     uint32_t ActiveViewFlags() override;
     PfWindow* ActiveViewWindow() override;
     bool RunRecentMacro(int n) override;
+    // Undo and Redo on the active drawing: its selection is emptied first,
+    // then one step is taken and its windows are drawn again.
+    void ClearSelection() override;
+    void Undo(bool redo) override;
     // The documents through the program's document manager.
     bool OpenDocument(const std::string& path, bool readOnly) override;
     bool DocumentCommand(const std::string& text) override;

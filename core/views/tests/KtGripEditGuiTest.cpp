@@ -1,8 +1,9 @@
 // Editing a line by its handle in a drawing window of the harness, as a
 // person does it with the real pointer: a box selects the line and shows its
 // handles, and a drag from its end handle moves that end to the grid point
-// nearest to where the button is let go. The pictures show the line before,
-// selected and moved.
+// nearest to where the button is let go; Ctrl+Z takes the move back, and
+// Ctrl+S saves the drawing for the test to read its ends. The pictures show
+// the line before, selected, moved and undone.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
+#include "core/views/KtDoc.h"
 #include "core/views/tests/KtHarnessLog.h"
 #include "core/views/tests/KtHarnessPicture.h"
 #include "core/views/tests/KtHarnessProgramFixture.h"
@@ -52,7 +54,8 @@ protected:
     }
     void ShowLines()
     {
-        Start(WriteLines(), {"--edit-grips"});
+        m_path = WriteLines();
+        Start(m_path, {"--edit-grips"});
         ASSERT_TRUE(WaitForLine(m_log, "opened Edge.vdn\n", 30s)) << ReadAll(m_log);
         m_window = x.WaitForWindow("Drawing harness - Edge.vdn", 10000);
         ASSERT_NE(m_window, 0u) << x.Error();
@@ -92,9 +95,40 @@ protected:
     bool OnOldLine() const { return Drawn(5.5, 4.0) && !Drawn(5.5, 4.5625); }
     bool OnNewLine() const { return Drawn(5.5, 4.5625) && !Drawn(5.5, 4.0); }
     bool Logged(const std::string& text) const { return ReadAll(m_log).find(text) != std::string::npos; }
+    // The ends of the line (place 4) in the drawing as last saved; false
+    // while the file cannot be read.
+    bool SavedLine(KtGePoint3d& start, KtGePoint3d& end) const
+    {
+        KtDoc saved(nullptr);
+        if (!saved.OnOpenDocument(m_path.c_str(), 1) || !saved.GetDwg())
+            return false;
+        KtDbList* list = saved.GetDwg()->GetListMain();
+        KtDbEntity* at = list ? list->Head() : nullptr;
+        for (int place = 0; at && place < 4; ++place)
+            at = list->Next(at);
+        const auto* line = dynamic_cast<const KtDbLine*>(at);
+        if (!line)
+            return false;
+        start = line->startPoint();
+        end = line->endPoint();
+        return true;
+    }
+    // Saves with Ctrl+S and waits until the file holds a line ending at end.
+    bool SavedWithEnd(const KtGePoint3d& end)
+    {
+        if (!x.Focus(m_window) || !x.Key("Ctrl+s"))
+            return false;
+        return x.WaitFor(
+            [&] {
+                KtGePoint3d a, b;
+                return SavedLine(a, b) && a == kStart && b == end;
+            },
+            10000);
+    }
 
     PfImage m_shot;
     WorldMap m_map;
+    std::string m_path;
 };
 
 TEST_F(KtGripEditGuiTest, DraggingAnEndHandleMovesTheEndToTheGridPoint)
@@ -111,6 +145,15 @@ TEST_F(KtGripEditGuiTest, DraggingAnEndHandleMovesTheEndToTheGridPoint)
     ASSERT_TRUE(x.WaitFor([&] { m_shot = Shot("grip-edit-moved.png"); return OnNewLine(); }, 10000));
     EXPECT_TRUE(Drawn(kSnapped.x - 0.1, kSnapped.y - 0.0625)) << "the line reaches the grid point";
     EXPECT_FALSE(Drawn(kSnapped.x + 0.5, kSnapped.y + 0.3125)) << "and ends there";
+    ASSERT_TRUE(SavedWithEnd(kSnapped)) << "Ctrl+S saves the moved end";
+
+    // One Undo with its keys takes the end back to where it was, exactly.
+    ASSERT_TRUE(x.Focus(m_window)) << x.Error();
+    ASSERT_TRUE(x.Key("Ctrl+z")) << x.Error();
+    ASSERT_TRUE(x.WaitFor([&] { m_shot = Shot("grip-edit-undone.png"); return OnOldLine(); }, 10000))
+        << "the window shows the line as it was";
+    EXPECT_FALSE(Drawn(kSnapped.x - 0.1, kSnapped.y - 0.0625)) << "nothing is left of the moved end";
+    EXPECT_TRUE(SavedWithEnd(kEnd)) << "the saved drawing has the old end (8, 5) again";
 }
 
 } // namespace
