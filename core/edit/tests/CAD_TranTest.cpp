@@ -454,7 +454,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CAD_RepeatAsk,
     testing::Values(AskCase{"Three", "3", 1, 3}, AskCase{"FractionCutsTowardsZero", "2.9", 1, 2},
         AskCase{"Zero", "0", 1, 0}, AskCase{"Empty", "", 1, 0}, AskCase{"Word", "abc", 1, 0},
         AskCase{"Negative", "-3", 1, 0}, AskCase{"TooLarge", "1e300", 1, 0}, AskCase{"NotANumber", "NaN", 1, 0},
-        AskCase{"Cancelled", "3", 2, 0}),
+        AskCase{"Cancelled", "3", 2, 0}, AskCase{"TenThousandCharacters", std::string(10000, '7'), 1, 0},
+        AskCase{"NotUtf8", "\xff\xfe" "3", 1, 0}),
     [](const testing::TestParamInfo<AskCase>& i) { return std::string(i.param.name); });
 
 struct CountCase {
