@@ -1,7 +1,8 @@
 #pragma once
 // What the planner's drawings ask of the program: their class and their
-// entity operations come from the planner's application, and they are
-// landscape drawings. Everything else keeps the drawing core's answers.
+// entity operations come from the planner's application, they are landscape
+// drawings, and a change marks the document that holds the drawing, so that
+// closing it asks to save. Everything else keeps the drawing core's answers.
 #include "core/document/KtDwgHost.h"
 
 class LvPlannerApp;
@@ -12,6 +13,7 @@ public:
     std::unique_ptr<KtDwg> GetDrawingObject(KtDwg* parent, uint32_t flags) override;
     std::unique_ptr<KtDbEntities> GetEntitiesObject(KtDwg& drawing) override;
     bool InLandscape() override;
+    void SetModified(KtDwg& drawing, bool modified) override;
 
 private:
     LvPlannerApp& m_app;

@@ -13,11 +13,14 @@
 #include "base/hv/Hv.h"
 #include "core/app/KtAppRoad.h"
 #include "core/entities/KtCtlData.h"
+#include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbLine.h"
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtWizard.h"
 #include "core/util/KtDialog.h"
+#include "core/views/CMfcView.h"
 #include "core/views/KtDoc.h"
+#include "core/views/KtMultiViewTemplate.h"
 #include "planner/app/LvDbEntities.h"
 #include "planner/app/LvEditBar.h"
 #include "planner/app/LvPlannerApp.h"
@@ -221,6 +224,34 @@ TEST_F(LvPlannerHooksTest, ADocumentsDrawingIsThePlannersWithThePlannersEntityOp
         EXPECT_EQ(drawing->App(), &planner);
         EXPECT_NE(dynamic_cast<LvDbEntities*>(drawing->Entities()), nullptr);
         EXPECT_TRUE(KtDwgGetHost().InLandscape());
+    }
+    KtDwgSetHost(before);
+}
+
+// A change to a planner drawing marks its document, and only its own, as
+// changed, so that closing it asks to save; a drawing no document holds
+// changes nothing.
+TEST_F(LvPlannerHooksTest, AChangedDrawingMarksItsDocumentChanged)
+{
+    LvPlannerApp planner;
+    LvPlannerDwgHost host(planner);
+    KtDwgHost* before = KtDwgSetHost(&host);
+    {
+        KtMultiViewTemplate plan(100, &CMfcView::classCMfcView, 0, 0, 0x4, 0, nullptr, kNoBar, "Plan", 0);
+        KtDoc* changed = plan.CreateNewDocument();
+        KtDoc* other = plan.CreateNewDocument();
+        ASSERT_NE(changed, nullptr);
+        ASSERT_NE(other, nullptr);
+        EXPECT_FALSE(changed->IsModified());
+        // What every change of an entity tells its drawing.
+        changed->GetDwg()->EntityHost()->SetDrawingModifiedFlag(true);
+        EXPECT_TRUE(changed->IsModified());
+        EXPECT_FALSE(other->IsModified());
+        KtDwg loose;
+        host.SetModified(loose, true);
+        EXPECT_FALSE(other->IsModified());
+        changed->GetDwg()->EntityHost()->SetDrawingModifiedFlag(false);
+        EXPECT_FALSE(changed->IsModified());
     }
     KtDwgSetHost(before);
 }
