@@ -2,6 +2,7 @@
 
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgHost.h"
+#include "core/entities/KtAutoSelect.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbGroup.h"
@@ -362,6 +363,13 @@ void KtDwgEntityHost::EntityDeleting(KtDbEntity* entity)
 {
     if (KtDwgSelection* selection = m_drawing.Selection())
         selection->EntityGone(entity);
+    // Every road that deletes an entity of the main list passes here (a
+    // command, an explode or conversion that replaces it, undo and redo,
+    // quiet or not), so the shape a command just added is never highlighted
+    // after it is gone.
+    if (KtDbEntities* entities = m_drawing.Entities())
+        if (KtAutoSelect* autoSelect = entities->GetAutoSelectObject())
+            autoSelect->Forget(entity);
 }
 
 std::string KtDwgEntityHost::PaletteRowName(std::int32_t row) const

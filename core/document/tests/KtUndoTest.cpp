@@ -14,7 +14,9 @@
 
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgHost.h"
+#include "core/entities/KtAutoSelect.h"
 #include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbGroup.h"
@@ -897,6 +899,55 @@ TEST_F(KtUndoTest, AReCreatedEntityNeverTakesANumberAnotherHolds)
     EXPECT_EQ(std::count(uids.begin(), uids.end(), 0u), 0);
     for (uint32_t uid : before) // the entities that were there keep theirs
         EXPECT_TRUE(std::binary_search(uids.begin(), uids.end(), uid)) << uid;
+}
+
+// ---- The automatic selection ----------------------------------------------------------
+
+// However a command deletes the shape it has just added, the automatic
+// selection lets it go: the edit bar no longer offers it, and the next shape
+// takes its place without the gone one being touched.
+TEST_F(KtUndoTest, ADeletedNewShapeLeavesTheAutomaticSelection)
+{
+    struct Road {
+        const char* name;
+        void (*remove)(KtDwg& dwg, KtDbEntity& shape);
+    };
+    const Road roads[] = {
+        {"a recorded deletion", [](KtDwg&, KtDbEntity& shape) { shape.Delete(0); }},
+        {"an unrecorded deletion", [](KtDwg&, KtDbEntity& shape) { shape.Delete(KtDbEntity::kAddNoUndo); }},
+        // A quiet undo leaves the edit bar alone, so only the deletion
+        // itself can tell the automatic selection.
+        {"a quiet undo of its addition", [](KtDwg& dwg, KtDbEntity&) { EXPECT_EQ(dwg.Undo(true), 1); }},
+    };
+    const bool before = KtIni::GetBool(kAutoSelect);
+    KtIni::SetBool(kAutoSelect, true);
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        FreshDrawing();
+        KtDbEntities* ops = m_dwg->Entities();
+        ASSERT_NE(ops, nullptr);
+        KtAutoSelect* autoSelect = ops->GetAutoSelectObject();
+        ASSERT_NE(autoSelect, nullptr);
+        KtDbLine* kept = AddLine(5, 5, 6, 6);
+        m_dwg->UndoOpen("Add");
+        KtDbLine* shape = AddLine(0, 0, 10, 0);
+        autoSelect->AddOne(shape);
+        ASSERT_EQ(ops->GetEditBarEntity(), shape);
+
+        road.remove(*m_dwg, *shape);
+        ASSERT_EQ(EntityCount(), 1u);
+        EXPECT_TRUE(autoSelect->Members().empty());
+        EXPECT_EQ(ops->GetEditBarEntity(), nullptr);
+
+        KtDbLine* next = AddLine(0, 1, 10, 1);
+        autoSelect->AddOne(next);
+        EXPECT_EQ(autoSelect->Members(), std::vector<KtDbEntity*>{next});
+        EXPECT_EQ(ops->GetEditBarEntity(), next);
+        // Another entity leaving the drawing leaves the member alone.
+        kept->Delete(0);
+        EXPECT_EQ(ops->GetEditBarEntity(), next);
+    }
+    KtIni::SetBool(kAutoSelect, before);
 }
 
 } // namespace
