@@ -7,8 +7,8 @@
 // entity and a hash set of the selection. Both must give the same selection
 // before anything is timed; the target is at most twice the loop's time.
 // The selection's closing rebuild of the grips (their box over the 50,000
-// selected lines) is the grips' own work, which the loop does not do: it is
-// left out of the target's timing and shown beside it for the record.
+// selected lines) is part of what a box selection costs the user, so the
+// target is timed with it; the time without it is shown for the record.
 // Then the selection of all 100,000 lines moved in one undo step
 // (CAD_TranSelectionSet) against a plain loop of the entities' own
 // transforms with their journal records (at most 3 times), and the mitred
@@ -144,8 +144,8 @@ void Ratios()
     const double oursMs = bench::medianMs(&Restore, [&] { sink = Ours(); });
     KtSetsSetGripCalls(grips);
     const double loopMs = bench::medianMs(&Restore, [&] { sink = Loop(); });
-    bench::reportRatio("UserRegion2D crossing box with toggle", oursMs, "box tests and a hash set", loopMs, 2.0);
-    bench::reportRatioForTheRecord("the same with the grips rebuilt", withGripsMs, "box tests and a hash set", loopMs);
+    bench::reportRatio("UserRegion2D crossing box with toggle", withGripsMs, "box tests and a hash set", loopMs, 2.0);
+    bench::reportRatioForTheRecord("the same without the grips' rebuild", oursMs, "box tests and a hash set", loopMs);
 }
 
 void BM_UserRegion2D(benchmark::State& state)

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_set>
 #include <utility>
 
+#include "core/commands/KtSetMembers.h"
 #include "core/document/KtDwg.h"
 #include "core/entities/CAD_Region.h"
 #include "core/entities/KtDbDrawing.h"
@@ -490,17 +490,14 @@ bool KtSets::RegionSelect(int mode, bool region, Hit hit)
     dropped.InitEntArray(some);
     // Membership of the selection is looked up in a hash, so that a box over
     // many entities costs one pass.
-    std::unordered_set<const KtDbEntity*> selected;
-    selected.reserve(static_cast<std::size_t>(user.m_count));
-    for (int i = 0; i < user.m_count; ++i)
-        selected.insert(user.m_array[std::size_t(i)]);
+    const KtSetMembers selected(user.m_array.data(), static_cast<std::size_t>(user.m_count));
 
     KtWalkDrawing* walks = entities ? entities->Walks() : nullptr;
     bool ok = true;
     if (walks && walks->GetReset(kRegionWalkFlags, kRegionWalker)) {
         while (KtDbEntity* e = walks->GetNext(kRegionWalker)) {
             const bool isHit = hit(e);
-            const bool isSelected = selected.count(e) != 0;
+            const bool isSelected = selected.Holds(e);
             bool stored = true;
             if (isHit && isSelected) {
                 if (m_toggle) {
@@ -541,12 +538,12 @@ bool KtSets::RegionSelect(int mode, bool region, Hit hit)
     }
     dropped.Render(0, nullptr, nullptr);
     added.Render(0, nullptr, nullptr);
-    std::vector<KtDbEntity*> now = kept.Entities();
-    const std::vector<KtDbEntity*> more = added.Entities();
-    now.insert(now.end(), more.begin(), more.end());
-    user.m_array = std::move(now);
-    user.m_count = static_cast<int>(user.m_array.size());
-    user.m_capacity = std::max(static_cast<unsigned>(user.m_array.size()), kUserCapacity);
+    // The kept entities, then the added ones, replace the array in place.
+    const std::size_t count = static_cast<std::size_t>(kept.m_count) + static_cast<std::size_t>(added.m_count);
+    user.m_array.assign(kept.m_array.begin(), kept.m_array.begin() + kept.m_count);
+    user.m_array.insert(user.m_array.end(), added.m_array.begin(), added.m_array.begin() + added.m_count);
+    user.m_count = static_cast<int>(count);
+    user.m_capacity = std::max(static_cast<unsigned>(count), kUserCapacity);
     user.m_array.resize(user.m_capacity, nullptr);
     user.m_index = 0;
     user.m_status |= KtSet::kEntityList;

@@ -18,6 +18,13 @@
 #include "core/util/CAD_Msg.h"
 #include "geometry/primitives/KtGeExtent.h"
 
+namespace {
+// How far ahead a walk over the array fetches, and how many cache lines of
+// each entity.
+constexpr int kPrefetchAhead = 8;
+constexpr int kPrefetchLines = 5;
+} // namespace
+
 KtSet::KtSet(KtDbDrawing* drawing, int walker, std::uint32_t status)
     : m_drawing(drawing), m_status(status), m_walker(walker)
 {
@@ -299,8 +306,19 @@ bool KtSet::GetReset()
 
 KtDbEntity* KtSet::GetNext()
 {
-    if (m_status & kEntityList)
-        return m_index < m_count ? m_array[static_cast<std::size_t>(m_index++)] : nullptr;
+    if (m_status & kEntityList) {
+        if (m_index >= m_count)
+            return nullptr;
+        // A walk over a large selection reads each entity once, from all over
+        // the heap: the entities a few places ahead are fetched meanwhile.
+        if (m_index + kPrefetchAhead < m_count) {
+            const auto* ahead =
+                reinterpret_cast<const char*>(m_array[static_cast<std::size_t>(m_index + kPrefetchAhead)]);
+            for (int line = 0; line < kPrefetchLines; ++line)
+                __builtin_prefetch(ahead + line * 64);
+        }
+        return m_array[static_cast<std::size_t>(m_index++)];
+    }
     if (m_evalMode & kEvalNone)
         return nullptr;
     KtWalkDrawing* walks = m_drawing ? m_drawing->Walks() : nullptr;

@@ -12,6 +12,7 @@
 
 #include "core/commands/CAD_CompileSelectionSet.h"
 #include "core/commands/CAD_Get.h"
+#include "core/commands/KtSetMembers.h"
 #include "core/commands/KtSets.h"
 #include "core/commands/tests/KtCmdDrawingTest.h"
 #include "core/document/KtDwgSelection.h"
@@ -149,6 +150,52 @@ TEST(KtRegionTests, PointsInViewPolygonsOnlyBetweenTheDepthLimits)
         // Outside the depth range the point is outside the polygon.
         EXPECT_EQ(CAD_PointInRegion3D(KtGePoint3d(0, 0, r.z), 0, box, poly, 0x12), !r.inPolygon) << r.z;
     }
+}
+
+TEST(KtSetMembers, MembersCloseTogetherOrSpreadWideAreFoundAndNothingElse)
+{
+    // Entity addresses written by hand: the lookup only compares them.
+    const auto at = [](std::uintptr_t address) { return reinterpret_cast<KtDbEntity*>(address); };
+    const std::uintptr_t base = 0x5500'0000'1000u;
+    std::vector<KtDbEntity*> close, wide;
+    for (std::uintptr_t i = 0; i < 1000; i += 3)
+        close.push_back(at(base + i * 304)); // every third of a run of lines
+    wide = {at(base), at(base + 0x40'0000'0000u), at(base + 304), at(0x7f00'0000'0000u)};
+    const struct {
+        const char* name;
+        const std::vector<KtDbEntity*>* members;
+        bool byBitmap;
+        std::uintptr_t address;
+        bool held;
+    } rows[] = {
+        {"the first of a close run", &close, true, base, true},
+        {"the last of a close run", &close, true, base + 999 * 304, true},
+        {"between two members", &close, true, base + 304, false},
+        {"16 bytes past a member", &close, true, base + 3 * 304 + 16, false},
+        {"below the run", &close, true, base - 16, false},
+        {"above the run", &close, true, base + 1002 * 304, false},
+        {"no entity", &close, true, 0, false},
+        {"a member far from the others", &wide, false, base + 0x40'0000'0000u, true},
+        {"the highest member", &wide, false, 0x7f00'0000'0000u, true},
+        {"beside a member", &wide, false, base + 2 * 304, false},
+        {"between the far ones", &wide, false, base + 0x20'0000'0000u, false},
+        {"no entity, spread", &wide, false, 0, false},
+    };
+    for (const auto& r : rows) {
+        const KtSetMembers members(r.members->data(), r.members->size());
+        EXPECT_EQ(members.ByBitmap(), r.byBitmap) << r.name;
+        EXPECT_EQ(members.Holds(at(r.address)), r.held) << r.name;
+    }
+    const KtSetMembers none(nullptr, 0);
+    EXPECT_FALSE(none.Holds(at(base)));
+    // Every member of a close run is found, and none of the addresses
+    // between them.
+    const KtSetMembers run(close.data(), close.size());
+    for (std::uintptr_t i = 0; i < 1000; ++i)
+        EXPECT_EQ(run.Holds(at(base + i * 304)), i % 3 == 0) << i;
+    const KtSetMembers spread(wide.data(), wide.size());
+    for (KtDbEntity* e : wide)
+        EXPECT_TRUE(spread.Holds(e));
 }
 
 TEST_F(KtSetsTest, BoxSelectionByModeAndToggle)
