@@ -394,6 +394,23 @@ void PfDrawTarget::PaintDifference(const PfDrawTarget& recording, const PfRect& 
     Touched();
 }
 
+void PfDrawTarget::PaintOver(const PfDrawTarget& recording, const PfRect& clip)
+{
+    if (!m_cr || m_finished || !recording.m_surface || clip.width <= 0 || clip.height <= 0)
+        return;
+    StrokeBatch();
+    recording.StrokeBatch();
+    m_inkKnown = false;
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, clip.x, clip.y, clip.width, clip.height);
+    cairo_clip(m_cr);
+    cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(m_cr, static_cast<cairo_surface_t*>(recording.m_surface), 0, 0);
+    cairo_paint(m_cr);
+    cairo_restore(m_cr);
+    Touched();
+}
+
 bool PfDrawTarget::SameInk(const PfDrawTarget& other, const PfRect& area) const
 {
     if (!m_surface || !other.m_surface || area.width <= 0 || area.height <= 0)

@@ -118,6 +118,9 @@ public:
     // Paints a recording's ink inside clip with the difference of the
     // colours: white inverts, black leaves the pixels as they are.
     void PaintDifference(const PfDrawTarget& recording, const PfRect& clip);
+    // Paints a recording's ink inside clip in its own colours, over what is
+    // there (opaque feedback such as grip handles).
+    void PaintOver(const PfDrawTarget& recording, const PfRect& clip);
     // Whether two recordings ink the same pixels alike inside area.
     bool SameInk(const PfDrawTarget& other, const PfRect& area) const;
     // The boxes of a recording that hold all its ink, on a grid of kInkTile

@@ -1,7 +1,6 @@
 #include "core/commands/KtGrips.h"
 
 #include <cmath>
-#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -57,25 +56,15 @@ bool Finite(const KtGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p
 
 } // namespace
 
-namespace {
-std::map<KtDwg*, std::unique_ptr<KtGrips>>& GripSets()
-{
-    static std::map<KtDwg*, std::unique_ptr<KtGrips>> sets;
-    return sets;
-}
-} // namespace
-
 KtGrips* KtDwgGrips(KtDwg* drawing)
 {
-    if (!drawing || !KtDwgGetSets(drawing))
+    KtSets* sets = KtDwgGetSets(drawing);
+    if (!sets)
         return nullptr;
-    std::unique_ptr<KtGrips>& grips = GripSets()[drawing];
-    if (!grips)
-        grips = std::make_unique<KtGrips>(drawing, KtGrips::kTransform);
-    return grips.get();
+    if (!sets->m_grips)
+        sets->m_grips = std::make_shared<KtGrips>(drawing, KtGrips::kTransform);
+    return sets->m_grips.get();
 }
-
-void KtDwgGripsRelease(KtDwg* drawing) { GripSets().erase(drawing); }
 
 void KtGripsClear(KtDwg* drawing)
 {

@@ -110,10 +110,9 @@ private:
 
 
 // The grip set of drawing (type 0), made with its first use while the
-// drawing has a selection; null for a drawing without one.
+// drawing has a selection and going with that selection; null for a
+// drawing without one.
 KtGrips* KtDwgGrips(KtDwg* drawing);
-// Gives back the grip set of a drawing that goes away.
-void KtDwgGripsRelease(KtDwg* drawing);
 // What the selection sets call on a drawing's grips (installed with the
 // selection): empty them, rebuild them from the selection, mark them for
 // rebuilding.

@@ -19,6 +19,7 @@ class KtGeBox2d;
 class KtGeBox3d;
 class KtGePoint3d;
 class KtGePoly;
+class KtGrips;
 class KtView;
 
 class KtSets : public KtDwgSelection {
@@ -106,6 +107,9 @@ public:
     int m_pendingKind = 0;
     bool m_lastWasOperator = false;
     bool m_hasTest = false;
+    // The drawing's grip set (KtDwgGrips), kept with its selection so that
+    // it goes with the drawing.
+    std::shared_ptr<KtGrips> m_grips;
 
 protected:
     // The common workers of the two UserRegion2D and the two UserRegion3D.

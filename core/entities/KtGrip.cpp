@@ -88,6 +88,53 @@ private:
     PfColorRef m_colour;
 };
 
+// The marker of g at its device point d: black outline, copy mode.
+void DrawMarker(const KtGrip& g, PfDrawTarget* canvas, KtView* view, const CPoint& d)
+{
+    CanvasPen pen(canvas);
+    const bool large = LargeHandles();
+    if (g.type() == KtGrip::kDirection || g.type() == KtGrip::kDirection3 || g.type() == KtGrip::kRotation) {
+        double dx = g.direction().x, dy = g.direction().y;
+        if (view->Is3D()) {
+            AcGeVector2d n;
+            view->MapVector_WCtoNC(g.direction(), n);
+            dx = n.x;
+            dy = n.y;
+        }
+        const int oct = KtGrip::Octant(dx, dy);
+        const ArrowSigns s = SignsOf(oct);
+        const int k = large ? 2 : 1;
+        PfPoint p[3];
+        if (s.v == 0) {
+            p[0] = {d.x + 4 * k * s.h, d.y + 3 * k};
+            p[1] = {d.x + 4 * k * s.h, d.y - 3 * k};
+            p[2] = {d.x + 12 * k * s.h, d.y};
+        } else if (s.h == 0) {
+            p[0] = {d.x - 3 * k, d.y - 4 * k * s.v};
+            p[1] = {d.x + 3 * k, d.y - 4 * k * s.v};
+            p[2] = {d.x, d.y - 12 * k * s.v};
+        } else {
+            p[0] = {d.x + 2 * k * s.h, d.y - 6 * k * s.v};
+            p[1] = {d.x + 6 * k * s.h, d.y - 2 * k * s.v};
+            p[2] = {d.x + 10 * k * s.h, d.y - 10 * k * s.v};
+        }
+        canvas->Polygon(p, 3, g.isRotation() ? kBlue : kGreen, true);
+        return;
+    }
+    if (g.isAbout()) {
+        const int h = large ? 8 : 4;
+        const PfPoint p[4] = {{d.x + h, d.y}, {d.x, d.y + h}, {d.x - h, d.y}, {d.x, d.y - h}};
+        canvas->Polygon(p, 4, kYellow, true);
+        canvas->SetPixel(d.x, d.y, kBlack);
+        return;
+    }
+    // A square outlined in black, right and bottom edges inside the marker.
+    const int h = large ? 6 : 3;
+    const int side = 2 * h + 1;
+    canvas->FillRect(PfRect{d.x - h, d.y - h, side, side}, kBlack);
+    canvas->FillRect(PfRect{d.x - h + 1, d.y - h + 1, side - 2, side - 2}, g.IsSelected() ? kRed : kGreen);
+}
+
 } // namespace
 
 KtGrip& KtGrip::operator=(const KtGrip& other)
@@ -177,51 +224,13 @@ void KtGrip::Rubberband(KtDC* dc, const KtGrip* previous) const
         return;
     if (m_type == kLineSegment || m_type == kArcSegment)
         return;
-    PfDrawTarget* canvas = dc->GetCanvasDC();
-    if (!canvas)
-        return;
-    CanvasPen pen(canvas);
-    const bool large = LargeHandles();
-    if (m_type == kDirection || m_type == kDirection3 || m_type == kRotation) {
-        double dx = m_direction.x, dy = m_direction.y;
-        if (view->Is3D()) {
-            AcGeVector2d n;
-            view->MapVector_WCtoNC(m_direction, n);
-            dx = n.x;
-            dy = n.y;
-        }
-        const int oct = Octant(dx, dy);
-        const ArrowSigns s = SignsOf(oct);
-        const int k = large ? 2 : 1;
-        PfPoint p[3];
-        if (s.v == 0) {
-            p[0] = {d.x + 4 * k * s.h, d.y + 3 * k};
-            p[1] = {d.x + 4 * k * s.h, d.y - 3 * k};
-            p[2] = {d.x + 12 * k * s.h, d.y};
-        } else if (s.h == 0) {
-            p[0] = {d.x - 3 * k, d.y - 4 * k * s.v};
-            p[1] = {d.x + 3 * k, d.y - 4 * k * s.v};
-            p[2] = {d.x, d.y - 12 * k * s.v};
-        } else {
-            p[0] = {d.x + 2 * k * s.h, d.y - 6 * k * s.v};
-            p[1] = {d.x + 6 * k * s.h, d.y - 2 * k * s.v};
-            p[2] = {d.x + 10 * k * s.h, d.y - 10 * k * s.v};
-        }
-        canvas->Polygon(p, 3, isRotation() ? kBlue : kGreen, true);
-        return;
-    }
-    if (isAbout()) {
-        const int h = large ? 8 : 4;
-        const PfPoint p[4] = {{d.x + h, d.y}, {d.x, d.y + h}, {d.x - h, d.y}, {d.x, d.y - h}};
-        canvas->Polygon(p, 4, kYellow, true);
-        canvas->SetPixel(d.x, d.y, kBlack);
-        return;
-    }
-    // A square outlined in black, right and bottom edges inside the marker.
-    const int h = large ? 6 : 3;
-    const int side = 2 * h + 1;
-    canvas->FillRect(PfRect{d.x - h, d.y - h, side, side}, kBlack);
-    canvas->FillRect(PfRect{d.x - h + 1, d.y - h + 1, side - 2, side - 2}, IsSelected() ? kRed : kGreen);
+    // Markers are opaque even inside the rubber band: they are drawn with
+    // it suspended, in copy mode and their own colours.
+    const int suspended = dc->DisableRubberband();
+    if (PfDrawTarget* canvas = dc->GetCanvasDC())
+        DrawMarker(*this, canvas, view, d);
+    if (suspended)
+        dc->RestoreRubberband();
 }
 
 CRect KtGrip::rect(KtView* view, const CPoint& device) const

@@ -459,10 +459,15 @@ private:
         CRect bounds;
         // A marker: its image painted over, magenta left out.
         const PfDrawTarget* marker = nullptr;
+        // Ink painted in its own colours rather than by their difference.
+        bool opaque = false;
         CPoint at;
     };
     bool OpenFigure();
     void CloseFigure(unsigned key);
+    // Keeps ink (with the box b of its ink) as a figure of key, painted by
+    // difference or opaque, and shows it.
+    void CloseFigure(unsigned key, std::unique_ptr<PfDrawTarget> ink, const PfRect& b, bool opaque);
     void ShowFigure(Figure& f, const CRect* clip);
     void WipeArea(const CRect& area, std::size_t from);
     void RemoveFigure(std::size_t i);
@@ -475,6 +480,9 @@ private:
     // The figure being drawn and the depth that opened it (0: none).
     std::unique_ptr<PfDrawTarget> m_openFigure;
     int m_openDepth = 0;
+    // What is drawn opaque while the figure is open (DisableRubberband):
+    // shown over the figure in its own colours, wiped with it.
+    std::unique_ptr<PfDrawTarget> m_opaqueFigure;
     HDC m_figureCanvas = nullptr;
     int m_rop = 13;
     std::unique_ptr<PfDrawTarget> m_bitmap;

@@ -99,19 +99,29 @@ void KtDC::CloseFigure(unsigned key)
     if (!m_openFigure)
         return;
     std::unique_ptr<PfDrawTarget> ink = std::move(m_openFigure);
+    std::unique_ptr<PfDrawTarget> opaque = std::move(m_opaqueFigure);
     m_openDepth = 0;
     SwapCanvas(m_figureCanvas);
     m_figureCanvas = nullptr;
-    PfRect b;
-    if (!ink->InkBounds(b) || !m_deviceDC)
+    if (!m_deviceDC)
         return;
+    PfRect b;
+    if (ink->InkBounds(b))
+        CloseFigure(key, std::move(ink), b, false);
+    // Shown after the figure's own ink, so over it.
+    if (opaque && opaque->InkBounds(b))
+        CloseFigure(key, std::move(opaque), b, true);
+}
+
+void KtDC::CloseFigure(unsigned key, std::unique_ptr<PfDrawTarget> ink, const PfRect& b, bool opaque)
+{
     const CRect bounds(b.x, b.y, b.x + b.width, b.y + b.height);
     if (key == 0) {
         // Drawn again: the figure wipes the one it repeats, as a second
         // exclusive-or would.
         for (std::size_t i = 0; i < m_figures.size(); ++i) {
             const Figure& f = m_figures[i];
-            if (f.key == 0 && f.ink && f.bounds == bounds && ink->SameInk(*f.ink, b)) {
+            if (f.key == 0 && f.ink && f.opaque == opaque && f.bounds == bounds && ink->SameInk(*f.ink, b)) {
                 RemoveFigure(i);
                 return;
             }
@@ -121,6 +131,7 @@ void KtDC::CloseFigure(unsigned key)
     f.key = key;
     f.ink = std::move(ink);
     f.bounds = bounds;
+    f.opaque = opaque;
     m_figures.push_back(std::move(f));
     ShowFigure(m_figures.back(), nullptr);
     Changed(bounds);
@@ -136,7 +147,11 @@ void KtDC::ShowFigure(Figure& f, const CRect* clip)
         return;
     }
     const CRect area = clip ? Cut(f.bounds, *clip) : f.bounds;
-    if (!area.IsRectEmpty())
+    if (area.IsRectEmpty())
+        return;
+    if (f.opaque)
+        front->PaintOver(*f.ink, ToPf(area));
+    else
         front->PaintDifference(*f.ink, ToPf(area));
 }
 
@@ -229,9 +244,14 @@ int KtDC::DisableRubberband()
     m_rbandMode = 0;
     m_rubberbanding = 0;
     m_penRealised = false;
-    // Opaque feedback goes onto the target itself.
-    if (m_openFigure && m_canvasDC == m_openFigure.get())
-        SwapCanvas(m_figureCanvas);
+    // Opaque feedback goes into the open figure's opaque part, which shows
+    // in its own colours and goes with the figure.
+    if (m_openFigure && m_canvasDC == m_openFigure.get()) {
+        if (!m_opaqueFigure)
+            m_opaqueFigure = PfDrawTarget::Recording(m_openFigure->Width(), m_openFigure->Height(),
+                m_openFigure->LogPixelsX());
+        SwapCanvas(m_opaqueFigure ? m_opaqueFigure.get() : m_figureCanvas);
+    }
     return 1;
 }
 

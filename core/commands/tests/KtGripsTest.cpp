@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "core/entities/KtDbList.h"
 #include "core/render/KtDC.h"
 #include "core/render/KtView.h"
+#include "core/render/tests/KtDCTestPane.h"
 #include "core/util/CAD_Buf.h"
 #include "platform/PfDrawTarget.h"
 
@@ -38,7 +40,6 @@ protected:
     }
     void TearDown() override
     {
-        KtDwgGripsRelease(dwg.get());
         KtCmdDrawingTest::TearDown();
         CAD_BufTerm();
         KtSetsSetGripCalls(m_gripsBefore);
@@ -196,7 +197,31 @@ TEST_F(KtGripsTest, EachDrawingHasABoxOfItsOwn)
     ASSERT_EQ(otherGrips->UpdateExtent(), 1);
     EXPECT_EQ(grips->Cube().GetCenter(), KtGePoint3d(4, 2, 0));
     EXPECT_EQ(otherGrips->Cube().GetCenter(), KtGePoint3d(115, 110, 0));
-    KtDwgGripsRelease(other.get());
+}
+
+TEST_F(KtGripsTest, ADrawingMadeWhereAnotherWasGetsFreshGrips)
+{
+    // The second drawing is made at the first one's address.
+    alignas(KtDwg) unsigned char place[sizeof(KtDwg)];
+    auto* first = new (place) KtDwg();
+    ASSERT_TRUE(first->Create());
+    ASSERT_TRUE(KtDwgGetSets(first)->UserAdd(Line(*first, 0, 0, 8, 4), false));
+    KtGrips* old = KtDwgGrips(first);
+    ASSERT_NE(old, nullptr);
+    old->Update(0, 0);
+    ASSERT_EQ(old->EntityCount(), 1);
+    ASSERT_GT(old->GetHandleCount(), 0u);
+    first->~KtDwg();
+
+    auto* second = new (place) KtDwg();
+    ASSERT_TRUE(second->Create());
+    KtGrips* fresh = KtDwgGrips(second);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->EntityCount(), 0);
+    EXPECT_EQ(fresh->GetHandleCount(), 0u);
+    EXPECT_EQ(fresh->IsActive(), 0);
+    EXPECT_EQ(fresh->Drawing(), second);
+    second->~KtDwg();
 }
 
 TEST_F(KtGripsTest, TheAboutPointIsHeldOrMoved)
@@ -350,6 +375,49 @@ TEST_F(KtGripsTest, DrawingPutsTheMarkersOverTheDrawing)
     // Disabled grips draw nothing.
     grips->SetEnabled(0);
     EXPECT_EQ(grips->DrawGrips(&dc, 0), 0);
+}
+
+// A pane whose drawing draws the test drawing's grips in its rubber-band
+// pass, as the drawing windows do.
+class GripsPaneDrawing : public KtFakeDCDrawing {
+public:
+    bool DrawGrips(KtDC* dc, int erase) override { return grips && grips->DrawGrips(dc, erase) != 0; }
+    KtGrips* grips = nullptr;
+};
+
+TEST_F(KtGripsTest, MarkersInTheRubberBandShowTheirOwnColoursAndGoWithIt)
+{
+    KtDCTestPane<KtFakeDCApp, GripsPaneDrawing> pane;
+    pane.drawing.grips = grips;
+    Select({Line(*dwg, 2, 2, 12, 2), Line(*dwg, 2, 2, 2, 7)});
+    ASSERT_EQ(grips->UpdateExtent(), 1);
+    ASSERT_EQ(grips->UpdateSet(pane.view.get(), 1, 0), 1);
+    CPoint about, corner, edge;
+    ASSERT_TRUE(pane.view->MapXYZ_WCtoDC(KtGePoint3d(7, 4.5, 0), about, 0));
+    ASSERT_TRUE(pane.view->MapXYZ_WCtoDC(KtGePoint3d(12, 2, 0), corner, 0));
+    ASSERT_TRUE(pane.view->MapXYZ_WCtoDC(KtGePoint3d(7, 7, 0), edge, 0));
+    ASSERT_EQ(pane.front->GetPixel(about.x + 1, about.y), 0xFFFFFFu);
+
+    // A paint ends with the rubber band's parts, the grips among them.
+    pane.Paint();
+    pane.dc->Rubberband(0x08);
+    // Copy mode over the white sheet: the colours themselves, not their
+    // difference with it (magenta squares, a blue diamond).
+    EXPECT_EQ(pane.front->GetPixel(about.x, about.y), 0x000000u) << "the about diamond's black centre";
+    EXPECT_EQ(pane.front->GetPixel(about.x + 1, about.y), 0x00FFFFu) << "the yellow about diamond";
+    EXPECT_EQ(pane.front->GetPixel(corner.x, corner.y), 0x00FF00u) << "a green corner square";
+    EXPECT_EQ(pane.front->GetPixel(corner.x - 3, corner.y - 3), 0x000000u) << "its black outline";
+    EXPECT_EQ(pane.front->GetPixel(edge.x, edge.y - 6), 0x00FF00u) << "the green arrow above the top edge";
+    // Shown again from the buffer, the handles keep their colours.
+    pane.dc->UpdateDeviceDC();
+    EXPECT_EQ(pane.front->GetPixel(corner.x, corner.y), 0x00FF00u);
+    EXPECT_EQ(pane.front->GetPixel(about.x + 1, about.y), 0x00FFFFu);
+
+    // Taken away, the sheet is white again under them.
+    pane.dc->Unrubberband(0x08);
+    EXPECT_EQ(pane.front->GetPixel(corner.x, corner.y), 0xFFFFFFu);
+    EXPECT_EQ(pane.front->GetPixel(about.x + 1, about.y), 0xFFFFFFu);
+    EXPECT_EQ(pane.front->GetPixel(edge.x, edge.y - 6), 0xFFFFFFu);
 }
 
 } // namespace

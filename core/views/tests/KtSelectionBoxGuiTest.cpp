@@ -32,7 +32,9 @@ struct Line {
     KtGePoint3d start, end;
     double probeX, probeY;
 };
-const Line kInside{4, {2, 2, 0}, {4, 4, 0}, 3, 3};    // wholly in the first box
+// (Off the line's middle, where the about handle's black centre sits
+// while it is the one selected.)
+const Line kInside{4, {2, 2, 0}, {4, 4, 0}, 2.5, 2.5}; // wholly in the first box
 const Line kAcross{5, {3, 6, 0}, {9, 6, 0}, 4.5, 6};  // crossing the first box's right side
 const Line kOutside{6, {12, 2, 0}, {14, 4, 0}, 13, 3}; // in the third box only
 
