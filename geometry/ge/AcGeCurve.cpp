@@ -220,6 +220,22 @@ bool isOnAt(const Curve& c, const Point& p, double& param, const AcGeTol& tol)
     return true;
 }
 
+// numSample points at even parameter steps from the interval's start to its
+// end; a single sample is the start point.
+template <class Curve, class Point>
+void evenSamples(const Curve& c, int numSample, std::vector<Point>& points)
+{
+    points.clear();
+    if (numSample <= 0)
+        return;
+    AcGeInterval range;
+    c.getInterval(range);
+    const double a = range.lowerBound(), b = range.upperBound();
+    points.reserve(static_cast<std::size_t>(numSample));
+    for (int i = 0; i < numSample; ++i)
+        points.push_back(c.evalPoint(numSample > 1 ? a + (b - a) * i / (numSample - 1) : a));
+}
+
 template <class Box, class Curve>
 Box sampledBoundBlock(const Curve& c)
 {
@@ -307,6 +323,11 @@ bool AcGeCurve2d::area(double startParam, double endParam, double& value, const 
 
 AcGeBoundBlock2d AcGeCurve2d::orthoBoundBlock() const { return sampledBoundBlock<AcGeBoundBlock2d>(*this); }
 
+void AcGeCurve2d::getSamplePoints(int numSample, std::vector<AcGePoint2d>& points) const
+{
+    evenSamples(*this, numSample, points);
+}
+
 // ---- 3D
 
 AcGePoint3d AcGeCurve3d::evalPoint(double param) const
@@ -316,30 +337,9 @@ AcGePoint3d AcGeCurve3d::evalPoint(double param) const
     return p;
 }
 
-void AcGeCurve2d::getSamplePoints(int numSample, std::vector<AcGePoint2d>& points) const
-{
-    points.clear();
-    if (numSample <= 0)
-        return;
-    AcGeInterval range;
-    getInterval(range);
-    const double a = range.lowerBound(), b = range.upperBound();
-    points.reserve(static_cast<std::size_t>(numSample));
-    for (int i = 0; i < numSample; ++i)
-        points.push_back(evalPoint(numSample > 1 ? a + (b - a) * i / (numSample - 1) : a));
-}
-
 void AcGeCurve3d::getSamplePoints(int numSample, std::vector<AcGePoint3d>& points) const
 {
-    points.clear();
-    if (numSample <= 0)
-        return;
-    AcGeInterval range;
-    getInterval(range);
-    const double a = range.lowerBound(), b = range.upperBound();
-    points.reserve(static_cast<std::size_t>(numSample));
-    for (int i = 0; i < numSample; ++i)
-        points.push_back(evalPoint(numSample > 1 ? a + (b - a) * i / (numSample - 1) : a));
+    evenSamples(*this, numSample, points);
 }
 
 AcGePoint3d AcGeCurve3d::evalPoint(double param, int numDeriv, std::vector<AcGeVector3d>& derivs) const
