@@ -17,6 +17,7 @@
 #include "core/views/KtViewsState.h"
 #include "core/views/tests/KtDrawingWindowsFixture.h"
 #include "core/views/tests/KtMenuTestApp.h"
+#include "tests/support/kt2/KtTestDrawingSlots.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestServiceReport.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
@@ -75,61 +76,18 @@ TEST_F(KtDrawingFrontServices, TheServicesAndTheDrawingWindowsFrontFillTheirSlot
     EXPECT_GT(input.Geometry(menu).height, 100) << "the File menu holds its eleven items and separators";
     input.KeepScreenshot(menu, "drawing-front-file-menu.png");
     ASSERT_TRUE(input.Key("Escape")) << input.Error();
-    const std::vector<PfTestFilledSlot> filled = {
-        // The drawing windows' front.
+    const std::vector<PfTestFilledSlot> filled = KtTestDrawingProgramSlots({
         {"application front", "KtViewsFront"},
-        {"command host", "KtViewsCmdHost"},
-        {"active view of input events", "call"},
-        {"active view of the view UCS", "call"},
-        {"background painter", "call"},
-        {"command names", "call"},
-        {"command road", "KtViewsRoadHost"},
-        {"drawing context application", "KtViewsDCApp"},
-        {"idle painting of views", "KtViewsPaintViews"},
-        {"command sources", "KtViewsDrawingSource"},
-        {"menu builder", "KtMenuAppBuilder"},
-        {"main frame menus", "call"},
-        {"dialog host", "KtAppDlgHost"},
-        // The drawing core's services.
-        {"application tables", "KtTables"},
-        {"text services", "KtDwgTextServices"},
-        {"entity aids and marker table", "KtViewsAidsHost"},
-        {"marker shapes of the marker table", "call"},
-        {"current properties", "KtTblCurrentTarget"},
-        {"text entity host", "KtDwgTextHost"},
-        {"entity type table", "EntityTypeRows"},
-        {"curve services", "KtPolyServices"},
-        {"polyline entity maker", "KtPolyMaker"},
-        {"file services", "KtFilterServices"},
-        {"document host", "KtFilterCatalogue"},
-        {"file filters", "call"},
-        {"native file filter", "call"},
-        {"native drawing file", "call"},
-        {"font character sets", "call"},
-        {"macro host factory", "call"},
-        {"drawing selection sets", "call"},
-        {"snap engine", "KtSnapFindEngine"},
-        {"snap finders", "KtEditSnapFinders"},
         // The program's own, given here by the test in the program's place.
         {"application commands", "KtMenuTestApp"},
         {"application context", "KtTestApp"},
         {"number settings", "KtTestNumberSettings"},
         {"window bridge", "PfTestUi"},
-    };
-    const std::vector<PfTestWaitingSlot> waiting = {
-        {"bar factory", "the tool bars and edit bars"},
-        {"document templates", "the drawing programs' document templates"},
+    });
+    const std::vector<PfTestWaitingSlot> waiting = KtTestDrawingProgramWaiting({
         {"drawing host", "the drawing windows' views, rulers and current pen"},
-        {"edit host", "the point and entity input of the drawing windows"},
-        {"entity operations host", "the selection, bars and grips of the drawing windows"},
-        {"frame bars", "the docking bars of the main frame"},
         {"macro host", "the program's start, which this test does not run"},
-        {"new-drawing wizard rows", "the new-drawing wizards"},
-        {"palette colour mixing", "the colour-value class of the palette dialogs"},
-        {"polyline emitter", "the polyline builder's drawing, which adds the polylines it builds"},
-        {"texture rows", "the textures of 3D materials"},
-        {"view application", "the drawing windows' views"},
-    };
+    });
     for (const std::string& problem : PfTestCheckServiceReport(PfTestServiceSlotsNow(), filled, waiting))
         ADD_FAILURE() << problem;
 }

@@ -1,0 +1,71 @@
+#pragma once
+// The service slots every drawing program fills alike once the drawing core's
+// services and the drawing windows' front are installed, and the slots all of
+// them still leave empty, so that each program's check lists only its own.
+#include <iterator>
+#include <vector>
+
+#include "tests/support/platform/PfTestServiceReport.h"
+
+// The program's own slots, then those of the drawing windows' front and of
+// the drawing core's services.
+inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTestFilledSlot> own)
+{
+    static const PfTestFilledSlot kShared[] = {
+        // The drawing windows' front.
+        {"command host", "KtViewsCmdHost"},
+        {"active view of input events", "call"},
+        {"active view of the view UCS", "call"},
+        {"background painter", "call"},
+        {"command names", "call"},
+        {"command road", "KtViewsRoadHost"},
+        {"drawing context application", "KtViewsDCApp"},
+        {"idle painting of views", "KtViewsPaintViews"},
+        {"command sources", "KtViewsDrawingSource"},
+        {"menu builder", "KtMenuAppBuilder"},
+        {"main frame menus", "call"},
+        {"dialog host", "KtAppDlgHost"},
+        // The drawing core's services.
+        {"application tables", "KtTables"},
+        {"text services", "KtDwgTextServices"},
+        {"entity aids and marker table", "KtViewsAidsHost"},
+        {"marker shapes of the marker table", "call"},
+        {"current properties", "KtTblCurrentTarget"},
+        {"text entity host", "KtDwgTextHost"},
+        {"entity type table", "EntityTypeRows"},
+        {"curve services", "KtPolyServices"},
+        {"polyline entity maker", "KtPolyMaker"},
+        {"file services", "KtFilterServices"},
+        {"document host", "KtFilterCatalogue"},
+        {"file filters", "call"},
+        {"native file filter", "call"},
+        {"native drawing file", "call"},
+        {"font character sets", "call"},
+        {"macro host factory", "call"},
+        {"drawing selection sets", "call"},
+        {"snap engine", "KtSnapFindEngine"},
+        {"snap finders", "KtEditSnapFinders"},
+    };
+    own.insert(own.end(), std::begin(kShared), std::end(kShared));
+    return own;
+}
+
+// The program's own waiting slots, then those that wait in every drawing
+// program.
+inline std::vector<PfTestWaitingSlot> KtTestDrawingProgramWaiting(std::vector<PfTestWaitingSlot> own)
+{
+    static const PfTestWaitingSlot kShared[] = {
+        {"bar factory", "the tool bars and edit bars"},
+        {"document templates", "the drawing programs' document templates"},
+        {"edit host", "the point and entity input of the drawing windows"},
+        {"entity operations host", "the selection, bars and grips of the drawing windows"},
+        {"frame bars", "the docking bars of the main frame"},
+        {"new-drawing wizard rows", "the new-drawing wizards"},
+        {"palette colour mixing", "the colour-value class of the palette dialogs"},
+        {"polyline emitter", "the polyline builder's drawing, which adds the polylines it builds"},
+        {"texture rows", "the textures of 3D materials"},
+        {"view application", "the drawing windows' views"},
+    };
+    own.insert(own.end(), std::begin(kShared), std::end(kShared));
+    return own;
+}
