@@ -54,6 +54,17 @@ KtGeBox3d PlanCornersBox(const KtGeExtent& extent, const KtGeMatrix3d& m)
 
 bool Finite(const KtGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
+// An extent whose corners, size and centre are all numbers: what the box and
+// its handles can be worked out from without overflowing.
+bool Measurable(const KtGeExtent& e)
+{
+    if (e.IsEmpty() || !Finite(e.Min()) || !Finite(e.Max()))
+        return false;
+    const KtGePoint3d lo = e.Min(), hi = e.Max();
+    return Finite(KtGePoint3d(hi.x - lo.x, hi.y - lo.y, hi.z - lo.z)) &&
+           Finite(KtGePoint3d(hi.x + lo.x, hi.y + lo.y, hi.z + lo.z));
+}
+
 } // namespace
 
 KtGrips* KtDwgGrips(KtDwg* drawing)
@@ -182,9 +193,15 @@ int KtGrips::UpdateExtent()
             const KtGeBox3d box = PlanCornersBox(own, inverse);
             e.set(box.Min(), box.Max());
         }
-        if (Finite(e.Min()) && Finite(e.Max()))
-            m_extent += e;
+        // An entity out of range (no number, or too far out to measure
+        // beside the others) is left out of the box.
+        KtGeExtent grown = m_extent;
+        grown += e;
+        if (Measurable(e) && Measurable(grown))
+            m_extent = grown;
     }
+    if (m_extent.IsEmpty())
+        return 0;
     m_cube.Set(m_extent, m);
     return 1;
 }
@@ -216,6 +233,8 @@ void KtGrips::BuildHandles()
     KtGePoint3d p, r;
     AcGeVector3d d;
     auto add = [&](int type, int id) {
+        if (!Finite(p) || !Finite(r))
+            return;
         KtGrip g;
         g.set(p, type, nullptr, id, d, r);
         m_grips.Add(g);

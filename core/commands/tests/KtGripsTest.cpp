@@ -224,6 +224,39 @@ TEST_F(KtGripsTest, ADrawingMadeWhereAnotherWasGetsFreshGrips)
     second->~KtDwg();
 }
 
+TEST_F(KtGripsTest, EntitiesOutOfRangeAreLeftOutOfTheBox)
+{
+    const double nan = std::nan("");
+    const struct {
+        const char* name;
+        double x0, y0, x1, y1;
+    } kOut[] = {
+        {"no number", nan, 0, 1, 1},
+        {"a size beyond any number", -1e308, -1e308, 1e308, 1e308},
+        {"a centre beyond any number", 1e308, 0, 1.5e308, 1},
+    };
+    for (const auto& c : kOut) {
+        SCOPED_TRACE(c.name);
+        Select({Line(0, 0, 8, 4), Line(c.x0, c.y0, c.x1, c.y1)});
+        ASSERT_NO_FATAL_FAILURE(Build());
+        EXPECT_EQ(grips->EntityCount(), 2);
+        EXPECT_EQ(grips->Cube().GetCenter(), KtGePoint3d(4, 2, 0));
+        EXPECT_EQ(grips->aboutPoint(), KtGePoint3d(4, 2, 0));
+        ASSERT_GT(grips->GetHandleCount(), 0u);
+        for (unsigned i = 0; i < grips->GetHandleCount(); ++i) {
+            const KtGrip& g = (*grips)[i];
+            EXPECT_TRUE(std::isfinite(g.point().x) && std::isfinite(g.point().y) && std::isfinite(g.point().z) &&
+                        std::isfinite(g.reference().x) && std::isfinite(g.reference().y))
+                << "handle " << g.id();
+        }
+        // Alone it leaves nothing to measure: the set is cleared.
+        Select({Line(c.x0, c.y0, c.x1, c.y1)});
+        grips->Update(0, 0);
+        EXPECT_EQ(grips->GetHandleCount(), 0u);
+        EXPECT_EQ(grips->IsActive(), 0);
+    }
+}
+
 TEST_F(KtGripsTest, TheAboutPointIsHeldOrMoved)
 {
     Select({Line(0, 0, 8, 0), Line(0, 0, 0, 4)});
