@@ -5,6 +5,7 @@
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/filectrl.h>
+#include <wx/filefn.h>
 #include <wx/generic/filectrlg.h>
 #include <wx/sizer.h>
 #include <wx/settings.h>
@@ -322,6 +323,27 @@ bool saveChecks(PfWindow* dialog, const std::string& full)
     return true;
 }
 
+// Gives the list the chosen type's patterns together with the spellings
+// the folder's names use, since the list compares letter for letter and
+// the types' patterns stand for a name in any letter case. The types keep
+// their patterns as the table spells them.
+void listInAnyCase(wxGenericFileCtrl& ctrl)
+{
+    wxFileListCtrl* list = ctrl.GetFileList();
+    wxArrayString descriptions, filters;
+    const int count = wxParseCommonDialogsFilter(ctrl.GetWildcard(), descriptions, filters);
+    const int index = ctrl.GetFilterIndex();
+    if (!list || index < 0 || index >= count)
+        return;
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(utf8(ctrl.GetDirectory()), error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    const wxString patterns = wxString::FromUTF8(KtFileDlgListPatterns(utf8(filters[size_t(index)]), names));
+    if (patterns != list->GetWild())
+        list->SetWild(patterns);
+}
+
 // The name accepted on OK: true when the dialog may close.
 bool fileOk(PfWindow* dialog)
 {
@@ -333,8 +355,10 @@ bool fileOk(PfWindow* dialog)
         name = utf8(wxFileName(ctrl->GetPath()).GetFullName());
     // A pattern is no name: the list shows what it matches instead.
     if (name.empty() || name.find_first_of("*?") != std::string::npos) {
-        if (!name.empty())
+        if (!name.empty()) {
             ctrl->SetWildcard(wxString::FromUTF8(name));
+            listInAnyCase(*ctrl);
+        }
         return false;
     }
     const std::string folder = utf8(ctrl->GetDirectory());
@@ -501,6 +525,7 @@ intptr_t fileProc(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t 
             updateCurrentFilter(dialog);
         } else if (lParam == kDlgNotifyTypeChange) {
             if (wxGenericFileCtrl* ctrl = fileCtrl(dialog)) {
+                listInAnyCase(*ctrl);
                 const std::string list = g_file->types.empty() ? std::string()
                                                                : listOf(filterAt(ctrl->GetFilterIndex()));
                 const std::string name = KtFileDlgTypeChangeName(utf8(ctrl->GetFilename()), list, g_file->types);
@@ -546,6 +571,11 @@ bool fileLayout(PfWindow* dialog)
         wxString::FromUTF8(g_file->name), wxString::FromUTF8(wildcard),
         (g_file->open ? wxFC_OPEN : wxFC_SAVE) | wxFC_NOSHOWHIDDEN, wxDefaultPosition, wxSize(520, 340));
     ctrl->SetFilterIndex(g_file->initialType);
+    listInAnyCase(*ctrl);
+    ctrl->Bind(wxEVT_FILECTRL_FOLDERCHANGED, [ctrl](wxFileCtrlEvent& event) {
+        listInAnyCase(*ctrl);
+        event.Skip();
+    });
     ctrl->Bind(wxEVT_FILECTRL_SELECTIONCHANGED,
         [dialog](wxFileCtrlEvent&) { KtDlgSend(dialog, KtDlgMsg::Notify, kFileDlgList, kDlgNotifySelChange); });
     ctrl->Bind(wxEVT_FILECTRL_FILTERCHANGED,

@@ -1,6 +1,7 @@
 #include "core/dialogs/KtFileDlgTypes.h"
 
 #include <algorithm>
+#include <set>
 
 #include "core/settings/KtFileServices.h"
 #include "core/util/CAD_Msg.h"
@@ -49,7 +50,105 @@ std::string withExtension(const std::string& name, const std::string& extension)
     return extension.empty() ? name : name + "." + extension;
 }
 
+// Letters compare in any case; other bytes as they are.
+char folded(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// The position after the character at at: "?" and "*" step over whole
+// UTF-8 sequences, as the file list counts characters.
+size_t nextCharacter(const std::string& text, size_t at)
+{
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        ++at;
+    return at;
+}
+
+// Whether name matches the one pattern, letters in any case. matched
+// receives, for each literal character of the pattern, the position of the
+// name it matched; when a "*" has to take more, the pattern resumes after
+// it, so the positions of the successful pass are the ones left.
+bool matchOne(const std::string& pattern, const std::string& name, std::vector<size_t>& matched)
+{
+    matched.assign(pattern.size(), std::string::npos);
+    size_t p = 0, n = 0;
+    size_t star = std::string::npos, starName = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            starName = n;
+        } else if (p < pattern.size() && pattern[p] == '?') {
+            ++p;
+            n = nextCharacter(name, n);
+        } else if (p < pattern.size() && folded(pattern[p]) == folded(name[n])) {
+            matched[p++] = n++;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            starName = nextCharacter(name, starName);
+            n = starName;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+// The patterns of a list, empty ones left out.
+std::vector<std::string> patternsOf(const std::string& patterns)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= patterns.size()) {
+        const size_t end = std::min(patterns.find(';', start), patterns.size());
+        if (end > start)
+            out.push_back(patterns.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
 } // namespace
+
+bool KtFileDlgNameMatches(const std::string& name, const std::string& patterns)
+{
+    std::vector<size_t> matched;
+    for (const std::string& pattern : patternsOf(patterns))
+        if (matchOne(pattern, name, matched))
+            return true;
+    return false;
+}
+
+std::string KtFileDlgListPatterns(const std::string& patterns, const std::vector<std::string>& names)
+{
+    std::vector<std::string> out;
+    std::set<std::string> taken;
+    std::vector<size_t> matched;
+    auto add = [&](const std::string& pattern) {
+        if (taken.insert(pattern).second)
+            out.push_back(pattern);
+    };
+    for (const std::string& pattern : patternsOf(patterns)) {
+        add(pattern);
+        for (const std::string& name : names) {
+            if (!matchOne(pattern, name, matched))
+                continue;
+            // The pattern spelled as this name spells the letters it matched.
+            std::string spelled = pattern;
+            for (size_t i = 0; i < pattern.size(); ++i)
+                if (matched[i] != std::string::npos)
+                    spelled[i] = name[matched[i]];
+            add(spelled);
+        }
+    }
+    std::string joined;
+    for (const std::string& pattern : out)
+        joined.append(joined.empty() ? "" : ";").append(pattern);
+    return joined;
+}
 
 std::string KtFileExtensionList(const std::string& patterns)
 {

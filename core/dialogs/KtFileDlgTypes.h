@@ -36,6 +36,15 @@ std::string KtFileDlgTypeChangeName(const std::string& name, const std::string& 
     const std::vector<KtFileType>& types);
 // A name to save: one without an extension of list gets list's first.
 std::string KtFileDlgSaveName(const std::string& name, const std::string& list);
+// Whether name matches one of patterns ("*.VDN;*.VDX"; "*" any run of
+// characters, "?" any one), letters in any case: the filter table's
+// patterns stand for every spelling of a name.
+bool KtFileDlgNameMatches(const std::string& name, const std::string& patterns);
+// The patterns the file list is given for a folder holding names. The list
+// compares names letter for letter, so each pattern as it is written comes
+// first (a typed name given the type's extension gets the table's
+// spelling), followed by every other spelling of it that names use.
+std::string KtFileDlgListPatterns(const std::string& patterns, const std::vector<std::string>& names);
 // A name to open that does not exist: the first of name.<extension> over
 // list that exists, else name unchanged.
 std::string KtFileDlgOpenName(const std::string& name, const std::string& list,

@@ -4,13 +4,18 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/filefn.h>
 #include <wx/generic/filectrlg.h>
+#include <wx/textctrl.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/dialogs/CAD_DlgFile.h"
 #include "core/dialogs/KtDlgWindow.h"
@@ -22,6 +27,8 @@
 #include "core/settings/KtFileServices.h"
 #include "core/settings/KtIni.h"
 #include "platform/PfImage.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXInput.h"
 
 namespace fs = std::filesystem;
 
@@ -380,6 +387,220 @@ TEST_F(FileDlgTest, SelectingAFileShowsTheFiltersPreview)
         *wxRED)
         << "the test filter's red preview";
     EXPECT_GT(CountColours(screen), 2);
+}
+
+// ---- Letter case -----------------------------------------------------------------------
+
+TEST_F(FileDlgTest, TypePatternsMatchNamesInAnyLetterCase)
+{
+    struct Row {
+        const char* name;
+        const char* patterns;
+        bool matches;
+    };
+    const Row rows[] = {
+        {"a.vdn", "*.VDN", true},
+        {"a.VDN", "*.VDN", true},
+        {"a.Vdn", "*.VDN", true},
+        {"a.vDn", "*.VDN", true},
+        {"a.vdnx", "*.VDN", false},
+        {"avdn", "*.VDN", false},
+        {"a.vdn.bak", "*.VDN", false},
+        {"a.b.vdn", "*.VDN", true},
+        {".vdn", "*.VDN", true},
+        {"a.vdx", "*.VDN;*.VDX", true},
+        {"a.VDX", "*.VDN;*.VDX", true},
+        {"a.Vdn", "*.VDN;*.VDX", true},
+        {"a.dxf", "*.VDN;*.VDX", false},
+        {"a.vdn.vdx", "*.VDN;*.VDX", true},
+        {"a.vdnvdx", "*.VDN;*.VDX", false},
+        {"garden", "*", true},
+        {"plan-1.vdn", "PLAN-?.VDN", true},
+        {"plan-12.vdn", "PLAN-?.VDN", false},
+        {"Garden.VDN", "g*n.vdn", true},
+        {"gard.vdx", "g*n.vdn", false},
+        // "?" takes one character, however many bytes it has.
+        {"\xc3\xa4.VDN", "?.vdn", true},
+        {"\xc3\xa4" "a.VDN", "?.vdn", false},
+        {"a.vdn", "", false},
+        {"a.vdn", ";;*.VDN;", true},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(KtFileDlgNameMatches(row.name, row.patterns), row.matches) << row.name << " / " << row.patterns;
+}
+
+TEST_F(FileDlgTest, TheListIsGivenEverySpellingAFoldersNamesUse)
+{
+    const std::vector<std::string> names = {"garden.vdn", "pond.VDN", "path.Vdn", "shed.vdnx", "gardenvdn",
+        "deck.vdx", "notes.txt", "lawn.vdn"};
+    const std::string patterns = KtFileDlgListPatterns("*.VDN;*.VDX", names);
+    // The table's spelling first, then the folder's other spellings once each.
+    EXPECT_EQ(patterns, "*.VDN;*.vdn;*.Vdn;*.VDX;*.vdx");
+    // The list matches letter for letter, token by token: what it shows.
+    wxArrayString descriptions, tokens;
+    ASSERT_EQ(wxParseCommonDialogsFilter(wxString::FromUTF8(patterns), descriptions, tokens), 1);
+    std::set<std::string> listed;
+    for (const std::string& name : names)
+        for (const wxString& token : wxSplit(tokens[0], ';'))
+            if (wxMatchWild(token, wxString::FromUTF8(name), true))
+                listed.insert(name);
+    EXPECT_EQ(listed, (std::set<std::string>{"garden.vdn", "pond.VDN", "path.Vdn", "deck.vdx", "lawn.vdn"}));
+    EXPECT_EQ(KtFileDlgListPatterns("*.VDN", {}), "*.VDN") << "an empty folder: the pattern as it stands";
+    EXPECT_EQ(KtFileDlgListPatterns("*", names), "*");
+    EXPECT_EQ(KtFileDlgListPatterns("*.vdn;*.VDN", {"a.vdn", "b.VDN"}), "*.vdn;*.VDN") << "no pattern twice";
+}
+
+// A designer's drawings saved with lower-case or mixed-case names are in the
+// open dialog's list under the native type and the type of all drawings.
+TEST_F(FileDlgTest, TheOpenDialogListsDrawingsWhateverTheirLetterCase)
+{
+    for (const char* name : {"garden.vdn", "pond.VDN", "path.Vdn", "shed.vdnx", "gardenvdn", "deck.vdx", "notes.txt"})
+        Touch(name);
+    m_filters.rows = {
+        {1u << 2, kFilterReads, "*.VDN", "Verdigo Vozuruz", true, false},
+        {1u << 2, kFilterReads, "*.VDN;*.VDX", "All drawings", true, false},
+    };
+    struct Case {
+        int32_t filter;
+        const char* shot;
+        std::set<std::string> listed;
+    };
+    const Case cases[] = {
+        {0, "file-open-native-any-case.png", {"garden.vdn", "path.Vdn", "pond.VDN"}},
+        {1, "file-open-all-drawings-any-case.png", {"deck.vdx", "garden.vdn", "path.Vdn", "pond.VDN"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        m_filters.kindDefault = c.filter;
+        const std::string title = std::string("Open Drawing ") + c.shot;
+        PfXInput input;
+        ASSERT_TRUE(input.Ok()) << input.Error();
+        input.SetPump([] { PfWxPump(1); });
+        std::set<std::string> listed;
+        std::string label;
+        bool shown = false, closed = false;
+        WhenUp([&](KtDlgWindow* d, wxGenericFileCtrl* ctrl) {
+            const PfXWindow window = input.WaitForWindow(title, 5000);
+            shown = window != 0;
+            PfWxPump(10, 20);
+            wxFileListCtrl* list = ctrl->GetFileList();
+            for (long item = 0; list && item < list->GetItemCount(); ++item)
+                if (const std::string name = list->GetItemText(item).utf8_string(); name != "..")
+                    listed.insert(name);
+            wxArrayString descriptions, filters;
+            wxParseCommonDialogsFilter(ctrl->GetWildcard(), descriptions, filters);
+            if (ctrl->GetFilterIndex() >= 0 && size_t(ctrl->GetFilterIndex()) < descriptions.size())
+                label = descriptions[size_t(ctrl->GetFilterIndex())].utf8_string();
+            if (shown)
+                input.KeepScreenshot(window, c.shot);
+            // Cancel, clicked as a person does; a dialog that stays open is
+            // ended so that the test fails instead of hanging.
+            const wxRect cancel = d->FindWindow(kDlgIdCancel)->GetScreenRect();
+            input.Click(input.Root(), cancel.x + cancel.width / 2, cancel.y + cancel.height / 2);
+            closed = input.WaitFor([&] { return !d->IsModal(); }, 3000);
+            if (!closed)
+                Press(d, kDlgIdCancel);
+        });
+        KtFileInfo info;
+        KtFileDlgRequest r = Request(info, kFileDlgOpen);
+        r.titleText = title;
+        EXPECT_EQ(CAD_DlgFileOpen(&r, nullptr), 0);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(closed) << "the click on Cancel closes the dialog";
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(label, c.filter == 0 ? "Verdigo Vozuruz (*.VDN)" : "All drawings (*.VDN;*.VDX)")
+            << "the type shows its patterns as the table spells them";
+    }
+}
+
+// The files of a list, without its folders.
+std::set<std::string> ListedFiles(wxGenericFileCtrl& ctrl)
+{
+    std::set<std::string> files;
+    wxFileListCtrl* list = ctrl.GetFileList();
+    const fs::path folder(ctrl.GetDirectory().utf8_string());
+    std::error_code error;
+    for (long item = 0; list && item < list->GetItemCount(); ++item) {
+        const std::string name = list->GetItemText(item).utf8_string();
+        if (name != ".." && !fs::is_directory(folder / name, error))
+            files.insert(name);
+    }
+    return files;
+}
+
+// Another type picked from the type list and another folder opened by its
+// typed name, with the pointer and keys: the list still shows the names in
+// any letter case.
+TEST_F(FileDlgTest, ThePickedTypeAndTheOpenedFolderListDrawingsInAnyCase)
+{
+    for (const char* name : {"garden.vdn", "pond.VDN", "deck.vdx"})
+        Touch(name);
+    fs::create_directories(m_dir + "/more");
+    for (const char* name : {"lawn.vDn", "notes.txt", "shed.VdX"})
+        std::ofstream(m_dir + "/more/" + name) << "x";
+    m_filters.rows = {
+        {1u << 2, kFilterReads, "*.VDN", "Verdigo Vozuruz", true, false},
+        {1u << 2, kFilterReads, "*.VDN;*.VDX", "All drawings", true, false},
+    };
+    m_filters.kindDefault = 0; // the native type, second by name
+    const std::string title = "Open Drawing Of Another Type";
+    PfXInput input;
+    ASSERT_TRUE(input.Ok()) << input.Error();
+    input.SetPump([] { PfWxPump(1); });
+    std::set<std::string> first, picked, opened;
+    bool typePicked = false, folderOpened = false, closed = false;
+    WhenUp([&](KtDlgWindow* d, wxGenericFileCtrl* ctrl) {
+        const PfXWindow window = input.WaitForWindow(title, 5000);
+        PfWxPump(10, 20);
+        first = ListedFiles(*ctrl);
+        // The type list opened by a click, the type above chosen by keys.
+        wxChoice* types = nullptr;
+        for (wxWindow* child : ctrl->GetChildren())
+            if (auto* choice = dynamic_cast<wxChoice*>(child))
+                types = choice;
+        if (types) {
+            const wxRect r = types->GetScreenRect();
+            input.Click(input.Root(), r.x + r.width / 2, r.y + r.height / 2);
+            PfWxPump(10, 30);
+            input.Key("Up");
+            input.Key("Return");
+            typePicked = input.WaitFor([&] { return ctrl->GetFilterIndex() == 0; }, 3000);
+            PfWxPump(10, 20);
+        }
+        picked = ListedFiles(*ctrl);
+        // The folder opened by its name typed into the name field.
+        wxTextCtrl* name = nullptr;
+        for (wxWindow* child : ctrl->GetChildren())
+            if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+                name = text;
+        if (name) {
+            const wxRect r = name->GetScreenRect();
+            input.Click(input.Root(), r.x + r.width / 2, r.y + r.height / 2);
+            input.Key("ctrl+a");
+            input.Type("more");
+            input.Key("Return");
+            folderOpened = input.WaitFor([&] { return ctrl->GetDirectory().EndsWith("/more"); }, 3000);
+            PfWxPump(10, 20);
+        }
+        opened = ListedFiles(*ctrl);
+        if (window)
+            input.KeepScreenshot(window, "file-open-other-folder-any-case.png");
+        const wxRect cancel = d->FindWindow(kDlgIdCancel)->GetScreenRect();
+        input.Click(input.Root(), cancel.x + cancel.width / 2, cancel.y + cancel.height / 2);
+        closed = input.WaitFor([&] { return !d->IsModal(); }, 3000);
+        if (!closed)
+            Press(d, kDlgIdCancel);
+    });
+    KtFileInfo info;
+    KtFileDlgRequest r = Request(info, kFileDlgOpen);
+    r.titleText = title;
+    EXPECT_EQ(CAD_DlgFileOpen(&r, nullptr), 0);
+    EXPECT_EQ(first, (std::set<std::string>{"garden.vdn", "pond.VDN"}));
+    EXPECT_TRUE(typePicked) << "the keys pick the type of all drawings";
+    EXPECT_EQ(picked, (std::set<std::string>{"deck.vdx", "garden.vdn", "pond.VDN"}));
+    EXPECT_TRUE(folderOpened) << "the double click opens the folder";
+    EXPECT_EQ(opened, (std::set<std::string>{"lawn.vDn", "shed.VdX"}));
+    EXPECT_TRUE(closed);
 }
 
 } // namespace
