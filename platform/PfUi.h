@@ -105,6 +105,10 @@ public:
     // than from queued events (a busy loop polls it); false where the bridge
     // cannot tell.
     virtual bool IsEscapeDown() { return false; }
+    // Drops the key presses and releases queued for the program's windows
+    // and not yet handled, so that keys the user pressed to stop a long
+    // drawing do not reach the command afterwards.
+    virtual void PurgeKeyEvents() {}
 
     // Plays an application sound event ("WarningBeep") without waiting.
     virtual void PlaySound(const char* /*eventName*/) {}

@@ -39,6 +39,8 @@ class KtWxUi : public KtDlgBridge {
 public:
     PfMessageAnswer MessageBox(const PfMessageRequest& request) override;
     bool IsEscapeDown() override;
+    // Through the toolkit's event queue (KtWxKeyPurge.cpp).
+    void PurgeKeyEvents() override;
     bool HasStatusPane() override { return m_frame != nullptr; }
     void SetStatusText(const std::string& text) override;
     void ClearStatusText() override { SetStatusText({}); }

@@ -17,6 +17,7 @@
 #include "core/util/CAD_Buf.h"
 #include "core/util/CAD_Msg.h"
 #include "geometry/primitives/KtGeExtent.h"
+#include "platform/PfUi.h"
 
 namespace {
 // How far ahead a walk over the array fetches, and how many cache lines of
@@ -260,6 +261,8 @@ bool KtSet::RenderView(KtDocumentView* view, unsigned flags, const KtGeMatrix3d*
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             while (app.SpaceHeld() && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            // Nor do the keys pressed meanwhile.
+            PfGetUi().PurgeKeyEvents();
             done = false;
             break;
         }

@@ -10,6 +10,7 @@
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtSet.h"
 #include "core/entities/tests/KtAidsFakes.h"
+#include "platform/PfUi.h"
 #include "tests/support/entities/KtFakeDrawing.h"
 #include "tests/support/render/KtRenderFakes.h"
 
@@ -42,10 +43,19 @@ public:
     int polls = 0;
 };
 
+// The window bridge, counting the purges of queued keys.
+class PurgingUi : public PfUi {
+public:
+    void PurgeKeyEvents() override { ++purges; }
+    int purges = 0;
+};
+
 class KtSetRender : public testing::Test {
 protected:
+    void TearDown() override { PfSetUi(m_uiBefore); }
     void SetUp() override
     {
+        m_uiBefore = PfSetUi(&ui);
         for (int i = 0; i < 2; ++i) {
             dcs[i].view = &views[i];
             views[i].dc = &dcs[i];
@@ -69,6 +79,10 @@ protected:
     KtRecordingDC dcs[2];
     KtFakeView views[2];
     std::vector<std::string> drawn;
+    PurgingUi ui;
+
+private:
+    PfUi* m_uiBefore = nullptr;
 };
 
 TEST_F(KtSetRender, EveryMemberIntoEveryViewByTheFlags)
@@ -99,6 +113,7 @@ TEST_F(KtSetRender, EveryMemberIntoEveryViewByTheFlags)
         EXPECT_EQ(Contexts(0), r.contexts) << r.name;
         EXPECT_EQ(Contexts(1), r.contexts) << r.name;
         EXPECT_EQ(app.polls, r.flags & 0x80 ? 0 : 4) << r.name << ": SPACE is polled before each member";
+        EXPECT_EQ(ui.purges, 0) << r.name << ": no key is dropped from a redraw that ran through";
     }
     KtSet empty(&dwg, 0, 0);
     dcs[0].log.clear();
@@ -118,6 +133,7 @@ TEST_F(KtSetRender, SpaceStopsTheRedraw)
     EXPECT_EQ(Contexts(0), (std::vector<std::string>{"GetDC 0x100", "ReleaseDC"})) << "the context is given back";
     EXPECT_TRUE(Contexts(1).empty());
     EXPECT_GE(app.polls, 3) << "the release of SPACE was waited for";
+    EXPECT_EQ(ui.purges, 1) << "the keys queued meanwhile are dropped, once";
 }
 
 } // namespace

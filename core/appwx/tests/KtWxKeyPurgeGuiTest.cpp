@@ -1,0 +1,85 @@
+// Keys a person typed while the program was busy and that still wait in the
+// queue are dropped by the window bridge's purge, while a click queued
+// among them still arrives; keys typed afterwards arrive as before (run
+// under xvfb-run -a).
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+#include <vector>
+
+#include "core/appwx/KtAppWx.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+class KtWxKeyPurgeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(wxTheApp, nullptr);
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Key purge", wxDefaultPosition, wxSize(240, 160));
+        m_panel = new wxPanel(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
+        m_panel->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+            m_keys.push_back(event.GetKeyCode());
+            event.Skip();
+        });
+        m_panel->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+            ++m_clicks;
+            event.Skip();
+        });
+        m_frame->Show();
+        wxTheApp->Yield();
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        wxTheApp->Yield();
+    }
+
+    wxFrame* m_frame = nullptr;
+    wxPanel* m_panel = nullptr;
+    std::vector<int> m_keys;
+    int m_clicks = 0;
+};
+
+TEST_F(KtWxKeyPurgeTest, QueuedKeysAreDroppedAndOtherInputStays)
+{
+    PfXInput input;
+    ASSERT_TRUE(input.Ok()) << input.Error();
+    input.SetPump([] { PfWxPump(1); });
+    ASSERT_TRUE(input.WaitFor([&] { return m_frame->IsShownOnScreen(); })) << "the frame is shown";
+    const PfXWindow window = input.WaitForWindow("Key purge");
+    ASSERT_NE(window, 0u) << input.Error();
+    ASSERT_TRUE(input.Focus(window)) << input.Error();
+    m_panel->SetFocus();
+    const wxPoint at = m_panel->GetScreenPosition();
+    const wxSize size = m_panel->GetSize();
+    const int x = at.x + size.x / 2, y = at.y + size.y / 2;
+
+    // Typed while the program takes its events: both keys arrive.
+    ASSERT_TRUE(input.Type("ab")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return m_keys.size() >= 2; })) << "the keys reach the window";
+    EXPECT_EQ(m_keys, (std::vector<int>{'A', 'B'}));
+
+    // Typed, and clicked, while the program is busy: the purge drops the
+    // keys, and the click is taken once the program turns to its events.
+    m_keys.clear();
+    ASSERT_TRUE(input.Type("cd")) << input.Error();
+    ASSERT_TRUE(input.Click(input.Root(), x, y)) << input.Error();
+    KtWxUi ui;
+    ui.PurgeKeyEvents();
+    ASSERT_TRUE(input.WaitFor([&] { return m_clicks == 1; })) << "the queued click arrives";
+    input.WaitFor([] { return false; }, 300);
+    EXPECT_TRUE(m_keys.empty()) << "the purged keys never arrive, " << m_keys.size() << " did";
+
+    // Typed afterwards: the window takes keys again.
+    ASSERT_TRUE(input.Type("e")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !m_keys.empty(); })) << "a key typed after the purge arrives";
+    EXPECT_EQ(m_keys, (std::vector<int>{'E'}));
+}
+
+} // namespace
