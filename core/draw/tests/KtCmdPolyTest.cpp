@@ -258,16 +258,11 @@ TEST_F(KtCmdPolyTest, TheSegmentAtThePointerTakesTheBulgeAsItIsNow)
     cmd->RBUp(&right);
     KtDbPoly* poly = PolyAt(0);
     ASSERT_NE(poly, nullptr);
-    KtGePoint3d points[4];
-    KtGeVertex vertices[4];
-    KtGePoly record;
-    record.m_points = points;
-    record.m_vertices = vertices;
-    record.m_count = 4;
-    ASSERT_TRUE(poly->GetPOLY(record));
-    ASSERT_EQ(record.m_count, 2u);
-    EXPECT_FALSE((record.m_flags & KtGePoly::kHasVertexData) && vertices[0].bulge != 0.0)
-        << "the first segment kept the bulge " << vertices[0].bulge;
+    const KtPolyRecordRead record = ReadPolyRecord(*poly);
+    ASSERT_TRUE(record.read);
+    ASSERT_EQ(record.count, 2u);
+    EXPECT_FALSE((record.flags & KtGePoly::kHasVertexData) && record.vertices[0].bulge != 0.0)
+        << "the first segment kept the bulge " << record.vertices[0].bulge;
 }
 
 TEST_F(KtCmdPolyTest, PolyControlSetsByCommand)

@@ -105,17 +105,12 @@ TEST_F(KtCmdRectangleTest, EachRectangleIsOneUndoStepWithItsWidth)
     EXPECT_EQ(dwg->UndoIsValid(), 2);
     auto* poly = dynamic_cast<KtDbPoly*>(Entities()[0]);
     ASSERT_NE(poly, nullptr);
-    KtGePoint3d points[8];
-    KtGeVertex vertices[8];
-    KtGePoly record;
-    record.m_points = points;
-    record.m_vertices = vertices;
-    record.m_count = 8;
-    ASSERT_TRUE(poly->GetPOLY(record));
-    ASSERT_EQ(record.m_count, 4u);
-    EXPECT_TRUE(record.m_flags & KtGePoly::kHasVertexData);
+    const KtPolyRecordRead record = ReadPolyRecord(*poly);
+    ASSERT_TRUE(record.read);
+    ASSERT_EQ(record.count, 4u);
+    EXPECT_TRUE(record.flags & KtGePoly::kHasVertexData);
     for (int i = 0; i < 4; ++i)
-        EXPECT_DOUBLE_EQ(vertices[i].startWidth, 0.5) << i;
+        EXPECT_DOUBLE_EQ(record.vertices[i].startWidth, 0.5) << i;
     ASSERT_EQ(dwg->Undo(true), 1);
     EXPECT_EQ(Entities().size(), 1u);
 }
@@ -208,20 +203,15 @@ TEST_F(KtCmdRectangleTest, AWideRotatedRectangleTakesNoBulgeLeftInTheSharedBuffe
     ExpectOnly({{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}});
     auto* poly = dynamic_cast<KtDbPoly*>(Entities()[0]);
     ASSERT_NE(poly, nullptr);
-    KtGePoint3d points[8];
-    KtGeVertex vertices[8];
-    KtGePoly record;
-    record.m_points = points;
-    record.m_vertices = vertices;
-    record.m_count = 8;
-    ASSERT_TRUE(poly->GetPOLY(record));
-    ASSERT_EQ(record.m_count, 4u);
+    const KtPolyRecordRead record = ReadPolyRecord(*poly);
+    ASSERT_TRUE(record.read);
+    ASSERT_EQ(record.count, 4u);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_DOUBLE_EQ(vertices[i].startWidth, 0.5);
-        EXPECT_DOUBLE_EQ(vertices[i].endWidth, 0.5);
-        EXPECT_EQ(vertices[i].bulge, 0.0);
-        EXPECT_EQ(vertices[i].flags, 0u);
+        EXPECT_DOUBLE_EQ(record.vertices[i].startWidth, 0.5);
+        EXPECT_DOUBLE_EQ(record.vertices[i].endWidth, 0.5);
+        EXPECT_EQ(record.vertices[i].bulge, 0.0);
+        EXPECT_EQ(record.vertices[i].flags, 0u);
     }
 }
 

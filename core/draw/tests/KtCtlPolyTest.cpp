@@ -199,16 +199,11 @@ TEST_F(KtCtlPolyTest, WidthOfTheEditedPolyChangesInOneTransaction)
     width.ApplyNumber(0, 1.5);
     EXPECT_EQ(editBar.begins, 1);
     EXPECT_EQ(editBar.ends, 1);
-    KtGePoint3d points[4];
-    KtGeVertex vertices[4];
-    KtGePoly record;
-    record.m_points = points;
-    record.m_vertices = vertices;
-    record.m_count = 4;
-    ASSERT_TRUE(poly->GetPOLY(record));
-    ASSERT_EQ(record.m_count, 3u);
+    const KtPolyRecordRead record = ReadPolyRecord(*poly);
+    ASSERT_TRUE(record.read);
+    ASSERT_EQ(record.count, 3u);
     for (int i = 0; i < 3; ++i)
-        EXPECT_DOUBLE_EQ(vertices[i].endWidth, 1.5) << i;
+        EXPECT_DOUBLE_EQ(record.vertices[i].endWidth, 1.5) << i;
     width.UpdateOnChange();
     EXPECT_DOUBLE_EQ(width.GetField().values[0], 1.5);
 }

@@ -13,10 +13,36 @@
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtDbList.h"
+#include "core/polys/KtDbPoly.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
+
+// A polyline's record as GetPOLY gives it into buffers of the test's own,
+// sized for every vertex the polyline holds.
+struct KtPolyRecordRead {
+    bool read = false;
+    uint32_t count = 0;
+    uint32_t flags = 0;
+    std::vector<KtGePoint3d> points;
+    std::vector<KtGeVertex> vertices;
+};
+
+inline KtPolyRecordRead ReadPolyRecord(const KtDbPoly& poly)
+{
+    KtPolyRecordRead out;
+    out.points.resize(poly.VertexCount());
+    out.vertices.resize(poly.VertexCount());
+    KtGePoly record;
+    record.m_points = out.points.data();
+    record.m_vertices = out.vertices.data();
+    record.m_count = poly.VertexCount();
+    out.read = poly.GetPOLY(record);
+    out.count = record.m_count;
+    out.flags = record.m_flags;
+    return out;
+}
 
 class KtRecordingBar : public KtBar_Control {
 public:
