@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cmath>
-#include <new>
 #include <vector>
 
 #include "core/app/KtApp.h"
@@ -53,15 +52,9 @@ bool onePass(KtDwg* drawing, KtSets& sets, const KtGeMatrix3d& matrix, unsigned 
     KtDbEntities& ents = *drawing->Entities();
     KtDbDrawing* host = drawing->EntityHost();
     KtSet added(host), replaced(host);
-    KtSet* selection = sets.GetSet(0);
     std::vector<KtDbEntity*> selected;
-    try {
-        if (selection != nullptr)
-            selected = selection->Entities();
-    } catch (const std::bad_alloc&) {
-        CAD_MsgOutOfMemory();
+    if (!CAD_TranSelected(sets, selected))
         return false;
-    }
     bool goOn = true;
     ents.ListOpen();
     for (KtDbEntity* e : selected) {
@@ -86,9 +79,7 @@ bool onePass(KtDwg* drawing, KtSets& sets, const KtGeMatrix3d& matrix, unsigned 
         }
     }
     ents.ListClose(1);
-    accumulated.Subtract(replaced, false);
-    accumulated.Add(&added, false);
-    replaced.DeleteEntities(0);
+    CAD_TranTakeResults(&accumulated, replaced, added);
     return goOn;
 }
 

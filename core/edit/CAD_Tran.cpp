@@ -167,15 +167,10 @@ void CAD_TranSelectionSet(KtDwg* drawing, const KtGeMatrix3d& matrix, unsigned f
 
     KtDbDrawing* host = drawing->EntityHost();
     KtSet failed(host), added(host), replaced(host);
-    KtSet* selection = sets->GetSet(0);
     // The walk is over what was selected when the transform began: the
     // results are collected apart and become the selection at the end.
     std::vector<KtDbEntity*> selected;
-    try {
-        if (selection != nullptr)
-            selected = selection->Entities();
-    } catch (const std::bad_alloc&) {
-        CAD_MsgOutOfMemory();
+    if (!CAD_TranSelected(*sets, selected)) {
         sets->Render(0, 0, host, nullptr);
         return;
     }
@@ -218,12 +213,7 @@ void CAD_TranSelectionSet(KtDwg* drawing, const KtGeMatrix3d& matrix, unsigned f
         }
     }
     ents.ListClose(1);
-    selection = sets->GetSet(0);
-    if (selection != nullptr) {
-        selection->Subtract(replaced, false);
-        selection->Add(&added, false);
-    }
-    replaced.DeleteEntities(0);
+    CAD_TranTakeResults(sets->GetSet(0), replaced, added);
     if ((f & kTranNoDraw) || redrawOwed) {
         KtGetCmdHost().CommandSend(kCmdRedrawAll, kCmdCodeProgram, 0, 0);
     } else {
@@ -233,4 +223,28 @@ void CAD_TranSelectionSet(KtDwg* drawing, const KtGeMatrix3d& matrix, unsigned f
         if (KtGrips* g = KtDwgGrips(drawing))
             g->Update(0, 0);
     }
+}
+
+bool CAD_TranSelected(KtSets& sets, std::vector<KtDbEntity*>& entities)
+{
+    entities.clear();
+    KtSet* selection = sets.GetSet(0);
+    if (selection == nullptr)
+        return true;
+    try {
+        entities = selection->Entities();
+    } catch (const std::bad_alloc&) {
+        CAD_MsgOutOfMemory();
+        return false;
+    }
+    return true;
+}
+
+void CAD_TranTakeResults(KtSet* target, KtSet& replaced, KtSet& added)
+{
+    if (target != nullptr) {
+        target->Subtract(replaced, false);
+        target->Add(&added, false);
+    }
+    replaced.DeleteEntities(0);
 }

@@ -3,9 +3,13 @@
 // moves the selected entities or makes transformed copies of them, the
 // matrix and flags are remembered as the drawing's repeat transform, and
 // the results become the selection.
+#include <vector>
+
 class KtDbEntity;
 class KtDwg;
 class KtGeMatrix3d;
+class KtSet;
+class KtSets;
 
 // Flags word of CAD_TranSelectionSet; other bits pass on to
 // KtDbEntities::Transform unchanged.
@@ -40,3 +44,11 @@ void CAD_TranSelectionSet(KtDwg* drawing, const KtGeMatrix3d& matrix, unsigned f
 // of entity and for factors that are 0, not finite or give a size that is
 // not finite.
 int CAD_TranScaleSizes(KtDwg* drawing, unsigned flags, KtDbEntity* entity, KtDbEntity** out);
+// The entities selected now, copied so that a walk over them may change the
+// selection; false, after the out-of-memory message, when the copy cannot
+// be made.
+bool CAD_TranSelected(KtSets& sets, std::vector<KtDbEntity*>& entities);
+// The results of a walk take the place of what they came from in target
+// (when there is one): replaced leaves it and added joins it; the replaced
+// entities are deleted either way.
+void CAD_TranTakeResults(KtSet* target, KtSet& replaced, KtSet& added);
