@@ -194,12 +194,7 @@ TEST_F(KtCmdPolyTest, ThePolylinesPressFollowsTheDragRadiusSetting)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
         auto cmd = Begin<KtTestPolyCmd>(kCmdPolylineSingle);
-        KtEvent down = Click(2, 3);
-        down.SetMouse(100, 100, 0);
-        cmd->SendLBDown(&down);
-        KtEvent drag = Click(2, 3);
-        drag.SetMouse(100 + c.dx, 100 + c.dy, 0);
-        cmd->SendLBDrag(&drag);
+        PressAndDrag(*cmd, c.dx, c.dy);
         EXPECT_EQ(cmd->GetPoly().m_count, c.entered);
     }
 }

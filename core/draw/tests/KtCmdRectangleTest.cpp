@@ -229,12 +229,7 @@ TEST_F(KtCmdRectangleTest, ADragOfFivePixelsFromThePressEntersTheFirstCorner)
             auto cmd = Begin<KtCmd_PolygonRectangle>(kCmdPolygonRectangle);
             auto ellipse = Begin<KtCmd_EllipseRectangle>(kCmdEllipseRectangle);
             for (KtCmd* shape : {static_cast<KtCmd*>(cmd.get()), static_cast<KtCmd*>(ellipse.get())}) {
-                KtEvent down = Click(2, 3);
-                down.SetMouse(100, 100, 0);
-                shape->SendLBDown(&down);
-                KtEvent drag = Click(2, 3);
-                drag.SetMouse(100 + c.dx, 100 + c.dy, 0);
-                shape->SendLBDrag(&drag);
+                PressAndDrag(*shape, c.dx, c.dy);
                 EXPECT_EQ(shape->NumPointsEntered(), c.entered);
             }
         }

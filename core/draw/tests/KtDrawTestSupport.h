@@ -143,6 +143,17 @@ protected:
         KtEvent event = Click(x, y);
         cmd.Move(&event);
     }
+    // The left button pressed at (2, 3), screen pixel (100, 100), and
+    // dragged by dx, dy pixels without leaving the world point.
+    void PressAndDrag(KtCmd& cmd, int dx, int dy)
+    {
+        KtEvent down = Click(2, 3);
+        down.SetMouse(100, 100, 0);
+        cmd.SendLBDown(&down);
+        KtEvent drag = Click(2, 3);
+        drag.SetMouse(100 + dx, 100 + dy, 0);
+        cmd.SendLBDrag(&drag);
+    }
     size_t Beeps() const
     {
         size_t n = 0;
