@@ -645,9 +645,22 @@ void KtSets::EntityGone(KtDbEntity* entity)
     for (const std::unique_ptr<KtSet>& set : m_slots) {
         if (!(set->m_status & KtSet::kEntityList) && set->m_count == 0)
             continue;
-        // A large selection answers from its index whether it holds the entity.
-        if (set.get() == &User() && set->m_count >= kIndexFrom && !UserFind(entity))
+        // A large selection answers from its index whether it holds the
+        // entity, and its index follows the removal, so that a command that
+        // deletes many selected entities one by one does not rebuild it for
+        // each.
+        if (set.get() == &User() && set->m_count >= kIndexFrom) {
+            if (!IndexCurrent())
+                BuildIndex();
+            const auto found = m_index.find(entity);
+            if (found == m_index.end())
+                continue;
+            m_index.erase(found);
+            while (set->Delete(entity))
+                held = true;
+            Restamp();
             continue;
+        }
         while (set->Delete(entity))
             held = true;
     }

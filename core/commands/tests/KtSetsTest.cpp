@@ -553,6 +553,20 @@ TEST_F(KtSetsTest, MembershipOfALargeSelectionFollowsEveryChange)
     EXPECT_EQ(now.size(), 149u);
     lines[199]->Delete(KtDbEntity::kAddNoUndo);
     EXPECT_EQ(Selected().size(), 149u) << "an unselected entity leaves nothing";
+    // Selected entities deleted one after another leave, one held twice
+    // wholly, and the others are still found.
+    ASSERT_TRUE(sets->GetSet(0)->Add(lines[50])) << "held twice";
+    ASSERT_TRUE(found(53));
+    const std::vector<KtDbEntity*> deleted = {lines[50], lines[51], lines[52], lines[149]};
+    for (KtDbEntity* e : deleted)
+        e->Delete(KtDbEntity::kAddNoUndo);
+    for (KtDbEntity* e : deleted) {
+        EXPECT_FALSE(sets->UserFind(e));
+        const Entities left = Selected();
+        EXPECT_EQ(std::count(left.begin(), left.end(), e), 0);
+    }
+    EXPECT_TRUE(found(53) && found(148) && found(160));
+    EXPECT_EQ(Selected().size(), 145u);
     // A region selection replaces the selection, and so its index.
     const KtGeBox2d box(-0.5, -0.5, 2.5, 1.5);
     ASSERT_TRUE(sets->UserRegion2D(&box, 0x11, nullptr));
