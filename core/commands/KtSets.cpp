@@ -241,7 +241,9 @@ void KtSets::Destroy(int slot)
     KtSet* set = GetSet(slot);
     if (!set)
         return;
-    if ((set->m_status & KtSet::kStatement) && set->m_statement) {
+    // Slot 0 becomes an entity list again, so a statement it took over from
+    // a statement slot (whose status MakeCurrent cleared) is closed too.
+    if (((set->m_status & KtSet::kStatement) || slot == 0) && set->m_statement) {
         CAD_BufClose(set->m_statement);
         set->m_statement = 0;
     }

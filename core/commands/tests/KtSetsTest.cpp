@@ -392,6 +392,10 @@ TEST_F(KtSetsTest, StatementSlotsAndMakeCurrent)
     EXPECT_NE(sets->GetSet(2), former);
     EXPECT_NE(sets->GetSet(2), statement) << "each slot owns its own set";
     EXPECT_FALSE(sets->IsDefined(2)) << "the slot is free again";
+    EXPECT_NE(sets->GetVF(0), 0) << "slot 0 holds the statement";
+    ASSERT_TRUE(sets->UserClear(true, false));
+    EXPECT_EQ(sets->GetVF(0), 0) << "an entity list again, its statement closed";
+    EXPECT_EQ(sets->GetSet(0)->GetStatus(), 0x5004u);
     EXPECT_EQ(sets->Create(KtSet::kCreateStatement, 2), 2);
 
     const std::size_t boxes = Ui().boxes.size();
