@@ -603,4 +603,43 @@ TEST_F(FileDlgTest, ThePickedTypeAndTheOpenedFolderListDrawingsInAnyCase)
     EXPECT_TRUE(closed);
 }
 
+// The save dialog lists the drawings in any letter case too, while a name
+// typed without an extension is given the type's extension as the table
+// spells it.
+TEST_F(FileDlgTest, TheSaveDialogListsAnyCaseAndGivesTheTablesExtension)
+{
+    for (const char* name : {"garden.vdn", "pond.VDN", "notes.txt"})
+        Touch(name);
+    m_filters.rows = {{1u << 2, kFilterReads | kFilterWrites, "*.VDN", "Verdigo Vozuruz", true, true}};
+    m_filters.kindDefault = 0;
+    const std::string title = "Save Drawing In Any Case";
+    PfXInput input;
+    ASSERT_TRUE(input.Ok()) << input.Error();
+    input.SetPump([] { PfWxPump(1); });
+    std::set<std::string> listed;
+    bool closed = false;
+    WhenUp([&](KtDlgWindow* d, wxGenericFileCtrl* ctrl) {
+        const PfXWindow window = input.WaitForWindow(title, 5000);
+        PfWxPump(10, 20);
+        listed = ListedFiles(*ctrl);
+        if (window)
+            input.KeepScreenshot(window, "file-save-any-case.png");
+        // The typing goes into the name field, which the dialog focuses.
+        input.Key("ctrl+a");
+        input.Type("lawn");
+        input.Key("Return");
+        closed = input.WaitFor([&] { return !d->IsModal(); }, 3000);
+        if (!closed)
+            Press(d, kDlgIdCancel);
+    });
+    KtFileInfo info;
+    info.path = m_dir + "/*";
+    KtFileDlgRequest r = Request(info, kFileDlgSave);
+    r.titleText = title;
+    EXPECT_EQ(CAD_DlgFileSave(&r), 1);
+    EXPECT_TRUE(closed) << "Return in the name field saves";
+    EXPECT_EQ(listed, (std::set<std::string>{"garden.vdn", "pond.VDN"}));
+    EXPECT_EQ(info.path, m_dir + "/lawn.VDN");
+}
+
 } // namespace
