@@ -231,9 +231,14 @@ public:
             Log("not selected");
             return;
         }
+        Selected(dwg);
         pane->InvalidateBitmap();
         Log("selected" + Places(*dwg, sets->GetSet(KtSets::kUserSlot)->Entities()));
     }
+
+protected:
+    // After a box selected, while the window still shows what it showed.
+    virtual void Selected(KtDwg*) {}
 
 private:
     CPoint m_down;
@@ -268,10 +273,6 @@ public:
         KtDwg* dwg = Active(view);
         if (!m_dragging) {
             BoxSelectCmd::LBUp(event);
-            if (KtGrips* grips = KtDwgGrips(dwg)) {
-                grips->setType(KtGrips::kEntity);
-                grips->Update(0, 0);
-            }
             return;
         }
         m_dragging = false;
@@ -295,6 +296,17 @@ public:
             pane->InvalidateBitmap();
         Log("moved" + Places(*dwg, {entity}) + " grip " + std::to_string(m_handle.id()) + " to " + Number(world.x) +
             " " + Number(world.y));
+    }
+
+protected:
+    // The selected entities show their own handles, drawn in place of the
+    // selection box's before the window is painted again.
+    void Selected(KtDwg* dwg) override
+    {
+        if (KtGrips* grips = KtDwgGrips(dwg)) {
+            grips->setType(KtGrips::kEntity);
+            grips->Update(0, 0);
+        }
     }
 
 private:

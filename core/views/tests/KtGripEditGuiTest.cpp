@@ -94,6 +94,25 @@ protected:
     // (x 5.5 on (3, 3)-(11, 8)), 0.56 inches apart.
     bool OnOldLine() const { return Drawn(5.5, 4.0) && !Drawn(5.5, 4.5625); }
     bool OnNewLine() const { return Drawn(5.5, 4.5625) && !Drawn(5.5, 4.0); }
+    // A pixel of the colour within four pixels of the world point.
+    template <class Test>
+    bool ColourNear(double wx, double wy, Test test) const
+    {
+        for (int v = Row(wy) - 4; v <= Row(wy) + 4; ++v)
+            for (int u = Column(wx) - 4; u <= Column(wx) + 4; ++u)
+                if (test(m_shot.Pixel(u, v)))
+                    return true;
+        return false;
+    }
+    static bool Green(const PfRgba& p) { return p.g > 200 && p.r < 80 && p.b < 80; }
+    static bool Yellow(const PfRgba& p) { return p.r > 200 && p.g > 200 && p.b < 80; }
+    // The line's own handles: green squares at its ends, and not the
+    // selection box's yellow about point at its middle.
+    bool OwnHandles(const KtGePoint3d& start, const KtGePoint3d& end) const
+    {
+        return ColourNear(start.x, start.y, Green) && ColourNear(end.x, end.y, Green) &&
+               !ColourNear((start.x + end.x) / 2, (start.y + end.y) / 2, Yellow);
+    }
     bool Logged(const std::string& text) const { return ReadAll(m_log).find(text) != std::string::npos; }
     // The ends of the line (place 4) in the drawing as last saved; false
     // while the file cannot be read.
@@ -137,7 +156,8 @@ TEST_F(KtGripEditGuiTest, DraggingAnEndHandleMovesTheEndToTheGridPoint)
     // A box around the line selects it and shows its handles.
     ASSERT_TRUE(x.Drag(m_window, Column(2), Row(2), Column(9), Row(6), 1, 12)) << x.Error();
     ASSERT_TRUE(x.WaitFor([&] { return Logged("selected 4\n"); }, 10000)) << ReadAll(m_log);
-    m_shot = Shot("grip-edit-selected.png");
+    ASSERT_TRUE(x.WaitFor([&] { m_shot = Shot("grip-edit-selected.png"); return OwnHandles(kStart, kEnd); }, 10000))
+        << "the selected line shows its own end handles";
 
     // From the end handle to near (11, 8).
     ASSERT_TRUE(x.Drag(m_window, Column(kEnd.x), Row(kEnd.y), Column(kDropX), Row(kDropY), 1, 12)) << x.Error();
