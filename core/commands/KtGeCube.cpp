@@ -59,7 +59,6 @@ void KtGeCube::SetFace(int face)
 {
     const KtGePoint3d& o = m_corners[kFacePlane[face][0]];
     m_facePlanes[face].set(o, m_corners[kFacePlane[face][1]] - o, m_corners[kFacePlane[face][2]] - o);
-    m_faceCenters[face] = Mid(m_corners[kFaceCentre[face][0]], m_corners[kFaceCentre[face][1]]);
 }
 
 void KtGeCube::Recompute()
@@ -75,6 +74,11 @@ void KtGeCube::Recompute()
     m_axis[1] = KtGe::IsEqualTo(lo.y, hi.y) ? 0 : 1;
     m_axis[2] = KtGe::IsEqualTo(lo.z, hi.z) ? 0 : 1;
     m_dimensions = m_axis[0] + m_axis[1] + m_axis[2];
+    // The centres are those of this box whatever its shape: a plan view
+    // takes the bottom face of a box standing on edge as its front face,
+    // and its edge handles point away from that face's centre.
+    for (int f = 0; f < kFaces; ++f)
+        m_faceCenters[f] = Mid(m_corners[kFaceCentre[f][0]], m_corners[kFaceCentre[f][1]]);
     if (m_dimensions < 2)
         return;
     m_flatFace = kNone;

@@ -256,6 +256,28 @@ TEST_F(KtGeCubeTest, HandlesOfAFlatBoxInAPlanView)
     EXPECT_EQ(cube.RotationGrip(3, about, p, d, r), 0);
 }
 
+TEST_F(KtGeCubeTest, ABoxStandingOnEdgeInAPlanViewTakesItsOwnBottomFace)
+{
+    KtGeCube cube;
+    cube.Set(Box(0, 0, 0, 4, 2, 0), KtGeMatrix3d());
+    cube.UpdateView(&plan);
+    // Then a wall without width along y: seen from above its bottom face is
+    // the segment x = 5, y 0..2, whose middle the edge along y sits on.
+    cube.Set(Box(5, 0, 0, 5, 2, 3), KtGeMatrix3d());
+    cube.UpdateView(&plan);
+    KtGePoint3d p, r;
+    AcGeVector3d d;
+    int side = -1;
+    ASSERT_EQ(cube.EdgeGrip(1, p, d, r, side), 1);
+    EXPECT_TRUE(Near(p, KtGePoint3d(5, 1, 0)));
+    EXPECT_TRUE(Near(r, KtGePoint3d(5, 1, 0))) << "not from the earlier box's face";
+    EXPECT_TRUE(d.isZeroLength());
+    ASSERT_EQ(cube.EdgeGrip(0, p, d, r, side), 1);
+    EXPECT_TRUE(Near(p, KtGePoint3d(5, 0, 0)));
+    EXPECT_TRUE(Near(d, AcGeVector3d(0, -1, 0)));
+    EXPECT_TRUE(Near(r, KtGePoint3d(5, 2, 0)));
+}
+
 TEST_F(KtGeCubeTest, ABoxWithoutWidthTakesItsRotationHandleFromItsHeight)
 {
     KtGeCube cube;
