@@ -5,14 +5,11 @@
 #include "core/app/KtCmdRegistry.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
-#include "core/document/KtDwgHost.h"
 #include "core/draw/KtCmd_PolygonRectangle.h"
 #include "core/draw/KtCmd_Poly.h"
 #include "core/draw/KtPolyControls.h"
 #include "core/draw/MakeAlignedHull.h"
 #include "core/draw/PolylineNormal.h"
-#include "core/entities/KtAutoSelect.h"
-#include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntityAids.h"
@@ -50,15 +47,6 @@ constexpr int kCtlEllipseMajorAngle = 3623;
 
 void Beep() { CAD_MsgDispatchText(CADMSG_BEEP, ""); }
 
-bool ShiftHeld(const KtEvent* event)
-{
-    return (event && (event->GetMouseFlags() & kEvtKeyShift)) || KtGetCmdHost().IsShiftDown();
-}
-
-bool CtrlHeld(const KtEvent* event)
-{
-    return (event && (event->GetMouseFlags() & kEvtKeyCtrl)) || KtGetCmdHost().IsCtrlDown();
-}
 
 bool Finite(const AcGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -157,13 +145,8 @@ KtDbEntity* KtCmd_Ellipse::AddEntity(KtEvent*, unsigned)
         entity->ClearCache();
         if (auto* ellipse = dynamic_cast<KtDbEllipse*>(entity))
             ellipse->setThickness(m_dwg->disExtrude());
-        KtDwgGetHost().SetModified(*m_dwg, true);
-        if (KtDbEntities* entities = m_dwg->Entities())
-            if (KtAutoSelect* autoSelect = entities->GetAutoSelectObject())
-                autoSelect->AddOne(entity);
     }
-    if (KtDbDrawing* host = add.EntityHost())
-        host->SetLastAdded(entity);
+    KtPolyEntityAdded(*m_dwg, add, entity);
     return entity;
 }
 
@@ -248,7 +231,7 @@ void KtCmd_EllipseAxes::Move(KtEvent* event)
         SetMsgPrompt(kIdsEnterPoint);
         return;
     }
-    m_keyFlags[kKeyCtrl] = CtrlHeld(event);
+    m_keyFlags[kKeyCtrl] = KtPolyCtrlHeld(event);
     SetMsgPrompt(m_keyFlags[kKeyCtrl] ? kIdsEnterSlantPoint : kIdsEnterPointCTRLEnterSlantPoint);
     AcGeVector3d major, minor;
     const KtGePoint3d centre(m_rubber.ellipse.center());
@@ -277,7 +260,7 @@ void KtCmd_EllipseAxes::LBUp(KtEvent* event)
     } else if (m_savedCount >= 3) {
         AcGeVector3d major, minor;
         const KtGePoint3d centre(m_rubber.ellipse.center());
-        const bool slant = m_keyFlags[kKeyCtrl] || CtrlHeld(event);
+        const bool slant = m_keyFlags[kKeyCtrl] || KtPolyCtrlHeld(event);
         if (AxesFromPoints(view, centre, m_saves[1].world, m_saves[2].world, slant, major, minor)) {
             SetFullEllipse(centre, major, minor);
             m_calculated = 1;
@@ -307,7 +290,7 @@ int KtCmd_EllipseRectangle::getAxesAndCenter(KtEvent* event, const KtGePoint3d& 
     KtDwg* dwg = event->GetView() ? KtGetCmdHost().DrawingOf(event->GetView()) : nullptr;
     KtGePoint3d corners[4];
     const KtGePoint3d other = event->WorldPoint();
-    if (!MakeAlignedHull(&first, &other, dwg, ShiftHeld(event), corners))
+    if (!MakeAlignedHull(&first, &other, dwg, KtPolyShiftHeld(event), corners))
         return 0;
     const KtGePoint3d m01 = Mid(corners[0], corners[1]), m12 = Mid(corners[1], corners[2]),
                       m23 = Mid(corners[2], corners[3]);
@@ -342,7 +325,7 @@ int KtCmd_EllipseRectangle::SnapVerify(KtEvent* event, KtSnap& snap, unsigned lo
 {
     bool applied = false;
     const KtGePoint3d first = m_savedCount ? m_saves[0].world : KtGePoint3d();
-    const bool ok = KtSquareConstraint(m_dwg, ShiftHeld(event), m_savedCount, first, snap.snapped, applied);
+    const bool ok = KtSquareConstraint(m_dwg, KtPolyShiftHeld(event), m_savedCount, first, snap.snapped, applied);
     m_keyFlags[kKeyShift] = applied;
     return ok ? 1 : 0;
 }

@@ -61,6 +61,28 @@ bool KtPolyStartDragReached(const KtEvent& event, int pressX, int pressY)
     return std::max(dx, dy) >= kPolyStartDragPixels;
 }
 
+bool KtPolyShiftHeld(const KtEvent* event)
+{
+    return (event && (event->GetMouseFlags() & kEvtKeyShift)) || KtGetCmdHost().IsShiftDown();
+}
+
+bool KtPolyCtrlHeld(const KtEvent* event)
+{
+    return (event && (event->GetMouseFlags() & kEvtKeyCtrl)) || KtGetCmdHost().IsCtrlDown();
+}
+
+void KtPolyEntityAdded(KtDwg& dwg, KtDwgAddDrawing& add, KtDbEntity* entity)
+{
+    if (entity) {
+        KtDwgGetHost().SetModified(dwg, true);
+        if (KtDbEntities* entities = dwg.Entities())
+            if (KtAutoSelect* autoSelect = entities->GetAutoSelectObject())
+                autoSelect->AddOne(entity);
+    }
+    if (KtDbDrawing* host = add.EntityHost())
+        host->SetLastAdded(entity);
+}
+
 void KtRestartShape(KtCmd& command)
 {
     command.Restart();
@@ -119,13 +141,8 @@ KtDbEntity* KtCmd_Poly::AddEntity(KtEvent* event, unsigned)
         entity->setNormal(PolylineNormal(event ? event->GetView() : m_view, m_rubber.poly));
         if (auto* poly = dynamic_cast<KtDbPoly*>(entity))
             poly->setThickness(m_dwg->disExtrude());
-        KtDwgGetHost().SetModified(*m_dwg, true);
-        if (KtDbEntities* entities = m_dwg->Entities())
-            if (KtAutoSelect* autoSelect = entities->GetAutoSelectObject())
-                autoSelect->AddOne(entity);
     }
-    if (KtDbDrawing* host = add.EntityHost())
-        host->SetLastAdded(entity);
+    KtPolyEntityAdded(*m_dwg, add, entity);
     return entity;
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/commands/KtCmd.h"
 
+class KtDwgAddDrawing;
 class KtProperty;
 
 // The application's work buffers the polylines use.
@@ -44,6 +45,16 @@ unsigned KtPolyBufferVertices(int pointsBuffer, int verticesBuffer);
 inline constexpr long kPolyStartDragPixels = 5;
 // Whether event lies kPolyStartDragPixels or more from the press (x, y).
 bool KtPolyStartDragReached(const KtEvent& event, int pressX, int pressY);
+
+// The shape commands' modifier keys: held when the event says so or the
+// command host reports the key down.
+bool KtPolyShiftHeld(const KtEvent* event);
+bool KtPolyCtrlHeld(const KtEvent* event);
+
+// What follows a shape command's add through add: with an entity added the
+// drawing is marked changed and the entity joins the automatic selection;
+// either way the entity host remembers entity (null: none) as the last added.
+void KtPolyEntityAdded(KtDwg& dwg, KtDwgAddDrawing& add, KtDbEntity* entity);
 
 // Restarts command for its next shape once one is added: the command
 // base's Restart, and a new Start where the command's style leaves the

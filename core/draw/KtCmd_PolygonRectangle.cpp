@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
 #include "core/draw/KtPolyControls.h"
 #include "core/draw/MakeAlignedHull.h"
@@ -30,15 +29,6 @@ constexpr int kKeyCtrl = 1;
 
 void Beep() { CAD_MsgDispatchText(CADMSG_BEEP, ""); }
 
-bool ShiftHeld(const KtEvent* event)
-{
-    return (event && (event->GetMouseFlags() & kEvtKeyShift)) || KtGetCmdHost().IsShiftDown();
-}
-
-bool CtrlHeld(const KtEvent* event)
-{
-    return (event && (event->GetMouseFlags() & kEvtKeyCtrl)) || KtGetCmdHost().IsCtrlDown();
-}
 
 } // namespace
 
@@ -91,7 +81,7 @@ int KtCmd_PolygonRectangle::SnapVerify(KtEvent* event, KtSnap& snap, unsigned lo
 {
     bool applied = false;
     const KtGePoint3d first = m_savedCount ? m_saves[0].world : KtGePoint3d();
-    const bool ok = KtSquareConstraint(m_dwg, ShiftHeld(event), m_savedCount, first, snap.snapped, applied);
+    const bool ok = KtSquareConstraint(m_dwg, KtPolyShiftHeld(event), m_savedCount, first, snap.snapped, applied);
     m_keyFlags[kKeyShift] = applied;
     return ok ? 1 : 0;
 }
@@ -106,7 +96,7 @@ bool KtCmd_PolygonRectangle::BuildOutline(const KtGePoint3d& other)
     for (int i = 0; i < 4; ++i)
         poly.m_vertices[i] = KtGeVertex(width);
     const KtGePoint3d first = m_saves[0].world;
-    if (!MakeAlignedHull(&first, &other, m_dwg, m_keyFlags[kKeyShift] || ShiftHeld(nullptr), poly.m_points))
+    if (!MakeAlignedHull(&first, &other, m_dwg, m_keyFlags[kKeyShift] || KtPolyShiftHeld(nullptr), poly.m_points))
         return false;
     poly.m_count = 4;
     return true;
@@ -217,7 +207,7 @@ void KtCmd_PolygonRotatedRectangle::Move(KtEvent* event)
     KtView* view = event->GetView();
     const KtGePoint3d pointer = event->WorldPoint();
     if (m_savedCount == 2) {
-        m_keyFlags[kKeyCtrl] = CtrlHeld(event);
+        m_keyFlags[kKeyCtrl] = KtPolyCtrlHeld(event);
         SetMsgPrompt(m_keyFlags[kKeyCtrl] ? kIdsEnterSlantPoint : kIdsEnterPointCTRLEnterSlantPoint);
     } else {
         SetMsgPrompt(kIdsEnterPoint);
@@ -258,7 +248,7 @@ void KtCmd_PolygonRotatedRectangle::LBUp(KtEvent* event)
     }
     if (m_savedCount < 3)
         return;
-    const bool slant = m_keyFlags[kKeyCtrl] || CtrlHeld(event);
+    const bool slant = m_keyFlags[kKeyCtrl] || KtPolyCtrlHeld(event);
     if (poly.m_points && poly.m_vertices && KtPolyBufferVertices(kPolyBufShapePoints, kPolyBufShapeVertices) >= 4
         && MakeRotated(m_saves[0].world, m_saves[1].world, m_saves[2].world, slant, poly.m_points)) {
         poly.m_flags |= KtGePoly::kClosed;

@@ -9,6 +9,8 @@
 #include "core/draw/tests/KtDrawTestSupport.h"
 #include "core/draw/KtCmd_Ellipse.h"
 #include "core/draw/MakeAlignedHull.h"
+#include "core/entities/KtAutoSelect.h"
+#include "core/entities/KtDbEntities.h"
 #include "core/polys/KtDbPoly.h"
 #include "resources/kt2/Kt2CommandIds.h"
 
@@ -234,6 +236,24 @@ TEST_F(KtCmdRectangleTest, ADragOfFivePixelsFromThePressEntersTheFirstCorner)
             }
         }
     }
+}
+
+TEST_F(KtCmdRectangleTest, EachNewShapeAloneBecomesTheAutomaticSelection)
+{
+    dwg->SetAlignToGrid(0);
+    ASSERT_NE(dwg->Entities(), nullptr);
+    KtAutoSelect* autoSelect = dwg->Entities()->GetAutoSelectObject();
+    ASSERT_NE(autoSelect, nullptr);
+    auto rectangle = Begin<KtCmd_PolygonRectangle>(kCmdPolygonRectangle);
+    LeftClick(*rectangle, 0, 0);
+    LeftClick(*rectangle, 4, 3);
+    ASSERT_EQ(Entities().size(), 1u);
+    EXPECT_EQ(autoSelect->Members(), std::vector<KtDbEntity*>{Entities()[0]});
+    auto ellipse = Begin<KtCmd_EllipseRectangle>(kCmdEllipseRectangle);
+    LeftClick(*ellipse, 10, 10);
+    LeftClick(*ellipse, 14, 12);
+    ASSERT_EQ(Entities().size(), 2u);
+    EXPECT_EQ(autoSelect->Members(), std::vector<KtDbEntity*>{Entities()[1]});
 }
 
 TEST_F(KtCmdRectangleTest, RotatedRectangleRefusesARepeatedPoint)
