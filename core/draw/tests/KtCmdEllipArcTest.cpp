@@ -57,8 +57,7 @@ TEST_F(KtCmdEllipArcTest, ArcByBoxRefusesAFlatBoxAndKeepsTheFirstCorner)
     EXPECT_EQ(Beeps(), 1u);
     LeftClick(*cmd, 4, 2); // the box: centre (2,1), radii 2 and 1
     LeftClick(*cmd, 2, 3); // start: a quarter turn
-    MoveTo(*cmd, 0, 1);    // end: half a turn
-    LeftClick(*cmd, 0, 1);
+    MoveAndClick(*cmd, 0, 1); // end: half a turn
     KtDbEllipse* e = Only();
     ASSERT_NE(e, nullptr);
     EXPECT_NEAR(e->center().x, 2, 1e-9);

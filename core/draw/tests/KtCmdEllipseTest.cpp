@@ -51,8 +51,7 @@ TEST_F(KtCmdEllipseTest, AxesCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(dwg->Create());
-        dwg->UndoClear();
+        ASSERT_TRUE(FreshDrawing());
         host.ctrl = c.ctrl;
         auto cmd = Begin<KtCmd_EllipseAxes>(kCmdEllipseAxes);
         if (c.ctrl) {
@@ -62,8 +61,7 @@ TEST_F(KtCmdEllipseTest, AxesCases)
             LeftClick(*cmd, 0, 0);
             LeftClick(*cmd, 4, 0);
         }
-        MoveTo(*cmd, c.third.x, c.third.y);
-        LeftClick(*cmd, c.third.x, c.third.y);
+        MoveAndClick(*cmd, c.third.x, c.third.y);
         if (c.major == 0) {
             EXPECT_TRUE(Entities().empty());
             EXPECT_EQ(cmd->NumPointsEntered(), 2u);
@@ -89,8 +87,7 @@ TEST_F(KtCmdEllipseTest, SlantGivesTheConjugateEllipse)
     auto cmd = Begin<KtCmd_EllipseAxes>(kCmdEllipseAxes);
     LeftClick(*cmd, 0, 0);
     LeftClick(*cmd, 2, 0); // centre (1,0), u = (1,0)
-    MoveTo(*cmd, 2, 1);
-    LeftClick(*cmd, 2, 1); // w = (1,1)
+    MoveAndClick(*cmd, 2, 1); // w = (1,1)
     KtDbEllipse* e = Only();
     ASSERT_NE(e, nullptr);
     const double phi = (1 + std::sqrt(5.0)) / 2;
@@ -121,16 +118,13 @@ TEST_F(KtCmdEllipseTest, BoxCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(dwg->Create());
-        dwg->UndoClear();
-        dwg->SetAlignToGrid(c.gridType >= 0);
-        dwg->SetGridType(c.gridType >= 0 ? c.gridType : 0);
+        ASSERT_TRUE(FreshDrawing());
+        UseGrid(c.gridType);
         host.shift = c.shift;
         m_out.sounds.clear();
         auto cmd = Begin<KtCmd_EllipseRectangle>(kCmdEllipseRectangle);
         LeftClick(*cmd, c.a.x, c.a.y);
-        MoveTo(*cmd, c.b.x, c.b.y);
-        LeftClick(*cmd, c.b.x, c.b.y);
+        MoveAndClick(*cmd, c.b.x, c.b.y);
         if (c.through.empty()) {
             EXPECT_TRUE(Entities().empty());
             EXPECT_EQ(cmd->NumPointsEntered(), 1u); // the first corner stays
@@ -161,8 +155,7 @@ TEST_F(KtCmdEllipseTest, PointsNoNumberOrHugeAddNoEllipseThatIsNoNumber)
     for (const Case& c : cases) {
         for (int box = 0; box < 2; ++box) {
             SCOPED_TRACE(std::string(c.name) + (box ? ", box" : ", axes"));
-            ASSERT_TRUE(dwg->Create());
-            dwg->UndoClear();
+            ASSERT_TRUE(FreshDrawing());
             dwg->SetAlignToGrid(0);
             std::unique_ptr<KtCmd> cmd;
             if (box)
@@ -170,8 +163,7 @@ TEST_F(KtCmdEllipseTest, PointsNoNumberOrHugeAddNoEllipseThatIsNoNumber)
             else
                 cmd = Begin<KtCmd_EllipseAxes>(kCmdEllipseAxes);
             for (const KtGePoint3d& p : c.clicks) {
-                MoveTo(*cmd, p.x, p.y);
-                LeftClick(*cmd, p.x, p.y);
+                MoveAndClick(*cmd, p.x, p.y);
             }
             for (KtDbEntity* entity : Entities()) {
                 auto* e = dynamic_cast<KtDbEllipse*>(entity);
@@ -190,8 +182,7 @@ TEST_F(KtCmdEllipseTest, AnUnknownGridKindGivesNoBox)
     dwg->SetGridType(99);
     auto cmd = Begin<KtCmd_EllipseRectangle>(kCmdEllipseRectangle);
     LeftClick(*cmd, 0, 0);
-    MoveTo(*cmd, 4, 2);
-    LeftClick(*cmd, 4, 2);
+    MoveAndClick(*cmd, 4, 2);
     EXPECT_TRUE(Entities().empty());
     EXPECT_EQ(cmd->NumPointsEntered(), 1u);
     EXPECT_EQ(Beeps(), 1u);

@@ -67,8 +67,7 @@ TEST_F(KtCmdPolyTest, StepsOfOneTwoAndEscape)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(dwg->Create());
-        dwg->UndoClear();
+        ASSERT_TRUE(FreshDrawing());
         auto cmd = Begin<KtTestPolyCmd>(kCmdPolylineSingle);
         for (const KtGePoint3d& p : c.clicks)
             LeftClick(*cmd, p.x, p.y);

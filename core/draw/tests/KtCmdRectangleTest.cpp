@@ -70,16 +70,13 @@ TEST_F(KtCmdRectangleTest, RectangleCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(dwg->Create());
-        dwg->UndoClear();
-        dwg->SetAlignToGrid(c.gridType >= 0);
-        dwg->SetGridType(c.gridType >= 0 ? c.gridType : 0);
+        ASSERT_TRUE(FreshDrawing());
+        UseGrid(c.gridType);
         host.shift = c.shift;
         m_out.sounds.clear();
         auto cmd = Begin<KtCmd_PolygonRectangle>(kCmdPolygonRectangle);
         LeftClick(*cmd, c.a.x, c.a.y);
-        MoveTo(*cmd, c.b.x, c.b.y);
-        LeftClick(*cmd, c.b.x, c.b.y);
+        MoveAndClick(*cmd, c.b.x, c.b.y);
         if (c.corners.empty()) {
             EXPECT_TRUE(Entities().empty());
             EXPECT_EQ(cmd->NumPointsEntered(), 1u); // the first corner stays
@@ -171,14 +168,12 @@ TEST_F(KtCmdRectangleTest, RotatedRectangleCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(dwg->Create());
-        dwg->UndoClear();
+        ASSERT_TRUE(FreshDrawing());
         host.ctrl = c.ctrl;
         auto cmd = Begin<KtCmd_PolygonRotatedRectangle>(kCmdPolygonRotatedRectangle);
         LeftClick(*cmd, 0, 0);
         LeftClick(*cmd, 4, 0);
-        MoveTo(*cmd, c.p2.x, c.p2.y);
-        LeftClick(*cmd, c.p2.x, c.p2.y);
+        MoveAndClick(*cmd, c.p2.x, c.p2.y);
         if (c.corners.empty()) {
             EXPECT_TRUE(Entities().empty());
             EXPECT_EQ(cmd->NumPointsEntered(), 2u);
@@ -200,8 +195,7 @@ TEST_F(KtCmdRectangleTest, AWideRotatedRectangleTakesNoBulgeLeftInTheSharedBuffe
     auto cmd = Begin<KtCmd_PolygonRotatedRectangle>(kCmdPolygonRotatedRectangle);
     LeftClick(*cmd, 0, 0);
     LeftClick(*cmd, 4, 0);
-    MoveTo(*cmd, 1, 2);
-    LeftClick(*cmd, 1, 2);
+    MoveAndClick(*cmd, 1, 2);
     ExpectOnly({{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}});
     auto* poly = dynamic_cast<KtDbPoly*>(Entities()[0]);
     ASSERT_NE(poly, nullptr);

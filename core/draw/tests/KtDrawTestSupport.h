@@ -93,8 +93,7 @@ protected:
         KtCmdTest::SetUp();
         m_tables = KtTablesInitTables();
         dwg = std::make_unique<KtDwg>();
-        ASSERT_TRUE(dwg->Create());
-        dwg->UndoClear();
+        ASSERT_TRUE(FreshDrawing());
         host.drawing = dwg.get();
         SetMaxVertices(4096);
         m_beforeAids = KtSetEntityAidsHost(&aids);
@@ -107,6 +106,22 @@ protected:
         dwg.reset();
         m_tables.reset();
         KtCmdTest::TearDown();
+    }
+    // The drawing made anew for the next case, without undo steps; false
+    // when it cannot be made.
+    [[nodiscard]] bool FreshDrawing()
+    {
+        if (!dwg->Create())
+            return false;
+        dwg->UndoClear();
+        return true;
+    }
+    // A case's grid: points align to the grid of gridType, or to none when
+    // gridType is negative.
+    void UseGrid(int gridType)
+    {
+        dwg->SetAlignToGrid(gridType >= 0);
+        dwg->SetGridType(gridType >= 0 ? gridType : 0);
     }
     void SetMaxVertices(int32_t count)
     {
@@ -142,6 +157,12 @@ protected:
     {
         KtEvent event = Click(x, y);
         cmd.Move(&event);
+    }
+    // The pointer moved to (x, y), then clicked there.
+    void MoveAndClick(KtCmd& cmd, double x, double y)
+    {
+        MoveTo(cmd, x, y);
+        LeftClick(cmd, x, y);
     }
     // The left button pressed at (2, 3), screen pixel (100, 100), and
     // dragged by dx, dy pixels without leaving the world point.
