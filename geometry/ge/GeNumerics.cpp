@@ -90,12 +90,13 @@ void carlsonRFRD(double x, double y, double z, double& rf, double& rd)
         * inv / std::sqrt(aveD);
 }
 
-double ellipticE(double m)
+namespace {
+
+// The arithmetic-geometric mean of 1 and y: adds 2^(n-1) c_n^2 of every
+// step to sum and answers the last x + y, twice the mean.
+double agmTwiceMean(double y, double& sum)
 {
-    if (m >= 1.0)
-        return 1.0;
-    // E(m) = pi / (2 M) (1 - sum 2^(n-1) c_n^2), M the mean of 1 and sqrt(1 - m).
-    double x = 1.0, y = std::sqrt(1.0 - m), sum = m / 2, pow = 0.5;
+    double x = 1.0, pow = 0.5;
     for (int i = 0; i < 64; ++i) {
         double c = (x - y) / 2;
         pow *= 2;
@@ -110,7 +111,19 @@ double ellipticE(double m)
         if (!(c > 1e-9 * x))
             break;
     }
-    return kPi / (x + y) * (1.0 - sum);
+    return x + y;
+}
+
+} // namespace
+
+double ellipticE(double m)
+{
+    if (m >= 1.0)
+        return 1.0;
+    // E(m) = pi / (2 M) (1 - sum 2^(n-1) c_n^2), M the mean of 1 and sqrt(1 - m).
+    double sum = m / 2;
+    const double twiceMean = agmTwiceMean(std::sqrt(1.0 - m), sum);
+    return kPi / twiceMean * (1.0 - sum);
 }
 
 double ellipticE(double phi, double m)
@@ -222,22 +235,9 @@ double ellipsePerimeter(double a, double b)
     // ratio of the radii (so that no square of a huge radius overflows); the
     // mean converges quadratically, a handful of steps reach rounding.
     double ratio = small / big;
-    double x = 1.0, y = ratio, sum = (1.0 - ratio) * (1.0 + ratio) / 2, pow = 0.5;
-    for (int i = 0; i < 64; ++i) {
-        double c = (x - y) / 2;
-        pow *= 2;
-        sum += pow * c * c;
-        double nx = (x + y) / 2;
-        y = std::sqrt(x * y);
-        x = nx;
-        // The next difference is about c^2 / 4x: past this step every term
-        // left is below rounding. (Waiting for x == y instead never ends
-        // when the two settle one unit apart, and the growing weights then
-        // add that unit's square back many times over.)
-        if (!(c > 1e-9 * x))
-            break;
-    }
-    return 2.0 * kTwoPi / (x + y) * (1.0 - sum) * big;
+    double sum = (1.0 - ratio) * (1.0 + ratio) / 2;
+    const double twiceMean = agmTwiceMean(ratio, sum);
+    return 2.0 * kTwoPi / twiceMean * (1.0 - sum) * big;
 }
 
 double ellipseArcLength(double a, double b, double t0, double t1)
