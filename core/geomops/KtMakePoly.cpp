@@ -104,6 +104,20 @@ void biarc(V2 p0, V2 tan0, V2 p1, V2 tan1, V2& joint, double& b1, double& b2)
     b2 = halfAngleTan(cross(h, tan1), dot(tan1, h));
 }
 
+// A free-standing poly of the header with the property, through poly;
+// false, nothing left behind, when the emitter refuses it.
+bool newFreePoly(KtPolyEmitter& emitter, const KtGePoly& header, const KtProperty& property, KtDbEntity*& poly)
+{
+    if (emitter.NewPoly(header, poly) != KT_STATUS_OK) {
+        if (poly)
+            emitter.DeletePoly(poly);
+        poly = nullptr;
+        return false;
+    }
+    emitter.SetProperty(poly, property);
+    return true;
+}
+
 } // namespace
 
 KtMakePoly::KtMakePoly(int growBy) : m_growBy(growBy > 0 ? growBy : 32), m_limit(readLimit()) {}
@@ -379,13 +393,8 @@ KtDbEntity* KtMakePoly::overflow()
         if (KtStatusFlags(status) & CADMSG_ERROR)
             return nullptr;
     } else {
-        KtStatus status = emitter.NewPoly(m_header, poly);
-        if (status != KT_STATUS_OK) {
-            if (poly)
-                emitter.DeletePoly(poly);
+        if (!newFreePoly(emitter, m_header, m_property, poly))
             return nullptr;
-        }
-        emitter.SetProperty(poly, m_property);
     }
     const KtGePoint3d last = m_points[m_points.GetSize() - 1];
     const KtGeVertex lastVertex = m_vertices[m_vertices.GetSize() - 1];
@@ -416,13 +425,8 @@ KtDbEntity* KtMakePoly::close()
     if (m_drawing) {
         emitter.EntAddPoly(m_drawing, m_header, m_property, poly);
     } else {
-        KtStatus status = emitter.NewPoly(m_header, poly);
-        if (status != KT_STATUS_OK) {
-            if (poly)
-                emitter.DeletePoly(poly);
+        if (!newFreePoly(emitter, m_header, m_property, poly))
             return nullptr;
-        }
-        emitter.SetProperty(poly, m_property);
     }
     finishPoly(poly);
     return poly;
