@@ -13,6 +13,7 @@
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbList.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/polys/tests/KtPolysDwgFixture.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "geometry/ge/AcGeLinear.h"
@@ -23,26 +24,7 @@
 
 namespace {
 
-class CAD_EntAddDwg : public KtUtilTest {
-protected:
-    void SetUp() override
-    {
-        KtUtilTest::SetUp();
-        m_tables = KtTablesInitTables();
-        m_dwg = std::make_unique<KtDwg>();
-        ASSERT_TRUE(m_dwg->Create());
-        m_dwg->UndoClear();
-    }
-    void TearDown() override
-    {
-        m_dwg.reset();
-        m_tables.reset();
-        KtUtilTest::TearDown();
-    }
-
-    std::unique_ptr<KtTables> m_tables;
-    std::unique_ptr<KtDwg> m_dwg;
-};
+class CAD_EntAddDwg : public KtPolysDwgTest {};
 
 TEST_F(CAD_EntAddDwg, LineGoesToTheMainListAsOneUndoStep)
 {

@@ -25,6 +25,7 @@
 #include "core/entities/KtSet.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/polys/KtDwgAddDrawing.h"
+#include "core/polys/tests/KtPolysDwgFixture.h"
 #include "core/stream/KtFileException.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
@@ -237,23 +238,8 @@ TEST(KtPolyServices, AThickLineFlattensToTheEdgesOfItsQuad)
 
 // ---- Extrusions in a real drawing ---------------------------------------------------------------
 
-class KtPolyServicesDwg : public KtUtilTest {
+class KtPolyServicesDwg : public KtPolysDwgTest {
 protected:
-    void SetUp() override
-    {
-        KtUtilTest::SetUp();
-        m_tables = KtTablesInitTables();
-        m_dwg = std::make_unique<KtDwg>();
-        ASSERT_TRUE(m_dwg->Create());
-        m_dwg->UndoClear();
-    }
-    void TearDown() override
-    {
-        m_dwg.reset();
-        m_tables.reset();
-        KtUtilTest::TearDown();
-    }
-
     KtDbList& Main() { return *m_dwg->GetListMain(); }
 
     // The closed four-point record of a poly entity.
@@ -269,9 +255,6 @@ protected:
         EXPECT_TRUE(poly->normal().isEqualTo(AcGeVector3d::kZAxis));
         return std::vector<KtGePoint3d>(poly->Points(), poly->Points() + poly->VertexCount());
     }
-
-    std::unique_ptr<KtTables> m_tables;
-    std::unique_ptr<KtDwg> m_dwg;
 };
 
 // A line extruded by a matrix gains one face in its drawing: start, start
