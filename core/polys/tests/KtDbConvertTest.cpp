@@ -22,6 +22,7 @@
 #include "core/settings/KtIniTable.h"
 #include "core/polys/CAD_Convert.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/polys/tests/KtPolyTestRecord.h"
 #include "core/polys/KtDbPolyConvert.h"
 #include "geometry/ge/AcGeLinear.h"
 #include "geometry/primitives/KtGePoly.h"
@@ -51,18 +52,6 @@ void ExpectPoint(const KtGePoint3d& p, double x, double y, double z = 0.0)
     EXPECT_NEAR(p.x, x, kTol);
     EXPECT_NEAR(p.y, y, kTol);
     EXPECT_NEAR(p.z, z, kTol);
-}
-
-KtStatus SetFrom(KtDbPoly& poly, std::vector<KtGePoint3d> points, std::uint32_t flags,
-    std::vector<KtGeVertex>* vertices = nullptr, double width = 0.0)
-{
-    KtGePoly header;
-    header.m_flags = flags | (vertices ? KtGePoly::kHasVertexData : 0u);
-    header.m_count = static_cast<std::uint32_t>(points.size());
-    header.m_points = points.data();
-    header.m_vertices = vertices ? vertices->data() : nullptr;
-    header.m_width = width;
-    return poly.SetPOLY(header);
 }
 
 class KtDbConvertTest : public KtUtilTest {};
@@ -360,7 +349,7 @@ TEST_F(KtDbConvertTest, PolyToLinesAndArcs)
     std::vector<KtGeVertex> v{KtGeVertex(-1.0, 0u), KtGeVertex(), KtGeVertex(), KtGeVertex(0.0, KtGeVertex::kHidden),
                               KtGeVertex()};
     KtDbPoly poly;
-    ASSERT_EQ(SetFrom(poly, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {2, 2, 0}, {0, 2, 0}}, KtGePoly::kClosed, &v),
+    ASSERT_EQ(SetFrom(poly, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {2, 2, 0}, {0, 2, 0}}, KtGePoly::kClosed, v),
         KT_STATUS_OK);
     poly.SetPattern(1, 4);
     poly.SetLayer(3);
@@ -449,7 +438,7 @@ TEST_F(KtDbConvertTest, PolyIdsAndCurves)
 TEST_F(KtDbConvertTest, CurvePointsToAWidePlainPoly)
 {
     KtDbPoly curve;
-    ASSERT_EQ(SetFrom(curve, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, KtGePoly::kFittedCurve, nullptr, 2.0), KT_STATUS_OK);
+    ASSERT_EQ(SetFrom(curve, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, KtGePoly::kFittedCurve, {}, 2.0), KT_STATUS_OK);
     curve.SetPattern(1, 6);
     const std::vector<KtGePoint3d> points{{0, 0, 0}, {0.5, 0.7, 0}, {1, 1, 0}, {1.5, 0.7, 0}, {2, 0, 0}};
     Result out(KtConvertCurvePoints(curve, points, &KtDbPoly::GetThisClass()));

@@ -20,6 +20,7 @@
 #include "core/entities/KtStretch.h"
 #include "core/polys/CAD_Flatten.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/polys/tests/KtPolyTestRecord.h"
 #include "core/render/KtView.h"
 #include "geometry/ge/AcGeCircArc.h"
 #include "geometry/ge/AcGeEllipArc.h"
@@ -80,18 +81,6 @@ public:
 private:
     KtCurveServices* m_before;
 };
-
-KtStatus SetFrom(KtDbPoly& poly, std::vector<KtGePoint3d> points, std::uint32_t flags,
-                 std::vector<KtGeVertex> vertices = {}, double width = 0.0)
-{
-    KtGePoly header;
-    header.m_flags = flags | (vertices.empty() ? 0u : KtGePoly::kHasVertexData);
-    header.m_count = static_cast<std::uint32_t>(points.size());
-    header.m_points = points.empty() ? nullptr : points.data();
-    header.m_vertices = vertices.empty() ? nullptr : vertices.data();
-    header.m_width = width;
-    return poly.SetPOLY(header);
-}
 
 KtGeVertex Bulge(double b, std::uint32_t flags = 0)
 {

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "core/entities/KtDbList.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/polys/tests/KtPolyTestRecord.h"
 #include "core/stream/KtFileException.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
@@ -71,14 +73,8 @@ protected:
 std::unique_ptr<KtDbPoly> MakePoly(std::vector<KtGePoint3d> points, std::uint32_t flags,
                                    std::vector<KtGeVertex> vertices = {}, double width = 0.0)
 {
-    KtGePoly header;
-    header.m_flags = flags | (vertices.empty() ? 0u : KtGePoly::kHasVertexData);
-    header.m_count = static_cast<std::uint32_t>(points.size());
-    header.m_points = points.data();
-    header.m_vertices = vertices.empty() ? nullptr : vertices.data();
-    header.m_width = width;
     auto poly = std::make_unique<KtDbPoly>();
-    EXPECT_EQ(poly->SetPOLY(header), KT_STATUS_OK);
+    EXPECT_EQ(SetFrom(*poly, std::move(points), flags, std::move(vertices), width), KT_STATUS_OK);
     return poly;
 }
 

@@ -8,22 +8,11 @@
 
 #include "core/polys/CAD_PolyArea.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/polys/tests/KtPolyTestRecord.h"
 #include "geometry/poly/KtGePolygon.h"
 #include "geometry/primitives/KtGePoly.h"
 
 namespace {
-
-KtStatus SetFrom(KtDbPoly& poly, std::vector<KtGePoint3d>& points, std::uint32_t flags,
-                 std::vector<KtGeVertex>* vertices = nullptr, double width = 0.0)
-{
-    KtGePoly header;
-    header.m_flags = flags | (vertices ? KtGePoly::kHasVertexData : 0u);
-    header.m_count = static_cast<std::uint32_t>(points.size());
-    header.m_points = points.data();
-    header.m_vertices = vertices ? vertices->data() : nullptr;
-    header.m_width = width;
-    return poly.SetPOLY(header);
-}
 
 TEST(KtDbPolyTypes, PolyTypeFollowsTheFirstMatchingTest)
 {
@@ -115,7 +104,7 @@ TEST(KtDbPolyModel, VertexDataIsKeptOnlyWhenItCarriesSomething)
         std::vector<KtGePoint3d> pts{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
         std::vector<KtGeVertex> v{KtGeVertex(), c.middle, KtGeVertex()};
         KtDbPoly poly;
-        ASSERT_EQ(SetFrom(poly, pts, 0, &v), KT_STATUS_OK);
+        ASSERT_EQ(SetFrom(poly, pts, 0, v), KT_STATUS_OK);
         EXPECT_EQ(poly.HasVertexData(), c.kept) << c.what;
         EXPECT_EQ((poly.PolyFlags() & KtDbPoly::kHasVertexData) != 0, c.kept) << c.what;
         KtGePoint3d* points = nullptr;
@@ -132,7 +121,7 @@ TEST(KtDbPolyModel, FirstVertexNeverKeepsTheLoopHeader)
     v[0].flags = KtGeVertex::kLoopHeader;
     v[3].flags = KtGeVertex::kLoopHeader;
     KtDbPoly poly;
-    SetFrom(poly, pts, KtDbPoly::kClosed, &v);
+    SetFrom(poly, pts, KtDbPoly::kClosed, v);
     ASSERT_TRUE(poly.HasVertexData());
     EXPECT_EQ(poly.Vertices()[0].flags, 0u);
     EXPECT_EQ(poly.NumberHoles(), 1);
@@ -153,7 +142,7 @@ TEST(KtDbPolyModel, ArraysAlwaysMatchTheCount)
     std::vector<KtGePoint3d> pts{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
     std::vector<KtGeVertex> v{KtGeVertex(0.0, 0.0, 0.5, 0), KtGeVertex(), KtGeVertex()};
     KtDbPoly poly;
-    SetFrom(poly, pts, 0, &v);
+    SetFrom(poly, pts, 0, v);
     ASSERT_TRUE(poly.HasVertexData());
 
     // A header without points and with another count keeps the points and
@@ -181,7 +170,7 @@ TEST(KtDbPolyModel, GetPolyCopiesIntoTheCallersBuffers)
 {
     std::vector<KtGePoint3d> pts{{0, 0, 0}, {3, 0, 0}, {3, 2, 0}};
     KtDbPoly poly;
-    SetFrom(poly, pts, KtDbPoly::kClosed, nullptr, 0.75);
+    SetFrom(poly, pts, KtDbPoly::kClosed, {}, 0.75);
     poly.setNormal(AcGeVector3d(0, 0, -1));
     std::vector<KtGePoint3d> outPoints(3);
     std::vector<KtGeVertex> outVertices(3, KtGeVertex(1.0, 1.0, 1.0, 7));
@@ -240,7 +229,7 @@ TEST(KtDbPolyModel, ClockwiseFollowsTheSignOfTheArea)
         std::vector<KtGeVertex> v;
         for (double b : c.bulges)
             v.emplace_back(0.0, 0.0, b, 0);
-        SetFrom(poly, c.points, c.flags, c.bulges.empty() ? nullptr : &v);
+        SetFrom(poly, c.points, c.flags, v);
         EXPECT_EQ(poly.isClockwise(), c.clockwise) << c.what;
     }
 }
@@ -255,13 +244,13 @@ TEST(KtDbPolyModel, HoleLoopsCloseOnTheirOwnStart)
     std::vector<KtGeVertex> v(8);
     v[4].flags = KtGeVertex::kLoopHeader;
     KtDbPoly poly;
-    SetFrom(poly, pts, KtDbPoly::kClosed, &v);
+    SetFrom(poly, pts, KtDbPoly::kClosed, v);
     EXPECT_FALSE(poly.isClockwise());
     // The outer square clockwise, the hole now counter-clockwise: -7.
     std::vector<KtGePoint3d> flipped{{0, 0, 0},   {0, 4, 0},   {4, 4, 0},   {4, 0, 0},
                                      {0.5, 0.5, 0}, {3.5, 0.5, 0}, {3.5, 3.5, 0}, {0.5, 3.5, 0}};
     KtDbPoly other;
-    SetFrom(other, flipped, KtDbPoly::kClosed, &v);
+    SetFrom(other, flipped, KtDbPoly::kClosed, v);
     EXPECT_TRUE(other.isClockwise());
 }
 
@@ -272,7 +261,7 @@ TEST(KtDbPolyModel, EdgesAndWidthsOfTheVertexRecords)
     v[1].bulge = 0.5;
     v[3].flags = KtGeVertex::kLoopHeader;
     KtDbPoly poly;
-    SetFrom(poly, pts, KtDbPoly::kClosed, &v);
+    SetFrom(poly, pts, KtDbPoly::kClosed, v);
     poly.HideHoleEdges();
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(poly.Vertices()[i].isHidden(), i >= 3) << i;
@@ -324,7 +313,7 @@ TEST(KtDbPolyModel, CopiesOwnTheirArrays)
     std::vector<KtGePoint3d> pts{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
     std::vector<KtGeVertex> v{KtGeVertex(0.0, 0.0, 0.5, 0), KtGeVertex(), KtGeVertex()};
     KtDbPoly poly;
-    SetFrom(poly, pts, KtDbPoly::kClosed | KtDbPoly::kCacheMark, &v, 0.2);
+    SetFrom(poly, pts, KtDbPoly::kClosed | KtDbPoly::kCacheMark, v, 0.2);
     poly.setThickness(1.5);
     poly.setCurrentSeg(1);
     std::unique_ptr<KtDbEntity> copy = poly.Copy();

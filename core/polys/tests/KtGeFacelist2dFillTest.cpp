@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "core/polys/KtDbPoly.h"
+#include "core/polys/tests/KtPolyTestRecord.h"
 #include "core/polys/KtGeFacelist2d.h"
 #include "geometry/primitives/KtGeAngle.h"
 #include "geometry/primitives/KtGePoly.h"
@@ -15,13 +17,7 @@ namespace {
 void SetPoly(KtDbPoly& poly, std::vector<KtGePoint3d> points, std::uint32_t flags, double width,
              std::vector<KtGeVertex> vertices = {})
 {
-    KtGePoly header;
-    header.m_flags = flags | (vertices.empty() ? 0u : KtGePoly::kHasVertexData);
-    header.m_count = static_cast<std::uint32_t>(points.size());
-    header.m_points = points.data();
-    header.m_vertices = vertices.empty() ? nullptr : vertices.data();
-    header.m_width = width;
-    ASSERT_EQ(poly.SetPOLY(header), KT_STATUS_OK);
+    ASSERT_EQ(SetFrom(poly, std::move(points), flags, std::move(vertices), width), KT_STATUS_OK);
 }
 
 // The shoelace area of the fill's loops (straight pieces only).
