@@ -9,12 +9,12 @@
 #include "geometry/ge/AcGeCircArc.h"
 #include "geometry/primitives/KtGe.h"
 #include "geometry/primitives/KtGeBox.h"
+#include "geometry/poly/KtGeBulgeArc.h"
 #include "geometry/poly/KtGePolyIndex.h"
 #include "geometry/poly/KtGePolyTol.h"
 #include "geometry/poly/KtGePolygon.h"
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
 // One arc is never cut into more pieces than this (see the member form).
 constexpr unsigned kMaxArcSegments = 1u << 16;
 // KtGe::Intersect: the crossing lies within both segments.
@@ -46,37 +46,15 @@ void KtGePolygon::ConvertBulgesToSegments(unsigned maxSegments, const KtGePoly& 
         // polyline when it is closed and is ignored when it is open.
         if (i + 1 == n && !poly.isClosed())
             continue;
-        AcGePoint2d p(poly.m_points[i].x, poly.m_points[i].y);
-        const KtGePoint3d& nq = poly.m_points[i + 1 < n ? i + 1 : 0];
-        AcGePoint2d q(nq.x, nq.y);
-        const bool negative = v.bulge < 0;
-        if (negative)
-            std::swap(p, q);
-        const double chord = std::hypot(q.x - p.x, q.y - p.y);
-        if (!(chord > 0.0))
+        ktpoly::BulgeArc bulge;
+        if (!ktpoly::BulgeArcOf(poly.m_points[i], poly.m_points[i + 1 < n ? i + 1 : 0], v.bulge, bulge))
             continue;
-        AcGeCircArc2d arc;
-        arc.set(p, q, std::fabs(chord * v.bulge * 0.5), false);
-        if (!(arc.radius() > 0.0) || !std::isfinite(arc.radius()))
-            continue;
-        const double sweep = arc.endAng() - arc.startAng();
+        const double sweep = ktpoly::BulgeArcSweep(bulge);
         const unsigned segs =
             std::max(1u, std::min(KtGePoly::CalcSegsInBulge(KtGeAngle(sweep), maxSegments), kMaxArcSegments));
-        double step = sweep / segs;
-        const double ref = std::atan2(arc.refVec().y, arc.refVec().x);
-        double a = (negative ? arc.endAng() : arc.startAng()) + ref;
-        if (negative)
-            step = -step;
-        if (a > kTwoPi)
-            a -= kTwoPi;
-        const AcGePoint2d c = arc.center();
-        const double rad = arc.radius();
-        for (unsigned s = 1; s < segs; ++s) {
-            a += step;
-            out.Add(KtGePoint3d(c.x + rad * std::cos(a), c.y + rad * std::sin(a), 0.0));
-        }
+        ktpoly::BulgeArcSteps(bulge, segs, [&out](double x, double y) { out.Add(KtGePoint3d(x, y, 0.0)); });
         if (arcs != nullptr)
-            MakeArcInfo(KtGeAngle(sweep / segs), arc, arcs);
+            MakeArcInfo(KtGeAngle(sweep / segs), bulge.arc, arcs);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "geometry/ge/AcGeCircArc.h"
 #include "geometry/ge/AcGeTol.h"
+#include "geometry/poly/KtGeBulgeArc.h"
 #include "geometry/poly/KtGePolyScratch.h"
 #include "geometry/poly/KtGePolyTol.h"
 #include "geometry/poly/KtGePolygon.h"
@@ -18,7 +19,6 @@ constexpr double kParallelSine = KtGePolyTol::kParallelSine;
 // which a computed crossing sits on an end point.
 constexpr double kParamSlack = 5e-6;
 constexpr double kEndDist2 = KtGePolyTol::kEndSnap2;
-constexpr double kTwoPi = 6.283185307179586;
 // One arc is never cut into more pieces than this, whatever the caller asks:
 // the output stays bounded by the input's size.
 constexpr unsigned kMaxArcSegments = 1u << 16;
@@ -186,46 +186,27 @@ void KtGePolygon::ConvertBulgesToSegments(unsigned maxSegments, PolyboolArcInfoA
                 verts.push_back(v);
                 continue;
             }
-            AcGePoint2d p(m_points[i].x, m_points[i].y);
-            const KtGePoint3d& nq = m_points[i + 1 < e ? i + 1 : b];
-            AcGePoint2d q(nq.x, nq.y);
-            const bool negative = v.bulge < 0;
-            if (negative)
-                std::swap(p, q);
-            const double chord = std::hypot(q.x - p.x, q.y - p.y);
-            AcGeCircArc2d arc;
-            if (chord > 0.0)
-                arc.set(p, q, std::fabs(chord * v.bulge * 0.5), false);
-            if (!(chord > 0.0) || !(arc.radius() > 0.0) || !std::isfinite(arc.radius())) {
+            ktpoly::BulgeArc bulge;
+            if (!ktpoly::BulgeArcOf(m_points[i], m_points[i + 1 < e ? i + 1 : b], v.bulge, bulge)) {
                 v.bulge = 0.0;
                 verts.push_back(v);
                 continue;
             }
-            const double sweep = arc.endAng() - arc.startAng();
+            const double sweep = ktpoly::BulgeArcSweep(bulge);
             const unsigned n = std::min(KtGePoly::CalcSegsInBulge(KtGeAngle(sweep), maxSegments), kMaxArcSegments);
-            double step = sweep / n;
             const double w0 = v.startWidth, w1 = v.endWidth;
             const double r = (w0 - w1) / n;
             double w = w0 - r;
             v.bulge = 0.0;
             v.endWidth = w;
             verts.push_back(v);
-            const double ref = std::atan2(arc.refVec().y, arc.refVec().x);
-            double a = (negative ? arc.endAng() : arc.startAng()) + ref;
-            if (negative)
-                step = -step;
-            if (a > kTwoPi)
-                a -= kTwoPi;
-            const AcGePoint2d c = arc.center();
-            const double rad = arc.radius();
-            for (unsigned s = 1; s < n; ++s) {
-                a += step;
-                pts.emplace_back(c.x + rad * std::cos(a), c.y + rad * std::sin(a), z);
+            ktpoly::BulgeArcSteps(bulge, n, [&](double x, double y) {
+                pts.emplace_back(x, y, z);
                 verts.emplace_back(w, w - r, 0.0, 0u);
                 w -= r;
-            }
+            });
             if (arcs != nullptr)
-                MakeArcInfo(KtGeAngle(sweep / n), arc, arcs);
+                MakeArcInfo(KtGeAngle(sweep / n), bulge.arc, arcs);
         }
     }
     SetPointsVertices(static_cast<unsigned>(pts.size()), pts.data(), verts.data());
