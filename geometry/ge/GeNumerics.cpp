@@ -28,6 +28,23 @@ double carlsonRF(double x, double y, double z)
     return (1.0 + (e2 / 24.0 - 0.1 - 3.0 / 44.0 * e3) * e2 + e3 / 14.0) / std::sqrt(ave);
 }
 
+namespace {
+
+// One duplication step of R_D: x, y and z move towards one another, sum
+// takes the step's term and fac the next step's weight.
+void duplicationStep(double& x, double& y, double& z, double& sum, double& fac)
+{
+    double sx = std::sqrt(x), sy = std::sqrt(y), sz = std::sqrt(z);
+    double lambda = sx * (sy + sz) + sy * sz;
+    sum += fac / (sz * (z + lambda));
+    fac *= 0.25;
+    x = 0.25 * (x + lambda);
+    y = 0.25 * (y + lambda);
+    z = 0.25 * (z + lambda);
+}
+
+} // namespace
+
 double carlsonRD(double x, double y, double z)
 {
     constexpr double kErrTol = 0.0005;
@@ -35,13 +52,7 @@ double carlsonRD(double x, double y, double z)
     constexpr double c5 = 0.25 * c3, c6 = 1.5 * c4;
     double sum = 0.0, fac = 1.0, ave = 0, dx = 0, dy = 0, dz = 0;
     for (int i = 0; i < 60; ++i) {
-        double sx = std::sqrt(x), sy = std::sqrt(y), sz = std::sqrt(z);
-        double lambda = sx * (sy + sz) + sy * sz;
-        sum += fac / (sz * (z + lambda));
-        fac *= 0.25;
-        x = 0.25 * (x + lambda);
-        y = 0.25 * (y + lambda);
-        z = 0.25 * (z + lambda);
+        duplicationStep(x, y, z, sum, fac);
         ave = 0.2 * (x + y + 3.0 * z);
         dx = (ave - x) / ave;
         dy = (ave - y) / ave;
@@ -64,13 +75,7 @@ void carlsonRFRD(double x, double y, double z, double& rf, double& rd)
     constexpr double c5 = 0.25 * c3, c6 = 1.5 * c4;
     double sum = 0.0, fac = 1.0;
     for (int i = 0; i < 60; ++i) {
-        double sx = std::sqrt(x), sy = std::sqrt(y), sz = std::sqrt(z);
-        double lambda = sx * (sy + sz) + sy * sz;
-        sum += fac / (sz * (z + lambda));
-        fac *= 0.25;
-        x = 0.25 * (x + lambda);
-        y = 0.25 * (y + lambda);
-        z = 0.25 * (z + lambda);
+        duplicationStep(x, y, z, sum, fac);
         double hi = std::max({x, y, z}), lo = std::min({x, y, z});
         // Every deviation from either mean is at most (hi - lo) / lo.
         if (hi - lo < kErrTol * lo)
