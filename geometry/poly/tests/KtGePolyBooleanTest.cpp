@@ -9,6 +9,7 @@
 #include "geometry/poly/KtGePolyBoolean.h"
 #include "geometry/poly/KtGePolyClipUID.h"
 #include "geometry/poly/KtGePolygon.h"
+#include "geometry/poly/tests/KtGePolyTestShapes.h"
 
 namespace {
 
@@ -27,16 +28,6 @@ KtGePolygon Circle(double cx, double cy, double r)
     c.SetPointsVertices(2, pts, v);
     c.SetBulgeNormal(AcGeVector3d(0, 0, 1));
     return c;
-}
-
-KtGePolygon Poly(std::initializer_list<std::pair<double, double>> xy)
-{
-    std::vector<KtGePoint3d> pts;
-    for (auto [x, y] : xy)
-        pts.emplace_back(x, y, 0);
-    KtGePolygon p;
-    p.SetPoints(static_cast<unsigned>(pts.size()), pts.data());
-    return p;
 }
 
 TEST(KtGePolyBoolean, SettingsStartAtZeroAndReturnWhatTheyStore)

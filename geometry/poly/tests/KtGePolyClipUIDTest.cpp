@@ -7,6 +7,7 @@
 
 #include "geometry/poly/KtGePolyClipUID.h"
 #include "geometry/poly/KtGePolygon.h"
+#include "geometry/poly/tests/KtGePolyTestShapes.h"
 
 namespace {
 
@@ -205,8 +206,7 @@ KtGePolygon Ring(int n, double r, double amp, int waves, double phase)
         const double rr = r + amp * std::sin(waves * t + phase);
         pts.emplace_back(rr * std::cos(t), rr * std::sin(t), 0);
     }
-    KtGePolygon p;
-    p.SetPoints(static_cast<unsigned>(pts.size()), pts.data());
+    KtGePolygon p = FromPoints(pts);
     return p;
 }
 

@@ -6,6 +6,7 @@
 
 #include "geometry/poly/KtGePolyIndex.h"
 #include "geometry/poly/KtGePolygon.h"
+#include "geometry/poly/tests/KtGePolyTestShapes.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ KtGePolygon WavyWithHole()
         const double r = 40 + 6 * std::sin(13 * t);
         pts.emplace_back(std::round(r * std::cos(t) * 4) / 4, std::round(r * std::sin(t) * 4) / 4, 0);
     }
-    KtGePolygon p;
-    p.SetPoints(static_cast<unsigned>(pts.size()), pts.data());
+    KtGePolygon p = FromPoints(pts);
     KtGePolygon hole(KtGePoint3d(-10, -10, 0), KtGePoint3d(-10, 10, 0), KtGePoint3d(10, 10, 0), KtGePoint3d(10, -10, 0));
     p.AddHole(hole);
     return p;
@@ -74,8 +74,7 @@ TEST(PointLocator, HeightsNearTheDoublesEndAnswerAsTheWalk)
             const double t = 2 * 3.141592653589793 * i / 20;
             pts.emplace_back(big * std::cos(t), big * std::sin(t), 0);
         }
-        KtGePolygon p;
-        p.SetPoints(static_cast<unsigned>(pts.size()), pts.data());
+        KtGePolygon p = FromPoints(pts);
         const ktpoly::PointLocator loc(p);
         for (const AcGePoint2d& q : {AcGePoint2d(0, 0), AcGePoint2d(1e308, 0), AcGePoint2d(0, -1.6e308),
                  AcGePoint2d(pts[3].x, pts[3].y), AcGePoint2d(1.7e308, 1.7e308)})
@@ -101,8 +100,7 @@ TEST(PointLocator, EdgesWithEqualAndNearlyEqualEnds)
         pts.emplace_back(2, 2.0 * k + 1, 0);
     }
     pts.emplace_back(0, 2.0 * teeth, 0);
-    KtGePolygon p;
-    p.SetPoints(static_cast<unsigned>(pts.size()), pts.data());
+    KtGePolygon p = FromPoints(pts);
     const ktpoly::PointLocator loc(p);
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> y(-1, 2.0 * teeth + 1), near(-3e-9, 3e-9), x(-1, 12);

@@ -6,21 +6,12 @@
 #include "geometry/ge/AcGeCircArc.h"
 #include "geometry/primitives/KtGe.h"
 #include "geometry/poly/KtGePolygon.h"
+#include "geometry/poly/tests/KtGePolyTestShapes.h"
 
 namespace {
 
 using KtGePolyboolArcs = KtGePolygon::PolyboolArcInfoArray;
 constexpr double kPi = 3.141592653589793;
-
-KtGePolygon Poly(std::initializer_list<std::pair<double, double>> xy)
-{
-    std::vector<KtGePoint3d> pts;
-    for (auto [x, y] : xy)
-        pts.emplace_back(x, y, 0);
-    KtGePolygon p;
-    p.SetPoints(static_cast<unsigned>(pts.size()), pts.data());
-    return p;
-}
 
 KtGePolygon Square(double x0, double y0, double s)
 {
@@ -114,8 +105,7 @@ TEST(IsSelfIntersecting, Cases)
         std::vector<KtGePoint3d> pts;
         for (auto [x, y] : r.outer)
             pts.emplace_back(x, y, 0);
-        KtGePolygon p;
-        p.SetPoints(static_cast<unsigned>(pts.size()), pts.data());
+        KtGePolygon p = FromPoints(pts);
         if (!r.hole.empty()) {
             std::vector<KtGePoint3d> h;
             for (auto [x, y] : r.hole)

@@ -4,17 +4,11 @@
 #include <vector>
 
 #include "geometry/poly/KtGePolygon.h"
+#include "geometry/poly/tests/KtGePolyTestShapes.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-KtGePolygon FromPoints(const std::vector<KtGePoint3d>& pts)
-{
-    KtGePolygon p;
-    p.SetPoints(static_cast<unsigned>(pts.size()), pts.data());
-    return p;
-}
 
 KtGePolygon UnitSquare() { return FromPoints({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}); }
 
