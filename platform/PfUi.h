@@ -105,6 +105,12 @@ public:
     // than from queued events (a busy loop polls it); false where the bridge
     // cannot tell.
     virtual bool IsEscapeDown() { return false; }
+    // The key of a Windows virtual-key number (0x1B Escape, 0x20 space, 0x03
+    // Ctrl+Break, 0x01 to 0x04 the mouse buttons) is held down now, from the
+    // display server's key map; false where the bridge cannot tell.
+    virtual bool IsKeyDown(int /*virtualKey*/) { return false; }
+    // The desktop's window background colour as RGB, red in the low byte.
+    virtual uint32_t DesktopWindowColor() { return 0xFFFFFF; }
     // Drops the key presses and releases queued for the program's windows
     // and not yet handled, so that keys the user pressed to stop a long
     // drawing do not reach the command afterwards.

@@ -3,18 +3,11 @@
 #include "core/app/KtApp.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
-
-namespace {
-
-// The desktop's window colour: the model layer sees no theme, and drawing
-// sheets are white on every desktop the suite runs on.
-constexpr uint32_t kWindowColor = 0xFFFFFF;
-
-} // namespace
+#include "platform/PfUi.h"
 
 uint32_t CAD_GetSheetColor()
 {
     // The setting is one of the sixteen standard colours, -1 for none.
     const int32_t index = KtIni::GetIndex(kSheetColor);
-    return index < 0 ? kWindowColor : KtApp::GetColor(index);
+    return index < 0 ? PfGetUi().DesktopWindowColor() : KtApp::GetColor(index);
 }

@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 #include <wx/mstream.h>
 #include <wx/statbmp.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 #include <wx/msgdlg.h>
@@ -28,6 +29,12 @@ bool KtWxUi::IsEscapeDown()
 {
     // The X server's own key map: answers while the main loop is busy.
     return wxGetKeyState(WXK_ESCAPE);
+}
+
+uint32_t KtWxUi::DesktopWindowColor()
+{
+    const wxColour colour = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    return uint32_t(colour.Red()) | uint32_t(colour.Green()) << 8 | uint32_t(colour.Blue()) << 16;
 }
 
 PfMessageAnswer KtWxUi::MessageBox(const PfMessageRequest& request)

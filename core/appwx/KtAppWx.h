@@ -39,6 +39,9 @@ class KtWxUi : public KtDlgBridge {
 public:
     PfMessageAnswer MessageBox(const PfMessageRequest& request) override;
     bool IsEscapeDown() override;
+    // Any virtual key, from the display server's key map (KtWxKeyTable.cpp).
+    bool IsKeyDown(int virtualKey) override;
+    uint32_t DesktopWindowColor() override;
     // Through the toolkit's event queue (KtWxKeyPurge.cpp).
     void PurgeKeyEvents() override;
     bool HasStatusPane() override { return m_frame != nullptr; }
@@ -133,6 +136,9 @@ protected:
 // keypad and punctuation keys as their virtual keys (VK_LEFT 0x25,
 // VK_NUMPAD5 0x65, VK_OEM_MINUS 0xBD, ...); 0 for a key without one.
 uint32_t KtWxVirtualKey(int wxKeyCode);
+// The toolkit's key code of a virtual key (the main key, not a keypad twin); 0
+// for none.
+int KtWxKeyCodeOf(uint32_t virtualKey);
 
 class KtWxFront : public KtAppFront, public wxEventFilter {
 public:

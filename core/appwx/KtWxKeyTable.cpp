@@ -1,6 +1,7 @@
 #include "core/appwx/KtAppWx.h"
 
 #include <wx/defs.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <iterator>
@@ -125,4 +126,45 @@ uint32_t KtWxVirtualKey(int code)
     if (const uint32_t vk = Find(kKeys, code))
         return vk;
     return Find(kPunctuation, code);
+}
+
+int KtWxKeyCodeOf(uint32_t vk)
+{
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
+        return int(vk);
+    switch (vk) {
+    case 0x08: return WXK_BACK;
+    case 0x09: return WXK_TAB;
+    case 0x0D: return WXK_RETURN;
+    case 0x1B: return WXK_ESCAPE;
+    case 0x20: return WXK_SPACE;
+    default: break;
+    }
+    if (vk >= 0x70 && vk <= 0x87)
+        return WXK_F1 + int(vk - 0x70);
+    // The first row of a virtual key is its main key, not its keypad twin.
+    for (const auto& row : kKeys)
+        if (row.second == vk)
+            return row.first;
+    for (const auto& row : kPunctuation)
+        if (row.second == vk)
+            return row.first;
+    return 0;
+}
+
+bool KtWxUi::IsKeyDown(int virtualKey)
+{
+    const wxMouseState mouse = wxGetMouseState();
+    switch (virtualKey) {
+    case 0x01: return mouse.LeftIsDown();
+    case 0x02: return mouse.RightIsDown();
+    case 0x04: return mouse.MiddleIsDown();
+    // Ctrl+Break: X servers have no Break key of its own but Pause.
+    case 0x03: return wxGetKeyState(WXK_CONTROL) && wxGetKeyState(WXK_PAUSE);
+    default: break;
+    }
+    const int code = virtualKey > 0 ? KtWxKeyCodeOf(uint32_t(virtualKey)) : 0;
+    // The toolkit reads the display server's key map, so a held key is seen
+    // while the main loop is busy.
+    return code != 0 && wxGetKeyState(static_cast<wxKeyCode>(code));
 }
