@@ -31,6 +31,7 @@ class AcGePlane;
 struct KtUndoState;
 struct KtUndoJournal;
 class KtDbEntities;
+class KtDC;
 class KtDbEntity;
 class KtDbList;
 class KtDwgEntityHost;
@@ -383,6 +384,17 @@ public:
     virtual void SetWorkingPlanes(const AcGePoint3d& point);
     virtual void SetWorkingPlanes(const AcGePoint3d& origin, const AcGeVector3d& normal);
     virtual void ResetWorkingPlanes();
+
+    // ---- Whole-drawing pass (KtDwgRender.cpp) -----------------------------------------
+    // Draws every entity into dc, which the caller prepared (BitmapStart):
+    // flags 0x2 erase first, 0x4 the background and the static list first,
+    // 0x1 the renderer's PreDraw argument; in a 3D program 0x8 the origin
+    // triad, 0x20 the point lights' glyphs and 0x40 the current view's
+    // camera. Hidden layers are left out, not-printed ones too when dc
+    // prints, background layers take the "BackLayerColor" override.
+    // Entities asking to be drawn last come after the lists. 1, or 0 when
+    // Escape held stopped the pass (what was drawn stays).
+    virtual int RenderDrawing(KtDC* dc, unsigned flags);
 
     // ---- Views, rubber bands, redraws ----------------------------------------------------
     virtual void Rubberband(unsigned kind);

@@ -186,6 +186,8 @@ public:
     virtual COLORREF HighlightColor() { return 0xD77800; }
     // The drawing that marker symbols come from when the view has none.
     virtual KtDCDrawing* ActiveDrawing() { return nullptr; }
+    // The view the application holds as its current one, null for none.
+    virtual KtView* CurrentView() { return nullptr; }
     // The space bar is held down (the view records it from its key events);
     // long hatch loops stop while it is.
     virtual bool SpaceHeld() { return false; }

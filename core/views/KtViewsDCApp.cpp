@@ -47,6 +47,12 @@ bool KtViewsDCApp::Is3D()
     return app && app->Is3D();
 }
 
+KtView* KtViewsDCApp::CurrentView()
+{
+    CMfcView* window = KtViews().activeView;
+    return window ? window->GetKtView() : nullptr;
+}
+
 bool KtViewsDCApp::SpaceHeld() { return wxGetKeyState(WXK_SPACE); }
 
 KtDCCursor KtViewsDCApp::Cursor()

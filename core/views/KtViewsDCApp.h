@@ -16,6 +16,7 @@ public:
     COLORREF SheetColor() override;
     int Setting(const char* name, int dflt) override;
     bool Is3D() override;
+    KtView* CurrentView() override;
     bool SpaceHeld() override;
     KtDCCursor Cursor() override;
     bool CommandRubberband(KtView* view, unsigned flags) override;
