@@ -158,7 +158,7 @@ void DrawLightGlyphs(KtDwg& dwg, KtDC& dc)
     for (int row = 0; row < rows; ++row) {
         KtLight* light = lights->GetLight(row);
         if (!light || !(light->m_state & kLightStateOn) || (light->m_flags & kLightNoGlyph)
-            || light->Type() != KtLight::kPoint)
+            || light->Kind() != KtLight::kPoint)
             continue;
         const AcGePoint3d p = static_cast<KtLight_Point*>(light)->m_position;
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
