@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,32 @@ void Check(KtDwg& dwg)
         std::abort();
     if (!std::isfinite(dwg.TextHeight()))
         std::abort();
+    for (int row = 0; row < 8; ++row)
+        if (const auto* point = dynamic_cast<const KtLight_Point*>(dwg.GetLightPtr()->GetLight(row)))
+            if (!std::isfinite(point->m_position.x) || !std::isfinite(point->m_position.y) ||
+                !std::isfinite(point->m_position.z) || !std::isfinite(point->m_factors[2]))
+                std::abort();
+}
+
+// A light record of all 255 rows: the eight lights a drawing has (two of
+// them with positions and levels that are no numbers), then rows of the
+// types without a class of their own, empty rows and point records for
+// rows the drawing does not have.
+std::string AllLightRows()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::string s = "L0" + std::string("\xFF", 1);
+    s += std::string("\x03\x01", 2) + I32(0x102030) + F64(inf) + F64(0) + F64(0) + F64(0.5);
+    s += std::string("\x00\x01", 2) + I32(0x050505);
+    s += std::string("\x03\x00", 2) + I32(0x646464) + F64(1) + F64(-inf) + F64(2) + F64(nan);
+    s += std::string("\x03\x01", 2) + I32(0x646464) + F64(7) + F64(8) + F64(9) + F64(-1e300);
+    for (const char kind : {'\x01', '\x02', '\x04', '\xFE'})
+        s += kind;
+    for (int row = 8; row < 255; ++row)
+        s += row % 2 ? std::string("\xFF", 1)
+                     : std::string("\x03\x01", 2) + I32(row) + F64(row) + F64(-row) + F64(inf) + F64(0.25);
+    return s;
 }
 
 } // namespace
@@ -70,6 +97,10 @@ std::vector<std::string> VerdigoFuzzSeeds()
         "E0" + Str("Main") + I32(0) + I32(0) + Str("Trees") + I32(5) + I32(0) + Str("S") + I32(2) + I32(0) + Str(""),
         "L0" + std::string("\x02\x03\x01", 3) + I32(0x646464) + F64(1) + F64(2) + F64(3) + F64(0.5) +
             std::string("\x00\x00", 2) + I32(0x4B4B4B),
+        AllLightRows(),
+        "L0" + std::string("\x04\x01\x02\x04\xFE", 5),
+        "L0" + std::string("\x01\x03\x01", 3) + I32(0) + F64(std::numeric_limits<double>::signaling_NaN()) +
+            F64(0) + F64(0) + F64(-std::numeric_limits<double>::infinity()),
         "G0" + I32(1) + F64(0) + F64(0) + F64(0) + F64(1) + I32(1) + F64(1) + F64(2) + F64(3),
         "G2" + I32(1) + F64(0) + F64(0) + F64(0) + F64(1) + I32(0),
     };

@@ -16,7 +16,9 @@ public:
     static constexpr int kPoint = 3;
 
     virtual ~KtLight() = default;
-    virtual int Kind() const = 0;
+    // The light's row in the light-type table.
+    virtual int Type() const = 0;
+    int Kind() const { return Type(); }
     // An ambient light's colour, a point light's second colour.
     virtual uint32_t GetColor() const = 0;
     // An ambient light takes colour as its colour; a point light makes its
@@ -29,12 +31,15 @@ public:
 
 protected:
     KtLight() = default;
+    // The second colour kLightSameColor takes the first, the third
+    // kLightSameColor takes the second.
+    KtLight(uint32_t colour1, uint32_t colour2, uint32_t colour3, uint32_t flags);
 };
 
 class KtLight_Ambient : public KtLight {
 public:
     KtLight_Ambient(uint32_t colour, uint32_t flags);
-    int Kind() const override { return kAmbient; }
+    int Type() const override { return kAmbient; }
     uint32_t GetColor() const override { return m_colors[0]; }
     void SetColor(uint32_t colour) override { m_colors[0] = colour; }
 };
@@ -43,13 +48,16 @@ class KtLight_Point : public KtLight {
 public:
     KtLight_Point(const AcGePoint3d& position, uint32_t colour1, uint32_t colour2, uint32_t colour3, float factor1,
         float factor2, float factor3, uint32_t flags);
-    int Kind() const override { return kPoint; }
+    int Type() const override { return kPoint; }
     uint32_t GetColor() const override { return m_colors[1]; }
     void SetColor(uint32_t colour) override;
-    // 1 when the third coefficient is zero (within 1e-6), else
-    // -log10(coefficient) / 6.
+    // 1 when the third coefficient is zero (below 1e-6 in size), else
+    // -log10(coefficient) / 6 with the logarithm in single precision, so a
+    // coefficient stored from a level reads back as that level.
     double GetFalloffLevel() const;
-    // The third coefficient: 0 for a level of exactly 1, else 10^(-6 level).
+    // The third coefficient: 0 for a level of exactly 1, else 10^(-6 level);
+    // a level outside 0 to 1 is taken at its nearer end, none that is no
+    // number.
     void SetFalloffLevel(double level);
 
     AcGePoint3d m_position;

@@ -3,6 +3,7 @@
 #include "core/settings/KtRegKeyArray.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblDrawing.h"
+#include "core/tables/KtTblUnits.h"
 #include "core/tables/KtVar.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtAppCommands.h"
@@ -141,6 +142,11 @@ int RowId(const int* ids, int count, int row)
 }
 
 } // namespace
+
+int KtTbl_LENS::MapRowToID(int row)
+{
+    return row >= 0 && row < kLensCount ? kLensIconFirst + row : 0;
+}
 
 int KtTbl_GRID::MapRowToID(int row)
 {

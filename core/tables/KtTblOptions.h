@@ -54,6 +54,13 @@ inline constexpr int kGridMinorIdSubdivisions = 3390;
 inline constexpr int kGridMinorIdOffset = 3391;
 inline constexpr int kGridMinorIdDoubleOffset = 3392;
 
+// The lens angles (table 72): each row's icon is kLensIconFirst + row.
+inline constexpr int kLensIconFirst = 3350;
+class KtTbl_LENS : public KtTbl {
+public:
+    int MapRowToID(int row) override;
+};
+
 // Grid kinds (drawing variable GridType): rectangular and circular always,
 // the three isometric planes only in a 2D program.
 class KtTbl_GRID : public KtTbl {

@@ -215,6 +215,90 @@ TEST(KtLightPoint, FallOffLevelsAndColours)
     EXPECT_EQ(p.m_factors[2], 0.0f);
 }
 
+TEST(KtLightPoint, FalloffLevelsReadBackFromTheirCoefficients)
+{
+    // level -> coefficient 10^(-6 level), 0 for level 1; a coefficient
+    // below 1e-6 reads as level 1.
+    struct Case {
+        double level;
+        float coefficient;
+        double readBack;
+    } const cases[] = {
+        {0.0, 1.0f, 0.0},
+        {0.5, 0.001f, 0.5},
+        {1.0, 0.0f, 1.0},
+        {1.0 / 3, 0.01f, 1.0 / 3},
+    };
+    for (const Case& c : cases) {
+        KtLight_Point p(AcGePoint3d(), 0, kLightSameColor, kLightSameColor, 1, 0, 0.25f, 0);
+        p.SetFalloffLevel(c.level);
+        EXPECT_EQ(p.m_factors[2], c.coefficient) << c.level;
+        EXPECT_NEAR(p.GetFalloffLevel(), c.readBack, 1e-7) << c.level;
+    }
+    // The level of a stored coefficient is worked out in single precision,
+    // so 0.001 reads back as exactly one half.
+    KtLight_Point half(AcGePoint3d(), 0, kLightSameColor, kLightSameColor, 1, 0, 0.001f, 0);
+    EXPECT_EQ(half.GetFalloffLevel(), 0.5);
+    for (float tiny : {5e-7f, -5e-7f, 0.0f}) {
+        KtLight_Point p(AcGePoint3d(), 0, kLightSameColor, kLightSameColor, 1, 0, tiny, 0);
+        EXPECT_EQ(p.GetFalloffLevel(), 1.0) << tiny;
+    }
+    // Levels outside 0 to 1 are taken at their nearer end, so no level
+    // stores an infinite coefficient; one that is no number changes nothing.
+    const struct {
+        double level;
+        float coefficient;
+    } outside[] = {{-1e300, 1.0f}, {-7, 1.0f}, {2, 0.0f}, {std::numeric_limits<double>::infinity(), 0.0f},
+        {std::numeric_limits<double>::quiet_NaN(), 0.25f}};
+    for (const auto& c : outside) {
+        KtLight_Point p(AcGePoint3d(), 0, kLightSameColor, kLightSameColor, 1, 0, 0.25f, 0);
+        p.SetFalloffLevel(c.level);
+        EXPECT_EQ(p.m_factors[2], c.coefficient) << c.level;
+    }
+    KtLight_Point justAbove(AcGePoint3d(), 0, kLightSameColor, kLightSameColor, 1, 0, 2e-6f, 0);
+    EXPECT_NEAR(justAbove.GetFalloffLevel(), -std::log10(2e-6) / 6, 1e-6);
+}
+
+TEST(KtLightPoint, ColoursTypesAndSetColor)
+{
+    KtLight_Point white(AcGePoint3d(), 0xFFFFFF, kLightSameColor, kLightSameColor, 1, 0, 0, 0);
+    EXPECT_EQ(white.m_colors[0], 0xFFFFFFu);
+    EXPECT_EQ(white.m_colors[1], 0xFFFFFFu);
+    EXPECT_EQ(white.m_colors[2], 0xFFFFFFu);
+    // The third colour follows the second, not the first.
+    KtLight_Point own(AcGePoint3d(), 0x010101, 0x020202, kLightSameColor, 1, 0, 0, 0);
+    EXPECT_EQ(own.m_colors[2], 0x020202u);
+    own.SetColor(0x123456);
+    EXPECT_EQ(own.m_colors[0], 0u);
+    EXPECT_EQ(own.m_colors[1], 0x123456u);
+    EXPECT_EQ(own.m_colors[2], 0x123456u);
+    EXPECT_EQ(own.GetColor(), 0x123456u);
+    EXPECT_EQ(own.Type(), 3);
+
+    KtLight_Ambient ambient(0x303030, 0);
+    EXPECT_EQ(ambient.Type(), 0);
+    EXPECT_EQ(ambient.m_colors[1], 0u);
+    EXPECT_EQ(ambient.m_colors[2], 0u);
+    ambient.SetColor(0x404040);
+    EXPECT_EQ(ambient.GetColor(), 0x404040u);
+    EXPECT_EQ(ambient.m_colors[0], 0x404040u);
+}
+
+TEST_F(KtTblEntListTest, FalloffLevelOneSavesAndLoadsAsCoefficientZero)
+{
+    DefaultLights();
+    auto* head = dynamic_cast<KtLight_Point*>(Lights().GetLight(0));
+    ASSERT_NE(head, nullptr);
+    head->m_factors[2] = 5e-7f;
+    const std::vector<uint8_t> bytes = Record(Lights());
+    double level = 0;
+    std::memcpy(&level, &bytes[1 + 6 + 24], 8);
+    EXPECT_EQ(level, 1.0);
+    head->m_factors[2] = 0.5f;
+    EXPECT_EQ(Load(Lights(), bytes), -1);
+    EXPECT_EQ(head->m_factors[2], 0.0f);
+}
+
 // ---- Guides -----------------------------------------------------------------------------
 
 TEST_F(KtTblEntListTest, GuidesAreKeptWhenMergingAndRefuseHugeCounts)

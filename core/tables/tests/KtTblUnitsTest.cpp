@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -205,6 +206,15 @@ TEST_F(KtTblUnitsTest, LensAnglesInRadians)
     for (int row = 0; row < kLensCount; ++row)
         EXPECT_DOUBLE_EQ(Double(kTblIdLens, row), degrees[row] * M_PI / 180) << row;
     EXPECT_EQ(Double(kTblIdLens, 3), 0.8028514559173916);
+}
+
+TEST_F(KtTblUnitsTest, LensRowsAnswerTheirIcons)
+{
+    const struct {
+        int row, icon;
+    } cases[] = {{0, 3350}, {3, 3353}, {6, 3356}, {7, 0}, {-1, 0}, {INT32_MIN, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Table(kTblIdLens)->MapRowToID(c.row), c.icon) << c.row;
 }
 
 // The factor a scale's name says, by the rules of its type: architectural
