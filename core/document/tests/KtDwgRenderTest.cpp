@@ -157,18 +157,20 @@ TEST_F(KtDwgRenderTest, LayerFlagsDecideWhatIsDrawn)
     Add("u", unprinted);
     Add("h4", hidden);
     Add("d", unprinted);
+    Add("noLayer", -5); // a layer the table does not have: no flags
+    Add("e", plain);
     struct Row {
         const char* name;
         int backLayerColor; // INT32_MIN: not set
         bool printing;
         Log drawn;
     } rows[] = {
-        {"bitmap, default override", INT32_MIN, false, {"a", "b", "bg*", "c", "u", "d"}},
-        {"printing leaves not-printed layers out", INT32_MIN, true, {"a", "b", "bg*", "c"}},
-        {"override -1 keeps the entity's colours", -1, false, {"a", "b", "bg", "c", "u", "d"}},
-        {"override 0 is a colour", 0, false, {"a", "b", "bg*", "c", "u", "d"}},
-        {"override 256 is no setting: the default", 256, false, {"a", "b", "bg*", "c", "u", "d"}},
-        {"override -2 is no setting: the default", -2, false, {"a", "b", "bg*", "c", "u", "d"}},
+        {"bitmap, default override", INT32_MIN, false, {"a", "b", "bg*", "c", "u", "d", "noLayer", "e"}},
+        {"printing leaves not-printed layers out", INT32_MIN, true, {"a", "b", "bg*", "c", "noLayer", "e"}},
+        {"override -1 keeps the entity's colours", -1, false, {"a", "b", "bg", "c", "u", "d", "noLayer", "e"}},
+        {"override 0 is a colour", 0, false, {"a", "b", "bg*", "c", "u", "d", "noLayer", "e"}},
+        {"override 256 is no setting: the default", 256, false, {"a", "b", "bg*", "c", "u", "d", "noLayer", "e"}},
+        {"override -2 is no setting: the default", -2, false, {"a", "b", "bg*", "c", "u", "d", "noLayer", "e"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
