@@ -9,6 +9,7 @@ namespace {
 constexpr double kDegree = std::numbers::pi / 180;
 constexpr double kMinimumRegionDistance = 10.0;
 
+
 bool Finite(const KtGePoint3d& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -68,6 +69,32 @@ std::array<KtGePoint3d, 4> KtCameraFan(const KtGePoint3d& eye, const KtGePoint3d
 double KtCameraLens(double angle)
 {
     return angle >= 5 * kDegree && angle <= 90 * kDegree ? angle : 30 * kDegree;
+}
+
+KtLensSetting KtCameraLensSource(int commandId)
+{
+    if (commandId == kCameraWalk)
+        return KtLensSetting::Walk;
+    if (commandId == kCmdViewSetCamera || commandId == kCmdViewDynamicPanZoom || commandId == kCmdViewDynamicPanZoom2)
+        return KtLensSetting::View;
+    return KtLensSetting::Fly;
+}
+
+KtLensApply KtCameraLensTarget(int commandId)
+{
+    switch (commandId) {
+    case kCmdViewWalk:
+        return {KtLensSetting::Walk, true};
+    case kCameraWalk:
+        return {KtLensSetting::Walk, false};
+    case kCmdViewDynamicPanZoom:
+    case kCmdViewDynamicPanZoom2:
+        return {KtLensSetting::Fly, true};
+    case kCmdViewSetCamera:
+        return {KtLensSetting::None, true};
+    default:
+        return {KtLensSetting::Fly, false};
+    }
 }
 
 int KtCameraLensRow(const double* angles, int count, double value)

@@ -6,12 +6,13 @@
 #include <array>
 
 #include "geometry/primitives/KtGePoint.h"
+#include "resources/kt2/Kt2CommandIds.h"
 
 // The camera placements: a bird's-eye view, a view at eye level and a view
 // of a region from straight above.
-inline constexpr int kCameraBird = 1662;
-inline constexpr int kCameraWalk = 1663;
-inline constexpr int kCameraRegion = 1664;
+inline constexpr int kCameraBird = kCmdSet3DView;
+inline constexpr int kCameraWalk = kCmdSet3DView2;
+inline constexpr int kCameraRegion = kCmdSet3DView3;
 
 // The settings a placement reads (lengths in inches, angles in radians).
 struct KtCameraSettings {
@@ -51,6 +52,21 @@ std::array<KtGePoint3d, 4> KtCameraFan(const KtGePoint3d& eye, const KtGePoint3d
 
 // A typed lens angle: one below 5 or above 90 degrees (or no number) is 30.
 double KtCameraLens(double angle);
+
+// Where the lens control's value comes from and where a typed lens goes,
+// by the active command.
+enum class KtLensSetting { None, Walk, Fly, View };
+// The value shown: the walk lens for the eye-level camera, the current
+// view's for the camera bar and dynamic pan and zoom, else the fly lens. A
+// typed lens is stored as the walk lens by the eye-level camera and the
+// walk (which also shows it), as the fly lens by dynamic pan and zoom (also
+// shown) and by every other command; the camera bar only shows it.
+KtLensSetting KtCameraLensSource(int commandId);
+struct KtLensApply {
+    KtLensSetting stored = KtLensSetting::None; // Walk, Fly or None
+    bool toView = false;                        // the current view takes it too
+};
+KtLensApply KtCameraLensTarget(int commandId);
 
 // The last of count lens rows (angles in decreasing order) whose angle is at
 // least value; 0 when none is.

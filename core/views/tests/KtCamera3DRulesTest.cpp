@@ -157,4 +157,24 @@ TEST(KtCamera3DRules, TheLensRowIsTheLastWhoseAngleIsAtLeastTheValue)
         EXPECT_EQ(KtCameraLensRow(angles, 7, c.value), c.row) << c.value;
 }
 
+TEST(KtCamera3DRules, TheLensControlReadsAndStoresByTheActiveCommand)
+{
+    using S = KtLensSetting;
+    const struct {
+        int command;
+        S source, stored;
+        bool toView;
+    } cases[] = {
+        {1663, S::Walk, S::Walk, false}, {1659, S::Fly, S::Walk, true}, {698, S::View, S::Fly, true},
+        {699, S::View, S::Fly, true},    {1653, S::View, S::None, true}, {1662, S::Fly, S::Fly, false},
+        {1664, S::Fly, S::Fly, false},   {0, S::Fly, S::Fly, false},     {-1, S::Fly, S::Fly, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KtCameraLensSource(c.command), c.source) << c.command;
+        const KtLensApply apply = KtCameraLensTarget(c.command);
+        EXPECT_EQ(apply.stored, c.stored) << c.command;
+        EXPECT_EQ(apply.toView, c.toView) << c.command;
+    }
+}
+
 } // namespace
