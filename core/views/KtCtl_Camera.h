@@ -1,0 +1,37 @@
+#pragma once
+// The camera controls of the edit bar: the lens angle, whose icon is the
+// lens row nearest to it, and the target height of the cameras placed from
+// the plan. Their values are program settings or the current view's.
+#include "core/entities/KtCtlData.h"
+
+// Redraws every view once a change shows.
+inline constexpr int kCmdRedrawAllViews = 328;
+
+class KtCtl_Lens : public KtCtlData {
+public:
+    static constexpr int kId = 2427;
+    KtCtl_Lens() : KtCtlData(kId) {}
+    // The field shows the lens of the active command (walk, fly or the
+    // current view's) with the icon of the last lens row at least as wide.
+    bool Init() override;
+    void UpdateOnChange() override;
+    // A lens outside 5 to 90 degrees is 30; it is stored and shown by the
+    // active command's rule (the view then redrawn).
+    void ApplyNumber(unsigned long event, double value) override;
+    // The lens value by the active command.
+    static double Value();
+};
+
+class KtCtl_TargetHeight : public KtCtlData {
+public:
+    static constexpr int kId = 2428;
+    KtCtl_TargetHeight() : KtCtlData(kId) {}
+    bool Init() override;
+    void UpdateOnChange() override;
+    // Stores the height; the view is not changed. A height the setting
+    // refuses (no number, out of its range) leaves it and shows it again.
+    void ApplyNumber(unsigned long event, double value) override;
+};
+
+// The camera controls by id; null for another id.
+KtCtl* KtCameraControlObject(int id);

@@ -1,0 +1,165 @@
+// The camera controls of the edit bar: the lens field's value and icon for
+// the active command, what a typed lens becomes and where it goes, and the
+// target height.
+#include "core/views/KtCtl_Camera.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "core/app/KtCtlRegistry.h"
+#include "core/commands/KtCmd.h"
+#include "core/commands/tests/KtCmdTestSupport.h"
+#include "core/document/KtDwg.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+
+namespace {
+
+constexpr double kDeg = std::numbers::pi / 180;
+
+class CameraHost : public KtCmdTestHost {
+public:
+    KtCmd* ActiveCommand() override { return active; }
+    void PostCommand(int id, int) override { posted.push_back(id); }
+    KtCmd* active = nullptr;
+    std::vector<int> posted;
+};
+
+class KtCtlCameraTest : public KtCmdTest {
+protected:
+    void SetUp() override
+    {
+        KtCmdTest::SetUp();
+        m_tables = KtTablesInitTables();
+        dwg = std::make_unique<KtDwg>();
+        ASSERT_TRUE(dwg->Create());
+        camera.activeView = view.get();
+        camera.drawing = dwg.get();
+        camera.active = &command;
+        m_before = KtSetCmdHost(&camera);
+        KtIni::ResetToDefaults();
+    }
+    void TearDown() override
+    {
+        KtIni::ResetToDefaults();
+        KtSetCmdHost(m_before);
+        dwg.reset();
+        m_tables.reset();
+        KtCmdTest::TearDown();
+    }
+    void Run(int id) { command.SetCommandID(id); }
+
+    CameraHost camera;
+    KtCmd command;
+    std::unique_ptr<KtDwg> dwg;
+
+private:
+    std::unique_ptr<KtTables> m_tables;
+    KtCmdHost* m_before = nullptr;
+};
+
+TEST_F(KtCtlCameraTest, TheFactoryMakesBothControls)
+{
+    for (int id : {2427, 2428}) {
+        const KtCtlCreator create = KtFindControlClass(id);
+        ASSERT_NE(create, nullptr) << id;
+        std::unique_ptr<KtCtl> made(create(id));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetControlId(), id);
+    }
+}
+
+TEST_F(KtCtlCameraTest, TheLensFieldShowsTheCommandsLensWithTheIconOfItsRow)
+{
+    // The walk lens (50 degrees) lies in row 2, Medium Wide Angle; the fly
+    // lens (35) in row 3, Normal; a view's lens of 100 degrees in row 0.
+    view->SetViewAngle(KtGeAngle(100 * kDeg));
+    const struct {
+        int command;
+        double value;
+        int icon;
+    } cases[] = {{1663, 50 * kDeg, 3352}, {1662, 35 * kDeg, 3353}, {1653, 100 * kDeg, 3350}, {699, 100 * kDeg, 3350},
+        {0, 35 * kDeg, 3353}};
+    for (const auto& c : cases) {
+        Run(c.command);
+        KtCtl_Lens lens;
+        ASSERT_TRUE(lens.Init());
+        EXPECT_NEAR(lens.GetField().values[0], c.value, 1e-6) << c.command;
+        EXPECT_EQ(lens.GetIcon(), c.icon) << c.command;
+        EXPECT_EQ(lens.GetField().numberType, 0x30103);
+    }
+}
+
+TEST_F(KtCtlCameraTest, ATypedLensOutsideFiveToNinetyDegreesIsStoredAsThirty)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double typed, stored;
+    } cases[] = {{3 * kDeg, 30 * kDeg}, {120 * kDeg, 30 * kDeg}, {0, 30 * kDeg}, {nan, 30 * kDeg}, {60 * kDeg, 60 * kDeg}};
+    Run(1662);
+    for (const auto& c : cases) {
+        KtCtl_Lens lens;
+        ASSERT_TRUE(lens.Init());
+        lens.ApplyNumber(0, c.typed);
+        EXPECT_NEAR(KtIni::GetNumber(kAngleFly), c.stored, 1e-9) << c.typed;
+        EXPECT_NEAR(lens.GetField().values[0], c.stored, 1e-9) << c.typed;
+    }
+    // Stored only: the view keeps its lens and nothing is redrawn.
+    EXPECT_TRUE(camera.posted.empty());
+}
+
+TEST_F(KtCtlCameraTest, TheActiveCommandDecidesWhereATypedLensGoes)
+{
+    const double before = double(view->ViewAngle());
+    const struct {
+        int command;
+        double walk, fly, view;
+        int redraws;
+    } cases[] = {
+        {1663, 40, 35, -1, 0}, // stored as the walk lens only
+        {1659, 40, 35, 40, 1}, // the walk: stored and shown
+        {698, 50, 40, 40, 1},  // dynamic pan and zoom: the fly lens, shown
+        {1653, 50, 35, 40, 1}, // the camera bar: shown only
+        {1664, 50, 40, -1, 0}, // any other: the fly lens only
+    };
+    for (const auto& c : cases) {
+        KtIni::ResetToDefaults();
+        view->SetViewAngle(KtGeAngle(before));
+        camera.posted.clear();
+        Run(c.command);
+        KtCtl_Lens lens;
+        ASSERT_TRUE(lens.Init());
+        lens.ApplyNumber(0, 40 * kDeg);
+        EXPECT_NEAR(KtIni::GetNumber(kAngleWalk), c.walk * kDeg, 1e-5) << c.command;
+        EXPECT_NEAR(KtIni::GetNumber(kAngleFly), c.fly * kDeg, 1e-5) << c.command;
+        EXPECT_NEAR(double(view->ViewAngle()), c.view < 0 ? before : c.view * kDeg, 1e-9) << c.command;
+        EXPECT_EQ(int(camera.posted.size()), c.redraws) << c.command;
+        if (c.redraws) {
+            EXPECT_EQ(camera.posted[0], 328);
+        }
+    }
+}
+
+TEST_F(KtCtlCameraTest, TheTargetHeightIsStoredAndRefusedHeightsLeaveIt)
+{
+    KtCtl_TargetHeight height;
+    ASSERT_TRUE(height.Init());
+    EXPECT_EQ(height.GetField().values[0], 48);
+    EXPECT_EQ(height.GetIcon(), 1655);
+    height.ApplyNumber(0, 30);
+    EXPECT_EQ(KtIni::GetNumber(kTargetHeight), 30);
+    EXPECT_EQ(height.GetField().values[0], 30);
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300}) {
+        height.ApplyNumber(0, bad);
+        EXPECT_EQ(KtIni::GetNumber(kTargetHeight), 30) << bad;
+        EXPECT_EQ(height.GetField().values[0], 30) << bad;
+    }
+}
+
+} // namespace
