@@ -2,7 +2,8 @@
 // start (the climate zones were chosen before), a rectangle drawn through
 // the Draw menu's keys and two clicks changes the new drawing, and Ctrl+S
 // asks where to save it, as File > Save does for a drawing without a name;
-// the typed name saves it.
+// the typed name saves it. Closing the window after drawing asks whether
+// to save the change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,6 +66,58 @@ protected:
                 shown.push_back(w);
         return shown;
     }
+    // Starts the planner and closes the Beginner-mode notice that comes over
+    // its main window with Return. Both carry the planner's title (the main
+    // window's may name its drawing too), and the notice may show before the
+    // main window is looked for: the main window is the larger of the two.
+    void StartAndCloseTheNotice()
+    {
+        const PfStartedProgram started = PfStartProgram({ VERDIGO_VOZURUZ_PROGRAM });
+        ASSERT_GT(started.pid, 0) << started.error;
+        pid = started.pid;
+        const std::string withDrawing = std::string(kMainTitle) + " - ";
+        std::vector<PfXWindow> shown;
+        ASSERT_TRUE(input.WaitFor([&] {
+            shown.clear();
+            for (PfXWindow w : input.TopLevels()) {
+                const std::string title = input.Title(w);
+                if ((title == kMainTitle || title.rfind(withDrawing, 0) == 0) && input.TopLevel(w) == w
+                    && input.IsMapped(w))
+                    shown.push_back(w);
+            }
+            return shown.size() >= 2;
+        }, 60000)) << "the main window and the Beginner-mode notice did not both show";
+        const auto area = [&](PfXWindow w) {
+            const PfXRect r = input.Geometry(w);
+            return long(r.width) * r.height;
+        };
+        std::sort(shown.begin(), shown.end(), [&](PfXWindow a, PfXWindow b) { return area(a) > area(b); });
+        main = shown[0];
+        const PfXWindow notice = shown[1];
+        ASSERT_TRUE(input.Sync(notice)) << input.Error();
+        ASSERT_TRUE(input.Focus(notice)) << input.Error();
+        ASSERT_TRUE(input.Key("Return")) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return Others(kMainTitle).empty(); }, 10000)) << "the notice stays";
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        ASSERT_TRUE(input.Focus(main)) << input.Error();
+    }
+    // The rectangle drawn between the two clicks about the window's middle
+    // shows: ink of a colour, where the empty sheet has only white paper and
+    // its grey grid.
+    bool RectangleShows()
+    {
+        const PfXRect box = input.Geometry(main);
+        return input.WaitFor([&] {
+            const PfImage shot = input.Capture(main);
+            int coloured = 0;
+            for (int y = box.height / 2 - 50; y < box.height / 2 + 50; ++y)
+                for (int x = box.width / 2 - 90; x < box.width / 2 + 90; ++x) {
+                    const PfRgba c = shot.Pixel(x, y);
+                    coloured += c.r != c.g || c.g != c.b;
+                }
+            return coloured > 100;
+        }, 10000);
+    }
     bool Keys(const std::vector<std::string>& keys)
     {
         for (const std::string& key : keys) {
@@ -83,20 +136,7 @@ protected:
 
 TEST_F(VozuruzSaveKey, CtrlSOnAChangedDrawingAsksWhereToSaveIt)
 {
-    const PfStartedProgram started = PfStartProgram({ VERDIGO_VOZURUZ_PROGRAM });
-    ASSERT_GT(started.pid, 0) << started.error;
-    pid = started.pid;
-    main = input.WaitForWindow(kMainTitle, 60000);
-    ASSERT_NE(main, 0u) << input.Error();
-    // The Beginner-mode notice comes over the main window; Return closes it.
-    ASSERT_TRUE(input.WaitFor([&] { return !Others(kMainTitle).empty(); }, 30000)) << "no Beginner-mode notice";
-    const PfXWindow notice = Others(kMainTitle).front();
-    ASSERT_TRUE(input.Sync(notice)) << input.Error();
-    ASSERT_TRUE(input.Focus(notice)) << input.Error();
-    ASSERT_TRUE(input.Key("Return")) << input.Error();
-    ASSERT_TRUE(input.WaitFor([&] { return Others(kMainTitle).empty(); }, 10000)) << "the notice stays";
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
-    ASSERT_TRUE(input.Focus(main)) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(StartAndCloseTheNotice());
 
     // Draw > Drawing > Polygons > Polygon Rectangle by the menus' keys, then
     // the rectangle's two corners.
@@ -108,18 +148,7 @@ TEST_F(VozuruzSaveKey, CtrlSOnAChangedDrawingAsksWhereToSaveIt)
     ASSERT_TRUE(input.Click(main, box.width / 2 + 80, box.height / 2 + 40)) << input.Error();
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(input.Sync(main)) << input.Error();
-    // The rectangle shows between the clicks: ink of a colour, where the
-    // empty sheet has only white paper and its grey grid.
-    EXPECT_TRUE(input.WaitFor([&] {
-        const PfImage shot = input.Capture(main);
-        int coloured = 0;
-        for (int y = box.height / 2 - 50; y < box.height / 2 + 50; ++y)
-            for (int x = box.width / 2 - 90; x < box.width / 2 + 90; ++x) {
-                const PfRgba c = shot.Pixel(x, y);
-                coloured += c.r != c.g || c.g != c.b;
-            }
-        return coloured > 100;
-    }, 10000)) << "the drawn rectangle does not show";
+    EXPECT_TRUE(RectangleShows()) << "the drawn rectangle does not show";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-save-key-changed.png")) << input.Error();
     const std::vector<PfXWindow> before = Shown();
     ASSERT_TRUE(input.Key("Ctrl+s")) << input.Error();
@@ -142,6 +171,42 @@ TEST_F(VozuruzSaveKey, CtrlSOnAChangedDrawingAsksWhereToSaveIt)
     std::error_code error;
     EXPECT_GT(std::filesystem::file_size(folder.Path() / "home" / "Documents" / "plan.vdn", error), 0u)
         << error.message();
+}
+
+// A drawn rectangle is a change the planner keeps: closing the planner's
+// window asks whether to save it, and Cancel keeps the planner and the
+// drawing open.
+TEST_F(VozuruzSaveKey, ClosingTheWindowAfterDrawingAsksWhetherToSave)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndCloseTheNotice());
+
+    ASSERT_TRUE(Keys({ "Alt+D", "d", "o", "p", "Return" })) << input.Error();
+    const PfXRect box = input.Geometry(main);
+    ASSERT_TRUE(input.Click(main, box.width / 2 - 80, box.height / 2 - 40)) << input.Error();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(input.Click(main, box.width / 2 + 80, box.height / 2 + 40)) << input.Error();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ASSERT_TRUE(RectangleShows()) << "the drawn rectangle does not show";
+
+    // The window's close button: a question comes up over the planner.
+    ASSERT_TRUE(input.RequestClose(main)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return !Others(kMainTitle).empty() || !input.IsMapped(main); }, 20000))
+        << "closing asks nothing and the planner stays";
+    ASSERT_TRUE(input.IsMapped(main)) << "the planner closed without asking to save the drawn rectangle";
+    const PfXWindow question = Others(kMainTitle).front();
+    ASSERT_TRUE(input.Sync(question)) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(input.Root(), "vozuruz-close-asks-to-save.png")) << input.Error();
+    // Cancel: the planner and its drawing stay.
+    ASSERT_TRUE(input.Focus(question)) << input.Error();
+    ASSERT_TRUE(input.Key("Escape")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return Others(kMainTitle).empty(); }, 10000)) << "the question stays";
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_TRUE(input.IsMapped(main));
+    EXPECT_TRUE(RectangleShows()) << "the drawing went with the question";
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the planner ended on Cancel";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-close-cancelled.png")) << input.Error();
 }
 
 } // namespace
