@@ -6,6 +6,7 @@
 #include "core/app/KtApp.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/views/KtDockBars.h"
 #include "core/views/KtMDIFrame.h"
 
 namespace {
@@ -65,6 +66,11 @@ void KtBars::UpdateState(int phase)
 bool KtBars::Initialized()
 {
     return false;
+}
+
+int KtDockBar::CalcDynamicLayout(int libraryHeight, bool flatLook) const
+{
+    return KtDockAreaHeight(m_side, libraryHeight, flatLook);
 }
 
 bool KtCreateFrameBars(wxWindow* frame, bool inPlanner)

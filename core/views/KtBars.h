@@ -69,6 +69,9 @@ public:
     virtual ~KtDockBar() = default;
     virtual bool Create(wxWindow* /*frame*/, uint32_t /*style*/, int /*id*/) { return false; }
     int Side() const { return m_side; }
+    // The area's height when its bars need libraryHeight pixels (the rules
+    // of core/views/KtDockBars.h: the flat top area's line, an empty bottom).
+    int CalcDynamicLayout(int libraryHeight, bool flatLook) const;
 
 private:
     int m_side;

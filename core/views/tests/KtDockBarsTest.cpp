@@ -8,6 +8,7 @@
 
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
+#include "core/views/KtBars.h"
 #include "core/views/KtMenu.h"
 
 namespace {
@@ -38,6 +39,15 @@ TEST(KtDockBarsTest, AreaHeights)
     for (const HeightCase& c : cases)
         EXPECT_EQ(KtDockAreaHeight(c.side, c.library, c.flat), c.expected) << std::hex << c.side << std::dec << " "
                                                                              << c.library << " " << c.flat;
+}
+
+TEST(KtDockBarsTest, TheAreaClassesTakeTheirSidesHeights)
+{
+    EXPECT_EQ(KtDockBar_Top().CalcDynamicLayout(0, true), 2);
+    EXPECT_EQ(KtDockBar_Top().CalcDynamicLayout(0, false), 0);
+    EXPECT_EQ(KtDockBar_Bottom().CalcDynamicLayout(0, true), 0);
+    EXPECT_EQ(KtDockBar_Bottom().CalcDynamicLayout(30, true), 31);
+    EXPECT_EQ(KtDockBar(kDockLeft).CalcDynamicLayout(30, true), 30);
 }
 
 TEST(KtDockBarsTest, TheEmptyTopAreaIsItsLineAndAHighlight)
