@@ -24,6 +24,7 @@
 #include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/tables/KtTblLayer.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtStatus.h"
 #include "core/views/CAD_Mnu.h"
@@ -894,9 +895,11 @@ int CMfcView::RenderView(KtDC* dc)
             dc->DrawBackground();
         KtDwg* drawing = DrawingOf(m_document);
         KtDbList* main = drawing ? drawing->GetListMain() : nullptr;
+        // Entities on a hidden layer are not shown.
+        auto* layers = drawing ? dynamic_cast<KtTbl_LAYER*>(drawing->GetLayerPtr()) : nullptr;
         if (main)
             for (KtDbEntity* entity : main->Entities())
-                if (entity)
+                if (entity && !(layers && layers->IsLayerMasked(entity->Layer())))
                     entity->Render(dc, 0);
     }
     // The pane paints whole: nothing is left for idle turns.
