@@ -63,6 +63,13 @@ public:
     // The user entered one number, or a point of two or three.
     virtual void ApplyNumber(unsigned long /*event*/, double /*value*/) {}
     virtual void ApplyXYZ(unsigned long /*event*/, const KtGePoint3d& /*point*/) {}
+    // The user turned the field's radio button on.
+    virtual void ApplyRadio(unsigned long /*event*/, int /*state*/) {}
+    // The radio button beside the field (0 off, 1 on).
+    void SetRadio(int state) { m_radio = state ? 1 : 0; }
+    int GetRadio() const { return m_radio; }
+    // Lets the user change the field, or not.
+    virtual void OnEnable(bool on) { Enable(on); }
 
     // The number field: its style bits (or'ed into the control's), how many
     // numbers (count flags 0x10 or 0x40 two, 0x20 one, 0x80 three, else one),
@@ -110,6 +117,7 @@ public:
 
 private:
     Field m_field;
+    int m_radio = 0;
 };
 
 // A bar control that shows one row of a table (by table id) in a drop-down

@@ -25,6 +25,17 @@ constexpr std::uint32_t kHeightStyle = 0x2800;
 constexpr std::uint32_t kHeightFlags = 9;
 constexpr std::int32_t kFormatLength = 0x4020103;
 constexpr std::int32_t kIconTarget = 1655;
+constexpr std::int32_t kIconEye = 1654;
+constexpr std::int32_t kIconAzimuth = 3207;
+// The bird's-eye camera's fields carry a radio button.
+constexpr std::uint32_t kAzimuthBirdStyle = 0x42000;
+constexpr std::uint32_t kAzimuthStyle = 0x2000;
+constexpr std::uint32_t kBirdFlags = 0x10009;
+constexpr std::uint32_t kEyeHeightBirdStyle = 0x82800;
+constexpr std::uint32_t kEyeHeightViewFlags = 8;
+// A change of the view, kept on its scene stack and redrawn.
+constexpr int kOpRedraw = 327;
+constexpr std::uint32_t kUpdateRecord = 2;
 
 int ActiveCommandId()
 {
@@ -59,7 +70,45 @@ std::int32_t LensIcon(double value)
     return lenses->MapRowToID(first + KtCameraLensRow(angles.data(), int(angles.size()), value));
 }
 
-const int kCameraControlIds[] = {KtCtl_Lens::kId, KtCtl_TargetHeight::kId};
+// Stores value into setting when it is a number within the setting's range.
+bool StoreRanged(int setting, std::int32_t format, double value)
+{
+    KtMetaReg row;
+    const bool ranged = KtIni::GetMetaByIndex(setting, &row) && row.minimum < row.maximum;
+    if (!std::isfinite(value) || (ranged && (value < row.minimum || value > row.maximum)))
+        return false;
+    KtIni::SetNumber(setting, format, value, true);
+    return true;
+}
+
+bool UseAzimuth()
+{
+    return KtIni::GetBoolean(kBirdUseAzimuth) != 0;
+}
+
+// The other field of the bird's-eye choice, on the edit bar: radio off and
+// the field off.
+void TurnOff(int id)
+{
+    KtCmdEditBar* bar = KtGetCmdHost().EditBar();
+    if (auto* other = dynamic_cast<KtCtlData*>(bar ? bar->FindData(id) : nullptr)) {
+        other->SetRadio(0);
+        other->OnEnable(false);
+    }
+}
+
+void StoreUseAzimuth(bool on)
+{
+    const int32_t value = on ? 1 : 0;
+    KtIni::SetBoolean(kBirdUseAzimuth, value, true);
+}
+
+int EyeHeightSetting()
+{
+    return ActiveCommandId() == kCameraWalk ? kEyeHeight : kBirdHeight;
+}
+
+const int kCameraControlIds[] = {KtCtl_Lens::kId, KtCtl_TargetHeight::kId, KtCtl_Azimuth::kId, KtCtl_EyeHeight::kId};
 const KtCtlClassRegistrar kRegistration(kCameraControlIds, KtCameraControlObject);
 
 } // namespace
@@ -117,11 +166,84 @@ void KtCtl_TargetHeight::ApplyNumber(unsigned long, double value)
 {
     // The settings store takes any number; the camera placed later must not
     // stand at no number or far outside the setting's own range.
-    KtMetaReg row;
-    const bool ranged = KtIni::GetMetaByIndex(kTargetHeight, &row) && row.minimum < row.maximum;
-    if (std::isfinite(value) && (!ranged || (value >= row.minimum && value <= row.maximum)))
-        KtIni::SetNumber(kTargetHeight, kFormatLength, value, true);
+    StoreRanged(kTargetHeight, kFormatLength, value);
     UpdateOnChange();
+}
+
+bool KtCtl_Azimuth::Init()
+{
+    const bool bird = ActiveCommandId() == kCameraBird;
+    if (!CreateNumber(bird ? kAzimuthBirdStyle : kAzimuthStyle, bird ? kBirdFlags : kLensFlags, kFormatAngle,
+            kIconAzimuth, KtIni::GetNumber(kBirdAzimuth), 0, 0, false))
+        return false;
+    const bool on = UseAzimuth();
+    SetRadio(on);
+    OnEnable(on);
+    return true;
+}
+
+void KtCtl_Azimuth::ApplyNumber(unsigned long, double value)
+{
+    StoreRanged(kBirdAzimuth, kFormatAngle, value);
+    SetNumber(KtIni::GetNumber(kBirdAzimuth), 0, 0, true);
+}
+
+void KtCtl_Azimuth::ApplyRadio(unsigned long, int)
+{
+    StoreUseAzimuth(true);
+    SetRadio(1);
+    OnEnable(true);
+    TurnOff(KtCtl_EyeHeight::kId);
+}
+
+bool KtCtl_EyeHeight::Init()
+{
+    const bool bird = ActiveCommandId() == kCameraBird;
+    double value = KtIni::GetNumber(EyeHeightSetting());
+    if (!bird) {
+        const KtView* view = KtGetCmdHost().ActiveView();
+        value = view ? view->EyePoint().z : 0;
+    }
+    if (!CreateNumber(bird ? kEyeHeightBirdStyle : kHeightStyle, bird ? kBirdFlags : kEyeHeightViewFlags,
+            kFormatLength, kIconEye, value, 0, 0, false))
+        return false;
+    const bool on = !UseAzimuth();
+    SetRadio(on);
+    OnEnable(on);
+    return true;
+}
+
+void KtCtl_EyeHeight::UpdateOnChange()
+{
+    if (ActiveCommandId() == kCameraWalk) {
+        if (const KtView* view = KtGetCmdHost().ActiveView())
+            SetNumber(view->EyePoint().z, 0, 0, true);
+        return;
+    }
+    SetNumber(KtIni::GetNumber(kBirdHeight), 0, 0, true);
+}
+
+void KtCtl_EyeHeight::ApplyNumber(unsigned long, double value)
+{
+    if (!StoreRanged(EyeHeightSetting(), kFormatLength, value)) {
+        UpdateOnChange();
+        return;
+    }
+    if (ActiveCommandId() != kCameraBird)
+        if (KtView* view = KtGetCmdHost().ActiveView()) {
+            const KtGePoint3d eye = view->EyePoint();
+            view->SetView(KtGePoint3d(eye.x, eye.y, value), view->TargetPoint());
+            view->Update(kOpRedraw, kUpdateRecord);
+        }
+    SetNumber(value, 0, 0, true);
+}
+
+void KtCtl_EyeHeight::ApplyRadio(unsigned long, int)
+{
+    StoreUseAzimuth(false);
+    SetRadio(1);
+    OnEnable(true);
+    TurnOff(KtCtl_Azimuth::kId);
 }
 
 KtCtl* KtCameraControlObject(int id)
@@ -131,6 +253,10 @@ KtCtl* KtCameraControlObject(int id)
         return new KtCtl_Lens;
     case KtCtl_TargetHeight::kId:
         return new KtCtl_TargetHeight;
+    case KtCtl_Azimuth::kId:
+        return new KtCtl_Azimuth;
+    case KtCtl_EyeHeight::kId:
+        return new KtCtl_EyeHeight;
     default:
         return nullptr;
     }

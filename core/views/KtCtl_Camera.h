@@ -33,5 +33,34 @@ public:
     void ApplyNumber(unsigned long event, double value) override;
 };
 
+// The bird's-eye camera's viewing angle and eye height share one choice,
+// BirdUseAzimuth: while it is on the eye height comes from the angle (the
+// angle field is on and its radio button set), else from the bird height
+// (the height field is on). Turning one radio button on stores the choice
+// and turns the other field off.
+class KtCtl_Azimuth : public KtCtlData {
+public:
+    static constexpr int kId = 2425;
+    KtCtl_Azimuth() : KtCtlData(kId) {}
+    bool Init() override;
+    // Stores the angle; one that is no number or outside the setting's
+    // range leaves it.
+    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyRadio(unsigned long event, int state) override;
+};
+
+// The eye height: EyeHeight for the eye-level camera, BirdHeight for the
+// bird's eye; for other commands the current view's eye height, which a
+// typed height moves.
+class KtCtl_EyeHeight : public KtCtlData {
+public:
+    static constexpr int kId = 2426;
+    KtCtl_EyeHeight() : KtCtlData(kId) {}
+    bool Init() override;
+    void UpdateOnChange() override;
+    void ApplyNumber(unsigned long event, double value) override;
+    void ApplyRadio(unsigned long event, int state) override;
+};
+
 // The camera controls by id; null for another id.
 KtCtl* KtCameraControlObject(int id);

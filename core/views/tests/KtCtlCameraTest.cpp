@@ -64,9 +64,9 @@ private:
     KtCmdHost* m_before = nullptr;
 };
 
-TEST_F(KtCtlCameraTest, TheFactoryMakesBothControls)
+TEST_F(KtCtlCameraTest, TheFactoryMakesTheCameraControls)
 {
-    for (int id : {2427, 2428}) {
+    for (int id : {2425, 2426, 2427, 2428}) {
         const KtCtlCreator create = KtFindControlClass(id);
         ASSERT_NE(create, nullptr) << id;
         std::unique_ptr<KtCtl> made(create(id));
@@ -160,6 +160,101 @@ TEST_F(KtCtlCameraTest, TheTargetHeightIsStoredAndRefusedHeightsLeaveIt)
         EXPECT_EQ(KtIni::GetNumber(kTargetHeight), 30) << bad;
         EXPECT_EQ(height.GetField().values[0], 30) << bad;
     }
+}
+
+// A bar that holds the bird's-eye fields, as the edit bar finds them.
+class BirdBar : public KtCmdEditBar {
+public:
+    KtDbEntity* CurrentEntity() override { return nullptr; }
+    void SetCurrentEntity(KtDbEntity*) override {}
+    int CurrentControlIndex() override { return 0; }
+    void SelectControl(int) override {}
+    std::vector<KtCtl*> Controls() override { return {}; }
+    void SetControls(const std::vector<KtCtl*>&) override {}
+    void KillActiveAllControls() override {}
+    void SetActiveAllControls() override {}
+    void DisplayCommandControls() override {}
+    void DestroyControls() override {}
+    KtCtl* FindData(int id) override
+    {
+        return id == KtCtl_Azimuth::kId ? static_cast<KtCtl*>(&azimuth)
+               : id == KtCtl_EyeHeight::kId ? static_cast<KtCtl*>(&height)
+                                            : nullptr;
+    }
+    KtCtl_Azimuth azimuth;
+    KtCtl_EyeHeight height;
+};
+
+TEST_F(KtCtlCameraTest, TheBirdsEyeFieldsFollowTheChoiceThePlacementUses)
+{
+    Run(1662);
+    BirdBar bar;
+    camera.editBar = &bar;
+    // BirdUseAzimuth 1 (the default): the angle is used, so its field is on.
+    ASSERT_TRUE(bar.azimuth.Init());
+    ASSERT_TRUE(bar.height.Init());
+    EXPECT_EQ(bar.azimuth.GetRadio(), 1);
+    EXPECT_TRUE(bar.azimuth.IsEnabled());
+    EXPECT_EQ(bar.height.GetRadio(), 0);
+    EXPECT_FALSE(bar.height.IsEnabled());
+    EXPECT_NEAR(bar.azimuth.GetField().values[0], 50 * kDeg, 1e-6);
+    EXPECT_EQ(bar.height.GetField().values[0], 400);
+    EXPECT_EQ(bar.azimuth.GetIcon(), 3207);
+    EXPECT_EQ(bar.height.GetIcon(), 1654);
+
+    bar.height.ApplyRadio(0, 1);
+    EXPECT_FALSE(KtIni::GetBool(kBirdUseAzimuth));
+    EXPECT_TRUE(bar.height.IsEnabled());
+    EXPECT_EQ(bar.height.GetRadio(), 1);
+    EXPECT_FALSE(bar.azimuth.IsEnabled());
+    EXPECT_EQ(bar.azimuth.GetRadio(), 0);
+
+    bar.azimuth.ApplyRadio(0, 1);
+    EXPECT_TRUE(KtIni::GetBool(kBirdUseAzimuth));
+    EXPECT_TRUE(bar.azimuth.IsEnabled());
+    EXPECT_FALSE(bar.height.IsEnabled());
+    EXPECT_EQ(bar.height.GetRadio(), 0);
+    camera.editBar = nullptr;
+}
+
+TEST_F(KtCtlCameraTest, TypedBirdValuesAreStoredAndNoNumbersRefused)
+{
+    Run(1662);
+    KtCtl_Azimuth azimuth;
+    ASSERT_TRUE(azimuth.Init());
+    azimuth.ApplyNumber(0, 30 * kDeg);
+    EXPECT_NEAR(KtIni::GetNumber(kBirdAzimuth), 30 * kDeg, 1e-9);
+    KtCtl_EyeHeight height;
+    ASSERT_TRUE(height.Init());
+    const KtGePoint3d eye = view->EyePoint();
+    height.ApplyNumber(0, 250);
+    EXPECT_EQ(KtIni::GetNumber(kBirdHeight), 250);
+    // The bird's eye only stores its height.
+    EXPECT_EQ(view->EyePoint().z, eye.z);
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity(), 1e300}) {
+        azimuth.ApplyNumber(0, bad);
+        height.ApplyNumber(0, bad);
+        EXPECT_NEAR(KtIni::GetNumber(kBirdAzimuth), 30 * kDeg, 1e-9) << bad;
+        EXPECT_EQ(KtIni::GetNumber(kBirdHeight), 250) << bad;
+    }
+}
+
+TEST_F(KtCtlCameraTest, AnEyeHeightTypedForTheViewMovesItsEye)
+{
+    view->SetView(KtGePoint3d(10, 20, 70), KtGePoint3d(100, 20, 48));
+    Run(1663);
+    KtCtl_EyeHeight height;
+    ASSERT_TRUE(height.Init());
+    EXPECT_EQ(height.GetField().values[0], 70);
+    height.ApplyNumber(0, 66);
+    EXPECT_EQ(KtIni::GetNumber(kEyeHeight), 66);
+    EXPECT_EQ(view->EyePoint().x, 10);
+    EXPECT_EQ(view->EyePoint().y, 20);
+    EXPECT_EQ(view->EyePoint().z, 66);
+    EXPECT_EQ(view->TargetPoint().x, 100);
+    height.ApplyNumber(0, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(view->EyePoint().z, 66);
+    EXPECT_EQ(KtIni::GetNumber(kEyeHeight), 66);
 }
 
 } // namespace
