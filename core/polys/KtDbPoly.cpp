@@ -220,6 +220,13 @@ bool KtDbPoly::GetPOLY(KtGePoly& poly) const
     // A record without buffers of its own borrows the entity's arrays.
     if (!poly.m_points && !poly.m_vertices)
         GetPolyPtr(poly);
+    // Buffers of the caller's hold the count it gives on entry; a poly
+    // longer than that (one read from a file can outgrow the work buffers)
+    // is refused before anything is written past their end.
+    const bool copiesPoints = poly.m_points && poly.m_points != m_points.data();
+    const bool copiesVertices = poly.m_vertices && poly.m_vertices != m_vertices.data();
+    if ((copiesPoints || copiesVertices) && poly.m_count < m_count)
+        return false;
     poly.m_flags = m_flags;
     poly.m_word2 = static_cast<std::uint32_t>(m_polyType);
     poly.m_count = m_count;

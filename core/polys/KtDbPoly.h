@@ -97,6 +97,9 @@ public:
     // ---- Geometry in and out --------------------------------------------------
     KtStatus SetPOLY(const KtGePoly& poly);
     KtStatus Set(const KtGePolygon& polygon);
+    // Without buffers the record borrows the entity's arrays. With buffers
+    // of its own, its count on entry is how many records they hold: a poly
+    // with more vertices is refused (false, the record as it was).
     bool GetPOLY(KtGePoly& poly) const override;
     void GetPolyPtr(KtGePoly& poly) const;
     void Get(KtGePolygon& polygon) const;

@@ -165,7 +165,9 @@ int StretchPoly(KtDbPoly& entity, const KtStretch& stretch, KtSet& set, Accepts 
     KtGePoly poly;
     poly.m_points = points.data();
     poly.m_vertices = vertices.empty() ? nullptr : vertices.data();
-    entity.GetPOLY(poly);
+    poly.m_count = count;
+    if (!entity.GetPOLY(poly))
+        return 1;
     std::uint32_t moved = 0;
     for (KtGePoint3d& p : points) {
         if (!accepts(p))

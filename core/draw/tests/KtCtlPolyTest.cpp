@@ -208,4 +208,48 @@ TEST_F(KtCtlPolyTest, WidthOfTheEditedPolyChangesInOneTransaction)
     EXPECT_DOUBLE_EQ(width.GetField().values[0], 1.5);
 }
 
+// The width field reads and sets a poly with more vertices than the work
+// buffers hold, every vertex of it.
+TEST_F(KtCtlPolyTest, WidthOfAPolyLongerThanTheWorkBuffers)
+{
+    SetMaxVertices(8);
+    constexpr uint32_t kCount = 8 + 50;
+    std::vector<KtGePoint3d> points;
+    std::vector<KtGeVertex> vertices;
+    for (uint32_t i = 0; i < kCount; ++i) {
+        points.emplace_back(i, (i % 2) * 3, 0);
+        vertices.emplace_back(0.5);
+    }
+    KtGePoly record;
+    record.m_points = points.data();
+    record.m_vertices = vertices.data();
+    record.m_count = kCount;
+    record.m_flags = KtGePoly::kHasVertexData;
+    KtDwgAddDrawing add(*dwg);
+    KtDbEntity* entity = nullptr;
+    ASSERT_EQ(CAD_EntAddPoly(&add, &record, nullptr, nullptr, &entity), KT_STATUS_OK);
+    auto* poly = dynamic_cast<KtDbPoly*>(entity);
+    ASSERT_NE(poly, nullptr);
+    ASSERT_TRUE(poly->HasVertexData());
+    KtFakeEditBar editBar;
+    editBar.entity = poly;
+    KtCtl_PolyWidth width;
+    width.SetBar(&editBar);
+    ASSERT_TRUE(width.Init());
+    width.UpdateOnChange();
+    EXPECT_DOUBLE_EQ(width.GetField().values[0], 0.5);
+
+    width.ApplyNumber(0, 1.5);
+    const KtPolyRecordRead back = ReadPolyRecord(*poly);
+    ASSERT_TRUE(back.read);
+    ASSERT_EQ(back.count, kCount);
+    for (uint32_t i = 0; i < kCount; ++i) {
+        EXPECT_EQ(back.points[i], points[i]) << i;
+        EXPECT_DOUBLE_EQ(back.vertices[i].startWidth, 1.5) << i;
+        EXPECT_DOUBLE_EQ(back.vertices[i].endWidth, 1.5) << i;
+    }
+    width.UpdateOnChange();
+    EXPECT_DOUBLE_EQ(width.GetField().values[0], 1.5);
+}
+
 } // namespace

@@ -529,6 +529,42 @@ TEST(KtDbPoly3d, Stretch2DMovesThePointsInsideTheBox)
     }
 }
 
+// The stretch works on a copy of every vertex, however many the work buffers
+// (MaxVertices) would hold.
+TEST(KtDbPoly3d, Stretch2DMovesAPolyLongerThanTheWorkBuffers)
+{
+    constexpr std::uint32_t kCount = 4096 + 50;
+    std::vector<KtGePoint3d> pts;
+    std::vector<KtGeVertex> vertices;
+    for (std::uint32_t i = 0; i < kCount; ++i) {
+        pts.emplace_back(double(i), double(i % 5), 0.0);
+        vertices.push_back(Bulge(i % 2 ? 0.25 : 0.0));
+    }
+    for (const std::int32_t mode : {KtStretch::kModeInPlace, KtStretch::kModeCopy}) {
+        KtDbPoly poly;
+        ASSERT_EQ(SetFrom(poly, pts, 0, vertices), KT_STATUS_OK);
+        KtStretch s;
+        s.displacement = AcGeVector3d(2, -3, 0);
+        s.regionKind = 1;
+        s.box2d = KtGeBox2d(-1, -1, 1e6, 1e6);
+        s.mode = mode;
+        KtSet out;
+        EXPECT_EQ(poly.Stretch2D(s, out), 1);
+        const KtDbPoly* changed = &poly;
+        if (mode == KtStretch::kModeCopy) {
+            ASSERT_EQ(out.GetEntityCount(), 1);
+            changed = static_cast<KtDbPoly*>(out.GetOneEntity());
+        }
+        ASSERT_EQ(changed->VertexCount(), kCount);
+        ASSERT_TRUE(changed->HasVertexData());
+        for (std::uint32_t i = 0; i < kCount; ++i) {
+            ASSERT_EQ(changed->Points()[i], KtGePoint3d(pts[i].x + 2, pts[i].y - 3, 0)) << i << " mode " << mode;
+            ASSERT_DOUBLE_EQ(changed->Vertices()[i].bulge, vertices[i].bulge) << i;
+        }
+        out.DeleteEntities(0);
+    }
+}
+
 // In a region window the region polygon decides, asked for "inside only".
 TEST(KtDbPoly3d, Stretch2DInARegionWindowAsksThePolygon)
 {

@@ -177,6 +177,7 @@ TEST(KtDbPolyModel, GetPolyCopiesIntoTheCallersBuffers)
     KtGePoly out;
     out.m_points = outPoints.data();
     out.m_vertices = outVertices.data();
+    out.m_count = 3;
     ASSERT_TRUE(poly.GetPOLY(out));
     EXPECT_EQ(out.m_count, 3u);
     EXPECT_EQ(out.m_flags, KtDbPoly::kClosed);
@@ -195,6 +196,67 @@ TEST(KtDbPolyModel, GetPolyCopiesIntoTheCallersBuffers)
     poly.Get(polygon);
     EXPECT_EQ(polygon.NumberPoints(), 3u);
     EXPECT_EQ(polygon.BulgeNormal(), AcGeVector3d(0, 0, -1));
+}
+
+// A poly longer than the work buffers (4096 vertices and the one after, as
+// MaxVertices makes them): copying it whole would run past their end.
+TEST(KtDbPolyModel, GetPolyRefusesBuffersTooSmallForThePoly)
+{
+    constexpr std::uint32_t kRoom = 4096 + 1;
+    constexpr std::uint32_t kCount = 4096 + 50;
+    std::vector<KtGePoint3d> pts;
+    std::vector<KtGeVertex> vtx;
+    for (std::uint32_t i = 0; i < kCount; ++i) {
+        pts.emplace_back(double(i), double(i % 7), 0.0);
+        vtx.emplace_back(0.5, 0.5, 0.1 * double(i % 3), 0u);
+    }
+    KtDbPoly poly;
+    ASSERT_EQ(SetFrom(poly, pts, 0, vtx), KT_STATUS_OK);
+    ASSERT_EQ(poly.VertexCount(), kCount);
+
+    const KtGePoint3d mark(-1, -1, -1);
+    struct {
+        const char* name;
+        bool points;
+        bool vertices;
+    } cases[] = {{"both buffers", true, true}, {"points only", true, false}, {"vertices only", false, true}};
+    for (const auto& c : cases) {
+        std::vector<KtGePoint3d> outPoints(kRoom, mark);
+        std::vector<KtGeVertex> outVertices(kRoom, KtGeVertex(9.0, 9.0, 0.0, 1));
+        KtGePoly out;
+        out.m_points = c.points ? outPoints.data() : nullptr;
+        out.m_vertices = c.vertices ? outVertices.data() : nullptr;
+        out.m_count = kRoom;
+        out.m_flags = KtGePoly::kClosed;
+        EXPECT_FALSE(poly.GetPOLY(out)) << c.name;
+        EXPECT_EQ(out.m_count, kRoom) << c.name << ": the record as it was";
+        EXPECT_EQ(out.m_flags, KtGePoly::kClosed) << c.name;
+        EXPECT_EQ(outPoints.front(), mark) << c.name;
+        EXPECT_EQ(outVertices.front().startWidth, 9.0) << c.name;
+
+        // Buffers for every vertex take the whole poly.
+        outPoints.assign(kCount, mark);
+        outVertices.assign(kCount, KtGeVertex());
+        out.m_points = c.points ? outPoints.data() : nullptr;
+        out.m_vertices = c.vertices ? outVertices.data() : nullptr;
+        out.m_count = kCount;
+        ASSERT_TRUE(poly.GetPOLY(out)) << c.name;
+        EXPECT_EQ(out.m_count, kCount) << c.name;
+        for (std::uint32_t i = 0; i < kCount; ++i) {
+            if (c.points) {
+                ASSERT_EQ(outPoints[i], pts[i]) << c.name << " " << i;
+            }
+            if (c.vertices) {
+                ASSERT_EQ(outVertices[i].bulge, vtx[i].bulge) << c.name << " " << i;
+            }
+        }
+    }
+
+    // A record without buffers still borrows, whatever its count says.
+    KtGePoly borrowed;
+    ASSERT_TRUE(poly.GetPOLY(borrowed));
+    EXPECT_EQ(borrowed.m_points, poly.Points());
+    EXPECT_EQ(borrowed.m_count, kCount);
 }
 
 // Clockwise against the sign of areas worked out by hand.
