@@ -42,11 +42,14 @@
 // Its macro host is the program's; macros it runs may call HarnessLog(text),
 // which writes "macro <text>" to the log.
 #include <wx/app.h>
+#include <wx/image.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -95,6 +98,10 @@ constexpr int32_t kAgedAutoSaveMinutes = 10;
 constexpr auto kAgedChange = std::chrono::minutes(11);
 // The select command, the base command of the drawing programs.
 constexpr int kCmdSelect = 101;
+// The whole-drawing pass erases and draws the background first; the picture
+// is made once the window has shown the drawing.
+constexpr unsigned kRenderEraseAndBackground = 0x6;
+constexpr int kRenderDelayMs = 500;
 // The line style and hatch tables, and the rows the garden styles use.
 constexpr int kTblIdStyleTable = 9;
 constexpr int kTblIdHatchTable = 10;
@@ -409,6 +416,7 @@ public:
     bool m_pickEntities = false;
     bool m_selectBoxes = false;
     bool m_editGrips = false;
+    std::string m_renderTo;
 
 private:
     void OpenTheDrawing()
@@ -453,6 +461,61 @@ private:
         }
         if (doc && m_pickEntities)
             CallAfter([this, doc] { AskForEntities(*doc); });
+        if (doc && !m_renderTo.empty()) {
+            m_renderTimer.Bind(wxEVT_TIMER, [this, doc](wxTimerEvent&) { RenderPicture(*doc); });
+            m_renderTimer.StartOnce(kRenderDelayMs);
+        }
+    }
+
+    // The drawing rendered whole into a picture of the active view, as an
+    // image file would be made from it, written as PNG to m_renderTo.
+    void RenderPicture(KtDoc& doc)
+    {
+        CMfcView* window = KtViews().activeView;
+        KtView* view = window ? window->GetKtView() : nullptr;
+        KtDwg* dwg = doc.GetDwg();
+        if (!view || !dwg) {
+            Log("not rendered");
+            return;
+        }
+        KtDC dc;
+        if (!dc.BitmapStart(view, KtGetDCApp().SheetColor())) {
+            Log("not rendered");
+            return;
+        }
+        const int answer = dwg->RenderDrawing(&dc, kRenderEraseAndBackground);
+        const std::vector<uint8_t> dib = dc.BitmapEnd();
+        // A bottom-up 24-bit picture after its 40-byte header, rows padded
+        // to four bytes.
+        constexpr size_t kHeader = 40;
+        int32_t width = 0, height = 0;
+        if (dib.size() >= kHeader) {
+            std::memcpy(&width, dib.data() + 4, 4);
+            std::memcpy(&height, dib.data() + 8, 4);
+        }
+        const size_t stride = (size_t(std::max(width, 0)) * 3 + 3) & ~size_t(3);
+        if (width <= 0 || height <= 0 || dib.size() < kHeader + stride * size_t(height)) {
+            Log("not rendered");
+            return;
+        }
+        wxImage image(width, height);
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* row = dib.data() + kHeader + stride * size_t(height - 1 - y);
+            for (int x = 0; x < width; ++x)
+                image.SetRGB(x, y, row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+        }
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        if (!image.SaveFile(wxString::FromUTF8(m_renderTo.c_str()), wxBITMAP_TYPE_PNG)) {
+            Log("not rendered");
+            return;
+        }
+        // Where the pane lies in the main window, for comparing the two.
+        wxPoint at = window->ClientToScreen(wxPoint(0, 0));
+        if (KtMDIFrame* main = KtViews().mainFrame)
+            at -= main->GetScreenPosition();
+        Log("rendered " + std::to_string(width) + "x" + std::to_string(height) + " at " + std::to_string(at.x) + ","
+            + std::to_string(at.y) + " answer " + std::to_string(answer));
     }
 
     // One entity after another until the user cancels, each answer logged
@@ -536,6 +599,7 @@ private:
     std::unique_ptr<KtViewsFront> m_front;
     std::unique_ptr<KtMultiViewTemplate> m_plan;
     wxTimer m_watch;
+    wxTimer m_renderTimer;
     std::string m_copy;
 };
 
@@ -564,6 +628,8 @@ int main(int argc, char** argv)
             app->m_selectBoxes = true;
         else if (arg == "--edit-grips")
             app->m_editGrips = true;
+        else if (arg == "--render-to" && i + 1 < argc)
+            app->m_renderTo = argv[++i];
     }
     wxApp::SetInstance(app);
     int wxArgc = 1;
