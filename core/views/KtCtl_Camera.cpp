@@ -35,6 +35,9 @@ constexpr std::uint32_t kEyeHeightBirdStyle = 0x82800;
 constexpr std::uint32_t kEyeHeightViewFlags = 8;
 // A change of the view, kept on its scene stack and redrawn.
 constexpr int kOpRedraw = 327;
+// The three-number point fields of the view's eye and target.
+constexpr std::uint32_t kPointFlags = 0x80;
+constexpr std::int32_t kFormatPoint = 0x20508;
 constexpr std::uint32_t kUpdateRecord = 2;
 
 int ActiveCommandId()
@@ -108,7 +111,8 @@ int EyeHeightSetting()
     return ActiveCommandId() == kCameraWalk ? kEyeHeight : kBirdHeight;
 }
 
-const int kCameraControlIds[] = {KtCtl_Lens::kId, KtCtl_TargetHeight::kId, KtCtl_Azimuth::kId, KtCtl_EyeHeight::kId};
+const int kCameraControlIds[] = {KtCtl_Lens::kId, KtCtl_TargetHeight::kId, KtCtl_Azimuth::kId, KtCtl_EyeHeight::kId,
+    KtCtl_ViewEye::kId, KtCtl_ViewTarget::kId};
 const KtCtlClassRegistrar kRegistration(kCameraControlIds, KtCameraControlObject);
 
 } // namespace
@@ -246,6 +250,34 @@ void KtCtl_EyeHeight::ApplyRadio(unsigned long, int)
     TurnOff(KtCtl_Azimuth::kId);
 }
 
+bool KtCtl_ViewPoint::Init()
+{
+    const KtView* view = KtGetCmdHost().ActiveView();
+    const KtGePoint3d p = view ? (m_eye ? view->EyePoint() : view->TargetPoint()) : KtGePoint3d();
+    return CreateNumber(kHeightStyle, kPointFlags, kFormatPoint, m_eye ? kIconEye : kIconTarget, p.x, p.y, p.z, false);
+}
+
+void KtCtl_ViewPoint::UpdateOnChange()
+{
+    if (const KtView* view = KtGetCmdHost().ActiveView())
+        SetXYZ(m_eye ? view->EyePoint() : view->TargetPoint());
+}
+
+void KtCtl_ViewPoint::ApplyXYZ(unsigned long, const KtGePoint3d& point)
+{
+    KtView* view = KtGetCmdHost().ActiveView();
+    if (!view || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) {
+        UpdateOnChange();
+        return;
+    }
+    if (m_eye)
+        view->SetView(point, view->TargetPoint());
+    else
+        view->SetView(view->EyePoint(), point);
+    view->Update(kOpRedraw, kUpdateRecord);
+    UpdateOnChange();
+}
+
 KtCtl* KtCameraControlObject(int id)
 {
     switch (id) {
@@ -257,6 +289,10 @@ KtCtl* KtCameraControlObject(int id)
         return new KtCtl_Azimuth;
     case KtCtl_EyeHeight::kId:
         return new KtCtl_EyeHeight;
+    case KtCtl_ViewEye::kId:
+        return new KtCtl_ViewEye;
+    case KtCtl_ViewTarget::kId:
+        return new KtCtl_ViewTarget;
     default:
         return nullptr;
     }

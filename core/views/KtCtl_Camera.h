@@ -1,7 +1,8 @@
 #pragma once
 // The camera controls of the edit bar: the lens angle, whose icon is the
-// lens row nearest to it, and the target height of the cameras placed from
-// the plan. Their values are program settings or the current view's.
+// lens row nearest to it, the target and eye heights and the viewing angle
+// of the cameras placed from the plan, and the current view's eye and
+// target points. Their values are program settings or the current view's.
 #include "core/entities/KtCtlData.h"
 
 // Redraws every view once a change shows.
@@ -60,6 +61,34 @@ public:
     void UpdateOnChange() override;
     void ApplyNumber(unsigned long event, double value) override;
     void ApplyRadio(unsigned long event, int state) override;
+};
+
+// The current view's eye or target point as three numbers (nothing shown
+// without a view); a typed point moves it, keeping the other.
+class KtCtl_ViewPoint : public KtCtlData {
+public:
+    bool Init() override;
+    void UpdateOnChange() override;
+    // A point with a coordinate that is no number leaves the view.
+    void ApplyXYZ(unsigned long event, const KtGePoint3d& point) override;
+
+protected:
+    KtCtl_ViewPoint(int id, bool eye) : KtCtlData(id), m_eye(eye) {}
+
+private:
+    bool m_eye;
+};
+
+class KtCtl_ViewEye : public KtCtl_ViewPoint {
+public:
+    static constexpr int kId = 3007;
+    KtCtl_ViewEye() : KtCtl_ViewPoint(kId, true) {}
+};
+
+class KtCtl_ViewTarget : public KtCtl_ViewPoint {
+public:
+    static constexpr int kId = 3006;
+    KtCtl_ViewTarget() : KtCtl_ViewPoint(kId, false) {}
 };
 
 // The camera controls by id; null for another id.

@@ -66,7 +66,7 @@ private:
 
 TEST_F(KtCtlCameraTest, TheFactoryMakesTheCameraControls)
 {
-    for (int id : {2425, 2426, 2427, 2428}) {
+    for (int id : {2425, 2426, 2427, 2428, 3006, 3007}) {
         const KtCtlCreator create = KtFindControlClass(id);
         ASSERT_NE(create, nullptr) << id;
         std::unique_ptr<KtCtl> made(create(id));
@@ -255,6 +255,42 @@ TEST_F(KtCtlCameraTest, AnEyeHeightTypedForTheViewMovesItsEye)
     height.ApplyNumber(0, std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(view->EyePoint().z, 66);
     EXPECT_EQ(KtIni::GetNumber(kEyeHeight), 66);
+}
+
+TEST_F(KtCtlCameraTest, TypedEyeAndTargetPointsMoveOneAndKeepTheOther)
+{
+    view->SetView(KtGePoint3d(1, 2, 60), KtGePoint3d(50, 2, 48));
+    KtCtl_ViewEye eye;
+    KtCtl_ViewTarget target;
+    ASSERT_TRUE(eye.Init());
+    ASSERT_TRUE(target.Init());
+    EXPECT_EQ(eye.GetField().values[2], 60);
+    EXPECT_EQ(target.GetField().values[0], 50);
+    EXPECT_EQ(eye.GetIcon(), 1654);
+    EXPECT_EQ(target.GetIcon(), 1655);
+    EXPECT_EQ(eye.GetField().count, 3);
+
+    eye.ApplyXYZ(0, KtGePoint3d(5, 6, 70));
+    EXPECT_EQ(view->EyePoint().x, 5);
+    EXPECT_EQ(view->EyePoint().z, 70);
+    EXPECT_EQ(view->TargetPoint().x, 50);
+    target.ApplyXYZ(0, KtGePoint3d(-10, 8, 30));
+    EXPECT_EQ(view->TargetPoint().x, -10);
+    EXPECT_EQ(view->TargetPoint().z, 30);
+    EXPECT_EQ(view->EyePoint().x, 5);
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    eye.ApplyXYZ(0, KtGePoint3d(nan, 0, 0));
+    target.ApplyXYZ(0, KtGePoint3d(0, std::numeric_limits<double>::infinity(), 0));
+    EXPECT_EQ(view->EyePoint().x, 5);
+    EXPECT_EQ(view->TargetPoint().x, -10);
+
+    // Without a view the fields show nothing to change and a point does nothing.
+    camera.activeView = nullptr;
+    KtCtl_ViewEye none;
+    ASSERT_TRUE(none.Init());
+    none.ApplyXYZ(0, KtGePoint3d(1, 1, 1));
+    EXPECT_EQ(none.GetField().values[0], 0);
 }
 
 } // namespace
