@@ -206,8 +206,22 @@ void KtViewsRoadHost::SendFrameCommand(KtFrameCommand command)
         if (doc)
             doc->OnCommand(ID_FILE_SAVE_AS);
         return;
+    case KtFrameCommand::FileClose:
+        if (child)
+            child->Close();
+        return;
     default: KtWxFrameHost::SendFrameCommand(command); return;
     }
+}
+
+void KtViewsRoadHost::PostFrameCommand(KtFrameCommand command)
+{
+    KtMDIFrame* frame = KtViews().mainFrame;
+    if (command != KtFrameCommand::AppExit || !frame) {
+        KtWxFrameHost::PostFrameCommand(command);
+        return;
+    }
+    frame->CallAfter([frame] { frame->Close(); });
 }
 
 std::vector<int> KtViewsRoadHost::ProvidedActions()
@@ -218,6 +232,9 @@ std::vector<int> KtViewsRoadHost::ProvidedActions()
     ids.push_back(kCmdFileOpen);
     ids.push_back(kCmdFileSave);
     ids.push_back(kCmdCommand115);
+    // Close of the active drawing window and Exit of the program.
+    ids.push_back(kCmdCommand121);
+    ids.push_back(kCmdFileExit);
     // Undo and Redo take a step of the active drawing.
     ids.push_back(kCmdUndo);
     ids.push_back(kCmdRedo);

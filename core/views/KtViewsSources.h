@@ -62,8 +62,12 @@ public:
     void CloseAllDocuments() override;
     bool SaveAllModified() override;
     // Save and Save As of the File menu on the active window's drawing, as
-    // its document runs them.
+    // its document runs them; Close closes the active drawing window as its
+    // close box does.
     void SendFrameCommand(KtFrameCommand command) override;
+    // Exit closes the main window once the menu's command has returned, as
+    // its close box does (asking to save changed drawings).
+    void PostFrameCommand(KtFrameCommand command) override;
     // The view commands that run as simple commands, performed here.
     std::vector<int> ProvidedActions() override;
     // The view command id on the view value names, else on the active

@@ -209,4 +209,30 @@ TEST_F(VozuruzSaveKey, ClosingTheWindowAfterDrawingAsksWhetherToSave)
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-close-cancelled.png")) << input.Error();
 }
 
+TEST_F(VozuruzSaveKey, FileCloseClosesTheDrawingAndFileExitEndsThePlanner)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndCloseTheNotice());
+    const std::string withDrawing = std::string(kMainTitle) + " - ";
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).rfind(withDrawing, 0) == 0; }, 20000))
+        << "no drawing open: " << input.Title(main);
+
+    // File > Close by its keys: the unchanged drawing's window goes, the
+    // planner stays.
+    ASSERT_TRUE(Keys({ "Alt+F", "c" })) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main) == kMainTitle; }, 20000))
+        << "the drawing stays open: " << input.Title(main);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-file-closed.png")) << input.Error();
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the planner ended on Close";
+
+    // File > Exit by its keys: the planner ends by itself.
+    ASSERT_TRUE(input.Focus(main)) << input.Error();
+    ASSERT_TRUE(Keys({ "Alt+F" })) << input.Error();
+    ASSERT_TRUE(input.Key("x")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 30000))
+        << "the planner runs on after File > Exit";
+    pid = 0;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
 } // namespace
