@@ -2,14 +2,17 @@
 // the active command, what a typed lens becomes and where it goes, and the
 // target height.
 #include "core/views/KtCtl_Camera.h"
+#include "core/views/KtCmd_EditColors.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <memory>
+#include <string>
 #include <numbers>
 #include <vector>
 
+#include "core/app/KtCmdRegistry.h"
 #include "core/app/KtCtlRegistry.h"
 #include "core/commands/KtCmd.h"
 #include "core/commands/tests/KtCmdTestSupport.h"
@@ -291,6 +294,52 @@ TEST_F(KtCtlCameraTest, TypedEyeAndTargetPointsMoveOneAndKeepTheOther)
     ASSERT_TRUE(none.Init());
     none.ApplyXYZ(0, KtGePoint3d(1, 1, 1));
     EXPECT_EQ(none.GetField().values[0], 0);
+}
+
+// A bar that records how a command fills it.
+class RecordingBar : public BirdBar {
+public:
+    bool BeginControlSet(int id) override
+    {
+        calls.push_back("begin " + std::to_string(id));
+        return open;
+    }
+    bool AddControl(int id, unsigned flags, bool) override
+    {
+        calls.push_back(std::to_string(id) + " " + std::to_string(flags));
+        return true;
+    }
+    bool EndControlSet() override
+    {
+        calls.push_back("end");
+        return true;
+    }
+    bool open = true;
+    std::vector<std::string> calls;
+};
+
+TEST_F(KtCtlCameraTest, TheSceneCommandFillsTheBarWithTheGroundSkyAndBackground)
+{
+    const KtCmdCreator create = KtFindCommandClass("KtCmd_EditColors");
+    ASSERT_NE(create, nullptr);
+    std::unique_ptr<KtCmd> made(create());
+    EXPECT_NE(dynamic_cast<KtCmd_EditColors*>(made.get()), nullptr);
+
+    RecordingBar bar;
+    camera.editBar = &bar;
+    KtCmd_EditColors cmd;
+    EXPECT_NE(cmd.Init(0, 0), 0);
+    EXPECT_EQ(cmd.GetCursorId(), 32);
+    EXPECT_EQ(bar.calls, (std::vector<std::string>{"begin 132", "3009 0", "2999 0", "2345 0", "3010 128", "2345 0",
+                             "2395 0", "2345 0", "3035 128", "2944 128", "end"}));
+    // A refused set adds nothing; the command still starts.
+    RecordingBar refusing;
+    refusing.open = false;
+    camera.editBar = &refusing;
+    KtCmd_EditColors again;
+    EXPECT_NE(again.Init(0, 0), 0);
+    EXPECT_EQ(refusing.calls, (std::vector<std::string>{"begin 132"}));
+    camera.editBar = nullptr;
 }
 
 } // namespace
