@@ -225,6 +225,34 @@ void KtWxUi::RedrawMenuBar()
         g_menuHooks.redrawMenuBar();
 }
 
+namespace {
+KtWxUi::ProgressHooks g_progressHooks;
+} // namespace
+
+KtWxUi::ProgressHooks KtWxUi::SetProgressHooks(ProgressHooks hooks)
+{
+    ProgressHooks before = std::move(g_progressHooks);
+    g_progressHooks = std::move(hooks);
+    return before;
+}
+
+void KtWxUi::BeginProgress(PfWindow* parent, const std::string& title, int64_t total)
+{
+    if (g_progressHooks.begin)
+        g_progressHooks.begin(parent, title, total);
+}
+
+bool KtWxUi::StepProgress(int64_t done)
+{
+    return g_progressHooks.step ? g_progressHooks.step(done) : true;
+}
+
+void KtWxUi::EndProgress()
+{
+    if (g_progressHooks.end)
+        g_progressHooks.end();
+}
+
 void KtWxUi::BringToFront(PfWindow* /*window*/)
 {
     // Windows of other processes are not reachable here; the main frame is.

@@ -70,6 +70,18 @@ public:
         std::function<void()> redrawMenuBar;
     };
     static void SetMenuHooks(MenuHooks hooks);
+    // The progress window of long work lives above this layer too: the
+    // drawing windows install it (empty ones: no window, never cancelled).
+    struct ProgressHooks {
+        std::function<void(PfWindow*, const std::string&, int64_t)> begin;
+        std::function<bool(int64_t)> step;
+        std::function<void()> end;
+    };
+    // Answers the hooks before.
+    static ProgressHooks SetProgressHooks(ProgressHooks hooks);
+    void BeginProgress(PfWindow* parent, const std::string& title, int64_t total) override;
+    bool StepProgress(int64_t done) override;
+    void EndProgress() override;
     PfMenu* MainMenu() override;
     bool SetMenuItemText(PfMenu* menu, int id, const std::string& text) override;
     void RedrawMenuBar() override;

@@ -21,6 +21,7 @@
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtMenu.h"
 #include "core/views/KtMenuWx.h"
+#include "core/views/KtTipWx.h"
 #include "core/views/KtViewsState.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -359,7 +360,7 @@ void KtChildFrame::OnInitMenuPopup(wxMenu* menu, int /*index*/, bool isSystemMen
 
 void KtChildFrame::OnMenuSelect(int id, unsigned flags, wxMenu* /*menu*/)
 {
-    // The tooltip window comes with the tooltips: nothing to hide yet.
+    KtHideTip();
     constexpr unsigned kMenuSeparator = 0x800;
     if (id == wxID_NONE || id == wxID_SEPARATOR || (flags & kMenuSeparator)) {
         if (KtCmd* command = KtViewsActiveCommand())

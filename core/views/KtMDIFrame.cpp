@@ -34,6 +34,7 @@
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/CAD_App.h"
 #include "core/views/KtViewStandIns.h"
+#include "core/views/KtTipWx.h"
 #include "core/views/KtViewsState.h"
 #include "core/app/KtAppLandscape.h"
 #include "resources/kt2/Kt2CommandIds.h"
@@ -197,6 +198,7 @@ int KtMDIFrame::OnCreate()
     m_dropTarget.Register(this);
 
     CreateStatusBar(1, wxSTB_DEFAULT_STYLE, KtWxWindowId(kIdStatusBar));
+    KtCreateTipWindow(this);
     if (!KtCreateFrameBars(this, KtAppLandscape::InPlanner()) || !KtTheFrameBars().CreateBars(this)) {
         CAD_MsgDispatch(kMsgErrorBox, kIdsCantCreateWindows);
         return -1;
@@ -424,7 +426,7 @@ void KtMDIFrame::OnMenuSelect(wxMenuEvent& event)
 {
     KtApp& app = *KtGetApp();
     int id = event.GetMenuId();
-    // The tooltip window comes with the tooltips: nothing to hide yet.
+    KtHideTip();
     if (id == wxID_SEPARATOR || id == wxID_NONE) {
         if (KtCmd* command = KtViewsActiveCommand())
             command->ShowMsg();

@@ -215,7 +215,7 @@ KtProcess::KtProcess(const char* title, const char* message, PfWindow* parent, c
     g_current = this;
     g_appAborted = false;
     if (RowMakerSlot()) {
-        KtProcessRequest request{title ? title : "", m_message, parent, rect};
+        KtProcessRequest request{title ? title : "", m_message, parent, rect, animate};
         m_row = RowMakerSlot()(request);
     }
     if (animate && m_row) {

@@ -118,6 +118,7 @@ struct KtProcessRequest {
     std::string message;
     PfWindow* parent = nullptr;   // null: the main frame's status bar
     const PfRect* rect = nullptr; // null: the parent's client rectangle, 3 pixels in
+    bool animate = false;         // the bar shows the moving highlight
 };
 
 class KtProcess {

@@ -17,6 +17,7 @@
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/KtViewShortCut.h"
 #include "core/views/KtViewStandIns.h"
+#include "core/views/KtTipWx.h"
 #include "core/views/KtViewsState.h"
 
 namespace {
@@ -216,4 +217,9 @@ void KtViewsCmdHost::ShowCommandCursor(const PfCursor* cursor)
         return;
     const wxCursor* ours = KtWxCursorOf(cursor);
     window->SetCursor(ours ? *ours : wxNullCursor);
+}
+
+void KtViewsCmdHost::HideTip()
+{
+    KtHideTip();
 }

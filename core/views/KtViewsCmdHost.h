@@ -29,8 +29,7 @@ public:
     KtCmd* ActiveCommand() override;
     long CommandSend(int id, int code, long value, unsigned param) override;
     void PostCommand(int id, int code) override;
-    // No tooltip window yet: nothing to hide.
-    void HideTip() override {}
+    void HideTip() override;
     bool IsContextHelpMode() override;
     int RunShortCutCommand(KtEvent* event) override;
     bool IsCtrlDown() override;

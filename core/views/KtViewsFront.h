@@ -10,6 +10,7 @@
 
 #include "core/appwx/KtAppWx.h"
 #include "core/views/KtDocManager.h"
+#include "core/views/KtProcessWx.h"
 #include "core/views/KtViewsAidsHost.h"
 #include "core/views/KtViewsCmdHost.h"
 #include "core/views/KtViewsSources.h"
@@ -52,4 +53,6 @@ private:
     KtAppRoadHost* m_roadBefore = nullptr;
     KtViewsAidsHost m_aids;
     KtEntityAidsHost* m_aidsBefore = nullptr;
+    // Long work shows its progress in the main frame's status bar.
+    KtProcessRows m_processRows{[this] { return Frame(); }};
 };
