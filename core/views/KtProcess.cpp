@@ -23,6 +23,9 @@ KtProcess::KeyTest& KeyTestSlot()
     return test;
 }
 
+// The virtual key of Ctrl+Break.
+constexpr int kVkCancel = 0x03;
+
 KtProcess* g_current = nullptr;
 bool g_appAborted = false;
 
@@ -270,9 +273,9 @@ bool KtProcess::SetProgress(int handle)
 bool KtProcess::CheckForAbort()
 {
     ShowNewestFrame();
-    // Escape is read from the keyboard itself: the operation keeps the
-    // event loop from running while it works.
-    const bool down = KeyTestSlot() ? KeyTestSlot()() : PfGetUi().IsEscapeDown();
+    // Escape and Ctrl+Break are read from the keyboard itself: the
+    // operation keeps the event loop from running while it works.
+    const bool down = KeyTestSlot() ? KeyTestSlot()() : (PfGetUi().IsEscapeDown() || PfGetUi().IsKeyDown(kVkCancel));
     if (down) {
         g_appAborted = true;
         m_aborted = true;

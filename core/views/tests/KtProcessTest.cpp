@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/views/KtProcess.h"
+#include "platform/PfUi.h"
 
 namespace {
 
@@ -177,6 +178,34 @@ TEST_F(ProcessFixture, EscapeSeenOnceStaysReportedForTheObjectsLife)
     EXPECT_TRUE(process.SetProgress(30.0));
     EXPECT_TRUE(process.CheckForAbort());
     EXPECT_EQ(log.positions, (std::vector<int>{10, 20, 30}));
+}
+
+// The keyboard as the window bridge reads it: one virtual key held.
+class HeldKeyUi : public PfUi {
+public:
+    explicit HeldKeyUi(int key) : m_key(key) {}
+    bool IsEscapeDown() override { return m_key == 0x1B; }
+    bool IsKeyDown(int virtualKey) override { return virtualKey == m_key; }
+
+private:
+    int m_key;
+};
+
+TEST(KtProcessKeysTest, EscapeOrCtrlBreakHeldOnTheKeyboardStopsTheWork)
+{
+    const struct {
+        int key;
+        bool stops;
+    } cases[] = {{0x1B, true}, {0x03, true}, {0x20, false}, {0, false}};
+    for (const auto& c : cases) {
+        HeldKeyUi ui(c.key);
+        PfUi* before = PfSetUi(&ui);
+        {
+            KtProcess process("Saving", "");
+            EXPECT_EQ(process.CheckForAbort(), c.stops) << c.key;
+        }
+        PfSetUi(before);
+    }
 }
 
 TEST_F(ProcessFixture, BadPercentagesAndEmptyStreamsGiveTheBarARangeValue)
