@@ -37,20 +37,11 @@ protected:
     std::string WriteLines()
     {
         auto dwg = NewDrawing();
-        for (double wx : {0.0, kFrameRight})
-            dwg->GetListMain()->Add(new KtDbLine(KtGePoint3d(wx, 0, 0), KtGePoint3d(wx, kFrameTop, 0)));
-        for (double wy : {0.0, kFrameTop})
-            dwg->GetListMain()->Add(new KtDbLine(KtGePoint3d(0, wy, 0), KtGePoint3d(kFrameRight, wy, 0)));
+        AddFrame(*dwg, kFrameRight, kFrameTop);
         dwg->GetListMain()->Add(new KtDbLine(kStart, kEnd));
         dwg->Variables().GridType = 0;
         dwg->Variables().GridSnap = KtGePoint2d(1, 1);
         return WriteDrawing(*dwg, "Edge.vdn");
-    }
-    PfImage Shot(const char* name)
-    {
-        Settle();
-        EXPECT_TRUE(x.KeepScreenshot(m_window, name)) << x.Error();
-        return x.Capture(m_window);
     }
     void ShowLines()
     {

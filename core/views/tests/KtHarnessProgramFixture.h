@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -50,6 +52,15 @@ protected:
         const std::string path = m_files->String() + "/" + name;
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
         return path;
+    }
+    // Adds the frame of four lines (0, 0)-(right, top) to dwg, its left and
+    // right sides first, for a test to find the drawing's place on the screen.
+    static void AddFrame(KtDwg& dwg, double right, double top)
+    {
+        for (double wx : {0.0, right})
+            dwg.GetListMain()->Add(new KtDbLine(KtGePoint3d(wx, 0, 0), KtGePoint3d(wx, top, 0)));
+        for (double wy : {0.0, top})
+            dwg.GetListMain()->Add(new KtDbLine(KtGePoint3d(0, wy, 0), KtGePoint3d(right, wy, 0)));
     }
     // Starts the harness on the drawing at path, more given after it.
     void Start(const std::string& path, const std::vector<std::string>& more = {})
@@ -87,6 +98,14 @@ protected:
         EXPECT_TRUE(x.Sync(m_window)) << x.Error();
         std::this_thread::sleep_for(150ms);
         EXPECT_TRUE(x.Sync(m_window)) << x.Error();
+    }
+    // The window's picture once the toolkit has drawn every request so far,
+    // also kept as the screenshot name.
+    PfImage Shot(const char* name)
+    {
+        Settle();
+        EXPECT_TRUE(x.KeepScreenshot(m_window, name)) << x.Error();
+        return x.Capture(m_window);
     }
 
     PfXInput x;

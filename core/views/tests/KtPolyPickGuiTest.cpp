@@ -132,10 +132,7 @@ protected:
     std::string WritePolys()
     {
         auto dwg = NewDrawing();
-        for (double wx : {0.0, kFrameRight})
-            dwg->GetListMain()->Add(new KtDbLine(KtGePoint3d(wx, 0, 0), KtGePoint3d(wx, kFrameTop, 0)));
-        for (double wy : {0.0, kFrameTop})
-            dwg->GetListMain()->Add(new KtDbLine(KtGePoint3d(0, wy, 0), KtGePoint3d(kFrameRight, wy, 0)));
+        AddFrame(*dwg, kFrameRight, kFrameTop);
 
         KtDbPoly* solid = MakePoly(Rectangle(0.5, 0.5, 3.5, 3.5), true);
         solid->SetPattern(kSolidFill, kGreen);
@@ -176,13 +173,6 @@ protected:
         EXPECT_EQ(dwg->GetListMain()->GetCount(), std::size_t(kPlaceNewest + 1));
 
         return WriteDrawing(*dwg, "Polys.vdn");
-    }
-    // The picture once the toolkit has drawn every request so far.
-    PfImage Shot(const char* name)
-    {
-        Settle();
-        EXPECT_TRUE(x.KeepScreenshot(m_window, name)) << x.Error();
-        return x.Capture(m_window);
     }
     // Opens the drawing and waits until the window shows the frame and the
     // newest fill: the frame's lines are the outermost ink along the

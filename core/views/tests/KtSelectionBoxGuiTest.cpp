@@ -45,19 +45,10 @@ protected:
     std::string WriteLines()
     {
         auto dwg = NewDrawing();
-        for (double wx : {0.0, kFrameRight})
-            dwg->GetListMain()->Add(new KtDbLine(KtGePoint3d(wx, 0, 0), KtGePoint3d(wx, kFrameTop, 0)));
-        for (double wy : {0.0, kFrameTop})
-            dwg->GetListMain()->Add(new KtDbLine(KtGePoint3d(0, wy, 0), KtGePoint3d(kFrameRight, wy, 0)));
+        AddFrame(*dwg, kFrameRight, kFrameTop);
         for (const Line& line : {kInside, kAcross, kOutside})
             dwg->GetListMain()->Add(new KtDbLine(line.start, line.end));
         return WriteDrawing(*dwg, "Lines.vdn");
-    }
-    PfImage Shot(const char* name)
-    {
-        Settle();
-        EXPECT_TRUE(x.KeepScreenshot(m_window, name)) << x.Error();
-        return x.Capture(m_window);
     }
     // Opens the drawing and finds its frame on the screen.
     void ShowLines()
