@@ -453,19 +453,7 @@ int KtGrips::CursorId(const KtGrip& handle, KtView* view) const
         view->MapVector_WCtoNC(handle.direction(), n);
         if (n.length() > kTinyVector)
             n.normalize();
-        switch (KtGrip::Octant(n.x, n.y)) {
-        case 1:
-        case 5:
-            return kGripCursorSizeNESW;
-        case 2:
-        case 6:
-            return kGripCursorSizeNS;
-        case 3:
-        case 7:
-            return kGripCursorSizeNWSE;
-        default:
-            return kGripCursorSizeWE;
-        }
+        return KtGrip::SizeCursorAlong(n.x, n.y);
     }
     return kGripCursorMove;
 }

@@ -193,6 +193,23 @@ int KtGrip::Octant(double x, double y)
     return static_cast<int>(std::lround(turns / (KtGeAngle::kPi / 4)));
 }
 
+int KtGrip::SizeCursorAlong(double x, double y)
+{
+    switch (Octant(x, y)) {
+    case 1:
+    case 5:
+        return kGripCursorSizeNESW;
+    case 2:
+    case 6:
+        return kGripCursorSizeNS;
+    case 3:
+    case 7:
+        return kGripCursorSizeNWSE;
+    default:
+        return kGripCursorSizeWE;
+    }
+}
+
 void KtGrip::Rubberband(KtDC* dc, const KtGrip* previous) const
 {
     if (!dc)
@@ -335,19 +352,7 @@ int KtGrip::CursorId(KtView* view) const
             return kGripCursorSizeWE;
         AcGeVector2d n;
         view->MapVector_WCtoNC(m_direction, n);
-        switch (Octant(n.x, n.y)) {
-        case 1:
-        case 5:
-            return kGripCursorSizeNESW;
-        case 2:
-        case 6:
-            return kGripCursorSizeNS;
-        case 3:
-        case 7:
-            return kGripCursorSizeNWSE;
-        default:
-            return kGripCursorSizeWE;
-        }
+        return SizeCursorAlong(n.x, n.y);
     }
     default:
         return kGripCursorArrow;

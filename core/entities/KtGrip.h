@@ -157,6 +157,8 @@ public:
     // The octant 0..8 of a screen direction (rounded angle over a quarter
     // of a right angle).
     static int Octant(double x, double y);
+    // The two-headed sizing cursor that lies along a screen direction.
+    static int SizeCursorAlong(double x, double y);
 
 private:
     int m_visible = 1;
