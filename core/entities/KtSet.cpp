@@ -41,12 +41,7 @@ KtSet::~KtSet()
 
 void KtSet::OutOfMemory()
 {
-    ++m_changes;
-    m_array.clear();
-    m_array.shrink_to_fit();
-    m_count = 0;
-    m_index = 0;
-    m_capacity = 0;
+    InitEntArray(0);
     CAD_MsgOutOfMemory();
 }
 
