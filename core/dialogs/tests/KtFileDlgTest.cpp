@@ -119,6 +119,17 @@ protected:
         click.SetEventObject(dialog->FindWindow(id));
         dialog->GetEventHandler()->ProcessEvent(click);
     }
+    // Cancel, clicked as a person does; a dialog that stays open is ended so
+    // that the test fails instead of hanging. True when the click closed it.
+    static bool ClickCancel(PfXInput& input, KtDlgWindow* d)
+    {
+        const wxRect cancel = d->FindWindow(kDlgIdCancel)->GetScreenRect();
+        input.Click(input.Root(), cancel.x + cancel.width / 2, cancel.y + cancel.height / 2);
+        const bool closed = input.WaitFor([&] { return !d->IsModal(); }, 3000);
+        if (!closed)
+            Press(d, kDlgIdCancel);
+        return closed;
+    }
     static void ChooseType(KtDlgWindow* d, wxGenericFileCtrl* list, int position)
     {
         list->SetFilterIndex(position);
@@ -493,13 +504,7 @@ TEST_F(FileDlgTest, TheOpenDialogListsDrawingsWhateverTheirLetterCase)
                 label = descriptions[size_t(ctrl->GetFilterIndex())].utf8_string();
             if (shown)
                 input.KeepScreenshot(window, c.shot);
-            // Cancel, clicked as a person does; a dialog that stays open is
-            // ended so that the test fails instead of hanging.
-            const wxRect cancel = d->FindWindow(kDlgIdCancel)->GetScreenRect();
-            input.Click(input.Root(), cancel.x + cancel.width / 2, cancel.y + cancel.height / 2);
-            closed = input.WaitFor([&] { return !d->IsModal(); }, 3000);
-            if (!closed)
-                Press(d, kDlgIdCancel);
+            closed = ClickCancel(input, d);
         });
         KtFileInfo info;
         KtFileDlgRequest r = Request(info, kFileDlgOpen);
@@ -585,11 +590,7 @@ TEST_F(FileDlgTest, ThePickedTypeAndTheOpenedFolderListDrawingsInAnyCase)
         opened = ListedFiles(*ctrl);
         if (window)
             input.KeepScreenshot(window, "file-open-other-folder-any-case.png");
-        const wxRect cancel = d->FindWindow(kDlgIdCancel)->GetScreenRect();
-        input.Click(input.Root(), cancel.x + cancel.width / 2, cancel.y + cancel.height / 2);
-        closed = input.WaitFor([&] { return !d->IsModal(); }, 3000);
-        if (!closed)
-            Press(d, kDlgIdCancel);
+        closed = ClickCancel(input, d);
     });
     KtFileInfo info;
     KtFileDlgRequest r = Request(info, kFileDlgOpen);
