@@ -118,6 +118,22 @@ protected:
             return coloured > 100;
         }, 10000);
     }
+    // Draw > Drawing > Polygons > Polygon Rectangle by the menus' keys, then
+    // the rectangle's two corners by clicks about the window's middle; a
+    // picked names the screenshot kept once the command is picked.
+    void DrawRectangle(const char* picked = nullptr)
+    {
+        ASSERT_TRUE(Keys({ "Alt+D", "d", "o", "p", "Return" })) << input.Error();
+        if (picked) {
+            EXPECT_TRUE(input.KeepScreenshot(main, picked)) << input.Error();
+        }
+        const PfXRect box = input.Geometry(main);
+        ASSERT_TRUE(input.Click(main, box.width / 2 - 80, box.height / 2 - 40)) << input.Error();
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(input.Click(main, box.width / 2 + 80, box.height / 2 + 40)) << input.Error();
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+    }
     bool Keys(const std::vector<std::string>& keys)
     {
         for (const std::string& key : keys) {
@@ -138,16 +154,7 @@ TEST_F(VozuruzSaveKey, CtrlSOnAChangedDrawingAsksWhereToSaveIt)
 {
     ASSERT_NO_FATAL_FAILURE(StartAndCloseTheNotice());
 
-    // Draw > Drawing > Polygons > Polygon Rectangle by the menus' keys, then
-    // the rectangle's two corners.
-    ASSERT_TRUE(Keys({ "Alt+D", "d", "o", "p", "Return" })) << input.Error();
-    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-save-key-rectangle-picked.png")) << input.Error();
-    const PfXRect box = input.Geometry(main);
-    ASSERT_TRUE(input.Click(main, box.width / 2 - 80, box.height / 2 - 40)) << input.Error();
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(input.Click(main, box.width / 2 + 80, box.height / 2 + 40)) << input.Error();
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(DrawRectangle("vozuruz-save-key-rectangle-picked.png"));
     EXPECT_TRUE(RectangleShows()) << "the drawn rectangle does not show";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-save-key-changed.png")) << input.Error();
     const std::vector<PfXWindow> before = Shown();
@@ -180,13 +187,7 @@ TEST_F(VozuruzSaveKey, ClosingTheWindowAfterDrawingAsksWhetherToSave)
 {
     ASSERT_NO_FATAL_FAILURE(StartAndCloseTheNotice());
 
-    ASSERT_TRUE(Keys({ "Alt+D", "d", "o", "p", "Return" })) << input.Error();
-    const PfXRect box = input.Geometry(main);
-    ASSERT_TRUE(input.Click(main, box.width / 2 - 80, box.height / 2 - 40)) << input.Error();
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(input.Click(main, box.width / 2 + 80, box.height / 2 + 40)) << input.Error();
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    ASSERT_NO_FATAL_FAILURE(DrawRectangle());
     ASSERT_TRUE(RectangleShows()) << "the drawn rectangle does not show";
 
     // The window's close button: a question comes up over the planner.
