@@ -20,6 +20,8 @@
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
+#include "core/tables/KtTblLayer.h"
+#include "core/tables/KtTblPen.h"
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -61,6 +63,15 @@ protected:
             dwg.GetListMain()->Add(new KtDbLine(KtGePoint3d(wx, 0, 0), KtGePoint3d(wx, top, 0)));
         for (double wy : {0.0, top})
             dwg.GetListMain()->Add(new KtDbLine(KtGePoint3d(0, wy, 0), KtGePoint3d(right, wy, 0)));
+    }
+    // The layer and pen tables of dwg; false, failing the test, if either
+    // is missing.
+    static bool LayersAndPens(KtDwg& dwg, KtTbl_LAYER*& layers, KtTbl_PEN*& pens)
+    {
+        layers = static_cast<KtTbl_LAYER*>(dwg.GetLayerPtr());
+        pens = dynamic_cast<KtTbl_PEN*>(dwg.GetPenPtr());
+        EXPECT_TRUE(layers && pens);
+        return layers && pens;
     }
     // Starts the harness on the drawing at path, more given after it.
     void Start(const std::string& path, const std::vector<std::string>& more = {})

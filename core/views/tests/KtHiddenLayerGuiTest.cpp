@@ -31,10 +31,9 @@ protected:
     std::string WriteLayers()
     {
         auto dwg = NewDrawing();
-        auto* layers = static_cast<KtTbl_LAYER*>(dwg->GetLayerPtr());
-        auto* pens = dynamic_cast<KtTbl_PEN*>(dwg->GetPenPtr());
-        EXPECT_TRUE(layers && pens);
-        if (!layers || !pens)
+        KtTbl_LAYER* layers = nullptr;
+        KtTbl_PEN* pens = nullptr;
+        if (!LayersAndPens(*dwg, layers, pens))
             return {};
         const int shown = layers->AddLAY("Beds", "", KtLayer::kEditable, 0, 0, 0, 0);
         const int hidden = layers->AddLAY("Paths", "", KtLayer::kMasked, 0, 0, 0, 0);

@@ -36,10 +36,9 @@ protected:
     std::string WriteGarden()
     {
         auto dwg = NewDrawing();
-        auto* layers = static_cast<KtTbl_LAYER*>(dwg->GetLayerPtr());
-        auto* pens = dynamic_cast<KtTbl_PEN*>(dwg->GetPenPtr());
-        EXPECT_TRUE(layers && pens);
-        if (!layers || !pens)
+        KtTbl_LAYER* layers = nullptr;
+        KtTbl_PEN* pens = nullptr;
+        if (!LayersAndPens(*dwg, layers, pens))
             return {};
         const int beds = layers->AddLAY("Beds", "", KtLayer::kEditable, 0, 0, 0, 0);
         const int notes = layers->AddLAY("Notes", "", KtLayer::kMasked, 0, 0, 0, 0);
