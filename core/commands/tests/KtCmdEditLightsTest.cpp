@@ -10,18 +10,8 @@
 
 namespace {
 
-class LightBar : public KtCmdEditBar {
+class LightBar : public KtQuietEditBar {
 public:
-    KtDbEntity* CurrentEntity() override { return nullptr; }
-    void SetCurrentEntity(KtDbEntity*) override {}
-    int CurrentControlIndex() override { return 0; }
-    void SelectControl(int) override {}
-    std::vector<KtCtl*> Controls() override { return {}; }
-    void SetControls(const std::vector<KtCtl*>&) override {}
-    void KillActiveAllControls() override {}
-    void SetActiveAllControls() override {}
-    void DisplayCommandControls() override {}
-    void DestroyControls() override {}
     bool BeginControlSet(int id) override
     {
         calls.push_back("begin " + std::to_string(id));

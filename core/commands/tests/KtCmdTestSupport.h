@@ -77,6 +77,22 @@ public:
     KtDwg* drawing = nullptr; // the drawing of every view
 };
 
+// An edit bar with nothing on it: tests derive their recording bars from it
+// and override only the calls they look at.
+class KtQuietEditBar : public KtCmdEditBar {
+public:
+    KtDbEntity* CurrentEntity() override { return nullptr; }
+    void SetCurrentEntity(KtDbEntity*) override {}
+    int CurrentControlIndex() override { return 0; }
+    void SelectControl(int) override {}
+    std::vector<KtCtl*> Controls() override { return {}; }
+    void SetControls(const std::vector<KtCtl*>&) override {}
+    void KillActiveAllControls() override {}
+    void SetActiveAllControls() override {}
+    void DisplayCommandControls() override {}
+    void DestroyControls() override {}
+};
+
 // Flags, styles and names of command ids as a test sets them.
 class KtCmdTestCommands : public KtAppCommands {
 public:

@@ -29,18 +29,8 @@ constexpr int kRedraw = 328;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // An edit bar that records how it is filled and holds the grid's controls.
-class GridBar : public KtCmdEditBar {
+class GridBar : public KtQuietEditBar {
 public:
-    KtDbEntity* CurrentEntity() override { return nullptr; }
-    void SetCurrentEntity(KtDbEntity*) override {}
-    int CurrentControlIndex() override { return 0; }
-    void SelectControl(int) override {}
-    std::vector<KtCtl*> Controls() override { return {}; }
-    void SetControls(const std::vector<KtCtl*>&) override {}
-    void KillActiveAllControls() override {}
-    void SetActiveAllControls() override {}
-    void DisplayCommandControls() override {}
-    void DestroyControls() override {}
 
     bool BeginControlSet(int id) override
     {

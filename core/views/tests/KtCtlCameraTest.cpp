@@ -166,18 +166,8 @@ TEST_F(KtCtlCameraTest, TheTargetHeightIsStoredAndRefusedHeightsLeaveIt)
 }
 
 // A bar that holds the bird's-eye fields, as the edit bar finds them.
-class BirdBar : public KtCmdEditBar {
+class BirdBar : public KtQuietEditBar {
 public:
-    KtDbEntity* CurrentEntity() override { return nullptr; }
-    void SetCurrentEntity(KtDbEntity*) override {}
-    int CurrentControlIndex() override { return 0; }
-    void SelectControl(int) override {}
-    std::vector<KtCtl*> Controls() override { return {}; }
-    void SetControls(const std::vector<KtCtl*>&) override {}
-    void KillActiveAllControls() override {}
-    void SetActiveAllControls() override {}
-    void DisplayCommandControls() override {}
-    void DestroyControls() override {}
     KtCtl* FindData(int id) override
     {
         return id == KtCtl_Azimuth::kId ? static_cast<KtCtl*>(&azimuth)
