@@ -56,16 +56,8 @@ protected:
             m_shot = Shot("grip-edit-before.png");
             const int midX = g.width / 2, midY = g.height / 2 + 20;
             const Pane pane = FindPane(m_shot, midX, midY);
-            const std::vector<int> across = InkColumns(m_shot, pane, midY);
-            if (across.size() < 2)
+            if (!FindFrame(m_shot, pane, midY, m_map))
                 return false;
-            m_map.left = across.front();
-            m_map.right = across.back();
-            const std::vector<int> up = InkRows(m_shot, pane, (m_map.left + m_map.right) / 2);
-            if (up.size() < 2)
-                return false;
-            m_map.top = up.front();
-            m_map.bottom = up.back();
             return OnOldLine();
         };
         ASSERT_TRUE(x.WaitFor(found, 15000)) << "frame " << m_map.left << "-" << m_map.right;

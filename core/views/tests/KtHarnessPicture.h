@@ -77,6 +77,24 @@ struct WorldMap {
     double Row(double y, double frameTop) const { return bottom - y * (bottom - top) / frameTop; }
 };
 
+// Places the frame on map: its sides are the outermost ink along row y of
+// the pane, its top and bottom the outermost ink along the column midway
+// between them; false while either way shows fewer than two lines.
+inline bool FindFrame(const PfImage& shot, const Pane& pane, int y, WorldMap& map)
+{
+    const std::vector<int> across = InkColumns(shot, pane, y);
+    if (across.size() < 2)
+        return false;
+    map.left = across.front();
+    map.right = across.back();
+    const std::vector<int> up = InkRows(shot, pane, (map.left + map.right) / 2);
+    if (up.size() < 2)
+        return false;
+    map.top = up.front();
+    map.bottom = up.back();
+    return true;
+}
+
 // Ink within a pixel of (x, y).
 inline bool InkNear(const PfImage& shot, double x, double y)
 {

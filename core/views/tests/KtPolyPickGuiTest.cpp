@@ -198,16 +198,8 @@ protected:
                 --pane.top;
             while (pane.bottom < m_shot.Height() && onSheet(pane.bottom))
                 ++pane.bottom;
-            const std::vector<int> across = InkColumns(m_shot, pane, midY);
-            if (across.size() < 2)
+            if (!FindFrame(m_shot, pane, midY, m_map))
                 return false;
-            m_map.left = across.front();
-            m_map.right = across.back();
-            const std::vector<int> up = InkRows(m_shot, pane, (m_map.left + m_map.right) / 2);
-            if (up.size() < 2)
-                return false;
-            m_map.top = up.front();
-            m_map.bottom = up.back();
             m_pane = pane;
             return IsYellow(At(kOverlapX, kOverlapY));
         };
