@@ -10,27 +10,7 @@
 
 namespace {
 
-class LightBar : public KtQuietEditBar {
-public:
-    bool BeginControlSet(int id) override
-    {
-        calls.push_back("begin " + std::to_string(id));
-        return open;
-    }
-    bool AddControl(int id, unsigned flags, bool) override
-    {
-        calls.push_back(std::to_string(id) + " " + std::to_string(flags));
-        return true;
-    }
-    bool EndControlSet() override
-    {
-        calls.push_back("end");
-        return ends;
-    }
-    bool open = true;
-    bool ends = true;
-    std::vector<std::string> calls;
-};
+using LightBar = KtRecordingEditBar<>;
 
 using KtCmdEditLightsTest = KtCmdTest;
 using Calls = std::vector<std::string>;

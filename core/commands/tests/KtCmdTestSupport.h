@@ -93,6 +93,31 @@ public:
     void DestroyControls() override {}
 };
 
+// A bar that records how a command fills it: "begin <set>", "<id> <flags>"
+// for each control, "end"; open and ends are what the set's start and end answer.
+template <class Bar = KtQuietEditBar>
+class KtRecordingEditBar : public Bar {
+public:
+    bool BeginControlSet(int id) override
+    {
+        calls.push_back("begin " + std::to_string(id));
+        return open;
+    }
+    bool AddControl(int id, unsigned flags, bool) override
+    {
+        calls.push_back(std::to_string(id) + " " + std::to_string(flags));
+        return true;
+    }
+    bool EndControlSet() override
+    {
+        calls.push_back("end");
+        return ends;
+    }
+    bool open = true;
+    bool ends = true;
+    std::vector<std::string> calls;
+};
+
 // Flags, styles and names of command ids as a test sets them.
 class KtCmdTestCommands : public KtAppCommands {
 public:

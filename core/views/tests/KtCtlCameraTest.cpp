@@ -287,26 +287,7 @@ TEST_F(KtCtlCameraTest, TypedEyeAndTargetPointsMoveOneAndKeepTheOther)
 }
 
 // A bar that records how a command fills it.
-class RecordingBar : public BirdBar {
-public:
-    bool BeginControlSet(int id) override
-    {
-        calls.push_back("begin " + std::to_string(id));
-        return open;
-    }
-    bool AddControl(int id, unsigned flags, bool) override
-    {
-        calls.push_back(std::to_string(id) + " " + std::to_string(flags));
-        return true;
-    }
-    bool EndControlSet() override
-    {
-        calls.push_back("end");
-        return true;
-    }
-    bool open = true;
-    std::vector<std::string> calls;
-};
+using RecordingBar = KtRecordingEditBar<BirdBar>;
 
 TEST_F(KtCtlCameraTest, TheSceneCommandFillsTheBarWithTheGroundSkyAndBackground)
 {
