@@ -70,14 +70,35 @@ void FitPageOnFirstPaint(wxView* view)
         PostCommand(frame, kIdViewZoomFit);
         return;
     }
-    auto fitted = std::make_shared<bool>(false);
-    window->Bind(wxEVT_PAINT, [frame = wxWeakRef<wxWindow>(frame), fitted](wxPaintEvent& event) {
+    // The toolkit may paint the window once before its layout settles; until
+    // the user works in the window, a later size fits the page again.
+    struct Fit {
+        bool painted = false;
+        bool touched = false;
+    };
+    auto fit = std::make_shared<Fit>();
+    const wxWeakRef<wxWindow> weakFrame(frame);
+    window->Bind(wxEVT_PAINT, [weakFrame, fit](wxPaintEvent& event) {
         event.Skip();
-        if (*fitted)
+        if (fit->painted)
             return;
-        *fitted = true;
-        PostCommand(frame.get(), kIdViewZoomFit);
+        fit->painted = true;
+        PostCommand(weakFrame.get(), kIdViewZoomFit);
     });
+    window->Bind(wxEVT_SIZE, [weakFrame, fit](wxSizeEvent& event) {
+        event.Skip();
+        if (fit->painted && !fit->touched)
+            PostCommand(weakFrame.get(), kIdViewZoomFit);
+    });
+    const auto touch = [fit](wxEvent& event) {
+        event.Skip();
+        fit->touched = true;
+    };
+    window->Bind(wxEVT_LEFT_DOWN, touch);
+    window->Bind(wxEVT_RIGHT_DOWN, touch);
+    window->Bind(wxEVT_MIDDLE_DOWN, touch);
+    window->Bind(wxEVT_MOUSEWHEEL, touch);
+    window->Bind(wxEVT_KEY_DOWN, touch);
 }
 
 bool RunsProgram(const char* name)
