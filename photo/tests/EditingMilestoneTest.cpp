@@ -361,7 +361,11 @@ TEST_F(PictavoEditing, AProjectShowsMovesUndoesSavesAndANewOneIsBlank)
                     left = std::min(left, x), top = std::min(top, y);
                     right = std::max(right, x), bottom = std::max(bottom, y);
                 }
-        return right - left + 1 == 640 && bottom - top + 1 == 480;
+        // A new project's page is fitted to its window once the window has
+        // painted: 640 x 480 at 100 %, or larger at the fitted zoom, always
+        // in the page's proportions.
+        const int w = right - left + 1, h = bottom - top + 1;
+        return w >= 640 && h >= 480 && std::abs(w * 3 - h * 4) <= 6;
     }, 10000)) << "the white area is " << right - left + 1 << " x " << bottom - top + 1;
     const PfRgba kFrame = PfRgba::Opaque(0, 0, 0), kShadow = PfRgba::Opaque(64, 64, 64);
     EXPECT_EQ(blank.Pixel(left - 1, top + 240), kFrame);
