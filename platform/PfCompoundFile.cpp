@@ -320,6 +320,10 @@ const char* PfStorageStatusText(PfStorageStatus status)
     case PfStorageStatus::WrongKind: return "storage and stream confused";
     case PfStorageStatus::OutOfMemory: return "out of memory";
     case PfStorageStatus::ReadError: return "read error";
+    case PfStorageStatus::WriteError: return "write error";
+    case PfStorageStatus::AlreadyExists: return "name already exists";
+    case PfStorageStatus::InvalidName: return "invalid name";
+    case PfStorageStatus::NotLocked: return "file is not locked";
     }
     return "unknown";
 }
@@ -489,7 +493,14 @@ PfStorageStatus PfCompoundFile::Probe(const std::string& path)
 
 PfStorageStatus PfCompoundFile::Open(const std::string& path)
 {
+    return OpenWithLock(path, LOCK_SH, nullptr);
+}
+
+PfStorageStatus PfCompoundFile::OpenWithLock(const std::string& path, int lockOperation, int* lockFd)
+{
     Close();
+    if (lockFd)
+        *lockFd = -1;
     Fd fd;
     struct stat st {};
     // A writer replaces a library by renaming a new file over it; when that
@@ -499,7 +510,7 @@ PfStorageStatus PfCompoundFile::Open(const std::string& path)
         PfStorageStatus status = OpenRegular(path, fd, st);
         if (status != PfStorageStatus::Ok)
             return status;
-        if (::flock(fd.Get(), LOCK_SH | LOCK_NB) != 0)
+        if (::flock(fd.Get(), lockOperation | LOCK_NB) != 0)
             return errno == EWOULDBLOCK ? PfStorageStatus::Locked : StatusFromErrno(errno);
         struct stat now {};
         if (::stat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
@@ -540,6 +551,13 @@ PfStorageStatus PfCompoundFile::Open(const std::string& path)
         g_error_free(error);
     if (!root)
         return PfStorageStatus::Corrupt;
+    if (lockFd) {
+        *lockFd = ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0);
+        if (*lockFd < 0) {
+            g_object_unref(root);
+            return StatusFromErrno(errno);
+        }
+    }
     m_root.m_infile = AdoptInfile(root);
     m_root.m_name.clear();
     return PfStorageStatus::Ok;

@@ -29,6 +29,10 @@ enum class PfStorageStatus {
     WrongKind,       // the child is a stream where a storage was asked, or the reverse
     OutOfMemory,
     ReadError,       // the system failed to read, or the data ends early
+    WriteError,      // the system failed to write the file
+    AlreadyExists,   // a child or file of that name is there already
+    InvalidName,     // a name the format cannot store
+    NotLocked,       // a change asked of a file that is not locked
 };
 
 // A short English text for logs and tests.
@@ -59,6 +63,7 @@ public:
 
 private:
     friend class PfStorage;
+    friend class PfCompoundFileWriter;
     std::shared_ptr<_GsfInput> m_input;
     std::string m_name;
 };
@@ -85,6 +90,7 @@ public:
 
 private:
     friend class PfCompoundFile;
+    friend class PfCompoundFileWriter;
     PfStorageStatus OpenChild(const std::string& name, std::shared_ptr<_GsfInput>& child,
                               std::string& childName) const;
 
@@ -124,5 +130,11 @@ public:
     static PfStorageStatus Probe(const std::string& path);
 
 private:
+    friend class PfCompoundFileWriter;
+    // Open with the flock operation given (LOCK_SH or LOCK_EX). With lockFd,
+    // a duplicate of the locked descriptor is handed out, so that the caller
+    // can release the lock before the last storage goes.
+    PfStorageStatus OpenWithLock(const std::string& path, int lockOperation, int* lockFd);
+
     PfStorage m_root;
 };

@@ -1,0 +1,494 @@
+// Changing compound files: changes are written once at the last unlock, what
+// was not changed comes through byte for byte with its class ids (checked by
+// an independent reader), the exclusive lock holds off other processes, and a
+// failed write leaves the old file whole.
+#include "platform/PfCompoundFileWriter.h"
+#include "tests/support/platform/PfOleDump.h"
+#include "tests/support/platform/PfTestFolder.h"
+
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-output.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+// PrintTo(PfStorageStatus) comes from the reader's tests in this program.
+void PrintTo(PfStorageStatus status, std::ostream* os);
+
+namespace {
+
+// The fixture is written by libgsf directly, not by the writer under test.
+struct Node {
+    std::string name;
+    bool storage = false;
+    std::string data;
+    std::vector<Node> children;
+    std::string classId; // 16 bytes, or empty
+};
+
+Node Stream(std::string name, std::string data) { return Node{std::move(name), false, std::move(data), {}, {}}; }
+Node Storage(std::string name, std::vector<Node> children, std::string classId = {})
+{
+    return Node{std::move(name), true, {}, std::move(children), std::move(classId)};
+}
+
+void WriteChildren(GsfOutfile* parent, const std::vector<Node>& nodes)
+{
+    for (const Node& n : nodes) {
+        GsfOutput* child = gsf_outfile_new_child(parent, n.name.c_str(), n.storage);
+        ASSERT_NE(child, nullptr);
+        if (n.storage) {
+            if (n.classId.size() == 16)
+                gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(child),
+                                               reinterpret_cast<const guint8*>(n.classId.data()));
+            WriteChildren(GSF_OUTFILE(child), n.children);
+        } else if (!n.data.empty()) {
+            ASSERT_TRUE(gsf_output_write(child, n.data.size(), reinterpret_cast<const guint8*>(n.data.data())));
+        }
+        gsf_output_close(child);
+        g_object_unref(child);
+    }
+}
+
+void WriteCompound(const fs::path& path, const std::vector<Node>& root, const std::string& rootClassId = {})
+{
+    GsfOutput* sink = gsf_output_stdio_new(path.c_str(), nullptr);
+    ASSERT_NE(sink, nullptr);
+    GsfOutfile* file = gsf_outfile_msole_new(sink);
+    g_object_unref(sink);
+    if (rootClassId.size() == 16)
+        gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(file), reinterpret_cast<const guint8*>(rootClassId.data()));
+    WriteChildren(file, root);
+    gsf_output_close(GSF_OUTPUT(file));
+    g_object_unref(file);
+}
+
+std::string Bytes(size_t n, unsigned seed)
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 131 + seed * 7 + (i >> 8)) & 0xFF);
+    return s;
+}
+
+std::vector<uint8_t> Vec(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::string Str(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+std::string ClassId(unsigned seed)
+{
+    std::string id(16, '\0');
+    for (size_t i = 0; i < id.size(); ++i)
+        id[i] = static_cast<char>(seed * 17 + i * 3 + 1);
+    return id;
+}
+
+// The independent reader's listing as path -> rest of the line.
+std::map<std::string, std::string> Dump(const fs::path& path)
+{
+    std::string text;
+    EXPECT_TRUE(PfOleDump(path.string(), text)) << text;
+    std::map<std::string, std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        // "<kind> <path> <rest>"; the root's path is empty.
+        const size_t first = line.find(' ');
+        const size_t second = line.find(' ', first + 1);
+        out[line.substr(first + 1, second - first - 1)] = line.substr(0, 1) + line.substr(second);
+    }
+    return out;
+}
+
+// A class id as the independent reader shows it: a GUID's text without its
+// dashes, the first three fields little-endian.
+std::string Hex(const std::string& bytes)
+{
+    static const char* digits = "0123456789ABCDEF";
+    static const int order[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+    std::string out;
+    for (int i : order) {
+        const unsigned char c = static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::vector<std::string> Names(PfCompoundFileWriter& file, const PfStoragePath& at)
+{
+    std::vector<PfStorageEntry> children;
+    EXPECT_EQ(file.Children(at, children), PfStorageStatus::Ok);
+    std::vector<std::string> names;
+    for (const auto& c : children)
+        names.push_back(c.name);
+    return names;
+}
+
+class CompoundFileWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_tree = {
+            Stream("Version", std::string("\x02\x02", 2)),
+            Stream("Directory", Bytes(1000, 1)),
+            Storage("Maple",
+                    {Stream("Halvern2D", Bytes(9000, 2)),
+                     Storage("Bitmaps", {Stream("Small", Bytes(394, 3)), Stream("Color", Bytes(818, 4))})},
+                    ClassId(1)),
+            // A storage this program knows nothing of.
+            Storage("Unknown", {Storage("Deep", {Stream("Blob", Bytes(70000, 5))}, ClassId(2)), Stream("Zero", "")}),
+            Storage("Oak", {Storage("Bitmaps", {})}),
+        };
+        m_path = m_folder.Path() / "lib.slb";
+        WriteCompound(m_path, m_tree, ClassId(3));
+    }
+
+    std::vector<std::string> FolderNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_folder.Path()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    PfTestFolder m_folder{"pfcfw"};
+    fs::path m_path;
+    std::vector<Node> m_tree;
+};
+
+TEST_F(CompoundFileWriterTest, UntouchedStreamsAndClassIdsComeThroughByteForByte)
+{
+    const auto before = Dump(m_path);
+    ASSERT_EQ(before.at("Maple"), "D " + Hex(ClassId(1)));
+    ASSERT_EQ(before.at(""), "D " + Hex(ClassId(3)));
+
+    PfCompoundFileWriter file;
+    ASSERT_EQ(file.Lock(m_path.string()), PfStorageStatus::Ok);
+    const std::string fresh = Bytes(5000, 9);
+    ASSERT_EQ(file.CreateStorage({"Pine"}), PfStorageStatus::Ok);
+    ASSERT_EQ(file.WriteStream({"Pine", "Halvern2D"}, Vec(fresh)), PfStorageStatus::Ok);
+    ASSERT_EQ(file.WriteStream({"Directory"}, Vec(Bytes(1200, 7))), PfStorageStatus::Ok);
+    // Looked into, but not changed: still copied as it was.
+    EXPECT_EQ(Names(file, {"Maple", "Bitmaps"}), (std::vector<std::string>{"Color", "Small"}));
+    ASSERT_EQ(file.Unlock(), PfStorageStatus::Ok);
+
+    const auto after = Dump(m_path);
+    for (const auto& [path, line] : before) {
+        if (path == "Directory")
+            continue;
+        EXPECT_EQ(after.count(path) ? after.at(path) : "(missing)", line) << path;
+    }
+    EXPECT_EQ(after.at("Pine/Halvern2D").substr(0, 7), "F 5000 ");
+    EXPECT_EQ(after.at("Directory").substr(0, 7), "F 1200 ");
+    EXPECT_EQ(after.size(), before.size() + 2);
+
+    // And our own reader agrees on the new content.
+    PfCompoundFile reader;
+    ASSERT_EQ(reader.Open(m_path.string()), PfStorageStatus::Ok);
+    PfStorage pine;
+    PfStream stream;
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(reader.Root().OpenStorage("pine", pine), PfStorageStatus::Ok);
+    ASSERT_EQ(pine.OpenStream("Halvern2D", stream), PfStorageStatus::Ok);
+    ASSERT_EQ(stream.ReadAll(bytes, 1 << 20), PfStorageStatus::Ok);
+    EXPECT_EQ(Str(bytes), fresh);
+}
+
+TEST_F(CompoundFileWriterTest, ChangesStayInMemoryUntilTheLastUnlock)
+{
+    const PfFileStatus original = PfFileStatus::Of(m_path.string());
+    const auto before = Dump(m_path);
+    PfCompoundFileWriter file;
+    ASSERT_EQ(file.Lock(m_path.string()), PfStorageStatus::Ok);
+    ASSERT_EQ(file.Lock(m_path.string()), PfStorageStatus::Ok);
+    EXPECT_EQ(file.LockCount(), 2);
+    ASSERT_EQ(file.Remove({"Oak"}), PfStorageStatus::Ok);
+    ASSERT_EQ(file.Rename({"maple"}, "Birch"), PfStorageStatus::Ok);
+    ASSERT_EQ(file.WriteStream({"Birch", "Bitmaps", "Small"}, Vec("new")), PfStorageStatus::Ok);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(file.ReadStream({"BIRCH", "bitmaps", "small"}, bytes, 100), PfStorageStatus::Ok);
+    EXPECT_EQ(Str(bytes), "new");
+    // The file keeps children by length, then name; a renamed one keeps its place.
+    EXPECT_EQ(Names(file, {}), (std::vector<std::string>{"Birch", "Unknown", "Version", "Directory"}));
+
+    ASSERT_EQ(file.Unlock(), PfStorageStatus::Ok);
+    EXPECT_TRUE(file.IsLocked());
+    EXPECT_EQ(PfFileStatus::Of(m_path.string()), original) << "written before the last unlock";
+
+    ASSERT_EQ(file.Unlock(), PfStorageStatus::Ok);
+    EXPECT_FALSE(file.IsLocked());
+    EXPECT_EQ(file.Unlock(), PfStorageStatus::NotLocked);
+    const auto after = Dump(m_path);
+    EXPECT_EQ(after.count("Oak"), 0u);
+    EXPECT_EQ(after.count("Maple"), 0u);
+    EXPECT_EQ(after.at("Birch"), "D " + Hex(ClassId(1)));
+    EXPECT_EQ(after.at("Birch/Bitmaps/Small").substr(0, 4), "F 3 ");
+    EXPECT_EQ(after.at("Birch/Halvern2D"), before.at("Maple/Halvern2D"));
+    EXPECT_EQ(after.at("Birch/Bitmaps/Color"), before.at("Maple/Bitmaps/Color"));
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"lib.slb"});
+}
+
+TEST_F(CompoundFileWriterTest, AnUnchangedFileIsNotRewritten)
+{
+    const PfFileStatus original = PfFileStatus::Of(m_path.string());
+    PfCompoundFileWriter file;
+    ASSERT_EQ(file.Lock(m_path.string()), PfStorageStatus::Ok);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(file.ReadStream({"Maple", "Halvern2D"}, bytes, 1 << 20), PfStorageStatus::Ok);
+    EXPECT_EQ(Str(bytes), Bytes(9000, 2));
+    // Renaming to the same name changes nothing either.
+    ASSERT_EQ(file.Rename({"Oak"}, "Oak"), PfStorageStatus::Ok);
+    EXPECT_FALSE(file.IsChanged());
+    ASSERT_EQ(file.Unlock(), PfStorageStatus::Ok);
+    EXPECT_EQ(PfFileStatus::Of(m_path.string()), original);
+}
+
+TEST_F(CompoundFileWriterTest, AFailedWriteLeavesTheOldFileWhole)
+{
+    const std::string old = PfTestReadFile(m_path);
+    PfCompoundFileWriter file;
+    ASSERT_EQ(file.Lock(m_path.string()), PfStorageStatus::Ok);
+    ASSERT_EQ(file.WriteStream({"Directory"}, Vec(Bytes(300000, 4))), PfStorageStatus::Ok);
+    file.FailNextWriteForTest();
+    EXPECT_EQ(file.Unlock(), PfStorageStatus::WriteError);
+    EXPECT_FALSE(file.IsLocked());
+    EXPECT_EQ(PfTestReadFile(m_path), old);
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"lib.slb"});
+
+}
+
+TEST_F(CompoundFileWriterTest, NamesAreCheckedAndCompareWithoutCase)
+{
+    PfCompoundFileWriter file;
+    EXPECT_EQ(file.CreateStorage({"A"}), PfStorageStatus::NotLocked);
+    ASSERT_EQ(file.Lock(m_path.string()), PfStorageStatus::Ok);
+    struct Case {
+        const char* name;
+        PfStorageStatus expected;
+    };
+    const Case cases[] = {
+        {"A.B", PfStorageStatus::Ok},
+        {"A:B", PfStorageStatus::InvalidName},
+        {"A/B", PfStorageStatus::InvalidName},
+        {"A\\B", PfStorageStatus::InvalidName},
+        {"A!B", PfStorageStatus::InvalidName},
+        {"", PfStorageStatus::InvalidName},
+        {"1234567890123456789012345678901", PfStorageStatus::Ok},   // 31
+        {"12345678901234567890123456789012", PfStorageStatus::InvalidName}, // 32
+        {"\xC3\xA9t\xC3\xA9", PfStorageStatus::Ok},               // accented
+        {"\xC3\x89T\xC3\x89", PfStorageStatus::AlreadyExists},    // the same, upper case
+        {"MAPLE", PfStorageStatus::AlreadyExists},
+        {"directory", PfStorageStatus::AlreadyExists},
+        {"\xFF\xFE", PfStorageStatus::InvalidName},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(file.CreateStorage({c.name}), c.expected) << c.name;
+    EXPECT_EQ(file.WriteStream({"Maple"}, Vec("x")), PfStorageStatus::WrongKind);
+    EXPECT_EQ(file.WriteStream({"Nothing", "X"}, Vec("x")), PfStorageStatus::NotFound);
+    EXPECT_EQ(file.WriteStream({"Version", "X"}, Vec("x")), PfStorageStatus::WrongKind);
+    EXPECT_EQ(file.Rename({"Oak"}, "maple"), PfStorageStatus::AlreadyExists);
+    EXPECT_EQ(file.Remove({"Nothing"}), PfStorageStatus::NotFound);
+    ASSERT_EQ(file.Rename({"Oak"}, "OAK"), PfStorageStatus::Ok);
+    ASSERT_EQ(file.Unlock(), PfStorageStatus::Ok);
+    const auto after = Dump(m_path);
+    EXPECT_EQ(after.count("OAK"), 1u);
+    EXPECT_EQ(after.count("A.B"), 1u);
+    EXPECT_EQ(after.count("1234567890123456789012345678901"), 1u);
+    EXPECT_EQ(after.count("\xC3\xA9t\xC3\xA9"), 1u);
+}
+
+TEST_F(CompoundFileWriterTest, CreateNewNeverReplaces)
+{
+    const std::string old = PfTestReadFile(m_path);
+    PfCompoundFileWriter file;
+    EXPECT_EQ(file.Lock(m_path.string(), PfLockMode::CreateNew), PfStorageStatus::AlreadyExists);
+
+    const fs::path made = m_folder.Path() / "new.slb";
+    ASSERT_EQ(file.Lock(made.string(), PfLockMode::CreateNew), PfStorageStatus::Ok);
+    ASSERT_EQ(file.WriteStream({"Version"}, Vec(std::string("\x02\x02", 2))), PfStorageStatus::Ok);
+    // Another program makes the file meanwhile: it stays as that one wrote it.
+    PfTestWriteFile(made, "theirs");
+    EXPECT_EQ(file.Unlock(), PfStorageStatus::AlreadyExists);
+    EXPECT_EQ(PfTestReadFile(made), "theirs");
+    fs::remove(made);
+
+    ASSERT_EQ(file.Lock(made.string(), PfLockMode::CreateNew), PfStorageStatus::Ok);
+    ASSERT_EQ(file.Unlock(), PfStorageStatus::Ok);
+    const auto empty = Dump(made);
+    ASSERT_EQ(empty.size(), 1u); // the root only
+    EXPECT_EQ(PfTestReadFile(m_path), old);
+}
+
+TEST_F(CompoundFileWriterTest, ReadOnlyIsAnUnwritableFileOrFolder)
+{
+    EXPECT_FALSE(PfIsReadOnlyFile(m_path.string()));
+    fs::permissions(m_path, fs::perms::owner_read);
+    EXPECT_TRUE(PfIsReadOnlyFile(m_path.string()));
+    PfCompoundFileWriter file;
+    EXPECT_EQ(file.Lock(m_path.string()), PfStorageStatus::AccessDenied);
+    EXPECT_FALSE(file.IsLocked());
+    fs::permissions(m_path, fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::permissions(m_folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_TRUE(PfIsReadOnlyFile(m_path.string()));
+    EXPECT_TRUE(PfIsReadOnlyFile((m_folder.Path() / "absent.slb").string()));
+    EXPECT_EQ(file.Lock(m_path.string()), PfStorageStatus::AccessDenied);
+    fs::permissions(m_folder.Path(), fs::perms::owner_all);
+    EXPECT_FALSE(PfIsReadOnlyFile((m_folder.Path() / "absent.slb").string()));
+}
+
+// A child process that holds the lock until told to go; it reports over a pipe.
+class LockHolder {
+public:
+    LockHolder(const std::string& path, bool writer)
+    {
+        if (::pipe(m_ready) != 0 || ::pipe(m_go) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            char c = 0;
+            PfStorageStatus status;
+            PfCompoundFileWriter w;
+            PfCompoundFile r;
+            if (writer) {
+                status = w.Lock(path);
+                w.WriteStream({"Child"}, Vec("child"));
+            } else {
+                status = r.Open(path);
+            }
+            c = status == PfStorageStatus::Ok ? 'y' : 'n';
+            if (::write(m_ready[1], &c, 1) != 1)
+                ::_exit(2);
+            if (::read(m_go[0], &c, 1) != 1)
+                ::_exit(2);
+            if (writer && w.Unlock() != PfStorageStatus::Ok)
+                ::_exit(3);
+            ::_exit(0);
+        }
+        char c = 0;
+        m_locked = ::read(m_ready[0], &c, 1) == 1 && c == 'y';
+    }
+    ~LockHolder() { Finish(); }
+    bool Locked() const { return m_locked; }
+    int Finish()
+    {
+        if (m_pid <= 0)
+            return -1;
+        char c = 'g';
+        if (::write(m_go[1], &c, 1) != 1)
+            ::kill(m_pid, SIGKILL);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        for (int fd : {m_ready[0], m_ready[1], m_go[0], m_go[1]})
+            ::close(fd);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_ready[2] = {-1, -1};
+    int m_go[2] = {-1, -1};
+    bool m_locked = false;
+};
+
+TEST_F(CompoundFileWriterTest, TheLockHoldsOffOtherProcessesAtOnce)
+{
+    {
+        LockHolder child(m_path.string(), true);
+        ASSERT_TRUE(child.Locked());
+        PfCompoundFileWriter file;
+        EXPECT_EQ(file.Lock(m_path.string()), PfStorageStatus::Locked);
+        PfCompoundFile reader;
+        EXPECT_EQ(reader.Open(m_path.string()), PfStorageStatus::Locked);
+        EXPECT_EQ(child.Finish(), 0);
+    }
+    // The child's change is in the file, and the lock is free again.
+    PfCompoundFileWriter file;
+    ASSERT_EQ(file.Lock(m_path.string()), PfStorageStatus::Ok);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(file.ReadStream({"Child"}, bytes, 100), PfStorageStatus::Ok);
+    EXPECT_EQ(Str(bytes), "child");
+    file.Abandon();
+
+    // A reader in another process holds off a writer too.
+    LockHolder reader(m_path.string(), false);
+    ASSERT_TRUE(reader.Locked());
+    EXPECT_EQ(file.Lock(m_path.string()), PfStorageStatus::Locked);
+    EXPECT_EQ(reader.Finish(), 0);
+    EXPECT_EQ(file.Lock(m_path.string()), PfStorageStatus::Ok);
+}
+
+TEST_F(CompoundFileWriterTest, ALockFollowsTheFileThePathNamesNow)
+{
+    PfCompoundFileWriter file;
+    ASSERT_EQ(file.Lock(m_path.string()), PfStorageStatus::Ok);
+    const PfFileStatus first = file.LockedStatus();
+    EXPECT_EQ(first, PfFileStatus::Of(m_path.string()));
+    file.Abandon();
+
+    // Another program puts a new file in place by a rename.
+    const fs::path other = m_folder.Path() / "other.slb";
+    WriteCompound(other, {Stream("Version", "\x03\x02"), Stream("Marker", "renamed")});
+    fs::rename(other, m_path);
+    const PfFileStatus renamed = PfFileStatus::Of(m_path.string());
+    EXPECT_NE(renamed, first);
+
+    ASSERT_EQ(file.Lock(m_path.string()), PfStorageStatus::Ok);
+    EXPECT_EQ(file.LockedStatus(), renamed);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(file.ReadStream({"Marker"}, bytes, 100), PfStorageStatus::Ok);
+    EXPECT_EQ(Str(bytes), "renamed");
+
+    // A nested lock on a path that names another file is refused.
+    const fs::path second = m_folder.Path() / "second.slb";
+    WriteCompound(second, {Stream("Version", "\x02\x02")});
+    EXPECT_EQ(file.Lock(second.string()), PfStorageStatus::WrongKind);
+    EXPECT_EQ(file.LockCount(), 1);
+
+    // After our own write the status is the new file's.
+    ASSERT_EQ(file.WriteStream({"Marker"}, Vec("ours")), PfStorageStatus::Ok);
+    ASSERT_EQ(file.Unlock(), PfStorageStatus::Ok);
+    EXPECT_EQ(file.LockedStatus(), PfFileStatus::Of(m_path.string()));
+    EXPECT_NE(file.LockedStatus(), renamed);
+}
+
+TEST_F(CompoundFileWriterTest, DamagedOrMissingFilesAreRefused)
+{
+    PfCompoundFileWriter file;
+    EXPECT_EQ(file.Lock((m_folder.Path() / "absent.slb").string()), PfStorageStatus::FileNotFound);
+    const fs::path text = m_folder.Path() / "text.slb";
+    PfTestWriteFile(text, "not a compound file at all, just some text of some length");
+    EXPECT_EQ(file.Lock(text.string()), PfStorageStatus::NotCompoundFile);
+    std::string cut = PfTestReadFile(m_path);
+    cut.resize(cut.size() / 2);
+    const fs::path half = m_folder.Path() / "half.slb";
+    PfTestWriteFile(half, cut);
+    const PfStorageStatus status = file.Lock(half.string());
+    if (status == PfStorageStatus::Ok) {
+        // What the reader accepts of it is copied or refused, never half-written.
+        ASSERT_EQ(file.WriteStream({"New"}, Vec("x")), PfStorageStatus::Ok);
+        const PfStorageStatus written = file.Unlock();
+        if (written != PfStorageStatus::Ok) {
+            EXPECT_EQ(PfTestReadFile(half), cut);
+        }
+    }
+    EXPECT_FALSE(file.IsLocked());
+}
+
+} // namespace
