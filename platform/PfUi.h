@@ -134,6 +134,9 @@ public:
     virtual void BeginProgress(PfWindow* /*parent*/, const std::string& /*title*/, int64_t /*total*/) {}
     virtual bool StepProgress(int64_t /*done*/) { return true; }
     virtual void EndProgress() {}
+    // The two lines of the current job's progress window: the phase and the
+    // step it is at. A bridge without such a window shows neither.
+    virtual void SetProgressText(const std::string& /*phase*/, const std::string& /*step*/) {}
 
     // ---- The application's own windows while it waits for another program --
     virtual void EnableWindow(PfWindow* /*window*/, bool /*enable*/) {}

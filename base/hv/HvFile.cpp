@@ -289,7 +289,10 @@ SearchState& TheSearch()
 // Copies from to a new file to, refusing to overwrite one. The bytes go to a
 // temporary file beside the target first, so a failed copy leaves no partial
 // target; the copy keeps the source's permissions and last-write time.
-bool CopyFileNoReplace(const char *from, const char *to)
+// Copies from to to through a temporary beside the target, which takes the
+// target's name only once it is complete: with replace an older file of that
+// name stays until then, without it the copy refuses one.
+bool CopyFileThrough(const char *from, const char *to, bool replace)
 {
     const std::string src = Sys(from);
     const std::string dst = Sys(to);
@@ -323,7 +326,12 @@ bool CopyFileNoReplace(const char *from, const char *to)
         const struct timespec times[2] = { st.st_atim, st.st_mtim };
         ::futimens(out.Fd(), times);
     }
-    return ok && out.CommitNoReplace();
+    return ok && (replace ? out.Commit() : out.CommitNoReplace());
+}
+
+bool CopyFileNoReplace(const char *from, const char *to)
+{
+    return CopyFileThrough(from, to, false);
 }
 
 } // namespace
@@ -733,13 +741,13 @@ bool HvFile::BackupToFolder(HvStringArray& files, const char *folder)
             continue;
         HvFile target(source);
         target.ReplacePath(folder);
-        // A file already in folder is its own backup: deleting the older
-        // copy first would delete it.
+        // A file already in folder is its own backup.
         if (IsSameFile(source.c_str(), target.m_string.c_str()))
             continue;
-        if (IsExisting(target.m_string.c_str()))
-            Delete(target.m_string.c_str());
-        if (!CopyFileNoReplace(source.c_str(), target.m_string.c_str()))
+        // The older backup is replaced only by a complete copy: a copy that
+        // fails leaves both it and the file.
+        if (IsPathExisting(target.m_string.c_str()) ||
+            !CopyFileThrough(source.c_str(), target.m_string.c_str(), true))
             return false;
     }
     return true;

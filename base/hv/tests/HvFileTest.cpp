@@ -661,6 +661,25 @@ TEST_F(HvFileSystem, BackupToFolder)
     EXPECT_FALSE(HvFile::BackupToFolder(files, (Stored("plain\\sub") + "\\").c_str()));
 }
 
+// A backup copy that fails part-way leaves the older backup as it was and no
+// temporary beside it; the file itself is untouched.
+TEST_F(HvFileSystem, FailedBackupCopyKeepsTheOlderBackup)
+{
+    // Reading the process's own memory file from its start fails with an
+    // input error, even for the superuser.
+    const std::string unreadable = "/proc/self/mem";
+    fs::create_directory(Linux("backup"));
+    Write("backup/mem", "older backup");
+    HvStringArray files;
+    files.Add(unreadable);
+    EXPECT_FALSE(HvFile::BackupToFolder(files, (Stored("backup") + "\\").c_str()));
+    EXPECT_EQ(Read("backup/mem"), "older backup");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Linux("backup")))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"mem"}));
+}
+
 TEST_F(HvFileSystem, WildcardSearch)
 {
     Write("a.txt", "");

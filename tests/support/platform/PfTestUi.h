@@ -88,6 +88,10 @@ public:
     void BeginProgress(PfWindow* parent, const std::string& title, int64_t total) override;
     bool StepProgress(int64_t done) override;
     void EndProgress() override { progress.push_back("end"); }
+    void SetProgressText(const std::string& phase, const std::string& step) override
+    {
+        progress.push_back("text " + phase + " | " + step);
+    }
     void EnableWindow(PfWindow* window, bool enable) override;
     void BringToFront(PfWindow* window) override;
     void PumpEvents() override { ++pumps; }
