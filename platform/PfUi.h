@@ -134,9 +134,16 @@ public:
     virtual void BeginProgress(PfWindow* /*parent*/, const std::string& /*title*/, int64_t /*total*/) {}
     virtual bool StepProgress(int64_t /*done*/) { return true; }
     virtual void EndProgress() {}
-    // The two lines of the current job's progress window: the phase and the
-    // step it is at. A bridge without such a window shows neither.
-    virtual void SetProgressText(const std::string& /*phase*/, const std::string& /*step*/) {}
+    // ---- A progress window of its own, modeless and owned by parent: a
+    // phase line, a step line and a bar from 0 to 100. Escape or its close
+    // box takes it away, and the next update then answers false; the work
+    // that shows it goes on. Without a window layer there is none. ---------
+    virtual void OpenProgressWindow(PfWindow* /*parent*/, const std::string& /*title*/) {}
+    virtual bool UpdateProgressWindow(const std::string& /*phase*/, const std::string& /*step*/, int /*percent*/)
+    {
+        return true;
+    }
+    virtual void CloseProgressWindow() {}
 
     // ---- The application's own windows while it waits for another program --
     virtual void EnableWindow(PfWindow* /*window*/, bool /*enable*/) {}

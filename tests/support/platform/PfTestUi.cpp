@@ -53,6 +53,17 @@ bool PfTestUi::StepProgress(int64_t done)
     return cancelAtStep < 0 || done < cancelAtStep;
 }
 
+void PfTestUi::OpenProgressWindow(PfWindow*, const std::string& title)
+{
+    progress.push_back("window " + title);
+}
+
+bool PfTestUi::UpdateProgressWindow(const std::string& phase, const std::string& step, int percent)
+{
+    progress.push_back("window " + phase + " | " + step + " | " + std::to_string(percent));
+    return cancelAtStep < 0 || percent < cancelAtStep;
+}
+
 PfWindow* PfTestWindow()
 {
     static char window;

@@ -88,10 +88,11 @@ public:
     void BeginProgress(PfWindow* parent, const std::string& title, int64_t total) override;
     bool StepProgress(int64_t done) override;
     void EndProgress() override { progress.push_back("end"); }
-    void SetProgressText(const std::string& phase, const std::string& step) override
-    {
-        progress.push_back("text " + phase + " | " + step);
-    }
+    // Recorded in progress as "window <title>", "window <phase> | <step> |
+    // <percent>" and "window closed"; cancelAtStep closes it at that percent.
+    void OpenProgressWindow(PfWindow* parent, const std::string& title) override;
+    bool UpdateProgressWindow(const std::string& phase, const std::string& step, int percent) override;
+    void CloseProgressWindow() override { progress.push_back("window closed"); }
     void EnableWindow(PfWindow* window, bool enable) override;
     void BringToFront(PfWindow* window) override;
     void PumpEvents() override { ++pumps; }
