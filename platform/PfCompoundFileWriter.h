@@ -23,6 +23,8 @@
 //   class ids. A file nothing was changed in is not written. A write that
 //   fails leaves the old file as it was and reports the failure; the changes
 //   are then dropped.
+// - The temporary files that writers killed while writing left beside the
+//   file are removed when it is locked.
 // - Names are compared ignoring case, as the format does. A name is 1 to 31
 //   characters without '/', '\', ':' or '!'; another name is InvalidName.
 //

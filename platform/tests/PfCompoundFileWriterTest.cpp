@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -270,6 +271,22 @@ TEST_F(CompoundFileWriterTest, AFailedWriteLeavesTheOldFileWhole)
     EXPECT_EQ(PfTestReadFile(m_path), old);
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"lib.slb"});
 
+}
+
+TEST_F(CompoundFileWriterTest, TemporariesOfKilledWritersGoWhenTheFileIsLocked)
+{
+    const std::vector<std::string> kept = {".lib.slb.tmpnothex!", ".other.slb.tmp0123abcd", "lib.slb.tmp0123abcd"};
+    for (const std::string& name : kept)
+        PfTestWriteFile(m_folder.Path() / name, "x");
+    PfTestWriteFile(m_folder.Path() / ".lib.slb.tmp0123abcd", "half a file");
+    PfCompoundFileWriter file;
+    ASSERT_EQ(file.Lock(m_path.string()), PfStorageStatus::Ok);
+    std::vector<std::string> names = FolderNames();
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = kept;
+    expected.push_back("lib.slb");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(CompoundFileWriterTest, NamesAreCheckedAndCompareWithoutCase)
