@@ -1,9 +1,10 @@
 #pragma once
 // The plan of the render benchmarks: 100,000 entities (solid and dashed
 // lines, circles and arcs, wide polylines with bulges, short texts) on
-// 192 x 108 world units at 1920 x 1080, drawn through a drawing context, and
-// the same primitives drawn directly (thin lines as pixel runs set into the
-// image, fills and glyphs with Cairo).
+// 192 x 108 world units at 1920 x 1080 (or spread over a larger sheet at 10
+// pixels to the unit), each on one of 20 layers, drawn through a drawing
+// context, and the same primitives drawn directly (thin lines as pixel runs
+// set into the image, fills and glyphs with Cairo).
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
@@ -24,21 +25,28 @@ namespace kt2plan {
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr double kPi = 3.141592653589793;
 constexpr int kLines = 25000, kDashed = 25000, kCircles = 20000, kWide = 15000, kTexts = 15000;
+// The plan's layers: runs of this many entities of a kind share one, as a
+// drawing made a part at a time does.
+constexpr int kLayers = 20, kLayerRun = 50;
 
 struct Line {
     KtGePoint3d a, b;
+    int layer = 0;
 };
 struct Circle {
     KtGePoint3d c;
     double r, sweep;
+    int layer = 0;
 };
 struct Wide {
     std::vector<KtGePoint3d> pts;
     std::vector<KtGeVertex> v;
+    int layer = 0;
 };
 struct Text {
     KtGePoint3d at;
     char s[3];
+    int layer = 0;
 };
 
 struct Scene {
@@ -46,8 +54,12 @@ struct Scene {
     std::vector<Circle> circles;
     std::vector<Wide> wides;
     std::vector<Text> texts;
-    Scene()
+    // The sheet of width x height pixels; the entities keep clear of its
+    // right and top edges as they do of the 1920 x 1080 one.
+    explicit Scene(int width = kWidth, int height = kHeight)
     {
+        const double ex = (width - kWidth) / 10.0, ey = (height - kHeight) / 10.0;
+        auto layer = [](int i) { return (i / kLayerRun) % kLayers; };
         unsigned seed = 12345;
         auto rnd = [&](double lo, double hi) {
             seed = seed * 1103515245u + 12345u;
@@ -56,24 +68,30 @@ struct Scene {
         // Device pixels are 0.1 inch; points on whole pixels.
         auto px = [](double v) { return std::floor(v * 10) / 10 + 0.05; };
         for (int i = 0; i < kLines; ++i) {
-            const double x = px(rnd(1, 185)), y = px(rnd(1, 105)), l = px(rnd(0.5, 2));
-            lines.push_back(i % 2 ? Line{{x, y, 0}, {x + l, y, 0}} : Line{{x, y, 0}, {x, y - std::min(l, y - 0.5), 0}});
+            const double x = px(rnd(1, 185 + ex)), y = px(rnd(1, 105 + ey)), l = px(rnd(0.5, 2));
+            lines.push_back(i % 2 ? Line{{x, y, 0}, {x + l, y, 0}, layer(i)}
+                                  : Line{{x, y, 0}, {x, y - std::min(l, y - 0.5), 0}, layer(i)});
         }
         for (int i = 0; i < kDashed; ++i) {
-            const double x = px(rnd(1, 180)), y = px(rnd(1, 105));
-            dashed.push_back({{x, y, 0}, {x + px(rnd(1, 4)), y, 0}});
+            const double x = px(rnd(1, 180 + ex)), y = px(rnd(1, 105 + ey));
+            dashed.push_back({{x, y, 0}, {x + px(rnd(1, 4)), y, 0}, layer(i)});
         }
-        for (int i = 0; i < kCircles; ++i)
-            circles.push_back({{rnd(2, 188), rnd(2, 104), 0}, rnd(0.2, 0.6), i % 2 ? 2 * kPi : rnd(1, 5)});
+        for (int i = 0; i < kCircles; ++i) {
+            const double x = rnd(2, 188 + ex), y = rnd(2, 104 + ey), r = rnd(0.2, 0.6);
+            circles.push_back({{x, y, 0}, r, i % 2 ? 2 * kPi : rnd(1, 5), layer(i)});
+        }
         for (int i = 0; i < kWide; ++i) {
-            const double x = rnd(2, 180), y = rnd(2, 100);
+            const double x = rnd(2, 180 + ex), y = rnd(2, 100 + ey);
             Wide w;
             w.pts = {{x, y, 0}, {x + 1, y, 0}, {x + 2, y + 0.5, 0}};
             w.v = {KtGeVertex(0.2, 0.2, 0, 0), KtGeVertex(0.2, 0.2, 0.4, 0), KtGeVertex(0.2, 0.2, 0, 0)};
+            w.layer = layer(i);
             wides.push_back(std::move(w));
         }
-        for (int i = 0; i < kTexts; ++i)
-            texts.push_back({{px(rnd(1, 185)), px(rnd(1, 104)), 0}, {char('A' + i % 26), char('1' + i % 9), 0}});
+        for (int i = 0; i < kTexts; ++i) {
+            const double x = px(rnd(1, 185 + ex)), y = px(rnd(1, 104 + ey));
+            texts.push_back({{x, y, 0}, {char('A' + i % 26), char('1' + i % 9), 0}, layer(i)});
+        }
     }
 };
 
@@ -103,9 +121,8 @@ struct Pens {
 };
 
 // The plan drawn through a context whose drawing has the pens.
-inline void DrawPlan(KtDC& dc, const Pens& pens)
+inline void DrawPlan(KtDC& dc, const Pens& pens, const Scene& sc = TheScene())
 {
-    const Scene& sc = TheScene();
     dc.SetPen(pens.solid, 0, 0);
     for (const Line& l : sc.lines)
         dc.DrawLine(l.a, l.b, 0);
@@ -137,16 +154,22 @@ inline void DrawPlan(KtDC& dc, const Pens& pens)
         dc.DrawTextA(t.s, t.at, &adv, 0, -1, -1);
 }
 
-// The same primitives with Cairo.
+// The same primitives with Cairo. A drawing's layer rules are the peer's
+// too when it is told them: nothing of the hidden layer is drawn, and the
+// background layer's entities are drawn in the one colour given.
 struct Peer {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    const Scene& scene;
+    int width, height;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
     PangoLayout* layout = nullptr;
+    int hiddenLayer = -1, backLayer = -1;
+    COLORREF backColour = 0;
     // The plan's mapping: 10 pixels to the inch, y up from the bottom.
     static int Dx(double x) { return static_cast<int>(x * 10); }
-    static int Dy(double y) { return static_cast<int>(kHeight - y * 10); }
+    int Dy(double y) const { return static_cast<int>(height - y * 10); }
 
-    Peer()
+    explicit Peer(const Scene& sc = TheScene(), int w = kWidth, int h = kHeight) : scene(sc), width(w), height(h)
     {
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         cairo_set_line_width(cr, 1);
@@ -221,7 +244,7 @@ struct Peer {
             const int step = sign * static_cast<int>((2L * i * std::abs(across) + n - 1 + (across < 0)) / (2L * n));
             const int x = alongX ? ax + (dx > 0 ? i : -i) : ax + step;
             const int y = alongX ? ay + step : ay + (dy > 0 ? i : -i);
-            if (x >= 0 && y >= 0 && x < kWidth && y < kHeight)
+            if (x >= 0 && y >= 0 && x < width && y < height)
                 reinterpret_cast<uint32_t*>(m_data + size_t(y) * m_stride)[x] = m_pixel;
         }
     }
@@ -235,17 +258,27 @@ struct Peer {
     unsigned char* m_data = nullptr;
     size_t m_stride = 0;
     uint32_t m_pixel = 0;
+    bool Hidden(int layer) const { return layer == hiddenLayer; }
+    COLORREF Ink(int layer, COLORREF own) const { return layer == backLayer ? backColour : own; }
+    static uint32_t PixelOf(COLORREF c) { return 0xFF000000u | (PfRefRed(c) << 16) | (PfRefGreen(c) << 8) | PfRefBlue(c); }
     void Draw()
     {
-        const Scene& sc = TheScene();
+        const Scene& sc = scene;
         Colour(0xFFFFFF);
         cairo_paint(cr);
         Pixels(0x0000FF);
-        for (const Line& l : sc.lines)
+        for (const Line& l : sc.lines) {
+            if (Hidden(l.layer))
+                continue;
+            m_pixel = PixelOf(Ink(l.layer, 0x0000FF));
             Segment(Dx(l.a.x), Dy(l.a.y), Dx(l.b.x), Dy(l.b.y));
+        }
         // Dashes of 10 pixels and gaps of 6, the last piece inked to the end.
         Pixels(0xFF0000);
         for (const Line& l : sc.dashed) {
+            if (Hidden(l.layer))
+                continue;
+            m_pixel = PixelOf(Ink(l.layer, 0xFF0000));
             const int x0 = Dx(l.a.x), x1 = Dx(l.b.x), y = Dy(l.a.y);
             int x = x0, d = x1 - x0, i = 0;
             while (d > 0) {
@@ -264,6 +297,9 @@ struct Peer {
         // Circles and arcs as the chords of their tessellation.
         Pixels(0xFF00FF);
         for (const Circle& c : sc.circles) {
+            if (Hidden(c.layer))
+                continue;
+            m_pixel = PixelOf(Ink(c.layer, 0xFF00FF));
             const double t = 96 * 0.0015 * 3;
             const double q = std::max(1 - t / (c.r * 10), 0.0);
             const double step = std::max(2 * std::acos(q), 0.001);
@@ -281,8 +317,13 @@ struct Peer {
         cairo_surface_mark_dirty(surface);
         // Wide polylines: a straight band and the chords of the bulge, filled
         // and outlined in their colour.
-        Colour(0x00FF00);
+        COLORREF colour = 0x00FF00;
+        Colour(colour);
         for (const Wide& w : sc.wides) {
+            if (Hidden(w.layer))
+                continue;
+            if (Ink(w.layer, 0x00FF00) != colour)
+                Colour(colour = Ink(w.layer, 0x00FF00));
             std::vector<std::pair<double, double>> path{{w.pts[0].x, w.pts[0].y}, {w.pts[1].x, w.pts[1].y}};
             const KtGePoint3d a = w.pts[1], b = w.pts[2];
             const double theta = 4 * std::atan(0.4), cx = b.x - a.x, cy = b.y - a.y, ch = std::hypot(cx, cy);
@@ -306,15 +347,20 @@ struct Peer {
                     cairo_line_to(cr, xs[c] + 0.5, ys[c] + 0.5);
                 cairo_close_path(cr);
                 cairo_fill(cr);
-                Pixels(0x00FF00);
+                Pixels(colour);
                 for (int c = 0; c < 4; ++c)
                     Segment(xs[c], ys[c], xs[(c + 1) % 4], ys[(c + 1) % 4]);
                 cairo_surface_mark_dirty(surface);
             }
         }
         // Texts: each glyph at 5 pixels from the one before, widened.
-        Colour(0x000000);
+        colour = 0x000000;
+        Colour(colour);
         for (const Text& t : sc.texts) {
+            if (Hidden(t.layer))
+                continue;
+            if (Ink(t.layer, 0x000000) != colour)
+                Colour(colour = Ink(t.layer, 0x000000));
             cairo_save(cr);
             cairo_translate(cr, Dx(t.at.x), Dy(t.at.y));
             cairo_scale(cr, stretch, 1);
@@ -341,7 +387,7 @@ struct Peer {
 };
 
 
-// Two images of kWidth × kHeight, 32 bits a pixel, compared without their
+// Two images of width × height (the plan's own by default), 32 bits a pixel, compared without their
 // alpha: how many pixels agree, how many of the first are not white, and how
 // many of the first are the colour `marked`.
 struct PixelCounts {
@@ -349,14 +395,14 @@ struct PixelCounts {
 };
 
 inline PixelCounts ComparePixels(const unsigned char* a, int strideA, const unsigned char* b, int strideB,
-    uint32_t marked = 0xFFFFFFFFu)
+    uint32_t marked = 0xFFFFFFFFu, int width = kWidth, int height = kHeight)
 {
     PixelCounts n;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
             uint32_t u, v;
-            std::memcpy(&u, a + y * strideA + x * 4, 4);
-            std::memcpy(&v, b + y * strideB + x * 4, 4);
+            std::memcpy(&u, a + size_t(y) * size_t(strideA) + size_t(x) * 4, 4);
+            std::memcpy(&v, b + size_t(y) * size_t(strideB) + size_t(x) * 4, 4);
             n.equal += (u & 0xFFFFFF) == (v & 0xFFFFFF);
             n.inked += (u & 0xFFFFFF) != 0xFFFFFF;
             n.marked += (u & 0xFFFFFF) == marked;
