@@ -43,7 +43,8 @@ constexpr double kCubeHalf = 5;
 constexpr COLORREF kXAxisColorDefault = 255;
 constexpr COLORREF kZAxisColorDefault = 16711680;
 // The key map is read at most this often: a read asks the display server,
-// which for a large drawing would cost more than the drawing itself.
+// which for a large drawing would cost more than the drawing itself. An
+// animated bar has a new frame no more often either.
 constexpr auto kEscapePoll = std::chrono::milliseconds(50);
 
 class RenderPass {
@@ -114,6 +115,11 @@ private:
             return false;
         m_polled = true;
         m_lastPoll = now;
+        // A long operation under way owns the abort: its test keeps a stop
+        // reported and moves its bar on.
+        const int process = KtGetDCApp().ProcessAborted();
+        if (process >= 0)
+            return process != 0;
         return PfGetUi().IsEscapeDown();
     }
 

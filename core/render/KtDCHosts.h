@@ -188,6 +188,10 @@ public:
     virtual KtDCDrawing* ActiveDrawing() { return nullptr; }
     // The view the application holds as its current one, null for none.
     virtual KtView* CurrentView() { return nullptr; }
+    // While a long operation shows its progress, its own abort test (which
+    // also lets its bar move on): 1 stopped, 0 going on; -1 when none is
+    // current.
+    virtual int ProcessAborted() { return -1; }
     // The space bar is held down (the view records it from its key events);
     // long hatch loops stop while it is.
     virtual bool SpaceHeld() { return false; }

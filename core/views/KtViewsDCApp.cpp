@@ -12,6 +12,7 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/views/CMfcView.h"
+#include "core/views/KtProcess.h"
 #include "core/views/KtViewsState.h"
 
 namespace {
@@ -51,6 +52,12 @@ KtView* KtViewsDCApp::CurrentView()
 {
     CMfcView* window = KtViews().activeView;
     return window ? window->GetKtView() : nullptr;
+}
+
+int KtViewsDCApp::ProcessAborted()
+{
+    KtProcess* process = KtProcess::Current();
+    return process ? (process->CheckForAbort() ? 1 : 0) : -1;
 }
 
 bool KtViewsDCApp::SpaceHeld() { return wxGetKeyState(WXK_SPACE); }

@@ -17,6 +17,7 @@ public:
     int Setting(const char* name, int dflt) override;
     bool Is3D() override;
     KtView* CurrentView() override;
+    int ProcessAborted() override;
     bool SpaceHeld() override;
     KtDCCursor Cursor() override;
     bool CommandRubberband(KtView* view, unsigned flags) override;

@@ -68,7 +68,14 @@ private:
 class CameraApp : public KtFakeDCApp {
 public:
     KtView* CurrentView() override { return current; }
+    int ProcessAborted() override
+    {
+        ++processPolls;
+        return process;
+    }
     KtView* current = nullptr;
+    int process = -1; // no long operation current
+    int processPolls = 0;
 };
 
 using Segment = std::pair<KtGePoint3d, KtGePoint3d>;
@@ -254,6 +261,37 @@ TEST_F(KtDwgRenderTest, EscapeLaterKeepsWhatWasDrawnBefore)
     EXPECT_EQ(log, (Log{"slow"}));
     EXPECT_EQ(escape.polls, 2);
     EXPECT_EQ(frame->frame.back(), "PostDraw");
+}
+
+TEST_F(KtDwgRenderTest, WhileALongOperationIsCurrentItsAbortTestStopsThePass)
+{
+    const int plain = Layer("Plain", KtLayer::kEditable);
+    Add("a", plain);
+    Add("b", plain);
+    struct Row {
+        const char* name;
+        int process;   // what the current operation's test answers
+        int escapeAt;  // the poll the bridge's Escape is down from (0: never)
+        int answer;
+        Log drawn;
+    } rows[] = {
+        {"the operation stopped, Escape not down", 1, 0, 0, {}},
+        {"the operation goes on, Escape down", 0, 1, 1, {"a", "b"}},
+        {"no operation, Escape down", -1, 1, 0, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        log.clear();
+        app.process = row.process;
+        app.processPolls = 0;
+        EscapeUi escape(row.escapeAt ? row.escapeAt : 1000000);
+        EXPECT_EQ(dwg->RenderDrawing(plan->dc.get(), 0x2), row.answer);
+        EXPECT_EQ(log, row.drawn);
+        EXPECT_GE(app.processPolls, 1);
+        if (row.process >= 0) {
+            EXPECT_EQ(escape.polls, 0);
+        }
+    }
 }
 
 TEST_F(KtDwgRenderTest, TheGroundIsASquareAtItsHeightUnlessThePictureIsOn)

@@ -1,0 +1,159 @@
+// The whole-drawing pass as the drawing windows run it: a point light's
+// glyph drawn through the drawing's own pen and colour tables into a
+// picture, and a long operation's progress owning the pass's abort.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/document/KtDwg.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/render/KtDC.h"
+#include "core/render/KtLight.h"
+#include "core/render/KtView.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "core/tables/KtTblEntList.h"
+#include "core/views/KtDwgViewDrawing.h"
+#include "core/views/KtProcess.h"
+#include "core/views/KtViewsDCApp.h"
+#include "geometry/primitives/KtGeBox.h"
+#include "platform/PfDrawTarget.h"
+#include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/platform/PfTestUi.h"
+#include "tests/support/render/KtRenderFakes.h"
+
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0x0000FF;
+constexpr unsigned kLightGlyphs = 0x20;
+
+// The bridge's Escape, held or not.
+class EscapeUi : public PfTestUi {
+public:
+    bool IsEscapeDown() override { return down; }
+    bool down = false;
+};
+
+class KtDwgRenderViewsTest : public KtUtilTest {
+protected:
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        m_tables = KtTablesInitTables();
+        m_dwg = std::make_unique<KtDwg>();
+        ASSERT_TRUE(m_dwg->Create());
+        m_dwg->SetShowGround(0);
+    }
+    void TearDown() override
+    {
+        m_dwg.reset();
+        m_tables.reset();
+        KtUtilTest::TearDown();
+    }
+    std::unique_ptr<KtTables> m_tables;
+    std::unique_ptr<KtDwg> m_dwg;
+};
+
+TEST_F(KtDwgRenderViewsTest, APointLightsStarAndCubeFallOnTheirPixels)
+{
+    KtFakeDCApp app;
+    app.in3d = true;
+    // 200 x 200 pixels showing (50, 150)-(150, 250): two pixels a unit, so
+    // pixel (i, j) has its centre at x = 50 + (i + 0.5) / 2, y = 250 -
+    // (j + 0.5) / 2. The light sits on the centre of pixel (100, 100); seen
+    // from above its star's axes run 2 x 20 units = 40 pixels each way,
+    // the diagonals 2 x 10 = 20 pixels each way on both slopes, the z axis
+    // and the cube's vertical edges fall on points, and the cube's squares
+    // are one square of 2 x 5 = 10 pixels each way around the centre.
+    KtTbl_LIGHT* lights = m_dwg->GetLightPtr();
+    ASSERT_NE(lights, nullptr);
+    ASSERT_GE(lights->AddLight("Lamp",
+                  std::make_unique<KtLight_Point>(AcGePoint3d(100.25, 199.75, 30), kRed, kLightSameColor,
+                      kLightSameColor, 1.0f, 0.0f, 0.0f, 0)),
+        0);
+    KtDwgViewDrawing drawing(*m_dwg);
+    std::unique_ptr<PfDrawTarget> image = PfDrawTarget::Image(200, 200);
+    image->FillRect(PfRect{0, 0, 200, 200}, kWhite);
+    KtView view(&drawing, 0, nullptr, nullptr, nullptr);
+    KtGeBox2d box(50, 150, 150, 250);
+    view.SetView2d(CRect(0, 0, 200, 200), box, nullptr);
+    view.SetRenderType(8);
+    KtDC dc;
+    dc.SetView(&view);
+    ASSERT_EQ(dc.Attach(image.get(), 0, 0), 1);
+    CPoint centre;
+    ASSERT_TRUE(dc.MapXYZ_WCtoDC(KtGePoint3d(100.25, 199.75, 30), centre));
+    ASSERT_EQ(centre.x, 100);
+    ASSERT_EQ(centre.y, 100);
+    EXPECT_EQ(m_dwg->RenderDrawing(&dc, kLightGlyphs), 1);
+    dc.Detach(0);
+    image->Finish();
+
+    struct Pixel {
+        const char* what;
+        int x, y;
+        COLORREF colour;
+    } const pixels[] = {
+        {"x axis, left of the cube", 70, 100, kRed},
+        {"x axis, right of the cube", 130, 100, kRed},
+        {"y axis, above the cube", 100, 70, kRed},
+        {"y axis, below the cube", 100, 130, kRed},
+        {"x axis near its start", 62, 100, kRed},
+        {"beyond the x axis' end", 145, 100, kWhite},
+        {"beyond the y axis' start", 100, 55, kWhite},
+        {"rising diagonal, outside the cube", 85, 115, kRed},
+        {"rising diagonal, outside the cube", 115, 85, kRed},
+        {"falling diagonal, outside the cube", 85, 85, kRed},
+        {"falling diagonal, outside the cube", 115, 115, kRed},
+        {"beyond a diagonal's end", 76, 76, kWhite},
+        {"cube, top edge", 95, 90, kBlack},
+        {"cube, bottom edge", 105, 110, kBlack},
+        {"cube, left edge", 90, 97, kBlack},
+        {"cube, right edge", 110, 104, kBlack},
+        {"cube over the x axis", 90, 100, kBlack},
+        {"cube over the y axis", 100, 90, kBlack},
+        {"inside the cube, off the star", 95, 97, kWhite},
+        {"outside everything", 30, 30, kWhite},
+    };
+    for (const Pixel& p : pixels)
+        EXPECT_EQ(image->GetPixel(p.x, p.y) & 0xFFFFFF, p.colour) << p.what << " (" << p.x << ", " << p.y << ")";
+}
+
+TEST_F(KtDwgRenderViewsTest, ALongOperationUnderWayOwnsThePassesAbort)
+{
+    KtViewsDCApp app;
+    EscapeUi ui;
+    KtPlanFixture pane(100, 100, KtGeBox2d(0, 0, 10, 10));
+    ASSERT_TRUE(pane.Attach());
+    m_dwg->GetListMain()->Add(new KtDbLine(KtGePoint3d(1, 1, 0), KtGePoint3d(9, 9, 0)));
+
+    // No operation: the bridge's Escape stops the pass.
+    EXPECT_EQ(KtGetDCApp().ProcessAborted(), -1);
+    ui.down = true;
+    EXPECT_EQ(m_dwg->RenderDrawing(pane.dc.get(), 0), 0);
+
+    // An operation whose abort test sees nothing: the pass runs through,
+    // the bridge's Escape notwithstanding.
+    bool processKey = false;
+    KtProcess::KeyTest before = KtProcess::SetAbortKeyTest([&] { return processKey; });
+    {
+        KtProcess process("Rendering", "");
+        EXPECT_EQ(KtGetDCApp().ProcessAborted(), 0);
+        EXPECT_EQ(m_dwg->RenderDrawing(pane.dc.get(), 0), 1);
+        // Its test sees the key: the pass stops, and the stop stays
+        // reported once the key is let go.
+        ui.down = false;
+        processKey = true;
+        EXPECT_EQ(m_dwg->RenderDrawing(pane.dc.get(), 0), 0);
+        EXPECT_TRUE(process.Aborted());
+        processKey = false;
+        EXPECT_EQ(m_dwg->RenderDrawing(pane.dc.get(), 0), 0);
+        EXPECT_EQ(KtGetDCApp().ProcessAborted(), 1);
+    }
+    KtProcess::SetAbortKeyTest(before);
+    EXPECT_EQ(KtGetDCApp().ProcessAborted(), -1);
+    EXPECT_EQ(m_dwg->RenderDrawing(pane.dc.get(), 0), 1);
+}
+
+} // namespace
