@@ -48,6 +48,8 @@ public:
     virtual void ReplaceControl(int /*oldId*/, int /*newId*/, unsigned /*flags*/) {}
     // The control with id on the bar, or null.
     virtual KtCtl* FindData(int /*id*/) { return nullptr; }
+    // The values the bar's controls show may have changed: they show them again.
+    virtual void NotifyOfChange() {}
 };
 
 // One item of a command's context menu.

@@ -71,6 +71,27 @@ public:
     // Lets the user change the field, or not.
     virtual void OnEnable(bool on) { Enable(on); }
 
+    // A text field, with a check box beside it when the style asks for one:
+    // its style bits, flags and text format, the text and the check shown.
+    virtual bool CreateString(std::uint32_t style, std::uint32_t flags, std::int32_t format, const std::string& text,
+                              int check)
+    {
+        m_field = Field{};
+        m_field.created = true;
+        m_field.style = style;
+        m_field.flags = flags;
+        m_field.numberType = format;
+        m_text = text;
+        m_check = check ? 1 : 0;
+        return true;
+    }
+    // The user entered a text.
+    virtual void ApplyString(unsigned long /*event*/, const std::string& /*text*/) {}
+    virtual void SetString(const std::string& text) { m_text = text; }
+    const std::string& GetString() const { return m_text; }
+    void SetCheck(int state) { m_check = state ? 1 : 0; }
+    int GetCheck() const { return m_check; }
+
     // The number field: its style bits (or'ed into the control's), how many
     // numbers (count flags 0x10 or 0x40 two, 0x20 one, 0x80 three, else one),
     // the number type, the icon beside it and the first numbers.
@@ -118,6 +139,8 @@ public:
 private:
     Field m_field;
     int m_radio = 0;
+    std::string m_text;
+    int m_check = 0;
 };
 
 // A bar control that shows one row of a table (by table id) in a drop-down

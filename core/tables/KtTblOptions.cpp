@@ -148,6 +148,20 @@ int KtTbl_LENS::MapRowToID(int row)
     return row >= 0 && row < kLensCount ? kLensIconFirst + row : 0;
 }
 
+int KtTbl_PROJ::MapRowToID(int row)
+{
+    // Three groups of standard views, perspective, parallel and isometric,
+    // each after a separator row.
+    constexpr int kPerspectiveTop = 1694, kViewTop = 1700, kIsoSouthWest = 1706;
+    if (row >= 1 && row <= 6)
+        return kPerspectiveTop + row - 1;
+    if (row >= 8 && row <= 13)
+        return kViewTop + row - 8;
+    if (row >= 15 && row <= 18)
+        return kIsoSouthWest + row - 15;
+    return 0;
+}
+
 int KtTbl_GRID::MapRowToID(int row)
 {
     static const int kIds[] = {kGridIdRectangular, kGridIdCircular, kGridIdIsoTop, kGridIdIsoLeft, kGridIdIsoRight};

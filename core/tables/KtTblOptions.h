@@ -61,6 +61,13 @@ public:
     int MapRowToID(int row) override;
 };
 
+// The projections of a 3D view (table 81): each row's icon and command is
+// the standard view it chooses; the separator rows have none.
+class KtTbl_PROJ : public KtTbl {
+public:
+    int MapRowToID(int row) override;
+};
+
 // Grid kinds (drawing variable GridType): rectangular and circular always,
 // the three isometric planes only in a 2D program.
 class KtTbl_GRID : public KtTbl {

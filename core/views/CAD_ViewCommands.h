@@ -26,6 +26,9 @@ public:
     // Brings forward (or makes) the 3D view of view's document; false when
     // view has no document or the view cannot be made.
     virtual bool Activate3DView(KtView* /*view*/) { return false; }
+    // Brings forward (or makes) the plan view of view's document; false as
+    // for the 3D view.
+    virtual bool ActivatePlanView(KtView* /*view*/) { return false; }
     // The splitter of view's frame has more than one row or column.
     virtual bool IsSplit(KtView* /*view*/) { return false; }
 };

@@ -353,6 +353,13 @@ bool KtViewsCommandsHost::Activate3DView(KtView* view)
     return doc && doc->ActivateView(kViewFlag3D);
 }
 
+bool KtViewsCommandsHost::ActivatePlanView(KtView* view)
+{
+    auto* pane = view ? dynamic_cast<CMfcView*>(view->ViewWindow()) : nullptr;
+    KtDoc* doc = pane ? pane->GetDocument() : nullptr;
+    return doc && doc->ActivateView(kViewFlag2DSetUp);
+}
+
 // ---- Idle painting ---------------------------------------------------------------
 
 KtPaintView* KtViewsPaintViews::ActiveView() { return KtViews().activeView; }

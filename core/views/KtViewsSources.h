@@ -107,6 +107,7 @@ public:
 class KtViewsCommandsHost : public KtViewCommandsHost {
 public:
     bool Activate3DView(KtView* view) override;
+    bool ActivatePlanView(KtView* view) override;
 };
 
 // The views idle painting goes through: the active pane, then the other
