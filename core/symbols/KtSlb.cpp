@@ -1,0 +1,1000 @@
+#include "core/symbols/KtSlb.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/hv/HvArray.h"
+#include "core/document/KtDwg.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtDbSymbol.h"
+#include "core/stream/KtSaveContext.h"
+#include "core/symbols/KtSlbPreview.h"
+#include "core/symbols/KtSlbVer1.h"
+#include "core/tables/KtTblSymbol.h"
+#include "core/util/CAD_Msg.h"
+#include "platform/PfAtomicFile.h"
+#include "core/symbols/KtSlbBytes.h"
+#include "platform/PfByteOrder.h"
+#include "platform/PfCompoundFileWriter.h"
+#include "platform/PfFile.h"
+#include "platform/PfImage.h"
+#include "platform/PfTextCodec.h"
+#include "resources/lexifile/LexifileStringIds.h"
+
+namespace {
+
+constexpr const char* kVersionStream = "Version";
+constexpr const char* kDirectoryStream = "Directory";
+constexpr const char* kDefinitionStream = "Halvern2D";
+constexpr const char* kBitmapsStorage = "Bitmaps";
+
+// The questions' message flags: a box with these buttons and this icon.
+constexpr unsigned kAskOkCancel = CADMSG_BOX | (KtMsgKind_Question << 8) | KtMsgButtons_OkCancel;
+constexpr unsigned kAskYesNoCancel = CADMSG_BOX | (KtMsgKind_Question << 8) | KtMsgButtons_YesNoCancel;
+constexpr unsigned kAskYesNoInfo = CADMSG_BOX | (KtMsgKind_Info << 8) | KtMsgButtons_YesNo;
+static_assert(kAskOkCancel == 0x8701 && kAskYesNoCancel == 0x8703);
+
+// Bits of an entry's flags that say what the definition holds.
+constexpr uint32_t kFlag3DGeometry = 0x04000000;
+constexpr uint32_t kFlagNo2DGeometry = 0x08000000;
+constexpr uint32_t kUserFlags = 0x0000000F;
+
+KtSlbPlannerLink* g_plannerLink = nullptr;
+
+std::string SystemPath(const std::string& path) { return HvFile::ToSystemPath(path); }
+
+bool Failed(PfStorageStatus status) { return status != PfStorageStatus::Ok; }
+
+// The path with its extension replaced (ext without the dot).
+std::string WithExtension(const std::string& path, const char* ext)
+{
+    const size_t name = path.find_last_of("\\/");
+    const size_t dot = path.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (name == std::string::npos || dot > name);
+    return (hasExtension ? path.substr(0, dot) : path) + "." + ext;
+}
+
+// Copies the file from over the file to (made or replaced only once the copy
+// is whole).
+bool CopyFileReplacing(const std::string& from, const std::string& to)
+{
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    PfAtomicFile out(to, st.st_mode & 07777);
+    bool ok = out.IsOpen();
+    std::vector<char> buffer(1 << 16);
+    while (ok) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = out.Write(buffer.data(), static_cast<size_t>(got));
+    }
+    ::close(in);
+    return ok && out.Commit();
+}
+
+// A symbol's storage in the tree the writer holds.
+class HeldFileStorage : public KtSlbStorage {
+public:
+    explicit HeldFileStorage(PfStorage storage) : m_storage(std::move(storage)) {}
+    bool ReadStream(const char* name, std::vector<uint8_t>& out, uint64_t limit) const override
+    {
+        PfStream stream;
+        return m_storage.OpenStream(name, stream) == PfStorageStatus::Ok &&
+               stream.ReadAll(out, limit) == PfStorageStatus::Ok;
+    }
+
+private:
+    PfStorage m_storage;
+};
+
+class TreeStorage : public KtSlbStorage {
+public:
+    TreeStorage(PfCompoundFileWriter& tree, std::string name) : m_tree(tree), m_name(std::move(name)) {}
+    bool ReadStream(const char* name, std::vector<uint8_t>& out, uint64_t limit) const override
+    {
+        return m_tree.ReadStream({m_name, name}, out, limit) == PfStorageStatus::Ok;
+    }
+
+private:
+    PfCompoundFileWriter& m_tree;
+    std::string m_name;
+};
+
+} // namespace
+
+KtSlbPlannerLink* KtSlbSetPlannerLink(KtSlbPlannerLink* link)
+{
+    KtSlbPlannerLink* before = g_plannerLink;
+    g_plannerLink = link;
+    return before;
+}
+
+KtSlbPlannerLink* KtSlbGetPlannerLink() { return g_plannerLink; }
+
+// 58 characters; the array's own terminator and one more zero make 60.
+const char KtSlb::kBanner[] = "Halvern Vozuruz Symbol Library - structured storage v2.0  ";
+static_assert(sizeof KtSlb::kBanner == 59);
+
+KtSlb::KtSlb() = default;
+
+KtSlb::KtSlb(const std::string& path) : KtSlbRO(path) {}
+
+KtSlb::~KtSlb()
+{
+    if (m_lockCount > 0) {
+        m_lockCount = 1;
+        Unlock();
+    }
+    Close();
+}
+
+// ---- Create, open, close ---------------------------------------------------------------------
+
+bool KtSlb::CreateEmpty(const char* path)
+{
+    KtSlb library;
+    if (CAD_MsgIsErr(kMsgErrorBox, library.Create(path)))
+        return false;
+    library.Close();
+    return true;
+}
+
+bool KtSlb::WriteVersionStream(PfCompoundFileWriter& tree)
+{
+    uint8_t record[kVersionStreamSize] = {};
+    KtSlbPutLe16(record, kVersion514);
+    std::memcpy(record + 2, kBanner, sizeof kBanner);
+    return tree.WriteStream({kVersionStream}, record) == PfStorageStatus::Ok;
+}
+
+KtStatus KtSlb::Create(const char* path)
+{
+    if (IsOpen()) {
+        if (m_lockCount > 0)
+            return kStatusCloseLocked;
+        Close();
+    }
+    const std::string text = path ? path : "";
+    const std::string system = SystemPath(text);
+    struct stat st {};
+    if (::lstat(system.c_str(), &st) == 0)
+        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantCreateSymbolLibraryItAlreadyExists), text.c_str());
+    PfCompoundFileWriter tree;
+    if (Failed(tree.Lock(system, PfLockMode::CreateNew)))
+        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantCreateSymbolLibrary), text.c_str());
+    if (!WriteVersionStream(tree) || Failed(tree.WriteStream({kDirectoryStream}, {}))) {
+        tree.Abandon();
+        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantCreateSymbolLibrary), text.c_str());
+    }
+    // Made only now, and never over a file another program made meanwhile.
+    if (Failed(tree.Unlock()))
+        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantCreateSymbolLibrary), text.c_str());
+    FreeIndex();
+    m_path = HvFile(text);
+    m_isOpen = true;
+    m_version = kVersion514;
+    m_lockCount = 0;
+    m_dirty = false;
+    m_ver1 = false;
+    RecordStatus();
+    if (!m_status.exists)
+        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantCreateSymbolLibrary), text.c_str());
+    return KT_STATUS_OK;
+}
+
+bool KtSlb::Open(const HvFile& file, bool ask)
+{
+    const std::string path = file.Text(); // the caller's object may be our own path
+    if (IsOpen()) {
+        if (m_lockCount > 0) {
+            CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCannotCloseAFileThatIsLocked));
+            return false;
+        }
+        Close();
+    }
+    if (!HvFile::IsExisting(path.c_str())) {
+        CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCantOpenLibrary), path.c_str());
+        return false;
+    }
+    uint16_t version = ReadFileVersion(path);
+    if (version == 0) {
+        CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsUnableToReadSymbolLibraryVersion), path.c_str());
+        return false;
+    }
+    if (version <= kVersion1) {
+        if (CAD_MsgIsErr(kMsgErrorBox, Ver1Open(path.c_str()))) {
+            CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCantReadDirectoryInLibrary), path.c_str());
+            return false;
+        }
+        if (CAD_MsgIsErr(kMsgErrorBox, Convert())) {
+            CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsErrorConvertingLibraryToNewFormat));
+            KtSlbRO::Close();
+            m_ver1 = false;
+            return false;
+        }
+        // Convert opened the new file.
+        return IsOpen();
+    }
+    if (version < kVersion514) {
+        if (ask && CAD_MsgBox(nullptr, 0, kAskOkCancel, int(kIdsDoYouWantToUpdateToA), path.c_str()) != KT_IDOK) {
+            CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsConversionOfLibraryCancelled));
+            return false;
+        }
+        if (CAD_MsgIsErr(kMsgErrorBox, UpdateDirectory(path))) {
+            CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsErrorConvertingLibraryToNewFormat));
+            return false;
+        }
+        version = ReadFileVersion(path);
+    }
+    if (!LoadDirectory(HvFile(path), version)) {
+        CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCantOpenLibrary), path.c_str());
+        return false;
+    }
+    RecordStatus();
+    m_dirty = false;
+    m_lockCount = 0;
+    return true;
+}
+
+bool KtSlb::Close()
+{
+    if (m_lockCount > 0)
+        return false;
+    KtSlbRO::Close();
+    m_ver1 = false;
+    m_dirty = false;
+    return true;
+}
+
+// ---- The lock ----------------------------------------------------------------------------------
+
+bool KtSlb::ReloadIfChanged()
+{
+    const PfFileStatus now = PfFileStatus::Of(SystemPath(m_path.Text()));
+    if (now == m_status)
+        return true;
+    const HvFile path = m_path;
+    return Open(path, false);
+}
+
+bool KtSlb::Lock()
+{
+    if (m_lockCount > 0) {
+        ++m_lockCount;
+        return true;
+    }
+    if (!IsOpen() || !ReloadIfChanged())
+        return false;
+    m_lockCount = 1;
+    const std::string system = SystemPath(m_path.Text());
+    if (m_ver1) {
+        m_ver1File = std::make_unique<KtSlbVer1::File>();
+        if (!m_ver1File->Open(system)) {
+            m_ver1File.reset();
+            m_lockCount = 0;
+            return false;
+        }
+        return true;
+    }
+    if (m_readOnly) {
+        m_readFile = std::make_unique<PfCompoundFile>();
+        if (Failed(m_readFile->Open(system))) {
+            m_readFile.reset();
+            m_lockCount = 0;
+            return false;
+        }
+        return true;
+    }
+    m_tree = std::make_unique<PfCompoundFileWriter>();
+    if (Failed(m_tree->Lock(system, PfLockMode::Existing))) {
+        m_tree.reset();
+        m_lockCount = 0;
+        return false;
+    }
+    // Another program may have written the file between the check above and
+    // the lock: the lock's own view of the file is the one that counts.
+    if (!(m_tree->LockedStatus() == m_status)) {
+        m_tree->Abandon();
+        m_tree.reset();
+        m_lockCount = 0;
+        const HvFile path = m_path;
+        if (!Open(path, false))
+            return false;
+        return Lock();
+    }
+    return true;
+}
+
+bool KtSlb::Unlock()
+{
+    if (m_lockCount <= 0)
+        return false;
+    if (--m_lockCount > 0)
+        return true;
+    if (m_ver1) {
+        m_ver1File.reset();
+        return true;
+    }
+    if (m_readFile) {
+        m_readFile.reset();
+        return true;
+    }
+    if (!m_tree)
+        return true;
+    bool ok = true;
+    if (m_dirty) {
+        const auto* data = m_index.data();
+        const size_t bytes = static_cast<size_t>(m_count) * kEntrySize;
+        ok = !Failed(m_tree->WriteStream({kDirectoryStream}, std::span<const uint8_t>(data, bytes))) &&
+             (m_version >= kVersion514 || WriteVersionStream(*m_tree));
+        if (!ok)
+            m_tree->Abandon();
+    }
+    if (ok)
+        ok = !Failed(m_tree->Unlock());
+    m_tree.reset();
+    if (m_dirty) {
+        m_dirty = false;
+        if (ok) {
+            if (m_version < kVersion514)
+                m_version = kVersion514;
+            RecordStatus();
+        } else {
+            // The file is as it was: so is the directory in memory.
+            const HvFile path = m_path;
+            Open(path, false);
+        }
+    }
+    return ok;
+}
+
+// ---- Storage names -----------------------------------------------------------------------------
+
+int KtSlb::StorageUsers(const std::string& storage) const
+{
+    int users = 0;
+    for (int i = 0; i < GetCount(); ++i)
+        if (PfTextCodec::CompareNoCase(Storage(i), storage) == 0)
+            ++users;
+    return users;
+}
+
+bool KtSlb::IsStorageName(const char* storage) const
+{
+    return storage && StorageUsers(storage) > 0;
+}
+
+bool KtSlb::IsNameTaken(const std::string& name) const
+{
+    if (IsStorageName(name.c_str()) || PfTextCodec::CompareNoCase(name, kVersionStream) == 0 ||
+        PfTextCodec::CompareNoCase(name, kDirectoryStream) == 0)
+        return true;
+    bool isStorage = false;
+    return m_tree && m_tree->Find({name}, isStorage) == PfStorageStatus::Ok;
+}
+
+std::string KtSlb::MakeStorageName(const char* name) const
+{
+    const std::string bytes = PfTextCodec::Utf8ToWindows1252(name ? name : "");
+    std::string kept;
+    for (unsigned char c : bytes) {
+        if (kept.size() == 31)
+            break;
+        if (c < 0x20 || c > 0x7F || c == '.' || c == '/' || c == '\\' || c == ':' || c == '!')
+            continue;
+        kept.push_back(static_cast<char>(c));
+    }
+    if (!kept.empty() && !IsNameTaken(kept))
+        return kept;
+    if (kept.size() > 27)
+        kept.resize(27);
+    for (unsigned counter = 0; counter <= 0xFFFF; ++counter) {
+        char suffix[8];
+        std::snprintf(suffix, sizeof suffix, "%4X", counter);
+        const std::string candidate = kept + suffix;
+        if (!IsNameTaken(candidate))
+            return candidate;
+    }
+    // Every counter is taken: no name.
+    return {};
+}
+
+// ---- Writing symbols --------------------------------------------------------------------------
+
+bool KtSlb::CreateStreamBitmap(const std::string& storageName, int size, KtDwg* drawing, KtDbSymbol* definition,
+                               int index)
+{
+    const char* stream = size == eImageSmall ? "Small" : size == eImageColor ? "Color" : nullptr;
+    if (!stream || !m_tree)
+        return false;
+    // Without the caller's definition the symbol is read into a drawing of
+    // its own, through the held tree.
+    std::unique_ptr<KtDwg> own;
+    if (!drawing || !definition) {
+        own = std::make_unique<KtDwg>();
+        if (!own->Create())
+            return false;
+        drawing = own.get();
+        definition = LoadOwn(own.get(), index);
+        if (!definition)
+            return false;
+    }
+    // An empty stream stands for "nothing to draw".
+    const std::vector<uint8_t> bytes = KtSlbDrawPreview(*drawing, *definition, size);
+    return m_tree->WriteStream({storageName, kBitmapsStorage, stream}, bytes) == PfStorageStatus::Ok;
+}
+
+KtStatus KtSlb::WriteSymbolStorage(const std::string& storageName, KtDwg* drawing, KtDbSymbol* definition)
+{
+    auto* symbols = drawing ? dynamic_cast<KtTbl_SYMBOL*>(drawing->GetSymbolPtr()) : nullptr;
+    if (!symbols || !definition || !m_tree)
+        return kStatusCantWrite;
+    // The definition first, in memory: a failure here touches nothing.
+    PfMemFile stream;
+    try {
+        KtSaveContext save(drawing->EntityHost(), &stream, 0);
+        symbols->SaveSymbol_CAD3D(save, definition);
+        save.Flush();
+    } catch (const std::exception&) {
+        return kStatusCantWrite;
+    }
+    // Built under a name of its own, then put in place.
+    std::string work;
+    bool isStorage = false;
+    for (int n = 0; work.empty() && n < 1000; ++n) {
+        const std::string candidate = ".new" + std::to_string(n);
+        if (m_tree->Find({candidate}, isStorage) == PfStorageStatus::NotFound)
+            work = candidate;
+    }
+    if (work.empty() || Failed(m_tree->CreateStorage({work})))
+        return kStatusCantMakeStorage;
+    if (Failed(m_tree->WriteStream({work, kDefinitionStream}, stream.GetData())) ||
+        Failed(m_tree->CreateStorage({work, kBitmapsStorage}))) {
+        m_tree->Remove({work});
+        return kStatusCantWrite;
+    }
+    // A preview that cannot be made leaves the symbol without it.
+    CreateStreamBitmap(work, eImageSmall, drawing, definition, -1);
+    CreateStreamBitmap(work, eImageColor, drawing, definition, -1);
+    std::string stored;
+    if (m_tree->Find({storageName}, isStorage, &stored) == PfStorageStatus::Ok &&
+        Failed(m_tree->Remove({stored}))) {
+        m_tree->Remove({work});
+        return kStatusCantMakeStorage;
+    }
+    if (Failed(m_tree->Rename({work}, storageName))) {
+        m_tree->Remove({work});
+        return kStatusCantMakeStorage;
+    }
+    return KT_STATUS_OK;
+}
+
+void KtSlb::FillEntry(int index, KtDbSymbol* definition, bool keepUserFlags)
+{
+    SetField(index, kNameOffset, kNameSize, definition->Name());
+    SetField(index, kDescriptionOffset, kDescriptionSize, definition->SymbolDescription());
+    SetField(index, kTypeOffset, kTypeSize, definition->SymbolType());
+    uint32_t flags = keepUserFlags ? (RawFlags(index) & kUserFlags) : 0;
+    const KtDbList* list2d = definition->GetEntList(kSymList2D);
+    const KtDbList* list3d = definition->GetEntList(kSymList3D);
+    if (!list2d || list2d->IsEmpty())
+        flags |= kFlagNo2DGeometry;
+    if (list3d && !list3d->IsEmpty())
+        flags |= kFlag3DGeometry;
+    SetFlagsField(index, flags);
+    int32_t objectId = definition->ObjectID();
+    if (objectId == -1)
+        if (KtSlbPlannerLink* link = KtSlbGetPlannerLink())
+            objectId = link->LookupObjectID(Name(index), m_path.Text());
+    SetObjectIdField(index, objectId);
+}
+
+KtStatus KtSlb::AddSymbol(KtDwg* drawing, KtDbSymbol* definition, bool ask)
+{
+    if (!definition)
+        return kStatusCantWrite;
+    if (m_ver1 && CAD_MsgIsErr(kMsgErrorBox, Convert()))
+        return kStatusOldLibrary;
+    if (!Lock())
+        return kStatusCantWrite;
+    if (m_readOnly) {
+        Unlock();
+        return kStatusReadOnly;
+    }
+    const std::string name = definition->Name();
+    const int existing = FindSymbol(definition->ObjectID(), name.c_str());
+    if (existing >= 0) {
+        if (ask &&
+            CAD_MsgBox(nullptr, 0, kAskYesNoCancel, int(kIdsSymbolAlreadyExistsInLibraryDoYou), name.c_str(),
+                       m_path.Text().c_str()) != KT_IDYES) {
+            Unlock();
+            return kStatusDuplicate;
+        }
+        // The new definition takes the old one's place in the directory.
+        std::string storage = Storage(existing);
+        if (storage.empty() || StorageUsers(storage) > 1)
+            storage = MakeStorageName(name.c_str());
+        if (storage.empty()) {
+            Unlock();
+            return kStatusCantMakeStorage;
+        }
+        if (KtStatus status = WriteSymbolStorage(storage, drawing, definition); status != KT_STATUS_OK) {
+            Unlock();
+            return status;
+        }
+        SetField(existing, kStorageOffset, kStorageSize, storage);
+        FillEntry(existing, definition, false);
+        m_dirty = true;
+        return Unlock() ? KT_STATUS_OK : kStatusCantWrite;
+    }
+    const std::string storage = MakeStorageName(name.c_str());
+    if (storage.empty()) {
+        Unlock();
+        return kStatusCantMakeStorage;
+    }
+    if (KtStatus status = WriteSymbolStorage(storage, drawing, definition); status != KT_STATUS_OK) {
+        Unlock();
+        return status;
+    }
+    if (m_count >= KtSlbVer1::kMaxSymbols || !AllocIndex(1)) {
+        m_tree->Remove({storage});
+        Unlock();
+        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantAllocateDirectoryForLibrary), m_path.Text().c_str());
+    }
+    const int index = m_count;
+    std::memset(EntryData(index), 0, kEntrySize);
+    SetField(index, kStorageOffset, kStorageSize, storage);
+    FillEntry(index, definition, false);
+    ++m_count;
+    m_dirty = true;
+    return Unlock() ? KT_STATUS_OK : kStatusCantWrite;
+}
+
+bool KtSlb::ReplaceSymbol(KtDwg* drawing, int index, KtDbSymbol* definition)
+{
+    if (!definition)
+        return false;
+    if (m_ver1 && CAD_MsgIsErr(kMsgErrorBox, Convert()))
+        return false;
+    if (!Lock())
+        return false;
+    if (!IsIndexValid(index) || m_readOnly) {
+        Unlock();
+        return false;
+    }
+    std::string storage = Storage(index);
+    // A storage another entry names too stays theirs.
+    if (storage.empty() || StorageUsers(storage) > 1)
+        storage = MakeStorageName(definition->Name().c_str());
+    if (storage.empty() || WriteSymbolStorage(storage, drawing, definition) != KT_STATUS_OK) {
+        Unlock();
+        return false;
+    }
+    SetField(index, kStorageOffset, kStorageSize, storage);
+    FillEntry(index, definition, true);
+    m_dirty = true;
+    return Unlock();
+}
+
+KtStatus KtSlb::DeleteSymbol(int index, bool backup)
+{
+    if (m_ver1 && CAD_MsgIsErr(kMsgErrorBox, Convert()))
+        return kStatusOldLibrary;
+    if (!Lock())
+        return kStatusCantWrite;
+    if (!IsIndexValid(index)) {
+        Unlock();
+        return kStatusNotFound;
+    }
+    if (m_readOnly) {
+        Unlock();
+        return kStatusReadOnly;
+    }
+    if (backup) {
+        if (PfTextCodec::CompareNoCase(m_path.Extension(true), ".BAK") == 0) {
+            Unlock();
+            return CAD_MsgReport(kMsgErrorBox, int(kIdsCannotDeleteFromABAKFile));
+        }
+        const std::string system = SystemPath(m_path.Text());
+        if (!CopyFileReplacing(system, SystemPath(WithExtension(m_path.Text(), "BAK")))) {
+            Unlock();
+            return CAD_MsgReport(kMsgErrorBox, int(kIdsUnableToCreateBackup));
+        }
+    }
+    const std::string storage = Storage(index);
+    // A storage another entry still names stays.
+    if (!storage.empty() && StorageUsers(storage) == 1) {
+        const PfStorageStatus removed = m_tree->Remove({storage});
+        if (removed != PfStorageStatus::Ok && removed != PfStorageStatus::NotFound) {
+            const std::string name = Name(index);
+            Unlock();
+            return CAD_MsgReport(kMsgErrorBox, int(kIdsUnableToDeleteSymbol), name.c_str());
+        }
+    }
+    uint8_t* at = EntryData(index);
+    std::memmove(at, at + kEntrySize, static_cast<size_t>(m_count - index - 1) * kEntrySize);
+    --m_count;
+    std::memset(EntryData(m_count), 0, kEntrySize);
+    m_dirty = true;
+    return Unlock() ? KT_STATUS_OK : kStatusCantWrite;
+}
+
+KtDbSymbol* KtSlb::LoadOwn(KtDwg* drawing, int index)
+{
+    if (m_lockCount > 0 && m_tree) {
+        std::unique_ptr<KtSlbStorage> storage;
+        if (SymbolStorage(index, storage) != KT_STATUS_OK)
+            return nullptr;
+        return LoadSymbol(drawing, index, eOpNone, storage.get());
+    }
+    return LoadSymbol(drawing, index, eOpNone, nullptr);
+}
+
+bool KtSlb::SetName(int index, const char* name, bool ask)
+{
+    if (!IsIndexValid(index) || !name)
+        return false;
+    if (ask && FindSymbol(name) >= 0 &&
+        CAD_MsgBox(nullptr, 0, kAskYesNoInfo, int(kIdsASymbolAlreadyExistsInThisLibrary), name) != KT_IDYES)
+        return false;
+    KtDwg work;
+    if (!work.Create())
+        return false;
+    KtDbSymbol* definition = LoadOwn(&work, index);
+    if (!definition)
+        return false;
+    definition->SetName(name);
+    return ReplaceSymbol(&work, index, definition);
+}
+
+bool KtSlb::SetFlags(int index, unsigned long flags)
+{
+    if (!Lock())
+        return false;
+    if (!IsIndexValid(index)) {
+        Unlock();
+        return false;
+    }
+    const uint32_t value = static_cast<uint32_t>(flags) & fValidFlags;
+    if (value != Flags(index)) {
+        if (m_readOnly) {
+            Unlock();
+            return false;
+        }
+        SetFlagsField(index, value);
+        m_dirty = true;
+    }
+    return Unlock();
+}
+
+bool KtSlb::SetObjectID(int index, int objectId)
+{
+    if (!Lock())
+        return false;
+    if (!IsIndexValid(index) || m_ver1) {
+        Unlock();
+        return false;
+    }
+    if (ObjectID(index) == objectId) {
+        Unlock();
+        return true;
+    }
+    if (m_readOnly) {
+        Unlock();
+        return false;
+    }
+    SetObjectIdField(index, objectId);
+    m_dirty = true;
+    if (!Unlock())
+        return false;
+    KtDwg work;
+    if (!work.Create())
+        return false;
+    KtDbSymbol* definition = LoadOwn(&work, index);
+    if (!definition)
+        return false;
+    definition->SetObjectID(objectId);
+    return ReplaceSymbol(&work, index, definition);
+}
+
+KtStatus KtSlb::SymbolStorage(int index, std::unique_ptr<KtSlbStorage>& out)
+{
+    out.reset();
+    if (m_ver1 && CAD_MsgIsErr(kMsgErrorBox, Convert()))
+        return kStatusNotFound;
+    if (m_lockCount <= 0 || (!m_tree && !m_readFile))
+        return kStatusNotLocked;
+    const std::string storage = Storage(index);
+    if (m_readFile) {
+        PfStorage held;
+        if (storage.empty() || Failed(m_readFile->Root().OpenStorage(storage, held)))
+            return CAD_MsgReport(kMsgErrorBox, int(kIdsCantFindSymbolInLibrary), Name(index).c_str());
+        out = std::make_unique<HeldFileStorage>(std::move(held));
+        return KT_STATUS_OK;
+    }
+    bool isStorage = false;
+    if (storage.empty() || m_tree->Find({storage}, isStorage) != PfStorageStatus::Ok || !isStorage)
+        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantFindSymbolInLibrary), Name(index).c_str());
+    out = std::make_unique<TreeStorage>(*m_tree, storage);
+    return KT_STATUS_OK;
+}
+
+// ---- Previews ----------------------------------------------------------------------------------
+
+bool KtSlb::Image(eImageSize size, int index, PfImage& image)
+{
+    if (HvSlb::Image(size, index, image)) {
+        // The planner marks a symbol whose catalogue object it no longer knows.
+        const int objectId = ObjectID(index);
+        KtSlbPlannerLink* link = KtSlbGetPlannerLink();
+        if (link && objectId != -1 && !link->IsObjectValid(objectId))
+            KtSlbMarkInvalidObject(image);
+        return true;
+    }
+    if (size != eImageSmall && size != eImageColor)
+        return false;
+    // No preview yet (or an unreadable one): make it in the file.
+    bool loaded = false;
+    if (IsIndexValid(index) && Lock()) {
+        const std::string storage = Storage(index);
+        const char* stream = size == eImageSmall ? "Small" : "Color";
+        bool isStorage = false;
+        std::vector<uint8_t> bytes;
+        if (m_tree && !storage.empty() &&
+            m_tree->Find({storage, kBitmapsStorage}, isStorage) == PfStorageStatus::Ok && isStorage &&
+            CreateStreamBitmap(storage, size, nullptr, nullptr, index) &&
+            m_tree->ReadStream({storage, kBitmapsStorage, stream}, bytes, PfCompoundFile::kMaxFileSize) ==
+                PfStorageStatus::Ok)
+            loaded = image.LoadBmp(bytes) == PfBmpStatus::Ok;
+        Unlock();
+    }
+    if (!loaded)
+        image = KtSlbStockPicture(size == eImageColor ? kSlbStockColor : kSlbStockSmall);
+    return true;
+}
+
+bool KtSlb::Bitmap(int size, PfImage& strip, const HvIntArray& indexes, int limit, bool unused)
+{
+    (void)unused;
+    int cells = GetCount();
+    if (limit != INT_MIN && limit < cells)
+        cells = limit < 0 ? 0 : limit;
+    if (indexes.GetCount() < cells)
+        return false;
+    {
+        // The strip reads the file itself, so a library held locked (also by
+        // this object) cannot give one.
+        PfCompoundFile file;
+        if (file.Open(SystemPath(m_path.Text())) != PfStorageStatus::Ok) {
+            CAD_MsgReport(kMsgErrorBox, int(kIdsCantOpenLibrary), std::string(m_path.Text()).c_str());
+            return false;
+        }
+    }
+    const eImageSize cellSize = size == eImageColor ? eImageColor : eImageSmall;
+    const int c = static_cast<int>(cellSize);
+    strip = PfImage(c * cells, c, PfRgba::Opaque(192, 192, 192));
+    for (int j = 0; j < cells; ++j) {
+        PfImage cell;
+        if (!Image(cellSize, indexes[j], cell))
+            return false;
+        for (int y = 0; y < c && y < cell.Height(); ++y)
+            for (int x = 0; x < c && x < cell.Width(); ++x)
+                strip.SetPixel(c * j + x, y, cell.Pixel(x, y));
+    }
+    return true;
+}
+
+// ---- Older layouts -----------------------------------------------------------------------------
+
+KtStatus KtSlb::UpdateDirectory(const std::string& path)
+{
+    const std::string system = SystemPath(path);
+    PfCompoundFileWriter tree;
+    if (Failed(tree.Lock(system, PfLockMode::Existing)))
+        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantOpenLibrary), path.c_str());
+    std::vector<uint8_t> version, directory;
+    const uint64_t limit = PfCompoundFile::kMaxFileSize;
+    if (Failed(tree.ReadStream({kVersionStream}, version, limit)) || version.size() < 2 ||
+        Failed(tree.ReadStream({kDirectoryStream}, directory, limit))) {
+        tree.Abandon();
+        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantReadDirectoryInLibrary), path.c_str());
+    }
+    const uint16_t stored = PfGetLe16(version.data());
+    std::vector<uint8_t> entries;
+    int count = 0;
+    if ((stored != kVersion512 && stored != kVersion513) ||
+        !ConvertOldDirectory(directory, stored, entries, count)) {
+        tree.Abandon();
+        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantReadDirectoryInLibrary), path.c_str());
+    }
+    if (KtSlbPlannerLink* link = KtSlbGetPlannerLink())
+        for (int k = 0; k < count; ++k) {
+            uint8_t* entry = entries.data() + static_cast<size_t>(k) * kEntrySize;
+            KtSlbPutLe32(entry + kObjectIdOffset,
+                      static_cast<uint32_t>(link->LookupObjectID(FieldText(entry, kNameOffset, kNameSize), path)));
+        }
+    if (Failed(tree.WriteStream({kDirectoryStream}, entries))) {
+        tree.Abandon();
+        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantCreateSymbolLibrary), path.c_str());
+    }
+    for (int k = 0; k < count; ++k) {
+        const std::string storage = FieldText(entries.data() + static_cast<size_t>(k) * kEntrySize, kStorageOffset,
+                                              kStorageSize);
+        bool isStorage = false;
+        if (storage.empty() || tree.Find({storage}, isStorage) != PfStorageStatus::Ok || !isStorage) {
+            tree.Abandon();
+            return kStatusCantMakeStorage;
+        }
+        if (tree.Find({storage, kBitmapsStorage}, isStorage) != PfStorageStatus::Ok || !isStorage) {
+            tree.Abandon();
+            return kStatusCantWrite;
+        }
+        for (const char* old : {"Medium", "Large"}) {
+            const PfStorageStatus removed = tree.Remove({storage, kBitmapsStorage, old});
+            if (removed != PfStorageStatus::Ok && removed != PfStorageStatus::NotFound) {
+                tree.Abandon();
+                return kStatusCantWrite;
+            }
+        }
+    }
+    // Without the new version record the file would read as the old layout
+    // with new entries: the whole upgrade is dropped instead.
+    if (!WriteVersionStream(tree)) {
+        tree.Abandon();
+        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantCreateSymbolLibrary), path.c_str());
+    }
+    if (Failed(tree.Unlock()))
+        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantCreateSymbolLibrary), path.c_str());
+    return KT_STATUS_OK;
+}
+
+// ---- Version-1 libraries ----------------------------------------------------------------------
+
+KtStatus KtSlb::Ver1Open(const char* path)
+{
+    const std::string text = path ? path : "";
+    std::vector<uint8_t> entries;
+    int count = 0;
+    switch (KtSlbVer1::Scan(SystemPath(text), entries, count)) {
+    case KtSlbVer1::eOk: break;
+    case KtSlbVer1::eCantOpen: return CAD_MsgReport(kMsgErrorBox, int(kIdsCantOpenLibrary), text.c_str());
+    case KtSlbVer1::eNoMemory:
+        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantAllocateDirectoryForLibrary), text.c_str());
+    }
+    FreeIndex();
+    if (count > 0 && !AllocIndex(count))
+        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantAllocateDirectoryForLibrary), text.c_str());
+    if (count > 0)
+        std::memcpy(m_index.data(), entries.data(), entries.size());
+    m_count = count;
+    m_path = HvFile(text);
+    m_isOpen = true;
+    m_version = kVersion1;
+    m_ver1 = true;
+    m_lockCount = 0;
+    m_dirty = false;
+    RecordStatus();
+    return KT_STATUS_OK;
+}
+
+KtStatus KtSlb::Ver1ReadSymbol(KtDwg* drawing, const char* name, eOpFlags flags, KtDbSymbol** out)
+{
+    (void)drawing;
+    (void)flags;
+    if (out)
+        *out = nullptr;
+    const std::string wanted = name ? name : "";
+    if (!m_ver1 || !Lock())
+        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantReadVersion10SymbolLibrary), m_path.Text().c_str());
+    int index = -1;
+    if (!IsSymbol(wanted.c_str(), &index)) {
+        Unlock();
+        return CAD_MsgReport(kMsgErrorBox, int(kIdsUnableToFindSymbolInLibraryFile), wanted.c_str());
+    }
+    KtSlbVer1::File file;
+    if (!file.Open(SystemPath(m_path.Text()))) {
+        Unlock();
+        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantReadVersion10SymbolLibrary), m_path.Text().c_str());
+    }
+    KtSlbVer1::Record header;
+    const bool found = file.ReadHeader(static_cast<uint32_t>(ObjectID(index)), header) &&
+                       header.tag == KtSlbVer1::kTagHeader;
+    file.Close();
+    Unlock();
+    // The records of the first format need its own drawing reader, which this
+    // program does not have: the symbol cannot be read.
+    (void)found;
+    return CAD_MsgReport(kMsgErrorBox, int(kIdsUnableToFindSymbolInLibraryFile), wanted.c_str());
+}
+
+KtStatus KtSlb::Convert()
+{
+    if (!m_ver1)
+        return kStatusAlreadyNew;
+    const std::string path = m_path.Text();
+    if (CAD_MsgBox(nullptr, 0, kAskOkCancel, int(kIdsDoYouWantToUpdateToA), path.c_str()) != KT_IDOK)
+        return kStatusConvertCancelled;
+    if (m_readOnly)
+        return kStatusConvertReadOnly;
+    const std::string backupName = WithExtension(path, "SL1");
+    const std::string workName = WithExtension(path, "SLx");
+    if (HvFile::IsExisting(backupName.c_str()) &&
+        CAD_MsgBox(nullptr, 0, kAskOkCancel, int(kIdsBackupFileAlreadyExistsOverwrite), backupName.c_str()) != KT_IDOK)
+        return kStatusConvertCancelled;
+    // A file that is not a library of the first format has nothing to keep.
+    if (!IsValid(path))
+        return kStatusConvertError;
+    const std::string workSystem = SystemPath(workName);
+    auto dropWork = [&] { ::unlink(workSystem.c_str()); };
+    {
+        // A work file left by an earlier attempt is ours to replace.
+        dropWork();
+        KtSlb target;
+        KtStatus status = target.Create(workName.c_str());
+        if (CAD_MsgIsErr(kMsgErrorBox, status))
+            return CAD_MsgGetLastErr();
+        KtDwg work;
+        if (!work.Create()) {
+            target.Close();
+            dropWork();
+            return kStatusConvertError;
+        }
+        if (!Lock() || !target.Lock()) {
+            if (m_lockCount > 0)
+                Unlock();
+            target.Close();
+            dropWork();
+            return kStatusConvertError;
+        }
+        bool ok = true;
+        for (int i = 0; ok && i < GetCount(); ++i) {
+            KtDbSymbol* definition = nullptr;
+            // A symbol that cannot be read stops the conversion: no library
+            // loses a symbol to it.
+            ok = Ver1ReadSymbol(&work, Name(i).c_str(), eOpNone, &definition) == KT_STATUS_OK && definition &&
+                 target.AddSymbol(&work, definition, false) == KT_STATUS_OK;
+        }
+        ok = target.Unlock() && ok;
+        Unlock();
+        target.Close();
+        if (!ok) {
+            dropWork();
+            return kStatusConvertError;
+        }
+    }
+    const int locks = m_lockCount;
+    while (m_lockCount > 0)
+        Unlock();
+    // The old file is kept beside as a copy; the new one takes its name in
+    // one rename, so the name always names a whole library.
+    const std::string system = SystemPath(path);
+    if (!CopyFileReplacing(system, SystemPath(backupName)) || ::rename(workSystem.c_str(), system.c_str()) != 0) {
+        dropWork();
+        return kStatusFileError;
+    }
+    KtSlbRO::Close();
+    m_ver1 = false;
+    if (!Open(HvFile(path), false))
+        return kStatusFileError;
+    for (int k = 0; k < locks; ++k)
+        if (!Lock())
+            return kStatusFileError;
+    return KT_STATUS_OK;
+}

@@ -1,0 +1,162 @@
+#pragma once
+// Read access to one symbol library file (".slb"): the directory in memory,
+// the questions about its symbols, and reading a symbol definition into a
+// drawing. Objects are short-lived: opened on a path for one task, closed
+// again. KtSlb, the writer, derives from it.
+//
+// The file: a compound file with a "Version" stream (u16 version, then a
+// 60-byte banner), a "Directory" stream of fixed-size entries and one
+// storage per symbol ("Halvern2D": the definition; "Bitmaps": the previews
+// "Small" and "Color"). The current directory entry is 200 bytes (HvSlb);
+// the two older layouts (versions 512 and 513: 120 and 152 bytes) are read
+// into 200-byte entries in memory, never taken for them. A version-1 library
+// is a flat file of tagged records, not a compound file; its directory is
+// made in memory by the writer's scan and never written back.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/hv/HvSlb.h"
+#include "core/util/KtStatus.h"
+#include "platform/PfCompoundFileWriter.h"
+
+class HvStringArray;
+class KtDbSymbol;
+class KtDwg;
+class KtGeExtent;
+class KtSlb;
+class PfStorage;
+
+// A symbol's storage as a caller already holds it (the writer while it holds
+// the library locked): its streams by name.
+class KtSlbStorage {
+public:
+    virtual ~KtSlbStorage() = default;
+    // The named stream's bytes (at most limit); false when it is missing,
+    // larger or unreadable.
+    virtual bool ReadStream(const char* name, std::vector<uint8_t>& out, uint64_t limit) const = 0;
+};
+
+class KtSlbRO : public HvSlb {
+public:
+    // Bits of the symbol reads.
+    enum eOpFlags : unsigned {
+        eOpNone = 0,
+        eOpReadSymbols = 1, // the native reader loads with its flag 8 (stored definitions of existing names)
+    };
+
+    // Versions as the file gives them.
+    static constexpr uint16_t kVersion512 = 512;
+    static constexpr uint16_t kVersion513 = 513;
+    static constexpr uint16_t kVersion514 = 514;
+    static constexpr uint16_t kVersion1 = 256; // a flat file of the first format; never stored
+    // The entry sizes of the two older directory layouts.
+    static constexpr int kEntrySize512 = 120;
+    static constexpr int kEntrySize513 = 152;
+    static constexpr int kVersionStreamSize = 62;
+    // A stored definition is far smaller; anything larger is refused unread.
+    static constexpr uint64_t kMaxDefinitionBytes = 64ull << 20;
+
+    // The statuses this class answers.
+    static constexpr KtStatus kStatusNotFound = 0x21E31610;
+
+    KtSlbRO();
+    // Opens the library when the file exists; otherwise the object stays
+    // closed and nothing is shown.
+    explicit KtSlbRO(const std::string& path);
+    ~KtSlbRO() override;
+
+    // Opens the library read-only and loads its directory; a message box and
+    // false when it cannot (9711 missing or unreadable, 9726 version).
+    bool Open(const HvFile& path);
+    // Frees the directory; always true.
+    bool Close();
+    uint16_t Version() const { return IsOpen() ? m_version : 0; }
+
+    bool IsExisting(const char* name) const { return FindSymbol(name) >= 0; }
+    // Nothing to do for a reader; KtSlb has its own.
+    bool Lock() { return true; }
+    bool Unlock() { return true; }
+
+    // Empties names, appends every entry's name (type) in directory order,
+    // sorted when asked; the count.
+    int Names(HvStringArray& names, bool sort) const;
+    int Descriptions(HvStringArray& names, bool sort) const { return Names(names, sort); }
+    int Types(HvStringArray& types, bool sort) const;
+
+    // An entry's fields (UTF-8); empty for an index outside the directory.
+    std::string Name(int index) const;
+    std::string Type(int index) const;
+    std::string Description(int index) const;
+    std::string Storage(int index) const;
+    // The entry's flags masked with fValidFlags; 0 outside the directory.
+    uint32_t Flags(int index) const;
+
+    // The first entry whose name equals name, not regarding case; its index
+    // through index when not null.
+    bool IsSymbol(const char* name, int* index) const;
+
+    // ReadSymbol; the definition, or null.
+    KtDbSymbol* LoadSymbol(KtDwg* drawing, int index, eOpFlags flags, const KtSlbStorage* storage = nullptr);
+    // Reads definition index into the drawing's symbol table. storage: the
+    // symbol's storage when the caller holds it; null opens the file.
+    KtStatus ReadSymbol(KtDwg* drawing, int index, eOpFlags flags, const KtSlbStorage* storage, KtDbSymbol** out);
+    // ReadSymbol, then the definition's extent; false when either fails.
+    bool GetExtent(KtDwg* drawing, int index, KtGeExtent& extent, eOpFlags flags,
+                   const KtSlbStorage* storage = nullptr);
+    // Copies symbol index into target unless target has it (by object id,
+    // then name): 9717 when warn, OK otherwise.
+    KtStatus CopySymbol(int index, KtSlb& target, bool warn);
+
+    // The validity test of a library file: a version above 256, or a
+    // version-1 file whose first record is a drawing header followed by a
+    // symbol record.
+    static bool IsValid(const std::string& path);
+    // The version of a library file: 256 for a readable file that is not a
+    // compound file, 0 when the compound file or its "Version" stream cannot
+    // be read, else the stream's first 16 bits.
+    static uint16_t ReadFileVersion(const std::string& path);
+
+    // The packed symbol reference: bits 0-15 index + 1, bits 16-27 the
+    // library, bits 29-31 the caller's flags.
+    static int32_t Pack(int library, int index);
+    static int Unpack(int32_t reference, int* library, bool* bit31, bool* bit30, bool* bit29);
+
+    // The file's status recorded when the library was opened (or last
+    // written by this object), and whether it could not be written then.
+    const PfFileStatus& FileStatus() const { return m_status; }
+    bool IsReadOnly() const { return m_readOnly; }
+
+protected:
+    bool IsValid() const { return IsOpen() || IsValid(m_path.Text()); }
+
+    // Loads the directory of the file at path in whatever layout its
+    // version stores (514, 513, 512), converting the older entries into
+    // 200-byte entries in memory; sets m_version. False when it cannot be
+    // read. A version-1 file is not read here.
+    bool LoadDirectory(const HvFile& path, uint16_t version);
+
+    // Reads the definition bytes of entry index from the file (9704 shown
+    // when its storage or stream is missing; 9711 when the file will not
+    // open). Through storage when given.
+    KtStatus ReadDefinitionBytes(int index, const KtSlbStorage* storage, std::vector<uint8_t>& bytes);
+
+    // Field writers for the entries in memory (Windows-1252, cut to the
+    // field and terminated; characters it lacks become "?").
+    void SetField(int index, int offset, int size, const std::string& utf8);
+    void SetFlagsField(int index, uint32_t flags);
+    void SetObjectIdField(int index, int32_t objectId);
+    uint32_t RawFlags(int index) const;
+
+    // Converts the entries of an older directory into 200-byte entries:
+    // name, type, description, storage (the name for version 512), flags
+    // masked; object id -1. False for another version.
+    static bool ConvertOldDirectory(const std::vector<uint8_t>& bytes, uint16_t version,
+                                    std::vector<uint8_t>& entries, int& count);
+
+    // Records the file's status and read-only state now.
+    void RecordStatus();
+
+    PfFileStatus m_status;
+    bool m_readOnly = false;
+};

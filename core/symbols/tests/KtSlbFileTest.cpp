@@ -1,0 +1,414 @@
+// The library file: the empty library, the storage names, the directory
+// layouts old and new, the flags mask and the first format's scan, against
+// files written by hand from the layout.
+#include <gtest/gtest.h>
+
+#include "core/symbols/KtSlb.h"
+#include "core/symbols/KtSlbVer1.h"
+#include "core/symbols/tests/KtSlbFixture.h"
+#include "platform/PfCompoundFile.h"
+#include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/platform/PfOleDump.h"
+
+namespace {
+
+class KtSlbFile : public KtSlbFixture {
+protected:
+    // Opens a library for writing and exposes the storage-name rule.
+    class Writer : public KtSlb {
+    public:
+        using KtSlb::MakeStorageName;
+    };
+};
+
+TEST_F(KtSlbFile, AnEmptyLibraryIsAVersionRecordAndAnEmptyDirectory)
+{
+    const std::string path = Path("Empty.slb");
+    ASSERT_TRUE(KtSlb::CreateEmpty(path.c_str()));
+    std::string tree;
+    ASSERT_TRUE(PfOleDump(path, tree)) << tree;
+    // Two streams and nothing else; the empty directory's hash is that of no bytes.
+    EXPECT_NE(tree.find("F Directory 0 e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"),
+              std::string::npos)
+        << tree;
+    EXPECT_NE(tree.find("F Version 62 "), std::string::npos) << tree;
+    EXPECT_EQ(std::count(tree.begin(), tree.end(), '\n'), 3) << tree;
+    Bytes version;
+    ASSERT_TRUE(ReadRaw(path, {"Version"}, version));
+    ASSERT_EQ(version.size(), 62u);
+    EXPECT_EQ(version[0] | (version[1] << 8), 514);
+    // The banner: 58 characters and two zero bytes.
+    EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(version.data() + 2)), 58u);
+    EXPECT_EQ(version[60], 0);
+    EXPECT_EQ(version[61], 0);
+
+    KtSlbRO library(path);
+    EXPECT_TRUE(library.IsOpen());
+    EXPECT_EQ(library.Version(), 514);
+    EXPECT_EQ(library.GetCount(), 0);
+}
+
+TEST_F(KtSlbFile, CreateEmptyNeverReplacesAFile)
+{
+    const std::string path = Path("Kept.slb");
+    const Bytes before{'k', 'e', 'e', 'p'};
+    WriteFile(path, before);
+    EXPECT_FALSE(KtSlb::CreateEmpty(path.c_str()));
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Can't create Symbol Library " + path + ", it already exists"}));
+}
+
+TEST_F(KtSlbFile, StorageNamesDropWhatTheContainerCannotHoldAndCountUp)
+{
+    const std::string path = Path("Names.slb");
+    ASSERT_TRUE(KtSlb::CreateEmpty(path.c_str()));
+    Writer library;
+    ASSERT_TRUE(library.Open(HvFile(path), false));
+    const std::string forty = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn";
+    struct Case {
+        std::string name;
+        std::string storage;
+    };
+    // Each added in turn: the later ones meet the earlier storages.
+    const Case cases[] = {
+        {"A.B", "AB"},
+        {"AB", "AB   0"},
+        {"A:B", "AB   1"},
+        {"a/b\\c!d", "abcd"},
+        {forty, forty.substr(0, 31)},
+        {forty + "x", forty.substr(0, 27) + "   0"},
+        {"Caf\xC3\xA9 cr\xC3\xA8me", "Caf crme"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(library.MakeStorageName(c.name.c_str()), c.storage) << c.name;
+        ASSERT_EQ(library.AddSymbol(m_dwg.get(), Define(c.name), false), KT_STATUS_OK) << c.name;
+    }
+    ASSERT_EQ(library.GetCount(), int(std::size(cases)));
+    for (int i = 0; i < library.GetCount(); ++i) {
+        EXPECT_EQ(library.Storage(i), cases[i].storage) << i;
+        EXPECT_EQ(library.Name(i), cases[i].name.substr(0, 63)) << i;
+    }
+    // Case alone does not make a storage name free.
+    EXPECT_EQ(library.MakeStorageName("ab"), "ab   2");
+    library.Close();
+    // The accented name is stored as Windows-1252: one byte per letter.
+    Bytes directory;
+    ASSERT_TRUE(ReadRaw(path, {"Directory"}, directory));
+    ASSERT_EQ(directory.size(), std::size(cases) * 200);
+    const char* stored = reinterpret_cast<const char*>(directory.data() + 6 * 200);
+    EXPECT_STREQ(stored, "Caf\xE9 cr\xE8me");
+    // Every storage is there, under its name.
+    std::string tree;
+    ASSERT_TRUE(PfOleDump(path, tree)) << tree;
+    for (const Case& c : cases)
+        EXPECT_NE(tree.find("F " + c.storage + "/Halvern2D "), std::string::npos) << c.storage << "\n" << tree;
+}
+
+TEST_F(KtSlbFile, NamesAreCutToTheirFieldsAndUnencodableCharactersBecomeQuestionMarks)
+{
+    const std::string path = Path("Long.slb");
+    ASSERT_TRUE(KtSlb::CreateEmpty(path.c_str()));
+    KtSlb library;
+    ASSERT_TRUE(library.Open(HvFile(path), false));
+    const std::string seventy(70, 'n');
+    KtDbSymbol* s = Define(seventy);
+    s->SetType(std::string(40, 't').c_str());
+    ASSERT_EQ(library.AddSymbol(m_dwg.get(), s, false), KT_STATUS_OK);
+    ASSERT_EQ(library.AddSymbol(m_dwg.get(), Define("Snow \xE2\x9D\x84"), false), KT_STATUS_OK);
+    library.Close();
+    KtSlbRO reader(path);
+    EXPECT_EQ(reader.Name(0), std::string(63, 'n'));
+    EXPECT_EQ(reader.Type(0), std::string(31, 't'));
+    EXPECT_EQ(reader.Name(1), "Snow ?");
+}
+
+// Directories of the three layouts, written by hand with two symbols each:
+// read in memory as the same entries.
+TEST_F(KtSlbFile, OldDirectoriesAreReadInMemoryNeverAsCurrentEntries)
+{
+    const std::string v512 = Path("Old512.slb"), v513 = Path("Old513.slb"), v514 = Path("New514.slb");
+    Bytes dir512, dir513, dir514;
+    Append(dir512, Entry512("Oak", "Tree", "An oak", 0xFFFFFFFF));
+    Append(dir512, Entry512("Fir", "Conifer", "A fir", 0x00000005));
+    Append(dir513, Entry513("Oak", "Tree", "An oak", "OakStore", 0xFFFFFFFF));
+    Append(dir513, Entry513("Fir", "Conifer", "A fir", "FirStore", 0x00000005));
+    Append(dir514, Entry514("Oak", "Tree", "An oak", "OakStore", 0xFFFFFFFF, 77));
+    Append(dir514, Entry514("Fir", "Conifer", "A fir", "FirStore", 0x00000005, -1));
+    dir514.resize(450, 0xEE); // a partial third entry is ignored
+    ASSERT_TRUE(WriteRaw(v512, {{"Version", VersionRecord(512)}, {"Directory", dir512}}));
+    ASSERT_TRUE(WriteRaw(v513, {{"Version", VersionRecord(513)}, {"Directory", dir513}}));
+    ASSERT_TRUE(WriteRaw(v514, {{"Version", VersionRecord(514)}, {"Directory", dir514}}));
+
+    struct Case {
+        std::string path;
+        uint16_t version;
+        std::string oakStorage, firStorage;
+        int32_t oakId;
+    };
+    for (const Case& c : {Case{v512, 512, "Oak", "Fir", -1}, Case{v513, 513, "OakStore", "FirStore", -1},
+                          Case{v514, 514, "OakStore", "FirStore", 77}}) {
+        KtSlbRO library(c.path);
+        ASSERT_TRUE(library.IsOpen()) << c.path;
+        EXPECT_EQ(library.Version(), c.version);
+        ASSERT_EQ(library.GetCount(), 2) << c.path;
+        EXPECT_EQ(library.Name(0), "Oak");
+        EXPECT_EQ(library.Type(1), "Conifer");
+        EXPECT_EQ(library.Description(0), "An oak");
+        EXPECT_EQ(library.Storage(0), c.oakStorage);
+        EXPECT_EQ(library.Storage(1), c.firStorage);
+        EXPECT_EQ(library.Flags(0), 0x0C00000Fu) << c.path;
+        EXPECT_EQ(library.Flags(1), 5u);
+        EXPECT_EQ(library.ObjectID(0), c.oakId);
+        EXPECT_EQ(library.FindSymbol("fir"), 1);
+    }
+}
+
+TEST_F(KtSlbFile, AnUpgradeRewritesTheDirectoryAndDropsTheOldPreviewSizes)
+{
+    for (uint16_t version : {uint16_t(512), uint16_t(513)}) {
+        const std::string path = Path("Up" + std::to_string(version) + ".slb");
+        Bytes dir;
+        if (version == 512)
+            Append(dir, Entry512("Oak", "Tree", "An oak", 0xFFFFFFFF));
+        else
+            Append(dir, Entry513("Oak", "Tree", "An oak", "Oak", 0xFFFFFFFF));
+        const Bytes small{1, 2, 3}, colour{4, 5, 6, 7}, medium{8}, large{9, 9};
+        ASSERT_TRUE(WriteRaw(path, {{"Version", VersionRecord(version)},
+                                    {"Directory", dir},
+                                    {"Oak/", {}},
+                                    {"Oak/Halvern2D", {0x0A, 0, 0, 0, 0}},
+                                    {"Oak/Bitmaps/", {}},
+                                    {"Oak/Bitmaps/Small", small},
+                                    {"Oak/Bitmaps/Color", colour},
+                                    {"Oak/Bitmaps/Medium", medium},
+                                    {"Oak/Bitmaps/Large", large}}));
+        m_out.answer = PfMessageAnswer::Ok;
+        KtSlb library;
+        ASSERT_TRUE(library.Open(HvFile(path), true)) << version;
+        EXPECT_EQ(Boxes(), (std::vector<std::string>{"Do you want to update " + path +
+                                                     " to a version 2.0 symbol library?"}));
+        EXPECT_EQ(library.Version(), 514);
+        ASSERT_EQ(library.GetCount(), 1);
+        EXPECT_EQ(library.Storage(0), "Oak");
+        EXPECT_EQ(library.ObjectID(0), -1);
+        library.Close();
+
+        Bytes read;
+        ASSERT_TRUE(ReadRaw(path, {"Version"}, read));
+        EXPECT_EQ(read[0] | (read[1] << 8), 514);
+        ASSERT_TRUE(ReadRaw(path, {"Directory"}, read));
+        ASSERT_EQ(read.size(), 200u);
+        EXPECT_EQ(Bytes(read.begin() + 192, read.begin() + 200), (Bytes{0x0F, 0, 0, 0x0C, 0xFF, 0xFF, 0xFF, 0xFF}));
+        EXPECT_STREQ(reinterpret_cast<const char*>(read.data() + 160), "Oak");
+        EXPECT_TRUE(ReadRaw(path, {"Oak", "Bitmaps", "Small"}, read));
+        EXPECT_EQ(read, small);
+        EXPECT_TRUE(ReadRaw(path, {"Oak", "Bitmaps", "Color"}, read));
+        EXPECT_EQ(read, colour);
+        EXPECT_FALSE(ReadRaw(path, {"Oak", "Bitmaps", "Medium"}, read));
+        EXPECT_FALSE(ReadRaw(path, {"Oak", "Bitmaps", "Large"}, read));
+        std::string tree;
+        EXPECT_TRUE(PfOleDump(path, tree)) << tree;
+    }
+}
+
+TEST_F(KtSlbFile, ARefusedUpgradeLeavesTheFileAsItWas)
+{
+    const std::string path = Path("Refused.slb");
+    Bytes dir;
+    Append(dir, Entry513("Oak", "Tree", "An oak", "Oak", 1));
+    ASSERT_TRUE(WriteRaw(path, {{"Version", VersionRecord(513)}, {"Directory", dir}, {"Oak/", {}}}));
+    const Bytes before = FileBytes(path);
+    m_out.answer = PfMessageAnswer::Cancel;
+    KtSlb library;
+    EXPECT_FALSE(library.Open(HvFile(path), true));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Do you want to update " + path + " to a version 2.0 symbol library?",
+                                                 "Conversion of library cancelled."}));
+    EXPECT_EQ(FileBytes(path), before);
+}
+
+TEST_F(KtSlbFile, AnUpgradeWhoseSymbolStorageIsMissingChangesNothing)
+{
+    const std::string path = Path("Broken513.slb");
+    Bytes dir;
+    Append(dir, Entry513("Oak", "Tree", "An oak", "Oak", 1));
+    Append(dir, Entry513("Gone", "Tree", "Missing", "Gone", 1));
+    ASSERT_TRUE(WriteRaw(path, {{"Version", VersionRecord(513)}, {"Directory", dir}, {"Oak/", {}}, {"Oak/Bitmaps/", {}}}));
+    const Bytes before = FileBytes(path);
+    KtSlb library;
+    EXPECT_FALSE(library.Open(HvFile(path), false));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Can't make storage in symbol library",
+                                                 "Error converting library to new format."}));
+    EXPECT_EQ(FileBytes(path), before);
+}
+
+TEST_F(KtSlbFile, VersionsOfDamagedFilesReadAsThePartsSay)
+{
+    struct Case {
+        const char* name;
+        Bytes version; // empty: no stream
+        uint16_t expected;
+    };
+    const Case cases[] = {
+        {"one-byte", {0x02}, 0},
+        {"missing", {}, 0},
+        {"515", {0x03, 0x02}, 515},
+        {"65535", {0xFF, 0xFF}, 65535},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Path(std::string(c.name) + ".slb");
+        std::vector<std::pair<std::string, Bytes>> nodes{{"Directory", {}}};
+        if (!c.version.empty() || std::string(c.name) != "missing")
+            nodes.push_back({"Version", c.version});
+        ASSERT_TRUE(WriteRaw(path, nodes));
+        EXPECT_EQ(KtSlbRO::ReadFileVersion(path), c.expected) << c.name;
+    }
+    // A version that reads as 0 is refused with its own message.
+    KtSlbRO library;
+    EXPECT_FALSE(library.Open(HvFile(Path("one-byte.slb"))));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Unable to read symbol library (" + Path("one-byte.slb") + ") version."}));
+    // Versions no layout names are not read as current entries.
+    EXPECT_FALSE(library.Open(HvFile(Path("missing.slb"))));
+}
+
+// ---- The first format ---------------------------------------------------------------------------
+
+// A record: tag, 32-bit length of the whole record, body.
+std::vector<uint8_t> Record(uint8_t tag, const std::vector<uint8_t>& body, int64_t length = -1)
+{
+    std::vector<uint8_t> r{tag};
+    const uint32_t n = length < 0 ? uint32_t(body.size() + 5) : uint32_t(length);
+    for (int k = 0; k < 4; ++k)
+        r.push_back(uint8_t(n >> (8 * k)));
+    r.insert(r.end(), body.begin(), body.end());
+    return r;
+}
+
+std::vector<uint8_t> Counted(const std::string& text)
+{
+    std::vector<uint8_t> b{uint8_t(text.size())};
+    b.insert(b.end(), text.begin(), text.end());
+    return b;
+}
+
+std::vector<uint8_t> SymbolBody(const std::string& name, const std::string& description, const std::string& type)
+{
+    std::vector<uint8_t> b = Counted(name);
+    for (const std::string& t : {description, type}) {
+        const auto c = Counted(t);
+        b.insert(b.end(), c.begin(), c.end());
+    }
+    b.push_back(0x99); // the rest of the entity record
+    return b;
+}
+
+TEST_F(KtSlbFile, TheFirstFormatsScanListsEachSymbolOnceSortedByName)
+{
+    Bytes file;
+    const Bytes header = Record(0x0A, {1, 2, 3});
+    const std::string longName(80, 'z');
+    Append(file, header);
+    Append(file, Record(0x52, SymbolBody("Pine", "A pine", "Tree")));
+    Append(file, Record(0x52, Counted("Needle"))); // a definition the pine inserts
+    const size_t second = file.size();
+    Append(file, header);
+    Append(file, Record(0x52, SymbolBody("birch", "A birch", "Tree")));
+    const size_t third = file.size();
+    Append(file, header);
+    Append(file, Record(0x52, SymbolBody(longName, std::string(70, 'd'), std::string(40, 't'))));
+    Append(file, Record(0x33, {})); // not of the pattern: the scan ends
+    Append(file, header);
+    Append(file, Record(0x52, SymbolBody("Never", "", "")));
+    const std::string path = Path("First.slb");
+    WriteFile(path, file);
+
+    EXPECT_EQ(KtSlbRO::ReadFileVersion(path), 256);
+    EXPECT_TRUE(KtSlbRO::IsValid(path));
+    Bytes entries;
+    int count = 0;
+    ASSERT_EQ(KtSlbVer1::Scan(path, entries, count), KtSlbVer1::eOk);
+    ASSERT_EQ(count, 3);
+    KtSlbRO library(path);
+    ASSERT_TRUE(library.IsOpen());
+    EXPECT_EQ(library.Version(), 256);
+    ASSERT_EQ(library.GetCount(), 3);
+    EXPECT_EQ(library.Name(0), "birch");
+    EXPECT_EQ(library.Name(1), "Pine");
+    EXPECT_EQ(library.Name(2), std::string(63, 'z'));
+    EXPECT_EQ(library.Description(2), std::string(63, 'd'));
+    EXPECT_EQ(library.Type(2), std::string(31, 't'));
+    EXPECT_EQ(library.Description(1), "A pine");
+    EXPECT_EQ(library.Storage(1), "");
+    EXPECT_EQ(library.Flags(1), 0u);
+    // The object id field keeps each symbol's header offset.
+    EXPECT_EQ(library.ObjectID(0), int(second));
+    EXPECT_EQ(library.ObjectID(1), 0);
+    EXPECT_EQ(library.ObjectID(2), int(third));
+}
+
+TEST_F(KtSlbFile, DamagedFirstFormatFilesEndTheScanWithoutHangingOrReadingPastTheEnd)
+{
+    const Bytes header = Record(0x0A, {1, 2, 3});
+    const Bytes pine = Record(0x52, SymbolBody("Pine", "A pine", "Tree"));
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int symbols;
+        bool valid;
+    };
+    Bytes shortLength = header;
+    Append(shortLength, Record(0x52, SymbolBody("Loop", "", ""), 3)); // shorter than its header
+    Bytes huge = header;
+    Append(huge, Record(0x52, SymbolBody("Huge", "", ""), 0xFFFFFFFF));
+    Bytes pastEnd = header;
+    Append(pastEnd, Record(0x52, SymbolBody("Past", "", ""), 4000));
+    Bytes headerOnly = Record(0x0A, {});
+    Bytes secondNot52 = header;
+    Append(secondNot52, Record(0x53, SymbolBody("Wrong", "", "")));
+    Bytes textPastRecord = header;
+    Append(textPastRecord, Record(0x52, {200, 'a', 'b'}));
+    Bytes loopingHeader = Record(0x0A, {}, 0); // a length of 0 would stay in place
+    Append(loopingHeader, pine);
+    Bytes good = header;
+    Append(good, pine);
+    const Case cases[] = {
+        {"short length", shortLength, 0, true},
+        {"length 2^32-1", huge, 0, true},
+        {"past the end", pastEnd, 0, true},
+        {"header then end", headerOnly, 0, false},
+        {"second not 0x52", secondNot52, 0, false},
+        {"text past the record", textPastRecord, 0, true},
+        {"zero-length header", loopingHeader, 0, false},
+        {"four bytes", {0x0A, 1, 2, 3}, 0, false},
+        {"good", good, 1, true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Path("damaged.slb");
+        WriteFile(path, c.bytes);
+        Bytes entries;
+        int count = -1;
+        EXPECT_EQ(KtSlbVer1::Scan(path, entries, count), KtSlbVer1::eOk) << c.name;
+        EXPECT_EQ(count, c.symbols) << c.name;
+        EXPECT_EQ(KtSlbRO::IsValid(path), c.valid) << c.name;
+    }
+}
+
+TEST_F(KtSlbFile, AFirstFormatLibraryIsNotConvertedWhileItsSymbolsCannotBeRead)
+{
+    Bytes file = Record(0x0A, {1, 2, 3});
+    Append(file, Record(0x52, SymbolBody("Pine", "A pine", "Tree")));
+    const std::string path = Path("Convert.slb");
+    WriteFile(path, file);
+    m_out.answer = PfMessageAnswer::Ok;
+    KtSlb library;
+    EXPECT_FALSE(library.Open(HvFile(path), true));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Do you want to update " + path + " to a version 2.0 symbol library?",
+                                                 "Unable to find symbol (Pine) in library file.",
+                                                 "Error converting library to new format.",
+                                                 "Error converting library to new format."}));
+    EXPECT_EQ(FileBytes(path), file);
+    EXPECT_FALSE(HvFile::IsExisting(Path("Convert.SL1").c_str()));
+    EXPECT_FALSE(HvFile::IsExisting(Path("Convert.SLx").c_str()));
+    EXPECT_FALSE(library.IsOpen());
+}
+
+} // namespace

@@ -1,0 +1,378 @@
+// The read-only and the writable library: reading definitions back, the
+// packed references, the lock, and each change whole or not at all.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "base/hv/HvArray.h"
+#include "core/symbols/KtSlb.h"
+#include "core/symbols/tests/KtSlbFixture.h"
+#include "geometry/primitives/KtGeExtent.h"
+#include "platform/PfCompoundFileWriter.h"
+#include "tests/support/platform/PfOleDump.h"
+
+namespace {
+
+class KtSlbAccess : public KtSlbFixture {
+protected:
+
+    // A library of the named symbols, object ids 100, 101, ... in order.
+    std::string Library(const std::string& file, const std::vector<std::string>& names)
+    {
+        const std::string path = Path(file);
+        EXPECT_TRUE(KtSlb::CreateEmpty(path.c_str()));
+        KtSlb library;
+        EXPECT_TRUE(library.Open(HvFile(path), false));
+        EXPECT_TRUE(library.Lock());
+        int id = 100;
+        for (const std::string& name : names)
+            EXPECT_EQ(library.AddSymbol(m_dwg.get(), Define(name, id++), false), KT_STATUS_OK) << name;
+        EXPECT_TRUE(library.Unlock());
+        return path;
+    }
+    static std::vector<std::string> Names(const KtSlbRO& library)
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < library.GetCount(); ++i)
+            names.push_back(library.Name(i));
+        return names;
+    }
+};
+
+TEST_F(KtSlbAccess, PackedReferencesCarryIndexLibraryAndThreeFlags)
+{
+    EXPECT_EQ(KtSlbRO::Pack(3, 0), 0x00030001);
+    EXPECT_EQ(KtSlbRO::Pack(4095, 65534), int32_t(0x0FFFFFFF));
+    // Values that would run into the flag bits or wrap are refused.
+    EXPECT_EQ(KtSlbRO::Pack(4096, 0), 0);
+    EXPECT_EQ(KtSlbRO::Pack(1, 65535), 0);
+    EXPECT_EQ(KtSlbRO::Pack(-1, 0), 0);
+    int library = -7;
+    bool b31 = true, b30 = true, b29 = false;
+    EXPECT_EQ(KtSlbRO::Unpack(0x20030001, &library, &b31, &b30, &b29), 0);
+    EXPECT_EQ(library, 3);
+    EXPECT_TRUE(b29);
+    EXPECT_FALSE(b30);
+    EXPECT_FALSE(b31);
+    EXPECT_EQ(KtSlbRO::Unpack(0, &library, nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(library, 0);
+    EXPECT_EQ(KtSlbRO::Unpack(int32_t(0xC0050003), &library, &b31, &b30, &b29), 2);
+    EXPECT_EQ(library, 5);
+    EXPECT_TRUE(b31 && b30 && !b29);
+}
+
+TEST_F(KtSlbAccess, AMissingFileGivesAClosedLibraryAndNoMessage)
+{
+    KtSlbRO library(Path("none.slb"));
+    EXPECT_FALSE(library.IsOpen());
+    EXPECT_EQ(library.GetCount(), 0);
+    EXPECT_EQ(library.Name(0), "");
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_FALSE(library.Open(HvFile(Path("none.slb"))));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Can't open library " + Path("none.slb")}));
+}
+
+TEST_F(KtSlbAccess, SymbolsReadBackIntoAnotherDrawingWithTheirEntitiesAndIds)
+{
+    const std::string path = Library("Read.slb", {"Oak", "Fir"});
+    KtSlbRO library(path);
+    ASSERT_EQ(library.GetCount(), 2);
+    int index = -1;
+    EXPECT_TRUE(library.IsSymbol("FIR", &index));
+    EXPECT_EQ(index, 1);
+    EXPECT_FALSE(library.IsSymbol("Elm", &index));
+    HvStringArray names;
+    EXPECT_EQ(library.Names(names, true), 2);
+    EXPECT_EQ(names[0], "Fir");
+    EXPECT_EQ(library.Names(names, false), 2);
+    EXPECT_EQ(names[0], "Oak");
+
+    auto other = NewDrawing();
+    KtDbSymbol* fir = library.LoadSymbol(other.get(), 1, KtSlbRO::eOpNone);
+    ASSERT_NE(fir, nullptr);
+    EXPECT_EQ(fir->Name(), "Fir");
+    EXPECT_EQ(fir->ObjectID(), 101);
+    EXPECT_EQ(fir->GetEntList(kSymList2D)->GetCount(), 1u);
+    EXPECT_EQ(other->FindSymbol("Fir"), fir);
+    KtGeExtent extent;
+    EXPECT_TRUE(library.GetExtent(other.get(), 0, extent, KtSlbRO::eOpNone));
+    // Outside the directory: the not-found status, nothing shown.
+    KtDbSymbol* out = nullptr;
+    EXPECT_EQ(library.ReadSymbol(other.get(), -1, KtSlbRO::eOpNone, nullptr, &out), 0x21E31610u);
+    EXPECT_EQ(library.ReadSymbol(other.get(), 2, KtSlbRO::eOpNone, nullptr, &out), 0x21E31610u);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(KtSlbAccess, ADefinitionWithoutAnIdTakesTheEntrysId)
+{
+    const std::string path = Library("Ids.slb", {});
+    {
+        KtSlb library;
+        ASSERT_TRUE(library.Open(HvFile(path), false));
+        ASSERT_EQ(library.AddSymbol(m_dwg.get(), Define("Maple", -1), false), KT_STATUS_OK);
+        ASSERT_TRUE(library.SetObjectID(0, 1234));
+        EXPECT_EQ(library.ObjectID(0), 1234);
+        // The same id again writes nothing.
+        const PfFileStatus before = PfFileStatus::Of(path);
+        EXPECT_TRUE(library.SetObjectID(0, 1234));
+        EXPECT_EQ(PfFileStatus::Of(path), before);
+    }
+    // A definition stored with -1 under an entry of 1234.
+    {
+        KtSlb library;
+        ASSERT_TRUE(library.Open(HvFile(path), false));
+        ASSERT_EQ(library.DeleteSymbol(0, false), KT_STATUS_OK);
+        ASSERT_EQ(library.AddSymbol(m_dwg.get(), Define("Linden", -1), false), KT_STATUS_OK);
+        ASSERT_TRUE(library.Lock());
+        library.Unlock();
+    }
+    Bytes directory;
+    ASSERT_TRUE(ReadRaw(path, {"Directory"}, directory));
+    ASSERT_EQ(directory.size(), 200u);
+    Le32(directory, 196, 1234);
+    ASSERT_TRUE(WriteRaw(Path("Ids2.slb"), {{"Version", VersionRecord(514)},
+                                            {"Directory", directory},
+                                            {"Linden/", {}},
+                                            {"Linden/Halvern2D", [&] {
+                                                 Bytes d;
+                                                 EXPECT_TRUE(ReadRaw(path, {"Linden", "Halvern2D"}, d));
+                                                 return d;
+                                             }()}}));
+    KtSlbRO library(Path("Ids2.slb"));
+    auto other = NewDrawing();
+    KtDbSymbol* linden = library.LoadSymbol(other.get(), 0, KtSlbRO::eOpNone);
+    ASSERT_NE(linden, nullptr);
+    EXPECT_EQ(linden->ObjectID(), 1234);
+}
+
+TEST_F(KtSlbAccess, NestedLocksWriteTheFileOnceAtTheLastUnlock)
+{
+    const std::string path = Library("Nested.slb", {"Oak"});
+    KtSlb library;
+    ASSERT_TRUE(library.Open(HvFile(path), false));
+    const PfFileStatus before = PfFileStatus::Of(path);
+    ASSERT_TRUE(library.Lock());
+    ASSERT_TRUE(library.Lock());
+    EXPECT_EQ(library.LockCount(), 2);
+    ASSERT_EQ(library.AddSymbol(m_dwg.get(), Define("Fir"), false), KT_STATUS_OK);
+    ASSERT_TRUE(library.Unlock());
+    // Still held: the file is as it was, and no reader gets in.
+    EXPECT_EQ(PfFileStatus::Of(path), before);
+    KtSlbRO reader;
+    EXPECT_FALSE(reader.Open(HvFile(path)));
+    Boxes();
+    ASSERT_TRUE(library.Unlock());
+    EXPECT_EQ(library.LockCount(), 0);
+    EXPECT_FALSE(library.Unlock());
+    EXPECT_FALSE(PfFileStatus::Of(path) == before);
+    KtSlbRO after(path);
+    EXPECT_EQ(Names(after), (std::vector<std::string>{"Oak", "Fir"}));
+    std::string tree;
+    EXPECT_TRUE(PfOleDump(path, tree)) << tree;
+}
+
+TEST_F(KtSlbAccess, AReadOnlyLibraryRefusesEveryChange)
+{
+    const std::string path = Library("ReadOnly.slb", {"Oak"});
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const Bytes before = FileBytes(path);
+    KtSlb library;
+    ASSERT_TRUE(library.Open(HvFile(path), false));
+    EXPECT_TRUE(library.IsReadOnly());
+    // It can still be read through the lock.
+    ASSERT_TRUE(library.Lock());
+    auto other = NewDrawing();
+    EXPECT_NE(library.LoadSymbol(other.get(), 0, KtSlbRO::eOpNone), nullptr);
+    ASSERT_TRUE(library.Unlock());
+    EXPECT_EQ(library.AddSymbol(m_dwg.get(), Define("Fir"), false), 0x26039820u);
+    EXPECT_EQ(library.DeleteSymbol(0, false), 0x26039820u);
+    // The flags already stored: true; others: false.
+    EXPECT_TRUE(library.SetFlags(0, library.Flags(0)));
+    EXPECT_FALSE(library.SetFlags(0, 3));
+    EXPECT_FALSE(library.SetObjectID(0, 5));
+    EXPECT_FALSE(library.ReplaceSymbol(m_dwg.get(), 0, Define("Oak")));
+    library.Close();
+    EXPECT_EQ(FileBytes(path), before);
+    ::chmod(path.c_str(), 0644);
+}
+
+TEST_F(KtSlbAccess, ChangesFailWhileAnotherProgramHoldsTheLibrary)
+{
+    const std::string path = Library("Held.slb", {"Oak"});
+    const Bytes before = FileBytes(path);
+    KtSlb library;
+    ASSERT_TRUE(library.Open(HvFile(path), false));
+    PfCompoundFileWriter other;
+    ASSERT_EQ(other.Lock(path), PfStorageStatus::Ok);
+    EXPECT_FALSE(library.Lock());
+    EXPECT_EQ(library.LockCount(), 0);
+    EXPECT_NE(library.AddSymbol(m_dwg.get(), Define("Fir"), false), KT_STATUS_OK);
+    EXPECT_NE(library.DeleteSymbol(0, false), KT_STATUS_OK);
+    EXPECT_FALSE(library.SetFlags(0, 1));
+    EXPECT_EQ(library.GetCount(), 1);
+    ASSERT_EQ(other.Unlock(), PfStorageStatus::Ok);
+    EXPECT_EQ(FileBytes(path), before);
+}
+
+TEST_F(KtSlbAccess, AReplacedSymbolKeepsItsIndexStorageAndUserFlags)
+{
+    const std::string path = Library("Replace.slb", {"Oak", "Fir", "Elm"});
+    KtSlb library;
+    ASSERT_TRUE(library.Open(HvFile(path), false));
+    ASSERT_TRUE(library.SetFlags(1, 0xFFFFFFFF));
+    EXPECT_EQ(library.Flags(1), 0x0C00000Fu);
+    // A definition with 3D entities and an empty 2D list.
+    ASSERT_TRUE(library.ReplaceSymbol(m_dwg.get(), 1, Define("Fir", 101, true, true, 3)));
+    EXPECT_EQ(library.Flags(1), 0x0C00000Fu);
+    // And back to one with 2D entities only: bits 26 and 27 clear, the user's stay.
+    ASSERT_TRUE(library.ReplaceSymbol(m_dwg.get(), 1, Define("Fir", 101, false, false, 5)));
+    EXPECT_EQ(library.Flags(1), 0x0000000Fu);
+    EXPECT_EQ(Names(library), (std::vector<std::string>{"Oak", "Fir", "Elm"}));
+    EXPECT_EQ(library.Storage(1), "Fir");
+    // Adding a symbol of an existing name, answered Yes, takes its place too.
+    m_out.answer = PfMessageAnswer::Yes;
+    ASSERT_EQ(library.AddSymbol(m_dwg.get(), Define("OAK", -1, false, false, 7), true), KT_STATUS_OK);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Symbol OAK already exists in library " + path +
+                                                 ", do you want to replace the old one?"}));
+    EXPECT_EQ(Names(library), (std::vector<std::string>{"OAK", "Fir", "Elm"}));
+    // No leaves the library as it was.
+    m_out.answer = PfMessageAnswer::No;
+    const Bytes before = FileBytes(path);
+    EXPECT_EQ(library.AddSymbol(m_dwg.get(), Define("elm"), true), 0x25F59820u);
+    EXPECT_EQ(FileBytes(path), before);
+    library.Close();
+
+    KtSlbRO reader(path);
+    auto other = NewDrawing();
+    KtDbSymbol* fir = reader.LoadSymbol(other.get(), 1, KtSlbRO::eOpNone);
+    ASSERT_NE(fir, nullptr);
+    KtGeExtent extent;
+    ASSERT_TRUE(fir->GetExtent(extent, kSymList2D));
+    EXPECT_DOUBLE_EQ(extent.Max().y, 10.0); // the last definition's line, to (5, 10)
+    std::string tree;
+    ASSERT_TRUE(PfOleDump(path, tree)) << tree;
+    // No storage is left over from the replacements.
+    EXPECT_EQ(tree.find(".new"), std::string::npos) << tree;
+}
+
+TEST_F(KtSlbAccess, DeletingTwoOfFiveMovesTheLaterEntriesUp)
+{
+    const std::string path = Library("Delete.slb", {"S0", "S1", "S2", "S3", "S4"});
+    {
+        KtSlb library;
+        ASSERT_TRUE(library.Open(HvFile(path), false));
+        ASSERT_EQ(library.DeleteSymbol(2, true), KT_STATUS_OK);
+        EXPECT_EQ(Names(library), (std::vector<std::string>{"S0", "S1", "S3", "S4"}));
+        EXPECT_EQ(library.DeleteSymbol(4, false), 0x21E31610u);
+    }
+    KtSlbRO after(path);
+    EXPECT_EQ(Names(after), (std::vector<std::string>{"S0", "S1", "S3", "S4"}));
+    EXPECT_EQ(after.ObjectID(2), 103);
+    Bytes data;
+    EXPECT_FALSE(ReadRaw(path, {"S2"}, data));
+    EXPECT_TRUE(ReadRaw(path, {"S3", "Halvern2D"}, data));
+    // The backup holds the library as it was before.
+    KtSlbRO backup(Path("Delete.BAK"));
+    EXPECT_EQ(Names(backup), (std::vector<std::string>{"S0", "S1", "S2", "S3", "S4"}));
+    // A backup library deletes nothing of itself.
+    KtSlb bak;
+    ASSERT_TRUE(bak.Open(HvFile(Path("Delete.BAK")), false));
+    EXPECT_NE(bak.DeleteSymbol(0, true), KT_STATUS_OK);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Cannot delete from a .BAK file"}));
+    EXPECT_EQ(bak.GetCount(), 5);
+}
+
+TEST_F(KtSlbAccess, AStorageTwoEntriesNameGoesOnlyWithTheLastOfThem)
+{
+    const std::string path = Path("Shared.slb");
+    const std::string source = Library("Source.slb", {"Oak"});
+    Bytes definition;
+    ASSERT_TRUE(ReadRaw(source, {"Oak", "Halvern2D"}, definition));
+    Bytes directory;
+    Append(directory, Entry514("Oak", "Tree", "", "Oak", 0, 1));
+    Append(directory, Entry514("Oak copy", "Tree", "", "Oak", 0, 2));
+    ASSERT_TRUE(WriteRaw(path, {{"Version", VersionRecord(514)},
+                                {"Directory", directory},
+                                {"Oak/", {}},
+                                {"Oak/Halvern2D", definition}}));
+    KtSlb library;
+    ASSERT_TRUE(library.Open(HvFile(path), false));
+    ASSERT_EQ(library.DeleteSymbol(0, false), KT_STATUS_OK);
+    Bytes read;
+    EXPECT_TRUE(ReadRaw(path, {"Oak", "Halvern2D"}, read));
+    auto other = NewDrawing();
+    EXPECT_NE(library.LoadSymbol(other.get(), 0, KtSlbRO::eOpNone), nullptr);
+    ASSERT_EQ(library.DeleteSymbol(0, false), KT_STATUS_OK);
+    EXPECT_FALSE(ReadRaw(path, {"Oak"}, read));
+}
+
+TEST_F(KtSlbAccess, RenamingKeepsTheStorageAndAsksAboutATakenName)
+{
+    const std::string path = Library("Rename.slb", {"Oak", "Fir"});
+    KtSlb library;
+    ASSERT_TRUE(library.Open(HvFile(path), false));
+    ASSERT_TRUE(library.SetName(0, "Red Oak", true));
+    EXPECT_EQ(library.Name(0), "Red Oak");
+    EXPECT_EQ(library.Storage(0), "Oak");
+    m_out.answer = PfMessageAnswer::No;
+    EXPECT_FALSE(library.SetName(0, "fir", true));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                           "A symbol already exists in this library with the same name (fir).\nDo you wish to continue?"}));
+    library.Close();
+    KtSlbRO reader(path);
+    auto other = NewDrawing();
+    KtDbSymbol* red = reader.LoadSymbol(other.get(), 0, KtSlbRO::eOpNone);
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->Name(), "Red Oak");
+}
+
+TEST_F(KtSlbAccess, ALockSeesWhatAnotherProgramWroteMeanwhile)
+{
+    const std::string path = Library("Shared2.slb", {"Oak"});
+    KtSlb library;
+    ASSERT_TRUE(library.Open(HvFile(path), false));
+    ASSERT_EQ(library.GetCount(), 1);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KtSlb writer;
+        const bool ok = writer.Open(HvFile(path), false) &&
+                        writer.AddSymbol(m_dwg.get(), Define("Fir", 77), false) == KT_STATUS_OK;
+        writer.Close();
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(library.FindSymbol(77), -1);
+    ASSERT_TRUE(library.Lock());
+    EXPECT_EQ(library.FindSymbol(77), 1);
+    ASSERT_TRUE(library.Unlock());
+    // Adding now keeps the other program's symbol.
+    ASSERT_EQ(library.AddSymbol(m_dwg.get(), Define("Elm"), false), KT_STATUS_OK);
+    KtSlbRO after(path);
+    EXPECT_EQ(Names(after), (std::vector<std::string>{"Oak", "Fir", "Elm"}));
+}
+
+TEST_F(KtSlbAccess, CopySymbolSkipsWhatTheTargetHasByIdOrName)
+{
+    const std::string source = Library("From.slb", {"Oak", "Fir"});
+    const std::string target = Library("To.slb", {"Other"});
+    KtSlbRO from(source);
+    KtSlb to;
+    ASSERT_TRUE(to.Open(HvFile(target), false));
+    ASSERT_TRUE(to.SetObjectID(0, 101)); // Fir's id, another name
+    const KtStatus duplicate = from.CopySymbol(1, to, true);
+    EXPECT_NE(duplicate, KT_STATUS_OK);
+    EXPECT_NE(duplicate & CADMSG_SHOWN, 0u);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                           "Duplicate symbol name (Fir) found, i.e. already exists in library and will not be overwritten."}));
+    EXPECT_EQ(from.CopySymbol(1, to, false), KT_STATUS_OK);
+    EXPECT_EQ(to.GetCount(), 1);
+    EXPECT_EQ(from.CopySymbol(0, to, true), KT_STATUS_OK);
+    EXPECT_EQ(Names(to), (std::vector<std::string>{"Other", "Oak"}));
+}
+
+} // namespace
