@@ -1,0 +1,301 @@
+// Symbol previews: drawn small in black and large in colour on light grey,
+// stored as 4-bit BMP files that ImageMagick reads, made again when missing,
+// marked when the catalogue object is gone, and laid side by side in strips.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "base/hv/HvArray.h"
+#include "core/entities/KtDbLine.h"
+#include "core/render/KtDCHosts.h"
+#include "core/symbols/KtSlb.h"
+#include "core/symbols/KtSlbPreview.h"
+#include "core/symbols/tests/KtSlbFixture.h"
+#include "platform/PfCompoundFileWriter.h"
+#include "platform/PfImage.h"
+
+namespace {
+
+constexpr int32_t kRed = 1; // the palette's fixed red row
+
+// ImageMagick's answer for a format string on a file; empty when it fails.
+std::string Identify(const std::string& path, const std::string& format)
+{
+    const std::string command = "identify -format '" + format + "' '" + path + "' 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string out;
+    char buffer[256];
+    while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, got);
+    return ::pclose(pipe) == 0 ? out : std::string();
+}
+
+// The colour ImageMagick reads at (x, y), as "r,g,b".
+std::string PixelAt(const std::string& path, int x, int y)
+{
+    return Identify(path, "%[fx:int(255*p{" + std::to_string(x) + "," + std::to_string(y) + "}.r)],%[fx:int(255*p{" +
+                              std::to_string(x) + "," + std::to_string(y) + "}.g)],%[fx:int(255*p{" +
+                              std::to_string(x) + "," + std::to_string(y) + "}.b)]");
+}
+
+// The application's part of the drawing context as a test sets it: the user
+// has asked for every print in black.
+class AllBlackPrints : public KtDCApp {
+public:
+    int Setting(const char* name, int dflt) override
+    {
+        ++asked;
+        return std::string(name) == "PrintAllBlack" ? 1 : dflt;
+    }
+    int asked = 0;
+};
+
+class KtSlbPreview : public KtSlbFixture {
+protected:
+    // A symbol of a cross: a horizontal and a vertical red line through the
+    // middle of a 2 x 2 square, and its frame's corners as points of the extent.
+    KtDbSymbol* Cross(const std::string& name, int32_t objectId = -1)
+    {
+        KtDbSymbol* s = Define(name, objectId, true);
+        auto* across = new KtDbLine(KtGePoint3d(-1, 0, 0), KtGePoint3d(1, 0, 0));
+        auto* up = new KtDbLine(KtGePoint3d(0, -1, 0), KtGePoint3d(0, 1, 0));
+        s->GetEntList(kSymList2D)->Add(across, true);
+        s->GetEntList(kSymList2D)->Add(up, true);
+        // The pen is merged in the drawing's pen table, so only once the
+        // lines belong to it.
+        across->SetPenColor(kRed);
+        up->SetPenColor(kRed);
+        EXPECT_NE(across->Pen(), 0);
+        return s;
+    }
+    std::string Save(const std::vector<uint8_t>& bytes, const std::string& name)
+    {
+        const std::string path = Path(name);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    std::streamsize(bytes.size()));
+        return path;
+    }
+    // The colours along the picture's middle row, as ImageMagick reads them.
+    std::vector<std::string> MiddleRow(const std::string& path, int n)
+    {
+        std::vector<std::string> row;
+        for (int x = 0; x < n; ++x)
+            row.push_back(PixelAt(path, x, n / 2));
+        return row;
+    }
+};
+
+TEST_F(KtSlbPreview, TheSmallPreviewIsBlackAndTheColourOneRedOnLightGrey)
+{
+    KtDbSymbol* cross = Cross("Cross");
+    struct Case {
+        int size;
+        size_t bytes;
+        const char* line;
+    };
+    for (const Case& c : {Case{23, 394, "0,0,0"}, Case{35, 818, "255,0,0"}}) {
+        SCOPED_TRACE(c.size);
+        const std::vector<uint8_t> bmp = KtSlbDrawPreview(*m_dwg, *cross, c.size);
+        ASSERT_EQ(bmp.size(), c.bytes);
+        const std::string file = Save(bmp, "cross" + std::to_string(c.size) + ".bmp");
+        const std::string n = std::to_string(c.size);
+        EXPECT_EQ(Identify(file, "%m %w %h"), "BMP3 " + n + " " + n);
+        // 4 bits a pixel, 16 colours in the table (the header's own words).
+        EXPECT_EQ(bmp[28], 4);
+        EXPECT_EQ(bmp[46], 16);
+        // The background at the corners, outside the square the symbol fills.
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{c.size - 1, 0}, std::pair{0, c.size - 1}})
+            EXPECT_EQ(PixelAt(file, x, y), "192,192,192") << x << "," << y;
+        // The horizontal line runs along the middle from the left edge of the
+        // square (x = 1) to its right edge (x = n - 2), in the line's colour;
+        // no other colour than the line's and the background's is there.
+        const std::vector<std::string> row = MiddleRow(file, c.size);
+        int lineCount = 0;
+        for (int x = 0; x < c.size; ++x) {
+            EXPECT_TRUE(row[size_t(x)] == c.line || row[size_t(x)] == "192,192,192") << x << ": " << row[size_t(x)];
+            lineCount += row[size_t(x)] == c.line;
+        }
+        EXPECT_GE(lineCount, c.size - 4);
+        EXPECT_EQ(row[size_t(c.size / 2)], c.line);
+    }
+}
+
+TEST_F(KtSlbPreview, TheRendererIsToldAndTheSettingsAreLeftAlone)
+{
+    AllBlackPrints app;
+    KtDCApp* before = KtSetDCApp(&app);
+    KtDbSymbol* cross = Cross("Cross");
+    const std::string file = Save(KtSlbDrawPreview(*m_dwg, *cross, 35), "colour.bmp");
+    // The user's all-black prints do not make the colour preview black, and
+    // the application's part is the one installed afterwards.
+    EXPECT_EQ(PixelAt(file, 17, 17), "255,0,0");
+    EXPECT_EQ(&KtGetDCApp(), &app);
+    KtSetDCApp(before);
+}
+
+TEST_F(KtSlbPreview, NoPictureForAnEmptyExtentOrAnotherSize)
+{
+    EXPECT_TRUE(KtSlbDrawPreview(*m_dwg, *Define("Empty", -1, true), 23).empty());
+    EXPECT_TRUE(KtSlbDrawPreview(*m_dwg, *Cross("Cross"), 40).empty());
+    EXPECT_TRUE(KtSlbDrawPreview(*m_dwg, *Cross("Cross2"), 0).empty());
+}
+
+TEST_F(KtSlbPreview, StockPicturesAndTheLostObjectMark)
+{
+    EXPECT_EQ(KtSlbStockPicture(kSlbStockSmall).Width(), 23);
+    EXPECT_EQ(KtSlbStockPicture(kSlbStockColor).Height(), 35);
+    EXPECT_EQ(KtSlbStockPicture(kSlbStockInvalid).Width(), 10);
+    EXPECT_TRUE(KtSlbStockPicture(99).IsEmpty());
+    PfImage image(35, 35, PfRgba::Opaque(192, 192, 192));
+    KtSlbMarkInvalidObject(image);
+    const PfImage mark = KtSlbStockPicture(kSlbStockInvalid);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x)
+            ASSERT_EQ(image.Pixel(x, 26 + y), mark.Pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(image.Pixel(9, 34), PfRgba::Opaque(192, 192, 192));
+    EXPECT_EQ(image.Pixel(0, 25), PfRgba::Opaque(192, 192, 192));
+}
+
+// ---- Through the library -----------------------------------------------------------------------
+
+class KtSlbLibraryPreview : public KtSlbPreview {
+protected:
+    std::string Library(const std::string& file, int symbols, bool emptyFirst = false)
+    {
+        const std::string path = Path(file);
+        EXPECT_TRUE(KtSlb::CreateEmpty(path.c_str()));
+        KtSlb library;
+        EXPECT_TRUE(library.Open(HvFile(path), false));
+        EXPECT_TRUE(library.Lock());
+        for (int i = 0; i < symbols; ++i) {
+            const std::string name = "S" + std::to_string(i);
+            KtDbSymbol* s = (emptyFirst && i == 0) ? Define(name, 1234, true) : Cross(name, 1234 + i);
+            EXPECT_EQ(library.AddSymbol(m_dwg.get(), s, false), KT_STATUS_OK) << name;
+        }
+        EXPECT_TRUE(library.Unlock());
+        return path;
+    }
+};
+
+class LostObjects : public KtSlbPlannerLink {
+public:
+    int LookupObjectID(const std::string&, const std::string&) override { return -1; }
+    bool IsObjectValid(int objectId) override { return objectId != 1234; }
+};
+
+TEST_F(KtSlbLibraryPreview, AddingStoresBothPreviewsReadableByImageMagick)
+{
+    const std::string path = Library("Two.slb", 1);
+    KtSlbRO reader(path);
+    ASSERT_TRUE(reader.IsOpen());
+    const std::string storage = reader.Storage(0);
+    reader.Close();
+    for (const auto& [stream, size, bytes] :
+         {std::tuple{"Small", 23, size_t(394)}, std::tuple{"Color", 35, size_t(818)}}) {
+        Bytes data;
+        ASSERT_TRUE(ReadRaw(path, {storage, "Bitmaps", stream}, data)) << stream;
+        EXPECT_EQ(data.size(), bytes);
+        const std::string file = Save(data, std::string(stream) + ".bmp");
+        const std::string n = std::to_string(size);
+        EXPECT_EQ(Identify(file, "%m %w %h"), "BMP3 " + n + " " + n);
+        EXPECT_EQ(PixelAt(file, size / 2, size / 2), size == 23 ? "0,0,0" : "255,0,0");
+    }
+}
+
+TEST_F(KtSlbLibraryPreview, AMissingPreviewIsMadeAgainInTheFile)
+{
+    const std::string path = Library("Missing.slb", 1);
+    KtSlbRO reader(path);
+    const std::string storage = reader.Storage(0);
+    reader.Close();
+    {
+        PfCompoundFileWriter file;
+        ASSERT_EQ(file.Lock(path), PfStorageStatus::Ok);
+        ASSERT_EQ(file.Remove({storage, "Bitmaps", "Color"}), PfStorageStatus::Ok);
+        ASSERT_EQ(file.Unlock(), PfStorageStatus::Ok);
+    }
+    Bytes data;
+    ASSERT_FALSE(ReadRaw(path, {storage, "Bitmaps", "Color"}, data));
+    KtSlb library(path);
+    ASSERT_TRUE(library.IsOpen());
+    PfImage image;
+    ASSERT_TRUE(library.Image(HvSlb::eImageColor, 0, image));
+    EXPECT_EQ(image.Width(), 35);
+    EXPECT_EQ(image.Pixel(17, 17), PfRgba::Opaque(255, 0, 0));
+    ASSERT_TRUE(ReadRaw(path, {storage, "Bitmaps", "Color"}, data));
+    EXPECT_EQ(data.size(), 818u);
+}
+
+TEST_F(KtSlbLibraryPreview, AnEmptySymbolGetsEmptyStreamsAndTheStockPicture)
+{
+    const std::string path = Library("Empty.slb", 1, true);
+    KtSlbRO reader(path);
+    const std::string storage = reader.Storage(0);
+    reader.Close();
+    Bytes small, colour;
+    ASSERT_TRUE(ReadRaw(path, {storage, "Bitmaps", "Small"}, small));
+    ASSERT_TRUE(ReadRaw(path, {storage, "Bitmaps", "Color"}, colour));
+    EXPECT_TRUE(small.empty());
+    EXPECT_TRUE(colour.empty());
+    KtSlb library(path);
+    PfImage image;
+    ASSERT_TRUE(library.Image(HvSlb::eImageSmall, 0, image));
+    EXPECT_EQ(image, KtSlbStockPicture(kSlbStockSmall));
+    ASSERT_TRUE(library.Image(HvSlb::eImageColor, 0, image));
+    EXPECT_EQ(image, KtSlbStockPicture(kSlbStockColor));
+    ASSERT_TRUE(ReadRaw(path, {storage, "Bitmaps", "Small"}, small));
+    EXPECT_TRUE(small.empty());
+}
+
+TEST_F(KtSlbLibraryPreview, ALostCatalogueObjectIsMarkedOnlyInThePlanner)
+{
+    const std::string path = Library("Lost.slb", 1);
+    const PfImage mark = KtSlbStockPicture(kSlbStockInvalid);
+    KtSlb library(path);
+    PfImage plain;
+    ASSERT_TRUE(library.Image(HvSlb::eImageColor, 0, plain));
+    EXPECT_NE(plain.Pixel(0, 34), mark.Pixel(0, 8));
+
+    LostObjects link;
+    KtSlbPlannerLink* before = KtSlbSetPlannerLink(&link);
+    PfImage marked;
+    ASSERT_TRUE(library.Image(HvSlb::eImageColor, 0, marked));
+    KtSlbSetPlannerLink(before);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x)
+            ASSERT_EQ(marked.Pixel(x, 26 + y), mark.Pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(marked.Pixel(17, 17), plain.Pixel(17, 17));
+}
+
+TEST_F(KtSlbLibraryPreview, StripsOfPreviews)
+{
+    const std::string path = Library("Five.slb", 5);
+    KtSlb library(path);
+    HvIntArray order;
+    order.SequenceTo(5);
+    PfImage strip;
+    ASSERT_TRUE(library.Bitmap(23, strip, order, 2, false));
+    EXPECT_EQ(strip.Width(), 46);
+    EXPECT_EQ(strip.Height(), 23);
+    ASSERT_TRUE(library.Bitmap(23, strip, order, INT_MIN, false));
+    EXPECT_EQ(strip.Width(), 115);
+    ASSERT_TRUE(library.Bitmap(40, strip, order, INT_MIN, false));
+    EXPECT_EQ(strip.Height(), 23);
+    ASSERT_TRUE(library.Bitmap(35, strip, order, 1, false));
+    EXPECT_EQ(strip.Width(), 35);
+    EXPECT_EQ(strip.Pixel(17, 17), PfRgba::Opaque(255, 0, 0));
+    // Held locked by the same object: the strip cannot read the file.
+    ASSERT_TRUE(library.Lock());
+    EXPECT_FALSE(library.Bitmap(23, strip, order, 2, false));
+    library.Unlock();
+}
+
+} // namespace
