@@ -1070,14 +1070,46 @@ KtDbEntity* KtDwg::FindSymbol(int objectId)
     return symbols ? symbols->FindSymbol(objectId) : nullptr;
 }
 
+namespace {
+KtDwgLibraryLoader g_libraryLoader = nullptr;
+} // namespace
+
+KtDwgLibraryLoader KtDwgSetLibraryLoader(KtDwgLibraryLoader loader)
+{
+    KtDwgLibraryLoader before = g_libraryLoader;
+    g_libraryLoader = loader;
+    return before;
+}
+
 KtDbEntity* KtDwg::FindOrLoadSymbol(int objectId, const char* name)
 {
-    return FindSymbol(objectId, name);
+    if (KtDbEntity* symbol = FindSymbol(objectId, name))
+        return symbol;
+    bool opened = false;
+    KtDbSymbol* loaded =
+        g_libraryLoader ? g_libraryLoader(*this, CurrentLibraryFile(), -1, objectId, name, opened) : nullptr;
+    if (!opened)
+        return nullptr;
+    if (!loaded)
+        SetDefaultCurrentSymbol();
+    return loaded;
 }
 
 KtDbEntity* KtDwg::FindOrLoadCurrentSymbol()
 {
-    return FindSymbol(m_symbol.objectId, m_symbol.name.c_str());
+    KtDbEntity* symbol = FindSymbol(m_symbol.objectId, m_symbol.name.c_str());
+    if (auto* definition = dynamic_cast<KtDbSymbol*>(symbol);
+        definition && CAD_StrCompare(definition->Name().c_str(), kStrCmpEq, m_symbol.name.c_str()))
+        return symbol;
+    bool opened = false;
+    KtDbSymbol* loaded = g_libraryLoader ? g_libraryLoader(*this, CurrentLibraryFile(), m_symbol.index,
+                                                           m_symbol.objectId, m_symbol.name.c_str(), opened)
+                                         : nullptr;
+    if (!opened)
+        return nullptr;
+    if (!loaded)
+        SetDefaultCurrentSymbol();
+    return loaded;
 }
 
 void KtDwg::DeleteSymbol(KtDbEntity* symbol)

@@ -33,6 +33,7 @@ struct KtUndoJournal;
 class KtDbEntities;
 class KtDC;
 class KtDbEntity;
+class KtDbSymbol;
 class KtDbList;
 class KtDwgEntityHost;
 class KtDwgView;
@@ -273,7 +274,13 @@ public:
     virtual KtDbEntity* FindSymbol(int objectId, const char* name);
     virtual KtDbEntity* FindSymbol(const char* name);
     virtual KtDbEntity* FindSymbol(int objectId);
+    // The drawing's symbol, else the one loaded from the current library
+    // (by object id, then name); loading that fails makes the default symbol
+    // current. Null when the library cannot be opened.
     virtual KtDbEntity* FindOrLoadSymbol(int objectId, const char* name);
+    // The drawing's symbol of the current object id and name (its name
+    // equal to the current one, case ignored), else the one loaded from the
+    // current library at the current index; as FindOrLoadSymbol otherwise.
     virtual KtDbEntity* FindOrLoadCurrentSymbol();
     // Deletes a definition of the symbol table: its inserts in the main list
     // (walker 0 reset) and the drawing's other lists, then inside every
@@ -513,3 +520,12 @@ private:
     std::unique_ptr<KtUndoJournal> m_undo;
     KtPickRecord m_pick;
 };
+
+// Reads a symbol of the symbol library file at library into drawing: the
+// one at index when index is not -1, else the one with objectId, else the
+// one named name. opened tells whether the library opened. The symbol
+// library layer installs it; none installed: no library opens.
+using KtDwgLibraryLoader = KtDbSymbol* (*)(KtDwg& drawing, const std::string& library, int index, int objectId,
+                                          const char* name, bool& opened);
+// Installs the loader; answers the one before.
+KtDwgLibraryLoader KtDwgSetLibraryLoader(KtDwgLibraryLoader loader);

@@ -92,32 +92,18 @@ EDITDLGDATA g_rows[KtDbInsert::kEditRows] = {
     {3470, kRowNumber, kRowReserved, 0, &g_values[6], sizeof(double), kFmtAngle},
 };
 
-// Read-only access to one symbol library file, as the edit table needs it.
-// The libraries come with their own subsystem: until then no library opens
-// and reading a symbol from one refuses, saying why.
-class KtSlbRO {
-public:
-    explicit KtSlbRO(const std::string& path) : m_path(path) {}
-    bool IsOpen() const { return false; }
-    // Reads the symbol at index into the drawing; false (nothing read).
-    bool ReadSymbol(KtDbDrawing*, int /*index*/, unsigned /*flags*/, void* /*storage*/, KtDbSymbol** out)
-    {
-        if (out)
-            *out = nullptr;
-        const std::string command = Kt_LoadString(Kt2_Module(), kKt2IdsLoadFromSymbolLibrary);
-        const std::string reason = Kt_LoadString(Kt2_Module(), kKt2IdsNotBuiltYet);
-        CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCantExecuteTheCommandBecause), command.c_str(), reason.c_str());
-        return false;
-    }
-    void Close() {}
-
-private:
-    std::string m_path;
-};
+KtDbLibrarySymbolReader g_librarySymbolReader = nullptr;
 
 } // namespace
 
 KtDbInsert* CAD_EntGetRenderingInsert() { return g_renderingInsert; }
+
+KtDbLibrarySymbolReader KtDbSetLibrarySymbolReader(KtDbLibrarySymbolReader reader)
+{
+    KtDbLibrarySymbolReader before = g_librarySymbolReader;
+    g_librarySymbolReader = reader;
+    return before;
+}
 
 KtRenderingInsert::KtRenderingInsert(KtDbInsert* insert) : m_previous(g_renderingInsert)
 {
@@ -669,9 +655,8 @@ void KtDbInsert::EditDlgApply()
         KtDbDrawing* dwg = GetDwg();
         auto* found = dwg ? dynamic_cast<KtDbSymbol*>(dwg->FindSymbolDefinition(g_name)) : nullptr;
         if (!found || found->GetEntList(kSymListCurrent)->IsEmpty()) {
-            KtSlbRO library(KtIni::GetString(kDefaultSymbolLibrary));
-            library.ReadSymbol(dwg, -1, 0, nullptr, nullptr);
-            library.Close();
+            if (g_librarySymbolReader)
+                g_librarySymbolReader(dwg, KtIni::GetString(kDefaultSymbolLibrary), g_name);
         }
         record.m_name = g_name;
     }

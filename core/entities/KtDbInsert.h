@@ -135,6 +135,14 @@ private:
 // The insert whose definition is being drawn on this thread, or null.
 KtDbInsert* CAD_EntGetRenderingInsert();
 
+// Reads the definition named name from the symbol library file at library
+// into the drawing; null when it cannot (having said why). The symbol
+// library layer installs it; none installed: no library is read.
+using KtDbLibrarySymbolReader = KtDbSymbol* (*)(KtDbDrawing* drawing, const std::string& library,
+                                               const std::string& name);
+// Installs the reader; answers the one before.
+KtDbLibrarySymbolReader KtDbSetLibrarySymbolReader(KtDbLibrarySymbolReader reader);
+
 // Publishes an insert as the one being drawn for as long as it lives, and
 // puts back the one before on every exit.
 class KtRenderingInsert {

@@ -19,6 +19,7 @@
 #include "core/macro/KtMacros.h"
 #include "core/polys/KtDwgAddDrawing.h"
 #include "core/settings/KtFileServices.h"
+#include "core/symbols/KtSlbHooks.h"
 #include "core/tables/KtMkrGeometry.h"
 #include "core/tables/KtTblCurrentTarget.h"
 #include "core/tables/KtTableClasses.h"
@@ -64,6 +65,8 @@ void KtInstallServices()
     makers.markerGeometry = &KtMkrGeometryMake;
     KtTblSetRowObjects(makers);
     KtTblSetSymbolReplace(&ReplaceSymbol);
+    // Inserts, drawings and the symbol table read from the symbol libraries.
+    KtSlbInstallHooks();
     if (!KtTables::Active())
         g_tables = KtTablesInitTables();
     KtFiltersInstall();
@@ -106,6 +109,7 @@ void KtRemoveServices()
     g_tables.reset();
     if (KtTblSymbolReplace replace = KtTblSetSymbolReplace(nullptr); replace != &ReplaceSymbol)
         KtTblSetSymbolReplace(replace);
+    KtSlbRemoveHooks();
     KtTblRowObjects makers = KtTblSetRowObjects(KtTblRowObjects());
     if (makers.markerGeometry == &KtMkrGeometryMake)
         makers.markerGeometry = nullptr;

@@ -575,7 +575,23 @@ TEST(KtDbInsert, TheEditTableChangesOnlyWhatTheUserChanged)
     EXPECT_NE(a->GetDefinition(), nullptr);
 }
 
-TEST(KtDbInsert, ANameTheDrawingLacksIsAskedOfTheLibraryWhichRefuses)
+// What the library reader was asked, and the definition it makes.
+struct KtLibraryAsked {
+    static inline std::vector<std::string> asked;
+    static KtDbSymbol* Read(KtDbDrawing* drawing, const std::string& library, const std::string& name)
+    {
+        asked.push_back(library + "|" + name);
+        if (name != "Birch")
+            return nullptr;
+        auto* birch = new KtDbSymbol;
+        birch->SetName("Birch");
+        birch->AddToDwg(drawing, nullptr, 0);
+        birch->GetEntList(kSymList2D)->Add(Line(0, 0, 2, 2), true);
+        return birch;
+    }
+};
+
+TEST(KtDbInsert, ANameTheDrawingLacksIsAskedOfTheLibraryReader)
 {
     PfTestUi ui;
     KtFakeAidsHost host;
@@ -587,17 +603,30 @@ TEST(KtDbInsert, ANameTheDrawingLacksIsAskedOfTheLibraryWhichRefuses)
     for (int i = 0; i < a->EditDlgDataCount(); ++i)
         rows[i].state = 0;
     a->EditDlgSetData();
-    std::strcpy(static_cast<char*>(rows[0].value), "ELM");
+    // Without a reader no library is read, and nothing is shown.
+    std::strcpy(static_cast<char*>(rows[0].value), "Birch");
     rows[0].state |= 0x4;
     a->EditDlgApply();
-    EXPECT_TRUE(ui.boxes.empty()) << "the drawing has it: no library";
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(a->Name(), "Oak") << "nothing read: the insert stays bound";
+
+    KtIni::SetString(kDefaultSymbolLibrary, "/lib/Trees.slb", false);
+    KtLibraryAsked::asked.clear();
+    KtDbLibrarySymbolReader before = KtDbSetLibrarySymbolReader(&KtLibraryAsked::Read);
+    std::strcpy(static_cast<char*>(rows[0].value), "ELM");
+    a->EditDlgApply();
+    EXPECT_TRUE(KtLibraryAsked::asked.empty()) << "the drawing has it: no library";
     EXPECT_EQ(a->Name(), "Elm");
+    std::strcpy(static_cast<char*>(rows[0].value), "Maple");
+    a->EditDlgApply();
+    EXPECT_EQ(a->Name(), "Elm") << "the library has none either";
     std::strcpy(static_cast<char*>(rows[0].value), "Birch");
     a->EditDlgApply();
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_NE(ui.boxes[0].text.find("Load from Symbol Library"), std::string::npos) << ui.boxes[0].text;
-    EXPECT_NE(ui.boxes[0].text.find("it is not built yet"), std::string::npos) << ui.boxes[0].text;
-    EXPECT_EQ(a->Name(), "Elm") << "nothing read: the insert stays bound";
+    EXPECT_EQ(KtLibraryAsked::asked, (std::vector<std::string>{"/lib/Trees.slb|Maple", "/lib/Trees.slb|Birch"}));
+    EXPECT_EQ(a->Name(), "Birch");
+    EXPECT_NE(a->GetDefinition(), nullptr);
+    KtDbSetLibrarySymbolReader(before);
+    KtIni::SetString(kDefaultSymbolLibrary, "", false);
 }
 
 TEST(KtDbInsert, AddsItsBarControlsInOrder)

@@ -376,3 +376,60 @@ TEST_F(KtSlbAccess, CopySymbolSkipsWhatTheTargetHasByIdOrName)
 }
 
 } // namespace
+
+// ---- The drawing core reads from the libraries --------------------------------------------------
+
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/symbols/KtSlbHooks.h"
+
+namespace {
+
+class KtSlbHooksTest : public KtSlbAccess {
+protected:
+    void SetUp() override
+    {
+        KtSlbAccess::SetUp();
+        KtSlbInstallHooks();
+    }
+    void TearDown() override
+    {
+        KtSlbRemoveHooks();
+        KtSlbAccess::TearDown();
+    }
+};
+
+TEST_F(KtSlbHooksTest, ADrawingLoadsASymbolItLacksFromTheCurrentLibrary)
+{
+    const std::string path = Library("Current.slb", {"Oak", "Fir", "Elm"});
+    KtIni::SetString(kDefaultSymbolLibrary, path.c_str(), false);
+    auto dwg = NewDrawing();
+    ASSERT_EQ(dwg->FindSymbol("Fir"), nullptr);
+    // By object id first, then by name.
+    auto* fir = dynamic_cast<KtDbSymbol*>(dwg->FindOrLoadSymbol(101, "nothing"));
+    ASSERT_NE(fir, nullptr);
+    EXPECT_EQ(fir->Name(), "Fir");
+    EXPECT_EQ(dwg->FindSymbol("Fir"), fir);
+    // Found in the drawing now: not read again.
+    EXPECT_EQ(dwg->FindOrLoadSymbol(101, "Fir"), fir);
+    auto* elm = dynamic_cast<KtDbSymbol*>(dwg->FindOrLoadSymbol(-1, "ELM"));
+    ASSERT_NE(elm, nullptr);
+    EXPECT_EQ(elm->ObjectID(), 102);
+    // Without a library that opens: nothing, and nothing shown.
+    KtIni::SetString(kDefaultSymbolLibrary, Path("none.slb").c_str(), false);
+    EXPECT_EQ(dwg->FindOrLoadSymbol(100, "Oak"), nullptr);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(KtSlbHooksTest, TheNamedReaderOfTheInsertsEditTableReadsByName)
+{
+    const std::string path = Library("Named.slb", {"Oak", "Fir"});
+    auto dwg = NewDrawing();
+    KtDbSymbol* oak = KtSlbReadNamedSymbol(dwg->EntityHost(), path, "oak");
+    ASSERT_NE(oak, nullptr);
+    EXPECT_EQ(oak->Name(), "Oak");
+    EXPECT_EQ(KtSlbReadNamedSymbol(dwg->EntityHost(), path, "Elm"), nullptr);
+    EXPECT_EQ(KtSlbReadNamedSymbol(dwg->EntityHost(), "", "Oak"), nullptr);
+}
+
+} // namespace
