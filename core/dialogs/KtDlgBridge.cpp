@@ -11,10 +11,12 @@
 #include <wx/stattext.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/app.h>
 
 #include <map>
 
 #include "core/dialogs/CAD_Dlg.h"
+#include "core/dialogs/KtDlgProgressWindow.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "base/lexifile/Lexifile.h"
 #include "core/util/KtAppContext.h"
@@ -358,4 +360,40 @@ void Kt2RegisterDialogLayouts()
     registered = true;
     KtDlgRegisterLayout(nullptr, kDlgInputWithEditor, inputWithEditor);
     KtDlgRegisterLayout(nullptr, kDlgInputPlain, inputPlain);
+}
+
+KtDlgBridge::~KtDlgBridge()
+{
+    if (m_progressWindow)
+        m_progressWindow->Detach();
+}
+
+void KtDlgBridge::OpenProgressWindow(PfWindow* parent, const std::string& title)
+{
+    CloseProgressWindow();
+    m_progressWindow = new KtDlgProgressWindow(wx(parent), fromUtf8(title), &m_progressWindow);
+    m_progressWindow->Show();
+    m_progressWindow->Raise();
+}
+
+bool KtDlgBridge::UpdateProgressWindow(const std::string& phase, const std::string& step, int percent)
+{
+    if (!m_progressWindow)
+        return false;
+    m_progressWindow->SetTexts(fromUtf8(phase), fromUtf8(step), percent);
+    return true;
+}
+
+void KtDlgBridge::CloseProgressWindow()
+{
+    KtDlgProgressWindow* window = m_progressWindow;
+    m_progressWindow = nullptr;
+    if (window)
+        window->Destroy();
+}
+
+void KtDlgBridge::PumpEvents()
+{
+    if (wxTheApp)
+        wxTheApp->Yield(true);
 }

@@ -6,9 +6,12 @@
 // bridge derives from this.
 #include "platform/PfUi.h"
 
+class KtDlgProgressWindow;
+
 class KtDlgBridge : public PfUi {
 public:
     KtDlgBridge();
+    ~KtDlgBridge() override;
 
     PfWindow* GetDlgItem(PfWindow* dialog, int id) override;
     void SetFocus(PfWindow* window) override;
@@ -28,6 +31,16 @@ public:
     std::optional<std::vector<int>> GetListSelection(PfWindow* window) override;
     PfWindow* CreateUpDown(PfWindow* dialog, int id, PfWindow* buddy, int lower, int upper, int position) override;
     int InputText(PfInputRequest& request) override;
+    // The progress window is dialog 157; waiting events are handled by a
+    // yield of the toolkit's loop.
+    void OpenProgressWindow(PfWindow* parent, const std::string& title) override;
+    bool UpdateProgressWindow(const std::string& phase, const std::string& step, int percent) override;
+    void CloseProgressWindow() override;
+    void PumpEvents() override;
+
+private:
+    // Cleared by the window itself when it goes.
+    KtDlgProgressWindow* m_progressWindow = nullptr;
 };
 
 // The control ids and templates of the text-input dialogs.

@@ -7,6 +7,8 @@
 #include "core/landscape/LvDbObject.h"
 #include "core/landscape/LvObjects.h"
 #include "core/settings/KtIni.h"
+#include "core/settings/KtRegistry.h"
+#include "core/symbols/KtSlb.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtAppContext.h"
 #include "resources/kt2/Kt2StringIds.h"
@@ -16,9 +18,12 @@
 #include "util/db/HvDbSchema.h"
 #include "util/sql/CSql.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 // Settings of the drawing core the landscape layer reads.
 constexpr int kSettingPathSymbol = 33;
+constexpr int kSettingPathWizard = 266;
 constexpr int kSettingShowSymbolNameAs = 351;
 // The symbol pages' refresh after the name mode changed.
 constexpr int kSymbolPagesNameMode = 129;
@@ -58,9 +63,41 @@ std::string WithSeparator(std::string folder)
 }
 } // namespace
 
+// The library manager's way to the application: the object index, the
+// catalogue lookup, the library folder's registry, the main frame.
+class LvApp::LibrarianHost : public LvLibrarianHost {
+public:
+    explicit LibrarianHost(LvApp& app) : m_app(app) {}
+    HvRegistry* Registry() override { return &m_registry; }
+    int ObjectLibrary(int objectID) override { return m_app.Objects() ? m_app.Objects()->Library(objectID) : -1; }
+    int ObjectIndex(int objectID) override { return m_app.Objects() ? m_app.Objects()->Index(objectID) : -1; }
+    void SetIndex(int library, const HvIntArray& ids) override
+    {
+        if (m_app.Objects())
+            m_app.Objects()->SetIndex(library, ids);
+    }
+    int LookupObjectID(const char* name, int library) override { return m_app.LookupObjectID(name, library); }
+    // The landscape drawing and its planner layers are not built yet.
+    bool HasPlannerLayers() override { return m_app.GetDwg() != nullptr; }
+    std::string LayerName(int layer) override
+    {
+        return layer >= 0 && layer < kPlannerLayers ? KtApp::LoadStringA(kKt2IdsPlannerLayerAnnotation + unsigned(layer), Kt2_Module())
+                                                    : std::string();
+    }
+    PfWindow* Frame() override { return m_app.GetFrame(); }
+    void DeleteProcess() override { m_app.DeleteProcess(); }
+
+private:
+    static constexpr int kPlannerLayers = 32;
+    LvApp& m_app;
+    KtRegistry m_registry;
+};
+
 LvApp::LvApp()
 {
+    m_librarianHost = std::make_unique<LibrarianHost>(*this);
     m_librarian = std::make_unique<LvLibrarian>(this);
+    m_librarian->SetHost(m_librarianHost.get());
     m_objects = std::make_unique<LvObjects>(this);
     m_symbolNameMode = NameMode(KtIni::GetBoolean(kSettingShowSymbolNameAs));
     factoryDefaults();
@@ -142,7 +179,14 @@ bool LvApp::ValidateDatabaseAndLibraries()
         if (!ValidateDatabases(nullptr))
             return false;
     }
-    if (!ValidateLibraries(KtIni::GetString(kSettingPathSymbol).c_str(), nullptr))
+    // A first start has the setting's own default, the program's folder,
+    // which holds no libraries here: the standard set is made, empty, in the
+    // user's data folder, as the databases are.
+    std::string libraries = KtIni::GetString(kSettingPathSymbol);
+    const std::string programDefault = KtRegistry::ProgramFolder() + "/" + KtApp::LoadStringA(kIdsSymbols9554, nullptr);
+    if (libraries.empty() || (libraries == programDefault && !HvFile::IsPathExisting(libraries.c_str())))
+        libraries = MakeDefaultLibraries();
+    if (!ValidateLibraries(libraries.c_str(), nullptr))
         return false;
     try {
         m_objectDb = std::make_unique<LvDbObject>(this);
@@ -176,9 +220,49 @@ bool LvApp::ValidateDatabases(PfWindow* parent)
     return m_dbSettings.SetDatabasePath(base);
 }
 
-bool LvApp::ValidateLibraries(const char* /*folder*/, PfWindow* /*parent*/)
+bool LvApp::ValidateLibraries(const char* folder, PfWindow* parent)
 {
-    // The symbol library files are not read yet: there is no library to find.
+    if (!m_librariesListed)
+        m_librariesListed = m_librarian->Init();
+    auto keep = [](const char* chosen) {
+        KtIni::SetString(kSettingPathWizard, chosen, true);
+        KtIni::SetString(kSettingPathSymbol, chosen, true);
+        return true;
+    };
+    if (m_librarian->AreLibrariesExisting(folder))
+        return keep(folder);
+    const std::string title = KtApp::LoadStringA(kIdsSpecifyThePathToTheVerdigoVozuruz, nullptr);
+    const std::string chosen = HvFile::BrowsePath(parent, title.c_str(), folder ? folder : "", false);
+    if (!chosen.empty() && m_librarian->AreLibrariesExisting(chosen.c_str()))
+        return keep(chosen.c_str());
+    CAD_MsgBox(parent, 0, kMsgErrorBox, int(kIdsExitingBecauseCantFindValidSymbol));
+    return false;
+}
+
+std::string LvApp::MakeDefaultLibraries()
+{
+    // Beside the first start's databases, in the user's data folder.
+    const std::string database = CRegistry::DefaultDatabasePath();
+    const size_t cut = database.find_last_of("/\\");
+    if (cut == std::string::npos || cut == 0)
+        return {};
+    const std::string folder = (fs::path(database.substr(0, cut)) / "Symbols").string();
+    return MakeEmptyLibraries(folder) ? folder : std::string();
+}
+
+bool LvApp::MakeEmptyLibraries(const std::string& folder)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        return false;
+    for (int n = 0; n <= LvLibrarian::kNumberUser; ++n) {
+        if (n == LvLibrarian::kNumberFavorites)
+            continue;
+        const std::string path = (fs::path(folder) / LvLibrarian::LibraryName(n)).string();
+        if (!HvFile::IsExisting(path.c_str()) && !KtSlb::CreateEmpty(path.c_str()))
+            return false;
+    }
     return true;
 }
 
@@ -273,7 +357,7 @@ long LvApp::CommandExec(int id, int code, long value, unsigned int param)
         return 1;
     case kCmdLibraryReport:
         if (KtGetCmdHost().IsCtrlDown()) {
-            const int count = m_librarian->GetLibraryCount(LvLibrarian::kWithoutGenerated);
+            const int count = m_librarian->GetLibraryCount(LvLibrarian::eWithoutPhantoms);
             for (int library = 0; library < count; ++library)
                 m_librarian->Report(library);
         } else {
@@ -381,7 +465,7 @@ int LvApp::FindLibrary(const char* name, LvLibrarian::eWith kind) const
 
 int LvApp::LibraryNames(HvStringArray& names)
 {
-    return m_librarian->LibraryNames(names);
+    return m_librarian->Names(names, LvLibrarian::eWithoutPhantoms);
 }
 
 std::string LvApp::CommonName(int objectId) const

@@ -154,8 +154,16 @@ public:
     virtual int LoadAssemblies(KtSlb& library, HvIntArray& ids);
     virtual void DeleteGreenhouse(int greenhouseId);
 
-    // Checks the symbol library folder, asking for another one when needed.
+    // Checks the symbol library folder, asking for another one when needed;
+    // builds the library list once.
     bool ValidateLibraries(const char* folder, PfWindow* parent);
+    // The library folder of a first start: the standard libraries and the
+    // user library, empty, made in the user's data folder where missing; the
+    // folder, empty when it cannot be made.
+    static std::string MakeDefaultLibraries();
+    // The standard libraries and the user library, empty, made in folder
+    // where missing; false when one cannot be made.
+    static bool MakeEmptyLibraries(const std::string& folder);
 
     // ---- Poly groups ---------------------------------------------------------
     void factoryDefaults();
@@ -237,7 +245,13 @@ protected:
     int m_symbolNameMode = 0;
     int m_favoriteFolder = -1;
     HvIntArray m_favoriteIds;
+    // What the library manager asks of this application.
+    class LibrarianHost;
+    std::unique_ptr<LibrarianHost> m_librarianHost;
     std::unique_ptr<LvLibrarian> m_librarian;
+    // The library list is built once a run, by the first validation that
+    // manages it.
+    bool m_librariesListed = false;
     std::unique_ptr<LvObjects> m_objects;
     std::unique_ptr<LvDbObject> m_objectDb;
     int m_firstPolyGroupTable = -1;

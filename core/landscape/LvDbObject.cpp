@@ -133,7 +133,7 @@ int LvDbObject::SubcategoryData(LvLibrarian* librarian, int count, HvIntArray& l
         if (subcategory == -1 || category == -1)
             continue;
         const std::string file = q->GetString(2) + ".SLB";
-        const int library = librarian ? librarian->FindLibrary(file.c_str(), LvLibrarian::kWithoutGenerated) : -1;
+        const int library = librarian ? librarian->FindLibrary(file.c_str(), LvLibrarian::eWithoutPhantoms) : -1;
         owners[subcategory] = Owner{category, library};
     }
     for (int i = 0; i < count; ++i) {

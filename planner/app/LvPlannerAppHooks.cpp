@@ -100,7 +100,8 @@ int LvPlannerApp::WizardInitialize(KtTbl* table)
 
 int LvPlannerApp::OnSymbolChanged(int change, int objectId, int library, const char* name)
 {
-    const std::string file = m_librarian ? m_librarian->Name(library, 0) : std::string();
+    const bool listed = m_librarian && library >= 0 && library < m_librarian->GetLibraryCount(LvLibrarian::eWithAll);
+    const std::string file = listed ? m_librarian->Name(library, true) : std::string();
     switch (change) {
     case kLibraryChanged:
     case kLibraryReread: SymbolLibraryChanged(file.c_str()); break;
@@ -108,8 +109,8 @@ int LvPlannerApp::OnSymbolChanged(int change, int objectId, int library, const c
     case kSymbolChanged:
         if (change == kSymbolAdded && objectId != -1 && m_objects)
             m_objects->AddObjectID(objectId, library);
-        if (m_librarian)
-            m_librarian->LoadLibrary(library, true);
+        if (listed)
+            m_librarian->LoadLibraryA(library, true);
         SymbolLibraryChanged(file.c_str());
         SymbolChanged();
         break;

@@ -365,6 +365,9 @@ TEST_P(LvPolyTablesTest, TheStartOpensTheCatalogueOnEitherConnection)
     ASSERT_EQ(KtIni::Init(), KT_STATUS_OK);
     const std::string defaultFolder = CRegistry::DefaultDatabasePath();
     const bool defaultExisted = fs::exists(defaultFolder);
+    const std::string symbols = Folder() + "/Symbols";
+    ASSERT_TRUE(LvApp::MakeEmptyLibraries(symbols));
+    KtIni::SetString(33, symbols.c_str(), true);
     LvApp started;
     ASSERT_TRUE(started.ValidateDatabaseAndLibraries());
     ASSERT_NE(started.ObjectDatabase(), nullptr);
@@ -522,6 +525,67 @@ TEST_F(LvFirstStartTest, TheDatabasesAreMadeInTheUsersDataFolderEvenForARelative
         EXPECT_FALSE(fs::exists(work / "relative")) << "nothing is made below the working folder";
         EXPECT_TRUE(m_out.folders.empty());
         EXPECT_TRUE(m_out.boxes.empty());
+        // The first start's library folder holds the standard set and the
+        // user library, empty; the manager lists them and keeps the folder.
+        const fs::path symbols = fs::path(m_folder) / "home/.local/share/Halvern/Verdigo/Symbols";
+        EXPECT_TRUE(fs::is_regular_file(symbols / "Tree - Deciduous.slb"));
+        EXPECT_TRUE(fs::is_regular_file(symbols / "User.slb"));
+        EXPECT_FALSE(fs::exists(symbols / "Favorites.slb"));
+        EXPECT_EQ(app.Librarian()->GetLibraryCount(LvLibrarian::eWithAll), 37);
+        EXPECT_EQ(app.Librarian()->ValidatedPath().Text(), symbols.string());
+        EXPECT_EQ(KtIni::GetString(33), symbols.string());
+        EXPECT_EQ(KtIni::GetString(266), symbols.string());
+        HvStringArray names;
+        EXPECT_EQ(app.LibraryNames(names), 34);
+        EXPECT_EQ(app.FindLibrary("irrigation.slb", LvLibrarian::eWithoutPhantoms), 32);
+    }
+}
+
+// The library manager asks the application through the link the
+// application installs: the object index answers for it.
+TEST_F(LvFirstStartTest, TheLibraryManagerReachesTheApplication)
+{
+    LvApp app;
+    LvLibrarianHost* host = app.Librarian()->Host();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->ObjectLibrary(123456), app.Objects()->Library(123456));
+    EXPECT_EQ(host->ObjectIndex(123456), -1);
+    EXPECT_FALSE(host->HasPlannerLayers());
+    EXPECT_EQ(host->LayerName(23), "Tree");
+    EXPECT_EQ(host->LayerName(24), "Water Features");
+    EXPECT_EQ(host->LayerName(32), "");
+    EXPECT_EQ(host->Frame(), app.GetFrame());
+}
+
+TEST_F(LvFirstStartTest, AFolderWithoutTheLibrariesAsksForAnotherOrEnds)
+{
+    const std::string symbols = m_folder + "/Symbols";
+    ASSERT_TRUE(LvApp::MakeEmptyLibraries(symbols));
+    ASSERT_EQ(KtIni::Init(), KT_STATUS_OK);
+    KtIni::SetString(33, "", false);
+    struct Case {
+        const char* name;
+        std::string answer;
+        bool valid;
+    };
+    const Case cases[] = {{"cancelled", "", false}, {"still empty", work.string(), false}, {"the set", symbols, true}};
+    for (const Case& c : cases) {
+        m_out.Clear();
+        m_out.folderAnswer = c.answer;
+        LvApp app;
+        EXPECT_EQ(app.ValidateLibraries(work.c_str(), nullptr), c.valid) << c.name;
+        ASSERT_EQ(m_out.folders.size(), 1u) << c.name;
+        EXPECT_EQ(m_out.folders[0].title, "Specify the path to the Verdigo Vozuruz symbol libraries (SLB files)");
+        EXPECT_EQ(m_out.folders[0].startFolder, work.string());
+        if (c.valid) {
+            EXPECT_TRUE(m_out.boxes.empty());
+            EXPECT_EQ(KtIni::GetString(33), symbols);
+        } else {
+            ASSERT_EQ(m_out.boxes.size(), 1u) << c.name;
+            EXPECT_EQ(m_out.boxes[0].text,
+                      "Exiting because can't find valid symbol libraries (SLBs). Please locate before trying again.");
+            EXPECT_EQ(KtIni::GetString(33), "");
+        }
     }
 }
 
