@@ -39,6 +39,12 @@
 // where the button is let go, snapped to the drawing's grid, as one undo
 // step, and writes "moved <place> grip <id> to <x> <y>".
 //
+// --camera-views gives the opened drawing a 3D view besides its plan, as the
+// 3D programs' drawings have, and F9 in a drawing window starts the
+// eye-level camera placed from the plan (command 1663), as its key would;
+// while a 3D view is the active one its camera is written "camera eye <x>
+// <y> <z> target <x> <y> <z> lens <radians>" whenever it changes.
+//
 // Its macro host is the program's; macros it runs may call HarnessLog(text),
 // which writes "macro <text>" to the log.
 #include <wx/app.h>
@@ -102,6 +108,8 @@ constexpr int kCmdSelect = 101;
 // is made once the window has shown the drawing.
 constexpr unsigned kRenderEraseAndBackground = 0x6;
 constexpr int kRenderDelayMs = 500;
+// How often the camera of a 3D view is looked at.
+constexpr int kCameraWatchMs = 100;
 // The line style and hatch tables, and the rows the garden styles use.
 constexpr int kTblIdStyleTable = 9;
 constexpr int kTblIdHatchTable = 10;
@@ -328,6 +336,14 @@ private:
     bool m_dragging = false;
 };
 
+// The application of --camera-views: its drawing windows' keys are F9 for
+// the eye-level camera.
+class CameraKeysApp : public KtApp {
+public:
+    const char* LoadViewAccelerator() override { return "HarnessCameraView"; }
+    std::string_view AcceleratorResources() const override { return "HarnessCameraView\tF9\t1663\n"; }
+};
+
 class HarnessContext : public KtAppContext {
 public:
     HarnessContext()
@@ -355,7 +371,10 @@ public:
         KtIni::SetString(kPathProperty, m_propertyFolder.c_str());
         KtInstallServices();
         PfSetUi(&m_ui);
-        m_app = std::make_unique<KtApp>();
+        if (m_cameraViews)
+            m_app = std::make_unique<CameraKeysApp>();
+        else
+            m_app = std::make_unique<KtApp>();
         m_app->m_appName = "Drawing harness";
         m_app->m_appFlags |= CAF_NOSTARTDOC;
         m_front = std::make_unique<KtViewsFront>(*m_app, "KtDocHarness");
@@ -389,6 +408,11 @@ public:
         }
         m_plan = std::make_unique<KtMultiViewTemplate>(
             100, &CMfcView::classCMfcView, 0, 0, kViewFlag2DSetUp, 0, nullptr, kNoBar, "Plan", 0);
+        if (m_cameraViews) {
+            m_plan->AddView(&CMfcView::classCMfcView, 1, 0, kViewFlag3D, 0, nullptr, kNoBar, "3D", 0);
+            m_cameraWatch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ReportCamera(); });
+            m_cameraWatch.Start(kCameraWatchMs);
+        }
         Log("ready");
         CallAfter([this] { OpenTheDrawing(); });
         return true;
@@ -396,6 +420,7 @@ public:
     int OnExit() override
     {
         m_watch.Stop();
+        m_cameraWatch.Stop();
         m_plan.reset();
         if (m_app)
             m_app->ExitInstance();
@@ -416,9 +441,25 @@ public:
     bool m_pickEntities = false;
     bool m_selectBoxes = false;
     bool m_editGrips = false;
+    bool m_cameraViews = false;
     std::string m_renderTo;
 
 private:
+    // The camera of the active view while it is a 3D view, when it changed.
+    void ReportCamera()
+    {
+        CMfcView* window = KtViews().activeView;
+        KtView* view = window ? window->GetKtView() : nullptr;
+        if (!view || !view->Is3D())
+            return;
+        const KtGePoint3d eye = view->EyePoint(), target = view->TargetPoint();
+        const std::string line = "camera eye " + Number(eye.x) + " " + Number(eye.y) + " " + Number(eye.z)
+            + " target " + Number(target.x) + " " + Number(target.y) + " " + Number(target.z) + " lens "
+            + Number(double(view->ViewAngle()));
+        if (line != m_cameraLine)
+            Log(line);
+        m_cameraLine = line;
+    }
     void OpenTheDrawing()
     {
         if (m_open.empty())
@@ -600,6 +641,8 @@ private:
     std::unique_ptr<KtMultiViewTemplate> m_plan;
     wxTimer m_watch;
     wxTimer m_renderTimer;
+    wxTimer m_cameraWatch;
+    std::string m_cameraLine;
     std::string m_copy;
 };
 
@@ -628,6 +671,8 @@ int main(int argc, char** argv)
             app->m_selectBoxes = true;
         else if (arg == "--edit-grips")
             app->m_editGrips = true;
+        else if (arg == "--camera-views")
+            app->m_cameraViews = true;
         else if (arg == "--render-to" && i + 1 < argc)
             app->m_renderTo = argv[++i];
     }
