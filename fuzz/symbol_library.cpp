@@ -2,11 +2,18 @@
 // of a private folder and opened from there, as the planner opens a library a
 // colleague sent. A library that opens has one directory entry per symbol,
 // finds each symbol again by its catalogue id and by its name, and fills an
-// image list with exactly one preview of the list's size per entry.
+// image list with exactly one preview of the list's size per entry. The
+// drawing core's reader of the same file agrees on the directory of the
+// current layout, and reads definitions from it without harm.
 #include "fuzz/support/FuzzFolder.h"
 #include "fuzz/support/FuzzSeeds.h"
 #include "base/hv/HvArray.h"
 #include "base/hv/HvSlb.h"
+#include "core/document/KtDwg.h"
+#include "core/symbols/KtSlbRO.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "fuzz/support/FuzzKtApp.h"
 #include "platform/PfImage.h"
 
 #include <gsf/gsf-output-memory.h>
@@ -220,6 +227,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     HvSlb copy(slb);
     if (copy.GetCount() != count)
         std::abort();
+    {
+        FuzzInstallKtApp();
+        static const std::unique_ptr<KtTables> tables = KtTablesInitTables();
+        KtSlbRO reader(path.string());
+        if (reader.IsOpen() && reader.Version() >= HvSlb::kVersionCurrent && reader.GetCount() != count)
+            std::abort();
+        KtDwg dwg;
+        dwg.Create();
+        for (int i = 0; i < reader.GetCount() && i < 8; i += 1 + reader.GetCount() / 8) {
+            if (reader.Name(i) != std::string(reader.Name(i).c_str()))
+                std::abort(); // a field's text ends at its terminator
+            reader.LoadSymbol(&dwg, i, KtSlbRO::eOpNone);
+        }
+    }
     slb.Close();
     if (slb.IsOpen() || slb.GetCount() != 0)
         std::abort();

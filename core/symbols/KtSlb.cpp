@@ -938,8 +938,9 @@ KtStatus KtSlb::Convert()
     if (HvFile::IsExisting(backupName.c_str()) &&
         CAD_MsgBox(nullptr, 0, kAskOkCancel, int(kIdsBackupFileAlreadyExistsOverwrite), backupName.c_str()) != KT_IDOK)
         return kStatusConvertCancelled;
-    // A file that is not a library of the first format has nothing to keep.
-    if (!IsValid(path))
+    // A file that is not a library of the first format, or one in which no
+    // symbol could be found, would become an empty library: it is kept.
+    if (!IsValid(path) || GetCount() == 0)
         return kStatusConvertError;
     const std::string workSystem = SystemPath(workName);
     auto dropWork = [&] { ::unlink(workSystem.c_str()); };

@@ -132,7 +132,8 @@ bool KtSlbRO::Open(const HvFile& path)
         if (KtSlbVer1::Scan(SystemPath(path.Text()), entries, count) == KtSlbVer1::eOk) {
             FreeIndex();
             if (count == 0 || AllocIndex(count)) {
-                std::memcpy(m_index.data(), entries.data(), entries.size());
+                if (count > 0)
+                    std::memcpy(m_index.data(), entries.data(), entries.size());
                 m_count = count;
                 m_isOpen = true;
                 m_path = path;
