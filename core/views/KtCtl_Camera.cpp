@@ -155,6 +155,24 @@ void KtCtl_Lens::ApplyNumber(unsigned long, double value)
     SetNumber(lens, 0, 0, true);
 }
 
+void KtCtl_Lens::DropRow(int row)
+{
+    KtCmdHost& host = KtGetCmdHost();
+    KtDwg* dwg = host.DrawingOf(host.ActiveView());
+    KtTbl* lenses = dwg ? dwg->GetTablePtr(kTblIdLens) : nullptr;
+    if (!lenses)
+        return;
+    int first = 0;
+    unsigned count = 0;
+    lenses->GetRange(&first, &count);
+    double angle = 0;
+    if (row < first || row >= first + int(count) || lenses->GetRowData(row, &angle, sizeof angle) != sizeof angle)
+        return;
+    SetNumber(angle, 0, 0, true);
+    SetIcon(lenses->MapRowToID(row));
+    ApplyNumber(0, angle);
+}
+
 bool KtCtl_TargetHeight::Init()
 {
     return CreateNumber(kHeightStyle, kHeightFlags, kFormatLength, kIconTarget, KtIni::GetNumber(kTargetHeight), 0, 0,

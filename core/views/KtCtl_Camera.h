@@ -19,6 +19,12 @@ public:
     // A lens outside 5 to 90 degrees is 30; it is stored and shown by the
     // active command's rule (the view then redrawn).
     void ApplyNumber(unsigned long event, double value) override;
+    // The list of the lens rows opens on the drop-down list of the bars,
+    // which is not there yet: no list opens.
+    bool DropDown() { return false; }
+    // A row chosen from the list: its angle is shown with its icon and
+    // applied as a typed lens is; a row outside the table does nothing.
+    void DropRow(int row);
     // The lens value by the active command.
     static double Value();
 };

@@ -17,7 +17,10 @@ public:
     static constexpr int kId = 3008;
     KtCtl_ViewProjection() : KtCtlTable(kId) {}
     bool Init() override;
+    // The list's choice: its row.
     void Apply(unsigned long event, int row, const std::string& text) override;
+    // Runs the standard view of the row; a row of none does nothing.
+    void ApplyRow(unsigned long event, int row);
 };
 
 // A divider between groups of a bar; it shows no value.

@@ -149,6 +149,30 @@ TEST_F(KtCtlCameraTest, TheActiveCommandDecidesWhereATypedLensGoes)
     }
 }
 
+TEST_F(KtCtlCameraTest, ALensRowChosenShowsItsAngleAndIconAndIsApplied)
+{
+    // Row 4, Medium Telephoto, is 24 degrees; row 6, Super Telephoto, 6.2.
+    Run(1653);
+    KtCtl_Lens lens;
+    ASSERT_TRUE(lens.Init());
+    EXPECT_FALSE(lens.DropDown()) << "no list opens yet";
+    lens.DropRow(4);
+    EXPECT_NEAR(lens.GetField().values[0], 24 * kDeg, 1e-6);
+    EXPECT_EQ(lens.GetIcon(), 3354);
+    EXPECT_NEAR(double(view->ViewAngle()), 24 * kDeg, 1e-6) << "the camera bar shows it in the view";
+    EXPECT_EQ(camera.posted, std::vector<int>{328});
+    Run(1662);
+    lens.DropRow(6);
+    EXPECT_NEAR(KtIni::GetNumber(kAngleFly), 6.2 * kDeg, 1e-6);
+    EXPECT_EQ(lens.GetIcon(), 3356);
+    // A row outside the table changes nothing.
+    for (int row : {7, -1, 1000}) {
+        lens.DropRow(row);
+        EXPECT_NEAR(KtIni::GetNumber(kAngleFly), 6.2 * kDeg, 1e-6) << row;
+        EXPECT_EQ(lens.GetIcon(), 3356) << row;
+    }
+}
+
 TEST_F(KtCtlCameraTest, TheTargetHeightIsStoredAndRefusedHeightsLeaveIt)
 {
     KtCtl_TargetHeight height;
