@@ -68,11 +68,6 @@ bool KtBars::Initialized()
     return false;
 }
 
-int KtDockBar::CalcDynamicLayout(int libraryHeight, bool flatLook) const
-{
-    return KtDockAreaHeight(m_side, libraryHeight, flatLook);
-}
-
 bool KtCreateFrameBars(wxWindow* frame, bool inPlanner)
 {
     KtBarFactory& factory = KtTheBarFactory();

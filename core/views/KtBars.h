@@ -1,14 +1,13 @@
 #pragma once
 // The control bars of the main frame as the frame creates and asks them.
-// The bar layer (tool boxes, property bar, edit bar, docking areas) is not
-// built yet: every bar object the factory is asked for is null, so the frame
-// goes on without bars and shows a plain status bar.
+// The bar layer (tool boxes, property bar, edit bar) is not built yet: every
+// bar object the factory is asked for is null, so the frame goes on with its
+// docking areas (core/views/KtDockBarsWx.h) and a plain status bar.
 #include <cstdint>
 #include <string>
 #include <utility>
 
 class wxWindow;
-class KtDockBar;
 class KtDwg;
 
 // One control bar; stands for the bar layer's bar until it lands.
@@ -59,37 +58,6 @@ public:
     virtual bool SetToolbox(const void* /*definition*/) { return false; }
     // The bar was moved (null: by the frame's layout).
     virtual void PosChanged(const void* /*where*/) {}
-};
-
-// A docking area at one side of the frame; stands for the dock bars until
-// they land (their creation always fails softly here).
-class KtDockBar {
-public:
-    explicit KtDockBar(int side = 0) : m_side(side) {}
-    virtual ~KtDockBar() = default;
-    virtual bool Create(wxWindow* /*frame*/, uint32_t /*style*/, int /*id*/) { return false; }
-    int Side() const { return m_side; }
-    // The area's height when its bars need libraryHeight pixels (the rules
-    // of core/views/KtDockBars.h: the flat top area's line, an empty bottom).
-    int CalcDynamicLayout(int libraryHeight, bool flatLook) const;
-
-private:
-    int m_side;
-};
-class KtDockBar_Top : public KtDockBar {
-public:
-    KtDockBar_Top() : KtDockBar(0xE81B) {}
-};
-class KtDockBar_Bottom : public KtDockBar {
-public:
-    KtDockBar_Bottom() : KtDockBar(0xE81E) {}
-};
-
-// The floating frame of an undocked bar; stands for the bar layer's mini
-// frame until it lands.
-class KtMiniDockFrameWnd {
-public:
-    virtual ~KtMiniDockFrameWnd() = default;
 };
 
 // The application's bar factory (KtApp's bar objects and definitions until

@@ -3,6 +3,7 @@
 // are drawn and what its context menu holds. Toolkit-free: the frame's wx
 // docking (one wxAuiManager, its four dock directions) asks these rules.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/PfGdiTypes.h"
@@ -45,3 +46,54 @@ std::vector<KtDockStroke> KtDockAreaEdges(int side, int width, int height, bool 
 // style holds kDockNoCommandMenu), the bar list, a separator when it holds
 // items, and "Customize"; shown over owner, then the focus goes back.
 bool KtDockAreaContextMenu(KtCmd* active, uint32_t style, PfWindow* owner);
+
+// ---- The look ----------------------------------------------------------------
+
+// The two switches of the interface colours the areas draw by: the flat look
+// is on from the start; the desktop's flat menus are re-read with the
+// colours (GTK has no such setting: false).
+struct KtDockLook {
+    bool flatLook = true;
+    bool flatMenus = false;
+};
+const KtDockLook& KtDockAreasLook();
+// Reads the desktop's flat-menu setting again.
+void KtDockReadLook();
+// The desktop's flat-menu setting (SPI_GETFLATMENU): GTK draws its menus its
+// own way and has none, so false.
+bool KtSystemFlatMenus();
+
+// The window classes of the core's own windows (tool pop-ups, tips, print
+// preview, combo frames): registered with the frame's creation; toolkit
+// windows need no class, so the registration always succeeds.
+bool KtRegisterCoreWindowClasses();
+
+// ---- Where a bar lies, as its settings keep it -------------------------------
+
+// The edge code of the bars' settings for a dock id: top 4, left 1, right 2,
+// any other 8; negated for a floating bar (dockId 0 or below, naming the
+// area to return to by its absolute value).
+int KtDockEdgeOfArea(int dockId);
+// The dock id for a stored edge code: its absolute value 1 left, 2 right, 4
+// top, 8 bottom (any other keeps dockId); a negative code makes a positive
+// id negative (floating).
+int KtDockAreaOfEdge(int edge, int dockId);
+
+// The place of one bar: the area it sits in (0 or below: floating, returning
+// to -dockId), the top-left and size of its last docked rectangle in that
+// area, and the screen position of its floating frame.
+struct KtDockPlace {
+    int dockId = kDockTop;
+    PfPoint dockPoint{ -2, 0 };
+    int dockWidth = 100;
+    int dockHeight = 100;
+    PfPoint floating{ 100, 100 };
+    constexpr bool operator==(const KtDockPlace&) const = default;
+};
+// Reads "Edge", "DockPosition", "DockSize" and "Position" of the bar's
+// section under "Bars" into place; a value that is missing or no pair of
+// whole numbers leaves its field. True when any was read.
+bool KtReadDockPlace(const std::string& section, KtDockPlace& place);
+// Writes them, in that order, as texts ("Edge" a decimal, pairs two decimals
+// and a blank).
+bool KtWriteDockPlace(const std::string& section, const KtDockPlace& place);

@@ -1,6 +1,8 @@
 // The application and printer services the main frame calls.
 #include "core/views/KtFrameCallees.h"
 
+#include "core/views/KtDockBars.h"
+
 void CAD_AppCreatePalette()
 {
 }
@@ -11,6 +13,8 @@ void CAD_AppDeletePalette()
 
 void CAD_AppUpdateUIColors()
 {
+    // Of the interface colours only the docking areas' look is kept yet.
+    KtDockReadLook();
 }
 
 bool CAD_PrintReadDevice()

@@ -8,8 +8,8 @@
 // none, so there is nothing to create or delete.
 void CAD_AppCreatePalette();
 void CAD_AppDeletePalette();
-// Recomputes the interface colours from the desktop's (the bars that use
-// them are not built yet).
+// Recomputes the interface colours from the desktop's: the docking areas'
+// flat look (the bars that use the rest are not built yet).
 void CAD_AppUpdateUIColors();
 // Reads the printer device into the printer record; false until the printer
 // layer lands.

@@ -25,6 +25,7 @@
 #include "core/views/KtBars.h"
 #include "core/views/KtChildFrame.h"
 #include "core/views/KtDoc.h"
+#include "core/views/KtDockBarsWx.h"
 #include "core/views/KtFrameCallees.h"
 #include "core/views/KtFramePlacement.h"
 #include "core/views/KtFrameRules.h"
@@ -123,6 +124,8 @@ KtMDIFrame::KtMDIFrame() : m_odMenuItems(std::make_unique<KtODMenuItemArray>()),
 
 KtMDIFrame::~KtMDIFrame()
 {
+    // The manager lets go of the frame before its windows go.
+    m_dockAreas.reset();
     RemoveIpc();
     m_autoSave.Stop();
     // A frame destroyed after the next one was made leaves that one's menus.
@@ -180,7 +183,9 @@ int KtMDIFrame::OnCreate()
     m_editKeys = KtCoreAcceleratorTable("CadEditTest");
     m_frameKeys = KtProgramAcceleratorTable(app.AcceleratorResources(), app.LoadMainFrameAccelerator(), "CadMainFrame");
     m_viewKeys = KtProgramAcceleratorTable(app.AcceleratorResources(), app.LoadViewAccelerator(), "CadView");
-    // The macro editor's and the bars' window classes need no registration here.
+    // The macro editor's windows need no classes of their own.
+    if (!KtRegisterCoreWindowClasses())
+        CAD_MsgDispatch(kMsgErrorBox, kIdsCantRegisterWindows);
     m_state |= kFrameCreated;
     KtViews().appActive = true;
     app.m_pMainWnd = reinterpret_cast<PfWindow*>(static_cast<wxWindow*>(this));
@@ -199,6 +204,11 @@ int KtMDIFrame::OnCreate()
 
     CreateStatusBar(1, wxSTB_DEFAULT_STYLE, KtWxWindowId(kIdStatusBar));
     KtCreateTipWindow(this);
+    m_dockAreas = std::make_unique<KtDockAreas>(this, GetClientWindow());
+    if (!m_dockAreas->Create()) {
+        CAD_MsgDispatch(kMsgErrorBox, kIdsCantCreateWindows);
+        return -1;
+    }
     if (!KtCreateFrameBars(this, KtAppLandscape::InPlanner()) || !KtTheFrameBars().CreateBars(this)) {
         CAD_MsgDispatch(kMsgErrorBox, kIdsCantCreateWindows);
         return -1;
@@ -862,6 +872,8 @@ bool KtMDIFrame::DestroyWindow()
     m_autoSave.Stop();
     RemoveIpc();
     KtTheFrameBars().DestroyBars();
+    if (m_dockAreas)
+        m_dockAreas->SaveBars();
     // The client's drawing windows go before the frame: the toolkit's tabs
     // cannot outlive their notebook, and the session's end comes here
     // without closing the drawings first.

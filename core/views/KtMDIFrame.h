@@ -20,6 +20,7 @@
 
 class CMfcView;
 class KtChildFrame;
+class KtDockAreas;
 class KtDoc;
 class PfMenu;
 struct KtFrameMetrics;
@@ -177,6 +178,8 @@ public:
 
     // The status bar's text.
     void SetStatus(const std::string& text);
+    // The docking areas around the client; null before the frame makes them.
+    KtDockAreas* DockAreas() const { return m_dockAreas.get(); }
     // Whether the active drawing window is maximised, as DocMaximized.
     void StoreDocMaximized();
 
@@ -224,4 +227,5 @@ private:
     std::vector<KtAccelerator> m_frameKeys; // the application's main-window table
     std::vector<KtAccelerator> m_viewKeys; // the application's drawing-window table
     std::function<void(const KtIpcRequest&, const std::string&)> m_previousListener;
+    std::unique_ptr<KtDockAreas> m_dockAreas;
 };

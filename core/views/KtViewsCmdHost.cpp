@@ -1,5 +1,6 @@
 #include "core/views/KtViewsCmdHost.h"
 
+#include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -14,6 +15,7 @@
 #include "core/views/CAD_ViewCommands.h"
 #include "core/views/CMfcView.h"
 #include "core/views/KtDoc.h"
+#include "core/views/KtMDIFrame.h"
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/KtViewShortCut.h"
 #include "core/views/KtViewStandIns.h"
@@ -127,6 +129,32 @@ int KtViewsCmdHost::RunShortCutCommand(KtEvent* event)
 bool KtViewsCmdHost::IsCtrlDown() { return KtViewsLastInput().ctrl; }
 bool KtViewsCmdHost::IsShiftDown() { return KtViewsLastInput().shift; }
 bool KtViewsCmdHost::IsPrimaryButtonDown() { return KtViewsLastInput().primaryDown; }
+
+int KtViewsCmdHost::TrackContextMenu(PfWindow* window, const std::vector<KtCmdMenuItem>& items, int, int)
+{
+    // The commands give the pointer's place in their view's window (or
+    // nothing where they have none): the real pointer is where the menu goes.
+    wxWindow* owner = window ? reinterpret_cast<wxWindow*>(window) : static_cast<wxWindow*>(KtViews().mainFrame);
+    if (!owner || items.empty())
+        return 0;
+    wxMenu menu;
+    bool any = false;
+    for (const KtCmdMenuItem& item : items) {
+        if (item.id == 0) {
+            if (any)
+                menu.AppendSeparator();
+            continue;
+        }
+        menu.Append(item.id, wxString::FromUTF8(item.text));
+        menu.Enable(item.id, !item.grayed);
+        any = true;
+    }
+    if (!any)
+        return 0;
+    const wxPoint at = owner->ScreenToClient(wxGetMousePosition()) + wxPoint(2, 2);
+    const int chosen = owner->GetPopupMenuSelectionFromUser(menu, at);
+    return chosen == wxID_NONE ? 0 : chosen;
+}
 
 bool KtViewsCmdHost::CursorPosition(KtView* view, int& x, int& y)
 {

@@ -30,6 +30,9 @@ public:
     long CommandSend(int id, int code, long value, unsigned param) override;
     void PostCommand(int id, int code) override;
     void HideTip() override;
+    // A pop-up menu 2 pixels right of and below the pointer, over window
+    // (null: the main frame); the item chosen, 0 for none.
+    int TrackContextMenu(PfWindow* window, const std::vector<KtCmdMenuItem>& items, int x, int y) override;
     bool IsContextHelpMode() override;
     int RunShortCutCommand(KtEvent* event) override;
     bool IsCtrlDown() override;

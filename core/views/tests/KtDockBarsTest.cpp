@@ -8,8 +8,11 @@
 
 #include "core/commands/KtCmd.h"
 #include "core/commands/KtCmdHost.h"
-#include "core/views/KtBars.h"
+#include "core/settings/CAD_Reg.h"
+#include "core/settings/KtIni.h"
+#include "core/views/KtDockBarsWx.h"
 #include "core/views/KtMenu.h"
+#include "tests/support/kt2/KtTestApp.h"
 
 namespace {
 
@@ -143,6 +146,125 @@ TEST_F(KtDockMenuTest, NothingWhileAModalDialogRuns)
     EXPECT_FALSE(KtDockAreaContextMenu(&dialog, 0, nullptr));
     EXPECT_EQ(m_host.shown, 0);
     EXPECT_FALSE(KtDockAreaContextMenu(nullptr, 0, nullptr));
+}
+
+// ---- Where a bar lies --------------------------------------------------------
+
+TEST(KtDockPlaceTest, EdgeCodesOfTheAreas)
+{
+    // The bars' settings: top 4, left 1, right 2, anything else 8; negated
+    // while floating.
+    const std::pair<int, int> cases[] = {
+        { 59419, 4 }, { 59420, 1 }, { 59421, 2 }, { 59422, 8 }, { 12345, 8 },
+        { -59419, -4 }, { -59421, -2 }, { 0, -8 },
+    };
+    for (const auto& [id, edge] : cases)
+        EXPECT_EQ(KtDockEdgeOfArea(id), edge) << id;
+}
+
+TEST(KtDockPlaceTest, AreasOfStoredEdges)
+{
+    struct Case {
+        int edge;
+        int before;
+        int expected;
+    };
+    const Case cases[] = {
+        { 1, 59419, 59420 }, { 2, 59419, 59421 }, { 4, 59420, 59419 }, { 8, 59419, 59422 },
+        // Floating, returning to the right area.
+        { -2, 59419, -59421 },
+        // Other codes keep the id; a negative one still floats the bar.
+        { 3, 59420, 59420 }, { 0, 59421, 59421 }, { -3, 59420, -59420 },
+        // An id already floating stays as it is.
+        { -5, -59421, -59421 },
+        { -2147483647 - 1, 59419, -59419 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KtDockAreaOfEdge(c.edge, c.before), c.expected) << c.edge << " " << c.before;
+}
+
+class KtDockPlaceSettingsTest : public KtUtilTest {
+protected:
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        KtIni::ResetToDefaults();
+    }
+    static std::string Stored(const char* name)
+    {
+        char text[64] = {};
+        if (!CAD_RegReadValue(nullptr, text, sizeof text, KT_INI_TEXT, 3, "Bars", "TestBar", name))
+            return "(none)";
+        return text;
+    }
+    static void Store(const char* name, const char* text)
+    {
+        ASSERT_EQ(CAD_RegWriteValue(KT_INI_TEXT, 4, "Bars", "TestBar", name, text), 1);
+    }
+};
+
+TEST_F(KtDockPlaceSettingsTest, APlaceIsWrittenAsTextsUnderBars)
+{
+    KtDockPlace place;
+    place.dockId = kDockRight;
+    place.dockPoint = { 0, 37 };
+    place.dockWidth = 160;
+    place.dockHeight = 82;
+    place.floating = { -20, 300 };
+    ASSERT_TRUE(KtWriteDockPlace("TestBar", place));
+    EXPECT_EQ(Stored("Edge"), "2");
+    EXPECT_EQ(Stored("DockPosition"), "0 37");
+    EXPECT_EQ(Stored("DockSize"), "160 82");
+    EXPECT_EQ(Stored("Position"), "-20 300");
+
+    place.dockId = -kDockTop;
+    ASSERT_TRUE(KtWriteDockPlace("TestBar", place));
+    EXPECT_EQ(Stored("Edge"), "-4");
+}
+
+TEST_F(KtDockPlaceSettingsTest, StoredTextsComeBackAsThePlace)
+{
+    Store("Edge", "-2");
+    Store("DockPosition", "12 -3");
+    Store("DockSize", " 200  40 ");
+    Store("Position", "640 480");
+    KtDockPlace place;
+    ASSERT_TRUE(KtReadDockPlace("TestBar", place));
+    EXPECT_EQ(place.dockId, -kDockRight) << "floating, returning to the right area";
+    EXPECT_EQ(place.dockPoint, (PfPoint{ 12, -3 }));
+    EXPECT_EQ(place.dockWidth, 200);
+    EXPECT_EQ(place.dockHeight, 40);
+    EXPECT_EQ(place.floating, (PfPoint{ 640, 480 }));
+}
+
+TEST_F(KtDockPlaceSettingsTest, MissingOrBadValuesKeepTheDefaults)
+{
+    KtDockPlace place;
+    place.dockId = kDockLeft;
+    const KtDockPlace defaults = place;
+    EXPECT_FALSE(KtReadDockPlace("TestBar", place)) << "nothing stored";
+    EXPECT_EQ(place, defaults);
+
+    const std::pair<const char*, const char*> bad[] = {
+        { "Edge", "-32767" }, { "DockPosition", "12" }, { "DockSize", "1e3 40" }, { "Position", "x y" },
+    };
+    for (const auto& [name, text] : bad)
+        Store(name, text);
+    KtReadDockPlace("TestBar", place);
+    EXPECT_EQ(place, defaults);
+    Store("DockSize", "99999999999 40");
+    Store("Position", "3 4 5");
+    KtReadDockPlace("TestBar", place);
+    EXPECT_EQ(place, defaults) << "a number out of range or a third number is no pair";
+}
+
+TEST(KtDockLookTest, TheFlatLookIsOnAndTheDesktopHasNoFlatMenus)
+{
+    KtDockReadLook();
+    EXPECT_TRUE(KtDockAreasLook().flatLook);
+    EXPECT_FALSE(KtDockAreasLook().flatMenus);
+    EXPECT_FALSE(KtSystemFlatMenus());
+    EXPECT_TRUE(KtRegisterCoreWindowClasses());
 }
 
 } // namespace

@@ -1,0 +1,156 @@
+// The main frame's docking areas on the X server: with no bar at the top the
+// top area is its two lines under the menu; a bar dragged by its caption
+// with the real pointer from the left area into the top area docks there
+// and is there again when the program is started anew; a real right click
+// on the top area beside the bar shows the areas' menu with "Customize".
+#include <gtest/gtest.h>
+
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/views/tests/KtHarnessLog.h"
+#include "core/views/tests/KtHarnessProgramFixture.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Where the harness's test bar is, as its last "bar edge" line says.
+struct BarLine {
+    int edge = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    int caption = 0;
+    int clientX = 0, clientY = 0;
+};
+
+bool LastBarLine(const std::string& log, BarLine& bar)
+{
+    const size_t at = log.rfind("bar edge ");
+    if (at == std::string::npos)
+        return false;
+    return std::sscanf(log.c_str() + at, "bar edge %d at %d %d %d %d caption %d client %d %d", &bar.edge, &bar.x,
+               &bar.y, &bar.width, &bar.height, &bar.caption, &bar.clientX, &bar.clientY)
+        == 8;
+}
+
+bool Same(const PfRgba& pixel, const wxColour& colour)
+{
+    return pixel.r == colour.Red() && pixel.g == colour.Green() && pixel.b == colour.Blue();
+}
+
+class KtDockAreasGuiTest : public KtHarnessProgramFixture {
+protected:
+    KtDockAreasGuiTest() : KtHarnessProgramFixture("dock-areas") {}
+    // Starts the harness with its test bar and waits for the bar's place.
+    void StartWithBar(const std::string& path, int edge, BarLine& bar)
+    {
+        std::filesystem::remove(m_files->String() + "/home/log.txt");
+        Start(path, { "--test-bar" });
+        ASSERT_TRUE(WaitForLine(m_log, "opened Dock.vdn\n", 30s)) << ReadAll(m_log);
+        const std::string wanted = "bar edge " + std::to_string(edge) + " ";
+        ASSERT_TRUE(WaitForLine(m_log, wanted, 10s)) << ReadAll(m_log);
+        m_window = x.WaitForWindow("Drawing harness - Dock.vdn", 10000);
+        ASSERT_NE(m_window, 0u) << x.Error();
+        Settle();
+        ASSERT_TRUE(LastBarLine(ReadAll(m_log), bar)) << ReadAll(m_log);
+        ASSERT_EQ(bar.edge, edge) << ReadAll(m_log);
+    }
+};
+
+TEST_F(KtDockAreasGuiTest, ABarDraggedIntoTheTopAreaIsThereAfterARestart)
+{
+    auto dwg = NewDrawing();
+    AddFrame(*dwg, 16, 10);
+    const std::string path = WriteDrawing(*dwg, "Dock.vdn");
+
+    // First start: the bar stands in the left area, the top area is empty.
+    BarLine bar;
+    StartWithBar(path, 1, bar);
+    if (HasFatalFailure())
+        return;
+    PfXRect g = x.Geometry(m_window);
+    PfImage shot = Shot("dock-empty-top-area.png");
+    // The empty top area: its shadow line and its highlight, 2 pixels, then
+    // the client (white) in the middle of the frame.
+    const int top = bar.clientY - g.y;
+    const int middle = bar.clientX - g.x + 500;
+    ASSERT_GT(shot.Height(), top + 3);
+    EXPECT_TRUE(Same(shot.Pixel(middle, top), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+    EXPECT_TRUE(Same(shot.Pixel(middle, top + 1), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT)));
+    EXPECT_FALSE(Same(shot.Pixel(middle, top + 2), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT)))
+        << "the area is 2 pixels high";
+
+    // The bar's caption, dragged to just under the menu in the middle of the
+    // frame; the last steps are small, as a hand slows down to drop it.
+    const int fromX = bar.x - g.x + 20, fromY = bar.y - g.y - bar.caption / 2;
+    const int toX = middle - 100, toY = top + 1;
+    ASSERT_TRUE(x.MoveTo(m_window, fromX, fromY)) << x.Error();
+    ASSERT_TRUE(x.Press(1)) << x.Error();
+    Settle();
+    constexpr int kSteps = 20;
+    for (int i = 1; i <= kSteps; ++i) {
+        ASSERT_TRUE(x.MoveTo(m_window, fromX + (toX - 10 - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps))
+            << x.Error();
+        std::this_thread::sleep_for(30ms);
+    }
+    for (int i = 4; i >= 0; --i) {
+        ASSERT_TRUE(x.MoveTo(m_window, toX - 2 * i, toY)) << x.Error();
+        Settle();
+    }
+    ASSERT_TRUE(x.Release(1)) << x.Error();
+    ASSERT_TRUE(WaitForLine(m_log, "bar edge 4 ", 10s)) << ReadAll(m_log);
+    Shot("dock-bar-dropped-top.png");
+
+    // The close box ends the program, which keeps where the bar is.
+    ASSERT_TRUE(x.RequestClose(m_window)) << x.Error();
+    int status = -1;
+    ASSERT_TRUE(WaitForEnd(status)) << ReadAll(m_log);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    // Started anew, the bar is in the top area, under the area's line.
+    StartWithBar(path, 4, bar);
+    if (HasFatalFailure())
+        return;
+    g = x.Geometry(m_window);
+    shot = Shot("dock-bar-top-after-restart.png");
+    const int captionTop = bar.y - bar.caption - bar.clientY;
+    EXPECT_GE(captionTop, 1) << "below the area's line";
+    EXPECT_LE(captionTop, 3);
+    EXPECT_TRUE(Same(shot.Pixel(bar.clientX - g.x + 5, bar.clientY - g.y),
+        wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)))
+        << "the line under the menu";
+
+    // A right click on the area beside the bar: the areas' menu.
+    const int besideX = bar.clientX - g.x + 620, besideY = bar.y - g.y + bar.height / 2;
+    ASSERT_GE(besideX, bar.x + bar.width - g.x + 20) << "clear of the bar";
+    const std::vector<PfXWindow> before = x.TopLevels();
+    ASSERT_TRUE(x.Click(m_window, besideX, besideY, 3)) << x.Error();
+    ASSERT_TRUE(WaitForLine(m_log, "popup Customize\n", 10s)) << ReadAll(m_log);
+    // The menu is a pop-up window of its own beside the click.
+    PfXWindow menu = 0;
+    EXPECT_TRUE(x.WaitFor([&] {
+        for (PfXWindow w : x.TopLevels())
+            if (std::find(before.begin(), before.end(), w) == before.end() && x.Geometry(w).width > 20)
+                menu = w;
+        return menu != 0;
+    })) << "no menu window";
+    if (menu) {
+        const PfXRect r = x.Geometry(menu);
+        EXPECT_NEAR(r.x, g.x + besideX, 40);
+        EXPECT_NEAR(r.y, g.y + besideY, 40);
+        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(x.KeepScreenshot(x.Root(), "dock-area-context-menu.png")) << x.Error();
+    }
+    ASSERT_TRUE(x.Key("Escape")) << x.Error();
+    EXPECT_TRUE(WaitForLine(m_log, "popup closed\n", 10s)) << ReadAll(m_log);
+}
+
+} // namespace
