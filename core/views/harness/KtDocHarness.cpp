@@ -45,20 +45,20 @@
 // while a 3D view is the active one its camera is written "camera eye <x>
 // <y> <z> target <x> <y> <z> lens <radians>" whenever it changes.
 //
-// --test-bar puts a bar of its own, "Test bar", into the frame's docking
-// areas (on the left unless the settings under "Bars\TestBar" place it
-// elsewhere) and writes "bar edge <code> at <x> <y> <width> <height> caption
-// <pixels> client <x> <y>" whenever its place changes (the settings' edge
-// code, its window's screen rectangle, its caption's height above it, the
-// frame's client origin on the screen); for every
-// pop-up menu shown "popup <item>|<item>..." and "popup closed".
+// --big-render <ms> adds to the opened drawing entities of the harness's own
+// that each take ms to draw and draw nothing, standing for a drawing that
+// is slow to draw ("big render ready"); F8 pressed in the frame then renders
+// the drawing whole into a picture of 4000 x 3000 pixels of the pane's view
+// under an animated progress row in the main frame's status bar: "big render
+// bar <w>x<h> at <x>,<y>" (the bar's place in the main window) once the row
+// is there, "big render <w>x<h> answer <n>" with the pass's answer, and
+// "big render ended, status <text>" with the status line once the row went.
 //
 // Its macro host is the program's; macros it runs may call HarnessLog(text),
 // which writes "macro <text>" to the log.
 #include <wx/app.h>
 #include <wx/image.h>
-#include <wx/menu.h>
-#include <wx/panel.h>
+#include <wx/statusbr.h>
 #include <wx/timer.h>
 
 #include <algorithm>
@@ -69,6 +69,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/lexifile/Lexifile.h"
@@ -100,9 +101,9 @@
 #include "core/views/KtChildFrame.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtDocManager.h"
-#include "core/views/KtDockBarsWx.h"
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtMultiViewTemplate.h"
+#include "core/views/KtProcess.h"
 #include "core/views/KtViewsFront.h"
 #include "core/views/KtViewsState.h"
 #include "geometry/primitives/KtGeExtent.h"
@@ -121,6 +122,10 @@ constexpr unsigned kRenderEraseAndBackground = 0x6;
 constexpr int kRenderDelayMs = 500;
 // How often the camera of a 3D view is looked at.
 constexpr int kCameraWatchMs = 100;
+// The big render's picture, its count of slow entities, and its key.
+constexpr int kBigRenderWidth = 4000, kBigRenderHeight = 3000;
+constexpr int kBigRenderSlowEntities = 600;
+constexpr unsigned kRenderErase = 0x2;
 // The line style and hatch tables, and the rows the garden styles use.
 constexpr int kTblIdStyleTable = 9;
 constexpr int kTblIdHatchTable = 10;
@@ -355,6 +360,25 @@ public:
     std::string_view AcceleratorResources() const override { return "HarnessCameraView\tF9\t1663\n"; }
 };
 
+// Stands for the costly part of a large drawing in the big render: there it
+// takes its time to draw; it draws nothing, and the window's own paints do
+// not wait for it.
+bool g_bigRenderRuns = false;
+class SlowEntity : public KtDbEntity {
+public:
+    explicit SlowEntity(int ms) : m_ms(ms) {}
+    KtStatus Render(KtDC*, unsigned) override
+    {
+        if (g_bigRenderRuns)
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_ms));
+        return KT_STATUS_OK;
+    }
+    std::unique_ptr<KtDbEntity> Copy() const override { return std::make_unique<SlowEntity>(*this); }
+
+private:
+    int m_ms;
+};
+
 class HarnessContext : public KtAppContext {
 public:
     HarnessContext()
@@ -404,8 +428,6 @@ public:
         wxFrame* frame = m_front->Frame();
         m_ui.SetFrame(frame);
         frame->SetSize(0, 0, 800, 600);
-        if (m_testBar)
-            AddTestBar(frame);
         // The select command is the base command, under which the frame's
         // auto-save may run.
         if (!KtViewsActiveCommand())
@@ -454,69 +476,11 @@ public:
     bool m_pickEntities = false;
     bool m_selectBoxes = false;
     bool m_editGrips = false;
-    bool m_testBar = false;
     bool m_cameraViews = false;
     std::string m_renderTo;
+    int m_bigRenderMs = 0;
 
 private:
-    // A bar of the harness's own in the frame's docking areas, its place and
-    // the pop-up menus shown written to the log.
-    void AddTestBar(wxFrame* frame)
-    {
-        KtMDIFrame* main = KtViews().mainFrame;
-        KtDockAreas* areas = main ? main->DockAreas() : nullptr;
-        if (!areas) {
-            Log("no docking areas");
-            return;
-        }
-        constexpr int kBarWidth = 160, kBarHeight = 60;
-        m_bar = new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxSize(kBarWidth, kBarHeight));
-        m_bar->SetBackgroundColour(wxColour(40, 120, 200));
-        KtDockPlace defaults;
-        defaults.dockId = kDockLeft;
-        defaults.dockWidth = kBarWidth;
-        defaults.dockHeight = kBarHeight;
-        areas->AddBar(m_bar, "TestBar", "Test bar", defaults);
-        areas->Manager().Bind(wxEVT_AUI_RENDER, [this](wxAuiManagerEvent& event) {
-            event.Skip();
-            CallAfter([this] { ReportTestBar(); });
-        });
-        frame->Bind(wxEVT_MENU_OPEN, [](wxMenuEvent& event) {
-            event.Skip();
-            wxMenu* menu = event.GetMenu();
-            if (!menu || menu->GetMenuBar())
-                return;
-            std::string items;
-            for (wxMenuItem* item : menu->GetMenuItems())
-                if (!item->IsSeparator())
-                    items += (items.empty() ? "" : "|") + std::string(item->GetItemLabelText().utf8_str());
-            Log("popup " + items);
-        });
-        frame->Bind(wxEVT_MENU_CLOSE, [](wxMenuEvent& event) {
-            event.Skip();
-            if (event.GetMenu() && !event.GetMenu()->GetMenuBar())
-                Log("popup closed");
-        });
-    }
-    void ReportTestBar()
-    {
-        KtMDIFrame* main = KtViews().mainFrame;
-        KtDockAreas* areas = main ? main->DockAreas() : nullptr;
-        if (!areas || !m_bar || !m_bar->IsShownOnScreen())
-            return;
-        const KtDockPlace place = areas->PlaceOf(m_bar);
-        const wxRect r = m_bar->GetScreenRect();
-        const int caption = areas->Manager().GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
-        const wxPoint client = main->ClientToScreen(wxPoint(0, 0));
-        const std::string line = "bar edge " + std::to_string(KtDockEdgeOfArea(place.dockId)) + " at "
-            + std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " "
-            + std::to_string(r.height) + " caption " + std::to_string(caption) + " client "
-            + std::to_string(client.x) + " " + std::to_string(client.y);
-        if (line != m_barLine)
-            Log(line);
-
-        m_barLine = line;
-    }
     // The camera of the active view while it is a 3D view, when it changed.
     void ReportCamera()
     {
@@ -578,6 +542,8 @@ private:
             m_renderTimer.Bind(wxEVT_TIMER, [this, doc](wxTimerEvent&) { RenderPicture(*doc); });
             m_renderTimer.StartOnce(kRenderDelayMs);
         }
+        if (doc && m_bigRenderMs > 0)
+            PrepareBigRender(*doc);
     }
 
     // The drawing rendered whole into a picture of the active view, as an
@@ -629,6 +595,74 @@ private:
             at -= main->GetScreenPosition();
         Log("rendered " + std::to_string(width) + "x" + std::to_string(height) + " at " + std::to_string(at.x) + ","
             + std::to_string(at.y) + " answer " + std::to_string(answer));
+    }
+
+    // The slow entities, and F8 in the frame to start the big render.
+    void PrepareBigRender(KtDoc& doc)
+    {
+        KtDbList* list = doc.GetDwg()->GetListMain();
+        KtMDIFrame* main = KtViews().mainFrame;
+        if (!list || !main) {
+            Log("big render not ready");
+            return;
+        }
+        for (int i = 0; i < kBigRenderSlowEntities; ++i)
+            list->Add(new SlowEntity(m_bigRenderMs));
+        main->Bind(wxEVT_CHAR_HOOK, [this, &doc](wxKeyEvent& event) {
+            if (event.GetKeyCode() != WXK_F8 || m_bigRendering) {
+                event.Skip();
+                return;
+            }
+            m_bigRendering = true;
+            CallAfter([this, &doc] { BigRender(doc); });
+        });
+        Log("big render ready");
+    }
+
+    // The drawing rendered whole into 4000 x 3000 pixels of the active
+    // view's sight under an animated progress row.
+    void BigRender(KtDoc& doc)
+    {
+        CMfcView* window = KtViews().activeView;
+        KtView* view = window ? window->GetKtView() : nullptr;
+        KtDwg* dwg = doc.GetDwg();
+        KtMDIFrame* main = KtViews().mainFrame;
+        wxStatusBar* status = main ? main->GetStatusBar() : nullptr;
+        if (!view || !dwg || !status) {
+            Log("big render not started");
+            m_bigRendering = false;
+            return;
+        }
+        {
+            KtProcess process("Rendering", "", nullptr, nullptr, true);
+            if (wxWindow* bar = status->FindWindow(kProcessBarId)) {
+                status->Update();
+                const wxPoint at = bar->GetScreenPosition() - main->GetScreenPosition();
+                Log("big render bar " + std::to_string(bar->GetSize().x) + "x" + std::to_string(bar->GetSize().y)
+                    + " at " + std::to_string(at.x) + "," + std::to_string(at.y));
+            }
+            KtView picture(*view);
+            KtGeBox2d box = view->GetBox2WC();
+            KtDC dc;
+            if (!picture.SetView2d(CRect(0, 0, kBigRenderWidth, kBigRenderHeight), box, nullptr)
+                || !dc.BitmapStart(&picture, KtGetDCApp().SheetColor())) {
+                Log("big render not started");
+            } else {
+                g_bigRenderRuns = true;
+                const int answer = dwg->RenderDrawing(&dc, kRenderErase);
+                g_bigRenderRuns = false;
+                const std::vector<uint8_t> dib = dc.BitmapEnd();
+                int32_t width = 0, height = 0;
+                if (dib.size() >= 12) {
+                    std::memcpy(&width, dib.data() + 4, 4);
+                    std::memcpy(&height, dib.data() + 8, 4);
+                }
+                Log("big render " + std::to_string(width) + "x" + std::to_string(height) + " answer "
+                    + std::to_string(answer));
+            }
+        }
+        Log("big render ended, status " + std::string(status->GetStatusText().utf8_str()));
+        m_bigRendering = false;
     }
 
     // One entity after another until the user cancels, each answer logged
@@ -713,11 +747,10 @@ private:
     std::unique_ptr<KtMultiViewTemplate> m_plan;
     wxTimer m_watch;
     wxTimer m_renderTimer;
+    bool m_bigRendering = false;
     wxTimer m_cameraWatch;
     std::string m_cameraLine;
     std::string m_copy;
-    wxWindow* m_bar = nullptr;
-    std::string m_barLine;
 };
 
 } // namespace
@@ -747,10 +780,10 @@ int main(int argc, char** argv)
             app->m_editGrips = true;
         else if (arg == "--camera-views")
             app->m_cameraViews = true;
-        else if (arg == "--test-bar")
-            app->m_testBar = true;
         else if (arg == "--render-to" && i + 1 < argc)
             app->m_renderTo = argv[++i];
+        else if (arg == "--big-render" && i + 1 < argc)
+            app->m_bigRenderMs = std::max(0, std::atoi(argv[++i]));
     }
     wxApp::SetInstance(app);
     int wxArgc = 1;
