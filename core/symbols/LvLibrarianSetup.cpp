@@ -96,6 +96,12 @@ std::string MoveAside(const HvFile& file)
     }
     return {};
 }
+// A library converted symbol by symbol under one lock reads each symbol
+// through the tree the lock holds.
+class ConvertedLibrary : public KtSlb {
+public:
+    using KtSlb::SymbolStorage;
+};
 } // namespace
 
 void LvLibrarian::ScanFolder(const std::string& folder, HvStringArray& names)
@@ -309,8 +315,11 @@ bool LvLibrarian::UpdateVersion(KtDlg_Progress* progress)
 
 bool LvLibrarian::UpdateVersion(const HvFile& file)
 {
-    KtSlb library(file.Text());
-    if (!library.IsOpen())
+    // Opened for writing, so that an older directory is upgraded first
+    // without a question: a library without symbols is current afterwards
+    // too, and the next start does not find it outdated again.
+    ConvertedLibrary library;
+    if (!library.Open(file, false))
         return false;
     // One lock for the whole library: it is written once, at the end.
     if (!library.Lock())
@@ -319,7 +328,17 @@ bool LvLibrarian::UpdateVersion(const HvFile& file)
     int kept = 0;
     for (int i = 0; i < count; ++i) {
         KtDwg scratch;
-        KtDbSymbol* definition = library.LoadSymbol(&scratch, i, KtSlbRO::eOpNone);
+        if (!scratch.Create()) {
+            ++kept;
+            continue;
+        }
+        // The lock holds the file: the symbol is read through the held tree.
+        KtDbSymbol* definition = nullptr;
+        {
+            std::unique_ptr<KtSlbStorage> storage;
+            if (library.SymbolStorage(i, storage) == KT_STATUS_OK && storage)
+                definition = library.LoadSymbol(&scratch, i, KtSlbRO::eOpNone, storage.get());
+        }
         // A symbol that cannot be read or written again stays as it was
         // stored: deleting it would lose the user's symbol for good.
         if (!definition || !library.ReplaceSymbol(&scratch, i, definition))

@@ -1,0 +1,255 @@
+// The library manager with real library files: loading the object ids, the
+// whole upgrade with its progress window, the conversion that keeps symbols
+// it cannot convert, and the lookups that open a library for one symbol.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/settings/KtIni.h"
+#include "core/symbols/KtSlb.h"
+#include "core/symbols/LvLibrarian.h"
+#include "core/symbols/tests/KtSlbFixture.h"
+#include "platform/PfCompoundFileWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPathSymbol = 33;
+
+class RecordingHost : public LvLibrarianHost {
+public:
+    HvRegistry* Registry() override { return nullptr; }
+    int ObjectLibrary(int id) override { return libraryOf.count(id) ? libraryOf[id] : -1; }
+    int ObjectIndex(int id) override { return indexOf.count(id) ? indexOf[id] : -1; }
+    void SetIndex(int library, const HvIntArray& ids) override
+    {
+        std::vector<int> copy;
+        for (int i = 0; i < ids.GetSize(); ++i)
+            copy.push_back(ids[i]);
+        indexed[library] = copy;
+    }
+    int LookupObjectID(const char* name, int) override { return catalogue.count(name) ? catalogue[name] : -1; }
+    bool HasPlannerLayers() override { return false; }
+    std::string LayerName(int) override { return {}; }
+    PfWindow* Frame() override { return PfTestWindow(); }
+    void DeleteProcess() override { ++processesEnded; }
+
+    std::map<int, int> libraryOf, indexOf;
+    std::map<std::string, int> catalogue;
+    std::map<int, std::vector<int>> indexed;
+    int processesEnded = 0;
+};
+
+class LvLibrarianFiles : public KtSlbFixture {
+protected:
+    void SetUp() override
+    {
+        KtSlbFixture::SetUp();
+        m_library = Path("Symbols");
+        fs::create_directories(m_library);
+        KtIni::SetString(kPathSymbol, m_library.c_str(), false);
+        m_librarian.SetHost(&m_host);
+        for (int n = 0; n < LvLibrarian::kStandardCount; ++n)
+            ASSERT_TRUE(KtSlb::CreateEmpty(Lib(LvLibrarian::LibraryName(n)).c_str())) << n;
+    }
+
+    std::string Lib(const std::string& name) const { return m_library + "/" + name; }
+
+    // Replaces a library by one of the named symbols with the given ids.
+    void Library(const std::string& name, const std::vector<std::pair<std::string, int>>& symbols)
+    {
+        const std::string path = Lib(name);
+        fs::remove(path);
+        ASSERT_TRUE(KtSlb::CreateEmpty(path.c_str()));
+        KtSlb library;
+        ASSERT_TRUE(library.Open(HvFile(path), false));
+        ASSERT_TRUE(library.Lock());
+        for (const auto& [symbol, id] : symbols)
+            ASSERT_EQ(library.AddSymbol(m_dwg.get(), Define(symbol, id), false), KT_STATUS_OK) << symbol;
+        ASSERT_TRUE(library.Unlock());
+    }
+
+    // A library of an older directory layout without symbols, written by hand.
+    void OldEmptyLibrary(const std::string& name, uint16_t version)
+    {
+        fs::remove(Lib(name));
+        ASSERT_TRUE(WriteRaw(Lib(name), {{"Version", VersionRecord(version)}, {"Directory", {}}}));
+    }
+
+    std::string m_library;
+    RecordingHost m_host;
+    LvLibrarian m_librarian{nullptr};
+};
+
+std::vector<std::string> Names(const std::string& path)
+{
+    KtSlbRO library(path);
+    std::vector<std::string> names;
+    for (int i = 0; i < library.GetCount(); ++i)
+        names.push_back(library.Name(i));
+    return names;
+}
+
+TEST_F(LvLibrarianFiles, LoadingReadsTheIdsOfEveryLibraryAndReportsTheTotal)
+{
+    Library("Tree - Deciduous.slb", {{"Oak", 101}, {"Maple", 102}});
+    Library("Pool.slb", {{"Spa", -1}});
+    ASSERT_TRUE(m_librarian.Init());
+    ASSERT_TRUE(m_librarian.AreLibrariesExisting(m_library.c_str()));
+    ASSERT_TRUE(m_librarian.LoadLibraries());
+    EXPECT_TRUE(fs::exists(Lib("User.slb")));
+    HvIntArray ids;
+    ASSERT_EQ(m_librarian.ObjectIDs(0, ids), 2);
+    EXPECT_EQ(ids[0], 101);
+    EXPECT_EQ(ids[1], 102);
+    // Every library up to the user library reaches the object index; the
+    // phantom libraries are not loaded.
+    EXPECT_EQ(m_host.indexed.size(), 34u);
+    EXPECT_EQ(m_host.indexed[0], (std::vector<int>{101, 102}));
+    EXPECT_EQ(m_host.indexed[24], (std::vector<int>{-1}));
+    EXPECT_EQ(m_host.indexed.count(m_librarian.SearchLibrary()), 0u);
+    // The total is told also when it is 0, as a warning without a box.
+    EXPECT_NE(m_out.macro.find("There are total of 0 symbols in the Symbol Libraries that are not in the object "
+                               "database."),
+              std::string::npos)
+        << m_out.macro;
+    EXPECT_TRUE(m_out.boxes.empty());
+    EXPECT_EQ(m_librarian.MissingCount(), 0);
+}
+
+TEST_F(LvLibrarianFiles, AMissingLibraryEndsTheLoadingButNotThePhantoms)
+{
+    ASSERT_TRUE(m_librarian.Init());
+    ASSERT_TRUE(m_librarian.AreLibrariesExisting(m_library.c_str()));
+    EXPECT_TRUE(m_librarian.LoadLibraryA(m_librarian.SearchLibrary(), true));
+    EXPECT_TRUE(m_librarian.LoadLibraryA(m_librarian.FavoritesLibrary(), true));
+    EXPECT_FALSE(m_librarian.LoadLibraryA(m_librarian.AssembliesLibrary(), true));
+    fs::remove(Lib("Door.slb"));
+    m_out.boxes.clear();
+    EXPECT_FALSE(m_librarian.LoadLibraries());
+}
+
+TEST_F(LvLibrarianFiles, SymbolNamesAndTypesComeFromTheObjectsLibrary)
+{
+    Library("Shrub - Cacti.slb", {{"Agave", 7}, {"Saguaro", 8}});
+    ASSERT_TRUE(m_librarian.Init());
+    ASSERT_TRUE(m_librarian.AreLibrariesExisting(m_library.c_str()));
+    m_host.libraryOf[8] = 2;
+    m_host.indexOf[8] = 1;
+    EXPECT_EQ(m_librarian.SymbolName(8), "Saguaro");
+    EXPECT_EQ(m_librarian.SymbolType(8), "Tree");
+    EXPECT_EQ(m_librarian.SymbolName(9), "");
+    fs::remove(Lib("Shrub - Cacti.slb"));
+    EXPECT_EQ(m_librarian.SymbolName(8), "");
+    EXPECT_TRUE(m_out.boxes.empty());
+}
+
+TEST_F(LvLibrarianFiles, CopySymbolsSkipsObjectsTheTargetHolds)
+{
+    Library("Shrub - Cacti.slb", {{"Agave", 7}, {"Saguaro", 8}, {"Yucca", 9}});
+    Library("Search.slb", {{"Saguaro", 8}});
+    ASSERT_TRUE(m_librarian.Init());
+    ASSERT_TRUE(m_librarian.AreLibrariesExisting(m_library.c_str()));
+    KtSlb target;
+    ASSERT_TRUE(target.Open(HvFile(Lib("Search.slb")), false));
+    HvIntArray symbols;
+    symbols.Add(2);
+    symbols.Add(1);
+    symbols.Add(0);
+    EXPECT_TRUE(m_librarian.CopySymbols(target, 2, symbols, true));
+    target.Close();
+    EXPECT_EQ(Names(Lib("Search.slb")), (std::vector<std::string>{"Saguaro", "Yucca", "Agave"}));
+    EXPECT_FALSE(m_librarian.CopySymbols(target, m_librarian.SearchLibrary(), symbols, true));
+    EXPECT_FALSE(m_librarian.CopySymbols(target, -1, symbols, true));
+}
+
+// A symbol that cannot be read again stays as it was stored; the others are
+// written in the current format in their places.
+TEST_F(LvLibrarianFiles, ConversionKeepsSymbolsItCannotConvert)
+{
+    Library("Deck.slb", {{"S0", 1}, {"S1", 2}, {"S2", 3}, {"S3", 4}, {"S4", 5}, {"S5", 6}, {"S6", 7}, {"S7", 8}});
+    const std::string path = Lib("Deck.slb");
+    const Bytes garbage(48, 0x5A);
+    {
+        KtSlbRO library(path);
+        ASSERT_EQ(library.GetCount(), 8);
+        const std::string third = library.Storage(2), seventh = library.Storage(6);
+        library.Close();
+        PfCompoundFileWriter writer;
+        ASSERT_EQ(writer.Lock(path), PfStorageStatus::Ok);
+        ASSERT_EQ(writer.WriteStream({third, "Halvern2D"}, garbage), PfStorageStatus::Ok);
+        ASSERT_EQ(writer.WriteStream({seventh, "Halvern2D"}, garbage), PfStorageStatus::Ok);
+        ASSERT_EQ(writer.Unlock(), PfStorageStatus::Ok);
+    }
+    ASSERT_TRUE(m_librarian.Init());
+    ASSERT_TRUE(m_librarian.AreLibrariesExisting(m_library.c_str()));
+    m_out.Clear();
+    EXPECT_TRUE(m_librarian.UpdateVersion(HvFile(path)));
+    EXPECT_EQ(Names(path), (std::vector<std::string>{"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7"}));
+    KtSlbRO library(path);
+    for (int i : {2, 6}) {
+        Bytes stored;
+        ASSERT_TRUE(ReadRaw(path, {library.Storage(i), "Halvern2D"}, stored)) << i;
+        EXPECT_EQ(stored, garbage) << i;
+    }
+    auto scratch = NewDrawing();
+    EXPECT_NE(library.LoadSymbol(scratch.get(), 7, KtSlbRO::eOpNone), nullptr);
+    EXPECT_NE(m_out.macro.find("2 of the 8 symbols in Deck.slb could not be converted"), std::string::npos)
+        << m_out.macro;
+}
+
+// Four outdated libraries: the question, the backup, the conversion with its
+// progress window, then the loading; the frame takes no input meanwhile.
+TEST_F(LvLibrarianFiles, FourOutdatedLibrariesAreUpgradedBeforeLoading)
+{
+    for (const char* name : {"Deck.slb", "Door.slb"})
+        OldEmptyLibrary(name, 512);
+    for (const char* name : {"Pool.slb", "Window.slb"})
+        OldEmptyLibrary(name, 513);
+    Library("Tree - Deciduous.slb", {{"Oak", 101}});
+    ASSERT_TRUE(m_librarian.Init());
+    ASSERT_TRUE(m_librarian.AreLibrariesExisting(m_library.c_str()));
+    m_out.Clear();
+    ASSERT_TRUE(m_librarian.LoadLibraries());
+    ASSERT_GE(m_out.boxes.size(), 1u);
+    EXPECT_NE(m_out.boxes[0].text.find("need updating to the latest version"), std::string::npos);
+    for (const char* name : {"Deck.slb", "Door.slb", "Pool.slb", "Window.slb", "Tree - Deciduous.slb", "User.slb"})
+        EXPECT_EQ(KtSlbRO::ReadFileVersion(Lib(name)), 514) << name;
+    EXPECT_EQ(KtSlbRO::ReadFileVersion(m_library + "/Backup/Deck.slb"), 512);
+    EXPECT_EQ(Names(Lib("Tree - Deciduous.slb")), (std::vector<std::string>{"Oak"}));
+    // The progress window: opened with the title, both phases, the bar at 100
+    // at each phase's last step, closed.
+    const std::vector<std::string>& p = m_out.progress;
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(p.front(), "window Vozuruz Symbol Library Conversion to New Format");
+    EXPECT_NE(std::find(p.begin(), p.end(),
+                        "window Backing up symbol libraries... | Copying (34 of 34) User.slb | 100"),
+              p.end());
+    EXPECT_NE(std::find(p.begin(), p.end(),
+                        "window Updating symbol libraries... | Converting (34 of 34) User.slb | 100"),
+              p.end());
+    EXPECT_EQ(p.back(), "window closed");
+    EXPECT_EQ(m_out.windows, (std::vector<std::string>{"disable other", "enable other"}));
+    EXPECT_EQ(m_host.processesEnded, 1);
+    EXPECT_EQ(m_host.indexed.size(), 34u);
+}
+
+TEST_F(LvLibrarianFiles, ACancelledUpgradeEndsTheStartWithTheLibrariesUnchanged)
+{
+    for (const char* name : {"Deck.slb", "Door.slb", "Pool.slb", "Window.slb"})
+        OldEmptyLibrary(name, 512);
+    ASSERT_TRUE(m_librarian.Init());
+    ASSERT_TRUE(m_librarian.AreLibrariesExisting(m_library.c_str()));
+    m_out.Clear();
+    m_out.answer = PfMessageAnswer::Cancel;
+    EXPECT_FALSE(m_librarian.LoadLibraries());
+    EXPECT_EQ(KtSlbRO::ReadFileVersion(Lib("Deck.slb")), 512);
+    EXPECT_FALSE(fs::exists(m_library + "/Backup"));
+    EXPECT_EQ(m_out.windows, (std::vector<std::string>{"disable other", "enable other"}));
+}
+
+} // namespace
