@@ -15,6 +15,7 @@
 #include "core/entities/KtDbSymbol.h"
 #include "core/stream/KtSaveContext.h"
 #include "core/symbols/KtSlbPreview.h"
+#include "core/symbols/KtSlbPreview.h"
 #include "core/symbols/KtSlbVer1.h"
 #include "core/tables/KtTblSymbol.h"
 #include "core/util/CAD_Msg.h"
@@ -339,6 +340,7 @@ bool KtSlb::Unlock()
     if (!m_tree)
         return true;
     bool ok = true;
+    const bool written = m_dirty || m_tree->IsChanged();
     if (m_dirty) {
         const auto* data = m_index.data();
         const size_t bytes = static_cast<size_t>(m_count) * kEntrySize;
@@ -350,13 +352,15 @@ bool KtSlb::Unlock()
     if (ok)
         ok = !Failed(m_tree->Unlock());
     m_tree.reset();
-    if (m_dirty) {
+    if (written && ok) {
+        if (m_dirty && m_version < kVersion514)
+            m_version = kVersion514;
         m_dirty = false;
-        if (ok) {
-            if (m_version < kVersion514)
-                m_version = kVersion514;
-            RecordStatus();
-        } else {
+        // This object's own write is not another program's.
+        RecordStatus();
+    } else if (m_dirty) {
+        m_dirty = false;
+        {
             // The file is as it was: so is the directory in memory.
             const HvFile path = m_path;
             Open(path, false);
@@ -424,19 +428,19 @@ bool KtSlb::CreateStreamBitmap(const std::string& storageName, int size, KtDwg* 
     const char* stream = size == eImageSmall ? "Small" : size == eImageColor ? "Color" : nullptr;
     if (!stream || !m_tree)
         return false;
-    // Without the caller's definition the symbol is read into a drawing of
-    // its own, through the held tree.
+    // Without the definition at hand, symbol index is read into a drawing of
+    // its own.
     std::unique_ptr<KtDwg> own;
     if (!drawing || !definition) {
         own = std::make_unique<KtDwg>();
         if (!own->Create())
             return false;
-        drawing = own.get();
         definition = LoadOwn(own.get(), index);
         if (!definition)
             return false;
+        drawing = own.get();
     }
-    // An empty stream stands for "nothing to draw".
+    // Nothing to draw leaves the stream empty.
     const std::vector<uint8_t> bytes = KtSlbDrawPreview(*drawing, *definition, size);
     return m_tree->WriteStream({storageName, kBitmapsStorage, stream}, bytes) == PfStorageStatus::Ok;
 }
@@ -741,30 +745,29 @@ KtStatus KtSlb::SymbolStorage(int index, std::unique_ptr<KtSlbStorage>& out)
 bool KtSlb::Image(eImageSize size, int index, PfImage& image)
 {
     if (HvSlb::Image(size, index, image)) {
-        // The planner marks a symbol whose catalogue object it no longer knows.
-        const int objectId = ObjectID(index);
-        KtSlbPlannerLink* link = KtSlbGetPlannerLink();
-        if (link && objectId != -1 && !link->IsObjectValid(objectId))
+        const int32_t objectId = ObjectID(index);
+        if (KtSlbPlannerLink* link = KtSlbGetPlannerLink(); link && objectId != -1 && !link->IsObjectValid(objectId))
             KtSlbMarkInvalidObject(image);
         return true;
     }
     if (size != eImageSmall && size != eImageColor)
         return false;
-    // No preview yet (or an unreadable one): make it in the file.
+    if (!IsIndexValid(index) || !Lock())
+        return false;
+    // Made now, in the file, for the next time.
     bool loaded = false;
-    if (IsIndexValid(index) && Lock()) {
-        const std::string storage = Storage(index);
-        const char* stream = size == eImageSmall ? "Small" : "Color";
-        bool isStorage = false;
+    const std::string storage = Storage(index);
+    bool isStorage = false;
+    if (m_tree && !storage.empty() && m_tree->Find({storage}, isStorage) == PfStorageStatus::Ok && isStorage) {
+        if (m_tree->Find({storage, kBitmapsStorage}, isStorage) == PfStorageStatus::NotFound)
+            m_tree->CreateStorage({storage, kBitmapsStorage});
         std::vector<uint8_t> bytes;
-        if (m_tree && !storage.empty() &&
-            m_tree->Find({storage, kBitmapsStorage}, isStorage) == PfStorageStatus::Ok && isStorage &&
-            CreateStreamBitmap(storage, size, nullptr, nullptr, index) &&
-            m_tree->ReadStream({storage, kBitmapsStorage, stream}, bytes, PfCompoundFile::kMaxFileSize) ==
-                PfStorageStatus::Ok)
-            loaded = image.LoadBmp(bytes) == PfBmpStatus::Ok;
-        Unlock();
+        loaded = CreateStreamBitmap(storage, size, nullptr, nullptr, index) &&
+                 m_tree->ReadStream({storage, kBitmapsStorage, size == eImageSmall ? "Small" : "Color"}, bytes,
+                                    1u << 20) == PfStorageStatus::Ok &&
+                 image.LoadBmp(bytes) == PfBmpStatus::Ok;
     }
+    Unlock();
     if (!loaded)
         image = KtSlbStockPicture(size == eImageColor ? kSlbStockColor : kSlbStockSmall);
     return true;

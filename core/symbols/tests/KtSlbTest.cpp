@@ -433,3 +433,52 @@ TEST_F(KtSlbHooksTest, TheNamedReaderOfTheInsertsEditTableReadsByName)
 }
 
 } // namespace
+
+// ---- Previews stored with each symbol ------------------------------------------------------------
+
+#include "platform/PfImage.h"
+
+namespace {
+
+TEST_F(KtSlbAccess, EachStoredSymbolCarriesItsTwoPreviewsAndAMissingOneIsMadeAgain)
+{
+    const std::string path = Library("Previews.slb", {"Oak"});
+    Bytes small, colour;
+    ASSERT_TRUE(ReadRaw(path, {"Oak", "Bitmaps", "Small"}, small));
+    ASSERT_TRUE(ReadRaw(path, {"Oak", "Bitmaps", "Color"}, colour));
+    // Bitmap files of 4 bits a pixel: 14 + 40 + 64 header bytes, rows of 12 and 20 bytes.
+    EXPECT_EQ(small.size(), 394u);
+    EXPECT_EQ(colour.size(), 818u);
+    ASSERT_GE(small.size(), 2u);
+    EXPECT_EQ(small[0], 'B');
+    EXPECT_EQ(small[1], 'M');
+
+    // The colour preview goes; asking for it makes it again, in the file.
+    {
+        PfCompoundFileWriter tree;
+        ASSERT_EQ(tree.Lock(path), PfStorageStatus::Ok);
+        ASSERT_EQ(tree.Remove({"Oak", "Bitmaps", "Color"}), PfStorageStatus::Ok);
+        ASSERT_EQ(tree.Unlock(), PfStorageStatus::Ok);
+    }
+    Bytes gone;
+    ASSERT_FALSE(ReadRaw(path, {"Oak", "Bitmaps", "Color"}, gone));
+    KtSlb library;
+    ASSERT_TRUE(library.Open(HvFile(path), false));
+    PfImage image;
+    ASSERT_TRUE(library.Image(HvSlb::eImageColor, 0, image));
+    EXPECT_EQ(image.Width(), 35);
+    EXPECT_EQ(image.Height(), 35);
+    Bytes again;
+    ASSERT_TRUE(ReadRaw(path, {"Oak", "Bitmaps", "Color"}, again));
+    EXPECT_EQ(again, colour);
+    // A symbol with nothing to draw: empty streams, and the stock picture.
+    ASSERT_EQ(library.AddSymbol(m_dwg.get(), Define("Nothing", -1, true), false), KT_STATUS_OK);
+    ASSERT_TRUE(ReadRaw(path, {"Nothing", "Bitmaps", "Small"}, gone));
+    EXPECT_TRUE(gone.empty());
+    ASSERT_TRUE(library.Image(HvSlb::eImageSmall, 1, image));
+    EXPECT_EQ(image.Width(), 23);
+    // An unknown size gives nothing.
+    EXPECT_FALSE(library.Image(HvSlb::eImageSize(40), 0, image));
+}
+
+} // namespace
