@@ -415,6 +415,38 @@ TEST_F(KtCmdCameraTest, TheFieldOfViewFollowsThePointerAfterTheFirstPoint)
     near(turned[0], 25, 10, "the eye at the pointer");
 }
 
+TEST_F(KtCmdCameraTest, ARegionIsShownAsTheBoxBetweenTheFirstPointAndThePointer)
+{
+    Run(1664, new KtCmd_Set3DView);
+    KtEvent first = Typed(plan.get(), KtGePoint3d(2, 3, 0));
+    Active()->SendLBUp(&first);
+    EXPECT_EQ(Active()->GetPrompt(), 50149u) << "the region keeps its prompt";
+    // Pixel (200, 100) is world (20, 10).
+    KtEvent moved = Mouse(plan.get(), 200, 100);
+    Active()->SendMove(&moved);
+    const KtGeBox3d& box = Active()->RubberbandGeometry().box;
+    ExpectPoint(box.Min(), 2, 3, 0, "one corner");
+    ExpectPoint(box.Max(), 20, 10, 0, "the pointer's corner");
+}
+
+TEST_F(KtCmdCameraTest, TheTargetIsPickedWithTheSnapsOfTheCommandItInterrupted)
+{
+    m_host.active = view3d.get();
+    ASSERT_TRUE(m_stack.Create(1653, 0, new KtCmd_ViewSetCamera, 0, 0, 0));
+    KtCmd* cameraBar = Active();
+    cameraBar->SetSnapFlags(0x5);
+    ASSERT_TRUE(m_stack.Create(1655, 0, new KtCmd_ViewSetTarget, 0, 0, 0));
+    KtCmd* target = Active();
+    ASSERT_NE(target, cameraBar);
+    ASSERT_EQ(target->GetPreviousCommand(), cameraBar);
+    EXPECT_EQ(target->GetSnapFlags(), 0x4006u);
+    // A point that is no point is refused, after the snaps were taken over.
+    KtEvent pick = Typed(view3d.get(), KtGePoint3d(std::numeric_limits<double>::quiet_NaN(), 0, 0));
+    target->SendLBUp(&pick);
+    ASSERT_EQ(Active(), target);
+    EXPECT_EQ(target->GetSnapFlags(), 0x5u);
+}
+
 TEST_F(KtCmdCameraTest, TheCameraBarFillsTheEditBarAndRedrawsEveryViewAtStartAndEnd)
 {
     m_host.active = view3d.get();
