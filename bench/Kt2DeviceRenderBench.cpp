@@ -243,9 +243,18 @@ bool VariantsAgree()
         o.plan.image->WritePng("device-render-ours.png");
         cairo_surface_write_to_png(p.surface, "device-render-peer.png");
     }
-    // The background layer holds a twentieth of the plan: its colour must
-    // show, or the override was not taken.
-    return answer == 1 && n.equal >= 0.99 * total && n.inked > total / 50 && n.marked > total / 1000;
+    // The hidden layer holds a twentieth of the plan: the peer drawing it
+    // too must disagree far more, or it was not left out.
+    p.hiddenLayer = -1;
+    p.Draw();
+    const PixelCounts shown = ComparePixels(a, sa, b, sb, grey, kSheetWidth, kSheetHeight);
+    p.hiddenLayer = kHiddenLayer;
+    std::printf("with the hidden layer drawn by the peer: %.3f %% of pixels equal\n", shown.equal * 100 / total);
+    const double missed = total - double(n.equal), missedShown = total - double(shown.equal);
+    // The background layer holds a twentieth too: its colour must show, or
+    // the override was not taken.
+    return answer == 1 && n.equal >= 0.99 * total && n.inked > total / 50 && n.marked > total / 1000
+        && missedShown > 5 * missed;
 }
 
 void Ratios()
