@@ -303,24 +303,27 @@ bool KtSlb::Lock()
         }
         return true;
     }
-    m_tree = std::make_unique<PfCompoundFileWriter>();
-    if (Failed(m_tree->Lock(system, PfLockMode::Existing))) {
-        m_tree.reset();
-        m_lockCount = 0;
-        return false;
-    }
-    // Another program may have written the file between the check above and
-    // the lock: the lock's own view of the file is the one that counts.
-    if (!(m_tree->LockedStatus() == m_status)) {
+    // Another program may write the file between the check above and the
+    // lock: the lock's own view of the file is the one that counts, and the
+    // directory is read again under it. A few tries, then the file is taken
+    // as busy.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        m_tree = std::make_unique<PfCompoundFileWriter>();
+        if (Failed(m_tree->Lock(system, PfLockMode::Existing)))
+            break;
+        if (m_tree->LockedStatus() == m_status)
+            return true;
         m_tree->Abandon();
         m_tree.reset();
         m_lockCount = 0;
         const HvFile path = m_path;
-        if (!Open(path, false))
+        if (!Open(path, false) || m_ver1 || m_readOnly)
             return false;
-        return Lock();
+        m_lockCount = 1;
     }
-    return true;
+    m_tree.reset();
+    m_lockCount = 0;
+    return false;
 }
 
 bool KtSlb::Unlock()

@@ -318,16 +318,36 @@ KtStatus KtSlbRO::ReadDefinitionBytes(int index, const KtSlbStorage* storage, st
             return CAD_MsgReport(kMsgErrorBox, int(kIdsCantFindSymbolInLibrary), name.c_str());
         return KT_STATUS_OK;
     }
-    PfCompoundFile file;
-    if (file.Open(SystemPath(m_path.Text())) != PfStorageStatus::Ok)
-        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantOpenLibrary), m_path.Text().c_str());
+    std::unique_ptr<PfCompoundFile> root;
+    if (KtStatus status = RootStorage(root); status != KT_STATUS_OK)
+        return status;
     PfStorage symbol;
     const std::string storageName = Storage(index);
-    if (storageName.empty() || file.Root().OpenStorage(storageName, symbol) != PfStorageStatus::Ok)
+    if (storageName.empty() || root->Root().OpenStorage(storageName, symbol) != PfStorageStatus::Ok) {
+        ReleaseRootStorage(root);
         return CAD_MsgReport(kMsgErrorBox, int(kIdsCantFindSymbolInLibrary), name.c_str());
+    }
     FileStorage held(symbol);
-    if (!held.ReadStream(kDefinitionStream, bytes, kMaxDefinitionBytes))
+    const bool read = held.ReadStream(kDefinitionStream, bytes, kMaxDefinitionBytes);
+    ReleaseRootStorage(root);
+    if (!read)
         return CAD_MsgReport(kMsgErrorBox, int(kIdsCantFindSymbolInLibrary), name.c_str());
+    return KT_STATUS_OK;
+}
+
+KtStatus KtSlbRO::RootStorage(std::unique_ptr<PfCompoundFile>& root)
+{
+    root = std::make_unique<PfCompoundFile>();
+    if (root->Open(SystemPath(m_path.Text())) != PfStorageStatus::Ok) {
+        root.reset();
+        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantOpenLibrary), m_path.Text().c_str());
+    }
+    return KT_STATUS_OK;
+}
+
+KtStatus KtSlbRO::ReleaseRootStorage(std::unique_ptr<PfCompoundFile>& root)
+{
+    root.reset();
     return KT_STATUS_OK;
 }
 

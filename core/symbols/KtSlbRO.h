@@ -13,6 +13,7 @@
 // is a flat file of tagged records, not a compound file; its directory is
 // made in memory by the writer's scan and never written back.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class KtDbSymbol;
 class KtDwg;
 class KtGeExtent;
 class KtSlb;
+class PfCompoundFile;
 class PfStorage;
 
 // A symbol's storage as a caller already holds it (the writer while it holds
@@ -129,6 +131,13 @@ public:
 
 protected:
     bool IsValid() const { return IsOpen() || IsValid(m_path.Text()); }
+
+    // The library file opened for reading, its root storage through
+    // root->Root(); 9711 shown (and root empty) when it will not open, also
+    // while a writer holds it.
+    KtStatus RootStorage(std::unique_ptr<PfCompoundFile>& root);
+    // Lets go of it; always OK.
+    KtStatus ReleaseRootStorage(std::unique_ptr<PfCompoundFile>& root);
 
     // Loads the directory of the file at path in whatever layout its
     // version stores (514, 513, 512), converting the older entries into
