@@ -41,7 +41,7 @@ class KtFilterObject;
 class KtTbl;
 class KtCmdStackOps;
 class KtRemoteFileMap;
-class KtAppProgress;
+class PfProgress;
 class KtAppRoadHost;
 class KtAppMacroHost;
 class KtBar;
@@ -75,6 +75,7 @@ inline constexpr uint32_t kAppStateSizing = 0x0010;      // the main frame is be
 inline constexpr uint32_t kAppStateMessageBox = 0x0020;  // an application message box is open
 inline constexpr uint32_t kAppStateSpawnWait = 0x0040;   // waiting for a started program
 inline constexpr uint32_t kAppStateBarsPending = 0x0080; // the bars' first state update is due
+inline constexpr uint32_t kAppStateStatusProgress = 0x0100; // a progress row shows in the status bar
 inline constexpr uint32_t kAppStateQuiet = 0x0200;       // no splash, no start-up command
 inline constexpr uint32_t kAppStateRecovering = 0x0800;  // crash-recovery load or write
 inline constexpr uint32_t kAppStateOwnCommandLine = 0x1000; // the application parses its command line
@@ -483,7 +484,10 @@ public:
     void EnableBackgroundPaint(bool on) { m_backgroundPaint = on; }
     bool IsBackgroundPaintEnabled() const { return m_backgroundPaint; }
     bool m_backgroundPaint = true;
-    // The progress window: total stands for 100 percent.
+    // The progress of one long job through the window bridge, which the
+    // drawing programs show as their progress row: a running one ends
+    // first; total stands for 100 percent, and SetProcess shows n of it (0
+    // while the total is not positive).
     void InitProcess(const char* title, int64_t total);
     void SetProcess(int64_t n);
     void DeleteProcess();
@@ -606,7 +610,8 @@ private:
     KtAppFront* m_front = nullptr;
     KtMenuBuilder* m_menuBuilder = nullptr;
     std::unique_ptr<KtRemoteFileMap> m_remoteFiles;
-    std::unique_ptr<KtAppProgress> m_progress;
+    std::unique_ptr<PfProgress> m_progress;
+    int64_t m_progressTotal = 0;
 
     long EndForGate(uint32_t flags, bool& stop);
     long RouterAction(int id, int code, long value, unsigned int param);

@@ -1,6 +1,14 @@
 // The application object's small services over the helpers of KtAppServices.
 #include "core/app/KtApp.h"
 #include "core/app/KtAppServices.h"
+#include "platform/PfUi.h"
+
+namespace {
+
+// What a whole job is on the bridge's progress.
+constexpr int64_t kProgressPercent = 100;
+
+} // namespace
 
 int KtApp::GetPageID(int kind)
 {
@@ -63,21 +71,26 @@ void KtApp::SetCurrentSymbol(int index, int32_t value)
 
 void KtApp::InitProcess(const char* title, int64_t total)
 {
-    if (!m_progress)
-        m_progress = std::make_unique<KtAppProgress>();
-    m_progress->InitProcess(title ? title : "", total);
+    m_progress.reset();
+    m_progressTotal = total;
+    // The bridge's progress counts percent: the total stands for 100.
+    m_progress = std::make_unique<PfProgress>(nullptr, title ? title : "", kProgressPercent);
+    m_progress->Step(0);
 }
 
 void KtApp::SetProcess(int64_t n)
 {
-    if (m_progress)
-        m_progress->SetProcess(n);
+    if (!m_progress)
+        return;
+    const double percent = m_progressTotal > 0
+        ? static_cast<double>(n) * double(kProgressPercent) / static_cast<double>(m_progressTotal)
+        : 0.0;
+    m_progress->Step(static_cast<int64_t>(percent));
 }
 
 void KtApp::DeleteProcess()
 {
-    if (m_progress)
-        m_progress->DeleteProcess();
+    m_progress.reset();
 }
 
 std::string KtApp::SymbolNotice(int change, int number, const char* text)

@@ -12,7 +12,6 @@
 
 #include "base/lexifile/Lexifile.h"
 #include "platform/PfAtomicFile.h"
-#include "platform/PfUi.h"
 
 namespace {
 
@@ -51,34 +50,6 @@ std::optional<std::string> KtRemoteFileMap::LocalOf(const std::string& remote) c
 {
     auto it = m_remoteToLocal.find(remote);
     return it == m_remoteToLocal.end() ? std::nullopt : std::optional<std::string>(it->second);
-}
-
-void KtAppProgress::InitProcess(const std::string& title, int64_t total)
-{
-    m_total = total;
-    PfUi& ui = PfGetUi();
-    if (m_open)
-        ui.EndProgress();
-    // The bridge's progress counts percent: the total stands for 100.
-    ui.BeginProgress(nullptr, title, 100);
-    m_open = true;
-    ui.StepProgress(0);
-}
-
-double KtAppProgress::SetProcess(int64_t n)
-{
-    if (!m_open || m_total <= 0)
-        return 0.0;
-    const double percent = static_cast<double>(n) * 100.0 / static_cast<double>(m_total);
-    PfGetUi().StepProgress(static_cast<int64_t>(percent));
-    return percent;
-}
-
-void KtAppProgress::DeleteProcess()
-{
-    if (m_open)
-        PfGetUi().EndProgress();
-    m_open = false;
 }
 
 std::string KtSymbolNoticeText(int change, int number, const std::string& text)

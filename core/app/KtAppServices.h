@@ -1,7 +1,7 @@
 #pragma once
 // Small services of the application object that need no window toolkit:
-// the remote-file maps, the progress window's arithmetic, the symbol-change
-// notice text, symbol page ids, tips and file copies.
+// the remote-file maps, the symbol-change notice text, symbol page ids,
+// tips and file copies.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -24,22 +24,6 @@ public:
 private:
     std::map<std::string, std::string> m_localToRemote;
     std::map<std::string, std::string> m_remoteToLocal;
-};
-
-// The progress window through the window bridge: InitProcess remembers the
-// total that 100 percent stands for, SetProcess shows n of it.
-class KtAppProgress {
-public:
-    void InitProcess(const std::string& title, int64_t total);
-    // The percentage shown (n x 100 / total); 0 while no window is open or
-    // the total is not positive.
-    double SetProcess(int64_t n);
-    void DeleteProcess();
-    bool IsOpen() const { return m_open; }
-
-private:
-    bool m_open = false;
-    int64_t m_total = 0;
 };
 
 // The text of a symbol-change notice: the character with code change + 1,

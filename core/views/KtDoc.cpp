@@ -101,6 +101,7 @@ public:
             KtSetDocHost(m_installed);
             m_catalogue = true;
         }
+        Used().readErrorReported = false;
     }
     ~FilterScope() { KtSetDocHost(m_installed); }
     FilterScope(const FilterScope&) = delete;
@@ -108,8 +109,13 @@ public:
     // The filter the file goes through: the chosen one of the catalogue, or
     // the native reader.
     int32_t Filter(int32_t chosen) const { return m_catalogue ? chosen : 0; }
+    // The reader told the user why the file could not be read (the user's
+    // own cancel among the reasons).
+    bool Reported() { return Used().readErrorReported; }
 
 private:
+    KtDocHost& Used() { return m_catalogue ? *m_installed : static_cast<KtDocHost&>(m_native); }
+
     NativeOnlyHost m_native;
     KtDocHost* m_installed;
     bool m_catalogue = false;
@@ -393,8 +399,9 @@ bool KtDoc::ReadInto(KtDwg& drawing, const std::string& path, int32_t filter, st
     }
     ReleaseFile(file, !read);
     if (!read || KtViews().refusedOpen) {
+        const bool told = KtViews().refusedOpen;
         KtViews().refusedOpen = false;
-        return fail("The file is not a drawing this program can read.");
+        return told ? false : fail("The file is not a drawing this program can read.");
     }
     return true;
 }
@@ -723,6 +730,9 @@ bool KtDoc::Serialize(KtCFile& file, const std::string& name, bool storing)
         info.flags = (ReadOnlyOpen() ? kDocReadOnly : 0) | (m_bOpenedAsTemplate ? kFileTemplate : 0);
         ReadOnlyOpen() = false;
         done = m_drawing->Open(&info);
+        // Told once is enough: the document adds no message of its own.
+        if (!done && scope.Reported())
+            KtViews().refusedOpen = true;
     }
     m_drawing->FileInfo().file = nullptr;
     m_dwLastSaveTick = std::chrono::steady_clock::now();

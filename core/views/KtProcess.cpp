@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "base/lexifile/Lexifile.h"
+#include "core/app/KtApp.h"
 #include "core/util/CAD_Buf.h"
 #include "platform/PfUi.h"
 
@@ -217,6 +218,11 @@ KtProcess::KtProcess(const char* title, const char* message, PfWindow* parent, c
 {
     g_current = this;
     g_appAborted = false;
+    // Without a window of its own the row takes the status bar's place,
+    // which the application knows for as long as the row shows there.
+    if (!parent)
+        if (KtApp* app = KtGetApp())
+            app->m_state |= kAppStateStatusProgress;
     if (RowMakerSlot()) {
         KtProcessRequest request{title ? title : "", m_message, parent, rect, animate};
         m_row = RowMakerSlot()(request);
@@ -236,6 +242,10 @@ KtProcess::~KtProcess()
     if (g_current == this)
         g_current = nullptr;
     m_row.reset();
+    if (KtApp* app = KtGetApp(); app && (app->m_state & kAppStateStatusProgress)) {
+        app->m_state &= ~kAppStateStatusProgress;
+        PfGetUi().SetStatusText(std::string());
+    }
 }
 
 void KtProcess::SetMessage(int stringId)

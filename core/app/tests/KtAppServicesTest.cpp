@@ -33,16 +33,16 @@ TEST_F(KtAppServicesTest, RemoteMapsRecordBothSides)
 
 TEST_F(KtAppServicesTest, ProgressCountsPercentOfTheTotal)
 {
-    KtAppProgress progress;
-    EXPECT_EQ(progress.SetProcess(5), 0.0); // no window yet
+    KtApp progress;
+    progress.SetProcess(5); // no progress yet: nothing shown
     progress.InitProcess("Saving", 200);
-    EXPECT_DOUBLE_EQ(progress.SetProcess(50), 25.0);
-    progress.InitProcess("Again", 0); // the old window goes first
-    EXPECT_EQ(progress.SetProcess(50), 0.0);
+    progress.SetProcess(50);
+    progress.InitProcess("Again", 0); // the old one goes first
+    progress.SetProcess(50);          // no total: nothing of it is done, yet the step is taken
     progress.DeleteProcess();
     progress.DeleteProcess();
     EXPECT_EQ(m_out.progress, (std::vector<std::string>{ "begin Saving of 100", "step 0", "step 25", "end",
-                                  "begin Again of 100", "step 0", "end" }));
+                                  "begin Again of 100", "step 0", "step 0", "end" }));
 }
 
 TEST_F(KtAppServicesTest, SymbolNoticeTexts)

@@ -8,7 +8,7 @@
 //
 //   KtDocHarness [--open <drawing>] [--aged-autosave] [--property-folder <folder>]
 //                [--garden-styles] [--report-styles] [--hatched-island] [--pick-entities]
-//                [--select-boxes] [--edit-grips]
+//                [--select-boxes] [--edit-grips] [--slow-reading <ms>]
 //
 // --aged-autosave sets AutoSaveTime to 10 minutes, and adds a line to the
 // opened drawing 11 minutes ago, so that the frame's next auto-save tick
@@ -56,10 +56,22 @@
 //
 // Its macro host is the program's; macros it runs may call HarnessLog(text),
 // which writes "macro <text>" to the log.
+//
+// Long work the user is shown is logged: "progress <title>" when it begins,
+// "row <title> bar <w>x<h> at <x>,<y>" once its row shows in the main
+// frame's status bar (the bar's place in the main window), "progress
+// stopped" when the user stopped it and "progress ended, status <text>"
+// with the status line's text once it is over; each box the user is shown
+// is logged as "box <text>". --slow-reading <ms> makes each step of long
+// work (a drawing's reading) wait ms first, as on a slow network drive: the
+// work is still the program's own.
 #include <wx/app.h>
+#include <wx/gauge.h>
 #include <wx/image.h>
 #include <wx/statusbr.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
@@ -379,6 +391,64 @@ private:
     int m_ms;
 };
 
+// The drawing programs' window bridge, telling the log what the user is
+// shown of long work and of boxes.
+class HarnessUi : public KtWxUi {
+public:
+    int slowStepMs = 0;
+
+    void BeginProgress(PfWindow* parent, const std::string& title, int64_t total) override
+    {
+        Log("progress " + title);
+        m_rowSeen = false;
+        m_stopped = false;
+        KtWxUi::BeginProgress(parent, title, total);
+    }
+    bool StepProgress(int64_t done) override
+    {
+        if (slowStepMs > 0)
+            wxMilliSleep(unsigned(slowStepMs));
+        const bool goOn = KtWxUi::StepProgress(done);
+        if (!m_rowSeen)
+            m_rowSeen = LogRow();
+        if (!goOn && !m_stopped) {
+            m_stopped = true;
+            Log("progress stopped");
+        }
+        return goOn;
+    }
+    void EndProgress() override
+    {
+        KtWxUi::EndProgress();
+        wxStatusBar* bar = KtViews().mainFrame ? KtViews().mainFrame->GetStatusBar() : nullptr;
+        Log("progress ended, status " + (bar ? std::string(bar->GetStatusText().utf8_str()) : std::string("none")));
+    }
+    PfMessageAnswer MessageBox(const PfMessageRequest& request) override
+    {
+        Log("box " + request.text);
+        return KtWxUi::MessageBox(request);
+    }
+
+private:
+    // The row of the work in the main frame's status bar, once it shows.
+    bool LogRow()
+    {
+        KtMDIFrame* main = KtViews().mainFrame;
+        wxStatusBar* bar = main ? main->GetStatusBar() : nullptr;
+        auto* gauge = bar ? dynamic_cast<wxGauge*>(bar->FindWindow(kProcessBarId)) : nullptr;
+        auto* title = bar ? dynamic_cast<wxStaticText*>(bar->FindWindow(kProcessTitleId)) : nullptr;
+        if (!gauge || !title || !gauge->IsShownOnScreen())
+            return false;
+        const wxPoint at = gauge->GetScreenPosition() - main->GetScreenPosition();
+        Log("row " + std::string(title->GetLabel().utf8_str()) + " bar " + std::to_string(gauge->GetSize().x) + "x"
+            + std::to_string(gauge->GetSize().y) + " at " + std::to_string(at.x) + "," + std::to_string(at.y));
+        return true;
+    }
+
+    bool m_rowSeen = false;
+    bool m_stopped = false;
+};
+
 class HarnessContext : public KtAppContext {
 public:
     HarnessContext()
@@ -405,6 +475,7 @@ public:
         // The pattern files are read when the tables are made.
         KtIni::SetString(kPathProperty, m_propertyFolder.c_str());
         KtInstallServices();
+        m_ui.slowStepMs = m_slowStepMs;
         PfSetUi(&m_ui);
         if (m_cameraViews)
             m_app = std::make_unique<CameraKeysApp>();
@@ -478,6 +549,7 @@ public:
     bool m_editGrips = false;
     bool m_cameraViews = false;
     std::string m_renderTo;
+    int m_slowStepMs = 0;
     int m_bigRenderMs = 0;
 
 private:
@@ -741,7 +813,7 @@ private:
     }
 
     HarnessContext m_context;
-    KtWxUi m_ui;
+    HarnessUi m_ui;
     std::unique_ptr<KtApp> m_app;
     std::unique_ptr<KtViewsFront> m_front;
     std::unique_ptr<KtMultiViewTemplate> m_plan;
@@ -782,6 +854,8 @@ int main(int argc, char** argv)
             app->m_cameraViews = true;
         else if (arg == "--render-to" && i + 1 < argc)
             app->m_renderTo = argv[++i];
+        else if (arg == "--slow-reading" && i + 1 < argc)
+            app->m_slowStepMs = std::max(0, std::atoi(argv[++i]));
         else if (arg == "--big-render" && i + 1 < argc)
             app->m_bigRenderMs = std::max(0, std::atoi(argv[++i]));
     }

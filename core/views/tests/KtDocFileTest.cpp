@@ -269,6 +269,31 @@ TEST_F(KtDocFileTest, AFileOthersKeepIsOfferedReadOnlyAndCancelOpensNothing)
     EXPECT_EQ(ReadAll(path), before);
 }
 
+// The user who stops a reading is told so once, by the reader; the
+// document adds no message that the file is no drawing.
+TEST_F(KtDocFileTest, AReadingTheUserStopsIsToldOnceAndOpensNothing)
+{
+    const std::string path = Lines("stopped.vdn", 3);
+    m_out.Clear();
+    m_out.cancelAtStep = 0; // Escape at the first step
+    KtDoc stopped(nullptr);
+    std::string error;
+    EXPECT_FALSE(stopped.OnOpenDocument(path, &error));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(stopped.GetDwg(), nullptr);
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text, "User cancelled File Open of stopped.vdn.");
+
+    // The next reading is not taken for told: its own failure has its words.
+    m_out.Clear();
+    m_out.cancelAtStep = -1;
+    const std::string empty = m_folder + "/empty.vdn";
+    std::ofstream(empty, std::ios::binary).write("", 0);
+    KtDoc broken(nullptr);
+    EXPECT_FALSE(broken.OnOpenDocument(empty, &error));
+    EXPECT_TRUE(!error.empty() || !m_out.boxes.empty()) << "an unreadable file is not passed over in silence";
+}
+
 TEST_F(KtDocFileTest, ASaveOverTheOwnFileLocksTheNewFileAndKeepsOthersOutThroughout)
 {
     const std::string path = Lines("terrace.vdn", 1);

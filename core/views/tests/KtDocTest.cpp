@@ -141,8 +141,12 @@ TEST_F(KtDocTest, AFileThatIsNoDrawingLeavesTheDocumentEmpty)
     std::ofstream(path) << "plain text, not a drawing";
     KtDoc doc(nullptr);
     std::string error;
+    m_out.Clear();
     EXPECT_FALSE(doc.OnOpenDocument(path, &error));
-    EXPECT_FALSE(error.empty());
+    // The reader tells the user once; the document adds no second message.
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_NE(m_out.boxes[0].text.find(path), std::string::npos) << m_out.boxes[0].text;
+    EXPECT_EQ(error, "");
     EXPECT_EQ(doc.GetDwg(), nullptr);
     EXPECT_FALSE(doc.OnOpenDocument(m_folder + "/missing.vdn", &error));
     EXPECT_EQ(error, "The file cannot be opened.");

@@ -10,8 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "core/app/KtApp.h"
 #include "core/views/KtProcess.h"
 #include "platform/PfUi.h"
+#include "platform/PfWindow.h"
+#include "tests/support/platform/PfTestUi.h"
 
 namespace {
 
@@ -253,6 +256,31 @@ TEST_F(ProcessFixture, APrintErrorStopsTheJobAndMarksTheCurrentProcess)
     EXPECT_FALSE(CAD_PrintAbortProc(nullptr, -3));
     EXPECT_TRUE(process.Aborted());
     EXPECT_TRUE(process.CheckForAbort());
+}
+
+TEST_F(ProcessFixture, TheApplicationKnowsARowInTheStatusBarUntilItGoes)
+{
+    KtApp app;
+    ASSERT_EQ(KtGetApp(), &app);
+    PfTestUi ui;
+    PfUi* before = PfSetUi(&ui);
+    {
+        KtProcess process("Opening garden.vdn", "");
+        EXPECT_EQ(app.m_state & kAppStateStatusProgress, kAppStateStatusProgress);
+        EXPECT_TRUE(ui.status.empty());
+    }
+    EXPECT_EQ(app.m_state & kAppStateStatusProgress, 0u);
+    EXPECT_EQ(ui.status, (std::vector<std::string>{""})) << "the status line is emptied";
+
+    // A row in a window of the caller's leaves the status bar alone.
+    ui.status.clear();
+    PfWindow* own = reinterpret_cast<PfWindow*>(&ui); // only handed to the fake row
+    {
+        KtProcess process("Rendering", "", own);
+        EXPECT_EQ(app.m_state & kAppStateStatusProgress, 0u);
+    }
+    EXPECT_TRUE(ui.status.empty());
+    PfSetUi(before);
 }
 
 } // namespace
