@@ -1,7 +1,5 @@
 #include "core/views/KtViewsDCApp.h"
 
-#include <wx/utils.h>
-
 #include <cstring>
 
 #include "core/app/CAD_Get.h"
@@ -14,6 +12,7 @@
 #include "core/views/CMfcView.h"
 #include "core/views/KtProcess.h"
 #include "core/views/KtViewsState.h"
+#include "platform/PfUi.h"
 
 namespace {
 
@@ -21,6 +20,8 @@ namespace {
 // of the drawing's snap mode.
 constexpr unsigned kNotSnapped = 10;
 constexpr int kSnapOffBit = 1 << 10;
+// The virtual key of the space bar, which stops a long redraw while held.
+constexpr int kVkSpace = 0x20;
 
 } // namespace
 
@@ -60,7 +61,10 @@ int KtViewsDCApp::ProcessAborted()
     return process ? (process->CheckForAbort() ? 1 : 0) : -1;
 }
 
-bool KtViewsDCApp::SpaceHeld() { return wxGetKeyState(WXK_SPACE); }
+bool KtViewsDCApp::SpaceHeld()
+{
+    return PfGetUi().IsKeyDown(kVkSpace);
+}
 
 KtDCCursor KtViewsDCApp::Cursor()
 {

@@ -6,6 +6,7 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include "platform/PfUi.h"
 #include "proposal/shell/CProposalCore.h"
 #include "proposal/shell/ProposalIds.h"
 #include "proposal/shell/ProposalMenu.h"
@@ -179,19 +180,15 @@ void CMainFrame::UpdateIndicators()
     wxStatusBar* status = GetStatusBar();
     if (!status)
         return;
+    // The virtual keys of the lock keys, whose answer is whether the lock is on.
     const struct {
         int field;
-        wxKeyCode key;
+        int key;
         unsigned text;
-    } panes[] = {{1, WXK_CAPITAL, kIdsIndicatorCaps}, {2, WXK_NUMLOCK, kIdsIndicatorNum}, {3, WXK_SCROLL, kIdsIndicatorScroll}};
+    } panes[] = {{1, 0x14, kIdsIndicatorCaps}, {2, 0x90, kIdsIndicatorNum}, {3, 0x91, kIdsIndicatorScroll}};
+    PfUi& ui = PfGetUi();
     for (const auto& p : panes) {
-        bool on = false;
-        // Not every display reports every lock key.
-        try {
-            on = wxGetKeyState(p.key);
-        } catch (...) {
-            on = false;
-        }
+        const bool on = ui.IsKeyDown(p.key);
         const wxString want = on ? text(p.text) : wxString();
         if (status->GetStatusText(p.field) != want)
             status->SetStatusText(want, p.field);

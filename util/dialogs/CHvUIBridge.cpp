@@ -30,7 +30,52 @@ void EndUserActionOnIdle(wxIdleEvent& event)
     event.Skip();
 }
 
+// Virtual-key numbers and the toolkit's keys they stand for.
+struct KeyRow {
+    int vk;
+    wxKeyCode key;
+};
+constexpr KeyRow kKeys[] = {
+    {0x08, WXK_BACK},   {0x09, WXK_TAB},     {0x0D, WXK_RETURN}, {0x10, WXK_SHIFT},  {0x11, WXK_CONTROL},
+    {0x12, WXK_ALT},    {0x1B, WXK_ESCAPE},  {0x20, WXK_SPACE},  {0x21, WXK_PAGEUP}, {0x22, WXK_PAGEDOWN},
+    {0x23, WXK_END},    {0x24, WXK_HOME},    {0x25, WXK_LEFT},   {0x26, WXK_UP},     {0x27, WXK_RIGHT},
+    {0x28, WXK_DOWN},   {0x2D, WXK_INSERT},  {0x2E, WXK_DELETE},
+};
+// The lock keys answer whether their lock is on, as the display server's
+// indicators show it.
+constexpr KeyRow kLocks[] = {{0x14, WXK_CAPITAL}, {0x90, WXK_NUMLOCK}, {0x91, WXK_SCROLL}};
+
 } // namespace
+
+bool CHvUIBridge::IsKeyDown(int vk)
+{
+    const wxMouseState mouse = wxGetMouseState();
+    switch (vk) {
+    case 0x01: return mouse.LeftIsDown(); // the primary button, as the user set the buttons
+    case 0x02: return mouse.RightIsDown();
+    case 0x04: return mouse.MiddleIsDown();
+    default: break;
+    }
+    // The toolkit reads the display server's key map, so a held key is seen
+    // while the main loop is busy.
+    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
+        return wxGetKeyState(static_cast<wxKeyCode>(vk));
+    if (vk >= 0x70 && vk <= 0x7B) // F1 to F12
+        return wxGetKeyState(static_cast<wxKeyCode>(WXK_F1 + (vk - 0x70)));
+    for (const KeyRow& row : kKeys)
+        if (row.vk == vk)
+            return wxGetKeyState(row.key);
+    for (const KeyRow& row : kLocks)
+        if (row.vk == vk) {
+            // Not every display reports every lock key.
+            try {
+                return wxGetKeyState(row.key);
+            } catch (...) {
+                return false;
+            }
+        }
+    return false;
+}
 
 bool CHvUIBridge::SplitFilter(const std::string& filter, std::vector<std::string>& names, std::vector<std::string>& patterns)
 {

@@ -29,6 +29,9 @@ public:
     void ClearStatusText() override;
     void PumpEvents() override;
     void SetWaitCursor(bool on) override;
+    // Whether a key (a virtual-key number) or mouse button is down now; a
+    // lock key answers whether its lock is on.
+    bool IsKeyDown(int virtualKey) override;
 
     std::string ChooseFolder(const PfFolderRequest& request) override;
     std::string ChooseFile(const PfFileRequest& request) override;

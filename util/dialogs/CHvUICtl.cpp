@@ -20,6 +20,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "platform/PfUi.h"
 #include "util/dialogs/CHvUISounds.h"
 #include "util/shared/CHvUtilString.h"
 
@@ -56,37 +57,6 @@ int KeyFlags(const wxMouseEvent& e)
     return (e.LeftIsDown() ? CHvUICtl::kMkLButton : 0) | (e.RightIsDown() ? CHvUICtl::kMkRButton : 0) |
            (e.ShiftDown() ? CHvUICtl::kMkShift : 0) | (e.ControlDown() ? CHvUICtl::kMkControl : 0) |
            (e.MiddleIsDown() ? CHvUICtl::kMkMButton : 0);
-}
-
-// Virtual-key numbers and the toolkit's keys they stand for.
-struct KeyRow {
-    int vk;
-    wxKeyCode key;
-};
-constexpr KeyRow kKeys[] = {
-    {0x08, WXK_BACK},   {0x09, WXK_TAB},     {0x0D, WXK_RETURN}, {0x10, WXK_SHIFT},  {0x11, WXK_CONTROL},
-    {0x12, WXK_ALT},    {0x1B, WXK_ESCAPE},  {0x20, WXK_SPACE},  {0x21, WXK_PAGEUP}, {0x22, WXK_PAGEDOWN},
-    {0x23, WXK_END},    {0x24, WXK_HOME},    {0x25, WXK_LEFT},   {0x26, WXK_UP},     {0x27, WXK_RIGHT},
-    {0x28, WXK_DOWN},   {0x2D, WXK_INSERT},  {0x2E, WXK_DELETE},
-};
-
-bool KeyDown(int vk)
-{
-    const wxMouseState mouse = wxGetMouseState();
-    switch (vk) {
-    case 0x01: return mouse.LeftIsDown(); // the primary button, as the user set the buttons
-    case 0x02: return mouse.RightIsDown();
-    case 0x04: return mouse.MiddleIsDown();
-    default: break;
-    }
-    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
-        return wxGetKeyState(static_cast<wxKeyCode>(vk));
-    if (vk >= 0x70 && vk <= 0x7B) // F1 to F12
-        return wxGetKeyState(static_cast<wxKeyCode>(WXK_F1 + (vk - 0x70)));
-    for (const KeyRow& row : kKeys)
-        if (row.vk == vk)
-            return wxGetKeyState(row.key);
-    return false;
 }
 
 } // namespace
@@ -273,14 +243,15 @@ CHvUICtl::kType CHvUICtl::Type(const wxWindow* window)
 bool CHvUICtl::isKeyPressed(int virtualKey)
 {
     if (virtualKey != -1)
-        return virtualKey >= 0 && virtualKey < 256 && KeyDown(virtualKey);
+        return virtualKey >= 0 && virtualKey < 256 && PfGetUi().IsKeyDown(virtualKey);
     return isAnyKeyPressed(nullptr);
 }
 
 bool CHvUICtl::isAnyKeyPressed(int* key)
 {
+    PfUi& ui = PfGetUi();
     for (int vk = 1; vk < 256; ++vk)
-        if (KeyDown(vk)) {
+        if (ui.IsKeyDown(vk)) {
             if (key)
                 *key = vk;
             return true;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/appwx/KtAppWx.h"
 #include "core/views/KtViewsDCApp.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -19,6 +20,9 @@ TEST_F(KtViewsDCAppGuiTest, TheSpaceBarHeldDuringABusyRedrawIsSeen)
 {
     PfXInput input;
     ASSERT_TRUE(input.Ok()) << input.Error();
+    // The drawing programs' window bridge, which reads the X server's keys.
+    KtWxUi ui;
+    PfUi* before = PfSetUi(&ui);
     KtViewsDCApp app;
     EXPECT_FALSE(KtGetDCApp().SpaceHeld());
 
@@ -43,6 +47,7 @@ TEST_F(KtViewsDCAppGuiTest, TheSpaceBarHeldDuringABusyRedrawIsSeen)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_FALSE(held);
+    PfSetUi(before);
 }
 
 } // namespace
