@@ -154,7 +154,7 @@ void KtMiniDockFrameWnd::OnContextMenu(wxContextMenuEvent& event)
 
 // ---- The look ------------------------------------------------------------------
 
-KtFlatDockArt::KtFlatDockArt()
+KtFlatDockArt::KtFlatDockArt(const KtDockManager* manager) : m_manager(manager)
 {
     const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     const wxColour shadow = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
@@ -172,11 +172,35 @@ KtFlatDockArt::KtFlatDockArt()
     SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_TEXT_COLOUR, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
 }
 
+void KtFlatDockArt::DrawBackground(wxDC& dc, wxWindow* window, int orientation, const wxRect& rect)
+{
+    wxAuiDefaultDockArt::DrawBackground(dc, window, orientation, rect);
+    wxRect dock;
+    const int side = m_manager ? m_manager->DockAt(rect.GetPosition(), dock) : 0;
+    if (side != kDockTop && side != kDockBottom)
+        return;
+    // The area is the bars' dock and its edge window's one row (above the
+    // dock at the top, below it at the bottom); the edge window draws its
+    // own row.
+    const KtDockLook& look = KtDockAreasLook();
+    const int offset = side == kDockTop ? 1 : 0;
+    for (const KtDockStroke& stroke :
+        KtDockAreaEdges(side, dock.width, dock.height + 1, look.flatLook, look.flatMenus)) {
+        wxRect line(dock.x + stroke.rect.x, dock.y + stroke.rect.y - offset, stroke.rect.width, stroke.rect.height);
+        line.Intersect(rect);
+        if (line.IsEmpty() || stroke.colour == KtDockStroke::Colour::Face)
+            continue;
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(StrokeColour(stroke.colour)));
+        dc.DrawRectangle(line);
+    }
+}
+
 // ---- The manager -----------------------------------------------------------------
 
 KtDockManager::KtDockManager() : wxAuiManager(nullptr, wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_TRANSPARENT_HINT)
 {
-    SetArtProvider(new KtFlatDockArt);
+    SetArtProvider(new KtFlatDockArt(this));
 }
 
 wxAuiFloatingFrame* KtDockManager::CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane)
@@ -204,6 +228,18 @@ int KtDockManager::AreaAt(const wxPoint& point) const
                 return 0; // on a bar: the bar's own
         }
         return SideOf(dock.dock_direction);
+    }
+    return 0;
+}
+
+int KtDockManager::DockAt(const wxPoint& point, wxRect& rect) const
+{
+    for (size_t i = 0; i < m_docks.GetCount(); ++i) {
+        const wxAuiDockInfo& dock = m_docks.Item(i);
+        if (dock.dock_direction != wxAUI_DOCK_CENTER && dock.dock_layer != kEdgeLayer && dock.rect.Contains(point)) {
+            rect = dock.rect;
+            return SideOf(dock.dock_direction);
+        }
     }
     return 0;
 }

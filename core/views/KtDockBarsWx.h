@@ -64,11 +64,18 @@ private:
     wxWindow* m_bar;
 };
 
+class KtDockManager;
+
 // The flat look: no gradients, the button-face colour behind the bars, thin
-// shadow borders, captions in the face colour.
+// shadow borders, captions in the face colour; beside the bars of the top
+// and bottom areas the lines of the areas' flat edges.
 class KtFlatDockArt : public wxAuiDefaultDockArt {
 public:
-    KtFlatDockArt();
+    explicit KtFlatDockArt(const KtDockManager* manager);
+    void DrawBackground(wxDC& dc, wxWindow* window, int orientation, const wxRect& rect) override;
+
+private:
+    const KtDockManager* m_manager;
 };
 
 // The manager of the frame's docking: floats bars in our floating frames and
@@ -80,6 +87,9 @@ public:
     // The area whose dock holds point (frame client coordinates) where no
     // bar lies; 0 where there is none.
     int AreaAt(const wxPoint& point) const;
+    // The side and rectangle of the dock of bars (not an edge's) that holds
+    // point; 0 where there is none.
+    int DockAt(const wxPoint& point, wxRect& dock) const;
     // The top-left of the dock that holds bar, frame client coordinates.
     wxPoint DockOrigin(const wxWindow* bar) const;
     // The top and bottom edge docks take these heights; true when one

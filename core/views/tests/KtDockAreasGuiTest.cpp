@@ -127,6 +127,9 @@ TEST_F(KtDockAreasGuiTest, ABarDraggedIntoTheTopAreaIsThereAfterARestart)
     EXPECT_TRUE(Same(shot.Pixel(bar.clientX - g.x + 5, bar.clientY - g.y),
         wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)))
         << "the line under the menu";
+    // Beside the bar, the area's highlight under its line.
+    EXPECT_TRUE(Same(shot.Pixel(bar.clientX - g.x + 620, bar.clientY - g.y + 1),
+        wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT)));
 
     // A right click on the area beside the bar: the areas' menu.
     const int besideX = bar.clientX - g.x + 620, besideY = bar.y - g.y + bar.height / 2;
