@@ -93,8 +93,32 @@ private:
     KtRegistry m_registry;
 };
 
+class LvApp::SymbolLibraryLink : public KtSlbPlannerLink {
+public:
+    explicit SymbolLibraryLink(LvApp& app) : m_app(app), m_before(KtSlbSetPlannerLink(this)) {}
+    ~SymbolLibraryLink() override
+    {
+        if (KtSlbPlannerLink* held = KtSlbSetPlannerLink(m_before); held != this)
+            KtSlbSetPlannerLink(held);
+    }
+    int LookupObjectID(const std::string& name, const std::string& libraryPath) override
+    {
+        return m_app.LookupObjectID(name.c_str(), m_app.FindLibrary(libraryPath.c_str(), LvLibrarian::eWithoutPhantoms));
+    }
+    bool IsObjectValid(int objectId) override
+    {
+        LvObjects* objects = m_app.Objects();
+        return objects && objects->IsValid(objectId, true);
+    }
+
+private:
+    LvApp& m_app;
+    KtSlbPlannerLink* m_before;
+};
+
 LvApp::LvApp()
 {
+    m_symbolLibraryLink = std::make_unique<SymbolLibraryLink>(*this);
     m_librarianHost = std::make_unique<LibrarianHost>(*this);
     m_librarian = std::make_unique<LvLibrarian>(this);
     m_librarian->SetHost(m_librarianHost.get());

@@ -248,6 +248,10 @@ protected:
     // What the library manager asks of this application.
     class LibrarianHost;
     std::unique_ptr<LibrarianHost> m_librarianHost;
+    // What the symbol library files ask of this application: catalogue
+    // object ids for symbol names, and whether an object is still valid.
+    class SymbolLibraryLink;
+    std::unique_ptr<SymbolLibraryLink> m_symbolLibraryLink;
     std::unique_ptr<LvLibrarian> m_librarian;
     // The library list is built once a run, by the first validation that
     // manages it.

@@ -15,6 +15,7 @@
 
 #include "core/landscape/tests/LvCatalogueFixture.h"
 #include "core/settings/KtIni.h"
+#include "core/symbols/KtSlb.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
 #include "core/util/KtAppContext.h"
@@ -358,6 +359,13 @@ TEST_P(LvPolyTablesTest, ANameIsLookedUpInTheLibraryAsked)
     EXPECT_EQ(core.LookupObjectID("Brick", -1), 23);
     EXPECT_EQ(core.LookupObjectID("Brick", 2), 31);
     EXPECT_EQ(core.LookupObjectID("brick", 1), 23);
+    // The symbol library files ask the application through the link it
+    // installs: a library the manager does not list asks any library.
+    KtSlbPlannerLink* link = KtSlbGetPlannerLink();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->LookupObjectID("Brick", Folder() + "/Unlisted.slb"), 23);
+    EXPECT_TRUE(link->IsObjectValid(23));
+    EXPECT_FALSE(link->IsObjectValid(9999));
 }
 
 TEST_P(LvPolyTablesTest, TheStartOpensTheCatalogueOnEitherConnection)
