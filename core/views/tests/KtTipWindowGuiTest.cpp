@@ -1,6 +1,9 @@
-// A tip on the X server: the pointer resting over an item shows the item's
-// text in a pop-up below it once "ToolTipDelay" has passed, not before, and
-// the tip goes when the pointer leaves the item.
+// A tip on the X server: the pointer resting over an item of the program's
+// main frame shows the item's text in a pop-up below it once
+// "ToolTipDelay" has passed, not before, and the tip goes when the pointer
+// leaves the item. While another program's window is the active one no tip
+// shows; the main frame's activation, as the window manager gives it when
+// the user clicks the frame, lets them show again.
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
@@ -9,10 +12,14 @@
 #include <chrono>
 #include <string>
 
+#include "core/app/KtApp.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/views/KtMDIFrame.h"
+#include "core/views/KtMenu.h"
 #include "core/views/KtTipWx.h"
 #include "core/views/KtViewsState.h"
+#include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/platform/PfWxTabPoint.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -22,20 +29,26 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const char* const kTipText = "Plant a hedge along this edge";
+const char* const kProgramTitle = "Tip Test Program";
 
-class KtTipWindowGuiTest : public ::testing::Test {
+class KtTipWindowGuiTest : public KtUtilTest {
 protected:
     void SetUp() override
     {
+        KtUtilTest::SetUp();
         KtIni::ResetToDefaults();
         m_activeBefore = KtViews().appActive;
-        // The program is the active one, as its frame's activation says.
-        KtViews().appActive = true;
-        frame = new wxFrame(nullptr, wxID_ANY, "Tip Test Window", wxPoint(60, 60), wxSize(420, 300));
-        // A bar that fills the frame, with one button at (30, 30), 120 x 40:
-        // the bar schedules the button's tip whenever the pointer moves
-        // over the button, as a tool bar does.
-        bar = new wxPanel(frame, wxID_ANY);
+        app.m_appName = kProgramTitle;
+        app.SetMenuBuilder(&KtTheMenuBuilder());
+        // The program's main frame, which makes the tip window and tells
+        // whether the program is the active one.
+        frame = new KtMDIFrame();
+        ASSERT_TRUE(frame->LoadFrame(kProgramTitle));
+        frame->SetSize(60, 60, 420, 300);
+        // A bar over the frame's client area, with one button at (30, 30),
+        // 120 x 40: the bar schedules the button's tip whenever the pointer
+        // moves over the button, as a tool bar does.
+        bar = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(420, 200));
         bar->SetBackgroundColour(wxColour(120, 180, 120));
         bar->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
             if (Button().Contains(event.GetPosition())) {
@@ -46,21 +59,29 @@ protected:
             event.Skip();
         });
         frame->Show();
-        frame->SendSizeEvent();
-        KtCreateTipWindow(frame);
+        bar->Raise();
+        // Another program's window beside it, which the user may activate.
+        other = new wxFrame(nullptr, wxID_ANY, "Other Program", wxPoint(520, 60), wxSize(200, 150));
+        other->Show();
         input.SetPump([] { PfWxPump(1); });
         ASSERT_TRUE(input.Ok()) << input.Error();
-        top = input.WaitForWindow("Tip Test Window");
+        top = input.WaitForWindow(kProgramTitle);
         ASSERT_NE(top, 0u) << input.Error();
+        otherTop = input.WaitForWindow("Other Program");
+        ASSERT_NE(otherTop, 0u) << input.Error();
         PfWxPump(10, 20);
     }
     void TearDown() override
     {
+        if (other)
+            other->Destroy();
         if (frame)
             frame->Destroy();
         PfWxPump(10, 10);
+        app.SetMenuBuilder(nullptr);
         KtViews().appActive = m_activeBefore;
         KtIni::ResetToDefaults();
+        KtUtilTest::TearDown();
     }
     // Runs the toolkit until until() holds or ms have passed.
     template <class F> bool PumpUntil(F until, int ms)
@@ -74,10 +95,22 @@ protected:
         return until();
     }
     wxPoint OnTop(wxWindow* window, wxPoint client) { return PfWxPointOnTop(input, top, window, client); }
+    // The window manager's activation of a top-level window, as a click on
+    // it gives it.
+    bool Activate(PfXWindow window)
+    {
+        if (!input.Focus(window))
+            return false;
+        PumpUntil([&] { return input.HasFocus(window); }, 2000);
+        PfWxPump(10, 20);
+        return input.HasFocus(window);
+    }
 
+    KtApp app;
     PfXInput input;
-    PfXWindow top = 0;
-    wxFrame* frame = nullptr;
+    PfXWindow top = 0, otherTop = 0;
+    KtMDIFrame* frame = nullptr;
+    wxFrame* other = nullptr;
     wxPanel* bar = nullptr;
     static wxRect Button() { return wxRect(30, 30, 120, 40); }
 
@@ -89,11 +122,27 @@ TEST_F(KtTipWindowGuiTest, APointerRestOverAnItemShowsItsTextTipAfterTheDelay)
 {
     KtIni::SetIndex(kToolTipDelay, 600);
     ASSERT_EQ(KtIni::GetIndex(kToolTipDelay), 600);
-    const wxPoint away = OnTop(bar, wxPoint(300, 200));
+    const wxPoint away = OnTop(bar, wxPoint(300, 150));
+    const wxPoint over = OnTop(bar, wxPoint(90, 50));
+
+    // The user works in the program, then activates another program's
+    // window: a rest over the button shows nothing.
+    ASSERT_TRUE(Activate(top)) << input.Error();
+    ASSERT_TRUE(Activate(otherTop)) << input.Error();
+    EXPECT_FALSE(KtViews().appActive);
+    ASSERT_TRUE(input.MoveTo(top, away.x, away.y)) << input.Error();
+    PfWxPump(5, 10);
+    ASSERT_TRUE(input.MoveTo(top, over.x, over.y)) << input.Error();
+    PumpUntil([] { return KtTipShownState().shown; }, 1500);
+    EXPECT_FALSE(KtTipShownState().shown) << "a tip while another program is active";
     ASSERT_TRUE(input.MoveTo(top, away.x, away.y)) << input.Error();
     PfWxPump(5, 10);
 
-    const wxPoint over = OnTop(bar, wxPoint(90, 50));
+    // The user activates the program's frame again.
+    ASSERT_TRUE(Activate(top)) << input.Error();
+    EXPECT_TRUE(KtViews().appActive);
+    EXPECT_TRUE(input.KeepScreenshot(top, "tip-program-active.png")) << input.Error();
+
     ASSERT_TRUE(input.MoveTo(top, over.x, over.y)) << input.Error();
     const auto moved = Clock::now();
     // Well before the delay there is no tip.
