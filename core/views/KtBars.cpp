@@ -63,6 +63,10 @@ void KtBars::UpdateState(int phase)
     KtTheFrameBars().UpdateState(phase);
 }
 
+void KtBars::BuildBarList(KtCmd* /*command*/, unsigned /*flags*/)
+{
+}
+
 bool KtBars::Initialized()
 {
     return false;

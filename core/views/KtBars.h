@@ -8,6 +8,7 @@
 #include <utility>
 
 class wxWindow;
+class KtCmd;
 class KtDwg;
 
 // One control bar; stands for the bar layer's bar until it lands.
@@ -86,6 +87,10 @@ public:
     // The bars show drawing (null: none). The bar layer is not built yet:
     // there are no bars to show it.
     static void UpdateDrawing(KtDwg* /*drawing*/) {}
+    // Adds the list of bars to command's context menu (flags: the first
+    // item's break flags). There are no bars to list until the bar layer
+    // lands: nothing is added.
+    static void BuildBarList(KtCmd* command, unsigned flags);
     static bool Initialized();
 };
 

@@ -7,6 +7,7 @@
 #include "core/app/CAD_AppFocus.h"
 #include "core/commands/KtCmd.h"
 #include "core/settings/CAD_Reg.h"
+#include "core/views/KtBars.h"
 #include "core/views/KtMenu.h"
 #include "resources/kt2/Kt2CommandIds.h"
 
@@ -50,10 +51,11 @@ bool KtDockAreaContextMenu(KtCmd* active, uint32_t style, PfWindow* owner)
 {
     if (!active || active->GetCommandID() == kCmdModalDialog)
         return false;
-    if (!(style & kDockNoCommandMenu) && !active->IsContextMenu())
-        active->CreateContextMenu();
-    // The bar list of the bar collection comes here once the bars land; the
-    // collection has no bars to list yet.
+    if (!(style & kDockNoCommandMenu)) {
+        if (!active->IsContextMenu())
+            active->CreateContextMenu();
+        KtBars::BuildBarList(active, 0);
+    }
     if (active->IsContextMenu() && !active->ContextMenuItems().empty())
         active->AppendContextMenu(0, MF_SEPARATOR);
     else if (!active->IsContextMenu())
