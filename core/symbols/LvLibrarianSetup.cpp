@@ -8,7 +8,6 @@
 
 #include "base/hv/HvRegistry.h"
 #include "core/document/KtDwg.h"
-#include "core/settings/KtIni.h"
 #include "core/symbols/KtDlg_Progress.h"
 #include "core/symbols/KtSlb.h"
 #include "core/symbols/LvLibrarian.h"
@@ -21,8 +20,6 @@
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
-constexpr int kSettingPathSymbol = 33;
-constexpr int kSettingPathWizard = 266;
 // The longest folder the setting holds.
 constexpr size_t kMaxFolder = 259;
 // A user library of the first format or unreadable is taken for damaged only

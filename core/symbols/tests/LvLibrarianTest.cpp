@@ -31,7 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kPathSymbol = 33;
-constexpr int kPathWizard = 266;
 
 // The standard file names, written out here as the file names of the
 // shipped set (library numbers 0-32).

@@ -1,0 +1,187 @@
+// The library upgrade's progress window as a person sees it: an upgrade at
+// start-up shows dialog 157 with its title, phase, step and bar; a real
+// Escape takes the window away and the upgrade still finishes.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/gauge.h>
+#include <wx/stattext.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "core/dialogs/KtDlgBridge.h"
+#include "core/dialogs/KtDlgProgressWindow.h"
+#include "core/settings/KtIni.h"
+#include "core/symbols/KtSlb.h"
+#include "core/symbols/LvLibrarian.h"
+#include "platform/PfCompoundFileWriter.h"
+#include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPathSymbol = 33;
+const char* const kTitle = "Vozuruz Symbol Library Conversion to New Format";
+
+// The real dialog bridge; what the progress window showed is read back from
+// its controls while it is up (reading only), and every box is answered OK.
+class WatchingBridge : public KtDlgBridge {
+public:
+    PfMessageAnswer MessageBox(const PfMessageRequest& request) override
+    {
+        boxes.push_back(request.text);
+        return PfMessageAnswer::Ok;
+    }
+    bool UpdateProgressWindow(const std::string& phase, const std::string& step, int percent) override
+    {
+        const bool up = KtDlgBridge::UpdateProgressWindow(phase, step, percent);
+        if (up) {
+            wxWindow* dialog = wxWindow::FindWindowById(KtDlgProgressWindow::kDialogId);
+            auto* phaseText = dialog ? dynamic_cast<wxStaticText*>(dialog->FindWindow(KtDlgProgressWindow::kPhaseText))
+                                     : nullptr;
+            auto* stepText = dialog ? dynamic_cast<wxStaticText*>(dialog->FindWindow(KtDlgProgressWindow::kStepText))
+                                    : nullptr;
+            auto* bar = dialog ? dynamic_cast<wxGauge*>(dialog->FindWindow(KtDlgProgressWindow::kBar)) : nullptr;
+            if (phaseText && stepText && bar) {
+                shownTitle = dialog->GetLabel().utf8_string();
+                shownPhase = phaseText->GetLabel().utf8_string();
+                shownStep = stepText->GetLabel().utf8_string();
+                shownBar = bar->GetValue();
+                shownRange = bar->GetRange();
+            }
+            ++updatesShown;
+        } else {
+            ++updatesAfterClose;
+        }
+        return up;
+    }
+
+    std::vector<std::string> boxes;
+    std::string shownTitle, shownPhase, shownStep;
+    int shownBar = -1, shownRange = -1;
+    std::atomic<int> updatesShown{0};
+    int updatesAfterClose = 0;
+};
+
+class NoHost : public LvLibrarianHost {
+public:
+    HvRegistry* Registry() override { return nullptr; }
+    int ObjectLibrary(int) override { return -1; }
+    int ObjectIndex(int) override { return -1; }
+    void SetIndex(int, const HvIntArray&) override {}
+    int LookupObjectID(const char*, int) override { return -1; }
+    bool HasPlannerLayers() override { return false; }
+    std::string LayerName(int) override { return {}; }
+    PfWindow* Frame() override { return nullptr; }
+    void DeleteProcess() override {}
+};
+
+// A library of the 512 directory layout without symbols.
+bool WriteOldLibrary(const std::string& path)
+{
+    std::vector<uint8_t> version(62, 0);
+    version[0] = 0x00;
+    version[1] = 0x02; // 512
+    PfCompoundFileWriter writer;
+    return writer.Lock(path, PfLockMode::CreateNew) == PfStorageStatus::Ok &&
+           writer.WriteStream({"Version"}, version) == PfStorageStatus::Ok &&
+           writer.WriteStream({"Directory"}, std::vector<uint8_t>{}) == PfStorageStatus::Ok &&
+           writer.Unlock() == PfStorageStatus::Ok;
+}
+
+class KtDlgProgressGui : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = std::make_unique<PfTestFolder>("kt2progress");
+        m_app = std::make_unique<KtTestApp>(m_folder->String() + "/Halvern");
+        KtSetAppContext(m_app.get());
+        m_previousUi = PfSetUi(&m_ui);
+    }
+    void TearDown() override
+    {
+        PfSetUi(m_previousUi);
+        KtSetAppContext(nullptr);
+        m_app.reset();
+        m_folder.reset();
+    }
+
+    std::unique_ptr<PfTestFolder> m_folder;
+    std::unique_ptr<KtTestApp> m_app;
+    WatchingBridge m_ui;
+    PfUi* m_previousUi = nullptr;
+};
+
+TEST_F(KtDlgProgressGui, AnUpgradeShowsTheProgressWindowAndEscapeClosesIt)
+{
+    const std::string library = m_folder->String() + "/Symbols";
+    fs::create_directories(library);
+    KtIni::SetString(kPathSymbol, library.c_str(), false);
+    for (int n = 0; n < LvLibrarian::kStandardCount; ++n) {
+        const std::string path = library + "/" + LvLibrarian::LibraryName(n);
+        ASSERT_TRUE(n < 4 ? WriteOldLibrary(path) : KtSlb::CreateEmpty(path.c_str())) << n;
+    }
+    // Enough custom libraries for the upgrade to last while a person looks.
+    for (int i = 0; i < 600; ++i)
+        ASSERT_TRUE(KtSlb::CreateEmpty((library + "/Custom " + std::to_string(i) + ".slb").c_str()));
+
+    LvLibrarian librarian(nullptr);
+    NoHost host;
+    librarian.SetHost(&host);
+    ASSERT_TRUE(librarian.Init());
+    ASSERT_TRUE(librarian.AreLibrariesExisting(library.c_str()));
+
+    // A person watches from beside the program: waits for the window, looks,
+    // presses Escape on it.
+    std::atomic<bool> seen{false}, gone{false}, kept{false};
+    std::thread person([&] {
+        PfXInput input;
+        if (!input.Ok())
+            return;
+        const PfXWindow window = input.WaitForWindow(kTitle, 20000);
+        if (!window)
+            return;
+        seen = true;
+        // Until its texts were painted at least twice.
+        const int painted = m_ui.updatesShown + 2;
+        for (int i = 0; i < 200 && m_ui.updatesShown < painted; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kept = input.KeepScreenshot(window, "library-upgrade-progress.png");
+        input.Focus(window);
+        input.Key("Escape");
+        gone = input.WaitForWindowGone(kTitle, 20000);
+    });
+    const bool loaded = librarian.LoadLibraries();
+    // The person may still be waiting for the window to go.
+    for (int i = 0; i < 400 && !gone && seen; ++i) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    person.join();
+
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(m_ui.shownTitle, kTitle);
+    EXPECT_TRUE(m_ui.shownPhase == "Backing up symbol libraries..." || m_ui.shownPhase == "Updating symbol libraries...")
+        << m_ui.shownPhase;
+    EXPECT_EQ(m_ui.shownStep.rfind(m_ui.shownPhase[0] == 'B' ? "Copying (" : "Converting (", 0), 0u) << m_ui.shownStep;
+    EXPECT_EQ(m_ui.shownRange, 100);
+    EXPECT_GE(m_ui.shownBar, 0);
+    // The work went on after the window was closed, to the end.
+    EXPECT_GT(m_ui.updatesAfterClose, 0);
+    EXPECT_EQ(wxWindow::FindWindowById(KtDlgProgressWindow::kDialogId), nullptr);
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ(KtSlbRO::ReadFileVersion(library + "/" + LvLibrarian::LibraryName(n)), 514) << n;
+    EXPECT_EQ(KtSlbRO::ReadFileVersion(library + "/Backup/" + LvLibrarian::LibraryName(0)), 512);
+}
+
+} // namespace
