@@ -2,6 +2,8 @@
 
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbEntities.h"
+#include "core/symbols/KtSlbRO.h"
+#include "core/symbols/LvLibrarian.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtDocTemplate.h"
 #include "core/views/KtViewsState.h"
@@ -20,6 +22,20 @@ std::unique_ptr<KtDbEntities> LvPlannerDwgHost::GetEntitiesObject(KtDwg& drawing
 bool LvPlannerDwgHost::InLandscape()
 {
     return m_app.IsLandscape();
+}
+
+bool LvPlannerDwgHost::LibrarySymbol(int library, int index, std::string& name, int& objectId, unsigned& flags)
+{
+    LvLibrarian* librarian = m_app.Librarian();
+    if (!librarian || library < 0 || library >= librarian->GetLibraryCount(LvLibrarian::eWithAll))
+        return false;
+    KtSlbRO slb(librarian->File(library).Text());
+    if (!slb.IsIndexValid(index))
+        return false;
+    name = slb.Name(index);
+    objectId = slb.ObjectID(index);
+    flags = slb.Flags(index);
+    return true;
 }
 
 void LvPlannerDwgHost::SetModified(KtDwg& drawing, bool modified)

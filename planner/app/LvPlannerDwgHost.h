@@ -13,6 +13,9 @@ public:
     std::unique_ptr<KtDwg> GetDrawingObject(KtDwg* parent, uint32_t flags) override;
     std::unique_ptr<KtDbEntities> GetEntitiesObject(KtDwg& drawing) override;
     bool InLandscape() override;
+    // The symbol at index of the manager's library number library, read
+    // from its file.
+    bool LibrarySymbol(int library, int index, std::string& name, int& objectId, unsigned& flags) override;
     void SetModified(KtDwg& drawing, bool modified) override;
 
 private:

@@ -7,10 +7,14 @@
 #include <unistd.h>
 
 #include "base/hv/HvArray.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/symbols/KtSlb.h"
+#include "core/symbols/KtSlbHooks.h"
 #include "core/symbols/tests/KtSlbFixture.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "platform/PfCompoundFileWriter.h"
+#include "platform/PfImage.h"
 #include "tests/support/platform/PfOleDump.h"
 
 namespace {
@@ -379,9 +383,6 @@ TEST_F(KtSlbAccess, CopySymbolSkipsWhatTheTargetHasByIdOrName)
 
 // ---- The drawing core reads from the libraries --------------------------------------------------
 
-#include "core/settings/KtIni.h"
-#include "core/settings/KtIniTable.h"
-#include "core/symbols/KtSlbHooks.h"
 
 namespace {
 
@@ -436,7 +437,6 @@ TEST_F(KtSlbHooksTest, TheNamedReaderOfTheInsertsEditTableReadsByName)
 
 // ---- Previews stored with each symbol ------------------------------------------------------------
 
-#include "platform/PfImage.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "core/entities/KtCtlData.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbLine.h"
+#include "core/symbols/LvLibrarian.h"
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtWizard.h"
 #include "core/util/KtDialog.h"
@@ -28,6 +30,7 @@
 #include "planner/app/LvPlannerDwgHost.h"
 #include "planner/app/LvRenderMap.h"
 #include "platform/PfClipboard.h"
+#include "platform/PfCompoundFileWriter.h"
 #include "tests/support/kt2/KtTestApp.h"
 
 namespace {
@@ -313,6 +316,50 @@ TEST_F(LvPlannerHooksTest, TheRenderCacheKeepsOnlyTheEntriesMade)
     cache.SetSize(-5);
     EXPECT_EQ(cache.GetSize(), 0);
     EXPECT_EQ(cache.Count(), 0u);
+}
+
+} // namespace
+
+// ---- The manager's libraries by number ------------------------------------------------------------
+
+namespace {
+
+// A symbol of a library the manager lists, by library number and index: its
+// name, object id and flags as the file's directory entry holds them.
+TEST_F(LvPlannerHooksTest, ALibrarySymbolIsReadFromTheManagersLibraryFile)
+{
+    const std::string folder = m_folder + "/Symbols";
+    ASSERT_TRUE(LvApp::MakeEmptyLibraries(folder));
+    LvPlannerApp planner;
+    ASSERT_TRUE(planner.ValidateLibraries(folder.c_str(), nullptr));
+    LvLibrarian* librarian = planner.Librarian();
+    ASSERT_GT(librarian->GetLibraryCount(LvLibrarian::eWithAll), 1);
+    const std::string path = HvFile::ToSystemPath(librarian->File(1).Text());
+    // One entry, written by hand: name, type, description, storage, flags, id.
+    std::vector<uint8_t> entry(200, 0);
+    std::memcpy(entry.data(), "Red Oak", 7);
+    std::memcpy(entry.data() + 160, "RedOak", 6);
+    for (int k = 0; k < 4; ++k) {
+        entry[192 + k] = 0xFF;
+        entry[196 + k] = uint8_t(uint32_t(4242) >> (8 * k));
+    }
+    PfCompoundFileWriter writer;
+    ASSERT_EQ(writer.Lock(path), PfStorageStatus::Ok);
+    ASSERT_EQ(writer.WriteStream({"Directory"}, entry), PfStorageStatus::Ok);
+    ASSERT_EQ(writer.Unlock(), PfStorageStatus::Ok);
+
+    LvPlannerDwgHost host(planner);
+    std::string name;
+    int objectId = 0;
+    unsigned flags = 0;
+    ASSERT_TRUE(host.LibrarySymbol(1, 0, name, objectId, flags));
+    EXPECT_EQ(name, "Red Oak");
+    EXPECT_EQ(objectId, 4242);
+    EXPECT_EQ(flags, 0x0C00000Fu);
+    EXPECT_FALSE(host.LibrarySymbol(1, 1, name, objectId, flags));
+    EXPECT_FALSE(host.LibrarySymbol(0, 0, name, objectId, flags)) << "an empty library";
+    EXPECT_FALSE(host.LibrarySymbol(-1, 0, name, objectId, flags));
+    EXPECT_FALSE(host.LibrarySymbol(librarian->GetLibraryCount(LvLibrarian::eWithAll), 0, name, objectId, flags));
 }
 
 } // namespace
