@@ -154,8 +154,10 @@ function(verdigo_add_tests target)
     if(ARG_LABELS)
         set(props PROPERTIES LABELS "${ARG_LABELS}")
     endif()
-    # Window tests run side by side, each on a virtual X server of its own.
-    if("gui" IN_LIST ARG_LABELS)
+    # Window tests run side by side, each on a virtual X server of its own;
+    # so do the tests of what the toolkit draws and measures on a display
+    # without a person's input ("display").
+    if("gui" IN_LIST ARG_LABELS OR "display" IN_LIST ARG_LABELS)
         set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${VERDIGO_XVFB_TEST})
     endif()
     gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}

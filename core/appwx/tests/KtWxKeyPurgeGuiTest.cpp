@@ -6,7 +6,7 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/panel.h>
+#include <wx/textctrl.h>
 
 #include <vector>
 
@@ -22,7 +22,8 @@ protected:
     {
         ASSERT_NE(wxTheApp, nullptr);
         m_frame = new wxFrame(nullptr, wxID_ANY, "Key purge", wxDefaultPosition, wxSize(240, 160));
-        m_panel = new wxPanel(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
+        // A field the person clicks into before typing, as into any text field.
+        m_panel = new wxTextCtrl(m_frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
         m_panel->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
             m_keys.push_back(event.GetKeyCode());
             event.Skip();
@@ -41,7 +42,7 @@ protected:
     }
 
     wxFrame* m_frame = nullptr;
-    wxPanel* m_panel = nullptr;
+    wxTextCtrl* m_panel = nullptr;
     std::vector<int> m_keys;
     int m_clicks = 0;
 };
@@ -55,10 +56,14 @@ TEST_F(KtWxKeyPurgeTest, QueuedKeysAreDroppedAndOtherInputStays)
     const PfXWindow window = input.WaitForWindow("Key purge");
     ASSERT_NE(window, 0u) << input.Error();
     ASSERT_TRUE(input.Focus(window)) << input.Error();
-    m_panel->SetFocus();
     const wxPoint at = m_panel->GetScreenPosition();
     const wxSize size = m_panel->GetSize();
     const int x = at.x + size.x / 2, y = at.y + size.y / 2;
+    // The person clicks into the field, which takes the keyboard.
+    ASSERT_TRUE(input.Click(input.Root(), x, y)) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return wxWindow::FindFocus() == m_panel && m_clicks == 1; }))
+        << "the click gives the field the focus";
+    m_clicks = 0;
 
     // Typed while the program takes its events: both keys arrive.
     ASSERT_TRUE(input.Type("ab")) << input.Error();

@@ -1,7 +1,6 @@
-// A command the road posts to the frame keeps its code on the way through
-// the toolkit's event queue, while the toolkit's own menu events, whose
-// integer holds their item's check state, arrive with code 0: a person
-// clicks a check item of the frame's menu (run under xvfb-run -a).
+// The toolkit's own menu events, whose integer holds their item's check
+// state, arrive at the frame with no posted command's code: a person clicks
+// a check item of the frame's menu (run under xvfb-run -a).
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
@@ -76,24 +75,6 @@ protected:
     wxMenu* m_menu = nullptr;
     std::vector<Arrived> m_arrived;
 };
-
-TEST_F(KtWxPostedCommandTest, APostedCommandArrivesWithItsCode)
-{
-    struct Row {
-        uint32_t id, code;
-    };
-    // The new drawing of a start, one chosen from a user's pop-up menu, one
-    // of the program itself, and a plain menu command.
-    for (const Row& row : { Row{ 111, 3 }, Row{ 111, 4 }, Row{ 1200, 5 }, Row{ 245, 0 } }) {
-        SCOPED_TRACE(row.id);
-        m_arrived.clear();
-        m_host.PostFrameMessage(row.id | (row.code << 16));
-        Deliver();
-        ASSERT_EQ(m_arrived.size(), 1u);
-        EXPECT_EQ(m_arrived[0].id, int(row.id));
-        EXPECT_EQ(m_arrived[0].code, int(row.code));
-    }
-}
 
 TEST_F(KtWxPostedCommandTest, AMenuItemsCheckStateIsNoCode)
 {

@@ -1,5 +1,5 @@
 // A text fitted into a control's width, measured in the control's own font
-// by Pango (run under xvfb-run -a).
+// by Pango (the toolkit on a display, no person's input).
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -18,7 +18,7 @@ int WidthIn(wxWindow& window, const std::string& text)
     return window.GetTextExtent(wxString::FromUTF8(text)).GetWidth();
 }
 
-TEST(CAD_ShortenStringGuiTest, APathFitsTheControlInItsOwnFont)
+TEST(CAD_ShortenStringWxTest, APathFitsTheControlInItsOwnFont)
 {
     ASSERT_NE(wxTheApp, nullptr);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Shorten", wxDefaultPosition, wxSize(400, 120));

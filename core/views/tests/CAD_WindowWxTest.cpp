@@ -1,6 +1,6 @@
 // The end-session query asks a window's children in turn and stops at the
 // first that refuses; rectangles convert between a window's client
-// coordinates and the screen (run under xvfb-run -a).
+// coordinates and the screen (the toolkit on a display, no person's input).
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
