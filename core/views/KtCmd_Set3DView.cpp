@@ -1,6 +1,7 @@
 #include "core/views/KtCmd_Set3DView.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/app/KtCmdRegistry.h"
 #include "core/commands/KtCmdHost.h"
