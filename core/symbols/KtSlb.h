@@ -133,6 +133,9 @@ protected:
     bool CreateStreamBitmap(const std::string& storageName, int size, KtDwg* drawing, KtDbSymbol* definition,
                             int index);
 
+    // The tree held while locked (null otherwise).
+    PfCompoundFileWriter* HeldTree() const { return m_tree.get(); }
+
 public:
     // The banner of the "Version" stream: 58 characters, two zero bytes.
     static const char kBanner[];

@@ -412,3 +412,57 @@ TEST_F(KtSlbFile, AFirstFormatLibraryIsNotConvertedWhileItsSymbolsCannotBeRead)
 }
 
 } // namespace
+
+namespace {
+
+// A hand-written current-layout library whose entries name storages that
+// are there under another case, missing or empty: only the first reads.
+TEST_F(KtSlbFile, EntriesNamingMissingOrEmptyStoragesReadNothingAndSaySo)
+{
+    const std::string source = Path("Source.slb");
+    ASSERT_TRUE(KtSlb::CreateEmpty(source.c_str()));
+    {
+        KtSlb library;
+        ASSERT_TRUE(library.Open(HvFile(source), false));
+        ASSERT_EQ(library.AddSymbol(m_dwg.get(), Define("Oak"), false), KT_STATUS_OK);
+    }
+    Bytes definition;
+    ASSERT_TRUE(ReadRaw(source, {"Oak", "Halvern2D"}, definition));
+    Bytes directory;
+    Append(directory, Entry514("Oak", "Tree", "", "OAK", 1, 7));
+    Append(directory, Entry514("Gone", "Tree", "", "Gone", 1, 8));
+    Append(directory, Entry514("Blank", "Tree", "", "", 1, 9));
+    Append(directory, Entry514("Hollow", "Tree", "", "Hollow", 1, 10));
+    const std::string path = Path("Hostile.slb");
+    ASSERT_TRUE(WriteRaw(path, {{"Version", VersionRecord(514)},
+                                {"Directory", directory},
+                                {"Oak/", {}},
+                                {"Oak/Halvern2D", definition},
+                                {"Hollow/", {}},
+                                {"Hollow/Halvern2D", {}}}));
+    KtSlbRO library(path);
+    ASSERT_EQ(library.GetCount(), 4);
+    auto other = NewDrawing();
+    KtDbSymbol* oak = library.LoadSymbol(other.get(), 0, KtSlbRO::eOpNone);
+    ASSERT_NE(oak, nullptr);
+    EXPECT_EQ(oak->ObjectID(), 7);
+    Boxes();
+    EXPECT_EQ(library.LoadSymbol(other.get(), 1, KtSlbRO::eOpNone), nullptr);
+    EXPECT_EQ(library.LoadSymbol(other.get(), 2, KtSlbRO::eOpNone), nullptr);
+    EXPECT_EQ(library.LoadSymbol(other.get(), 3, KtSlbRO::eOpNone), nullptr);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Can't find symbol Gone in library", "Can't find symbol Blank in library",
+                                                 "Unable to read symbol (Hollow) from library file."}));
+    // The writer keeps what it does not change: a new symbol, and the file
+    // still reads in the independent reader's strict mode.
+    KtSlb writer;
+    ASSERT_TRUE(writer.Open(HvFile(path), false));
+    ASSERT_EQ(writer.AddSymbol(m_dwg.get(), Define("Fir"), false), KT_STATUS_OK);
+    EXPECT_EQ(writer.GetCount(), 5);
+    writer.Close();
+    std::string tree;
+    ASSERT_TRUE(PfOleDump(path, tree)) << tree;
+    EXPECT_NE(tree.find("F Hollow/Halvern2D 0 "), std::string::npos) << tree;
+    EXPECT_NE(tree.find("F Fir/Halvern2D "), std::string::npos) << tree;
+}
+
+} // namespace

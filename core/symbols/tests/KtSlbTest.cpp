@@ -482,3 +482,34 @@ TEST_F(KtSlbAccess, EachStoredSymbolCarriesItsTwoPreviewsAndAMissingOneIsMadeAga
 }
 
 } // namespace
+
+// ---- A write that fails ---------------------------------------------------------------------------
+
+namespace {
+
+class FailingWrite : public KtSlb {
+public:
+    void FailTheWrite() { HeldTree()->FailNextWriteForTest(); }
+};
+
+TEST_F(KtSlbAccess, AWriteThatFailsLeavesTheOldLibraryAndSaysSo)
+{
+    const std::string path = Library("Failing.slb", {"Oak", "Fir"});
+    const Bytes before = FileBytes(path);
+    FailingWrite library;
+    ASSERT_TRUE(library.Open(HvFile(path), false));
+    // Added under one lock whose write then fails.
+    ASSERT_TRUE(library.Lock());
+    ASSERT_EQ(library.AddSymbol(m_dwg.get(), Define("Elm"), false), KT_STATUS_OK);
+    ASSERT_EQ(library.DeleteSymbol(0, false), KT_STATUS_OK);
+    library.FailTheWrite();
+    EXPECT_FALSE(library.Unlock());
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(Names(library), (std::vector<std::string>{"Oak", "Fir"})) << "the directory is the file's again";
+    // The next change goes through.
+    ASSERT_EQ(library.AddSymbol(m_dwg.get(), Define("Elm"), false), KT_STATUS_OK);
+    KtSlbRO after(path);
+    EXPECT_EQ(Names(after), (std::vector<std::string>{"Oak", "Fir", "Elm"}));
+}
+
+} // namespace
