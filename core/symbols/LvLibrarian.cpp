@@ -245,11 +245,8 @@ int LvLibrarian::LAYER(int library, int objectID) const
 {
     if (IsPhantomLibrary(library)) {
         int owner = -1;
-        if (FindObjectID(objectID, &owner) == -1 && owner == -1)
-            return 0;
-        if (owner == -1)
-            return 0;
-        return At(owner).layer;
+        FindObjectID(objectID, &owner);
+        return owner == -1 ? 0 : At(owner).layer;
     }
     return At(library).layer;
 }

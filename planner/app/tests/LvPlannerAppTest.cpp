@@ -11,6 +11,8 @@
 #include "core/app/KtMenuDefinition.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/landscape/LvObjects.h"
+#include "core/symbols/LvLibrarian.h"
 #include "core/util/KtNumberSettings.h"
 #include "planner/app/LvCmd_SelectDirect.h"
 #include "planner/app/LvDbEntities.h"
@@ -199,6 +201,18 @@ TEST_F(LvPlannerAppTest, AFailedValidationEndsTheStartBeforeAnythingElse)
     EXPECT_FALSE(planner.InitInstance(KtStartInfo()));
     EXPECT_EQ(log, (std::vector<std::string>{ "validate" }));
     EXPECT_EQ(planner.StartCommand(), -1);
+}
+
+// The planner's library manager reaches the planner through the link the
+// landscape application installs when it is made.
+TEST_F(LvPlannerAppTest, TheLibraryManagerReachesThePlanner)
+{
+    ASSERT_NE(planner.Librarian(), nullptr);
+    LvLibrarianHost* host = planner.Librarian()->Host();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->Frame(), planner.GetFrame());
+    EXPECT_EQ(host->LayerName(12), "Miscellaneous");
+    EXPECT_EQ(host->ObjectIndex(42), planner.Objects()->Index(42));
 }
 
 TEST_F(LvPlannerAppTest, ASecondStartHandsItsSwitchOver)
