@@ -135,7 +135,11 @@ static_assert(sizeof KtSlb::kBanner == 59);
 
 KtSlb::KtSlb() = default;
 
-KtSlb::KtSlb(const std::string& path) : KtSlbRO(path) {}
+KtSlb::KtSlb(const std::string& path) : KtSlbRO(path)
+{
+    // A library of the first format opened so is converted before any change.
+    m_ver1 = IsOpen() && m_version == kVersion1;
+}
 
 KtSlb::~KtSlb()
 {

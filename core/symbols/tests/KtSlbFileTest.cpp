@@ -409,6 +409,16 @@ TEST_F(KtSlbFile, AFirstFormatLibraryIsNotConvertedWhileItsSymbolsCannotBeRead)
     EXPECT_FALSE(HvFile::IsExisting(Path("Convert.SL1").c_str()));
     EXPECT_FALSE(HvFile::IsExisting(Path("Convert.SLx").c_str()));
     EXPECT_FALSE(library.IsOpen());
+    // Opened as it is, the first change asks to convert it first, and fails
+    // with the same refusal.
+    KtSlb asIs(path);
+    ASSERT_TRUE(asIs.IsOpen());
+    EXPECT_EQ(asIs.Version(), 256);
+    EXPECT_EQ(asIs.AddSymbol(m_dwg.get(), Define("Fir"), false), 0x25F49820u);
+    EXPECT_EQ(asIs.DeleteSymbol(0, false), 0x25F49820u);
+    EXPECT_FALSE(asIs.SetObjectID(0, 4));
+    EXPECT_EQ(FileBytes(path), file);
+    EXPECT_FALSE(HvFile::IsExisting(Path("Convert.SL1").c_str()));
 }
 
 } // namespace
