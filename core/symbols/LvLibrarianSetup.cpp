@@ -214,11 +214,14 @@ bool LvLibrarian::LoadLibraries()
 bool LvLibrarian::LoadLibraryA(int library, bool ask)
 {
     LvLibrary& entry = At(library);
+    // The version the file had before the opening upgraded it: the older
+    // directories hold no object ids, so theirs come from the catalogue.
+    const unsigned version = KtSlbRO::ReadFileVersion(File(library).Text());
     KtSlb file;
     if (!file.Open(File(library), ask))
         return library == m_favorites || library == m_search;
     entry.ids.RemoveAll();
-    if (file.Version() >= kCurrentVersion) {
+    if (version >= kCurrentVersion) {
         file.ObjectIDs(entry.ids);
         file.Close();
         if (ask && m_host)

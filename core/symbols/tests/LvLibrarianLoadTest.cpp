@@ -121,6 +121,47 @@ TEST_F(LvLibrarianFiles, LoadingReadsTheIdsOfEveryLibraryAndReportsTheTotal)
     EXPECT_EQ(m_librarian.MissingCount(), 0);
 }
 
+// A library of an older layout has no object ids: they come from the
+// catalogue by symbol name, and the symbols it does not know are told.
+TEST_F(LvLibrarianFiles, AnOlderLibraryTakesItsIdsFromTheCatalogue)
+{
+    for (const char* name : {"Deck.slb", "Door.slb"}) {
+        Bytes directory;
+        Append(directory, Entry512("Oak", "Tree", "An oak", 0));
+        Append(directory, Entry512("Elm", "Tree", "An elm", 0));
+        fs::remove(Lib(name));
+        ASSERT_TRUE(WriteRaw(Lib(name), {{"Version", VersionRecord(512)},
+                                         {"Directory", directory},
+                                         {"Oak/", {}},
+                                         {"Oak/Halvern2D", Bytes(16, 1)},
+                                         {"Oak/Bitmaps/", {}},
+                                         {"Elm/", {}},
+                                         {"Elm/Halvern2D", Bytes(16, 1)},
+                                         {"Elm/Bitmaps/", {}}}));
+    }
+    m_host.catalogue["Elm"] = 55;
+    ASSERT_TRUE(m_librarian.Init());
+    ASSERT_TRUE(m_librarian.AreLibrariesExisting(m_library.c_str()));
+    m_out.Clear();
+    ASSERT_TRUE(m_librarian.LoadLibraryA(16, true));
+    // Opening upgraded the file in place.
+    EXPECT_EQ(KtSlbRO::ReadFileVersion(Lib("Deck.slb")), 514);
+    HvIntArray ids;
+    ASSERT_EQ(m_librarian.ObjectIDs(16, ids), 2);
+    EXPECT_EQ(ids[0], -1);
+    EXPECT_EQ(ids[1], 55);
+    EXPECT_NE(m_out.macro.find("There are 1 (of 2) symbols in Deck.slb that are not in the object database."),
+              std::string::npos)
+        << m_out.macro;
+
+    // None known: the library is marked without links and answers no ids.
+    m_host.catalogue.clear();
+    ASSERT_TRUE(m_librarian.LoadLibraryA(17, true));
+    EXPECT_EQ(m_librarian.ObjectIDs(17, ids), 0);
+    EXPECT_NE(m_out.macro.find("There are 2 (of 2) symbols in Door.slb"), std::string::npos);
+    EXPECT_EQ(m_librarian.MissingCount(), 3);
+}
+
 TEST_F(LvLibrarianFiles, AMissingLibraryEndsTheLoadingButNotThePhantoms)
 {
     ASSERT_TRUE(m_librarian.Init());
