@@ -54,6 +54,14 @@
 // is there, "big render <w>x<h> answer <n>" with the pass's answer, and
 // "big render ended, status <text>" with the status line once the row went.
 //
+// --test-bar puts a bar of its own, "Test bar", into the frame's docking
+// areas (on the left unless the settings under "Bars\TestBar" place it
+// elsewhere) and writes "bar edge <code> at <x> <y> <width> <height> caption
+// <pixels> client <x> <y>" whenever its place changes (the settings' edge
+// code, its window's screen rectangle, its caption's height above it, the
+// frame's client origin on the screen); for every
+// pop-up menu shown "popup <item>|<item>..." and "popup closed".
+//
 // Its macro host is the program's; macros it runs may call HarnessLog(text),
 // which writes "macro <text>" to the log.
 //
@@ -68,6 +76,8 @@
 #include <wx/app.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/statusbr.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -113,6 +123,7 @@
 #include "core/views/KtChildFrame.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtDocManager.h"
+#include "core/views/KtDockBarsWx.h"
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtMultiViewTemplate.h"
 #include "core/views/KtProcess.h"
@@ -499,6 +510,8 @@ public:
         wxFrame* frame = m_front->Frame();
         m_ui.SetFrame(frame);
         frame->SetSize(0, 0, 800, 600);
+        if (m_testBar)
+            AddTestBar(frame);
         // The select command is the base command, under which the frame's
         // auto-save may run.
         if (!KtViewsActiveCommand())
@@ -547,12 +560,71 @@ public:
     bool m_pickEntities = false;
     bool m_selectBoxes = false;
     bool m_editGrips = false;
+    bool m_testBar = false;
     bool m_cameraViews = false;
     std::string m_renderTo;
     int m_slowStepMs = 0;
     int m_bigRenderMs = 0;
 
 private:
+    // A bar of the harness's own in the frame's docking areas, its place and
+    // the pop-up menus shown written to the log.
+    void AddTestBar(wxFrame* frame)
+    {
+        KtMDIFrame* main = KtViews().mainFrame;
+        KtDockAreas* areas = main ? main->DockAreas() : nullptr;
+        if (!areas) {
+            Log("no docking areas");
+            return;
+        }
+        constexpr int kBarWidth = 160, kBarHeight = 60;
+        m_bar = new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxSize(kBarWidth, kBarHeight));
+        m_bar->SetBackgroundColour(wxColour(40, 120, 200));
+        KtDockPlace defaults;
+        defaults.dockId = kDockLeft;
+        defaults.dockWidth = kBarWidth;
+        defaults.dockHeight = kBarHeight;
+        areas->AddBar(m_bar, "TestBar", "Test bar", defaults);
+        areas->Manager().Bind(wxEVT_AUI_RENDER, [this](wxAuiManagerEvent& event) {
+            event.Skip();
+            CallAfter([this] { ReportTestBar(); });
+        });
+        frame->Bind(wxEVT_MENU_OPEN, [](wxMenuEvent& event) {
+            event.Skip();
+            wxMenu* menu = event.GetMenu();
+            if (!menu || menu->GetMenuBar())
+                return;
+            std::string items;
+            for (wxMenuItem* item : menu->GetMenuItems())
+                if (!item->IsSeparator())
+                    items += (items.empty() ? "" : "|") + std::string(item->GetItemLabelText().utf8_str());
+            Log("popup " + items);
+        });
+        frame->Bind(wxEVT_MENU_CLOSE, [](wxMenuEvent& event) {
+            event.Skip();
+            if (event.GetMenu() && !event.GetMenu()->GetMenuBar())
+                Log("popup closed");
+        });
+    }
+    void ReportTestBar()
+    {
+        KtMDIFrame* main = KtViews().mainFrame;
+        KtDockAreas* areas = main ? main->DockAreas() : nullptr;
+        if (!areas || !m_bar || !m_bar->IsShownOnScreen())
+            return;
+        const KtDockPlace place = areas->PlaceOf(m_bar);
+        const wxRect r = m_bar->GetScreenRect();
+        const int caption = areas->Manager().GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+        const wxPoint client = main->ClientToScreen(wxPoint(0, 0));
+        const std::string line = "bar edge " + std::to_string(KtDockEdgeOfArea(place.dockId)) + " at "
+            + std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " "
+            + std::to_string(r.height) + " caption " + std::to_string(caption) + " client "
+            + std::to_string(client.x) + " " + std::to_string(client.y);
+        if (line != m_barLine)
+            Log(line);
+
+        m_barLine = line;
+    }
     // The camera of the active view while it is a 3D view, when it changed.
     void ReportCamera()
     {
@@ -823,6 +895,8 @@ private:
     wxTimer m_cameraWatch;
     std::string m_cameraLine;
     std::string m_copy;
+    wxWindow* m_bar = nullptr;
+    std::string m_barLine;
 };
 
 } // namespace
@@ -852,6 +926,8 @@ int main(int argc, char** argv)
             app->m_editGrips = true;
         else if (arg == "--camera-views")
             app->m_cameraViews = true;
+        else if (arg == "--test-bar")
+            app->m_testBar = true;
         else if (arg == "--render-to" && i + 1 < argc)
             app->m_renderTo = argv[++i];
         else if (arg == "--slow-reading" && i + 1 < argc)
