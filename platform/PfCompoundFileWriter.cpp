@@ -204,8 +204,9 @@ public:
     {
         if (!node.expanded)
             return CopyChildren(GSF_INFILE(node.source.get()), out);
-        for (const auto& child : node.children) {
-            if (!WriteChild(*child, out))
+        // Last first: see CopyChildren.
+        for (auto child = node.children.rbegin(); child != node.children.rend(); ++child) {
+            if (!WriteChild(**child, out))
                 return false;
         }
         return true;
@@ -255,8 +256,12 @@ private:
     // A storage nobody changed, straight from the old file.
     bool CopyChildren(GsfInfile* in, GsfOutfile* out)
     {
+        // libgsf keeps a storage's children in a list sorted by name, and
+        // finds each new child's place from the front: children made in the
+        // reverse of the order it reads them in go to the front at once. The
+        // file's tree is sorted either way.
         const int count = gsf_infile_num_children(in);
-        for (int i = 0; i < count; ++i) {
+        for (int i = count - 1; i >= 0; --i) {
             const char* name = gsf_infile_name_by_index(in, i);
             InputPtr child = AdoptInput(gsf_infile_child_by_index(in, i));
             if (!name || !child)
