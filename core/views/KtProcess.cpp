@@ -289,6 +289,9 @@ bool KtProcess::CheckForAbort()
     if (down) {
         g_appAborted = true;
         m_aborted = true;
+        // The key stops the work and only that: its presses still queued
+        // would answer the message the stop brings up before it is seen.
+        PfGetUi().PurgeKeyEvents();
         return true;
     }
     return m_aborted;

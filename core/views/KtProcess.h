@@ -151,6 +151,7 @@ public:
     bool SetProgress(uint64_t position, uint64_t length);
     bool SetProgress(int handle);
     // True once Escape was seen down; stays true for the object's life.
+    // The key's queued presses go with it, so that they answer nothing else.
     bool CheckForAbort();
 
     bool Aborted() const { return m_aborted; }

@@ -127,20 +127,21 @@ TEST_F(KtProcessOpenGuiTest, ALongOpeningShowsItsRowAndEscapeHeldStopsTheNextOne
     ASSERT_TRUE(WaitForLine(m_log, "Pond.vdn bar 114x12 at ", 20s)) << "no progress row showed\n" << ReadAll(m_log);
     ASSERT_TRUE(x.KeyDown("Escape")) << x.Error();
     const bool stopped = WaitForLine(m_log, "progress stopped\n", 10s);
-    const bool told = WaitForLine(m_log, "box User cancelled File Open of ", 10s);
     ASSERT_TRUE(x.KeyUp("Escape")) << x.Error();
     EXPECT_TRUE(stopped) << ReadAll(m_log);
-    ASSERT_TRUE(told) << ReadAll(m_log);
+    ASSERT_TRUE(WaitForLine(m_log, "box User cancelled File Open of ", 10s)) << ReadAll(m_log);
     EXPECT_TRUE(WaitForLine(m_log, "box User cancelled File Open of Pond.vdn.\n", 1s)) << ReadAll(m_log);
-    // The message stays until the user answers it; a key repeat of the held
-    // Escape may have answered it already.
-    if (const PfXWindow message = x.WaitForWindow("Open", 3000)) {
-        EXPECT_TRUE(x.Sync(message)) << x.Error();
-        x.KeepScreenshot(message, "open-cancelled-message.png");
-        ASSERT_TRUE(x.Focus(message)) << x.Error();
-        ASSERT_TRUE(x.Key("Return")) << x.Error();
-        EXPECT_TRUE(x.WaitForWindowGone("Open", 10000));
-    }
+    // The message stays until the user answers it: the Escape that stopped
+    // the reading does not answer it too.
+    const PfXWindow message = x.WaitForWindow("Open", 5000);
+    ASSERT_NE(message, 0u) << "the message went unseen\n" << ReadAll(m_log);
+    EXPECT_TRUE(x.Sync(message)) << x.Error();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(x.FindWindows("Open").size() == 1u) << "the message stays";
+    EXPECT_TRUE(x.KeepScreenshot(message, "open-cancelled-message.png")) << x.Error();
+    ASSERT_TRUE(x.Focus(message)) << x.Error();
+    ASSERT_TRUE(x.Key("Return")) << x.Error();
+    EXPECT_TRUE(x.WaitForWindowGone("Open", 10000));
     // The reading ends once the user has been told: the row goes and the
     // status line is empty again.
     const auto endedAfterBox = [&] {

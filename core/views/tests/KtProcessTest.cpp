@@ -283,4 +283,29 @@ TEST_F(ProcessFixture, TheApplicationKnowsARowInTheStatusBarUntilItGoes)
     PfSetUi(before);
 }
 
+// Counts the purges of queued keys.
+class PurgeCountingUi : public PfUi {
+public:
+    void PurgeKeyEvents() override { ++purges; }
+    int purges = 0;
+};
+
+TEST_F(ProcessFixture, TheKeyThatStopsTheWorkAnswersNothingElse)
+{
+    PurgeCountingUi ui;
+    PfUi* before = PfSetUi(&ui);
+    {
+        KtProcess process("Opening garden.vdn", "");
+        EXPECT_FALSE(process.SetProgress(10.0));
+        EXPECT_EQ(ui.purges, 0) << "keys typed during the work are left alone while nobody stops it";
+        keyDown = true;
+        EXPECT_TRUE(process.SetProgress(20.0));
+        EXPECT_EQ(ui.purges, 1) << "the stopping key's queued presses are dropped";
+        keyDown = false;
+        EXPECT_TRUE(process.CheckForAbort());
+        EXPECT_EQ(ui.purges, 1);
+    }
+    PfSetUi(before);
+}
+
 } // namespace
