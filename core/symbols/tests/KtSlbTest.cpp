@@ -513,3 +513,45 @@ TEST_F(KtSlbAccess, AWriteThatFailsLeavesTheOldLibraryAndSaysSo)
 }
 
 } // namespace
+
+// ---- A replacement that cannot be completed ---------------------------------------------------------
+
+namespace {
+
+// The new definition is built beside the old one and put in its place only
+// when whole: when no room for it can be made, the old one stays as it was.
+TEST_F(KtSlbAccess, AReplacementThatCannotBeBuiltKeepsTheOldDefinition)
+{
+    const std::string source = Library("Swap.slb", {"Oak"});
+    Bytes definition, directory;
+    ASSERT_TRUE(ReadRaw(source, {"Oak", "Halvern2D"}, definition));
+    ASSERT_TRUE(ReadRaw(source, {"Directory"}, directory));
+    // A hostile file whose root is full of the names a new storage is built
+    // under.
+    std::vector<std::pair<std::string, Bytes>> nodes{{"Version", VersionRecord(514)},
+                                                     {"Directory", directory},
+                                                     {"Oak/", {}},
+                                                     {"Oak/Halvern2D", definition}};
+    for (int n = 0; n < 1000; ++n)
+        nodes.push_back({".new" + std::to_string(n), {uint8_t(n)}});
+    const std::string path = Path("Hostile2.slb");
+    ASSERT_TRUE(WriteRaw(path, nodes));
+    const Bytes before = FileBytes(path);
+    KtSlb library;
+    ASSERT_TRUE(library.Open(HvFile(path), false));
+    EXPECT_FALSE(library.ReplaceSymbol(m_dwg.get(), 0, Define("Oak", 100, false, false, 9)));
+    EXPECT_NE(library.AddSymbol(m_dwg.get(), Define("Fir"), false), KT_STATUS_OK);
+    EXPECT_EQ(library.GetCount(), 1);
+    EXPECT_EQ(library.Storage(0), "Oak");
+    library.Close();
+    EXPECT_EQ(FileBytes(path), before);
+    KtSlbRO reader(path);
+    auto other = NewDrawing();
+    KtDbSymbol* oak = reader.LoadSymbol(other.get(), 0, KtSlbRO::eOpNone);
+    ASSERT_NE(oak, nullptr);
+    KtGeExtent extent;
+    ASSERT_TRUE(oak->GetExtent(extent, kSymList2D));
+    EXPECT_DOUBLE_EQ(extent.Max().y, 2.0) << "the first definition's line, to (1, 2)";
+}
+
+} // namespace
