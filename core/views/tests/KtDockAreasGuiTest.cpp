@@ -2,7 +2,8 @@
 // top area is its two lines under the menu; a bar dragged by its caption
 // with the real pointer from the left area into the top area docks there
 // and is there again when the program is started anew; a real right click
-// on the top area beside the bar shows the areas' menu with "Customize".
+// on the top area beside the bar shows the areas' menu with "Customize". A
+// bar the settings keep floating starts in a frame of its own at its place.
 #include <gtest/gtest.h>
 
 #include <wx/settings.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -154,6 +156,46 @@ TEST_F(KtDockAreasGuiTest, ABarDraggedIntoTheTopAreaIsThereAfterARestart)
     }
     ASSERT_TRUE(x.Key("Escape")) << x.Error();
     EXPECT_TRUE(WaitForLine(m_log, "popup closed\n", 10s)) << ReadAll(m_log);
+}
+
+TEST_F(KtDockAreasGuiTest, ABarStoredFloatingStartsInItsOwnFrameWhereItWas)
+{
+    auto dwg = NewDrawing();
+    AddFrame(*dwg, 16, 10);
+    const std::string path = WriteDrawing(*dwg, "Dock.vdn");
+    // The settings as a bar floating at (420, 260), to return to the right
+    // area, leaves them.
+    const std::string folder = m_files->String() + "/home/config/Halvern";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/ktdocharness.settings") << "# Verdigo settings\n"
+                                                     << "[Software\\Halvern\\KtDocHarness\\1.0\\Bars\\TestBar]\n"
+                                                     << "Edge=string:-2\n"
+                                                     << "Position=string:420 260\n";
+    BarLine bar;
+    StartWithBar(path, -2, bar);
+    if (HasFatalFailure())
+        return;
+    // Its own frame, titled with the bar's caption, at the stored place.
+    const PfXWindow floating = x.WaitForWindow("Test bar", 10000);
+    ASSERT_NE(floating, 0u) << x.Error();
+    const PfXRect r = x.Geometry(x.TopLevel(floating));
+    EXPECT_EQ(r.x, 420);
+    EXPECT_EQ(r.y, 260);
+    EXPECT_GE(bar.x, 420);
+    EXPECT_GT(bar.y, 260);
+
+    // Closed and started again, it floats there still.
+    ASSERT_TRUE(x.RequestClose(m_window)) << x.Error();
+    int status = -1;
+    ASSERT_TRUE(WaitForEnd(status)) << ReadAll(m_log);
+    StartWithBar(path, -2, bar);
+    if (HasFatalFailure())
+        return;
+    const PfXWindow again = x.WaitForWindow("Test bar", 10000);
+    ASSERT_NE(again, 0u) << x.Error();
+    const PfXRect r2 = x.Geometry(x.TopLevel(again));
+    EXPECT_EQ(r2.x, 420);
+    EXPECT_EQ(r2.y, 260);
 }
 
 } // namespace
