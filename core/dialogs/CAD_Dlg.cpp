@@ -34,6 +34,9 @@
 
 namespace {
 
+// The help key, held while a dialog goes idle.
+constexpr int kVkF1 = 0x70;
+
 // The window of the sheets' page description.
 constexpr int kPageDescriptionId = 2681;
 constexpr unsigned kCommandTextName = 1;
@@ -531,7 +534,7 @@ extern "C" intptr_t CAD_DlgDefProc(PfWindow* dialog, KtDlgMsg message, intptr_t 
         if (d.flags & (kDlgRememberPosition | kDlgRememberRectangle))
             CAD_DlgRestorePosition(dialog, d.idTemplate, (d.flags & kDlgRememberRectangle) != 0);
         return 0;
-    case KtDlgMsg::EnterIdle: return wxGetKeyState(WXK_F1) ? 1 : 0;
+    case KtDlgMsg::EnterIdle: return PfGetUi().IsKeyDown(kVkF1) ? 1 : 0;
     case KtDlgMsg::QueryEndSession: return 0;
     case KtDlgMsg::SysColorChange:
     case KtDlgMsg::QueryNewPalette:
