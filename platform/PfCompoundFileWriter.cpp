@@ -176,6 +176,20 @@ Node* FindChild(Node& storage, const std::string& name, size_t* index = nullptr)
     return caseless;
 }
 
+// Whether a stream holds exactly bytes.
+bool SameContent(const Node& node, const std::vector<uint8_t>& bytes)
+{
+    if (node.owned || !node.source)
+        return node.data == bytes;
+    if (node.StreamSize() != bytes.size())
+        return false;
+    std::vector<uint8_t> stored;
+    if (gsf_input_seek(node.source.get(), 0, G_SEEK_SET))
+        return false;
+    stored.resize(bytes.size());
+    return bytes.empty() || (gsf_input_read(node.source.get(), stored.size(), stored.data()) && stored == bytes);
+}
+
 // --- writing ---------------------------------------------------------------------
 
 constexpr size_t kCopyPiece = 1u << 16;
@@ -701,6 +715,10 @@ PfStorageStatus PfCompoundFileWriter::WriteStream(const PfStoragePath& stream, s
             node = parent->children.back().get();
         } else if (node->isStorage) {
             return PfStorageStatus::WrongKind;
+        } else if (SameContent(*node, bytes)) {
+            // Writing what is there already changes nothing: the file is not
+            // written again for it.
+            return PfStorageStatus::Ok;
         }
         node->data = std::move(bytes);
         node->owned = true;

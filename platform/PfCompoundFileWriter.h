@@ -109,9 +109,9 @@ public:
     PfStorageStatus ClassId(const PfStoragePath& storage, PfClassId& out);
 
     // --- changes (NotLocked unless locked) -----------------------------------
-    // Creates the stream, or replaces the content of an existing one; the
-    // storage it is in must exist (NotFound), and a storage of that name is
-    // WrongKind.
+    // Creates the stream, or replaces the content of an existing one (the
+    // same content again is no change); the storage it is in must exist
+    // (NotFound), and a storage of that name is WrongKind.
     PfStorageStatus WriteStream(const PfStoragePath& stream, std::span<const uint8_t> data);
     // Creates an empty storage; AlreadyExists when a child of that name is
     // there (a storage or a stream).

@@ -252,11 +252,25 @@ TEST_F(CompoundFileWriterTest, AnUnchangedFileIsNotRewritten)
     std::vector<uint8_t> bytes;
     ASSERT_EQ(file.ReadStream({"Maple", "Halvern2D"}, bytes, 1 << 20), PfStorageStatus::Ok);
     EXPECT_EQ(Str(bytes), Bytes(9000, 2));
-    // Renaming to the same name changes nothing either.
+    // Renaming to the same name, or writing a stream's own content again,
+    // changes nothing either.
     ASSERT_EQ(file.Rename({"Oak"}, "Oak"), PfStorageStatus::Ok);
+    ASSERT_EQ(file.WriteStream({"Maple", "Halvern2D"}, Vec(Bytes(9000, 2))), PfStorageStatus::Ok);
+    ASSERT_EQ(file.WriteStream({"Maple", "Bitmaps", "Small"}, Vec(Bytes(394, 3))), PfStorageStatus::Ok);
     EXPECT_FALSE(file.IsChanged());
     ASSERT_EQ(file.Unlock(), PfStorageStatus::Ok);
     EXPECT_EQ(PfFileStatus::Of(m_path.string()), original);
+
+    ASSERT_EQ(file.Lock(m_path.string()), PfStorageStatus::Ok);
+    ASSERT_EQ(file.WriteStream({"Maple", "Bitmaps", "Small"}, Vec(Bytes(394, 4))), PfStorageStatus::Ok);
+    EXPECT_TRUE(file.IsChanged());
+    ASSERT_EQ(file.Unlock(), PfStorageStatus::Ok);
+    EXPECT_NE(PfFileStatus::Of(m_path.string()), original);
+    ASSERT_EQ(file.Lock(m_path.string()), PfStorageStatus::Ok);
+    const PfFileStatus written = PfFileStatus::Of(m_path.string());
+    ASSERT_EQ(file.WriteStream({"Maple", "Bitmaps", "Small"}, Vec(Bytes(394, 4))), PfStorageStatus::Ok);
+    ASSERT_EQ(file.Unlock(), PfStorageStatus::Ok);
+    EXPECT_EQ(PfFileStatus::Of(m_path.string()), written);
 }
 
 TEST_F(CompoundFileWriterTest, AFailedWriteLeavesTheOldFileWhole)
