@@ -229,8 +229,10 @@ bool KtCtl_EyeHeight::Init()
     if (!CreateNumber(bird ? kEyeHeightBirdStyle : kHeightStyle, bird ? kBirdFlags : kEyeHeightViewFlags,
             kFormatLength, kIconEye, value, 0, 0, false))
         return false;
-    const bool on = !UseAzimuth();
-    SetRadio(on);
+    // Only the bird's eye chooses between its angle and this height; every
+    // other camera's eye height is typed as it is.
+    const bool on = !bird || !UseAzimuth();
+    SetRadio(bird && on);
     OnEnable(on);
     return true;
 }

@@ -78,14 +78,29 @@ bool ChoosePicture(std::string& name)
     request.requestFlags = kPictureRequest;
     request.fileKind = kFileKindPicture;
     request.titleId = kTitleOpenPicture;
-    KtRow* row = PictureFilterRow(CurrentDrawing());
-    const std::uint32_t before = row ? row->GetFlags() : 0;
-    if (row)
-        row->SetFlags(before | kPictureDialogRunning);
-    const KtCtl_BackgroundFile::Chooser chooser = TheChooser() ? TheChooser() : CAD_DlgFileOpen;
-    const int chosen = chooser(&request, "");
-    if (row)
-        row->SetFlags(before);
+    // The row is marked only while the dialog runs, however it ends.
+    struct RowMark {
+        KtRow* row;
+        std::uint32_t before;
+        explicit RowMark(KtRow* r) : row(r), before(r ? r->GetFlags() : 0)
+        {
+            if (row)
+                row->SetFlags(before | kPictureDialogRunning);
+        }
+        ~RowMark()
+        {
+            if (row)
+                row->SetFlags(before);
+        }
+        RowMark(const RowMark&) = delete;
+        RowMark& operator=(const RowMark&) = delete;
+    };
+    int chosen = 0;
+    {
+        const RowMark mark(PictureFilterRow(CurrentDrawing()));
+        const KtCtl_BackgroundFile::Chooser chooser = TheChooser() ? TheChooser() : CAD_DlgFileOpen;
+        chosen = chooser(&request, "");
+    }
     if (!chosen || info.path.empty())
         return false;
     name = info.path;

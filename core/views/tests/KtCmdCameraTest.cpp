@@ -7,6 +7,7 @@
 // other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -486,8 +487,11 @@ TEST_F(KtCmdCameraTest, TheEyeAndTargetCommandsMoveOnePointAndKeepTheOther)
         EXPECT_EQ(Active()->GetPrompt(), c.prompt);
         EXPECT_EQ(Active()->GetCursorId(), 5);
         KtEvent pick = Typed(view3d.get(), c.eye ? KtGePoint3d(50, -50, 70) : KtGePoint3d(20, 20, 30));
+        m_window3d.calls.clear();
         Active()->SendLBUp(&pick);
         EXPECT_EQ(m_stack.GetCount(), 1u) << "one point ends it";
+        EXPECT_EQ(std::count(m_window3d.calls.begin(), m_window3d.calls.end(), "invalidate"), 1)
+            << "the view is redrawn once";
         ExpectPoint(view3d->EyePoint(), c.eyeAfter.x, c.eyeAfter.y, c.eyeAfter.z, "eye");
         ExpectPoint(view3d->TargetPoint(), c.targetAfter.x, c.targetAfter.y, c.targetAfter.z, "target");
     }

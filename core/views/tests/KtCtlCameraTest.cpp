@@ -274,6 +274,22 @@ TEST_F(KtCtlCameraTest, AnEyeHeightTypedForTheViewMovesItsEye)
     EXPECT_EQ(KtIni::GetNumber(kEyeHeight), 66);
 }
 
+TEST_F(KtCtlCameraTest, TheEyeLevelCamerasHeightCanBeTypedWhicheverWayTheBirdsEyeStands)
+{
+    // Only the bird's eye chooses between its angle and its height; the
+    // eye-level camera's field has no such choice and is always on.
+    Run(1663);
+    for (int useAzimuth : {1, 0}) {
+        KtIni::SetBoolean(kBirdUseAzimuth, useAzimuth, false);
+        KtCtl_EyeHeight height;
+        ASSERT_TRUE(height.Init());
+        EXPECT_TRUE(height.IsEnabled()) << useAzimuth;
+        EXPECT_EQ(height.GetRadio(), 0) << useAzimuth;
+        height.ApplyNumber(0, 66);
+        EXPECT_EQ(KtIni::GetNumber(kEyeHeight), 66) << useAzimuth;
+    }
+}
+
 TEST_F(KtCtlCameraTest, TypedEyeAndTargetPointsMoveOneAndKeepTheOther)
 {
     view->SetView(KtGePoint3d(1, 2, 60), KtGePoint3d(50, 2, 48));

@@ -220,8 +220,13 @@ TEST_F(KtCtlSceneTest, APictureChosenIsShownStoredAndTurnsTheGroundAndSkyOff)
 {
     ASSERT_TRUE(bar.file.Init());
     ASSERT_TRUE(bar.height.Init());
+    KtRow* row = dialog.filters ? dialog.filters->GetRowPtr(38) : nullptr;
+    ASSERT_NE(row, nullptr);
+    row->SetFlags(0x41);
     dialog.answer = "/gardens/sky.png";
     bar.file.ApplyCheck(0, 1);
+    EXPECT_EQ(dialog.rowFlagsWhileOpen, 0x41u);
+    EXPECT_EQ(row->GetFlags(), 0x41u) << "the row's flags come back after a choice too";
     EXPECT_EQ(CAD_IsBackgroundFileOn(), 1);
     EXPECT_EQ(CAD_GetBackgroundFile(), "/gardens/sky.png");
     EXPECT_EQ(bar.file.GetString(), "/gardens/sky.png");
