@@ -3,6 +3,7 @@
 // the ground plane, the glyphs of a 3D program, and Escape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -466,6 +467,88 @@ TEST_F(KtDwgRenderTest, TheCameraGlyphMarksTheCurrentViewsTargetAndFromAnotherVi
     dwg->SetGridLines(KtGePoint2d(std::numeric_limits<double>::quiet_NaN(), 1));
     EXPECT_EQ(dwg->RenderDrawing(plan->dc.get(), 0x40), 1);
     EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(KtDwgRenderTest, TheCameraGlyphsCirclesAndViewingVolumeFollowTheGridAndTheView)
+{
+    app.in3d = true;
+    dwg->SetGridLines(KtGePoint2d(40, 20)); // s = 0.2 x 20 = 4
+    KtFakeDCDrawing tables;
+    KtView camera(&tables, KtView::k3D, nullptr, nullptr, nullptr);
+    const KtGePoint3d eye(0, -100, 50), target(10, 20, 3);
+    camera.SetView(eye, target);
+    app.current = &camera;
+    EXPECT_EQ(dwg->RenderDrawing(plan->dc.get(), 0x40), 1);
+
+    std::vector<std::vector<KtGePoint3d>> strips;
+    for (const auto& call : frame->calls) {
+        if (call.name == "LineStripBegin")
+            strips.push_back({call.points[0]});
+        else if (call.name == "LineStripPoint" && !strips.empty())
+            strips.back().push_back(call.points[0]);
+    }
+    // Circles are the strips of many points: three of radius s / 2 round
+    // the target and three of s / 4 round the eye, each flat in the plane
+    // normal to one axis.
+    struct Ring {
+        KtGePoint3d centre;
+        double radius;
+        int axes[3] = {0, 0, 0}; // circles found flat across x, y, z
+    } rings[2] = {{target, 2.0}, {eye, 1.0}};
+    std::vector<std::vector<KtGePoint3d>> squares;
+    for (const auto& strip : strips) {
+        if (strip.size() == 4) {
+            squares.push_back(strip);
+            continue;
+        }
+        ASSERT_GE(strip.size(), 8u);
+        bool matched = false;
+        for (Ring& ring : rings) {
+            bool onIt = true;
+            double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+            for (const KtGePoint3d& p : strip) {
+                const double c[3] = {p.x - ring.centre.x, p.y - ring.centre.y, p.z - ring.centre.z};
+                onIt = onIt && std::fabs(std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]) - ring.radius) < 1e-9;
+                for (int a = 0; a < 3; ++a)
+                    lo[a] = std::min(lo[a], c[a]), hi[a] = std::max(hi[a], c[a]);
+            }
+            if (!onIt)
+                continue;
+            for (int a = 0; a < 3; ++a)
+                if (hi[a] - lo[a] < 1e-9)
+                    ++ring.axes[a];
+            matched = true;
+        }
+        EXPECT_TRUE(matched) << "a circle round neither the target nor the eye";
+    }
+    for (const Ring& ring : rings)
+        for (int a = 0; a < 3; ++a)
+            EXPECT_EQ(ring.axes[a], 1) << "radius " << ring.radius << ", axis " << a;
+
+    // The viewing volume: a near and a far square, at normalised depths 0
+    // and -1 with corners at (+-1, +-1), each centred on the line of sight.
+    ASSERT_EQ(squares.size(), 2u);
+    const double depth[2] = {0, -1};
+    const AcGeVector3d sight = (target - eye).normal();
+    for (int s = 0; s < 2; ++s) {
+        KtGePoint3d centre(0, 0, 0);
+        for (const KtGePoint3d& corner : squares[size_t(s)]) {
+            KtGePoint3d nc;
+            camera.MapXYZ_WCtoNC(corner, nc);
+            EXPECT_NEAR(std::fabs(nc.x), 1, 1e-6) << s;
+            EXPECT_NEAR(std::fabs(nc.y), 1, 1e-6) << s;
+            EXPECT_NEAR(nc.z, depth[s], 1e-6) << s;
+            centre.x += corner.x / 4, centre.y += corner.y / 4, centre.z += corner.z / 4;
+        }
+        const AcGeVector3d toCentre = centre - eye;
+        EXPECT_LT(toCentre.crossProduct(sight).length(), 1e-6 * std::max(1.0, toCentre.length())) << s;
+    }
+    // The four lines joining them run from each near corner to its far one.
+    int joins = 0;
+    for (const Segment& seg : Segments())
+        for (size_t i = 0; i < 4; ++i)
+            joins += Same(seg.first, squares[0][i]) && Same(seg.second, squares[1][i]);
+    EXPECT_EQ(joins, 4);
 }
 
 } // namespace

@@ -45,6 +45,13 @@
 // while a 3D view is the active one its camera is written "camera eye <x>
 // <y> <z> target <x> <y> <z> lens <radians>" whenever it changes.
 //
+// --render-to <file> sizes the main frame so that the opened drawing's pane
+// is 800 x 600 pixels ("render ready"); F7 pressed in the frame then renders
+// the drawing whole (erased, with its background) into a picture of the
+// pane's view, as an image file is made from a drawing, written as PNG to
+// file: "rendered <w>x<h> at <x>,<y> answer <n>" (the picture's size, the
+// pane's place in the main window, the pass's answer), or "not rendered".
+//
 // --big-render <ms> adds to the opened drawing entities of the harness's own
 // that each take ms to draw and draw nothing, standing for a drawing that
 // is slow to draw ("big render ready"); F8 pressed in the frame then renders
@@ -139,10 +146,10 @@ constexpr int32_t kAgedAutoSaveMinutes = 10;
 constexpr auto kAgedChange = std::chrono::minutes(11);
 // The select command, the base command of the drawing programs.
 constexpr int kCmdSelect = 101;
-// The whole-drawing pass erases and draws the background first; the picture
-// is made once the window has shown the drawing.
+// The whole-drawing pass erases and draws the background first, into a
+// picture of the pane's size.
 constexpr unsigned kRenderEraseAndBackground = 0x6;
-constexpr int kRenderDelayMs = 500;
+constexpr int kRenderPaneWidth = 800, kRenderPaneHeight = 600;
 // How often the camera of a 3D view is looked at.
 constexpr int kCameraWatchMs = 100;
 // The big render's picture, its count of slow entities, and its key.
@@ -682,12 +689,30 @@ private:
         }
         if (doc && m_pickEntities)
             CallAfter([this, doc] { AskForEntities(*doc); });
-        if (doc && !m_renderTo.empty()) {
-            m_renderTimer.Bind(wxEVT_TIMER, [this, doc](wxTimerEvent&) { RenderPicture(*doc); });
-            m_renderTimer.StartOnce(kRenderDelayMs);
-        }
+        if (doc && !m_renderTo.empty())
+            PrepareRender(*doc);
         if (doc && m_bigRenderMs > 0)
             PrepareBigRender(*doc);
+    }
+
+    // The pane made 800 x 600 pixels, and F7 in the frame to render.
+    void PrepareRender(KtDoc& doc)
+    {
+        KtMDIFrame* main = KtViews().mainFrame;
+        CMfcView* window = KtViews().activeView;
+        if (!main || !window) {
+            Log("render not ready");
+            return;
+        }
+        main->SetSize(main->GetSize() + wxSize(kRenderPaneWidth, kRenderPaneHeight) - window->GetClientSize());
+        main->Bind(wxEVT_CHAR_HOOK, [this, &doc](wxKeyEvent& event) {
+            if (event.GetKeyCode() != WXK_F7) {
+                event.Skip();
+                return;
+            }
+            CallAfter([this, &doc] { RenderPicture(doc); });
+        });
+        Log("render ready");
     }
 
     // The drawing rendered whole into a picture of the active view, as an
@@ -890,7 +915,6 @@ private:
     std::unique_ptr<KtViewsFront> m_front;
     std::unique_ptr<KtMultiViewTemplate> m_plan;
     wxTimer m_watch;
-    wxTimer m_renderTimer;
     bool m_bigRendering = false;
     wxTimer m_cameraWatch;
     std::string m_cameraLine;

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0x0000FF;
+constexpr COLORREF kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0x0000FF, kGreen = 0x00FF00;
 constexpr unsigned kLightGlyphs = 0x20;
 
 // The bridge's Escape, held or not.
@@ -65,11 +65,12 @@ TEST_F(KtDwgRenderViewsTest, APointLightsStarAndCubeFallOnTheirPixels)
     // from above its star's axes run 2 x 20 units = 40 pixels each way,
     // the diagonals 2 x 10 = 20 pixels each way on both slopes, the z axis
     // and the cube's vertical edges fall on points, and the cube's squares
-    // are one square of 2 x 5 = 10 pixels each way around the centre.
+    // are one square of 2 x 5 = 10 pixels each way around the centre. The
+    // star takes the light's first colour, not the one it lights with.
     KtTbl_LIGHT* lights = m_dwg->GetLightPtr();
     ASSERT_NE(lights, nullptr);
     ASSERT_GE(lights->AddLight("Lamp",
-                  std::make_unique<KtLight_Point>(AcGePoint3d(100.25, 199.75, 30), kRed, kLightSameColor,
+                  std::make_unique<KtLight_Point>(AcGePoint3d(100.25, 199.75, 30), kRed, kGreen,
                       kLightSameColor, 1.0f, 0.0f, 0.0f, 0)),
         0);
     KtDwgViewDrawing drawing(*m_dwg);

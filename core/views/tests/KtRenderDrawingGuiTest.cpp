@@ -1,13 +1,15 @@
 // The picture the whole-drawing pass makes of a drawing equals what the
 // drawing window shows: the harness opens a drawing of lines, arcs, a
-// hatched circle and texts with one layer hidden, renders it (erased, with
-// its background) into a picture of its pane's view written as PNG, and the
-// picture matches a screenshot of the pane.
+// hatched circle and texts with one layer hidden in an 800 x 600 pane; F7
+// pressed by the user renders it (erased, with its background) into a
+// picture of the pane's view written as PNG, which ImageMagick reads, and
+// the picture matches a screenshot of the pane.
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <tuple>
 
@@ -27,6 +29,20 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// ImageMagick's answer for a format string on a file; empty when it fails.
+std::string Identify(const std::string& format, const std::string& path)
+{
+    const std::string command = "identify -format '" + format + "' '" + path + "' 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string out;
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    return ::pclose(pipe) == 0 ? out : std::string();
+}
 
 class KtRenderDrawingGuiTest : public KtHarnessProgramFixture {
 protected:
@@ -81,11 +97,16 @@ TEST_F(KtRenderDrawingGuiTest, ThePictureOfTheDrawingEqualsThePane)
     const std::string picture = m_files->String() + "/garden.png";
     Start(path, {"--render-to", picture});
     ASSERT_TRUE(WaitForLine(m_log, "opened Garden.vdn\n", 30s)) << ReadAll(m_log);
+    ASSERT_TRUE(WaitForLine(m_log, "render ready\n", 10s)) << ReadAll(m_log);
     m_window = x.WaitForWindow("Drawing harness - Garden.vdn", 10000);
     ASSERT_NE(m_window, 0u) << x.Error();
+    ASSERT_TRUE(x.Focus(m_window)) << x.Error();
+    Settle();
+    // Nothing is rendered before the user asks.
+    ASSERT_EQ(ReadAll(m_log).find("rendered "), std::string::npos) << ReadAll(m_log);
+    ASSERT_TRUE(x.Key("F7")) << x.Error();
     ASSERT_TRUE(x.WaitFor([&] { return ReadAll(m_log).find("rendered ") != std::string::npos; }, 30000))
         << ReadAll(m_log);
-    ASSERT_TRUE(x.Focus(m_window)) << x.Error();
     Settle();
     const std::string log = ReadAll(m_log);
     int width = 0, height = 0, left = 0, top = 0, answer = -1;
@@ -94,6 +115,9 @@ TEST_F(KtRenderDrawingGuiTest, ThePictureOfTheDrawingEqualsThePane)
         5)
         << log;
     EXPECT_EQ(answer, 1);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(Identify("%m %w %h", picture), "PNG " + std::to_string(width) + " " + std::to_string(height));
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     wxImage rendered;
