@@ -338,6 +338,25 @@ TEST_F(KtCmdCameraTest, NoNumbersInTheSettingsLeaveTheView)
         EXPECT_EQ(view3d->EyePoint(), eye) << value;
         EXPECT_TRUE(std::isfinite(view3d->EyePoint().z)) << value;
     }
+    // A height of 1e300 is a number: the eye stands that high and the
+    // drawing still maps to the window, at its centre.
+    {
+        KtIni::ResetToDefaults();
+        KtIni::SetNumber(kEyeHeight, 0x4020103, 1e300, false);
+        Run(1663, new KtCmd_Set3DView);
+        KtEvent first = Typed(plan.get(), KtGePoint3d(0, 0, 0));
+        Active()->SendLBUp(&first);
+        KtEvent second = Typed(plan.get(), KtGePoint3d(10, 0, 0));
+        Active()->SendLBUp(&second);
+        EXPECT_EQ(m_stack.GetCount(), 1u);
+        EXPECT_EQ(view3d->EyePoint().z, 1e300);
+        KtGePoint3d normalised;
+        view3d->MapXYZ_WCtoNC(KtGePoint3d(5, 0, 0), normalised);
+        EXPECT_TRUE(std::isfinite(normalised.x) && std::isfinite(normalised.y) && std::isfinite(normalised.z));
+        CPoint device;
+        ASSERT_TRUE(view3d->MapXYZ_WCtoDC(AcGePoint3d(5, 0, 0), device, 0));
+        EXPECT_EQ(device, CPoint(150, 100)) << "the centre of the 300 x 200 window";
+    }
     // BirdAzimuth at 90 degrees would raise the eye to no number.
     KtIni::ResetToDefaults();
     KtIni::SetNumber(kBirdAzimuth, 0x30103, 90 * kDeg, false);
