@@ -551,4 +551,76 @@ TEST_F(KtDwgRenderTest, TheCameraGlyphsCirclesAndViewingVolumeFollowTheGridAndTh
     EXPECT_EQ(joins, 4);
 }
 
+TEST_F(KtDwgRenderTest, TheOriginTriadComesWithItsFlagInA3DProgramWhileItsSettingIsOn)
+{
+    // The triad's z arrow is the only line of the pass that leaves the
+    // plane z = 0.
+    auto rises = [&] {
+        for (const auto& call : Lines())
+            for (const KtGePoint3d& p : call.points)
+                if (p.z > 0)
+                    return true;
+        return false;
+    };
+    struct Row {
+        const char* name;
+        bool in3d;
+        unsigned flags;
+        int setting; // -1: not set
+        bool drawn;
+    } const rows[] = {
+        {"3D, flag, setting by default", true, 0x8, -1, true},
+        {"3D, flag, setting on", true, 0x8, 1, true},
+        {"3D, flag, setting off", true, 0x8, 0, false},
+        {"3D, no flag", true, 0x2, 1, false},
+        {"2D, flag, setting on", false, 0x8, 1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        app.in3d = row.in3d;
+        app.settings.clear();
+        if (row.setting >= 0)
+            app.settings["DisplayTriad"] = row.setting;
+        frame->calls.clear();
+        EXPECT_EQ(dwg->RenderDrawing(plan->dc.get(), row.flags), 1);
+        EXPECT_EQ(rises(), row.drawn);
+    }
+}
+
+TEST_F(KtDwgRenderTest, AContextWhoseViewHasNoDrawingGetsNoGroundAndNoGlyphs)
+{
+    app.in3d = true;
+    const int plain = Layer("Plain", KtLayer::kEditable);
+    Add("a", plain);
+    dwg->SetShowGround(1);
+    dwg->SetzGround(0);
+    ASSERT_GE(dwg->GetLightPtr()->AddLight("Lamp",
+                  std::make_unique<KtLight_Point>(AcGePoint3d(1, 2, 3), 0xFF, kLightSameColor, kLightSameColor, 1.0f,
+                      0.0f, 0.0f, 0)),
+        0);
+    dwg->SetGridLines(KtGePoint2d(10, 10));
+    KtView other(nullptr, KtView::k3D, nullptr, nullptr, nullptr);
+    other.SetView(KtGePoint3d(0, -100, 50), KtGePoint3d(0, 0, 0));
+    app.current = &other;
+
+    // With a drawing behind the view: the ground, the star and the camera.
+    EXPECT_EQ(dwg->RenderDrawing(plan->dc.get(), 0x60), 1);
+    EXPECT_EQ(frame->Named("DrawSolid4").size(), 1u);
+    EXPECT_FALSE(Lines().empty());
+    EXPECT_EQ(log, Log{"a"});
+
+    // The same view without one: the entities only.
+    KtView bare(nullptr, 0, nullptr, nullptr, nullptr);
+    KtGeBox2d box(-500, -500, 500, 500);
+    bare.SetView2d(CRect(0, 0, 400, 300), box, nullptr);
+    plan->dc->SetView(&bare);
+    log.clear();
+    frame->calls.clear();
+    EXPECT_EQ(dwg->RenderDrawing(plan->dc.get(), 0x60), 1);
+    EXPECT_TRUE(frame->Named("DrawSolid4").empty());
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(log, Log{"a"});
+    plan->dc->SetView(plan->view.get());
+}
+
 } // namespace
