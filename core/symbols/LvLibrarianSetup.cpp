@@ -104,6 +104,10 @@ public:
 void LvLibrarian::ScanFolder(const std::string& folder, HvStringArray& names)
 {
     names.RemoveAll();
+    // A folder that could not be the library folder is not looked into: an
+    // empty or relative one would be read where the program happens to run.
+    if (!IsUsableFolder(folder.c_str()))
+        return;
     HvStringArray found;
     HvFile::FindFiles((folder + "\\*.slb").c_str(), found);
     for (int i = 0; i < found.GetSize(); ++i) {

@@ -390,6 +390,21 @@ TEST_F(LvLibrarianTest, ListsATestWrittenFolder)
     EXPECT_EQ(records[39].path, m_library.string() + "\\" + m_librarian.Name(33, true));
 }
 
+// A library folder setting that is relative lists no custom library from
+// the folder the program runs in.
+TEST_F(LvLibrarianTest, ARelativeFolderSettingListsNoCustomLibraries)
+{
+    WriteLibrary(Lib("Roses.slb"), 514);
+    char here[4096];
+    ASSERT_NE(::getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(::chdir(m_library.c_str()), 0);
+    KtIni::SetString(kPathSymbol, ".", false);
+    const bool listed = m_librarian.Init();
+    ASSERT_EQ(::chdir(here), 0);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(m_librarian.GetLibraryCount(LvLibrarian::eWithAll), 37);
+}
+
 TEST_F(LvLibrarianTest, ListsTenThousandCustomLibraries)
 {
     // Empty files are enough for the list: it looks at names only.
