@@ -26,7 +26,7 @@ KtLight_Point::KtLight_Point(const AcGePoint3d& position, uint32_t colour1, uint
     m_factors[2] = factor3;
 }
 
-void KtLight_Point::SetColor(uint32_t colour)
+void KtLight::SetColor(uint32_t colour)
 {
     m_colors[0] = 0;
     m_colors[1] = colour;

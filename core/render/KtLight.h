@@ -19,11 +19,12 @@ public:
     // The light's row in the light-type table.
     virtual int Type() const = 0;
     int Kind() const { return Type(); }
-    // An ambient light's colour, a point light's second colour.
-    virtual uint32_t GetColor() const = 0;
-    // An ambient light takes colour as its colour; a point light makes its
-    // first colour black and the other two colour.
-    virtual void SetColor(uint32_t colour) = 0;
+    // The second colour, the one the light lights with (an ambient light
+    // answers its only one).
+    virtual uint32_t GetColor() const { return m_colors[1]; }
+    // The first colour black and the other two colour (an ambient light
+    // takes colour as its only one).
+    virtual void SetColor(uint32_t colour);
 
     uint32_t m_state = kLightStateOn;
     uint32_t m_flags = 0;
@@ -49,8 +50,6 @@ public:
     KtLight_Point(const AcGePoint3d& position, uint32_t colour1, uint32_t colour2, uint32_t colour3, float factor1,
         float factor2, float factor3, uint32_t flags);
     int Type() const override { return kPoint; }
-    uint32_t GetColor() const override { return m_colors[1]; }
-    void SetColor(uint32_t colour) override;
     // 1 when the third coefficient is zero (below 1e-6 in size), else
     // -log10(coefficient) / 6 with the logarithm in single precision, so a
     // coefficient stored from a level reads back as that level.
