@@ -475,7 +475,8 @@ TEST_F(KtCmdCameraTest, TheCameraBarFillsTheEditBarAndRedrawsEveryViewAtStartAnd
     EXPECT_EQ(bar.calls, (std::vector<std::string>{"begin 1653", "command 1656 0", "command 331 0", "2345 0",
                              "command 1710 128", "command 1711 0", "command 1712 0", "2345 0", "2427 128", "3007 0",
                              "3006 0", "2944 128", "end"}));
-    EXPECT_EQ(command->GetCommandStyle() & 0x4, 0x4u);
+    // Restarted, it runs Start again; its end leaves the bar's controls.
+    EXPECT_EQ(command->GetCommandStyle() & 0x14, 0x4u);
     EXPECT_EQ(command->GetCursorId(), 32);
     EXPECT_EQ(command->GetPrompt(), 50141u);
     EXPECT_TRUE(command->GetEventMask() & kCmdEvtLBDown);
