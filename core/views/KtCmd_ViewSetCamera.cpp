@@ -53,8 +53,7 @@ void FillBar(KtCmdEditBar& bar)
 
 int KtCmd_ViewSetCamera::Init(unsigned wParam, long lParam)
 {
-    // A command that interrupted it hands back through Start, which builds
-    // the bar again.
+    // Restarted, it runs Start again, which builds its bar anew.
     m_commandStyle |= kCmdStyleRestartStarts;
     RedrawAllViews();
     return KtCmd::Init(wParam, lParam);
