@@ -6,6 +6,7 @@
 #include "platform/PfCompoundFileWriter.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -28,6 +29,14 @@ const std::string& Folder()
             std::abort();
         return pattern;
     }();
+    static const bool removedAtExit = [] {
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(Folder(), ec);
+        });
+        return true;
+    }();
+    (void)removedAtExit;
     return folder;
 }
 
