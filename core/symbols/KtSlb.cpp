@@ -137,6 +137,8 @@ KtSlb::KtSlb() = default;
 
 KtSlb::KtSlb(const std::string& path) : KtSlbRO(path)
 {
+    // A writer holds the file only while it is locked.
+    ReleaseHeld();
     // A library of the first format opened so is converted before any change.
     m_ver1 = IsOpen() && m_version == kVersion1;
 }
@@ -285,10 +287,13 @@ bool KtSlb::Lock()
         ++m_lockCount;
         return true;
     }
+    ReleaseHeld();
     if (!IsOpen() || !ReloadIfChanged())
         return false;
     m_lockCount = 1;
     const std::string system = SystemPath(m_path.Text());
+    // This program's own readers of the file let go of it.
+    ReleaseHeldFiles(PfFileStatus::Of(system));
     if (m_ver1) {
         m_ver1File = std::make_unique<KtSlbVer1::File>();
         if (!m_ver1File->Open(system)) {
@@ -816,6 +821,7 @@ bool KtSlb::Bitmap(int size, PfImage& strip, const HvIntArray& indexes, int limi
 KtStatus KtSlb::UpdateDirectory(const std::string& path)
 {
     const std::string system = SystemPath(path);
+    ReleaseHeldFiles(PfFileStatus::Of(system));
     PfCompoundFileWriter tree;
     if (Failed(tree.Lock(system, PfLockMode::Existing)))
         return CAD_MsgReport(kMsgErrorBox, int(kIdsCantOpenLibrary), path.c_str());

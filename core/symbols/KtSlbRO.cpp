@@ -1,5 +1,6 @@
 #include "core/symbols/KtSlbRO.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <exception>
@@ -79,7 +80,43 @@ KtSlbRO::KtSlbRO(const std::string& path)
         Open(HvFile(path));
 }
 
-KtSlbRO::~KtSlbRO() = default;
+namespace {
+// The readers holding their files open; all on the user-interface thread.
+std::vector<KtSlbRO*>& Holders()
+{
+    static std::vector<KtSlbRO*> holders;
+    return holders;
+}
+} // namespace
+
+KtSlbRO::~KtSlbRO() { ReleaseHeld(); }
+
+void KtSlbRO::Hold(std::unique_ptr<PfCompoundFile> file)
+{
+    ReleaseHeld();
+    if (!file)
+        return;
+    m_held = std::move(file);
+    Holders().push_back(this);
+}
+
+void KtSlbRO::ReleaseHeld()
+{
+    if (!m_held)
+        return;
+    m_held.reset();
+    auto& holders = Holders();
+    holders.erase(std::remove(holders.begin(), holders.end(), this), holders.end());
+}
+
+void KtSlbRO::ReleaseHeldFiles(const PfFileStatus& file)
+{
+    // A copy: releasing changes the list.
+    const std::vector<KtSlbRO*> holders = Holders();
+    for (KtSlbRO* reader : holders)
+        if (reader->m_status.device == file.device && reader->m_status.inode == file.inode)
+            reader->ReleaseHeld();
+}
 
 uint16_t KtSlbRO::ReadFileVersion(const std::string& path)
 {
@@ -120,16 +157,30 @@ bool KtSlbRO::Open(const HvFile& path)
         CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCantOpenLibrary), path.Text().c_str());
         return false;
     }
-    const uint16_t version = ReadFileVersion(path.Text());
+    // One opening of the file serves the version, the directory and the
+    // reads that follow while this object is open.
+    const std::string system = SystemPath(path.Text());
+    auto held = std::make_unique<PfCompoundFile>();
+    uint16_t version = kVersion1;
+    if (PfCompoundFile::Probe(system) == PfStorageStatus::Ok) {
+        PfStream stream;
+        uint8_t bytes[2];
+        version = held->Open(system) == PfStorageStatus::Ok &&
+                          held->Root().OpenStream(kVersionStream, stream) == PfStorageStatus::Ok &&
+                          stream.ReadAt(0, bytes, sizeof bytes) == PfStorageStatus::Ok
+                      ? PfGetLe16(bytes)
+                      : 0;
+    }
     if (version == 0) {
         CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsUnableToReadSymbolLibraryVersion), path.Text().c_str());
         return false;
     }
     bool loaded = false;
     if (version == kVersion1) {
+        held.reset();
         std::vector<uint8_t> entries;
         int count = 0;
-        if (KtSlbVer1::Scan(SystemPath(path.Text()), entries, count) == KtSlbVer1::eOk) {
+        if (KtSlbVer1::Scan(system, entries, count) == KtSlbVer1::eOk) {
             FreeIndex();
             if (count == 0 || AllocIndex(count)) {
                 if (count > 0)
@@ -142,50 +193,56 @@ bool KtSlbRO::Open(const HvFile& path)
             }
         }
     } else {
-        loaded = LoadDirectory(path, version);
+        loaded = LoadDirectory(path, version, held.get());
     }
     if (!loaded) {
         CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCantOpenLibrary), path.Text().c_str());
         return false;
     }
     RecordStatus();
+    Hold(std::move(held));
     return true;
 }
 
-bool KtSlbRO::LoadDirectory(const HvFile& path, uint16_t version)
+bool KtSlbRO::LoadDirectory(const HvFile& path, uint16_t version, const PfCompoundFile* file)
 {
-    if (version == kVersion512 || version == kVersion513) {
-        PfCompoundFile file;
-        PfStream stream;
-        std::vector<uint8_t> bytes;
-        // The old entries are smaller: a directory that would not fit the
-        // entries in memory is refused before it is read.
-        const int entrySize = version == kVersion512 ? kEntrySize512 : kEntrySize513;
-        const uint64_t limit = static_cast<uint64_t>(INT_MAX / kEntrySize) * static_cast<uint64_t>(entrySize);
-        if (file.Open(SystemPath(path.Text())) != PfStorageStatus::Ok ||
-            file.Root().OpenStream(kDirectoryStream, stream) != PfStorageStatus::Ok ||
-            stream.ReadAll(bytes, limit) != PfStorageStatus::Ok)
-            return false;
-        std::vector<uint8_t> entries;
-        int count = 0;
-        if (!ConvertOldDirectory(bytes, version, entries, count))
-            return false;
-        FreeIndex();
-        if (count > 0 && !AllocIndex(count))
-            return false;
-        if (count > 0)
-            std::memcpy(m_index.data(), entries.data(), entries.size());
-        m_count = count;
-        m_isOpen = true;
-        m_path = path;
-        m_version = version;
-        return true;
-    }
     // 257 to 511 name no layout this program knows.
-    if (version < kVersion514)
+    if (version <= kVersion1 || (version < kVersion514 && version != kVersion512 && version != kVersion513))
         return false;
-    if (!HvSlb::Open(path))
+    PfCompoundFile own;
+    if (!file || !file->IsOpen()) {
+        if (own.Open(SystemPath(path.Text())) != PfStorageStatus::Ok)
+            return false;
+        file = &own;
+    }
+    // Whatever the layout, a directory that would not fit its entries in
+    // memory is refused before it is read.
+    const int entrySize = version == kVersion512 ? kEntrySize512 : version == kVersion513 ? kEntrySize513 : kEntrySize;
+    const uint64_t limit =
+        static_cast<uint64_t>(INT_MAX / kEntrySize) * static_cast<uint64_t>(entrySize) + static_cast<uint64_t>(entrySize - 1);
+    PfStream stream;
+    std::vector<uint8_t> bytes;
+    if (file->Root().OpenStream(kDirectoryStream, stream) != PfStorageStatus::Ok ||
+        stream.ReadAll(bytes, limit) != PfStorageStatus::Ok)
         return false;
+    std::vector<uint8_t> converted;
+    int count = 0;
+    if (entrySize != kEntrySize) {
+        if (!ConvertOldDirectory(bytes, version, converted, count))
+            return false;
+        bytes.swap(converted);
+    } else {
+        // A trailing partial entry is ignored.
+        count = static_cast<int>(bytes.size() / kEntrySize);
+    }
+    FreeIndex();
+    if (count > 0 && !AllocIndex(count))
+        return false;
+    if (count > 0)
+        std::memcpy(m_index.data(), bytes.data(), static_cast<size_t>(count) * kEntrySize);
+    m_count = count;
+    m_isOpen = true;
+    m_path = path;
     m_version = version;
     return true;
 }
@@ -224,6 +281,7 @@ bool KtSlbRO::ConvertOldDirectory(const std::vector<uint8_t>& bytes, uint16_t ve
 
 bool KtSlbRO::Close()
 {
+    ReleaseHeld();
     HvSlb::Close();
     m_status = PfFileStatus{};
     m_readOnly = false;
@@ -318,18 +376,23 @@ KtStatus KtSlbRO::ReadDefinitionBytes(int index, const KtSlbStorage* storage, st
             return CAD_MsgReport(kMsgErrorBox, int(kIdsCantFindSymbolInLibrary), name.c_str());
         return KT_STATUS_OK;
     }
-    std::unique_ptr<PfCompoundFile> root;
-    if (KtStatus status = RootStorage(root); status != KT_STATUS_OK)
-        return status;
+    // The file this object holds open since Open, else one opened for this
+    // read alone.
+    std::unique_ptr<PfCompoundFile> opened;
+    const PfCompoundFile* root = m_held.get();
+    if (!root) {
+        if (KtStatus status = RootStorage(opened); status != KT_STATUS_OK)
+            return status;
+        root = opened.get();
+    }
     PfStorage symbol;
     const std::string storageName = Storage(index);
-    if (storageName.empty() || root->Root().OpenStorage(storageName, symbol) != PfStorageStatus::Ok) {
-        ReleaseRootStorage(root);
-        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantFindSymbolInLibrary), name.c_str());
+    bool read = !storageName.empty() && root->Root().OpenStorage(storageName, symbol) == PfStorageStatus::Ok;
+    if (read) {
+        FileStorage held(symbol);
+        read = held.ReadStream(kDefinitionStream, bytes, kMaxDefinitionBytes);
     }
-    FileStorage held(symbol);
-    const bool read = held.ReadStream(kDefinitionStream, bytes, kMaxDefinitionBytes);
-    ReleaseRootStorage(root);
+    ReleaseRootStorage(opened);
     if (!read)
         return CAD_MsgReport(kMsgErrorBox, int(kIdsCantFindSymbolInLibrary), name.c_str());
     return KT_STATUS_OK;

@@ -124,6 +124,10 @@ public:
     static int32_t Pack(int library, int index);
     static int Unpack(int32_t reference, int* library, bool* bit31, bool* bit30, bool* bit29);
 
+    // Every reader of this program that holds the file open lets go of it:
+    // a writer of the same file is about to lock it.
+    static void ReleaseHeldFiles(const PfFileStatus& file);
+
     // The file's status recorded when the library was opened (or last
     // written by this object), and whether it could not be written then.
     const PfFileStatus& FileStatus() const { return m_status; }
@@ -139,11 +143,12 @@ protected:
     // Lets go of it; always OK.
     KtStatus ReleaseRootStorage(std::unique_ptr<PfCompoundFile>& root);
 
-    // Loads the directory of the file at path in whatever layout its
-    // version stores (514, 513, 512), converting the older entries into
-    // 200-byte entries in memory; sets m_version. False when it cannot be
-    // read. A version-1 file is not read here.
-    bool LoadDirectory(const HvFile& path, uint16_t version);
+    // Loads the directory of the file at path (through file when it is
+    // open) in whatever layout its version stores (514 and above, 513, 512),
+    // converting the older entries into 200-byte entries in memory; sets
+    // m_version. False when it cannot be read. A version-1 file is not read
+    // here.
+    bool LoadDirectory(const HvFile& path, uint16_t version, const PfCompoundFile* file = nullptr);
 
     // Reads the definition bytes of entry index from the file (9704 shown
     // when its storage or stream is missing; 9711 when the file will not
@@ -168,4 +173,10 @@ protected:
 
     PfFileStatus m_status;
     bool m_readOnly = false;
+    // The file a read-only open keeps open (readers' lock) until Close, so
+    // that reading its symbols needs no second opening. A writer of this
+    // program lets go of it before it locks the file (ReleaseHeldFiles).
+    void Hold(std::unique_ptr<PfCompoundFile> file);
+    void ReleaseHeld();
+    std::unique_ptr<PfCompoundFile> m_held;
 };

@@ -555,3 +555,32 @@ TEST_F(KtSlbAccess, AReplacementThatCannotBeBuiltKeepsTheOldDefinition)
 }
 
 } // namespace
+
+// ---- A reader and a writer of one file in one program -----------------------------------------------
+
+namespace {
+
+// A reader keeps its file open for its reads; a writer of this program
+// takes it over, and the reader opens the file again for its next read.
+TEST_F(KtSlbAccess, AReaderLetsThisProgramsWriterHaveTheFile)
+{
+    const std::string path = Library("Both.slb", {"Oak", "Fir"});
+    KtSlbRO reader(path);
+    ASSERT_EQ(reader.GetCount(), 2);
+    KtSlb writer;
+    ASSERT_TRUE(writer.Open(HvFile(path), false));
+    ASSERT_EQ(writer.AddSymbol(m_dwg.get(), Define("Elm"), false), KT_STATUS_OK);
+    EXPECT_EQ(reader.GetCount(), 2) << "its directory as it read it";
+    auto other = NewDrawing();
+    KtDbSymbol* fir = reader.LoadSymbol(other.get(), 1, KtSlbRO::eOpNone);
+    ASSERT_NE(fir, nullptr);
+    EXPECT_EQ(fir->Name(), "Fir");
+    EXPECT_TRUE(Boxes().empty());
+    // While the writer holds its lock, the reader's next read cannot open the file.
+    ASSERT_TRUE(writer.Lock());
+    EXPECT_EQ(reader.LoadSymbol(other.get(), 0, KtSlbRO::eOpNone), nullptr);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Can't open library " + path}));
+    ASSERT_TRUE(writer.Unlock());
+}
+
+} // namespace
