@@ -157,4 +157,81 @@ TEST_F(KtDwgRenderViewsTest, ALongOperationUnderWayOwnsThePassesAbort)
     EXPECT_EQ(m_dwg->RenderDrawing(pane.dc.get(), 0), 1);
 }
 
+// The application's current view is the one given.
+class CurrentViewApp : public KtFakeDCApp {
+public:
+    KtView* CurrentView() override { return current; }
+    KtView* current = nullptr;
+};
+
+TEST_F(KtDwgRenderViewsTest, TheCameraGlyphIsDrawnInTheAxisColoursAtItsPixels)
+{
+    constexpr COLORREF kBlue = 0xFF0000;
+    CurrentViewApp app;
+    app.in3d = true;
+    m_dwg->SetGridLines(KtGePoint2d(50, 60)); // s = 0.2 x 50 = 10 units
+    KtDwgViewDrawing drawing(*m_dwg);
+    // A plan of 200 x 200 pixels showing (0, 0)-(100, 100), two pixels a
+    // unit: pixel (i, j) has its centre at x = (i + 0.5) / 2, y = 100 - (j +
+    // 0.5) / 2. The current view is a camera from 40 units above (50.25,
+    // 89.75), the centre of pixel (100, 20), down to (50.25, 49.75, 0), the
+    // centre of pixel (100, 100). Seen from above, the target's cross runs
+    // 2 x 10 units = 20 pixels each way, its circle across z has a radius of
+    // 10 pixels; the eye's circle across z a radius of 5 pixels; the line
+    // of sight runs down column 100 from row 20 to row 100; all of these in
+    // the colour nearest XAxisColor (red by default), the viewing volume in
+    // the one nearest ZAxisColor (blue by default).
+    KtView camera(&drawing, KtView::k3D, nullptr, nullptr, nullptr);
+    camera.SetView(KtGePoint3d(50.25, 89.75, 40), KtGePoint3d(50.25, 49.75, 0));
+    app.current = &camera;
+    std::unique_ptr<PfDrawTarget> image = PfDrawTarget::Image(200, 200);
+    image->FillRect(PfRect{0, 0, 200, 200}, kWhite);
+    KtView plan(&drawing, 0, nullptr, nullptr, nullptr);
+    KtGeBox2d box(0, 0, 100, 100);
+    plan.SetView2d(CRect(0, 0, 200, 200), box, nullptr);
+    plan.SetRenderType(8);
+    KtDC dc;
+    dc.SetView(&plan);
+    ASSERT_EQ(dc.Attach(image.get(), 0, 0), 1);
+    CPoint at;
+    ASSERT_TRUE(dc.MapXYZ_WCtoDC(KtGePoint3d(50.25, 49.75, 0), at));
+    ASSERT_EQ(at.x, 100);
+    ASSERT_EQ(at.y, 100);
+    EXPECT_EQ(m_dwg->RenderDrawing(&dc, 0x40), 1);
+    dc.Detach(0);
+    image->Finish();
+
+    struct Pixel {
+        const char* what;
+        int x, y;
+        COLORREF colour;
+    } const pixels[] = {
+        {"the cross along x, left", 85, 100, kRed},
+        {"the cross along x, right", 115, 100, kRed},
+        {"the cross along y, below", 100, 115, kRed},
+        {"the cross along x, at its end", 81, 100, kRed},
+        {"beyond the cross along x", 76, 100, kWhite},
+        {"beyond the cross along y", 100, 125, kWhite},
+        {"the target's circle across z, left", 90, 100, kRed},
+        {"the target's circle across z, right", 110, 100, kRed},
+        {"the eye's circle, left", 95, 20, kRed},
+        {"the eye's circle, right", 105, 20, kRed},
+        {"the line of sight", 100, 60, kRed},
+        {"beside the line of sight", 104, 60, kWhite},
+        {"inside the eye's circle off the line", 97, 22, kWhite},
+        {"far from everything", 10, 190, kWhite},
+    };
+    for (const Pixel& p : pixels)
+        EXPECT_EQ(image->GetPixel(p.x, p.y) & 0xFFFFFF, p.colour) << p.what << " (" << p.x << ", " << p.y << ")";
+    long blue = 0, other = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const COLORREF c = image->GetPixel(x, y) & 0xFFFFFF;
+            blue += c == kBlue;
+            other += c != kBlue && c != kRed && c != kWhite;
+        }
+    EXPECT_GT(blue, 20) << "the viewing volume";
+    EXPECT_EQ(other, 0);
+}
+
 } // namespace
