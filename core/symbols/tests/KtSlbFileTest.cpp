@@ -476,3 +476,35 @@ TEST_F(KtSlbFile, EntriesNamingMissingOrEmptyStoragesReadNothingAndSaySo)
 }
 
 } // namespace
+
+namespace {
+
+// A storage the directory does not name (another program's, or left over)
+// is neither taken over nor overwritten by a new symbol of its name.
+TEST_F(KtSlbFile, AStorageTheDirectoryDoesNotNameIsLeftAlone)
+{
+    const std::string path = Path("Unknown.slb");
+    const Bytes kept{9, 8, 7, 6};
+    ASSERT_TRUE(WriteRaw(path, {{"Version", VersionRecord(514)},
+                                {"Directory", {}},
+                                {"Oak/", {}},
+                                {"Oak/Notes", kept},
+                                {"Version2", kept}}));
+    KtSlb library;
+    ASSERT_TRUE(library.Open(HvFile(path), false));
+    ASSERT_EQ(library.AddSymbol(m_dwg.get(), Define("Oak"), false), KT_STATUS_OK);
+    ASSERT_EQ(library.AddSymbol(m_dwg.get(), Define("Version"), false), KT_STATUS_OK);
+    EXPECT_EQ(library.Storage(0), "Oak   0");
+    EXPECT_EQ(library.Storage(1), "Version   0") << "the root's own streams are taken too";
+    library.Close();
+    Bytes read;
+    ASSERT_TRUE(ReadRaw(path, {"Oak", "Notes"}, read));
+    EXPECT_EQ(read, kept);
+    ASSERT_TRUE(ReadRaw(path, {"Version2"}, read));
+    EXPECT_EQ(read, kept);
+    ASSERT_TRUE(ReadRaw(path, {"Oak   0", "Halvern2D"}, read));
+    std::string tree;
+    EXPECT_TRUE(PfOleDump(path, tree)) << tree;
+}
+
+} // namespace
