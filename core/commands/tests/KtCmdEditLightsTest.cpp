@@ -1,5 +1,6 @@
-// The light command: what it puts on the edit bar, and that it does not
-// start without a bar or when the bar refuses its controls.
+// The light command: what it puts on the edit bar, that it does not start
+// without a bar or when the bar refuses its controls, and that it redraws
+// the drawing's views as it starts and ends while automatic redraw is on.
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,10 @@
 #include "core/app/KtCmdRegistry.h"
 #include "core/commands/KtCmd_EditLights.h"
 #include "core/commands/tests/KtCmdTestSupport.h"
+#include "core/document/KtDwg.h"
+#include "core/document/KtDwgHost.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 
 namespace {
 
@@ -14,6 +19,27 @@ using LightBar = KtRecordingEditBar<>;
 
 using KtCmdEditLightsTest = KtCmdTest;
 using Calls = std::vector<std::string>;
+
+// A view of the drawing that counts its redraws.
+class CountingView : public KtDwgView {
+public:
+    bool Is3D() const override { return false; }
+    AcGeVector3d LineOfSight() const override { return AcGeVector3d(0, 0, -1); }
+    void SetPlaneUC(const AcGePoint3d&, const AcGeVector3d&) override {}
+    void InvalidateView() override { ++redraws; }
+    void InvalidateWindow() override {}
+    void InvalidateRuler() override {}
+    void Rubberband(unsigned) override {}
+    void Unrubberband(unsigned) override {}
+    void ReacquireContext(bool) override {}
+    int redraws = 0;
+};
+
+class OneViewHost : public KtDwgHost {
+public:
+    void ForEachView(KtDwg&, const std::function<void(KtDwgView&)>& visit) override { visit(view); }
+    CountingView view;
+};
 
 TEST_F(KtCmdEditLightsTest, TheFactoryMakesItByItsClassName)
 {
@@ -57,6 +83,29 @@ TEST_F(KtCmdEditLightsTest, ARefusedSetOrNoBarKeepsTheCommandFromStarting)
     host.editBar = nullptr;
     KtCmd_EditLights cmd;
     EXPECT_EQ(cmd.Init(0, 0), 0);
+}
+
+TEST_F(KtCmdEditLightsTest, ItRedrawsTheViewsAsItStartsAndEndsWhileAutomaticRedrawIsOn)
+{
+    OneViewHost views;
+    KtDwgHost* before = KtDwgSetHost(&views);
+    KtDwg dwg;
+    host.drawing = &dwg;
+    for (const bool autoRedraw : {true, false}) {
+        SCOPED_TRACE(autoRedraw ? "automatic redraw on" : "automatic redraw off");
+        KtIni::SetBool(kAutoRedraw, autoRedraw);
+        views.view.redraws = 0;
+        LightBar bar;
+        host.editBar = &bar;
+        KtCmd_EditLights cmd;
+        EXPECT_EQ(cmd.Init(0, 0), 1);
+        EXPECT_EQ(views.view.redraws, autoRedraw ? 1 : 0);
+        cmd.End(0, 0);
+        EXPECT_EQ(views.view.redraws, autoRedraw ? 2 : 0);
+    }
+    host.editBar = nullptr;
+    host.drawing = nullptr;
+    KtDwgSetHost(before);
 }
 
 } // namespace
