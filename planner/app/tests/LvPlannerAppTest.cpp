@@ -3,8 +3,11 @@
 // and the settings it leaves alone.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/KtAppFront.h"
@@ -20,6 +23,7 @@
 #include "tests/support/kt2/KtTestApp.h"
 #include "platform/PfClipboard.h"
 #include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/platform/PfTestFolder.h"
 
 namespace {
 
@@ -72,11 +76,44 @@ private:
     std::vector<std::string>& m_log;
 };
 
+// The user folders of the process, as they were before a test gave it its
+// own, put back when the test ends.
+class SavedUserFolders {
+public:
+    SavedUserFolders()
+    {
+        for (const char* name : kNames) {
+            const char* value = std::getenv(name);
+            m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    ~SavedUserFolders()
+    {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                ::setenv(name, value->c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
+    }
+    SavedUserFolders(const SavedUserFolders&) = delete;
+    SavedUserFolders& operator=(const SavedUserFolders&) = delete;
+
+private:
+    static constexpr const char* kNames[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"};
+    std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
+};
+
 class LvPlannerAppTest : public KtUtilTest {
 protected:
     void SetUp() override
     {
         KtUtilTest::SetUp();
+        // A planner started without the test's hooks makes its first start's
+        // databases and libraries in the user's data folder: a folder of the
+        // test's own, never the data of the person running the tests.
+        m_userFolders.emplace();
+        PfTestUsePrivateUserFolders(std::string(m_folder) + "/user");
         KtIni::SetBool(kShowStartup, false, true);
         KtIni::SetBool(kBeginner, false, true);
         planner.SetFront(&front);
@@ -99,6 +136,7 @@ protected:
     {
         planner.SetFront(nullptr);
         KtUtilTest::TearDown();
+        m_userFolders.reset();
     }
     bool Logged(const std::string& line) const
     {
@@ -117,6 +155,7 @@ protected:
         return lines;
     }
 
+    std::optional<SavedUserFolders> m_userFolders;
     std::vector<std::string> log;
     FakeFront front{ log };
     RecordingPlanner planner{ log };
