@@ -59,6 +59,13 @@ int KeyFlags(const wxMouseEvent& e)
            (e.MiddleIsDown() ? CHvUICtl::kMkMButton : 0);
 }
 
+// Caps Lock, Num Lock and Scroll Lock: the window bridge answers for them
+// whether their lock is on, which says nothing of a key held now.
+bool IsLockKey(int vk)
+{
+    return vk == 0x14 || vk == 0x90 || vk == 0x91;
+}
+
 } // namespace
 
 CHvUICtl::CHvUICtl() = default;
@@ -251,7 +258,7 @@ bool CHvUICtl::isAnyKeyPressed(int* key)
 {
     PfUi& ui = PfGetUi();
     for (int vk = 1; vk < 256; ++vk)
-        if (ui.IsKeyDown(vk)) {
+        if (!IsLockKey(vk) && ui.IsKeyDown(vk)) {
             if (key)
                 *key = vk;
             return true;

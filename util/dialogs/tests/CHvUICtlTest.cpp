@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
+#include "platform/PfUi.h"
 #include "util/dialogs/CHvUICtl.h"
 #include "util/dialogs/CHvUISounds.h"
 #include "util/dialogs/tests/WxTestApp.h"
@@ -234,6 +236,42 @@ TEST(CHvUICtlKeys, NothingIsPressedInATestRun)
     EXPECT_FALSE(CHvUICtl::isKeyPressed(0x1B));
     EXPECT_FALSE(CHvUICtl::isKeyPressed(300));
     EXPECT_FALSE(CHvUICtl::isKeyPressed(-1));
+}
+
+// A bridge that answers the keys it was given as down; the lock keys among
+// them stand for their lock being on, as the display server tells it.
+class HeldKeys : public PfUi {
+public:
+    explicit HeldKeys(std::set<int> down) : m_down(std::move(down)) {}
+    bool IsKeyDown(int virtualKey) override { return m_down.count(virtualKey) != 0; }
+
+private:
+    std::set<int> m_down;
+};
+
+TEST(CHvUICtlKeys, ALockThatIsOnIsNoKeyHeld)
+{
+    const struct {
+        std::set<int> down;
+        bool any;
+    } cases[] = {
+        {{}, false},
+        {{0x14}, false},             // Caps Lock on
+        {{0x90}, false},             // Num Lock on
+        {{0x14, 0x90, 0x91}, false}, // every lock on
+        {{0x90, 0x41}, true},        // Num Lock on and A held
+        {{0x10}, true},              // Shift held
+    };
+    for (const auto& c : cases) {
+        HeldKeys keys(c.down);
+        PfUi* before = PfSetUi(&keys);
+        EXPECT_EQ(CHvUICtl::isKeyPressed(-1), c.any) << c.down.size() << " keys";
+        PfSetUi(before);
+    }
+    HeldKeys numLock({0x90});
+    PfUi* before = PfSetUi(&numLock);
+    EXPECT_TRUE(CHvUICtl::isKeyPressed(0x90)) << "asked for by itself, the lock key answers its lock";
+    PfSetUi(before);
 }
 
 } // namespace
