@@ -112,7 +112,10 @@ public:
 class CLumoraLight : public CLumoraRect {
 public:
     static const PfSerialClass kClass;
+    // Light strings and display figures have no pool; 505 is a path light.
     static constexpr int kTypeRound = 500, kTypePlain = 503, kTypeBeam = 505;
+    // The pool's corners, handles 9 to 12.
+    static constexpr int kPoolCorners = 4;
 
     CLumoraLight() = default;
     explicit CLumoraLight(const tagRECT& rect) : CLumoraRect(rect) {}
@@ -121,31 +124,58 @@ public:
     void Store(PfArchiveWriter& ar) const override;
     void Load(PfArchiveReader& ar) override;
 
-    // The outline points: m_points.size() is the count, m_nCapacity the size
-    // of the point array (never below the count).
+    // A copy with the picture set-up, the pool, the light settings, the
+    // catalogue record, the display shape and a copy of the picture; the
+    // document is not used and the caller adds the copy.
+    CLumoraComponent* Clone(CLumoraEngineDoc* document) const override;
+    // The properties dialog over the light, as one undo step.
+    void OnEditProperties(CDocView* view) override;
+    // Loads the brush's pattern file and places it as a picture is placed
+    // (never fitted to the screen), then lays the pool out around the new
+    // rectangle. A file that does not load leaves the light without a
+    // picture, its rectangle and pool as they were; false then.
+    bool LoadPicture(CLumoraViewBase* view, const tagPOINT* drop, bool keepPosition);
+    bool PlacePicture(std::unique_ptr<PfBitmap> picture, CLumoraViewBase* view, const tagPOINT* drop,
+                      bool keepPosition);
+    // The natural pixel size of the picture, at the same top-left corner.
+    void ResetSize(CLumoraViewBase* view);
+
+    // Whether the light has a pool at all (not a light string or a display
+    // figure).
+    bool HasPool() const { return m_nLightType != kTypeRound && m_nLightType != kTypePlain; }
+    // The four corners reaching one width beyond each side of the rectangle,
+    // from 80 % of its height down to half a height below its foot, and the
+    // bright spot between them; saturated at the ends of the int range.
+    static void PoolLayout(const tagRECT& rect, tagPOINT corners[kPoolCorners], tagPOINT& brightSpot);
+    // Lays the pool out around the rectangle: four points (the capacity at
+    // least four) and the bright spot.
+    void LayOutPool();
+
+    // The pool: m_points.size() is the count, m_nCapacity the size of the
+    // point array (never below the count).
     std::vector<tagPOINT> m_points;
     std::uint16_t m_nCapacity = 0;
-    tagPOINT m_ptRef1{kLumoraUnset, kLumoraUnset};
-    tagPOINT m_ptRef2{kLumoraUnset, kLumoraUnset};
+    tagPOINT m_ptBrightSpot{kLumoraUnset, kLumoraUnset};
+    tagPOINT m_ptSecondMarker{kLumoraUnset, kLumoraUnset}; // kept, never used
     std::int32_t m_bBrightSpot = 0;
-    std::int32_t m_nLightSetting1 = 1;
-    std::int32_t m_nLightSetting2 = 0;
+    std::int32_t m_nMarkerWord = 1; // kept, never used
+    std::int32_t m_bLedDisplay = 0;
     std::int32_t m_nBrightSpotSize = 1;
     PfColorRef m_crLight = PfRgb(255, 255, 220);
     std::int32_t m_nDepth = 3;
     std::int32_t m_nLightType = kTypeBeam;
     CDisplayLightData m_displayLight;
-    // The beam: its point count and four points (x unset in the first when
-    // none were placed). Drawing places a default beam; not in the file.
-    std::int32_t m_nBeamCount = 0;
-    tagPOINT m_beam[4]{{kLumoraUnset, kLumoraUnset}, {}, {}, {}};
 
 protected:
     bool HasRectangularRegion() const override { return m_nLightType == kTypePlain; }
-    bool HasBeamHandles() const override { return m_nLightType != kTypeRound && m_nLightType != kTypePlain; }
-    const tagPOINT* BeamPoints() const override { return m_nBeamCount >= 1 ? m_beam : nullptr; }
-    // The aim point is the bright spot's centre (m_ptRef1).
-    const tagPOINT* AimPoint() const override { return m_nBeamCount >= 1 ? &m_ptRef1 : nullptr; }
+    bool HasBeamHandles() const override { return HasPool(); }
+    // Handles 9 to 12 are the pool's first four points, 13 the bright spot;
+    // a light with fewer points has none of them to move.
+    const tagPOINT* BeamPoints() const override { return HasFullPool() ? m_points.data() : nullptr; }
+    const tagPOINT* AimPoint() const override { return HasFullPool() ? &m_ptBrightSpot : nullptr; }
+
+private:
+    bool HasFullPool() const { return HasPool() && m_points.size() >= kPoolCorners; }
 };
 
 class CLumoraText : public CLumoraRect {
@@ -173,106 +203,8 @@ public:
     std::uint8_t m_nAlignment = 1;        // 0 near, 1 centre, 2 far
 };
 
-class CLumoraPoly : public CLumoraComponent {
-public:
-    static const PfSerialClass kClass;
-
-    CLumoraPoly();
-    explicit CLumoraPoly(const tagRECT& rect);
-
-    const PfSerialClass& GetSerialClass() const override { return kClass; }
-    void Store(PfArchiveWriter& ar) const override;
-    void Load(PfArchiveReader& ar) override;
-
-    int GetStartArrowSize() const override { return m_nStartArrowSize; }
-    int GetEndArrowSize() const override { return m_nEndArrowSize; }
-    int GetStartArrow() const override { return m_nStartArrow; }
-    int GetEndArrow() const override { return m_nEndArrow; }
-    void SetStartArrowSize(int v) override { m_nStartArrowSize = static_cast<std::uint8_t>(v); }
-    void SetEndArrowSize(int v) override { m_nEndArrowSize = static_cast<std::uint8_t>(v); }
-    void SetStartArrow(int v) override { m_nStartArrow = static_cast<std::uint8_t>(v); }
-    void SetEndArrow(int v) override { m_nEndArrow = static_cast<std::uint8_t>(v); }
-
-    // The point array at a 1-based position: inserted before the point there
-    // (at the end past the last), removed from it (nothing outside 1..count).
-    // The capacity grows with the count.
-    void InsertPoint(int position, tagPOINT point);
-    void RemovePoint(int position);
-    // The rectangle becomes the points' bounding box (kept without points);
-    // the view repaints, every view without one.
-    void RecalcBounds(CLumoraViewBase* view);
-
-    std::uint8_t m_nStartArrowSize = 4;
-    std::uint8_t m_nEndArrowSize = 4;
-    std::uint8_t m_nStartArrow = 241;
-    std::uint8_t m_nEndArrow = 19;
-    // The points: m_points.size() is the count, m_nCapacity the array's size.
-    std::vector<tagPOINT> m_points;
-    std::uint16_t m_nCapacity = 0;
-    std::uint8_t m_nOutlineForm = 0; // above 1: a curve through the points
-    tagPOINT m_ptPatternOrigin{kLumoraUnset, kLumoraUnset};
-    tagPOINT m_ptScaleAnchor{kLumoraUnset, kLumoraUnset};
-    tagRECT m_rectCreation; // the tracking rectangle the polygon was made in
-    // Light-string settings.
-    std::int32_t m_bStringBrightSpot = 0;
-    std::int32_t m_nStringBrightSpotSize = 1;
-    std::int32_t m_nStringLightType = 0; // 1000..1042
-    std::int32_t m_nStringSize = 3;      // -30..30
-    std::int32_t m_nStringGlow = 5;      // -30..30
-    float m_fCurve = 0;
-    std::int32_t m_nSpacing = 11;
-    std::int32_t m_nBulbs = 5;
-    std::int32_t m_nLightObjectId = 0;
-    PfColorRef m_crStringLight = PfRgb(255, 255, 154);
-    std::int32_t m_nStringDepth = 5;
-    std::int32_t m_nStringSetting = 0;
-    std::int32_t m_nStringLength = 1;
-    std::string m_strLightName;
-    // Dots, colorizing and pattern edges.
-    std::int32_t m_nDotStyle = 0; // 100 or 200 draw dots
-    std::int32_t m_bColorize = 0;
-    PfColorRef m_crColorize = PfRgb(255, 255, 255);
-    std::int32_t m_nColorLevel = 50; // 0..200
-    PfColorRef m_crPatternEdge = 0;
-    std::int32_t m_nPatternEdgeSize = 0; // 0..40
-    // Set by the polygon tool for its lit shapes; their handles are hidden.
-    std::int32_t m_nLightingFlag = 0;
-    // 300 square dots, otherwise round ones; not in the file.
-    std::int32_t m_nDotShape = 0;
-};
-
-// Components moved and edited as one. The members stay in the document's
-// list; the group points to them and each member points back.
-class CLumoraGroup : public CLumoraComponent {
-public:
-    static const PfSerialClass kClass;
-
-    CLumoraGroup() = default;
-    explicit CLumoraGroup(const tagRECT& rect) : CLumoraComponent(rect) {}
-
-    const PfSerialClass& GetSerialClass() const override { return kClass; }
-    // Each member as its 1-based position in the document's list, -1 when
-    // the group or the member has no document.
-    void Store(PfArchiveWriter& ar) const override;
-    // Keeps the positions; ResolveMembers turns them into members.
-    void Load(PfArchiveReader& ar) override;
-
-    void CollectInto(std::vector<CLumoraComponent*>& list) override;
-    void AttachMembers() override;
-    void DetachMembers() override;
-    // Rebuilds the members from the stored positions in the document's list
-    // and forgets the positions. Positions that name no component, the group
-    // itself, a member of another group or one named twice are passed over.
-    void ResolveMembers() override;
-
-    void AddMember(CLumoraComponent* member);
-    const std::vector<CLumoraComponent*>& GetMembers() const { return m_members; }
-    const std::vector<std::int32_t>& GetStoredPositions() const { return m_positions; }
-
-private:
-    std::vector<CLumoraComponent*> m_members; // not owned
-    std::vector<std::int32_t> m_positions;
-};
+#include "photo/document/CLumoraPoly.h"
+#include "photo/document/CLumoraGroup.h"
 
 // Makes every class of the component list known to the reader.
 void LumoraAddComponentClasses(PfArchiveReader& ar);
