@@ -754,16 +754,98 @@ KtStatus KtSlb::SymbolStorage(int index, std::unique_ptr<KtSlbStorage>& out)
 
 // ---- Previews ----------------------------------------------------------------------------------
 
+namespace {
+
+constexpr uint64_t kMaxPreviewBytes = 1u << 20;
+
+const char* PreviewStreamName(HvSlb::eImageSize size)
+{
+    return size == HvSlb::eImageSmall ? "Small" : size == HvSlb::eImageColor ? "Color" : nullptr;
+}
+
+} // namespace
+
+// While a list of previews is filled, the lock that its first missing
+// preview takes lasts until the list is done, so that the file is written
+// once for all the previews made.
+class KtSlb::PreviewBatch {
+public:
+    explicit PreviewBatch(KtSlb& slb) : m_slb(slb), m_outer(slb.m_previewBatch) { slb.m_previewBatch = true; }
+    ~PreviewBatch()
+    {
+        if (m_outer)
+            return;
+        m_slb.m_previewBatch = false;
+        if (m_slb.m_batchLocked) {
+            m_slb.m_batchLocked = false;
+            // A preview that cannot be stored is made again next time.
+            m_slb.Unlock();
+        }
+    }
+    PreviewBatch(const PreviewBatch&) = delete;
+    PreviewBatch& operator=(const PreviewBatch&) = delete;
+
+private:
+    KtSlb& m_slb;
+    bool m_outer;
+};
+
+bool KtSlb::ImageList(eImageSize size, PfImageList& list)
+{
+    PreviewBatch batch(*this);
+    return HvSlb::ImageList(size, list);
+}
+
+bool KtSlb::AddToImageList(eImageSize size, PfImageList& list, const HvIntArray& objectIDs)
+{
+    PreviewBatch batch(*this);
+    return HvSlb::AddToImageList(size, list, objectIDs);
+}
+
+bool KtSlb::HeldPreview(eImageSize size, int index, PfImage& image)
+{
+    const char* stream = PreviewStreamName(size);
+    if (!m_tree || !stream || !IsIndexValid(index))
+        return false;
+    const std::string storage = Storage(index);
+    std::vector<uint8_t> bytes;
+    return !storage.empty() &&
+           m_tree->ReadStream({storage, kBitmapsStorage, stream}, bytes, kMaxPreviewBytes) == PfStorageStatus::Ok &&
+           image.LoadBmp(bytes) == PfBmpStatus::Ok;
+}
+
+void KtSlb::MarkLostObject(int index, PfImage& image)
+{
+    const int32_t objectId = ObjectID(index);
+    if (KtSlbPlannerLink* link = KtSlbGetPlannerLink(); link && objectId != -1 && !link->IsObjectValid(objectId))
+        KtSlbMarkInvalidObject(image);
+}
+
 bool KtSlb::Image(eImageSize size, int index, PfImage& image)
 {
-    if (HvSlb::Image(size, index, image)) {
-        const int32_t objectId = ObjectID(index);
-        if (KtSlbPlannerLink* link = KtSlbGetPlannerLink(); link && objectId != -1 && !link->IsObjectValid(objectId))
-            KtSlbMarkInvalidObject(image);
+    bool stored = false;
+    if (!PlainImage(size, index, image, &stored))
+        return false;
+    if (stored)
+        MarkLostObject(index, image);
+    return true;
+}
+
+bool KtSlb::PlainImage(eImageSize size, int index, PfImage& image, bool* stored)
+{
+    if (stored)
+        *stored = false;
+    // The file this object holds locked is read through the lock: opened
+    // anew it would refuse the reader.
+    if (m_tree ? HeldPreview(size, index, image) : HvSlb::Image(size, index, image)) {
+        if (stored)
+            *stored = true;
         return true;
     }
-    if (size != eImageSmall && size != eImageColor)
+    const char* stream = PreviewStreamName(size);
+    if (!stream)
         return false;
+    const bool keepLock = m_previewBatch && !m_batchLocked && m_lockCount == 0;
     if (!IsIndexValid(index) || !Lock())
         return false;
     // Made now, in the file, for the next time.
@@ -775,11 +857,14 @@ bool KtSlb::Image(eImageSize size, int index, PfImage& image)
             m_tree->CreateStorage({storage, kBitmapsStorage});
         std::vector<uint8_t> bytes;
         loaded = CreateStreamBitmap(storage, size, nullptr, nullptr, index) &&
-                 m_tree->ReadStream({storage, kBitmapsStorage, size == eImageSmall ? "Small" : "Color"}, bytes,
-                                    1u << 20) == PfStorageStatus::Ok &&
+                 m_tree->ReadStream({storage, kBitmapsStorage, stream}, bytes, kMaxPreviewBytes) ==
+                     PfStorageStatus::Ok &&
                  image.LoadBmp(bytes) == PfBmpStatus::Ok;
     }
-    Unlock();
+    if (keepLock)
+        m_batchLocked = true;
+    else
+        Unlock();
     if (!loaded)
         image = KtSlbStockPicture(size == eImageColor ? kSlbStockColor : kSlbStockSmall);
     return true;
@@ -805,9 +890,12 @@ bool KtSlb::Bitmap(int size, PfImage& strip, const HvIntArray& indexes, int limi
     const eImageSize cellSize = size == eImageColor ? eImageColor : eImageSmall;
     const int c = static_cast<int>(cellSize);
     strip = PfImage(c * cells, c, PfRgba::Opaque(192, 192, 192));
+    // The cells show the previews as stored, without the lost-object mark:
+    // a list takes the strip's bottom-left pixel for the colour it shows
+    // transparent.
     for (int j = 0; j < cells; ++j) {
         PfImage cell;
-        if (!Image(cellSize, indexes[j], cell))
+        if (!PlainImage(cellSize, indexes[j], cell, nullptr))
             return false;
         for (int y = 0; y < c && y < cell.Height(); ++y)
             for (int x = 0; x < c && x < cell.Width(); ++x)

@@ -22,6 +22,7 @@ class HvIntArray;
 class KtDbSymbol;
 class KtDwg;
 class PfImage;
+class PfImageList;
 class PfCompoundFile;
 class PfCompoundFileWriter;
 namespace KtSlbVer1 {
@@ -103,6 +104,11 @@ public:
     // (cell × k) × cell pixels, k the count (or limit when it is not
     // INT_MIN); the last argument has no effect.
     bool Bitmap(int size, PfImage& strip, const HvIntArray& indexes, int limit, bool unused);
+    // The lists of previews of the base library; the previews missing from
+    // the file are made under one lock, and the file is written once at the
+    // end, not once for each.
+    bool ImageList(eImageSize size, PfImageList& list);
+    bool AddToImageList(eImageSize size, PfImageList& list, const HvIntArray& objectIDs);
 
     // The storage name a symbol of that name gets: its printable ASCII
     // characters except . / \ : ! (31 at most), made unique in the
@@ -158,11 +164,24 @@ private:
     // The locked tree's storage: a name taken by an entry or by a child of
     // the root (also those the directory does not name).
     bool IsNameTaken(const std::string& name) const;
+    // The stored preview of symbol index read through the held lock.
+    bool HeldPreview(eImageSize size, int index, PfImage& image);
+    // Marks the preview of a symbol whose catalogue object the planner no
+    // longer knows.
+    void MarkLostObject(int index, PfImage& image);
+    // The preview read or made, without the lost-object mark; stored tells
+    // whether it was read as the file held it.
+    bool PlainImage(eImageSize size, int index, PfImage& image, bool* stored);
+    class PreviewBatch;
 
     int m_lockCount = 0;
     bool m_dirty = false;
     bool m_lockFailed = false;  // the outermost Lock failed: every write fails
     std::unique_ptr<PfCompoundFileWriter> m_tree; // the held file while locked
+    // While a list of previews is filled: the first missing preview takes a
+    // lock that lasts until the list is done.
+    bool m_previewBatch = false;
+    bool m_batchLocked = false;
     // A read-only file is held for reading only: it can be read through the
     // lock, and every change to it fails.
     std::unique_ptr<PfCompoundFile> m_readFile;

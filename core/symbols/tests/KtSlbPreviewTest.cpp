@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "base/hv/HvArray.h"
 #include "core/entities/KtDbLine.h"
@@ -191,6 +193,57 @@ public:
     bool IsObjectValid(int objectId) override { return objectId != 1234; }
 };
 
+// The catalogue has lost every object.
+class AllLost : public KtSlbPlannerLink {
+public:
+    int LookupObjectID(const std::string&, const std::string&) override { return -1; }
+    bool IsObjectValid(int) override { return false; }
+};
+
+// Counts the files renamed into a folder under one name, which is how a
+// library is written: each rename over it is one write of the whole file.
+class RenameCounter {
+public:
+    RenameCounter(const std::string& folder, std::string name) : m_name(std::move(name))
+    {
+        m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_fd >= 0)
+            // The temporary's own event between two renames onto the name
+            // keeps them apart: the kernel merges identical events in a row.
+            ::inotify_add_watch(m_fd, folder.c_str(), IN_MOVED_FROM | IN_MOVED_TO);
+    }
+    ~RenameCounter()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    RenameCounter(const RenameCounter&) = delete;
+    RenameCounter& operator=(const RenameCounter&) = delete;
+    bool Watching() const { return m_fd >= 0; }
+    // The renames onto the name since the last call.
+    int Take()
+    {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & IN_MOVED_TO) && event->len > 0 && m_name == event->name)
+                    ++count;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count;
+    }
+
+private:
+    std::string m_name;
+    int m_fd = -1;
+};
+
 TEST_F(KtSlbLibraryPreview, AddingStoresBothPreviewsReadableByImageMagick)
 {
     const std::string path = Library("Two.slb", 1);
@@ -296,6 +349,106 @@ TEST_F(KtSlbLibraryPreview, StripsOfPreviews)
     ASSERT_TRUE(library.Lock());
     EXPECT_FALSE(library.Bitmap(23, strip, order, 2, false));
     library.Unlock();
+}
+
+TEST_F(KtSlbLibraryPreview, AStripShowsTheListedSymbolsInTheirOrderAsStoredWithoutMarks)
+{
+    // S0 has nothing to draw: its cell is the stock picture.
+    const std::string path = Library("Order.slb", 3, true);
+    AllLost link;
+    KtSlbPlannerLink* before = KtSlbSetPlannerLink(&link);
+    KtSlb library(path);
+    HvIntArray order;
+    order.Add(1);
+    order.Add(0);
+    PfImage strip;
+    const bool made = library.Bitmap(35, strip, order, 2, false);
+    KtSlbSetPlannerLink(before);
+    ASSERT_TRUE(made);
+    ASSERT_EQ(strip.Width(), 70);
+    EXPECT_EQ(strip.Pixel(17, 17), PfRgba::Opaque(255, 0, 0));
+    // The strip's bottom-left pixel is the background lists make
+    // transparent: no lost-object mark is painted over it.
+    EXPECT_EQ(strip.Pixel(0, 34), PfRgba::Opaque(192, 192, 192));
+    for (int y = 26; y < 35; ++y)
+        for (int x = 0; x < 9; ++x)
+            ASSERT_NE(strip.Pixel(x, y), PfRgba::Opaque(255, 0, 0)) << x << "," << y;
+    const PfImage stock = KtSlbStockPicture(kSlbStockColor);
+    for (int y = 0; y < 35; ++y)
+        for (int x = 0; x < 35; ++x)
+            ASSERT_EQ(strip.Pixel(35 + x, y), stock.Pixel(x, y)) << x << "," << y;
+}
+
+TEST_F(KtSlbLibraryPreview, StoredPreviewsThatDoNotReadAreMadeAgain)
+{
+    const std::string png = Path("red.png");
+    ASSERT_EQ(std::system(("convert -size 35x35 xc:red 'png:" + png + "'").c_str()), 0);
+    std::ifstream in(png, std::ios::binary);
+    const Bytes pngBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(pngBytes.size(), 8u);
+    struct Case {
+        const char* what;
+        Bytes stored;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"a PNG", pngBytes},
+        {"10 MB", Bytes(10u << 20, 0x42)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Library(std::string("Bad") + std::to_string(&c - cases) + ".slb", 1);
+        KtSlbRO reader(path);
+        const std::string storage = reader.Storage(0);
+        reader.Close();
+        {
+            PfCompoundFileWriter file;
+            ASSERT_EQ(file.Lock(path), PfStorageStatus::Ok);
+            ASSERT_EQ(file.WriteStream({storage, "Bitmaps", "Color"}, c.stored), PfStorageStatus::Ok);
+            ASSERT_EQ(file.Unlock(), PfStorageStatus::Ok);
+        }
+        KtSlb library(path);
+        PfImage image;
+        ASSERT_TRUE(library.Image(HvSlb::eImageColor, 0, image));
+        EXPECT_EQ(image.Width(), 35);
+        EXPECT_EQ(image.Pixel(17, 17), PfRgba::Opaque(255, 0, 0));
+        Bytes data;
+        ASSERT_TRUE(ReadRaw(path, {storage, "Bitmaps", "Color"}, data));
+        EXPECT_EQ(data.size(), 818u);
+    }
+}
+
+TEST_F(KtSlbLibraryPreview, AListsMissingPreviewsAreMadeUnderOneLockAndWrittenOnce)
+{
+    const std::string path = Library("Three.slb", 3);
+    {
+        KtSlbRO reader(path);
+        std::vector<std::string> storages;
+        for (int i = 0; i < 3; ++i)
+            storages.push_back(reader.Storage(i));
+        reader.Close();
+        PfCompoundFileWriter file;
+        ASSERT_EQ(file.Lock(path), PfStorageStatus::Ok);
+        for (const std::string& storage : storages)
+            ASSERT_EQ(file.Remove({storage, "Bitmaps", "Color"}), PfStorageStatus::Ok);
+        ASSERT_EQ(file.Unlock(), PfStorageStatus::Ok);
+    }
+    RenameCounter renames(m_folder, "Three.slb");
+    ASSERT_TRUE(renames.Watching());
+    KtSlb library(path);
+    PfImageList list;
+    ASSERT_TRUE(library.ImageList(HvSlb::eImageColor, list));
+    ASSERT_EQ(list.GetImageCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(list.Get(i)->Pixel(17, 17), PfRgba::Opaque(255, 0, 0)) << i;
+    EXPECT_EQ(renames.Take(), 1);
+    EXPECT_EQ(library.LockCount(), 0);
+    // Made in the file: the next list writes nothing, and the lock is free.
+    ASSERT_TRUE(library.ImageList(HvSlb::eImageColor, list));
+    EXPECT_EQ(list.GetImageCount(), 3);
+    EXPECT_EQ(renames.Take(), 0);
+    PfCompoundFileWriter file;
+    EXPECT_EQ(file.Lock(path), PfStorageStatus::Ok);
 }
 
 } // namespace
