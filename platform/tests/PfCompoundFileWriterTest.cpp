@@ -522,4 +522,52 @@ TEST_F(CompoundFileWriterTest, DamagedOrMissingFilesAreRefused)
     EXPECT_FALSE(file.IsLocked());
 }
 
+// Two processes count up one stream in turns, each change a new file renamed
+// over the old one: two writers at once, or a lock left on a file renamed
+// away, would write one change over another and lose it. Every count must
+// be there.
+TEST_F(CompoundFileWriterTest, WritersInTurnsLoseNoChange)
+{
+    constexpr int kEach = 300;
+    auto countUp = [&](int times) {
+        int done = 0;
+        int tries = 0;
+        while (done < times && ++tries < 1000000) {
+            PfCompoundFileWriter file;
+            if (file.Lock(m_path.string()) != PfStorageStatus::Ok)
+                continue;
+            std::vector<uint8_t> bytes;
+            uint32_t count = 0;
+            if (file.ReadStream({"Count"}, bytes, 4) == PfStorageStatus::Ok && bytes.size() == 4)
+                count = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                        uint32_t(bytes[3]) << 24;
+            ++count;
+            const std::vector<uint8_t> next = {uint8_t(count), uint8_t(count >> 8), uint8_t(count >> 16),
+                                               uint8_t(count >> 24)};
+            if (file.WriteStream({"Count"}, next) != PfStorageStatus::Ok || file.Unlock() != PfStorageStatus::Ok)
+                return -1;
+            ++done;
+        }
+        return done;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(countUp(kEach) == kEach ? 0 : 1);
+    EXPECT_EQ(countUp(kEach), kEach);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    PfCompoundFile reader;
+    ASSERT_EQ(reader.Open(m_path.string()), PfStorageStatus::Ok);
+    PfStream stream;
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(reader.Root().OpenStream("Count", stream), PfStorageStatus::Ok);
+    ASSERT_EQ(stream.ReadAll(bytes, 4), PfStorageStatus::Ok);
+    ASSERT_EQ(bytes.size(), 4u);
+    EXPECT_EQ(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8, uint32_t(2 * kEach));
+}
+
 } // namespace
