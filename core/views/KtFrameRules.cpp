@@ -202,13 +202,14 @@ bool KtSdiSwallowsKey(bool singleDocument, bool keyDown, uint32_t virtualKey)
     return singleDocument && keyDown && (virtualKey == kVkF4 || virtualKey == kVkF6);
 }
 
-std::string KtMenuSelectStatus(KtApp& app, int id)
+std::string KtMenuSelectStatus(KtApp& app, int id, int source)
 {
-    if (app.IsCommandDisabled(id, 0))
+    if (app.IsCommandDisabled(id, source))
         return KtApp::LoadStringA(kIdsThisCommandIsNotAvailableBecause, nullptr) + app.DisabledReason();
-    char prompt[256] = {};
-    app.GetCommandString(id, 2, prompt, sizeof prompt, nullptr, 5);
-    return prompt;
+    // Room for the longest prompt of the command table: asked for whole.
+    std::vector<char> prompt(4096, '\0');
+    app.GetCommandString(id, 2, prompt.data(), static_cast<unsigned>(prompt.size()), nullptr, 5);
+    return prompt.data();
 }
 
 bool KtAutoSaveMayRun(bool minimized, uint32_t activeCommandFlags, bool mouseCaptured)

@@ -90,9 +90,9 @@ std::vector<KtAccelerator> KtProgramAcceleratorTable(
 
 // What the status bar shows while a command's menu item is highlighted:
 // message 9630 with the reason when the command is disabled now (source 0,
-// the menu), else the command's prompt. The id is a command id, not a
-// window-system code.
-std::string KtMenuSelectStatus(KtApp& app, int id);
+// the menu; a command's tip asks as source 5), else the command's prompt.
+// The id is a command id, not a window-system code.
+std::string KtMenuSelectStatus(KtApp& app, int id, int source = 0);
 
 // ---- Auto-save -------------------------------------------------------------
 

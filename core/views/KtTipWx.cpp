@@ -18,12 +18,15 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/views/CAD_Dge.h"
+#include "core/views/KtFrameRules.h"
 #include "core/views/KtViewsState.h"
 
 namespace {
 
 // The pointer is watched this often while a tip is up.
 constexpr int kWatchInterval = 50;
+// Where the application is asked whether a command can run: a command tip.
+constexpr int kTipCommandSource = 5;
 
 // Breaks text into lines no wider than width in dc's font: at spaces where
 // it can, inside a word that is wider alone, at line breaks always.
@@ -172,8 +175,14 @@ private:
         const KtTipLayoutResult layout = KtTipLayout(in);
         m_pictureSide = layout.pictureSide;
         m_tip.Shown(layout.rect);
-        if (!r.statusText.empty())
-            CAD_DgeSetStatus(r.statusText, 0);
+        // A command's line is asked for as the tip shows: whether it can run
+        // may have changed since the pointer came.
+        std::string status = r.statusText;
+        if (r.kind == KtTipKind::Command)
+            if (KtApp* app = KtGetApp())
+                status = KtMenuSelectStatus(*app, r.item, kTipCommandSource);
+        if (!status.empty())
+            CAD_DgeSetStatus(status, 0);
         SetSize(layout.rect.x, layout.rect.y, layout.rect.width, layout.rect.height);
         Show();
         Refresh();
@@ -308,9 +317,7 @@ void CAD_ShowCommandTip(void* owner, int commandId, const PfRect* rect)
         return;
     std::vector<char> text(4096, '\0');
     app->GetCommandString(commandId, 3, text.data(), static_cast<unsigned>(text.size()), nullptr, 0);
-    std::vector<char> prompt(4096, '\0');
-    app->GetCommandString(commandId, 2, prompt.data(), static_cast<unsigned>(prompt.size()), nullptr, 0);
-    KtTipRequest r = TextRequest(owner, text.data(), prompt.data(), rect);
+    KtTipRequest r = TextRequest(owner, text.data(), nullptr, rect);
     r.kind = KtTipKind::Command;
     r.item = commandId;
     if (r.text.empty())

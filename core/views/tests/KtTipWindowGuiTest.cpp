@@ -3,11 +3,17 @@
 // "ToolTipDelay" has passed, not before, and the tip goes when the pointer
 // leaves the item. While another program's window is the active one no tip
 // shows; the main frame's activation, as the window manager gives it when
-// the user clicks the frame, lets them show again.
+// the user clicks the frame, lets them show again. A command's tip says in
+// the status bar why the command cannot run now.
+//
+// The virtual X server runs no window manager: the test clicks a window and
+// then gives it the focus and raises it as a click-to-focus window manager
+// answers such a click; the program learns of it from the X server alone.
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/statusbr.h>
 
 #include <chrono>
 #include <string>
@@ -30,6 +36,14 @@ using Clock = std::chrono::steady_clock;
 
 const char* const kTipText = "Plant a hedge along this edge";
 const char* const kProgramTitle = "Tip Test Program";
+// Text Point, which needs a drawing: the test program has none.
+constexpr int kCmdTextPoint = 239;
+
+// Every command of the table is built into the test program.
+class TipTestApp : public KtApp {
+public:
+    bool IsCommandBuilt(int) override { return true; }
+};
 
 class KtTipWindowGuiTest : public KtUtilTest {
 protected:
@@ -45,9 +59,10 @@ protected:
         frame = new KtMDIFrame();
         ASSERT_TRUE(frame->LoadFrame(kProgramTitle));
         frame->SetSize(60, 60, 420, 300);
-        // A bar over the frame's client area, with one button at (30, 30),
-        // 120 x 40: the bar schedules the button's tip whenever the pointer
-        // moves over the button, as a tool bar does.
+        // A bar over the frame's client area, with a button at (30, 30),
+        // 120 x 40, and a command's button at (200, 30) as large: the bar
+        // schedules a button's tip whenever the pointer moves over it, as a
+        // tool bar does.
         bar = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(420, 200));
         bar->SetBackgroundColour(wxColour(120, 180, 120));
         bar->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
@@ -55,6 +70,10 @@ protected:
                 const wxRect r(bar->ClientToScreen(Button().GetPosition()), Button().GetSize());
                 const PfRect trigger{r.x, r.y, r.width, r.height};
                 CAD_ShowTextTip(bar, kTipText, "", &trigger);
+            } else if (CommandButton().Contains(event.GetPosition())) {
+                const wxRect r(bar->ClientToScreen(CommandButton().GetPosition()), CommandButton().GetSize());
+                const PfRect trigger{r.x, r.y, r.width, r.height};
+                CAD_ShowCommandTip(bar, kCmdTextPoint, &trigger);
             }
             event.Skip();
         });
@@ -95,10 +114,13 @@ protected:
         return until();
     }
     wxPoint OnTop(wxWindow* window, wxPoint client) { return PfWxPointOnTop(input, top, window, client); }
-    // The window manager's activation of a top-level window, as a click on
-    // it gives it.
-    bool Activate(PfXWindow window)
+    // The user's click at (x, y) of a top-level window, and the window
+    // manager's activation that answers it.
+    bool Activate(PfXWindow window, wxPoint at)
     {
+        if (!input.Click(window, at.x, at.y))
+            return false;
+        PfWxPump(5, 10);
         if (!input.Focus(window))
             return false;
         PumpUntil([&] { return input.HasFocus(window); }, 2000);
@@ -106,13 +128,14 @@ protected:
         return input.HasFocus(window);
     }
 
-    KtApp app;
+    TipTestApp app;
     PfXInput input;
     PfXWindow top = 0, otherTop = 0;
     KtMDIFrame* frame = nullptr;
     wxFrame* other = nullptr;
     wxPanel* bar = nullptr;
     static wxRect Button() { return wxRect(30, 30, 120, 40); }
+    static wxRect CommandButton() { return wxRect(200, 30, 120, 40); }
 
 private:
     bool m_activeBefore = false;
@@ -127,8 +150,9 @@ TEST_F(KtTipWindowGuiTest, APointerRestOverAnItemShowsItsTextTipAfterTheDelay)
 
     // The user works in the program, then activates another program's
     // window: a rest over the button shows nothing.
-    ASSERT_TRUE(Activate(top)) << input.Error();
-    ASSERT_TRUE(Activate(otherTop)) << input.Error();
+    const wxPoint otherMiddle(100, 75);
+    ASSERT_TRUE(Activate(top, away)) << input.Error();
+    ASSERT_TRUE(Activate(otherTop, otherMiddle)) << input.Error();
     EXPECT_FALSE(KtViews().appActive);
     ASSERT_TRUE(input.MoveTo(top, away.x, away.y)) << input.Error();
     PfWxPump(5, 10);
@@ -139,7 +163,7 @@ TEST_F(KtTipWindowGuiTest, APointerRestOverAnItemShowsItsTextTipAfterTheDelay)
     PfWxPump(5, 10);
 
     // The user activates the program's frame again.
-    ASSERT_TRUE(Activate(top)) << input.Error();
+    ASSERT_TRUE(Activate(top, away)) << input.Error();
     EXPECT_TRUE(KtViews().appActive);
     EXPECT_TRUE(input.KeepScreenshot(top, "tip-program-active.png")) << input.Error();
 
@@ -173,6 +197,31 @@ TEST_F(KtTipWindowGuiTest, APointerRestOverAnItemShowsItsTextTipAfterTheDelay)
     EXPECT_FALSE(input.HasFocus(popup)) << "the tip takes no focus";
 
     // Leaving the item takes the tip away.
+    ASSERT_TRUE(input.MoveTo(top, away.x, away.y)) << input.Error();
+    EXPECT_TRUE(PumpUntil([] { return !KtTipShownState().shown; }, 3000)) << "the tip stayed";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KtTipWindowGuiTest, ACommandsTipTellsInTheStatusBarWhyTheCommandCannotRun)
+{
+    const wxPoint away = OnTop(bar, wxPoint(300, 150));
+    const wxPoint over = OnTop(bar, wxPoint(260, 50));
+    ASSERT_TRUE(Activate(top, away)) << input.Error();
+    ASSERT_TRUE(KtViews().appActive);
+    wxStatusBar* status = frame->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+
+    ASSERT_TRUE(input.MoveTo(top, over.x, over.y)) << input.Error();
+    ASSERT_TRUE(PumpUntil([] { return KtTipShownState().shown; }, 5000)) << "no tip after the delay";
+    EXPECT_EQ(KtTipShownState().text, "Text Point");
+    EXPECT_EQ(std::string(status->GetStatusText().utf8_str()),
+              "This command is not available because there is no drawing data.");
+    PfWxPump(5, 20);
+    EXPECT_TRUE(input.KeepScreenshot(top, "tip-command-disabled.png")) << input.Error();
+
     ASSERT_TRUE(input.MoveTo(top, away.x, away.y)) << input.Error();
     EXPECT_TRUE(PumpUntil([] { return !KtTipShownState().shown; }, 3000)) << "the tip stayed";
 }
