@@ -16,6 +16,7 @@
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtSnapEngine.h"
 #include "core/dialogs/CAD_Dlg.h"
+#include "core/document/KtDwg.h"
 #include "core/document/KtDwgHost.h"
 #include "core/document/KtDwgSelection.h"
 #include "core/document/KtFilters.h"
@@ -23,6 +24,7 @@
 #include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntityAids.h"
+#include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbText.h"
 #include "core/entities/KtEntityTypes.h"
 #include "core/entities/KtEvent.h"
@@ -37,6 +39,7 @@
 #include "core/app/KtAppCurrent.h"
 #include "core/tables/KtTblCodedLists.h"
 #include "core/tables/KtTblPalette.h"
+#include "core/tables/KtTblSymbol.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtUCS.h"
 #include "core/text/KtTextFragment.h"
@@ -105,6 +108,13 @@ const Entry kSlots[] = {
     {"document host", [] { return PfServiceImplementation(Peek<KtDocHost*>(&KtSetDocHost)); }},
     {"native drawing file",
      [] { return Call(static_cast<bool>(Peek<KtNativeFile>(&KtFilterSetNativeFile).makeFilter)); }},
+    // Symbol definitions the drawing lacks, from the symbol libraries.
+    {"library symbols of inserts",
+     [] { return Call(Peek<KtDbLibrarySymbolReader>(&KtDbSetLibrarySymbolReader) != nullptr); }},
+    {"current library's symbols of drawings",
+     [] { return Call(Peek<KtDwgLibraryLoader>(&KtDwgSetLibraryLoader) != nullptr); }},
+    {"current library's names of the symbol table",
+     [] { return Call(Peek<KtTblSymbolLibrary>(&KtTblSetSymbolLibrary) != nullptr); }},
     // The application object.
     {"font character sets", [] { return Call(Peek<KtFontCharsetLookup>(&KtSetFontCharsetLookup) != nullptr); }},
     {"command names", [] { return Call(Peek<KtCommandNameLookup>(&KtSetCommandNameLookup) != nullptr); }},

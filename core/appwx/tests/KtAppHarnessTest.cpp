@@ -126,6 +126,9 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"drawing selection sets", "call"},
         {"snap engine", "KtSnapFindEngine"},
         {"snap finders", "KtEditSnapFinders"},
+        {"library symbols of inserts", "call"},
+        {"current library's symbols of drawings", "call"},
+        {"current library's names of the symbol table", "call"},
     };
     const std::vector<PfTestWaitingSlot> waiting = {
         {"active view of input events", "the drawing windows' front, which the harness does not start"},

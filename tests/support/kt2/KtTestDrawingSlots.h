@@ -45,6 +45,9 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"drawing selection sets", "call"},
         {"snap engine", "KtSnapFindEngine"},
         {"snap finders", "KtEditSnapFinders"},
+        {"library symbols of inserts", "call"},
+        {"current library's symbols of drawings", "call"},
+        {"current library's names of the symbol table", "call"},
     };
     own.insert(own.end(), std::begin(kShared), std::end(kShared));
     return own;
