@@ -510,6 +510,11 @@ PfStorageStatus PfCompoundFile::OpenWithLock(const std::string& path, int lockOp
         PfStorageStatus status = OpenRegular(path, fd, st);
         if (status != PfStorageStatus::Ok)
             return status;
+        if (BeforeLockHook()) {
+            const std::function<void()> hook = std::move(BeforeLockHook());
+            BeforeLockHook() = nullptr;
+            hook();
+        }
         if (::flock(fd.Get(), lockOperation | LOCK_NB) != 0)
             return errno == EWOULDBLOCK ? PfStorageStatus::Locked : StatusFromErrno(errno);
         struct stat now {};

@@ -10,6 +10,7 @@
 // truncated or foreign file gives a failure, never a crash.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,8 +130,17 @@ public:
     // hold one), or the reason the file cannot be read. Takes no lock.
     static PfStorageStatus Probe(const std::string& path);
 
+    // Only for tests of the race with another program's writer: the next
+    // open calls hook once, after it opened the file and before it locks it.
+    static void BeforeNextLockForTest(std::function<void()> hook) { BeforeLockHook() = std::move(hook); }
+
 private:
     friend class PfCompoundFileWriter;
+    static std::function<void()>& BeforeLockHook()
+    {
+        static std::function<void()> hook;
+        return hook;
+    }
     // Open with the flock operation given (LOCK_SH or LOCK_EX). With lockFd,
     // a duplicate of the locked descriptor is handed out, so that the caller
     // can release the lock before the last storage goes.

@@ -570,4 +570,33 @@ TEST_F(CompoundFileWriterTest, WritersInTurnsLoseNoChange)
     EXPECT_EQ(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8, uint32_t(2 * kEach));
 }
 
+// Another program renames its new file over the path just after our open:
+// the lock goes to the file the path names now, not to the one renamed away.
+TEST_F(CompoundFileWriterTest, AFileRenamedOverBetweenOpenAndLockIsTheOneLocked)
+{
+    const fs::path other = m_folder.Path() / "other.slb";
+    WriteCompound(other, {Stream("Version", "\x03\x02"), Stream("Marker", "renamed")});
+    PfCompoundFile::BeforeNextLockForTest([&] { fs::rename(other, m_path); });
+    PfCompoundFileWriter file;
+    ASSERT_EQ(file.Lock(m_path.string()), PfStorageStatus::Ok);
+    EXPECT_EQ(file.LockedStatus(), PfFileStatus::Of(m_path.string()));
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(file.ReadStream({"Marker"}, bytes, 100), PfStorageStatus::Ok);
+    EXPECT_EQ(Str(bytes), "renamed");
+    ASSERT_EQ(file.WriteStream({"Marker"}, Vec("ours")), PfStorageStatus::Ok);
+    ASSERT_EQ(file.Unlock(), PfStorageStatus::Ok);
+    const auto after = Dump(m_path);
+    EXPECT_EQ(after.size(), 3u); // the root, "Version" and "Marker"
+    EXPECT_EQ(after.at("Marker").substr(0, 4), "F 4 ");
+
+    // A reader too reads the file the path names now.
+    const fs::path third = m_folder.Path() / "third.slb";
+    WriteCompound(third, {Stream("Third", "3")});
+    PfCompoundFile::BeforeNextLockForTest([&] { fs::rename(third, m_path); });
+    PfCompoundFile reader;
+    ASSERT_EQ(reader.Open(m_path.string()), PfStorageStatus::Ok);
+    PfStream stream;
+    EXPECT_EQ(reader.Root().OpenStream("Third", stream), PfStorageStatus::Ok);
+}
+
 } // namespace
