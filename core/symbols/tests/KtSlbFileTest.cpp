@@ -3,6 +3,11 @@
 // files written by hand from the layout.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/symbols/KtSlb.h"
 #include "core/symbols/KtSlbVer1.h"
 #include "core/symbols/tests/KtSlbFixture.h"
@@ -239,6 +244,48 @@ TEST_F(KtSlbFile, AnUpgradeWhoseSymbolStorageIsMissingChangesNothing)
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Can't make storage in symbol library",
                                                  "Error converting library to new format."}));
     EXPECT_EQ(FileBytes(path), before);
+}
+
+// The disk takes no more than the old file's first kilobyte (as a full
+// disk would): the upgraded library with its new version record cannot be
+// written, and the upgrade fails instead of reporting a library it did not
+// make.
+TEST_F(KtSlbFile, AnUpgradeWhoseWriteFailsFailsAndLeavesTheOldLayout)
+{
+    const std::string path = Path("Full513.slb");
+    Bytes dir;
+    Append(dir, Entry513("Oak", "Tree", "An oak", "Oak", 1));
+    ASSERT_TRUE(WriteRaw(path, {{"Version", VersionRecord(513)},
+                                {"Directory", dir},
+                                {"Oak/", {}},
+                                {"Oak/Halvern2D", {0x0A, 0, 0, 0, 0}},
+                                {"Oak/Bitmaps/", {}}}));
+    const Bytes before = FileBytes(path);
+    ASSERT_GT(before.size(), 1024u);
+    const std::vector<std::string> expected{"Can't create symbol library '" + path + "'.",
+                                            "Error converting library to new format."};
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1024, 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(2);
+        KtSlb library;
+        const bool opened = library.Open(HvFile(path), false);
+        ::_exit(opened ? 3 : Boxes() == expected ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: the upgrade said it succeeded; 4: other messages";
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(KtSlbRO::ReadFileVersion(path), 513);
+    // With room on the disk the same upgrade goes through.
+    KtSlb library;
+    ASSERT_TRUE(library.Open(HvFile(path), false));
+    EXPECT_EQ(library.Version(), 514);
+    EXPECT_EQ(library.Storage(0), "Oak");
 }
 
 TEST_F(KtSlbFile, VersionsOfDamagedFilesReadAsThePartsSay)
