@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
 
@@ -15,6 +16,7 @@
 
 #include "core/dialogs/KtDlgBridge.h"
 #include "core/dialogs/KtDlgProgressWindow.h"
+#include "core/dialogs/KtDlgWindow.h"
 #include "core/settings/KtIni.h"
 #include "core/symbols/KtSlb.h"
 #include "core/symbols/LvLibrarian.h"
@@ -70,6 +72,24 @@ public:
     int updatesAfterClose = 0;
 };
 
+// The landscape application's side with a main frame of its own.
+class FrameHost : public LvLibrarianHost {
+public:
+    explicit FrameHost(PfWindow* frame) : m_frame(frame) {}
+    HvRegistry* Registry() override { return nullptr; }
+    int ObjectLibrary(int) override { return -1; }
+    int ObjectIndex(int) override { return -1; }
+    void SetIndex(int, const HvIntArray&) override {}
+    int LookupObjectID(const char*, int) override { return -1; }
+    bool HasPlannerLayers() override { return false; }
+    std::string LayerName(int) override { return {}; }
+    PfWindow* Frame() override { return m_frame; }
+    void DeleteProcess() override {}
+
+private:
+    PfWindow* m_frame;
+};
+
 class NoHost : public LvLibrarianHost {
 public:
     HvRegistry* Registry() override { return nullptr; }
@@ -119,18 +139,99 @@ protected:
     PfUi* m_previousUi = nullptr;
 };
 
-TEST_F(KtDlgProgressGui, AnUpgradeShowsTheProgressWindowAndEscapeClosesIt)
+// The set of the upgrade tests: four libraries of the 512 layout, the rest
+// current, and enough custom libraries for the upgrade to last while a person
+// acts on the screen.
+void WriteOutdatedSet(const std::string& library, int custom)
 {
-    const std::string library = m_folder->String() + "/Symbols";
     fs::create_directories(library);
     KtIni::SetString(kPathSymbol, library.c_str(), false);
     for (int n = 0; n < LvLibrarian::kStandardCount; ++n) {
         const std::string path = library + "/" + LvLibrarian::LibraryName(n);
         ASSERT_TRUE(n < 4 ? WriteOldLibrary(path) : KtSlb::CreateEmpty(path.c_str())) << n;
     }
-    // Enough custom libraries for the upgrade to last while a person looks.
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < custom; ++i)
         ASSERT_TRUE(KtSlb::CreateEmpty((library + "/Custom " + std::to_string(i) + ".slb").c_str()));
+}
+
+// While the upgrade runs, each step handles the waiting window events; the
+// main frame's close box must not end the program under it then. Once the
+// upgrade is over the frame takes its close again.
+TEST_F(KtDlgProgressGui, TheMainFrameTakesNoCloseWhileTheUpgradeRuns)
+{
+    const std::string library = m_folder->String() + "/Symbols";
+    WriteOutdatedSet(library, 300);
+    const char* const frameTitle = "Vozuruz upgrade frame";
+    auto* frame = new wxFrame(nullptr, wxID_ANY, frameTitle, wxPoint(40, 40), wxSize(500, 300));
+    std::atomic<int> closeRequests{0};
+    frame->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+        ++closeRequests;
+        event.Veto();
+    });
+    frame->Show();
+
+    LvLibrarian librarian(nullptr);
+    FrameHost host(KtPf(frame));
+    librarian.SetHost(&host);
+    ASSERT_TRUE(librarian.Init());
+    ASSERT_TRUE(librarian.AreLibrariesExisting(library.c_str()));
+
+    // The person waits for the progress window, then presses the frame's
+    // close box, and waits until the program has read that press.
+    std::atomic<bool> seen{false}, pressed{false}, read{false};
+    std::atomic<int> stepsWhenRead{-1};
+    std::thread person([&] {
+        PfXInput input;
+        if (!input.Ok())
+            return;
+        const PfXWindow main = input.WaitForWindow(frameTitle, 20000);
+        if (!main || !input.WaitForWindow(kTitle, 20000))
+            return;
+        seen = true;
+        pressed = input.RequestClose(main);
+        read = input.Sync(main, 20000);
+        stepsWhenRead = m_ui.updatesShown.load();
+    });
+    const bool loaded = librarian.LoadLibraries();
+    const int stepsAtEnd = m_ui.updatesShown.load();
+    person.join();
+
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(read);
+    EXPECT_TRUE(loaded);
+    // The press was read while the upgrade still had steps to go.
+    EXPECT_GE(stepsWhenRead, 0);
+    EXPECT_LT(stepsWhenRead, stepsAtEnd);
+    EXPECT_EQ(closeRequests, 0);
+    EXPECT_TRUE(frame->IsEnabled());
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ(KtSlbRO::ReadFileVersion(library + "/" + LvLibrarian::LibraryName(n)), 514) << n;
+
+    // After the upgrade the same close box reaches the frame.
+    std::atomic<bool> again{false};
+    std::thread later([&] {
+        PfXInput input;
+        if (!input.Ok())
+            return;
+        const PfXWindow main = input.WaitForWindow(frameTitle, 20000);
+        again = main && input.RequestClose(main);
+    });
+    for (int i = 0; i < 1000 && closeRequests == 0; ++i) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    later.join();
+    EXPECT_TRUE(again);
+    EXPECT_EQ(closeRequests, 1);
+    frame->Destroy();
+    wxTheApp->Yield(true);
+}
+
+TEST_F(KtDlgProgressGui, AnUpgradeShowsTheProgressWindowAndEscapeClosesIt)
+{
+    const std::string library = m_folder->String() + "/Symbols";
+    WriteOutdatedSet(library, 600);
 
     LvLibrarian librarian(nullptr);
     NoHost host;

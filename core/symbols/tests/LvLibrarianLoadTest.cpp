@@ -162,6 +162,28 @@ TEST_F(LvLibrarianFiles, AnOlderLibraryTakesItsIdsFromTheCatalogue)
     EXPECT_EQ(m_librarian.MissingCount(), 3);
 }
 
+// Library names are taken without regard to case, as the folder of a set
+// copied from another system may spell them: a standard library stored under
+// other letters is found, checked and loaded, and is no custom library.
+TEST_F(LvLibrarianFiles, ALibraryStoredUnderOtherLettersIsTheStandardOne)
+{
+    Library("Pool.slb", {{"Spa", 31}});
+    fs::rename(Lib("Pool.slb"), Lib("POOL.SLB"));
+    Library("Deck.slb", {{"Bench", 41}});
+    fs::rename(Lib("Deck.slb"), Lib("deck.slb"));
+    ASSERT_TRUE(m_librarian.Init());
+    EXPECT_EQ(m_librarian.GetLibraryCount(LvLibrarian::eWithoutUser), 33);
+    ASSERT_TRUE(m_librarian.AreLibrariesExisting(m_library.c_str()));
+    ASSERT_TRUE(m_librarian.LoadLibraries());
+    HvIntArray ids;
+    ASSERT_EQ(m_librarian.ObjectIDs(24, ids), 1);
+    EXPECT_EQ(ids[0], 31);
+    ASSERT_EQ(m_librarian.ObjectIDs(16, ids), 1);
+    EXPECT_EQ(ids[0], 41);
+    EXPECT_FALSE(fs::exists(Lib("Pool.slb")));
+    EXPECT_TRUE(m_out.boxes.empty());
+}
+
 TEST_F(LvLibrarianFiles, AMissingLibraryEndsTheLoadingButNotThePhantoms)
 {
     ASSERT_TRUE(m_librarian.Init());

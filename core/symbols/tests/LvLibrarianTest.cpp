@@ -183,6 +183,80 @@ TEST_F(LvLibrarianTest, StandardSetCountsAndNames)
     EXPECT_EQ(names[33], "User");
 }
 
+// The standard table as the shipped set has it: each library's command (0:
+// none) and planner layer, and the menu tree's entries in display order.
+TEST_F(LvLibrarianTest, TheStandardTableGivesCommandsLayersAndTheMenuTree)
+{
+    WriteStandardSet();
+    ASSERT_TRUE(m_librarian.Init());
+    const int kCommands[33] = {1848, 0, 0, 1849, 0, 0, 1850, 0, 0, 0, 0, 0, 1827, 0, 0, 0, 1802,
+                               0, 0, 1860, 0, 0, 0, 1847, 1846, 1803, 1820, 0, 1819, 0, 0, 1799, 1800};
+    const int kLayers[33] = {23, 23, 21, 21, 21, 21, 5, 5, 5, 5, 5, 5, 8, 8, 8, 8, 1,
+                             6, 4, 12, 12, 12, 12, 14, 17, 17, 0, 12, 0, 24, 6, 3, 10};
+    HvIntArray layers;
+    ASSERT_EQ(m_librarian.Layers(layers, LvLibrarian::eWithAll), 37);
+    for (int n = 0; n < 33; ++n) {
+        EXPECT_EQ(layers[n], kLayers[n]) << n;
+        if (kCommands[n] != 0) {
+            EXPECT_EQ(m_librarian.FindCommand(kCommands[n]), n) << n;
+        }
+    }
+    // The user and phantom libraries: no command, layer "Miscellaneous".
+    for (int n = 33; n < 37; ++n)
+        EXPECT_EQ(layers[n], 12) << n;
+    EXPECT_EQ(m_librarian.FindCommand(0), 1);
+
+    struct Entry {
+        int level;
+        const char* caption;
+        int library;
+    };
+    const Entry kMenu[] = {
+        {1, "Tree", -1}, {2, "Deciduous", 0}, {2, "Evergreen", 1},
+        {1, "Shrub", -1}, {2, "Cacti", 2}, {2, "Deciduous", 3}, {2, "Evergreen Broadleaf", 4},
+        {2, "Evergreen Conifer", 5},
+        {1, "Flower", -1}, {2, "Annual", 6}, {2, "Aquatic", 7}, {2, "Bulbs", 8}, {2, "Edible", 9},
+        {2, "Ferns", 10}, {2, "Perennial", 11},
+        {1, "Groundcover", -1}, {2, "Groundcover", 12}, {2, "Plants", 13}, {2, "Grass", 14}, {2, "Vines", 15},
+        {1, "Miscellaneous", -1}, {2, "Deck", 16}, {2, "Door", 17}, {2, "Elevation", 18},
+        {2, "Interior Plants", 19}, {2, "Japanese Garden", 20}, {2, "Miscellaneous", 21}, {2, "Other", 22},
+        {2, "Paver", 23}, {2, "Pool", 24}, {2, "Recreation", 25}, {2, "Rosetta", 26}, {2, "Speakers", 27},
+        {2, "Utility", 28}, {2, "Water Features", 29}, {2, "Window", 30},
+        {1, "Lighting", 31}, {1, "Irrigation", 32}};
+    ASSERT_EQ(m_librarian.GetMenuCount(), static_cast<int>(std::size(kMenu)));
+    for (int i = 0; i < m_librarian.GetMenuCount(); ++i) {
+        EXPECT_EQ(m_librarian.Menu(i).level, kMenu[i].level) << i;
+        EXPECT_EQ(m_librarian.Menu(i).caption, kMenu[i].caption) << i;
+        EXPECT_EQ(m_librarian.Menu(i).library, kMenu[i].library) << i;
+    }
+}
+
+// One custom library: the stencil has the "Custom" heading and its entry
+// after the standard records, 40 in all.
+TEST_F(LvLibrarianTest, StencilMenuWithOneCustomLibrary)
+{
+    WriteStandardSet();
+    WriteLibrary(Lib("Roses.slb"), 514);
+    ASSERT_TRUE(m_librarian.Init());
+    ASSERT_TRUE(m_librarian.AreLibrariesExisting(m_library.c_str()));
+    EXPECT_EQ(m_librarian.GetLibraryCount(LvLibrarian::eWithoutUser), 34);
+    EXPECT_EQ(m_librarian.FindCommand(0), 1);
+    HvIntArray layers;
+    m_librarian.Layers(layers, LvLibrarian::eWithAll);
+    EXPECT_EQ(layers[33], 12);
+    std::unique_ptr<KtStencilMenu> block = m_librarian.StencilMenu();
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->data.size(), 41u * 296u);
+    const std::vector<KtStencilMenuRecord> records = KtStencilMenuRecords(*block);
+    ASSERT_EQ(records.size(), 40u);
+    EXPECT_EQ(records[38].level, 1);
+    EXPECT_EQ(records[38].caption, "Custom");
+    EXPECT_EQ(records[38].path, "");
+    EXPECT_EQ(records[39].level, 2);
+    EXPECT_EQ(records[39].caption, "Roses");
+    EXPECT_EQ(records[39].path, m_library.string() + "\\Roses.slb");
+}
+
 TEST_F(LvLibrarianTest, FindsLibrariesByNameAndCommand)
 {
     WriteStandardSet();
@@ -440,8 +514,8 @@ TEST_F(LvLibrarianTest, ValidationOfTheFolder)
 
 TEST_F(LvLibrarianTest, OutdatedReadOnlyLibrariesAreListed)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes read-only files";
+    // A file without its write permission is read-only by its mode, also
+    // for the superuser, who could still write it.
     WriteStandardSet();
     WriteLibrary(Lib("Deck.slb"), 512);
     WriteLibrary(Lib("Door.slb"), 513);
