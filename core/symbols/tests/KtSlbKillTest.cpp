@@ -6,10 +6,12 @@
 // and its lock is free.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,35 @@ protected:
         return names;
     }
 
+    // The storages the library's directory names, sorted.
+    static std::vector<std::string> DirectoryStorages(const std::string& path)
+    {
+        KtSlbRO library(path);
+        std::vector<std::string> storages;
+        for (int i = 0; library.IsOpen() && i < library.GetCount(); ++i)
+            storages.push_back(library.Storage(i));
+        std::sort(storages.begin(), storages.end());
+        return storages;
+    }
+
+    // The storages at the top of the file as the independent reader lists
+    // them ("D <path> <class id>" lines), sorted.
+    static std::vector<std::string> TopStorages(const std::string& tree)
+    {
+        std::vector<std::string> storages;
+        std::istringstream in(tree);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.size() < 3 || line.compare(0, 2, "D ") != 0 || line[2] == ' ')
+                continue;
+            const std::string path = line.substr(2, line.find(' ', 2) - 2);
+            if (path.find('/') == std::string::npos)
+                storages.push_back(path);
+        }
+        std::sort(storages.begin(), storages.end());
+        return storages;
+    }
+
     std::vector<std::string> FolderListing() const
     {
         std::vector<std::string> names;
@@ -154,6 +185,9 @@ TEST_F(KtSlbKill, ALibraryIsBeforeOrAfterEachChangeWhenItsWriterIsKilled)
         ASSERT_TRUE(PfOleDump(path, tree)) << tree;
         EXPECT_EQ(tree.find("/.new"), std::string::npos) << tree;
         EXPECT_EQ(tree.find(" .new"), std::string::npos) << tree;
+        // The file holds the storages of the symbols its directory lists and
+        // no others: none half swapped in, none left behind.
+        EXPECT_EQ(TopStorages(tree), DirectoryStorages(path));
         EXPECT_EQ(FolderListing(), std::vector<std::string>{"Killed.slb"});
         // The lock went with the child, and locking removes what the child
         // left of a file it was writing.
