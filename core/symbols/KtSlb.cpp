@@ -682,6 +682,11 @@ bool KtSlb::SetName(int index, const char* name, bool ask)
 
 bool KtSlb::SetFlags(int index, unsigned long flags)
 {
+    // A first-format library keeps its directory in memory only: a change
+    // to it would be lost, so it is converted first.
+    if (m_ver1 && IsIndexValid(index) && (static_cast<uint32_t>(flags) & fValidFlags) != Flags(index) &&
+        CAD_MsgIsErr(kMsgErrorBox, Convert()))
+        return false;
     if (!Lock())
         return false;
     if (!IsIndexValid(index)) {

@@ -464,6 +464,8 @@ TEST_F(KtSlbFile, AFirstFormatLibraryIsNotConvertedWhileItsSymbolsCannotBeRead)
     EXPECT_EQ(asIs.AddSymbol(m_dwg.get(), Define("Fir"), false), 0x25F49820u);
     EXPECT_EQ(asIs.DeleteSymbol(0, false), 0x25F49820u);
     EXPECT_FALSE(asIs.SetObjectID(0, 4));
+    EXPECT_FALSE(asIs.SetFlags(0, 3));
+    EXPECT_EQ(asIs.Flags(0), 0u);
     EXPECT_EQ(FileBytes(path), file);
     EXPECT_FALSE(HvFile::IsExisting(Path("Convert.SL1").c_str()));
 }
