@@ -50,6 +50,12 @@ KtTipLayoutResult KtTipLayout(const KtTipLayoutInput& input)
     return out;
 }
 
+PfPoint KtTipCorner(const PfRect& trigger)
+{
+    const int64_t left = trigger.x, right = int64_t{trigger.x} + trigger.width;
+    return {Narrow((right + 2 * left) / 3), Narrow(int64_t{trigger.y} + trigger.height + 4)};
+}
+
 int KtTipDelay(int32_t setting)
 {
     KtMetaReg row;

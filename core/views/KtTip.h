@@ -66,6 +66,10 @@ struct KtTipLayoutResult {
 // place: a third into the item and 4 below it (2 above it over the bottom
 // bar), moved inside the monitor with 4 pixels to spare.
 KtTipLayoutResult KtTipLayout(const KtTipLayoutInput& input);
+// Where a tip below its item hangs from: a third into the item, 4 pixels
+// below it, held to what a point can hold; the monitor that holds this point
+// is the tip's.
+PfPoint KtTipCorner(const PfRect& trigger);
 
 // The delay setting held to its row's range (a value of none, 0 or of
 // years would leave tips never or always there at once).

@@ -168,8 +168,8 @@ private:
         // shows its text only. A hatch tip shows its framed square.
         in.hatch = r.hatchRow != kTipNoHatch;
         in.trigger = r.trigger;
-        const wxPoint corner((r.trigger.Right() + 2 * r.trigger.x) / 3, r.trigger.Bottom() + 4);
-        int index = wxDisplay::GetFromPoint(corner);
+        const PfPoint corner = KtTipCorner(r.trigger);
+        int index = wxDisplay::GetFromPoint(wxPoint(corner.x, corner.y));
         const wxRect mon = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetGeometry();
         in.monitor = {mon.x, mon.y, mon.width, mon.height};
         const KtTipLayoutResult layout = KtTipLayout(in);

@@ -90,6 +90,23 @@ TEST(KtTipLayoutTest, ItemsFarOutsideAnyScreenGiveARectangleThatHolds)
     }
 }
 
+TEST(KtTipLayoutTest, TheTipHangsFromAThirdIntoTheItemBelowItWhereverTheItemIs)
+{
+    const int big = std::numeric_limits<int>::max();
+    const int small = std::numeric_limits<int>::min();
+    const struct {
+        PfRect trigger;
+        PfPoint corner;
+    } cases[] = {
+        {{30, 10, 30, 24}, {40, 38}},                     // (60 + 2 * 30) / 3, 34 + 4
+        {{0, 0, big, big}, {big / 3, big}},               // 2147483647 / 3; 2^31 + 3 is held
+        {{small, small, 0, 0}, {small, small + 4}},       // 3 * -2^31 / 3
+        {{small, big - 2, big, 2}, {-1431655765, big}},   // (-1 - 2^32) / 3, towards 0
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KtTipCorner(c.trigger), c.corner) << c.trigger.x << "," << c.trigger.y;
+}
+
 class TipDelayTest : public ::testing::Test {
 protected:
     void SetUp() override { KtIni::ResetToDefaults(); }

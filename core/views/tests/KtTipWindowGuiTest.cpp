@@ -16,6 +16,7 @@
 #include <wx/statusbr.h>
 
 #include <chrono>
+#include <limits>
 #include <string>
 
 #include "core/app/KtApp.h"
@@ -60,7 +61,8 @@ protected:
         ASSERT_TRUE(frame->LoadFrame(kProgramTitle));
         frame->SetSize(60, 60, 420, 300);
         // A bar over the frame's client area, with a button at (30, 30),
-        // 120 x 40, and a command's button at (200, 30) as large: the bar
+        // 120 x 40, a command's button at (200, 30) and a button at (30, 120)
+        // whose item reaches past the screen, as large: the bar
         // schedules a button's tip whenever the pointer moves over it, as a
         // tool bar does.
         bar = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(420, 200));
@@ -69,6 +71,10 @@ protected:
             if (Button().Contains(event.GetPosition())) {
                 const wxRect r(bar->ClientToScreen(Button().GetPosition()), Button().GetSize());
                 const PfRect trigger{r.x, r.y, r.width, r.height};
+                CAD_ShowTextTip(bar, kTipText, "", &trigger);
+            } else if (FarButton().Contains(event.GetPosition())) {
+                // An item that reports a rectangle reaching past any screen.
+                const PfRect trigger{0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
                 CAD_ShowTextTip(bar, kTipText, "", &trigger);
             } else if (CommandButton().Contains(event.GetPosition())) {
                 const wxRect r(bar->ClientToScreen(CommandButton().GetPosition()), CommandButton().GetSize());
@@ -136,6 +142,7 @@ protected:
     wxPanel* bar = nullptr;
     static wxRect Button() { return wxRect(30, 30, 120, 40); }
     static wxRect CommandButton() { return wxRect(200, 30, 120, 40); }
+    static wxRect FarButton() { return wxRect(30, 120, 120, 40); }
 
 private:
     bool m_activeBefore = false;
@@ -224,6 +231,37 @@ TEST_F(KtTipWindowGuiTest, ACommandsTipTellsInTheStatusBarWhyTheCommandCannotRun
 
     ASSERT_TRUE(input.MoveTo(top, away.x, away.y)) << input.Error();
     EXPECT_TRUE(PumpUntil([] { return !KtTipShownState().shown; }, 3000)) << "the tip stayed";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KtTipWindowGuiTest, ATipOfAnItemReachingPastTheScreenStaysOnTheMonitor)
+{
+    const wxPoint away = OnTop(bar, wxPoint(300, 150));
+    const wxPoint over = OnTop(bar, wxPoint(90, 140));
+    ASSERT_TRUE(Activate(top, away)) << input.Error();
+    ASSERT_TRUE(KtViews().appActive);
+
+    ASSERT_TRUE(input.MoveTo(top, over.x, over.y)) << input.Error();
+    ASSERT_TRUE(PumpUntil([] { return KtTipShownState().shown; }, 5000)) << "no tip after the delay";
+    const KtTipState tip = KtTipShownState();
+    EXPECT_EQ(tip.text, kTipText);
+    // Hung from a third of the way across, 2^31 + 3 down: moved inside the
+    // screen with 4 pixels to spare on both sides that it passed.
+    const PfXRect screen = input.Geometry(input.Root());
+    EXPECT_EQ(tip.rect.x + tip.rect.width, screen.width - 4);
+    EXPECT_EQ(tip.rect.y + tip.rect.height, screen.height - 4);
+    PfWxPump(5, 20);
+    PfXWindow popup = 0;
+    for (PfXWindow w : input.TopLevels()) {
+        const PfXRect g = input.Geometry(w);
+        if (g.x == tip.rect.x && g.y == tip.rect.y && g.width == tip.rect.width && g.height == tip.rect.height)
+            popup = w;
+    }
+    ASSERT_NE(popup, 0u) << "no window at the tip's place";
+    EXPECT_TRUE(input.KeepScreenshot(popup, "tip-far-item.png")) << input.Error();
 }
 
 } // namespace
