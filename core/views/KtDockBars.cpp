@@ -36,13 +36,14 @@ std::vector<KtDockStroke> KtDockAreaEdges(int side, int width, int height, bool 
         if (!flatMenus && height > 1)
             strokes.push_back({ { 0, 1, width + 1, 1 }, Colour::Highlight });
     } else if (side == kDockBottom) {
-        // The last row is outside the client.
+        // The last row is outside the client; the client's last row is the
+        // shadow above it.
         strokes.push_back({ { 0, height - 1, width, 1 }, Colour::Highlight });
         const int client = height - 1;
         if (client > 2)
             strokes.push_back({ { 0, 0, width, client - 2 }, Colour::Face });
-        if (client > 1)
-            strokes.push_back({ { 0, client - 2, width + 1, 1 }, Colour::Shadow });
+        if (client > 0)
+            strokes.push_back({ { 0, client - 1, width + 1, 1 }, Colour::Shadow });
     }
     return strokes;
 }
@@ -51,7 +52,7 @@ bool KtDockAreaContextMenu(KtCmd* active, uint32_t style, PfWindow* owner)
 {
     if (!active || active->GetCommandID() == kCmdModalDialog)
         return false;
-    if (!(style & kDockNoCommandMenu)) {
+    if (!(style & kDockNoBarList)) {
         if (!active->IsContextMenu())
             active->CreateContextMenu();
         KtBars::BuildBarList(active, 0);

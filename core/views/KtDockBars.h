@@ -17,9 +17,8 @@ inline constexpr int kDockLeft = 0xE81C;
 inline constexpr int kDockRight = 0xE81D;
 inline constexpr int kDockBottom = 0xE81E;
 
-// The dock style that keeps the active command's own context menu out of an
-// area's menu.
-inline constexpr uint32_t kDockNoCommandMenu = 0x100000;
+// The application style that keeps the bar list out of an area's menu.
+inline constexpr uint32_t kDockNoBarList = 0x100000;
 
 // The height of an area whose bars need libraryHeight pixels: with the flat
 // look the top area is one pixel higher for its line under the menu, 2 when
@@ -42,9 +41,9 @@ struct KtDockStroke {
 std::vector<KtDockStroke> KtDockAreaEdges(int side, int width, int height, bool flatLook, bool flatMenus);
 
 // The context menu of an area for the active command: none while the modal
-// dialog command runs (false); otherwise the command's own menu (unless the
-// style holds kDockNoCommandMenu), the bar list, a separator when it holds
-// items, and "Customize"; shown over owner, then the focus goes back.
+// dialog command runs (false); otherwise the command's own items, the bar
+// list (unless the style holds kDockNoBarList), a separator when the menu
+// holds items, and "Customize"; shown over owner, then the focus goes back.
 bool KtDockAreaContextMenu(KtCmd* active, uint32_t style, PfWindow* owner);
 
 // ---- The look ----------------------------------------------------------------

@@ -71,10 +71,16 @@ TEST(KtDockBarsTest, AFullTopAreaIsFilledBelowItsTwoLines)
 
 TEST(KtDockBarsTest, TheBottomAreaEndsInAShadowAndAHighlight)
 {
-    // 25 rows: 0..21 face, 22 shadow, 23 left as it is, 24 the highlight.
+    // 25 rows: 0..21 face, 22 left as it is, 23 (the client's last row) the
+    // shadow, 24 the highlight.
     EXPECT_EQ(KtDockAreaEdges(kDockBottom, 640, 25, true, false),
         (std::vector<KtDockStroke>{ { { 0, 24, 640, 1 }, Colour::Highlight }, { { 0, 0, 640, 22 }, Colour::Face },
-            { { 0, 22, 641, 1 }, Colour::Shadow } }));
+            { { 0, 23, 641, 1 }, Colour::Shadow } }));
+    // The bottom area's edge row alone, and with one client row above it.
+    EXPECT_EQ(KtDockAreaEdges(kDockBottom, 640, 1, true, false),
+        (std::vector<KtDockStroke>{ { { 0, 0, 640, 1 }, Colour::Highlight } }));
+    EXPECT_EQ(KtDockAreaEdges(kDockBottom, 640, 2, true, false),
+        (std::vector<KtDockStroke>{ { { 0, 1, 640, 1 }, Colour::Highlight }, { { 0, 0, 641, 1 }, Colour::Shadow } }));
     EXPECT_TRUE(KtDockAreaEdges(kDockBottom, 640, 0, true, false).empty());
 }
 
@@ -131,12 +137,18 @@ TEST_F(KtDockMenuTest, TheCommandsOwnItemsComeFirstThenASeparator)
     EXPECT_EQ(m_host.ids, (std::vector<int>{ 2, 0, 36 }));
 }
 
-TEST_F(KtDockMenuTest, TheStyleFlagKeepsTheCommandsMenuOutButCustomizeStays)
+TEST_F(KtDockMenuTest, TheStyleFlagKeepsTheBarListOutButCustomizeStays)
 {
     KtCmd command;
     command.SetCommandID(1);
-    EXPECT_TRUE(KtDockAreaContextMenu(&command, kDockNoCommandMenu, nullptr));
+    EXPECT_TRUE(KtDockAreaContextMenu(&command, kDockNoBarList, nullptr));
     EXPECT_EQ(m_host.ids, (std::vector<int>{ 36 }));
+    // The command's own items stay.
+    m_host.ids.clear();
+    command.CreateContextMenu();
+    command.AppendContextMenu(2, 0);
+    EXPECT_TRUE(KtDockAreaContextMenu(&command, kDockNoBarList, nullptr));
+    EXPECT_EQ(m_host.ids, (std::vector<int>{ 2, 0, 36 }));
 }
 
 TEST_F(KtDockMenuTest, NothingWhileAModalDialogRuns)
