@@ -4,11 +4,16 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 #include <algorithm>
 
 #include "core/app/CAD_AppFocus.h"
 #include "core/app/KtApp.h"
 #include "core/views/KtChildFrame.h"
+#include "core/views/KtMDIFrame.h"
 #include "core/views/KtTipWx.h"
 #include "core/views/KtViewsState.h"
 
@@ -84,6 +89,21 @@ private:
     int m_side;
 };
 
+// Makes frame the desktop's active window. The toolkit's own raise dates
+// the request at the user's last input, which the desktop refuses once it
+// has moved the focus since; the request is dated now.
+void ActivateFrame(wxWindow* frame)
+{
+#ifdef __WXGTK__
+    if (GtkWidget* widget = frame->GetHandle())
+        if (GdkWindow* window = gtk_widget_get_window(widget)) {
+            gdk_window_focus(window, GDK_CURRENT_TIME);
+            return;
+        }
+#endif
+    frame->Raise();
+}
+
 bool IsEdgePane(const wxAuiPaneInfo& pane)
 {
     return pane.name == kTopEdgeName || pane.name == kBottomEdgeName;
@@ -133,12 +153,35 @@ void KtMiniDockFrameWnd::OnActivate(wxActivateEvent& event)
 {
     event.Skip();
     // The desktop activates a window that is clicked: the program's own
-    // window keeps the focus, the frame only comes forward.
-    if (!event.GetActive() || !KtViews().appActive)
+    // window keeps the focus, the frame only comes forward. The click
+    // itself makes the program the active one (the main frame has just let
+    // its activation go to this frame), so the program's active mark is
+    // not asked here.
+    if (!event.GetActive())
         return;
     KtHideTip(0);
-    Raise();
-    CallAfter([] { CAD_AppRestoreFocus(); });
+    CallAfter([this] {
+        // The focus given back inside the main frame reaches the keyboard
+        // only while the main frame is the active window again. A main
+        // frame a modal dialog has disabled stays as it is: the dialog
+        // keeps the focus.
+        KtMDIFrame* main = KtViews().mainFrame;
+        if (main && main->IsEnabled() && !main->IsActive())
+            ActivateFrame(main);
+        CAD_AppRestoreFocus();
+        // In front of the main frame again; the toolkit's own raise would
+        // activate this frame anew.
+        RaiseWithoutActivating();
+    });
+}
+
+void KtMiniDockFrameWnd::RaiseWithoutActivating()
+{
+#ifdef __WXGTK__
+    if (GtkWidget* widget = GetHandle())
+        if (GdkWindow* window = gtk_widget_get_window(widget))
+            gdk_window_raise(window);
+#endif
 }
 
 void KtMiniDockFrameWnd::OnContextMenu(wxContextMenuEvent& event)

@@ -61,6 +61,9 @@ public:
 private:
     void OnActivate(wxActivateEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+    // Puts the frame at the top of the desktop's order; its activation and
+    // its owner's place stay as they are.
+    void RaiseWithoutActivating();
     wxWindow* m_bar;
 };
 

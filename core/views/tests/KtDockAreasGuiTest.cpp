@@ -123,6 +123,9 @@ TEST_F(KtDockAreasGuiTest, ABarDraggedIntoTheTopAreaIsThereAfterARestart)
         return;
     g = x.Geometry(m_window);
     shot = Shot("dock-bar-top-after-restart.png");
+    // The harness's bar is 160 x 60 pixels; it keeps that size.
+    EXPECT_EQ(bar.width, 160) << ReadAll(m_log);
+    EXPECT_EQ(bar.height, 60) << ReadAll(m_log);
     const int captionTop = bar.y - bar.caption - bar.clientY;
     EXPECT_GE(captionTop, 1) << "below the area's line";
     EXPECT_LE(captionTop, 3);
@@ -196,6 +199,83 @@ TEST_F(KtDockAreasGuiTest, ABarStoredFloatingStartsInItsOwnFrameWhereItWas)
     const PfXRect r2 = x.Geometry(x.TopLevel(again));
     EXPECT_EQ(r2.x, 420);
     EXPECT_EQ(r2.y, 260);
+}
+
+TEST_F(KtDockAreasGuiTest, TheBottomAreaEndsInAShadowAndAHighlightBesideItsBar)
+{
+    auto dwg = NewDrawing();
+    AddFrame(*dwg, 16, 10);
+    const std::string path = WriteDrawing(*dwg, "Dock.vdn");
+    const std::string folder = m_files->String() + "/home/config/Halvern";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/ktdocharness.settings") << "# Verdigo settings\n"
+                                                     << "[Software\\Halvern\\KtDocHarness\\1.0\\Bars\\TestBar]\n"
+                                                     << "Edge=string:8\n";
+    BarLine bar;
+    StartWithBar(path, 8, bar);
+    if (HasFatalFailure())
+        return;
+    const PfXRect g = x.Geometry(m_window);
+    const PfImage shot = Shot("dock-bottom-area.png");
+    // Down the column beside the bar, from its middle to below its lower
+    // edge: the face, then one shadow row and the highlight row under it.
+    const int column = bar.clientX - g.x + 620;
+    ASSERT_GE(column, bar.x + bar.width - g.x + 20) << "clear of the bar";
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const wxColour shadow = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+    const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
+    int row = bar.y - g.y + bar.height / 2;
+    EXPECT_TRUE(Same(shot.Pixel(column, row), face));
+    const int end = bar.y - g.y + bar.height + 8;
+    ASSERT_LT(end, shot.Height());
+    while (row < end && Same(shot.Pixel(column, row), face))
+        ++row;
+    EXPECT_TRUE(Same(shot.Pixel(column, row), shadow)) << "row " << row;
+    EXPECT_TRUE(Same(shot.Pixel(column, row + 1), highlight)) << "row " << row + 1;
+}
+
+TEST_F(KtDockAreasGuiTest, AClickOnAFloatingBarBringsItForwardAndGivesTheFocusBack)
+{
+    auto dwg = NewDrawing();
+    AddFrame(*dwg, 16, 10);
+    const std::string path = WriteDrawing(*dwg, "Dock.vdn");
+    // A bar floating right of the main window, clear of it.
+    const std::string folder = m_files->String() + "/home/config/Halvern";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/ktdocharness.settings") << "# Verdigo settings\n"
+                                                     << "[Software\\Halvern\\KtDocHarness\\1.0\\Bars\\TestBar]\n"
+                                                     << "Edge=string:-1\n"
+                                                     << "Position=string:900 300\n";
+    BarLine bar;
+    StartWithBar(path, -1, bar);
+    if (HasFatalFailure())
+        return;
+    const PfXWindow floating = x.TopLevel(x.WaitForWindow("Test bar", 10000));
+    ASSERT_NE(floating, 0u) << x.Error();
+    ASSERT_GE(x.Geometry(floating).x, x.Geometry(m_window).x + x.Geometry(m_window).width) << "clear of the main window";
+    ASSERT_TRUE(x.Focus(m_window)) << x.Error();
+    ASSERT_TRUE(x.WaitFor([&] { return x.HasFocus(m_window); })) << "the main window has the focus first";
+    Settle();
+
+    // The user clicks the floating bar; the desktop raises it and gives it
+    // the focus, as a window manager does. The program keeps the bar in
+    // front and takes the focus back to its own window.
+    const PfXRect r = x.Geometry(floating);
+    ASSERT_TRUE(x.Click(x.Root(), r.x + 20, r.y + r.height / 2)) << x.Error();
+    ASSERT_TRUE(x.Focus(floating)) << x.Error();
+    EXPECT_TRUE(x.WaitFor([&] { return x.HasFocus(m_window); }, 5000)) << "the focus stays on the floating bar";
+    // The desktop's order, bottom first.
+    const auto inFront = [&] {
+        const std::vector<PfXWindow> order = x.TopLevels();
+        const auto above = std::find(order.begin(), order.end(), floating);
+        const auto main = std::find(order.begin(), order.end(), x.TopLevel(m_window));
+        return above != order.end() && main != order.end() && above > main;
+    };
+    EXPECT_TRUE(x.WaitFor(inFront, 5000)) << "the floating bar stays in front";
+    EXPECT_TRUE(x.Sync(m_window)) << x.Error();
+    EXPECT_TRUE(inFront()) << "and stays there";
+    EXPECT_TRUE(x.HasFocus(m_window)) << "the focus stays with the main window";
+    EXPECT_TRUE(x.KeepScreenshot(x.Root(), "dock-floating-bar-clicked.png")) << x.Error();
 }
 
 } // namespace
