@@ -345,10 +345,13 @@ TEST_F(KtSlbLibraryPreview, StripsOfPreviews)
     ASSERT_TRUE(library.Bitmap(35, strip, order, 1, false));
     EXPECT_EQ(strip.Width(), 35);
     EXPECT_EQ(strip.Pixel(17, 17), PfRgba::Opaque(255, 0, 0));
-    // Held locked by the same object: the strip cannot read the file.
+    // Held locked by the same object: the strip cannot read the file, and
+    // says so.
+    EXPECT_TRUE(Boxes().empty());
     ASSERT_TRUE(library.Lock());
     EXPECT_FALSE(library.Bitmap(23, strip, order, 2, false));
     library.Unlock();
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Can't open library " + path}));
 }
 
 TEST_F(KtSlbLibraryPreview, AStripShowsTheListedSymbolsInTheirOrderAsStoredWithoutMarks)
