@@ -406,6 +406,13 @@ TEST_F(VozuruzFirstStart, ThePickerAndTheNoticeCloseByInputAndASecondStartHandsO
     namespace fs = std::filesystem;
     for (const char* file : { "Verdigo-Object.mdb", "Verdigo-Quote.mdb", "Verdigo-Greenhouse.mdb" })
         EXPECT_GT(fs::file_size(fs::path(data) / "Halvern" / "Verdigo" / "Database" / file), 0u) << file;
+    // Beside them the library folder: the standard symbol libraries and the
+    // user library, which the library manager found valid and kept as the
+    // library folder of the settings.
+    const fs::path symbols = fs::path(data) / "Halvern" / "Verdigo" / "Symbols";
+    for (const char* file : { "Tree - Deciduous.slb", "Irrigation.slb", "User.slb" })
+        EXPECT_TRUE(fs::is_regular_file(symbols / file)) << file;
+    EXPECT_FALSE(fs::exists(symbols / "Backup")) << "a first start's libraries need no upgrade";
 
     // The desktop knows the planner, its drawings and its icon.
     const std::string entry = PfTestReadFile(fs::path(data) / "applications" / "halvern-vozuruz.desktop");
@@ -440,6 +447,11 @@ TEST_F(VozuruzFirstStart, ThePickerAndTheNoticeCloseByInputAndASecondStartHandsO
         if (file.is_regular_file())
             settings += PfTestReadFile(file.path());
     EXPECT_NE(settings.find("Vozuruz"), std::string::npos) << "the planner's settings were not found";
+    std::string machine;
+    for (const auto& file : fs::recursive_directory_iterator(folder.Path()))
+        if (file.is_regular_file() && file.path().string().find("/Symbols/") == std::string::npos)
+            machine += PfTestReadFile(file.path());
+    EXPECT_NE(machine.find(symbols.string()), std::string::npos) << "the library folder was not kept";
     EXPECT_EQ(settings.find("AlwaysBackup"), std::string::npos);
 }
 
