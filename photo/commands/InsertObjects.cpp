@@ -470,37 +470,73 @@ CLumoraLight* CDocView::AddLightObject(const std::string& path, const tagPOINT* 
                                        const std::string& name, int objectId, const std::string& sizeText,
                                        int keepPosition)
 {
-    (void)name;
-    (void)point;
-    (void)keepPosition;
     CancelTracking();
+    tagRECT bounds{0, 0, 100, 100};
     if (!FileExists(path)) {
         ShowFileMessage(kIdsImageNotAvailable, path);
         return nullptr;
     }
     CDrawTool::s_toolCode = toolSelect;
-    if (!LoadInsertedPicture(path))
+    std::unique_ptr<PfBitmap> picture = LoadInsertedPicture(path);
+    if (!picture)
         return nullptr;
+    const std::int64_t w = picture->Width(), h = picture->Height();
     if (IsPatternRequest(insertMode)) {
         StorePatternRequest(path, insertMode, objectId, sizeText, true);
         return nullptr;
     }
-    // A light takes its picture, pool and shape through the light's own
-    // loading, which the lights' library brings; until it is there nothing
-    // is inserted.
-    PfMessageRequest request;
-    request.caption = LoadResourceString(kIdsVerdigoImageEditor);
-    std::string text = LoadResourceString(kIdsCantExecuteTheCommandBecause);
-    const std::string command = LoadResourceString(kIdsActionAddObject);
-    const std::string reason = LoadResourceString(kIdsNotBuiltYet);
-    for (const std::string* part : {&command, &reason}) {
-        const size_t at = text.find("%s");
-        if (at != std::string::npos)
-            text.replace(at, 2, *part);
+
+    tagPOINT page{0, 0};
+    if (point) {
+        page = *point;
+        if (insertMode == kInsertSingle) {
+            // A light dropped past the window's edge lands on the edge.
+            page = CInsertServices::Get().ScreenToClient(*this, page);
+            const tagRECT client = GetWindow() ? GetWindow()->GetClientRect() : tagRECT{0, 0, 0, 0};
+            page = ClampToClient(client, page);
+            ClientToDoc(page);
+            bounds = BottomCentreRect(page, Saturate(w), Saturate(h));
+            m_pendingInsert = true;
+        } else {
+            bounds = TopLeftRect(page, Saturate(w), Saturate(h));
+            m_pendingInsert = false;
+        }
     }
-    request.text = text;
-    PfMessageBox(request);
-    return nullptr;
+
+    auto* light = NewPictureComponent<CLumoraLight>(bounds, path);
+    light->m_points.assign(CLumoraLight::kPoolCorners, tagPOINT{0, 0});
+    light->m_nCapacity = CLumoraLight::kPoolCorners;
+    light->m_nLightType = CLumoraLight::kTypeBeam;
+    if (objectId != 0) {
+        CInsertServices& services = CInsertServices::Get();
+        const CObjectData record = InsertedRecord(objectId, sizeText);
+        light->m_objectData.CopyFrom(&record);
+        light->m_bShadow = m_shadows;
+        light->m_bDepthShadow = m_depthShadow;
+        light->m_nLightType = services.GetLightType(record.SubcategoryID);
+        if (light->m_nLightType == CLumoraLight::kTypePlain) {
+            CDisplayLightData shape;
+            services.ReadLightingRecord(objectId, shape);
+            light->m_displayLight.CopyFrom(&shape);
+        }
+    }
+    auto* action = new CAddAction(this, kActionAddObject, light);
+    SetLastAction(action);
+    light->PlacePicture(std::move(picture), this, point ? &page : nullptr, keepPosition != 0);
+    action->Do();
+    action->Finish();
+    light->UpdateViews();
+    if (GetWindow())
+        GetWindow()->InvalidateAll(true);
+    RefreshPanes(1);
+
+    m_lastDraw.objectId = objectId;
+    m_lastDraw.pictureIndex = -1;
+    m_lastDraw.toolCode = 0;
+    m_lastDraw.objectKind = light->m_objectData.CategoryID;
+    m_lastDraw.name = name;
+    m_lastDraw.file = path;
+    return light;
 }
 
 void CDocView::CreateObjectFromRect(int left, int top, int right, int bottom)

@@ -425,7 +425,7 @@ void CUngroupAction::Redo()
 
 namespace {
 
-// What no record holds (the light's placed beam, the polygon's dot form and
+// What no record holds (the polygon's dot form and
 // lit flag) and what a record cuts or rewrites: texts that are no UTF-8 come
 // back with replacement characters, a text's format flags keep their low
 // byte only, point lists end at 65,535 points and reading moves a kind 6
@@ -455,8 +455,6 @@ void CopyUnrecorded(CLumoraComponent& to, const CLumoraComponent& from)
     to.SetRegion(from.GetRegion());
     if (auto* light = dynamic_cast<CLumoraLight*>(&to))
         if (const auto* source = dynamic_cast<const CLumoraLight*>(&from)) {
-            light->m_nBeamCount = source->m_nBeamCount;
-            std::copy(std::begin(source->m_beam), std::end(source->m_beam), std::begin(light->m_beam));
             light->m_points = source->m_points;
             light->m_nCapacity = source->m_nCapacity;
             light->m_displayLight = source->m_displayLight;

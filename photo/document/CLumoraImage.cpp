@@ -52,7 +52,7 @@ bool Exceeds(int w, int h, tagSIZE limit) { return w > limit.cx || h > limit.cy;
 
 } // namespace
 
-float CLumoraImage::PlantSizeFeet(const std::string& text)
+float CLumoraRect::PlantSizeFeet(const std::string& text)
 {
     float size = static_cast<float>(HvData::LeadingDouble(text.c_str()));
     if (text.find('"') != std::string::npos)
@@ -62,8 +62,8 @@ float CLumoraImage::PlantSizeFeet(const std::string& text)
     return size;
 }
 
-tagSIZE CLumoraImage::PlacedSize(int width, int height, const CLumoraPlacementSettings& settings, bool keepRealSize,
-                                 bool fit, tagSIZE fitSize) const
+tagSIZE CLumoraRect::PlacedSize(int width, int height, const CLumoraPlacementSettings& settings, bool keepRealSize,
+                                bool fit, tagSIZE fitSize) const
 {
     std::int64_t w = width, h = height;
     const bool groundcover = NormalizeCategoryNames(m_objectData.Category, std::string()).category == "GROUNDCOVER";
@@ -128,6 +128,12 @@ bool CLumoraImage::LoadPicture(CLumoraViewBase* view, const tagPOINT* drop, bool
 bool CLumoraImage::PlacePicture(std::unique_ptr<PfBitmap> picture, CLumoraViewBase* view, const tagPOINT* drop,
                                 bool fit, bool keepRealSize, bool keepPosition)
 {
+    return PlaceLoadedPicture(std::move(picture), view, drop, fit, keepRealSize, keepPosition);
+}
+
+bool CLumoraRect::PlaceLoadedPicture(std::unique_ptr<PfBitmap> picture, CLumoraViewBase* view, const tagPOINT* drop,
+                                     bool fit, bool keepRealSize, bool keepPosition)
+{
     SetPicture(nullptr);
     if (!picture || picture->Width() <= 0 || picture->Height() <= 0) {
         RebuildRegion();
@@ -188,7 +194,9 @@ bool CLumoraImage::PlacePicture(std::unique_ptr<PfBitmap> picture, CLumoraViewBa
     return true;
 }
 
-void CLumoraImage::ResetSize(CLumoraViewBase* view)
+void CLumoraImage::ResetSize(CLumoraViewBase* view) { ResetPictureSize(view); }
+
+void CLumoraRect::ResetPictureSize(CLumoraViewBase* view)
 {
     try {
         const PfBitmap* picture = GetPicture();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "photo/document/CLumoraShapes.h"
 #include "photo/effects/BitmapFitting.h"
 #include "photo/effects/ColorMatrix.h"
 #include "photo/effects/LineCaps.h"
@@ -504,20 +505,19 @@ const PfBitmap* Painter::KeyedPicture(const PfBitmap& pic)
 void Painter::ObjectPicture()
 {
     const PfBitmap& pic = *Picture();
-    if (m_s.cls == CLumoraPaintClass::Light && m_s.light && m_s.light->beamCount && m_s.light->beam
-        && *m_s.light->beamCount < 1 && m_s.light->beam[0].x == kLumoraUnset) {
-        const std::int64_t l = m_r.x, t = m_r.y, w = m_r.width, h = m_r.height, r = l + w, b = t + h;
-        const auto h8 = static_cast<std::int64_t>(static_cast<double>(h) * 0.8);
-        const auto h5 = static_cast<std::int64_t>(static_cast<double>(h) * 0.5);
-        auto at = [](std::int64_t x, std::int64_t y) {
-            auto limit = [](std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
-            return tagPOINT{limit(x), limit(y)};
-        };
-        tagPOINT* beam = m_s.light->beam;
-        beam[0] = at(l - w, t + h8);
-        beam[1] = at(r + w, t + h8);
-        beam[2] = at(r + w, b + h5);
-        beam[3] = at(l - w, b + h5);
+    if (m_s.cls == CLumoraPaintClass::Light && m_s.light && m_s.light->hasPool && m_s.light->pool
+        && m_s.light->pool->empty()) {
+        const tagRECT& c = m_c.m_rect;
+        const tagRECT n{std::min(c.left, c.right), std::min(c.top, c.bottom), std::max(c.left, c.right),
+                        std::max(c.top, c.bottom)};
+        std::vector<tagPOINT>& pool = *m_s.light->pool;
+        pool.resize(4);
+        tagPOINT spot;
+        CLumoraLight::PoolLayout(n, pool.data(), spot);
+        if (m_s.light->poolCapacity)
+            *m_s.light->poolCapacity = std::max<std::uint16_t>(*m_s.light->poolCapacity, 4);
+        if (m_s.light->brightSpot && m_s.light->brightSpot->x == kLumoraUnset)
+            *m_s.light->brightSpot = spot;
     }
     if (const PfBitmap* keyed = KeyedPicture(pic)) {
         const PfImageAttributes none;

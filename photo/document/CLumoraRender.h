@@ -92,8 +92,12 @@ struct CLumoraPolyPaint {
 struct CLumoraLightPaint {
     int lightType = 0;    // 503: drawn as a plain rectangle
     int level = 0;        // of the display-light record
-    int* beamCount = nullptr; // the light's own fields, written back
-    tagPOINT* beam = nullptr; // four points
+    // The light's own pool and bright spot; a light with a pool but no
+    // pool points gets its default pool written back.
+    std::vector<tagPOINT>* pool = nullptr;
+    std::uint16_t* poolCapacity = nullptr;
+    tagPOINT* brightSpot = nullptr;
+    bool hasPool = false;
 };
 
 struct CLumoraPaintSubject {

@@ -41,8 +41,10 @@ void LumoraDrawComponent(CLumoraComponent& component, PfBitmap& target, CLumoraP
             CLumoraLightPaint paint;
             paint.lightType = light->m_nLightType;
             paint.level = light->m_displayLight.m_nLevel;
-            paint.beamCount = &light->m_nBeamCount;
-            paint.beam = light->m_beam;
+            paint.pool = &light->m_points;
+            paint.poolCapacity = &light->m_nCapacity;
+            paint.brightSpot = &light->m_ptBrightSpot;
+            paint.hasPool = light->HasPool();
             subject.cls = CLumoraPaintClass::Light;
             subject.light = &paint;
             CLumoraRender::Draw(component, subject, target, context);

@@ -110,11 +110,11 @@ void CLumoraLight::Store(PfArchiveWriter& ar) const
     const std::size_t count = std::min<std::size_t>(m_points.size(), 0xFFFF);
     ar.WriteWord(static_cast<std::uint16_t>(count));
     ar.WriteWord(StoredCapacity(m_points, m_nCapacity));
-    WritePoint(ar, m_ptRef1);
-    WritePoint(ar, m_ptRef2);
+    WritePoint(ar, m_ptBrightSpot);
+    WritePoint(ar, m_ptSecondMarker);
     ar.WriteLong(m_bBrightSpot);
-    ar.WriteLong(m_nLightSetting1);
-    ar.WriteLong(m_nLightSetting2);
+    ar.WriteLong(m_nMarkerWord);
+    ar.WriteLong(m_bLedDisplay);
     ar.WriteLong(m_nBrightSpotSize);
     ar.WriteLong(static_cast<std::int32_t>(m_crLight));
     ar.WriteLong(m_nDepth);
@@ -129,28 +129,27 @@ void CLumoraLight::Load(PfArchiveReader& ar)
     const std::uint16_t count = ar.ReadWord();
     const std::uint16_t capacity = ar.ReadWord();
     CLumoraLight r;
-    r.m_ptRef1 = ReadPoint(ar);
-    r.m_ptRef2 = ReadPoint(ar);
+    r.m_ptBrightSpot = ReadPoint(ar);
+    r.m_ptSecondMarker = ReadPoint(ar);
     r.m_bBrightSpot = ar.ReadLong();
-    r.m_nLightSetting1 = ar.ReadLong();
-    r.m_nLightSetting2 = ar.ReadLong();
+    r.m_nMarkerWord = ar.ReadLong();
+    r.m_bLedDisplay = ar.ReadLong();
     r.m_nBrightSpotSize = ar.ReadLong();
     r.m_crLight = static_cast<PfColorRef>(ar.ReadLong());
     r.m_nDepth = ar.ReadLong();
     r.m_nLightType = ar.ReadLong();
     r.m_points = ReadPoints(ar, count, capacity);
     ar.AddClass(CDisplayLightData::kClass);
+    // A null object in place of the shape clears it.
     std::unique_ptr<CDisplayLightData> shape = ar.ReadObject<CDisplayLightData>();
-    if (!shape)
-        throw PfArchiveError(PfArchiveCause::BadValue, "light: no display-light record");
 
     m_points = std::move(r.m_points);
     m_nCapacity = capacity;
-    m_ptRef1 = r.m_ptRef1;
-    m_ptRef2 = r.m_ptRef2;
+    m_ptBrightSpot = r.m_ptBrightSpot;
+    m_ptSecondMarker = r.m_ptSecondMarker;
     m_bBrightSpot = r.m_bBrightSpot;
-    m_nLightSetting1 = r.m_nLightSetting1;
-    m_nLightSetting2 = r.m_nLightSetting2;
+    m_nMarkerWord = r.m_nMarkerWord;
+    m_bLedDisplay = r.m_bLedDisplay;
     m_nBrightSpotSize = r.m_nBrightSpotSize;
     m_crLight = r.m_crLight;
     m_nDepth = r.m_nDepth;

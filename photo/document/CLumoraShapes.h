@@ -11,6 +11,16 @@
 
 #include "photo/document/CLumoraComponent.h"
 
+// What placing a picture on the page takes from its view.
+struct CLumoraPlacementSettings {
+    bool autoScale = false;  // "AutoScale": plants drawn at their real size
+    int projectDimension = 0; // how many feet the page is high
+    int pageHeight = 0;       // page pixels
+    bool sizeImport = false;  // "SizeImport": pictures larger than the screen are fitted without asking
+    tagSIZE screen{0, 0};     // the desktop's client area
+    tagSIZE frameClient{0, 0}; // the client area of the view's frame
+};
+
 class CLumoraRect : public CLumoraComponent {
 public:
     static const PfSerialClass kClass;
@@ -51,18 +61,31 @@ public:
     std::int32_t m_nShape = kRectangle; // a byte in the record
     tagPOINT m_ptCorner{16, 16};        // the rounded corners' width and height
 
+    // Placing a picture on the page (images and lights). The picture is not
+    // doubled past this width and height, nor fitted below it; real-size
+    // factors above kMaximumFactor are cut to it.
+    static constexpr int kMinimumSide = 30;
+    static constexpr float kMaximumFactor = 3.0f;
+    // The size a w x h picture of this component gets on the page (steps 5
+    // to 7 of placing it): real size from the plant-size text, doubling of
+    // small pictures, the fit size when fitting. Sides never end at 0.
+    tagSIZE PlacedSize(int width, int height, const CLumoraPlacementSettings& settings, bool keepRealSize, bool fit,
+                       tagSIZE fitSize) const;
+    // The plant-size text in feet: a number, in inches when the text holds a
+    // double quote; never below 4.
+    static float PlantSizeFeet(const std::string& text);
+
 protected:
     void CopyRectFields(const CLumoraRect& other);
-};
-
-// What placing a picture on the page takes from its view.
-struct CLumoraPlacementSettings {
-    bool autoScale = false;  // "AutoScale": plants drawn at their real size
-    int projectDimension = 0; // how many feet the page is high
-    int pageHeight = 0;       // page pixels
-    bool sizeImport = false;  // "SizeImport": pictures larger than the screen are fitted without asking
-    tagSIZE screen{0, 0};     // the desktop's client area
-    tagSIZE frameClient{0, 0}; // the client area of the view's frame
+    // Takes the decoded picture (null: a file that did not load) as the
+    // component's own, fitted when asked, cropped, sized and placed at the
+    // drop point (bottom centre) unless keepPosition. Without a picture the
+    // component keeps its rectangle; false then.
+    bool PlaceLoadedPicture(std::unique_ptr<PfBitmap> picture, CLumoraViewBase* view, const tagPOINT* drop, bool fit,
+                            bool keepRealSize, bool keepPosition);
+    // The natural pixel size of the picture at the same top-left corner;
+    // nothing without a picture.
+    void ResetPictureSize(CLumoraViewBase* view);
 };
 
 // A picture on the page; its record is exactly the rectangle's. Its brush
@@ -70,12 +93,6 @@ struct CLumoraPlacementSettings {
 class CLumoraImage : public CLumoraRect {
 public:
     static const PfSerialClass kClass;
-    // The picture is not doubled past this width and height, nor fitted
-    // below it.
-    static constexpr int kMinimumSide = 30;
-    // Real-size factors above this are cut to it.
-    static constexpr float kMaximumFactor = 3.0f;
-
     CLumoraImage() = default;
     explicit CLumoraImage(const tagRECT& rect) : CLumoraRect(rect) {}
     const PfSerialClass& GetSerialClass() const override { return kClass; }
@@ -98,15 +115,6 @@ public:
                       bool keepRealSize, bool keepPosition);
     // The natural pixel size of the picture, at the same top-left corner.
     void ResetSize(CLumoraViewBase* view);
-
-    // The size a w x h picture of this component gets on the page (steps 5
-    // to 7 of placing it): real size from the plant-size text, doubling of
-    // small pictures, the fit size when fitting. Sides never end at 0.
-    tagSIZE PlacedSize(int width, int height, const CLumoraPlacementSettings& settings, bool keepRealSize, bool fit,
-                       tagSIZE fitSize) const;
-    // The plant-size text in feet: a number, in inches when the text holds a
-    // double quote; never below 4.
-    static float PlantSizeFeet(const std::string& text);
 };
 
 class CLumoraLight : public CLumoraRect {

@@ -423,14 +423,50 @@ TEST_F(InsertTest, ACatalogueObjectTakesTheRealSizeOfItsPlantSize)
     EXPECT_EQ((image->m_rect.left + image->m_rect.right) / 2, Page(300, 300).x);
 }
 
-TEST_F(InsertTest, ALightShowsThatItIsNotBuiltYetAndALightDropPointIsClamped)
+TEST_F(InsertTest, ALightIsInsertedWithItsPoolAndALightDropPointIsClamped)
 {
-    const std::string file = PictureFile("lamp.png", 20, 20);
+    const std::string file = PictureFile("lamp.png", 20, 40);
     const tagPOINT screen{400, 350};
-    EXPECT_EQ(m_view.AddLightObject(file, &screen, kInsertSingle, "Lamp", 0, "", 0), nullptr);
-    ASSERT_EQ(m_ui.boxes.size(), 1u);
-    EXPECT_EQ(m_ui.boxes[0].text, "Can't execute the 'Add an object' command because it is not built yet");
+    m_services.m_record.ObjectID = 7;
+    m_services.m_record.CategoryID = 8;
+    CLumoraLight* light = m_view.AddLightObject(file, &screen, kInsertSingle, "Lamp", 7, "", 0);
+    ASSERT_NE(light, nullptr);
+    EXPECT_TRUE(m_ui.boxes.empty());
+    ASSERT_EQ(Count(), 1u);
+    EXPECT_EQ(m_view.GetSelection(), std::vector<CLumoraComponent*>{light});
+    EXPECT_EQ(m_manager.GetActionName(&m_doc, false, 0), "Add an object");
+    // Standing on the drop point; no light list yet, so type 0, with a pool.
+    const tagPOINT drop = Page(300, 300);
+    const tagRECT r = light->m_rect;
+    EXPECT_EQ(r.left, drop.x - 10);
+    EXPECT_EQ(r.bottom, drop.y);
+    EXPECT_EQ(r.right - r.left, 20);
+    EXPECT_EQ(r.bottom - r.top, 40);
+    EXPECT_EQ(light->m_nLightType, 0);
+    EXPECT_EQ(light->m_objectData.ObjectID, 7);
+    EXPECT_EQ(light->m_bObjectPicture, 1);
+    EXPECT_EQ(light->GetBrushProperty()->GetPatternFile(), file);
+    ASSERT_EQ(light->m_points.size(), 4u);
+    EXPECT_EQ(light->m_nCapacity, 4);
+    // One width beyond each side, from 32 below the top to 20 below the foot.
+    EXPECT_EQ(light->m_points[0].x, r.left - 20);
+    EXPECT_EQ(light->m_points[0].y, r.top + 32);
+    EXPECT_EQ(light->m_points[2].x, r.right + 20);
+    EXPECT_EQ(light->m_points[2].y, r.bottom + 20);
+    EXPECT_EQ(light->m_ptBrightSpot.x, r.left + 10);
+    EXPECT_EQ(light->m_ptBrightSpot.y, r.top + 32 + 14);
+    EXPECT_EQ(light->GetHandleCount(), 13);
+    EXPECT_EQ(m_view.m_lastDraw.objectKind, 8);
+    m_manager.Undo(&m_doc, 1);
     EXPECT_EQ(Count(), 0u);
+    m_manager.Redo(&m_doc, 1);
+    EXPECT_EQ(Count(), 1u);
+
+    // Dropped past the window's right edge it lands on the edge.
+    const tagPOINT outside{100 + 900, 350};
+    CLumoraLight* edge = m_view.AddLightObject(file, &outside, kInsertSingle, "Lamp", 0, "", 0);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ((edge->m_rect.left + edge->m_rect.right) / 2, Page(800, 300).x);
 
     const tagRECT client{0, 0, 800, 600};
     struct Case {

@@ -468,8 +468,7 @@ TEST_F(ComponentActionsTest, UndoOfAnEditGivesBackALightsShapeAndAPolygonsPoints
     auto* light = new CLumoraLight(tagRECT{0, 0, 20, 20});
     light->m_nLightType = CLumoraLight::kTypeBeam;
     light->m_points = {{0, 0}, {20, 0}, {10, 20}};
-    light->m_nBeamCount = 1;
-    light->m_beam[0] = tagPOINT{3, 4};
+    light->m_ptBrightSpot = tagPOINT{3, 4};
     Add(light);
     auto* poly = new CLumoraPoly(tagRECT{0, 0, 10, 10});
     poly->m_points = {{0, 0}, {10, 10}};
@@ -478,7 +477,7 @@ TEST_F(ComponentActionsTest, UndoOfAnEditGivesBackALightsShapeAndAPolygonsPoints
     auto* editLight = new CEditAction(view.get(), kActionEditProperties, light);
     light->m_nLightType = CLumoraLight::kTypePlain;
     light->m_points = {{1, 1}};
-    light->m_beam[0] = tagPOINT{9, 9};
+    light->m_ptBrightSpot = tagPOINT{9, 9};
     editLight->Do();
     auto* editPoly = new CEditAction(view.get(), kActionEditProperties, poly);
     poly->m_points.push_back(tagPOINT{0, 10});
@@ -490,11 +489,11 @@ TEST_F(ComponentActionsTest, UndoOfAnEditGivesBackALightsShapeAndAPolygonsPoints
     EXPECT_EQ(light->m_nLightType, CLumoraLight::kTypeBeam);
     ASSERT_EQ(light->m_points.size(), 3u);
     EXPECT_EQ(light->m_points[2].y, 20);
-    EXPECT_EQ(light->m_beam[0].x, 3);
+    EXPECT_EQ(light->m_ptBrightSpot.x, 3);
     Redo();
     EXPECT_EQ(light->m_nLightType, CLumoraLight::kTypePlain);
     EXPECT_EQ(light->m_points.size(), 1u);
-    EXPECT_EQ(light->m_beam[0].x, 9);
+    EXPECT_EQ(light->m_ptBrightSpot.x, 9);
 }
 
 TEST_F(ComponentActionsTest, UndoOfAnEditGivesBackWhatTheProjectFileCannotHold)

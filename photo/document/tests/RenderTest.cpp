@@ -397,9 +397,8 @@ TEST(Draw, BorrowedPicturesAreGivenBack)
     EXPECT_EQ(plant.GetPicture(), nullptr);
     EXPECT_EQ(plant.m_bSharedPicture, 0);
     plant.m_nKind = 4;
-    int beams = 0;
-    tagPOINT beam[4]{{kLumoraUnset, kLumoraUnset}, {}, {}, {}};
-    CLumoraLightPaint light{503, 0, &beams, beam};
+    std::vector<tagPOINT> pool;
+    CLumoraLightPaint light{503, 0, &pool, nullptr, nullptr, false};
     ctx.nightView = true;
     CLumoraRender::Draw(plant, CLumoraPaintSubject{CLumoraPaintClass::Light, 0, nullptr, &light}, *target, ctx);
     EXPECT_EQ(plant.GetPicture(), nullptr);
@@ -413,31 +412,44 @@ TEST(Draw, BorrowedPicturesAreGivenBack)
     EXPECT_EQ(cache.calls, 3);
 }
 
-TEST(Draw, DarkLightsStayUnpaintedAtNightAndLitOnesGetTheirBeam)
+TEST(Draw, DarkLightsStayUnpaintedAtNightAndLitOnesGetTheirPool)
 {
-    for (int level : {0, 1}) {
+    // A display figure (503) has no pool; a path light (505) gets its
+    // default pool and bright spot once it is painted.
+    for (int level : {0, 1, 2}) {
+        const bool display = level < 2;
         Shape lamp(tagRECT{100, 100, 200, 150});
         lamp.m_nKind = 4;
         lamp.m_bObjectPicture = 1;
         lamp.SetPicture(Canvas(10, 10, PfColor::Rgb(255, 255, 0)));
-        int beams = 0;
-        tagPOINT beam[4]{{kLumoraUnset, kLumoraUnset}, {}, {}, {}};
-        CLumoraLightPaint light{503, level, &beams, beam};
+        std::vector<tagPOINT> pool;
+        std::uint16_t capacity = 0;
+        tagPOINT spot{kLumoraUnset, kLumoraUnset};
+        CLumoraLightPaint light{display ? 503 : 505, level, &pool, &capacity, &spot, !display};
         CLumoraPaintContext ctx;
         ctx.nightView = true;
         auto target = Canvas(300, 200);
         CLumoraRender::Draw(lamp, CLumoraPaintSubject{CLumoraPaintClass::Light, 0, nullptr, &light}, *target, ctx);
         if (level == 0) {
             EXPECT_EQ(target->GetPixel(150, 125), kPfWhite);
-            EXPECT_EQ(beam[0].x, kLumoraUnset);
+            EXPECT_TRUE(pool.empty());
+        } else if (display) {
+            EXPECT_TRUE(ColourNear(target->GetPixel(150, 125), PfColor::Rgb(255, 255, 0)));
+            EXPECT_TRUE(pool.empty());
+            EXPECT_EQ(spot.x, kLumoraUnset);
         } else {
             EXPECT_TRUE(ColourNear(target->GetPixel(150, 125), PfColor::Rgb(255, 255, 0)));
             // w = 100, h = 50: 0.8 h = 40 below the top, 0.5 h = 25 below the bottom.
             const tagPOINT expected[4] = {{0, 140}, {300, 140}, {300, 175}, {0, 175}};
+            ASSERT_EQ(pool.size(), 4u);
+            EXPECT_EQ(capacity, 4);
             for (int i = 0; i < 4; ++i) {
-                EXPECT_EQ(beam[i].x, expected[i].x) << i;
-                EXPECT_EQ(beam[i].y, expected[i].y) << i;
+                EXPECT_EQ(pool[i].x, expected[i].x) << i;
+                EXPECT_EQ(pool[i].y, expected[i].y) << i;
             }
+            // Halfway across the top edge, halfway down the pool's side.
+            EXPECT_EQ(spot.x, 150);
+            EXPECT_EQ(spot.y, 157);
         }
     }
 }
@@ -701,14 +713,14 @@ TEST(Draw, UnsoundValuesPaintWhatIsSound)
         huge.m_bShadow = 1;
         huge.m_objectData.CommonName = "Oak";
         huge.SetPicture(Canvas(8, 8, green));
-        int beams = 0;
-        tagPOINT beam[4]{{kLumoraUnset, kLumoraUnset}, {}, {}, {}};
-        CLumoraLightPaint light{0, 1, &beams, beam};
+        std::vector<tagPOINT> beam;
+        CLumoraLightPaint light{0, 1, &beam, nullptr, nullptr, true};
         CLumoraShadowPoint point;
         ctx.shadowPoint = &point;
         target = Canvas(20, 20);
         CLumoraRender::Draw(huge, CLumoraPaintSubject{CLumoraPaintClass::Light, 0, nullptr, &light}, *target, ctx);
         EXPECT_EQ(point.x, 75);
+        ASSERT_EQ(beam.size(), 4u);
         EXPECT_LT(beam[0].x, beam[1].x);
         EXPECT_LT(beam[0].y, beam[3].y);
         EXPECT_NE(huge.m_ptShadowTip.x, kLumoraUnset);

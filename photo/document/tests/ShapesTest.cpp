@@ -519,12 +519,9 @@ TEST_F(LoadPictureTest, ResetSizeGivesThePicturesOwnSize)
 CLumoraLight* BeamLight(CLumoraEngineDoc& document)
 {
     auto* light = new CLumoraLight(tagRECT{0, 0, 100, 100});
-    light->m_nBeamCount = 4;
-    light->m_beam[0] = tagPOINT{20, 20};
-    light->m_beam[1] = tagPOINT{80, 20};
-    light->m_beam[2] = tagPOINT{80, 80};
-    light->m_beam[3] = tagPOINT{20, 80};
-    light->m_ptRef1 = tagPOINT{50, 50};
+    light->m_points = {{20, 20}, {80, 20}, {80, 80}, {20, 80}};
+    light->m_nCapacity = 4;
+    light->m_ptBrightSpot = tagPOINT{50, 50};
     document.AddComponent(light);
     return light;
 }
@@ -557,11 +554,11 @@ TEST(LightHandles, NineToTwelveAreTheBeamAndThirteenTheAimPoint)
         EXPECT_EQ(light->GetHandleCursor(i), 1200) << i;
     }
     light->MoveHandleTo(10, tagPOINT{90, 10}, nullptr, 0);
-    EXPECT_EQ(light->m_beam[1].x, 90);
-    EXPECT_EQ(light->m_beam[1].y, 10);
+    EXPECT_EQ(light->m_points[1].x, 90);
+    EXPECT_EQ(light->m_points[1].y, 10);
     light->MoveHandleTo(13, tagPOINT{40, 60}, nullptr, 0);
-    EXPECT_EQ(light->m_ptRef1.x, 40);
-    EXPECT_EQ(light->m_ptRef1.y, 60);
+    EXPECT_EQ(light->m_ptBrightSpot.x, 40);
+    EXPECT_EQ(light->m_ptBrightSpot.y, 60);
     EXPECT_TRUE(Equal(light->m_rect, tagRECT{0, 0, 100, 100}));
     // Without a beam point placed, 9 to 13 are the corners and move nothing
     // of a beam.
@@ -584,11 +581,11 @@ TEST(LightHandles, MovingWithAViewTakesBeamAimQuadAndShadowTipAlong)
     light->m_quad[0] = tagPOINT{1, 2};
     light->m_ptShadowTip = tagPOINT{30, 40};
     light->MoveTo(tagRECT{10, 5, 110, 105}, &view);
-    EXPECT_EQ(light->m_beam[0].x, 30);
-    EXPECT_EQ(light->m_beam[0].y, 25);
-    EXPECT_EQ(light->m_beam[2].x, 90);
-    EXPECT_EQ(light->m_ptRef1.x, 60);
-    EXPECT_EQ(light->m_ptRef1.y, 55);
+    EXPECT_EQ(light->m_points[0].x, 30);
+    EXPECT_EQ(light->m_points[0].y, 25);
+    EXPECT_EQ(light->m_points[2].x, 90);
+    EXPECT_EQ(light->m_ptBrightSpot.x, 60);
+    EXPECT_EQ(light->m_ptBrightSpot.y, 55);
     EXPECT_EQ(light->m_quad[0].x, 11);
     EXPECT_EQ(light->m_quad[0].y, 7);
     EXPECT_EQ(light->m_ptShadowTip.x, 40);
@@ -596,8 +593,8 @@ TEST(LightHandles, MovingWithAViewTakesBeamAimQuadAndShadowTipAlong)
     EXPECT_EQ(view.invalidated.size(), 2u); // the old area and the new
     // Without a view they stay.
     light->MoveTo(tagRECT{0, 0, 100, 100});
-    EXPECT_EQ(light->m_beam[0].x, 30);
-    EXPECT_EQ(light->m_ptRef1.x, 60);
+    EXPECT_EQ(light->m_points[0].x, 30);
+    EXPECT_EQ(light->m_ptBrightSpot.x, 60);
     EXPECT_EQ(light->m_ptShadowTip.x, 40);
 }
 
@@ -612,11 +609,11 @@ TEST(LightHandles, ResizingTheLightWidensTheBeamAndScalesItByTheCentresMove)
     // every point doubles with the centre's move from (50, 50) to (100, 100).
     const tagPOINT expected[] = {{-20, -20}, {220, -20}, {220, 220}, {-20, 220}};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(light->m_beam[i].x, expected[i].x) << i;
-        EXPECT_EQ(light->m_beam[i].y, expected[i].y) << i;
+        EXPECT_EQ(light->m_points[i].x, expected[i].x) << i;
+        EXPECT_EQ(light->m_points[i].y, expected[i].y) << i;
     }
-    EXPECT_EQ(light->m_ptRef1.x, 100);
-    EXPECT_EQ(light->m_ptRef1.y, 100);
+    EXPECT_EQ(light->m_ptBrightSpot.x, 100);
+    EXPECT_EQ(light->m_ptBrightSpot.y, 100);
     EXPECT_EQ(view.invalidated.size(), 2u);
 }
 
@@ -629,10 +626,10 @@ TEST(FarOut, ComponentsAtTheEndsOfTheRangeSaturate)
     light->MoveTo(tagRECT{INT32_MAX - 100, INT32_MIN, INT32_MAX, INT32_MIN + 100}, &view);
     EXPECT_EQ(light->m_ptShadowTip.x, INT32_MAX);
     EXPECT_EQ(light->m_ptShadowTip.y, INT32_MIN);
-    EXPECT_EQ(light->m_beam[0].y, INT32_MIN + 20);
+    EXPECT_EQ(light->m_points[0].y, INT32_MIN + 20);
     light->MoveHandleTo(5, tagPOINT{INT32_MIN, INT32_MAX}, &view, 8);
     light->MoveHandleTo(13, tagPOINT{INT32_MIN, INT32_MAX}, &view, 0);
-    EXPECT_EQ(light->m_ptRef1.x, INT32_MIN);
+    EXPECT_EQ(light->m_ptBrightSpot.x, INT32_MIN);
 
     CLumoraRect line(tagRECT{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
     line.m_nShape = CLumoraRect::kLine;

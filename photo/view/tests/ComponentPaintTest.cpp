@@ -103,7 +103,7 @@ TEST(ComponentPaint, EachClassShowsItsColourWhereItStands)
     EXPECT_TRUE(Shows(*page, 140, 80, kGround));
 }
 
-TEST(ComponentPaint, ALightWithoutABeamGetsItsDefaultBeamWrittenBack)
+TEST(ComponentPaint, ALightWithoutAPoolGetsItsDefaultPoolWrittenBack)
 {
     Page p;
     auto* light = Pictured(new CLumoraLight(tagRECT{40, 40, 80, 90}), PfColor::Rgb(250, 220, 0));
@@ -112,19 +112,26 @@ TEST(ComponentPaint, ALightWithoutABeamGetsItsDefaultBeamWrittenBack)
     // R = (40, 40, 40, 50): the beam reaches one width out on each side, its
     // top 0.8 of the height below the top, its bottom half the height below
     // the bottom.
-    EXPECT_EQ(light->m_beam[0].x, 0);
-    EXPECT_EQ(light->m_beam[0].y, 80);
-    EXPECT_EQ(light->m_beam[1].x, 120);
-    EXPECT_EQ(light->m_beam[1].y, 80);
-    EXPECT_EQ(light->m_beam[2].x, 120);
-    EXPECT_EQ(light->m_beam[2].y, 115);
-    EXPECT_EQ(light->m_beam[3].x, 0);
-    EXPECT_EQ(light->m_beam[3].y, 115);
-    // A placed beam stays.
-    light->m_beam[0] = tagPOINT{5, 6};
+    ASSERT_EQ(light->m_points.size(), 4u);
+    EXPECT_EQ(light->m_nCapacity, 4);
+    EXPECT_EQ(light->m_points[0].x, 0);
+    EXPECT_EQ(light->m_points[0].y, 80);
+    EXPECT_EQ(light->m_points[1].x, 120);
+    EXPECT_EQ(light->m_points[1].y, 80);
+    EXPECT_EQ(light->m_points[2].x, 120);
+    EXPECT_EQ(light->m_points[2].y, 115);
+    EXPECT_EQ(light->m_points[3].x, 0);
+    EXPECT_EQ(light->m_points[3].y, 115);
+    EXPECT_EQ(light->m_ptBrightSpot.x, 60);
+    EXPECT_EQ(light->m_ptBrightSpot.y, 97);
+    // It is the light's own pool: handles 9 to 13 show it.
+    EXPECT_EQ(light->GetHandle(11).x, 120);
+    EXPECT_EQ(light->GetHandle(13).y, 97);
+    // A placed pool stays.
+    light->m_points[0] = tagPOINT{5, 6};
     ASSERT_NE(p.Render(), nullptr);
-    EXPECT_EQ(light->m_beam[0].x, 5);
-    EXPECT_EQ(light->m_beam[0].y, 6);
+    EXPECT_EQ(light->m_points[0].x, 5);
+    EXPECT_EQ(light->m_points[0].y, 6);
 }
 
 TEST(ComponentPaint, TextsGroupsAndCutOutsPaintNothingOfTheirOwn)

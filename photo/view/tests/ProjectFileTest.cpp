@@ -136,8 +136,8 @@ void ExpectProject(Project& p, double v, const char* where)
     EXPECT_EQ(light->m_nDepth, 4);
     EXPECT_EQ(light->m_crLight, PfRgb(255, 255, 220));
     EXPECT_EQ(light->m_nBrightSpotSize, 40);
-    EXPECT_EQ(light->m_ptRef1.x, 310);
-    EXPECT_EQ(light->m_ptRef2.y, -32767);
+    EXPECT_EQ(light->m_ptBrightSpot.x, 310);
+    EXPECT_EQ(light->m_ptSecondMarker.y, -32767);
     ASSERT_EQ(light->m_points.size(), 2u);
     EXPECT_EQ(light->m_nCapacity, 5);
     EXPECT_EQ(light->m_points[1].y, 120);

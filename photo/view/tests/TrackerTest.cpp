@@ -86,12 +86,8 @@ TEST(Tracker, MarksAreGreenRoundHandlesYellowForGroupsBlueForTheLast)
     CLumoraLight light(tagRECT{20, 20, 60, 60});
     // A light with a beam has 13 handles: its beam points and aim point lie
     // inside, apart from the eight green ones.
-    light.m_nBeamCount = 4;
-    light.m_beam[0] = tagPOINT{28, 50};
-    light.m_beam[1] = tagPOINT{52, 50};
-    light.m_beam[2] = tagPOINT{52, 56};
-    light.m_beam[3] = tagPOINT{28, 56};
-    light.m_ptRef1 = tagPOINT{50, 30};
+    light.m_points = {{28, 50}, {52, 50}, {52, 56}, {28, 56}};
+    light.m_ptBrightSpot = tagPOINT{50, 30};
     ASSERT_EQ(light.GetHandleCount(), 13);
     const Case cases[] = {
         {"selected", &rect, 1, PfColor::Rgb(0, 255, 0)},
@@ -112,7 +108,7 @@ TEST(Tracker, MarksAreGreenRoundHandlesYellowForGroupsBlueForTheLast)
         EXPECT_EQ(page->GetPixel(40, 40), PfColor::Rgb(255, 255, 255)); // the inside stays
         EXPECT_EQ(page->GetPixel(30, 20), PfColor::Rgb(255, 255, 255)); // between handles
         if (k.component == &light) {
-            for (const tagPOINT& p : light.m_beam)
+            for (const tagPOINT& p : light.m_points)
                 EXPECT_EQ(page->GetPixel(p.x, p.y), PfColor::Rgb(255, 0, 0)) << p.x << "," << p.y;
             EXPECT_EQ(page->GetPixel(50, 30), PfColor::Rgb(255, 255, 255)); // the aim point, white
             EXPECT_EQ(page->GetPixel(46, 30), PfColor::Rgb(0, 0, 0));       // in its black outline
