@@ -419,6 +419,7 @@ KtStatus KtSlbRO::ReadSymbol(KtDwg* drawing, int index, eOpFlags flags, const Kt
 {
     if (out)
         *out = nullptr;
+    m_symbolUpdated = false;
     if (!IsIndexValid(index))
         return kStatusNotFound;
     std::vector<uint8_t> bytes;
@@ -432,6 +433,7 @@ KtStatus KtSlbRO::ReadSymbol(KtDwg* drawing, int index, eOpFlags flags, const Kt
             PfMemFile file(std::move(bytes));
             KtLoad load(drawing->EntityHost(), &file, (flags & eOpReadSymbols) ? KtLoad::kLoadReadSymbols : 0);
             definition = symbols->LoadSymbol_CAD3D(load);
+            m_symbolUpdated = definition && load.SymbolUpdated();
         } catch (const std::exception&) {
             definition = nullptr;
         }

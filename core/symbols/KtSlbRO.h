@@ -103,6 +103,9 @@ public:
     // Reads definition index into the drawing's symbol table. storage: the
     // symbol's storage when the caller holds it; null opens the file.
     KtStatus ReadSymbol(KtDwg* drawing, int index, eOpFlags flags, const KtSlbStorage* storage, KtDbSymbol** out);
+    // Whether the drawing's version update changed the definition that the
+    // last ReadSymbol read (false after a read that gave none).
+    bool SymbolUpdated() const { return m_symbolUpdated; }
     // ReadSymbol, then the definition's extent; false when either fails.
     bool GetExtent(KtDwg* drawing, int index, KtGeExtent& extent, eOpFlags flags,
                    const KtSlbStorage* storage = nullptr);
@@ -179,4 +182,5 @@ protected:
     void Hold(std::unique_ptr<PfCompoundFile> file);
     void ReleaseHeld();
     std::unique_ptr<PfCompoundFile> m_held;
+    bool m_symbolUpdated = false;
 };

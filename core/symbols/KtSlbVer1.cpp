@@ -20,7 +20,9 @@ File::~File() { Close(); }
 bool File::Open(const std::string& systemPath)
 {
     Close();
-    const int fd = ::open(systemPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a pipe of that name would hold the open until some
+    // other program writes to it. A plain file reads the same either way.
+    const int fd = ::open(systemPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st {};

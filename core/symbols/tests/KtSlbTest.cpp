@@ -151,6 +151,42 @@ TEST_F(KtSlbAccess, ADefinitionWithoutAnIdTakesTheEntrysId)
     EXPECT_EQ(linden->ObjectID(), 1234);
 }
 
+namespace {
+
+// A drawing whose version update changes every definition read into it.
+class UpdatingDrawing : public KtDwg {
+public:
+    bool UpdateVersion(KtDbEntity* symbol, uint16_t version) override
+    {
+        seen = version;
+        return symbol != nullptr;
+    }
+    using KtDwg::UpdateVersion;
+    uint16_t seen = 0;
+};
+
+} // namespace
+
+TEST_F(KtSlbAccess, TheReaderTellsWhetherTheDrawingsVersionUpdateChangedTheSymbol)
+{
+    const std::string path = Library("Updated.slb", {"Oak"});
+    KtSlbRO library(path);
+    ASSERT_EQ(library.GetCount(), 1);
+    auto plain = NewDrawing();
+    ASSERT_NE(library.LoadSymbol(plain.get(), 0, KtSlbRO::eOpNone), nullptr);
+    EXPECT_FALSE(library.SymbolUpdated());
+    UpdatingDrawing updating;
+    ASSERT_TRUE(updating.Create());
+    ASSERT_NE(library.LoadSymbol(&updating, 0, KtSlbRO::eOpNone), nullptr);
+    EXPECT_TRUE(library.SymbolUpdated());
+    // The record set's version as this program writes it.
+    EXPECT_EQ(updating.seen, 415);
+    // A read that gives nothing leaves no mark.
+    KtDbSymbol* none = nullptr;
+    EXPECT_EQ(library.ReadSymbol(&updating, 1, KtSlbRO::eOpNone, nullptr, &none), 0x21E31610u);
+    EXPECT_FALSE(library.SymbolUpdated());
+}
+
 TEST_F(KtSlbAccess, NestedLocksWriteTheFileOnceAtTheLastUnlock)
 {
     const std::string path = Library("Nested.slb", {"Oak"});

@@ -3,6 +3,8 @@
 // it cannot convert, and the lookups that open a library for one symbol.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -13,6 +15,7 @@
 #include "core/symbols/LvLibrarian.h"
 #include "core/symbols/tests/KtSlbFixture.h"
 #include "platform/PfCompoundFileWriter.h"
+#include "tests/support/platform/PfTestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -194,6 +197,24 @@ TEST_F(LvLibrarianFiles, AMissingLibraryEndsTheLoadingButNotThePhantoms)
     fs::remove(Lib("Door.slb"));
     m_out.boxes.clear();
     EXPECT_FALSE(m_librarian.LoadLibraries());
+}
+
+// A user library that is a pipe or a folder is no library: the loading
+// neither waits on it nor replaces it, and ends after telling it.
+TEST_F(LvLibrarianFiles, AUserLibraryThatIsNoFileEndsTheLoadingWithoutWaiting)
+{
+    ASSERT_TRUE(m_librarian.Init());
+    ASSERT_TRUE(m_librarian.AreLibrariesExisting(m_library.c_str()));
+    ASSERT_EQ(::mkfifo(Lib("User.slb").c_str(), 0600), 0);
+    bool loaded = true;
+    EXPECT_TRUE(PfTestReturnsWhileFifoWaits(Lib("User.slb"), [&] { loaded = m_librarian.LoadLibraries(); }));
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(fs::is_fifo(Lib("User.slb")));
+
+    fs::remove(Lib("User.slb"));
+    fs::create_directory(Lib("User.slb"));
+    EXPECT_FALSE(m_librarian.LoadLibraries());
+    EXPECT_TRUE(fs::is_directory(Lib("User.slb")));
 }
 
 TEST_F(LvLibrarianFiles, SymbolNamesAndTypesComeFromTheObjectsLibrary)
