@@ -322,6 +322,32 @@ TEST_F(LvLibrarianFiles, FourOutdatedLibrariesAreUpgradedBeforeLoading)
     EXPECT_EQ(m_host.indexed.size(), 34u);
 }
 
+// Three outdated libraries need no upgrade of the whole set: no question of
+// it, no backup; each one is brought up to date as it is loaded, after its
+// own question.
+TEST_F(LvLibrarianFiles, ThreeOutdatedLibrariesAreEachAskedForAsTheyLoad)
+{
+    OldEmptyLibrary("Deck.slb", 512);
+    OldEmptyLibrary("Door.slb", 513);
+    OldEmptyLibrary("Pool.slb", 513);
+    ASSERT_TRUE(m_librarian.Init());
+    ASSERT_TRUE(m_librarian.AreLibrariesExisting(m_library.c_str()));
+    m_out.Clear();
+    ASSERT_TRUE(m_librarian.LoadLibraries());
+    std::vector<std::string> texts;
+    for (const PfMessageRequest& box : m_out.boxes)
+        texts.push_back(box.text);
+    const std::string folder = m_library + "\\";
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "Do you want to update " + folder + "Deck.slb to a version 2.0 symbol library?",
+                         "Do you want to update " + folder + "Door.slb to a version 2.0 symbol library?",
+                         "Do you want to update " + folder + "Pool.slb to a version 2.0 symbol library?"}));
+    for (const char* name : {"Deck.slb", "Door.slb", "Pool.slb"})
+        EXPECT_EQ(KtSlbRO::ReadFileVersion(Lib(name)), 514) << name;
+    EXPECT_FALSE(fs::exists(m_library + "/Backup"));
+    EXPECT_TRUE(m_out.progress.empty());
+}
+
 TEST_F(LvLibrarianFiles, ACancelledUpgradeEndsTheStartWithTheLibrariesUnchanged)
 {
     for (const char* name : {"Deck.slb", "Door.slb", "Pool.slb", "Window.slb"})
