@@ -52,6 +52,16 @@ std::string SystemPath(const std::string& path) { return HvFile::ToSystemPath(pa
 
 bool Failed(PfStorageStatus status) { return status != PfStorageStatus::Ok; }
 
+// A symbol name as an entry's name field holds it: in Windows-1252, cut to
+// the field, read back.
+std::string AsStoredName(const std::string& name)
+{
+    std::string bytes = PfTextCodec::Utf8ToWindows1252(name);
+    if (bytes.size() > static_cast<size_t>(HvSlb::kNameSize - 1))
+        bytes.resize(static_cast<size_t>(HvSlb::kNameSize - 1));
+    return PfTextCodec::Windows1252ToUtf8(bytes);
+}
+
 // The path with its extension replaced (ext without the dot).
 std::string WithExtension(const std::string& path, const char* ext)
 {
@@ -535,7 +545,9 @@ KtStatus KtSlb::AddSymbol(KtDwg* drawing, KtDbSymbol* definition, bool ask)
         return kStatusReadOnly;
     }
     const std::string name = definition->Name();
-    const int existing = FindSymbol(definition->ObjectID(), name.c_str());
+    // Looked up as the entry would hold it: a name longer than its field, or
+    // with characters the field cannot hold, meets its own earlier entry.
+    const int existing = FindSymbol(definition->ObjectID(), AsStoredName(name).c_str());
     if (existing >= 0) {
         if (ask &&
             CAD_MsgBox(nullptr, 0, kAskYesNoCancel, int(kIdsSymbolAlreadyExistsInLibraryDoYou), name.c_str(),
@@ -667,7 +679,7 @@ bool KtSlb::SetName(int index, const char* name, bool ask)
 {
     if (!IsIndexValid(index) || !name)
         return false;
-    if (ask && FindSymbol(name) >= 0 &&
+    if (ask && FindSymbol(AsStoredName(name).c_str()) >= 0 &&
         CAD_MsgBox(nullptr, 0, kAskYesNoInfo, int(kIdsASymbolAlreadyExistsInThisLibrary), name) != KT_IDYES)
         return false;
     KtDwg work;
@@ -897,7 +909,8 @@ bool KtSlb::Bitmap(int size, PfImage& strip, const HvIntArray& indexes, int limi
     strip = PfImage(c * cells, c, PfRgba::Opaque(192, 192, 192));
     // The cells show the previews as stored, without the lost-object mark:
     // a list takes the strip's bottom-left pixel for the colour it shows
-    // transparent.
+    // transparent. Missing ones are made under one lock, as for a list.
+    PreviewBatch batch(*this);
     for (int j = 0; j < cells; ++j) {
         PfImage cell;
         if (!PlainImage(cellSize, indexes[j], cell, nullptr))

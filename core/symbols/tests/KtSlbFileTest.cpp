@@ -125,6 +125,15 @@ TEST_F(KtSlbFile, NamesAreCutToTheirFieldsAndUnencodableCharactersBecomeQuestion
     EXPECT_EQ(reader.Name(0), std::string(63, 'n'));
     EXPECT_EQ(reader.Type(0), std::string(31, 't'));
     EXPECT_EQ(reader.Name(1), "Snow ?");
+    // Added again, each meets the entry it made: replaced in place, not
+    // stored a second time.
+    m_dwg = NewDrawing();
+    KtSlb again;
+    ASSERT_TRUE(again.Open(HvFile(path), false));
+    ASSERT_EQ(again.AddSymbol(m_dwg.get(), Define(seventy), false), KT_STATUS_OK);
+    ASSERT_EQ(again.AddSymbol(m_dwg.get(), Define("Snow \xE2\x9D\x84"), false), KT_STATUS_OK);
+    EXPECT_EQ(again.GetCount(), 2);
+    EXPECT_EQ(again.Type(0), "Tree") << "the new definition's";
 }
 
 // Directories of the three layouts, written by hand with two symbols each:
