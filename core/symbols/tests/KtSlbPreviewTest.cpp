@@ -421,7 +421,7 @@ TEST_F(KtSlbLibraryPreview, StoredPreviewsThatDoNotReadAreMadeAgain)
     }
 }
 
-TEST_F(KtSlbLibraryPreview, AListsMissingPreviewsAreMadeUnderOneLockAndWrittenOnce)
+TEST_F(KtSlbLibraryPreview, TheMissingPreviewsOfAListOrStripAreMadeUnderOneLockAndWrittenOnce)
 {
     const std::string path = Library("Three.slb", 3);
     {
@@ -452,6 +452,30 @@ TEST_F(KtSlbLibraryPreview, AListsMissingPreviewsAreMadeUnderOneLockAndWrittenOn
     EXPECT_EQ(renames.Take(), 0);
     PfCompoundFileWriter file;
     EXPECT_EQ(file.Lock(path), PfStorageStatus::Ok);
+    file.Abandon();
+
+    // A strip makes its missing previews the same way.
+    {
+        KtSlbRO reader(path);
+        std::vector<std::string> storages;
+        for (int i = 0; i < 3; ++i)
+            storages.push_back(reader.Storage(i));
+        reader.Close();
+        ASSERT_EQ(file.Lock(path), PfStorageStatus::Ok);
+        for (const std::string& storage : storages)
+            ASSERT_EQ(file.Remove({storage, "Bitmaps", "Small"}), PfStorageStatus::Ok);
+        ASSERT_EQ(file.Unlock(), PfStorageStatus::Ok);
+    }
+    renames.Take();
+    HvIntArray order;
+    order.SequenceTo(3);
+    PfImage strip;
+    ASSERT_TRUE(library.Bitmap(23, strip, order, INT_MIN, false));
+    EXPECT_EQ(strip.Width(), 69);
+    for (int j = 0; j < 3; ++j)
+        EXPECT_EQ(strip.Pixel(23 * j + 11, 11), PfRgba::Opaque(0, 0, 0)) << j;
+    EXPECT_EQ(renames.Take(), 1);
+    EXPECT_EQ(library.LockCount(), 0);
 }
 
 } // namespace
