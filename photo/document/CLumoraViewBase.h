@@ -79,6 +79,9 @@ public:
     // The tracking rectangle; empty when no tracking is going on.
     virtual tagRECT GetTrackingRect() const { return tagRECT{}; }
 
+    // Device pixels per page unit.
+    virtual double GetZoomFactor() const { return 1.0; }
+
     virtual tagSIZE GetBackgroundSize() const = 0;
     virtual void SetPageSize(tagSIZE size) = 0;
 

@@ -621,7 +621,7 @@ TEST_F(ComponentActionsTest, AnInsertedPointIsTakenOutOnUndoAndTheBoundsFollowOn
             EXPECT_EQ(poly->m_points[i].y, k.points[i].y) << k.name << i;
         }
         EXPECT_EQ(poly->m_ptScaleAnchor.x, k.anchorReset ? kLumoraUnset : 7) << k.name;
-        EXPECT_EQ(poly->m_rect.top, 0) << k.name; // bounds wait for the closing
+        EXPECT_EQ(poly->m_rect.top, -5) << k.name; // inserting takes the point into the bounds
         // Undo closes the open action first: the bounds take in the point.
         Undo();
         EXPECT_TRUE(action->IsFinished()) << k.name;

@@ -121,9 +121,10 @@ void ExpectProject(Project& p, double v, const char* where)
     EXPECT_EQ(poly->m_ptScaleAnchor.y, v >= k151 ? 25 : 0); // a perspective pattern's y above 30 reads as 0
     EXPECT_EQ(poly->m_rectCreation.bottom, 70);
     EXPECT_EQ(poly->m_quad[3].x, -32767);
-    EXPECT_EQ(poly->m_nSpacing, v > 9.0 ? 9 : 0);
+    // A record of 9.0 has no light settings: the polygon keeps its defaults.
+    EXPECT_EQ(poly->m_nSpacing, v > 9.0 ? 9 : 11);
     EXPECT_EQ(poly->m_nStringLightType, v > 9.0 ? 1012 : 0);
-    EXPECT_EQ(poly->m_nStringSize, v > 9.0 ? -3 : 0);
+    EXPECT_EQ(poly->m_nStringSize, v > 9.0 ? -3 : 3);
     EXPECT_EQ(poly->m_fCurve, v > 9.0 ? 0.75f : 0.0f);
     EXPECT_EQ(poly->m_strLightName, v > 9.0 ? "Bulbs" : "");
     EXPECT_EQ(poly->m_nColorLevel, v > 9.0 ? 120 : 0);

@@ -213,6 +213,7 @@ TEST(Tracker, TheSquareMarksOfBrushStrokesInvertWhatLiesBeneath)
     CDocView view(&doc);
     CLumoraPoly stroke(tagRECT{20, 20, 60, 60});
     stroke.m_nKind = 5;
+    stroke.m_points = {{20, 20}, {60, 60}}; // a polygon's handles are its points
     for (const PfColor ground : {PfColor::Rgb(255, 255, 255), PfColor::Rgb(0, 0, 0), PfColor::Rgb(40, 100, 200)}) {
         std::unique_ptr<PfBitmap> page = PfBitmap::Create(80, 80, PfPixelFormat::Argb32);
         {
