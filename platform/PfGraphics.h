@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/PfBitmap.h"
@@ -279,6 +280,9 @@ private:
     std::optional<float> m_gamma;
 };
 
+struct PfStringFont;
+struct PfStringFormat;
+
 // ---- The drawing context -------------------------------------------------------------
 class PfGraphics {
 public:
@@ -342,6 +346,11 @@ public:
     void DrawLine(const PfPen& pen, PfPointF from, PfPointF to);
     // The outline of every closed figure of the path.
     void DrawPath(const PfPen& pen, const PfPath& path);
+    // The string laid out in the rectangle as PfMeasureString lays it out
+    // (PfStringDraw.h), filled in the colour, clipped to the rectangle
+    // unless the format says not to.
+    void DrawString(const std::string& text, const PfStringFont& font, const PfRectF& layout,
+        const PfStringFormat& format, PfColor colour);
 
 private:
     void ApplyQuality(bool forImage);

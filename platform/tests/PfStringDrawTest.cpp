@@ -1,0 +1,168 @@
+// Strings measured and drawn in a layout rectangle against the pinned
+// fonts: a known line width, the same width as the text layout measures,
+// line breaking, both alignments, clipping and trimming.
+#include <gtest/gtest.h>
+
+#include <pango/pangocairo.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/PfBitmap.h"
+#include "platform/PfGraphics.h"
+#include "platform/PfStringDraw.h"
+#include "platform/PfTextLayout.h"
+
+namespace {
+
+class PfStringDrawTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const std::string conf = std::filesystem::absolute("data/fonts.conf").string();
+        ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    }
+};
+
+// The box of the pixels that differ from white.
+struct Ink {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool Any() const { return right >= 0; }
+};
+
+Ink InkOf(const PfBitmap& b)
+{
+    Ink ink;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) {
+            const PfColor c = b.GetPixel(x, y);
+            if (c.R() < 200) {
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+        }
+    return ink;
+}
+
+std::unique_ptr<PfBitmap> Drawn(const std::string& text, const PfStringFont& font, const PfRectF& rect,
+                                const PfStringFormat& format, int w = 300, int h = 200)
+{
+    std::unique_ptr<PfBitmap> page = PfBitmap::Create(w, h, PfPixelFormat::Argb32);
+    PfGraphics g(*page);
+    g.Clear(PfColor::Rgb(255, 255, 255));
+    g.SetSmoothingMode(2);
+    g.DrawString(text, font, rect, format, PfColor::Rgb(0, 0, 0));
+    return page;
+}
+
+TEST_F(PfStringDrawTest, TwelvePointsAreSixteenPixelsAndTheReferenceLineMeasuresItsWidth)
+{
+    PfStringFont font;
+    font.family = "Arial";
+    font.points = 12;
+    EXPECT_DOUBLE_EQ(font.EmPixels(), 16.0);
+    const PfStringSize size = PfMeasureString("The quick brown fox", font, PfRectF{0, 0, 0, 0}, PfStringFormat());
+    // Liberation Sans at 16 pixels, unhinted (the platform notes' figure).
+    EXPECT_NEAR(size.width, 143.1797, 0.01);
+    EXPECT_GT(size.height, 16.0f);
+    EXPECT_LT(size.height, 24.0f);
+    const PfStringSize none = PfMeasureString("", font, PfRectF{0, 0, 100, 100}, PfStringFormat());
+    EXPECT_EQ(none.width, 0.0f);
+    EXPECT_EQ(none.height, 0.0f);
+    // Below one point counts as one.
+    font.points = 0;
+    EXPECT_DOUBLE_EQ(font.EmPixels(), 96.0 / 72.0);
+}
+
+TEST_F(PfStringDrawTest, TheWidthIsTheTextLayoutsForBoldAndRegular)
+{
+    for (bool bold : {false, true}) {
+        SCOPED_TRACE(bold);
+        PfTextLayout reference(PfTextLayout::Use::Measure, "Arial", bold, false, 24, "Rose bed");
+        ASSERT_TRUE(reference.IsValid());
+        PangoRectangle logical;
+        pango_layout_get_extents(reference.Layout(), nullptr, &logical);
+        PfStringFont font;
+        font.points = 18; // 24 pixels
+        font.bold = bold;
+        const PfStringSize size = PfMeasureString("Rose bed", font, PfRectF{0, 0, 500, 100}, PfStringFormat());
+        EXPECT_NEAR(size.width, double(logical.width) / PANGO_SCALE, 0.01);
+        EXPECT_NEAR(size.height, double(logical.height) / PANGO_SCALE, 0.01);
+    }
+}
+
+TEST_F(PfStringDrawTest, LinesBreakAtTheRectanglesWidthUnlessTheyMayNot)
+{
+    PfStringFont font;
+    const std::string text = "The quick brown fox";
+    const PfStringSize one = PfMeasureString(text, font, PfRectF{0, 0, 0, 0}, PfStringFormat());
+    const PfStringSize broken = PfMeasureString(text, font, PfRectF{0, 0, 60, 200}, PfStringFormat());
+    EXPECT_LE(broken.width, 60.0f);
+    EXPECT_GT(broken.height, 2.5f * one.height);
+    PfStringFormat noWrap;
+    noWrap.flags = PfStringFormat::kNoWrap;
+    const PfStringSize kept = PfMeasureString(text, font, PfRectF{0, 0, 60, 200}, noWrap);
+    EXPECT_NEAR(kept.width, one.width, 0.01);
+    EXPECT_NEAR(kept.height, one.height, 0.01);
+    // An ellipsis cuts a line that may not wrap down to the width.
+    noWrap.trimming = PfStringFormat::kTrimEllipsisCharacter;
+    const PfStringSize cut = PfMeasureString(text, font, PfRectF{0, 0, 60, 200}, noWrap);
+    EXPECT_LE(cut.width, 60.0f);
+    EXPECT_NEAR(cut.height, one.height, 0.01);
+}
+
+TEST_F(PfStringDrawTest, AlignmentPlacesTheTextAlongAndAcrossTheLines)
+{
+    PfStringFont font;
+    font.points = 24;
+    const PfRectF rect{20, 10, 260, 180};
+    struct Case {
+        int alignment, line;
+    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {0, 2}, {2, 0}, {7, 7}};
+    const PfStringSize size = PfMeasureString("Mm", font, rect, PfStringFormat());
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.alignment << " " << k.line);
+        PfStringFormat format;
+        format.alignment = k.alignment;
+        format.lineAlignment = k.line;
+        const Ink ink = InkOf(*Drawn("Mm", font, rect, format));
+        ASSERT_TRUE(ink.Any());
+        // Where the box should start: near, centred or far (7 counts as near).
+        const auto start = [](int a, float from, float span, float extent) {
+            return a == 1 ? from + (span - extent) / 2 : a == 2 ? from + span - extent : from;
+        };
+        const float x = start(k.alignment, rect.x, rect.width, size.width);
+        const float y = start(k.line, rect.y, rect.height, size.height);
+        // The ink lies within the box, a few pixels of side bearing aside.
+        EXPECT_GE(ink.left, x - 1);
+        EXPECT_LE(ink.left, x + 4);
+        EXPECT_LE(ink.right, x + size.width + 1);
+        EXPECT_GE(ink.right, x + size.width - 5);
+        EXPECT_GE(ink.top, y);
+        EXPECT_LE(ink.bottom, y + size.height);
+    }
+    // Right to left swaps near and far.
+    PfStringFormat rtl;
+    rtl.flags = PfStringFormat::kRightToLeft;
+    EXPECT_GT(InkOf(*Drawn("Mm", font, rect, rtl)).left, 200);
+}
+
+TEST_F(PfStringDrawTest, DrawingStaysInTheRectangleUnlessItMayNot)
+{
+    PfStringFont font;
+    font.points = 30;
+    const PfRectF rect{10, 10, 40, 20};
+    const Ink clipped = InkOf(*Drawn("WWWW", font, rect, PfStringFormat()));
+    ASSERT_TRUE(clipped.Any());
+    EXPECT_GE(clipped.left, 10);
+    EXPECT_LT(clipped.right, 50);
+    EXPECT_LT(clipped.bottom, 30);
+    PfStringFormat free;
+    free.flags = PfStringFormat::kNoClip | PfStringFormat::kNoWrap;
+    EXPECT_GT(InkOf(*Drawn("WWWW", font, rect, free)).right, 60);
+}
+
+} // namespace
