@@ -176,33 +176,44 @@ TEST_F(KtDlgProgressGui, TheMainFrameTakesNoCloseWhileTheUpgradeRuns)
     ASSERT_TRUE(librarian.Init());
     ASSERT_TRUE(librarian.AreLibrariesExisting(library.c_str()));
 
-    // The person waits for the progress window, then presses the frame's
-    // close box, and waits until the program has read that press.
-    std::atomic<bool> seen{false}, pressed{false}, read{false};
-    std::atomic<int> stepsWhenRead{-1};
+    // The person waits for the progress window, presses the frame's close
+    // box, waits until the program has read that press, then presses Escape
+    // on the progress window.
+    std::atomic<bool> seen{false}, pressed{false}, read{false}, kept{false}, escaped{false};
     std::thread person([&] {
         PfXInput input;
         if (!input.Ok())
             return;
         const PfXWindow main = input.WaitForWindow(frameTitle, 20000);
-        if (!main || !input.WaitForWindow(kTitle, 20000))
+        const PfXWindow progress = main ? input.WaitForWindow(kTitle, 20000) : 0;
+        if (!progress)
             return;
         seen = true;
         pressed = input.RequestClose(main);
         read = input.Sync(main, 20000);
-        stepsWhenRead = m_ui.updatesShown.load();
+        kept = input.KeepScreenshot(input.Root(), "library-upgrade-over-its-frame.png");
+        // The progress window over the frame still takes its Escape.
+        input.Focus(progress);
+        input.Key("Escape");
+        escaped = input.WaitForWindowGone(kTitle, 20000);
     });
     const bool loaded = librarian.LoadLibraries();
-    const int stepsAtEnd = m_ui.updatesShown.load();
+    // The person may still be waiting for the window to go.
+    for (int i = 0; i < 400 && !escaped && seen; ++i) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     person.join();
 
     EXPECT_TRUE(seen);
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(read);
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(escaped);
     EXPECT_TRUE(loaded);
-    // The press was read while the upgrade still had steps to go.
-    EXPECT_GE(stepsWhenRead, 0);
-    EXPECT_LT(stepsWhenRead, stepsAtEnd);
+    // The upgrade went on after the Escape, which came after the close box
+    // had been read: that press was read while the upgrade ran.
+    EXPECT_GT(m_ui.updatesAfterClose, 0);
     EXPECT_EQ(closeRequests, 0);
     EXPECT_TRUE(frame->IsEnabled());
     for (int n = 0; n < 4; ++n)
