@@ -457,7 +457,9 @@ bool KtSlb::CreateStreamBitmap(const std::string& storageName, int size, KtDwg* 
         own = std::make_unique<KtDwg>();
         if (!own->Create())
             return false;
-        definition = LoadOwn(own.get(), index);
+        // A preview is made without a word: a symbol that does not read
+        // gets the stock picture.
+        definition = LoadOwn(own.get(), index, eOpQuiet);
         if (!definition)
             return false;
         drawing = own.get();
@@ -664,15 +666,15 @@ KtStatus KtSlb::DeleteSymbol(int index, bool backup)
     return Unlock() ? KT_STATUS_OK : kStatusCantWrite;
 }
 
-KtDbSymbol* KtSlb::LoadOwn(KtDwg* drawing, int index)
+KtDbSymbol* KtSlb::LoadOwn(KtDwg* drawing, int index, eOpFlags flags)
 {
     if (m_lockCount > 0 && m_tree) {
         std::unique_ptr<KtSlbStorage> storage;
         if (SymbolStorage(index, storage) != KT_STATUS_OK)
             return nullptr;
-        return LoadSymbol(drawing, index, eOpNone, storage.get());
+        return LoadSymbol(drawing, index, flags, storage.get());
     }
-    return LoadSymbol(drawing, index, eOpNone, nullptr);
+    return LoadSymbol(drawing, index, flags, nullptr);
 }
 
 bool KtSlb::SetName(int index, const char* name, bool ask)

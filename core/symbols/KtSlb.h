@@ -160,7 +160,7 @@ private:
     // How many entries name that storage (case ignored).
     int StorageUsers(const std::string& storage) const;
     // Reads symbol index into the drawing, through the held tree when locked.
-    KtDbSymbol* LoadOwn(KtDwg* drawing, int index);
+    KtDbSymbol* LoadOwn(KtDwg* drawing, int index, eOpFlags flags = eOpNone);
     // The locked tree's storage: a name taken by an entry or by a child of
     // the root (also those the directory does not name).
     bool IsNameTaken(const std::string& name) const;

@@ -368,12 +368,17 @@ void KtSlbRO::SetObjectIdField(int index, int32_t objectId)
     KtSlbPutLe32(EntryData(index) + kObjectIdOffset, static_cast<uint32_t>(objectId));
 }
 
-KtStatus KtSlbRO::ReadDefinitionBytes(int index, const KtSlbStorage* storage, std::vector<uint8_t>& bytes)
+KtStatus KtSlbRO::ReadDefinitionBytes(int index, const KtSlbStorage* storage, std::vector<uint8_t>& bytes,
+                                      bool quiet)
 {
     const std::string name = Name(index);
+    const auto notFound = [&] {
+        return quiet ? KtStatusMake(kIdsCantFindSymbolInLibrary, kMsgErrorBox)
+                     : CAD_MsgReport(kMsgErrorBox, int(kIdsCantFindSymbolInLibrary), name.c_str());
+    };
     if (storage) {
         if (!storage->ReadStream(kDefinitionStream, bytes, kMaxDefinitionBytes))
-            return CAD_MsgReport(kMsgErrorBox, int(kIdsCantFindSymbolInLibrary), name.c_str());
+            return notFound();
         return KT_STATUS_OK;
     }
     // The file this object holds open since Open, else one opened for this
@@ -394,7 +399,7 @@ KtStatus KtSlbRO::ReadDefinitionBytes(int index, const KtSlbStorage* storage, st
     }
     ReleaseRootStorage(opened);
     if (!read)
-        return CAD_MsgReport(kMsgErrorBox, int(kIdsCantFindSymbolInLibrary), name.c_str());
+        return notFound();
     return KT_STATUS_OK;
 }
 
@@ -423,7 +428,8 @@ KtStatus KtSlbRO::ReadSymbol(KtDwg* drawing, int index, eOpFlags flags, const Kt
     if (!IsIndexValid(index))
         return kStatusNotFound;
     std::vector<uint8_t> bytes;
-    if (KtStatus status = ReadDefinitionBytes(index, storage, bytes); status != KT_STATUS_OK)
+    if (KtStatus status = ReadDefinitionBytes(index, storage, bytes, (flags & eOpQuiet) != 0);
+        status != KT_STATUS_OK)
         return status;
 
     KtDbSymbol* definition = nullptr;
@@ -449,7 +455,9 @@ KtStatus KtSlbRO::ReadSymbol(KtDwg* drawing, int index, eOpFlags flags, const Kt
         }
     }
     if (!definition)
-        return CAD_MsgReport(kMsgErrorBox, int(kIdsUnableToReadSymbolFromLibraryFile), Name(index).c_str());
+        return (flags & eOpQuiet)
+                   ? KtStatusMake(kIdsUnableToReadSymbolFromLibraryFile, kMsgErrorBox)
+                   : CAD_MsgReport(kMsgErrorBox, int(kIdsUnableToReadSymbolFromLibraryFile), Name(index).c_str());
     if (out)
         *out = definition;
     return KT_STATUS_OK;

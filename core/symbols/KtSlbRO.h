@@ -45,6 +45,7 @@ public:
     enum eOpFlags : unsigned {
         eOpNone = 0,
         eOpReadSymbols = 1, // the native reader loads with its flag 8 (stored definitions of existing names)
+        eOpQuiet = 0x100,   // a symbol that cannot be read is answered, not shown (previews made on the way)
     };
 
     // Versions as the file gives them.
@@ -153,10 +154,11 @@ protected:
     // here.
     bool LoadDirectory(const HvFile& path, uint16_t version, const PfCompoundFile* file = nullptr);
 
-    // Reads the definition bytes of entry index from the file (9704 shown
-    // when its storage or stream is missing; 9711 when the file will not
-    // open). Through storage when given.
-    KtStatus ReadDefinitionBytes(int index, const KtSlbStorage* storage, std::vector<uint8_t>& bytes);
+    // Reads the definition bytes of entry index from the file (9704 shown,
+    // unless quiet, when its storage or stream is missing; 9711 when the
+    // file will not open). Through storage when given.
+    KtStatus ReadDefinitionBytes(int index, const KtSlbStorage* storage, std::vector<uint8_t>& bytes,
+                                 bool quiet = false);
 
     // Field writers for the entries in memory (Windows-1252, cut to the
     // field and terminated; characters it lacks become "?").

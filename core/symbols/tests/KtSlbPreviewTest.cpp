@@ -478,4 +478,33 @@ TEST_F(KtSlbLibraryPreview, TheMissingPreviewsOfAListOrStripAreMadeUnderOneLockA
     EXPECT_EQ(library.LockCount(), 0);
 }
 
+TEST_F(KtSlbLibraryPreview, ASymbolThatDoesNotReadGetsTheStockPictureWithoutAMessage)
+{
+    for (const bool garbage : {true, false}) {
+        SCOPED_TRACE(garbage ? "a definition that does not read" : "no definition stream");
+        const std::string path = Library(garbage ? "Garbage.slb" : "NoDefinition.slb", 1);
+        KtSlbRO reader(path);
+        const std::string storage = reader.Storage(0);
+        reader.Close();
+        {
+            PfCompoundFileWriter file;
+            ASSERT_EQ(file.Lock(path), PfStorageStatus::Ok);
+            ASSERT_EQ(file.Remove({storage, "Bitmaps", "Small"}), PfStorageStatus::Ok);
+            if (garbage)
+                ASSERT_EQ(file.WriteStream({storage, "Halvern2D"}, Bytes(40, 0xEE)), PfStorageStatus::Ok);
+            else
+                ASSERT_EQ(file.Remove({storage, "Halvern2D"}), PfStorageStatus::Ok);
+            ASSERT_EQ(file.Unlock(), PfStorageStatus::Ok);
+        }
+        KtSlb library(path);
+        PfImage image;
+        ASSERT_TRUE(library.Image(HvSlb::eImageSmall, 0, image));
+        EXPECT_EQ(image, KtSlbStockPicture(kSlbStockSmall));
+        EXPECT_EQ(Boxes(), std::vector<std::string>{});
+        // Read as a symbol, it is still reported.
+        EXPECT_EQ(library.LoadSymbol(m_dwg.get(), 0, KtSlbRO::eOpNone), nullptr);
+        EXPECT_EQ(Boxes().size(), 1u);
+    }
+}
+
 } // namespace
