@@ -151,8 +151,12 @@ void KtSlbRO::RecordStatus()
     m_readOnly = PfIsReadOnlyFile(system);
 }
 
-bool KtSlbRO::Open(const HvFile& path)
+bool KtSlbRO::Open(const HvFile& file)
 {
+    // A failed open leaves the object closed, not on the file it had; the
+    // path given may be this object's own.
+    const HvFile path = file;
+    Close();
     if (!HvFile::IsExisting(path.Text().c_str())) {
         CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCantOpenLibrary), path.Text().c_str());
         return false;

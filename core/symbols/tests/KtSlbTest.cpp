@@ -76,6 +76,17 @@ TEST_F(KtSlbAccess, AMissingFileGivesAClosedLibraryAndNoMessage)
     EXPECT_TRUE(Boxes().empty());
     EXPECT_FALSE(library.Open(HvFile(Path("none.slb"))));
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"Can't open library " + Path("none.slb")}));
+    // Open on another file, a failed open leaves it closed.
+    ASSERT_TRUE(library.Open(HvFile(Library("Was.slb", {"Oak"}))));
+    ASSERT_EQ(library.GetCount(), 1);
+    EXPECT_FALSE(library.Open(HvFile(Path("none.slb"))));
+    EXPECT_FALSE(library.IsOpen());
+    EXPECT_EQ(library.GetCount(), 0);
+    EXPECT_EQ(library.Name(0), "");
+    // Opened again on its own path, it reads its file anew.
+    ASSERT_TRUE(library.Open(HvFile(Path("Was.slb"))));
+    ASSERT_TRUE(library.Open(library.FileName()));
+    EXPECT_EQ(library.GetCount(), 1);
 }
 
 TEST_F(KtSlbAccess, SymbolsReadBackIntoAnotherDrawingWithTheirEntitiesAndIds)
