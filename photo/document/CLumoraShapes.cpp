@@ -71,12 +71,13 @@ const PfSerialClass CLumoraLight::kClass = {"CLumoraLight", 1, false, Make<CLumo
 const PfSerialClass CLumoraText::kClass = {"CLumoraText", 1, false, Make<CLumoraText>};
 const PfSerialClass CLumoraPoly::kClass = {"CLumoraPoly", 1, false, Make<CLumoraPoly>};
 const PfSerialClass CLumoraGroup::kClass = {"CLumoraGroup", 1, false, Make<CLumoraGroup>};
+const PfSerialClass CLumoraGroupTable::kClass = {"CLumoraGroupTable", 1, false, Make<CLumoraGroupTable>};
 
 void LumoraAddComponentClasses(PfArchiveReader& ar)
 {
     for (const PfSerialClass* c : {&CLumoraComponent::kClass, &CLumoraRect::kClass, &CLumoraImage::kClass,
                                    &CLumoraLight::kClass, &CLumoraText::kClass, &CLumoraPoly::kClass,
-                                   &CLumoraGroup::kClass})
+                                   &CLumoraGroup::kClass, &CLumoraGroupTable::kClass})
         ar.AddClass(*c);
 }
 
@@ -194,77 +195,4 @@ void CLumoraText::SetTextColor(PfColorRef colour)
 {
     m_crText = PfColor(m_crText.A(), PfRefRed(colour), PfRefGreen(colour), PfRefBlue(colour));
     UpdateViews();
-}
-
-// Group -------------------------------------------------------------------
-
-void CLumoraGroup::Store(PfArchiveWriter& ar) const
-{
-    CLumoraComponent::Store(ar);
-    ar.WriteLong(static_cast<std::int32_t>(m_members.size()));
-    for (const CLumoraComponent* member : m_members) {
-        CLumoraEngineDoc* doc = member->m_pDocument;
-        int position = doc && doc == m_pDocument ? doc->ComponentIndex(doc->GetComponents(), member) : 0;
-        ar.WriteLong(position > 0 ? position : -1);
-    }
-}
-
-void CLumoraGroup::Load(PfArchiveReader& ar)
-{
-    CLumoraComponent::Load(ar);
-    const std::int32_t count = ar.ReadLong();
-    if (count < 0 || std::size_t(count) * 4 > ar.GetRemaining())
-        throw PfArchiveError(PfArchiveCause::BadValue, "group: member count beyond the data");
-    std::vector<std::int32_t> positions(static_cast<std::size_t>(count));
-    for (std::int32_t& p : positions)
-        p = ar.ReadLong();
-    DetachMembers();
-    m_members.clear();
-    m_positions = std::move(positions);
-}
-
-void CLumoraGroup::CollectInto(std::vector<CLumoraComponent*>& list)
-{
-    for (CLumoraComponent* member : m_members)
-        member->CollectInto(list);
-    list.push_back(this);
-}
-
-void CLumoraGroup::AttachMembers()
-{
-    for (CLumoraComponent* member : m_members)
-        member->m_pGroup = this;
-}
-
-void CLumoraGroup::DetachMembers()
-{
-    for (CLumoraComponent* member : m_members)
-        if (member->m_pGroup == this)
-            member->m_pGroup = nullptr;
-}
-
-void CLumoraGroup::AddMember(CLumoraComponent* member)
-{
-    if (!member || member == this || std::find(m_members.begin(), m_members.end(), member) != m_members.end())
-        return;
-    m_members.push_back(member);
-    member->m_pGroup = this;
-}
-
-void CLumoraGroup::ResolveMembers()
-{
-    DetachMembers();
-    m_members.clear();
-    if (m_pDocument) {
-        const auto& list = m_pDocument->GetComponents();
-        for (std::int32_t position : m_positions) {
-            if (position < 1 || std::size_t(position) > list.size())
-                continue;
-            CLumoraComponent* member = list[static_cast<std::size_t>(position) - 1];
-            if (!member || member == this || (member->m_pGroup && member->m_pGroup != this))
-                continue;
-            AddMember(member);
-        }
-    }
-    m_positions.clear();
 }

@@ -1,0 +1,277 @@
+// Groups: their members, bounds, moves and records, and the group table.
+#include "photo/document/CLumoraGroup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+#include <utility>
+
+#include "photo/document/CLumoraEngineDoc.h"
+#include "photo/document/CLumoraViewBase.h"
+#include "photo/document/LumoraGeometry.h"
+
+using lumora_geometry::Normalised;
+using lumora_geometry::SameRect;
+using lumora_geometry::Truncate;
+
+namespace {
+
+void Repaint(const CLumoraComponent* c, CLumoraViewBase* view)
+{
+    if (view)
+        view->InvalidateComponent(c);
+    else
+        c->UpdateViews();
+}
+
+// The affine map of the rectangle g onto r: translate by r's corner, scale
+// by the ratio of the sides, translate by minus g's corner. A side of no
+// extent scales by 1, so that axis only translates.
+struct RectMap {
+    double sx, sy, gx, gy, rx, ry;
+    RectMap(const tagRECT& g, const tagRECT& r)
+    {
+        const double gw = double(g.right) - g.left, gh = double(g.bottom) - g.top;
+        const double rw = double(r.right) - r.left, rh = double(r.bottom) - r.top;
+        sx = gw != 0 ? rw / gw : 1.0;
+        sy = gh != 0 ? rh / gh : 1.0;
+        gx = g.left;
+        gy = g.top;
+        rx = r.left;
+        ry = r.top;
+    }
+    tagRECT operator()(const tagRECT& m) const
+    {
+        return tagRECT{Truncate(rx + sx * (m.left - gx)), Truncate(ry + sy * (m.top - gy)),
+                       Truncate(rx + sx * (m.right - gx)), Truncate(ry + sy * (m.bottom - gy))};
+    }
+};
+
+} // namespace
+
+CLumoraGroup::~CLumoraGroup()
+{
+    m_members.clear();
+}
+
+bool CLumoraGroup::IsHeldBy(const CLumoraComponent* component) const
+{
+    // Up the chain of owning groups: every group has one owner at most, so
+    // the chain ends, and a component holds this group exactly when it
+    // lies on it.
+    for (const CLumoraComponent* c = this; c; c = c->m_pGroup)
+        if (c == component)
+            return true;
+    return false;
+}
+
+void CLumoraGroup::AddMember(CLumoraComponent* member)
+{
+    if (!member || IsHeldBy(member) || std::find(m_members.begin(), m_members.end(), member) != m_members.end())
+        return;
+    m_members.push_back(member);
+    member->m_pGroup = this;
+}
+
+void CLumoraGroup::RecalcGroupBounds(CLumoraViewBase*)
+{
+    if (m_members.empty())
+        return;
+    tagRECT box = Normalised(m_members.front()->m_rect);
+    for (const CLumoraComponent* m : m_members) {
+        const tagRECT r = Normalised(m->m_rect);
+        box.left = std::min(box.left, r.left);
+        box.top = std::min(box.top, r.top);
+        box.right = std::max(box.right, r.right);
+        box.bottom = std::max(box.bottom, r.bottom);
+    }
+    m_rect = box;
+    m_rectSaved = box;
+}
+
+void CLumoraGroup::CollectInto(std::vector<CLumoraComponent*>& list)
+{
+    // Members before their group, depth first, with a stack of our own.
+    std::vector<std::pair<CLumoraGroup*, std::size_t>> stack{{this, 0}};
+    std::unordered_set<const CLumoraComponent*> seen{this};
+    while (!stack.empty()) {
+        auto& [group, next] = stack.back();
+        if (next == group->m_members.size()) {
+            list.push_back(group);
+            stack.pop_back();
+            continue;
+        }
+        CLumoraComponent* member = group->m_members[next++];
+        if (!seen.insert(member).second)
+            continue;
+        if (auto* inner = dynamic_cast<CLumoraGroup*>(member))
+            stack.emplace_back(inner, 0);
+        else
+            member->CollectInto(list);
+    }
+}
+
+void CLumoraGroup::AttachMembers()
+{
+    for (CLumoraComponent* member : m_members)
+        member->m_pGroup = this;
+}
+
+void CLumoraGroup::DetachMembers()
+{
+    for (CLumoraComponent* member : m_members)
+        if (member->m_pGroup == this)
+            member->m_pGroup = nullptr;
+}
+
+void CLumoraGroup::ResolveMembers()
+{
+    DetachMembers();
+    m_members.clear();
+    if (m_pDocument) {
+        const auto& list = m_pDocument->GetComponents();
+        for (std::int32_t position : m_positions) {
+            if (position < 1 || std::size_t(position) > list.size())
+                continue;
+            CLumoraComponent* member = list[static_cast<std::size_t>(position) - 1];
+            if (!member || (member->m_pGroup && member->m_pGroup != this))
+                continue;
+            AddMember(member);
+        }
+    }
+    m_positions.clear();
+    m_positions.shrink_to_fit();
+}
+
+CLumoraComponent* CLumoraGroup::Clone(CLumoraEngineDoc* document) const
+{
+    auto* copy = new CLumoraGroup(m_rect);
+    if (document)
+        document->AddComponent(copy);
+    return copy;
+}
+
+void CLumoraGroup::MoveTo(const tagRECT& rect, CLumoraViewBase* view)
+{
+    if (rect.left == 0 || rect.top == 0 || SameRect(rect, m_rect))
+        return;
+    // Nested groups are moved from a work list of their own rather than by
+    // calling their MoveTo, so that depth costs no stack.
+    std::vector<std::pair<CLumoraGroup*, tagRECT>> work{{this, rect}};
+    std::unordered_set<const CLumoraGroup*> seen{this};
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        CLumoraGroup* group = work[i].first;
+        const tagRECT target = work[i].second;
+        const RectMap map(group->m_rect, target);
+        for (CLumoraComponent* member : group->m_members) {
+            const tagRECT moved = map(member->m_rect);
+            auto* inner = dynamic_cast<CLumoraGroup*>(member);
+            if (!inner) {
+                member->MoveTo(moved, view);
+            } else if (seen.insert(inner).second && moved.left != 0 && moved.top != 0 &&
+                       !SameRect(moved, inner->m_rect)) {
+                work.emplace_back(inner, moved);
+            }
+        }
+        Repaint(group, view);
+        group->m_rect = target;
+        group->m_rectSaved = target;
+        group->ResetPivot();
+        Repaint(group, view);
+    }
+}
+
+void CLumoraGroup::MovePivot(PfPointF pivot)
+{
+    std::vector<std::pair<CLumoraComponent*, PfPointF>> work{{this, pivot}};
+    std::unordered_set<const CLumoraComponent*> seen{this};
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        CLumoraComponent* c = work[i].first;
+        auto* group = dynamic_cast<CLumoraGroup*>(c);
+        if (!group) {
+            c->MovePivot(work[i].second);
+            continue;
+        }
+        const PfPointF p = work[i].second;
+        const std::unique_ptr<PfMatrix> m = group->CopyTransforms();
+        const PfPointF mapped = m ? m->Transform(p) : p;
+        const PfPointF anchor = group->GetPivot();
+        group->CLumoraComponent::Offset(Truncate(double(mapped.x) - anchor.x), Truncate(double(mapped.y) - anchor.y));
+        group->m_pivot = p;
+        for (CLumoraComponent* member : group->m_members)
+            if (seen.insert(member).second)
+                work.emplace_back(member, member->GetCenter());
+    }
+}
+
+// Records ---------------------------------------------------------------------
+
+void CLumoraGroup::Store(PfArchiveWriter& ar) const
+{
+    CLumoraComponent::Store(ar);
+    ar.WriteLong(static_cast<std::int32_t>(m_members.size()));
+    for (const CLumoraComponent* member : m_members)
+        ar.WriteLong(member->GetIndex());
+}
+
+void CLumoraGroup::Load(PfArchiveReader& ar)
+{
+    CLumoraComponent::Load(ar);
+    const std::int32_t count = ar.ReadLong();
+    if (count < 0 || std::size_t(count) * 4 > ar.GetRemaining())
+        throw PfArchiveError(PfArchiveCause::BadValue, "group: member count beyond the data");
+    std::vector<std::int32_t> positions(static_cast<std::size_t>(count));
+    for (std::int32_t& p : positions)
+        p = ar.ReadLong();
+    DetachMembers();
+    m_members.clear();
+    m_positions = std::move(positions);
+}
+
+void CLumoraGroupTable::Store(PfArchiveWriter& ar) const
+{
+    ar.WriteLong(static_cast<std::int32_t>(m_entries.size()));
+    for (const std::vector<std::int32_t>& entry : m_entries) {
+        ar.WriteLong(static_cast<std::int32_t>(entry.size()));
+        for (std::int32_t p : entry)
+            ar.WriteLong(p);
+    }
+}
+
+void CLumoraGroupTable::Load(PfArchiveReader& ar)
+{
+    Clear();
+    const std::int32_t count = ar.ReadLong();
+    // Each entry takes at least its count's four bytes.
+    if (count < 0 || std::size_t(count) * 4 > ar.GetRemaining())
+        throw PfArchiveError(PfArchiveCause::BadValue, "group table: entry count beyond the data");
+    std::vector<std::vector<std::int32_t>> entries;
+    entries.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t m = ar.ReadLong();
+        if (m < 0 || std::size_t(m) * 4 > ar.GetRemaining())
+            throw PfArchiveError(PfArchiveCause::BadValue, "group table: position count beyond the data");
+        std::vector<std::int32_t> entry(static_cast<std::size_t>(m));
+        for (std::int32_t& p : entry)
+            p = ar.ReadLong();
+        entries.push_back(std::move(entry));
+    }
+    m_entries = std::move(entries);
+}
+
+void CLumoraGroupTable::Append(int entry, std::int32_t position)
+{
+    // An entry past the end is made only right after the last one.
+    if (entry < 0 || std::size_t(entry) > m_entries.size())
+        return;
+    if (std::size_t(entry) == m_entries.size())
+        m_entries.emplace_back();
+    m_entries[std::size_t(entry)].push_back(position);
+}
+
+int CLumoraGroupTable::CountPositions(int entry) const
+{
+    if (entry < 0 || std::size_t(entry) >= m_entries.size())
+        return 0;
+    return static_cast<int>(m_entries[std::size_t(entry)].size());
+}
