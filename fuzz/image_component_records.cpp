@@ -1,20 +1,24 @@
 // The records of an image component under any bytes: the first byte picks
 // the record (brush, plain brush, pen, catalogue object, display light, the
-// component record itself), the rest is read as it. A record is either read whole, and then
+// component record itself, a polygon, a group, the group table), the rest
+// is read as it. A record is either read whole, and then
 // written and read again gives the same bytes, or refused with the archive's
 // error, the record as it was.
 #include "fuzz/support/FuzzSeeds.h"
 #include "photo/document/CLumoraComponent.h"
 #include "photo/document/CLumoraProperty.h"
 #include "photo/document/CObjectData.h"
+#include "photo/document/CLumoraShapes.h"
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
-constexpr int kKinds = 6;
+constexpr int kKinds = 9;
 constexpr int kComponent = 5;
+constexpr int kPoly = 6, kGroup = 7, kGroupTable = 8;
 
 std::unique_ptr<PfSerializable> Make(int kind)
 {
@@ -24,6 +28,9 @@ std::unique_ptr<PfSerializable> Make(int kind)
     case 2: return std::make_unique<CLumoraPenProperty>(1);
     case 3: return std::make_unique<CObjectData>();
     case 4: return std::make_unique<CDisplayLightData>();
+    case kPoly: return std::make_unique<CLumoraPoly>(tagRECT{0, 0, 10, 10});
+    case kGroup: return std::make_unique<CLumoraGroup>(tagRECT{0, 0, 10, 10});
+    case kGroupTable: return std::make_unique<CLumoraGroupTable>();
     default: return std::make_unique<CLumoraComponent>(tagRECT{0, 0, 10, 10});
     }
 }
@@ -94,11 +101,26 @@ std::vector<std::string> VerdigoFuzzSeeds()
         picture->SetPixel(1, 1, PfColor::Rgb(255, 255, 255));
         pictured.SetPicture(std::move(picture));
     }
+    CLumoraPoly poly(tagRECT{0, 0, 0, 0});
+    poly.m_nOutlineForm = CLumoraPoly::kStyleClosedCurve;
+    for (const tagPOINT& pt : {tagPOINT{1, 2}, tagPOINT{40, 5}, tagPOINT{30, 60}})
+        poly.AddPoint(pt, nullptr);
+    poly.m_strLightName = "Icicle";
+    CLumoraGroupTable table;
+    for (const auto& [entry, position] : {std::pair{0, 3}, std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 5},
+                                          std::pair{1, 4}})
+        table.Append(entry, position);
+    // A group record with positions: the base body, two members, 2 and 1.
+    std::string group = Seed(kComponent, CLumoraComponent(tagRECT{0, 0, 10, 10}));
+    group[0] = char(kGroup);
+    for (int v : {2, 2, 1})
+        group += std::string{char(v), 0, 0, 0};
     std::string schema1 = Seed(3, object);
     schema1[3] = 1; // after the kind byte and the class tag: the schema
     return {Seed(0, brush), Seed(1, CLumoraBasicBrushProperty()), Seed(2, CLumoraPenProperty(1)), Seed(2, fullPen),
             Seed(3, object), schema1, Seed(4, light), Seed(4, CDisplayLightData()),
-            Seed(kComponent, component), Seed(kComponent, pictured)};
+            Seed(kComponent, component), Seed(kComponent, pictured), Seed(kPoly, poly), group,
+            Seed(kGroupTable, table), Seed(kGroupTable, CLumoraGroupTable())};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -124,6 +124,85 @@ std::vector<std::string> ViewBodySeeds()
     return seeds;
 }
 
+// Projects holding every kind of component: a group of a rectangle and a
+// polygon, groups nested a few hundred deep, and groups that name each
+// other or themselves.
+std::vector<std::string> ComponentSeeds()
+{
+    std::vector<std::string> seeds;
+    const auto written = [&](Project& p) {
+        const std::vector<std::uint8_t> b = Written(p);
+        seeds.emplace_back(b.begin(), b.end());
+        return b;
+    };
+    {
+        Project p;
+        auto* rect = new CLumoraRect(tagRECT{10, 10, 60, 40});
+        rect->m_nShape = CLumoraRect::kEllipse;
+        p.doc.AddComponent(rect);
+        auto* image = new CLumoraImage(tagRECT{70, 10, 90, 40});
+        image->m_objectData.ObjectID = 42;
+        p.doc.AddComponent(image);
+        p.doc.AddComponent(new CLumoraLight(tagRECT{100, 10, 200, 210}));
+        p.doc.AddComponent(new CLumoraText(tagRECT{10, 50, 90, 80}));
+        auto* poly = new CLumoraPoly(tagRECT{0, 0, 0, 0});
+        for (const tagPOINT& pt : {tagPOINT{20, 100}, tagPOINT{80, 90}, tagPOINT{70, 150}, tagPOINT{15, 140}})
+            poly->AddPoint(pt, nullptr);
+        p.doc.AddComponent(poly);
+        auto* line = new CLumoraPoly(tagRECT{0, 0, 0, 0});
+        line->m_nOutlineForm = CLumoraPoly::kStyleCurve;
+        line->m_nKind = 11;
+        for (const tagPOINT& pt : {tagPOINT{5, 5}, tagPOINT{50, 30}, tagPOINT{90, 5}})
+            line->AddPoint(pt, nullptr);
+        p.doc.AddComponent(line);
+        auto* group = new CLumoraGroup();
+        group->AddMember(rect);
+        group->AddMember(poly);
+        group->RecalcGroupBounds(nullptr);
+        p.doc.AddComponent(group);
+        written(p);
+    }
+    {
+        Project p;
+        CLumoraComponent* inner = new CLumoraRect(tagRECT{10, 10, 20, 20});
+        p.doc.AddComponent(inner);
+        for (int depth = 0; depth < 300; ++depth) {
+            auto* group = new CLumoraGroup();
+            group->AddMember(inner);
+            group->RecalcGroupBounds(nullptr);
+            p.doc.AddComponent(group);
+            inner = group;
+        }
+        written(p);
+    }
+    {
+        // The list: a rectangle (1), a group of the last group (2), the last
+        // group (3) of the rectangle. Its member then becomes 2, and after
+        // that 3: groups naming each other, and a group naming itself.
+        Project p;
+        auto* rect = new CLumoraRect(tagRECT{10, 10, 20, 20});
+        auto* outer = new CLumoraGroup();
+        auto* last = new CLumoraGroup();
+        p.doc.AddComponent(rect);
+        p.doc.AddComponent(outer);
+        last->AddMember(rect);
+        last->RecalcGroupBounds(nullptr);
+        outer->AddMember(last);
+        outer->RecalcGroupBounds(nullptr);
+        p.doc.AddComponent(last);
+        std::vector<std::uint8_t> b = written(p);
+        // The last group's member position closes the list, before the page
+        // count and the current page.
+        if (b.size() >= 12) {
+            for (std::uint32_t position : {2u, 3u}) {
+                PutLong(b, b.size() - 12, position);
+                seeds.emplace_back(b.begin(), b.end());
+            }
+        }
+    }
+    return seeds;
+}
+
 } // namespace
 
 std::vector<std::string> VerdigoFuzzSeeds()
@@ -145,6 +224,8 @@ std::vector<std::string> VerdigoFuzzSeeds()
     // picture could not be encoded and of a key twice; the quantity lists.
     for (const std::string& body : ViewBodySeeds())
         seeds.push_back(body);
+    for (const std::string& project : ComponentSeeds())
+        seeds.push_back(project);
     return seeds;
 }
 
