@@ -147,7 +147,29 @@ KtMiniDockFrameWnd::KtMiniDockFrameWnd(wxWindow* parent, wxAuiManager* owner, co
 {
     Bind(wxEVT_ACTIVATE, &KtMiniDockFrameWnd::OnActivate, this);
     Bind(wxEVT_CONTEXT_MENU, &KtMiniDockFrameWnd::OnContextMenu, this);
+#ifdef __WXGTK__
+    // The frame draws its caption and border itself, on the event box
+    // around its client, and takes any button pressed there for a move; the
+    // right button asks for the frame's context menu instead.
+    GtkWidget* box = m_widget ? gtk_bin_get_child(GTK_BIN(m_widget)) : nullptr;
+    if (box && GTK_IS_EVENT_BOX(box))
+        g_signal_connect(box, "event", G_CALLBACK(&KtMiniDockFrameWnd::OnFrameEvent), this);
+#endif
 }
+
+#ifdef __WXGTK__
+int KtMiniDockFrameWnd::OnFrameEvent(GtkWidget* widget, GdkEvent* event, KtMiniDockFrameWnd* frame)
+{
+    if (event->type != GDK_BUTTON_PRESS || event->button.button != 3
+        || event->button.window != gtk_widget_get_window(widget))
+        return FALSE;
+    wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, frame->GetId(),
+        wxPoint(int(event->button.x_root), int(event->button.y_root)));
+    menu.SetEventObject(frame);
+    frame->HandleWindowEvent(menu);
+    return TRUE;
+}
+#endif
 
 void KtMiniDockFrameWnd::OnActivate(wxActivateEvent& event)
 {

@@ -18,6 +18,9 @@
 #include "core/views/KtDockBars.h"
 
 class KtDockAreas;
+#ifdef __WXGTK__
+typedef union _GdkEvent GdkEvent;
+#endif
 
 // A docking area at one side of the frame. The top and bottom areas own a
 // window one or two pixels high that draws their flat edge lines; the left
@@ -64,6 +67,10 @@ private:
     // Puts the frame at the top of the desktop's order; its activation and
     // its owner's place stay as they are.
     void RaiseWithoutActivating();
+#ifdef __WXGTK__
+    // A right button pressed on the frame's own caption or border.
+    static int OnFrameEvent(GtkWidget* widget, GdkEvent* event, KtMiniDockFrameWnd* frame);
+#endif
     wxWindow* m_bar;
 };
 

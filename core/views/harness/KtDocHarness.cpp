@@ -67,7 +67,9 @@
 // <pixels> client <x> <y>" whenever its place changes (the settings' edge
 // code, its window's screen rectangle, its caption's height above it, the
 // frame's client origin on the screen); for every
-// pop-up menu shown "popup <item>|<item>..." and "popup closed".
+// pop-up menu shown "popup <item>|<item>..." and "popup closed"; for each
+// context menu the bar is asked for "bar context menu at <x> <y>" (the
+// screen point).
 //
 // Its macro host is the program's; macros it runs may call HarnessLog(text),
 // which writes "macro <text>" to the log.
@@ -587,6 +589,10 @@ private:
         constexpr int kBarWidth = 160, kBarHeight = 60;
         m_bar = new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxSize(kBarWidth, kBarHeight));
         m_bar->SetBackgroundColour(wxColour(40, 120, 200));
+        m_bar->Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent& event) {
+            const wxPoint at = event.GetPosition();
+            Log("bar context menu at " + std::to_string(at.x) + " " + std::to_string(at.y));
+        });
         KtDockPlace defaults;
         defaults.dockId = kDockLeft;
         defaults.dockWidth = kBarWidth;

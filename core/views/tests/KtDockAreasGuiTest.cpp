@@ -3,7 +3,10 @@
 // with the real pointer from the left area into the top area docks there
 // and is there again when the program is started anew; a real right click
 // on the top area beside the bar shows the areas' menu with "Customize". A
-// bar the settings keep floating starts in a frame of its own at its place.
+// bar the settings keep floating starts in a frame of its own at its place;
+// a click on it leaves the focus with the main window and the bar in front,
+// a right click on its frame's caption asks the bar for its menu. The
+// bottom area ends in its shadow and highlight rows.
 #include <gtest/gtest.h>
 
 #include <wx/settings.h>
@@ -234,40 +237,52 @@ TEST_F(KtDockAreasGuiTest, TheBottomAreaEndsInAShadowAndAHighlightBesideItsBar)
     EXPECT_TRUE(Same(shot.Pixel(column, row + 1), highlight)) << "row " << row + 1;
 }
 
-TEST_F(KtDockAreasGuiTest, AClickOnAFloatingBarBringsItForwardAndGivesTheFocusBack)
+// The test bar floating right of the main window, clear of it, the main
+// window with the focus.
+class KtFloatingBarGuiTest : public KtDockAreasGuiTest {
+protected:
+    void StartFloating(BarLine& bar)
+    {
+        auto dwg = NewDrawing();
+        AddFrame(*dwg, 16, 10);
+        const std::string path = WriteDrawing(*dwg, "Dock.vdn");
+        const std::string folder = m_files->String() + "/home/config/Halvern";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/ktdocharness.settings") << "# Verdigo settings\n"
+                                                         << "[Software\\Halvern\\KtDocHarness\\1.0\\Bars\\TestBar]\n"
+                                                         << "Edge=string:-1\n"
+                                                         << "Position=string:900 300\n";
+        StartWithBar(path, -1, bar);
+        if (HasFatalFailure())
+            return;
+        m_floating = x.TopLevel(x.WaitForWindow("Test bar", 10000));
+        ASSERT_NE(m_floating, 0u) << x.Error();
+        const PfXRect main = x.Geometry(m_window);
+        ASSERT_GE(x.Geometry(m_floating).x, main.x + main.width) << "clear of the main window";
+        ASSERT_TRUE(x.Focus(m_window)) << x.Error();
+        ASSERT_TRUE(x.WaitFor([&] { return x.HasFocus(m_window); })) << "the main window has the focus first";
+        Settle();
+    }
+    PfXWindow m_floating = 0;
+};
+
+TEST_F(KtFloatingBarGuiTest, AClickOnAFloatingBarBringsItForwardAndGivesTheFocusBack)
 {
-    auto dwg = NewDrawing();
-    AddFrame(*dwg, 16, 10);
-    const std::string path = WriteDrawing(*dwg, "Dock.vdn");
-    // A bar floating right of the main window, clear of it.
-    const std::string folder = m_files->String() + "/home/config/Halvern";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/ktdocharness.settings") << "# Verdigo settings\n"
-                                                     << "[Software\\Halvern\\KtDocHarness\\1.0\\Bars\\TestBar]\n"
-                                                     << "Edge=string:-1\n"
-                                                     << "Position=string:900 300\n";
     BarLine bar;
-    StartWithBar(path, -1, bar);
+    StartFloating(bar);
     if (HasFatalFailure())
         return;
-    const PfXWindow floating = x.TopLevel(x.WaitForWindow("Test bar", 10000));
-    ASSERT_NE(floating, 0u) << x.Error();
-    ASSERT_GE(x.Geometry(floating).x, x.Geometry(m_window).x + x.Geometry(m_window).width) << "clear of the main window";
-    ASSERT_TRUE(x.Focus(m_window)) << x.Error();
-    ASSERT_TRUE(x.WaitFor([&] { return x.HasFocus(m_window); })) << "the main window has the focus first";
-    Settle();
-
     // The user clicks the floating bar; the desktop raises it and gives it
     // the focus, as a window manager does. The program keeps the bar in
     // front and takes the focus back to its own window.
-    const PfXRect r = x.Geometry(floating);
+    const PfXRect r = x.Geometry(m_floating);
     ASSERT_TRUE(x.Click(x.Root(), r.x + 20, r.y + r.height / 2)) << x.Error();
-    ASSERT_TRUE(x.Focus(floating)) << x.Error();
+    ASSERT_TRUE(x.Focus(m_floating)) << x.Error();
     EXPECT_TRUE(x.WaitFor([&] { return x.HasFocus(m_window); }, 5000)) << "the focus stays on the floating bar";
     // The desktop's order, bottom first.
     const auto inFront = [&] {
         const std::vector<PfXWindow> order = x.TopLevels();
-        const auto above = std::find(order.begin(), order.end(), floating);
+        const auto above = std::find(order.begin(), order.end(), m_floating);
         const auto main = std::find(order.begin(), order.end(), x.TopLevel(m_window));
         return above != order.end() && main != order.end() && above > main;
     };
@@ -276,6 +291,28 @@ TEST_F(KtDockAreasGuiTest, AClickOnAFloatingBarBringsItForwardAndGivesTheFocusBa
     EXPECT_TRUE(inFront()) << "and stays there";
     EXPECT_TRUE(x.HasFocus(m_window)) << "the focus stays with the main window";
     EXPECT_TRUE(x.KeepScreenshot(x.Root(), "dock-floating-bar-clicked.png")) << x.Error();
+}
+
+TEST_F(KtFloatingBarGuiTest, ARightClickOnTheFloatingFramesCaptionGoesToItsBar)
+{
+    BarLine bar;
+    StartFloating(bar);
+    if (HasFatalFailure())
+        return;
+    // The frame's caption lies between its top and the bar: a right click
+    // there asks the bar for its context menu at the clicked point (a
+    // right click on the bar itself is the bar's own).
+    const PfXRect r = x.Geometry(m_floating);
+    const int captionX = bar.x + 20, captionY = r.y + (bar.y - r.y) / 2;
+    ASSERT_GT(bar.y - r.y, 8) << "a caption above the bar";
+    ASSERT_TRUE(x.Click(x.Root(), captionX, captionY, 3)) << x.Error();
+    const std::string wanted = "bar context menu at " + std::to_string(captionX) + " " + std::to_string(captionY) + "\n";
+    EXPECT_TRUE(WaitForLine(m_log, wanted, 10s)) << ReadAll(m_log);
+    // The right button moved nothing.
+    Settle();
+    const PfXRect after = x.Geometry(m_floating);
+    EXPECT_EQ(after.x, r.x);
+    EXPECT_EQ(after.y, r.y);
 }
 
 } // namespace
