@@ -402,6 +402,13 @@ int KtSlb::StorageUsers(const std::string& storage) const
     return users;
 }
 
+bool KtSlb::IsOwnStorageName(const std::string& storage) const
+{
+    // A storage another entry names too stays theirs; one named as this
+    // writer never names one (another program's) stays as it is.
+    return !storage.empty() && StorageUsers(storage) == 1 && PfCompoundFileWriter::IsValidName(storage);
+}
+
 bool KtSlb::IsStorageName(const char* storage) const
 {
     return storage && StorageUsers(storage) > 0;
@@ -501,16 +508,28 @@ KtStatus KtSlb::WriteSymbolStorage(const std::string& storageName, KtDwg* drawin
     // A preview that cannot be made leaves the symbol without it.
     CreateStreamBitmap(work, eImageSmall, drawing, definition, -1);
     CreateStreamBitmap(work, eImageColor, drawing, definition, -1);
-    std::string stored;
-    if (m_tree->Find({storageName}, isStorage, &stored) == PfStorageStatus::Ok &&
-        Failed(m_tree->Remove({stored}))) {
-        m_tree->Remove({work});
-        return kStatusCantMakeStorage;
+    // The old storage goes aside until the new one has its name, and comes
+    // back when it cannot have it.
+    std::string stored, aside;
+    if (m_tree->Find({storageName}, isStorage, &stored) == PfStorageStatus::Ok) {
+        for (int n = 0; aside.empty() && n < 1000; ++n) {
+            const std::string candidate = ".old" + std::to_string(n);
+            if (m_tree->Find({candidate}, isStorage) == PfStorageStatus::NotFound)
+                aside = candidate;
+        }
+        if (aside.empty() || Failed(m_tree->Rename({stored}, aside))) {
+            m_tree->Remove({work});
+            return kStatusCantMakeStorage;
+        }
     }
     if (Failed(m_tree->Rename({work}, storageName))) {
         m_tree->Remove({work});
+        if (!aside.empty())
+            m_tree->Rename({aside}, stored);
         return kStatusCantMakeStorage;
     }
+    if (!aside.empty())
+        m_tree->Remove({aside});
     return KT_STATUS_OK;
 }
 
@@ -559,7 +578,7 @@ KtStatus KtSlb::AddSymbol(KtDwg* drawing, KtDbSymbol* definition, bool ask)
         }
         // The new definition takes the old one's place in the directory.
         std::string storage = Storage(existing);
-        if (storage.empty() || StorageUsers(storage) > 1)
+        if (!IsOwnStorageName(storage))
             storage = MakeStorageName(name.c_str());
         if (storage.empty()) {
             Unlock();
@@ -610,8 +629,7 @@ bool KtSlb::ReplaceSymbol(KtDwg* drawing, int index, KtDbSymbol* definition)
         return false;
     }
     std::string storage = Storage(index);
-    // A storage another entry names too stays theirs.
-    if (storage.empty() || StorageUsers(storage) > 1)
+    if (!IsOwnStorageName(storage))
         storage = MakeStorageName(definition->Name().c_str());
     if (storage.empty() || WriteSymbolStorage(storage, drawing, definition) != KT_STATUS_OK) {
         Unlock();

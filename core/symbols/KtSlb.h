@@ -159,6 +159,9 @@ private:
     void FillEntry(int index, KtDbSymbol* definition, bool keepUserFlags);
     // How many entries name that storage (case ignored).
     int StorageUsers(const std::string& storage) const;
+    // Whether a new definition of the one entry naming that storage may be
+    // written under its name.
+    bool IsOwnStorageName(const std::string& storage) const;
     // Reads symbol index into the drawing, through the held tree when locked.
     KtDbSymbol* LoadOwn(KtDwg* drawing, int index, eOpFlags flags = eOpNone);
     // The locked tree's storage: a name taken by an entry or by a child of

@@ -539,6 +539,48 @@ namespace {
 
 // A storage the directory does not name (another program's, or left over)
 // is neither taken over nor overwritten by a new symbol of its name.
+// Another program's library names a storage with characters this writer
+// never gives a name ("A:B"): replacing that symbol stores the new
+// definition under a name of its own, and the old storage stays as it was.
+TEST_F(KtSlbFile, ReplacingASymbolWhoseStorageNameThisWriterCannotGiveKeepsBoth)
+{
+    const std::string source = Path("Plain.slb");
+    ASSERT_TRUE(KtSlb::CreateEmpty(source.c_str()));
+    {
+        KtSlb library;
+        ASSERT_TRUE(library.Open(HvFile(source), false));
+        ASSERT_EQ(library.AddSymbol(m_dwg.get(), Define("Oak"), false), KT_STATUS_OK);
+    }
+    Bytes definition;
+    ASSERT_TRUE(ReadRaw(source, {"Oak", "Halvern2D"}, definition));
+    Bytes directory;
+    Append(directory, Entry514("A:B", "Tree", "", "A:B", 2, 7));
+    const std::string path = Path("Colon.slb");
+    ASSERT_TRUE(WriteRaw(path, {{"Version", VersionRecord(514)},
+                                {"Directory", directory},
+                                {"A:B/", {}},
+                                {"A:B/Halvern2D", definition}}));
+    {
+        KtSlb library;
+        ASSERT_TRUE(library.Open(HvFile(path), false));
+        ASSERT_TRUE(library.ReplaceSymbol(m_dwg.get(), 0, Define("Elm", 9)));
+        EXPECT_EQ(library.Storage(0), "Elm");
+        EXPECT_EQ(library.Name(0), "Elm");
+        EXPECT_EQ(library.Flags(0), 2u) << "the user's flags stay";
+    }
+    KtSlbRO after(path);
+    ASSERT_EQ(after.GetCount(), 1);
+    auto other = NewDrawing();
+    KtDbSymbol* elm = after.LoadSymbol(other.get(), 0, KtSlbRO::eOpNone);
+    ASSERT_NE(elm, nullptr);
+    EXPECT_EQ(elm->Name(), "Elm");
+    Bytes kept;
+    EXPECT_TRUE(ReadRaw(path, {"A:B", "Halvern2D"}, kept));
+    EXPECT_EQ(kept, definition);
+    std::string tree;
+    EXPECT_TRUE(PfOleDump(path, tree)) << tree;
+}
+
 TEST_F(KtSlbFile, AStorageTheDirectoryDoesNotNameIsLeftAlone)
 {
     const std::string path = Path("Unknown.slb");
