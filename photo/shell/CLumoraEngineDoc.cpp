@@ -4,6 +4,7 @@
 #include <wx/filename.h>
 #include <wx/mdi.h>
 
+#include "photo/commands/GroupCommands.h"
 #include "photo/document/CLumoraEngineDoc.h"
 #include "photo/shell/CChildFrame.h"
 #include "photo/shell/CLumoraEngineApp.h"
@@ -113,6 +114,12 @@ CLumoraEngineView::CLumoraEngineView()
          WxId(kIdModifyBackground));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView && m_docView->CanModifyBackground()); },
          WxId(kIdModifyBackground));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnGroup(); }, WxId(kIdEditGroup));
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView && m_docView->CanGroup()); },
+         WxId(kIdEditGroup));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnUngroup(); }, WxId(kIdEditUngroup));
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView && m_docView->CanUngroup()); },
+         WxId(kIdEditUngroup));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView && m_docView->CanEditUndo()); },
          WxId(kIdEditUndo));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView && m_docView->CanEditRedo()); },

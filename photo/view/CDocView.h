@@ -194,6 +194,15 @@ public:
                                  int keepPosition);
     // The cut-outs of the page made into picture objects (page coordinates).
     void CreateObjectFromRect(int left, int top, int right, int bottom);
+    // Group: the selected components, in selection order, become the members
+    // of a new group, which is then the selection; one undo step. Offered
+    // with more than one component selected and no group in the document.
+    void OnGroup();
+    bool CanGroup() const;
+    // Ungroup: the first selected group is taken out and its members are
+    // selected; one undo step. Offered for exactly one selected group.
+    void OnUngroup();
+    bool CanUngroup() const;
     void CreateObjectFromArea(tagRECT rect);
     void CreateObjectFromPolygon(std::vector<tagPOINT> points);
     // The remembered picture fitted into the drawn polygon, which it
