@@ -14,7 +14,7 @@
 using lumora_geometry::Normalised;
 using lumora_geometry::SameRect;
 
-bool CLumoraPoly::s_bSelectToolCurrent = true;
+bool (*CLumoraPoly::s_pSelectToolCurrent)() = nullptr;
 
 CLumoraPendingPattern& LumoraPendingPattern()
 {
@@ -290,7 +290,7 @@ tagPOINT CLumoraPoly::GetHandle(int handle) const
     tagPOINT p{0, 0};
     if (handle >= 1 && handle <= count) {
         p = m_points[std::size_t(handle) - 1];
-    } else if (s_bSelectToolCurrent && count > 2 && IsClosedStyle() && handle > count && handle <= count + 6) {
+    } else if ((!s_pSelectToolCurrent || s_pSelectToolCurrent()) && count > 2 && IsClosedStyle() && handle > count && handle <= count + 6) {
         // The first request gives an unset pattern point its default.
         auto* self = const_cast<CLumoraPoly*>(this);
         const tagRECT& r = m_rect;

@@ -101,8 +101,9 @@ public:
 
     bool IsClosedStyle() const { return m_nOutlineForm == kStylePolygon || m_nOutlineForm == kStyleClosedCurve; }
     // Whether the select tool is current: pattern handles show only then.
-    // The editing view keeps it up to date.
-    static bool s_bSelectToolCurrent;
+    // The editing view's tools install the question; without it the select
+    // tool counts as current.
+    static bool (*s_pSelectToolCurrent)();
 
     std::uint8_t m_nStartArrowSize = 4;
     std::uint8_t m_nEndArrowSize = 4;

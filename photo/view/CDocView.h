@@ -171,6 +171,7 @@ public:
 
     // Background and page.
     tagSIZE GetBackgroundSize() const override { return tagSIZE{m_pageWidth, m_pageHeight}; }
+    double GetZoomFactor() const override { return GetZoomScale(); }
     const PfBitmap* GetBackground() const { return m_background.get(); }
     // Takes a copy of the picture as the background; nothing without one.
     void SetBackgroundPicture(const PfBitmap* picture);

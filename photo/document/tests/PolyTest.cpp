@@ -213,6 +213,40 @@ TEST(PolyHits, ShapesAreHitByTheirAreaOrBand)
     EXPECT_EQ(Triangle(CLumoraPoly::kStyleLine)->HitTestSegment(0, 40), 0);
 }
 
+// A view at a zoom: the handle boxes are 3 device pixels times the whole
+// zoom (at least 1) around each point.
+class ZoomedView : public FakeView {
+public:
+    explicit ZoomedView(double zoom) : FakeView(nullptr), m_zoom(zoom) {}
+    double GetZoomFactor() const override { return m_zoom; }
+
+private:
+    double m_zoom;
+};
+
+TEST(PolyHits, PointBoxesFollowTheZoom)
+{
+    auto polyOwned = Triangle();
+    CLumoraPoly& poly = *polyOwned;
+    ZoomedView half(0.5), twice(2.5);
+    EXPECT_EQ(poly.HitTestPoints(106, 0, &half, true), 2);  // 3 / 0.5 = 6 page units
+    EXPECT_EQ(poly.HitTestPoints(107, 0, &half, true), 0);
+    EXPECT_EQ(poly.HitTestPoints(102, 0, &twice, true), 2); // 3 x 2 / 2.5 = 2.4
+    EXPECT_EQ(poly.HitTestPoints(103, 0, &twice, true), 0);
+}
+
+TEST(PolyHandles, PatternHandlesShowOnlyToTheSelectTool)
+{
+    auto polyOwned = Triangle();
+    CLumoraPoly& poly = *polyOwned;
+    CLumoraPoly::s_pSelectToolCurrent = [] { return false; };
+    poly.GetHandle(5);
+    EXPECT_EQ(poly.m_ptScaleAnchor.x, kLumoraUnset);
+    CLumoraPoly::s_pSelectToolCurrent = [] { return true; };
+    EXPECT_TRUE(Equal(poly.GetHandle(5), tagPOINT{0, 32}));
+    CLumoraPoly::s_pSelectToolCurrent = nullptr;
+}
+
 TEST(PolyHits, MovePointStoresItAndTheBoundsFollow)
 {
     auto polyOwned = Triangle();

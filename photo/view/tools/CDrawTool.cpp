@@ -24,6 +24,10 @@ void CreateTools()
     static CSelectTool selectTool;
 }
 
+// Polygons show their pattern handles only to the select tool.
+[[maybe_unused]] const bool kPolygonsAskTheTool =
+    (CLumoraPoly::s_pSelectToolCurrent = [] { return CDrawTool::s_toolCode == toolSelect; }, true);
+
 } // namespace
 
 CDrawTool::CDrawTool(int toolCode) : m_toolCode(toolCode)
