@@ -50,6 +50,13 @@ KtSlbPlannerLink* g_plannerLink = nullptr;
 
 std::string SystemPath(const std::string& path) { return HvFile::ToSystemPath(path); }
 
+// The root's own streams, which no symbol's storage may replace.
+bool IsRootStreamName(const std::string& name)
+{
+    return PfTextCodec::CompareNoCase(name, kVersionStream) == 0 ||
+           PfTextCodec::CompareNoCase(name, kDirectoryStream) == 0;
+}
+
 bool Failed(PfStorageStatus status) { return status != PfStorageStatus::Ok; }
 
 // A symbol name as an entry's name field holds it: in Windows-1252, cut to
@@ -406,7 +413,8 @@ bool KtSlb::IsOwnStorageName(const std::string& storage) const
 {
     // A storage another entry names too stays theirs; one named as this
     // writer never names one (another program's) stays as it is.
-    return !storage.empty() && StorageUsers(storage) == 1 && PfCompoundFileWriter::IsValidName(storage);
+    return !storage.empty() && StorageUsers(storage) == 1 && PfCompoundFileWriter::IsValidName(storage) &&
+           !IsRootStreamName(storage);
 }
 
 bool KtSlb::IsStorageName(const char* storage) const
@@ -512,6 +520,11 @@ KtStatus KtSlb::WriteSymbolStorage(const std::string& storageName, KtDwg* drawin
     // back when it cannot have it.
     std::string stored, aside;
     if (m_tree->Find({storageName}, isStorage, &stored) == PfStorageStatus::Ok) {
+        // A stream of that name is no symbol's: it stays.
+        if (!isStorage) {
+            m_tree->Remove({work});
+            return kStatusCantMakeStorage;
+        }
         for (int n = 0; aside.empty() && n < 1000; ++n) {
             const std::string candidate = ".old" + std::to_string(n);
             if (m_tree->Find({candidate}, isStorage) == PfStorageStatus::NotFound)
@@ -667,8 +680,11 @@ KtStatus KtSlb::DeleteSymbol(int index, bool backup)
         }
     }
     const std::string storage = Storage(index);
-    // A storage another entry still names stays.
-    if (!storage.empty() && StorageUsers(storage) == 1) {
+    // A storage another entry still names stays, and so does a stream the
+    // entry names (the root's own "Version", say).
+    bool isStorage = false;
+    if (!storage.empty() && StorageUsers(storage) == 1 && m_tree->Find({storage}, isStorage) == PfStorageStatus::Ok &&
+        isStorage) {
         const PfStorageStatus removed = m_tree->Remove({storage});
         if (removed != PfStorageStatus::Ok && removed != PfStorageStatus::NotFound) {
             const std::string name = Name(index);

@@ -581,6 +581,34 @@ TEST_F(KtSlbFile, ReplacingASymbolWhoseStorageNameThisWriterCannotGiveKeepsBoth)
     EXPECT_TRUE(PfOleDump(path, tree)) << tree;
 }
 
+// Entries that name the root's own streams as their storages: replacing or
+// deleting those symbols never touches the version record or the directory.
+TEST_F(KtSlbFile, EntriesNamingTheRootsStreamsNeverReplaceThem)
+{
+    Bytes directory;
+    Append(directory, Entry514("Pine", "Tree", "", "Version", 1, 7));
+    Append(directory, Entry514("Fir", "Tree", "", "DIRECTORY", 1, 8));
+    const std::string path = Path("Streams.slb");
+    ASSERT_TRUE(WriteRaw(path, {{"Version", VersionRecord(514)}, {"Directory", directory}}));
+    {
+        KtSlb library;
+        ASSERT_TRUE(library.Open(HvFile(path), false));
+        ASSERT_TRUE(library.ReplaceSymbol(m_dwg.get(), 0, Define("Pine")));
+        EXPECT_EQ(library.Storage(0), "Pine");
+        ASSERT_EQ(library.DeleteSymbol(1, false), KT_STATUS_OK);
+    }
+    EXPECT_EQ(KtSlbRO::ReadFileVersion(path), 514);
+    Bytes version;
+    ASSERT_TRUE(ReadRaw(path, {"Version"}, version));
+    EXPECT_EQ(version, VersionRecord(514));
+    KtSlbRO after(path);
+    ASSERT_EQ(after.GetCount(), 1);
+    auto other = NewDrawing();
+    EXPECT_NE(after.LoadSymbol(other.get(), 0, KtSlbRO::eOpNone), nullptr);
+    std::string tree;
+    EXPECT_TRUE(PfOleDump(path, tree)) << tree;
+}
+
 TEST_F(KtSlbFile, AStorageTheDirectoryDoesNotNameIsLeftAlone)
 {
     const std::string path = Path("Unknown.slb");
