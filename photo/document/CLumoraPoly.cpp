@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "photo/document/CLumoraEngineDoc.h"
+#include "photo/document/CLumoraPropertiesHost.h"
 #include "photo/document/CLumoraRender.h"
 #include "photo/document/CLumoraViewBase.h"
 #include "photo/document/LumoraGeometry.h"
@@ -552,6 +553,14 @@ void CLumoraPoly::ApplyArrows(PfPen* pen, int type)
     }
     pen->SetStartCap(CapOfCode(m_nStartArrow));
     pen->SetEndCap(CapOfCode(m_nEndArrow));
+}
+
+void CLumoraPoly::OnEditProperties(CDocView* view)
+{
+    constexpr int kMaskedTexture = 4;
+    if (IsPatternMasked() != kMaskedTexture)
+        m_rectCreation = m_rect;
+    LumoraEditProperties(*this, view);
 }
 
 CLumoraComponent* CLumoraPoly::Clone(CLumoraEngineDoc* document) const

@@ -87,6 +87,9 @@ public:
     void MoveHandleTo(int handle, tagPOINT point, CLumoraViewBase* view, unsigned keyFlags,
                       int mirrorDelta = 0) override;
     void ApplyArrows(PfPen* pen, int type) override;
+    // The properties dialog as one undo step; unless the fill is a masked
+    // texture, the pattern rectangle becomes the shape's rectangle first.
+    void OnEditProperties(CDocView* view) override;
 
     // The shape test by style: the filled polygon, the band a line or curve
     // covers, or the picture's outline. False on any failure.

@@ -9,6 +9,7 @@
 #include "photo/document/CComponentActions.h"
 #include "photo/document/CLumoraPropertiesHost.h"
 #include "photo/document/CLumoraShapes.h"
+#include "photo/document/LumoraGeometry.h"
 #include "photo/document/tests/UndoDocumentFixture.h"
 
 namespace {
@@ -126,6 +127,27 @@ TEST_F(EditPropertiesTest, WithoutWindowsNothingHappens)
     image->OnEditProperties(nullptr);
     EXPECT_EQ(host->m_runs, 0);
     EXPECT_FALSE(CanUndo());
+}
+
+TEST_F(EditPropertiesTest, APolygonsEditIsOneStepAndTakesItsRectangleAsPatternRectangle)
+{
+    auto* poly = new CLumoraPoly(tagRECT{0, 0, 0, 0});
+    for (const tagPOINT& p : {tagPOINT{5, 5}, tagPOINT{60, 10}, tagPOINT{30, 50}})
+        poly->AddPoint(p, nullptr);
+    poly->m_rectCreation = tagRECT{1, 1, 2, 2};
+    document->AddComponent(poly);
+    host->script = [](CLumoraComponent& c) { return HalfTransparent(c, true); };
+    poly->OnEditProperties(nullptr);
+    EXPECT_EQ(host->m_runs, 1);
+    EXPECT_TRUE(lumora_geometry::SameRect(poly->m_rectCreation, tagRECT{5, 5, 60, 50}));
+    ASSERT_TRUE(CanUndo());
+    Undo();
+    EXPECT_EQ(poly->m_nOpacity, 100);
+    // A masked texture keeps the rectangle it was made from.
+    poly->m_rectCreation = tagRECT{1, 1, 2, 2};
+    poly->SetPatternMode(4);
+    poly->OnEditProperties(nullptr);
+    EXPECT_TRUE(lumora_geometry::SameRect(poly->m_rectCreation, tagRECT{1, 1, 2, 2}));
 }
 
 } // namespace
