@@ -128,6 +128,8 @@ struct CLumoraPaintContext {
     int currentTool = 0;
     // Layer visibility by category name; null: every layer is visible.
     std::function<bool(const std::string&)> isLayerVisible;
+    // The view's brush colour: the label boxes of texts.
+    PfColor brushColor = PfColor::Rgb(255, 255, 255);
     // Page units to the target's pixels (a zoomed window's back buffer);
     // the component's own transforms go before it.
     PfMatrix pageTransform;

@@ -35,8 +35,14 @@ void LumoraDrawComponent(CLumoraComponent& component, PfBitmap& target, CLumoraP
     }
     if (auto* rect = dynamic_cast<CLumoraRect*>(&component)) {
         subject.rectShape = rect->m_nShape;
-        if (dynamic_cast<CLumoraText*>(&component)) {
-            subject.cls = CLumoraPaintClass::Text;
+        if (auto* text = dynamic_cast<CLumoraText*>(&component)) {
+            // The frame (a rectangle's drawing) under the text, then the text.
+            if (text->DrawsFrame()) {
+                subject.cls = CLumoraPaintClass::Rect;
+                CLumoraRender::Draw(component, subject, target, context);
+            }
+            text->DrawText(target, context);
+            return;
         } else if (auto* light = dynamic_cast<CLumoraLight*>(&component)) {
             CLumoraLightPaint paint;
             paint.lightType = light->m_nLightType;

@@ -158,12 +158,12 @@ void CLumoraLight::Load(PfArchiveReader& ar)
 void CLumoraText::Store(PfArchiveWriter& ar) const
 {
     CLumoraRect::Store(ar);
-    ar.WriteLong(m_nBoxStyle);
+    ar.WriteLong(m_nFrameMode);
     ar.WriteString(m_strText);
     WriteColor(ar, m_crText);
     ar.WriteString(m_strFace);
     ar.WriteByte(m_nPointSize);
-    ar.WriteByte(m_nEffect);
+    ar.WriteByte(m_nBoxStyle);
     ar.WriteByte(m_nTrimming);
     ar.WriteByte(static_cast<std::uint8_t>(m_nFormatFlags & 0xFF));
     ar.WriteByte(m_nAlignment);
@@ -172,18 +172,18 @@ void CLumoraText::Store(PfArchiveWriter& ar) const
 void CLumoraText::Load(PfArchiveReader& ar)
 {
     CLumoraRect::Load(ar);
-    const std::int32_t boxStyle = ar.ReadLong();
+    const std::int32_t frameMode = ar.ReadLong();
     std::string text = ar.ReadString();
     const PfColor colour = ReadColor(ar);
     std::string face = ar.ReadString();
     std::uint8_t bytes[5];
     ar.ReadBytes(bytes, sizeof bytes);
-    m_nBoxStyle = boxStyle;
+    m_nFrameMode = frameMode;
     m_strText = std::move(text);
     m_crText = colour;
     m_strFace = std::move(face);
     m_nPointSize = bytes[0];
-    m_nEffect = bytes[1];
+    m_nBoxStyle = bytes[1];
     m_nTrimming = bytes[2];
     m_nFormatFlags = bytes[3];
     m_nAlignment = bytes[4];

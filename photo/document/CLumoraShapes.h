@@ -186,11 +186,21 @@ private:
     bool HasFullPool() const { return HasPool() && m_points.size() >= kPoolCorners; }
 };
 
+struct CLumoraPaintContext;
+
 class CLumoraText : public CLumoraRect {
 public:
     static const PfSerialClass kClass;
+    // The box style that, with near alignment, puts a filled label box
+    // behind the text.
+    static constexpr int kBoxStyleLabel = 8;
+    // The default format flags: no font fallback (only the low byte is
+    // stored, so a saved text reads 0).
+    static constexpr std::uint32_t kDefaultFormatFlags = 0x400;
 
-    CLumoraText() = default;
+    // For reading: no text.
+    CLumoraText() : m_strText() {}
+    // A new label: "Text", centred, frame mode 0 over a plain rectangle.
     explicit CLumoraText(const tagRECT& rect) : CLumoraRect(rect) {}
 
     const PfSerialClass& GetSerialClass() const override { return kClass; }
@@ -200,15 +210,55 @@ public:
     // The text's own colour (its alpha kept), apart from the pen.
     void SetTextColor(PfColorRef colour) override;
 
-    std::int32_t m_nBoxStyle = 0; // 0..2 draw the rectangle under the text
+    // The rectangle's handles without its line rules: a rounded box adds
+    // its corner-size handle 9.
+    int GetHandleCount() const override;
+    tagPOINT GetHandle(int handle) const override;
+    int GetHandleCursor(int handle) const override;
+    // Handle 9 of a rounded box sets the corner size (the point taken as it
+    // is); every other handle sizes the rectangle; then the rectangle grows
+    // to the text.
+    void MoveHandleTo(int handle, tagPOINT point, CLumoraViewBase* view, unsigned keyFlags,
+                      int mirrorDelta = 0) override;
+    // A copy of the rectangle values and every text field; the caller adds it.
+    CLumoraComponent* Clone(CLumoraEngineDoc* document) const override;
+    // Face, size in twips, bold and italic declared; face "Arial" and 240
+    // twips are the base's answer.
+    void GetCharFormat(CLumoraCharFormat& format) const override;
+    // Takes the face (whole) and the size (twips / 20, kept within 1..255)
+    // the mask names, then fits the rectangle to the text.
+    void SetCharFormat(CLumoraCharFormat format, CDocView* view) override;
+    // The rectangle becomes the text's measured size (at least 4 by 9) plus
+    // the pen on each side, at the same corner.
+    void FitContent(CDocView* view) override;
+    // Grows the rectangle until the text fits; never shrinks it.
+    void GrowToText(CLumoraViewBase* view);
+    // Grows the rectangle to at least minWidth by minHeight (with the pen);
+    // the rectangle is changed directly, without moving the component.
+    void EnsureMinSize(int minWidth, int minHeight);
+    // The text's box laid out in the rectangle with the drawing font and
+    // format: its width, and its height (1 for an empty text).
+    int MeasureTextWidth() const;
+    int MeasureTextHeight() const;
+
+    // Draws the text part over what the rectangle part drew: the label box,
+    // the shadow and the text, with the component's opacity and transforms.
+    // Nothing when the category's layer is hidden.
+    void DrawText(PfBitmap& target, const CLumoraPaintContext& context) const;
+    // Whether the rectangle part is drawn under the text (frame modes 0..2).
+    bool DrawsFrame() const { return m_nFrameMode >= 0 && m_nFrameMode <= 2; }
+    // The shadow's offset in both directions for a font size.
+    static int ShadowOffset(int points);
+
+    std::int32_t m_nFrameMode = 0; // 0..2 draw the rectangle under the text
     std::string m_strText = "Text";
     PfColor m_crText = PfColor(255, 247, 255, 255);
     std::string m_strFace = "Arial";
     std::uint8_t m_nPointSize = 12;
-    std::uint8_t m_nEffect = 0;
+    std::uint8_t m_nBoxStyle = 0;
     std::uint8_t m_nTrimming = 0;
-    std::uint32_t m_nFormatFlags = 0x400; // only the low byte is stored
-    std::uint8_t m_nAlignment = 1;        // 0 near, 1 centre, 2 far
+    std::uint32_t m_nFormatFlags = kDefaultFormatFlags; // only the low byte is stored
+    std::uint8_t m_nAlignment = 1;                      // 0 near, 1 centre, 2 far, both ways
 };
 
 #include "photo/document/CLumoraPoly.h"

@@ -119,6 +119,7 @@ CLumoraPaintContext CDocView::PaintContext()
     ctx.fadedLayer = m_animationLayer;
     ctx.currentTool = m_nCurrentTool;
     ctx.isLayerVisible = [&app](const std::string& category) { return app.IsCategoryShown(category); };
+    ctx.brushColor = PfColor::FromRef(m_brushColor);
     return ctx;
 }
 

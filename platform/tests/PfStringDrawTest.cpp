@@ -13,6 +13,7 @@
 #include "platform/PfGraphics.h"
 #include "platform/PfStringDraw.h"
 #include "platform/PfTextLayout.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 
 namespace {
 

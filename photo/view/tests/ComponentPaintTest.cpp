@@ -13,6 +13,7 @@
 #include "photo/document/tests/FilledBitmap.h"
 #include "photo/view/CDocView.h"
 #include "photo/view/tests/ViewFakes.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 
 namespace {
 
@@ -134,11 +135,16 @@ TEST(ComponentPaint, ALightWithoutAPoolGetsItsDefaultPoolWrittenBack)
     EXPECT_EQ(light->m_points[0].y, 6);
 }
 
-TEST(ComponentPaint, TextsGroupsAndCutOutsPaintNothingOfTheirOwn)
+TEST(ComponentPaint, GroupsAndCutOutsPaintNothingOfTheirOwnAndTextsTheirFrameByTheirMode)
 {
     const PfColor red = PfColor::Rgb(220, 30, 30);
     Page p;
+    // A text of frame mode 0 is drawn over its rectangle; one of mode 3
+    // draws its text alone.
     p.doc.AddComponent(Filled(new CLumoraText(tagRECT{10, 10, 50, 50}), red));
+    auto* bare = Filled(new CLumoraText(tagRECT{10, 60, 50, 100}), red);
+    bare->m_nFrameMode = 3;
+    p.doc.AddComponent(bare);
     auto* cut = Filled(new CLumoraRect(tagRECT{60, 10, 100, 50}), red);
     cut->m_nShape = CLumoraRect::kCutOut;
     p.doc.AddComponent(cut);
@@ -151,7 +157,8 @@ TEST(ComponentPaint, TextsGroupsAndCutOutsPaintNothingOfTheirOwn)
 
     const std::unique_ptr<PfBitmap> page = p.Render();
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(Shows(*page, 30, 30, kGround));
+    EXPECT_TRUE(Shows(*page, 13, 13, red));
+    EXPECT_TRUE(Shows(*page, 13, 63, kGround));
     EXPECT_TRUE(Shows(*page, 80, 30, kGround));
     EXPECT_TRUE(Shows(*page, 130, 30, red));
     EXPECT_TRUE(Shows(*page, 80, 100, kGround));

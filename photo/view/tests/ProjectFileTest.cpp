@@ -147,12 +147,12 @@ void ExpectProject(Project& p, double v, const char* where)
     EXPECT_EQ(light->m_displayLight.m_aPoints[0].y, 35);
     EXPECT_EQ(light->m_displayLight.m_nGlowAdjust, 30);
 
-    EXPECT_EQ(text->m_nBoxStyle, 3);
+    EXPECT_EQ(text->m_nFrameMode, 3);
     EXPECT_EQ(text->m_strText, "Front lawn");
     EXPECT_EQ(text->m_crText, PfColor(0xFF, 0x10, 0x20, 0x30));
     EXPECT_EQ(text->m_strFace, "Georgia");
     EXPECT_EQ(text->m_nPointSize, 14);
-    EXPECT_EQ(text->m_nEffect, 8);
+    EXPECT_EQ(text->m_nBoxStyle, 8);
     EXPECT_EQ(text->m_nTrimming, 1);
     EXPECT_EQ(text->m_nFormatFlags, 4u);
     EXPECT_EQ(text->m_nAlignment, 2);
