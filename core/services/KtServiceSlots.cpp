@@ -36,6 +36,7 @@
 #include "core/settings/CAD_View.h"
 #include "core/settings/KtAppTemplates.h"
 #include "core/settings/KtFileServices.h"
+#include "core/symbols/KtSlb.h"
 #include "core/app/KtAppCurrent.h"
 #include "core/tables/KtTblCodedLists.h"
 #include "core/tables/KtTblPalette.h"
@@ -115,6 +116,8 @@ const Entry kSlots[] = {
      [] { return Call(Peek<KtDwgLibraryLoader>(&KtDwgSetLibraryLoader) != nullptr); }},
     {"current library's names of the symbol table",
      [] { return Call(Peek<KtTblSymbolLibrary>(&KtTblSetSymbolLibrary) != nullptr); }},
+    // What the symbol libraries ask of the planner layer.
+    {"planner layer of the symbol libraries", [] { return PfServiceImplementation(KtSlbGetPlannerLink()); }},
     // The application object.
     {"font character sets", [] { return Call(Peek<KtFontCharsetLookup>(&KtSetFontCharsetLookup) != nullptr); }},
     {"command names", [] { return Call(Peek<KtCommandNameLookup>(&KtSetCommandNameLookup) != nullptr); }},

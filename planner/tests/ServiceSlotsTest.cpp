@@ -29,6 +29,7 @@ TEST(VozuruzServices, EverySlotHoldsTheProgramsImplementation)
         {"window bridge", "KtWxUi"},
         {"macro host", "KtMacros"},
         {"number settings", "IniNumberSettings"},
+        {"planner layer of the symbol libraries", "LvApp::SymbolLibraryLink"},
     });
     const std::vector<PfTestWaitingSlot> waiting = KtTestDrawingProgramWaiting({
         {"customer chooser and editor windows", "a command that opens the customer chooser; the planner has none yet"},

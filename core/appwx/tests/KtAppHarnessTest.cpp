@@ -149,6 +149,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"menu builder", "the drawing windows' front, which the harness does not start"},
         {"new-drawing wizard rows", "the new-drawing wizards"},
         {"palette colour mixing", "the colour-value class of the palette dialogs"},
+        {"planner layer of the symbol libraries", "the planner's landscape application, which only the planner has"},
         {"polyline emitter", "the polyline builder's drawing, which adds the polylines it builds"},
         {"texture rows", "the textures of 3D materials"},
         {"view application", "the drawing windows' views"},

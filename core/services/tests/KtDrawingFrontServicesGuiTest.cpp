@@ -87,6 +87,7 @@ TEST_F(KtDrawingFrontServices, TheServicesAndTheDrawingWindowsFrontFillTheirSlot
     const std::vector<PfTestWaitingSlot> waiting = KtTestDrawingProgramWaiting({
         {"drawing host", "the drawing windows' views, rulers and current pen"},
         {"macro host", "the program's start, which this test does not run"},
+        {"planner layer of the symbol libraries", "the planner's landscape application, which only the planner has"},
     });
     for (const std::string& problem : PfTestCheckServiceReport(PfTestServiceSlotsNow(), filled, waiting))
         ADD_FAILURE() << problem;
