@@ -115,15 +115,19 @@ int KtDbEntity::PreRender(KtDC* dc, unsigned& renderFlags)
     if (layersApply(renderFlags) && dwg && Layer() != KtDbDrawing::kNoRow && host.IsLayerMasked(dwg, Layer()))
         return 0;
 
+    // The extent test is a plan view's: it measures x and y against the
+    // plan's window. A camera looks along any direction, where a post
+    // standing upright has no x or y span and a plan window means nothing.
+    const KtView* shown = dc->GetView();
+    const bool plan = !host.Is3D() && !(shown && shown->Is3D());
     KtGeExtent extent;
-    if (!host.Is3D() && GetExtent(extent)) {
+    if (plan && GetExtent(extent)) {
         const KtGePoint3d corner = extent.Min();
         if (!dc->IsLCtoWCTransformIdentity())
             extent = worldExtent(*dc, extent);
         extent.Normalize(kExtentTolerance);
         // Smaller than a pixel both ways: one point says it is there.
-        const KtView* view = dc->GetView();
-        const double pixel = view ? view->onePixel() : 0.0;
+        const double pixel = shown ? shown->onePixel() : 0.0;
         const double sx = extent.Max().x - extent.Min().x;
         const double sy = extent.Max().y - extent.Min().y;
         if (sx < pixel && sy < pixel) {
