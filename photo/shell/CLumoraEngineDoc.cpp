@@ -12,6 +12,7 @@
 #include "photo/shell/PictavoMenus.h"
 #include "photo/shell/CViewHost.h"
 #include "photo/view/CDocView.h"
+#include "photo/view/tools/CPolyTool.h"
 
 namespace pictavo {
 
@@ -114,6 +115,14 @@ CLumoraEngineView::CLumoraEngineView()
          WxId(kIdModifyBackground));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView && m_docView->CanModifyBackground()); },
          WxId(kIdModifyBackground));
+    // A tool command only chooses the tool; the next clicks draw.
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        if (!m_docView)
+            return;
+        m_docView->CancelTracking();
+        CDrawTool::s_toolCode = toolSolidPolygon;
+    }, WxId(kIdDrawSolidPolygon));
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView != nullptr); }, WxId(kIdDrawSolidPolygon));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnGroup(); }, WxId(kIdEditGroup));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView && m_docView->CanGroup()); },
          WxId(kIdEditGroup));

@@ -4,6 +4,7 @@
 
 #include "photo/view/CDocView.h"
 #include "photo/view/CViewWindow.h"
+#include "photo/view/tools/CPolyTool.h"
 #include "photo/view/tools/CSelectTool.h"
 
 std::vector<CDrawTool*> CDrawTool::s_tools;
@@ -18,10 +19,12 @@ tagPOINT CDrawTool::s_lastDocPoint;
 namespace {
 
 // The tools of the program, made on the first lookup so that they exist
-// before any event reaches one; only the select tool is built so far.
+// before any event reaches one; the select tool and the solid polygon's so
+// far.
 void CreateTools()
 {
     static CSelectTool selectTool;
+    static CPolyTool solidPolygonTool(toolSolidPolygon);
 }
 
 // Polygons show their pattern handles only to the select tool.
