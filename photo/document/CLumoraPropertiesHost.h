@@ -4,6 +4,8 @@
 // it, the view's pending action and the dialog itself) goes through one host
 // that the shell installs at start-up; without one the edit does nothing, as
 // a program without windows would.
+#include <string>
+
 class CDocView;
 class CLumoraAction;
 class CLumoraComponent;
@@ -30,6 +32,10 @@ public:
     // Fills the dialog from the component, runs it modally and, on OK,
     // writes its values into the component once more.
     virtual CLumoraPropertiesResult RunPropertiesDialog(CDocView* view, CLumoraComponent& component) = 0;
+    // Runs the text dialog modally over the text; on OK the text becomes
+    // what was typed and the answer is true. A host without one answers
+    // false.
+    virtual bool RunTextDialog(CDocView* /*view*/, std::string& /*text*/) { return false; }
 
     // Borrowed; null when no window library is there.
     static void Install(CLumoraPropertiesHost* host);

@@ -222,6 +222,9 @@ public:
                       int mirrorDelta = 0) override;
     // A copy of the rectangle values and every text field; the caller adds it.
     CLumoraComponent* Clone(CLumoraEngineDoc* document) const override;
+    // The text dialog over the text; OK takes the new text and fits the
+    // rectangle to it, as one undo step.
+    void OnEditProperties(CDocView* view) override;
     // Face, size in twips, bold and italic declared; face "Arial" and 240
     // twips are the base's answer.
     void GetCharFormat(CLumoraCharFormat& format) const override;

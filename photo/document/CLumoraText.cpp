@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "photo/document/CComponentActions.h"
 #include "photo/document/CLumoraPropertiesHost.h"
 #include "photo/document/CLumoraRender.h"
 #include "photo/document/CLumoraShapes.h"
@@ -110,6 +111,33 @@ CLumoraComponent* CLumoraText::Clone(CLumoraEngineDoc*) const
     copy->m_nFormatFlags = m_nFormatFlags;
     copy->m_nFrameMode = m_nFrameMode;
     return copy;
+}
+
+void CLumoraText::OnEditProperties(CDocView* view)
+{
+    CLumoraPropertiesHost* host = CLumoraPropertiesHost::Get();
+    if (!host)
+        return;
+    // The state before the dialog, so that the new text can be undone.
+    auto* action = new CEditAction(host->ActionView(view), kActionEditProperties, this);
+    std::unique_ptr<CEditAction> own;
+    if (!host->SetLastAction(view, action))
+        own.reset(action);
+    std::string text = m_strText;
+    if (!host->RunTextDialog(view, text)) {
+        if (!own)
+            host->SetLastAction(view, nullptr);
+        return;
+    }
+    m_strText = std::move(text);
+    m_rect.right = Saturate(std::int64_t{m_rect.left} + kFitSpan);
+    m_rect.bottom = Saturate(std::int64_t{m_rect.top} + kFitSpan);
+    FitContent(view);
+    GrowToText(BaseOf(view));
+    UpdateViews();
+    action->Do();
+    if (own && action->IsSubmitted())
+        own.release();
 }
 
 void CLumoraText::GetCharFormat(CLumoraCharFormat& format) const

@@ -872,4 +872,15 @@ CLumoraPropertiesResult CPropertiesHost::RunPropertiesDialog(CDocView* view, CLu
     return result;
 }
 
+bool CPropertiesHost::RunTextDialog(CDocView*, std::string& text)
+{
+    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    CTextDlg dialog(parent);
+    dialog.m_strText = text;
+    if (RunTextModal(dialog) != wxID_OK)
+        return false;
+    text = dialog.m_strText;
+    return true;
+}
+
 } // namespace pictavo

@@ -13,6 +13,7 @@
 #include <wx/panel.h>
 
 #include "photo/document/CLumoraPropertiesHost.h"
+#include "photo/shell/CTextDlg.h"
 #include "platform/PfBitmap.h"
 #include "platform/PfGdiTypes.h"
 
@@ -226,12 +227,15 @@ public:
     CLumoraViewBase* ActionView(CDocView* view) override;
     bool SetLastAction(CDocView* view, CLumoraAction* action) override;
     CLumoraPropertiesResult RunPropertiesDialog(CDocView* view, CLumoraComponent& component) override;
+    // The text dialog (188 "Text") over the text.
+    bool RunTextDialog(CDocView* view, std::string& text) override;
     // One host for the program's life, installed.
     static void InstallForProgram();
 
 protected:
     // Runs the filled dialog modally; wxID_OK on OK.
     virtual int RunModal(CPropertiesDlg& dialog) { return dialog.DoModal(); }
+    virtual int RunTextModal(CTextDlg& dialog) { return dialog.DoModal(); }
 };
 
 } // namespace pictavo

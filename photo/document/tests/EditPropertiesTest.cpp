@@ -33,6 +33,11 @@ public:
         ++m_runs;
         return script ? script(component) : CLumoraPropertiesResult{};
     }
+    bool RunTextDialog(CDocView*, std::string& text) override
+    {
+        ++m_runs;
+        return textScript ? textScript(text) : false;
+    }
     ~ScriptedHost() override
     {
         if (m_pending && !m_pending->IsSubmitted())
@@ -40,6 +45,7 @@ public:
     }
 
     std::function<CLumoraPropertiesResult(CLumoraComponent&)> script;
+    std::function<bool(std::string&)> textScript;
     CLumoraAction* m_pending = nullptr;
     int m_sets = 0;
     int m_runs = 0;
@@ -148,6 +154,49 @@ TEST_F(EditPropertiesTest, APolygonsEditIsOneStepAndTakesItsRectangleAsPatternRe
     poly->SetPatternMode(4);
     poly->OnEditProperties(nullptr);
     EXPECT_TRUE(lumora_geometry::SameRect(poly->m_rectCreation, tagRECT{1, 1, 2, 2}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditPropertiesTest, ANewTextIsOneStepThatUndoesTextAndRectangle)
+{
+    auto* text = new CLumoraText(tagRECT{10, 10, 30, 20});
+    document->AddComponent(text);
+    std::string shown;
+    host->textScript = [&shown](std::string& t) {
+        shown = t;
+        t = "Rose bed\nby the gate";
+        return true;
+    };
+    text->OnEditProperties(nullptr);
+    EXPECT_EQ(shown, "Text");
+    EXPECT_EQ(text->m_strText, "Rose bed\nby the gate");
+    // Fitted to the two lines from the same corner.
+    EXPECT_EQ(text->m_rect.left, 10);
+    EXPECT_GT(text->m_rect.right, 30);
+    EXPECT_GT(text->m_rect.bottom - text->m_rect.top, 2 * text->MeasureTextHeight() / 3);
+    ASSERT_NE(host->m_pending, nullptr);
+    EXPECT_EQ(host->m_pending->GetNameId(), kActionEditProperties);
+    ASSERT_TRUE(CanUndo());
+    Undo();
+    EXPECT_EQ(text->m_strText, "Text");
+    EXPECT_EQ(text->m_rect.right, 30);
+    EXPECT_EQ(text->m_rect.bottom, 20);
+    Redo();
+    EXPECT_EQ(text->m_strText, "Rose bed\nby the gate");
+
+    // Cancel changes nothing and records nothing more.
+    host->textScript = [](std::string& t) {
+        t = "never";
+        return false;
+    };
+    Undo();
+    text->OnEditProperties(nullptr);
+    EXPECT_EQ(text->m_strText, "Text");
+    EXPECT_FALSE(CanUndo());
+    EXPECT_EQ(host->m_pending, nullptr);
 }
 
 } // namespace

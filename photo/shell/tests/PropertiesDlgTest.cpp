@@ -809,3 +809,59 @@ TEST_F(PropertiesInputTest, TransparencyTypedAndOkIsOneUndoStep)
 }
 
 } // namespace
+
+namespace {
+
+// The text dialog as a text's Properties runs it: typed lines and OK are
+// one undo step; Cancel leaves the text.
+class TextDialogInputTest : public PropertiesInputTest {
+protected:
+    bool RunTextDialog(CLumoraText* text, const std::function<void(PfXWindow)>& steps)
+    {
+        if (!DriveDialog("Text", steps, [&] { text->EditProperties(view.get()); }))
+            return false;
+        EXPECT_TRUE(input.WaitForWindowGone("Text", 3000));
+        return true;
+    }
+};
+
+TEST_F(TextDialogInputTest, TypedLinesAndOkBecomeTheTextAsOneUndoStep)
+{
+    auto* text = new CLumoraText(tagRECT{200, 40, 260, 70});
+    doc.AddComponent(text);
+    std::string shown;
+    ASSERT_TRUE(RunTextDialog(text, [&](PfXWindow window) {
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(CTextDlg::kIdcText)))
+            shown = edit->GetValue().ToStdString();
+        TypeInto(CTextDlg::kIdcText, "Rose bed");
+        input.Key("Return"); // a new line, not OK
+        input.Type("by the gate");
+        PfWxPump(5, 20);
+        input.KeepScreenshot(window, "text-dialog-typed.png");
+        ClickCentreOf(wxID_OK);
+        PfWxPump(5, 20);
+    }));
+    EXPECT_EQ(shown, "Text");
+    EXPECT_EQ(text->m_strText, "Rose bed\nby the gate");
+    EXPECT_EQ(text->m_rect.left, 200);
+    EXPECT_GT(text->m_rect.right, 260);
+    ASSERT_TRUE(UndoTheOneStep());
+    EXPECT_EQ(text->m_strText, "Text");
+    EXPECT_EQ(text->m_rect.right, 260);
+}
+
+TEST_F(TextDialogInputTest, CancelLeavesTheTextAndRecordsNothing)
+{
+    auto* text = new CLumoraText(tagRECT{200, 40, 260, 70});
+    doc.AddComponent(text);
+    ASSERT_TRUE(RunTextDialog(text, [&](PfXWindow) {
+        TypeInto(CTextDlg::kIdcText, "Hosta");
+        ClickCentreOf(wxID_CANCEL);
+        PfWxPump(5, 20);
+    }));
+    EXPECT_EQ(text->m_strText, "Text");
+    EXPECT_EQ(text->m_rect.right, 260);
+    EXPECT_FALSE(CanUndo());
+}
+
+} // namespace
