@@ -15,7 +15,16 @@
 using lumora_geometry::Normalised;
 using lumora_geometry::SameRect;
 
-bool (*CLumoraPoly::s_pSelectToolCurrent)() = nullptr;
+int (*CLumoraPoly::s_pCurrentToolCode)() = nullptr;
+
+namespace {
+
+int CurrentTool()
+{
+    return CLumoraPoly::s_pCurrentToolCode ? CLumoraPoly::s_pCurrentToolCode() : CLumoraPoly::kToolSelect;
+}
+
+} // namespace
 
 CLumoraPendingPattern& LumoraPendingPattern()
 {
@@ -291,7 +300,7 @@ tagPOINT CLumoraPoly::GetHandle(int handle) const
     tagPOINT p{0, 0};
     if (handle >= 1 && handle <= count) {
         p = m_points[std::size_t(handle) - 1];
-    } else if ((!s_pSelectToolCurrent || s_pSelectToolCurrent()) && count > 2 && IsClosedStyle() && handle > count && handle <= count + 6) {
+    } else if (CurrentTool() == kToolSelect && count > 2 && IsClosedStyle() && handle > count && handle <= count + 6) {
         // The first request gives an unset pattern point its default.
         auto* self = const_cast<CLumoraPoly*>(this);
         const tagRECT& r = m_rect;
@@ -326,6 +335,8 @@ int CLumoraPoly::GetHandleCursor(int handle) const
 {
     if (!IsClosedStyle())
         return kCursorHandle;
+    if (CurrentTool() == kToolDimensionLinkables)
+        return kCursorSizeNs;
     const int count = static_cast<int>(m_points.size());
     if (handle == count + 1)
         return kCursorSizeAll;

@@ -103,10 +103,12 @@ public:
     virtual void TakePatternPicture(CLumoraViewBase* view, bool keepOwnPicture);
 
     bool IsClosedStyle() const { return m_nOutlineForm == kStylePolygon || m_nOutlineForm == kStyleClosedCurve; }
-    // Whether the select tool is current: pattern handles show only then.
-    // The editing view's tools install the question; without it the select
-    // tool counts as current.
-    static bool (*s_pSelectToolCurrent)();
+    // The code of the current tool: pattern handles show only to the select
+    // tool (0), and the dimension-linkables tool (34) sees every handle of a
+    // closed shape as a north-south size. The editing view's tools install
+    // the question; without it the select tool counts as current.
+    static int (*s_pCurrentToolCode)();
+    static constexpr int kToolSelect = 0, kToolDimensionLinkables = 34;
 
     std::uint8_t m_nStartArrowSize = 4;
     std::uint8_t m_nEndArrowSize = 4;

@@ -239,12 +239,15 @@ TEST(PolyHandles, PatternHandlesShowOnlyToTheSelectTool)
 {
     auto polyOwned = Triangle();
     CLumoraPoly& poly = *polyOwned;
-    CLumoraPoly::s_pSelectToolCurrent = [] { return false; };
+    CLumoraPoly::s_pCurrentToolCode = [] { return 23; };
     poly.GetHandle(5);
     EXPECT_EQ(poly.m_ptScaleAnchor.x, kLumoraUnset);
-    CLumoraPoly::s_pSelectToolCurrent = [] { return true; };
+    CLumoraPoly::s_pCurrentToolCode = [] { return CLumoraPoly::kToolDimensionLinkables; };
+    EXPECT_EQ(poly.GetHandleCursor(1), 32645); // every handle a north-south size
+    CLumoraPoly::s_pCurrentToolCode = [] { return CLumoraPoly::kToolSelect; };
     EXPECT_TRUE(Equal(poly.GetHandle(5), tagPOINT{0, 32}));
-    CLumoraPoly::s_pSelectToolCurrent = nullptr;
+    EXPECT_EQ(poly.GetHandleCursor(1), 1200);
+    CLumoraPoly::s_pCurrentToolCode = nullptr;
 }
 
 TEST(PolyHits, MovePointStoresItAndTheBoundsFollow)
