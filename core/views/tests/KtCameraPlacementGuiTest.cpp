@@ -3,7 +3,9 @@
 // real pointer from one point of the plan to another makes the drawing's 3D
 // view look from 60 inches above the press point at 48 inches above the
 // release point through the 50 degree walk lens. The pictures show the plan
-// before, its field of view while the button is held and the 3D view after.
+// before, its field of view while the button is held and the 3D view after,
+// where two upright posts of the drawing stand where a pinhole camera with
+// the placed eye, target and lens puts them.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -20,6 +22,7 @@
 #include "core/views/tests/KtHarnessLog.h"
 #include "core/views/tests/KtHarnessPicture.h"
 #include "core/views/tests/KtHarnessProgramFixture.h"
+#include "core/views/tests/KtPinholeCamera.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace {
@@ -34,6 +37,13 @@ const KtGePoint3d kPress(4, 5, 0), kRelease(12, 6, 0);
 // The settings' defaults: eye and target heights, the walk lens.
 constexpr double kEyeHeight = 60, kTargetHeight = 48;
 constexpr double kWalkLens = 50 * std::numbers::pi / 180;
+// Two upright posts in front of the camera: one on the target's plan point,
+// one to its left. Seen from above each is a point of the plan.
+struct Post {
+    const char* what;
+    double x, y, bottom, top;
+};
+const Post kPosts[] = {{"post ahead", 12, 6, 0, 100}, {"post on the left", 13, 8, 0, 60}};
 
 struct Camera {
     double eye[3] = {0, 0, 0};
@@ -81,6 +91,9 @@ protected:
     {
         auto dwg = NewDrawing();
         AddFrame(*dwg, kFrameRight, kFrameTop);
+        for (const Post& post : kPosts)
+            dwg->GetListMain()->Add(
+                new KtDbLine(KtGePoint3d(post.x, post.y, post.bottom), KtGePoint3d(post.x, post.y, post.top)));
         dwg->Variables().GridType = 0;
         dwg->Variables().GridSnap = KtGePoint2d(1, 1);
         Start(WriteDrawing(*dwg, "Garden.vdn"), {"--camera-views"});
@@ -89,6 +102,8 @@ protected:
         ASSERT_NE(m_window, 0u) << x.Error();
         ASSERT_TRUE(x.Focus(m_window)) << x.Error();
         const PfXRect g = x.Geometry(m_window);
+        m_middleX = g.width / 2;
+        m_middleY = g.height / 2 + 20;
         const auto found = [&] {
             const PfImage shot = Shot("camera-placement-plan.png");
             const int midX = g.width / 2, midY = g.height / 2 + 20;
@@ -104,6 +119,8 @@ protected:
 
     WorldMap m_map;
     double m_perInch = 0;
+    // A point inside the drawing pane of the window.
+    int m_middleX = 0, m_middleY = 0;
 };
 
 TEST_F(KtCameraPlacementGuiTest, ADragInThePlanPlacesTheEyeLevelCamera)
@@ -156,7 +173,43 @@ TEST_F(KtCameraPlacementGuiTest, ADragInThePlanPlacesTheEyeLevelCamera)
     ASSERT_TRUE(LastCamera(ReadAll(m_log), later));
     EXPECT_EQ(later.eye[2], kEyeHeight);
     EXPECT_EQ(later.target[2], kTargetHeight);
-    Shot("camera-placement-3d.png");
+
+    // The 3D view shows the posts where the placed camera sees them; the
+    // frame on the ground lies below its field of view.
+    const PfImage shown = Shot("camera-placement-3d.png");
+    const Pane pane = FindPane(shown, m_middleX, m_middleY);
+    ASSERT_GT(pane.right - pane.left, 200);
+    ASSERT_GT(pane.bottom - pane.top, 200);
+    KtPinholeCamera pinhole;
+    for (int i = 0; i < 3; ++i) {
+        pinhole.eye[i] = later.eye[i];
+        pinhole.target[i] = later.target[i];
+    }
+    pinhole.lens = later.lens;
+    pinhole.width = pane.right - pane.left;
+    pinhole.height = pane.bottom - pane.top;
+    int inked = 0;
+    for (const Post& post : kPosts) {
+        int checked = 0;
+        for (int step = 0; step <= 50; ++step) {
+            const double z = post.bottom + step * (post.top - post.bottom) / 50;
+            double u = 0, v = 0;
+            if (!pinhole.Project(post.x, post.y, z, u, v) || u < 3 || v < 3 || u > pinhole.width - 4
+                || v > pinhole.height - 4)
+                continue;
+            ++checked;
+            const bool ink = InkNear(shown, pane.left + u, pane.top + v);
+            inked += ink;
+            EXPECT_TRUE(ink) << post.what << " at height " << z << ": pane pixel " << u << ", " << v;
+        }
+        EXPECT_GT(checked, 5) << post.what << " stands in the view";
+    }
+    // Beside the posts the pane is blank: along its middle row the only
+    // ink is where the two posts cross it.
+    const int row = pane.CentreY();
+    const std::vector<int> across = InkColumns(shown, pane, row);
+    EXPECT_EQ(across.size(), 2u) << "two posts cross the middle row";
+    EXPECT_GT(inked, 0);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -18,6 +17,7 @@
 #include "core/tables/KtTables.h"
 #include "core/views/KtDwgViewDrawing.h"
 #include "core/views/KtViewsDCApp.h"
+#include "core/views/tests/KtPinholeCamera.h"
 #include "platform/PfDrawTarget.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/render/KtRenderFakes.h"
@@ -37,28 +37,16 @@ constexpr uint32_t kUpdateRecord = 2;
 const KtGePoint3d kEye(4, 5, 60), kTarget(12, 6, 48);
 constexpr double kLens = 50 * std::numbers::pi / 180;
 
-// Where a pinhole camera at kEye looking at kTarget, upright, its lens
-// spanning the pane's width, puts world point p; false behind the eye.
-bool Pinhole(const KtGePoint3d& p, double& u, double& v)
+// The pinhole camera of the same eye, target and lens on the pane.
+KtPinholeCamera Pinhole()
 {
-    const double f[3] = {kTarget.x - kEye.x, kTarget.y - kEye.y, kTarget.z - kEye.z};
-    const double fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
-    const double fw[3] = {f[0] / fl, f[1] / fl, f[2] / fl};
-    // right = forward x up (z), up' = right x forward.
-    double r[3] = {fw[1], -fw[0], 0};
-    const double rl = std::hypot(r[0], r[1]);
-    r[0] /= rl, r[1] /= rl;
-    const double up[3] = {r[1] * fw[2] - r[2] * fw[1], r[2] * fw[0] - r[0] * fw[2], r[0] * fw[1] - r[1] * fw[0]};
-    const double d[3] = {p.x - kEye.x, p.y - kEye.y, p.z - kEye.z};
-    const double x = d[0] * r[0] + d[1] * r[1] + d[2] * r[2];
-    const double y = d[0] * up[0] + d[1] * up[1] + d[2] * up[2];
-    const double z = d[0] * fw[0] + d[1] * fw[1] + d[2] * fw[2];
-    if (!(z > 0))
-        return false;
-    const double focal = (kWidth / 2.0) / std::tan(kLens / 2);
-    u = kWidth / 2.0 + focal * x / z;
-    v = kHeight / 2.0 - focal * y / z;
-    return true;
+    KtPinholeCamera camera;
+    camera.eye[0] = kEye.x, camera.eye[1] = kEye.y, camera.eye[2] = kEye.z;
+    camera.target[0] = kTarget.x, camera.target[1] = kTarget.y, camera.target[2] = kTarget.z;
+    camera.lens = kLens;
+    camera.width = kWidth;
+    camera.height = kHeight;
+    return camera;
 }
 
 struct Line {
@@ -153,6 +141,7 @@ TEST_P(KtPerspectivePaneTest, LinesInFrontOfTheEyeLevelCameraFallWhereAPinholePu
     dc.Detach(1);
     image->Finish();
 
+    const KtPinholeCamera pinhole = Pinhole();
     for (const Line& line : kLines) {
         int checked = 0;
         for (int i = 0; i <= 100; ++i) {
@@ -160,7 +149,7 @@ TEST_P(KtPerspectivePaneTest, LinesInFrontOfTheEyeLevelCameraFallWhereAPinholePu
             const KtGePoint3d p(line.a.x + t * (line.b.x - line.a.x), line.a.y + t * (line.b.y - line.a.y),
                 line.a.z + t * (line.b.z - line.a.z));
             double u = 0, v = 0;
-            if (!Pinhole(p, u, v))
+            if (!pinhole.Project(p.x, p.y, p.z, u, v))
                 continue; // behind the eye
             const int pu = int(std::floor(u)), pv = int(std::floor(v));
             if (pu < 2 || pv < 2 || pu >= kWidth - 2 || pv >= kHeight - 2)
