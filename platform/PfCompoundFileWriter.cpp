@@ -439,6 +439,41 @@ struct PfCompoundFileWriter::Impl {
         return Expand(*out);
     }
 
+    // The node at the whole path, for a call that needs the lock.
+    PfStorageStatus Locate(const PfStoragePath& at, Node*& out)
+    {
+        if (lockCount <= 0)
+            return PfStorageStatus::NotLocked;
+        return Resolve(at, out, at.size());
+    }
+
+    // As Locate, for a call that is about a storage; its children are not read for it.
+    PfStorageStatus LocateStorage(const PfStoragePath& at, Node*& out)
+    {
+        PfStorageStatus status = Locate(at, out);
+        if (status != PfStorageStatus::Ok)
+            return status;
+        return out->isStorage ? PfStorageStatus::Ok : PfStorageStatus::WrongKind;
+    }
+
+    // Which name a change must find valid before it looks for the storage it changes.
+    enum class NameCheck { None, LastName, NewName };
+
+    // The storage that holds the child a change is made to. The name is checked before
+    // the storage is looked for, so a bad name is reported as such wherever it points.
+    PfStorageStatus ParentFor(const PfStoragePath& at, PfStorageStatus whenEmpty, NameCheck check, Node*& parent,
+                              const std::string& newName = std::string())
+    {
+        if (lockCount <= 0)
+            return PfStorageStatus::NotLocked;
+        if (at.empty())
+            return whenEmpty;
+        if ((check == NameCheck::LastName && !PfCompoundFileWriter::IsValidName(at.back())) ||
+            (check == NameCheck::NewName && !PfCompoundFileWriter::IsValidName(newName)))
+            return PfStorageStatus::InvalidName;
+        return ResolveStorage(at, parent, at.size() - 1);
+    }
+
     PfStorageStatus Write(bool failPartway);
 };
 
@@ -632,11 +667,8 @@ PfStorageStatus PfCompoundFileWriter::Children(const PfStoragePath& storage, std
 
 PfStorageStatus PfCompoundFileWriter::Find(const PfStoragePath& child, bool& isStorage, std::string* storedName)
 {
-    Impl& d = *m_impl;
-    if (d.lockCount <= 0)
-        return PfStorageStatus::NotLocked;
     Node* node = nullptr;
-    PfStorageStatus status = d.Resolve(child, node, child.size());
+    PfStorageStatus status = m_impl->Locate(child, node);
     if (status != PfStorageStatus::Ok)
         return status;
     isStorage = node->isStorage;
@@ -649,13 +681,9 @@ PfStorageStatus PfCompoundFileWriter::ReadStream(const PfStoragePath& stream, st
                                                  uint64_t limit)
 {
     out.clear();
-    Impl& d = *m_impl;
-    if (d.lockCount <= 0)
-        return PfStorageStatus::NotLocked;
-    if (stream.empty())
-        return PfStorageStatus::WrongKind;
     Node* node = nullptr;
-    PfStorageStatus status = d.Resolve(stream, node, stream.size());
+    // An empty path is the root, a storage, so it is the wrong kind too.
+    PfStorageStatus status = m_impl->Locate(stream, node);
     if (status != PfStorageStatus::Ok)
         return status;
     if (node->isStorage)
@@ -679,15 +707,10 @@ PfStorageStatus PfCompoundFileWriter::ReadStream(const PfStoragePath& stream, st
 PfStorageStatus PfCompoundFileWriter::ClassId(const PfStoragePath& storage, PfClassId& out)
 {
     out.fill(0);
-    Impl& d = *m_impl;
-    if (d.lockCount <= 0)
-        return PfStorageStatus::NotLocked;
     Node* node = nullptr;
-    PfStorageStatus status = d.Resolve(storage, node, storage.size());
+    PfStorageStatus status = m_impl->LocateStorage(storage, node);
     if (status != PfStorageStatus::Ok)
         return status;
-    if (!node->isStorage)
-        return PfStorageStatus::WrongKind;
     out = node->classId;
     return PfStorageStatus::Ok;
 }
@@ -695,14 +718,8 @@ PfStorageStatus PfCompoundFileWriter::ClassId(const PfStoragePath& storage, PfCl
 PfStorageStatus PfCompoundFileWriter::WriteStream(const PfStoragePath& stream, std::span<const uint8_t> data)
 {
     Impl& d = *m_impl;
-    if (d.lockCount <= 0)
-        return PfStorageStatus::NotLocked;
-    if (stream.empty())
-        return PfStorageStatus::WrongKind;
-    if (!IsValidName(stream.back()))
-        return PfStorageStatus::InvalidName;
     Node* parent = nullptr;
-    PfStorageStatus status = d.ResolveStorage(stream, parent, stream.size() - 1);
+    PfStorageStatus status = d.ParentFor(stream, PfStorageStatus::WrongKind, Impl::NameCheck::LastName, parent);
     if (status != PfStorageStatus::Ok)
         return status;
     try {
@@ -733,14 +750,9 @@ PfStorageStatus PfCompoundFileWriter::WriteStream(const PfStoragePath& stream, s
 PfStorageStatus PfCompoundFileWriter::CreateStorage(const PfStoragePath& storage)
 {
     Impl& d = *m_impl;
-    if (d.lockCount <= 0)
-        return PfStorageStatus::NotLocked;
-    if (storage.empty())
-        return PfStorageStatus::AlreadyExists;
-    if (!IsValidName(storage.back()))
-        return PfStorageStatus::InvalidName;
     Node* parent = nullptr;
-    PfStorageStatus status = d.ResolveStorage(storage, parent, storage.size() - 1);
+    PfStorageStatus status =
+        d.ParentFor(storage, PfStorageStatus::AlreadyExists, Impl::NameCheck::LastName, parent);
     if (status != PfStorageStatus::Ok)
         return status;
     if (FindChild(*parent, storage.back()))
@@ -761,12 +773,8 @@ PfStorageStatus PfCompoundFileWriter::CreateStorage(const PfStoragePath& storage
 PfStorageStatus PfCompoundFileWriter::Remove(const PfStoragePath& child)
 {
     Impl& d = *m_impl;
-    if (d.lockCount <= 0)
-        return PfStorageStatus::NotLocked;
-    if (child.empty())
-        return PfStorageStatus::WrongKind;
     Node* parent = nullptr;
-    PfStorageStatus status = d.ResolveStorage(child, parent, child.size() - 1);
+    PfStorageStatus status = d.ParentFor(child, PfStorageStatus::WrongKind, Impl::NameCheck::None, parent);
     if (status != PfStorageStatus::Ok)
         return status;
     size_t index = 0;
@@ -780,14 +788,9 @@ PfStorageStatus PfCompoundFileWriter::Remove(const PfStoragePath& child)
 PfStorageStatus PfCompoundFileWriter::Rename(const PfStoragePath& child, const std::string& newName)
 {
     Impl& d = *m_impl;
-    if (d.lockCount <= 0)
-        return PfStorageStatus::NotLocked;
-    if (child.empty())
-        return PfStorageStatus::WrongKind;
-    if (!IsValidName(newName))
-        return PfStorageStatus::InvalidName;
     Node* parent = nullptr;
-    PfStorageStatus status = d.ResolveStorage(child, parent, child.size() - 1);
+    PfStorageStatus status =
+        d.ParentFor(child, PfStorageStatus::WrongKind, Impl::NameCheck::NewName, parent, newName);
     if (status != PfStorageStatus::Ok)
         return status;
     Node* node = FindChild(*parent, child.back());
@@ -805,18 +808,13 @@ PfStorageStatus PfCompoundFileWriter::Rename(const PfStoragePath& child, const s
 
 PfStorageStatus PfCompoundFileWriter::SetClassId(const PfStoragePath& storage, const PfClassId& id)
 {
-    Impl& d = *m_impl;
-    if (d.lockCount <= 0)
-        return PfStorageStatus::NotLocked;
     Node* node = nullptr;
-    PfStorageStatus status = d.Resolve(storage, node, storage.size());
+    PfStorageStatus status = m_impl->LocateStorage(storage, node);
     if (status != PfStorageStatus::Ok)
         return status;
-    if (!node->isStorage)
-        return PfStorageStatus::WrongKind;
     if (node->classId != id) {
         node->classId = id;
-        d.changed = true;
+        m_impl->changed = true;
     }
     return PfStorageStatus::Ok;
 }
