@@ -13,6 +13,7 @@
 #include "photo/shell/CViewHost.h"
 #include "photo/view/CDocView.h"
 #include "photo/view/tools/CPolyTool.h"
+#include "photo/view/tools/CTextTool.h"
 
 namespace pictavo {
 
@@ -123,6 +124,14 @@ CLumoraEngineView::CLumoraEngineView()
         CDrawTool::s_toolCode = toolSolidPolygon;
     }, WxId(kIdDrawSolidPolygon));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView != nullptr); }, WxId(kIdDrawSolidPolygon));
+    // Until the font boxes are there, Draw > Text only chooses the tool.
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        if (!m_docView)
+            return;
+        m_docView->CancelTracking();
+        CDrawTool::s_toolCode = toolText;
+    }, WxId(kIdDrawText));
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView != nullptr); }, WxId(kIdDrawText));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { if (m_docView) m_docView->OnGroup(); }, WxId(kIdEditGroup));
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_docView && m_docView->CanGroup()); },
          WxId(kIdEditGroup));

@@ -17,6 +17,7 @@
 #include "photo/view/CViewWindow.h"
 #include "photo/view/tools/CDrawTool.h"
 #include "photo/view/tools/CSelectTool.h"
+#include "photo/view/tools/CTextTool.h"
 
 namespace {
 
@@ -794,12 +795,13 @@ TEST_F(SelectTool, AClickInPlaceGivesThePageBackToToolZero)
     EXPECT_EQ(CDrawTool::s_dragHandle, -1);
 }
 
-TEST(DrawTools, OnlyTheSelectToolIsRegisteredSoFar)
+TEST(DrawTools, ToolsNotBuiltYetHaveNoToolAndTextsHaveTheirs)
 {
     CDrawTool* select = CDrawTool::FindTool(toolSelect);
     ASSERT_NE(select, nullptr);
     EXPECT_NE(dynamic_cast<CSelectTool*>(select), nullptr);
-    for (int code : {1, 3, 4, 5, 12, 16, 17, 24, 40})
+    EXPECT_NE(dynamic_cast<CTextTool*>(CDrawTool::FindTool(toolText)), nullptr);
+    for (int code : {1, 3, 4, 5, 16, 17, 24, 40})
         EXPECT_EQ(CDrawTool::FindTool(code), nullptr) << code;
 }
 
