@@ -7,6 +7,7 @@
 #include "core/tables/KtMkrGeometry.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
+#include "core/util/KtAppCommands.h"
 #include "geometry/primitives/KtGeBox.h"
 
 namespace {
@@ -57,4 +58,10 @@ bool KtDwgAidsHost::MacroRunning()
 {
     KtAppMacroHost* macros = KtGetAppMacroHost();
     return macros && macros->IsMacroRunning();
+}
+
+bool KtDwgAidsHost::Is3D()
+{
+    const KtAppCommands* app = KtGetAppCommands();
+    return app && app->Is3D();
 }

@@ -23,6 +23,7 @@
 #include "core/document/KtDwgTextServices.h"
 #include "core/edit/KtSnapFindEngine.h"
 #include "core/document/tests/KtDwgFileFixture.h"
+#include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbMarker.h"
 #include "core/entities/KtDbText.h"
@@ -32,11 +33,13 @@
 #include "core/tables/KtTblFontSource.h"
 #include "core/tables/KtTblFonts.h"
 #include "core/tables/KtTblPalette.h"
+#include "core/util/KtCmdFlags.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "geometry/records/KtGeFont.h"
 #include "geometry/records/KtGeFontRecord.h"
 #include "platform/PfDrawTarget.h"
+#include "tests/support/kt2/KtTestRecords.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/render/KtRenderFakes.h"
 
@@ -146,6 +149,31 @@ protected:
 // em being the face's em for that height, at the width factor that gives the
 // face its own width (the row's width ratio), and twice that at twice the
 // factor.
+// The entities learn from the installed host whether the program works in
+// 3D: a line opens the 3D edit dialog (2182) in a program with CAF_3D and
+// the plan one (2181) otherwise, and the plan one with no program at all.
+TEST_F(KtServicesTest, TheEntitiesAskTheProgramWhetherItWorksIn3D)
+{
+    struct Case {
+        const char* what;
+        bool program;
+        uint32_t flags;
+        int dialog;
+    } const cases[] = {
+        {"a program that works in 3D", true, CAF_3D, 2182},
+        {"a program that works in plan", true, 0, 2181},
+        {"no program", false, 0, 2181},
+    };
+    for (const Case& c : cases) {
+        KtTestAppFlags app;
+        app.flags = c.flags;
+        KtAppCommands* before = KtSetAppCommands(c.program ? &app : nullptr);
+        KtDbLine line(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+        EXPECT_EQ(line.EditDlgID(), c.dialog) << c.what;
+        KtSetAppCommands(before);
+    }
+}
+
 TEST_F(KtServicesTest, ASavedTextReopensInItsFontMeasuredByIt)
 {
     const int mono = FontRow(kMono);
