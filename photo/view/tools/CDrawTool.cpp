@@ -6,6 +6,7 @@
 #include "photo/view/CViewWindow.h"
 #include "photo/view/tools/CPolyTool.h"
 #include "photo/view/tools/CSelectTool.h"
+#include "photo/view/tools/CTextTool.h"
 
 std::vector<CDrawTool*> CDrawTool::s_tools;
 int CDrawTool::s_toolCode = toolSelect;
@@ -19,12 +20,13 @@ tagPOINT CDrawTool::s_lastDocPoint;
 namespace {
 
 // The tools of the program, made on the first lookup so that they exist
-// before any event reaches one; the select tool and the solid polygon's so
-// far.
+// before any event reaches one; the select tool, the solid polygon's and the
+// text tool so far.
 void CreateTools()
 {
     static CSelectTool selectTool;
     static CPolyTool solidPolygonTool(toolSolidPolygon);
+    static CTextTool textTool;
 }
 
 // Polygons show their handles by the current tool.
