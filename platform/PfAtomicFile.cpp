@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -151,6 +152,23 @@ bool PfAtomicFile::Write(const void* data, std::size_t size)
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+bool PfAtomicFile::WriteFrom(int in)
+{
+    std::vector<char> buffer(1 << 16);
+    while (m_fd >= 0) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return Fail("cannot read", errno);
+        if (got == 0)
+            return true;
+        if (!Write(buffer.data(), static_cast<std::size_t>(got)))
+            return false;
+    }
+    return false;
 }
 
 // Flushes and closes the temporary file: after this only the rename is left.

@@ -51,6 +51,9 @@ public:
     bool Write(const void* data, std::size_t size);
     bool Write(std::span<const std::uint8_t> data) { return Write(data.data(), data.size()); }
     bool Write(std::string_view text) { return Write(text.data(), text.size()); }
+    // Appends all that the open descriptor in gives, to its end (a copy). A
+    // read that fails fails the file as a failed write does.
+    bool WriteFrom(int in);
 
     // The open temporary file, for a caller that writes or stamps it itself;
     // -1 when not open. The descriptor stays owned by this object.

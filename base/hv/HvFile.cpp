@@ -309,18 +309,7 @@ bool CopyFileThrough(const char *from, const char *to, bool replace)
     // The copy refuses a target that appeared meanwhile, and gets the source's
     // permissions exactly.
     PfAtomicFile out(dst, st.st_mode & 07777);
-    bool ok = out.IsOpen();
-    std::vector<char> buffer(1 << 16);
-    while (ok) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        ok = out.Write(buffer.data(), static_cast<std::size_t>(got));
-    }
+    const bool ok = out.WriteFrom(in);
     ::close(in);
     if (ok) {
         const struct timespec times[2] = { st.st_atim, st.st_mtim };

@@ -107,20 +107,7 @@ bool KtCopyFiles(const std::string& from, const std::string& to)
     if (::stat(to.c_str(), &target) == 0 && !(target.st_mode & S_IWUSR))
         ::chmod(to.c_str(), target.st_mode | S_IWUSR);
     PfAtomicFile out(to);
-    bool ok = out.IsOpen();
-    char piece[65536];
-    while (ok) {
-        const ssize_t got = ::read(in, piece, sizeof piece);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            ok = false;
-            break;
-        }
-        if (got == 0)
-            break;
-        ok = out.Write(piece, static_cast<size_t>(got));
-    }
+    const bool ok = out.WriteFrom(in);
     ::close(in);
     if (!ok) {
         out.Abandon();

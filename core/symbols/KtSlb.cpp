@@ -91,18 +91,7 @@ bool CopyFileReplacing(const std::string& from, const std::string& to)
         return false;
     }
     PfAtomicFile out(to, st.st_mode & 07777);
-    bool ok = out.IsOpen();
-    std::vector<char> buffer(1 << 16);
-    while (ok) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        ok = out.Write(buffer.data(), static_cast<size_t>(got));
-    }
+    const bool ok = out.WriteFrom(in);
     ::close(in);
     return ok && out.Commit();
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,6 +87,39 @@ TEST_F(PfAtomicFileTest, CommitReplacesTheContent)
     EXPECT_TRUE(file.Commit());
     EXPECT_EQ(file.Error(), 0);
     EXPECT_EQ(PfTestReadFile(m_file), kNew);
+    EXPECT_EQ(PfTestFolderNames(m_dir), std::vector<std::string>{"plan.vdp"});
+}
+
+TEST_F(PfAtomicFileTest, WriteFromCopiesAllTheDescriptorGives)
+{
+    // More than one read's worth, so the copy has to go on to the end.
+    std::string source(200000, '\0');
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<char>(i * 7 + i / 251);
+    const fs::path from = m_dir / "source.bin";
+    PfTestWriteFile(from, source);
+    PfTestWriteFile(m_file, kOld);
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(in, 0);
+    PfAtomicFile file(m_file.string());
+    EXPECT_TRUE(file.WriteFrom(in));
+    ::close(in);
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(PfTestReadFile(m_file), source);
+}
+
+TEST_F(PfAtomicFileTest, WriteFromThatCannotReadLeavesTheOldFile)
+{
+    PfTestWriteFile(m_file, kOld);
+    // A folder opens but gives no bytes to read.
+    const int in = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(in, 0);
+    PfAtomicFile file(m_file.string());
+    EXPECT_FALSE(file.WriteFrom(in));
+    ::close(in);
+    EXPECT_EQ(file.Error(), EISDIR);
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(PfTestReadFile(m_file), kOld);
     EXPECT_EQ(PfTestFolderNames(m_dir), std::vector<std::string>{"plan.vdp"});
 }
 
