@@ -700,6 +700,19 @@ KtDbSymbol* KtSlb::LoadOwn(KtDwg* drawing, int index, eOpFlags flags)
     return LoadSymbol(drawing, index, flags, nullptr);
 }
 
+template <class Change>
+bool KtSlb::ChangeDefinition(int index, Change change)
+{
+    KtDwg work;
+    if (!work.Create())
+        return false;
+    KtDbSymbol* definition = LoadOwn(&work, index);
+    if (!definition)
+        return false;
+    change(*definition);
+    return ReplaceSymbol(&work, index, definition);
+}
+
 bool KtSlb::SetName(int index, const char* name, bool ask)
 {
     if (!IsIndexValid(index) || !name)
@@ -707,14 +720,7 @@ bool KtSlb::SetName(int index, const char* name, bool ask)
     if (ask && FindSymbol(AsStoredName(name).c_str()) >= 0 &&
         CAD_MsgBox(nullptr, 0, kAskYesNoInfo, int(kIdsASymbolAlreadyExistsInThisLibrary), name) != KT_IDYES)
         return false;
-    KtDwg work;
-    if (!work.Create())
-        return false;
-    KtDbSymbol* definition = LoadOwn(&work, index);
-    if (!definition)
-        return false;
-    definition->SetName(name);
-    return ReplaceSymbol(&work, index, definition);
+    return ChangeDefinition(index, [name](KtDbSymbol& definition) { definition.SetName(name); });
 }
 
 bool KtSlb::SetFlags(int index, unsigned long flags)
@@ -762,14 +768,7 @@ bool KtSlb::SetObjectID(int index, int objectId)
     m_dirty = true;
     if (!Unlock())
         return false;
-    KtDwg work;
-    if (!work.Create())
-        return false;
-    KtDbSymbol* definition = LoadOwn(&work, index);
-    if (!definition)
-        return false;
-    definition->SetObjectID(objectId);
-    return ReplaceSymbol(&work, index, definition);
+    return ChangeDefinition(index, [objectId](KtDbSymbol& definition) { definition.SetObjectID(objectId); });
 }
 
 KtStatus KtSlb::SymbolStorage(int index, std::unique_ptr<KtSlbStorage>& out)

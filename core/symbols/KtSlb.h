@@ -164,6 +164,10 @@ private:
     bool IsOwnStorageName(const std::string& storage) const;
     // Reads symbol index into the drawing, through the held tree when locked.
     KtDbSymbol* LoadOwn(KtDwg* drawing, int index, eOpFlags flags = eOpNone);
+    // Reads symbol index into a drawing of its own, lets change alter the
+    // definition and writes it back in its place.
+    template <class Change>
+    bool ChangeDefinition(int index, Change change);
     // The locked tree's storage: a name taken by an entry or by a child of
     // the root (also those the directory does not name).
     bool IsNameTaken(const std::string& name) const;
