@@ -5,6 +5,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -293,6 +294,26 @@ TEST_F(TextTest, TheCopyHoldsEveryTextField)
     EXPECT_EQ(t->GetHandleCursor(9), 32646);
     t->m_nShape = CLumoraRect::kLine; // the rectangle's line rules do not apply
     EXPECT_EQ(t->GetHandleCount(), 8);
+}
+
+TEST_F(TextTest, DraggedHandlesSizeTheBoxButTheTextStillFits)
+{
+    CLumoraText text(tagRECT{0, 0, 1000, 200});
+    text.m_nPointSize = 18;
+    text.m_strText = "Rose";
+    const int w = text.MeasureTextWidth();
+    // The corner dragged in to 5 x 5: the box grows back around the text.
+    text.MoveHandleTo(5, tagPOINT{5, 5}, nullptr, 0);
+    EXPECT_GE(text.m_rect.right - text.m_rect.left, std::min(w, 5));
+    EXPECT_GT(text.m_rect.bottom - text.m_rect.top, 5);
+    // A rounded box's handle 9 sets the corner size, clamped to half the box.
+    CLumoraText round(tagRECT{0, 0, 100, 60});
+    round.m_nShape = CLumoraRect::kRoundRect;
+    round.m_strText = "A";
+    round.MoveHandleTo(9, tagPOINT{90, 50}, nullptr, 0);
+    EXPECT_EQ(round.m_ptCorner.x, 2 * (100 - 90));
+    EXPECT_EQ(round.m_ptCorner.y, 2 * (60 - 50));
+    EXPECT_EQ(round.m_rect.right, 100);
 }
 
 } // namespace
