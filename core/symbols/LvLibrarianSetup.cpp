@@ -359,32 +359,37 @@ bool LvLibrarian::UpdateVersion(const HvFile& file)
 
 // ---- Single symbols --------------------------------------------------------------------------
 
-std::string LvLibrarian::SymbolName(int objectID) const
+namespace {
+
+// What read takes from the entry of the symbol with that object id, in its
+// library opened for reading; empty when no library has it or it cannot be opened.
+template <class Read>
+std::string ReadSymbolEntry(const LvLibrarian& librarian, int libraries, int objectID, Read read)
 {
     int library = -1;
-    const int index = FindObjectID(objectID, &library);
-    if (index == -1 || library < 0 || library >= static_cast<int>(m_libraries.size()))
+    const int index = librarian.FindObjectID(objectID, &library);
+    if (index == -1 || library < 0 || library >= libraries)
         return {};
-    KtSlbRO file(File(library).Text());
+    KtSlbRO file(librarian.File(library).Text());
     if (!file.IsOpen())
         return {};
-    std::string name = file.Name(index);
+    std::string text = read(file, index);
     file.Close();
-    return name;
+    return text;
+}
+
+} // namespace
+
+std::string LvLibrarian::SymbolName(int objectID) const
+{
+    return ReadSymbolEntry(*this, static_cast<int>(m_libraries.size()), objectID,
+                           [](KtSlbRO& file, int index) { return file.Name(index); });
 }
 
 std::string LvLibrarian::SymbolType(int objectID) const
 {
-    int library = -1;
-    const int index = FindObjectID(objectID, &library);
-    if (index == -1 || library < 0 || library >= static_cast<int>(m_libraries.size()))
-        return {};
-    KtSlbRO file(File(library).Text());
-    if (!file.IsOpen())
-        return {};
-    std::string type = file.Type(index);
-    file.Close();
-    return type;
+    return ReadSymbolEntry(*this, static_cast<int>(m_libraries.size()), objectID,
+                           [](KtSlbRO& file, int index) { return file.Type(index); });
 }
 
 bool LvLibrarian::CopySymbols(KtSlb& target, int library, const HvIntArray& symbols, bool reportExisting)
