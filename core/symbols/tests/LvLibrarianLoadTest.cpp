@@ -14,6 +14,7 @@
 #include "core/symbols/KtSlb.h"
 #include "core/symbols/LvLibrarian.h"
 #include "core/symbols/tests/KtSlbFixture.h"
+#include "core/symbols/tests/LvFakeHost.h"
 #include "platform/PfCompoundFileWriter.h"
 #include "tests/support/platform/PfTestFolder.h"
 
@@ -22,30 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kPathSymbol = 33;
-
-class RecordingHost : public LvLibrarianHost {
-public:
-    HvRegistry* Registry() override { return nullptr; }
-    int ObjectLibrary(int id) override { return libraryOf.count(id) ? libraryOf[id] : -1; }
-    int ObjectIndex(int id) override { return indexOf.count(id) ? indexOf[id] : -1; }
-    void SetIndex(int library, const HvIntArray& ids) override
-    {
-        std::vector<int> copy;
-        for (int i = 0; i < ids.GetSize(); ++i)
-            copy.push_back(ids[i]);
-        indexed[library] = copy;
-    }
-    int LookupObjectID(const char* name, int) override { return catalogue.count(name) ? catalogue[name] : -1; }
-    bool HasPlannerLayers() override { return false; }
-    std::string LayerName(int) override { return {}; }
-    PfWindow* Frame() override { return PfTestWindow(); }
-    void DeleteProcess() override { ++processesEnded; }
-
-    std::map<int, int> libraryOf, indexOf;
-    std::map<std::string, int> catalogue;
-    std::map<int, std::vector<int>> indexed;
-    int processesEnded = 0;
-};
 
 class LvLibrarianFiles : public KtSlbFixture {
 protected:
@@ -84,7 +61,7 @@ protected:
     }
 
     std::string m_library;
-    RecordingHost m_host;
+    LvFakeHost m_host;
     LvLibrarian m_librarian{nullptr};
 };
 

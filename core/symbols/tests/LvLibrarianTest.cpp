@@ -22,6 +22,7 @@
 #include "core/symbols/KtSlb.h"
 #include "core/symbols/KtStencilMenu.h"
 #include "core/symbols/LvLibrarian.h"
+#include "core/symbols/tests/LvFakeHost.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/platform/PfTestUi.h"
@@ -93,33 +94,6 @@ void WriteLibrary(const fs::path& path, uint16_t version, const std::vector<Fixt
     g_object_unref(root);
 }
 
-// The application side the manager asks: an object index kept in maps, a
-// catalogue of names, and what it was told.
-class FakeHost : public LvLibrarianHost {
-public:
-    HvRegistry* Registry() override { return nullptr; }
-    int ObjectLibrary(int id) override { return libraryOf.count(id) ? libraryOf[id] : -1; }
-    int ObjectIndex(int id) override { return indexOf.count(id) ? indexOf[id] : -1; }
-    void SetIndex(int library, const HvIntArray& ids) override
-    {
-        std::vector<int> copy;
-        for (int i = 0; i < ids.GetSize(); ++i)
-            copy.push_back(ids[i]);
-        indexed[library] = copy;
-    }
-    int LookupObjectID(const char* name, int) override { return catalogue.count(name) ? catalogue[name] : -1; }
-    bool HasPlannerLayers() override { return layers; }
-    std::string LayerName(int layer) override { return "layer " + std::to_string(layer); }
-    PfWindow* Frame() override { return PfTestWindow(); }
-    void DeleteProcess() override { ++processesEnded; }
-
-    std::map<int, int> libraryOf, indexOf;
-    std::map<std::string, int> catalogue;
-    std::map<int, std::vector<int>> indexed;
-    bool layers = false;
-    int processesEnded = 0;
-};
-
 class LvLibrarianTest : public KtUtilTest {
 protected:
     void SetUp() override
@@ -149,7 +123,7 @@ protected:
     }
 
     fs::path m_library;
-    FakeHost m_host;
+    LvFakeHost m_host;
     LvLibrarian m_librarian{nullptr};
 };
 
