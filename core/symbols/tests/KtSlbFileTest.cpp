@@ -24,6 +24,21 @@ protected:
     public:
         using KtSlb::MakeStorageName;
     };
+    // The stored definition of a symbol "Oak" as this writer stores it, taken
+    // from a library of its own made under that file name.
+    Bytes OakDefinition(const std::string& file)
+    {
+        const std::string source = Path(file);
+        EXPECT_TRUE(KtSlb::CreateEmpty(source.c_str()));
+        {
+            KtSlb library;
+            EXPECT_TRUE(library.Open(HvFile(source), false));
+            EXPECT_EQ(library.AddSymbol(m_dwg.get(), Define("Oak"), false), KT_STATUS_OK);
+        }
+        Bytes definition;
+        EXPECT_TRUE(ReadRaw(source, {"Oak", "Halvern2D"}, definition));
+        return definition;
+    }
 };
 
 TEST_F(KtSlbFile, AnEmptyLibraryIsAVersionRecordAndAnEmptyDirectory)
@@ -487,15 +502,8 @@ namespace {
 // are there under another case, missing or empty: only the first reads.
 TEST_F(KtSlbFile, EntriesNamingMissingOrEmptyStoragesReadNothingAndSaySo)
 {
-    const std::string source = Path("Source.slb");
-    ASSERT_TRUE(KtSlb::CreateEmpty(source.c_str()));
-    {
-        KtSlb library;
-        ASSERT_TRUE(library.Open(HvFile(source), false));
-        ASSERT_EQ(library.AddSymbol(m_dwg.get(), Define("Oak"), false), KT_STATUS_OK);
-    }
-    Bytes definition;
-    ASSERT_TRUE(ReadRaw(source, {"Oak", "Halvern2D"}, definition));
+    const Bytes definition = OakDefinition("Source.slb");
+    ASSERT_FALSE(definition.empty());
     Bytes directory;
     Append(directory, Entry514("Oak", "Tree", "", "OAK", 1, 7));
     Append(directory, Entry514("Gone", "Tree", "", "Gone", 1, 8));
@@ -544,15 +552,8 @@ namespace {
 // definition under a name of its own, and the old storage stays as it was.
 TEST_F(KtSlbFile, ReplacingASymbolWhoseStorageNameThisWriterCannotGiveKeepsBoth)
 {
-    const std::string source = Path("Plain.slb");
-    ASSERT_TRUE(KtSlb::CreateEmpty(source.c_str()));
-    {
-        KtSlb library;
-        ASSERT_TRUE(library.Open(HvFile(source), false));
-        ASSERT_EQ(library.AddSymbol(m_dwg.get(), Define("Oak"), false), KT_STATUS_OK);
-    }
-    Bytes definition;
-    ASSERT_TRUE(ReadRaw(source, {"Oak", "Halvern2D"}, definition));
+    const Bytes definition = OakDefinition("Plain.slb");
+    ASSERT_FALSE(definition.empty());
     Bytes directory;
     Append(directory, Entry514("A:B", "Tree", "", "A:B", 2, 7));
     const std::string path = Path("Colon.slb");
