@@ -1,11 +1,7 @@
 // Compound files are read whole and exactly, names match without case, the reader's lock holds off writers, and damaged files fail cleanly.
 #include "platform/PfCompoundFile.h"
+#include "platform/tests/PfCompoundTestFile.h"
 #include "tests/support/platform/PfTestFolder.h"
-
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
-#include <gsf/gsf-output.h>
 
 #include <gtest/gtest.h>
 
@@ -26,52 +22,7 @@ void PrintTo(PfStorageStatus status, std::ostream* os) { *os << PfStorageStatusT
 
 namespace {
 
-struct Node {
-    std::string name;
-    bool storage = false;
-    std::string data;
-    std::vector<Node> children;
-};
-
-Node Stream(std::string name, std::string data) { return Node{std::move(name), false, std::move(data), {}}; }
-Node Storage(std::string name, std::vector<Node> children)
-{
-    return Node{std::move(name), true, {}, std::move(children)};
-}
-
-void WriteChildren(GsfOutfile* parent, const std::vector<Node>& nodes)
-{
-    for (const Node& n : nodes) {
-        GsfOutput* child = gsf_outfile_new_child(parent, n.name.c_str(), n.storage);
-        ASSERT_NE(child, nullptr);
-        if (n.storage)
-            WriteChildren(GSF_OUTFILE(child), n.children);
-        else if (!n.data.empty()) {
-            ASSERT_TRUE(gsf_output_write(child, n.data.size(), reinterpret_cast<const guint8*>(n.data.data())));
-        }
-        gsf_output_close(child);
-        g_object_unref(child);
-    }
-}
-
-void WriteCompound(const fs::path& path, const std::vector<Node>& root)
-{
-    GsfOutput* sink = gsf_output_stdio_new(path.c_str(), nullptr);
-    ASSERT_NE(sink, nullptr);
-    GsfOutfile* file = gsf_outfile_msole_new(sink);
-    g_object_unref(sink);
-    WriteChildren(file, root);
-    gsf_output_close(GSF_OUTPUT(file));
-    g_object_unref(file);
-}
-
-std::string Bytes(size_t n, unsigned seed)
-{
-    std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i)
-        s[i] = static_cast<char>((i * 131 + seed * 7 + (i >> 8)) & 0xFF);
-    return s;
-}
+using namespace PfCompoundTestFile;
 
 std::string ReadFile(const fs::path& path) { return PfTestReadFile(path); }
 void WriteFile(const fs::path& path, const std::string& bytes) { PfTestWriteFile(path, bytes); }

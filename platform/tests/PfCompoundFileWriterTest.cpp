@@ -4,12 +4,8 @@
 // failed write leaves the old file whole.
 #include "platform/PfCompoundFileWriter.h"
 #include "tests/support/platform/PfOleDump.h"
+#include "platform/tests/PfCompoundTestFile.h"
 #include "tests/support/platform/PfTestFolder.h"
-
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
-#include <gsf/gsf-output.h>
 
 #include <gtest/gtest.h>
 
@@ -33,59 +29,7 @@ void PrintTo(PfStorageStatus status, std::ostream* os);
 
 namespace {
 
-// The fixture is written by libgsf directly, not by the writer under test.
-struct Node {
-    std::string name;
-    bool storage = false;
-    std::string data;
-    std::vector<Node> children;
-    std::string classId; // 16 bytes, or empty
-};
-
-Node Stream(std::string name, std::string data) { return Node{std::move(name), false, std::move(data), {}, {}}; }
-Node Storage(std::string name, std::vector<Node> children, std::string classId = {})
-{
-    return Node{std::move(name), true, {}, std::move(children), std::move(classId)};
-}
-
-void WriteChildren(GsfOutfile* parent, const std::vector<Node>& nodes)
-{
-    for (const Node& n : nodes) {
-        GsfOutput* child = gsf_outfile_new_child(parent, n.name.c_str(), n.storage);
-        ASSERT_NE(child, nullptr);
-        if (n.storage) {
-            if (n.classId.size() == 16)
-                gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(child),
-                                               reinterpret_cast<const guint8*>(n.classId.data()));
-            WriteChildren(GSF_OUTFILE(child), n.children);
-        } else if (!n.data.empty()) {
-            ASSERT_TRUE(gsf_output_write(child, n.data.size(), reinterpret_cast<const guint8*>(n.data.data())));
-        }
-        gsf_output_close(child);
-        g_object_unref(child);
-    }
-}
-
-void WriteCompound(const fs::path& path, const std::vector<Node>& root, const std::string& rootClassId = {})
-{
-    GsfOutput* sink = gsf_output_stdio_new(path.c_str(), nullptr);
-    ASSERT_NE(sink, nullptr);
-    GsfOutfile* file = gsf_outfile_msole_new(sink);
-    g_object_unref(sink);
-    if (rootClassId.size() == 16)
-        gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(file), reinterpret_cast<const guint8*>(rootClassId.data()));
-    WriteChildren(file, root);
-    gsf_output_close(GSF_OUTPUT(file));
-    g_object_unref(file);
-}
-
-std::string Bytes(size_t n, unsigned seed)
-{
-    std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i)
-        s[i] = static_cast<char>((i * 131 + seed * 7 + (i >> 8)) & 0xFF);
-    return s;
-}
+using namespace PfCompoundTestFile;
 
 std::vector<uint8_t> Vec(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 std::string Str(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
