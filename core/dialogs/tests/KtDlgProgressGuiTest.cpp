@@ -154,6 +154,17 @@ void WriteOutdatedSet(const std::string& library, int custom)
         ASSERT_TRUE(KtSlb::CreateEmpty((library + "/Custom " + std::to_string(i) + ".slb").c_str()));
 }
 
+// Handles the waiting window events, 10 ms apart, until done holds or the
+// rounds are used up.
+template <class Done>
+void YieldUntil(Done done, int rounds)
+{
+    for (int i = 0; i < rounds && !done(); ++i) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 // While the upgrade runs, each step handles the waiting window events; the
 // main frame's close box must not end the program under it then. Once the
 // upgrade is over the frame takes its close again.
@@ -199,10 +210,7 @@ TEST_F(KtDlgProgressGui, TheMainFrameTakesNoCloseWhileTheUpgradeRuns)
     });
     const bool loaded = librarian.LoadLibraries();
     // The person may still be waiting for the window to go.
-    for (int i = 0; i < 400 && !escaped && seen; ++i) {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    YieldUntil([&] { return escaped || !seen; }, 400);
     person.join();
 
     EXPECT_TRUE(seen);
@@ -228,10 +236,7 @@ TEST_F(KtDlgProgressGui, TheMainFrameTakesNoCloseWhileTheUpgradeRuns)
         const PfXWindow main = input.WaitForWindow(frameTitle, 20000);
         again = main && input.RequestClose(main);
     });
-    for (int i = 0; i < 1000 && closeRequests == 0; ++i) {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    YieldUntil([&] { return closeRequests != 0; }, 1000);
     later.join();
     EXPECT_TRUE(again);
     EXPECT_EQ(closeRequests, 1);
@@ -272,10 +277,7 @@ TEST_F(KtDlgProgressGui, AnUpgradeShowsTheProgressWindowAndEscapeClosesIt)
     });
     const bool loaded = librarian.LoadLibraries();
     // The person may still be waiting for the window to go.
-    for (int i = 0; i < 400 && !gone && seen; ++i) {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    YieldUntil([&] { return gone || !seen; }, 400);
     person.join();
 
     EXPECT_TRUE(seen);
