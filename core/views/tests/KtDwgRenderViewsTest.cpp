@@ -17,6 +17,7 @@
 #include "core/views/KtDwgViewDrawing.h"
 #include "core/views/KtProcess.h"
 #include "core/views/KtViewsDCApp.h"
+#include "core/views/tests/KtDwgPlanPicture.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "platform/PfDrawTarget.h"
 #include "tests/support/kt2/KtTestApp.h"
@@ -74,15 +75,10 @@ TEST_F(KtDwgRenderViewsTest, APointLightsStarAndCubeFallOnTheirPixels)
                       kLightSameColor, 1.0f, 0.0f, 0.0f, 0)),
         0);
     KtDwgViewDrawing drawing(*m_dwg);
-    std::unique_ptr<PfDrawTarget> image = PfDrawTarget::Image(200, 200);
-    image->FillRect(PfRect{0, 0, 200, 200}, kWhite);
-    KtView view(&drawing, 0, nullptr, nullptr, nullptr);
-    KtGeBox2d box(50, 150, 150, 250);
-    view.SetView2d(CRect(0, 0, 200, 200), box, nullptr);
-    view.SetRenderType(8);
-    KtDC dc;
-    dc.SetView(&view);
-    ASSERT_EQ(dc.Attach(image.get(), 0, 0), 1);
+    KtDwgPlanPicture picture(drawing, 200, 200, KtGeBox2d(50, 150, 150, 250));
+    ASSERT_TRUE(picture.Attach());
+    KtDC& dc = picture.dc;
+    PfDrawTarget* image = picture.image.get();
     CPoint centre;
     ASSERT_TRUE(dc.MapXYZ_WCtoDC(KtGePoint3d(100.25, 199.75, 30), centre));
     ASSERT_EQ(centre.x, 100);
@@ -184,15 +180,10 @@ TEST_F(KtDwgRenderViewsTest, TheCameraGlyphIsDrawnInTheAxisColoursAtItsPixels)
     KtView camera(&drawing, KtView::k3D, nullptr, nullptr, nullptr);
     camera.SetView(KtGePoint3d(50.25, 89.75, 40), KtGePoint3d(50.25, 49.75, 0));
     app.current = &camera;
-    std::unique_ptr<PfDrawTarget> image = PfDrawTarget::Image(200, 200);
-    image->FillRect(PfRect{0, 0, 200, 200}, kWhite);
-    KtView plan(&drawing, 0, nullptr, nullptr, nullptr);
-    KtGeBox2d box(0, 0, 100, 100);
-    plan.SetView2d(CRect(0, 0, 200, 200), box, nullptr);
-    plan.SetRenderType(8);
-    KtDC dc;
-    dc.SetView(&plan);
-    ASSERT_EQ(dc.Attach(image.get(), 0, 0), 1);
+    KtDwgPlanPicture picture(drawing, 200, 200, KtGeBox2d(0, 0, 100, 100));
+    ASSERT_TRUE(picture.Attach());
+    KtDC& dc = picture.dc;
+    PfDrawTarget* image = picture.image.get();
     CPoint at;
     ASSERT_TRUE(dc.MapXYZ_WCtoDC(KtGePoint3d(50.25, 49.75, 0), at));
     ASSERT_EQ(at.x, 100);

@@ -20,6 +20,7 @@
 #include "core/tables/KtTblCodedLists.h"
 #include "core/tables/KtTblStyle.h"
 #include "core/views/KtDwgViewDrawing.h"
+#include "core/views/tests/KtDwgPlanPicture.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "geometry/primitives/KtGeVertex.h"
@@ -144,15 +145,10 @@ TEST_F(KtDwgViewDrawingTest, AFillInTheCrossHatchRowDrawsItsLinesThroughTheDrawi
     // pixels showing (0, 0)-(10, 10): lines at every whole y, none across
     // the island.
     KtDwgViewDrawing drawing(*m_dwg);
-    std::unique_ptr<PfDrawTarget> image = PfDrawTarget::Image(100, 100);
-    image->FillRect(PfRect{0, 0, 100, 100}, 0xFFFFFF);
-    KtView view(&drawing, 0, nullptr, nullptr, nullptr);
-    KtGeBox2d box(0, 0, 10, 10);
-    view.SetView2d(CRect(0, 0, 100, 100), box, nullptr);
-    view.SetRenderType(8);
-    KtDC dc;
-    dc.SetView(&view);
-    ASSERT_EQ(dc.Attach(image.get(), 0, 0), 1);
+    KtDwgPlanPicture picture(drawing, 100, 100, KtGeBox2d(0, 0, 10, 10));
+    ASSERT_TRUE(picture.Attach());
+    KtDC& dc = picture.dc;
+    PfDrawTarget* image = picture.image.get();
     std::vector<KtGePoint3d> points = {{2, 2, 0}, {8, 2, 0}, {8, 8, 0}, {2, 8, 0}, {4, 4, 0}, {6, 4, 0}, {6, 6, 0},
         {4, 6, 0}};
     std::vector<KtGeVertex> vertices(points.size());
