@@ -68,13 +68,27 @@ protected:
         ASSERT_TRUE(LastBarLine(ReadAll(m_log), bar)) << ReadAll(m_log);
         ASSERT_EQ(bar.edge, edge) << ReadAll(m_log);
     }
+    // The drawing the tests open, written as Dock.vdn; its path.
+    std::string DockDrawing()
+    {
+        auto dwg = NewDrawing();
+        AddFrame(*dwg, 16, 10);
+        return WriteDrawing(*dwg, "Dock.vdn");
+    }
+    // The harness's stored settings of its test bar: these values under the bar's key.
+    void WriteBarSettings(const std::string& values)
+    {
+        const std::string folder = m_files->String() + "/home/config/Halvern";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/ktdocharness.settings") << "# Verdigo settings\n"
+                                                         << "[Software\\Halvern\\KtDocHarness\\1.0\\Bars\\TestBar]\n"
+                                                         << values;
+    }
 };
 
 TEST_F(KtDockAreasGuiTest, ABarDraggedIntoTheTopAreaIsThereAfterARestart)
 {
-    auto dwg = NewDrawing();
-    AddFrame(*dwg, 16, 10);
-    const std::string path = WriteDrawing(*dwg, "Dock.vdn");
+    const std::string path = DockDrawing();
 
     // First start: the bar stands in the left area, the top area is empty.
     BarLine bar;
@@ -166,17 +180,10 @@ TEST_F(KtDockAreasGuiTest, ABarDraggedIntoTheTopAreaIsThereAfterARestart)
 
 TEST_F(KtDockAreasGuiTest, ABarStoredFloatingStartsInItsOwnFrameWhereItWas)
 {
-    auto dwg = NewDrawing();
-    AddFrame(*dwg, 16, 10);
-    const std::string path = WriteDrawing(*dwg, "Dock.vdn");
+    const std::string path = DockDrawing();
     // The settings as a bar floating at (420, 260), to return to the right
     // area, leaves them.
-    const std::string folder = m_files->String() + "/home/config/Halvern";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/ktdocharness.settings") << "# Verdigo settings\n"
-                                                     << "[Software\\Halvern\\KtDocHarness\\1.0\\Bars\\TestBar]\n"
-                                                     << "Edge=string:-2\n"
-                                                     << "Position=string:420 260\n";
+    WriteBarSettings("Edge=string:-2\nPosition=string:420 260\n");
     BarLine bar;
     StartWithBar(path, -2, bar);
     if (HasFatalFailure())
@@ -206,14 +213,8 @@ TEST_F(KtDockAreasGuiTest, ABarStoredFloatingStartsInItsOwnFrameWhereItWas)
 
 TEST_F(KtDockAreasGuiTest, TheBottomAreaEndsInAShadowAndAHighlightBesideItsBar)
 {
-    auto dwg = NewDrawing();
-    AddFrame(*dwg, 16, 10);
-    const std::string path = WriteDrawing(*dwg, "Dock.vdn");
-    const std::string folder = m_files->String() + "/home/config/Halvern";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/ktdocharness.settings") << "# Verdigo settings\n"
-                                                     << "[Software\\Halvern\\KtDocHarness\\1.0\\Bars\\TestBar]\n"
-                                                     << "Edge=string:8\n";
+    const std::string path = DockDrawing();
+    WriteBarSettings("Edge=string:8\n");
     BarLine bar;
     StartWithBar(path, 8, bar);
     if (HasFatalFailure())
@@ -243,15 +244,8 @@ class KtFloatingBarGuiTest : public KtDockAreasGuiTest {
 protected:
     void StartFloating(BarLine& bar)
     {
-        auto dwg = NewDrawing();
-        AddFrame(*dwg, 16, 10);
-        const std::string path = WriteDrawing(*dwg, "Dock.vdn");
-        const std::string folder = m_files->String() + "/home/config/Halvern";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder + "/ktdocharness.settings") << "# Verdigo settings\n"
-                                                         << "[Software\\Halvern\\KtDocHarness\\1.0\\Bars\\TestBar]\n"
-                                                         << "Edge=string:-1\n"
-                                                         << "Position=string:900 300\n";
+        const std::string path = DockDrawing();
+        WriteBarSettings("Edge=string:-1\nPosition=string:900 300\n");
         StartWithBar(path, -1, bar);
         if (HasFatalFailure())
             return;
