@@ -133,6 +133,18 @@ protected:
         PfWxPump(10, 20);
         return input.HasFocus(window);
     }
+    // The top-level window standing where the tip was put, once it is painted; 0 when none.
+    PfXWindow TipWindow(const KtTipState& tip)
+    {
+        PfWxPump(5, 20);
+        PfXWindow popup = 0;
+        for (PfXWindow w : input.TopLevels()) {
+            const PfXRect g = input.Geometry(w);
+            if (g.x == tip.rect.x && g.y == tip.rect.y && g.width == tip.rect.width && g.height == tip.rect.height)
+                popup = w;
+        }
+        return popup;
+    }
 
     TipTestApp app;
     PfXInput input;
@@ -192,13 +204,7 @@ TEST_F(KtTipWindowGuiTest, APointerRestOverAnItemShowsItsTextTipAfterTheDelay)
     EXPECT_GT(tip.rect.height, 4);
 
     // The pop-up is on the screen where the tip says.
-    PfWxPump(5, 20);
-    PfXWindow popup = 0;
-    for (PfXWindow w : input.TopLevels()) {
-        const PfXRect g = input.Geometry(w);
-        if (g.x == tip.rect.x && g.y == tip.rect.y && g.width == tip.rect.width && g.height == tip.rect.height)
-            popup = w;
-    }
+    const PfXWindow popup = TipWindow(tip);
     ASSERT_NE(popup, 0u) << "no window at the tip's place";
     EXPECT_TRUE(input.KeepScreenshot(popup, "tip-text.png")) << input.Error();
     EXPECT_FALSE(input.HasFocus(popup)) << "the tip takes no focus";
@@ -253,13 +259,7 @@ TEST_F(KtTipWindowGuiTest, ATipOfAnItemReachingPastTheScreenStaysOnTheMonitor)
     const PfXRect screen = input.Geometry(input.Root());
     EXPECT_EQ(tip.rect.x + tip.rect.width, screen.width - 4);
     EXPECT_EQ(tip.rect.y + tip.rect.height, screen.height - 4);
-    PfWxPump(5, 20);
-    PfXWindow popup = 0;
-    for (PfXWindow w : input.TopLevels()) {
-        const PfXRect g = input.Geometry(w);
-        if (g.x == tip.rect.x && g.y == tip.rect.y && g.width == tip.rect.width && g.height == tip.rect.height)
-            popup = w;
-    }
+    const PfXWindow popup = TipWindow(tip);
     ASSERT_NE(popup, 0u) << "no window at the tip's place";
     EXPECT_TRUE(input.KeepScreenshot(popup, "tip-far-item.png")) << input.Error();
 }
