@@ -21,6 +21,7 @@
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
+#include "tests/support/kt2/KtTestControls.h"
 
 namespace {
 
@@ -69,13 +70,7 @@ private:
 
 TEST_F(KtCtlCameraTest, TheFactoryMakesTheCameraControls)
 {
-    for (int id : {2425, 2426, 2427, 2428, 3006, 3007}) {
-        const KtCtlCreator create = KtFindControlClass(id);
-        ASSERT_NE(create, nullptr) << id;
-        std::unique_ptr<KtCtl> made(create(id));
-        ASSERT_NE(made, nullptr);
-        EXPECT_EQ(made->GetControlId(), id);
-    }
+    KtExpectFactoryMakes({2425, 2426, 2427, 2428, 3006, 3007});
 }
 
 TEST_F(KtCtlCameraTest, TheLensFieldShowsTheCommandsLensWithTheIconOfItsRow)

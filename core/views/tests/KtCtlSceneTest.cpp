@@ -23,6 +23,7 @@
 #include "core/tables/KtTableIdNames.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTbl.h"
+#include "tests/support/kt2/KtTestControls.h"
 
 namespace {
 
@@ -122,13 +123,7 @@ private:
 
 TEST_F(KtCtlSceneTest, TheFactoryMakesTheSceneControls)
 {
-    for (int id : {3008, 2345, 3009, 3010, 2999, 2395}) {
-        const KtCtlCreator create = KtFindControlClass(id);
-        ASSERT_NE(create, nullptr) << id;
-        std::unique_ptr<KtCtl> made(create(id));
-        ASSERT_NE(made, nullptr);
-        EXPECT_EQ(made->GetControlId(), id);
-    }
+    KtExpectFactoryMakes({3008, 2345, 3009, 3010, 2999, 2395});
 }
 
 TEST_F(KtCtlSceneTest, TheColourFieldsShowAndStoreTheGroundAndTheSky)
