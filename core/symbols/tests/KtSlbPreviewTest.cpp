@@ -21,31 +21,18 @@
 #include "core/symbols/tests/KtSlbFixture.h"
 #include "platform/PfCompoundFileWriter.h"
 #include "platform/PfImage.h"
+#include "tests/support/platform/PfTestIdentify.h"
 
 namespace {
 
 constexpr int32_t kRed = 1; // the palette's fixed red row
 
-// ImageMagick's answer for a format string on a file; empty when it fails.
-std::string Identify(const std::string& path, const std::string& format)
-{
-    const std::string command = "identify -format '" + format + "' '" + path + "' 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string out;
-    char buffer[256];
-    while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, got);
-    return ::pclose(pipe) == 0 ? out : std::string();
-}
-
 // The colour ImageMagick reads at (x, y), as "r,g,b".
 std::string PixelAt(const std::string& path, int x, int y)
 {
-    return Identify(path, "%[fx:int(255*p{" + std::to_string(x) + "," + std::to_string(y) + "}.r)],%[fx:int(255*p{" +
-                              std::to_string(x) + "," + std::to_string(y) + "}.g)],%[fx:int(255*p{" +
-                              std::to_string(x) + "," + std::to_string(y) + "}.b)]");
+    const std::string at = std::to_string(x) + "," + std::to_string(y);
+    return PfTestIdentify(path, "%[fx:int(255*p{" + at + "}.r)],%[fx:int(255*p{" + at + "}.g)],%[fx:int(255*p{" + at +
+                                    "}.b)]");
 }
 
 // The application's part of the drawing context as a test sets it: the user
@@ -109,7 +96,7 @@ TEST_F(KtSlbPreview, TheSmallPreviewIsBlackAndTheColourOneRedOnLightGrey)
         ASSERT_EQ(bmp.size(), c.bytes);
         const std::string file = Save(bmp, "cross" + std::to_string(c.size) + ".bmp");
         const std::string n = std::to_string(c.size);
-        EXPECT_EQ(Identify(file, "%m %w %h"), "BMP3 " + n + " " + n);
+        EXPECT_EQ(PfTestIdentify(file, "%m %w %h"), "BMP3 " + n + " " + n);
         // 4 bits a pixel, 16 colours in the table (the header's own words).
         EXPECT_EQ(bmp[28], 4);
         EXPECT_EQ(bmp[46], 16);
@@ -258,7 +245,7 @@ TEST_F(KtSlbLibraryPreview, AddingStoresBothPreviewsReadableByImageMagick)
         EXPECT_EQ(data.size(), bytes);
         const std::string file = Save(data, std::string(stream) + ".bmp");
         const std::string n = std::to_string(size);
-        EXPECT_EQ(Identify(file, "%m %w %h"), "BMP3 " + n + " " + n);
+        EXPECT_EQ(PfTestIdentify(file, "%m %w %h"), "BMP3 " + n + " " + n);
         EXPECT_EQ(PixelAt(file, size / 2, size / 2), size == 23 ? "0,0,0" : "255,0,0");
     }
 }

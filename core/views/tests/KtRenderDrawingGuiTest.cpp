@@ -24,25 +24,12 @@
 #include "core/tables/KtTblPen.h"
 #include "core/views/tests/KtHarnessLog.h"
 #include "core/views/tests/KtHarnessProgramFixture.h"
+#include "tests/support/platform/PfTestIdentify.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// ImageMagick's answer for a format string on a file; empty when it fails.
-std::string Identify(const std::string& format, const std::string& path)
-{
-    const std::string command = "identify -format '" + format + "' '" + path + "' 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string out;
-    char buffer[256];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, n);
-    return ::pclose(pipe) == 0 ? out : std::string();
-}
 
 class KtRenderDrawingGuiTest : public KtHarnessProgramFixture {
 protected:
@@ -117,7 +104,7 @@ TEST_F(KtRenderDrawingGuiTest, ThePictureOfTheDrawingEqualsThePane)
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
-    EXPECT_EQ(Identify("%m %w %h", picture), "PNG " + std::to_string(width) + " " + std::to_string(height));
+    EXPECT_EQ(PfTestIdentify(picture, "%m %w %h"), "PNG " + std::to_string(width) + " " + std::to_string(height));
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     wxImage rendered;
