@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/appwx/KtAppWx.h"
+#include "core/appwx/tests/KtWxPostedCommandFixture.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 #include "tests/support/xinput/PfXInput.h"
 
@@ -34,46 +35,28 @@ bool ScreenMiddle(GtkWidget* widget, int& x, int& y)
     return true;
 }
 
-struct Arrived {
-    int id = 0;
-    int code = -1;
-};
-
-class KtWxPostedCommandTest : public ::testing::Test {
+class KtWxPostedCommandTest : public KtWxPostedCommandFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(wxTheApp, nullptr);
-        m_frame = new wxFrame(nullptr, wxID_ANY, "Posted commands", wxDefaultPosition, wxSize(200, 150));
+        KtWxPostedCommandFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_frame->Show();
+        wxTheApp->Yield();
+    }
+    void AddToFrame() override
+    {
         auto* menu = new wxMenu;
         menu->AppendCheckItem(kChecked, "Checked");
         auto* bar = new wxMenuBar;
         bar->Append(menu, "Options");
         m_frame->SetMenuBar(bar);
         m_menu = menu;
-        m_frame->Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-            m_arrived.push_back({ event.GetId(), KtWxPostedCode(event) });
-        });
-        m_host.SetFrame(m_frame);
-        m_frame->Show();
-        wxTheApp->Yield();
-    }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        wxTheApp->Yield();
-    }
-    void Deliver()
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield();
     }
 
     static constexpr int kChecked = 115;
-    KtWxFrameHost m_host;
-    wxFrame* m_frame = nullptr;
     wxMenu* m_menu = nullptr;
-    std::vector<Arrived> m_arrived;
 };
 
 TEST_F(KtWxPostedCommandTest, AMenuItemsCheckStateIsNoCode)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/appwx/KtAppWx.h"
+#include "core/appwx/tests/KtWxPostedCommandFixture.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
 
 namespace {
@@ -16,37 +17,7 @@ namespace {
 const testing::Environment* const kEnvironment =
     testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_appwx_display_tests"));
 
-struct Arrived {
-    int id = 0;
-    int code = -1;
-};
-
-class KtWxPostedCommandTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(wxTheApp, nullptr);
-        m_frame = new wxFrame(nullptr, wxID_ANY, "Posted commands", wxDefaultPosition, wxSize(200, 150));
-        m_frame->Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
-            m_arrived.push_back({ event.GetId(), KtWxPostedCode(event) });
-        });
-        m_host.SetFrame(m_frame);
-    }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        wxTheApp->Yield();
-    }
-    void Deliver()
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield();
-    }
-
-    KtWxFrameHost m_host;
-    wxFrame* m_frame = nullptr;
-    std::vector<Arrived> m_arrived;
-};
+using KtWxPostedCommandTest = KtWxPostedCommandFixture;
 
 TEST_F(KtWxPostedCommandTest, APostedCommandArrivesWithItsCode)
 {
