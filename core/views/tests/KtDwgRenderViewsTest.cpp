@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 
 #include "core/document/KtDwg.h"
 #include "core/entities/KtDbLine.h"
@@ -28,6 +29,19 @@ namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0x0000FF, kGreen = 0x00FF00;
 constexpr unsigned kLightGlyphs = 0x20;
+
+// A pixel of a picture and the colour it must have, named for what falls on it.
+struct Pixel {
+    const char* what;
+    int x, y;
+    COLORREF colour;
+};
+
+void ExpectPixels(PfDrawTarget& image, std::span<const Pixel> pixels)
+{
+    for (const Pixel& p : pixels)
+        EXPECT_EQ(image.GetPixel(p.x, p.y) & 0xFFFFFF, p.colour) << p.what << " (" << p.x << ", " << p.y << ")";
+}
 
 // The bridge's Escape, held or not.
 class EscapeUi : public PfTestUi {
@@ -87,11 +101,7 @@ TEST_F(KtDwgRenderViewsTest, APointLightsStarAndCubeFallOnTheirPixels)
     dc.Detach(0);
     image->Finish();
 
-    struct Pixel {
-        const char* what;
-        int x, y;
-        COLORREF colour;
-    } const pixels[] = {
+    const Pixel pixels[] = {
         {"x axis, left of the cube", 70, 100, kRed},
         {"x axis, right of the cube", 130, 100, kRed},
         {"y axis, above the cube", 100, 70, kRed},
@@ -113,8 +123,7 @@ TEST_F(KtDwgRenderViewsTest, APointLightsStarAndCubeFallOnTheirPixels)
         {"inside the cube, off the star", 95, 97, kWhite},
         {"outside everything", 30, 30, kWhite},
     };
-    for (const Pixel& p : pixels)
-        EXPECT_EQ(image->GetPixel(p.x, p.y) & 0xFFFFFF, p.colour) << p.what << " (" << p.x << ", " << p.y << ")";
+    ExpectPixels(*image, pixels);
 }
 
 TEST_F(KtDwgRenderViewsTest, ALongOperationUnderWayOwnsThePassesAbort)
@@ -192,11 +201,7 @@ TEST_F(KtDwgRenderViewsTest, TheCameraGlyphIsDrawnInTheAxisColoursAtItsPixels)
     dc.Detach(0);
     image->Finish();
 
-    struct Pixel {
-        const char* what;
-        int x, y;
-        COLORREF colour;
-    } const pixels[] = {
+    const Pixel pixels[] = {
         {"the cross along x, left", 85, 100, kRed},
         {"the cross along x, right", 115, 100, kRed},
         {"the cross along y, below", 100, 115, kRed},
@@ -212,8 +217,7 @@ TEST_F(KtDwgRenderViewsTest, TheCameraGlyphIsDrawnInTheAxisColoursAtItsPixels)
         {"inside the eye's circle off the line", 97, 22, kWhite},
         {"far from everything", 10, 190, kWhite},
     };
-    for (const Pixel& p : pixels)
-        EXPECT_EQ(image->GetPixel(p.x, p.y) & 0xFFFFFF, p.colour) << p.what << " (" << p.x << ", " << p.y << ")";
+    ExpectPixels(*image, pixels);
     long blue = 0, other = 0;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x) {
