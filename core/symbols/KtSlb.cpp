@@ -475,6 +475,8 @@ bool KtSlb::CreateStreamBitmap(const std::string& storageName, int size, KtDwg* 
 
 KtStatus KtSlb::WriteSymbolStorage(const std::string& storageName, KtDwg* drawing, KtDbSymbol* definition)
 {
+    if (storageName.empty())
+        return kStatusCantMakeStorage;
     auto* symbols = drawing ? dynamic_cast<KtTbl_SYMBOL*>(drawing->GetSymbolPtr()) : nullptr;
     if (!symbols || !definition || !m_tree)
         return kStatusCantWrite;
@@ -582,10 +584,6 @@ KtStatus KtSlb::AddSymbol(KtDwg* drawing, KtDbSymbol* definition, bool ask)
         std::string storage = Storage(existing);
         if (!IsOwnStorageName(storage))
             storage = MakeStorageName(name.c_str());
-        if (storage.empty()) {
-            Unlock();
-            return kStatusCantMakeStorage;
-        }
         if (KtStatus status = WriteSymbolStorage(storage, drawing, definition); status != KT_STATUS_OK) {
             Unlock();
             return status;
@@ -596,10 +594,6 @@ KtStatus KtSlb::AddSymbol(KtDwg* drawing, KtDbSymbol* definition, bool ask)
         return Unlock() ? KT_STATUS_OK : kStatusCantWrite;
     }
     const std::string storage = MakeStorageName(name.c_str());
-    if (storage.empty()) {
-        Unlock();
-        return kStatusCantMakeStorage;
-    }
     if (KtStatus status = WriteSymbolStorage(storage, drawing, definition); status != KT_STATUS_OK) {
         Unlock();
         return status;

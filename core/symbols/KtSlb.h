@@ -152,7 +152,8 @@ private:
     bool ReloadIfChanged();
     // Writes the definition and its previews into a new storage and puts it
     // in place of the storage of that name (made when absent) only once all
-    // of it is written: a failure leaves the old storage as it was.
+    // of it is written: a failure leaves the old storage as it was. No name
+    // (none could be made) is kStatusCantMakeStorage.
     KtStatus WriteSymbolStorage(const std::string& storageName, KtDwg* drawing, KtDbSymbol* definition);
     // The entry's texts, 3D and empty-2D flags and object id from the
     // definition; the other flags are kept when keepUserFlags, else cleared.
