@@ -403,6 +403,13 @@ void CLumoraComponent::Store(PfArchiveWriter& ar) const
 
 void CLumoraComponent::Load(PfArchiveReader& ar)
 {
+    CLumoraComponent r;
+    const std::int32_t rotation = ReadBase(ar, r);
+    TakeBase(r, rotation);
+}
+
+std::int32_t CLumoraComponent::ReadBase(PfArchiveReader& ar, CLumoraComponent& r) const
+{
     const auto* lumora = dynamic_cast<const CLumoraArchiveReader*>(&ar);
     const double version = lumora ? double(lumora->GetVersion()) : double(kLumoraVersionCurrent);
     if (!std::isfinite(version))
@@ -410,7 +417,6 @@ void CLumoraComponent::Load(PfArchiveReader& ar)
     CLumoraPictureSource* pictures = lumora ? lumora->GetPictures() : nullptr;
 
     // Everything is read into r and taken over only when the whole record was read.
-    CLumoraComponent r;
     r.m_pDocument = lumora ? lumora->GetDocument() : nullptr;
     r.m_rect = ReadRect(ar);
     r.m_rectSaved = ReadRect(ar);
@@ -489,8 +495,11 @@ void CLumoraComponent::Load(PfArchiveReader& ar)
     if (r.m_bSharedPicture)
         r.m_pPicture.reset(); // drawing borrows the cached picture each time
     r.m_bSharedPicture = 0;
+    return rotation;
+}
 
-    // Taken over whole.
+void CLumoraComponent::TakeBase(CLumoraComponent& r, std::int32_t rotation)
+{
     m_rect = r.m_rect;
     m_rectSaved = r.m_rectSaved;
     m_pDocument = r.m_pDocument;

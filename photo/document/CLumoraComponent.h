@@ -341,6 +341,12 @@ protected:
     // Rebuilds the picture's region (whole rectangle or non-white pixels);
     // empty without a picture. For records whose additions decide the form.
     void RebuildRegion();
+    // The component's own record read into r, this one untouched (the
+    // rotation is returned), and r taken over whole: a derived record reads
+    // its own part between the two, so that a record refused anywhere leaves
+    // the component as it was.
+    std::int32_t ReadBase(PfArchiveReader& ar, CLumoraComponent& r) const;
+    void TakeBase(CLumoraComponent& r, std::int32_t rotation);
 
 private:
     void CopyFields(const CLumoraComponent& other);

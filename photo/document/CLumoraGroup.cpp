@@ -216,13 +216,15 @@ void CLumoraGroup::Store(PfArchiveWriter& ar) const
 
 void CLumoraGroup::Load(PfArchiveReader& ar)
 {
-    CLumoraComponent::Load(ar);
+    CLumoraComponent base;
+    const std::int32_t rotation = ReadBase(ar, base);
     const std::int32_t count = ar.ReadLong();
     if (count < 0 || std::size_t(count) * 4 > ar.GetRemaining())
         throw PfArchiveError(PfArchiveCause::BadValue, "group: member count beyond the data");
     std::vector<std::int32_t> positions(static_cast<std::size_t>(count));
     for (std::int32_t& p : positions)
         p = ar.ReadLong();
+    TakeBase(base, rotation);
     DetachMembers();
     m_members.clear();
     m_positions = std::move(positions);

@@ -697,7 +697,8 @@ void CLumoraPoly::Store(PfArchiveWriter& ar) const
 
 void CLumoraPoly::Load(PfArchiveReader& ar)
 {
-    CLumoraComponent::Load(ar);
+    CLumoraComponent base;
+    const std::int32_t rotation = ReadBase(ar, base);
     const double version = VersionOf(ar);
     std::uint8_t caps[4];
     for (std::uint8_t& c : caps)
@@ -750,9 +751,10 @@ void CLumoraPoly::Load(PfArchiveReader& ar)
         edge = static_cast<PfColorRef>(ar.ReadLong());
         edgeWidth = ar.ReadLong();
     }
-    if (m_nKind == 6 && height.y > 30)
+    if (base.m_nKind == 6 && height.y > 30)
         height.y = 0;
 
+    TakeBase(base, rotation);
     m_nStartArrowSize = caps[0];
     m_nEndArrowSize = caps[1];
     m_nStartArrow = caps[2];
