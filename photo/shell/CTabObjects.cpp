@@ -402,15 +402,18 @@ void CTabObjects::OnMouseMove(wxMouseEvent& event)
     long row = HitTest(at, flags);
     if (row < 0 || row >= GetItemCount() || !(flags & wxLIST_HITTEST_ONITEM))
         row = -1;
-    if (row == m_nTipRow)
-        return;
-    m_nTipRow = static_cast<int>(row);
     // The list leaves a few pixels round a label; a text that does not fit
-    // within them is drawn cut off.
+    // within them is drawn cut off. Whether it fits is asked at every move:
+    // the pane may have been narrowed while the pointer rested on the row.
     constexpr int kLabelMargin = 8;
     const wxString text = row >= 0 ? GetItemText(row) : wxString();
     const int shown = std::min(GetColumnWidth(0), GetClientSize().GetWidth());
-    if (row >= 0 && GetTextExtent(text).GetWidth() + kLabelMargin > shown)
+    const bool cut = row >= 0 && GetTextExtent(text).GetWidth() + kLabelMargin > shown;
+    const int tipRow = cut ? static_cast<int>(row) : -1;
+    if (tipRow == m_nTipRow)
+        return;
+    m_nTipRow = tipRow;
+    if (cut)
         window->SetToolTip(text);
     else
         window->UnsetToolTip();
