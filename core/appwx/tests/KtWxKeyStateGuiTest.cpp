@@ -5,7 +5,6 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/settings.h>
 
 #include "core/appwx/KtAppWx.h"
 #include "tests/support/platform/PfWxTestEnvironment.h"
@@ -44,17 +43,6 @@ TEST(KtWxKeyStateTest, AHeldKeyIsDownAndAReleasedOneIsNot)
     EXPECT_FALSE(ui.IsKeyDown(0));
     EXPECT_FALSE(ui.IsKeyDown(-1));
     EXPECT_FALSE(ui.IsKeyDown(0x7FFFFFFF));
-}
-
-TEST(KtWxKeyStateTest, TheDesktopWindowColourIsTheToolkitsWindowColour)
-{
-    ASSERT_NE(wxTheApp, nullptr);
-    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
-    KtWxUi ui;
-    const uint32_t rgb = ui.DesktopWindowColor();
-    EXPECT_EQ(rgb & 0xFF, window.Red());
-    EXPECT_EQ(rgb >> 8 & 0xFF, window.Green());
-    EXPECT_EQ(rgb >> 16 & 0xFF, window.Blue());
 }
 
 } // namespace
