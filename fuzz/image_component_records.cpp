@@ -1,6 +1,7 @@
 // The records of an image component under any bytes: the first byte picks
 // the record (brush, plain brush, pen, catalogue object, display light, the
-// component record itself, a polygon, a group, the group table), the rest
+// component record itself, a polygon, a group, the group table, a rectangle,
+// a light, a text), the rest
 // is read as it. A record is either read whole, and then
 // written and read again gives the same bytes, or refused with the archive's
 // error, the record as it was.
@@ -16,9 +17,9 @@
 
 namespace {
 
-constexpr int kKinds = 9;
+constexpr int kKinds = 12;
 constexpr int kComponent = 5;
-constexpr int kPoly = 6, kGroup = 7, kGroupTable = 8;
+constexpr int kPoly = 6, kGroup = 7, kGroupTable = 8, kRect = 9, kLight = 10, kText = 11;
 
 std::unique_ptr<PfSerializable> Make(int kind)
 {
@@ -31,6 +32,9 @@ std::unique_ptr<PfSerializable> Make(int kind)
     case kPoly: return std::make_unique<CLumoraPoly>(tagRECT{0, 0, 10, 10});
     case kGroup: return std::make_unique<CLumoraGroup>(tagRECT{0, 0, 10, 10});
     case kGroupTable: return std::make_unique<CLumoraGroupTable>();
+    case kRect: return std::make_unique<CLumoraRect>(tagRECT{0, 0, 10, 10});
+    case kLight: return std::make_unique<CLumoraLight>(tagRECT{0, 0, 10, 10});
+    case kText: return std::make_unique<CLumoraText>(tagRECT{0, 0, 10, 10});
     default: return std::make_unique<CLumoraComponent>(tagRECT{0, 0, 10, 10});
     }
 }
@@ -115,12 +119,24 @@ std::vector<std::string> VerdigoFuzzSeeds()
     group[0] = char(kGroup);
     for (int v : {2, 2, 1})
         group += std::string{char(v), 0, 0, 0};
+    CLumoraRect rounded(tagRECT{3, 4, 90, 60});
+    rounded.m_nShape = CLumoraRect::kRoundRect;
+    rounded.m_ptCorner = tagPOINT{20, 12};
+    CLumoraLight beam(tagRECT{0, 0, 100, 200});
+    beam.m_points = {tagPOINT{0, 180}, tagPOINT{100, 180}, tagPOINT{120, 260}, tagPOINT{-20, 260}};
+    beam.m_nCapacity = 4;
+    beam.m_ptBrightSpot = tagPOINT{50, 230};
+    beam.m_displayLight.CopyFrom(&light);
+    CLumoraText label(tagRECT{10, 10, 200, 40});
+    label.m_strText = "Rose bed\nEast border";
+    label.m_strFace = "Liberation Sans";
     std::string schema1 = Seed(3, object);
     schema1[3] = 1; // after the kind byte and the class tag: the schema
     return {Seed(0, brush), Seed(1, CLumoraBasicBrushProperty()), Seed(2, CLumoraPenProperty(1)), Seed(2, fullPen),
             Seed(3, object), schema1, Seed(4, light), Seed(4, CDisplayLightData()),
             Seed(kComponent, component), Seed(kComponent, pictured), Seed(kPoly, poly), group,
-            Seed(kGroupTable, table), Seed(kGroupTable, CLumoraGroupTable())};
+            Seed(kGroupTable, table), Seed(kGroupTable, CLumoraGroupTable()), Seed(kRect, rounded),
+            Seed(kLight, beam), Seed(kLight, CLumoraLight()), Seed(kText, label)};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -92,9 +92,25 @@ void CLumoraRect::Store(PfArchiveWriter& ar) const
 
 void CLumoraRect::Load(PfArchiveReader& ar)
 {
-    CLumoraComponent::Load(ar);
-    m_nShape = ar.ReadByte();
-    m_ptCorner = ReadPoint(ar);
+    CLumoraComponent base;
+    const RectPart part = ReadRectPart(ar, base);
+    TakeRectPart(base, part);
+}
+
+CLumoraRect::RectPart CLumoraRect::ReadRectPart(PfArchiveReader& ar, CLumoraComponent& base) const
+{
+    RectPart part;
+    part.rotation = ReadBase(ar, base);
+    part.shape = ar.ReadByte();
+    part.corner = ReadPoint(ar);
+    return part;
+}
+
+void CLumoraRect::TakeRectPart(CLumoraComponent& base, const RectPart& part)
+{
+    TakeBase(base, part.rotation);
+    m_nShape = part.shape;
+    m_ptCorner = part.corner;
 }
 
 // Light -------------------------------------------------------------------
@@ -120,7 +136,8 @@ void CLumoraLight::Store(PfArchiveWriter& ar) const
 
 void CLumoraLight::Load(PfArchiveReader& ar)
 {
-    CLumoraRect::Load(ar);
+    CLumoraComponent base;
+    const RectPart part = ReadRectPart(ar, base);
     const std::uint16_t count = ar.ReadWord();
     const std::uint16_t capacity = ar.ReadWord();
     CLumoraLight r;
@@ -138,6 +155,7 @@ void CLumoraLight::Load(PfArchiveReader& ar)
     // A null object in place of the shape clears it.
     std::unique_ptr<CDisplayLightData> shape = ar.ReadObject<CDisplayLightData>();
 
+    TakeRectPart(base, part);
     m_points = std::move(r.m_points);
     m_nCapacity = capacity;
     m_ptBrightSpot = r.m_ptBrightSpot;
@@ -171,13 +189,15 @@ void CLumoraText::Store(PfArchiveWriter& ar) const
 
 void CLumoraText::Load(PfArchiveReader& ar)
 {
-    CLumoraRect::Load(ar);
+    CLumoraComponent base;
+    const RectPart part = ReadRectPart(ar, base);
     const std::int32_t frameMode = ar.ReadLong();
     std::string text = ar.ReadString();
     const PfColor colour = ReadColor(ar);
     std::string face = ar.ReadString();
     std::uint8_t bytes[5];
     ar.ReadBytes(bytes, sizeof bytes);
+    TakeRectPart(base, part);
     m_nFrameMode = frameMode;
     m_strText = std::move(text);
     m_crText = colour;

@@ -76,6 +76,17 @@ public:
     static float PlantSizeFeet(const std::string& text);
 
 protected:
+    // The rectangle's record read aside, this component untouched: the
+    // common part into base, the shape and the corner size into the part.
+    // Lights and texts read their own record between reading and taking
+    // over, so that a record refused anywhere leaves them as they were.
+    struct RectPart {
+        std::int32_t rotation = 0;
+        std::int32_t shape = kRectangle;
+        tagPOINT corner{16, 16};
+    };
+    RectPart ReadRectPart(PfArchiveReader& ar, CLumoraComponent& base) const;
+    void TakeRectPart(CLumoraComponent& base, const RectPart& part);
     void CopyRectFields(const CLumoraRect& other);
     // Takes the decoded picture (null: a file that did not load) as the
     // component's own, fitted when asked, cropped, sized and placed at the

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
+#include <vector>
 
 #include "photo/document/CLumoraShapes.h"
 #include "photo/document/tests/FakeView.h"
@@ -642,6 +645,69 @@ TEST(FarOut, ComponentsAtTheEndsOfTheRangeSaturate)
     ASSERT_TRUE(image.PlacePicture(std::move(picture), nullptr, &drop, false, false, false));
     EXPECT_EQ(image.m_rect.right, INT32_MAX);
     EXPECT_EQ(image.m_rect.top, INT32_MIN);
+}
+
+// Records refused part-way ------------------------------------------------
+
+using Record = std::vector<std::uint8_t>;
+
+Record StoredRecord(const CLumoraComponent& c)
+{
+    CLumoraArchiveWriter ar;
+    c.Store(ar);
+    return ar.TakeBuffer();
+}
+
+// Every cut of the source's whole record is refused and leaves the target's
+// record (its common part among it) as it was; the whole record is read.
+void ExpectCutsChangeNothing(const CLumoraComponent& source, CLumoraComponent& target)
+{
+    const Record whole = StoredRecord(source);
+    const Record before = StoredRecord(target);
+    ASSERT_NE(whole, before); // otherwise a taken-over cut could not show
+    for (std::size_t n = 0; n < whole.size(); ++n) {
+        CLumoraArchiveReader ar(std::span<const std::uint8_t>(whole.data(), n));
+        EXPECT_THROW(target.Load(ar), PfArchiveError) << "cut at " << n;
+        ASSERT_EQ(StoredRecord(target), before) << "cut at " << n << " of " << whole.size();
+    }
+    CLumoraArchiveReader ar(std::span<const std::uint8_t>(whole.data(), whole.size()));
+    target.Load(ar);
+    EXPECT_EQ(StoredRecord(target), whole);
+}
+
+TEST(RectRecord, ARecordRefusedInItsShapeLeavesTheRectangleAsItWas)
+{
+    CLumoraRect source(tagRECT{5, 6, 70, 80});
+    source.m_nShape = CLumoraRect::kRoundRect;
+    source.m_ptCorner = tagPOINT{30, 9};
+    source.SetRotation(45);
+    CLumoraRect target(tagRECT{100, 200, 300, 400});
+    ExpectCutsChangeNothing(source, target);
+    EXPECT_EQ(target.m_ptCorner.x, 30);
+}
+
+TEST(LightRecord, ARecordRefusedInItsPoolLeavesTheLightAsItWas)
+{
+    CLumoraLight source(tagRECT{0, 0, 100, 200});
+    source.m_points = {tagPOINT{1, 2}, tagPOINT{3, 4}, tagPOINT{5, 6}, tagPOINT{7, 8}};
+    source.m_nCapacity = 4;
+    source.m_ptBrightSpot = tagPOINT{50, 230};
+    source.m_nLightType = 507;
+    CLumoraLight target(tagRECT{-40, -30, 10, 20});
+    target.SetRotation(180);
+    ExpectCutsChangeNothing(source, target);
+    EXPECT_EQ(target.m_ptBrightSpot.y, 230);
+}
+
+TEST(TextRecord, ARecordRefusedInItsTextLeavesTheTextAsItWas)
+{
+    CLumoraText source(tagRECT{10, 10, 210, 60});
+    source.m_strText = "Rose bed";
+    source.m_strFace = "Liberation Serif";
+    source.m_nFrameMode = 3;
+    CLumoraText target(tagRECT{400, 300, 500, 330});
+    ExpectCutsChangeNothing(source, target);
+    EXPECT_EQ(target.m_strText, "Rose bed");
 }
 
 } // namespace
