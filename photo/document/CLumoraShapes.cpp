@@ -213,6 +213,7 @@ PfColorRef CLumoraText::GetTextColor() const { return m_crText.ToRef(); }
 
 void CLumoraText::SetTextColor(PfColorRef colour)
 {
-    m_crText = PfColor(m_crText.A(), PfRefRed(colour), PfRefGreen(colour), PfRefBlue(colour));
+    // A colour reference carries no alpha: the text becomes opaque.
+    m_crText = PfColor(255, PfRefRed(colour), PfRefGreen(colour), PfRefBlue(colour));
     UpdateViews();
 }

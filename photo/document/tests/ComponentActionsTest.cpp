@@ -376,8 +376,8 @@ TEST_F(ComponentActionsTest, ColourUndoGivesBackTheColourOfItsKindAlphaIncluded)
     const Case cases[] = {
         {kActionLineColor, rect, PfColor(255, 1, 2, 3), PfColor(255, 200, 0, 0)},
         {kActionFillColor, rect, PfColor(255, 4, 5, 6), PfColor(255, 0, 200, 0)},
-        // Set as a colour reference, the text keeps its alpha.
-        {kActionTextColor, text, PfColor(128, 10, 20, 30), PfColor(128, 0, 0, 200)},
+        // Set as a colour reference, the text becomes opaque; undo gives back its alpha.
+        {kActionTextColor, text, PfColor(128, 10, 20, 30), PfColor(255, 0, 0, 200)},
     };
     for (const Case& k : cases) {
         auto* action = new CColorAction(view.get(), k.id, {k.component, c[1]});

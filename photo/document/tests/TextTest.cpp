@@ -262,6 +262,18 @@ TEST_F(TextTest, NearAlignmentWithBoxStyleEightPutsALabelBoxBehind)
     EXPECT_EQ(Drawn(text, context)->GetPixel(170, 90), PfColor::Rgb(128, 128, 128));
 }
 
+TEST(TextColor, AColourReferenceSetsTheTextAtFullAlpha)
+{
+    const PfColor kept[] = {PfColor(0, 9, 9, 9), PfColor(128, 10, 20, 30), PfColor(255, 1, 1, 1)};
+    for (const PfColor& before : kept) {
+        CLumoraText text(tagRECT{0, 0, 50, 20});
+        text.m_crText = before;
+        text.SetTextColor(PfRgb(200, 100, 50));
+        EXPECT_EQ(text.m_crText, PfColor(255, 200, 100, 50)) << int(before.A());
+        EXPECT_EQ(text.GetTextColor(), PfRgb(200, 100, 50));
+    }
+}
+
 TEST_F(TextTest, TheCopyHoldsEveryTextField)
 {
     CLumoraText text(tagRECT{1, 2, 30, 40});
