@@ -114,6 +114,12 @@ TEST_F(PolyTool, EscapeAndFiguresOfTwoPointsLeaveNothing)
     view->OnEscape();
     EXPECT_TRUE(doc.GetComponents().empty());
     EXPECT_EQ(CDrawTool::s_toolCode, toolSelect);
+    // Nor a step: nothing to undo, and no redo brings the figure back.
+    EXPECT_FALSE(manager.CanUndo(&doc, 1));
+    manager.Undo(&doc, 1);
+    EXPECT_FALSE(manager.CanRedo(&doc, 1));
+    manager.Redo(&doc, 1);
+    EXPECT_TRUE(doc.GetComponents().empty());
 
     CDrawTool::s_toolCode = toolSolidPolygon;
     Click(100, 100);
@@ -121,6 +127,23 @@ TEST_F(PolyTool, EscapeAndFiguresOfTwoPointsLeaveNothing)
     Click(101, 101); // closed with two points
     EXPECT_TRUE(doc.GetComponents().empty());
     EXPECT_EQ(CDrawTool::s_toolCode, toolSelect);
+    EXPECT_FALSE(manager.CanUndo(&doc, 1));
+    EXPECT_EQ(view->m_lastAction, nullptr);
+}
+
+TEST_F(PolyTool, EscapeTakesBackOnlyTheFigureBeingDrawn)
+{
+    for (const tagPOINT& p : {tagPOINT{100, 100}, tagPOINT{300, 110}, tagPOINT{280, 260}, tagPOINT{101, 99}})
+        Click(p.x, p.y);
+    ASSERT_NE(Only(), nullptr);
+    CDrawTool::s_toolCode = toolSolidPolygon;
+    Click(400, 400);
+    Click(500, 400);
+    view->OnEscape();
+    ASSERT_NE(Only(), nullptr); // the finished polygon stays
+    manager.Undo(&doc, 1);
+    EXPECT_TRUE(doc.GetComponents().empty());
+    EXPECT_FALSE(manager.CanUndo(&doc, 1));
 }
 
 } // namespace

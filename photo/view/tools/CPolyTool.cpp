@@ -96,14 +96,12 @@ void CPolyTool::Finish(CDocView* view)
             m_pPolygon->RemovePoint(static_cast<int>(pts.size()));
     }
     if (pts.size() <= 2) {
-        // Too few points for a figure: the step that added it is taken back.
-        view->InvalidateComponent(m_pPolygon);
-        m_pAction->Undo();
+        Withdraw(view); // too few points for a figure
     } else {
         m_pPolygon->RecalcBounds(view);
         view->InvalidateComponent(m_pPolygon);
+        m_pAction->Finish();
     }
-    m_pAction->Finish();
     Forget();
     s_selectMode = selectNone;
     s_dragHandle = 0;
@@ -112,14 +110,24 @@ void CPolyTool::Finish(CDocView* view)
 
 void CPolyTool::OnCancel(CDocView* view)
 {
-    if (m_pPolygon && m_pAction && view) {
-        view->InvalidateComponent(m_pPolygon);
-        m_pAction->Undo();
-        m_pAction->Finish();
-    }
+    if (m_pPolygon && m_pAction && view)
+        Withdraw(view);
     Forget();
     s_selectMode = selectNone;
     s_dragHandle = 0;
+}
+
+void CPolyTool::Withdraw(CDocView* view)
+{
+    view->InvalidateComponent(m_pPolygon);
+    m_pAction->Undo();
+    // The figure leaves no step behind: undo would offer one that changes
+    // nothing and redo would bring the abandoned figure back. The action,
+    // deleted, takes the polygon with it.
+    if (view->m_lastAction == m_pAction)
+        view->DiscardLastAction();
+    else
+        m_pAction->Finish();
 }
 
 void CPolyTool::Forget()

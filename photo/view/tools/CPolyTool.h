@@ -33,6 +33,9 @@ public:
 
 private:
     void Finish(CDocView* view);
+    // Takes the figure out of the document and its add step out of the
+    // history.
+    void Withdraw(CDocView* view);
     void Forget();
 
     CLumoraPoly* m_pPolygon = nullptr;
