@@ -569,9 +569,14 @@ void CLumoraPoly::ApplyArrows(PfPen* pen, int type)
 void CLumoraPoly::OnEditProperties(CDocView* view)
 {
     constexpr int kMaskedTexture = 4;
-    if (IsPatternMasked() != kMaskedTexture)
-        m_rectCreation = m_rect;
-    LumoraEditProperties(*this, view);
+    const tagRECT kept = m_rectCreation;
+    const bool recorded = LumoraEditProperties(*this, view, [this] {
+        if (IsPatternMasked() != kMaskedTexture)
+            m_rectCreation = m_rect;
+    });
+    // A dialog left without a change leaves no step, and so no trace.
+    if (!recorded)
+        m_rectCreation = kept;
 }
 
 CLumoraComponent* CLumoraPoly::Clone(CLumoraEngineDoc* document) const

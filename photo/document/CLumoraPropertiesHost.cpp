@@ -19,11 +19,11 @@ void CLumoraPropertiesHost::Install(CLumoraPropertiesHost* host) { g_host = host
 
 CLumoraPropertiesHost* CLumoraPropertiesHost::Get() { return g_host; }
 
-void LumoraEditProperties(CLumoraComponent& component, CDocView* view)
+bool LumoraEditProperties(CLumoraComponent& component, CDocView* view, const std::function<void()>& prepare)
 {
     CLumoraPropertiesHost* host = CLumoraPropertiesHost::Get();
     if (!host)
-        return;
+        return false;
     auto* action = new CEditAction(host->ActionView(view), kActionEditProperties, &component);
     // A view holds the action from here: it deletes it when it is replaced
     // or cleared before the undo manager took it. Without a view it is ours
@@ -31,13 +31,16 @@ void LumoraEditProperties(CLumoraComponent& component, CDocView* view)
     std::unique_ptr<CEditAction> own;
     if (!host->SetLastAction(view, action))
         own.reset(action);
+    if (prepare)
+        prepare();
     const CLumoraPropertiesResult result = host->RunPropertiesDialog(view, component);
     if (result.ok || result.changed) {
         action->Do();
         if (own && action->IsSubmitted())
             own.release();
-        return;
+        return true;
     }
     if (!own)
         host->SetLastAction(view, nullptr);
+    return false;
 }

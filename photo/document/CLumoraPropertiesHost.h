@@ -4,6 +4,7 @@
 // it, the view's pending action and the dialog itself) goes through one host
 // that the shell installs at start-up; without one the edit does nothing, as
 // a program without windows would.
+#include <functional>
 #include <string>
 
 class CDocView;
@@ -47,5 +48,8 @@ public:
 // state after as one undo step. The dialog changes the component live, so
 // a dialog left another way after it changed something is recorded too
 // (undo must be able to bring the old state back); one left unchanged
-// records nothing and clears the view's pending action.
-void LumoraEditProperties(CLumoraComponent& component, CDocView* view);
+// records nothing and clears the view's pending action. prepare, when
+// given, changes the component once the state before is kept (so the step
+// undoes it too); true when the step was recorded.
+bool LumoraEditProperties(CLumoraComponent& component, CDocView* view,
+                          const std::function<void()>& prepare = nullptr);

@@ -149,6 +149,16 @@ TEST_F(EditPropertiesTest, APolygonsEditIsOneStepAndTakesItsRectangleAsPatternRe
     ASSERT_TRUE(CanUndo());
     Undo();
     EXPECT_EQ(poly->m_nOpacity, 100);
+    // The pattern rectangle is part of the step.
+    EXPECT_TRUE(lumora_geometry::SameRect(poly->m_rectCreation, tagRECT{1, 1, 2, 2}));
+    Redo();
+    EXPECT_TRUE(lumora_geometry::SameRect(poly->m_rectCreation, tagRECT{5, 5, 60, 50}));
+    Undo();
+    // A dialog left unchanged leaves the rectangle too.
+    host->script = [](CLumoraComponent&) { return CLumoraPropertiesResult{false, false}; };
+    poly->OnEditProperties(nullptr);
+    EXPECT_TRUE(lumora_geometry::SameRect(poly->m_rectCreation, tagRECT{1, 1, 2, 2}));
+    host->script = [](CLumoraComponent& c) { return HalfTransparent(c, true); };
     // A masked texture keeps the rectangle it was made from.
     poly->m_rectCreation = tagRECT{1, 1, 2, 2};
     poly->SetPatternMode(4);
