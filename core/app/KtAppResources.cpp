@@ -211,6 +211,21 @@ KtBarMetrics KtComputeBarMetrics(int barFontHeight, int systemFontHeight, int ca
     return metrics;
 }
 
+void KtComputeBarColors(KtBarMetrics& metrics, const KtBarSystemColors& system, bool flatMenu)
+{
+    constexpr uint32_t kWhite = 0xFFFFFF;
+    metrics.flatMenu = flatMenu;
+    metrics.faceColor = flatMenu ? KtColorAverage(system.buttonFace, kWhite, 0.8) : system.buttonFace;
+    metrics.highlightColor = flatMenu ? system.buttonFace : system.buttonHighlight;
+    metrics.shadowColor = system.buttonShadow;
+    metrics.selectionColor = system.highlight;
+    const uint32_t face = metrics.faceColor;
+    metrics.hotColor = flatMenu ? KtColorAverage(face, system.highlight, 0.75) : face;
+    metrics.mix90Color = flatMenu ? KtColorAverage(face, system.highlight, 0.9) : face;
+    metrics.pressedColor = flatMenu ? KtColorAverage(face, system.highlight, 0.5) : face;
+    metrics.face2Color = face;
+}
+
 uint32_t KtColorAverage(uint32_t a, uint32_t b, double weight)
 {
     uint32_t result = 0;
@@ -320,6 +335,8 @@ void KtBarsInitMetrics()
     const std::vector<PfMonitor> monitors = PfGetUi().Monitors();
     const int screenWidth = monitors.empty() ? 0 : monitors.front().whole.width;
     bars.metrics = KtComputeBarMetrics(barHeight, systemHeight, captionHeight, captionLeading, screenWidth);
+    // GTK draws its menus its own way and has no flat-menu setting.
+    KtComputeBarColors(bars.metrics, KtBarSystemColors(), false);
 }
 
 const KtBarMetrics& KtAppBarMetrics()

@@ -69,7 +69,44 @@ struct KtBarMetrics {
     int barHeight = 0;
     int captionHeight = 0;
     int scrollHeight = 0;
+    // The look every bar and control paints with: the flat controls, the
+    // desktop's flat-menu look, the gripper (flat-look border), the frame,
+    // the margins on each side, the image inset and the extra size of a
+    // button.
+    bool flatControls = kAppMargins[0] != 0;
+    bool flatMenu = false;
+    int flatBorder = kAppMargins[1];
+    int frameWidth = kAppMargins[2];
+    int marginLeft = kAppMargins[3];
+    int marginTop = kAppMargins[4];
+    int marginRight = kAppMargins[5];
+    int marginBottom = kAppMargins[6];
+    int imageInsetX = kAppMargins[7];
+    int imageInsetY = kAppMargins[8];
+    int buttonExtraWidth = kAppMargins[9];
+    int buttonExtraHeight = kAppMargins[10];
+    // Colours, red in the low byte.
+    uint32_t faceColor = 0;
+    uint32_t highlightColor = 0;
+    uint32_t shadowColor = 0;
+    uint32_t selectionColor = 0;
+    uint32_t hotColor = 0;
+    uint32_t mix90Color = 0;
+    uint32_t pressedColor = 0;
+    uint32_t face2Color = 0;
 };
+
+// The desktop colours the bar colours are made of, red in the low byte.
+struct KtBarSystemColors {
+    uint32_t buttonFace = 0xF0F0F0;
+    uint32_t buttonHighlight = 0xFFFFFF;
+    uint32_t buttonShadow = 0xA0A0A0;
+    uint32_t highlight = 0xD77800;
+};
+// Sets the colours of metrics from the desktop's colours: in the flat-menu
+// look the face lightens by a fifth towards white and the hot, 90 % and
+// pressed colours mix the face with the selection; else they are the face.
+void KtComputeBarColors(KtBarMetrics& metrics, const KtBarSystemColors& system, bool flatMenu);
 
 // The metrics from the bar font's height, the system font's height, the
 // caption font's height and internal leading, and the screen width.

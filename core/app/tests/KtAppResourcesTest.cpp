@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
@@ -142,6 +143,51 @@ TEST(KtAppMetrics, BarMetricsFollowTheFontHeights)
     EXPECT_EQ(m.barHeight, 42);
     EXPECT_EQ(KtPointSizeToLowEnglish(9), -12);
     EXPECT_EQ(KtPointSizeToLowEnglish(72), -100);
+}
+
+TEST(KtAppMetrics, TheBarLookHasItsSwitchesMarginsAndInsets)
+{
+    const KtBarMetrics m;
+    EXPECT_TRUE(m.flatControls);
+    EXPECT_FALSE(m.flatMenu);
+    EXPECT_EQ(m.flatBorder, 5);
+    EXPECT_EQ(m.frameWidth, 1);
+    EXPECT_EQ((std::vector<int>{ m.marginLeft, m.marginTop, m.marginRight, m.marginBottom }),
+        (std::vector<int>{ 2, 2, 2, 2 }));
+    EXPECT_EQ(m.imageInsetX, 3);
+    EXPECT_EQ(m.imageInsetY, 3);
+    EXPECT_EQ(m.buttonExtraWidth, 6);
+    EXPECT_EQ(m.buttonExtraHeight, 6);
+}
+
+TEST(KtAppMetrics, TheBarColoursMixTheFaceOnlyInTheFlatMenuLook)
+{
+    const KtBarSystemColors system{ 0xF0F0F0, 0xFFFFFF, 0xA0A0A0, 0xD77800 };
+    KtBarMetrics plain;
+    KtComputeBarColors(plain, system, false);
+    EXPECT_FALSE(plain.flatMenu);
+    EXPECT_EQ(plain.faceColor, 0xF0F0F0u);
+    EXPECT_EQ(plain.highlightColor, 0xFFFFFFu);
+    EXPECT_EQ(plain.shadowColor, 0xA0A0A0u);
+    EXPECT_EQ(plain.selectionColor, 0xD77800u);
+    for (uint32_t colour : { plain.hotColor, plain.mix90Color, plain.pressedColor, plain.face2Color })
+        EXPECT_EQ(colour, 0xF0F0F0u);
+
+    KtBarMetrics flat;
+    KtComputeBarColors(flat, system, true);
+    EXPECT_TRUE(flat.flatMenu);
+    // Face: 0.8 x 240 + 0.2 x 255 = 243 in each channel.
+    EXPECT_EQ(flat.faceColor, 0xF3F3F3u);
+    // The edge highlight is the button face itself.
+    EXPECT_EQ(flat.highlightColor, 0xF0F0F0u);
+    EXPECT_EQ(flat.shadowColor, 0xA0A0A0u);
+    // Hot: 0.75 x 243 + 0.25 x (0, 120, 215) = 182.25, 212.25, 236 (cut).
+    EXPECT_EQ(flat.hotColor, 0xECD4B6u);
+    // 90 %: 218.7, 230.7, 240.2.
+    EXPECT_EQ(flat.mix90Color, 0xF0E6DAu);
+    // Pressed, half and half: 121.5, 181.5, 229.
+    EXPECT_EQ(flat.pressedColor, 0xE5B579u);
+    EXPECT_EQ(flat.face2Color, 0xF3F3F3u);
 }
 
 TEST(KtAppMetrics, ColourMixes)
