@@ -286,8 +286,12 @@ int CLumoraPoly::GetHandleCount() const
 
 int CLumoraPoly::GetPatternHandleCount() const
 {
-    if ((m_nKind != 0 && m_nKind != 3) || m_points.size() <= 2)
-        return m_nKind == 12 ? 1 : 0;
+    if (m_points.size() <= 2)
+        return 0;
+    if (m_nKind == 12)
+        return 1;
+    if (m_nKind != 0 && m_nKind != 3)
+        return 0;
     int n = 2;
     if (!IsPatternMasked() && !IsPatternStretched())
         n += 4;
@@ -614,8 +618,11 @@ void CLumoraPoly::TakePatternPicture(CLumoraViewBase* view, bool keepOwnPicture)
         m_objectData.GrowthSpeed = "6";
         m_nPictureIndex = 7;
     }
-    if (GetPicture() && !keepOwnPicture && view && m_objectData.ObjectID > 0 && m_nPictureIndex != 8) {
-        if (view->OfferCachedPicture(m_objectData.ObjectID, m_nPictureIndex, *GetPicture())) {
+    if (GetPicture() && !keepOwnPicture && view && view->KeepsSharedPictures() && m_objectData.ObjectID > 0) {
+        const auto catalogueIndex = [](int index) { return index >= 1 && index <= 8; };
+        if (!catalogueIndex(m_nPictureIndex) && catalogueIndex(view->GetCurrentPictureIndex()))
+            m_nPictureIndex = view->GetCurrentPictureIndex();
+        if (m_nPictureIndex != 8 && view->OfferCachedPicture(m_objectData.ObjectID, m_nPictureIndex, *GetPicture())) {
             SetPicture(nullptr);
             if (CLumoraBrushProperty* brush = GetBrushProperty())
                 brush->SetPatternFile(std::string());

@@ -66,6 +66,11 @@ public:
     {
         return false;
     }
+    // Whether the view keeps one shared picture per catalogue object, and
+    // the picture index of the catalogue object it placed last (0 none),
+    // which a pattern picture without an index of its own takes.
+    virtual bool KeepsSharedPictures() const { return false; }
+    virtual int GetCurrentPictureIndex() const { return 0; }
 
     // The lighting pass of a page drawing (the night view's lights).
     virtual void DrawLighting(PfGraphics& /*graphics*/) {}

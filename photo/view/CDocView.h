@@ -217,6 +217,8 @@ public:
     // Kept in this view's picture cache when the view keeps one picture per
     // object.
     bool OfferCachedPicture(int objectId, int pictureIndex, const PfBitmap& picture) override;
+    bool KeepsSharedPictures() const override { return m_singleImage != 0; }
+    int GetCurrentPictureIndex() const override { return m_lastDraw.pictureIndex; }
     tagRECT GetTrackingRect() const override { return m_rectTracking; }
     bool IsActiveView() const override { return m_active && !m_bPrinting; }
     bool IsDragging() const override { return m_draftDrag; }

@@ -32,17 +32,11 @@ tagRECT AroundInDevice(tagPOINT p, int size, const CDocView& view)
     return r;
 }
 
-// The handles a polygon adds to the eight of its bounds for its pattern.
-int ExtraHandles(const CLumoraComponent& c, int n)
+// The handles a polygon adds to its points for its pattern.
+int ExtraHandles(const CLumoraComponent& c)
 {
     const auto* poly = dynamic_cast<const CLumoraPoly*>(&c);
-    if (!poly || n <= 2)
-        return 0;
-    if (poly->m_nKind == 0 || poly->m_nKind == 3)
-        return 2 + (c.IsPatternMasked() == 0 && c.IsPatternStretched() == 0 ? 4 : 0);
-    if (poly->m_nKind == 12)
-        return 1;
-    return 0;
+    return poly ? poly->GetPatternHandleCount() : 0;
 }
 
 PfRectF Square(float x, float y, float size) { return PfRectF{x, y, size, size}; }
@@ -103,7 +97,7 @@ int CLumoraTracker::HitTest(const CLumoraComponent& component, tagPOINT point, c
     if (!selected)
         return component.HitTestUnselected(point);
     int n = component.GetHandleCount();
-    n += ExtraHandles(component, n);
+    n += ExtraHandles(component);
     for (int i = 1; i <= n; ++i)
         if (Holds(Normalised(GetHandleRect(component, i, view)), point))
             return i;
@@ -153,7 +147,7 @@ void CLumoraTracker::DrawTracker(CLumoraComponent& c, PfGraphics& g, const CDocV
         const auto* poly = dynamic_cast<const CLumoraPoly*>(&c);
         const bool patterned = (c.m_nKind == 0 || c.m_nKind == 3) && c.GetBrushType() != 0;
         if (poly && (patterned || c.m_nKind == 12) && poly->m_points.size() > 2)
-            n += ExtraHandles(c, n);
+            n += ExtraHandles(c);
     }
     const bool isGroup = dynamic_cast<const CLumoraGroup*>(&c) != nullptr;
     const bool isLight = dynamic_cast<const CLumoraLight*>(&c) != nullptr;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "photo/document/CLumoraEngineDoc.h"
@@ -58,6 +59,14 @@ public:
     bool IsProjectTimerShown() const override { return false; }
     void SetProjectTimerTitle(const std::string&) override {}
     const PfBitmap* CachedPicture(int, int) override { return nullptr; }
+    // The shared picture cache: it takes every picture offered while on.
+    bool KeepsSharedPictures() const override { return sharedPictures; }
+    int GetCurrentPictureIndex() const override { return currentPictureIndex; }
+    bool OfferCachedPicture(int objectId, int pictureIndex, const PfBitmap&) override
+    {
+        offered.push_back({objectId, pictureIndex});
+        return sharedPictures;
+    }
     std::string PictureFile(int, int) override { return std::string(); }
 
     std::vector<CLumoraComponent*> selection;
@@ -66,6 +75,9 @@ public:
     int focus = 0;
     std::function<std::vector<CLumoraComponent*>()> clipboard;
     int pasteCount = 0;
+    bool sharedPictures = false;
+    int currentPictureIndex = 0;
+    std::vector<std::pair<int, int>> offered; // object id, picture index
 
 private:
     CLumoraEngineDoc* m_pDocument;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "photo/document/CLumoraEngineDoc.h"
@@ -311,6 +313,68 @@ TEST(PolyPattern, NothingPendingLeavesNoPictureAndQuadRecordsBecomeSix)
     CLumoraPoly taken(tagRECT{0, 0, 1, 1});
     EXPECT_TRUE(lumora_geometry::SameRect(taken.m_rectCreation, tagRECT{3, 4, 30, 40}));
     EXPECT_TRUE(lumora_geometry::SameRect(pending.rect, tagRECT{0, 0, 0, 0}));
+}
+
+TEST(PolyHandles, PatternHandlesCountForKindsZeroThreeAndTwelveWithMoreThanTwoPoints)
+{
+    struct Case {
+        int kind, points, mask, stretch;
+        int expected; // 2, 4 more when tiled, 1 for kind 12
+    } cases[] = {
+        {0, 3, 0, 0, 6},  {3, 5, 0, 0, 6},  {0, 3, 4, 0, 2},  {0, 3, 0, 1, 2},  {3, 3, 4, 1, 2},
+        {0, 2, 0, 0, 0},  {12, 3, 0, 0, 1}, {12, 3, 4, 1, 1}, {12, 2, 0, 0, 0}, {12, 0, 0, 0, 0},
+        {1, 4, 0, 0, 0},  {6, 4, 0, 0, 0},
+    };
+    for (const Case& k : cases) {
+        CLumoraPoly poly(tagRECT{0, 0, 0, 0});
+        poly.m_nKind = k.kind;
+        for (int i = 0; i < k.points; ++i)
+            poly.AddPoint(tagPOINT{10 * i, (i % 2) * 30}, nullptr);
+        poly.SetPatternMode(k.mask);
+        poly.SetPatternStretched(k.stretch);
+        EXPECT_EQ(poly.GetPatternHandleCount(), k.expected)
+            << "kind " << k.kind << ", " << k.points << " points, mask " << k.mask << ", stretch " << k.stretch;
+    }
+}
+
+TEST(PolyPattern, APatternWithoutAPictureIndexTakesTheViewsAndGoesToTheSharedCache)
+{
+    struct Case {
+        bool shared, keepOwn;
+        int viewIndex;
+        bool quad;        // the record is a perspective quad (index 7)
+        int expected;     // the polygon's picture index afterwards
+        bool cached;      // offered, taken, the polygon keeps no picture
+    } cases[] = {
+        {true, false, 3, false, 3, true},    {true, false, 0, false, -1, true},
+        {true, false, 9, false, -1, true},   {true, false, 3, true, 7, true},
+        {true, false, 8, false, 8, false},   {false, false, 3, false, -1, false},
+        {true, true, 3, false, -1, false},
+    };
+    for (const Case& k : cases) {
+        FakeView view(nullptr);
+        view.sharedPictures = k.shared;
+        view.currentPictureIndex = k.viewIndex;
+        auto poly = Triangle();
+        ASSERT_EQ(poly->m_nPictureIndex, -1);
+        poly->GetBrushProperty()->SetPatternFile("TEMP");
+        CLumoraPendingPattern& pending = LumoraPendingPattern();
+        pending.file = "TEMP";
+        pending.picture = PfBitmap::Create(3, 2);
+        pending.record.ObjectID = 12;
+        pending.record.GrowthSpeed = k.quad ? "QUAD" : "4";
+        poly->TakePatternPicture(&view, k.keepOwn);
+        pending = CLumoraPendingPattern();
+        const std::string what = std::to_string(k.viewIndex) + (k.shared ? " shared" : "") +
+                                 (k.keepOwn ? " own" : "") + (k.quad ? " quad" : "");
+        EXPECT_EQ(poly->m_nPictureIndex, k.expected) << what;
+        EXPECT_EQ(poly->GetPicture() == nullptr, k.cached) << what;
+        EXPECT_EQ(poly->GetBrushProperty()->GetPatternFile().empty(), k.cached) << what;
+        if (k.cached) {
+            ASSERT_EQ(view.offered.size(), 1u) << what;
+            EXPECT_EQ(view.offered[0], std::make_pair(12, k.expected)) << what;
+        }
+    }
 }
 
 TEST(PolyDraw, AFilledPolygonCoversItsShoelaceArea)

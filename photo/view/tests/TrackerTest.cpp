@@ -1,6 +1,7 @@
 // Handles in the view: their rectangles by zoom, the hit test of selected
 // components and the selection marks; the component's repaints and index.
 #include "photo/view/tests/ProjectFixtures.h"
+#include "photo/document/CLumoraPoly.h"
 #include "photo/view/CLumoraTracker.h"
 #include "photo/view/tests/ViewFakes.h"
 #include "platform/PfGraphics.h"
@@ -68,6 +69,27 @@ TEST(Tracker, HitTestFindsHandlesOfSelectedComponents)
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.point.x) + "," + std::to_string(k.point.y));
         EXPECT_EQ(CLumoraTracker::HitTest(c, k.point, view, k.selected), k.expected);
+    }
+}
+
+TEST(Tracker, APolygonsPatternHandlesAreFoundAfterItsPoints)
+{
+    CLumoraEngineDoc doc;
+    CDocView view(&doc);
+    struct Case {
+        int kind, points;
+        int expected; // at the pattern origin, the centre of the bounds
+    } cases[] = {{0, 3, 4}, {3, 4, 5}, {6, 3, 0}, {0, 2, 0}};
+    for (const Case& k : cases) {
+        CLumoraPoly poly(tagRECT{0, 0, 0, 0});
+        poly.m_nKind = k.kind;
+        const tagPOINT corners[] = {{100, 100}, {300, 100}, {300, 260}, {100, 260}};
+        for (int i = 0; i < k.points; ++i)
+            poly.AddPoint(corners[i], nullptr);
+        SCOPED_TRACE("kind " + std::to_string(k.kind) + ", " + std::to_string(k.points) + " points");
+        // The origin handle, asked first, lies at the centre of the bounds.
+        EXPECT_EQ(CLumoraTracker::HitTest(poly, tagPOINT{200, 180}, view, true), k.expected);
+        EXPECT_EQ(CLumoraTracker::HitTest(poly, tagPOINT{100, 100}, view, true), 1);
     }
 }
 
