@@ -8,9 +8,11 @@
 #include "photo/view/CDocView.h"
 #include "tests/support/platform/PfHexFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #define VERDIGO_PROJECT_SEED(name)                                                                                     \
     extern const unsigned char name[];                                                                                 \
@@ -125,8 +127,8 @@ std::vector<std::string> ViewBodySeeds()
 }
 
 // Projects holding every kind of component: a group of a rectangle and a
-// polygon, groups nested a few hundred deep, and groups that name each
-// other or themselves.
+// polygon, groups nested a few hundred deep, groups that name each other or
+// themselves, and a group table in the list.
 std::vector<std::string> ComponentSeeds()
 {
     std::vector<std::string> seeds;
@@ -198,6 +200,40 @@ std::vector<std::string> ComponentSeeds()
                 PutLong(b, b.size() - 12, position);
                 seeds.emplace_back(b.begin(), b.end());
             }
+        }
+    }
+    {
+        // A group table among the components, once beside a rectangle and
+        // once alone: the archive knows its class and reads it, and the list
+        // refuses it for not being a component. A class met for the first
+        // time is written whole, so its bytes fit anywhere in the list.
+        Project p;
+        p.doc.AddComponent(new CLumoraRect(tagRECT{10, 10, 20, 20}));
+        const std::vector<std::uint8_t> b = Written(p);
+        CLumoraGroupTable table;
+        for (const auto& [entry, position] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 3}})
+            table.Append(entry, position);
+        CLumoraArchiveWriter tableWriter;
+        tableWriter.WriteObject(&table);
+        const std::vector<std::uint8_t> tableBytes = tableWriter.TakeBuffer();
+        CLumoraArchiveWriter rectWriter;
+        rectWriter.WriteObject(p.doc.GetComponents()[0]);
+        const std::vector<std::uint8_t> rectBytes = rectWriter.TakeBuffer();
+        // The rectangle is the list's only object: its count just before it,
+        // the page count and the current page after it.
+        const auto at = std::search(b.begin(), b.end(), rectBytes.begin(), rectBytes.end());
+        if (at != b.end() && at - b.begin() >= 2 && std::size_t(b.end() - at) == rectBytes.size() + 8 &&
+            at[-2] == 1 && at[-1] == 0) {
+            const std::size_t rectAt = std::size_t(at - b.begin());
+            std::vector<std::uint8_t> beside(b.begin(), b.end() - 8);
+            beside.insert(beside.end(), tableBytes.begin(), tableBytes.end());
+            beside.insert(beside.end(), b.end() - 8, b.end());
+            beside[rectAt - 2] = 2;
+            seeds.emplace_back(beside.begin(), beside.end());
+            std::vector<std::uint8_t> alone(b.begin(), b.begin() + static_cast<long>(rectAt));
+            alone.insert(alone.end(), tableBytes.begin(), tableBytes.end());
+            alone.insert(alone.end(), b.end() - 8, b.end());
+            seeds.emplace_back(alone.begin(), alone.end());
         }
     }
     return seeds;
