@@ -106,7 +106,7 @@ std::vector<std::string> VerdigoFuzzSeeds()
         pictured.SetPicture(std::move(picture));
     }
     CLumoraPoly poly(tagRECT{0, 0, 0, 0});
-    poly.m_nOutlineForm = CLumoraPoly::kStyleClosedCurve;
+    poly.m_nStyle = CLumoraPoly::kStyleClosedCurve;
     for (const tagPOINT& pt : {tagPOINT{1, 2}, tagPOINT{40, 5}, tagPOINT{30, 60}})
         poly.AddPoint(pt, nullptr);
     poly.m_strLightName = "Icicle";

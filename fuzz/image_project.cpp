@@ -152,7 +152,7 @@ std::vector<std::string> ComponentSeeds()
             poly->AddPoint(pt, nullptr);
         p.doc.AddComponent(poly);
         auto* line = new CLumoraPoly(tagRECT{0, 0, 0, 0});
-        line->m_nOutlineForm = CLumoraPoly::kStyleCurve;
+        line->m_nStyle = CLumoraPoly::kStyleCurve;
         line->m_nKind = 11;
         for (const tagPOINT& pt : {tagPOINT{5, 5}, tagPOINT{50, 30}, tagPOINT{90, 5}})
             line->AddPoint(pt, nullptr);

@@ -61,7 +61,7 @@ void CAddPointAction::ResetScaleAnchor()
 {
     const int kind = m_pPolygon->m_nKind;
     if (kind != 13 && kind != 15 && kind != 16)
-        m_pPolygon->m_ptScaleAnchor = tagPOINT{kLumoraUnset, kLumoraUnset};
+        m_pPolygon->m_ptPatternHeight = tagPOINT{kLumoraUnset, kLumoraUnset};
 }
 
 void CAddPointAction::Insert()
@@ -465,7 +465,7 @@ void CopyUnrecorded(CLumoraComponent& to, const CLumoraComponent& from)
             poly->m_points = source->m_points;
             poly->m_nCapacity = source->m_nCapacity;
             poly->m_strLightName = source->m_strLightName;
-            poly->m_ptScaleAnchor = source->m_ptScaleAnchor;
+            poly->m_ptPatternHeight = source->m_ptPatternHeight;
             poly->m_nLightingFlag = source->m_nLightingFlag;
         }
 }

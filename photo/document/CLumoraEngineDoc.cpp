@@ -309,7 +309,7 @@ void CLumoraEngineDoc::DrawComponents(PfGraphics& graphics, CLumoraViewBase* vie
             continue;
         if (!noMarks && tracked && c == m_components.back()) {
             const auto* poly = dynamic_cast<const CLumoraPoly*>(c);
-            if (poly && std::memcmp(&poly->m_rectCreation, &tracking, sizeof tracking) == 0)
+            if (poly && std::memcmp(&poly->m_rectPattern, &tracking, sizeof tracking) == 0)
                 overlay(); // beneath the polygon being made
             else
                 overlayPending = true;

@@ -122,7 +122,7 @@ CLumoraPoly::CLumoraPoly()
     for (tagPOINT& p : m_quad)
         p = tagPOINT{kLumoraUnset, kLumoraUnset};
     CLumoraPendingPattern& pending = LumoraPendingPattern();
-    m_rectCreation = pending.rect;
+    m_rectPattern = pending.rect;
     pending.rect = tagRECT{0, 0, 0, 0};
 }
 
@@ -131,7 +131,7 @@ CLumoraPoly::CLumoraPoly(const tagRECT& rect) : CLumoraComponent(rect)
     for (tagPOINT& p : m_quad)
         p = tagPOINT{kLumoraUnset, kLumoraUnset};
     CLumoraPendingPattern& pending = LumoraPendingPattern();
-    m_rectCreation = pending.rect;
+    m_rectPattern = pending.rect;
     pending.rect = tagRECT{0, 0, 0, 0};
 }
 
@@ -187,14 +187,14 @@ bool CLumoraPoly::RecalcBounds(CLumoraViewBase* view)
     if (m_points.empty())
         return false;
     tagRECT box;
-    if (m_nOutlineForm == kStylePolygon || m_nOutlineForm == kStyleLine || m_points.size() <= 2) {
+    if (m_nStyle == kStylePolygon || m_nStyle == kStyleLine || m_points.size() <= 2) {
         box = lumora_geometry::PointBounds(m_points);
     } else {
         std::vector<PfPointF> pts = ToFloat(m_points);
         pts.push_back(pts.front());
         std::vector<PfPointF> outline;
-        if (m_nOutlineForm == kStyleCurve || m_nOutlineForm == kStyleClosedCurve)
-            outline = LumoraCardinalCurve(pts, m_nOutlineForm == kStyleClosedCurve);
+        if (m_nStyle == kStyleCurve || m_nStyle == kStyleClosedCurve)
+            outline = LumoraCardinalCurve(pts, m_nStyle == kStyleClosedCurve);
         else
             outline = std::move(pts);
         float l = outline[0].x, t = outline[0].y, r = l, b = t;
@@ -314,9 +314,9 @@ tagPOINT CLumoraPoly::GetHandle(int handle) const
                 self->m_ptPatternOrigin = tagPOINT{Half(r.left, r.right), Half(r.top, r.bottom)};
             p = m_ptPatternOrigin;
         } else if (k == 2) {
-            if (!IsSet(m_ptScaleAnchor) && !PlainHeight(m_nKind))
-                self->m_ptScaleAnchor = tagPOINT{r.left, Shift(r.top, 32)};
-            p = m_ptScaleAnchor;
+            if (!IsSet(m_ptPatternHeight) && !PlainHeight(m_nKind))
+                self->m_ptPatternHeight = tagPOINT{r.left, Shift(r.top, 32)};
+            p = m_ptPatternHeight;
         } else {
             tagPOINT& corner = self->m_quad[k - 3];
             if (!IsSet(corner)) {
@@ -358,7 +358,7 @@ void CLumoraPoly::AddToPath(PfPath& path) const
     // The path holds closed figures only; an open polyline is its points
     // there and back, which encloses nothing of its own.
     std::vector<PfPointF> pts = ToFloat(m_points);
-    if (m_nOutlineForm == kStyleLine)
+    if (m_nStyle == kStyleLine)
         for (std::size_t i = m_points.size(); i-- > 1;)
             pts.push_back(pts[i - 1]);
     path.AddPolygon(pts);
@@ -406,7 +406,7 @@ bool CLumoraPoly::IntersectsShape(const tagRECT& rect, CLumoraViewBase*) const
         const std::vector<PfPointF> stored = ToFloat(m_points);
         const std::vector<PfPointF> mapped = ToFloat(mappedPoints);
         const int pen = GetPenWidth();
-        const int style = m_nOutlineForm;
+        const int style = m_nStyle;
         const float lineWidth = float(style == kStyleCurveUp || style == kStyleCurveDown || style == kStyleLineDown
                                           ? std::max(5, 2 * pen)
                                           : std::max(5, pen));
@@ -477,14 +477,14 @@ void CLumoraPoly::MoveTo(const tagRECT& rect, CLumoraViewBase* view)
         ShiftPoint(p, dx, dy);
     if (IsSet(m_ptPatternOrigin))
         ShiftPoint(m_ptPatternOrigin, dx, dy);
-    if (IsSet(m_ptScaleAnchor) && !PlainHeight(m_nKind))
-        ShiftPoint(m_ptScaleAnchor, dx, dy);
+    if (IsSet(m_ptPatternHeight) && !PlainHeight(m_nKind))
+        ShiftPoint(m_ptPatternHeight, dx, dy);
     for (tagPOINT& p : m_quad)
         if (IsSet(p))
             ShiftPoint(p, dx, dy);
     if (m_ptShadowTip.x != kLumoraUnset)
         ShiftPoint(m_ptShadowTip, dx, dy);
-    tagRECT& pr = m_rectCreation;
+    tagRECT& pr = m_rectPattern;
     if (pr.left != pr.right && pr.top != pr.bottom)
         pr = tagRECT{Shift(pr.left, dx), Shift(pr.top, dy), Shift(pr.right, dx), Shift(pr.bottom, dy)};
     m_rect = rect;
@@ -512,8 +512,8 @@ void CLumoraPoly::MoveHandleTo(int handle, tagPOINT point, CLumoraViewBase* view
                 return;
         }
         const tagRECT before = m_rect;
-        const bool heightKept = IsSet(m_ptScaleAnchor) && !PlainHeight(m_nKind);
-        const std::int64_t heightFromTop = std::int64_t{m_ptScaleAnchor.y} - before.top;
+        const bool heightKept = IsSet(m_ptPatternHeight) && !PlainHeight(m_nKind);
+        const std::int64_t heightFromTop = std::int64_t{m_ptPatternHeight.y} - before.top;
         if (handle >= 1 && handle <= count)
             m_points[std::size_t(handle) - 1] = point;
         RecalcBounds(view);
@@ -522,7 +522,7 @@ void CLumoraPoly::MoveHandleTo(int handle, tagPOINT point, CLumoraViewBase* view
             if (k == 1 && IsSet(m_ptPatternOrigin)) {
                 m_ptPatternOrigin = point;
             } else if (k == 2 && heightKept) {
-                m_ptScaleAnchor = point;
+                m_ptPatternHeight = point;
             } else if (k >= 3 && k <= 6 && IsSet(m_quad[k - 3])) {
                 m_quad[k - 3] = point;
                 if (mirrorDelta != 0) {
@@ -534,10 +534,10 @@ void CLumoraPoly::MoveHandleTo(int handle, tagPOINT point, CLumoraViewBase* view
                 }
             }
             if (heightKept && k != 2) {
-                m_ptScaleAnchor.x = m_rect.left;
-                m_ptScaleAnchor.y = Shift(m_rect.top, heightFromTop);
+                m_ptPatternHeight.x = m_rect.left;
+                m_ptPatternHeight.y = Shift(m_rect.top, heightFromTop);
             } else if (heightKept) {
-                m_ptScaleAnchor.x = m_rect.left;
+                m_ptPatternHeight.x = m_rect.left;
             }
             if (IsSet(m_ptPatternOrigin)) {
                 const tagRECT r = Normalised(m_rect);
@@ -573,14 +573,14 @@ void CLumoraPoly::ApplyArrows(PfPen* pen, int type)
 void CLumoraPoly::OnEditProperties(CDocView* view)
 {
     constexpr int kMaskedTexture = 4;
-    const tagRECT kept = m_rectCreation;
+    const tagRECT kept = m_rectPattern;
     const bool recorded = LumoraEditProperties(*this, view, [this] {
         if (IsPatternMasked() != kMaskedTexture)
-            m_rectCreation = m_rect;
+            m_rectPattern = m_rect;
     });
     // A dialog left without a change leaves no step, and so no trace.
     if (!recorded)
-        m_rectCreation = kept;
+        m_rectPattern = kept;
 }
 
 CLumoraComponent* CLumoraPoly::Clone(CLumoraEngineDoc* document) const
@@ -593,8 +593,8 @@ CLumoraComponent* CLumoraPoly::Clone(CLumoraEngineDoc* document) const
     copy->m_nEndArrow = m_nEndArrow;
     copy->m_points = m_points;
     copy->m_nCapacity = m_nCapacity;
-    copy->m_nOutlineForm = m_nOutlineForm;
-    copy->m_rectCreation = m_rectCreation;
+    copy->m_nStyle = m_nStyle;
+    copy->m_rectPattern = m_rectPattern;
     if (document)
         document->AddComponent(copy);
     return copy;
@@ -682,13 +682,13 @@ void CLumoraPoly::Store(PfArchiveWriter& ar) const
     const std::size_t count = std::min<std::size_t>(m_points.size(), kMaxPoints);
     ar.WriteWord(static_cast<std::uint16_t>(count));
     ar.WriteWord(std::max<std::uint16_t>(m_nCapacity, static_cast<std::uint16_t>(count)));
-    ar.WriteByte(m_nOutlineForm);
+    ar.WriteByte(m_nStyle);
     WritePoint(ar, m_ptPatternOrigin);
-    WritePoint(ar, m_ptScaleAnchor);
-    ar.WriteLong(m_rectCreation.left);
-    ar.WriteLong(m_rectCreation.top);
-    ar.WriteLong(m_rectCreation.right);
-    ar.WriteLong(m_rectCreation.bottom);
+    WritePoint(ar, m_ptPatternHeight);
+    ar.WriteLong(m_rectPattern.left);
+    ar.WriteLong(m_rectPattern.top);
+    ar.WriteLong(m_rectPattern.right);
+    ar.WriteLong(m_rectPattern.bottom);
     for (const tagPOINT& p : m_quad)
         WritePoint(ar, p);
     for (std::size_t i = 0; i < count; ++i)
@@ -698,13 +698,13 @@ void CLumoraPoly::Store(PfArchiveWriter& ar) const
         ar.WriteLong(v);
     ar.WriteFloat(m_fCurve);
     for (std::int32_t v : {m_nSpacing, m_nBulbs, m_nLightObjectId, static_cast<std::int32_t>(m_crStringLight),
-                           m_nStringDepth, m_nStringSetting, m_nStringLength})
+                           m_nStringDepth, m_nStrokeMode1, m_nStringLength})
         ar.WriteLong(v);
     ar.WriteString(m_strLightName);
-    for (std::int32_t v : {m_nDotStyle, m_bColorize, static_cast<std::int32_t>(m_crColorize), m_nColorLevel})
+    for (std::int32_t v : {m_nStrokeMode2, m_bTint, static_cast<std::int32_t>(m_crTint), m_nTintAlpha})
         ar.WriteLong(v);
-    ar.WriteLong(static_cast<std::int32_t>(m_crPatternEdge));
-    ar.WriteLong(m_nPatternEdgeSize);
+    ar.WriteLong(static_cast<std::int32_t>(m_crEdge));
+    ar.WriteLong(m_nEdgeWidth);
 }
 
 void CLumoraPoly::Load(PfArchiveReader& ar)
@@ -741,7 +741,7 @@ void CLumoraPoly::Load(PfArchiveReader& ar)
     // A record of 9.0 or before keeps the light defaults and has no tint.
     LightSettings l{m_bStringBrightSpot, m_nStringBrightSpotSize, m_nStringLightType, m_nStringSize, m_nStringGlow,
                     m_fCurve, m_nSpacing, m_nBulbs, m_nLightObjectId, m_crStringLight, m_nStringDepth,
-                    m_nStringSetting, m_nStringLength, m_strLightName, 0, 0, 0, 0};
+                    m_nStrokeMode1, m_nStringLength, m_strLightName, 0, 0, 0, 0};
     PfColorRef edge = 0;
     std::int32_t edgeWidth = 0;
     if (version > 9.0) {
@@ -773,10 +773,10 @@ void CLumoraPoly::Load(PfArchiveReader& ar)
     m_nEndArrow = caps[3];
     m_points = std::move(points);
     m_nCapacity = capacity;
-    m_nOutlineForm = style;
+    m_nStyle = style;
     m_ptPatternOrigin = origin;
-    m_ptScaleAnchor = height;
-    m_rectCreation = patternRect;
+    m_ptPatternHeight = height;
+    m_rectPattern = patternRect;
     std::copy(std::begin(quad), std::end(quad), std::begin(m_quad));
     m_bStringBrightSpot = l.brightSpot;
     m_nStringBrightSpotSize = l.brightSpotSize;
@@ -789,13 +789,13 @@ void CLumoraPoly::Load(PfArchiveReader& ar)
     m_nLightObjectId = l.objectId;
     m_crStringLight = l.colour;
     m_nStringDepth = l.depth;
-    m_nStringSetting = l.setting;
+    m_nStrokeMode1 = l.setting;
     m_nStringLength = l.length;
     m_strLightName = std::move(l.name);
-    m_nDotStyle = l.strokeMode;
-    m_bColorize = l.tintOn;
-    m_crColorize = l.tint;
-    m_nColorLevel = l.tintAlpha;
-    m_crPatternEdge = edge;
-    m_nPatternEdgeSize = edgeWidth;
+    m_nStrokeMode2 = l.strokeMode;
+    m_bTint = l.tintOn;
+    m_crTint = l.tint;
+    m_nTintAlpha = l.tintAlpha;
+    m_crEdge = edge;
+    m_nEdgeWidth = edgeWidth;
 }

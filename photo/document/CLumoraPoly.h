@@ -102,7 +102,7 @@ public:
     // Takes the pending pattern picture (CLumoraPendingPattern).
     virtual void TakePatternPicture(CLumoraViewBase* view, bool keepOwnPicture);
 
-    bool IsClosedStyle() const { return m_nOutlineForm == kStylePolygon || m_nOutlineForm == kStyleClosedCurve; }
+    bool IsClosedStyle() const { return m_nStyle == kStylePolygon || m_nStyle == kStyleClosedCurve; }
     // The code of the current tool: pattern handles show only to the select
     // tool (0), and the dimension-linkables tool (34) sees every handle of a
     // closed shape as a north-south size. The editing view's tools install
@@ -117,10 +117,10 @@ public:
     // The points: m_points.size() is the count, m_nCapacity the array's size.
     std::vector<tagPOINT> m_points;
     std::uint16_t m_nCapacity = 0;
-    std::uint8_t m_nOutlineForm = 0; // above 1: a curve through the points
+    std::uint8_t m_nStyle = 0; // above 1: a curve through the points
     tagPOINT m_ptPatternOrigin{kLumoraUnset, kLumoraUnset};
-    tagPOINT m_ptScaleAnchor{kLumoraUnset, kLumoraUnset};
-    tagRECT m_rectCreation; // the tracking rectangle the polygon was made in
+    tagPOINT m_ptPatternHeight{kLumoraUnset, kLumoraUnset};
+    tagRECT m_rectPattern; // the tracking rectangle the polygon was made in
     // Light-string settings.
     std::int32_t m_bStringBrightSpot = 0;
     std::int32_t m_nStringBrightSpotSize = 1;
@@ -133,16 +133,16 @@ public:
     std::int32_t m_nLightObjectId = 0;
     PfColorRef m_crStringLight = PfRgb(255, 255, 154);
     std::int32_t m_nStringDepth = 5;
-    std::int32_t m_nStringSetting = 0;
+    std::int32_t m_nStrokeMode1 = 0;
     std::int32_t m_nStringLength = 1;
     std::string m_strLightName;
     // Dots, colorizing and pattern edges.
-    std::int32_t m_nDotStyle = 0; // 100 or 200 draw dots
-    std::int32_t m_bColorize = 0;
-    PfColorRef m_crColorize = PfRgb(255, 255, 255);
-    std::int32_t m_nColorLevel = 50; // 0..200
-    PfColorRef m_crPatternEdge = 0;
-    std::int32_t m_nPatternEdgeSize = 0; // 0..40
+    std::int32_t m_nStrokeMode2 = 0; // 100 or 200 draw dots
+    std::int32_t m_bTint = 0;
+    PfColorRef m_crTint = PfRgb(255, 255, 255);
+    std::int32_t m_nTintAlpha = 50; // 0..200
+    PfColorRef m_crEdge = 0;
+    std::int32_t m_nEdgeWidth = 0; // 0..40
     // Set by the polygon tool for its lit shapes; their handles are hidden.
     std::int32_t m_nLightingFlag = 0;
     // 300 square dots, otherwise round ones; not in the file.

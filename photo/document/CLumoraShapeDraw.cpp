@@ -7,17 +7,17 @@ CLumoraPolyPaint LumoraPolyPaint(const CLumoraPoly& poly)
     CLumoraPolyPaint p;
     p.points = poly.m_points;
     p.patternOrigin = poly.m_ptPatternOrigin;
-    p.scaleAnchor = poly.m_ptScaleAnchor;
+    p.scaleAnchor = poly.m_ptPatternHeight;
     std::copy(std::begin(poly.m_quad), std::end(poly.m_quad), std::begin(p.patternQuad));
     // The second rectangle: the origin of a masked texture.
-    p.maskRect = poly.m_rectCreation;
-    p.dotStyle = poly.m_nDotStyle;
+    p.maskRect = poly.m_rectPattern;
+    p.dotStyle = poly.m_nStrokeMode2;
     p.dotShape = poly.m_nDotShape;
-    p.colorize = poly.m_bColorize != 0;
-    p.colorizeColor = poly.m_crColorize;
-    p.colorLevel = poly.m_nColorLevel;
-    p.edgeColor = poly.m_crPatternEdge;
-    p.edgeSize = poly.m_nPatternEdgeSize;
+    p.colorize = poly.m_bTint != 0;
+    p.colorizeColor = poly.m_crTint;
+    p.colorLevel = poly.m_nTintAlpha;
+    p.edgeColor = poly.m_crEdge;
+    p.edgeSize = poly.m_nEdgeWidth;
     return p;
 }
 
@@ -46,7 +46,7 @@ void LumoraDrawComponent(CLumoraComponent& component, PfBitmap& target, CLumoraP
         } else if (auto* light = dynamic_cast<CLumoraLight*>(&component)) {
             CLumoraLightPaint paint;
             paint.lightType = light->m_nLightType;
-            paint.level = light->m_displayLight.m_nLevel;
+            paint.level = light->m_displayLight.m_nDesignValue;
             paint.pool = &light->m_points;
             paint.poolCapacity = &light->m_nCapacity;
             paint.brightSpot = &light->m_ptBrightSpot;

@@ -88,20 +88,20 @@ void CDisplayLightData::CopyFrom(const CDisplayLightData* other)
         return;
     if (!other) {
         m_nCount = 0;
-        m_rcBounds = tagRECT{};
-        m_nLevel = m_nSizeAdjust = m_nGlowAdjust = 0;
-        m_ptAnchor = tagPOINT{};
+        m_rcCanvas = tagRECT{};
+        m_nDesignValue = m_nSizeAdjust = m_nGlowAdjust = 0;
+        m_ptDesign = tagPOINT{};
         m_aPoints.RemoveAll();
         m_aColors.RemoveAll();
         m_aSizes.RemoveAll();
         return;
     }
     m_nCount = other->m_nCount;
-    m_rcBounds = other->m_rcBounds;
-    m_nLevel = other->m_nLevel;
+    m_rcCanvas = other->m_rcCanvas;
+    m_nDesignValue = other->m_nDesignValue;
     m_nSizeAdjust = other->m_nSizeAdjust;
     m_nGlowAdjust = other->m_nGlowAdjust;
-    m_ptAnchor = other->m_ptAnchor;
+    m_ptDesign = other->m_ptDesign;
     // Each list takes count entries, the other's where it has them.
     const int count = m_nCount > 0 ? m_nCount : 0;
     auto copy = [count](auto& to, const auto& from) {
@@ -119,15 +119,15 @@ void CDisplayLightData::Store(PfArchiveWriter& ar) const
     // The count stored is the points list's length.
     const int count = m_aPoints.GetSize();
     ar.WriteLong(count);
-    ar.WriteLong(m_rcBounds.left);
-    ar.WriteLong(m_rcBounds.top);
-    ar.WriteLong(m_rcBounds.right);
-    ar.WriteLong(m_rcBounds.bottom);
+    ar.WriteLong(m_rcCanvas.left);
+    ar.WriteLong(m_rcCanvas.top);
+    ar.WriteLong(m_rcCanvas.right);
+    ar.WriteLong(m_rcCanvas.bottom);
     ar.WriteLong(m_nSizeAdjust);
     ar.WriteLong(m_nGlowAdjust);
-    ar.WriteLong(m_nLevel);
-    ar.WriteLong(m_ptAnchor.x);
-    ar.WriteLong(m_ptAnchor.y);
+    ar.WriteLong(m_nDesignValue);
+    ar.WriteLong(m_ptDesign.x);
+    ar.WriteLong(m_ptDesign.y);
     // Lists shorter than the points list are written with zero entries, so
     // that the record always holds count of each.
     for (int i = 0; i < count; ++i) {
@@ -147,15 +147,15 @@ void CDisplayLightData::Load(PfArchiveReader& ar)
 {
     CDisplayLightData read;
     read.m_nCount = ar.ReadLong();
-    read.m_rcBounds.left = ar.ReadLong();
-    read.m_rcBounds.top = ar.ReadLong();
-    read.m_rcBounds.right = ar.ReadLong();
-    read.m_rcBounds.bottom = ar.ReadLong();
+    read.m_rcCanvas.left = ar.ReadLong();
+    read.m_rcCanvas.top = ar.ReadLong();
+    read.m_rcCanvas.right = ar.ReadLong();
+    read.m_rcCanvas.bottom = ar.ReadLong();
     read.m_nSizeAdjust = ar.ReadLong();
     read.m_nGlowAdjust = ar.ReadLong();
-    read.m_nLevel = ar.ReadLong();
-    read.m_ptAnchor.x = ar.ReadLong();
-    read.m_ptAnchor.y = ar.ReadLong();
+    read.m_nDesignValue = ar.ReadLong();
+    read.m_ptDesign.x = ar.ReadLong();
+    read.m_ptDesign.y = ar.ReadLong();
     if (read.m_nCount < 0)
         throw PfArchiveError(PfArchiveCause::BadValue, "CDisplayLightData: negative lamp count");
     // Each lamp takes 20 bytes (point, colour, size): a count the rest of the

@@ -72,14 +72,14 @@ public:
     void Load(PfArchiveReader& ar) override;
 
     std::int32_t m_nCount = 0;
-    tagRECT m_rcBounds;
+    tagRECT m_rcCanvas;
     PfArray<tagPOINT> m_aPoints;
     PfArray<std::uint32_t> m_aColors; // colour references: red in the low byte
     PfArray<tagSIZE> m_aSizes;
-    std::int32_t m_nLevel = 0;       // 0: not drawn while the view shows night lighting
+    std::int32_t m_nDesignValue = 0;       // 0: not drawn while the view shows night lighting
     std::int32_t m_nSizeAdjust = 0;  // -30..30
     std::int32_t m_nGlowAdjust = 0;  // -30..30
-    tagPOINT m_ptAnchor;
+    tagPOINT m_ptDesign;
 };
 
 // One item of a catalogue assembly.

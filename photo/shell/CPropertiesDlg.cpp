@@ -262,7 +262,7 @@ void CObjectPropertiesDlg::OnInitDialog()
 
     CLumoraBrushProperty* brush = c->GetBrushProperty();
     if (poly && !CPropertiesDlg::IsPointListKind(kind)) {
-        const bool anchorWasUnset = m_sheet.m_bAnchorWasUnset || poly->m_ptScaleAnchor.y == kUnset;
+        const bool anchorWasUnset = m_sheet.m_bAnchorWasUnset || poly->m_ptPatternHeight.y == kUnset;
         m_nPatternValue = CPropertiesDlg::PatternValueOf(*poly);
         stored = stored || anchorWasUnset;
         if (anchorWasUnset)
@@ -272,12 +272,12 @@ void CObjectPropertiesDlg::OnInitDialog()
             radio(id)->SetValue(true);
         }
         slider(kIdcLevelSlider)->SetRange(0, kMaxColorLevel);
-        m_nColorLevel = poly->m_nColorLevel;
+        m_nColorLevel = poly->m_nTintAlpha;
         slider(kIdcLevelSlider)->SetValue(m_nColorLevel);
         number(kIdcLevelEdit, m_nColorLevel);
-        m_bColorize = poly->m_bColorize ? 1 : 0;
+        m_bColorize = poly->m_bTint ? 1 : 0;
         check(kIdcColorize)->SetValue(m_bColorize != 0);
-        dynamic_cast<CLumoraColorButton*>(Item(kIdcColorButton))->SetColor(poly->m_crColorize);
+        dynamic_cast<CLumoraColorButton*>(Item(kIdcColorButton))->SetColor(poly->m_crTint);
         if (kind == kKindPerspective) {
             SetText(kIdcPatternGroup, "Perspective Mode");
             SetText(kIdcStretch, "Near");
@@ -641,10 +641,10 @@ void CObjectPropertiesDlg::StoreValues()
                 brush->SetPatternMode(CLumoraBrushProperty::kPatternMask);
             }
         }
-        poly->m_nColorLevel = m_nColorLevel;
-        poly->m_bColorize = m_bColorize;
+        poly->m_nTintAlpha = m_nColorLevel;
+        poly->m_bTint = m_bColorize;
         if (auto* button = dynamic_cast<CLumoraColorButton*>(Item(kIdcColorButton)))
-            poly->m_crColorize = button->GetColor();
+            poly->m_crTint = button->GetColor();
     }
     if (c->m_bAlongLine && m_nBrushSize != kUnset) {
         m_sheet.m_nBrushSize = m_nBrushSize;
@@ -684,13 +684,13 @@ int CPropertiesDlg::PatternValueOf(CLumoraPoly& polygon)
     const int top = std::min(polygon.m_rect.top, polygon.m_rect.bottom);
     int value = 0;
     if (IsLinePictureKind(polygon.m_nKind)) {
-        if (polygon.m_ptScaleAnchor.y == kUnset)
-            polygon.m_ptScaleAnchor.y = 0;
-        value = polygon.m_ptScaleAnchor.y;
+        if (polygon.m_ptPatternHeight.y == kUnset)
+            polygon.m_ptPatternHeight.y = 0;
+        value = polygon.m_ptPatternHeight.y;
     } else {
-        if (polygon.m_ptScaleAnchor.y == kUnset)
-            polygon.m_ptScaleAnchor.y = Saturate(std::int64_t{top} + kNeutralScale);
-        value = Saturate(std::int64_t{polygon.m_ptScaleAnchor.y} - top);
+        if (polygon.m_ptPatternHeight.y == kUnset)
+            polygon.m_ptPatternHeight.y = Saturate(std::int64_t{top} + kNeutralScale);
+        value = Saturate(std::int64_t{polygon.m_ptPatternHeight.y} - top);
     }
     if (polygon.m_nKind == kKindPerspective && value > kMaxPerspectiveScale)
         value = 0;
@@ -700,7 +700,7 @@ int CPropertiesDlg::PatternValueOf(CLumoraPoly& polygon)
 void CPropertiesDlg::StorePatternValue(CLumoraPoly& polygon, int value)
 {
     const int top = std::min(polygon.m_rect.top, polygon.m_rect.bottom);
-    polygon.m_ptScaleAnchor.y = IsLinePictureKind(polygon.m_nKind) ? value : Saturate(std::int64_t{value} + top);
+    polygon.m_ptPatternHeight.y = IsLinePictureKind(polygon.m_nKind) ? value : Saturate(std::int64_t{value} + top);
 }
 
 void CPropertiesDlg::LoadFromComponent(CLumoraComponent* component)
@@ -710,7 +710,7 @@ void CPropertiesDlg::LoadFromComponent(CLumoraComponent* component)
     if (component->m_nOpacity >= kMinTransparency && component->m_nOpacity <= kMaxTransparency)
         m_nTransparency = component->m_nOpacity;
     if (auto* poly = dynamic_cast<CLumoraPoly*>(component); poly && !IsPointListKind(poly->m_nKind)) {
-        m_bAnchorWasUnset = poly->m_ptScaleAnchor.y == kUnset;
+        m_bAnchorWasUnset = poly->m_ptPatternHeight.y == kUnset;
         m_nPatternValue = PatternValueOf(*poly);
         if (m_bAnchorWasUnset)
             m_bChanged = true;

@@ -191,9 +191,9 @@ TEST_P(Stack, ArchivedCellsLoadIntoTheirObject)
     lamps.m_aSizes.Add(tagSIZE{5, 5});
     lamps.m_aSizes.Add(tagSIZE{8, 8});
     lamps.m_nCount = 2;
-    lamps.m_nLevel = 1;
+    lamps.m_nDesignValue = 1;
     lamps.m_nSizeAdjust = -5;
-    lamps.m_ptAnchor = tagPOINT{7, 9};
+    lamps.m_ptDesign = tagPOINT{7, 9};
     PfArchiveWriter ar(PfTextEncoding::Windows1252);
     lamps.Store(ar);
     const int maple = AddObject(1, "Maple");
@@ -206,9 +206,9 @@ TEST_P(Stack, ArchivedCellsLoadIntoTheirObject)
     ASSERT_EQ(back.m_aPoints.GetSize(), 2);
     EXPECT_EQ(back.m_aPoints[1].x, 30);
     EXPECT_EQ(back.m_aColors[0], 0x0000FFu);
-    EXPECT_EQ(back.m_nLevel, 1);
+    EXPECT_EQ(back.m_nDesignValue, 1);
     EXPECT_EQ(back.m_nSizeAdjust, -5);
-    EXPECT_EQ(back.m_ptAnchor.y, 9);
+    EXPECT_EQ(back.m_ptDesign.y, 9);
     EXPECT_FALSE(db->Value(h, kPicPictureFileName, back, 0)) << "text that is no record";
     EXPECT_FALSE(db->Value(h, kPicFavorites, back, 0)) << "a null cell";
     db->deleteLastTable();

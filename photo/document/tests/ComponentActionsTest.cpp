@@ -519,7 +519,7 @@ TEST_F(ComponentActionsTest, UndoOfAnEditGivesBackWhatTheProjectFileCannotHold)
     poly->m_points = many;
     poly->m_strLightName = "Light " + latin1;
     poly->m_nKind = 6;
-    poly->m_ptScaleAnchor = tagPOINT{12, 45};
+    poly->m_ptPatternHeight = tagPOINT{12, 45};
     poly->m_nLightingFlag = 1;
     Add(poly);
     auto* light = new CLumoraLight(tagRECT{0, 0, 999, 69});
@@ -536,7 +536,7 @@ TEST_F(ComponentActionsTest, UndoOfAnEditGivesBackWhatTheProjectFileCannotHold)
     auto* editPoly = new CEditAction(view.get(), kActionEditProperties, poly);
     poly->m_points.resize(3);
     poly->m_strLightName.clear();
-    poly->m_ptScaleAnchor = tagPOINT{3, 4};
+    poly->m_ptPatternHeight = tagPOINT{3, 4};
     poly->m_nLightingFlag = 0;
     editPoly->Do();
     auto* editLight = new CEditAction(view.get(), kActionEditProperties, light);
@@ -552,8 +552,8 @@ TEST_F(ComponentActionsTest, UndoOfAnEditGivesBackWhatTheProjectFileCannotHold)
     EXPECT_EQ(poly->m_points[65536].x, 536);
     EXPECT_EQ(poly->m_points[65536].y, 65);
     EXPECT_EQ(poly->m_strLightName, "Light " + latin1);
-    EXPECT_EQ(poly->m_ptScaleAnchor.x, 12);
-    EXPECT_EQ(poly->m_ptScaleAnchor.y, 45);
+    EXPECT_EQ(poly->m_ptPatternHeight.x, 12);
+    EXPECT_EQ(poly->m_ptPatternHeight.y, 45);
     EXPECT_EQ(poly->m_nLightingFlag, 1);
     Undo();
     EXPECT_EQ(text->m_strText, latin1);
@@ -610,7 +610,7 @@ TEST_F(ComponentActionsTest, AnInsertedPointIsTakenOutOnUndoAndTheBoundsFollowOn
         auto* poly = new CLumoraPoly(tagRECT{0, 0, 10, 10});
         poly->m_points = {{0, 0}, {10, 0}, {10, 10}};
         poly->m_nKind = k.kind;
-        poly->m_ptScaleAnchor = tagPOINT{7, 7};
+        poly->m_ptPatternHeight = tagPOINT{7, 7};
         Add(poly);
         auto* action = new CAddPointAction(view.get(), kActionAddPoint, poly, k.position, 5, -5);
         action->Do();
@@ -620,7 +620,7 @@ TEST_F(ComponentActionsTest, AnInsertedPointIsTakenOutOnUndoAndTheBoundsFollowOn
             EXPECT_EQ(poly->m_points[i].x, k.points[i].x) << k.name << i;
             EXPECT_EQ(poly->m_points[i].y, k.points[i].y) << k.name << i;
         }
-        EXPECT_EQ(poly->m_ptScaleAnchor.x, k.anchorReset ? kLumoraUnset : 7) << k.name;
+        EXPECT_EQ(poly->m_ptPatternHeight.x, k.anchorReset ? kLumoraUnset : 7) << k.name;
         EXPECT_EQ(poly->m_rect.top, -5) << k.name; // inserting takes the point into the bounds
         // Undo closes the open action first: the bounds take in the point.
         Undo();

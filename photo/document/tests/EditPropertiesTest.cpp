@@ -140,30 +140,30 @@ TEST_F(EditPropertiesTest, APolygonsEditIsOneStepAndTakesItsRectangleAsPatternRe
     auto* poly = new CLumoraPoly(tagRECT{0, 0, 0, 0});
     for (const tagPOINT& p : {tagPOINT{5, 5}, tagPOINT{60, 10}, tagPOINT{30, 50}})
         poly->AddPoint(p, nullptr);
-    poly->m_rectCreation = tagRECT{1, 1, 2, 2};
+    poly->m_rectPattern = tagRECT{1, 1, 2, 2};
     document->AddComponent(poly);
     host->script = [](CLumoraComponent& c) { return HalfTransparent(c, true); };
     poly->OnEditProperties(nullptr);
     EXPECT_EQ(host->m_runs, 1);
-    EXPECT_TRUE(lumora_geometry::SameRect(poly->m_rectCreation, tagRECT{5, 5, 60, 50}));
+    EXPECT_TRUE(lumora_geometry::SameRect(poly->m_rectPattern, tagRECT{5, 5, 60, 50}));
     ASSERT_TRUE(CanUndo());
     Undo();
     EXPECT_EQ(poly->m_nOpacity, 100);
     // The pattern rectangle is part of the step.
-    EXPECT_TRUE(lumora_geometry::SameRect(poly->m_rectCreation, tagRECT{1, 1, 2, 2}));
+    EXPECT_TRUE(lumora_geometry::SameRect(poly->m_rectPattern, tagRECT{1, 1, 2, 2}));
     Redo();
-    EXPECT_TRUE(lumora_geometry::SameRect(poly->m_rectCreation, tagRECT{5, 5, 60, 50}));
+    EXPECT_TRUE(lumora_geometry::SameRect(poly->m_rectPattern, tagRECT{5, 5, 60, 50}));
     Undo();
     // A dialog left unchanged leaves the rectangle too.
     host->script = [](CLumoraComponent&) { return CLumoraPropertiesResult{false, false}; };
     poly->OnEditProperties(nullptr);
-    EXPECT_TRUE(lumora_geometry::SameRect(poly->m_rectCreation, tagRECT{1, 1, 2, 2}));
+    EXPECT_TRUE(lumora_geometry::SameRect(poly->m_rectPattern, tagRECT{1, 1, 2, 2}));
     host->script = [](CLumoraComponent& c) { return HalfTransparent(c, true); };
     // A masked texture keeps the rectangle it was made from.
-    poly->m_rectCreation = tagRECT{1, 1, 2, 2};
+    poly->m_rectPattern = tagRECT{1, 1, 2, 2};
     poly->SetPatternMode(4);
     poly->OnEditProperties(nullptr);
-    EXPECT_TRUE(lumora_geometry::SameRect(poly->m_rectCreation, tagRECT{1, 1, 2, 2}));
+    EXPECT_TRUE(lumora_geometry::SameRect(poly->m_rectPattern, tagRECT{1, 1, 2, 2}));
 }
 
 } // namespace

@@ -195,7 +195,7 @@ TEST(LightRecord, TheBodyFollowsTheRectanglesAsLaidOut)
         EXPECT_EQ(back.m_nCapacity, 3);
         EXPECT_EQ(back.m_points.size(), withPoints ? 2u : 0u);
         EXPECT_EQ(back.m_displayLight.m_nCount, 0);
-        EXPECT_EQ(back.m_displayLight.m_rcBounds.right, 0);
+        EXPECT_EQ(back.m_displayLight.m_rcCanvas.right, 0);
         EXPECT_EQ(Bytes(back), all);
     }
 }

@@ -118,7 +118,7 @@ CDisplayLightData TwoLamps()
 {
     CDisplayLightData light;
     light.m_nCount = 2;
-    light.m_rcBounds = tagRECT{0, 0, 100, 338};
+    light.m_rcCanvas = tagRECT{0, 0, 100, 338};
     light.m_nSizeAdjust = -30;
     light.m_aPoints.Add(tagPOINT{50, 10});
     light.m_aPoints.Add(tagPOINT{50, 328});
@@ -146,11 +146,11 @@ TEST(DisplayLightTest, RecordsByteForByte)
 
     // Without lamps: count, bounds, the three ints and the anchor only.
     CDisplayLightData empty;
-    empty.m_rcBounds = tagRECT{0, 0, 100, 338};
+    empty.m_rcCanvas = tagRECT{0, 0, 100, 338};
     empty.m_nSizeAdjust = -5;
     empty.m_nGlowAdjust = 30;
-    empty.m_nLevel = 1;
-    empty.m_ptAnchor = tagPOINT{10, 20};
+    empty.m_nDesignValue = 1;
+    empty.m_ptDesign = tagPOINT{10, 20};
     EXPECT_EQ(Stored(empty), PfReadHexFixture("data/light-empty.hex"));
 
     // The count written is the points list's length.
@@ -173,13 +173,13 @@ TEST(DisplayLightTest, CopiesClearWithNullAndWithCountZero)
     EXPECT_EQ(Stored(copy), Stored(two));
 
     CDisplayLightData cleared = TwoLamps();
-    cleared.m_nLevel = 3;
-    cleared.m_ptAnchor = tagPOINT{4, 4};
+    cleared.m_nDesignValue = 3;
+    cleared.m_ptDesign = tagPOINT{4, 4};
     cleared.CopyFrom(nullptr);
     EXPECT_EQ(cleared.m_nCount, 0);
-    EXPECT_EQ(cleared.m_nLevel, 0);
-    EXPECT_EQ(cleared.m_ptAnchor.x, 0);
-    EXPECT_EQ(cleared.m_rcBounds.right, 0);
+    EXPECT_EQ(cleared.m_nDesignValue, 0);
+    EXPECT_EQ(cleared.m_ptDesign.x, 0);
+    EXPECT_EQ(cleared.m_rcCanvas.right, 0);
     EXPECT_EQ(cleared.m_aPoints.GetSize(), 0);
     EXPECT_EQ(cleared.m_aColors.GetSize(), 0);
     EXPECT_EQ(cleared.m_aSizes.GetSize(), 0);
@@ -187,7 +187,7 @@ TEST(DisplayLightTest, CopiesClearWithNullAndWithCountZero)
     // A record without lamps copied over one with lamps leaves none to be
     // written again.
     CDisplayLightData none;
-    none.m_nLevel = 1;
+    none.m_nDesignValue = 1;
     CDisplayLightData target = TwoLamps();
     target.CopyFrom(&none);
     EXPECT_EQ(target.m_aPoints.GetSize(), 0);

@@ -24,7 +24,7 @@ using Bytes = std::vector<std::uint8_t>;
 std::unique_ptr<CLumoraPoly> Triangle(int style = CLumoraPoly::kStylePolygon)
 {
     auto poly = std::make_unique<CLumoraPoly>(tagRECT{0, 0, 100, 80});
-    poly->m_nOutlineForm = static_cast<std::uint8_t>(style);
+    poly->m_nStyle = static_cast<std::uint8_t>(style);
     poly->m_points = {{0, 0}, {100, 0}, {0, 80}};
     poly->m_nCapacity = 10;
     return poly;
@@ -102,7 +102,7 @@ TEST(PolyBounds, LinesAndPolygonsTakeTheBoxCurvesTheirBulge)
     // and (120, 80) and reaches x = 115 at its middle; on the left the
     // repeated first point pulls the curve to -8.9 near t = 1/3.
     CLumoraPoly curve(tagRECT{0, 0, 100, 100});
-    curve.m_nOutlineForm = CLumoraPoly::kStyleClosedCurve;
+    curve.m_nStyle = CLumoraPoly::kStyleClosedCurve;
     curve.m_points = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
     EXPECT_TRUE(curve.RecalcBounds(nullptr));
     EXPECT_EQ(curve.m_rect.right, 115);
@@ -123,7 +123,7 @@ TEST(PolyHandles, PointsThenPatternHandlesWithTheirDefaults)
     EXPECT_TRUE(Equal(poly.GetHandle(2), tagPOINT{100, 0}));
     // The first request for the height point sets it to (left, top + 32).
     EXPECT_TRUE(Equal(poly.GetHandle(5), tagPOINT{0, 32}));
-    EXPECT_TRUE(Equal(poly.m_ptScaleAnchor, tagPOINT{0, 32}));
+    EXPECT_TRUE(Equal(poly.m_ptPatternHeight, tagPOINT{0, 32}));
     EXPECT_TRUE(Equal(poly.GetHandle(4), tagPOINT{50, 40}));
     EXPECT_TRUE(Equal(poly.GetHandle(6), tagPOINT{-10, -10}));
     EXPECT_TRUE(Equal(poly.GetHandle(7), tagPOINT{110, -10}));
@@ -138,12 +138,12 @@ TEST(PolyHandles, PointsThenPatternHandlesWithTheirDefaults)
     CLumoraPoly& perspective = *perspectiveOwned;
     perspective.m_nKind = 6;
     perspective.GetHandle(5);
-    EXPECT_EQ(perspective.m_ptScaleAnchor.x, kLumoraUnset);
+    EXPECT_EQ(perspective.m_ptPatternHeight.x, kLumoraUnset);
     // An open line has no pattern handles.
     auto lineOwned = Triangle(CLumoraPoly::kStyleLine);
     CLumoraPoly& line = *lineOwned;
     line.GetHandle(5);
-    EXPECT_EQ(line.m_ptScaleAnchor.x, kLumoraUnset);
+    EXPECT_EQ(line.m_ptPatternHeight.x, kLumoraUnset);
     EXPECT_EQ(line.GetHandleCursor(4), 1200);
     EXPECT_EQ(poly.GetHandleCursor(4), 32646);
     EXPECT_EQ(poly.GetHandleCursor(5), 32645);
@@ -155,14 +155,14 @@ TEST(PolyMoves, MovingTranslatesThePointsAndNeverScales)
     CLumoraPoly poly(tagRECT{0, 0, 100, 100});
     poly.m_points = {{0, 0}, {100, 0}, {100, 100}, {10, 90}};
     poly.m_ptPatternOrigin = tagPOINT{50, 50};
-    poly.m_rectCreation = tagRECT{5, 5, 25, 15};
+    poly.m_rectPattern = tagRECT{5, 5, 25, 15};
     poly.MoveTo(tagRECT{50, 50, 300, 300}, nullptr);
     const tagPOINT expected[] = {{50, 50}, {150, 50}, {150, 150}, {60, 140}};
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(Equal(poly.m_points[std::size_t(i)], expected[i])) << i;
     EXPECT_TRUE(Equal(poly.m_ptPatternOrigin, tagPOINT{100, 100}));
-    EXPECT_EQ(poly.m_ptScaleAnchor.x, kLumoraUnset); // unset points stay unset
-    EXPECT_TRUE(lumora_geometry::SameRect(poly.m_rectCreation, tagRECT{55, 55, 75, 65}));
+    EXPECT_EQ(poly.m_ptPatternHeight.x, kLumoraUnset); // unset points stay unset
+    EXPECT_TRUE(lumora_geometry::SameRect(poly.m_rectPattern, tagRECT{55, 55, 75, 65}));
     // Offset moves the points, not the pattern handles.
     poly.Offset(-50, -50);
     EXPECT_TRUE(Equal(poly.m_points[0], tagPOINT{0, 0}));
@@ -185,7 +185,7 @@ TEST(PolyMoves, DraggingAQuadCornerMirrorsItsPartner)
     poly.MoveHandleTo(1, tagPOINT{-20, 10}, nullptr, 0, 0);
     EXPECT_TRUE(Equal(poly.m_points[0], tagPOINT{-20, 10}));
     EXPECT_TRUE(lumora_geometry::SameRect(poly.m_rect, tagRECT{-20, 0, 100, 80}));
-    EXPECT_TRUE(Equal(poly.m_ptScaleAnchor, tagPOINT{-20, 32}));
+    EXPECT_TRUE(Equal(poly.m_ptPatternHeight, tagPOINT{-20, 32}));
 }
 
 TEST(PolyHits, ShapesAreHitByTheirAreaOrBand)
@@ -197,13 +197,13 @@ TEST(PolyHits, ShapesAreHitByTheirAreaOrBand)
     EXPECT_TRUE(poly.Intersects(tagRECT{10, 10, 12, 12}));
     // A line is hit within half of its width (at least 5) of its points.
     CLumoraPoly line(tagRECT{0, 0, 100, 0});
-    line.m_nOutlineForm = CLumoraPoly::kStyleLine;
+    line.m_nStyle = CLumoraPoly::kStyleLine;
     line.m_points = {{0, 0}, {100, 0}};
     line.SetPenWidth(1);
     EXPECT_TRUE(line.IntersectsShape(tagRECT{50, 2, 51, 3}, nullptr));
     EXPECT_FALSE(line.IntersectsShape(tagRECT{50, 3, 51, 4}, nullptr));
     CLumoraPoly lone(tagRECT{0, 0, 0, 0});
-    lone.m_nOutlineForm = CLumoraPoly::kStyleLine;
+    lone.m_nStyle = CLumoraPoly::kStyleLine;
     lone.m_points = {{0, 0}};
     EXPECT_FALSE(lone.IntersectsShape(tagRECT{-1, -1, 1, 1}, nullptr));
     // Points and segments.
@@ -243,7 +243,7 @@ TEST(PolyHandles, PatternHandlesShowOnlyToTheSelectTool)
     CLumoraPoly& poly = *polyOwned;
     CLumoraPoly::s_pCurrentToolCode = [] { return 23; };
     poly.GetHandle(5);
-    EXPECT_EQ(poly.m_ptScaleAnchor.x, kLumoraUnset);
+    EXPECT_EQ(poly.m_ptPatternHeight.x, kLumoraUnset);
     CLumoraPoly::s_pCurrentToolCode = [] { return CLumoraPoly::kToolDimensionLinkables; };
     EXPECT_EQ(poly.GetHandleCursor(1), 32645); // every handle a north-south size
     CLumoraPoly::s_pCurrentToolCode = [] { return CLumoraPoly::kToolSelect; };
@@ -271,16 +271,16 @@ TEST(PolyCopies, ACopyHoldsThePointsAndCapsButDefaultPatternHandles)
     poly.m_nStartArrow = 20;
     poly.m_nEndArrowSize = 7;
     poly.m_ptPatternOrigin = tagPOINT{5, 5};
-    poly.m_rectCreation = tagRECT{1, 2, 3, 4};
+    poly.m_rectPattern = tagRECT{1, 2, 3, 4};
     poly.m_nSpacing = 40;
     auto* copy = dynamic_cast<CLumoraPoly*>(poly.Clone(&document));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->m_points.size(), 3u);
     EXPECT_EQ(copy->m_nCapacity, 10);
-    EXPECT_EQ(copy->m_nOutlineForm, CLumoraPoly::kStyleClosedCurve);
+    EXPECT_EQ(copy->m_nStyle, CLumoraPoly::kStyleClosedCurve);
     EXPECT_EQ(copy->m_nStartArrow, 20);
     EXPECT_EQ(copy->m_nEndArrowSize, 7);
-    EXPECT_TRUE(lumora_geometry::SameRect(copy->m_rectCreation, tagRECT{1, 2, 3, 4}));
+    EXPECT_TRUE(lumora_geometry::SameRect(copy->m_rectPattern, tagRECT{1, 2, 3, 4}));
     EXPECT_EQ(copy->m_ptPatternOrigin.x, kLumoraUnset);
     EXPECT_EQ(copy->m_nSpacing, 11);
     ASSERT_EQ(document.GetComponents().size(), 1u);
@@ -311,7 +311,7 @@ TEST(PolyPattern, NothingPendingLeavesNoPictureAndQuadRecordsBecomeSix)
     // A new polygon takes the pending pattern rectangle and clears it.
     pending.rect = tagRECT{3, 4, 30, 40};
     CLumoraPoly taken(tagRECT{0, 0, 1, 1});
-    EXPECT_TRUE(lumora_geometry::SameRect(taken.m_rectCreation, tagRECT{3, 4, 30, 40}));
+    EXPECT_TRUE(lumora_geometry::SameRect(taken.m_rectPattern, tagRECT{3, 4, 30, 40}));
     EXPECT_TRUE(lumora_geometry::SameRect(pending.rect, tagRECT{0, 0, 0, 0}));
 }
 
@@ -380,7 +380,7 @@ TEST(PolyPattern, APatternWithoutAPictureIndexTakesTheViewsAndGoesToTheSharedCac
 TEST(PolyDraw, AFilledPolygonCoversItsShoelaceArea)
 {
     CLumoraPoly poly(tagRECT{0, 0, 0, 0});
-    poly.m_nOutlineForm = CLumoraPoly::kStylePolygon;
+    poly.m_nStyle = CLumoraPoly::kStylePolygon;
     const std::vector<tagPOINT> pts = {{20, 15}, {170, 30}, {150, 120}, {70, 140}, {10, 90}};
     for (const tagPOINT& p : pts)
         poly.AddPoint(p, nullptr);
@@ -497,7 +497,7 @@ TEST(PolyRecord, NinePointOhKeepsTheLightDefaultsAndHasNoTintOrEdge)
     ASSERT_EQ(poly.m_points.size(), 3u);
     EXPECT_TRUE(Equal(poly.m_points[2], tagPOINT{20, 10}));
     EXPECT_EQ(poly.m_nCapacity, 10);
-    EXPECT_TRUE(Equal(poly.m_ptScaleAnchor, tagPOINT{9, 40}));
+    EXPECT_TRUE(Equal(poly.m_ptPatternHeight, tagPOINT{9, 40}));
     EXPECT_EQ(poly.m_quad[3].y, 107);
     // The light defaults.
     EXPECT_EQ(poly.m_nStringBrightSpotSize, 1);
@@ -508,9 +508,9 @@ TEST(PolyRecord, NinePointOhKeepsTheLightDefaultsAndHasNoTintOrEdge)
     EXPECT_EQ(poly.m_crStringLight, PfColorRef(0x9AFFFF));
     EXPECT_EQ(poly.m_nStringDepth, 5);
     EXPECT_EQ(poly.m_nStringLength, 1);
-    EXPECT_EQ(poly.m_bColorize, 0);
-    EXPECT_EQ(poly.m_nPatternEdgeSize, 0);
-    EXPECT_EQ(poly.m_crPatternEdge, PfColorRef(0));
+    EXPECT_EQ(poly.m_bTint, 0);
+    EXPECT_EQ(poly.m_nEdgeWidth, 0);
+    EXPECT_EQ(poly.m_crEdge, PfColorRef(0));
 }
 
 TEST(PolyRecord, TenPointOhReadsTheLightsButNoEdge)
@@ -524,10 +524,10 @@ TEST(PolyRecord, TenPointOhReadsTheLightsButNoEdge)
     EXPECT_EQ(poly.m_nLightObjectId, 321);
     EXPECT_EQ(poly.m_crStringLight, PfColorRef(0x00112233));
     EXPECT_EQ(poly.m_strLightName, "Net");
-    EXPECT_EQ(poly.m_nDotStyle, 200);
-    EXPECT_EQ(poly.m_crColorize, PfColorRef(0x00445566));
-    EXPECT_EQ(poly.m_nColorLevel, 77);
-    EXPECT_EQ(poly.m_nPatternEdgeSize, 0);
+    EXPECT_EQ(poly.m_nStrokeMode2, 200);
+    EXPECT_EQ(poly.m_crTint, PfColorRef(0x00445566));
+    EXPECT_EQ(poly.m_nTintAlpha, 77);
+    EXPECT_EQ(poly.m_nEdgeWidth, 0);
 }
 
 TEST(PolyRecord, BadCountsAreRefusedAndTheShapeStays)

@@ -138,10 +138,10 @@ TEST_F(PropertiesDlgTest, AnAreasScaleStartsNeutralAtItsTopAndStoresFromIt)
     Open(area);
     EXPECT_EQ(Text(kIdcScaleEdit), "31");
     EXPECT_EQ(Control<wxSlider>(kIdcScaleSlider)->GetValue(), 31);
-    EXPECT_EQ(area->m_ptScaleAnchor.y, 151);
+    EXPECT_EQ(area->m_ptPatternHeight.y, 151);
     EXPECT_EQ(Control<wxStaticBox>(kIdcBrushGroup)->GetLabel(), "Brush");
     Drag(kIdcScaleSlider, 40);
-    EXPECT_EQ(area->m_ptScaleAnchor.y, 160);
+    EXPECT_EQ(area->m_ptPatternHeight.y, 160);
     EXPECT_EQ(Text(kIdcScaleEdit), "40");
 }
 
@@ -150,12 +150,12 @@ TEST_F(PropertiesDlgTest, LinePicturesKeepTheirScaleAsItIs)
     CLumoraPoly* stroke = Polygon(13, {10, 120, 90, 200});
     Open(stroke);
     EXPECT_EQ(Text(kIdcScaleEdit), "0");
-    EXPECT_EQ(stroke->m_ptScaleAnchor.y, 0);
+    EXPECT_EQ(stroke->m_ptPatternHeight.y, 0);
     EXPECT_EQ(Control<wxStaticBox>(kIdcBrushGroup)->GetLabel(), "");
     EXPECT_EQ(Control<wxSlider>(kIdcBrushSizeSlider)->GetMax(), 250);
 
     CLumoraPoly* deformed = Polygon(6, {10, 120, 90, 200});
-    deformed->m_ptScaleAnchor.y = 45;
+    deformed->m_ptPatternHeight.y = 45;
     Open(deformed);
     EXPECT_EQ(Text(kIdcScaleEdit), "0");
     EXPECT_EQ(Control<wxSlider>(kIdcScaleSlider)->GetMin(), 0);
@@ -257,13 +257,13 @@ TEST_F(PropertiesDlgTest, AColourLevelOf0IsNotTaken)
 {
     CLumoraPoly* area = Polygon(0, {10, 120, 90, 200});
     area->GetBrushProperty()->SetBrushType(CLumoraBrushProperty::kPattern);
-    area->m_nColorLevel = 80;
+    area->m_nTintAlpha = 80;
     Open(area);
     EXPECT_TRUE(Control<wxWindow>(kIdcLevelSlider)->IsEnabled());
     Drag(kIdcLevelSlider, 0);
-    EXPECT_EQ(area->m_nColorLevel, 80);
+    EXPECT_EQ(area->m_nTintAlpha, 80);
     Drag(kIdcLevelSlider, 120);
-    EXPECT_EQ(area->m_nColorLevel, 120);
+    EXPECT_EQ(area->m_nTintAlpha, 120);
 }
 
 TEST_F(PropertiesDlgTest, TypedScaleAndBrushSizeOutsideTheirRangesAreIgnored)
@@ -287,7 +287,7 @@ TEST_F(PropertiesDlgTest, TypedScaleAndBrushSizeOutsideTheirRangesAreIgnored)
     };
     for (const Case& c : cases) {
         Type(c.edit, c.typed);
-        EXPECT_EQ(area->m_ptScaleAnchor.y, c.anchor) << '"' << c.typed << '"';
+        EXPECT_EQ(area->m_ptPatternHeight.y, c.anchor) << '"' << c.typed << '"';
         EXPECT_EQ(area->GetPenWidth(), c.penWidth) << '"' << c.typed << '"';
     }
 
@@ -303,10 +303,10 @@ TEST_F(PropertiesDlgTest, TheColourLevelEditTakesNothing)
 {
     CLumoraPoly* area = Polygon(3, {10, 120, 90, 200});
     area->GetBrushProperty()->SetBrushType(CLumoraBrushProperty::kPattern);
-    area->m_nColorLevel = 80;
+    area->m_nTintAlpha = 80;
     Open(area);
     Type(kIdcLevelEdit, "120");
-    EXPECT_EQ(area->m_nColorLevel, 80);
+    EXPECT_EQ(area->m_nTintAlpha, 80);
     EXPECT_EQ(Control<wxSlider>(kIdcLevelSlider)->GetValue(), 80);
 }
 

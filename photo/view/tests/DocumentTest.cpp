@@ -442,7 +442,7 @@ TEST_F(Drawing, AnEmptyPageWithATrackingRectangleDrawsOnlyTheOverlay)
     // Beneath the polygon that the tracking rectangle is making.
     auto* poly = new CLumoraPoly(tagRECT{1, 1, 5, 5});
     poly->m_objectData.CommonName = "P";
-    poly->m_rectCreation = tagRECT{1, 1, 5, 5};
+    poly->m_rectPattern = tagRECT{1, 1, 5, 5};
     p.doc.AddComponent(poly);
     Draw(false, false);
     EXPECT_EQ(g_drawn, (std::vector<std::string>{"A", "B", "overlay", "P"}));

@@ -75,7 +75,7 @@ TEST_F(PolyTool, FourClicksAndOneOnTheFirstPointMakeAFilledPolygon)
         EXPECT_EQ(poly->m_points[std::size_t(i)].x, expected[i].x) << i;
         EXPECT_EQ(poly->m_points[std::size_t(i)].y, expected[i].y) << i;
     }
-    EXPECT_EQ(poly->m_nOutlineForm, CLumoraPoly::kStylePolygon);
+    EXPECT_EQ(poly->m_nStyle, CLumoraPoly::kStylePolygon);
     EXPECT_EQ(poly->GetBrushType(), CLumoraBrushProperty::kSolid);
     EXPECT_FALSE(poly->IsOutlined());
     EXPECT_EQ(poly->m_rect.left, 90);

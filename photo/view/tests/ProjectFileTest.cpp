@@ -116,10 +116,10 @@ void ExpectProject(Project& p, double v, const char* where)
     EXPECT_EQ(poly->m_nCapacity, 4);
     EXPECT_EQ(poly->m_points[2].x, 30);
     EXPECT_EQ(poly->m_points[2].y, 70);
-    EXPECT_EQ(poly->m_nOutlineForm, 2);
-    EXPECT_EQ(poly->m_ptScaleAnchor.x, 5);
-    EXPECT_EQ(poly->m_ptScaleAnchor.y, v >= k151 ? 25 : 0); // a perspective pattern's y above 30 reads as 0
-    EXPECT_EQ(poly->m_rectCreation.bottom, 70);
+    EXPECT_EQ(poly->m_nStyle, 2);
+    EXPECT_EQ(poly->m_ptPatternHeight.x, 5);
+    EXPECT_EQ(poly->m_ptPatternHeight.y, v >= k151 ? 25 : 0); // a perspective pattern's y above 30 reads as 0
+    EXPECT_EQ(poly->m_rectPattern.bottom, 70);
     EXPECT_EQ(poly->m_quad[3].x, -32767);
     // A record of 9.0 has no light settings: the polygon keeps its defaults.
     EXPECT_EQ(poly->m_nSpacing, v > 9.0 ? 9 : 11);
@@ -127,10 +127,10 @@ void ExpectProject(Project& p, double v, const char* where)
     EXPECT_EQ(poly->m_nStringSize, v > 9.0 ? -3 : 3);
     EXPECT_EQ(poly->m_fCurve, v > 9.0 ? 0.75f : 0.0f);
     EXPECT_EQ(poly->m_strLightName, v > 9.0 ? "Bulbs" : "");
-    EXPECT_EQ(poly->m_nColorLevel, v > 9.0 ? 120 : 0);
-    EXPECT_EQ(poly->m_crColorize, v > 9.0 ? PfRgb(0x99, 0x66, 0x33) : 0u);
-    EXPECT_EQ(poly->m_nPatternEdgeSize, v > 10.0 ? 6 : 0);
-    EXPECT_EQ(poly->m_crPatternEdge, v > 10.0 ? PfRgb(255, 0, 0) : 0u);
+    EXPECT_EQ(poly->m_nTintAlpha, v > 9.0 ? 120 : 0);
+    EXPECT_EQ(poly->m_crTint, v > 9.0 ? PfRgb(0x99, 0x66, 0x33) : 0u);
+    EXPECT_EQ(poly->m_nEdgeWidth, v > 10.0 ? 6 : 0);
+    EXPECT_EQ(poly->m_crEdge, v > 10.0 ? PfRgb(255, 0, 0) : 0u);
 
     EXPECT_EQ(light->m_nShape, 2);
     EXPECT_EQ(light->m_nLightType, 503);

@@ -91,11 +91,11 @@ void BuildGarden(Project& p)
     area->GetBrushProperty()->SetBrushType(CLumoraBrushProperty::kPattern);
     area->GetBrushProperty()->SetStretch(0);
     area->SetPicture(Pavers());
-    area->m_nPatternEdgeSize = 6;
-    area->m_crPatternEdge = PfRgb(80, 70, 60);
-    area->m_bColorize = 1;
-    area->m_crColorize = PfRgb(255, 200, 120);
-    area->m_nColorLevel = 50;
+    area->m_nEdgeWidth = 6;
+    area->m_crEdge = PfRgb(80, 70, 60);
+    area->m_bTint = 1;
+    area->m_crTint = PfRgb(255, 200, 120);
+    area->m_nTintAlpha = 50;
     p.doc.AddComponent(area);
 
     // Plants casting shadows, one with a depth shadow as well.

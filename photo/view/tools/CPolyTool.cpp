@@ -14,7 +14,7 @@ namespace {
 // outlined, plain ends.
 void SetUpSolidPolygon(CLumoraPoly& poly, const CDocView& view)
 {
-    poly.m_nOutlineForm = CLumoraPoly::kStylePolygon;
+    poly.m_nStyle = CLumoraPoly::kStylePolygon;
     poly.m_nKind = 0;
     poly.m_nStartArrow = poly.m_nEndArrow = static_cast<std::uint8_t>(CLumoraComponent::kNoArrow);
     poly.SetOutlined(false);
