@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/PfGdiTypes.h"
+#include "resources/kt2/Kt2CommandIds.h"
 
 class wxWindow;
 class KtCtl;
@@ -79,16 +80,14 @@ inline constexpr uint32_t kAppFlagNoBarList = 0x100000;
 // The application flag under which context-help mode still runs commands.
 inline constexpr uint32_t kAppFlagHelpRunsCommands = 0x2000;
 
-// The bar commands.
-inline constexpr int kCmdBarCustomize = 36;
-inline constexpr int kCmdBarHide = 39;
-inline constexpr int kCmdBarSizeFirst = 45;
-inline constexpr int kCmdBarSizeLast = 50;
-inline constexpr int kCmdBarEdit = 58;
-inline constexpr int kCmdBarStatus = 530;
-inline constexpr int kCmdBarLast = 594;
-// The modal dialog command, during which a bar shows no context menu.
-inline constexpr int kCmdModalDialog = 30;
+// The bar commands (a bar shows no context menu during kCmdModalDialog).
+inline constexpr int kCmdBarCustomize = kCmdCustomize;
+inline constexpr int kCmdBarHide = kCmdHideBar;
+inline constexpr int kCmdBarSizeFirst = kCmdCommand45;
+inline constexpr int kCmdBarSizeLast = kCmdCommand50;
+inline constexpr int kCmdBarEdit = kCmdEditToolbar;
+inline constexpr int kCmdBarStatus = kCmdBarListFirst;
+inline constexpr int kCmdBarLast = kCmdBarListLast;
 // The help command the bar's help request sends to the main window.
 inline constexpr int kCmdHelp = 0xE146;
 
@@ -191,7 +190,7 @@ public:
     virtual void ShowOutline(const PfRect& rect) = 0;
     virtual void HideOutline() = 0;
     // Destroys the window (the bar object stays).
-    virtual void Destroy() = 0;
+    virtual void DestroyBarWindow() = 0;
 };
 
 // Makes a bar's window under parent with window id id; null when it cannot

@@ -1,0 +1,576 @@
+// The window of a control bar: a pane of the main frame's docking.
+#include "core/bars/KtBarWx.h"
+
+#include <wx/aui/framemanager.h>
+#include <wx/dcclient.h>
+#include <wx/region.h>
+#include <wx/renderer.h>
+#include <wx/settings.h>
+
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/app/KtAppResources.h"
+#include "core/views/KtDockBarsWx.h"
+
+namespace {
+
+// The sizing outline's line width.
+constexpr int kOutlineWidth = 2;
+
+int DirectionOf(int dockId)
+{
+    switch (dockId) {
+    case kBarDockTop: return wxAUI_DOCK_TOP;
+    case kBarDockBottom: return wxAUI_DOCK_BOTTOM;
+    case kBarDockRight: return wxAUI_DOCK_RIGHT;
+    default: return wxAUI_DOCK_LEFT;
+    }
+}
+
+int DockIdOf(int direction)
+{
+    switch (direction) {
+    case wxAUI_DOCK_TOP: return kBarDockTop;
+    case wxAUI_DOCK_BOTTOM: return kBarDockBottom;
+    case wxAUI_DOCK_RIGHT: return kBarDockRight;
+    case wxAUI_DOCK_LEFT: return kBarDockLeft;
+    default: return 0;
+    }
+}
+
+wxColour ColourOf(uint32_t rgb)
+{
+    return wxColour(static_cast<unsigned char>(rgb & 0xFF), static_cast<unsigned char>((rgb >> 8) & 0xFF),
+        static_cast<unsigned char>((rgb >> 16) & 0xFF));
+}
+
+wxColour StrokeColour(KtBarStroke::Colour colour)
+{
+    const KtBarMetrics& metrics = KtAppBarMetrics();
+    // Before the metrics are taken the desktop's own colours stand in.
+    const bool taken = metrics.faceColor != 0 || metrics.highlightColor != 0 || metrics.shadowColor != 0;
+    switch (colour) {
+    case KtBarStroke::Colour::Shadow:
+        return taken ? ColourOf(metrics.shadowColor) : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+    case KtBarStroke::Colour::Highlight:
+        return taken ? ColourOf(metrics.highlightColor) : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
+    case KtBarStroke::Colour::Face: break;
+    }
+    return taken ? ColourOf(metrics.faceColor) : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+}
+
+PfRect RectOf(const wxRect& r)
+{
+    return { r.x, r.y, r.width, r.height };
+}
+
+} // namespace
+
+KtBarWnd::KtBarWnd(KtBar& bar, wxWindow* parent, int id, bool visible)
+    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxCLIP_CHILDREN | wxFULL_REPAINT_ON_RESIZE),
+      m_bar(bar)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    if (!visible)
+        wxWindow::Show(false);
+    Bind(wxEVT_PAINT, &KtBarWnd::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &KtBarWnd::OnMouse, this);
+    Bind(wxEVT_LEFT_UP, &KtBarWnd::OnMouse, this);
+    Bind(wxEVT_MOTION, &KtBarWnd::OnMouse, this);
+    Bind(wxEVT_LEAVE_WINDOW, &KtBarWnd::OnMouse, this);
+    Bind(wxEVT_RIGHT_DOWN, &KtBarWnd::OnMouse, this);
+    Bind(wxEVT_RIGHT_UP, &KtBarWnd::OnMouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &KtBarWnd::OnCaptureLost, this);
+    Bind(wxEVT_CONTEXT_MENU, &KtBarWnd::OnContextMenu, this);
+    Bind(wxEVT_HELP, &KtBarWnd::OnHelp, this);
+    Bind(wxEVT_SIZE, &KtBarWnd::OnSize, this);
+    Bind(wxEVT_MOVE, &KtBarWnd::OnMove, this);
+    Bind(wxEVT_SHOW, &KtBarWnd::OnShow, this);
+}
+
+KtBarWnd::~KtBarWnd()
+{
+    if (m_outline)
+        m_outline->Destroy();
+    if (m_boundFrame)
+        m_boundFrame->Unbind(wxEVT_MOVE, &KtBarWnd::OnFloatingMove, this);
+    if (wxAuiManager* manager = Manager())
+        manager->DetachPane(this);
+    m_bar.WindowDestroyed();
+}
+
+wxAuiManager* KtBarWnd::Manager() const
+{
+    KtDockAreas* areas = KtTheDockAreas();
+    return areas ? &areas->Manager() : nullptr;
+}
+
+wxAuiPaneInfo* KtBarWnd::Pane() const
+{
+    wxAuiManager* manager = Manager();
+    if (!manager)
+        return nullptr;
+    wxAuiPaneInfo& pane = manager->GetPane(const_cast<KtBarWnd*>(this));
+    return pane.IsOk() ? &pane : nullptr;
+}
+
+wxRect KtBarWnd::InsideRect() const
+{
+    const wxSize size = GetClientSize();
+    const KtBarInsets insets = m_bar.NcInsets();
+    return wxRect(insets.left, insets.top, std::max(0, size.x - insets.left - insets.right),
+        std::max(0, size.y - insets.top - insets.bottom));
+}
+
+void KtBarWnd::UpdateManager(bool delayed)
+{
+    wxAuiManager* manager = Manager();
+    if (!manager)
+        return;
+    if (delayed)
+        CallAfter([this] {
+            if (wxAuiManager* later = Manager())
+                later->Update();
+        });
+    else
+        manager->Update();
+}
+
+wxSize KtBarWnd::PaneSize(int dockId) const
+{
+    uint32_t mode = kLmMruWidth;
+    if (dockId == kBarDockLeft || dockId == kBarDockRight)
+        mode = kLmVertDock;
+    else if (dockId > 0)
+        mode = kLmHorzDock | kLmHorz;
+    const KtBarSize size = m_bar.CalcDynamicLayout(-1, mode);
+    return wxSize(std::max(1, size.cx), std::max(1, size.cy));
+}
+
+void KtBarWnd::Relayout()
+{
+    wxAuiPaneInfo* pane = Pane();
+    if (!pane)
+        return;
+    const wxSize size = PaneSize(pane->IsFloating() ? 0 : DockIdOf(pane->dock_direction));
+    pane->BestSize(size).MinSize(size).MaxSize(size);
+    if (pane->IsFloating()) {
+        pane->FloatingSize(size);
+        if (pane->frame)
+            pane->frame->SetClientSize(size);
+    }
+    UpdateManager(false);
+    Refresh(false);
+}
+
+// ---- KtBarWindow ----------------------------------------------------------------
+
+void KtBarWnd::SetText(const std::string& text, bool floating)
+{
+    const wxString label = wxString::FromUTF8(text);
+    SetLabel(label);
+    if (wxAuiPaneInfo* pane = Pane()) {
+        pane->Caption(label);
+        if (floating && pane->frame)
+            pane->frame->SetTitle(label);
+    }
+}
+
+bool KtBarWnd::IsShown() const
+{
+    if (wxAuiPaneInfo* pane = Pane())
+        return pane->IsShown();
+    return wxWindow::IsShown();
+}
+
+bool KtBarWnd::HasDockBar() const
+{
+    return m_placed && Pane() != nullptr;
+}
+
+bool KtBarWnd::IsFloating() const
+{
+    wxAuiPaneInfo* pane = m_placed ? Pane() : nullptr;
+    return pane && pane->IsFloating();
+}
+
+int KtBarWnd::DockBarId() const
+{
+    wxAuiPaneInfo* pane = m_placed ? Pane() : nullptr;
+    if (!pane || pane->IsFloating())
+        return 0;
+    return DockIdOf(pane->dock_direction);
+}
+
+int KtBarWnd::DockBarLength() const
+{
+    const int dockId = DockBarId();
+    KtDockAreas* areas = KtTheDockAreas();
+    if (!dockId || !areas)
+        return 0;
+    // The docks run along the whole frame client: across it at the top and
+    // bottom, down it at the sides.
+    const wxSize size = areas->Frame()->GetClientSize();
+    return dockId == kBarDockTop || dockId == kBarDockBottom ? size.x : size.y;
+}
+
+PfRect KtBarWnd::WindowRect() const
+{
+    return RectOf(GetScreenRect());
+}
+
+bool KtBarWnd::DockBarOrigin(int dockId, PfPoint& origin) const
+{
+    KtDockAreas* areas = KtTheDockAreas();
+    if (!areas || !DockIdOf(DirectionOf(dockId)))
+        return false;
+    // The docks lie around the frame's client: the top and left ones start
+    // at its top-left, the others at its far edges.
+    wxWindow* frame = areas->Frame();
+    const wxPoint corner = frame->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = frame->GetClientSize();
+    switch (dockId) {
+    case kBarDockRight: origin = { corner.x + size.x, corner.y }; break;
+    case kBarDockBottom: origin = { corner.x, corner.y + size.y }; break;
+    default: origin = { corner.x, corner.y }; break;
+    }
+    return true;
+}
+
+void KtBarWnd::ShowBar(bool show, bool delayed)
+{
+    if (wxAuiPaneInfo* pane = Pane()) {
+        pane->Show(show);
+        UpdateManager(delayed);
+    } else {
+        wxWindow::Show(show);
+    }
+}
+
+void KtBarWnd::FloatAt(PfPoint screen)
+{
+    wxAuiManager* manager = Manager();
+    if (!manager)
+        return;
+    const wxSize size = PaneSize(0);
+    wxAuiPaneInfo* pane = Pane();
+    if (!pane) {
+        wxAuiPaneInfo info;
+        info.Name(wxString::Format("KtBar%d", GetId())).Caption(GetLabel()).ToolbarPane().Gripper(false)
+            .CloseButton(m_bar.IsCloseEnabled()).Floatable(true).Movable(true).Resizable(false).PaneBorder(false)
+            .Show(m_bar.IsVisible());
+        manager->AddPane(this, info);
+        pane = Pane();
+    }
+    if (!pane)
+        return;
+    pane->Float().FloatingPosition(wxPoint(screen.x, screen.y)).FloatingSize(size).BestSize(size).MinSize(size)
+        .MaxSize(size).Show(m_bar.IsVisible());
+    m_placed = true;
+    UpdateManager(false);
+    SyncFromPane();
+}
+
+void KtBarWnd::DockAt(int dockId, const PfRect& rect)
+{
+    wxAuiManager* manager = Manager();
+    if (!manager)
+        return;
+    const wxSize size = PaneSize(dockId);
+    wxAuiPaneInfo* pane = Pane();
+    if (!pane) {
+        wxAuiPaneInfo info;
+        info.Name(wxString::Format("KtBar%d", GetId())).Caption(GetLabel()).ToolbarPane().Gripper(false)
+            .CloseButton(m_bar.IsCloseEnabled()).Floatable(true).Movable(true).Resizable(false).PaneBorder(false)
+            .Show(m_bar.IsVisible());
+        manager->AddPane(this, info);
+        pane = Pane();
+    }
+    if (!pane)
+        return;
+    // The rectangle's place in its dock: the row from the offset across the
+    // dock in bar thicknesses, the position along the dock in pixels.
+    PfPoint origin{};
+    DockBarOrigin(dockId, origin);
+    const bool across = dockId == kBarDockTop || dockId == kBarDockBottom;
+    const int thickness = std::max(1, across ? size.y : size.x);
+    int offsetAcross = across ? rect.y - origin.y : rect.x - origin.x;
+    if (dockId == kBarDockRight || dockId == kBarDockBottom)
+        offsetAcross = -offsetAcross - (across ? rect.height : rect.width);
+    const int row = std::clamp(offsetAcross / thickness, 0, 8);
+    const int along = std::max(0, across ? rect.x - origin.x : rect.y - origin.y);
+    pane->Dock().Direction(DirectionOf(dockId)).Layer(0).Row(row).Position(along).BestSize(size).MinSize(size)
+        .MaxSize(size).Show(m_bar.IsVisible());
+    m_placed = true;
+    UpdateManager(false);
+    SyncFromPane();
+}
+
+void KtBarWnd::SetCloseBox(bool enable)
+{
+    if (wxAuiPaneInfo* pane = Pane()) {
+        pane->CloseButton(enable);
+        if (pane->frame) {
+            const long style = pane->frame->GetWindowStyleFlag();
+            pane->frame->SetWindowStyleFlag(enable ? style | wxCLOSE_BOX | wxSYSTEM_MENU : style & ~wxCLOSE_BOX);
+        }
+    }
+}
+
+void KtBarWnd::RaiseFloating()
+{
+    wxAuiPaneInfo* pane = Pane();
+    if (!pane || !pane->frame)
+        return;
+#ifdef __WXGTK__
+    // The toolkit's raise would activate the frame as well.
+    if (GtkWidget* widget = pane->frame->GetHandle())
+        if (GdkWindow* window = gtk_widget_get_window(widget))
+            gdk_window_raise(window);
+#else
+    pane->frame->Raise();
+#endif
+}
+
+void KtBarWnd::FrameChanged()
+{
+    Layout();
+    Refresh(false);
+}
+
+void KtBarWnd::Invalidate()
+{
+    Refresh(false);
+}
+
+void KtBarWnd::CaptureMouse()
+{
+    if (!HasCapture())
+        wxWindow::CaptureMouse();
+}
+
+void KtBarWnd::ReleaseMouse()
+{
+    if (HasCapture())
+        wxWindow::ReleaseMouse();
+}
+
+void KtBarWnd::ShowOutline(const PfRect& rect)
+{
+    // No XOR on the screen under GTK 3: a borderless frame shaped as the
+    // outline's four lines, as the docking's own hint.
+    if (rect.width <= 0 || rect.height <= 0) {
+        HideOutline();
+        return;
+    }
+    if (!m_outline) {
+        m_outline = new wxFrame(wxGetTopLevelParent(this), wxID_ANY, wxEmptyString, wxDefaultPosition,
+            wxSize(1, 1), wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR | wxFRAME_SHAPED | wxBORDER_NONE);
+        m_outline->SetBackgroundColour(*wxWHITE);
+    }
+    m_outline->SetSize(rect.x, rect.y, rect.width, rect.height);
+    wxRegion shape(0, 0, rect.width, rect.height);
+    if (rect.width > 2 * kOutlineWidth && rect.height > 2 * kOutlineWidth)
+        shape.Subtract(wxRect(kOutlineWidth, kOutlineWidth, rect.width - 2 * kOutlineWidth, rect.height - 2 * kOutlineWidth));
+    m_outline->SetShape(shape);
+    if (!m_outline->IsShown())
+        m_outline->ShowWithoutActivating();
+}
+
+void KtBarWnd::HideOutline()
+{
+    if (m_outline)
+        m_outline->Hide();
+}
+
+void KtBarWnd::DestroyBarWindow()
+{
+    if (wxAuiManager* manager = Manager()) {
+        manager->DetachPane(this);
+        manager->Update();
+    }
+    m_placed = false;
+    wxWindow::Destroy();
+}
+
+// ---- Events -----------------------------------------------------------------------
+
+void KtBarWnd::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    dc.SetBackground(wxBrush(StrokeColour(KtBarStroke::Colour::Face)));
+    dc.Clear();
+    for (const KtBarStroke& stroke : m_bar.NcStrokes(size.x, size.y)) {
+        const wxColour colour = StrokeColour(stroke.colour);
+        const wxRect rect(stroke.rect.x, stroke.rect.y, stroke.rect.width, stroke.rect.height);
+        switch (stroke.kind) {
+        case KtBarStroke::Kind::Line:
+            dc.SetPen(wxPen(colour, 1));
+            for (size_t i = 1; i < stroke.points.size(); ++i)
+                dc.DrawLine(stroke.points[i - 1].x, stroke.points[i - 1].y, stroke.points[i].x, stroke.points[i].y);
+            break;
+        case KtBarStroke::Kind::Fill:
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(colour));
+            dc.DrawRectangle(rect);
+            break;
+        case KtBarStroke::Kind::Raised:
+        case KtBarStroke::Kind::Etched: {
+            const bool raised = stroke.kind == KtBarStroke::Kind::Raised;
+            const wxColour light = StrokeColour(KtBarStroke::Colour::Highlight);
+            const wxColour dark = StrokeColour(KtBarStroke::Colour::Shadow);
+            const int l = rect.x, t = rect.y, r = rect.GetRight(), b = rect.GetBottom();
+            dc.SetPen(wxPen(raised ? light : dark, 1));
+            dc.DrawLine(l, b, l, t);
+            dc.DrawLine(l, t, r + 1, t);
+            dc.SetPen(wxPen(raised ? dark : light, 1));
+            dc.DrawLine(r, t, r, b);
+            dc.DrawLine(r, b, l - 1, b);
+            break;
+        }
+        }
+    }
+    PaintClient(dc, InsideRect());
+}
+
+void KtBarWnd::OnMouse(wxMouseEvent& event)
+{
+    const wxPoint screen = ClientToScreen(event.GetPosition());
+    const PfPoint at{ screen.x, screen.y };
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_MOTION) {
+        if (m_bar.OnMouseMove(at))
+            return;
+    } else if (type == wxEVT_LEFT_UP) {
+        if (m_bar.OnLButtonUp(at))
+            return;
+    } else if (type == wxEVT_LEFT_DOWN) {
+        const int hit = m_bar.HitTest(at, WindowRect());
+        if (hit != kHitClient) {
+            m_bar.OnNcLButtonDown(hit, at);
+            return;
+        }
+        const wxSize size = GetClientSize();
+        const PfRect grip = m_bar.GripperRect(size.x, size.y);
+        const KtBarInsets insets = m_bar.NcInsets();
+        const wxPoint p = event.GetPosition();
+        const bool onGripper = grip.width > 0 && p.x - insets.left >= grip.x && p.x - insets.left < grip.Right()
+            && p.y - insets.top >= grip.y && p.y - insets.top < grip.Bottom();
+        m_bar.OnLButtonDown();
+        if (onGripper) {
+            // The docking's own drag: to another dock, or out to float.
+            if (wxAuiManager* manager = Manager(); manager && Pane()) {
+                manager->StartPaneDrag(this, p);
+                return;
+            }
+        }
+    }
+    if (type == wxEVT_MOTION && !m_bar.SizingHitCode()) {
+        // The cursor over the frame's parts.
+        const wxSize size = GetClientSize();
+        const int hit = m_bar.HitTest(at, WindowRect());
+        const PfRect grip = m_bar.GripperRect(size.x, size.y);
+        const KtBarInsets insets = m_bar.NcInsets();
+        const wxPoint p = event.GetPosition();
+        const bool onGripper = grip.width > 0 && p.x - insets.left >= grip.x && p.x - insets.left < grip.Right()
+            && p.y - insets.top >= grip.y && p.y - insets.top < grip.Bottom();
+        if (hit == kHitLeft || hit == kHitRight)
+            SetCursor(wxCursor(wxCURSOR_SIZEWE));
+        else if (hit == kHitBottom || hit == kHitTop)
+            SetCursor(wxCursor(wxCURSOR_SIZENS));
+        else if (onGripper)
+            SetCursor(wxCursor(wxCURSOR_SIZING));
+        else
+            SetCursor(wxNullCursor);
+    }
+    if (!ClientMouse(event))
+        event.Skip();
+}
+
+void KtBarWnd::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+    m_bar.OnCaptureChanged();
+}
+
+void KtBarWnd::OnContextMenu(wxContextMenuEvent&)
+{
+    m_bar.OnContextMenu();
+}
+
+void KtBarWnd::OnHelp(wxHelpEvent& event)
+{
+    const bool modifiers = wxGetKeyState(WXK_SHIFT) || wxGetKeyState(WXK_CONTROL) || wxGetKeyState(WXK_ALT);
+    m_bar.OnHelp(event.GetId() != GetId() ? event.GetId() : 0, modifiers);
+}
+
+void KtBarWnd::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    m_bar.OnWindowPosChanging();
+    SyncFromPane();
+    Refresh(false);
+}
+
+void KtBarWnd::OnMove(wxMoveEvent& event)
+{
+    event.Skip();
+    m_bar.OnWindowPosChanging();
+    SyncFromPane();
+    m_bar.OnWindowPosChanged(false, false, true);
+}
+
+void KtBarWnd::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    m_bar.OnWindowPosChanged(event.IsShown(), !event.IsShown(), false);
+}
+
+void KtBarWnd::OnFloatingMove(wxMoveEvent& event)
+{
+    event.Skip();
+    SyncFromPane();
+}
+
+void KtBarWnd::SyncFromPane()
+{
+    if (m_syncing || !m_placed)
+        return;
+    wxAuiPaneInfo* pane = Pane();
+    if (!pane)
+        return;
+    m_syncing = true;
+    if (pane->IsFloating()) {
+        if (pane->frame && pane->frame != m_boundFrame) {
+            if (m_boundFrame)
+                m_boundFrame->Unbind(wxEVT_MOVE, &KtBarWnd::OnFloatingMove, this);
+            m_boundFrame = pane->frame;
+            m_boundFrame->Bind(wxEVT_MOVE, &KtBarWnd::OnFloatingMove, this);
+        }
+        const wxPoint at = pane->frame ? pane->frame->GetScreenPosition() : pane->floating_pos;
+        const wxSize size = pane->frame ? pane->frame->GetSize() : pane->floating_size;
+        m_bar.PaneChanged(0, { at.x, at.y, size.x, size.y });
+    } else if (const int dockId = DockIdOf(pane->dock_direction); dockId && IsShownOnScreen()) {
+        m_bar.PaneChanged(dockId, WindowRect());
+    }
+    m_syncing = false;
+}
+
+// ---- Making the windows -------------------------------------------------------------
+
+KtBarWindow* KtMakeBarWnd(KtBar& bar, wxWindow* parent, uint32_t style, int id)
+{
+    if (!parent)
+        return nullptr;
+    return new KtBarWnd(bar, parent, id, (style & kBarWindowVisible) != 0);
+}
+
+void KtUseBarWindows()
+{
+    KtSetBarWindowMaker(&KtMakeBarWnd);
+}
