@@ -16,6 +16,7 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Msg.h"
+#include "core/util/KtGrammar.h"
 #include "resources/kt2/Kt2StringIds.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -787,9 +788,8 @@ bool KtBar_Tool::OnCommand(uint32_t wParam, intptr_t lParam)
         char name[64] = {};
         if (KtApp* app = KtGetApp())
             app->GetCommandString(id, 1, name, sizeof name, nullptr, 5);
-        char reason[128] = {};
-        CAD_MsgLoadString(nullptr, kKt2IdsNotBuiltYet, reason, sizeof reason);
-        CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCantExecuteTheCommandBecause), name, reason);
+        const std::string reason = KtCoreText(kKt2IdsNotBuiltYet);
+        CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCantExecuteTheCommandBecause), name, reason.c_str());
         return true;
     }
     if (size != m_imageSize)

@@ -188,4 +188,11 @@ private:
     int m_floatWidth = 0; // remembered floating width (0: none yet)
     int m_clientWidth = 0, m_clientHeight = 0;
     int m_pressDelay = 200;
+    int m_mouseSet = kToolNone; // the set a left press went down on
 };
+
+// Paints a button image (a packed device-independent bitmap of 8, 24 or 32
+// bits) with its top-left corner at (x, y), leaving out its pixels of the
+// key colour (silver) so the button face shows through; a disabled tool is
+// painted greyed. False for an image it cannot read.
+bool KtPaintButtonImage(PfDrawTarget& dc, const std::vector<uint8_t>& image, int x, int y, bool disabled);

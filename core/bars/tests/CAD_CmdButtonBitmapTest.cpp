@@ -1,0 +1,118 @@
+// Button images: the user's bitmap file first, then the built-in image of the
+// command, then command 100's, at the size codes of each image size.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "core/bars/CAD_CmdButtonBitmap.h"
+#include "core/bars/tests/KtToolTestFixture.h"
+#include "core/settings/CAD_Reg.h"
+#include "core/settings/KtIni.h"
+
+namespace {
+
+int g_reads = 0;
+
+// A reader double: any regular file gives an image of command 9999 (size
+// code 77), an empty file none.
+KtButtonImage ReadDouble(int fd)
+{
+    ++g_reads;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size == 0)
+        return nullptr;
+    return KtTestImage(9999, 77);
+}
+
+class ButtonBitmapTest : public KtToolTest {
+protected:
+    void SetUp() override
+    {
+        KtToolTest::SetUp();
+        g_reads = 0;
+        m_old = KtSetDibReader(ReadDouble);
+    }
+    void TearDown() override
+    {
+        KtSetDibReader(m_old);
+        KtToolTest::TearDown();
+    }
+    void UserFile(int command, const std::string& path)
+    {
+        const std::string name = "Cmd" + std::to_string(command);
+        CAD_RegWriteValue(KT_INI_TEXT, 4, "Commands", "Bitmap", name.c_str(), path.c_str());
+    }
+    KtDibReader m_old = nullptr;
+};
+
+} // namespace
+
+TEST_F(ButtonBitmapTest, BuiltInImagesAndTheFallbackTakeTheSizeCodesOfEachSize)
+{
+    app->withoutImage.insert(245);
+    // size: the command's own code, command 100's code.
+    const int cases[][3] = { { 16, 0, 0 }, { 24, 2, 2 }, { 32, 2, 3 }, { 48, 5, 5 } };
+    for (const auto& c : cases) {
+        bool fromFile = true;
+        KtButtonImage own = CAD_CmdButtonBitmap(201, c[0], fromFile, true);
+        EXPECT_EQ(KtTestImageOf(own.get()), std::make_pair(201, c[1])) << c[0];
+        EXPECT_FALSE(fromFile);
+        KtButtonImage fallback = CAD_CmdButtonBitmap(245, c[0], fromFile, true);
+        EXPECT_EQ(KtTestImageOf(fallback.get()), std::make_pair(100, c[2])) << c[0];
+    }
+}
+
+TEST_F(ButtonBitmapTest, AUsersBitmapFileReplacesTheBuiltInImage)
+{
+    std::ofstream(Path("mine.bmp")) << "BM any bytes";
+    UserFile(201, Path("mine.bmp"));
+    bool fromFile = false;
+    KtButtonImage image = CAD_CmdButtonBitmap(201, 24, fromFile, true);
+    EXPECT_EQ(KtTestImageOf(image.get()), std::make_pair(9999, 77));
+    EXPECT_TRUE(fromFile);
+    // Not asked to try the user's file: the built-in image.
+    image = CAD_CmdButtonBitmap(201, 24, fromFile, false);
+    EXPECT_EQ(KtTestImageOf(image.get()).first, 201);
+    EXPECT_FALSE(fromFile);
+}
+
+TEST_F(ButtonBitmapTest, AUsersFileThatDoesNotOpenFallsBackToTheBuiltInImage)
+{
+    std::ofstream(Path("empty.bmp")).flush();
+    ASSERT_EQ(::mkfifo(Path("fifo.bmp").c_str(), 0600), 0);
+    const std::string cases[] = { Path("missing.bmp"), Path("empty.bmp"), Path("fifo.bmp"), m_folder,
+        std::string(10000, 'x') };
+    for (const std::string& path : cases) {
+        UserFile(201, path);
+        bool fromFile = true;
+        KtButtonImage image = CAD_CmdButtonBitmap(201, 16, fromFile, true);
+        EXPECT_EQ(KtTestImageOf(image.get()), std::make_pair(201, 0)) << path.substr(0, 60);
+        EXPECT_FALSE(fromFile);
+    }
+    EXPECT_EQ(g_reads, 1) << "only the empty regular file reaches the reader";
+}
+
+TEST_F(ButtonBitmapTest, WithoutAReaderAUsersFileFallsBackToTheBuiltInImage)
+{
+    KtSetDibReader(nullptr);
+    std::ofstream(Path("mine.bmp")) << "BM any bytes";
+    UserFile(201, Path("mine.bmp"));
+    bool fromFile = true;
+    KtButtonImage image = CAD_CmdButtonBitmap(201, 24, fromFile, true);
+    EXPECT_EQ(KtTestImageOf(image.get()).first, 201);
+    EXPECT_FALSE(fromFile);
+}
+
+TEST_F(ButtonBitmapTest, AToolReadFromAUsersFileRemembersIt)
+{
+    std::ofstream(Path("mine.bmp")) << "BM any bytes";
+    UserFile(245, Path("mine.bmp"));
+    KtBar_Tool bar("T", 21, nullptr);
+    const KtToolBarDef def[] = { { 201, 0, 0, 0 }, { 245, 1, 0, 0 }, { 0, 0, 0, 0 } };
+    ASSERT_TRUE(bar.SetToolbox(def));
+    const auto& sets = bar.GetToolBarPtr()->sets;
+    EXPECT_EQ(sets[0].tools[0].flags & kToolFromFile, 0u);
+    EXPECT_EQ(sets[1].tools[0].flags & kToolFromFile, kToolFromFile);
+}
