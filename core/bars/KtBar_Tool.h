@@ -162,6 +162,8 @@ public:
     int GetClientHeight() const { return m_clientHeight; }
 
 protected:
+    // The toolkit's windows give a toolbox its own window (KtBar_ToolWx).
+    KtBarWindow* MakeWindow(wxWindow* parent, uint32_t style, int id) override;
     // The length of the dock row the bar lies in (0: unknown, nothing to fit).
     virtual int DockRowLength() { return Window() ? Window()->DockBarLength() : 0; }
     // Asks the frame for a new layout of the dock the bar lies in.

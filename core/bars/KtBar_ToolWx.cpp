@@ -1,0 +1,98 @@
+#include "core/bars/KtBar_ToolWx.h"
+
+#include <wx/bitmap.h>
+#include <wx/dc.h>
+#include <wx/image.h>
+
+#include "core/app/KtAppResources.h"
+#include "core/bars/KtBar_Tool.h"
+#include "platform/PfDrawTarget.h"
+
+namespace {
+
+// The client point of a mouse event in the bar's own coordinates (inside
+// the frame).
+void ClientPoint(const KtBarWnd& wnd, const wxMouseEvent& event, int& x, int& y)
+{
+    const wxRect inside = wnd.InsideRect();
+    x = event.GetX() - inside.x;
+    y = event.GetY() - inside.y;
+}
+
+} // namespace
+
+KtBar_ToolWnd::KtBar_ToolWnd(KtBar_Tool& bar, wxWindow* parent, int id, bool visible)
+    : KtBarWnd(bar, parent, id, visible), m_tools(bar)
+{
+}
+
+void KtBar_ToolWnd::PaintClient(wxDC& dc, const wxRect& inside)
+{
+    m_tools.SetClientSize(inside.width, inside.height);
+    if (inside.width <= 0 || inside.height <= 0)
+        return;
+    // The buttons are drawn into an image of the client and shown at once,
+    // so a repaint never shows a half-drawn bar.
+    std::unique_ptr<PfDrawTarget> target = PfDrawTarget::Image(inside.width, inside.height);
+    if (!target)
+        return;
+    target->FillRect(PfRect{ 0, 0, inside.width, inside.height }, KtAppBarMetrics().faceColor);
+    m_tools.UpdateDCClipping(*target);
+    for (int set = 0; set < m_tools.GetCtlCount(); ++set)
+        m_tools.PaintButton(*target, set);
+    wxImage image(inside.width, inside.height, false);
+    unsigned char* rgb = image.GetData();
+    const uint8_t* data = target->Data();
+    const int stride = target->Stride();
+    for (int y = 0; y < inside.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < inside.width; ++x, rgb += 3) {
+            const uint32_t word = row[x]; // 0x00RRGGBB
+            rgb[0] = static_cast<unsigned char>(word >> 16);
+            rgb[1] = static_cast<unsigned char>(word >> 8);
+            rgb[2] = static_cast<unsigned char>(word);
+        }
+    }
+    dc.DrawBitmap(wxBitmap(image), inside.x, inside.y);
+}
+
+bool KtBar_ToolWnd::ClientMouse(wxMouseEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (type != wxEVT_LEFT_DOWN && type != wxEVT_LEFT_UP)
+        return false;
+    int x = 0, y = 0;
+    ClientPoint(*this, event, x, y);
+    const wxRect inside = InsideRect();
+    m_tools.SetClientSize(inside.width, inside.height);
+    int tool = 0;
+    const int set = m_tools.ToolHitTest(x, y, &tool);
+    if (type == wxEVT_LEFT_DOWN) {
+        if (set == kToolNone)
+            return false;
+        m_pressing = true;
+        m_tools.OnButtonPressed(set, tool);
+        return true;
+    }
+    if (!m_pressing)
+        return false;
+    m_pressing = false;
+    m_tools.OnButtonReleased(set, tool);
+    return true;
+}
+
+KtBarWindow* KtMakeToolBarWnd(KtBar_Tool& bar, wxWindow* parent, uint32_t style, int id)
+{
+    if (!parent)
+        return nullptr;
+    return new KtBar_ToolWnd(bar, parent, id, (style & kBarWindowVisible) != 0);
+}
+
+KtBarWindow* KtBar_Tool::MakeWindow(wxWindow* parent, uint32_t style, int id)
+{
+    // The toolkit's windows make a toolbox window; any other maker (a test's)
+    // makes its own for every bar.
+    if (KtGetBarWindowMaker() == &KtMakeBarWnd)
+        return KtMakeToolBarWnd(*this, parent, style, id);
+    return KtBar::MakeWindow(parent, style, id);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The window of a toolbox bar: the bar's pane window that paints each set's
+// current tool inside the frame and hands left presses and releases over a
+// set to the bar.
+#include "core/bars/KtBarWx.h"
+
+class KtBar_Tool;
+
+class KtBar_ToolWnd : public KtBarWnd {
+public:
+    KtBar_ToolWnd(KtBar_Tool& bar, wxWindow* parent, int id, bool visible);
+
+protected:
+    void PaintClient(wxDC& dc, const wxRect& inside) override;
+    bool ClientMouse(wxMouseEvent& event) override;
+
+private:
+    KtBar_Tool& m_tools;
+    bool m_pressing = false;
+};
+
+// The toolkit's window of a toolbox bar.
+KtBarWindow* KtMakeToolBarWnd(KtBar_Tool& bar, wxWindow* parent, uint32_t style, int id);
