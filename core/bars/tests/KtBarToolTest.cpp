@@ -380,6 +380,8 @@ protected:
     {
         KtToolTest::SetUp();
         KtBarsInstall();
+        // The collection of the bar layer, with the tests' windows.
+        KtSetBarWindowMaker(KtMakeTestToolWindow);
     }
     // A bar of sets created docked at the top, its window's client given.
     KtBar_Tool& Make(std::initializer_list<int> sizes, int index = 1)
