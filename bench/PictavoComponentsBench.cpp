@@ -4,7 +4,8 @@
 // so the rendering walks past them as it does in a project). The view's
 // rendering of the page into a picture is set against Cairo filling the same
 // polygons and Pango drawing the same texts: first the pages must agree (at
-// least 99 % of pixels within 8 levels), then both are timed; the rendering
+// least 99 % of pixels within 8 levels, on the whole page and within the
+// texts' boxes alone), then both are timed; the rendering
 // may take 1.5 times as long. Then 10,000 rectangle tests through the
 // polygons' shape test, each against a polygon near its rectangle, are set
 // against a plain even-odd loop over the same points: first every answer
@@ -157,18 +158,29 @@ std::unique_ptr<PfBitmap> RenderPlain()
     pango_font_description_set_absolute_size(font, kTextPoints * 96.0 / 72.0 * PANGO_SCALE);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
     cairo_set_source_rgb(cr, 0, 0, 0);
+    // Texts are laid out as the editor lays them out, with unhinted metrics
+    // and glyphs at their exact places, so that a text measures the same
+    // wherever it stands.
+    PangoContext* context = pango_cairo_create_context(cr);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
     for (const CLumoraText* text : ThePage().texts) {
-        PangoLayout* layout = pango_cairo_create_layout(cr);
+        PangoLayout* layout = pango_layout_new(context);
         pango_layout_set_font_description(layout, font);
         pango_layout_set_width(layout, kTextWidth * PANGO_SCALE);
         pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
         pango_layout_set_text(layout, text->m_strText.c_str(), -1);
         int w = 0, h = 0;
-        pango_layout_get_pixel_size(layout, &w, &h);
-        cairo_move_to(cr, text->m_rect.left, text->m_rect.top + (kTextHeight - h) / 2.0);
+        pango_layout_get_size(layout, &w, &h);
+        cairo_move_to(cr, text->m_rect.left, text->m_rect.top + (kTextHeight - double(h) / PANGO_SCALE) / 2.0);
         pango_cairo_show_layout(cr, layout);
         g_object_unref(layout);
     }
+    g_object_unref(context);
     pango_font_description_free(font);
     cairo_destroy(cr);
     cairo_surface_flush(page->Surface());
@@ -193,12 +205,27 @@ bool PagesAgree()
                 near = near && std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) <= 8;
             within += near ? 1 : 0;
         }
+    // The texts cover little of the page: their boxes are held to the same
+    // share on their own, so that texts drawn wrongly cannot hide among the
+    // polygons.
+    long boxWithin = 0, boxAll = 0;
+    for (const CLumoraText* text : ThePage().texts)
+        for (int y = text->m_rect.top; y < text->m_rect.bottom; ++y)
+            for (int x = text->m_rect.left; x < text->m_rect.right; ++x) {
+                const std::uint32_t a = ours->Row(y)[x], b = plain->Row(y)[x];
+                bool near = true;
+                for (int shift : {0, 8, 16})
+                    near = near && std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) <= 8;
+                boxWithin += near ? 1 : 0;
+                ++boxAll;
+            }
+    std::printf("text boxes agree on %.3f %% of their pixels (at least 99 %% needed)\n", boxWithin * 100.0 / boxAll);
     const double all = double(kWidth) * kHeight;
     std::printf("pages agree on %.3f %% of pixels (at least 99 %% needed); components cover %.1f %%, text ink %ld "
                 "pixels\n",
                 within * 100 / all, painted * 100 / all, inked);
     // A page without polygons or without texts would agree on too little.
-    return within / all >= 0.99 && painted / all > 0.1 && inked > kTexts * 40;
+    return within / all >= 0.99 && boxWithin >= boxAll * 0.99 && painted / all > 0.1 && inked > kTexts * 40;
 }
 
 // The plain test: a vertex inside the rectangle, the rectangle's centre
