@@ -2,7 +2,8 @@
 // What the window tests of the built image editor on a catalogue of their
 // own share: the catalogue's databases in the case's folder and the settings
 // pointing at them, the tab pictures of the program's resources to find the
-// content explorer by, and the colours and text widths they look for.
+// content explorer by (and its favourites tab), where a colour shows, and
+// the colours and text widths they look for.
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
@@ -49,6 +50,18 @@ inline double InkWidth(const std::string& text)
     PangoRectangle ink;
     pango_layout_get_extents(layout.Layout(), &ink, nullptr);
     return ink.width / static_cast<double>(PANGO_SCALE);
+}
+
+// Where pixels of the colour lie in the area: their bounding box (width 0 when none).
+inline PfXRect Extent(const PfImage& shot, Rgb colour, const PfXRect& area, int tolerance = kTolerance)
+{
+    int l = INT32_MAX, t = INT32_MAX, r = -1, b = -1;
+    for (int y = std::max(0, area.y); y < std::min(shot.Height(), area.y + area.height); ++y)
+        for (int x = std::max(0, area.x); x < std::min(shot.Width(), area.x + area.width); ++x)
+            if (Near(shot.Pixel(x, y), colour, tolerance)) {
+                l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+            }
+    return r < 0 ? PfXRect{0, 0, 0, 0} : PfXRect{l, t, r - l + 1, b - t + 1};
 }
 
 class PictavoCatalogueTest : public PictavoProgramTest {
@@ -124,5 +137,30 @@ protected:
         return std::nullopt;
     }
 
+    // The favourites tab's picture: where it shows (its top-left corner).
+    std::optional<PfXRect> FindFavoritesTab(const PfImage& shot) const
+    {
+        std::vector<std::pair<int, int>> own;
+        for (int y = 0; y < kIconSize; ++y)
+            for (int x = 0; x < kIconSize; ++x) {
+                const PfRgba p = icons.Pixel(x, y);
+                if (!(std::abs(p.r - 192) < 6 && std::abs(p.g - 192) < 6 && std::abs(p.b - 192) < 6))
+                    own.emplace_back(x, y);
+            }
+        for (int y = shot.Height() / 3; y + kIconSize < shot.Height(); ++y)
+            for (int x = 0; x + kIconSize < shot.Width(); ++x) {
+                int match = 0;
+                for (const auto& [ix, iy] : own) {
+                    const PfRgba a = icons.Pixel(ix, iy), b = shot.Pixel(x + ix, y + iy);
+                    if (std::abs(a.r - b.r) <= 24 && std::abs(a.g - b.g) <= 24 && std::abs(a.b - b.b) <= 24)
+                        ++match;
+                    else if (match < static_cast<int>(own.size()) / 10)
+                        break;
+                }
+                if (match * 10 >= static_cast<int>(own.size()) * 9)
+                    return PfXRect{x, y, kIconSize, kIconSize};
+            }
+        return std::nullopt;
+    }
     PfImage icons;
 };

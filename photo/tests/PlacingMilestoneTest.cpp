@@ -80,18 +80,6 @@ std::pair<int, int> RealSize(int w, int h, float s)
     return {rw, rh};
 }
 
-// Where pixels of the colour lie in the area: their bounding box (width 0 when none).
-PfXRect Extent(const PfImage& shot, Rgb colour, const PfXRect& area, int tolerance = kTolerance)
-{
-    int l = INT32_MAX, t = INT32_MAX, r = -1, b = -1;
-    for (int y = std::max(0, area.y); y < std::min(shot.Height(), area.y + area.height); ++y)
-        for (int x = std::max(0, area.x); x < std::min(shot.Width(), area.x + area.width); ++x)
-            if (Near(shot.Pixel(x, y), colour, tolerance)) {
-                l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
-            }
-    return r < 0 ? PfXRect{0, 0, 0, 0} : PfXRect{l, t, r - l + 1, b - t + 1};
-}
-
 // Ink of a picture as rows of set pixels, cropped to the ink.
 struct Ink {
     int width = 0, height = 0;
@@ -280,31 +268,6 @@ protected:
         view.m_singleImage = 1;
         ASSERT_EQ(view.m_imageCache.AddImage(kUnplacedObject, other.get(), 1), 0);
         ASSERT_TRUE(doc.OnSaveDocument(project));
-    }
-    // The favourites tab's picture: where it shows (its top-left corner).
-    std::optional<PfXRect> FindFavoritesTab(const PfImage& shot) const
-    {
-        std::vector<std::pair<int, int>> own;
-        for (int y = 0; y < kIconSize; ++y)
-            for (int x = 0; x < kIconSize; ++x) {
-                const PfRgba p = icons.Pixel(x, y);
-                if (!(std::abs(p.r - 192) < 6 && std::abs(p.g - 192) < 6 && std::abs(p.b - 192) < 6))
-                    own.emplace_back(x, y);
-            }
-        for (int y = shot.Height() / 3; y + kIconSize < shot.Height(); ++y)
-            for (int x = 0; x + kIconSize < shot.Width(); ++x) {
-                int match = 0;
-                for (const auto& [ix, iy] : own) {
-                    const PfRgba a = icons.Pixel(ix, iy), b = shot.Pixel(x + ix, y + iy);
-                    if (std::abs(a.r - b.r) <= 24 && std::abs(a.g - b.g) <= 24 && std::abs(a.b - b.b) <= 24)
-                        ++match;
-                    else if (match < static_cast<int>(own.size()) / 10)
-                        break;
-                }
-                if (match * 10 >= static_cast<int>(own.size()) * 9)
-                    return PfXRect{x, y, kIconSize, kIconSize};
-            }
-        return std::nullopt;
     }
     // The rows of text in a picture: runs of rows holding pixels far from
     // its background (its corner's colour); each with its ink's width.
