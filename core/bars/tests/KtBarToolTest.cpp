@@ -591,3 +591,12 @@ TEST_F(KtToolTest, ALeftPressAndReleaseOverOneSetPostsItsToolWithCode3)
     bar.OnButtonReleased(1, 0);
     EXPECT_EQ(app->posted.size(), 1u);
 }
+
+TEST(KtToolLayout, ASetWiderThanTheRowStaysOnTheRowItStarts)
+{
+    // A 120-pixel control in a row of 100: no empty row is left above it.
+    const std::vector<KtToolSet> sets = Groups({ 2 });
+    const auto cells = KtToolLayoutCells(sets, { 120, 22 }, Floating(104, 22, true));
+    EXPECT_EQ(cells[0].rect, R(2, 2, 120, 22));
+    EXPECT_EQ(cells[1].rect, R(2, 2 + 22, 22, 22));
+}
