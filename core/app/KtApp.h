@@ -45,6 +45,8 @@ class PfProgress;
 class KtAppRoadHost;
 class KtAppMacroHost;
 class KtBar;
+class KtBars;
+struct KtToolBarDef;
 class KtCtl;
 class PfWindow;
 class KtAppFront;
@@ -204,9 +206,24 @@ public:
     // DDE commands); the flag is kept for the callers. True when there is
     // nothing to register or it was registered.
     virtual bool RegisterShellFileTypes(bool compatibility);
-    // The bars of the views and the user bars come with the bar layer.
+    // The application's own bars, made after the frame's (none here).
     virtual void InitAppBars() {}
-    virtual void InitUserBars() {}
+    // The user tool boxes: for each "Bars\Custom_1" ... "Custom_127" with a
+    // "File", a tool box of that section read from the file; a bar that
+    // cannot be made or read is removed.
+    virtual void InitUserBars();
+    // A tool box (a free slot from 21) named name, captioned displayName,
+    // filled from definition; null (the bar removed) when it cannot be made.
+    KtBar* CreateToolbar(const char* name, const char* displayName, const KtToolBarDef* definition);
+    // The built-in tool lists of the application's tool boxes (lists ending
+    // with id 0); none in the core.
+    virtual const KtToolBarDef* GetDefaultBar(int /*number*/) { return nullptr; }
+    virtual const KtToolBarDef* GetStandardBar() { return nullptr; }
+    virtual const KtToolBarDef* GetSnapBar() { return nullptr; }
+    virtual const KtToolBarDef* GetSnapLockStateBar() { return nullptr; }
+    // The application's collection of bars, made by the bar layer on first
+    // use; null while no bar layer is installed.
+    KtBars* GetBars();
     virtual void InitFinal();
     // One turn of idle work; true when more idle time is wanted.
     virtual bool OnIdle(long count);
@@ -413,8 +430,8 @@ public:
     virtual int AllowByLayer() { return 1; }
     // A new control bar of id (not yet made as a window), named name for
     // the tool boxes (ids 21 and 22); null for an id the program does not
-    // know. The bar classes come with the bar layer: none yet.
-    virtual KtBar* GetBarObject(int /*id*/, const char* /*name*/) { return nullptr; }
+    // know, and for the bars whose classes are not built yet.
+    virtual KtBar* GetBarObject(int id, const char* name);
     // A new bar control of a control id, owned by the caller; null for an
     // id no folder of controls makes.
     virtual KtCtl* GetControlObject(int id);
@@ -533,6 +550,8 @@ public:
     uint32_t m_appFlags2 = 0;
     // The host InitMacros made (installed while it lives).
     std::unique_ptr<KtAppMacroHost> m_macroHost;
+    // The collection of bars the bar layer made (its own deleter).
+    std::shared_ptr<KtBars> m_bars;
     char m_helpFile[kAppHelpFileSize] = {};
     // Why IsCommandDisabled refused the last command it was asked about.
     char m_reason[kAppReasonSize] = {};

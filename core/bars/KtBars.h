@@ -7,14 +7,10 @@
 #include <cstdint>
 
 #include "core/app/KtAppResources.h"
+#include "core/bars/KtBar.h"
 
-class KtBar;
 class KtCmd;
 class KtDwg;
-class wxWindow;
-
-// "No slot" and "a free slot, please": the integer minimum.
-inline constexpr int kBarNoSlot = INT32_MIN;
 
 // The fixed slots of the collection.
 inline constexpr int kBarSlotStatus = 0;
@@ -34,11 +30,10 @@ inline constexpr int kBarSlotSnapLockState = 19;
 inline constexpr int kBarSlotFirstFree = 21;
 inline constexpr int kBarSlots = 64;
 
-// The bar-list commands: 530 the status bar, 530 + slot the others.
-inline constexpr int kCmdBarListFirst = 530;
-// The menu item bits the bar list uses.
-inline constexpr unsigned kBarListChecked = 0x08;     // MF_CHECKED
-inline constexpr unsigned kBarListBreaks = 0x60;      // MF_MENUBARBREAK | MF_MENUBREAK
+// The menu item bits the bar list uses (the bar-list commands are
+// kCmdBarStatus + slot).
+inline constexpr unsigned kBarListChecked = 0x08; // MF_CHECKED
+inline constexpr unsigned kBarListBreaks = 0x60;  // MF_MENUBARBREAK | MF_MENUBREAK
 
 // UpdateState's flags: 0x1 the bars bring themselves up to date; with 0x2
 // the docked tool boxes are laid out again along their dock instead.
@@ -59,13 +54,13 @@ public:
     KtBars(const KtBars&) = delete;
     KtBars& operator=(const KtBars&) = delete;
 
-    // Puts bar into slot index and answers the slot used: kBarNoSlot takes
-    // the first free slot from 21 (none free: message 9257 and kBarNoSlot),
+    // Puts bar into slot index and answers the slot used: kBarIndexFree takes
+    // the first free slot from 21 (none free: message 9257 and kBarIndexFree),
     // 0 makes it the status bar, 1-63 takes that slot without changing the
-    // count; an index outside 0-63 is refused with kBarNoSlot.
+    // count; an index outside 0-63 is refused with kBarIndexFree.
     virtual int Register(KtBar* bar, int index);
     // Empties slot index (0 the status bar) and sets the count to one past
-    // the highest slot still occupied; kBarNoSlot.
+    // the highest slot still occupied; kBarIndexFree.
     virtual int Unregister(int index, KtBar* bar);
     // The first bar below the count whose section is section (case ignored).
     virtual KtBar* GetBar(const char* section) const;
@@ -80,19 +75,19 @@ public:
     virtual void UpdateState(unsigned long flags);
     virtual void UpdateDrawing(KtDwg* dwg);
     // The slot of the bar whose window is window: 0 the status bar's,
-    // kBarNoSlot none.
-    virtual int FindHWND(const wxWindow* window) const;
+    // kBarIndexFree none.
+    virtual int FindHWND(const KtBarWindow* window) const;
     virtual void OnTableChange(int table, int row, KtDwg* dwg);
     // Appends the bar list to command's context menu; the items appended.
     virtual int BuildBarList(KtCmd* command, unsigned flags);
-    // Lays the bars out on frame: the floating first, then the docked side
-    // by side in order of their dock points.
+    // Lays the bars out on the main frame: the floating first, then the
+    // docked side by side in order of their dock points.
     virtual void InitLayout(wxWindow* frame);
     virtual bool Initialized() const { return m_initialized; }
 
     // Slot slot's bar; null for an empty slot or one outside 0-63.
     KtBar* GetBar(int slot) const;
-    KtBar* GetBar(const wxWindow* window) const;
+    KtBar* GetBar(const KtBarWindow* window) const;
 
     int GetControlHeight() const { return m_controlHeight; }
     int GetBarHeight() const { return m_barHeight; }

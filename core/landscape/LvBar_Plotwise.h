@@ -1,8 +1,6 @@
 #pragma once
-// The quick-design tool bar of the planner, a tool box of its own. Its window
-// comes with the bar layer: until then it is the tool box that bar layer
-// stands for, which cannot be made.
-#include "core/views/KtBars.h"
+// The quick-design tool bar of the planner, a tool box of its own.
+#include "core/bars/KtBar_Tool.h"
 
 class LvBar_Plotwise : public KtBar_Tool {
 public:

@@ -11,6 +11,7 @@
 #include "core/app/KtAppFront.h"
 #include "core/app/KtAppRoad.h"
 #include "core/app/KtAppResources.h"
+#include "core/app/KtAppBars.h"
 #include "core/app/KtCommandSources.h"
 #include "core/app/KtAppMacroHost.h"
 #include "core/commands/KtCmdHost.h"
@@ -46,7 +47,6 @@
 #include "core/text/KtTextFragment.h"
 #include "core/util/KtAppCommands.h"
 #include "core/util/KtAppContext.h"
-#include "core/views/KtBars.h"
 #include "core/views/KtLastMenu.h"
 #include "core/views/KtMDIFrame.h"
 #include "platform/PfImage.h"
@@ -152,7 +152,7 @@ const Entry kSlots[] = {
     {"drawing selection sets", [] { return Call(KtDwgGetSelectionFactory() != nullptr); }},
     // The drawing windows.
     {"frame bars", [] { return PfServiceImplementationOrDefault<KtFrameBars>(KtTheFrameBars()); }},
-    {"bar factory", [] { return PfServiceImplementationOrDefault<KtBarFactory>(KtTheBarFactory()); }},
+    {"application bar layer", [] { return PfServiceImplementationOrDefault<KtAppBarLayer>(KtGetAppBarLayer()); }},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/app/CAD_DocFile.h"
 #include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppResources.h"
+#include "core/bars/KtBarsInstall.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
@@ -90,10 +91,13 @@ void KtInstallServices()
     // Every drawing made from here on has its selection sets.
     KtDwgSetSelectionFactory(&KtSetsMake);
     KtSetsSetGripCalls({&KtGripsClear, &KtGripsUpdate, &KtGripsMarkDirty});
+    // The application's bars and the main frame's come from the bar layer.
+    KtBarsInstall();
 }
 
 void KtRemoveServices()
 {
+    KtBarsRemove();
     if (KtTextGetServices() == &g_textServices)
         KtTextSetServices(nullptr);
     TakeOut<KtEntityAidsHost>(&KtSetEntityAidsHost, &g_aidsHost);

@@ -5,8 +5,9 @@
 // filter catalogue of the document workers and the file helpers' filter
 // rows), the text services (fonts, palette colours and text measured by
 // Pango), the entity aids (the marker table, the drawing in use) and the
-// font texts' character sets, and the factory of the macro host that the
-// application's start-up makes. Every program that links the drawing core
+// font texts' character sets, the factory of the macro host that the
+// application's start-up makes, and the bar layer (the application's bar
+// objects and collection, the main frame's bars). Every program that links the drawing core
 // calls it once at start-up, after installing its application context (the
 // tables read the program's settings) and before its first drawing, so that
 // none forgets one; the windows' own slots are installed by the program's

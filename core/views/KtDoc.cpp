@@ -341,7 +341,7 @@ KtDoc::~KtDoc()
     if (KtViews().activeDrawing == m_drawing.get())
         KtViewsSetActiveDrawing(nullptr);
     if (!IsChild())
-        KtBars::UpdateState(0);
+        KtTheFrameBars().UpdateState(0);
 }
 
 bool KtDoc::IsChild() const { return (m_createFlags & kDwgChild) != 0; }
@@ -514,7 +514,7 @@ bool KtDoc::OnOpenDocAsTemplate(const char* path)
     m_path.clear();
     ActivateDrawing(m_drawing->PostProcess(kCmdTemplateDrawing));
     m_bAutoOpenPending = true;
-    KtBars::UpdateState(0);
+    KtTheFrameBars().UpdateState(0);
     return true;
 }
 
@@ -1027,7 +1027,7 @@ void KtDoc::OnActivateDoc(int activate, KtDoc* activated, KtDoc* deactivated, in
         if (!switching && m_drawing) {
             KtDoc* other = deactivated && deactivated != this ? deactivated : nullptr;
             m_drawing->ActivateDrawing(true, other ? other->GetDwg() : nullptr);
-            KtBars::UpdateDrawing(m_drawing.get());
+            KtTheFrameBars().UpdateDrawing(m_drawing.get());
         }
         return;
     }
@@ -1044,7 +1044,7 @@ void KtDoc::OnActivateDoc(int activate, KtDoc* activated, KtDoc* deactivated, in
         KtDoc* other = activated && activated != this ? activated : nullptr;
         m_drawing->ActivateDrawing(false, other ? other->GetDwg() : nullptr);
         if (!other)
-            KtBars::UpdateDrawing(nullptr);
+            KtTheFrameBars().UpdateDrawing(nullptr);
     }
 }
 
@@ -1126,7 +1126,7 @@ void KtDoc::OnCloseDocument()
     // there are none on this platform.
     m_bItemsChanged = false;
     if (KtApp* app = KtGetApp(); !IsChild() && !(app && app->m_closingAll))
-        KtBars::UpdateState(0);
+        KtTheFrameBars().UpdateState(0);
     // Every frame of the document goes; the views leave the list as they go.
     const std::vector<KtChildFrame*> frames = Frames();
     // The windows go at the toolkit's next turn, after the document: they

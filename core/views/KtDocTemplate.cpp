@@ -22,10 +22,6 @@ namespace {
 
 // The table of the application's solid colours.
 constexpr int kTblIdSolidColorTable = 8;
-// The bar kind of a view type's tool box, its style and its id.
-constexpr int kBarKindToolBox = 22;
-constexpr uint32_t kToolBoxStyle = 52;
-constexpr uint32_t kToolBoxBarId = 0xF000;
 
 // At most 255 characters, never cut inside one.
 std::string CutName(const char* name)
@@ -223,20 +219,9 @@ void KtDocTemplate::ToolbarCreate(KtViewTemplate* viewTemplate)
     if (!viewType || viewType->m_bToolbarMade)
         return;
     const KtToolBarDef* definition = nullptr;
-    if (viewType->m_bar != kNoBar && GetToolbox(viewType->m_bar, &definition) && definition) {
-        KtApp* app = KtGetApp();
-        KtBar* bar = app ? app->GetBarObject(kBarKindToolBox, viewType->m_name.c_str()) : nullptr;
-        auto* tool = dynamic_cast<KtBar_Tool*>(bar);
-        if (tool && tool->Create(KtViews().mainFrame, kToolBoxStyle, kToolBoxBarId) && tool->SetToolbox(definition)) {
-            tool->EnableClose(false);
-        } else {
-            if (bar)
-                bar->Remove();
-            viewType->m_bar = kNoBar;
-        }
-    } else {
+    if (viewType->m_bar == kNoBar || !GetToolbox(viewType->m_bar, &definition) || !definition
+        || !KtTheFrameBars().CreateViewToolBox(KtViews().mainFrame, viewType->m_name.c_str(), definition))
         viewType->m_bar = kNoBar;
-    }
     viewType->m_bToolbarMade = true;
 }
 

@@ -55,7 +55,7 @@ bool KtDockAreaContextMenu(KtCmd* active, uint32_t style, PfWindow* owner)
     if (!(style & kDockNoBarList)) {
         if (!active->IsContextMenu())
             active->CreateContextMenu();
-        KtBars::BuildBarList(active, 0);
+        KtTheFrameBars().BuildBarList(active, 0);
     }
     if (active->IsContextMenu() && !active->ContextMenuItems().empty())
         active->AppendContextMenu(0, MF_SEPARATOR);

@@ -50,9 +50,6 @@ constexpr uint32_t kMenuTextFromCommand = 0x80000;
 // The beginner-mode switch (not in the core's command table).
 constexpr int kCmdBeginnerMode = 1786;
 
-KtFrameBars g_noBars;
-KtFrameBars* g_bars = &g_noBars;
-
 // A maximised drawing window shows its window menu as the bar's first popup
 // on desktops whose drawing windows are real windows; tabs never do.
 bool ChildWindowMenuInBar()
@@ -86,16 +83,6 @@ std::string MenuText(KtApp& app, int id, unsigned size)
 }
 
 } // namespace
-
-KtFrameBars& KtTheFrameBars()
-{
-    return *g_bars;
-}
-
-void KtSetFrameBars(KtFrameBars* bars)
-{
-    g_bars = bars ? bars : &g_noBars;
-}
 
 KtFrameMetrics KtWxFrameMetrics(const wxWindow* window)
 {
@@ -209,7 +196,7 @@ int KtMDIFrame::OnCreate()
         CAD_MsgDispatch(kMsgErrorBox, kIdsCantCreateWindows);
         return -1;
     }
-    if (!KtCreateFrameBars(this, KtAppLandscape::InPlanner()) || !KtTheFrameBars().CreateBars(this)) {
+    if (!KtTheFrameBars().CreateBars(this)) {
         CAD_MsgDispatch(kMsgErrorBox, kIdsCantCreateWindows);
         return -1;
     }
@@ -631,7 +618,7 @@ void KtMDIFrame::OnActivateApp(wxActivateEvent& event)
         doc->OnActivateDoc(1, doc, nullptr, 0);
         DrawMenuBar();
     }
-    KtBars::UpdateState(0);
+    KtTheFrameBars().UpdateState(0);
 }
 
 void KtMDIFrame::OnSize(wxSizeEvent& event)
@@ -640,10 +627,6 @@ void KtMDIFrame::OnSize(wxSizeEvent& event)
     if (IsIconized())
         return;
     RecalcLayout(true);
-    for (int n = 0; n < KtBars::Count(); ++n)
-        if (auto* bar = dynamic_cast<KtBar_Tool*>(KtBars::Bar(n));
-            bar && bar->AllowToolbarEdit() && bar->IsVisible() && bar->IsDocked())
-            bar->PosChanged(nullptr);
     KtTheFrameBars().PositionsChanged();
 }
 
@@ -653,8 +636,8 @@ void KtMDIFrame::RecalcLayout(bool /*notify*/)
     Layout();
     m_inLayout = false;
     // Bars that asked for a layout are brought up to date once they exist.
-    if (KtBars::Initialized() && IsShown())
-        KtBars::UpdateState(3);
+    if (KtTheFrameBars().Initialized() && IsShown())
+        KtTheFrameBars().UpdateState(3);
 }
 
 void KtMDIFrame::OnMove(wxMoveEvent& event)

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/views/KtBars.h"
 #include "core/views/KtDropTarget.h"
 #include "core/views/KtFramePlacement.h"
 #include "core/views/KtFrameRules.h"
@@ -40,22 +41,6 @@ inline constexpr uint32_t kFrameCreating = 0x1;
 inline constexpr uint32_t kFrameCreated = 0x2;
 inline constexpr uint32_t kFrameDestroying = 0x8;
 
-// The control bars as the frame asks them; the bar layer installs its own.
-// Until then there are no bars: the frame shows a plain status bar, and
-// every call here does nothing.
-class KtFrameBars {
-public:
-    virtual ~KtFrameBars() = default;
-    // Creates the bars in their order; false: "Can't create windows!".
-    virtual bool CreateBars(wxWindow* /*frame*/) { return true; }
-    virtual void UpdateState(int /*phase*/) {}
-    // The bars were moved with the frame.
-    virtual void PositionsChanged() {}
-    virtual void DestroyBars() {}
-};
-// The installed bars (the do-nothing set until the bar layer installs one).
-KtFrameBars& KtTheFrameBars();
-void KtSetFrameBars(KtFrameBars* bars);
 
 class KtMDIFrame : public wxAuiMDIParentFrame {
 public:

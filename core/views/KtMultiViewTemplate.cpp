@@ -75,27 +75,15 @@ void KtMultiViewTemplate::OnActivateViewTemplate(KtViewTemplate* kind)
         return;
     KtViews().currentKind = kind->m_id;
     // The kind's bar shows, without its close button.
-    if (KtBar* bar = BarOf(kind)) {
-        if (!bar->IsVisible()) {
-            bar->ShowHide(true, 0);
-            bar->EnableClose(false);
-        }
-        bar->UpdateState(0);
-    }
+    if (kind->m_bar != kNoBar)
+        KtTheFrameBars().ActivateBar(kind->m_bar);
 }
 
 void KtMultiViewTemplate::OnDeactivateViewTemplate(KtViewTemplate* kind)
 {
     // The kind's floating bar goes with its windows.
-    if (KtBar* bar = BarOf(kind); bar && bar->IsVisible() && bar->IsFloating())
-        bar->ShowHide(false, 0);
-}
-
-KtBar* KtMultiViewTemplate::BarOf(const KtViewTemplate* kind)
-{
-    if (!kind || kind->m_bar == kNoBar || kind->m_bar < 0 || kind->m_bar >= KtBars::Count())
-        return nullptr;
-    return KtBars::Bar(kind->m_bar);
+    if (kind && kind->m_bar != kNoBar)
+        KtTheFrameBars().HideFloatingBar(kind->m_bar);
 }
 
 KtChildFrame* KtMultiViewTemplate::CreateNewView(KtDoc* doc, uint32_t mask)
@@ -179,8 +167,8 @@ void KtMultiViewTemplate::OnActivateView(CMfcView* view)
 void KtMultiViewTemplate::OnDestroyView(CMfcView* view)
 {
     // The kind's floating bar is hidden with the window.
-    if (KtBar* bar = BarOf(FindVWT(view)); bar && bar->IsVisible() && bar->IsFloating())
-        bar->ShowHide(false, 0);
+    if (KtViewTemplate* kind = FindVWT(view); kind && kind->m_bar != kNoBar)
+        KtTheFrameBars().HideFloatingBar(kind->m_bar);
     KtDoc* doc = view ? view->GetDocument() : nullptr;
     if (!doc)
         return;

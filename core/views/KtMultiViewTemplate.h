@@ -10,8 +10,6 @@
 
 #include "core/views/KtDocTemplate.h"
 
-class KtBar;
-
 class KtMultiViewTemplate : public KtDocTemplate {
 public:
     // A template without kinds (dynamic creation).
@@ -54,10 +52,6 @@ public:
     // template of 2D drawings.
     std::vector<MenuItemState> OnInitMenuPopup(
         const FrameState& frame, const std::function<bool(int)>& isDisabled, bool flag) override;
-
-protected:
-    // The bar of the collection that goes with kind; null for none.
-    static KtBar* BarOf(const KtViewTemplate* kind);
 
 private:
     std::vector<std::unique_ptr<KtViewTemplate>> m_kinds;

@@ -109,9 +109,10 @@ public:
     // The project timer bar (10) and the render-style bar (16), else the
     // core's; null when the bar cannot be made.
     KtBar* GetBarObject(int id, const char* name) override;
-    // The planner's standard bar; it has no default bar.
-    std::span<const LvPlannerButton> GetStandardBar() const;
-    const void* GetDefaultBar(int /*number*/) const { return nullptr; }
+    // The planner's standard bar (each button a set of its own unless it
+    // continues the set before it); it has no default bar.
+    const KtToolBarDef* GetStandardBar() override;
+    const KtToolBarDef* GetDefaultBar(int /*number*/) override { return nullptr; }
     // A new drawing of the planner, owned by the caller.
     std::unique_ptr<KtDwg> GetDrawingObject(KtDwg* parent, uint32_t flags);
     // The dimension type of a dimension command: the call-out's is the
@@ -132,7 +133,8 @@ public:
     bool SetCommandControls(int kind);
     bool SetPolyControls(int group, int command);
     LvEditBar* EditBar() const { return m_editBar.get(); }
-    // The planner's own bars made by InitUserBars, in their order.
+    // The planner's own bars made by InitUserBars, in their order (the
+    // application's collection owns them).
     size_t UserBarCount() const { return m_userBars.size(); }
     LvRenderMapArray& RenderCache() { return m_renderCache; }
     LvBmp& WorkingImage() { return m_workingImage; }
@@ -168,8 +170,8 @@ private:
     // The names the name forms are made of.
     LvObjectNameSource NameSource() const;
     // Creates bar in the main frame and gives it its tool list; false when
-    // either fails (the bar is then removed).
-    bool CreateToolBar(KtBar_Tool& bar, const char* toolList);
+    // either fails (the bar is then removed, which deletes it).
+    bool CreateToolBar(KtBar_Tool* bar, const char* toolList);
 
     StartHooks m_hooks;
     std::string m_commandLine;
@@ -181,5 +183,5 @@ private:
     LvRenderMapArray m_renderCache;
     LvBmp m_workingImage;
     // The planner's own bars that were made, in their order.
-    std::vector<std::unique_ptr<KtBar_Tool>> m_userBars;
+    std::vector<KtBar_Tool*> m_userBars;
 };

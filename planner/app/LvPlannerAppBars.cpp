@@ -1,21 +1,24 @@
 // The planner's tool bars of the main frame: its five own bars, the project
 // timer bar, the render-style bar and the standard bar's buttons.
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/lexifile/Lexifile.h"
+#include "core/bars/KtToolBar.h"
 #include "core/landscape/LvBar_Plotwise.h"
 #include "core/landscape/LvBar_Timer.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
-#include "core/views/KtBars.h"
 #include "planner/app/LvPlannerApp.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
 
 // The dock bars a bar starts on.
-constexpr int kDockTop = 0xE81B;
-constexpr int kDockLeft = 0xE81C;
+constexpr int kDockTop = kBarDockTop;
+constexpr int kDockLeft = kBarDockLeft;
 // How every bar of the planner is made in the main frame.
 constexpr uint32_t kBarStyle = 52;
 constexpr uint32_t kBarChildID = 0xF000;
@@ -32,6 +35,30 @@ constexpr Bar kUserBars[] = {
     { Bar::Kind::Tool, "PaperScale", 20, 100, 100, kDockTop, Bar::Shown::Yes, false, kIdsPaperScale, false },
     { Bar::Kind::Tool, "Database", kNoBarID, 100, 100, kDockTop, Bar::Shown::No, false, kIdsDatabase, false },
 };
+
+// The tool lists as the tool boxes take them: lists ending with id 0.
+using Definition = std::vector<KtToolBarDef>;
+
+Definition DefinitionOf(const std::vector<LvPlannerTool>& tools)
+{
+    Definition definition;
+    for (const LvPlannerTool& tool : tools)
+        definition.push_back({ tool.command, static_cast<uint8_t>(tool.set), static_cast<uint8_t>(tool.position),
+            tool.flags });
+    definition.push_back({});
+    return definition;
+}
+
+const std::map<std::string, Definition>& Definitions()
+{
+    static const std::map<std::string, Definition> definitions = [] {
+        std::map<std::string, Definition> made;
+        for (const auto& [name, tools] : LvPlannerTools().bars)
+            made.emplace(name, DefinitionOf(tools));
+        return made;
+    }();
+    return definitions;
+}
 
 bool Shown(Bar::Shown shown, bool beginner)
 {
@@ -51,15 +78,15 @@ std::span<const LvPlannerUserBar> LvPlannerUserBars()
     return kUserBars;
 }
 
-bool LvPlannerApp::CreateToolBar(KtBar_Tool& bar, const char* toolList)
+bool LvPlannerApp::CreateToolBar(KtBar_Tool* bar, const char* toolList)
 {
     // The main frame, as the window layer made it: PfWindow names the wx
     // window it stands for.
     auto* frame = reinterpret_cast<wxWindow*>(GetFrame());
-    const auto& lists = LvPlannerTools().bars;
-    const auto tools = lists.find(toolList);
-    if (!bar.Create(frame, kBarStyle, kBarChildID) || tools == lists.end() || !bar.SetToolbox(&tools->second)) {
-        bar.Remove();
+    const auto tools = Definitions().find(toolList);
+    if (!bar->Create(frame, kBarStyle, kBarChildID) || tools == Definitions().end()
+        || !bar->SetToolbox(tools->second.data())) {
+        bar->Remove();
         return false;
     }
     return true;
@@ -68,8 +95,8 @@ bool LvPlannerApp::CreateToolBar(KtBar_Tool& bar, const char* toolList)
 KtBar_Tool* LvPlannerApp::NewToolBar(bool plotwise, const std::string& name, int32_t id)
 {
     if (plotwise)
-        return new LvBar_Plotwise(name, id);
-    return new KtBar_Tool(name, id);
+        return new LvBar_Plotwise(name.c_str(), id, nullptr);
+    return new KtBar_Tool(name.c_str(), id, nullptr);
 }
 
 KtBar* LvPlannerApp::NewTimerBar()
@@ -81,18 +108,19 @@ void LvPlannerApp::InitUserBars()
 {
     const bool beginner = KtIni::GetBool(kBeginner);
     for (const LvPlannerUserBar& row : kUserBars) {
-        std::unique_ptr<KtBar_Tool> bar(NewToolBar(row.kind == LvPlannerUserBar::Kind::Plotwise, row.name, row.id));
+        KtBar_Tool* bar = NewToolBar(row.kind == LvPlannerUserBar::Kind::Plotwise, row.name, row.id);
         if (!bar)
             return;
-        bar->SetDefaults(50, 50, beginner ? row.xBeginner : row.x, 0, 100, row.dockBar, Shown(row.shown, beginner));
-        if (!CreateToolBar(*bar, row.name))
+        PfPoint floating{ 50, 50 }, dock{ beginner ? row.xBeginner : row.x, 0 };
+        bar->SetDefaults(floating, dock, 100, row.dockBar, Shown(row.shown, beginner));
+        if (!CreateToolBar(bar, row.name))
             return;
         bar->SetCustomizable(row.customisable);
         bar->SetExposedPopup(row.customisable);
         bar->SetName(row.caption);
         if (row.advanced)
             bar->SetAdvanced(true);
-        m_userBars.push_back(std::move(bar));
+        m_userBars.push_back(bar);
     }
     InitCoreUserBars();
 }
@@ -103,19 +131,34 @@ KtBar* LvPlannerApp::GetBarObject(int id, const char* name)
         return NewTimerBar();
     if (id != kRenderBarID)
         return LvApp::GetBarObject(id, name);
-    std::unique_ptr<KtBar_Tool> bar(NewToolBar(false, KtApp::LoadStringA(kIdsViewRender, nullptr), kRenderBarID));
+    KtBar_Tool* bar = NewToolBar(false, KtApp::LoadStringA(kIdsViewRender, nullptr), kRenderBarID);
     if (!bar)
         return nullptr;
-    bar->SetDefaults(50, 50, 100, 0, 100, kDockTop, true);
-    if (!CreateToolBar(*bar, kRenderToolList))
+    PfPoint floating{ 50, 50 }, dock{ 100, 0 };
+    bar->SetDefaults(floating, dock, 100, kDockTop, true);
+    if (!CreateToolBar(bar, kRenderToolList))
         return nullptr;
     bar->SetCustomizable(false);
     bar->SetExposedPopup(false);
     bar->SetName(unsigned(kIdsRenderSymbols));
-    return bar.release();
+    return bar;
 }
 
-std::span<const LvPlannerButton> LvPlannerApp::GetStandardBar() const
+const KtToolBarDef* LvPlannerApp::GetStandardBar()
 {
-    return LvPlannerTools().standard;
+    // A button's bitmap word holds its place in its set above the low byte.
+    static const Definition standard = [] {
+        Definition definition;
+        int set = -1;
+        for (const LvPlannerButton& button : LvPlannerTools().standard) {
+            const int position = (button.bitmap >> 8) & 0xFF;
+            if (position == 0)
+                ++set;
+            definition.push_back({ button.command, static_cast<uint8_t>(set), static_cast<uint8_t>(position),
+                button.flags });
+        }
+        definition.push_back({});
+        return definition;
+    }();
+    return standard.data();
 }

@@ -99,6 +99,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
     ASSERT_GT(m_pid, 0);
     ASSERT_TRUE(PfTestWaitForServiceReport(report, 20s)) << ReadLog(m_log);
     const std::vector<PfTestFilledSlot> filled = {
+        {"application bar layer", "KtBarsAppLayer"},
         {"application commands", "HarnessApp"},
         {"application context", "HarnessContext"},
         {"application front", "KtWxFront"},
@@ -111,6 +112,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"entity aids and marker table", "KtDwgAidsHost"},
         {"entity type table", "EntityTypeRows"},
         {"file filters", "call"},
+        {"frame bars", "KtBarsFrame"},
         {"file services", "KtFilterServices"},
         {"font character sets", "call"},
         {"marker shapes of the marker table", "call"},
@@ -134,7 +136,6 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"active view of input events", "the drawing windows' front, which the harness does not start"},
         {"active view of the view UCS", "the drawing windows' front, which the harness does not start"},
         {"background painter", "the drawing windows' front, which the harness does not start"},
-        {"bar factory", "the tool bars and edit bars"},
         {"command host", "the drawing windows' front, which the harness does not start"},
         {"command names", "the drawing windows' front, which the harness does not start"},
         {"command sources", "the drawing windows' front, which the harness does not start"},
@@ -143,7 +144,6 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"drawing host", "the drawing windows' views, rulers and current pen"},
         {"edit host", "the point and entity input of the drawing windows"},
         {"entity operations host", "the selection, bars and grips of the drawing windows"},
-        {"frame bars", "the docking bars of the main frame"},
         {"idle painting of views", "the drawing windows' idle painting"},
         {"main frame menus", "the drawing windows' main frame, which the harness does not start"},
         {"menu builder", "the drawing windows' front, which the harness does not start"},

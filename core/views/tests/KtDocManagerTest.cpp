@@ -425,40 +425,17 @@ TEST_F(KtDocManagerTest, AChosenNameStandsForTheRemoteFileBeingWorkedOn)
     EXPECT_EQ(remote, "https://plans.example/Mapped.vdn");
 }
 
-// A tool box bar of the test: it records what it is made with.
-class RecordingToolBar : public KtBar_Tool {
+// The frame's bars of the test: they record the view kinds' tool boxes they
+// are asked to make.
+class ToolBoxBars : public KtFrameBars {
 public:
-    explicit RecordingToolBar(bool loads) : m_loads(loads) {}
-    bool Create(wxWindow*, uint32_t style, uint32_t id) override
+    bool CreateViewToolBox(wxWindow*, const char* name, const KtToolBarDef* definition) override
     {
-        created = {style, id};
-        return true;
+        asked.emplace_back(name, definition);
+        return makes;
     }
-    bool SetToolbox(const void* definition) override
-    {
-        given = definition;
-        return m_loads;
-    }
-    void Remove() override { removed = true; }
-    void EnableClose(bool enable) override { closable = enable; }
-    std::pair<uint32_t, uint32_t> created{0, 0};
-    const void* given = nullptr;
-    bool removed = false;
-    bool closable = true;
-
-private:
-    bool m_loads;
-};
-
-class BarApp : public OpeningApp {
-public:
-    KtBar* GetBarObject(int id, const char* name) override
-    {
-        asked.emplace_back(id, name ? name : "");
-        return bar;
-    }
-    KtBar* bar = nullptr;
-    std::vector<std::pair<int, std::string>> asked;
+    std::vector<std::pair<std::string, const KtToolBarDef*>> asked;
+    bool makes = true;
 };
 
 class ToolBoxTemplate : public KtDocTemplate {
@@ -480,37 +457,24 @@ private:
 
 TEST_F(KtDocManagerTest, AViewTypesToolBoxIsABarTheProgramMakesOnce)
 {
-    const struct {
-        const char* name;
-        bool made;
-        bool loads;
-        bool kept;
-    } cases[] = {
-        {"made and filled", true, true, true},
-        {"not filled", true, false, false},
-        {"not made", false, false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        BarApp app;
-        RecordingToolBar bar(c.loads);
-        app.bar = c.made ? &bar : nullptr;
+    for (bool makes : { true, false }) {
+        SCOPED_TRACE(makes);
+        ToolBoxBars bars;
+        bars.makes = makes;
+        KtFrameBars* before = KtSetFrameBars(&bars);
         ToolBoxTemplate docs;
         KtViewTemplate* kind = docs.GetCreationVWT();
         docs.ToolbarCreate(kind);
-        ASSERT_EQ(app.asked.size(), 1u);
-        EXPECT_EQ(app.asked[0], std::make_pair(22, std::string("Plan tools")));
+        ASSERT_EQ(bars.asked.size(), 1u);
+        EXPECT_EQ(bars.asked[0].first, "Plan tools");
+        EXPECT_EQ(bars.asked[0].second, docs.Box());
         EXPECT_TRUE(kind->m_bToolbarMade);
-        EXPECT_EQ(kind->m_bar != kNoBar, c.kept);
-        if (c.made) {
-            EXPECT_EQ(bar.created, std::make_pair(uint32_t(52), uint32_t(0xF000)));
-            EXPECT_EQ(bar.given, docs.Box());
-            EXPECT_EQ(bar.removed, !c.loads);
-            EXPECT_EQ(bar.closable, !c.loads);
-        }
+        // A tool box the bars could not make leaves the kind without one.
+        EXPECT_EQ(kind->m_bar != kNoBar, makes);
         // Once made, the type is not made again.
         docs.ToolbarCreate(kind);
-        EXPECT_EQ(app.asked.size(), 1u);
+        EXPECT_EQ(bars.asked.size(), 1u);
+        KtSetFrameBars(before);
     }
 }
 

@@ -4,6 +4,9 @@
 // window.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <wx/app.h>
 #include <wx/utils.h>
 
@@ -25,18 +28,12 @@
 
 namespace {
 
-// A bar that records what the template asks of it.
-class FakeBar : public KtBar {
+// The frame's bars, recording what the template asks of the kinds' bars.
+class RecordingBars : public KtFrameBars {
 public:
-    bool IsVisible() const override { return visible; }
-    bool IsFloating() const override { return floating; }
-    void ShowHide(bool show, uint32_t) override { visible = show; }
-    void EnableClose(bool enable) override { closable = enable; }
-    void UpdateState(int) override { ++updates; }
-    bool visible = false;
-    bool floating = false;
-    bool closable = true;
-    int updates = 0;
+    void ActivateBar(int slot) override { calls.push_back("activate " + std::to_string(slot)); }
+    void HideFloatingBar(int slot) override { calls.push_back("hide floating " + std::to_string(slot)); }
+    std::vector<std::string> calls;
 };
 
 class KindsApp : public KtApp {
@@ -144,14 +141,10 @@ TEST_F(KtMultiViewTemplateGuiTest, TheDrawingClosesWithItsLastPlanWindow)
 
 TEST_F(KtMultiViewTemplateGuiTest, EachKindShowsItsBarAndHidesItsFloatingOne)
 {
-    FakeBar planBar, bar3d;
-    const int countBefore = KtBars::Count();
-    KtBars::SetBar(4, &planBar);
-    KtBars::SetBar(5, &bar3d);
+    RecordingBars bars;
+    KtFrameBars* before = KtSetFrameBars(&bars);
     KtMultiViewTemplate withBars(100, &CMfcView::classCMfcView, 0, 0, 0, 0, nullptr, 4, "Plan", 0);
     withBars.AddView(&CMfcView::classCMfcView, 1, 0, kViewFlag3D, 0, nullptr, 5, "3D", 0);
-    planBar.visible = true;
-    planBar.floating = true;
     KtDoc* doc = withBars.OpenNewDocument(true);
     ASSERT_NE(doc, nullptr);
     CMfcView* plan = frame->MDIGetActive()->GetActiveView();
@@ -159,32 +152,20 @@ TEST_F(KtMultiViewTemplateGuiTest, EachKindShowsItsBarAndHidesItsFloatingOne)
     ASSERT_NE(window3d, nullptr);
     CMfcView* view3d = window3d->GetActiveView();
     withBars.OnActivateView(plan);
-    const int planUpdates = planBar.updates;
-    const int updates3d = bar3d.updates;
-    planBar.visible = true;
-    bar3d.visible = false;
-    bar3d.closable = true;
 
     // The 3D window comes forward: the plan kind's floating bar hides, the
-    // 3D bar shows without its close button.
+    // 3D bar shows (without its close button, the bars' part).
+    bars.calls.clear();
     withBars.OnActivateView(view3d);
-    EXPECT_FALSE(planBar.visible);
-    EXPECT_TRUE(bar3d.visible);
-    EXPECT_FALSE(bar3d.closable);
-    EXPECT_EQ(bar3d.updates, updates3d + 1);
-    // Back to the plan window: a docked 3D bar stays where it is.
+    EXPECT_EQ(bars.calls, (std::vector<std::string>{ "hide floating 4", "activate 5" }));
+    // Back to the plan window.
+    bars.calls.clear();
     withBars.OnActivateView(plan);
-    EXPECT_TRUE(planBar.visible);
-    EXPECT_TRUE(bar3d.visible);
-    EXPECT_EQ(planBar.updates, planUpdates + 1);
-
+    EXPECT_EQ(bars.calls, (std::vector<std::string>{ "hide floating 5", "activate 4" }));
     doc->OnCloseDocument();
     Pump();
-    KtBars::SetBar(4, nullptr);
-    KtBars::SetBar(5, nullptr);
-    KtBars::SetCount(countBefore);
+    KtSetFrameBars(before);
 }
-
 } // namespace
 
 namespace {

@@ -12,55 +12,51 @@
 #include "core/landscape/LvBar_Timer.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
-#include "core/views/KtBars.h"
+#include "core/bars/KtToolBar.h"
 #include "planner/app/LvPlannerApp.h"
 #include "tests/support/kt2/KtTestApp.h"
 
 namespace {
 
-// What a bar was told, in order.
+// What a bar was made with, read back from the bar once the planner is done.
 struct BarRecord {
     std::string name;
     int32_t id = 0;
     bool plotwise = false;
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0, width = 0, dock = 0;
-    bool shown = false;
     uint32_t style = 0, childId = 0;
-    const std::vector<LvPlannerTool>* tools = nullptr;
-    bool customisable = false, exposed = false, advanced = false;
+    std::vector<int32_t> tools; // the definition's ids, its end left out
+    std::vector<int> positions;
+    bool loaded = false;
     unsigned caption = 0;
     bool removed = false;
 };
 
-// A bar that records what it is told; Create and SetToolbox fail when asked to.
+// A tool box that records what it is made with; Create and SetToolbox fail
+// when asked to. The test's planner owns the bars, so Remove only records.
 template <typename Base> class FakeBar : public Base {
 public:
     FakeBar(BarRecord& record, bool create, bool load, const std::string& name, int32_t id)
-        : Base(name, id), m_record(record), m_create(create), m_load(load)
+        : Base(name.c_str(), id, nullptr), m_record(record), m_create(create), m_load(load)
     {
     }
-    bool Create(wxWindow*, uint32_t style, uint32_t flags) override
+    int Create(wxWindow*, uint32_t style, uint32_t flags) override
     {
         m_record.style = style;
         m_record.childId = flags;
-        return m_create;
+        return m_create ? 1 : 0;
     }
     void Remove() override { m_record.removed = true; }
-    void SetDefaults(int x1, int y1, int x2, int y2, int width, int dock, bool shown) override
+    bool SetToolbox(const KtToolBarDef* definition) override
     {
-        m_record.x1 = x1, m_record.y1 = y1, m_record.x2 = x2, m_record.y2 = y2;
-        m_record.width = width, m_record.dock = dock, m_record.shown = shown;
-    }
-    bool SetToolbox(const void* definition) override
-    {
-        m_record.tools = static_cast<const std::vector<LvPlannerTool>*>(definition);
+        for (const KtToolBarDef* entry = definition; entry && entry->id != 0; ++entry) {
+            m_record.tools.push_back(entry->id);
+            m_record.positions.push_back(entry->position);
+        }
+        m_record.loaded = true;
         return m_load;
     }
     using KtBar::SetName;
     void SetName(unsigned id) override { m_record.caption = id; }
-    void SetCustomizable(bool on) override { m_record.customisable = on; }
-    void SetExposedPopup(bool on) override { m_record.exposed = on; }
-    void SetAdvanced(bool on) override { m_record.advanced = on; }
 
 private:
     BarRecord& m_record;
@@ -73,6 +69,7 @@ private:
 class BarPlanner : public LvPlannerApp {
 public:
     std::vector<BarRecord> bars;
+    std::vector<std::unique_ptr<KtBar_Tool>> made;
     int failAt = 0;
     bool failLoad = false;
     int coreBars = 0;
@@ -86,7 +83,11 @@ protected:
         record.id = id;
         record.plotwise = plotwise;
         const bool fails = int(bars.size()) == failAt;
-        return new FakeBar<KtBar_Tool>(record, !(fails && !failLoad), !(fails && failLoad), name, id);
+        KtBar_Tool* bar = plotwise
+            ? static_cast<KtBar_Tool*>(new FakeBar<LvBar_Plotwise>(record, !(fails && !failLoad), !(fails && failLoad), name, id))
+            : new FakeBar<KtBar_Tool>(record, !(fails && !failLoad), !(fails && failLoad), name, id);
+        made.emplace_back(bar);
+        return bar;
     }
     void InitCoreUserBars() override { ++coreBars; }
 };
@@ -146,28 +147,29 @@ TEST_F(LvPlannerBarsTest, TheFiveBarsAreMadeInTheirOrderThenTheCoresUserBars)
         EXPECT_EQ(made.coreBars, 1);
         for (size_t i = 0; i < 5; ++i) {
             const BarRecord& bar = made.bars[i];
+            const KtBar_Tool& tools = *made.made[i];
             const ExpectedBar& want = kExpected[i];
             SCOPED_TRACE(want.name);
             EXPECT_EQ(bar.name, want.name);
+            EXPECT_STREQ(tools.GetSection(), want.name);
             EXPECT_EQ(bar.id, want.id);
             EXPECT_EQ(bar.plotwise, i == 0);
-            EXPECT_EQ(bar.x1, 50);
-            EXPECT_EQ(bar.y1, 50);
-            EXPECT_EQ(bar.x2, beginner ? want.xBeginner : want.x);
-            EXPECT_EQ(bar.y2, 0);
-            EXPECT_EQ(bar.width, 100);
-            EXPECT_EQ(bar.dock, want.dock);
-            EXPECT_EQ(bar.shown, ShownFor(want.shown, beginner));
+            EXPECT_EQ(dynamic_cast<const LvBar_Plotwise*>(&tools) != nullptr, i == 0);
+            EXPECT_EQ(tools.GetFloatingPosition(), (PfPoint{ 50, 50 }));
+            EXPECT_EQ(tools.GetDockPoint(), (PfPoint{ beginner ? want.xBeginner : want.x, 0 }));
+            EXPECT_EQ(tools.GetMruWidth(), 100u);
+            EXPECT_EQ(tools.GetDockBarId(), want.dock);
+            EXPECT_EQ(tools.IsVisible(), ShownFor(want.shown, beginner));
             EXPECT_EQ(bar.style, 52u);
             EXPECT_EQ(bar.childId, 0xF000u);
-            ASSERT_NE(bar.tools, nullptr);
-            EXPECT_EQ(bar.tools->size(), want.tools);
-            EXPECT_EQ(bar.tools->front().command, want.firstTool);
-            EXPECT_EQ(bar.tools->back().command, want.lastTool);
-            EXPECT_EQ(bar.customisable, want.customisable);
-            EXPECT_EQ(bar.exposed, want.customisable);
+            ASSERT_TRUE(bar.loaded);
+            ASSERT_EQ(bar.tools.size(), want.tools);
+            EXPECT_EQ(bar.tools.front(), want.firstTool);
+            EXPECT_EQ(bar.tools.back(), want.lastTool);
+            EXPECT_EQ(tools.IsCustomizable(), want.customisable);
+            EXPECT_EQ(tools.IsExposedPopup(), want.customisable);
             EXPECT_EQ(bar.caption, want.caption);
-            EXPECT_EQ(bar.advanced, want.advanced);
+            EXPECT_EQ(tools.IsAdvanced(), want.advanced);
             EXPECT_FALSE(bar.removed);
         }
     }
@@ -208,33 +210,29 @@ TEST_F(LvPlannerBarsTest, TheTimerAndRenderStyleBarsAreThePlanners)
 {
     std::unique_ptr<KtBar> timer(planner.GetBarObject(10, nullptr));
     ASSERT_NE(dynamic_cast<LvBar_Timer*>(timer.get()), nullptr);
-    EXPECT_EQ(timer->BarName(), "ProjectTimer");
-    EXPECT_EQ(timer->BarID(), 10);
+    EXPECT_STREQ(timer->GetSection(), "ProjectTimer");
+    EXPECT_EQ(timer->GetBarIndex(), 10);
 
-    std::unique_ptr<KtBar> render(planner.GetBarObject(16, nullptr));
+    // The render-style bar belongs to the test's planner (the collection's
+    // in the program).
+    KtBar* render = planner.GetBarObject(16, nullptr);
     ASSERT_NE(render, nullptr);
     ASSERT_EQ(planner.bars.size(), 1u);
     const BarRecord& bar = planner.bars[0];
     EXPECT_FALSE(bar.plotwise);
-    EXPECT_EQ(render->BarName(), "ViewRender");
-    EXPECT_EQ(render->BarID(), 16);
+    EXPECT_STREQ(render->GetSection(), "ViewRender");
+    EXPECT_EQ(render->GetBarIndex(), 16);
     EXPECT_EQ(bar.caption, 9895u);
-    EXPECT_EQ(bar.x1, 50);
-    EXPECT_EQ(bar.y1, 50);
-    EXPECT_EQ(bar.x2, 100);
-    EXPECT_EQ(bar.y2, 0);
-    EXPECT_EQ(bar.width, 100);
-    EXPECT_EQ(bar.dock, 59419);
-    EXPECT_TRUE(bar.shown);
+    EXPECT_EQ(render->GetFloatingPosition(), (PfPoint{ 50, 50 }));
+    EXPECT_EQ(render->GetDockPoint(), (PfPoint{ 100, 0 }));
+    EXPECT_EQ(render->GetMruWidth(), 100u);
+    EXPECT_EQ(render->GetDockBarId(), 59419);
+    EXPECT_TRUE(render->IsVisible());
     EXPECT_EQ(bar.style, 52u);
     EXPECT_EQ(bar.childId, 0xF000u);
-    ASSERT_NE(bar.tools, nullptr);
-    std::vector<int> commands;
-    for (const LvPlannerTool& tool : *bar.tools)
-        commands.push_back(tool.command);
-    EXPECT_EQ(commands, (std::vector<int>{ 1875, 1876, 1877, 1880, 1878, 1893, 1894 }));
-    EXPECT_FALSE(bar.customisable);
-    EXPECT_FALSE(bar.exposed);
+    EXPECT_EQ(bar.tools, (std::vector<int32_t>{ 1875, 1876, 1877, 1880, 1878, 1893, 1894 }));
+    EXPECT_FALSE(render->IsCustomizable());
+    EXPECT_FALSE(render->IsExposedPopup());
 
     // A render-style bar that cannot be made is removed and none comes back.
     BarPlanner failing;
@@ -244,7 +242,7 @@ TEST_F(LvPlannerBarsTest, TheTimerAndRenderStyleBarsAreThePlanners)
     ASSERT_EQ(failing.bars.size(), 1u);
     EXPECT_TRUE(failing.bars[0].removed);
 
-    // Other ids are the core's, which has none yet.
+    // Other ids are the core's, which has none of this one.
     EXPECT_EQ(planner.GetBarObject(3, nullptr), nullptr);
 }
 
@@ -258,14 +256,23 @@ TEST_F(LvPlannerBarsTest, TheStandardBarHasThePlannersButtonsAndThereIsNoDefault
         { 144, 6, 8 }, { 145, 7, 0 }, { 146, 8, 0 }, { 118, 9, 0 }, { 3534, 10, 24 }, { 3535, 11, 16 },
         { 288, 12, 8 }, { 698, 13, 8 }, { 699, 14, 0 }, { 321, 15, 0 }, { 325, 16, 0 }, { 3538, 17, 24 },
         { 381, 18, 8 }, { 382, 275, 0 }, { 386, 532, 0 }, { 383, 789, 0 }, { 384, 1046, 0 }, { 385, 1303, 0 } };
-    const auto standard = planner.GetStandardBar();
-    ASSERT_EQ(standard.size(), std::size(want));
-    for (size_t i = 0; i < standard.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(standard[i].command, want[i].command);
-        EXPECT_EQ(standard[i].bitmap, want[i].bitmap);
-        EXPECT_EQ(standard[i].flags, want[i].flags);
+    // A button's bitmap word holds its place in its set above its low byte:
+    // a place of 0 starts a set.
+    const KtToolBarDef* standard = planner.GetStandardBar();
+    ASSERT_NE(standard, nullptr);
+    size_t n = 0;
+    int set = -1;
+    for (; standard[n].id != 0; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_LT(n, std::size(want));
+        EXPECT_EQ(standard[n].id, want[n].command);
+        EXPECT_EQ(standard[n].position, want[n].bitmap >> 8);
+        if (want[n].bitmap >> 8 == 0)
+            ++set;
+        EXPECT_EQ(standard[n].set, set);
+        EXPECT_EQ(standard[n].flags, want[n].flags);
     }
+    EXPECT_EQ(n, std::size(want));
     EXPECT_EQ(planner.GetDefaultBar(0), nullptr);
 }
 

@@ -26,6 +26,8 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"main frame menus", "call"},
         {"dialog host", "KtAppDlgHost"},
         // The drawing core's services.
+        {"application bar layer", "KtBarsAppLayer"},
+        {"frame bars", "KtBarsFrame"},
         {"application tables", "KtTables"},
         {"text services", "KtDwgTextServices"},
         {"entity aids and marker table", "KtViewsAidsHost"},
@@ -58,11 +60,9 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
 inline std::vector<PfTestWaitingSlot> KtTestDrawingProgramWaiting(std::vector<PfTestWaitingSlot> own)
 {
     static const PfTestWaitingSlot kShared[] = {
-        {"bar factory", "the tool bars and edit bars"},
         {"document templates", "the drawing programs' document templates"},
         {"edit host", "the point and entity input of the drawing windows"},
         {"entity operations host", "the selection, bars and grips of the drawing windows"},
-        {"frame bars", "the docking bars of the main frame"},
         {"new-drawing wizard rows", "the new-drawing wizards"},
         {"palette colour mixing", "the colour-value class of the palette dialogs"},
         {"polyline emitter", "the polyline builder's drawing, which adds the polylines it builds"},

@@ -1,0 +1,305 @@
+// The application's collection of control bars.
+#include "core/bars/KtBars.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/app/KtApp.h"
+#include "core/bars/CAD_CmdButtonBitmap.h"
+#include "core/bars/KtBar_Tool.h"
+#include "core/commands/KtCmd.h"
+#include "core/util/CAD_Msg.h"
+#include "core/util/CAD_Str.h"
+#include "core/util/KtCmdFlags.h"
+
+namespace {
+
+// The four dock bars in the order the start-up lays them out.
+constexpr int kDockOrder[] = { kBarDockTop, kBarDockLeft, kBarDockRight, kBarDockBottom };
+
+bool IsDockId(int id)
+{
+    return std::find(std::begin(kDockOrder), std::end(kDockOrder), id) != std::end(kDockOrder);
+}
+
+uint32_t AppFlags()
+{
+    KtApp* app = KtGetApp();
+    return app ? app->AppFlags() : 0;
+}
+
+} // namespace
+
+KtBars* KtGetBars()
+{
+    KtApp* app = KtGetApp();
+    return app ? app->GetBars() : nullptr;
+}
+
+KtBars::KtBars() = default;
+
+KtBars::~KtBars()
+{
+    // Each slot is emptied before its bar goes, so that a bar taking itself
+    // out of the collection while it is deleted finds nothing to clear, and
+    // no bar is met twice.
+    for (KtBar*& slot : m_slots) {
+        KtBar* bar = slot;
+        slot = nullptr;
+        delete bar;
+    }
+    m_statusBar = nullptr;
+    m_count = 0;
+}
+
+int KtBars::HighestCount() const
+{
+    for (int slot = m_capacity - 1; slot > 0; --slot)
+        if (m_slots[slot])
+            return slot + 1;
+    return 0;
+}
+
+int KtBars::Register(KtBar* bar, int index)
+{
+    if (index == kBarIndexFree) {
+        for (int slot = kBarSlotFirstFree; slot < m_capacity; ++slot) {
+            if (!m_slots[slot]) {
+                m_slots[slot] = bar;
+                m_count = HighestCount();
+                return slot;
+            }
+        }
+        CAD_MsgOutOfMemory();
+        return kBarIndexFree;
+    }
+    if (index == kBarSlotStatus) {
+        m_statusBar = bar;
+        return kBarSlotStatus;
+    }
+    // A slot outside the collection would be written past its end.
+    if (index < 0 || index >= m_capacity)
+        return kBarIndexFree;
+    m_slots[index] = bar;
+    return index;
+}
+
+int KtBars::Unregister(int index, KtBar* bar)
+{
+    if (index == kBarIndexFree)
+        return kBarIndexFree;
+    if (index == kBarSlotStatus) {
+        if (!bar || m_statusBar == bar)
+            m_statusBar = nullptr;
+        return kBarIndexFree;
+    }
+    if (index < 0 || index >= m_capacity)
+        return kBarIndexFree;
+    // A bar that lost its slot to another leaves the other in place.
+    if (!bar || m_slots[index] == bar)
+        m_slots[index] = nullptr;
+    m_count = HighestCount();
+    return kBarIndexFree;
+}
+
+KtBar* KtBars::GetBar(int slot) const
+{
+    if (slot < 0 || slot >= m_capacity)
+        return nullptr;
+    return m_slots[slot];
+}
+
+KtBar* KtBars::GetBar(const char* section) const
+{
+    if (!section)
+        return nullptr;
+    for (int slot = 0; slot < m_count; ++slot)
+        if (KtBar* bar = m_slots[slot]; bar && CAD_StrCompare(bar->GetSection(), kStrCmpEq, section))
+            return bar;
+    return nullptr;
+}
+
+int KtBars::FindHWND(const KtBarWindow* window) const
+{
+    if (!window)
+        return kBarIndexFree;
+    if (m_statusBar && m_statusBar->Window() == window)
+        return kBarSlotStatus;
+    for (int slot = 0; slot < m_count; ++slot)
+        if (m_slots[slot] && m_slots[slot]->Window() == window)
+            return slot;
+    return kBarIndexFree;
+}
+
+KtBar* KtBars::GetBar(const KtBarWindow* window) const
+{
+    const int slot = FindHWND(window);
+    return slot == kBarSlotStatus ? m_statusBar : GetBar(slot);
+}
+
+void KtBars::InitMetrics()
+{
+    KtBarsInitMetrics();
+    const KtBarMetrics& metrics = KtAppBarMetrics();
+    m_controlHeight = metrics.lineHeight;
+    m_barHeight = metrics.barHeight;
+    m_captionHeight = metrics.captionHeight;
+    m_scrollHeight = metrics.scrollHeight;
+    m_barFont = CAD_AppGetBarFont();
+    m_captionFont = m_barFont;
+    m_hasFonts = true;
+}
+
+bool KtBars::HideAll(bool hide)
+{
+    if (hide == m_allHidden)
+        return false;
+    bool changed = false;
+    auto each = [&](KtBar* bar) {
+        if (!bar)
+            return;
+        const uint32_t flags = bar->GetLayoutFlags();
+        if (hide && bar->IsVisible()) {
+            bar->ShowHide(false, kBarShowDelayed);
+            bar->SetLayoutFlags(flags | kBarHiddenByHideAll);
+            changed = true;
+        } else if (!hide && (flags & kBarHiddenByHideAll)) {
+            bar->ShowHide(true, kBarShowDelayed);
+            bar->SetLayoutFlags(flags & ~kBarHiddenByHideAll);
+            changed = true;
+        }
+    };
+    each(m_statusBar);
+    for (int slot = 0; slot < m_count; ++slot)
+        each(m_slots[slot]);
+    m_allHidden = hide;
+    return changed;
+}
+
+void KtBars::UpdateBitmap(int commandId)
+{
+    for (int slot = 0; slot < m_count; ++slot) {
+        auto* tools = dynamic_cast<KtBar_Tool*>(m_slots[slot]);
+        KtToolBar* sets = tools ? tools->GetToolBarPtr() : nullptr;
+        if (!sets)
+            continue;
+        bool hit = false;
+        for (KtToolSet& set : sets->sets) {
+            for (KtTool& tool : set.tools) {
+                if (tool.id != commandId)
+                    continue;
+                hit = true;
+                bool fromFile = false;
+                KtButtonImage image = CAD_CmdButtonBitmap(commandId, tools->GetImageSize(), fromFile, true);
+                if (!image)
+                    continue;
+                tool.image = std::move(image);
+                tool.flags = fromFile ? (tool.flags | kToolFromFile) : (tool.flags & ~kToolFromFile);
+            }
+        }
+        if (hit)
+            if (KtBarWindow* window = tools->Window())
+                window->Invalidate();
+    }
+}
+
+void KtBars::UpdateState(unsigned long flags)
+{
+    if (!(flags & kBarsUpdateBars))
+        return;
+    for (int slot = 0; slot < m_count; ++slot) {
+        KtBar* bar = m_slots[slot];
+        if (!bar)
+            continue;
+        if (!(flags & kBarsUpdateRelayout)) {
+            bar->UpdateState(static_cast<unsigned>(flags));
+            continue;
+        }
+        // A docked tool box takes the length of its dock bar again.
+        KtBarWindow* window = bar->Window();
+        if (!bar->IsToolBar() || !window || bar->IsFloatingNow() || !window->HasDockBar())
+            continue;
+        const int dockId = window->DockBarId();
+        const int length = window->DockBarLength();
+        if (!IsDockId(dockId) || length <= 0)
+            continue;
+        const bool vertical = bar->IsDockedVert();
+        const KtBarSize size = bar->CalcDynamicLayout(length, vertical ? kBarLayoutVertDock : kBarLayoutHorzDock);
+        PfRect rect = window->WindowRect();
+        if (vertical)
+            rect.height = size.cy;
+        else
+            rect.width = size.cx;
+        window->DockAt(dockId, rect);
+    }
+}
+
+void KtBars::UpdateDrawing(KtDwg* dwg)
+{
+    for (int slot = 0; slot < m_count; ++slot)
+        if (m_slots[slot])
+            m_slots[slot]->UpdateDrawing(dwg);
+}
+
+void KtBars::OnTableChange(int table, int row, KtDwg* dwg)
+{
+    for (int slot = 0; slot < m_count; ++slot)
+        if (KtBar* bar = m_slots[slot]; bar && bar->IsControlBar())
+            bar->OnTableChange(table, row, dwg);
+}
+
+int KtBars::BuildBarList(KtCmd* command, unsigned flags)
+{
+    if (!command)
+        return 0;
+    unsigned breaks = flags & kBarListBreaks;
+    int appended = 0;
+    auto append = [&](int id, const KtBar& bar) {
+        const unsigned check = bar.IsVisible() ? kBarListChecked : 0;
+        command->AppendContextMenu(id, breaks | check, bar.GetName());
+        breaks = 0;
+        ++appended;
+    };
+    if (m_statusBar)
+        append(kCmdBarStatus, *m_statusBar);
+    const uint32_t appFlags = AppFlags();
+    for (int slot = 1; slot < m_count; ++slot) {
+        KtBar* bar = m_slots[slot];
+        if (!bar || !bar->IsExposed() || !bar->IsExposedPopup())
+            continue;
+        if (slot == kBarSlotProperty && (appFlags & CAF_NOPROPERTYBAR))
+            continue;
+        if (slot == kBarSlotEdit && (appFlags & CAF_NOEDIT))
+            continue;
+        if (slot == kBarSlotUserButton) {
+            auto* tools = dynamic_cast<KtBar_Tool*>(bar);
+            if (!tools || tools->GetCtlCount() == 0)
+                continue;
+        }
+        append(kCmdBarStatus + slot, *bar);
+    }
+    return appended;
+}
+
+void KtBars::InitLayout(wxWindow* /*frame*/)
+{
+    // The bars lay themselves out in the application's frame.
+    for (int slot = 0; slot < m_count; ++slot)
+        if (KtBar* bar = m_slots[slot]; bar && bar->GetDockBarId() < 1)
+            bar->InitLayout();
+    for (int dockId : kDockOrder) {
+        std::vector<KtBar*> side;
+        for (int slot = 0; slot < m_count; ++slot)
+            if (KtBar* bar = m_slots[slot];
+                bar && bar->GetDockBarId() == dockId && !(bar->GetLayoutFlags() & kBarLaidOut))
+                side.push_back(bar);
+        // Bars docked earlier in a row stand before those after them.
+        std::stable_sort(side.begin(), side.end(), [](const KtBar* a, const KtBar* b) {
+            const PfPoint pa = a->GetDockPoint(), pb = b->GetDockPoint();
+            return pa.x != pb.x ? pa.x < pb.x : pa.y < pb.y;
+        });
+        for (KtBar* bar : side)
+            bar->InitLayout();
+    }
+    m_initialized = true;
+}

@@ -1,0 +1,288 @@
+// The bar layer as the application and the main frame reach it.
+#include "core/bars/KtBarsInstall.h"
+
+#include <memory>
+
+#include "core/app/KtApp.h"
+#include "core/app/KtAppLandscape.h"
+#include "core/bars/KtBarWx.h"
+#include "core/bars/KtBar_Tool.h"
+#include "core/bars/KtBars.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/views/KtMDIFrame.h"
+#include "core/views/KtViewsState.h"
+
+namespace {
+
+KtBarsAppLayer g_layer;
+KtBarsFrame g_frame;
+
+// How the frame's bars are made: the bar style, and the dock sides a bar
+// may take (the frame's child bars, and bar 14's).
+constexpr uint32_t kBarStyle = 0x34;
+constexpr uint32_t kDockAnySide = 0xF000;
+constexpr uint32_t kDockTopBottom = 0xA000;
+// The bar ids the frame asks the factory for.
+constexpr int kIdStandard = 1;
+constexpr int kIdProperty = 3;
+constexpr int kIdEdit = 4;
+constexpr int kIdSnap = 6;
+constexpr int kIdUserButtons = 8;
+constexpr int kIdTimer = 10;
+constexpr int kIdContent = 11;
+constexpr int kIdDefault = 13;
+constexpr int kIdJumpSnap = 14;
+constexpr int kIdRender = 16;
+constexpr int kIdSnapLockState = 19;
+constexpr int kIdViewTools = 22;
+
+KtBars* Bars()
+{
+    return KtGetBars();
+}
+
+// Creates one bar on frame; a bar that fails is taken away again. No bar
+// (the factory has none of that id) is nothing to make.
+bool CreateBar(KtBar* bar, wxWindow* frame, uint32_t dockStyle)
+{
+    if (!bar)
+        return true;
+    if (bar->Create(frame, kBarStyle, dockStyle))
+        return true;
+    bar->Remove();
+    return false;
+}
+
+// Creates a tool box and fills it from definition.
+bool CreateTools(KtBar_Tool* tools, wxWindow* frame, const KtToolBarDef* definition)
+{
+    if (!tools)
+        return true;
+    if (tools->Create(frame, kBarStyle, kDockAnySide) && tools->SetToolbox(definition))
+        return true;
+    tools->Remove();
+    return false;
+}
+
+KtBar_Tool* ToolsOf(KtApp& app, int id)
+{
+    KtBar* bar = app.GetBarObject(id, nullptr);
+    auto* tools = dynamic_cast<KtBar_Tool*>(bar);
+    if (bar && !tools)
+        delete bar;
+    return tools;
+}
+
+} // namespace
+
+// ---- The application's side ---------------------------------------------------
+
+KtBar* KtBarsAppLayer::NewBar(const KtBarMaking& making)
+{
+    if (making.kind != KtBarKind::Tool)
+        return nullptr;
+    return new KtBar_Tool(making.section.c_str(), making.barId,
+        making.caption.empty() ? nullptr : making.caption.c_str());
+}
+
+std::shared_ptr<KtBars> KtBarsAppLayer::NewBars()
+{
+    auto bars = std::make_shared<KtBars>();
+    bars->InitMetrics();
+    return bars;
+}
+
+bool KtBarsAppLayer::CreateToolBox(KtBar* bar, const KtToolBarDef* definition, const std::string& path)
+{
+    auto* tools = dynamic_cast<KtBar_Tool*>(bar);
+    if (!tools || !tools->Create(KtViews().mainFrame, kBarStyle, kDockAnySide))
+        return false;
+    return definition ? tools->SetToolbox(definition) : tools->ReadToolbox(path.c_str());
+}
+
+void KtBarsAppLayer::SetBarName(KtBar* bar, const std::string& name)
+{
+    if (bar)
+        bar->SetName(name.c_str());
+}
+
+void KtBarsAppLayer::RemoveBar(KtBar* bar)
+{
+    if (bar)
+        bar->Remove();
+}
+
+// ---- The frame's side -----------------------------------------------------------
+
+bool KtBarsFrame::CreateBars(wxWindow* frame)
+{
+    KtApp* app = KtGetApp();
+    KtBars* bars = Bars();
+    if (!app || !bars)
+        return true;
+    const bool inPlanner = KtAppLandscape::InPlanner();
+    if (!CreateBar(app->GetBarObject(kIdProperty, nullptr), frame, kDockAnySide))
+        return false;
+    // The planner's render bar makes itself.
+    if (inPlanner)
+        app->GetBarObject(kIdRender, nullptr);
+    if (const KtToolBarDef* definition = app->GetStandardBar()) {
+        bars->SetCount(1);
+        if (!CreateTools(ToolsOf(*app, kIdStandard), frame, definition))
+            return false;
+    }
+    if (!CreateBar(app->GetBarObject(kIdEdit, nullptr), frame, kDockAnySide))
+        return false;
+    if (inPlanner && !CreateBar(app->GetBarObject(kIdTimer, nullptr), frame, kDockAnySide))
+        return false;
+    if (!CreateBar(app->GetBarObject(kIdUserButtons, nullptr), frame, kDockAnySide)
+        || !CreateBar(app->GetBarObject(kIdContent, nullptr), frame, kDockAnySide))
+        return false;
+    const bool beginner = inPlanner && KtIni::GetBool(kBeginner);
+    if (const KtToolBarDef* definition = app->GetSnapBar()) {
+        if (KtBar_Tool* snap = ToolsOf(*app, kIdSnap)) {
+            PfPoint floating{ 100, 100 }, dock{ 28, 0 };
+            snap->SetDefaults(floating, dock, 500, kBarDockLeft, !beginner);
+            if (!CreateTools(snap, frame, definition))
+                return false;
+            snap->SetName("Snap");
+        }
+    }
+    if (const KtToolBarDef* definition = app->GetSnapLockStateBar()) {
+        if (KtBar_Tool* state = ToolsOf(*app, kIdSnapLockState)) {
+            PfPoint floating{ 200, 100 }, dock{ 200, 0 };
+            state->SetDefaults(floating, dock, 500, kBarDockTop, inPlanner ? beginner : true);
+            if (!CreateTools(state, frame, definition))
+                return false;
+            state->SetName("Snap State");
+        }
+    }
+    if (KtBar* jump = app->GetBarObject(kIdJumpSnap, nullptr)) {
+        PfPoint floating{ 300, 10 }, dock{ 100, 0 };
+        jump->SetDefaults(floating, dock, 500, -kBarDockTop, false);
+        if (!CreateBar(jump, frame, kDockTopBottom))
+            return false;
+    }
+    bars->SetCount(kBarSlotFirstFree);
+    // The application's own bars, its default bar, then its user bars.
+    app->InitAppBars();
+    if (const KtToolBarDef* definition = app->GetDefaultBar(0))
+        if (!CreateTools(ToolsOf(*app, kIdDefault), frame, definition))
+            return false;
+    app->InitUserBars();
+    bars->InitLayout(frame);
+    return true;
+}
+
+void KtBarsFrame::UpdateState(int phase)
+{
+    if (KtBars* bars = Bars())
+        bars->UpdateState(static_cast<unsigned long>(phase));
+}
+
+void KtBarsFrame::UpdateDrawing(KtDwg* drawing)
+{
+    if (KtBars* bars = Bars())
+        bars->UpdateDrawing(drawing);
+}
+
+int KtBarsFrame::BuildBarList(KtCmd* command, unsigned flags)
+{
+    KtBars* bars = Bars();
+    return bars ? bars->BuildBarList(command, flags) : 0;
+}
+
+bool KtBarsFrame::Initialized() const
+{
+    KtBars* bars = Bars();
+    return bars && bars->Initialized();
+}
+
+void KtBarsFrame::PositionsChanged()
+{
+    KtBars* bars = Bars();
+    if (!bars)
+        return;
+    // The docked tool boxes fit their rows again.
+    for (int slot = 0; slot < bars->GetCount(); ++slot) {
+        auto* tools = dynamic_cast<KtBar_Tool*>(bars->GetBar(slot));
+        KtBarWindow* window = tools ? tools->Window() : nullptr;
+        if (!window || !tools->IsVisible() || !tools->IsDocked())
+            continue;
+        const PfRect screen = window->WindowRect();
+        PfPoint origin;
+        if (!window->DockBarOrigin(window->DockBarId(), origin))
+            continue;
+        PfRect rect{ screen.x - origin.x, screen.y - origin.y, screen.width, screen.height };
+        tools->PosChanged(rect);
+    }
+}
+
+void KtBarsFrame::DestroyBars()
+{
+    KtBars* bars = Bars();
+    if (!bars)
+        return;
+    // Each bar writes its state while its window still stands.
+    if (KtBar* status = bars->GetStatusBar())
+        status->DestroyWindow();
+    for (int slot = 0; slot < bars->GetCapacity(); ++slot)
+        if (KtBar* bar = bars->GetBar(slot))
+            bar->DestroyWindow();
+}
+
+bool KtBarsFrame::CreateViewToolBox(wxWindow* frame, const char* name, const KtToolBarDef* definition)
+{
+    KtApp* app = KtGetApp();
+    KtBar* bar = app ? app->GetBarObject(kIdViewTools, name) : nullptr;
+    auto* tools = dynamic_cast<KtBar_Tool*>(bar);
+    if (tools && tools->Create(frame, kBarStyle, kDockAnySide) && tools->SetToolbox(definition)) {
+        tools->EnableClose(false);
+        return true;
+    }
+    if (bar)
+        bar->Remove();
+    return false;
+}
+
+void KtBarsFrame::ActivateBar(int slot)
+{
+    KtBars* bars = Bars();
+    KtBar* bar = bars ? bars->GetBar(slot) : nullptr;
+    if (!bar)
+        return;
+    if (!bar->IsVisible()) {
+        bar->ShowHide(true, 0);
+        bar->EnableClose(false);
+    }
+    bar->UpdateState(0);
+}
+
+void KtBarsFrame::HideFloatingBar(int slot)
+{
+    KtBars* bars = Bars();
+    KtBar* bar = bars ? bars->GetBar(slot) : nullptr;
+    if (bar && bar->IsVisible() && bar->IsFloatingNow())
+        bar->ShowHide(false, 0);
+}
+
+// ---- Installing ---------------------------------------------------------------
+
+void KtBarsInstall()
+{
+    KtSetAppBarLayer(&g_layer);
+    KtSetFrameBars(&g_frame);
+    // The bars' windows are panes of the main frame's docking.
+    KtUseBarWindows();
+}
+
+void KtBarsRemove()
+{
+    if (KtAppBarLayer* held = KtSetAppBarLayer(nullptr); held != &g_layer)
+        KtSetAppBarLayer(held);
+    if (KtFrameBars* held = KtSetFrameBars(nullptr); held != &g_frame)
+        KtSetFrameBars(held);
+    if (KtBarWindowMaker held = KtSetBarWindowMaker(nullptr); held != &KtMakeBarWnd)
+        KtSetBarWindowMaker(held);
+}
