@@ -61,7 +61,11 @@ bool KtBar_Tool::ReadToolbox(const char* fileName)
 {
     if (!fileName || !*fileName)
         return false;
-    const std::string path(fileName, CAD_StrCharsToBytes(fileName, kToolboxPathChars, 0));
+    // A longer name is refused rather than cut: the cut name could be
+    // another file.
+    const std::string path(fileName);
+    if (CAD_StrCharsToBytes(fileName, kToolboxPathChars, 0) < path.size())
+        return false;
     bool readOnly = false;
     int fd = OpenToolbox(path, O_RDWR);
     if (fd < 0) {

@@ -236,6 +236,17 @@ TEST_F(KtToolTest, AFileThatDoesNotOpenLeavesTheBarAsItWasAndIsNotCreated)
     ASSERT_EQ(::mkfifo(Path("fifo.tbx").c_str(), 0600), 0);
     EXPECT_FALSE(bar.ReadToolbox(Path("fifo.tbx").c_str()));
     EXPECT_EQ(bar.GetCtlCount(), 2);
+    // A name longer than 260 characters is no toolbox file name, even where
+    // its first 260 characters name one.
+    WriteFile(Path("k.tbx"), PfReadHexFixture("data/toolbox-keep-default-at-3.hex"));
+    std::string name = m_folder + "/";
+    while (name.size() + 5 < 260)
+        name += name.size() + 5 == 259 ? "/" : "./";
+    name += "k.tbx";
+    ASSERT_EQ(name.size(), 260u);
+    EXPECT_FALSE(bar.ReadToolbox((name + "x").c_str()));
+    EXPECT_EQ(bar.GetCtlCount(), 2);
+    EXPECT_TRUE(bar.GetToolBarPtr()->file.empty());
 }
 
 TEST_F(KtToolTest, AFileThatCannotBeWrittenIsReadReadOnly)
