@@ -306,6 +306,8 @@ void KtBar::WriteName()
 
 void KtBar::WritePosition(bool /*final*/)
 {
+    if (m_window)
+        m_window->UpdateRecord();
     int edge = EdgeOfDockId(m_context.lastDockId);
     if (IsFloatingNow())
         edge = -edge;
@@ -573,17 +575,17 @@ void KtBar::OnBarStyleChange(uint32_t /*oldStyle*/, uint32_t /*newStyle*/)
 
 KtBarSize KtBar::CalcDynamicLayout(int length, uint32_t mode)
 {
+    // The base bar has no content of its own: it keeps its docked size, and
+    // its own mode takes the given length as it is.
     KtBarSize size = m_dockSize;
-    if (m_window) {
-        const PfRect rect = m_window->WindowRect();
-        size = { rect.width, rect.height };
-    }
     if (mode & kLmOwnLength) {
         if (mode & kLmLengthY)
             size.cy = length;
         else
             size.cx = length;
     }
+    if (mode & kLmCommit)
+        m_dockSize = size;
     return size;
 }
 

@@ -191,6 +191,8 @@ public:
     virtual void HideOutline() = 0;
     // Destroys the window (the bar object stays).
     virtual void DestroyBarWindow() = 0;
+    // Reads where the user put the window into the bar's record now.
+    virtual void UpdateRecord() {}
 };
 
 // Makes a bar's window under parent with window id id; null when it cannot

@@ -21,6 +21,11 @@ namespace {
 
 // The sizing outline's line width.
 constexpr int kOutlineWidth = 2;
+// How often a moved floating frame looks whether the button went up, and
+// the drop zones along the frame's edges: inside and outside the client.
+constexpr int kDropWatchMs = 50;
+constexpr int kDropBand = 16;
+constexpr int kDropOutside = 40;
 
 int DirectionOf(int dockId)
 {
@@ -72,8 +77,10 @@ PfRect RectOf(const wxRect& r)
 } // namespace
 
 KtBarWnd::KtBarWnd(KtBar& bar, wxWindow* parent, int id, bool visible)
-    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxCLIP_CHILDREN | wxFULL_REPAINT_ON_RESIZE),
-      m_bar(bar)
+    // The toolkit's window ids end below the bars' (0xE820 + index): the
+    // window takes one of its own and keeps the bar's as its number.
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxCLIP_CHILDREN | wxFULL_REPAINT_ON_RESIZE),
+      m_bar(bar), m_barWindowId(id)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     if (!visible)
@@ -91,10 +98,12 @@ KtBarWnd::KtBarWnd(KtBar& bar, wxWindow* parent, int id, bool visible)
     Bind(wxEVT_SIZE, &KtBarWnd::OnSize, this);
     Bind(wxEVT_MOVE, &KtBarWnd::OnMove, this);
     Bind(wxEVT_SHOW, &KtBarWnd::OnShow, this);
+    m_dropWatch.Bind(wxEVT_TIMER, &KtBarWnd::OnDropWatch, this);
 }
 
 KtBarWnd::~KtBarWnd()
 {
+    m_dropWatch.Stop();
     if (m_outline)
         m_outline->Destroy();
     if (m_boundFrame)
@@ -231,8 +240,9 @@ bool KtBarWnd::DockBarOrigin(int dockId, PfPoint& origin) const
         return false;
     // The docks lie around the frame's client: the top and left ones start
     // at its top-left, the others at its far edges.
+    // Taken from the frame's place, which it has before it is first shown.
     wxWindow* frame = areas->Frame();
-    const wxPoint corner = frame->ClientToScreen(wxPoint(0, 0));
+    const wxPoint corner = frame->GetScreenPosition() + frame->GetClientAreaOrigin();
     const wxSize size = frame->GetClientSize();
     switch (dockId) {
     case kBarDockRight: origin = { corner.x + size.x, corner.y }; break;
@@ -261,7 +271,7 @@ void KtBarWnd::FloatAt(PfPoint screen)
     wxAuiPaneInfo* pane = Pane();
     if (!pane) {
         wxAuiPaneInfo info;
-        info.Name(wxString::Format("KtBar%d", GetId())).Caption(GetLabel()).ToolbarPane().Gripper(false)
+        info.Name(wxString::Format("KtBar%d", m_barWindowId)).Caption(GetLabel()).ToolbarPane().Gripper(false)
             .CloseButton(m_bar.IsCloseEnabled()).Floatable(true).Movable(true).Resizable(false).PaneBorder(false)
             .Show(m_bar.IsVisible());
         manager->AddPane(this, info);
@@ -285,7 +295,7 @@ void KtBarWnd::DockAt(int dockId, const PfRect& rect)
     wxAuiPaneInfo* pane = Pane();
     if (!pane) {
         wxAuiPaneInfo info;
-        info.Name(wxString::Format("KtBar%d", GetId())).Caption(GetLabel()).ToolbarPane().Gripper(false)
+        info.Name(wxString::Format("KtBar%d", m_barWindowId)).Caption(GetLabel()).ToolbarPane().Gripper(false)
             .CloseButton(m_bar.IsCloseEnabled()).Floatable(true).Movable(true).Resizable(false).PaneBorder(false)
             .Show(m_bar.IsVisible());
         manager->AddPane(this, info);
@@ -535,6 +545,56 @@ void KtBarWnd::OnFloatingMove(wxMoveEvent& event)
 {
     event.Skip();
     SyncFromPane();
+    // The user moves the floating frame: where the button goes up decides
+    // whether it docks.
+    if (wxGetMouseState().LeftIsDown() && !m_dropWatch.IsRunning())
+        m_dropWatch.Start(kDropWatchMs);
+}
+
+int KtBarWnd::DropDockAt(const wxPoint& screen) const
+{
+    KtDockAreas* areas = KtTheDockAreas();
+    if (!areas)
+        return 0;
+    wxWindow* frame = areas->Frame();
+    const wxRect client(frame->GetScreenPosition() + frame->GetClientAreaOrigin(), frame->GetClientSize());
+    // A band along each edge of the frame's client, reaching a little
+    // outside it, as the dock bars' own drop zones do.
+    const bool acrossY = screen.y >= client.y && screen.y < client.GetBottom();
+    const bool acrossX = screen.x >= client.x && screen.x < client.GetRight();
+    if (acrossY && screen.x >= client.GetRight() - kDropBand && screen.x < client.GetRight() + kDropOutside)
+        return kBarDockRight;
+    if (acrossY && screen.x < client.x + kDropBand && screen.x >= client.x - kDropOutside)
+        return kBarDockLeft;
+    if (acrossX && screen.y < client.y + kDropBand && screen.y >= client.y - kDropOutside)
+        return kBarDockTop;
+    if (acrossX && screen.y >= client.GetBottom() - kDropBand && screen.y < client.GetBottom() + kDropOutside)
+        return kBarDockBottom;
+    return 0;
+}
+
+void KtBarWnd::OnDropWatch(wxTimerEvent&)
+{
+    if (wxGetMouseState().LeftIsDown())
+        return;
+    m_dropWatch.Stop();
+    if (!IsFloating())
+        return;
+    const wxPoint at = wxGetMousePosition();
+    const int dockId = DropDockAt(at);
+    if (!dockId)
+        return;
+    const wxSize size = PaneSize(dockId);
+    PfPoint origin{};
+    DockBarOrigin(dockId, origin);
+    // Docked where the pointer let go: along the dock at the pointer, in
+    // the dock's first row.
+    PfRect rect{ at.x, at.y, size.x, size.y };
+    if (dockId == kBarDockLeft || dockId == kBarDockRight)
+        rect.x = dockId == kBarDockLeft ? origin.x : origin.x - size.x;
+    else
+        rect.y = dockId == kBarDockTop ? origin.y : origin.y - size.y;
+    DockAt(dockId, rect);
 }
 
 void KtBarWnd::SyncFromPane()
@@ -546,7 +606,7 @@ void KtBarWnd::SyncFromPane()
         return;
     m_syncing = true;
     if (pane->IsFloating()) {
-        if (pane->frame && pane->frame != m_boundFrame) {
+        if (pane->frame && pane->frame != m_boundFrame.get()) {
             if (m_boundFrame)
                 m_boundFrame->Unbind(wxEVT_MOVE, &KtBarWnd::OnFloatingMove, this);
             m_boundFrame = pane->frame;

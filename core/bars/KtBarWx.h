@@ -8,6 +8,8 @@
 // the pane goes back into the bar's record; the docking's own layout
 // strings are never kept.
 #include <wx/frame.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "core/bars/KtBar.h"
@@ -21,6 +23,8 @@ public:
     ~KtBarWnd() override;
 
     KtBar& Bar() const { return m_bar; }
+    // The bar's window id (0xE820 + its index).
+    int BarWindowId() const { return m_barWindowId; }
     // The client rectangle inside the frame's insets, in window coordinates.
     wxRect InsideRect() const;
     // The bar's size changed (its content): the pane takes its new size.
@@ -48,6 +52,7 @@ public:
     void ShowOutline(const PfRect& rect) override;
     void HideOutline() override;
     void DestroyBarWindow() override;
+    void UpdateRecord() override { SyncFromPane(); }
 
 protected:
     // The client's own painting, inside the insets (nothing here).
@@ -68,6 +73,9 @@ private:
     void OnMove(wxMoveEvent& event);
     void OnShow(wxShowEvent& event);
     void OnFloatingMove(wxMoveEvent& event);
+    void OnDropWatch(wxTimerEvent& event);
+    // The dock whose drop zone holds screen point; 0 for none.
+    int DropDockAt(const wxPoint& screen) const;
     // Reads the pane back into the bar's record.
     void SyncFromPane();
     // The pane's best size for dock side (0: floating).
@@ -75,10 +83,14 @@ private:
     void UpdateManager(bool delayed);
 
     KtBar& m_bar;
+    int m_barWindowId;
     bool m_placed = false;
     bool m_syncing = false;
-    wxWindow* m_boundFrame = nullptr;
+    // The floating frame the bar follows; the docking destroys it when the
+    // bar docks again.
+    wxWeakRef<wxWindow> m_boundFrame;
     wxFrame* m_outline = nullptr;
+    wxTimer m_dropWatch;
 };
 
 // Installs the toolkit's bar windows as the windows every bar makes.

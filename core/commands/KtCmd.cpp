@@ -665,6 +665,7 @@ int KtCmd::DisplayContextMenu(PfWindow* window, int flag)
         item.text = entry.text.empty() ? CommandText(entry.id, 1, kMessageSize) : entry.text;
         KtAppCommands* commands = KtGetAppCommands();
         item.grayed = commands && commands->IsCommandDisabled(entry.id, 5) != 0;
+        item.checked = (entry.flags & kCmdMenuChecked) != 0;
         items.push_back(std::move(item));
     }
     int x = 0, y = 0;

@@ -53,10 +53,14 @@ public:
 };
 
 // One item of a command's context menu.
+// The check-mark flag of a context-menu entry (MF_CHECKED).
+inline constexpr unsigned kCmdMenuChecked = 0x08;
+
 struct KtCmdMenuItem {
     int id = 0;
     std::string text;
     bool grayed = false;
+    bool checked = false;
 };
 
 class KtCmdHost {

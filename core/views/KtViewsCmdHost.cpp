@@ -145,7 +145,10 @@ int KtViewsCmdHost::TrackContextMenu(PfWindow* window, const std::vector<KtCmdMe
                 menu.AppendSeparator();
             continue;
         }
-        menu.Append(item.id, wxString::FromUTF8(item.text));
+        if (item.checked)
+            menu.AppendCheckItem(item.id, wxString::FromUTF8(item.text))->Check(true);
+        else
+            menu.Append(item.id, wxString::FromUTF8(item.text));
         menu.Enable(item.id, !item.grayed);
         any = true;
     }

@@ -675,6 +675,7 @@ TEST_F(KtBarTest, TheGripperArea)
 TEST_F(KtBarTest, ASizingDragThatEndsWhereItStartedChangesNothing)
 {
     KtBar* bar = MakeBar("Size", 21);
+    bar->SetDockSize({ 120, 300 });
     FakeWindow& window = WindowOf(*bar);
     window.DockAt(kBarDockLeft, { 0, 100, 120, 300 });
     bar->PaneChanged(kBarDockLeft, { 0, 100, 120, 300 });
@@ -695,6 +696,7 @@ TEST_F(KtBarTest, ASizingDragThatEndsWhereItStartedChangesNothing)
 TEST_F(KtBarTest, ASizingDragMovesTheEdgeAndDocksAgain)
 {
     KtBar* bar = MakeBar("Wider", 21);
+    bar->SetDockSize({ 120, 300 });
     FakeWindow& window = WindowOf(*bar);
     window.DockAt(kBarDockRight, { 1100, 100, 120, 300 });
     bar->PaneChanged(kBarDockRight, { 1100, 100, 120, 300 });
@@ -706,6 +708,7 @@ TEST_F(KtBarTest, ASizingDragMovesTheEdgeAndDocksAgain)
     EXPECT_TRUE(bar->OnLButtonUp({ 1061, 200 }));
     EXPECT_EQ(window.log, (std::vector<std::string>{ "dock 59421 1060 100 160 300" }));
     EXPECT_EQ(bar->DockContext().lastDockRect.width, 160);
+    EXPECT_EQ(bar->GetDockSize(), (KtBarSize{ 160, 300 })) << "the committed size";
     EXPECT_FALSE(bar->OnMouseMove({ 1000, 200 })) << "the drag is over";
 }
 

@@ -1,0 +1,228 @@
+// The harness of the control bars: the drawing harness's application on the
+// drawing windows' front, with the bars every drawing program installs and
+// two tool boxes of its own, "Test tools" (section "TestTools") and "Test
+// shapes" ("TestShapes"), both docked at the top unless their settings under
+// "Bars" place them elsewhere. Its settings are the user's
+// ($XDG_CONFIG_HOME). It writes what it did, one line each, to the file
+// named by KT_HARNESS_LOG: "ready"; whenever one of its tool boxes changes
+// "bar <section> shown <0|1> screen <0|1> dock <location> at <x> <y> <width>
+// <height>" (the bar's visible flag, whether its window is on the screen, the dock location 0 floating, 1 left, 2 right, 3 top, 4 bottom, the
+// window's screen rectangle); for each pop-up menu shown "popup
+// <item>|<item>..." with a checked item as "[x] <text>", then "popup
+// closed"; "closing" when the frame goes.
+//
+//   KtBarsHarness
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "base/lexifile/Lexifile.h"
+#include "core/app/KtApp.h"
+#include "core/app/KtAppBars.h"
+#include "core/appwx/KtAppWx.h"
+#include "core/bars/KtBar.h"
+#include "core/bars/KtBars.h"
+#include "core/bars/KtToolBar.h"
+#include "core/commands/KtCmd.h"
+#include "core/commands/KtCmdStack.h"
+#include "core/services/KtServices.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/util/KtAppContext.h"
+#include "core/views/KtMDIFrame.h"
+#include "core/views/KtViewsFront.h"
+#include "core/views/KtViewsState.h"
+#include "platform/PfSettings.h"
+
+namespace {
+
+// The select command, the base command of the drawing programs.
+constexpr int kCmdSelect = 101;
+// How often the bars' places are looked at.
+constexpr int kBarWatchMs = 100;
+// The factory id of a user tool box.
+constexpr int kFactoryUserTools = 21;
+
+void Log(const std::string& line)
+{
+    const char* path = std::getenv("KT_HARNESS_LOG");
+    if (!path)
+        return;
+    if (FILE* f = std::fopen(path, "a")) {
+        std::fprintf(f, "%s\n", line.c_str());
+        std::fclose(f);
+    }
+}
+
+// The two tool boxes: two sets and three sets of commands, the second with
+// a set of two tools.
+const KtToolBarDef kTestTools[] = {
+    { kCmdSelect, 0, 0, 0 },
+    { 245, 1, 0, 0 },
+    { 0, 0, 0, 0 },
+};
+const KtToolBarDef kTestShapes[] = {
+    { 245, 0, 0, 0 },
+    { 246, 1, 0, 0 },
+    { 247, 1, 1, 0 },
+    { 101, 2, 0, 0 },
+    { 0, 0, 0, 0 },
+};
+
+class HarnessApp : public KtApp {
+public:
+    void InitAppBars() override
+    {
+        AddToolBox("TestTools", "Test tools", kTestTools, { 0, 0 });
+        AddToolBox("TestShapes", "Test shapes", kTestShapes, { 120, 0 });
+    }
+
+private:
+    void AddToolBox(const char* section, const char* caption, const KtToolBarDef* definition, PfPoint dockPoint)
+    {
+        KtAppBarLayer& layer = KtGetAppBarLayer();
+        KtBar* bar = GetBarObject(kFactoryUserTools, section);
+        if (!bar) {
+            Log(std::string("no tool box ") + section);
+            return;
+        }
+        PfPoint floating{ 300, 300 };
+        bar->SetDefaults(floating, dockPoint, 100, kBarDockTop, true);
+        if (!layer.CreateToolBox(bar, definition, std::string())) {
+            Log(std::string("tool box not made ") + section);
+            layer.RemoveBar(bar);
+            return;
+        }
+        layer.SetBarName(bar, caption);
+    }
+};
+
+class HarnessContext : public KtAppContext {
+public:
+    HarnessContext()
+        : m_settings(std::make_unique<PfSettings>(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder()))
+    {
+    }
+    int LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance module) override
+    {
+        return Kt_LoadString(module, id, buffer, size);
+    }
+    std::string Title() override { return "Verdigo"; }
+    std::string ProgramKey() override { return "Software\\Halvern\\KtBarsHarness\\1.0"; }
+    PfSettings& Settings() override { return *m_settings; }
+
+private:
+    std::unique_ptr<PfSettings> m_settings;
+};
+
+class HarnessWxApp : public wxApp {
+public:
+    bool OnInit() override
+    {
+        KtSetAppContext(&m_context);
+        KtInstallServices();
+        PfSetUi(&m_ui);
+        m_app = std::make_unique<HarnessApp>();
+        m_app->m_appName = "Bars harness";
+        m_app->m_appFlags |= CAF_NOSTARTDOC;
+        m_front = std::make_unique<KtViewsFront>(*m_app, "KtBarsHarness");
+        m_front->SetFrameLayout("Bars harness", {});
+        KtStartInfo info;
+        if (!m_app->InitInstance(info)) {
+            Log("start failed");
+            return false;
+        }
+        wxFrame* frame = m_front->Frame();
+        m_ui.SetFrame(frame);
+        frame->SetSize(0, 0, 800, 600);
+        if (!KtViewsActiveCommand())
+            m_front->Stack().Create(kCmdSelect, 0, new KtCmd, 1, 0, 0);
+        frame->Bind(wxEVT_MENU_OPEN, [](wxMenuEvent& event) {
+            event.Skip();
+            wxMenu* menu = event.GetMenu();
+            if (!menu || menu->GetMenuBar())
+                return;
+            std::string items;
+            for (wxMenuItem* item : menu->GetMenuItems())
+                if (!item->IsSeparator())
+                    items += (items.empty() ? "" : "|") + std::string(item->IsCheckable() && item->IsChecked() ? "[x] " : "")
+                        + std::string(item->GetItemLabelText().utf8_str());
+            Log("popup " + items);
+        });
+        frame->Bind(wxEVT_MENU_CLOSE, [](wxMenuEvent& event) {
+            event.Skip();
+            if (event.GetMenu() && !event.GetMenu()->GetMenuBar())
+                Log("popup closed");
+        });
+        frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+            m_watch.Stop();
+            Log("closing");
+            event.Skip();
+        });
+        m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ReportBars(); });
+        m_watch.Start(kBarWatchMs);
+        Log("ready");
+        return true;
+    }
+    int OnExit() override
+    {
+        m_watch.Stop();
+        if (m_app)
+            m_app->ExitInstance();
+        m_front.reset();
+        PfSetUi(nullptr);
+        KtRemoveServices();
+        return 0;
+    }
+    void OnInitCmdLine(wxCmdLineParser&) override {}
+    bool OnCmdLineParsed(wxCmdLineParser&) override { return true; }
+
+private:
+    // The place of each of the harness's tool boxes, when it changed.
+    void ReportBars()
+    {
+        KtBars* bars = KtGetBars();
+        if (!bars)
+            return;
+        for (const char* section : { "TestTools", "TestShapes" }) {
+            KtBar* bar = bars->GetBar(section);
+            if (!bar || !bar->Window())
+                continue;
+            const PfRect r = bar->Window()->WindowRect();
+            wxWindow* window = bar->GetWindowHandle();
+            const bool onScreen = window && window->IsShownOnScreen();
+            const std::string line = std::string("bar ") + section + " shown " + (bar->IsVisible() ? "1" : "0")
+                + " screen " + (onScreen ? "1" : "0")
+                + " dock " + std::to_string(bar->GetDockLocation()) + " at " + std::to_string(r.x) + " "
+                + std::to_string(r.y) + " " + std::to_string(r.width) + " " + std::to_string(r.height);
+            std::string& last = section[4] == 'T' ? m_toolsLine : m_shapesLine;
+            if (line != last)
+                Log(line);
+            last = line;
+        }
+    }
+
+    HarnessContext m_context;
+    KtWxUi m_ui;
+    std::unique_ptr<KtApp> m_app;
+    std::unique_ptr<KtViewsFront> m_front;
+    wxTimer m_watch;
+    std::string m_toolsLine;
+    std::string m_shapesLine;
+};
+
+} // namespace
+
+int main(int, char** argv)
+{
+    auto* app = new HarnessWxApp;
+    wxApp::SetInstance(app);
+    int wxArgc = 1;
+    return wxEntry(wxArgc, argv);
+}

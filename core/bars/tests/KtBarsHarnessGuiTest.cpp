@@ -1,0 +1,288 @@
+// The control bars on the X server, in the bars harness with its two tool
+// boxes, through the real pointer: a right click on a tool box shows the
+// hide command, the bar list with check marks and the customise command; a
+// click on the hide command hides the box; a drag by its gripper floats the
+// other box and, going on, docks it at the right;
+// after closing, the settings keep the hidden box's "Display" 0 and the
+// other's "Edge" 2, and the next start shows that layout.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool WaitForLine(const std::string& log, const std::string& text, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (ReadAll(log).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+// A tool box's place as the harness's last line about it says.
+struct BarPlace {
+    int shown = 0;
+    int screen = 0;
+    int dock = -1;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+bool LastPlace(const std::string& log, const std::string& section, BarPlace& place)
+{
+    const std::string head = "bar " + section + " shown ";
+    const size_t at = log.rfind(head);
+    if (at == std::string::npos)
+        return false;
+    return std::sscanf(log.c_str() + at + head.size(), "%d screen %d dock %d at %d %d %d %d", &place.shown,
+               &place.screen, &place.dock, &place.x, &place.y, &place.width, &place.height)
+        == 7;
+}
+
+// The values of one section of the harness's settings file, "name=value"
+// lines as the file keeps them.
+std::string SettingsSection(const std::string& file, const std::string& section)
+{
+    const std::string text = ReadAll(file);
+    const std::string head = "[Software\\Halvern\\KtBarsHarness\\1.0\\Bars\\" + section + "]\n";
+    const size_t at = text.find(head);
+    if (at == std::string::npos)
+        return {};
+    const size_t begin = at + head.size();
+    const size_t end = text.find("\n[", begin);
+    return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin + 1);
+}
+
+class KtBarsHarnessGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
+        m_files = std::make_unique<PfTestFolder>("bars-harness");
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        ASSERT_TRUE(x.Ok()) << x.Error();
+    }
+    void TearDown() override
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            int status = 0;
+            ::waitpid(m_pid, &status, 0);
+        }
+    }
+    std::string Home() const { return m_files->String() + "/home"; }
+    std::string SettingsFile() const { return Home() + "/config/Halvern/ktbarsharness.settings"; }
+    // Starts the harness with its private home and waits for its window and
+    // both tool boxes' places.
+    void StartHarness()
+    {
+        std::filesystem::create_directories(Home() + "/config");
+        std::filesystem::create_directories(Home() + "/run");
+        std::filesystem::permissions(Home() + "/run", std::filesystem::perms::owner_all);
+        m_log = Home() + "/log.txt";
+        std::filesystem::remove(m_log);
+        ::setenv("KT_HARNESS_LOG", m_log.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (Home() + "/config").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (Home() + "/run").c_str(), 1);
+        m_pid = PfStartProgram({ KT_BARS_HARNESS }).pid;
+        ASSERT_GT(m_pid, 0);
+        ASSERT_TRUE(WaitForLine(m_log, "ready\n", 30s)) << ReadAll(m_log);
+        ASSERT_TRUE(WaitForLine(m_log, "bar TestTools shown ", 10s)) << ReadAll(m_log);
+        ASSERT_TRUE(WaitForLine(m_log, "bar TestShapes shown ", 10s)) << ReadAll(m_log);
+        m_window = x.WaitForWindow("Bars harness", 10000);
+        ASSERT_NE(m_window, 0u) << x.Error();
+        Settle();
+    }
+    void Settle()
+    {
+        EXPECT_TRUE(x.Sync(m_window)) << x.Error();
+        std::this_thread::sleep_for(200ms);
+        EXPECT_TRUE(x.Sync(m_window)) << x.Error();
+    }
+    bool WaitForEnd(int& status)
+    {
+        for (int i = 0; i < 100; ++i) {
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = 0;
+                return true;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+    // Waits for the last line about section to say shown (the flag and the
+    // window on the screen) and dock.
+    bool WaitForPlace(const std::string& section, int shown, int dock, BarPlace& place)
+    {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < end) {
+            if (LastPlace(ReadAll(m_log), section, place) && place.shown == shown && place.screen == shown
+                && place.dock == dock)
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+    // Moves the pointer from one screen point to another (a button held),
+    // in small steps as a hand does, and waits there.
+    void MoveInSteps(int fromX, int fromY, int toX, int toY)
+    {
+        constexpr int kSteps = 25;
+        for (int i = 1; i <= kSteps; ++i) {
+            ASSERT_TRUE(x.MoveTo(x.Root(), fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps))
+                << x.Error();
+            std::this_thread::sleep_for(30ms);
+        }
+        Settle();
+        ASSERT_TRUE(x.MoveTo(x.Root(), toX, toY)) << x.Error();
+        Settle();
+    }
+
+    PfXInput x;
+    PfXWindow m_window = 0;
+    std::unique_ptr<PfTestFolder> m_files;
+    std::string m_log;
+    pid_t m_pid = 0;
+};
+
+TEST_F(KtBarsHarnessGuiTest, TheContextMenuHidesABarAndTheLayoutIsKeptOverARestart)
+{
+    StartHarness();
+    if (HasFatalFailure())
+        return;
+    BarPlace tools, shapes;
+    ASSERT_TRUE(WaitForPlace("TestTools", 1, 3, tools)) << ReadAll(m_log);
+    ASSERT_TRUE(WaitForPlace("TestShapes", 1, 3, shapes)) << ReadAll(m_log);
+    EXPECT_GT(tools.width, 10);
+    EXPECT_GT(tools.height, 10);
+    EXPECT_TRUE(x.KeepScreenshot(m_window, "bars-two-tool-boxes-at-the-top.png")) << x.Error();
+
+    // A right click on the first tool box: hide, the bar list with both
+    // boxes checked, and the customise command.
+    const std::vector<PfXWindow> before = x.TopLevels();
+    const PfXRect frame = x.Geometry(m_window);
+    ASSERT_TRUE(x.Click(x.Root(), tools.x + tools.width / 2, tools.y + tools.height / 2, 3)) << x.Error();
+    ASSERT_TRUE(WaitForLine(m_log, "popup ", 10s)) << ReadAll(m_log);
+    std::string log = ReadAll(m_log);
+    const size_t at = log.rfind("popup ");
+    const std::string items = log.substr(at, log.find('\n', at) - at);
+    EXPECT_NE(items.find("|[x] Test tools"), std::string::npos) << items;
+    EXPECT_NE(items.find("|[x] Test shapes"), std::string::npos) << items;
+    // The hide command first, the customise command last.
+    const size_t first = items.find('|');
+    const size_t last = items.rfind('|');
+    ASSERT_NE(first, std::string::npos) << items;
+    const std::string hide = items.substr(6, first - 6);
+    const std::string customize = items.substr(last + 1);
+    EXPECT_FALSE(hide.empty());
+    EXPECT_EQ(hide.find("[x]"), std::string::npos) << items;
+    EXPECT_FALSE(customize.empty());
+    EXPECT_EQ(customize.find("[x]"), std::string::npos) << items;
+    EXPECT_NE(hide, customize);
+    // The menu is a pop-up window of its own beside the click.
+    PfXWindow menu = 0;
+    ASSERT_TRUE(x.WaitFor([&] {
+        for (PfXWindow w : x.TopLevels())
+            if (std::find(before.begin(), before.end(), w) == before.end() && x.Geometry(w).width > 20)
+                menu = w;
+        return menu != 0;
+    })) << "no menu window";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(x.KeepScreenshot(x.Root(), "bars-tool-box-context-menu.png")) << x.Error();
+
+    // A click on the first item hides the box.
+    const PfXRect r = x.Geometry(menu);
+    ASSERT_TRUE(x.Click(x.Root(), r.x + 30, r.y + 14)) << x.Error();
+    ASSERT_TRUE(WaitForPlace("TestTools", 0, tools.dock, tools) || WaitForPlace("TestTools", 0, 0, tools))
+        << ReadAll(m_log);
+    Settle();
+    EXPECT_TRUE(x.KeepScreenshot(m_window, "bars-tool-box-hidden.png")) << x.Error();
+
+    // The other box, dragged by its gripper (its first pixels at the left)
+    // into the middle of the frame: it floats there, under the pointer; the
+    // same drag on over the frame's right edge docks it at the right.
+    ASSERT_TRUE(WaitForPlace("TestShapes", 1, 3, shapes)) << ReadAll(m_log);
+    const PfXWindow root = x.Root();
+    ASSERT_TRUE(x.MoveTo(root, shapes.x + 3, shapes.y + shapes.height / 2)) << x.Error();
+    ASSERT_TRUE(x.Press(1)) << x.Error();
+    Settle();
+    MoveInSteps(shapes.x + 3, shapes.y + shapes.height / 2, frame.x + 350, frame.y + 300);
+    ASSERT_TRUE(WaitForPlace("TestShapes", 1, 0, shapes)) << ReadAll(m_log);
+    EXPECT_TRUE(x.KeepScreenshot(root, "bars-tool-box-floating.png")) << x.Error();
+    ASSERT_TRUE(x.Release(1)) << x.Error();
+    Settle();
+    // Its floating frame, dragged by its caption over the frame's right
+    // edge: docked at the right.
+    const PfXWindow floating = x.WaitForWindow("Test shapes", 10000);
+    ASSERT_NE(floating, 0u) << x.Error();
+    const PfXRect own = x.Geometry(x.TopLevel(floating));
+    LastPlace(ReadAll(m_log), "TestShapes", shapes);
+    const int captionX = own.x + 10, captionY = own.y + std::max(3, (shapes.y - own.y) / 2);
+    ASSERT_TRUE(x.MoveTo(root, captionX, captionY)) << x.Error();
+    ASSERT_TRUE(x.Press(1)) << x.Error();
+    Settle();
+    MoveInSteps(captionX, captionY, frame.x + frame.width + 10, frame.y + frame.height / 2);
+    ASSERT_TRUE(x.Release(1)) << x.Error();
+    Settle();
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(x.MoveTo(root, frame.x + 400, frame.y + 400)) << x.Error();
+    Settle();
+    ASSERT_TRUE(WaitForPlace("TestShapes", 1, 2, shapes)) << ReadAll(m_log);
+    EXPECT_TRUE(x.KeepScreenshot(m_window, "bars-tool-box-docked-right.png")) << x.Error();
+
+    // Closed: the settings keep the layout.
+    ASSERT_TRUE(x.RequestClose(m_window)) << x.Error();
+    int status = -1;
+    ASSERT_TRUE(WaitForEnd(status)) << ReadAll(m_log);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string toolsValues = SettingsSection(SettingsFile(), "TestTools");
+    const std::string shapesValues = SettingsSection(SettingsFile(), "TestShapes");
+    EXPECT_NE(toolsValues.find("Display=string:0\n"), std::string::npos) << ReadAll(SettingsFile());
+    EXPECT_NE(shapesValues.find("Edge=string:2\n"), std::string::npos) << ReadAll(SettingsFile());
+    EXPECT_NE(shapesValues.find("Display=string:1\n"), std::string::npos) << ReadAll(SettingsFile());
+    EXPECT_EQ(ReadAll(SettingsFile()).find("Perspective"), std::string::npos) << "no docking layout strings";
+
+    // Started anew: the hidden box stays hidden, the other is at the right.
+    StartHarness();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(WaitForPlace("TestShapes", 1, 2, shapes)) << ReadAll(m_log);
+    log = ReadAll(m_log);
+    EXPECT_TRUE(LastPlace(log, "TestTools", tools)) << log;
+    EXPECT_EQ(tools.shown, 0) << log;
+    EXPECT_EQ(tools.screen, 0) << log;
+    const PfXRect again = x.Geometry(m_window);
+    EXPECT_GT(shapes.x, again.x + again.width / 2) << "at the right edge";
+    EXPECT_TRUE(x.KeepScreenshot(m_window, "bars-layout-after-restart.png")) << x.Error();
+}
+
+} // namespace
