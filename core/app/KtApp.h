@@ -150,8 +150,10 @@ public:
     int GetCommandString(int id, int kind, char* buffer, unsigned size, PfInstance module, int context) override;
     // Nonzero when id cannot run now; the reason is left in m_reason.
     int IsCommandDisabled(int id, int context) override;
-    // A packed device-independent bitmap of the tool button of id; null
-    // while no bar brings pictures.
+    // A packed device-independent bitmap (32 bits a pixel, clear pixels all
+    // zero) of the built-in image of id's tool button for size code 0 (16
+    // pixels), 2 (24), 3 (32) or 5 (48); null for another code and for an id
+    // without an image of its own (command 100's stands for those).
     virtual std::unique_ptr<std::vector<uint8_t>> GetButtonBitmap(int id, int size);
     uint32_t GetHelpContext(int id) override;
     // The full path of the help file into buffer; 1 (also when the path did

@@ -162,12 +162,6 @@ int KtApp::GetCommandHelpFile(int /*id*/, char* buffer, unsigned size)
     return 1;
 }
 
-std::unique_ptr<std::vector<uint8_t>> KtApp::GetButtonBitmap(int /*id*/, int /*size*/)
-{
-    // The bars bring the button pictures; until then no id has one.
-    return nullptr;
-}
-
 bool KtApp::IsCommandBuilt(int id)
 {
     const uint32_t flags = GetCommandFlags(id);

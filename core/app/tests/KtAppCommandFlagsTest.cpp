@@ -172,10 +172,15 @@ TEST_F(KtAppFlagsTest, HelpFileIsInTheProgramFolder)
     EXPECT_EQ(m_out.boxes.size(), 1u); // message 8702
 }
 
-TEST_F(KtAppFlagsTest, NoButtonHasAPictureYet)
+TEST_F(KtAppFlagsTest, OnlyTheBuiltInButtonsHavePicturesAndOnlyAtTheirSizes)
 {
-    for (int size : {0, 1, 2, 3})
-        EXPECT_EQ(app.GetButtonBitmap(kCmdLineSingle, size), nullptr);
+    // 90001 has no button; 1 and 4 are no size code of the images.
+    for (int size : {0, 1, 2, 3, 4, 5})
+        EXPECT_EQ(app.GetButtonBitmap(90001, size), nullptr) << size;
+    for (int size : {1, 4, 6, -1})
+        EXPECT_EQ(app.GetButtonBitmap(kCmdLineSingle, size), nullptr) << size;
+    for (int size : {0, 2, 3, 5})
+        EXPECT_NE(app.GetButtonBitmap(kCmdLineSingle, size), nullptr) << size;
 }
 
 // ---- IsCommandDisabled ---------------------------------------------------------------

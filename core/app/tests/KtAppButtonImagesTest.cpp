@@ -1,0 +1,86 @@
+// The built-in tool button images as the bars get them: packed bitmaps that
+// the bitmap reader decodes, of the size the size code names, with the
+// pictures the drawing script gives them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/app/KtApp.h"
+#include "platform/PfImage.h"
+
+namespace {
+
+constexpr int kCmdAny = 100;
+constexpr int kCmdRectangle = 245;
+
+struct SizeCode {
+    int code;
+    int pixels;
+};
+constexpr SizeCode kSizes[] = { { 0, 16 }, { 2, 24 }, { 3, 32 }, { 5, 48 } };
+
+PfImage Decoded(KtApp& app, int command, int code)
+{
+    std::unique_ptr<std::vector<uint8_t>> block = app.GetButtonBitmap(command, code);
+    PfImage image;
+    if (block) {
+        EXPECT_EQ(image.LoadBmp(*block), PfBmpStatus::Ok) << command << " " << code;
+    }
+    return image;
+}
+
+TEST(KtAppButtonImages, EachSizeCodeGivesASquareImageOfItsSize)
+{
+    KtApp app;
+    for (const SizeCode& size : kSizes) {
+        SCOPED_TRACE(size.code);
+        for (int command : { kCmdAny, kCmdRectangle, 1868, 3739 }) {
+            const PfImage image = Decoded(app, command, size.code);
+            EXPECT_EQ(image.Width(), size.pixels) << command;
+            EXPECT_EQ(image.Height(), size.pixels) << command;
+        }
+    }
+}
+
+TEST(KtAppButtonImages, TheRectangleButtonShowsARectangleOutline)
+{
+    KtApp app;
+    for (const SizeCode& size : kSizes) {
+        SCOPED_TRACE(size.code);
+        const PfImage image = Decoded(app, kCmdRectangle, size.code);
+        ASSERT_FALSE(image.IsEmpty());
+        // The outline as the drawing script lays it: a margin of an eighth,
+        // half the inner width high, centred; clear inside and outside.
+        const int s = size.pixels, m = std::max(1, s / 8), h = (s - 2 * m) / 2, top = (s - h) / 2;
+        const PfRgba ink = PfRgba::Opaque(32, 32, 48);
+        EXPECT_EQ(image.Pixel(m, top + h / 2), ink);
+        EXPECT_EQ(image.Pixel(s - 1 - m, top + h / 2), ink);
+        EXPECT_EQ(image.Pixel(s / 2, top), ink);
+        EXPECT_EQ(image.Pixel(s / 2, top + h - 1), ink);
+        EXPECT_EQ(image.Pixel(s / 2, s / 2).a, 0);
+        EXPECT_EQ(image.Pixel(0, 0).a, 0);
+        EXPECT_EQ(image.Pixel(s / 2, 0).a, 0);
+    }
+}
+
+TEST(KtAppButtonImages, EveryOtherToolShowsAFrameInAColourOfItsOwn)
+{
+    KtApp app;
+    // The frame's colour comes from the command id; two commands differ.
+    const PfImage a = Decoded(app, 1868, 3), b = Decoded(app, 1869, 3);
+    ASSERT_FALSE(a.IsEmpty());
+    ASSERT_FALSE(b.IsEmpty());
+    EXPECT_EQ(a.Pixel(0, 0).a, 0);
+    EXPECT_EQ(a.Pixel(1, 1).a, 0); // the rounded corner
+    EXPECT_EQ(a.Pixel(2, 1).a, 255);
+    EXPECT_NE(a.Pixel(2, 1), b.Pixel(2, 1));
+    // Command 100's picture is a frame with a dot in the middle.
+    const PfImage any = Decoded(app, kCmdAny, 3);
+    EXPECT_EQ(any.Pixel(16, 16), PfRgba::Opaque(32, 32, 48));
+    EXPECT_EQ(any.Pixel(4, 16), PfRgba::Opaque(32, 32, 48));
+    EXPECT_EQ(any.Pixel(10, 10).a, 0);
+}
+
+} // namespace
