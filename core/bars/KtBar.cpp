@@ -258,19 +258,24 @@ bool KtBar::ReadPosition()
 
     const KtRect area = CAD_GetMonitorWorkArea({ m_floating.x, m_floating.y });
     const long long areaWidth = static_cast<long long>(area.right) - area.left;
+    // Without a monitor (no display) there is no work area to fit into: the
+    // stored place stays, and the width never becomes 0.
+    const bool hasArea = area.right > area.left && area.bottom > area.top;
     if (m_mruWidth == 0)
         m_mruWidth = 1;
-    else if (areaWidth >= 0 && m_mruWidth > static_cast<unsigned long long>(areaWidth))
+    else if (hasArea && m_mruWidth > static_cast<unsigned long long>(areaWidth))
         m_mruWidth = static_cast<uint32_t>(areaWidth);
     // The floating frame is pulled back onto the monitor.
-    if (m_floating.x >= area.right)
-        m_floating.x = area.right - static_cast<int>(m_mruWidth) - 10;
-    if (m_floating.x < area.left)
-        m_floating.x = area.left;
-    if (m_floating.y >= area.bottom)
-        m_floating.y = area.bottom - 40;
-    if (m_floating.y < area.top)
-        m_floating.y = area.top;
+    if (hasArea) {
+        if (m_floating.x >= area.right)
+            m_floating.x = area.right - static_cast<int>(m_mruWidth) - 10;
+        if (m_floating.x < area.left)
+            m_floating.x = area.left;
+        if (m_floating.y >= area.bottom)
+            m_floating.y = area.bottom - 40;
+        if (m_floating.y < area.top)
+            m_floating.y = area.top;
+    }
 
     if (ReadValue("Edge", nullptr, text) && ParseInt(text, value) && value != kNoValue) {
         // Compared without taking the absolute value: the integer minimum

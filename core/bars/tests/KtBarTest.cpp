@@ -293,6 +293,18 @@ TEST_F(KtBarTest, AHugeValueIsNoNumber)
     EXPECT_EQ(bar.GetFloatingPosition(), (PfPoint{ 310, 310 }));
 }
 
+TEST_F(KtBarTest, WithoutAMonitorThePlaceStaysAndTheWidthIsNeverZero)
+{
+    // No display: no work area to fit into.
+    m_out.monitors.clear();
+    SetValue("Nowhere", "Position", "400 300");
+    SetValue("Nowhere", "MRUWidth", "250");
+    KtBar bar("Nowhere", 21, nullptr);
+    bar.ReadPosition();
+    EXPECT_EQ(bar.GetMruWidth(), 250u);
+    EXPECT_EQ(bar.GetFloatingPosition(), (PfPoint{ 400, 300 }));
+}
+
 TEST_F(KtBarTest, AFloatingBarRemembersTheDockToReturnTo)
 {
     SetValue("Right", "Edge", "-2");
