@@ -68,9 +68,9 @@ Laid LayOut(PangoContext* context, const std::string& text, const PfStringFont& 
     laid.breaks = width > 0 && (!(format.flags & PfStringFormat::kNoWrap) || ellipsis);
     if (laid.breaks) {
         pango_layout_set_width(layout, width);
-        pango_layout_set_wrap(layout, format.trimming == PfStringFormat::kTrimCharacter ? PANGO_WRAP_CHAR
-                                      : format.trimming == PfStringFormat::kTrimWord  ? PANGO_WRAP_WORD
-                                                                                      : PANGO_WRAP_WORD_CHAR);
+        // Lines break between words, a word wider than the line within it;
+        // the trimming only decides how a text that overflows ends.
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
         if (ellipsis) {
             // The last line that fits ends in the ellipsis; a line that does
             // not wrap is cut with one.

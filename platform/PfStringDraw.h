@@ -22,6 +22,9 @@ struct PfStringFormat {
     static constexpr std::uint32_t kLineLimit = 0x2000;
     static constexpr std::uint32_t kNoClip = 0x4000;
     // Trimming: what happens to a text that does not fit the rectangle.
+    // The ellipsis kinds end its last line with one (the path kind in the
+    // middle of it); the others leave the text clipped at the rectangle.
+    // Lines break between words whatever the trimming.
     static constexpr int kTrimNone = 0, kTrimCharacter = 1, kTrimWord = 2, kTrimEllipsisCharacter = 3,
                          kTrimEllipsisWord = 4, kTrimEllipsisPath = 5;
 

@@ -115,6 +115,28 @@ TEST_F(PfStringDrawTest, LinesBreakAtTheRectanglesWidthUnlessTheyMayNot)
     EXPECT_NEAR(cut.height, one.height, 0.01);
 }
 
+TEST_F(PfStringDrawTest, LinesBreakBetweenWordsWhateverTheTrimming)
+{
+    // A box just wide enough for "The quick br": the lines break between
+    // the words, "The quick" over "brown fox", with every trimming; only a
+    // text that overflows is trimmed.
+    PfStringFont font;
+    const PfRectF line{0, 0, 0, 0};
+    const float first = PfMeasureString("The quick", font, line, PfStringFormat()).width;
+    const float second = PfMeasureString("brown fox", font, line, PfStringFormat()).width;
+    const PfStringSize one = PfMeasureString("The quick br", font, line, PfStringFormat());
+    const PfRectF box{0, 0, one.width + 0.5f, 200};
+    for (int trimming : {PfStringFormat::kTrimNone, PfStringFormat::kTrimCharacter, PfStringFormat::kTrimWord,
+                         PfStringFormat::kTrimEllipsisCharacter, PfStringFormat::kTrimEllipsisWord}) {
+        SCOPED_TRACE(trimming);
+        PfStringFormat format;
+        format.trimming = trimming;
+        const PfStringSize size = PfMeasureString("The quick brown fox", font, box, format);
+        EXPECT_NEAR(size.width, std::max(first, second), 0.01);
+        EXPECT_NEAR(size.height, 2 * one.height, 1.0);
+    }
+}
+
 TEST_F(PfStringDrawTest, AlignmentPlacesTheTextAlongAndAcrossTheLines)
 {
     PfStringFont font;

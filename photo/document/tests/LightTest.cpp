@@ -104,6 +104,41 @@ TEST(LightPool, PlacingThePictureLaysThePoolOutUnlessTheLightHasNone)
     }
 }
 
+TEST(LightShape, ADisplayFigureMeetsOverTheWhiteOfItsPictureAndOtherLightsDoNot)
+{
+    // A 20 x 20 lamp picture: black posts on its outer quarters, white
+    // between them, placed at its own size.
+    const auto lamp = [] {
+        std::unique_ptr<PfBitmap> picture = Filled(20, 20, PfColor::Rgb(255, 255, 255));
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                if (x < 5 || x >= 15)
+                    picture->SetPixel(x, y, PfColor::Rgb(0, 0, 0));
+        return picture;
+    };
+    const tagRECT overWhite{109, 109, 111, 111};
+    const tagRECT overPost{101, 109, 103, 111};
+    struct Case {
+        int type;
+        bool meetsWhite;
+    } cases[] = {{503, true}, {505, false}, {500, false}, {0, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.type);
+        CLumoraEngineDoc document;
+        FakeView view(&document);
+        auto* light = new CLumoraLight(tagRECT{100, 100, 120, 120});
+        light->m_nLightType = k.type;
+        document.AddComponent(light);
+        ASSERT_TRUE(light->PlacePicture(lamp(), &view, nullptr, true));
+        ASSERT_EQ(light->m_rect.right - light->m_rect.left, 20);
+        EXPECT_EQ(light->Intersects(overWhite, &view), k.meetsWhite);
+        EXPECT_TRUE(light->Intersects(overPost, &view));
+        // Its copy rebuilds the outline by the same rule.
+        std::unique_ptr<CLumoraComponent> copy(light->Clone(&document));
+        EXPECT_EQ(copy->Intersects(overWhite, &view), k.meetsWhite);
+    }
+}
+
 TEST(LightPool, APictureThatDoesNotLoadLeavesRectangleAndPool)
 {
     CLumoraEngineDoc document;
