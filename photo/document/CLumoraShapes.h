@@ -218,7 +218,8 @@ public:
     void Store(PfArchiveWriter& ar) const override;
     void Load(PfArchiveReader& ar) override;
     PfColorRef GetTextColor() const override;
-    // The text's own colour (its alpha kept), apart from the pen.
+    // The text's own colour, apart from the pen; a colour reference has no
+    // alpha, so the text becomes opaque.
     void SetTextColor(PfColorRef colour) override;
 
     // The rectangle's handles without its line rules: a rounded box adds

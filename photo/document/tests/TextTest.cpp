@@ -313,10 +313,11 @@ TEST_F(TextTest, DraggedHandlesSizeTheBoxButTheTextStillFits)
     CLumoraText text(tagRECT{0, 0, 1000, 200});
     text.m_nPointSize = 18;
     text.m_strText = "Rose";
-    const int w = text.MeasureTextWidth();
-    // The corner dragged in to 5 x 5: the box grows back around the text.
+    // The corner dragged in to 5 x 5: the box grows back around the text,
+    // whose letters no longer fit on one line of 5.
     text.MoveHandleTo(5, tagPOINT{5, 5}, nullptr, 0);
-    EXPECT_GE(text.m_rect.right - text.m_rect.left, std::min(w, 5));
+    EXPECT_EQ(text.m_rect.left, 0);
+    EXPECT_GT(text.m_rect.right - text.m_rect.left, 5);
     EXPECT_GT(text.m_rect.bottom - text.m_rect.top, 5);
     // A rounded box's handle 9 sets the corner size, clamped to half the box.
     CLumoraText round(tagRECT{0, 0, 100, 60});
@@ -326,6 +327,48 @@ TEST_F(TextTest, DraggedHandlesSizeTheBoxButTheTextStillFits)
     EXPECT_EQ(round.m_ptCorner.x, 2 * (100 - 90));
     EXPECT_EQ(round.m_ptCorner.y, 2 * (60 - 50));
     EXPECT_EQ(round.m_rect.right, 100);
+}
+
+TEST_F(TextTest, LongTextsOddFacesAndOddSizesMeasureFitAndDraw)
+{
+    // 10,000 characters in a face of 10,000 characters nobody has, at the
+    // largest and the smallest size, aligned 7 (near): the text breaks
+    // within the 1000 units fitting starts from and is drawn without harm.
+    std::string words;
+    while (words.size() < 10000)
+        words += "Rose bed ";
+    words.resize(10000);
+    struct Case {
+        int points;
+        std::string face;
+    } cases[] = {{255, std::string(10000, 'Q')}, {0, "No Such Family"}, {12, ""}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.points);
+        CLumoraText text(tagRECT{10, 10, 1010, 1010});
+        text.m_strText = words;
+        text.m_strFace = k.face;
+        text.m_nPointSize = static_cast<std::uint8_t>(k.points);
+        text.m_nAlignment = 7;
+        const int p = text.GetPenWidth();
+        const int line = text.MeasureTextHeight();
+        EXPECT_LE(text.MeasureTextWidth(), 1000);
+        text.FitContent(nullptr);
+        EXPECT_EQ(text.m_rect.left, 10);
+        EXPECT_LE(text.m_rect.right, 10 + 1000 + 2 * p + 4);
+        EXPECT_EQ(text.m_rect.bottom, 10 + line + 2 * p + 2);
+        // Many lines, not one line of the size.
+        const double em = std::max(1, k.points) * 96.0 / 72.0;
+        EXPECT_GT(line, 3 * em);
+        text.m_nFrameMode = 3;
+        std::unique_ptr<PfBitmap> page = Filled(200, 120, PfColor::Rgb(128, 128, 128));
+        text.m_rect = tagRECT{0, 0, 200, 120};
+        text.DrawText(*page, CLumoraPaintContext());
+        bool inked = false;
+        for (int y = 0; y < 120 && !inked; ++y)
+            for (int x = 0; x < 200 && !inked; ++x)
+                inked = page->GetPixel(x, y) != PfColor::Rgb(128, 128, 128);
+        EXPECT_TRUE(inked);
+    }
 }
 
 } // namespace
