@@ -6,7 +6,8 @@
 // desktop then knows the planner, its drawings and its icon. A second start with "/walls" hands its switch over and ends
 // while the first goes on with a second drawing, and no start has written the backup setting. Shapes drawn from the
 // Draw menu by the pointer show at once, a save by typed keys writes them to a native drawing at the clicked
-// points, and a new start opens that drawing by File > Open and shows them again.
+// points, and a new start opens that drawing by File > Open and shows them again. The tool boxes stand at their
+// docks with the core's button images, and a click on the standard bar's Close button closes the drawing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "core/polys/KtDbPoly.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "platform/PfImage.h"
+#include "platform/PfImageCodec.h"
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 #include "tests/support/platform/PfTestFolder.h"
@@ -190,6 +192,64 @@ int ShapeInkNear(const PfImage& shot, int x, int y, int reach = 3)
 struct Pixel {
     int x = 0, y = 0;
 };
+
+// The button image of command at 16 pixels (the ButtonSize of a first
+// start), cut from the core's image sheet as the resources hold it.
+PfImage ButtonImage(int command)
+{
+    const std::string folder = std::string(VERDIGO_SOURCE_ROOT) + "/resources/kt2/buttons/";
+    std::ifstream list(folder + "commands.txt");
+    int cell = 0, found = -1;
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (std::stoi(line) == command)
+            found = cell;
+        ++cell;
+    }
+    std::ifstream png(folder + "buttons-0.png", std::ios::binary);
+    const std::vector<uint8_t> bytes{ std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>() };
+    PfImage sheet;
+    if (found < 0 || PfDecodePng(bytes.data(), bytes.size(), sheet) != PfCodecStatus::Ok)
+        return {};
+    PfImage image(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            image.SetPixel(x, y, sheet.Pixel(found * 16 + x, y));
+    return image;
+}
+
+// Where shot shows every opaque pixel of image (its top-left), or found
+// false.
+struct Place {
+    int x = 0, y = 0;
+    bool found = false;
+};
+
+Place FindImage(const PfImage& shot, const PfImage& image)
+{
+    std::vector<std::pair<int, int>> opaque;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            if (image.Pixel(x, y).a == 255)
+                opaque.emplace_back(x, y);
+    if (opaque.empty())
+        return {};
+    for (int y = 0; y + image.Height() <= shot.Height(); ++y)
+        for (int x = 0; x + image.Width() <= shot.Width(); ++x) {
+            bool all = true;
+            for (const auto& [ix, iy] : opaque) {
+                const PfRgba want = image.Pixel(ix, iy);
+                if (shot.Pixel(x + ix, y + iy) != PfRgba::Opaque(want.r, want.g, want.b)) {
+                    all = false;
+                    break;
+                }
+            }
+            if (all)
+                return { x, y, true };
+        }
+    return {};
+}
 
 class VozuruzFirstStart : public KtDwgFileFixture {
 protected:
@@ -619,6 +679,47 @@ TEST_F(VozuruzFirstStart, ShapesDrawnFromTheDrawMenuAreSavedAtTheClickedPointsAn
     EXPECT_TRUE(shows({ { (a.x + b.x) / 2, a.y }, { (r0.x + r1.x) / 2, (r0.y + r1.y) / 2 }, { e0.x, (e0.y + e1.y) / 2 } }))
         << "the opened drawing does not show its shapes";
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-reopened.png")) << input.Error();
+}
+
+// The tool boxes of a first start stand at their docks, the standard bar at
+// the top and the quick-design bar at the left, each button showing the
+// core's image of its command; a click on the standard bar's Close button
+// runs Close, which closes the empty drawing.
+TEST_F(VozuruzFirstStart, TheToolBoxesShowTheirImagesAtTheirDocksAndAButtonRunsItsCommand)
+{
+    StartPastTheFirstBoxes();
+    if (HasFatalFailure())
+        return;
+    const PfImage fileNew = ButtonImage(111), close = ButtonImage(121), quickDesign = ButtonImage(1868);
+    ASSERT_FALSE(fileNew.IsEmpty());
+    ASSERT_FALSE(close.IsEmpty());
+    ASSERT_FALSE(quickDesign.IsEmpty());
+    PfImage window;
+    Sheet sheet;
+    Place atNew, atClose, atQuick;
+    const bool shown = input.WaitFor([&] {
+        window = input.Capture(main);
+        sheet = FindSheet(window);
+        atNew = FindImage(window, fileNew);
+        atClose = FindImage(window, close);
+        atQuick = FindImage(window, quickDesign);
+        return sheet.found && atNew.found && atClose.found && atQuick.found;
+    }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-tool-boxes.png")) << input.Error();
+    ASSERT_TRUE(shown) << "sheet " << sheet.found << ", New " << atNew.found << ", Close " << atClose.found
+                       << ", quick design " << atQuick.found;
+    // "Standard" lies at the top above the drawing, New first, then Close.
+    EXPECT_LT(atNew.y + 16, sheet.inside.y);
+    EXPECT_EQ(atClose.y, atNew.y);
+    EXPECT_LT(atNew.x, atClose.x);
+    // The quick-design bar lies at the left, beside the drawing.
+    EXPECT_LT(atQuick.x + 16, sheet.inside.x);
+    EXPECT_GT(atQuick.y, atNew.y);
+
+    ASSERT_TRUE(input.Click(main, atClose.x + 8, atClose.y + 8)) << input.Error();
+    const bool closed = input.WaitFor([&] { return !FindSheet(input.Capture(main)).found; }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-closed-by-tool-button.png")) << input.Error();
+    EXPECT_TRUE(closed) << "the drawing is still shown after a click on Close";
 }
 
 } // namespace
