@@ -407,13 +407,12 @@ int KtBar::Create(wxWindow* parent, uint32_t style, uint32_t /*dockStyle*/)
 void KtBar::InitLayout()
 {
     if (!m_savedState) {
+        // The context keeps the rectangle in its dock bar's coordinates; the
+        // bar docks at it on the screen.
         m_context.lastDockRect = { m_dockPoint.x, m_dockPoint.y, m_dockSize.cx, m_dockSize.cy };
         PfPoint origin;
-        if (m_window && m_window->DockBarOrigin(m_context.lastDockId, origin)) {
+        if (m_window && m_window->DockBarOrigin(m_context.lastDockId, origin))
             m_dockPoint = { m_dockPoint.x + origin.x, m_dockPoint.y + origin.y };
-            m_context.lastDockRect.x = m_dockPoint.x;
-            m_context.lastDockRect.y = m_dockPoint.y;
-        }
     }
     if (m_window) {
         if (m_dockBarId < 1) {

@@ -21,10 +21,10 @@ class KtODMenuItemArray;
 
 // The frame's dock bars by id; a bar's dock bar id of 0 or below floats it,
 // its absolute value naming the dock bar to return to.
-inline constexpr int kBarDockTop = 59419;
+inline constexpr int kBarDockTop = 59419;    // AFX_IDW_DOCKBAR_TOP
 inline constexpr int kBarDockLeft = 59420;
 inline constexpr int kBarDockRight = 59421;
-inline constexpr int kBarDockBottom = 59422;
+inline constexpr int kBarDockBottom = 59422; // AFX_IDW_DOCKBAR_BOTTOM
 
 // The first bar window id; a bar's window id is this plus its index.
 inline constexpr int kBarWindowIdBase = 0xE820;
@@ -32,13 +32,13 @@ inline constexpr int kBarWindowIdBase = 0xE820;
 inline constexpr int kBarIndexFree = static_cast<int>(0x80000000u);
 
 // Bar styles.
-inline constexpr uint32_t kCbrsFloating = 0x0001;
-inline constexpr uint32_t kCbrsTooltips = 0x0010;
-inline constexpr uint32_t kCbrsFlyBy = 0x0020;
-inline constexpr uint32_t kCbrsBorderBottom = 0x0800;
-inline constexpr uint32_t kCbrsAlignLeft = 0x1000;
-inline constexpr uint32_t kCbrsAlignTop = 0x2000;
-inline constexpr uint32_t kCbrsAlignRight = 0x4000;
+inline constexpr uint32_t kCbrsFloating = 0x0001;     // CBRS_FLOATING
+inline constexpr uint32_t kCbrsTooltips = 0x0010;     // CBRS_TOOLTIPS
+inline constexpr uint32_t kCbrsFlyBy = 0x0020;        // CBRS_FLYBY
+inline constexpr uint32_t kCbrsBorderBottom = 0x0800; // CBRS_BORDER_BOTTOM
+inline constexpr uint32_t kCbrsAlignLeft = 0x1000;    // CBRS_ALIGN_LEFT
+inline constexpr uint32_t kCbrsAlignTop = 0x2000;     // CBRS_ALIGN_TOP
+inline constexpr uint32_t kCbrsAlignRight = 0x4000;   // CBRS_ALIGN_RIGHT
 inline constexpr uint32_t kCbrsAlignBottom = 0x8000;
 inline constexpr uint32_t kCbrsAlignAny = 0xF000;
 // The window styles of a bar's window.
@@ -49,10 +49,10 @@ inline constexpr uint32_t kBarWindowVisible = 0x10000000;
 inline constexpr uint32_t kLmStretch = 0x01;
 inline constexpr uint32_t kLmHorz = 0x02;
 inline constexpr uint32_t kLmMruWidth = 0x04;
-inline constexpr uint32_t kLmHorzDock = 0x08;
-inline constexpr uint32_t kLmVertDock = 0x10;
-inline constexpr uint32_t kLmLengthY = 0x20;
-inline constexpr uint32_t kLmCommit = 0x40;
+inline constexpr uint32_t kLmHorzDock = 0x08; // LM_HORZDOCK
+inline constexpr uint32_t kLmVertDock = 0x10; // LM_VERTDOCK
+inline constexpr uint32_t kLmLengthY = 0x20;  // LM_LENGTHY
+inline constexpr uint32_t kLmCommit = 0x40;   // LM_COMMIT
 // The bar's own mode: the layout takes the given length as it is.
 inline constexpr uint32_t kLmOwnLength = 0x1000;
 
@@ -89,7 +89,7 @@ inline constexpr int kCmdBarEdit = kCmdEditToolbar;
 inline constexpr int kCmdBarStatus = kCmdBarListFirst;
 inline constexpr int kCmdBarLast = kCmdBarListLast;
 // The help command the bar's help request sends to the main window.
-inline constexpr int kCmdHelp = 0xE146;
+inline constexpr int kCmdHelp = 0xE146; // ID_HELP
 
 // The widths of the bar's frame parts.
 inline constexpr int kBarSizerWidth = 6;
@@ -97,8 +97,8 @@ inline constexpr int kBarSizerWidth = 6;
 // ---- The bar's record of where it lies --------------------------------------
 
 // Where the bar was last docked and floated: the dock bar it returns to, the
-// last docked rectangle (screen coordinates once laid out) and the floating
-// frame's last position. The window updates it whenever the user docks,
+// last docked rectangle (in that dock bar's coordinates) and the floating
+// frame's last position on the screen. The window updates it whenever the user docks,
 // floats, moves or sizes the bar.
 struct KtBarDockContext {
     int lastDockId = kBarDockTop;
@@ -170,7 +170,8 @@ public:
     // The length of the dock bar the bar lies in (its width at the top or
     // bottom, its height at a side); 0 when it lies in none.
     virtual int DockBarLength() const { return 0; }
-    // Shows or hides the bar (delayed: at the frame's next layout).
+    // Shows or hides the bar (delayed: at the frame's next layout), as the
+    // frame's ShowControlBar does.
     virtual void ShowBar(bool show, bool delayed) = 0;
     // Floats the bar with its frame's top-left at screen point.
     virtual void FloatAt(PfPoint screen) = 0;
@@ -180,7 +181,8 @@ public:
     virtual void SetCloseBox(bool enable) = 0;
     // Puts the floating frame at the top without activating it.
     virtual void RaiseFloating() = 0;
-    // The frame's insets changed: lay the children out again and repaint.
+    // The frame's insets changed: lay the children out again and repaint
+    // (SetWindowPos with the frame-changed flags on the toolkit's bars).
     virtual void FrameChanged() = 0;
     // Repaints the client without erasing.
     virtual void Invalidate() = 0;
@@ -315,8 +317,9 @@ public:
     void SetMruWidth(uint32_t width) { m_mruWidth = width; }
     const KtBarDockContext& DockContext() const { return m_context; }
     // The window tells where the user put the bar: docked into dockId at
-    // rect (screen), or floating (dockId 0) with its frame at rect's
-    // top-left. The bar's dock bar id follows (negated while floating).
+    // rect (in that dock bar's coordinates), or floating (dockId 0) with its
+    // frame at rect's top-left on the screen. The bar's dock bar id follows
+    // (negated while floating).
     void PaneChanged(int dockId, const PfRect& rect);
 
     // ---- The fields ----
@@ -380,7 +383,8 @@ public:
     PfRect SizingOutline() const;
     // The window is being moved or sized (the bars-moved state).
     void OnWindowPosChanging();
-    // The window was shown, hidden or moved.
+    // The window was shown (SWP_SHOWWINDOW), hidden (SWP_HIDEWINDOW) or
+    // moved (no SWP_NOMOVE).
     void OnWindowPosChanged(bool shown, bool hidden, bool moved);
     // The context menu was asked for: the active command's pending menu
     // goes, then AppendContextMenu(0).

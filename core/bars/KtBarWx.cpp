@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/app/KtApp.h"
 #include "core/app/KtAppResources.h"
 #include "core/views/KtDockBarsWx.h"
 
@@ -481,7 +482,8 @@ void KtBarWnd::OnMouse(wxMouseEvent& event)
             }
         }
     }
-    if (type == wxEVT_MOTION && !m_bar.SizingHitCode()) {
+    // In context-help mode the help cursor stays.
+    if (type == wxEVT_MOTION && !m_bar.SizingHitCode() && !CAD_HelpModeCursor()) {
         // The cursor over the frame's parts.
         const wxSize size = GetClientSize();
         const int hit = m_bar.HitTest(at, WindowRect());
@@ -616,7 +618,13 @@ void KtBarWnd::SyncFromPane()
         const wxSize size = pane->frame ? pane->frame->GetSize() : pane->floating_size;
         m_bar.PaneChanged(0, { at.x, at.y, size.x, size.y });
     } else if (const int dockId = DockIdOf(pane->dock_direction); dockId && IsShownOnScreen()) {
-        m_bar.PaneChanged(dockId, WindowRect());
+        PfRect rect = WindowRect();
+        PfPoint origin{};
+        if (DockBarOrigin(dockId, origin)) {
+            rect.x -= origin.x;
+            rect.y -= origin.y;
+        }
+        m_bar.PaneChanged(dockId, rect);
     }
     m_syncing = false;
 }

@@ -439,7 +439,7 @@ TEST_F(KtBarTest, TheFirstLayoutDocksAtTheDockPointOnTheScreen)
     bar->InitLayout();
     // The top dock bar's client starts at (0, 50) on the screen.
     EXPECT_EQ(WindowOf(*bar).log, (std::vector<std::string>{ "dock 59419 40 50 250 30" }));
-    EXPECT_EQ(bar->DockContext().lastDockRect, (PfRect{ 40, 50, 250, 30 }));
+    EXPECT_EQ(bar->DockContext().lastDockRect, (PfRect{ 40, 0, 250, 30 })) << "in the dock bar's coordinates";
     EXPECT_EQ(bar->GetLayoutFlags() & kBarLaidOut, kBarLaidOut);
     EXPECT_TRUE(bar->HasSavedState());
 }
