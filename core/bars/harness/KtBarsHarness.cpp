@@ -4,7 +4,8 @@
 // shapes" ("TestShapes"), both docked at the top unless their settings under
 // "Bars" place them elsewhere. Its settings are the user's
 // ($XDG_CONFIG_HOME). It writes what it did, one line each, to the file
-// named by KT_HARNESS_LOG: "ready"; whenever one of its tool boxes changes
+// named by KT_HARNESS_LOG: "ready"; whenever one of its tool boxes (or the
+// user tool box "Custom_1" that its settings may name) changes
 // "bar <section> shown <0|1> screen <0|1> dock <location> at <x> <y> <width>
 // <height>" (the bar's visible flag, whether its window is on the screen, the dock location 0 floating, 1 left, 2 right, 3 top, 4 bottom, the
 // window's screen rectangle); for each pop-up menu shown "popup
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -190,7 +192,8 @@ private:
         KtBars* bars = KtGetBars();
         if (!bars)
             return;
-        for (const char* section : { "TestTools", "TestShapes" }) {
+        // And the first user tool box, which a test's settings may name.
+        for (const char* section : { "TestTools", "TestShapes", "Custom_1" }) {
             KtBar* bar = bars->GetBar(section);
             if (!bar || !bar->Window())
                 continue;
@@ -201,7 +204,7 @@ private:
                 + " screen " + (onScreen ? "1" : "0")
                 + " dock " + std::to_string(bar->GetDockLocation()) + " at " + std::to_string(r.x) + " "
                 + std::to_string(r.y) + " " + std::to_string(r.width) + " " + std::to_string(r.height);
-            std::string& last = section[4] == 'T' ? m_toolsLine : m_shapesLine;
+            std::string& last = m_lines[section];
             if (line != last)
                 Log(line);
             last = line;
@@ -213,8 +216,7 @@ private:
     std::unique_ptr<KtApp> m_app;
     std::unique_ptr<KtViewsFront> m_front;
     wxTimer m_watch;
-    std::string m_toolsLine;
-    std::string m_shapesLine;
+    std::map<std::string, std::string> m_lines; // the last line of each section
 };
 
 } // namespace

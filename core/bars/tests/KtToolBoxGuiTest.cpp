@@ -1,0 +1,157 @@
+// A user tool box on the X server: the bars harness started with "Custom_1"
+// naming a toolbox file shows the file's sets as buttons, the third after a
+// separator gap.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/PfImage.h"
+#include "platform/PfImageCodec.h"
+#include "platform/PfProcess.h"
+#include "tests/support/platform/PfHexFixture.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The columns from left to right of rows top to bottom in which some pixel
+// differs from the background, as runs [first, last].
+std::vector<std::pair<int, int>> InkRuns(const PfImage& image, int left, int right, int top, int bottom,
+    PfRgba background)
+{
+    std::vector<std::pair<int, int>> runs;
+    bool in = false;
+    for (int x = left; x < right; ++x) {
+        bool ink = false;
+        for (int y = top; y < bottom && !ink; ++y) {
+            const PfRgba p = image.Pixel(x, y);
+            ink = p.r != background.r || p.g != background.g || p.b != background.b;
+        }
+        if (ink && !in)
+            runs.push_back({ x, x });
+        if (ink)
+            runs.back().second = x;
+        in = ink;
+    }
+    return runs;
+}
+
+class KtToolBoxGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
+        m_files = std::make_unique<PfTestFolder>("tool-box");
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        ASSERT_TRUE(x.Ok()) << x.Error();
+    }
+    void TearDown() override
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            int status = 0;
+            ::waitpid(m_pid, &status, 0);
+        }
+    }
+    std::string Home() const { return m_files->String() + "/home"; }
+
+    PfXInput x;
+    std::unique_ptr<PfTestFolder> m_files;
+    pid_t m_pid = 0;
+};
+
+TEST_F(KtToolBoxGuiTest, ACustomBarReadFromItsFileShowsItsSetsAndTheSeparatorGap)
+{
+    const std::string config = Home() + "/config";
+    std::filesystem::create_directories(config + "/Halvern");
+    std::filesystem::create_directories(Home() + "/run");
+    std::filesystem::permissions(Home() + "/run", std::filesystem::perms::owner_all);
+    // The toolbox file and the user bar's settings naming it, docked at the
+    // bottom of the frame.
+    const std::string toolbox = Home() + "/custom-1.tbx";
+    {
+        const std::vector<uint8_t> bytes = PfReadHexFixture("data/custom-1-three-sets.hex");
+        std::ofstream(toolbox, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::ofstream(config + "/Halvern/ktbarsharness.settings")
+        << "# Verdigo settings\n[Software\\Halvern\\KtBarsHarness\\1.0\\Bars\\Custom_1]\nFile=string:" << toolbox
+        << "\nEdge=string:8\nDockPosition=string:0 0\n";
+    const std::string log = Home() + "/log.txt";
+    ::setenv("KT_HARNESS_LOG", log.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (Home() + "/run").c_str(), 1);
+    m_pid = PfStartProgram({ KT_BARS_HARNESS }).pid;
+    ASSERT_GT(m_pid, 0);
+    ASSERT_TRUE(x.WaitFor([&] { return ReadText(log).find("ready\n") != std::string::npos; }, 30000))
+        << ReadText(log);
+    const PfXWindow window = x.WaitForWindow("Bars harness", 10000);
+    ASSERT_NE(window, 0u) << x.Error();
+    // The bar's place, as the harness reports it: docked at the bottom.
+    int shown = 0, screen = 0, dock = 0;
+    PfXRect bar{};
+    ASSERT_TRUE(x.WaitFor([&] {
+        const std::string text = ReadText(log);
+        const size_t at = text.rfind("bar Custom_1 shown ");
+        return at != std::string::npos
+            && std::sscanf(text.c_str() + at, "bar Custom_1 shown %d screen %d dock %d at %d %d %d %d", &shown,
+                   &screen, &dock, &bar.x, &bar.y, &bar.width, &bar.height)
+            == 7
+            && dock == 4;
+    })) << ReadText(log);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(screen, 1);
+    ASSERT_TRUE(x.Sync(window)) << x.Error();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(x.Sync(window)) << x.Error();
+    EXPECT_TRUE(x.KeepScreenshot(window, "tool-box-custom-1-from-file.png")) << x.Error();
+
+    // The buttons: three images side by side along the bar, the third 6
+    // pixels further on than the second is from the first.
+    const std::string shot = m_files->String() + "/shot.png";
+    ASSERT_TRUE(x.Screenshot(x.Root(), shot)) << x.Error();
+    std::ifstream in(shot, std::ios::binary);
+    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    PfImage image;
+    ASSERT_EQ(PfDecodePng(png.data(), png.size(), image), PfCodecStatus::Ok);
+    // Inside the bar: past its frame and gripper at the left (8 pixels), two
+    // pixels in from its top and bottom; the face is the colour of the top
+    // margin there.
+    const int top = bar.y + 2, bottom = bar.y + bar.height - 2;
+    const PfRgba face = image.Pixel(bar.x + 8, bar.y + 2);
+    const auto runs = InkRuns(image, bar.x + 8, bar.x + bar.width - 2, top, bottom, face);
+    ASSERT_GE(runs.size(), 3u) << "one image per set";
+    const int first = runs[1].first - runs[0].first;
+    const int second = runs[2].first - runs[1].first;
+    EXPECT_GT(first, 10) << "a button apart";
+    EXPECT_EQ(second - first, 6) << "the separator gap";
+    // Nothing more on the bar after the third button (what lies further on
+    // the screen, more than a button away, is not the bar's).
+    if (runs.size() > 3) {
+        EXPECT_GT(runs[3].first - runs[2].first, 2 * first) << "a fourth button";
+    }
+}
+
+} // namespace
