@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/app/KtApp.h"
+#include "core/bars/CAD_BarsFindTool.h"
 #include "core/bars/CAD_CmdButtonBitmap.h"
 #include "core/bars/KtBar_Tool.h"
 #include "core/commands/KtCmd.h"
@@ -178,28 +179,24 @@ bool KtBars::HideAll(bool hide)
 
 void KtBars::UpdateBitmap(int commandId)
 {
-    for (int slot = 0; slot < m_count; ++slot) {
-        auto* tools = dynamic_cast<KtBar_Tool*>(m_slots[slot]);
-        KtToolBar* sets = tools ? tools->GetToolBarPtr() : nullptr;
-        if (!sets)
+    // Every button of the command, bar by bar, as the bars' search finds
+    // them (the search goes over the application's collection).
+    KtBar_Tool* tools = nullptr;
+    int set = 0, position = 0;
+    for (bool more = CAD_BarsFindTool(commandId, tools, set, position, false); more;
+         more = CAD_BarsFindTool(commandId, tools, set, position, true)) {
+        KtToolBar* sets = tools->GetToolBarPtr();
+        if (!sets || set < 0 || set >= static_cast<int>(sets->sets.size())
+            || position < 0 || position >= sets->sets[static_cast<size_t>(set)].Count())
             continue;
-        bool hit = false;
-        for (KtToolSet& set : sets->sets) {
-            for (KtTool& tool : set.tools) {
-                if (tool.id != commandId)
-                    continue;
-                hit = true;
-                bool fromFile = false;
-                KtButtonImage image = CAD_CmdButtonBitmap(commandId, tools->GetImageSize(), fromFile, true);
-                if (!image)
-                    continue;
-                tool.image = std::move(image);
-                tool.flags = fromFile ? (tool.flags | kToolFromFile) : (tool.flags & ~kToolFromFile);
-            }
+        KtTool& tool = sets->sets[static_cast<size_t>(set)].tools[static_cast<size_t>(position)];
+        bool fromFile = false;
+        if (KtButtonImage image = CAD_CmdButtonBitmap(commandId, tools->GetImageSize(), fromFile, true)) {
+            tool.image = std::move(image);
+            tool.flags = fromFile ? (tool.flags | kToolFromFile) : (tool.flags & ~kToolFromFile);
         }
-        if (hit)
-            if (KtBarWindow* window = tools->Window())
-                window->Invalidate();
+        if (KtBarWindow* window = tools->Window())
+            window->Invalidate();
     }
 }
 

@@ -12,7 +12,9 @@
 
 #include "core/app/KtApp.h"
 #include "core/app/KtAppBars.h"
+#include "core/bars/CAD_CmdButtonBitmap.h"
 #include "core/bars/KtBar_Tool.h"
+#include "core/bars/KtBarsInstall.h"
 #include "core/commands/KtCmd.h"
 #include "core/util/KtAppCommands.h"
 #include "core/util/KtCmdFlags.h"
@@ -537,6 +539,177 @@ TEST_F(KtBarsTest, TheMetricsStartAtTheirDefaultsAndComeFromTheApplication)
     ASSERT_NE(bars.GetBarFont(), nullptr);
     EXPECT_FALSE(bars.GetBarFont()->face.empty());
     ASSERT_NE(bars.GetBarCaptionFont(), nullptr);
+}
+
+// ---- Button images ----------------------------------------------------------
+
+TEST_F(KtBarsTest, UpdateBitmapGivesEveryButtonOfTheCommandItsImageAndRepaintsItsBars)
+{
+    const KtToolBarDef twice[] = { { 245, 0, 0, 0 }, { 216, 1, 0, 0 }, { 245, 1, 1, 0 }, { 0, 0, 0, 0 } };
+    const KtToolBarDef other[] = { { 216, 0, 0, 0 }, { 0, 0, 0, 0 } };
+    KtBar_Tool* with = Made<KtBar_Tool>("With", 1, "With");
+    KtBar_Tool* without = Made<KtBar_Tool>("Without", 2, "Without");
+    ASSERT_TRUE(with->SetToolbox(twice));
+    ASSERT_TRUE(without->SetToolbox(other));
+    Bars().SetCount(3);
+    // The buttons lose their images and one is marked as read from a file.
+    KtToolBar& sets = *with->GetToolBarPtr();
+    sets.sets[0].tools[0].image.reset();
+    sets.sets[1].tools[1].image.reset();
+    sets.sets[1].tools[1].flags |= kToolFromFile;
+    without->GetToolBarPtr()->sets[0].tools[0].image.reset();
+    const int repaintsWith = WindowOf(with).repaints, repaintsWithout = WindowOf(without).repaints;
+
+    Bars().UpdateBitmap(245);
+    // The built-in image of the bar's size, from the application.
+    const std::unique_ptr<std::vector<uint8_t>> builtIn =
+        m_app->GetButtonBitmap(245, KtButtonSizeCode(with->GetImageSize()));
+    ASSERT_NE(builtIn, nullptr);
+    for (const KtTool* tool : { &sets.sets[0].tools[0], &sets.sets[1].tools[1] }) {
+        ASSERT_NE(tool->image, nullptr);
+        EXPECT_EQ(*tool->image, *builtIn);
+        EXPECT_EQ(tool->flags & kToolFromFile, 0u);
+    }
+    EXPECT_GT(WindowOf(with).repaints, repaintsWith);
+    // The other command's buttons are left alone.
+    EXPECT_EQ(without->GetToolBarPtr()->sets[0].tools[0].image, nullptr);
+    EXPECT_EQ(WindowOf(without).repaints, repaintsWithout);
+}
+
+// ---- The frame's side ---------------------------------------------------------
+
+// The application whose bars the frame makes: it records the ids asked and
+// gives tool boxes of its own with definitions.
+class FrameApp : public BarsApp {
+public:
+    KtBar* GetBarObject(int id, const char* name) override
+    {
+        asked.push_back(std::to_string(id));
+        if (id == 1 || id == 6 || id == 13 || id == 19 || id == 22) {
+            // A view kind's tool box takes the kind's name as its section.
+            const std::string section = id == 22 && name ? std::string(name) : "Tools" + std::to_string(id);
+            auto* tools = new RecordingTools(section.c_str(), id == 22 ? kBarIndexFree : id, nullptr);
+            tools->fails = failing == id;
+            return tools;
+        }
+        return KtApp::GetBarObject(id, name);
+    }
+    const KtToolBarDef* GetStandardBar() override { return kTools; }
+    const KtToolBarDef* GetSnapBar() override { return kTools; }
+    const KtToolBarDef* GetSnapLockStateBar() override { return kTools; }
+    const KtToolBarDef* GetDefaultBar(int) override { return kTools; }
+    void InitAppBars() override { asked.push_back("application bars"); }
+    void InitUserBars() override { asked.push_back("user bars"); }
+
+    // A tool box whose filling fails when asked to.
+    class RecordingTools : public KtBar_Tool {
+    public:
+        using KtBar_Tool::KtBar_Tool;
+        bool SetToolbox(const KtToolBarDef* definition) override
+        {
+            return !fails && KtBar_Tool::SetToolbox(definition);
+        }
+        void Remove() override
+        {
+            g_calls.push_back(std::string(GetSection()) + " removed");
+            KtBar_Tool::Remove();
+        }
+        bool fails = false;
+    };
+
+    static constexpr KtToolBarDef kTools[] = { { 245, 0, 0, 0 }, { 0, 0, 0, 0 } };
+    std::vector<std::string> asked;
+    int failing = 0;
+};
+
+class KtBarsFrameTest : public KtBarsTest {
+protected:
+    void SetUp() override
+    {
+        KtBarsTest::SetUp();
+        m_app.reset();
+        m_frameApp = new FrameApp;
+        m_app.reset(m_frameApp);
+        KtSetAppCommands(m_app.get());
+    }
+    FrameApp* m_frameApp = nullptr;
+    KtBarsFrame frame;
+};
+
+TEST_F(KtBarsFrameTest, TheFramesBarsAreMadeInTheirOrderThenLaidOut)
+{
+    ASSERT_TRUE(frame.CreateBars(nullptr));
+    EXPECT_EQ(m_frameApp->asked, (std::vector<std::string>{ "3", "1", "4", "8", "11", "6", "19", "14",
+                                     "application bars", "13", "user bars" }));
+    KtBars& bars = Bars();
+    EXPECT_EQ(bars.GetCount(), 21);
+    EXPECT_TRUE(bars.Initialized());
+    EXPECT_TRUE(frame.Initialized());
+    // "Snap" starts at the left, "Snap State" at the top, each named so.
+    KtBar* snap = bars.GetBar(6);
+    ASSERT_NE(snap, nullptr);
+    EXPECT_EQ(snap->GetName(), "Snap");
+    EXPECT_EQ(snap->GetDockBarId(), kBarDockLeft);
+    EXPECT_EQ(snap->GetDockPoint(), (PfPoint{ 28, 0 }));
+    EXPECT_EQ(snap->GetMruWidth(), 500u);
+    KtBar* state = bars.GetBar(19);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->GetName(), "Snap State");
+    EXPECT_EQ(state->GetDockBarId(), kBarDockTop);
+    EXPECT_EQ(state->GetFloatingPosition(), (PfPoint{ 200, 100 }));
+    for (int slot : { 1, 13 })
+        EXPECT_NE(bars.GetBar(slot), nullptr) << slot;
+    // Every bar was laid out.
+    for (int slot : { 1, 6, 13, 19 })
+        EXPECT_TRUE(bars.GetBar(slot)->GetLayoutFlags() & kBarLaidOut) << slot;
+}
+
+TEST_F(KtBarsFrameTest, ABarThatCannotBeFilledIsRemovedAndTheMakingFails)
+{
+    m_frameApp->failing = 6;
+    EXPECT_FALSE(frame.CreateBars(nullptr));
+    EXPECT_EQ(g_calls, std::vector<std::string>{ "Tools6 removed" });
+    EXPECT_EQ(Bars().GetBar(6), nullptr);
+    // The making ended there.
+    EXPECT_EQ(m_frameApp->asked, (std::vector<std::string>{ "3", "1", "4", "8", "11", "6" }));
+}
+
+TEST_F(KtBarsFrameTest, AViewKindsBarShowsWithoutItsCloseBoxAndItsFloatingBarHides)
+{
+    RecordingBar* hidden = Made("Hidden", 2);
+    hidden->Hide();
+    RecordingBar* docked = Made("Docked", 3);
+    docked->PaneChanged(kBarDockTop, { 0, 0, 100, 30 });
+    RecordingBar* floating = Made("Floating", 4);
+    WindowOf(floating).floating = true;
+    floating->PaneChanged(0, { 300, 300, 100, 30 });
+    g_calls.clear();
+    frame.ActivateBar(2);
+    frame.ActivateBar(3);
+    frame.ActivateBar(9); // no bar there
+    EXPECT_EQ(g_calls, (std::vector<std::string>{ "Hidden show 0", "Hidden state 0", "Docked state 0" }));
+    EXPECT_FALSE(hidden->IsCloseEnabled());
+    EXPECT_TRUE(docked->IsCloseEnabled());
+    g_calls.clear();
+    frame.HideFloatingBar(3);
+    frame.HideFloatingBar(4);
+    frame.HideFloatingBar(kBarIndexFree);
+    EXPECT_EQ(g_calls, std::vector<std::string>{ "Floating hide 0" });
+}
+
+TEST_F(KtBarsFrameTest, AViewKindsToolBoxIsFilledAndKeepsNoCloseBoxOrIsRemoved)
+{
+    EXPECT_TRUE(frame.CreateViewToolBox(nullptr, "Plan tools", FrameApp::kTools));
+    KtBar* bar = Bars().GetBar("Plan tools");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetBarIndex(), 21);
+    EXPECT_FALSE(bar->IsCloseEnabled());
+    EXPECT_EQ(m_frameApp->asked, std::vector<std::string>{ "22" });
+
+    m_frameApp->failing = 22;
+    EXPECT_FALSE(frame.CreateViewToolBox(nullptr, "Broken tools", FrameApp::kTools));
+    EXPECT_EQ(g_calls, std::vector<std::string>{ "Broken tools removed" });
+    EXPECT_EQ(Bars().GetBar("Broken tools"), nullptr);
 }
 
 } // namespace
