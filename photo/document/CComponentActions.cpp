@@ -708,8 +708,7 @@ void CPasteAction::Do()
         m_components.push_back(c);
         m_pDocument->AddComponent(c);
     }
-    for (CLumoraComponent* c : m_components)
-        c->ResolveMembers();
+    CLumoraGroup::ResolveAll(m_components);
     for (CLumoraComponent* c : m_components)
         m_pView->Select(c, true);
     m_pDocument->UpdateAllViews(2, m_components);

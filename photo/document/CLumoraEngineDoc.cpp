@@ -573,9 +573,7 @@ void CLumoraEngineDoc::TakeComponents(std::vector<std::unique_ptr<CLumoraCompone
     }
     read.clear();
     // Groups hold their members as positions in the list just read.
-    for (CLumoraComponent* c : m_components)
-        if (dynamic_cast<CLumoraGroup*>(c))
-            c->ResolveMembers();
+    CLumoraGroup::ResolveAll(m_components);
 }
 
 void CLumoraEngineDoc::CleanAfterOpen()

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -126,21 +128,105 @@ void CLumoraGroup::DetachMembers()
 
 void CLumoraGroup::ResolveMembers()
 {
-    DetachMembers();
-    m_members.clear();
-    if (m_pDocument) {
-        const auto& list = m_pDocument->GetComponents();
-        for (std::int32_t position : m_positions) {
-            if (position < 1 || std::size_t(position) > list.size())
-                continue;
-            CLumoraComponent* member = list[static_cast<std::size_t>(position) - 1];
-            if (!member || (member->m_pGroup && member->m_pGroup != this))
-                continue;
-            AddMember(member);
-        }
+    ResolveAll({this});
+}
+
+namespace {
+
+// The trees of owning groups as disjoint sets, so that whether a component
+// already holds a group is one look-up rather than a walk up a chain of any
+// length. Links are only added while groups resolve, so a set stays one
+// tree; each set knows the root of its tree.
+class OwnerTrees {
+public:
+    // The root of the tree the component is in. A component met for the
+    // first time brings its chain of owners in, each owner once.
+    const CLumoraComponent* RootOf(const CLumoraComponent* c) { return m_root[Find(Node(c))]; }
+    // The root component has become a member of the group.
+    void Join(const CLumoraComponent* root, const CLumoraComponent* group)
+    {
+        const std::size_t a = Find(Node(root)), b = Find(Node(group));
+        if (a == b)
+            return;
+        m_parent[a] = b; // b's root stays the root of both
     }
-    m_positions.clear();
-    m_positions.shrink_to_fit();
+
+private:
+    std::size_t Node(const CLumoraComponent* c)
+    {
+        std::vector<const CLumoraComponent*> chain;
+        std::size_t joinTo = SIZE_MAX;
+        for (const CLumoraComponent* up = c; up; up = up->m_pGroup) {
+            if (const auto known = m_index.find(up); known != m_index.end()) {
+                joinTo = Find(known->second);
+                break;
+            }
+            chain.push_back(up);
+        }
+        // The chain ends at a known tree or at a root of its own.
+        if (joinTo == SIZE_MAX && !chain.empty()) {
+            joinTo = Add(chain.back(), SIZE_MAX);
+            m_root[joinTo] = chain.back();
+            chain.pop_back();
+        }
+        for (const CLumoraComponent* link : chain)
+            Add(link, joinTo);
+        return m_index.at(c);
+    }
+    std::size_t Add(const CLumoraComponent* c, std::size_t parent)
+    {
+        const std::size_t n = m_parent.size();
+        m_parent.push_back(parent == SIZE_MAX ? n : parent);
+        m_root.push_back(c);
+        m_index.emplace(c, n);
+        return n;
+    }
+    std::size_t Find(std::size_t n)
+    {
+        while (m_parent[n] != n) {
+            m_parent[n] = m_parent[m_parent[n]];
+            n = m_parent[n];
+        }
+        return n;
+    }
+
+    std::unordered_map<const CLumoraComponent*, std::size_t> m_index;
+    std::vector<std::size_t> m_parent;
+    std::vector<const CLumoraComponent*> m_root; // meaningful at set representatives
+};
+
+} // namespace
+
+void CLumoraGroup::ResolveAll(const std::vector<CLumoraComponent*>& components)
+{
+    std::vector<CLumoraGroup*> groups;
+    for (CLumoraComponent* c : components)
+        if (auto* group = dynamic_cast<CLumoraGroup*>(c)) {
+            group->DetachMembers();
+            group->m_members.clear();
+            groups.push_back(group);
+        }
+    OwnerTrees trees;
+    for (CLumoraGroup* group : groups) {
+        if (group->m_pDocument) {
+            const auto& list = group->m_pDocument->GetComponents();
+            for (std::int32_t position : group->m_positions) {
+                if (position < 1 || std::size_t(position) > list.size())
+                    continue;
+                CLumoraComponent* member = list[static_cast<std::size_t>(position) - 1];
+                // A member of a group (this one, when named twice) is
+                // passed over; so is a component holding this group, which
+                // is then the root of the group's tree.
+                if (!member || member->m_pGroup || member == group || trees.RootOf(group) == member)
+                    continue;
+                group->m_members.push_back(member);
+                member->m_pGroup = group;
+                trees.Join(member, group);
+            }
+        }
+        group->m_positions.clear();
+        group->m_positions.shrink_to_fit();
+    }
 }
 
 CLumoraComponent* CLumoraGroup::Clone(CLumoraEngineDoc* document) const

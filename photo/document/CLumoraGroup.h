@@ -34,6 +34,10 @@ public:
     // itself, a member of another group, a group that holds this one or one
     // named twice are passed over.
     void ResolveMembers() override;
+    // ResolveMembers for every group among the components, in their order
+    // and with the same choices, in time that grows with the list and not
+    // with the depth of nesting: a reader resolves all its groups at once.
+    static void ResolveAll(const std::vector<CLumoraComponent*>& components);
     // A new, empty group on the same rectangle.
     CLumoraComponent* Clone(CLumoraEngineDoc* document) const override;
     // Maps every member from the group's rectangle onto the new one (axes

@@ -1,6 +1,7 @@
 // Groups and the group table: members, bounds, moves, records.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -27,9 +28,12 @@ void PutLong(Bytes& b, std::int32_t v)
 // layout gives them.
 Bytes GroupRecord(const std::vector<std::int32_t>& positions, std::int32_t count)
 {
-    CLumoraArchiveWriter ar;
-    CLumoraComponent(tagRECT{5, 5, 6, 6}).Store(ar);
-    Bytes b = ar.TakeBuffer();
+    static const Bytes base = [] {
+        CLumoraArchiveWriter ar;
+        CLumoraComponent(tagRECT{5, 5, 6, 6}).Store(ar);
+        return ar.TakeBuffer();
+    }();
+    Bytes b = base;
     PutLong(b, count);
     for (std::int32_t p : positions)
         PutLong(b, p);
@@ -212,6 +216,62 @@ TEST(GroupNesting, OneHundredThousandLevelsResolveCollectAndMoveWithoutRecursion
     groups.back()->MovePivot(PfPointF{50, 60});
     EXPECT_TRUE(SameRect(groups.back()->m_rect, tagRECT{45, 55, 55, 65}));
     EXPECT_TRUE(SameRect(leaf->m_rect, tagRECT{30, 40, 40, 50}));
+}
+
+TEST(GroupNesting, OneHundredThousandLevelsListedOutermostFirstResolveInTimeOfTheList)
+{
+    // Each group names the one after it, the rectangle last: every group is
+    // resolved under the groups before it, so a check walking up the chain
+    // of owners for each member takes time of the depth squared.
+    constexpr int kDepth = 100000;
+    CLumoraEngineDoc doc;
+    std::vector<CLumoraGroup*> groups;
+    for (int k = 1; k <= kDepth; ++k) {
+        auto group = ReadGroup({k + 1, 1}); // the first group: one holding this one
+        groups.push_back(group.get());
+        doc.AddComponent(group.release());
+    }
+    auto* leaf = new CLumoraRect(tagRECT{10, 10, 20, 20});
+    doc.AddComponent(leaf);
+    const auto start = std::chrono::steady_clock::now();
+    CLumoraGroup::ResolveAll(doc.GetComponents());
+    const auto took = std::chrono::steady_clock::now() - start;
+    // A few hundred milliseconds at most here; the chain walk takes a minute.
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_EQ(leaf->m_pGroup, groups.back());
+    EXPECT_EQ(groups.front()->m_pGroup, nullptr);
+    for (int k = 0; k + 1 < kDepth; ++k) {
+        ASSERT_EQ(groups[std::size_t(k)]->GetMembers(),
+                  (std::vector<CLumoraComponent*>{groups[std::size_t(k) + 1]}))
+            << k;
+        ASSERT_EQ(groups[std::size_t(k) + 1]->m_pGroup, groups[std::size_t(k)]) << k;
+    }
+    ASSERT_EQ(groups.back()->GetMembers(), (std::vector<CLumoraComponent*>{leaf}));
+    std::vector<CLumoraComponent*> all;
+    groups.front()->CollectInto(all);
+    ASSERT_EQ(all.size(), std::size_t(kDepth) + 1);
+    EXPECT_EQ(all.front(), leaf);
+}
+
+TEST(GroupRecord, ACycleThroughSeveralGroupsIsCutWhereItWouldClose)
+{
+    // 1 -> 2 -> 3 -> 1, and 3 also names the rectangle at 4: the third
+    // group may not take the first, which holds it through the second.
+    CLumoraEngineDoc doc;
+    std::vector<CLumoraGroup*> groups;
+    for (const std::vector<std::int32_t>& positions :
+         {std::vector<std::int32_t>{2}, std::vector<std::int32_t>{3}, std::vector<std::int32_t>{1, 4}}) {
+        auto group = ReadGroup(positions);
+        groups.push_back(group.get());
+        doc.AddComponent(group.release());
+    }
+    auto* rect = new CLumoraRect(tagRECT{1, 1, 2, 2});
+    doc.AddComponent(rect);
+    CLumoraGroup::ResolveAll(doc.GetComponents());
+    EXPECT_EQ(groups[0]->GetMembers(), (std::vector<CLumoraComponent*>{groups[1]}));
+    EXPECT_EQ(groups[1]->GetMembers(), (std::vector<CLumoraComponent*>{groups[2]}));
+    EXPECT_EQ(groups[2]->GetMembers(), (std::vector<CLumoraComponent*>{rect}));
+    EXPECT_EQ(groups[0]->m_pGroup, nullptr);
 }
 
 TEST(GroupTable, EntriesAreReadAsWrittenAndBadCountsRefused)
