@@ -1,12 +1,13 @@
 // The image editor's components on a 4000 × 3000 page: 2,000 solid polygons
-// of 40 points, 500 texts and 200 lights (lights without a picture draw
-// nothing until the lighting pass does; they are on the page all the same,
-// so the rendering walks past them as it does in a project). The view's
-// rendering of the page into a picture is set against Cairo filling the same
-// polygons and Pango drawing the same texts: first the pages must agree (at
-// least 99 % of pixels within 8 levels, on the whole page and within the
-// texts' boxes alone), then both are timed; the rendering
-// may take 1.5 times as long. Then 10,000 rectangle tests through the
+// of 40 points, 500 texts and 200 lights, each light showing its lamp
+// picture with the white keyed out, as lights draw until the lighting pass
+// draws their pools. The view's rendering of the page into a picture is set
+// against Cairo filling the same polygons, painting the same lamp pictures
+// and Pango drawing the same texts (black ones, and white ones over their
+// shadows): first the pages must agree (at least 99 % of pixels within 8
+// levels, on the whole page, within the texts' boxes alone and within the
+// lamps' heads alone), then both are timed; the rendering may take 1.5
+// times as long. Then 10,000 rectangle tests through the
 // polygons' shape test, each against a polygon near its rectangle, are set
 // against a plain even-odd loop over the same points: first every answer
 // must be the same (and both answers must occur), then both are timed; the
@@ -39,6 +40,7 @@ constexpr int kPolygons = 2000, kPolygonPoints = 40, kTexts = 500, kLights = 200
 constexpr int kHitTests = 10000;
 constexpr int kTextWidth = 180, kTextHeight = 32;
 constexpr int kTextPoints = 12;
+constexpr int kLampWidth = 100, kLampHeight = 200;
 const char* const kFace = "Liberation Sans";
 
 struct Lcg {
@@ -50,12 +52,30 @@ struct Lcg {
     }
 };
 
+// A catalogue lamp picture on white: a dark post under a yellow head as
+// wide as the picture, so that placing it crops nothing away.
+std::unique_ptr<PfBitmap> LampPicture()
+{
+    std::unique_ptr<PfBitmap> lamp = PfBitmap::Create(kLampWidth, kLampHeight, PfPixelFormat::Rgb24);
+    for (int y = 0; y < kLampHeight; ++y)
+        for (int x = 0; x < kLampWidth; ++x) {
+            PfColor c = PfColor::Rgb(255, 255, 255);
+            if (y < 40)
+                c = PfColor::Rgb(240, 200, 40);
+            else if (x >= 44 && x < 56)
+                c = PfColor::Rgb(50, 55, 60);
+            lamp->SetPixel(x, y, c);
+        }
+    return lamp;
+}
+
 struct Page {
     CLumoraViewApp app;
     CLumoraEngineDoc doc;
     CDocView view{&doc};
     std::vector<CLumoraPoly*> polygons; // the document owns them
     std::vector<CLumoraText*> texts;
+    std::vector<CLumoraLight*> lights;
     std::vector<tagRECT> tests;          // rectangle i is tested against polygon i % kPolygons
 
     Page()
@@ -93,8 +113,23 @@ struct Page {
             polygons.push_back(poly);
         }
         for (int i = 0; i < kLights; ++i) {
-            const int x = rng.Next(kWidth - 100), y = rng.Next(kHeight - 200);
-            doc.AddComponent(new CLumoraLight(tagRECT{x, y, x + 100, y + 200}));
+            const int x = rng.Next(kWidth - kLampWidth), y = rng.Next(kHeight - kLampHeight);
+            // Set up as the insert command sets up a catalogue light.
+            auto* light = new CLumoraLight(tagRECT{x, y, x + kLampWidth, y + kLampHeight});
+            if (CLumoraBrushProperty* brush = light->GetBrushProperty()) {
+                brush->SetBrushType(CLumoraBrushProperty::kPattern);
+                brush->SetPatternMode(CLumoraBrushProperty::kPatternMask);
+            }
+            light->SetOutlined(false);
+            light->SetPenWidth(kLumoraUnset);
+            light->m_bObjectPicture = 1;
+            light->m_nKind = 4;
+            light->m_bShadow = 0;
+            light->m_points.assign(CLumoraLight::kPoolCorners, tagPOINT{0, 0});
+            light->m_nCapacity = CLumoraLight::kPoolCorners;
+            doc.AddComponent(light);
+            light->PlacePicture(LampPicture(), nullptr, nullptr, true);
+            lights.push_back(light);
         }
         for (int i = 0; i < kTexts; ++i) {
             const int x = rng.Next(kWidth - kTextWidth), y = rng.Next(kHeight - kTextHeight);
@@ -102,7 +137,8 @@ struct Page {
             text->m_strText = "Rose bed " + std::to_string(i);
             text->m_strFace = kFace;
             text->m_nPointSize = kTextPoints;
-            text->m_crText = PfColor(255, 0, 0, 0); // black: no shadow under it
+            // Black texts, and every other one white over its black shadow.
+            text->m_crText = i % 2 ? PfColor(255, 255, 255, 255) : PfColor(255, 0, 0, 0);
             text->m_nFrameMode = 3;                 // no rectangle under it
             text->m_nAlignment = 1;
             doc.AddComponent(text);
@@ -129,9 +165,28 @@ std::unique_ptr<PfBitmap> RenderOurs()
                                      false, false);
 }
 
+// The lamp picture with its white transparent, as Cairo paints it.
+const PfBitmap& KeyedLamp()
+{
+    static const std::unique_ptr<PfBitmap> keyed = [] {
+        std::unique_ptr<PfBitmap> lamp = LampPicture();
+        std::unique_ptr<PfBitmap> out = PfBitmap::Create(kLampWidth, kLampHeight, PfPixelFormat::Argb32);
+        lamp->Flush();
+        for (int y = 0; y < kLampHeight; ++y)
+            for (int x = 0; x < kLampWidth; ++x) {
+                const std::uint32_t v = lamp->Row(y)[x] & 0xFFFFFFu;
+                out->Row(y)[x] = v == 0xFFFFFFu ? 0u : 0xFF000000u | v;
+            }
+        out->MarkDirty();
+        return out;
+    }();
+    return *keyed;
+}
+
 // The same page through Cairo and Pango alone, into a new picture as the
 // rendering makes one: white, the polygons filled even-odd in their colours
-// without smoothing, the texts centred both ways in their boxes.
+// without smoothing, the lamp pictures over them, the texts centred both
+// ways in their boxes.
 std::unique_ptr<PfBitmap> RenderPlain()
 {
     std::unique_ptr<PfBitmap> page = PfBitmap::Create(kWidth, kHeight, PfPixelFormat::Argb32);
@@ -152,12 +207,15 @@ std::unique_ptr<PfBitmap> RenderPlain()
         cairo_close_path(cr);
         cairo_fill(cr);
     }
+    for (const CLumoraLight* light : ThePage().lights) {
+        cairo_set_source_surface(cr, KeyedLamp().Surface(), light->m_rect.left, light->m_rect.top);
+        cairo_paint(cr);
+    }
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, kFace);
     pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
     pango_font_description_set_absolute_size(font, kTextPoints * 96.0 / 72.0 * PANGO_SCALE);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-    cairo_set_source_rgb(cr, 0, 0, 0);
     // Texts are laid out as the editor lays them out, with unhinted metrics
     // and glyphs at their exact places, so that a text measures the same
     // wherever it stands.
@@ -176,8 +234,22 @@ std::unique_ptr<PfBitmap> RenderPlain()
         pango_layout_set_text(layout, text->m_strText.c_str(), -1);
         int w = 0, h = 0;
         pango_layout_get_size(layout, &w, &h);
-        cairo_move_to(cr, text->m_rect.left, text->m_rect.top + (kTextHeight - double(h) / PANGO_SCALE) / 2.0);
-        pango_cairo_show_layout(cr, layout);
+        const double y = text->m_rect.top + (kTextHeight - double(h) / PANGO_SCALE) / 2.0;
+        // A light text's shadow lies one pixel up and left (12 points);
+        // each is held to its own box.
+        const bool white = text->m_crText.R() != 0;
+        const auto show = [&](int shift, double level) {
+            cairo_save(cr);
+            cairo_rectangle(cr, text->m_rect.left + shift, text->m_rect.top + shift, kTextWidth, kTextHeight);
+            cairo_clip(cr);
+            cairo_set_source_rgb(cr, level, level, level);
+            cairo_move_to(cr, text->m_rect.left + shift, y + shift);
+            pango_cairo_show_layout(cr, layout);
+            cairo_restore(cr);
+        };
+        if (white)
+            show(-1, 0.0);
+        show(0, white ? 1.0 : 0.0);
         g_object_unref(layout);
     }
     g_object_unref(context);
@@ -208,7 +280,7 @@ bool PagesAgree()
     // The texts cover little of the page: their boxes are held to the same
     // share on their own, so that texts drawn wrongly cannot hide among the
     // polygons.
-    long boxWithin = 0, boxAll = 0;
+    long boxWithin = 0, boxAll = 0, litHeads = 0;
     for (const CLumoraText* text : ThePage().texts)
         for (int y = text->m_rect.top; y < text->m_rect.bottom; ++y)
             for (int x = text->m_rect.left; x < text->m_rect.right; ++x) {
@@ -224,8 +296,26 @@ bool PagesAgree()
     std::printf("pages agree on %.3f %% of pixels (at least 99 %% needed); components cover %.1f %%, text ink %ld "
                 "pixels\n",
                 within * 100 / all, painted * 100 / all, inked);
-    // A page without polygons or without texts would agree on too little.
-    return within / all >= 0.99 && boxWithin >= boxAll * 0.99 && painted / all > 0.1 && inked > kTexts * 40;
+    // The lamps' heads are held to the same share on their own, so that
+    // lamps drawn wrongly or not at all cannot hide among the polygons.
+    long headWithin = 0, headAll = 0;
+    const std::uint32_t head = 0xF0C828u;
+    for (const CLumoraLight* light : ThePage().lights)
+        for (int y = light->m_rect.top; y < light->m_rect.top + 40; ++y)
+            for (int x = light->m_rect.left; x < light->m_rect.right; ++x) {
+                const std::uint32_t a = ours->Row(y)[x], b = plain->Row(y)[x];
+                bool near = true;
+                for (int shift : {0, 8, 16})
+                    near = near && std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) <= 8;
+                headWithin += near ? 1 : 0;
+                ++headAll;
+                litHeads += (a & 0xFFFFFFu) == head ? 1 : 0;
+            }
+    std::printf("lamp heads agree on %.3f %% of their pixels (at least 99 %% needed), %ld pixels of their yellow\n",
+                headWithin * 100.0 / headAll, litHeads);
+    // A page without polygons, texts or lamps would agree on too little.
+    return within / all >= 0.99 && boxWithin >= boxAll * 0.99 && headWithin >= headAll * 0.99
+           && painted / all > 0.1 && inked > kTexts * 40 && litHeads > headAll / 4;
 }
 
 // The plain test: a vertex inside the rectangle, the rectangle's centre
@@ -344,8 +434,8 @@ int main(int argc, char** argv)
         [&] {
             const double ours = bench::medianMs([] { benchmark::DoNotOptimize(RenderOurs()); });
             const double plain = bench::medianMs([] { benchmark::DoNotOptimize(RenderPlain()); });
-            ok = bench::reportRatio("page of 2,000 polygons, 500 texts, 200 lights", ours, "Cairo fills, Pango texts",
-                                    plain, 1.5) &&
+            ok = bench::reportRatio("page of 2,000 polygons, 500 texts, 200 lights", ours,
+                                    "Cairo fills and lamps, Pango texts", plain, 1.5) &&
                  ok;
             const double oursHits = bench::medianMs([] { benchmark::DoNotOptimize(HitsOurs(nullptr)); });
             const double plainHits = bench::medianMs([] { benchmark::DoNotOptimize(HitsPlain(nullptr)); });
