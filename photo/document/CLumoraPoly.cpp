@@ -10,6 +10,7 @@
 #include "photo/document/CLumoraRender.h"
 #include "photo/document/CLumoraViewBase.h"
 #include "photo/document/LumoraGeometry.h"
+#include "photo/effects/LineCaps.h"
 #include "platform/PfPathWiden.h"
 
 using lumora_geometry::Normalised;
@@ -100,19 +101,6 @@ PfWidenPen WidenPen(float width, PfLineCap start, PfLineCap end)
     pen.miterLimit = 1;
     pen.flatness = 0.25f;
     return pen;
-}
-
-// The pen cap of a stored cap code: 16 plain, 20 the arrow head; the other
-// codes are drawn with the anchor shapes.
-PfLineCap CapOfCode(int code)
-{
-    switch (code) {
-    case 17: return PfLineCap::RoundAnchor;
-    case 18: return PfLineCap::SquareAnchor;
-    case 19: return PfLineCap::DiamondAnchor;
-    case 20: return PfLineCap::ArrowAnchor;
-    default: return PfLineCap::Flat;
-    }
 }
 
 } // namespace
@@ -559,15 +547,8 @@ void CLumoraPoly::MoveHandleTo(int handle, tagPOINT point, CLumoraViewBase* view
 
 void CLumoraPoly::ApplyArrows(PfPen* pen, int type)
 {
-    if (!pen)
-        return;
-    if (type >= 3) {
-        pen->SetStartCap(PfLineCap::Flat);
-        pen->SetEndCap(PfLineCap::Flat);
-        return;
-    }
-    pen->SetStartCap(CapOfCode(m_nStartArrow));
-    pen->SetEndCap(CapOfCode(m_nEndArrow));
+    // The pen keeps its own width; the caps are scaled by their sizes.
+    SetPenLineCaps(pen, m_nStartArrow, m_nEndArrow, m_nStartArrowSize, m_nEndArrowSize, type);
 }
 
 void CLumoraPoly::OnEditProperties(CDocView* view)

@@ -286,6 +286,42 @@ TEST(PolyCopies, ACopyHoldsThePointsAndCapsButDefaultPatternHandles)
     ASSERT_EQ(document.GetComponents().size(), 1u);
 }
 
+TEST(PolyCaps, ThePenTakesTheStoredCapsAtTheirSizesForTheEndsAsked)
+{
+    // A diamond (code 19, inset 3 cap units) of size 4 at the start and an
+    // arrow (20, inset 2) of size 3 at the end: insets 12 and 6.
+    auto poly = Triangle(CLumoraPoly::kStyleLine);
+    poly->SetStartArrow(19);
+    poly->SetStartArrowSize(4);
+    poly->SetEndArrow(20);
+    poly->SetEndArrowSize(3);
+    struct Case {
+        int type;
+        bool start, end;
+    } cases[] = {{0, true, true}, {1, true, false}, {2, false, true}, {3, false, false}};
+    for (const Case& c : cases) {
+        PfPen pen(PfColor::Rgb(0, 0, 0), 6);
+        poly->ApplyArrows(&pen, c.type);
+        EXPECT_EQ(pen.CustomStartCap() != nullptr, c.start) << c.type;
+        EXPECT_EQ(pen.CustomEndCap() != nullptr, c.end) << c.type;
+        if (c.start)
+            EXPECT_EQ(pen.CustomStartCap()->BaseInset(), 12) << c.type;
+        else
+            EXPECT_EQ(pen.StartCap(), PfLineCap::NoAnchor) << c.type;
+        if (c.end)
+            EXPECT_EQ(pen.CustomEndCap()->BaseInset(), 6) << c.type;
+        else
+            EXPECT_EQ(pen.EndCap(), PfLineCap::NoAnchor) << c.type;
+        EXPECT_FLOAT_EQ(pen.Width(), 6) << c.type;
+    }
+    // A plain end (16) has no cap.
+    poly->SetEndArrow(16);
+    PfPen plain(PfColor::Rgb(0, 0, 0), 6);
+    poly->ApplyArrows(&plain, 0);
+    EXPECT_EQ(plain.EndCap(), PfLineCap::NoAnchor);
+    poly->ApplyArrows(nullptr, 0);
+}
+
 TEST(PolyPattern, NothingPendingLeavesNoPictureAndQuadRecordsBecomeSix)
 {
     auto polyOwned = Triangle();
