@@ -373,7 +373,7 @@ wxWindow* KtBar::GetWindowHandle() const
     return m_window ? m_window->Handle() : nullptr;
 }
 
-int KtBar::Create(wxWindow* parent, uint32_t style, uint32_t /*dockStyle*/)
+int KtBar::Create(wxWindow* parent, uint32_t style, uint32_t dockStyle)
 {
     const bool askedFree = m_barIndex == kBarIndexFree;
     ReadDisplay();
@@ -398,6 +398,7 @@ int KtBar::Create(wxWindow* parent, uint32_t style, uint32_t /*dockStyle*/)
         return 0;
     }
     m_barStyle = m_barStyle | kCbrsBorderBottom | kCbrsAlignTop | (style & ~(kCbrsTooltips | kCbrsFlyBy));
+    m_dockStyle = dockStyle & kCbrsAlignAny;
     m_context.lastDockId = std::abs(m_dockBarId);
     m_context.lastFloatPoint = m_floating;
     m_window->SetText(GetName(), false);

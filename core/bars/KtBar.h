@@ -343,6 +343,8 @@ public:
     int GetExtraCommand() const { return m_extraCommand; }
     void SetExtraCommand(int id) { m_extraCommand = id; }
     uint32_t GetBarStyle() const { return m_barStyle; }
+    // The sides the bar may dock at (kCbrsAlign... bits, as Create took them).
+    uint32_t GetDockStyle() const { return m_dockStyle; }
     // Changes the bar style (OnBarStyleChange follows).
     void SetBarStyle(uint32_t style);
     KtODMenuItemArray* MenuItems() const { return m_menuItems.get(); }
@@ -406,6 +408,7 @@ private:
 
     // The toolkit's part.
     uint32_t m_barStyle = 0;
+    uint32_t m_dockStyle = 0;
     KtBarDockContext m_context;
     uint32_t m_mruWidth = 100;
     KtBarWindow* m_window = nullptr; // owned by its wx parent

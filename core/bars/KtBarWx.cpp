@@ -584,7 +584,14 @@ void KtBarWnd::OnDropWatch(wxTimerEvent&)
         return;
     const wxPoint at = wxGetMousePosition();
     const int dockId = DropDockAt(at);
-    if (!dockId)
+    wxAuiPaneInfo* pane = Pane();
+    if (!dockId || !pane || !pane->IsDockable())
+        return;
+    const bool allowed = dockId == kBarDockTop ? pane->IsTopDockable()
+        : dockId == kBarDockBottom             ? pane->IsBottomDockable()
+        : dockId == kBarDockLeft               ? pane->IsLeftDockable()
+                                               : pane->IsRightDockable();
+    if (!allowed)
         return;
     const wxSize size = PaneSize(dockId);
     PfPoint origin{};

@@ -393,9 +393,11 @@ TEST_F(KtBarTest, CreationRegistersTheBarAndNamesItsWindow)
     EXPECT_EQ(m_bapp->GetBars()->GetBar(21), bar);
     // Tool tips and fly-by stay out of the bar style.
     EXPECT_EQ(bar->GetBarStyle(), 0x2800u | 0x04u);
+    EXPECT_EQ(bar->GetDockStyle(), 0xF000u) << "every side";
 
     auto* shown = new KtBar("Shown", 22, nullptr);
-    ASSERT_EQ(shown->Create(nullptr, 0, 0), 1);
+    ASSERT_EQ(shown->Create(nullptr, 0, kCbrsAlignLeft | kCbrsAlignRight | kCbrsFloating), 1);
+    EXPECT_EQ(shown->GetDockStyle(), kCbrsAlignLeft | kCbrsAlignRight) << "the sides only";
     EXPECT_EQ(g_lastStyle, 0x52002800u);
     EXPECT_EQ(g_lastId, 0xE820 + 22);
 }
