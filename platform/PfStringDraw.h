@@ -13,7 +13,10 @@
 enum class PfStringAlignment { Near = 0, Center = 1, Far = 2 };
 
 struct PfStringFormat {
-    // The format flags the platform knows; others are kept and ignored.
+    // The format flags the platform knows. Right to left, no wrap and no
+    // clip act; vertical lines, no font fallback (fontconfig always falls
+    // back), measuring trailing spaces (they are always measured) and the
+    // line limit are kept and have no effect, as have all others.
     static constexpr std::uint32_t kRightToLeft = 0x0001;
     static constexpr std::uint32_t kVertical = 0x0002;
     static constexpr std::uint32_t kNoFontFallback = 0x0400;
