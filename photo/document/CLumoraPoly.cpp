@@ -11,6 +11,8 @@
 #include "photo/document/CLumoraViewBase.h"
 #include "photo/document/LumoraGeometry.h"
 #include "photo/effects/LineCaps.h"
+#include "platform/PfImage.h"
+#include "platform/PfImageCodec.h"
 #include "platform/PfPathWiden.h"
 
 using lumora_geometry::Normalised;
@@ -101,6 +103,32 @@ PfWidenPen WidenPen(float width, PfLineCap start, PfLineCap end)
     pen.miterLimit = 1;
     pen.flatness = 0.25f;
     return pen;
+}
+
+// The picture of a pattern file, opaque: its transparent parts drawn on
+// black. Null when the file cannot be read or is no picture.
+std::unique_ptr<PfBitmap> LoadOpaquePicture(const std::string& file)
+{
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = PfArchiveReader::ReadFile(file, std::uint64_t(1) << 28);
+    } catch (const PfArchiveError&) {
+        return nullptr;
+    }
+    PfImage image;
+    if (PfDecodeImage(bytes.data(), bytes.size(), image) != PfCodecStatus::Ok || image.IsEmpty())
+        return nullptr;
+    PfImage onBlack(image.Width(), image.Height());
+    const auto over = [](std::uint8_t v, std::uint8_t a) {
+        return static_cast<std::uint8_t>((unsigned(v) * a + 127) / 255);
+    };
+    const std::vector<PfRgba>& pixels = image.Pixels();
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const PfRgba p = pixels[std::size_t(y) * std::size_t(image.Width()) + std::size_t(x)];
+            onBlack.SetPixel(x, y, PfRgba::Opaque(over(p.r, p.a), over(p.g, p.a), over(p.b, p.a)));
+        }
+    return PfBitmap::FromImage(onBlack, PfPixelFormat::Rgb24);
 }
 
 } // namespace
@@ -592,7 +620,7 @@ void CLumoraPoly::TakePatternPicture(CLumoraViewBase* view, bool keepOwnPicture)
             SetPicture(pending.picture->Clone());
         pending.file.clear();
     } else if (!pending.file.empty()) {
-        SetPicture(LoadPictureFile(pending.file));
+        SetPicture(LoadOpaquePicture(pending.file));
     }
     m_objectData.CopyFrom(&pending.record);
     if (m_objectData.GrowthSpeed == "QUAD") {

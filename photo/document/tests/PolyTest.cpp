@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,7 +16,10 @@
 #include "photo/document/CLumoraShapeDraw.h"
 #include "photo/document/LumoraGeometry.h"
 #include "photo/document/tests/FakeView.h"
+#include "platform/PfImage.h"
+#include "platform/PfImageCodec.h"
 #include "tests/support/platform/PfHexFixture.h"
+#include "tests/support/platform/PfTestFolder.h"
 
 namespace {
 
@@ -349,6 +353,46 @@ TEST(PolyPattern, NothingPendingLeavesNoPictureAndQuadRecordsBecomeSix)
     CLumoraPoly taken(tagRECT{0, 0, 1, 1});
     EXPECT_TRUE(lumora_geometry::SameRect(taken.m_rectPattern, tagRECT{3, 4, 30, 40}));
     EXPECT_TRUE(lumora_geometry::SameRect(pending.rect, tagRECT{0, 0, 0, 0}));
+}
+
+TEST(PolyPattern, APatternFileIsTakenOpaqueItsTransparentPartsOnBlack)
+{
+    // Four pixels: clear white, half-covered red, opaque green, a quarter
+    // of white.
+    PfImage image(4, 1);
+    image.SetPixel(0, 0, PfRgba{255, 255, 255, 0});
+    image.SetPixel(1, 0, PfRgba{255, 0, 0, 128});
+    image.SetPixel(2, 0, PfRgba{0, 200, 0, 255});
+    image.SetPixel(3, 0, PfRgba{200, 200, 200, 64});
+    std::vector<std::uint8_t> png;
+    ASSERT_TRUE(PfEncodePng(image, png));
+    PfTestFolder folder;
+    const std::filesystem::path file = folder.Path() / "pattern.png";
+    PfTestWriteFile(file, std::string(png.begin(), png.end()));
+    auto poly = Triangle();
+    CLumoraPendingPattern& pending = LumoraPendingPattern();
+    pending.file = file.string();
+    poly->TakePatternPicture(nullptr, false);
+    pending = CLumoraPendingPattern();
+    const PfBitmap* picture = poly->GetPicture();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->Width(), 4);
+    // Each colour times its alpha over 255, rounded; all of it opaque.
+    const PfColor expected[] = {PfColor::Rgb(0, 0, 0), PfColor::Rgb(128, 0, 0), PfColor::Rgb(0, 200, 0),
+                                PfColor::Rgb(50, 50, 50)};
+    for (int x = 0; x < 4; ++x) {
+        const PfColor c = picture->GetPixel(x, 0);
+        EXPECT_EQ(int(c.A()), 255) << x;
+        EXPECT_EQ(int(c.R()), int(expected[x].R())) << x;
+        EXPECT_EQ(int(c.G()), int(expected[x].G())) << x;
+        EXPECT_EQ(int(c.B()), int(expected[x].B())) << x;
+    }
+    // A file that is not a picture leaves none.
+    PfTestWriteFile(file, "not a picture");
+    pending.file = file.string();
+    poly->TakePatternPicture(nullptr, false);
+    pending = CLumoraPendingPattern();
+    EXPECT_EQ(poly->GetPicture(), nullptr);
 }
 
 TEST(PolyHandles, PatternHandlesCountForKindsZeroThreeAndTwelveWithMoreThanTwoPoints)
