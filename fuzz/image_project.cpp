@@ -178,6 +178,24 @@ std::vector<std::string> ComponentSeeds()
         written(p);
     }
     {
+        // The same depth listed outermost first: each group names the one
+        // after it, the rectangle last.
+        Project p;
+        std::vector<CLumoraGroup*> groups;
+        for (int depth = 0; depth < 300; ++depth) {
+            groups.push_back(new CLumoraGroup());
+            p.doc.AddComponent(groups.back());
+        }
+        CLumoraComponent* inner = new CLumoraRect(tagRECT{10, 10, 20, 20});
+        p.doc.AddComponent(inner);
+        for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+            (*it)->AddMember(inner);
+            (*it)->RecalcGroupBounds(nullptr);
+            inner = *it;
+        }
+        written(p);
+    }
+    {
         // The list: a rectangle (1), a group of the last group (2), the last
         // group (3) of the rectangle. Its member then becomes 2, and after
         // that 3: groups naming each other, and a group naming itself.
