@@ -202,6 +202,15 @@ void KtBars::UpdateBitmap(int commandId)
 
 void KtBars::UpdateState(unsigned long flags)
 {
+    // Whatever was asked now, the bars' update is due again at the next
+    // idle turn (which asks with kBarsUpdateBars).
+    struct Due {
+        ~Due()
+        {
+            if (KtApp* app = KtGetApp())
+                app->m_state |= kAppStateBarsPending;
+        }
+    } due;
     if (!(flags & kBarsUpdateBars))
         return;
     for (int slot = 0; slot < m_count; ++slot) {

@@ -3,6 +3,7 @@
 #include "core/app/KtApp.h"
 #include "core/commands/KtCmdStack.h"
 #include "core/entities/KtDbEntityAids.h"
+#include "core/views/KtBars.h"
 #include "core/views/KtCmds.h"
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtMenu.h"
@@ -46,6 +47,11 @@ KtViewsFront::~KtViewsFront()
     KtSetCmdHost(m_hostBefore);
     KtDestroyTheCmds();
     App().SetMenuBuilder(nullptr);
+}
+
+void KtViewsFront::UpdateBarsState(int phase)
+{
+    KtTheFrameBars().UpdateState(phase);
 }
 
 wxFrame* KtViewsFront::MakeMainFrame()

@@ -28,6 +28,8 @@ public:
 
     KtCmdStack& Stack() const { return *m_stack; }
     KtDocManager& DocManager() { return m_docManager; }
+    // The idle work's state update of the bars, handed to the frame's bars.
+    void UpdateBarsState(int phase) override;
 
 protected:
     wxFrame* MakeMainFrame() override;

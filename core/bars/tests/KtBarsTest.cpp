@@ -339,8 +339,11 @@ TEST_F(KtBarsTest, DrawingTableAndStateChangesGoToTheBarsBelowTheCount)
     bars.UpdateDrawing(nullptr);
     bars.OnTableChange(7, 2, nullptr);
     bars.UpdateState(kBarsUpdateBars);
-    // Without the bars flag nothing is asked.
+    // Without the bars flag nothing is asked; either way the bars' update
+    // is due at the next idle turn.
+    m_app->m_state = 0;
     bars.UpdateState(0);
+    EXPECT_EQ(m_app->m_state & kAppStateBarsPending, kAppStateBarsPending);
     EXPECT_EQ(g_calls, (std::vector<std::string>{ "One no drawing", "Controls no drawing", "Controls table 7 2",
                            "One state 1", "Controls state 1" }));
 }
