@@ -236,6 +236,30 @@ TEST_F(TextTest, ABlackTextHasNoShadowAndALightOneADarkShadowUpAndLeft)
         }
     EXPECT_GT(dark, 20);
     EXPECT_GT(white, 100);
+    // Exactly: the string in black in the box moved by the shadow's offset
+    // (-2 at 30 points, -1 at 11), then in white in the box.
+    const auto shadowed = [](int points, float offset) {
+        std::unique_ptr<PfBitmap> page = Filled(200, 120, PfColor::Rgb(128, 128, 128));
+        PfGraphics g(*page);
+        g.SetSmoothingMode(2);
+        g.SetInterpolationMode(7);
+        g.SetCompositingQuality(2);
+        g.SetPixelOffsetMode(2);
+        PfStringFont font;
+        font.points = float(points);
+        font.bold = true;
+        PfStringFormat format;
+        format.alignment = format.lineAlignment = 1;
+        format.flags = CLumoraText::kDefaultFormatFlags;
+        g.DrawString("Rose", font, PfRectF{20 + offset, 20 + offset, 160, 80}, format, PfColor(255, 0, 0, 0));
+        g.DrawString("Rose", font, PfRectF{20, 20, 160, 80}, format, PfColor(255, 255, 255, 255));
+        return page;
+    };
+    EXPECT_TRUE(SamePixels(*lit, *shadowed(30, -2)));
+    EXPECT_FALSE(SamePixels(*lit, *shadowed(30, -1)));
+    text.m_nPointSize = 11;
+    EXPECT_TRUE(SamePixels(*Drawn(text, context), *shadowed(11, -1)));
+    text.m_nPointSize = 30;
     // A hidden layer draws nothing.
     CLumoraPaintContext hidden;
     hidden.isLayerVisible = [](const std::string&) { return false; };
