@@ -277,9 +277,18 @@ TEST_F(TextTest, NearAlignmentWithBoxStyleEightPutsALabelBoxBehind)
     context.brushColor = PfColor::Rgb(0, 0, 255);
     const std::unique_ptr<PfBitmap> page = Drawn(text, context);
     // The label box, offset by twice the shadow's -1, far from the text.
+    // Its fill has alpha 100 x 255 / 150 = 170 over the grey 128.
     const PfColor inside = page->GetPixel(170, 90);
-    EXPECT_GT(inside.B(), 200);
-    EXPECT_LT(inside.R(), 60);
+    EXPECT_NEAR(inside.B(), (255 * 170 + 128 * 85) / 255, 2);
+    EXPECT_NEAR(inside.R(), 128 * 85 / 255, 2);
+    // The box runs from (18, 18) to (178, 98): its corner pixel is filled,
+    // the column and row just past it, inside the frame 3 beyond, are not.
+    EXPECT_EQ(page->GetPixel(18, 60), inside);
+    EXPECT_EQ(page->GetPixel(100, 18), inside);
+    EXPECT_EQ(page->GetPixel(177, 60), inside);
+    EXPECT_EQ(page->GetPixel(179, 60), PfColor::Rgb(128, 128, 128));
+    EXPECT_EQ(page->GetPixel(100, 99), PfColor::Rgb(128, 128, 128));
+    EXPECT_EQ(page->GetPixel(16, 60), PfColor::Rgb(128, 128, 128));
     // Outside the frame (3 beyond the box) the page stays grey.
     EXPECT_EQ(page->GetPixel(10, 10), PfColor::Rgb(128, 128, 128));
     text.m_nAlignment = 1;
