@@ -219,6 +219,46 @@ TEST(PolyHits, ShapesAreHitByTheirAreaOrBand)
     EXPECT_EQ(Triangle(CLumoraPoly::kStyleLine)->HitTestSegment(0, 40), 0);
 }
 
+TEST(PolyHits, EachStyleIsHitOnItsOwnBand)
+{
+    // Straight lines along y = 0 from x = 0 to 100, pen width 10: lines and
+    // curves cover 5 on each side, the offset kinds twice the pen (20),
+    // shifted up (13) or down (15, 16) by half of that, their plain band
+    // kept. A line's end is a round cap for brush strokes (kind 5), a
+    // diamond anchor reaching one width past the end otherwise.
+    struct Case {
+        int style, kind;
+        int x, y;
+        bool hit;
+    } cases[] = {
+        {CLumoraPoly::kStyleLine, 0, 50, 4, true},       {CLumoraPoly::kStyleLine, 0, 50, 6, false},
+        {CLumoraPoly::kStyleLine, 0, 108, 0, true},      {CLumoraPoly::kStyleLine, 5, 108, 0, false},
+        {CLumoraPoly::kStyleLine, 5, 104, 0, true},      {CLumoraPoly::kStyleLine, 0, -8, 0, false},
+        {CLumoraPoly::kStyleCurve, 2, 50, 4, true},      {CLumoraPoly::kStyleCurve, 2, 50, 6, false},
+        {CLumoraPoly::kStyleCurveUp, 13, 50, -15, true}, {CLumoraPoly::kStyleCurveUp, 13, 50, 15, false},
+        {CLumoraPoly::kStyleCurveUp, 13, 50, 8, true},   {CLumoraPoly::kStyleCurveDown, 15, 50, 15, true},
+        {CLumoraPoly::kStyleCurveDown, 15, 50, -15, false}, {CLumoraPoly::kStyleLineDown, 16, 50, 15, true},
+        {CLumoraPoly::kStyleLineDown, 16, 50, -15, false},  {CLumoraPoly::kStyleLineDown, 16, 50, 25, false},
+    };
+    for (const Case& c : cases) {
+        CLumoraPoly line(tagRECT{0, 0, 100, 0});
+        line.m_nStyle = static_cast<std::uint8_t>(c.style);
+        line.m_nKind = c.kind;
+        line.m_points = {{0, 0}, {50, 0}, {100, 0}};
+        line.SetPenWidth(10);
+        EXPECT_EQ(line.IntersectsShape(tagRECT{c.x, c.y, c.x + 1, c.y + 1}, nullptr), c.hit)
+            << "style " << c.style << ", kind " << c.kind << " at " << c.x << ", " << c.y;
+    }
+    // A closed curve through a square's corners bulges out to x = 115 at
+    // the middle of its right side (tension 0.6).
+    CLumoraPoly curve(tagRECT{0, 0, 100, 100});
+    curve.m_nStyle = CLumoraPoly::kStyleClosedCurve;
+    curve.m_points = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    EXPECT_TRUE(curve.IntersectsShape(tagRECT{50, 50, 51, 51}, nullptr));
+    EXPECT_TRUE(curve.IntersectsShape(tagRECT{112, 50, 113, 51}, nullptr));
+    EXPECT_FALSE(curve.IntersectsShape(tagRECT{117, 50, 118, 51}, nullptr));
+}
+
 // A view at a zoom: the handle boxes are 3 device pixels times the whole
 // zoom (at least 1) around each point.
 class ZoomedView : public FakeView {
