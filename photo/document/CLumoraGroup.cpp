@@ -292,12 +292,35 @@ void CLumoraGroup::MovePivot(PfPointF pivot)
 
 // Records ---------------------------------------------------------------------
 
+namespace {
+
+// The 1-based position of a component in a list, 0 when it is not there.
+// A save asks for every member of every group: the positions are kept from
+// one question to the next and each one checked against the list before it
+// is given, so that a list that changed in between is looked through again
+// and the answer is always the list's own.
+std::int32_t PositionIn(const std::vector<CLumoraComponent*>& list, const CLumoraComponent* component)
+{
+    static std::unordered_map<const CLumoraComponent*, std::size_t> known;
+    const auto valid = [&](std::size_t at) { return at < list.size() && list[at] == component; };
+    if (const auto it = known.find(component); it != known.end() && valid(it->second))
+        return static_cast<std::int32_t>(it->second + 1);
+    known.clear();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        known.emplace(list[i], i);
+    if (const auto it = known.find(component); it != known.end())
+        return static_cast<std::int32_t>(it->second + 1);
+    return 0;
+}
+
+} // namespace
+
 void CLumoraGroup::Store(PfArchiveWriter& ar) const
 {
     CLumoraComponent::Store(ar);
     ar.WriteLong(static_cast<std::int32_t>(m_members.size()));
     for (const CLumoraComponent* member : m_members)
-        ar.WriteLong(member->GetIndex());
+        ar.WriteLong(member->m_pDocument ? PositionIn(member->m_pDocument->GetComponents(), member) : -1);
 }
 
 void CLumoraGroup::Load(PfArchiveReader& ar)

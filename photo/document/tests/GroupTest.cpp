@@ -253,6 +253,52 @@ TEST(GroupNesting, OneHundredThousandLevelsListedOutermostFirstResolveInTimeOfTh
     EXPECT_EQ(all.front(), leaf);
 }
 
+TEST(GroupNesting, OneHundredThousandLevelsAreWrittenInTimeOfTheList)
+{
+    // Every group writes its member's position: looked up by a walk
+    // through the list for each, the save takes time of the list squared.
+    constexpr int kDepth = 100000;
+    CLumoraEngineDoc doc;
+    CLumoraComponent* inner = new CLumoraRect(tagRECT{10, 10, 20, 20});
+    doc.AddComponent(inner);
+    for (int k = 1; k <= kDepth; ++k) {
+        auto* group = new CLumoraGroup(tagRECT{10, 10, 20, 20});
+        group->AddMember(inner);
+        doc.AddComponent(group);
+        inner = group;
+    }
+    const auto& list = doc.GetComponents();
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::int32_t> written;
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        CLumoraArchiveWriter ar;
+        list[i]->Store(ar);
+        const Bytes b = ar.TakeBuffer();
+        std::int32_t position;
+        std::memcpy(&position, b.data() + b.size() - 4, 4);
+        written.push_back(position);
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    // Seconds at most here; the walks take minutes.
+    EXPECT_LT(took, std::chrono::seconds(20));
+    for (std::size_t i = 0; i < written.size(); ++i)
+        ASSERT_EQ(written[i], std::int32_t(i) + 1) << i; // the component before it
+    // The list changed: a position given is still the list's own.
+    const auto lastPosition = [](const CLumoraComponent* c) {
+        CLumoraArchiveWriter ar;
+        c->Store(ar);
+        const Bytes b = ar.TakeBuffer();
+        std::int32_t position;
+        std::memcpy(&position, b.data() + b.size() - 4, 4);
+        return position;
+    };
+    auto* first = list[0];
+    doc.RemoveComponent(first);
+    EXPECT_EQ(lastPosition(list[1]), 1); // one place nearer the front
+    EXPECT_EQ(lastPosition(list[0]), 0); // its member left the list
+    doc.AddComponent(first);
+}
+
 TEST(GroupRecord, ACycleThroughSeveralGroupsIsCutWhereItWouldClose)
 {
     // 1 -> 2 -> 3 -> 1, and 3 also names the rectangle at 4: the third
