@@ -90,14 +90,45 @@ Laid LayOut(PangoContext* context, const std::string& text, const PfStringFont& 
         }
     }
     if (!text.empty()) {
+        // The lines' heights are added here: the layout's own height, in
+        // 1/1024 pixels as an int, runs over for a long text broken into
+        // many tall lines.
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
         laid.width = double(logical.width) / PANGO_SCALE;
-        laid.height = double(logical.height) / PANGO_SCALE;
+        for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+            PangoRectangle line;
+            pango_layout_line_get_extents(static_cast<PangoLayoutLine*>(l->data), nullptr, &line);
+            laid.height += double(line.height) / PANGO_SCALE;
+        }
         if (laid.breaks)
             laid.width = std::min<double>(laid.width, rect.width);
     }
     return laid;
+}
+
+// Shows the lines from the top y down, each where the layout places it
+// across, skipping those above the visible band and ending below it, with
+// the line positions kept in doubles (see the height above).
+void ShowLines(cairo_t* cr, PangoLayout* layout, double x, double y, double visibleTop, double visibleBottom)
+{
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    double top = y;
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        PangoRectangle placed, own;
+        pango_layout_iter_get_line_extents(iter, nullptr, &placed);
+        pango_layout_line_get_extents(line, nullptr, &own);
+        const double height = double(own.height) / PANGO_SCALE;
+        if (top > visibleBottom)
+            break;
+        if (top + height >= visibleTop) {
+            cairo_move_to(cr, x + double(placed.x) / PANGO_SCALE, top - double(own.y) / PANGO_SCALE);
+            pango_cairo_show_layout_line(cr, line);
+        }
+        top += height;
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
 }
 
 // Where the block starts across a span of the given size: near, centred or
@@ -136,12 +167,9 @@ void PfGraphics::DrawString(const std::string& text, const PfStringFont& font, c
 {
     if (!m_cr || text.empty())
         return;
-    cairo_save(m_cr);
-    ApplyQuality(false);
-    if (!(format.flags & PfStringFormat::kNoClip) && layout.width > 0 && layout.height > 0) {
-        cairo_rectangle(m_cr, layout.x, layout.y, layout.width, layout.height);
-        cairo_clip(m_cr);
-    }
+    // What the target shows, in the drawing's own coordinates.
+    double vx0 = 0, vy0 = 0, vx1 = 0, vy1 = 0;
+    cairo_clip_extents(m_cr, &vx0, &vy0, &vx1, &vy1);
     ContextPtr context = MakeContext(m_cr);
     const Laid laid = LayOut(context.get(), text, font, layout, format);
     const bool rtl = (format.flags & PfStringFormat::kRightToLeft) != 0;
@@ -149,9 +177,27 @@ void PfGraphics::DrawString(const std::string& text, const PfStringFont& font, c
     // per paragraph is placed as a whole.
     const double x = layout.x + (laid.breaks ? 0.0 : Offset(format.alignment, layout.width, laid.width, rtl));
     const double y = layout.y + Offset(format.lineAlignment, layout.height, laid.height, false);
+    // A block that misses what the target shows draws nothing. Cairo holds
+    // coordinates in fixed point, where one far out of the picture would
+    // wrap round into it, so a block far away is never handed to it, and
+    // the clip is the layout rectangle cut to what the target shows.
+    if (x > vx1 || y > vy1 || x + laid.width < vx0 || y + laid.height < vy0)
+        return;
+    cairo_save(m_cr);
+    ApplyQuality(false);
+    if (!(format.flags & PfStringFormat::kNoClip) && layout.width > 0 && layout.height > 0) {
+        const double cx0 = std::max<double>(layout.x, vx0 - 1), cy0 = std::max<double>(layout.y, vy0 - 1);
+        const double cx1 = std::min<double>(double(layout.x) + layout.width, vx1 + 1);
+        const double cy1 = std::min<double>(double(layout.y) + layout.height, vy1 + 1);
+        if (cx1 <= cx0 || cy1 <= cy0) {
+            cairo_restore(m_cr);
+            return;
+        }
+        cairo_rectangle(m_cr, cx0, cy0, cx1 - cx0, cy1 - cy0);
+        cairo_clip(m_cr);
+    }
     cairo_set_source_rgba(m_cr, colour.R() / 255.0, colour.G() / 255.0, colour.B() / 255.0, colour.A() / 255.0);
-    cairo_move_to(m_cr, x, y);
     pango_cairo_update_layout(m_cr, laid.layout.get());
-    pango_cairo_show_layout(m_cr, laid.layout.get());
+    ShowLines(m_cr, laid.layout.get(), x, y, vy0, vy1);
     cairo_restore(m_cr);
 }

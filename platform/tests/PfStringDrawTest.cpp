@@ -137,6 +137,33 @@ TEST_F(PfStringDrawTest, LinesBreakBetweenWordsWhateverTheTrimming)
     }
 }
 
+TEST_F(PfStringDrawTest, ThousandsOfTallLinesMeasureTheirSumAndDrawFromTheTop)
+{
+    // 6,000 letters W at 255 points in a box narrower than one of them:
+    // one letter a line, 6,000 lines of a single W's height, together
+    // taller than the layout's own measure can count (2 million pixels).
+    PfStringFont font;
+    font.points = 255;
+    constexpr int kLines = 6000;
+    const std::string many(kLines, 'W');
+    const PfStringSize one = PfMeasureString("W", font, PfRectF{0, 0, 0, 0}, PfStringFormat());
+    ASSERT_GT(one.height, 300.0f);
+    const PfRectF box{0, 0, 200, 4e7f};
+    const PfStringSize size = PfMeasureString(many, font, box, PfStringFormat());
+    EXPECT_NEAR(size.height, kLines * double(one.height), kLines * double(one.height) * 1e-4);
+    EXPECT_NEAR(size.width, std::min(one.width, 200.0f), 0.01);
+    // Drawn in the box's top, only the first line shows: as a single W.
+    const PfRectF top{0, 0, 300, 200};
+    const std::unique_ptr<PfBitmap> long_ = Drawn(many, font, top, PfStringFormat());
+    const std::unique_ptr<PfBitmap> single = Drawn("W", font, top, PfStringFormat());
+    bool same = true;
+    for (int y = 0; y < 200 && same; ++y)
+        for (int x = 0; x < 300 && same; ++x)
+            same = long_->GetPixel(x, y) == single->GetPixel(x, y);
+    EXPECT_TRUE(same);
+    EXPECT_TRUE(InkOf(*single).Any());
+}
+
 TEST_F(PfStringDrawTest, AlignmentPlacesTheTextAlongAndAcrossTheLines)
 {
     PfStringFont font;

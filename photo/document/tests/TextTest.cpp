@@ -402,6 +402,19 @@ TEST_F(TextTest, LongTextsOddFacesAndOddSizesMeasureFitAndDraw)
                 inked = page->GetPixel(x, y) != PfColor::Rgb(128, 128, 128);
         EXPECT_TRUE(inked);
     }
+    // At the ends of the range fitting saturates and drawing leaves the
+    // page as it was.
+    CLumoraText far(tagRECT{INT32_MAX - 10, INT32_MIN, INT32_MAX, INT32_MIN + 10});
+    far.FitContent(nullptr);
+    EXPECT_EQ(far.m_rect.right, INT32_MAX);
+    EXPECT_EQ(far.m_rect.top, INT32_MIN);
+    EXPECT_GT(far.m_rect.bottom, INT32_MIN + 10);
+    far.GrowToText(nullptr);
+    EXPECT_EQ(far.m_rect.right, INT32_MAX);
+    far.m_crText = PfColor(255, 255, 255, 255);
+    std::unique_ptr<PfBitmap> page = Filled(50, 50, PfColor::Rgb(128, 128, 128));
+    far.DrawText(*page, CLumoraPaintContext());
+    EXPECT_TRUE(SamePixels(*page, *Filled(50, 50, PfColor::Rgb(128, 128, 128))));
 }
 
 } // namespace
