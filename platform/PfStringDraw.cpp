@@ -181,7 +181,9 @@ void PfGraphics::DrawString(const std::string& text, const PfStringFont& font, c
     // coordinates in fixed point, where one far out of the picture would
     // wrap round into it, so a block far away is never handed to it, and
     // the clip is the layout rectangle cut to what the target shows.
-    if (x > vx1 || y > vy1 || x + laid.width < vx0 || y + laid.height < vy0)
+    // Lines that break are placed across the whole width.
+    const double span = laid.breaks ? std::max<double>(layout.width, laid.width) : laid.width;
+    if (x > vx1 || y > vy1 || x + span < vx0 || y + laid.height < vy0)
         return;
     cairo_save(m_cr);
     ApplyQuality(false);

@@ -56,6 +56,8 @@ struct PfStringSize {
 // breaks the lines unless kNoWrap; a rectangle of no width lays out one
 // line per paragraph): its width and height in pixels, the width no more
 // than the rectangle's when the lines break there. An empty string measures
-// 0 by 0. PfGraphics::DrawString draws the same layout.
+// 0 by 0. PfGraphics::DrawString draws the same layout, only the lines that
+// show. Pango counts a line's length in an int: a single unbroken line of
+// more than about four million pixels is not laid out right.
 PfStringSize PfMeasureString(const std::string& text, const PfStringFont& font, const PfRectF& layout,
                         const PfStringFormat& format);

@@ -194,6 +194,11 @@ TEST_F(PfStringDrawTest, AlignmentPlacesTheTextAlongAndAcrossTheLines)
         EXPECT_GE(ink.top, y);
         EXPECT_LE(ink.bottom, y + size.height);
     }
+    // A box reaching far out of the picture on either side still shows the
+    // text centred in it.
+    const Ink wide = InkOf(*Drawn("Mm", font, PfRectF{-1000, 10, 2300, 180}, PfStringFormat{1, 1, 0, 0}));
+    ASSERT_TRUE(wide.Any());
+    EXPECT_NEAR((wide.left + wide.right) / 2.0, 150, 3);
     // Right to left swaps near and far.
     PfStringFormat rtl;
     rtl.flags = PfStringFormat::kRightToLeft;
