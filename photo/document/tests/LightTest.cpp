@@ -74,7 +74,8 @@ TEST(LightPool, PlacingThePictureLaysThePoolOutUnlessTheLightHasNone)
     struct Case {
         int type;
         bool laidOut;
-    } cases[] = {{505, true}, {501, true}, {0, true}, {500, false}, {503, false}};
+    } cases[] = {{505, true}, {501, true}, {0, true}, {-1, true}, {INT32_MIN, true}, {INT32_MAX, true},
+                 {500, false}, {503, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.type);
         CLumoraEngineDoc document;
