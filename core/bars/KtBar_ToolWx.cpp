@@ -6,6 +6,7 @@
 
 #include "core/app/KtAppResources.h"
 #include "core/bars/KtBar_Tool.h"
+#include "core/views/KtDockBarsWx.h"
 #include "platform/PfDrawTarget.h"
 
 namespace {
@@ -24,6 +25,32 @@ void ClientPoint(const KtBarWnd& wnd, const wxMouseEvent& event, int& x, int& y)
 KtBar_ToolWnd::KtBar_ToolWnd(KtBar_Tool& bar, wxWindow* parent, int id, bool visible)
     : KtBarWnd(bar, parent, id, visible), m_tools(bar)
 {
+    // A tool box floated before the main frame first shows would lie under
+    // it where nothing keeps floating frames above their owner (an X server
+    // without a window manager): once the frame shows, the floating frame
+    // is put on top again.
+    if (KtDockAreas* areas = KtTheDockAreas(); areas && areas->Frame()) {
+        m_mainFrame = areas->Frame();
+        m_mainFrame->Bind(wxEVT_SHOW, &KtBar_ToolWnd::OnFrameShow, this);
+    }
+}
+
+KtBar_ToolWnd::~KtBar_ToolWnd()
+{
+    if (m_mainFrame)
+        m_mainFrame->Unbind(wxEVT_SHOW, &KtBar_ToolWnd::OnFrameShow, this);
+}
+
+void KtBar_ToolWnd::OnFrameShow(wxShowEvent& event)
+{
+    event.Skip();
+    if (!event.IsShown())
+        return;
+    // After the frame's own showing has gone to the display.
+    CallAfter([this] {
+        if (IsFloating())
+            RaiseFloating();
+    });
 }
 
 void KtBar_ToolWnd::PaintClient(wxDC& dc, const wxRect& inside)

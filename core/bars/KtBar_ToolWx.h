@@ -9,13 +9,18 @@ class KtBar_Tool;
 class KtBar_ToolWnd : public KtBarWnd {
 public:
     KtBar_ToolWnd(KtBar_Tool& bar, wxWindow* parent, int id, bool visible);
+    ~KtBar_ToolWnd() override;
 
 protected:
     void PaintClient(wxDC& dc, const wxRect& inside) override;
     bool ClientMouse(wxMouseEvent& event) override;
 
 private:
+    void OnFrameShow(wxShowEvent& event);
+
     KtBar_Tool& m_tools;
+    // The main frame, whose showing brings a floating tool box up again.
+    wxWeakRef<wxWindow> m_mainFrame;
     bool m_pressing = false;
 };
 

@@ -76,53 +76,80 @@ protected:
         }
     }
     std::string Home() const { return m_files->String() + "/home"; }
+    std::string Log() const { return ReadText(Home() + "/log.txt"); }
+
+    // Starts the bars harness with "Custom_1" naming the fixture's toolbox
+    // file, plus the bar's other settings lines (place); waits for its frame.
+    void Start(const std::string& place)
+    {
+        const std::string config = Home() + "/config";
+        std::filesystem::create_directories(config + "/Halvern");
+        std::filesystem::create_directories(Home() + "/run");
+        std::filesystem::permissions(Home() + "/run", std::filesystem::perms::owner_all);
+        const std::string toolbox = Home() + "/custom-1.tbx";
+        {
+            const std::vector<uint8_t> bytes = PfReadHexFixture("data/custom-1-three-sets.hex");
+            std::ofstream(toolbox, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        std::ofstream(config + "/Halvern/ktbarsharness.settings")
+            << "# Verdigo settings\n[Software\\Halvern\\KtBarsHarness\\1.0\\Bars\\Custom_1]\nFile=string:" << toolbox
+            << "\n" << place;
+        const std::string log = Home() + "/log.txt";
+        ::setenv("KT_HARNESS_LOG", log.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (Home() + "/run").c_str(), 1);
+        m_pid = PfStartProgram({ KT_BARS_HARNESS }).pid;
+        ASSERT_GT(m_pid, 0);
+        ASSERT_TRUE(x.WaitFor([&] { return Log().find("ready\n") != std::string::npos; }, 30000)) << Log();
+        m_window = x.WaitForWindow("Bars harness", 10000);
+        ASSERT_NE(m_window, 0u) << x.Error();
+    }
+    // Waits until the harness reports "Custom_1" at dock location dock;
+    // bar gets its window's screen rectangle.
+    bool WaitForCustom1(int dock, PfXRect& bar)
+    {
+        return x.WaitFor([&] {
+            const std::string text = Log();
+            const size_t at = text.rfind("bar Custom_1 shown ");
+            int shown = 0, screen = 0, where = -1;
+            return at != std::string::npos
+                && std::sscanf(text.c_str() + at, "bar Custom_1 shown %d screen %d dock %d at %d %d %d %d", &shown,
+                       &screen, &where, &bar.x, &bar.y, &bar.width, &bar.height)
+                == 7
+                && shown == 1 && screen == 1 && where == dock;
+        });
+    }
+    // The screen as it shows now.
+    PfImage Screen()
+    {
+        PfImage image;
+        const std::string shot = m_files->String() + "/shot.png";
+        if (!x.Screenshot(x.Root(), shot))
+            return image;
+        std::ifstream in(shot, std::ios::binary);
+        const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (PfDecodePng(png.data(), png.size(), image) != PfCodecStatus::Ok)
+            return PfImage{};
+        return image;
+    }
 
     PfXInput x;
     std::unique_ptr<PfTestFolder> m_files;
     pid_t m_pid = 0;
+    PfXWindow m_window = 0;
 };
 
 TEST_F(KtToolBoxGuiTest, ACustomBarReadFromItsFileShowsItsSetsAndTheSeparatorGap)
 {
-    const std::string config = Home() + "/config";
-    std::filesystem::create_directories(config + "/Halvern");
-    std::filesystem::create_directories(Home() + "/run");
-    std::filesystem::permissions(Home() + "/run", std::filesystem::perms::owner_all);
-    // The toolbox file and the user bar's settings naming it, docked at the
-    // bottom of the frame.
-    const std::string toolbox = Home() + "/custom-1.tbx";
-    {
-        const std::vector<uint8_t> bytes = PfReadHexFixture("data/custom-1-three-sets.hex");
-        std::ofstream(toolbox, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    std::ofstream(config + "/Halvern/ktbarsharness.settings")
-        << "# Verdigo settings\n[Software\\Halvern\\KtBarsHarness\\1.0\\Bars\\Custom_1]\nFile=string:" << toolbox
-        << "\nEdge=string:8\nDockPosition=string:0 0\n";
-    const std::string log = Home() + "/log.txt";
-    ::setenv("KT_HARNESS_LOG", log.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (Home() + "/run").c_str(), 1);
-    m_pid = PfStartProgram({ KT_BARS_HARNESS }).pid;
-    ASSERT_GT(m_pid, 0);
-    ASSERT_TRUE(x.WaitFor([&] { return ReadText(log).find("ready\n") != std::string::npos; }, 30000))
-        << ReadText(log);
-    const PfXWindow window = x.WaitForWindow("Bars harness", 10000);
-    ASSERT_NE(window, 0u) << x.Error();
+    // Docked at the bottom of the frame.
+    Start("Edge=string:8\nDockPosition=string:0 0\n");
+    if (HasFatalFailure())
+        return;
+    const PfXWindow window = m_window;
     // The bar's place, as the harness reports it: docked at the bottom.
-    int shown = 0, screen = 0, dock = 0;
     PfXRect bar{};
-    ASSERT_TRUE(x.WaitFor([&] {
-        const std::string text = ReadText(log);
-        const size_t at = text.rfind("bar Custom_1 shown ");
-        return at != std::string::npos
-            && std::sscanf(text.c_str() + at, "bar Custom_1 shown %d screen %d dock %d at %d %d %d %d", &shown,
-                   &screen, &dock, &bar.x, &bar.y, &bar.width, &bar.height)
-            == 7
-            && dock == 4;
-    })) << ReadText(log);
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(screen, 1);
+    ASSERT_TRUE(WaitForCustom1(4, bar)) << Log();
     ASSERT_TRUE(x.Sync(window)) << x.Error();
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(x.Sync(window)) << x.Error();
@@ -130,12 +157,8 @@ TEST_F(KtToolBoxGuiTest, ACustomBarReadFromItsFileShowsItsSetsAndTheSeparatorGap
 
     // The buttons: three images side by side along the bar, the third 6
     // pixels further on than the second is from the first.
-    const std::string shot = m_files->String() + "/shot.png";
-    ASSERT_TRUE(x.Screenshot(x.Root(), shot)) << x.Error();
-    std::ifstream in(shot, std::ios::binary);
-    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    PfImage image;
-    ASSERT_EQ(PfDecodePng(png.data(), png.size(), image), PfCodecStatus::Ok);
+    const PfImage image = Screen();
+    ASSERT_GT(image.Width(), 0);
     // Inside the bar: past its frame and gripper at the left (8 pixels), two
     // pixels in from its top and bottom; the face is the colour of the top
     // margin there.
@@ -152,6 +175,36 @@ TEST_F(KtToolBoxGuiTest, ACustomBarReadFromItsFileShowsItsSetsAndTheSeparatorGap
     if (runs.size() > 3) {
         EXPECT_GT(runs[3].first - runs[2].first, 2 * first) << "a fourth button";
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KtToolBoxGuiTest, AUserToolBoxStartingFloatingShowsAboveTheFrame)
+{
+    // Floating over the middle of the frame, as a user bar starts.
+    Start("Position=string:300 200\n");
+    if (HasFatalFailure())
+        return;
+    PfXRect bar{};
+    ASSERT_TRUE(WaitForCustom1(0, bar)) << Log();
+    ASSERT_TRUE(x.Sync(m_window)) << x.Error();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(x.Sync(m_window)) << x.Error();
+    EXPECT_TRUE(x.KeepScreenshot(x.Root(), "tool-box-custom-1-floating-at-start.png")) << x.Error();
+    // The frame lies under it: the bar is inside the frame's drawing area.
+    const PfXRect frame = x.Geometry(m_window);
+    ASSERT_GT(bar.x, frame.x);
+    ASSERT_LT(bar.x + bar.width, frame.x + frame.width);
+    // Its three buttons show on the screen, not the frame's white pane
+    // beneath it.
+    const PfImage image = Screen();
+    ASSERT_GT(image.Width(), 0);
+    const PfRgba face = image.Pixel(bar.x + 1, bar.y + 1);
+    EXPECT_FALSE(face.r == 255 && face.g == 255 && face.b == 255) << "the frame's pane shows where the bar is";
+    const auto runs = InkRuns(image, bar.x + 2, bar.x + bar.width - 2, bar.y + 2, bar.y + bar.height - 2, face);
+    EXPECT_EQ(runs.size(), 3u) << "one image per set";
 }
 
 } // namespace
