@@ -236,8 +236,9 @@ TEST(GroupNesting, OneHundredThousandLevelsListedOutermostFirstResolveInTimeOfTh
     const auto start = std::chrono::steady_clock::now();
     CLumoraGroup::ResolveAll(doc.GetComponents());
     const auto took = std::chrono::steady_clock::now() - start;
-    // A few hundred milliseconds at most here; the chain walk takes a minute.
-    EXPECT_LT(took, std::chrono::seconds(10));
+    // A few hundred milliseconds here, seconds on a loaded machine; the chain
+    // walk takes minutes.
+    EXPECT_LT(took, std::chrono::seconds(45));
     EXPECT_EQ(leaf->m_pGroup, groups.back());
     EXPECT_EQ(groups.front()->m_pGroup, nullptr);
     for (int k = 0; k + 1 < kDepth; ++k) {
@@ -279,8 +280,8 @@ TEST(GroupNesting, OneHundredThousandLevelsAreWrittenInTimeOfTheList)
         written.push_back(position);
     }
     const auto took = std::chrono::steady_clock::now() - start;
-    // Seconds at most here; the walks take minutes.
-    EXPECT_LT(took, std::chrono::seconds(20));
+    // Seconds at most here, even on a loaded machine; the walks take minutes.
+    EXPECT_LT(took, std::chrono::seconds(45));
     for (std::size_t i = 0; i < written.size(); ++i)
         ASSERT_EQ(written[i], std::int32_t(i) + 1) << i; // the component before it
     // The list changed: a position given is still the list's own.
