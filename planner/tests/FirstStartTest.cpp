@@ -722,4 +722,90 @@ TEST_F(VozuruzFirstStart, TheToolBoxesShowTheirImagesAtTheirDocksAndAButtonRunsI
     EXPECT_TRUE(closed) << "the drawing is still shown after a click on Close";
 }
 
+// A contractor's own tool box: "Bars\Custom_1" names a toolbox file (written
+// here by hand from its layout) whose one set holds the rectangle command,
+// so the start shows that tool box, docked at the bottom, with the
+// rectangle's button image; a click on the button starts the rectangle, and
+// two clicks in the drawing draw it between them.
+TEST_F(VozuruzFirstStart, AUserToolBoxFromItsFileShowsTheRectangleButtonAndItsClickDrawsARectangle)
+{
+    namespace fs = std::filesystem;
+    // The toolbox file: the 32-byte name field, version 100, one set, one
+    // record: command 245 at set 0, position 0, shown.
+    const fs::path toolbox = folder.Path() / "rectangle.tbx";
+    {
+        std::string bytes = "Halvern Toolbar";
+        bytes.resize(32, '\0');
+        const unsigned char rest[] = { 0x64, 0x00, 0x01, 0x00, 0x01, 0x00, 0xF5, 0x00, 0x00, 0x00, 0x02, 0x00 };
+        bytes.append(reinterpret_cast<const char*>(rest), sizeof rest);
+        std::ofstream(toolbox, std::ios::binary) << bytes;
+    }
+    fs::create_directories(fs::path(config) / "Halvern");
+    std::ofstream(fs::path(config) / "Halvern" / "vozuruz.settings")
+        << "# Verdigo settings\n[Software\\Halvern\\Vozuruz\\18.0\\Bars\\Custom_1]\nFile=string:"
+        << toolbox.string() << "\nEdge=string:8\nDockPosition=string:0 0\n";
+    StartPastTheFirstBoxes();
+    if (HasFatalFailure())
+        return;
+    const PfImage rectangle = ButtonImage(245);
+    ASSERT_FALSE(rectangle.IsEmpty());
+    PfImage window;
+    Sheet sheet;
+    Place button;
+    // The frame lays the bottom dock out after its first paints and the
+    // drawing then fits the smaller pane: the sheet must stand still.
+    Box last{ -1, -1, 0, 0 };
+    const bool shown = input.WaitFor([&] {
+        window = input.Capture(main);
+        sheet = FindSheet(window);
+        button = FindImage(window, rectangle);
+        const Box now = sheet.inside;
+        const bool still = now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height;
+        last = now;
+        return sheet.found && button.found && still;
+    }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-user-tool-box.png")) << input.Error();
+    ASSERT_TRUE(shown) << "sheet " << sheet.found << ", rectangle button " << button.found;
+    // The user tool box lies at the bottom, below the drawing.
+    EXPECT_GT(button.y, sheet.inside.y + sheet.inside.height);
+    int ink = 0, paper = 0;
+    SheetContent(window, sheet, ink, paper);
+    ASSERT_LT(ink, 64) << "the drawing is not empty before the rectangle";
+
+    // The command's prompt takes the status bar (the strip at the window's
+    // foot) once the command runs, which the pane's clicks must wait for.
+    auto status = [&] {
+        const PfImage shot = input.Capture(main);
+        std::vector<PfRgba> strip;
+        for (int y = shot.Height() - 20; y < shot.Height(); ++y)
+            for (int x = 0; x < shot.Width() / 2; ++x)
+                strip.push_back(shot.Pixel(x, y));
+        return strip;
+    };
+    ASSERT_TRUE(input.MoveTo(main, button.x + 8, button.y + 8) && input.Sync(main)) << input.Error();
+    ::usleep(500 * 1000);
+    const std::vector<PfRgba> before = status();
+    ASSERT_TRUE(input.Click(main, button.x + 8, button.y + 8) && input.Sync(main)) << input.Error();
+    EXPECT_TRUE(input.WaitFor([&] { return status() != before; }, 20000)) << "the rectangle shows no prompt";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-rectangle-started.png")) << input.Error();
+    const Box in = sheet.inside;
+    const Pixel a{ in.x + in.width * 3 / 10, in.y + in.height / 4 }, b{ in.x + in.width * 6 / 10, in.y + in.height / 2 };
+    ASSERT_TRUE(input.Click(main, a.x, a.y) && input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.Click(main, b.x, b.y) && input.Sync(main)) << input.Error();
+    ASSERT_TRUE(input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main)) << input.Error();
+    // Its four sides run between the clicked corners; the middle stays paper.
+    const std::vector<Pixel> sides{ { (a.x + b.x) / 2, a.y }, { (a.x + b.x) / 2, b.y }, { a.x, (a.y + b.y) / 2 },
+        { b.x, (a.y + b.y) / 2 } };
+    const bool drawn = input.WaitFor([&] {
+        window = input.Capture(main);
+        for (const Pixel& p : sides)
+            if (ShapeInkNear(window, p.x, p.y) == 0)
+                return false;
+        return true;
+    }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-rectangle-by-tool-button.png")) << input.Error();
+    EXPECT_TRUE(drawn) << "no rectangle between the two clicks";
+    EXPECT_EQ(ShapeInkNear(window, (a.x + b.x) / 2, (a.y + b.y) / 2, 8), 0) << "the rectangle is filled";
+}
+
 } // namespace

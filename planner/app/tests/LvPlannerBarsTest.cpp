@@ -212,6 +212,12 @@ TEST_F(LvPlannerBarsTest, TheTimerAndRenderStyleBarsAreThePlanners)
     ASSERT_NE(dynamic_cast<LvBar_Timer*>(timer.get()), nullptr);
     EXPECT_STREQ(timer->GetSection(), "ProjectTimer");
     EXPECT_EQ(timer->GetBarIndex(), 10);
+    // Docked, the empty timer bar is as thick as a tool box row (the bar
+    // height of the metrics), along its dock it keeps its docked length.
+    const int row = KtAppBarMetrics().barHeight;
+    ASSERT_LT(row, 100);
+    EXPECT_EQ(timer->CalcDynamicLayout(-1, kLmHorzDock), (KtBarSize{ 100, row }));
+    EXPECT_EQ(timer->CalcDynamicLayout(-1, kLmVertDock), (KtBarSize{ row, 100 }));
 
     // The render-style bar belongs to the test's planner (the collection's
     // in the program).
