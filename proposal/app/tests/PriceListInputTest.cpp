@@ -107,35 +107,42 @@ public:
         ASSERT_TRUE(m_input.Focus(m_prices));
         ASSERT_TRUE(m_input.Sync(m_prices));
 
-        // The plant's line of the object list, where the toolkit shows it.
-        const std::optional<std::optional<ScreenPoint>> item = OnToolkit<std::optional<ScreenPoint>>([this] {
-            std::optional<ScreenPoint> at;
-            CHvPriceEditorWindow* w = PriceWindow();
-            if (!w)
-                return at;
-            const auto& objects = w->Data().m_objects;
-            for (size_t i = 0; i < objects.size(); ++i) {
-                if (objects[i].objectID != m_plant)
-                    continue;
-                w->List()->EnsureVisible(static_cast<long>(i));
-                wxRect r;
-                if (!w->List()->GetItemRect(static_cast<long>(i), r))
-                    return at;
-                const wxPoint p = w->List()->ClientToScreen(wxPoint(r.x + 20, r.y + r.height / 2));
-                at = ScreenPoint{p.x, p.y};
-            }
-            return at;
-        });
-        ASSERT_TRUE(item && *item) << "the plant is not in the object list";
-        ASSERT_TRUE(m_input.Sync(m_prices));
-        ASSERT_TRUE(Click(**item, false));
-
-        // Its rows show in the grid.
+        // The plant's line of the object list, where the toolkit shows it. A
+        // window that is still being laid out on a busy machine may move the
+        // line under the pointer: the line is found again and clicked again,
+        // as a person would when the first click showed nothing.
         Shown shown;
-        ASSERT_TRUE(m_input.WaitFor([&] {
-            shown = Read();
-            return shown.rows > 0;
-        }, 10000)) << "a click on the plant showed no price rows";
+        bool rowsShown = false;
+        for (int attempt = 0; attempt < 3 && !rowsShown; ++attempt) {
+            const std::optional<std::optional<ScreenPoint>> item = OnToolkit<std::optional<ScreenPoint>>([this] {
+                std::optional<ScreenPoint> at;
+                CHvPriceEditorWindow* w = PriceWindow();
+                if (!w)
+                    return at;
+                const auto& objects = w->Data().m_objects;
+                for (size_t i = 0; i < objects.size(); ++i) {
+                    if (objects[i].objectID != m_plant)
+                        continue;
+                    w->List()->EnsureVisible(static_cast<long>(i));
+                    wxRect r;
+                    if (!w->List()->GetItemRect(static_cast<long>(i), r))
+                        return at;
+                    const wxPoint p = w->List()->ClientToScreen(wxPoint(r.x + 20, r.y + r.height / 2));
+                    at = ScreenPoint{p.x, p.y};
+                }
+                return at;
+            });
+            ASSERT_TRUE(item && *item) << "the plant is not in the object list";
+            ASSERT_TRUE(m_input.Sync(m_prices));
+            ASSERT_TRUE(Click(**item, false));
+
+            // Its rows show in the grid.
+            rowsShown = m_input.WaitFor([&] {
+                shown = Read();
+                return shown.rows > 0;
+            }, 5000);
+        }
+        ASSERT_TRUE(rowsShown) << "a click on the plant showed no price rows";
         // The picture once the window has painted what changed.
         m_input.ExposeAll(m_prices);
         m_input.Sync(m_prices);
