@@ -65,6 +65,35 @@ TEST(KtAppButtonImages, TheRectangleButtonShowsARectangleOutline)
     }
 }
 
+TEST(KtAppButtonImages, TheStandardBarsNewAndZoomInButtonsShowAPageAndAMagnifier)
+{
+    KtApp app;
+    const PfRgba ink = PfRgba::Opaque(32, 32, 48);
+    for (const SizeCode& size : kSizes) {
+        SCOPED_TRACE(size.code);
+        // The pictures lie on a 16-unit grid: unit v at pixel
+        // (v * (s - t) / 15) rounded, t the line width of a sixteenth.
+        const int s = size.pixels, t = std::max(1, s / 16);
+        auto at = [&](int v) { return std::min(s - t, (v * (s - t) * 2 + 15) / 30); };
+        // New: a blank page from unit 3 to 13, its top right corner folded
+        // away.
+        const PfImage page = Decoded(app, 111, size.code);
+        ASSERT_FALSE(page.IsEmpty());
+        EXPECT_EQ(page.Pixel(s / 2, s / 2), PfRgba::Opaque(250, 250, 244));
+        EXPECT_EQ(page.Pixel(at(3), s / 2), ink);
+        EXPECT_EQ(page.Pixel(s - 1, 0).a, 0);
+        EXPECT_EQ(page.Pixel(0, s / 2).a, 0);
+        // Zoom in: a light blue lens round unit 6 with a plus across it and
+        // the handle down to the bottom right.
+        const PfImage lens = Decoded(app, 321, size.code);
+        ASSERT_FALSE(lens.IsEmpty());
+        EXPECT_EQ(lens.Pixel(at(6), at(6)), ink);
+        EXPECT_EQ(lens.Pixel(at(4), at(4)), PfRgba::Opaque(150, 190, 240));
+        EXPECT_EQ(lens.Pixel(at(14), at(14)), ink);
+        EXPECT_EQ(lens.Pixel(0, s - 1).a, 0);
+    }
+}
+
 TEST(KtAppButtonImages, EveryOtherToolShowsAFrameInAColourOfItsOwn)
 {
     KtApp app;
