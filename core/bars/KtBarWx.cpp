@@ -162,15 +162,39 @@ wxSize KtBarWnd::PaneSize(int dockId) const
     return wxSize(std::max(1, size.cx), std::max(1, size.cy));
 }
 
+wxAuiPaneInfo KtBarWnd::NewPaneInfo() const
+{
+    // The user may dock the bar only at the sides its creation names; it
+    // floats whatever they are.
+    const uint32_t sides = m_bar.GetDockStyle();
+    wxAuiPaneInfo info;
+    info.Name(wxString::Format("KtBar%d", m_barWindowId)).Caption(GetLabel()).ToolbarPane().Gripper(false)
+        .CloseButton(m_bar.IsCloseEnabled()).Floatable(true).Movable(true).Resizable(false).PaneBorder(false)
+        .TopDockable((sides & kCbrsAlignTop) != 0).BottomDockable((sides & kCbrsAlignBottom) != 0)
+        .LeftDockable((sides & kCbrsAlignLeft) != 0).RightDockable((sides & kCbrsAlignRight) != 0)
+        .Show(m_bar.IsVisible());
+    return info;
+}
+
+void KtBarWnd::FitPane(wxAuiPaneInfo& pane, const wxSize& size)
+{
+    // A pane of fixed size without a minimum of its own keeps its best size
+    // in its dock; one with a minimum is stretched along the dock by the
+    // docking's proportions.
+    pane.BestSize(size).MinSize(wxDefaultSize).MaxSize(size);
+}
+
 void KtBarWnd::Relayout()
 {
     wxAuiPaneInfo* pane = Pane();
     if (!pane)
         return;
     const wxSize size = PaneSize(pane->IsFloating() ? 0 : DockIdOf(pane->dock_direction));
-    pane->BestSize(size).MinSize(size).MaxSize(size);
+    FitPane(*pane, size);
     if (pane->IsFloating()) {
-        pane->FloatingSize(size);
+        // The docking's floating size is the frame's outer one, caption and
+        // border included: the frame's client takes the bar's size instead.
+        pane->FloatingSize(wxDefaultSize);
         if (pane->frame)
             pane->frame->SetClientSize(size);
     }
@@ -245,8 +269,20 @@ bool KtBarWnd::DockBarOrigin(int dockId, PfPoint& origin) const
     wxWindow* frame = areas->Frame();
     const wxPoint corner = frame->GetScreenPosition() + frame->GetClientAreaOrigin();
     const wxSize size = frame->GetClientSize();
+    // The side docks lie between the top and bottom ones, beside the
+    // centre: they start where the centre does.
+    int sideTop = corner.y;
+    const wxAuiPaneInfoArray& panes = areas->Manager().GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        const wxAuiPaneInfo& pane = panes.Item(i);
+        if (pane.dock_direction == wxAUI_DOCK_CENTER && pane.window && pane.IsShown()) {
+            sideTop = pane.window->GetScreenPosition().y;
+            break;
+        }
+    }
     switch (dockId) {
-    case kBarDockRight: origin = { corner.x + size.x, corner.y }; break;
+    case kBarDockRight: origin = { corner.x + size.x, sideTop }; break;
+    case kBarDockLeft: origin = { corner.x, sideTop }; break;
     case kBarDockBottom: origin = { corner.x, corner.y + size.y }; break;
     default: origin = { corner.x, corner.y }; break;
     }
@@ -271,19 +307,20 @@ void KtBarWnd::FloatAt(PfPoint screen)
     const wxSize size = PaneSize(0);
     wxAuiPaneInfo* pane = Pane();
     if (!pane) {
-        wxAuiPaneInfo info;
-        info.Name(wxString::Format("KtBar%d", m_barWindowId)).Caption(GetLabel()).ToolbarPane().Gripper(false)
-            .CloseButton(m_bar.IsCloseEnabled()).Floatable(true).Movable(true).Resizable(false).PaneBorder(false)
-            .Show(m_bar.IsVisible());
-        manager->AddPane(this, info);
+        manager->AddPane(this, NewPaneInfo());
         pane = Pane();
     }
     if (!pane)
         return;
-    pane->Float().FloatingPosition(wxPoint(screen.x, screen.y)).FloatingSize(size).BestSize(size).MinSize(size)
-        .MaxSize(size).Show(m_bar.IsVisible());
+    // Without a floating size of its own the docking makes the frame's
+    // client the pane's best size; the floating size would be the frame's
+    // outer size, caption and border included.
+    pane->Float().FloatingPosition(wxPoint(screen.x, screen.y)).FloatingSize(wxDefaultSize).Show(m_bar.IsVisible());
+    FitPane(*pane, size);
     m_placed = true;
     UpdateManager(false);
+    if (pane->frame && pane->frame->GetClientSize() != size)
+        pane->frame->SetClientSize(size);
     SyncFromPane();
 }
 
@@ -295,11 +332,7 @@ void KtBarWnd::DockAt(int dockId, const PfRect& rect)
     const wxSize size = PaneSize(dockId);
     wxAuiPaneInfo* pane = Pane();
     if (!pane) {
-        wxAuiPaneInfo info;
-        info.Name(wxString::Format("KtBar%d", m_barWindowId)).Caption(GetLabel()).ToolbarPane().Gripper(false)
-            .CloseButton(m_bar.IsCloseEnabled()).Floatable(true).Movable(true).Resizable(false).PaneBorder(false)
-            .Show(m_bar.IsVisible());
-        manager->AddPane(this, info);
+        manager->AddPane(this, NewPaneInfo());
         pane = Pane();
     }
     if (!pane)
@@ -315,8 +348,8 @@ void KtBarWnd::DockAt(int dockId, const PfRect& rect)
         offsetAcross = -offsetAcross - (across ? rect.height : rect.width);
     const int row = std::clamp(offsetAcross / thickness, 0, 8);
     const int along = std::max(0, across ? rect.x - origin.x : rect.y - origin.y);
-    pane->Dock().Direction(DirectionOf(dockId)).Layer(0).Row(row).Position(along).BestSize(size).MinSize(size)
-        .MaxSize(size).Show(m_bar.IsVisible());
+    pane->Dock().Direction(DirectionOf(dockId)).Layer(0).Row(row).Position(along).Show(m_bar.IsVisible());
+    FitPane(*pane, size);
     m_placed = true;
     UpdateManager(false);
     SyncFromPane();
@@ -382,7 +415,9 @@ void KtBarWnd::ShowOutline(const PfRect& rect)
     if (!m_outline) {
         m_outline = new wxFrame(wxGetTopLevelParent(this), wxID_ANY, wxEmptyString, wxDefaultPosition,
             wxSize(1, 1), wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR | wxFRAME_SHAPED | wxBORDER_NONE);
-        m_outline->SetBackgroundColour(*wxWHITE);
+        // The screen XOR of a white pen shows dark over the light bars and
+        // drawings: the outline is drawn dark.
+        m_outline->SetBackgroundColour(*wxBLACK);
     }
     m_outline->SetSize(rect.x, rect.y, rect.width, rect.height);
     wxRegion shape(0, 0, rect.width, rect.height);

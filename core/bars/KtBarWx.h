@@ -80,6 +80,10 @@ private:
     void SyncFromPane();
     // The pane's best size for dock side (0: floating).
     wxSize PaneSize(int dockId) const;
+    // The pane of a bar not yet placed.
+    wxAuiPaneInfo NewPaneInfo() const;
+    // Gives pane the bar's size.
+    static void FitPane(wxAuiPaneInfo& pane, const wxSize& size);
     void UpdateManager(bool delayed);
 
     KtBar& m_bar;

@@ -2,9 +2,10 @@
 // drawing windows' front, with the bars every drawing program installs and
 // two tool boxes of its own, "Test tools" (section "TestTools") and "Test
 // shapes" ("TestShapes"), both docked at the top unless their settings under
-// "Bars" place them elsewhere. Its settings are the user's
+// "Bars" place them elsewhere, and a bar without content but with a sizing
+// strip at its inner side, "Test sized" ("TestSized"), docked at the left. Its settings are the user's
 // ($XDG_CONFIG_HOME). It writes what it did, one line each, to the file
-// named by KT_HARNESS_LOG: "ready"; whenever one of its tool boxes (or the
+// named by KT_HARNESS_LOG: "ready"; whenever one of its bars (or the
 // user tool box "Custom_1" that its settings may name) changes
 // "bar <section> shown <0|1> screen <0|1> dock <location> at <x> <y> <width>
 // <height>" (the bar's visible flag, whether its window is on the screen, the dock location 0 floating, 1 left, 2 right, 3 top, 4 bottom, the
@@ -50,6 +51,11 @@ constexpr int kCmdSelect = 101;
 constexpr int kBarWatchMs = 100;
 // The factory id of a user tool box.
 constexpr int kFactoryUserTools = 21;
+// The sized bar's docked size at its first start, its bar style (tool tips
+// and fly-by, which the bar keeps out) and the sides it docks at.
+constexpr KtBarSize kSizedBarSize{ 60, 200 };
+constexpr uint32_t kBarStyleTooltips = kCbrsTooltips | kCbrsFlyBy;
+constexpr uint32_t kDockAnySide = kCbrsAlignAny;
 
 void Log(const std::string& line)
 {
@@ -83,6 +89,7 @@ public:
     {
         AddToolBox("TestTools", "Test tools", kTestTools, { 0, 0 });
         AddToolBox("TestShapes", "Test shapes", kTestShapes, { 120, 0 });
+        AddSizedBar();
     }
 
 private:
@@ -102,6 +109,19 @@ private:
             return;
         }
         layer.SetBarName(bar, caption);
+    }
+    // A plain bar that the user sizes by the strip at its right.
+    void AddSizedBar()
+    {
+        auto* bar = new KtBar("TestSized", kBarIndexFree, "Test sized");
+        PfPoint floating{ 300, 400 }, dockPoint{ 0, 0 };
+        bar->SetDefaults(floating, dockPoint, 100, kBarDockLeft, true);
+        bar->SetDockSize(kSizedBarSize);
+        bar->EnableSizers(true, false);
+        if (!bar->Create(KtViews().mainFrame, kBarStyleTooltips, kDockAnySide)) {
+            Log("bar not made TestSized");
+            delete bar;
+        }
     }
 };
 
@@ -193,7 +213,7 @@ private:
         if (!bars)
             return;
         // And the first user tool box, which a test's settings may name.
-        for (const char* section : { "TestTools", "TestShapes", "Custom_1" }) {
+        for (const char* section : { "TestTools", "TestShapes", "TestSized", "Custom_1" }) {
             KtBar* bar = bars->GetBar(section);
             if (!bar || !bar->Window())
                 continue;

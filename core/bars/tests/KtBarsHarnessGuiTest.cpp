@@ -30,6 +30,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The floating frame's caption and border, at most.
+constexpr int kCaption = 24;
+constexpr int kFrameBorder = 4;
+
 std::string ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -182,8 +186,15 @@ TEST_F(KtBarsHarnessGuiTest, TheContextMenuHidesABarAndTheLayoutIsKeptOverAResta
     BarPlace tools, shapes;
     ASSERT_TRUE(WaitForPlace("TestTools", 1, 3, tools)) << ReadAll(m_log);
     ASSERT_TRUE(WaitForPlace("TestShapes", 1, 3, shapes)) << ReadAll(m_log);
-    EXPECT_GT(tools.width, 10);
     EXPECT_GT(tools.height, 10);
+    // Docked, a tool box is as long as its sets: the margins (2 and 2), the
+    // frame's insets (6 at the gripper, 1 at the far end), the flat border
+    // (5), the layout's 2 pixels and one button per set. The shapes box
+    // holds one set more than the tools box.
+    const int button = shapes.width - tools.width;
+    EXPECT_GE(button, 16) << "a button is at least its image";
+    EXPECT_EQ(tools.width, 2 + 2 + 6 + 1 + 5 + 2 + 2 * button);
+    EXPECT_EQ(shapes.height, tools.height) << "one row";
     EXPECT_TRUE(x.KeepScreenshot(m_window, "bars-two-tool-boxes-at-the-top.png")) << x.Error();
 
     // A right click on the first tool box: hide, the bar list with both
@@ -245,6 +256,10 @@ TEST_F(KtBarsHarnessGuiTest, TheContextMenuHidesABarAndTheLayoutIsKeptOverAResta
     const PfXWindow floating = x.WaitForWindow("Test shapes", 10000);
     ASSERT_NE(floating, 0u) << x.Error();
     const PfXRect own = x.Geometry(x.TopLevel(floating));
+    // Its floating frame fits its three buttons in one row (four buttons'
+    // width when it has not floated before) under a caption.
+    EXPECT_LE(own.width, 4 * button + 2 + 2 + 2 * kFrameBorder) << own.width;
+    EXPECT_LE(own.height, tools.height + kCaption + 2 * kFrameBorder) << own.height;
     LastPlace(ReadAll(m_log), "TestShapes", shapes);
     const int captionX = own.x + 10, captionY = own.y + std::max(3, (shapes.y - own.y) / 2);
     ASSERT_TRUE(x.MoveTo(root, captionX, captionY)) << x.Error();
@@ -283,6 +298,99 @@ TEST_F(KtBarsHarnessGuiTest, TheContextMenuHidesABarAndTheLayoutIsKeptOverAResta
     const PfXRect again = x.Geometry(m_window);
     EXPECT_GT(shapes.x, again.x + again.width / 2) << "at the right edge";
     EXPECT_TRUE(x.KeepScreenshot(m_window, "bars-layout-after-restart.png")) << x.Error();
+}
+
+TEST_F(KtBarsHarnessGuiTest, ABarStartingFloatingShowsItsButtonsInItsFrame)
+{
+    // Stored as floating at (300, 200), to return to the top.
+    std::filesystem::create_directories(Home() + "/config/Halvern");
+    std::ofstream(SettingsFile()) << "[Software\\Halvern\\KtBarsHarness\\1.0\\Bars\\TestShapes]\n"
+                                     "Edge=string:-4\nPosition=string:300 200\n";
+    StartHarness();
+    if (HasFatalFailure())
+        return;
+    BarPlace shapes;
+    ASSERT_TRUE(WaitForPlace("TestShapes", 1, 0, shapes)) << ReadAll(m_log);
+    const PfXWindow floating = x.WaitForWindow("Test shapes", 10000);
+    ASSERT_NE(floating, 0u) << x.Error();
+    Settle();
+    EXPECT_TRUE(x.KeepScreenshot(x.Root(), "bars-tool-box-floating-at-start.png")) << x.Error();
+    // The frame stands at the stored place, its caption above the bar, and
+    // the bar shows its three buttons in a row, each at least its 16-pixel
+    // image.
+    const PfXRect frame = x.Geometry(x.TopLevel(floating));
+    EXPECT_EQ(frame.x, 300);
+    EXPECT_EQ(frame.y, 200);
+    EXPECT_GT(shapes.y, frame.y) << "under the caption";
+    EXPECT_GE(shapes.width, 3 * 16);
+    EXPECT_GE(shapes.height, 16);
+    EXPECT_LE(shapes.y + shapes.height, frame.y + frame.height) << "inside its frame";
+}
+
+TEST_F(KtBarsHarnessGuiTest, ADragOnTheSizingStripWidensTheBarAndTheWidthIsKept)
+{
+    StartHarness();
+    if (HasFatalFailure())
+        return;
+    BarPlace sized;
+    ASSERT_TRUE(WaitForPlace("TestSized", 1, 1, sized)) << ReadAll(m_log);
+    const BarPlace before = sized;
+    EXPECT_TRUE(x.KeepScreenshot(m_window, "bars-sized-bar-at-the-left.png")) << x.Error();
+
+    // Pressed on the strip at its right edge (the 6 pixels before the last
+    // two) and dragged 40 pixels right: an outline of the new width follows
+    // the pointer while the bar keeps its width.
+    const PfXWindow root = x.Root();
+    const int fromX = sized.x + sized.width - 5, fromY = sized.y + sized.height / 2;
+    const std::vector<PfXWindow> earlier = x.TopLevels();
+    ASSERT_TRUE(x.MoveTo(root, fromX, fromY)) << x.Error();
+    ASSERT_TRUE(x.Press(1)) << x.Error();
+    Settle();
+    MoveInSteps(fromX, fromY, fromX + 40, fromY);
+    PfXWindow outline = 0;
+    for (PfXWindow w : x.TopLevels())
+        if (std::find(earlier.begin(), earlier.end(), w) == earlier.end() && x.Geometry(w).width > 0
+            && x.IsMapped(w))
+            outline = w;
+    ASSERT_NE(outline, 0u) << "no outline while sizing";
+    const PfXRect drawn = x.Geometry(outline);
+    EXPECT_EQ(drawn.x, before.x);
+    EXPECT_EQ(drawn.y, before.y);
+    EXPECT_EQ(drawn.width, before.width + 40);
+    EXPECT_EQ(drawn.height, before.height);
+    LastPlace(ReadAll(m_log), "TestSized", sized);
+    EXPECT_EQ(sized.width, before.width) << "the bar keeps its width until the release";
+    EXPECT_TRUE(x.KeepScreenshot(root, "bars-sized-bar-outline.png")) << x.Error();
+
+    // Released: the bar is 40 pixels wider, at the same place, the outline gone.
+    ASSERT_TRUE(x.Release(1)) << x.Error();
+    Settle();
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < end
+        && !(LastPlace(ReadAll(m_log), "TestSized", sized) && sized.width == before.width + 40))
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(sized.width, before.width + 40) << ReadAll(m_log);
+    EXPECT_EQ(sized.x, before.x);
+    EXPECT_EQ(sized.y, before.y) << "sized in its place";
+    EXPECT_EQ(sized.dock, 1);
+    EXPECT_FALSE(x.IsMapped(outline)) << "the outline stays after the release";
+    EXPECT_TRUE(x.KeepScreenshot(m_window, "bars-sized-bar-wider.png")) << x.Error();
+
+    // Closed and started again: the bar keeps its new width.
+    ASSERT_TRUE(x.RequestClose(m_window)) << x.Error();
+    int status = -1;
+    ASSERT_TRUE(WaitForEnd(status)) << ReadAll(m_log);
+    const std::string values = SettingsSection(SettingsFile(), "TestSized");
+    EXPECT_NE(values.find("DockSize=string:" + std::to_string(before.width + 40) + " "), std::string::npos)
+        << ReadAll(SettingsFile());
+    EXPECT_NE(values.find("Edge=string:1\n"), std::string::npos) << ReadAll(SettingsFile());
+    StartHarness();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(WaitForPlace("TestSized", 1, 1, sized)) << ReadAll(m_log);
+    EXPECT_EQ(sized.width, before.width + 40);
+    EXPECT_EQ(sized.x, before.x);
+    EXPECT_EQ(sized.y, before.y) << "started again in its place";
 }
 
 } // namespace
