@@ -4,6 +4,8 @@
 #include <wx/dc.h>
 #include <wx/image.h>
 
+#include <algorithm>
+
 #include "core/app/KtAppResources.h"
 #include "core/bars/KtBar_Tool.h"
 #include "core/views/KtDockBarsWx.h"
@@ -33,6 +35,8 @@ KtBar_ToolWnd::KtBar_ToolWnd(KtBar_Tool& bar, wxWindow* parent, int id, bool vis
         m_mainFrame = areas->Frame();
         m_mainFrame->Bind(wxEVT_SHOW, &KtBar_ToolWnd::OnFrameShow, this);
     }
+    Bind(wxEVT_SIZE, &KtBar_ToolWnd::OnPlaced, this);
+    Bind(wxEVT_MOVE, &KtBar_ToolWnd::OnPlaced, this);
 }
 
 KtBar_ToolWnd::~KtBar_ToolWnd()
@@ -81,6 +85,29 @@ void KtBar_ToolWnd::PaintClient(wxDC& dc, const wxRect& inside)
         }
     }
     dc.DrawBitmap(wxBitmap(image), inside.x, inside.y);
+}
+
+void KtBar_ToolWnd::OnPlaced(wxEvent& event)
+{
+    event.Skip();
+    const int dockId = DockBarId();
+    if (!dockId)
+        return;
+    // The bar's rectangle in its dock's coordinates, as the bar keeps it.
+    PfRect rect = WindowRect();
+    PfPoint origin{};
+    if (DockBarOrigin(dockId, origin)) {
+        rect.x -= origin.x;
+        rect.y -= origin.y;
+    }
+    const wxRect inside = InsideRect();
+    m_tools.SetClientSize(inside.width, inside.height);
+    const PfRect placed = rect;
+    m_tools.PosChanged(rect);
+    // Passing the dock's end, the bar was cut to end at its edge.
+    if (rect.width != placed.width || rect.height != placed.height)
+        SetSize(std::max(1, rect.width), std::max(1, rect.height));
+    Refresh(false);
 }
 
 bool KtBar_ToolWnd::ClientMouse(wxMouseEvent& event)

@@ -17,6 +17,9 @@ protected:
 
 private:
     void OnFrameShow(wxShowEvent& event);
+    // The docking placed or sized the window: the bar fits itself into its
+    // dock row.
+    void OnPlaced(wxEvent& event);
 
     KtBar_Tool& m_tools;
     // The main frame, whose showing brings a floating tool box up again.

@@ -8,8 +8,8 @@
 // named by KT_HARNESS_LOG: "ready"; whenever one of its bars (or the
 // user tool box "Custom_1" that its settings may name) changes
 // "bar <section> shown <0|1> screen <0|1> dock <location> at <x> <y> <width>
-// <height>" (the bar's visible flag, whether its window is on the screen, the dock location 0 floating, 1 left, 2 right, 3 top, 4 bottom, the
-// window's screen rectangle); for each pop-up menu shown "popup
+// <height> overflow <0|1>" (the bar's visible flag, whether its window is on the screen, the dock location 0 floating, 1 left, 2 right, 3 top, 4 bottom, the
+// window's screen rectangle, whether a tool box is in overflow); for each pop-up menu shown "popup
 // <item>|<item>..." with a checked item as "[x] <text>", then "popup
 // closed"; "closing" when the frame goes.
 //
@@ -30,6 +30,7 @@
 #include "core/app/KtAppBars.h"
 #include "core/appwx/KtAppWx.h"
 #include "core/bars/KtBar.h"
+#include "core/bars/KtBar_Tool.h"
 #include "core/bars/KtBars.h"
 #include "core/bars/KtToolBar.h"
 #include "core/commands/KtCmd.h"
@@ -220,10 +221,13 @@ private:
             const PfRect r = bar->Window()->WindowRect();
             wxWindow* window = bar->GetWindowHandle();
             const bool onScreen = window && window->IsShownOnScreen();
-            const std::string line = std::string("bar ") + section + " shown " + (bar->IsVisible() ? "1" : "0")
+            std::string line = std::string("bar ") + section + " shown " + (bar->IsVisible() ? "1" : "0")
                 + " screen " + (onScreen ? "1" : "0")
                 + " dock " + std::to_string(bar->GetDockLocation()) + " at " + std::to_string(r.x) + " "
                 + std::to_string(r.y) + " " + std::to_string(r.width) + " " + std::to_string(r.height);
+            // A docked tool box shorter than its sets is in overflow.
+            if (auto* tools = dynamic_cast<KtBar_Tool*>(bar))
+                line += std::string(" overflow ") + (tools->IsOverflow() ? "1" : "0");
             std::string& last = m_lines[section];
             if (line != last)
                 Log(line);

@@ -208,3 +208,64 @@ TEST_F(KtToolBoxGuiTest, AUserToolBoxStartingFloatingShowsAboveTheFrame)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KtToolBoxGuiTest, ADockedToolBoxReachingPastTheFrameEndEndsAtItsEdgeInOverflow)
+{
+    // Kept from a wider frame: docked at the top, starting near the frame's
+    // right end, so that its three sets reach past it.
+    Start("Edge=string:4\nDockPosition=string:740 0\n");
+    if (HasFatalFailure())
+        return;
+    PfXRect bar{};
+    ASSERT_TRUE(WaitForCustom1(3, bar)) << Log();
+    const PfXRect frame = x.Geometry(m_window);
+    ASSERT_GT(bar.x, frame.x + frame.width / 2) << "near the right end";
+    // It ends at the frame's edge, and is in overflow: shorter than its sets.
+    EXPECT_LE(bar.x + bar.width, frame.x + frame.width);
+    EXPECT_TRUE(x.WaitFor([&] {
+        const std::string text = Log();
+        const size_t at = text.rfind("bar Custom_1 shown ");
+        return at != std::string::npos && text.substr(at, text.find('\n', at) - at).ends_with(" overflow 1");
+    }, 5000)) << Log();
+    ASSERT_TRUE(x.Sync(m_window)) << x.Error();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(x.Sync(m_window)) << x.Error();
+    EXPECT_TRUE(x.KeepScreenshot(m_window, "tool-box-custom-1-past-the-frame-end.png")) << x.Error();
+}
+
+TEST_F(KtToolBoxGuiTest, ADockedToolBoxDraggedAlongItsRowPastTheFrameEndOverflows)
+{
+    // Docked at the top with room for its sets.
+    Start("Edge=string:4\nDockPosition=string:400 0\n");
+    if (HasFatalFailure())
+        return;
+    PfXRect bar{};
+    ASSERT_TRUE(WaitForCustom1(3, bar)) << Log();
+    EXPECT_NE(Log().find(" overflow 0\n"), std::string::npos) << "not in overflow while its sets fit";
+    const PfXRect frame = x.Geometry(m_window);
+    // Dragged by its gripper (its first pixels at the left) along its row
+    // to near the frame's right end, in small steps as a hand does.
+    const int fromX = bar.x + 3, y = bar.y + bar.height / 2;
+    const int toX = frame.x + frame.width - 20;
+    ASSERT_TRUE(x.MoveTo(x.Root(), fromX, y)) << x.Error();
+    ASSERT_TRUE(x.Press(1)) << x.Error();
+    for (int i = 1; i <= 25; ++i) {
+        ASSERT_TRUE(x.MoveTo(x.Root(), fromX + (toX - fromX) * i / 25, y)) << x.Error();
+        std::this_thread::sleep_for(30ms);
+    }
+    ASSERT_TRUE(x.Release(1)) << x.Error();
+    ASSERT_TRUE(x.Sync(m_window)) << x.Error();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(x.Sync(m_window)) << x.Error();
+    EXPECT_TRUE(x.KeepScreenshot(m_window, "tool-box-custom-1-dragged-past-the-frame-end.png")) << x.Error();
+    // Still in its row, ending at the frame's edge, and in overflow: its
+    // sets no longer fit.
+    ASSERT_TRUE(WaitForCustom1(3, bar)) << Log();
+    EXPECT_GT(bar.x, frame.x + frame.width / 2) << Log();
+    EXPECT_LE(bar.x + bar.width, frame.x + frame.width);
+    EXPECT_TRUE(x.WaitFor([&] { return Log().ends_with(" overflow 1\n"); }, 5000)) << Log();
+}
+
+} // namespace
