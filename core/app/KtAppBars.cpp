@@ -17,8 +17,12 @@ KtAppBarLayer* g_layer = &g_noLayer;
 
 // Texts of the factory: 31 characters and the terminator.
 constexpr unsigned kBarTextSize = 32;
-// The file of a toolbox path: 260 characters and the terminator.
-constexpr size_t kBarFileSize = 261;
+// A toolbox file name is up to 260 characters of up to four bytes each; it
+// is read with room for one character more, so that a longer name reaches
+// the tool box still too long (and refused there) rather than cut into the
+// name of another file.
+constexpr size_t kBarFileChars = 260;
+constexpr size_t kBarFileSize = (kBarFileChars + 1) * 4 + 1;
 constexpr int kFirstUserBar = 1;
 constexpr int kLastUserBar = 127;
 constexpr int kFreeSlot = INT32_MIN;

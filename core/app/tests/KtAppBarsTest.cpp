@@ -160,6 +160,25 @@ TEST_F(KtAppBarsTest, UserToolBoxesComeFromTheFilesOfTheirSections)
     EXPECT_EQ(layer.removed, std::vector<std::string>{ "Custom_5" });
 }
 
+TEST_F(KtAppBarsTest, AUserToolBoxFileNameReachesTheToolBoxUncut)
+{
+    // 200 characters of two bytes each: a name the tool box takes whole.
+    std::string wide = "/tmp/";
+    for (int n = 0; n < 195; ++n)
+        wide += "\xC3\xA9";
+    // 10,000 characters: one the tool box refuses, which must not be cut to
+    // the first 260 bytes, the name of another file.
+    const std::string overlong = "/tmp/" + std::string(9995, 'a');
+    CAD_RegWriteValue(KT_INI_TEXT, 4, "Bars", "Custom_1", "File", wide.c_str());
+    CAD_RegWriteValue(KT_INI_TEXT, 4, "Bars", "Custom_2", "File", overlong.c_str());
+    app.InitUserBars();
+    ASSERT_EQ(layer.created.size(), 2u);
+    EXPECT_EQ(layer.created[0], "Custom_1 file " + wide);
+    const std::string given = layer.created[1].substr(std::string("Custom_2 file ").size());
+    EXPECT_GT(given.size(), 260u);
+    EXPECT_EQ(overlong.compare(0, given.size(), given), 0);
+}
+
 TEST_F(KtAppBarsTest, CreateToolbarFillsANewToolBoxOrRemovesIt)
 {
     const KtToolBarDef tools[] = { { 245 }, { 0 } };
