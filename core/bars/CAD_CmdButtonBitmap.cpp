@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "core/app/KtApp.h"
 #include "core/settings/CAD_Reg.h"
+#include "core/util/CAD_Str.h"
 #include "resources/kt2/Kt2CommandIds.h"
 
 namespace {
@@ -24,9 +26,14 @@ KtButtonImage ReadUserFile(KtApp& app, int command)
     char name[64] = {};
     if (app.GetCommandString(command, 0, name, sizeof name, nullptr, 5) <= 0 || !name[0])
         return nullptr;
-    // A UTF-8 text of 260 characters takes up to four bytes a character.
-    char path[kPathChars * 4 + 1] = {};
+    // A UTF-8 text of 260 characters takes up to four bytes a character;
+    // one byte more tells a longer value, which is refused rather than cut:
+    // the cut name could be another file.
+    char path[kPathChars * 4 + 2] = {};
     if (!CAD_RegReadValue(nullptr, path, sizeof path, 4, 3, "Commands", "Bitmap", name) || !path[0])
+        return nullptr;
+    const size_t bytes = std::strlen(path);
+    if (bytes > kPathChars * 4 || CAD_StrCharsToBytes(path, kPathChars, 0) < bytes)
         return nullptr;
     // Non-blocking, so that a FIFO named by the value cannot hang the bar;
     // anything but a regular file is refused.

@@ -94,6 +94,36 @@ TEST_F(ButtonBitmapTest, AUsersFileThatDoesNotOpenFallsBackToTheBuiltInImage)
     EXPECT_EQ(g_reads, 1) << "only the empty regular file reaches the reader";
 }
 
+TEST_F(ButtonBitmapTest, AUsersFileNameLongerThan260CharactersIsRefusedNotCut)
+{
+    std::ofstream(Path("mine.bmp")) << "BM any bytes";
+    // Names mine.bmp through "./" steps: 260 characters are taken, 261 not.
+    auto through = [&](size_t length) {
+        std::string name = m_folder + "/";
+        while (name.size() + 8 < length)
+            name += name.size() + 9 == length ? "/" : "./";
+        return name + "mine.bmp";
+    };
+    const std::string at260 = through(260);
+    ASSERT_EQ(at260.size(), 260u);
+    UserFile(201, at260);
+    bool fromFile = false;
+    EXPECT_EQ(KtTestImageOf(CAD_CmdButtonBitmap(201, 16, fromFile, true).get()).first, 9999);
+    EXPECT_TRUE(fromFile);
+    const std::string at261 = through(261);
+    ASSERT_EQ(at261.size(), 261u);
+    UserFile(201, at261);
+    EXPECT_EQ(KtTestImageOf(CAD_CmdButtonBitmap(201, 16, fromFile, true).get()).first, 201);
+    EXPECT_FALSE(fromFile);
+    // A value whose first bytes name mine.bmp and that goes on: never the
+    // file its cut beginning names.
+    for (size_t cut : { size_t{ 1040 }, size_t{ 1041 } }) {
+        UserFile(201, through(cut) + std::string(100, 'x'));
+        EXPECT_EQ(KtTestImageOf(CAD_CmdButtonBitmap(201, 16, fromFile, true).get()).first, 201) << cut;
+        EXPECT_FALSE(fromFile);
+    }
+}
+
 TEST_F(ButtonBitmapTest, WithoutAReaderAUsersFileFallsBackToTheBuiltInImage)
 {
     KtSetDibReader(nullptr);
