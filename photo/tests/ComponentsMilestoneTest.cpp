@@ -147,10 +147,7 @@ protected:
         CLumoraEngineDoc doc;
         CDocView view(&doc);
         doc.OnNewDocument();
-        auto photo = PfBitmap::Create(kPageWidth, kPageHeight, PfPixelFormat::Rgb24);
-        for (int y = 0; y < kPageHeight; ++y)
-            for (int x = 0; x < kPageWidth; ++x)
-                photo->SetPixel(x, y, PfColor::Rgb(kPhoto.r, kPhoto.g, kPhoto.b));
+        auto photo = PlainPhoto(kPageWidth, kPageHeight, kPhoto);
         view.SetBackgroundPicture(photo.get());
         doc.UpdatePageSize();
         ASSERT_TRUE(doc.OnSaveDocument(project));

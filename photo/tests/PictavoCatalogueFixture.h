@@ -13,12 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "photo/tests/PictavoProgramFixture.h"
+#include "platform/PfBitmap.h"
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
 #include "platform/PfTextLayout.h"
@@ -50,6 +52,16 @@ inline double InkWidth(const std::string& text)
     PangoRectangle ink;
     pango_layout_get_extents(layout.Layout(), &ink, nullptr);
     return ink.width / static_cast<double>(PANGO_SCALE);
+}
+
+// A photo of one colour, the background of a test project.
+inline std::unique_ptr<PfBitmap> PlainPhoto(int width, int height, Rgb colour)
+{
+    auto photo = PfBitmap::Create(width, height, PfPixelFormat::Rgb24);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            photo->SetPixel(x, y, PfColor::Rgb(colour.r, colour.g, colour.b));
+    return photo;
 }
 
 // Where pixels of the colour lie in the area: their bounding box (width 0 when none).
