@@ -3,7 +3,8 @@
 // two tool boxes of its own, "Test tools" (section "TestTools") and "Test
 // shapes" ("TestShapes"), both docked at the top unless their settings under
 // "Bars" place them elsewhere, and a bar without content but with a sizing
-// strip at its inner side, "Test sized" ("TestSized"), docked at the left. Its settings are the user's
+// strip at its inner side, "Test sized" ("TestSized"), docked at the left and
+// made to dock only at the left or right. Its settings are the user's
 // ($XDG_CONFIG_HOME). It writes what it did, one line each, to the file
 // named by KT_HARNESS_LOG: "ready"; whenever one of its bars (or the
 // user tool box "Custom_1" that its settings may name) changes
@@ -56,7 +57,7 @@ constexpr int kFactoryUserTools = 21;
 // and fly-by, which the bar keeps out) and the sides it docks at.
 constexpr KtBarSize kSizedBarSize{ 60, 200 };
 constexpr uint32_t kBarStyleTooltips = kCbrsTooltips | kCbrsFlyBy;
-constexpr uint32_t kDockAnySide = kCbrsAlignAny;
+constexpr uint32_t kDockSides = kCbrsAlignLeft | kCbrsAlignRight;
 
 void Log(const std::string& line)
 {
@@ -119,7 +120,7 @@ private:
         bar->SetDefaults(floating, dockPoint, 100, kBarDockLeft, true);
         bar->SetDockSize(kSizedBarSize);
         bar->EnableSizers(true, false);
-        if (!bar->Create(KtViews().mainFrame, kBarStyleTooltips, kDockAnySide)) {
+        if (!bar->Create(KtViews().mainFrame, kBarStyleTooltips, kDockSides)) {
             Log("bar not made TestSized");
             delete bar;
         }

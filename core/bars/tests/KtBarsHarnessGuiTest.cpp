@@ -327,6 +327,56 @@ TEST_F(KtBarsHarnessGuiTest, ABarStartingFloatingShowsItsButtonsInItsFrame)
     EXPECT_LE(shapes.y + shapes.height, frame.y + frame.height) << "inside its frame";
 }
 
+TEST_F(KtBarsHarnessGuiTest, ABarMadeForTheSidesDocksOnlyAtTheSides)
+{
+    StartHarness();
+    if (HasFatalFailure())
+        return;
+    BarPlace sized;
+    ASSERT_TRUE(WaitForPlace("TestSized", 1, 1, sized)) << ReadAll(m_log);
+    const PfXRect frame = x.Geometry(m_window);
+    const PfXWindow root = x.Root();
+    // Dragged by its gripper (across its top, docked at a side) into the
+    // middle of the frame: it floats.
+    const int gripX = sized.x + 20, gripY = sized.y + 3;
+    ASSERT_TRUE(x.MoveTo(root, gripX, gripY)) << x.Error();
+    ASSERT_TRUE(x.Press(1)) << x.Error();
+    Settle();
+    MoveInSteps(gripX, gripY, frame.x + 350, frame.y + 300);
+    ASSERT_TRUE(x.Release(1)) << x.Error();
+    Settle();
+    ASSERT_TRUE(WaitForPlace("TestSized", 1, 0, sized)) << ReadAll(m_log);
+    const PfXWindow floating = x.WaitForWindow("Test sized", 10000);
+    ASSERT_NE(floating, 0u) << x.Error();
+    // Its frame dropped at the top edge of the main frame: it stays floating.
+    auto dragCaptionTo = [&](int toX, int toY) {
+        const PfXRect own = x.Geometry(x.TopLevel(floating));
+        LastPlace(ReadAll(m_log), "TestSized", sized);
+        const int captionX = own.x + 10, captionY = own.y + std::max(3, (sized.y - own.y) / 2);
+        ASSERT_TRUE(x.MoveTo(root, captionX, captionY)) << x.Error();
+        ASSERT_TRUE(x.Press(1)) << x.Error();
+        Settle();
+        MoveInSteps(captionX, captionY, toX, toY);
+        ASSERT_TRUE(x.Release(1)) << x.Error();
+        Settle();
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(x.MoveTo(root, frame.x + 400, frame.y + 400)) << x.Error();
+        Settle();
+    };
+    dragCaptionTo(frame.x + frame.width / 2, frame.y + 30);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(LastPlace(ReadAll(m_log), "TestSized", sized));
+    EXPECT_EQ(sized.dock, 0) << "docked at the top: " << ReadAll(m_log);
+    EXPECT_TRUE(x.KeepScreenshot(root, "bars-sized-bar-not-docked-at-the-top.png")) << x.Error();
+    // Dropped at the right edge: docked there.
+    dragCaptionTo(frame.x + frame.width + 10, frame.y + frame.height / 2);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(WaitForPlace("TestSized", 1, 2, sized)) << ReadAll(m_log);
+    EXPECT_TRUE(x.KeepScreenshot(m_window, "bars-sized-bar-docked-right.png")) << x.Error();
+}
+
 TEST_F(KtBarsHarnessGuiTest, ADragOnTheSizingStripWidensTheBarAndTheWidthIsKept)
 {
     StartHarness();
