@@ -9,6 +9,7 @@
 #include "core/tables/KtTblCodedLists.h"
 #include "core/tables/KtTblEntList.h"
 #include "core/tables/KtTblFonts.h"
+#include "core/tables/KtTblIconOptions.h"
 #include "core/tables/KtTblKept.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblPalette.h"
@@ -51,24 +52,12 @@ public:
     class klass : public KtTbl {};
 KT_TABLE_PLAIN(KtTbl_WIDTH)
 KT_TABLE_PLAIN(KtTbl_MKR)
-KT_TABLE_PLAIN(KtTbl_POT)
-KT_TABLE_PLAIN(KtTbl_ALIGN)
 KT_TABLE_PLAIN(KtTbl_PAT)
-KT_TABLE_PLAIN(KtTbl_WALL)
-KT_TABLE_PLAIN(KtTbl_DIMLINK)
-KT_TABLE_PLAIN(KtTbl_XYZSYS)
 KT_TABLE_PLAIN(KtTbl_MTL)
 KT_TABLE_PLAIN(KtTbl_TEXTURE)
-KT_TABLE_PLAIN(KtTbl_CIRINS)
-KT_TABLE_PLAIN(KtTbl_LITYPE)
-KT_TABLE_PLAIN(KtTbl_ALIGN2)
-KT_TABLE_PLAIN(KtTbl_ALIGN3)
 KT_TABLE_PLAIN(KtTbl_GAP)
-KT_TABLE_PLAIN(KtTbl_VPORTDRAW)
 KT_TABLE_PLAIN(KtTbl_3DBITMAP)
 KT_TABLE_PLAIN(KtTbl_DECAL)
-KT_TABLE_PLAIN(KtTbl_SETXYZ)
-KT_TABLE_PLAIN(KtTbl_POTOPEN)
 #undef KT_TABLE_PLAIN
 
 // Where a table kind's records stand in drawing files.

@@ -59,6 +59,7 @@ inline constexpr int kLensIconFirst = 3350;
 class KtTbl_LENS : public KtTbl {
 public:
     int MapRowToID(int row) override;
+    int ComboHasIcons() override { return 1; }
 };
 
 // The projections of a 3D view (table 81): each row's icon and command is
@@ -66,6 +67,7 @@ public:
 class KtTbl_PROJ : public KtTbl {
 public:
     int MapRowToID(int row) override;
+    int ComboHasIcons() override { return 1; }
 };
 
 // Grid kinds (drawing variable GridType): rectangular and circular always,
