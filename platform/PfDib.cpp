@@ -45,3 +45,34 @@ uint64_t PfDibRowBytes(int64_t width, int bitCount)
         return 0;
     return ((static_cast<uint64_t>(width) * static_cast<uint64_t>(bitCount) + 31) >> 5) << 2;
 }
+
+void PfWriteBmpFileHeader(const PfBmpFileHeader& h, uint8_t* out)
+{
+    PfPutLe16(out + 0, h.bfType);
+    PfPutLe32(out + 2, h.bfSize);
+    PfPutLe16(out + 6, h.bfReserved1);
+    PfPutLe16(out + 8, h.bfReserved2);
+    PfPutLe32(out + 10, h.bfOffBits);
+}
+
+PfBmpFileHeader PfReadBmpFileHeader(const uint8_t* in)
+{
+    PfBmpFileHeader h;
+    h.bfType = PfGetLe16(in);
+    h.bfSize = PfGetLe32(in + 2);
+    h.bfReserved1 = PfGetLe16(in + 6);
+    h.bfReserved2 = PfGetLe16(in + 8);
+    h.bfOffBits = PfGetLe32(in + 10);
+    return h;
+}
+
+PfDibInfoHeader PfReadDibCoreHeader(const uint8_t* in)
+{
+    PfDibInfoHeader h;
+    h.biSize = kPfDibInfoHeaderSize;
+    h.biWidth = PfGetLe16(in + 4);
+    h.biHeight = PfGetLe16(in + 6);
+    h.biPlanes = PfGetLe16(in + 8);
+    h.biBitCount = PfGetLe16(in + 10);
+    return h;
+}

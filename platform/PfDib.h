@@ -50,3 +50,24 @@ std::optional<PfDibInfoHeader> PfReadDibInfoHeader(std::span<const uint8_t> bloc
 // 64 bits so that no width overflows it; 0 for a width or bit count that is
 // not positive.
 uint64_t PfDibRowBytes(int64_t width, int bitCount);
+
+// The 14-byte file header in front of a DIB in a bitmap file: "BM", the
+// file's size, two reserved words and the offset of the pixel rows.
+constexpr size_t kPfBmpFileHeaderSize = 14;
+constexpr uint16_t kPfBmpFileType = 0x4D42;
+
+struct PfBmpFileHeader {
+    uint16_t bfType = kPfBmpFileType;
+    uint32_t bfSize = 0;
+    uint16_t bfReserved1 = 0;
+    uint16_t bfReserved2 = 0;
+    uint32_t bfOffBits = 0;
+
+    bool operator==(const PfBmpFileHeader&) const = default;
+};
+
+void PfWriteBmpFileHeader(const PfBmpFileHeader& header, uint8_t* out);
+PfBmpFileHeader PfReadBmpFileHeader(const uint8_t* in);
+// The old 12-byte core header (16-bit width and height, planes, bit count)
+// in the 40-byte form: size 40, all later fields 0.
+PfDibInfoHeader PfReadDibCoreHeader(const uint8_t* in);

@@ -1,25 +1,237 @@
 #pragma once
-// A picture held as a device-independent bitmap (header, colours and pixels
-// in one block). Pictures are not decoded yet: a file does not load, the
-// height is 0, and a block handed in is kept as it came so that it is
-// written back unchanged.
+// The drawing core's device-independent bitmap: a header block (the 40-byte
+// information header and room for 256 colours), a pixel block of rows
+// bottom-up, each padded to 4 bytes, and a copy of the header. Pictures,
+// hatch pictures, textures and button images hold their pixels in it.
+//
+// A DIB handed between code is one owned byte block (KtDib): the 40-byte
+// header (or the 12-byte old header), the colour table and the pixel rows,
+// back to back -- the form platform/PfDib.h describes and the button images
+// use. A null KtDib is "no DIB".
+//
+// Colours passed as single words are PfColorRef (red in the low byte);
+// colour-table entries are blue, green, red, reserved.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-class KtBitmap {
+#include "platform/PfDib.h"
+#include "platform/PfGdiTypes.h"
+
+class PfDrawTarget;
+
+// The one form of a DIB block between callers; null for none.
+using KtDib = std::unique_ptr<std::vector<uint8_t>>;
+
+// A colour of a logical palette.
+struct KtPaletteEntry {
+    uint8_t red = 0, green = 0, blue = 0, flags = 0;
+    bool operator==(const KtPaletteEntry&) const = default;
+};
+// A logical palette: its entries in order (at most 256 are used).
+using KtPalette = std::vector<KtPaletteEntry>;
+
+// A width and a height in pixels.
+struct KtDibSize {
+    int cx = 0, cy = 0;
+    bool operator==(const KtDibSize&) const = default;
+};
+
+// A file image read at a position, as a bitmap file is read.
+class KtBmpIn {
 public:
-    // Rows of the decoded picture; 0 until pictures are decoded.
-    int Height() const { return 0; }
-    // Reads a picture file; false: no picture format is read yet.
-    bool Load(const std::string& path);
-    // The DIB block and its size in bytes; none (size 0) without one.
-    const uint8_t* GetDib(uint32_t& size) const;
-    // Takes a DIB block as this picture's.
-    void PutDib(std::vector<uint8_t> dib) { m_dib = std::move(dib); }
-    // Frees what the bitmap module keeps for all pictures: nothing yet.
-    static void DibFreeGlobals() {}
+    virtual ~KtBmpIn() = default;
+    // Bytes read into out, fewer at the end.
+    virtual size_t Read(void* out, size_t size) = 0;
+    // False when the position cannot be reached (past the end).
+    virtual bool Seek(uint64_t position) = 0;
+    virtual uint64_t Position() const = 0;
+    // The file's length, so that a reader refuses what cannot be there
+    // before it allocates for it.
+    virtual uint64_t Size() const = 0;
+};
+
+// Bytes in memory read as a file.
+class KtBmpMemoryIn : public KtBmpIn {
+public:
+    explicit KtBmpMemoryIn(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
+    size_t Read(void* out, size_t size) override;
+    bool Seek(uint64_t position) override;
+    uint64_t Position() const override { return m_pos; }
+    uint64_t Size() const override { return m_bytes.size(); }
 
 private:
-    std::vector<uint8_t> m_dib;
+    std::span<const uint8_t> m_bytes;
+    size_t m_pos = 0;
+};
+
+// Where a bitmap file image is written, at its end.
+class KtBmpOut {
+public:
+    virtual ~KtBmpOut() = default;
+    // False when the bytes could not all be written.
+    virtual bool Write(const void* data, size_t size) = 0;
+};
+
+// Bytes appended to a vector.
+class KtBmpMemoryOut : public KtBmpOut {
+public:
+    explicit KtBmpMemoryOut(std::vector<uint8_t>& bytes) : m_bytes(bytes) {}
+    bool Write(const void* data, size_t size) override;
+
+private:
+    std::vector<uint8_t>& m_bytes;
+};
+
+class KtBitmap {
+public:
+    // Room of a header block the bitmap makes: the header and 256 colours.
+    static constexpr size_t kHeaderBlockSize = kPfDibInfoHeaderSize + 256 * 4;
+    // The offset to the bits of a file SaveBMP writes.
+    static constexpr uint32_t kSavedBitsOffset = 14 + kHeaderBlockSize;
+    // The "no colour" value of DibPaint's colour argument.
+    static constexpr uint32_t kNoColour = 0x1000000;
+
+    KtBitmap() = default;
+    KtBitmap(const KtBitmap& other);
+    KtBitmap& operator=(const KtBitmap& other);
+    ~KtBitmap() { FreeAll(); }
+
+    // ---- Storage -----------------------------------------------------------
+    // Replace the block by a zeroed one of size bytes; false (the block left
+    // empty, the out-of-memory message shown) when it cannot be had.
+    bool AllocHeader(int size);
+    bool AllocBits(int size);
+    void FreeAll();
+
+    // A new 8-bit bitmap of all pixels 0 with a grey-ramp colour table whose
+    // first entries the palette (when given) overwrites; false for a size
+    // that is not positive or beyond PfImage::kMaxPixels.
+    bool Create(int width, int height, const KtPalette* palette = nullptr);
+    // Copies a header with its colour table and the rows at bits (info holds
+    // the header and colours; bits storage width × height bytes). False for
+    // a missing argument, a header that does not describe a bitmap here, or
+    // blocks too short for what the header says.
+    bool Create(std::span<const uint8_t> info, std::span<const uint8_t> bits);
+    // The same with the rows just behind the colour table.
+    bool Create(std::span<const uint8_t> dib);
+    // Copies a DIB block; the block stays the caller's. False for null or a
+    // block that does not hold what its header says.
+    bool PutDib(const std::vector<uint8_t>* dib);
+    bool PutDib(const KtDib& dib) { return PutDib(dib.get()); }
+    // A new block of header, colours and rows; null when empty.
+    KtDib GetDib() const;
+
+    // ---- Queries -----------------------------------------------------------
+    int Width() const { return m_header.biWidth; }
+    int Height() const { return m_header.biHeight; }
+    // Bytes of a pixel row, -1 when empty.
+    int StorageWidth() const;
+    // Colour-table entries as DibNumColors counts them; -1 when empty.
+    int NumColors() const;
+    static int NumColors(std::span<const uint8_t> info);
+    int GetBitsPerPixel() const;
+    const PfDibInfoHeader& Header() const { return m_header; }
+    const uint8_t* GetBitmapInfoAddress() const { return m_info.empty() ? nullptr : m_info.data(); }
+    uint8_t* GetBitmapInfoAddress() { return m_info.empty() ? nullptr : m_info.data(); }
+    const uint8_t* GetClrTabAddress() const;
+    uint8_t* GetClrTabAddress();
+    const uint8_t* GetBitsAddress() const { return m_bits.empty() ? nullptr : m_bits.data(); }
+    uint8_t* GetBitsAddress() { return m_bits.empty() ? nullptr : m_bits.data(); }
+    size_t HeaderBlockSize() const { return m_info.size(); }
+    size_t BitsSize() const { return m_bits.size(); }
+
+    // ---- Pixels --------------------------------------------------------------
+    // (0, 0) is the top-left pixel. The byte holding pixel (x, y); null
+    // outside the image, when empty, or for a bit count other than 1, 4, 8,
+    // 16 and 24.
+    uint8_t* GetPixelAddress(int x, int y);
+    const uint8_t* GetPixelAddress(int x, int y) const;
+    // The pixel's colour; 0 for a missing pixel and other bit counts.
+    PfColorRef ColorAtPosition(int x, int y) const;
+    PfColorRef TopLeftColor() const;
+    PfColorRef TopRightColor() const;
+    PfColorRef BottomLeftColor() const;
+    PfColorRef BottomRightColor() const;
+
+    // ---- Block copies between 8-bit bitmaps ----------------------------------
+    // This bitmap is the source. transparent -1: none; otherwise source bytes
+    // equal to its low byte are not copied. The block is cut to both bitmaps;
+    // nothing happens when either is not 8-bit.
+    static constexpr uint32_t kNoTransparent = 0xFFFFFFFFu;
+    void CopyBits(KtBitmap* dest, int destX, int destY, int width, int height, int srcX, int srcY,
+                  uint32_t transparent = kNoTransparent) const;
+    void StretchBits(KtBitmap* dest, int destX, int destY, int destWidth, int destHeight, int srcX, int srcY,
+                     int srcWidth, int srcHeight, uint32_t transparent = kNoTransparent) const;
+    void DoubleBits(KtBitmap* dest, int destX, int destY, int srcX, int srcY, int srcWidth, int srcHeight,
+                    uint32_t transparent = kNoTransparent) const;
+
+    // ---- Colour table --------------------------------------------------------
+    bool MapColorsToPalette(const KtPalette* palette);
+    bool SetColorTable(const KtPalette* palette);
+
+    // ---- BMP files -------------------------------------------------------------
+    // Reads a BMP file image at the file's position; false (this bitmap as it
+    // was) for anything that is not an uncompressed bottom-up BMP of 1, 4, 8,
+    // 16 or 24 bits with at most 256 colours and at most PfImage::kMaxPixels.
+    bool LoadBMP(KtBmpIn& file);
+    bool LoadBMP(const std::string& path);
+    // A picture file; only BMP files are read.
+    bool Load(const std::string& path) { return LoadBMP(path); }
+    // Reads the file into a new DIB block with DibOpen (dib null when it
+    // holds none) and takes its header into the header copy only; true once
+    // the file was open.
+    bool LoadBMP(KtBmpIn& file, KtDib& dib);
+    bool LoadBMP(const std::string& path, KtDib& dib);
+    // Writes this bitmap as a BMP file image: bits at offset 1078 behind 256
+    // colour entries. False when empty or a write failed.
+    bool SaveBMP(KtBmpOut& file) const;
+    // Writes a named file through the atomic file (the old file stays whole
+    // when anything fails), showing "Can't open file!" or "Unable to write to
+    // file." on failure. An empty path asks for a name.
+    bool SaveBMP(const std::string& path) const;
+    static bool SaveBMP(KtBmpOut& file, const std::vector<uint8_t>* dib);
+    static bool SaveBMP(const std::string& path, const std::vector<uint8_t>* dib);
+
+    // ---- DIB blocks --------------------------------------------------------------
+    static constexpr size_t SizeofFileHeaderPacked() { return 14; }
+    // Old 12-byte header or the Windows one.
+    static bool IsWinDIB(std::span<const uint8_t> header);
+    static int DibNumColors(std::span<const uint8_t> header);
+    static int DibPaletteSize(std::span<const uint8_t> header);
+    static int DibStorageWidth(const PfDibInfoHeader* header);
+    static uint32_t RoundOffWidthBytes(uint32_t bits) { return (bits + 31) / 32 * 4; }
+    // The header part of a BMP image (Windows form, colours, no pixels),
+    // leaving the file at the bits; null on failure.
+    static KtDib DibReadBitmapInfo(KtBmpIn& file);
+    // A whole DIB from a BMP image; null on failure, a short file too.
+    static KtDib DibOpen(KtBmpIn& file);
+    // The block's header in Windows form with biSizeImage and biClrUsed
+    // filled in; false for null or a block shorter than its header.
+    static bool DibInfo(const std::vector<uint8_t>* dib, PfDibInfoHeader* out);
+    // Writes the block as a BMP file image; false for null or a failed write.
+    static bool DibWrite(KtBmpOut& file, const std::vector<uint8_t>* dib);
+    // A palette of the header's colours, or the 3-3-2 colour cube for 24
+    // bits without colours; empty otherwise.
+    static KtPalette DibCreateBIPalette(std::span<const uint8_t> header);
+    static KtPalette DibCreateDibPalette(const std::vector<uint8_t>* dib);
+    static KtPalette CreateFourBitSystemPal();
+
+    // ---- Painting ------------------------------------------------------------------
+    // The size of image fitted into box by whole multiples or divisors
+    // (square pixels) or by the target's pixel aspect.
+    static KtDibSize AutoSize(const PfDrawTarget* target, KtDibSize image, KtDibSize box);
+    // Releases what the painter keeps for all pictures.
+    static void DibFreeGlobals();
+
+private:
+    bool Take(std::vector<uint8_t> info, std::vector<uint8_t> bits);
+    void RefreshHeader();
+
+    PfDibInfoHeader m_header;
+    std::vector<uint8_t> m_info;
+    std::vector<uint8_t> m_bits;
 };

@@ -67,11 +67,10 @@ void KtHatchPattern::Save_CAD3D(KtSaveContext& context) const
             line->Save_CAD3D(context);
         return;
     }
-    uint32_t size = 0;
-    const uint8_t* dib = m_bitmap.GetDib(size);
-    context.WriteULong(dib ? size : 0);
-    if (dib && size)
-        context.WriteBytes(dib, size);
+    const KtDib dib = m_bitmap.GetDib();
+    context.WriteULong(dib ? uint32_t(dib->size()) : 0);
+    if (dib && !dib->empty())
+        context.WriteBytes(dib->data(), dib->size());
 }
 
 void KtHatchPattern::Load_CAD3D(KtLoad& load)
@@ -102,5 +101,7 @@ void KtHatchPattern::Load_CAD3D(KtLoad& load)
     std::vector<uint8_t> dib(size);
     if (load.ReadBytes(dib.data(), dib.size()) != dib.size())
         throw PfArchiveError(PfArchiveCause::EndOfFile, "hatch pattern: the picture ends early");
-    m_bitmap.PutDib(std::move(dib));
+    // A block that holds no bitmap leaves the pattern without a picture.
+    if (!m_bitmap.PutDib(&dib))
+        m_bitmap.FreeAll();
 }

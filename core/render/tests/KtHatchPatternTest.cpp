@@ -253,14 +253,16 @@ TEST(KtHatchPatternTest, TheRecordCountsTheFamiliesHeldWhateverTheCountWasSetTo)
 
 TEST(KtHatchPatternTest, PicturePatternKeepsItsBytes)
 {
-    const Bytes dib = {40, 0, 0, 0, 1, 2, 3};
-    const Bytes record = Layout().Str("Brick.bmp").Str("/p/Brick.bmp").Str("Brick.bmp").I32(0).I32(0).I32(7).Raw(dib).b;
+    // A 1 × 1 24-bit bitmap: the 40-byte header, no colours, one padded row.
+    const Bytes dib = {40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0,
+                       0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x20, 0x30, 0};
+    const Bytes record = Layout().Str("Brick.bmp").Str("/p/Brick.bmp").Str("Brick.bmp").I32(0).I32(0).I32(44).Raw(dib).b;
     KtHatchPattern pattern;
     EXPECT_EQ(Load(pattern, record), 0u);
-    uint32_t size = 0;
-    const uint8_t* held = pattern.bitmap().GetDib(size);
+    const KtDib held = pattern.bitmap().GetDib();
     ASSERT_NE(held, nullptr);
-    EXPECT_EQ(Bytes(held, held + size), dib);
+    EXPECT_EQ(*held, dib);
+    EXPECT_EQ(pattern.bitmap().ColorAtPosition(0, 0), 0x102030u);
     EXPECT_EQ(Save(pattern), record);
     EXPECT_FALSE(pattern.isValid());
 }

@@ -1,0 +1,128 @@
+// Block copies between two 8-bit bitmaps, cut to both of them.
+#include <algorithm>
+#include <cstring>
+
+#include "core/render/KtBitmap.h"
+
+namespace {
+
+bool Bytewise(const KtBitmap& b) { return b.GetBitsPerPixel() == 8 && b.GetBitsAddress() && b.Width() > 0; }
+
+// Row y of an 8-bit bitmap (0 the top), y inside it.
+const uint8_t* Row(const KtBitmap& b, int y) { return b.GetBitsAddress() + size_t(b.Height() - 1 - y) * size_t(b.StorageWidth()); }
+uint8_t* Row(KtBitmap& b, int y) { return b.GetBitsAddress() + size_t(b.Height() - 1 - y) * size_t(b.StorageWidth()); }
+
+} // namespace
+
+void KtBitmap::CopyBits(KtBitmap* dest, int destX, int destY, int width, int height, int srcX, int srcY,
+                        uint32_t transparent) const
+{
+    if (!dest || width <= 0 || height <= 0 || !Bytewise(*this) || !Bytewise(*dest))
+        return;
+    // Cut the block to the source and to the destination.
+    int64_t x0 = 0, y0 = 0, x1 = width, y1 = height;
+    x0 = std::max({x0, -int64_t(srcX), -int64_t(destX)});
+    y0 = std::max({y0, -int64_t(srcY), -int64_t(destY)});
+    x1 = std::min({x1, int64_t(Width()) - srcX, int64_t(dest->Width()) - destX});
+    y1 = std::min({y1, int64_t(Height()) - srcY, int64_t(dest->Height()) - destY});
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const size_t n = size_t(x1 - x0);
+    const bool keyed = transparent != kNoTransparent;
+    const uint8_t key = uint8_t(transparent);
+    for (int64_t j = y1 - 1; j >= y0; --j) {
+        const uint8_t* s = Row(*this, int(srcY + j)) + srcX + x0;
+        uint8_t* d = Row(*dest, int(destY + j)) + destX + x0;
+        if (!keyed) {
+            std::memmove(d, s, n);
+            continue;
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (s[i] != key)
+                d[i] = s[i];
+    }
+}
+
+void KtBitmap::DoubleBits(KtBitmap* dest, int destX, int destY, int srcX, int srcY, int srcWidth, int srcHeight,
+                          uint32_t transparent) const
+{
+    if (!dest || srcWidth <= 0 || srcHeight <= 0 || !Bytewise(*this) || !Bytewise(*dest))
+        return;
+    const bool keyed = transparent != kNoTransparent;
+    const uint8_t key = uint8_t(transparent);
+    for (int j = srcHeight - 1; j >= 0; --j) {
+        const int64_t sy = int64_t(srcY) + j;
+        if (sy < 0 || sy >= Height())
+            continue;
+        const uint8_t* s = Row(*this, int(sy));
+        for (int k = 0; k < 2; ++k) {
+            const int64_t dy = int64_t(destY) + 2 * int64_t(j) + k;
+            if (dy < 0 || dy >= dest->Height())
+                continue;
+            uint8_t* d = Row(*dest, int(dy));
+            for (int i = 0; i < srcWidth; ++i) {
+                const int64_t sx = int64_t(srcX) + i;
+                if (sx < 0 || sx >= Width())
+                    continue;
+                const uint8_t v = s[sx];
+                if (keyed && v == key)
+                    continue;
+                for (int m = 0; m < 2; ++m) {
+                    const int64_t dx = int64_t(destX) + 2 * int64_t(i) + m;
+                    if (dx >= 0 && dx < dest->Width())
+                        d[dx] = v;
+                }
+            }
+        }
+    }
+}
+
+void KtBitmap::StretchBits(KtBitmap* dest, int destX, int destY, int destWidth, int destHeight, int srcX,
+                           int srcY, int srcWidth, int srcHeight, uint32_t transparent) const
+{
+    if (!dest || destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0 || !Bytewise(*this) ||
+        !Bytewise(*dest))
+        return;
+    if (int64_t(destWidth) == 2 * int64_t(srcWidth) && int64_t(destHeight) == 2 * int64_t(srcHeight)) {
+        DoubleBits(dest, destX, destY, srcX, srcY, srcWidth, srcHeight, transparent);
+        return;
+    }
+    const bool keyed = transparent != kNoTransparent;
+    const uint8_t key = uint8_t(transparent);
+    // Only the destination rows and columns inside the destination are
+    // visited; a source pixel outside the source leaves its pixel as it was.
+    const int64_t i0 = std::max<int64_t>(destY, 0), i1 = std::min<int64_t>(int64_t(destY) + destHeight, dest->Height());
+    const int64_t j0 = std::max<int64_t>(0, -int64_t(destX));
+    const int64_t j1 = std::min<int64_t>(destWidth, int64_t(dest->Width()) - destX);
+    if (i0 >= i1 || j0 >= j1)
+        return;
+    std::vector<int64_t> columns(size_t(j1 - j0));
+    for (int64_t j = j0; j < j1; ++j)
+        columns[size_t(j - j0)] = int64_t(srcX) + int64_t(srcWidth) * j / destWidth;
+    int64_t previous = -1;
+    const uint8_t* previousRow = nullptr;
+    for (int64_t i = i1 - 1; i >= i0; --i) {
+        const int64_t sy = int64_t(srcY) + (i - destY) * srcHeight / destHeight;
+        uint8_t* d = Row(*dest, int(i)) + destX;
+        if (sy < 0 || sy >= Height()) {
+            previous = -1;
+            continue;
+        }
+        if (!keyed && sy == previous && previousRow) {
+            std::memcpy(d + j0, previousRow + j0, size_t(j1 - j0));
+            previousRow = d;
+            continue;
+        }
+        const uint8_t* s = Row(*this, int(sy));
+        for (int64_t j = j0; j < j1; ++j) {
+            const int64_t sx = columns[size_t(j - j0)];
+            if (sx < 0 || sx >= Width())
+                continue;
+            if (keyed && s[sx] == key)
+                continue;
+            d[j] = s[sx];
+        }
+        previous = sy;
+        previousRow = d;
+    }
+}
