@@ -169,7 +169,7 @@ protected:
     // Asks the frame for a new layout of the dock the bar lies in.
     virtual void RecalcDockLayout() {}
     // A control's window parent (the bar's toolkit window); null without one.
-    virtual void* ControlParent() { return nullptr; }
+    virtual void* ControlParent() { return GetWindowHandle(); }
 
 private:
     bool LoadImage(KtTool& tool);

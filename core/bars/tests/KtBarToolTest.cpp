@@ -459,12 +459,17 @@ TEST_F(KtToolBarLayout, ControlsArePlacedInTheirCellsAndHiddenPastTheEnd)
     m_bar = std::make_unique<KtBar_Tool>("Standard", 1, nullptr);
     const KtToolBarDef def[] = { { 201, 0, 0, 0 }, { 700, 1, 0, kToolControl }, { 701, 2, 0, kToolControl },
         { 0, 0, 0, 0 } };
-    ASSERT_TRUE(m_bar->SetToolbox(def));
     ASSERT_NE(m_bar->Create(nullptr, 0, 0xF000), 0);
+    // The controls' windows are children of the bar's own window.
+    window = KtTestToolWindows().back().get();
+    window->handle = reinterpret_cast<wxWindow*>(window);
+    ASSERT_TRUE(m_bar->SetToolbox(def));
     const int b = m_bar->GetButtonWidthPx();
     m_bar->SetClientSize(2 + b + 80, 40);
     m_bar->PositionControls();
     ASSERT_EQ(app->made.size(), 2u);
+    EXPECT_EQ(app->made[0]->parent, static_cast<void*>(window));
+    EXPECT_EQ(app->made[0]->created, 700);
     EXPECT_FALSE(app->made[0]->sideDock);
     EXPECT_EQ(app->made[0]->rect, (std::vector<int>{ 2 + b, 2, 2 + b + 80, 2 + b }));
     EXPECT_TRUE(app->made[0]->shown);

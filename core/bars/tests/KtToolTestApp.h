@@ -39,8 +39,9 @@ class KtTestToolControl : public KtCtl, public KtToolControl {
 public:
     KtTestToolControl(int id, int kind, int width) : KtCtl(id), m_kind(kind), m_width(width) {}
     int GetControlKind() const override { return m_kind; }
-    bool CreateOnBar(void*, int windowId) override
+    bool CreateOnBar(void* parentWindow, int windowId) override
     {
+        parent = parentWindow;
         created = windowId;
         return !failCreate;
     }
@@ -53,6 +54,7 @@ public:
     void UpdateOnChange() override { ++changes; }
 
     bool failCreate = false;
+    void* parent = nullptr;
     int created = 0, inits = 0, states = 0, changes = 0;
     bool sideDock = false, shown = false;
     std::vector<int> rect;
@@ -105,7 +107,8 @@ public:
 // length, or floating.
 class KtTestToolWindow : public KtBarWindow {
 public:
-    wxWindow* Handle() const override { return nullptr; }
+    // A stand-in for the toolkit's window, only compared, never used.
+    wxWindow* Handle() const override { return handle; }
     void SetText(const std::string&, bool) override {}
     bool IsShown() const override { return true; }
     bool HasDockBar() const override { return true; }
@@ -140,6 +143,7 @@ public:
     void DestroyBarWindow() override {}
     int DockBarLength() const override { return dockLength; }
 
+    wxWindow* handle = nullptr;
     bool floating = false;
     int dockId = kBarDockTop;
     int dockLength = 0;
