@@ -24,6 +24,16 @@ uint32_t Grey(uint32_t c)
     return v | (v << 8) | (v << 16);
 }
 
+// A button looks pushed while pressed or while its command runs, unless its
+// command is disabled.
+bool LooksPushed(const KtToolBar& toolbar, int mouseSet, int set)
+{
+    if (set != mouseSet && set != toolbar.pressedSet)
+        return false;
+    const KtTool* tool = toolbar.sets[static_cast<size_t>(set)].CurrentTool();
+    return !tool || !(tool->flags & kToolDisabled);
+}
+
 } // namespace
 
 bool KtPaintButtonImage(PfDrawTarget& dc, const std::vector<uint8_t>& image, int x, int y, bool disabled)
@@ -90,7 +100,7 @@ void KtBar_Tool::InvalidateButton(int /*set*/)
 void KtBar_Tool::ButtonPrePaint(PfDrawTarget& dc, int set, const PfRect& rect)
 {
     unsigned flags = kButtonFill;
-    if (set == m_mouseSet || set == m_toolbar.pressedSet)
+    if (ValidSet(set) && LooksPushed(m_toolbar, m_mouseSet, set))
         flags |= kButtonPushed;
     if (KtBarFrameLookNow().flatControls)
         CAD_DrawButtonFace(dc, rect, flags);
@@ -110,7 +120,7 @@ void KtBar_Tool::PaintButton(PfDrawTarget& dc, int set)
     if (tool && tool->image) {
         // The image sits in the middle of the button, one pixel further in
         // while the button is pushed.
-        const int push = (set == m_mouseSet || set == m_toolbar.pressedSet) ? 1 : 0;
+        const int push = LooksPushed(m_toolbar, m_mouseSet, set) ? 1 : 0;
         const int x = rect.x + (rect.width - m_imageSize) / 2 + push;
         const int y = rect.y + (rect.height - m_imageSize) / 2 + push;
         KtPaintButtonImage(dc, *tool->image, x, y, (tool->flags & kToolDisabled) != 0);
@@ -137,7 +147,8 @@ void KtBar_Tool::OnButtonReleased(int set, int /*tool*/)
     if (pressed == kToolNone || pressed != set || !ValidSet(set))
         return;
     const KtTool* tool = m_toolbar.sets[static_cast<size_t>(set)].CurrentTool();
-    if (!tool)
+    // A greyed button runs nothing.
+    if (!tool || (tool->flags & kToolDisabled))
         return;
     if (KtApp* app = KtGetApp())
         app->PostCommand(tool->id, kToolboxCommandCode, kPostToMainFrame);

@@ -10,6 +10,7 @@
 #include "core/app/KtAppResources.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "platform/PfDrawTarget.h"
 
 namespace {
 
@@ -478,6 +479,73 @@ TEST_F(KtToolBarLayout, ControlsArePlacedInTheirCellsAndHiddenPastTheEnd)
     EXPECT_EQ(m_bar->GetButtonWidth(0), b);
 }
 
+// ---- Painting ----------------------------------------------------------------------
+
+namespace {
+
+void PutLe(std::vector<uint8_t>& b, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// A packed 2 x 2 bitmap of 32 bits, bottom-up, written by hand: top row red
+// and clear (all zero), bottom row silver (the key colour) and green.
+std::vector<uint8_t> TwoByTwo()
+{
+    std::vector<uint8_t> b;
+    PutLe(b, 40, 4);  // header size
+    PutLe(b, 2, 4);   // width
+    PutLe(b, 2, 4);   // height: bottom-up
+    PutLe(b, 1, 2);   // planes
+    PutLe(b, 32, 2);  // bits
+    for (int i = 0; i < 6; ++i)
+        PutLe(b, 0, 4); // BI_RGB, image size, resolutions, colours
+    // The bottom row first, each pixel blue, green, red, alpha.
+    b.insert(b.end(), { 0xC0, 0xC0, 0xC0, 0xFF, 0x00, 0xFF, 0x00, 0xFF });
+    b.insert(b.end(), { 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00 });
+    return b;
+}
+
+} // namespace
+
+TEST_F(KtToolBarLayout, AButtonShowsItsImageInTheMiddleOverItsBackgroundGreyedWhenDisabled)
+{
+    app->dibs[100] = TwoByTwo();
+    KtBar_Tool& bar = Make({ 1, 1 });
+    bar.SetClientSize(200, 40);
+    PfRect rect;
+    ASSERT_TRUE(bar.GetButtonRect(0, rect));
+    const int x0 = rect.x + (rect.width - bar.GetImageSize()) / 2;
+    const int y0 = rect.y + (rect.height - bar.GetImageSize()) / 2;
+    auto paint = [&] {
+        auto dc = PfDrawTarget::Image(200, 40);
+        bar.PaintButton(*dc, 0);
+        return dc;
+    };
+    auto dc = paint();
+    const PfColorRef face = dc->GetPixel(rect.x + 4, rect.Bottom() - 5);
+    EXPECT_NE(face, 0xFFFFFFu) << "the background is painted";
+    EXPECT_EQ(dc->GetPixel(x0, y0), 0x0000FFu) << "red";
+    EXPECT_EQ(dc->GetPixel(x0 + 1, y0 + 1), 0x00FF00u) << "green";
+    EXPECT_EQ(dc->GetPixel(x0 + 1, y0), face) << "a clear pixel shows the face";
+    EXPECT_EQ(dc->GetPixel(x0, y0 + 1), face) << "the key colour shows the face";
+    // Pressed: the image one pixel further right and down.
+    bar.OnButtonPressed(0, 0);
+    dc = paint();
+    EXPECT_EQ(dc->GetPixel(x0 + 1, y0 + 1), 0x0000FFu);
+    bar.OnButtonReleased(kToolNone, 0);
+    // Disabled: greyed, three quarters of red's grey (76) lifted by 63.
+    app->disabled.insert(100);
+    bar.UpdateState(1);
+    dc = paint();
+    EXPECT_EQ(dc->GetPixel(x0, y0), 0x787878u);
+    // A disabled button pressed does not look pushed.
+    bar.OnButtonPressed(0, 0);
+    dc = paint();
+    EXPECT_EQ(dc->GetPixel(x0, y0), 0x787878u);
+}
+
 // ---- State and commands ---------------------------------------------------------
 
 TEST_F(KtToolTest, UpdateStateMarksDisabledCommandsAndAsksControls)
@@ -595,6 +663,18 @@ TEST_F(KtToolTest, ALeftPressAndReleaseOverOneSetPostsItsToolWithCode3)
     bar.OnButtonPressed(0, 1);
     bar.OnButtonReleased(1, 0);
     EXPECT_EQ(app->posted.size(), 1u);
+    // A disabled command's button is greyed and posts nothing.
+    app->disabled.insert(269);
+    bar.UpdateState(1);
+    bar.OnButtonPressed(1, 0);
+    bar.OnButtonReleased(1, 0);
+    EXPECT_EQ(app->posted.size(), 1u);
+    app->disabled.clear();
+    bar.UpdateState(1);
+    bar.OnButtonPressed(1, 0);
+    bar.OnButtonReleased(1, 0);
+    ASSERT_EQ(app->posted.size(), 2u);
+    EXPECT_EQ(app->posted[1].id, 269);
 }
 
 TEST(KtToolLayout, ASetWiderThanTheRowStaysOnTheRowItStarts)

@@ -70,6 +70,8 @@ public:
     {
         if (withoutImage.count(id))
             return nullptr;
+        if (auto it = dibs.find(id); it != dibs.end())
+            return std::make_unique<std::vector<uint8_t>>(it->second);
         return KtTestImage(id, code);
     }
     int GetCommandString(int id, int kind, char* buffer, unsigned size, PfInstance module, int context) override
@@ -93,6 +95,7 @@ public:
     }
 
     std::set<int> withoutImage;
+    std::map<int, std::vector<uint8_t>> dibs; // real packed bitmaps by command
     std::set<int> disabled;
     std::set<int> failCreate;
     std::map<int, std::pair<int, int>> controls; // id -> kind, width
