@@ -52,7 +52,7 @@ std::string KtTblColorName(PfColorRef rgb);
 std::string KtTblColorKeyword(PfColorRef rgb);
 
 // A logical palette as the drawing platform builds its palettes from.
-struct KtPaletteEntry {
+struct KtTblPaletteEntry {
     uint8_t peRed = 0;
     uint8_t peGreen = 0;
     uint8_t peBlue = 0;
@@ -60,7 +60,7 @@ struct KtPaletteEntry {
 };
 struct KtLogPalette {
     uint16_t palVersion = 0x300;
-    std::vector<KtPaletteEntry> palPalEntry;
+    std::vector<KtTblPaletteEntry> palPalEntry;
     uint16_t palNumEntries() const { return uint16_t(palPalEntry.size()); }
 };
 
@@ -190,6 +190,19 @@ public:
     using KtTbl::GetRowName;
     int GetRowName(int index, char* buffer, unsigned size) override;
     int GetRowParse(int index, char* buffer, unsigned size) override;
+
+    // Drop-down behaviour. Row -3 is "Other..." (the palette dialog); rows
+    // above 15 are the active drawing's palette rows from 8 on.
+    std::string GetComboRowText(int row) override;
+    // By-Layer when the program allows it, the fixed colours always, palette
+    // colours only with PenMode and only when they have a colour.
+    int IsComboRowVisible(int row) override;
+    // Without PenMode the first 18 rows (By-Layer to colour 16) and
+    // "Other..." last, with it the whole range; no current row selects row
+    // 0. False for a table without rows.
+    bool FillCombo(KtTblListSink* list, int current);
+    // The rows a list counts: one more, "Other...", without PenMode.
+    unsigned ComboRowCount(unsigned counted);
 };
 
 class KtTbl_SOLIDCOLOR : public KtTbl {

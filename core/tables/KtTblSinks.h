@@ -19,6 +19,8 @@ public:
     // Multiple-selection list boxes.
     virtual void ClearSelections() = 0;
     virtual void SetSel(int index) = 0;
+    // Scrolls the item at index to the top of the list.
+    virtual void SetTopIndex(int /*index*/) {}
 };
 
 class KtTblMenuSink {

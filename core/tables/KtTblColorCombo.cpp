@@ -1,0 +1,104 @@
+// The colour table's drop-down: which rows it offers, their texts and the
+// list it fills.
+#include <cstdint>
+#include <string>
+
+#include "core/app/KtApp.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/tables/KtTblComboMeasure.h"
+#include "core/tables/KtTblDrawing.h"
+#include "core/tables/KtTblPalette.h"
+#include "core/util/CAD_Msg.h"
+#include "resources/lexifile/LexifileStringIds.h"
+
+namespace {
+
+// Rows By-Layer to colour 16: what a list shows without PenMode.
+constexpr unsigned kPlainRows = 18;
+// A list item's text holds 31 characters.
+constexpr unsigned kItemNameSize = 32;
+
+bool PenMode()
+{
+    return KtIni::GetBool(kPenMode);
+}
+
+std::string OtherText()
+{
+    char text[64] = "";
+    CAD_MsgLoadString(nullptr, kIdsOther8635, text, sizeof text);
+    return text;
+}
+
+} // namespace
+
+std::string KtTbl_COLOR::GetComboRowText(int row)
+{
+    if (row == kComboRowOther)
+        return OtherText();
+    if (row <= 15)
+        return GetRowName(row);
+    KtTbl_PALETTE* palette = KtTblPaletteOf(KtTblDrawing::Active());
+    return palette ? palette->GetComboRowText(row - 8) : std::string();
+}
+
+int KtTbl_COLOR::IsComboRowVisible(int row)
+{
+    if (row == kComboRowByLayer) {
+        KtApp* app = KtGetApp();
+        return app ? app->AllowByLayer() : 1;
+    }
+    if (row < 16)
+        return 1;
+    if (!PenMode())
+        return 0;
+    return GetRGB(row, KtTblDrawing::Active()) != kColorNone ? 1 : 0;
+}
+
+bool KtTbl_COLOR::FillCombo(KtTblListSink* list, int current)
+{
+    if (!list)
+        return false;
+    if (current == kComboNoRow)
+        current = 0;
+    list->ResetContent();
+    int first = 0;
+    unsigned count = 0;
+    GetRange(&first, &count);
+    if (count == 0)
+        return false;
+    const bool penMode = PenMode();
+    if (!penMode && count > kPlainRows)
+        count = kPlainRows;
+    list->SetRedraw(false);
+    int top = -1;
+    auto add = [&](const std::string& name, int row) {
+        const int index = list->AddItem(name);
+        list->SetItemData(index, row);
+        if (row == current) {
+            list->SetCurSel(index);
+            top = index;
+        }
+    };
+    KtTblDrawing* drawing = KtTblDrawing::Active();
+    for (unsigned k = 0; k < count; ++k) {
+        const int row = static_cast<int>(static_cast<int64_t>(first) + k);
+        if (!IsComboRowVisible(row))
+            continue;
+        char name[kItemNameSize] = "";
+        if (GetRowName(row, name, sizeof name, drawing) && name[0])
+            add(name, row);
+    }
+    if (!penMode)
+        add(OtherText(), kComboRowOther);
+    if (top >= 0)
+        list->SetTopIndex(top);
+    list->SetRedraw(true);
+    return true;
+}
+
+unsigned KtTbl_COLOR::ComboRowCount(unsigned counted)
+{
+    return PenMode() ? counted : counted + 1;
+}
