@@ -23,6 +23,7 @@
 #include "core/app/KtApp.h"
 #include "core/app/KtAppMacroHost.h"
 #include "core/appwx/KtAppDlgHost.h"
+#include "core/util/KtSysColors.h"
 #include "platform/PfServiceSlots.h"
 
 bool KtWxUi::IsEscapeDown()
@@ -77,6 +78,21 @@ void EndUserActionOnIdle(wxIdleEvent& event)
 
 } // namespace
 
+namespace {
+
+// The core's system colours from the toolkit's theme, which numbers them the
+// same way.
+void FillSysColors()
+{
+    for (int index = 0; index < kSysColorCount; ++index) {
+        const wxColour colour = wxSystemSettings::GetColour(static_cast<wxSystemColour>(index));
+        if (colour.IsOk())
+            KtSetSysColor(index, PfRgb(colour.Red(), colour.Green(), colour.Blue()));
+    }
+}
+
+} // namespace
+
 void KtWxUi::SetFrame(wxFrame* frame)
 {
     m_frame = frame;
@@ -86,8 +102,10 @@ void KtWxUi::SetFrame(wxFrame* frame)
         if (frame)
             wxTheApp->Bind(wxEVT_IDLE, &EndUserActionOnIdle);
     }
-    if (frame)
+    if (frame) {
+        FillSysColors();
         PfServiceReportOnRequest();
+    }
 }
 
 namespace {
