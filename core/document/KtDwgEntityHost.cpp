@@ -9,6 +9,8 @@
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbSymbol.h"
+#include "core/stream/KtLoad.h"
+#include "core/tables/KtMaterial.h"
 #include "core/tables/KtTblSymbol.h"
 #include "core/tables/KtTblEntList.h"
 #include "core/tables/KtTblLayer.h"
@@ -533,4 +535,21 @@ bool KtDwgEntityHost::UpdatePendingLinks()
     m_pendingLinks = false;
     KtDbContainer::UpdateLinks();
     return true;
+}
+
+KtGeMaterial* KtDwgEntityHost::LoadCreateMaterial(KtLoad& load)
+{
+    return KtMaterial::LoadCreateMaterial(load);
+}
+
+KtGeMaterial* KtDwgEntityHost::CreateColorMaterial(std::int32_t index, std::uint32_t flags, std::uint32_t colour1,
+                                                   std::uint32_t colour2)
+{
+    // The flags word carries the shininess in its low byte.
+    return new KtMaterial_COLOR(index, static_cast<unsigned char>(flags & 0xFF), KtColor(colour1), KtColor(colour2));
+}
+
+void KtDwgEntityHost::SkipTexture(KtLoad& load)
+{
+    KtTexture::SkipRecord(load);
 }

@@ -73,12 +73,10 @@ public:
     std::string HatchName(std::int32_t hatch) const override;
     bool FindHatch(const std::string& name, std::int32_t& hatch) const override;
     bool ParseUserHatch(const std::string& name, std::int32_t& hatch) const override;
-    KtGeMaterial* LoadCreateMaterial(KtLoad&) override { return nullptr; }
-    KtGeMaterial* CreateColorMaterial(std::int32_t, std::uint32_t, std::uint32_t, std::uint32_t) override
-    {
-        return nullptr;
-    }
-    void SkipTexture(KtLoad&) override {}
+    KtGeMaterial* LoadCreateMaterial(KtLoad& load) override;
+    KtGeMaterial* CreateColorMaterial(std::int32_t index, std::uint32_t flags, std::uint32_t colour1,
+                                      std::uint32_t colour2) override;
+    void SkipTexture(KtLoad& load) override;
     bool ProgressCancelled(double) override { return false; }
     void ReportException(const std::exception& e, unsigned captionId) override;
     // The drawing's symbol table: definitions by name (any letter case),

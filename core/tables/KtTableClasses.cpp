@@ -122,21 +122,3 @@ int KtTbl_TBL::ParseClass(const char* name, int* row)
     }
     return 0;
 }
-
-int KtTbl_IMAGE::Load_CAD3D(KtLoad& load)
-{
-    // A record takes at least its empty name and its embedded byte. A linked
-    // picture is not read from its file for the pass; embedded pixels are
-    // passed over by their size.
-    const uint32_t count = load.ReadUInt();
-    load.CheckCount(count, 2, "image records");
-    for (uint32_t i = 0; i < count; ++i) {
-        load.ReadString();
-        if (load.ReadByte() == 0)
-            continue;
-        const uint32_t size = load.ReadUInt();
-        load.CheckCount(size, 1, "image pixels");
-        load.Seek(static_cast<int64_t>(size), PfSeekFrom::Current);
-    }
-    return -1;
-}

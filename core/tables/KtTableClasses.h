@@ -7,9 +7,11 @@
 
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtTblCodedLists.h"
+#include "core/tables/KtTblContent.h"
 #include "core/tables/KtTblEntList.h"
 #include "core/tables/KtTblFonts.h"
 #include "core/tables/KtTblIconOptions.h"
+#include "core/tables/KtTblImage.h"
 #include "core/tables/KtTblKept.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblPalette.h"
@@ -40,24 +42,11 @@ private:
     bool InTable(int row);
 };
 
-// The pictures a drawing file may carry (a file name, and embedded pixels
-// behind it): their record is passed over whole and the table's rows do not
-// change; no drawing file this system writes holds one.
-class KtTbl_IMAGE : public KtTbl {
-public:
-    int Load_CAD3D(KtLoad& load) override;
-};
-
 #define KT_TABLE_PLAIN(klass) \
     class klass : public KtTbl {};
 KT_TABLE_PLAIN(KtTbl_WIDTH)
 KT_TABLE_PLAIN(KtTbl_MKR)
-KT_TABLE_PLAIN(KtTbl_PAT)
-KT_TABLE_PLAIN(KtTbl_MTL)
-KT_TABLE_PLAIN(KtTbl_TEXTURE)
 KT_TABLE_PLAIN(KtTbl_GAP)
-KT_TABLE_PLAIN(KtTbl_3DBITMAP)
-KT_TABLE_PLAIN(KtTbl_DECAL)
 #undef KT_TABLE_PLAIN
 
 // Where a table kind's records stand in drawing files.
