@@ -10,8 +10,19 @@
 
 #include "geometry/primitives/KtGePoint.h"
 
+class KtCombo;
 class KtDbDrawing;
 class KtDbEntity;
+
+// A control's state word: its list or dialog is open (2 and 4 together),
+// the mouse hovers over it.
+inline constexpr std::uint32_t kCtlStateOpen = 0x2;
+inline constexpr std::uint32_t kCtlStateDropped = 0x4;
+inline constexpr std::uint32_t kCtlStateHovering = 0x800;
+// Style bit of a control drawn as in a dialog (its list too).
+inline constexpr std::uint32_t kCtlStyleDialogLook = 0x2000000;
+// The id of a control made without one.
+inline constexpr int kCtlNoId = static_cast<int>(0x80000000u);
 
 class KtBar_Edit {
 public:
@@ -29,7 +40,7 @@ public:
 // paints beside its field.
 class KtCtl {
 public:
-    explicit KtCtl(int controlId) : m_id(controlId) {}
+    explicit KtCtl(int controlId = kCtlNoId) : m_id(controlId) {}
     virtual ~KtCtl() = default;
     KtCtl(const KtCtl&) = delete;
     KtCtl& operator=(const KtCtl&) = delete;
@@ -44,11 +55,36 @@ public:
     void Enable(bool on) { m_enabled = on; }
     bool IsEnabled() const { return m_enabled; }
 
+    // The control's window in the window layer (none before it is made).
+    void* GetWindow() const { return m_window; }
+    void SetWindow(void* window) { m_window = window; }
+    std::uint32_t GetState() const { return m_state; }
+    void SetState(std::uint32_t state) { m_state = state; }
+    void SetStateFlags(std::uint32_t flags, bool on) { m_state = on ? m_state | flags : m_state & ~flags; }
+    // The style word the control was made with (kCtlStyleDialogLook).
+    virtual std::uint32_t GetStyleWord() const { return 0; }
+    // The drop-down list open on the control (borrowed; it deletes itself
+    // and clears this when it closes), none when closed.
+    KtCombo* GetDropList() const { return m_dropList; }
+    void SetDropList(KtCombo* list) { m_dropList = list; }
+
+    // Whether the mouse is over the control's window.
+    virtual bool IsMouseOver() { return false; }
+    // Gives the control's window the keyboard focus.
+    virtual void SetFocus() {}
+    // A row chosen from the control's list: the control takes it and
+    // applies it; a text chosen from a list of texts likewise.
+    virtual void DropRow(int /*row*/) {}
+    virtual void DropString(const std::string& /*text*/) {}
+
 private:
     int m_id;
     KtBar_Edit* m_bar = nullptr;
     std::int32_t m_icon = 0;
     bool m_enabled = true;
+    void* m_window = nullptr;
+    std::uint32_t m_state = 0;
+    KtCombo* m_dropList = nullptr;
 };
 
 // A bar control bound to a value, with up to three numbers in one field.
@@ -175,7 +211,21 @@ public:
     int GetRow() const { return m_row; }
     int GetTableId() const { return m_tableId; }
     std::uint32_t GetStyle() const { return m_style; }
+    std::uint32_t GetStyleWord() const override { return m_style; }
     const std::string& GetString() const { return m_text; }
+
+    // The row becomes the control's and is applied.
+    void DropRow(int row) override
+    {
+        SetRow(row);
+        Apply(0, row, m_text);
+    }
+    // The text becomes the control's and is applied with its row.
+    void DropString(const std::string& text) override
+    {
+        SetString(text);
+        Apply(0, m_row, text);
+    }
 
 private:
     std::uint32_t m_style = 0;

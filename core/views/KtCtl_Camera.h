@@ -24,7 +24,7 @@ public:
     bool DropDown() { return false; }
     // A row chosen from the list: its angle is shown with its icon and
     // applied as a typed lens is; a row outside the table does nothing.
-    void DropRow(int row);
+    void DropRow(int row) override;
     // The lens value by the active command.
     static double Value();
 };
