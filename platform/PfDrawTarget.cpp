@@ -1145,6 +1145,20 @@ void PfDrawTarget::FillRect(const PfRect& rect, PfColorRef colour)
     cairo_fill(m_cr);
 }
 
+uint8_t* PfDrawTarget::BeginPixels()
+{
+    if (m_kind != PfTargetKind::Screen || m_recording || !m_surface || !m_cr || m_finished)
+        return nullptr;
+    return OpenPixels().data;
+}
+
+void PfDrawTarget::EndPixels()
+{
+    if (m_surface)
+        cairo_surface_mark_dirty(static_cast<cairo_surface_t*>(m_surface));
+    Touched();
+}
+
 const uint8_t* PfDrawTarget::Data() const
 {
     if (m_kind != PfTargetKind::Screen || m_recording || !m_surface)

@@ -135,6 +135,11 @@ public:
     // pixels of the colour transparent.
     void PaintKeyed(const PfDrawTarget& image, int x, int y, PfColorRef transparent);
     bool IsRecording() const { return m_recording; }
+    // The image's rows for setting pixels straight (0x00RRGGBB words,
+    // Stride() bytes a row), null on other kinds; EndPixels marks them
+    // changed. The picture painter's raster loops use them.
+    uint8_t* BeginPixels();
+    void EndPixels();
 
     // ---- Results -------------------------------------------------------------
     // The pixel of an image target (0 outside or on other kinds).

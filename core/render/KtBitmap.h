@@ -221,11 +221,68 @@ public:
     static KtPalette CreateFourBitSystemPal();
 
     // ---- Painting ------------------------------------------------------------------
+    // DibPaint's flag word.
+    static constexpr uint32_t kPaintModeMask = 0xF0;
+    static constexpr uint32_t kPaintPlaceMask = 0xFF00;
+    static constexpr uint32_t kPaintCentred = 0x100, kPaintStretched = 0x200, kPaintTiled = 0x300,
+                              kPaintFitted = 0x400, kPaintFittedCentred = 0x500;
+    static constexpr uint32_t kPaintChecked = 0x20000, kPaintPushed = 0x40000, kPaintDisabled = 0x80000;
+    static constexpr uint32_t kPaintMagentaKey = 0x20000000;
+    // Paints the DIB block into dest on the target: placed, recoloured and
+    // drawn in the look the flags give (see the flag constants). source null:
+    // the whole DIB; colours: a header with colour table used instead of the
+    // DIB's own. False when there is no DIB, it is not one this code paints,
+    // or no palette can be made of it (unless noPalette).
+    static bool DibPaint(PfDrawTarget& target, const std::vector<uint8_t>* dib, const PfRect* source,
+                         const PfRect& dest, uint32_t flags, const std::vector<uint8_t>* colours = nullptr,
+                         bool noPalette = false, uint32_t colour = kNoColour);
+    // Without a DIB, the rectangle by the raster operation (PfRop: 0 black,
+    // 0xFF0062 white, 0x550009 inverted); otherwise height rows of the DIB
+    // from its row srcY (rows counted from the bottom) copied to (x, y).
+    static bool DibBlt(PfDrawTarget& target, int x, int y, int width, int height, const std::vector<uint8_t>* dib,
+                       int srcX, int srcY, uint32_t rop = kSrcCopy);
+    // The DIB's source rectangle (-1 sizes: the whole DIB) stretched to the
+    // destination (-1 sizes: the source size); with grey, in grey, leaving
+    // the caller's DIB as it is. Without a DIB the rectangle by rop.
+    static bool DibStretchBlt(PfDrawTarget& target, int x, int y, int width, int height,
+                              const std::vector<uint8_t>* dib, int srcX, int srcY, int srcWidth, int srcHeight,
+                              uint32_t rop = kSrcCopy, bool grey = false);
+    static constexpr uint32_t kSrcCopy = 0xCC0020;
     // The size of image fitted into box by whole multiples or divisors
     // (square pixels) or by the target's pixel aspect.
     static KtDibSize AutoSize(const PfDrawTarget* target, KtDibSize image, KtDibSize box);
-    // Releases what the painter keeps for all pictures.
+    // The painter's mask of the source stretched to width × height: 1 where a
+    // pixel has the bar face colour (or, with highlight, the button-highlight
+    // colour); with shrink ANDed with itself moved one pixel right and down.
+    static std::vector<uint8_t> CreateMask(const std::vector<uint8_t>& dib, const std::vector<uint8_t>* colours,
+                                           int srcX, int srcY, int srcWidth, int srcHeight, int width, int height,
+                                           bool highlight, bool shrink);
+    // The painter keeps nothing between calls but its colours; these set
+    // them up and release them.
+    static bool InitDibGlobals();
     static void DibFreeGlobals();
+
+    // The colours the painter recolours to. The program installs those of
+    // its bars and system at start-up; until then the classic ones.
+    struct PaintColours {
+        PfColorRef barFace = 0xC0C0C0, accent1 = 0x800000, accent2 = 0x008000;
+        bool flatBars = false;
+        PfColorRef tooltip = 0xE1FFFF, window = 0xFFFFFF, highlight = 0x6A240A, menu = 0xC0C0C0;
+        PfColorRef buttonShadow = 0x808080, buttonHighlight = 0xFFFFFF, buttonText = 0x000000;
+        PfColorRef sheet = 0xFFFFFF;
+    };
+    static void SetPaintColours(const PaintColours& colours);
+    static PaintColours GetPaintColours();
+
+    // The whole bitmap stretched into rect; an unscaled rect-sized part from
+    // its corner; the whole bitmap at (x, y).
+    bool StretchDraw(PfDrawTarget* target, const PfRect& rect) const;
+    bool Draw(PfDrawTarget* target, const PfRect& rect) const;
+    bool Draw(PfDrawTarget* target, int x, int y) const;
+    // With flag 0x80 the key colour becomes the window colour in the bitmap
+    // itself; with 0x100 or 0x400 the bitmap is fitted and centred in rect
+    // over the window colour. False without a bitmap or a target.
+    bool DrawBitmap(PfDrawTarget* target, const PfRect& rect, PfColorRef key, long flags);
 
 private:
     bool Take(std::vector<uint8_t> info, std::vector<uint8_t> bits);

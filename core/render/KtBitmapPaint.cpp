@@ -1,9 +1,232 @@
-// Painting DIB blocks: the fitting of a picture into a box and the state the
-// painter keeps for all pictures.
+// Painting DIB blocks into a target's pixels: placement, recolouring to the
+// colour scheme, the pushed, checked, disabled and transparent looks, the
+// plain and stretching blits and the bitmap's own drawing. The raster
+// operations of the looks are loops over the target's pixels.
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "core/render/KtBitmap.h"
+#include "platform/PfByteOrder.h"
 #include "platform/PfDrawTarget.h"
+
+namespace {
+
+KtBitmap::PaintColours g_colours;
+
+constexpr PfColorRef kLightGrey = 0xC0C0C0, kMagenta = 0xFF00FF, kWhite = 0xFFFFFF, kGrey = 0x808080,
+                     kBlack = 0, kNavy = 0x800000, kGreen = 0x00FF00;
+
+PfColorRef Ref(uint8_t r, uint8_t g, uint8_t b) { return PfColorRef(r) | PfColorRef(g) << 8 | PfColorRef(b) << 16; }
+int R(PfColorRef c) { return int(c & 0xFF); }
+int G(PfColorRef c) { return int((c >> 8) & 0xFF); }
+int B(PfColorRef c) { return int((c >> 16) & 0xFF); }
+
+PfColorRef Lighten(PfColorRef c)
+{
+    auto l = [](int x) { return uint8_t(x * 3 / 4 + 63); };
+    return Ref(l(R(c)), l(G(c)), l(B(c)));
+}
+
+// One colour-table entry recoloured for the mode.
+PfColorRef Recolour(PfColorRef e, unsigned mode, uint32_t flags, uint32_t colour, const KtBitmap::PaintColours& pc)
+{
+    const bool magentaKey = (flags & KtBitmap::kPaintMagentaKey) != 0;
+    const PfColorRef key = magentaKey ? kMagenta : kLightGrey;
+    const PfColorRef fill = colour == KtBitmap::kNoColour ? pc.barFace : colour;
+    switch (mode) {
+    case 0x20: return e == kWhite ? pc.tooltip : e;
+    case 0x90:
+        if (e == kLightGrey || (magentaKey && e == kMagenta) || R(e) + G(e) + B(e) > 512)
+            return fill;
+        return pc.buttonShadow;
+    case 0x60:
+    case 0x70:
+        if ((mode == 0x70 && e == kWhite) || (mode == 0x60 && (e == kLightGrey || e == kGreen)))
+            return pc.sheet;
+        if (e == pc.sheet)
+            return Ref(uint8_t(255 - R(e)), uint8_t(255 - G(e)), uint8_t(255 - B(e)));
+        return e;
+    default: break;
+    }
+    PfColorRef out;
+    if (e == key) {
+        if (colour != KtBitmap::kNoColour) {
+            out = colour;
+        } else {
+            switch (mode) {
+            case 0x10:
+            case 0xA0: out = pc.barFace; break;
+            case 0x30: out = pc.window; break;
+            case 0x40: out = pc.highlight; break;
+            case 0x50: out = pc.menu; break;
+            case 0xB0: out = pc.accent1; break;
+            case 0xC0: out = pc.accent2; break;
+            case 0x80: out = e; break;
+            default: out = kBlack; break;
+            }
+        }
+    } else if (e == kGrey) {
+        out = pc.buttonShadow;
+    } else if (e == kWhite) {
+        out = pc.buttonHighlight;
+    } else if (e == kBlack) {
+        out = pc.buttonText;
+    } else if (e == kNavy && pc.barFace == kBlack) {
+        out = kWhite;
+    } else {
+        out = e;
+    }
+    if (mode == 0xA0 && e != kLightGrey)
+        out = Lighten(out);
+    return out;
+}
+
+// A DIB block read for painting: its header, its pixel rows, and the colours
+// of its pixel values.
+struct Source {
+    PfDibInfoHeader h;
+    const uint8_t* rows = nullptr;
+    size_t stride = 0;
+    std::array<PfColorRef, 256> table{};
+
+    // (x, y) from the top-left, inside the DIB.
+    PfColorRef At(int x, int y) const
+    {
+        const uint8_t* row = rows + size_t(h.biHeight - 1 - y) * stride;
+        switch (h.biBitCount) {
+        case 1: return table[(row[x >> 3] >> (7 - (x & 7))) & 1];
+        case 4: return table[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF];
+        case 8: return table[row[x]];
+        case 16: {
+            const unsigned v = PfGetLe16(row + 2 * x);
+            auto f = [](unsigned c) { return uint8_t((c << 3) | (c >> 2)); };
+            return Ref(f((v >> 10) & 31), f((v >> 5) & 31), f(v & 31));
+        }
+        case 24: return Ref(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+        default: return Ref(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+        }
+    }
+};
+
+// The pixels of a DIB block; false for one that does not hold them.
+bool Open(const std::vector<uint8_t>& dib, Source& s)
+{
+    auto h = PfReadDibInfoHeader(dib);
+    if (!h || h->biWidth <= 0 || h->biHeight <= 0 || h->biCompression != 0)
+        return false;
+    const unsigned bits = h->biBitCount;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return false;
+    s.h = *h;
+    s.stride = size_t(PfDibRowBytes(h->biWidth, int(bits)));
+    const size_t at = kPfDibInfoHeaderSize + size_t(KtBitmap::DibPaletteSize(dib));
+    if (at > dib.size() || s.stride * size_t(h->biHeight) > dib.size() - at)
+        return false;
+    s.rows = dib.data() + at;
+    return true;
+}
+
+// The colour table of a header block (Windows form) into a lookup table.
+void Table(std::span<const uint8_t> info, std::array<PfColorRef, 256>& table)
+{
+    table.fill(0);
+    const int n = std::min(KtBitmap::DibNumColors(info), 256);
+    for (int i = 0; i < n; ++i) {
+        const size_t at = kPfDibInfoHeaderSize + 4 * size_t(i);
+        if (at + 3 > info.size())
+            break;
+        table[size_t(i)] = Ref(info[at + 2], info[at + 1], info[at]);
+    }
+}
+
+// The target's pixels, cut to its clip box.
+struct Pixels {
+    PfDrawTarget& t;
+    uint8_t* data;
+    size_t stride;
+    PfRect clip;
+    explicit Pixels(PfDrawTarget& target) : t(target), data(target.BeginPixels()), stride(size_t(target.Stride()))
+    {
+        const PfRect c = target.ClipBox();
+        const int x0 = std::max(0, c.x), y0 = std::max(0, c.y);
+        const int x1 = std::min(target.Width(), c.Right()), y1 = std::min(target.Height(), c.Bottom());
+        clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    ~Pixels()
+    {
+        if (data)
+            t.EndPixels();
+    }
+    bool Inside(int64_t x, int64_t y) const
+    {
+        return x >= clip.x && y >= clip.y && x < clip.Right() && y < clip.Bottom();
+    }
+    uint32_t& At(int64_t x, int64_t y) { return *reinterpret_cast<uint32_t*>(data + size_t(y) * stride + size_t(x) * 4); }
+    PfColorRef Get(int64_t x, int64_t y)
+    {
+        const uint32_t v = At(x, y);
+        return Ref(uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v));
+    }
+    void Set(int64_t x, int64_t y, PfColorRef c)
+    {
+        At(x, y) = 0xFF000000u | uint32_t(R(c)) << 16 | uint32_t(G(c)) << 8 | uint32_t(B(c));
+    }
+};
+
+// Visits each destination pixel of (x, y, w, h) inside the target with the
+// source pixel nearest to it (source rectangle sx, sy, sw, sh, cut to the DIB).
+template <typename F>
+void Stretch(Pixels& px, int64_t x, int64_t y, int64_t w, int64_t h, const Source& s, int64_t sx, int64_t sy,
+             int64_t sw, int64_t sh, F put)
+{
+    if (!px.data || w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
+        return;
+    const int64_t j0 = std::max<int64_t>(0, px.clip.y - y), j1 = std::min<int64_t>(h, px.clip.Bottom() - y);
+    const int64_t i0 = std::max<int64_t>(0, px.clip.x - x), i1 = std::min<int64_t>(w, px.clip.Right() - x);
+    for (int64_t j = j0; j < j1; ++j) {
+        const int64_t row = sy + j * sh / h;
+        if (row < 0 || row >= s.h.biHeight)
+            continue;
+        for (int64_t i = i0; i < i1; ++i) {
+            const int64_t col = sx + i * sw / w;
+            if (col < 0 || col >= s.h.biWidth)
+                continue;
+            put(x + i, y + j, s.At(int(col), int(row)), i, j);
+        }
+    }
+}
+
+void Rop(Pixels& px, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t rop)
+{
+    if (!px.data)
+        return;
+    for (int64_t j = std::max<int64_t>(y, px.clip.y); j < std::min<int64_t>(y + h, px.clip.Bottom()); ++j)
+        for (int64_t i = std::max<int64_t>(x, px.clip.x); i < std::min<int64_t>(x + w, px.clip.Right()); ++i) {
+            if (rop == 0x000042)
+                px.Set(i, j, kBlack);
+            else if (rop == 0xFF0062)
+                px.Set(i, j, kWhite);
+            else if (rop == 0x550009)
+                px.Set(i, j, px.Get(i, j) ^ 0xFFFFFF);
+        }
+}
+
+constexpr int kMaskWidth = 52, kMaskHeight = 51;
+
+} // namespace
+
+void KtBitmap::SetPaintColours(const PaintColours& colours) { g_colours = colours; }
+KtBitmap::PaintColours KtBitmap::GetPaintColours() { return g_colours; }
+
+bool KtBitmap::InitDibGlobals() { return true; }
+
+void KtBitmap::DibFreeGlobals()
+{
+    // The painter draws straight into its target's pixels and keeps no work
+    // bitmaps or brushes between calls, so there is nothing to release.
+}
 
 KtDibSize KtBitmap::AutoSize(const PfDrawTarget* target, KtDibSize image, KtDibSize box)
 {
@@ -29,8 +252,300 @@ KtDibSize KtBitmap::AutoSize(const PfDrawTarget* target, KtDibSize image, KtDibS
     return out;
 }
 
-void KtBitmap::DibFreeGlobals()
+std::vector<uint8_t> KtBitmap::CreateMask(const std::vector<uint8_t>& dib, const std::vector<uint8_t>* colours,
+                                          int srcX, int srcY, int srcWidth, int srcHeight, int width, int height,
+                                          bool highlight, bool shrink)
 {
-    // The painter draws straight into its target's pixels and keeps no work
-    // bitmaps or brushes between calls, so there is nothing to release.
+    const int w = std::clamp(width, 0, kMaskWidth), h = std::clamp(height, 0, kMaskHeight);
+    std::vector<uint8_t> mask(size_t(w) * size_t(h), 0);
+    Source s;
+    if (!Open(dib, s) || w == 0 || h == 0 || srcWidth <= 0 || srcHeight <= 0)
+        return mask;
+    Table(colours ? std::span<const uint8_t>(*colours) : std::span<const uint8_t>(dib), s.table);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const int64_t col = srcX + int64_t(i) * srcWidth / width, row = srcY + int64_t(j) * srcHeight / height;
+            if (col < 0 || row < 0 || col >= s.h.biWidth || row >= s.h.biHeight)
+                continue;
+            const PfColorRef c = s.At(int(col), int(row));
+            mask[size_t(j) * size_t(w) + size_t(i)] =
+                c == g_colours.barFace || (highlight && c == g_colours.buttonHighlight) ? 1 : 0;
+        }
+    if (shrink)
+        for (int j = h - 4; j >= 0; --j)
+            for (int i = w - 4; i >= 0; --i)
+                mask[size_t(j + 1) * size_t(w) + size_t(i + 1)] &= mask[size_t(j) * size_t(w) + size_t(i)];
+    return mask;
+}
+
+bool KtBitmap::DibPaint(PfDrawTarget& target, const std::vector<uint8_t>* dib, const PfRect* source,
+                        const PfRect& dest, uint32_t flags, const std::vector<uint8_t>* colours, bool noPalette,
+                        uint32_t colour)
+{
+    Source s;
+    if (!dib || !Open(*dib, s))
+        return false;
+    const PaintColours pc = g_colours;
+    unsigned mode = flags & kPaintModeMask;
+    if (mode == 0x10 && (flags & kPaintDisabled) && pc.flatBars) {
+        mode = 0x90;
+        flags &= ~kPaintDisabled;
+    }
+    const unsigned bits = s.h.biBitCount;
+    // The colours painted with: the caller's, the DIB's own or a recoloured copy.
+    std::vector<uint8_t> copy;
+    std::span<const uint8_t> chosen(*dib);
+    const bool recolour = bits <= 8 && mode != 0 && (mode == 0x20 || !colours);
+    if (!recolour && colours && (mode == 0 || bits > 8 || mode != 0x20))
+        chosen = *colours;
+    if (recolour) {
+        const size_t entries = size_t(1) << bits;
+        copy.assign(kPfDibInfoHeaderSize + 4 * entries, 0);
+        const size_t own = std::min(dib->size(), kPfDibInfoHeaderSize + size_t(DibPaletteSize(*dib)));
+        std::copy(dib->begin(), dib->begin() + std::ptrdiff_t(std::min(own, copy.size())), copy.begin());
+        PfPutLe32(copy.data() + 32, uint32_t(entries));
+        for (size_t i = 0; i < entries; ++i) {
+            uint8_t* e = copy.data() + kPfDibInfoHeaderSize + 4 * i;
+            const PfColorRef c = Recolour(Ref(e[2], e[1], e[0]), mode, flags, colour, pc);
+            e[0] = uint8_t(B(c));
+            e[1] = uint8_t(G(c));
+            e[2] = uint8_t(R(c));
+        }
+        chosen = copy;
+    }
+    if (!noPalette && DibCreateBIPalette(chosen).empty())
+        return false;
+    Table(chosen, s.table);
+
+    const PfRect src = source ? *source : PfRect{0, 0, s.h.biWidth, s.h.biHeight};
+    const int64_t sw = src.width, sh = src.height, ex = src.Right(), ey = src.Bottom();
+    const int64_t dw = dest.width, dh = dest.height;
+    int64_t x = dest.x, y = dest.y, w = sw, h = sh, sx = src.x, sy = src.y, ssw = sw, ssh = sh;
+    Pixels px(target);
+    auto copyPut = [&](int64_t tx, int64_t ty, PfColorRef c, int64_t, int64_t) {
+        if (px.Inside(tx, ty))
+            px.Set(tx, ty, c);
+    };
+    switch (flags & kPaintPlaceMask) {
+    case kPaintTiled:
+        // Tiles start at the target's origin and step by the source's extent.
+        if (ex <= 0 || ey <= 0)
+            return true;
+        for (int64_t tx = 0; tx < dw; tx += ex)
+            for (int64_t ty = 0; ty < dh; ty += ey)
+                Stretch(px, tx, ty, sw, sh, s, sx, sy, sw, sh, copyPut);
+        return true;
+    case kPaintCentred:
+        if (dw < ex) {
+            x = dest.x;
+            w = dw;
+            sx = src.x + (sw - dw) / 2;
+            ssw = dw;
+        } else {
+            x = dest.x + (dw - sw) / 2;
+        }
+        if (dh < ey) {
+            y = dest.y;
+            h = dh;
+            sy = src.y + (sh - dh) / 2;
+            ssh = dh;
+        } else {
+            y = dest.y + (dh - sh) / 2;
+        }
+        break;
+    case kPaintStretched:
+        w = dw;
+        h = dh;
+        break;
+    case kPaintFitted:
+    case kPaintFittedCentred: {
+        const KtDibSize f = AutoSize(&target, {int(std::clamp<int64_t>(ex, 0, INT32_MAX)), int(std::clamp<int64_t>(ey, 0, INT32_MAX))},
+                                     {int(std::clamp<int64_t>(dw, 0, INT32_MAX)), int(std::clamp<int64_t>(dh, 0, INT32_MAX))});
+        w = f.cx;
+        h = f.cy;
+        if ((flags & kPaintPlaceMask) == kPaintFittedCentred) {
+            x = dest.x + (dw - w) / 2;
+            y = dest.y + (dh - h) / 2;
+        }
+        break;
+    }
+    default: break;
+    }
+
+    const std::vector<uint8_t>* table = !copy.empty() ? &copy : (chosen.data() == dib->data() ? nullptr : colours);
+    auto maskAt = [&](std::vector<uint8_t>& mask, int64_t& mw, int64_t& mh) {
+        mw = std::clamp<int64_t>(w, 0, kMaskWidth);
+        mh = std::clamp<int64_t>(h, 0, kMaskHeight);
+        mask = CreateMask(*dib, table, int(sx), int(sy), int(ssw), int(ssh), int(std::clamp<int64_t>(w, 0, INT32_MAX)),
+                          int(std::clamp<int64_t>(h, 0, INT32_MAX)), true, false);
+    };
+    if (flags & (kPaintChecked | kPaintPushed)) {
+        const int o = (flags & kPaintPushed) ? 1 : 0;
+        Stretch(px, x + o, y + o, w, h, s, sx, sy, ssw, ssh, copyPut);
+        if (flags & kPaintChecked) {
+            // The checkerboard of highlight and face over the image's face
+            // and highlight pixels; at the brush origin it is the highlight.
+            std::vector<uint8_t> mask;
+            int64_t mw, mh;
+            maskAt(mask, mw, mh);
+            for (int64_t j = 0; j < mh; ++j)
+                for (int64_t i = 0; i < mw; ++i) {
+                    const int64_t tx = x + o + i, ty = y + o + j;
+                    if (!mask[size_t(j * mw + i)] || !px.Inside(tx, ty))
+                        continue;
+                    const int64_t u = tx - x % 8, v = ty - y % 8;
+                    px.Set(tx, ty, ((u + v) & 1) == 0 ? pc.buttonHighlight : pc.barFace);
+                }
+        }
+        return true;
+    }
+    if (flags & kPaintDisabled) {
+        // Face and highlight pixels take the face colour; the others are
+        // drawn as an embossed outline: highlight one pixel down and right,
+        // then shadow in place. The image's own colours are not drawn.
+        std::vector<uint8_t> mask;
+        int64_t mw, mh;
+        maskAt(mask, mw, mh);
+        auto each = [&](int64_t ox, int64_t oy, bool where, PfColorRef c) {
+            for (int64_t j = 0; j < mh; ++j)
+                for (int64_t i = 0; i < mw; ++i)
+                    if (bool(mask[size_t(j * mw + i)]) == where && px.Inside(x + ox + i, y + oy + j))
+                        px.Set(x + ox + i, y + oy + j, c);
+        };
+        each(0, 0, true, pc.barFace);
+        each(1, 1, false, pc.buttonHighlight);
+        each(0, 0, false, pc.buttonShadow);
+        return true;
+    }
+    if (mode == 0x80) {
+        // Light grey pixels leave the target as it is.
+        Stretch(px, x, y, w, h, s, sx, sy, ssw, ssh, [&](int64_t tx, int64_t ty, PfColorRef c, int64_t, int64_t) {
+            if (c != kLightGrey && px.Inside(tx, ty))
+                px.Set(tx, ty, c);
+        });
+        return true;
+    }
+    Stretch(px, x, y, w, h, s, sx, sy, ssw, ssh, copyPut);
+    return true;
+}
+
+bool KtBitmap::DibBlt(PfDrawTarget& target, int x, int y, int width, int height, const std::vector<uint8_t>* dib,
+                      int srcX, int srcY, uint32_t rop)
+{
+    Pixels px(target);
+    if (!dib) {
+        Rop(px, x, y, width, height, rop);
+        return true;
+    }
+    Source s;
+    if (!Open(*dib, s))
+        return false;
+    Table(*dib, s.table);
+    // srcY counts rows from the bottom of the DIB, as scan lines do.
+    const int64_t top = int64_t(s.h.biHeight) - srcY - height;
+    Stretch(px, x, y, width, height, s, srcX, top, width, height,
+            [&](int64_t tx, int64_t ty, PfColorRef c, int64_t, int64_t) {
+                if (px.Inside(tx, ty))
+                    px.Set(tx, ty, c);
+            });
+    return true;
+}
+
+bool KtBitmap::DibStretchBlt(PfDrawTarget& target, int x, int y, int width, int height,
+                             const std::vector<uint8_t>* dib, int srcX, int srcY, int srcWidth, int srcHeight,
+                             uint32_t rop, bool grey)
+{
+    Pixels px(target);
+    if (!dib) {
+        Rop(px, x, y, width, height, rop);
+        return true;
+    }
+    Source s;
+    if (!Open(*dib, s))
+        return false;
+    Table(*dib, s.table);
+    if (srcWidth == -1 && srcHeight == -1) {
+        srcWidth = s.h.biWidth;
+        srcHeight = s.h.biHeight;
+    }
+    if (width == -1 && height == -1) {
+        width = srcWidth;
+        height = srcHeight;
+    }
+    const bool toGrey = grey && (s.h.biBitCount == 8 || s.h.biBitCount == 24 || s.h.biBitCount == 32);
+    // The grey is made on the way to the target; the caller's DIB stays in colour.
+    Stretch(px, x, y, width, height, s, srcX, srcY, srcWidth, srcHeight,
+            [&](int64_t tx, int64_t ty, PfColorRef c, int64_t, int64_t) {
+                if (!px.Inside(tx, ty))
+                    return;
+                if (toGrey) {
+                    const auto v = uint8_t(int(0.30 * R(c) + 0.59 * G(c) + 0.11 * B(c)));
+                    c = Ref(v, v, v);
+                }
+                px.Set(tx, ty, c);
+            });
+    return true;
+}
+
+bool KtBitmap::StretchDraw(PfDrawTarget* target, const PfRect& rect) const
+{
+    const KtDib dib = GetDib();
+    return target && dib && DibStretchBlt(*target, rect.x, rect.y, rect.width, rect.height, dib.get(), 0, 0, Width(), Height());
+}
+
+bool KtBitmap::Draw(PfDrawTarget* target, const PfRect& rect) const
+{
+    const KtDib dib = GetDib();
+    return target && dib && DibStretchBlt(*target, rect.x, rect.y, rect.width, rect.height, dib.get(), 0, 0, rect.width, rect.height);
+}
+
+bool KtBitmap::Draw(PfDrawTarget* target, int x, int y) const
+{
+    const KtDib dib = GetDib();
+    return target && dib && DibStretchBlt(*target, x, y, Width(), Height(), dib.get(), 0, 0, Width(), Height());
+}
+
+bool KtBitmap::DrawBitmap(PfDrawTarget* target, const PfRect& rect, PfColorRef key, long flags)
+{
+    if (!target || m_info.empty())
+        return false;
+    const PfColorRef window = g_colours.window;
+    if (flags & 0x80) {
+        if (GetBitsPerPixel() <= 8) {
+            uint8_t* c = GetClrTabAddress();
+            const int n = std::min(NumColors(), int((m_info.size() - kPfDibInfoHeaderSize) / 4));
+            for (int i = 0; i < n; ++i) {
+                uint8_t* e = c + 4 * i;
+                // The entry's stored word (blue in the low byte) against the key.
+                if ((PfGetLe32(e) & 0xFFFFFF) == (key & 0xFFFFFF)) {
+                    e[0] = uint8_t(B(window));
+                    e[1] = uint8_t(G(window));
+                    e[2] = uint8_t(R(window));
+                }
+            }
+        } else if (GetBitsPerPixel() == 24) {
+            for (int y = 0; y < Height(); ++y)
+                for (int x = 0; x < Width(); ++x) {
+                    uint8_t* p = GetPixelAddress(x, y);
+                    if (p && Ref(p[2], p[1], p[0]) == key) {
+                        p[0] = uint8_t(B(window));
+                        p[1] = uint8_t(G(window));
+                        p[2] = uint8_t(R(window));
+                    }
+                }
+        }
+    }
+    PfRect out = rect;
+    if (flags & 0x500) {
+        const double bw = Width(), bh = Height(), rw = rect.width, rh = rect.height;
+        double factor;
+        if (bw < rw && bh < rh)
+            factor = std::min(rw / bw, rh / bh);
+        else
+            factor = 1.0 / std::max(bw / rw, bh / rh);
+        const int fw = int(bw * factor), fh = int(bh * factor);
+        out = {rect.x + std::max(0, (rect.width - fw) / 2), rect.y + std::max(0, (rect.height - fh) / 2), fw, fh};
+        target->FillRect({rect.x, rect.y, rect.width + 1, rect.height + 1}, window);
+    }
+    return StretchDraw(target, out);
 }
