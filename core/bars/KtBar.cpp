@@ -190,6 +190,13 @@ KtBar::KtBar(const char* section, int barIndex, const char* defaultName)
 
 KtBar::~KtBar()
 {
+    // A window left behind would call into the deleted bar when its parent
+    // destroys it later: it goes with the bar.
+    if (m_window) {
+        KtBarWindow* window = m_window;
+        m_window = nullptr;
+        window->DestroyBarWindow();
+    }
     // A bar its window's parent deletes leaves the collection itself, so
     // the collection never deletes it a second time.
     if (KtBars* bars = Bars()) {

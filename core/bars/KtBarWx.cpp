@@ -70,6 +70,17 @@ wxColour StrokeColour(KtBarStroke::Colour colour)
     return taken ? ColourOf(metrics.faceColor) : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
 }
 
+// The screen point of the frame's client top-left. The frame's menu bar
+// lies above its client, outside the client origin the toolkit gives, so a
+// shown frame asks its client; before it shows, its place stands in (the
+// same for every bar placed then).
+wxPoint ClientCorner(wxWindow& frame)
+{
+    if (frame.IsShownOnScreen())
+        return frame.ClientToScreen(wxPoint(0, 0));
+    return frame.GetScreenPosition() + frame.GetClientAreaOrigin();
+}
+
 PfRect RectOf(const wxRect& r)
 {
     return { r.x, r.y, r.width, r.height };
@@ -265,9 +276,8 @@ bool KtBarWnd::DockBarOrigin(int dockId, PfPoint& origin) const
         return false;
     // The docks lie around the frame's client: the top and left ones start
     // at its top-left, the others at its far edges.
-    // Taken from the frame's place, which it has before it is first shown.
     wxWindow* frame = areas->Frame();
-    const wxPoint corner = frame->GetScreenPosition() + frame->GetClientAreaOrigin();
+    const wxPoint corner = ClientCorner(*frame);
     const wxSize size = frame->GetClientSize();
     // The side docks lie between the top and bottom ones, beside the
     // centre: they start where the centre does.
@@ -594,7 +604,7 @@ int KtBarWnd::DropDockAt(const wxPoint& screen) const
     if (!areas)
         return 0;
     wxWindow* frame = areas->Frame();
-    const wxRect client(frame->GetScreenPosition() + frame->GetClientAreaOrigin(), frame->GetClientSize());
+    const wxRect client(ClientCorner(*frame), frame->GetClientSize());
     // A band along each edge of the frame's client, reaching a little
     // outside it, as the dock bars' own drop zones do.
     const bool acrossY = screen.y >= client.y && screen.y < client.GetBottom();

@@ -510,8 +510,18 @@ TEST_F(KtBarTest, RemoveHidesUnregistersAndDeletes)
 TEST_F(KtBarTest, ABarDeletedByItsOwnerLeavesTheCollection)
 {
     KtBar* bar = MakeBar("Owned", 22);
+    FakeWindow& window = WindowOf(*bar);
     delete bar;
     EXPECT_EQ(m_bapp->GetBars()->GetBar(22), nullptr);
+    EXPECT_EQ(window.destroyed, 1) << "its window goes with it";
+}
+
+TEST_F(KtBarTest, TheCollectionDeletesItsBarsWithTheirWindows)
+{
+    KtBar* bar = MakeBar("Kept", 23);
+    FakeWindow& window = WindowOf(*bar);
+    m_bapp->m_bars.reset();
+    EXPECT_EQ(window.destroyed, 1);
 }
 
 // ---- The frame ---------------------------------------------------------------
