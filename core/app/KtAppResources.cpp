@@ -281,6 +281,7 @@ struct BarResources {
     KtFontDescription captionFont;
     KtFontDescription boldFont;
     bool boldMade = false;
+    KtBarSystemColors system;
 };
 
 BarResources& Bars()
@@ -336,7 +337,14 @@ void KtBarsInitMetrics()
     const int screenWidth = monitors.empty() ? 0 : monitors.front().whole.width;
     bars.metrics = KtComputeBarMetrics(barHeight, systemHeight, captionHeight, captionLeading, screenWidth);
     // GTK draws its menus its own way and has no flat-menu setting.
-    KtComputeBarColors(bars.metrics, KtBarSystemColors(), false);
+    KtComputeBarColors(bars.metrics, bars.system, false);
+}
+
+void KtSetBarSystemColors(const KtBarSystemColors& system)
+{
+    BarResources& bars = Bars();
+    bars.system = system;
+    KtComputeBarColors(bars.metrics, system, bars.metrics.flatMenu);
 }
 
 const KtBarMetrics& KtAppBarMetrics()

@@ -107,6 +107,9 @@ struct KtBarSystemColors {
 // look the face lightens by a fifth towards white and the hot, 90 % and
 // pressed colours mix the face with the selection; else they are the face.
 void KtComputeBarColors(KtBarMetrics& metrics, const KtBarSystemColors& system, bool flatMenu);
+// The desktop's colours the bar metrics take from now on (and at once);
+// the window layer gives them at the start and when the desktop's change.
+void KtSetBarSystemColors(const KtBarSystemColors& system);
 
 // The metrics from the bar font's height, the system font's height, the
 // caption font's height and internal leading, and the screen width.

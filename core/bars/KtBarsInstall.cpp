@@ -3,6 +3,9 @@
 
 #include <memory>
 
+#include <wx/settings.h>
+#include <wx/window.h>
+
 #include "core/app/KtApp.h"
 #include "core/app/KtAppLandscape.h"
 #include "core/bars/KtBarWx.h"
@@ -65,6 +68,24 @@ bool CreateTools(KtBar_Tool* tools, wxWindow* frame, const KtToolBarDef* definit
     return false;
 }
 
+// A desktop colour, red in the low byte.
+uint32_t RgbOf(wxSystemColour which)
+{
+    const wxColour c = wxSystemSettings::GetColour(which);
+    return uint32_t{ c.Red() } | uint32_t{ c.Green() } << 8 | uint32_t{ c.Blue() } << 16;
+}
+
+// The bars paint in the desktop's colours.
+void TakeDesktopColours()
+{
+    KtBarSystemColors colours;
+    colours.buttonFace = RgbOf(wxSYS_COLOUR_BTNFACE);
+    colours.buttonHighlight = RgbOf(wxSYS_COLOUR_BTNHIGHLIGHT);
+    colours.buttonShadow = RgbOf(wxSYS_COLOUR_BTNSHADOW);
+    colours.highlight = RgbOf(wxSYS_COLOUR_HIGHLIGHT);
+    KtSetBarSystemColors(colours);
+}
+
 KtBar_Tool* ToolsOf(KtApp& app, int id)
 {
     KtBar* bar = app.GetBarObject(id, nullptr);
@@ -121,6 +142,15 @@ bool KtBarsFrame::CreateBars(wxWindow* frame)
     KtBars* bars = Bars();
     if (!app || !bars)
         return true;
+    if (frame) {
+        TakeDesktopColours();
+        // The desktop's colours change: the bars follow at their next paint.
+        frame->Bind(wxEVT_SYS_COLOUR_CHANGED, [frame](wxSysColourChangedEvent& event) {
+            TakeDesktopColours();
+            frame->Refresh();
+            event.Skip();
+        });
+    }
     const bool inPlanner = KtAppLandscape::InPlanner();
     if (!CreateBar(app->GetBarObject(kIdProperty, nullptr), frame, kDockAnySide))
         return false;

@@ -796,16 +796,17 @@ TEST_F(VozuruzFirstStart, AUserToolBoxFromItsFileShowsTheRectangleButtonAndItsCl
     // Its four sides run between the clicked corners; the middle stays paper.
     const std::vector<Pixel> sides{ { (a.x + b.x) / 2, a.y }, { (a.x + b.x) / 2, b.y }, { a.x, (a.y + b.y) / 2 },
         { b.x, (a.y + b.y) / 2 } };
+    // (A capture in the middle of a repaint may show more than the shape:
+    // the wait is for the finished picture.)
     const bool drawn = input.WaitFor([&] {
         window = input.Capture(main);
         for (const Pixel& p : sides)
             if (ShapeInkNear(window, p.x, p.y) == 0)
                 return false;
-        return true;
+        return ShapeInkNear(window, (a.x + b.x) / 2, (a.y + b.y) / 2, 8) == 0;
     }, 20000);
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-rectangle-by-tool-button.png")) << input.Error();
-    EXPECT_TRUE(drawn) << "no rectangle between the two clicks";
-    EXPECT_EQ(ShapeInkNear(window, (a.x + b.x) / 2, (a.y + b.y) / 2, 8), 0) << "the rectangle is filled";
+    EXPECT_TRUE(drawn) << "no open rectangle between the two clicks";
 }
 
 } // namespace

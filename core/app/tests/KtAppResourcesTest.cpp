@@ -190,6 +190,26 @@ TEST(KtAppMetrics, TheBarColoursMixTheFaceOnlyInTheFlatMenuLook)
     EXPECT_EQ(flat.face2Color, 0xF3F3F3u);
 }
 
+TEST(KtAppMetrics, TheBarColoursComeFromTheDesktopsColoursGiven)
+{
+    const KtBarSystemColors desktop{ 0x302010, 0x605040, 0x908070, 0x0C0B0A };
+    KtSetBarSystemColors(desktop);
+    auto expectDesktop = [] {
+        const KtBarMetrics& m = KtAppBarMetrics();
+        EXPECT_EQ(m.faceColor, 0x302010u);
+        EXPECT_EQ(m.highlightColor, 0x605040u);
+        EXPECT_EQ(m.shadowColor, 0x908070u);
+        EXPECT_EQ(m.selectionColor, 0x0C0B0Au);
+        EXPECT_EQ(m.pressedColor, 0x302010u);
+    };
+    expectDesktop();
+    // Measuring the metrics anew keeps the desktop's colours.
+    KtBarsInitMetrics();
+    expectDesktop();
+    KtSetBarSystemColors(KtBarSystemColors());
+    EXPECT_EQ(KtAppBarMetrics().faceColor, 0xF0F0F0u);
+}
+
 TEST(KtAppMetrics, ColourMixes)
 {
     // 0.8 x 200 + 0.2 x 255 = 211; 0.8 x 100 + 0.2 x 255 = 131; 0.8 x 0 + 0.2 x 255 = 51.
