@@ -21,10 +21,13 @@
 #include "core/polys/KtDwgAddDrawing.h"
 #include "core/settings/KtFileServices.h"
 #include "core/symbols/KtSlbHooks.h"
+#include "core/tables/KtColor.h"
 #include "core/tables/KtMkrGeometry.h"
 #include "core/tables/KtTblCurrentTarget.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
+#include "core/tables/KtTblPalette.h"
+#include "core/tables/KtTexture.h"
 #include "core/tables/KtTblSymbol.h"
 #include "core/text/KtTextFragment.h"
 #include "platform/PfImage.h"
@@ -64,7 +67,9 @@ void KtInstallServices()
     // The marker rows own their shapes from the first table made on.
     KtTblRowObjects makers = KtTblSetRowObjects(KtTblRowObjects());
     makers.markerGeometry = &KtMkrGeometryMake;
+    makers.texture = &KtTextureMake;
     KtTblSetRowObjects(makers);
+    KtTblSetRgbToHls(&KtColorHls);
     KtTblSetSymbolReplace(&ReplaceSymbol);
     // Inserts, drawings and the symbol table read from the symbol libraries.
     KtSlbInstallHooks();
@@ -117,7 +122,11 @@ void KtRemoveServices()
     KtTblRowObjects makers = KtTblSetRowObjects(KtTblRowObjects());
     if (makers.markerGeometry == &KtMkrGeometryMake)
         makers.markerGeometry = nullptr;
+    if (makers.texture == &KtTextureMake)
+        makers.texture = nullptr;
     KtTblSetRowObjects(makers);
+    if (KtTblRgbToHls hls = KtTblSetRgbToHls(nullptr); hls != &KtColorHls)
+        KtTblSetRgbToHls(hls);
     if (KtAppMacroHostFactory make = KtSetAppMacroHostFactory(nullptr); make != &KtMakeMacros)
         KtSetAppMacroHostFactory(make);
     if (KtDwgSelectionFactory make = KtDwgSetSelectionFactory(nullptr); make != &KtSetsMake)

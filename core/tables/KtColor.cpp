@@ -1,6 +1,7 @@
 #include "core/tables/KtColor.h"
 
 #include "core/app/KtAppResources.h"
+#include "core/tables/KtTblPalette.h"
 
 namespace {
 
@@ -110,4 +111,11 @@ void KtColor::RGBtoHLS(PfColorRef rgb, unsigned char& hue, unsigned char& lightn
 int KtColor::Compare(PfColorRef, PfColorRef, eOrder)
 {
     return 0;
+}
+
+KtTblHls KtColorHls(PfColorRef rgb)
+{
+    KtTblHls hls;
+    KtColor::RGBtoHLS(rgb, hls.hue, hls.lightness, hls.saturation);
+    return hls;
 }

@@ -45,3 +45,8 @@ public:
 private:
     float m_rgb[3] = {0.0f, 0.0f, 0.0f};
 };
+
+struct KtTblHls;
+// The palette's sorting view of a colour, installed by the program's start
+// (KtTblSetRgbToHls).
+KtTblHls KtColorHls(PfColorRef rgb);

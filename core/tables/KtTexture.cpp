@@ -113,3 +113,8 @@ void KtTextureTakePendingPictures()
     for (KtTexture* texture : waiting)
         texture->TakePicture(KtTblDrawing::Active());
 }
+
+KtTblObject* KtTextureMake()
+{
+    return new KtTexture();
+}

@@ -91,3 +91,7 @@ private:
 // Textures read before their drawing's image table take their pictures from
 // the active drawing now; called once the image table block is read.
 void KtTextureTakePendingPictures();
+
+// A new texture item with its defaults, for the "Default" row of the
+// texture table (the row maker the program's start installs).
+KtTblObject* KtTextureMake();

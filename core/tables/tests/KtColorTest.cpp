@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "core/tables/KtTblPalette.h"
+#include "core/tables/KtTexture.h"
+
 namespace {
 
 struct HlsCase {
@@ -82,6 +87,19 @@ TEST(KtColorTest, SetHlsAndCompareDoNothing)
     EXPECT_EQ(static_cast<unsigned long>(c), 0x123456ul);
     EXPECT_EQ(KtColor::Compare(0x000000, 0xFFFFFF, KtColor::kOrderNone), 0);
     EXPECT_EQ(KtColor::Compare(0xFFFFFF, 0x000000, KtColor::kOrderNone), 0);
+}
+
+TEST(KtColorTest, ThePalettesViewAndTheDefaultTextureRowComeFromHere)
+{
+    const KtTblHls hls = KtColorHls(0x8000FF);
+    EXPECT_EQ(hls.hue, 234);
+    EXPECT_EQ(hls.lightness, 128);
+    EXPECT_EQ(hls.saturation, 255);
+    std::unique_ptr<KtTblObject> made(KtTextureMake());
+    auto* texture = dynamic_cast<KtTexture*>(made.get());
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->FileName(), "");
+    EXPECT_EQ(texture->Ambient(), 0x008080u);
 }
 
 } // namespace
