@@ -228,8 +228,9 @@ void KtBarWnd::SetText(const std::string& text, bool floating)
 
 bool KtBarWnd::IsShown() const
 {
-    if (wxAuiPaneInfo* pane = Pane())
-        return pane->IsShown();
+    // The toolkit's own answer: the docking hides and shows the window by
+    // it, so an answer taken from the pane would keep a hidden pane's
+    // window on the screen.
     return wxWindow::IsShown();
 }
 

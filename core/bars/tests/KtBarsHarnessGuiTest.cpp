@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/PfImage.h"
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -201,6 +202,7 @@ TEST_F(KtBarsHarnessGuiTest, TheContextMenuHidesABarAndTheLayoutIsKeptOverAResta
     // boxes checked, and the customise command.
     const std::vector<PfXWindow> before = x.TopLevels();
     const PfXRect frame = x.Geometry(m_window);
+    const PfImage withTools = x.Capture(m_window);
     ASSERT_TRUE(x.Click(x.Root(), tools.x + tools.width / 2, tools.y + tools.height / 2, 3)) << x.Error();
     ASSERT_TRUE(WaitForLine(m_log, "popup ", 10s)) << ReadAll(m_log);
     std::string log = ReadAll(m_log);
@@ -237,6 +239,21 @@ TEST_F(KtBarsHarnessGuiTest, TheContextMenuHidesABarAndTheLayoutIsKeptOverAResta
         << ReadAll(m_log);
     Settle();
     EXPECT_TRUE(x.KeepScreenshot(m_window, "bars-tool-box-hidden.png")) << x.Error();
+    // Where its buttons were, the screen shows them no more: every pixel
+    // of its place is the same colour now.
+    const PfImage withoutTools = x.Capture(m_window);
+    ASSERT_GT(withTools.Width(), 0);
+    ASSERT_GT(withoutTools.Width(), 0);
+    const int left = tools.x - frame.x, top = tools.y - frame.y;
+    const PfRgba ground = withoutTools.Pixel(left + tools.width / 2, top + tools.height / 2);
+    int inked = 0, inkedBefore = 0;
+    for (int py = top + 2; py < top + tools.height - 2; ++py)
+        for (int px = left + 8; px < left + tools.width - 2; ++px) {
+            inked += withoutTools.Pixel(px, py) != ground;
+            inkedBefore += withTools.Pixel(px, py) != ground;
+        }
+    EXPECT_GT(inkedBefore, 0) << "the buttons showed before";
+    EXPECT_EQ(inked, 0) << "the hidden box still shows";
 
     // The other box, dragged by its gripper (its first pixels at the left)
     // into the middle of the frame: it floats there, under the pointer; the
