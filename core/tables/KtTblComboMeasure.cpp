@@ -104,6 +104,14 @@ KtTblSize KtTblComboSize(uint32_t style, KtTblSize rowSize, unsigned count, unsi
     return {clamp(w), clamp(h)};
 }
 
+KtTblSize KtTblComboRowSize(uint32_t style, int row, KtTblSize maxRow)
+{
+    constexpr uint32_t kOwnerDrawFixed = 0x10;
+    if (row == kComboRowByLayer || (style & kOwnerDrawFixed))
+        return maxRow;
+    return {10, 10};
+}
+
 int KtTblCompareComboText(const std::string& first, const std::string& second)
 {
     if (first.empty() || second.empty())

@@ -49,6 +49,10 @@ KtTblSize KtTblComboMaxRowSize(KtTbl& table, const KtTblComboLook& look, KtTblTe
 // keeps the row size. Two pixels of frame are added.
 KtTblSize KtTblComboSize(uint32_t style, KtTblSize rowSize, unsigned count, unsigned columns);
 
+// The size a list asks for one row: the largest row (maxRow) for row -1
+// or rows of one height, else 10 x 10.
+KtTblSize KtTblComboRowSize(uint32_t style, int row, KtTblSize maxRow);
+
 // The order of two rows' texts in a sorted list: their first 15 characters
 // without case; 0 when either text is missing.
 int KtTblCompareComboText(const std::string& first, const std::string& second);

@@ -153,6 +153,16 @@ TEST(KtTblComboMeasure, ListSizes)
     }
 }
 
+TEST(KtTblComboMeasure, RowSizes)
+{
+    const KtTblSize largest{120, 19};
+    EXPECT_EQ(KtTblComboRowSize(0x10, 5, largest).cx, 120);
+    EXPECT_EQ(KtTblComboRowSize(0x210, 5, largest).cy, 19);
+    EXPECT_EQ(KtTblComboRowSize(0x2, -1, largest).cx, 120);
+    EXPECT_EQ(KtTblComboRowSize(0x2, 5, largest).cx, 10);
+    EXPECT_EQ(KtTblComboRowSize(0x40, 0, largest).cy, 10);
+}
+
 TEST(KtTblComboMeasure, TextsCompareByTheirFirstFifteenCharactersWithoutCase)
 {
     EXPECT_EQ(KtTblCompareComboText("ABCDEFGHIJKLMNOpq", "abcdefghijklmnoXY"), 0);
