@@ -262,8 +262,20 @@ def drawn(command, size):
         pen.line(a, 8, b, 8, INK)
         pen.line(b, 8, b - 4 * d, 4, INK)
         pen.line(b, 8, b - 4 * d, 12, INK)
-    elif command in (326, 698, 699, 162):  # Pan, the dynamic views, move: four arrows
+    elif command in (326, 698):  # Pan and the dynamic pan: four arrows
         arrows(pen)
+        if command == 698:
+            pen.ellipse(8, 8, 2.5, 2.5, INK, LIGHT_BLUE)
+    elif command == 699:  # Dynamic zoom: a lens and the drag up and down
+        magnifier(pen, None)
+        pen.line(14, 0, 14, 6, INK)
+        pen.line(14, 0, 12, 2, INK)
+        pen.line(14, 0, 15, 1, INK)
+    elif command == 162:  # Move: a box and the arrow it goes along
+        pen.box(1, 7, 7, 13, INK, LIGHT_BLUE)
+        pen.line(5, 4, 14, 4, INK)
+        pen.line(14, 4, 11, 1, INK)
+        pen.line(14, 4, 11, 7, INK)
     elif command in (381, 383):  # New window, cascade: windows
         if command == 383:
             window(pen, 1, 1, 10, 9)
