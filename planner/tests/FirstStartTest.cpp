@@ -7,7 +7,9 @@
 // while the first goes on with a second drawing, and no start has written the backup setting. Shapes drawn from the
 // Draw menu by the pointer show at once, a save by typed keys writes them to a native drawing at the clicked
 // points, and a new start opens that drawing by File > Open and shows them again. The tool boxes stand at their
-// docks with the core's button images, and a click on the standard bar's Close button closes the drawing.
+// docks with the core's button images, and a click on the standard bar's Close button closes the drawing. A user
+// tool box named in the settings shows the rectangle's button, whose click and two clicks in the drawing draw a
+// rectangle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
