@@ -239,6 +239,24 @@ TEST_F(KtImageTest, EmbeddedSizesAndHeadersThatDisagreeKeepNoPixels)
     }
 }
 
+TEST_F(KtImageTest, LongAndUndecodableNamesAreReadWhole)
+{
+    // A name of 10,000 characters (length 0xFF, then 16 bits) and one that
+    // is not UTF-8, each linked.
+    std::vector<uint8_t> bytes = {0xFF, 0x10, 0x27};
+    bytes.insert(bytes.end(), 10000, 'n');
+    bytes.push_back(0);
+    uint64_t position = 0;
+    auto read = ReadRecord(bytes, &position);
+    EXPECT_EQ(read->FileName().size(), 10000u);
+    EXPECT_EQ(position, bytes.size());
+    const std::vector<uint8_t> odd = {3, 0xC3, 0x28, 0xFF, 0};
+    read = ReadRecord(odd, &position);
+    EXPECT_FALSE(read->FileName().empty());
+    EXPECT_EQ(position, odd.size());
+    EXPECT_FALSE(read->HasPixels());
+}
+
 TEST_F(KtImageTest, BlockIsReadIntoRowsAndWrittenBack)
 {
     EXPECT_TRUE(Block().empty()); // no rows, no record

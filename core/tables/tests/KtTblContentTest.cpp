@@ -47,6 +47,12 @@ TEST_F(KtTblContentTest, RowNamesDropTheFolder)
     EXPECT_EQ(brick->Ambient(), 0x008080u);
     EXPECT_EQ(brick->Diffuse(), 0x008080u);
     EXPECT_STREQ(brick->TypeName(), "Texture");
+    // A lone backslash stands first, so it is the whole name; the empty
+    // path names an empty row, which no name finds.
+    EXPECT_EQ(KtTblContentRowName("\\"), "\\");
+    EXPECT_EQ(KtTblContentRowName(""), "");
+    EXPECT_EQ(KtTblContentRowName(nullptr), "");
+    EXPECT_EQ(KtTblContentRowName("a\\b\\"), "");
     EXPECT_EQ(textures.RemoveTexture("brick.bmp"), 1);
     EXPECT_FALSE(textures.GetTexture("Brick.bmp"));
     EXPECT_EQ(textures.RemoveTexture("brick.bmp"), 0);
