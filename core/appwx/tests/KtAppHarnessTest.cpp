@@ -131,6 +131,8 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"library symbols of inserts", "call"},
         {"current library's symbols of drawings", "call"},
         {"current library's names of the symbol table", "call"},
+        {"palette colour mixing", "call"},
+        {"texture rows", "call"},
     };
     const std::vector<PfTestWaitingSlot> waiting = {
         {"active view of input events", "the drawing windows' front, which the harness does not start"},
@@ -148,10 +150,8 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"main frame menus", "the drawing windows' main frame, which the harness does not start"},
         {"menu builder", "the drawing windows' front, which the harness does not start"},
         {"new-drawing wizard rows", "the new-drawing wizards"},
-        {"palette colour mixing", "the colour-value class of the palette dialogs"},
         {"planner layer of the symbol libraries", "the planner's landscape application, which only the planner has"},
         {"polyline emitter", "the polyline builder's drawing, which adds the polylines it builds"},
-        {"texture rows", "the textures of 3D materials"},
         {"view application", "the drawing windows' views"},
     };
     for (const std::string& problem : PfTestCheckServiceReport(PfTestReadServiceReport(report), filled, waiting))
