@@ -91,10 +91,11 @@ struct Source {
     size_t stride = 0;
     std::array<PfColorRef, 256> table{};
 
+    const uint8_t* Row(int y) const { return rows + size_t(h.biHeight - 1 - y) * stride; }
     // (x, y) from the top-left, inside the DIB.
-    PfColorRef At(int x, int y) const
+    PfColorRef At(int x, int y) const { return At(Row(y), x); }
+    PfColorRef At(const uint8_t* row, int x) const
     {
-        const uint8_t* row = rows + size_t(h.biHeight - 1 - y) * stride;
         switch (h.biBitCount) {
         case 1: return table[(row[x >> 3] >> (7 - (x & 7))) & 1];
         case 4: return table[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF];
@@ -185,15 +186,75 @@ void Stretch(Pixels& px, int64_t x, int64_t y, int64_t w, int64_t h, const Sourc
         return;
     const int64_t j0 = std::max<int64_t>(0, px.clip.y - y), j1 = std::min<int64_t>(h, px.clip.Bottom() - y);
     const int64_t i0 = std::max<int64_t>(0, px.clip.x - x), i1 = std::min<int64_t>(w, px.clip.Right() - x);
+    if (i0 >= i1 || j0 >= j1)
+        return;
+    // The source column of every destination column, -1 outside the DIB.
+    std::vector<int> columns(size_t(i1 - i0));
+    for (int64_t i = i0; i < i1; ++i) {
+        const int64_t col = sx + i * sw / w;
+        columns[size_t(i - i0)] = col < 0 || col >= s.h.biWidth ? -1 : int(col);
+    }
     for (int64_t j = j0; j < j1; ++j) {
         const int64_t row = sy + j * sh / h;
         if (row < 0 || row >= s.h.biHeight)
             continue;
+        const uint8_t* r = s.Row(int(row));
         for (int64_t i = i0; i < i1; ++i) {
-            const int64_t col = sx + i * sw / w;
-            if (col < 0 || col >= s.h.biWidth)
-                continue;
-            put(x + i, y + j, s.At(int(col), int(row)), i, j);
+            const int col = columns[size_t(i - i0)];
+            if (col >= 0)
+                put(x + i, y + j, s.At(r, col), i, j);
+        }
+    }
+}
+
+// The plain copy of Stretch, row by row in the target's words: what most
+// painting is, so kept free of per-pixel calls.
+void StretchCopy(Pixels& px, int64_t x, int64_t y, int64_t w, int64_t h, const Source& s, int64_t sx, int64_t sy,
+                 int64_t sw, int64_t sh)
+{
+    const unsigned bits = s.h.biBitCount;
+    if (bits != 8 && bits != 24 && bits != 32) {
+        Stretch(px, x, y, w, h, s, sx, sy, sw, sh, [&](int64_t tx, int64_t ty, PfColorRef c, int64_t, int64_t) {
+            px.Set(tx, ty, c);
+        });
+        return;
+    }
+    if (!px.data || w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
+        return;
+    const int64_t j0 = std::max<int64_t>(0, px.clip.y - y), j1 = std::min<int64_t>(h, px.clip.Bottom() - y);
+    const int64_t i0 = std::max<int64_t>(0, px.clip.x - x), i1 = std::min<int64_t>(w, px.clip.Right() - x);
+    if (i0 >= i1 || j0 >= j1)
+        return;
+    // Byte offsets of the source columns in a row, -1 outside the DIB.
+    const int64_t bpp = bits / 8;
+    std::vector<int64_t> columns(size_t(i1 - i0));
+    for (int64_t i = i0; i < i1; ++i) {
+        const int64_t col = sx + i * sw / w;
+        columns[size_t(i - i0)] = col < 0 || col >= s.h.biWidth ? -1 : col * bpp;
+    }
+    uint32_t words[256];
+    for (int k = 0; k < 256; ++k) {
+        const PfColorRef c = s.table[size_t(k)];
+        words[k] = 0xFF000000u | uint32_t(R(c)) << 16 | uint32_t(G(c)) << 8 | uint32_t(B(c));
+    }
+    for (int64_t j = j0; j < j1; ++j) {
+        const int64_t row = sy + j * sh / h;
+        if (row < 0 || row >= s.h.biHeight)
+            continue;
+        const uint8_t* r = s.Row(int(row));
+        uint32_t* out = &px.At(x + i0, y + j);
+        const int64_t* col = columns.data();
+        const int64_t n = i1 - i0;
+        if (bits == 8) {
+            for (int64_t i = 0; i < n; ++i)
+                if (col[i] >= 0)
+                    out[i] = words[r[col[i]]];
+        } else {
+            for (int64_t i = 0; i < n; ++i)
+                if (col[i] >= 0) {
+                    const uint8_t* p = r + col[i];
+                    out[i] = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[0]);
+                }
         }
     }
 }
@@ -425,7 +486,7 @@ bool KtBitmap::DibPaint(PfDrawTarget& target, const std::vector<uint8_t>* dib, c
         });
         return true;
     }
-    Stretch(px, x, y, w, h, s, sx, sy, ssw, ssh, copyPut);
+    StretchCopy(px, x, y, w, h, s, sx, sy, ssw, ssh);
     return true;
 }
 
