@@ -2,6 +2,7 @@
 #include "core/bars/KtBarWx.h"
 
 #include <wx/aui/framemanager.h>
+#include <wx/aui/floatpane.h>
 #include <wx/dcclient.h>
 #include <wx/region.h>
 #include <wx/renderer.h>
@@ -586,6 +587,11 @@ void KtBarWnd::OnMove(wxMoveEvent& event)
 void KtBarWnd::OnShow(wxShowEvent& event)
 {
     event.Skip();
+    // A floating frame lays its bar out (and shows the bar's window) while
+    // the frame itself stays hidden: that is no showing of the bar.
+    const wxWindow* top = wxGetTopLevelParent(this);
+    if (event.IsShown() && top && top != this && dynamic_cast<const wxAuiFloatingFrame*>(top) && !top->IsShown())
+        return;
     m_bar.OnWindowPosChanged(event.IsShown(), !event.IsShown(), false);
 }
 

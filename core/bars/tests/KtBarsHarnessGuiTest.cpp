@@ -302,6 +302,10 @@ TEST_F(KtBarsHarnessGuiTest, TheContextMenuHidesABarAndTheLayoutIsKeptOverAResta
     EXPECT_NE(shapesValues.find("Edge=string:2\n"), std::string::npos) << ReadAll(SettingsFile());
     EXPECT_NE(shapesValues.find("Display=string:1\n"), std::string::npos) << ReadAll(SettingsFile());
     EXPECT_EQ(ReadAll(SettingsFile()).find("Perspective"), std::string::npos) << "no docking layout strings";
+    // The jump settings box starts hidden and floating and was never shown:
+    // its floating frame laying it out does not make it shown.
+    const std::string jumpValues = SettingsSection(SettingsFile(), "JumpSnap");
+    EXPECT_NE(jumpValues.find("Display=string:0\n"), std::string::npos) << ReadAll(SettingsFile());
 
     // Started anew: the hidden box stays hidden, the other is at the right.
     StartHarness();
