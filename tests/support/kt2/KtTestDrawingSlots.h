@@ -32,6 +32,8 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"text services", "KtDwgTextServices"},
         {"entity aids and marker table", "KtViewsAidsHost"},
         {"marker shapes of the marker table", "call"},
+        {"palette colour mixing", "call"},
+        {"texture rows", "call"},
         {"current properties", "KtTblCurrentTarget"},
         {"text entity host", "KtDwgTextHost"},
         {"entity type table", "EntityTypeRows"},
@@ -64,9 +66,7 @@ inline std::vector<PfTestWaitingSlot> KtTestDrawingProgramWaiting(std::vector<Pf
         {"edit host", "the point and entity input of the drawing windows"},
         {"entity operations host", "the selection, bars and grips of the drawing windows"},
         {"new-drawing wizard rows", "the new-drawing wizards"},
-        {"palette colour mixing", "the colour-value class of the palette dialogs"},
         {"polyline emitter", "the polyline builder's drawing, which adds the polylines it builds"},
-        {"texture rows", "the textures of 3D materials"},
         {"view application", "the drawing windows' views"},
     };
     own.insert(own.end(), std::begin(kShared), std::end(kShared));
