@@ -11,6 +11,7 @@
 #include "core/tables/KtTblEntList.h"
 #include "core/tables/KtTblFonts.h"
 #include "core/tables/KtTblIconOptions.h"
+#include "core/tables/KtTblWidth.h"
 #include "core/tables/KtTblImage.h"
 #include "core/tables/KtTblKept.h"
 #include "core/tables/KtTblLayer.h"
@@ -44,7 +45,6 @@ private:
 
 #define KT_TABLE_PLAIN(klass) \
     class klass : public KtTbl {};
-KT_TABLE_PLAIN(KtTbl_WIDTH)
 KT_TABLE_PLAIN(KtTbl_MKR)
 KT_TABLE_PLAIN(KtTbl_GAP)
 #undef KT_TABLE_PLAIN
