@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "core/app/KtApp.h"
 #include "core/util/CAD_Msg.h"
@@ -27,12 +28,19 @@ Item* ItemNamed(KtTbl& table, const char* name)
     return dynamic_cast<Item*>(table.GetRowObjectPtr(row));
 }
 
-template <class Item>
-int AddItem(KtTbl& table, const char* path, std::unique_ptr<Item> item)
+template <class Item, class Make>
+int AddItem(KtTbl& table, const char* path, Make make)
 {
     const std::string name = KtTblContentRowName(path);
     if (ItemNamed<Item>(table, name.c_str()))
         return 0;
+    std::unique_ptr<Item> item;
+    try {
+        item = make();
+    } catch (const std::bad_alloc&) {
+        CAD_MsgOutOfMemory();
+        return 0;
+    }
     return table.AddRow(new KtRow(name.c_str(), nullptr, nullptr, 0, 0, item.release())) != Hv::kidNotInTable ? 1 : 0;
 }
 
@@ -60,10 +68,12 @@ std::string KtTblContentRowName(const char* path)
 
 int KtTbl_TEXTURE::AddTexture(const char* path)
 {
-    auto item = std::make_unique<KtTexture>(path);
-    item->SetAmbient(KtTexture::kDefaultColor);
-    item->SetDiffuse(KtTexture::kDefaultColor);
-    return AddItem(*this, path, std::move(item));
+    return AddItem<KtTexture>(*this, path, [path] {
+        auto item = std::make_unique<KtTexture>(path);
+        item->SetAmbient(KtTexture::kDefaultColor);
+        item->SetDiffuse(KtTexture::kDefaultColor);
+        return item;
+    });
 }
 
 KtTexture* KtTbl_TEXTURE::GetTexture(int row)
@@ -93,7 +103,7 @@ int KtTbl_TEXTURE::GetNumColumns()
 
 int KtTbl_3DBITMAP::Add3DBitmap(const char* path)
 {
-    return AddItem(*this, path, std::make_unique<Kt3DBitmap>(path));
+    return AddItem<Kt3DBitmap>(*this, path, [path] { return std::make_unique<Kt3DBitmap>(path); });
 }
 
 Kt3DBitmap* KtTbl_3DBITMAP::Get3DBitmap(int row)
@@ -113,7 +123,7 @@ int KtTbl_3DBITMAP::Remove3DBitmap(const char* name)
 
 int KtTbl_DECAL::AddDecal(const char* path)
 {
-    return AddItem(*this, path, std::make_unique<KtDecal>(path));
+    return AddItem<KtDecal>(*this, path, [path] { return std::make_unique<KtDecal>(path); });
 }
 
 KtDecal* KtTbl_DECAL::GetDecal(int row)

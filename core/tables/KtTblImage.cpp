@@ -1,6 +1,7 @@
 #include "core/tables/KtTblImage.h"
 
 #include <memory>
+#include <new>
 
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
@@ -33,7 +34,13 @@ KtImage* KtTbl_IMAGE::LoadImageA(const char* name, int embedded)
     if (!image) {
         if (!name || !*name)
             return nullptr;
-        auto made = std::make_unique<KtImage>(name);
+        std::unique_ptr<KtImage> made;
+        try {
+            made = std::make_unique<KtImage>(name);
+        } catch (const std::bad_alloc&) {
+            CAD_MsgOutOfMemory();
+            return nullptr;
+        }
         if (!made->Load(name))
             return nullptr;
         image = made.get();
@@ -91,7 +98,14 @@ int KtTbl_IMAGE::Load_CAD3D(KtLoad& load)
     load.CheckCount(count, 2, "image records");
     const uint32_t flags = load.GetLoadFlags();
     for (uint32_t i = 0; i < count; ++i) {
-        auto image = std::make_unique<KtImage>();
+        std::unique_ptr<KtImage> image;
+        try {
+            image = std::make_unique<KtImage>();
+        } catch (const std::bad_alloc&) {
+            // The records left are not read; the stream stays in the block.
+            CAD_MsgOutOfMemory();
+            break;
+        }
         load.SetLoadFlags(flags | KtLoad::kLoadSkipPictures);
         try {
             image->Load_CAD3D(load);
