@@ -25,6 +25,7 @@
 #include "platform/PfImage.h"
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "core/bars/tests/KtBarsHarnessFixture.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace {
@@ -87,44 +88,19 @@ std::string SettingsSection(const std::string& file, const std::string& section)
     return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin + 1);
 }
 
-class KtBarsHarnessGuiTest : public ::testing::Test {
+class KtBarsHarnessGuiTest : public KtBarsHarnessTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
-        m_files = std::make_unique<PfTestFolder>("bars-harness");
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        ASSERT_TRUE(x.Ok()) << x.Error();
-    }
-    void TearDown() override
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-        }
-    }
-    std::string Home() const { return m_files->String() + "/home"; }
-    std::string SettingsFile() const { return Home() + "/config/Halvern/ktbarsharness.settings"; }
+    KtBarsHarnessGuiTest() : KtBarsHarnessTest("bars-harness") {}
     // Starts the harness with its private home and waits for its window and
     // both tool boxes' places.
     void StartHarness()
     {
-        std::filesystem::create_directories(Home() + "/config");
-        std::filesystem::create_directories(Home() + "/run");
-        std::filesystem::permissions(Home() + "/run", std::filesystem::perms::owner_all);
-        m_log = Home() + "/log.txt";
-        std::filesystem::remove(m_log);
-        ::setenv("KT_HARNESS_LOG", m_log.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (Home() + "/config").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (Home() + "/run").c_str(), 1);
-        m_pid = PfStartProgram({ KT_BARS_HARNESS }).pid;
-        ASSERT_GT(m_pid, 0);
-        ASSERT_TRUE(WaitForLine(m_log, "ready\n", 30s)) << ReadAll(m_log);
+        m_log = LogFile();
+        StartProgram();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(WaitForLine(m_log, "bar TestTools shown ", 10s)) << ReadAll(m_log);
         ASSERT_TRUE(WaitForLine(m_log, "bar TestShapes shown ", 10s)) << ReadAll(m_log);
-        m_window = x.WaitForWindow("Bars harness", 10000);
-        ASSERT_NE(m_window, 0u) << x.Error();
         Settle();
     }
     void Settle()
@@ -172,11 +148,7 @@ protected:
         Settle();
     }
 
-    PfXInput x;
-    PfXWindow m_window = 0;
-    std::unique_ptr<PfTestFolder> m_files;
     std::string m_log;
-    pid_t m_pid = 0;
 };
 
 TEST_F(KtBarsHarnessGuiTest, TheContextMenuHidesABarAndTheLayoutIsKeptOverARestart)

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "platform/PfImage.h"
 #include "platform/PfImageCodec.h"
 #include "platform/PfProcess.h"
+#include "core/bars/tests/KtBarsHarnessFixture.h"
 #include "tests/support/platform/PfHexFixture.h"
 #include "tests/support/platform/PfTestFolder.h"
 #include "tests/support/xinput/PfXInput.h"
@@ -27,14 +27,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The columns from left to right of rows top to bottom in which some pixel
 // differs from the background, as runs [first, last].
@@ -58,34 +50,17 @@ std::vector<std::pair<int, int>> InkRuns(const PfImage& image, int left, int rig
     return runs;
 }
 
-class KtToolBoxGuiTest : public ::testing::Test {
+class KtToolBoxGuiTest : public KtBarsHarnessTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
-        m_files = std::make_unique<PfTestFolder>("tool-box");
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        ASSERT_TRUE(x.Ok()) << x.Error();
-    }
-    void TearDown() override
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-        }
-    }
-    std::string Home() const { return m_files->String() + "/home"; }
-    std::string Log() const { return ReadText(Home() + "/log.txt"); }
+    KtToolBoxGuiTest() : KtBarsHarnessTest("tool-box") {}
+    std::string Log() const { return LogText(); }
 
     // Starts the bars harness with "Custom_1" naming the fixture's toolbox
     // file, plus the bar's other settings lines (place); waits for its frame.
     void Start(const std::string& place)
     {
-        const std::string config = Home() + "/config";
+        const std::string config = Config();
         std::filesystem::create_directories(config + "/Halvern");
-        std::filesystem::create_directories(Home() + "/run");
-        std::filesystem::permissions(Home() + "/run", std::filesystem::perms::owner_all);
         const std::string toolbox = Home() + "/custom-1.tbx";
         {
             const std::vector<uint8_t> bytes = PfReadHexFixture("data/custom-1-three-sets.hex");
@@ -95,15 +70,7 @@ protected:
         std::ofstream(config + "/Halvern/ktbarsharness.settings")
             << "# Verdigo settings\n[Software\\Halvern\\KtBarsHarness\\1.0\\Bars\\Custom_1]\nFile=string:" << toolbox
             << "\n" << place;
-        const std::string log = Home() + "/log.txt";
-        ::setenv("KT_HARNESS_LOG", log.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (Home() + "/run").c_str(), 1);
-        m_pid = PfStartProgram({ KT_BARS_HARNESS }).pid;
-        ASSERT_GT(m_pid, 0);
-        ASSERT_TRUE(x.WaitFor([&] { return Log().find("ready\n") != std::string::npos; }, 30000)) << Log();
-        m_window = x.WaitForWindow("Bars harness", 10000);
-        ASSERT_NE(m_window, 0u) << x.Error();
+        StartProgram();
     }
     // Waits until the harness reports "Custom_1" at dock location dock;
     // bar gets its window's screen rectangle.
@@ -133,11 +100,6 @@ protected:
             return PfImage{};
         return image;
     }
-
-    PfXInput x;
-    std::unique_ptr<PfTestFolder> m_files;
-    pid_t m_pid = 0;
-    PfXWindow m_window = 0;
 };
 
 TEST_F(KtToolBoxGuiTest, ACustomBarReadFromItsFileShowsItsSetsAndTheSeparatorGap)
