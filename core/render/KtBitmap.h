@@ -21,6 +21,7 @@
 #include "platform/PfDib.h"
 #include "platform/PfGdiTypes.h"
 
+class PfBitmap;
 class PfDrawTarget;
 
 // The one form of a DIB block between callers; null for none.
@@ -220,6 +221,51 @@ public:
     static KtPalette DibCreateDibPalette(const std::vector<uint8_t>* dib);
     static KtPalette CreateFourBitSystemPal();
 
+    // The block's bytes (nothing is locked here) and the end of that; and
+    // freeing a block.
+    static uint8_t* LockDib(KtDib& dib) { return dib ? dib->data() : nullptr; }
+    static void UnlockDib(KtDib&) {}
+    static void DibFree(KtDib& dib) { dib.reset(); }
+    // The 14-byte file header at the file's position (start: that position);
+    // false for a short read. Written back the same way.
+    static bool ReadBitMapFileHeaderandConvertToDwordAlign(KtBmpIn& file, PfBmpFileHeader* header, uint64_t* start);
+    static bool WriteMapFileHeaderandConvertFromDwordAlignToPacked(KtBmpOut& file, const PfBmpFileHeader* header);
+
+    // ---- Conversions with platform bitmaps ----------------------------------------
+    // Every DIB returned belongs to the caller. Only uncompressed DIBs are
+    // made: a compression other than 0 gives none.
+    // A DIB of 1, 4, 8 or 24 bits (bits 0: the bitmap's own, rounded up) of
+    // the bitmap; up to 8 bits in the palette's colours (none: the 16-colour
+    // system palette).
+    static KtDib DibCvtBitmapToDibEx(const PfBitmap* bitmap, uint32_t compression, unsigned bits,
+                                     const KtPalette* palette);
+    // The same with the bit count as given (1, 4, 8, 16, 24 or 32); with
+    // compression 0 and usage 0 a DibCreateLogicalDib.
+    static KtDib DibCvtBitmapToDib(const PfBitmap* bitmap, uint32_t compression, unsigned bits,
+                                   const KtPalette* palette, unsigned usage);
+    // A 4- or 8-bit DIB (bits 0: 4 for at most 16 colours, else 8) whose
+    // pixels index the palette's colours.
+    static KtDib DibCreateLogicalDib(const PfBitmap* bitmap, unsigned bits, const KtPalette* palette);
+    // A 24-bit platform bitmap of the DIB; null when it holds none.
+    static std::unique_ptr<PfBitmap> DibCvtDibToBitmap(const std::vector<uint8_t>* dib, const KtPalette* palette,
+                                                       unsigned usage);
+    // The same with colour from (a COLORREF; -1: the colour of the first
+    // pixel byte's index) shown as to.
+    static std::unique_ptr<PfBitmap> DibCvtDibToTransparentBitmap(const std::vector<uint8_t>* dib,
+                                                                  const KtPalette* palette, unsigned usage,
+                                                                  uint32_t from, uint32_t to);
+    // The DIB in another bit count; a copy when it has that one already.
+    static KtDib DibCvt(const std::vector<uint8_t>* dib, uint32_t compression, unsigned bits,
+                        const KtPalette* palette, unsigned usage);
+    // Writes the bitmap as a BMP file image; false when it cannot be converted.
+    static bool DibSaveBitmap(KtBmpOut& file, const PfBitmap* bitmap, uint32_t compression, unsigned bits,
+                              const KtPalette* palette, unsigned usage);
+    // The 8 × 8 checkerboard of the checked look: 1 bit, colour 0 the button
+    // face, 1 the button highlight, rows 0xAA and 0x55.
+    static KtDib CreateDitherBitmap(int unused = 0);
+    // Replaces *brush by a new dither pattern; false when none can be made.
+    static bool CreateDitherBrush(KtDib* brush);
+
     // ---- Painting ------------------------------------------------------------------
     // DibPaint's flag word.
     static constexpr uint32_t kPaintModeMask = 0xF0;
@@ -269,6 +315,7 @@ public:
         bool flatBars = false;
         PfColorRef tooltip = 0xE1FFFF, window = 0xFFFFFF, highlight = 0x6A240A, menu = 0xC0C0C0;
         PfColorRef buttonShadow = 0x808080, buttonHighlight = 0xFFFFFF, buttonText = 0x000000;
+        PfColorRef buttonFace = 0xC0C0C0;
         PfColorRef sheet = 0xFFFFFF;
     };
     static void SetPaintColours(const PaintColours& colours);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/render/KtBitmap.h"
+#include "platform/PfBitmap.h"
 #include "platform/PfImage.h"
 
 namespace {
@@ -560,4 +561,67 @@ TEST(KtBitmapTest, AutoSizeByWholeFactors)
         const KtDibSize out = KtBitmap::AutoSize(nullptr, c.image, c.box);
         EXPECT_EQ(out, c.want) << c.image.cx << "x" << c.image.cy;
     }
+}
+
+TEST(KtBitmapTest, ConversionsWithPlatformBitmaps)
+{
+    auto bitmap = PfBitmap::Create(3, 2);
+    ASSERT_NE(bitmap, nullptr);
+    bitmap->SetPixel(0, 0, PfColor::Rgb(255, 0, 0));
+    bitmap->SetPixel(2, 1, PfColor::Rgb(0, 0, 255));
+    // Bits 16 rounds up to a 24-bit DIB.
+    KtDib dib = KtBitmap::DibCvtBitmapToDibEx(bitmap.get(), 0, 16, nullptr);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ((*dib)[14], 24);
+    // Rows of 12 bytes, bottom-up: the top-left pixel at 40 + 12, red last.
+    EXPECT_EQ(Bytes(dib->begin() + 52, dib->begin() + 55), (Bytes{0, 0, 255}));
+    EXPECT_EQ(Bytes(dib->begin() + 46, dib->begin() + 49), (Bytes{255, 0, 0}));
+    auto back = KtBitmap::DibCvtDibToBitmap(dib.get(), nullptr, 0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetPixel(0, 0), (PfColor::Rgb(255, 0, 0)));
+    EXPECT_EQ(back->GetPixel(2, 1), (PfColor::Rgb(0, 0, 255)));
+    EXPECT_EQ(back->GetPixel(1, 0), (PfColor::Rgb(0, 0, 0)));
+    // The DIB's own format: an equal block.
+    KtDib same = KtBitmap::DibCvt(dib.get(), 0, 24, nullptr, 0);
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(*same, *dib);
+    // A logical DIB indexes the 16-colour system palette: red is entry 9.
+    KtDib logical = KtBitmap::DibCreateLogicalDib(bitmap.get(), 0, nullptr);
+    ASSERT_NE(logical, nullptr);
+    EXPECT_EQ((*logical)[14], 4);
+    EXPECT_EQ(KtBitmap::DibNumColors(*logical), 16);
+    // Rows of 4 bytes after 64 bytes of colours; the top row is last.
+    EXPECT_EQ((*logical)[40 + 64 + 4] >> 4, 9);
+    EXPECT_EQ(KtBitmap::DibCvtBitmapToDibEx(bitmap.get(), 1, 24, nullptr), nullptr);
+    EXPECT_EQ(KtBitmap::DibCvtBitmapToDibEx(nullptr, 0, 24, nullptr), nullptr);
+}
+
+TEST(KtBitmapTest, TransparentBitmapReplacesTheFirstPixelsColour)
+{
+    BmpSpec s;
+    s.colours = 7;
+    s.clrUsed = 7;
+    const Bytes file = Bmp(s);
+    const Bytes block(file.begin() + 14, file.end());
+    // The first pixel byte is 1: colour 1 (30, 20, 10) shows as green.
+    auto b = KtBitmap::DibCvtDibToTransparentBitmap(&block, nullptr, 0, 0xFFFFFFFFu, 0x00FF00);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetPixel(0, 1), (PfColor::Rgb(0, 255, 0)));
+    EXPECT_EQ(b->GetPixel(1, 1), (PfColor::Rgb(60, 40, 20)));
+}
+
+TEST(KtBitmapTest, DitherBitmapIsACheckerboardOfFaceAndHighlight)
+{
+    KtDib dib = KtBitmap::CreateDitherBitmap();
+    ASSERT_NE(dib, nullptr);
+    KtBitmap b;
+    ASSERT_TRUE(b.PutDib(dib));
+    const auto c = KtBitmap::GetPaintColours();
+    EXPECT_EQ(b.ColorAtPosition(0, 0), c.buttonHighlight);
+    EXPECT_EQ(b.ColorAtPosition(1, 0), c.buttonFace);
+    EXPECT_EQ(b.ColorAtPosition(0, 1), c.buttonFace);
+    EXPECT_EQ(b.ColorAtPosition(7, 7), c.buttonHighlight);
+    KtDib brush = std::make_unique<std::vector<uint8_t>>(3, 0);
+    EXPECT_TRUE(KtBitmap::CreateDitherBrush(&brush));
+    EXPECT_EQ(*brush, *dib);
 }
