@@ -68,9 +68,10 @@ void KtHatchPattern::Save_CAD3D(KtSaveContext& context) const
         return;
     }
     const KtDib dib = m_bitmap.GetDib();
-    context.WriteULong(dib ? uint32_t(dib->size()) : 0);
-    if (dib && !dib->empty())
-        context.WriteBytes(dib->data(), dib->size());
+    const std::vector<uint8_t>* picture = dib ? dib.get() : &m_unreadPicture;
+    context.WriteULong(uint32_t(picture->size()));
+    if (!picture->empty())
+        context.WriteBytes(picture->data(), picture->size());
 }
 
 void KtHatchPattern::Load_CAD3D(KtLoad& load)
@@ -84,6 +85,7 @@ void KtHatchPattern::Load_CAD3D(KtLoad& load)
         throw PfArchiveError(PfArchiveCause::BadValue, "hatch pattern: a negative family count");
     m_lines.clear();
     m_count = 0;
+    m_unreadPicture.clear();
     if (n > 0) {
         load.CheckCount(uint32_t(n), kMinLineBytes, "hatch pattern families");
         for (int32_t i = 0; i < n; ++i) {
@@ -101,7 +103,10 @@ void KtHatchPattern::Load_CAD3D(KtLoad& load)
     std::vector<uint8_t> dib(size);
     if (load.ReadBytes(dib.data(), dib.size()) != dib.size())
         throw PfArchiveError(PfArchiveCause::EndOfFile, "hatch pattern: the picture ends early");
-    // A block that holds no bitmap leaves the pattern without a picture.
-    if (!m_bitmap.PutDib(&dib))
+    // A block that holds no bitmap leaves the pattern without a picture,
+    // and the block is kept to be written back as it came.
+    if (!m_bitmap.PutDib(&dib)) {
         m_bitmap.FreeAll();
+        m_unreadPicture = std::move(dib);
+    }
 }

@@ -53,5 +53,8 @@ private:
     int m_acad = 0;
     std::vector<std::unique_ptr<KtHatchLine>> m_lines;
     KtBitmap m_bitmap;
+    // A picture block read from a file that holds no bitmap this code reads:
+    // written back as it came while the pattern has no picture of its own.
+    std::vector<uint8_t> m_unreadPicture;
     std::string m_fileName;
 };

@@ -251,6 +251,18 @@ TEST(KtHatchPatternTest, TheRecordCountsTheFamiliesHeldWhateverTheCountWasSetTo)
     }
 }
 
+TEST(KtHatchPatternTest, APictureBlockThatHoldsNoBitmapIsWrittenBackAsItCame)
+{
+    // Seven bytes that begin like a header and hold no bitmap.
+    const Bytes block = {40, 0, 0, 0, 1, 2, 3};
+    const Bytes record = Layout().Str("Brick.bmp").Str("/p/Brick.bmp").Str("Brick.bmp").I32(0).I32(0).I32(7).Raw(block).b;
+    KtHatchPattern pattern;
+    EXPECT_EQ(Load(pattern, record), 0u);
+    EXPECT_EQ(pattern.bitmap().GetDib(), nullptr);
+    EXPECT_EQ(pattern.isBitmap(), 0);
+    EXPECT_EQ(Save(pattern), record);
+}
+
 TEST(KtHatchPatternTest, PicturePatternKeepsItsBytes)
 {
     // A 1 × 1 24-bit bitmap: the 40-byte header, no colours, one padded row.
