@@ -351,8 +351,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 'H': {
         KtHatchPattern pattern;
         if (Read(pattern, bytes)) {
-            uint32_t dib = 0;
-            pattern.bitmap().GetDib(dib);
+            const KtDib picture = pattern.bitmap().GetDib();
+            const size_t dib = picture ? picture->size() : 0;
             // A picture's bytes come from the input and go with no family.
             if (dib > size || (dib && pattern.hatchLineCount() != 0))
                 std::abort();
