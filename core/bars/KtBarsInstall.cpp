@@ -1,16 +1,24 @@
 // The bar layer as the application and the main frame reach it.
 #include "core/bars/KtBarsInstall.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
+#include <vector>
 
 #include <wx/settings.h>
 #include <wx/window.h>
 
 #include "core/app/KtApp.h"
 #include "core/app/KtAppLandscape.h"
+#include "core/bars/CAD_CmdButtonBitmap.h"
 #include "core/bars/KtBarWx.h"
 #include "core/bars/KtBar_Tool.h"
 #include "core/bars/KtBars.h"
+#include "core/render/KtBitmap.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/views/KtMDIFrame.h"
@@ -93,6 +101,30 @@ KtBar_Tool* ToolsOf(KtApp& app, int id)
     if (bar && !tools)
         delete bar;
     return tools;
+}
+
+// A button image file larger than this is no button image: it is not read.
+constexpr off_t kMaxButtonFileBytes = 16 << 20;
+
+// A user's button image file, read as a bitmap file.
+KtButtonImage ReadButtonFile(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0 || st.st_size > kMaxButtonFileBytes)
+        return nullptr;
+    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    KtBmpMemoryIn in(bytes);
+    return KtBitmap::DibOpen(in);
 }
 
 } // namespace
@@ -305,6 +337,8 @@ void KtBarsInstall()
     KtSetFrameBars(&g_frame);
     // The bars' windows are panes of the main frame's docking.
     KtUseBarWindows();
+    // The user's own button images are bitmap files.
+    KtSetDibReader(&ReadButtonFile);
 }
 
 void KtBarsRemove()
@@ -315,4 +349,6 @@ void KtBarsRemove()
         KtSetFrameBars(held);
     if (KtBarWindowMaker held = KtSetBarWindowMaker(nullptr); held != &KtMakeBarWnd)
         KtSetBarWindowMaker(held);
+    if (KtDibReader held = KtSetDibReader(nullptr); held != &ReadButtonFile)
+        KtSetDibReader(held);
 }

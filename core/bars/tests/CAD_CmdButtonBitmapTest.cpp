@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/bars/CAD_CmdButtonBitmap.h"
+#include "core/bars/KtBarsInstall.h"
 #include "core/bars/tests/KtToolTestFixture.h"
 #include "core/settings/CAD_Reg.h"
 #include "core/settings/KtIni.h"
@@ -145,4 +146,68 @@ TEST_F(ButtonBitmapTest, AToolReadFromAUsersFileRemembersIt)
     const auto& sets = bar.GetToolBarPtr()->sets;
     EXPECT_EQ(sets[0].tools[0].flags & kToolFromFile, 0u);
     EXPECT_EQ(sets[1].tools[0].flags & kToolFromFile, kToolFromFile);
+}
+
+namespace {
+
+// The bars as a program installs them: the user's files are read as bitmap
+// files.
+class InstalledButtonBitmapTest : public KtToolTest {
+protected:
+    void SetUp() override
+    {
+        KtToolTest::SetUp();
+        KtBarsInstall();
+    }
+    void TearDown() override
+    {
+        KtBarsRemove();
+        KtToolTest::TearDown();
+    }
+};
+
+void PutLE(std::vector<uint8_t>& b, uint32_t v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+} // namespace
+
+TEST_F(InstalledButtonBitmapTest, AUsersBitmapFileIsReadAsABitmapFile)
+{
+    // A 2 x 1 24-bit bitmap file written from the layout: the file header,
+    // the 40-byte header, one row of two pixels padded to 8 bytes.
+    std::vector<uint8_t> file = { 'B', 'M' };
+    PutLE(file, 14 + 40 + 8, 4);
+    PutLE(file, 0, 4);
+    PutLE(file, 14 + 40, 4);
+    PutLE(file, 40, 4);
+    PutLE(file, 2, 4);
+    PutLE(file, 1, 4);
+    PutLE(file, 1, 2);
+    PutLE(file, 24, 2);
+    for (int i = 0; i < 6; ++i)
+        PutLE(file, 0, 4);
+    const uint8_t row[8] = { 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0, 0 }; // blue, green, red
+    file.insert(file.end(), row, row + 8);
+    std::ofstream(Path("mine.bmp"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    CAD_RegWriteValue(KT_INI_TEXT, 4, "Commands", "Bitmap", "Cmd201", Path("mine.bmp").c_str());
+    bool fromFile = false;
+    KtButtonImage image = CAD_CmdButtonBitmap(201, 16, fromFile, true);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(fromFile);
+    // The packed bitmap: its header as the file gave it, then the row.
+    ASSERT_GE(image->size(), 40u + 8u);
+    const std::vector<uint8_t> header(file.begin() + 14, file.begin() + 14 + 16);
+    EXPECT_EQ(std::vector<uint8_t>(image->begin(), image->begin() + 16), header);
+    EXPECT_EQ(std::vector<uint8_t>(image->begin() + 40, image->begin() + 46), std::vector<uint8_t>(row, row + 6));
+
+    // Bytes that are no bitmap: the built-in image.
+    std::ofstream(Path("not.bmp")) << "BM any bytes";
+    CAD_RegWriteValue(KT_INI_TEXT, 4, "Commands", "Bitmap", "Cmd201", Path("not.bmp").c_str());
+    image = CAD_CmdButtonBitmap(201, 16, fromFile, true);
+    EXPECT_EQ(KtTestImageOf(image.get()), std::make_pair(201, 0));
+    EXPECT_FALSE(fromFile);
 }
