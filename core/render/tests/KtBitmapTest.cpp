@@ -24,7 +24,7 @@ void Put(Bytes& b, size_t at, uint64_t v, int n)
         b[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
 
-struct BmpSpec {
+struct BmpLayout {
     int64_t width = 2, height = 2;
     int bits = 8;
     uint32_t compression = 0;
@@ -35,9 +35,9 @@ struct BmpSpec {
     uint16_t planes = 1;
 };
 
-// A bitmap file of the spec; colour i is (blue 10 i, green 20 i, red 30 i);
+// A bitmap file of the layout given; colour i is (blue 10 i, green 20 i, red 30 i);
 // pixel byte k of the rows is k + 1.
-Bytes Bmp(const BmpSpec& s)
+Bytes Bmp(const BmpLayout& s)
 {
     const bool old = s.headerSize == 12;
     const size_t entry = old ? 3 : 4;
@@ -107,7 +107,7 @@ TEST(KtBitmapTest, PixelAddressesAtTheEdges)
         {16, 2, 0, 28}, {16, 4, 2, 8},  {24, 2, 0, 38}, {24, 4, 2, 12}, {24, 5, 2, -1},
     };
     for (const Case& c : cases) {
-        BmpSpec s;
+        BmpLayout s;
         s.width = 5;
         s.height = 3;
         s.bits = c.bits;
@@ -132,7 +132,7 @@ TEST(KtBitmapTest, ColoursAtPositions)
 {
     // 8 bits, 2 × 2: the rows in memory are bytes 1 2 _ _ (bottom) and 5 6 _ _
     // (top), each an index into colours (10 i, 20 i, 30 i).
-    BmpSpec s;
+    BmpLayout s;
     s.colours = 7;
     s.clrUsed = 7;
     KtBitmap b;
@@ -167,7 +167,7 @@ TEST(KtBitmapTest, ColoursAtPositions)
 
 TEST(KtBitmapTest, OldHeaderFileWidensItsColours)
 {
-    BmpSpec s;
+    BmpLayout s;
     s.headerSize = 12;
     s.colours = 256;
     KtBitmap b;
@@ -184,7 +184,7 @@ TEST(KtBitmapTest, RefusedFilesKeepWhatTheBitmapHeld)
 {
     struct Case {
         const char* what;
-        BmpSpec spec;
+        BmpLayout layout;
     } cases[] = {
         {"negative height", {2, -2}},
         {"height -2^31", {2, -2147483648LL}},
@@ -209,17 +209,17 @@ TEST(KtBitmapTest, RefusedFilesKeepWhatTheBitmapHeld)
         {"bits inside the header", {2, 2, 8, 0, 0, 40, 20}},
         {"planes 2", {2, 2, 8, 0, 0, 40, -1, 2, 2}},
     };
-    BmpSpec good;
+    BmpLayout good;
     good.colours = 7;
     good.clrUsed = 7;
     for (const Case& c : cases) {
         KtBitmap b;
         ASSERT_TRUE(Load(b, Bmp(good)));
         const PfColorRef before = b.TopLeftColor();
-        EXPECT_FALSE(Load(b, Bmp(c.spec))) << c.what;
+        EXPECT_FALSE(Load(b, Bmp(c.layout))) << c.what;
         EXPECT_EQ(b.Width(), 2) << c.what;
         EXPECT_EQ(b.TopLeftColor(), before) << c.what;
-        Bytes file = Bmp(c.spec);
+        Bytes file = Bmp(c.layout);
         KtBmpMemoryIn in2(file);
         EXPECT_EQ(KtBitmap::DibOpen(in2), nullptr) << c.what;
     }
@@ -232,7 +232,7 @@ TEST(KtBitmapTest, RefusedFilesKeepWhatTheBitmapHeld)
 
 TEST(KtBitmapTest, FilesCutAtEveryByteAreRefused)
 {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 3;
     s.colours = 4;
     s.clrUsed = 4;
@@ -252,7 +252,7 @@ TEST(KtBitmapTest, FilesCutAtEveryByteAreRefused)
 
 TEST(KtBitmapTest, DibOpenReadsHeaderColoursAndRows)
 {
-    BmpSpec s;
+    BmpLayout s;
     s.headerSize = 12;
     s.colours = 256;
     Bytes file = Bmp(s);
@@ -285,7 +285,7 @@ TEST(KtBitmapTest, DibOpenReadsHeaderColoursAndRows)
 
 TEST(KtBitmapTest, DibBlocksGoInAndOutWhole)
 {
-    BmpSpec s;
+    BmpLayout s;
     s.colours = 3;
     s.clrUsed = 3;
     const Bytes file = Bmp(s);
@@ -330,7 +330,7 @@ TEST(KtBitmapTest, SavedFileHasItsBitsAt1078)
     EXPECT_EQ(image.Pixel(0, 0), PfRgba::Opaque(7, 7, 7));
 
     // A 24-bit bitmap too gets 256 colour entries.
-    BmpSpec s;
+    BmpLayout s;
     s.bits = 24;
     s.colours = 0;
     ASSERT_TRUE(Load(b, Bmp(s)));
@@ -598,7 +598,7 @@ TEST(KtBitmapTest, ConversionsWithPlatformBitmaps)
 
 TEST(KtBitmapTest, TransparentBitmapReplacesTheFirstPixelsColour)
 {
-    BmpSpec s;
+    BmpLayout s;
     s.colours = 7;
     s.clrUsed = 7;
     const Bytes file = Bmp(s);
