@@ -7,12 +7,16 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
+#include <chrono>
 
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
@@ -61,6 +65,27 @@ protected:
         ASSERT_TRUE(x.WaitFor([&] { return LogText().find("ready\n") != std::string::npos; }, 30000)) << LogText();
         m_window = x.WaitForWindow("Bars harness", 10000);
         ASSERT_NE(m_window, 0u) << x.Error();
+    }
+
+    // Closes the harness as a person does: a click on the menu bar's File
+    // opens it, a click on its last item, Exit, ends the program.
+    void CloseThroughTheFileMenu()
+    {
+        const PfXRect g = x.Geometry(m_window);
+        const std::vector<PfXWindow> before = x.TopLevels();
+        ASSERT_TRUE(x.Click(x.Root(), g.x + 18, g.y + 11)) << x.Error();
+        PfXWindow menu = 0;
+        ASSERT_TRUE(x.WaitFor([&] {
+            for (PfXWindow w : x.TopLevels())
+                if (std::find(before.begin(), before.end(), w) == before.end() && x.IsMapped(w)
+                    && x.Geometry(w).height > 100)
+                    menu = w;
+            return menu != 0;
+        })) << "the File menu does not open";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(x.KeepScreenshot(x.Root(), "bars-file-menu.png")) << x.Error();
+        const PfXRect r = x.Geometry(menu);
+        ASSERT_TRUE(x.Click(x.Root(), r.x + 40, r.y + r.height - 12)) << x.Error();
     }
 
     PfXInput x;

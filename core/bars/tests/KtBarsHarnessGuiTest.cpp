@@ -264,7 +264,9 @@ TEST_F(KtBarsHarnessGuiTest, TheContextMenuHidesABarAndTheLayoutIsKeptOverAResta
     EXPECT_TRUE(x.KeepScreenshot(m_window, "bars-tool-box-docked-right.png")) << x.Error();
 
     // Closed: the settings keep the layout.
-    ASSERT_TRUE(x.RequestClose(m_window)) << x.Error();
+    CloseThroughTheFileMenu();
+    if (HasFatalFailure())
+        return;
     int status = -1;
     ASSERT_TRUE(WaitForEnd(status)) << ReadAll(m_log);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -420,7 +422,9 @@ TEST_F(KtBarsHarnessGuiTest, ADragOnTheSizingStripWidensTheBarAndTheWidthIsKept)
     EXPECT_TRUE(x.KeepScreenshot(m_window, "bars-sized-bar-wider.png")) << x.Error();
 
     // Closed and started again: the bar keeps its new width.
-    ASSERT_TRUE(x.RequestClose(m_window)) << x.Error();
+    CloseThroughTheFileMenu();
+    if (HasFatalFailure())
+        return;
     int status = -1;
     ASSERT_TRUE(WaitForEnd(status)) << ReadAll(m_log);
     const std::string values = SettingsSection(SettingsFile(), "TestSized");
