@@ -112,36 +112,57 @@ const std::string& Sound(eDatabase db)
     return db == eDatabase::Quote ? upgraded.first : upgraded.second;
 }
 
+std::string Lower(std::string name)
+{
+    for (char& ch : name)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return name;
+}
+
 std::set<std::string> Columns(CSqlConnection& c, const std::string& table)
 {
     std::set<std::string> out;
     CSqlDataReader k = CSqlCommand(c).QueryColumns(table);
-    while (k.Read()) {
-        std::string name = k.GetString(0);
-        for (char& ch : name)
-            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        out.insert(name);
+    while (k.Read())
+        out.insert(Lower(k.GetString(0)));
+    return out;
+}
+
+// The tables a file holds before the upgrade, in lower case; none when its
+// list cannot be read.
+std::set<std::string> Tables(const fs::path& file)
+{
+    std::set<std::string> out;
+    try {
+        CSqlConnection c;
+        c.SetDatabaseFile(file.string());
+        c.Open();
+        CSqlDataReader k = CSqlCommand(c).QueryTables();
+        while (k.Read())
+            out.insert(Lower(k.GetString(0)));
+    } catch (const CSqlException&) {
     }
     return out;
 }
 
-// Everything the upgrade adds is in the object database: its tables whole,
-// and its columns of the older tables. The older tables' own columns are the
-// file's; a damaged file may lack one (its reads then fail with the
-// database's message), and the upgrade does not remake them.
-bool Current(CSqlConnection& object)
+// Everything the upgrade adds is in the object database: the tables it
+// makes whole, and its columns of the tables it finds. The columns of a
+// table the file already held are the file's; a damaged file may lack one
+// (its reads then fail with the database's message), and the upgrade does
+// not remake them.
+bool Current(CSqlConnection& object, const std::set<std::string>& held)
 {
     for (const HvDbSchema::Table& t : HvDbSchema::Tables(eDatabase::Object)) {
         const std::set<std::string> have = Columns(object, t.name);
+        // A table the upgrade makes is made whole and never widened later.
+        const bool made = t.upgrade && !held.count(Lower(t.name));
         for (const HvDbSchema::Column& col : t.columns) {
-            if (!t.upgrade && !col.upgrade)
+            if (t.upgrade ? !made : !col.upgrade)
                 continue;
             std::string name = col.name; // "[Index]": a name the statements quote
             if (name.size() > 2 && name.front() == '[' && name.back() == ']')
                 name = name.substr(1, name.size() - 2);
-            for (char& ch : name)
-                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            if (!have.count(name))
+            if (!have.count(Lower(name)))
                 return false;
         }
     }
@@ -193,6 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RemoveDatabase(eDatabase::Object);
     FuzzWriteFile(File(eDatabase::Object), std::string_view(reinterpret_cast<const char*>(data), size));
 
+    const std::set<std::string> held = Tables(File(eDatabase::Object));
     const int before = ui.boxes;
     bool finished = false;
     try {
@@ -212,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CSqlConnection object;
         object.SetDatabaseFile(File(eDatabase::Object).string());
         object.Open();
-        if (!Current(object))
+        if (!Current(object, held))
             std::abort();
     } catch (const CSqlException&) {
         std::abort(); // it opened for the upgrade, so it opens now
