@@ -76,6 +76,11 @@ public:
     // applies it; a text chosen from a list of texts likewise.
     virtual void DropRow(int /*row*/) {}
     virtual void DropString(const std::string& /*text*/) {}
+    // Paints the control's face again (its state changed).
+    virtual void Repaint() {}
+    // Asks the window layer to report when the mouse leaves the control, so
+    // that its hovering flag is cleared then.
+    virtual void TrackHover() {}
 
 private:
     int m_id;
@@ -191,6 +196,11 @@ public:
     virtual void Apply(unsigned long /*event*/, int /*row*/, const std::string& /*text*/) {}
     // Opens the list on the table and the current row; false without a table.
     virtual bool DropDown() { return m_tableId != 0; }
+    // Runs the palette colour dialog beside the control, starting at colour
+    // (a palette row when paletteIndex, else a colour-table index), with the
+    // By-Layer and By-Symbol buttons when asked; a chosen colour is applied
+    // through DropRow in the same numbering. False when none was chosen.
+    bool DropColor(bool paletteIndex, int color, bool byLayer, bool bySymbol);
 
     // The drop-down: its style bits, the table it lists and the row shown.
     bool CreateTable(std::uint32_t style, int tableId, int row)
