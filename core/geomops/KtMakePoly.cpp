@@ -365,8 +365,6 @@ KtDbEntity* KtMakePoly::addEllipticalArc(const KtGePoint3d& centre, const KtGePo
     return emitted;
 }
 
-KtDbEntity* KtMakePoly::addFreehandBezier(const KtGePoint3d*, int, KtView*) { return nullptr; }
-
 void KtMakePoly::abort()
 {
     m_points.RemoveAll();

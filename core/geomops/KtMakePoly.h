@@ -71,7 +71,10 @@ public:
     // ratio: minor over major radius; count only sizes the vertex-limit test.
     KtDbEntity* addEllipticalArc(const KtGePoint3d& centre, const KtGePoint3d& majorEnd, double ratio,
         const KtGeAngle& start, const KtGeAngle& end, unsigned count, double width, unsigned long vertexFlags);
-    // Freehand fitting is not built yet: adds nothing.
+    // Fits a stroke drawn in view (world points along the pointer's path)
+    // with cubic Bezier segments of 8 points each and adds them; fewer than
+    // 3 points add nothing. Always null: a poly emitted at the vertex limit
+    // on the way is drawn in every pane at once.
     KtDbEntity* addFreehandBezier(const KtGePoint3d* points, int count, KtView* view);
 
     void abort();
