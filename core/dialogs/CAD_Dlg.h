@@ -29,6 +29,8 @@ public:
     virtual int CurrentHelpId() { return m_helpId; }
     virtual void SetCurrentHelpId(int id) { m_helpId = id; }
     virtual void HideTip() {}
+    // Grips off in the active drawing while a class dialog runs.
+    virtual void GripsOff() {}
     virtual void HelpShow(int /*id*/, int /*isContextId*/, int /*popup*/) {}
     // The keyboard focus back to the active window after a dialog.
     virtual void RestoreFocus() {}

@@ -1,0 +1,227 @@
+// The palette colour dialog as a person uses it: a click on a harness
+// button opens it beside the button; over a swatch "Index:" shows its number
+// and name and the RGB text; a click on a swatch returns that colour, a click
+// outside the swatches keeps the start colour. Real pointer input only.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/controls/CAD_DlgPaletteColor.h"
+#include "core/controls/KtPaletteDlgLayout.h"
+#include "core/dialogs/KtDlgWindow.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "core/tables/KtTblDrawing.h"
+#include "core/util/KtAppCommands.h"
+#include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/kt2/KtTestRecords.h"
+#include "tests/support/platform/PfLibraryCaches.h"
+#include "tests/support/platform/PfWxTestEnvironment.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+const testing::Environment* const kEnvironment =
+    testing::AddGlobalTestEnvironment(new PfWxTestEnvironment("kt2_controls_gui_tests"));
+
+KtDlgWindow* OpenDialog()
+{
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<KtDlgWindow*>(top); dialog && dialog->IsShown())
+            return dialog;
+    return nullptr;
+}
+
+std::string Label(wxWindow* dialog, int id)
+{
+    wxWindow* w = dialog->FindWindow(id);
+    return w ? std::string(w->GetLabel().utf8_str()) : "?";
+}
+
+// What the test saw while the dialog was open.
+struct Seen {
+    bool opened = false;
+    wxRect dialog;
+    std::vector<std::string> indexTexts, rgbTexts;
+    std::vector<bool> rgbShown;
+    bool screenshots = true;
+};
+
+class PaletteDlgGui : public KtUtilTest {
+protected:
+    void SetUp() override
+    {
+        KtUtilTest::SetUp();
+        m_previousApp = KtSetAppCommands(&m_app);
+        m_tables = KtTablesInitTables();
+        m_drawing = std::make_unique<KtTblDrawing>();
+        m_tables->CreateDrawingTables(*m_drawing);
+        KtTblDrawing::SetActive(m_drawing.get());
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Palette harness", wxPoint(120, 100), wxSize(360, 240));
+        m_button = new wxButton(m_frame, wxID_ANY, "Colour...", wxPoint(30, 40), wxSize(120, 30));
+        m_button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            const wxRect r = m_button->GetScreenRect();
+            m_anchor = r;
+            tagRECT anchor{r.x, r.y, r.x + r.width, r.y + r.height};
+            m_result = CAD_DlgPaletteColor(KtPf(m_frame), &anchor, m_start, 0, 0, 0);
+            m_closed = true;
+        });
+        m_frame->Show();
+        m_input.SetPump([] { wxTheApp->Yield(true); });
+    }
+    void TearDown() override
+    {
+        m_timer.reset();
+        m_frame->Destroy();
+        for (int i = 0; i < 5; ++i)
+            wxTheApp->Yield(true);
+        KtTblDrawing::SetActive(nullptr);
+        m_drawing.reset();
+        m_tables.reset();
+        KtSetAppCommands(m_previousApp);
+        KtUtilTest::TearDown();
+    }
+
+    // The centre of control id of the open dialog, in screen pixels.
+    static wxPoint Centre(wxWindow* dialog, int id)
+    {
+        const wxRect r = dialog->FindWindow(id)->GetScreenRect();
+        return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+    }
+    PfXWindow XWindowAt(const wxRect& r)
+    {
+        for (PfXWindow w : m_input.TopLevels()) {
+            const PfXRect g = m_input.Geometry(w);
+            if (g.x == r.x && g.y == r.y && g.width == r.width && g.height == r.height)
+                return w;
+        }
+        return 0;
+    }
+
+    // Clicks the harness button and runs steps one a tick while the dialog
+    // runs its modal loop; true once the dialog closed.
+    bool Run(std::vector<std::function<void(wxWindow*)>> steps)
+    {
+        PfXWindow frame = m_input.WaitForWindow("Palette harness");
+        if (!frame)
+            return false;
+        m_timer = std::make_unique<wxTimer>();
+        size_t next = 0;
+        int idle = 0;
+        m_timer->Bind(wxEVT_TIMER, [&, steps](wxTimerEvent&) {
+            wxWindow* dialog = OpenDialog();
+            if (!dialog || next >= steps.size())
+                return;
+            // A few ticks between steps, for the window to answer.
+            if (++idle < 4)
+                return;
+            idle = 0;
+            steps[next++](dialog);
+        });
+        m_timer->Start(40);
+        const wxRect b = m_button->GetScreenRect();
+        const PfXRect fg = m_input.Geometry(frame);
+        m_input.Click(frame, b.x - fg.x + b.width / 2, b.y - fg.y + b.height / 2);
+        for (int i = 0; i < 500 && !m_closed; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+        m_timer->Stop();
+        return m_closed;
+    }
+
+    KtTestAppFlags m_app;
+    KtAppCommands* m_previousApp = nullptr;
+    std::unique_ptr<KtTables> m_tables;
+    std::unique_ptr<KtTblDrawing> m_drawing;
+    wxFrame* m_frame = nullptr;
+    wxButton* m_button = nullptr;
+    std::unique_ptr<wxTimer> m_timer;
+    PfXInput m_input;
+    wxRect m_anchor;
+    int m_start = 5;
+    int m_result = -100;
+    bool m_closed = false;
+};
+
+TEST_F(PaletteDlgGui, OverASwatchTheLabelsShowItsColourAndAClickReturnsIt)
+{
+    ASSERT_TRUE(m_input.Ok()) << m_input.Error();
+    Seen seen;
+    auto hover = [&](int id, const char* shot) {
+        return [&, id, shot](wxWindow* dialog) {
+            if (shot) {
+                seen.indexTexts.push_back(Label(dialog, kPaletteTextIndex));
+                seen.rgbTexts.push_back(Label(dialog, kPaletteTextRgb));
+                seen.rgbShown.push_back(dialog->FindWindow(kPaletteTextRgb)->IsShown());
+                if (PfXWindow w = XWindowAt(dialog->GetScreenRect()); !w || !m_input.KeepScreenshot(w, shot))
+                    seen.screenshots = false;
+            }
+            if (id) {
+                const wxPoint p = Centre(dialog, id);
+                m_input.MoveTo(m_input.Root(), p.x, p.y);
+            }
+        };
+    };
+    const bool closed = Run({
+        [&](wxWindow* dialog) {
+            seen.opened = true;
+            seen.dialog = dialog->GetScreenRect();
+            const wxPoint p = Centre(dialog, 5002);
+            m_input.MoveTo(m_input.Root(), p.x - 3, p.y);
+        },
+        hover(5002, nullptr),
+        hover(5003, "palette-dialog-over-red.png"),
+        hover(0, "palette-dialog-over-blue.png"),
+        [&](wxWindow* dialog) {
+            const wxPoint p = Centre(dialog, 5003);
+            m_input.Click(m_input.Root(), p.x, p.y);
+        },
+    });
+    ASSERT_TRUE(closed);
+    ASSERT_TRUE(seen.opened);
+    // Beside the button: at its left, one pixel below it.
+    EXPECT_EQ(seen.dialog.x, m_anchor.x);
+    EXPECT_EQ(seen.dialog.y, m_anchor.y + m_anchor.height + 1);
+    // Colour-table index 1 is "Red" (0x0000FF), numbered 2; index 2 "Blue".
+    ASSERT_EQ(seen.indexTexts.size(), 2u);
+    EXPECT_EQ(seen.indexTexts[0], "2 (Red)");
+    EXPECT_EQ(seen.rgbTexts[0], "255,0,0");
+    EXPECT_EQ(seen.indexTexts[1], "3 (Blue)");
+    EXPECT_EQ(seen.rgbTexts[1], "0,0,255");
+    EXPECT_TRUE(seen.rgbShown[0]);
+    EXPECT_TRUE(seen.screenshots);
+    EXPECT_EQ(m_result, 2);
+}
+
+TEST_F(PaletteDlgGui, AClickOutsideTheSwatchesKeepsTheStartColour)
+{
+    ASSERT_TRUE(m_input.Ok()) << m_input.Error();
+    m_start = 4;
+    bool opened = false;
+    const bool closed = Run({
+        [&](wxWindow* dialog) {
+            opened = true;
+            const wxRect r = dialog->GetScreenRect();
+            // Below the dialog, on the harness frame.
+            m_input.MoveTo(m_input.Root(), r.x + 10, r.y + r.height + 20);
+        },
+        [&](wxWindow* dialog) {
+            const wxRect r = dialog->GetScreenRect();
+            m_input.Click(m_input.Root(), r.x + 10, r.y + r.height + 20);
+        },
+    });
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(m_result, 4);
+}
+
+} // namespace
