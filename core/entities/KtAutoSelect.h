@@ -31,6 +31,13 @@ public:
 
     const std::vector<KtDbEntity*>& Members() const { return m_members; }
     void Clear() { m_members.clear(); }
+    // Adds entity to the members as it is, nothing drawn (a command that
+    // makes several entities in one go collects them so).
+    void Append(KtDbEntity* entity)
+    {
+        if (entity)
+            m_members.push_back(entity);
+    }
     // Makes entity the only member (null: none), nothing drawn.
     void SetOnly(KtDbEntity* entity);
     // Forgets entity (it is being deleted).

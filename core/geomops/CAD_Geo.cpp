@@ -636,3 +636,68 @@ int CAD_GeoNot3D()
 {
     return CAD_MsgDispatch(kMsgMacroText, kMsgIdFormat, "3D operations not yet implemented");
 }
+
+bool CAD_GeoPickArcEnd(const KtGeCircArc2d& arc, const KtGePoint3d& p, KtGePoint3d* end, double tolerance)
+{
+    const KtGePoint2d& c = arc.Center();
+    const double r = arc.Radius();
+    if (!(tolerance >= 0.0) || !std::isfinite(tolerance) || !finite2(p) || !std::isfinite(c.x) || !std::isfinite(c.y)
+        || !std::isfinite(r))
+        return false;
+    const double inc = arc.IncludedAng();
+    const KtGePoint3d s = onCircle(c, r, arc.StartAng());
+    const KtGePoint3d e = onCircle(c, r, arc.StartAng() + inc);
+    const double ds = dist2d(p.x, p.y, s.x, s.y);
+    const double de = dist2d(p.x, p.y, e.x, e.y);
+    const bool full = std::fabs(inc) >= kTwoPi - angleTol();
+    double reach = 0.0;
+    if (full)
+        CAD_GeoDistToCircle(&reach, p, arc);
+    else
+        CAD_GeoDistToArc(&reach, p, arc);
+    if (!(reach <= tolerance))
+        return false;
+    if (full)
+        *end = onCircle(c, r, 0.0);
+    else if (ds < kGeoZero)
+        *end = s;
+    else
+        *end = ds < de ? s : e;
+    return true;
+}
+
+KtStatus CAD_GeoPerpendicularLine(KtView*, const void* geometry, int type, const KtGePoint3d& first,
+    const KtGePoint3d& second, AcGeLineSeg3d* line, const KtSave*)
+{
+    const KtStatus invalid = KtStatusMake(kIdsSelectedEntityTypeIsInvalidForThis, kMsgWarning);
+    if (!geometry || !line || !finite2(second))
+        return invalid;
+    KtGePoint3d foot;
+    bool found = false;
+    switch (type) {
+    case kGeoPerpLine:
+        found = CAD_GeoPerpendicularFoot(*static_cast<const AcGeLineSeg3d*>(geometry), second, &foot) != 0;
+        break;
+    case kGeoPerpArc:
+    case kGeoPerpCircle:
+        found = CAD_GeoPerpendicularFootCircle(*static_cast<const KtGeCircArc2d*>(geometry), second, first, &foot)
+            != 0;
+        break;
+    case kGeoPerpEllipse: {
+        const auto& ellipse = *static_cast<const KtGeEllipArc3d*>(geometry);
+        if (!CAD_GeoIsValidEllipse(ellipse))
+            break;
+        const AcGePoint3d q = ellipse.closestPointTo(AcGePoint3d(second.x, second.y, second.z));
+        foot.set(q.x, q.y, 0.0);
+        found = true;
+        break;
+    }
+    default:
+        break;
+    }
+    foot.z = second.z;
+    if (!found || !finite2(foot) || dist2d(foot.x, foot.y, second.x, second.y) < kGeoZero)
+        return invalid;
+    line->set(foot, second);
+    return KT_STATUS_OK;
+}

@@ -13,6 +13,8 @@
 class AcGeLineSeg3d;
 class KtGeCircArc2d;
 class KtGeEllipArc3d;
+class KtView;
+struct KtSave;
 
 // A value is zero below this magnitude.
 inline constexpr double kGeoZero = 1e-6;
@@ -76,6 +78,28 @@ KtStatus CAD_GeoArcAngleAtPoint(const KtGeCircArc2d& arc, const KtGePoint3d& p, 
 // to point away from the nearer end; angle may be null. A degenerate
 // segment gives 0 (no success), outputs untouched.
 KtStatus CAD_GeoSegAngleAtPoint(const AcGeLineSeg3d& seg, const KtGePoint3d& p, KtGePoint3d* out, KtGeAngle* angle);
+// True when p lies within tolerance of the arc (its ring within the sweep,
+// or an end); end then gets the arc's end nearer p (the end point when both
+// are as near), for a full circle its point at angle 0. A point on an end
+// within 1e-6 gives that end. A negative or non-finite tolerance fails.
+bool CAD_GeoPickArcEnd(const KtGeCircArc2d& arc, const KtGePoint3d& p, KtGePoint3d* end, double tolerance);
+// The kinds of geometry CAD_GeoPerpendicularLine takes (the entities' type
+// codes): an AcGeLineSeg3d, a KtGeCircArc2d (an arc is taken as its whole
+// circle) or a KtGeEllipArc3d.
+inline constexpr int kGeoPerpLine = 1;
+inline constexpr int kGeoPerpArc = 2;
+inline constexpr int kGeoPerpCircle = 3;
+inline constexpr int kGeoPerpEllipse = 18;
+// The line from the foot of second on geometry to second: the foot of the
+// perpendicular on a line's infinite line, on a circle the point of the
+// radius through second nearer first (the pick), on an ellipse its point
+// closest to second. The foot takes second's z. The OK status with line
+// set, or the status of "Selected entity type is invalid for this command"
+// (line untouched) for another type, a null geometry, a foot that cannot be
+// found or a foot on second. view and saves are the caller's context; the
+// foot is found from the geometry alone.
+KtStatus CAD_GeoPerpendicularLine(KtView* view, const void* geometry, int type, const KtGePoint3d& first,
+    const KtGePoint3d& second, AcGeLineSeg3d* line, const KtSave* saves);
 // 1 with the nearer end of the segment (arc) when p lies within d of it.
 int CAD_GeoSnapSegEnd(const AcGeLineSeg3d& seg, const KtGePoint3d& p, KtGePoint3d* out, double d);
 int CAD_GeoSnapArcEnd(const KtGeCircArc2d& arc, const KtGePoint3d& p, KtGePoint3d* out, double d);
