@@ -131,8 +131,9 @@ KtDbEntity* KtCmd_Poly::AddEntity(KtEvent* event, unsigned)
     KtProperty* property = GetPolyProps(event, &record);
     KtDwgAddDrawing add(*m_dwg);
     // Every added polyline is an undo step of its own, whatever the
-    // command's flags opened before.
-    m_dwg->UndoOpen(m_commandId);
+    // command's flags opened before, unless it is a part of one gesture.
+    if (!m_joinUndoStep)
+        m_dwg->UndoOpen(m_commandId);
     KtDbEntity* entity = nullptr;
     const KtStatus status = CAD_EntAddPoly(&add, &m_rubber.poly, nullptr, property, &entity);
     if (CAD_MsgIsErr(kAddErrors, status))
@@ -192,8 +193,11 @@ void KtCmd_RubberbandPoly::TakeSegmentStyle(unsigned index)
         if (vertex.bulge != 0.0)
             poly.m_flags |= KtGePoly::kHasVertexData;
     }
-    const double start = m_dwg->SegmentStartWidth();
-    const double end = m_dwg->ConstrainSegWidth() ? start : m_dwg->SegmentEndWidth();
+    // A width that is no number (a damaged file) is no width.
+    const double startWidth = m_dwg->SegmentStartWidth();
+    const double endWidth = m_dwg->SegmentEndWidth();
+    const double start = std::isfinite(startWidth) ? startWidth : 0.0;
+    const double end = m_dwg->ConstrainSegWidth() ? start : (std::isfinite(endWidth) ? endWidth : 0.0);
     vertex.startWidth = start;
     vertex.endWidth = end;
     if (!(m_polyOptions & kPolyOptWidthsQuiet)

@@ -88,10 +88,14 @@ public:
 protected:
     // Points the rubber-band polyline at two work buffers, empty.
     void UsePolyBuffers(int pointsBuffer, int verticesBuffer);
+    // With join set, AddEntity puts its polyline into the undo step open
+    // now (the parts of one gesture), else into a step of its own.
+    void SetJoinUndoStep(bool join) { m_joinUndoStep = join; }
 
     unsigned m_maxPoints = 0;
     uint32_t m_polyOptions = 0;
     std::string m_vertexText;
+    bool m_joinUndoStep = false;
 };
 
 class KtCmd_RubberbandPoly : public KtCmd_Poly {
