@@ -569,4 +569,86 @@ TEST_F(GeoNot3D, WritesItsLineToTheMacroOutput)
     EXPECT_NE(m_out.macro.find("3D operations not yet implemented"), std::string::npos) << m_out.macro;
 }
 
+// The arc end nearer a pick within a tolerance: arc (10, 0) r 5 from 0 to
+// 90 degrees, ends (15, 0) and (10, 5).
+TEST(CAD_GeoPickArcEnd, Cases)
+{
+    const KtGeCircArc2d quarter = Arc(10, 0, 5, 0, kPi / 2);
+    const double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
+    struct Case {
+        const char* name;
+        KtGeCircArc2d arc;
+        KtGePoint3d pick;
+        double tolerance;
+        bool picked;
+        KtGePoint3d end;
+    } cases[] = {
+        {"on the ring near the start", quarter, P(10 + 5 * c30, 5 * s30), 0.1, true, P(15, 0)},
+        {"on the ring near the end", quarter, P(10 + 5 * s30, 5 * c30), 0.1, true, P(10, 5)},
+        {"inside the tolerance, off the ring", quarter, P(10 + 5.05 * c30, 5.05 * s30), 0.1, true, P(15, 0)},
+        {"outside the tolerance", quarter, P(10 + 5.5 * c30, 5.5 * s30), 0.1, false, {}},
+        {"beyond the sweep", quarter, P(10 - 5, 0), 0.1, false, {}},
+        {"just past an end", quarter, P(15.05, -0.01), 0.1, true, P(15, 0)},
+        {"on an end", quarter, P(10, 5), 0.0, true, P(10, 5)},
+        {"full circle: the point at angle 0", Circle(0, 0, 2), P(0, -2), 0.1, true, P(2, 0)},
+        {"negative tolerance", quarter, P(15, 0), -1, false, {}},
+        {"tolerance not a number", quarter, P(15, 0), std::numeric_limits<double>::quiet_NaN(), false, {}},
+        {"pick not a number", quarter, P(std::numeric_limits<double>::quiet_NaN(), 0), 1, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtGePoint3d end = kSentinel;
+        EXPECT_EQ(CAD_GeoPickArcEnd(c.arc, c.pick, &end, c.tolerance), c.picked);
+        if (c.picked)
+            ExpectPoint(end, c.end.x, c.end.y);
+        else
+            ExpectSentinel(end);
+    }
+}
+
+// The line from the foot on a curve to a point: on a line, on a circle or
+// arc (the radius through the point, on the side of the pick), on an
+// ellipse (its closest point); refused kinds and degenerate feet.
+TEST(CAD_GeoPerpendicularLine, Cases)
+{
+    const AcGeLineSeg3d seg = Seg(0, 0, 10, 0);
+    const KtGeCircArc2d circle = Circle(0, 0, 5);
+    const KtGeCircArc2d arc = Arc(0, 0, 5, 0, kPi / 2);
+    KtGeEllipArc3d ellipse;
+    ellipse.set(AcGePoint3d(0, 0, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0), 4, 2, 0, 2 * kPi);
+    const KtStatus invalid = KtStatusMake(9687, kMsgWarning);
+    struct Case {
+        const char* name;
+        const void* geometry;
+        int type;
+        KtGePoint3d first, second;
+        KtStatus status;
+        KtGePoint3d foot;
+    } cases[] = {
+        {"line: the foot", &seg, kGeoPerpLine, P(2, 0), P(3, 4), KT_STATUS_OK, P(3, 0)},
+        {"line: beyond its end", &seg, kGeoPerpLine, P(2, 0), P(15, -3), KT_STATUS_OK, P(15, 0)},
+        {"circle: the near side", &circle, kGeoPerpCircle, P(5, 0), P(6, 8), KT_STATUS_OK, P(3, 4)},
+        {"circle: picked on the far side", &circle, kGeoPerpCircle, P(-5, 0), P(6, 8), KT_STATUS_OK, P(-3, -4)},
+        {"arc: its whole circle", &arc, kGeoPerpArc, P(0, -5), P(-6, -8), KT_STATUS_OK, P(-3, -4)},
+        {"ellipse: at the end of its minor axis", &ellipse, kGeoPerpEllipse, P(0, 2), P(0, 7), KT_STATUS_OK, P(0, 2)},
+        {"ellipse: at the end of its major axis", &ellipse, kGeoPerpEllipse, P(4, 0), P(9, 0), KT_STATUS_OK, P(4, 0)},
+        {"point on the line", &seg, kGeoPerpLine, P(2, 0), P(6, 0), invalid, {}},
+        {"another kind", &seg, 4, P(2, 0), P(3, 4), invalid, {}},
+        {"no geometry", nullptr, kGeoPerpLine, P(2, 0), P(3, 4), invalid, {}},
+        {"point not a number", &seg, kGeoPerpLine, P(2, 0), P(std::numeric_limits<double>::quiet_NaN(), 4), invalid,
+            {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcGeLineSeg3d line(kSentinel, kSentinel);
+        EXPECT_EQ(CAD_GeoPerpendicularLine(nullptr, c.geometry, c.type, c.first, c.second, &line, nullptr), c.status);
+        if (c.status != KT_STATUS_OK) {
+            ExpectSentinel(line.startPoint());
+            continue;
+        }
+        ExpectPoint(line.startPoint(), c.foot.x, c.foot.y, 1e-6);
+        ExpectPoint(line.endPoint(), c.second.x, c.second.y);
+    }
+}
+
 } // namespace
