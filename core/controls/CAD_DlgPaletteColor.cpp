@@ -24,7 +24,10 @@ int RunPaletteDialog(PfWindow* parent, const tagRECT& anchor, int start, bool by
     return kDlgIdCancel;
 }
 
-class PalettePicker : public KtPaletteColorPicker {
+} // namespace
+
+// The picker the controls and tables reach below the window layer.
+class KtDlgPalettePicker : public KtPaletteColorPicker {
 public:
     bool Pick(void* anchorWindow, int start, bool byLayer, bool bySymbol, bool windowColors, uint32_t flags,
         int* chosen) override
@@ -49,7 +52,9 @@ public:
     int ColorToPalette(int color) override { return KtTbl_COLOR::COLORtoPAL(color); }
 };
 
-PalettePicker g_picker;
+namespace {
+
+KtDlgPalettePicker g_picker;
 
 } // namespace
 

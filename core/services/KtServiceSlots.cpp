@@ -29,6 +29,7 @@
 #include "core/entities/KtDbText.h"
 #include "core/entities/KtEntityTypes.h"
 #include "core/entities/KtEvent.h"
+#include "core/entities/KtPaletteColorPicker.h"
 #include "core/entities/KtPolyEntities.h"
 #include "core/geomops/KtPolyEmitter.h"
 #include "core/render/KtDC.h"
@@ -104,6 +105,7 @@ const Entry kSlots[] = {
      [] { return Call(Peek<KtTblRowObjects>(&KtTblSetRowObjects).markerGeometry != nullptr); }},
     {"texture rows", [] { return Call(Peek<KtTblRowObjects>(&KtTblSetRowObjects).texture != nullptr); }},
     {"new-drawing wizard rows", [] { return Call(Peek<KtTblRowObjects>(&KtTblSetRowObjects).wizard != nullptr); }},
+    {"palette colour dialog", [] { return PfServiceImplementation(KtGetPaletteColorPicker()); }},
     // Drawings and their documents.
     {"drawing host", [] { return PfServiceImplementationOrDefault<KtDwgHost>(KtDwgGetHost()); }},
     {"document host", [] { return PfServiceImplementation(Peek<KtDocHost*>(&KtSetDocHost)); }},

@@ -6,6 +6,7 @@
 #include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppResources.h"
 #include "core/bars/KtBarsInstall.h"
+#include "core/controls/CAD_DlgPaletteColor.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
@@ -98,11 +99,14 @@ void KtInstallServices()
     KtSetsSetGripCalls({&KtGripsClear, &KtGripsUpdate, &KtGripsMarkDirty});
     // The application's bars and the main frame's come from the bar layer.
     KtBarsInstall();
+    // Colour controls and the colour list's "Other..." open the palette dialog.
+    KtDlgInstallPaletteColor();
 }
 
 void KtRemoveServices()
 {
     KtBarsRemove();
+    KtDlgRemovePaletteColor();
     if (KtTextGetServices() == &g_textServices)
         KtTextSetServices(nullptr);
     TakeOut<KtEntityAidsHost>(&KtSetEntityAidsHost, &g_aidsHost);

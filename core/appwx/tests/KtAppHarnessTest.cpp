@@ -131,6 +131,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"library symbols of inserts", "call"},
         {"current library's symbols of drawings", "call"},
         {"current library's names of the symbol table", "call"},
+        {"palette colour dialog", "KtDlgPalettePicker"},
         {"palette colour mixing", "call"},
         {"texture rows", "call"},
     };

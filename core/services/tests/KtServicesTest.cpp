@@ -28,6 +28,8 @@
 #include "core/entities/KtDbMarker.h"
 #include "core/entities/KtDbText.h"
 #include "core/render/KtDC.h"
+#include "core/controls/CAD_DlgPaletteColor.h"
+#include "core/entities/KtPaletteColorPicker.h"
 #include "core/services/KtServices.h"
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtTblFontSource.h"
@@ -422,6 +424,17 @@ TEST_F(KtServicesTest, TheEntitySnapFindersAreInstalledFromTheStartToTheEnd)
     EXPECT_EQ(dynamic_cast<KtEditSnapFinders*>(&KtGetSnapFinders()), nullptr);
     KtInstallServices();
     EXPECT_EQ(&KtGetSnapFinders(), &KtTheEditSnapFinders());
+}
+
+// Colour controls and the colour list's "Other..." row open the palette
+// colour dialog from the start on, and none after the end.
+TEST_F(KtServicesTest, ThePaletteColourDialogIsInstalledFromTheStartToTheEnd)
+{
+    EXPECT_TRUE(KtDlgPaletteColorInstalled());
+    KtRemoveServices();
+    EXPECT_EQ(KtGetPaletteColorPicker(), nullptr);
+    KtInstallServices();
+    EXPECT_TRUE(KtDlgPaletteColorInstalled());
 }
 
 } // namespace
