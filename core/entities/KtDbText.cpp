@@ -270,10 +270,18 @@ int KtDbText::GetLineSize(int run, KtGeSize2d& size) { return m_runs.GetLineSize
 
 int KtDbText::ValidateFormula() const { return KtGetTextEntityHost().FormulaCheck(GetDwg(), textString()); }
 
-void KtDbText::SetSelection(std::uint32_t anchor, std::uint32_t end)
+int KtDbText::SetSelection(std::uint32_t anchor, std::uint32_t end)
 {
     m_selAnchor = anchor;
-    m_selEnd = end;
+    m_selEnd = end == kNoSelection ? anchor : end;
+    return 1;
+}
+
+int KtDbText::GetSelection(std::uint32_t& anchor, std::uint32_t& end) const
+{
+    anchor = m_selAnchor;
+    end = m_selEnd;
+    return 1;
 }
 
 void KtDbText::fragments(KtTextFragmentArray& out, int evaluate, KtDbEntity* context) const

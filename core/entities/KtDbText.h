@@ -131,7 +131,9 @@ public:
     bool IsInplaceEditing() const { return m_inplace != 0; }
     std::uint32_t SelectionAnchor() const { return m_selAnchor; }
     std::uint32_t SelectionEnd() const { return m_selEnd; }
-    void SetSelection(std::uint32_t anchor, std::uint32_t end);
+    // Stores the selection; an end of kNoSelection means: equal to the anchor.
+    int SetSelection(std::uint32_t anchor, std::uint32_t end);
+    int GetSelection(std::uint32_t& anchor, std::uint32_t& end) const;
     bool IsExtentStale() const { return m_extentStale != 0; }
 
     // ---- Setters (each one recorded change) ---------------------------------------
@@ -159,6 +161,36 @@ public:
     void setMirroredY(int on);
     void BeginInplaceEdit();
     void EndInplaceEdit();
+
+    // ---- In-place editing ------------------------------------------------------------
+    // Positions are text positions (run in the upper, character in the lower
+    // 16 bits). A position naming no run, or more characters than its run
+    // holds, is refused: the operation answers 0 and changes nothing. So is
+    // an edit that would leave a paragraph longer than a position can name.
+    static constexpr unsigned kMoveExtend = 0x80000000u;
+    enum MoveCode : unsigned {
+        kMoveLineUp = 1, kMoveLineDown, kMoveLeft, kMoveRight, kMoveWordLeft, kMoveWordRight,
+        kMoveLineStart, kMoveLineEnd, kMoveTextStart, kMoveTextEnd
+    };
+    // The position under a world point; with nearest 0, 0 when the point
+    // hits no run (pos 0 then).
+    int Hit(const KtGePoint3d& point, std::uint32_t& pos, int nearest);
+    // The caret bar at a position: on the base line and a run's height above.
+    int GetCursor(std::uint32_t pos, KtGePoint3d& bottom, KtGePoint3d& top);
+    // Moves the caret (the selection end) by the code's low 4 bits; with
+    // kMoveExtend the anchor stays. 0 for a code that names no movement.
+    int MoveCursor(unsigned code);
+    int DeleteSelection();
+    // Replaces the selection by text (UTF-8); "\r\n", "\r" and "\n" each
+    // end a paragraph.
+    int InsertText(const char* text);
+    // The format of the first selected run (its text empty).
+    int GetSelectionFormat(KtTextFragment& format, unsigned long mask);
+    int SetSelectionFormat(const KtTextFragment& format, unsigned long mask);
+    // The selected characters; paragraph ends add nothing.
+    int GetSelectionText(std::string& text);
+    // The selected parts of the runs, each with its run's format and flags.
+    int GetSelectionText(KtTextFragmentArray& runs);
 
     // ---- Layout --------------------------------------------------------------------
     void FragmentCharWidths(int run, std::vector<float>& out);
@@ -218,6 +250,9 @@ public:
 
 protected:
     void CopyData(const KtDbText& other);
+    std::uint32_t MoveCursorLine(std::uint32_t pos, int down);
+    int BreakFragment(std::uint32_t& pos);
+    int SetFormat(std::uint32_t pos, const KtTextFragment& format, unsigned long mask);
     void ClearWordWrap();
     void RecalcWrap();
 
@@ -229,6 +264,12 @@ private:
     void FormulaTransition(std::int32_t oldFlags, std::int32_t newFlags);
     void AfterRunsChanged();
     void StoreCorners(double x0, double y0, double x1, double y1);
+    // Editing aids (KtDbTextEdit.cpp).
+    bool NamesPlace(std::uint32_t pos) const;
+    struct EditLayout;
+    void PrepareEditLayout(EditLayout& layout);
+    int HitIn(EditLayout& layout, const KtGePoint3d& point, std::uint32_t& pos, int nearest);
+    bool InsertFits(const std::string& text) const;
 
     KtGePoint3d m_position;
     KtGeAngle m_rotation;
