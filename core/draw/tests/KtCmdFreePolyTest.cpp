@@ -16,6 +16,7 @@
 #include "core/draw/KtCtl_CloudBulge.h"
 #include "core/draw/tests/KtDrawTestSupport.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/render/KtDC.h"
 #include "resources/kt2/Kt2CommandIds.h"
 
 namespace {
@@ -562,6 +563,80 @@ TEST_F(KtCmdFreePolyTest, AHundredThousandDragEventsEndInPolylines)
     Release(*cmd, 200, 200);
     ASSERT_FALSE(Entities().empty());
     EXPECT_EQ(dwg->UndoIsValid(), 1);
+}
+
+// A context that records the polylines drawn into it.
+class KtPolyRecordingDC : public KtDC {
+public:
+    void DrawPoly(const KtGePoly& poly, unsigned, unsigned start, unsigned) override
+    {
+        counts.push_back(poly.m_count);
+        starts.push_back(start);
+    }
+    std::vector<uint32_t> counts;
+    std::vector<unsigned> starts;
+};
+
+TEST_F(KtCmdFreePolyTest, TheSinglePolylinesUserRubberBandDrawsTheLastSegmentUnlessAskedForAll)
+{
+    auto cmd = Begin<KtCmd_PolylineSingle>(kCmdPolylineSingle);
+    KtPolyRecordingDC dc;
+    EXPECT_EQ(cmd->DrawRubberbandUser(&dc, 0, nullptr), 0); // nothing to draw
+    LeftClick(*cmd, 0, 0);
+    cmd->DrawRubberbandUser(&dc, 0, nullptr); // one vertex: all of it
+    LeftClick(*cmd, 10, 0);
+    LeftClick(*cmd, 10, 10);
+    cmd->DrawRubberbandUser(&dc, 0, nullptr);
+    cmd->DrawRubberbandUser(&dc, 0x10000000, nullptr);
+    // The pointer vertex is drawn too: vertices + 1.
+    EXPECT_EQ(dc.counts, (std::vector<uint32_t>{2, 4, 4}));
+    EXPECT_EQ(dc.starts, (std::vector<unsigned>{0, 2, 0}));
+}
+
+TEST_F(KtCmdFreePolyTest, PromptsWhileThePointerMoves)
+{
+    auto single = Begin<KtCmd_PolylineSingle>(kCmdPolylineSingle);
+    EXPECT_EQ(single->GetPrompt(), 50062u);
+    LeftClick(*single, 0, 0);
+    MoveTo(*single, 3, 3);
+    EXPECT_EQ(single->GetPrompt(), 50130u); // "Enter vertex (DELETE: Delete last vertex)"
+    auto polygon = Begin<KtCmd_PolygonIrregular>(kCmdPolygonIrregular);
+    MoveTo(*polygon, 3, 3);
+    EXPECT_EQ(polygon->GetPrompt(), 50062u);
+    LeftClick(*polygon, 0, 0);
+    MoveTo(*polygon, 3, 3);
+    EXPECT_EQ(polygon->GetPrompt(), 50130u);
+}
+
+TEST_F(KtCmdFreePolyTest, SwitchTakesThePointerAsThePointerVertex)
+{
+    freeHost.cursorX = 120;
+    freeHost.cursorY = 80;
+    const KtGePoint3d pointer = WorldOf(120, 80);
+    // The single polyline keeps its buffers and vertices.
+    auto single = Begin<KtCmd_PolylineSingle>(kCmdPolylineSingle);
+    LeftClick(*single, 1, 2);
+    LeftClick(*single, 5, 2);
+    const KtGePoint3d* before = single->GetPoly().m_points;
+    KtEvent event = Click(0, 0);
+    single->Switch(&event);
+    EXPECT_EQ(single->GetPoly().m_points, before);
+    ASSERT_EQ(single->GetPoly().m_count, 2u);
+    EXPECT_EQ(single->GetPoly().m_points[2], pointer);
+    EXPECT_EQ(single->GetPrompt(), 50062u);
+    EXPECT_TRUE(single->GetEventMask() & kCmdEvtLBDown);
+    EXPECT_FALSE(single->GetEventMask() & kCmdEvtLBDrag);
+    // The cloud goes over to the shape buffers, its vertex data cleared.
+    auto cloud = Begin<KtCmd_CloudIrregular>(kCmdCloudIrregular);
+    LeftClick(*cloud, 0, 0);
+    LeftClick(*cloud, 10, 0);
+    cloud->Switch(&event);
+    EXPECT_EQ(cloud->GetPoly().m_points, static_cast<KtGePoint3d*>(CAD_AppGetBufPtr(2)));
+    EXPECT_EQ(cloud->GetPoly().m_vertices, static_cast<KtGeVertex*>(CAD_AppGetBufPtr(4)));
+    ASSERT_EQ(cloud->GetPoly().m_count, 2u);
+    EXPECT_EQ(cloud->GetPoly().m_points[2], pointer);
+    EXPECT_EQ(cloud->GetPoly().m_vertices[0].bulge, 0.0);
+    cloud->End(0, 0);
 }
 
 } // namespace
