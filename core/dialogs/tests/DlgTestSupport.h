@@ -43,6 +43,8 @@ public:
     PfWindow* MainWindow() override { return mainWindow; }
     KtDwg* ActiveDrawing() override { return drawing; }
     void HelpShow(int id, int isContextId, int popup) override { help.push_back({id, isContextId * 10 + popup}); }
+    void HideTip() override { ++tipsHidden; }
+    void GripsOff() override { ++gripsOff; }
     void FitRectToMonitor(const int in[4], int out[4]) override;
     bool HasCommandStack() override { return hasStack; }
     bool PushDialogCommand(int commandId, KtCmd*) override
@@ -79,6 +81,8 @@ public:
     std::vector<KtDwg*> modified;
     std::vector<int> posted;
     std::deque<double> macroNumbers;
+    int tipsHidden = 0;
+    int gripsOff = 0;
 };
 
 class DlgTest : public ::testing::Test {

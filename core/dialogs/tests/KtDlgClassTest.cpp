@@ -1,0 +1,122 @@
+// Dialogs written as classes: they run inside the active command (no dialog
+// command is pushed, the command id is the dialog command's meanwhile), hide
+// the tooltip, turn grips off, route a control's commands to its hook and
+// close with OK or Cancel.
+#include <wx/app.h>
+#include <wx/button.h>
+
+#include <vector>
+
+#include "core/dialogs/KtDlg.h"
+#include "core/dialogs/KtDlgWindow.h"
+#include "core/dialogs/tests/DlgTestSupport.h"
+
+namespace {
+
+constexpr int kClassTemplate = 931;
+constexpr int kField = 1500;
+
+// A dialog that presses buttons of its own once it is on the screen.
+class ScriptedDlg : public KtDlg {
+public:
+    ScriptedDlg(PfWindow* parent, uint32_t flags, std::vector<int> presses, FakeDlgHost& host)
+        : KtDlg(kClassTemplate, parent, flags), m_presses(std::move(presses)), m_host(host)
+    {
+    }
+    bool CreateControls(PfWindow* window) override
+    {
+        if (!makeControls)
+            return false;
+        new wxButton(KtWx(window), wxID_OK, "OK");
+        return true;
+    }
+    bool OnInitDialog() override
+    {
+        KtDlg::OnInitDialog();
+        commandIdAtInit = m_host.ActiveCommandId();
+        PfWindow* window = GetWindow();
+        for (int id : m_presses)
+            wxTheApp->CallAfter([window, id] { KtDlgSend(window, KtDlgMsg::Command, id | (7 << 16), 0); });
+        return true;
+    }
+    bool makeControls = true;
+    int commandIdAtInit = -1;
+
+private:
+    std::vector<int> m_presses;
+    FakeDlgHost& m_host;
+};
+
+class KtDlgClass : public DlgTest {};
+
+TEST_F(KtDlgClass, TheRequestRunsInsideTheActiveCommandWithTheDialogsIdOwnerAndFlags)
+{
+    int ownerToken = 0;
+    PfWindow* owner = reinterpret_cast<PfWindow*>(&ownerToken);
+    ScriptedDlg dialog(owner, kDlgRememberPosition, {}, m_host);
+    const KtDialog request = dialog.Request();
+    EXPECT_EQ(request.idTemplate, kClassTemplate);
+    EXPECT_EQ(request.hwndOwner, owner);
+    EXPECT_EQ(request.flags, kDlgRememberPosition | kDlgInsideCommand);
+    EXPECT_EQ(request.userData, reinterpret_cast<intptr_t>(&dialog));
+    EXPECT_NE(request.dlgProc, nullptr);
+    EXPECT_NE(request.hTemplate, nullptr);
+}
+
+TEST_F(KtDlgClass, OkClosesWithoutPushingADialogCommandAndTheActiveCommandKeepsRunning)
+{
+    m_host.hasStack = true;
+    m_host.activeCommand = 101;
+    ScriptedDlg dialog(nullptr, 0, {kDlgIdOk}, m_host);
+    EXPECT_EQ(dialog.DoModal(), kDlgIdOk);
+    EXPECT_TRUE(m_host.pushes.empty());
+    EXPECT_EQ(m_host.ends, 0);
+    EXPECT_EQ(dialog.commandIdAtInit, kDlgCommandId);
+    EXPECT_EQ(m_host.activeCommand, 101);
+    EXPECT_EQ(m_host.tipsHidden, 2); // ours, and the toolkit's own run
+    EXPECT_EQ(m_host.gripsOff, 1);
+    EXPECT_EQ(dialog.GetWindow(), nullptr);
+}
+
+TEST_F(KtDlgClass, AControlsCommandGoesToItsHookWithItsCodeAndCancelCloses)
+{
+    ScriptedDlg dialog(nullptr, 0, {kField, 4711, kDlgIdCancel}, m_host);
+    std::vector<int> codes;
+    dialog.SetCommandHook(kField, [&](int code) {
+        codes.push_back(code);
+        return true;
+    });
+    EXPECT_EQ(dialog.DoModal(), kDlgIdCancel);
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(codes[0], 7);
+}
+
+TEST_F(KtDlgClass, AHookThatDeclinesLeavesOkToTheDialog)
+{
+    ScriptedDlg dialog(nullptr, 0, {kDlgIdOk}, m_host);
+    int asked = 0;
+    dialog.SetCommandHook(kDlgIdOk, [&](int) {
+        ++asked;
+        return false;
+    });
+    EXPECT_EQ(dialog.DoModal(), kDlgIdOk);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(KtDlgClass, ADialogWhoseControlsCannotBeMadeAnswersCancel)
+{
+    ScriptedDlg dialog(nullptr, 0, {}, m_host);
+    dialog.makeControls = false;
+    EXPECT_EQ(dialog.DoModal(), kDlgIdCancel);
+    EXPECT_FALSE(BoxTexts().empty());
+}
+
+TEST_F(KtDlgClass, WithoutAWindowOkAndCancelDoNothingAndOtherCommandsAreNotHandled)
+{
+    ScriptedDlg dialog(nullptr, 0, {}, m_host);
+    EXPECT_TRUE(dialog.OnCommand(kDlgIdOk, 0));
+    EXPECT_TRUE(dialog.OnCommand(kDlgIdCancel, 0));
+    EXPECT_FALSE(dialog.OnCommand(kField, 0));
+}
+
+} // namespace
