@@ -15,6 +15,7 @@ namespace {
 constexpr double kZeroBulge = 1e-6;
 constexpr double kOnLine = 1e-6;
 constexpr double kDefaultCloudBulge = 0.8;
+constexpr double kDefaultMaxBulge = 100.0;
 // Hover snapping that keeps no snap state.
 constexpr unsigned long kSnapCloudHover = 0x600000;
 
@@ -29,9 +30,15 @@ bool UsableBulge(double bulge, double limit)
 
 } // namespace
 
-double KtCloudBulgeInUse(const KtDwg& dwg)
+double KtCloudMaxBulge()
 {
     const double limit = KtIni::GetNumber(kMaxBulge);
+    return std::isfinite(limit) && limit > 0.0 ? limit : kDefaultMaxBulge;
+}
+
+double KtCloudBulgeInUse(const KtDwg& dwg)
+{
+    const double limit = KtCloudMaxBulge();
     if (UsableBulge(dwg.CloudBulge(), limit))
         return dwg.CloudBulge();
     const double setting = KtIni::GetNumber(kCloudBulge);

@@ -14,6 +14,9 @@ class KtDwg;
 // control would take, else the setting's default (0.8 when that is no such
 // bulge either).
 double KtCloudBulgeInUse(const KtDwg& dwg);
+// The setting MaxBulge, or its default 100 where the setting is no
+// positive number.
+double KtCloudMaxBulge();
 
 class KtCmd_CloudIrregular : public KtCmd_PolygonIrregular {
 public:

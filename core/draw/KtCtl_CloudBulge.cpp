@@ -7,6 +7,7 @@
 #include "core/commands/KtCmdHost.h"
 #include "core/commands/KtRubberband.h"
 #include "core/document/KtDwg.h"
+#include "core/draw/KtCmd_CloudIrregular.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/util/CAD_Fmt.h"
@@ -47,7 +48,7 @@ void KtCtl_CloudBulge::ApplyNumber(unsigned long, double value)
     KtCmd* command = KtGetCmdHost().ActiveCommand();
     if (command)
         command->Unrubberband(command->GetView(), kRbMovingPoint);
-    const double limit = KtIni::GetNumber(kMaxBulge);
+    const double limit = KtCloudMaxBulge();
     const double given = dwg->EqualityTolerance();
     const double tolerance = std::isfinite(given) && given > 0.0 ? given : kNoDrawingTolerance;
     // Not above MaxBulge, and above 0 by more than the drawing's tolerance.

@@ -320,6 +320,20 @@ TEST_F(KtCmdFreePolyTest, TheCloudBulgeControlRefusesWhatIsNoBulge)
     }
 }
 
+TEST_F(KtCmdFreePolyTest, AMaxBulgeThatIsNoNumberLimitsAsItsDefault)
+{
+    KtIni::SetNumber(kMaxBulge, 0, kNan);
+    ASSERT_TRUE(std::isnan(KtIni::GetNumber(kMaxBulge))) << "the setting refused it: the case is not made";
+    KtCtl_CloudBulge control;
+    ASSERT_TRUE(control.Init());
+    control.ApplyNumber(0, 1e300);
+    EXPECT_DOUBLE_EQ(dwg->CloudBulge(), 0.8);
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_EQ(m_out.boxes[0].text, "The bulge must be less than or equal to 100 and greater than or equal to 0");
+    control.ApplyNumber(0, 2);
+    EXPECT_DOUBLE_EQ(dwg->CloudBulge(), 2);
+}
+
 TEST_F(KtCmdFreePolyTest, TheCloudBulgeControlTurnsTheRunningCloudsArcs)
 {
     auto cmd = Begin<KtCmd_CloudIrregular>(kCmdCloudIrregular);
