@@ -25,6 +25,20 @@ namespace {
 
 constexpr double kDeg = M_PI / 180;
 
+// A circle and an arc that every command may pick (the entities' own lists
+// keep them from the line-at-an-angle command; a group's solid member, say,
+// still reaches it).
+class PickableCircle : public KtDbCircle {
+public:
+    using KtDbCircle::KtDbCircle;
+    int IsSelectable(std::int32_t, int) override { return 1; }
+};
+class PickableArc : public KtDbArc {
+public:
+    using KtDbArc::KtDbArc;
+    int IsSelectable(std::int32_t, int) override { return 1; }
+};
+
 class KtCmdLineTest : public KtDrawTest {
 protected:
     void SetUp() override
@@ -456,6 +470,44 @@ TEST_F(KtCmdLineTest, EditBarSetOfEachCommand)
     const size_t ends = static_cast<size_t>(bar.ends);
     EXPECT_FALSE(InitLineControls(kCmdLineSingle));
     EXPECT_EQ(static_cast<size_t>(bar.ends), ends);
+}
+
+TEST_F(KtCmdLineTest, AngleRefusesACircleTheFilterLetsThrough)
+{
+    // Without an end to start from, going on would draw from the base
+    // point of a former pick (the origin at first).
+    auto* circle = new PickableCircle(KtGePoint3d(30, 70, 0), 10);
+    circle->SetUID(9001);
+    circle->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    auto cmd = Begin<KtCmd_LineAngle>(kCmdLineAngle);
+    Click(*cmd, 40, 70);
+    EXPECT_EQ(cmd->NumPointsEntered(), 0u);
+    EXPECT_EQ(cmd->GetPrompt(), kIdsSelectLine);
+    Hover(*cmd, 60, 80);
+    Click(*cmd, 60, 80);
+    EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(KtCmdLineTest, AngleToAnArcStartsAtItsNearerEnd)
+{
+    // Arc about (50, 50), radius 20, from 0 to 90 degrees; picked at 30
+    // degrees, nearer its start (70, 50), where it runs up (90 degrees).
+    auto* arc = new PickableArc(KtGePoint3d(50, 50, 0), 20, KtGeAngle(0), KtGeAngle(M_PI / 2));
+    arc->SetUID(9002);
+    arc->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    dwg->SetLineAngle(KtGeAngle(45 * kDeg));
+    auto cmd = Begin<KtCmd_LineAngle>(kCmdLineAngle);
+    Click(*cmd, 50 + 20 * std::cos(30 * kDeg), 50 + 20 * std::sin(30 * kDeg));
+    ASSERT_EQ(cmd->NumPointsEntered(), 1u);
+    ExpectPoint(cmd->GetBasePoint(), 70, 50, 1e-9);
+    EXPECT_NEAR(static_cast<double>(cmd->GetReference()), M_PI / 2, 1e-9);
+    // Up and right of the base: the 45 degree line (90 - 45), foot of
+    // (10, 12) on (1, 1) / sqrt 2.
+    Hover(*cmd, 80, 62);
+    Click(*cmd, 80, 62);
+    ASSERT_EQ(Lines().size(), 1u);
+    ExpectPoint(Newest()->startPoint(), 70, 50);
+    ExpectPoint(Newest()->endPoint(), 81, 61);
 }
 
 } // namespace
