@@ -82,6 +82,34 @@ CharClass ClassAt(const KtTextFragmentArray& runs, std::uint32_t pos)
     return ClassOf(PfTextCodec::DecodeAt(text, at, length));
 }
 
+// The position (as CharacterToTextPos names it) and the class of every
+// character index up to last, in one walk over the runs.
+void CharacterPlaces(const KtTextFragmentArray& runs, unsigned last, std::vector<std::uint32_t>& positions,
+                     std::vector<CharClass>& classes)
+{
+    const std::uint32_t unset = 0xFFFFFFFFu;
+    positions.assign(last + 1, unset);
+    classes.assign(last + 1, CharClass::kWord);
+    std::size_t c = 0;
+    const int n = runs.GetSize();
+    for (int r = 0; r < n && c <= last; ++r) {
+        const std::u32string chars = PfTextCodec::Utf8ToUtf32(runs[r].TextString());
+        const std::size_t count = chars.size();
+        const bool lineEnd = HasLineEnd(runs[r]), lastRun = r + 1 == n;
+        for (std::size_t k = 0; k <= count && c + k <= last; ++k) {
+            const std::size_t idx = c + k;
+            if (positions[idx] != unset || !(k == 0 || k < count || lineEnd || lastRun))
+                continue;
+            positions[idx] = KtTextPos(static_cast<unsigned>(r), static_cast<unsigned>(k));
+            classes[idx] = k < count ? ClassOf(chars[k]) : CharClass::kWord;
+        }
+        c += count + (lineEnd || lastRun ? 1 : 0);
+    }
+    for (std::uint32_t& p : positions)
+        if (p == unset)
+            p = 0;
+}
+
 // A position from a run and character index; false when either half
 // cannot be named.
 bool Pack(std::size_t run, std::size_t k, std::uint32_t& pos)
@@ -307,18 +335,21 @@ int KtDbText::MoveCursor(unsigned code)
         const unsigned x = m_runs.TextPosToCharacter(end);
         if (x == 0)
             break;
+        std::vector<std::uint32_t> positions;
+        std::vector<CharClass> classes;
+        CharacterPlaces(m_runs, x, positions, classes);
         bool stopped = false, classified = false;
         CharClass s = CharClass::kWord;
         for (unsigned i = x; i-- > 0;) {
-            const std::uint32_t q = m_runs.CharacterToTextPos(i);
-            const std::uint32_t after = m_runs.CharacterToTextPos(i + 1);
+            const std::uint32_t q = positions[i];
+            const std::uint32_t after = positions[i + 1];
             const int qr = static_cast<int>(RunOf(q));
             if (qr != r && HasLineEnd(m_runs[qr]) && after != end) {
                 p = after;
                 stopped = true;
                 break;
             }
-            const CharClass ch = ClassAt(m_runs, q);
+            const CharClass ch = classes[i];
             if (!classified) {
                 s = ch;
                 classified = true;
