@@ -114,9 +114,10 @@ int KtCmd_PolylineSingle::DrawRubberbandUser(KtDC* dc, uint32_t flags, void*)
         return 0;
     KtGePoly poly = own; // shares the points
     poly.m_count = own.m_count + 1; // the pointer vertex too
+    // DrawPoly draws the segments that end at start or later.
     unsigned start = 0;
     if (!(flags & kRbWhole) && own.m_count >= 2)
-        start = poly.m_count - 2;
+        start = poly.m_count - 1;
     dc->DrawPoly(poly, poly.m_flags, start, kXorPoly);
     return 1;
 }

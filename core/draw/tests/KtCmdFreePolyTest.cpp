@@ -602,9 +602,10 @@ TEST_F(KtCmdFreePolyTest, TheSinglePolylinesUserRubberBandDrawsTheLastSegmentUnl
     LeftClick(*cmd, 10, 10);
     cmd->DrawRubberbandUser(&dc, 0, nullptr);
     cmd->DrawRubberbandUser(&dc, 0x10000000, nullptr);
-    // The pointer vertex is drawn too: vertices + 1.
+    // The pointer vertex is drawn too: vertices + 1; the last segment is
+    // the one that ends at the pointer vertex (index 3).
     EXPECT_EQ(dc.counts, (std::vector<uint32_t>{2, 4, 4}));
-    EXPECT_EQ(dc.starts, (std::vector<unsigned>{0, 2, 0}));
+    EXPECT_EQ(dc.starts, (std::vector<unsigned>{0, 3, 0}));
 }
 
 TEST_F(KtCmdFreePolyTest, PromptsWhileThePointerMoves)
