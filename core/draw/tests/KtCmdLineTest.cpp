@@ -16,6 +16,8 @@
 #include "core/entities/KtDbLine.h"
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDwgAddDrawing.h"
+#include "core/render/KtDC.h"
+#include "geometry/hedron/KtGeHedron.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGeCircArc.h"
 #include "resources/kt2/Kt2CommandIds.h"
@@ -508,6 +510,54 @@ TEST_F(KtCmdLineTest, AngleToAnArcStartsAtItsNearerEnd)
     ASSERT_EQ(Lines().size(), 1u);
     ExpectPoint(Newest()->startPoint(), 70, 50);
     ExpectPoint(Newest()->endPoint(), 81, 61);
+}
+
+// A drawing context that keeps what the rubber band draws.
+class KtBandDC : public KtDC {
+public:
+    void DrawLine(const KtGePoint3d& a, const KtGePoint3d& b, unsigned flags) override
+    {
+        lines.push_back({a, b});
+        lineFlags = flags;
+    }
+    void DrawHedron(const KtGeHedron& hedron, unsigned flags) override
+    {
+        solids.push_back(hedron.Vertices().GetCount());
+        solidFlags = flags;
+    }
+    std::vector<std::pair<KtGePoint3d, KtGePoint3d>> lines;
+    std::vector<int> solids; // the vertex count of each solid
+    unsigned lineFlags = 0, solidFlags = 0;
+};
+
+TEST_F(KtCmdLineTest, RubberBandShowsTheExtrudedLine)
+{
+    struct Case {
+        const char* name;
+        double extrude;
+        size_t lines, solids;
+    } cases[] = {
+        {"no thickness: the line", 0, 1, 0},
+        {"thickness 10: the wall", 10, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dwg->SetdisExtrude(c.extrude);
+        auto cmd = Begin<KtCmd_LineSingle>(kCmdLineSingle);
+        cmd->RubberbandGeometry().line.set(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0));
+        KtBandDC dc;
+        EXPECT_EQ(cmd->DrawRubberbandUser(&dc, 0, nullptr), 1);
+        EXPECT_EQ(dc.lines.size(), c.lines);
+        EXPECT_EQ(dc.solids.size(), c.solids);
+        if (c.lines) {
+            EXPECT_EQ(dc.lines[0].second, KtGePoint3d(4, 0, 0));
+            EXPECT_EQ(dc.lineFlags, 0x80u);
+        }
+        if (c.solids) {
+            EXPECT_EQ(dc.solids[0], 4); // one quad: the line and its top
+            EXPECT_EQ(dc.solidFlags, 0x80u);
+        }
+    }
 }
 
 } // namespace
