@@ -125,7 +125,11 @@ void KtCmd_PolylineSketch::LBDrag(KtEvent* event)
     poly.m_points[poly.m_count] = world;
     ++poly.m_count;
     m_savedCount = poly.m_count;
-    Rubberband(view, kRbLastSegment);
+    // Only the new segment is drawn; the earlier ones stay on the screen.
+    if (IsRubberbandShown())
+        DrawRubberband(view, kRbLastSegment, -1, nullptr);
+    else
+        Rubberband(view, kRbLastSegment);
 }
 
 bool KtCmd_PolylineSketch::AddPart(KtEvent* event)

@@ -16,6 +16,7 @@
 #include "core/draw/KtCtl_CloudBulge.h"
 #include "core/draw/tests/KtDrawTestSupport.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/commands/KtRubberband.h"
 #include "core/render/KtDC.h"
 #include "resources/kt2/Kt2CommandIds.h"
 
@@ -652,6 +653,38 @@ TEST_F(KtCmdFreePolyTest, SwitchTakesThePointerAsThePointerVertex)
     EXPECT_EQ(cloud->GetPoly().m_points[2], pointer);
     EXPECT_EQ(cloud->GetPoly().m_vertices[0].bulge, 0.0);
     cloud->End(0, 0);
+}
+
+// The freehand command with the rubber band's drawing recorded.
+class KtBandSketch : public KtCmd_PolylineSketch {
+public:
+    int DrawRubberband(KtView* view, uint32_t flags, int kind, void* data) override
+    {
+        draws.push_back({flags, GetPoly().m_count});
+        return KtCmd_PolylineSketch::DrawRubberband(view, flags, kind, data);
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> draws; // flags, vertices then
+};
+
+TEST_F(KtCmdFreePolyTest, EachFreehandStepDrawsJustItsNewSegment)
+{
+    auto cmd = Begin<KtBandSketch>(kCmdPolylineSketch);
+    Press(*cmd, 50, 50);
+    cmd->draws.clear();
+    DragTo(*cmd, 60, 50);
+    DragTo(*cmd, 70, 50);
+    DragTo(*cmd, 80, 50);
+    ASSERT_EQ(cmd->draws.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(cmd->draws[i].first & (kRbLastSegment | kRbErase), kRbLastSegment) << i;
+        EXPECT_EQ(cmd->draws[i].second, i + 2) << i;
+    }
+    cmd->draws.clear();
+    Release(*cmd, 80, 50);
+    // The release erases the whole trace once.
+    ASSERT_FALSE(cmd->draws.empty());
+    EXPECT_TRUE(cmd->draws[0].first & kRbErase);
+    EXPECT_EQ(cmd->draws[0].second, 4u);
 }
 
 } // namespace
