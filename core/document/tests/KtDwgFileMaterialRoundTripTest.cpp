@@ -12,6 +12,7 @@
 
 #include "core/document/tests/KtDwgFileFixture.h"
 #include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbList.h"
 #include "core/tables/KtMaterial.h"
 #include "core/tables/KtTableIdNames.h"
@@ -127,3 +128,24 @@ TEST_F(KtDwgMaterialFile, PictureAndMaterialsComeBackFromTheDrawing)
 }
 
 } // namespace
+
+// The colour material the entities ask their drawing for: the colour row as
+// given, the flags word's low byte as the shininess (the material takes one
+// byte), the two RGB values as specular and emissive colours.
+TEST_F(KtDwgMaterialFile, AColourMaterialTakesItsShininessFromTheFlagsLowByte)
+{
+    auto dwg = NewDrawing();
+    struct Case {
+        uint32_t flags;
+        unsigned char shininess;
+    };
+    for (const Case& c : {Case{0, 0}, Case{64, 64}, Case{0x1C0, 0xC0}, Case{0xFFFFFF80u, 0x80}}) {
+        std::unique_ptr<KtGeMaterial> made(dwg->EntityHost()->CreateColorMaterial(-3, c.flags, 0x0000FF, 0xFF0000));
+        auto* material = dynamic_cast<KtMaterial_COLOR*>(made.get());
+        ASSERT_NE(material, nullptr) << c.flags;
+        EXPECT_EQ(material->COLOR(), -3);
+        EXPECT_EQ(material->Shininess(), c.shininess) << c.flags;
+        EXPECT_EQ(static_cast<unsigned long>(material->Specularity()), 0x0000FFul);
+        EXPECT_EQ(static_cast<unsigned long>(material->Emissivity()), 0xFF0000ul);
+    }
+}
