@@ -1,0 +1,166 @@
+#include "tests/support/vozuruz/VozuruzPlanner.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/PfImageCodec.h"
+
+namespace vozuruz_tests {
+
+std::vector<Box> ButtonFaces(const PfImage& shot, PfRgba face)
+{
+    std::vector<Box> found;
+    std::vector<char> seen(static_cast<size_t>(shot.Width()) * shot.Height(), 0);
+    auto at = [&](int x, int y) -> char& { return seen[static_cast<size_t>(y) * shot.Width() + x]; };
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x) {
+            if (at(x, y) || shot.Pixel(x, y) != face)
+                continue;
+            int x0 = x, y0 = y, x1 = x, y1 = y;
+            std::vector<std::pair<int, int>> pending{ { x, y } };
+            at(x, y) = 1;
+            while (!pending.empty()) {
+                auto [px, py] = pending.back();
+                pending.pop_back();
+                x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+                const int steps[4][2] = { { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } };
+                for (const auto& s : steps) {
+                    const int nx = px + s[0], ny = py + s[1];
+                    if (nx < 0 || ny < 0 || nx >= shot.Width() || ny >= shot.Height() || at(nx, ny)
+                        || shot.Pixel(nx, ny) != face)
+                        continue;
+                    at(nx, ny) = 1;
+                    pending.emplace_back(nx, ny);
+                }
+            }
+            const Box b{ x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
+            if (b.width >= 30 && b.width <= 80 && b.height >= 16 && b.height <= 40)
+                found.push_back(b);
+        }
+    return found;
+}
+
+int InkColumns(const PfImage& shot, const Box& b, PfRgba face)
+{
+    int columns = 0;
+    for (int x = b.x + 2; x < b.x + b.width - 2; ++x)
+        for (int y = b.y + 2; y < b.y + b.height - 2; ++y)
+            if (shot.Pixel(x, y) != face) {
+                ++columns;
+                break;
+            }
+    return columns;
+}
+
+Sheet FindSheet(const PfImage& shot)
+{
+    const PfRgba black = PfRgba::Opaque(0, 0, 0);
+    for (int y = 0; y < shot.Height(); ++y) {
+        int run = 0, bestRun = 0, bestEnd = 0;
+        for (int x = 0; x < shot.Width(); ++x) {
+            run = shot.Pixel(x, y) == black ? run + 1 : 0;
+            if (run > bestRun)
+                bestRun = run, bestEnd = x;
+        }
+        if (bestRun < shot.Width() / 2)
+            continue;
+        const int left = bestEnd - bestRun + 1, middle = left + bestRun / 2;
+        int bottom = y + 1;
+        while (bottom < shot.Height() && shot.Pixel(middle, bottom) != black)
+            ++bottom;
+        if (bottom >= shot.Height() || bottom - y < 20)
+            return {};
+        return { { left + 1, y + 1, bestRun - 2, bottom - y - 1 }, true };
+    }
+    return {};
+}
+
+void SheetContent(const PfImage& shot, const Sheet& sheet, int& ink, int& paper)
+{
+    ink = paper = 0;
+    const Box& in = sheet.inside;
+    for (int y = in.y; y < in.y + in.height; ++y)
+        for (int x = in.x; x < in.x + in.width; ++x) {
+            const PfRgba c = shot.Pixel(x, y);
+            ink += int(c.r) + c.g + c.b < 3 * 128;
+            paper += c == PfRgba::Opaque(255, 255, 255);
+        }
+}
+
+int InkAboveSheet(const PfImage& shot, const Sheet& sheet)
+{
+    int ink = 0;
+    for (int y = 0; y < sheet.inside.y - 1; ++y)
+        for (int x = 0; x < shot.Width(); ++x) {
+            const PfRgba c = shot.Pixel(x, y);
+            ink += int(c.r) + c.g + c.b < 3 * 128;
+        }
+    return ink;
+}
+
+int ShapeInkNear(const PfImage& shot, int x, int y, int reach)
+{
+    int ink = 0;
+    for (int py = std::max(0, y - reach); py <= std::min(shot.Height() - 1, y + reach); ++py)
+        for (int px = std::max(0, x - reach); px <= std::min(shot.Width() - 1, x + reach); ++px) {
+            const PfRgba c = shot.Pixel(px, py);
+            const int spread = std::max({ c.r, c.g, c.b }) - std::min({ c.r, c.g, c.b });
+            ink += spread > 80 || int(c.r) + c.g + c.b < 3 * 128;
+        }
+    return ink;
+}
+
+PfImage ButtonImage(int command)
+{
+    const std::string folder = std::string(VERDIGO_SOURCE_ROOT) + "/resources/kt2/buttons/";
+    std::ifstream list(folder + "commands.txt");
+    int cell = 0, found = -1;
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (std::stoi(line) == command)
+            found = cell;
+        ++cell;
+    }
+    std::ifstream png(folder + "buttons-0.png", std::ios::binary);
+    const std::vector<uint8_t> bytes{ std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>() };
+    PfImage sheet;
+    if (found < 0 || PfDecodePng(bytes.data(), bytes.size(), sheet) != PfCodecStatus::Ok)
+        return {};
+    PfImage image(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            image.SetPixel(x, y, sheet.Pixel(found * 16 + x, y));
+    return image;
+}
+
+Place FindImage(const PfImage& shot, const PfImage& image)
+{
+    std::vector<std::pair<int, int>> opaque;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            if (image.Pixel(x, y).a == 255)
+                opaque.emplace_back(x, y);
+    if (opaque.empty())
+        return {};
+    for (int y = 0; y + image.Height() <= shot.Height(); ++y)
+        for (int x = 0; x + image.Width() <= shot.Width(); ++x) {
+            bool all = true;
+            for (const auto& [ix, iy] : opaque) {
+                const PfRgba want = image.Pixel(ix, iy);
+                if (shot.Pixel(x + ix, y + iy) != PfRgba::Opaque(want.r, want.g, want.b)) {
+                    all = false;
+                    break;
+                }
+            }
+            if (all)
+                return { x, y, true };
+        }
+    return {};
+}
+
+} // namespace vozuruz_tests

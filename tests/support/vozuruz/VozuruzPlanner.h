@@ -1,0 +1,272 @@
+#pragma once
+// What the planner's window tests share: finding the planner's windows,
+// buttons, sheet and drawn shapes on the screen, and starting the planner on
+// private folders past its first boxes, by real input, as a person meets it.
+// The test program that includes it names the built planner in
+// VERDIGO_VOZURUZ_PROGRAM.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "platform/PfImage.h"
+#include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace vozuruz_tests {
+
+const char* const kMainTitle = "Verdigo Vozuruz";
+// The caption of the picker over the settings of a first start, which hold
+// every zone.
+const char* const kPickerTitle = "Select Landscape Zone(s) - Zone(s) selected: 1,2,3,4,5,6,7,8,9,10";
+// The face of the picker's two pushbuttons at rest.
+constexpr PfRgba kButtonFace = PfRgba::Opaque(60, 100, 60);
+// The height of one row of a menu on the screen, and what a separator adds.
+constexpr int kMenuRow = 25;
+constexpr int kMenuSeparator = 1;
+// A menu row counted from the popup's top: its index and the separators
+// above it.
+struct MenuRow {
+    int index = 0, separators = 0;
+    int Centre() const { return index * kMenuRow + separators * kMenuSeparator + kMenuRow / 2; }
+};
+
+struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+    int CentreX() const { return x + width / 2; }
+    int CentreY() const { return y + height / 2; }
+};
+
+// The areas of exactly the colour face whose size is a pushbutton's.
+std::vector<Box> ButtonFaces(const PfImage& shot, PfRgba face);
+
+// How many columns of the box hold a pixel that is not the face: the width
+// of the word on the button.
+int InkColumns(const PfImage& shot, const Box& b, PfRgba face);
+
+// The drawing's sheet on the screen: a black edge along its top, at least
+// half the window wide, with its bottom edge the next black row below.
+struct Sheet {
+    Box inside;
+    bool found = false;
+};
+
+Sheet FindSheet(const PfImage& shot);
+
+// The dark pixels inside the sheet (ink) and its pure white ones (paper).
+void SheetContent(const PfImage& shot, const Sheet& sheet, int& ink, int& paper);
+
+// The dark pixels of the rows above the sheet: the menu bar's and the
+// drawing tabs' words.
+int InkAboveSheet(const PfImage& shot, const Sheet& sheet);
+
+// The pixels of a drawn shape near (x, y): coloured or dark ones, which the
+// paper, its light grid and the desk are not.
+int ShapeInkNear(const PfImage& shot, int x, int y, int reach = 3);
+
+struct Pixel {
+    int x = 0, y = 0;
+};
+
+// The button image of command at 16 pixels (the ButtonSize of a first
+// start), cut from the core's image sheet as the resources hold it.
+PfImage ButtonImage(int command);
+
+// Where shot shows every opaque pixel of image (its top-left), or found
+// false.
+struct Place {
+    int x = 0, y = 0;
+    bool found = false;
+};
+
+Place FindImage(const PfImage& shot, const PfImage& image);
+
+class VozuruzPlanner : public KtDwgFileFixture {
+protected:
+    // folderName names the test's private folder.
+    explicit VozuruzPlanner(const char* folderName) : folder(folderName) {}
+
+    void SetUp() override
+    {
+        KtDwgFileFixture::SetUp();
+        ASSERT_TRUE(input.Ok()) << input.Error() << ": run under xvfb-run -a";
+        PfTestUsePrivateUserFolders(folder.Path());
+        data = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+        config = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+        // The toolkit's allocations at its end are not the program's.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+    }
+    void TearDown() override
+    {
+        for (pid_t* p : { &second, &pid })
+            if (*p > 0) {
+                ::kill(*p, SIGKILL);
+                ::waitpid(*p, nullptr, 0);
+            }
+        KtDwgFileFixture::TearDown();
+    }
+    // The exit status of child once it has ended by itself; -1 when it did
+    // not end in time or not normally.
+    static int WaitForEnd(pid_t& child, int timeoutMs)
+    {
+        int status = 0;
+        for (int waited = 0; waited < timeoutMs; waited += 50) {
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                child = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            ::usleep(50 * 1000);
+        }
+        return -1;
+    }
+    // The main window: the top-level window with the program's caption, or
+    // with the caption and the name of the drawing it shows, which it takes
+    // as soon as its first drawing opens (often before the first look).
+    PfXWindow WaitForMainWindow(int timeoutMs)
+    {
+        const std::string withDrawing = std::string(kMainTitle) + " - ";
+        PfXWindow found = 0;
+        input.WaitFor([&] {
+            for (PfXWindow w : input.TopLevels()) {
+                const std::string title = input.Title(w);
+                if (title == kMainTitle || title.rfind(withDrawing, 0) == 0) {
+                    found = w;
+                    return true;
+                }
+            }
+            return false;
+        }, timeoutMs);
+        return found;
+    }
+    // The windows titled like the main window other than main: the boxes
+    // the program shows with its caption.
+    std::vector<PfXWindow> Boxes() const
+    {
+        std::vector<PfXWindow> boxes;
+        for (PfXWindow w : input.FindWindows(kMainTitle))
+            if (input.TopLevel(w) == w && w != main && input.IsMapped(w))
+                boxes.push_back(w);
+        return boxes;
+    }
+
+    // Starts the planner, more given after it, and closes the zone picker
+    // and the Beginner-mode notice by clicks, leaving the pointer on the
+    // status bar.
+    void StartPastTheFirstBoxes(const std::vector<std::string>& more = {})
+    {
+        std::vector<std::string> argv{ VERDIGO_VOZURUZ_PROGRAM };
+        argv.insert(argv.end(), more.begin(), more.end());
+        const PfStartedProgram started = PfStartProgram(argv);
+        ASSERT_GT(started.pid, 0) << started.error;
+        pid = started.pid;
+        main = WaitForMainWindow(60000);
+        ASSERT_NE(main, 0u) << "no main window appeared";
+        const PfXWindow picker = input.WaitForWindow(kPickerTitle, 60000);
+        ASSERT_NE(picker, 0u) << input.Error();
+        ASSERT_TRUE(input.Sync(picker)) << input.Error();
+
+        // OK is the button with the shorter word.
+        std::vector<Box> buttons;
+        PfImage shot;
+        ASSERT_TRUE(input.WaitFor([&] {
+            shot = input.Capture(picker);
+            buttons = ButtonFaces(shot, kButtonFace);
+            return buttons.size() == 2;
+        })) << "the picker shows " << buttons.size() << " buttons";
+        const Box ok = InkColumns(shot, buttons[0], kButtonFace) < InkColumns(shot, buttons[1], kButtonFace)
+            ? buttons[0]
+            : buttons[1];
+        EXPECT_TRUE(input.KeepScreenshot(picker, "vozuruz-zone-picker.png")) << input.Error();
+        ASSERT_TRUE(input.Click(picker, ok.CentreX(), ok.CentreY())) << input.Error();
+        ASSERT_TRUE(input.WaitForWindowGone(kPickerTitle, 10000)) << input.Error();
+
+        // The Beginner-mode notice follows over the shown main window.
+        ASSERT_TRUE(input.WaitFor([&] { return !Boxes().empty(); }, 20000)) << "no Beginner-mode notice";
+        const PfXWindow notice = Boxes().front();
+        ASSERT_TRUE(input.Sync(notice)) << input.Error();
+        EXPECT_TRUE(input.KeepScreenshot(notice, "vozuruz-beginner-notice.png")) << input.Error();
+        // Its OK button spans the box's foot.
+        const PfXRect box = input.Geometry(notice);
+        ASSERT_TRUE(input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the notice stays";
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        // The pointer leaves the drawing for the status bar, so that the view's
+        // cross-hair cursor is not on the sheet.
+        ASSERT_TRUE(input.MoveTo(main, 8, input.Geometry(main).height - 6)) << input.Error();
+    }
+
+    // The newest popup on the screen other than the one at last.
+    PfXRect NewPopup(const PfXRect& last)
+    {
+        PfXRect found;
+        input.WaitFor([&] {
+            const std::vector<PfXWindow> tops = input.TopLevels();
+            if (tops.empty())
+                return false;
+            found = input.Geometry(tops.back());
+            return tops.back() != main && (found.x != last.x || found.y != last.y);
+        }, 20000);
+        return found;
+    }
+    // Opens a menu of the bar by its key, walks the pointer down its popups
+    // along rows and clicks the last row; false when a popup did not open
+    // where the row leads.
+    bool PickFromMenu(const char* key, const std::vector<MenuRow>& rows, const char* shot)
+    {
+        if (!input.Key(key) || !input.Sync(main))
+            return false;
+        PfXRect popup = NewPopup({});
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int y = popup.y + rows[i].Centre();
+            if (!input.MoveTo(input.Root(), popup.x + 40, y) || !input.Sync(main))
+                return false;
+            if (i + 1 == rows.size()) {
+                EXPECT_TRUE(input.KeepScreenshot(input.Root(), shot)) << input.Error();
+                return input.Click(input.Root(), popup.x + 40, y) && input.Sync(main);
+            }
+            // The row's popup opens beside it; the pointer goes along the
+            // row into it.
+            const PfXRect next = NewPopup(popup);
+            if ((next.x == popup.x && next.y == popup.y) || !input.MoveTo(input.Root(), next.x + 40, y))
+                return false;
+            popup = next;
+        }
+        return false;
+    }
+    // Whether a file dialog's name field, under the file list and as wide,
+    // shows its text selected: it has the focus.
+    bool NameFieldTakesTheTyping(PfXWindow dialog)
+    {
+        return input.WaitFor([&] {
+            const PfImage shot = input.Capture(dialog);
+            int selected = 0;
+            for (int y = shot.Height() * 66 / 100; y < shot.Height() * 73 / 100; ++y)
+                for (int x = 0; x < shot.Width() * 3 / 4; ++x) {
+                    const PfRgba c = shot.Pixel(x, y);
+                    selected += c.b > 180 && c.r < 100 && c.g > 100 && c.g < 170;
+                }
+            return selected > 20;
+        }, 20000);
+    }
+    // Waits until the menus are closed again.
+    bool MenusClosed()
+    {
+        return input.WaitFor([&] { return input.TopLevels().back() == main; }, 20000);
+    }
+
+    PfTestFolder folder;
+    PfXInput input;
+    std::string data, config;
+    pid_t pid = 0, second = 0;
+    PfXWindow main = 0;
+};
+
+} // namespace vozuruz_tests
