@@ -435,14 +435,18 @@ public:
     virtual void SetCurrentProperties(const KtProperty& properties);
     virtual void SetCurrentProperties(KtDbEntity* entity);
     virtual void PropertyChanged() {}
-    virtual std::string GetPropertyGroupName() { return {}; }
-    virtual void SetPropertyGroup() {}
-    virtual int DefaultOrder() { return 0; }
+    // The name of the fill the property group stands for; a landscape
+    // drawing names one, the core's drawing none.
+    virtual std::string GetPropertyGroupName() const { return {}; }
+    virtual void SetPropertyGroup(int /*group*/) {}
+    // The paint order of a layer of that name that a file stores none for.
+    virtual int DefaultOrder(const char* /*name*/) const { return 0; }
     // Entities Remove3dData left in 3D because flattening made 3D entities.
     int Left3D() const { return m_left3D; }
 
     // ---- What the tables ask of the drawing ----------------------------------------------
     int32_t UserSnap() const override;
+    int32_t DefaultLayerOrder(const std::string& name) const override { return DefaultOrder(name.c_str()); }
     KtDbDrawing* EntityHost() override;
     void SetAddList(KtDbList* list) override { m_add.list = list; }
     KtGeGuides* Guides() override { return &m_guides; }

@@ -5,10 +5,13 @@
 
 #include "core/commands/KtCmdHost.h"
 #include "core/landscape/LvDbObject.h"
+#include "core/landscape/LvDwg.h"
+#include "core/landscape/LvLayers.h"
 #include "core/landscape/LvObjects.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtRegistry.h"
 #include "core/symbols/KtSlb.h"
+#include "core/tables/KtTblDrawing.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtAppContext.h"
 #include "resources/kt2/Kt2StringIds.h"
@@ -77,18 +80,12 @@ public:
             m_app.Objects()->SetIndex(library, ids);
     }
     int LookupObjectID(const char* name, int library) override { return m_app.LookupObjectID(name, library); }
-    // The landscape drawing and its planner layers are not built yet.
     bool HasPlannerLayers() override { return m_app.GetDwg() != nullptr; }
-    std::string LayerName(int layer) override
-    {
-        return layer >= 0 && layer < kPlannerLayers ? KtApp::LoadStringA(kKt2IdsPlannerLayerAnnotation + unsigned(layer), Kt2_Module())
-                                                    : std::string();
-    }
+    std::string LayerName(int layer) override { return LvLayers::KindName(layer); }
     PfWindow* Frame() override { return m_app.GetFrame(); }
     void DeleteProcess() override { m_app.DeleteProcess(); }
 
 private:
-    static constexpr int kPlannerLayers = 32;
     LvApp& m_app;
     KtRegistry m_registry;
 };
@@ -376,8 +373,8 @@ long LvApp::CommandExec(int id, int code, long value, unsigned int param)
     case kCmdReplaceSymbols: return ReplaceSymbols(GetDwg());
     case kCmdLinkToDatabase: return LinkToDatabase();
     case kCmdDrawingReport:
-        // The landscape drawing and its report are not built yet: without
-        // one there is nothing to report.
+        if (LvDwg* drawing = GetDwg())
+            drawing->Report(LvDwg::kReportDrawing);
         return 1;
     case kCmdLibraryReport:
         if (KtGetCmdHost().IsCtrlDown()) {
@@ -390,7 +387,8 @@ long LvApp::CommandExec(int id, int code, long value, unsigned int param)
         return 1;
     case kCmdReuseSymbol: return ReuseSymbol();
     case kCmdSaveAsAssembly:
-        // Nothing without an active landscape drawing.
+        // Saving an assembly belongs to the greenhouse, which is not built
+        // yet: the drawing's answer is that nothing was saved.
         return 0;
     case kCmdSearchPage:
         // Acts only when the content bar and its search page exist.
@@ -458,8 +456,7 @@ bool LvApp::InquireDrawing(LvDwg* /*drawing*/, int /*how*/)
 
 LvDwg* LvApp::GetDwg() const
 {
-    // The landscape drawing is not built yet: the drawings are the core's.
-    return nullptr;
+    return dynamic_cast<LvDwg*>(KtTblDrawing::Active());
 }
 
 int LvApp::Drawings(LvDwgArray& drawings)
@@ -469,7 +466,8 @@ int LvApp::Drawings(LvDwgArray& drawings)
 
 void LvApp::OnProjectTimer()
 {
-    // The project timer counts on a landscape drawing, which is not built yet.
+    if (LvDwg* drawing = GetDwg())
+        drawing->IncrementProjectTimer();
 }
 
 bool LvApp::EditThisSymbol(int /*library*/, int /*index*/, const char* /*name*/, bool /*add*/)

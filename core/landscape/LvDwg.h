@@ -1,0 +1,150 @@
+#pragma once
+// The drawing of the two landscape programs. It adds to the drawing core's
+// drawing the planner layers, the planner fields, the symbol, insert and
+// poly companions it owns, the current poly groups of the area commands,
+// the property group naming the current fill, the project timer, plant and
+// entity gathering, field lists, the default text font and a text report.
+// The planner's and the symbol editor's drawings derive from it.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/hv/HvArray.h"
+#include "base/hv/HvFile.h"
+#include "core/document/KtDwg.h"
+#include "core/landscape/LvApp.h"
+#include "core/landscape/LvLayers.h"
+
+class KtDbEntity;
+class KtDbGroup;
+class KtDbInsert;
+class KtDbSymbol;
+class LvFields;
+class LvInserts;
+class LvInsertArray;
+class LvPolys;
+class LvSymbols;
+
+class LvDwg : public KtDwg {
+public:
+    // The sections of Report.
+    enum eReport : unsigned {
+        kReportVariables = 0x1,
+        kReportLayers = 0x2,
+        kReportFields = 0x4,
+        kReportSymbols = 0x8,
+        kReportOtherTables = 0x10,
+        kReportPolys = 0x20,
+        kReportInserts = 0x40,
+        kReportOtherEntities = 0x80,
+        // What the application's drawing report asks for.
+        kReportDrawing = 0xEE,
+    };
+    // Where GetPlants gathers from.
+    enum eSource : unsigned {
+        kSourceSelection = 17,
+        kSourceDrawing = 65,
+    };
+    // GetEntities flags.
+    static constexpr unsigned kEntitiesInserts = 0x1;
+    static constexpr unsigned kEntitiesPolys = 0x2;
+    static constexpr unsigned kEntitiesSelection = 0x10;
+    static constexpr unsigned kEntitiesShown = 0x20;
+    static constexpr unsigned kEntitiesAll = 0x40;
+    // Group flags.
+    static constexpr int32_t kGroupCluster = 2;
+    static constexpr int32_t kGroupSymbolFill = 4;
+    // The program kind of the symbol editor.
+    static constexpr int kAppGlyphor = 4;
+
+    LvDwg(LvApp* app, KtDwg* parent, uint32_t flags);
+    ~LvDwg() override;
+
+    // ---- Overrides of the drawing core's drawing --------------------------------
+    bool Create() override;
+    int DefaultOrder(const char* name) const override;
+    std::string GetPropertyGroupName() const override;
+    void SetPropertyGroup(int group) override;
+
+    // ---- The landscape drawing's own operations ----------------------------------
+    // The 3D export, the checks after opening and the greenhouse belong to
+    // later layers: until they come each reports that it did nothing.
+    virtual bool Create3DFile() { return false; }
+    virtual int GetDefaultFont();
+    // false, without a message, when the report file cannot be made.
+    virtual bool Report(unsigned flags);
+    virtual bool PostProcessOpen(int /*how*/) { return false; }
+    virtual bool SymbolMismatch() { return false; }
+    // The name of the drawing's file, without folder and extension.
+    virtual HvFile Name() const;
+    // The drawing's file; empty for a drawing that has none.
+    virtual std::string PathName() const { return FileInfo().path; }
+    LvLayers* Layers() const { return m_layers.get(); }
+    virtual bool InitLayers(int app, int currentKind);
+    virtual int SetLayerCurrent(int kind, bool byLayer);
+    using KtDwg::SetLayerCurrent;
+    LvFields* Fields() const { return m_fields.get(); }
+    virtual bool InitFields(int app);
+    LvSymbols* Symbols() const { return m_symbols.get(); }
+    LvInserts* Inserts() const { return m_inserts.get(); }
+    LvPolys* Polys() const { return m_polys.get(); }
+    virtual int SelectedEntityObjectID() const;
+    virtual void SetCurrentLibraryFromCommand(int command);
+    virtual KtDbEntity* SelectedEntity() const;
+    virtual KtDbInsert* IsGroupCluster(KtDbGroup* group) const;
+    virtual KtDbInsert* IsGroupSymbolFill(KtDbGroup* group) const;
+    virtual bool IsAnySymbol() const;
+    virtual std::string FieldList(const KtDbEntity* entity);
+    virtual bool DarkenColor(KtDbEntity* /*entity*/) { return false; }
+    virtual KtDbEntity* FindOrLoadSymbol(int library, int objectId, const char* name);
+    virtual KtDbEntity* FindOrLoadSymbol(int library, int objectId);
+    using KtDwg::FindOrLoadSymbol;
+    virtual int GetEntities(KtDbEntityArray& entities, unsigned flags);
+    virtual int GetPlants(LvInsertArray& plants, HvIntArray& groups, unsigned source);
+    virtual int GetPlants(LvInsertArray& plants, unsigned flags);
+    virtual int GetInstances(LvInsertArray& plants, const KtDbInsert* insert);
+    virtual void GetGroupPlants(LvInsertArray& plants, KtDbGroup* group);
+    virtual void GetOnePlant(KtDbEntity* entity, LvInsertArray& plants, HvIntArray& groups, int& groupNumber);
+    virtual LvApp::eGroup GetPropertyGroup() const { return LvApp::eGroup(m_propertyGroup); }
+    virtual LvApp::eGroup GetPolyGroup(const KtDbEntity* entity, std::string* name) const;
+    virtual void SetPolyGroup(LvApp::eGroup group, int type);
+    virtual int SetPolyGroup(LvApp::eGroup group);
+    virtual bool SetPolyGroup(KtDbEntity* entity);
+    virtual bool SetPolyGroup(KtDbEntity* entity, LvApp::eGroup group);
+    virtual void SetPolyGroup2(LvApp::eGroup group, int type);
+    virtual int SetPolyGroup2(LvApp::eGroup group);
+    virtual bool SetPolyGroup2(KtDbEntity* entity);
+    int AccumulatedTime() const { return m_accumulatedTime; }
+    int CurrentTime() const { return m_currentTime; }
+    virtual void ResetTime(int seconds);
+    virtual void IncrementProjectTimer();
+
+    LvApp* App() const { return m_app; }
+    LvApp::eGroup PolyGroup() const { return m_polyGroup; }
+    int PolyType() const { return m_polyType; }
+    LvApp::eGroup PolyGroup2() const { return m_polyGroup2; }
+    int PolyType2() const { return m_polyType2; }
+
+protected:
+    // Whether the entity lies on a layer that is off.
+    bool OnHiddenLayer(const KtDbEntity* entity) const;
+    bool IsInternal(const KtDbEntity* entity) const;
+    // The current and second groups' link of an area to its poly type.
+    bool LinkPolyType(KtDbEntity* entity, LvApp::eGroup group, int type);
+
+private:
+    int m_propertyGroup = 0;
+    LvApp::eGroup m_polyGroup = LvApp::kGroupNone;
+    int m_polyType = -1;
+    LvApp::eGroup m_polyGroup2 = LvApp::kGroupNone;
+    int m_polyType2 = -1;
+    std::string m_text;
+    LvApp* m_app;
+    std::unique_ptr<LvLayers> m_layers;
+    std::unique_ptr<LvFields> m_fields;
+    std::unique_ptr<LvSymbols> m_symbols;
+    std::unique_ptr<LvInserts> m_inserts;
+    std::unique_ptr<LvPolys> m_polys;
+    int m_accumulatedTime = 0;
+    int m_currentTime = 0;
+};

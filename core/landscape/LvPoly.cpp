@@ -1,0 +1,270 @@
+#include "core/landscape/LvPoly.h"
+
+#include <climits>
+#include <cmath>
+
+#include "base/lexifile/Lexifile.h"
+#include "core/document/KtDwgTextHost.h"
+#include "core/entities/KtDbEllipse.h"
+#include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbInsert.h"
+#include "core/landscape/LvDbObject.h"
+#include "core/landscape/LvDwg.h"
+#include "core/landscape/LvFields.h"
+#include "core/polys/KtDbPoly.h"
+#include "core/util/CAD_Fmt.h"
+#include "geometry/poly/KtGePolygon.h"
+#include "geometry/primitives/KtGeEllipArc.h"
+#include "resources/lexifile/LexifileStringIds.h"
+
+namespace {
+
+// A field value this close to zero counts as no value.
+constexpr double kZeroValue = 1e-6;
+constexpr size_t kNumberChars = 31;
+
+bool IsArea(const KtDbEntity* entity)
+{
+    return entity && (entity->Class() == KtDbPoly::kClass || entity->Type() == KtDbEllipse::kType);
+}
+
+LvDwg* DrawingOf(const KtDbEntity* entity)
+{
+    return entity ? dynamic_cast<LvDwg*>(KtDwgTextHost::DrawingOf(entity->GetDwg())) : nullptr;
+}
+
+std::string Format(uint32_t type, double value)
+{
+    char text[kNumberChars + 1] = {};
+    CAD_FmtNumber(type, 0, value, text, sizeof text);
+    return text;
+}
+
+// A field read as a length; false when absent.
+bool LengthField(const LvDwg* drawing, const KtDbEntity* entity, int number, double& value)
+{
+    value = 0;
+    return drawing && drawing->Fields()->Value(entity, number, &value, kTypeLength);
+}
+
+} // namespace
+
+bool CAD_CalcPoly(const KtDbPoly* poly, double* area, double* perimeter, KtGePoint3d* centroid)
+{
+    if (!poly)
+        return false;
+    KtGePolygon outline;
+    poly->Get(outline);
+    if (area)
+        *area = outline.Area();
+    if (perimeter)
+        *perimeter = outline.Perimeter();
+    if (centroid)
+        *centroid = outline.Centroid();
+    return true;
+}
+
+// ---- LvPoly ----------------------------------------------------------------------
+
+LvDwg* LvPoly::Drawing() const
+{
+    return DrawingOf(m_entity);
+}
+
+bool LvPoly::IsValid(const KtDbEntity* entity)
+{
+    if (!IsArea(entity))
+        return false;
+    if (entity->PriceID() != -1 || entity->ObjectID() != -1)
+        return true;
+    LvDwg* drawing = DrawingOf(entity);
+    std::string name;
+    return drawing && drawing->Fields()->FindField(entity, LvFields::kLandscapePolyType, &name) &&
+        LvApp::MapPolyGroup(name.c_str()) != LvApp::kGroupNone;
+}
+
+bool LvPoly::IsClosed() const
+{
+    if (!IsValid())
+        return false;
+    if (m_entity->Class() == KtDbPoly::kClass)
+        return static_cast<const KtDbPoly*>(m_entity)->IsClosed();
+    return static_cast<const KtDbEllipse*>(m_entity)->isClosed() != 0;
+}
+
+int32_t LvPoly::Type() const
+{
+    return m_entity ? m_entity->Type() : INT_MIN;
+}
+
+LvApp::eGroup LvPoly::Group() const
+{
+    LvDwg* drawing = Drawing();
+    return drawing ? drawing->GetPolyGroup(m_entity, nullptr) : LvApp::kGroupNone;
+}
+
+LvPoly& LvPoly::SetGroup(LvApp::eGroup group)
+{
+    if (LvDwg* drawing = Drawing())
+        drawing->SetPolyGroup(m_entity, group);
+    return *this;
+}
+
+int LvPoly::ObjectID() const
+{
+    return m_entity ? m_entity->ObjectID() : -1;
+}
+
+int LvPoly::PriceID() const
+{
+    return m_entity ? m_entity->PriceID() : -1;
+}
+
+std::string LvPoly::PolyType() const
+{
+    LvDwg* drawing = Drawing();
+    const int id = ObjectID();
+    return drawing && drawing->App() && id != -1 ? drawing->App()->CommonName(id) : std::string();
+}
+
+KtGeArea LvPoly::Area() const
+{
+    if (!IsArea(m_entity))
+        return 0.0;
+    if (m_entity->Type() == KtDbEllipse::kType) {
+        KtGeEllipArc3d arc;
+        static_cast<const KtDbEllipse*>(m_entity)->get(arc);
+        return arc.pieArea();
+    }
+    double area = 0;
+    CAD_CalcPoly(static_cast<const KtDbPoly*>(m_entity), &area, nullptr, nullptr);
+    // A typed area is an area, so it is read as one.
+    double typed = 0;
+    LvDwg* drawing = Drawing();
+    if (drawing && drawing->Fields()->Value(m_entity, LvFields::kArea, &typed, kTypeArea) &&
+        std::fabs(typed) > kZeroValue)
+        area = typed;
+    return area;
+}
+
+double LvPoly::Perimeter() const
+{
+    if (!IsArea(m_entity))
+        return 0.0;
+    if (m_entity->Type() == KtDbEllipse::kType) {
+        KtGeEllipArc3d arc;
+        static_cast<const KtDbEllipse*>(m_entity)->get(arc);
+        return arc.piePerimeter();
+    }
+    double perimeter = 0;
+    CAD_CalcPoly(static_cast<const KtDbPoly*>(m_entity), nullptr, &perimeter, nullptr);
+    double typed = 0;
+    LvDwg* drawing = Drawing();
+    if (drawing && Group() == LvApp::kRetainingWall && LengthField(drawing, m_entity, LvFields::kUser4, typed) &&
+        std::fabs(typed) > kZeroValue)
+        perimeter = typed;
+    return perimeter;
+}
+
+KtGePoint3d LvPoly::Centroid() const
+{
+    if (!IsArea(m_entity))
+        return KtGePoint3d();
+    if (m_entity->Type() == KtDbEllipse::kType)
+        return static_cast<const KtDbEllipse*>(m_entity)->center();
+    KtGePoint3d centroid;
+    CAD_CalcPoly(static_cast<const KtDbPoly*>(m_entity), nullptr, nullptr, &centroid);
+    return centroid;
+}
+
+KtGeArea LvPoly::FaceArea() const
+{
+    LvDwg* drawing = Drawing();
+    if (!drawing || Group() != LvApp::kRetainingWall)
+        return 0.0;
+    double height = 0, depth = 0;
+    if (!LengthField(drawing, m_entity, LvFields::kHeight, height) ||
+        !LengthField(drawing, m_entity, LvFields::kDepth, depth))
+        return 0.0;
+    return Perimeter() * (height + depth) / 2;
+}
+
+std::string LvPoly::Callout() const
+{
+    LvDwg* drawing = Drawing();
+    if (!IsValid() || !drawing)
+        return {};
+    const LvApp::eGroup group = Group();
+    if (group == LvApp::kGroupNone)
+        return {};
+    const double perimeter = Perimeter();
+    const double area = Area();
+    double height = 0;
+    LengthField(drawing, m_entity, group == LvApp::kMulch ? LvFields::kDepth : LvFields::kHeight, height);
+    const std::string p = Format(kTypeLength, perimeter);
+    const std::string a = Format(kTypeArea, area);
+    switch (group) {
+    case LvApp::kGrass:
+    case LvApp::kPaver: return a;
+    case LvApp::kWeedBarrier:
+    case LvApp::kBaseMaterial: return p + " / " + a;
+    case LvApp::kMulch: return p + " / " + a + " / " + Format(kTypeVolume, area * height);
+    case LvApp::kEdging:
+    case LvApp::kElectricalWire:
+    case LvApp::kLinkable:
+    case LvApp::kDrainagePipe: return p;
+    case LvApp::kRetainingWall: {
+        double depth = 0;
+        if (!LengthField(drawing, m_entity, LvFields::kDepth, depth))
+            depth = height;
+        return p + " / " + Format(kTypeArea, perimeter * (height + depth) / 2);
+    }
+    case LvApp::kIrrigationPipe: {
+        std::string zone;
+        if (drawing->Fields()->FindField(m_entity, LvFields::kIrrigationZone, &zone))
+            return p + " (" + Kt_LoadString(nullptr, kIdsIrrigationZone) + "=" + zone + ") ";
+        return p;
+    }
+    default: return {};
+    }
+}
+
+// ---- LvInsert --------------------------------------------------------------------
+
+bool LvInsert::IsValid() const
+{
+    if (!m_entity)
+        return false;
+    if (m_entity->Type() == KtDbInsert::kType)
+        return true;
+    if (m_entity->Type() != KtDbGroup::kType)
+        return false;
+    LvDwg* drawing = DrawingOf(m_entity);
+    return drawing && drawing->IsGroupCluster(static_cast<KtDbGroup*>(m_entity)) != nullptr;
+}
+
+int LvInsert::ObjectID() const
+{
+    return m_entity ? m_entity->ObjectID() : -1;
+}
+
+std::string LvInsert::PlantSize() const
+{
+    if (!IsValid())
+        return {};
+    LvDwg* drawing = DrawingOf(m_entity);
+    std::string size;
+    if (drawing && drawing->Fields()->FindField(m_entity, LvFields::kPlantSize, &size))
+        return size;
+    LvDbObject* objects = drawing && drawing->App() ? drawing->App()->ObjectDatabase() : nullptr;
+    return objects ? objects->DefaultPlantSize(ObjectID()) : std::string();
+}
+
+int LvInsertArray::Find(const KtDbInsert* insert) const
+{
+    for (size_t i = 0; i < size(); ++i)
+        if ((*this)[i].Entity() == insert)
+            return int(i);
+    return -1;
+}

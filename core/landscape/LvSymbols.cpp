@@ -1,0 +1,116 @@
+#include "core/landscape/LvSymbols.h"
+
+#include <climits>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "core/document/KtDwgSelection.h"
+#include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtDbSymbol.h"
+#include "core/entities/KtSet.h"
+#include "core/landscape/LvDwg.h"
+#include "core/util/CAD_Msg.h"
+#include "platform/PfTextCodec.h"
+#include "resources/lexifile/LexifileStringIds.h"
+
+namespace {
+
+// How the message that the selection is a symbol already is shown.
+constexpr unsigned kSymbolMessageFlags = 0x9820;
+
+std::vector<KtDbEntity*> Selected(const LvDwg* drawing)
+{
+    KtDwgSelection* selection = drawing ? drawing->Selection() : nullptr;
+    KtSet* set = selection ? selection->GetSet(0) : nullptr;
+    return set ? set->Entities() : std::vector<KtDbEntity*>();
+}
+
+bool SameName(const std::string& a, const char* b)
+{
+    return PfTextCodec::CompareNoCase(a, b) == 0;
+}
+
+} // namespace
+
+bool LvSymbols::IsSelectionValid(bool /*unused*/)
+{
+    const std::vector<KtDbEntity*> selected = Selected(m_drawing);
+    if (selected.size() == 1 && selected.front()->Type() == KtDbInsert::kType) {
+        CAD_MsgDispatch(kSymbolMessageFlags, int(kIdsCurrentSelectionIsAlreadyASymbol));
+        return false;
+    }
+    return true;
+}
+
+bool LvSymbols::IsNested() const
+{
+    for (KtDbEntity* entity : Selected(m_drawing))
+        if (entity->Type() == KtDbInsert::kType)
+            return true;
+    return false;
+}
+
+bool LvSymbols::IsNested(const KtDbSymbol* symbol)
+{
+    return symbol && symbol->IsNested(false);
+}
+
+bool LvSymbols::IsRecursive(const char* name) const
+{
+    if (!name)
+        return false;
+    // A worklist, not recursion: a nesting 100,000 deep needs no stack, and
+    // each definition is opened once, so a cycle of symbols ends.
+    std::vector<const KtDbSymbol*> pending;
+    std::set<const KtDbSymbol*> visited;
+    auto visitInsert = [&](const KtDbEntity* entity) {
+        if (entity->Type() != KtDbInsert::kType)
+            return false;
+        const auto* insert = static_cast<const KtDbInsert*>(entity);
+        const KtDbSymbol* symbol = insert->GetDefinition();
+        if (SameName(symbol ? symbol->Name() : insert->Name(), name))
+            return true;
+        if (symbol && visited.insert(symbol).second)
+            pending.push_back(symbol);
+        return false;
+    };
+    for (KtDbEntity* entity : Selected(m_drawing))
+        if (visitInsert(entity))
+            return true;
+    while (!pending.empty()) {
+        const KtDbSymbol* symbol = pending.back();
+        pending.pop_back();
+        for (eSymList kind : {kSymList2D, kSymList3D}) {
+            const KtDbList* list = symbol->GetEntList(kind);
+            if (!list)
+                continue;
+            for (const KtDbEntity* member : *list)
+                if (visitInsert(member))
+                    return true;
+        }
+    }
+    return false;
+}
+
+bool LvSymbols::IsExisting(int objectId, const char* name) const
+{
+    return m_drawing && m_drawing->FindSymbol(objectId, name) != nullptr;
+}
+
+int LvSymbols::CreateObject(KtDbSymbol* /*symbol*/, int /*subcategoryId*/)
+{
+    return -1;
+}
+
+std::string LvSymbols::SprinklerName(const char* head, double radius, KtGeAngle arc)
+{
+    const double angle = double(arc);
+    if (!std::isfinite(radius) || !std::isfinite(angle) || radius <= 0 || radius >= double(INT_MAX) ||
+        angle <= 0 || angle > KtGeAngle::kTwoPi + 1e-9)
+        return {};
+    const int inches = int(radius);
+    const int degrees = int(angle * 180.0 / KtGeAngle::kPi);
+    return std::string(head ? head : "") + "_" + std::to_string(inches) + "_" + std::to_string(degrees);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The symbol checks and makers of a landscape drawing: whether the
+// selection may become a symbol (not one already, not containing itself),
+// whether a symbol exists in the drawing, and the names of sprinkler
+// symbols made from a head symbol, a throw radius and an arc.
+#include <string>
+
+#include "geometry/primitives/KtGeAngle.h"
+
+class KtDbEntity;
+class KtDbSymbol;
+class LvDwg;
+
+class LvSymbols {
+public:
+    explicit LvSymbols(LvDwg* drawing) : m_drawing(drawing) {}
+
+    // False, with message 9611, when the selection is one symbol insert.
+    bool IsSelectionValid(bool unused);
+    // Whether the selection holds a symbol insert.
+    bool IsNested() const;
+    static bool IsNested(const KtDbSymbol* symbol);
+    // Whether a symbol defined from the selection under name would contain
+    // itself: some selected insert's symbol is name (case ignored) or holds
+    // an insert of it at any depth. Each definition is looked into once, so
+    // symbols that hold each other end the search.
+    bool IsRecursive(const char* name) const;
+    bool IsExisting(int objectId, const char* name) const;
+    // The catalogue editor that gives a symbol an object is not built yet:
+    // no object is made (-1).
+    int CreateObject(KtDbSymbol* symbol, int subcategoryId);
+    // "%s_%d_%d": the head's name, the radius in whole inches and the arc
+    // in whole degrees; empty for a radius or an arc that is no finite
+    // number, a radius not above zero, an arc not above zero or beyond a
+    // full turn, or a radius beyond the whole numbers.
+    static std::string SprinklerName(const char* head, double radius, KtGeAngle arc);
+
+private:
+    LvDwg* m_drawing;
+};
