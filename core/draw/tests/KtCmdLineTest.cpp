@@ -342,20 +342,38 @@ TEST_F(KtCmdLineTest, AngleClickOnTheBaseIsRefused)
     EXPECT_EQ(cmd->NumPointsEntered(), 1u);
 }
 
-TEST_F(KtCmdLineTest, LineAngleNotANumberDrawsNothing)
+TEST_F(KtCmdLineTest, LineAngleFromAFileNeverGivesALineThatIsNoNumber)
 {
-    AddLine(KtGePoint3d(0, 50, 0), KtGePoint3d(40, 50, 0));
-    dwg->SetLineAngle(KtGeAngle(std::numeric_limits<double>::quiet_NaN()));
-    auto cmd = Begin<KtCmd_LineAngle>(kCmdLineAngle);
-    Click(*cmd, 30, 50);
-    Hover(*cmd, 52, 60);
-    m_out.sounds.clear();
-    Click(*cmd, 52, 60);
-    EXPECT_EQ(Lines().size(), 1u);
-    EXPECT_EQ(Beeps(), 1u);
-    for (KtDbLine* line : Lines()) {
-        EXPECT_TRUE(std::isfinite(line->endPoint().x));
-        EXPECT_TRUE(std::isfinite(line->endPoint().y));
+    struct Case {
+        const char* name;
+        double angle;
+        bool built;
+    } cases[] = {
+        {"not a number: refused", std::numeric_limits<double>::quiet_NaN(), false},
+        {"infinite: refused", std::numeric_limits<double>::infinity(), false},
+        {"1e300: some direction", 1e300, true},
+        {"-1e300: some direction", -1e300, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(FreshDrawing());
+        AddLine(KtGePoint3d(0, 50, 0), KtGePoint3d(40, 50, 0));
+        dwg->SetLineAngle(KtGeAngle(c.angle));
+        auto cmd = Begin<KtCmd_LineAngle>(kCmdLineAngle);
+        Click(*cmd, 30, 50);
+        ASSERT_EQ(cmd->NumPointsEntered(), 1u);
+        Hover(*cmd, 52, 60);
+        m_out.sounds.clear();
+        Click(*cmd, 52, 60);
+        EXPECT_EQ(Lines().size(), c.built ? 2u : 1u);
+        EXPECT_EQ(Beeps(), c.built ? 0u : 1u);
+        for (KtDbLine* line : Lines()) {
+            EXPECT_TRUE(std::isfinite(line->endPoint().x));
+            EXPECT_TRUE(std::isfinite(line->endPoint().y));
+        }
+        EXPECT_TRUE(std::isnan(c.angle) ? std::isnan(static_cast<double>(dwg->LineAngle()))
+                                         : static_cast<double>(dwg->LineAngle()) == c.angle)
+            << "the variable keeps its value";
     }
 }
 
