@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/entities/KtDbText.h"
+#include "core/entities/KtTextEditHost.h"
 
 namespace {
 
@@ -16,6 +17,28 @@ constexpr std::int32_t kFmtAngle = 0x30103;
 constexpr std::int32_t kIconHeight = 3215;
 constexpr std::int32_t kIconAngle = 3207;
 constexpr std::int32_t kIconWrap = 3269;
+
+// A change of the editor's selection to one attribute of format, between
+// hiding and showing the caret; false when no editor runs.
+bool ChangeEditorSelection(const KtTextFragment& format, unsigned long mask, bool nested)
+{
+    KtTextEditHost& host = KtGetTextEditHost();
+    KtDbText* editing = host.EditorText(nested);
+    if (!editing)
+        return false;
+    host.HideCaret();
+    editing->SetSelectionFormat(format, mask);
+    host.ShowCaret(1);
+    return true;
+}
+
+// The format of the editor's selection; false when no editor runs or the
+// selection names no run.
+bool EditorSelectionFormat(KtTextFragment& format, unsigned long mask)
+{
+    KtDbText* editing = KtGetTextEditHost().EditorText(false);
+    return editing && editing->GetSelectionFormat(format, mask);
+}
 
 } // namespace
 
@@ -45,11 +68,30 @@ void KtCtl_TextFont::UpdateOnChange()
         SetRow(static_cast<int>(t->fragments()[0].Font()));
 }
 
-bool KtCtl_TextFont::Init() { return CreateTable(kFontStyle, kTable, -1); }
+void KtCtl_TextFont::UpdateState()
+{
+    KtTextFragment format;
+    if (EditorSelectionFormat(format, KtTextFragment::kFormatFont))
+        SetRow(static_cast<int>(format.Font()));
+}
+
+bool KtCtl_TextFont::Init()
+{
+    std::int32_t row = -1;
+    if (!KtGetTextEditHost().TextFont(row))
+        row = -1;
+    return CreateTable(kFontStyle, kTable, row);
+}
 
 void KtCtl_TextFont::Apply(unsigned long, int row, const std::string&)
 {
     SetRow(row);
+    // While the editor runs the font goes to the selected characters only.
+    KtTextFragment format;
+    format.SetFont(static_cast<std::uint32_t>(row));
+    if (ChangeEditorSelection(format, KtTextFragment::kFormatFont, false))
+        return;
+    KtGetTextEditHost().SetTextFont(row);
     KtCtl_TextBase(*this).Change([&](KtDbText& t) { t.SetFaceRow(row); });
 }
 
@@ -59,17 +101,39 @@ void KtCtl_TextAlign::UpdateOnChange()
         SetRow(t->alignment());
 }
 
-bool KtCtl_TextAlign::Init() { return CreateTable(kAlignStyle, kTable, -1); }
+bool KtCtl_TextAlign::Init()
+{
+    std::int32_t row = -1;
+    if (!KtGetTextEditHost().TextAlign(row))
+        row = -1;
+    return CreateTable(kAlignStyle, kTable, row);
+}
 
 void KtCtl_TextAlign::Apply(unsigned long, int row, const std::string&)
 {
-    KtCtl_TextBase(*this).Change([&](KtDbText& t) { t.setAlignment(row); });
     SetRow(row);
+    KtTextEditHost& host = KtGetTextEditHost();
+    // The editor's text takes the alignment; the default for new texts stays.
+    if (KtDbText* editing = host.EditorText(false)) {
+        host.HideCaret();
+        editing->setAlignment(row);
+        host.ShowCaret(1);
+        host.InvalidateViews();
+        return;
+    }
+    KtCtl_TextBase(*this).Change([&](KtDbText& t) { t.setAlignment(row); });
+    host.SetTextAlign(row);
 }
 
 // ---- Height and angle ------------------------------------------------------------------------------
 
-bool KtCtl_TextHeight::Init() { return CreateNumber(kFieldStyle, 0x20, kFmtSize, kIconHeight, 0, 0, 0, false); }
+bool KtCtl_TextHeight::Init()
+{
+    double height = 0.0;
+    if (!KtGetTextEditHost().TextHeight(height))
+        height = 0.0;
+    return CreateNumber(kFieldStyle, 0x20, kFmtSize, kIconHeight, height, 0, 0, false);
+}
 
 void KtCtl_TextHeight::UpdateOnChange()
 {
@@ -78,13 +142,34 @@ void KtCtl_TextHeight::UpdateOnChange()
         SetNumber(t->fragments()[0].Height(), 0, 0, true);
 }
 
+void KtCtl_TextHeight::UpdateState()
+{
+    KtTextFragment format;
+    if (EditorSelectionFormat(format, KtTextFragment::kFormatHeight))
+        SetNumber(format.Height(), 0, 0, true);
+}
+
 void KtCtl_TextHeight::ApplyNumber(unsigned long, double value)
 {
+    KtTextFragment format;
+    format.SetHeight(value);
+    // An editor nested in the active command takes the height too.
+    if (ChangeEditorSelection(format, KtTextFragment::kFormatHeight, true)) {
+        SetNumber(value, 0, 0, true);
+        return;
+    }
+    KtGetTextEditHost().SetTextHeight(value);
     if (!KtCtl_TextBase(*this).Change([&](KtDbText& t) { t.SetHeight(value); }))
         SetNumber(value, 0, 0, true);
 }
 
-bool KtCtl_TextAngleZ::Init() { return CreateNumber(kFieldStyle, 0x20, kFmtAngle, kIconAngle, 0, 0, 0, false); }
+bool KtCtl_TextAngleZ::Init()
+{
+    double angle = 0.0;
+    if (!KtGetTextEditHost().TextAngle(angle))
+        angle = 0.0;
+    return CreateNumber(kFieldStyle, 0x20, kFmtAngle, kIconAngle, angle, 0, 0, false);
+}
 
 void KtCtl_TextAngleZ::UpdateOnChange()
 {
@@ -94,8 +179,14 @@ void KtCtl_TextAngleZ::UpdateOnChange()
 
 void KtCtl_TextAngleZ::ApplyNumber(unsigned long, double value)
 {
-    if (!KtCtl_TextBase(*this).Change([&](KtDbText& t) { t.setRotation(KtGeAngle(value)); }))
-        SetNumber(value, 0, 0, true);
+    KtTextEditHost& host = KtGetTextEditHost();
+    host.SetTextAngle(value);
+    if (KtCtl_TextBase(*this).Change([&](KtDbText& t) { t.setRotation(KtGeAngle(value)); }))
+        return;
+    double shown = value;
+    if (!host.TextAngle(shown))
+        shown = value;
+    SetNumber(shown, 0, 0, true);
 }
 
 // ---- Wrap width ------------------------------------------------------------------------------------
@@ -142,6 +233,7 @@ void KtCtl_TextIsFormula::UpdateOnChange()
 void KtCtl_TextIsFormula::ApplyCheck(bool on)
 {
     SetCheck(on);
+    KtGetTextEditHost().SetTextIsFormula(on);
     KtCtl_TextBase(*this).Change([&](KtDbText& t) {
         if (on)
             t.ValidateFormula();
@@ -158,6 +250,7 @@ void KtCtl_TextBorder::UpdateOnChange()
 void KtCtl_TextBorder::ApplyCheck(bool on)
 {
     SetCheck(on);
+    KtGetTextEditHost().SetTextBorder(on);
     KtCtl_TextBase(*this).Change([&](KtDbText& t) {
         t.SetFlags(on ? (t.Flags() | KtDbText::kFlagBorder) : (t.Flags() & ~KtDbText::kFlagBorder));
     });

@@ -1,10 +1,11 @@
 #pragma once
 // The bar controls of a text on the entity edit bar: font, height, angle,
-// alignment, formula flag, border and wrap width. Each acts on the bar's
-// entity when it is a text; every change runs inside the bar's transaction.
-// The drawing's text variables these controls also keep, and the in-place
-// editor's selection, live above the entity database; the controls here
-// answer for the entity alone.
+// alignment, formula flag, border and wrap width. Each changes, first that
+// found: the characters selected in a running in-place editor (font and
+// height; the alignment goes to the editor's text), the bar's entity when
+// it is a text, inside the bar's transaction, and the drawing's text
+// variable that new texts take. Editor and variables are reached through
+// KtTextEditHost.
 #include "core/entities/KtCtlData.h"
 
 class KtDbText;
@@ -42,6 +43,8 @@ public:
     KtCtl_TextFont() : KtCtlTable(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
+    // While the editor runs: the font of its selection.
+    void UpdateState();
     void Apply(unsigned long event, int row, const std::string& text) override;
 };
 
@@ -61,6 +64,8 @@ public:
     KtCtl_TextHeight() : KtCtlData(kId) {}
     bool Init() override;
     void UpdateOnChange() override;
+    // While the editor runs: the height of its selection.
+    void UpdateState();
     void ApplyNumber(unsigned long event, double value) override;
 };
 
