@@ -118,7 +118,8 @@ public:
         return 0;
     }
     // The Delete key of a drawing command deletes the selection of view;
-    // 1 when it did (nothing until the selection commands install it).
+    // 1 when it did (the program's host answers with the selection
+    // commands' CAD_CmdDeleteSelection; nothing without one).
     virtual int DeleteSelection(KtView* /*view*/) { return 0; }
     // The Ctrl+Shift shortcut of a key; its result (0 until the drawing
     // windows install the shortcut runner).

@@ -20,6 +20,7 @@
 #include "core/util/CAD_Buf.h"
 #include "core/util/CAD_Msg.h"
 #include "geometry/primitives/KtGeBox.h"
+#include "geometry/primitives/KtGeExtent.h"
 #include "geometry/primitives/KtGeMatrix.h"
 #include "geometry/primitives/KtGePoly.h"
 #include "geometry/primitives/KtTransform.h"
@@ -480,7 +481,7 @@ bool KtSets::UserSelectAll()
 // ---- Region and fence selection --------------------------------------------------------------
 
 template <class Hit>
-bool KtSets::RegionSelect(int mode, bool region, Hit hit)
+bool KtSets::RegionSelect(int mode, bool region, Hit hit, const KtGeExtent* walkBox)
 {
     m_toggle = (mode & kRegionToggle) != 0;
     KtSet& user = User();
@@ -495,10 +496,26 @@ bool KtSets::RegionSelect(int mode, bool region, Hit hit)
     const KtSetMembers selected(user.m_array.data(), static_cast<std::size_t>(user.m_count));
 
     KtWalkDrawing* walks = entities ? entities->Walks() : nullptr;
+    KtDbEntities* operations = walks ? walks->GetEntitiesObject() : nullptr;
+    KtGet* walker = walks ? walks->GetContext(kRegionWalker) : nullptr;
+    // Only an entity whose extent meets the box can lie in it or cross it.
+    // A walk of those alone gives the same selection, unless toggling keeps
+    // members the walk never meets: then every entity is walked, and only
+    // those the box walk found are tested.
+    const bool inside = walkBox && operations && walker && (mode & kRegionInside) && !(mode & kRegionOutside);
+    const bool boxedWalk = inside && !(m_toggle && user.m_count > 0);
+    std::vector<KtDbEntity*> found;
+    if (inside && !boxedWalk && operations->GetReset(kRegionWalkFlags, *walker, walkBox))
+        while (KtDbEntity* e = operations->GetNext(*walker))
+            found.push_back(e);
+    const KtSetMembers candidates(found.data(), found.size());
+    const bool filtered = inside && !boxedWalk;
     bool ok = true;
-    if (walks && walks->GetReset(kRegionWalkFlags, kRegionWalker)) {
+    const bool reset = boxedWalk ? operations->GetReset(kRegionWalkFlags, *walker, walkBox) != 0
+                                 : walks && walks->GetReset(kRegionWalkFlags, kRegionWalker);
+    if (reset) {
         while (KtDbEntity* e = walks->GetNext(kRegionWalker)) {
-            const bool isHit = hit(e);
+            const bool isHit = (!filtered || candidates.Holds(e)) && hit(e);
             const bool isSelected = selected.Holds(e);
             bool stored = true;
             if (isHit && isSelected) {
@@ -523,6 +540,20 @@ bool KtSets::RegionSelect(int mode, bool region, Hit hit)
                 ok = false;
                 break;
             }
+        }
+    }
+    if (ok && boxedWalk && user.m_count > 0) {
+        // The members the box walk never met lie outside the box: they leave
+        // the selection as the full walk lets them go.
+        std::vector<KtDbEntity*> met(kept.m_array.begin(), kept.m_array.begin() + kept.m_count);
+        met.insert(met.end(), dropped.m_array.begin(), dropped.m_array.begin() + dropped.m_count);
+        const KtSetMembers visited(met.data(), met.size());
+        for (int i = 0; i < user.m_count && ok; ++i) {
+            KtDbEntity* e = user.m_array[static_cast<std::size_t>(i)];
+            if (!e || visited.Holds(e))
+                continue;
+            ok = dropped.Add(e);
+            e->SetHighlight(0);
         }
     }
     if (!ok) {
@@ -566,9 +597,16 @@ bool KtSets::UserRegionSelect2D(const KtGeBox2d* box, const KtGePoly* polygon, i
         ordered = *box;
         ordered.Normalize(0.0);
     }
-    return RegionSelect(mode, true, [&](KtDbEntity* e) {
-        return CAD_EntityInRegion2D(e, box ? 1 : 0, ordered, polygon ? *polygon : kNoPoly, mode, view);
-    });
+    KtGeExtent walkBox;
+    if (box)
+        walkBox = KtGeExtent(AcGePoint3d(ordered.Min().x, ordered.Min().y, 0.0),
+            AcGePoint3d(ordered.Max().x, ordered.Max().y, 0.0));
+    return RegionSelect(
+        mode, true,
+        [&](KtDbEntity* e) {
+            return CAD_EntityInRegion2D(e, box ? 1 : 0, ordered, polygon ? *polygon : kNoPoly, mode, view);
+        },
+        box ? &walkBox : nullptr);
 }
 
 bool KtSets::UserRegionSelect3D(const KtGeBox3d* box, const KtGePoly* polygon, int mode, KtView* view)

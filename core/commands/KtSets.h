@@ -17,6 +17,7 @@ class KtDbEntities;
 class KtDwg;
 class KtGeBox2d;
 class KtGeBox3d;
+class KtGeExtent;
 class KtGePoint3d;
 class KtGePoly;
 class KtGrips;
@@ -123,8 +124,11 @@ private:
     KtDbEntities* Entities() const;
     KtSet& User() const { return *m_slots[0]; }
     // Runs one region or fence selection with hit deciding each entity.
+    // With walkBox (a world box in x and y) an inside selection asks only
+    // the entities the drawing's spatial index finds meeting the box; the
+    // selection comes out as the walk over every entity makes it.
     template <class Hit>
-    bool RegionSelect(int mode, bool region, Hit hit);
+    bool RegionSelect(int mode, bool region, Hit hit, const KtGeExtent* walkBox = nullptr);
     void UpdateGrips();
     // The index of the user's selection (occurrences of each member), kept
     // for large selections so that membership costs the same at any size;

@@ -9,6 +9,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/appwx/KtAppWx.h"
+#include "core/edit/CAD_CmdSelect.h"
 #include "core/entities/KtEvent.h"
 #include "core/polys/CAD_SnapOnEntity.h"
 #include "core/render/KtView.h"
@@ -129,6 +130,8 @@ int KtViewsCmdHost::RunShortCutCommand(KtEvent* event)
 bool KtViewsCmdHost::IsCtrlDown() { return KtViewsLastInput().ctrl; }
 bool KtViewsCmdHost::IsShiftDown() { return KtViewsLastInput().shift; }
 bool KtViewsCmdHost::IsPrimaryButtonDown() { return KtViewsLastInput().primaryDown; }
+
+int KtViewsCmdHost::DeleteSelection(KtView* view) { return CAD_CmdDeleteSelection(view); }
 
 int KtViewsCmdHost::TrackContextMenu(PfWindow* window, const std::vector<KtCmdMenuItem>& items, int, int)
 {

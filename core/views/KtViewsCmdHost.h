@@ -35,6 +35,8 @@ public:
     int TrackContextMenu(PfWindow* window, const std::vector<KtCmdMenuItem>& items, int x, int y) override;
     bool IsContextHelpMode() override;
     int RunShortCutCommand(KtEvent* event) override;
+    // The selection's Delete key (CAD_CmdDeleteSelection).
+    int DeleteSelection(KtView* view) override;
     bool IsCtrlDown() override;
     bool IsShiftDown() override;
     bool IsPrimaryButtonDown() override;

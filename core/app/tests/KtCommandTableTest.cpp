@@ -147,7 +147,9 @@ TEST(KtCommandTable, RowsAreUniqueInRangeAndEveryClassIsAnInteractiveCommand)
         EXPECT_LE(row.id, kCmdTableLast);
         EXPECT_EQ(KtCommandTableRow(row.id), &row);
         // Id 600 is created only by its direct callers; the table routes it as CMF_EVTCMD.
-        if (row.className && row.id != kCmdSegmentMove) {
+        // Direct selection (101) is made once, at the bottom of the stack, by
+        // InitCommands; sent again it restarts there (CMF_BASE).
+        if (row.className && row.id != kCmdSegmentMove && row.id != kCmdSelect) {
             EXPECT_TRUE(row.flags & CMF_EVTPROC);
         }
         if ((row.flags & CMF_EVTPROC) && !row.className) {

@@ -1,0 +1,66 @@
+#pragma once
+// Direct selection (command 101), the resting command of the drawing
+// programs: it lies at the bottom of the command stack and every other
+// command returns to it. A click picks the entity under the pointer, a drag
+// hands over to the box drag (command 95), Delete deletes the selection, the
+// numeric keypad's + and - turn it, Esc lets it go, and the right button
+// offers the selection's context menu.
+//
+// Not here yet: dragging the selection or one of its grips (the move and grip
+// commands), the about point's own move, the marquee's statement forms, and
+// the edit bar's selection controls; a press on a grip, on the about grip or
+// on a face of the grip cube leaves the selection as it is.
+#include "core/commands/KtCmd.h"
+
+class KtCmd_SelectDirect : public KtCmd {
+public:
+    void Start() override;
+    void Restart() override { Start(); }
+    void End(unsigned wParam, long lParam) override;
+    void ContextMenu(KtEvent* event, unsigned forced) override;
+    int Character(KtEvent* event) override;
+    int KeyUp(KtEvent* event) override;
+    void Move(KtEvent* event) override;
+    void LBDoubleClick(KtEvent* event) override;
+    void LBDown(KtEvent* event) override;
+    void LBDrag(KtEvent* event) override;
+    void LBUp(KtEvent* event) override;
+    void RBDown(KtEvent* event) override;
+    void RBDrag(KtEvent* event) override;
+    void RBUp(KtEvent* event) override;
+    int Pop(unsigned flags, long value) override;
+    void Command(int id, unsigned wParam, long lParam) override;
+
+protected:
+    // The press of either button (the right one with the right-button bit).
+    void Press(KtEvent* event, bool right);
+    // The selection's edit-bar summary and prompt for the selected count.
+    void ShowSelection(unsigned count);
+    // Turns the selection about the about point by angle (radians).
+    bool Turn(double angle);
+    bool m_marqueeDrag = false;
+    bool m_rightPress = false;
+};
+
+// The box drag (command 95): from the first movement of a press in direct
+// selection to the release, a box that selects, or with Ctrl becomes the
+// drawing's marquee.
+class KtCmd_SelectDirectBox : public KtCmd {
+public:
+    int Init(unsigned wParam, long lParam) override;
+    void Start() override;
+    void LBDrag(KtEvent* event) override;
+    void LBUp(KtEvent* event) override;
+    void RBDrag(KtEvent* event) override { LBDrag(event); }
+    void RBUp(KtEvent* event) override;
+    // Losing the mouse capture while dragging ends the drag.
+    void CaptureChanged(PfWindow* window) override;
+
+private:
+    bool m_right = false;
+    bool m_marquee = false;
+};
+
+// The edit bar's summary of a selection of count entities ("%lu entities
+// selected." filled with a 64-bit count).
+std::string KtSelectionSummaryText(std::uint64_t count);

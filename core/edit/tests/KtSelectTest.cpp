@@ -1,0 +1,474 @@
+// The selection commands: one click (replace, keep, Shift toggles, empty
+// space), the box rules (inside, crossing, Shift, equal corners) and the
+// box walk agreeing with a walk over every entity, deleting (none, one,
+// several) with one undo step, the Delete key of other commands, direct
+// selection's press, drag radius, keys and pop, and the count message.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/app/KtCmdRegistry.h"
+#include "core/app/KtCommandTable.h"
+#include "core/commands/KtGrips.h"
+#include "core/commands/KtSets.h"
+#include "core/document/KtDwgSelection.h"
+#include "core/edit/CAD_CmdSelect.h"
+#include "core/edit/CAD_Draw.h"
+#include "core/edit/CAD_Select.h"
+#include "core/edit/KtCmd_SelectDirect.h"
+#include "core/edit/tests/KtEditDrawingTest.h"
+#include "core/entities/CAD_Region.h"
+#include "core/entities/KtAutoSelect.h"
+#include "core/entities/KtDbEntities.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtSet.h"
+#include "core/tables/KtVar.h"
+#include "core/util/CAD_Buf.h"
+#include "geometry/primitives/KtGeBox.h"
+#include "geometry/primitives/KtGePoly.h"
+#include "platform/PfGdiTypes.h"
+#include "resources/kt2/Kt2CommandIds.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Virtual key codes of the keys the tests press.
+constexpr unsigned kVkDelete = 0x2E;
+constexpr unsigned kVkSubtract = 0x6D;
+constexpr unsigned kVkRight = 0x27;
+constexpr unsigned kCharEscape = 27;
+
+class KtSelectTest : public KtEditDrawingTest {
+protected:
+    void SetUp() override
+    {
+        m_factoryBefore = KtDwgSetSelectionFactory(&KtSetsMake);
+        ASSERT_EQ(CAD_BufInit(), KT_STATUS_OK);
+        KtEditDrawingTest::SetUp();
+        host.drawing = dwg.get();
+        sets = KtDwgGetSets(dwg.get());
+        ASSERT_NE(sets, nullptr);
+        KtIni::SetIndex(kDragRadius, 4);
+        KtIni::SetBool(kAutoRedraw, false);
+        dwg->UndoClear();
+    }
+    void TearDown() override
+    {
+        KtEditDrawingTest::TearDown();
+        CAD_BufTerm();
+        KtDwgSetSelectionFactory(m_factoryBefore);
+    }
+    std::vector<KtDbEntity*> Selected() { return sets->GetSet(0)->Entities(); }
+    using KtEditDrawingTest::Line;
+    // A line added with flags (0: recorded in the open undo step).
+    KtDbLine* Line(double x0, double y0, double x1, double y1, std::uint32_t flags)
+    {
+        auto* line = new KtDbLine(KtGePoint3d(x0, y0, 0), KtGePoint3d(x1, y1, 0));
+        line->AddToDwg(dwg->EntityHost(), nullptr, flags);
+        return line;
+    }
+    void Select(const std::vector<KtDbEntity*>& entities)
+    {
+        sets->UserClear(true, false);
+        for (KtDbEntity* e : entities)
+            ASSERT_TRUE(sets->UserAdd(e, false));
+    }
+    std::vector<KtDbEntity*> InDrawing() const
+    {
+        std::vector<KtDbEntity*> out;
+        if (KtDbList* list = dwg->GetListMain())
+            for (KtDbEntity* e = list->Head(); e; e = list->Next(e))
+                out.push_back(e);
+        return out;
+    }
+    // The lines of the drawing as their end points, in list order.
+    std::vector<std::vector<double>> LineEnds() const
+    {
+        std::vector<std::vector<double>> out;
+        for (KtDbEntity* e : InDrawing())
+            if (auto* line = dynamic_cast<KtDbLine*>(e))
+                out.push_back({line->startPoint().x, line->startPoint().y, line->endPoint().x,
+                    line->endPoint().y});
+        return out;
+    }
+    size_t Beeps()
+    {
+        return static_cast<size_t>(std::count(Ui().sounds.begin(), Ui().sounds.end(), std::string("WarningBeep")));
+    }
+    // The view maps world (x, y) to pixel (x, 100 - y).
+    static CPoint Device(double x, double y) { return CPoint(int(std::lround(x)), int(std::lround(100 - y))); }
+    KtEvent Mouse(double x, double y, unsigned keys = 0)
+    {
+        KtEvent event(view.get(), 0);
+        const CPoint p = Device(x, y);
+        event.SetMouse(p.x, p.y, keys);
+        return event;
+    }
+    KtEvent Key(unsigned code)
+    {
+        KtEvent event(view.get(), 0);
+        event.SetKey(code, 1, 0, 0);
+        return event;
+    }
+    std::unique_ptr<KtCmd_SelectDirect> Direct()
+    {
+        auto cmd = std::make_unique<KtCmd_SelectDirect>();
+        cmd->SetCommandID(kCmdSelect);
+        cmd->SetCommandFlags(kCmdFlagDrawing);
+        cmd->Init(0, 0);
+        cmd->Start();
+        return cmd;
+    }
+
+    KtSets* sets = nullptr;
+
+private:
+    KtDwgSelectionFactory m_factoryBefore = nullptr;
+};
+
+TEST(KtSelectBoxModeTest, TheReleaseLeftOfThePressCountsCrossingEntities)
+{
+    const struct {
+        CPoint press, release;
+        bool toggle;
+        int mode;
+    } rows[] = {
+        {{10, 10}, {50, 50}, false, 0x11},
+        {{10, 50}, {50, 10}, false, 0x11},
+        {{50, 50}, {10, 10}, false, 0x21},
+        {{50, 10}, {10, 50}, false, 0x21},
+        {{10, 10}, {50, 50}, true, 0x111},
+        {{50, 50}, {10, 10}, true, 0x121},
+        {{30, 10}, {30, 50}, false, 0x11}, // level: not left of the press
+        {{30, 30}, {30, 30}, true, 0x111},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.press.x) + "," + std::to_string(row.release.x));
+        EXPECT_EQ(CAD_SelectBoxMode(row.press, row.release, row.toggle), row.mode);
+    }
+}
+
+TEST_F(KtSelectTest, BoxesSelectInsideOrCrossingAndShiftToggles)
+{
+    KtDbLine* inside = Line(10, 10, 20, 20);
+    KtDbLine* crossing = Line(15, 15, 60, 15);
+    KtDbLine* outside = Line(70, 70, 80, 80);
+    const struct {
+        const char* name;
+        KtGePoint3d press, release;
+        bool toggle;
+        std::vector<KtDbEntity*> before, after;
+        bool result;
+    } rows[] = {
+        {"left to right", {5, 5, 0}, {40, 40, 0}, false, {}, {inside}, true},
+        {"left to right, upwards", {5, 40, 0}, {40, 5, 0}, false, {}, {inside}, true},
+        {"right to left", {40, 40, 0}, {5, 5, 0}, false, {}, {inside, crossing}, true},
+        {"replaces the selection", {5, 5, 0}, {40, 40, 0}, false, {outside}, {inside}, true},
+        {"Shift takes a boxed member out", {5, 5, 0}, {40, 40, 0}, true, {inside, outside}, {outside}, true},
+        {"Shift adds after the kept", {40, 40, 0}, {5, 5, 0}, true, {outside}, {outside, inside, crossing}, true},
+        {"empty space clears", {50, 50, 0}, {60, 60, 0}, false, {inside}, {}, false},
+        {"empty space with Shift keeps", {50, 50, 0}, {60, 60, 0}, true, {inside}, {inside}, true},
+        {"equal corners", {15, 15, 0}, {15, 15, 0}, false, {}, {}, false},
+        {"equal corners with Shift keep", {15, 15, 0}, {15, 15, 0}, true, {crossing}, {crossing}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Select(row.before);
+        EXPECT_EQ(CAD_SelectWorldBox(dwg.get(), view.get(), row.press, row.release, row.toggle), row.result);
+        EXPECT_EQ(Selected(), row.after);
+    }
+}
+
+TEST_F(KtSelectTest, TheBoxWalkSelectsWhatAWalkOverEveryEntitySelectsInItsOrder)
+{
+    std::mt19937 random(66);
+    std::uniform_real_distribution<double> at(0.0, 100.0), size(0.0, 12.0);
+    for (int i = 0; i < 1500; ++i) {
+        const double x = at(random), y = at(random);
+        Line(x, y, x + size(random) - 6, y + size(random) - 6);
+    }
+    const std::vector<KtDbEntity*> all = InDrawing();
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        KtGePoint3d press(at(random), at(random), 0), release(at(random), at(random), 0);
+        const bool toggle = round % 3 == 0;
+        std::vector<KtDbEntity*> before;
+        if (round % 2)
+            for (KtDbEntity* e : all)
+                if (random() % 5 == 0)
+                    before.push_back(e);
+        Select(before);
+        // The expected selection, by a plain pass over every entity with the
+        // same region test.
+        const int mode = CAD_SelectBoxMode(Device(press.x, press.y), Device(release.x, release.y), toggle);
+        KtGeBox2d box(press.x, press.y, release.x, release.y);
+        box.Normalize(1e-6);
+        const KtGePoly none;
+        std::vector<KtDbEntity*> kept, added;
+        for (KtDbEntity* e : all) {
+            const bool hit = CAD_EntityInRegion2D(e, 1, box, none, mode, view.get());
+            const bool was = std::find(before.begin(), before.end(), e) != before.end();
+            if (hit && was && !toggle)
+                kept.push_back(e);
+            else if (hit && !was)
+                added.push_back(e);
+            else if (!hit && was && toggle)
+                kept.push_back(e);
+        }
+        kept.insert(kept.end(), added.begin(), added.end());
+        CAD_SelectWorldBox(dwg.get(), view.get(), press, release, toggle);
+        EXPECT_EQ(Selected(), kept);
+        for (KtDbEntity* e : all)
+            ASSERT_EQ(e->IsHighlighted() != 0, std::find(kept.begin(), kept.end(), e) != kept.end());
+    }
+}
+
+TEST_F(KtSelectTest, AClickReplacesKeepsOrTogglesAndEmptySpaceClearsUnlessShiftOrKeep)
+{
+    KtDbLine* a = Line(10, 50, 30, 50);
+    KtDbLine* b = Line(60, 50, 80, 50);
+    const struct {
+        const char* name;
+        std::vector<KtDbEntity*> before;
+        double x, y;
+        bool shift, keep;
+        std::vector<KtDbEntity*> after;
+        bool result, already;
+    } rows[] = {
+        {"picks", {}, 20, 50, false, false, {a}, true, false},
+        {"a member keeps the set", {a, b}, 20, 50, false, false, {a, b}, true, true},
+        {"replaces", {b}, 20, 50, false, false, {a}, true, false},
+        {"Shift adds", {a}, 70, 50, true, false, {a, b}, true, false},
+        {"Shift takes out", {a, b}, 20, 50, true, false, {b}, true, false},
+        {"Shift takes out the last", {a}, 20, 50, true, false, {}, false, false},
+        {"empty space clears", {a}, 50, 90, false, false, {}, false, false},
+        {"empty space with Shift keeps", {a}, 50, 90, true, false, {a}, true, false},
+        {"empty space kept", {a}, 50, 90, false, true, {a}, true, false},
+        {"empty space, nothing selected", {}, 50, 90, false, false, {}, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Select(row.before);
+        KtEvent click = Mouse(row.x, row.y, row.shift ? kEvtKeyShift : 0);
+        bool already = false;
+        EXPECT_EQ(CAD_PickSelect(view.get(), &click, &already, row.keep), row.result);
+        EXPECT_EQ(Selected(), row.after);
+        EXPECT_EQ(already, row.already);
+    }
+}
+
+TEST_F(KtSelectTest, DeletingNoneBeepsOneOrSeveralIsOneStepThatOneUndoBringsBack)
+{
+    const struct {
+        const char* name;
+        int selected;
+    } rows[] = {{"none", 0}, {"one", 1}, {"several", 3}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(dwg->Create());
+        dwg->UndoClear();
+        sets = KtDwgGetSets(dwg.get());
+        ASSERT_NE(sets, nullptr);
+        std::vector<KtDbEntity*> lines = {Line(10, 10, 20, 20), Line(30, 30, 40, 40), Line(50, 50, 60, 60),
+            Line(70, 70, 80, 80)};
+        const std::vector<std::vector<double>> before = LineEnds();
+        Select(std::vector<KtDbEntity*>(lines.begin(), lines.begin() + row.selected));
+        const size_t beeps = Beeps();
+        CAD_DrawDelete(dwg.get(), nullptr);
+        EXPECT_EQ(Beeps() - beeps, row.selected == 0 ? 1u : 0u);
+        EXPECT_EQ(InDrawing().size(), 4u - row.selected);
+        EXPECT_TRUE(Selected().empty());
+        EXPECT_EQ(dwg->UndoIsValid(), row.selected ? 1 : 0);
+        if (row.selected) {
+            EXPECT_EQ(dwg->Undo(), 1);
+            std::vector<std::vector<double>> after = LineEnds();
+            std::vector<std::vector<double>> expected = before;
+            std::sort(after.begin(), after.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(after, expected);
+            EXPECT_EQ(dwg->UndoIsValid(), 0);
+        }
+    }
+}
+
+TEST_F(KtSelectTest, DeletingOneGivenEntityTakesOnlyIt)
+{
+    KtDbLine* a = Line(10, 10, 20, 20);
+    Line(30, 30, 40, 40);
+    CAD_DrawDelete(dwg.get(), a);
+    EXPECT_EQ(LineEnds(), (std::vector<std::vector<double>>{{30, 30, 40, 40}}));
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+    EXPECT_EQ(dwg->Undo(), 1);
+    EXPECT_EQ(InDrawing().size(), 2u);
+}
+
+TEST_F(KtSelectTest, TheDeleteKeyWithoutASelectionDeletesTheEditBarEntityAndTheNextEntityIsAStepOfItsOwn)
+{
+    KtDbLine* shown = Line(10, 10, 20, 20);
+    dwg->Entities()->GetAutoSelectObject()->SetOnly(shown);
+    ASSERT_EQ(dwg->Entities()->GetEditBarEntity(), shown);
+    EXPECT_EQ(CAD_CmdDeleteSelection(view.get()), 1);
+    EXPECT_TRUE(InDrawing().empty());
+    EXPECT_EQ(dwg->Entities()->GetEditBarEntity(), nullptr);
+    // The command goes on and adds its next entity.
+    Line(50, 50, 60, 60, 0);
+    EXPECT_EQ(dwg->UndoIsValid(), 2);
+    EXPECT_EQ(dwg->Undo(), 1);
+    EXPECT_TRUE(InDrawing().empty());
+    EXPECT_EQ(dwg->Undo(), 1);
+    EXPECT_EQ(LineEnds(), (std::vector<std::vector<double>>{{10, 10, 20, 20}}));
+}
+
+TEST_F(KtSelectTest, TheDeleteKeyWithASelectionDeletesItAndRestartsDirectSelection)
+{
+    KtDbLine* a = Line(10, 10, 20, 20);
+    Line(30, 30, 40, 40);
+    Select({a});
+    EXPECT_EQ(CAD_CmdDeleteSelection(view.get()), 1);
+    EXPECT_EQ(LineEnds(), (std::vector<std::vector<double>>{{30, 30, 40, 40}}));
+    EXPECT_EQ(host.sent, std::vector<int>{kCmdSelect});
+}
+
+TEST_F(KtSelectTest, APressAndReleaseWithinTheDragRadiusIsAClickBeyondItABoxDrag)
+{
+    KtDbLine* a = Line(10, 50, 30, 50);
+    const struct {
+        int dx;
+        bool box;
+    } rows[] = {{0, false}, {3, false}, {4, true}, {20, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.dx);
+        sets->UserClear(true, false);
+        host.sent.clear();
+        auto cmd = Direct();
+        KtEvent down = Mouse(20, 50);
+        cmd->SendLBDown(&down);
+        KtEvent drag = Mouse(20 + row.dx, 50);
+        cmd->SendLBDrag(&drag);
+        if (row.box) {
+            EXPECT_EQ(host.sent, std::vector<int>{kCmdSelectDirectBox});
+            EXPECT_EQ(cmd->NumPointsEntered(), 1u);
+            continue;
+        }
+        EXPECT_TRUE(host.sent.empty());
+        KtEvent up = Mouse(20 + row.dx, 50);
+        cmd->SendLBUp(&up);
+        EXPECT_EQ(Selected(), std::vector<KtDbEntity*>{a});
+    }
+}
+
+TEST_F(KtSelectTest, EscapeLetsTheSelectionGoAndDeleteDeletesItButNotWithCtrl)
+{
+    KtDbLine* a = Line(10, 50, 30, 50);
+    auto cmd = Direct();
+    Select({a});
+    KtEvent escape = Key(kCharEscape);
+    cmd->Character(&escape);
+    EXPECT_TRUE(Selected().empty());
+
+    Select({a});
+    host.ctrl = true;
+    KtEvent del = Key(kVkDelete);
+    EXPECT_EQ(cmd->KeyUp(&del), 0);
+    EXPECT_EQ(InDrawing().size(), 1u);
+    host.ctrl = false;
+    cmd->KeyUp(&del);
+    EXPECT_TRUE(InDrawing().empty());
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+}
+
+TEST_F(KtSelectTest, ShiftArrowsAreNotHandledWithoutTheGripCommand)
+{
+    KtDbLine* a = Line(10, 50, 30, 50);
+    auto cmd = Direct();
+    Select({a});
+    host.shift = true;
+    KtEvent right = Key(kVkRight);
+    EXPECT_EQ(cmd->KeyUp(&right), 0);
+    EXPECT_EQ(LineEnds(), (std::vector<std::vector<double>>{{10, 50, 30, 50}}));
+}
+
+TEST_F(KtSelectTest, KeypadMinusTurnsTheSelectionBackByPlusMinusAngleAndBeepsWithoutOne)
+{
+    KtDbLine* a = Line(10, 50, 30, 50);
+    auto cmd = Direct();
+    KtEvent minus = Key(kVkSubtract);
+    const size_t beeps = Beeps();
+    EXPECT_EQ(cmd->KeyUp(&minus), 1);
+    EXPECT_EQ(Beeps() - beeps, 1u);
+    EXPECT_EQ(LineEnds(), (std::vector<std::vector<double>>{{10, 50, 30, 50}}));
+
+    const double angle = kPi / 6;
+    int id = 0;
+    unsigned long code = 0;
+    unsigned length = 0;
+    ASSERT_TRUE(KtVar::GetVariableInfo("PlusMinusAngle", id, code, length));
+    ASSERT_TRUE(dwg->SetVariable(id, &angle));
+    Select({a});
+    KtGrips* grips = KtDwgGrips(dwg.get());
+    ASSERT_NE(grips, nullptr);
+    grips->Update(0, 1);
+    ASSERT_NE(grips->GetAboutHandle(), nullptr);
+    const KtGePoint3d about = grips->aboutPoint();
+    EXPECT_EQ(cmd->KeyUp(&minus), 1);
+    // The ends turned clockwise by 30 degrees about the about point.
+    const auto turned = [&](double x, double y) {
+        const double dx = x - about.x, dy = y - about.y;
+        return std::vector<double>{about.x + dx * std::cos(-angle) - dy * std::sin(-angle),
+            about.y + dx * std::sin(-angle) + dy * std::cos(-angle)};
+    };
+    const std::vector<std::vector<double>> ends = LineEnds();
+    ASSERT_EQ(ends.size(), 1u);
+    const std::vector<double> start = turned(10, 50), end = turned(30, 50);
+    EXPECT_NEAR(ends[0][0], start[0], 1e-9);
+    EXPECT_NEAR(ends[0][1], start[1], 1e-9);
+    EXPECT_NEAR(ends[0][2], end[0], 1e-9);
+    EXPECT_NEAR(ends[0][3], end[1], 1e-9);
+}
+
+TEST_F(KtSelectTest, PopSelectsTheAutomaticSelectionButNotWhatWasUndoneSince)
+{
+    auto cmd = Direct();
+    KtDbLine* kept = Line(10, 10, 20, 20);
+    dwg->UndoOpen("line");
+    KtDbLine* undone = Line(30, 30, 40, 40, 0);
+    ASSERT_EQ(dwg->Undo(), 1);
+    ASSERT_EQ(InDrawing(), std::vector<KtDbEntity*>{kept});
+    // The finished command's list still names the entity undone meanwhile
+    // (its address is only compared, never followed).
+    KtAutoSelect* autoSelect = dwg->Entities()->GetAutoSelectObject();
+    autoSelect->SetOnly(kept);
+    autoSelect->Append(undone);
+    EXPECT_EQ(cmd->Pop(0, 0), 1);
+    EXPECT_EQ(Selected(), std::vector<KtDbEntity*>{kept});
+}
+
+TEST(KtSelectDirectRegistrationTest, TheCommandTableMakesDirectSelectionAndItsBoxDragByClassName)
+{
+    const KtCommandRow* direct = KtCommandTableRow(kCmdSelect);
+    const KtCommandRow* box = KtCommandTableRow(kCmdSelectDirectBox);
+    ASSERT_TRUE(direct && direct->className && box && box->className);
+    EXPECT_STREQ(direct->className, "KtCmd_SelectDirect");
+    const KtCmdCreator makeDirect = KtFindCommandClass(direct->className);
+    const KtCmdCreator makeBox = KtFindCommandClass(box->className);
+    ASSERT_TRUE(makeDirect && makeBox);
+    std::unique_ptr<KtCmd> made(makeDirect());
+    EXPECT_NE(dynamic_cast<KtCmd_SelectDirect*>(made.get()), nullptr);
+    made.reset(makeBox());
+    EXPECT_NE(dynamic_cast<KtCmd_SelectDirectBox*>(made.get()), nullptr);
+}
+
+TEST(KtSelectionSummaryTest, TheCountMessageTakesA64BitCount)
+{
+    const std::string text = KtSelectionSummaryText(4294967297ull);
+    EXPECT_NE(text.find("4294967297"), std::string::npos) << text;
+    EXPECT_EQ(KtSelectionSummaryText(3).find("3"), 0u);
+}
+
+} // namespace
