@@ -11,6 +11,7 @@
 #include "core/tables/KtTblPalette.h"
 #include "core/util/CAD_Str.h"
 #include "platform/PfGdiTypes.h"
+#include "tests/support/platform/PfLibraryCaches.h"
 
 namespace {
 
