@@ -13,6 +13,7 @@
 #include "core/geomops/CAD_Geo.h"
 #include "core/geomops/KtMakePoly.h"
 #include "core/geomops/KtPolyEmitter.h"
+#include "core/render/KtView.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "geometry/primitives/KtGeCircArc.h"
@@ -23,7 +24,11 @@ namespace {
 
 constexpr double kPi = KtGeAngle::kPi;
 
-class KtTestPoly : public KtDbEntity {};
+class KtTestPoly : public KtDbEntity {
+public:
+    void RenderAllPanes(unsigned flags) override { renders.push_back(flags); }
+    std::vector<unsigned> renders;
+};
 
 // One emitted poly as the emitter saw it.
 struct Emission {
@@ -536,6 +541,41 @@ TEST_F(KtMakePolyTest, PointsVerticesAndTransformByIndex)
     EXPECT_EQ(builder.getVertex(0).bulge, 0.5);
     builder.abort();
     EXPECT_EQ(builder.getSize(), 0u);
+}
+
+TEST_F(KtMakePolyTest, AFreehandFitReachingTheLimitDrawsEachEmittedPolyAtOnce)
+{
+    setLimit(12);
+    KtView view(nullptr, 0, nullptr, nullptr, nullptr);
+    KtGeBox2d box(0, 0, 400, 400);
+    view.SetView2d(CRect(0, 0, 400, 400), box, nullptr);
+    // A wave the fit needs many segments for: more points than the limit.
+    std::vector<KtGePoint3d> stroke;
+    for (int i = 0; i < 300; ++i)
+        stroke.push_back(P(20 + i, 200 + 60 * std::sin(i / 12.0)));
+    builder.open(&drawing, 0, nullptr, 0);
+    EXPECT_EQ(builder.addFreehandBezier(stroke.data(), static_cast<int>(stroke.size()), &view), nullptr);
+    ASSERT_GE(emitter.emitted.size(), 2u);
+    for (const Emission& e : emitter.emitted) {
+        EXPECT_TRUE(e.viaDrawing);
+        EXPECT_LE(e.points.size(), 12u);
+        EXPECT_EQ(static_cast<KtTestPoly*>(e.entity)->renders, std::vector<unsigned>{0});
+    }
+    // Each poly starts where the one before it ended; the rest waits in the
+    // builder.
+    for (size_t k = 1; k < emitter.emitted.size(); ++k)
+        EXPECT_EQ(emitter.emitted[k].points.front(), emitter.emitted[k - 1].points.back()) << k;
+    ASSERT_GE(builder.getSize(), 1u);
+    EXPECT_EQ(builder.getPoint(0), emitter.emitted.back().points.back());
+    // Without a drawing the polys are the caller's and are not drawn.
+    KtMakePoly free{32};
+    KtProperty property;
+    free.open(nullptr, 0, &property, 1);
+    const size_t before = emitter.emitted.size();
+    free.addFreehandBezier(stroke.data(), static_cast<int>(stroke.size()), &view);
+    ASSERT_GT(emitter.emitted.size(), before);
+    for (size_t k = before; k < emitter.emitted.size(); ++k)
+        EXPECT_TRUE(static_cast<KtTestPoly*>(emitter.emitted[k].entity)->renders.empty()) << k;
 }
 
 } // namespace
