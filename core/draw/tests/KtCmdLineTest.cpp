@@ -40,6 +40,12 @@ public:
     using KtDbArc::KtDbArc;
     int IsSelectable(std::int32_t, int) override { return 1; }
 };
+// The same for a polyline: its pick list is the entities' base one, which
+// leaves it to the select commands.
+class PickablePoly : public KtDbPoly {
+public:
+    int IsSelectable(std::int32_t, int) override { return 1; }
+};
 
 class KtCmdLineTest : public KtDrawTest {
 protected:
@@ -296,34 +302,50 @@ TEST_F(KtCmdLineTest, AngleBelowLeftTakesTheOtherSide)
     ExpectPoint(cmd->GetLine().endPoint(), 10, 40);
 }
 
-TEST_F(KtCmdLineTest, AnglePickRefusals)
+TEST_F(KtCmdLineTest, AngleToPolylineSegments)
 {
-    // A polyline whose only segment is an arc, a circle, and empty space.
-    KtDwgAddDrawing add(*dwg);
-    KtGePoint3d points[3] = {{60, 40, 0}, {90, 40, 0}, {}};
+    // A polyline (60, 40) - (90, 40) - (90, 70): its first segment a half
+    // circle below the chord through (75, 25), its second straight.
+    KtGePoint3d points[3] = {{60, 40, 0}, {90, 40, 0}, {90, 70, 0}};
     KtGeVertex vertices[3];
-    vertices[0].bulge = 1; // a half circle below the chord, through (75, 25)
-    KtGePoly poly;
-    poly.m_points = points;
-    poly.m_vertices = vertices;
-    poly.m_count = 2;
-    poly.m_flags = KtGePoly::kHasVertexData;
-    KtDbEntity* bulged = nullptr;
-    ASSERT_EQ(CAD_EntAddPoly(&add, &poly, nullptr, nullptr, &bulged), KT_STATUS_OK);
-    AddCircle(30, 70, 10);
-    struct Case {
-        const char* name;
-        double x, y;
-    } cases[] = {
-        {"arc segment of a polyline", 75, 25},
-        {"circle", 40, 70},
-        {"nothing", 50, 95},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    vertices[0].bulge = 1;
+    KtGePoly record;
+    record.m_points = points;
+    record.m_vertices = vertices;
+    record.m_count = 3;
+    record.m_flags = KtGePoly::kHasVertexData;
+    auto* poly = new PickablePoly;
+    ASSERT_EQ(poly->SetPOLY(record), KT_STATUS_OK);
+    poly->SetUID(9003);
+    poly->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    dwg->SetLineAngle(KtGeAngle(45 * kDeg));
+    {
+        SCOPED_TRACE("the arc segment: refused, silently");
         m_out.sounds.clear();
         auto cmd = Begin<KtCmd_LineAngle>(kCmdLineAngle);
-        Click(*cmd, c.x, c.y);
+        Click(*cmd, 75, 25);
+        EXPECT_EQ(cmd->NumPointsEntered(), 0u);
+        EXPECT_EQ(cmd->GetPrompt(), kIdsSelectLine);
+        EXPECT_EQ(Beeps(), 0u);
+    }
+    {
+        SCOPED_TRACE("the straight segment: from its nearer end (90, 70), pointing down");
+        auto cmd = Begin<KtCmd_LineAngle>(kCmdLineAngle);
+        Click(*cmd, 90, 65);
+        ASSERT_EQ(cmd->NumPointsEntered(), 1u);
+        ExpectPoint(cmd->GetBasePoint(), 90, 70);
+        EXPECT_NEAR(static_cast<double>(cmd->GetReference()), 1.5 * M_PI, 1e-9);
+    }
+}
+
+TEST_F(KtCmdLineTest, AnglePickFindingNothingLeavesNoTrace)
+{
+    AddCircle(30, 70, 10); // circles are not offered to this command
+    for (const KtGePoint3d& p : {KtGePoint3d(40, 70, 0), KtGePoint3d(50, 95, 0)}) {
+        SCOPED_TRACE(p.x);
+        m_out.sounds.clear();
+        auto cmd = Begin<KtCmd_LineAngle>(kCmdLineAngle);
+        Click(*cmd, p.x, p.y);
         EXPECT_EQ(cmd->NumPointsEntered(), 0u);
         EXPECT_EQ(cmd->GetPrompt(), kIdsSelectLine);
         EXPECT_EQ(Beeps(), 0u);
