@@ -314,12 +314,19 @@ void KtCmd_SelectDirect::End(unsigned, long)
     }
 }
 
+void KtCmd_SelectDirect::Follow(const KtEvent* event)
+{
+    if (event && event->GetView())
+        TakeView(event);
+}
+
 void KtCmd_SelectDirect::LBDown(KtEvent* event) { Press(event, false); }
 
 void KtCmd_SelectDirect::Press(KtEvent* event, bool right)
 {
     if (!event || m_savedCount != 0)
         return;
+    Follow(event);
     KtView* view = event->GetView() ? event->GetView() : m_view;
     if (!view)
         return;
@@ -393,6 +400,7 @@ void KtCmd_SelectDirect::LBUp(KtEvent* event)
 {
     if (!event)
         return;
+    Follow(event);
     KtView* view = event->GetView() ? event->GetView() : m_view;
     KtCmdHost& host = KtGetCmdHost();
     KtSnap snap(event->GetMouseX(), event->GetMouseY());
@@ -432,6 +440,7 @@ void KtCmd_SelectDirect::RBDown(KtEvent* event)
 {
     if (!event)
         return;
+    Follow(event);
     KtView* view = event->GetView() ? event->GetView() : m_view;
     KtGrips* grips = KtDwgGrips(m_dwg);
     KtGrip* hit = grips && grips->IsEnabled() && view ? grips->HitTest(view, event->GetMousePoint()) : nullptr;
@@ -460,6 +469,7 @@ void KtCmd_SelectDirect::RBUp(KtEvent* event)
 {
     if (!event)
         return;
+    Follow(event);
     KtView* view = event->GetView() ? event->GetView() : m_view;
     KtCmdHost& host = KtGetCmdHost();
     host.ReleaseMouse(view);
@@ -551,6 +561,7 @@ void KtCmd_SelectDirect::Move(KtEvent* event)
 {
     if (!event)
         return;
+    Follow(event);
     KtView* view = event->GetView() ? event->GetView() : m_view;
     KtGrips* grips = KtDwgGrips(m_dwg);
     if (view && grips && grips->IsEnabled()) {
@@ -586,6 +597,7 @@ int KtCmd_SelectDirect::Character(KtEvent* event)
 {
     if (!event)
         return 0;
+    Follow(event);
     const unsigned ch = event->GetKey();
     if (ch == kCharEscape) {
         if (KtSets* sets = SetsOf(m_dwg))
@@ -622,6 +634,7 @@ int KtCmd_SelectDirect::KeyUp(KtEvent* event)
 {
     if (!event)
         return 0;
+    Follow(event);
     KtCmdHost& host = KtGetCmdHost();
     KtView* view = event->GetView() ? event->GetView() : m_view;
     if (!view)

@@ -32,6 +32,9 @@ public:
     void Command(int id, unsigned wParam, long lParam) override;
 
 protected:
+    // The view and drawing of the event, when it names a view (a drawing
+    // opened or closed since the last start).
+    void Follow(const KtEvent* event);
     // The press of either button (the right one with the right-button bit).
     void Press(KtEvent* event, bool right);
     // The selection's edit-bar summary and prompt for the selected count.

@@ -363,6 +363,74 @@ TEST_F(KtSelectTest, APressAndReleaseWithinTheDragRadiusIsAClickBeyondItABoxDrag
     }
 }
 
+// The box drag, its ends counted.
+class KtTestBox : public KtCmd_SelectDirectBox {
+public:
+    void End(unsigned flags, long) override { ends.push_back(flags); }
+    std::vector<unsigned> ends;
+};
+
+TEST_F(KtSelectTest, TheBoxDragTakesThePressFromDirectSelectionAndSelectsByTheBoxRules)
+{
+    KtDbLine* inside = Line(10, 10, 20, 20);
+    KtDbLine* crossing = Line(15, 15, 60, 15);
+    Line(70, 70, 80, 80);
+    const struct {
+        const char* name;
+        double fromX, fromY, toX, toY;
+        unsigned keys;
+        std::vector<KtDbEntity*> before, after;
+        std::vector<unsigned> ends;
+    } rows[] = {
+        {"left to right", 5, 5, 40, 40, 0, {}, {inside}, {0x10000}},
+        {"right to left", 40, 40, 5, 5, 0, {}, {inside, crossing}, {0x10000}},
+        {"Shift toggles", 40, 40, 5, 5, kEvtKeyShift, {inside}, {crossing}, {0x10000}},
+        {"empty space clears", 85, 5, 95, 40, 0, {inside}, {}, {0}},
+        {"Ctrl makes the marquee", 5, 5, 40, 40, kEvtKeyCtrl, {crossing}, {crossing}, {0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Select(row.before);
+        dwg->ClearMarquee();
+        host.sent.clear();
+        auto direct = Direct();
+        KtEvent down = Mouse(row.fromX, row.fromY, row.keys);
+        direct->SendLBDown(&down);
+        KtEvent far = Mouse(row.toX, row.toY, row.keys | kEvtKeyLeft);
+        direct->SendLBDrag(&far);
+        ASSERT_EQ(host.sent, std::vector<int>{kCmdSelectDirectBox});
+        KtTestBox box;
+        box.SetCommandID(kCmdSelectDirectBox);
+        box.SetPreviousCommand(direct.get());
+        box.SetView(view.get());
+        box.SetDwg(dwg.get());
+        box.Init(0, 0);
+        box.Start();
+        box.SendLBDrag(&far);
+        KtEvent up = Mouse(row.toX, row.toY, row.keys);
+        box.SendLBUp(&up);
+        EXPECT_EQ(Selected(), row.after);
+        EXPECT_EQ(box.ends, row.ends);
+        EXPECT_EQ(dwg->HasMarquee() != 0, (row.keys & kEvtKeyCtrl) != 0);
+    }
+}
+
+TEST_F(KtSelectTest, LosingTheMouseCaptureEndsTheBoxDragOnlyWhileItDrags)
+{
+    KtTestBox box;
+    box.SetCommandID(kCmdSelectDirectBox);
+    box.SetView(view.get());
+    box.SetDwg(dwg.get());
+    box.Init(0, 0);
+    box.Start();
+    KtEvent lost(view.get(), 0);
+    box.SendCaptureChanged(&lost, nullptr);
+    EXPECT_EQ(box.ends.size(), 1u);
+    box.EnableLBDrag(0);
+    box.CaptureChanged(nullptr);
+    EXPECT_EQ(box.ends.size(), 1u);
+}
+
 TEST_F(KtSelectTest, EscapeLetsTheSelectionGoAndDeleteDeletesItButNotWithCtrl)
 {
     KtDbLine* a = Line(10, 50, 30, 50);
