@@ -11,6 +11,7 @@
 #include "core/draw/tests/KtDrawTestSupport.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
+#include "core/entities/KtDbEllipse.h"
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtAutoSelect.h"
 #include "core/entities/KtDbLine.h"
@@ -597,6 +598,53 @@ TEST_F(KtCmdLineTest, RubberBandShowsTheExtrudedLine)
             EXPECT_EQ(dc.solids[0], 4); // one quad: the line and its top
             EXPECT_EQ(dc.solidFlags, 0x80u);
         }
+    }
+}
+
+TEST_F(KtCmdLineTest, PerpendicularToAPolylineArcAndAnEllipse)
+{
+    {
+        SCOPED_TRACE("a polyline's arc segment: along the radius of its circle");
+        // (60, 40) - (90, 40) with bulge 1: centre (75, 40), radius 15.
+        KtGePoint3d points[2] = {{60, 40, 0}, {90, 40, 0}};
+        KtGeVertex vertices[2];
+        vertices[0].bulge = 1;
+        KtGePoly record;
+        record.m_points = points;
+        record.m_vertices = vertices;
+        record.m_count = 2;
+        record.m_flags = KtGePoly::kHasVertexData;
+        auto* poly = new PickablePoly;
+        ASSERT_EQ(poly->SetPOLY(record), KT_STATUS_OK);
+        poly->SetUID(9004);
+        poly->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        auto cmd = Begin<KtCmd_LinePerpendicular>(kCmdLinePerpendicular);
+        Click(*cmd, 75, 25);
+        ASSERT_EQ(cmd->NumPointsEntered(), 1u);
+        EXPECT_EQ(cmd->GetGeometryType(), 2);
+        // 30 from the centre along (0.6, -0.8): the foot 15 along it.
+        Hover(*cmd, 93, 16);
+        Click(*cmd, 93, 16);
+        ASSERT_EQ(Lines().size(), 1u);
+        ExpectPoint(Newest()->startPoint(), 84, 28);
+        ExpectPoint(Newest()->endPoint(), 93, 16);
+    }
+    ASSERT_TRUE(FreshDrawing());
+    {
+        SCOPED_TRACE("an ellipse: from its closest point");
+        auto* ellipse = new KtDbEllipse(KtGePoint3d(50, 50, 0), 0.5, AcGeVector3d(20, 0, 0), AcGeVector3d(0, 0, 1),
+            KtGeAngle(0), KtGeAngle(2 * M_PI), 0);
+        ellipse->SetUID(9005);
+        ellipse->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        auto cmd = Begin<KtCmd_LinePerpendicular>(kCmdLinePerpendicular);
+        Click(*cmd, 70, 50);
+        ASSERT_EQ(cmd->NumPointsEntered(), 1u);
+        EXPECT_EQ(cmd->GetGeometryType(), 18);
+        Hover(*cmd, 50, 75);
+        Click(*cmd, 50, 75);
+        ASSERT_EQ(Lines().size(), 1u);
+        ExpectPoint(Newest()->startPoint(), 50, 60, 1e-6);
+        ExpectPoint(Newest()->endPoint(), 50, 75);
     }
 }
 
