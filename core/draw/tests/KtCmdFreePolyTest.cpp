@@ -122,6 +122,7 @@ TEST_F(KtCmdFreePolyTest, TheFreePolygonIsClosedAndMarksVertexDataOnlyWhenThereI
         {"a bulge", 0.5, 0, 0x421},
         {"a width", 0, 0.25, 0x421},
         {"bulge and width no numbers", kNan, kNan, 0x401},
+        {"a bulge, widths no numbers", 0.5, kNan, 0x421},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -458,6 +459,14 @@ TEST_F(KtCmdFreePolyTest, AFreehandPressWithoutADragAddsNothing)
     Release(*cmd, 52, 50);
     EXPECT_TRUE(Entities().empty());
     EXPECT_EQ(dwg->UndoIsValid(), 0);
+    // Escape in the middle of a drag adds nothing either.
+    Press(*cmd, 50, 50);
+    DragTo(*cmd, 70, 50);
+    DragTo(*cmd, 90, 50);
+    cmd->End(0, 0);
+    EXPECT_TRUE(Entities().empty());
+    EXPECT_EQ(dwg->UndoIsValid(), 0);
+    cmd = Begin<KtCmd_PolylineSketch>(kCmdPolylineSketch);
     // The right button with nothing drawn ends the command.
     KtEvent right = Pixel(0, 0);
     cmd->RBUp(&right);
