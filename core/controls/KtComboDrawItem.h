@@ -1,25 +1,6 @@
 #pragma once
-// What a table is given to draw one row of a list or the face of a control:
-// the target it draws on, the item's rectangle, the item and its state. The
-// list window fills it for every row it paints; nothing is read back from
-// the screen.
-#include <cstdint>
+// The drawing item of a drop-down row is the tables' own: the list window
+// fills one for every row it paints and hands it to the table.
+#include "core/tables/KtTblDrawItem.h"
 
-#include "platform/PfGdiTypes.h"
-
-class PfDrawTarget;
-
-// Item state bits.
-inline constexpr unsigned kDrawItemSelected = 0x1;
-inline constexpr unsigned kDrawItemDisabled = 0x4;
-inline constexpr unsigned kDrawItemFocus = 0x10;
-inline constexpr unsigned kDrawItemComboEdit = 0x1000;
-
-struct KtComboDrawItem {
-    PfDrawTarget* target = nullptr;  // none for a face drawn without a list
-    tagRECT rect;                     // right and bottom exclusive
-    int item = -1;                   // the list index, -1 for none
-    intptr_t data = 0;               // the item data: the row number
-    unsigned state = 0;
-    void* window = nullptr;          // the control's window for a bare face
-};
+using KtComboDrawItem = KtTblDrawItem;

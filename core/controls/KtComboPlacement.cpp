@@ -116,6 +116,17 @@ KtComboPlaceResult KtComboPlace(const KtComboPlaceInput& input)
         list.top = input.owner.bottom;
         list.bottom = Clamp32(input.owner.bottom + frameHeight - 1);
     }
+    // The border widens the list after it was fitted: the frame is kept on
+    // the monitor as a whole, not only the rows inside it.
+    const int64_t frameWidth = int64_t{list.right} - list.left;
+    if (list.right > input.monitor.right) {
+        list.left = Clamp32(int64_t{input.monitor.right} - frameWidth);
+        list.right = input.monitor.right;
+    }
+    if (list.left < input.monitor.left) {
+        list.left = input.monitor.left;
+        list.right = Clamp32(int64_t{input.monitor.left} + frameWidth);
+    }
     result.frame = list;
     result.style = style;
     // The list sits inside the frame's border on every side.

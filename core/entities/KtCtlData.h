@@ -92,6 +92,14 @@ private:
     KtCombo* m_dropList = nullptr;
 };
 
+// Opens owner's drop-down list on the table and row (textMode: the chosen
+// text goes back instead of the row); false when no list opened. The
+// controls' window folder installs it at start-up; none: no list opens.
+using KtCtlDropDownOpen = bool (*)(KtCtl& owner, int tableId, int row, bool textMode);
+// Installs open; answers the previous one.
+KtCtlDropDownOpen KtCtlSetDropDownOpen(KtCtlDropDownOpen open);
+KtCtlDropDownOpen KtCtlGetDropDownOpen();
+
 // A bar control bound to a value, with up to three numbers in one field.
 class KtCtlData : public KtCtl {
 public:
@@ -194,8 +202,13 @@ public:
     virtual void UpdateOnChange() {}
     // The user chose row (of the control's table), or typed text.
     virtual void Apply(unsigned long /*event*/, int /*row*/, const std::string& /*text*/) {}
-    // Opens the list on the table and the current row; false without a table.
-    virtual bool DropDown() { return m_tableId != 0; }
+    // Opens the list on the table and the current row; false without a
+    // table or when no list opened.
+    virtual bool DropDown()
+    {
+        const KtCtlDropDownOpen open = KtCtlGetDropDownOpen();
+        return m_tableId != 0 && open && open(*this, m_tableId, m_row, false);
+    }
     // Runs the palette colour dialog beside the control, starting at colour
     // (a palette row when paletteIndex, else a colour-table index), with the
     // By-Layer and By-Symbol buttons when asked; a chosen colour is applied

@@ -6,6 +6,8 @@
 #include "core/app/KtAppMacroHost.h"
 #include "core/app/KtAppResources.h"
 #include "core/bars/KtBarsInstall.h"
+#include "core/controls/KtCombo.h"
+#include "core/controls/KtComboWx.h"
 #include "core/controls/CAD_DlgPaletteColor.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
@@ -101,12 +103,15 @@ void KtInstallServices()
     KtBarsInstall();
     // Colour controls and the colour list's "Other..." open the palette dialog.
     KtDlgInstallPaletteColor();
+    // Table controls open their lists as popups of the window layer.
+    KtComboInstallWx();
 }
 
 void KtRemoveServices()
 {
     KtBarsRemove();
     KtDlgRemovePaletteColor();
+    KtComboRemove();
     if (KtTextGetServices() == &g_textServices)
         KtTextSetServices(nullptr);
     TakeOut<KtEntityAidsHost>(&KtSetEntityAidsHost, &g_aidsHost);

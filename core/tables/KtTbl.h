@@ -17,9 +17,11 @@
 #include "base/hv/HvArray.h"
 #include "core/tables/KtTableIdNames.h"
 #include "core/tables/KtTblObject.h"
+#include "core/tables/KtTblDrawItem.h"
 #include "core/tables/KtTblSinks.h"
 #include "core/util/KtStatus.h"
 
+class KtCtl;
 class KtGrammar;
 class KtLoad;
 class KtSaveContext;
@@ -152,8 +154,27 @@ public:
     virtual int MapRowToID(int /*row*/) { return 0; }
     virtual std::string GetComboRowText(int row) { return GetRowName(row); }
     virtual int IsComboRowVisible(int /*row*/) { return 1; }
-    virtual int OnComboRowSelect(int /*row*/) { return 1; }
-    virtual int OnComboRowClicked(int /*row*/) { return 1; }
+    // A row chosen from owner's list: 1 goes on (row may have changed), 0
+    // refuses it.
+    virtual int OnComboRowSelect(int& /*row*/, KtCtl* /*owner*/) { return 1; }
+    // A press on list item index at point (list client coordinates): 1 goes
+    // on with the selection, 0 keeps the list open and repaints it.
+    virtual int OnComboRowClicked(int& /*index*/, const PfPoint& /*point*/) { return 1; }
+    // The rows a list of counted measured rows shows.
+    virtual unsigned ComboRowCount(unsigned counted) { return counted; }
+    // The icon cell of a row in a list of kind (KtTblComboIconSize).
+    virtual KtTblSize GetComboIconSize(unsigned kind);
+    // Fills a drop-down list with the visible named rows, the current row
+    // (-1 taken as row 0) selected and scrolled to the top; false for a
+    // table without rows.
+    virtual bool FillCombo(KtTblListSink* list, int current);
+    // Paints one row of a list of kind (background, icon, text, separator,
+    // focus frame) into the item's target.
+    virtual void DrawComboRow(KtTblDrawItem& item, unsigned kind, unsigned flags, int current);
+    // Paints row's icon into cell; mode is the icon mode (1 a list row, 2 a
+    // control's face, 4 a dialog row); item may be null. 0 when the row has
+    // no icon.
+    virtual int DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned mode);
 
     int GetBase() const { return m_base; }
     uint32_t GetFlags() const { return m_flags; }

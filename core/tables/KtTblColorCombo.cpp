@@ -4,9 +4,13 @@
 #include <string>
 
 #include "core/app/KtApp.h"
+#include "core/app/KtAppResources.h"
+#include "core/entities/KtCtlData.h"
+#include "core/entities/KtPaletteColorPicker.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtTblComboMeasure.h"
+#include "core/tables/KtTblComboPaint.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/util/CAD_Msg.h"
@@ -101,4 +105,45 @@ bool KtTbl_COLOR::FillCombo(KtTblListSink* list, int current)
 unsigned KtTbl_COLOR::ComboRowCount(unsigned counted)
 {
     return PenMode() ? counted : counted + 1;
+}
+
+int KtTbl_COLOR::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* /*item*/, unsigned mode)
+{
+    if (row == kComboRowOther)
+        return 1;
+    KtTblTargetSwatch dc(target);
+    tagRECT swatch = cell;
+    if (mode & 4) {
+        dc.Frame(cell, PfRgb(0, 0, 0));
+        swatch = {cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+    } else if (KtAppBarMetrics().flatMenu) {
+        dc.Frame(cell, KtAppBarMetrics().shadowColor);
+        swatch = {cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+    } else {
+        // Inside the two-pixel edge.
+        dc.SunkenEdge(cell);
+        swatch = {cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
+    }
+    KtTblDrawing* drawing = KtTblDrawing::Active();
+    const int layer = drawing ? drawing->CurrentLayer() : Hv::kidNotInTable;
+    dc.FillSolid(swatch, GetRGB(row, drawing, layer));
+    return 1;
+}
+
+int KtTbl_COLOR::OnComboRowSelect(int& row, KtCtl* owner)
+{
+    if (row != kComboRowOther)
+        return 1;
+    KtPaletteColorPicker* picker = KtGetPaletteColorPicker();
+    if (!picker)
+        return 0;
+    // The dialog starts at the control's colour (black for "Other..." or
+    // none).
+    auto* control = dynamic_cast<KtCtlTable*>(owner);
+    const int start = control && control->GetRow() >= 0 ? control->GetRow() : 0;
+    int chosen = 0;
+    if (!picker->Pick(owner ? owner->GetWindow() : nullptr, start, true, false, false, 0, &chosen))
+        return 0;
+    row = chosen;
+    return 1;
 }

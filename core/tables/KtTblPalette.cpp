@@ -795,7 +795,7 @@ int KtTbl_PALETTE::DrawComboIcon(KtTblSwatchDC& dc, int row, const tagRECT& rect
         dc.FillSolid(r, rgb);
         break;
     case kSwatchListCell:
-        if (item.selected) {
+        if (item.state & kDrawItemSelected) {
             --r.left;
             --r.top;
             ++r.bottom;
@@ -807,7 +807,7 @@ int KtTbl_PALETTE::DrawComboIcon(KtTblSwatchDC& dc, int row, const tagRECT& rect
             --r.right;
             dc.SunkenEdge(r);
             dc.FillSolid({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1},
-                item.disabled ? dc.ButtonShadow() : rgb);
+                (item.state & kDrawItemDisabled) ? dc.ButtonShadow() : rgb);
         }
         break;
     default:

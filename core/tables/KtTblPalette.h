@@ -89,11 +89,6 @@ public:
     // The system's button-shadow colour.
     virtual PfColorRef ButtonShadow() = 0;
 };
-// The state of a drop-down item being drawn.
-struct KtTblDrawItem {
-    bool selected = false;
-    bool disabled = false;
-};
 // Where a swatch is drawn.
 enum KtTblSwatchMode : int {
     kSwatchListCell = 1, // a cell of the opened list
@@ -157,6 +152,7 @@ public:
     int GetNumColumns() override;
     using KtTbl::GetComboTip;
     virtual int GetComboTip(int row, char* buffer, unsigned size);
+    using KtTbl::DrawComboIcon;
     virtual int DrawComboIcon(KtTblSwatchDC& dc, int row, const tagRECT& rect, const KtTblDrawItem& item,
         int mode);
     // The sort order of two items whose data are palette rows: -1, 0 or 1.
@@ -200,9 +196,18 @@ public:
     // Without PenMode the first 18 rows (By-Layer to colour 16) and
     // "Other..." last, with it the whole range; no current row selects row
     // 0. False for a table without rows.
-    bool FillCombo(KtTblListSink* list, int current);
+    bool FillCombo(KtTblListSink* list, int current) override;
+    // The swatch: row -3 ("Other...") has none; a dialog row's cell is
+    // framed in black, a list's in a sunken edge (under flat menus a frame
+    // in the bar shadow colour); inside it the colour's RGB.
+    int DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned mode) override;
+    int ComboHasIcons() override { return 1; }
+    // Every row but "Other..." goes on; "Other..." runs the palette colour
+    // dialog beside the owner control and goes on with the chosen colour,
+    // or is refused when the user cancels.
+    int OnComboRowSelect(int& row, KtCtl* owner) override;
     // The rows a list counts: one more, "Other...", without PenMode.
-    unsigned ComboRowCount(unsigned counted);
+    unsigned ComboRowCount(unsigned counted) override;
 };
 
 class KtTbl_SOLIDCOLOR : public KtTbl {

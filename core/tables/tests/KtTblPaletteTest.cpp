@@ -722,21 +722,23 @@ TEST_F(KtTblPaletteTest, SwatchesByMode)
     const struct {
         const char* name;
         int mode;
-        KtTblDrawItem item;
+        unsigned state;
         std::vector<std::string> calls;
     } cases[] = {
         {"box face", kSwatchBoxFace, {}, {"fill 10,20,31,41 " + apricot}},
         {"other", kSwatchOther, {}, {"frame 10,20,31,41 0", "fill 11,21,30,40 " + apricot}},
         {"cell", kSwatchListCell, {}, {"sunken 10,20,29,40 0", "fill 11,21,28,39 " + apricot}},
-        {"disabled cell", kSwatchListCell, {false, true},
+        {"disabled cell", kSwatchListCell, kDrawItemDisabled,
             {"sunken 10,20,29,40 0", "fill 11,21,28,39 " + std::to_string(PfRgb(160, 160, 160))}},
-        {"selected cell", kSwatchListCell, {true, false},
+        {"selected cell", kSwatchListCell, kDrawItemSelected,
             {"frame 9,19,30,41 0", "frame 10,20,29,40 " + std::to_string(PfRgb(255, 255, 255)),
                 "fill 11,21,28,39 " + apricot}},
     };
     for (const auto& c : cases) {
         RecordingDC dc;
-        EXPECT_EQ(Palette().DrawComboIcon(dc, 8, rect, c.item, c.mode), 1);
+        KtTblDrawItem item;
+        item.state = c.state;
+        EXPECT_EQ(Palette().DrawComboIcon(dc, 8, rect, item, c.mode), 1);
         EXPECT_EQ(dc.calls, c.calls) << c.name;
     }
 }

@@ -1,0 +1,281 @@
+// The harness of the drop-down lists: a frame holding one colour control, a
+// table control of the colour table drawn as a swatch and the colour's
+// name, on a drawing with the drawing programs' default tables and services.
+// A press on the control opens its list (KtCombo), as a property bar's
+// control does; the keys typed while it is open go to the list. It writes
+// what happened, one line each, to the file named by KT_HARNESS_LOG:
+//   "ready <x> <y> <width> <height>"      the control's screen rectangle
+//   "open <x> <y> <width> <height> rows <first-y> <row-height> <items>"
+//                                         the list's frame and its first row
+//   "item <index> row <row> text <text>"  each item of the list, on opening
+//   "select <index> top <top>"            the list's selection changed
+//   "drop row <row>"                      the row the list handed back
+//   "closed"                              the list went
+//   "closing"                             the frame goes
+// The harness runs without PenMode, so the list holds By-Layer, the sixteen
+// fixed colours and "Other..." last (item 17, row -3), which opens the
+// palette colour dialog beside the control.
+//
+//   KtComboHarness
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "base/lexifile/Lexifile.h"
+#include "core/appwx/KtAppWx.h"
+#include "core/controls/KtCombo.h"
+#include "core/controls/KtComboWx.h"
+#include "core/entities/KtCtlData.h"
+#include "core/services/KtServices.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTbl.h"
+#include "core/tables/KtTblDefaultRows.h"
+#include "core/tables/KtTables.h"
+#include "core/tables/KtTblDrawing.h"
+#include "core/tables/KtTblPalette.h"
+#include "core/util/KtAppContext.h"
+#include "platform/PfDrawTarget.h"
+#include "platform/PfSettings.h"
+
+namespace {
+
+// How often the open list's selection is looked at.
+constexpr int kWatchMs = 40;
+// The colour table and the colour the control starts at (red).
+constexpr int kTableColor = kTblIdColor;
+constexpr int kStartRow = 1;
+
+void Log(const std::string& line)
+{
+    const char* path = std::getenv("KT_HARNESS_LOG");
+    if (!path)
+        return;
+    if (FILE* f = std::fopen(path, "a")) {
+        std::fprintf(f, "%s\n", line.c_str());
+        std::fclose(f);
+    }
+}
+
+std::string RectText(int x, int y, int w, int h)
+{
+    return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h);
+}
+
+class ColorControl;
+
+// The control's behaviour: the colour row it shows and what a choice does.
+class HarnessCtl : public KtCtlTable {
+public:
+    explicit HarnessCtl(wxWindow* window) : KtCtlTable(1001) { SetWindow(window); }
+    bool Init() override { return CreateTable(0, kTableColor, kStartRow); }
+    void Apply(unsigned long, int row, const std::string&) override
+    {
+        Log("drop row " + std::to_string(row));
+        Repaint();
+    }
+    bool IsMouseOver() override
+    {
+        auto* window = static_cast<wxWindow*>(GetWindow());
+        return window && window->GetScreenRect().Contains(wxGetMousePosition());
+    }
+    void SetFocus() override
+    {
+        if (auto* window = static_cast<wxWindow*>(GetWindow()))
+            window->SetFocus();
+    }
+    void Repaint() override
+    {
+        if (auto* window = static_cast<wxWindow*>(GetWindow()))
+            window->Refresh();
+    }
+};
+
+class ColorControl : public wxPanel {
+public:
+    explicit ColorControl(wxWindow* parent)
+        : wxPanel(parent, wxID_ANY, wxPoint(40, 40), wxSize(160, 24), wxWANTS_CHARS), m_ctl(this)
+    {
+        m_ctl.Init();
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, &ColorControl::OnPaint, this);
+        Bind(wxEVT_LEFT_DOWN, &ColorControl::OnDown, this);
+        Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { if (!KtComboForwardKey(m_ctl, e, true)) e.Skip(); });
+        Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) { if (!KtComboForwardKey(m_ctl, e, false)) e.Skip(); });
+        Bind(wxEVT_CHAR, [this](wxKeyEvent& e) { if (!m_ctl.GetDropList()) e.Skip(); });
+    }
+    ~ColorControl() override
+    {
+        // A list still open forgets its control.
+        if (KtCombo* list = m_ctl.GetDropList())
+            list->SetOwnerCtl(nullptr);
+    }
+    HarnessCtl& Ctl() { return m_ctl; }
+
+private:
+    void OnDown(wxMouseEvent& event)
+    {
+        event.Skip();
+        SetFocus();
+        if (!m_ctl.GetDropList())
+            m_ctl.DropDown();
+    }
+    void OnPaint(wxPaintEvent&)
+    {
+        wxPaintDC dc(this);
+        const wxSize size = GetClientSize();
+        KtTblDrawing* drawing = KtTblDrawing::Active();
+        KtTables* tables = KtTables::Active();
+        KtTbl* table = drawing && tables ? tables->GetTablePtr(kTableColor, drawing) : nullptr;
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(0, 0, size.x, size.y);
+        if (!table)
+            return;
+        // The face: the swatch as the table paints it, then the name.
+        std::unique_ptr<PfDrawTarget> face = PfDrawTarget::Image(20, 20);
+        tagRECT cell{0, 0, 20, 20};
+        table->DrawComboIcon(*face, m_ctl.GetRow(), cell, nullptr, 2);
+        wxImage image(20, 20);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const PfColorRef c = face->GetPixel(x, y);
+                image.SetRGB(x, y, PfRefRed(c), PfRefGreen(c), PfRefBlue(c));
+            }
+        dc.DrawBitmap(wxBitmap(image), 2, 2);
+        dc.DrawText(wxString::FromUTF8(table->GetComboRowText(m_ctl.GetRow())), 28, 4);
+    }
+
+    HarnessCtl m_ctl;
+};
+
+class HarnessContext : public KtAppContext {
+public:
+    HarnessContext()
+        : m_settings(std::make_unique<PfSettings>(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder()))
+    {
+    }
+    int LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance module) override
+    {
+        return Kt_LoadString(module, id, buffer, size);
+    }
+    std::string Title() override { return "Verdigo"; }
+    std::string ProgramKey() override { return "Software\\Halvern\\KtComboHarness\\1.0"; }
+    PfSettings& Settings() override { return *m_settings; }
+
+private:
+    std::unique_ptr<PfSettings> m_settings;
+};
+
+class HarnessWxApp : public wxApp {
+public:
+    bool OnInit() override
+    {
+        KtSetAppContext(&m_context);
+        KtInstallServices();
+        PfSetUi(&m_ui);
+        // Without PenMode the colour list ends with "Other...", the palette
+        // colour dialog.
+        KtIni::SetBool(kPenMode, false);
+        if (!KtTables::Active()) {
+            Log("no tables");
+            return false;
+        }
+        m_drawing = std::make_unique<KtTblDrawing>();
+        KtTables::Active()->CreateDrawingTables(*m_drawing);
+        // The colours a new drawing starts with.
+        if (KtTbl* colors = KtTables::Active()->GetTablePtr(kTableColor, m_drawing.get()); colors && colors->GetCount() == 0)
+            CAD_TblInitColors(colors);
+        KtTblDrawing::SetActive(m_drawing.get());
+
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "Combo harness", wxPoint(0, 0), wxSize(400, 500));
+        SetTopWindow(frame);
+        m_ui.SetFrame(frame);
+        auto* panel = new wxPanel(frame);
+        m_control = new ColorControl(panel);
+        frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+            m_watch.Stop();
+            Log("closing");
+            event.Skip();
+        });
+        frame->Show();
+        m_control->SetFocus();
+        m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Watch(); });
+        m_watch.Start(kWatchMs);
+        return true;
+    }
+    int OnExit() override
+    {
+        m_watch.Stop();
+        KtTblDrawing::SetActive(nullptr);
+        m_drawing.reset();
+        PfSetUi(nullptr);
+        KtRemoveServices();
+        return 0;
+    }
+    void OnInitCmdLine(wxCmdLineParser&) override {}
+    bool OnCmdLineParsed(wxCmdLineParser&) override { return true; }
+
+private:
+    // What the list shows, when it changed.
+    void Watch()
+    {
+        if (!m_ready && m_control->IsShownOnScreen()) {
+            const wxRect r = m_control->GetScreenRect();
+            Log("ready " + RectText(r.x, r.y, r.width, r.height));
+            m_ready = true;
+        }
+        KtCombo* list = m_control->Ctl().GetDropList();
+        if (list != m_list) {
+            if (m_list)
+                Log("closed");
+            m_list = list;
+            m_selection = -2;
+            m_top = -1;
+            if (list) {
+                const tagRECT& f = list->FrameRect();
+                Log("open " + RectText(f.left, f.top, f.right - f.left, f.bottom - f.top) + " rows "
+                    + std::to_string(f.top + list->ListRect().top) + " " + std::to_string(list->RowHeight()) + " "
+                    + std::to_string(list->ItemCount()));
+                for (int i = 0; i < list->ItemCount(); ++i)
+                    Log("item " + std::to_string(i) + " row " + std::to_string(list->ItemRow(i)) + " text "
+                        + list->ItemText(i));
+            }
+        }
+        if (list && (list->GetSelection() != m_selection || list->TopIndex() != m_top)) {
+            m_selection = list->GetSelection();
+            m_top = list->TopIndex();
+            Log("select " + std::to_string(m_selection) + " top " + std::to_string(m_top));
+        }
+    }
+
+    HarnessContext m_context;
+    KtWxUi m_ui;
+    std::unique_ptr<KtTblDrawing> m_drawing;
+    ColorControl* m_control = nullptr;
+    wxTimer m_watch;
+    bool m_ready = false;
+    KtCombo* m_list = nullptr;
+    int m_selection = -2;
+    int m_top = -1;
+};
+
+} // namespace
+
+int main(int, char** argv)
+{
+    auto* app = new HarnessWxApp;
+    wxApp::SetInstance(app);
+    int wxArgc = 1;
+    return wxEntry(wxArgc, argv);
+}

@@ -1,0 +1,218 @@
+// The drop-down list on the display, driven as a person drives it: the
+// harness's colour control is pressed, the pointer dragged onto a row and
+// released; letters typed while the list is open move its selection;
+// Escape closes it. The harness only reports what its list shows and what
+// its control was handed.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+class KtComboHarnessGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
+        m_files = std::make_unique<PfTestFolder>("kt2-combo-harness");
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        ASSERT_TRUE(x.Ok()) << x.Error();
+        const std::string home = m_files->String() + "/home";
+        std::filesystem::create_directories(home + "/config/Halvern");
+        std::filesystem::create_directories(home + "/run");
+        std::filesystem::permissions(home + "/run", std::filesystem::perms::owner_all);
+        m_log = home + "/log.txt";
+        ::setenv("KT_HARNESS_LOG", m_log.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+        m_pid = PfStartProgram({KT_COMBO_HARNESS}).pid;
+        ASSERT_GT(m_pid, 0);
+        ASSERT_TRUE(x.WaitFor([&] { return Line("ready ").size() > 0; }, 30000)) << LogText();
+        std::istringstream in(Line("ready "));
+        std::string word;
+        in >> word >> m_control.x >> m_control.y >> m_control.w >> m_control.h;
+        m_window = x.WaitForWindow("Combo harness", 10000);
+        ASSERT_NE(m_window, 0u) << x.Error();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    void TearDown() override
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            int status = 0;
+            ::waitpid(m_pid, &status, 0);
+        }
+    }
+    std::string LogText() const
+    {
+        std::ifstream in(m_log, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(LogText());
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    // The last line beginning with prefix, empty when none.
+    std::string Line(const std::string& prefix) const
+    {
+        std::string last;
+        for (const std::string& line : Lines())
+            if (line.rfind(prefix, 0) == 0)
+                last = line;
+        return last;
+    }
+    size_t Count(const std::string& prefix) const
+    {
+        size_t n = 0;
+        for (const std::string& line : Lines())
+            n += line.rfind(prefix, 0) == 0;
+        return n;
+    }
+    bool WaitForLine(const std::string& line, size_t count = 1, int ms = 10000)
+    {
+        return x.WaitFor([&] { return Count(line) >= count; }, ms);
+    }
+    // The open list as the harness reported it: its frame, the screen y of
+    // its first row, the row height, and its items' rows and texts.
+    void ReadList(size_t opened)
+    {
+        ASSERT_TRUE(WaitForLine("open ", opened)) << LogText();
+        std::istringstream in(Line("open "));
+        std::string word;
+        int items = 0;
+        in >> word >> m_frame.x >> m_frame.y >> m_frame.w >> m_frame.h >> word >> m_firstRow >> m_rowHeight >> items;
+        ASSERT_GT(items, 0) << LogText();
+        ASSERT_TRUE(x.WaitFor([&] { return Count("item ") >= opened * size_t(items); })) << LogText();
+        m_rows.clear();
+        m_texts.clear();
+        const std::vector<std::string> lines = Lines();
+        for (const std::string& line : lines) {
+            if (line.rfind("item ", 0) != 0)
+                continue;
+            std::istringstream item(line);
+            int index = 0, row = 0;
+            item >> word >> index >> word >> row >> word;
+            std::string text;
+            std::getline(item, text);
+            if (!text.empty() && text[0] == ' ')
+                text.erase(0, 1);
+            m_rows[index] = row;
+            m_texts[index] = text;
+        }
+    }
+    int ItemY(int index) const { return m_firstRow + index * m_rowHeight + m_rowHeight / 2; }
+    int Selection() const
+    {
+        std::istringstream in(Line("select "));
+        std::string word;
+        int index = -2;
+        in >> word >> index;
+        return index;
+    }
+
+    PfXInput x;
+    PfXWindow m_window = 0;
+    std::unique_ptr<PfTestFolder> m_files;
+    pid_t m_pid = 0;
+    std::string m_log;
+    Rect m_control, m_frame;
+    int m_firstRow = 0, m_rowHeight = 0;
+    std::map<int, int> m_rows;
+    std::map<int, std::string> m_texts;
+};
+
+TEST_F(KtComboHarnessGuiTest, PressDragAndReleaseChoosesTheRowUnderThePointer)
+{
+    const int cx = m_control.x + m_control.w / 2, cy = m_control.y + m_control.h / 2;
+    ASSERT_TRUE(x.MoveTo(x.Root(), cx, cy)) << x.Error();
+    ASSERT_TRUE(x.Press(1)) << x.Error();
+    ReadList(1);
+    // The list hangs under the control, at its left.
+    EXPECT_EQ(m_frame.y, m_control.y + m_control.h);
+    EXPECT_EQ(m_frame.x, m_control.x);
+    // The colours without PenMode: By-Layer, the sixteen fixed colours and
+    // "Other..." last, all in view.
+    ASSERT_EQ(m_texts.size(), 18u) << LogText();
+    EXPECT_EQ(m_texts[17], "Other...");
+    EXPECT_EQ(m_rows[17], -3);
+    EXPECT_GE(m_frame.y + m_frame.h, m_firstRow + 18 * m_rowHeight) << LogText();
+    // Dragged with the button held onto item 5, in steps as a hand moves.
+    const int tx = m_frame.x + 30, ty = ItemY(5);
+    for (int k = 1; k <= 10; ++k) {
+        ASSERT_TRUE(x.MoveTo(x.Root(), cx + (tx - cx) * k / 10, cy + (ty - cy) * k / 10)) << x.Error();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(x.WaitFor([&] { return Selection() == 5; })) << LogText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(x.KeepScreenshot(x.Root(), "combo-dragged-onto-row.png")) << x.Error();
+    ASSERT_TRUE(x.Release(1)) << x.Error();
+    ASSERT_TRUE(WaitForLine("drop row ")) << LogText();
+    EXPECT_EQ(Line("drop row "), "drop row " + std::to_string(m_rows[5])) << LogText();
+    ASSERT_TRUE(WaitForLine("closed")) << LogText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The list is gone and the control shows the colour chosen.
+    EXPECT_TRUE(x.KeepScreenshot(x.Root(), "combo-row-chosen.png")) << x.Error();
+}
+
+TEST_F(KtComboHarnessGuiTest, TypedLettersMoveTheSelectionAndEscapeClosesWithoutAChoice)
+{
+    const int cx = m_control.x + m_control.w / 2, cy = m_control.y + m_control.h / 2;
+    ASSERT_TRUE(x.Focus(m_window)) << x.Error();
+    // A plain click: the release over the control leaves the list open.
+    ASSERT_TRUE(x.Click(x.Root(), cx, cy)) << x.Error();
+    ReadList(1);
+    ASSERT_TRUE(x.WaitFor([&] { return Selection() >= 0; })) << LogText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(Count("closed"), 0u) << LogText();
+    int selection = Selection();
+    // The next item beginning with B after s, round again from the top.
+    auto next = [&](int s) {
+        for (const auto& [index, text] : m_texts)
+            if (index > s && !text.empty() && (text[0] == 'B' || text[0] == 'b'))
+                return index;
+        for (const auto& [index, text] : m_texts)
+            if (!text.empty() && (text[0] == 'B' || text[0] == 'b'))
+                return index;
+        return s;
+    };
+    for (int press = 0; press < 3; ++press) {
+        const int expected = next(selection);
+        ASSERT_TRUE(x.Key("b")) << x.Error();
+        ASSERT_TRUE(x.WaitFor([&] { return Selection() == expected; })) << press << "\n" << LogText();
+        selection = expected;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(x.KeepScreenshot(x.Root(), "combo-typed-letters.png")) << x.Error();
+    ASSERT_TRUE(x.Key("Escape")) << x.Error();
+    ASSERT_TRUE(WaitForLine("closed")) << LogText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Count("drop row "), 0u) << LogText();
+    EXPECT_TRUE(x.KeepScreenshot(x.Root(), "combo-escaped.png")) << x.Error();
+}
+
+} // namespace
