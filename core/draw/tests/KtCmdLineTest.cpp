@@ -648,4 +648,24 @@ TEST_F(KtCmdLineTest, PerpendicularToAPolylineArcAndAnEllipse)
     }
 }
 
+TEST_F(KtCmdLineTest, AddModeOneCollectsTheAutomaticSelection)
+{
+    // The offset commands add several lines in one go: mode 1 appends each
+    // to the automatic selection, any other mode makes it the only member.
+    auto cmd = Begin<KtCmd_LineSingle>(kCmdLineSingle);
+    KtEvent event = At(0, 0);
+    cmd->RubberbandGeometry().line.set(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+    KtDbEntity* a = cmd->AddEntity(&event, 1);
+    cmd->RubberbandGeometry().line.set(KtGePoint3d(0, 1, 0), KtGePoint3d(1, 1, 0));
+    KtDbEntity* b = cmd->AddEntity(&event, 1);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    KtAutoSelect* autoSelect = dwg->Entities()->GetAutoSelectObject();
+    EXPECT_EQ(autoSelect->Members(), (std::vector<KtDbEntity*>{a, b}));
+    cmd->RubberbandGeometry().line.set(KtGePoint3d(0, 2, 0), KtGePoint3d(1, 2, 0));
+    KtDbEntity* c = cmd->AddEntity(&event, 0);
+    EXPECT_EQ(autoSelect->Members(), std::vector<KtDbEntity*>{c});
+    EXPECT_EQ(dwg->UndoIsValid(), 3);
+}
+
 } // namespace
