@@ -14,6 +14,7 @@
 #include "core/landscape/LvDwg.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblLayer.h"
+#include "core/util/KtDwgUnits.h"
 
 class LvDwgTest : public KtDwgTestSettings<KtDwgHost> {
 protected:
@@ -25,11 +26,15 @@ protected:
         ASSERT_TRUE(dwg->Create());
         m_activeBefore = KtTblDrawing::Active();
         KtTblDrawing::SetActive(dwg.get());
+        // Lengths, areas and volumes are shown in inches.
+        m_unitsBefore = KtCurrentDrawingUnits();
+        KtSetCurrentDrawingUnits(&units);
         layers = dynamic_cast<KtTbl_LAYER*>(dwg->GetLayerPtr());
         ASSERT_NE(layers, nullptr);
     }
     void TearDown() override
     {
+        KtSetCurrentDrawingUnits(m_unitsBefore);
         KtTblDrawing::SetActive(m_activeBefore);
         dwg.reset();
         KtDwgSetSelectionFactory(m_factoryBefore);
@@ -52,8 +57,10 @@ protected:
 
     std::unique_ptr<LvDwg> dwg;
     KtTbl_LAYER* layers = nullptr;
+    KtDwgUnitValues units;
 
 private:
+    const KtDwgUnits* m_unitsBefore = nullptr;
     KtDwgSelectionFactory m_factoryBefore = nullptr;
     KtTblDrawing* m_activeBefore = nullptr;
 };
