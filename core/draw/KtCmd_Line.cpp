@@ -8,6 +8,8 @@
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgHost.h"
 #include "core/draw/KtCmd_Poly.h"
+#include "core/draw/KtCtl_Line.h"
+#include "core/draw/KtPolyControls.h"
 #include "core/entities/KtAutoSelect.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
@@ -63,16 +65,16 @@ constexpr int kCursorPick = 4;
 constexpr double kTrialReach = 10.0;
 // Ids of the line tool's edit-bar set.
 constexpr int kCtlDrawMethodLine = 3687;
-constexpr int kCtlDivider = 2345;
-constexpr int kCtlExtrusion = 2363;
+constexpr int kCtlDivider = kCtlPolyDivider;
+constexpr int kCtlExtrusion = kCtlPolyExtrusion;
 constexpr int kCtlWallFirst = 2434;
 constexpr int kCtlWallSecond = 2435;
 constexpr int kCtlWallThird = 2436;
-constexpr int kCtlLineStart = 2373;
-constexpr int kCtlLineEnd = 2369;
-constexpr int kCtlLineLength = 2371;
-constexpr int kCtlLineAngle = 2368;
-constexpr int kCtlLineLineAngle = 2372;
+constexpr int kCtlLineStart = KtCtl_LineStart::kId;
+constexpr int kCtlLineEnd = KtCtl_LineEnd::kId;
+constexpr int kCtlLineLength = KtCtl_LineLength::kId;
+constexpr int kCtlLineAngle = KtCtl_LineAngle::kId;
+constexpr int kCtlLineLineAngle = KtCtl_LineLineAngle::kId;
 constexpr unsigned kCmpEqualGiven = kMthCmpEq | kMthCmpGivenTol;
 constexpr double kBulgeZero = 1e-6;
 

@@ -11,6 +11,7 @@
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Mth.h"
 #include "geometry/primitives/KtGeAngle.h"
+#include "resources/kt2/Kt2CommandIds.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ constexpr FieldRow kStartField{0x2802, 64, 0x20508, 3204};
 constexpr FieldRow kEndField{0x2802, 64, 0x20508, 3205};
 constexpr FieldRow kLengthField{0x2802, 9, 0x4020103, 3206};
 constexpr FieldRow kAngleField{0x2802, 32, 0x30103, 3207};
-constexpr FieldRow kLineAngleField{0x2800, 8, 0x4030103, 223};
+// The angle field shows the icon of the command it serves.
+constexpr FieldRow kLineAngleField{0x2800, 8, 0x4030103, kCmdLineAngle};
 
 void Beep() { CAD_MsgDispatchText(CADMSG_BEEP, ""); }
 
