@@ -1,5 +1,6 @@
 #include "core/render/KtHatchPattern.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/stream/KtLoad.h"
@@ -68,7 +69,13 @@ void KtHatchPattern::Save_CAD3D(KtSaveContext& context) const
         return;
     }
     const KtDib dib = m_bitmap.GetDib();
-    const std::vector<uint8_t>* picture = dib ? dib.get() : &m_unreadPicture;
+    static const std::vector<uint8_t> kNone;
+    const std::vector<uint8_t>* picture = dib ? dib.get() : m_pictureRead ? &kNone : &m_unreadPicture;
+    // The block as read while the bitmap still is what it held: bytes after
+    // the rows go back with it.
+    if (dib && m_pictureRead && m_unreadPicture.size() > dib->size()
+        && std::equal(dib->begin(), dib->end(), m_unreadPicture.begin()))
+        picture = &m_unreadPicture;
     context.WriteULong(uint32_t(picture->size()));
     if (!picture->empty())
         context.WriteBytes(picture->data(), picture->size());
@@ -86,6 +93,7 @@ void KtHatchPattern::Load_CAD3D(KtLoad& load)
     m_lines.clear();
     m_count = 0;
     m_unreadPicture.clear();
+    m_pictureRead = false;
     if (n > 0) {
         load.CheckCount(uint32_t(n), kMinLineBytes, "hatch pattern families");
         for (int32_t i = 0; i < n; ++i) {
@@ -105,8 +113,9 @@ void KtHatchPattern::Load_CAD3D(KtLoad& load)
         throw PfArchiveError(PfArchiveCause::EndOfFile, "hatch pattern: the picture ends early");
     // A block that holds no bitmap leaves the pattern without a picture,
     // and the block is kept to be written back as it came.
-    if (!m_bitmap.PutDib(&dib)) {
+    if (!m_bitmap.PutDib(&dib))
         m_bitmap.FreeAll();
-        m_unreadPicture = std::move(dib);
-    }
+    else
+        m_pictureRead = true;
+    m_unreadPicture = std::move(dib);
 }

@@ -53,8 +53,11 @@ private:
     int m_acad = 0;
     std::vector<std::unique_ptr<KtHatchLine>> m_lines;
     KtBitmap m_bitmap;
-    // A picture block read from a file that holds no bitmap this code reads:
-    // written back as it came while the pattern has no picture of its own.
+    // The picture block as read from a file. One that holds no bitmap this
+    // code reads is written back as it came while the pattern has no picture
+    // of its own; one that held the bitmap goes back whole (with any bytes
+    // after its rows) while the bitmap is unchanged.
     std::vector<uint8_t> m_unreadPicture;
+    bool m_pictureRead = false;
     std::string m_fileName;
 };

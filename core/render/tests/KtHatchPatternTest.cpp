@@ -279,6 +279,20 @@ TEST(KtHatchPatternTest, PicturePatternKeepsItsBytes)
     EXPECT_FALSE(pattern.isValid());
 }
 
+TEST(KtHatchPatternTest, APictureWithBytesAfterItsRowsIsWrittenBackWhole)
+{
+    // The 1 x 1 24-bit bitmap above, then three bytes the bitmap does not
+    // use: the picture is read, and the block goes back as it came.
+    const Bytes dib = {40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0,
+                       0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x20, 0x30, 0, 7, 8, 9};
+    const Bytes record = Layout().Str("Brick.bmp").Str("/p/Brick.bmp").Str("Brick.bmp").I32(0).I32(0).I32(47).Raw(dib).b;
+    KtHatchPattern pattern;
+    EXPECT_EQ(Load(pattern, record), 0u);
+    ASSERT_NE(pattern.bitmap().GetDib(), nullptr);
+    EXPECT_EQ(pattern.bitmap().ColorAtPosition(0, 0), 0x102030u);
+    EXPECT_EQ(Save(pattern), record);
+}
+
 TEST(KtHatchPatternTest, PatternWithoutFamiliesOrPictureIsNeither)
 {
     KtHatchPattern pattern;
