@@ -7,7 +7,9 @@
 // the rows they miss themselves), and the partial
 // readers leave the stream where it was. Every entity read is then drawn,
 // tested under clicks in a plan view fitted to it, and picked as a command
-// picks it.
+// picks it. Last, a box around everything selects what was read, the
+// selection is deleted in one undo step, and one undo brings every entity
+// back.
 #include "fuzz/support/FuzzSeeds.h"
 
 #include <algorithm>
@@ -20,7 +22,11 @@
 #include <vector>
 
 #include "core/commands/KtCmdHost.h"
+#include "core/commands/KtSets.h"
+#include "core/document/KtDwgSelection.h"
 #include "core/document/KtDwg.h"
+#include "core/edit/CAD_Draw.h"
+#include "core/edit/CAD_Select.h"
 #include "core/entities/CAD_Hit.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtHit.h"
@@ -187,6 +193,41 @@ void Exercise(Drawing& dwg)
     host.drawing = nullptr;
 }
 
+// Boxes the whole plane (left to right: what lies inside), deletes the
+// selection and undoes the delete: the same number of entities afterwards,
+// the selection empty, and the delete one undo step.
+std::size_t CountEntities(Drawing& dwg)
+{
+    std::size_t n = 0;
+    for (KtDbEntity* e : dwg.GetListMain()->Entities())
+        n += e != nullptr;
+    return n;
+}
+
+void BoxDeleteUndo(Drawing& dwg)
+{
+    static DrawingHost host;
+    host.drawing = &dwg;
+    KtCmdHost* before = KtSetCmdHost(&host);
+    KtSets* sets = KtDwgGetSets(&dwg);
+    if (!sets)
+        std::abort();
+    const std::size_t count = CountEntities(dwg);
+    dwg.UndoClear();
+    const KtGePoint3d low(-1e300, -1e300, 0), high(1e300, 1e300, 0);
+    if (CAD_SelectWorldBox(&dwg, nullptr, low, high, false)) {
+        const unsigned selected = sets->GetEntityCount(KtSets::kUserSlot);
+        CAD_DrawDelete(&dwg, nullptr);
+        if (sets->IsAny(KtSets::kUserSlot) || CountEntities(dwg) != count - selected ||
+            dwg.UndoIsValid() != 1)
+            std::abort();
+        if (dwg.Undo(true) != 1 || CountEntities(dwg) != count)
+            std::abort();
+    }
+    KtSetCmdHost(before);
+    host.drawing = nullptr;
+}
+
 std::string Saved(Drawing& dwg)
 {
     PfMemFile file;
@@ -343,6 +384,12 @@ std::vector<std::string> VerdigoFuzzSeeds()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzInstallKtApp();
+    // Each drawing gets its selection sets, as in a program.
+    static const bool selection = [] {
+        KtDwgSetSelectionFactory(&KtSetsMake);
+        return true;
+    }();
+    (void)selection;
     static CountingUi ui;
     PfSetUi(&ui);
     // One set of tables for the whole run, as a program keeps it while it
@@ -369,6 +416,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (e->GetUID() == 0 || !uids.insert(e->GetUID()).second)
                 std::abort();
         Exercise(dwg);
+        BoxDeleteUndo(dwg);
 
         KtMemFile file(bytes);
         KtLoad load(nullptr, &file, 0);

@@ -500,22 +500,16 @@ bool KtSets::RegionSelect(int mode, bool region, Hit hit, const KtGeExtent* walk
     KtGet* walker = walks ? walks->GetContext(kRegionWalker) : nullptr;
     // Only an entity whose extent meets the box can lie in it or cross it.
     // A walk of those alone gives the same selection, unless toggling keeps
-    // members the walk never meets: then every entity is walked, and only
-    // those the box walk found are tested.
-    const bool inside = walkBox && operations && walker && (mode & kRegionInside) && !(mode & kRegionOutside);
-    const bool boxedWalk = inside && !(m_toggle && user.m_count > 0);
-    std::vector<KtDbEntity*> found;
-    if (inside && !boxedWalk && operations->GetReset(kRegionWalkFlags, *walker, walkBox))
-        while (KtDbEntity* e = operations->GetNext(*walker))
-            found.push_back(e);
-    const KtSetMembers candidates(found.data(), found.size());
-    const bool filtered = inside && !boxedWalk;
+    // members the walk never meets in their place among the others: then
+    // every entity is walked.
+    const bool boxedWalk = walkBox && operations && walker && (mode & kRegionInside) && !(mode & kRegionOutside) &&
+        !(m_toggle && user.m_count > 0);
     bool ok = true;
     const bool reset = boxedWalk ? operations->GetReset(kRegionWalkFlags, *walker, walkBox) != 0
                                  : walks && walks->GetReset(kRegionWalkFlags, kRegionWalker);
     if (reset) {
         while (KtDbEntity* e = walks->GetNext(kRegionWalker)) {
-            const bool isHit = (!filtered || candidates.Holds(e)) && hit(e);
+            const bool isHit = hit(e);
             const bool isSelected = selected.Holds(e);
             bool stored = true;
             if (isHit && isSelected) {
