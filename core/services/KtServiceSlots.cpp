@@ -9,6 +9,8 @@
 #include "core/app/CAD_DocFile.h"
 #include "core/app/KtApp.h"
 #include "core/app/KtAppFront.h"
+#include "core/controls/KtCombo.h"
+#include "core/entities/KtCtlData.h"
 #include "core/app/KtAppRoad.h"
 #include "core/app/KtAppResources.h"
 #include "core/app/KtAppBars.h"
@@ -106,6 +108,8 @@ const Entry kSlots[] = {
     {"texture rows", [] { return Call(Peek<KtTblRowObjects>(&KtTblSetRowObjects).texture != nullptr); }},
     {"new-drawing wizard rows", [] { return Call(Peek<KtTblRowObjects>(&KtTblSetRowObjects).wizard != nullptr); }},
     {"palette colour dialog", [] { return PfServiceImplementation(KtGetPaletteColorPicker()); }},
+    // A table control's list and the window it opens in.
+    {"table drop-down lists", [] { return Call(KtCtlGetDropDownOpen() != nullptr && KtComboGetToolkit() != nullptr); }},
     // Drawings and their documents.
     {"drawing host", [] { return PfServiceImplementationOrDefault<KtDwgHost>(KtDwgGetHost()); }},
     {"document host", [] { return PfServiceImplementation(Peek<KtDocHost*>(&KtSetDocHost)); }},

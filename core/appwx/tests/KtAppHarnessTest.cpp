@@ -133,6 +133,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"current library's names of the symbol table", "call"},
         {"palette colour dialog", "KtDlgPalettePicker"},
         {"palette colour mixing", "call"},
+        {"table drop-down lists", "call"},
         {"texture rows", "call"},
     };
     const std::vector<PfTestWaitingSlot> waiting = {

@@ -33,6 +33,7 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"entity aids and marker table", "KtViewsAidsHost"},
         {"marker shapes of the marker table", "call"},
         {"palette colour mixing", "call"},
+        {"table drop-down lists", "call"},
         {"texture rows", "call"},
         {"current properties", "KtTblCurrentTarget"},
         {"text entity host", "KtDwgTextHost"},
