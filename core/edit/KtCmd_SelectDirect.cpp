@@ -17,6 +17,7 @@
 #include "core/edit/CAD_CmdSelect.h"
 #include "core/edit/CAD_Draw.h"
 #include "core/edit/CAD_Grips.h"
+#include "core/edit/CAD_RepeatTransform.h"
 #include "core/edit/CAD_Select.h"
 #include "core/edit/CAD_Tran.h"
 #include "core/entities/KtAutoSelect.h"
@@ -64,6 +65,8 @@ constexpr uint32_t kEvtNoPick = 0x200;
 // The view flags of a view whose pick keeps the selection on an empty click.
 constexpr uint32_t kViewFlagKeepPick = 0x4;
 constexpr uint32_t kViewFlagsKeepPickAny = 0xE0000;
+// A view busy with work of its own takes no press.
+constexpr uint32_t kViewFlagBusy = 0x100;
 // The snap lock mode that survives the pop with KeepOrthoLock.
 constexpr int kLockModeKept = 4;
 // The selection coordinate systems.
@@ -216,6 +219,18 @@ void KtCmd_SelectDirect::Start()
     ShowSelection(SelectedCount(m_dwg));
 }
 
+bool KtCmd_SelectDirect::AnyExplodable()
+{
+    KtSets* sets = SetsOf(m_dwg);
+    KtDbEntities* entities = m_dwg ? m_dwg->Entities() : nullptr;
+    if (!sets || !entities)
+        return false;
+    for (KtDbEntity* e : sets->GetSet(KtSets::kUserSlot)->Entities())
+        if (entities->IsMenuEnabled(e, kCmdExplode))
+            return true;
+    return false;
+}
+
 void KtCmd_SelectDirect::ShowSelection(unsigned count)
 {
     KtCmdHost& host = KtGetCmdHost();
@@ -244,6 +259,8 @@ void KtCmd_SelectDirect::ShowSelection(unsigned count)
             bar->AddCommand(kCmdCommand149, 0, false);
             bar->AddCommand(kCmdCommand91, 0, false);
             bar->AddCommand(kCmdCommand92, 0, false);
+            if (AnyExplodable())
+                bar->AddCommand(kCmdExplode, 0, false);
             bar->AddCommand(kCmdCommand595, 0, false);
             bar->AddMessage(kCtlMessage, kCtlMessageStyle, false);
             bar->EndControlSet();
@@ -328,7 +345,7 @@ void KtCmd_SelectDirect::Press(KtEvent* event, bool right)
         return;
     Follow(event);
     KtView* view = event->GetView() ? event->GetView() : m_view;
-    if (!view)
+    if (!view || (view->Flags() & kViewFlagBusy))
         return;
     KtCmdHost& host = KtGetCmdHost();
     CAD_AppRestoreFocus();
@@ -608,8 +625,9 @@ int KtCmd_SelectDirect::Character(KtEvent* event)
         return 1;
     }
     if (ch == kCharRepeatOnce || ch == kCharRepeatAsked) {
-        // Repeating the last transformation comes with the transform
-        // commands' record of it.
+        // Nothing happens without a selection or a transformation to repeat.
+        if (SelectedCount(m_dwg) > 0)
+            CAD_RepeatTransform(m_dwg, ch == kCharRepeatAsked ? 1 : 0);
         return 1;
     }
     return KtCmd::Character(event);

@@ -7,9 +7,11 @@
 // offers the selection's context menu.
 //
 // Not here yet: dragging the selection or one of its grips (the move and grip
-// commands), the about point's own move, the marquee's statement forms, and
-// the edit bar's selection controls; a press on a grip, on the about grip or
-// on a face of the grip cube leaves the selection as it is.
+// commands) and with them Shift and the arrow keys, the about point's own
+// move, the marquee's statement forms (the Ctrl box sets the drawing's
+// marquee itself), and the edit bar's selection controls; a press on a grip,
+// on the about grip or on a face of the grip cube leaves the selection as it
+// is.
 #include "core/commands/KtCmd.h"
 
 class KtCmd_SelectDirect : public KtCmd {
@@ -39,6 +41,8 @@ protected:
     void Press(KtEvent* event, bool right);
     // The selection's edit-bar summary and prompt for the selected count.
     void ShowSelection(unsigned count);
+    // Whether any selected entity can be exploded.
+    bool AnyExplodable();
     // Turns the selection about the about point by angle (radians).
     bool Turn(double angle);
     bool m_marqueeDrag = false;
