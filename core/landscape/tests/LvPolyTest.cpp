@@ -1,0 +1,380 @@
+// The area and plant wrappers and the drawing's gathering: validity, poly
+// groups, area, perimeter and face area, the call-out of each group, plants
+// in clusters and symbol fills, entities by source and filter, the
+// recursion test of a new symbol, sprinkler names and the text report.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbSymbol.h"
+#include "core/landscape/LvFields.h"
+#include "core/landscape/LvPoly.h"
+#include "core/landscape/LvSymbols.h"
+#include "core/landscape/tests/LvDwgFixture.h"
+#include "core/polys/KtDbPoly.h"
+#include "core/util/CAD_Fmt.h"
+#include "geometry/poly/KtGePolygon.h"
+#include "tests/support/platform/PfTestFolder.h"
+
+namespace {
+
+std::string Fmt(uint32_t type, double value)
+{
+    char text[32] = {};
+    CAD_FmtNumber(type, 0, value, text, sizeof text);
+    return text;
+}
+
+class LvPolyTest : public LvDwgTest {
+protected:
+    void SetUp() override
+    {
+        LvDwgTest::SetUp();
+        PlannerTables();
+    }
+    LvFields& Fields() { return *dwg->Fields(); }
+    // A closed width x depth rectangle: area width * depth, perimeter
+    // 2 (width + depth).
+    KtDbPoly* Rectangle(double width, double depth, const char* group)
+    {
+        const KtGePoint3d corners[4] = {{0, 0, 0}, {width, 0, 0}, {width, depth, 0}, {0, depth, 0}};
+        auto* poly = new KtDbPoly;
+        EXPECT_EQ(poly->Set(KtGePolygon(corners, 4)), KT_STATUS_OK);
+        Add(poly);
+        if (group) {
+            EXPECT_TRUE(Fields().SetValue(poly, LvFields::kLandscapePolyType, group));
+        }
+        return poly;
+    }
+    // An insert of the definition of that name, made for the test.
+    KtDbInsert* Insert(const char* name, bool masked = false)
+    {
+        auto* insert = new KtDbInsert;
+        KtDbSymbol* definition = nullptr;
+        for (auto& symbol : symbols)
+            if (symbol->Name() == name)
+                definition = symbol.get();
+        if (!definition) {
+            symbols.push_back(std::make_unique<KtDbSymbol>());
+            definition = symbols.back().get();
+            definition->SetName(name);
+        }
+        EXPECT_TRUE(insert->SetDefinition(definition));
+        if (masked)
+            insert->SetFlags(insert->Flags() | KtDbEntity::kFlagMasked);
+        return insert;
+    }
+    KtDbGroup* Group(int32_t flags, std::initializer_list<KtDbEntity*> members)
+    {
+        auto* group = Add(new KtDbGroup);
+        group->SetFlags(flags);
+        for (KtDbEntity* member : members)
+            group->GetEntList()->Add(member);
+        return group;
+    }
+
+    // Declared after the drawing's fixture, so the inserts go first.
+    std::vector<std::unique_ptr<KtDbSymbol>> symbols;
+};
+
+TEST_F(LvPolyTest, AnAreaIsValidByItsLinksOrItsGroup)
+{
+    KtDbPoly* untagged = Rectangle(10, 10, nullptr);
+    EXPECT_FALSE(LvPoly(untagged).IsValid());
+    KtDbPoly* priced = Rectangle(10, 10, nullptr);
+    priced->SetPriceID(3);
+    EXPECT_TRUE(LvPoly(priced).IsValid());
+    EXPECT_EQ(LvPoly(priced).Group(), LvApp::kGroupNone);
+    EXPECT_EQ(LvPoly(priced).Callout(), "");
+    KtDbPoly* unknown = Rectangle(10, 10, "Lawn");
+    EXPECT_FALSE(LvPoly(unknown).IsValid());
+    KtDbPoly* grass = Rectangle(10, 10, "grass");
+    EXPECT_TRUE(LvPoly(grass).IsValid());
+    EXPECT_EQ(LvPoly(grass).Group(), LvApp::kGrass);
+    EXPECT_TRUE(LvPoly(grass).IsClosed());
+    auto* line = Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+    ASSERT_TRUE(Fields().SetValue(line, LvFields::kLandscapePolyType, "Grass"));
+    EXPECT_FALSE(LvPoly(line).IsValid());
+    EXPECT_FALSE(LvPoly().IsValid());
+    EXPECT_EQ(LvPoly().ObjectID(), -1);
+    EXPECT_EQ(LvPoly().Callout(), "");
+}
+
+TEST_F(LvPolyTest, TheGroupIsWrittenOnlyForAGroupOnAnArea)
+{
+    KtDbPoly* poly = Rectangle(10, 10, "Mulch");
+    EXPECT_FALSE(dwg->SetPolyGroup(poly, LvApp::kAnnotation));
+    EXPECT_FALSE(dwg->SetPolyGroup(poly, LvApp::kGroupNone));
+    std::string name;
+    EXPECT_EQ(dwg->GetPolyGroup(poly, &name), LvApp::kMulch);
+    EXPECT_EQ(name, "Mulch");
+    EXPECT_TRUE(dwg->SetPolyGroup(poly, LvApp::kPaver));
+    EXPECT_EQ(dwg->GetPolyGroup(poly, &name), LvApp::kPaver);
+    EXPECT_EQ(name, LvApp::MapPolyGroup(LvApp::kPaver));
+    auto* line = Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+    EXPECT_FALSE(dwg->SetPolyGroup(line, LvApp::kPaver));
+    // No poly type chosen: nothing is linked.
+    dwg->SetPolyGroup(LvApp::kPaver, -1);
+    EXPECT_FALSE(dwg->SetPolyGroup(poly));
+}
+
+TEST_F(LvPolyTest, AreaPerimeterAndTheTypedValuesThatReplaceThem)
+{
+    KtDbPoly* lawn = Rectangle(120, 240, "Grass");
+    EXPECT_NEAR(double(LvPoly(lawn).Area()), 28800.0, 1e-6);
+    EXPECT_NEAR(LvPoly(lawn).Perimeter(), 720.0, 1e-9);
+    const KtGePoint3d centre = LvPoly(lawn).Centroid();
+    EXPECT_NEAR(centre.x, 60, 1e-9);
+    EXPECT_NEAR(centre.y, 120, 1e-9);
+    // A typed area is read as an area: two square feet are 288 square inches.
+    ASSERT_TRUE(Fields().SetValue(lawn, LvFields::kArea, "2 sq ft"));
+    EXPECT_NEAR(double(LvPoly(lawn).Area()), 288.0, 1e-6);
+    ASSERT_TRUE(Fields().SetValue(lawn, LvFields::kArea, "0"));
+    EXPECT_NEAR(double(LvPoly(lawn).Area()), 28800.0, 1e-6);
+    // A retaining wall's typed length replaces its perimeter.
+    KtDbPoly* wall = Rectangle(100, 10, "Retaining Wall");
+    ASSERT_TRUE(Fields().SetValue(wall, LvFields::kUser4, "50"));
+    EXPECT_NEAR(LvPoly(wall).Perimeter(), 50.0, 1e-9);
+    ASSERT_TRUE(Fields().SetValue(lawn, LvFields::kUser4, "50"));
+    EXPECT_NEAR(LvPoly(lawn).Perimeter(), 720.0, 1e-9);
+}
+
+TEST_F(LvPolyTest, TheCalloutOfEachGroup)
+{
+    struct Case {
+        const char* group;
+        std::string expected;
+    };
+    const double p = 720, a = 28800;
+    const Case cases[] = {
+        {"Grass", Fmt(kTypeArea, a)},
+        {"Paver", Fmt(kTypeArea, a)},
+        {"Weed Barrier", Fmt(kTypeLength, p) + " / " + Fmt(kTypeArea, a)},
+        {"Base Material", Fmt(kTypeLength, p) + " / " + Fmt(kTypeArea, a)},
+        // Without a depth the volume is 0.
+        {"Mulch", Fmt(kTypeLength, p) + " / " + Fmt(kTypeArea, a) + " / " + Fmt(kTypeVolume, 0)},
+        {"Edging", Fmt(kTypeLength, p)},
+        {"Irrigation Pipe", Fmt(kTypeLength, p)},
+        {"Electrical Wire", Fmt(kTypeLength, p)},
+        {"Linkable", Fmt(kTypeLength, p)},
+        {"Drainage Pipe", Fmt(kTypeLength, p)},
+        {"Light Strings", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        KtDbPoly* poly = Rectangle(120, 240, c.group);
+        ASSERT_NE(LvApp::MapPolyGroup(c.group), LvApp::kGroupNone);
+        EXPECT_EQ(LvPoly(poly).Callout(), c.expected);
+    }
+}
+
+TEST_F(LvPolyTest, CalloutsThatReadDepthHeightAndZone)
+{
+    KtDbPoly* mulch = Rectangle(120, 240, "Mulch");
+    ASSERT_TRUE(Fields().SetValue(mulch, LvFields::kDepth, "3"));
+    ASSERT_TRUE(Fields().SetValue(mulch, LvFields::kHeight, "100"));
+    EXPECT_EQ(LvPoly(mulch).Callout(),
+        Fmt(kTypeLength, 720) + " / " + Fmt(kTypeArea, 28800) + " / " + Fmt(kTypeVolume, 28800 * 3));
+    // A wall 36 high without a depth: the call-out takes the height twice,
+    // the face area none.
+    KtDbPoly* wall = Rectangle(100, 10, "Retaining Wall");
+    ASSERT_TRUE(Fields().SetValue(wall, LvFields::kHeight, "36"));
+    EXPECT_EQ(LvPoly(wall).Callout(), Fmt(kTypeLength, 220) + " / " + Fmt(kTypeArea, 220 * 36));
+    EXPECT_EQ(double(LvPoly(wall).FaceArea()), 0.0);
+    ASSERT_TRUE(Fields().SetValue(wall, LvFields::kDepth, "12"));
+    EXPECT_NEAR(double(LvPoly(wall).FaceArea()), 220 * (36 + 12) / 2.0, 1e-9);
+    EXPECT_EQ(LvPoly(wall).Callout(), Fmt(kTypeLength, 220) + " / " + Fmt(kTypeArea, 220 * (36 + 12) / 2.0));
+    KtDbPoly* pipe = Rectangle(120, 240, "Irrigation Pipe");
+    ASSERT_TRUE(Fields().SetValue(pipe, LvFields::kIrrigationZone, "North"));
+    EXPECT_EQ(LvPoly(pipe).Callout(), Fmt(kTypeLength, 720) + " (Irrigation Zone=North) ");
+}
+
+TEST_F(LvPolyTest, PlantsOfClustersFillsAndLooseInserts)
+{
+    KtDbInsert* a = Insert("Rose", true);
+    KtDbInsert* b = Insert("Rose", true);
+    KtDbInsert* c = Insert("Oak", true);
+    KtDbInsert* unmasked = Insert("Fern");
+    Group(LvDwg::kGroupCluster, {a, b, unmasked, c});
+    KtDbInsert* fill = Insert("Ivy");
+    Group(LvDwg::kGroupSymbolFill, {new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)), fill});
+    KtDbInsert* loose = Add(Insert("Rose"));
+    KtDbInsert* hidden = Add(Insert("Rose"));
+    dwg->Layers()->MoveToLayer(hidden, LvLayers::kImport);
+
+    LvInsertArray plants;
+    HvIntArray groups;
+    ASSERT_EQ(dwg->GetPlants(plants, groups, LvDwg::kSourceDrawing), 5);
+    EXPECT_EQ(plants[0].Entity(), a);
+    EXPECT_EQ(plants[1].Entity(), b);
+    EXPECT_EQ(plants[2].Entity(), c);
+    EXPECT_EQ(plants[3].Entity(), fill);
+    EXPECT_EQ(plants[4].Entity(), loose);
+    ASSERT_EQ(groups.GetSize(), 5);
+    EXPECT_EQ(groups[0], 0);
+    EXPECT_EQ(groups[2], 0);
+    EXPECT_EQ(groups[3], 1); // the fill keeps the number the cluster raised
+    EXPECT_EQ(groups[4], -1);
+    EXPECT_EQ(plants.Find(fill), 3);
+    EXPECT_EQ(plants.Find(hidden), -1);
+
+    EXPECT_EQ(dwg->GetPlants(plants, groups, 18), 0);
+    EXPECT_EQ(plants.GetSize(), 0);
+    EXPECT_EQ(groups.GetSize(), 0);
+    EXPECT_EQ(dwg->GetPlants(plants, 0u), 5);
+    EXPECT_EQ(dwg->GetInstances(plants, loose), 1);
+    KtDbInsert* other = Add(Insert("rose"));
+    EXPECT_EQ(dwg->GetInstances(plants, loose), 1);
+    EXPECT_EQ(dwg->GetInstances(plants, other), 1);
+}
+
+TEST_F(LvPolyTest, EntitiesBySourceAndFilter)
+{
+    KtDbInsert* insert = Add(Insert("Rose"));
+    KtDbPoly* grass = Rectangle(10, 10, "Grass");
+    auto* line = Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)));
+    auto* off = Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(2, 0, 0)));
+    dwg->Layers()->MoveToLayer(off, LvLayers::kTree);
+    dwg->Layers()->SetState(LvLayers::kTree, KtLayer::kMasked);
+    KtDbEntityArray found;
+    EXPECT_EQ(dwg->GetEntities(found, LvDwg::kEntitiesSelection), 0);
+    EXPECT_EQ(dwg->GetEntities(found, 0), 3);
+    EXPECT_EQ(dwg->GetEntities(found, LvDwg::kEntitiesAll), 4);
+    EXPECT_EQ(dwg->GetEntities(found, LvDwg::kEntitiesAll | LvDwg::kEntitiesInserts), 1);
+    EXPECT_EQ(found.front(), insert);
+    EXPECT_EQ(dwg->GetEntities(found, LvDwg::kEntitiesShown | LvDwg::kEntitiesPolys), 1);
+    EXPECT_EQ(found.front(), grass);
+    Select(line);
+    EXPECT_EQ(dwg->GetEntities(found, 0), 1);
+    EXPECT_EQ(found.front(), line);
+    EXPECT_EQ(dwg->GetEntities(found, LvDwg::kEntitiesShown), 3);
+    EXPECT_EQ(dwg->SelectedEntity(), line);
+    EXPECT_FALSE(dwg->IsAnySymbol());
+    Select(insert);
+    EXPECT_EQ(dwg->SelectedEntity(), nullptr);
+    EXPECT_EQ(dwg->SelectedEntityObjectID(), -1);
+    EXPECT_TRUE(dwg->IsAnySymbol());
+}
+
+TEST_F(LvPolyTest, ASymbolThatWouldHoldItselfIsFoundAtAnyDepth)
+{
+    // Definitions chained a hundred thousand deep: top holds an insert of
+    // the next, down to "Bottom".
+    constexpr int kDepth = 100000;
+    std::vector<std::unique_ptr<KtDbSymbol>> chain;
+    for (int i = 0; i < kDepth; ++i) {
+        auto symbol = std::make_unique<KtDbSymbol>();
+        symbol->SetName(i == kDepth - 1 ? "Bottom" : ("S" + std::to_string(i)).c_str());
+        chain.push_back(std::move(symbol));
+    }
+    for (int i = 0; i + 1 < kDepth; ++i) {
+        auto* insert = new KtDbInsert;
+        chain[size_t(i)]->GetEntList(kSymList2D)->Add(insert);
+        ASSERT_TRUE(insert->SetDefinition(chain[size_t(i + 1)].get()));
+    }
+    auto* top = Add(new KtDbInsert);
+    ASSERT_TRUE(top->SetDefinition(chain.front().get()));
+    Select(top);
+    EXPECT_TRUE(dwg->Symbols()->IsRecursive("bottom"));
+    EXPECT_TRUE(dwg->Symbols()->IsRecursive("S0"));
+    EXPECT_FALSE(dwg->Symbols()->IsRecursive("Elsewhere"));
+    EXPECT_TRUE(dwg->Symbols()->IsNested());
+    EXPECT_FALSE(dwg->Symbols()->IsSelectionValid(false));
+    dwg->Selection()->UserClear(false, false);
+    dwg->GetListMain()->Remove(top);
+    delete top;
+    for (auto& symbol : chain)
+        symbol->GetEntList(kSymList2D)->Clear();
+}
+
+// Each definition holds two inserts of the next: a walk that does not keep
+// to each definition once would open 2^60 of them.
+TEST_F(LvPolyTest, TheRecursionTestOpensEachSymbolOnce)
+{
+    constexpr int kLevels = 60;
+    std::vector<std::unique_ptr<KtDbSymbol>> chain;
+    for (int i = 0; i < kLevels; ++i) {
+        chain.push_back(std::make_unique<KtDbSymbol>());
+        chain.back()->SetName(("L" + std::to_string(i)).c_str());
+    }
+    for (int i = 0; i + 1 < kLevels; ++i)
+        for (int copy = 0; copy < 2; ++copy) {
+            auto* insert = new KtDbInsert;
+            chain[size_t(i)]->GetEntList(kSymList2D)->Add(insert);
+            ASSERT_TRUE(insert->SetDefinition(chain[size_t(i + 1)].get()));
+        }
+    auto* top = Add(new KtDbInsert);
+    ASSERT_TRUE(top->SetDefinition(chain.front().get()));
+    Select(top);
+    EXPECT_FALSE(dwg->Symbols()->IsRecursive("Nowhere"));
+    EXPECT_TRUE(dwg->Symbols()->IsRecursive("l59"));
+    dwg->Selection()->UserClear(false, false);
+    dwg->GetListMain()->Remove(top);
+    delete top;
+    for (auto& symbol : chain)
+        symbol->GetEntList(kSymList2D)->Clear();
+}
+
+TEST_F(LvPolyTest, SprinklerNames)
+{
+    struct Case {
+        double radius;
+        double arc;
+        const char* expected;
+    };
+    const double pi = KtGeAngle::kPi;
+    const Case cases[] = {
+        {144, pi / 2, "Head_144_90"},
+        {144.9, 2 * pi, "Head_144_360"},
+        {12, 0.5 * pi / 180 * 181, "Head_12_90"},
+        {std::nan(""), pi, ""},
+        {-1, pi, ""},
+        {1e300, pi, ""},
+        {12, 0, ""},
+        {12, -pi, ""},
+        {12, 4 * pi, ""},
+        {12, std::nan(""), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        EXPECT_EQ(LvSymbols::SprinklerName("Head", c.radius, c.arc), c.expected);
+    }
+}
+
+TEST_F(LvPolyTest, TheReportOfADrawingWithoutEntities)
+{
+    PfTestFolder folder;
+    const std::string path = (folder.Path() / "Garden.vdn").string();
+    dwg->FileInfo().path = path;
+    ASSERT_TRUE(dwg->Report(LvDwg::kReportDrawing));
+    std::ifstream in((folder.Path() / "Garden.log").string(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string report = text.str();
+    EXPECT_EQ(report.rfind("Report of " + path + "\n", 0), 0u) << report;
+    EXPECT_NE(report.find("\nTables...\n\n"), std::string::npos);
+    EXPECT_NE(report.find("\nLayer Table\n\n"), std::string::npos);
+    EXPECT_NE(report.find(" Miscellaneous\n"), std::string::npos);
+    EXPECT_NE(report.find("\nField Table\n\n"), std::string::npos);
+    EXPECT_NE(report.find(" Garden Kit Number\n"), std::string::npos);
+    EXPECT_EQ(report.find("NOT IMPLEMENTED"), std::string::npos);
+    EXPECT_NE(report.find("Type            ID Name                                                Layer\n"),
+        std::string::npos);
+    const std::string total = "\nTotal Entities 0 (inserts=0, polys=0, others=0)\n";
+    ASSERT_GE(report.size(), total.size());
+    EXPECT_EQ(report.substr(report.size() - total.size()), total);
+    // A folder that cannot be written: false, nothing shown.
+    dwg->FileInfo().path = (folder.Path() / "missing" / "Garden.vdn").string();
+    EXPECT_FALSE(dwg->Report(LvDwg::kReportDrawing));
+}
+
+} // namespace
