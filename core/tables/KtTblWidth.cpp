@@ -1,5 +1,6 @@
 #include "core/tables/KtTblWidth.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -8,6 +9,13 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtTblComboMeasure.h"
+#include "core/app/KtAppResources.h"
+#include "core/tables/KtTables.h"
+#include "core/tables/KtTblComboPaint.h"
+#include "core/tables/KtTblDrawing.h"
+#include "core/tables/KtTblLayer.h"
+#include "core/util/KtSysColors.h"
+#include "platform/PfDrawTarget.h"
 
 namespace {
 
@@ -57,4 +65,59 @@ int KtTbl_WIDTH::IsComboRowVisible(int row)
 int KtTbl_WIDTH::CompareItem(int first, int second)
 {
     return KtTblCompareWidthRows(first, second);
+}
+
+int KtTbl_WIDTH::GetPenWidth(int row, KtTblDrawing* drawing) const
+{
+    auto& self = const_cast<KtTbl_WIDTH&>(*this);
+    if (row == kComboRowByLayer) {
+        if (!drawing)
+            drawing = KtTblDrawing::Active();
+        KtTables* tables = KtTables::Active();
+        auto* layers = drawing && tables ? dynamic_cast<KtTbl_LAYER*>(tables->GetTablePtr(kTblIdLayer, drawing)) : nullptr;
+        KtLayer layer;
+        return layers && layers->GetLayer(drawing->CurrentLayer(), layer) ? layer.width : 0;
+    }
+    int32_t value = 0;
+    if (self.GetRowData(row, &value, sizeof value) != sizeof value)
+        return 0;
+    return value;
+}
+
+int KtTbl_WIDTH::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned mode)
+{
+    if (!KtTblComboRectOk(cell))
+        return 1;
+    KtTblTargetSwatch dc(target);
+    const bool selected = item && (item->state & kDrawItemSelected);
+    int64_t width = GetPenWidth(row);
+    if (width < 0) {
+        // Hundredths of a millimetre in the target's pixels, truncated.
+        width = static_cast<int64_t>(target.LogPixelsX() * (-static_cast<double>(width) * 0.03937007874015748 / 100));
+    }
+    const tagRECT inner{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+    if ((mode & 1) && !selected)
+        dc.FillSolid(inner, KtGetSysColor(kSysColorWindow));
+    if (mode & 4)
+        dc.Frame(cell, PfRgb(0, 0, 0));
+    const bool face = (mode & 2) || !selected;
+    const PfColorRef brush = KtGetSysColor(face ? kSysColorHighlight : kSysColorWindow);
+    const PfColorRef pen = KtGetSysColor(face ? kSysColorBtnText : kSysColorBtnHighlight);
+    const int middle = static_cast<int>((int64_t{cell.top} + cell.bottom) / 2);
+    if (width == 1) {
+        dc.FillSolid({cell.left + 1, middle, cell.right - 1, middle + 1}, pen);
+    } else {
+        // No taller than the cell: a sample past it shows nothing more.
+        const int64_t half = std::min<int64_t>(width / 2, cell.bottom - cell.top);
+        const tagRECT bar{cell.left + 1, static_cast<int>(middle - half), cell.right - 1, static_cast<int>(middle + half + 1)};
+        dc.Frame(bar, pen);
+        dc.FillSolid({bar.left + 1, bar.top + 1, bar.right - 1, bar.bottom - 1}, brush);
+    }
+    if (mode & 1) {
+        if (KtAppBarMetrics().flatMenu)
+            dc.Frame(cell, KtAppBarMetrics().shadowColor);
+        else
+            dc.SunkenEdge(cell);
+    }
+    return 1;
 }

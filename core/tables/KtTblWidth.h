@@ -19,4 +19,11 @@ public:
     int IsComboRowVisible(int row) override;
     // Rows 0 and below first, then rows 5 and above, then rows 1 to 4.
     virtual int CompareItem(int first, int second);
+    // The row's width (pixels when positive, hundredths of a millimetre when
+    // negative); row -1 the width of drawing's current layer (drawing null:
+    // the active drawing); 0 without one.
+    int GetPenWidth(int row, KtTblDrawing* drawing = nullptr) const;
+    // The width sample: a line one pixel wide, or a bar as high as the width
+    // (metric widths in the target's pixels) across the cell's middle.
+    int DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned mode) override;
 };

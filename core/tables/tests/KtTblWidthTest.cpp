@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "core/settings/KtIni.h"
@@ -11,6 +12,8 @@
 #include "core/tables/KtTableIdNames.h"
 #include "core/tables/KtTblWidth.h"
 #include "core/tables/tests/KtTblDrawingFixture.h"
+#include "core/util/KtSysColors.h"
+#include "platform/PfDrawTarget.h"
 
 namespace {
 
@@ -53,6 +56,59 @@ TEST_F(KtTblWidthTest, TheListReadsThinMetricThenPixelRows)
     std::vector<int> rows = {3, 7, -1, 1, 5, 0, 4, 2, 6};
     std::sort(rows.begin(), rows.end(), [this](int a, int b) { return Widths().CompareItem(a, b) < 0; });
     EXPECT_EQ(rows, (std::vector<int>{-1, 0, 5, 6, 7, 1, 2, 3, 4}));
+}
+
+} // namespace
+
+namespace {
+
+class KtTblWidthPaintTest : public KtTblWidthTest {};
+
+constexpr PfColorRef kPaper = PfRgb(1, 2, 3);
+
+TEST_F(KtTblWidthPaintTest, TheRowsWidthsAsStored)
+{
+    // The default rows: the hairline 1 pixel, "5 pixel", 0.05 mm, 2.00 mm.
+    EXPECT_EQ(Widths().GetPenWidth(0), 1);
+    EXPECT_EQ(Widths().GetPenWidth(2), 5);
+    EXPECT_EQ(Widths().GetPenWidth(5), -5);
+    EXPECT_EQ(Widths().GetPenWidth(26), -200);
+}
+
+TEST_F(KtTblWidthPaintTest, ASampleIsALineOrABarAsHighAsTheWidthAcrossTheMiddle)
+{
+    KtResetSysColors();
+    const PfColorRef text = KtGetSysColor(kSysColorBtnText) & 0xFFFFFF;
+    const PfColorRef highlight = KtGetSysColor(kSysColorHighlight) & 0xFFFFFF;
+    auto paint = [&](int row) {
+        std::unique_ptr<PfDrawTarget> target = PfDrawTarget::Image(64, 48, 96);
+        target->FillRect({0, 0, 64, 48}, kPaper);
+        tagRECT cell{0, 0, 48, 18};
+        KtTblDrawItem item;
+        EXPECT_EQ(Widths().DrawComboIcon(*target, row, cell, &item, 4), 1);
+        return target;
+    };
+    // The hairline: one pixel at y 9 from x 1 to 46 inside the black frame.
+    {
+        auto t = paint(0);
+        EXPECT_EQ(t->GetPixel(0, 0) & 0xFFFFFF, 0u);
+        EXPECT_EQ(t->GetPixel(47, 17) & 0xFFFFFF, 0u);
+        EXPECT_EQ(t->GetPixel(1, 9) & 0xFFFFFF, text);
+        EXPECT_EQ(t->GetPixel(46, 9) & 0xFFFFFF, text);
+        EXPECT_EQ(t->GetPixel(1, 8) & 0xFFFFFF, kPaper);
+        EXPECT_EQ(t->GetPixel(1, 10) & 0xFFFFFF, kPaper);
+    }
+    // 2.00 mm at 96 pixels an inch: trunc(96 x 200 x 0.03937 / 100) = 7
+    // pixels, from 9 - 3 to 9 + 3: outlined, filled inside.
+    {
+        auto t = paint(26);
+        EXPECT_EQ(t->GetPixel(1, 6) & 0xFFFFFF, text);
+        EXPECT_EQ(t->GetPixel(46, 12) & 0xFFFFFF, text);
+        EXPECT_EQ(t->GetPixel(2, 7) & 0xFFFFFF, highlight);
+        EXPECT_EQ(t->GetPixel(45, 11) & 0xFFFFFF, highlight);
+        EXPECT_EQ(t->GetPixel(2, 5) & 0xFFFFFF, kPaper);
+        EXPECT_EQ(t->GetPixel(2, 13) & 0xFFFFFF, kPaper);
+    }
 }
 
 } // namespace
