@@ -151,10 +151,16 @@ void KtDbText::RecalcWrap()
             run.SetText(head.c_str());
             run.SetFlags((run.Flags() & ~F::kLineEnd) | F::kWrapEnd);
             m_runs.InsertAt(i + 1, tail);
-            // Both parts are measured where they now stand, so that no run
-            // of the list is left unmeasured (which would measure them all).
-            m_runs[i].RecalcCharWidths(p);
-            m_runs[i + 1].RecalcCharWidths(0.0);
+            // Both parts keep the measure of their characters, so that no
+            // run of the list is left unmeasured (which would measure them
+            // all); a tab's width depends on where it stands, so parts with
+            // tabs are measured again where they now stand.
+            const bool tabs = m_runs[i].TextString().find('\t') != std::string::npos ||
+                              m_runs[i + 1].TextString().find('\t') != std::string::npos;
+            if (tabs || !m_runs[i].SetCharWidths(std::vector<float>(widths.begin(), widths.begin() + b)))
+                m_runs[i].RecalcCharWidths(p);
+            if (tabs || !m_runs[i + 1].SetCharWidths(std::vector<float>(widths.begin() + b, widths.begin() + n)))
+                m_runs[i + 1].RecalcCharWidths(0.0);
             p = 0.0;
             continue;
         }

@@ -161,6 +161,17 @@ void KtTextFragment::RecalcCharWidths(double x)
     }
 }
 
+bool KtTextFragment::SetCharWidths(std::vector<float> widths)
+{
+    const std::size_t want = m_text.empty() ? 1 : NumCharacters();
+    if (widths.size() != want || (m_text.empty() && widths[0] != 0.0f)) {
+        m_widths.clear();
+        return false;
+    }
+    m_widths = std::move(widths);
+    return true;
+}
+
 void KtTextFragment::Set(const KtTextFragment& format, unsigned long mask)
 {
     for (std::uint32_t bit : {kBold, kItalic, kUnderline, kStrikeOut}) {

@@ -129,6 +129,10 @@ public:
     double Width();
     void CharWidths(double x, std::vector<float>& out);
     void RecalcCharWidths(double x);
+    // Takes widths as the run's measure (one per character, one 0 for an
+    // empty run), as the parts of a measured run split at a character keep
+    // theirs; false, with the measure cleared, when the count does not fit.
+    bool SetCharWidths(std::vector<float> widths);
 
     // Copies what mask names of format; effect bits one by one.
     void Set(const KtTextFragment& format, unsigned long mask);

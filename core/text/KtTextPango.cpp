@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/PfTextLayout.h"
 
@@ -39,23 +41,36 @@ bool KtTextPangoAdvances(const std::string& family, bool bold, bool italic, doub
     if (!laidOut.IsValid())
         return false;
     PangoLayout* layout = laidOut.Layout();
-    int width = 0, height = 0;
-    pango_layout_get_size(layout, &width, &height);
-    std::vector<int> starts;
-    for (std::size_t i = 0; i < flat.size(); ++i)
-        if ((static_cast<unsigned char>(flat[i]) & 0xC0) != 0x80)
-            starts.push_back(static_cast<int>(i));
-    std::vector<double> x;
-    x.reserve(starts.size() + 1);
-    for (int index : starts) {
-        PangoRectangle pos;
-        pango_layout_index_to_pos(layout, index, &pos);
-        x.push_back(pos.width < 0 ? pos.x + pos.width : pos.x);
-    }
-    x.push_back(width);
+    // Each character's logical width, run by run of the one line: a walk
+    // over the text, where asking each character's place would walk it
+    // again for every character.
+    const char* laid = pango_layout_get_text(layout);
+    const long count = g_utf8_strlen(laid, -1);
+    std::vector<int> widths(static_cast<std::size_t>(count), 0);
+    std::unique_ptr<PangoLayoutIter, Deleter<PangoLayoutIter, pango_layout_iter_free>> iter(
+        pango_layout_get_iter(layout));
+    const char* counted = laid;
+    long countedChars = 0;
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter.get());
+        if (!run)
+            continue;
+        const char* start = laid + run->item->offset;
+        // Runs come in visual order; the count is kept from the text's
+        // start, forwards or backwards.
+        countedChars = start >= counted ? countedChars + g_utf8_pointer_to_offset(counted, start)
+                                        : g_utf8_pointer_to_offset(laid, start);
+        counted = start;
+        const int chars = run->item->num_chars;
+        std::vector<int> logical(static_cast<std::size_t>(chars), 0);
+        pango_glyph_item_get_logical_widths(run, laid, logical.data());
+        for (int k = 0; k < chars && countedChars + k < count; ++k)
+            widths[static_cast<std::size_t>(countedChars + k)] = std::abs(logical[static_cast<std::size_t>(k)]);
+    } while (pango_layout_iter_next_run(iter.get()));
     const double em = static_cast<double>(kEmPixels) * PANGO_SCALE;
-    for (std::size_t k = 0; k + 1 < x.size(); ++k)
-        advances.push_back((x[k + 1] - x[k]) / em * stretch);
+    advances.reserve(widths.size());
+    for (int w : widths)
+        advances.push_back(w / em * stretch);
     return true;
 }
 

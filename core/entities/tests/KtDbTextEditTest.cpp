@@ -520,4 +520,67 @@ TEST_F(KtDbTextEditTest, NonBmpCharactersMoveAsOne)
     EXPECT_EQ(t.textString(), "ab");
 }
 
+// Services that count how often characters are measured.
+class KtCountingTextServices : public KtFakeTextServices {
+public:
+    bool Advances(std::uint32_t row, double widthFactor, std::uint32_t flags, const std::string& text,
+                  std::vector<double>& advances) const override
+    {
+        ++measured;
+        return KtFakeTextServices::Advances(row, widthFactor, flags, text, advances);
+    }
+    mutable int measured = 0;
+};
+
+TEST(KtDbTextRewrap, AKeystrokeMeasuresItsParagraphOnce)
+{
+    KtCountingTextServices services;
+    KtFakeTextHost host;
+    KtDbText t;
+    SetText(t, "ab cd ef gh ij kl");
+    t.SetWrapWidth(5.5);
+    ASSERT_EQ(RunTexts(t.fragments()), "[ab cd ]/[ef gh ]/[ij kl]");
+    t.BeginInplaceEdit();
+    t.SetSelection(KtTextPos(1, 1), KtTextPos(1, 1));
+    services.measured = 0;
+    ASSERT_EQ(t.InsertText("y"), 1);
+    EXPECT_EQ(RunTexts(t.fragments()), "[ab cd ]/[eyf ]/[gh ij ]/[kl]");
+    EXPECT_EQ(services.measured, 1) << "the parts of a wrapped run keep their measure";
+    // The kept measure is the measure: each part measured on its own agrees.
+    for (int i = 0; i < t.fragments().GetSize(); ++i) {
+        std::vector<float> kept, fresh;
+        KtTextFragment& run = t.fragments()[i];
+        run.CharWidths(0.0, kept);
+        KtTextFragment alone(run);
+        alone.SetParent(nullptr);
+        alone.RecalcCharWidths(0.0);
+        alone.CharWidths(0.0, fresh);
+        EXPECT_EQ(kept, fresh) << i;
+    }
+    // Tabs stand on stops: a part holding one is measured where it stands.
+    // In "ab c<tab>d" the tab at 4 reaches the stop at 6; broken after "ab ",
+    // it stands at 1 in "c<tab>d" and reaches the stop at 2.
+    KtDbText tabs;
+    tabs.SetTabWidth(2.0);
+    SetText(tabs, "ab c\td");
+    tabs.SetWrapWidth(3.5);
+    ASSERT_EQ(RunTexts(tabs.fragments()), "[ab ]/[c\td]");
+    std::vector<float> widths;
+    tabs.fragments()[1].CharWidths(0.0, widths);
+    EXPECT_EQ(widths, (std::vector<float>{1, 1, 1}));
+}
+
+TEST(KtTextFragmentWidths, KeptWidthsMustFitTheCharacters)
+{
+    KtTextFragment run;
+    run.SetText("abc");
+    EXPECT_TRUE(run.SetCharWidths({1, 2, 3}));
+    EXPECT_EQ(run.Width(), 6.0);
+    EXPECT_FALSE(run.SetCharWidths({1, 2})) << "too few";
+    EXPECT_FALSE(run.HasWidths()) << "a refused measure leaves none";
+    KtTextFragment empty;
+    EXPECT_TRUE(empty.SetCharWidths({0}));
+    EXPECT_FALSE(empty.SetCharWidths({1})) << "an empty run is 0 wide";
+}
+
 } // namespace

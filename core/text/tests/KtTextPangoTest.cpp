@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <pango/pangocairo.h>
+
 #include "core/text/KtTextPango.h"
+#include "platform/PfTextLayout.h"
 #include "tests/support/platform/PfLibraryCaches.h"
 
 
@@ -58,6 +61,41 @@ TEST_F(KtTextPangoTest, Refusals)
     EXPECT_FALSE(KtTextPangoAdvances("Arial", false, false, 1.0, "a\xFF" "b", advances));
     ASSERT_TRUE(KtTextPangoAdvances("Arial", false, false, 1.0, "", advances));
     EXPECT_TRUE(advances.empty());
+}
+
+// Each character's place asked of the layout one by one: the slow way the
+// advances must agree with.
+std::vector<double> AdvancesByPlaces(const std::string& text)
+{
+    constexpr int em = 100;
+    PfTextLayout laidOut(PfTextLayout::Use::Measure, "Arial", false, false, em, text);
+    PangoLayout* layout = laidOut.Layout();
+    int width = 0, height = 0;
+    pango_layout_get_size(layout, &width, &height);
+    std::vector<double> lefts, rights;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;
+        PangoRectangle pos;
+        pango_layout_index_to_pos(layout, static_cast<int>(i), &pos);
+        lefts.push_back(std::abs(pos.width));
+    }
+    for (double& w : lefts)
+        w /= static_cast<double>(em) * PANGO_SCALE;
+    return lefts;
+}
+
+TEST_F(KtTextPangoTest, AdvancesAreEachCharactersPlaceInTheLayout)
+{
+    for (const char* text : {"The quick brown fox", "WAVE AVA office", "Roses \xC3\xA9t\xC3\xA9 & thyme",
+                             "abc \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D def"}) {
+        std::vector<double> advances;
+        ASSERT_TRUE(KtTextPangoAdvances("Arial", false, false, 1.0, text, advances)) << text;
+        const std::vector<double> places = AdvancesByPlaces(text);
+        ASSERT_EQ(advances.size(), places.size()) << text;
+        for (std::size_t k = 0; k < places.size(); ++k)
+            EXPECT_NEAR(advances[k], places[k], 1e-9) << text << " character " << k;
+    }
 }
 
 } // namespace
