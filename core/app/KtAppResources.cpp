@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/app/KtApp.h"
+#include "core/app/KtAppPaintColours.h"
 #include "core/app/KtAppRoad.h"
 #include "core/app/CAD_AppMonitor.h"
 #include "core/app/KtCursors.h"
@@ -338,6 +339,7 @@ void KtBarsInitMetrics()
     bars.metrics = KtComputeBarMetrics(barHeight, systemHeight, captionHeight, captionLeading, screenWidth);
     // GTK draws its menus its own way and has no flat-menu setting.
     KtComputeBarColors(bars.metrics, bars.system, false);
+    KtAppInstallPaintColours();
 }
 
 void KtSetBarSystemColors(const KtBarSystemColors& system)
@@ -345,6 +347,7 @@ void KtSetBarSystemColors(const KtBarSystemColors& system)
     BarResources& bars = Bars();
     bars.system = system;
     KtComputeBarColors(bars.metrics, system, bars.metrics.flatMenu);
+    KtAppInstallPaintColours();
 }
 
 const KtBarMetrics& KtAppBarMetrics()

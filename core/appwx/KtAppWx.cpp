@@ -22,6 +22,7 @@
 
 #include "core/app/KtApp.h"
 #include "core/app/KtAppMacroHost.h"
+#include "core/app/KtAppPaintColours.h"
 #include "core/appwx/KtAppDlgHost.h"
 #include "core/util/KtSysColors.h"
 #include "platform/PfServiceSlots.h"
@@ -104,6 +105,8 @@ void KtWxUi::SetFrame(wxFrame* frame)
     }
     if (frame) {
         FillSysColors();
+        // The painter's colours take the desktop's system colours too.
+        KtAppInstallPaintColours();
         PfServiceReportOnRequest();
     }
 }

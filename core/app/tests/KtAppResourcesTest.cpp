@@ -6,8 +6,10 @@
 #include <climits>
 #include <vector>
 
+#include "core/app/KtAppPaintColours.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/util/KtSysColors.h"
 #include "tests/support/kt2/KtTestApp.h"
 
 namespace {
@@ -208,6 +210,29 @@ TEST(KtAppMetrics, TheBarColoursComeFromTheDesktopsColoursGiven)
     expectDesktop();
     KtSetBarSystemColors(KtBarSystemColors());
     EXPECT_EQ(KtAppBarMetrics().faceColor, 0xF0F0F0u);
+}
+
+// The DIB painter recolours to the bars' colours from the moment they are
+// made, and follows the desktop's colours when they change.
+TEST(KtAppMetrics, ThePainterTakesTheBarColoursWhenTheyAreMade)
+{
+    const KtBitmap::PaintColours before = KtBitmap::GetPaintColours();
+    KtSetSysColor(kSysColorInfoBk, 0x11AA22);
+    KtSetSysColor(kSysColorBtnText, 0x010203);
+    KtSetBarSystemColors(KtBarSystemColors{0x302010, 0x605040, 0x908070, 0x0C0B0A});
+    KtBitmap::PaintColours p = KtBitmap::GetPaintColours();
+    EXPECT_EQ(p.barFace, 0x302010u);
+    EXPECT_EQ(p.buttonHighlight, 0x605040u);
+    EXPECT_EQ(p.buttonShadow, 0x908070u);
+    EXPECT_EQ(p.accent1, 0x0C0B0Au);
+    EXPECT_EQ(p.accent2, 0x302010u); // the hot colour is the face outside the flat-menu look
+    EXPECT_EQ(p.tooltip, 0x11AA22u);
+    EXPECT_EQ(p.buttonText, 0x010203u);
+    EXPECT_EQ(p.flatBars, KtAppBarMetrics().flatControls);
+    KtSetBarSystemColors(KtBarSystemColors());
+    EXPECT_EQ(KtBitmap::GetPaintColours().barFace, 0xF0F0F0u);
+    KtResetSysColors();
+    KtBitmap::SetPaintColours(before);
 }
 
 TEST(KtAppMetrics, ColourMixes)

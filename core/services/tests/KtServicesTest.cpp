@@ -27,7 +27,10 @@
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbMarker.h"
 #include "core/entities/KtDbText.h"
+#include "core/render/KtBitmap.h"
 #include "core/render/KtDC.h"
+#include "core/app/KtApp.h"
+#include "core/app/KtAppResources.h"
 #include "core/controls/CAD_DlgPaletteColor.h"
 #include "core/entities/KtPaletteColorPicker.h"
 #include "core/services/KtServices.h"
@@ -435,6 +438,24 @@ TEST_F(KtServicesTest, ThePaletteColourDialogIsInstalledFromTheStartToTheEnd)
     EXPECT_EQ(KtGetPaletteColorPicker(), nullptr);
     KtInstallServices();
     EXPECT_TRUE(KtDlgPaletteColorInstalled());
+}
+
+// The DIB painter recolours button images to the bars' colours from the
+// application's start on.
+TEST_F(KtServicesTest, ThePainterTakesTheBarColoursAtTheStart)
+{
+    class StartApp : public KtApp {};
+    KtBitmap::PaintColours sentinel;
+    sentinel.barFace = 0x123456;
+    sentinel.accent1 = 0x123456;
+    KtBitmap::SetPaintColours(sentinel);
+    StartApp app;
+    ASSERT_TRUE(app.InitApplication());
+    const KtBarMetrics& bars = KtAppBarMetrics();
+    EXPECT_EQ(KtBitmap::GetPaintColours().barFace, bars.faceColor);
+    EXPECT_EQ(KtBitmap::GetPaintColours().accent1, bars.selectionColor);
+    EXPECT_NE(KtBitmap::GetPaintColours().barFace, 0x123456u);
+    KtBitmap::SetPaintColours(KtBitmap::PaintColours());
 }
 
 } // namespace
