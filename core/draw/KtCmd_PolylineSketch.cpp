@@ -63,7 +63,9 @@ void KtCmd_PolylineSketch::Start()
     InitKeyFlags();
     SetMaxSave(KtFreePolyMaximum());
     UsePolyBuffers(kPolyBufInputPoints, kPolyBufInputVertices);
-    SetRubberband(kRbPoly, 0);
+    // No length labels: a stroke draws segment after segment without
+    // erasing, so each segment's label would stay behind on the screen.
+    SetRubberband(kRbPoly, kRbNoLabels);
     SetMsgPrompt(kIdsDragMouseToAddVertices);
     m_dragAdded = false;
     KtCmd_Poly::Start();

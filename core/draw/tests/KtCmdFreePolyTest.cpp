@@ -686,6 +686,8 @@ TEST_F(KtCmdFreePolyTest, EachFreehandStepDrawsJustItsNewSegment)
     ASSERT_EQ(cmd->draws.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(cmd->draws[i].first & (kRbLastSegment | kRbErase), kRbLastSegment) << i;
+        // Never a length label, which no erase would take away.
+        EXPECT_TRUE(cmd->GetRubberbandFlags() & kRbNoLabels);
         EXPECT_EQ(cmd->draws[i].second, i + 2) << i;
     }
     cmd->draws.clear();
