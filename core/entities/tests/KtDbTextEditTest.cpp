@@ -149,6 +149,18 @@ TEST_F(KtDbTextEditTest, CaretMovesByLines)
         EXPECT_EQ(t.MoveCursor(c.code), 1);
         EXPECT_EQ(PosText(t.SelectionEnd()), PosText(c.to)) << PosText(c.from) << " code " << c.code;
     }
+    // The same on a turned text: the foot on the target line is found by
+    // the line's own run box, rounding and all.
+    for (double angle : {0.3, 1.0, 2.5, -0.7}) {
+        for (const Case& c : cases) {
+            KtDbText t;
+            SetRuns(t, {{"ab", kLE}, {"cde", kLE}, {"f", 0}});
+            t.setRotation(KtGeAngle(angle));
+            t.SetSelection(c.from, c.from);
+            EXPECT_EQ(t.MoveCursor(c.code), 1);
+            EXPECT_EQ(PosText(t.SelectionEnd()), PosText(c.to)) << angle << ": " << PosText(c.from);
+        }
+    }
     KtEditableText one;
     SetRuns(one, {{"abc", 0}});
     EXPECT_EQ(one.MoveCursorLine(P(0, 2), 1), P(0, 2)) << "the last line down";
