@@ -158,25 +158,41 @@ bool Walked(std::uint32_t state)
     return state != ~0u && !(state & (KtDbEntities::kLayerBackground | KtDbEntities::kLayerMasked));
 }
 
-std::vector<KtDbEntity*> Scan(Fixture& f, const Box& box)
+int Mode(Fixture& f, const Box& box)
 {
     CPoint a, b;
     f.view->MapXYZ_WCtoDC(box.press, a, 0);
     f.view->MapXYZ_WCtoDC(box.release, b, 0);
-    const int mode = CAD_SelectBoxMode(a, b, false);
+    return CAD_SelectBoxMode(a, b, false);
+}
+
+KtGeBox2d Region(const Box& box)
+{
     KtGeBox2d region(box.press.x, box.press.y, box.release.x, box.release.y);
     region.Normalize(1e-6);
+    return region;
+}
+
+// Whether entity i's extent meets the region (an entity without one is
+// always tested).
+bool Meets(Fixture& f, std::size_t i, const KtGeBox2d& region)
+{
+    if (!f.hasExtent[i])
+        return true;
+    const KtGeExtent& e = f.extents[i];
+    return !(e.Max().x < region.Min().x || e.Min().x > region.Max().x || e.Max().y < region.Min().y ||
+        e.Min().y > region.Max().y);
+}
+
+std::vector<KtDbEntity*> Scan(Fixture& f, const Box& box)
+{
+    const int mode = Mode(f, box);
+    const KtGeBox2d region = Region(box);
     static const KtGePoly kNoPoly;
     std::vector<KtDbEntity*> out;
     for (std::size_t i = 0; i < f.flat.size(); ++i) {
-        if (!Walked(f.states[i]))
+        if (!Walked(f.states[i]) || !Meets(f, i, region))
             continue;
-        if (f.hasExtent[i]) {
-            const KtGeExtent& e = f.extents[i];
-            if (e.Max().x < region.Min().x || e.Min().x > region.Max().x || e.Max().y < region.Min().y ||
-                e.Min().y > region.Max().y)
-                continue;
-        }
         if (CAD_EntityInRegion2D(f.flat[i], 1, region, kNoPoly, mode, f.view.get()))
             out.push_back(f.flat[i]);
     }
@@ -227,7 +243,28 @@ void Ratios()
         for (int i = 0; i < kScans; ++i)
             benchmark::DoNotOptimize(Scan(f, f.boxes[static_cast<std::size_t>(i)]));
     }, 3) / kScans;
+    // For scale: the region tests alone of the entities whose extent meets
+    // each box, which every variant has to run.
+    std::vector<std::vector<std::size_t>> met(f.boxes.size());
+    for (std::size_t b = 0; b < f.boxes.size(); ++b) {
+        const Box& box = f.boxes[b];
+        const KtGeBox2d region = Region(box);
+        for (std::size_t i = 0; i < f.flat.size(); ++i)
+            if (Walked(f.states[i]) && Meets(f, i, region))
+                met[b].push_back(i);
+    }
+    const double testsMs = bench::medianMs([&] {
+        for (std::size_t b = 0; b < f.boxes.size(); ++b) {
+            const KtGeBox2d region = Region(f.boxes[b]);
+            const int mode = Mode(f, f.boxes[b]);
+            static const KtGePoly kNoPoly;
+            for (std::size_t i : met[b])
+                benchmark::DoNotOptimize(CAD_EntityInRegion2D(f.flat[i], 1, region, kNoPoly, mode, f.view.get()));
+        }
+    }) / kBoxes;
     ClearSelection();
+    bench::reportRatioForTheRecord("region tests of the entities met, one box", testsMs,
+        "brute-force scan of every extent", scanMs);
     // Ours counts the clearing of the last box's selection too.
     bench::reportRatio("CAD_SelectWorldBox, one box", oursMs, "brute-force scan of every extent", scanMs, 0.1);
 }
