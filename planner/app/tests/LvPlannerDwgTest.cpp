@@ -1,0 +1,94 @@
+// A new planner drawing, made as the program makes it for a new document,
+// holds the planner layers with their names, colours and states and the
+// planner fields.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "base/hv/Hv.h"
+#include "core/document/KtDwgHost.h"
+#include "core/landscape/LvFields.h"
+#include "core/landscape/LvLayers.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "core/tables/KtTblLayer.h"
+#include "core/tables/KtTblPalette.h"
+#include "core/util/CAD_Str.h"
+#include "core/views/KtDoc.h"
+#include "planner/app/LvPlannerApp.h"
+#include "planner/app/LvPlannerDwg.h"
+#include "planner/app/LvPlannerDwgHost.h"
+#include "platform/PfGdiTypes.h"
+#include "tests/support/kt2/KtTestApp.h"
+
+namespace {
+
+struct Layer {
+    const char* name;
+    int red, green, blue;
+    uint32_t state;
+};
+
+// The planner's layers, typed from their specification.
+const Layer kLayers[32] = {
+    {"Annotation", 0, 0, 0, 0}, {"DeckFence", 153, 95, 76, 0}, {"Edging", 0, 0, 0, 0},
+    {"Electrical", 128, 0, 0, 0}, {"Elevation", 0, 0, 0, 0}, {"Flower", 153, 0, 153, 0},
+    {"Foundation", 128, 128, 128, 0}, {"Grass", 0, 127, 0, 0}, {"GroundCover", 0, 0, 0, 0},
+    {"Import", 191, 191, 191, 0x02}, {"Irrigation", 0, 0, 255, 0}, {"Legend", 0, 0, 0, 0},
+    {"Miscellaneous", 0, 0, 0, 0x80}, {"Mulch", 153, 114, 76, 0}, {"Paver", 0, 0, 0, 0},
+    {"Picture", 0, 0, 0, 0x02}, {"PropertyLine", 255, 0, 0, 0}, {"Recreation", 0, 0, 0, 0},
+    {"RetainingWall", 0, 0, 0, 0}, {"Roof", 128, 128, 128, 0}, {"Shadow", 192, 192, 192, 0x02},
+    {"Shrub", 0, 128, 128, 0}, {"TitleBlock", 0, 0, 0, 0x02}, {"Tree", 128, 128, 0, 0},
+    {"Water Features", 0, 0, 128, 0}, {"Linkable", 0, 0, 128, 0}, {"WeedBarrier", 63, 63, 63, 0},
+    {"GreenRoof", 63, 63, 63, 0}, {"Drainage", 63, 63, 63, 0}, {"Plotkeeper", 0, 0, 0, 0},
+    {"Base Material", 153, 95, 76, 0}, {"Irrigation Coverage", 0, 0, 205, 0},
+};
+
+const char* const kFields[23] = {"Depth", "Height", "Instructions", "IrrigationZone", "Landscape Poly Type",
+    "Type", "LegendKey", "PlantSize", "Render View", "SKU", "Transparency", "User1", "User2", "User3", "User4",
+    "ObjectID", "ExistingObject", "LegendString", "Assembly", "Area", "Garden Cell", "Garden Kit",
+    "Garden Kit Number"};
+
+using LvPlannerDwgTest = KtUtilTest;
+
+TEST_F(LvPlannerDwgTest, ANewPlannerDrawingHoldsThePlannerLayersAndFields)
+{
+    const std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    LvPlannerApp planner;
+    LvPlannerDwgHost host(planner);
+    KtDwgHost* before = KtDwgSetHost(&host);
+    {
+        KtDoc doc(nullptr);
+        ASSERT_TRUE(doc.OnNewDocument());
+        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        ASSERT_NE(drawing, nullptr);
+        auto* layers = dynamic_cast<KtTbl_LAYER*>(drawing->GetLayerPtr());
+        ASSERT_NE(layers, nullptr);
+        // Only the planner's layers: the core's default layer is gone.
+        EXPECT_EQ(layers->GetCount(), 32);
+        for (const Layer& row : kLayers) {
+            SCOPED_TRACE(row.name);
+            int handle = -1;
+            ASSERT_TRUE(layers->Search(kStrCmpCase, row.name, &handle));
+            KtLayer layer;
+            ASSERT_TRUE(layers->GetLayer(handle, layer));
+            EXPECT_EQ(layer.state, row.state);
+            EXPECT_EQ(layer.colour, KtTbl_COLOR::FindClosestRow(drawing, PfRgb(row.red, row.green, row.blue)));
+        }
+        int miscellaneous = -1;
+        ASSERT_TRUE(layers->Search(kStrCmpCase, "Miscellaneous", &miscellaneous));
+        EXPECT_EQ(drawing->CurrentLayer(), miscellaneous);
+        EXPECT_EQ(drawing->Layers()->Handle(LvLayers::kMiscellaneous), miscellaneous);
+        KtTblSort* fields = drawing->GetFieldPtr();
+        ASSERT_NE(fields, nullptr);
+        EXPECT_EQ(fields->GetCount(), 23);
+        for (int number = 0; number < 23; ++number) {
+            SCOPED_TRACE(kFields[number]);
+            EXPECT_NE(drawing->FieldHandle(kFields[number]), Hv::kidNotInTable);
+            EXPECT_EQ(drawing->Fields()->Handle(number), drawing->FieldHandle(kFields[number]));
+        }
+    }
+    KtDwgSetHost(before);
+}
+
+} // namespace
