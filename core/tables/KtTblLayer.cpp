@@ -7,6 +7,9 @@
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbList.h"
+#include "core/app/KtApp.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/stream/CAD_File.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
@@ -319,6 +322,38 @@ int KtTbl_LAYER::MapRowToID(int position)
     if (layer->state & KtLayer::kBackground)
         return kCmdIconLayerBackground;
     return kCmdIconLayerEditable;
+}
+
+int KtTbl_LAYER::OnComboRowClicked(int& row, const PfPoint& point)
+{
+    // The icons: masked in the first 16 pixels, background in the next.
+    constexpr int kIconsWidth = 32;
+    constexpr int kIconWidth = 16;
+    // The redraw command, which invalidates every view.
+    constexpr int kCmdRedraw = 328;
+    if (point.x >= kIconsWidth)
+        return 1;
+    int first = 0;
+    unsigned count = 0;
+    GetRange(&first, &count);
+    if (row < first || int64_t{row} >= int64_t{first} + count)
+        return 0;
+    const int handle = GetHandle(row);
+    KtLayer* layer = Record(handle);
+    if (!layer)
+        return 0;
+    if (layer->state & KtLayer::kCurrent) {
+        if (KtIni::GetBool(kProtectLayerChanges))
+            CAD_MsgDispatch(CADMSG_BOX | KtMsgButtons_Ok, static_cast<int>(kIdsYouCantChangeTheCurrentLayersState));
+        else
+            CAD_MsgDispatch(CADMSG_BEEP, kMsgIdLiteral, "");
+        return 0;
+    }
+    const uint32_t bit = point.x < kIconWidth ? KtLayer::kMasked : KtLayer::kBackground;
+    SetState(handle, static_cast<KtLayer::eLayerState>(layer->state ^ bit));
+    if (KtApp* app = KtGetApp())
+        app->CommandSend(kCmdRedraw, 5, 0, 0);
+    return 0;
 }
 
 void KtTbl_LAYER::OnDeleteRow(int position)

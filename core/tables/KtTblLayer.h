@@ -85,7 +85,12 @@ public:
     int MapRowToID(int position) override;
     int ComboHasIcons() override { return 1; }
     // Two state icons of 16 pixels side by side: masked, then background.
-    virtual KtTblSize GetComboIconSize() { return {32, 16}; }
+    KtTblSize GetComboIconSize(unsigned /*kind*/) override { return {32, 16}; }
+    // A press on a row's state icons (x below 32 in the list) toggles the
+    // layer's masked (first 16 pixels) or background state and keeps the
+    // list open (0); the current layer never changes (a message or a beep).
+    // Presses right of the icons go on with the selection (1).
+    int OnComboRowClicked(int& row, const PfPoint& point) override;
 
 protected:
     // Makes handle current when state says so.

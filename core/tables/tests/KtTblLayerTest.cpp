@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/stream/KtFileException.h"
+#include "core/tables/KtTblComboMeasure.h"
 #include "core/tables/KtVar.h"
 #include "core/tables/tests/KtTblLayerFixture.h"
 #include "core/util/CAD_Str.h"
@@ -200,8 +204,8 @@ TEST_F(KtTblLayerTest, ComboTipsAndStateIcons)
         EXPECT_EQ(Layers().MapRowToID(Layers().FindHandle(c.handle)), c.command) << c.handle;
     EXPECT_EQ(Layers().MapRowToID(99), 0);
     EXPECT_EQ(Layers().ComboHasIcons(), 1);
-    EXPECT_EQ(Layers().GetComboIconSize().cx, 32);
-    EXPECT_EQ(Layers().GetComboIconSize().cy, 16);
+    EXPECT_EQ(Layers().GetComboIconSize(kComboKindList).cx, 32);
+    EXPECT_EQ(Layers().GetComboIconSize(kComboKindList).cy, 16);
 }
 
 TEST_F(KtTblLayerTest, TheBlockIsWrittenAsItsLayout)
@@ -578,6 +582,66 @@ TEST_F(KtTblFieldTest, DeletingAFieldRemovesItsValuesFromTheEntities)
     Fields().DeleteRow(Fields().FindHandle(b));
     EXPECT_EQ(m_drawing->removedFields, std::vector<int32_t>{b});
     EXPECT_EQ(Fields().GetCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+class KtTblLayerComboTest : public KtTblLayerTest {};
+
+TEST_F(KtTblLayerComboTest, APressOnTheStateIconsTogglesMaskedOrBackgroundAndKeepsTheListOpen)
+{
+    const int trees = Add("Trees");
+    int row = -1;
+    for (int i = 0; i < Layers().GetCount(); ++i)
+        if (Layers().RowToLayer(i) == trees)
+            row = i;
+    ASSERT_GE(row, 0);
+    const struct {
+        int x;
+        int answer;
+        uint32_t state;
+    } cases[] = {
+        {0, 0, KtLayer::kMasked},
+        {15, 0, KtLayer::kEditable},
+        {16, 0, KtLayer::kBackground},
+        {31, 0, KtLayer::kEditable},
+        {32, 1, KtLayer::kEditable},
+        {200, 1, KtLayer::kEditable},
+    };
+    for (const auto& c : cases) {
+        int r = row;
+        EXPECT_EQ(Layers().OnComboRowClicked(r, PfPoint{c.x, 5}), c.answer) << c.x;
+        EXPECT_EQ(r, row);
+        EXPECT_EQ(State(trees) & (KtLayer::kMasked | KtLayer::kBackground), c.state) << c.x;
+    }
+}
+
+TEST_F(KtTblLayerComboTest, TheCurrentLayerNeverChangesAndRowsOutsideTheTableAreRefused)
+{
+    const int current = Layers().RowToLayer(0);
+    ASSERT_NE(State(current) & KtLayer::kCurrent, 0u);
+    for (bool protect : {false, true}) {
+        ASSERT_EQ(KtIni::SetBool(kProtectLayerChanges, protect), KT_STATUS_OK);
+        const size_t boxes = Boxes();
+        const size_t sounds = m_out.sounds.size();
+        int r = 0;
+        EXPECT_EQ(Layers().OnComboRowClicked(r, PfPoint{4, 4}), 0);
+        EXPECT_EQ(State(current) & (KtLayer::kMasked | KtLayer::kBackground), 0u);
+        if (protect) {
+            EXPECT_EQ(Boxes(), boxes + 1);
+            EXPECT_NE(LastBox().find("You can't change the current layer's state."), std::string::npos) << LastBox();
+        } else {
+            EXPECT_EQ(Boxes(), boxes);
+            EXPECT_EQ(m_out.sounds.size(), sounds + 1);
+        }
+    }
+    KtIni::ResetToDefaults();
+    for (int outside : {-1, Layers().GetCount(), INT32_MAX}) {
+        int r = outside;
+        EXPECT_EQ(Layers().OnComboRowClicked(r, PfPoint{4, 4}), 0) << outside;
+    }
 }
 
 } // namespace
