@@ -20,6 +20,7 @@
 #include "core/document/KtDwgSelection.h"
 #include "core/edit/CAD_CmdSelect.h"
 #include "core/edit/CAD_Draw.h"
+#include "core/edit/CAD_Grips.h"
 #include "core/edit/CAD_Select.h"
 #include "core/edit/KtCmd_SelectDirect.h"
 #include "core/edit/tests/KtEditDrawingTest.h"
@@ -515,6 +516,22 @@ TEST_F(KtSelectTest, PopSelectsTheAutomaticSelectionButNotWhatWasUndoneSince)
     autoSelect->Append(undone);
     EXPECT_EQ(cmd->Pop(0, 0), 1);
     EXPECT_EQ(Selected(), std::vector<KtDbEntity*>{kept});
+}
+
+TEST_F(KtSelectTest, RecentringPutsTheAboutPointOnTheEntitysReferencePoint)
+{
+    KtDbLine* a = Line(10, 50, 30, 50);
+    Line(60, 10, 80, 30);
+    Select({a});
+    KtGrips* grips = KtDwgGrips(dwg.get());
+    ASSERT_NE(grips, nullptr);
+    grips->Update(0, 1);
+    ASSERT_TRUE(grips->SetAboutPoint(KtGePoint3d(90, 90, 0)));
+    KtGePoint3d reference;
+    ASSERT_NE(a->GetAbout(reference), 0);
+    CAD_GripsRecenter(dwg.get(), a, view.get());
+    EXPECT_NEAR(grips->aboutPoint().x, reference.x, 1e-12);
+    EXPECT_NEAR(grips->aboutPoint().y, reference.y, 1e-12);
 }
 
 TEST(KtSelectDirectRegistrationTest, TheCommandTableMakesDirectSelectionAndItsBoxDragByClassName)
