@@ -3,15 +3,33 @@
 // measured by Pango, against Pango laying out and wrapping the same
 // paragraph once. Before anything is timed, the text's wrapped lines are
 // checked to start where Pango's lines start.
+//
+// The landscape drawing's gathering: the plants (loose inserts and those of
+// clusters and symbol fills, none on internal layers) and the entities on
+// layers that are on, of a drawing of 100,000 entities with 30,000 inserts
+// and 500 clusters, against a plain loop over the same list giving the same
+// set. Both are checked to agree first.
 #include <pango/pangocairo.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/BenchMain.h"
 #include "bench/BenchRatio.h"
+#include "core/entities/KtDbGroup.h"
+#include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtDbSymbol.h"
 #include "core/entities/KtDbText.h"
+#include "core/landscape/LvDwg.h"
+#include "core/landscape/LvPoly.h"
+#include "core/tables/KtTableClasses.h"
+#include "core/tables/KtTables.h"
+#include "core/tables/KtTblDrawing.h"
+#include "core/tables/KtTblLayer.h"
 #include "core/text/KtTextPango.h"
 #include "platform/PfTextLayout.h"
 
@@ -228,10 +246,174 @@ void Ratios()
                        kTarget);
 }
 
+
+// ---- Plants and entities of a landscape drawing -------------------------------------
+
+constexpr int kEntities = 100000;
+constexpr int kLooseInserts = 30000;
+constexpr int kClusters = 500;
+constexpr int kClusterMembers = 8; // masked inserts of each cluster
+constexpr double kGatherTarget = 1.5;
+
+struct Garden {
+    std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    LvDwg dwg{nullptr, nullptr, 0};
+    KtDbSymbol rose;
+    std::vector<char> internal; // by layer handle
+    std::vector<char> hidden;   // by layer handle
+};
+
+Garden& TheGarden()
+{
+    static Garden* garden = [] {
+        auto* g = new Garden;
+        g->dwg.Create();
+        KtTblDrawing::SetActive(&g->dwg);
+        g->dwg.InitLayers(2, LvLayers::kMiscellaneous);
+        g->dwg.Layers()->SetState(LvLayers::kTree, KtLayer::kMasked);
+        g->rose.SetName("Rose");
+        const int layers[] = {LvLayers::kShrub, LvLayers::kTree, LvLayers::kImport, LvLayers::kMiscellaneous,
+                              LvLayers::kFlower};
+        KtDbList& list = *g->dwg.GetListMain();
+        int made = 0;
+        auto insert = [&](bool masked) {
+            auto* i = new KtDbInsert;
+            i->SetDefinition(&g->rose);
+            if (masked)
+                i->SetFlags(i->Flags() | KtDbEntity::kFlagMasked);
+            return i;
+        };
+        for (int c = 0; c < kClusters; ++c, ++made) {
+            auto* group = new KtDbGroup;
+            group->SetFlags(LvDwg::kGroupCluster);
+            list.Add(group);
+            for (int m = 0; m < kClusterMembers; ++m)
+                group->GetEntList()->Add(insert(true));
+            g->dwg.Layers()->MoveToLayer(group, layers[c % 5]);
+        }
+        for (int i = 0; i < kLooseInserts; ++i, ++made) {
+            KtDbInsert* loose = insert(false);
+            list.Add(loose);
+            g->dwg.Layers()->MoveToLayer(loose, layers[i % 5]);
+        }
+        for (int i = 0; made < kEntities; ++i, ++made) {
+            auto* line = new KtDbLine(KtGePoint3d(i, 0, 0), KtGePoint3d(i, 1, 0));
+            list.Add(line);
+            g->dwg.Layers()->MoveToLayer(line, layers[i % 5]);
+        }
+        auto* table = dynamic_cast<KtTbl_LAYER*>(g->dwg.GetLayerPtr());
+        for (int row = 0; row < table->GetCount(); ++row) {
+            const int handle = table->GetHandle(row);
+            if (handle >= int(g->internal.size())) {
+                g->internal.resize(size_t(handle) + 1, 0);
+                g->hidden.resize(size_t(handle) + 1, 0);
+            }
+            g->internal[size_t(handle)] = g->dwg.Layers()->IsLayerInternal(handle, false);
+            g->hidden[size_t(handle)] = table->IsLayerMasked(handle);
+        }
+        return g;
+    }();
+    return *garden;
+}
+
+bool Flagged(const std::vector<char>& byHandle, int handle)
+{
+    return handle >= 0 && size_t(handle) < byHandle.size() && byHandle[size_t(handle)];
+}
+
+// The plain loops the drawing's gathering is timed against.
+void PlainPlants(Garden& g, std::vector<KtDbEntity*>& out)
+{
+    out.clear();
+    for (KtDbEntity* e : *g.dwg.GetListMain()) {
+        if (Flagged(g.internal, e->Layer()))
+            continue;
+        if (e->Type() == KtDbInsert::kType) {
+            out.push_back(e);
+        } else if (e->Type() == KtDbGroup::kType && (e->Flags() & LvDwg::kGroupCluster)) {
+            for (KtDbEntity* m : *static_cast<KtDbGroup*>(e)->GetEntList())
+                if (m->IsMasked() && m->Type() == KtDbInsert::kType)
+                    out.push_back(m);
+        }
+    }
+}
+
+void PlainShown(Garden& g, std::vector<KtDbEntity*>& out)
+{
+    out.clear();
+    for (KtDbEntity* e : *g.dwg.GetListMain())
+        if (!Flagged(g.hidden, e->Layer()))
+            out.push_back(e);
+}
+
+std::vector<KtDbEntity*> Entities(const LvInsertArray& plants)
+{
+    std::vector<KtDbEntity*> out;
+    for (const LvInsert& p : plants)
+        out.push_back(p.Entity());
+    return out;
+}
+
+bool GatheringAgrees()
+{
+    Garden& g = TheGarden();
+    LvInsertArray plants;
+    std::vector<KtDbEntity*> plain;
+    g.dwg.GetPlants(plants, 0u);
+    PlainPlants(g, plain);
+    if (plain.empty() || Entities(plants) != plain)
+        return false;
+    HvIntArray groups;
+    g.dwg.GetPlants(plants, groups, LvDwg::kSourceDrawing);
+    if (Entities(plants) != plain)
+        return false;
+    KtDbEntityArray shown;
+    g.dwg.GetEntities(shown, LvDwg::kEntitiesShown);
+    PlainShown(g, plain);
+    return !plain.empty() && plain.size() < size_t(kEntities) && shown == plain;
+}
+
+void BM_GetPlants(benchmark::State& state)
+{
+    Garden& g = TheGarden();
+    LvInsertArray plants;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g.dwg.GetPlants(plants, 0u));
+}
+BENCHMARK(BM_GetPlants)->Unit(benchmark::kMillisecond);
+
+void BM_GetEntities(benchmark::State& state)
+{
+    Garden& g = TheGarden();
+    KtDbEntityArray shown;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g.dwg.GetEntities(shown, LvDwg::kEntitiesShown));
+}
+BENCHMARK(BM_GetEntities)->Unit(benchmark::kMillisecond);
+
+void GatheringRatios()
+{
+    Garden& g = TheGarden();
+    LvInsertArray plants;
+    KtDbEntityArray shown;
+    std::vector<KtDbEntity*> plain;
+    const double ours = bench::medianMs([&] { g.dwg.GetPlants(plants, 0u); }, 21);
+    const double loop = bench::medianMs([&] { PlainPlants(g, plain); }, 21);
+    bench::reportRatio("GetPlants, 100,000 entities", ours, "a plain loop", loop, kGatherTarget);
+    const double oursShown = bench::medianMs([&] { g.dwg.GetEntities(shown, LvDwg::kEntitiesShown); }, 21);
+    const double loopShown = bench::medianMs([&] { PlainShown(g, plain); }, 21);
+    bench::reportRatio("GetEntities, 100,000 entities", oursShown, "a plain loop", loopShown, kGatherTarget);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return bench::checkedRun(argc, argv, {{&LinesAgree, "the text's wrapped lines do not start where Pango's do"}},
-                             Ratios);
+    return bench::checkedRun(argc, argv,
+                             {{&LinesAgree, "the text's wrapped lines do not start where Pango's do"},
+                              {&GatheringAgrees, "the drawing's plants or entities differ from the plain loop's"}},
+                             [] {
+                                 Ratios();
+                                 GatheringRatios();
+                             });
 }

@@ -297,8 +297,9 @@ int LvDwg::GetEntities(KtDbEntityArray& entities, unsigned flags)
             if (keep(entity))
                 entities.push_back(entity);
     } else if (KtDbList* list = GetListMain()) {
+        auto* layers = from == From::Shown ? dynamic_cast<KtTbl_LAYER*>(GetLayerPtr()) : nullptr;
         for (KtDbEntity* entity : *list) {
-            if (from == From::Shown && OnHiddenLayer(entity))
+            if (layers && layers->IsLayerMasked(entity->Layer()))
                 continue;
             if (keep(entity))
                 entities.push_back(entity);
