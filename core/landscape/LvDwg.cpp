@@ -234,7 +234,9 @@ std::string LvDwg::FieldList(const KtDbEntity* entity)
         char name[kFieldNameChars + 1] = {};
         if (table)
             table->GetHandleName(item.id, name, sizeof name);
-        entries.Add("'" + std::string(name) + "'='" + item.text + "'");
+        std::string entry = "'";
+        entry.append(name).append("'='").append(item.text).append("'");
+        entries.Add(entry);
     }
     return entries.GetSize() ? entries.MakeList(HvFormat::kAsIs, kFieldListLine) : std::string();
 }
