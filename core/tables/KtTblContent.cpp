@@ -5,6 +5,8 @@
 #include <new>
 
 #include "core/app/KtApp.h"
+#include "core/render/KtBitmap.h"
+#include "core/tables/KtTblComboPaint.h"
 #include "core/util/CAD_Msg.h"
 
 namespace {
@@ -97,6 +99,25 @@ int KtTbl_TEXTURE::GetNumColumns()
     if (count <= 3)
         return 1;
     return static_cast<int>(std::sqrt(static_cast<double>(count)));
+}
+
+int KtTbl_TEXTURE::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem*, unsigned)
+{
+    const tagRECT edge{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+    if (!KtTblComboRectOk(edge))
+        return 1;
+    KtTblTargetSwatch dc(target);
+    dc.SunkenEdge(edge);
+    KtTexture* texture = GetTexture(row);
+    if (!texture || texture->FileName().empty())
+        return 1;
+    KtBitmap picture;
+    if (picture.Load(texture->FileName())) {
+        const tagRECT inner{edge.left + 1, edge.top + 1, edge.right - 1, edge.bottom - 1};
+        if (KtTblComboRectOk(inner))
+            picture.Draw(&target, PfRect{inner.left, inner.top, inner.right - inner.left, inner.bottom - inner.top});
+    }
+    return 1;
 }
 
 // ---- 3D bitmaps and decals ------------------------------------------------------------

@@ -23,6 +23,10 @@ public:
     // One column up to 3 rows, else the whole square root of the count.
     int GetNumColumns() override;
     int ComboHasIcons() override { return 1; }
+    KtTblSize GetComboIconSize(unsigned /*kind*/) override { return {32, 32}; }
+    // A sunken edge inside the cell, and in it the picture of the row's file
+    // from its top-left corner, unscaled; the file is read on every drawing.
+    int DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned mode) override;
 };
 
 class KtTbl_3DBITMAP : public KtTbl {

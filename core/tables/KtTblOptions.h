@@ -20,7 +20,9 @@ public:
     int FillList(KtTblListSink* window, int first, unsigned count, unsigned flags, int current) override;
     // Each scale row number once, standard and custom (0 to GetCount() + b
     // - 1); flags kFillCombo for a combo box. True.
-    bool FillCombo(KtTblListSink* box, int current, unsigned flags = 0);
+    bool FillCombo(KtTblListSink* box, int current, unsigned flags);
+    // The same for a drop-down list.
+    bool FillCombo(KtTblListSink* box, int current) override { return FillCombo(box, current, 0); }
     // The number of scale row numbers: the standard rows and the custom scales.
     int ScaleRowCount();
 };

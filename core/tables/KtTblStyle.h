@@ -140,7 +140,7 @@ public:
     // The list box of hatches in display order, each item's data its row;
     // current (-1: row 1, the first) selected. False, the list empty, for
     // a table without rows.
-    bool FillCombo(KtTblListSink* list, int current);
+    bool FillCombo(KtTblListSink* list, int current) override;
 
 protected:
     int ListRow(int first, int k) override;

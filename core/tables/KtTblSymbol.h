@@ -88,7 +88,9 @@ public:
     // an empty entry, nothing selected; when the program setting
     // "ShowSymbolNameAs" is not 0, a symbol with a catalogue object id
     // shows (and sorts by) its catalogue name of that kind.
-    bool FillCombo(KtTblListSink* list, int selection, unsigned flags = 0);
+    bool FillCombo(KtTblListSink* list, int selection, unsigned flags);
+    // The same for a drop-down list.
+    bool FillCombo(KtTblListSink* list, int selection) override { return FillCombo(list, selection, 0); }
     unsigned GetComboStyle() override { return 0x200050; }
     // The size of the widest row of the drop-down through dc: the rows'
     // names measured (the sample text "MyjklpHTA" for a table without

@@ -4,11 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTableIdNames.h"
 #include "core/tables/KtTables.h"
+#include "core/tables/KtTblComboMeasure.h"
+#include "core/util/KtSysColors.h"
+#include "platform/PfDrawTarget.h"
 #include "tests/support/kt2/KtTestApp.h"
 
 namespace {
@@ -97,6 +107,94 @@ TEST_F(KtTblContentTest, PatternKindsShowByApplicationKind)
     const int shown2d[] = {1, 1, 1, 0, 0, 0, 1, 0};
     for (int row = 0; row < 8; ++row)
         EXPECT_EQ(patterns.IsComboRowVisible(row), shown2d[row]) << row;
+}
+
+} // namespace
+
+namespace {
+
+// A 3 x 2 picture of 24 bits, written byte by byte: rows bottom up, each
+// padded to 12 bytes; top row red, green, blue; bottom row white, black, grey.
+std::vector<uint8_t> PictureFile()
+{
+    std::vector<uint8_t> f;
+    auto u16 = [&](uint32_t v) {
+        f.push_back(uint8_t(v));
+        f.push_back(uint8_t(v >> 8));
+    };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    f.push_back('B');
+    f.push_back('M');
+    u32(14 + 40 + 24);
+    u32(0);
+    u32(14 + 40);
+    u32(40);
+    u32(3);
+    u32(2);
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(24);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
+    // Bottom row (BGR): white, black, grey, 3 bytes of padding.
+    for (uint8_t b : {255, 255, 255, 0, 0, 0, 128, 128, 128, 0, 0, 0})
+        f.push_back(b);
+    // Top row: red, green, blue.
+    for (uint8_t b : {0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0})
+        f.push_back(b);
+    return f;
+}
+
+TEST_F(KtTblContentTest, ATexturesIconIsItsPictureUnscaledInASunkenEdge)
+{
+    KtResetSysColors();
+    const std::string path = (std::filesystem::temp_directory_path() / ("kt2-texture-" + std::to_string(::getpid()) + ".bmp")).string();
+    {
+        const std::vector<uint8_t> bytes = PictureFile();
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    auto& textures = Table<KtTbl_TEXTURE>(kTblIdTexture);
+    ASSERT_EQ(textures.AddTexture(path.c_str()), 1);
+    int row = -1;
+    for (int r = 0; r < textures.GetCount(); ++r)
+        if (KtTexture* t = textures.GetTexture(r); t && t->FileName() == path)
+            row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(textures.GetComboIconSize(kComboKindList).cx, 32);
+    EXPECT_EQ(textures.GetComboIconSize(kComboKindDialog).cy, 32);
+    constexpr PfColorRef kPaper = PfRgb(1, 2, 3);
+    std::unique_ptr<PfDrawTarget> target = PfDrawTarget::Image(40, 40);
+    target->FillRect({0, 0, 40, 40}, kPaper);
+    tagRECT cell{4, 4, 36, 36};
+    EXPECT_EQ(textures.DrawComboIcon(*target, row, cell, nullptr, 1), 1);
+    auto at = [&](int x, int y) { return target->GetPixel(x, y) & 0xFFFFFF; };
+    // The edge one pixel inside the cell.
+    EXPECT_EQ(at(5, 5), KtGetSysColor(kSysColorBtnShadow) & 0xFFFFFF);
+    EXPECT_EQ(at(34, 34), KtGetSysColor(kSysColorBtnHighlight) & 0xFFFFFF);
+    EXPECT_EQ(at(4, 4), kPaper);
+    // The picture from (6, 6), pixel for pixel.
+    EXPECT_EQ(at(6, 6), PfRgb(255, 0, 0));
+    EXPECT_EQ(at(7, 6), PfRgb(0, 255, 0));
+    EXPECT_EQ(at(8, 6), PfRgb(0, 0, 255));
+    EXPECT_EQ(at(6, 7), PfRgb(255, 255, 255));
+    EXPECT_EQ(at(7, 7), PfRgb(0, 0, 0));
+    EXPECT_EQ(at(8, 7), PfRgb(128, 128, 128));
+    // The cell as it came.
+    EXPECT_EQ(cell.left, 4);
+    EXPECT_EQ(cell.right, 36);
+    // A file that is gone leaves the edge alone.
+    std::filesystem::remove(path);
+    target->FillRect({0, 0, 40, 40}, kPaper);
+    EXPECT_EQ(textures.DrawComboIcon(*target, row, cell, nullptr, 1), 1);
+    EXPECT_EQ(at(5, 5), KtGetSysColor(kSysColorBtnShadow) & 0xFFFFFF);
+    EXPECT_EQ(at(6, 6), KtGetSysColor(kSysColor3DDkShadow) & 0xFFFFFF);
 }
 
 } // namespace
