@@ -147,3 +147,24 @@ int KtTbl_COLOR::OnComboRowSelect(int& row, KtCtl* owner)
     row = chosen;
     return 1;
 }
+
+int KtTbl_SOLIDCOLOR::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& rect, KtTblDrawItem* item)
+{
+    KtTblTargetSwatch dc(target);
+    if (!item) {
+        dc.FillSolid({rect.left, rect.top, rect.right + 1, rect.bottom + 1}, GetRGB(row));
+        return 1;
+    }
+    const tagRECT edge{rect.left, rect.top, rect.right - 1, rect.bottom};
+    dc.SunkenEdge(edge);
+    const PfColorRef fill = (item->state & kDrawItemDisabled) ? dc.ButtonShadow() : GetRGB(row);
+    // Inside the two pixels of edge.
+    dc.FillSolid({edge.left + 2, edge.top + 2, edge.right - 2, edge.bottom - 2}, fill);
+    return 1;
+}
+
+int KtTbl_SOLIDCOLOR::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned)
+{
+    KtTblDrawItem none;
+    return DrawComboIcon(target, row, cell, item ? item : &none);
+}

@@ -219,6 +219,14 @@ public:
     virtual PfColorRef GetRGB(int row, KtTblDrawing* drawing = nullptr);
     using KtTbl::ComboHasText;
     virtual int ComboHasText(int kind);
+    int ComboHasIcons() override { return 1; }
+    // The fill swatch: without an item the rectangle grown by one pixel to
+    // the right and bottom is filled; with one a sunken edge over the
+    // rectangle less its last column, filled inside (the button shadow for
+    // a disabled item).
+    virtual int DrawComboIcon(PfDrawTarget& target, int row, tagRECT& rect, KtTblDrawItem* item);
+    // A list row shows the same swatch.
+    int DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned mode) override;
 };
 
 // The palette of drawing (none without one).

@@ -275,4 +275,35 @@ TEST_F(KtTblComboPaintTest, TheBaseListIsFilledWithTheNamedRowsTheCurrentOneOnTo
     EXPECT_EQ(list.selected, 0);
 }
 
+TEST_F(KtTblComboPaintTest, ASolidFillSwatchFillsItsFaceOrSitsInASunkenEdge)
+{
+    auto* solids = dynamic_cast<KtTbl_SOLIDCOLOR*>(m_tables->GetTablePtr(kTblIdSolidColor, nullptr));
+    ASSERT_NE(solids, nullptr);
+    if (solids->GetCount() == 0)
+        CAD_TblInitSolidColors(solids);
+    const PfColorRef fill = solids->GetRGB(1) & 0xFFFFFF;
+    ASSERT_NE(fill, kPaper);
+    // A control's face: the rectangle and one more column and row.
+    tagRECT rect{10, 10, 20, 18};
+    EXPECT_EQ(solids->DrawComboIcon(*m_target, 1, rect, nullptr), 1);
+    EXPECT_EQ(At(10, 10), fill);
+    EXPECT_EQ(At(20, 18), fill);
+    EXPECT_EQ(At(21, 18), kPaper);
+    EXPECT_EQ(At(20, 19), kPaper);
+    // A list row: the edge over 10 to 18 across (the last column left out),
+    // the fill inside it.
+    for (unsigned state : {0u, unsigned(kDrawItemDisabled)}) {
+        m_target->FillRect({0, 0, 64, 48}, kPaper);
+        KtTblDrawItem item;
+        item.state = state;
+        tagRECT cell{10, 10, 20, 18};
+        EXPECT_EQ(solids->DrawComboIcon(*m_target, 1, cell, &item, 1), 1);
+        EXPECT_EQ(At(10, 10), Sys(kSysColorBtnShadow));
+        EXPECT_EQ(At(18, 17), Sys(kSysColorBtnHighlight));
+        EXPECT_EQ(At(19, 17), kPaper);
+        EXPECT_EQ(At(12, 12), state ? Sys(kSysColorBtnShadow) : fill);
+        EXPECT_EQ(At(16, 15), state ? Sys(kSysColorBtnShadow) : fill);
+    }
+}
+
 } // namespace
