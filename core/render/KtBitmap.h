@@ -194,6 +194,11 @@ public:
     // when anything fails), showing "Can't open file!" or "Unable to write to
     // file." on failure. An empty path asks for a name.
     bool SaveBMP(const std::string& path) const;
+    // Asks the user for the name of a picture file to save (the path is
+    // filled in); false when cancelled. The dialog layer installs it; until
+    // then an empty path saves nothing.
+    using SaveNameAsker = bool (*)(std::string* path);
+    static SaveNameAsker SetSaveNameAsker(SaveNameAsker asker);
     static bool SaveBMP(KtBmpOut& file, const std::vector<uint8_t>* dib);
     static bool SaveBMP(const std::string& path, const std::vector<uint8_t>* dib);
 

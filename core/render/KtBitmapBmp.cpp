@@ -235,11 +235,25 @@ bool KtBitmap::SaveBMP(KtBmpOut& file) const
     return file.Write(m_bits.data(), m_bits.size());
 }
 
+namespace {
+
+KtBitmap::SaveNameAsker g_saveNameAsker = nullptr;
+
+} // namespace
+
+KtBitmap::SaveNameAsker KtBitmap::SetSaveNameAsker(SaveNameAsker asker)
+{
+    SaveNameAsker before = g_saveNameAsker;
+    g_saveNameAsker = asker;
+    return before;
+}
+
 bool KtBitmap::SaveBMP(const std::string& path) const
 {
-    if (path.empty())
+    std::string name = path;
+    if (name.empty() && (!g_saveNameAsker || !g_saveNameAsker(&name) || name.empty()))
         return false;
-    PfAtomicFile file(path);
+    PfAtomicFile file(name);
     if (!file.IsOpen()) {
         CAD_MsgDispatch(0, int(kIdsCantOpenFile8703));
         return false;

@@ -11,6 +11,7 @@
 #include "core/controls/CAD_DlgPaletteColor.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
+#include "core/dialogs/KtDlgPictureName.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgAidsHost.h"
 #include "core/document/KtDwgSelection.h"
@@ -22,6 +23,7 @@
 #include "core/entities/KtDbEntityAids.h"
 #include "core/macro/KtMacros.h"
 #include "core/polys/KtDwgAddDrawing.h"
+#include "core/render/KtBitmap.h"
 #include "core/settings/KtFileServices.h"
 #include "core/symbols/KtSlbHooks.h"
 #include "core/tables/KtColor.h"
@@ -103,6 +105,8 @@ void KtInstallServices()
     KtBarsInstall();
     // Colour controls and the colour list's "Other..." open the palette dialog.
     KtDlgInstallPaletteColor();
+    // A picture saved without a name asks for one with the file dialog.
+    KtBitmap::SetSaveNameAsker(&KtDlgAskSavePictureName);
     // Table controls open their lists as popups of the window layer.
     KtComboInstallWx();
 }
@@ -111,6 +115,8 @@ void KtRemoveServices()
 {
     KtBarsRemove();
     KtDlgRemovePaletteColor();
+    if (KtBitmap::SaveNameAsker asker = KtBitmap::SetSaveNameAsker(nullptr); asker != &KtDlgAskSavePictureName)
+        KtBitmap::SetSaveNameAsker(asker);
     KtComboRemove();
     if (KtTextGetServices() == &g_textServices)
         KtTextSetServices(nullptr);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/dialogs/CAD_DlgFile.h"
+#include "core/dialogs/KtDlgPictureName.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/dialogs/KtFileDlgTypes.h"
 #include "core/dialogs/tests/DlgTestSupport.h"
@@ -641,6 +642,62 @@ TEST_F(FileDlgTest, TheSaveDialogListsAnyCaseAndGivesTheTablesExtension)
     EXPECT_TRUE(closed) << "Return in the name field saves";
     EXPECT_EQ(listed, (std::set<std::string>{"garden.vdn", "pond.VDN"}));
     EXPECT_EQ(info.path, m_dir + "/lawn.VDN");
+}
+
+// The dialog's one-line text field: the name field.
+wxWindow* FindNameField(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* text = dynamic_cast<wxTextCtrl*>(child); text && !text->IsMultiLine())
+            return text;
+        if (wxWindow* found = FindNameField(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// A picture saved without a name asks for one with "Save Picture File": the
+// name typed gets the bitmap extension; a cancel gives none.
+TEST_F(FileDlgTest, APictureNameIsAskedWithTheSavePictureTitle)
+{
+    PfXInput input;
+    ASSERT_TRUE(input.Ok()) << input.Error();
+    input.SetPump([] { PfWxPump(1); });
+    const std::string title = "Save Picture File";
+    bool closed = false, seen = false;
+    WhenUp([&](KtDlgWindow* d, wxGenericFileCtrl*) {
+        const PfXWindow window = input.WaitForWindow(title, 5000);
+        seen = window != 0;
+        PfWxPump(10, 20);
+        if (window)
+            input.KeepScreenshot(window, "save-picture-name.png");
+        // Into the name field, under the list.
+        if (wxWindow* name = FindNameField(d)) {
+            const wxRect r = name->GetScreenRect();
+            input.Click(input.Root(), r.x + r.width / 2, r.y + r.height / 2);
+            PfWxPump(5, 20);
+        }
+        input.Key("ctrl+a");
+        input.Type("swatch");
+        input.Key("Return");
+        closed = input.WaitFor([&] { return !d->IsModal(); }, 3000);
+        if (!closed)
+            Press(d, kDlgIdCancel);
+    });
+    // The dialog starts in the working folder.
+    const fs::path before = fs::current_path();
+    fs::current_path(m_dir);
+    std::string path;
+    EXPECT_TRUE(KtDlgAskSavePictureName(&path));
+    fs::current_path(before);
+    EXPECT_TRUE(seen) << "the dialog is titled " << title;
+    EXPECT_TRUE(closed) << "Return in the name field chooses";
+    EXPECT_EQ(path, m_dir + "/swatch.bmp");
+
+    WhenUp([&](KtDlgWindow* d, wxGenericFileCtrl*) { Press(d, kDlgIdCancel); });
+    std::string none = "kept";
+    EXPECT_FALSE(KtDlgAskSavePictureName(&none));
+    EXPECT_EQ(none, "kept");
 }
 
 } // namespace

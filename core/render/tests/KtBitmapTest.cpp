@@ -368,6 +368,45 @@ TEST(KtBitmapTest, FailedSaveLeavesTheOldFile)
     EXPECT_FALSE(back.LoadBMP(std::string()));
 }
 
+// The name the user gives, for the asker below.
+std::string g_askedName;
+int g_asked = 0;
+bool AskName(std::string* path)
+{
+    ++g_asked;
+    *path = g_askedName;
+    return !g_askedName.empty();
+}
+
+TEST(KtBitmapTest, SavingWithoutANameAsksForOneAndACancelSavesNothing)
+{
+    KtBitmap b;
+    ASSERT_TRUE(b.Create(2, 2));
+    // Nobody to ask: nothing is saved.
+    const KtBitmap::SaveNameAsker before = KtBitmap::SetSaveNameAsker(nullptr);
+    EXPECT_FALSE(b.SaveBMP(std::string()));
+    KtBitmap::SetSaveNameAsker(&AskName);
+    g_asked = 0;
+    g_askedName.clear();
+    EXPECT_FALSE(b.SaveBMP(std::string()));
+    EXPECT_EQ(g_asked, 1);
+    g_askedName = TempPath("asked.bmp");
+    std::remove(g_askedName.c_str());
+    EXPECT_TRUE(b.SaveBMP(std::string()));
+    EXPECT_EQ(g_asked, 2);
+    // The file the user named holds the picture, as the platform reads it.
+    const Bytes written = ReadFile(g_askedName);
+    ASSERT_EQ(written.size(), 1078u + 8);
+    PfImage image;
+    EXPECT_EQ(image.LoadBmp(written.data(), written.size()), PfBmpStatus::Ok);
+    EXPECT_EQ(image.Width(), 2);
+    // A name given is used without asking.
+    EXPECT_TRUE(b.SaveBMP(g_askedName));
+    EXPECT_EQ(g_asked, 2);
+    std::remove(g_askedName.c_str());
+    KtBitmap::SetSaveNameAsker(before);
+}
+
 TEST(KtBitmapTest, CreateMakesAGreyRampUnderThePalette)
 {
     KtBitmap b;

@@ -32,6 +32,7 @@
 #include "core/app/KtApp.h"
 #include "core/app/KtAppResources.h"
 #include "core/controls/CAD_DlgPaletteColor.h"
+#include "core/dialogs/KtDlgPictureName.h"
 #include "core/entities/KtPaletteColorPicker.h"
 #include "core/services/KtServices.h"
 #include "core/tables/KtTbl.h"
@@ -456,6 +457,22 @@ TEST_F(KtServicesTest, ThePainterTakesTheBarColoursAtTheStart)
     EXPECT_EQ(KtBitmap::GetPaintColours().accent1, bars.selectionColor);
     EXPECT_NE(KtBitmap::GetPaintColours().barFace, 0x123456u);
     KtBitmap::SetPaintColours(KtBitmap::PaintColours());
+}
+
+// A picture saved without a name asks for one with the file dialog from the
+// start on, and nobody after the end.
+TEST_F(KtServicesTest, APictureSavedWithoutANameAsksTheFileDialogFromTheStartToTheEnd)
+{
+    auto held = [] {
+        const KtBitmap::SaveNameAsker asker = KtBitmap::SetSaveNameAsker(nullptr);
+        KtBitmap::SetSaveNameAsker(asker);
+        return asker;
+    };
+    EXPECT_EQ(held(), &KtDlgAskSavePictureName);
+    KtRemoveServices();
+    EXPECT_EQ(held(), nullptr);
+    KtInstallServices();
+    EXPECT_EQ(held(), &KtDlgAskSavePictureName);
 }
 
 } // namespace
