@@ -32,6 +32,7 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"text services", "KtDwgTextServices"},
         {"entity aids and marker table", "KtViewsAidsHost"},
         {"marker shapes of the marker table", "call"},
+        {"palette colour dialog", "KtDlgPalettePicker"},
         {"palette colour mixing", "call"},
         {"table drop-down lists", "call"},
         {"texture rows", "call"},
