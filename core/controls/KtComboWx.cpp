@@ -84,7 +84,7 @@ void Line(PfDrawTarget& dc, int x, int y, int w, int h, int colour)
         dc.FillRect({x, y, w, h}, KtGetSysColor(colour));
 }
 
-class ComboPopup;
+class KtComboFrame;
 
 class ComboWindow : public KtComboWindow {
 public:
@@ -99,25 +99,25 @@ public:
     bool PrimaryButtonDown() override { return wxGetMouseState().LeftIsDown(); }
 
 private:
-    ComboPopup* m_popup;
+    KtComboFrame* m_popup;
 };
 
-class ComboPopup : public wxPopupWindow {
+class KtComboFrame : public wxPopupWindow {
 public:
-    ComboPopup(wxWindow* parent, KtCombo& combo, bool flat)
+    KtComboFrame(wxWindow* parent, KtCombo& combo, bool flat)
         : wxPopupWindow(parent, wxBORDER_NONE), m_combo(&combo), m_flat(flat), m_timer(this)
     {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         // The harness and the tests find the list by this title.
         SetLabel("KtComboParent");
-        Bind(wxEVT_PAINT, &ComboPopup::OnPaint, this);
-        Bind(wxEVT_MOTION, &ComboPopup::OnMotion, this);
-        Bind(wxEVT_LEFT_DOWN, &ComboPopup::OnDown, this);
-        Bind(wxEVT_LEFT_DCLICK, &ComboPopup::OnDown, this);
-        Bind(wxEVT_LEFT_UP, &ComboPopup::OnUp, this);
-        Bind(wxEVT_MOUSEWHEEL, &ComboPopup::OnWheel, this);
-        Bind(wxEVT_MOUSE_CAPTURE_LOST, &ComboPopup::OnLost, this);
-        Bind(wxEVT_TIMER, &ComboPopup::OnTimer, this);
+        Bind(wxEVT_PAINT, &KtComboFrame::OnPaint, this);
+        Bind(wxEVT_MOTION, &KtComboFrame::OnMotion, this);
+        Bind(wxEVT_LEFT_DOWN, &KtComboFrame::OnDown, this);
+        Bind(wxEVT_LEFT_DCLICK, &KtComboFrame::OnDown, this);
+        Bind(wxEVT_LEFT_UP, &KtComboFrame::OnUp, this);
+        Bind(wxEVT_MOUSEWHEEL, &KtComboFrame::OnWheel, this);
+        Bind(wxEVT_MOUSE_CAPTURE_LOST, &KtComboFrame::OnLost, this);
+        Bind(wxEVT_TIMER, &KtComboFrame::OnTimer, this);
     }
     bool AcceptsFocus() const override { return false; }
     void Detach()
@@ -186,7 +186,7 @@ private:
     int m_direction = 0;
 };
 
-void ComboPopup::PaintFrame(PfDrawTarget& dc, int w, int h) const
+void KtComboFrame::PaintFrame(PfDrawTarget& dc, int w, int h) const
 {
     if (m_flat) {
         dc.FillRect({0, 0, w, h}, KtGetSysColor(kSysColorMenu));
@@ -213,7 +213,7 @@ void ComboPopup::PaintFrame(PfDrawTarget& dc, int w, int h) const
     Line(dc, w - 2, 1, 1, h - 2, kSysColorBtnShadow);
 }
 
-void ComboPopup::PaintScrollBar(PfDrawTarget& dc) const
+void KtComboFrame::PaintScrollBar(PfDrawTarget& dc) const
 {
     if (!m_combo || !m_combo->HasScrollBar())
         return;
@@ -229,7 +229,7 @@ void ComboPopup::PaintScrollBar(PfDrawTarget& dc) const
     dc.FillRect({x + 1, list.top + top, width - 2, std::min(thumb, height - top)}, KtGetSysColor(kSysColorBtnShadow));
 }
 
-void ComboPopup::OnPaint(wxPaintEvent&)
+void KtComboFrame::OnPaint(wxPaintEvent&)
 {
     wxPaintDC paint(this);
     const wxSize size = GetClientSize();
@@ -285,7 +285,7 @@ void ComboPopup::OnPaint(wxPaintEvent&)
 ComboWindow::ComboWindow(KtCombo& combo, const tagRECT& frame, bool flat)
 {
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    m_popup = new ComboPopup(parent, combo, flat);
+    m_popup = new KtComboFrame(parent, combo, flat);
     m_popup->SetSize(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
 }
 
