@@ -452,6 +452,35 @@ TEST_F(KtSelectTest, EscapeLetsTheSelectionGoAndDeleteDeletesItButNotWithCtrl)
     EXPECT_EQ(dwg->UndoIsValid(), 1);
 }
 
+// The host of a program: a drawing command's Delete key reaches the
+// selection's own delete.
+class KtProductDeleteHost : public KtEditDrawingHost {
+public:
+    int DeleteSelection(KtView* view) override { return CAD_CmdDeleteSelection(view); }
+};
+
+TEST_F(KtSelectTest, DeleteRemovesExactlyTheSelectionInOneStepThoughAnotherEntityIsStillAutoSelected)
+{
+    KtProductDeleteHost product;
+    product.dwg = dwg.get();
+    product.drawing = dwg.get();
+    product.activeView = view.get();
+    KtCmdHost* before = KtSetCmdHost(&product);
+    KtDbLine* a = Line(10, 50, 30, 50);
+    KtDbLine* b = Line(60, 50, 80, 50);
+    KtDbLine* last = Line(10, 10, 30, 10);
+    auto cmd = Direct();
+    dwg->Entities()->GetAutoSelectObject()->SetOnly(last);
+    Select({a, b});
+    KtEvent del = Key(kVkDelete);
+    cmd->KeyUp(&del);
+    EXPECT_EQ(LineEnds(), (std::vector<std::vector<double>>{{10, 10, 30, 10}}));
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+    EXPECT_EQ(dwg->Undo(), 1);
+    EXPECT_EQ(InDrawing().size(), 3u);
+    KtSetCmdHost(before);
+}
+
 TEST_F(KtSelectTest, ShiftArrowsAreNotHandledWithoutTheGripCommand)
 {
     KtDbLine* a = Line(10, 50, 30, 50);
