@@ -11,6 +11,7 @@
 #include "core/app/KtAppFront.h"
 #include "core/controls/KtCombo.h"
 #include "core/entities/KtCtlData.h"
+#include "core/tables/KtTblIconOptions.h"
 #include "core/app/KtAppRoad.h"
 #include "core/app/KtAppResources.h"
 #include "core/app/KtAppBars.h"
@@ -110,6 +111,7 @@ const Entry kSlots[] = {
     {"palette colour dialog", [] { return PfServiceImplementation(KtGetPaletteColorPicker()); }},
     // A table control's list and the window it opens in.
     {"table drop-down lists", [] { return Call(KtCtlGetDropDownOpen() != nullptr && KtComboGetToolkit() != nullptr); }},
+    {"selection sets of the set-XYZ list", [] { return PfServiceImplementation(KtTblGetSelectionSets()); }},
     // Drawings and their documents.
     {"drawing host", [] { return PfServiceImplementationOrDefault<KtDwgHost>(KtDwgGetHost()); }},
     {"document host", [] { return PfServiceImplementation(Peek<KtDocHost*>(&KtSetDocHost)); }},

@@ -11,6 +11,7 @@
 #include "core/controls/CAD_DlgPaletteColor.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
+#include "core/commands/KtSetsTableQuery.h"
 #include "core/dialogs/KtDlgPictureName.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgAidsHost.h"
@@ -21,6 +22,7 @@
 #include "core/edit/KtEditSnapFinders.h"
 #include "core/edit/KtSnapFindEngine.h"
 #include "core/entities/KtDbEntityAids.h"
+#include "core/draw/KtDrawTextEditHost.h"
 #include "core/macro/KtMacros.h"
 #include "core/polys/KtDwgAddDrawing.h"
 #include "core/render/KtBitmap.h"
@@ -92,6 +94,8 @@ void KtInstallServices()
     }
     KtTextSetServices(&g_textServices);
     KtSetEntityAidsHost(&g_aidsHost);
+    // The text controls reach the in-place editor and the text defaults.
+    KtSetTextEditHost(&KtTheDrawTextEditHost());
     KtAppSetCurrentTarget(&g_currentTarget);
     KtSetFontCharsetLookup(&KtDwgTextServices::FaceCharset);
     KtSetSnapEngine(&g_snapEngine);
@@ -101,6 +105,8 @@ void KtInstallServices()
     // Every drawing made from here on has its selection sets.
     KtDwgSetSelectionFactory(&KtSetsMake);
     KtSetsSetGripCalls({&KtGripsClear, &KtGripsUpdate, &KtGripsMarkDirty});
+    // The set-XYZ list offers what the drawing's selection allows.
+    KtTblSetSelectionSets(&KtTheSetsTableQuery());
     // The application's bars and the main frame's come from the bar layer.
     KtBarsInstall();
     // Colour controls and the colour list's "Other..." open the palette dialog.
@@ -118,9 +124,11 @@ void KtRemoveServices()
     if (KtBitmap::SaveNameAsker asker = KtBitmap::SetSaveNameAsker(nullptr); asker != &KtDlgAskSavePictureName)
         KtBitmap::SetSaveNameAsker(asker);
     KtComboRemove();
+    TakeOut<KtTblSelectionSets>(&KtTblSetSelectionSets, &KtTheSetsTableQuery());
     if (KtTextGetServices() == &g_textServices)
         KtTextSetServices(nullptr);
     TakeOut<KtEntityAidsHost>(&KtSetEntityAidsHost, &g_aidsHost);
+    TakeOut<KtTextEditHost>(&KtSetTextEditHost, &KtTheDrawTextEditHost());
     TakeOut<KtAppCurrentTarget>(&KtAppSetCurrentTarget, &g_currentTarget);
     TakeOut<KtSnapEngine>(&KtSetSnapEngine, &g_snapEngine);
     TakeOut<KtSnapFinders>(&KtSetSnapFinders, &KtTheEditSnapFinders());

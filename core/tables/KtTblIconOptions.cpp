@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "core/tables/KtTblDrawing.h"
 #include "core/util/KtAppCommands.h"
 
 namespace {
@@ -94,4 +95,40 @@ int KtTbl_POTOPEN::MapRowToID(int row)
 {
     static const int kIds[] = {216, 3312, 3747, 3314, 3316};
     return IdOf(kIds, row);
+}
+
+namespace {
+
+KtTblSelectionSets* g_selectionSets = nullptr;
+
+} // namespace
+
+KtTblSelectionSets* KtTblSetSelectionSets(KtTblSelectionSets* sets)
+{
+    KtTblSelectionSets* previous = g_selectionSets;
+    g_selectionSets = sets;
+    return previous;
+}
+
+KtTblSelectionSets* KtTblGetSelectionSets()
+{
+    return g_selectionSets;
+}
+
+int KtTbl_SETXYZ::IsComboRowVisible(int row)
+{
+    KtTblDrawing* drawing = KtTblDrawing::Active();
+    KtTblSelectionSets* sets = g_selectionSets;
+    switch (row) {
+    case 0:
+        return 1;
+    case 1:
+        if (!drawing || !sets || sets->EntityCount(*drawing, 0) == 0)
+            return 1;
+        return sets->FirstCanIsoTransform(*drawing, 0) ? 1 : 0;
+    case 2:
+        return drawing && sets && sets->EntityCount(*drawing, 0) == 1 ? 1 : 0;
+    default:
+        return 0;
+    }
 }

@@ -4,6 +4,8 @@
 // are the built-in ones of a new drawing, numbered from 0.
 #include "core/tables/KtTbl.h"
 
+class KtTblDrawing;
+
 // Polygon types (29).
 class KtTbl_POT : public KtTbl {
 public:
@@ -77,10 +79,28 @@ public:
 };
 
 // Set XYZ (112): rows past the three named ones answer their own number.
+// What the set-XYZ list asks of a drawing's selection sets; the commands'
+// folder, which holds the sets, installs it at start-up.
+class KtTblSelectionSets {
+public:
+    virtual ~KtTblSelectionSets() = default;
+    // The entities in set of drawing.
+    virtual unsigned EntityCount(KtTblDrawing& drawing, int set) = 0;
+    // Whether set's first entity may be transformed isometrically.
+    virtual bool FirstCanIsoTransform(KtTblDrawing& drawing, int set) = 0;
+};
+// Installs sets (null: none) and answers the one installed before.
+KtTblSelectionSets* KtTblSetSelectionSets(KtTblSelectionSets* sets);
+KtTblSelectionSets* KtTblGetSelectionSets();
+
 class KtTbl_SETXYZ : public KtTbl {
 public:
     int MapRowToID(int row) override;
     int ComboHasIcons() override { return 1; }
+    // Row 0 always; row 1 when the selection is empty (or there is no
+    // drawing) or its entity may be transformed isometrically; row 2 when
+    // the drawing's selection holds exactly one entity; no other row.
+    int IsComboRowVisible(int row) override;
 };
 
 // Open polygon types (122).

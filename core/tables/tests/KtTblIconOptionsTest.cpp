@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "core/tables/KtTableIdNames.h"
+#include "core/tables/KtTblDrawing.h"
+#include "core/tables/KtTblIconOptions.h"
 #include "core/tables/tests/KtTblDrawingFixture.h"
 #include "core/util/KtCmdFlags.h"
 
@@ -70,6 +72,52 @@ TEST_F(KtTblIconOptionsTest, CoordinateSystemsOfTwoAndThreeDPrograms)
     EXPECT_EQ(table.GetRowName(10), "Page XY");
     EXPECT_EQ(table.GetRowName(11), "XYZ");
     EXPECT_EQ(table.GetRowName(16), "User Spherical");
+}
+
+} // namespace
+
+namespace {
+
+// A selection of some entities, the first of them isometric or not.
+class FakeSets : public KtTblSelectionSets {
+public:
+    unsigned EntityCount(KtTblDrawing&, int set) override { return set == 0 ? count : 0; }
+    bool FirstCanIsoTransform(KtTblDrawing&, int) override { return iso; }
+    unsigned count = 0;
+    bool iso = true;
+};
+
+TEST_F(KtTblIconOptionsTest, SetXyzOffersWhatTheSelectionAllows)
+{
+    auto& table = Table<KtTbl_SETXYZ>(112);
+    FakeSets sets;
+    KtTblSelectionSets* before = KtTblSetSelectionSets(&sets);
+    KtTblDrawing::SetActive(m_drawing.get());
+    const struct {
+        bool drawing;
+        unsigned count;
+        bool iso;
+        int row0, row1, row2;
+    } cases[] = {
+        {true, 0, false, 1, 1, 0},
+        {true, 1, true, 1, 1, 1},
+        {true, 1, false, 1, 0, 1},
+        {true, 2, true, 1, 1, 0},
+        {true, 2, false, 1, 0, 0},
+        {false, 1, false, 1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        KtTblDrawing::SetActive(c.drawing ? m_drawing.get() : nullptr);
+        sets.count = c.count;
+        sets.iso = c.iso;
+        EXPECT_EQ(table.IsComboRowVisible(0), c.row0) << c.count << c.iso << c.drawing;
+        EXPECT_EQ(table.IsComboRowVisible(1), c.row1) << c.count << c.iso << c.drawing;
+        EXPECT_EQ(table.IsComboRowVisible(2), c.row2) << c.count << c.iso << c.drawing;
+        EXPECT_EQ(table.IsComboRowVisible(3), 0);
+        EXPECT_EQ(table.IsComboRowVisible(-1), 0);
+    }
+    KtTblDrawing::SetActive(nullptr);
+    KtTblSetSelectionSets(before);
 }
 
 } // namespace
