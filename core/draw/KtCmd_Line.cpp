@@ -53,6 +53,8 @@ constexpr unsigned long kSnapClick = 0x20002;
 constexpr unsigned long kSnapAnglePick = 0x1a0000;
 constexpr unsigned long kSnapAngleEnd = 0xe0000;
 constexpr unsigned long kSnapPerpendicular = 0x160000;
+// The snap engine's caller bit of a hover.
+constexpr unsigned long kSnapEngineHover = 0x200000;
 // UnsaveXYZ without the warning sound: a pick that finds nothing leaves no trace.
 constexpr unsigned kUnsaveQuiet = 0x2;
 // IsZeroDistance against every saved point.
@@ -685,8 +687,11 @@ void KtCmd_LinePerpendicular::LBUp(KtEvent* event)
             UnsaveXYZ(kUnsaveQuiet);
             return;
         }
+        // The click only places the pick on the entity: with the hover bit
+        // the two-point intersection does not start its own pick of a
+        // second entity, which would take the command's next click.
         KtSnap snap(event->GetMouseX(), event->GetMouseY());
-        if (CAD_SnapFind(view, &snap, entity, event->GetFlags()) && Finite(snap.snapped)) {
+        if (CAD_SnapFind(view, &snap, entity, event->GetFlags() | kSnapEngineHover) && Finite(snap.snapped)) {
             event->SetWorldPoint(snap.snapped);
             m_saves[0].world = snap.snapped;
         }

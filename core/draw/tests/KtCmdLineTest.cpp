@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/commands/KtSnapEngine.h"
 #include "core/draw/tests/KtDrawTestSupport.h"
 #include "core/entities/KtDbArc.h"
 #include "core/entities/KtDbCircle.h"
@@ -15,6 +16,7 @@
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtAutoSelect.h"
 #include "core/entities/KtDbLine.h"
+#include "core/entities/KtSnap.h"
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDwgAddDrawing.h"
 #include "core/render/KtDC.h"
@@ -447,6 +449,50 @@ TEST_F(KtCmdLineTest, PerpendicularToALine)
     ExpectPoint(Newest()->endPoint(), 60, 80);
     EXPECT_EQ(dwg->UndoIsValid(), 1);
     EXPECT_EQ(cmd->NumPointsEntered(), 0u);
+}
+
+// A snap engine that places every point on the line y = 50 under the
+// cursor, as the Nearest snap of a horizontal line would, and that, like the
+// two-point intersection with every snap mode on, takes over the click with
+// its own pick of a second entity unless it is told the caller hovers.
+class SecondPickSnapEngine : public KtSnapEngine {
+public:
+    int SnapFind(KtView* view, KtSnap* snap, KtDbEntity*, unsigned long flags) override
+    {
+        ++calls;
+        if (!(flags & 0x200000)) {
+            ++secondPicks;
+            return 0;
+        }
+        KtGePoint3d world;
+        view->MapXYZ_DCtoWC(CPoint(snap->cursor.x, snap->cursor.y), world, 0);
+        snap->SetXYZ(KtGePoint3d(world.x, 50, 0));
+        return 1;
+    }
+    int calls = 0;
+    int secondPicks = 0;
+};
+
+TEST_F(KtCmdLineTest, PerpendicularPickPlacesThePointWithoutASecondPick)
+{
+    AddLine(KtGePoint3d(0, 50, 0), KtGePoint3d(100, 50, 0));
+    dwg->UndoClear();
+    SecondPickSnapEngine engine;
+    KtSnapEngine* before = KtSetSnapEngine(&engine);
+    auto cmd = Begin<KtCmd_LinePerpendicular>(kCmdLinePerpendicular);
+    // The pointer stands a pixel above the line.
+    KtEvent pick = At(30, 51);
+    cmd->LBUp(&pick);
+    KtSetSnapEngine(before);
+    EXPECT_GE(engine.calls, 1);
+    EXPECT_EQ(engine.secondPicks, 0) << "the pick started a pick of a second entity";
+    ASSERT_EQ(cmd->NumPointsEntered(), 1u);
+    EXPECT_EQ(cmd->GetPrompt(), kIdsEnterPoint);
+    Hover(*cmd, 60, 80);
+    Click(*cmd, 60, 80);
+    ASSERT_EQ(Lines().size(), 2u);
+    ExpectPoint(Newest()->startPoint(), 60, 50);
+    ExpectPoint(Newest()->endPoint(), 60, 80);
 }
 
 TEST_F(KtCmdLineTest, PerpendicularToACircleRunsAlongTheRadius)
