@@ -387,8 +387,8 @@ long LvApp::CommandExec(int id, int code, long value, unsigned int param)
         return 1;
     case kCmdReuseSymbol: return ReuseSymbol();
     case kCmdSaveAsAssembly:
-        // Saving an assembly belongs to the greenhouse, which is not built
-        // yet: the drawing's answer is that nothing was saved.
+        if (LvDwg* drawing = GetDwg())
+            return drawing->SaveAsAssembly();
         return 0;
     case kCmdSearchPage:
         // Acts only when the content bar and its search page exist.

@@ -480,8 +480,8 @@ void LvDwg::ResetTime(int seconds)
 {
     m_accumulatedTime = seconds;
     m_currentTime = 0;
-    // The project timer bar that shows the times comes with the planner's
-    // bars; until then nothing is told.
+    // The project timer bar that shows the times (UpdateTimes) comes with
+    // the planner's bars; until then nothing is told.
 }
 
 void LvDwg::IncrementProjectTimer()

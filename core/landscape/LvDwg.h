@@ -99,6 +99,9 @@ public:
     virtual KtDbEntity* FindOrLoadSymbol(int library, int objectId, const char* name);
     virtual KtDbEntity* FindOrLoadSymbol(int library, int objectId);
     using KtDwg::FindOrLoadSymbol;
+    // The library browser (dialog 197) comes with the planner's symbol
+    // dialogs; until then no symbol is chosen.
+    virtual KtDbEntity* BrowseLibraries() { return nullptr; }
     virtual int GetEntities(KtDbEntityArray& entities, unsigned flags);
     virtual int GetPlants(LvInsertArray& plants, HvIntArray& groups, unsigned source);
     virtual int GetPlants(LvInsertArray& plants, unsigned flags);
@@ -114,6 +117,13 @@ public:
     virtual void SetPolyGroup2(LvApp::eGroup group, int type);
     virtual int SetPolyGroup2(LvApp::eGroup group);
     virtual bool SetPolyGroup2(KtDbEntity* entity);
+    // The greenhouse, which prices a drawing's items, is not built yet:
+    // nothing is read, written or deleted, and nothing was saved.
+    virtual void LoadGreenhouse() {}
+    virtual void DeleteGreenhouse(int /*generatedBy*/) {}
+    virtual int SaveToGreenhouse(bool /*quick*/) { return -1; }
+    virtual bool SaveAsAssembly() { return false; }
+    virtual void UnlinkedObjects() {}
     int AccumulatedTime() const { return m_accumulatedTime; }
     int CurrentTime() const { return m_currentTime; }
     virtual void ResetTime(int seconds);
