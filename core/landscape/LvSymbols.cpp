@@ -10,12 +10,22 @@
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbSymbol.h"
 #include "core/entities/KtSet.h"
+#include "core/landscape/CAD_EntCopyTransformed.h"
 #include "core/landscape/LvDwg.h"
+#include "core/polys/CAD_EntAdd.h"
+#include "core/polys/KtDwgAddDrawing.h"
+#include "geometry/primitives/KtGeMatrix.h"
+#include "geometry/records/KtGeInsert.h"
 #include "core/util/CAD_Msg.h"
 #include "platform/PfTextCodec.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
+
+// The messages of the symbol functions that are shown.
+constexpr uint32_t kSymbolErrorMask = 0x9820;
+// Redraw every view.
+constexpr int kCmdRedrawViews = 328;
 
 // How the message that the selection is a symbol already is shown.
 constexpr unsigned kSymbolMessageFlags = 0x9820;
@@ -97,6 +107,40 @@ bool LvSymbols::IsRecursive(const char* name) const
 bool LvSymbols::IsExisting(int objectId, const char* name) const
 {
     return m_drawing && m_drawing->FindSymbol(objectId, name) != nullptr;
+}
+
+KtDbSymbol* LvSymbols::CreateSymbol(const char* name, const char* type, const char* description, bool replace)
+{
+    if (!name || !m_drawing)
+        return nullptr;
+    auto* old = replace ? dynamic_cast<KtDbSymbol*>(m_drawing->FindSymbol(name)) : nullptr;
+    const std::vector<KtDbEntity*> selected = Selected(m_drawing);
+    KtDwgAddDrawing adding(*m_drawing);
+    KtGeSymbol record;
+    record.m_name = name;
+    record.m_type = type ? type : "";
+    record.m_description = description ? description : "";
+    KtDbSymbol* made = nullptr;
+    KtStatus status = CAD_EntBeginSymbol(&adding, &record, nullptr, &made, replace ? 1 : 0, kSymList2D);
+    if (CAD_MsgIsErr(kSymbolErrorMask, status) || !made)
+        return nullptr;
+    bool copied = true;
+    for (KtDbEntity* entity : selected)
+        if (CAD_EntCopyTransformed(&adding, entity, KtGeMatrix3d(), nullptr) != KT_STATUS_OK) {
+            copied = false;
+            break;
+        }
+    CAD_EntEndSymbol(&adding);
+    if (!copied)
+        return nullptr;
+    if (old && old != made) {
+        status = CAD_EntReplaceSymbol(&adding, name, made, old);
+        if (m_drawing->App())
+            m_drawing->App()->PostCommand(kCmdRedrawViews, 2, -1);
+        if (CAD_MsgIsErr(kSymbolErrorMask, status))
+            return nullptr;
+    }
+    return made;
 }
 
 int LvSymbols::CreateObject(KtDbSymbol* /*symbol*/, int /*subcategoryId*/)

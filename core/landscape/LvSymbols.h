@@ -26,6 +26,11 @@ public:
     // symbols that hold each other end the search.
     bool IsRecursive(const char* name) const;
     bool IsExisting(int objectId, const char* name) const;
+    // A new definition of the selected entities, copied where they are;
+    // with replace, the inserts of the drawing's symbol of that name take
+    // the new one and the old one goes. Null (the error shown) when the
+    // definition cannot be made, for no name, or when a copy fails.
+    KtDbSymbol* CreateSymbol(const char* name, const char* type, const char* description, bool replace);
     // The catalogue editor that gives a symbol an object is not built yet:
     // no object is made (-1).
     int CreateObject(KtDbSymbol* symbol, int subcategoryId);

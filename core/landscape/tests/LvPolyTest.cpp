@@ -324,6 +324,33 @@ TEST_F(LvPolyTest, TheRecursionTestOpensEachSymbolOnce)
         symbol->GetEntList(kSymList2D)->Clear();
 }
 
+TEST_F(LvPolyTest, ANewSymbolHoldsCopiesOfTheSelection)
+{
+    auto* a = Add(new KtDbLine(KtGePoint3d(1, 2, 0), KtGePoint3d(4, 6, 0)));
+    auto* b = Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(0, 5, 0)));
+    Add(new KtDbLine(KtGePoint3d(9, 9, 0), KtGePoint3d(9, 8, 0)));
+    Select(a);
+    Select(b);
+    EXPECT_EQ(dwg->Symbols()->CreateSymbol(nullptr, "Beds", "", false), nullptr);
+    KtDbSymbol* bed = dwg->Symbols()->CreateSymbol("Bed", "Beds", "two edges", false);
+    ASSERT_NE(bed, nullptr);
+    EXPECT_EQ(bed->Name(), "Bed");
+    EXPECT_EQ(dwg->FindSymbol("Bed"), bed);
+    std::vector<KtGePoint3d> starts;
+    for (KtDbEntity* member : *bed->GetEntList(kSymList2D)) {
+        ASSERT_NE(member, a);
+        ASSERT_NE(member, b);
+        starts.push_back(static_cast<KtDbLine*>(member)->startPoint());
+    }
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0], KtGePoint3d(1, 2, 0));
+    EXPECT_EQ(starts[1], KtGePoint3d(0, 0, 0));
+    EXPECT_EQ(dwg->GetListMain()->Head(), a); // the selection stays in the drawing
+    EXPECT_TRUE(dwg->Symbols()->IsExisting(-1, "Bed"));
+    // The name is taken by a definition that holds entities.
+    EXPECT_EQ(dwg->Symbols()->CreateSymbol("Bed", "Beds", "", false), nullptr);
+}
+
 TEST_F(LvPolyTest, SprinklerNames)
 {
     struct Case {
