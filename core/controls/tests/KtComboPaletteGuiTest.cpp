@@ -1,0 +1,158 @@
+// The colour list's "Other..." row as a person uses it: the harness's colour
+// control is clicked, then "Other..." in its list; the palette colour dialog
+// opens beside the control; over a swatch the dialog shows that colour as
+// the one under the mouse beside the chosen one; a click on the swatch hands
+// the control that colour. Real pointer input only; the harness reports what
+// its control was handed.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/PfProcess.h"
+#include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+class KtComboPaletteGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
+        m_files = std::make_unique<PfTestFolder>("kt2-combo-palette");
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        ASSERT_TRUE(x.Ok()) << x.Error();
+        const std::string home = m_files->String() + "/home";
+        std::filesystem::create_directories(home + "/config/Halvern");
+        std::filesystem::create_directories(home + "/run");
+        std::filesystem::permissions(home + "/run", std::filesystem::perms::owner_all);
+        m_log = home + "/log.txt";
+        ::setenv("KT_HARNESS_LOG", m_log.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+        m_pid = PfStartProgram({KT_COMBO_HARNESS}).pid;
+        ASSERT_GT(m_pid, 0);
+        ASSERT_TRUE(x.WaitFor([&] { return !Line("ready ").empty(); }, 30000)) << LogText();
+        std::istringstream in(Line("ready "));
+        std::string word;
+        in >> word >> m_cx >> m_cy >> m_cw >> m_ch;
+        ASSERT_NE(x.WaitForWindow("Combo harness", 10000), 0u) << x.Error();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    void TearDown() override
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            int status = 0;
+            ::waitpid(m_pid, &status, 0);
+        }
+    }
+    std::string LogText() const
+    {
+        std::ifstream in(m_log, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    std::string Line(const std::string& prefix) const
+    {
+        std::string last;
+        std::istringstream in(LogText());
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(prefix, 0) == 0)
+                last = line;
+        return last;
+    }
+    // The top-level window at the left of the control, one pixel below it:
+    // where the dialog opens.
+    PfXWindow DialogBesideTheControl()
+    {
+        PfXWindow found = 0;
+        x.WaitFor(
+            [&] {
+                for (PfXWindow w : x.TopLevels()) {
+                    const PfXRect g = x.Geometry(w);
+                    if (g.x == m_cx && g.y == m_cy + m_ch + 1 && g.width > 100)
+                        found = w;
+                }
+                return found != 0;
+            },
+            5000);
+        return found;
+    }
+
+    PfXInput x;
+    std::unique_ptr<PfTestFolder> m_files;
+    std::string m_log;
+    int m_pid = -1;
+    int m_cx = 0, m_cy = 0, m_cw = 0, m_ch = 0;
+};
+
+TEST_F(KtComboPaletteGuiTest, OtherOpensThePaletteDialogBesideTheControlAndASwatchClickedIsTheControlsColour)
+{
+    // The control's list, then its "Other..." row.
+    ASSERT_TRUE(x.Click(x.Root(), m_cx + m_cw / 2, m_cy + m_ch / 2));
+    ASSERT_TRUE(x.WaitFor([&] { return !Line("open ").empty(); })) << LogText();
+    std::istringstream in(Line("open "));
+    std::string word;
+    int fx = 0, fy = 0, fw = 0, fh = 0, firstRow = 0, rowHeight = 0, items = 0;
+    in >> word >> fx >> fy >> fw >> fh >> word >> firstRow >> rowHeight >> items;
+    ASSERT_TRUE(x.WaitFor([&] { return !Line("item 17 ").empty(); })) << LogText();
+    ASSERT_EQ(Line("item 17 "), "item 17 row -3 text Other...") << LogText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(x.Click(x.Root(), fx + 30, firstRow + 17 * rowHeight + rowHeight / 2));
+
+    const PfXWindow dialog = DialogBesideTheControl();
+    ASSERT_NE(dialog, 0u) << "no dialog at (" << m_cx << ", " << m_cy + m_ch + 1 << ")\n" << LogText();
+    const PfXRect g = x.Geometry(dialog);
+    // Dialog units to the dialog's pixels: 248 x 132 units in all.
+    auto px = [&](double du) { return int(std::lround(du * g.width / 248.0)); };
+    auto py = [&](double du) { return int(std::lround(du * g.height / 132.0)); };
+    // Swatch 5003, colour-table index 2 "Blue": at (32, 100), 14 x 13.
+    const int sx = g.x + px(39), sy = g.y + py(106.5);
+    // With the By-Layer button the small colour pair shows at the bottom
+    // right, right of the By-Layer button (which ends at 189 units): the
+    // colour under the mouse and the chosen one, the control's Red.
+    auto count = [&](const PfImage& shot, PfRgba colour) {
+        int n = 0;
+        for (int y = py(110); y < shot.Height(); ++y)
+            for (int xx = px(200); xx < shot.Width(); ++xx)
+                n += shot.Pixel(xx, y) == colour;
+        return n;
+    };
+    const PfRgba blue = PfRgba::Opaque(0, 0, 255), red = PfRgba::Opaque(255, 0, 0);
+    EXPECT_EQ(count(x.Capture(dialog), blue), 0) << "no colour under the mouse yet";
+    // The pointer moves onto the swatch as a hand does, in small steps,
+    // until the dialog, which takes the mouse once it is shown, follows it.
+    PfImage shot;
+    for (int step = 0; step < 30; ++step) {
+        x.MoveTo(x.Root(), sx - 3 + step % 4, sy);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        shot = x.Capture(dialog);
+        if (count(shot, blue) > 20)
+            break;
+    }
+    x.MoveTo(x.Root(), sx, sy);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_TRUE(x.KeepScreenshot(dialog, "combo-other-palette-over-blue.png"));
+    EXPECT_GT(count(shot, blue), 20);
+    EXPECT_GT(count(shot, red), 20);
+
+    ASSERT_TRUE(x.Click(x.Root(), sx, sy));
+    EXPECT_TRUE(x.WaitFor([&] { return !Line("drop row ").empty(); }, 5000)) << LogText();
+    EXPECT_EQ(Line("drop row "), "drop row 2") << LogText();
+    EXPECT_TRUE(x.WaitFor([&] { return !Line("closed").empty(); }, 5000)) << LogText();
+}
+
+} // namespace
