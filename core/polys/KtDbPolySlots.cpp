@@ -57,7 +57,43 @@ void KtDbPoly::SetPen(std::int32_t pen, bool record)
         FillFromPen(*this, GetDwg());
 }
 
-int KtDbPoly::IsSelectable(std::int32_t commandId, int flag) { return KtDbEntity::IsSelectable(commandId, flag); }
+int KtDbPoly::IsSelectable(std::int32_t commandId, int flag)
+{
+    if (KtDbEntity::IsSelectable(commandId, flag))
+        return 1;
+    const std::int32_t type = GetTYPE();
+    const bool curve = type == kTypeCurve;
+    const auto within = [commandId](std::int32_t low, std::int32_t high) {
+        return commandId >= low && commandId <= high;
+    };
+    switch (commandId) {
+    case 20: case 21: case 188: case 189: case 418: case 419: case 1646: case 1649:
+        return 1;
+    case 67: case 68: case 196: case 197: case 213: case 214: case 237: case 238: case 420: case 468: case 597:
+    case 598: case 1609:
+        return curve ? 0 : 1;
+    case 195:
+        return type == kTypeOpen ? 1 : 0;
+    case 1611:
+        return m_thickness != 0.0 ? 1 : 0;
+    case 1647: case 1650:
+        return IsClosed() ? 1 : 0;
+    case 1648:
+        return IsClosed() ? 0 : 1;
+    default:
+        break;
+    }
+    if (within(256, 259))
+        return 1;
+    // The trims, the tangent, perpendicular and angled lines, the tangent
+    // circles, the dimensions and the snaps that need straight pieces or
+    // bulges: a fitted or spline curve has neither.
+    if (within(178, 184) || within(221, 223) || within(260, 263) || within(422, 426))
+        return curve ? 0 : 1;
+    if (within(185, 187))
+        return type == kTypeRegular || type == kTypeClosed ? 1 : 0;
+    return 0;
+}
 int KtDbPoly::RegionTest2D(int mode, const KtGeBox2d& box, const KtGePoly& poly, KtView* view)
 {
     return KtDbEntity::RegionTest2D(mode, box, poly, view);

@@ -43,12 +43,6 @@ public:
     using KtDbArc::KtDbArc;
     int IsSelectable(std::int32_t, int) override { return 1; }
 };
-// The same for a polyline: its pick list is the entities' base one, which
-// leaves it to the select commands.
-class PickablePoly : public KtDbPoly {
-public:
-    int IsSelectable(std::int32_t, int) override { return 1; }
-};
 
 class KtCmdLineTest : public KtDrawTest {
 protected:
@@ -317,7 +311,7 @@ TEST_F(KtCmdLineTest, AngleToPolylineSegments)
     record.m_vertices = vertices;
     record.m_count = 3;
     record.m_flags = KtGePoly::kHasVertexData;
-    auto* poly = new PickablePoly;
+    auto* poly = new KtDbPoly;
     ASSERT_EQ(poly->SetPOLY(record), KT_STATUS_OK);
     poly->SetUID(9003);
     poly->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
@@ -660,7 +654,7 @@ TEST_F(KtCmdLineTest, PerpendicularToAPolylineArcAndAnEllipse)
         record.m_vertices = vertices;
         record.m_count = 2;
         record.m_flags = KtGePoly::kHasVertexData;
-        auto* poly = new PickablePoly;
+        auto* poly = new KtDbPoly;
         ASSERT_EQ(poly->SetPOLY(record), KT_STATUS_OK);
         poly->SetUID(9004);
         poly->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);

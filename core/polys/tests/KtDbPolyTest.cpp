@@ -490,4 +490,35 @@ TEST(KtDbPolyModel, SolidFillTakesThePenColourInA3DProgram)
     KtSetEntityAidsHost(before);
 }
 
+// Which commands may pick a polyline, by its kind: open (flags 0, type 4),
+// closed (0x1, type 6), regular (0x101, type 5), closed spline (0x9, type 7)
+// and open fitted curve (0x10, type 7).
+TEST(KtDbPolySelection, CommandsThatMayPickEachKind)
+{
+    const std::uint32_t kinds[5] = {0x0, 0x1, 0x101, 0x9, 0x10};
+    struct {
+        std::int32_t command;
+        int expected[5];
+    } cases[] = {
+        {20, {1, 1, 1, 1, 1}},   {188, {1, 1, 1, 1, 1}},  {257, {1, 1, 1, 1, 1}},  {419, {1, 1, 1, 1, 1}},
+        {1649, {1, 1, 1, 1, 1}}, {67, {1, 1, 1, 0, 0}},   {178, {1, 1, 1, 0, 0}},  {184, {1, 1, 1, 0, 0}},
+        {221, {1, 1, 1, 0, 0}},  {222, {1, 1, 1, 0, 0}},  {223, {1, 1, 1, 0, 0}},  {260, {1, 1, 1, 0, 0}},
+        {263, {1, 1, 1, 0, 0}},  {420, {1, 1, 1, 0, 0}},  {424, {1, 1, 1, 0, 0}},  {468, {1, 1, 1, 0, 0}},
+        {598, {1, 1, 1, 0, 0}},  {1609, {1, 1, 1, 0, 0}}, {185, {0, 1, 1, 0, 0}},  {187, {0, 1, 1, 0, 0}},
+        {195, {1, 0, 0, 0, 0}},  {1647, {0, 1, 1, 1, 0}}, {1650, {0, 1, 1, 1, 0}}, {1648, {1, 0, 0, 0, 1}},
+        {1611, {0, 0, 0, 0, 0}}, {216, {0, 0, 0, 0, 0}},  {264, {0, 0, 0, 0, 0}},  {427, {0, 0, 0, 0, 0}},
+        {101, {1, 1, 1, 1, 1}},
+    };
+    for (int k = 0; k < 5; ++k) {
+        KtDbPoly poly;
+        std::vector<KtGePoint3d> pts{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+        SetFrom(poly, pts, kinds[k]);
+        for (const auto& c : cases)
+            EXPECT_EQ(poly.IsSelectable(c.command, 0), c.expected[k])
+                << "command " << c.command << ", flags 0x" << std::hex << kinds[k];
+        poly.setThickness(2.5);
+        EXPECT_EQ(poly.IsSelectable(1611, 0), 1) << "a thick polyline, flags 0x" << std::hex << kinds[k];
+    }
+}
+
 } // namespace
