@@ -9,11 +9,16 @@
 #include "core/polys/KtDbPoly.h"
 #include "core/tables/KtTblPalette.h"
 #include "geometry/hedron/KtGeHedron.h"
+#include "geometry/poly/KtGePolygon.h"
+#include "geometry/primitives/KtGeBox.h"
+#include "geometry/primitives/KtGePoly.h"
 #include "geometry/primitives/KtGeExtent.h"
 
 namespace {
 
 constexpr std::int32_t kFillSolid = 1;
+// The arc resolution a region test cuts arcs with, whatever a file asks.
+constexpr int kMostArcSegments = 1024;
 
 // The one edit table of all polys.
 double g_values[KtDbPoly::kEditRows];
@@ -96,7 +101,33 @@ int KtDbPoly::IsSelectable(std::int32_t commandId, int flag)
 }
 int KtDbPoly::RegionTest2D(int mode, const KtGeBox2d& box, const KtGePoly& poly, KtView* view)
 {
-    return KtDbEntity::RegionTest2D(mode, box, poly, view);
+    // A region polygon keeps the base answer until the polygon tests of the
+    // geometry operations come.
+    if (mode == 0)
+        return KtDbEntity::RegionTest2D(mode, box, poly, view);
+    KtGeExtent extent;
+    if (!GetExtent(extent) || extent.IsEmpty())
+        return KtGeBox2d::kOutside;
+    // The extent decides whenever it lies wholly inside or wholly outside.
+    const int byExtent = box.IsInOut(KtGeBox2d(extent.Min().x, extent.Min().y, extent.Max().x, extent.Max().y));
+    if (byExtent != KtGeBox2d::kCrossing)
+        return byExtent;
+    // Otherwise the outline decides, its arcs cut into straight pieces.
+    KtGePoly outline;
+    GetPolyPtr(outline);
+    outline.m_count = std::min<std::uint32_t>(m_count, static_cast<std::uint32_t>(m_points.size()));
+    if (!HasVertexData() || m_vertices.size() < outline.m_count)
+        outline.m_vertices = nullptr;
+    outline.m_flags = (outline.m_vertices ? KtGePoly::kHasVertexData : 0u) | (IsClosed() ? KtGePoly::kClosed : 0u);
+    const KtDbDrawing* drawing = GetDwg();
+    const int segments = std::clamp(drawing ? drawing->EllipseSegments() : 36, 1, kMostArcSegments);
+    KtGePoint3dArray points;
+    KtGePolygon::ConvertBulgesToSegments(static_cast<unsigned>(segments), outline, points, nullptr);
+    KtGePoly pieces;
+    pieces.m_count = static_cast<std::uint32_t>(points.GetSize());
+    pieces.m_points = points.GetData();
+    pieces.m_flags = outline.m_flags & KtGePoly::kClosed;
+    return pieces.m_count ? box.IsInOut(pieces) : KtGeBox2d::kOutside;
 }
 int KtDbPoly::RegionTest3D(int mode, const KtGeBox3d& box, const KtGePoly& poly, KtView* view)
 {

@@ -29,10 +29,12 @@
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtSet.h"
+#include "core/polys/KtDbPoly.h"
 #include "core/tables/KtVar.h"
 #include "core/util/CAD_Buf.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGePoly.h"
+#include "geometry/primitives/KtGeVertex.h"
 #include "platform/PfGdiTypes.h"
 #include "resources/kt2/Kt2CommandIds.h"
 
@@ -73,6 +75,26 @@ protected:
         auto* line = new KtDbLine(KtGePoint3d(x0, y0, 0), KtGePoint3d(x1, y1, 0));
         line->AddToDwg(dwg->EntityHost(), nullptr, flags);
         return line;
+    }
+    // A polyline through the points; bulges[i] bends the segment from point i.
+    KtDbPoly* Poly(std::vector<KtGePoint3d> points, std::vector<double> bulges = {}, bool closed = false)
+    {
+        std::vector<KtGeVertex> vertices(points.size());
+        for (size_t i = 0; i < bulges.size() && i < vertices.size(); ++i)
+            vertices[i].bulge = bulges[i];
+        KtGePoly p;
+        p.m_count = static_cast<std::uint32_t>(points.size());
+        p.m_points = points.data();
+        if (!bulges.empty()) {
+            p.m_vertices = vertices.data();
+            p.m_flags |= KtGePoly::kHasVertexData;
+        }
+        if (closed)
+            p.m_flags |= KtGePoly::kClosed;
+        auto* poly = new KtDbPoly;
+        EXPECT_EQ(poly->SetPOLY(p), KT_STATUS_OK);
+        poly->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+        return poly;
     }
     void Select(const std::vector<KtDbEntity*>& entities)
     {
@@ -182,6 +204,38 @@ TEST_F(KtSelectTest, BoxesSelectInsideOrCrossingAndShiftToggles)
         SCOPED_TRACE(row.name);
         Select(row.before);
         EXPECT_EQ(CAD_SelectWorldBox(dwg.get(), view.get(), row.press, row.release, row.toggle), row.result);
+        EXPECT_EQ(Selected(), row.after);
+    }
+}
+
+TEST_F(KtSelectTest, BoxesSelectPolylinesByTheirOutlineWithArcsNotByTheirExtentAlone)
+{
+    KtDbPoly* zigzag = Poly({{10, 10, 0}, {20, 30, 0}, {30, 10, 0}});
+    // An L whose extent holds the box at (55..85, 20..45) though its two
+    // sides stay clear of it.
+    KtDbPoly* corner = Poly({{50, 10, 0}, {90, 10, 0}, {90, 50, 0}});
+    // A half circle from (60,70) to (80,70) about (70,70), bulging down to
+    // (70,60): its chord stays above y = 70.
+    KtDbPoly* half = Poly({{60, 70, 0}, {80, 70, 0}}, {1.0});
+    const struct {
+        const char* name;
+        KtGePoint3d press, release;
+        std::vector<KtDbEntity*> after;
+    } rows[] = {
+        {"left to right round the zigzag", {5, 5, 0}, {40, 40, 0}, {zigzag}},
+        {"left to right over half the zigzag", {5, 5, 0}, {20, 40, 0}, {}},
+        {"right to left over half the zigzag", {20, 40, 0}, {5, 5, 0}, {zigzag}},
+        {"crossing inside the corner's extent only", {85, 45, 0}, {55, 20, 0}, {}},
+        {"crossing the corner's side", {95, 45, 0}, {85, 20, 0}, {corner}},
+        {"crossing the arc below its chord", {75, 64, 0}, {65, 58, 0}, {half}},
+        {"crossing between chord and arc", {72, 68, 0}, {68, 66, 0}, {}},
+        {"left to right round the half circle", {58, 58, 0}, {82, 72, 0}, {half}},
+        {"left to right round the chord only", {58, 65, 0}, {82, 72, 0}, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Select({});
+        CAD_SelectWorldBox(dwg.get(), view.get(), row.press, row.release, false);
         EXPECT_EQ(Selected(), row.after);
     }
 }
