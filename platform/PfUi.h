@@ -111,6 +111,19 @@ public:
     virtual bool IsKeyDown(int /*virtualKey*/) { return false; }
     // The desktop's window background colour as RGB, red in the low byte.
     virtual uint32_t DesktopWindowColor() { return 0xFFFFFF; }
+    // The desktop's colour of an active window's border as RGB, red in the
+    // low byte.
+    virtual uint32_t ActiveBorderColor() { return 0xB4B4B4; }
+    // The clipboard's plain text as UTF-8 bytes; false when the clipboard
+    // cannot be opened or holds no plain text (text then empty).
+    virtual bool GetClipboardText(std::string& text)
+    {
+        text.clear();
+        return false;
+    }
+    virtual bool HasClipboardText() { return false; }
+    // Puts text on the clipboard as plain text; false when it cannot.
+    virtual bool SetClipboardText(const std::string& /*text*/) { return false; }
     // Drops the key presses and releases queued for the program's windows
     // and not yet handled, so that keys the user pressed to stop a long
     // drawing do not reach the command afterwards.

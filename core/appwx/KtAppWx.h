@@ -42,6 +42,12 @@ public:
     // Any virtual key, from the display server's key map (KtWxKeyTable.cpp).
     bool IsKeyDown(int virtualKey) override;
     uint32_t DesktopWindowColor() override;
+    // The active window border's colour and the clipboard's plain text,
+    // UTF-8 (KtWxClipboard.cpp).
+    uint32_t ActiveBorderColor() override;
+    bool GetClipboardText(std::string& text) override;
+    bool HasClipboardText() override;
+    bool SetClipboardText(const std::string& text) override;
     // Through the toolkit's event queue (KtWxKeyPurge.cpp).
     void PurgeKeyEvents() override;
     bool HasStatusPane() override { return m_frame != nullptr; }

@@ -22,6 +22,7 @@
 #include "core/edit/KtEditSnapFinders.h"
 #include "core/edit/KtSnapFindEngine.h"
 #include "core/entities/KtDbEntityAids.h"
+#include "core/draw/KtDrawTextEditHost.h"
 #include "core/macro/KtMacros.h"
 #include "core/polys/KtDwgAddDrawing.h"
 #include "core/render/KtBitmap.h"
@@ -93,6 +94,8 @@ void KtInstallServices()
     }
     KtTextSetServices(&g_textServices);
     KtSetEntityAidsHost(&g_aidsHost);
+    // The text controls reach the in-place editor and the text defaults.
+    KtSetTextEditHost(&KtTheDrawTextEditHost());
     KtAppSetCurrentTarget(&g_currentTarget);
     KtSetFontCharsetLookup(&KtDwgTextServices::FaceCharset);
     KtSetSnapEngine(&g_snapEngine);
@@ -125,6 +128,7 @@ void KtRemoveServices()
     if (KtTextGetServices() == &g_textServices)
         KtTextSetServices(nullptr);
     TakeOut<KtEntityAidsHost>(&KtSetEntityAidsHost, &g_aidsHost);
+    TakeOut<KtTextEditHost>(&KtSetTextEditHost, &KtTheDrawTextEditHost());
     TakeOut<KtAppCurrentTarget>(&KtAppSetCurrentTarget, &g_currentTarget);
     TakeOut<KtSnapEngine>(&KtSetSnapEngine, &g_snapEngine);
     TakeOut<KtSnapFinders>(&KtSetSnapFinders, &KtTheEditSnapFinders());

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/draw/KtDrawTextEditHost.h"
 #include "core/commands/KtSnapEngine.h"
 #include "core/edit/KtEditSnapFinders.h"
 #include "core/document/KtDwgTextServices.h"
@@ -417,6 +418,18 @@ TEST_F(KtServicesTest, TheObjectSnapEngineIsInstalledFromTheStartToTheEnd)
     EXPECT_EQ(KtGetSnapEngine(), nullptr);
     KtInstallServices();
     EXPECT_NE(dynamic_cast<KtSnapFindEngine*>(KtGetSnapEngine()), nullptr);
+}
+
+// The text controls reach the drawing commands' editor and the active
+// drawing's text defaults from the start on, and the no-drawing answers after
+// the end.
+TEST_F(KtServicesTest, TheTextEditHostIsInstalledFromTheStartToTheEnd)
+{
+    EXPECT_EQ(&KtGetTextEditHost(), &KtTheDrawTextEditHost());
+    KtRemoveServices();
+    EXPECT_EQ(dynamic_cast<KtDrawTextEditHost*>(&KtGetTextEditHost()), nullptr);
+    KtInstallServices();
+    EXPECT_EQ(&KtGetTextEditHost(), &KtTheDrawTextEditHost());
 }
 
 // The entities snap to their points through the edit folder's finders from

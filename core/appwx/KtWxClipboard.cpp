@@ -1,0 +1,43 @@
+#include "core/appwx/KtAppWx.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/settings.h>
+
+uint32_t KtWxUi::ActiveBorderColor()
+{
+    const wxColour colour = wxSystemSettings::GetColour(wxSYS_COLOUR_ACTIVEBORDER);
+    return uint32_t(colour.Red()) | uint32_t(colour.Green()) << 8 | uint32_t(colour.Blue()) << 16;
+}
+
+bool KtWxUi::GetClipboardText(std::string& text)
+{
+    text.clear();
+    wxClipboardLocker lock;
+    if (!lock || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT))
+        return false;
+    wxTextDataObject data;
+    if (!wxTheClipboard->GetData(data))
+        return false;
+    const wxScopedCharBuffer utf8 = data.GetText().utf8_str();
+    text.assign(utf8.data(), utf8.length());
+    return true;
+}
+
+bool KtWxUi::HasClipboardText()
+{
+    wxClipboardLocker lock;
+    return !!lock && wxTheClipboard->IsSupported(wxDF_UNICODETEXT);
+}
+
+bool KtWxUi::SetClipboardText(const std::string& text)
+{
+    wxClipboardLocker lock;
+    if (!lock)
+        return false;
+    // Kept after the program ends where the desktop offers that.
+    const bool placed = wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text.data(), text.size())));
+    if (placed)
+        wxTheClipboard->Flush();
+    return placed;
+}

@@ -1,0 +1,78 @@
+#include "core/draw/KtCtl_Ipe.h"
+
+#include "core/app/KtCtlRegistry.h"
+#include "core/commands/KtCmdHost.h"
+#include "core/draw/KtCmd_EditTextInplace.h"
+#include "core/entities/KtDbText.h"
+#include "core/entities/KtTextEditHost.h"
+#include "core/text/KtTextFragment.h"
+
+namespace {
+
+constexpr int kCommandCode = 5;
+
+constexpr int kIds[] = {KtCtl_IpeBold::kId, KtCtl_IpeItalic::kId, KtCtl_IpeUnderline::kId, KtCtl_IpeStrikeout::kId,
+    KtCtl_IpeEditDialog::kId};
+const KtCtlClassRegistrar kRegistration(kIds, [](int id) -> KtCtl* {
+    switch (id) {
+    case KtCtl_IpeBold::kId: return new KtCtl_IpeBold;
+    case KtCtl_IpeItalic::kId: return new KtCtl_IpeItalic;
+    case KtCtl_IpeUnderline::kId: return new KtCtl_IpeUnderline;
+    case KtCtl_IpeStrikeout::kId: return new KtCtl_IpeStrikeout;
+    case KtCtl_IpeEditDialog::kId: return new KtCtl_IpeEditDialog;
+    default: return nullptr;
+    }
+});
+
+} // namespace
+
+bool KtCtlCommand::Init()
+{
+    m_created = true;
+    return true;
+}
+
+void KtCtlCommand::Press()
+{
+    if (m_command)
+        KtGetCmdHost().CommandSend(m_command, kCommandCode, 0, 0);
+}
+
+KtCtl_IpeFormat::KtCtl_IpeFormat(int id, int command, std::uint32_t bit)
+    : KtCtlCommand(id), m_initCommand(command)
+{
+    m_bit = bit;
+}
+
+bool KtCtl_IpeFormat::Init()
+{
+    m_mask = m_bit;
+    m_command = m_initCommand;
+    return KtCtlCommand::Init();
+}
+
+void KtCtl_IpeFormat::UpdateState()
+{
+    KtDbText* text = KtGetTextEditHost().EditorText(false);
+    if (!text)
+        return;
+    KtTextFragment format;
+    if (!text->GetSelectionFormat(format, m_mask))
+        return;
+    const bool pressed = (format.Flags() & m_bit) != 0;
+    if (pressed == IsPressed())
+        return;
+    SetStateFlags(kStatePressed, pressed);
+    Repaint();
+}
+
+KtCtl_IpeBold::KtCtl_IpeBold() : KtCtl_IpeFormat(kId, kCmdTextBold, KtTextFragment::kBold) {}
+KtCtl_IpeItalic::KtCtl_IpeItalic() : KtCtl_IpeFormat(kId, kCmdTextItalic, KtTextFragment::kItalic) {}
+KtCtl_IpeUnderline::KtCtl_IpeUnderline() : KtCtl_IpeFormat(kId, kCmdTextUnderline, KtTextFragment::kUnderline) {}
+KtCtl_IpeStrikeout::KtCtl_IpeStrikeout() : KtCtl_IpeFormat(kId, kCmdTextStrikeout, KtTextFragment::kStrikeOut) {}
+
+bool KtCtl_IpeEditDialog::Init()
+{
+    m_command = kCmdTextEditDialog;
+    return KtCtlCommand::Init();
+}
