@@ -10,10 +10,9 @@
 #include "core/document/KtDwg.h"
 #include "core/draw/KtCmd_PolylineSingle.h"
 #include "core/draw/KtPolyControls.h"
-#include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntity.h"
-#include "core/entities/KtWalkDrawing.h"
 #include "core/geomops/KtMakePoly.h"
+#include "core/polys/KtDwgPolyDrawing.h"
 #include "core/render/KtView.h"
 #include "core/util/CAD_Msg.h"
 #include "resources/lexifile/LexifileStringIds.h"
@@ -27,20 +26,6 @@ const KtCmdClassRegistrar kRegistration(
     "KtCmd_PolylineSketch", [] { return static_cast<KtCmd*>(new KtCmd_PolylineSketch); });
 
 void Beep() { CAD_MsgDispatchText(CADMSG_BEEP, ""); }
-
-// The drawing as the polyline builder asks for it.
-class KtSketchDrawing : public KtPolyDrawing {
-public:
-    explicit KtSketchDrawing(KtDwg& dwg) : m_dwg(dwg) {}
-    KtWalkDrawing* WalkDrawing() override { return dynamic_cast<KtWalkDrawing*>(m_dwg.EntityHost()); }
-    std::int32_t PatternMethod() const override { return m_dwg.PatternMethod(); }
-    std::int32_t FillColor() const override { return m_dwg.FillColor(); }
-    std::int32_t HatchStyle() const override { return m_dwg.HatchStyle(); }
-    std::int32_t FillGradient() const override { return m_dwg.FillGradient(); }
-
-private:
-    KtDwg& m_dwg;
-};
 
 } // namespace
 
@@ -67,7 +52,7 @@ void KtCmd_PolylineSketch::Start()
     // erasing, so each segment's label would stay behind on the screen.
     SetRubberband(kRbPoly, kRbNoLabels);
     SetMsgPrompt(kIdsDragMouseToAddVertices);
-    m_dragAdded = false;
+    m_dragStep = false;
     KtCmd_Poly::Start();
 }
 
@@ -90,7 +75,7 @@ void KtCmd_PolylineSketch::LBDown(KtEvent* event)
     poly.m_points[0] = world;
     poly.m_count = 1;
     m_savedCount = 1;
-    m_dragAdded = false;
+    m_dragStep = false;
     EnableLBDrag(1);
     EnableLBDown(0);
 }
@@ -134,13 +119,23 @@ void KtCmd_PolylineSketch::LBDrag(KtEvent* event)
         Rubberband(view, kRbLastSegment);
 }
 
+void KtCmd_PolylineSketch::OpenDragStep()
+{
+    if (m_dragStep || !m_dwg)
+        return;
+    // A step that gets no record is taken over by the next one, so a fit
+    // that adds nothing leaves no step behind.
+    m_dwg->UndoOpen(m_commandId);
+    m_dragStep = true;
+}
+
 bool KtCmd_PolylineSketch::AddPart(KtEvent* event)
 {
     // The first part opens the drag's undo step; the parts after it join it.
-    SetJoinUndoStep(m_dragAdded);
+    SetJoinUndoStep(m_dragStep);
     KtDbEntity* added = AddEntity(event, 0);
     SetJoinUndoStep(false);
-    m_dragAdded = m_dragAdded || added != nullptr;
+    m_dragStep = m_dragStep || added != nullptr;
     return added != nullptr;
 }
 
@@ -149,13 +144,17 @@ void KtCmd_PolylineSketch::AddFitted(KtEvent* event)
     KtGePoly& poly = m_rubber.poly;
     if (!m_dwg || poly.m_count < 2)
         return;
-    KtSketchDrawing target(*m_dwg);
+    // The builder adds each poly that reaches the vertex limit to the
+    // drawing itself, drawn at once: they go into the drag's step too.
+    OpenDragStep();
+    KtDwgPolyDrawing target(*m_dwg);
     KtMakePoly builder(kFitGrowth);
     builder.open(&target, 0, nullptr, 0);
     builder.addFreehandBezier(poly.m_points, static_cast<int>(poly.m_count), event ? event->GetView() : m_view);
+    // What the builder still holds is added here, never past the buffer:
+    // in parts of at most its room, each starting where the one before
+    // ended.
     const unsigned fitted = builder.getSize();
-    // The fit may hold more points than the buffer: it goes in as parts of
-    // at most the maximum, each starting where the one before ended.
     unsigned from = 0;
     while (fitted >= 2 && from + 1 < fitted) {
         const unsigned count = fitted - from < m_maxPoints ? fitted - from : m_maxPoints;

@@ -21,10 +21,13 @@ private:
     // The fitted trace added as polylines of at most the maximum each,
     // every part in the drag's one undo step; the trace then starts again.
     void AddFitted(KtEvent* event);
+    // Opens the drag's one undo step unless it is open.
+    void OpenDragStep();
     // The buffer's polyline added, in the drag's undo step.
     bool AddPart(KtEvent* event);
     // Restart, and ready for the next press whatever the command's style.
     void RestartStroke();
 
-    bool m_dragAdded = false;
+    // The drag's undo step is open: every further part joins it.
+    bool m_dragStep = false;
 };

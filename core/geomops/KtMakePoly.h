@@ -18,6 +18,7 @@
 #include "geometry/primitives/KtGeVertex.h"
 
 class KtDbEntity;
+class KtDwg;
 class KtGeCircArc2d;
 class KtGeMatrix3d;
 class KtView;
@@ -35,6 +36,9 @@ public:
     virtual std::int32_t FillColor() const = 0;
     virtual std::int32_t HatchStyle() const = 0;
     virtual std::int32_t FillGradient() const = 0;
+    // The drawing document the polys go into, as the installed emitter
+    // adds them; null where there is none (the emitter then refuses).
+    virtual KtDwg* Dwg() { return nullptr; }
 };
 
 class KtMakePoly {

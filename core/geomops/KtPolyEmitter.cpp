@@ -2,8 +2,9 @@
 
 namespace {
 
-// No polyline entity can be made yet: every add is refused as an error
-// without a message, so nothing that was built is dropped.
+// Where the polyline library is not loaded no polyline entity can be made:
+// every add is refused as an error without a message, so nothing that was
+// built is dropped.
 class KtRefusingEmitter : public KtPolyEmitter {
 public:
     KtStatus EntAddPoly(KtPolyDrawing*, const KtGePoly&, const KtProperty&, KtDbEntity*& entity) override

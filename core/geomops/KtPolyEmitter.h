@@ -1,10 +1,11 @@
 #pragma once
 // The seam through which the polyline builder turns its header into an
-// entity, until the polyline entity exists: the drawing's add operation
-// (CAD_EntAddPoly) and a free-standing poly (a new KtDbPoly, SetPOLY,
-// SetProperty, setThickness, setNormal, delete). The installed emitter
-// refuses every poly: adds answer an error status (flag 0x20), so builders
-// keep their points and emit nothing.
+// entity: the drawing's add operation (CAD_EntAddPoly) and a free-standing
+// poly (a new KtDbPoly, SetPOLY, SetProperty, setThickness, setNormal,
+// delete). The polyline library, which this folder cannot reach, installs
+// its emitter when it is loaded; a process without that library has the
+// default one, which refuses every poly: adds answer an error status (flag
+// 0x20), so builders keep their points and emit nothing.
 #include "core/util/KtStatus.h"
 
 class AcGeVector3d;

@@ -81,30 +81,12 @@ public:
         builder.addEllipticalArc(centre, majorEnd, ratio, start, end, 0, 0.0, 0);
         if (builder.getSize() < 2)
             return nullptr;
-        // The builder hands a free poly to its emitter when one is installed;
-        // otherwise the poly is made here from the builder's points.
-        if (KtDbEntity* emitted = builder.close()) {
+        // Without a drawing the builder's emitter makes the free poly; a
+        // closed chain's repeated end point is dropped by the builder's close.
+        KtDbEntity* emitted = builder.close();
+        if (emitted)
             emitted->SetProperty(like.Property());
-            return emitted;
-        }
-        std::vector<KtGePoint3d> points;
-        std::vector<KtGeVertex> vertices;
-        for (unsigned i = 0; i < builder.getSize(); ++i) {
-            points.push_back(builder.getPoint(i));
-            vertices.push_back(builder.getVertex(i));
-        }
-        // A closed chain ends where it began: the closing segment stands for
-        // the repeated point.
-        if (closed && points.size() > 2 && points.back().IsEqualTo(points.front(), KtGe::m_tol)) {
-            points.pop_back();
-            vertices.pop_back();
-        }
-        KtGePoly record;
-        record.m_flags = flags;
-        record.m_count = static_cast<std::uint32_t>(points.size());
-        record.m_points = points.data();
-        record.m_vertices = vertices.data();
-        return MakePoly(record, &like);
+        return emitted;
     }
 };
 

@@ -9,6 +9,7 @@
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDbPoly.h"
 #include "core/polys/KtDwgAddDrawing.h"
+#include "core/polys/KtDwgPolyEmitter.h"
 #include "geometry/hedron/KtGeHedron.h"
 #include "geometry/primitives/KtGePoly.h"
 
@@ -21,20 +22,25 @@ public:
 };
 
 KtPolyServices g_services;
+KtDwgPolyEmitter g_emitter;
 
 // Installs the services when the library is loaded, only where nothing was
-// installed before, and takes them out again before they are destroyed.
+// installed before, and the polyline builder's emitter, and takes them out
+// again before they are destroyed.
 struct KtPolyServicesInstall {
     KtPolyServicesInstall()
     {
         if (KtCurveServices* before = KtSetCurveServices(&g_services))
             KtSetCurveServices(before);
+        KtPolyEmitterInstall(&g_emitter);
     }
     ~KtPolyServicesInstall()
     {
         KtCurveServices* now = KtSetCurveServices(nullptr);
         if (now != &g_services)
             KtSetCurveServices(now);
+        if (&KtPolyEmitterCurrent() == &g_emitter)
+            KtPolyEmitterInstall(nullptr);
     }
     KtPolyServicesInstall(const KtPolyServicesInstall&) = delete;
     KtPolyServicesInstall& operator=(const KtPolyServicesInstall&) = delete;

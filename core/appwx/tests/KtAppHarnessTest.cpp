@@ -120,6 +120,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"native drawing file", "call"},
         {"number settings", "IniNumberSettings"},
         {"polyline entity maker", "KtPolyMaker"},
+        {"polyline emitter", "KtDwgPolyEmitter"},
         {"text entity host", "KtDwgTextHost"},
         {"text services", "KtDwgTextServices"},
         {"window bridge", "HarnessUi"},
@@ -154,7 +155,6 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"menu builder", "the drawing windows' front, which the harness does not start"},
         {"new-drawing wizard rows", "the new-drawing wizards"},
         {"planner layer of the symbol libraries", "the planner's landscape application, which only the planner has"},
-        {"polyline emitter", "the polyline builder's drawing, which adds the polylines it builds"},
         {"view application", "the drawing windows' views"},
     };
     for (const std::string& problem : PfTestCheckServiceReport(PfTestReadServiceReport(report), filled, waiting))

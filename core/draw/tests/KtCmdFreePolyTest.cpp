@@ -550,6 +550,41 @@ TEST_F(KtCmdFreePolyTest, AFitLongerThanTheBufferGoesInAsPartsNeverPastIt)
     EXPECT_EQ(dwg->UndoIsValid(), 1);
 }
 
+TEST_F(KtCmdFreePolyTest, PolysTheFitAddsAtTheVertexLimitAreInTheirOwnDragsUndoStep)
+{
+    KtIni::SetIndex(kPickRadius, 0);
+    SetMaxVertices(24);
+    auto cmd = Begin<KtCmd_PolylineSketch>(kCmdPolylineSketch);
+    // A short stroke first, one polyline and one step.
+    Press(*cmd, 20, 60);
+    DragTo(*cmd, 60, 60);
+    DragTo(*cmd, 100, 70);
+    Release(*cmd, 100, 70);
+    const std::vector<KtDbEntity*> before = Entities();
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_EQ(dwg->UndoIsValid(), 1);
+    // Then one whose fit outgrows the vertex limit: the polyline builder
+    // adds the parts at the limit itself, the command the rest.
+    Press(*cmd, 20, 200);
+    for (int i = 1; i < 24; ++i)
+        DragTo(*cmd, 20 + 12 * i, i % 2 ? 160 : 240);
+    Release(*cmd, 296, 160);
+    const std::vector<KtDbEntity*> all = Entities();
+    ASSERT_GE(all.size(), 3u) << "the fit fits the vertex limit: the case is not made";
+    std::vector<KtPolyRecordRead> parts;
+    for (size_t k = 1; k < all.size(); ++k)
+        parts.push_back(ReadPolyRecord(*dynamic_cast<KtDbPoly*>(all[k])));
+    ExpectJoinedParts(parts, 24);
+    EXPECT_EQ(parts.front().points.front(), WorldOf(20, 200));
+    EXPECT_EQ(parts.back().points.back(), WorldOf(296, 160));
+    // One undo takes the whole second stroke and nothing of the first.
+    EXPECT_EQ(dwg->UndoIsValid(), 2);
+    ASSERT_EQ(dwg->Undo(true), 1);
+    EXPECT_EQ(Entities(), before);
+    ASSERT_EQ(dwg->Undo(true), 1);
+    EXPECT_TRUE(Entities().empty());
+}
+
 TEST_F(KtCmdFreePolyTest, SketchUnitAndMaxVerticesThatAreNoUseAreSurvived)
 {
     struct Case {

@@ -42,6 +42,7 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"entity type table", "EntityTypeRows"},
         {"curve services", "KtPolyServices"},
         {"polyline entity maker", "KtPolyMaker"},
+        {"polyline emitter", "KtDwgPolyEmitter"},
         {"file services", "KtFilterServices"},
         {"document host", "KtFilterCatalogue"},
         {"file filters", "call"},
@@ -69,7 +70,6 @@ inline std::vector<PfTestWaitingSlot> KtTestDrawingProgramWaiting(std::vector<Pf
         {"edit host", "the point and entity input of the drawing windows"},
         {"entity operations host", "the selection, bars and grips of the drawing windows"},
         {"new-drawing wizard rows", "the new-drawing wizards"},
-        {"polyline emitter", "the polyline builder's drawing, which adds the polylines it builds"},
         {"view application", "the drawing windows' views"},
     };
     own.insert(own.end(), std::begin(kShared), std::end(kShared));
