@@ -240,6 +240,23 @@ TEST_F(KtSelectTest, BoxesSelectPolylinesByTheirOutlineWithArcsNotByTheirExtentA
     }
 }
 
+TEST_F(KtSelectTest, PolylinesWithPointsOrBulgesNoNumberCanHoldAreBoxedWithoutHarm)
+{
+    const double nan = std::nan("");
+    KtDbPoly* plain = Poly({{10, 10, 0}, {20, 20, 0}});
+    Poly({{30, 10, 0}, {nan, 20, 0}, {40, 10, 0}});
+    Poly({{50, 10, 0}, {60, 10, 0}}, {nan});
+    Poly({{70, 10, 0}, {80, 10, 0}, {80, 20, 0}}, {1e300, -1e300}, true);
+    Poly({{1e300, 1e300, 0}, {-1e300, 1e300, 0}});
+    for (const bool crossing : {false, true}) {
+        SCOPED_TRACE(crossing);
+        Select({});
+        const KtGePoint3d low(5, 5, 0), high(25, 25, 0);
+        CAD_SelectWorldBox(dwg.get(), view.get(), crossing ? high : low, crossing ? low : high, false);
+        EXPECT_EQ(Selected(), std::vector<KtDbEntity*>{plain});
+    }
+}
+
 TEST_F(KtSelectTest, TheBoxWalkSelectsWhatAWalkOverEveryEntitySelectsInItsOrder)
 {
     std::mt19937 random(66);
