@@ -6,10 +6,50 @@
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtTblStyle.h"
 #include "core/tables/KtVar.h"
+#include "core/util/KtDwgUnits.h"
 
 namespace {
 
 KtTblDrawing* g_activeDrawing = nullptr;
+
+// The active drawing's unit settings as number formatting and parsing read
+// them: straight from its variables, so a change shows at the next format.
+class KtVarUnits : public KtDwgUnits {
+public:
+    const KtVar* var = nullptr;
+
+    int32_t UnitLinearType() const override { return var->UnitLinearType; }
+    int32_t UnitAngularType() const override { return var->UnitAngularType; }
+    int32_t UnitAreaType() const override { return var->UnitAreaType; }
+    int32_t UnitVolumeType() const override { return var->UnitVolumeType; }
+    int32_t UnitLinearDecPrec() const override { return var->UnitLinearDecPrec; }
+    int32_t UnitLinearFracPrec() const override { return var->UnitLinearFracPrec; }
+    int32_t UnitAngularDecPrec() const override { return var->UnitAngularDecPrec; }
+    int32_t UnitAreaDecPrec() const override { return var->UnitAreaDecPrec; }
+    int32_t UnitScalarDecPrec() const override { return var->UnitScalarDecPrec; }
+    int32_t UnitVolumeDecPrec() const override { return var->UnitVolumeDecPrec; }
+    bool UnitNoLabels() const override { return var->UnitNoLabels != 0; }
+    bool UnitAnglesCompass() const override { return var->UnitAnglesCompass != 0; }
+    double DrawingScale() const override { return var->DrawingScale; }
+    double SheetOriginX() const override { return var->SheetOrigin.x; }
+    double SheetOriginY() const override { return var->SheetOrigin.y; }
+    double DrawingTolerance() const override { return var->EqualityTolerance; }
+};
+
+KtVarUnits g_activeUnits;
+
+// Units a caller set itself (a test, a tool without drawings) stay unless
+// a drawing becomes active.
+void SetActiveUnits(const KtTblDrawing* drawing)
+{
+    if (drawing) {
+        g_activeUnits.var = &drawing->Variables();
+        KtSetCurrentDrawingUnits(&g_activeUnits);
+    } else if (KtCurrentDrawingUnits() == &g_activeUnits) {
+        KtSetCurrentDrawingUnits(nullptr);
+        g_activeUnits.var = nullptr;
+    }
+}
 
 } // namespace
 
@@ -21,6 +61,7 @@ KtTblDrawing* KtTblDrawing::Active()
 void KtTblDrawing::SetActive(KtTblDrawing* drawing)
 {
     g_activeDrawing = drawing;
+    SetActiveUnits(drawing);
 }
 
 KtTblDrawing::KtTblDrawing() : m_variables(std::make_unique<KtVar>())
@@ -57,7 +98,7 @@ bool KtTblDrawing::ParseUserHatch(const std::string& name, int32_t& row) const
 KtTblDrawing::~KtTblDrawing()
 {
     if (g_activeDrawing == this)
-        g_activeDrawing = nullptr;
+        SetActive(nullptr);
     // The tables return their data blocks to the pool before it goes.
     for (KtTbl*& table : m_tables) {
         delete table;
