@@ -24,6 +24,7 @@
 #include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtDbEntity.h"
+#include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtSet.h"
 #include "core/render/KtView.h"
@@ -239,8 +240,10 @@ void KtCmd_SelectDirect::ShowSelection(unsigned count)
     if (count == 1 && sets && m_dwg->Entities()) {
         KtDbEntity* entity = sets->GetOneEntity(KtSets::kUserSlot);
         if (entity) {
-            // The current symbol of an insert waits for the symbol tables.
-            (void)kKindInsert;
+            // A selected insert's symbol is the one the next placement puts.
+            if (entity->Type() == kKindInsert)
+                if (auto* insert = dynamic_cast<KtDbInsert*>(entity))
+                    m_dwg->SetCurrentSymbolFromEntity(insert->Name(), insert->ObjectID());
             m_dwg->Entities()->EditBarCreate(entity, entity->Type());
             m_dwg->Entities()->EditBarUpdate(entity, 0);
         }

@@ -106,7 +106,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"application tables", "KtTables"},
         {"command road", "HarnessHost"},
         {"current properties", "KtTblCurrentTarget"},
-        {"curve services", "KtPolyServices"},
+        {"curve services", "KtEditCurveServices"},
         {"dialog host", "KtAppDlgHost"},
         {"document host", "KtFilterCatalogue"},
         {"entity aids and marker table", "KtDwgAidsHost"},

@@ -26,10 +26,15 @@
 #include "core/edit/tests/KtEditDrawingTest.h"
 #include "core/entities/CAD_Region.h"
 #include "core/entities/KtAutoSelect.h"
+#include "core/entities/KtCurveServices.h"
 #include "core/entities/KtDbEntities.h"
+#include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtSet.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/render/KtView.h"
+#include "core/render/KtViewHosts.h"
+#include "geometry/primitives/KtGeExtent.h"
 #include "core/tables/KtVar.h"
 #include "core/util/CAD_Buf.h"
 #include "geometry/primitives/KtGeBox.h"
@@ -204,6 +209,76 @@ TEST_F(KtSelectTest, BoxesSelectInsideOrCrossingAndShiftToggles)
         SCOPED_TRACE(row.name);
         Select(row.before);
         EXPECT_EQ(CAD_SelectWorldBox(dwg.get(), view.get(), row.press, row.release, row.toggle), row.result);
+        EXPECT_EQ(Selected(), row.after);
+    }
+}
+
+// The window of a 3D view: 100 x 100 pixels and nothing to draw on.
+class KtTestViewWindow : public KtViewWindow {
+public:
+    bool GetClientRect(CRect& rect) override
+    {
+        rect = CRect(0, 0, 100, 100);
+        return true;
+    }
+    bool GetWindowRect(CRect& rect) override { return GetClientRect(rect); }
+    CPoint ClientToScreen(const CPoint& p) override { return p; }
+    KtDC* GetKtDC() override { return nullptr; }
+    void InvalidateBitmap() override {}
+    void ResetFont() override {}
+    void Invalidate(const CRect*, bool) override {}
+    void UpdateWindow() override {}
+    void ResetScrollPos(int) override {}
+    void InvalidateRuler() override {}
+    void SplitPanes() override {}
+    void UnsplitPanes() override {}
+    void SetStandardView(int) override {}
+    bool ShowsRubberBand() override { return false; }
+    void Unrubberband() override {}
+    void Rubberband() override {}
+    cairo_t* Surface() override { return nullptr; }
+};
+
+TEST_F(KtSelectTest, DeviceBoxesOfA3DViewSelectByTheBoxRulesAsTheWorldBoxOverTheSamePixels)
+{
+    KtDbLine* inside = Line(10, 10, 20, 20);
+    KtDbLine* crossing = Line(15, 15, 60, 15);
+    Line(70, 70, 80, 80);
+    // Looking straight down on the plan, parallel: the pixels of a world
+    // box are the box the same world corners make on the screen.
+    KtTestViewWindow window;
+    KtView top(nullptr, KtView::k3D, nullptr, nullptr, &window);
+    top.SetView(KtGePoint3d(50, 50, 200), KtGePoint3d(50, 50, 0));
+    top.SetParallel();
+    KtGeExtent plan;
+    plan.set(AcGePoint3d(0, 0, 0), AcGePoint3d(100, 100, 0));
+    top.SetView(plan, 1);
+    const auto pixel = [&](double x, double y) {
+        CPoint p;
+        top.MapXYZ_WCtoDC(KtGePoint3d(x, y, 0), p, 0);
+        return p;
+    };
+    ASSERT_LT(pixel(5, 5).x, pixel(40, 40).x);
+    const struct {
+        const char* name;
+        double fromX, fromY, toX, toY;
+        bool toggle;
+        std::vector<KtDbEntity*> before, after;
+        bool result;
+    } rows[] = {
+        {"left to right", 5, 5, 40, 40, false, {}, {inside}, true},
+        {"right to left", 40, 40, 5, 5, false, {}, {inside, crossing}, true},
+        {"right to left, downwards", 40, 5, 5, 40, false, {}, {inside, crossing}, true},
+        {"Shift toggles", 40, 40, 5, 5, true, {inside}, {crossing}, true},
+        {"empty space clears", 85, 5, 95, 40, false, {inside}, {}, false},
+        {"empty space with Shift keeps", 85, 5, 95, 40, true, {inside}, {inside}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Select(row.before);
+        EXPECT_EQ(CAD_SelectDeviceBox(dwg.get(), &top, pixel(row.fromX, row.fromY), pixel(row.toX, row.toY),
+                      row.toggle),
+            row.result);
         EXPECT_EQ(Selected(), row.after);
     }
 }
@@ -601,6 +676,28 @@ TEST_F(KtSelectTest, KeypadMinusTurnsTheSelectionBackByPlusMinusAngleAndBeepsWit
     EXPECT_NEAR(ends[0][3], end[1], 1e-9);
 }
 
+TEST_F(KtSelectTest, ASelectedInsertsSymbolBecomesTheDrawingsCurrentSymbol)
+{
+    // The symbol outlives the drawing that holds its insert.
+    static KtDbSymbol rose;
+    rose.SetName("Rosa rugosa");
+    auto* insert = new KtDbInsert;
+    ASSERT_TRUE(insert->SetDefinition(&rose));
+    insert->AddToDwg(dwg->EntityHost(), nullptr, KtDbEntity::kAddNoUndo);
+    KtDbLine* line = Line(10, 50, 30, 50);
+    auto cmd = Direct();
+    Select({line});
+    cmd->Start();
+    EXPECT_NE(dwg->CurrentName(), "Rosa rugosa");
+    Select({insert, line});
+    cmd->Start();
+    EXPECT_NE(dwg->CurrentName(), "Rosa rugosa");
+    Select({insert});
+    cmd->Start();
+    EXPECT_EQ(dwg->CurrentName(), "Rosa rugosa");
+    EXPECT_EQ(dwg->CurrentObjectID(), insert->ObjectID());
+}
+
 TEST_F(KtSelectTest, PopSelectsTheAutomaticSelectionButNotWhatWasUndoneSince)
 {
     auto cmd = Direct();
@@ -630,6 +727,24 @@ TEST_F(KtSelectTest, RecentringPutsTheAboutPointOnTheEntitysReferencePoint)
     KtGePoint3d reference;
     ASSERT_NE(a->GetAbout(reference), 0);
     CAD_GripsRecenter(dwg.get(), a, view.get());
+    EXPECT_NEAR(grips->aboutPoint().x, reference.x, 1e-12);
+    EXPECT_NEAR(grips->aboutPoint().y, reference.y, 1e-12);
+}
+
+TEST_F(KtSelectTest, AnEditBarControlsRecentringThroughTheEntityServicesMovesTheAboutPoint)
+{
+    // The controls of the entity kinds reach the grips by the drawing's
+    // entity host, as a line's length control does.
+    KtDbLine* a = Line(10, 50, 30, 50);
+    Select({a});
+    KtGrips* grips = KtDwgGrips(dwg.get());
+    ASSERT_NE(grips, nullptr);
+    grips->Update(0, 1);
+    ASSERT_TRUE(grips->SetAboutPoint(KtGePoint3d(90, 90, 0)));
+    KtGePoint3d reference;
+    ASSERT_NE(a->GetAbout(reference), 0);
+    ASSERT_GT(std::hypot(reference.x - 90, reference.y - 90), 1.0);
+    CAD_GripsRecenter(dwg->EntityHost(), a, view.get());
     EXPECT_NEAR(grips->aboutPoint().x, reference.x, 1e-12);
     EXPECT_NEAR(grips->aboutPoint().y, reference.y, 1e-12);
 }

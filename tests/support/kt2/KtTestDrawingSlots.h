@@ -40,7 +40,7 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"current properties", "KtTblCurrentTarget"},
         {"text entity host", "KtDwgTextHost"},
         {"entity type table", "EntityTypeRows"},
-        {"curve services", "KtPolyServices"},
+        {"curve services", "KtEditCurveServices"},
         {"polyline entity maker", "KtPolyMaker"},
         {"polyline emitter", "KtDwgPolyEmitter"},
         {"file services", "KtFilterServices"},
