@@ -87,6 +87,20 @@ private:
     std::vector<uint8_t>& m_bytes;
 };
 
+// A "DIB" resource: a bitmap file image known by its numeric id.
+struct KtDibResource {
+    uint16_t id = 0;
+    std::span<const uint8_t> bytes;
+};
+
+// The DIB resources of a module (what a module handle gives bitmaps from).
+struct KtDibModule {
+    const char* name = "";
+    std::span<const KtDibResource> resources;
+    // The resource of id; null when the module has none.
+    const KtDibResource* Find(uint16_t id) const;
+};
+
 class KtBitmap {
 public:
     // Room of a header block the bitmap makes: the header and 256 colours.
@@ -180,6 +194,13 @@ public:
     // 16 or 24 bits with at most 256 colours and at most PfImage::kMaxPixels.
     bool LoadBMP(KtBmpIn& file);
     bool LoadBMP(const std::string& path);
+    // Reads the "DIB" resource id of the module (null: the drawing core's
+    // own) as LoadBMP(file) reads a file; false, the bitmap as it was, when
+    // the module has no resource of that id or it holds no bitmap read here.
+    bool LoadBMP(uint16_t id, const KtDibModule* module = nullptr);
+    // The drawing core's DIB resources: the bitmap files of resources/kt2
+    // that the library embeds.
+    static const KtDibModule& CoreDibModule();
     // A picture file; only BMP files are read.
     bool Load(const std::string& path) { return LoadBMP(path); }
     // Reads the file into a new DIB block with DibOpen (dib null when it
@@ -283,7 +304,8 @@ public:
     // drawn in the look the flags give (see the flag constants). source null:
     // the whole DIB; colours: a header with colour table used instead of the
     // DIB's own. False when there is no DIB, it is not one this code paints,
-    // or no palette can be made of it (unless noPalette).
+    // no palette can be made of it (unless noPalette), or the target holds
+    // no pixels to paint into (a print, a recording); so too for the blits.
     static bool DibPaint(PfDrawTarget& target, const std::vector<uint8_t>* dib, const PfRect* source,
                          const PfRect& dest, uint32_t flags, const std::vector<uint8_t>* colours = nullptr,
                          bool noPalette = false, uint32_t colour = kNoColour);

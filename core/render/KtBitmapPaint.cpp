@@ -383,6 +383,9 @@ bool KtBitmap::DibPaint(PfDrawTarget& target, const std::vector<uint8_t>* dib, c
     const int64_t dw = dest.width, dh = dest.height;
     int64_t x = dest.x, y = dest.y, w = sw, h = sh, sx = src.x, sy = src.y, ssw = sw, ssh = sh;
     Pixels px(target);
+    // A print or a recording holds no pixels to paint into.
+    if (!px.data)
+        return false;
     auto copyPut = [&](int64_t tx, int64_t ty, PfColorRef c, int64_t, int64_t) {
         if (px.Inside(tx, ty))
             px.Set(tx, ty, c);
@@ -390,10 +393,12 @@ bool KtBitmap::DibPaint(PfDrawTarget& target, const std::vector<uint8_t>* dib, c
     switch (flags & kPaintPlaceMask) {
     case kPaintTiled:
         // Tiles start at the target's origin and step by the source's extent.
+        // Tiles past the clip box are not visited, so that a huge
+        // destination costs no more than the target holds.
         if (ex <= 0 || ey <= 0)
             return true;
-        for (int64_t tx = 0; tx < dw; tx += ex)
-            for (int64_t ty = 0; ty < dh; ty += ey)
+        for (int64_t tx = 0; tx < std::min<int64_t>(dw, px.clip.Right()); tx += ex)
+            for (int64_t ty = 0; ty < std::min<int64_t>(dh, px.clip.Bottom()); ty += ey)
                 Stretch(px, tx, ty, sw, sh, s, sx, sy, sw, sh, copyPut);
         return true;
     case kPaintCentred:
@@ -494,6 +499,8 @@ bool KtBitmap::DibBlt(PfDrawTarget& target, int x, int y, int width, int height,
                       int srcX, int srcY, uint32_t rop)
 {
     Pixels px(target);
+    if (!px.data)
+        return false;
     if (!dib) {
         Rop(px, x, y, width, height, rop);
         return true;
@@ -517,6 +524,8 @@ bool KtBitmap::DibStretchBlt(PfDrawTarget& target, int x, int y, int width, int 
                              uint32_t rop, bool grey)
 {
     Pixels px(target);
+    if (!px.data)
+        return false;
     if (!dib) {
         Rop(px, x, y, width, height, rop);
         return true;
@@ -568,7 +577,7 @@ bool KtBitmap::Draw(PfDrawTarget* target, int x, int y) const
 
 bool KtBitmap::DrawBitmap(PfDrawTarget* target, const PfRect& rect, PfColorRef key, long flags)
 {
-    if (!target || m_info.empty())
+    if (!target || m_info.empty() || Width() <= 0 || Height() <= 0)
         return false;
     const PfColorRef window = g_colours.window;
     if (flags & 0x80) {

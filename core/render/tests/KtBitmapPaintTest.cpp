@@ -314,3 +314,40 @@ TEST_F(KtBitmapPaintTest, DrawBitmapFitsOverTheWindowColour)
     KtBitmap none;
     EXPECT_FALSE(none.Draw(t.get(), 0, 0));
 }
+
+TEST_F(KtBitmapPaintTest, HugeTiledDestinationsVisitOnlyTheTarget)
+{
+    // One-pixel tiles over a destination of 2^31 - 1 each way: the 4 × 4
+    // target is covered and the rest is not visited.
+    const Bytes dot = Row8({kRed});
+    auto t = PfDrawTarget::Image(4, 4);
+    ASSERT_TRUE(KtBitmap::DibPaint(*t, &dot, nullptr, PfRect{0, 0, 2147483647, 2147483647}, 0x300));
+    EXPECT_EQ(t->GetPixel(0, 0), kRed);
+    EXPECT_EQ(t->GetPixel(3, 3), kRed);
+    // Clipped to its corner, the target still takes tiles only there.
+    auto u = PfDrawTarget::Image(4, 4);
+    u->SetClipRect({0, 0, 2, 2});
+    ASSERT_TRUE(KtBitmap::DibPaint(*u, &dot, nullptr, PfRect{0, 0, 2147483647, 2147483647}, 0x300));
+    EXPECT_EQ(u->GetPixel(1, 1), kRed);
+    EXPECT_EQ(u->GetPixel(2, 2), kWhite);
+}
+
+TEST_F(KtBitmapPaintTest, TargetsWithoutPixelsPaintNothingAndSaySo)
+{
+    // A recording keeps drawing operations, not pixels: every look and blit
+    // is refused there instead of writing through no pixels.
+    const auto s = Scheme();
+    const Bytes dib = Row8({kLightGrey, kRed, s.barFace, kBlack});
+    auto r = PfDrawTarget::Recording(8, 4);
+    ASSERT_NE(r, nullptr);
+    for (uint32_t flags : {0x0u, 0x80u, 0x10u | 0x80000u, 0x20000u, 0x40000u, 0x300u})
+        EXPECT_FALSE(KtBitmap::DibPaint(*r, &dib, nullptr, PfRect{0, 0, 8, 4}, flags)) << std::hex << flags;
+    EXPECT_FALSE(KtBitmap::DibBlt(*r, 0, 0, 4, 1, &dib, 0, 0));
+    EXPECT_FALSE(KtBitmap::DibStretchBlt(*r, 0, 0, 4, 1, &dib, 0, 0, -1, -1));
+    EXPECT_FALSE(KtBitmap::DibStretchBlt(*r, 0, 0, 1, 1, nullptr, 0, 0, 0, 0, 0x000042));
+    PfRect ink;
+    EXPECT_FALSE(r->InkBounds(ink));
+    // An image target takes the same paint.
+    auto t = PfDrawTarget::Image(8, 4);
+    EXPECT_TRUE(KtBitmap::DibPaint(*t, &dib, nullptr, PfRect{0, 0, 8, 4}, 0x10 | 0x80000));
+}

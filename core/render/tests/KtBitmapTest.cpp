@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -35,9 +36,20 @@ struct BmpLayout {
     uint16_t planes = 1;
 };
 
+// The length of the bitmap file of the layout.
+uint64_t BmpSize(const BmpLayout& s)
+{
+    const size_t entry = s.headerSize == 12 ? 3 : 4;
+    const size_t h = s.headerSize == 12 ? 12 : 40;
+    const uint64_t stride = s.width > 0 ? (uint64_t(s.width) * uint64_t(s.bits) + 31) / 32 * 4 : 0;
+    const uint64_t rows = s.height > 0 ? uint64_t(s.height) : 0;
+    return 14 + h + entry * size_t(s.colours) + stride * rows;
+}
+
 // A bitmap file of the layout given; colour i is (blue 10 i, green 20 i, red 30 i);
-// pixel byte k of the rows is k + 1.
-Bytes Bmp(const BmpLayout& s)
+// pixel byte k of the rows is k + 1. Without rows, only the bytes in front
+// of them.
+Bytes Bmp(const BmpLayout& s, bool withRows = true)
 {
     const bool old = s.headerSize == 12;
     const size_t entry = old ? 3 : 4;
@@ -45,10 +57,10 @@ Bytes Bmp(const BmpLayout& s)
     const uint64_t stride = s.width > 0 ? (uint64_t(s.width) * uint64_t(s.bits) + 31) / 32 * 4 : 0;
     const uint64_t rows = s.height > 0 ? uint64_t(s.height) : 0;
     const size_t bitsAt = 14 + h + entry * size_t(s.colours);
-    Bytes b(bitsAt + size_t(stride * rows), 0);
+    Bytes b(bitsAt + (withRows ? size_t(stride * rows) : 0), 0);
     b[0] = 'B';
     b[1] = 'M';
-    Put(b, 2, b.size(), 4);
+    Put(b, 2, bitsAt + stride * rows, 4);
     Put(b, 10, s.offset < 0 ? bitsAt : uint64_t(s.offset), 4);
     Put(b, 14, s.headerSize, 4);
     if (old) {
@@ -74,6 +86,35 @@ Bytes Bmp(const BmpLayout& s)
         b[k] = uint8_t(k - bitsAt + 1);
     return b;
 }
+
+// A file image of size bytes whose first ones are head and the rest zeros:
+// a bitmap file as large as its header says, without holding its rows.
+class ZeroTailIn : public KtBmpIn {
+public:
+    ZeroTailIn(Bytes head, uint64_t size) : m_head(std::move(head)), m_size(size) {}
+    size_t Read(void* out, size_t size) override
+    {
+        const uint64_t n = std::min<uint64_t>(size, m_size - std::min(m_size, m_pos));
+        auto* p = static_cast<uint8_t*>(out);
+        for (uint64_t i = 0; i < n; ++i, ++m_pos)
+            p[i] = m_pos < m_head.size() ? m_head[size_t(m_pos)] : 0;
+        return size_t(n);
+    }
+    bool Seek(uint64_t position) override
+    {
+        if (position > m_size)
+            return false;
+        m_pos = position;
+        return true;
+    }
+    uint64_t Position() const override { return m_pos; }
+    uint64_t Size() const override { return m_size; }
+
+private:
+    Bytes m_head;
+    uint64_t m_size;
+    uint64_t m_pos = 0;
+};
 
 bool Load(KtBitmap& bitmap, const Bytes& file)
 {
@@ -212,15 +253,24 @@ TEST(KtBitmapTest, RefusedFilesKeepWhatTheBitmapHeld)
     BmpLayout good;
     good.colours = 7;
     good.clrUsed = 7;
+    {
+        // The zero-tailed file reads as a file: a good header loads from it.
+        ZeroTailIn in(Bmp(good, false), BmpSize(good));
+        KtBitmap b;
+        ASSERT_TRUE(b.LoadBMP(in));
+        EXPECT_EQ(b.TopLeftColor(), 0u);
+    }
     for (const Case& c : cases) {
         KtBitmap b;
         ASSERT_TRUE(Load(b, Bmp(good)));
         const PfColorRef before = b.TopLeftColor();
-        EXPECT_FALSE(Load(b, Bmp(c.layout))) << c.what;
+        // Every byte the header says is there (zeros past the colours), so
+        // that only the header refuses it.
+        ZeroTailIn in(Bmp(c.layout, false), BmpSize(c.layout));
+        EXPECT_FALSE(b.LoadBMP(in)) << c.what;
         EXPECT_EQ(b.Width(), 2) << c.what;
         EXPECT_EQ(b.TopLeftColor(), before) << c.what;
-        Bytes file = Bmp(c.layout);
-        KtBmpMemoryIn in2(file);
+        ZeroTailIn in2(Bmp(c.layout, false), BmpSize(c.layout));
         EXPECT_EQ(KtBitmap::DibOpen(in2), nullptr) << c.what;
     }
     // Not a bitmap file at all.
@@ -663,4 +713,82 @@ TEST(KtBitmapTest, DitherBitmapIsACheckerboardOfFaceAndHighlight)
     KtDib brush = std::make_unique<std::vector<uint8_t>>(3, 0);
     EXPECT_TRUE(KtBitmap::CreateDitherBrush(&brush));
     EXPECT_EQ(*brush, *dib);
+}
+
+TEST(KtBitmapTest, HugeDoubledBlocksCostOnlyWhatTheBitmapsHold)
+{
+    const KtBitmap src = Numbered(2, 2);
+    // A block of 2^31 - 1 pixels each way is cut to the 2 × 2 source at once.
+    KtBitmap a;
+    a.Create(4, 4);
+    src.DoubleBits(&a, 0, 0, 0, 0, 2147483647, 2147483647);
+    EXPECT_EQ(Pixels(a), (std::vector<int>{0, 0, 1, 1, 0, 0, 1, 1, 10, 10, 11, 11, 10, 10, 11, 11}));
+    // Started far outside either bitmap: nothing lands, nothing is visited.
+    KtBitmap b;
+    b.Create(4, 4);
+    src.DoubleBits(&b, 0, 0, -2147483647, -2147483647, 2147483647, 2147483647);
+    src.DoubleBits(&b, -2147483647, -2147483647, 0, 0, 2147483647, 2147483647);
+    EXPECT_EQ(Pixels(b), std::vector<int>(16, 0));
+    // Placed 3 left and 1 up: source column 1's block covers x 0, its row 1's
+    // second row y 0 .. 2.
+    KtBitmap c;
+    c.Create(3, 3);
+    std::fill(c.GetBitsAddress(), c.GetBitsAddress() + c.BitsSize(), 99);
+    src.DoubleBits(&c, -3, -1, 0, 0, 2, 2);
+    EXPECT_EQ(Pixels(c), (std::vector<int>{1, 99, 99, 11, 99, 99, 11, 99, 99}));
+    // Stretched by 2 to a block of 2^31 - 2: the same cut through StretchBits.
+    KtBitmap d;
+    d.Create(4, 4);
+    src.StretchBits(&d, 0, 0, 2147483646, 2147483646, 0, 0, 1073741823, 1073741823);
+    EXPECT_EQ(Pixels(d), Pixels(a));
+}
+
+TEST(KtBitmapTest, StretchedRowsCopiedFromTheRowBelowKeepWhatLiesOutsideTheSource)
+{
+    // 2 × 2 source from x -1 onto a 4 × 3 numbered destination: destination
+    // columns 0 and 1 take source column -1 (outside: kept), 2 and 3 column 0;
+    // rows 0 and 1 take source row 0 (row 0 reuses row 1), row 2 source row 1.
+    const KtBitmap src = Numbered(2, 2);
+    KtBitmap dest = Numbered(4, 3);
+    src.StretchBits(&dest, 0, 0, 4, 3, -1, 0, 2, 2);
+    EXPECT_EQ(Pixels(dest), (std::vector<int>{0, 1, 0, 0, 10, 11, 0, 0, 20, 21, 10, 10}));
+}
+
+TEST(KtBitmapTest, DibResourcesLoadByIdAndAMissingOneLeavesTheBitmap)
+{
+    BmpLayout s;
+    s.colours = 7;
+    s.clrUsed = 7;
+    const Bytes eight = Bmp(s);
+    BmpLayout deep;
+    deep.bits = 24;
+    deep.colours = 0;
+    const Bytes rgb = Bmp(deep);
+    const Bytes cut(eight.begin(), eight.end() - 1);
+    const KtDibResource resources[] = {{101, eight}, {7, rgb}, {9, cut}};
+    const KtDibModule module{"test", resources};
+
+    KtBitmap b;
+    ASSERT_TRUE(b.LoadBMP(uint16_t(101), &module));
+    // Top row in memory last: bytes 5 and 6, colours (30 i, 20 i, 10 i) as red, green, blue.
+    auto ref = [](int i) { return PfColorRef(30 * i) | PfColorRef(20 * i) << 8 | PfColorRef(10 * i) << 16; };
+    EXPECT_EQ(b.TopLeftColor(), ref(5));
+    EXPECT_EQ(b.BottomRightColor(), ref(2));
+    EXPECT_EQ(b.NumColors(), 7);
+    EXPECT_EQ(b.HeaderBlockSize(), KtBitmap::kHeaderBlockSize);
+    // Not only 8-bit resources: a 24-bit one reads as its file would.
+    KtBitmap c;
+    ASSERT_TRUE(c.LoadBMP(uint16_t(7), &module));
+    EXPECT_EQ(c.TopLeftColor(), 0x090A0Bu);
+
+    // No such id, a cut resource, and the drawing core's own table (which
+    // ships none): false, and the bitmap keeps its picture.
+    for (uint16_t id : {uint16_t(5), uint16_t(9)}) {
+        EXPECT_FALSE(b.LoadBMP(id, &module)) << id;
+        EXPECT_EQ(b.TopLeftColor(), ref(5)) << id;
+    }
+    EXPECT_FALSE(b.LoadBMP(uint16_t(101)));
+    EXPECT_FALSE(b.LoadBMP(uint16_t(101), &KtBitmap::CoreDibModule()));
+    EXPECT_EQ(b.TopLeftColor(), ref(5));
+    EXPECT_STREQ(KtBitmap::CoreDibModule().name, "kt2");
 }
