@@ -463,6 +463,9 @@ TEST_F(KtSelectTest, TheDeleteKeyWithoutASelectionDeletesTheEditBarEntityAndTheN
     EXPECT_EQ(CAD_CmdDeleteSelection(view.get()), 1);
     EXPECT_TRUE(InDrawing().empty());
     EXPECT_EQ(dwg->Entities()->GetEditBarEntity(), nullptr);
+    // The step opened for what comes next holds nothing yet: the delete is
+    // the only step.
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
     // The command goes on and adds its next entity.
     Line(50, 50, 60, 60, 0);
     EXPECT_EQ(dwg->UndoIsValid(), 2);
