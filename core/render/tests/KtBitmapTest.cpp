@@ -792,3 +792,100 @@ TEST(KtBitmapTest, DibResourcesLoadByIdAndAMissingOneLeavesTheBitmap)
     EXPECT_EQ(b.TopLeftColor(), ref(5));
     EXPECT_STREQ(KtBitmap::CoreDibModule().name, "kt2");
 }
+
+TEST(KtBitmapTest, DibBlocksAreWrittenAsTheFileTheyCameFrom)
+{
+    // A block is the file without its 14 bytes; written back, the file header
+    // in front says the file's size and where its rows start.
+    for (uint32_t headerSize : {40u, 12u}) {
+        BmpLayout s;
+        s.headerSize = headerSize;
+        s.colours = headerSize == 12 ? 256 : 3;
+        s.clrUsed = 3;
+        const Bytes file = Bmp(s);
+        const Bytes block(file.begin() + 14, file.end());
+        Bytes written;
+        KtBmpMemoryOut out(written);
+        ASSERT_TRUE(KtBitmap::DibWrite(out, &block)) << headerSize;
+        EXPECT_EQ(written, file) << headerSize;
+    }
+    // Through a named file, read back by the platform's own reader.
+    BmpLayout s;
+    s.colours = 3;
+    s.clrUsed = 3;
+    const Bytes file = Bmp(s);
+    const Bytes block(file.begin() + 14, file.end());
+    const std::string path = TempPath("dib.bmp");
+    ASSERT_TRUE(KtBitmap::SaveBMP(path, &block));
+    const Bytes saved = ReadFile(path);
+    EXPECT_EQ(saved, file);
+    PfImage image;
+    ASSERT_EQ(image.LoadBmp(saved), PfBmpStatus::Ok);
+    // The bottom-left pixel is index 1: (red 30, green 20, blue 10).
+    EXPECT_EQ(image.Pixel(0, 1), PfRgba::Opaque(30, 20, 10));
+    std::remove(path.c_str());
+    // Nothing to write, or a block shorter than its header says.
+    Bytes none;
+    KtBmpMemoryOut out(none);
+    EXPECT_FALSE(KtBitmap::DibWrite(out, nullptr));
+    const Bytes shortBlock(block.begin(), block.end() - 1);
+    EXPECT_FALSE(KtBitmap::DibWrite(out, &shortBlock));
+    EXPECT_TRUE(none.empty());
+    EXPECT_FALSE(KtBitmap::SaveBMP(std::string(), &block));
+}
+
+TEST(KtBitmapTest, HeaderPartOfAFileIsReadUpToItsRows)
+{
+    BmpLayout s;
+    s.width = 3;
+    // No colour count in the header: 8 bits count 256.
+    s.colours = 256;
+    const Bytes file = Bmp(s);
+    KtBmpMemoryIn in(file);
+    PfBmpFileHeader fh;
+    uint64_t start = 99;
+    ASSERT_TRUE(KtBitmap::ReadBitMapFileHeaderandConvertToDwordAlign(in, &fh, &start));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(fh.bfType, 0x4D42);
+    EXPECT_EQ(fh.bfSize, file.size());
+    EXPECT_EQ(fh.bfOffBits, 14u + 40 + 1024);
+    Bytes head;
+    KtBmpMemoryOut headOut(head);
+    ASSERT_TRUE(KtBitmap::WriteMapFileHeaderandConvertFromDwordAlignToPacked(headOut, &fh));
+    EXPECT_EQ(head, Bytes(file.begin(), file.begin() + 14));
+
+    KtBmpMemoryIn again(file);
+    KtDib info = KtBitmap::DibReadBitmapInfo(again);
+    ASSERT_NE(info, nullptr);
+    // Header and colours only, the image size and colour count filled in,
+    // and the file left at the rows.
+    EXPECT_EQ(info->size(), 40u + 1024);
+    PfDibInfoHeader h;
+    ASSERT_TRUE(KtBitmap::DibInfo(info.get(), &h));
+    EXPECT_EQ(h.biSizeImage, 8u); // 2 rows of 4 bytes
+    EXPECT_EQ(h.biClrUsed, 256u);
+    EXPECT_EQ(again.Position(), 14u + 40 + 1024);
+    EXPECT_FALSE(KtBitmap::DibInfo(nullptr, &h));
+    const Bytes cut(file.begin(), file.begin() + 13);
+    KtBmpMemoryIn shortIn(cut);
+    EXPECT_FALSE(KtBitmap::ReadBitMapFileHeaderandConvertToDwordAlign(shortIn, &fh, &start));
+}
+
+TEST(KtBitmapTest, APlatformBitmapSavesAsABitmapFile)
+{
+    auto bitmap = PfBitmap::Create(3, 2);
+    ASSERT_NE(bitmap, nullptr);
+    bitmap->SetPixel(0, 0, PfColor::Rgb(255, 0, 0));
+    bitmap->SetPixel(2, 1, PfColor::Rgb(0, 0, 255));
+    Bytes file;
+    KtBmpMemoryOut out(file);
+    ASSERT_TRUE(KtBitmap::DibSaveBitmap(out, bitmap.get(), 0, 24, nullptr, 0));
+    // 14 + 40, then 2 rows of 12 bytes (9 and 3 padding).
+    ASSERT_EQ(file.size(), 14u + 40 + 24);
+    PfImage image;
+    ASSERT_EQ(image.LoadBmp(file), PfBmpStatus::Ok);
+    EXPECT_EQ(image.Pixel(0, 0), PfRgba::Opaque(255, 0, 0));
+    EXPECT_EQ(image.Pixel(2, 1), PfRgba::Opaque(0, 0, 255));
+    EXPECT_EQ(image.Pixel(1, 0), PfRgba::Opaque(0, 0, 0));
+    EXPECT_FALSE(KtBitmap::DibSaveBitmap(out, nullptr, 0, 24, nullptr, 0));
+}
