@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/app/KtCmdRegistry.h"
+#include "core/commands/KtCmdHost.h"
 #include "core/commands/KtRubberband.h"
 #include "core/document/KtDwg.h"
 #include "core/settings/KtIni.h"
@@ -45,7 +46,16 @@ double KtCloudBulgeInUse(const KtDwg& dwg)
     return UsableBulge(setting, limit) ? setting : kDefaultCloudBulge;
 }
 
-KtCmd_CloudIrregular::~KtCmd_CloudIrregular() { GiveBackBulge(); }
+KtCmd_CloudIrregular::~KtCmd_CloudIrregular()
+{
+    // A command may outlive its drawing: closing the last drawing window
+    // leaves it on the stack until the next command takes over. Only a
+    // drawing that still has a window is written to; the pointer is
+    // compared, never followed, before that.
+    if (m_lent && m_dwg && KtGetCmdHost().DrawingViews(m_dwg).empty())
+        m_lent = false;
+    GiveBackBulge();
+}
 
 void KtCmd_CloudIrregular::LendBulge()
 {

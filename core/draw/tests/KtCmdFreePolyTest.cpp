@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "core/app/KtCmdRegistry.h"
 #include "core/app/KtCtlRegistry.h"
@@ -27,7 +28,13 @@ constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 class KtFreeTestHost : public KtCmdTestHost {
 public:
     KtCmd* ActiveCommand() override { return active; }
+    // The drawing has its window until the test closes it.
+    std::vector<KtView*> DrawingViews(KtDwg* of) override
+    {
+        return of && of == drawing && open ? std::vector<KtView*>{activeView} : std::vector<KtView*>{};
+    }
     KtCmd* active = nullptr;
+    bool open = true;
 };
 
 class KtCmdFreePolyTest : public KtDrawTest {
@@ -264,9 +271,10 @@ TEST_F(KtCmdFreePolyTest, WithTwoVerticesADistanceCloudDoesNotCloseAtOnce)
 
 TEST_F(KtCmdFreePolyTest, SegmentBulgeIsGivenBackHoweverTheCloudStops)
 {
-    enum How { kEnd, kPush, kDestroyed, kDestroy };
-    for (How how : {kEnd, kPush, kDestroyed, kDestroy}) {
+    enum How { kEnd, kPush, kDestroyed, kDestroy, kDestroyedAfterItsDrawingClosed };
+    for (How how : {kEnd, kPush, kDestroyed, kDestroy, kDestroyedAfterItsDrawingClosed}) {
         SCOPED_TRACE(how);
+        freeHost.open = true;
         dwg->SetSegmentBulge(-0.3);
         auto cmd = Begin<KtCmd_CloudIrregular>(kCmdCloudIrregular);
         LeftClick(*cmd, 0, 0);
@@ -291,6 +299,13 @@ TEST_F(KtCmdFreePolyTest, SegmentBulgeIsGivenBackHoweverTheCloudStops)
             break;
         case kDestroy:
             cmd->Destroy(0, 0);
+            break;
+        case kDestroyedAfterItsDrawingClosed:
+            // Its drawing's last window went first: the command must not
+            // write into a drawing that may be gone.
+            freeHost.open = false;
+            cmd.reset();
+            expected = 0.8;
             break;
         }
         EXPECT_DOUBLE_EQ(dwg->SegmentBulge(), expected);

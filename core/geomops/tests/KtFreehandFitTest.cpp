@@ -189,4 +189,51 @@ TEST_F(KtFreehandFitTest, AZeroPickRadiusStillEndsAndAVeryLongStrokeToo)
         ASSERT_TRUE(std::isfinite(longer.getPoint(i).x) && std::isfinite(longer.getPoint(i).y));
 }
 
+TEST_F(KtFreehandFitTest, AStrokeOfThreePointsIsOneSegmentFromItsFirstToItsLastPoint)
+{
+    const std::vector<KtGePoint3d> stroke = {{20, 20, 0}, {60, 50, 0}, {100, 20, 0}};
+    Fit(stroke);
+    const std::vector<KtGePoint3d> out = Result();
+    ASSERT_EQ(out.size(), 8u);
+    EXPECT_EQ(out.front(), stroke.front());
+    EXPECT_EQ(out.back(), stroke.back());
+}
+
+TEST_F(KtFreehandFitTest, APieceOfFewerThanFivePointsIsOneSegmentWhateverItsError)
+{
+    // Tolerance 0: no segment is ever close enough, yet four points of a
+    // gentle arc (no corner) stay one segment.
+    ASSERT_EQ(KtIni::SetIndex(kPickRadius, 0), KT_STATUS_OK);
+    std::vector<KtGePoint3d> stroke;
+    for (int i = 0; i < 4; ++i) {
+        const double a = kPi / 2 * i / 3;
+        stroke.emplace_back(50 + 100 * std::cos(a), 50 + 100 * std::sin(a), 0);
+    }
+    Fit(stroke);
+    const std::vector<KtGePoint3d> out = Result();
+    ASSERT_EQ(out.size(), 8u);
+    EXPECT_EQ(out.front(), stroke.front());
+    EXPECT_EQ(out.back(), stroke.back());
+}
+
+TEST_F(KtFreehandFitTest, ZoomingInBeforeDrawingGivesMoreSegmentsForTheSameShape)
+{
+    // The same wave in world units, drawn at one pixel a unit and at four.
+    std::vector<KtGePoint3d> wave;
+    for (int i = 0; i <= 400; ++i)
+        wave.emplace_back(i * 0.25, 50 + 6 * std::sin(i / 20.0), 0);
+    Fit(wave);
+    const unsigned plain = builder.getSize();
+    KtView zoomed{nullptr, 0, nullptr, nullptr, nullptr};
+    KtGeBox2d box(0, 0, 100, 100);
+    zoomed.SetView2d(CRect(0, 0, 400, 400), box, nullptr);
+    ASSERT_DOUBLE_EQ(zoomed.onePixel(), 0.25);
+    KtMakePoly closer{32};
+    closer.open(nullptr, 0, &property, 1);
+    closer.addFreehandBezier(wave.data(), static_cast<int>(wave.size()), &zoomed);
+    ASSERT_GE(plain, 8u);
+    EXPECT_GT(closer.getSize(), plain);
+    EXPECT_EQ((closer.getSize() - 1) % 7, 0u);
+}
+
 } // namespace
