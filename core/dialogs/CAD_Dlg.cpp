@@ -73,6 +73,7 @@ Toolkit& toolkit()
 
 KtDlgHost g_defaultHost;
 KtDlgHost* g_host = nullptr;
+KtDlgDrawingCalls g_drawingCalls;
 
 int findSlot(PfWindow* window)
 {
@@ -341,6 +342,25 @@ private:
 };
 
 } // namespace
+
+void KtDlgHost::HideTip()
+{
+    if (g_drawingCalls.hideTip)
+        g_drawingCalls.hideTip();
+}
+
+void KtDlgHost::GripsOff()
+{
+    if (g_drawingCalls.gripsOff)
+        g_drawingCalls.gripsOff();
+}
+
+KtDlgDrawingCalls KtDlgSetDrawingCalls(KtDlgDrawingCalls calls)
+{
+    const KtDlgDrawingCalls before = g_drawingCalls;
+    g_drawingCalls = calls;
+    return before;
+}
 
 KtDlgHost* KtSetDlgHost(KtDlgHost* host)
 {

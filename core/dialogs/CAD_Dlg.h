@@ -28,9 +28,10 @@ public:
     virtual uint32_t AppFlags() { return 0; }
     virtual int CurrentHelpId() { return m_helpId; }
     virtual void SetCurrentHelpId(int id) { m_helpId = id; }
-    virtual void HideTip() {}
-    // Grips off in the active drawing while a class dialog runs.
-    virtual void GripsOff() {}
+    // The tooltip hidden, and grips off in the active drawing while a class
+    // dialog runs; by default through the drawing calls installed below.
+    virtual void HideTip();
+    virtual void GripsOff();
     virtual void HelpShow(int /*id*/, int /*isContextId*/, int /*popup*/) {}
     // The keyboard focus back to the active window after a dialog.
     virtual void RestoreFocus() {}
@@ -75,6 +76,19 @@ public:
 private:
     int m_helpId = 0;
 };
+
+// What a dialog does to the drawing windows as it opens, answered by the
+// layers that hold them (the views' tooltip, the commands' grips), which this
+// folder cannot reach; a program installs them once at start-up. A call not
+// installed does nothing.
+struct KtDlgDrawingCalls {
+    void (*hideTip)() = nullptr;
+    // The grips' rubber band erased and the grips switched off in the active
+    // drawing.
+    void (*gripsOff)() = nullptr;
+};
+// Installs calls and returns those installed before.
+KtDlgDrawingCalls KtDlgSetDrawingCalls(KtDlgDrawingCalls calls);
 
 // Installs host (null: the defaults) and returns the one installed before.
 KtDlgHost* KtSetDlgHost(KtDlgHost* host);

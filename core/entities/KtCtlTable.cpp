@@ -1,12 +1,6 @@
 #include "core/entities/KtCtlData.h"
 #include "core/entities/KtPaletteColorPicker.h"
-
-namespace {
-
-// The dialog runs inside the command that asked for it.
-constexpr std::uint32_t kDlgInsideCommand = 0x4000;
-
-} // namespace
+#include "core/util/KtDialog.h"
 
 bool KtCtlTable::DropColor(bool paletteIndex, int color, bool byLayer, bool bySymbol)
 {
@@ -17,6 +11,7 @@ bool KtCtlTable::DropColor(bool paletteIndex, int color, bool byLayer, bool bySy
     SetStateFlags(kCtlStateOpen | kCtlStateDropped, true);
     Repaint();
     int chosen = start;
+    // The dialog runs inside the command that asked for it.
     const bool ok = picker->Pick(GetWindow(), start, byLayer, bySymbol, false, kDlgInsideCommand, &chosen);
     if (ok)
         DropRow(paletteIndex ? picker->ColorToPalette(chosen) : chosen);

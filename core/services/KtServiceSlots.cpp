@@ -147,6 +147,11 @@ const Entry kSlots[] = {
      [] { return KtGetApp() ? PfServiceImplementation(KtGetApp()->DrawingSource()) : std::string(); }},
     // Dialogs, input and commands.
     {"dialog host", [] { return PfServiceImplementationOrDefault<KtDlgHost>(KtGetDlgHost()); }},
+    {"tooltip and grips of opening dialogs",
+     [] {
+         const KtDlgDrawingCalls calls = Peek<KtDlgDrawingCalls>(&KtDlgSetDrawingCalls);
+         return Call(calls.hideTip != nullptr && calls.gripsOff != nullptr);
+     }},
     {"edit host", [] { return PfServiceImplementationOrDefault<KtEditHost>(KtGetEditHost()); }},
     {"command host", [] { return PfServiceImplementationOrDefault<KtCmdHost>(KtGetCmdHost()); }},
     {"snap engine", [] { return PfServiceImplementation(KtGetSnapEngine()); }},

@@ -12,6 +12,7 @@
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
 #include "core/commands/KtSetsTableQuery.h"
+#include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/KtDlgPictureName.h"
 #include "core/document/KtDwg.h"
 #include "core/document/KtDwgAidsHost.h"
@@ -31,12 +32,14 @@
 #include "core/tables/KtColor.h"
 #include "core/tables/KtMkrGeometry.h"
 #include "core/tables/KtTblCurrentTarget.h"
+#include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/tables/KtTexture.h"
 #include "core/tables/KtTblSymbol.h"
 #include "core/text/KtTextFragment.h"
+#include "core/views/KtTipWx.h"
 #include "platform/PfImage.h"
 
 namespace {
@@ -56,6 +59,22 @@ void ReplaceSymbol(KtTblDrawing* drawing, KtDbSymbol* newSymbol, KtDbSymbol* old
     if (auto* dwg = dynamic_cast<KtDwg*>(drawing)) {
         KtDwgAddDrawing add(*dwg);
         CAD_EntReplaceSymbol(&add, nullptr, newSymbol, oldSymbol);
+    }
+}
+
+// A dialog opening over the drawing: the tooltip goes, and the active
+// drawing's grips lose their rubber band and are switched off.
+void DialogHidesTip()
+{
+    KtHideTip();
+}
+
+void DialogGripsOff()
+{
+    auto* dwg = dynamic_cast<KtDwg*>(KtTblDrawing::Active());
+    if (KtGrips* grips = dwg ? KtDwgGrips(dwg) : nullptr) {
+        grips->Unrubberband();
+        grips->SetEnabled(0);
     }
 }
 
@@ -109,6 +128,8 @@ void KtInstallServices()
     KtTblSetSelectionSets(&KtTheSetsTableQuery());
     // The application's bars and the main frame's come from the bar layer.
     KtBarsInstall();
+    // Dialogs hide the tooltip and switch the grips off as they open.
+    KtDlgSetDrawingCalls({&DialogHidesTip, &DialogGripsOff});
     // Colour controls and the colour list's "Other..." open the palette dialog.
     KtDlgInstallPaletteColor();
     // A picture saved without a name asks for one with the file dialog.
@@ -121,6 +142,8 @@ void KtRemoveServices()
 {
     KtBarsRemove();
     KtDlgRemovePaletteColor();
+    if (KtDlgDrawingCalls calls = KtDlgSetDrawingCalls({}); calls.gripsOff != &DialogGripsOff)
+        KtDlgSetDrawingCalls(calls);
     if (KtBitmap::SaveNameAsker asker = KtBitmap::SetSaveNameAsker(nullptr); asker != &KtDlgAskSavePictureName)
         KtBitmap::SetSaveNameAsker(asker);
     KtComboRemove();

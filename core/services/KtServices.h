@@ -6,7 +6,8 @@
 // rows), the text services (fonts, palette colours and text measured by
 // Pango), the entity aids (the marker table, the drawing in use) and the
 // font texts' character sets, the factory of the macro host that the
-// application's start-up makes, and the bar layer (the application's bar
+// application's start-up makes, what dialogs do to the drawing windows as
+// they open (tooltip hidden, grips off), and the bar layer (the application's bar
 // objects and collection, the main frame's bars). Every program that links the drawing core
 // calls it once at start-up, after installing its application context (the
 // tables read the program's settings) and before its first drawing, so that

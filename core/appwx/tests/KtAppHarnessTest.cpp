@@ -133,6 +133,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"current library's symbols of drawings", "call"},
         {"current library's names of the symbol table", "call"},
         {"palette colour dialog", "KtDlgPalettePicker"},
+        {"tooltip and grips of opening dialogs", "call"},
         {"palette colour mixing", "call"},
         {"table drop-down lists", "call"},
         {"selection sets of the set-XYZ list", "KtSetsTableQuery"},

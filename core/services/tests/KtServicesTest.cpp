@@ -32,13 +32,16 @@
 #include "core/render/KtDC.h"
 #include "core/app/KtApp.h"
 #include "core/app/KtAppResources.h"
+#include "core/commands/KtGrips.h"
 #include "core/controls/CAD_DlgPaletteColor.h"
+#include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/KtDlgPictureName.h"
 #include "core/entities/KtPaletteColorPicker.h"
 #include "core/services/KtServices.h"
 #include "core/tables/KtTbl.h"
 #include "core/tables/KtTblFontSource.h"
 #include "core/tables/KtTblFonts.h"
+#include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/util/KtCmdFlags.h"
 #include "geometry/primitives/KtGeBox.h"
@@ -452,6 +455,43 @@ TEST_F(KtServicesTest, ThePaletteColourDialogIsInstalledFromTheStartToTheEnd)
     EXPECT_EQ(KtGetPaletteColorPicker(), nullptr);
     KtInstallServices();
     EXPECT_TRUE(KtDlgPaletteColorInstalled());
+}
+
+// A dialog opening over the drawing, through whatever dialog host the program
+// has, switches the active drawing's grips off from the start on; after the
+// end nothing is installed to do it.
+TEST_F(KtServicesTest, ADialogOpeningSwitchesTheActiveDrawingsGripsOff)
+{
+    {
+        std::unique_ptr<KtDwg> dwg = NewDrawing();
+        std::unique_ptr<KtDwg> other = NewDrawing();
+        KtTblDrawing* before = KtTblDrawing::Active();
+        KtTblDrawing::SetActive(dwg.get());
+        KtGrips* grips = KtDwgGrips(dwg.get());
+        KtGrips* otherGrips = KtDwgGrips(other.get());
+        ASSERT_NE(grips, nullptr);
+        ASSERT_NE(otherGrips, nullptr);
+        grips->SetEnabled(1);
+        otherGrips->SetEnabled(1);
+        KtGetDlgHost().GripsOff();
+        EXPECT_EQ(grips->IsEnabled(), 0);
+        EXPECT_EQ(otherGrips->IsEnabled(), 1) << "only the active drawing's";
+        // Without an active drawing there is nothing to switch off.
+        KtTblDrawing::SetActive(nullptr);
+        KtGetDlgHost().GripsOff();
+        KtGetDlgHost().HideTip();
+        EXPECT_EQ(otherGrips->IsEnabled(), 1);
+        KtTblDrawing::SetActive(before);
+    }
+    KtRemoveServices();
+    const KtDlgDrawingCalls removed = KtDlgSetDrawingCalls({});
+    EXPECT_EQ(removed.gripsOff, nullptr);
+    EXPECT_EQ(removed.hideTip, nullptr);
+    KtInstallServices();
+    const KtDlgDrawingCalls installed = KtDlgSetDrawingCalls({});
+    KtDlgSetDrawingCalls(installed);
+    EXPECT_NE(installed.gripsOff, nullptr);
+    EXPECT_NE(installed.hideTip, nullptr);
 }
 
 // The DIB painter recolours button images to the bars' colours from the

@@ -33,6 +33,7 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"entity aids and marker table", "KtViewsAidsHost"},
         {"marker shapes of the marker table", "call"},
         {"palette colour dialog", "KtDlgPalettePicker"},
+        {"tooltip and grips of opening dialogs", "call"},
         {"palette colour mixing", "call"},
         {"table drop-down lists", "call"},
         {"selection sets of the set-XYZ list", "KtSetsTableQuery"},
