@@ -379,7 +379,8 @@ bool KtBitmap::DibPaint(PfDrawTarget& target, const std::vector<uint8_t>* dib, c
     Table(chosen, s.table);
 
     const PfRect src = source ? *source : PfRect{0, 0, s.h.biWidth, s.h.biHeight};
-    const int64_t sw = src.width, sh = src.height, ex = src.Right(), ey = src.Bottom();
+    // In 64 bits: a caller's rectangle may reach past the int range.
+    const int64_t sw = src.width, sh = src.height, ex = int64_t(src.x) + src.width, ey = int64_t(src.y) + src.height;
     const int64_t dw = dest.width, dh = dest.height;
     int64_t x = dest.x, y = dest.y, w = sw, h = sh, sx = src.x, sy = src.y, ssw = sw, ssh = sh;
     Pixels px(target);
@@ -615,7 +616,8 @@ bool KtBitmap::DrawBitmap(PfDrawTarget* target, const PfRect& rect, PfColorRef k
             factor = 1.0 / std::max(bw / rw, bh / rh);
         const int fw = int(bw * factor), fh = int(bh * factor);
         out = {rect.x + std::max(0, (rect.width - fw) / 2), rect.y + std::max(0, (rect.height - fh) / 2), fw, fh};
-        target->FillRect({rect.x, rect.y, rect.width + 1, rect.height + 1}, window);
+        target->FillRect({rect.x, rect.y, std::min(rect.width, INT32_MAX - 1) + 1, std::min(rect.height, INT32_MAX - 1) + 1},
+                         window);
     }
     return StretchDraw(target, out);
 }

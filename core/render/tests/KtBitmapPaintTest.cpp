@@ -324,6 +324,17 @@ TEST_F(KtBitmapPaintTest, HugeTiledDestinationsVisitOnlyTheTarget)
     ASSERT_TRUE(KtBitmap::DibPaint(*t, &dot, nullptr, PfRect{0, 0, 2147483647, 2147483647}, 0x300));
     EXPECT_EQ(t->GetPixel(0, 0), kRed);
     EXPECT_EQ(t->GetPixel(3, 3), kRed);
+    // A source rectangle reaching past the int range places nothing and
+    // leaves the target as it was, in every placement.
+    auto v = PfDrawTarget::Image(4, 4);
+    const PfRect far{2147483647, 2147483647, 2147483647, 2147483647};
+    for (uint32_t place : {0x0u, 0x100u, 0x200u, 0x300u, 0x400u, 0x500u})
+        EXPECT_TRUE(KtBitmap::DibPaint(*v, &dot, &far, PfRect{0, 0, 4, 4}, place)) << std::hex << place;
+    EXPECT_EQ(v->GetPixel(0, 0), kWhite);
+    KtBitmap b;
+    ASSERT_TRUE(b.Create(1, 1));
+    EXPECT_TRUE(b.DrawBitmap(v.get(), PfRect{0, 0, 2147483647, 2147483647}, 0, 0x100));
+    EXPECT_EQ(v->GetPixel(3, 3), kBlack); // the one black pixel grown over all of it
     // Clipped to its corner, the target still takes tiles only there.
     auto u = PfDrawTarget::Image(4, 4);
     u->SetClipRect({0, 0, 2, 2});
