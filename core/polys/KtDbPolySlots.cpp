@@ -7,16 +7,20 @@
 #include "core/entities/KtDbEntityAids.h"
 #include "core/entities/KtEntityTypes.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/settings/KtIni.h"
+#include "core/settings/KtIniTable.h"
 #include "core/tables/KtTblPalette.h"
 #include "geometry/hedron/KtGeHedron.h"
 #include "geometry/poly/KtGePolygon.h"
 #include "geometry/primitives/KtGeBox.h"
 #include "geometry/primitives/KtGePoly.h"
+#include "geometry/primitives/KtGePointInLoop.h"
 #include "geometry/primitives/KtGeExtent.h"
 
 namespace {
 
 constexpr std::int32_t kFillSolid = 1;
+constexpr std::int32_t kFillHatch = 2;
 // The arc resolution a region test cuts arcs with, whatever a file asks.
 constexpr int kMostArcSegments = 1024;
 
@@ -127,7 +131,17 @@ int KtDbPoly::RegionTest2D(int mode, const KtGeBox2d& box, const KtGePoly& poly,
     pieces.m_count = static_cast<std::uint32_t>(points.GetSize());
     pieces.m_points = points.GetData();
     pieces.m_flags = outline.m_flags & KtGePoly::kClosed;
-    return pieces.m_count ? box.IsInOut(pieces) : KtGeBox2d::kOutside;
+    const int answer = pieces.m_count ? box.IsInOut(pieces) : KtGeBox2d::kOutside;
+    // A filled area is met by a box that lies wholly within it. A hatch
+    // counts only where its lines reach the box, which waits for the hatch
+    // line tests: until then a hatched area answers by its outline.
+    std::int32_t method = 0, index = 0;
+    Pattern(method, index);
+    if (answer == KtGeBox2d::kOutside && IsClosed() && method != 0 && method != kFillHatch &&
+        !KtIni::GetBool(kFastPattern) && pieces.m_count >= 3 &&
+        KtGePointInLoop(pieces.m_points, static_cast<int>(pieces.m_count), box.Max()) == 1)
+        return KtGeBox2d::kCrossing;
+    return answer;
 }
 int KtDbPoly::RegionTest3D(int mode, const KtGeBox3d& box, const KtGePoly& poly, KtView* view)
 {

@@ -315,6 +315,39 @@ TEST_F(KtSelectTest, BoxesSelectPolylinesByTheirOutlineWithArcsNotByTheirExtentA
     }
 }
 
+TEST_F(KtSelectTest, ACrossingBoxWithinAFilledAreaSelectsItButNotAnOutlineOrAHatch)
+{
+    // Three closed squares (10..50, 10..50) side by side in y: one filled
+    // solid, one only an outline, one hatched.
+    KtDbPoly* solid = Poly({{10, 10, 0}, {50, 10, 0}, {50, 50, 0}, {10, 50, 0}}, {}, true);
+    solid->SetPattern(1, 0);
+    KtDbPoly* outline = Poly({{60, 10, 0}, {95, 10, 0}, {95, 50, 0}, {60, 50, 0}}, {}, true);
+    KtDbPoly* hatched = Poly({{10, 60, 0}, {50, 60, 0}, {50, 95, 0}, {10, 95, 0}}, {}, true);
+    hatched->SetPattern(2, 0);
+    const struct {
+        const char* name;
+        KtGePoint3d press, release;
+        bool fastPattern;
+        std::vector<KtDbEntity*> after;
+    } rows[] = {
+        {"crossing within the solid area", {30, 30, 0}, {20, 20, 0}, false, {solid}},
+        {"inside within the solid area", {20, 20, 0}, {30, 30, 0}, false, {}},
+        {"crossing within the solid area, fills not drawn", {30, 30, 0}, {20, 20, 0}, true, {}},
+        {"crossing within the outline", {80, 30, 0}, {70, 20, 0}, false, {}},
+        {"crossing within the hatch", {30, 80, 0}, {20, 70, 0}, false, {}},
+        {"crossing the hatch's side", {55, 80, 0}, {45, 70, 0}, false, {hatched}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        KtIni::SetBool(kFastPattern, row.fastPattern);
+        Select({});
+        CAD_SelectWorldBox(dwg.get(), view.get(), row.press, row.release, false);
+        EXPECT_EQ(Selected(), row.after);
+    }
+    KtIni::SetBool(kFastPattern, false);
+    (void)outline;
+}
+
 TEST_F(KtSelectTest, PolylinesWithPointsOrBulgesNoNumberCanHoldAreBoxedWithoutHarm)
 {
     const double nan = std::nan("");
