@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/lexifile/Lexifile.h"
+#include "core/app/KtAppResources.h"
 #include "core/dialogs/CAD_Dlg.h"
 #include "core/dialogs/KtDlgWindow.h"
 #include "core/tables/KtColor.h"
@@ -36,6 +37,24 @@ wxRect PixelsOf(wxWindow* dialog, int id)
     const wxPoint origin = dialog->ConvertDialogToPixels(wxPoint(du.x, du.y));
     const wxPoint far = dialog->ConvertDialogToPixels(wxPoint(du.x + du.cx, du.y + du.cy));
     return wxRect(origin, wxSize(far.x - origin.x, far.y - origin.y));
+}
+
+// The bars' face and shadow colours once the application has made them; the
+// desktop's button colours for a dialog opened before.
+bool BarColoursMade()
+{
+    const KtBarMetrics& bars = KtAppBarMetrics();
+    return bars.faceColor != 0 || bars.shadowColor != 0;
+}
+
+PfColorRef BarFace()
+{
+    return BarColoursMade() ? KtAppBarMetrics().faceColor : KtGetSysColor(kSysColorBtnFace);
+}
+
+PfColorRef BarShadow()
+{
+    return BarColoursMade() ? KtAppBarMetrics().shadowColor : KtGetSysColor(kSysColorBtnShadow);
 }
 
 bool IsSwatch(int id)
@@ -108,12 +127,12 @@ int KtDlg_AcadPaletteColor::StandsFor(int id) const
 
 PfColorRef KtDlg_AcadPaletteColor::Background() const
 {
-    return m_windowColors ? KtGetSysColor(kSysColorWindow) : KtGetSysColor(kSysColorBtnFace);
+    return m_windowColors ? KtGetSysColor(kSysColorWindow) : BarFace();
 }
 
 PfColorRef KtDlg_AcadPaletteColor::Panel() const
 {
-    return KtColor::Average(Background(), KtGetSysColor(kSysColorBtnShadow), 0.6);
+    return KtColor::Average(Background(), BarShadow(), 0.6);
 }
 
 bool KtDlg_AcadPaletteColor::CreateControls(PfWindow* window)
@@ -151,7 +170,7 @@ bool KtDlg_AcadPaletteColor::CreateControls(PfWindow* window)
         if (m_state.Pressed())
             return;
         const wxSize size = dialog->GetClientSize();
-        dc.SetPen(wxPen(Wx(m_windowColors ? KtGetSysColor(kSysColorWindowFrame) : KtGetSysColor(kSysColorBtnShadow))));
+        dc.SetPen(wxPen(Wx(m_windowColors ? KtGetSysColor(kSysColorWindowFrame) : BarShadow())));
         dc.SetBrush(wxBrush(Wx(Background())));
         dc.DrawRectangle(0, 0, size.x, size.y);
         const wxColour panel = Wx(Panel());

@@ -10,10 +10,12 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/app/KtAppResources.h"
 #include "core/controls/CAD_DlgPaletteColor.h"
 #include "core/controls/KtPaletteDlgLayout.h"
 #include "core/dialogs/KtDlgWindow.h"
@@ -222,6 +224,49 @@ TEST_F(PaletteDlgGui, AClickOutsideTheSwatchesKeepsTheStartColour)
     ASSERT_TRUE(closed);
     EXPECT_TRUE(opened);
     EXPECT_EQ(m_result, 4);
+}
+
+// Without window colours the dialog wears the bars' colours, once the program
+// has made them: its face, outlined in the bars' shadow, and the swatch
+// panels in 0.6 of the face mixed with 0.4 of the shadow.
+TEST_F(PaletteDlgGui, TheDialogIsPaintedInTheBarsColours)
+{
+    ASSERT_TRUE(m_input.Ok()) << m_input.Error();
+    // Colours no desktop theme has: face (R 0x80, G 0xA0, B 0x40), shadow
+    // (R 0x20, G 0x40, B 0x60); the panel per channel 0.6 face + 0.4 shadow,
+    // truncated: 0x80 * .6 + 0x20 * .4 = 89.6, 0xA0 * .6 + 0x40 * .4 = 121.6,
+    // 0x40 * .6 + 0x60 * .4 = 76.8.
+    KtBarSystemColors desktop;
+    desktop.buttonFace = 0x40A080;
+    desktop.buttonShadow = 0x604020;
+    KtSetBarSystemColors(desktop);
+    const PfRgba face = PfRgba::Opaque(0x80, 0xA0, 0x40), shadow = PfRgba::Opaque(0x20, 0x40, 0x60);
+    const PfRgba panel = PfRgba::Opaque(89, 121, 76);
+    PfImage shot;
+    wxPoint background, swatchEdge;
+    const bool closed = Run({
+        [&](wxWindow* dialog) {
+            // A place of the face below the RGB label, left of the colour
+            // statics; the top-left pixel of swatch 5018's outline.
+            background = dialog->ConvertDialogToPixels(wxPoint(150, 110));
+            swatchEdge = dialog->FindWindow(5018)->GetPosition();
+            if (PfXWindow w = XWindowAt(dialog->GetScreenRect()))
+                shot = m_input.Capture(w);
+            const wxRect r = dialog->GetScreenRect();
+            m_input.Click(m_input.Root(), r.x + 10, r.y + r.height + 20);
+        },
+    });
+    KtSetBarSystemColors(KtBarSystemColors());
+    ASSERT_TRUE(closed);
+    ASSERT_GT(shot.Width(), 0);
+    EXPECT_EQ(shot.Pixel(background.x, background.y), face);
+    EXPECT_EQ(shot.Pixel(0, 0), shadow);
+    EXPECT_EQ(shot.Pixel(shot.Width() - 1, shot.Height() - 1), shadow);
+    // The panel around the grid, one pixel out from the first swatch, and
+    // the swatch's own outline.
+    EXPECT_EQ(shot.Pixel(swatchEdge.x - 1, swatchEdge.y - 1), panel);
+    EXPECT_EQ(shot.Pixel(swatchEdge.x, swatchEdge.y), panel);
+    EXPECT_EQ(m_result, m_start);
 }
 
 } // namespace
