@@ -233,8 +233,11 @@ const uint8_t* KtBitmap::GetPixelAddress(int x, int y) const
     case 24: offset = 3 * size_t(x); break;
     default: return nullptr;
     }
+    // The whole pixel inside the block, also when the header copy describes
+    // another picture than the block holds.
     const size_t row = size_t(Height() - 1 - y) * size_t(StorageWidth());
-    if (row + offset >= m_bits.size())
+    const size_t bytes = m_header.biBitCount <= 8 ? 1 : m_header.biBitCount / 8;
+    if (row + offset + bytes > m_bits.size())
         return nullptr;
     return m_bits.data() + row + offset;
 }
@@ -322,6 +325,8 @@ bool KtBitmap::MapColorsToPalette(const KtPalette* palette)
             b = map[b];
     } else {
         const size_t stride = size_t(StorageWidth());
+        if (Height() <= 0 || uint64_t(stride) * uint64_t(Height()) > m_bits.size())
+            return false;
         for (int row = 0; row < Height(); ++row) {
             uint8_t* p = m_bits.data() + size_t(row) * stride;
             for (int x = 0; x < Width(); ++x, p += 3) {

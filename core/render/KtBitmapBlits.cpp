@@ -6,7 +6,13 @@
 
 namespace {
 
-bool Bytewise(const KtBitmap& b) { return b.GetBitsPerPixel() == 8 && b.GetBitsAddress() && b.Width() > 0; }
+// An 8-bit bitmap whose pixel block holds every row its header copy says
+// (after LoadBMP into a DIB the header copy may describe another picture).
+bool Bytewise(const KtBitmap& b)
+{
+    return b.GetBitsPerPixel() == 8 && b.GetBitsAddress() && b.Width() > 0 && b.Height() > 0 &&
+           uint64_t(b.StorageWidth()) * uint64_t(b.Height()) <= b.BitsSize();
+}
 
 // Row y of an 8-bit bitmap (0 the top), y inside it.
 const uint8_t* Row(const KtBitmap& b, int y) { return b.GetBitsAddress() + size_t(b.Height() - 1 - y) * size_t(b.StorageWidth()); }

@@ -889,3 +889,41 @@ TEST(KtBitmapTest, APlatformBitmapSavesAsABitmapFile)
     EXPECT_EQ(image.Pixel(1, 0), PfRgba::Opaque(0, 0, 0));
     EXPECT_FALSE(KtBitmap::DibSaveBitmap(out, nullptr, 0, 24, nullptr, 0));
 }
+
+TEST(KtBitmapTest, AHeaderTakenFromADibFileKeepsEveryAccessInsideTheBlocks)
+{
+    // LoadBMP into a DIB takes the file's header into the header copy and
+    // leaves the blocks: a 2 × 2 bitmap then says 40 × 30. Nothing may read
+    // or write past the 2 × 2 rows it still holds.
+    for (int bits : {8, 24}) {
+        BmpLayout big;
+        big.width = 40;
+        big.height = 30;
+        big.bits = bits;
+        big.colours = bits == 8 ? 256 : 0;
+        const Bytes file = Bmp(big);
+        KtBitmap b = Numbered(2, 2);
+        KtBmpMemoryIn in(file);
+        KtDib dib;
+        ASSERT_TRUE(b.LoadBMP(in, dib));
+        ASSERT_NE(dib, nullptr);
+        ASSERT_EQ(b.Width(), 40);
+        ASSERT_EQ(b.BitsSize(), 8u);
+        EXPECT_EQ(b.GetPixelAddress(39, 0), nullptr) << bits;
+        EXPECT_EQ(b.ColorAtPosition(39, 0), 0u) << bits;
+        KtPalette palette = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+        if (bits == 24) {
+            EXPECT_FALSE(b.MapColorsToPalette(&palette));
+        }
+        KtBitmap other = Numbered(40, 30);
+        b.CopyBits(&other, 0, 0, 40, 30, 0, 0);
+        b.StretchBits(&other, 0, 0, 40, 30, 0, 0, 40, 30);
+        b.DoubleBits(&other, 0, 0, 0, 0, 20, 15);
+        other.CopyBits(&b, 0, 0, 40, 30, 0, 0);
+        other.StretchBits(&b, 0, 0, 40, 30, 0, 0, 20, 20);
+        other.DoubleBits(&b, 0, 0, 0, 0, 20, 15);
+        // The numbered picture is untouched: none of these blocks was cut to
+        // rows that are not there.
+        EXPECT_EQ(Pixels(other), Pixels(Numbered(40, 30))) << bits;
+    }
+}
