@@ -3,7 +3,8 @@
 // of the bulge CloudBulge, always bulging away from the cloud's inside.
 // While the cloud is the active command it lends CloudBulge to
 // SegmentBulge, which every new vertex takes; SegmentBulge is given back
-// whenever the cloud stops being active, however it stops. With SHIFT held
+// whenever the cloud stops being active, however it stops, as long as its
+// drawing still has a window. With SHIFT held
 // at the second click, vertices are laid every spacing as the pointer
 // moves, and coming back near the start adds the cloud.
 #include "core/draw/KtCmd_PolygonIrregular.h"
