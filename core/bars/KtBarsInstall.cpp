@@ -21,6 +21,7 @@
 #include "core/render/KtBitmap.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
+#include "core/tables/KtTblCommandIcons.h"
 #include "core/views/KtMDIFrame.h"
 #include "core/views/KtViewsState.h"
 
@@ -331,6 +332,18 @@ void KtBarsFrame::HideFloatingBar(int slot)
 
 // ---- Installing ---------------------------------------------------------------
 
+namespace {
+
+// A command's built-in button image, never the user's file: a list row
+// looks the same on every desk.
+std::unique_ptr<std::vector<uint8_t>> BuiltInButtonImage(int command, int size)
+{
+    bool fromFile = false;
+    return CAD_CmdButtonBitmap(command, size, fromFile, false);
+}
+
+} // namespace
+
 void KtBarsInstall()
 {
     KtSetAppBarLayer(&g_layer);
@@ -339,6 +352,8 @@ void KtBarsInstall()
     KtUseBarWindows();
     // The user's own button images are bitmap files.
     KtSetDibReader(&ReadButtonFile);
+    // The drop-down lists' rows show the commands' built-in images.
+    KtTblSetCommandImages(&BuiltInButtonImage);
 }
 
 void KtBarsRemove()
@@ -351,4 +366,6 @@ void KtBarsRemove()
         KtSetBarWindowMaker(held);
     if (KtDibReader held = KtSetDibReader(nullptr); held != &ReadButtonFile)
         KtSetDibReader(held);
+    if (KtTblCommandImages held = KtTblSetCommandImages(nullptr); held != &BuiltInButtonImage)
+        KtTblSetCommandImages(held);
 }

@@ -12,11 +12,13 @@
 #include "core/tables/KtTblComboMeasure.h"
 #include "core/tables/KtTblComboRow.h"
 #include "core/tables/KtTblDrawing.h"
+#include "core/util/KtSysColors.h"
 #include "platform/PfDrawTarget.h"
 
 namespace {
 
 KtComboToolkit* g_toolkit = nullptr;
+KtComboTips g_tips;
 
 // A list kept to this many rows' height of pixels would pass the range of
 // a window's coordinates; the list scrolls instead.
@@ -30,6 +32,18 @@ int ClampToInt(int64_t v)
 }
 
 } // namespace
+
+KtComboTips KtComboSetTips(KtComboTips tips)
+{
+    const KtComboTips previous = g_tips;
+    g_tips = tips;
+    return previous;
+}
+
+KtComboTips KtComboGetTips()
+{
+    return g_tips;
+}
 
 KtComboToolkit* KtComboSetToolkit(KtComboToolkit* toolkit)
 {
@@ -79,13 +93,17 @@ int KtCombo::InitFromTable(unsigned tableId, int current, const PfPoint* point)
 
     KtTblComboLook look;
     look.icons = m_table->ComboHasIcons() != 0;
-    look.text = m_table->ComboHasText() != 0;
+    look.text = m_table->ComboHasText(kComboKindList) != 0;
     look.icon = m_table->GetComboIconSize(kComboKindList);
     unsigned count = 0;
     KtTblSize row = KtTblComboMaxRowSize(*m_table, look, kit.BarFont(false), kit.BarFont(true), current, &count);
     count = m_table->ComboRowCount(count);
-    m_rowHeight = std::max(1, row.cy);
+    // Every item is as high as the table measures its rows.
+    m_rowHeight = std::max(1, m_table->GetComboRowSize(kComboNoRow, kComboKindList, kit.BarFont(false),
+        kit.BarFont(true)).cy);
     const uint32_t style = m_table->GetComboStyle();
+    // Items in columns are as wide as the widest row.
+    m_columnWidth = (style & kComboStyleMultiColumn) ? std::max(1, row.cx) : 0;
     const unsigned columns = static_cast<unsigned>(std::max(1, m_table->GetNumColumns()));
     const KtTblSize size = KtTblComboSize(style, row, count, columns);
 
@@ -193,13 +211,56 @@ int KtCombo::VisibleRows() const
     return std::max(1, (ClientHeight() + m_rowHeight - 1) / m_rowHeight);
 }
 
+int KtCombo::LinesPerColumn() const
+{
+    if (!m_columnWidth)
+        return std::max(1, ItemCount());
+    return std::max(1, ClientHeight() / m_rowHeight);
+}
+
+int KtCombo::ScrollStep() const
+{
+    return m_columnWidth ? LinesPerColumn() : 1;
+}
+
+int KtCombo::WholeItems() const
+{
+    const int lines = std::max(1, ClientHeight() / m_rowHeight);
+    if (!m_columnWidth)
+        return lines;
+    const int64_t items = int64_t{lines} * std::max(1, ClientWidth() / m_columnWidth);
+    return ClampToInt(items);
+}
+
+tagRECT KtCombo::ItemRect(int index) const
+{
+    const int64_t offset = int64_t{index} - m_top;
+    int64_t column = 0, line = offset;
+    if (m_columnWidth) {
+        const int lines = LinesPerColumn();
+        // Columns fill from the top; the top item starts a column.
+        column = offset >= 0 ? offset / lines : -((-offset + lines - 1) / lines);
+        line = offset - column * lines;
+    }
+    const int64_t width = m_columnWidth ? m_columnWidth : ClientWidth();
+    const int64_t left = m_list.left + column * width;
+    const int64_t top = m_list.top + line * m_rowHeight;
+    return {ClampToInt(left), ClampToInt(top), ClampToInt(left + width), ClampToInt(top + m_rowHeight)};
+}
+
 void KtCombo::SetTopIndex(int index)
 {
     // The last page stays full: the top never passes the row count less
     // the rows wholly in view.
-    const int whole = std::max(1, ClientHeight() / m_rowHeight);
-    const int last = std::max(0, ItemCount() - whole);
-    const int top = std::clamp(index, 0, last);
+    const int whole = WholeItems();
+    const int step = ScrollStep();
+    // The last page stays full; in columns the top item starts a column.
+    int last = std::max(0, ItemCount() - whole);
+    if (step > 1)
+        last = (last + step - 1) / step * step;
+    int top = std::clamp(index, 0, last);
+    if (step > 1)
+        top = top / step * step;
     if (top != m_top) {
         m_top = top;
         Invalidate();
@@ -217,18 +278,18 @@ void KtCombo::SetSelection(int index)
 
 void KtCombo::ScrollBy(int rows)
 {
-    SetTopIndex(ClampToInt(int64_t{m_top} + rows));
+    SetTopIndex(ClampToInt(int64_t{m_top} + int64_t{rows} * ScrollStep()));
 }
 
 void KtCombo::MakeVisible(int index)
 {
     if (index < 0)
         return;
-    const int whole = std::max(1, ClientHeight() / m_rowHeight);
+    const int whole = WholeItems();
     if (index < m_top)
         SetTopIndex(index);
-    else if (index >= m_top + whole)
-        SetTopIndex(index - whole + 1);
+    else if (int64_t{index} >= int64_t{m_top} + whole)
+        SetTopIndex(ClampToInt(int64_t{index} - whole + ScrollStep()));
 }
 
 // ---- Where a point is --------------------------------------------------------
@@ -251,7 +312,14 @@ int KtCombo::ItemAt(int x, int y) const
 {
     if (HitTest(x, y) != Hit::Client)
         return -1;
-    const int64_t index = m_top + (int64_t{y} - (m_frame.top + m_list.top)) / m_rowHeight;
+    const int64_t line = (int64_t{y} - (m_frame.top + m_list.top)) / m_rowHeight;
+    int64_t index = m_top + line;
+    if (m_columnWidth) {
+        const int lines = LinesPerColumn();
+        if (line >= lines)
+            return -1;
+        index = m_top + (int64_t{x} - (m_frame.left + m_list.left)) / m_columnWidth * lines + line;
+    }
     return index < ItemCount() ? static_cast<int>(index) : -1;
 }
 
@@ -277,8 +345,10 @@ void KtCombo::OnMouseMove(int x, int y, bool leftDown)
     if (hit == Hit::Client) {
         const int item = ItemAt(x, y);
         m_mouseInside = 1;
-        if (item >= 0 && item != m_selection)
+        if (item >= 0 && item != m_selection) {
+            ShowTip(item);
             SetSelection(item);
+        }
         return;
     }
     if (hit != Hit::Outside || !leftDown || !m_mouseInside)
@@ -439,7 +509,7 @@ void KtCombo::OnKeyDown(int key)
         selection = count - 1;
         break;
     default: {
-        if (!m_table || !m_table->ComboHasText())
+        if (!m_table || !m_table->ComboHasText(DrawKind()))
             return;
         const bool strings = (m_style & kComboStyleHasStrings) != 0;
         std::vector<std::string> texts;
@@ -498,6 +568,8 @@ void KtCombo::RestoreBackground()
 {
     // Nothing was saved: the windows under the list repaint themselves once
     // it is off the screen.
+    if (g_toolkit)
+        g_toolkit->HideTip();
     if (m_window)
         m_window->Hide();
 }
@@ -519,19 +591,43 @@ unsigned KtCombo::DrawKind() const
     return m_owner && (m_owner->GetStyleWord() & kCtlStyleDialogLook) ? kComboKindDialog : kComboKindList;
 }
 
+void KtCombo::ShowTip(int index)
+{
+    if (!g_toolkit || !m_table)
+        return;
+    g_toolkit->HideTip();
+    constexpr unsigned kTipSize = 256;
+    char tip[kTipSize] = "";
+    if (!m_table->GetComboTip(ItemRow(index), tip, kTipSize) || !tip[0])
+        return;
+    tagRECT r = ItemRect(index);
+    r.left += m_frame.left, r.right += m_frame.left, r.top += m_frame.top, r.bottom += m_frame.top;
+    g_toolkit->ShowTip(tip, r);
+}
+
 void KtCombo::Paint(PfDrawTarget& target)
 {
     if (!m_table)
         return;
     const int count = ItemCount();
-    const int visible = VisibleRows();
+    // Whole or partly seen rows, in every column that is in view.
+    int64_t visible = VisibleRows();
+    if (m_columnWidth)
+        visible = int64_t{LinesPerColumn()} * ((ClientWidth() + m_columnWidth - 1) / m_columnWidth);
     KtTblTextPainter* text = g_toolkit ? g_toolkit->TextPainter() : nullptr;
-    for (int k = 0; k < visible; ++k) {
+    if (m_columnWidth) {
+        // Past the last item a column is the list's own background.
+        const int width = ClientWidth(), height = ClientHeight();
+        if (width > 0 && height > 0)
+            target.FillRect({m_list.left, m_list.top, width, height}, KtGetSysColor(kSysColorMenu) & 0xFFFFFF);
+    }
+    for (int64_t k = 0; k < visible; ++k) {
         const int64_t index = int64_t{m_top} + k;
+        if (m_columnWidth && index >= count)
+            break;
         KtTblDrawItem item;
         item.target = &target;
-        const int top = m_list.top + k * m_rowHeight;
-        item.rect = {m_list.left, top, m_list.left + ClientWidth(), top + m_rowHeight};
+        item.rect = ItemRect(ClampToInt(index));
         item.text = text;
         if (index >= count) {
             item.item = -1;

@@ -73,11 +73,24 @@ public:
     virtual int ScrollBarWidth() = 0;
     // Pending paints of the main window are done.
     virtual void UpdateMainWindow() = 0;
+    // The tip of a row over rect (screen), and its end.
+    virtual void ShowTip(const std::string& /*text*/, const tagRECT& /*rect*/) {}
+    virtual void HideTip() {}
     // The popup frame at frame (screen) with the list inside it at list
     // (frame client coordinates); none when it cannot be made.
     virtual std::unique_ptr<KtComboWindow> CreateWindow(KtCombo& combo, const tagRECT& frame, const tagRECT& list,
         bool flatMenus) = 0;
 };
+
+// The tooltip window the window layer's lists show their rows' tips in:
+// the views hold it, the drawing programs install it at start-up.
+struct KtComboTips {
+    void (*show)(const std::string& text, const tagRECT& screenRect) = nullptr;
+    void (*hide)() = nullptr;
+};
+// Installs tips and answers the ones installed before.
+KtComboTips KtComboSetTips(KtComboTips tips);
+KtComboTips KtComboGetTips();
 
 // Installs the toolkit every list uses; answers the previous one.
 KtComboToolkit* KtComboSetToolkit(KtComboToolkit* toolkit);
@@ -131,6 +144,11 @@ public:
     const tagRECT& ListRect() const { return m_list; }
     int Border() const { return m_border; }
     bool HasScrollBar() const { return (m_style & 0x200000) != 0; }
+    // The width of a column of a list in columns; 0 for a list of one.
+    int ColumnWidth() const { return m_columnWidth; }
+    // The rectangle of item index in frame client coordinates (it may lie
+    // outside the list when scrolled away).
+    tagRECT ItemRect(int index) const;
     KtCtl* Owner() const { return m_owner; }
 
     // ---- The list the table fills ----------------------------------------
@@ -159,9 +177,17 @@ private:
     // The list's window goes and the list deletes itself.
     void Destroy();
     void RestoreBackground();
+    // The table's tip of item index over its row, the last one hidden.
+    void ShowTip(int index);
     unsigned DrawKind() const;
     int ClientWidth() const;
     int ClientHeight() const;
+    // Items one above the other in a column (all of them in a list of one).
+    int LinesPerColumn() const;
+    // Items a scroll step moves by: a row, or a column in columns.
+    int ScrollStep() const;
+    // Items wholly in view.
+    int WholeItems() const;
 
     // In the order the list keeps them.
     int m_dropUp = 0;
@@ -184,6 +210,7 @@ private:
     tagRECT m_list{};
     int m_border = 0;
     int m_rowHeight = 1;
+    int m_columnWidth = 0;
     int m_scrollWidth = 0;
     int m_scrollDirection = 0;
     bool m_thumbTracking = false;

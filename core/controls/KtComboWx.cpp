@@ -357,6 +357,16 @@ public:
         if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr)
             top->Update();
     }
+    void ShowTip(const std::string& text, const tagRECT& rect) override
+    {
+        if (const KtComboTips tips = KtComboGetTips(); tips.show)
+            tips.show(text, rect);
+    }
+    void HideTip() override
+    {
+        if (const KtComboTips tips = KtComboGetTips(); tips.hide)
+            tips.hide();
+    }
     std::unique_ptr<KtComboWindow> CreateWindow(KtCombo& combo, const tagRECT& frame, const tagRECT&,
         bool flatMenus) override
     {

@@ -194,6 +194,10 @@ private:
 
 // A bar control that shows one row of a table (by table id) in a drop-down
 // list, or a text of its own; the user's choice arrives in Apply.
+// The table flag of a control that holds a text: its list hands back the
+// chosen row's text, not the row.
+inline constexpr std::uint32_t kCtlTableTextMode = 0x1;
+
 class KtCtlTable : public KtCtl {
 public:
     using KtCtl::KtCtl;
@@ -207,7 +211,7 @@ public:
     virtual bool DropDown()
     {
         const KtCtlDropDownOpen open = KtCtlGetDropDownOpen();
-        return m_tableId != 0 && open && open(*this, m_tableId, m_row, false);
+        return m_tableId != 0 && open && open(*this, m_tableId, m_row, (m_flags & kCtlTableTextMode) != 0);
     }
     // Runs the palette colour dialog beside the control, starting at colour
     // (a palette row when paletteIndex, else a colour-table index), with the

@@ -148,9 +148,12 @@ public:
     // The drop-down answers of the base.
     virtual unsigned GetComboStyle() { return 16; }
     virtual int GetNumColumns() { return 1; }
-    virtual int GetComboTip() { return 0; }
+    // The tip of a row shown while the mouse rests on it, into buf (size
+    // bytes with the end); 0 for none.
+    virtual int GetComboTip(int /*row*/, char* /*buf*/, unsigned /*size*/) { return 0; }
     virtual int ComboHasIcons() { return 0; }
-    virtual int ComboHasText() { return 1; }
+    // Whether rows show texts in a list of kind.
+    virtual int ComboHasText(unsigned /*kind*/) { return 1; }
     virtual int MapRowToID(int /*row*/) { return 0; }
     virtual std::string GetComboRowText(int row) { return GetRowName(row); }
     virtual int IsComboRowVisible(int /*row*/) { return 1; }
@@ -162,6 +165,10 @@ public:
     virtual int OnComboRowClicked(int& /*index*/, const PfPoint& /*point*/) { return 1; }
     // The rows a list of counted measured rows shows.
     virtual unsigned ComboRowCount(unsigned counted) { return counted; }
+    // The size a list of kind asks for row, measured in the bar font and
+    // the bold bar font: the largest row for row -1 or rows of one height,
+    // else 10 x 10.
+    virtual KtTblSize GetComboRowSize(int row, unsigned kind, KtTblTextMeasure& bar, KtTblTextMeasure& bold);
     // The icon cell of a row in a list of kind (KtTblComboIconSize).
     virtual KtTblSize GetComboIconSize(unsigned kind);
     // Fills a drop-down list with the visible named rows, the current row

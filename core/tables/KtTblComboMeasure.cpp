@@ -146,3 +146,12 @@ int KtTblCompareHatchRows(int first, int second, const std::string& firstText, c
         return KtTblCompareComboText(firstText, secondText);
     return first < second ? -1 : 1;
 }
+
+KtTblSize KtTbl::GetComboRowSize(int row, unsigned kind, KtTblTextMeasure& bar, KtTblTextMeasure& bold)
+{
+    KtTblComboLook look;
+    look.icons = ComboHasIcons() != 0;
+    look.text = ComboHasText(kind) != 0;
+    look.icon = GetComboIconSize(kind);
+    return KtTblComboRowSize(GetComboStyle(), row, KtTblComboMaxRowSize(*this, look, bar, bold, kComboNoRow, nullptr));
+}

@@ -8,6 +8,7 @@
 #include "core/tables/KtTblComboMeasure.h"
 #include "core/tables/KtTblComboPaint.h"
 #include "core/tables/KtTblComboRow.h"
+#include "core/tables/KtTblCommandIcons.h"
 #include "core/util/KtSysColors.h"
 #include "platform/PfDrawTarget.h"
 
@@ -152,7 +153,7 @@ void KtTbl::DrawComboRow(KtTblDrawItem& item, unsigned kind, unsigned flags, int
     in.current = current;
     GetRange(&in.first, &in.count);
     in.look.icons = ComboHasIcons() != 0;
-    in.look.text = ComboHasText() != 0;
+    in.look.text = ComboHasText(kind) != 0;
     in.look.icon = GetComboIconSize(kind);
     KtTblComboRowPlan plan = KtTblPlanComboRow(in, std::string());
     std::string text;
@@ -188,9 +189,8 @@ void KtTbl::DrawComboRow(KtTblDrawItem& item, unsigned kind, unsigned flags, int
     }
 }
 
-int KtTbl::DrawComboIcon(PfDrawTarget& /*target*/, int /*row*/, tagRECT& /*cell*/, KtTblDrawItem* /*item*/,
-    unsigned /*mode*/)
+int KtTbl::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned mode)
 {
-    // The base shows no picture of its own.
-    return 0;
+    // The row's command's button image; 0 for a row without a command.
+    return KtTblDrawCommandIcon(target, MapRowToID(row), cell, item, mode);
 }

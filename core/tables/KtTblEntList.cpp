@@ -6,6 +6,9 @@
 #include "core/render/KtLight.h"
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
+#include "core/tables/KtTableIdNames.h"
+#include "core/tables/KtTables.h"
+#include "core/tables/KtTblCommandIcons.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblText.h"
 #include "core/tables/KtTblVar.h"
@@ -229,4 +232,33 @@ int KtTbl_GUIDES::Load_CAD3D(KtLoad& load)
     if (KtGeGuides* guides = m_drawing ? m_drawing->Guides() : nullptr)
         guides->Load_CAD3D(load);
     return -1;
+}
+
+namespace {
+
+// The icons of a light that is on and of one that is off.
+constexpr int kCmdIconLightOn = 3222;
+constexpr int kCmdIconLightOff = 3223;
+
+} // namespace
+
+int KtTbl_LIGHT::MapRowToID(int row)
+{
+    const KtLight* light = GetLight(row);
+    KtTables* tables = KtTables::Active();
+    KtTbl* types = light && tables ? tables->GetTablePtr(kTblIdLightTypes, GetDrawing()) : nullptr;
+    return types ? types->MapRowToID(light->Kind()) : 0;
+}
+
+int KtTbl_LIGHT::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned mode)
+{
+    const KtLight* light = GetLight(row);
+    if (!light)
+        return 0;
+    tagRECT left{cell.left, cell.top, cell.left + kComboCommandIconSize, cell.bottom};
+    KtTblDrawCommandIcon(target, (light->m_state & kLightStateOn) ? kCmdIconLightOn : kCmdIconLightOff, left, item,
+        mode);
+    tagRECT right{cell.right - kComboCommandIconSize, cell.top, cell.right, cell.bottom};
+    KtTblDrawCommandIcon(target, MapRowToID(row), right, item, mode);
+    return 1;
 }

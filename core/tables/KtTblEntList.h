@@ -66,6 +66,15 @@ public:
     void Save_CAD3D(KtSaveContext& context) override;
     // Updates the lights the table has (also when merging). -1.
     int Load_CAD3D(KtLoad& load) override;
+
+    // The icon of the light's kind, as the light-type table gives it; 0
+    // for a row without a light or without that table.
+    int MapRowToID(int row) override;
+    int ComboHasIcons() override { return 1; }
+    KtTblSize GetComboIconSize(unsigned /*kind*/) override { return {35, 16}; }
+    // Two icons: whether the light is on at the cell's left edge, its kind
+    // at the right edge.
+    int DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned mode) override;
 };
 
 class KtTbl_GUIDES : public KtTbl {

@@ -5,10 +5,13 @@
 
 #include "core/stream/KtLoad.h"
 #include "core/tables/KtTables.h"
+#include "core/tables/KtTblComboArt.h"
+#include "core/tables/KtTblDrawItem.h"
 #include "core/tables/KtTblFontSource.h"
 #include "core/tables/KtTblText.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/CAD_Str.h"
+#include "core/util/KtSysColors.h"
 #include "geometry/records/KtGeFontRecord.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -345,4 +348,19 @@ int KtTblInitFontRows(KtTbl* table, const std::vector<KtFontFamily>& families, i
     }
     CAD_TblInitFontMap();
     return 1;
+}
+
+int KtTbl_FONT::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned mode)
+{
+    // Bit 4 of the face's type bits marks a TrueType face.
+    constexpr int32_t kTrueTypeFace = 4;
+    KtGeFontRecord record;
+    if (!GetFontRecord(row, record) || !(record.fontType & kTrueTypeFace))
+        return 0;
+    int key = kSysColorMenu;
+    if (item && (item->state & kDrawItemSelected))
+        key = kSysColorHighlight;
+    else if (mode & 4)
+        key = kSysColorWindow;
+    return KtTblPaintComboArt(target, kComboArtTrueType, cell.left, cell.top, KtGetSysColor(key)) ? 1 : 0;
 }

@@ -22,6 +22,10 @@ public:
     virtual int GetDefaultFont();
     virtual int SetDefaultFont(int row);
     unsigned GetComboStyle() override { return KtTbl::GetComboStyle() | 2; }
+    // A TrueType row shows the TrueType picture, its clear pixels in the
+    // selection colour for a selected item, the window colour in a dialog
+    // row and the menu colour otherwise; other rows show nothing (0).
+    int DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned mode) override;
     // A reference written by SaveIndex: the row of that name, else of a
     // substitute of the name, else the default font.
     void LoadIndex(KtLoad& load, int& row) override;

@@ -14,6 +14,8 @@
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
 #include "core/tables/KtTables.h"
+#include "core/tables/KtTblComboArt.h"
+#include "core/tables/KtTblComboPaint.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblEntList.h"
 #include "core/tables/KtTblText.h"
@@ -22,6 +24,7 @@
 #include "core/util/CAD_Str.h"
 #include "core/util/KtGrammar.h"
 #include "core/util/KtStatus.h"
+#include "core/util/KtSysColors.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
 namespace {
@@ -691,4 +694,20 @@ int KtTbl_FIELD::Load_CAD3D(KtLoad& load)
             CAD_FileErrorThrow(1, -1, load.GetName().c_str(), kIdsInvalidFieldName, name.c_str());
     }
     return -1;
+}
+
+int KtTbl_LAYER::DrawComboIcon(PfDrawTarget& target, int position, tagRECT& cell, KtTblDrawItem* /*item*/,
+    unsigned /*mode*/)
+{
+    const KtLayer* layer = Record(GetHandle(position));
+    if (!layer)
+        return 0;
+    // Both icons are painted on the window colour whether the row is
+    // selected or not: their states stay readable.
+    KtTblFillRect(target, cell, KtGetSysColor(kSysColorWindow));
+    KtTblPaintComboArt(target, (layer->state & KtLayer::kMasked) ? kComboArtMasked : kComboArtShown, cell.left,
+        cell.top);
+    KtTblPaintComboArt(target, (layer->state & KtLayer::kBackground) ? kComboArtBackground : kComboArtFront,
+        cell.left + 16, cell.top);
+    return 1;
 }

@@ -78,14 +78,17 @@ public:
     void Save_CAD3D(KtSaveContext& context) override;
     int Load_CAD3D(KtLoad& load) override;
 
-    using KtTbl::GetComboTip;
     // The name, or "name (description)".
-    virtual int GetComboTip(int position, char* buf, unsigned size);
+    int GetComboTip(int position, char* buf, unsigned size) override;
     // The command whose button shows the layer's state.
     int MapRowToID(int position) override;
     int ComboHasIcons() override { return 1; }
     // Two state icons of 16 pixels side by side: masked, then background.
     KtTblSize GetComboIconSize(unsigned /*kind*/) override { return {32, 16}; }
+    // The state icons on the window colour: masked or shown in the first 16
+    // pixels, background or in front in the next 16; 0 outside the table.
+    int DrawComboIcon(PfDrawTarget& target, int position, tagRECT& cell, KtTblDrawItem* item,
+        unsigned mode) override;
     // A press on a row's state icons (x below 32 in the list) toggles the
     // layer's masked (first 16 pixels) or background state and keeps the
     // list open (0); the current layer never changes (a message or a beep).

@@ -14,6 +14,7 @@
 #include "core/stream/KtLoad.h"
 #include "core/stream/KtSaveContext.h"
 #include "core/tables/KtTables.h"
+#include "core/tables/KtTblComboMeasure.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblSort.h"
 #include "core/tables/KtTblText.h"
@@ -748,9 +749,9 @@ unsigned KtTbl_PALETTE::GetComboStyle()
     return KtTbl::GetComboStyle() + (ComboHasText(2) ? 0u : 0x202u);
 }
 
-int KtTbl_PALETTE::ComboHasText(int kind)
+int KtTbl_PALETTE::ComboHasText(unsigned kind)
 {
-    return ComboText(kind);
+    return ComboText(int(kind));
 }
 
 int KtTbl_PALETTE::GetNumColumns()
@@ -962,7 +963,14 @@ PfColorRef KtTbl_SOLIDCOLOR::GetRGB(int row, KtTblDrawing* drawing)
     return rgb;
 }
 
-int KtTbl_SOLIDCOLOR::ComboHasText(int kind)
+int KtTbl_SOLIDCOLOR::ComboHasText(unsigned kind)
 {
-    return ComboText(kind);
+    return ComboText(int(kind));
+}
+
+KtTblSize KtTbl_SOLIDCOLOR::GetComboIconSize(unsigned kind)
+{
+    if (kind & kComboKindDialogMask)
+        return {48, 16};
+    return {18, 18};
 }

@@ -147,11 +147,9 @@ public:
     // Drop-down behaviour.
     int IsComboRowVisible(int row) override;
     unsigned GetComboStyle() override;
-    using KtTbl::ComboHasText;
-    virtual int ComboHasText(int kind);
+    int ComboHasText(unsigned kind) override;
     int GetNumColumns() override;
-    using KtTbl::GetComboTip;
-    virtual int GetComboTip(int row, char* buffer, unsigned size);
+    int GetComboTip(int row, char* buffer, unsigned size) override;
     using KtTbl::DrawComboIcon;
     virtual int DrawComboIcon(KtTblSwatchDC& dc, int row, const tagRECT& rect, const KtTblDrawItem& item,
         int mode);
@@ -217,9 +215,14 @@ public:
     virtual unsigned GetRowData(int row, void* out, unsigned size, KtTblDrawing* drawing);
     unsigned GetRowData(int row, void* out, unsigned size) override;
     virtual PfColorRef GetRGB(int row, KtTblDrawing* drawing = nullptr);
-    using KtTbl::ComboHasText;
-    virtual int ComboHasText(int kind);
+    // Text only in dialog rows.
+    int ComboHasText(unsigned kind) override;
     int ComboHasIcons() override { return 1; }
+    // Swatches in eight columns of rows of one height.
+    unsigned GetComboStyle() override { return 0x210; }
+    int GetNumColumns() override { return 8; }
+    // 48 x 16 in dialog rows, else 18 x 18.
+    KtTblSize GetComboIconSize(unsigned kind) override;
     // The fill swatch: without an item the rectangle grown by one pixel to
     // the right and bottom is filled; with one a sunken edge over the
     // rectangle less its last column, filled inside (the button shadow for

@@ -89,6 +89,15 @@ public:
         return std::make_unique<FakeWindow>(log);
     }
 
+    void ShowTip(const std::string& text, const tagRECT& rect) override
+    {
+        tip = text;
+        tipRect = rect;
+    }
+    void HideTip() override { tip.clear(); }
+
+    std::string tip;
+    tagRECT tipRect{};
     tagRECT owner{100, 100, 260, 124};
     tagRECT monitor{0, 0, 1024, 768};
     tagRECT created{};
@@ -482,6 +491,106 @@ TEST_F(KtComboTest, AHundredThousandRowsOfLongNamesScrollAndSelect)
     list->Paint(*target);
     list->OnKeyUp(kComboKeyReturn);
     EXPECT_EQ(m_ctl.rows, std::vector<int>{2});
+}
+
+// A table control that holds a text: its list hands back the row's text.
+class TextCtl : public TestCtl {
+public:
+    bool Init() override { return CreateTable(0, kCtlTableTextMode, kTblIdColor, 1, 0); }
+};
+
+TEST_F(KtComboTest, AControlHoldingATextGetsTheChosenRowsText)
+{
+    Open();
+    TextCtl ctl;
+    ctl.Init();
+    ASSERT_TRUE(ctl.DropDown());
+    KtCombo* list = ctl.GetDropList();
+    ASSERT_NE(list, nullptr);
+    int index = -1;
+    for (int i = 0; i < list->ItemCount(); ++i)
+        if (list->ItemRow(i) == 3)
+            index = i;
+    ASSERT_GE(index, 0);
+    const int x = list->FrameRect().left + list->ListRect().left + 20;
+    const int y = list->FrameRect().top + list->ListRect().top + index * list->RowHeight() + list->RowHeight() / 2;
+    list->OnButtonDown(x, y);
+    // The text of colour row 3, the row the control holds unchanged.
+    ASSERT_EQ(ctl.texts.size(), 1u);
+    EXPECT_EQ(ctl.texts[0], m_tables->GetTablePtr(kTblIdColor, nullptr)->GetComboRowText(3));
+    EXPECT_EQ(ctl.rows[0], 1);
+    EXPECT_EQ(ctl.GetRow(), 1);
+    EXPECT_EQ(ctl.GetDropList(), nullptr);
+}
+
+// Rows with tips: "tip " and the row's number.
+class TippedRows : public ManyRows {
+public:
+    int GetComboTip(int row, char* buf, unsigned size) override
+    {
+        return row == 4 ? 0 : KtTblCopyText("tip " + std::to_string(row), buf, size);
+    }
+};
+
+TEST_F(KtComboTest, TheMouseOverARowShowsItsTipOverTheRow)
+{
+    auto* rows = new TippedRows;
+    rows->rows = 8;
+    Open([rows](int id) -> KtTbl* { return id == kTblIdColor ? rows : KtTablesGetTableObject(id); });
+    ASSERT_TRUE(m_ctl.DropDown());
+    KtCombo* list = List();
+    ASSERT_NE(list, nullptr);
+    const PfPoint at = ItemPoint(2);
+    list->OnMouseMove(at.x, at.y, false);
+    EXPECT_EQ(m_kit.tip, "tip 2");
+    const int left = list->FrameRect().left + list->ListRect().left;
+    const int top = list->FrameRect().top + list->ListRect().top + 2 * list->RowHeight();
+    EXPECT_EQ(m_kit.tipRect.left, left);
+    EXPECT_EQ(m_kit.tipRect.top, top);
+    EXPECT_EQ(m_kit.tipRect.bottom, top + list->RowHeight());
+    // A row without a tip takes the last one away; closing hides it too.
+    const PfPoint four = ItemPoint(4);
+    list->OnMouseMove(four.x, four.y, false);
+    EXPECT_EQ(m_kit.tip, "");
+    const PfPoint three = ItemPoint(3);
+    list->OnMouseMove(three.x, three.y, false);
+    EXPECT_EQ(m_kit.tip, "tip 3");
+    list->OnKeyUp(kComboKeyEscape);
+    EXPECT_EQ(m_kit.tip, "");
+}
+
+// Twenty rows in eight columns of rows of one height.
+class ColumnRows : public ManyRows {
+public:
+    unsigned GetComboStyle() override { return 0x210; }
+    int GetNumColumns() override { return 8; }
+};
+
+TEST_F(KtComboTest, ARowsInColumnsListFillsColumnsFromTheTop)
+{
+    auto* rows = new ColumnRows;
+    rows->rows = 20;
+    Open([rows](int id) -> KtTbl* { return id == kTblIdColor ? rows : KtTablesGetTableObject(id); });
+    ASSERT_TRUE(m_ctl.DropDown());
+    KtCombo* list = List();
+    ASSERT_NE(list, nullptr);
+    // A row: 4 characters of 7 pixels + 6 wide, 13 + 1 high. Twenty rows in
+    // eight columns are ceil(20 / 8) = 3 rows high, 3 x 14 = 42 inside the
+    // frame, and 8 x 34 = 272 wide.
+    EXPECT_EQ(list->ColumnWidth(), 34);
+    EXPECT_EQ(list->RowHeight(), 14);
+    EXPECT_EQ(list->ListRect().bottom - list->ListRect().top, 42);
+    EXPECT_EQ(list->ListRect().right - list->ListRect().left, 272);
+    // Item 7 is the second row of the third column.
+    const tagRECT r = list->ItemRect(7);
+    EXPECT_EQ(r.left, list->ListRect().left + 2 * 34);
+    EXPECT_EQ(r.top, list->ListRect().top + 14);
+    EXPECT_EQ(r.right - r.left, 34);
+    const int x = list->FrameRect().left + r.left + 5;
+    const int y = list->FrameRect().top + r.top + 5;
+    list->OnButtonDown(x, y);
+    ASSERT_EQ(m_ctl.rows.size(), 1u);
+    EXPECT_EQ(m_ctl.rows[0], 7);
 }
 
 } // namespace

@@ -15,11 +15,20 @@
 #include "core/tables/KtTblComboMeasure.h"
 #include "core/tables/KtTblComboPaint.h"
 #include "core/tables/KtTblComboRow.h"
+#include "core/tables/KtTblCommandIcons.h"
 #include "core/tables/KtTblDefaultRows.h"
 #include "core/tables/KtTblDrawing.h"
+#include "core/tables/KtTblEntList.h"
+#include "core/tables/KtTblFonts.h"
+#include "core/tables/KtTblIconOptions.h"
+#include "core/tables/KtTblLayer.h"
+#include "core/tables/KtTblOptions.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/tables/KtTblText.h"
 #include "core/util/KtSysColors.h"
+#include "core/render/KtLight.h"
+#include "geometry/records/KtGeFontRecord.h"
+#include "platform/PfDib.h"
 #include "platform/PfDrawTarget.h"
 #include "tests/support/kt2/KtTestApp.h"
 
@@ -304,6 +313,278 @@ TEST_F(KtTblComboPaintTest, ASolidFillSwatchFillsItsFaceOrSitsInASunkenEdge)
         EXPECT_EQ(At(12, 12), state ? Sys(kSysColorBtnShadow) : fill);
         EXPECT_EQ(At(16, 15), state ? Sys(kSysColorBtnShadow) : fill);
     }
+}
+
+// ---- Command icons -----------------------------------------------------------
+
+// The colour a test image of command paints its opaque pixels in: the
+// command's number in red and green, so a pixel tells whose image it is.
+PfColorRef CommandColour(int command)
+{
+    return PfRgb(uint8_t(command & 0xFF), uint8_t((command >> 8) & 0xFF), 7);
+}
+
+std::vector<int> g_asked;
+
+// A 16 x 16 image of 8 bits a pixel written from the bitmap layout: colour 0
+// the light grey key, colour 1 the command's colour; the left 8 columns
+// are the key, the right 8 the colour.
+std::unique_ptr<std::vector<uint8_t>> PalettedImage(int command, int size)
+{
+    g_asked.push_back(command * 100 + size);
+    auto block = std::make_unique<std::vector<uint8_t>>(40 + 2 * 4 + 16 * 16, 0);
+    uint8_t* b = block->data();
+    auto le32 = [](uint8_t* at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            at[i] = uint8_t(v >> (8 * i));
+    };
+    le32(b, 40);
+    le32(b + 4, 16);
+    le32(b + 8, 16);
+    b[12] = 1;   // planes
+    b[14] = 8;   // bits a pixel
+    le32(b + 32, 2);  // colours used
+    b[40] = 0xC0, b[41] = 0xC0, b[42] = 0xC0;  // blue, green, red
+    const PfColorRef c = CommandColour(command);
+    b[44] = uint8_t(c >> 16), b[45] = uint8_t(c >> 8), b[46] = uint8_t(c);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 8; x < 16; ++x)
+            b[48 + y * 16 + x] = 1;
+    return block;
+}
+
+// The same picture at 32 bits a pixel: the left half clear (all zero).
+std::unique_ptr<std::vector<uint8_t>> ClearImage(int command, int /*size*/)
+{
+    auto block = std::make_unique<std::vector<uint8_t>>(40 + 16 * 16 * 4, 0);
+    uint8_t* b = block->data();
+    b[0] = 40, b[4] = 16, b[8] = 16, b[12] = 1, b[14] = 32;
+    const PfColorRef c = CommandColour(command);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 8; x < 16; ++x) {
+            uint8_t* px = b + 40 + (y * 16 + x) * 4;
+            px[0] = uint8_t(c >> 16), px[1] = uint8_t(c >> 8), px[2] = uint8_t(c), px[3] = 0xFF;
+        }
+    return block;
+}
+
+class KtTblCommandIconTest : public KtTblComboPaintTest {
+protected:
+    void SetUp() override
+    {
+        KtTblComboPaintTest::SetUp();
+        g_asked.clear();
+        m_before = KtTblSetCommandImages(&PalettedImage);
+    }
+    void TearDown() override
+    {
+        KtTblSetCommandImages(m_before);
+        KtTblComboPaintTest::TearDown();
+    }
+    KtTbl& Table(int id) { return *m_tables->GetTablePtr(id, m_drawing.get()); }
+    KtTblCommandImages m_before = nullptr;
+};
+
+TEST_F(KtTblCommandIconTest, AnOptionRowShowsItsCommandsImageOnTheListsColour)
+{
+    // Polygon row 1 is command 3312's image at 16 pixels, the built-in one.
+    KtTbl& polygons = Table(kTblIdPolygonTypes);
+    KtTblDrawItem item;
+    item.rect = {0, 0, 40, 20};
+    tagRECT cell{1, 1, 19, 19};
+    ASSERT_EQ(polygons.DrawComboIcon(*m_target, 1, cell, &item, 1), 1);
+    EXPECT_EQ(g_asked, std::vector<int>{3312 * 100 + 16});
+    // The key half takes the menu colour, the other half is the image's.
+    EXPECT_EQ(At(1, 1), Sys(kSysColorMenu));
+    EXPECT_EQ(At(8, 16), Sys(kSysColorMenu));
+    EXPECT_EQ(At(9, 1), CommandColour(3312));
+    EXPECT_EQ(At(16, 16), CommandColour(3312));
+    // Nothing beyond the 16 x 16 image.
+    EXPECT_EQ(At(17, 17), kPaper);
+    EXPECT_EQ(At(0, 0), kPaper);
+    // Selected, the key is the selection colour.
+    item.state = kDrawItemSelected;
+    cell = {1, 1, 19, 19};
+    ASSERT_EQ(polygons.DrawComboIcon(*m_target, 1, cell, &item, 1), 1);
+    EXPECT_EQ(At(1, 1), Sys(kSysColorHighlight));
+    EXPECT_EQ(At(9, 1), CommandColour(3312));
+}
+
+TEST_F(KtTblCommandIconTest, InADialogRowTheImageIsCentredOnTheItemOnTheWindowColour)
+{
+    KtTbl& align = Table(kTblIdJustification);
+    KtTblDrawItem item;
+    item.rect = {0, 10, 40, 34};  // 24 high: the image starts (24 - 16) / 2 = 4 lower
+    tagRECT cell{1, 11, 17, 27};
+    ASSERT_EQ(align.DrawComboIcon(*m_target, 2, cell, &item, 4), 1);
+    EXPECT_EQ(cell.top, 14);
+    EXPECT_EQ(cell.bottom, 30);
+    EXPECT_EQ(At(1, 13), kPaper);
+    EXPECT_EQ(At(1, 14), Sys(kSysColorWindow));
+    EXPECT_EQ(At(9, 29), CommandColour(3326));
+    EXPECT_EQ(At(9, 30), kPaper);
+}
+
+TEST_F(KtTblCommandIconTest, RowsWithoutACommandOrWithoutImagesShowNothing)
+{
+    // Projection rows 0, 7 and 14 have no command.
+    KtTbl& projections = Table(kTblIdProjectionTypes);
+    for (int row : {0, 7, 14}) {
+        tagRECT cell{1, 1, 19, 19};
+        EXPECT_EQ(projections.DrawComboIcon(*m_target, row, cell, nullptr, 1), 0) << row;
+    }
+    tagRECT cell{1, 1, 19, 19};
+    EXPECT_EQ(projections.DrawComboIcon(*m_target, 1, cell, nullptr, 1), 1);
+    EXPECT_EQ(g_asked, std::vector<int>{1694 * 100 + 16});
+    // Without a source no table paints a command image.
+    KtTblSetCommandImages(nullptr);
+    m_target->FillRect({0, 0, 64, 48}, kPaper);
+    EXPECT_EQ(projections.DrawComboIcon(*m_target, 1, cell, nullptr, 1), 0);
+    EXPECT_EQ(At(9, 1), kPaper);
+}
+
+TEST_F(KtTblCommandIconTest, ClearPixelsOfA32BitImageTakeTheListsColour)
+{
+    KtTblSetCommandImages(&ClearImage);
+    tagRECT cell{1, 1, 19, 19};
+    ASSERT_EQ(Table(kTblIdPolygonTypes).DrawComboIcon(*m_target, 0, cell, nullptr, 2), 1);
+    EXPECT_EQ(At(1, 1), Sys(kSysColorMenu));
+    EXPECT_EQ(At(9, 1), CommandColour(216));
+    EXPECT_EQ(At(16, 16), CommandColour(216));
+}
+
+TEST_F(KtTblCommandIconTest, ALightShowsWhetherItIsOnAtTheLeftAndItsKindAtTheRight)
+{
+    auto& lights = dynamic_cast<KtTbl_LIGHT&>(Table(kTblIdLightSources));
+    auto point = std::make_unique<KtLight_Point>(AcGePoint3d(0, 0, 0), 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1.0f, 0.0f,
+        0.0f, 0u);
+    const int row = lights.AddLight("Lamp", std::move(point));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(lights.GetComboIconSize(kComboKindList).cx, 35);
+    EXPECT_EQ(lights.GetComboIconSize(kComboKindList).cy, 16);
+    // A point light is kind 3 of the light types: command 3333 + 3.
+    EXPECT_EQ(lights.MapRowToID(row), 3336);
+    tagRECT cell{0, 0, 35, 16};
+    ASSERT_EQ(lights.DrawComboIcon(*m_target, row, cell, nullptr, 1), 1);
+    EXPECT_EQ(At(8, 0), CommandColour(3222));
+    EXPECT_EQ(At(0, 0), Sys(kSysColorMenu));
+    // The kind's image ends at the cell's right edge: x 19 to 34.
+    EXPECT_EQ(At(19, 0), Sys(kSysColorMenu));
+    EXPECT_EQ(At(27, 15), CommandColour(3336));
+    EXPECT_EQ(At(34, 15), CommandColour(3336));
+    EXPECT_EQ(At(35, 0), kPaper);
+    lights.GetLight(row)->m_state = 0;
+    ASSERT_EQ(lights.DrawComboIcon(*m_target, row, cell, nullptr, 1), 1);
+    EXPECT_EQ(At(8, 0), CommandColour(3223));
+    // A row without a light has no icons.
+    EXPECT_EQ(lights.MapRowToID(row + 1000), 0);
+    EXPECT_EQ(lights.DrawComboIcon(*m_target, row + 1000, cell, nullptr, 1), 0);
+}
+
+// ---- Layer state icons -------------------------------------------------------
+
+TEST_F(KtTblComboPaintTest, ALayersStateIconsAreItsMaskedAndBackgroundPictures)
+{
+    auto& layers = *dynamic_cast<KtTbl_LAYER*>(m_tables->GetTablePtr(kTblIdLayer, m_drawing.get()));
+    const int shownHandle = layers.AddLAY("Shown", nullptr, KtLayer::kEditable, 0, 0, 0, 0);
+    const int hiddenHandle =
+        layers.AddLAY("Hidden", nullptr, KtLayer::eLayerState(KtLayer::kMasked | KtLayer::kBackground), 0, 0, 0, 0);
+    // Rows are in name order: positions once both are in.
+    const int shown = layers.FindHandle(shownHandle);
+    const int hidden = layers.FindHandle(hiddenHandle);
+    ASSERT_GE(shown, 0);
+    ASSERT_GE(hidden, 0);
+    const PfColorRef window = Sys(kSysColorWindow);
+    KtTblDrawItem item;
+    item.state = kDrawItemSelected;
+    // The pictures of resources/kt2/ComboIcons.inc: 18 (an open eye) has
+    // black at (7, 7), 19 (a page) black at (2, 1); 17 (the crossed eye)
+    // red at (15, 1), 20 (the page before a grey one) grey at (6, 1) and
+    // clear at (2, 1).
+    tagRECT cell{4, 2, 36, 18};
+    ASSERT_EQ(layers.DrawComboIcon(*m_target, shown, cell, &item, 1), 1);
+    EXPECT_EQ(At(4, 2), window);
+    EXPECT_EQ(At(4 + 7, 2 + 7), PfRgb(0, 0, 0));
+    EXPECT_EQ(At(4 + 16 + 2, 2 + 1), PfRgb(0, 0, 0));
+    EXPECT_EQ(At(35, 17), window);
+    EXPECT_EQ(At(36, 17), kPaper);
+    ASSERT_EQ(layers.DrawComboIcon(*m_target, hidden, cell, &item, 1), 1);
+    EXPECT_EQ(At(4 + 15, 2 + 1), PfRgb(255, 0, 0));
+    EXPECT_EQ(At(4 + 16 + 6, 2 + 1), PfRgb(128, 128, 128));
+    EXPECT_EQ(At(4 + 16 + 2, 2 + 1), window);
+    // No icons for a row outside the table.
+    m_target->FillRect({0, 0, 64, 48}, kPaper);
+    EXPECT_EQ(layers.DrawComboIcon(*m_target, layers.GetCount() + 5, cell, &item, 1), 0);
+    EXPECT_EQ(At(4, 2), kPaper);
+}
+
+// ---- Row sizes and tips --------------------------------------------------------
+
+// Every character 7 pixels wide, every text 13 high.
+class SevenWide : public KtTblTextMeasure {
+public:
+    void Measure(const std::string& text, int* width, int* height) override
+    {
+        *width = 7 * int(text.size());
+        *height = 13;
+    }
+};
+
+TEST_F(KtTblComboPaintTest, ARowAsksForTheLargestRowWhenRowsAreOfOneHeight)
+{
+    FourRows rows;
+    SevenWide measure;
+    // The longest name of the four, times 7, plus 6; 13 + 1 high.
+    const KtTblSize largest = KtTblComboMaxRowSize(rows, KtTblComboLook(), measure, measure, kComboNoRow, nullptr);
+    const KtTblSize size = rows.GetComboRowSize(2, kComboKindList, measure, measure);
+    EXPECT_EQ(size.cx, largest.cx);
+    EXPECT_EQ(size.cy, 14);
+    // The solid fills are swatches in eight columns, text only in dialogs.
+    auto& solid = *dynamic_cast<KtTbl_SOLIDCOLOR*>(m_tables->GetTablePtr(kTblIdSolidColor, m_drawing.get()));
+    EXPECT_EQ(solid.GetComboStyle(), 0x210u);
+    EXPECT_EQ(solid.GetNumColumns(), 8);
+    EXPECT_EQ(solid.GetComboIconSize(kComboKindList).cx, 18);
+    EXPECT_EQ(solid.GetComboIconSize(kComboKindDialog).cx, 48);
+    EXPECT_EQ(solid.GetComboIconSize(kComboKindDialog).cy, 16);
+    // Icons only, 18 high: 19 with the pixel below.
+    EXPECT_EQ(solid.GetComboRowSize(3, kComboKindList, measure, measure).cy, 19);
+    EXPECT_EQ(solid.GetComboRowSize(3, kComboKindList, measure, measure).cx, 18);
+    // The base has no tips.
+    char tip[8] = "x";
+    EXPECT_EQ(rows.GetComboTip(1, tip, sizeof tip), 0);
+}
+
+// ---- Font rows -------------------------------------------------------------------
+
+TEST_F(KtTblComboPaintTest, ATrueTypeRowShowsTheTrueTypePictureOnTheRowsColour)
+{
+    auto& fonts = *dynamic_cast<KtTbl_FONT*>(m_tables->GetTablePtr(kTblIdFont, m_drawing.get()));
+    KtGeFontRecord trueType;
+    trueType.fontType = 4;
+    KtGeFontRecord raster;
+    raster.fontType = 1;
+    const int tt = fonts.AddRow(new KtRow("Test TrueType", "Test TrueType", &trueType, sizeof trueType));
+    const int other = fonts.AddRow(new KtRow("Test Raster", "Test Raster", &raster, sizeof raster));
+    ASSERT_GE(tt, 0);
+    ASSERT_GE(other, 0);
+    // The picture of resources/kt2/ComboIcons.inc: grey at (0, 1), black
+    // at (4, 5), clear at (15, 0); its clear pixels take the row's colour.
+    tagRECT cell{2, 2, 20, 20};
+    KtTblDrawItem item;
+    ASSERT_EQ(fonts.DrawComboIcon(*m_target, tt, cell, &item, 1), 1);
+    EXPECT_EQ(At(2 + 0, 2 + 1), PfRgb(128, 128, 128));
+    EXPECT_EQ(At(2 + 4, 2 + 5), PfRgb(0, 0, 0));
+    EXPECT_EQ(At(2 + 15, 2 + 0), Sys(kSysColorMenu));
+    EXPECT_EQ(At(2 + 16, 2 + 0), kPaper);
+    ASSERT_EQ(fonts.DrawComboIcon(*m_target, tt, cell, &item, 4), 1);
+    EXPECT_EQ(At(2 + 15, 2 + 0), Sys(kSysColorWindow));
+    item.state = kDrawItemSelected;
+    ASSERT_EQ(fonts.DrawComboIcon(*m_target, tt, cell, &item, 4), 1);
+    EXPECT_EQ(At(2 + 15, 2 + 0), Sys(kSysColorHighlight));
+    // Other faces show nothing.
+    m_target->FillRect({0, 0, 64, 48}, kPaper);
+    EXPECT_EQ(fonts.DrawComboIcon(*m_target, other, cell, &item, 1), 0);
+    EXPECT_EQ(At(2 + 4, 2 + 5), kPaper);
 }
 
 } // namespace

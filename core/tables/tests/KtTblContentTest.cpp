@@ -1,6 +1,7 @@
 // The content-item tables by file name, the texture drop-down's columns and
 // the pattern kinds shown in 2D and 3D applications.
 #include "core/tables/KtTblContent.h"
+#include "core/tables/KtTblComboMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST_F(KtTblContentTest, TextureColumnsFollowTheSquareRoot)
         textures.AddTexture(("t" + std::to_string(count) + ".bmp").c_str());
     }
     EXPECT_EQ(textures.ComboHasIcons(), 1);
-    EXPECT_EQ(textures.ComboHasText(), 1);
+    EXPECT_EQ(textures.ComboHasText(kComboKindList), 1);
 }
 
 TEST_F(KtTblContentTest, PatternKindsShowByApplicationKind)
