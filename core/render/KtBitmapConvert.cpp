@@ -156,6 +156,12 @@ std::unique_ptr<PfBitmap> ToBitmap(const std::vector<uint8_t>* dib, const uint32
                 const uint8_t* p = b.GetPixelAddress(x, y);
                 const unsigned index = bits == 8 ? *p : bits == 4 ? ((x & 1) ? *p & 0xF : *p >> 4) : (*p >> (7 - (x & 7))) & 1;
                 c = table[index];
+            } else if (bits == 16) {
+                // Five bits each of red, green and blue, widened to eight.
+                const uint8_t* p = b.GetBitsAddress() + size_t(b.Height() - 1 - y) * size_t(b.StorageWidth()) + 2 * size_t(x);
+                const unsigned v = PfGetLe16(p);
+                auto f = [](unsigned c) { return PfColorRef((c << 3) | (c >> 2)); };
+                c = f((v >> 10) & 31) | f((v >> 5) & 31) << 8 | f(v & 31) << 16;
             } else if (bits == 32) {
                 const uint8_t* p = b.GetBitsAddress() + size_t(b.Height() - 1 - y) * size_t(b.StorageWidth()) + 4 * size_t(x);
                 c = PfColorRef(p[2]) | PfColorRef(p[1]) << 8 | PfColorRef(p[0]) << 16;

@@ -927,3 +927,26 @@ TEST(KtBitmapTest, AHeaderTakenFromADibFileKeepsEveryAccessInsideTheBlocks)
         EXPECT_EQ(Pixels(other), Pixels(Numbered(40, 30))) << bits;
     }
 }
+
+TEST(KtBitmapTest, SixteenBitDibsConvertWithTheirColours)
+{
+    auto bitmap = PfBitmap::Create(2, 1);
+    ASSERT_NE(bitmap, nullptr);
+    bitmap->SetPixel(0, 0, PfColor::Rgb(255, 0, 0));
+    bitmap->SetPixel(1, 0, PfColor::Rgb(0, 132, 255));
+    KtDib dib = KtBitmap::DibCvtBitmapToDib(bitmap.get(), 0, 16, nullptr, 1);
+    ASSERT_NE(dib, nullptr);
+    ASSERT_EQ((*dib)[14], 16);
+    // 5-5-5 words: red 31 << 10; green 132 >> 3 = 16 << 5, blue 31.
+    EXPECT_EQ(Bytes(dib->begin() + 40, dib->begin() + 44), (Bytes{0x00, 0x7C, 0x1F, 0x02}));
+    auto back = KtBitmap::DibCvtDibToBitmap(dib.get(), nullptr, 0);
+    ASSERT_NE(back, nullptr);
+    // Widened again: c << 3 | c >> 2, so 31 is 255 and 16 is 132.
+    EXPECT_EQ(back->GetPixel(0, 0), (PfColor::Rgb(255, 0, 0)));
+    EXPECT_EQ(back->GetPixel(1, 0), (PfColor::Rgb(0, 132, 255)));
+    // And on to 24 bits through DibCvt.
+    KtDib deep = KtBitmap::DibCvt(dib.get(), 0, 24, nullptr, 0);
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ((*deep)[14], 24);
+    EXPECT_EQ(Bytes(deep->begin() + 40, deep->begin() + 46), (Bytes{0, 0, 255, 255, 132, 0}));
+}
