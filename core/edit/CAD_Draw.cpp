@@ -57,6 +57,9 @@ void CAD_DrawDelete(KtDwg* drawing, KtDbEntity* entity)
         drawing->UndoOpen(kUndoDelete);
         members.front()->Delete(0);
         sets->UserClear(false, false);
+        // What automatic redraw leaves standing is drawn again without it.
+        if (autoRedraw)
+            drawing->AutoRedraw();
         return;
     }
     PfWaitCursor wait;
@@ -75,4 +78,6 @@ void CAD_DrawDelete(KtDwg* drawing, KtDbEntity* entity)
         grips->SetEnabled(1);
         grips->Clear();
     }
+    if (autoRedraw)
+        drawing->AutoRedraw();
 }

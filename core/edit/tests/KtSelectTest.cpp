@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -17,6 +18,7 @@
 #include "core/app/KtCommandTable.h"
 #include "core/commands/KtGrips.h"
 #include "core/commands/KtSets.h"
+#include "core/document/KtDwgHost.h"
 #include "core/document/KtDwgSelection.h"
 #include "core/edit/CAD_CmdSelect.h"
 #include "core/edit/CAD_Draw.h"
@@ -475,6 +477,55 @@ TEST_F(KtSelectTest, DeletingNoneBeepsOneOrSeveralIsOneStepThatOneUndoBringsBack
             EXPECT_EQ(dwg->UndoIsValid(), 0);
         }
     }
+}
+
+// A view of the drawing that counts how often it is invalidated.
+class KtCountingDwgView : public KtDwgView {
+public:
+    bool Is3D() const override { return false; }
+    AcGeVector3d LineOfSight() const override { return AcGeVector3d(0, 0, -1); }
+    void SetPlaneUC(const AcGePoint3d&, const AcGeVector3d&) override {}
+    void InvalidateView() override { ++invalidated; }
+    void InvalidateWindow() override {}
+    void InvalidateRuler() override {}
+    void Rubberband(unsigned) override {}
+    void Unrubberband(unsigned) override {}
+    void ReacquireContext(bool) override {}
+    int invalidated = 0;
+};
+class KtOneViewDwgHost : public KtDwgHost {
+public:
+    void ForEachView(KtDwg&, const std::function<void(KtDwgView&)>& visit) override { visit(view); }
+    KtCountingDwgView view;
+};
+
+TEST_F(KtSelectTest, WithAutomaticRedrawADeleteOfOneOrSeveralRedrawsTheViewsThatStillShowThem)
+{
+    KtOneViewDwgHost views;
+    KtDwgHost* before = KtDwgSetHost(&views);
+    const struct {
+        const char* name;
+        int selected;
+        bool autoRedraw;
+        int invalidated;
+    } rows[] = {
+        {"one", 1, true, 1}, {"several", 3, true, 1}, {"one, erased itself", 1, false, 0},
+        {"several, erased themselves", 3, false, 0}, {"none", 0, true, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        KtIni::SetBool(kAutoRedraw, row.autoRedraw);
+        std::vector<KtDbEntity*> lines = {Line(10, 10, 20, 20), Line(30, 30, 40, 40), Line(50, 50, 60, 60)};
+        Select(std::vector<KtDbEntity*>(lines.begin(), lines.begin() + row.selected));
+        views.view.invalidated = 0;
+        CAD_DrawDelete(dwg.get(), nullptr);
+        EXPECT_EQ(views.view.invalidated, row.invalidated);
+        EXPECT_EQ(InDrawing().size(), 3u - row.selected);
+        for (KtDbEntity* e : InDrawing())
+            CAD_DrawDelete(dwg.get(), e);
+    }
+    KtIni::SetBool(kAutoRedraw, false);
+    KtDwgSetHost(before);
 }
 
 TEST_F(KtSelectTest, DeletingOneGivenEntityTakesOnlyIt)
