@@ -64,9 +64,11 @@ void KtBitmap::DoubleBits(KtBitmap* dest, int destX, int destY, int srcX, int sr
     // bitmaps hold.
     const int64_t dx = destX, dy = destY, sx0 = srcX, sy0 = srcY;
     const int64_t iFrom = std::max({int64_t(0), -sx0, FloorHalf(-dx)});
-    const int64_t iTo = std::min({int64_t(srcWidth), int64_t(Width()) - sx0, FloorHalf(int64_t(dest->Width()) - dx + 1)});
+    const int64_t iTo =
+        std::min({int64_t(srcWidth), int64_t(Width()) - sx0, FloorHalf(int64_t(dest->Width()) - dx + 1)});
     const int64_t jFrom = std::max({int64_t(0), -sy0, FloorHalf(-dy)});
-    const int64_t jTo = std::min({int64_t(srcHeight), int64_t(Height()) - sy0, FloorHalf(int64_t(dest->Height()) - dy + 1)});
+    const int64_t jTo =
+        std::min({int64_t(srcHeight), int64_t(Height()) - sy0, FloorHalf(int64_t(dest->Height()) - dy + 1)});
     for (int64_t j = jTo - 1; j >= jFrom; --j) {
         const uint8_t* s = Row(*this, int(sy0 + j));
         for (int k = 0; k < 2; ++k) {

@@ -158,7 +158,8 @@ std::unique_ptr<PfBitmap> ToBitmap(const std::vector<uint8_t>* dib, const uint32
                 c = table[index];
             } else if (bits == 16) {
                 // Five bits each of red, green and blue, widened to eight.
-                const uint8_t* p = b.GetBitsAddress() + size_t(b.Height() - 1 - y) * size_t(b.StorageWidth()) + 2 * size_t(x);
+                const uint8_t* p =
+                    b.GetBitsAddress() + size_t(b.Height() - 1 - y) * size_t(b.StorageWidth()) + 2 * size_t(x);
                 const unsigned v = PfGetLe16(p);
                 auto f = [](unsigned c) { return PfColorRef((c << 3) | (c >> 2)); };
                 c = f((v >> 10) & 31) | f((v >> 5) & 31) << 8 | f(v & 31) << 16;

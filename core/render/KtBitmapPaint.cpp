@@ -616,8 +616,9 @@ bool KtBitmap::DrawBitmap(PfDrawTarget* target, const PfRect& rect, PfColorRef k
             factor = 1.0 / std::max(bw / rw, bh / rh);
         const int fw = int(bw * factor), fh = int(bh * factor);
         out = {rect.x + std::max(0, (rect.width - fw) / 2), rect.y + std::max(0, (rect.height - fh) / 2), fw, fh};
-        target->FillRect({rect.x, rect.y, std::min(rect.width, INT32_MAX - 1) + 1, std::min(rect.height, INT32_MAX - 1) + 1},
-                         window);
+        const int fillWidth = std::min(rect.width, INT32_MAX - 1) + 1;
+        const int fillHeight = std::min(rect.height, INT32_MAX - 1) + 1;
+        target->FillRect({rect.x, rect.y, fillWidth, fillHeight}, window);
     }
     return StretchDraw(target, out);
 }
