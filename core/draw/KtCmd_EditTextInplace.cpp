@@ -62,11 +62,14 @@ constexpr double kMinWrap = 0.0001;
 constexpr double kWrapTolerance = 1e-6;
 constexpr double kZoomTolerance = 5e-8;
 constexpr double kPi = 3.14159265358979323846;
-// Where the view moves to when the caret leaves it: a quarter of the window.
-constexpr double kScrollShare = 0.25;
 constexpr int kSet2dCommand = 326;
 // The context menu gives up without the undo step of the application.
 constexpr uint32_t kAppFlagNoExtraMenu = 0x4000000;
+
+// The working copy's drawing: a child that takes its parent's pens and
+// palette. It keeps layers of its own, so that its undo records always name
+// a layer it has.
+constexpr uint32_t kTempDrawingFlags = kDwgChild | kDwgParentPens | kDwgParentPalette;
 
 // The editors running, innermost last: one at a time as a rule.
 std::vector<KtCmd_EditTextInplace*>& Editors()
@@ -215,7 +218,8 @@ int KtCmd_EditTextInplace::Init(unsigned flags, long text)
             bar->AddControl(c.id, c.flags, false);
         bar->EndControlSet();
     }
-    m_temp = std::make_unique<KtDwg>();
+    // A child of the drawing, without a document of its own.
+    m_temp = std::make_unique<KtDwg>(m_dwg, kTempDrawingFlags);
     if (!m_temp->Create()) {
         m_temp.reset();
         return 0;
@@ -239,7 +243,6 @@ int KtCmd_EditTextInplace::Init(unsigned flags, long text)
         return 0;
     }
     m_copy = copy.release();
-    m_copy->SetHighlight(1);
     return KtCmd::Init(flags, text);
 }
 
@@ -405,38 +408,6 @@ void KtCmd_EditTextInplace::ShowCaret(int full)
         InvalidateAll();
     UpdateBars();
     FollowSelectionColour();
-    KeepCaretVisible();
-}
-
-void KtCmd_EditTextInplace::KeepCaretVisible()
-{
-    if (!m_view || !Finite(m_caret[0]) || !Finite(m_caret[1]))
-        return;
-    const double left = m_view->ViewLeft(), right = m_view->ViewRight();
-    const double bottom = m_view->ViewBottom(), top = m_view->ViewTop();
-    auto within = [&](const KtGePoint3d& p) { return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top; };
-    if (within(m_caret[0]) && within(m_caret[1]))
-        return;
-    auto shift = [](double low, double high, double a, double b) {
-        for (double c : {a, b}) {
-            if (c < low)
-                return c - low;
-            if (c > high)
-                return c - high;
-        }
-        return 0.0;
-    };
-    double dx = shift(left, right, m_caret[0].x, m_caret[1].x);
-    double dy = shift(bottom, top, m_caret[0].y, m_caret[1].y);
-    const double width = right - left, height = top - bottom;
-    if (dx != 0 && std::fabs(dx) < kScrollShare * width)
-        dx = std::copysign(kScrollShare * width, dx);
-    if (dy != 0 && std::fabs(dy) < kScrollShare * height)
-        dy = std::copysign(kScrollShare * height, dy);
-    if (dx == 0 && dy == 0)
-        return;
-    const KtGeBox2d window(KtGePoint2d(left + dx, bottom + dy), KtGePoint2d(right + dx, top + dy));
-    m_view->Set2d(&window, kSet2dCommand, true);
 }
 
 void KtCmd_EditTextInplace::FollowSelectionColour()
@@ -461,7 +432,7 @@ void KtCmd_EditTextInplace::InvalidateAll()
         return;
     for (KtView* view : KtGetCmdHost().DrawingViews(m_dwg))
         if (view)
-            view->InvalidateView(nullptr, true, false);
+            view->InvalidateView(nullptr, false, false);
 }
 
 void KtCmd_EditTextInplace::OpenTyping()
@@ -618,7 +589,7 @@ int KtCmd_EditTextInplace::DrawRubberbandUser(KtDC* dc, uint32_t, void*)
                 dc->DrawLine(ring[i], ring[4 + (i - 3) % 4], kXor);
         }
     }
-    // The working copy in its own colours over the figure.
+    // The working copy in its own colours over the figure, wiped with it.
     dc->DisableRubberband();
     m_copy->Render(dc, KtDbText::kRenderInplace);
     dc->RestoreRubberband();

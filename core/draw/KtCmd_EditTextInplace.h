@@ -99,7 +99,6 @@ private:
     // normal, in text coordinates, clamped.
     double EdgeOffset(const KtGePoint3d& point) const;
     void CaretFromSelection();
-    void KeepCaretVisible();
     void FollowSelectionColour();
     void UpdateBars();
     void InvalidateAll();

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int kCommandCode = 5;
+constexpr std::uint32_t kCommandButtonStyle = 0x2000;
 
 constexpr int kIds[] = {KtCtl_IpeBold::kId, KtCtl_IpeItalic::kId, KtCtl_IpeUnderline::kId, KtCtl_IpeStrikeout::kId,
     KtCtl_IpeEditDialog::kId};
@@ -26,8 +27,11 @@ const KtCtlClassRegistrar kRegistration(kIds, [](int id) -> KtCtl* {
 
 } // namespace
 
-bool KtCtlCommand::Init()
+bool KtCtlCommand::Init() { return CreateCommand(kCommandButtonStyle); }
+
+bool KtCtlCommand::CreateCommand(std::uint32_t style)
 {
+    m_style = style;
     m_created = true;
     return true;
 }

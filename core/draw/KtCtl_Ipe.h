@@ -11,8 +11,12 @@
 class KtCtlCommand : public KtCtl {
 public:
     using KtCtl::KtCtl;
-    // Makes the button (style 0x2000); false when it cannot.
+    // Makes the button (CreateCommand, style 0x2000); false when it cannot.
     virtual bool Init();
+    // The command button in the window layer; the bars make it when they
+    // show the control, so here it is only marked made with its style.
+    bool CreateCommand(std::uint32_t style);
+    std::uint32_t GetStyleWord() const override { return m_style; }
     // The button was pressed: its command goes to the application.
     virtual void Press();
     int GetCommand() const { return m_command; }
@@ -21,6 +25,7 @@ public:
 protected:
     int m_command = 0;
     bool m_created = false;
+    std::uint32_t m_style = 0;
 };
 
 // A style button of the editor.

@@ -43,7 +43,7 @@ void KtDrawTextEditHost::InvalidateViews()
         return;
     for (KtView* view : KtGetCmdHost().DrawingViews(dwg))
         if (view)
-            view->InvalidateView(nullptr, true, false);
+            view->InvalidateView(nullptr, false, false);
 }
 
 bool KtDrawTextEditHost::TextFont(std::int32_t& row)

@@ -8,6 +8,8 @@
 namespace {
 
 constexpr double kZero = 1e-6;
+// The font dialog the font control answers for.
+constexpr int kFontDialogCommand = 219;
 constexpr std::uint32_t kFieldStyle = 0x2800;
 constexpr std::uint32_t kFontStyle = 0x2001400;
 constexpr std::uint32_t kAlignStyle = 0x2400;
@@ -94,6 +96,8 @@ void KtCtl_TextFont::Apply(unsigned long, int row, const std::string&)
     KtGetTextEditHost().SetTextFont(row);
     KtCtl_TextBase(*this).Change([&](KtDbText& t) { t.SetFaceRow(row); });
 }
+
+int KtCtl_TextFont::IsControlCommand(int id) { return id == kFontDialogCommand ? 1 : 0; }
 
 void KtCtl_TextAlign::UpdateOnChange()
 {

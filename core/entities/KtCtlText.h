@@ -46,6 +46,10 @@ public:
     // While the editor runs: the font of its selection.
     void UpdateState();
     void Apply(unsigned long event, int row, const std::string& text) override;
+    // Command 219, the font dialog, is the control's: 1 for it (the dialog
+    // is not built yet and ends as a cancel, so nothing changes), 0 for any
+    // other command.
+    int IsControlCommand(int id);
 };
 
 class KtCtl_TextAlign : public KtCtlTable {

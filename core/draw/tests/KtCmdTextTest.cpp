@@ -17,6 +17,7 @@
 #include "core/draw/KtCtl_Ipe.h"
 #include "core/draw/KtDrawTextEditHost.h"
 #include "core/draw/tests/KtDrawTestSupport.h"
+#include "core/entities/KtCtlText.h"
 #include "core/entities/KtDbText.h"
 #include "core/text/tests/KtFakeTextServices.h"
 #include "geometry/primitives/KtGeAngle.h"
@@ -434,6 +435,19 @@ TEST_F(KtCmdTextTest, EditInTheDialogSaysItIsNotBuiltAndKeepsEditInplace)
     Char(*editor, 5, true);
     EXPECT_EQ(KtIni::GetBool(kEditInplace), before);
     EXPECT_TRUE(Active(editor)) << "editing goes on in place";
+}
+
+// The font dialog is not built yet: it ends as a cancel, and the font
+// control answers its command without changing a thing.
+TEST_F(KtCmdTextTest, TheFontControlAnswersTheFontDialogAndNothingChanges)
+{
+    dwg->SetTextFont(0);
+    dwg->SetTextHeight(1.5);
+    KtCtl_TextFont font;
+    EXPECT_EQ(font.IsControlCommand(kCmdFontDialog), 1);
+    EXPECT_EQ(font.IsControlCommand(kCmdTextPoint), 0);
+    EXPECT_EQ(dwg->TextFont(), 0);
+    EXPECT_DOUBLE_EQ(dwg->TextHeight(), 1.5);
 }
 
 // ---- The frame and the wrap edges -------------------------------------------------------------

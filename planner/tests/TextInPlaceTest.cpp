@@ -1,0 +1,233 @@
+// The planner's text at a point, used as a person uses it: Text Point from
+// the Draw menu, a click on the sheet, the label typed and edited with the
+// keys (a typo taken back, the line selected and made bold, a second line),
+// Ctrl+Enter. The drawing saved by File > Save is read back by the native
+// reader: one text at the click with the two lines, the first bold (the
+// second, typed after it, takes its format). The
+// in-place editor then runs without a window on the text read back: Esc
+// leaves it as it was, every character deleted and Ctrl+Enter deletes it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/commands/KtCmdHost.h"
+#include "core/commands/KtCmdStack.h"
+#include "core/document/tests/KtDwgFileFixture.h"
+#include "core/draw/KtCmd_EditTextInplace.h"
+#include "core/draw/KtCmd_Text.h"
+#include "core/entities/KtDbList.h"
+#include "core/entities/KtDbText.h"
+#include "core/render/KtView.h"
+#include "platform/PfImage.h"
+#include "resources/kt2/Kt2CommandIds.h"
+#include "tests/support/vozuruz/VozuruzPlanner.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using namespace vozuruz_tests;
+using namespace std::chrono_literals;
+
+// The rows of the Draw menu's annotation popup, its text popup and Text
+// Point, as resources/vozuruz/menus.txt lists them.
+constexpr MenuRow kAnnotationPopup{ 15, 5 };
+constexpr MenuRow kTextPopup{ 3, 2 };
+constexpr MenuRow kTextPoint{ 0, 0 };
+
+// A command host without windows: the drawing read back behind one view.
+class ReadBackHost : public KtCmdHost {
+public:
+    KtView* ActiveView() override { return view; }
+    KtDwg* DrawingOf(KtView*) override { return drawing; }
+    void SetActiveCommand(KtCmd* command) override { active = command; }
+    KtCmd* ActiveCommand() override { return active; }
+    bool IsCtrlDown() override { return ctrl; }
+
+    KtView* view = nullptr;
+    KtDwg* drawing = nullptr;
+    KtCmd* active = nullptr;
+    bool ctrl = false;
+};
+
+class VozuruzTextInPlace : public VozuruzPlanner {
+protected:
+    VozuruzTextInPlace() : VozuruzPlanner("vozuruz-text-in-place") {}
+
+    bool FindStillSheet()
+    {
+        Box last{ -1, -1, 0, 0 };
+        return input.WaitFor([&] {
+            const Sheet found = FindSheet(input.Capture(main));
+            const Box now = found.inside;
+            const bool still = found.found && now.x == last.x && now.y == last.y && now.width == last.width
+                && now.height == last.height;
+            last = now;
+            sheet = found;
+            return still;
+        }, 20000);
+    }
+    Pixel At(double fx, double fy) const
+    {
+        const Box& in = sheet.inside;
+        return { in.x + int(fx * in.width), in.y + int(fy * in.height) };
+    }
+    bool Keys(const std::vector<std::string>& keys)
+    {
+        for (const std::string& key : keys) {
+            if (!input.Key(key))
+                return false;
+            std::this_thread::sleep_for(150ms);
+        }
+        return input.Sync(main);
+    }
+    bool Typed(const std::string& text)
+    {
+        if (!input.Type(text))
+            return false;
+        std::this_thread::sleep_for(300ms);
+        return input.Sync(main);
+    }
+    // The ink pixels of the sheet's part around p (half-widths w, h).
+    int InkAround(const PfImage& shot, Pixel p, int w, int h) const
+    {
+        int ink = 0;
+        for (int y = p.y - h; y <= p.y + h; ++y)
+            for (int x = p.x - w; x <= p.x + w; ++x)
+                if (x >= 0 && y >= 0 && x < shot.Width() && y < shot.Height()) {
+                    const PfRgba c = shot.Pixel(x, y);
+                    const int high = std::max({ int(c.r), int(c.g), int(c.b) });
+                    const int low = std::min({ int(c.r), int(c.g), int(c.b) });
+                    // Dark, or coloured: the text in its layer's or the
+                    // selection's colour, not the paper or its grey grid.
+                    ink += high < 120 || high - low > 80;
+                }
+        return ink;
+    }
+
+    Sheet sheet;
+};
+
+TEST_F(VozuruzTextInPlace, ALabelTypedInPlaceIsSavedWithItsBoldLineAndReadBack)
+{
+    StartPastTheFirstBoxes();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+    KtGeBox3d paper;
+    {
+        std::unique_ptr<KtDwg> fresh = NewDrawing();
+        paper = fresh->Variables().DrawingSheet;
+    }
+    const Box& in = sheet.inside;
+    const double perPixelX = (paper.Max().x - paper.Min().x) / (in.width + 1);
+    const double perPixelY = (paper.Max().y - paper.Min().y) / (in.height + 1);
+    const Pixel click = At(0.30, 0.40);
+    const double clickX = paper.Min().x + (click.x - in.x + 1) * perPixelX;
+    const double clickY = paper.Max().y - (click.y - in.y + 1) * perPixelY;
+    const PfImage before = input.Capture(main);
+
+    ASSERT_TRUE(PickFromMenu("Alt+D", { kAnnotationPopup, kTextPopup, kTextPoint }, "vozuruz-menu-text-point.png")
+        && MenusClosed()) << input.Error();
+    ASSERT_TRUE(input.Click(main, click.x, click.y) && input.Sync(main)) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(Typed("Hello gardenx")) << input.Error();
+    ASSERT_TRUE(Keys({ "BackSpace", "Shift+Home", "Ctrl+b", "End", "Return" })) << input.Error();
+    ASSERT_TRUE(Typed("Roses")) << input.Error();
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-text-typing.png")) << input.Error();
+    ASSERT_TRUE(Keys({ "Ctrl+Return" })) << input.Error();
+    ASSERT_TRUE(input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main)) << input.Error();
+    // The two lines show right of and below the click, where the sheet was
+    // empty before.
+    const int inkBefore = InkAround(before, { click.x + 60, click.y }, 60, 30);
+    ASSERT_TRUE(input.WaitFor([&] {
+        return InkAround(input.Capture(main), { click.x + 60, click.y }, 60, 30) > inkBefore + 100;
+    }, 20000)) << "the committed text does not show";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-text-committed.png")) << input.Error();
+
+    // File > Save by its keys and a typed name.
+    ASSERT_TRUE(input.Focus(main) && Keys({ "Alt+F", "s" })) << input.Error();
+    const PfXWindow ask = input.WaitForWindow("Save Drawing File", 20000);
+    ASSERT_NE(ask, 0u) << input.Error();
+    ASSERT_TRUE(input.Sync(ask)) << input.Error();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(input.Type("label") && input.Key("Return")) << input.Error();
+    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("label") != std::string::npos; }, 20000))
+        << "the drawing was not saved under its typed name: " << input.Title(main);
+    std::filesystem::path saved;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "home" / "Documents"))
+        if (entry.path().stem() == "label")
+            saved = entry.path();
+    ASSERT_FALSE(saved.empty()) << "no file label.* was written";
+    ASSERT_TRUE(input.Focus(main) && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
+    ASSERT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
+
+    // The native reader finds one text at the click: two lines, the first
+    // bold, the second not.
+    std::ifstream file(saved, std::ios::binary);
+    const Bytes bytes{ std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+    std::unique_ptr<KtDwg> dwg = NewDrawing();
+    ASSERT_TRUE(Load(*dwg, bytes)) << "the native reader refuses the saved drawing " << saved;
+    std::vector<KtDbText*> texts;
+    for (KtDbEntity* e = dwg->GetListMain()->Head(); e; e = dwg->GetListMain()->Next(e))
+        if (auto* t = dynamic_cast<KtDbText*>(e))
+            texts.push_back(t);
+    ASSERT_EQ(texts.size(), 1u);
+    KtDbText* text = texts[0];
+    EXPECT_EQ(text->textString(), "Hello garden\r\nRoses");
+    const KtTextFragmentArray& runs = text->fragments();
+    ASSERT_GE(runs.GetSize(), 2);
+    EXPECT_EQ(runs[0].TextString(), "Hello garden");
+    EXPECT_TRUE(runs[0].Flags() & KtTextFragment::kBold) << "the first line is bold";
+    EXPECT_EQ(runs[runs.GetSize() - 1].TextString(), "Roses");
+    const double pixel = std::max(perPixelX, perPixelY);
+    EXPECT_NEAR(text->position().x, clickX, 2 * pixel);
+    EXPECT_NEAR(text->position().y, clickY, 2 * pixel);
+
+    // The editor on the text read back, without a window.
+    ReadBackHost host;
+    std::unique_ptr<KtView> view = KtView::CreateObject();
+    host.view = view.get();
+    host.drawing = dwg.get();
+    KtCmdHost* before2 = KtSetCmdHost(&host);
+    const std::uint32_t uid = text->GetUID();
+    dwg->UndoClear();
+    auto key = [&](KtCmd& cmd, unsigned c, bool ctrl) {
+        host.ctrl = ctrl;
+        KtEvent event(view.get(), kEvtKey);
+        event.SetCharacter(c, 1);
+        cmd.Character(&event);
+        host.ctrl = false;
+    };
+    {
+        KtCmdStack stack;
+        ASSERT_TRUE(stack.Create(kCmdTextPoint, kCmdTextPoint, new KtCmd_TextPoint, 1, 0, 0));
+        auto* editor = new KtCmd_EditTextInplace;
+        ASSERT_TRUE(stack.Create(kCmdEditTextInplace, kCmdEditTextInplace, editor, 0, 0, long(uid)));
+        key(*editor, 'x', false);
+        key(*editor, 27, false);
+        EXPECT_NE(stack.GetActiveCommand(), editor) << "Esc ends the editor";
+        KtDbEntity* same = dwg->EntityHost()->FindEntityByUID(uid);
+        ASSERT_NE(same, nullptr) << "Esc keeps the text";
+        EXPECT_EQ(static_cast<KtDbText*>(same)->textString(), "Hello garden\r\nRoses");
+
+        editor = new KtCmd_EditTextInplace;
+        ASSERT_TRUE(stack.Create(kCmdEditTextInplace, kCmdEditTextInplace, editor, 0, 0, long(uid)));
+        key(*editor, 1, true);
+        key(*editor, 8, false);
+        key(*editor, 13, true);
+        EXPECT_EQ(dwg->EntityHost()->FindEntityByUID(uid), nullptr) << "Ctrl+Enter deletes the emptied text";
+        EXPECT_EQ(dwg->UndoIsValid(), 1) << "as one undo step";
+    }
+    KtSetCmdHost(before2);
+}
+
+} // namespace
