@@ -606,14 +606,18 @@ TEST_F(KtCmdFreePolyTest, SketchUnitAndMaxVerticesThatAreNoUseAreSurvived)
         int32_t unit;
         int32_t max;
         bool adds;
-    } cases[] = {{0, 4096, true}, {-5, 4096, true}, {0x7FFFFFFF, 4096, false}, {5, 0, false}, {5, 1, false}};
+        bool beeps; // no room for a path: the press is refused
+    } cases[] = {{0, 4096, true, false}, {-5, 4096, true, false}, {0x7FFFFFFF, 4096, false, false},
+        {5, 0, false, true}, {5, 1, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.unit) + " " + std::to_string(c.max));
         ASSERT_TRUE(FreshDrawing());
         dwg->SetSketchUnit(c.unit);
         KtIni::SetIndex(kMaxVertices, c.max);
         auto cmd = Begin<KtCmd_PolylineSketch>(kCmdPolylineSketch);
+        m_out.sounds.clear();
         Press(*cmd, 50, 50);
+        EXPECT_EQ(Beeps() != 0, c.beeps);
         for (int i = 1; i < 30; ++i)
             DragTo(*cmd, 50 + 8 * i, 50 + 4 * i);
         Release(*cmd, 282, 166);
