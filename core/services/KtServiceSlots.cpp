@@ -11,6 +11,7 @@
 #include "core/app/KtAppFront.h"
 #include "core/controls/KtCombo.h"
 #include "core/entities/KtCtlData.h"
+#include "core/tables/KtTblCommandIcons.h"
 #include "core/tables/KtTblIconOptions.h"
 #include "core/app/KtAppRoad.h"
 #include "core/app/KtAppResources.h"
@@ -111,6 +112,8 @@ const Entry kSlots[] = {
     {"palette colour dialog", [] { return PfServiceImplementation(KtGetPaletteColorPicker()); }},
     // A table control's list and the window it opens in.
     {"table drop-down lists", [] { return Call(KtCtlGetDropDownOpen() != nullptr && KtComboGetToolkit() != nullptr); }},
+    {"command icons of the drop-down lists", [] { return Call(KtTblGetCommandImages() != nullptr); }},
+    {"tips of the drop-down lists", [] { return Call(KtComboGetTips().show != nullptr && KtComboGetTips().hide != nullptr); }},
     {"selection sets of the set-XYZ list", [] { return PfServiceImplementation(KtTblGetSelectionSets()); }},
     // Drawings and their documents.
     {"drawing host", [] { return PfServiceImplementationOrDefault<KtDwgHost>(KtDwgGetHost()); }},

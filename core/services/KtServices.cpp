@@ -1,6 +1,7 @@
 #include "core/services/KtServices.h"
 
 #include <memory>
+#include <string>
 
 #include "core/app/CAD_DocFile.h"
 #include "core/app/KtAppMacroHost.h"
@@ -78,6 +79,18 @@ void DialogGripsOff()
     }
 }
 
+// A drop-down row's tip in the tooltip window, over the row.
+void ShowComboTip(const std::string& text, const tagRECT& rect)
+{
+    const PfRect r{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    CAD_ShowTextTip(&g_tables, text.c_str(), nullptr, &r);
+}
+
+void HideComboTip()
+{
+    KtHideTip(0);
+}
+
 // Puts back what was installed before when the slot no longer holds ours.
 template <class T, class Set>
 void TakeOut(Set set, T* ours)
@@ -136,6 +149,8 @@ void KtInstallServices()
     KtBitmap::SetSaveNameAsker(&KtDlgAskSavePictureName);
     // Table controls open their lists as popups of the window layer.
     KtComboInstallWx();
+    // Their rows' tips show in the tooltip window.
+    KtComboSetTips({&ShowComboTip, &HideComboTip});
 }
 
 void KtRemoveServices()
@@ -147,6 +162,8 @@ void KtRemoveServices()
     if (KtBitmap::SaveNameAsker asker = KtBitmap::SetSaveNameAsker(nullptr); asker != &KtDlgAskSavePictureName)
         KtBitmap::SetSaveNameAsker(asker);
     KtComboRemove();
+    if (const KtComboTips tips = KtComboSetTips({}); tips.show != &ShowComboTip)
+        KtComboSetTips(tips);
     TakeOut<KtTblSelectionSets>(&KtTblSetSelectionSets, &KtTheSetsTableQuery());
     if (KtTextGetServices() == &g_textServices)
         KtTextSetServices(nullptr);

@@ -136,6 +136,8 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"tooltip and grips of opening dialogs", "call"},
         {"palette colour mixing", "call"},
         {"table drop-down lists", "call"},
+        {"command icons of the drop-down lists", "call"},
+        {"tips of the drop-down lists", "call"},
         {"selection sets of the set-XYZ list", "KtSetsTableQuery"},
         {"texture rows", "call"},
     };

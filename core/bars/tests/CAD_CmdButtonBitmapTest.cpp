@@ -11,6 +11,7 @@
 #include "core/bars/tests/KtToolTestFixture.h"
 #include "core/settings/CAD_Reg.h"
 #include "core/settings/KtIni.h"
+#include "core/tables/KtTblCommandIcons.h"
 
 namespace {
 
@@ -210,4 +211,35 @@ TEST_F(InstalledButtonBitmapTest, AUsersBitmapFileIsReadAsABitmapFile)
     image = CAD_CmdButtonBitmap(201, 16, fromFile, true);
     EXPECT_EQ(KtTestImageOf(image.get()), std::make_pair(201, 0));
     EXPECT_FALSE(fromFile);
+}
+
+TEST_F(InstalledButtonBitmapTest, DropDownRowsShowTheBuiltInImageEvenWhereAUserHasAFile)
+{
+    // A 1 x 1 24-bit bitmap file the installed reader reads: the button
+    // would show it, a list row must not.
+    std::vector<uint8_t> file = { 'B', 'M' };
+    PutLE(file, 14 + 40 + 4, 4);
+    PutLE(file, 0, 4);
+    PutLE(file, 14 + 40, 4);
+    PutLE(file, 40, 4);
+    PutLE(file, 1, 4);
+    PutLE(file, 1, 4);
+    PutLE(file, 1, 2);
+    PutLE(file, 24, 2);
+    for (int i = 0; i < 6; ++i)
+        PutLE(file, 0, 4);
+    PutLE(file, 0x00FF00FF, 4);
+    std::ofstream(Path("mine.bmp"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    CAD_RegWriteValue(KT_INI_TEXT, 4, "Commands", "Bitmap", "Cmd201", Path("mine.bmp").c_str());
+    bool fromFile = false;
+    ASSERT_NE(CAD_CmdButtonBitmap(201, 16, fromFile, true), nullptr);
+    ASSERT_TRUE(fromFile);
+    const KtTblCommandImages images = KtTblGetCommandImages();
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(KtTestImageOf(images(201, 16).get()), std::make_pair(201, 0));
+    // Taken out with the bars.
+    KtBarsRemove();
+    EXPECT_EQ(KtTblGetCommandImages(), nullptr);
+    KtBarsInstall();
 }
