@@ -20,6 +20,7 @@
 #include "core/entities/KtCtlText.h"
 #include "core/entities/KtDbText.h"
 #include "core/text/tests/KtFakeTextServices.h"
+#include "tests/support/platform/PfTestUi.h"
 #include "geometry/primitives/KtGeAngle.h"
 #include "resources/kt2/Kt2CommandIds.h"
 
@@ -435,6 +436,87 @@ TEST_F(KtCmdTextTest, EditInTheDialogSaysItIsNotBuiltAndKeepsEditInplace)
     Char(*editor, 5, true);
     EXPECT_EQ(KtIni::GetBool(kEditInplace), before);
     EXPECT_TRUE(Active(editor)) << "editing goes on in place";
+}
+
+// The clipboard of the window bridge, holding plain text as UTF-8 bytes.
+class KtClipboardUi : public PfTestUi {
+public:
+    bool GetClipboardText(std::string& text) override
+    {
+        text = has ? clip : std::string();
+        return has;
+    }
+    bool HasClipboardText() override { return has; }
+    bool SetClipboardText(const std::string& text) override
+    {
+        clip = text;
+        has = true;
+        return true;
+    }
+    std::string clip;
+    bool has = false;
+};
+
+TEST_F(KtCmdTextTest, CutCopyAndPasteGoThroughTheClipboardAsPlainText)
+{
+    KtClipboardUi ui;
+    KtDbText* text = AddText("Roses");
+    KtCmd_EditTextInplace* editor = StartEditor(kCmdEditTextInplace, text->GetUID());
+    ASSERT_NE(editor, nullptr);
+    KtDbText& copy = *editor->WorkingCopy();
+    copy.SetSelection(KtTextPos(0, 0), KtTextPos(0, 2));
+    EXPECT_EQ(editor->SubclassAppCommand(kCmdEditCopy, 5, 0), 1);
+    EXPECT_EQ(ui.clip, "Ro");
+    EXPECT_EQ(copy.textString(), "Roses");
+    ui.clip.clear();
+    EXPECT_EQ(editor->SubclassAppCommand(kCmdEditCut, 5, 0), 1);
+    EXPECT_EQ(ui.clip, "Ro");
+    EXPECT_EQ(copy.textString(), "ses");
+    struct Case {
+        const char* name;
+        std::string clip;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"CRLF ends a line", "ab\r\ncd", "sesab\r\ncd"},
+        {"NUL ends the text", std::string("xy\0z", 4), "sesxy"},
+        {"bytes that are no UTF-8 paste nothing", "\xff\xfe", "ses"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        F run = copy.fragments()[0];
+        run.SetText("ses");
+        copy.SetFragments(run);
+        copy.SetSelection(KtTextPos(0, 3), KtTextPos(0, 3));
+        ui.clip = c.clip;
+        EXPECT_EQ(editor->SubclassAppCommand(kCmdCommand146, 5, 0), 1);
+        EXPECT_EQ(editor->WorkingCopy()->textString(), c.after);
+    }
+    ui.has = false;
+    EXPECT_EQ(editor->SubclassAppCommand(kCmdCommand146, 5, 0), 1) << "an empty clipboard pastes nothing";
+    EXPECT_EQ(Texts()[0]->textString(), "Roses") << "the drawing's text waits for the commit";
+}
+
+// The text dialog is not built yet: with EditInplace off the editor says so
+// and ends as a cancel, so the new text goes.
+TEST_F(KtCmdTextTest, WithEditInplaceOffANewTextEndsCancelledWithAMessage)
+{
+    const bool before = KtIni::GetBool(kEditInplace);
+    KtIni::SetBool(kEditInplace, false);
+    KtCmd_TextPoint* cmd = StartTextPoint();
+    th.sent.clear();
+    m_out.Clear();
+    LeftClick(*cmd, 1, 1);
+    KtDbText* text = cmd->NewText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(stack->Create(kCmdEditTextInplace2, kCmdEditTextInplace2, new KtCmd_EditTextInplace, 0, 0,
+        static_cast<long>(text->GetUID())));
+    KtIni::SetBool(kEditInplace, before);
+    EXPECT_TRUE(Active(cmd));
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_EQ(dwg->UndoIsValid(), 0);
+    ASSERT_EQ(m_out.boxes.size(), 1u);
+    EXPECT_NE(m_out.boxes[0].text.find("not built yet"), std::string::npos) << m_out.boxes[0].text;
 }
 
 // The font dialog is not built yet: it ends as a cancel, and the font
