@@ -14,7 +14,8 @@
 //   "closing"                             the frame goes
 // The harness runs without PenMode, so the list holds By-Layer, the sixteen
 // fixed colours and "Other..." last (item 17, row -3), which opens the
-// palette colour dialog beside the control.
+// palette colour dialog beside the control. With KT_COMBO_HARNESS_TABLE set
+// to a table id the control shows that table from its row 0 instead.
 //
 //   KtComboHarness
 #include <wx/app.h>
@@ -23,12 +24,15 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "base/lexifile/Lexifile.h"
+#include "core/app/KtApp.h"
 #include "core/appwx/KtAppWx.h"
 #include "core/controls/KtCombo.h"
 #include "core/controls/KtComboWx.h"
@@ -54,6 +58,20 @@ constexpr int kWatchMs = 40;
 constexpr int kTableColor = kTblIdColor;
 constexpr int kStartRow = 1;
 
+// The table the control shows: the colour table unless the environment
+// names another one.
+int ShownTable()
+{
+    static const int table = [] {
+        const char* id = std::getenv("KT_COMBO_HARNESS_TABLE");
+        int value = 0;
+        if (id)
+            std::from_chars(id, id + std::strlen(id), value);
+        return value > 0 && value < kTblIdCount ? value : kTableColor;
+    }();
+    return table;
+}
+
 void Log(const std::string& line)
 {
     const char* path = std::getenv("KT_HARNESS_LOG");
@@ -76,7 +94,7 @@ class ColorControl;
 class HarnessCtl : public KtCtlTable {
 public:
     explicit HarnessCtl(wxWindow* window) : KtCtlTable(1001) { SetWindow(window); }
-    bool Init() override { return CreateTable(0, kTableColor, kStartRow); }
+    bool Init() override { return CreateTable(0, ShownTable(), ShownTable() == kTableColor ? kStartRow : 0); }
     void Apply(unsigned long, int row, const std::string&) override
     {
         Log("drop row " + std::to_string(row));
@@ -134,7 +152,7 @@ private:
         const wxSize size = GetClientSize();
         KtTblDrawing* drawing = KtTblDrawing::Active();
         KtTables* tables = KtTables::Active();
-        KtTbl* table = drawing && tables ? tables->GetTablePtr(kTableColor, drawing) : nullptr;
+        KtTbl* table = drawing && tables ? tables->GetTablePtr(ShownTable(), drawing) : nullptr;
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
         dc.SetPen(*wxBLACK_PEN);
@@ -182,6 +200,9 @@ public:
     bool OnInit() override
     {
         KtSetAppContext(&m_context);
+        // The application object holds the built-in button images the
+        // rows of the option lists show.
+        m_app = std::make_unique<KtApp>();
         KtInstallServices();
         PfSetUi(&m_ui);
         // Without PenMode the colour list ends with "Other...", the palette
@@ -221,6 +242,7 @@ public:
         m_drawing.reset();
         PfSetUi(nullptr);
         KtRemoveServices();
+        m_app.reset();
         return 0;
     }
     void OnInitCmdLine(wxCmdLineParser&) override {}
@@ -260,6 +282,7 @@ private:
     }
 
     HarnessContext m_context;
+    std::unique_ptr<KtApp> m_app;
     KtWxUi m_ui;
     std::unique_ptr<KtTblDrawing> m_drawing;
     ColorControl* m_control = nullptr;

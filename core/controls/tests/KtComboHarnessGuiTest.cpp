@@ -215,4 +215,53 @@ TEST_F(KtComboHarnessGuiTest, TypedLettersMoveTheSelectionAndEscapeClosesWithout
     EXPECT_TRUE(x.KeepScreenshot(x.Root(), "combo-escaped.png")) << x.Error();
 }
 
+// The harness's control on the polygon types, whose rows show their
+// commands' button images.
+class KtComboIconsGuiTest : public KtComboHarnessGuiTest {
+protected:
+    void SetUp() override
+    {
+        ::setenv("KT_COMBO_HARNESS_TABLE", "29", 1);
+        KtComboHarnessGuiTest::SetUp();
+    }
+    void TearDown() override
+    {
+        KtComboHarnessGuiTest::TearDown();
+        ::unsetenv("KT_COMBO_HARNESS_TABLE");
+    }
+};
+
+TEST_F(KtComboIconsGuiTest, EachRowShowsItsCommandsImageBeforeItsName)
+{
+    const int cx = m_control.x + m_control.w / 2, cy = m_control.y + m_control.h / 2;
+    ASSERT_TRUE(x.Focus(m_window)) << x.Error();
+    ASSERT_TRUE(x.Click(x.Root(), cx, cy)) << x.Error();
+    ReadList(1);
+    // The nine polygon types, rows 0 to 8, each with a command's image.
+    ASSERT_EQ(m_rows.size(), 9u) << LogText();
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(m_rows[i], i);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(x.KeepScreenshot(x.Root(), "combo-command-icons.png")) << x.Error();
+    const PfImage screen = x.Capture(x.Root());
+    ASSERT_FALSE(screen.IsEmpty());
+    for (int i = 0; i < 9; ++i) {
+        // The icon cell starts a pixel inside the list, past the frame's
+        // border of at most 3 pixels: the image's own pixels are not the
+        // row's background, which the row's far right shows.
+        const int top = m_firstRow + i * m_rowHeight;
+        const PfRgba back = screen.Pixel(m_frame.x + m_frame.w - 6, top + m_rowHeight / 2);
+        int painted = 0;
+        for (int y = top + 1; y < top + m_rowHeight - 1; ++y)
+            for (int px = m_frame.x + 4; px < m_frame.x + 20; ++px)
+                painted += !(screen.Pixel(px, y) == back);
+        EXPECT_GE(painted, 10) << "item " << i;
+    }
+    // A click on a row's icon chooses that row.
+    ASSERT_TRUE(x.Click(x.Root(), m_frame.x + 10, ItemY(3))) << x.Error();
+    ASSERT_TRUE(WaitForLine("drop row ")) << LogText();
+    EXPECT_EQ(Line("drop row "), "drop row 3") << LogText();
+    ASSERT_TRUE(WaitForLine("closed")) << LogText();
+}
+
 } // namespace
