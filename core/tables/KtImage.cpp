@@ -150,5 +150,10 @@ bool KtImageDibIsSound(const std::vector<uint8_t>& block)
     if (width <= 0 || height == 0 || height == std::numeric_limits<int32_t>::min())
         return false;
     PfImage decoded;
-    return decoded.LoadBmp(block.data(), block.size()) == PfBmpStatus::Ok;
+    if (decoded.LoadBmp(block.data(), block.size()) != PfBmpStatus::Ok)
+        return false;
+    // The old 12-byte header holds 16-bit sizes, so the words at 4 and 8
+    // are not its width and height: only a picture they describe is kept.
+    const int64_t rows = height < 0 ? -static_cast<int64_t>(height) : height;
+    return decoded.Width() == width && decoded.Height() == rows;
 }

@@ -103,7 +103,7 @@ private:
 
 // Whether block is a packed bitmap whose header agrees with its size: the
 // pixel decoder accepts it and the width and height at offsets 4 and 8 are
-// positive and within reach.
+// the size it decodes.
 bool KtImageDibIsSound(const std::vector<uint8_t>& block);
 
 class KtImageLib {

@@ -4,10 +4,10 @@
 #include <memory>
 #include <new>
 
-#include "core/app/KtApp.h"
 #include "core/render/KtBitmap.h"
 #include "core/tables/KtTblComboPaint.h"
 #include "core/util/CAD_Msg.h"
+#include "core/util/KtAppCommands.h"
 
 namespace {
 
@@ -203,7 +203,7 @@ int KtTbl_PAT::MapRowToID(int row)
 
 int KtTbl_PAT::IsComboRowVisible(int row)
 {
-    KtApp* app = KtGetApp();
+    KtAppCommands* app = KtGetAppCommands();
     const bool is3d = app && app->Is3D();
     switch (row) {
     case 0:

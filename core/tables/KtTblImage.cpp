@@ -111,12 +111,18 @@ int KtTbl_IMAGE::Load_CAD3D(KtLoad& load)
             image->Load_CAD3D(load);
         } catch (...) {
             load.SetLoadFlags(flags);
+            // What was read before the damage still serves the textures.
+            KtTextureTakePendingPictures();
             throw;
         }
         load.SetLoadFlags(flags);
         if (!image->HasPixels() || image->FileName().empty())
             continue;
+        // The drawing holds a reference of its own to a picture it carries:
+        // its last user leaving (an entity deleted, then brought back by
+        // undo) must not take the only copy of the pixels with it.
         image->AddRefEmbedded();
+        image->AddRef();
         if (KtImage* held = GetImage(image->FileName().c_str())) {
             if (!held->HasPixels()) {
                 held->SetWidth(image->Width());
@@ -126,6 +132,7 @@ int KtTbl_IMAGE::Load_CAD3D(KtLoad& load)
             }
             if (held->EmbeddedRefCount() == 0)
                 held->AddRefEmbedded();
+            held->AddRef();
             continue;
         }
         image->SetWorldSize(image->Width(), image->Height());

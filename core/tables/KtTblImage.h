@@ -24,7 +24,8 @@ public:
     void Save_CAD3D(KtSaveContext& context) override;
     // Reads the block into rows: an image with embedded pixels becomes a row
     // (or gives them to a row of that name still without pixels), counted as
-    // embedded; linked pictures are not read from disk here. Texture items
+    // embedded and held by the drawing until it closes; linked pictures are
+    // not read from disk here. Texture items
     // that found no picture before the block was read take theirs after it.
     int Load_CAD3D(KtLoad& load) override;
 

@@ -10,17 +10,25 @@
 
 namespace {
 
-// Textures read while their picture was not yet in the drawing.
-std::vector<KtTexture*>& Pending()
+// Textures read while their picture was not yet in the drawing, with the
+// drawing they were read for: only that drawing's image table gives it.
+struct Waiting {
+    KtTexture* texture;
+    KtTblDrawing* drawing;
+};
+
+std::vector<Waiting>& Pending()
 {
-    static std::vector<KtTexture*> pending;
+    static std::vector<Waiting> pending;
     return pending;
 }
 
 void Forget(KtTexture* texture)
 {
     auto& pending = Pending();
-    pending.erase(std::remove(pending.begin(), pending.end(), texture), pending.end());
+    pending.erase(std::remove_if(pending.begin(), pending.end(),
+                      [texture](const Waiting& w) { return w.texture == texture; }),
+        pending.end());
 }
 
 } // namespace
@@ -92,8 +100,9 @@ int KtTexture::Load_CAD3D(HvLoad& load)
     m_ambient = load.ReadUInt();
     m_diffuse = load.ReadUInt();
     m_value3 = load.ReadInt();
-    if (!m_fileName.empty() && !TakePicture(KtTblDrawing::Active()))
-        Pending().push_back(this);
+    KtTblDrawing* dwg = KtTblDrawing::Active();
+    if (!m_fileName.empty() && !TakePicture(dwg) && dwg)
+        Pending().push_back({this, dwg});
     return -1;
 }
 
@@ -109,9 +118,11 @@ void KtTexture::SkipRecord(HvLoad& load)
 
 void KtTextureTakePendingPictures()
 {
-    const std::vector<KtTexture*> waiting = Pending();
-    for (KtTexture* texture : waiting)
-        texture->TakePicture(KtTblDrawing::Active());
+    KtTblDrawing* dwg = KtTblDrawing::Active();
+    const std::vector<Waiting> waiting = Pending();
+    for (const Waiting& w : waiting)
+        if (dwg && w.drawing == dwg)
+            w.texture->TakePicture(dwg);
 }
 
 KtTblObject* KtTextureMake()

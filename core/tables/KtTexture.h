@@ -57,7 +57,8 @@ public:
     PfColorRef Diffuse() const { return m_diffuse; }
     void SetAmbient(PfColorRef rgb) { m_ambient = rgb; }
     void SetDiffuse(PfColorRef rgb) { m_diffuse = rgb; }
-    KtImage* Image() const { return m_image; }
+    // None once the image is gone with its drawing's tables.
+    KtImage* Image() const { return m_imageLife.expired() ? nullptr : m_image; }
 
     // Takes the picture of the file from dwg's image table (one reference);
     // false when there is none. A held reference is given back first.
@@ -88,8 +89,8 @@ private:
     bool m_ownsReference = false;
 };
 
-// Textures read before their drawing's image table take their pictures from
-// the active drawing now; called once the image table block is read.
+// Textures read for the active drawing before its image table take their
+// pictures from it now; called once the image table block is read.
 void KtTextureTakePendingPictures();
 
 // A new texture item with its defaults, for the "Default" row of the

@@ -21,7 +21,9 @@
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/tests/KtTblHexRecord.h"
 #include "platform/PfArchive.h"
+#include "platform/PfImage.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/kt2/KtTestRecords.h"
 
 namespace {
 
@@ -76,11 +78,11 @@ protected:
         context.Flush();
         return file.GetData();
     }
-    void ReadBlock(const std::vector<uint8_t>& bytes, uint64_t* position = nullptr)
+    void ReadBlock(const std::vector<uint8_t>& bytes, uint64_t* position = nullptr, KtTblDrawing* dwg = nullptr)
     {
         KtMemFile file(bytes);
         KtLoad load(nullptr, &file);
-        Images().Load_CAD3D(load);
+        Images(dwg).Load_CAD3D(load);
         if (position)
             *position = load.GetPosition();
     }
@@ -237,6 +239,22 @@ TEST_F(KtImageTest, EmbeddedSizesAndHeadersThatDisagreeKeepNoPixels)
         EXPECT_FALSE(read->HasPixels()) << size;
         EXPECT_EQ(position, bytes.size());
     }
+    // A sound picture behind the old 12-byte header (16-bit width 2 and
+    // height 1): the words at offsets 4 and 8 read 0x00010002 and 0x00180001,
+    // not its size, so it is not kept as a 65538-pixel-wide picture.
+    const std::vector<uint8_t> core = {
+        1, 'c', 1, 20, 0, 0, 0,             // name "c", embedded, size 20
+        12, 0, 0, 0, 2, 0, 1, 0, 1, 0, 24, 0, // header 12, width 2, height 1, planes 1, 24 bits
+        0xFF, 0, 0, 0, 0, 0xFF, 0, 0,       // blue, red, padding
+    };
+    uint64_t position = 0;
+    auto read = ReadRecord(core, &position);
+    EXPECT_FALSE(read->HasPixels());
+    EXPECT_EQ(read->Width(), 0u);
+    EXPECT_EQ(position, core.size());
+    PfImage decoded; // the picture itself is sound
+    ASSERT_EQ(decoded.LoadBmp(core.data() + 7, core.size() - 7), PfBmpStatus::Ok);
+    EXPECT_EQ(decoded.Width(), 2);
 }
 
 TEST_F(KtImageTest, LongAndUndecodableNamesAreReadWhole)
@@ -303,10 +321,73 @@ TEST_F(KtImageTest, TextureReadBeforeTheImageTableTakesItsPictureAfter)
     ReadBlock(KtTblHexRecord("image-block.hex"));
     ASSERT_TRUE(texture->GetTexture()->Image());
     EXPECT_EQ(texture->GetTexture()->Image()->Dib(), KtTblHexRecord("dib-2x1.hex"));
-    EXPECT_EQ(Images().FindImage("a.bmp")->RefCount(), 1u);
+    // The drawing's own reference and the texture's.
+    EXPECT_EQ(Images().FindImage("a.bmp")->RefCount(), 2u);
     read.reset();
-    // The last user gone, the row goes with it.
-    EXPECT_FALSE(Images().FindImage("a.bmp"));
+    // The last user gone (an entity deleted), the drawing still carries the
+    // picture: read again (the deletion undone) the texture finds it, and
+    // the drawing writes it back.
+    ASSERT_TRUE(Images().FindImage("a.bmp"));
+    EXPECT_EQ(Images().FindImage("a.bmp")->Dib(), KtTblHexRecord("dib-2x1.hex"));
+    KtMemFile again(file.GetData());
+    KtLoad reload(nullptr, &again);
+    read.reset(KtMaterial::LoadCreateMaterial(reload));
+    texture = dynamic_cast<KtMaterial_Texture*>(read.get());
+    ASSERT_TRUE(texture && texture->GetTexture());
+    ASSERT_TRUE(texture->GetTexture()->Image());
+    EXPECT_EQ(texture->GetTexture()->Image()->Dib(), KtTblHexRecord("dib-2x1.hex"));
+    read.reset();
+    EXPECT_EQ(Block(), KtTblHexRecord("image-block-saved.hex"));
+}
+
+TEST_F(KtImageTest, AWaitingTextureTakesOnlyThePictureOfTheDrawingItWasReadFor)
+{
+    // Read for the first drawing, whose file holds no picture of that name.
+    KtTexture item("a.bmp");
+    KtMaterial_Texture written(&item);
+    KtMemFile file;
+    KtSaveContext context(nullptr, &file);
+    written.Save_CAD3D(context);
+    context.Flush();
+    KtMemFile in(file.GetData());
+    KtLoad load(nullptr, &in);
+    std::unique_ptr<KtMaterial> read(KtMaterial::LoadCreateMaterial(load));
+    auto* texture = dynamic_cast<KtMaterial_Texture*>(read.get());
+    ASSERT_TRUE(texture && texture->GetTexture());
+    EXPECT_FALSE(texture->GetTexture()->Image());
+    // Another drawing opened after it carries "a.bmp": not this texture's.
+    KtTblDrawing::SetActive(m_other.get());
+    ReadBlock(KtTblHexRecord("image-block.hex"), nullptr, m_other.get());
+    EXPECT_FALSE(texture->GetTexture()->Image());
+    EXPECT_EQ(Images(m_other.get()).FindImage("a.bmp")->RefCount(), 1u); // the drawing's own
+    // Its own drawing's image table gives it.
+    KtTblDrawing::SetActive(m_drawing.get());
+    ReadBlock(KtTblHexRecord("image-block.hex"));
+    ASSERT_TRUE(texture->GetTexture()->Image());
+    EXPECT_EQ(texture->GetTexture()->Image(), Images().FindImage("a.bmp"));
+}
+
+TEST_F(KtImageTest, ATexturesImageIsNoneOnceItsDrawingIsGone)
+{
+    KtTexture item(m_picture.c_str());
+    ASSERT_TRUE(item.TakePicture(m_other.get()));
+    EXPECT_EQ(item.Image(), Images(m_other.get()).FindImage(m_picture.c_str()));
+    m_other.reset(); // its tables and images with it
+    EXPECT_FALSE(item.Image());
+    item.GivePicture(); // nothing left to give back
+    EXPECT_FALSE(item.Image());
+}
+
+TEST_F(KtImageTest, ALinkedPictureInTheBlockIsNotReadFromItsFile)
+{
+    // The record names a picture that is on disk: the block still adds no
+    // row for it, so it is not made into a stored picture at the next save.
+    const std::vector<uint8_t> bytes = KtTestBytes().u32(1).str(m_picture).u8(0).data; // count 1, linked
+    uint64_t position = 0;
+    ReadBlock(bytes, &position);
+    EXPECT_EQ(position, bytes.size());
+    EXPECT_EQ(Images().GetCount(), 0);
+    EXPECT_TRUE(Block().empty());
 }
 
 } // namespace

@@ -18,9 +18,11 @@
 #include "core/tables/KtTableIdNames.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblComboMeasure.h"
+#include "core/util/KtCmdFlags.h"
 #include "core/util/KtSysColors.h"
 #include "platform/PfDrawTarget.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/kt2/KtTestRecords.h"
 
 namespace {
 
@@ -108,6 +110,18 @@ TEST_F(KtTblContentTest, PatternKindsShowByApplicationKind)
     const int shown2d[] = {1, 1, 1, 0, 0, 0, 1, 0};
     for (int row = 0; row < 8; ++row)
         EXPECT_EQ(patterns.IsComboRowVisible(row), shown2d[row]) << row;
+    // A 3D program shows "None", "Solid" and "Texture".
+    KtTestAppFlags threeD;
+    threeD.flags = CAF_3D;
+    KtAppCommands* before = KtSetAppCommands(&threeD);
+    const int shown3d[] = {1, 1, 0, 1, 0, 0, 0, 0};
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(patterns.IsComboRowVisible(row), shown3d[row]) << row;
+    EXPECT_EQ(patterns.IsComboRowVisible(-1), 0);
+    threeD.flags = 0;
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(patterns.IsComboRowVisible(row), shown2d[row]) << row;
+    KtSetAppCommands(before);
 }
 
 } // namespace
