@@ -51,13 +51,14 @@ void CAD_DrawDelete(KtDwg* drawing, KtDbEntity* entity)
             members.push_back(member);
     if (members.empty())
         return;
+    // The members are erased from the views even with automatic redraw: the
+    // programs' views are not redrawn by the drawing yet, and a deleted
+    // entity must not stay on the screen.
     if (count == 1) {
-        if (!autoRedraw)
-            members.front()->Erase();
+        members.front()->Erase();
         drawing->UndoOpen(kUndoDelete);
         members.front()->Delete(0);
         sets->UserClear(false, false);
-        // What automatic redraw leaves standing is drawn again without it.
         if (autoRedraw)
             drawing->AutoRedraw();
         return;
@@ -69,8 +70,7 @@ void CAD_DrawDelete(KtDwg* drawing, KtDbEntity* entity)
         grips->SetEnabled(0);
     }
     drawing->UndoOpen(kUndoDelete);
-    if (!autoRedraw)
-        user->Render(kRenderErase, nullptr, nullptr);
+    user->Render(kRenderErase, nullptr, nullptr);
     for (KtDbEntity* member : members)
         member->Delete(0);
     sets->UserClear(false, false);
