@@ -94,11 +94,11 @@ protected:
         return text ? StartEditor(kCmdEditTextInplace2, text->GetUID()) : nullptr;
     }
     // A text of the drawing with one run, its undo steps cleared.
-    KtDbText* AddText(const char* content, double x = 0, double y = 0)
+    KtDbText* AddText(const char* content, double x = 0, double y = 0, double height = 1.0)
     {
         auto text = std::make_unique<KtDbText>();
         F run;
-        run.SetHeight(1.0);
+        run.SetHeight(height);
         run.SetFont(0);
         // An empty text keeps its run's format as the text commands make it:
         // one space, deleted.
@@ -517,6 +517,70 @@ TEST_F(KtCmdTextTest, WithEditInplaceOffANewTextEndsCancelledWithAMessage)
     EXPECT_EQ(dwg->UndoIsValid(), 0);
     ASSERT_EQ(m_out.boxes.size(), 1u);
     EXPECT_NE(m_out.boxes[0].text.find("not built yet"), std::string::npos) << m_out.boxes[0].text;
+}
+
+TEST_F(KtCmdTextTest, ADoubleClickSelectsTheWordUnderIt)
+{
+    KtDbText* text = AddText("one two");
+    KtCmd_EditTextInplace* editor = StartEditor(kCmdEditTextInplace, text->GetUID());
+    ASSERT_NE(editor, nullptr);
+    KtGePoint3d box[4];
+    editor->WorkingCopy()->GetBoundingBox(box, nullptr);
+    // Seven characters of one unit each: the sixth is inside "two".
+    const double unit = (box[1].x - box[0].x) / 7;
+    KtEvent event = Click(box[0].x + 5.5 * unit, (box[0].y + box[3].y) / 2);
+    editor->LBDoubleClick(&event);
+    std::uint32_t a = 0, e = 0;
+    editor->WorkingCopy()->GetSelection(a, e);
+    EXPECT_EQ(a, KtTextPos(0, 4));
+    EXPECT_EQ(e, KtTextPos(0, 7));
+    EXPECT_TRUE(Active(editor));
+}
+
+TEST_F(KtCmdTextTest, ARightClickOutsideTheTextCommits)
+{
+    KtDbText* text = AddText("Roses");
+    KtCmd_EditTextInplace* editor = StartEditor(kCmdEditTextInplace, text->GetUID());
+    ASSERT_NE(editor, nullptr);
+    Key(*editor, kVkEnd);
+    Type(*editor, "!");
+    KtEvent event = Click(500, 500);
+    editor->RBUp(&event);
+    EXPECT_FALSE(Active(editor));
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0]->textString(), "Roses!");
+    EXPECT_EQ(dwg->UndoIsValid(), 1);
+}
+
+// The cursor over the text follows its place: outside, inside, on a wrap
+// edge, each turned with the text. The text is tall against the test view's
+// pixel, so the edge band (5.6 pixels inside the frame) is a narrow one.
+TEST_F(KtCmdTextTest, TheCursorFollowsThePlaceAndTheTextsRotation)
+{
+    KtDbText* text = AddText("Abc", 0, 0, 40);
+    text->SetWrapWidth(240);
+    KtCmd_EditTextInplace* editor = StartEditor(kCmdEditTextInplace, text->GetUID());
+    ASSERT_NE(editor, nullptr);
+    std::vector<KtGePoint3d> frame;
+    ASSERT_TRUE(editor->CalcBoxes(frame, nullptr, view.get()));
+    const double midY = (frame[1].y + frame[2].y) / 2, midX = (frame[0].x + frame[1].x) / 2;
+    struct Case {
+        const char* name;
+        double x, y;
+        int cursor;
+    };
+    const Case cases[] = {
+        {"outside", frame[1].x + 50, midY, 2},
+        {"just inside the band", frame[1].x - 6, midY, 50},
+        {"inside", midX, midY, 50},
+        {"right edge, turned by 90 degrees", frame[1].x - 1, midY, 19},
+        {"top edge", midX, frame[0].y - 1, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveTo(*editor, c.x, c.y);
+        EXPECT_EQ(editor->GetCursorId(), c.cursor);
+    }
 }
 
 // The font dialog is not built yet: it ends as a cancel, and the font
