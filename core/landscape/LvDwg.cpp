@@ -18,6 +18,8 @@
 #include "core/landscape/LvPoly.h"
 #include "core/landscape/LvSymbols.h"
 #include "core/polys/KtDbPoly.h"
+#include "core/symbols/KtSlb.h"
+#include "core/symbols/LvLibrarian.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtTables.h"
@@ -241,16 +243,30 @@ std::string LvDwg::FieldList(const KtDbEntity* entity)
     return entries.GetSize() ? entries.MakeList(HvFormat::kAsIs, kFieldListLine) : std::string();
 }
 
+HvFile LvDwg::LibraryFile(int library) const
+{
+    // The manager answers a library outside its list with an exception;
+    // here such a number (-1, 2^31) names no file.
+    LvLibrarian* librarian = m_app ? m_app->Librarian() : nullptr;
+    if (!librarian || library < 0 || library >= librarian->GetLibraryCount(LvLibrarian::eWithAll))
+        return HvFile();
+    return librarian->File(library);
+}
+
 KtDbEntity* LvDwg::FindOrLoadSymbol(int library, int objectId, const char* name)
 {
     if (KtDbEntity* found = FindSymbol(objectId, name))
         return found;
-    // Loading from a library file of the manager needs the library given
-    // as current; the drawing core's loader reads the current library.
-    LvLibrarian* librarian = m_app ? m_app->Librarian() : nullptr;
-    if (!librarian || library < 0 || library >= librarian->GetLibraryCount(LvLibrarian::eWithAll))
+    const HvFile file = LibraryFile(library);
+    if (file.Text().empty())
         return nullptr;
-    return nullptr;
+    KtSlb slb;
+    if (!slb.Open(file, false))
+        return nullptr;
+    const int index = slb.FindSymbol(objectId, name);
+    KtDbSymbol* loaded = index >= 0 ? slb.LoadSymbol(this, index, KtSlbRO::eOpNone) : nullptr;
+    slb.Close();
+    return loaded;
 }
 
 KtDbEntity* LvDwg::FindOrLoadSymbol(int library, int objectId)

@@ -96,6 +96,9 @@ public:
     virtual bool IsAnySymbol() const;
     virtual std::string FieldList(const KtDbEntity* entity);
     virtual bool DarkenColor(KtDbEntity* /*entity*/) { return false; }
+    // The drawing's symbol of that catalogue object (or name), else the
+    // library's, loaded into the drawing; null when the library does not
+    // open or holds neither.
     virtual KtDbEntity* FindOrLoadSymbol(int library, int objectId, const char* name);
     virtual KtDbEntity* FindOrLoadSymbol(int library, int objectId);
     using KtDwg::FindOrLoadSymbol;
@@ -130,6 +133,9 @@ public:
     virtual void IncrementProjectTimer();
 
     LvApp* App() const { return m_app; }
+    // The file of a library of the application's manager; empty for a
+    // number the manager has no library under.
+    virtual HvFile LibraryFile(int library) const;
     LvApp::eGroup PolyGroup() const { return m_polyGroup; }
     int PolyType() const { return m_polyType; }
     LvApp::eGroup PolyGroup2() const { return m_polyGroup2; }

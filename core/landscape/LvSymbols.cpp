@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "core/commands/KtGrips.h"
 #include "core/document/KtDwgSelection.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbList.h"
@@ -14,6 +15,8 @@
 #include "core/landscape/LvDwg.h"
 #include "core/polys/CAD_EntAdd.h"
 #include "core/polys/KtDwgAddDrawing.h"
+#include "core/settings/CAD_Mnu.h"
+#include "core/symbols/KtSlb.h"
 #include "geometry/primitives/KtGeMatrix.h"
 #include "geometry/records/KtGeInsert.h"
 #include "core/util/CAD_Msg.h"
@@ -107,6 +110,38 @@ bool LvSymbols::IsRecursive(const char* name) const
 bool LvSymbols::IsExisting(int objectId, const char* name) const
 {
     return m_drawing && m_drawing->FindSymbol(objectId, name) != nullptr;
+}
+
+bool LvSymbols::IsExisting(int library, int objectId, const char* name) const
+{
+    const HvFile file = m_drawing ? m_drawing->LibraryFile(library) : HvFile();
+    KtSlb slb;
+    if (file.Text().empty() || !slb.Open(file, false))
+        return false;
+    const bool found = slb.FindSymbol(objectId, name) >= 0;
+    slb.Close();
+    return found;
+}
+
+bool LvSymbols::AddToLibrary(KtDbSymbol* symbol, int library, unsigned /*unused*/, bool /*unused2*/)
+{
+    const HvFile file = m_drawing ? m_drawing->LibraryFile(library) : HvFile();
+    KtSlb slb;
+    if (symbol && !file.Text().empty() && slb.Open(file, false)) {
+        // Asked, so that a library symbol of that object or name is not
+        // overwritten unseen.
+        const KtStatus status = slb.AddSymbol(m_drawing, symbol, true);
+        // A No to that question is the user's answer, not an error to show.
+        if (status != KtSlb::kStatusDuplicate && !CAD_MsgIsErr(kSymbolErrorMask, status)) {
+            CAD_MnuAddRecentFile(file.Text().c_str());
+            if (m_drawing->App())
+                m_drawing->App()->SymbolLibraryChanged(file.Text().c_str());
+        }
+        slb.Close();
+    }
+    if (m_drawing)
+        KtGripsUpdate(m_drawing);
+    return true;
 }
 
 KtDbSymbol* LvSymbols::CreateSymbol(const char* name, const char* type, const char* description, bool replace)

@@ -26,6 +26,9 @@ public:
     // symbols that hold each other end the search.
     bool IsRecursive(const char* name) const;
     bool IsExisting(int objectId, const char* name) const;
+    // Whether the library of that number holds a symbol with the object id,
+    // else with the name (case ignored); false when it does not open.
+    bool IsExisting(int library, int objectId, const char* name) const;
     // A new definition of the selected entities, copied where they are;
     // with replace, the inserts of the drawing's symbol of that name take
     // the new one and the old one goes. Null (the error shown) when the
@@ -38,6 +41,10 @@ public:
     // in whole degrees; empty for a radius or an arc that is no finite
     // number, a radius not above zero, an arc not above zero or beyond a
     // full turn, or a radius beyond the whole numbers.
+    // Adds the symbol to the library of that number; a library symbol of
+    // its object or name is replaced only when the user agrees. The grips
+    // are refreshed whatever happened; always true (errors are shown).
+    bool AddToLibrary(KtDbSymbol* symbol, int library, unsigned unused, bool unused2);
     static std::string SprinklerName(const char* head, double radius, KtGeAngle arc);
 
 private:

@@ -1,0 +1,143 @@
+// A landscape drawing and the symbol library files: symbols loaded from a
+// library when the drawing lacks them, looked for in a library, and added
+// to one.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/entities/KtDbLine.h"
+#include "core/entities/KtDbSymbol.h"
+#include "core/landscape/LvSymbols.h"
+#include "core/landscape/tests/LvDwgFixture.h"
+#include "core/symbols/KtSlb.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A drawing whose library 0 is one file of the test's folder; every other
+// number names none, as the manager's list would.
+class LibraryDwg : public LvDwg {
+public:
+    explicit LibraryDwg(std::string path) : LvDwg(nullptr, nullptr, 0), m_path(std::move(path)) {}
+    HvFile LibraryFile(int library) const override { return library == 0 ? HvFile(m_path) : HvFile(); }
+
+private:
+    std::string m_path;
+};
+
+class LvSymbolLibraryTest : public LvDwgTest {
+protected:
+    void SetUp() override
+    {
+        LvDwgTest::SetUp();
+        char pattern[] = "/tmp/lvsymlib.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+        m_path = (fs::path(m_folder) / "Shrubs.slb").string();
+        // The library is written from a drawing of its own, so the tested
+        // drawing starts without its symbols.
+        LvDwg source(nullptr, nullptr, 0);
+        ASSERT_TRUE(source.Create());
+        ASSERT_TRUE(KtSlb::CreateEmpty(m_path.c_str()));
+        KtSlb library;
+        ASSERT_TRUE(library.Open(HvFile(m_path), false));
+        ASSERT_EQ(library.AddSymbol(&source, Define(source, "Boxwood", 501), false), KT_STATUS_OK);
+        ASSERT_EQ(library.AddSymbol(&source, Define(source, "Holly", -1), false), KT_STATUS_OK);
+        library.Close();
+        auto drawing = std::make_unique<LibraryDwg>(m_path);
+        ASSERT_TRUE(drawing->Create());
+        KtTblDrawing::SetActive(drawing.get());
+        dwg = std::move(drawing);
+    }
+    void TearDown() override
+    {
+        LvDwgTest::TearDown();
+        fs::remove_all(m_folder);
+    }
+    static KtDbSymbol* Define(KtDwg& drawing, const char* name, int objectId)
+    {
+        auto* symbol = new KtDbSymbol;
+        symbol->SetName(name);
+        EXPECT_GE(symbol->AddToDwg(drawing.EntityHost(), nullptr, 0), 0);
+        symbol->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(12, 24, 0)), true);
+        symbol->SetObjectID(objectId);
+        return symbol;
+    }
+    std::vector<std::string> LibraryNames() const
+    {
+        KtSlbRO library;
+        EXPECT_TRUE(library.Open(HvFile(m_path)));
+        std::vector<std::string> names;
+        for (int i = 0; i < library.GetCount(); ++i)
+            names.push_back(library.Name(i));
+        return names;
+    }
+
+    std::string m_folder;
+    std::string m_path;
+};
+
+TEST_F(LvSymbolLibraryTest, ASymbolTheDrawingLacksIsLoadedFromTheLibraryOnce)
+{
+    ASSERT_EQ(dwg->FindSymbol(501), nullptr);
+    KtDbEntity* byId = dwg->FindOrLoadSymbol(0, 501);
+    ASSERT_NE(byId, nullptr);
+    auto* boxwood = dynamic_cast<KtDbSymbol*>(byId);
+    ASSERT_NE(boxwood, nullptr);
+    EXPECT_EQ(boxwood->Name(), "Boxwood");
+    EXPECT_EQ(boxwood->ObjectID(), 501);
+    EXPECT_EQ(dwg->FindSymbol(501), byId) << "the loaded definition is the drawing's";
+    EXPECT_EQ(dwg->FindOrLoadSymbol(0, 501), byId) << "found in the drawing the second time";
+    // Without an object the name finds it, not regarding case.
+    KtDbEntity* byName = dwg->FindOrLoadSymbol(0, -1, "HOLLY");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(dynamic_cast<KtDbSymbol*>(byName)->Name(), "Holly");
+    EXPECT_EQ(dwg->FindOrLoadSymbol(0, 777, "Yew"), nullptr);
+}
+
+TEST_F(LvSymbolLibraryTest, LibraryNumbersTheManagerHasNotLoadNothing)
+{
+    for (int library : {-1, 1, INT_MAX, INT_MIN}) {
+        EXPECT_EQ(dwg->FindOrLoadSymbol(library, 501), nullptr) << library;
+        EXPECT_EQ(dwg->FindOrLoadSymbol(library, -1, "Holly"), nullptr) << library;
+        EXPECT_FALSE(dwg->Symbols()->IsExisting(library, 501, "Boxwood")) << library;
+    }
+    EXPECT_EQ(dwg->FindSymbol(501), nullptr);
+    // A drawing without an application has no manager at all.
+    LvDwg plain(nullptr, nullptr, 0);
+    EXPECT_TRUE(plain.LibraryFile(0).Text().empty());
+}
+
+TEST_F(LvSymbolLibraryTest, ALibraryIsAskedByObjectThenByName)
+{
+    LvSymbols& symbols = *dwg->Symbols();
+    EXPECT_TRUE(symbols.IsExisting(0, 501, nullptr));
+    EXPECT_TRUE(symbols.IsExisting(0, 501, "Other"));
+    EXPECT_TRUE(symbols.IsExisting(0, 999, "boxWOOD"));
+    EXPECT_TRUE(symbols.IsExisting(0, -1, "Holly"));
+    EXPECT_FALSE(symbols.IsExisting(0, 999, "Yew"));
+    EXPECT_FALSE(symbols.IsExisting(0, -1, nullptr));
+    // The library's symbols are not the drawing's.
+    EXPECT_FALSE(symbols.IsExisting(501, "Boxwood"));
+}
+
+TEST_F(LvSymbolLibraryTest, AddingASymbolWritesItIntoTheLibrary)
+{
+    KtDbSymbol* yew = Define(*dwg, "Yew", 640);
+    EXPECT_TRUE(dwg->Symbols()->AddToLibrary(yew, 0, 0, false));
+    EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"Boxwood", "Holly", "Yew"}));
+    EXPECT_TRUE(dwg->Symbols()->IsExisting(0, 640, nullptr));
+    // A library the manager has not, or no symbol, changes nothing and
+    // still answers true.
+    KtDbSymbol* fir = Define(*dwg, "Fir", 641);
+    EXPECT_TRUE(dwg->Symbols()->AddToLibrary(fir, -1, 0, false));
+    EXPECT_TRUE(dwg->Symbols()->AddToLibrary(fir, INT_MAX, 0, false));
+    EXPECT_TRUE(dwg->Symbols()->AddToLibrary(nullptr, 0, 0, false));
+    EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"Boxwood", "Holly", "Yew"}));
+}
+
+} // namespace
