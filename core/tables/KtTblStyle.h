@@ -141,6 +141,17 @@ public:
     // current (-1: row 1, the first) selected. False, the list empty, for
     // a table without rows.
     bool FillCombo(KtTblListSink* list, int current) override;
+    // A row's pattern name, " - " and its description; the row name for a
+    // row without a pattern.
+    std::string GetComboRowText(int row) override;
+    // Two user rows (above 15) by their texts, any other pair by number.
+    int CompareItem(int first, int second);
+    int ComboHasIcons() override { return 1; }
+    // 48 x 16 in dialog rows, else 32 x 18.
+    KtTblSize GetComboIconSize(unsigned kind) override;
+    // The sample: a picture pattern stretched into the cell keeping its
+    // proportions, on the window colour in an unselected row, framed.
+    int DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned mode) override;
 
 protected:
     int ListRow(int first, int k) override;

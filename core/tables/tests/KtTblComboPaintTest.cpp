@@ -4,6 +4,7 @@
 // system colours; texts go to the painter the item carries.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,14 +24,17 @@
 #include "core/tables/KtTblIconOptions.h"
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblOptions.h"
+#include "core/tables/KtTblStyle.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/tables/KtTblText.h"
 #include "core/util/KtSysColors.h"
+#include "core/render/KtHatchPattern.h"
 #include "core/render/KtLight.h"
 #include "geometry/records/KtGeFontRecord.h"
 #include "platform/PfDib.h"
 #include "platform/PfDrawTarget.h"
 #include "tests/support/kt2/KtTestApp.h"
+#include "tests/support/platform/PfTestFolder.h"
 
 namespace {
 
@@ -585,6 +589,61 @@ TEST_F(KtTblComboPaintTest, ATrueTypeRowShowsTheTrueTypePictureOnTheRowsColour)
     m_target->FillRect({0, 0, 64, 48}, kPaper);
     EXPECT_EQ(fonts.DrawComboIcon(*m_target, other, cell, &item, 1), 0);
     EXPECT_EQ(At(2 + 4, 2 + 5), kPaper);
+}
+
+// ---- Hatch rows -------------------------------------------------------------------
+
+TEST_F(KtTblComboPaintTest, AHatchRowReadsNameAndDescriptionAndAPictureFillsItsSample)
+{
+    auto& hatches = *dynamic_cast<KtTbl_HATCH*>(m_tables->GetTablePtr(kTblIdHatchStyle, m_drawing.get()));
+    int first = 0;
+    unsigned count = 0;
+    hatches.GetRange(&first, &count);
+    int row = -1;
+    for (unsigned k = 0; k < count && row < 0; ++k)
+        if (hatches.Pattern(first + int(k)))
+            row = first + int(k);
+    ASSERT_GE(row, 0) << "a new drawing's hatches have patterns";
+    KtHatchPattern& pattern = *hatches.Pattern(row);
+    pattern.setName("Brick");
+    pattern.setDescription("Running bond");
+    EXPECT_EQ(hatches.GetComboRowText(row), "Brick - Running bond");
+    EXPECT_EQ(hatches.ComboHasIcons(), 1);
+    EXPECT_EQ(hatches.GetComboIconSize(kComboKindList).cx, 32);
+    EXPECT_EQ(hatches.GetComboIconSize(kComboKindList).cy, 18);
+    EXPECT_EQ(hatches.GetComboIconSize(kComboKindDialog).cx, 48);
+    EXPECT_EQ(hatches.GetComboIconSize(kComboKindDialog).cy, 16);
+    // Built-in rows keep their numbers' order.
+    EXPECT_LT(hatches.CompareItem(3, 5), 0);
+    EXPECT_GT(hatches.CompareItem(5, 3), 0);
+
+    // A 2 x 1 picture written from the bitmap file layout: red, then blue.
+    PfTestFolder folder("kt2-hatch-sample");
+    const std::string path = folder.String() + "/two.bmp";
+    {
+        const uint8_t file[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
+            40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0,
+            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+            0, 0, 255, 255, 0, 0, 0, 0};
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file), sizeof file);
+    }
+    pattern.setBitmap(path);
+    ASSERT_EQ(pattern.isBitmap(), 1);
+    // A list row 32 x 18: the picture goes into 31 x 17; it is wider than
+    // that (2 x 17 > 1 x 31), so 1 x 31 / 17 = 1 column from its middle,
+    // (2 - 1) / 2 = 0, the red one, fills the cell; then the sunken edge.
+    tagRECT cell{0, 0, 32, 18};
+    KtTblDrawItem item;
+    ASSERT_EQ(hatches.DrawComboIcon(*m_target, row, cell, &item, 1), 1);
+    EXPECT_EQ(At(10, 8), PfRgb(255, 0, 0));
+    EXPECT_EQ(At(29, 15), PfRgb(255, 0, 0));
+    EXPECT_EQ(At(0, 0), Sys(kSysColorBtnShadow));
+    EXPECT_EQ(At(31, 17), Sys(kSysColorBtnHighlight));
+    EXPECT_EQ(At(32, 8), kPaper);
+    // In a dialog row a frame in the button text colour.
+    ASSERT_EQ(hatches.DrawComboIcon(*m_target, row, cell, &item, 4), 1);
+    EXPECT_EQ(At(0, 0), Sys(kSysColorBtnText));
+    EXPECT_EQ(At(31, 17), Sys(kSysColorBtnText));
 }
 
 } // namespace

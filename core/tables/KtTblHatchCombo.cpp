@@ -1,0 +1,74 @@
+// How the hatch table shows its rows in drop-down lists.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "core/app/KtAppResources.h"
+#include "core/render/KtHatchPattern.h"
+#include "core/tables/KtTblComboMeasure.h"
+#include "core/tables/KtTblComboPaint.h"
+#include "core/tables/KtTblStyle.h"
+#include "core/util/KtSysColors.h"
+#include "platform/PfDrawTarget.h"
+
+std::string KtTbl_HATCH::GetComboRowText(int row)
+{
+    const KtHatchPattern* pattern = Pattern(row);
+    if (!pattern)
+        return GetRowName(row);
+    return pattern->name() + " - " + pattern->description();
+}
+
+int KtTbl_HATCH::CompareItem(int first, int second)
+{
+    return KtTblCompareHatchRows(first, second, GetComboRowText(first), GetComboRowText(second));
+}
+
+KtTblSize KtTbl_HATCH::GetComboIconSize(unsigned kind)
+{
+    if (kind & kComboKindDialogMask)
+        return {48, 16};
+    return {32, 18};
+}
+
+int KtTbl_HATCH::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned mode)
+{
+    if (!KtTblComboRectOk(cell))
+        return 1;
+    KtTblTargetSwatch dc(target);
+    const bool selected = item && (item->state & kDrawItemSelected);
+    if (!((mode & 1) && selected))
+        dc.FillSolid({cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1}, KtGetSysColor(kSysColorWindow));
+    // A picture pattern fills the cell but its last column and row, its
+    // longer direction trimmed by equal parts on both sides. The line
+    // patterns' sample is drawn by the hatch sample painter, which this
+    // program does not have yet: their cells stay plain.
+    const KtHatchPattern* pattern = Pattern(row);
+    if (pattern && pattern->isBitmap()) {
+        const KtBitmap& bitmap = pattern->bitmap();
+        const int64_t w = int64_t{cell.right} - 1 - cell.left, h = int64_t{cell.bottom} - 1 - cell.top;
+        const int64_t bw = bitmap.Width(), bh = bitmap.Height();
+        if (w > 0 && h > 0 && bw > 0 && bh > 0) {
+            int64_t sx = 0, sy = 0, sw = bw, sh = bh;
+            if (bw * h > bh * w) {
+                sw = std::max<int64_t>(1, bh * w / h);
+                sx = (bw - sw) / 2;
+            } else {
+                sh = std::max<int64_t>(1, bw * h / w);
+                sy = (bh - sh) / 2;
+            }
+            const KtDib dib = bitmap.GetDib();
+            if (dib)
+                KtBitmap::DibStretchBlt(target, cell.left, cell.top, int(w), int(h), dib.get(), int(sx), int(sy),
+                    int(sw), int(sh));
+        }
+    }
+    const bool flat = KtAppBarMetrics().flatMenu;
+    if (mode & 4)
+        dc.Frame(cell, KtGetSysColor(kSysColorBtnText));
+    else if (flat)
+        dc.Frame(cell, KtAppBarMetrics().shadowColor);
+    else
+        dc.SunkenEdge(cell);
+    return 1;
+}
