@@ -103,6 +103,10 @@ int KtTbl_TEXTURE::GetNumColumns()
 
 int KtTbl_TEXTURE::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem*, unsigned)
 {
+    // A cell a target cannot address is not shrunk either: its sides could
+    // not move by a pixel.
+    if (!KtTblComboRectOk(cell))
+        return 1;
     const tagRECT edge{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
     if (!KtTblComboRectOk(edge))
         return 1;

@@ -210,6 +210,24 @@ TEST_F(KtTblContentTest, ATexturesIconIsItsPictureUnscaledInASunkenEdge)
     EXPECT_EQ(textures.DrawComboIcon(*target, row, cell, nullptr, 1), 1);
     EXPECT_EQ(at(5, 5), KtGetSysColor(kSysColorBtnShadow) & 0xFFFFFF);
     EXPECT_EQ(at(6, 6), KtGetSysColor(kSysColor3DDkShadow) & 0xFFFFFF);
+    // Cells empty, turned over or at the ends of the coordinates paint
+    // nothing and come back as they were.
+    const tagRECT odd[] = {
+        {0, 0, 0, 0},
+        {20, 20, 10, 10},
+        {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+        {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN},
+        {INT32_MAX - 1, 0, INT32_MAX, 32},
+    };
+    target->FillRect({0, 0, 40, 40}, kPaper);
+    for (const tagRECT& r : odd) {
+        tagRECT c = r;
+        EXPECT_EQ(textures.DrawComboIcon(*target, row, c, nullptr, 1), 1);
+        EXPECT_EQ(c.left, r.left);
+        EXPECT_EQ(c.bottom, r.bottom);
+    }
+    EXPECT_EQ(at(5, 5), kPaper);
+    EXPECT_EQ(at(20, 20), kPaper);
 }
 
 } // namespace
