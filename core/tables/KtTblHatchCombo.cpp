@@ -1,8 +1,9 @@
-// How the hatch table shows its rows in drop-down lists.
+// How the line style and hatch tables show their rows in drop-down lists.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "core/app/KtApp.h"
 #include "core/app/KtAppResources.h"
 #include "core/render/KtHatchPattern.h"
 #include "core/tables/KtTblComboMeasure.h"
@@ -10,6 +11,14 @@
 #include "core/tables/KtTblStyle.h"
 #include "core/util/KtSysColors.h"
 #include "platform/PfDrawTarget.h"
+
+int KtTbl_STYLE::IsComboRowVisible(int row)
+{
+    if (row != kComboRowByLayer)
+        return 1;
+    KtApp* app = KtGetApp();
+    return app ? app->AllowByLayer() : 1;
+}
 
 std::string KtTbl_HATCH::GetComboRowText(int row)
 {

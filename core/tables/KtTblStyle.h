@@ -101,6 +101,8 @@ public:
     unsigned GetRowData(int row, void* buf, unsigned size) override;
     int GetStyle(int row, void* record) { return int(GetRowData(row, record, kStyleRecordBytes)); }
     unsigned GetComboStyle() override { return 18; }
+    // By-Layer (-1) only where the program allows it; every other row.
+    int IsComboRowVisible(int row) override;
     // The order of a sorted list of styles: two user rows by their texts
     // (the first 15 characters, case ignored; 0 when either has none),
     // else the lower row first, and of one row twice the second.

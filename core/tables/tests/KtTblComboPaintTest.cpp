@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/KtApp.h"
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtTableClasses.h"
@@ -25,6 +26,7 @@
 #include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblOptions.h"
 #include "core/tables/KtTblStyle.h"
+#include "core/tables/KtTblWidth.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/tables/KtTblText.h"
 #include "core/util/KtSysColors.h"
@@ -644,6 +646,29 @@ TEST_F(KtTblComboPaintTest, AHatchRowReadsNameAndDescriptionAndAPictureFillsItsS
     ASSERT_EQ(hatches.DrawComboIcon(*m_target, row, cell, &item, 4), 1);
     EXPECT_EQ(At(0, 0), Sys(kSysColorBtnText));
     EXPECT_EQ(At(31, 17), Sys(kSysColorBtnText));
+}
+
+// A program that offers no By-Layer choice.
+class NoByLayerApp : public KtApp {
+public:
+    int AllowByLayer() override { return 0; }
+};
+
+TEST_F(KtTblComboPaintTest, LineStyleAndWidthListsOfferByLayerOnlyWhereTheProgramAllowsIt)
+{
+    auto& styles = *dynamic_cast<KtTbl_STYLE*>(m_tables->GetTablePtr(kTblIdStyle, m_drawing.get()));
+    auto& widths = *dynamic_cast<KtTbl_WIDTH*>(m_tables->GetTablePtr(kTblIdWidth, m_drawing.get()));
+    EXPECT_EQ(styles.IsComboRowVisible(-1), 1);
+    EXPECT_EQ(styles.IsComboRowVisible(3), 1);
+    {
+        KtAppCommands* before = KtSetAppCommands(nullptr);
+        NoByLayerApp app;
+        EXPECT_EQ(styles.IsComboRowVisible(-1), 0);
+        EXPECT_EQ(widths.IsComboRowVisible(-1), 0);
+        EXPECT_EQ(styles.IsComboRowVisible(0), 1);
+        EXPECT_EQ(styles.IsComboRowVisible(12), 1);
+        KtSetAppCommands(before);
+    }
 }
 
 } // namespace
