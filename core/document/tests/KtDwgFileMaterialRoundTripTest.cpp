@@ -125,6 +125,25 @@ TEST_F(KtDwgMaterialFile, PictureAndMaterialsComeBackFromTheDrawing)
     EXPECT_EQ(block.GetData(), KtTblHexRecord("image-block-saved.hex"));
     // Saved again, the drawing still carries the pixels though the file is gone.
     EXPECT_EQ(Save(*again), file);
+
+    // The textured circle deleted, its picture's last user is gone; the
+    // deletion undone, the circle's texture finds the picture again and the
+    // drawing still saves it.
+    again->UndoOpen("Delete");
+    circles[2]->Delete(0);
+    EXPECT_EQ(again->Undo(), 1);
+    const KtMaterial_Texture* back = nullptr;
+    for (KtDbEntity* e : again->GetListMain()->Entities())
+        if (auto* m = dynamic_cast<const KtMaterial_Texture*>(e->GetMaterialPtr()))
+            back = m;
+    ASSERT_TRUE(back && back->GetTexture());
+    ASSERT_TRUE(back->GetTexture()->Image());
+    EXPECT_EQ(back->GetTexture()->Image()->Dib(), KtTblHexRecord("dib-2x1.hex"));
+    KtMemFile after;
+    KtSaveContext afterContext(nullptr, &after);
+    Images(*again).Save_CAD3D(afterContext);
+    afterContext.Flush();
+    EXPECT_EQ(after.GetData(), KtTblHexRecord("image-block-saved.hex"));
 }
 
 } // namespace
