@@ -370,8 +370,17 @@ int KtDbText::MoveCursor(unsigned code)
         break;
     }
     case kMoveWordRight: {
-        CharClass s = k < m_runs[r].NumCharacters() ? ClassAt(m_runs, end) : CharClass::kSpace;
-        unsigned from = k + 1;
+        // After a run's last character within a line the caret stands where
+        // the next run starts: the walk starts there, or the first press
+        // would stop at once before that run's first word.
+        unsigned kw = k;
+        while (kw >= m_runs[r].NumCharacters() && r < last && !(m_runs[r].Flags() & F::kLineBreaks)) {
+            ++r;
+            kw = 0;
+        }
+        CharClass s = kw < m_runs[r].NumCharacters() ? ClassAt(m_runs, KtTextPos(static_cast<unsigned>(r), kw))
+                                                     : CharClass::kSpace;
+        unsigned from = kw + 1;
         bool done = false;
         for (int i = r; i < count && !done; ++i, from = 0) {
             const std::u32string chars = PfTextCodec::Utf8ToUtf32(m_runs[i].TextString());
@@ -660,17 +669,31 @@ int KtDbText::SetSelectionFormat(const KtTextFragment& format, unsigned long mas
     const bool endBeyond = static_cast<int>(RunOf(m_selEnd)) >= count;
     if (!endBeyond && !NamesPlace(m_selEnd))
         return 0;
-    BeginChange(nullptr);
     if (endBeyond && m_selEnd != kNoSelection)
         m_selEnd = KtTextPos(static_cast<unsigned>(count - 1), m_runs[count - 1].NumCharacters());
-    if (m_selAnchor == m_selEnd || m_selEnd == kNoSelection) {
+    const bool atCaret = m_selAnchor == m_selEnd || m_selEnd == kNoSelection;
+    std::uint32_t s = atCaret ? m_selAnchor : std::min(m_selAnchor, m_selEnd);
+    std::uint32_t e = atCaret ? m_selAnchor : std::max(m_selAnchor, m_selEnd);
+    // Characters that all have the format already: nothing changes, and no
+    // undo step is recorded that would undo nothing.
+    bool changes = false;
+    for (int i = static_cast<int>(RunOf(s)); i <= static_cast<int>(RunOf(e)) && !changes; ++i) {
+        if (!atCaret && i == static_cast<int>(RunOf(e)) && CharOf(e) == 0 && RunOf(s) != RunOf(e))
+            continue;
+        F formatted(m_runs[i]);
+        formatted.Set(format, mask);
+        changes = !formatted.IsSameFormat(m_runs[i]);
+    }
+    if (!changes)
+        return atCaret ? 0 : 1;
+    BeginChange(nullptr);
+    if (atCaret) {
         const int result = SetFormat(m_selAnchor, format, mask);
         EndChange();
         return result;
     }
     const unsigned anchorChar = m_runs.TextPosToCharacter(m_selAnchor);
     const unsigned endChar = m_runs.TextPosToCharacter(m_selEnd);
-    std::uint32_t s = std::min(m_selAnchor, m_selEnd), e = std::max(m_selAnchor, m_selEnd);
     for (int i = static_cast<int>(RunOf(e)); i >= static_cast<int>(RunOf(s)); --i) {
         const unsigned from = i == static_cast<int>(RunOf(s)) ? CharOf(s) : 0;
         const unsigned to = i == static_cast<int>(RunOf(e)) ? CharOf(e) : 0xFFFFFFFFu;
@@ -682,9 +705,12 @@ int KtDbText::SetSelectionFormat(const KtTextFragment& format, unsigned long mas
             e = m_runs.CharacterToTextPos(ec);
         }
     }
+    // New heights, fonts and styles measure differently: the lines are
+    // wrapped afresh (the character indices stay what they were).
+    SetExtentDirty();
+    RecalcWrap();
     m_selAnchor = m_runs.CharacterToTextPos(anchorChar);
     m_selEnd = m_runs.CharacterToTextPos(endChar);
-    SetExtentDirty();
     EndChange();
     return 1;
 }

@@ -96,6 +96,10 @@ TEST_F(KtDbTextEditTest, CaretMovesByCode)
         {"word right stops at punctuation", {{"a.b", 0}}, 0, 0, 6, 1, P(0, 1), P(0, 1)},
         {"word right to the end", {{"abc", 0}}, 0, 0, 6, 1, P(0, 3), P(0, 3)},
         {"word right to the next line", {{"abc", kLE}, {"def", 0}}, P(0, 1), P(0, 1), 6, 1, P(1, 0), P(1, 0)},
+        {"word right from a run's end within the line", {{"ab", 0}, {"cd ef", kBold}}, P(0, 2), P(0, 2), 6, 1,
+         P(1, 3), P(1, 3)},
+        {"word right from a run's end over empty runs", {{"ab ", 0}, {"", kBold}, {"cd", 0}}, P(0, 3), P(0, 3), 6,
+         1, P(2, 2), P(2, 2)},
         {"word left from the end", {{"abc def", 0}}, P(0, 7), P(0, 7), 5, 1, P(0, 4), P(0, 4)},
         {"word left to the start", {{"abc def", 0}}, P(0, 4), P(0, 4), 5, 1, 0, 0},
         {"word left stops at the paragraph", {{"ab", kLE}, {"cd", 0}}, P(1, 1), P(1, 1), 5, 1, P(1, 0), P(1, 0)},
@@ -440,6 +444,65 @@ TEST_F(KtDbTextEditTest, FormatsAtTheCaretAndOnTheSelection)
         EXPECT_EQ(boldRuns, c.boldRuns) << c.name;
         EXPECT_EQ(PosText(t.SelectionAnchor()), PosText(c.wantAnchor)) << c.name;
         EXPECT_EQ(PosText(t.SelectionEnd()), PosText(c.wantEnd)) << c.name;
+    }
+}
+
+TEST_F(KtDbTextEditTest, AFormatTheCharactersHaveRecordsNothing)
+{
+    struct Case {
+        const char* name;
+        std::vector<Piece> runs;
+        std::uint32_t anchor, end;
+        int result;
+        bool recorded;
+        const char* after;
+    } cases[] = {
+        {"caret in a bold run", {{"abcd", kBold}}, P(0, 2), P(0, 2), 0, false, "[abcd]"},
+        {"a bold selection", {{"ab", kBold | kLE}, {"cd", kBold}}, P(0, 1), P(1, 1), 1, false, "[ab]|[cd]"},
+        {"ends at the start of a plain run", {{"ab", kBold}, {"cd", 0}}, P(0, 0), P(1, 0), 1, false, "[ab][cd]"},
+        {"one plain character", {{"ab", kBold}, {"cd", 0}}, P(0, 1), P(1, 1), 1, true, "[abc][d]"},
+        {"caret in a plain run", {{"abcd", 0}}, P(0, 2), P(0, 2), 1, true, "[ab][][cd]"},
+    };
+    for (const Case& c : cases) {
+        KtFakeDrawing dwg;
+        KtDbText* t = new KtDbText;
+        t->AddToDwg(&dwg, nullptr, KtDbEntity::kAddNoUndo);
+        for (const Piece& r : c.runs) {
+            F run = TextRun(1.0, r.flags);
+            run.SetText(r.text);
+            t->fragments().Add(run);
+        }
+        t->SetSelection(c.anchor, c.end);
+        dwg.journal.clear();
+        EXPECT_EQ(t->SetSelectionFormat(TextRun(1.0, kBold), F::kBold), c.result) << c.name;
+        EXPECT_EQ(!dwg.journal.empty(), c.recorded) << c.name;
+        EXPECT_EQ(RunTexts(t->fragments()), c.after) << c.name;
+        t->Delete(KtDbEntity::kAddNoUndo);
+    }
+}
+
+TEST_F(KtDbTextEditTest, AFormattedSelectionIsWrappedAfresh)
+{
+    // "ab cd e" wrapped at 4.5: "ab cd" (5 wide) does not fit, so the
+    // lines are "ab " and "cd e". At height 2 "ab" is 4 wide and "cd" still
+    // goes to the second line. At height 0.5 "ab cd" is 3 wide and fits:
+    // "e" alone goes on.
+    struct Case {
+        double height;
+        const char* after;
+    } cases[] = {{2.0, "[ab][ ]/[cd e]"}, {0.5, "[ab][ cd ]/[e]"}};
+    for (const Case& c : cases) {
+        KtDbText t;
+        SetText(t, "ab cd e");
+        t.SetWrapWidth(4.5);
+        ASSERT_EQ(RunTexts(t.fragments()), "[ab ]/[cd e]");
+        t.BeginInplaceEdit();
+        t.SetSelection(P(0, 0), P(0, 2));
+        ASSERT_EQ(t.SetSelectionFormat(TextRun(c.height), F::kFormatHeight), 1);
+        EXPECT_EQ(RunTexts(t.fragments()), c.after) << c.height;
+        std::string text;
+        ASSERT_EQ(t.GetSelectionText(text), 1);
+        EXPECT_EQ(text, "ab") << "the selection stays on its characters";
     }
 }
 
