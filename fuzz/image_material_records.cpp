@@ -109,6 +109,14 @@ std::vector<std::string> VerdigoFuzzSeeds()
     block += EmbeddedRecord("a.bmp");
     PutText(block, "b.bmp");
     block += char(0);
+    // A picture behind the old 12-byte header, whose 16-bit sizes the
+    // words at offsets 4 and 8 do not give.
+    std::string core;
+    PutText(core, "c.bmp");
+    core += char(1);
+    Put32(core, 20);
+    core += std::string("\x0C\x00\x00\x00\x02\x00\x01\x00\x01\x00\x18\x00", 12);
+    core += std::string("\xFF\x00\x00\x00\x00\xFF\x00\x00", 8);
     std::string sizeZero;
     PutText(sizeZero, "x");
     sizeZero += char(1);
@@ -116,6 +124,7 @@ std::vector<std::string> VerdigoFuzzSeeds()
     return {
         "I" + EmbeddedRecord("a.bmp"),
         "I" + sizeZero,
+        "I" + core,
         "B" + block,
         "M" + Material(1),
         "M" + Material(2),
