@@ -95,6 +95,26 @@ bool LvDwg::Create()
     return true;
 }
 
+std::vector<int> LvDwg::PaintOrder(bool forPrinting)
+{
+    HvIntArray levels;
+    if (m_layers)
+        m_layers->GetPaintOrder(levels, forPrinting);
+    std::vector<int> order;
+    order.reserve(size_t(levels.GetSize()));
+    for (int i = 0; i < levels.GetSize(); ++i)
+        order.push_back(levels[i]);
+    return order;
+}
+
+void LvDwg::ResetPaintOrder()
+{
+    // The table tells of state changes while the drawing is made and
+    // unmade too, when the layers are not there.
+    if (m_layers)
+        m_layers->ResetPaintOrder();
+}
+
 int LvDwg::DefaultOrder(const char* name) const
 {
     if (!name)

@@ -14,6 +14,7 @@
 #include "core/document/KtDwg.h"
 #include "core/landscape/LvApp.h"
 #include "core/landscape/LvLayers.h"
+#include "core/tables/KtTblPaintOrder.h"
 
 class KtDbEntity;
 class KtDbGroup;
@@ -25,7 +26,7 @@ class LvInsertArray;
 class LvPolys;
 class LvSymbols;
 
-class LvDwg : public KtDwg {
+class LvDwg : public KtDwg, public KtTblPaintOrder {
 public:
     // The sections of Report.
     enum eReport : unsigned {
@@ -65,6 +66,9 @@ public:
     int DefaultOrder(const char* name) const override;
     std::string GetPropertyGroupName() const override;
     void SetPropertyGroup(int group) override;
+    // The planner layers' paint levels, by layer handle.
+    std::vector<int> PaintOrder(bool forPrinting) override;
+    void ResetPaintOrder() override;
 
     // ---- The landscape drawing's own operations ----------------------------------
     // The 3D export, the checks after opening and the greenhouse belong to
@@ -102,9 +106,9 @@ public:
     virtual KtDbEntity* FindOrLoadSymbol(int library, int objectId, const char* name);
     virtual KtDbEntity* FindOrLoadSymbol(int library, int objectId);
     using KtDwg::FindOrLoadSymbol;
-    // The library browser (dialog 197) comes with the planner's symbol
-    // dialogs; until then no symbol is chosen.
-    virtual KtDbEntity* BrowseLibraries() { return nullptr; }
+    // The library browser (dialog 197, LvDlg_BrowseLibraries): the symbol
+    // chosen, null unless the dialog ends with OK.
+    virtual KtDbEntity* BrowseLibraries();
     virtual int GetEntities(KtDbEntityArray& entities, unsigned flags);
     virtual int GetPlants(LvInsertArray& plants, HvIntArray& groups, unsigned source);
     virtual int GetPlants(LvInsertArray& plants, unsigned flags);

@@ -18,6 +18,7 @@
 #include "core/tables/KtTblComboPaint.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblEntList.h"
+#include "core/tables/KtTblPaintOrder.h"
 #include "core/tables/KtTblText.h"
 #include "core/tables/KtVar.h"
 #include "core/util/CAD_Msg.h"
@@ -256,6 +257,9 @@ int KtTbl_LAYER::SetState(int handle, KtLayer::eLayerState state)
     if ((layer->state & KtLayer::kCurrent) && m_drawing && m_drawing->CurrentLayer() == handle)
         m_drawing->SetCurrentLayer(Hv::kidNotInTable);
     layer->state = state;
+    // A layer turned on or off paints at another level, or not at all.
+    if (auto* order = dynamic_cast<KtTblPaintOrder*>(m_drawing))
+        order->ResetPaintOrder();
     return Update(handle, state);
 }
 

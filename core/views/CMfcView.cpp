@@ -25,6 +25,7 @@
 #include "core/settings/KtIni.h"
 #include "core/settings/KtIniTable.h"
 #include "core/tables/KtTblLayer.h"
+#include "core/tables/KtTblPaintOrder.h"
 #include "core/util/CAD_Msg.h"
 #include "core/util/KtStatus.h"
 #include "core/views/CAD_Mnu.h"
@@ -1051,8 +1052,10 @@ bool CMfcView::BackgroundPaintOn() const { return m_view && (m_view->Flags() & k
 
 std::vector<int> CMfcView::PaintOrder()
 {
-    // The planner's layers give no paint order yet: panes paint whole.
-    return {};
+    // A drawing without paint levels (the core's own) gives none: its panes
+    // paint whole.
+    auto* order = dynamic_cast<KtTblPaintOrder*>(DrawingOf(m_document));
+    return order ? order->PaintOrder(false) : std::vector<int>();
 }
 
 void CMfcView::FlushToScreen()

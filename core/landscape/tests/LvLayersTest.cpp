@@ -3,11 +3,14 @@
 // maps, the internal and building sets, and the paint order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/entities/KtDbLine.h"
 #include "core/landscape/LvLayers.h"
 #include "core/landscape/tests/LvDwgFixture.h"
+#include "core/tables/KtTblPaintOrder.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/util/CAD_Str.h"
 #include "platform/PfGdiTypes.h"
@@ -210,6 +213,30 @@ TEST_F(LvDwgTest, ThePaintOrderLeavesOutLayersThatAreOffOrNotPrinted)
     map.SetState(LvLayers::kGrass, KtLayer::eLayerState(0xFFFFFFFFu));
     EXPECT_EQ(map.GetPaintOrder(order, false), 6);
     EXPECT_EQ(order[map.Handle(LvLayers::kGrass)], -1);
+}
+
+// The views ask the drawing for the levels; a layer turned off anywhere
+// (the layer dialog, the drop-down, a property setter: all go through the
+// table) is left out at the next ask, not painted from the kept levels.
+TEST_F(LvDwgTest, TheViewsPaintOrderFollowsAStateSetInTheLayerTable)
+{
+    PlannerTables();
+    KtTblPaintOrder* views = dwg.get();
+    const int tree = dwg->Layers()->Handle(LvLayers::kTree);
+    const int import = dwg->Layers()->Handle(LvLayers::kImport);
+    std::vector<int> order = views->PaintOrder(false);
+    ASSERT_GT(int(order.size()), std::max(tree, import));
+    EXPECT_EQ(order[size_t(tree)], 4);
+    EXPECT_EQ(order[size_t(import)], 0);
+    ASSERT_NE(layers->SetState(tree, KtLayer::kMasked), 0);
+    order = views->PaintOrder(false);
+    EXPECT_EQ(order[size_t(tree)], -1);
+    ASSERT_NE(layers->SetState(tree, KtLayer::kFurther), 0);
+    EXPECT_EQ(views->PaintOrder(false)[size_t(tree)], 4);
+    EXPECT_EQ(views->PaintOrder(true)[size_t(tree)], -1);
+    // The core's own drawing has no levels: its views paint whole.
+    KtDwg plain;
+    EXPECT_EQ(dynamic_cast<KtTblPaintOrder*>(static_cast<KtTblDrawing*>(&plain)), nullptr);
 }
 
 TEST_F(LvDwgTest, TenThousandLayersMapAndPaint)
