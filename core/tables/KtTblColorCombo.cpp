@@ -120,9 +120,10 @@ int KtTbl_COLOR::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtT
         dc.Frame(cell, KtAppBarMetrics().shadowColor);
         swatch = {cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
     } else {
-        // Inside the two-pixel edge.
+        // The swatch covers the edge's inner ring: the list shows one ring
+        // of shadow and highlight around each colour.
         dc.SunkenEdge(cell);
-        swatch = {cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
+        swatch = {cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
     }
     KtTblDrawing* drawing = KtTblDrawing::Active();
     const int layer = drawing ? drawing->CurrentLayer() : Hv::kidNotInTable;
@@ -158,8 +159,8 @@ int KtTbl_SOLIDCOLOR::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& rect
     const tagRECT edge{rect.left, rect.top, rect.right - 1, rect.bottom};
     dc.SunkenEdge(edge);
     const PfColorRef fill = (item->state & kDrawItemDisabled) ? dc.ButtonShadow() : GetRGB(row);
-    // Inside the two pixels of edge.
-    dc.FillSolid({edge.left + 2, edge.top + 2, edge.right - 2, edge.bottom - 2}, fill);
+    // The inside inset by one pixel: the fill covers the edge's inner ring.
+    dc.FillSolid({edge.left + 1, edge.top + 1, edge.right - 1, edge.bottom - 1}, fill);
     return 1;
 }
 

@@ -120,11 +120,9 @@ TEST_F(KtTblComboPaintTest, AListSwatchSitsInASunkenEdge)
         // Outer ring: shadow above and left, highlight below and right.
         {10, 20, Sys(kSysColorBtnShadow)}, {26, 20, Sys(kSysColorBtnShadow)}, {10, 36, Sys(kSysColorBtnShadow)},
         {27, 20, Sys(kSysColorBtnHighlight)}, {27, 37, Sys(kSysColorBtnHighlight)}, {10, 37, Sys(kSysColorBtnHighlight)},
-        // Inner ring: dark shadow above and left, light below and right.
-        {11, 21, Sys(kSysColor3DDkShadow)}, {25, 21, Sys(kSysColor3DDkShadow)}, {26, 36, Sys(kSysColor3DLight)},
-        {11, 36, Sys(kSysColor3DLight)},
-        // The colour inside the two pixels of edge, corner to corner.
-        {12, 22, red}, {25, 35, red},
+        // The swatch is the cell inset by one pixel: it covers the edge's
+        // inner ring, corner to corner.
+        {11, 21, red}, {25, 21, red}, {26, 36, red}, {11, 36, red}, {12, 22, red}, {25, 35, red},
         // Nothing outside the cell.
         {9, 20, kPaper}, {10, 19, kPaper}, {28, 37, kPaper}, {27, 38, kPaper},
     };
@@ -318,6 +316,10 @@ TEST_F(KtTblComboPaintTest, ASolidFillSwatchFillsItsFaceOrSitsInASunkenEdge)
         EXPECT_EQ(At(19, 17), kPaper);
         EXPECT_EQ(At(12, 12), state ? Sys(kSysColorBtnShadow) : fill);
         EXPECT_EQ(At(16, 15), state ? Sys(kSysColorBtnShadow) : fill);
+        // The fill is the edge's rectangle inset by one pixel: 11 to 17
+        // across, 11 to 16 down.
+        EXPECT_EQ(At(11, 11), state ? Sys(kSysColorBtnShadow) : fill);
+        EXPECT_EQ(At(17, 16), state ? Sys(kSysColorBtnShadow) : fill);
     }
 }
 
