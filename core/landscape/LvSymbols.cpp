@@ -2,12 +2,16 @@
 
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "core/commands/KtGrips.h"
 #include "core/document/KtDwgSelection.h"
+#include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbInsert.h"
+#include "core/entities/KtDbLine.h"
 #include "core/entities/KtDbList.h"
 #include "core/entities/KtDbSymbol.h"
 #include "core/entities/KtSet.h"
@@ -17,7 +21,10 @@
 #include "core/polys/KtDwgAddDrawing.h"
 #include "core/settings/CAD_Mnu.h"
 #include "core/symbols/KtSlb.h"
+#include "core/tables/KtTblPen.h"
+#include "core/tables/KtTblSymbol.h"
 #include "geometry/primitives/KtGeMatrix.h"
+#include "geometry/primitives/KtGeTol.h"
 #include "geometry/records/KtGeInsert.h"
 #include "core/util/CAD_Msg.h"
 #include "platform/PfTextCodec.h"
@@ -181,6 +188,95 @@ KtDbSymbol* LvSymbols::CreateSymbol(const char* name, const char* type, const ch
 int LvSymbols::CreateObject(KtDbSymbol* /*symbol*/, int /*subcategoryId*/)
 {
     return -1;
+}
+
+namespace {
+
+// The outline's pen: colour by layer, no width, dashed style 5.
+constexpr int kSprinklerPenColour = -1;
+constexpr int kSprinklerPenStyle = 5;
+
+bool IsFullTurn(double angle)
+{
+    return std::fabs(angle - KtGeAngle::kTwoPi) <= KtGeTol().equalAngle();
+}
+
+// The arc's sweep from its start to its end, in (0, 2pi].
+double Included(const KtDbArc& arc)
+{
+    double sweep = std::fmod(double(arc.endAngle()) - double(arc.startAngle()), KtGeAngle::kTwoPi);
+    if (sweep <= 0)
+        sweep += KtGeAngle::kTwoPi;
+    return sweep;
+}
+
+} // namespace
+
+KtDbSymbol* LvSymbols::FindSprinkler(const KtDbSymbol& base, double radius, KtGeAngle arc) const
+{
+    auto* symbols = m_drawing ? dynamic_cast<KtTbl_SYMBOL*>(m_drawing->GetSymbolPtr()) : nullptr;
+    if (!symbols || base.ObjectID() == -1)
+        return nullptr;
+    const double equal = KtGeTol().equalPoint();
+    const bool fullTurn = IsFullTurn(double(arc));
+    for (int row = 0; row < symbols->GetCount(); ++row) {
+        KtDbSymbol* symbol = symbols->SymbolAt(row);
+        if (!symbol || symbol->ObjectID() != base.ObjectID())
+            continue;
+        const KtDbList* list = symbol->GetEntList(kSymList2D);
+        if (!list)
+            continue;
+        for (const KtDbEntity* entity : *list) {
+            if (entity->PenStyle() == 0)
+                continue;
+            if (const auto* outline = dynamic_cast<const KtDbArc*>(entity)) {
+                if (std::fabs(outline->radius() - radius) <= equal &&
+                    std::fabs(Included(*outline) - double(arc)) <= KtGeAngle::kPi / 180.0)
+                    return symbol;
+            } else if (const auto* circle = dynamic_cast<const KtDbCircle*>(entity)) {
+                if (fullTurn && std::fabs(circle->radius() - radius) <= equal)
+                    return symbol;
+            }
+        }
+    }
+    return nullptr;
+}
+
+KtDbSymbol* LvSymbols::CreateSprinkler(KtDbSymbol& base, double radius, KtGeAngle arc)
+{
+    const std::string name = SprinklerName(base.Name().c_str(), radius, arc);
+    if (name.empty() || !m_drawing)
+        return nullptr;
+    if (KtDbSymbol* found = FindSprinkler(base, radius, arc))
+        return found;
+    std::unique_ptr<KtDbEntity> copied = base.Copy();
+    auto* copy = dynamic_cast<KtDbSymbol*>(copied.get());
+    auto* pens = dynamic_cast<KtTbl_PEN*>(m_drawing->GetPenPtr());
+    KtDbList* list = copy ? copy->GetEntList(kSymList2D) : nullptr;
+    if (!list || !pens)
+        return nullptr;
+    KtProperty property(m_drawing);
+    property.SetPen(pens->Merge(kSprinklerPenColour, 0, kSprinklerPenStyle));
+    property.SetPattern(0, 0);
+    const KtGePoint3d origin(0, 0, 0);
+    auto add = [&](KtDbEntity* entity) {
+        entity->SetProperty(property);
+        list->Add(entity);
+    };
+    const double angle = double(arc);
+    if (IsFullTurn(angle)) {
+        add(new KtDbCircle(origin, radius));
+    } else {
+        add(new KtDbArc(origin, radius, KtGeAngle(0.0), arc));
+        add(new KtDbLine(origin, KtGePoint3d(radius, 0, 0)));
+        add(new KtDbLine(origin, KtGePoint3d(radius * std::cos(angle), radius * std::sin(angle), 0)));
+    }
+    copy->SetName(name.c_str());
+    if (copy->AddToDwg(m_drawing->EntityHost(), nullptr, 0) < 0)
+        return nullptr;
+    // The drawing's symbol table owns it now.
+    copied.release();
+    return copy;
 }
 
 std::string LvSymbols::SprinklerName(const char* head, double radius, KtGeAngle arc)

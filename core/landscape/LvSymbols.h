@@ -45,8 +45,18 @@ public:
     // its object or name is replaced only when the user agrees. The grips
     // are refreshed whatever happened; always true (errors are shown).
     bool AddToLibrary(KtDbSymbol* symbol, int library, unsigned unused, bool unused2);
+    // The sprinkler symbol of a head: the drawing's one of the head's
+    // catalogue object whose dashed arc (or circle, for a full turn) has
+    // that radius and arc (within a degree), else a copy of the head with
+    // the coverage outline (a circle, or an arc and its two radius lines)
+    // added under SprinklerName, put in the drawing (a head without an
+    // object is never matched: each call makes one). Null for a radius or
+    // an arc SprinklerName refuses, or when the drawing takes no symbol.
+    KtDbSymbol* CreateSprinkler(KtDbSymbol& base, double radius, KtGeAngle arc);
     static std::string SprinklerName(const char* head, double radius, KtGeAngle arc);
 
 private:
+    KtDbSymbol* FindSprinkler(const KtDbSymbol& base, double radius, KtGeAngle arc) const;
+
     LvDwg* m_drawing;
 };

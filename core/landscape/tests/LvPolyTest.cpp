@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/entities/KtDbArc.h"
+#include "core/entities/KtDbCircle.h"
 #include "core/entities/KtDbGroup.h"
 #include "core/entities/KtDbInsert.h"
 #include "core/entities/KtDbLine.h"
@@ -375,6 +377,100 @@ TEST_F(LvPolyTest, SprinklerNames)
         SCOPED_TRACE(c.radius);
         EXPECT_EQ(LvSymbols::SprinklerName("Head", c.radius, c.arc), c.expected);
     }
+}
+
+namespace {
+
+// A head symbol of the drawing: one short line, the given catalogue object.
+KtDbSymbol* Head(LvDwg& drawing, const char* name, int objectId)
+{
+    auto* head = new KtDbSymbol;
+    head->SetName(name);
+    EXPECT_GE(head->AddToDwg(drawing.EntityHost(), nullptr, 0), 0);
+    head->GetEntList(kSymList2D)->Add(new KtDbLine(KtGePoint3d(-1, 0, 0), KtGePoint3d(1, 0, 0)));
+    head->SetObjectID(objectId);
+    return head;
+}
+
+std::vector<std::string> TypeNames(const KtDbSymbol& symbol)
+{
+    std::vector<std::string> names;
+    for (const KtDbEntity* entity : *symbol.GetEntList(kSymList2D))
+        names.push_back(dynamic_cast<const KtDbArc*>(entity)      ? "arc"
+                        : dynamic_cast<const KtDbCircle*>(entity) ? "circle"
+                        : dynamic_cast<const KtDbLine*>(entity)   ? "line"
+                                                                    : "other");
+    return names;
+}
+
+} // namespace
+
+TEST_F(LvPolyTest, ASprinklerIsTheHeadWithItsDashedCoverageAndIsFoundAgain)
+{
+    const double degree = KtGeAngle::kPi / 180;
+    LvSymbols& symbols = *dwg->Symbols();
+    KtDbSymbol* head = Head(*dwg, "Rotor", 310);
+    KtDbSymbol* quarter = symbols.CreateSprinkler(*head, 144, 90 * degree);
+    ASSERT_NE(quarter, nullptr);
+    EXPECT_NE(quarter, head);
+    EXPECT_EQ(quarter->Name(), "Rotor_144_90");
+    EXPECT_EQ(quarter->ObjectID(), 310);
+    EXPECT_EQ(dwg->FindSymbol("Rotor_144_90"), quarter);
+    // The head's line, then the arc and its two radius lines.
+    EXPECT_EQ(TypeNames(*quarter), (std::vector<std::string>{"line", "arc", "line", "line"}));
+    EXPECT_EQ(TypeNames(*head), (std::vector<std::string>{"line"})) << "the head is left as it was";
+    std::vector<KtDbEntity*> members(quarter->GetEntList(kSymList2D)->begin(), quarter->GetEntList(kSymList2D)->end());
+    const auto* arc = static_cast<const KtDbArc*>(members[1]);
+    EXPECT_DOUBLE_EQ(arc->radius(), 144);
+    EXPECT_NEAR(double(arc->startAngle()), 0, 1e-12);
+    EXPECT_NEAR(double(arc->endAngle()), KtGeAngle::kPi / 2, 1e-12);
+    EXPECT_EQ(arc->PenStyle(), 5);
+    EXPECT_EQ(members[0]->PenStyle() == 5, false);
+    const auto* first = static_cast<const KtDbLine*>(members[2]);
+    const auto* second = static_cast<const KtDbLine*>(members[3]);
+    EXPECT_EQ(first->startPoint(), KtGePoint3d(0, 0, 0));
+    EXPECT_TRUE(first->endPoint().isEqualTo(KtGePoint3d(144, 0, 0)));
+    EXPECT_TRUE(second->endPoint().isEqualTo(KtGePoint3d(0, 144, 0)));
+    EXPECT_EQ(first->PenStyle(), 5);
+    // Found again within a degree of the arc, at the same radius only.
+    EXPECT_EQ(symbols.CreateSprinkler(*head, 144, 90 * degree), quarter);
+    EXPECT_EQ(symbols.CreateSprinkler(*head, 144, 90.5 * degree), quarter);
+    KtDbSymbol* wider = symbols.CreateSprinkler(*head, 144, 92 * degree);
+    ASSERT_NE(wider, nullptr);
+    EXPECT_NE(wider, quarter);
+    EXPECT_EQ(wider->Name(), "Rotor_144_92");
+    KtDbSymbol* longer = symbols.CreateSprinkler(*head, 150, 90 * degree);
+    ASSERT_NE(longer, nullptr);
+    EXPECT_EQ(longer->Name(), "Rotor_150_90");
+    // A full turn is a circle.
+    KtDbSymbol* full = symbols.CreateSprinkler(*head, 60, 2 * KtGeAngle::kPi);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->Name(), "Rotor_60_360");
+    EXPECT_EQ(TypeNames(*full), (std::vector<std::string>{"line", "circle"}));
+    EXPECT_EQ(symbols.CreateSprinkler(*head, 60, 2 * KtGeAngle::kPi), full);
+}
+
+TEST_F(LvPolyTest, ASprinklerOfAHeadWithoutAnObjectIsNeverFoundAndBadSizesMakeNone)
+{
+    LvSymbols& symbols = *dwg->Symbols();
+    KtDbSymbol* head = Head(*dwg, "Spray", -1);
+    KtDbSymbol* full = symbols.CreateSprinkler(*head, 48, 2 * KtGeAngle::kPi);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->Name(), "Spray_48_360");
+    // Never found as a sprinkler: each call makes one.
+    KtDbSymbol* again = symbols.CreateSprinkler(*head, 48, 2 * KtGeAngle::kPi);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, full);
+    EXPECT_EQ(again->Name(), "Spray_48_360");
+    const int before = dwg->GetSymbolPtr()->GetCount();
+    const double pi = KtGeAngle::kPi;
+    const struct {
+        double radius;
+        double arc;
+    } bad[] = {{std::nan(""), pi}, {-1, pi}, {1e300, pi}, {12, 0}, {12, -pi}, {12, 4 * pi}, {12, std::nan("")}};
+    for (const auto& c : bad)
+        EXPECT_EQ(symbols.CreateSprinkler(*head, c.radius, c.arc), nullptr) << c.radius << " " << c.arc;
+    EXPECT_EQ(dwg->GetSymbolPtr()->GetCount(), before);
 }
 
 TEST_F(LvPolyTest, TheReportOfADrawingWithoutEntities)
