@@ -8,12 +8,18 @@
 #include "base/hv/Hv.h"
 #include "core/document/KtDwgHost.h"
 #include "core/landscape/LvFields.h"
+#include "core/entities/KtDbList.h"
 #include "core/landscape/LvLayers.h"
+#include "core/landscape/LvPoly.h"
+#include "core/polys/KtDbPoly.h"
 #include "core/tables/KtTableClasses.h"
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblLayer.h"
+#include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/util/CAD_Str.h"
+#include "core/util/KtDwgUnits.h"
+#include "geometry/poly/KtGePolygon.h"
 #include "core/views/KtDoc.h"
 #include "planner/app/LvPlannerApp.h"
 #include "planner/app/LvPlannerDwg.h"
@@ -88,6 +94,37 @@ TEST_F(LvPlannerDwgTest, ANewPlannerDrawingHoldsThePlannerLayersAndFields)
             EXPECT_EQ(drawing->Fields()->Handle(number), drawing->FieldHandle(kFields[number]));
         }
     }
+    KtDwgSetHost(before);
+}
+
+// A call-out in the program: the drawing made active (as its window's
+// activation makes it) gives the units lengths are shown in; nothing else
+// sets them. A new drawing shows lengths in whole inches.
+TEST_F(LvPlannerDwgTest, AnAreasCalloutIsShownInTheActiveDrawingsUnits)
+{
+    const std::unique_ptr<KtTables> tables = KtTablesInitTables();
+    LvPlannerApp planner;
+    LvPlannerDwgHost host(planner);
+    KtDwgHost* before = KtDwgSetHost(&host);
+    const KtDwgUnits* unitsBefore = KtCurrentDrawingUnits();
+    KtSetCurrentDrawingUnits(nullptr);
+    KtTblDrawing* activeBefore = KtTblDrawing::Active();
+    {
+        KtDoc doc(nullptr);
+        ASSERT_TRUE(doc.OnNewDocument());
+        auto* drawing = dynamic_cast<LvPlannerDwg*>(doc.GetDwg());
+        ASSERT_NE(drawing, nullptr);
+        KtTblDrawing::SetActive(drawing);
+        // A 10 ft by 20 ft edging: 720 inches round.
+        const KtGePoint3d corners[4] = {{0, 0, 0}, {120, 0, 0}, {120, 240, 0}, {0, 240, 0}};
+        auto* poly = new KtDbPoly;
+        ASSERT_EQ(poly->Set(KtGePolygon(corners, 4)), KT_STATUS_OK);
+        drawing->GetListMain()->Add(poly);
+        ASSERT_TRUE(drawing->Fields()->SetValue(poly, LvFields::kLandscapePolyType, "Edging"));
+        EXPECT_EQ(LvPoly(poly).Callout(), "720\"");
+        KtTblDrawing::SetActive(activeBefore);
+    }
+    KtSetCurrentDrawingUnits(unitsBefore);
     KtDwgSetHost(before);
 }
 
