@@ -200,7 +200,7 @@ protected:
 
 // Off until Delete in the planner's direct selection takes the selected
 // entities off the screen; run it with --gtest_also_run_disabled_tests.
-TEST_F(VozuruzDrawSelectUndo, DISABLED_EntitiesDrawnByInputAreOneUndoStepEachSelectedDeletedRestoredSavedAndReopened)
+TEST_F(VozuruzDrawSelectUndo, EntitiesDrawnByInputAreOneUndoStepEachSelectedDeletedRestoredSavedAndReopened)
 {
     WriteSettings();
     StartPastTheFirstBoxes();
