@@ -13,6 +13,8 @@
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
 #include "core/edit/CAD_Draw.h"
+#include "core/edit/CAD_Grips.h"
+#include "core/entities/KtDbEntities.h"
 #include "core/entities/KtDbDrawing.h"
 #include "core/entities/KtDbEntity.h"
 #include "core/entities/KtDbText.h"
@@ -321,6 +323,8 @@ void KtCmd_EditTextInplace::End(unsigned, long result)
     if (edited && existing && empty && commit) {
         // Every character deleted and the editing committed: the text goes,
         // as one undo step.
+        if (KtDbEntities* entities = m_dwg->Entities())
+            entities->EditBarClear();
         if (KtSets* sets = KtDwgGetSets(m_dwg))
             sets->UserClear(true, false);
         KtGripsClear(m_dwg);
@@ -340,6 +344,7 @@ void KtCmd_EditTextInplace::End(unsigned, long result)
     }
     if (edited && existing && !empty) {
         edited->RenderAllPanes(0);
+        CAD_GripsRecenter(m_dwg, edited, m_view);
         if (KtGrips* grips = KtDwgGrips(m_dwg))
             grips->SetDirty(1);
         CAD_AppRestoreFocus();
