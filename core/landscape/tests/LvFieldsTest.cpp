@@ -115,6 +115,40 @@ TEST_F(LvFieldsTest, AFieldTheDrawingHasKeepsItsWiderWidth)
     EXPECT_EQ(Fields().Handle(LvFields::kPlantSize), plantSize);
 }
 
+// Field rows a drawing file brings: no width, the widest width, a kind this
+// program does not know. The merge keeps each row's kind and the larger
+// width, and the values still go in and come out.
+TEST_F(LvFieldsTest, FieldRowsOfOddWidthsAndKindsAreMergedAndStillHoldValues)
+{
+    auto* table = dynamic_cast<KtTbl_FIELD*>(dwg->GetFieldPtr());
+    ASSERT_NE(table, nullptr);
+    KtField narrow;
+    narrow.type[0] = 99;
+    narrow.type[1] = 0;
+    const int depth = table->AddFLD("Depth", &narrow);
+    KtField widest;
+    widest.type[0] = KtTbl_FIELD::kString;
+    widest.type[1] = 255;
+    const int user1 = table->AddFLD("User1", &widest);
+    PlannerTables();
+    KtField field;
+    ASSERT_EQ(table->GetHandleData(depth, &field, sizeof field), sizeof field);
+    EXPECT_EQ(field.type[0], 99);
+    EXPECT_EQ(field.type[1], 8);
+    ASSERT_EQ(table->GetHandleData(user1, &field, sizeof field), sizeof field);
+    EXPECT_EQ(field.type[1], 255);
+    EXPECT_EQ(Fields().Handle(LvFields::kDepth), depth);
+    KtDbLine* line = Line();
+    ASSERT_TRUE(Fields().SetValue(line, LvFields::kDepth, "12"));
+    double value = 0;
+    ASSERT_TRUE(Fields().Value(line, LvFields::kDepth, &value, kTypeLength));
+    EXPECT_DOUBLE_EQ(value, 12);
+    ASSERT_TRUE(Fields().SetValue(line, LvFields::kUser1, std::string(255, 'u').c_str()));
+    std::string text;
+    ASSERT_TRUE(Fields().Value(line, LvFields::kUser1, &text));
+    EXPECT_EQ(text, std::string(255, 'u'));
+}
+
 TEST_F(LvFieldsTest, WithoutTheFieldsNothingIsReadOrWritten)
 {
     KtDbLine* line = Line();
