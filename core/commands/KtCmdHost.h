@@ -158,6 +158,14 @@ public:
     // A timer of view's window; its ticks come as timer events with id.
     virtual void StartViewTimer(KtView* /*view*/, unsigned /*id*/, int /*milliseconds*/) {}
     virtual void KillViewTimer(KtView* /*view*/, unsigned /*id*/) {}
+    // A drag at (x, y) of view's client area: near the window's edge the
+    // views' auto-scroll timer starts, and its ticks scroll the view while
+    // the pointer stays there; 1 when the point is near the edge. Nothing
+    // without a window layer.
+    virtual int AutoScroll(KtView* /*view*/, int /*x*/, int /*y*/) { return 0; }
+    // The views' running auto-scroll timer stops and auto-scroll is armed
+    // again.
+    virtual void KillAutoScroll() {}
     // A newer mouse move, or timer tick, is already waiting.
     virtual bool IsMouseMoveQueued() { return false; }
     virtual bool IsTimerQueued() { return false; }

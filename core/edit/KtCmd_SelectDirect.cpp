@@ -66,6 +66,8 @@ constexpr uint32_t kEvtNoPick = 0x200;
 // The view flags of a view whose pick keeps the selection on an empty click.
 constexpr uint32_t kViewFlagKeepPick = 0x4;
 constexpr uint32_t kViewFlagsKeepPickAny = 0xE0000;
+// A view whose box drag does not auto-scroll.
+constexpr uint32_t kViewFlagNoAutoScroll = 0x4;
 // A view busy with work of its own takes no press.
 constexpr uint32_t kViewFlagBusy = 0x100;
 // The snap lock mode that survives the pop with KeepOrthoLock.
@@ -321,6 +323,9 @@ int KtCmd_SelectDirect::Pop(unsigned flags, long)
     SetCommandID(kCmdSelect);
     if (host.IsMouseCaptured() && view)
         host.ReleaseMouse(view);
+    // A drag that handed over to another command may have left the views'
+    // auto-scroll timer running.
+    host.KillAutoScroll();
     Start();
     return 1;
 }
@@ -798,6 +803,8 @@ void KtCmd_SelectDirectBox::LBDrag(KtEvent* event)
         if (m_dwg)
             m_dwg->ClearMarquee();
     }
+    if (!(view->Flags() & kViewFlagNoAutoScroll))
+        KtGetCmdHost().AutoScroll(view, event->GetMouseX(), event->GetMouseY());
     Rubberband(view, 0);
 }
 

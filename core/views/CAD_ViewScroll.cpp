@@ -44,6 +44,27 @@ void KtViewAutoScrollForget(KtViewPane* pane)
     }
 }
 
+void KtViewAutoScrollKill()
+{
+    KtAutoScrollState& state = KtViewAutoScroll();
+    if (state.pane && state.timerId)
+        state.pane->PaneKillTimer(state.timerId);
+    state = KtAutoScrollState{};
+}
+
+int KtViewAutoScrollDrag(KtView* view, int x, int y)
+{
+    KtViewWindow* window = view ? view->ViewWindow() : nullptr;
+    CRect rect;
+    if (!window || !window->GetWindowRect(rect))
+        return 0;
+    const CPoint screen = window->ClientToScreen(CPoint(x, y));
+    if (!CAD_AutoScrollTest(view, &rect, screen.x, screen.y))
+        return 0;
+    CAD_AutoScroll(view, &screen, &rect, 0);
+    return 1;
+}
+
 int CAD_AutoScrollTest(KtView* view, const CRect* rect, int x, int y)
 {
     KtViewPane* pane = KtViewPaneOf(view);

@@ -54,6 +54,12 @@ struct KtAutoScrollState {
 KtAutoScrollState& KtViewAutoScroll();
 // A pane that goes away forgets the timer it ran.
 void KtViewAutoScrollForget(KtViewPane* pane);
+// The running timer (of any pane) is killed and auto-scroll armed again.
+void KtViewAutoScrollKill();
+// A command's drag at the client point (x, y) of view's window: near the
+// window's edge the auto-scroll timer starts (when armed), and its ticks
+// scroll. 1 when the point is near the edge.
+int KtViewAutoScrollDrag(KtView* view, int x, int y);
 
 // Whether (x, y) lies in an edge zone of rect (screen coordinates); sets the
 // view's direction bits.

@@ -14,6 +14,7 @@
 #include "core/polys/CAD_SnapOnEntity.h"
 #include "core/render/KtView.h"
 #include "core/views/CAD_ViewCommands.h"
+#include "core/views/CAD_ViewScroll.h"
 #include "core/views/CMfcView.h"
 #include "core/views/KtDoc.h"
 #include "core/views/KtMDIFrame.h"
@@ -197,6 +198,10 @@ void KtViewsCmdHost::KillViewTimer(KtView* view, unsigned id)
     if (CMfcView* window = WindowOf(view))
         window->PaneKillTimer(id);
 }
+
+int KtViewsCmdHost::AutoScroll(KtView* view, int x, int y) { return KtViewAutoScrollDrag(view, x, y); }
+
+void KtViewsCmdHost::KillAutoScroll() { KtViewAutoScrollKill(); }
 
 // Never the keyboard's own state: not every display server lets a program
 // read it.

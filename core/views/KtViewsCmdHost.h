@@ -47,6 +47,9 @@ public:
     void ReleaseMouse(KtView* view) override;
     void StartViewTimer(KtView* view, unsigned id, int milliseconds) override;
     void KillViewTimer(KtView* view, unsigned id) override;
+    // The panes' own auto-scroll timer (CAD_AutoScrollTest, CAD_AutoScroll).
+    int AutoScroll(KtView* view, int x, int y) override;
+    void KillAutoScroll() override;
     bool IsAltDown() override;
     KtView* ViewUnderCursor() override;
     void ScreenSize(int& width, int& height) override;

@@ -665,6 +665,98 @@ TEST_F(KtSelectTest, LosingTheMouseCaptureEndsTheBoxDragOnlyWhileItDrags)
     EXPECT_EQ(box.ends.size(), 1u);
 }
 
+// A host that records what the selection asks of the views' auto-scroll.
+class KtAutoScrollHost : public KtEditDrawingHost {
+public:
+    int AutoScroll(KtView* view, int x, int y) override
+    {
+        asked.push_back({view, CPoint(x, y)});
+        return 1;
+    }
+    void KillAutoScroll() override { ++kills; }
+    struct Ask {
+        KtView* view;
+        CPoint point;
+    };
+    std::vector<Ask> asked;
+    int kills = 0;
+};
+
+TEST_F(KtSelectTest, EveryMoveOfTheBoxDragAsksTheViewsToAutoScrollThereUnlessTheViewHasFlag4)
+{
+    const struct {
+        const char* name;
+        uint32_t viewFlags;
+        unsigned keys;
+        bool asked;
+    } rows[] = {
+        {"plain view", 0, 0, true},
+        {"Ctrl box", 0, kEvtKeyCtrl, true},
+        {"other view flags", 0x100 | 0x8 | 0x2, 0, true},
+        {"view flag 4", 0x4, 0, false},
+        {"view flag 4 among others", 0x4 | 0x8, kEvtKeyShift, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        KtAutoScrollHost scroll;
+        scroll.activeView = view.get();
+        scroll.dwg = dwg.get();
+        KtCmdHost* before = KtSetCmdHost(&scroll);
+        auto direct = Direct();
+        KtEvent down = Mouse(50, 50, row.keys);
+        direct->SendLBDown(&down);
+        KtEvent away = Mouse(70, 50, row.keys | kEvtKeyLeft);
+        direct->SendLBDrag(&away);
+        ASSERT_EQ(direct->NumPointsEntered(), 1u);
+        view->SetFlags(row.viewFlags);
+        KtTestBox box;
+        box.SetCommandID(kCmdSelectDirectBox);
+        box.SetPreviousCommand(direct.get());
+        box.SetView(view.get());
+        box.SetDwg(dwg.get());
+        box.Init(0, 0);
+        box.Start();
+        // Towards the right edge, then at it.
+        KtEvent near = Mouse(90, 50, row.keys | kEvtKeyLeft);
+        KtEvent edge = Mouse(99, 50, row.keys | kEvtKeyLeft);
+        box.SendLBDrag(&near);
+        box.SendLBDrag(&edge);
+        view->SetFlags(0);
+        KtSetCmdHost(before);
+        if (!row.asked) {
+            EXPECT_TRUE(scroll.asked.empty());
+            continue;
+        }
+        ASSERT_EQ(scroll.asked.size(), 2u);
+        EXPECT_EQ(scroll.asked[0].view, view.get());
+        EXPECT_EQ(scroll.asked[0].point, near.GetMousePoint());
+        EXPECT_EQ(scroll.asked[1].point, edge.GetMousePoint());
+        EXPECT_EQ(scroll.kills, 0);
+    }
+}
+
+TEST_F(KtSelectTest, ThePopOfDirectSelectionKillsTheAutoScrollTimerAndArmsItAgainButNotTheQuietPop)
+{
+    auto cmd = Direct();
+    KtAutoScrollHost scroll;
+    scroll.activeView = view.get();
+    scroll.dwg = dwg.get();
+    KtCmdHost* before = KtSetCmdHost(&scroll);
+    const int quiet = cmd->Pop(0x1000, 0);
+    const int killsAfterQuiet = scroll.kills;
+    const int plain = cmd->Pop(0, 0);
+    const int killsAfterPlain = scroll.kills;
+    const int rebuilding = cmd->Pop(0x10000, 0);
+    KtSetCmdHost(before);
+    EXPECT_EQ(quiet, 1);
+    EXPECT_EQ(plain, 1);
+    EXPECT_EQ(rebuilding, 1);
+    EXPECT_EQ(killsAfterQuiet, 0);
+    EXPECT_EQ(killsAfterPlain, 1);
+    EXPECT_EQ(scroll.kills, 2);
+    EXPECT_TRUE(scroll.asked.empty());
+}
+
 TEST_F(KtSelectTest, EscapeLetsTheSelectionGoAndDeleteDeletesItButNotWithCtrl)
 {
     KtDbLine* a = Line(10, 50, 30, 50);

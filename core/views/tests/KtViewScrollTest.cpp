@@ -171,6 +171,95 @@ TEST_F(KtViewScrollTest, APaneThatGoesForgetsItsTimer)
     EXPECT_TRUE(KtViewAutoScroll().armed);
 }
 
+TEST_F(KtViewScrollTest, ACommandsDragNearTheWindowsEdgeStartsTheTimerWithoutScrollingYet)
+{
+    // The window lies at (100, 50)-(500, 250) on the screen; its client
+    // point (x, y) is (x + 100, y + 50) there. The zones are 16 wide and 12
+    // high, the right and bottom edges outside the window.
+    const struct {
+        const char* name;
+        int x, y;
+        int near;
+    } cases[] = {
+        {"middle", 200, 100, 0},
+        {"just before the right zone", 383, 100, 0},
+        {"right zone", 384, 100, 1},
+        {"last pixel", 399, 199, 1},
+        {"left zone", 16, 100, 1},
+        {"just after the left zone", 17, 100, 0},
+        {"top zone", 200, 12, 1},
+        {"bottom zone", 200, 188, 1},
+        {"past the right edge", 400, 100, 0},
+        {"above the window", 200, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtViewAutoScroll() = KtAutoScrollState{};
+        pane.timers.clear();
+        EXPECT_EQ(KtViewAutoScrollDrag(&pane.view, c.x, c.y), c.near);
+        EXPECT_TRUE(pane.keys.empty());
+        if (c.near) {
+            EXPECT_EQ(pane.timers, (std::vector<std::pair<unsigned, int>>{{326, 500}}));
+            EXPECT_EQ(KtViewAutoScroll().pane, &pane);
+            EXPECT_FALSE(KtViewAutoScroll().armed);
+        } else {
+            EXPECT_TRUE(pane.timers.empty());
+            EXPECT_TRUE(KtViewAutoScroll().armed);
+        }
+    }
+    // While the timer runs, further drags in the zone start no second one.
+    KtViewAutoScroll() = KtAutoScrollState{};
+    pane.timers.clear();
+    EXPECT_EQ(KtViewAutoScrollDrag(&pane.view, 390, 100), 1);
+    EXPECT_EQ(KtViewAutoScrollDrag(&pane.view, 395, 100), 1);
+    EXPECT_EQ(pane.timers.size(), 1u);
+    // The tick at the right zone scrolls right and starts the next step.
+    KtViewAutoScrollTick(&pane.view, 326, CPoint(495, 150), CRect(100, 50, 500, 250));
+    EXPECT_EQ(pane.keys, std::vector<unsigned>{0x27});
+    EXPECT_EQ(pane.timers.size(), 2u);
+}
+
+TEST_F(KtViewScrollTest, AViewWithoutAPaneOrWithoutScrollBarsIsNeverNearItsEdge)
+{
+    KtView bare(nullptr, 0, nullptr, nullptr, nullptr);
+    EXPECT_EQ(KtViewAutoScrollDrag(&bare, 390, 100), 0);
+    EXPECT_EQ(KtViewAutoScrollDrag(nullptr, 390, 100), 0);
+    pane.flags = 0x800;
+    EXPECT_EQ(KtViewAutoScrollDrag(&pane.view, 390, 100), 0);
+    EXPECT_TRUE(pane.timers.empty());
+}
+
+TEST_F(KtViewScrollTest, KillingStopsTheRunningTimerOfEitherKindAndArmsAutoScrollAgain)
+{
+    // Nothing runs: nothing is killed.
+    KtViewAutoScrollKill();
+    EXPECT_TRUE(pane.killed.empty());
+    EXPECT_TRUE(KtViewAutoScroll().armed);
+    const struct {
+        const char* name;
+        unsigned timer;
+    } cases[] = {{"scroll step", 326}, {"zoom-out step", 336}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane.killed.clear();
+        pane.timers.clear();
+        if (c.timer == 326)
+            ASSERT_EQ(KtViewAutoScrollDrag(&pane.view, 390, 100), 1);
+        else
+            ASSERT_EQ(CAD_AutoScrollZoomOut(&pane.view, 0), 1);
+        ASSERT_EQ(KtViewAutoScroll().timerId, c.timer);
+        KtViewAutoScrollKill();
+        EXPECT_EQ(pane.killed, std::vector<unsigned>{c.timer});
+        EXPECT_EQ(KtViewAutoScroll().pane, nullptr);
+        EXPECT_EQ(KtViewAutoScroll().timerId, 0u);
+        EXPECT_TRUE(KtViewAutoScroll().armed);
+        // Armed again: the next drag near the edge starts the timer anew.
+        EXPECT_EQ(KtViewAutoScrollDrag(&pane.view, 390, 100), 1);
+        EXPECT_EQ(pane.timers.back(), (std::pair<unsigned, int>{326, 500}));
+        KtViewAutoScrollKill();
+    }
+}
+
 TEST_F(KtViewScrollTest, TheWheelIsTakenWithoutACommandAndByThePaneUnderTheCursor)
 {
     FakePane other;
