@@ -188,6 +188,21 @@ void Restore(Fixture& f)
     f.entity.DeleteSelection();
 }
 
+// The timed keystroke itself wraps as Pango wraps the typed text, and
+// taking the character away again gives back the text every keystroke
+// starts from.
+bool KeystrokeAgrees()
+{
+    Fixture& f = TheFixture();
+    const unsigned at = f.entity.fragments().TextPosToCharacter(f.caret);
+    const std::string typed = f.text.substr(0, at) + 'e' + f.text.substr(at);
+    Keystroke(f);
+    const bool same = f.entity.textString() == typed &&
+                      OurLineStarts(f.entity) == PangoLineStarts(typed, f.wrap);
+    Restore(f);
+    return same && f.entity.textString() == f.text && OurLineStarts(f.entity) == PangoLineStarts(f.text, f.wrap);
+}
+
 struct PangoPeer {
     PfTextLayout layout{PfTextLayout::Use::Measure, g_family, false, false, kEmPixels, ""};
     void Once(const std::string& text, double wrap)
@@ -411,6 +426,7 @@ int main(int argc, char** argv)
 {
     return bench::checkedRun(argc, argv,
                              {{&LinesAgree, "the text's wrapped lines do not start where Pango's do"},
+                              {&KeystrokeAgrees, "a keystroke's re-wrap differs from Pango's lines of the typed text"},
                               {&GatheringAgrees, "the drawing's plants or entities differ from the plain loop's"}},
                              [] {
                                  Ratios();
