@@ -29,14 +29,41 @@ wxColour Wx(PfColorRef c)
     return wxColour(uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF));
 }
 
-wxRect PixelsOf(wxWindow* dialog, int id)
+// The place of control id in the dialog's pixels, inside an edge of edge
+// pixels.
+wxRect PixelsOf(wxWindow* dialog, int id, int edge)
 {
     KtDlgUnits du;
     if (!KtPaletteControlPlace(id, &du))
         return {};
     const wxPoint origin = dialog->ConvertDialogToPixels(wxPoint(du.x, du.y));
     const wxPoint far = dialog->ConvertDialogToPixels(wxPoint(du.x + du.cx, du.y + du.cy));
-    return wxRect(origin, wxSize(far.x - origin.x, far.y - origin.y));
+    return wxRect(origin + wxPoint(edge, edge), wxSize(far.x - origin.x, far.y - origin.y));
+}
+
+// A raised edge two pixels wide around size, as a window's frame draws it:
+// light and highlight at the top and left, dark shadow and shadow at the
+// bottom and right.
+void DrawRaisedEdge(wxDC& dc, const wxSize& size)
+{
+    const struct {
+        int inset;
+        KtSysColor topLeft, bottomRight;
+    } rings[] = {{0, kSysColor3DLight, kSysColor3DDkShadow}, {1, kSysColorBtnHighlight, kSysColorBtnShadow}};
+    // Filled one-pixel bars cover whole pixels, where a line would be
+    // smoothed over two.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    for (const auto& ring : rings) {
+        const int l = ring.inset, t = ring.inset, w = size.x - 2 * ring.inset, h = size.y - 2 * ring.inset;
+        if (w <= 0 || h <= 0)
+            return;
+        dc.SetBrush(wxBrush(Wx(KtGetSysColor(ring.topLeft))));
+        dc.DrawRectangle(l, t, w, 1);
+        dc.DrawRectangle(l, t, 1, h);
+        dc.SetBrush(wxBrush(Wx(KtGetSysColor(ring.bottomRight))));
+        dc.DrawRectangle(l, t + h - 1, w, 1);
+        dc.DrawRectangle(l + w - 1, t, 1, h);
+    }
 }
 
 // The bars' face and shadow colours once the application has made them; the
@@ -142,9 +169,12 @@ bool KtDlg_AcadPaletteColor::CreateControls(PfWindow* window)
     dialog->SetBackgroundStyle(wxBG_STYLE_PAINT);
     const wxRect whole = wxRect(wxPoint(0, 0), wxSize(dialog->ConvertDialogToPixels(wxSize(kPaletteDlgWidthDu,
         kPaletteDlgHeightDu))));
-    dialog->SetClientSize(whole.GetSize());
+    // Without window colours and without the flat look the dialog has a
+    // raised edge around its face.
+    m_edge = !m_windowColors && !KtAppBarMetrics().flatMenu ? 2 : 0;
+    dialog->SetClientSize(whole.GetSize() + wxSize(2 * m_edge, 2 * m_edge));
     auto label = [&](int id, const char* text, long style) {
-        const wxRect r = PixelsOf(dialog, id);
+        const wxRect r = PixelsOf(dialog, id, m_edge);
         auto* s = new wxStaticText(dialog, id, wxString::FromUTF8(text), r.GetPosition(), r.GetSize(),
             style | wxST_NO_AUTORESIZE);
         if (m_windowColors)
@@ -155,29 +185,31 @@ bool KtDlg_AcadPaletteColor::CreateControls(PfWindow* window)
     label(kPaletteLabelRgb, "RGB:", wxALIGN_LEFT);
     label(kPaletteTextRgb, "", wxALIGN_RIGHT);
     for (int id = kPaletteSwatchFirst; id <= kPaletteSwatchLast; ++id)
-        new PaletteCell(dialog, id, PixelsOf(dialog, id), *this);
+        new PaletteCell(dialog, id, PixelsOf(dialog, id, m_edge), *this);
     auto button = [&](int id, const char* text) {
-        const wxRect r = PixelsOf(dialog, id);
+        const wxRect r = PixelsOf(dialog, id, m_edge);
         new wxButton(dialog, id, wxString::FromUTF8(text), r.GetPosition(), r.GetSize());
     };
     button(kPaletteByLayer, "By-Layer");
     button(kPaletteBySymbol, "By-Symbol");
     for (int id : {kPaletteHotLarge, kPaletteChosenLarge, kPaletteHotSmall, kPaletteChosenSmall})
-        new PaletteCell(dialog, id, PixelsOf(dialog, id), *this);
+        new PaletteCell(dialog, id, PixelsOf(dialog, id, m_edge), *this);
 
     dialog->Bind(wxEVT_PAINT, [this, dialog](wxPaintEvent&) {
         wxPaintDC dc(dialog);
         if (m_state.Pressed())
             return;
         const wxSize size = dialog->GetClientSize();
+        if (m_edge)
+            DrawRaisedEdge(dc, size);
         dc.SetPen(wxPen(Wx(m_windowColors ? KtGetSysColor(kSysColorWindowFrame) : BarShadow())));
         dc.SetBrush(wxBrush(Wx(Background())));
-        dc.DrawRectangle(0, 0, size.x, size.y);
+        dc.DrawRectangle(m_edge, m_edge, size.x - 2 * m_edge, size.y - 2 * m_edge);
         const wxColour panel = Wx(Panel());
         dc.SetPen(wxPen(panel));
         dc.SetBrush(wxBrush(panel));
         for (auto [first, last] : {std::pair{5018, 5249}, std::pair{5001, 5009}, std::pair{5250, 5255}}) {
-            wxRect r = PixelsOf(dialog, first).Union(PixelsOf(dialog, last));
+            wxRect r = PixelsOf(dialog, first, m_edge).Union(PixelsOf(dialog, last, m_edge));
             r.Inflate(1);
             dc.DrawRectangle(r);
         }

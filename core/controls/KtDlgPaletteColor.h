@@ -56,4 +56,6 @@ private:
     KtTbl_COLOR* m_table = nullptr;
     KtPaletteDlgState m_state;
     bool m_finished = false;
+    // The width of the raised edge around the face, 0 without one.
+    int m_edge = 0;
 };

@@ -23,6 +23,7 @@
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/util/KtAppCommands.h"
+#include "core/util/KtSysColors.h"
 #include "tests/support/kt2/KtTestApp.h"
 #include "tests/support/kt2/KtTestRecords.h"
 #include "tests/support/platform/PfLibraryCaches.h"
@@ -226,6 +227,12 @@ TEST_F(PaletteDlgGui, AClickOutsideTheSwatchesKeepsTheStartColour)
     EXPECT_EQ(m_result, 4);
 }
 
+// The pixel colour of a COLORREF (red in the low byte).
+PfRgba Rgba(uint32_t c)
+{
+    return PfRgba::Opaque(uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF));
+}
+
 // Without window colours the dialog wears the bars' colours, once the program
 // has made them: its face, outlined in the bars' shadow, and the swatch
 // panels in 0.6 of the face mixed with 0.4 of the shadow.
@@ -260,8 +267,17 @@ TEST_F(PaletteDlgGui, TheDialogIsPaintedInTheBarsColours)
     ASSERT_TRUE(closed);
     ASSERT_GT(shot.Width(), 0);
     EXPECT_EQ(shot.Pixel(background.x, background.y), face);
-    EXPECT_EQ(shot.Pixel(0, 0), shadow);
-    EXPECT_EQ(shot.Pixel(shot.Width() - 1, shot.Height() - 1), shadow);
+    // Without the flat look a raised edge two pixels wide surrounds the
+    // outline: light, then highlight at the top left; dark shadow, then
+    // shadow at the bottom right, in the desktop's colours.
+    const int w = shot.Width(), h = shot.Height();
+    EXPECT_EQ(shot.Pixel(0, 0), Rgba(KtGetSysColor(kSysColor3DLight)));
+    EXPECT_EQ(shot.Pixel(1, 1), Rgba(KtGetSysColor(kSysColorBtnHighlight)));
+    EXPECT_EQ(shot.Pixel(w - 1, h - 1), Rgba(KtGetSysColor(kSysColor3DDkShadow)));
+    EXPECT_EQ(shot.Pixel(w - 2, h - 2), Rgba(KtGetSysColor(kSysColorBtnShadow)));
+    EXPECT_EQ(shot.Pixel(2, 2), shadow);
+    EXPECT_EQ(shot.Pixel(w - 3, h - 3), shadow);
+    EXPECT_EQ(shot.Pixel(w / 2, 2), shadow);
     // The panel around the grid, one pixel out from the first swatch, and
     // the swatch's own outline.
     EXPECT_EQ(shot.Pixel(swatchEdge.x - 1, swatchEdge.y - 1), panel);
