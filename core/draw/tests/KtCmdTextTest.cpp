@@ -666,6 +666,33 @@ TEST_F(KtCmdTextTest, AWrapWidthWidensTheFrameOnTheSideTheAlignmentLeavesFree)
     }
 }
 
+TEST_F(KtCmdTextTest, WrapWidthsThatAreNoWidthGiveTheFrameWithoutARing)
+{
+    for (double w : {std::nan(""), 0.0, -5.0, 1e300}) {
+        SCOPED_TRACE(w);
+        ASSERT_TRUE(FreshDrawing());
+        stack.reset();
+        KtDbText* text = AddText("Abc");
+        text->SetWrapWidth(w);
+        KtCmd_EditTextInplace* editor = StartEditor(kCmdEditTextInplace, text->GetUID());
+        ASSERT_NE(editor, nullptr);
+        std::vector<KtGePoint3d> frame, ring;
+        if (!editor->CalcBoxes(frame, &ring, view.get())) {
+            EXPECT_TRUE(frame.empty()) << "no frame is given half made";
+            EXPECT_EQ(editor->HitTest(KtGePoint3d(0, 0, 0), view.get()), -1);
+        } else {
+            for (const KtGePoint3d& p : ring)
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+            if (!(w > 0) || !std::isfinite(w)) {
+                EXPECT_EQ(ring.size(), 4u);
+            }
+        }
+        Char(*editor, kEscape);
+        EXPECT_FALSE(Active(editor));
+        stack.reset();
+    }
+}
+
 TEST_F(KtCmdTextTest, AWrapEdgeCannotCrossTheOppositeEdge)
 {
     struct Case {
