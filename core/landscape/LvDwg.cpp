@@ -595,10 +595,12 @@ bool LvDwg::Report(unsigned flags)
             for (KtDbEntity* entity : *list) {
                 ++total;
                 const std::string layer = m_layers->Name(entity);
-                if (entity->Class() == KtDbSymbol::kClass && entity->Type() == KtDbInsert::kType) {
-                    if (flags & kReportInserts)
-                        out << Printf("insert [%4d]%5d %-51s %-16s %s\n", ++inserts, entity->ObjectID(),
-                            static_cast<KtDbInsert*>(entity)->Name().c_str(), layer.c_str(), FieldList(entity).c_str());
+                // An insert or a poly whose section is not asked for is
+                // listed with the other entities when those are.
+                const bool insert = entity->Class() == KtDbSymbol::kClass && entity->Type() == KtDbInsert::kType;
+                if (insert && (flags & kReportInserts)) {
+                    out << Printf("insert [%4d]%5d %-51s %-16s %s\n", ++inserts, entity->ObjectID(),
+                        static_cast<KtDbInsert*>(entity)->Name().c_str(), layer.c_str(), FieldList(entity).c_str());
                 } else if (entity->Class() == KtDbPoly::kClass && (flags & kReportPolys)) {
                     out << Printf("poly   [%4d]%5d %-51s %-16s %s\n", ++polys, entity->ObjectID(),
                         LvPoly(entity).PolyType().c_str(), layer.c_str(), FieldList(entity).c_str());

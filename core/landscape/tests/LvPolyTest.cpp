@@ -473,6 +473,55 @@ TEST_F(LvPolyTest, ASprinklerOfAHeadWithoutAnObjectIsNeverFoundAndBadSizesMakeNo
     EXPECT_EQ(dwg->GetSymbolPtr()->GetCount(), before);
 }
 
+std::string ReadReport(const std::filesystem::path& log)
+{
+    std::ifstream in(log.string(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One line per entity, the lines typed from the report's layout: an insert,
+// a poly with its field list, another entity with its size; with only the
+// other entities asked for, the insert (its head 2 inches wide) and the
+// poly are listed among them.
+TEST_F(LvPolyTest, TheReportListsInsertsPolysAndOtherEntities)
+{
+    PfTestFolder folder;
+    dwg->FileInfo().path = (folder.Path() / "Bed.vdn").string();
+    auto* rose = new KtDbInsert;
+    ASSERT_TRUE(rose->SetDefinition(Head(*dwg, "Rose", 12)));
+    Add(rose);
+    ASSERT_EQ(rose->ObjectID(), 12);
+    dwg->Layers()->MoveToLayer(rose, LvLayers::kTree);
+    KtDbPoly* lawn = Rectangle(120, 240, "Grass");
+    dwg->Layers()->MoveToLayer(lawn, LvLayers::kGrass);
+    auto* edge = Add(new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(24, 12, 0)));
+    dwg->Layers()->MoveToLayer(edge, LvLayers::kMiscellaneous);
+    const std::string insertLine = "insert [   1]   12 Rose" + std::string(47, ' ') + " Tree" + std::string(12, ' ') + " \n";
+    const std::string polyLine = "poly   [   1]   -1 " + std::string(51, ' ') + " Grass" + std::string(11, ' ') +
+        " 'Landscape Poly Type'='Grass'\n";
+    auto other = [](const char* type, int n, double x, double y, const char* layer) {
+        const std::string w = Fmt(kTypeLength, x), d = Fmt(kTypeLength, y);
+        const std::string name = type;
+        return name + std::string(name.size() < 7 ? 7 - name.size() : 0, ' ') + "[   " + std::to_string(n) + "]" +
+            std::string(32, ' ') + std::string(12 - w.size(), ' ') + w + "," + std::string(12 - d.size(), ' ') + d +
+            " " + layer + "\n";
+    };
+    ASSERT_TRUE(dwg->Report(LvDwg::kReportDrawing));
+    std::string report = ReadReport(folder.Path() / "Bed.log");
+    EXPECT_NE(report.find("\n" + insertLine + polyLine + other("Line", 1, 24, 12, "Miscellaneous") +
+                  "\nTotal Entities 3 (inserts=1, polys=1, others=1)\n"),
+        std::string::npos)
+        << report;
+    ASSERT_TRUE(dwg->Report(LvDwg::kReportOtherEntities));
+    report = ReadReport(folder.Path() / "Bed.log");
+    EXPECT_NE(report.find("Layer\n" + other("Insert", 1, 2, 0, "Tree") + other("PolyIrregular", 2, 120, 240, "Grass") +
+                  other("Line", 3, 24, 12, "Miscellaneous") + "\nTotal Entities 3 (inserts=0, polys=0, others=3)\n"),
+        std::string::npos)
+        << report;
+}
+
 TEST_F(LvPolyTest, TheReportOfADrawingWithoutEntities)
 {
     PfTestFolder folder;
