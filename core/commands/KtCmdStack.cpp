@@ -1,5 +1,6 @@
 #include "core/commands/KtCmdStack.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/app/KtCursors.h"
@@ -230,4 +231,49 @@ void KtCmdStack::InvalidateEntity()
 {
     if (m_count >= 2)
         m_commands[m_count - 2]->SavedEditBar().entity = nullptr;
+}
+
+void KtCmdStack::EndCommandsOn(const KtDwg* drawing, const std::vector<KtView*>& views)
+{
+    auto worksOn = [&](const KtCmd* cmd) {
+        return (drawing && cmd->GetDwg() == drawing) ||
+            (cmd->GetView() && std::find(views.begin(), views.end(), cmd->GetView()) != views.end());
+    };
+    if (m_count == 0)
+        return;
+    // The base drops what it keeps of them first, so that it resumes on the
+    // view that is active now.
+    KtCmd* base = m_commands[0];
+    const bool baseOn = worksOn(base);
+    if (baseOn) {
+        base->SetView(nullptr);
+        base->SetDwg(nullptr);
+    }
+    unsigned lowest = m_count;
+    for (unsigned i = m_count; i-- > 1;)
+        if (worksOn(m_commands[i]))
+            lowest = i;
+    const bool resumesBase = lowest == 1 && m_count > 1;
+    while (m_count > lowest) {
+        KtCmd* top = m_commands[m_count - 1];
+        const unsigned before = m_count;
+        if (top->IsWaiting()) {
+            // Its handler is still running inside the wait: popped while it
+            // waits, the wait answers cancelled, and the handler finds no
+            // drawing or view to go on with.
+            top->SetView(nullptr);
+            top->SetDwg(nullptr);
+        } else {
+            top->End(0, 0);
+        }
+        // A command whose End kept it (or that End cannot take) goes anyway.
+        if (m_count == before)
+            Pop(0, 0);
+    }
+    if (baseOn && !resumesBase && m_active == base)
+        base->Pop(0, 0);
+    if (worksOn(base)) {
+        base->SetView(nullptr);
+        base->SetDwg(nullptr);
+    }
 }

@@ -6,6 +6,7 @@
 // hand back to it. The stack also keeps the user's snap and lock choice and
 // the last draw and edit commands. It owns the commands on it.
 #include <cstdint>
+#include <vector>
 
 class KtCmd;
 class KtDwg;
@@ -44,6 +45,12 @@ public:
 
     int IsSelectionGrayed() const;
     void InvalidateEntity();
+    // A drawing or some of its views are about to go: every command working
+    // on them (and every command stacked above such a one) is ended as
+    // Escape ends it, a command waiting inside its handler is left to
+    // return cancelled, and a base command working on them gives them up
+    // and resumes on what remains (null drawing: only the views).
+    void EndCommandsOn(const KtDwg* drawing, const std::vector<KtView*>& views);
 
     int IsKeyboardInput() const { return m_keyboardInput; }
     // The coordinate-entry dialog; none until keyboard coordinate entry is built.

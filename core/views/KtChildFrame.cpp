@@ -289,6 +289,15 @@ bool KtChildFrame::DestroyWindow()
 
 bool KtChildFrame::Destroy()
 {
+    // The commands running in the frame's panes end while the panes still
+    // stand.
+    if (KtDoc* doc = GetActiveDocument()) {
+        std::vector<CMfcView*> panes;
+        for (CMfcView* view : doc->GetViews())
+            if (view->GetParentFrame() == this)
+                panes.push_back(view);
+        KtViewsEndCommandsOn(nullptr, panes);
+    }
     m_activeView = nullptr;
     DestroyChildren();
     return wxAuiMDIChildFrame::Destroy();

@@ -1125,6 +1125,9 @@ void KtDoc::OnCloseDocument()
     // The items of other documents would be told that the drawing changed;
     // there are none on this platform.
     m_bItemsChanged = false;
+    // While the drawing and its windows still stand, the commands running
+    // on them end.
+    KtViewsEndCommandsOn(m_drawing.get(), m_views);
     if (KtApp* app = KtGetApp(); !IsChild() && !(app && app->m_closingAll))
         KtTheFrameBars().UpdateState(0);
     // Every frame of the document goes; the views leave the list as they go.

@@ -61,3 +61,7 @@ KtViewsState& KtViews();
 void KtViewsSetActiveDrawing(KtDwg* drawing);
 // The active command of the installed stack; null without one.
 KtCmd* KtViewsActiveCommand();
+// The windows (and, with drawing, the drawing) are about to go: an active
+// window among them stops being active, and the commands working on them
+// end, so that no command is left holding them.
+void KtViewsEndCommandsOn(KtDwg* drawing, const std::vector<CMfcView*>& windows);
