@@ -1,0 +1,139 @@
+// The planner's box selection scrolls the view while the pointer is held at
+// the view's right edge, used as a person uses it: a vertical line drawn from
+// the Draw menu, a press in an empty place of the sheet and a drag of the box
+// to the edge, held there; the line moves left on the screen, the release
+// ends the box.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/PfImage.h"
+#include "tests/support/vozuruz/VozuruzPlanner.h"
+#include "tests/support/xinput/PfXInput.h"
+
+namespace {
+
+using namespace vozuruz_tests;
+using namespace std::chrono_literals;
+
+// The rows of the Draw menu's entity popup, its line popup and the single
+// line, as resources/vozuruz/menus.txt lists them.
+constexpr MenuRow kEntityPopup{ 17, 6 };
+constexpr MenuRow kLinePopup{ 0, 0 };
+constexpr MenuRow kLineSingle{ 0, 0 };
+
+class VozuruzBoxAutoScroll : public VozuruzPlanner {
+protected:
+    VozuruzBoxAutoScroll() : VozuruzPlanner("vozuruz-box-auto-scroll") {}
+
+    bool FindStillSheet()
+    {
+        Box last{ -1, -1, 0, 0 };
+        return input.WaitFor([&] {
+            const Sheet found = FindSheet(input.Capture(main));
+            const Box now = found.inside;
+            const bool still = found.found && now.x == last.x && now.y == last.y && now.width == last.width
+                && now.height == last.height;
+            last = now;
+            sheet = found;
+            return still;
+        }, 20000);
+    }
+    Pixel At(double fx, double fy) const
+    {
+        const Box& in = sheet.inside;
+        return { in.x + int(fx * in.width), in.y + int(fy * in.height) };
+    }
+    bool Click(Pixel p) { return input.Click(main, p.x, p.y) && input.Sync(main); }
+    bool Away() { return input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main); }
+
+    // The columns of row y between x0 and x1 that hold ink: the drawn
+    // shapes crossing the row, which the paper and its light grid are not.
+    static std::vector<int> InkColumns(const PfImage& shot, int y, int x0, int x1)
+    {
+        std::vector<int> columns;
+        for (int x = x0; x < x1; ++x)
+            if (ShapeInkNear(shot, x, y, 0) > 0)
+                columns.push_back(x);
+        return columns;
+    }
+
+    Sheet sheet;
+};
+
+// Off until a drawing window's pane scrolls by the navigation keys that
+// auto-scroll sends it: the timer runs and sends them while the box is held
+// at the edge, but a window of one pane (no splitter yet) passes them to
+// the command, which leaves them. Run it with --gtest_also_run_disabled_tests.
+TEST_F(VozuruzBoxAutoScroll, DISABLED_HoldingTheBoxAtTheViewsRightEdgeScrollsTheDrawingLeft)
+{
+    StartPastTheFirstBoxes();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(FindStillSheet()) << "the main window shows no drawing";
+
+    // A vertical line from the Draw menu.
+    const Pixel top = At(0.60, 0.25), bottom = At(0.60, 0.55);
+    ASSERT_TRUE(PickFromMenu("Alt+D", { kEntityPopup, kLinePopup, kLineSingle }, "vozuruz-scroll-menu-line.png")
+        && MenusClosed());
+    ASSERT_TRUE(Click(top) && Click(bottom) && Away()) << input.Error();
+    ASSERT_TRUE(input.Key("Escape") && input.Sync(main)) << input.Error();
+    // A click in an empty place lets the new line's selection go: it is
+    // drawn plain again.
+    ASSERT_TRUE(Click(At(0.30, 0.90)) && Away()) << input.Error();
+
+    // The row across the line's middle, inside the sheet's edges: the line
+    // is the one ink there. Scrolled left, the line is still the leftmost
+    // ink of the row, whatever of the sheet's right edge comes into it.
+    const int row = (top.y + bottom.y) / 2;
+    const int width = input.Geometry(main).width;
+    const int from = sheet.inside.x + 3, to = sheet.inside.x + sheet.inside.width - 3;
+    std::vector<int> before;
+    const bool alone = input.WaitFor([&] {
+        before = InkColumns(input.Capture(main), row, from, to);
+        return !before.empty() && before.back() - before.front() <= 2;
+    }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-scroll-before.png")) << input.Error();
+    std::string columns;
+    for (int x : before)
+        columns += " " + std::to_string(x);
+    ASSERT_TRUE(alone) << "the line does not show alone on row " << row << ":" << columns;
+    EXPECT_NEAR(before.front(), top.x, 2);
+
+    // Press in an empty place below the line, drag along the same row to
+    // the view's right edge (the window's, the view reaching it) and hold.
+    const Pixel press = At(0.30, 0.80);
+    const int edge = width - 3;
+    ASSERT_TRUE(input.MoveTo(main, press.x, press.y) && input.Press(1) && input.Sync(main)) << input.Error();
+    for (int x = press.x + 10; x < edge; x += 40) {
+        ASSERT_TRUE(input.MoveTo(main, x, press.y)) << input.Error();
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(input.MoveTo(main, edge, press.y) && input.Sync(main)) << input.Error();
+    std::vector<int> held;
+    const bool moved = input.WaitFor([&] {
+        held = InkColumns(input.Capture(main), row, from, to);
+        return !held.empty() && held.front() < before.front() - 10;
+    }, 20000);
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-scroll-held.png")) << input.Error();
+    ASSERT_TRUE(input.Release(1) && input.Sync(main)) << input.Error();
+    EXPECT_TRUE(moved) << "the line stays at x " << before.front() << " while the box is held at the edge ("
+                       << (held.empty() ? -1 : held.front()) << " now)";
+    // Released, the scrolling stops though the pointer stays at the edge,
+    // and the view stays where the scroll took it.
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    const std::vector<int> after = InkColumns(input.Capture(main), row, from, to);
+    ASSERT_FALSE(after.empty());
+    EXPECT_LT(after.front(), before.front() - 10);
+    std::this_thread::sleep_for(2000ms);
+    ASSERT_TRUE(input.Sync(main)) << input.Error();
+    EXPECT_EQ(InkColumns(input.Capture(main), row, from, to), after)
+        << "the view goes on scrolling after the release";
+    EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-scroll-released.png")) << input.Error();
+}
+
+} // namespace
