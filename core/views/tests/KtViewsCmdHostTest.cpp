@@ -9,10 +9,12 @@
 #include "core/entities/KtEvent.h"
 #include "core/render/KtView.h"
 #include "core/settings/CAD_Reg.h"
+#include "core/views/CAD_ViewScroll.h"
 #include "core/views/KtCmds.h"
 #include "core/views/KtViewShortCut.h"
 #include "core/views/KtViewsCmdHost.h"
 #include "core/views/tests/CMfcViewTestApp.h"
+#include "tests/support/render/KtRenderFakes.h"
 #include "core/util/KtCmdFlags.h"
 
 namespace {
@@ -205,6 +207,44 @@ TEST_F(KtViewsCmdHostTest, TheKeyStateIsThatOfThePanesLastInputEvent)
         EXPECT_EQ(host.IsShiftDown(), row.shift);
         EXPECT_EQ(host.IsAltDown(), row.alt);
     }
+}
+
+// A pane at (100, 50)-(500, 250) on the screen that records its timers.
+class KtTimerPane : public FakeViewWindow, public KtViewPane {
+public:
+    KtTimerPane() : view(nullptr, 0, nullptr, nullptr, this) {}
+    uint32_t PaneViewFlags() const override { return 0; }
+    void PaneScrollBarSize(int& cx, int& cy) const override
+    {
+        cx = 16;
+        cy = 12;
+    }
+    void PaneSendKey(unsigned vk, unsigned) override { keys.push_back(vk); }
+    void PaneStartTimer(unsigned id, int) override { started.push_back(id); }
+    void PaneKillTimer(unsigned id) override { killed.push_back(id); }
+    KtViewPane* PaneUnderCursor() override { return this; }
+    CPoint PaneCursorClient() override { return {}; }
+    KtView* PaneView() override { return &view; }
+    KtView view;
+    std::vector<unsigned> keys, started, killed;
+};
+
+TEST_F(KtViewsCmdHostTest, ACommandsDragNearTheEdgeRunsThePanesAutoScrollTimerWhichTheKillStops)
+{
+    KtViewAutoScroll() = KtAutoScrollState{};
+    KtTimerPane pane;
+    // The middle of the client area is near no edge.
+    EXPECT_EQ(host.AutoScroll(&pane.view, 200, 100), 0);
+    EXPECT_TRUE(pane.started.empty());
+    // Client x 390 lies in the right zone (screen 490 of 484..499).
+    EXPECT_EQ(host.AutoScroll(&pane.view, 390, 100), 1);
+    EXPECT_EQ(pane.started, std::vector<unsigned>{kAutoScrollTimer});
+    EXPECT_TRUE(pane.keys.empty());
+    host.KillAutoScroll();
+    EXPECT_EQ(pane.killed, std::vector<unsigned>{kAutoScrollTimer});
+    EXPECT_TRUE(KtViewAutoScroll().armed);
+    EXPECT_EQ(KtViewAutoScroll().timerId, 0u);
+    KtViewAutoScroll() = KtAutoScrollState{};
 }
 
 } // namespace
