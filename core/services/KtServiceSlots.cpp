@@ -35,6 +35,7 @@
 #include "core/entities/KtEvent.h"
 #include "core/entities/KtPaletteColorPicker.h"
 #include "core/entities/KtPolyEntities.h"
+#include "core/entities/KtTextEditHost.h"
 #include "core/geomops/KtPolyEmitter.h"
 #include "core/render/KtDC.h"
 #include "core/render/KtDCHosts.h"
@@ -90,6 +91,7 @@ const Entry kSlots[] = {
     // Text runs and entities.
     {"text services", [] { return PfServiceImplementation(KtTextGetServices()); }},
     {"text entity host", [] { return PfServiceImplementationOrDefault<KtTextEntityHost>(KtGetTextEntityHost()); }},
+    {"text edit host", [] { return PfServiceImplementationOrDefault<KtTextEditHost>(KtGetTextEditHost()); }},
     {"entity aids and marker table",
      [] { return PfServiceImplementationOrDefault<KtEntityAidsHost>(KtGetEntityAidsHost()); }},
     {"snap finders", [] { return PfServiceImplementationOrDefault<KtSnapFinders>(KtGetSnapFinders()); }},

@@ -101,7 +101,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
     const std::vector<PfTestFilledSlot> filled = {
         {"application bar layer", "KtBarsAppLayer"},
         {"application commands", "HarnessApp"},
-        {"application context", "HarnessContext"},
+        {"application context", "KtHarnessContext"},
         {"application front", "KtWxFront"},
         {"application tables", "KtTables"},
         {"command road", "HarnessHost"},
@@ -122,6 +122,7 @@ TEST_F(KtAppHarnessTest, EveryServiceSlotHoldsWhatADrawingProgramInstalls)
         {"polyline entity maker", "KtPolyMaker"},
         {"polyline emitter", "KtDwgPolyEmitter"},
         {"text entity host", "KtDwgTextHost"},
+        {"text edit host", "KtDrawTextEditHost"},
         {"text services", "KtDwgTextServices"},
         {"window bridge", "HarnessUi"},
         {"macro host", "HarnessHost"},

@@ -42,6 +42,7 @@ inline std::vector<PfTestFilledSlot> KtTestDrawingProgramSlots(std::vector<PfTes
         {"texture rows", "call"},
         {"current properties", "KtTblCurrentTarget"},
         {"text entity host", "KtDwgTextHost"},
+        {"text edit host", "KtDrawTextEditHost"},
         {"entity type table", "EntityTypeRows"},
         {"curve services", "KtEditCurveServices"},
         {"polyline entity maker", "KtPolyMaker"},
