@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/document/KtDwgEntityHost.h"
+#include "core/document/KtDwgRenderTables.h"
 #include "core/document/KtFilterHost.h"
 #include "core/document/KtDwgHost.h"
 #include "core/document/KtUndo.h"
@@ -124,6 +125,13 @@ KtDbDrawing* KtDwg::EntityHost()
     if (!m_host)
         m_host = std::make_unique<KtDwgEntityHost>(*this);
     return m_host.get();
+}
+
+KtViewDrawing* KtDwg::ViewHost()
+{
+    if (!m_viewHost)
+        m_viewHost = std::make_unique<KtDwgRenderTables>(*this);
+    return m_viewHost.get();
 }
 
 // ---- Creation ----------------------------------------------------------------------

@@ -36,6 +36,7 @@ class KtDbEntity;
 class KtDbSymbol;
 class KtDbList;
 class KtDwgEntityHost;
+class KtDwgRenderTables;
 class KtDwgView;
 class KtLoad;
 class KtProperty;
@@ -452,6 +453,9 @@ public:
     KtGeGuides* Guides() override { return &m_guides; }
     bool UndoOpenStep(const char* name) override { return UndoOpen(name); }
     void RemoveFieldValues(int32_t field) override { DeleteFieldReferences(field, nullptr); }
+    // The drawing's tables as a view draws with them, made when first asked:
+    // drop-down lists draw their samples through it.
+    KtViewDrawing* ViewHost() override;
 
     KtDwg* Parent() const { return m_parent; }
     uint32_t CreationFlags() const { return m_flags; }
@@ -512,6 +516,7 @@ private:
     int32_t m_defaultPen = 0;
     std::unique_ptr<KtDbEntities> m_entities;
     std::unique_ptr<KtDwgEntityHost> m_host;
+    std::unique_ptr<KtDwgRenderTables> m_viewHost;
     AddContext m_add;
     std::vector<AddContext> m_addStack;
     Marquee m_marquee;

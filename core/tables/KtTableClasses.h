@@ -15,6 +15,7 @@
 #include "core/tables/KtTblImage.h"
 #include "core/tables/KtTblKept.h"
 #include "core/tables/KtTblLayer.h"
+#include "core/tables/KtTblMarker.h"
 #include "core/tables/KtTblPalette.h"
 #include "core/tables/KtTblPen.h"
 #include "core/tables/KtTblScene.h"
@@ -45,7 +46,6 @@ private:
 
 #define KT_TABLE_PLAIN(klass) \
     class klass : public KtTbl {};
-KT_TABLE_PLAIN(KtTbl_MKR)
 KT_TABLE_PLAIN(KtTbl_GAP)
 #undef KT_TABLE_PLAIN
 

@@ -13,6 +13,7 @@
 #include "core/tables/KtTblComboPaint.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblPalette.h"
+#include "core/tables/KtVar.h"
 #include "core/util/CAD_Msg.h"
 #include "resources/lexifile/LexifileStringIds.h"
 
@@ -138,10 +139,10 @@ int KtTbl_COLOR::OnComboRowSelect(int& row, KtCtl* owner)
     KtPaletteColorPicker* picker = KtGetPaletteColorPicker();
     if (!picker)
         return 0;
-    // The dialog starts at the control's colour (black for "Other..." or
-    // none).
-    auto* control = dynamic_cast<KtCtlTable*>(owner);
-    const int start = control && control->GetRow() >= 0 ? control->GetRow() : 0;
+    // The dialog starts at the colour new entities are drawn in (black
+    // without a drawing).
+    KtTblDrawing* drawing = KtTblDrawing::Active();
+    const int start = drawing ? drawing->Variables().PenColor : 0;
     int chosen = 0;
     if (!picker->Pick(owner ? owner->GetWindow() : nullptr, start, true, false, false, 0, &chosen))
         return 0;

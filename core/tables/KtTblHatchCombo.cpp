@@ -1,13 +1,21 @@
 // How the line style and hatch tables show their rows in drop-down lists.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "core/app/KtApp.h"
 #include "core/app/KtAppResources.h"
+#include "core/render/KtDC.h"
 #include "core/render/KtHatchPattern.h"
+#include "core/render/KtRenderer.h"
 #include "core/tables/KtTblComboMeasure.h"
 #include "core/tables/KtTblComboPaint.h"
+#include "core/tables/KtTableIdNames.h"
+#include "core/tables/KtTables.h"
+#include "core/tables/KtTblComboSample.h"
+#include "core/tables/KtTblDrawing.h"
+#include "core/tables/KtTblLayer.h"
 #include "core/tables/KtTblStyle.h"
 #include "core/util/KtSysColors.h"
 #include "platform/PfDrawTarget.h"
@@ -79,5 +87,61 @@ int KtTbl_HATCH::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtT
         dc.Frame(cell, KtAppBarMetrics().shadowColor);
     else
         dc.SunkenEdge(cell);
+    return 1;
+}
+
+KtTblSize KtTbl_STYLE::GetComboIconSize(unsigned kind)
+{
+    if (kind & kComboKindDialogMask)
+        return {48, 16};
+    return {48, 18};
+}
+
+int KtTbl_STYLE::DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned mode)
+{
+    if (!KtTblComboRectOk(cell))
+        return 1;
+    KtTblDrawing* drawing = KtTblDrawing::Active();
+    if (row == kComboRowByLayer) {
+        KtTables* tables = KtTables::Active();
+        auto* layers = drawing && tables ? dynamic_cast<KtTbl_LAYER*>(tables->GetTablePtr(kTblIdLayer, drawing)) : nullptr;
+        KtLayer layer;
+        row = layers && layers->GetLayer(drawing->CurrentLayer(), layer) ? layer.style : 0;
+    }
+    // A built-in style's dashes are pixels: a unit shows them at their
+    // size. A user style's are lengths: two repeats fill the cell.
+    double length = 1;
+    if (row > kLastBuiltInStyleRow) {
+        const KtLineStyle* style = UserStyle(row);
+        if (!style)
+            return 0;
+        length = 2 * std::fabs(style->loopLength());
+        if (!std::isfinite(length) || !(length > 0))
+            length = 1;
+    }
+    const bool selected = item && (item->state & kDrawItemSelected);
+    KtTblTargetSwatch dc(target);
+    if ((mode & 1) && !selected)
+        dc.FillSolid({cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1}, KtGetSysColor(kSysColorWindow));
+    if (mode & 4)
+        dc.Frame(cell, PfRgb(0, 0, 0));
+    const tagRECT device{cell.left, cell.top, cell.right - 1, cell.bottom - 1};
+    const double w = double(device.right) - device.left, h = double(device.bottom) - device.top;
+    if (w > 0 && h > 0) {
+        const double f = h * length / w;
+        KtTblComboSample sample(target, device, KtGeBox2d(0, -f / 2, length, f / 2));
+        if (KtDC* context = sample.DC()) {
+            const int32_t pen = sample.Tables()->MergePen(7, 0, row);
+            context->SetGlobalColor(KtGetSysColor(selected ? kSysColorHighlightText : kSysColorMenuText));
+            context->SetPen(pen >= 0 ? pen : KtDC::kPenBlack, 0, 0);
+            context->DrawLine(KtGePoint3d(0, 0, 0), KtGePoint3d(length, 0, 0), kRqExactColour);
+        }
+    }
+    if (mode & 1) {
+        if (KtAppBarMetrics().flatMenu)
+            dc.Frame(cell, KtAppBarMetrics().shadowColor);
+        else
+            dc.SunkenEdge(cell);
+    }
     return 1;
 }

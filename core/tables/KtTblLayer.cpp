@@ -358,6 +358,9 @@ int KtTbl_LAYER::OnComboRowClicked(int& row, const PfPoint& point)
     }
     const uint32_t bit = point.x < kIconWidth ? KtLayer::kMasked : KtLayer::kBackground;
     SetState(handle, static_cast<KtLayer::eLayerState>(layer->state ^ bit));
+    // The state is saved with the drawing: its document has changes now.
+    if (KtDbDrawing* host = m_drawing ? m_drawing->EntityHost() : nullptr)
+        host->SetDrawingModifiedFlag(true);
     if (KtApp* app = KtGetApp())
         app->CommandSend(kCmdRedraw, 5, 0, 0);
     return 0;

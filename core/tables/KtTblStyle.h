@@ -107,6 +107,13 @@ public:
     // (the first 15 characters, case ignored; 0 when either has none),
     // else the lower row first, and of one row twice the second.
     int CompareItem(int first, int second);
+    int ComboHasIcons() override { return 1; }
+    // 48 x 16 in dialog rows, else 48 x 18.
+    KtTblSize GetComboIconSize(unsigned kind) override;
+    // The sample: one line across the cell's middle drawn in the row's
+    // style (By-Layer: the current layer's), a built-in style over a unit,
+    // a user style over two repeats; 0 for a user row without a style.
+    int DrawComboIcon(PfDrawTarget& target, int row, tagRECT& cell, KtTblDrawItem* item, unsigned mode) override;
 
     static constexpr unsigned kStyleRecordBytes = 56;
 
