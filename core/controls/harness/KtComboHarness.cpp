@@ -46,6 +46,7 @@
 #include "core/tables/KtTables.h"
 #include "core/tables/KtTblDrawing.h"
 #include "core/tables/KtTblPalette.h"
+#include "core/tables/KtVar.h"
 #include "core/util/KtAppContext.h"
 #include "platform/PfDrawTarget.h"
 #include "platform/PfSettings.h"
@@ -217,6 +218,8 @@ public:
         // The colours a new drawing starts with.
         if (KtTbl* colors = KtTables::Active()->GetTablePtr(kTableColor, m_drawing.get()); colors && colors->GetCount() == 0)
             CAD_TblInitColors(colors);
+        // It draws in the control's colour, where the palette dialog starts.
+        m_drawing->Variables().PenColor = kStartRow;
         KtTblDrawing::SetActive(m_drawing.get());
 
         auto* frame = new wxFrame(nullptr, wxID_ANY, "Combo harness", wxPoint(0, 0), wxSize(400, 500));
