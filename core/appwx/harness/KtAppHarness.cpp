@@ -28,6 +28,8 @@
 #include "core/settings/KtIniTable.h"
 #include "core/util/KtAppContext.h"
 #include "platform/PfSettings.h"
+#include "tests/support/harness/KtHarnessContext.h"
+#include "tests/support/harness/KtHarnessLog.h"
 
 namespace {
 
@@ -39,36 +41,6 @@ constexpr int kIdSub = 1904;
 constexpr int kIdSimple = 1905;
 constexpr int kIdDisabled = 1907;
 
-void Log(const std::string& line)
-{
-    const char* path = std::getenv("KT_HARNESS_LOG");
-    if (!path)
-        return;
-    if (FILE* f = std::fopen(path, "a")) {
-        std::fprintf(f, "%s\n", line.c_str());
-        std::fclose(f);
-    }
-}
-
-class HarnessContext : public KtAppContext {
-public:
-    // The user's own folders, as the programs keep theirs.
-    HarnessContext()
-        : m_settings(std::make_unique<PfSettings>(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder()))
-    {
-    }
-    int LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance module) override
-    {
-        return Kt_LoadString(module, id, buffer, size);
-    }
-    std::string Title() override { return "KtApp harness"; }
-    std::string ProgramKey() override { return "Software\\Halvern\\KtAppHarness\\1.0"; }
-    PfSettings& Settings() override { return *m_settings; }
-
-private:
-    std::unique_ptr<PfSettings> m_settings;
-};
-
 class HarnessStack : public KtCmdStackOps {
 public:
     bool HasActive() override { return true; }
@@ -77,22 +49,22 @@ public:
     bool Create(int id, int, KtCmd* object, int, int, long) override
     {
         delete object;
-        Log("command-object " + std::to_string(id));
+        KtHarnessLog("command-object " + std::to_string(id));
         return true;
     }
     bool CreateSimple(int id, int, std::unique_ptr<KtCmd_Simple> simple) override
     {
         m_simple = std::move(simple);
-        Log("simple-pushed " + std::to_string(id));
+        KtHarnessLog("simple-pushed " + std::to_string(id));
         return true;
     }
     void ActiveCommand(int id, unsigned code, long value) override
     {
         if (m_simple) {
-            Log("simple-command " + std::to_string(id));
+            KtHarnessLog("simple-command " + std::to_string(id));
             m_simple->Command(id, code, value);
         } else {
-            Log("sub-command " + std::to_string(id));
+            KtHarnessLog("sub-command " + std::to_string(id));
         }
     }
     void EndActive(uint32_t, long) override { m_simple.reset(); }
@@ -109,23 +81,23 @@ public:
     bool HasDrawing() override { return true; }
     int DialogCommandExec(int id, KtDialog&, uint32_t) override
     {
-        Log("dialog " + std::to_string(id));
+        KtHarnessLog("dialog " + std::to_string(id));
         return 1;
     }
     long ViewCommandExec(int id, long) override
     {
-        Log("view " + std::to_string(id));
+        KtHarnessLog("view " + std::to_string(id));
         return 1;
     }
     bool RouterAction(int id, int, long, uint32_t, long& result) override
     {
-        Log("router-action " + std::to_string(id));
+        KtHarnessLog("router-action " + std::to_string(id));
         result = 0;
         return true;
     }
     bool SimpleAction(int id, unsigned, long) override
     {
-        Log("simple-action " + std::to_string(id));
+        KtHarnessLog("simple-action " + std::to_string(id));
         return true;
     }
     // The router's id 40 runs what is queued; idle turns do too, and are
@@ -133,14 +105,14 @@ public:
     void RunPending() override
     {
         if (!inIdle)
-            Log("router-action 40");
+            KtHarnessLog("router-action 40");
         else if (!m_idleSeen)
-            Log("idle work");
+            KtHarnessLog("idle work");
         m_idleSeen |= inIdle;
     }
     int SetPending(uint32_t kind, const char* text, const char*) override
     {
-        Log("pending " + std::to_string(kind) + " " + text);
+        KtHarnessLog("pending " + std::to_string(kind) + " " + text);
         return 1;
     }
     int AutoMacro(uint32_t, int) override { return 1; }
@@ -184,7 +156,7 @@ public:
     void HoverClear(PfWindow* window) override
     {
         if (m_hoverWindow && (!window || window == m_hoverWindow))
-            Log("hover cleared");
+            KtHarnessLog("hover cleared");
         KtApp::HoverClear(window);
     }
     bool OnIdle(long count) override
@@ -204,11 +176,11 @@ public:
     // Boxes are written to the log instead of waiting for a click.
     PfMessageAnswer MessageBox(const PfMessageRequest& request) override
     {
-        Log("box " + request.text);
+        KtHarnessLog("box " + request.text);
         return PfMessageAnswer::Ok;
     }
     bool HasMacroOutput() override { return true; }
-    void MacroOutput(const std::string& text) override { Log("macro " + text); }
+    void MacroOutput(const std::string& text) override { KtHarnessLog("macro " + text); }
 };
 
 class HarnessWxApp : public wxApp {
@@ -230,35 +202,35 @@ public:
                   { { kIdDialog, "Dialog" }, { kIdView, "View" }, { kIdObject, "Command object" },
                       { kIdSub, "Sub-command" }, { kIdSimple, "Simple" }, { 40, "Run pending" } } },
                 { "&Help", { { kIdDisabled, "Disabled" } } } });
-        m_front->onSplashClosed = [] { Log("splash closed"); };
+        m_front->onSplashClosed = [] { KtHarnessLog("splash closed"); };
         m_front->onRequest = [](const KtIpcRequest& request, const std::string& echo) {
             if (request.kind == KtIpcRequest::Kind::Front)
-                Log("front requested");
+                KtHarnessLog("front requested");
             else if (request.kind == KtIpcRequest::Kind::Invalid)
-                Log("request refused");
+                KtHarnessLog("request refused");
             else
-                Log("echo " + echo);
+                KtHarnessLog("echo " + echo);
         };
         KtStartInfo info;
         if (!m_app->InitInstance(info)) {
-            Log(m_app->m_otherInstanceActivated ? "second start ended" : "start failed");
+            KtHarnessLog(m_app->m_otherInstanceActivated ? "second start ended" : "start failed");
             return false;
         }
         wxFrame* frame = m_front->Frame();
         m_ui.SetFrame(frame);
         m_host.SetFrame(frame);
         KtIni::SetBool(kDisplayToolTips, false);
-        Log("title " + frame->GetTitle().ToStdString());
-        Log("menus " + std::to_string(frame->GetMenuBar()->GetMenuCount()));
-        Log(std::string("frame ") + (frame->IsMaximized() ? "maximized" : "normal"));
+        KtHarnessLog("title " + frame->GetTitle().ToStdString());
+        KtHarnessLog("menus " + std::to_string(frame->GetMenuBar()->GetMenuCount()));
+        KtHarnessLog(std::string("frame ") + (frame->IsMaximized() ? "maximized" : "normal"));
         for (wxWindow* window : wxTopLevelWindows)
             if (window != frame)
-                Log("window " + window->GetLabel().ToStdString());
+                KtHarnessLog("window " + window->GetLabel().ToStdString());
         CallAfter([this] {
             for (int id : m_send)
-                Log("sent " + std::to_string(id) + " -> "
+                KtHarnessLog("sent " + std::to_string(id) + " -> "
                     + std::to_string(m_app->CommandSend(id, 0, 0, 0)));
-            Log("ready");
+            KtHarnessLog("ready");
             // The frame hears the mouse leave once it is registered.
             wxFrame* frame = m_front->Frame();
             m_app->HoverRegister(reinterpret_cast<PfWindow*>(static_cast<wxWindow*>(frame)));
@@ -285,7 +257,7 @@ public:
     std::vector<int> m_send;
 
 private:
-    HarnessContext m_context;
+    KtHarnessContext m_context{ "KtApp harness", "Software\\Halvern\\KtAppHarness\\1.0" };
     std::unique_ptr<HarnessApp> m_app;
     std::unique_ptr<KtWxFront> m_front;
     HarnessStack m_stack;

@@ -44,6 +44,8 @@
 #include "core/views/KtViewsFront.h"
 #include "core/views/KtViewsState.h"
 #include "platform/PfSettings.h"
+#include "tests/support/harness/KtHarnessContext.h"
+#include "tests/support/harness/KtHarnessLog.h"
 
 namespace {
 
@@ -58,17 +60,6 @@ constexpr int kFactoryUserTools = 21;
 constexpr KtBarSize kSizedBarSize{ 60, 200 };
 constexpr uint32_t kBarStyleTooltips = kCbrsTooltips | kCbrsFlyBy;
 constexpr uint32_t kDockSides = kCbrsAlignLeft | kCbrsAlignRight;
-
-void Log(const std::string& line)
-{
-    const char* path = std::getenv("KT_HARNESS_LOG");
-    if (!path)
-        return;
-    if (FILE* f = std::fopen(path, "a")) {
-        std::fprintf(f, "%s\n", line.c_str());
-        std::fclose(f);
-    }
-}
 
 // The two tool boxes: two sets and three sets of commands, the second with
 // a set of two tools.
@@ -100,13 +91,13 @@ private:
         KtAppBarLayer& layer = KtGetAppBarLayer();
         KtBar* bar = GetBarObject(kFactoryUserTools, section);
         if (!bar) {
-            Log(std::string("no tool box ") + section);
+            KtHarnessLog(std::string("no tool box ") + section);
             return;
         }
         PfPoint floating{ 300, 300 };
         bar->SetDefaults(floating, dockPoint, 100, kBarDockTop, true);
         if (!layer.CreateToolBox(bar, definition, std::string())) {
-            Log(std::string("tool box not made ") + section);
+            KtHarnessLog(std::string("tool box not made ") + section);
             layer.RemoveBar(bar);
             return;
         }
@@ -121,28 +112,10 @@ private:
         bar->SetDockSize(kSizedBarSize);
         bar->EnableSizers(true, false);
         if (!bar->Create(KtViews().mainFrame, kBarStyleTooltips, kDockSides)) {
-            Log("bar not made TestSized");
+            KtHarnessLog("bar not made TestSized");
             delete bar;
         }
     }
-};
-
-class HarnessContext : public KtAppContext {
-public:
-    HarnessContext()
-        : m_settings(std::make_unique<PfSettings>(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder()))
-    {
-    }
-    int LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance module) override
-    {
-        return Kt_LoadString(module, id, buffer, size);
-    }
-    std::string Title() override { return "Verdigo"; }
-    std::string ProgramKey() override { return "Software\\Halvern\\KtBarsHarness\\1.0"; }
-    PfSettings& Settings() override { return *m_settings; }
-
-private:
-    std::unique_ptr<PfSettings> m_settings;
 };
 
 class HarnessWxApp : public wxApp {
@@ -159,7 +132,7 @@ public:
         m_front->SetFrameLayout("Bars harness", {});
         KtStartInfo info;
         if (!m_app->InitInstance(info)) {
-            Log("start failed");
+            KtHarnessLog("start failed");
             return false;
         }
         wxFrame* frame = m_front->Frame();
@@ -177,21 +150,21 @@ public:
                 if (!item->IsSeparator())
                     items += (items.empty() ? "" : "|") + std::string(item->IsCheckable() && item->IsChecked() ? "[x] " : "")
                         + std::string(item->GetItemLabelText().utf8_str());
-            Log("popup " + items);
+            KtHarnessLog("popup " + items);
         });
         frame->Bind(wxEVT_MENU_CLOSE, [](wxMenuEvent& event) {
             event.Skip();
             if (event.GetMenu() && !event.GetMenu()->GetMenuBar())
-                Log("popup closed");
+                KtHarnessLog("popup closed");
         });
         frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
             m_watch.Stop();
-            Log("closing");
+            KtHarnessLog("closing");
             event.Skip();
         });
         m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ReportBars(); });
         m_watch.Start(kBarWatchMs);
-        Log("ready");
+        KtHarnessLog("ready");
         return true;
     }
     int OnExit() override
@@ -231,12 +204,12 @@ private:
                 line += std::string(" overflow ") + (tools->IsOverflow() ? "1" : "0");
             std::string& last = m_lines[section];
             if (line != last)
-                Log(line);
+                KtHarnessLog(line);
             last = line;
         }
     }
 
-    HarnessContext m_context;
+    KtHarnessContext m_context{ "Verdigo", "Software\\Halvern\\KtBarsHarness\\1.0" };
     KtWxUi m_ui;
     std::unique_ptr<KtApp> m_app;
     std::unique_ptr<KtViewsFront> m_front;

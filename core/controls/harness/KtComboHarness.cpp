@@ -50,6 +50,8 @@
 #include "core/util/KtAppContext.h"
 #include "platform/PfDrawTarget.h"
 #include "platform/PfSettings.h"
+#include "tests/support/harness/KtHarnessContext.h"
+#include "tests/support/harness/KtHarnessLog.h"
 
 namespace {
 
@@ -73,17 +75,6 @@ int ShownTable()
     return table;
 }
 
-void Log(const std::string& line)
-{
-    const char* path = std::getenv("KT_HARNESS_LOG");
-    if (!path)
-        return;
-    if (FILE* f = std::fopen(path, "a")) {
-        std::fprintf(f, "%s\n", line.c_str());
-        std::fclose(f);
-    }
-}
-
 std::string RectText(int x, int y, int w, int h)
 {
     return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h);
@@ -98,7 +89,7 @@ public:
     bool Init() override { return CreateTable(0, ShownTable(), ShownTable() == kTableColor ? kStartRow : 0); }
     void Apply(unsigned long, int row, const std::string&) override
     {
-        Log("drop row " + std::to_string(row));
+        KtHarnessLog("drop row " + std::to_string(row));
         Repaint();
     }
     bool IsMouseOver() override
@@ -178,24 +169,6 @@ private:
     HarnessCtl m_ctl;
 };
 
-class HarnessContext : public KtAppContext {
-public:
-    HarnessContext()
-        : m_settings(std::make_unique<PfSettings>(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder()))
-    {
-    }
-    int LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance module) override
-    {
-        return Kt_LoadString(module, id, buffer, size);
-    }
-    std::string Title() override { return "Verdigo"; }
-    std::string ProgramKey() override { return "Software\\Halvern\\KtComboHarness\\1.0"; }
-    PfSettings& Settings() override { return *m_settings; }
-
-private:
-    std::unique_ptr<PfSettings> m_settings;
-};
-
 class HarnessWxApp : public wxApp {
 public:
     bool OnInit() override
@@ -210,7 +183,7 @@ public:
         // colour dialog.
         KtIni::SetBool(kPenMode, false);
         if (!KtTables::Active()) {
-            Log("no tables");
+            KtHarnessLog("no tables");
             return false;
         }
         m_drawing = std::make_unique<KtTblDrawing>();
@@ -229,7 +202,7 @@ public:
         m_control = new ColorControl(panel);
         frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
             m_watch.Stop();
-            Log("closing");
+            KtHarnessLog("closing");
             event.Skip();
         });
         frame->Show();
@@ -257,34 +230,34 @@ private:
     {
         if (!m_ready && m_control->IsShownOnScreen()) {
             const wxRect r = m_control->GetScreenRect();
-            Log("ready " + RectText(r.x, r.y, r.width, r.height));
+            KtHarnessLog("ready " + RectText(r.x, r.y, r.width, r.height));
             m_ready = true;
         }
         KtCombo* list = m_control->Ctl().GetDropList();
         if (list != m_list) {
             if (m_list)
-                Log("closed");
+                KtHarnessLog("closed");
             m_list = list;
             m_selection = -2;
             m_top = -1;
             if (list) {
                 const tagRECT& f = list->FrameRect();
-                Log("open " + RectText(f.left, f.top, f.right - f.left, f.bottom - f.top) + " rows "
+                KtHarnessLog("open " + RectText(f.left, f.top, f.right - f.left, f.bottom - f.top) + " rows "
                     + std::to_string(f.top + list->ListRect().top) + " " + std::to_string(list->RowHeight()) + " "
                     + std::to_string(list->ItemCount()));
                 for (int i = 0; i < list->ItemCount(); ++i)
-                    Log("item " + std::to_string(i) + " row " + std::to_string(list->ItemRow(i)) + " text "
+                    KtHarnessLog("item " + std::to_string(i) + " row " + std::to_string(list->ItemRow(i)) + " text "
                         + list->ItemText(i));
             }
         }
         if (list && (list->GetSelection() != m_selection || list->TopIndex() != m_top)) {
             m_selection = list->GetSelection();
             m_top = list->TopIndex();
-            Log("select " + std::to_string(m_selection) + " top " + std::to_string(m_top));
+            KtHarnessLog("select " + std::to_string(m_selection) + " top " + std::to_string(m_top));
         }
     }
 
-    HarnessContext m_context;
+    KtHarnessContext m_context{ "Verdigo", "Software\\Halvern\\KtComboHarness\\1.0" };
     std::unique_ptr<KtApp> m_app;
     KtWxUi m_ui;
     std::unique_ptr<KtTblDrawing> m_drawing;

@@ -140,6 +140,8 @@
 #include "core/views/KtViewsState.h"
 #include "geometry/primitives/KtGeExtent.h"
 #include "platform/PfSettings.h"
+#include "tests/support/harness/KtHarnessContext.h"
+#include "tests/support/harness/KtHarnessLog.h"
 
 namespace {
 
@@ -214,17 +216,6 @@ std::string Number(double value)
     return text;
 }
 
-void Log(const std::string& line)
-{
-    const char* path = std::getenv("KT_HARNESS_LOG");
-    if (!path)
-        return;
-    if (FILE* f = std::fopen(path, "a")) {
-        std::fprintf(f, "%s\n", line.c_str());
-        std::fclose(f);
-    }
-}
-
 // HarnessLog(text): what a macro tells the test.
 KtStatus HarnessLog(KtMacro* macro, int nargs)
 {
@@ -233,7 +224,7 @@ KtStatus HarnessLog(KtMacro* macro, int nargs)
     for (int i = 0; i < nargs; ++i)
         text += macro->PopString();
     macro->PopN(nargs);
-    Log("macro " + text);
+    KtHarnessLog("macro " + text);
     return macro->PushNumber(kDtcNumber, 1);
 }
 
@@ -291,12 +282,12 @@ public:
         KtGeBox2d box(a.x, a.y, b.x, b.y);
         box.Normalize(0.0);
         if (!sets->UserRegion2D(&box, mode, view)) {
-            Log("not selected");
+            KtHarnessLog("not selected");
             return;
         }
         Selected(dwg);
         pane->InvalidateBitmap();
-        Log("selected" + Places(*dwg, sets->GetSet(KtSets::kUserSlot)->Entities()));
+        KtHarnessLog("selected" + Places(*dwg, sets->GetSet(KtSets::kUserSlot)->Entities()));
     }
 
 protected:
@@ -350,14 +341,14 @@ public:
         dwg->UndoOpen("Grip edit");
         KtDbEntity* entity = m_handle.entity();
         if (!entity->gripMove(view, m_handle, moved)) {
-            Log("not moved");
+            KtHarnessLog("not moved");
             return;
         }
         if (KtGrips* grips = KtDwgGrips(dwg))
             grips->Update(0, 0);
         if (CMfcView* pane = KtViews().activeView)
             pane->InvalidateBitmap();
-        Log("moved" + Places(*dwg, {entity}) + " grip " + std::to_string(m_handle.id()) + " to " + Number(world.x) +
+        KtHarnessLog("moved" + Places(*dwg, {entity}) + " grip " + std::to_string(m_handle.id()) + " to " + Number(world.x) +
             " " + Number(world.y));
     }
 
@@ -419,7 +410,7 @@ public:
 
     void BeginProgress(PfWindow* parent, const std::string& title, int64_t total) override
     {
-        Log("progress " + title);
+        KtHarnessLog("progress " + title);
         m_rowSeen = false;
         m_stopped = false;
         KtWxUi::BeginProgress(parent, title, total);
@@ -433,7 +424,7 @@ public:
             m_rowSeen = LogRow();
         if (!goOn && !m_stopped) {
             m_stopped = true;
-            Log("progress stopped");
+            KtHarnessLog("progress stopped");
         }
         return goOn;
     }
@@ -441,11 +432,11 @@ public:
     {
         KtWxUi::EndProgress();
         wxStatusBar* bar = KtViews().mainFrame ? KtViews().mainFrame->GetStatusBar() : nullptr;
-        Log("progress ended, status " + (bar ? std::string(bar->GetStatusText().utf8_str()) : std::string("none")));
+        KtHarnessLog("progress ended, status " + (bar ? std::string(bar->GetStatusText().utf8_str()) : std::string("none")));
     }
     PfMessageAnswer MessageBox(const PfMessageRequest& request) override
     {
-        Log("box " + request.text);
+        KtHarnessLog("box " + request.text);
         return KtWxUi::MessageBox(request);
     }
 
@@ -460,31 +451,13 @@ private:
         if (!gauge || !title || !gauge->IsShownOnScreen())
             return false;
         const wxPoint at = gauge->GetScreenPosition() - main->GetScreenPosition();
-        Log("row " + std::string(title->GetLabel().utf8_str()) + " bar " + std::to_string(gauge->GetSize().x) + "x"
+        KtHarnessLog("row " + std::string(title->GetLabel().utf8_str()) + " bar " + std::to_string(gauge->GetSize().x) + "x"
             + std::to_string(gauge->GetSize().y) + " at " + std::to_string(at.x) + "," + std::to_string(at.y));
         return true;
     }
 
     bool m_rowSeen = false;
     bool m_stopped = false;
-};
-
-class HarnessContext : public KtAppContext {
-public:
-    HarnessContext()
-        : m_settings(std::make_unique<PfSettings>(PfSettings::DefaultUserFolder(), PfSettings::DefaultMachineFolder()))
-    {
-    }
-    int LoadStringA(unsigned id, char* buffer, unsigned size, PfInstance module) override
-    {
-        return Kt_LoadString(module, id, buffer, size);
-    }
-    std::string Title() override { return "Verdigo"; }
-    std::string ProgramKey() override { return "Software\\Halvern\\KtDocHarness\\1.0"; }
-    PfSettings& Settings() override { return *m_settings; }
-
-private:
-    std::unique_ptr<PfSettings> m_settings;
 };
 
 class HarnessWxApp : public wxApp {
@@ -507,7 +480,7 @@ public:
         m_front->SetFrameLayout("Drawing harness", {});
         KtStartInfo info;
         if (!m_app->InitInstance(info)) {
-            Log("start failed");
+            KtHarnessLog("start failed");
             return false;
         }
         // Its windows show the plan on a plain sheet, without the sheet's
@@ -541,7 +514,7 @@ public:
             m_cameraWatch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ReportCamera(); });
             m_cameraWatch.Start(kCameraWatchMs);
         }
-        Log("ready");
+        KtHarnessLog("ready");
         CallAfter([this] { OpenTheDrawing(); });
         return true;
     }
@@ -583,7 +556,7 @@ private:
         KtMDIFrame* main = KtViews().mainFrame;
         KtDockAreas* areas = main ? main->DockAreas() : nullptr;
         if (!areas) {
-            Log("no docking areas");
+            KtHarnessLog("no docking areas");
             return;
         }
         constexpr int kBarWidth = 160, kBarHeight = 60;
@@ -591,7 +564,7 @@ private:
         m_bar->SetBackgroundColour(wxColour(40, 120, 200));
         m_bar->Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent& event) {
             const wxPoint at = event.GetPosition();
-            Log("bar context menu at " + std::to_string(at.x) + " " + std::to_string(at.y));
+            KtHarnessLog("bar context menu at " + std::to_string(at.x) + " " + std::to_string(at.y));
         });
         KtDockPlace defaults;
         defaults.dockId = kDockLeft;
@@ -611,12 +584,12 @@ private:
             for (wxMenuItem* item : menu->GetMenuItems())
                 if (!item->IsSeparator())
                     items += (items.empty() ? "" : "|") + std::string(item->GetItemLabelText().utf8_str());
-            Log("popup " + items);
+            KtHarnessLog("popup " + items);
         });
         frame->Bind(wxEVT_MENU_CLOSE, [](wxMenuEvent& event) {
             event.Skip();
             if (event.GetMenu() && !event.GetMenu()->GetMenuBar())
-                Log("popup closed");
+                KtHarnessLog("popup closed");
         });
     }
     void ReportTestBar()
@@ -634,7 +607,7 @@ private:
             + std::to_string(r.height) + " caption " + std::to_string(caption) + " client "
             + std::to_string(client.x) + " " + std::to_string(client.y);
         if (line != m_barLine)
-            Log(line);
+            KtHarnessLog(line);
 
         m_barLine = line;
     }
@@ -650,7 +623,7 @@ private:
             + " target " + Number(target.x) + " " + Number(target.y) + " " + Number(target.z) + " lens "
             + Number(double(view->ViewAngle()));
         if (line != m_cameraLine)
-            Log(line);
+            KtHarnessLog(line);
         m_cameraLine = line;
     }
     void OpenTheDrawing()
@@ -658,14 +631,14 @@ private:
         if (m_open.empty())
             return;
         if (!m_app->OpenDocumentFile(m_open.c_str())) {
-            Log("not opened");
+            KtHarnessLog("not opened");
             return;
         }
         KtDoc* doc = nullptr;
         for (KtDoc* open : m_plan->GetDocuments())
             doc = open;
         KtChildFrame* child = KtViews().mainFrame ? KtViews().mainFrame->MDIGetActive() : nullptr;
-        Log("opened " + (child ? std::string(child->GetTitle().utf8_str()) : std::string("?")));
+        KtHarnessLog("opened " + (child ? std::string(child->GetTitle().utf8_str()) : std::string("?")));
         if (doc && m_gardenStyles)
             AddGardenStyles(*doc);
         if (doc && m_reportStyles)
@@ -674,7 +647,7 @@ private:
             doc->GetDwg()->GetListMain()->Add(new IslandSquare);
             if (CMfcView* view = KtViews().activeView)
                 view->InvalidateBitmap();
-            Log("added island");
+            KtHarnessLog("added island");
         }
         if (m_aged && doc) {
             // A change the user's file does not have: the copy shows it was
@@ -687,7 +660,7 @@ private:
             m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
                 std::error_code error;
                 if (std::filesystem::exists(m_copy, error)) {
-                    Log("auto-saved");
+                    KtHarnessLog("auto-saved");
                     m_watch.Stop();
                 }
             });
@@ -707,7 +680,7 @@ private:
         KtMDIFrame* main = KtViews().mainFrame;
         CMfcView* window = KtViews().activeView;
         if (!main || !window) {
-            Log("render not ready");
+            KtHarnessLog("render not ready");
             return;
         }
         main->SetSize(main->GetSize() + wxSize(kRenderPaneWidth, kRenderPaneHeight) - window->GetClientSize());
@@ -718,7 +691,7 @@ private:
             }
             CallAfter([this, &doc] { RenderPicture(doc); });
         });
-        Log("render ready");
+        KtHarnessLog("render ready");
     }
 
     // The drawing rendered whole into a picture of the active view, as an
@@ -729,12 +702,12 @@ private:
         KtView* view = window ? window->GetKtView() : nullptr;
         KtDwg* dwg = doc.GetDwg();
         if (!view || !dwg) {
-            Log("not rendered");
+            KtHarnessLog("not rendered");
             return;
         }
         KtDC dc;
         if (!dc.BitmapStart(view, KtGetDCApp().SheetColor())) {
-            Log("not rendered");
+            KtHarnessLog("not rendered");
             return;
         }
         const int answer = dwg->RenderDrawing(&dc, kRenderEraseAndBackground);
@@ -749,7 +722,7 @@ private:
         }
         const size_t stride = (size_t(std::max(width, 0)) * 3 + 3) & ~size_t(3);
         if (width <= 0 || height <= 0 || dib.size() < kHeader + stride * size_t(height)) {
-            Log("not rendered");
+            KtHarnessLog("not rendered");
             return;
         }
         wxImage image(width, height);
@@ -761,14 +734,14 @@ private:
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxImage::AddHandler(new wxPNGHandler);
         if (!image.SaveFile(wxString::FromUTF8(m_renderTo.c_str()), wxBITMAP_TYPE_PNG)) {
-            Log("not rendered");
+            KtHarnessLog("not rendered");
             return;
         }
         // Where the pane lies in the main window, for comparing the two.
         wxPoint at = window->ClientToScreen(wxPoint(0, 0));
         if (KtMDIFrame* main = KtViews().mainFrame)
             at -= main->GetScreenPosition();
-        Log("rendered " + std::to_string(width) + "x" + std::to_string(height) + " at " + std::to_string(at.x) + ","
+        KtHarnessLog("rendered " + std::to_string(width) + "x" + std::to_string(height) + " at " + std::to_string(at.x) + ","
             + std::to_string(at.y) + " answer " + std::to_string(answer));
     }
 
@@ -778,7 +751,7 @@ private:
         KtDbList* list = doc.GetDwg()->GetListMain();
         KtMDIFrame* main = KtViews().mainFrame;
         if (!list || !main) {
-            Log("big render not ready");
+            KtHarnessLog("big render not ready");
             return;
         }
         for (int i = 0; i < kBigRenderSlowEntities; ++i)
@@ -791,7 +764,7 @@ private:
             m_bigRendering = true;
             CallAfter([this, &doc] { BigRender(doc); });
         });
-        Log("big render ready");
+        KtHarnessLog("big render ready");
     }
 
     // The drawing rendered whole into 4000 x 3000 pixels of the active
@@ -804,7 +777,7 @@ private:
         KtMDIFrame* main = KtViews().mainFrame;
         wxStatusBar* status = main ? main->GetStatusBar() : nullptr;
         if (!view || !dwg || !status) {
-            Log("big render not started");
+            KtHarnessLog("big render not started");
             m_bigRendering = false;
             return;
         }
@@ -813,7 +786,7 @@ private:
             if (wxWindow* bar = status->FindWindow(kProcessBarId)) {
                 status->Update();
                 const wxPoint at = bar->GetScreenPosition() - main->GetScreenPosition();
-                Log("big render bar " + std::to_string(bar->GetSize().x) + "x" + std::to_string(bar->GetSize().y)
+                KtHarnessLog("big render bar " + std::to_string(bar->GetSize().x) + "x" + std::to_string(bar->GetSize().y)
                     + " at " + std::to_string(at.x) + "," + std::to_string(at.y));
             }
             KtView picture(*view);
@@ -821,7 +794,7 @@ private:
             KtDC dc;
             if (!picture.SetView2d(CRect(0, 0, kBigRenderWidth, kBigRenderHeight), box, nullptr)
                 || !dc.BitmapStart(&picture, KtGetDCApp().SheetColor())) {
-                Log("big render not started");
+                KtHarnessLog("big render not started");
             } else {
                 g_bigRenderRuns = true;
                 const int answer = dwg->RenderDrawing(&dc, kRenderErase);
@@ -832,11 +805,11 @@ private:
                     std::memcpy(&width, dib.data() + 4, 4);
                     std::memcpy(&height, dib.data() + 8, 4);
                 }
-                Log("big render " + std::to_string(width) + "x" + std::to_string(height) + " answer "
+                KtHarnessLog("big render " + std::to_string(width) + "x" + std::to_string(height) + " answer "
                     + std::to_string(answer));
             }
         }
-        Log("big render ended, status " + std::string(status->GetStatusText().utf8_str()));
+        KtHarnessLog("big render ended, status " + std::string(status->GetStatusText().utf8_str()));
         m_bigRendering = false;
     }
 
@@ -847,13 +820,13 @@ private:
         KtDbList* list = doc.GetDwg()->GetListMain();
         for (;;) {
             CMfcView* view = KtViews().activeView;
-            Log("asking");
+            KtHarnessLog("asking");
             KtDbEntity* entity = nullptr;
             KtStatus status = KT_STATUS_OK;
             const KtStatus asked = CAD_UserGetEntity(
                 kCmdSelect, view ? view->GetKtView() : nullptr, nullptr, 0, kCmdSelect, 0, &entity, &status);
             if (asked != KT_STATUS_OK || !entity) {
-                Log("picked none");
+                KtHarnessLog("picked none");
                 return;
             }
             int place = 0;
@@ -862,7 +835,7 @@ private:
                 at = list->Next(at);
                 ++place;
             }
-            Log(at ? "picked " + std::to_string(place) : std::string("picked elsewhere"));
+            KtHarnessLog(at ? "picked " + std::to_string(place) : std::string("picked elsewhere"));
         }
     }
 
@@ -876,7 +849,7 @@ private:
         int style = 0, hatch = 0;
         if (!styles || !hatches || !pens || !styles->ParseUserStyle(kGardenStyle, style)
             || !hatches->ParseUserHatch(kGardenHatch, hatch)) {
-            Log("no garden styles");
+            KtHarnessLog("no garden styles");
             return;
         }
         auto* hedge = new KtDbLine(KtGePoint3d(1, 1, 0), KtGePoint3d(20, 1, 0));
@@ -886,7 +859,7 @@ private:
         bed->SetPattern(kt_curves::kPatternHatch, hatch);
         dwg->GetListMain()->Add(bed);
         doc.SetModifiedFlag(true);
-        Log("added styles");
+        KtHarnessLog("added styles");
     }
     // The user rows the drawing's lines use, as the drawing brought them.
     void ReportStyles(KtDoc& doc)
@@ -900,22 +873,22 @@ private:
                 std::string dashes;
                 for (int i = 0; i < own->segmentCount(); ++i)
                     dashes += (i ? "," : "") + Number(own->segment(i));
-                Log(std::string("style ") + kGardenStyle + " row " + std::to_string(style) + " dashes " + dashes);
+                KtHarnessLog(std::string("style ") + kGardenStyle + " row " + std::to_string(style) + " dashes " + dashes);
             }
         if (hatches && hatches->ParseUserHatch(kGardenHatch, hatch))
             if (KtHatchPattern* own = hatches->Pattern(hatch))
-                Log(std::string("hatch ") + kGardenHatch + " row " + std::to_string(hatch) + " families "
+                KtHarnessLog(std::string("hatch ") + kGardenHatch + " row " + std::to_string(hatch) + " families "
                     + std::to_string(own->hatchLineCount()));
         auto* pens = dynamic_cast<KtTbl_PEN*>(dwg->GetPenPtr());
         KtDbList* lines = dwg->GetListMain();
         for (KtDbEntity* entity = lines ? lines->Head() : nullptr; entity; entity = lines->Next(entity)) {
             int lineStyle = 0;
             if (pens && pens->GetActuals(entity->Pen(), nullptr, nullptr, &lineStyle) && lineStyle >= kFirstUserStyleRow)
-                Log("line style " + std::to_string(lineStyle));
+                KtHarnessLog("line style " + std::to_string(lineStyle));
         }
     }
 
-    HarnessContext m_context;
+    KtHarnessContext m_context{ "Verdigo", "Software\\Halvern\\KtDocHarness\\1.0" };
     HarnessUi m_ui;
     std::unique_ptr<KtApp> m_app;
     std::unique_ptr<KtViewsFront> m_front;
