@@ -65,6 +65,9 @@ constexpr double kWrapTolerance = 1e-6;
 constexpr double kZoomTolerance = 5e-8;
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kSet2dCommand = 326;
+// A caret that leaves the view moves it by at least this share of the
+// window, so that typing on does not scroll at every character.
+constexpr double kScrollShare = 0.25;
 // The context menu gives up without the undo step of the application.
 constexpr uint32_t kAppFlagNoExtraMenu = 0x4000000;
 
@@ -413,6 +416,45 @@ void KtCmd_EditTextInplace::ShowCaret(int full)
         InvalidateAll();
     UpdateBars();
     FollowSelectionColour();
+    KeepCaretVisible();
+}
+
+// The visible window of a plan view is its world box as fitted to the
+// window's shape; the frustum is in eye coordinates and says nothing of
+// where the caret stands on the sheet.
+void KtCmd_EditTextInplace::KeepCaretVisible()
+{
+    if (!m_view || m_view->Is3D() || !(m_view->MapState() & KtView::kMapped2d))
+        return;
+    for (const KtGePoint3d& p : m_caret)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return;
+    const KtGeBox2d& shown = m_view->GetBox2WC();
+    const double left = shown.Min().x, right = shown.Max().x, bottom = shown.Min().y, top = shown.Max().y;
+    const double width = right - left, height = top - bottom;
+    if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height))
+        return;
+    // Caret coordinate minus the edge it passed, of the first caret end
+    // outside; 0 while both ends are inside.
+    auto shift = [](double low, double high, double a, double b) {
+        for (double c : {a, b}) {
+            if (c < low)
+                return c - low;
+            if (c > high)
+                return c - high;
+        }
+        return 0.0;
+    };
+    double dx = shift(left, right, m_caret[0].x, m_caret[1].x);
+    double dy = shift(bottom, top, m_caret[0].y, m_caret[1].y);
+    if (dx == 0 && dy == 0)
+        return;
+    if (dx != 0 && std::fabs(dx) < kScrollShare * width)
+        dx = std::copysign(kScrollShare * width, dx);
+    if (dy != 0 && std::fabs(dy) < kScrollShare * height)
+        dy = std::copysign(kScrollShare * height, dy);
+    const KtGeBox2d window(KtGePoint2d(left + dx, bottom + dy), KtGePoint2d(right + dx, top + dy));
+    m_view->Set2d(&window, kSet2dCommand, true);
 }
 
 void KtCmd_EditTextInplace::FollowSelectionColour()

@@ -99,6 +99,8 @@ private:
     // normal, in text coordinates, clamped.
     double EdgeOffset(const KtGePoint3d& point) const;
     void CaretFromSelection();
+    // Moves the view when the caret line is not wholly inside it.
+    void KeepCaretVisible();
     void FollowSelectionColour();
     void UpdateBars();
     void InvalidateAll();

@@ -21,6 +21,7 @@
 #include "core/entities/KtDbText.h"
 #include "core/text/tests/KtFakeTextServices.h"
 #include "tests/support/platform/PfTestUi.h"
+#include "tests/support/render/KtRenderFakes.h"
 #include "geometry/primitives/KtGeAngle.h"
 #include "resources/kt2/Kt2CommandIds.h"
 
@@ -343,6 +344,65 @@ TEST_F(KtCmdTextTest, CaretKeysMoveAsTheirTable)
         EXPECT_EQ(a, c.anchor);
         EXPECT_EQ(e, c.caret);
     }
+}
+
+// The view shows world (0, 0)-(40, 20) in a 400 x 200 window; a quarter
+// is 10 across and 5 up. A caret key that leaves the caret line outside
+// moves the window by the caret's distance past the edge, at least a
+// quarter; a caret inside, or the editor's start, leaves it.
+TEST_F(KtCmdTextTest, TheViewFollowsTheCaretOnlyWhenItLeavesTheView)
+{
+    FakeViewWindow window;
+    view = std::make_unique<KtView>(nullptr, 0u, nullptr, nullptr, &window);
+    th.activeView = host.activeView = view.get();
+    struct Case {
+        const char* name;
+        const char* content;
+        double x, y;
+        unsigned vk;
+        double left, bottom; // the window's corner after the key
+    };
+    const Case cases[] = {
+        {"caret inside", "abc", 2, 10, kVkEnd, 0, 0},
+        {"one past the right edge: a quarter", "abc", 38, 10, kVkEnd, 10, 0},
+        {"twenty past the right edge", "abc", 57, 10, kVkEnd, 20, 0},
+        {"four past the left edge: a quarter", "ab", -4, 10, kVkHome, -10, 0},
+        {"twenty-seven past the left edge", "abc", -30, 10, kVkEnd, -27, 0},
+        {"over the top edge: a quarter", "abc", 5, 20.5, kVkEnd, 0, 5},
+        {"under the bottom edge: a quarter", "abc", 5, -3, kVkEnd, 0, -5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(FreshDrawing());
+        stack.reset();
+        KtGeBox2d start(KtGePoint2d(0, 0), KtGePoint2d(40, 20));
+        ASSERT_EQ(view->SetView2d(window.client, start, nullptr), 1);
+        KtDbText* text = AddText(c.content, c.x, c.y);
+        KtCmd_EditTextInplace* editor = StartEditor(kCmdEditTextInplace, text->GetUID());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_NEAR(view->GetBox2WC().Min().x, 0, 1e-9) << "the editor's start leaves the view";
+        Key(*editor, c.vk);
+        const KtGeBox2d& shown = view->GetBox2WC();
+        EXPECT_NEAR(shown.Min().x, c.left, 1e-9);
+        EXPECT_NEAR(shown.Min().y, c.bottom, 1e-9);
+        EXPECT_NEAR(shown.Max().x, c.left + 40, 1e-9) << "the window keeps its size";
+        EXPECT_NEAR(shown.Max().y, c.bottom + 20, 1e-9);
+    }
+    // After a scroll the caret is inside again: typing on leaves the view.
+    ASSERT_TRUE(FreshDrawing());
+    stack.reset();
+    KtGeBox2d start(KtGePoint2d(0, 0), KtGePoint2d(40, 20));
+    ASSERT_EQ(view->SetView2d(window.client, start, nullptr), 1);
+    KtDbText* text = AddText("abc", 38, 10);
+    KtCmd_EditTextInplace* editor = StartEditor(kCmdEditTextInplace, text->GetUID());
+    ASSERT_NE(editor, nullptr);
+    Key(*editor, kVkEnd);
+    ASSERT_NEAR(view->GetBox2WC().Min().x, 10, 1e-9);
+    Type(*editor, "de");
+    EXPECT_NEAR(view->GetBox2WC().Min().x, 10, 1e-9);
+    EXPECT_NEAR(view->GetBox2WC().Max().x, 50, 1e-9);
+    stack.reset();
+    view.reset();
 }
 
 TEST_F(KtCmdTextTest, BackspaceWithASelectionDeletesOnlyTheSelection)
