@@ -5,14 +5,8 @@
 // its control was handed.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -22,6 +16,8 @@
 
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestHarnessHome.h"
+#include "tests/support/platform/PfTestKillProgram.h"
 #include "tests/support/xinput/PfXInput.h"
 
 namespace {
@@ -38,14 +34,7 @@ protected:
         m_files = std::make_unique<PfTestFolder>("kt2-combo-harness");
         ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         ASSERT_TRUE(x.Ok()) << x.Error();
-        const std::string home = m_files->String() + "/home";
-        std::filesystem::create_directories(home + "/config/Halvern");
-        std::filesystem::create_directories(home + "/run");
-        std::filesystem::permissions(home + "/run", std::filesystem::perms::owner_all);
-        m_log = home + "/log.txt";
-        ::setenv("KT_HARNESS_LOG", m_log.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+        m_log = PfTestHarnessHome(m_files->Path());
         m_pid = PfStartProgram({KT_COMBO_HARNESS}).pid;
         ASSERT_GT(m_pid, 0);
         ASSERT_TRUE(x.WaitFor([&] { return Line("ready ").size() > 0; }, 30000)) << LogText();
@@ -56,19 +45,8 @@ protected:
         ASSERT_NE(m_window, 0u) << x.Error();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    void TearDown() override
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-        }
-    }
-    std::string LogText() const
-    {
-        std::ifstream in(m_log, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    void TearDown() override { PfTestKillProgram(m_pid); }
+    std::string LogText() const { return PfTestReadFile(m_log); }
     std::vector<std::string> Lines() const
     {
         std::vector<std::string> lines;

@@ -24,6 +24,8 @@
 #include "core/tables/KtTblPen.h"
 #include "platform/PfProcess.h"
 #include "tests/support/platform/PfTestFolder.h"
+#include "tests/support/platform/PfTestHarnessHome.h"
+#include "tests/support/platform/PfTestKillProgram.h"
 #include "tests/support/xinput/PfXInput.h"
 
 class KtHarnessProgramFixture : public KtDwgFileFixture {
@@ -40,11 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            int status = 0;
-            ::waitpid(m_pid, &status, 0);
-        }
+        PfTestKillProgram(m_pid);
         KtDwgFileFixture::TearDown();
     }
     // Saves dwg as the file name in the test's folder; its path.
@@ -76,14 +74,7 @@ protected:
     // Starts the harness on the drawing at path, more given after it.
     void Start(const std::string& path, const std::vector<std::string>& more = {})
     {
-        const std::string home = m_files->String() + "/home";
-        std::filesystem::create_directories(home + "/config");
-        std::filesystem::create_directories(home + "/run");
-        std::filesystem::permissions(home + "/run", std::filesystem::perms::owner_all);
-        m_log = home + "/log.txt";
-        ::setenv("KT_HARNESS_LOG", m_log.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+        m_log = PfTestHarnessHome(m_files->Path());
         std::vector<std::string> argv = {KT_DOC_HARNESS, "--open", path};
         argv.insert(argv.end(), more.begin(), more.end());
         m_pid = PfStartProgram(argv).pid;
