@@ -403,29 +403,17 @@ TEST_F(VozuruzDrawSelectUndo, EntitiesDrawnByInputAreOneUndoStepEachSelectedDele
 
     // File > Save by its keys and a typed name.
     ASSERT_TRUE(Keys({ "Alt+F", "s" })) << input.Error();
-    const PfXWindow ask = input.WaitForWindow("Save Drawing File", 20000);
-    ASSERT_NE(ask, 0u) << input.Error();
-    ASSERT_TRUE(input.Sync(ask)) << input.Error();
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(input.Type("sketch") && input.Key("Return")) << input.Error();
-    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("sketch") != std::string::npos; }, 20000))
-        << "the drawing was not saved under its typed name: " << input.Title(main);
     // The name is given without an extension: the drawing's own is added.
     std::filesystem::path saved;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "home" / "Documents"))
-        if (entry.path().stem() == "sketch")
-            saved = entry.path();
-    ASSERT_FALSE(saved.empty()) << "no file sketch.* was written";
+    ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("sketch", saved));
 
     // File > Exit by its keys ends the planner by itself.
     ASSERT_TRUE(input.Focus(main) && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
     ASSERT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
 
     // The native reader finds every entity where it was drawn.
-    std::ifstream file(saved, std::ios::binary);
-    const Bytes bytes{ std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-    std::unique_ptr<KtDwg> dwg = NewDrawing();
-    ASSERT_TRUE(Load(*dwg, bytes)) << "the native reader refuses the saved drawing " << saved;
+    std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+    ASSERT_TRUE(dwg) << "the native reader refuses the saved drawing " << saved;
     const double pixel = std::max(perPixelX, perPixelY);
     const double tolerance = 1.5 * pixel;
     std::vector<KtDbLine*> lines;
@@ -529,26 +517,10 @@ TEST_F(VozuruzDrawSelectUndo, EntitiesDrawnByInputAreOneUndoStepEachSelectedDele
     }
 
     // A second start opens the drawing by File > Open and shows it again.
-    const PfStartedProgram again = PfStartProgram({ VERDIGO_VOZURUZ_PROGRAM });
-    ASSERT_GT(again.pid, 0) << again.error;
-    pid = again.pid;
-    main = WaitForMainWindow(60000);
-    ASSERT_NE(main, 0u) << "no main window appeared";
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
-    if (input.WaitFor([&] { return !Boxes().empty(); }, 5000)) {
-        const PfXWindow notice = Boxes().front();
-        const PfXRect box = input.Geometry(notice);
-        ASSERT_TRUE(input.Sync(notice) && input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the notice stays";
-    }
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
     ASSERT_TRUE(input.Focus(main) && Keys({ "Alt+F", "o" })) << input.Error();
-    PfXWindow open = 0;
-    ASSERT_TRUE(input.WaitFor([&] {
-        for (PfXWindow w : input.TopLevels())
-            if (w != main && input.Title(w).find("Open") != std::string::npos)
-                open = w;
-        return open != 0;
-    }, 20000)) << "no open dialog";
+    const PfXWindow open = WaitForOpenBox();
+    ASSERT_NE(open, 0u) << "no open dialog";
     ASSERT_TRUE(input.Sync(open)) << input.Error();
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(input.Type(saved.filename().string()) && input.Key("Return")) << input.Error();

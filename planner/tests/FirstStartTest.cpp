@@ -210,10 +210,7 @@ TEST_F(VozuruzFirstStart, ShapesDrawnFromTheDrawMenuAreSavedAtTheClickedPointsAn
     ASSERT_TRUE(input.Type("garden") && input.Key("Return")) << input.Error();
     ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("garden") != std::string::npos; }, 20000))
         << "the drawing was not saved under its typed name: " << input.Title(main);
-    std::filesystem::path saved;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "home" / "Documents"))
-        if (entry.path().stem() == "garden")
-            saved = entry.path();
+    const std::filesystem::path saved = SavedDocument("garden");
     ASSERT_FALSE(saved.empty()) << "no file garden.* was written";
     std::string extension = saved.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -222,10 +219,8 @@ TEST_F(VozuruzFirstStart, ShapesDrawnFromTheDrawMenuAreSavedAtTheClickedPointsAn
     // The native reader finds the shapes at the clicked points: the sheet on
     // the screen is the drawing's sheet, so a pixel maps to the world by
     // the two boxes.
-    std::ifstream file(saved, std::ios::binary);
-    const Bytes bytes{ std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-    std::unique_ptr<KtDwg> dwg = NewDrawing();
-    ASSERT_TRUE(Load(*dwg, bytes)) << "the native reader refuses the saved drawing";
+    std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+    ASSERT_TRUE(dwg) << "the native reader refuses the saved drawing";
     const KtGeBox3d paper = dwg->Variables().DrawingSheet;
     const double perPixelX = (paper.Max().x - paper.Min().x) / (in.width + 1);
     const double perPixelY = (paper.Max().y - paper.Min().y) / (in.height + 1);
@@ -279,27 +274,10 @@ TEST_F(VozuruzFirstStart, ShapesDrawnFromTheDrawMenuAreSavedAtTheClickedPointsAn
     // typed name, and shows the shapes where they were drawn.
     ASSERT_TRUE(input.RequestClose(main)) << input.Error();
     ASSERT_NE(WaitForEnd(pid, 30000), -1) << "the planner did not end";
-    const PfStartedProgram again = PfStartProgram({ VERDIGO_VOZURUZ_PROGRAM });
-    ASSERT_GT(again.pid, 0) << again.error;
-    pid = again.pid;
-    main = WaitForMainWindow(60000);
-    ASSERT_NE(main, 0u) << "no main window appeared";
-    ASSERT_TRUE(input.Sync(main)) << input.Error();
-    // A notice of the start goes by its OK button.
-    if (input.WaitFor([&] { return !Boxes().empty(); }, 5000)) {
-        const PfXWindow notice = Boxes().front();
-        const PfXRect box = input.Geometry(notice);
-        ASSERT_TRUE(input.Sync(notice) && input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
-        ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the notice stays";
-    }
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
     ASSERT_TRUE(PickFromMenu("Alt+F", { kOpen }, "vozuruz-file-menu-open.png"));
-    PfXWindow open = 0;
-    ASSERT_TRUE(input.WaitFor([&] {
-        for (PfXWindow w : input.TopLevels())
-            if (w != main && input.Title(w).find("Open") != std::string::npos)
-                open = w;
-        return open != 0;
-    }, 20000)) << "no open dialog";
+    const PfXWindow open = WaitForOpenBox();
+    ASSERT_NE(open, 0u) << "no open dialog";
     ASSERT_TRUE(input.Sync(open)) << input.Error();
     EXPECT_TRUE(NameFieldTakesTheTyping(open)) << "the name field does not take the typing";
     EXPECT_TRUE(input.KeepScreenshot(open, "vozuruz-open-dialog.png")) << input.Error();

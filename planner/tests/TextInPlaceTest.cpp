@@ -155,27 +155,15 @@ TEST_F(VozuruzTextInPlace, ALabelTypedInPlaceIsSavedWithItsBoldLineAndReadBack)
 
     // File > Save by its keys and a typed name.
     ASSERT_TRUE(input.Focus(main) && Keys({ "Alt+F", "s" })) << input.Error();
-    const PfXWindow ask = input.WaitForWindow("Save Drawing File", 20000);
-    ASSERT_NE(ask, 0u) << input.Error();
-    ASSERT_TRUE(input.Sync(ask)) << input.Error();
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(input.Type("label") && input.Key("Return")) << input.Error();
-    ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find("label") != std::string::npos; }, 20000))
-        << "the drawing was not saved under its typed name: " << input.Title(main);
     std::filesystem::path saved;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "home" / "Documents"))
-        if (entry.path().stem() == "label")
-            saved = entry.path();
-    ASSERT_FALSE(saved.empty()) << "no file label.* was written";
+    ASSERT_NO_FATAL_FAILURE(SaveUnderTypedName("label", saved));
     ASSERT_TRUE(input.Focus(main) && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
     ASSERT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
 
     // The native reader finds one text at the click: two lines, the first
     // bold, the second not.
-    std::ifstream file(saved, std::ios::binary);
-    const Bytes bytes{ std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-    std::unique_ptr<KtDwg> dwg = NewDrawing();
-    ASSERT_TRUE(Load(*dwg, bytes)) << "the native reader refuses the saved drawing " << saved;
+    std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
+    ASSERT_TRUE(dwg) << "the native reader refuses the saved drawing " << saved;
     std::vector<KtDbText*> texts;
     for (KtDbEntity* e = dwg->GetListMain()->Head(); e; e = dwg->GetListMain()->Next(e))
         if (auto* t = dynamic_cast<KtDbText*>(e))

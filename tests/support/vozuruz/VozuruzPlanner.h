@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -201,6 +205,73 @@ protected:
         // The pointer leaves the drawing for the status bar, so that the view's
         // cross-hair cursor is not on the sheet.
         ASSERT_TRUE(input.MoveTo(main, 8, input.Geometry(main).height - 6)) << input.Error();
+    }
+
+    // Starts the planner again on the same folders, which hold its first
+    // boxes as seen, and closes a notice of the start by its OK button.
+    void StartAgain()
+    {
+        const PfStartedProgram again = PfStartProgram({ VERDIGO_VOZURUZ_PROGRAM });
+        ASSERT_GT(again.pid, 0) << again.error;
+        pid = again.pid;
+        main = WaitForMainWindow(60000);
+        ASSERT_NE(main, 0u) << "no main window appeared";
+        ASSERT_TRUE(input.Sync(main)) << input.Error();
+        if (input.WaitFor([&] { return !Boxes().empty(); }, 5000)) {
+            const PfXWindow notice = Boxes().front();
+            const PfXRect box = input.Geometry(notice);
+            ASSERT_TRUE(input.Sync(notice) && input.Click(notice, box.width / 2, box.height - 16)) << input.Error();
+            ASSERT_TRUE(input.WaitFor([&] { return Boxes().empty(); }, 10000)) << "the notice stays";
+        }
+    }
+    // Types name into the save box File > Save opened, once it has settled,
+    // and waits until the main window's caption names the saved drawing;
+    // saved is the file written then.
+    void SaveUnderTypedName(const std::string& name, std::filesystem::path& saved)
+    {
+        const PfXWindow ask = input.WaitForWindow("Save Drawing File", 20000);
+        ASSERT_NE(ask, 0u) << input.Error();
+        ASSERT_TRUE(input.Sync(ask)) << input.Error();
+        ::usleep(500 * 1000);
+        ASSERT_TRUE(input.Type(name) && input.Key("Return")) << input.Error();
+        ASSERT_TRUE(input.WaitFor([&] { return input.Title(main).find(name) != std::string::npos; }, 20000))
+            << "the drawing was not saved under its typed name: " << input.Title(main);
+        saved = SavedDocument(name);
+        ASSERT_FALSE(saved.empty()) << "no file " << name << ".* was written";
+    }
+    // The file of the Documents folder whose name without its extension is
+    // stem, which a name typed without an extension is saved as; empty when
+    // there is none.
+    std::filesystem::path SavedDocument(const std::string& stem) const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "home" / "Documents"))
+            if (entry.path().stem() == stem)
+                return entry.path();
+        return {};
+    }
+    // The drawing the native reader makes of the file at path; null when it
+    // refuses the file.
+    std::unique_ptr<KtDwg> ReadDrawing(const std::filesystem::path& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        const Bytes bytes{ std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+        std::unique_ptr<KtDwg> dwg = NewDrawing();
+        if (!Load(*dwg, bytes))
+            return nullptr;
+        return dwg;
+    }
+    // The file box File > Open opened: the top-level window other than the
+    // main one whose caption holds "Open"; 0 when none came.
+    PfXWindow WaitForOpenBox()
+    {
+        PfXWindow open = 0;
+        input.WaitFor([&] {
+            for (PfXWindow w : input.TopLevels())
+                if (w != main && input.Title(w).find("Open") != std::string::npos)
+                    open = w;
+            return open != 0;
+        }, 20000);
+        return open;
     }
 
     // The newest popup on the screen other than the one at last.
