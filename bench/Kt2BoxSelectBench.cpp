@@ -19,7 +19,7 @@
 
 #include "bench/BenchMain.h"
 #include "bench/BenchRatio.h"
-#include "bench/Kt2GardenSymbols.h"
+#include "bench/Kt2GardenPlan.h"
 #include "bench/Kt2PlanSession.h"
 #include "core/commands/KtSets.h"
 #include "core/document/KtDwg.h"
@@ -48,7 +48,8 @@ constexpr double kPlanWidth = 1000.0, kPlanHeight = 640.0;
 // A box of about 1 % of the plan: a tenth of each side.
 constexpr double kBoxWidth = kPlanWidth / 10, kBoxHeight = kPlanHeight / 10;
 
-KtDbPoly* CellPoly(double x, double y)
+// The cell's poly: a closed rectangle.
+KtDbPoly* CellPoly(int, double x, double y)
 {
     KtGePoint3d points[4] = {{x + 1, y + 6, 0}, {x + 3, y + 6, 0}, {x + 3, y + 7.5, 0}, {x + 1, y + 7.5, 0}};
     KtGePoly p;
@@ -61,37 +62,9 @@ KtDbPoly* CellPoly(double x, double y)
     return poly;
 }
 
-// Cells of ten entities: three lines, an arc, a circle, a poly, two labels
-// and two inserts, each on the layer its number gives.
 void BuildPlan(KtDwg& dwg)
 {
-    auto* table = static_cast<KtTbl_LAYER*>(dwg.GetLayerPtr());
-    std::vector<int> layers = {dwg.EntityHost()->CurrentLayer()};
-    layers.push_back(table->AddLAY("Background", "", KtLayer::kBackground, 1, 1, 0, 1));
-    layers.push_back(table->AddLAY("Masked", "", KtLayer::kMasked, 1, 1, 0, 2));
-    for (int k = 3; k < kLayers; ++k)
-        layers.push_back(table->AddLAY(("Layer " + std::to_string(k)).c_str(), "", KtLayer::kEditable, 1, 1, 0, k));
-    DefineGardenSymbols(dwg, false);
-    KtDbDrawing* host = dwg.EntityHost();
-    for (int i = 0; i < kEntities; ++i) {
-        const int cell = i / 10;
-        const double x = (cell % 125) * 8.0, y = (cell / 125) * 8.0;
-        KtDbEntity* e = nullptr;
-        switch (i % 10) {
-        case 0:
-        case 1:
-        case 2: e = GardenLine(i % 10, cell, x, y); break;
-        case 3: e = GardenArc(cell, x, y); break;
-        case 4: e = GardenCircle(cell, x, y); break;
-        case 5: e = CellPoly(x, y); break;
-        case 6:
-        case 7: e = AddBedLabel(host, cell, KtGePoint3d(x + 1 + 3 * (i % 2), y + 5, 0)); break;
-        default: e = AddGardenInsert(host, i, cell, x, y); break;
-        }
-        if (!e->GetDwg())
-            e->AddToDwg(host, nullptr, KtDbEntity::kAddNoUndo);
-        e->SetLayer(layers[static_cast<std::size_t>((i * 7 + cell) % kLayers)]);
-    }
+    BuildGardenPlan(dwg, kEntities, AddGardenPlanLayers(dwg, kLayers), &CellPoly);
 }
 
 struct Box {

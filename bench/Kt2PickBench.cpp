@@ -19,7 +19,7 @@
 
 #include "bench/BenchMain.h"
 #include "bench/BenchRatio.h"
-#include "bench/Kt2GardenSymbols.h"
+#include "bench/Kt2GardenPlan.h"
 #include "bench/Kt2PlanSession.h"
 #include "core/commands/KtCmdHost.h"
 #include "core/document/KtDwg.h"
@@ -59,9 +59,10 @@ constexpr unsigned kHitFlags = KtHit::kFills;
 constexpr std::int32_t kSolid = 1;
 
 // A poly of cell (x, y): a filled square, a wide open run or a closed
-// outline with an arc side, by kind.
-KtDbPoly* CellPoly(int kind, double x, double y)
+// outline with an arc side, one after the other.
+KtDbPoly* CellPoly(int cell, double x, double y)
 {
+    const int kind = cell % 3;
     KtGePoint3d points[4] = {{x + 1, y + 6, 0}, {x + 3, y + 6, 0}, {x + 3, y + 7.5, 0}, {x + 1, y + 7.5, 0}};
     KtGeVertex vertices[4] = {KtGeVertex(kind == 2 ? 0.4 : 0.0, 0u), KtGeVertex(0.0, 0u), KtGeVertex(0.0, 0u),
                               KtGeVertex(0.0, 0u)};
@@ -86,60 +87,13 @@ KtDbPoly* CellPoly(int kind, double x, double y)
     return poly;
 }
 
-// Cells of ten entities, 125 to a row and 80 rows, 8 units square: three
-// lines, an arc, a circle, a poly, two labels and two inserts, each on the
-// layer its number gives.
-void BuildPlan(KtDwg& dwg, const std::vector<int>& layers)
+void BuildPlan(KtDwg& dwg)
 {
-    DefineGardenSymbols(dwg, false);
-    KtDbDrawing* host = dwg.EntityHost();
-    for (int i = 0; i < kEntities; ++i) {
-        const int cell = i / 10;
-        const double x = (cell % 125) * 8.0, y = (cell / 125) * 8.0;
-        KtDbEntity* e = nullptr;
-        switch (i % 10) {
-        case 0:
-        case 1:
-        case 2:
-            e = GardenLine(i % 10, cell, x, y);
-            break;
-        case 3:
-            e = GardenArc(cell, x, y);
-            break;
-        case 4:
-            e = GardenCircle(cell, x, y);
-            break;
-        case 5:
-            e = CellPoly(cell % 3, x, y);
-            break;
-        case 6:
-        case 7:
-            e = AddBedLabel(host, cell, KtGePoint3d(x + 1 + 3 * (i % 2), y + 5, 0));
-            break;
-        default:
-            e = AddGardenInsert(host, i, cell, x, y);
-            break;
-        }
-        if (!e->GetDwg())
-            e->AddToDwg(host, nullptr, KtDbEntity::kAddNoUndo);
-        e->SetLayer(layers[static_cast<std::size_t>((i * 7 + cell) % kLayers)]);
-    }
-}
-
-// The current layer, a background one, a masked one and ordinary ones.
-void BuildLayersAndPlan(KtDwg& dwg)
-{
-    auto* table = static_cast<KtTbl_LAYER*>(dwg.GetLayerPtr());
-    std::vector<int> layers = {dwg.EntityHost()->CurrentLayer()};
-    layers.push_back(table->AddLAY("Background", "", KtLayer::kBackground, 1, 1, 0, 1));
-    layers.push_back(table->AddLAY("Masked", "", KtLayer::kMasked, 1, 1, 0, 2));
-    for (int k = 3; k < kLayers; ++k)
-        layers.push_back(table->AddLAY(("Layer " + std::to_string(k)).c_str(), "", KtLayer::kEditable, 1, 1, 0, k));
-    BuildPlan(dwg, layers);
+    BuildGardenPlan(dwg, kEntities, AddGardenPlanLayers(dwg, kLayers), &CellPoly);
 }
 
 struct Fixture : bench::Kt2PlanSession {
-    Fixture() : Kt2PlanSession("kt2-pick-bench", kWidth, kHeight, &BuildLayersAndPlan)
+    Fixture() : Kt2PlanSession("kt2-pick-bench", kWidth, kHeight, &BuildPlan)
     {
         // The flat arrays of the scan, head to tail.
         KtDbDrawing* entityHost = drawing->EntityHost();
