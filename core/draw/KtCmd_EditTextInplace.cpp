@@ -70,6 +70,9 @@ constexpr int kSet2dCommand = 326;
 constexpr double kScrollShare = 0.25;
 // The context menu gives up without the undo step of the application.
 constexpr uint32_t kAppFlagNoExtraMenu = 0x4000000;
+// The command texts' kind of the name, asked for a menu.
+constexpr int kCommandName = 0;
+constexpr int kMenuContext = 0;
 
 // The working copy's drawing: a child that takes its parent's pens and
 // palette. It keeps layers of its own, so that its undo records always name
@@ -866,10 +869,17 @@ void KtCmd_EditTextInplace::ContextMenu(KtEvent* event, unsigned)
     m_copy->GetSelectionText(selected);
     const bool none = selected.empty();
     std::vector<KtCmdMenuItem> items;
-    auto add = [&](int id, const char* text, bool grayed) {
+    KtAppCommands* commands = KtGetAppCommands();
+    // The items read as the commands are named in the program's command
+    // texts; the English name stands in where no text is known.
+    auto add = [&](int id, const char* fallback, bool grayed) {
         KtCmdMenuItem item;
         item.id = id;
-        item.text = text;
+        item.text = fallback;
+        char name[256] = "";
+        if (id && commands && commands->GetCommandString(id, kCommandName, name, sizeof name, nullptr, kMenuContext) > 0
+            && name[0])
+            item.text = name;
         item.grayed = grayed;
         items.push_back(item);
     };
@@ -881,7 +891,6 @@ void KtCmd_EditTextInplace::ContextMenu(KtEvent* event, unsigned)
     add(kCmdTextDelete, "Delete", none);
     add(0, "", false);
     add(kCmdTextSelectAll, "Select All", false);
-    KtAppCommands* commands = KtGetAppCommands();
     if (!(commands && (commands->AppFlags() & kAppFlagNoExtraMenu))) {
         add(0, "", false);
         add(kCmdTextContextExtra, "Properties", false);

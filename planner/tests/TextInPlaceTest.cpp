@@ -160,8 +160,8 @@ TEST_F(VozuruzTextInPlace, ALabelTypedInPlaceIsSavedWithItsBoldLineAndReadBack)
     ASSERT_TRUE(input.Focus(main) && Keys({ "Alt+F" }) && input.Key("x")) << input.Error();
     ASSERT_NE(WaitForEnd(pid, 30000), -1) << "the planner runs on after File > Exit";
 
-    // The native reader finds one text at the click: two lines, the first
-    // bold, the second not.
+    // The native reader finds one text at the click: two lines, both bold:
+    // the second was typed at the end of the bold run and takes its format.
     std::unique_ptr<KtDwg> dwg = ReadDrawing(saved);
     ASSERT_TRUE(dwg) << "the native reader refuses the saved drawing " << saved;
     std::vector<KtDbText*> texts;
@@ -176,6 +176,8 @@ TEST_F(VozuruzTextInPlace, ALabelTypedInPlaceIsSavedWithItsBoldLineAndReadBack)
     EXPECT_EQ(runs[0].TextString(), "Hello garden");
     EXPECT_TRUE(runs[0].Flags() & KtTextFragment::kBold) << "the first line is bold";
     EXPECT_EQ(runs[runs.GetSize() - 1].TextString(), "Roses");
+    EXPECT_TRUE(runs[runs.GetSize() - 1].Flags() & KtTextFragment::kBold)
+        << "the line typed after the bold run is bold";
     const double pixel = std::max(perPixelX, perPixelY);
     EXPECT_NEAR(text->position().x, clickX, 2 * pixel);
     EXPECT_NEAR(text->position().y, clickY, 2 * pixel);

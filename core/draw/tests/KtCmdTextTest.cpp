@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/commands/KtCmdStack.h"
+#include "core/commands/KtSets.h"
 #include "core/draw/KtCmd_EditTextInplace.h"
 #include "core/draw/KtCmd_Text.h"
 #include "core/draw/KtCtl_Ipe.h"
@@ -612,6 +613,88 @@ TEST_F(KtCmdTextTest, ARightClickOutsideTheTextCommits)
     EXPECT_EQ(dwg->UndoIsValid(), 1);
 }
 
+// A host that shows the context menu by keeping its items, choosing none.
+class KtMenuTestHost : public KtTextTestHost {
+public:
+    int TrackContextMenu(PfWindow*, const std::vector<KtCmdMenuItem>& shown, int, int) override
+    {
+        items = shown;
+        return 0;
+    }
+    std::vector<KtCmdMenuItem> items;
+};
+
+// A right click inside the text shows undo, the clipboard commands, select
+// all and the extra entry in that order, each under the name the program's
+// command texts give it; the entries needing a selection or clipboard text
+// are greyed without one, and the extra entry goes when the application
+// flags hold 0x4000000. Choosing nothing leaves the editor running.
+TEST_F(KtCmdTextTest, TheContextMenuListsTheCommandsByTheirNames)
+{
+    KtMenuTestHost menuHost;
+    menuHost.drawing = dwg.get();
+    menuHost.activeView = view.get();
+    KtCmdHost* before = KtSetCmdHost(&menuHost);
+    KtCmdTestCommands commands;
+    for (int id : {kCmdUndo, kCmdEditCut, kCmdEditCopy, kCmdCommand146, kCmdTextDelete, kCmdTextSelectAll,
+             kCmdTextContextExtra})
+        commands.rows[id].name = "Name " + std::to_string(id);
+    KtAppCommands* beforeCommands = KtSetAppCommands(&commands);
+    KtClipboardUi ui;
+    KtDbText* text = AddText("Roses");
+    {
+        KtCmdStack menuStack;
+        ASSERT_TRUE(menuStack.Create(kCmdTextRectangle, kCmdTextRectangle, new KtCmd_TextRectangle, 1, 0, 0));
+        auto* editor = new KtCmd_EditTextInplace;
+        ASSERT_TRUE(menuStack.Create(kCmdEditTextInplace, kCmdEditTextInplace, editor, 0, 0, long(text->GetUID())));
+        KtGeExtent extent;
+        ASSERT_TRUE(editor->WorkingCopy()->GetExtent(extent));
+        const double x = (extent.Min().x + extent.Max().x) / 2, y = (extent.Min().y + extent.Max().y) / 2;
+        struct Case {
+            const char* name;
+            bool select, clip;
+            std::uint32_t appFlags;
+            // id and greyed, a separator as id 0
+            std::vector<std::pair<int, bool>> items;
+        };
+        const Case cases[] = {
+            {"no selection, empty clipboard", false, false, 0,
+                {{299, true}, {0, false}, {144, true}, {145, true}, {146, true}, {666, true}, {0, false},
+                    {665, false}, {0, false}, {122, false}}},
+            {"a selection and clipboard text", true, true, 0,
+                {{299, true}, {0, false}, {144, false}, {145, false}, {146, false}, {666, false}, {0, false},
+                    {665, false}, {0, false}, {122, false}}},
+            {"application flag 0x4000000", true, true, 0x4000000,
+                {{299, true}, {0, false}, {144, false}, {145, false}, {146, false}, {666, false}, {0, false},
+                    {665, false}}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            editor->WorkingCopy()->SetSelection(KtTextPos(0, 0), KtTextPos(0, c.select ? 2 : 0));
+            ui.has = c.clip;
+            ui.clip = c.clip ? "x" : "";
+            commands.appFlags = c.appFlags;
+            menuHost.items.clear();
+            KtEvent event = Click(x, y);
+            editor->RBUp(&event);
+            ASSERT_EQ(menuStack.GetActiveCommand(), editor) << "a right click inside keeps the editor";
+            ASSERT_EQ(menuHost.items.size(), c.items.size());
+            for (std::size_t i = 0; i < c.items.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(menuHost.items[i].id, c.items[i].first);
+                if (c.items[i].first) {
+                    EXPECT_EQ(menuHost.items[i].text, "Name " + std::to_string(c.items[i].first));
+                }
+                EXPECT_EQ(menuHost.items[i].grayed, c.items[i].second);
+            }
+        }
+        EXPECT_EQ(editor->WorkingCopy()->textString(), "Roses");
+        Char(*editor, kEscape);
+    }
+    KtSetAppCommands(beforeCommands);
+    KtSetCmdHost(before);
+}
+
 // The cursor over the text follows its place: outside, inside, on a wrap
 // edge, each turned with the text. The text is tall against the test view's
 // pixel, so the edge band (5.6 pixels inside the frame) is a narrow one.
@@ -900,6 +983,104 @@ TEST_F(KtCmdTextTest, AThreePointRectangleRunsFromTheFirstPointTowardsTheSecondO
     EXPECT_GT((c[1].x - c[0].x) * (c[2].y - c[0].y) - (c[1].y - c[0].y) * (c[2].x - c[0].x), 0);
     EXPECT_FALSE(KtCmd_TextRectangle::RotatedCorners(KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0),
         KtGePoint3d(9, 0, 0), c)) << "a third point on the line";
+}
+
+// With Ctrl at the second corner the rectangle takes a third point; one on
+// the line through the first two is dropped and the command waits for
+// another, which gives the rectangle on its side of the baseline.
+TEST_F(KtCmdTextTest, AThirdRectanglePointOnTheBaselineIsDroppedAndTheCommandWaits)
+{
+    stack = std::make_unique<KtCmdStack>();
+    auto* cmd = new KtCmd_TextRectangle;
+    ASSERT_TRUE(stack->Create(kCmdTextRectangle, kCmdTextRectangle, cmd, 1, 0, 0));
+    th.sent.clear();
+    LeftClick(*cmd, 0, 0);
+    KtEvent second = Click(4, 0);
+    second.SetMouse(10, 10, kEvtKeyCtrl);
+    cmd->LBUp(&second);
+    EXPECT_TRUE(th.sent.empty()) << "Ctrl at the second corner asks for a third point";
+    LeftClick(*cmd, 8, 0);
+    EXPECT_TRUE(th.sent.empty()) << "a third point on the baseline gives no rectangle";
+    EXPECT_EQ(cmd->NewText(), nullptr);
+    LeftClick(*cmd, 2, 3);
+    ASSERT_EQ(th.sent, std::vector<int>{kCmdEditTextInplace2});
+    KtDbText* text = cmd->NewText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_DOUBLE_EQ(text->position().x, 0);
+    EXPECT_DOUBLE_EQ(text->position().y, 0);
+    EXPECT_NEAR(double(text->rotation()), 0.0, 1e-12);
+    EXPECT_DOUBLE_EQ(text->WrapWidth(), 4);
+    EXPECT_DOUBLE_EQ(text->WrapHeight(), 3);
+}
+
+// TextIsFormula marks a committed new text as a formula only when the text
+// was placed at a point; the editor hands a new text no formula flag.
+TEST_F(KtCmdTextTest, ANewTextGetsTheFormulaFlagOnlyFromPointText)
+{
+    dwg->SetTextIsFormula(1);
+    KtCmd_TextPoint* point = StartTextPoint();
+    KtCmd_EditTextInplace* editor = PlaceAt(*point, 0, 0);
+    ASSERT_NE(editor, nullptr);
+    Type(*editor, "ab");
+    Char(*editor, kReturn, true);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_TRUE(Texts()[0]->IsFormula()) << "point text";
+    Texts()[0]->Delete(KtDbEntity::kAddNoUndo);
+    ASSERT_TRUE(Texts().empty());
+
+    stack = std::make_unique<KtCmdStack>();
+    auto* rectangle = new KtCmd_TextRectangle;
+    ASSERT_TRUE(stack->Create(kCmdTextRectangle, kCmdTextRectangle, rectangle, 1, 0, 0));
+    th.sent.clear();
+    LeftClick(*rectangle, 0, 0);
+    LeftClick(*rectangle, 6, 4);
+    ASSERT_EQ(th.sent, std::vector<int>{kCmdEditTextInplace2});
+    KtDbText* placed = rectangle->NewText();
+    ASSERT_NE(placed, nullptr);
+    editor = StartEditor(kCmdEditTextInplace2, placed->GetUID());
+    ASSERT_NE(editor, nullptr);
+    Type(*editor, "ab");
+    Char(*editor, kReturn, true);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0]->textString(), "ab");
+    EXPECT_FALSE(Texts()[0]->IsFormula()) << "rectangle text";
+}
+
+// A formula text shows its source while edited: the working copy has no
+// formula flag; committed, the text is a formula still, whether the editor
+// was given the text or found it selected.
+TEST_F(KtCmdTextTest, AFormulaTextIsEditedAsItsSourceAndStaysAFormula)
+{
+    // The drawing's selection sets, as the programs make them.
+    const KtDwgSelectionFactory before = KtDwgSetSelectionFactory(&KtSetsMake);
+    dwg->InitSelection();
+    KtDwgSetSelectionFactory(before);
+    for (bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "the selected text" : "the text given");
+        KtDbText* text = AddText("Area");
+        text->SetFlags(text->Flags() | KtDbText::kFlagFormula);
+        const std::uint32_t uid = text->GetUID();
+        if (selected) {
+            KtSets* sets = KtDwgGetSets(dwg.get());
+            ASSERT_NE(sets, nullptr);
+            sets->UserClear(true, false);
+            ASSERT_TRUE(sets->UserAdd(text, true));
+        }
+        stack.reset();
+        KtCmd_EditTextInplace* editor = StartEditor(kCmdEditTextInplace, selected ? 0 : uid);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor->WorkingCopy(), nullptr);
+        EXPECT_FALSE(editor->WorkingCopy()->IsFormula()) << "the source is edited";
+        Key(*editor, kVkEnd);
+        Type(*editor, "s");
+        Char(*editor, kReturn, true);
+        EXPECT_FALSE(Active(editor));
+        auto* committed = dynamic_cast<KtDbText*>(dwg->EntityHost()->FindEntityByUID(uid));
+        ASSERT_NE(committed, nullptr);
+        EXPECT_EQ(committed->textString(), "Areas");
+        EXPECT_TRUE(committed->IsFormula());
+        committed->Delete(KtDbEntity::kAddNoUndo);
+    }
 }
 
 TEST_F(KtCmdTextTest, ARectangleTextIsAnchoredByTheAlignmentWithTheRectanglesWrap)
