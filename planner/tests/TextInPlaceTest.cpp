@@ -143,6 +143,24 @@ TEST_F(VozuruzTextInPlace, ALabelTypedInPlaceIsSavedWithItsBoldLineAndReadBack)
     ASSERT_TRUE(Keys({ "BackSpace", "Shift+Home", "Ctrl+b", "End", "Return" })) << input.Error();
     ASSERT_TRUE(Typed("Roses")) << input.Error();
     EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-text-typing.png")) << input.Error();
+    // The caret blinks: over a second and a half the label's part of the
+    // window shows it and hides it again, a few pixels of ink coming and
+    // going.
+    {
+        int fewest = -1, most = -1;
+        const auto until = std::chrono::steady_clock::now() + 1500ms;
+        while (std::chrono::steady_clock::now() < until) {
+            const int ink = InkAround(input.Capture(main), { click.x + 60, click.y }, 80, 40);
+            fewest = fewest < 0 ? ink : std::min(fewest, ink);
+            // The caret's phase, kept while it shows.
+            if (ink > most && most >= 0) {
+                EXPECT_TRUE(input.KeepScreenshot(main, "vozuruz-text-caret.png")) << input.Error();
+            }
+            most = std::max(most, ink);
+            std::this_thread::sleep_for(100ms);
+        }
+        EXPECT_GE(most - fewest, 8) << "the caret does not blink: ink " << fewest << " to " << most;
+    }
     ASSERT_TRUE(Keys({ "Ctrl+Return" })) << input.Error();
     ASSERT_TRUE(input.MoveTo(main, 8, input.Geometry(main).height - 6) && input.Sync(main)) << input.Error();
     // The two lines show right of and below the click, where the sheet was
