@@ -94,28 +94,8 @@ protected:
             << "[Software\\Halvern\\Vozuruz\\18.0\\Commands\\ShortCut]\nL=string:LineAngle\n";
     }
 
-    // The sheet once the window's layout stands still.
-    bool FindStillSheet()
-    {
-        Box last{ -1, -1, 0, 0 };
-        return input.WaitFor([&] {
-            const Sheet found = FindSheet(input.Capture(main));
-            const Box now = found.inside;
-            const bool still = found.found && now.x == last.x && now.y == last.y && now.width == last.width
-                && now.height == last.height;
-            last = now;
-            sheet = found;
-            return still;
-        }, 20000);
-    }
-
     // Screen pixels and world points: the sheet on the screen is the
     // drawing's sheet at first; a wheel notch zooms about its pixel.
-    Pixel At(double fx, double fy) const
-    {
-        const Box& in = sheet.inside;
-        return { in.x + int(fx * in.width), in.y + int(fy * in.height) };
-    }
     Point World(Pixel p) const
     {
         const double px = zoomCentre.x + (p.x - zoomCentre.x) / zoom;
@@ -191,7 +171,6 @@ protected:
         return PickFromMenu("Alt+D", path, shot) && MenusClosed();
     }
 
-    Sheet sheet;
     KtGeBox3d paper;
     double perPixelX = 0, perPixelY = 0;
     Pixel zoomCentre;

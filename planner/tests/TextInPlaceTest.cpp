@@ -62,24 +62,6 @@ class VozuruzTextInPlace : public VozuruzPlanner {
 protected:
     VozuruzTextInPlace() : VozuruzPlanner("vozuruz-text-in-place") {}
 
-    bool FindStillSheet()
-    {
-        Box last{ -1, -1, 0, 0 };
-        return input.WaitFor([&] {
-            const Sheet found = FindSheet(input.Capture(main));
-            const Box now = found.inside;
-            const bool still = found.found && now.x == last.x && now.y == last.y && now.width == last.width
-                && now.height == last.height;
-            last = now;
-            sheet = found;
-            return still;
-        }, 20000);
-    }
-    Pixel At(double fx, double fy) const
-    {
-        const Box& in = sheet.inside;
-        return { in.x + int(fx * in.width), in.y + int(fy * in.height) };
-    }
     bool Keys(const std::vector<std::string>& keys)
     {
         for (const std::string& key : keys) {
@@ -112,8 +94,6 @@ protected:
                 }
         return ink;
     }
-
-    Sheet sheet;
 };
 
 TEST_F(VozuruzTextInPlace, ALabelTypedInPlaceIsSavedWithItsBoldLineAndReadBack)

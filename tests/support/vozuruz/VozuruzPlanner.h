@@ -207,6 +207,27 @@ protected:
         ASSERT_TRUE(input.MoveTo(main, 8, input.Geometry(main).height - 6)) << input.Error();
     }
 
+    // The sheet of the main window once the window's layout stands still,
+    // kept in sheet; false when none stood still in time.
+    bool FindStillSheet()
+    {
+        Box last{ -1, -1, 0, 0 };
+        return input.WaitFor([&] {
+            const Sheet found = FindSheet(input.Capture(main));
+            const Box now = found.inside;
+            const bool still = found.found && now.x == last.x && now.y == last.y && now.width == last.width
+                && now.height == last.height;
+            last = now;
+            sheet = found;
+            return still;
+        }, 20000);
+    }
+    // The screen pixel at the fractions fx, fy of the found sheet's inside.
+    Pixel At(double fx, double fy) const
+    {
+        const Box& in = sheet.inside;
+        return { in.x + int(fx * in.width), in.y + int(fy * in.height) };
+    }
     // Starts the planner again on the same folders, which hold its first
     // boxes as seen, and closes a notice of the start by its OK button.
     void StartAgain()
@@ -338,6 +359,8 @@ protected:
     std::string data, config;
     pid_t pid = 0, second = 0;
     PfXWindow main = 0;
+    // The sheet FindStillSheet found last.
+    Sheet sheet;
 };
 
 } // namespace vozuruz_tests
