@@ -221,6 +221,14 @@ public:
     // The selected entries of a multi-selection list box; none when the
     // window gives no selection.
     virtual std::optional<std::vector<int>> GetListSelection(PfWindow* /*window*/) { return std::nullopt; }
+    // A single-selection list box: emptied, an entry added at the end (its
+    // index; -1 when it cannot be), the selected entry (-1: none) and the
+    // selection set (-1: none). A change of the selection by the user reaches
+    // the dialog as a command of the list with code 1 (kDlgCodeListSelChange).
+    virtual void ClearList(PfWindow* /*window*/) {}
+    virtual int AddListEntry(PfWindow* /*window*/, const std::string& /*text*/) { return -1; }
+    virtual int GetListIndex(PfWindow* /*window*/) { return -1; }
+    virtual void SetListIndex(PfWindow* /*window*/, int /*index*/) {}
     // An up-down spinner with id beside control buddy of dialog, writing its
     // position into the buddy's text; null when it cannot be made.
     virtual PfWindow* CreateUpDown(PfWindow* /*dialog*/, int /*id*/, PfWindow* /*buddy*/, int /*lower*/, int /*upper*/,

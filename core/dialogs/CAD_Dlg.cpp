@@ -451,7 +451,9 @@ extern "C" int CAD_DlgRunModal(KtDialog* request)
     const KtDlgLayout layout = layoutOf(*request);
     if (freeSlot() == kDlgNone) {
         result = 0; // a full table: the dialog is not opened at all
-    } else if (!layout) {
+    } else if (!layout || !wxTheApp) {
+        // Without a layout, or without the toolkit (a process with no
+        // display), no window can be made: the dialog fails with a message.
         const std::string what = request->hTemplate ? Kt_LoadString(nullptr, kIdsDynamicallyCreatedDialogBox) : " ";
         CAD_MsgBox(nullptr, 0, kMsgErrorBox, int(kIdsCantOpenDialogBoxProcedure), what.c_str());
     } else {

@@ -147,6 +147,32 @@ bool inputPlain(PfWindow* dialog)
     return inputLayout(dialog, false);
 }
 
+// Dialog 197: the two lists side by side under their labels.
+bool browseLibrariesLayout(PfWindow* dialog)
+{
+    wxWindow* w = KtWx(dialog);
+    w->SetLabel("Browse Libraries");
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* lists = new wxBoxSizer(wxHORIZONTAL);
+    auto column = [&](int id, const char* label) {
+        auto* c = new wxBoxSizer(wxVERTICAL);
+        c->Add(new wxStaticText(w, wxID_ANY, label), 0, wxBOTTOM, 4);
+        c->Add(new wxListBox(w, id, wxDefaultPosition, wxSize(180, 220), 0, nullptr, wxLB_SINGLE), 1, wxEXPAND);
+        lists->Add(c, 1, wxALL | wxEXPAND, 8);
+    };
+    column(kDlgBrowseLibraryList, "&Libraries:");
+    column(kDlgBrowseSymbolList, "&Symbols:");
+    top->Add(lists, 1, wxEXPAND);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* ok = new wxButton(w, kDlgIdOk, "OK");
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxALL, 4);
+    buttons->Add(new wxButton(w, kDlgIdCancel, "Cancel"), 0, wxALL, 4);
+    top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
+    w->SetSizer(top);
+    return true;
+}
+
 } // namespace
 
 KtDlgBridge::KtDlgBridge()
@@ -319,6 +345,35 @@ std::optional<std::vector<int>> KtDlgBridge::GetListSelection(PfWindow* window)
     return std::vector<int>(selections.begin(), selections.end());
 }
 
+void KtDlgBridge::ClearList(PfWindow* window)
+{
+    if (auto* list = dynamic_cast<wxListBox*>(wx(window)))
+        list->Clear();
+}
+
+int KtDlgBridge::AddListEntry(PfWindow* window, const std::string& text)
+{
+    auto* list = dynamic_cast<wxListBox*>(wx(window));
+    return list ? list->Append(fromUtf8(text)) : -1;
+}
+
+int KtDlgBridge::GetListIndex(PfWindow* window)
+{
+    auto* list = dynamic_cast<wxListBox*>(wx(window));
+    return list ? list->GetSelection() : -1;
+}
+
+void KtDlgBridge::SetListIndex(PfWindow* window, int index)
+{
+    auto* list = dynamic_cast<wxListBox*>(wx(window));
+    if (!list)
+        return;
+    if (index >= 0 && unsigned(index) < list->GetCount())
+        list->SetSelection(index);
+    else
+        list->SetSelection(wxNOT_FOUND);
+}
+
 PfWindow* KtDlgBridge::CreateUpDown(PfWindow* dialog, int id, PfWindow* buddy, int lower, int upper, int position)
 {
     wxWindow* parent = wx(dialog);
@@ -360,6 +415,7 @@ void Kt2RegisterDialogLayouts()
     registered = true;
     KtDlgRegisterLayout(nullptr, kDlgInputWithEditor, inputWithEditor);
     KtDlgRegisterLayout(nullptr, kDlgInputPlain, inputPlain);
+    KtDlgRegisterLayout(nullptr, kDlgBrowseLibraries, browseLibrariesLayout);
 }
 
 KtDlgBridge::~KtDlgBridge()

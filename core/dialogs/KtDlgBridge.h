@@ -29,6 +29,10 @@ public:
     void SetCheck(PfWindow* window, bool checked) override;
     bool SetEntryText(PfWindow* window, int index, const std::string& text) override;
     std::optional<std::vector<int>> GetListSelection(PfWindow* window) override;
+    void ClearList(PfWindow* window) override;
+    int AddListEntry(PfWindow* window, const std::string& text) override;
+    int GetListIndex(PfWindow* window) override;
+    void SetListIndex(PfWindow* window, int index) override;
     PfWindow* CreateUpDown(PfWindow* dialog, int id, PfWindow* buddy, int lower, int upper, int position) override;
     int InputText(PfInputRequest& request) override;
     // The progress window is dialog 157; waiting events are handled by a
@@ -50,6 +54,12 @@ inline constexpr int kDlgInputEdit = 2494;
 inline constexpr int kDlgInputLabel = 2495;
 inline constexpr int kDlgInputEditor = 2496;
 inline constexpr int kDlgInputHelpId = 22;
+
+// The library browser: a list of the symbol libraries and a list of the
+// chosen library's symbols, OK and Cancel.
+inline constexpr int kDlgBrowseLibraries = 197;
+inline constexpr int kDlgBrowseLibraryList = 3343;
+inline constexpr int kDlgBrowseSymbolList = 3379;
 
 // Registers the layouts of the drawing core's dialogs (once; again does nothing).
 void Kt2RegisterDialogLayouts();

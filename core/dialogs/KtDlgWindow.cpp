@@ -29,6 +29,7 @@ void KtDlgEvents::BindEvents()
     m_window.Bind(wxEVT_BUTTON, &KtDlgEvents::OnButton, this);
     m_window.Bind(wxEVT_CHECKBOX, &KtDlgEvents::OnCheck, this);
     m_window.Bind(wxEVT_RADIOBUTTON, &KtDlgEvents::OnCheck, this);
+    m_window.Bind(wxEVT_LISTBOX, &KtDlgEvents::OnListSelection, this);
     m_window.Bind(wxEVT_HELP, &KtDlgEvents::OnHelp, this);
     m_window.Bind(wxEVT_CONTEXT_MENU, &KtDlgEvents::OnContext, this);
     m_window.Bind(KT_EVT_DLG_RELAYOUT, &KtDlgEvents::OnRelayout, this);
@@ -45,6 +46,13 @@ void KtDlgEvents::OnButton(wxCommandEvent& event)
 void KtDlgEvents::OnCheck(wxCommandEvent& event)
 {
     Send(KtDlgMsg::Command, event.GetId() & 0xFFFF, reinterpret_cast<intptr_t>(event.GetEventObject()));
+    event.Skip();
+}
+
+void KtDlgEvents::OnListSelection(wxCommandEvent& event)
+{
+    Send(KtDlgMsg::Command, (event.GetId() & 0xFFFF) | (kDlgCodeListSelChange << 16),
+        reinterpret_cast<intptr_t>(event.GetEventObject()));
     event.Skip();
 }
 

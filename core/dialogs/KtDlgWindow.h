@@ -43,6 +43,7 @@ protected:
     void BindEvents();
     void OnButton(wxCommandEvent& event);
     void OnCheck(wxCommandEvent& event);
+    void OnListSelection(wxCommandEvent& event);
     void OnHelp(wxHelpEvent& event);
     void OnContext(wxContextMenuEvent& event);
     void OnTimer(wxTimerEvent& event);

@@ -11,11 +11,27 @@
 LvDlg_BrowseLibraries::LvDlg_BrowseLibraries(LvDwg& drawing, PfWindow* parent)
     : KtDlg(kId, parent), m_drawing(drawing)
 {
-    // A selection change in the library list fills the symbol list anew.
-    SetCommandHook(kLibraryList, [this](int) {
-        ShowSymbols();
+    // A selection change in the library list fills the symbol list anew;
+    // one in the symbol list decides whether OK may be pressed.
+    SetCommandHook(kLibraryList, [this](int code) {
+        if (code != kDlgCodeListSelChange)
+            return false;
+        SelectLibrary(ListIndex(kLibraryList));
         return true;
     });
+    SetCommandHook(kSymbolList, [this](int code) {
+        if (code != kDlgCodeListSelChange)
+            return false;
+        SelectSymbol(ListIndex(kSymbolList));
+        return true;
+    });
+}
+
+int LvDlg_BrowseLibraries::ListIndex(int list) const
+{
+    PfWindow* window = GetWindow();
+    PfWindow* control = window ? PfGetUi().GetDlgItem(window, list) : nullptr;
+    return control ? PfGetUi().GetListIndex(control) : -1;
 }
 
 int LvDlg_BrowseLibraries::LibraryCount() const
@@ -40,6 +56,7 @@ void LvDlg_BrowseLibraries::FillLibraries()
     const int count = LibraryCount();
     for (int i = 0; i < count; ++i)
         m_libraries.push_back(LibraryName(i));
+    ShowLibraries();
     const int current = CurrentLibrary();
     SelectLibrary(current >= 0 && current < count ? current : (count > 0 ? 0 : -1));
 }
@@ -60,6 +77,7 @@ void LvDlg_BrowseLibraries::SelectLibrary(int index)
             library.Close();
         }
     }
+    ShowSymbols();
     ShowLists();
 }
 
@@ -105,7 +123,34 @@ void LvDlg_BrowseLibraries::ShowLists()
             PfGetUi().EnableWindow(ok, IsOkEnabled());
 }
 
-void LvDlg_BrowseLibraries::ShowSymbols() { SelectLibrary(m_library); }
+// The window's lists as the browser holds them: the libraries once, as
+// they are listed; the symbols at each choice of a library.
+void LvDlg_BrowseLibraries::ShowLibraries()
+{
+    PfWindow* window = GetWindow();
+    PfWindow* libraries = window ? PfGetUi().GetDlgItem(window, kLibraryList) : nullptr;
+    if (!libraries)
+        return;
+    PfGetUi().ClearList(libraries);
+    for (const std::string& name : m_libraries)
+        PfGetUi().AddListEntry(libraries, name);
+}
+
+void LvDlg_BrowseLibraries::ShowSymbols()
+{
+    PfWindow* window = GetWindow();
+    if (!window)
+        return;
+    PfUi& ui = PfGetUi();
+    if (PfWindow* libraries = ui.GetDlgItem(window, kLibraryList))
+        ui.SetListIndex(libraries, m_library);
+    if (PfWindow* symbols = ui.GetDlgItem(window, kSymbolList)) {
+        ui.ClearList(symbols);
+        for (const std::string& name : m_symbols)
+            ui.AddListEntry(symbols, name);
+        ui.SetListIndex(symbols, m_symbol);
+    }
+}
 
 KtDbEntity* LvDwg::BrowseLibraries()
 {

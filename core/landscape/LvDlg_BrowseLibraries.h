@@ -54,7 +54,10 @@ protected:
 private:
     // The lists and the OK button of the window, when there is one.
     void ShowLists();
+    void ShowLibraries();
     void ShowSymbols();
+    // The entry selected in the window's list (-1: none, or no window).
+    int ListIndex(int list) const;
 
     LvDwg& m_drawing;
     std::vector<std::string> m_libraries;

@@ -45,6 +45,10 @@ enum KtDlgNotify : intptr_t {
     kDlgNotifyInitDone = 13,
 };
 
+// The code of a Command (its high word) sent when the user changed a list
+// box's selection.
+inline constexpr int kDlgCodeListSelChange = 1;
+
 // A dialog procedure: non-zero when the message is handled.
 using KtDlgProc = intptr_t (*)(PfWindow* dialog, KtDlgMsg message, intptr_t wParam, intptr_t lParam);
 

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "core/entities/KtDbLine.h"
+#include "core/dialogs/KtDlgBridge.h"
 #include "core/entities/KtDbSymbol.h"
 #include "core/landscape/LvDlg_BrowseLibraries.h"
 #include "core/landscape/tests/LvDwgFixture.h"
 #include "core/symbols/KtSlb.h"
+#include "tests/support/platform/PfTestUi.h"
 
 namespace fs = std::filesystem;
 
@@ -136,6 +138,21 @@ TEST_F(LvDlgBrowseLibrariesTest, ALibraryThatCannotBeOpenedListsNothingAndTheCur
     }
     browser.SelectLibrary(0);
     EXPECT_EQ(browser.Symbols().size(), 2u);
+}
+
+// A process without a display has no toolkit to make the window in: the
+// browser says it cannot open and hands back nothing, the drawing unchanged.
+TEST_F(LvDlgBrowseLibrariesTest, WithoutADisplayTheBrowserFailsWithAMessageAndHandsBackNothing)
+{
+    // The layout is there, as in a program whose window bridge registered it.
+    Kt2RegisterDialogLayouts();
+    PfTestUi ui;
+    PfUi* before = PfSetUi(&ui);
+    const int symbols = dwg->GetSymbolPtr() ? dwg->GetSymbolPtr()->GetCount() : 0;
+    EXPECT_EQ(dwg->BrowseLibraries(), nullptr);
+    PfSetUi(before);
+    EXPECT_FALSE(ui.boxes.empty()) << "the user hears that the dialog could not open";
+    EXPECT_EQ(dwg->GetSymbolPtr() ? dwg->GetSymbolPtr()->GetCount() : 0, symbols);
 }
 
 } // namespace
