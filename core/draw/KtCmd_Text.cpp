@@ -30,6 +30,7 @@ constexpr double kSideTolerance = 1e-6;
 constexpr double kGlyphPixels = 16;
 constexpr long kEditorCode = 5;
 constexpr int kResultCommitted = 1;
+constexpr int kResultCancelled = 2;
 
 double Length(const KtGePoint3d& a, const KtGePoint3d& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
@@ -133,8 +134,14 @@ bool KtCmd_TextBase::PlaceText(const KtGePoint3d& position, double rotation, con
     placed->SetSelection(0, 1);
     placed->DeleteSelection();
     m_textUid = placed->GetUID();
-    KtGetCmdHost().CommandSend(kCmdEditTextInplace2, kEditorCode, static_cast<long>(m_textUid),
-        static_cast<unsigned>(m_dwg->TextIsFormula()));
+    const std::uint32_t uid = m_textUid;
+    if (KtGetCmdHost().CommandSend(kCmdEditTextInplace2, kEditorCode, static_cast<long>(m_textUid),
+            static_cast<unsigned>(m_dwg->TextIsFormula()))
+            == 0
+        && m_textUid == uid)
+        // The editor did not start: the empty text would stay in the
+        // drawing unseen, so it goes as a cancelled one does.
+        Pop(kCmdEditTextInplace, kResultCancelled);
     return true;
 }
 

@@ -38,6 +38,13 @@ constexpr unsigned kBackspace = 8, kReturn = 13, kEscape = 27, kCtrlB = 2;
 class KtTextTestHost : public KtCmdTestHost {
 public:
     KtCmd* ActiveCommand() override { return activeCommand; }
+    // The sent command starts, unless the host is told to refuse it.
+    long CommandSend(int id, int code, long value, unsigned param) override
+    {
+        KtCmdTestHost::CommandSend(id, code, value, param);
+        return refuse ? 0 : 1;
+    }
+    bool refuse = false;
 };
 
 class KtCmdTextTest : public KtDrawTest {
@@ -924,6 +931,32 @@ TEST_F(KtCmdTextTest, CtrlAtTheFirstClickTurnsTheTextAlongTwoPoints)
     EXPECT_NEAR(double(text->rotation()), kPi / 4, 1e-12);
     EXPECT_DOUBLE_EQ(text->position().x, 1);
     EXPECT_DOUBLE_EQ(text->position().y, 1);
+}
+
+// An editor that does not start leaves no empty text behind and no undo
+// step: the command takes the text away again and waits for the next.
+TEST_F(KtCmdTextTest, ANewTextWhoseEditorDoesNotStartIsTakenAway)
+{
+    th.refuse = true;
+    KtCmd_TextPoint* point = StartTextPoint();
+    th.sent.clear();
+    LeftClick(*point, 1, 1);
+    EXPECT_EQ(th.sent, std::vector<int>{kCmdEditTextInplace2});
+    EXPECT_TRUE(Texts().empty()) << "point text";
+    EXPECT_EQ(point->NewText(), nullptr);
+    EXPECT_EQ(dwg->UndoIsValid(), 0);
+    EXPECT_TRUE(Active(point));
+
+    stack = std::make_unique<KtCmdStack>();
+    auto* rectangle = new KtCmd_TextRectangle;
+    ASSERT_TRUE(stack->Create(kCmdTextRectangle, kCmdTextRectangle, rectangle, 1, 0, 0));
+    th.sent.clear();
+    LeftClick(*rectangle, 0, 0);
+    LeftClick(*rectangle, 6, 4);
+    EXPECT_EQ(th.sent, std::vector<int>{kCmdEditTextInplace2});
+    EXPECT_TRUE(Texts().empty()) << "rectangle text";
+    EXPECT_EQ(dwg->UndoIsValid(), 0);
+    th.refuse = false;
 }
 
 TEST_F(KtCmdTextTest, ANewTextCarriesTheDefaultsFormatWithNoCharacters)
