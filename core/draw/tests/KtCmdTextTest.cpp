@@ -549,6 +549,8 @@ TEST_F(KtCmdTextTest, CutCopyAndPasteGoThroughTheClipboardAsPlainText)
         {"CRLF ends a line", "ab\r\ncd", "sesab\r\ncd"},
         {"NUL ends the text", std::string("xy\0z", 4), "sesxy"},
         {"bytes that are no UTF-8 paste nothing", "\xff\xfe", "ses"},
+        {"a character beyond the BMP pastes whole", "\xF0\x9F\x8C\xB9", "ses\xF0\x9F\x8C\xB9"},
+        {"100,000 characters are more than a text holds: the text stays", std::string(100000, 'x'), "ses"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
