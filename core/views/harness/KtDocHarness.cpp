@@ -495,8 +495,9 @@ public:
         if (m_testBar)
             AddTestBar(frame);
         // The select command is the base command, under which the frame's
-        // auto-save may run.
-        if (!KtViewsActiveCommand())
+        // auto-save may run. The box and grip tests stand their own command
+        // in for the program's direct selection.
+        if (m_editGrips || m_selectBoxes || !KtViewsActiveCommand())
             m_front->Stack().Create(kCmdSelect, 0,
                                     m_editGrips     ? new GripEditCmd
                                     : m_selectBoxes ? new BoxSelectCmd
