@@ -70,8 +70,9 @@ constexpr int kSet2dCommand = 326;
 constexpr double kScrollShare = 0.25;
 // The context menu gives up without the undo step of the application.
 constexpr uint32_t kAppFlagNoExtraMenu = 0x4000000;
-// The command texts' kind of the name, asked for a menu.
-constexpr int kCommandName = 0;
+// The command texts' short name of a command, as the program shows it to
+// the user (its tip), asked for a menu.
+constexpr int kCommandShortName = 3;
 constexpr int kMenuContext = 0;
 
 // The working copy's drawing: a child that takes its parent's pens and
@@ -877,7 +878,8 @@ void KtCmd_EditTextInplace::ContextMenu(KtEvent* event, unsigned)
         item.id = id;
         item.text = fallback;
         char name[256] = "";
-        if (id && commands && commands->GetCommandString(id, kCommandName, name, sizeof name, nullptr, kMenuContext) > 0
+        if (id && commands
+            && commands->GetCommandString(id, kCommandShortName, name, sizeof name, nullptr, kMenuContext) > 0
             && name[0])
             item.text = name;
         item.grayed = grayed;

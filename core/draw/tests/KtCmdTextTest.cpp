@@ -644,7 +644,14 @@ TEST_F(KtCmdTextTest, TheContextMenuListsTheCommandsByTheirNames)
     menuHost.drawing = dwg.get();
     menuHost.activeView = view.get();
     KtCmdHost* before = KtSetCmdHost(&menuHost);
-    KtCmdTestCommands commands;
+    // The short names are the command texts' tips; the other kinds hold
+    // the internal name and the menu text with its key.
+    struct ShortNames : KtCmdTestCommands {
+        int GetCommandString(int id, int kind, char* buffer, unsigned size, PfInstance module, int context) override
+        {
+            return kind == 3 ? KtCmdTestCommands::GetCommandString(id, kind, buffer, size, module, context) : 0;
+        }
+    } commands;
     for (int id : {kCmdUndo, kCmdEditCut, kCmdEditCopy, kCmdCommand146, kCmdTextDelete, kCmdTextSelectAll,
              kCmdTextContextExtra})
         commands.rows[id].name = "Name " + std::to_string(id);
