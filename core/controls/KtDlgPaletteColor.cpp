@@ -7,8 +7,10 @@
 #include <wx/display.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/lexifile/Lexifile.h"
 #include "core/app/KtAppResources.h"
@@ -99,6 +101,9 @@ public:
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         Bind(wxEVT_PAINT, &PaletteCell::OnPaint, this);
     }
+    // Swatches are buttons and take the focus; the colour statics do not.
+    bool AcceptsFocus() const override { return IsSwatch(GetId()); }
+    bool AcceptsFocusFromKeyboard() const override { return IsSwatch(GetId()); }
 
 private:
     void OnPaint(wxPaintEvent&)
@@ -226,6 +231,8 @@ bool KtDlg_AcadPaletteColor::CreateControls(PfWindow* window)
             if (m_state.MouseMove(id) || before != m_state.Hot()) {
                 ShowLabels();
                 RefreshSwatches();
+                // The swatch under the mouse holds the keys too.
+                FocusHot();
             }
         } else if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) {
             m_state.LeftDown(id);
@@ -243,12 +250,24 @@ bool KtDlg_AcadPaletteColor::CreateControls(PfWindow* window)
     for (wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_RIGHT_DOWN,
              wxEVT_RIGHT_DCLICK, wxEVT_RIGHT_UP, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_DCLICK, wxEVT_MIDDLE_UP})
         dialog->Bind(wxEventTypeTag<wxMouseEvent>(type), mouse);
+    // The toolkit focuses its first child when the window becomes active;
+    // the hot swatch keeps the focus.
+    dialog->Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        if (event.GetActive() && !m_finished)
+            FocusHot();
+        event.Skip();
+    });
     dialog->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { Finish(m_state.CaptureLost()); });
     dialog->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)
             OnCommand(kDlgIdOk, 0);
         else if (event.GetKeyCode() == WXK_ESCAPE)
             OnCommand(kDlgIdCancel, 0);
+        else if (event.GetKeyCode() == WXK_RIGHT || event.GetKeyCode() == WXK_DOWN
+                 || (event.GetKeyCode() == WXK_TAB && !event.ShiftDown()))
+            MoveFocus(true);
+        else if (event.GetKeyCode() == WXK_LEFT || event.GetKeyCode() == WXK_UP || event.GetKeyCode() == WXK_TAB)
+            MoveFocus(false);
         else
             event.Skip();
     });
@@ -283,7 +302,10 @@ bool KtDlg_AcadPaletteColor::OnInitDialog()
     if (m_state.Chosen() == -2 && m_bySymbol)
         static_cast<wxButton*>(dialog->FindWindow(kPaletteBySymbol))->SetDefault();
     ShowLabels();
-    // The mouse is taken once the window is on the screen.
+    // The mouse and the keys are taken once the window is on the screen.
+    // Raising the dialog makes it the active window, as a window manager
+    // makes a new modal dialog, so that keys come to it and not to the
+    // window that opened it wherever the pointer rests.
     PfWindow* window = GetWindow();
     wxTheApp->CallAfter([this, window] {
         if (GetWindow() != window || m_finished)
@@ -291,6 +313,8 @@ bool KtDlg_AcadPaletteColor::OnInitDialog()
         wxWindow* w = KtWx(window);
         if (!w->HasCapture())
             w->CaptureMouse();
+        w->Raise();
+        FocusHot();
     });
     return true;
 }
@@ -349,6 +373,47 @@ void KtDlg_AcadPaletteColor::RefreshSwatches()
         for (wxWindow* child : dialog->GetChildren())
             if (dynamic_cast<PaletteCell*>(child))
                 child->Refresh(false);
+}
+
+void KtDlg_AcadPaletteColor::ControlFocused(int id)
+{
+    if (m_state.Pressed() || m_finished || !m_state.Focus(id))
+        return;
+    ShowLabels();
+    RefreshSwatches();
+}
+
+void KtDlg_AcadPaletteColor::FocusHot()
+{
+    wxWindow* dialog = GetWindow() ? KtWx(GetWindow()) : nullptr;
+    wxWindow* hot = dialog && m_state.Hot() ? dialog->FindWindow(m_state.Hot()) : nullptr;
+    if (hot && hot->IsShown() && wxWindow::FindFocus() != hot)
+        hot->SetFocus();
+}
+
+void KtDlg_AcadPaletteColor::MoveFocus(bool forward)
+{
+    wxWindow* dialog = GetWindow() ? KtWx(GetWindow()) : nullptr;
+    if (!dialog || m_state.Pressed())
+        return;
+    std::vector<wxWindow*> order;
+    for (wxWindow* child : dialog->GetChildren())
+        if (child->IsShown() && child->IsEnabled() && child->AcceptsFocusFromKeyboard())
+            order.push_back(child);
+    if (order.empty())
+        return;
+    // The hot swatch is the one with the focus, whatever the toolkit last
+    // focused on its own (its first child, when the window became active).
+    auto at = std::find_if(order.begin(), order.end(), [&](wxWindow* w) { return w->GetId() == m_state.Hot(); });
+    size_t next = 0;
+    if (at != order.end()) {
+        const size_t i = size_t(at - order.begin());
+        next = forward ? (i + 1) % order.size() : (i + order.size() - 1) % order.size();
+    }
+    wxWindow* target = order[next];
+    // The focused swatch is the hot one: its colour shows in the labels.
+    ControlFocused(target->GetId());
+    target->SetFocus();
 }
 
 void KtDlg_AcadPaletteColor::Shrink()

@@ -49,6 +49,13 @@ private:
     void Finish(KtPaletteEnd end);
     void Shrink();
     void RefreshSwatches();
+    // A swatch or button took the keyboard focus: it is the hot one now.
+    void ControlFocused(int id);
+    // The keyboard focus to the next (previous) control that takes it, in
+    // the order the controls were made, round from the last to the first.
+    void MoveFocus(bool forward);
+    // The keyboard focus to the hot swatch's window.
+    void FocusHot();
 
     tagRECT m_anchor;
     bool m_byLayer, m_bySymbol, m_windowColors;

@@ -77,6 +77,16 @@ KtPaletteEnd KtPaletteDlgState::OtherUp()
     return m_pressed ? KtPaletteEnd::Cancel : KtPaletteEnd::Open;
 }
 
+bool KtPaletteDlgState::Focus(int id)
+{
+    // The swatch the mouse or the opening made hot already has its labels.
+    if (id == 0 || id == m_hot)
+        return false;
+    m_hot = id;
+    ShowLabels(ColorOf(id));
+    return true;
+}
+
 KtPaletteEnd KtPaletteDlgState::Command(int id)
 {
     const int control = id == kIdOk ? m_hot : id;

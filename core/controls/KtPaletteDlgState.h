@@ -36,6 +36,10 @@ public:
     // A right or middle press: nothing is chosen; its release cancels.
     void OtherDown();
     KtPaletteEnd OtherUp();
+    // The control of id took the keyboard focus (arrows, Tab): it becomes
+    // the hot swatch and the labels show its colour, hidden when it stands
+    // for none; true when it was not hot already.
+    bool Focus(int id);
     // The mouse capture went to another window.
     KtPaletteEnd CaptureLost() { return KtPaletteEnd::Cancel; }
     // A command: Enter (1) stands for the hot swatch, a swatch or button

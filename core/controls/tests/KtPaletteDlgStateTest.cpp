@@ -105,4 +105,26 @@ TEST(KtPaletteDlgState, EnterAndSwatchCommandsChooseAtOnce)
     EXPECT_EQ(dlg.Command(2), KtPaletteEnd::Cancel);
 }
 
+// Keys move the focus: the focused swatch is hot, the labels show its colour
+// (hidden for a swatch without one) and Enter chooses it; the swatch that was
+// hot already leaves the labels as they are.
+TEST(KtPaletteDlgState, TheFocusedSwatchIsHotAndEnterChoosesIt)
+{
+    KtPaletteDlgState dlg = Dialog(3);
+    EXPECT_FALSE(dlg.Focus(5004));
+    EXPECT_FALSE(dlg.Labels().index);
+    EXPECT_TRUE(dlg.Focus(5005));
+    EXPECT_EQ(dlg.Hot(), 5005);
+    EXPECT_EQ(dlg.Labels().color, 4);
+    EXPECT_TRUE(dlg.Labels().rgb);
+    EXPECT_TRUE(dlg.Focus(5105));
+    EXPECT_EQ(dlg.Hot(), 5105);
+    EXPECT_FALSE(dlg.Labels().index);
+    EXPECT_EQ(dlg.Command(1), KtPaletteEnd::Open);
+    EXPECT_TRUE(dlg.Focus(kPaletteByLayer));
+    EXPECT_EQ(dlg.Labels().color, -1);
+    EXPECT_EQ(dlg.Command(1), KtPaletteEnd::Ok);
+    EXPECT_EQ(dlg.Chosen(), -1);
+}
+
 } // namespace
